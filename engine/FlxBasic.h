@@ -1,0 +1,69 @@
+#pragma once
+// The root of every engine object: serial number, the four life flags that
+// decide whether an object is updated and drawn, its own camera list and a
+// kind code that tells groups, sprite groups and tile maps apart.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+class FlxCamera;
+
+// A camera list is shared, not copied: an object's own list may be the same
+// array as another object's (or as the default list).
+using FlxCameraList = std::vector<Ref<FlxCamera>>;
+using FlxCameraListRef = std::shared_ptr<FlxCameraList>;
+
+// Kind code of an engine object (`engineType`).
+enum class FlxBasicKind : int32_t {
+  NONE = 0,
+  OBJECT = 1,
+  GROUP = 2,
+  TILEMAP = 3,
+  SPRITE_GROUP = 4,
+};
+
+class FlxBasic : public Object {
+ public:
+  // The next serial number; never reset while the process runs.
+  static int32_t idEnumerator;
+
+  FlxBasic();
+  ~FlxBasic() override;
+
+  const Class* getClass() const override;
+
+  int32_t ID = 0;
+  bool active = true;
+  bool visible = true;
+  bool alive = true;
+  bool exists = true;
+  FlxBasicKind engineType = FlxBasicKind::NONE;
+  FlxCameraListRef _cameras;
+
+  // Life cycle, in slot order.
+  virtual void destroy();
+  virtual void kill();
+  virtual void revive();
+  virtual void update(double elapsed);
+  virtual void draw();
+  virtual bool set_visible(bool value);
+  virtual bool set_active(bool value);
+  virtual bool set_exists(bool value);
+  virtual bool set_alive(bool value);
+  virtual Ref<FlxCamera> set_camera(Ref<FlxCamera> camera);
+  virtual FlxCameraListRef set_cameras(FlxCameraListRef list);
+
+  // The first camera of the effective camera list, or null.
+  Ref<FlxCamera> get_camera() const;
+  // The own list when set (even when empty), else the default list itself.
+  FlxCameraListRef get_cameras() const;
+
+  // "(active: true | visible: true | alive: true | exists: true)".
+  virtual std::string toString() const;
+
+  int32_t engineTypeCode() const { return static_cast<int32_t>(engineType); }
+};

@@ -1,0 +1,121 @@
+#pragma once
+// The engine's single access point to process-wide engine state: the game
+// object, the game size, the timing settings, the world bounds for overlap
+// tests and every front end. Everything here is static and main-thread only.
+//
+// Set-up is explicit: `FlxG::initClass()` creates the class-level values and
+// front ends (before any game object exists); `FlxG::init` is run by the game
+// object's constructor; `FlxG::reset` at every game reset. `FlxG::shutdown`
+// drops everything again (tests, program exit).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/FlxBasic.h"
+#include "runtime/Object.h"
+
+class FlxCamera;
+class FlxGame;
+class FlxState;
+class FlxObject;
+class FlxRect;
+class FlxRandom;
+class FlxSave;
+class SignalFrontEnd;
+class LogFrontEnd;
+class ConsoleFrontEnd;
+class PluginFrontEnd;
+class BitmapFrontEnd;
+class BaseScaleMode;
+
+// The render path.
+enum class FlxRenderMethod : int32_t { DRAW_TILES = 0, BLITTING = 1 };
+
+// Engine version record.
+struct FlxVersion {
+  int32_t major = 0;
+  int32_t minor = 0;
+  int32_t patch = 0;
+  static std::string sha;  // empty in this build
+
+  FlxVersion() = default;
+  FlxVersion(int32_t ma, int32_t mi, int32_t pa) : major(ma), minor(mi), patch(pa) {}
+  // "<engine name> 5.1.0", followed by "@" and 7 characters of `sha` when set.
+  std::string toString() const;
+};
+
+// Callbacks of overlap tests: notify (a, b) and process (a, b) -> bool.
+using FlxOverlapNotify = std::function<void(FlxBasic*, FlxBasic*)>;
+using FlxOverlapProcess = std::function<bool(FlxBasic*, FlxBasic*)>;
+
+class FlxG {
+ public:
+  FlxG() = delete;
+
+  // Timing and switches.
+  static bool autoPause;
+  static bool fixedTimestep;
+  static double timeScale;
+  static int32_t worldDivisions;
+  static double elapsed;
+  static double maxElapsed;
+  static int32_t updateFramerate;
+  static int32_t drawFramerate;
+  static FlxVersion VERSION;
+  static FlxRenderMethod renderMethod;
+  static bool renderBlit;
+  static bool renderTile;
+
+  // Game size.
+  static int32_t width;
+  static int32_t height;
+  static int32_t initialWidth;
+  static int32_t initialHeight;
+
+  // Objects and front ends (null until created by initClass / init).
+  static Ref<FlxGame> game;
+  static Ref<FlxCamera> camera;
+  static Ref<FlxRect> worldBounds;
+  static Ref<FlxSave> save;
+  static Ref<FlxRandom> random;
+  static Ref<SignalFrontEnd> signals;
+  static Ref<LogFrontEnd> log;
+  static Ref<ConsoleFrontEnd> console;
+  static Ref<PluginFrontEnd> plugins;
+  static Ref<BitmapFrontEnd> bitmap;
+  static Ref<BaseScaleMode> scaleMode;
+
+  // Class initialisation: creates the class-level values and front ends in
+  // their documented order. Safe to call again (recreates them).
+  static void initClass();
+  // Drops every object held here (tests and program exit).
+  static void shutdown();
+
+  // Run once by the game object's constructor.
+  static void init(FlxGame* game, int32_t width, int32_t height);
+  static void initRenderMethod();
+  static void initSave();
+  // Restores the defaults at a game reset.
+  static void reset();
+
+  static FlxState* get_state();
+  static bool get_onMobile() { return false; }
+
+  static int32_t set_updateFramerate(int32_t rate);
+  static int32_t set_drawFramerate(int32_t rate);
+
+  // Requests a switch at the next update step (when the current state agrees).
+  static void switchState(Ref<FlxState> nextState);
+  static void resetState();
+  static void resetGame();
+
+  // Quad-tree overlap of two objects or groups (null: the current state).
+  static bool overlap(FlxBasic* objectOrGroup1 = nullptr, FlxBasic* objectOrGroup2 = nullptr,
+                      const FlxOverlapNotify& notifyCallback = nullptr,
+                      const FlxOverlapProcess& processCallback = nullptr);
+  // `overlap` with collision separation as the process callback.
+  static bool collide(FlxBasic* objectOrGroup1 = nullptr, FlxBasic* objectOrGroup2 = nullptr,
+                      const FlxOverlapNotify& notifyCallback = nullptr);
+};
