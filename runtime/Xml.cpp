@@ -5,22 +5,10 @@
 #include <sstream>
 
 #include "runtime/Error.h"
+#include "runtime/TextPosition.h"
 
 namespace {
 pugi::xml_node N(pugi::xml_node_struct* p) { return pugi::xml_node(p); }
-
-std::string lineColumn(std::string_view text, ptrdiff_t offset) {
-  size_t line = 1, col = 1;
-  for (ptrdiff_t i = 0; i < offset && static_cast<size_t>(i) < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 const unsigned kParseFlags = pugi::parse_default & ~pugi::parse_doctype & ~pugi::parse_declaration;
 }  // namespace
@@ -30,11 +18,11 @@ Xml Xml::parse(std::string_view text) {
   // Entity declarations are refused outright: nothing here may expand them.
   if (text.find("<!ENTITY") != std::string_view::npos) {
     throw Error("XML entity declarations are not supported (" +
-                lineColumn(text, static_cast<ptrdiff_t>(text.find("<!ENTITY"))) + ")");
+                describeTextPosition(text, static_cast<ptrdiff_t>(text.find("<!ENTITY"))) + ")");
   }
   auto doc = std::make_shared<pugi::xml_document>();
   pugi::xml_parse_result res = doc->load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
-  if (!res) throw Error(std::string("XML parse error: ") + res.description() + " at " + lineColumn(text, res.offset));
+  if (!res) throw Error(std::string("XML parse error: ") + res.description() + " at " + describeTextPosition(text, res.offset));
   return Xml(doc, doc->internal_object());
 }
 
