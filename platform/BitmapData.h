@@ -1,0 +1,165 @@
+#pragma once
+// A bitmap in main memory: width × height pixels of 32-bit ARGB with
+// straight (not premultiplied) alpha, stored row by row from the top.
+//
+// The CPU pixels are authoritative. Every change to them bumps `version()`
+// (while the bitmap is locked the bump waits for the last `unlock`), which is
+// how the renderer knows when to upload the pixels again; it reads them
+// premultiplied through `readPremultipliedRGBA`.
+//
+// Rectangles and points are clipped to both bitmaps; fractional coordinates
+// are floored, fractional sizes truncated. A non-transparent bitmap keeps
+// every alpha at 0xFF whatever is written. A disposed bitmap reads as 0 × 0
+// and every operation on it does nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geom/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/Object.h"
+
+namespace platform {
+
+class DisplayObject;
+
+// Channel flags of `copyChannel`.
+struct BitmapDataChannel {
+  static constexpr uint32_t RED = 1;
+  static constexpr uint32_t GREEN = 2;
+  static constexpr uint32_t BLUE = 4;
+  static constexpr uint32_t ALPHA = 8;
+};
+
+// Byte layout of the pixels handed to `setPixels`.
+enum class PixelBytes {
+  ARGB,  // A, R, G, B per pixel (the layout `getPixels` gives)
+  BGRA,  // B, G, R, A per pixel (a little-endian 32-bit ARGB word)
+  BGRX,  // B, G, R, unused: opaque pixels (32-bit RGB video frames)
+};
+
+class BitmapData : public Object {
+ public:
+  // Largest side and largest pixel count a bitmap may have.
+  static constexpr int MAX_SIDE = 16384;
+  static constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
+
+  // A bitmap filled with `fill` (alpha forced to 0xFF when not transparent).
+  // A size that is negative or beyond the limits is refused with a
+  // diagnostic and leaves a 0 × 0 bitmap; 0 × 0 itself is allowed.
+  BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
+  // The same, but a refused size gives null.
+  static Ref<BitmapData> create(int width, int height, bool transparent = true,
+                                uint32_t fill = 0xFFFFFFFF);
+  // Decodes a PNG file or PNG bytes; null with a diagnostic when the data
+  // cannot be read or decoded.
+  static Ref<BitmapData> fromFile(const std::string& path);
+  static Ref<BitmapData> fromBytes(const uint8_t* data, size_t size);
+  static Ref<BitmapData> fromBytes(const std::vector<uint8_t>& bytes) {
+    return fromBytes(bytes.data(), bytes.size());
+  }
+  // True when a bitmap of this size may be made (0 × 0 included).
+  static bool sizeAllowed(int64_t width, int64_t height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
+  bool disposed() const { return disposed_; }
+
+  // A new bitmap with the same size, mode and pixels (a disposed bitmap
+  // clones to a new 0 × 0 one).
+  Ref<BitmapData> clone() const;
+  // Frees the pixels; the bitmap then reads 0 × 0. Safe to call twice.
+  void dispose();
+
+  // --- single pixels (outside the bitmap: reads give 0, writes do nothing)
+  uint32_t getPixel32(int x, int y) const;
+  // The RGB part only (alpha dropped).
+  uint32_t getPixel(int x, int y) const;
+  void setPixel32(int x, int y, uint32_t argb);
+  // Sets red, green and blue; the pixel's alpha stays.
+  void setPixel(int x, int y, uint32_t rgb);
+
+  // --- rectangles
+  // Replaces every pixel of the rectangle, alpha included.
+  void fillRect(const Rectangle& r, uint32_t argb);
+  // Copies `srcRect` of `source` (which may be this bitmap) to `destPoint`.
+  // Without `mergeAlpha` the pixels replace the destination's, alpha
+  // included; with it they are blended over it by their alpha. An
+  // `alphaBitmap` multiplies the source alpha by its own alpha, read at
+  // `alphaPoint` (default (0, 0)) plus the offset into `srcRect`.
+  void copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                  const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
+                  bool mergeAlpha = false);
+  // Copies one channel of `source` into one channel of this bitmap.
+  // Channels are `BitmapDataChannel` flags; anything but a single flag is
+  // refused with a diagnostic.
+  void copyChannel(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                   uint32_t sourceChannel, uint32_t destChannel);
+  // Applies the colour transform to every pixel of the rectangle.
+  void colorTransform(const Rectangle& r, const ColorTransform& ct);
+
+  // The rectangle's pixels (clipped to the bitmap) as bytes A, R, G, B,
+  // row by row.
+  std::vector<uint8_t> getPixels(const Rectangle& r) const;
+  // The same into `out` (resized), for callers that reuse a buffer.
+  void getPixels(const Rectangle& r, std::vector<uint8_t>& out) const;
+  // Writes the rectangle (clipped to the bitmap) from `size` bytes, 4 per
+  // pixel, row by row with no padding. Too few bytes: the rows that fit
+  // are written, a diagnostic is traced and false is returned.
+  bool setPixels(const Rectangle& r, const uint8_t* bytes, size_t size,
+                 PixelBytes layout = PixelBytes::ARGB);
+
+  // Draws a display object or a bitmap into this bitmap through `matrix`
+  // (the only thing that places it), with an optional colour transform,
+  // blend mode, clip rectangle (in this bitmap's space) and smoothing.
+  // Rendered on the GPU and read back.
+  void draw(DisplayObject& source, const Matrix* matrix = nullptr,
+            const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+            const Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(BitmapData& source, const Matrix* matrix = nullptr,
+            const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+            const Rectangle* clipRect = nullptr, bool smoothing = false);
+
+  // Holds back version bumps until the matching `unlock`; nests.
+  void lock();
+  void unlock();
+  bool locked() const { return lockDepth_ > 0; }
+
+  // --- for the renderer and the text rasteriser
+  // Counts changes to the pixels; compare with a remembered value.
+  uint64_t version() const { return version_; }
+  // The pixels as ARGB words, width() per row; null when 0 × 0.
+  const uint32_t* data() const { return pixels_.data(); }
+  // Writable pixels. Whoever writes through it calls `pixelsChanged` after
+  // (which also restores alpha 0xFF on a non-transparent bitmap).
+  uint32_t* mutableData() { return pixels_.data(); }
+  void pixelsChanged();
+  // Writes width × height × 4 bytes R, G, B, A premultiplied by alpha, top
+  // row first.
+  void readPremultipliedRGBA(uint8_t* out) const;
+  // Replaces every pixel from premultiplied R, G, B, A bytes, top row
+  // first (the read-back of a render into this bitmap).
+  void writePremultipliedRGBA(const uint8_t* in);
+
+ private:
+  void changed();
+  void forceOpaque();
+
+  int width_ = 0;
+  int height_ = 0;
+  bool transparent_ = true;
+  bool disposed_ = false;
+  int lockDepth_ = 0;
+  bool changedWhileLocked_ = false;
+  uint64_t version_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Resolves keys that come from content (asset ids, mod files, script
+// arguments) to paths that stay inside the given roots. A key is a
+// relative path with "/" separators; "." segments and repeated "/" are
+// dropped. A key that is empty, absolute, holds a ".." segment, a "\", a
+// ":" (drive letters, streams) or a NUL is refused with a diagnostic.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class ContentPath {
+ public:
+  // The key in its clean form ("./a//b" -> "a/b"), or nothing when refused.
+  // Refusals trace a diagnostic unless `quiet`.
+  static std::optional<std::string> normalize(std::string_view key, bool quiet = false);
+  // root + "/" + the clean key, or nothing when the key is refused.
+  static std::optional<std::string> resolve(std::string_view root, std::string_view key);
+  // The first root under which the clean key names an existing file or
+  // folder; nothing when the key is refused or found nowhere.
+  static std::optional<std::string> resolveExisting(const std::vector<std::string>& roots,
+                                                    std::string_view key);
+};
+
+}  // namespace platform
