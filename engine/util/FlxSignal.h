@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
 
 // Identity of a listener: the object a method is bound to (or null) and a key
@@ -119,13 +120,13 @@ class FlxSignalListener {
 };
 
 // One registered listener.
-class FlxSignalHandler : public Object {
+class FlxSignalHandler : public Object, public IFlxDestroyable {
  public:
   FlxSignalHandler(const FlxListenerId& id, Ref<Object> call, bool once)
       : id(id), listener(std::move(call)), dispatchOnce(once) {}
 
   // Drops the callable; the handler no longer calls anything.
-  void destroy() { listener = nullptr; }
+  void destroy() override { listener = nullptr; }
 
   FlxListenerId id;
   Ref<Object> listener;  // the type-erased callable; null once destroyed
@@ -133,7 +134,7 @@ class FlxSignalHandler : public Object {
 };
 
 // What every signal shares: the handler list and the deferred removals.
-class FlxBaseSignal : public Object {
+class FlxBaseSignal : public Object, public IFlxDestroyable {
  public:
   FlxBaseSignal();
   ~FlxBaseSignal() override;
@@ -141,7 +142,7 @@ class FlxBaseSignal : public Object {
   // Destroys every handler and empties the list at once (also mid-dispatch).
   void removeAll();
   // `removeAll`, then the signal is unusable: later calls do nothing.
-  virtual void destroy();
+  void destroy() override;
   bool isDestroyed() const { return destroyed_; }
 
   // Identity-level operations behind the typed ones.

@@ -1,0 +1,88 @@
+#pragma once
+// Countdowns in game time. A timer counts the elapsed seconds its manager
+// hands it, completes a loop every `time` seconds and calls `onComplete` once
+// after each update step in which at least one loop completed. The global
+// manager is the first plug-in, so timers advance in every update step,
+// before the state, and it drops every timer at a state switch.
+//
+//   make<FlxTimer>()->start(0.5, [](FlxTimer* t) { ... }, 3);
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/FlxBasic.h"
+#include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Object.h"
+
+class FlxTimerManager;
+
+class FlxTimer : public Object, public IFlxDestroyable {
+ public:
+  using Callback = std::function<void(FlxTimer*)>;
+
+  // The manager of timers made without one (set by the plug-in list).
+  static Ref<FlxTimerManager> globalManager;
+
+  // Bound to `manager`, or to the global manager when none is given.
+  explicit FlxTimer(FlxTimerManager* manager = nullptr);
+  const Class* getClass() const override;
+
+  Weak<FlxTimerManager> manager;
+  double time = 0;
+  int32_t loops = 0;
+  bool active = false;
+  bool finished = false;
+  Callback onComplete;
+
+  double _timeCounter = 0;
+  int32_t _loopsCounter = 0;
+  bool _inManager = false;
+
+  // Starts (or restarts) the timer; negative values count as their size.
+  FlxTimer* start(double time = 1.0, Callback onComplete = nullptr, int32_t loops = 1);
+  // Restarts with a new time (below 0: the current one), same callback and loops.
+  FlxTimer* reset(double newTime = -1);
+  // Stops without calling back and leaves the manager's list.
+  void cancel();
+  void update(double elapsed);
+  // Called by the manager after an update in which loops completed.
+  void onLoopFinished();
+  // Drops the callback; the timer stays in its manager.
+  void destroy() override;
+
+  double get_timeLeft() const { return time - _timeCounter; }
+  double get_elapsedTime() const { return _timeCounter; }
+  int32_t get_loopsLeft() const { return loops - _loopsCounter; }
+  int32_t get_elapsedLoops() const { return _loopsCounter; }
+  double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
+};
+
+class FlxTimerManager : public FlxBasic {
+ public:
+  using Visitor = std::function<void(FlxTimer*)>;
+
+  // Invisible; clears itself before every state switch.
+  FlxTimerManager();
+  ~FlxTimerManager() override;
+  const Class* getClass() const override;
+
+  std::vector<Ref<FlxTimer>> _timers;
+
+  void update(double elapsed) override;
+  void add(FlxTimer* timer);
+  // Moves the last timer into the freed slot.
+  void remove(FlxTimer* timer);
+  // Runs every finite, active timer to its end now.
+  void completeAll();
+  void clear();
+  void forEach(const Visitor& fn);
+  void destroy() override;
+
+ private:
+  void unsubscribe();
+  // Timers that looped in the current update step; reused between steps.
+  std::vector<Ref<FlxTimer>> looped_;
+  bool updating_ = false;
+  bool subscribed_ = false;
+};

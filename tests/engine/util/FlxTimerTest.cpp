@@ -1,0 +1,233 @@
+#include "engine/util/FlxTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/system/frontEnds/SignalFrontEnd.h"
+
+namespace {
+
+// A manager of its own, subscribed to a fresh engine signal front end.
+class FlxTimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSignals = FlxG::signals;
+    FlxG::signals = make<SignalFrontEnd>();
+    manager = make<FlxTimerManager>();
+  }
+  void TearDown() override {
+    manager->destroy();
+    FlxG::signals = savedSignals;
+  }
+  Ref<FlxTimer> timer() { return make<FlxTimer>(manager.get()); }
+
+  Ref<SignalFrontEnd> savedSignals;
+  Ref<FlxTimerManager> manager;
+};
+
+TEST_F(FlxTimerTest, DefaultStartIsOneLoopOfOneSecond) {
+  int calls = 0;
+  auto t = timer();
+  t->start();
+  EXPECT_EQ(t->time, 1.0);
+  EXPECT_EQ(t->loops, 1);
+  EXPECT_TRUE(t->_inManager);
+  t->onComplete = [&](FlxTimer*) { ++calls; };
+  manager->update(0.5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_DOUBLE_EQ(t->get_progress(), 0.5);
+  EXPECT_DOUBLE_EQ(t->get_timeLeft(), 0.5);
+  manager->update(0.5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(t->finished);
+  EXPECT_FALSE(t->active);
+  EXPECT_TRUE(manager->_timers.empty());
+  EXPECT_FALSE(t->_inManager);
+}
+
+TEST_F(FlxTimerTest, ThreeLoopsCallBackThreeTimesWithCounters) {
+  auto t = timer();
+  std::vector<std::pair<int, int>> seen;
+  t->start(0.5, [&](FlxTimer* x) { seen.emplace_back(x->get_elapsedLoops(), x->get_loopsLeft()); }, 3);
+  for (int i = 0; i < 6; ++i) manager->update(0.25);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {3, 0}}));
+  EXPECT_TRUE(t->finished);
+  EXPECT_TRUE(manager->_timers.empty());
+}
+
+TEST_F(FlxTimerTest, SeveralLoopsInOneStepMakeOneCallback) {
+  // Time 0 with 3 loops: all three in the first update, one callback.
+  auto t0 = timer();
+  std::vector<int> seen0;
+  t0->start(0, [&](FlxTimer* x) { seen0.push_back(x->get_elapsedLoops()); }, 3);
+  manager->update(0.016);
+  EXPECT_EQ(seen0, std::vector<int>{3});
+  EXPECT_TRUE(t0->finished);
+
+  // 1.2 s over a 0.5 s endless timer: two loops, 0.2 s carried, one callback.
+  auto t = timer();
+  int calls = 0;
+  t->start(0.5, [&](FlxTimer*) { ++calls; }, 0);
+  manager->update(1.2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(t->get_elapsedLoops(), 2);
+  EXPECT_EQ(t->get_loopsLeft(), -2);
+  EXPECT_NEAR(t->_timeCounter, 0.2, 1e-12);
+  EXPECT_FALSE(t->finished);
+}
+
+TEST_F(FlxTimerTest, NegativeArgumentsAreTakenBySize) {
+  auto t = timer();
+  t->start(-2.5, nullptr, -4);
+  EXPECT_EQ(t->time, 2.5);
+  EXPECT_EQ(t->loops, 4);
+}
+
+TEST_F(FlxTimerTest, EndlessZeroLengthTimerCountsOneLoopPerStep) {
+  auto t = timer();
+  int calls = 0;
+  t->start(0, [&](FlxTimer*) { ++calls; }, 0);
+  manager->update(0.016);  // must not spin forever
+  manager->update(0.016);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(t->get_elapsedLoops(), 2);
+}
+
+TEST_F(FlxTimerTest, CallbackRestartingItsOwnTimerRunsItAgain) {
+  auto t = timer();
+  int calls = 0;
+  std::function<void(FlxTimer*)> again = [&](FlxTimer* x) {
+    if (++calls < 3) x->start(1.0, again, 1);
+  };
+  t->start(1.0, again, 1);
+  manager->update(1.0);
+  ASSERT_EQ(manager->_timers.size(), 1u);
+  EXPECT_EQ(t->_timeCounter, 0);
+  manager->update(1.0);
+  manager->update(1.0);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(manager->_timers.empty());
+  // reset keeps callback and loops
+  t->reset(2.0);
+  EXPECT_EQ(t->time, 2.0);
+  EXPECT_EQ(manager->_timers.size(), 1u);
+  t->reset();
+  EXPECT_EQ(t->time, 2.0);
+  EXPECT_EQ(manager->_timers.size(), 1u);
+}
+
+TEST_F(FlxTimerTest, TimerCancelledByAnotherCallbackStillGetsItsCall) {
+  auto a = timer();
+  auto b = timer();
+  std::string log;
+  a->start(1.0, [&](FlxTimer*) {
+    log += "a";
+    b->cancel();
+  }, 0);
+  b->start(1.0, [&](FlxTimer*) { log += "b"; }, 0);
+  manager->update(1.0);
+  EXPECT_EQ(log, "ab");
+  EXPECT_EQ(manager->_timers.size(), 1u);
+  manager->update(1.0);
+  EXPECT_EQ(log, "aba");
+}
+
+TEST_F(FlxTimerTest, CancelInsideForEachSkipsTheMovedTimer) {
+  auto a = timer(), b = timer(), c = timer();
+  a->start(5);
+  b->start(5);
+  c->start(5);
+  std::vector<FlxTimer*> visited;
+  manager->forEach([&](FlxTimer* t) {
+    visited.push_back(t);
+    if (t == a.get()) t->cancel();
+  });
+  EXPECT_EQ(visited, (std::vector<FlxTimer*>{a.get(), b.get()}));
+  EXPECT_EQ(manager->_timers[0].get(), c.get());
+  EXPECT_EQ(manager->_timers[1].get(), b.get());
+}
+
+TEST_F(FlxTimerTest, PausedAndDestroyedTimers) {
+  auto t = timer();
+  int calls = 0;
+  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  manager->update(0.5);
+  t->active = false;
+  manager->update(5.0);
+  EXPECT_DOUBLE_EQ(t->get_elapsedTime(), 0.5);
+  t->active = true;
+  t->destroy();
+  manager->update(0.5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(t->finished);  // it completed, silently
+  EXPECT_TRUE(manager->_timers.empty());
+}
+
+TEST_F(FlxTimerTest, StateSwitchClearsTimersAndKeepsThemSilent) {
+  auto t = timer();
+  int calls = 0;
+  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  FlxG::signals->preStateSwitch->dispatch();
+  EXPECT_TRUE(manager->_timers.empty());
+  manager->update(2.0);
+  EXPECT_EQ(calls, 0);
+  // Kept across the switch and restarted: still marked as in the list, so silent.
+  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  EXPECT_TRUE(manager->_timers.empty());
+  manager->update(2.0);
+  EXPECT_EQ(calls, 0);
+  // Cancelled first, then restarted: back in the list.
+  t->cancel();
+  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  manager->update(1.0);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FlxTimerTest, DestroyedManagerLeavesTheSignal) {
+  EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 1u);
+  auto other = make<FlxTimerManager>();
+  EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 2u);
+  other->destroy();
+  EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 1u);
+  EXPECT_FALSE(other->exists);
+  EXPECT_FALSE(other->visible);
+}
+
+TEST_F(FlxTimerTest, CompleteAllRunsFiniteActiveTimersToTheirEnd) {
+  auto finite = timer(), endless = timer(), paused = timer();
+  std::vector<int> seen;
+  finite->start(2.0, [&](FlxTimer* t) { seen.push_back(t->get_elapsedLoops()); }, 3);
+  endless->start(2.0, [&](FlxTimer*) { seen.push_back(-1); }, 0);
+  paused->start(2.0, [&](FlxTimer*) { seen.push_back(-2); }, 2);
+  paused->active = false;
+  manager->completeAll();
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(finite->finished);
+  EXPECT_FALSE(endless->finished);
+  EXPECT_FALSE(paused->finished);
+  EXPECT_EQ(manager->_timers.size(), 2u);
+
+  // A callback that pauses its own timer ends the completion instead of spinning.
+  auto pauser = timer();
+  int calls = 0;
+  pauser->start(1.0, [&](FlxTimer* t) {
+    ++calls;
+    t->active = false;
+  }, 5);
+  manager->completeAll();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FlxTimerTest, TimerWithoutManagerCanStartAndCancel) {
+  auto t = make<FlxTimer>();  // no global manager here
+  ASSERT_FALSE(FlxTimer::globalManager);
+  t->start(1.0);
+  EXPECT_FALSE(t->_inManager);
+  t->cancel();
+  EXPECT_TRUE(t->finished);
+}
+
+}  // namespace
