@@ -19,7 +19,7 @@ class PngCodec {
  public:
   static Ref<BitmapData> decode(const uint8_t* data, size_t size);
   static Ref<BitmapData> decodeFile(const std::string& path);
-  // Encodes as 8-bit RGBA (RGB for a non-transparent bitmap). Empty on
+  // Encodes as 8-bit RGBA. Empty on
   // failure (a disposed or 0 × 0 bitmap), with a diagnostic.
   static std::vector<uint8_t> encode(const BitmapData& bitmap);
   // Encodes and writes the file atomically; false on failure.

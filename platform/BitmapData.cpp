@@ -1,0 +1,419 @@
+#include "platform/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "platform/PngCodec.h"
+#include "runtime/Trace.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kCoordLimit = int64_t(1) << 30;
+
+// Floors a coordinate to a whole number, NaN as 0, limited to ±2^30 so that
+// sums of a few of them never overflow.
+int64_t floorCoord(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= -double(kCoordLimit)) return -kCoordLimit;
+  if (v >= double(kCoordLimit)) return kCoordLimit;
+  return int64_t(std::floor(v));
+}
+
+// Truncates a size to a whole number, NaN and negatives as 0.
+int64_t truncSize(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= double(kCoordLimit)) return kCoordLimit;
+  return int64_t(v);
+}
+
+// An integer rectangle of pixels inside one bitmap.
+struct Span {
+  int64_t x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+Span clipRect(const Rectangle& r, int width, int height) {
+  int64_t x0 = floorCoord(r.x), y0 = floorCoord(r.y);
+  int64_t x1 = x0 + truncSize(r.width), y1 = y0 + truncSize(r.height);
+  x0 = std::max<int64_t>(x0, 0);
+  y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min<int64_t>(x1, width);
+  y1 = std::min<int64_t>(y1, height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A copy between two bitmaps: source position, destination position, size,
+// and the source rectangle's unclipped corner (for the alpha bitmap).
+struct CopySpan {
+  int64_t sx, sy, dx, dy, w, h, originX, originY;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+CopySpan clipCopy(const Rectangle& srcRect, const Point& destPoint, int srcW, int srcH, int dstW,
+                  int dstH) {
+  CopySpan s;
+  s.sx = s.originX = floorCoord(srcRect.x);
+  s.sy = s.originY = floorCoord(srcRect.y);
+  s.w = truncSize(srcRect.width);
+  s.h = truncSize(srcRect.height);
+  s.dx = floorCoord(destPoint.x);
+  s.dy = floorCoord(destPoint.y);
+  if (s.sx < 0) {
+    s.dx -= s.sx;
+    s.w += s.sx;
+    s.sx = 0;
+  }
+  if (s.sy < 0) {
+    s.dy -= s.sy;
+    s.h += s.sy;
+    s.sy = 0;
+  }
+  if (s.dx < 0) {
+    s.sx -= s.dx;
+    s.w += s.dx;
+    s.dx = 0;
+  }
+  if (s.dy < 0) {
+    s.sy -= s.dy;
+    s.h += s.dy;
+    s.dy = 0;
+  }
+  s.w = std::min({s.w, int64_t(srcW) - s.sx, int64_t(dstW) - s.dx});
+  s.h = std::min({s.h, int64_t(srcH) - s.sy, int64_t(dstH) - s.dy});
+  return s;
+}
+
+inline uint32_t div255(uint32_t v) { return (v + 127) / 255; }
+
+// `src` over `dst`, both straight ARGB.
+inline uint32_t blendOver(uint32_t src, uint32_t dst) {
+  uint32_t sa = src >> 24;
+  if (sa == 255) return src;
+  if (sa == 0) return dst;
+  uint32_t da = dst >> 24;
+  uint32_t dw = da * (255 - sa);  // destination weight ×255
+  uint32_t outA255 = sa * 255 + dw;
+  uint32_t out = div255(outA255) << 24;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    uint32_t sc = (src >> shift) & 0xFF, dc = (dst >> shift) & 0xFF;
+    uint32_t c = (sc * sa * 255 + dc * dw + outA255 / 2) / outA255;
+    out |= std::min<uint32_t>(c, 255) << shift;
+  }
+  return out;
+}
+
+inline uint32_t withAlpha(uint32_t p, uint32_t a) { return (p & 0x00FFFFFF) | (a << 24); }
+
+int channelShift(uint32_t channel) {
+  switch (channel) {
+    case BitmapDataChannel::RED:
+      return 16;
+    case BitmapDataChannel::GREEN:
+      return 8;
+    case BitmapDataChannel::BLUE:
+      return 0;
+    case BitmapDataChannel::ALPHA:
+      return 24;
+    default:
+      return -1;
+  }
+}
+
+// Visits the rows and columns of a copy in an order that reads every source
+// pixel before it is overwritten when source and destination overlap.
+template <class F>
+void forEachCopied(const CopySpan& s, F&& f) {
+  bool up = s.dy > s.sy, left = s.dx > s.sx;
+  for (int64_t jj = 0; jj < s.h; ++jj) {
+    int64_t j = up ? s.h - 1 - jj : jj;
+    for (int64_t ii = 0; ii < s.w; ++ii) {
+      int64_t i = left ? s.w - 1 - ii : ii;
+      f(i, j);
+    }
+  }
+}
+
+}  // namespace
+
+bool BitmapData::sizeAllowed(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
+         width * height <= MAX_PIXELS;
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
+    : transparent_(transparent) {
+  if (!sizeAllowed(width, height)) {
+    BT_TRACE("BitmapData: refused size " + std::to_string(width) + " x " + std::to_string(height));
+    return;
+  }
+  if (!transparent) fill |= 0xFF000000u;
+  try {
+    pixels_.assign(size_t(width) * size_t(height), fill);
+  } catch (const std::bad_alloc&) {
+    BT_TRACE("BitmapData: out of memory for " + std::to_string(width) + " x " +
+             std::to_string(height));
+    return;
+  }
+  width_ = width;
+  height_ = height;
+}
+
+Ref<BitmapData> BitmapData::create(int width, int height, bool transparent, uint32_t fill) {
+  Ref<BitmapData> b = make<BitmapData>(width, height, transparent, fill);
+  if (b->width() != width || b->height() != height) return nullptr;
+  return b;
+}
+
+Ref<BitmapData> BitmapData::fromFile(const std::string& path) { return PngCodec::decodeFile(path); }
+
+Ref<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t size) {
+  return PngCodec::decode(data, size);
+}
+
+Ref<BitmapData> BitmapData::clone() const {
+  Ref<BitmapData> b = make<BitmapData>(0, 0, transparent_);
+  b->width_ = width_;
+  b->height_ = height_;
+  b->pixels_ = pixels_;
+  return b;
+}
+
+void BitmapData::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  width_ = height_ = 0;
+  std::vector<uint32_t>().swap(pixels_);
+  changed();
+}
+
+void BitmapData::changed() {
+  if (lockDepth_ > 0)
+    changedWhileLocked_ = true;
+  else
+    ++version_;
+}
+
+void BitmapData::forceOpaque() {
+  if (transparent_) return;
+  for (uint32_t& p : pixels_) p |= 0xFF000000u;
+}
+
+void BitmapData::pixelsChanged() {
+  forceOpaque();
+  changed();
+}
+
+void BitmapData::lock() { ++lockDepth_; }
+
+void BitmapData::unlock() {
+  if (lockDepth_ == 0) return;
+  if (--lockDepth_ == 0 && changedWhileLocked_) {
+    changedWhileLocked_ = false;
+    ++version_;
+  }
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[size_t(y) * width_ + x];
+}
+
+uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFF; }
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  pixels_[size_t(y) * width_ + x] = argb;
+  changed();
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t rgb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint32_t& p = pixels_[size_t(y) * width_ + x];
+  p = (p & 0xFF000000u) | (rgb & 0x00FFFFFF);
+  changed();
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
+  Span s = clipRect(r, width_, height_);
+  if (s.empty()) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  for (int64_t y = s.y; y < s.y + s.h; ++y) {
+    uint32_t* row = &pixels_[size_t(y) * width_ + s.x];
+    std::fill(row, row + s.w, argb);
+  }
+  changed();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect,
+                            const Point& destPoint, const BitmapData* alphaBitmap,
+                            const Point* alphaPoint, bool mergeAlpha) {
+  CopySpan s = clipCopy(srcRect, destPoint, source.width_, source.height_, width_, height_);
+  if (s.empty()) return;
+  const uint32_t* src = source.pixels_.data();
+  uint32_t* dst = pixels_.data();
+  size_t sw = size_t(source.width_), dw = size_t(width_);
+
+  if (!alphaBitmap && (!mergeAlpha || !source.transparent_)) {
+    // A plain copy: rows move whole; memmove copes with overlap in a row.
+    bool up = s.dy > s.sy;
+    for (int64_t jj = 0; jj < s.h; ++jj) {
+      int64_t j = up ? s.h - 1 - jj : jj;
+      std::memmove(dst + size_t(s.dy + j) * dw + s.dx, src + size_t(s.sy + j) * sw + s.sx,
+                   size_t(s.w) * sizeof(uint32_t));
+    }
+    if (!transparent_ && source.transparent_) {
+      for (int64_t j = 0; j < s.h; ++j) {
+        uint32_t* row = dst + size_t(s.dy + j) * dw + s.dx;
+        for (int64_t i = 0; i < s.w; ++i) row[i] |= 0xFF000000u;
+      }
+    }
+    changed();
+    return;
+  }
+
+  int64_t ax0 = alphaPoint ? floorCoord(alphaPoint->x) : 0;
+  int64_t ay0 = alphaPoint ? floorCoord(alphaPoint->y) : 0;
+  uint32_t forced = transparent_ ? 0 : 0xFF000000u;
+  forEachCopied(s, [&](int64_t i, int64_t j) {
+    uint32_t p = src[size_t(s.sy + j) * sw + size_t(s.sx + i)];
+    if (alphaBitmap) {
+      int64_t ax = ax0 + (s.sx + i - s.originX), ay = ay0 + (s.sy + j - s.originY);
+      uint32_t am = 0;
+      if (ax >= 0 && ay >= 0 && ax < alphaBitmap->width_ && ay < alphaBitmap->height_)
+        am = alphaBitmap->pixels_[size_t(ay) * alphaBitmap->width_ + size_t(ax)] >> 24;
+      p = withAlpha(p, div255((p >> 24) * am));
+    }
+    uint32_t& d = dst[size_t(s.dy + j) * dw + size_t(s.dx + i)];
+    d = (mergeAlpha ? blendOver(p, d) : p) | forced;
+  });
+  changed();
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
+                             const Point& destPoint, uint32_t sourceChannel, uint32_t destChannel) {
+  int from = channelShift(sourceChannel), to = channelShift(destChannel);
+  if (from < 0 || to < 0) {
+    BT_TRACE("BitmapData.copyChannel: not a single channel (" + std::to_string(sourceChannel) +
+             ", " + std::to_string(destChannel) + ")");
+    return;
+  }
+  if (to == 24 && !transparent_) return;  // an opaque bitmap's alpha stays 0xFF
+  CopySpan s = clipCopy(srcRect, destPoint, source.width_, source.height_, width_, height_);
+  if (s.empty()) return;
+  const uint32_t* src = source.pixels_.data();
+  uint32_t* dst = pixels_.data();
+  size_t sw = size_t(source.width_), dw = size_t(width_);
+  uint32_t keep = ~(0xFFu << to);
+  forEachCopied(s, [&](int64_t i, int64_t j) {
+    uint32_t v = (src[size_t(s.sy + j) * sw + size_t(s.sx + i)] >> from) & 0xFF;
+    uint32_t& d = dst[size_t(s.dy + j) * dw + size_t(s.dx + i)];
+    d = (d & keep) | (v << to);
+  });
+  changed();
+}
+
+void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
+  Span s = clipRect(r, width_, height_);
+  if (s.empty()) return;
+  uint32_t forced = transparent_ ? 0 : 0xFF000000u;
+  for (int64_t y = s.y; y < s.y + s.h; ++y) {
+    uint32_t* row = &pixels_[size_t(y) * width_ + s.x];
+    for (int64_t i = 0; i < s.w; ++i) row[i] = ct.apply(row[i]) | forced;
+  }
+  changed();
+}
+
+std::vector<uint8_t> BitmapData::getPixels(const Rectangle& r) const {
+  std::vector<uint8_t> out;
+  getPixels(r, out);
+  return out;
+}
+
+void BitmapData::getPixels(const Rectangle& r, std::vector<uint8_t>& out) const {
+  Span s = clipRect(r, width_, height_);
+  if (s.empty()) {
+    out.clear();
+    return;
+  }
+  out.resize(size_t(s.w) * size_t(s.h) * 4);
+  uint8_t* o = out.data();
+  for (int64_t y = s.y; y < s.y + s.h; ++y) {
+    const uint32_t* row = &pixels_[size_t(y) * width_ + s.x];
+    for (int64_t i = 0; i < s.w; ++i) {
+      uint32_t p = row[i];
+      *o++ = uint8_t(p >> 24);
+      *o++ = uint8_t(p >> 16);
+      *o++ = uint8_t(p >> 8);
+      *o++ = uint8_t(p);
+    }
+  }
+}
+
+bool BitmapData::setPixels(const Rectangle& r, const uint8_t* bytes, size_t size,
+                           PixelBytes layout) {
+  Span s = clipRect(r, width_, height_);
+  if (s.empty()) return true;
+  size_t rowBytes = size_t(s.w) * 4;
+  size_t rows = bytes ? std::min<size_t>(size_t(s.h), size / rowBytes) : 0;
+  uint32_t forced = transparent_ ? 0 : 0xFF000000u;
+  for (size_t j = 0; j < rows; ++j) {
+    const uint8_t* in = bytes + j * rowBytes;
+    uint32_t* row = &pixels_[size_t(s.y + int64_t(j)) * width_ + s.x];
+    for (int64_t i = 0; i < s.w; ++i, in += 4) {
+      uint32_t p;
+      switch (layout) {
+        case PixelBytes::ARGB:
+          p = uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
+          break;
+        case PixelBytes::BGRA:
+          p = uint32_t(in[3]) << 24 | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+          break;
+        default:
+          p = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+          break;
+      }
+      row[i] = p | forced;
+    }
+  }
+  if (rows > 0) changed();
+  if (rows < size_t(s.h)) {
+    BT_TRACE("BitmapData.setPixels: " + std::to_string(size) + " bytes for " +
+             std::to_string(s.w) + " x " + std::to_string(s.h) + " pixels");
+    return false;
+  }
+  return true;
+}
+
+void BitmapData::readPremultipliedRGBA(uint8_t* out) const {
+  for (uint32_t p : pixels_) {
+    uint32_t a = p >> 24;
+    out[0] = uint8_t(div255(((p >> 16) & 0xFF) * a));
+    out[1] = uint8_t(div255(((p >> 8) & 0xFF) * a));
+    out[2] = uint8_t(div255((p & 0xFF) * a));
+    out[3] = uint8_t(a);
+    out += 4;
+  }
+}
+
+void BitmapData::writePremultipliedRGBA(const uint8_t* in) {
+  if (pixels_.empty()) return;
+  for (uint32_t& p : pixels_) {
+    uint32_t a = in[3];
+    if (a == 0) {
+      p = 0;
+    } else {
+      auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+      p = a << 24 | un(in[0]) << 16 | un(in[1]) << 8 | un(in[2]);
+    }
+    in += 4;
+  }
+  forceOpaque();
+  changed();
+}
+
+}  // namespace platform
