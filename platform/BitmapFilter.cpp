@@ -1,0 +1,5 @@
+#include "platform/BitmapFilter.h"
+
+namespace platform {
+BitmapFilter::~BitmapFilter() = default;
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// Base of the filters a display object runs over everything drawn below it
+// (`DisplayObject::filters`). The renderer draws the object into an
+// offscreen layer and hands it to each filter in list order.
+
+#include "runtime/Object.h"
+
+namespace platform {
+
+class BitmapFilter : public Object {
+ public:
+  ~BitmapFilter() override;
+  // Extra pixels the filter needs around the drawn area (a blur spreads).
+  virtual void padding(double& left, double& top, double& right, double& bottom) const {
+    left = top = right = bottom = 0;
+  }
+  virtual Ref<BitmapFilter> clone() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// A GPU program from two GLSL sources written in the ES 1.00 style
+// (`attribute`, `varying`, `texture2D`, `gl_FragColor`). `init` parses the
+// sources and makes one parameter per declared attribute or uniform: a
+// `ShaderInput` for samplers, a `ShaderParameter` for the rest, each
+// reachable by name. The renderer compiles the program the first time it
+// draws with it, putting the header the desktop GL needs in front; a
+// program that does not compile or link is reported with a trace and the
+// default program draws instead.
+//
+// Inputs named "openfl_..." (positions, texture coordinates, the matrix to
+// clip space, the alpha and colour transform of the object drawn into, the
+// texture size) are filled by the renderer and are not parameters.
+
+#include <string>
+#include <vector>
+
+#include "platform/ShaderInput.h"
+#include "platform/ShaderParameter.h"
+#include "runtime/Object.h"
+
+namespace platform {
+
+class Shader : public Object {
+ public:
+  // Empty sources are filled by subclasses (or the default program).
+  explicit Shader(std::string vertexSource = "", std::string fragmentSource = "");
+  ~Shader() override;
+
+  const std::string& glVertexSource() const { return vertexSource_; }
+  const std::string& glFragmentSource() const { return fragmentSource_; }
+  // Setting a source marks the sources changed; `init` rebuilds.
+  void setGlVertexSource(std::string s);
+  void setGlFragmentSource(std::string s);
+  bool glSourcesChanged() const { return changed_; }
+  void markSourcesChanged() { changed_ = true; }
+
+  // Parses the sources and rebuilds the parameters (values of parameters
+  // that keep their name and type are kept).
+  void init();
+
+  ShaderParameter* parameter(const std::string& name) const;
+  ShaderInput* input(const std::string& name) const;
+  const std::vector<Ref<ShaderParameter>>& parameters() const { return parameters_; }
+  const std::vector<Ref<ShaderInput>>& inputs() const { return inputs_; }
+
+  // Counts re-inits, so the renderer knows when to relink.
+  uint64_t sourceVersion() const { return sourceVersion_; }
+  // Set by the renderer once it tried to build the program: false when the
+  // sources did not compile (the default program is used instead).
+  bool compiled() const { return compiled_; }
+  const std::string& compileLog() const { return compileLog_; }
+  void setCompileResult(bool ok, std::string log) {
+    compiled_ = ok;
+    compileLog_ = std::move(log);
+  }
+
+  // The renderer's handle for this shader's built program.
+  int programSlot = -1;
+  uint64_t programSlotVersion = 0;
+  uint64_t programSlotOwner = 0;
+
+ private:
+  std::string vertexSource_;
+  std::string fragmentSource_;
+  bool changed_ = true;
+  uint64_t sourceVersion_ = 0;
+  bool compiled_ = true;
+  std::string compileLog_;
+  std::vector<Ref<ShaderParameter>> parameters_;
+  std::vector<Ref<ShaderInput>> inputs_;
+};
+
+// The shader of `Graphics` fills: draws its `bitmap` input with the alpha
+// and colour transform the renderer supplies. Sources set before
+// construction (by a subclass) are kept.
+class GraphicsShader : public Shader {
+ public:
+  GraphicsShader();
+  // Keeps the given sources, filling empty ones with the defaults.
+  GraphicsShader(std::string vertexSource, std::string fragmentSource);
+  ~GraphicsShader() override;
+
+  ShaderInput* bitmap() const { return input("bitmap"); }
+
+  static const char* defaultVertexSource();
+  static const char* defaultFragmentSource();
+};
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// Runs a shader over the whole drawn picture of an object: the picture is
+// the shader's `bitmap` input, texture coordinates span 0..1.
+
+#include "platform/BitmapFilter.h"
+#include "platform/Shader.h"
+
+namespace platform {
+
+class ShaderFilter : public BitmapFilter {
+ public:
+  explicit ShaderFilter(Ref<Shader> shader);
+  ~ShaderFilter() override;
+  Ref<Shader> shader;
+  // Extra pixels around the picture handed to the shader.
+  int leftExtension = 0, topExtension = 0, rightExtension = 0, bottomExtension = 0;
+
+  void padding(double& left, double& top, double& right, double& bottom) const override;
+  Ref<BitmapFilter> clone() const override;
+};
+
+}  // namespace platform
