@@ -18,7 +18,7 @@ PACKAGES=(
   # game layer
   libluajit-5.1-dev libvlc-dev
   # fonts we bundle (free licences)
-  fonts-dejavu-core fonts-liberation2 fonts-noto-mono
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono
   # headless display for runs and tests that need a real window
   xvfb xauth
 )
