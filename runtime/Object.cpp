@@ -1,5 +1,7 @@
 #include "runtime/Object.h"
 
+#include "runtime/Reflect.h"
+
 Object::~Object() {
   if (weak_) {
     weak_->target = nullptr;
@@ -10,4 +12,9 @@ Object::~Object() {
 detail::WeakBlock* Object::weakBlock() const {
   if (!weak_) weak_ = new detail::WeakBlock{const_cast<Object*>(this), 0};
   return weak_;
+}
+
+std::string Object::toString() const {
+  const Class* c = getClass();
+  return c ? c->name() : std::string("Object");
 }

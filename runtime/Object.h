@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -42,6 +43,10 @@ class Object {
   // The reflection descriptor of this object's exact class; null for classes
   // that are not reachable by name.
   virtual const Class* getClass() const { return nullptr; }
+
+  // Text form of the object for traces and dynamic values; by default the
+  // full name of its class ("Object" when it has no descriptor).
+  virtual std::string toString() const;
 
   detail::WeakBlock* weakBlock() const;
 

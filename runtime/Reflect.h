@@ -1,0 +1,743 @@
+#pragma once
+// Access by name: class descriptors, enums, and the one read/write/call
+// entry point that scripts, tweens, layouts, the save store and the
+// debugger share.
+//
+// Declaring a class's table
+// -------------------------
+//   // FlxSprite.h
+//   class FlxSprite : public FlxObject {
+//     BT_CLASS(FlxSprite, FlxObject)      // first in the body; what follows is private
+//    public:
+//     double alpha = 1.0;
+//     double set_alpha(double v);
+//     void kill() override;
+//     static double defaultAlpha;
+//   };
+//
+//   // FlxSprite.cpp
+//   BT_REFLECT(FlxSprite, "engine.FlxSprite") {
+//     c.ctor<double, double, Dynamic>();                         // FlxSprite(x, y, graphic), nulls take 0
+//     c.field("frameWidth", &FlxSprite::frameWidth);             // plain store
+//     c.property("alpha", &FlxSprite::alpha, &FlxSprite::set_alpha);  // write runs set_alpha
+//     c.property("width", &FlxSprite::get_width, &FlxSprite::set_width);
+//     c.property("pixels", &FlxSprite::get_pixels);              // read only
+//     c.field("_frame", &FlxSprite::_frame).scriptWritable();    // "_" names: scripts may write only when marked
+//     c.method("kill", &FlxSprite::kill);                        // bound method by name
+//     c.method("add", [](FlxSprite& self, Args a) -> Dynamic { ... });  // hand-written
+//     c.staticField("defaultAlpha", &FlxSprite::defaultAlpha);
+//     c.staticMethod("lerp", &FlxMath::lerp);
+//     c.implements<IFlxDestroyable>();
+//   }
+//
+// The base class must have a table of its own (or derive straight from
+// `Object`). Constructors that need defaults other than 0/""/null use
+// `c.factory([](Args a) { return make<FlxText>(argOr(a, 0, 0.0), argOr(a, 3, 8)); })`.
+//
+// Interfaces are plain abstract classes (not derived from `Object`) with
+// `BT_INTERFACE(IFlxDestroyable)` in the body and a `BT_REFLECT` table in a
+// .cpp (which may list `c.implements<IFlxBasic>()` for inherited interfaces).
+//
+// Enums: `enum class FlxVerticalAlign { TOP, CENTER, BOTTOM }; BT_ENUM(FlxVerticalAlign);`
+// in the header and, in the .cpp, in the enum's namespace:
+//   BT_REFLECT_ENUM(FlxVerticalAlign, "engine.ui.FlxVerticalAlign") { e.values({"TOP", "CENTER", "BOTTOM"}); }
+// The C++ value of each constructor is its index (declaration position).
+//
+// Descriptors are built on first use, so the order in which translation
+// units start does not matter; a registrar only records (name, builder).
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Error.h"
+
+class Class;
+class Enum;
+struct Member;
+
+// ---- member table entries
+
+// Small trivially-copyable payload of a member: a member pointer, a function
+// pointer or a captureless lambda.
+struct MemberData {
+  alignas(16) unsigned char bytes[16] = {};
+};
+
+enum class MemberKind : uint8_t { Field, Property, Method };
+
+enum MemberFlags : uint8_t {
+  MemberReadOnly = 1,        // writes are refused
+  MemberScriptWritable = 2,  // a "_" name scripts may write
+};
+
+struct Member {
+  std::string name;
+  MemberKind kind = MemberKind::Field;
+  bool isStatic = false;
+  uint8_t flags = 0;
+  const Class* owner = nullptr;
+  // Reads (null: not readable). `self` is null for class-level members.
+  Dynamic (*get)(const Member&, Object* self) = nullptr;
+  // A write through the setter (or the store when there is no setter).
+  void (*set)(const Member&, Object* self, const Dynamic& v) = nullptr;
+  // A plain store into the field, bypassing the setter (null: same as `set`).
+  void (*store)(const Member&, Object* self, const Dynamic& v) = nullptr;
+  // Methods.
+  Dynamic (*call)(const Member&, Object* self, Args args) = nullptr;
+  MemberData getData, setData;
+
+  bool writable() const { return (set || store) && !(flags & MemberReadOnly); }
+};
+
+// Options returned by the builder for the member just added.
+class MemberOptions {
+ public:
+  explicit MemberOptions(Member& m) : m_(m) {}
+  // Scripts may write this member although its name begins with "_".
+  MemberOptions& scriptWritable() {
+    m_.flags |= MemberScriptWritable;
+    return *this;
+  }
+  MemberOptions& readOnly() {
+    m_.flags |= MemberReadOnly;
+    return *this;
+  }
+
+ private:
+  Member& m_;
+};
+
+// ---- class descriptor
+
+using FactoryFn = Ref<Object> (*)(const MemberData&, Args);
+
+class Class {
+ public:
+  Class(std::string fullName, const Class* parent, bool isInterface);
+  Class(const Class&) = delete;
+  Class& operator=(const Class&) = delete;
+
+  // Full dotted name ("engine.math.FlxPoint") and the last component ("FlxPoint").
+  const std::string& name() const noexcept { return name_; }
+  std::string_view shortName() const noexcept;
+  const Class* parent() const noexcept { return parent_; }
+  bool isInterface() const noexcept { return interface_; }
+  const std::vector<const Class*>& interfaces() const noexcept { return interfaces_; }
+
+  // This class, one of its ancestors, or an interface any of them implements.
+  bool isA(const Class& other) const noexcept;
+  bool isInstance(const Object* o) const noexcept;
+  bool isInstance(const Dynamic& v) const noexcept;
+
+  bool canCreate() const noexcept { return factory_ != nullptr; }
+  // A new instance; a shorter argument list is filled with nulls (defaults).
+  // Raises an Error when the class cannot be created by name.
+  Ref<Object> create(Args args = {}) const;
+
+  // Instance member by name: own, then the bases', then the interfaces'.
+  const Member* findMember(std::string_view name) const noexcept;
+  // Class-level member by name (own only).
+  const Member* findStatic(std::string_view name) const noexcept;
+  // Instance member names: own in declaration order, then each base's.
+  std::vector<std::string> memberNames() const;
+  std::vector<std::string> staticNames() const;
+  const std::vector<Member>& ownMembers() const noexcept { return members_; }
+  const std::vector<Member>& ownStatics() const noexcept { return statics_; }
+
+  // The registered class with this full name, or null.
+  static const Class* byName(std::string_view fullName);
+  // Every registered class name (sorted).
+  static std::vector<std::string> registeredNames();
+
+  // ---- building (used by ClassBuilder)
+  Member& addMember(std::string_view name, MemberKind kind, bool isStatic);
+  void addInterface(const Class& iface);
+  void setFactory(FactoryFn fn, const MemberData& data);
+  void finish();
+
+ private:
+  std::string name_;
+  const Class* parent_;
+  bool interface_;
+  std::vector<const Class*> interfaces_;
+  std::vector<Member> members_;
+  std::vector<Member> statics_;
+  std::unordered_map<std::string_view, size_t> memberIndex_;
+  std::unordered_map<std::string_view, size_t> staticIndex_;
+  FactoryFn factory_ = nullptr;
+  MemberData factoryData_;
+};
+
+// ---- enums
+
+class EnumValue final : public Object {
+ public:
+  EnumValue(const Enum& type, int32_t index, std::vector<Dynamic> args)
+      : type_(&type), index_(index), args_(std::move(args)) {}
+  const Enum& type() const noexcept { return *type_; }
+  int32_t index() const noexcept { return index_; }
+  const std::string& name() const;
+  const std::vector<Dynamic>& args() const noexcept { return args_; }
+  // "ShortEnumName.VALUE", or "ShortEnumName.VALUE(a,b)" with arguments.
+  std::string toString() const override;
+  bool equals(const EnumValue& o) const noexcept;
+
+ private:
+  const Enum* type_;
+  int32_t index_;
+  std::vector<Dynamic> args_;
+};
+
+class Enum {
+ public:
+  explicit Enum(std::string fullName);
+  Enum(const Enum&) = delete;
+  Enum& operator=(const Enum&) = delete;
+
+  const std::string& name() const noexcept { return name_; }
+  std::string_view shortName() const noexcept;
+  int32_t size() const noexcept { return static_cast<int32_t>(names_.size()); }
+  const std::string& valueName(int32_t index) const;  // "" when out of range
+  int32_t arity(int32_t index) const noexcept;        // -1 when out of range
+  // Index of a constructor by exact, case-sensitive name; -1 when none.
+  int32_t indexOf(std::string_view name) const noexcept;
+  std::vector<std::string> names() const { return names_; }
+
+  // The shared value of a constructor without arguments. Raises the
+  // invalid-enumeration Error for an unknown index or a constructor that
+  // takes arguments.
+  Dynamic value(int32_t index) const;
+  // By name, with arguments (checked against the constructor's count);
+  // raises the invalid-enumeration Error otherwise.
+  Dynamic create(std::string_view name, Args args = {}) const;
+  Dynamic createByIndex(int32_t index, Args args = {}) const;
+
+  static const Enum* byName(std::string_view fullName);
+
+  // ---- building
+  void add(std::string_view name, int32_t arity);
+
+ private:
+  std::string name_;
+  std::vector<std::string> names_;
+  std::vector<int32_t> arities_;
+  std::vector<Ref<EnumValue>> singletons_;
+};
+
+class EnumBuilder {
+ public:
+  explicit EnumBuilder(Enum& e) : e_(e) {}
+  // Next constructor (its index is the number added before it).
+  EnumBuilder& value(std::string_view name, int32_t arity = 0) {
+    e_.add(name, arity);
+    return *this;
+  }
+  EnumBuilder& values(std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) e_.add(n, 0);
+    return *this;
+  }
+
+ private:
+  Enum& e_;
+};
+
+// ---- access by name
+
+// Who writes: engine code may write every writable member; scripts may not
+// write members whose name begins with "_" unless they are marked so.
+enum class Access : uint8_t { Code, Script };
+// Whether a write of a property goes through its setter or stores plainly.
+enum class Write : uint8_t { Property, Plain };
+
+namespace Reflect {
+// Reads a field of an object (instance members, a method as a bound value),
+// a record, a string-keyed map, a class (its class-level members) or a list
+// ("length"). Unknown names read as null.
+Dynamic field(const Dynamic& target, std::string_view name);
+// Writes a field. Objects: unknown instance name raises "Invalid field:" +
+// name; a value that cannot be converted to the field's type raises an
+// Error; nothing changes then. Classes: an unknown name is ignored. Records
+// and string maps: the field is set (added at the end when new).
+void setField(const Dynamic& target, std::string_view name, const Dynamic& value,
+              Access access = Access::Code, Write write = Write::Property);
+// Whether `name` is a readable member (instance or record field).
+bool hasField(const Dynamic& target, std::string_view name);
+// Dotted paths ("scale.x", "members.0.alpha"): each step reads a field;
+// numeric steps index lists. A missing step reads as null; a write through
+// a missing step raises "Invalid field:" + the step.
+Dynamic getPath(const Dynamic& root, std::string_view path);
+void setPath(const Dynamic& root, std::string_view path, const Dynamic& value,
+             Access access = Access::Code, Write write = Write::Property);
+// Calls a method (or a function-valued field) by name; raises an Error
+// when there is nothing callable under that name.
+Dynamic callMethod(const Dynamic& target, std::string_view name, Args args = {});
+// Instance member names of an object or class, field names of a record.
+std::vector<std::string> fieldNames(const Dynamic& target);
+// The value's class (objects: their exact class; class values: null).
+const Class* classOf(const Dynamic& v) noexcept;
+bool isInstance(const Dynamic& v, const Class& c) noexcept;
+// Exact class equality of two objects.
+bool sameClass(const Dynamic& a, const Dynamic& b) noexcept;
+// A registered class or enum by full name, or null.
+const Class* resolveClass(std::string_view fullName);
+const Enum* resolveEnum(std::string_view fullName);
+// Creates an instance of a class by full name; raises an Error when the
+// class is unknown or cannot be created.
+Ref<Object> createInstance(std::string_view className, Args args = {});
+// A method of `self` as a callable value bound to it.
+Dynamic bind(Object* self, const Member& method);
+}  // namespace Reflect
+
+// Argument `i` of a dynamic call converted to T, or `def` when the list is
+// shorter or the argument is null. Raises an Error when it cannot convert.
+template <class T>
+T argOr(Args a, size_t i, T def);
+
+// ---- the builder
+
+namespace detail {
+
+[[noreturn]] void refuseWrite(const Member& m, const Dynamic& v);
+[[noreturn]] void refuseArgument(const Member* m, size_t index, const Dynamic& v);
+[[noreturn]] void wrongSelf(const Member& m);
+
+template <class P>
+void pack(MemberData& d, const P& p) {
+  static_assert(sizeof(P) <= sizeof(MemberData::bytes), "member payload too large");
+  static_assert(std::is_trivially_copyable_v<P>, "member payload must be trivially copyable");
+  std::memcpy(d.bytes, &p, sizeof(P));
+}
+template <class P>
+const P& unpack(const MemberData& d) {
+  return *std::launder(reinterpret_cast<const P*>(d.bytes));
+}
+
+template <class T>
+T* selfAs(Object* o) {
+  if constexpr (requires(Object * p) { static_cast<T*>(p); }) {
+    return static_cast<T*>(o);
+  } else {
+    return dynamic_cast<T*>(o);
+  }
+}
+
+template <class T>
+T& selfRef(const Member& m, Object* o) {
+  T* t = o ? selfAs<T>(o) : nullptr;
+  if (!t) wrongSelf(m);
+  return *t;
+}
+
+template <class T>
+std::decay_t<T> convertArg(const Member* m, Args args, size_t i) {
+  using V = std::decay_t<T>;
+  V v{};
+  const Dynamic& d = i < args.size() ? args[i] : Dynamic();
+  if (!DynTraits<V>::from(d, v)) refuseArgument(m, i, d);
+  return v;
+}
+
+// Calls `fn(prefix..., converted args...)`; converts the result.
+template <class... A, class F, size_t... I>
+Dynamic callConverted(const Member* m, Args args, F&& fn, std::index_sequence<I...>) {
+  using R = decltype(fn(convertArg<A>(m, args, I)...));
+  if constexpr (std::is_void_v<R>) {
+    fn(convertArg<A>(m, args, I)...);
+    return Dynamic();
+  } else {
+    return toDynamic(fn(convertArg<A>(m, args, I)...));
+  }
+}
+
+template <class M>
+struct MemFn;
+#define BT_MEMFN_(CV)                                         \
+  template <class R, class C, class... A>                     \
+  struct MemFn<R (C::*)(A...) CV> {                            \
+    using Ret = R;                                            \
+    template <class F>                                        \
+    static Dynamic invoke(const Member* m, Args args, F&& fn) { \
+      return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{}); \
+    }                                                         \
+    static constexpr size_t arity = sizeof...(A);             \
+  };
+BT_MEMFN_()
+BT_MEMFN_(const)
+BT_MEMFN_(noexcept)
+BT_MEMFN_(const noexcept)
+#undef BT_MEMFN_
+
+template <class F>
+struct FreeFn;
+template <class R, class... A>
+struct FreeFn<R (*)(A...)> {
+  template <class G>
+  static Dynamic invoke(const Member* m, Args args, G&& fn) {
+    return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{});
+  }
+  static constexpr size_t arity = sizeof...(A);
+};
+template <class R, class... A>
+struct FreeFn<R (*)(A...) noexcept> : FreeFn<R (*)(A...)> {};
+
+// The single argument type of a one-argument setter.
+template <class M>
+struct SetterArg;
+template <class R, class C, class A>
+struct SetterArg<R (C::*)(A)> {
+  using type = std::decay_t<A>;
+};
+template <class R, class C, class A>
+struct SetterArg<R (C::*)(A) noexcept> {
+  using type = std::decay_t<A>;
+};
+template <class R, class A>
+struct SetterArg<R (*)(A)> {
+  using type = std::decay_t<A>;
+};
+template <class R, class A>
+struct SetterArg<R (*)(A) noexcept> {
+  using type = std::decay_t<A>;
+};
+
+// Instance getter: data member, member function or callable taking T&.
+template <class T, class G>
+Dynamic getThunk(const Member& m, Object* self) {
+  T& t = selfRef<T>(m, self);
+  const G& g = unpack<G>(m.getData);
+  if constexpr (std::is_member_object_pointer_v<G>) {
+    return toDynamic(t.*g);
+  } else if constexpr (std::is_member_function_pointer_v<G>) {
+    return toDynamic((t.*g)());
+  } else {
+    return toDynamic(g(t));
+  }
+}
+
+// Instance setter: data member (plain store), member function taking the
+// value, or callable (T&, const Dynamic&).
+template <class T, class S>
+void setThunk(const Member& m, Object* self, const Dynamic& v) {
+  T& t = selfRef<T>(m, self);
+  const S& s = unpack<S>(m.setData);
+  if constexpr (std::is_member_object_pointer_v<S>) {
+    using V = std::remove_reference_t<decltype(t.*s)>;
+    V value{};
+    if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+    t.*s = std::move(value);
+  } else if constexpr (std::is_member_function_pointer_v<S>) {
+    using V = typename SetterArg<S>::type;
+    V value{};
+    if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+    (t.*s)(std::move(value));
+  } else {
+    s(t, v);
+  }
+}
+
+// Plain store into the data member kept in getData.
+template <class T, class G>
+void storeThunk(const Member& m, Object* self, const Dynamic& v) {
+  T& t = selfRef<T>(m, self);
+  const G& g = unpack<G>(m.getData);
+  using V = std::remove_reference_t<decltype(t.*g)>;
+  V value{};
+  if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+  t.*g = std::move(value);
+}
+
+template <class T, class F>
+Dynamic methodThunk(const Member& m, Object* self, Args args) {
+  T& t = selfRef<T>(m, self);
+  const F& f = unpack<F>(m.getData);
+  if constexpr (std::is_member_function_pointer_v<F>) {
+    return MemFn<F>::invoke(&m, args, [&](auto&&... a) -> decltype(auto) {
+      return (t.*f)(std::forward<decltype(a)>(a)...);
+    });
+  } else {
+    using R = decltype(f(t, args));
+    if constexpr (std::is_void_v<R>) {
+      f(t, args);
+      return Dynamic();
+    } else {
+      return toDynamic(f(t, args));
+    }
+  }
+}
+
+template <class V>
+Dynamic staticFieldGet(const Member& m, Object*) {
+  return toDynamic(*unpack<V*>(m.getData));
+}
+template <class V>
+void staticFieldSet(const Member& m, Object*, const Dynamic& v) {
+  V value{};
+  if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+  *unpack<V*>(m.getData) = std::move(value);
+}
+template <class G>
+Dynamic staticGetThunk(const Member& m, Object*) {
+  return toDynamic(unpack<G>(m.getData)());
+}
+template <class S>
+void staticSetThunk(const Member& m, Object*, const Dynamic& v) {
+  const S& s = unpack<S>(m.setData);
+  if constexpr (std::is_pointer_v<S>) {
+    using V = typename SetterArg<S>::type;
+    V value{};
+    if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+    s(std::move(value));
+  } else {
+    s(v);
+  }
+}
+template <class F>
+Dynamic staticMethodThunk(const Member& m, Object*, Args args) {
+  const F& f = unpack<F>(m.getData);
+  if constexpr (std::is_pointer_v<F>) {
+    return FreeFn<F>::invoke(&m, args, f);
+  } else {
+    using R = decltype(f(args));
+    if constexpr (std::is_void_v<R>) {
+      f(args);
+      return Dynamic();
+    } else {
+      return toDynamic(f(args));
+    }
+  }
+}
+
+template <class T, class... A, size_t... I>
+Ref<Object> ctorCall([[maybe_unused]] Args args, std::index_sequence<I...>) {
+  return Ref<Object>(make<T>(convertArg<A>(nullptr, args, I)...));
+}
+template <class T, class... A>
+Ref<Object> ctorThunk(const MemberData&, Args args) {
+  return ctorCall<T, A...>(args, std::index_sequence_for<A...>{});
+}
+template <class F>
+Ref<Object> factoryThunk(const MemberData& d, Args args) {
+  return Ref<Object>(unpack<F>(d)(args));
+}
+
+}  // namespace detail
+
+template <class T>
+T argOr(Args a, size_t i, T def) {
+  if (i >= a.size() || a[i].isNull()) return def;
+  T v{};
+  if (!DynTraits<T>::from(a[i], v)) detail::refuseArgument(nullptr, i, a[i]);
+  return v;
+}
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(Class& c) : c_(c) {}
+
+  // A plain field: reads and writes store directly.
+  template <class V, class C>
+  MemberOptions field(std::string_view name, V C::*ptr) {
+    Member& m = c_.addMember(name, MemberKind::Field, false);
+    using P = V C::*;
+    detail::pack(m.getData, ptr);
+    m.get = &detail::getThunk<T, P>;
+    m.set = &detail::storeThunk<T, P>;
+    if constexpr (std::is_const_v<V>) m.flags |= MemberReadOnly;
+    return MemberOptions(m);
+  }
+
+  // A read-only property: `getter` is a data member, a member function, or
+  // a callable taking `T&`.
+  template <class G>
+  MemberOptions property(std::string_view name, G getter) {
+    Member& m = c_.addMember(name, MemberKind::Property, false);
+    detail::pack(m.getData, getter);
+    m.get = &detail::getThunk<T, G>;
+    m.flags |= MemberReadOnly;
+    return MemberOptions(m);
+  }
+
+  // A property: reads through `getter` (a data member, a member function or
+  // a callable taking T&); writes through `setter` (a member function taking
+  // the value, or a callable (T&, const Dynamic&)). When the getter is a data
+  // member, a plain write (Write::Plain) stores into it without the setter.
+  template <class G, class S>
+  MemberOptions property(std::string_view name, G getter, S setter) {
+    Member& m = c_.addMember(name, MemberKind::Property, false);
+    detail::pack(m.getData, getter);
+    detail::pack(m.setData, setter);
+    m.get = &detail::getThunk<T, G>;
+    m.set = &detail::setThunk<T, S>;
+    if constexpr (std::is_member_object_pointer_v<G>) m.store = &detail::storeThunk<T, G>;
+    return MemberOptions(m);
+  }
+
+  // A method: a member function (arguments and result converted), or a
+  // callable (T&, Args) returning a value or nothing.
+  template <class F>
+  MemberOptions method(std::string_view name, F fn) {
+    Member& m = c_.addMember(name, MemberKind::Method, false);
+    detail::pack(m.getData, fn);
+    m.call = &detail::methodThunk<T, F>;
+    return MemberOptions(m);
+  }
+
+  template <class V>
+  MemberOptions staticField(std::string_view name, V* ptr) {
+    Member& m = c_.addMember(name, MemberKind::Field, true);
+    detail::pack(m.getData, ptr);
+    m.get = &detail::staticFieldGet<std::remove_const_t<V>>;
+    if constexpr (std::is_const_v<V>) {
+      m.flags |= MemberReadOnly;
+    } else {
+      m.set = &detail::staticFieldSet<V>;
+    }
+    return MemberOptions(m);
+  }
+
+  // A class-level property: getter `V()`; setter a function taking the value
+  // or a callable (const Dynamic&); omitted: read only.
+  template <class G>
+  MemberOptions staticProperty(std::string_view name, G getter) {
+    Member& m = c_.addMember(name, MemberKind::Property, true);
+    detail::pack(m.getData, getter);
+    m.get = &detail::staticGetThunk<G>;
+    m.flags |= MemberReadOnly;
+    return MemberOptions(m);
+  }
+  template <class G, class S>
+  MemberOptions staticProperty(std::string_view name, G getter, S setter) {
+    Member& m = c_.addMember(name, MemberKind::Property, true);
+    detail::pack(m.getData, getter);
+    detail::pack(m.setData, setter);
+    m.get = &detail::staticGetThunk<G>;
+    m.set = &detail::staticSetThunk<S>;
+    return MemberOptions(m);
+  }
+
+  // A class-level function: a function pointer (converted) or a callable (Args).
+  template <class F>
+  MemberOptions staticMethod(std::string_view name, F fn) {
+    Member& m = c_.addMember(name, MemberKind::Method, true);
+    detail::pack(m.getData, fn);
+    m.call = &detail::staticMethodThunk<F>;
+    return MemberOptions(m);
+  }
+
+  // Creation by name through `make<T>(A...)`, each argument converted (a
+  // missing or null argument gives 0, "", false or null).
+  template <class... A>
+  void ctor() {
+    c_.setFactory(&detail::ctorThunk<T, A...>, MemberData{});
+  }
+  // Creation by name through a callable (Args) returning a Ref.
+  template <class F>
+  void factory(F fn) {
+    MemberData d;
+    detail::pack(d, fn);
+    c_.setFactory(&detail::factoryThunk<F>, d);
+  }
+
+  template <class I>
+  void implements() {
+    c_.addInterface(I::staticClass());
+  }
+
+  Class& descriptor() { return c_; }
+
+ private:
+  Class& c_;
+};
+
+// ---- registration plumbing
+
+namespace detail {
+using ClassGetter = const Class& (*)();
+using EnumGetter = const Enum& (*)();
+
+struct ClassRegistrar {
+  ClassRegistrar(const char* fullName, ClassGetter getter);
+};
+struct EnumRegistrar {
+  EnumRegistrar(const char* fullName, EnumGetter getter);
+};
+
+template <class T>
+const Class* parentOf() {
+  if constexpr (requires { typename T::ReflectBase; }) {
+    using B = typename T::ReflectBase;
+    if constexpr (std::is_same_v<B, Object>) {
+      return nullptr;
+    } else {
+      return &B::staticClass();
+    }
+  } else {
+    return nullptr;
+  }
+}
+
+// Builds a class descriptor once; the descriptor lives for the process.
+template <class T>
+const Class& buildClass(const char* fullName, void (*fill)(ClassBuilder<T>&)) {
+  Class* c = new Class(fullName, parentOf<T>(), !std::is_base_of_v<Object, T>);
+  ClassBuilder<T> b(*c);
+  fill(b);
+  c->finish();
+  return *c;
+}
+
+const Enum& buildEnum(const char* fullName, void (*fill)(EnumBuilder&));
+}  // namespace detail
+
+#define BT_REFLECT_CAT2_(a, b) a##b
+#define BT_REFLECT_CAT_(a, b) BT_REFLECT_CAT2_(a, b)
+
+// In the class body, first: the reflected base and the descriptor accessors.
+#define BT_CLASS(Type, Base)                                                 \
+ public:                                                                     \
+  using ReflectBase = Base;                                                  \
+  static const ::Class& staticClass();                                       \
+  const ::Class* getClass() const override { return &Type::staticClass(); } \
+                                                                             \
+ private:
+
+// In an interface's body.
+#define BT_INTERFACE(Type)             \
+ public:                               \
+  static const ::Class& staticClass(); \
+                                       \
+ private:
+
+// In the class's .cpp, followed by the table body `{ c.field(...); ... }`.
+#define BT_REFLECT(Type, fullName)                                                          \
+  static void BT_REFLECT_CAT_(btReflectFill_, __LINE__)(::ClassBuilder<Type> & c);           \
+  const ::Class& Type::staticClass() {                                                      \
+    static const ::Class& cls =                                                             \
+        ::detail::buildClass<Type>(fullName, &BT_REFLECT_CAT_(btReflectFill_, __LINE__));    \
+    return cls;                                                                             \
+  }                                                                                         \
+  static const ::detail::ClassRegistrar BT_REFLECT_CAT_(btReflectReg_, __LINE__)(           \
+      fullName, &Type::staticClass);                                                        \
+  static void BT_REFLECT_CAT_(btReflectFill_, __LINE__)([[maybe_unused]] ::ClassBuilder<Type> & c)
+
+// After an enum's declaration, in its namespace.
+#define BT_ENUM(E) const ::Enum& btEnumOf(E*)
+
+// In a .cpp, in the enum's namespace, followed by `{ e.values({...}); }`.
+#define BT_REFLECT_ENUM(E, fullName)                                                          \
+  static void BT_REFLECT_CAT_(btEnumFill_, __LINE__)(::EnumBuilder & e);                      \
+  const ::Enum& btEnumOf(E*) {                                                                \
+    static const ::Enum& en = ::detail::buildEnum(fullName, &BT_REFLECT_CAT_(btEnumFill_, __LINE__)); \
+    return en;                                                                                \
+  }                                                                                           \
+  static const ::detail::EnumRegistrar BT_REFLECT_CAT_(btEnumReg_, __LINE__)(                 \
+      fullName, +[]() -> const ::Enum& { return btEnumOf(static_cast<E*>(nullptr)); });       \
+  static void BT_REFLECT_CAT_(btEnumFill_, __LINE__)([[maybe_unused]] ::EnumBuilder & e)
