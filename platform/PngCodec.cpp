@@ -37,6 +37,9 @@ Ref<BitmapData> PngCodec::decode(const uint8_t* data, size_t size) {
     png_image_free(&image);
     return nullptr;
   }
+  // 16-bit samples without gamma information are read like 8-bit ones (as
+  // drawn), not as linear light.
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   image.format = kWordFormat;
   Ref<BitmapData> bitmap = BitmapData::create(int(image.width), int(image.height), true, 0);
   if (!bitmap) {

@@ -157,8 +157,10 @@ bool FileSystem::writeBytes(const std::string& path, const void* data, size_t si
   }
   return true;
 #else
-  // O_NOFOLLOW: a link planted at the temporary name is not written through.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // A leftover from an earlier crash (or anything planted at that name, a
+  // link included) is removed first and never written through.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     BT_TRACE("Cannot write \"" + tmp + "\": " + errnoText());
     return false;

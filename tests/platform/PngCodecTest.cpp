@@ -1,0 +1,198 @@
+#include "platform/PngCodec.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/fs/FileSystem.h"
+#include "runtime/Trace.h"
+
+using platform::BitmapData;
+using platform::PngCodec;
+
+namespace {
+
+std::vector<std::string>& traced() {
+  static std::vector<std::string> l;
+  return l;
+}
+
+class PngCodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    traced().clear();
+    setTraceFunction([](std::string_view m, const TracePos*) { traced().emplace_back(m); });
+  }
+  void TearDown() override { setTraceFunction(nullptr); }
+};
+
+// Writes a PNG with libpng's full interface so that the codec meets every
+// colour type, depth and interlacing a content file may use. `rows` holds
+// the raw samples of each row as libpng expects them.
+std::vector<uint8_t> writeRawPng(int w, int h, int colorType, int depth, bool interlaced,
+                                 const std::vector<std::vector<uint8_t>>& rows,
+                                 const std::vector<png_color>& palette = {},
+                                 const std::vector<uint8_t>& paletteAlpha = {}) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    ADD_FAILURE() << "libpng refused the test image";
+    return {};
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        v->insert(v->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, depth, colorType,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+  if (!paletteAlpha.empty())
+    png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
+  png_write_info(png, info);
+  std::vector<png_bytep> ptrs;
+  for (const auto& r : rows) ptrs.push_back(const_cast<png_bytep>(r.data()));
+  png_write_image(png, ptrs.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::string tempDir(const char* name) {
+  auto d = std::filesystem::temp_directory_path() / ("pngcodec-" + std::to_string(getpid()) + name);
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d.string();
+}
+
+TEST_F(PngCodecTest, EncodeThenDecodeGivesTheSamePixels) {
+  BitmapData b(5, 3, true, 0);
+  uint32_t colours[] = {0xFF000000, 0xFFFFFFFF, 0x80FF0000, 0x00000000, 0x0100FF00, 0xC0123456};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) b.setPixel32(x, y, colours[(x + y * 5) % 6]);
+  std::vector<uint8_t> bytes = PngCodec::encode(b);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes[1], 'P');
+  auto back = PngCodec::decode(bytes.data(), bytes.size());
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->width(), 5);
+  ASSERT_EQ(back->height(), 3);
+  EXPECT_TRUE(back->transparent());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(back->getPixel32(x, y), b.getPixel32(x, y)) << x << "," << y;
+}
+
+TEST_F(PngCodecTest, FileRoundTripAndMissingFile) {
+  std::string dir = tempDir("file");
+  BitmapData b(2, 2, false, 0xFF336699);
+  b.setPixel32(1, 1, 0xFF000000);
+  std::string path = dir + "/shot.png";
+  ASSERT_TRUE(PngCodec::encodeFile(b, path));
+  auto back = BitmapData::fromFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->getPixel32(0, 0), 0xFF336699u);
+  EXPECT_EQ(back->getPixel32(1, 1), 0xFF000000u);
+
+  EXPECT_FALSE(BitmapData::fromFile(dir + "/missing.png"));
+  EXPECT_FALSE(traced().empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(PngCodecTest, DecodesPaletteGreySixteenBitAndInterlaced) {
+  // Palette with a transparent entry, 2 bits per index.
+  std::vector<png_color> pal = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  std::vector<uint8_t> trns = {255, 0x40, 255};
+  auto palette = writeRawPng(4, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {{0b00011000}}, pal, trns);
+  auto p = BitmapData::fromBytes(palette);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(p->getPixel32(1, 0), 0x4000FF00u);
+  EXPECT_EQ(p->getPixel32(2, 0), 0xFF0000FFu);
+  EXPECT_EQ(p->getPixel32(3, 0), 0xFFFF0000u);
+
+  // 8-bit grey with alpha.
+  auto grey = writeRawPng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {{0x20, 0xFF, 0xE0, 0x80}});
+  auto g = BitmapData::fromBytes(grey);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->getPixel32(0, 0), 0xFF202020u);
+  EXPECT_EQ(g->getPixel32(1, 0), 0x80E0E0E0u);
+
+  // 1-bit grey.
+  auto bits = writeRawPng(3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0b10100000}});
+  auto one = BitmapData::fromBytes(bits);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(one->getPixel32(1, 0), 0xFF000000u);
+  EXPECT_EQ(one->getPixel32(2, 0), 0xFFFFFFFFu);
+
+  // 16-bit RGBA, big-endian samples: the high byte decides.
+  auto deep = writeRawPng(1, 1, PNG_COLOR_TYPE_RGBA, 16, false,
+                          {{0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80, 0xFF, 0xFF}});
+  auto d = BitmapData::fromBytes(deep);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->getPixel32(0, 0), 0xFFFF0080u);
+
+  // Interlaced 8-bit RGB, 9 × 9 so that every pass holds pixels.
+  std::vector<std::vector<uint8_t>> rgbRows(9, std::vector<uint8_t>(27));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      rgbRows[y][x * 3] = uint8_t(x * 20);
+      rgbRows[y][x * 3 + 1] = uint8_t(y * 20);
+      rgbRows[y][x * 3 + 2] = 7;
+    }
+  auto inter = writeRawPng(9, 9, PNG_COLOR_TYPE_RGB, 8, true, rgbRows);
+  auto i = BitmapData::fromBytes(inter);
+  ASSERT_TRUE(i);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x)
+      EXPECT_EQ(i->getPixel32(x, y), 0xFF000007u | uint32_t(x * 20) << 16 | uint32_t(y * 20) << 8);
+}
+
+TEST_F(PngCodecTest, CorruptDataGivesNothingAndADiagnostic) {
+  auto fixture = BitmapData::fromFile(BT_FIXTURES_DIR "/png/corrupt.png");
+  EXPECT_FALSE(fixture);
+  ASSERT_FALSE(traced().empty());
+
+  BitmapData b(8, 8, true, 0xFF00FF00);
+  std::vector<uint8_t> good = PngCodec::encode(b);
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
+  std::vector<uint8_t> flipped = good;
+  flipped[good.size() / 2] ^= 0xFF;  // inside the image data: checksum fails
+  std::vector<uint8_t> notPng = {'h', 'e', 'l', 'l', 'o'};
+  for (const auto* bytes : {&truncated, &flipped, &notPng}) {
+    traced().clear();
+    EXPECT_FALSE(PngCodec::decode(bytes->data(), bytes->size()));
+    EXPECT_FALSE(traced().empty());
+  }
+  EXPECT_FALSE(PngCodec::decode(nullptr, 0));
+}
+
+TEST_F(PngCodecTest, OversizedImageIsRefusedBeforeDecoding) {
+  // A 20000 × 1 header: larger than a bitmap may be.
+  std::vector<std::vector<uint8_t>> row(1, std::vector<uint8_t>(20000));
+  auto wide = writeRawPng(20000, 1, PNG_COLOR_TYPE_GRAY, 8, false, row);
+  EXPECT_FALSE(BitmapData::fromBytes(wide));
+  ASSERT_FALSE(traced().empty());
+  EXPECT_NE(traced().back().find("size"), std::string::npos);
+}
+
+TEST_F(PngCodecTest, EmptyBitmapDoesNotEncode) {
+  BitmapData b(0, 0);
+  EXPECT_TRUE(PngCodec::encode(b).empty());
+  BitmapData d(2, 2);
+  d.dispose();
+  EXPECT_TRUE(PngCodec::encode(d).empty());
+  EXPECT_FALSE(PngCodec::encodeFile(d, "/nonexistent-folder/x.png"));
+}
+
+}  // namespace
