@@ -122,10 +122,250 @@ BT_REFLECT(TestSprite, "engine.test.TestSprite") {
   c.implements<ITestClickable>();
 }
 
-TEST(Reflect, Smoke) {
+
+namespace {
+// Catches an Error and returns its text ("" when nothing was raised).
+template <class F>
+std::string errorText(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+}  // namespace
+
+TEST(Reflect, WritesByNameRunSettersAndConvert) {
   auto s = make<TestSprite>();
   Dynamic d(s);
   Reflect::setField(d, "alpha", 2.0);
-  EXPECT_EQ(s->alpha, 1.0);
+  EXPECT_EQ(s->alpha, 1.0);  // set_alpha clamped
   EXPECT_EQ(s->setterRuns, 1);
+  Reflect::setField(d, "alpha", 0.25, Access::Code, Write::Plain);  // plain store skips the setter
+  EXPECT_EQ(s->alpha, 0.25);
+  EXPECT_EQ(s->setterRuns, 1);
+  EXPECT_EQ(Reflect::field(d, "alpha").floatValue(), 0.25);
+
+  Reflect::setField(d, "ID", 7.9);  // float to int truncates
+  EXPECT_EQ(s->ID, 7);
+  Reflect::setField(d, "ID", -7.9);
+  EXPECT_EQ(s->ID, -7);
+  Reflect::setField(d, "ID", 3e9);  // beyond 32 bits: low bits
+  EXPECT_EQ(s->ID, -1294967296);
+  Reflect::setField(d, "ID", true);
+  EXPECT_EQ(s->ID, 1);
+  Reflect::setField(d, "visible", 0.5);  // integer part 0
+  EXPECT_FALSE(s->visible);
+  Reflect::setField(d, "visible", -2);
+  EXPECT_TRUE(s->visible);
+  Reflect::setField(d, "name", 2.5);
+  EXPECT_EQ(s->name, "2.5");
+  Reflect::setField(d, "x", 4);  // int to float field
+  EXPECT_EQ(s->x, 4.0);
+  EXPECT_TRUE(Reflect::field(d, "x").isFloat());
+  EXPECT_TRUE(Reflect::field(d, "ID").isInt());
+  Reflect::setField(d, "frames", Dynamic::array({1, 2.7}));
+  EXPECT_EQ(s->frames, (std::vector<int32_t>{1, 2}));
+}
+
+TEST(Reflect, WrongTypesAreRefusedWithoutChange) {
+  auto s = make<TestSprite>();
+  Dynamic d(s);
+  s->ID = 5;
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "ID", "12"); }), "");
+  EXPECT_EQ(s->ID, 5);
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "alpha", Dynamic::record()); }), "");
+  EXPECT_EQ(s->setterRuns, 0);
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "visible", "true"); }), "");
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "frames", Dynamic::array({"x"})); }), "");
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "scale", 3); }), "");
+  // Read-only property and methods cannot be written.
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "width", 3); }), "");
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "kill", 3); }), "Invalid field:kill");
+  // An object of another class stores null.
+  Reflect::setField(d, "next", make<TestSprite>());
+  EXPECT_TRUE(s->next);
+  Reflect::setField(d, "next", make<TestPoint>());
+  EXPECT_FALSE(s->next);
+  // Enum fields take values of their own enum only.
+  Reflect::setField(d, "align", btEnumOf(static_cast<TestAlign*>(nullptr)).create("BOTTOM"));
+  EXPECT_EQ(s->align, TestAlign::BOTTOM);
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "align", btEnumOf(static_cast<TestMode*>(nullptr)).value(0)); }), "");
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "align", 1); }), "");
+  EXPECT_EQ(s->align, TestAlign::BOTTOM);
+}
+
+TEST(Reflect, UnknownNamesAndScriptRules) {
+  auto s = make<TestSprite>();
+  Dynamic d(s);
+  EXPECT_TRUE(Reflect::field(d, "nope").isNull());
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "nope", 1); }), "Invalid field:nope");
+  // "_" names: engine code may write, scripts only when marked.
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "_secret", "x", Access::Script); }), "Invalid field:_secret");
+  EXPECT_EQ(s->_secret, "s");
+  Reflect::setField(d, "_secret", "x");
+  EXPECT_EQ(s->_secret, "x");
+  Reflect::setField(d, "_open", "y", Access::Script);
+  EXPECT_EQ(s->_open, "y");
+  EXPECT_EQ(Reflect::field(d, "_secret").asString(), "x");  // reads stay open
+  // Statics: unknown reads null, unknown writes are ignored.
+  Dynamic cls(&TestBasic::staticClass());
+  TestBasic::count = 0;
+  Reflect::setField(cls, "count", 4.5);
+  EXPECT_EQ(TestBasic::count, 4);
+  EXPECT_EQ(Reflect::field(cls, "count").intValue(), 4);
+  EXPECT_TRUE(Reflect::field(cls, "missing").isNull());
+  EXPECT_NO_THROW(Reflect::setField(cls, "missing", 1));
+  EXPECT_TRUE(Reflect::hasField(d, "alpha"));
+  EXPECT_TRUE(Reflect::hasField(d, "ID"));  // inherited
+  EXPECT_FALSE(Reflect::hasField(d, "count"));  // statics are not instance fields
+}
+
+TEST(Reflect, DottedPaths) {
+  auto s = make<TestSprite>();
+  s->next = make<TestSprite>(5, 6);
+  Dynamic d(s);
+  EXPECT_EQ(Reflect::getPath(d, "scale.x").asNumber(), 1.0);
+  Reflect::setPath(d, "scale.x", 2);
+  EXPECT_EQ(s->scale->x, 2.0);
+  EXPECT_EQ(Reflect::getPath(d, "width").asNumber(), 32.0);  // getter sees the new scale
+  Reflect::setPath(d, "next.alpha", -1.0);
+  EXPECT_EQ(s->next->alpha, 0.0);
+  EXPECT_EQ(s->next->setterRuns, 1);
+  EXPECT_EQ(Reflect::getPath(d, "next.next.x").kind(), DynKind::Null);
+  EXPECT_EQ(errorText([&] { Reflect::setPath(d, "next.next.x", 1); }), "Invalid field:next");
+  EXPECT_EQ(errorText([&] { Reflect::setPath(d, "scale.z", 1); }), "Invalid field:z");
+  // Lists and records along the way.
+  s->frames = {4, 5, 6};
+  EXPECT_EQ(Reflect::getPath(d, "frames.length").intValue(), 3);
+  EXPECT_EQ(Reflect::getPath(d, "frames.1").intValue(), 5);
+  EXPECT_TRUE(Reflect::getPath(d, "frames.9").isNull());
+  Dynamic rec = Dynamic::record({{"sprite", d}, {"list", Dynamic::array({d})}});
+  EXPECT_EQ(Reflect::getPath(rec, "list.0.scale.x").asNumber(), 2.0);
+  Reflect::setPath(rec, "sprite.y", 9);
+  EXPECT_EQ(s->y, 9.0);
+  Reflect::setPath(rec, "extra", "new");
+  EXPECT_EQ(rec.keys().back(), "extra");
+}
+
+TEST(Reflect, MethodsAreBoundValuesWithIdentity) {
+  auto s = make<TestSprite>(3, 0);
+  Dynamic d(s);
+  Dynamic kill1 = Reflect::field(d, "kill");
+  Dynamic kill2 = Reflect::field(d, "kill");
+  ASSERT_TRUE(kill1.isFunction());
+  EXPECT_TRUE(kill1 == kill2);  // same function on the same object: one listener
+  EXPECT_FALSE(kill1 == Reflect::field(Dynamic(make<TestSprite>()), "kill"));
+  EXPECT_FALSE(kill1 == Reflect::field(d, "add"));
+  EXPECT_EQ(std::hash<Dynamic>()(kill1), std::hash<Dynamic>()(kill2));
+  kill1({});
+  kill2({});
+  EXPECT_EQ(s->killed, 2);
+  EXPECT_EQ(Reflect::callMethod(d, "add", {{Dynamic(2), Dynamic(3.9)}}).intValue(), 5);
+  Dynamic args[] = {Dynamic(1.5)};
+  EXPECT_EQ(Reflect::callMethod(d, "sum", args).asNumber(), 4.5);
+  EXPECT_NE(errorText([&] { Reflect::callMethod(d, "add", {{Dynamic("a")}}); }), "");
+  EXPECT_NE(errorText([&] { Reflect::callMethod(d, "nothing"); }), "");
+  // The bound value keeps its object alive.
+  Dynamic bound;
+  {
+    auto temp = make<TestSprite>();
+    bound = Reflect::field(Dynamic(temp), "kill");
+  }
+  EXPECT_NO_THROW(bound({}));
+  // Class-level functions and interface methods.
+  Dynamic cls(&TestSprite::staticClass());
+  EXPECT_EQ(Reflect::callMethod(cls, "lerp", {{Dynamic(0), Dynamic(10), Dynamic(0.25)}}).asNumber(), 2.5);
+  EXPECT_EQ(Reflect::callMethod(d, "clicks").intValue(), 7);
+}
+
+TEST(Reflect, ClassesNamesAndKinds) {
+  const Class* sprite = Reflect::resolveClass("engine.test.TestSprite");
+  ASSERT_EQ(sprite, &TestSprite::staticClass());
+  EXPECT_EQ(sprite->name(), "engine.test.TestSprite");
+  EXPECT_EQ(sprite->shortName(), "TestSprite");
+  EXPECT_EQ(sprite->parent(), &TestBasic::staticClass());
+  EXPECT_EQ(Reflect::resolveClass("TestSprite"), nullptr);
+  EXPECT_FALSE(sprite->isInterface());
+  EXPECT_TRUE(ITestWidget::staticClass().isInterface());
+
+  Dynamic s(make<TestSprite>());
+  Dynamic b(make<TestBasic>());
+  // Subclasses and interfaces, through the diamond.
+  EXPECT_TRUE(TestBasic::staticClass().isInstance(s));
+  EXPECT_TRUE(ITestBasic::staticClass().isInstance(s));
+  EXPECT_TRUE(ITestSprite::staticClass().isInstance(s));
+  EXPECT_TRUE(ITestClickable::staticClass().isInstance(s));
+  EXPECT_FALSE(TestSprite::staticClass().isInstance(b));
+  EXPECT_FALSE(ITestBasic::staticClass().isInstance(b));
+  EXPECT_FALSE(TestPoint::staticClass().isInstance(s));
+  EXPECT_FALSE(TestBasic::staticClass().isInstance(Dynamic()));
+  // Exact class.
+  EXPECT_TRUE(Reflect::sameClass(s, Dynamic(make<TestSprite>())));
+  EXPECT_FALSE(Reflect::sameClass(s, b));
+  EXPECT_EQ(s.toString(), "engine.test.TestSprite");
+  EXPECT_EQ(Dynamic(sprite).toString(), "engine.test.TestSprite");
+}
+
+TEST(Reflect, CreationByName) {
+  Dynamic args[] = {Dynamic(10), Dynamic(20.5)};
+  Ref<Object> o = Reflect::createInstance("engine.test.TestSprite", args);
+  auto* s = dynamic_cast<TestSprite*>(o.get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->x, 10.0);
+  EXPECT_EQ(s->y, 20.5);
+  EXPECT_EQ(s->name, "unnamed");  // missing argument takes the default
+  Dynamic withNull[] = {Dynamic(), Dynamic(1), Dynamic()};
+  s = dynamic_cast<TestSprite*>(Reflect::createInstance("engine.test.TestSprite", withNull).get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->x, 0.0);
+  EXPECT_EQ(s->name, "unnamed");
+  EXPECT_TRUE(TestBasic::staticClass().create()->getClass() == &TestBasic::staticClass());
+  Dynamic pointArgs[] = {Dynamic(1)};
+  auto p = refCast<TestPoint>(TestPoint::staticClass().create(pointArgs));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->x, 1.0);
+  EXPECT_EQ(p->y, 0.0);  // null -> 0
+  EXPECT_NE(errorText([] { Reflect::createInstance("engine.test.Nothing"); }), "");
+  EXPECT_NE(errorText([] { ITestBasic::staticClass().create(); }), "");
+  Dynamic badArgs[] = {Dynamic("x")};
+  EXPECT_NE(errorText([&] { Reflect::createInstance("engine.test.TestSprite", badArgs); }), "");
+}
+
+TEST(Reflect, MemberListingOwnFirstThenBases) {
+  std::vector<std::string> names = TestSprite::staticClass().memberNames();
+  std::vector<std::string> expected = {"x",  "y",       "alpha",   "width", "name",  "scale",  "next",
+                                       "align", "frames", "add", "sum",   "ID",    "visible", "_secret",
+                                       "_open", "kill"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(TestSprite::staticClass().staticNames(), std::vector<std::string>{"lerp"});
+  EXPECT_EQ(Reflect::fieldNames(Dynamic(&TestBasic::staticClass())), std::vector<std::string>{"count"});
+}
+
+TEST(Reflect, Enums) {
+  const Enum* align = Reflect::resolveEnum("engine.test.TestAlign");
+  ASSERT_NE(align, nullptr);
+  EXPECT_EQ(align->shortName(), "TestAlign");
+  Dynamic top = align->create("TOP");
+  EXPECT_EQ(top.toString(), "TestAlign.TOP");
+  EXPECT_EQ(top.enumValue()->index(), 0);
+  EXPECT_EQ(align->value(2).toString(), "TestAlign.BOTTOM");
+  EXPECT_EQ(top.enumValue(), align->value(0).enumValue());  // shared singleton
+  EXPECT_EQ(toDynamic(TestAlign::CENTER).toString(), "TestAlign.CENTER");
+  EXPECT_EQ(align->indexOf("CENTER"), 1);
+  EXPECT_EQ(align->indexOf("center"), -1);  // exact case
+  EXPECT_NE(errorText([&] { align->create("center"); }), "");
+  EXPECT_NE(errorText([&] { align->value(3); }), "");
+  EXPECT_NE(errorText([&] { align->create("TOP", {{Dynamic(1)}}); }), "");  // plain value with an argument
+
+  const Enum* mode = Reflect::resolveEnum("engine.test.TestMode");
+  ASSERT_NE(mode, nullptr);
+  Dynamic a = mode->create("SIZED", {{Dynamic(1), Dynamic(2)}});
+  Dynamic b = mode->createByIndex(1, {{Dynamic(1.0), Dynamic(2)}});
+  EXPECT_EQ(a.toString(), "TestMode.SIZED(1,2)");
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == mode->create("SIZED", {{Dynamic(1), Dynamic(3)}}));
+  EXPECT_NE(errorText([&] { mode->create("SIZED", {{Dynamic(1)}}); }), "");
+  EXPECT_FALSE(top == mode->value(0));  // same index, other enum
 }
