@@ -87,7 +87,11 @@ CopySpan clipCopy(const Rectangle& srcRect, const Point& destPoint, int srcW, in
   return s;
 }
 
-inline uint32_t div255(uint32_t v) { return (v + 127) / 255; }
+// v / 255 rounded to nearest, for v up to 255 × 255.
+inline uint32_t div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
 
 // `src` over `dst`, both straight ARGB.
 inline uint32_t blendOver(uint32_t src, uint32_t dst) {
@@ -95,6 +99,12 @@ inline uint32_t blendOver(uint32_t src, uint32_t dst) {
   if (sa == 255) return src;
   if (sa == 0) return dst;
   uint32_t da = dst >> 24;
+  if (da == 255) {  // over an opaque pixel: a plain mix
+    uint32_t ia = 255 - sa;
+    return 0xFF000000u | div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * ia) << 16 |
+           div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * ia) << 8 |
+           div255((src & 0xFF) * sa + (dst & 0xFF) * ia);
+  }
   uint32_t dw = da * (255 - sa);  // destination weight ×255
   uint32_t outA255 = sa * 255 + dw;
   uint32_t out = div255(outA255) << 24;
@@ -392,6 +402,14 @@ bool BitmapData::setPixels(const Rectangle& r, const uint8_t* bytes, size_t size
 void BitmapData::readPremultipliedRGBA(uint8_t* out) const {
   for (uint32_t p : pixels_) {
     uint32_t a = p >> 24;
+    if (a == 255) {
+      out[0] = uint8_t(p >> 16);
+      out[1] = uint8_t(p >> 8);
+      out[2] = uint8_t(p);
+      out[3] = 255;
+      out += 4;
+      continue;
+    }
     out[0] = uint8_t(div255(((p >> 16) & 0xFF) * a));
     out[1] = uint8_t(div255(((p >> 8) & 0xFF) * a));
     out[2] = uint8_t(div255((p & 0xFF) * a));

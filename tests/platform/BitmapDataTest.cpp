@@ -135,6 +135,12 @@ TEST(BitmapDataTest, CopyPixelsReplacesAlphaWithoutMerge) {
                            {W, 0xFF112233, 0x80445566},
                            {W, 0x00000000, 0x00000000},
                        }));
+
+  // An opaque destination takes the colours and stays opaque.
+  BitmapData opaque(2, 1, false, 0xFFFFFFFF);
+  opaque.copyPixels(*src, Rectangle(0, 0, 2, 1), Point(0, 0));
+  EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF112233u);
+  EXPECT_EQ(opaque.getPixel32(1, 0), 0xFF445566u);
 }
 
 TEST(BitmapDataTest, CopyPixelsClipsNegativeAndOverhangingPlacements) {
