@@ -1,0 +1,298 @@
+#include "engine/util/FlxSharedObject.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "engine/util/FlxSave.h"
+#include "engine/util/SaveTextReader.h"
+#include "engine/util/SaveTextWriter.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/StorageFolder.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+
+using platform::FileSystem;
+
+const char* const FlxSharedObject::kFallbackLocalPath = "BrindlecastTavrel";
+
+namespace {
+
+struct AppInfo {
+  std::string company;
+  std::string file = "BrindlecastTavrel";
+};
+AppInfo& appInfo() {
+  static AppInfo info;
+  return info;
+}
+
+// The table of open store objects, in the order they were opened.
+struct Table {
+  std::vector<std::pair<std::string, Ref<FlxSharedObject>>> order;
+  std::unordered_map<std::string, size_t> index;
+};
+Table*& tablePtr() {
+  static Table* table = nullptr;
+  return table;
+}
+
+// Class names written by older versions of the display-list layer map onto
+// its current package.
+class StoreResolver : public SaveTextResolver {
+ public:
+  const Class* resolveClass(std::string_view name) const override {
+    std::string n(name);
+    static const char* const prefixes[] = {"neash.", "native.", "flash.", "openfl._v2.", "openfl._legacy."};
+    for (const char* p : prefixes) {
+      const std::string prefix = p;
+      if (n.compare(0, prefix.size(), prefix) != 0) continue;
+      std::string out;
+      size_t at = 0, hit;
+      while ((hit = n.find(prefix, at)) != std::string::npos) {
+        out.append(n, at, hit - at);
+        out += "openfl.";
+        at = hit + prefix.size();
+      }
+      out.append(n, at, std::string::npos);
+      n = std::move(out);
+    }
+    return Reflect::resolveClass(n);
+  }
+};
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A ".." that forms a whole segment.
+bool hasDotDotSegment(const std::string& s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '.' || s[i + 1] != '.') continue;
+    const bool startOk = i == 0 || isSeparator(s[i - 1]);
+    const bool endOk = i + 2 == s.size() || isSeparator(s[i + 2]);
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  std::string out;
+  size_t at = 0, hit;
+  while ((hit = s.find(from, at)) != std::string::npos) {
+    out.append(s, at, hit - at);
+    out += to;
+    at = hit + from.size();
+  }
+  out.append(s, at, std::string::npos);
+  s = std::move(out);
+}
+
+size_t fieldCount(const Dynamic& d) {
+  if (d.isRecord()) return d.recordBox()->fields.size();
+  if (d.kind() == DynKind::StringMap) return d.stringMapBox()->entries.size();
+  return 0;
+}
+
+// The stored text and the file it came from.
+std::optional<std::pair<std::string, std::string>> readStored(const std::string& name,
+                                                              const std::string& localPath) {
+  for (const std::string& path :
+       {FlxSharedObject::getPath(localPath, name), FlxSharedObject::getLegacyPath(localPath, name)}) {
+    if (FlxSharedObject::applicationStorageDirectory().empty()) return std::nullopt;
+    if (!FileSystem::isFile(path)) continue;
+    std::optional<std::string> text = FileSystem::readText(path);
+    if (!text) return std::nullopt;
+    return std::make_pair(path, std::move(*text));
+  }
+  return std::nullopt;
+}
+
+// Keeps a copy of a file that could not be decoded next to it.
+void keepAside(const std::string& path, const std::string& text, const std::string& why) {
+  std::string aside = path + ".corrupt";
+  for (int i = 2; FileSystem::exists(aside) && i < 1000; ++i) aside = path + ".corrupt-" + std::to_string(i);
+  if (FileSystem::writeText(aside, text)) {
+    BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
+  } else {
+    BT_TRACE("save file " + path + " could not be read (" + why + ") nor copied aside");
+  }
+}
+
+}  // namespace
+
+void FlxSharedObject::setApplicationInfo(const std::string& company, const std::string& file) {
+  appInfo().company = company;
+  appInfo().file = file;
+}
+const std::string& FlxSharedObject::company() { return appInfo().company; }
+const std::string& FlxSharedObject::file() { return appInfo().file; }
+
+std::string FlxSharedObject::applicationStorageDirectory() {
+  return platform::StorageFolder::applicationStorageDirectory(company(), file());
+}
+
+std::string FlxSharedObject::getDefaultLocalPath() {
+  const std::string& c = company();
+  if (!c.empty()) return FlxSave::validate(c);
+  return kFallbackLocalPath;
+}
+
+std::string FlxSharedObject::normalizePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  const bool absolute = !p.empty() && p[0] == '/';
+  std::vector<std::string> segs;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = p.find('/', start);
+    const std::string seg = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (seg == ".") {
+      // dropped
+    } else if (seg == "..") {
+      // Never climbs above the root of an absolute path.
+      if (segs.size() > (absolute ? 1u : 0u)) segs.pop_back();
+    } else {
+      segs.push_back(seg);
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  std::string out;
+  for (size_t i = 0; i < segs.size(); ++i) {
+    if (i) out.push_back('/');
+    out += segs[i];
+  }
+  std::string collapsed;
+  for (char c : out)
+    if (!(c == '/' && !collapsed.empty() && collapsed.back() == '/')) collapsed.push_back(c);
+  if (collapsed.size() > 1 && collapsed.back() == '/') collapsed.pop_back();
+  return collapsed;
+}
+
+std::string FlxSharedObject::cleanName(const std::string& name) {
+  std::string n = name;
+  replaceAll(n, "//", "/");
+  replaceAll(n, "//", "/");
+  if (!n.empty() && n.front() == '/') n.erase(0, 1);
+  if (!n.empty() && n.back() == '/') n.pop_back();
+  if (n.find('/') == std::string::npos) return n;
+  std::string out;
+  size_t start = 0, slash;
+  while ((slash = n.find('/', start)) != std::string::npos) {
+    out += "#" + n.substr(start, slash - start) + "/";
+    start = slash + 1;
+  }
+  return out + n.substr(start);
+}
+
+std::string FlxSharedObject::getPath(const std::string& localPath, const std::string& name) {
+  const std::string lp = localPath.empty() ? getDefaultLocalPath() : localPath;
+  const std::string folder = normalizePath(applicationStorageDirectory() + "/../../../" + lp) + "/";
+  return folder + cleanName(name) + ".sol";
+}
+
+std::string FlxSharedObject::getLegacyPath(const std::string& localPath, const std::string& name) {
+  return applicationStorageDirectory() + "/" + localPath + "/" + cleanName(name) + ".sol";
+}
+
+std::optional<std::string> FlxSharedObject::getData(const std::string& name, const std::string& localPath) {
+  auto stored = readStored(name, localPath);
+  if (!stored) return std::nullopt;
+  return std::move(stored->second);
+}
+
+bool FlxSharedObject::newExists(const std::string& name, const std::string& localPath) {
+  return FileSystem::exists(getPath(localPath, name));
+}
+bool FlxSharedObject::legacyExists(const std::string& name, const std::string& localPath) {
+  return FileSystem::exists(getLegacyPath(localPath, name));
+}
+bool FlxSharedObject::exists(const std::string& localPath, const std::string& name) {
+  return FileSystem::exists(getPath(localPath, name)) || FileSystem::exists(getLegacyPath(localPath, name));
+}
+
+void FlxSharedObject::init() {
+  // The application's exit event reaches `onExit` through the start-up.
+  if (!tablePtr()) tablePtr() = new Table();
+}
+
+void FlxSharedObject::onExit(int32_t) {
+  Table* t = tablePtr();
+  if (!t) return;
+  for (size_t i = 0; i < t->order.size(); ++i) {
+    Ref<FlxSharedObject> o = t->order[i].second;
+    try {
+      o->flush();
+    } catch (const std::exception& e) {
+      BT_TRACE("save " + o->name() + " not written at exit: " + e.what());
+    }
+  }
+}
+
+void FlxSharedObject::closeAll() {
+  delete tablePtr();
+  tablePtr() = nullptr;
+}
+
+size_t FlxSharedObject::openCount() { return tablePtr() ? tablePtr()->order.size() : 0; }
+
+FlxSharedObject::FlxSharedObject(std::string localPath, std::string name)
+    : data(Dynamic::record()), localPath_(std::move(localPath)), name_(std::move(name)) {}
+
+Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>& name,
+                                               const std::optional<std::string>& localPath) {
+  auto invalidName = [&] {
+    return PlatformError("Error: Invalid name:\"" + (name ? *name : std::string("null")) + "\".");
+  };
+  if (!name || name->empty()) throw invalidName();
+  std::string lp = localPath.value_or("");
+  const std::string id = lp + "/" + *name;
+  init();
+  Table& t = *tablePtr();
+  if (auto it = t.index.find(id); it != t.index.end()) return t.order[it->second].second;
+
+  if (hasDotDotSegment(lp)) throw PlatformError("../ not allowed in localPath");
+  if (hasDotDotSegment(*name)) throw invalidName();
+
+  std::optional<std::pair<std::string, std::string>> stored;
+  try {
+    stored = readStored(*name, lp);
+  } catch (const std::exception&) {
+    stored.reset();
+  }
+  if (lp.empty()) lp = getDefaultLocalPath();
+  Ref<FlxSharedObject> o = make<FlxSharedObject>(lp, *name);
+  if (stored && !stored->second.empty()) {
+    try {
+      static const StoreResolver resolver;
+      SaveTextReader reader(stored->second);
+      reader.setResolver(&resolver);
+      o->data = reader.unserialize();
+    } catch (const std::exception& e) {
+      o->data = Dynamic::record();
+      keepAside(stored->first, stored->second, e.what());
+    }
+  }
+  t.index.emplace(id, t.order.size());
+  t.order.emplace_back(id, o);
+  return o;
+}
+
+SharedObjectFlushStatus FlxSharedObject::flush(int32_t) {
+  if (fieldCount(data) == 0) return SharedObjectFlushStatus::FLUSHED;
+  const std::string text = SaveTextWriter::run(data);  // encoding errors pass through
+  if (applicationStorageDirectory().empty()) return SharedObjectFlushStatus::PENDING;
+  const std::string path = getPath(localPath_, name_);
+  const std::string folder = FileSystem::directoryOf(path);
+  if (!FileSystem::isDirectory(folder) && !FileSystem::createDirectory(folder))
+    return SharedObjectFlushStatus::PENDING;
+  if (!FileSystem::writeText(path, text)) return SharedObjectFlushStatus::PENDING;
+  return SharedObjectFlushStatus::FLUSHED;
+}
+
+void FlxSharedObject::clear() {
+  data = Dynamic::record();
+  if (applicationStorageDirectory().empty()) return;
+  const std::string path = getPath(localPath_, name_);
+  if (FileSystem::exists(path)) FileSystem::deleteFile(path);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The file layer under the save slots: one store object per save file,
+// identified by a name and a local path below the user's data folder. Every
+// object opened stays in a process-wide table, so opening the same name and
+// path twice gives the same object and the same data tree. The file is read
+// once, on first opening (falling back to the older location below the
+// application's own storage folder), written whole and atomically on
+// `flush`, deleted on `clear`, and every open object is flushed once more
+// when the application exits (`onExit`).
+//
+// A file that cannot be decoded is copied aside next to itself (".corrupt",
+// then ".corrupt-2", ...) with a diagnostic, and the object opens empty; the
+// next flush with data replaces the file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Object.h"
+
+enum class SharedObjectFlushStatus : int32_t { FLUSHED = 0, PENDING = 1 };
+
+class FlxSharedObject : public Object {
+ public:
+  // The application's meta values the store uses: the company (the default
+  // local path) and the file name (the main save slot's name). Set once by
+  // the start-up; tests set their own.
+  static void setApplicationInfo(const std::string& company, const std::string& file);
+  static const std::string& company();
+  static const std::string& file();
+  // The per-user storage folder of this application, ending with "/".
+  static std::string applicationStorageDirectory();
+  // Local path used when the application has no company.
+  static const char* const kFallbackLocalPath;
+
+  // Opens (or returns the open) store object. Raises a PlatformError for an
+  // absent or empty name, a name or local path with a ".." segment.
+  static Ref<FlxSharedObject> getLocal(const std::optional<std::string>& name,
+                                       const std::optional<std::string>& localPath = std::nullopt);
+  static std::string getPath(const std::string& localPath, const std::string& name);
+  static std::string getLegacyPath(const std::string& localPath, const std::string& name);
+  static std::optional<std::string> getData(const std::string& name, const std::string& localPath);
+  static bool newExists(const std::string& name, const std::string& localPath);
+  static bool legacyExists(const std::string& name, const std::string& localPath);
+  static bool exists(const std::string& localPath, const std::string& name);
+  static std::string getDefaultLocalPath();
+  // Creates the table once.
+  static void init();
+  // The exit hook: flushes every open object, in the order they were opened.
+  static void onExit(int32_t exitCode = 0);
+  // Forgets every open object without writing (tests, shutdown).
+  static void closeAll();
+  static size_t openCount();
+
+  FlxSharedObject(std::string localPath, std::string name);
+
+  // Writes `data` to the current location; nothing when it has no fields.
+  // An encoding error passes through; a write failure gives PENDING.
+  SharedObjectFlushStatus flush(int32_t minDiskSpace = 0);
+  // Empties `data` and deletes the file at the current location.
+  void clear();
+
+  Dynamic data;
+  const std::string& localPath() const { return localPath_; }
+  const std::string& name() const { return name_; }
+
+  // "/"-normalisation of a folder path as the store applies it.
+  static std::string normalizePath(const std::string& path);
+  // The file name part of a save name: "a/b/c" -> "#a/#b/c".
+  static std::string cleanName(const std::string& name);
+
+ private:
+  std::string localPath_;
+  std::string name_;
+};
