@@ -1,0 +1,464 @@
+#include "platform/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/RenderSession.h"
+#include "platform/text/TextRaster.h"
+#include "platform/text/TextUnits.h"
+#include "runtime/Trace.h"
+
+namespace platform {
+
+using text::FormatRun;
+using text::kGutter;
+
+namespace {
+
+std::string rangeMessage(int begin, int end, int length) {
+  return "Text range " + std::to_string(begin) + ".." + std::to_string(end) + " is outside the text (length " +
+         std::to_string(length) + ")";
+}
+
+double sanitizeLength(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+
+}  // namespace
+
+TextField::TextField() : defaultProps_(TextFormatProps::platformDefault()) {}
+
+TextField::~TextField() = default;
+
+void TextField::changed() {
+  dirty_ = true;
+  ++version_;
+}
+
+// ---------------------------------------------------------------- text
+
+std::string TextField::text() const { return text::toUtf8(text_); }
+
+void TextField::setText(std::string_view utf8) {
+  text_ = text::toUtf16(utf8);
+  runs_.clear();
+  if (!text_.empty()) runs_.push_back(FormatRun{0, length(), defaultProps_});
+  clampSelection();
+  changed();
+}
+
+void TextField::appendText(std::string_view utf8) { replaceText(length(), length(), utf8); }
+
+void TextField::replaceText(int beginIndex, int endIndex, std::string_view utf8) {
+  const int len = length();
+  const int b = std::clamp(beginIndex, 0, len);
+  const int e = std::clamp(endIndex, b, len);
+  const std::u16string add = text::toUtf16(utf8);
+  const int m = static_cast<int>(add.size());
+  text_.replace(b, e - b, add);
+
+  std::vector<FormatRun> out;
+  out.reserve(runs_.size() + 2);
+  bool inserted = false;
+  auto insertNew = [&] {
+    if (!inserted && m > 0) out.push_back(FormatRun{b, b + m, defaultProps_});
+    inserted = true;
+  };
+  for (const FormatRun& r : runs_) {
+    if (r.begin < b) {
+      FormatRun head = r;
+      head.end = std::min(r.end, b);
+      out.push_back(head);
+    }
+    if (r.end > e) {
+      insertNew();
+      FormatRun tail = r;
+      tail.begin = std::max(r.begin, e) - (e - b) + m;
+      tail.end = r.end - (e - b) + m;
+      out.push_back(tail);
+    }
+  }
+  insertNew();
+  runs_ = std::move(out);
+  coalesceRuns();
+  clampSelection();
+  changed();
+}
+
+void TextField::coalesceRuns() {
+  std::vector<FormatRun> out;
+  out.reserve(runs_.size());
+  for (FormatRun& r : runs_) {
+    if (r.end <= r.begin) continue;
+    if (!out.empty() && out.back().end == r.begin && out.back().props == r.props)
+      out.back().end = r.end;
+    else
+      out.push_back(std::move(r));
+  }
+  runs_ = std::move(out);
+}
+
+void TextField::clampSelection() {
+  const int len = length();
+  selBegin_ = std::clamp(selBegin_, 0, len);
+  selEnd_ = std::clamp(selEnd_, selBegin_, len);
+  caret_ = std::clamp(caret_, 0, len);
+}
+
+// ---------------------------------------------------------------- formats
+
+Ref<TextFormat> TextField::defaultTextFormat() const { return make<TextFormat>(defaultProps_); }
+
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+  defaultProps_.merge(format.props());
+  changed();
+}
+
+void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endIndex) {
+  const int len = length();
+  int b = beginIndex, e = endIndex;
+  if (beginIndex == -1) {
+    b = 0;
+    e = endIndex == -1 ? len : endIndex;
+  } else if (endIndex == -1) {
+    e = beginIndex + 1;
+  }
+  if (b == e) return;
+  if (b < 0 || e < 1 || e < b || b >= len || e > len) throw RangeError(rangeMessage(beginIndex, endIndex, len));
+
+  std::vector<FormatRun> out;
+  out.reserve(runs_.size() + 2);
+  for (const FormatRun& r : runs_) {
+    if (r.end <= b || r.begin >= e) {
+      out.push_back(r);
+      continue;
+    }
+    if (r.begin < b) out.push_back(FormatRun{r.begin, b, r.props});
+    FormatRun mid{std::max(r.begin, b), std::min(r.end, e), r.props};
+    mid.props.merge(format.props());
+    out.push_back(std::move(mid));
+    if (r.end > e) out.push_back(FormatRun{e, r.end, r.props});
+  }
+  runs_ = std::move(out);
+  coalesceRuns();
+  changed();
+}
+
+Ref<TextFormat> TextField::getTextFormat(int beginIndex, int endIndex) const {
+  const int len = length();
+  const int b = beginIndex == -1 ? 0 : beginIndex;
+  const int e = endIndex == -1 ? len : endIndex;
+  if (b < 0 || e < b || e > len || (b > 0 && b >= len && len > 0 && b != e))
+    throw RangeError(rangeMessage(beginIndex, endIndex, len));
+  if (runs_.empty()) return defaultTextFormat();
+  if (b == e) {
+    const int at = std::min(b, len - 1);
+    for (const FormatRun& r : runs_)
+      if (at >= r.begin && at < r.end) return make<TextFormat>(r.props);
+    return defaultTextFormat();
+  }
+  std::optional<TextFormatProps> common;
+  for (const FormatRun& r : runs_) {
+    if (r.end <= b || r.begin >= e) continue;
+    if (!common)
+      common = r.props;
+    else
+      common->intersect(r.props);
+  }
+  return make<TextFormat>(common ? *common : defaultProps_);
+}
+
+uint32_t TextField::textColor() const { return defaultProps_.color.value_or(0); }
+
+void TextField::setTextColor(uint32_t rgb) {
+  rgb &= 0xFFFFFF;
+  defaultProps_.color = rgb;
+  for (FormatRun& r : runs_) r.props.color = rgb;
+  coalesceRuns();
+  changed();
+}
+
+// ---------------------------------------------------------------- flags
+
+void TextField::setWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  changed();
+}
+
+void TextField::setAutoSize(TextFieldAutoSize v) {
+  if (autoSize_ == v) return;
+  autoSize_ = v;
+  changed();
+}
+
+void TextField::setDisplayAsPassword(bool v) {
+  if (password_ == v) return;
+  password_ = v;
+  changed();
+}
+
+void TextField::setEmbedFonts(bool v) {
+  if (embedFonts_ == v) return;
+  embedFonts_ = v;
+  changed();
+}
+
+void TextField::setBackground(bool v) {
+  background_ = v;
+  ++version_;
+}
+void TextField::setBackgroundColor(uint32_t rgb) {
+  backgroundColor_ = rgb & 0xFFFFFF;
+  ++version_;
+}
+void TextField::setBorder(bool v) {
+  border_ = v;
+  ++version_;
+}
+void TextField::setBorderColor(uint32_t rgb) {
+  borderColor_ = rgb & 0xFFFFFF;
+  ++version_;
+}
+
+// ---------------------------------------------------------------- layout
+
+void TextField::ensureLayout() const {
+  if (!dirty_) return;
+  dirty_ = false;
+  if (password_) {
+    shown_.assign(text_.size(), u'*');
+  } else {
+    shown_ = text_;
+  }
+  const bool autoWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
+  if (runs_.empty()) {
+    std::vector<FormatRun> empty{FormatRun{0, 0, defaultProps_}};
+    layout_.layout(shown_, empty, fieldWidth_, wordWrap_, autoWidth);
+  } else {
+    layout_.layout(shown_, runs_, fieldWidth_, wordWrap_, autoWidth);
+  }
+  if (autoSize_ != TextFieldAutoSize::NONE) {
+    const double oldWidth = fieldWidth_;
+    if (autoWidth) {
+      fieldWidth_ = layout_.fieldWidth();
+      const double grow = fieldWidth_ - oldWidth;
+      auto* self = const_cast<TextField*>(this);
+      if (autoSize_ == TextFieldAutoSize::RIGHT)
+        self->setX(x() - grow * scaleX());
+      else if (autoSize_ == TextFieldAutoSize::CENTER)
+        self->setX(x() - grow * scaleX() / 2);
+    }
+    fieldHeight_ = layout_.textHeight() + 2 * kGutter;
+  }
+  scrollV_ = std::clamp(scrollV_, 1, std::max(1, maxScrollV()));
+  scrollH_ = std::clamp(scrollH_, 0, maxScrollH());
+}
+
+double TextField::width() const {
+  ensureLayout();
+  return fieldWidth_ * std::abs(scaleX());
+}
+
+double TextField::height() const {
+  ensureLayout();
+  return fieldHeight_ * std::abs(scaleY());
+}
+
+void TextField::setWidth(double w) {
+  const double s = std::abs(scaleX());
+  fieldWidth_ = sanitizeLength(s > 0 ? w / s : w);
+  changed();
+}
+
+void TextField::setHeight(double h) {
+  const double s = std::abs(scaleY());
+  fieldHeight_ = sanitizeLength(s > 0 ? h / s : h);
+  changed();
+}
+
+double TextField::textWidth() const { return laidOut().textWidth(); }
+double TextField::textHeight() const { return laidOut().textHeight(); }
+int TextField::numLines() const { return static_cast<int>(laidOut().lines().size()); }
+
+TextLineMetrics TextField::getLineMetrics(int lineIndex) const {
+  const auto& lines = laidOut().lines();
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size()))
+    throw RangeError("Line index " + std::to_string(lineIndex) + " is outside the text");
+  const text::LayoutLine& L = lines[lineIndex];
+  TextLineMetrics m;
+  m.x = L.x;
+  m.width = L.width;
+  m.ascent = L.ascent;
+  m.descent = L.descent;
+  m.leading = L.leading;
+  m.height = L.ascent + L.descent + L.leading;
+  return m;
+}
+
+int TextField::getLineIndexOfChar(int charIndex) const {
+  if (charIndex < 0 || charIndex >= length()) return -1;
+  return laidOut().unitLine(charIndex);
+}
+
+int TextField::getLineOffset(int lineIndex) const {
+  const auto& lines = laidOut().lines();
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size()))
+    throw RangeError("Line index " + std::to_string(lineIndex) + " is outside the text");
+  return lines[lineIndex].begin;
+}
+
+int TextField::getLineLength(int lineIndex) const {
+  const auto& lines = laidOut().lines();
+  if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size()))
+    throw RangeError("Line index " + std::to_string(lineIndex) + " is outside the text");
+  return lines[lineIndex].end - lines[lineIndex].begin;
+}
+
+std::string TextField::getLineText(int lineIndex) const {
+  const int offset = getLineOffset(lineIndex);
+  return text::toUtf8(std::u16string_view(text_).substr(offset, getLineLength(lineIndex)));
+}
+
+std::optional<Rectangle> TextField::getCharBoundaries(int charIndex) const {
+  const text::TextLayout& lay = laidOut();
+  if (charIndex < 0 || charIndex >= lay.unitCount()) return std::nullopt;
+  const char16_t c = text_[charIndex];
+  if (c == u'\n' || c == u'\r') return std::nullopt;
+  const text::LayoutLine& L = lay.lines()[lay.unitLine(charIndex)];
+  return Rectangle(lay.unitX(charIndex), L.y, lay.unitAdvance(charIndex), L.ascent + L.descent);
+}
+
+double TextField::visibleTop() const {
+  const auto& lines = laidOut().lines();
+  const int first = std::clamp(scrollV_ - 1, 0, static_cast<int>(lines.size()) - 1);
+  return lines.empty() ? kGutter : lines[first].y;
+}
+
+int TextField::getLineIndexAtPoint(double px, double py) const {
+  const auto& lines = laidOut().lines();
+  if (px < 0 || py < 0 || px > fieldWidth_ || py > fieldHeight_) return -1;
+  const double y = py + visibleTop() - kGutter;
+  for (int l = std::max(0, scrollV_ - 1); l < static_cast<int>(lines.size()); ++l) {
+    const text::LayoutLine& L = lines[l];
+    if (y >= L.y && y < L.y + L.height() + L.leading) return l;
+  }
+  return -1;
+}
+
+int TextField::getCharIndexAtPoint(double px, double py) const {
+  const int line = getLineIndexAtPoint(px, py);
+  if (line < 0) return -1;
+  const text::TextLayout& lay = layout_;
+  const text::LayoutLine& L = lay.lines()[line];
+  const double x = px + scrollH_;
+  for (int u = L.begin; u < L.textEnd; ++u)
+    if (x >= lay.unitX(u) && x < lay.unitX(u) + lay.unitAdvance(u)) return u;
+  return -1;
+}
+
+// ---------------------------------------------------------------- scrolling
+
+int TextField::maxScrollH() const {
+  const text::TextLayout& lay = laidOut();
+  return std::max(0, static_cast<int>(std::ceil(lay.contentWidth() - fieldWidth_)));
+}
+
+int TextField::scrollH() const {
+  ensureLayout();
+  return scrollH_;
+}
+
+void TextField::setScrollH(int v) {
+  ensureLayout();
+  const int c = std::clamp(v, 0, maxScrollH());
+  if (c != scrollH_) {
+    scrollH_ = c;
+    ++version_;
+  }
+}
+
+int TextField::maxScrollV() const {
+  const auto& lines = laidOut().lines();
+  const double room = fieldHeight_ - 2 * kGutter;
+  const int count = static_cast<int>(lines.size());
+  if (count == 0) return 1;
+  // The first line from which every remaining line fits.
+  const double bottom = lines.back().y + lines.back().height();
+  int first = count - 1;
+  while (first > 0 && bottom - lines[first - 1].y <= room + 1e-9) --first;
+  return first + 1;
+}
+
+int TextField::scrollV() const {
+  ensureLayout();
+  return scrollV_;
+}
+
+void TextField::setScrollV(int v) {
+  ensureLayout();
+  const int c = std::clamp(v, 1, maxScrollV());
+  if (c != scrollV_) {
+    scrollV_ = c;
+    ++version_;
+  }
+}
+
+int TextField::bottomScrollV() const {
+  const auto& lines = laidOut().lines();
+  const double limit = visibleTop() + fieldHeight_ - 2 * kGutter;
+  int last = std::max(0, scrollV_ - 1);
+  while (last + 1 < static_cast<int>(lines.size()) &&
+         lines[last + 1].y + lines[last + 1].height() <= limit + 1e-9)
+    ++last;
+  return last + 1;
+}
+
+// ---------------------------------------------------------------- selection
+
+void TextField::setSelection(int beginIndex, int endIndex) {
+  const int len = length();
+  selBegin_ = std::clamp(std::min(beginIndex, endIndex), 0, len);
+  selEnd_ = std::clamp(std::max(beginIndex, endIndex), 0, len);
+  caret_ = std::clamp(endIndex, 0, len);
+}
+
+// ---------------------------------------------------------------- drawing
+
+Rectangle TextField::contentBounds() const {
+  ensureLayout();
+  return Rectangle(0, 0, fieldWidth_, fieldHeight_);
+}
+
+void TextField::renderTo(BitmapData& target, const Matrix& matrix, const Rectangle* clip) const {
+  ensureLayout();
+  if (matrix.a != 1 || matrix.b != 0 || matrix.c != 0 || matrix.d != 1) {
+    static bool reported = false;
+    if (!reported) trace("TextField: only translation is applied when drawing into a bitmap");
+    reported = true;
+  }
+  text::TextRaster raster(target, matrix.tx, matrix.ty, fieldWidth_, fieldHeight_, clip);
+  if (background_) raster.fill(backgroundColor_);
+  const text::TextLayout& lay = layout_;
+  const double top = visibleTop() - kGutter;
+  raster.drawText(lay, scrollH_, top, std::max(0, scrollV_ - 1));
+  if (border_) raster.frame(borderColor_);
+  raster.finish();
+}
+
+void TextField::renderContent(RenderSession& session, const RenderState& state) {
+  ensureLayout();
+  const int w = static_cast<int>(std::ceil(fieldWidth_));
+  const int h = static_cast<int>(std::ceil(fieldHeight_));
+  if (w <= 0 || h <= 0 || !BitmapData::sizeAllowed(w, h)) return;
+  if (!cache_ || cache_->width() != w || cache_->height() != h) {
+    cache_ = make<BitmapData>(w, h, true, 0);
+    cacheVersion_ = 0;
+  }
+  if (cacheVersion_ != version_) {
+    cache_->fillRect(cache_->rect(), 0);
+    renderTo(*cache_);
+    cacheVersion_ = version_;
+  }
+  session.drawBitmap(*cache_, state, true);
+}
+
+}  // namespace platform
