@@ -1,3 +1,4 @@
+// bench-layer: runtime
 // Reading a chart-shaped JSON text of about 5 MB: the raw parser alone next
 // to the full read into dynamic values that the game uses.
 #include <benchmark/benchmark.h>
