@@ -12,7 +12,7 @@ list(REMOVE_DUPLICATES _bt_font_names)
 set(_bt_font_dir "${PROJECT_BINARY_DIR}/fonts")
 set(_bt_font_outputs)
 foreach(_f IN LISTS _bt_font_names)
-  unset(_bt_font_src CACHE)
+  unset(_bt_font_src)
   find_file(_bt_font_src "${_f}"
             PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/truetype/liberation2
                   /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/noto
