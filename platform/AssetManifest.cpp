@@ -1,0 +1,151 @@
+#include "platform/AssetManifest.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "platform/fs/ContentPath.h"
+#include "platform/fs/FileSystem.h"
+#include "runtime/Trace.h"
+
+namespace platform {
+
+namespace {
+std::string jsonQuote(std::string_view s) {
+  std::string o = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      o += '\\';
+      o += char(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      o += buf;
+    } else {
+      o += char(c);
+    }
+  }
+  return o + "\"";
+}
+}  // namespace
+
+Ref<AssetManifest> AssetManifest::fromFile(const std::string& path, const std::string& rootPath) {
+  auto text = FileSystem::readText(path);
+  if (!text) {
+    BT_TRACE("Assets: cannot read the manifest \"" + path + "\"");
+    return nullptr;
+  }
+  std::string root = rootPath;
+  if (root.empty()) {
+    root = FileSystem::directoryOf(FileSystem::directoryOf(path));
+    if (root.empty()) root = ".";
+  }
+  return parse(*text, root, path);
+}
+
+Ref<AssetManifest> AssetManifest::parse(std::string_view json, const std::string& rootPath, std::string_view origin) {
+  const std::string where(origin);
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded(json);
+  simdjson::dom::element doc;
+  if (parser.parse(padded).get(doc) != simdjson::SUCCESS || !doc.is_object()) {
+    BT_TRACE("Assets: the manifest \"" + where + "\" is not valid JSON");
+    return nullptr;
+  }
+  simdjson::dom::array list;
+  if (doc["assets"].get_array().get(list) != simdjson::SUCCESS) {
+    BT_TRACE("Assets: the manifest \"" + where + "\" has no \"assets\" list");
+    return nullptr;
+  }
+  Ref<AssetManifest> m = make<AssetManifest>();
+  m->rootPath = rootPath;
+  std::string_view name;
+  if (doc["name"].get_string().get(name) == simdjson::SUCCESS) m->name = std::string(name);
+  std::set<std::string, std::less<>> seen;
+  size_t index = 0;
+  for (simdjson::dom::element e : list) {
+    ++index;
+    std::string_view id, path, type;
+    if (e["id"].get_string().get(id) != simdjson::SUCCESS || e["path"].get_string().get(path) != simdjson::SUCCESS) {
+      BT_TRACE("Assets: \"" + where + "\": entry " + std::to_string(index) + " lacks an id or a path; skipped");
+      continue;
+    }
+    AssetType t = AssetType::BINARY;
+    if (e["type"].get_string().get(type) == simdjson::SUCCESS) {
+      auto parsed = AssetTypes::parse(type);
+      if (!parsed) {
+        BT_TRACE("Assets: \"" + where + "\": unknown type \"" + std::string(type) + "\" of \"" + std::string(id) +
+                 "\"; skipped");
+        continue;
+      }
+      t = *parsed;
+    }
+    auto clean = ContentPath::normalize(path);
+    if (!clean || clean->rfind("assets/", 0) != 0) {
+      BT_TRACE("Assets: \"" + where + "\": the path \"" + std::string(path) + "\" of \"" + std::string(id) +
+               "\" lies outside the asset folder; refused");
+      continue;
+    }
+    if (!seen.insert(std::string(id)).second) {
+      BT_TRACE("Assets: \"" + where + "\": the id \"" + std::string(id) + "\" appears twice; the first is kept");
+      continue;
+    }
+    int64_t size = 0;
+    if (e["size"].get_int64().get(size) != simdjson::SUCCESS || size < 0) size = 0;
+    m->assets.push_back({std::string(id), *clean, t, size});
+  }
+  return m;
+}
+
+std::vector<Ref<AssetManifest>> AssetManifest::scanAssetFolders(const std::string& contentRoot) {
+  namespace fs = std::filesystem;
+  std::vector<Ref<AssetManifest>> out;
+  for (const char* name : {"default", "shared", "songs", "videos"}) {
+    out.push_back(make<AssetManifest>());
+    out.back()->name = name;
+    out.back()->rootPath = contentRoot;
+  }
+  auto libraryOf = [&](const std::string& rel) -> AssetManifest& {
+    for (size_t i = 1; i < out.size(); ++i)
+      if (rel.rfind("assets/" + out[i]->name + "/", 0) == 0) return *out[i];
+    return *out[0];
+  };
+  std::error_code ec;
+  fs::path root(contentRoot);
+  fs::path assets = root / "assets";
+  if (fs::is_directory(assets, ec)) {
+    for (auto it = fs::recursive_directory_iterator(assets, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      std::string file = it->path().filename().string();
+      if (file.empty() || file[0] == '.') {
+        if (it->is_directory(ec)) it.disable_recursion_pending();
+        continue;
+      }
+      // Links could lead outside the folder: not followed, not listed.
+      if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+      auto rel = ContentPath::normalize(fs::relative(it->path(), root, ec).generic_string(), true);
+      if (ec || !rel) continue;
+      auto size = it->file_size(ec);
+      libraryOf(*rel).assets.push_back({*rel, *rel, AssetTypes::ofPath(*rel), ec ? 0 : int64_t(size)});
+    }
+  }
+  for (auto& m : out)
+    std::sort(m->assets.begin(), m->assets.end(), [](const Asset& a, const Asset& b) { return a.id < b.id; });
+  return out;
+}
+
+std::string AssetManifest::serialize() const {
+  std::string o = "{\n  \"version\": 1,\n  \"name\": " + jsonQuote(name) + ",\n  \"assets\": [";
+  for (size_t i = 0; i < assets.size(); ++i) {
+    const Asset& a = assets[i];
+    o += i ? ",\n    " : "\n    ";
+    o += "{\"id\": " + jsonQuote(a.id) + ", \"path\": " + jsonQuote(a.path) + ", \"type\": \"" +
+         AssetTypes::name(a.type) + "\", \"size\": " + std::to_string(a.size) + "}";
+  }
+  o += assets.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return o;
+}
+
+}  // namespace platform

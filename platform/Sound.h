@@ -1,0 +1,84 @@
+#pragma once
+// A sound: encoded data (Ogg Vorbis or WAVE) ready to play on channels.
+//
+// Short sounds are decoded whole once and every channel reads the same PCM;
+// longer ones (music, song tracks) keep their encoded bytes and each channel
+// decodes as it plays. A sound that could not be read or decoded has no data:
+// `length` is 0 and `play` returns null; the failure is traced.
+//
+// Events, all on the main thread through the mixer's pump: after `load`,
+// "id3" (when the file carries tags) then "complete", or "ioError" when the
+// file cannot be read.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/EventDispatcher.h"
+#include "platform/ID3Info.h"
+#include "platform/SoundChannel.h"
+#include "platform/SoundTransform.h"
+#include "platform/audio/Decoder.h"
+
+namespace platform {
+
+class Sound : public EventDispatcher {
+ public:
+  static constexpr const char* ID3 = "id3";
+  static constexpr const char* IO_ERROR = "ioError";
+  // Sounds up to this many seconds long are decoded whole.
+  static constexpr double kDecodeWholeSeconds = 12.0;
+
+  Sound();
+  ~Sound() override;
+
+  // Decodes a file; a missing or unreadable file gives a sound without data.
+  static Ref<Sound> fromFile(const std::string& path);
+  // Decodes encoded bytes; `name` only labels diagnostics.
+  static Ref<Sound> fromBytes(std::vector<uint8_t> bytes, std::string_view name = "bytes");
+  // A sound over PCM already decoded (16-bit interleaved, 1 or 2 channels).
+  static Ref<Sound> fromPcm(audio::PcmData pcm);
+
+  // Replaces the data with the decoded bytes (kept whole or streamed by length).
+  void loadCompressedDataFromByteArray(const uint8_t* data, size_t size);
+  // Opens a file for streaming; "complete" (or "ioError") follows on the pump.
+  void load(const std::string& url);
+  // Drops the data; channels already playing go on.
+  void close();
+
+  // Starts a channel at `startTime` ms, playing `loops` more times from there.
+  // Null when the sound has no data or no channel can be opened.
+  Ref<SoundChannel> play(double startTime = 0, int loops = 0, const Ref<SoundTransform>& transform = nullptr);
+
+  bool hasData() const { return pcm_ || stream_; }
+  // Length in whole milliseconds (0 without data).
+  int length() const;
+  // Exact length in milliseconds.
+  double lengthExact() const;
+  int64_t frames() const { return frames_; }
+  int sampleRate() const { return rate_; }
+  int channels() const { return channels_; }
+  bool streamed() const { return stream_ != nullptr; }
+  // Whole PCM, decoding a streamed sound on request (empty without data).
+  audio::SharedPcm decodePcm() const;
+
+  Ref<ID3Info> id3() const { return id3_; }
+  // Where the data came from (file path or label), for diagnostics.
+  const std::string& origin() const { return origin_; }
+
+ private:
+  // Reads the header and keeps the data, decoded whole or streamed.
+  bool setData(audio::SharedBytes bytes, std::string_view name, bool forceStream);
+  void clear();
+
+  audio::SharedPcm pcm_;
+  audio::SharedBytes stream_;
+  int64_t frames_ = 0;
+  int rate_ = 0;
+  int channels_ = 0;
+  Ref<ID3Info> id3_;
+  std::string origin_;
+};
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/SoundChannel.h"
+
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Sound.h"
+#include "platform/audio/Decoder.h"
+#include "platform/audio/Mixer.h"
+#include "runtime/Trace.h"
+
+namespace platform {
+
+SoundChannel::SoundChannel() = default;
+
+SoundChannel::~SoundChannel() { releaseSource(); }
+
+Ref<SoundChannel> SoundChannel::start(Sound* sound, std::unique_ptr<audio::Decoder> decoder, double startMs,
+                                      int loops, const SoundTransform* transform) {
+  if (!decoder || !audio::Mixer::ensureOpen()) return nullptr;
+  Ref<SoundChannel> c(new SoundChannel());
+  c->sound_ = sound;
+  c->rate_ = decoder->rate();
+  c->channels_ = decoder->channels();
+  if (!(startMs > 0)) startMs = 0;  // negative and NaN start at the beginning
+  c->startFrame_ = std::min<int64_t>(int64_t(std::llround(startMs * c->rate_ / 1000.0)), decoder->frames());
+  c->loopsLeft_ = std::max(loops, 0);
+  c->decoder_ = std::move(decoder);
+  if (transform) {
+    c->volume_ = transform->volume;
+    c->pan_ = transform->pan;
+  }
+  alGetError();
+  alGenSources(1, &c->source_);
+  if (alGetError() != AL_NO_ERROR) {
+    c->source_ = 0;
+    BT_TRACE("Sound: no free channel to play on");
+    return nullptr;
+  }
+  alGenBuffers(kBuffers, c->buffers_);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteSources(1, &c->source_);
+    c->source_ = 0;
+    for (unsigned& b : c->buffers_) b = 0;
+    BT_TRACE("Sound: cannot allocate audio buffers");
+    return nullptr;
+  }
+  c->decoded_.reset(new int16_t[size_t(kBlockFrames) * 2]);
+  c->mixed_.reset(new int16_t[size_t(kBlockFrames) * 2]);
+  if (audio::Mixer::directChannels()) alSourcei(c->source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  alSourcei(c->source_, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(c->source_, AL_POSITION, 0, 0, 0);
+  c->applyGain();
+  c->decoder_->seek(c->startFrame_);
+  c->lastEnd_ = c->startFrame_;
+  c->stoppedAt_ = c->startFrame_;
+  for (int i = 0; i < kBuffers; ++i) {
+    if (!c->fill(c->buffers_[i])) break;
+    alSourceQueueBuffers(c->source_, 1, &c->buffers_[i]);
+  }
+  if (c->count_ > 0) alSourcePlay(c->source_);
+  audio::Mixer::attach(c.get());
+  return c;
+}
+
+bool SoundChannel::fill(unsigned buffer) {
+  if (drained_ || count_ >= kBuffers) return false;
+  int n = decoder_->read(decoded_.get(), kBlockFrames);
+  if (n <= 0 && loopsLeft_ > 0) {
+    // A block never spans the loop point, so each block is one run of frames.
+    --loopsLeft_;
+    decoder_->seek(startFrame_);
+    lastEnd_ = startFrame_;
+    n = decoder_->read(decoded_.get(), kBlockFrames);
+  }
+  if (n <= 0) {
+    drained_ = true;
+    return false;
+  }
+  // Stereo out; the pan lowers the opposite side.
+  float lg = pan_ > 0 ? float(1 - std::min(pan_, 1.0)) : 1.0f;
+  float rg = pan_ < 0 ? float(1 + std::max(pan_, -1.0)) : 1.0f;
+  Block& b = blocks_[(head_ + count_) % kBuffers];
+  b.buffer = buffer;
+  b.start = lastEnd_;
+  b.frames = n;
+  const int16_t* in = decoded_.get();
+  int16_t* out = mixed_.get();
+  for (int p = 0; p < kPeaks; ++p) {
+    b.peakL[p] = 0;
+    b.peakR[p] = 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    int l = in[i * channels_];
+    int r = channels_ > 1 ? in[i * channels_ + 1] : l;
+    if (lg != 1.0f) l = int(std::lround(l * lg));
+    if (rg != 1.0f) r = int(std::lround(r * rg));
+    out[2 * i] = int16_t(l);
+    out[2 * i + 1] = int16_t(r);
+    float& pl = b.peakL[i / kPeakStep];
+    float& pr = b.peakR[i / kPeakStep];
+    pl = std::max(pl, std::abs(l) / 32768.0f);
+    pr = std::max(pr, std::abs(r) / 32768.0f);
+  }
+  alBufferData(buffer, AL_FORMAT_STEREO16, out, n * 4, rate_);
+  ++count_;
+  lastEnd_ += n;
+  return true;
+}
+
+bool SoundChannel::update() {
+  if (!source_) return false;
+  // The state is read first: a source seen stopped has processed every block,
+  // so after the unqueue below the queue holds only fresh blocks and a
+  // restart cannot replay old audio.
+  ALint st = 0, processed = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &st);
+  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  while (processed-- > 0 && count_ > 0) {
+    ALuint buf = 0;
+    alSourceUnqueueBuffers(source_, 1, &buf);
+    head_ = (head_ + 1) % kBuffers;
+    --count_;
+    if (fill(buf)) alSourceQueueBuffers(source_, 1, &buf);
+  }
+  if (count_ == 0) return true;  // everything played
+  if (st == AL_STOPPED || st == AL_INITIAL) alSourcePlay(source_);  // ran dry between pumps: go on
+  return false;
+}
+
+const SoundChannel::Block* SoundChannel::blockAt(int64_t& offset) const {
+  if (!source_ || count_ == 0) return nullptr;
+  ALint off = 0, st = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &st);
+  alGetSourcei(source_, AL_SAMPLE_OFFSET, &off);
+  if (st == AL_STOPPED) {
+    // Every queued block has been played; the position is the end of the last.
+    const Block& last = blocks_[(head_ + count_ - 1) % kBuffers];
+    offset = last.frames;
+    return &last;
+  }
+  offset = off;
+  for (int i = 0; i < count_; ++i) {
+    const Block& b = blocks_[(head_ + i) % kBuffers];
+    if (offset < b.frames || i == count_ - 1) {
+      offset = std::min<int64_t>(offset, b.frames);
+      return &b;
+    }
+    offset -= b.frames;
+  }
+  return nullptr;
+}
+
+int64_t SoundChannel::positionFrames() const {
+  if (!source_) return stoppedAt_;
+  int64_t offset = 0;
+  const Block* b = blockAt(offset);
+  return b ? b->start + offset : lastEnd_;
+}
+
+double SoundChannel::position() const { return rate_ > 0 ? double(positionFrames()) * 1000.0 / rate_ : 0; }
+
+double SoundChannel::leftPeak() const {
+  int64_t offset = 0;
+  const Block* b = blockAt(offset);
+  if (!b) return 0;
+  return b->peakL[std::min<int64_t>(offset / kPeakStep, kPeaks - 1)] * std::max(volume_, 0.0);
+}
+
+double SoundChannel::rightPeak() const {
+  int64_t offset = 0;
+  const Block* b = blockAt(offset);
+  if (!b) return 0;
+  return b->peakR[std::min<int64_t>(offset / kPeakStep, kPeaks - 1)] * std::max(volume_, 0.0);
+}
+
+void SoundChannel::stop() {
+  if (!source_) return;
+  stoppedAt_ = positionFrames();
+  Ref<SoundChannel> keep(this);
+  releaseSource();
+  audio::Mixer::detach(this);
+}
+
+void SoundChannel::releaseSource() {
+  if (!source_) return;
+  alSourceStop(source_);
+  alSourcei(source_, AL_BUFFER, 0);
+  alDeleteSources(1, &source_);
+  alDeleteBuffers(kBuffers, buffers_);
+  source_ = 0;
+  for (unsigned& b : buffers_) b = 0;
+  count_ = 0;
+  decoder_.reset();
+}
+
+Ref<SoundTransform> SoundChannel::soundTransform() const { return make<SoundTransform>(volume_, pan_); }
+
+void SoundChannel::setSoundTransform(const Ref<SoundTransform>& transform) {
+  if (!transform) return;
+  volume_ = transform->volume;
+  pan_ = transform->pan;  // reaches the blocks queued from now on
+  applyGain();
+}
+
+void SoundChannel::setPitch(double pitch) {
+  if (!(pitch > 0)) return;  // OpenAL takes only positive rates
+  pitch_ = pitch;
+  applyGain();
+}
+
+void SoundChannel::applyGain() {
+  if (!source_) return;
+  double v = volume_ == volume_ ? std::max(volume_, 0.0) : 0.0;
+  alSourcef(source_, AL_GAIN, float(v));
+  alSourcef(source_, AL_PITCH, float(pitch_));
+}
+
+}  // namespace platform

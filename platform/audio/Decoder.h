@@ -1,0 +1,73 @@
+#pragma once
+// Decoders turn encoded sound data (Ogg Vorbis, RIFF WAVE) into 16-bit
+// interleaved PCM. A decoder reads forward from a cursor that can be moved to
+// any frame; channels use one each, so several can play one sound at once.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::audio {
+
+// Title and artist read from a file's tags (Vorbis comments, WAV INFO list).
+struct Tags {
+  std::string title;
+  std::string artist;
+  std::string album;
+  std::string comment;
+  std::string genre;
+  std::string track;
+  std::string year;
+};
+
+// Sound data decoded whole: 16-bit signed samples, interleaved.
+struct PcmData {
+  int channels = 0;
+  int rate = 0;
+  std::vector<int16_t> samples;
+  int64_t frames() const { return channels > 0 ? int64_t(samples.size()) / channels : 0; }
+};
+
+enum class SoundFormat { Unknown, Vorbis, Wave };
+
+// Guesses the format from the first bytes.
+SoundFormat sniffFormat(const uint8_t* data, size_t size);
+
+class Decoder {
+ public:
+  virtual ~Decoder() = default;
+  int channels() const { return channels_; }
+  int rate() const { return rate_; }
+  // Total number of frames (one sample per channel).
+  int64_t frames() const { return frames_; }
+  // Moves the cursor; a frame past the end moves it to the end.
+  virtual bool seek(int64_t frame) = 0;
+  // Reads up to `maxFrames` frames into `out` (channels() samples each).
+  // Returns the number read, 0 at the end; a decoding error ends the stream
+  // (with a trace) and reads as the end.
+  virtual int read(int16_t* out, int maxFrames) = 0;
+
+ protected:
+  int channels_ = 0;
+  int rate_ = 0;
+  int64_t frames_ = 0;
+};
+
+// Encoded bytes shared by every decoder that reads them.
+using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
+using SharedPcm = std::shared_ptr<const PcmData>;
+
+// Opens a decoder over encoded bytes; null (and `error` set) when the data is
+// neither Ogg Vorbis nor a WAVE file we can read. `tags` receives the file's
+// tags when given.
+std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags = nullptr);
+// A decoder over PCM already in memory.
+std::unique_ptr<Decoder> openPcmDecoder(const SharedPcm& pcm);
+
+// Decodes a whole stream. A decoding error in the middle keeps what came
+// before it and sets `error`.
+bool decodeAll(Decoder& decoder, PcmData& out, std::string& error);
+
+}  // namespace platform::audio

@@ -1,0 +1,245 @@
+// Asset libraries built from manifests of a small content tree made by the
+// test: lookups by id, type and library, the cache, and refused entries.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/AssetManifest.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
+#include "platform/Sound.h"
+#include "platform/audio/Encoder.h"
+#include "platform/fs/FileSystem.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>& traces() {
+  static std::vector<std::string> t;
+  return t;
+}
+void captureTrace(std::string_view m, const TracePos*) { traces().emplace_back(m); }
+
+std::vector<uint8_t> wave(double seconds) {
+  audio::PcmData p;
+  p.channels = 1;
+  p.rate = 22050;
+  p.samples.assign(size_t(seconds * p.rate), 1000);
+  return audio::encodeWave(p);
+}
+
+class AssetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::string(BT_BINARY_DIR) + "/asset-test-" + std::to_string(getpid());
+    std::filesystem::remove_all(root_);
+    auto bmp = BitmapData::create(3, 2, true, 0xFF112233);
+    write("assets/images/box.png", PngCodec::encode(*bmp));
+    writeText("assets/data/info.json", "{\"answer\": 42}");
+    write("assets/sounds/beep.wav", wave(0.1));
+    write("assets/music/theme.wav", wave(0.2));
+    writeText("assets/shared/data/shared.txt", "shared text");
+    write("assets/shared/sounds/hit.wav", wave(0.05));
+    write("assets/songs/demo/Inst.wav", wave(0.3));
+    writeText("assets/videos/readme.txt", "videos");
+    writeText("assets/.hidden", "not listed");
+    traces().clear();
+  }
+  void TearDown() override {
+    setTraceFunction(nullptr);
+    Assets::reset();
+    std::filesystem::remove_all(root_);
+  }
+  void write(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    std::string path = root_ + "/" + rel;
+    ASSERT_TRUE(FileSystem::createDirectory(FileSystem::directoryOf(path)));
+    ASSERT_TRUE(FileSystem::writeBytes(path, bytes));
+  }
+  void writeText(const std::string& rel, const std::string& text) { write(rel, std::vector<uint8_t>(text.begin(), text.end())); }
+  // Writes the manifests as the build does and registers the four libraries.
+  void loadAll() {
+    ASSERT_TRUE(FileSystem::createDirectory(root_ + "/manifest"));
+    for (auto& m : AssetManifest::scanAssetFolders(root_)) {
+      ASSERT_TRUE(FileSystem::writeText(root_ + "/manifest/" + m->name + ".json", m->serialize()));
+      Assets::setLibraryPath(m->name, root_ + "/manifest/" + m->name + ".json");
+    }
+    for (const char* name : {"videos", "songs", "shared", "default"}) ASSERT_TRUE(Assets::loadLibrary(name));
+  }
+  std::string root_;
+};
+
+TEST_F(AssetTest, ManifestsSplitTheFoldersIntoLibrariesWithTypes) {
+  auto manifests = AssetManifest::scanAssetFolders(root_);
+  ASSERT_EQ(manifests.size(), 4u);
+  std::vector<std::string> names;
+  for (auto& m : manifests) names.push_back(m->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"default", "shared", "songs", "videos"}));
+  auto ids = [](const AssetManifest& m) {
+    std::vector<std::string> v;
+    for (auto& a : m.assets) v.push_back(a.id + "=" + AssetTypes::name(a.type));
+    return v;
+  };
+  EXPECT_EQ(ids(*manifests[0]), (std::vector<std::string>{"assets/data/info.json=TEXT", "assets/images/box.png=IMAGE",
+                                                          "assets/music/theme.wav=MUSIC", "assets/sounds/beep.wav=SOUND"}));
+  EXPECT_EQ(ids(*manifests[1]), (std::vector<std::string>{"assets/shared/data/shared.txt=TEXT",
+                                                          "assets/shared/sounds/hit.wav=SOUND"}));
+  EXPECT_EQ(ids(*manifests[2]), (std::vector<std::string>{"assets/songs/demo/Inst.wav=MUSIC"}));
+  EXPECT_EQ(manifests[0]->assets[0].size, 14);
+  // What is written reads back the same.
+  auto again = AssetManifest::parse(manifests[0]->serialize(), root_, "round trip");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->serialize(), manifests[0]->serialize());
+}
+
+TEST_F(AssetTest, LookupsByTypeAndLibrary) {
+  loadAll();
+  struct Case {
+    const char* id;
+    const char* type;
+    bool exists;
+  } cases[] = {
+      {"assets/images/box.png", "IMAGE", true},
+      {"assets/images/box.png", "SOUND", false},
+      {"assets/images/box.png", "", true},
+      {"preload:assets/images/box.png", "IMAGE", true},
+      {"default:assets/data/info.json", "TEXT", true},
+      {"assets/sounds/beep.wav", "SOUND", true},
+      {"assets/sounds/beep.wav", "MUSIC", true},  // sound and music answer for each other
+      {"assets/music/theme.wav", "SOUND", true},
+      {"shared:assets/shared/sounds/hit.wav", "SOUND", true},
+      {"assets/shared/sounds/hit.wav", "SOUND", false},  // not in the default library
+      {"songs:assets/songs/demo/Inst.wav", "MUSIC", true},
+      {"videos:assets/videos/readme.txt", "TEXT", true},
+      {"week9:assets/week9/x.png", "IMAGE", false},  // library not registered
+      {"assets/images/nothing.png", "IMAGE", false},
+      {"assets/images/box.png", "NOT_A_TYPE", false},
+      {"assets/.hidden", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Assets::exists(c.id, std::string_view(c.type)), c.exists) << c.id << " " << c.type;
+
+  EXPECT_EQ(*Assets::getText("assets/data/info.json"), "{\"answer\": 42}");
+  EXPECT_EQ(*Assets::getText("shared:assets/shared/data/shared.txt"), "shared text");
+  EXPECT_EQ(*Assets::getPath("songs:assets/songs/demo/Inst.wav"), root_ + "/assets/songs/demo/Inst.wav");
+  setTraceFunction(captureTrace);
+  EXPECT_FALSE(Assets::getText("assets/data/missing.json"));
+  ASSERT_EQ(traces().size(), 1u);
+  EXPECT_NE(traces()[0].find("assets/data/missing.json"), std::string::npos);
+
+  auto sounds = Assets::list(AssetType::SOUND);
+  std::sort(sounds.begin(), sounds.end());
+  EXPECT_EQ(sounds, (std::vector<std::string>{"assets/music/theme.wav", "assets/sounds/beep.wav",
+                                              "shared:assets/shared/sounds/hit.wav",
+                                              "songs:assets/songs/demo/Inst.wav"}));
+  EXPECT_TRUE(Assets::hasLibrary("preload"));
+  EXPECT_EQ(Assets::getLibrary(""), Assets::getLibrary("default"));
+  EXPECT_FALSE(Assets::getLibrary("week9"));
+}
+
+TEST_F(AssetTest, BitmapsWithAndWithoutTheCache) {
+  loadAll();
+  Ref<BitmapData> a = Assets::getBitmapData("assets/images/box.png");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->width(), 3);
+  EXPECT_EQ(a->height(), 2);
+  EXPECT_EQ(a->getPixel32(1, 1), 0xFF112233u);
+  EXPECT_EQ(Assets::getBitmapData("assets/images/box.png"), a);
+  Ref<BitmapData> fresh = Assets::getBitmapData("assets/images/box.png", false);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, a);
+  EXPECT_TRUE(Assets::cache().removeBitmapData("assets/images/box.png"));
+  EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/box.png"));
+  EXPECT_NE(Assets::getBitmapData("assets/images/box.png"), a);
+  // Uncached lookups leave nothing behind, and a disabled cache keeps nothing.
+  Assets::cache().clear();
+  Assets::getBitmapData("assets/images/box.png", false);
+  EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/box.png"));
+  Assets::cache().enabled = false;
+  EXPECT_NE(Assets::getBitmapData("assets/images/box.png"), Assets::getBitmapData("assets/images/box.png"));
+  setTraceFunction(captureTrace);
+  EXPECT_FALSE(Assets::getBitmapData("assets/data/info.json"));  // not an image
+}
+
+TEST_F(AssetTest, SoundsAndTheCacheClearedByPrefix) {
+  loadAll();
+  Ref<Sound> beep = Assets::getSound("assets/sounds/beep.wav");
+  ASSERT_TRUE(beep);
+  EXPECT_EQ(beep->length(), 100);
+  EXPECT_EQ(Assets::getSound("assets/sounds/beep.wav"), beep);
+  Ref<Sound> inst = Assets::getMusic("songs:assets/songs/demo/Inst.wav");
+  ASSERT_TRUE(inst);
+  EXPECT_EQ(inst->length(), 300);
+  EXPECT_TRUE(Assets::cache().hasSound("songs:assets/songs/demo/Inst.wav"));
+  Assets::cache().clear("songs");
+  EXPECT_FALSE(Assets::cache().hasSound("songs:assets/songs/demo/Inst.wav"));
+  EXPECT_TRUE(Assets::cache().hasSound("assets/sounds/beep.wav"));
+  setTraceFunction(captureTrace);
+  EXPECT_FALSE(Assets::getSound("assets/sounds/none.wav"));
+  EXPECT_FALSE(traces().empty());
+}
+
+TEST_F(AssetTest, ManifestEntriesOutsideTheAssetFolderAreRefused) {
+  setTraceFunction(captureTrace);
+  auto m = AssetManifest::parse(R"({"name": "default", "assets": [
+      {"id": "ok", "path": "assets/data/info.json", "type": "TEXT", "size": 14},
+      {"id": "up", "path": "../secret.txt", "type": "TEXT"},
+      {"id": "deep", "path": "assets/../../secret.txt", "type": "TEXT"},
+      {"id": "abs", "path": "/etc/passwd", "type": "TEXT"},
+      {"id": "other", "path": "manifest/default.json", "type": "TEXT"},
+      {"id": "drive", "path": "C:/x.txt", "type": "TEXT"},
+      {"id": "typed", "path": "assets/data/info.json", "type": "SCRIPT"},
+      {"id": "ok", "path": "assets/images/box.png", "type": "IMAGE"},
+      {"path": "assets/images/box.png"}]})",
+                                root_, "hostile.json");
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->assets.size(), 1u);
+  EXPECT_EQ(m->assets[0].id, "ok");
+  EXPECT_EQ(m->assets[0].path, "assets/data/info.json");
+  bool named = false;
+  for (auto& t : traces()) named |= t.find("../secret.txt") != std::string::npos;
+  EXPECT_TRUE(named);
+
+  Assets::registerLibrary("default", AssetLibrary::fromManifest(*m));
+  EXPECT_TRUE(Assets::exists("ok", AssetType::TEXT));
+  EXPECT_FALSE(Assets::exists("up"));
+  EXPECT_FALSE(Assets::getText("abs"));
+
+  EXPECT_FALSE(AssetManifest::parse("not json", root_, "broken.json"));
+  EXPECT_FALSE(AssetManifest::parse("{\"name\": \"x\"}", root_, "no-list.json"));
+}
+
+TEST_F(AssetTest, MissingManifestRaisesAnErrorNamingTheLibrary) {
+  Assets::setLibraryPath("songs", root_ + "/manifest/songs.json");
+  setTraceFunction(captureTrace);
+  try {
+    Assets::loadLibrary("songs");
+    FAIL() << "no error raised";
+  } catch (const PlatformError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"songs\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(Assets::hasLibrary("songs"));
+  EXPECT_THROW(Assets::loadLibrary("unregistered"), PlatformError);
+}
+
+TEST_F(AssetTest, RegisteringALibraryAnnouncesAChange) {
+  int changes = 0;
+  Listener l = Listener::fromCallable(&changes, [&changes](Event& e) {
+    EXPECT_EQ(e.type(), Event::CHANGE);
+    ++changes;
+  });
+  Assets::addEventListener(Event::CHANGE, l);
+  loadAll();
+  EXPECT_EQ(changes, 4);
+  Assets::unloadLibrary("videos");
+  EXPECT_EQ(changes, 5);
+  EXPECT_FALSE(Assets::exists("videos:assets/videos/readme.txt"));
+  Assets::removeEventListener(Event::CHANGE, l);
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+// Sound playback heard through OpenAL's loopback device: every test renders
+// the mix itself and checks the samples, positions and events it produced.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Sound.h"
+#include "platform/SoundChannel.h"
+#include "platform/audio/Encoder.h"
+#include "platform/audio/Mixer.h"
+#include "platform/fs/FileSystem.h"
+#include "runtime/Trace.h"
+
+using namespace platform;
+using platform::audio::Mixer;
+using platform::audio::PcmData;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+std::vector<std::string>& traces() {
+  static std::vector<std::string> t;
+  return t;
+}
+void captureTrace(std::string_view m, const TracePos*) { traces().emplace_back(m); }
+
+PcmData tone(double seconds, double amplitude, int channels = 1, double freq = 441.0) {
+  PcmData p;
+  p.channels = channels;
+  p.rate = kRate;
+  int64_t frames = int64_t(seconds * kRate);
+  p.samples.resize(size_t(frames * channels));
+  for (int64_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      p.samples[size_t(i * channels + c)] = int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * freq * i / kRate)));
+  return p;
+}
+
+// A signal whose every frame tells where it is: a sawtooth repeating every
+// 1000 frames, so a rendered sample names its source frame modulo 1000.
+PcmData ramp(double seconds) {
+  PcmData p;
+  p.channels = 1;
+  p.rate = kRate;
+  int64_t frames = int64_t(seconds * kRate);
+  p.samples.resize(size_t(frames));
+  for (int64_t i = 0; i < frames; ++i) p.samples[size_t(i)] = int16_t((i % 1000) * 16 - 8000);
+  return p;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Mixer::openLoopback(kRate));
+    traces().clear();
+  }
+  void TearDown() override {
+    Mixer::close();
+    Mixer::pump();  // deliver anything left so no test sees another's events
+    setTraceFunction(nullptr);
+  }
+  // Renders `frames` stereo frames in small steps, pumping after each step as
+  // the frame loop would; returns the interleaved output.
+  std::vector<float> render(int frames, int step = 512) {
+    std::vector<float> out(size_t(frames) * 2);
+    for (int done = 0; done < frames; done += step) {
+      int n = std::min(step, frames - done);
+      Mixer::render(out.data() + size_t(done) * 2, n);
+      Mixer::pump();
+    }
+    return out;
+  }
+  static int countEvents(EventDispatcher& d, const char* type, int* counter) {
+    d.addEventListener(type, Listener::fromCallable(counter, [counter](Event&) { ++*counter; }));
+    return 0;
+  }
+};
+
+double peak(const std::vector<float>& out, int channel, size_t from, size_t to) {
+  double m = 0;
+  for (size_t i = from; i < to && i * 2 + size_t(channel) < out.size(); ++i) m = std::max(m, double(std::fabs(out[i * 2 + size_t(channel)])));
+  return m;
+}
+
+size_t lastAudible(const std::vector<float>& out) {
+  size_t last = 0;
+  for (size_t i = 0; i < out.size() / 2; ++i)
+    if (std::fabs(out[i * 2]) > 1e-4 || std::fabs(out[i * 2 + 1]) > 1e-4) last = i;
+  return last;
+}
+
+TEST_F(SoundTest, WaveToneHasItsLengthAndLevelAndCompletesOnce) {
+  Ref<Sound> s = Sound::fromBytes(audio::encodeWave(tone(0.5, 0.5)), "tone.wav");
+  ASSERT_TRUE(s->hasData());
+  EXPECT_EQ(s->length(), 500);
+  Ref<SoundChannel> ch = s->play();
+  ASSERT_TRUE(ch);
+  int completions = 0;
+  countEvents(*ch, Event::SOUND_COMPLETE, &completions);
+  auto out = render(kRate);  // one second
+  EXPECT_NEAR(peak(out, 0, 0, kRate / 2), 0.5, 0.01);
+  EXPECT_NEAR(peak(out, 1, 0, kRate / 2), 0.5, 0.01);
+  // Audible for exactly the sound's 22050 frames, then silence.
+  EXPECT_NEAR(double(lastAudible(out)), 22050.0, 64.0);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(ch->playing());
+  EXPECT_NEAR(ch->position(), 500.0, 1.0);
+  render(kRate / 4);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(Mixer::activeChannels(), 0);
+}
+
+TEST_F(SoundTest, PositionFollowsRenderedAudioForDecodedAndStreamedSounds) {
+  Ref<Sound> shortSound = Sound::fromBytes(audio::encodeWave(tone(2.0, 0.3)), "short.wav");
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(15.0, 0.3, 2)), "music.ogg");
+  ASSERT_FALSE(shortSound->streamed());
+  ASSERT_TRUE(music->streamed());
+  EXPECT_EQ(music->length(), 15000);
+  for (Sound* s : {shortSound.get(), music.get()}) {
+    Ref<SoundChannel> ch = s->play();
+    ASSERT_TRUE(ch);
+    EXPECT_NEAR(ch->position(), 0.0, 0.5);
+    int rendered = 0;
+    for (int step : {4410, 13230, 22050}) {
+      render(step);
+      rendered += step;
+      EXPECT_NEAR(ch->position(), rendered * 1000.0 / kRate, 3.0) << s->origin();
+    }
+    ch->stop();
+  }
+}
+
+TEST_F(SoundTest, SeekingStartsAtTheRequestedSample) {
+  auto pcm = ramp(20.0);
+  Ref<Sound> music = Sound::fromBytes(audio::encodeWave(pcm), "ramp.wav");
+  for (double startMs : {0.0, 1234.0, 7000.5, 19000.0}) {
+    Ref<SoundChannel> ch = music->play(startMs);
+    ASSERT_TRUE(ch);
+    int64_t startFrame = std::llround(startMs * kRate / 1000.0);
+    EXPECT_NEAR(ch->position(), startMs, 0.05);
+    auto out = render(2205);  // 50 ms
+    // The first rendered sample is the source frame at the start position.
+    EXPECT_NEAR(out[0] * 32768.0, double(pcm.samples[size_t(startFrame)]), 1.0) << startMs;
+    EXPECT_NEAR(out[400] * 32768.0, double(pcm.samples[size_t(startFrame + 200)]), 1.0) << startMs;
+    EXPECT_NEAR(ch->position(), startMs + 50.0, 3.0);
+    ch->stop();
+  }
+}
+
+TEST_F(SoundTest, StreamedSeekLandsWithinAFewMilliseconds) {
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(16.0, 0.4, 2, 100.0)), "long.ogg");
+  ASSERT_TRUE(music->streamed());
+  Ref<SoundChannel> ch = music->play(12345);
+  ASSERT_TRUE(ch);
+  EXPECT_NEAR(ch->position(), 12345.0, 0.05);
+  auto out = render(4410);
+  EXPECT_NEAR(ch->position(), 12445.0, 3.0);
+  // The 100 Hz tone's phase at 12.345 s: a sine starting at zero phase.
+  double expected = 0.4 * std::sin(2 * M_PI * 100.0 * 12.345);
+  EXPECT_NEAR(out[0], expected, 0.05);
+}
+
+TEST_F(SoundTest, LoopsReplayFromTheStartPositionAndCompleteOnce) {
+  Ref<Sound> s = Sound::fromBytes(audio::encodeWave(tone(0.1, 0.5)), "blip.wav");
+  Ref<SoundChannel> ch = s->play(0, 2);
+  ASSERT_TRUE(ch);
+  int completions = 0;
+  countEvents(*ch, Event::SOUND_COMPLETE, &completions);
+  auto out = render(kRate / 2);
+  EXPECT_NEAR(double(lastAudible(out)), 3 * 4410.0, 64.0);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SoundTest, StopEndsWithoutCompletionAndKeepsThePosition) {
+  Ref<Sound> s = Sound::fromBytes(audio::encodeWave(tone(1.0, 0.5)), "one.wav");
+  Ref<SoundChannel> ch = s->play();
+  int completions = 0;
+  countEvents(*ch, Event::SOUND_COMPLETE, &completions);
+  render(4410);
+  ch->stop();
+  double at = ch->position();
+  EXPECT_NEAR(at, 100.0, 3.0);
+  auto out = render(kRate);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(peak(out, 0, 0, kRate), 0.0);
+  EXPECT_EQ(ch->position(), at);
+  ch->stop();  // twice is harmless
+}
+
+TEST_F(SoundTest, VolumePanAndPeaks) {
+  Ref<Sound> s = Sound::fromBytes(audio::encodeWave(tone(1.0, 0.8)), "pan.wav");
+  struct Case {
+    double volume, pan, left, right;
+  } cases[] = {{1, 0, 0.8, 0.8}, {0.5, 0, 0.4, 0.4}, {1, 1, 0, 0.8}, {1, -0.5, 0.8, 0.4}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    Ref<SoundChannel> ch = s->play(0, 0, make<SoundTransform>(c.volume, c.pan));
+    auto out = render(4410);
+    EXPECT_NEAR(peak(out, 0, 0, 4410), c.left, 0.01) << c.volume << " " << c.pan;
+    EXPECT_NEAR(peak(out, 1, 0, 4410), c.right, 0.01) << c.volume << " " << c.pan;
+    EXPECT_NEAR(ch->leftPeak(), c.left, 0.02);
+    EXPECT_NEAR(ch->rightPeak(), c.right, 0.02);
+    ch->stop();
+  }
+  // A transform set while playing changes the level at once.
+  Ref<SoundChannel> ch = s->play();
+  render(2205);
+  ch->setSoundTransform(make<SoundTransform>(0.25, 0));
+  auto out = render(2205);
+  EXPECT_NEAR(peak(out, 0, 512, 2205), 0.2, 0.01);
+  EXPECT_DOUBLE_EQ(ch->soundTransform()->volume, 0.25);
+}
+
+TEST_F(SoundTest, PitchSpeedsUpThePosition) {
+  Ref<Sound> s = Sound::fromBytes(audio::encodeWave(tone(3.0, 0.5)), "pitch.wav");
+  Ref<SoundChannel> ch = s->play();
+  ch->setPitch(2.0);
+  render(22050);
+  EXPECT_NEAR(ch->position(), 1000.0, 12.0);
+  EXPECT_DOUBLE_EQ(ch->pitch(), 2.0);
+}
+
+TEST_F(SoundTest, UnreadableDataGivesASoundWithoutDataAndADiagnostic) {
+  setTraceFunction(captureTrace);
+  std::vector<uint8_t> corrupt = {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::string missing = std::string(BT_BINARY_DIR) + "/no-such-sound.ogg";
+  Ref<Sound> sounds[] = {Sound::fromBytes(corrupt, "corrupt.ogg"), Sound::fromBytes({1, 2, 3}, "junk.bin"),
+                         Sound::fromFile(missing), Sound::fromBytes({}, "empty")};
+  for (auto& s : sounds) {
+    EXPECT_FALSE(s->hasData()) << s->origin();
+    EXPECT_EQ(s->length(), 0);
+    EXPECT_FALSE(s->play()) << s->origin();
+  }
+  ASSERT_GE(traces().size(), 4u);
+  EXPECT_NE(traces()[0].find("corrupt.ogg"), std::string::npos);
+  EXPECT_NE(traces()[2].find("no-such-sound.ogg"), std::string::npos);
+}
+
+TEST_F(SoundTest, TruncatedFilesKeepWhatTheyHold) {
+  auto wav = audio::encodeWave(tone(1.0, 0.5));
+  wav.resize(44 + 2 * 4410);  // header and the first 100 ms
+  Ref<Sound> s = Sound::fromBytes(wav, "cut.wav");
+  ASSERT_TRUE(s->hasData());
+  EXPECT_EQ(s->length(), 100);
+
+  auto ogg = audio::encodeVorbis(tone(2.0, 0.5));
+  ogg.resize(ogg.size() / 2);
+  setTraceFunction(captureTrace);
+  Ref<Sound> o = Sound::fromBytes(ogg, "cut.ogg");
+  if (o->hasData()) {
+    Ref<SoundChannel> ch = o->play();
+    ASSERT_TRUE(ch);
+    int completions = 0;
+    countEvents(*ch, Event::SOUND_COMPLETE, &completions);
+    render(kRate * 3);
+    EXPECT_EQ(completions, 1);  // a cut stream still ends, once
+  }
+}
+
+TEST_F(SoundTest, TagsAndLoadEventsArriveOnThePump) {
+  audio::Tags tags;
+  tags.title = "Test Tone";
+  tags.artist = "The Synthesizer";
+  Ref<Sound> wav = Sound::fromBytes(audio::encodeWave(tone(0.2, 0.5), tags), "tagged.wav");
+  EXPECT_EQ(wav->id3()->songName, "Test Tone");
+  EXPECT_EQ(wav->id3()->artist, "The Synthesizer");
+
+  std::string path = std::string(BT_BINARY_DIR) + "/sound-test-load.ogg";
+  ASSERT_TRUE(FileSystem::writeBytes(path, audio::encodeVorbis(tone(1.0, 0.5, 2), 0.3f, tags)));
+  Ref<Sound> s = make<Sound>();
+  std::vector<std::string> seen;
+  auto record = Listener::fromCallable(&seen, [&seen](Event& e) { seen.push_back(e.type()); });
+  s->addEventListener(Event::COMPLETE, record);
+  s->addEventListener(Sound::ID3, record);
+  s->addEventListener(Sound::IO_ERROR, record);
+  s->load(path);
+  EXPECT_TRUE(seen.empty());  // delivered between frames, not during load
+  Mixer::pump();
+  EXPECT_EQ(seen, (std::vector<std::string>{Sound::ID3, Event::COMPLETE}));
+  EXPECT_EQ(s->id3()->songName, "Test Tone");
+  EXPECT_EQ(s->length(), 1000);
+  Mixer::pump();
+  EXPECT_EQ(seen.size(), 2u);
+
+  setTraceFunction(captureTrace);
+  s->load(path + ".missing");
+  Mixer::pump();
+  EXPECT_EQ(seen.back(), Sound::IO_ERROR);
+  EXPECT_FALSE(s->hasData());
+  FileSystem::deleteFile(path);
+}
+
+TEST_F(SoundTest, VorbisStereoKeepsItsLevel) {
+  PcmData p = tone(1.0, 0.5, 2);
+  Ref<Sound> s = Sound::fromBytes(audio::encodeVorbis(p), "stereo.ogg");
+  ASSERT_TRUE(s->hasData());
+  EXPECT_EQ(s->channels(), 2);
+  EXPECT_EQ(s->length(), 1000);
+  s->play();
+  auto out = render(kRate / 2);
+  EXPECT_NEAR(peak(out, 0, 0, kRate / 2), 0.5, 0.03);
+  EXPECT_NEAR(peak(out, 1, 0, kRate / 2), 0.5, 0.03);
+}
+
+TEST_F(SoundTest, WaveEncodingsDecodeToTheSameLevel) {
+  // 8-bit, 24-bit and float files built by hand around one sample value.
+  auto build = [](int format, int bits, std::vector<uint8_t> sample) {
+    std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+    auto put16 = [&](int v) { w.push_back(uint8_t(v)); w.push_back(uint8_t(v >> 8)); };
+    auto put32 = [&](int v) { put16(v & 0xFFFF); put16(v >> 16); };
+    put16(format); put16(1); put32(kRate); put32(kRate * bits / 8); put16(bits / 8); put16(bits);
+    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    put32(int(sample.size()) * 100);
+    for (int i = 0; i < 100; ++i) w.insert(w.end(), sample.begin(), sample.end());
+    return w;
+  };
+  float half = 0.5f;
+  std::vector<uint8_t> f32(4);
+  std::memcpy(f32.data(), &half, 4);
+  for (auto& bytes : {build(1, 8, {192}), build(1, 24, {0, 0, 0x40}), build(3, 32, f32)}) {
+    Ref<Sound> s = Sound::fromBytes(bytes, "format.wav");
+    ASSERT_TRUE(s->hasData());
+    auto pcm = s->decodePcm();
+    ASSERT_EQ(pcm->frames(), 100);
+    EXPECT_NEAR(pcm->samples[50], 16384, 2);
+  }
+}
+
+}  // namespace
