@@ -1,0 +1,31 @@
+#pragma once
+// A point that tells its owner when it changes: writing x, y or both calls
+// the owner's callback with the point. Long-lived members of their owners;
+// they never join the point pool.
+
+#include <functional>
+
+#include "engine/math/FlxPoint.h"
+
+class FlxCallbackPoint : public FlxPoint {
+  BT_CLASS(FlxCallbackPoint, FlxPoint)
+
+ public:
+  using Callback = std::function<void(FlxPoint*)>;
+
+  Callback _setXCallback;
+  Callback _setYCallback;
+  Callback _setXYCallback;
+
+  // With only an X callback, it also serves as the Y and pair callbacks.
+  explicit FlxCallbackPoint(Callback setXCallback, Callback setYCallback = nullptr,
+                            Callback setXYCallback = nullptr);
+
+  FlxPoint* setBoth(double x = 0, double y = 0) override;
+  // Never given to the pool.
+  void put() override {}
+  // Drops the callbacks.
+  void destroy() override;
+  double set_x(double value) override;
+  double set_y(double value) override;
+};
