@@ -1,0 +1,26 @@
+#include "engine/util/FlxAxes.h"
+
+#include <cctype>
+
+#include "runtime/Error.h"
+
+std::optional<std::string> FlxAxes::toString() const {
+  switch (value) {
+    case NONE: return std::string("none");
+    case X: return std::string("x");
+    case Y: return std::string("y");
+    case XY: return std::string("xy");
+    default: return std::nullopt;
+  }
+}
+
+FlxAxes FlxAxes::fromString(const std::optional<std::string>& text) {
+  if (!text) return NONE;
+  std::string lower = *text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "x") return X;
+  if (lower == "y") return Y;
+  if (lower == "both" || lower == "xy" || lower == "yx") return XY;
+  if (lower == "none" || lower.empty()) return NONE;
+  throw Error("Invalid axes value: " + *text);
+}

@@ -1,0 +1,3 @@
+#include "engine/util/FlxHorizontalAlign.h"
+
+BT_REFLECT_ENUM(FlxHorizontalAlign, "engine.util.FlxHorizontalAlign") { e.values({"LEFT", "CENTER", "RIGHT"}); }

@@ -1,0 +1,35 @@
+#pragma once
+// Text measured, compared, cut and indexed by code points instead of 16-bit
+// code units. A high surrogate unit pairs with the unit after it whatever
+// that is; at the end of the text it pairs with 0. No other validation.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class FlxUnicodeUtil {
+ public:
+  FlxUnicodeUtil() = delete;
+
+  static int32_t uLength(std::string_view s);
+  // Both absent, or both present and equal unit for unit.
+  static bool uEquals(const std::optional<std::string>& a, const std::optional<std::string>& b) { return a == b; }
+  // At most `len` code points from code point `pos` (negative values count
+  // from the end).
+  static std::string uSub(std::string_view s, int32_t pos, int32_t len);
+  // The code point at `index`, or none.
+  static std::optional<int32_t> uCharCodeAt(std::string_view s, int32_t index);
+};
+
+// Text built one code point at a time; each addition yields a new buffer.
+class UnicodeBuffer {
+ public:
+  explicit UnicodeBuffer(const std::optional<std::string>& s = std::nullopt) : text_(s ? *s : std::string()) {}
+  // Appends `c` (U+FFFD for surrogates and values beyond U+10FFFF).
+  UnicodeBuffer addChar(int32_t c) const;
+  const std::string& toString() const { return text_; }
+
+ private:
+  std::string text_;
+};

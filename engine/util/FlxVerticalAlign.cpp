@@ -1,0 +1,3 @@
+#include "engine/util/FlxVerticalAlign.h"
+
+BT_REFLECT_ENUM(FlxVerticalAlign, "engine.util.FlxVerticalAlign") { e.values({"TOP", "CENTER", "BOTTOM"}); }
