@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-class FlxObject;
-
 class FlxSort {
  public:
   FlxSort() = delete;
@@ -18,6 +16,9 @@ class FlxSort {
     if (value1 > value2) return -order;
     return 0;
   }
-  // By the objects' `y`.
-  static int32_t byY(int32_t order, FlxObject* obj1, FlxObject* obj2);
+  // By the objects' `y` (game objects, or anything with a `y`).
+  template <class T>
+  static int32_t byY(int32_t order, const T* obj1, const T* obj2) {
+    return byValues(order, obj1->y, obj2->y);
+  }
 };
