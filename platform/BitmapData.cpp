@@ -53,6 +53,22 @@ struct CopySpan {
   bool empty() const { return w <= 0 || h <= 0; }
 };
 
+// Clips one axis of a copy: a negative start on either side moves both
+// starts and shortens the run.
+void clipAxis(int64_t& from, int64_t& to, int64_t& len, int64_t fromSize, int64_t toSize) {
+  if (from < 0) {
+    to -= from;
+    len += from;
+    from = 0;
+  }
+  if (to < 0) {
+    from -= to;
+    len += to;
+    to = 0;
+  }
+  len = std::min({len, fromSize - from, toSize - to});
+}
+
 CopySpan clipCopy(const Rectangle& srcRect, const Point& destPoint, int srcW, int srcH, int dstW,
                   int dstH) {
   CopySpan s;
@@ -62,28 +78,8 @@ CopySpan clipCopy(const Rectangle& srcRect, const Point& destPoint, int srcW, in
   s.h = truncSize(srcRect.height);
   s.dx = floorCoord(destPoint.x);
   s.dy = floorCoord(destPoint.y);
-  if (s.sx < 0) {
-    s.dx -= s.sx;
-    s.w += s.sx;
-    s.sx = 0;
-  }
-  if (s.sy < 0) {
-    s.dy -= s.sy;
-    s.h += s.sy;
-    s.sy = 0;
-  }
-  if (s.dx < 0) {
-    s.sx -= s.dx;
-    s.w += s.dx;
-    s.dx = 0;
-  }
-  if (s.dy < 0) {
-    s.sy -= s.dy;
-    s.h += s.dy;
-    s.dy = 0;
-  }
-  s.w = std::min({s.w, int64_t(srcW) - s.sx, int64_t(dstW) - s.dx});
-  s.h = std::min({s.h, int64_t(srcH) - s.sy, int64_t(dstH) - s.dy});
+  clipAxis(s.sx, s.dx, s.w, srcW, dstW);
+  clipAxis(s.sy, s.dy, s.h, srcH, dstH);
   return s;
 }
 

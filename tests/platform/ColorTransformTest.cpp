@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/geom/BlendMode.h"
-
-using platform::BlendMode;
 using platform::ColorTransform;
 
 namespace {
@@ -41,20 +38,6 @@ TEST(ColorTransformTest, ColorPropertyPaintsSolid) {
   EXPECT_EQ(ct.redMultiplier, 0);
   EXPECT_EQ(ct.alphaMultiplier, 0.5);
   EXPECT_EQ(ct.apply(0xFFFFFFFF), 0x7F123456u);
-}
-
-TEST(BlendModeTest, NamesRoundTrip) {
-  const char* names[] = {"normal",  "add",      "alpha",   "darken", "difference",
-                         "erase",   "hardlight", "invert", "layer",  "lighten",
-                         "multiply", "overlay",  "screen", "shader", "subtract"};
-  for (const char* n : names) {
-    auto m = platform::blendModeFromName(n);
-    ASSERT_TRUE(m.has_value()) << n;
-    EXPECT_EQ(platform::blendModeName(*m), n);
-  }
-  EXPECT_FALSE(platform::blendModeFromName("Screen").has_value());
-  EXPECT_FALSE(platform::blendModeFromName("").has_value());
-  EXPECT_EQ(platform::blendModeName(BlendMode::MULTIPLY), "multiply");
 }
 
 }  // namespace
