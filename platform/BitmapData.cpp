@@ -188,6 +188,17 @@ Ref<BitmapData> BitmapData::clone() const {
   return b;
 }
 
+void BitmapData::adoptImage(BitmapData& image) {
+  if (&image == this) return;
+  width_ = image.width_;
+  height_ = image.height_;
+  pixels_ = std::move(image.pixels_);
+  disposed_ = false;
+  image.dispose();
+  forceOpaque();
+  changed();
+}
+
 void BitmapData::dispose() {
   if (disposed_) return;
   disposed_ = true;

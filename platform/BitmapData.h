@@ -72,6 +72,11 @@ class BitmapData : public Object {
   Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
   bool disposed() const { return disposed_; }
 
+  // Takes over the size and pixels of `image` (typically just decoded),
+  // which is left disposed; this bitmap becomes readable again if it was
+  // disposed, and keeps its own transparency (alpha forced when opaque).
+  void adoptImage(BitmapData& image);
+
   // A new bitmap with the same size, mode and pixels (a disposed bitmap
   // clones to a new 0 × 0 one).
   Ref<BitmapData> clone() const;

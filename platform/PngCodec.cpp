@@ -17,23 +17,26 @@ constexpr png_uint_32 kWordFormat =
     std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 }  // namespace
 
-Ref<BitmapData> PngCodec::decode(const uint8_t* data, size_t size) {
+Ref<BitmapData> PngCodec::decode(const uint8_t* data, size_t size, bool quiet) {
+  auto report = [quiet](const std::string& message) {
+    if (!quiet) BT_TRACE(message);
+  };
   if (!data || size == 0) {
-    BT_TRACE("PNG: no data to decode");
+    report("PNG: no data to decode");
     return nullptr;
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data, size)) {
-    BT_TRACE(std::string("PNG: cannot decode: ") + image.message);
+    report(std::string("PNG: cannot decode: ") + image.message);
     png_image_free(&image);
     return nullptr;
   }
   if (!BitmapData::sizeAllowed(image.width, image.height) || image.width == 0 ||
       image.height == 0) {
-    BT_TRACE("PNG: refused image size " + std::to_string(image.width) + " x " +
-             std::to_string(image.height));
+    report("PNG: refused image size " + std::to_string(image.width) + " x " +
+           std::to_string(image.height));
     png_image_free(&image);
     return nullptr;
   }
@@ -48,7 +51,7 @@ Ref<BitmapData> PngCodec::decode(const uint8_t* data, size_t size) {
   }
   if (!png_image_finish_read(&image, nullptr, bitmap->mutableData(),
                              png_int_32(image.width * 4), nullptr)) {
-    BT_TRACE(std::string("PNG: cannot decode: ") + image.message);
+    report(std::string("PNG: cannot decode: ") + image.message);
     png_image_free(&image);
     return nullptr;
   }

@@ -17,7 +17,8 @@ class BitmapData;
 
 class PngCodec {
  public:
-  static Ref<BitmapData> decode(const uint8_t* data, size_t size);
+  // `quiet` drops the diagnostic (for callers that report nothing).
+  static Ref<BitmapData> decode(const uint8_t* data, size_t size, bool quiet = false);
   static Ref<BitmapData> decodeFile(const std::string& path);
   // Encodes as 8-bit RGBA. Empty on
   // failure (a disposed or 0 × 0 bitmap), with a diagnostic.

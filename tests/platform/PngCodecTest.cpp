@@ -175,6 +175,38 @@ TEST_F(PngCodecTest, CorruptDataGivesNothingAndADiagnostic) {
     EXPECT_FALSE(traced().empty());
   }
   EXPECT_FALSE(PngCodec::decode(nullptr, 0));
+
+  traced().clear();
+  EXPECT_FALSE(PngCodec::decode(notPng.data(), notPng.size(), true));
+  EXPECT_TRUE(traced().empty());
+}
+
+TEST_F(PngCodecTest, EmptyBitmapAdoptsADecodedImage) {
+  BitmapData source(3, 2, true, 0x80102030);
+  std::vector<uint8_t> png = PngCodec::encode(source);
+  auto decoded = PngCodec::decode(png.data(), png.size());
+  ASSERT_TRUE(decoded);
+
+  // An image class: made 0 × 0 and opaque, then given the decoded pixels.
+  BitmapData b(0, 0, false, 0xFFFFFFFF);
+  uint64_t v = b.version();
+  b.adoptImage(*decoded);
+  EXPECT_EQ(b.width(), 3);
+  EXPECT_EQ(b.height(), 2);
+  EXPECT_EQ(b.rect(), platform::Rectangle(0, 0, 3, 2));
+  EXPECT_EQ(b.getPixel32(2, 1), 0xFF102030u);  // opaque keeps alpha 0xFF
+  EXPECT_GT(b.version(), v);
+  EXPECT_EQ(decoded->width(), 0);
+  EXPECT_TRUE(decoded->disposed());
+
+  BitmapData t(0, 0);
+  t.dispose();
+  auto again = PngCodec::decode(png.data(), png.size());
+  t.adoptImage(*again);
+  EXPECT_FALSE(t.disposed());
+  EXPECT_EQ(t.getPixel32(0, 0), 0x80102030u);
+  t.adoptImage(t);  // itself: nothing changes
+  EXPECT_EQ(t.width(), 3);
 }
 
 TEST_F(PngCodecTest, OversizedImageIsRefusedBeforeDecoding) {
