@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class FlxCamera;
 
@@ -26,15 +28,15 @@ enum class FlxBasicKind : int32_t {
   SPRITE_GROUP = 4,
 };
 
-class FlxBasic : public Object {
+class FlxBasic : public Object, public IFlxDestroyable {
+  BT_CLASS(FlxBasic, Object)
+
  public:
   // The next serial number; never reset while the process runs.
   static int32_t idEnumerator;
 
   FlxBasic();
   ~FlxBasic() override;
-
-  const Class* getClass() const override;
 
   int32_t ID = 0;
   bool active = true;
@@ -45,7 +47,7 @@ class FlxBasic : public Object {
   FlxCameraListRef _cameras;
 
   // Life cycle, in slot order.
-  virtual void destroy();
+  void destroy() override;
   virtual void kill();
   virtual void revive();
   virtual void update(double elapsed);

@@ -1,0 +1,90 @@
+#include "engine/FlxBasic.h"
+
+#include "engine/FlxCamera.h"
+
+int32_t FlxBasic::idEnumerator = 0;
+
+FlxBasic::FlxBasic() : ID(idEnumerator++) {}
+
+FlxBasic::~FlxBasic() = default;
+
+BT_REFLECT(FlxBasic, "engine.FlxBasic") {
+  c.ctor<>();
+  c.staticField("idEnumerator", &FlxBasic::idEnumerator);
+  c.field("ID", &FlxBasic::ID);
+  c.property("active", &FlxBasic::active, &FlxBasic::set_active);
+  c.property("visible", &FlxBasic::visible, &FlxBasic::set_visible);
+  c.property("alive", &FlxBasic::alive, &FlxBasic::set_alive);
+  c.property("exists", &FlxBasic::exists, &FlxBasic::set_exists);
+  c.property("engineType", &FlxBasic::engineTypeCode);
+  c.method("destroy", &FlxBasic::destroy);
+  c.method("kill", &FlxBasic::kill);
+  c.method("revive", &FlxBasic::revive);
+  c.method("update", &FlxBasic::update);
+  c.method("draw", &FlxBasic::draw);
+  c.method("toString", &FlxBasic::toString);
+}
+
+void FlxBasic::destroy() {
+  set_exists(false);
+  _cameras = nullptr;
+}
+
+void FlxBasic::kill() {
+  set_alive(false);
+  set_exists(false);
+}
+
+void FlxBasic::revive() {
+  set_alive(true);
+  set_exists(true);
+}
+
+void FlxBasic::update(double) {}
+void FlxBasic::draw() {}
+
+bool FlxBasic::set_visible(bool value) { return visible = value; }
+bool FlxBasic::set_active(bool value) { return active = value; }
+bool FlxBasic::set_exists(bool value) { return exists = value; }
+bool FlxBasic::set_alive(bool value) { return alive = value; }
+
+Ref<FlxCamera> FlxBasic::set_camera(Ref<FlxCamera> camera) {
+  if (!_cameras) {
+    _cameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
+  } else if (_cameras->empty()) {
+    _cameras->push_back(camera);
+  } else {
+    (*_cameras)[0] = camera;
+  }
+  return camera;
+}
+
+FlxCameraListRef FlxBasic::set_cameras(FlxCameraListRef list) {
+  _cameras = list;
+  return list;
+}
+
+Ref<FlxCamera> FlxBasic::get_camera() const {
+  if (_cameras && !_cameras->empty()) return (*_cameras)[0];
+  const FlxCameraListRef& defaults = FlxCamera::_defaultCameras;
+  if (defaults && !defaults->empty()) return (*defaults)[0];
+  return nullptr;
+}
+
+FlxCameraListRef FlxBasic::get_cameras() const {
+  return _cameras ? _cameras : FlxCamera::_defaultCameras;
+}
+
+std::string FlxBasic::toString() const {
+  auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string s = "(active: ";
+  s += flag(active);
+  s += " | visible: ";
+  s += flag(visible);
+  s += " | alive: ";
+  s += flag(alive);
+  s += " | exists: ";
+  s += flag(exists);
+  s += ")";
+  return s;
+}

@@ -1,0 +1,290 @@
+#include "engine/FlxG.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxGame.h"
+#include "engine/FlxObject.h"
+#include "engine/FlxState.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxRect.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "runtime/Trace.h"
+
+// The front ends held here are made by their own classes; until a class is
+// part of the build its slot stays null (an empty definition completes it).
+#if __has_include("engine/util/FlxSave.h")
+#include "engine/util/FlxSave.h"
+#else
+class FlxSave : public Object {};
+#endif
+#if __has_include("engine/math/FlxRandom.h")
+#include "engine/math/FlxRandom.h"
+#else
+class FlxRandom : public Object {};
+#endif
+#if __has_include("engine/system/frontEnds/LogFrontEnd.h")
+#include "engine/system/frontEnds/LogFrontEnd.h"
+#else
+class LogFrontEnd : public Object {};
+#endif
+#if __has_include("engine/system/frontEnds/ConsoleFrontEnd.h")
+#include "engine/system/frontEnds/ConsoleFrontEnd.h"
+#else
+class ConsoleFrontEnd : public Object {};
+#endif
+#if __has_include("engine/system/frontEnds/PluginFrontEnd.h")
+#include "engine/system/frontEnds/PluginFrontEnd.h"
+#else
+class PluginFrontEnd : public Object {};
+#endif
+#if __has_include("engine/system/scaleModes/BaseScaleMode.h")
+#include "engine/system/scaleModes/BaseScaleMode.h"
+#else
+class BaseScaleMode : public Object {};
+#endif
+
+std::string FlxVersion::sha;
+
+std::string FlxVersion::toString() const {
+  std::string s = "Brindlecast Engine " + std::to_string(major) + "." + std::to_string(minor) + "." +
+                  std::to_string(patch);
+  if (!sha.empty()) s += "@" + sha.substr(0, 7);
+  return s;
+}
+
+bool FlxG::autoPause = true;
+bool FlxG::fixedTimestep = true;
+double FlxG::timeScale = 1.0;
+int32_t FlxG::worldDivisions = 6;
+double FlxG::elapsed = 0;
+double FlxG::maxElapsed = 0.1;
+int32_t FlxG::updateFramerate = 0;
+int32_t FlxG::drawFramerate = 0;
+FlxVersion FlxG::VERSION{5, 1, 0};
+FlxRenderMethod FlxG::renderMethod = FlxRenderMethod::DRAW_TILES;
+bool FlxG::renderBlit = false;
+bool FlxG::renderTile = false;
+int32_t FlxG::width = 0;
+int32_t FlxG::height = 0;
+int32_t FlxG::initialWidth = 0;
+int32_t FlxG::initialHeight = 0;
+Ref<FlxGame> FlxG::game;
+Ref<FlxCamera> FlxG::camera;
+Ref<FlxRect> FlxG::worldBounds;
+Ref<FlxSave> FlxG::save;
+Ref<FlxRandom> FlxG::random;
+Ref<SignalFrontEnd> FlxG::signals;
+Ref<LogFrontEnd> FlxG::log;
+Ref<ConsoleFrontEnd> FlxG::console;
+Ref<PluginFrontEnd> FlxG::plugins;
+Ref<BitmapFrontEnd> FlxG::bitmap;
+Ref<BaseScaleMode> FlxG::scaleMode;
+
+void FlxG::initClass() {
+  timeScale = 1.0;
+  autoPause = true;
+  fixedTimestep = true;
+  worldDivisions = 6;
+  VERSION = FlxVersion(5, 1, 0);
+  elapsed = 0;
+  maxElapsed = 0.1;
+  worldBounds = FlxRect::get(0, 0, 0, 0);
+  bitmap = make<BitmapFrontEnd>();
+  initialWidth = 0;
+  initialHeight = 0;
+  signals = make<SignalFrontEnd>();
+}
+
+void FlxG::shutdown() {
+  game = nullptr;
+  camera = nullptr;
+  worldBounds = nullptr;
+  save = nullptr;
+  random = nullptr;
+  signals = nullptr;
+  log = nullptr;
+  console = nullptr;
+  plugins = nullptr;
+  bitmap = nullptr;
+  scaleMode = nullptr;
+  FlxCamera::_defaultCameras = nullptr;
+}
+
+void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
+  game = newGame;
+  width = std::abs(w);
+  height = std::abs(h);
+  initRenderMethod();
+  initialWidth = width;
+  initialHeight = height;
+  initSave();
+}
+
+void FlxG::initRenderMethod() {
+  // The game window always has an OpenGL context.
+  renderMethod = FlxRenderMethod::DRAW_TILES;
+  renderBlit = renderMethod == FlxRenderMethod::BLITTING;
+  renderTile = renderMethod == FlxRenderMethod::DRAW_TILES;
+  FlxObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void FlxG::initSave() {}
+
+void FlxG::reset() {
+  if (bitmap) bitmap->reset();
+  elapsed = 0;
+  timeScale = 1.0;
+  maxElapsed = 0.1;
+  autoPause = true;
+  fixedTimestep = true;
+  if (!worldBounds) worldBounds = FlxRect::get();
+  worldBounds->set(-10, -10, width + 20, height + 20);
+  worldDivisions = 6;
+}
+
+FlxState* FlxG::get_state() { return game ? game->_state.get() : nullptr; }
+
+int32_t FlxG::set_updateFramerate(int32_t rate) {
+  updateFramerate = rate;
+  if (game) {
+    game->_stepMS = std::abs(1000.0 / rate);
+    game->_stepSeconds = game->_stepMS / 1000.0;
+    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+  }
+  return rate;
+}
+
+int32_t FlxG::set_drawFramerate(int32_t rate) {
+  drawFramerate = std::abs(rate);
+  if (game) {
+    game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+    if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+  }
+  return rate;
+}
+
+void FlxG::switchState(Ref<FlxState> nextState) {
+  FlxState* current = get_state();
+  if (!game) return;
+  if (!current || current->switchTo(nextState.get())) game->_requestedState = nextState;
+}
+
+void FlxG::resetState() {
+  FlxState* current = get_state();
+  if (!current) return;
+  Ref<FlxState> fresh;
+  if (const Class* cls = current->getClass()) {
+    try {
+      fresh = refCast<FlxState>(cls->create());
+    } catch (const Error& e) {
+      BT_TRACE("resetState: " + e.message());
+    }
+  }
+  if (fresh) switchState(fresh);
+}
+
+void FlxG::resetGame() {
+  if (game) game->_resetGame = true;
+}
+
+// ---- overlap
+
+namespace {
+
+// Collects the objects of an operand (groups are walked into) that can
+// collide and lie in the world bounds. The lists keep their capacity, so a
+// collide every frame allocates nothing once warm.
+struct OverlapList {
+  std::vector<FlxObject*> objects;
+  void collect(FlxBasic* b, const FlxRect* bounds) {
+    if (!b || !b->exists) return;
+    if (FlxTypedGroupBase* g = FlxTypedGroupBase::resolveGroup(b)) {
+      for (int32_t i = 0; i < g->length; ++i) collect(g->slot(i), bounds);
+      return;
+    }
+    auto* o = dynamic_cast<FlxObject*>(b);
+    if (!o || !o->allowCollisions) return;
+    if (bounds && !(o->x + o->get_width() > bounds->x && o->x < bounds->x + bounds->width &&
+                    o->y + o->get_height() > bounds->y && o->y < bounds->y + bounds->height))
+      return;
+    objects.push_back(o);
+  }
+};
+
+OverlapList& list(int i) {
+  static OverlapList lists[2];
+  return lists[i];
+}
+
+// Hitboxes overlap (strict), as seen at the time of the test.
+bool boxesOverlap(FlxObject* a, FlxObject* b) {
+  return a->x + a->get_width() > b->x && a->x < b->x + b->get_width() &&
+         a->y + a->get_height() > b->y && a->y < b->y + b->get_height();
+}
+
+bool handlePair(FlxObject* a, FlxObject* b, const FlxOverlapNotify& notify,
+                const FlxOverlapProcess& process) {
+  if (!a->exists || !b->exists || !a->allowCollisions || !b->allowCollisions) return false;
+  if (!boxesOverlap(a, b)) return false;
+  if (process && !process(a, b)) return false;
+  if (notify) notify(a, b);
+  return true;
+}
+
+double leftOf(FlxObject* o) { return o->x; }
+double rightOf(FlxObject* o) { return o->x + o->get_width(); }
+
+}  // namespace
+
+bool FlxG::overlap(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const FlxOverlapNotify& notifyCallback,
+                   const FlxOverlapProcess& processCallback) {
+  if (!objectOrGroup1) objectOrGroup1 = get_state();
+  if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
+  const FlxRect* bounds = worldBounds.get();
+  OverlapList& a = list(0);
+  OverlapList& b = list(1);
+  a.objects.clear();
+  b.objects.clear();
+  a.collect(objectOrGroup1, bounds);
+  const bool self = objectOrGroup2 == nullptr;
+  if (!self) b.collect(objectOrGroup2, bounds);
+  OverlapList& other = self ? a : b;
+  // Sort and sweep on x: only pairs whose x extents overlap are looked at.
+  // Pairs are tested with the hitboxes as they are when the pair comes up.
+  auto byLeft = [](FlxObject* p, FlxObject* q) { return leftOf(p) < leftOf(q); };
+  std::sort(a.objects.begin(), a.objects.end(), byLeft);
+  if (!self) std::sort(b.objects.begin(), b.objects.end(), byLeft);
+  bool result = false;
+  const size_t na = a.objects.size(), nb = other.objects.size();
+  if (self) {
+    for (size_t i = 0; i < na; ++i) {
+      FlxObject* p = a.objects[i];
+      const double right = rightOf(p);
+      for (size_t j = i + 1; j < na && leftOf(a.objects[j]) < right; ++j)
+        if (handlePair(p, a.objects[j], notifyCallback, processCallback)) result = true;
+    }
+    return result;
+  }
+  size_t start = 0;
+  for (size_t i = 0; i < na; ++i) {
+    FlxObject* p = a.objects[i];
+    const double left = leftOf(p), right = rightOf(p);
+    while (start < nb && rightOf(other.objects[start]) <= left && leftOf(other.objects[start]) < left)
+      ++start;
+    for (size_t j = start; j < nb && leftOf(other.objects[j]) < right; ++j)
+      if (rightOf(other.objects[j]) > left && handlePair(p, other.objects[j], notifyCallback, processCallback))
+        result = true;
+  }
+  return result;
+}
+
+bool FlxG::collide(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const FlxOverlapNotify& notifyCallback) {
+  static const FlxOverlapProcess separate = [](FlxBasic* a, FlxBasic* b) {
+    return FlxObject::separate(static_cast<FlxObject*>(a), static_cast<FlxObject*>(b));
+  };
+  return overlap(objectOrGroup1, objectOrGroup2, notifyCallback, separate);
+}

@@ -1,0 +1,612 @@
+#include "engine/FlxObject.h"
+
+#include <cmath>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Error.h"
+
+bool FlxObject::defaultPixelPerfectPosition = false;
+double FlxObject::SEPARATE_BIAS = 4.0;
+Ref<FlxRect> FlxObject::_firstSeparateFlxRect;
+Ref<FlxRect> FlxObject::_secondSeparateFlxRect;
+
+void FlxObject::initClass() {
+  _firstSeparateFlxRect = FlxRect::get();
+  _secondSeparateFlxRect = FlxRect::get();
+}
+
+void FlxPath::update(double) {}
+
+namespace {
+
+// One axis of the motion rule: acceleration first, drag only without
+// acceleration (never reversing the velocity), then the speed limit.
+double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+  if (acceleration != 0) {
+    velocity += acceleration * elapsed;
+  } else if (drag != 0) {
+    double d = drag * elapsed;
+    if (velocity - d > 0)
+      velocity -= d;
+    else if (velocity + d < 0)
+      velocity += d;
+    else
+      velocity = 0;
+  }
+  if (velocity != 0 && max != 0) {
+    if (velocity > max)
+      velocity = max;
+    else if (velocity < -max)
+      velocity = -max;
+  }
+  return velocity;
+}
+
+FlxCamera* cameraOrDefault(FlxCamera* camera) { return camera ? camera : FlxG::camera.get(); }
+
+// Tilemaps are handed their own overlap test; the base tilemap has none.
+[[noreturn]] void tilemapOverlapsWithCallback() {
+  throw Error("overlapsWithCallback must be implemented");
+}
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+}  // namespace
+
+FlxObject::FlxObject(double x, double y, double width, double height) {
+  _rect = FlxRect::get(0, 0, 0, 0);
+  _point = FlxPoint::get(0, 0);
+  set_x(x);
+  set_y(y);
+  set_width(width);
+  set_height(height);
+  initVars();
+}
+
+FlxObject::~FlxObject() = default;
+
+void FlxObject::initVars() {
+  engineType = FlxBasicKind::OBJECT;
+  last = FlxPoint::get(x, y);
+  scrollFactor = FlxPoint::get(1, 1);
+  pixelPerfectPosition = defaultPixelPerfectPosition;
+  initMotionVars();
+}
+
+void FlxObject::initMotionVars() {
+  velocity = FlxPoint::get(0, 0);
+  acceleration = FlxPoint::get(0, 0);
+  drag = FlxPoint::get(0, 0);
+  maxVelocity = FlxPoint::get(10000, 10000);
+}
+
+void FlxObject::destroy() {
+  FlxBasic::destroy();
+  velocity = FlxDestroyUtil::put(velocity);
+  acceleration = FlxDestroyUtil::put(acceleration);
+  drag = FlxDestroyUtil::put(drag);
+  maxVelocity = FlxDestroyUtil::put(maxVelocity);
+  scrollFactor = FlxDestroyUtil::put(scrollFactor);
+  last = FlxDestroyUtil::put(last);
+  _point = FlxDestroyUtil::put(_point);
+  _rect = FlxDestroyUtil::put(_rect);
+}
+
+void FlxObject::update(double elapsed) {
+  if (last) last->set(x, y);
+  if (path && path->active) path->update(elapsed);
+  if (moves) updateMotion(elapsed);
+  wasTouching = touching;
+  touching = NONE;
+}
+
+void FlxObject::updateMotion(double elapsed) {
+  if (!velocity) return;  // destroyed
+  double v = angularVelocity;
+  double half = (computeVelocity(v, angularAcceleration, angularDrag, maxAngular, elapsed) - v) * 0.5;
+  angularVelocity = v + half;
+  double change = angularVelocity * elapsed;
+  set_angle(angle + change);
+  angularVelocity += half;
+
+  v = velocity->x;
+  half = (computeVelocity(v, acceleration->x, drag->x, maxVelocity->x, elapsed) - v) * 0.5;
+  velocity->set_x(v + half);
+  change = velocity->x * elapsed;
+  velocity->set_x(velocity->x + half);
+  set_x(x + change);
+
+  v = velocity->y;
+  half = (computeVelocity(v, acceleration->y, drag->y, maxVelocity->y, elapsed) - v) * 0.5;
+  velocity->set_y(v + half);
+  change = velocity->y * elapsed;
+  velocity->set_y(velocity->y + half);
+  set_y(y + change);
+}
+
+void FlxObject::draw() {}
+
+Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* camera) {
+  if (!result) result = FlxPoint::get();
+  camera = cameraOrDefault(camera);
+  result->set(x, y);
+  if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
+  if (camera && scrollFactor)
+    result->subtract(camera->scrollX * scrollFactor->x, camera->scrollY * scrollFactor->y);
+  return result;
+}
+
+Ref<FlxPoint> FlxObject::getPosition(Ref<FlxPoint> result) {
+  if (!result) result = FlxPoint::get();
+  result->set(x, y);
+  return result;
+}
+
+Ref<FlxPoint> FlxObject::getMidpoint(Ref<FlxPoint> result) {
+  if (!result) result = FlxPoint::get();
+  result->set(x + get_width() * 0.5, y + get_height() * 0.5);
+  return result;
+}
+
+Ref<FlxRect> FlxObject::getHitbox(Ref<FlxRect> result) {
+  if (!result) result = FlxRect::get();
+  result->set(x, y, get_width(), get_height());
+  return result;
+}
+
+Ref<FlxRect> FlxObject::getRotatedBounds(Ref<FlxRect> result) {
+  if (!result) result = FlxRect::get();
+  result->set(x, y, get_width(), get_height());
+  return result->getRotatedBounds(angle, nullptr, result);
+}
+
+bool FlxObject::isOnScreen(FlxCamera* camera) {
+  camera = cameraOrDefault(camera);
+  if (!camera) return false;
+  getScreenPosition(_point, camera);
+  return _point->x + get_width() > camera->viewOffsetX && _point->x < camera->viewOffsetWidth &&
+         _point->y + get_height() > camera->viewOffsetY && _point->y < camera->viewOffsetHeight;
+}
+
+FlxRect* FlxObject::getBoundingBox(FlxCamera* camera) {
+  getScreenPosition(_point, camera);
+  _rect->set(_point->x, _point->y, get_width(), get_height());
+  // The tile renderer keeps world rectangles as they are (no camera transform).
+  if (isPixelPerfectRender(camera))
+    _rect->set(std::floor(_rect->x), std::floor(_rect->y), std::floor(_rect->width),
+               std::floor(_rect->height));
+  return _rect.get();
+}
+
+bool FlxObject::isPixelPerfectRender(FlxCamera* camera) {
+  camera = cameraOrDefault(camera);
+  if (pixelPerfectRender.has_value()) return *pixelPerfectRender;
+  return camera && camera->pixelPerfectRender;
+}
+
+void FlxObject::reset(double newX, double newY) {
+  touching = NONE;
+  wasTouching = NONE;
+  setPosition(newX, newY);
+  if (last) last->set(x, y);
+  if (velocity) velocity->set(0, 0);
+  revive();
+}
+
+void FlxObject::hurt(double damage) {
+  health = health - damage;
+  if (health <= 0) kill();
+}
+
+FlxObject* FlxObject::screenCenter(int32_t axes) {
+  if (axes & 0x01) set_x((FlxG::width - get_width()) * 0.5);
+  if (axes & 0x10) set_y((FlxG::height - get_height()) * 0.5);
+  return this;
+}
+
+void FlxObject::setPosition(double newX, double newY) {
+  set_x(newX);
+  set_y(newY);
+}
+
+void FlxObject::setSize(double w, double h) {
+  set_width(w);
+  set_height(h);
+}
+
+double FlxObject::set_x(double value) { return x = value; }
+double FlxObject::set_y(double value) { return y = value; }
+double FlxObject::set_width(double value) { return width = value; }
+double FlxObject::set_height(double value) { return height = value; }
+double FlxObject::get_width() const { return width; }
+double FlxObject::get_height() const { return height; }
+double FlxObject::set_angle(double value) { return angle = value; }
+bool FlxObject::set_moves(bool value) { return moves = value; }
+bool FlxObject::set_immovable(bool value) { return immovable = value; }
+
+bool FlxObject::set_solid(bool value) {
+  allowCollisions = value ? ANY : NONE;
+  return value;
+}
+
+bool FlxObject::set_pixelPerfectRender(bool value) {
+  pixelPerfectRender = value;
+  return value;
+}
+
+bool FlxObject::set_collisonXDrag(bool value) {
+  collisionXDrag = value ? CollisionDragMode::WHEN_IMMOVABLE : CollisionDragMode::NEVER;
+  return value;
+}
+
+Ref<FlxPath> FlxObject::set_path(Ref<FlxPath> newPath) {
+  if (path == newPath) return newPath;
+  if (path) path->object = nullptr;
+  if (newPath) newPath->object = this;
+  path = newPath;
+  return newPath;
+}
+
+std::string FlxObject::toString() const {
+  auto flag = [](bool b) { return b ? "true" : "false"; };
+  std::string s = "(x: " + num(x) + " | y: " + num(y) + " | w: " + num(get_width()) +
+                  " | h: " + num(get_height()) + " | visible: " + flag(visible) + " | velocity: ";
+  s += velocity ? velocity->toString() : "null";
+  s += ")";
+  return s;
+}
+
+// ---- overlap tests
+
+bool FlxObject::screenOverlap(FlxObject* target, FlxCamera* camera) {
+  camera = cameraOrDefault(camera);
+  Ref<FlxPoint> other = target->getScreenPosition(nullptr, camera);
+  getScreenPosition(_point, camera);
+  bool hit = other->x + target->get_width() > _point->x && other->x < _point->x + get_width() &&
+             other->y + target->get_height() > _point->y && other->y < _point->y + get_height();
+  other->put();
+  return hit;
+}
+
+bool FlxObject::overlaps(FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera* camera) {
+  if (FlxTypedGroupBase* group = FlxTypedGroupBase::resolveGroup(objectOrGroup)) {
+    return FlxTypedGroupBase::overlaps(
+        [this](FlxBasic* m, double px, double py, bool s, FlxCamera* c) {
+          return overlapsCallback(m, px, py, s, c);
+        },
+        group, 0, 0, inScreenSpace, camera);
+  }
+  if (objectOrGroup && objectOrGroup->engineType == FlxBasicKind::TILEMAP)
+    tilemapOverlapsWithCallback();
+  auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
+  if (!target) return false;
+  if (!inScreenSpace) {
+    return target->x + target->get_width() > x && target->x < x + get_width() &&
+           target->y + target->get_height() > y && target->y < y + get_height();
+  }
+  return screenOverlap(target, camera);
+}
+
+bool FlxObject::overlapsAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace,
+                           FlxCamera* camera) {
+  if (FlxTypedGroupBase* group = FlxTypedGroupBase::resolveGroup(objectOrGroup)) {
+    return FlxTypedGroupBase::overlaps(
+        [this](FlxBasic* m, double ax, double ay, bool s, FlxCamera* c) {
+          return overlapsAtCallback(m, ax, ay, s, c);
+        },
+        group, px, py, inScreenSpace, camera);
+  }
+  if (objectOrGroup && objectOrGroup->engineType == FlxBasicKind::TILEMAP)
+    tilemapOverlapsWithCallback();
+  auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
+  if (!target) return false;
+  if (!inScreenSpace) {
+    return target->x + target->get_width() > px && target->x < px + get_width() &&
+           target->y + target->get_height() > py && target->y < py + get_height();
+  }
+  return screenOverlap(target, camera);
+}
+
+bool FlxObject::overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace, FlxCamera* camera) {
+  if (!point) return false;
+  if (!inScreenSpace) {
+    bool hit = point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
+    point->putWeak();
+    return hit;
+  }
+  camera = cameraOrDefault(camera);
+  double px = point->x - (camera ? camera->scrollX : 0);
+  double py = point->y - (camera ? camera->scrollY : 0);
+  getScreenPosition(_point, camera);
+  point->putWeak();
+  return px >= _point->x && px < _point->x + get_width() && py >= _point->y &&
+         py < _point->y + get_height();
+}
+
+bool FlxObject::overlapsCallback(FlxBasic* member, double, double, bool inScreenSpace, FlxCamera* camera) {
+  return overlaps(member, inScreenSpace, camera);
+}
+
+bool FlxObject::overlapsAtCallback(FlxBasic* member, double px, double py, bool inScreenSpace,
+                                   FlxCamera* camera) {
+  return overlapsAt(px, py, member, inScreenSpace, camera);
+}
+
+bool FlxObject::inWorldBounds() const {
+  const FlxRect* b = FlxG::worldBounds.get();
+  if (!b) return false;
+  return x + get_width() > b->x && x < b->x + b->width && y + get_height() > b->y &&
+         y < b->y + b->height;
+}
+
+// ---- collision separation
+
+bool FlxObject::allowCollisionDrag(CollisionDragMode type, FlxObject* object1, FlxObject* object2) {
+  if (!object2->active || !object2->moves) return false;
+  switch (type) {
+    case CollisionDragMode::ALWAYS:
+      return true;
+    case CollisionDragMode::WHEN_IMMOVABLE:
+      return object2->immovable;
+    case CollisionDragMode::WHEN_HEAVIER:
+      return object2->immovable || object2->mass > object1->mass;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The two axes differ only in which coordinates they read and which sides
+// they test; `Axis` names them so the algorithm is written once.
+struct AxisX {
+  static double pos(const FlxObject* o) { return o->x; }
+  static double last(const FlxObject* o) { return o->last ? o->last->x : o->x; }
+  static double size(const FlxObject* o) { return o->get_width(); }
+  static double otherPos(const FlxObject* o) { return o->last ? o->last->y : o->y; }
+  static double otherSize(const FlxObject* o) { return o->get_height(); }
+  static constexpr int32_t forward = FlxObject::RIGHT, backward = FlxObject::LEFT;
+  static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
+    r->set(sweptPos, crossPos, sweptSize, crossSize);
+  }
+};
+
+struct AxisY {
+  static double pos(const FlxObject* o) { return o->y; }
+  static double last(const FlxObject* o) { return o->last ? o->last->y : o->y; }
+  static double size(const FlxObject* o) { return o->get_height(); }
+  // Vertical sweeps use the current x (already moved by a horizontal separation).
+  static double otherPos(const FlxObject* o) { return o->x; }
+  static double otherSize(const FlxObject* o) { return o->get_width(); }
+  static constexpr int32_t forward = FlxObject::DOWN, backward = FlxObject::UP;
+  static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
+    r->set(crossPos, sweptPos, crossSize, sweptSize);
+  }
+};
+
+bool rectsOverlap(const FlxRect* a, const FlxRect* b) {
+  return a->x + a->width > b->x && a->x < b->x + b->width && a->y + a->height > b->y &&
+         a->y < b->y + b->height;
+}
+
+template <class A>
+double computeOverlap(FlxObject* o1, FlxObject* o2, bool checkMax) {
+  const double delta1 = A::pos(o1) - A::last(o1);
+  const double delta2 = A::pos(o2) - A::last(o2);
+  if (delta1 == delta2) return 0;
+  FlxRect* r1 = FlxObject::_firstSeparateFlxRect.get();
+  FlxRect* r2 = FlxObject::_secondSeparateFlxRect.get();
+  if (!r1 || !r2) {
+    FlxObject::initClass();
+    r1 = FlxObject::_firstSeparateFlxRect.get();
+    r2 = FlxObject::_secondSeparateFlxRect.get();
+  }
+  A::sweep(r1, A::pos(o1) - std::max(delta1, 0.0), A::size(o1) + std::abs(delta1), A::otherPos(o1),
+           A::otherSize(o1));
+  A::sweep(r2, A::pos(o2) - std::max(delta2, 0.0), A::size(o2) + std::abs(delta2), A::otherPos(o2),
+           A::otherSize(o2));
+  if (!rectsOverlap(r1, r2)) return 0;
+  const double maxOverlap = std::abs(delta1) + std::abs(delta2) + FlxObject::SEPARATE_BIAS;
+  double overlap;
+  if (delta1 > delta2) {
+    overlap = A::pos(o1) + A::size(o1) - A::pos(o2);
+    if (checkMax && overlap > maxOverlap) return 0;
+    if ((o1->allowCollisions & A::forward) && (o2->allowCollisions & A::backward)) {
+      o1->touching |= A::forward;
+      o2->touching |= A::backward;
+      return overlap;
+    }
+    return 0;
+  }
+  overlap = A::pos(o1) - A::size(o2) - A::pos(o2);
+  if (checkMax && -overlap > maxOverlap) return 0;
+  if ((o1->allowCollisions & A::backward) && (o2->allowCollisions & A::forward)) {
+    o1->touching |= A::backward;
+    o2->touching |= A::forward;
+    return overlap;
+  }
+  return 0;
+}
+
+bool isTilemap(const FlxObject* o) { return o->engineType == FlxBasicKind::TILEMAP; }
+
+}  // namespace
+
+double FlxObject::computeOverlapX(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap) {
+  return computeOverlap<AxisX>(object1, object2, checkMaxOverlap);
+}
+
+double FlxObject::computeOverlapY(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap) {
+  return computeOverlap<AxisY>(object1, object2, checkMaxOverlap);
+}
+
+bool FlxObject::separate(FlxObject* object1, FlxObject* object2) {
+  bool sx = separateX(object1, object2);
+  bool sy = separateY(object1, object2);
+  return sx || sy;
+}
+
+bool FlxObject::separateX(FlxObject* object1, FlxObject* object2) {
+  if (object1->immovable && object2->immovable) return false;
+  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  const double overlap = computeOverlapX(object1, object2, true);
+  if (overlap == 0) return false;
+  const double v1 = object1->velocity->x, v2 = object2->velocity->x;
+  const double m1 = object1->mass, m2 = object2->mass;
+  const double e1 = object1->elasticity, e2 = object2->elasticity;
+  const double delta1 = object1->x - object1->last->x, delta2 = object2->x - object2->last->x;
+  if (!object1->immovable && !object2->immovable) {
+    object1->set_x(object1->x - overlap * 0.5);
+    object2->set_x(object2->x + overlap * 0.5);
+    const double momentum = m1 * v1 + m2 * v2;
+    object1->velocity->set_x((momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
+    object2->velocity->set_x((momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
+  } else if (!object1->immovable) {
+    object1->set_x(object1->x - overlap);
+    object1->velocity->set_x(v2 - v1 * e1);
+  } else {
+    object2->set_x(object2->x + overlap);
+    object2->velocity->set_x(v1 - v2 * e2);
+  }
+  if (allowCollisionDrag(object1->collisionYDrag, object1, object2) && delta1 > delta2)
+    object1->set_y(object1->y + (object2->y - object2->last->y));
+  else if (allowCollisionDrag(object2->collisionYDrag, object2, object1) && delta2 > delta1)
+    object2->set_y(object2->y + (object1->y - object1->last->y));
+  return true;
+}
+
+bool FlxObject::separateY(FlxObject* object1, FlxObject* object2) {
+  if (object1->immovable && object2->immovable) return false;
+  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  const double overlap = computeOverlapY(object1, object2, true);
+  if (overlap == 0) return false;
+  const double v1 = object1->velocity->y, v2 = object2->velocity->y;
+  const double m1 = object1->mass, m2 = object2->mass;
+  const double e1 = object1->elasticity, e2 = object2->elasticity;
+  const double delta1 = object1->y - object1->last->y, delta2 = object2->y - object2->last->y;
+  if (!object1->immovable && !object2->immovable) {
+    object1->set_y(object1->y - overlap * 0.5);
+    object2->set_y(object2->y + overlap * 0.5);
+    const double momentum = m1 * v1 + m2 * v2;
+    object1->velocity->set_y((momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
+    object2->velocity->set_y((momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
+  } else if (!object1->immovable) {
+    object1->set_y(object1->y - overlap);
+    object1->velocity->set_y(v2 - v1 * e1);
+  } else {
+    object2->set_y(object2->y + overlap);
+    object2->velocity->set_y(v1 - v2 * e2);
+  }
+  if (allowCollisionDrag(object1->collisionXDrag, object1, object2) && delta1 > delta2)
+    object1->set_x(object1->x + (object2->x - object2->last->x));
+  else if (allowCollisionDrag(object2->collisionXDrag, object2, object1) && delta2 > delta1)
+    object2->set_x(object2->x + (object1->x - object1->last->x));
+  return true;
+}
+
+bool FlxObject::updateTouchingFlags(FlxObject* object1, FlxObject* object2) {
+  bool tx = updateTouchingFlagsX(object1, object2);
+  bool ty = updateTouchingFlagsY(object1, object2);
+  return tx || ty;
+}
+
+bool FlxObject::updateTouchingFlagsX(FlxObject* object1, FlxObject* object2) {
+  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  return computeOverlapX(object1, object2, false) != 0;
+}
+
+bool FlxObject::updateTouchingFlagsY(FlxObject* object1, FlxObject* object2) {
+  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  return computeOverlapY(object1, object2, false) != 0;
+}
+
+BT_REFLECT(FlxObject, "engine.FlxObject") {
+  c.ctor<double, double, double, double>();
+  c.property("x", &FlxObject::x, &FlxObject::set_x);
+  c.property("y", &FlxObject::y, &FlxObject::set_y);
+  c.property("width", &FlxObject::get_width, &FlxObject::set_width);
+  c.property("height", &FlxObject::get_height, &FlxObject::set_height);
+  c.property("pixelPerfectRender", &FlxObject::pixelPerfectRender,
+             [](FlxObject& o, const Dynamic& v) { o.set_pixelPerfectRender(v.isBool() && v.asBool()); });
+  c.field("pixelPerfectPosition", &FlxObject::pixelPerfectPosition);
+  c.property("angle", &FlxObject::angle, &FlxObject::set_angle);
+  c.property("moves", &FlxObject::moves, &FlxObject::set_moves);
+  c.property("immovable", &FlxObject::immovable, &FlxObject::set_immovable);
+  c.property("solid", &FlxObject::get_solid, &FlxObject::set_solid);
+  c.field("scrollFactor", &FlxObject::scrollFactor);
+  c.field("velocity", &FlxObject::velocity);
+  c.field("acceleration", &FlxObject::acceleration);
+  c.field("drag", &FlxObject::drag);
+  c.field("maxVelocity", &FlxObject::maxVelocity);
+  c.field("last", &FlxObject::last);
+  c.field("mass", &FlxObject::mass);
+  c.field("elasticity", &FlxObject::elasticity);
+  c.field("angularVelocity", &FlxObject::angularVelocity);
+  c.field("angularAcceleration", &FlxObject::angularAcceleration);
+  c.field("angularDrag", &FlxObject::angularDrag);
+  c.field("maxAngular", &FlxObject::maxAngular);
+  c.field("health", &FlxObject::health);
+  c.field("touching", &FlxObject::touching);
+  c.field("wasTouching", &FlxObject::wasTouching);
+  c.field("allowCollisions", &FlxObject::allowCollisions);
+  c.property("collisonXDrag", &FlxObject::get_collisonXDrag, &FlxObject::set_collisonXDrag);
+  c.property(
+      "collisionXDrag", [](FlxObject& o) { return static_cast<int32_t>(o.collisionXDrag); },
+      [](FlxObject& o, const Dynamic& v) { o.collisionXDrag = static_cast<CollisionDragMode>(v.asInt()); });
+  c.property(
+      "collisionYDrag", [](FlxObject& o) { return static_cast<int32_t>(o.collisionYDrag); },
+      [](FlxObject& o, const Dynamic& v) { o.collisionYDrag = static_cast<CollisionDragMode>(v.asInt()); });
+  c.field("_point", &FlxObject::_point);
+  c.field("_rect", &FlxObject::_rect);
+  c.method("reset", &FlxObject::reset);
+  c.method("hurt", &FlxObject::hurt);
+  c.method("setPosition", &FlxObject::setPosition);
+  c.method("setSize", &FlxObject::setSize);
+  c.method("updateMotion", &FlxObject::updateMotion);
+  c.method("inWorldBounds", &FlxObject::inWorldBounds);
+  c.method("isTouching", &FlxObject::isTouching);
+  c.method("justTouched", &FlxObject::justTouched);
+  c.method("screenCenter", [](FlxObject& o, Args a) -> Dynamic {
+    o.screenCenter(a.size() > 0 && !a[0].isNull() ? a[0].asInt() : 0x11);
+    return Dynamic(Ref<Object>(&o));
+  });
+  c.method("overlaps", [](FlxObject& o, Args a) -> Dynamic {
+    Ref<FlxBasic> target;
+    if (a.size() > 0) fromDynamic(a[0], target);
+    return o.overlaps(target.get(), a.size() > 1 && a[1].isBool() && a[1].asBool());
+  });
+  c.method("toString", &FlxObject::toString);
+  c.staticField("defaultPixelPerfectPosition", &FlxObject::defaultPixelPerfectPosition);
+  c.staticField("SEPARATE_BIAS", &FlxObject::SEPARATE_BIAS);
+  c.staticField("_firstSeparateFlxRect", &FlxObject::_firstSeparateFlxRect);
+  c.staticField("_secondSeparateFlxRect", &FlxObject::_secondSeparateFlxRect);
+  c.staticMethod("separate", [](Args a) -> Dynamic {
+    Ref<FlxObject> o1, o2;
+    if (a.size() < 2 || !fromDynamic(a[0], o1) || !fromDynamic(a[1], o2) || !o1 || !o2) return false;
+    return FlxObject::separate(o1.get(), o2.get());
+  });
+  c.staticMethod("separateX", [](Args a) -> Dynamic {
+    Ref<FlxObject> o1, o2;
+    if (a.size() < 2 || !fromDynamic(a[0], o1) || !fromDynamic(a[1], o2) || !o1 || !o2) return false;
+    return FlxObject::separateX(o1.get(), o2.get());
+  });
+  c.staticMethod("separateY", [](Args a) -> Dynamic {
+    Ref<FlxObject> o1, o2;
+    if (a.size() < 2 || !fromDynamic(a[0], o1) || !fromDynamic(a[1], o2) || !o1 || !o2) return false;
+    return FlxObject::separateY(o1.get(), o2.get());
+  });
+  c.staticMethod("updateTouchingFlags", [](Args a) -> Dynamic {
+    Ref<FlxObject> o1, o2;
+    if (a.size() < 2 || !fromDynamic(a[0], o1) || !fromDynamic(a[1], o2) || !o1 || !o2) return false;
+    return FlxObject::updateTouchingFlags(o1.get(), o2.get());
+  });
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The engine's physical object: position, hitbox, angle, linear and angular
+// motion, scroll factor, collision sides, mass, elasticity and health; the
+// overlap tests and the collision separation that work on those fields.
+//
+// Construction runs this class's own setters and `initVars`; a subclass that
+// overrides `initVars` finishes its own variant from its constructor (the
+// sprite group replaces the points with callback points there).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/FlxBasic.h"
+#include "runtime/Reflect.h"
+
+class FlxPoint;
+class FlxRect;
+class FlxPath;
+class FlxTypedGroupBase;
+
+// When an object is carried along by the object it rests on.
+enum class CollisionDragMode : int32_t { NEVER = 0, ALWAYS = 1, WHEN_IMMOVABLE = 2, WHEN_HEAVIER = 3 };
+
+class FlxObject : public FlxBasic {
+  BT_CLASS(FlxObject, FlxBasic)
+
+ public:
+  // Side bits (the values of the direction flags).
+  static constexpr int32_t LEFT = 0x0001;
+  static constexpr int32_t RIGHT = 0x0010;
+  static constexpr int32_t UP = 0x0100;
+  static constexpr int32_t DOWN = 0x1000;
+  static constexpr int32_t NONE = 0;
+  static constexpr int32_t CEILING = UP;
+  static constexpr int32_t FLOOR = DOWN;
+  static constexpr int32_t WALL = LEFT | RIGHT;
+  static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+
+  static bool defaultPixelPerfectPosition;
+  static double SEPARATE_BIAS;
+  static Ref<FlxRect> _firstSeparateFlxRect;
+  static Ref<FlxRect> _secondSeparateFlxRect;
+  // Class initialisation: takes the two scratch rectangles from the pool.
+  static void initClass();
+
+  explicit FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
+  ~FlxObject() override;
+
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  std::optional<bool> pixelPerfectRender;
+  bool pixelPerfectPosition = true;
+  double angle = 0;
+  bool moves = true;
+  bool immovable = false;
+  Ref<FlxPoint> scrollFactor;
+  Ref<FlxPoint> velocity;
+  Ref<FlxPoint> acceleration;
+  Ref<FlxPoint> drag;
+  Ref<FlxPoint> maxVelocity;
+  Ref<FlxPoint> last;
+  double mass = 1;
+  double elasticity = 0;
+  double angularVelocity = 0;
+  double angularAcceleration = 0;
+  double angularDrag = 0;
+  double maxAngular = 10000;
+  double health = 1;
+  int32_t touching = NONE;
+  int32_t wasTouching = NONE;
+  int32_t allowCollisions = ANY;
+  CollisionDragMode collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
+  CollisionDragMode collisionYDrag = CollisionDragMode::NEVER;
+  Ref<FlxPath> path;
+  Ref<FlxPoint> _point;
+  Ref<FlxRect> _rect;
+
+  // Engine life cycle.
+  void destroy() override;
+  void update(double elapsed) override;
+  void draw() override;
+
+  // Virtual operations added here, in slot order.
+  virtual void initVars();
+  virtual bool overlaps(FlxBasic* objectOrGroup, bool inScreenSpace = false,
+                        FlxCamera* camera = nullptr);
+  virtual bool overlapsAt(double x, double y, FlxBasic* objectOrGroup, bool inScreenSpace = false,
+                          FlxCamera* camera = nullptr);
+  virtual bool overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace = false,
+                             FlxCamera* camera = nullptr);
+  virtual Ref<FlxPoint> getScreenPosition(Ref<FlxPoint> result = nullptr, FlxCamera* camera = nullptr);
+  virtual void reset(double x, double y);
+  virtual bool isOnScreen(FlxCamera* camera = nullptr);
+  virtual void setPosition(double x = 0, double y = 0);
+  virtual void setSize(double width, double height);
+  virtual Ref<FlxRect> getRotatedBounds(Ref<FlxRect> result = nullptr);
+  virtual double set_x(double value);
+  virtual double set_y(double value);
+  virtual double set_width(double value);
+  virtual double set_height(double value);
+  virtual double get_width() const;
+  virtual double get_height() const;
+  virtual bool set_solid(bool value);
+  virtual double set_angle(double value);
+  virtual bool set_moves(bool value);
+  virtual bool set_immovable(bool value);
+  virtual bool set_pixelPerfectRender(bool value);
+
+  void initMotionVars();
+  void updateMotion(double elapsed);
+
+  Ref<FlxPoint> getPosition(Ref<FlxPoint> result = nullptr);
+  Ref<FlxPoint> getMidpoint(Ref<FlxPoint> result = nullptr);
+  Ref<FlxRect> getHitbox(Ref<FlxRect> result = nullptr);
+  // The object's scratch rectangle: overwritten by the next call.
+  FlxRect* getBoundingBox(FlxCamera* camera);
+  bool isPixelPerfectRender(FlxCamera* camera = nullptr);
+  void hurt(double damage);
+  // Axes: 0x01 X, 0x10 Y, 0x11 both (the default), 0 none.
+  FlxObject* screenCenter(int32_t axes = 0x11);
+  std::string toString() const override;
+
+  int32_t set_allowCollisions(int32_t value) { return allowCollisions = value; }
+  bool get_solid() const { return (allowCollisions & ANY) > NONE; }
+  bool get_collisonXDrag() const { return collisionXDrag == CollisionDragMode::WHEN_IMMOVABLE; }
+  bool set_collisonXDrag(bool value);
+  Ref<FlxPath> set_path(Ref<FlxPath> newPath);
+
+  // Overlap helpers and touching tests.
+  bool overlapsCallback(FlxBasic* member, double x, double y, bool inScreenSpace, FlxCamera* camera);
+  bool overlapsAtCallback(FlxBasic* member, double x, double y, bool inScreenSpace, FlxCamera* camera);
+  bool inWorldBounds() const;
+  bool isTouching(int32_t direction) const { return (touching & direction) > NONE; }
+  bool justTouched(int32_t direction) const {
+    return (touching & direction) > NONE && (wasTouching & direction) <= NONE;
+  }
+
+  // Collision separation.
+  static bool separate(FlxObject* object1, FlxObject* object2);
+  static bool separateX(FlxObject* object1, FlxObject* object2);
+  static bool separateY(FlxObject* object1, FlxObject* object2);
+  static bool updateTouchingFlags(FlxObject* object1, FlxObject* object2);
+  static bool updateTouchingFlagsX(FlxObject* object1, FlxObject* object2);
+  static bool updateTouchingFlagsY(FlxObject* object1, FlxObject* object2);
+  static double computeOverlapX(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap = true);
+  static double computeOverlapY(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap = true);
+  static bool allowCollisionDrag(CollisionDragMode type, FlxObject* object1, FlxObject* object2);
+
+ private:
+  bool screenOverlap(FlxObject* target, FlxCamera* camera);
+};
+
+// The path that moves an object. Path following belongs to the path class;
+// an object only keeps the link and steps an active path each update.
+class FlxPath : public Object {
+ public:
+  bool active = true;
+  Weak<FlxObject> object;
+  virtual void update(double elapsed);
+};

@@ -1,0 +1,30 @@
+#pragma once
+// A state shown over its parent: it paints its background colour before its
+// members, remembers its parent and can close itself.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/FlxState.h"
+
+class FlxSubState : public FlxState {
+  BT_CLASS(FlxSubState, FlxState)
+
+ public:
+  explicit FlxSubState(uint32_t bgColor = 0);
+  ~FlxSubState() override;
+
+  std::function<void()> openCallback;
+  std::function<void()> closeCallback;
+  Weak<FlxState> _parentState;
+  uint32_t _bgColor = 0;
+  bool _created = false;
+
+  void destroy() override;
+  void draw() override;
+  uint32_t get_bgColor() const override { return _bgColor; }
+  uint32_t set_bgColor(uint32_t color) override;
+
+  // Asks the parent to close this sub-state at its next update step.
+  void close();
+};
