@@ -3,14 +3,15 @@
 // integer wrapping, range mapping, point-in-rectangle tests, a fast sine and
 // sign helpers; plus the tests and distances that take engine objects.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "engine/math/FlxPoint.h"
+#include "runtime/Convert.h"
 #include "runtime/Object.h"
 
 class FlxRect;
-class FlxSprite;
-class FlxPoint;
 
 class FlxMath {
  public:
@@ -65,5 +66,58 @@ class FlxMath {
   static bool pointInFlxRect(double pointX, double pointY, FlxRect* rect);
   static bool pointInFlxRect(double pointX, double pointY, const Ref<FlxRect>& rect) {
     return pointInFlxRect(pointX, pointY, rect.get());
+  }
+
+  // Distances between origin points, (x + origin.x, y + origin.y); the plain
+  // forms truncate to an integer, the "within" forms compare squares
+  // (`<`, or `<=` with includeEqual). Templates over anything with x, y and
+  // an origin point (sprites, sprite groups); pointers give `screenX`/`screenY`.
+  template <class S>
+  static int32_t distanceBetween(const S& spriteA, const S& spriteB) {
+    return toInt32(std::sqrt(squaredBetween(spriteA, originX(spriteB), originY(spriteB))));
+  }
+  template <class S>
+  static bool isDistanceWithin(const S& spriteA, const S& spriteB, double distance, bool includeEqual = false) {
+    return within(squaredBetween(spriteA, originX(spriteB), originY(spriteB)), distance, includeEqual);
+  }
+  // A weak target is given back.
+  template <class S>
+  static int32_t distanceToPoint(const S& sprite, const Ref<FlxPoint>& target) {
+    double d2 = squaredBetween(sprite, target->x, target->y);
+    target->putWeak();
+    return toInt32(std::sqrt(d2));
+  }
+  template <class S>
+  static bool isDistanceToPointWithin(const S& sprite, const Ref<FlxPoint>& target, double distance,
+                                      bool includeEqual = false) {
+    double d2 = squaredBetween(sprite, target->x, target->y);
+    target->putWeak();
+    return within(d2, distance, includeEqual);
+  }
+  template <class S, class T>
+  static int32_t distanceToTouch(const S& sprite, const T& touch) {
+    return toInt32(std::sqrt(squaredBetween(sprite, touch->screenX, touch->screenY)));
+  }
+  template <class S, class T>
+  static bool isDistanceToTouchWithin(const S& sprite, const T& touch, double distance, bool includeEqual = false) {
+    return within(squaredBetween(sprite, touch->screenX, touch->screenY), distance, includeEqual);
+  }
+
+ private:
+  template <class S>
+  static double originX(const S& s) {
+    return s->x + s->origin->x;
+  }
+  template <class S>
+  static double originY(const S& s) {
+    return s->y + s->origin->y;
+  }
+  template <class S>
+  static double squaredBetween(const S& s, double x, double y) {
+    const double dx = originX(s) - x, dy = originY(s) - y;
+    return dx * dx + dy * dy;
+  }
+  static bool within(double squared, double distance, bool includeEqual) {
+    return includeEqual ? squared <= distance * distance : squared < distance * distance;
   }
 };
