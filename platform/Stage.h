@@ -42,6 +42,8 @@ class Stage : public DisplayObjectContainer {
   // Asks the application to change the window; the state reads the new
   // value at once.
   void setDisplayState(StageDisplayState s);
+  // Records the window's state without asking for a change.
+  void displayStateFromWindow(StageDisplayState s) { displayState_ = s; }
 
   // The render context of the window: "opengl".
   std::string contextType() const { return "opengl"; }

@@ -1,0 +1,410 @@
+#include "platform/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/KeyboardEvent.h"
+#include "platform/Keyboard.h"
+#include "platform/Lib.h"
+#include "platform/MouseEvent.h"
+#include "platform/PngCodec.h"
+#include "platform/TouchEvent.h"
+#include "platform/render/GLContext.h"
+#include "platform/render/GLRenderer.h"
+#include "runtime/TopLevel.h"
+#include "runtime/Trace.h"
+
+namespace platform {
+
+namespace {
+Application* gCurrent = nullptr;
+
+void errorBox(std::string_view title, std::string_view message) { Window::alert(message, title); }
+
+bool parseInt(const std::string& s, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || v < 0 || v > 100000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool parseBool(const std::string& s, bool& out) {
+  if (s == "true" || s == "1") return out = true, true;
+  if (s == "false" || s == "0") return out = false, true;
+  return false;
+}
+}  // namespace
+
+// ---- start-up options
+
+StartOptions StartOptions::parse(int argc, const char* const* argv) {
+  StartOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i] ? argv[i] : "";
+    bool hasValue = i + 1 < argc && argv[i + 1];
+    if (a == "--screenshot" && hasValue) {
+      o.screenshotPath = argv[++i];
+    } else if (a == "--frames" && hasValue) {
+      int n = 0;
+      if (parseInt(argv[i + 1], n) && n > 0)
+        o.screenshotFrames = n;
+      else
+        trace(std::string("ignored --frames ") + argv[i + 1] + ": not a positive frame count");
+      ++i;
+    } else if (a.rfind("--window-", 0) == 0 && hasValue) {
+      o.windowOverrides.emplace_back(a.substr(9), argv[++i]);
+    } else {
+      o.rest.push_back(a);
+    }
+  }
+  return o;
+}
+
+void StartOptions::applyTo(WindowAttributes& w) const {
+  for (const auto& [name, value] : windowOverrides) {
+    bool ok = true;
+    if (name == "width") ok = parseInt(value, w.width) && w.width > 0;
+    else if (name == "height") ok = parseInt(value, w.height) && w.height > 0;
+    else if (name == "title") w.title = value;
+    else if (name == "fullscreen") ok = parseBool(value, w.fullscreen);
+    else if (name == "resizable") ok = parseBool(value, w.resizable);
+    else if (name == "borderless") ok = parseBool(value, w.borderless);
+    else if (name == "hidden") ok = parseBool(value, w.hidden);
+    else if (name == "vsync") ok = parseBool(value, w.vsync);
+    else if (name == "fps") {
+      int fps = 0;
+      ok = parseInt(value, fps) && fps > 0;
+      if (ok) w.frameRate = fps;
+    } else {
+      ok = false;
+    }
+    if (!ok) trace("ignored --window-" + name + " " + value);
+  }
+}
+
+// ---- application
+
+Ref<Application> Application::create(const WindowAttributes& attrs, const StartOptions& options) {
+  Lib::initialize();
+  if (!GLContext::initVideo()) return nullptr;
+  GLContext::setAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (attrs.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (attrs.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (attrs.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (attrs.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (attrs.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.antialiasing > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.antialiasing);
+  SDL_Window* w = SDL_CreateWindow(attrs.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, attrs.width), std::max(1, attrs.height), flags);
+  if (!w) {
+    BT_TRACE(std::string("could not open the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  Ref<Application> app(new Application(w, attrs, options));
+  if (!app->context_) return nullptr;
+  return app;
+}
+
+Application::Application(SDL_Window* w, const WindowAttributes& attrs, const StartOptions& options)
+    : window_(w), options_(options) {
+  context_ = GLContext::create(w);
+  if (!context_) {
+    SDL_DestroyWindow(w);
+    window_ = Window(nullptr);
+    return;
+  }
+  SDL_GL_SetSwapInterval(attrs.vsync ? 1 : 0);
+  GLContext::setShared(context_.get());
+  int ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(w, &ww, &wh);
+  stage_ = make<Stage>(ww, wh, 0xFF000000 | attrs.background);
+  stage_->setApplication(this);
+  stage_->setFrameRate(attrs.frameRate);
+  if (attrs.fullscreen) stage_->displayStateFromWindow(StageDisplayState::FULL_SCREEN_INTERACTIVE);
+  root_ = make<Sprite>();
+  stage_->addChild(root_);
+  meta.emplace_back("name", attrs.title);
+  gCurrent = this;
+  setErrorBoxFunction(&errorBox);
+  nextFrameAt_ = Lib::getTimer();
+}
+
+Application::~Application() {
+  if (gCurrent == this) {
+    gCurrent = nullptr;
+    setErrorBoxFunction(nullptr);
+  }
+  if (stage_) {
+    stage_->setApplication(nullptr);
+    stage_->removeChildren();
+  }
+  context_.reset();
+  if (window_.handle()) SDL_DestroyWindow(window_.handle());
+}
+
+Application* Application::current() { return gCurrent; }
+
+GLRenderer& Application::renderer() { return context_->renderer(); }
+
+std::string Application::metaValue(const std::string& key) const {
+  for (const auto& [k, v] : meta)
+    if (k == key) return v;
+  return "";
+}
+
+void Application::quit(int code) {
+  if (quitting_) return;
+  quitting_ = true;
+  exitCode_ = code;
+}
+
+int Application::exec() {
+  Ref<Application> hold(this);
+  while (step()) {
+    if (Lib::manualClock()) continue;
+    double wait = nextFrameAt_ - Lib::getTimer();
+    if (wait > 1) SDL_Delay(static_cast<Uint32>(std::min(wait - 1, 100.0)));
+  }
+  auto listeners = exitListeners_;
+  for (auto& fn : listeners) fn(exitCode_);
+  return exitCode_;
+}
+
+bool Application::step() {
+  pumpEvents();
+  if (quitting_) return false;
+  double now = Lib::getTimer();
+  if (now >= nextFrameAt_) {
+    double interval = 1000.0 / stage_->frameRate();
+    nextFrameAt_ += interval;
+    if (nextFrameAt_ < now) nextFrameAt_ = now + interval;  // fell behind: do not run catch-up frames
+    runFrame();
+  }
+  return !quitting_;
+}
+
+void Application::runFrame() {
+  Ref<Application> hold(this);
+  stage_->broadcastEnterFrame();
+  drawFrame();
+  ++frames_;
+  if (!options_.screenshotPath.empty() && frames_ == options_.screenshotFrames) {
+    saveFrame(options_.screenshotPath);
+    quit(0);
+  }
+  SDL_GL_SwapWindow(window_.handle());
+}
+
+void Application::drawFrame() {
+  if (!context_->makeCurrent()) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_.handle(), &w, &h);
+  context_->renderer().renderStage(*stage_, w, h);
+}
+
+Ref<BitmapData> Application::captureFrame() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_.handle(), &w, &h);
+  Ref<BitmapData> b = BitmapData::create(w, h, true, 0);
+  if (!b || !context_->makeCurrent()) return nullptr;
+  std::vector<uint8_t> px;
+  context_->renderer().readFramebuffer(w, h, px);
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window is opaque
+  b->writePremultipliedRGBA(px.data());
+  return b;
+}
+
+bool Application::saveFrame(const std::string& path) {
+  Ref<BitmapData> b = captureFrame();
+  if (!b || !PngCodec::encodeFile(*b, path)) {
+    BT_TRACE("could not save the frame to \"" + path + "\"");
+    return false;
+  }
+  return true;
+}
+
+void Application::applyDisplayState(StageDisplayState s) {
+  window_.setFullscreen(s != StageDisplayState::NORMAL);
+}
+
+// ---- events
+
+void Application::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+  Ref<Application> hold(this);
+  switch (e.type) {
+    case SDL_QUIT:
+      quit(0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          Ref<Event> ev = make<Event>(Event::ACTIVATE);
+          stage_->dispatchEvent(*ev);
+          break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          Ref<Event> ev = make<Event>(Event::DEACTIVATE);
+          stage_->dispatchEvent(*ev);
+          break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: {
+          int w = 0, h = 0;
+          SDL_GL_GetDrawableSize(window_.handle(), &w, &h);
+          if (w <= 0 || h <= 0) w = e.window.data1, h = e.window.data2;
+          stage_->displayStateFromWindow(window_.fullscreen() ? (stage_->displayState() == StageDisplayState::NORMAL
+                                                                     ? StageDisplayState::FULL_SCREEN_INTERACTIVE
+                                                                     : stage_->displayState())
+                                                              : StageDisplayState::NORMAL);
+          stage_->resize(w, h);
+          break;
+        }
+        case SDL_WINDOWEVENT_LEAVE: {
+          Ref<Event> ev = make<Event>(Event::MOUSE_LEAVE);
+          stage_->dispatchEvent(*ev);
+          break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+          quit(0);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      dispatchKey(e);
+      break;
+    case SDL_MOUSEMOTION:
+      dispatchMouse(MouseEvent::MOUSE_MOVE, e.motion.x, e.motion.y, e.motion.state, 0);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const char* type = nullptr;
+      int slot = 0;
+      if (e.button.button == SDL_BUTTON_LEFT) type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP;
+      else if (e.button.button == SDL_BUTTON_MIDDLE)
+        type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP, slot = 1;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP, slot = 2;
+      if (!type) break;
+      DisplayObject* target = stage_->hitTarget(e.button.x, e.button.y);
+      dispatchMouse(type, e.button.x, e.button.y, down && slot == 0 ? 1 : 0, 0);
+      if (down) {
+        pressTarget_[slot] = target;
+      } else if (pressTarget_[slot].get() == target) {
+        static const char* kClicks[3] = {MouseEvent::CLICK, MouseEvent::MIDDLE_CLICK, MouseEvent::RIGHT_CLICK};
+        dispatchMouse(kClicks[slot], e.button.x, e.button.y, 0, 0);
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int delta = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      dispatchMouse(MouseEvent::MOUSE_WHEEL, stage_->mouseX(), stage_->mouseY(), 0, delta);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      dispatchTouch(e);
+      break;
+    default:
+      break;
+  }
+}
+
+void Application::dispatchKey(const SDL_Event& e) {
+  int sc = e.key.keysym.scancode;
+  int code = Keyboard::keyCodeFromScancode(sc);
+  Keyboard::Modifiers mods;
+  Uint16 m = e.key.keysym.mod;
+  mods.shift = (m & KMOD_SHIFT) != 0;
+  mods.capsLock = (m & KMOD_CAPS) != 0;
+  mods.numLock = (m & KMOD_NUM) != 0;
+  int ch = Keyboard::charCodeFor(sc, mods);
+  KeyLocation loc = Keyboard::isNumpad(sc) ? KeyLocation::NumPad : KeyLocation::Standard;
+  if (sc == SDL_SCANCODE_LSHIFT || sc == SDL_SCANCODE_LCTRL || sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_LGUI)
+    loc = KeyLocation::Left;
+  if (sc == SDL_SCANCODE_RSHIFT || sc == SDL_SCANCODE_RCTRL || sc == SDL_SCANCODE_RALT || sc == SDL_SCANCODE_RGUI)
+    loc = KeyLocation::Right;
+  auto ev = make<KeyboardEvent>(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true,
+                                false, ch, code, loc, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0, mods.shift);
+  ev->commandKey = (m & KMOD_GUI) != 0;
+  ev->repeat = e.key.repeat != 0;
+  stage_->dispatchEvent(*ev);
+}
+
+void Application::dispatchMouse(const char* type, double x, double y, int buttonState, int delta) {
+  stage_->setMousePosition(x, y);
+  Ref<DisplayObject> target(stage_->hitTarget(x, y));
+  SDL_Keymod m = SDL_GetModState();
+  auto make_ = [&](const char* t, DisplayObject* on, DisplayObject* related) {
+    auto ev = make<MouseEvent>(t, true, false, 0, 0, related, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0,
+                               (m & KMOD_SHIFT) != 0, buttonState != 0, delta);
+    Point local = on->globalToLocal(Point(x, y));
+    ev->localX = local.x;
+    ev->localY = local.y;
+    ev->stageX = x;
+    ev->stageY = y;
+    return ev;
+  };
+  if (std::string_view(type) == MouseEvent::MOUSE_MOVE) {
+    Ref<DisplayObject> old = over_.lock();
+    if (old != target) {
+      if (old) {
+        auto out = make_(MouseEvent::MOUSE_OUT, old.get(), target.get());
+        old->dispatchEvent(*out);
+      }
+      over_ = target.get();
+      auto over = make_(MouseEvent::MOUSE_OVER, target.get(), old.get());
+      target->dispatchEvent(*over);
+    }
+  }
+  auto ev = make_(type, target.get(), nullptr);
+  target->dispatchEvent(*ev);
+}
+
+void Application::dispatchTouch(const SDL_Event& e) {
+  long long finger = e.tfinger.fingerId;
+  auto it = std::find(fingers_.begin(), fingers_.end(), finger);
+  int id;
+  if (it == fingers_.end()) {
+    it = std::find(fingers_.begin(), fingers_.end(), -1LL);
+    if (it == fingers_.end()) {
+      fingers_.push_back(finger);
+      id = static_cast<int>(fingers_.size() - 1);
+    } else {
+      *it = finger;
+      id = static_cast<int>(it - fingers_.begin());
+    }
+  } else {
+    id = static_cast<int>(it - fingers_.begin());
+  }
+  const char* type = e.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
+                     : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                              : TouchEvent::TOUCH_MOVE;
+  auto ev = make<TouchEvent>(type, true, false, id, id == 0);
+  ev->stageX = e.tfinger.x * stage_->stageWidth();
+  ev->stageY = e.tfinger.y * stage_->stageHeight();
+  ev->localX = ev->stageX;
+  ev->localY = ev->stageY;
+  ev->pressure = e.tfinger.pressure;
+  if (e.type == SDL_FINGERUP) fingers_[id] = -1;
+  stage_->dispatchEvent(*ev);
+}
+
+}  // namespace platform

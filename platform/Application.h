@@ -1,0 +1,129 @@
+#pragma once
+// The application: one window with an OpenGL context, the stage with its
+// root sprite, and the loop that pumps window events and runs frames.
+//
+// Events are dispatched on the main thread between frames: window focus
+// becomes "activate"/"deactivate", size changes "resize", keys "keyDown" /
+// "keyUp" on the stage, mouse buttons, moves and the wheel go to the object
+// under the pointer and bubble up to the stage, touches become touch events
+// on the stage. A frame ("enterFrame" to every listener, then drawing) runs
+// whenever 1000 / frameRate milliseconds have passed on `Lib::getTimer`.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Sprite.h"
+#include "platform/Stage.h"
+#include "platform/Window.h"
+#include "runtime/Object.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class GLContext;
+class GLRenderer;
+
+struct WindowAttributes {
+  int width = 1280;
+  int height = 720;
+  std::string title = "BrindlecastTavrel";
+  bool resizable = true;
+  bool fullscreen = false;
+  bool borderless = false;
+  bool hidden = false;
+  bool alwaysOnTop = false;
+  bool vsync = false;
+  int antialiasing = 0;
+  uint32_t background = 0x000000;
+  double frameRate = 60;
+};
+
+// Start-up switches of the platform.
+struct StartOptions {
+  // "--screenshot <file.png>": save the window's frame after `screenshotFrames`
+  // frames ("--frames N", default 1), then quit.
+  std::string screenshotPath;
+  int screenshotFrames = 1;
+  // "--window-<name> <value>" pairs, applied by `applyTo`.
+  std::vector<std::pair<std::string, std::string>> windowOverrides;
+  // Arguments that are not the platform's, in order.
+  std::vector<std::string> rest;
+
+  static StartOptions parse(int argc, const char* const* argv);
+  // Applies "--window-width/height/title/fullscreen/resizable/borderless/
+  // hidden/vsync/fps" overrides; bad values are traced and ignored.
+  void applyTo(WindowAttributes& attrs) const;
+};
+
+class Application : public Object {
+ public:
+  // Opens the window and its context; null with a trace when that fails.
+  static Ref<Application> create(const WindowAttributes& attrs, const StartOptions& options = {});
+  // The running application (the last one created and not yet destroyed).
+  static Application* current();
+  ~Application() override;
+
+  Window& window() { return window_; }
+  Stage& stage() { return *stage_; }
+  Sprite& root() { return *root_; }
+  GLRenderer& renderer();
+
+  // Ordered string map of application settings ("name", "file", ...).
+  std::vector<std::pair<std::string, std::string>> meta;
+  std::string metaValue(const std::string& key) const;
+
+  // Runs until `quit` or the window closes; returns the exit code. The
+  // exit listeners run before it returns.
+  int exec();
+  // One pass: pumps events and runs a frame if one is due. False once the
+  // application is quitting.
+  bool step();
+  // Runs one frame now: "enterFrame", drawing, buffer swap.
+  void runFrame();
+  // Draws the stage into the window's back buffer (no events, no swap).
+  void drawFrame();
+  // Translates and dispatches every pending window event.
+  void pumpEvents();
+  // Dispatches one SDL event (used by the pump; tests feed events here).
+  void handleEvent(const SDL_Event& e);
+
+  void quit(int code = 0);
+  bool quitting() const { return quitting_; }
+  int exitCode() const { return exitCode_; }
+  void addExitListener(std::function<void(int)> fn) { exitListeners_.push_back(std::move(fn)); }
+
+  // Called by the stage when its display state is set.
+  void applyDisplayState(StageDisplayState s);
+
+  int framesRendered() const { return frames_; }
+  // Writes the last drawn frame as a PNG; false with a trace on failure.
+  bool saveFrame(const std::string& path);
+  // The window's current frame as a bitmap (premultiplied read-back).
+  Ref<BitmapData> captureFrame();
+
+ private:
+  Application(SDL_Window* w, const WindowAttributes& attrs, const StartOptions& options);
+  void dispatchMouse(const char* type, double x, double y, int buttonState, int delta);
+  void dispatchKey(const SDL_Event& e);
+  void dispatchTouch(const SDL_Event& e);
+
+  Window window_;
+  std::unique_ptr<GLContext> context_;
+  Ref<Stage> stage_;
+  Ref<Sprite> root_;
+  StartOptions options_;
+  bool quitting_ = false;
+  int exitCode_ = 0;
+  int frames_ = 0;
+  double nextFrameAt_ = 0;
+  std::vector<std::function<void(int)>> exitListeners_;
+  Weak<DisplayObject> over_;
+  Weak<DisplayObject> pressTarget_[3];
+  std::vector<long long> fingers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Process-wide services of the platform: the millisecond clock, the root
+// display object, the running application and the URL opener.
+
+#include <string>
+
+namespace platform {
+
+class Application;
+class Sprite;
+
+class Lib {
+ public:
+  // Records the start of the clock; called by the application at start-up
+  // (and by tests). Later calls do nothing.
+  static void initialize();
+
+  // Milliseconds since `initialize`, monotonic; the manual clock's value
+  // while it is on.
+  static int getTimer();
+  // A clock that only moves when told (deterministic tests and frame steps).
+  static void useManualClock(bool on);
+  static bool manualClock();
+  static void setManualTime(int ms);
+  static void advanceManualTime(int ms);
+
+  // The root sprite on the stage (null without an application).
+  static Sprite* current();
+  static Application* application();
+
+  // Opens an http or https address in the system browser. Anything else
+  // (other schemes, control characters, empty text) is refused with a
+  // trace; returns whether the address was handed on.
+  static bool getURL(const std::string& url, const std::string& target = "_blank");
+  // The check alone.
+  static bool urlAllowed(const std::string& url);
+};
+
+// The operating system's mouse cursor.
+class Mouse {
+ public:
+  static void show();
+  static void hide();
+  static bool visible();
+};
+
+// Touch input capabilities.
+class Multitouch {
+ public:
+  static constexpr int INPUT_MODE_GESTURE = 0, INPUT_MODE_NONE = 1, INPUT_MODE_TOUCH_POINT = 2;
+  static int maxTouchPoints() { return 2; }
+  static int inputMode;
+};
+
+}  // namespace platform

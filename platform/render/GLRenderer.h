@@ -1,0 +1,132 @@
+#pragma once
+// Draws the display list with OpenGL 2.1 (compatibility) into the window or
+// into offscreen targets. Textures hold premultiplied pixels and follow
+// their bitmap's changes lazily; blending works on premultiplied colour.
+//
+// Textured quads that share program, textures, blend mode and smoothing go
+// into one vertex buffer and one draw call. An object with filters, a clip
+// (`scrollRect`) or a mask is drawn into an offscreen layer first.
+//
+// One renderer per GL context; everything runs on the main thread with the
+// context current. Steady-state frames allocate nothing: vertex storage,
+// layers and textures are kept and reused.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "platform/Shader.h"
+#include "platform/geom/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/render/RenderSession.h"
+
+namespace platform {
+
+class DisplayObject;
+class Stage;
+class BlurFilter;
+class ShaderFilter;
+
+class GLRenderer {
+ public:
+  // Needs a current GL context.
+  GLRenderer();
+  ~GLRenderer();
+  GLRenderer(const GLRenderer&) = delete;
+  GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // The renderer of the running application, or of a hidden offscreen
+  // context made on first use (for drawing into bitmaps without a window).
+  // Null when no GL context can be had.
+  static GLRenderer* shared();
+
+  // Renders the stage into the window's framebuffer (size w × h).
+  void renderStage(Stage& stage, int width, int height);
+  // Renders `source` into `target`'s pixels (see `BitmapData::draw`).
+  void drawToBitmap(BitmapData& target, DisplayObject* source, BitmapData* sourceBitmap, const Matrix* matrix,
+                    const ColorTransform* ct, BlendMode blend, const Rectangle* clip, bool smoothing);
+  // Reads the window framebuffer (w × h) as premultiplied RGBA, top row first.
+  void readFramebuffer(int width, int height, std::vector<uint8_t>& out);
+
+  int maxTextureSize() const { return maxTextureSize_; }
+  // Lowers the texture size accepted below what the GL allows (0 restores).
+  void setTextureLimit(int n) { maxTextureSize_ = n > 0 && n < hardwareMax_ ? n : hardwareMax_; }
+
+  // Counters of the last finished frame (or draw into a bitmap).
+  struct Stats {
+    int drawCalls = 0;
+    int quads = 0;
+    int textureUploads = 0;
+    int layers = 0;
+  };
+  const Stats& lastStats() const { return last_; }
+  const Stats& currentStats() const { return stats_; }
+
+  // ---- called through RenderSession
+  void drawBitmap(BitmapData& bitmap, const Rectangle& source, const RenderState& state, bool smoothing);
+  void drawGraphics(const Graphics& g, const RenderState& state);
+
+  // Renders one display object (and children) with the parent's state.
+  void renderObject(DisplayObject& o, const RenderState& parent, bool asRoot = false);
+
+  struct Program;
+  struct Texture;
+  struct Target;
+
+ private:
+  // ---- programs
+  Program* programFor(Shader* shader);
+  Program* build(const std::string& vs, const std::string& fs, std::string& log, bool internalFill);
+  void useProgram(Program* p);
+  void uploadParameters(Program* p, Shader* shader, const Graphics* g, const Graphics::Command* snapshot);
+
+  // ---- textures and targets
+  Texture* textureFor(BitmapData& bitmap);
+  void bindTexture(int unit, unsigned id, bool smooth, bool repeat);
+  Target* acquireTarget(int w, int h);
+  void releaseTarget(Target* t);
+  void pushTarget(Target* t);
+  void popTarget();
+  void applyTarget();
+
+  // ---- batching
+  void flush();
+  void setBlend(BlendMode m);
+  void addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,
+                      const RenderState& state, bool smooth, bool hasColorTransform);
+
+  // ---- graphics helpers
+  void strokeSegments(const RenderState& state, BlendMode blend);
+  void setFillUniforms(const RenderState& state);
+  void drawShaderQuads(const Graphics& g, const Graphics::Command& fill, const Graphics::Command& quads,
+                       const RenderState& state, BlendMode blend);
+  void drawBitmapQuads(const Graphics& g, const Graphics::Command& fill, const Graphics::Command& quads,
+                       const RenderState& state, BlendMode blend);
+  void drawTrianglesCmd(const Graphics& g, const Graphics::Command* fill, const Graphics::Command& tris,
+                        const RenderState& state, BlendMode blend);
+
+  // ---- layers and filters
+  void renderLayered(DisplayObject& o, const RenderState& state);
+  void renderContentAndChildren(DisplayObject& o, const RenderState& state);
+  Target* applyBlur(Target* src, const BlurFilter& f);
+  Target* applyShaderFilter(Target* src, const ShaderFilter& f);
+  void drawTargetQuad(Target* t, const Matrix& toTarget, const RenderState& state, BlendMode blend, bool smooth);
+
+  void beginPass();
+  void endPass();
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int maxTextureSize_ = 0;
+  int hardwareMax_ = 0;
+  Stats stats_;
+  Stats last_;
+};
+
+}  // namespace platform

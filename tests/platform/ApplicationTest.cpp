@@ -1,0 +1,222 @@
+#include "platform/Application.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "RenderHarness.h"
+#include "platform/Lib.h"
+#include "platform/MouseEvent.h"
+#include "platform/Shape.h"
+#include "platform/TouchEvent.h"
+
+using namespace platform;
+
+namespace {
+struct ManualClock {
+  ManualClock() {
+    Lib::useManualClock(true);
+    Lib::setManualTime(1000);
+  }
+  ~ManualClock() { Lib::useManualClock(false); }
+};
+
+SDL_Event windowEvent(Uint8 which, int a = 0, int b = 0) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  e.window.data1 = a;
+  e.window.data2 = b;
+  return e;
+}
+}  // namespace
+
+TEST(ApplicationTest, EnterFrameFollowsTheFrameRate) {
+  ManualClock clock;
+  auto app = bt_test::makeApp(32, 32);
+  ASSERT_TRUE(app);
+  int frames = 0, id;
+  app->stage().addEventListener(Event::ENTER_FRAME, Listener::fromCallable(&id, [&](Event&) { ++frames; }));
+  app->stage().setFrameRate(10);
+  app->step();  // the first frame is due at once
+  EXPECT_EQ(frames, 1);
+  Lib::advanceManualTime(50);
+  app->step();
+  EXPECT_EQ(frames, 1);
+  Lib::advanceManualTime(50);
+  app->step();
+  EXPECT_EQ(frames, 2);
+  // A long stall does not run catch-up frames.
+  Lib::advanceManualTime(5000);
+  app->step();
+  app->step();
+  EXPECT_EQ(frames, 3);
+  // Display objects that listen get it too, after the stage.
+  auto child = make<Shape>();
+  app->root().addChild(child);
+  std::vector<std::string> order;
+  int a, b;
+  app->stage().addEventListener(Event::ENTER_FRAME, Listener::fromCallable(&a, [&](Event&) { order.push_back("stage"); }));
+  child->addEventListener(Event::ENTER_FRAME, Listener::fromCallable(&b, [&](Event&) { order.push_back("child"); }));
+  app->runFrame();
+  EXPECT_EQ(order, (std::vector<std::string>{"stage", "child"}));
+}
+
+TEST(ApplicationTest, WindowEventsBecomeStageEvents) {
+  auto app = bt_test::makeApp(32, 32);
+  ASSERT_TRUE(app);
+  std::vector<std::string> log;
+  int ids[4];
+  for (const char* t : {Event::ACTIVATE, Event::DEACTIVATE, Event::RESIZE, Event::MOUSE_LEAVE}) {
+    app->stage().addEventListener(t, Listener::fromCallable(&ids[log.size() % 4], [&log, t](Event&) { log.push_back(t); }));
+  }
+  app->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  app->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  app->handleEvent(windowEvent(SDL_WINDOWEVENT_LEAVE));
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate", "mouseLeave"}));
+  log.clear();
+  app->window().resize(48, 40);
+  app->handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 48, 40));
+  EXPECT_EQ(log, (std::vector<std::string>{"resize"}));
+  EXPECT_EQ(app->stage().stageWidth(), 48);
+  EXPECT_EQ(app->stage().stageHeight(), 40);
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  app->handleEvent(q);
+  EXPECT_TRUE(app->quitting());
+}
+
+TEST(ApplicationTest, MouseEventsReachTheObjectUnderThePointerAndBubble) {
+  auto app = bt_test::makeApp(64, 64);
+  ASSERT_TRUE(app);
+  auto box = make<Shape>();
+  box->graphics().beginFill(0xFFFFFF);
+  box->graphics().drawRect(0, 0, 20, 20);
+  box->setX(10);
+  box->setY(10);
+  app->root().addChild(box);
+  std::vector<std::string> log;
+  int id1, id2, id3;
+  app->stage().addEventListener(MouseEvent::MOUSE_DOWN, Listener::fromCallable(&id1, [&](Event& e) {
+    auto& m = static_cast<MouseEvent&>(e);
+    log.push_back("stage down on " + std::string(e.target() == box.get() ? "box" : "other") + " at " +
+                  std::to_string(int(m.localX)) + "," + std::to_string(int(m.localY)));
+  }));
+  app->stage().addEventListener(MouseEvent::MOUSE_WHEEL, Listener::fromCallable(&id2, [&](Event& e) {
+    log.push_back("wheel " + std::to_string(static_cast<MouseEvent&>(e).delta));
+  }));
+  app->stage().addEventListener(MouseEvent::RIGHT_MOUSE_UP, Listener::fromCallable(&id3, [&](Event&) {
+    log.push_back("right up");
+  }));
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 15;
+  e.button.y = 12;
+  app->handleEvent(e);
+  e.button.x = 50;
+  app->handleEvent(e);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = -2;
+  app->handleEvent(w);
+  SDL_Event r{};
+  r.type = SDL_MOUSEBUTTONUP;
+  r.button.button = SDL_BUTTON_RIGHT;
+  app->handleEvent(r);
+  EXPECT_EQ(log, (std::vector<std::string>{"stage down on box at 5,2", "stage down on other at 50,12", "wheel -2",
+                                           "right up"}));
+}
+
+TEST(ApplicationTest, TouchEventsCarryIdPositionAndPressure) {
+  auto app = bt_test::makeApp(100, 50);
+  ASSERT_TRUE(app);
+  std::vector<std::string> log;
+  int id;
+  for (const char* t : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END})
+    app->stage().addEventListener(t, Listener::fromCallable(&id, [&log](Event& e) {
+      auto& te = static_cast<TouchEvent&>(e);
+      log.push_back(e.type() + " " + std::to_string(te.touchPointID) + " " + std::to_string(int(te.stageX)) + "," +
+                    std::to_string(int(te.stageY)) + " " + std::to_string(int(te.pressure * 10)));
+    }));
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 77;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.5f;
+  f.tfinger.pressure = 0.5f;
+  app->handleEvent(f);
+  f.type = SDL_FINGERUP;
+  app->handleEvent(f);
+  EXPECT_EQ(log, (std::vector<std::string>{"touchBegin 0 50,25 5", "touchEnd 0 50,25 5"}));
+}
+
+TEST(ApplicationTest, StartOptionsAndScreenshot) {
+  const char* argv[] = {"game", "--screenshot", "shot.png", "--frames", "3", "--window-width", "40", "--other"};
+  StartOptions o = StartOptions::parse(8, argv);
+  EXPECT_EQ(o.screenshotPath, "shot.png");
+  EXPECT_EQ(o.screenshotFrames, 3);
+  EXPECT_EQ(o.rest, (std::vector<std::string>{"--other"}));
+  WindowAttributes a;
+  o.applyTo(a);
+  EXPECT_EQ(a.width, 40);
+
+  std::string path = std::string(BT_BINARY_DIR) + "/application_test_shot.png";
+  std::remove(path.c_str());
+  ManualClock clock;
+  WindowAttributes attrs;
+  attrs.width = 32;
+  attrs.height = 24;
+  attrs.hidden = true;
+  StartOptions opts;
+  opts.screenshotPath = path;
+  opts.screenshotFrames = 2;
+  auto app = Application::create(attrs, opts);
+  ASSERT_TRUE(app);
+  auto s = make<Shape>();
+  s->graphics().beginFill(0x00FF00);
+  s->graphics().drawRect(0, 0, 16, 24);
+  app->root().addChild(s);
+  int exitSeen = -5;
+  app->addExitListener([&](int code) { exitSeen = code; });
+  for (int i = 0; i < 10 && !app->quitting(); ++i) {
+    app->step();
+    Lib::advanceManualTime(20);
+  }
+  EXPECT_EQ(app->framesRendered(), 2);
+  EXPECT_EQ(app->exec(), 0);
+  EXPECT_EQ(exitSeen, 0);
+  auto png = BitmapData::fromFile(path);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width(), 32);
+  EXPECT_TRUE(bt_test::near(png->getPixel32(4, 4), 0xFF00FF00, 0));
+  EXPECT_TRUE(bt_test::near(png->getPixel32(28, 4), 0xFF000000, 0));
+  std::remove(path.c_str());
+}
+
+TEST(ApplicationTest, UrlOpenerAcceptsOnlyHttpAndHttps) {
+  EXPECT_TRUE(Lib::urlAllowed("https://example.org/x?y=1"));
+  EXPECT_TRUE(Lib::urlAllowed("HTTP://example.org"));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "", "http://", "ftp://host",
+                          "https://a b", "https://a\nb", "-http://x", "/usr/bin/xterm"}) {
+    EXPECT_FALSE(Lib::urlAllowed(bad)) << bad;
+    EXPECT_FALSE(Lib::getURL(bad)) << bad;
+  }
+}
+
+TEST(ApplicationTest, ClockIsMonotonicAndManualWhenAsked) {
+  Lib::initialize();
+  int a = Lib::getTimer();
+  int b = Lib::getTimer();
+  EXPECT_LE(a, b);
+  {
+    ManualClock clock;
+    EXPECT_EQ(Lib::getTimer(), 1000);
+    Lib::advanceManualTime(16);
+    EXPECT_EQ(Lib::getTimer(), 1016);
+  }
+  EXPECT_GE(Lib::getTimer(), b);
+}

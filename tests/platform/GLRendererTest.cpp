@@ -1,0 +1,191 @@
+#include "platform/render/GLRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderHarness.h"
+#include "platform/Bitmap.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "runtime/Trace.h"
+
+using namespace platform;
+using bt_test::near;
+
+namespace {
+std::vector<std::string>* gTraces = nullptr;
+void captureTrace(std::string_view m, const TracePos*) {
+  if (gTraces) gTraces->emplace_back(m);
+}
+struct TraceCapture {
+  std::vector<std::string> lines;
+  TraceCapture() {
+    gTraces = &lines;
+    setTraceFunction(&captureTrace);
+  }
+  ~TraceCapture() {
+    setTraceFunction(nullptr);
+    gTraces = nullptr;
+  }
+  bool contains(const std::string& s) const {
+    for (auto& l : lines)
+      if (l.find(s) != std::string::npos) return true;
+    return false;
+  }
+};
+}  // namespace
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = bt_test::makeApp(64, 64);
+    ASSERT_TRUE(app);
+  }
+  Ref<Bitmap> addBitmap(uint32_t argb, int w, int h, double x = 0, double y = 0) {
+    auto b = make<Bitmap>(make<BitmapData>(w, h, true, argb));
+    b->setX(x);
+    b->setY(y);
+    app->stage().addChild(b);
+    return b;
+  }
+  Ref<Application> app;
+};
+
+TEST_F(RendererTest, BlendModesOnPremultipliedColour) {
+  struct Case {
+    BlendMode mode;
+    uint32_t below, above, expected;
+  };
+  const Case cases[] = {
+      {BlendMode::NORMAL, 0xFF00FF00, 0x80FF0000, 0xFF807F00},
+      {BlendMode::ADD, 0xFF00FF00, 0xFFFF0000, 0xFFFFFF00},
+      {BlendMode::MULTIPLY, 0xFF80FF80, 0xFFFF8000, 0xFF808000},
+      {BlendMode::SCREEN, 0xFF800000, 0xFF800000, 0xFFC00000},
+      {BlendMode::SUBTRACT, 0xFFFF8040, 0xFF404040, 0xFFBF4000},
+      {BlendMode::LIGHTEN, 0xFF4080C0, 0xFF808080, 0xFF8080C0},
+      {BlendMode::DARKEN, 0xFF4080C0, 0xFF808080, 0xFF408080},
+      {BlendMode::ERASE, 0xFFFFFFFF, 0xFF000000, 0xFF000000},  // the stage clear shows through as black
+  };
+  for (const Case& c : cases) {
+    app->stage().removeChildren();
+    addBitmap(c.below, 16, 16);
+    auto top = addBitmap(c.above, 16, 16);
+    top->setBlendMode(c.mode);
+    auto f = bt_test::frame(*app);
+    EXPECT_TRUE(near(f->getPixel32(8, 8), c.expected, 2)) << "mode " << blendModeName(c.mode);
+  }
+}
+
+TEST_F(RendererTest, BitmapsWithOneTextureShareOneDrawCall) {
+  auto data = make<BitmapData>(4, 4, true, 0xFFFFFFFF);
+  for (int i = 0; i < 5; ++i) {
+    auto b = make<Bitmap>(data);
+    b->setX(i * 8);
+    b->setAlpha(0.2 * (i + 1));  // per-quad alpha does not split the batch
+    app->stage().addChild(b);
+  }
+  bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().lastStats().drawCalls, 1);
+  EXPECT_EQ(app->renderer().lastStats().quads, 5);
+  // Alternating textures: one draw per run.
+  auto other = make<BitmapData>(4, 4, true, 0xFF000000);
+  app->stage().addChildAt(make<Bitmap>(other), 2);
+  bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().lastStats().drawCalls, 3);
+}
+
+TEST_F(RendererTest, BitmapPixelsReuploadWhenChanged) {
+  auto b = addBitmap(0xFFFF0000, 8, 8);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF0000, 0));
+  f = bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().lastStats().textureUploads, 0);
+  b->bitmapData()->fillRect(Rectangle(0, 0, 8, 8), 0xFF00FF00);
+  f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFF00FF00, 0));
+  EXPECT_EQ(app->renderer().lastStats().textureUploads, 1);
+}
+
+TEST_F(RendererTest, StraightAlphaBitmapIsDrawnPremultiplied) {
+  app->stage().setColor(0xFFFFFF);
+  addBitmap(0x80FF0000, 8, 8);  // half-transparent red over white
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF7F7F, 2));
+}
+
+TEST_F(RendererTest, ColourTransformOnBitmap) {
+  auto b = addBitmap(0xFF808080, 8, 8);
+  b->setColorTransform(ColorTransform(2, 0, 1, 1, 0, 0, 64, 0));
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF00C0, 2));
+}
+
+TEST_F(RendererTest, ScrollRectClipsAndScrolls) {
+  auto clip = make<Sprite>();
+  clip->setX(10);
+  clip->setY(10);
+  clip->setScrollRect(Rectangle(5, 0, 20, 20));
+  auto s = make<Shape>();
+  s->graphics().beginFill(0xFF0000);
+  s->graphics().drawRect(0, 0, 10, 40);
+  s->graphics().beginFill(0x0000FF);
+  s->graphics().drawRect(10, 0, 40, 40);
+  clip->addChild(s);
+  app->stage().addChild(clip);
+  auto f = bt_test::frame(*app);
+  // Content x 5..25 shows at stage x 10..30.
+  EXPECT_TRUE(near(f->getPixel32(12, 15), 0xFFFF0000, 0));  // content x 7
+  EXPECT_TRUE(near(f->getPixel32(20, 15), 0xFF0000FF, 0));  // content x 15
+  EXPECT_TRUE(near(f->getPixel32(31, 15), 0xFF000000, 0));  // clipped on the right
+  EXPECT_TRUE(near(f->getPixel32(15, 31), 0xFF000000, 0));  // clipped below
+  EXPECT_TRUE(near(f->getPixel32(8, 15), 0xFF000000, 0));   // nothing left of the clip
+  EXPECT_GE(app->renderer().lastStats().layers, 1);
+}
+
+TEST_F(RendererTest, ScrollRectRotatesWithItsParent) {
+  auto turn = make<Sprite>();
+  turn->setX(32);
+  turn->setY(32);
+  turn->setRotation(90);
+  auto clip = make<Sprite>();
+  clip->setScrollRect(Rectangle(0, 0, 20, 8));
+  auto s = make<Shape>();
+  s->graphics().beginFill(0xFFFFFF);
+  s->graphics().drawRect(0, 0, 64, 64);
+  clip->addChild(s);
+  turn->addChild(clip);
+  app->stage().addChild(turn);
+  auto f = bt_test::frame(*app);
+  // Rotated a quarter turn clockwise: 8 wide (to the left), 20 down.
+  EXPECT_TRUE(near(f->getPixel32(28, 45), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(near(f->getPixel32(36, 45), 0xFF000000, 0));
+  EXPECT_TRUE(near(f->getPixel32(28, 55), 0xFF000000, 0));
+}
+
+TEST_F(RendererTest, MaskLimitsWhereAnObjectShows) {
+  auto content = make<Shape>();
+  content->graphics().beginFill(0xFF0000);
+  content->graphics().drawRect(0, 0, 64, 64);
+  auto maskShape = make<Shape>();
+  maskShape->graphics().beginFill(0xFFFFFF);
+  maskShape->graphics().drawRect(0, 0, 16, 16);
+  app->stage().addChild(content);
+  content->setMask(maskShape);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(8, 8), 0xFFFF0000, 0));
+  EXPECT_TRUE(near(f->getPixel32(30, 30), 0xFF000000, 0));
+}
+
+TEST_F(RendererTest, OversizedBitmapIsRefusedWithADiagnostic) {
+  app->renderer().setTextureLimit(32);
+  TraceCapture traces;
+  addBitmap(0xFFFF0000, 48, 8);
+  addBitmap(0xFF00FF00, 8, 8, 0, 20);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(traces.contains("exceeds the texture limit"));
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFF000000, 0));
+  EXPECT_TRUE(near(f->getPixel32(4, 24), 0xFF00FF00, 0));  // the rest still draws
+  app->renderer().setTextureLimit(0);
+}

@@ -1,0 +1,171 @@
+#include "platform/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderHarness.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "platform/render/GLRenderer.h"
+
+using namespace platform;
+using bt_test::near;
+
+class GraphicsRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = bt_test::makeApp(64, 64);
+    ASSERT_TRUE(app);
+    shape = make<Shape>();
+    app->stage().addChild(shape);
+  }
+  Ref<BitmapData> render() { return bt_test::frame(*app); }
+  Ref<Application> app;
+  Ref<Shape> shape;
+};
+
+TEST_F(GraphicsRender, SolidRectangleCoversExactPixels) {
+  shape->graphics().beginFill(0xFF0000);
+  shape->graphics().drawRect(10, 10, 20, 20);
+  shape->graphics().endFill();
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFFFF0000, 0));
+  EXPECT_TRUE(near(f->getPixel32(29, 29), 0xFFFF0000, 0));
+  EXPECT_TRUE(near(f->getPixel32(30, 30), 0xFF000000, 0));
+  EXPECT_TRUE(near(f->getPixel32(9, 15), 0xFF000000, 0));
+}
+
+TEST_F(GraphicsRender, TranslucentFillBlendsOverTheBackground) {
+  app->stage().setColor(0x0000FF);
+  shape->graphics().beginFill(0xFF0000, 0.5);
+  shape->graphics().drawRect(0, 0, 32, 64);
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF7F0080, 2));
+  EXPECT_TRUE(near(f->getPixel32(40, 5), 0xFF0000FF, 0));
+}
+
+TEST_F(GraphicsRender, LaterCommandsDrawOnTop) {
+  auto& g = shape->graphics();
+  g.beginFill(0x00FF00);
+  g.drawRect(0, 0, 40, 40);
+  g.beginFill(0x0000FF);
+  g.drawRect(20, 20, 40, 40);
+  g.endFill();
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFF00FF00, 0));
+  EXPECT_TRUE(near(f->getPixel32(30, 30), 0xFF0000FF, 0));
+}
+
+TEST_F(GraphicsRender, LinearGradientAcrossTheBox) {
+  Matrix m;
+  m.createGradientBox(64, 64);
+  const uint32_t colors[] = {0xFF0000, 0x0000FF};
+  const double alphas[] = {1, 1}, ratios[] = {0, 255};
+  shape->graphics().beginGradientFill(GradientType::LINEAR, colors, alphas, ratios, &m);
+  shape->graphics().drawRect(0, 0, 64, 64);
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(0, 32), 0xFFFF0000, 6));
+  EXPECT_TRUE(near(f->getPixel32(63, 32), 0xFF0000FF, 6));
+  EXPECT_TRUE(near(f->getPixel32(32, 10), 0xFF7F0080, 6));
+  // Padding beyond the box keeps the end colours.
+  shape->graphics().clear();
+  Matrix narrow;
+  narrow.createGradientBox(16, 64, 0, 24, 0);
+  shape->graphics().beginGradientFill(GradientType::LINEAR, colors, alphas, ratios, &narrow);
+  shape->graphics().drawRect(0, 0, 64, 64);
+  f = render();
+  EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFFFF0000, 2));
+  EXPECT_TRUE(near(f->getPixel32(60, 5), 0xFF0000FF, 2));
+}
+
+TEST_F(GraphicsRender, LinearRgbInterpolationIsBrighterInTheMiddle) {
+  Matrix m;
+  m.createGradientBox(64, 64);
+  const uint32_t colors[] = {0x000000, 0xFFFFFF};
+  const double alphas[] = {1, 1}, ratios[] = {0, 255};
+  shape->graphics().beginGradientFill(GradientType::LINEAR, colors, alphas, ratios, &m, SpreadMethod::PAD,
+                                      InterpolationMethod::LINEAR_RGB);
+  shape->graphics().drawRect(0, 0, 64, 64);
+  auto f = render();
+  // Half-way in linear light is about 188 in sRGB, not 128.
+  EXPECT_GT(bt_test::channel(f->getPixel32(32, 32), 16), 170);
+}
+
+TEST_F(GraphicsRender, ConcaveOutlineLeavesItsNotchEmpty) {
+  auto& g = shape->graphics();
+  g.beginFill(0xFFFFFF);
+  g.moveTo(0, 0);
+  g.lineTo(60, 0);
+  g.lineTo(60, 60);
+  g.lineTo(40, 60);
+  g.lineTo(40, 20);
+  g.lineTo(20, 20);
+  g.lineTo(20, 60);
+  g.lineTo(0, 60);
+  g.endFill();
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(10, 40), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(near(f->getPixel32(50, 40), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(near(f->getPixel32(30, 40), 0xFF000000, 0));  // the notch
+  EXPECT_TRUE(near(f->getPixel32(30, 10), 0xFFFFFFFF, 0));
+}
+
+TEST_F(GraphicsRender, CirclesEllipsesAndRoundedRectangles) {
+  auto& g = shape->graphics();
+  g.beginFill(0x00FF00);
+  g.drawCircle(16, 16, 12);
+  g.drawEllipse(36, 4, 24, 12);
+  g.drawRoundRect(4, 36, 40, 24, 16);
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(16, 16), 0xFF00FF00, 0));
+  EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF000000, 0));     // outside the circle, inside its box
+  EXPECT_TRUE(near(f->getPixel32(48, 10), 0xFF00FF00, 0));   // ellipse centre
+  EXPECT_TRUE(near(f->getPixel32(37, 5), 0xFF000000, 0));    // ellipse box corner
+  EXPECT_TRUE(near(f->getPixel32(24, 48), 0xFF00FF00, 0));   // round rect centre
+  EXPECT_TRUE(near(f->getPixel32(4, 36), 0xFF000000, 0));    // rounded corner
+  EXPECT_TRUE(near(f->getPixel32(24, 36), 0xFF00FF00, 0));   // straight edge
+}
+
+TEST_F(GraphicsRender, LinesAndColourTransform) {
+  auto& g = shape->graphics();
+  g.lineStyle(2, 0xFFFFFF);
+  g.moveTo(4, 20);
+  g.lineTo(60, 20);
+  g.lineStyle();
+  g.beginFill(0xFF0000);
+  g.drawRect(0, 40, 64, 24);
+  shape->setColorTransform(ColorTransform(0, 1, 1, 1, 0, 0, 255, 0));  // red off, blue full
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(30, 20), 0xFF00FFFF, 1));
+  EXPECT_TRUE(near(f->getPixel32(30, 25), 0xFF000000, 0));
+  EXPECT_TRUE(near(f->getPixel32(30, 50), 0xFF0000FF, 1));
+}
+
+TEST_F(GraphicsRender, TransformsAndAlphaComposeDownTheTree) {
+  auto parent = make<Sprite>();
+  parent->setX(32);
+  parent->setAlpha(0.5);
+  app->stage().addChild(parent);
+  auto child = make<Shape>();
+  child->setY(32);
+  child->setScaleX(2);
+  child->graphics().beginFill(0xFFFFFF);
+  child->graphics().drawRect(0, 0, 8, 8);
+  parent->addChild(child);
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(32 + 15, 36), 0xFF808080, 2));
+  EXPECT_TRUE(near(f->getPixel32(32 + 17, 36), 0xFF000000, 0));
+}
+
+TEST_F(GraphicsRender, BitmapFilledTriangles) {
+  auto bmp = make<BitmapData>(2, 1, true, 0xFFFF0000);
+  bmp->setPixel32(1, 0, 0xFF00FF00);
+  const float verts[] = {0, 0, 64, 0, 0, 64, 64, 64};
+  const int idx[] = {0, 1, 2, 2, 1, 3};
+  const float uv[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  shape->graphics().beginBitmapFill(bmp, nullptr, false, false);
+  shape->graphics().drawTriangles(verts, idx, uv);
+  shape->setColorTransform(ColorTransform(1, 1, 1, 1, 0, 0, 255, 0));  // triangles are tinted
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(10, 30), 0xFFFF00FF, 1));
+  EXPECT_TRUE(near(f->getPixel32(50, 30), 0xFF00FFFF, 1));
+}

@@ -1,0 +1,225 @@
+#include "platform/Shader.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderHarness.h"
+#include "platform/Shape.h"
+#include "platform/ShaderFilter.h"
+#include "platform/render/GLRenderer.h"
+#include "runtime/Trace.h"
+
+using namespace platform;
+using bt_test::near;
+
+namespace {
+
+// A quad shader in the engine's style: per-vertex alpha and colour
+// transform attributes, bool uniforms declared in both stages.
+const char* kVertex = R"(
+attribute float openfl_Alpha;
+attribute vec4 openfl_ColorMultiplier;
+attribute vec4 openfl_ColorOffset;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+uniform mat4 openfl_Matrix;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+void main(void) {
+  openfl_Alphav = openfl_Alpha;
+  openfl_TextureCoordv = openfl_TextureCoord;
+  if (openfl_HasColorTransform) {
+    openfl_ColorMultiplierv = openfl_ColorMultiplier;
+    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+  }
+  gl_Position = openfl_Matrix * openfl_Position;
+  openfl_Alphav = openfl_Alpha * alpha;
+  if (hasColorTransform) {
+    openfl_ColorOffsetv = colorOffset / 255.0;
+    openfl_ColorMultiplierv = colorMultiplier;
+  }
+})";
+
+const char* kFragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+// uniform float notAParameter;
+uniform vec3 tint;
+vec4 sample2D(sampler2D bitmap, vec2 coord) {
+  vec4 color = texture2D(bitmap, coord);
+  if (!hasTransform) return color;
+  if (color.a == 0.0) return vec4(0.0, 0.0, 0.0, 0.0);
+  if (!hasColorTransform) return color * openfl_Alphav;
+  color = vec4(color.rgb / color.a, color.a);
+  color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
+  if (color.a > 0.0) return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+  return vec4(0.0, 0.0, 0.0, 0.0);
+}
+void main(void) {
+  vec4 c = sample2D(bitmap, openfl_TextureCoordv);
+  gl_FragColor = vec4(c.rgb * tint, c.a);
+})";
+
+Ref<GraphicsShader> quadShader() { return make<GraphicsShader>(kVertex, kFragment); }
+
+}  // namespace
+
+TEST(ShaderTest, OneParameterPerDeclarationFoundByName) {
+  auto s = quadShader();
+  ASSERT_NE(s->parameter("alpha"), nullptr);
+  EXPECT_TRUE(s->parameter("alpha")->isAttribute());
+  EXPECT_EQ(s->parameter("colorMultiplier")->components(), 4);
+  EXPECT_EQ(s->parameter("tint")->type(), ShaderParameterType::FLOAT3);
+  EXPECT_TRUE(s->parameter("hasColorTransform")->isBool());
+  EXPECT_EQ(s->parameter("openfl_Alpha"), nullptr);        // the platform's own
+  EXPECT_EQ(s->parameter("notAParameter"), nullptr);       // commented out
+  ASSERT_NE(s->input("bitmap"), nullptr);
+  int hct = 0;
+  for (auto& p : s->parameters()) hct += p->name() == "hasColorTransform";
+  EXPECT_EQ(hct, 1);  // declared in both stages, one parameter
+
+  Shader arrays("", "uniform lowp float curve[3]; uniform bool flags[2], more; uniform sampler2D a, b;\n"
+                    "void main() { gl_FragColor = vec4(curve[0]); }");
+  arrays.init();
+  EXPECT_EQ(arrays.parameter("curve")->arrayLength(), 3);
+  EXPECT_EQ(arrays.parameter("flags")->arrayLength(), 2);
+  EXPECT_NE(arrays.parameter("more"), nullptr);
+  ASSERT_EQ(arrays.inputs().size(), 2u);
+  EXPECT_EQ(arrays.inputs()[1]->name(), "b");
+  EXPECT_EQ(arrays.inputs()[1]->index(), 1);
+}
+
+class ShaderRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = bt_test::makeApp(64, 64);
+    ASSERT_TRUE(app);
+    shape = make<Shape>();
+    app->stage().addChild(shape);
+    texture = make<BitmapData>(4, 4, true, 0xFF808080);
+  }
+  Ref<Application> app;
+  Ref<Shape> shape;
+  Ref<BitmapData> texture;
+};
+
+TEST_F(ShaderRender, QuadsTakePerVertexAttributesInOrder) {
+  auto s = quadShader();
+  s->bitmap()->input = texture;
+  s->parameter("hasTransform")->setBool(true);
+  s->parameter("hasColorTransform")->setBool(true);
+  s->parameter("tint")->setValues({1, 1, 1});
+  // Quad 0: alpha 1, red offset 255. Quad 1: alpha 0.5, no colour change.
+  auto& alpha = s->parameter("alpha")->value;
+  alpha = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 0.5f};
+  auto& mult = s->parameter("colorMultiplier")->value;
+  auto& off = s->parameter("colorOffset")->value;
+  mult.clear();
+  off.clear();
+  for (int v = 0; v < 8; ++v) {
+    mult.insert(mult.end(), {1, 1, 1, 1});
+    if (v < 4)
+      off.insert(off.end(), {255, 0, 0, 0});
+    else
+      off.insert(off.end(), {0, 0, 0, 0});
+  }
+  const float rects[] = {0, 0, 4, 4};
+  const int indices[] = {0, 0};
+  const float transforms[] = {4, 0, 0, 4, 0, 0, 4, 0, 0, 4, 32, 0};
+  shape->graphics().beginShaderFill(s);
+  shape->graphics().drawQuads(rects, indices, transforms);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(8, 8), 0xFFFF8080, 2));
+  EXPECT_TRUE(near(f->getPixel32(40, 8), 0xFF404040, 2));
+  EXPECT_EQ(app->renderer().lastStats().drawCalls, 1);
+}
+
+TEST_F(ShaderRender, ShaderFillRecordsValuesAtThatMoment) {
+  auto s = quadShader();
+  s->bitmap()->input = make<BitmapData>(4, 4, true, 0xFFFFFFFF);
+  s->parameter("alpha")->value.assign(4, 1);
+  s->parameter("hasTransform")->setBool(true);
+  const float rects[] = {0, 0, 4, 4};
+  const float left[] = {0, 0};
+  const float right[] = {32, 0};
+  s->parameter("tint")->setValues({1, 0, 0});
+  shape->graphics().beginShaderFill(s);
+  shape->graphics().drawQuads(rects, {}, left);
+  s->parameter("tint")->setValues({0, 0, 1});
+  shape->graphics().beginShaderFill(s);
+  shape->graphics().drawQuads(rects, {}, right);
+  s->parameter("tint")->setValues({0, 1, 0});  // after both fills: no effect on them
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(1, 1), 0xFFFF0000, 1));
+  EXPECT_TRUE(near(f->getPixel32(33, 1), 0xFF0000FF, 1));
+}
+
+TEST_F(ShaderRender, TooFewAttributeValuesUploadZero) {
+  auto s = quadShader();
+  s->bitmap()->input = texture;
+  s->parameter("hasTransform")->setBool(true);
+  s->parameter("tint")->setValues({1, 1, 1});
+  s->parameter("alpha")->value = {1, 1};  // fewer than one per vertex
+  const float rects[] = {0, 0, 4, 4};
+  const float transforms[] = {4, 0, 0, 4, 0, 0};
+  shape->graphics().beginShaderFill(s);
+  shape->graphics().drawQuads(rects, {}, transforms);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(8, 8), 0xFF000000, 0));
+}
+
+TEST_F(ShaderRender, ShaderThatDoesNotCompileFallsBackToTheDefault) {
+  std::vector<std::string> lines;
+  static std::vector<std::string>* sink;
+  sink = &lines;
+  setTraceFunction([](std::string_view m, const TracePos*) { sink->emplace_back(m); });
+  auto bad = make<GraphicsShader>("", "uniform sampler2D bitmap; void main() { gl_FragColor = nonsense(; }");
+  bad->bitmap()->input = texture;
+  const float rects[] = {0, 0, 4, 4};
+  const float transforms[] = {4, 0, 0, 4, 0, 0};
+  shape->graphics().beginShaderFill(bad);
+  shape->graphics().drawQuads(rects, {}, transforms);
+  auto f = bt_test::frame(*app);
+  setTraceFunction(nullptr);
+  EXPECT_FALSE(bad->compiled());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("failed to compile"), std::string::npos);
+  EXPECT_TRUE(near(f->getPixel32(8, 8), 0xFF808080, 1));  // drawn by the default shader
+}
+
+TEST_F(ShaderRender, ShaderFilterRunsOverTheObjectsPicture) {
+  shape->graphics().beginFill(0xFF0000);
+  shape->graphics().drawRect(0, 0, 32, 32);
+  auto swap = make<Shader>(GraphicsShader::defaultVertexSource(),
+                           "varying vec2 openfl_TextureCoordv;\n"
+                           "uniform sampler2D bitmap;\n"
+                           "uniform float gain;\n"
+                           "void main() { vec4 c = texture2D(bitmap, openfl_TextureCoordv);"
+                           " gl_FragColor = vec4(c.b, c.g, c.r * gain, c.a); }");
+  swap->init();
+  swap->parameter("gain")->setFloat(1.0);
+  shape->setFilters({make<ShaderFilter>(swap)});
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFF0000FF, 1));
+  EXPECT_TRUE(near(f->getPixel32(40, 40), 0xFF000000, 0));
+  swap->parameter("gain")->setFloat(0.5);  // live values: the next frame sees them
+  f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFF000080, 2));
+}
