@@ -511,9 +511,20 @@ struct DynTraits<Weak<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   }
 };
 
+// Non-owning pointers (callback arguments): the value keeps the object alive
+// only while it is held.
 template <class T>
 struct DynTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
-  static Dynamic to(T* v) { return Dynamic(static_cast<Object*>(v)); }
+  static Dynamic to(T* v) { return Dynamic(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(v))); }
+  static bool from(const Dynamic& d, T*& out) {
+    if (d.isNull()) {
+      out = nullptr;
+      return true;
+    }
+    if (!d.isObject()) return false;
+    out = dynamic_cast<T*>(d.object());  // another class: null
+    return true;
+  }
 };
 
 template <class T>

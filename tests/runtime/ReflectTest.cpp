@@ -317,7 +317,8 @@ TEST(Reflect, CreationByName) {
   EXPECT_EQ(s->y, 20.5);
   EXPECT_EQ(s->name, "unnamed");  // missing argument takes the default
   Dynamic withNull[] = {Dynamic(), Dynamic(1), Dynamic()};
-  s = dynamic_cast<TestSprite*>(Reflect::createInstance("engine.test.TestSprite", withNull).get());
+  o = Reflect::createInstance("engine.test.TestSprite", withNull);
+  s = dynamic_cast<TestSprite*>(o.get());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->x, 0.0);
   EXPECT_EQ(s->name, "unnamed");
