@@ -256,7 +256,30 @@ std::string Dynamic::toString() const {
   return out;
 }
 
+namespace {
+// Nesting of boxes being written; a list or record that contains itself
+// stops at this depth instead of recursing without end.
+int g_textDepth = 0;
+constexpr int kMaxTextDepth = 64;
+}  // namespace
+
 void Dynamic::appendTo(std::string& out) const {
+  if (hasBox() && kind_ != DynKind::String) {
+    if (g_textDepth >= kMaxTextDepth) {
+      out += "...";
+      return;
+    }
+    ++g_textDepth;
+    struct Leave {
+      ~Leave() { --g_textDepth; }
+    } leave;
+    appendBoxTo(out);
+    return;
+  }
+  appendBoxTo(out);
+}
+
+void Dynamic::appendBoxTo(std::string& out) const {
   switch (kind_) {
     case DynKind::Null: out += "null"; return;
     case DynKind::Bool: out += u_.b ? "true" : "false"; return;

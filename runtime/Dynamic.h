@@ -243,6 +243,7 @@ class Dynamic {
     if (hasBox() && u_.o) u_.o->release();
   }
   Dynamic(DynKind k, Object* box) noexcept;
+  void appendBoxTo(std::string& out) const;
 
   DynKind kind_;
   union Payload {

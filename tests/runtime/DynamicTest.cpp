@@ -67,6 +67,21 @@ TEST(Dynamic, TextForms) {
   for (const Case& c : cases) EXPECT_EQ(c.v.toString(), c.text);
 }
 
+TEST(Dynamic, SelfContainingValuesPrintWithoutEndlessRecursion) {
+  Dynamic list = Dynamic::array({1});
+  list.push(list);
+  Dynamic rec = Dynamic::record({{"self", Dynamic()}});
+  rec.set("self", rec);
+  std::string text = list.toString();
+  EXPECT_EQ(text.substr(0, 6), "[1,[1,");
+  EXPECT_NE(text.find("..."), std::string::npos);
+  EXPECT_NE(rec.toString().find("..."), std::string::npos);
+  EXPECT_EQ(Dynamic::array({Dynamic::array({2})}).toString(), "[[2]]");  // the depth is given back
+  // Break the cycles so the boxes are freed.
+  list.arrayBox()->items.clear();
+  rec.remove("self");
+}
+
 TEST(Dynamic, ListsAreSharedByReference) {
   Dynamic a = Dynamic::array({1, 2});
   Dynamic b = a;
