@@ -93,6 +93,8 @@ void FlxG::initClass() {
   elapsed = 0;
   maxElapsed = 0.1;
   worldBounds = FlxRect::get(0, 0, 0, 0);
+  save = make<FlxSave>();
+  random = make<FlxRandom>();
   bitmap = make<BitmapFrontEnd>();
   initialWidth = 0;
   initialHeight = 0;
@@ -132,9 +134,14 @@ void FlxG::initRenderMethod() {
   FlxObject::defaultPixelPerfectPosition = renderBlit;
 }
 
-void FlxG::initSave() {}
+void FlxG::initSave() {
+  if (!save || save->get_isBound()) return;
+  save->bind(FlxSave::validate("BrindlecastTavrel"));
+  if (save->isEmpty()) save->mergeDataFrom("engine", std::nullopt, false, false);
+}
 
 void FlxG::reset() {
+  if (random) random->resetInitialSeed();
   if (bitmap) bitmap->reset();
   elapsed = 0;
   timeScale = 1.0;

@@ -1,6 +1,8 @@
 #include "engine/group/FlxGroupClasses.h"
 
 #include "engine/FlxBasic.h"
+#include "engine/FlxG.h"
+#include "engine/math/FlxRandom.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -32,10 +34,9 @@ Ref<FlxBasic> createInstance(const Class* cls) {
 }
 
 FlxBasic* randomSlot(const FlxTypedGroupBase& group, int32_t startIndex, int32_t endIndex) {
-  (void)group;
-  (void)startIndex;
-  (void)endIndex;
-  return nullptr;
+  if (!FlxG::random) return nullptr;
+  std::optional<Ref<FlxBasic>> pick = FlxG::random->getObject(group.members, nullptr, startIndex, endIndex);
+  return pick ? pick->get() : nullptr;
 }
 
 }  // namespace flxgroup_detail

@@ -1,0 +1,291 @@
+#include "engine/FlxObject.h"
+
+#include <gtest/gtest.h>
+
+#include "../EngineObjectsEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/group/FlxTypedGroup.h"
+
+namespace {
+
+class FlxObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initEngineObjects(); }
+  void TearDown() override { FlxG::shutdown(); }
+};
+
+// Moves an object from `from` to `to` as one frame's motion would.
+void moveFrame(FlxObject* o, double fromX, double fromY, double toX, double toY) {
+  o->last->set(fromX, fromY);
+  o->set_x(toX);
+  o->set_y(toY);
+}
+
+}  // namespace
+
+TEST_F(FlxObjectTest, ConstructionDefaults) {
+  auto o = make<FlxObject>(10, 20, 30, 40);
+  EXPECT_EQ(o->last->x, 10);
+  EXPECT_EQ(o->last->y, 20);
+  EXPECT_EQ(o->scrollFactor->x, 1);
+  EXPECT_EQ(o->maxVelocity->x, 10000);
+  EXPECT_EQ(o->maxVelocity->y, 10000);
+  EXPECT_EQ(o->allowCollisions, 4369);
+  EXPECT_TRUE(o->get_solid());
+  EXPECT_EQ(o->collisionXDrag, CollisionDragMode::WHEN_IMMOVABLE);
+  EXPECT_EQ(o->collisionYDrag, CollisionDragMode::NEVER);
+  EXPECT_EQ(o->health, 1);
+  EXPECT_EQ(o->mass, 1);
+  EXPECT_EQ(o->engineType, FlxBasicKind::OBJECT);
+  EXPECT_FALSE(o->pixelPerfectRender.has_value());
+}
+
+TEST_F(FlxObjectTest, MotionUsesTheHalfStepRule) {
+  struct Case {
+    double v, a, d, max, elapsed, wantV, wantDx;
+  } cases[] = {
+      {0, 100, 0, 10000, 0.5, 50, 12.5},      // acceleration
+      {10, 0, 100, 10000, 0.05, 5, 0.375},    // drag without acceleration
+      {10, 100, 100, 10000, 0.05, 15, 0.625}, // drag ignored with acceleration
+      {0, 1000, 0, 0, 1, 1000, 500},          // max 0: unlimited
+      {0, 1000, 0, 200, 1, 200, 100},         // limited
+  };
+  for (const Case& c : cases) {
+    auto o = make<FlxObject>();
+    o->velocity->set(c.v, 0);
+    o->acceleration->set(c.a, 0);
+    o->drag->set(c.d, 0);
+    o->maxVelocity->set(c.max, c.max);
+    o->update(c.elapsed);
+    EXPECT_DOUBLE_EQ(o->velocity->x, c.wantV) << c.v << " " << c.a << " " << c.d;
+    EXPECT_DOUBLE_EQ(o->x, c.wantDx) << c.v << " " << c.a << " " << c.d;
+  }
+  auto spin = make<FlxObject>();
+  spin->angularAcceleration = 90;
+  spin->update(1);
+  EXPECT_DOUBLE_EQ(spin->angularVelocity, 90);
+  EXPECT_DOUBLE_EQ(spin->angle, 45);
+}
+
+TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
+  auto o = make<FlxObject>(5, 6);
+  o->velocity->set(100, 0);
+  o->set_moves(false);
+  o->touching = FlxObject::DOWN;
+  o->set_x(7);
+  o->update(0.5);
+  EXPECT_EQ(o->x, 7);
+  EXPECT_EQ(o->last->x, 7);
+  EXPECT_EQ(o->velocity->x, 100);
+  EXPECT_EQ(o->wasTouching, FlxObject::DOWN);
+  EXPECT_EQ(o->touching, FlxObject::NONE);
+  EXPECT_TRUE(o->justTouched(FlxObject::DOWN) == false);
+  o->touching = FlxObject::DOWN;
+  o->wasTouching = FlxObject::NONE;
+  EXPECT_TRUE(o->justTouched(FlxObject::DOWN));
+  o->wasTouching = FlxObject::DOWN;
+  EXPECT_FALSE(o->justTouched(FlxObject::DOWN));
+  EXPECT_TRUE(o->isTouching(FlxObject::DOWN));
+}
+
+TEST_F(FlxObjectTest, ScreenPositionRoundsBeforeScrollAndOnScreenIsStrict) {
+  auto cam = make<FlxCamera>(100, 100);
+  cam->scrollX = 0.5;
+  auto o = make<FlxObject>(10.7, 0, 10, 10);
+  o->pixelPerfectPosition = true;
+  Ref<FlxPoint> p = o->getScreenPosition(nullptr, cam.get());
+  EXPECT_DOUBLE_EQ(p->x, 9.5);
+  p->put();
+  cam->scrollX = 0;
+  o->set_x(-10);  // right edge exactly on the left edge of the view
+  EXPECT_FALSE(o->isOnScreen(cam.get()));
+  o->set_x(-9);
+  EXPECT_TRUE(o->isOnScreen(cam.get()));
+}
+
+TEST_F(FlxObjectTest, SolidCollisonDragCenterHurtAndPath) {
+  auto o = make<FlxObject>(0, 0, 100, 50);
+  o->set_allowCollisions(FlxObject::LEFT);
+  o->set_solid(true);
+  EXPECT_EQ(o->allowCollisions, 4369);
+  o->set_solid(false);
+  EXPECT_EQ(o->allowCollisions, 0);
+  o->set_collisonXDrag(true);
+  EXPECT_EQ(o->collisionXDrag, CollisionDragMode::WHEN_IMMOVABLE);
+  o->collisionXDrag = CollisionDragMode::ALWAYS;
+  EXPECT_FALSE(o->get_collisonXDrag());
+
+  FlxG::width = 1280;
+  FlxG::height = 720;
+  o->screenCenter();
+  EXPECT_EQ(o->x, 590);
+  EXPECT_EQ(o->y, 335);
+  o->set_x(1);
+  o->screenCenter(0);
+  EXPECT_EQ(o->x, 1);
+
+  auto p1 = make<FlxPath>(), p2 = make<FlxPath>();
+  o->set_path(p1);
+  EXPECT_EQ(p1->object.get(), o.get());
+  o->set_path(p2);
+  EXPECT_EQ(p1->object.get(), nullptr);
+  EXPECT_EQ(p2->object.get(), o.get());
+
+  o->hurt(1);
+  EXPECT_FALSE(o->alive);
+  EXPECT_FALSE(o->exists);
+}
+
+TEST_F(FlxObjectTest, DestroyGivesPointsBackAndKeepsPath) {
+  auto o = make<FlxObject>();
+  auto p = make<FlxPath>();
+  o->set_path(p);
+  o->destroy();
+  EXPECT_FALSE(o->velocity);
+  EXPECT_FALSE(o->last);
+  EXPECT_FALSE(o->_rect);
+  EXPECT_EQ(o->path, p);
+  o->update(0.1);  // a destroyed object's update changes nothing and does not crash
+}
+
+TEST_F(FlxObjectTest, OverlapTestsInWorldAndScreenSpace) {
+  auto a = make<FlxObject>(0, 0, 10, 10);
+  auto b = make<FlxObject>(9, 9, 10, 10);
+  auto c = make<FlxObject>(10, 0, 10, 10);  // touching edge only
+  EXPECT_TRUE(a->overlaps(b.get()));
+  EXPECT_FALSE(a->overlaps(c.get()));
+  EXPECT_TRUE(a->overlapsAt(5, 0, c.get()));
+  EXPECT_TRUE(a->overlapsPoint(FlxPoint::weak(0, 0)));
+  EXPECT_FALSE(a->overlapsPoint(FlxPoint::weak(10, 5)));
+  EXPECT_FALSE(a->overlapsPoint(FlxPoint::weak(5, 10)));
+
+  auto cam = make<FlxCamera>(100, 100);
+  FlxG::camera = cam;
+  // In screen space a scroll factor of 0 pins b to the screen.
+  cam->scrollX = 50;
+  b->scrollFactor->set(0, 0);
+  EXPECT_TRUE(a->overlaps(b.get()));
+  EXPECT_FALSE(a->overlaps(b.get(), true));
+  a->scrollFactor->set(0, 0);
+  EXPECT_TRUE(a->overlaps(b.get(), true));
+  EXPECT_EQ(a->overlapsAt(500, 500, b.get(), true), a->overlaps(b.get(), true));
+
+  FlxG::worldBounds->set(-10, -10, 100, 100);
+  EXPECT_TRUE(a->inWorldBounds());
+  a->set_x(90);
+  EXPECT_FALSE(a->inWorldBounds());
+}
+
+TEST_F(FlxObjectTest, SeparationWorkedExample) {
+  // object1 moved from -5 to 0 into a still object2 at 8: overlap 2.
+  auto o1 = make<FlxObject>(0, 0, 10, 10), o2 = make<FlxObject>(8, 0, 10, 10);
+  moveFrame(o1.get(), -5, 0, 0, 0);
+  o1->velocity->set(100, 0);
+  EXPECT_DOUBLE_EQ(FlxObject::computeOverlapX(o1.get(), o2.get(), false), 2);
+  o1->touching = o2->touching = 0;
+  EXPECT_TRUE(FlxObject::separate(o1.get(), o2.get()));
+  EXPECT_DOUBLE_EQ(o1->x, -1);
+  EXPECT_DOUBLE_EQ(o2->x, 9);
+  EXPECT_DOUBLE_EQ(o1->velocity->x, 50);
+  EXPECT_DOUBLE_EQ(o2->velocity->x, 50);
+  EXPECT_EQ(o1->touching, FlxObject::RIGHT);
+  EXPECT_EQ(o2->touching, FlxObject::LEFT);
+
+  // The same with object2 immovable.
+  auto p1 = make<FlxObject>(0, 0, 10, 10), p2 = make<FlxObject>(8, 0, 10, 10);
+  moveFrame(p1.get(), -5, 0, 0, 0);
+  p1->velocity->set(100, 0);
+  p1->elasticity = 0.5;
+  p2->set_immovable(true);
+  EXPECT_TRUE(FlxObject::separate(p1.get(), p2.get()));
+  EXPECT_DOUBLE_EQ(p1->x, -2);
+  EXPECT_DOUBLE_EQ(p2->x, 8);
+  EXPECT_DOUBLE_EQ(p1->velocity->x, 0 - 100 * 0.5);
+}
+
+TEST_F(FlxObjectTest, SeparationRefusals) {
+  // Equal deltas: never separated.
+  auto a = make<FlxObject>(5, 0, 10, 10), b = make<FlxObject>(10, 0, 10, 10);
+  moveFrame(a.get(), 0, 0, 5, 0);
+  moveFrame(b.get(), 5, 0, 10, 0);
+  EXPECT_FALSE(FlxObject::separate(a.get(), b.get()));
+
+  // Both immovable.
+  auto c = make<FlxObject>(0, 0, 10, 10), d = make<FlxObject>(8, 0, 10, 10);
+  moveFrame(c.get(), -5, 0, 0, 0);
+  c->set_immovable(true);
+  d->set_immovable(true);
+  EXPECT_FALSE(FlxObject::separate(c.get(), d.get()));
+  EXPECT_EQ(c->touching, 0);
+
+  // A missing side.
+  auto e = make<FlxObject>(0, 0, 10, 10), f = make<FlxObject>(8, 0, 10, 10);
+  moveFrame(e.get(), -5, 0, 0, 0);
+  e->set_allowCollisions(FlxObject::ANY & ~FlxObject::RIGHT);
+  EXPECT_FALSE(FlxObject::separate(e.get(), f.get()));
+  EXPECT_EQ(e->touching, 0);
+  EXPECT_EQ(e->x, 0);
+
+  // Too deep for separation, but touching flags still reported.
+  auto g = make<FlxObject>(0, 0, 10, 10), h = make<FlxObject>(1, 0, 10, 10);
+  moveFrame(g.get(), -1, 0, 0, 0);  // overlap 9 > 1 + 0 + 4
+  EXPECT_FALSE(FlxObject::separate(g.get(), h.get()));
+  EXPECT_EQ(g->x, 0);
+  EXPECT_TRUE(FlxObject::updateTouchingFlags(g.get(), h.get()));
+  EXPECT_EQ(g->touching, FlxObject::RIGHT);
+  EXPECT_EQ(h->touching, FlxObject::LEFT);
+}
+
+TEST_F(FlxObjectTest, PlatformCarriesObjectStandingOnIt) {
+  for (bool drag : {true, false}) {
+    auto platform = make<FlxObject>(0, 20, 100, 10);
+    platform->set_immovable(true);
+    moveFrame(platform.get(), -3, 20, 0, 20);  // moved 3 to the right
+    auto box = make<FlxObject>(50, 0, 10, 21);  // fell 1 into the platform
+    moveFrame(box.get(), 50, -1, 50, 0);
+    if (!drag) box->collisionXDrag = CollisionDragMode::NEVER;
+    EXPECT_TRUE(FlxObject::separate(box.get(), platform.get()));
+    EXPECT_DOUBLE_EQ(box->y, -1);  // pushed back on top
+    EXPECT_DOUBLE_EQ(box->x, drag ? 53 : 50);
+    EXPECT_TRUE(box->isTouching(FlxObject::DOWN));
+  }
+}
+
+TEST_F(FlxObjectTest, TilemapPartnerRaises) {
+  auto a = make<FlxObject>(0, 0, 10, 10), t = make<FlxObject>(0, 0, 10, 10);
+  t->engineType = FlxBasicKind::TILEMAP;
+  EXPECT_THROW(FlxObject::separate(a.get(), t.get()), Error);
+  EXPECT_THROW(a->overlaps(t.get()), Error);
+}
+
+TEST_F(FlxObjectTest, CollideSeparatesGroupAgainstObject) {
+  auto wall = make<FlxObject>(100, 0, 10, 100);
+  wall->set_immovable(true);
+  auto group = make<FlxGroup>();
+  std::vector<Ref<FlxObject>> movers;
+  for (int i = 0; i < 3; ++i) {
+    auto m = make<FlxObject>(92, i * 20.0, 10, 10);
+    moveFrame(m.get(), 85, i * 20.0, 92, i * 20.0);
+    movers.push_back(m);
+    group->add(m);
+  }
+  auto far = make<FlxObject>(0, 0, 10, 10);
+  group->add(far);
+  FlxG::worldBounds->set(-10, -10, 300, 300);
+  int notified = 0;
+  EXPECT_TRUE(FlxG::collide(group.get(), wall.get(), [&](FlxBasic*, FlxBasic*) { ++notified; }));
+  EXPECT_EQ(notified, 3);
+  for (auto& m : movers) EXPECT_DOUBLE_EQ(m->x, 90);
+  EXPECT_EQ(far->x, 0);
+  // A group against itself: two overlapping members are pushed apart.
+  auto self = make<FlxGroup>();
+  auto a = make<FlxObject>(0, 0, 10, 10), b = make<FlxObject>(8, 0, 10, 10);
+  moveFrame(a.get(), -5, 0, 0, 0);
+  self->add(a), self->add(b);
+  EXPECT_TRUE(FlxG::collide(self.get(), self.get()));
+  EXPECT_DOUBLE_EQ(a->x, -1);
+  EXPECT_DOUBLE_EQ(b->x, 9);
+  EXPECT_FALSE(FlxG::overlap(self.get()));
+}
