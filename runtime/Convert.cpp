@@ -31,6 +31,13 @@ bool appendNonFinite(std::string& out, double v) {
   return false;
 }
 
+// Skips leading white space and one sign; true when the sign is "-".
+bool skipSpaceAndSign(std::string_view text, size_t& i) {
+  while (i < text.size() && isSpace(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return text[i++] == '-';
+  return false;
+}
+
 }  // namespace
 
 void appendInt(std::string& out, int32_t v) {
@@ -69,12 +76,7 @@ std::string floatToShortest(double v) {
 
 std::optional<int32_t> parseInt(std::string_view text) {
   size_t i = 0, n = text.size();
-  while (i < n && isSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  bool negative = skipSpaceAndSign(text, i);
   if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
     i += 2;
     uint64_t v = 0;
@@ -101,12 +103,7 @@ std::optional<int32_t> parseInt(std::string_view text) {
 
 double parseFloat(std::string_view text) {
   size_t i = 0, n = text.size();
-  while (i < n && isSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  bool negative = skipSpaceAndSign(text, i);
   size_t start = i;
   size_t intDigits = 0, fracDigits = 0;
   while (i < n && isDigit(text[i])) ++i, ++intDigits;

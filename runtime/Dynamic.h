@@ -570,33 +570,25 @@ struct DynTraits<std::vector<T>> {
   }
 };
 
-template <>
-struct DynTraits<Ref<DynArray>> {
-  static Dynamic to(const Ref<DynArray>& v) { return v ? Dynamic(v) : Dynamic(); }
-  static bool from(const Dynamic& d, Ref<DynArray>& out) {
+// Shared boxes as themselves (lists and records keep their identity).
+template <class Box, DynKind K>
+struct DynBoxTraits {
+  static Dynamic to(const Ref<Box>& v) { return v ? Dynamic(v) : Dynamic(); }
+  static bool from(const Dynamic& d, Ref<Box>& out) {
     if (d.isNull()) {
       out = nullptr;
       return true;
     }
-    if (!d.isArray()) return false;
-    out = Ref<DynArray>(d.arrayBox());
+    if (d.kind() != K) return false;
+    out = Ref<Box>(static_cast<Box*>(K == DynKind::Array ? static_cast<Object*>(d.arrayBox())
+                                                         : static_cast<Object*>(d.recordBox())));
     return true;
   }
 };
-
 template <>
-struct DynTraits<Ref<DynRecord>> {
-  static Dynamic to(const Ref<DynRecord>& v) { return v ? Dynamic(v) : Dynamic(); }
-  static bool from(const Dynamic& d, Ref<DynRecord>& out) {
-    if (d.isNull()) {
-      out = nullptr;
-      return true;
-    }
-    if (!d.isRecord()) return false;
-    out = Ref<DynRecord>(d.recordBox());
-    return true;
-  }
-};
+struct DynTraits<Ref<DynArray>> : DynBoxTraits<DynArray, DynKind::Array> {};
+template <>
+struct DynTraits<Ref<DynRecord>> : DynBoxTraits<DynRecord, DynKind::Record> {};
 
 // Callbacks: a function value is wrapped; its result converted back.
 template <class R, class... A>

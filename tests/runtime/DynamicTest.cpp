@@ -203,6 +203,16 @@ TEST(DynTraits, ConversionsFollowTheFieldRules) {
   EXPECT_TRUE(fromDynamic(Dynamic(), o));
   EXPECT_FALSE(o.has_value());
 
+  // Shared boxes keep their identity; the other box kind is refused.
+  Dynamic list = Dynamic::array({1});
+  Ref<DynArray> arr;
+  EXPECT_TRUE(fromDynamic(list, arr));
+  EXPECT_EQ(arr.get(), list.arrayBox());
+  Ref<DynRecord> rec;
+  EXPECT_FALSE(fromDynamic(list, rec));
+  EXPECT_TRUE(fromDynamic(Dynamic::record(), rec));
+  EXPECT_TRUE(toDynamic(rec).isRecord());
+
   // Callbacks round-trip through function values.
   std::function<int32_t(int32_t, double)> cb = [](int32_t a, double b) { return a * 10 + static_cast<int32_t>(b); };
   Dynamic fv = toDynamic(cb);
