@@ -272,12 +272,16 @@ const Enum& detail::buildEnum(const char* fullName, void (*fill)(EnumBuilder&)) 
   return *e;
 }
 
+// A second registration under a taken name is reported and dropped; the
+// first one stays.
 detail::ClassRegistrar::ClassRegistrar(const char* fullName, ClassGetter getter) {
-  classRegistry().emplace(fullName, getter);
+  if (!classRegistry().emplace(fullName, getter).second && classRegistry()[fullName] != getter)
+    BT_TRACE(std::string("Class registered twice: ") + fullName);
 }
 
 detail::EnumRegistrar::EnumRegistrar(const char* fullName, EnumGetter getter) {
-  enumRegistry().emplace(fullName, getter);
+  if (!enumRegistry().emplace(fullName, getter).second && enumRegistry()[fullName] != getter)
+    BT_TRACE(std::string("Enum registered twice: ") + fullName);
 }
 
 // ---- errors raised by the member thunks
@@ -452,6 +456,19 @@ bool Reflect::sameClass(const Dynamic& a, const Dynamic& b) noexcept {
 
 const Class* Reflect::resolveClass(std::string_view fullName) { return Class::byName(fullName); }
 const Enum* Reflect::resolveEnum(std::string_view fullName) { return Enum::byName(fullName); }
+
+Dynamic Reflect::resolvePath(std::string_view path) {
+  size_t end = path.size();
+  while (true) {
+    if (const Class* c = Class::byName(path.substr(0, end))) {
+      if (end == path.size()) return Dynamic(c);
+      return getPath(Dynamic(c), path.substr(end + 1));
+    }
+    size_t dot = path.rfind('.', end - (end > 0 ? 1 : 0));
+    if (dot == std::string_view::npos || dot == 0) return Dynamic();
+    end = dot;
+  }
+}
 
 Ref<Object> Reflect::createInstance(std::string_view className, Args args) {
   const Class* c = Class::byName(className);

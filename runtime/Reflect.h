@@ -288,6 +288,10 @@ bool sameClass(const Dynamic& a, const Dynamic& b) noexcept;
 // A registered class or enum by full name, or null.
 const Class* resolveClass(std::string_view fullName);
 const Enum* resolveEnum(std::string_view fullName);
+// A dotted path that starts with a class's full name and goes on through
+// its class-level members ("engine.test.Globals.camera.zoom"): the longest
+// registered class name wins. Null when no prefix names a class.
+Dynamic resolvePath(std::string_view path);
 // Creates an instance of a class by full name; raises an Error when the
 // class is unknown or cannot be created.
 Ref<Object> createInstance(std::string_view className, Args args = {});

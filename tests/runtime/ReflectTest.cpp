@@ -334,6 +334,17 @@ TEST(Reflect, CreationByName) {
   EXPECT_NE(errorText([&] { Reflect::createInstance("engine.test.TestSprite", badArgs); }), "");
 }
 
+TEST(Reflect, PathsFromAClassName) {
+  TestBasic::count = 3;
+  EXPECT_EQ(Reflect::resolvePath("engine.test.TestBasic.count").intValue(), 3);
+  EXPECT_EQ(Reflect::resolvePath("engine.test.TestBasic").classValue(), &TestBasic::staticClass());
+  EXPECT_TRUE(Reflect::resolvePath("engine.test.TestBasic.nothing").isNull());
+  EXPECT_TRUE(Reflect::resolvePath("engine.test").isNull());
+  EXPECT_TRUE(Reflect::resolvePath("").isNull());
+  EXPECT_TRUE(Reflect::resolvePath("nothing.at.all").isNull());
+  EXPECT_TRUE(Reflect::resolvePath(".").isNull());
+}
+
 TEST(Reflect, MemberListingOwnFirstThenBases) {
   std::vector<std::string> names = TestSprite::staticClass().memberNames();
   std::vector<std::string> expected = {"x",  "y",       "alpha",   "width", "name",  "scale",  "next",
