@@ -1,3 +1,4 @@
+// bench-layer: platform
 // CPU bitmap work the software path and the loaders do: blending a sprite
 // frame into a camera-sized buffer, filling it, colour-transforming a frame,
 // reading pixels premultiplied for upload, and decoding a PNG.
