@@ -5,7 +5,7 @@
 
 #include "platform/render/RenderSession.h"
 #include "platform/text/TextRaster.h"
-#include "platform/text/TextUnits.h"
+#include "runtime/Utf16.h"
 #include "runtime/Trace.h"
 
 namespace platform {
@@ -35,10 +35,10 @@ void TextField::changed() {
 
 // ---------------------------------------------------------------- text
 
-std::string TextField::text() const { return text::toUtf8(text_); }
+std::string TextField::text() const { return utf16::fromUtf16(text_); }
 
 void TextField::setText(std::string_view utf8) {
-  text_ = text::toUtf16(utf8);
+  text_ = utf16::toUtf16(utf8);
   runs_.clear();
   if (!text_.empty()) runs_.push_back(FormatRun{0, length(), defaultProps_});
   clampSelection();
@@ -51,7 +51,7 @@ void TextField::replaceText(int beginIndex, int endIndex, std::string_view utf8)
   const int len = length();
   const int b = std::clamp(beginIndex, 0, len);
   const int e = std::clamp(endIndex, b, len);
-  const std::u16string add = text::toUtf16(utf8);
+  const std::u16string add = utf16::toUtf16(utf8);
   const int m = static_cast<int>(add.size());
   text_.replace(b, e - b, add);
 
@@ -315,7 +315,7 @@ int TextField::getLineLength(int lineIndex) const {
 
 std::string TextField::getLineText(int lineIndex) const {
   const int offset = getLineOffset(lineIndex);
-  return text::toUtf8(std::u16string_view(text_).substr(offset, getLineLength(lineIndex)));
+  return utf16::fromUtf16(std::u16string_view(text_).substr(offset, getLineLength(lineIndex)));
 }
 
 std::optional<Rectangle> TextField::getCharBoundaries(int charIndex) const {
