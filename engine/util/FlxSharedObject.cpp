@@ -127,7 +127,12 @@ const std::string& FlxSharedObject::company() { return appInfo().company; }
 const std::string& FlxSharedObject::file() { return appInfo().file; }
 
 std::string FlxSharedObject::applicationStorageDirectory() {
-  return platform::StorageFolder::applicationStorageDirectory(company(), file());
+  // Without a company the folder level between the user data folder and the
+  // application's own folder takes the fallback name.
+  const std::string& c = company();
+  const std::string& f = file();
+  return platform::StorageFolder::applicationStorageDirectory(c.empty() ? kFallbackLocalPath : c,
+                                                              f.empty() ? kFallbackLocalPath : f);
 }
 
 std::string FlxSharedObject::getDefaultLocalPath() {

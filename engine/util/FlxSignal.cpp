@@ -16,31 +16,45 @@ FlxListenerId FlxListenerId::unique() {
   return id;
 }
 
+BT_REFLECT(FlxSignalHandler, "engine.util.FlxSignal.FlxSignalHandler") {
+  // The callable is readable only: it belongs to the signal that made it.
+  c.property("listener", &FlxSignalHandler::listener);
+  c.field("dispatchOnce", &FlxSignalHandler::dispatchOnce);
+}
+
+BT_REFLECT(FlxBaseSignal, "engine.util.FlxSignal.FlxBaseSignal") {
+  c.field("handlers", &FlxBaseSignal::handlers);
+  c.field("pendingRemove", &FlxBaseSignal::pendingRemove);
+  c.field("processingListeners", &FlxBaseSignal::processingListeners);
+  c.method("removeAll", &FlxBaseSignal::removeAll);
+  c.method("destroy", &FlxBaseSignal::destroy);
+}
+
 FlxBaseSignal::FlxBaseSignal() = default;
 FlxBaseSignal::~FlxBaseSignal() = default;
 
 FlxSignalHandler* FlxBaseSignal::getHandler(const FlxListenerId& id) const {
   for (const auto& h : handlers)
-    if (h->id == id) return h.get();
+    if (h && h->id == id) return h.get();
   return nullptr;
 }
 
 bool FlxBaseSignal::hasId(const FlxListenerId& id) const { return getHandler(id) != nullptr; }
 
 FlxSignalHandler* FlxBaseSignal::registerListener(const FlxListenerId& id, const Ref<Object>& call,
-                                                  bool once) {
+                                                  bool once, const void* signature) {
   if (destroyed_ || !call) return nullptr;
   if (FlxSignalHandler* h = getHandler(id)) {
     if (h->dispatchOnce == once) return h;
     throw Error(kAddOnceThenAdd);
   }
-  handlers.push_back(make<FlxSignalHandler>(id, call, once));
+  handlers.push_back(make<FlxSignalHandler>(id, call, once, signature));
   return handlers.back().get();
 }
 
 void FlxBaseSignal::removeById(const FlxListenerId& id) {
   for (size_t i = 0; i < handlers.size(); ++i) {
-    if (!(handlers[i]->id == id)) continue;
+    if (!handlers[i] || !(handlers[i]->id == id)) continue;
     if (processingListeners) {
       pendingRemove.push_back(handlers[i]);
     } else {
@@ -53,7 +67,8 @@ void FlxBaseSignal::removeById(const FlxListenerId& id) {
 }
 
 void FlxBaseSignal::removeAll() {
-  for (auto& h : handlers) h->destroy();
+  for (auto& h : handlers)
+    if (h) h->destroy();
   handlers.clear();
 }
 
@@ -69,6 +84,7 @@ void FlxBaseSignal::endDispatch() {
   processingListeners = false;
   for (size_t i = 0; i < pendingRemove.size(); ++i) {
     // Copy the id: the removal may run user code that touches the list.
+    if (!pendingRemove[i]) continue;
     const FlxListenerId id = pendingRemove[i]->id;
     removeById(id);
   }

@@ -28,6 +28,7 @@
 
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 // Identity of a listener: the object a method is bound to (or null) and a key
 // (the method or function pointer's bytes, or a closure's serial number).
@@ -96,14 +97,18 @@ class FlxSignalListener {
     id_ = FlxListenerId::of(object, method);
     call_ = Ref<Object>(new flxsignal_detail::MethodCall<T, A...>(object, method));
   }
-  // A closure: a new identity.
-  template <class F,
-            class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FlxSignalListener> &&
-                                     !std::is_convertible_v<F, void (*)(A...)> &&
-                                     std::is_invocable_v<F&, A...>>>
-  FlxSignalListener(F fn)
-      : id_(FlxListenerId::unique()),
-        call_(Ref<Object>(new flxsignal_detail::CallImpl<F, A...>(std::move(fn)))) {}
+  // A closure: a new identity. One without captures is its function.
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FlxSignalListener> &&
+                                              !std::is_same_v<std::decay_t<F>, void (*)(A...)> &&
+                                              std::is_invocable_v<F&, A...>>>
+  FlxSignalListener(F fn) {
+    if constexpr (std::is_convertible_v<F, void (*)(A...)>) {
+      *this = FlxSignalListener(static_cast<void (*)(A...)>(fn));
+    } else {
+      id_ = FlxListenerId::unique();
+      call_ = Ref<Object>(new flxsignal_detail::CallImpl<F, A...>(std::move(fn)));
+    }
+  }
 
   explicit operator bool() const { return bool(call_); }
   bool operator==(const FlxSignalListener& o) const { return id_ == o.id_ && bool(call_) == bool(o.call_); }
@@ -121,9 +126,10 @@ class FlxSignalListener {
 
 // One registered listener.
 class FlxSignalHandler : public Object, public IFlxDestroyable {
+  BT_CLASS(FlxSignalHandler, Object)
  public:
-  FlxSignalHandler(const FlxListenerId& id, Ref<Object> call, bool once)
-      : id(id), listener(std::move(call)), dispatchOnce(once) {}
+  FlxSignalHandler(const FlxListenerId& id, Ref<Object> call, bool once, const void* signature)
+      : id(id), listener(std::move(call)), dispatchOnce(once), signature(signature) {}
 
   // Drops the callable; the handler no longer calls anything.
   void destroy() override { listener = nullptr; }
@@ -131,10 +137,14 @@ class FlxSignalHandler : public Object, public IFlxDestroyable {
   FlxListenerId id;
   Ref<Object> listener;  // the type-erased callable; null once destroyed
   bool dispatchOnce = false;
+  // The argument list the callable takes; a handler moved to a signal of
+  // another kind (a write by name) is skipped there, never called wrongly.
+  const void* signature = nullptr;
 };
 
 // What every signal shares: the handler list and the deferred removals.
 class FlxBaseSignal : public Object, public IFlxDestroyable {
+  BT_CLASS(FlxBaseSignal, Object)
  public:
   FlxBaseSignal();
   ~FlxBaseSignal() override;
@@ -146,7 +156,8 @@ class FlxBaseSignal : public Object, public IFlxDestroyable {
   bool isDestroyed() const { return destroyed_; }
 
   // Identity-level operations behind the typed ones.
-  FlxSignalHandler* registerListener(const FlxListenerId& id, const Ref<Object>& call, bool once);
+  FlxSignalHandler* registerListener(const FlxListenerId& id, const Ref<Object>& call, bool once,
+                                     const void* signature);
   void removeById(const FlxListenerId& id);
   bool hasId(const FlxListenerId& id) const;
   FlxSignalHandler* getHandler(const FlxListenerId& id) const;
@@ -169,11 +180,17 @@ class FlxSignalOf : public FlxBaseSignal {
  public:
   using Listener = FlxSignalListener<A...>;
 
+  // Tags handlers made for this argument list.
+  static const void* signature() {
+    static const char tag = 0;
+    return &tag;
+  }
+
   void add(const Listener& l) {
-    if (l) registerListener(l.id(), l.call(), false);
+    if (l) registerListener(l.id(), l.call(), false, signature());
   }
   void addOnce(const Listener& l) {
-    if (l) registerListener(l.id(), l.call(), true);
+    if (l) registerListener(l.id(), l.call(), true, signature());
   }
   void remove(const Listener& l) {
     if (l) removeById(l.id());
@@ -185,8 +202,9 @@ class FlxSignalOf : public FlxBaseSignal {
     processingListeners = true;
     for (size_t i = 0; i < handlers.size(); ++i) {
       Ref<FlxSignalHandler> h = handlers[i];
+      if (!h) continue;
       Ref<Object> c = h->listener;
-      if (c) static_cast<flxsignal_detail::Call<A...>*>(c.get())->invoke(args...);
+      if (c && h->signature == signature()) static_cast<flxsignal_detail::Call<A...>*>(c.get())->invoke(args...);
       if (h->dispatchOnce) removeById(h->id);
     }
     endDispatch();

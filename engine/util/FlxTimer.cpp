@@ -4,12 +4,44 @@
 
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "runtime/Error.h"
 
 Ref<FlxTimerManager> FlxTimer::globalManager;
 
 FlxTimer::FlxTimer(FlxTimerManager* m) : manager(m ? m : globalManager.get()) {}
 
-const Class* FlxTimer::getClass() const { return nullptr; }
+BT_REFLECT(FlxTimer, "engine.util.FlxTimer") {
+  c.factory([](Args a) {
+    Ref<FlxTimerManager> m;
+    if (!a.empty()) fromDynamic(a[0], m);
+    return make<FlxTimer>(m.get());
+  });
+  c.field("manager", &FlxTimer::manager);
+  c.field("time", &FlxTimer::time);
+  c.field("loops", &FlxTimer::loops);
+  c.field("active", &FlxTimer::active);
+  c.field("finished", &FlxTimer::finished);
+  c.field("onComplete", &FlxTimer::onComplete);
+  c.property("timeLeft", &FlxTimer::get_timeLeft);
+  c.property("elapsedTime", &FlxTimer::get_elapsedTime);
+  c.property("loopsLeft", &FlxTimer::get_loopsLeft);
+  c.property("elapsedLoops", &FlxTimer::get_elapsedLoops);
+  c.property("progress", &FlxTimer::get_progress);
+  c.field("_timeCounter", &FlxTimer::_timeCounter);
+  c.field("_loopsCounter", &FlxTimer::_loopsCounter);
+  c.field("_inManager", &FlxTimer::_inManager);
+  c.method("start", [](FlxTimer& t, Args a) -> Dynamic {
+    FlxTimer::Callback cb;
+    if (a.size() > 1 && !fromDynamic(a[1], cb)) throw Error("FlxTimer.start: the callback must be a function");
+    return Dynamic(t.start(argOr(a, 0, 1.0), std::move(cb), argOr(a, 2, 1)));
+  });
+  c.method("reset", [](FlxTimer& t, Args a) -> Dynamic { return Dynamic(t.reset(argOr(a, 0, -1.0))); });
+  c.method("cancel", &FlxTimer::cancel);
+  c.method("update", &FlxTimer::update);
+  c.method("onLoopFinished", &FlxTimer::onLoopFinished);
+  c.method("destroy", &FlxTimer::destroy);
+  c.staticField("globalManager", &FlxTimer::globalManager);
+}
 
 FlxTimer* FlxTimer::start(double t, Callback callback, int32_t n) {
   if (FlxTimerManager* m = manager.get(); m && !_inManager) {
@@ -80,7 +112,23 @@ FlxTimerManager::FlxTimerManager() {
 
 FlxTimerManager::~FlxTimerManager() = default;
 
-const Class* FlxTimerManager::getClass() const { return nullptr; }
+BT_REFLECT(FlxTimerManager, "engine.util.FlxTimer.FlxTimerManager") {
+  c.ctor<>();
+  c.field("_timers", &FlxTimerManager::_timers);
+  c.method("add", [](FlxTimerManager& m, Args a) -> Dynamic {
+    Ref<FlxTimer> t;
+    if (!a.empty() && fromDynamic(a[0], t)) m.add(t.get());
+    return Dynamic();
+  });
+  c.method("remove", [](FlxTimerManager& m, Args a) -> Dynamic {
+    Ref<FlxTimer> t;
+    if (!a.empty() && fromDynamic(a[0], t)) m.remove(t.get());
+    return Dynamic();
+  });
+  c.method("completeAll", &FlxTimerManager::completeAll);
+  c.method("clear", &FlxTimerManager::clear);
+  c.method("forEach", &FlxTimerManager::forEach);
+}
 
 void FlxTimerManager::update(double elapsed) {
   // Nested updates (from a callback) use their own list of looped timers.

@@ -14,10 +14,12 @@
 #include "engine/FlxBasic.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class FlxTimerManager;
 
 class FlxTimer : public Object, public IFlxDestroyable {
+  BT_CLASS(FlxTimer, Object)
  public:
   using Callback = std::function<void(FlxTimer*)>;
 
@@ -26,7 +28,6 @@ class FlxTimer : public Object, public IFlxDestroyable {
 
   // Bound to `manager`, or to the global manager when none is given.
   explicit FlxTimer(FlxTimerManager* manager = nullptr);
-  const Class* getClass() const override;
 
   Weak<FlxTimerManager> manager;
   double time = 0;
@@ -59,13 +60,13 @@ class FlxTimer : public Object, public IFlxDestroyable {
 };
 
 class FlxTimerManager : public FlxBasic {
+  BT_CLASS(FlxTimerManager, FlxBasic)
  public:
   using Visitor = std::function<void(FlxTimer*)>;
 
   // Invisible; clears itself before every state switch.
   FlxTimerManager();
   ~FlxTimerManager() override;
-  const Class* getClass() const override;
 
   std::vector<Ref<FlxTimer>> _timers;
 

@@ -7,17 +7,18 @@
 
 #include "engine/util/FlxSignal.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class FlxState;
 
 class SignalFrontEnd : public Object {
+  BT_CLASS(SignalFrontEnd, Object)
  public:
   using Signal = FlxSignal0;
   using StateSignal = FlxSignal1<FlxState*>;
   using SizeSignal = FlxSignal2<int32_t, int32_t>;
 
   SignalFrontEnd();
-  const Class* getClass() const override;
 
   // In declaration order; `stateSwitched` and `gameStarted` are aliases.
   Ref<Signal> preStateSwitch;

@@ -1,0 +1,29 @@
+#pragma once
+// `FlxG.log`: the entry point to the debugger's log, which this program
+// never shows, so logging calls accept their arguments and do nothing. What
+// it does decide is where diagnostic traces go: to the standard routine (one
+// line on standard output), or, with `redirectTraces`, into this front end,
+// where they are dropped.
+
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+
+class LogFrontEnd : public Object {
+  BT_CLASS(LogFrontEnd, Object)
+ public:
+  LogFrontEnd();
+
+  bool redirectTraces = false;
+  // The trace routine in force when this front end was made.
+  TraceFunction _standardTraceFunction;
+
+  void add(const Dynamic& data);
+  void warn(const Dynamic& data);
+  void error(const Dynamic& data);
+  void notice(const Dynamic& data);
+  void advanced(const Dynamic& data, const Dynamic& style = Dynamic(), bool fireOnce = false);
+  void clear();
+  // The routine installed while traces are redirected: drops the trace.
+  static void processTraceData(std::string_view message, const TracePos* pos);
+  bool set_redirectTraces(bool redirect);
+};

@@ -1,0 +1,57 @@
+#include "engine/system/scaleModes/BaseScaleMode.h"
+
+#include <cmath>
+
+#include "engine/FlxG.h"
+
+void (*BaseScaleMode::moveGame)(double, double) = nullptr;
+
+BT_REFLECT(BaseScaleMode, "engine.system.scaleModes.BaseScaleMode") {
+  c.ctor<>();
+  c.field("deviceSize", &BaseScaleMode::deviceSize);
+  c.field("gameSize", &BaseScaleMode::gameSize);
+  c.field("scale", &BaseScaleMode::scale);
+  c.field("offset", &BaseScaleMode::offset);
+  c.field("horizontalAlign", &BaseScaleMode::horizontalAlign);
+  c.field("verticalAlign", &BaseScaleMode::verticalAlign);
+  c.method("onMeasure", &BaseScaleMode::onMeasure);
+  c.method("updateGameSize", &BaseScaleMode::updateGameSize);
+}
+
+BaseScaleMode::BaseScaleMode()
+    : deviceSize(make<FlxPoint>()), gameSize(make<FlxPoint>()), scale(make<FlxPoint>()), offset(make<FlxPoint>()) {}
+
+void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
+  FlxG::width = FlxG::initialWidth;
+  FlxG::height = FlxG::initialHeight;
+  updateGameSize(width, height);
+  updateDeviceSize(width, height);
+  updateScaleOffset();
+  if (FlxG::game && moveGame) moveGame(offset->x, offset->y);
+}
+
+void BaseScaleMode::updateGameSize(int32_t width, int32_t height) { gameSize->set(width, height); }
+
+void BaseScaleMode::updateDeviceSize(int32_t width, int32_t height) { deviceSize->set(width, height); }
+
+void BaseScaleMode::updateScaleOffset() {
+  scale->set(gameSize->x / FlxG::width, gameSize->y / FlxG::height);
+  updateOffsetX();
+  updateOffsetY();
+}
+
+void BaseScaleMode::updateOffsetX() {
+  switch (horizontalAlign) {
+    case FlxHorizontalAlign::LEFT: offset->set_x(0); break;
+    case FlxHorizontalAlign::CENTER: offset->set_x(std::ceil((deviceSize->x - gameSize->x) * 0.5)); break;
+    case FlxHorizontalAlign::RIGHT: offset->set_x(deviceSize->x - gameSize->x); break;
+  }
+}
+
+void BaseScaleMode::updateOffsetY() {
+  switch (verticalAlign) {
+    case FlxVerticalAlign::TOP: offset->set_y(0); break;
+    case FlxVerticalAlign::CENTER: offset->set_y(std::ceil((deviceSize->y - gameSize->y) * 0.5)); break;
+    case FlxVerticalAlign::BOTTOM: offset->set_y(deviceSize->y - gameSize->y); break;
+  }
+}

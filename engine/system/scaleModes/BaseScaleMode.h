@@ -1,0 +1,39 @@
+#pragma once
+// How the fixed-size game area is fitted into a window of any size. The
+// base mode stretches the game to the window; subclasses replace
+// `updateGameSize`.
+
+#include <cstdint>
+
+#include "engine/math/FlxPoint.h"
+#include "engine/util/FlxHorizontalAlign.h"
+#include "engine/util/FlxVerticalAlign.h"
+#include "runtime/Reflect.h"
+
+class BaseScaleMode : public Object {
+  BT_CLASS(BaseScaleMode, Object)
+ public:
+  // Places the game's display at the offset (set by the game object's
+  // start-up; null while there is no game display).
+  static void (*moveGame)(double x, double y);
+
+  BaseScaleMode();
+
+  Ref<FlxPoint> deviceSize;
+  Ref<FlxPoint> gameSize;
+  Ref<FlxPoint> scale;
+  Ref<FlxPoint> offset;
+  FlxHorizontalAlign horizontalAlign = FlxHorizontalAlign::CENTER;
+  FlxVerticalAlign verticalAlign = FlxVerticalAlign::CENTER;
+
+  // Measures a window of this size: game size back to the initial size,
+  // `updateGameSize`, then device size, scale and offset.
+  void onMeasure(int32_t width, int32_t height);
+  virtual void updateGameSize(int32_t width, int32_t height);
+
+ protected:
+  void updateDeviceSize(int32_t width, int32_t height);
+  void updateScaleOffset();
+  void updateOffsetX();
+  void updateOffsetY();
+};
