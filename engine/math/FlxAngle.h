@@ -14,8 +14,11 @@
 
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDirectionFlags.h"
+#include "runtime/Reflect.h"
 
 class FlxAngle {
+  BT_INTERFACE(FlxAngle)
+
  public:
   FlxAngle() = delete;
 

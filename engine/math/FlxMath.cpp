@@ -87,3 +87,38 @@ int32_t FlxMath::absInt(int32_t n) {
 bool FlxMath::pointInFlxRect(double pointX, double pointY, FlxRect* rect) {
   return pointInCoordinates(pointX, pointY, rect->x, rect->y, rect->width, rect->height);
 }
+
+BT_REFLECT(FlxMath, "engine.math.FlxMath") {
+  c.staticMethod("roundDecimal", &FlxMath::roundDecimal);
+  c.staticMethod("bound", &FlxMath::bound);
+  c.staticMethod("lerp", &FlxMath::lerp);
+  c.staticMethod("inBounds", &FlxMath::inBounds);
+  c.staticMethod("isOdd", &FlxMath::isOdd);
+  c.staticMethod("isEven", &FlxMath::isEven);
+  c.staticMethod("numericComparison", &FlxMath::numericComparison);
+  c.staticMethod("maxAdd", [](Args a) -> Dynamic {
+    return FlxMath::maxAdd(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0));
+  });
+  c.staticMethod("wrap", &FlxMath::wrap);
+  c.staticMethod("remapToRange", &FlxMath::remapToRange);
+  c.staticMethod("dotProduct", &FlxMath::dotProduct);
+  c.staticMethod("vectorLength", &FlxMath::vectorLength);
+  c.staticMethod("pointInCoordinates", &FlxMath::pointInCoordinates);
+  c.staticMethod("getDecimals", &FlxMath::getDecimals);
+  c.staticMethod("equal", [](Args a) -> Dynamic {
+    return FlxMath::equal(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, FlxMath::EPSILON));
+  });
+  c.staticMethod("signOf", &FlxMath::signOf);
+  c.staticMethod("sameSign", &FlxMath::sameSign);
+  c.staticMethod("fastSin", &FlxMath::fastSin);
+  c.staticMethod("fastCos", &FlxMath::fastCos);
+  c.staticMethod("sinh", &FlxMath::sinh);
+  c.staticMethod("maxInt", &FlxMath::maxInt);
+  c.staticMethod("minInt", &FlxMath::minInt);
+  c.staticMethod("absInt", &FlxMath::absInt);
+  c.staticMethod("pointInFlxRect", [](Args a) -> Dynamic {
+    Ref<FlxRect> rect = argOr(a, 2, Ref<FlxRect>());
+    if (!rect) throw Error("FlxMath.pointInFlxRect: a rectangle is expected");
+    return FlxMath::pointInFlxRect(argOr(a, 0, 0.0), argOr(a, 1, 0.0), rect);
+  });
+}

@@ -8,12 +8,16 @@
 #include <optional>
 
 #include "engine/math/FlxPoint.h"
+#include "platform/geom/Rectangle.h"
 #include "runtime/Convert.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class FlxRect;
 
 class FlxMath {
+  BT_INTERFACE(FlxMath)
+
  public:
   FlxMath() = delete;
 
@@ -48,6 +52,10 @@ class FlxMath {
                                  double rectWidth, double rectHeight) {
     return pointX >= rectX && pointX <= rectX + rectWidth && pointY >= rectY &&
            pointY <= rectY + rectHeight;
+  }
+
+  static bool pointInRectangle(double pointX, double pointY, const platform::Rectangle& rect) {
+    return pointX >= rect.x && pointX <= rect.right() && pointY >= rect.y && pointY <= rect.bottom();
   }
 
   // Others.

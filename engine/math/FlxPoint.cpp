@@ -70,6 +70,24 @@ Ref<FlxPoint> FlxPoint::divideOp(P a, double k) {
   return result;
 }
 
+Ref<FlxPoint> FlxPoint::plusFlashOp(P a, const platform::Point& b) {
+  Ref<FlxPoint> result = get(a->x + b.x, a->y + b.y);
+  a->putWeak();
+  return result;
+}
+
+Ref<FlxPoint> FlxPoint::minusFlashOp(P a, const platform::Point& b) {
+  Ref<FlxPoint> result = get(a->x - b.x, a->y - b.y);
+  a->putWeak();
+  return result;
+}
+
+Ref<FlxPoint> FlxPoint::minusFlashOp2(const platform::Point& a, P b) {
+  Ref<FlxPoint> result = get(a.x - b->x, a.y - b->y);
+  b->putWeak();
+  return result;
+}
+
 FlxPoint* FlxPoint::pivotRadians(P pivot, double radians) {
   double px = pivot->x, py = pivot->y;
   FlxPoint* w = _point1.get();

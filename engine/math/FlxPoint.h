@@ -15,11 +15,10 @@
 
 #include "engine/math/FlxBasePoint.h"
 
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+
 class FlxRect;
-namespace platform {
-class Point;
-class Matrix;
-}  // namespace platform
 
 class FlxPoint : public FlxBasePoint {
   BT_CLASS(FlxPoint, FlxBasePoint)
@@ -56,6 +55,24 @@ class FlxPoint : public FlxBasePoint {
   }
   Ref<FlxPoint> copyTo(P p = nullptr);
   Ref<FlxPoint> clone(P p = nullptr) { return copyTo(p); }
+  // Platform points are plain values, never given back.
+  FlxPoint* copyFromFlash(const platform::Point& p) { return setBoth(p.x, p.y); }
+  platform::Point& copyToFlash(platform::Point& p) const {
+    p.x = x;
+    p.y = y;
+    return p;
+  }
+  platform::Point copyToFlash() const { return platform::Point(x, y); }
+  platform::Point& addToFlash(platform::Point& p) const {
+    p.x += x;
+    p.y += y;
+    return p;
+  }
+  platform::Point& subtractFromFlash(platform::Point& p) const {
+    p.x -= x;
+    p.y -= y;
+    return p;
+  }
 
   // Arithmetic on this point.
   FlxPoint* add(double x = 0, double y = 0) { return set(this->x + x, this->y + y); }
@@ -86,6 +103,11 @@ class FlxPoint : public FlxBasePoint {
     return scale(1 / get_length());
   }
   FlxPoint* truncate(double max);
+  FlxPoint* transform(const platform::Matrix& m) {
+    const double nx = x * m.a + y * m.c + m.tx;
+    const double ny = x * m.b + y * m.d + m.ty;
+    return set(nx, ny);
+  }
 
   // New points from this one.
   Ref<FlxPoint> addNew(P p);
@@ -101,6 +123,11 @@ class FlxPoint : public FlxBasePoint {
   static Ref<FlxPoint> plusEqualOp(P a, P b) { return a->addPoint(b); }
   static Ref<FlxPoint> minusEqualOp(P a, P b) { return a->subtractPoint(b); }
   static Ref<FlxPoint> scaleEqualOp(P a, double k) { return a->scale(k); }
+  static Ref<FlxPoint> plusFlashOp(P a, const platform::Point& b);
+  static Ref<FlxPoint> minusFlashOp(P a, const platform::Point& b);
+  static Ref<FlxPoint> minusFlashOp2(const platform::Point& a, P b);
+  static Ref<FlxPoint> plusEqualFlashOp(P a, const platform::Point& b) { return a->add(b.x, b.y); }
+  static Ref<FlxPoint> minusEqualFlashOp(P a, const platform::Point& b) { return a->subtract(b.x, b.y); }
 
   // Rotation.
   FlxPoint* rotateByRadians(double radians) {

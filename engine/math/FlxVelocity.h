@@ -13,8 +13,11 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDirectionFlags.h"
 #include "runtime/Convert.h"
+#include "runtime/Reflect.h"
 
 class FlxVelocity {
+  BT_INTERFACE(FlxVelocity)
+
  public:
   FlxVelocity() = delete;
 

@@ -13,6 +13,12 @@
 #include "runtime/Reflect.h"
 
 // Everything that releases its resources on `destroy`.
+namespace platform {
+class BitmapData;
+class DisplayObject;
+class DisplayObjectContainer;
+}  // namespace platform
+
 class IFlxDestroyable {
   BT_INTERFACE(IFlxDestroyable)
 
@@ -22,6 +28,8 @@ class IFlxDestroyable {
 };
 
 class FlxDestroyUtil {
+  BT_INTERFACE(FlxDestroyUtil)
+
  public:
   FlxDestroyUtil() = delete;
 
@@ -81,4 +89,14 @@ class FlxDestroyUtil {
   static std::nullptr_t putArray(std::vector<Ref<T>>& array) {
     return putArray(&array);
   }
+
+  // Disposes a platform bitmap when present; returns null.
+  static Ref<platform::BitmapData> dispose(const Ref<platform::BitmapData>& bitmap);
+  // Keeps a bitmap of exactly width x height (returned as it is); disposes
+  // one of another size and returns null (null also when absent).
+  static Ref<platform::BitmapData> disposeIfNotEqual(const Ref<platform::BitmapData>& bitmap, double width,
+                                                     double height);
+  // Removes child from parent when parent contains it (anywhere below it);
+  // returns null.
+  static std::nullptr_t removeChild(platform::DisplayObjectContainer* parent, platform::DisplayObject* child);
 };

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "runtime/Reflect.h"
+
 class FlxSort {
+  BT_INTERFACE(FlxSort)
+
  public:
   FlxSort() = delete;
 

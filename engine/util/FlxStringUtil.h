@@ -15,6 +15,7 @@
 #include "engine/util/FlxColor.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class LabelValuePair;
 namespace platform {
@@ -22,6 +23,8 @@ class BitmapData;
 }
 
 class FlxStringUtil {
+  BT_INTERFACE(FlxStringUtil)
+
  public:
   FlxStringUtil() = delete;
 

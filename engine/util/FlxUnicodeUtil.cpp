@@ -58,3 +58,19 @@ UnicodeBuffer UnicodeBuffer::addChar(int32_t c) const {
   utf16::appendCodePoint(next.text_, c < 0 ? 0xFFFD : static_cast<char32_t>(c));
   return next;
 }
+
+BT_REFLECT(FlxUnicodeUtil, "engine.util.FlxUnicodeUtil") {
+  c.staticMethod("uLength", [](Args a) -> Dynamic { return FlxUnicodeUtil::uLength(argOr(a, 0, std::string())); });
+  c.staticMethod("uEquals", [](Args a) -> Dynamic {
+    auto text = [&](size_t i) {
+      return i < a.size() && a[i].isString() ? std::optional<std::string>(a[i].asString()) : std::nullopt;
+    };
+    return FlxUnicodeUtil::uEquals(text(0), text(1));
+  });
+  c.staticMethod("uSub", [](Args a) -> Dynamic {
+    return FlxUnicodeUtil::uSub(argOr(a, 0, std::string()), argOr(a, 1, 0), argOr(a, 2, 0));
+  });
+  c.staticMethod("uCharCodeAt", [](Args a) -> Dynamic {
+    return toDynamic(FlxUnicodeUtil::uCharCodeAt(argOr(a, 0, std::string()), argOr(a, 1, 0)));
+  });
+}

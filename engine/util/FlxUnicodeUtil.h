@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "runtime/Reflect.h"
 
 class FlxUnicodeUtil {
+  BT_INTERFACE(FlxUnicodeUtil)
+
  public:
   FlxUnicodeUtil() = delete;
 

@@ -194,6 +194,25 @@ TEST_F(PointFixture, CallbackPointReportsEveryWrite) {
   EXPECT_EQ(ys, 1);
 }
 
+TEST_F(PointFixture, PlatformPointsAndMatrices) {
+  std::vector<std::pair<double, double>> seen;
+  Ref<FlxCallbackPoint> cb = make<FlxCallbackPoint>([&](FlxPoint* p) { seen.emplace_back(p->x, p->y); });
+  cb->copyFromFlash(platform::Point(2, 3));
+  EXPECT_EQ(seen.size(), 3u);  // both coordinates and the pair
+  platform::Point flash(1, 1);
+  FlxPoint::get(2, 3)->addToFlash(flash);
+  EXPECT_EQ(flash.x, 3);
+  EXPECT_EQ(FlxPoint::get(5, 6)->copyToFlash().y, 6);
+  Ref<FlxPoint> weak = FlxPoint::weak(1, 2);
+  Ref<FlxPoint> diff = FlxPoint::minusFlashOp2(platform::Point(5, 5), weak);
+  EXPECT_EQ(diff->x, 4);
+  EXPECT_TRUE(weak->_inPool);
+  Ref<FlxPoint> t = FlxPoint::get(1, 2);
+  t->transform(platform::Matrix(2, 0, 0, 3, 10, 20));
+  EXPECT_EQ(t->x, 12);
+  EXPECT_EQ(t->y, 26);
+}
+
 TEST_F(PointFixture, ReachableByName) {
   Ref<Object> made = Reflect::createInstance("engine.math.FlxPoint", std::vector<Dynamic>{3.0, 4.0});
   Dynamic p(made.get());
