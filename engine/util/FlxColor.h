@@ -13,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/Reflect.h"
+
 class Regex;
 struct ColorHarmony;
 struct ColorTriad;
 
 class FlxColor {
+  BT_INTERFACE(FlxColor)
+
  public:
   static constexpr uint32_t TRANSPARENT = 0x00000000;
   static constexpr uint32_t WHITE = 0xFFFFFFFF;

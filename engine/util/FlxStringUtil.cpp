@@ -357,3 +357,97 @@ std::optional<std::vector<double>> FlxStringUtil::toFloatArray(const std::option
   for (const std::string& piece : splitOn(*data, ',')) out.push_back(parseFloat(piece));
   return out;
 }
+
+namespace {
+std::optional<std::string> optText(Args a, size_t i) {
+  return i < a.size() && a[i].isString() ? std::optional<std::string>(a[i].asString()) : std::nullopt;
+}
+}  // namespace
+
+BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
+  c.staticField("debugPrecision", &FlxStringUtil::debugPrecision);
+  c.staticMethod("formatTicks", &FlxStringUtil::formatTicks);
+  c.staticMethod("formatTime", [](Args a) -> Dynamic {
+    return FlxStringUtil::formatTime(argOr(a, 0, 0.0), argOr(a, 1, false));
+  });
+  c.staticMethod("formatArray", [](Args a) -> Dynamic { return FlxStringUtil::formatArray(a.empty() ? Dynamic() : a[0]); });
+  c.staticMethod("formatStringMap", [](Args a) -> Dynamic {
+    return FlxStringUtil::formatStringMap(a.empty() ? Dynamic() : a[0]);
+  });
+  c.staticMethod("formatMoney", [](Args a) -> Dynamic {
+    return FlxStringUtil::formatMoney(argOr(a, 0, 0.0), argOr(a, 1, true), argOr(a, 2, true));
+  });
+  c.staticMethod("formatBytes", [](Args a) -> Dynamic {
+    return FlxStringUtil::formatBytes(argOr(a, 0, 0.0), argOr(a, 1, 2));
+  });
+  c.staticMethod("insert", [](Args a) -> Dynamic {
+    return FlxStringUtil::insert(argOr(a, 0, std::string()), argOr(a, 1, 0), argOr(a, 2, std::string()));
+  });
+  c.staticMethod("contains", [](Args a) -> Dynamic {
+    return FlxStringUtil::contains(argOr(a, 0, std::string()), argOr(a, 1, std::string()));
+  });
+  c.staticMethod("remove", [](Args a) -> Dynamic {
+    return FlxStringUtil::remove(argOr(a, 0, std::string()), argOr(a, 1, std::string()));
+  });
+  c.staticMethod("isNullOrEmpty", [](Args a) -> Dynamic { return FlxStringUtil::isNullOrEmpty(optText(a, 0)); });
+  c.staticMethod("filterDigits", [](Args a) -> Dynamic { return FlxStringUtil::filterDigits(argOr(a, 0, std::string())); });
+  c.staticMethod("toTitleCase", [](Args a) -> Dynamic { return FlxStringUtil::toTitleCase(argOr(a, 0, std::string())); });
+  c.staticMethod("toUnderscoreCase", [](Args a) -> Dynamic {
+    return FlxStringUtil::toUnderscoreCase(argOr(a, 0, std::string()));
+  });
+  c.staticMethod("sortAlphabetically", [](Args a) -> Dynamic {
+    if (a.empty() || !a[0].isArray()) return a.empty() ? Dynamic() : a[0];
+    auto& items = a[0].arrayBox()->items;
+    std::stable_sort(items.begin(), items.end(), [](const Dynamic& x, const Dynamic& y) {
+      return utf16::compare(lower(x.toString()), lower(y.toString())) < 0;
+    });
+    return a[0];
+  });
+  c.staticMethod("getClassName", [](Args a) -> Dynamic {
+    return toDynamic(FlxStringUtil::getClassName(a.empty() ? Dynamic() : a[0], argOr(a, 1, false)));
+  });
+  c.staticMethod("getEnumName", [](Args a) -> Dynamic {
+    return toDynamic(FlxStringUtil::getEnumName(a.empty() ? Dynamic() : a[0], argOr(a, 1, false)));
+  });
+  c.staticMethod("sameClassName", [](Args a) -> Dynamic {
+    return FlxStringUtil::sameClassName(a.size() > 0 ? a[0] : Dynamic(), a.size() > 1 ? a[1] : Dynamic(),
+                                        argOr(a, 2, true));
+  });
+  c.staticMethod("formatPackage", [](Args a) -> Dynamic {
+    return toDynamic(FlxStringUtil::formatPackage(optText(a, 0), argOr(a, 1, false)));
+  });
+  c.staticMethod("getDebugString", [](Args a) -> Dynamic {
+    std::vector<Ref<LabelValuePair>> pairs;
+    if (!a.empty() && a[0].isArray())
+      for (const Dynamic& d : a[0].arrayBox()->items)
+        if (auto* pair = d.objectAs<LabelValuePair>()) pairs.emplace_back(pair);
+    return FlxStringUtil::getDebugString(pairs);
+  });
+  c.staticMethod("getHost", [](Args a) -> Dynamic { return FlxStringUtil::getHost(argOr(a, 0, std::string())); });
+  c.staticMethod("getDomain", [](Args a) -> Dynamic { return FlxStringUtil::getDomain(argOr(a, 0, std::string())); });
+  c.staticMethod("htmlFormat", [](Args a) -> Dynamic {
+    std::optional<std::string> color = a.size() > 2 ? optText(a, 2) : std::optional<std::string>("FFFFFF");
+    return FlxStringUtil::htmlFormat(argOr(a, 0, std::string()), argOr(a, 1, 12), color, argOr(a, 3, false),
+                                     argOr(a, 4, false), argOr(a, 5, false));
+  });
+  c.staticMethod("arrayToCSV", [](Args a) -> Dynamic {
+    return FlxStringUtil::arrayToCSV(argOr(a, 0, std::vector<int32_t>()), argOr(a, 1, 0), argOr(a, 2, false));
+  });
+  c.staticMethod("bitmapToCSV", [](Args a) -> Dynamic {
+    std::optional<std::vector<FlxColor>> map;
+    Dynamic list = a.size() > 3 ? a[3] : Dynamic();
+    if (list.isArray()) {
+      map.emplace();
+      for (const Dynamic& d : list.arrayBox()->items) map->push_back(FlxColor(static_cast<uint32_t>(d.asInt())));
+    }
+    std::string csv = FlxStringUtil::bitmapToCSV(argOr(a, 0, Ref<platform::BitmapData>()), argOr(a, 1, false),
+                                                 argOr(a, 2, 1), map ? &*map : nullptr);
+    if (map)  // the caller's list is reduced to 24 bits as well
+      for (size_t i = 0; i < map->size(); ++i) list.setAt(static_cast<int32_t>(i), (*map)[i].toInt());
+    return csv;
+  });
+  c.staticMethod("toIntArray", [](Args a) -> Dynamic { return toDynamic(FlxStringUtil::toIntArray(optText(a, 0))); });
+  c.staticMethod("toFloatArray", [](Args a) -> Dynamic {
+    return toDynamic(FlxStringUtil::toFloatArray(optText(a, 0)));
+  });
+}

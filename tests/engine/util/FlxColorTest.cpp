@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "runtime/Reflect.h"
+
 namespace {
 FlxColor argb(int a, int r, int g, int b) { return FlxColor::fromRGB(r, g, b, a); }
 }  // namespace
@@ -82,4 +84,17 @@ TEST(FlxColor, TextForms) {
   EXPECT_EQ(c.toWebString(), "#0B0C0D");
   EXPECT_EQ(FlxColor(FlxColor::RED).getColorInfo(),
             "0xFFFF0000\nAlpha: 255 Red: 255 Green: 0 Blue: 0\nHue: 0 Saturation: 1 Brightness: 1 Lightness: 0.5");
+}
+
+TEST(FlxColor, ReachableByName) {
+  Dynamic color(Reflect::resolveClass("engine.util.FlxColor"));
+  ASSERT_TRUE(color.isClass());
+  EXPECT_EQ(static_cast<uint32_t>(Reflect::field(color, "RED").asInt()), FlxColor::RED);
+  Dynamic parsed = Reflect::callMethod(color, "fromString", std::vector<Dynamic>{"#ff8000"});
+  EXPECT_EQ(static_cast<uint32_t>(parsed.asInt()), 0xFFFF8000u);
+  EXPECT_TRUE(Reflect::callMethod(color, "fromString", std::vector<Dynamic>{"grey"}).isNull());
+  Dynamic harmony = Reflect::callMethod(color, "getAnalogousHarmony", std::vector<Dynamic>{Dynamic(static_cast<int32_t>(FlxColor::RED))});
+  EXPECT_EQ(static_cast<uint32_t>(harmony.get("colder").asInt()), 0xFFFF8000u);
+  EXPECT_EQ(Reflect::callMethod(color, "toWebString", std::vector<Dynamic>{Dynamic(static_cast<int32_t>(FlxColor::CYAN))}).asString(),
+            "#00FFFF");
 }

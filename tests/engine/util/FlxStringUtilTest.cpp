@@ -8,6 +8,7 @@
 #include "engine/math/FlxRect.h"
 #include "engine/util/LabelValuePair.h"
 #include "platform/BitmapData.h"
+#include "runtime/Reflect.h"
 
 TEST(FlxStringUtil, TimesTicksMoneyAndBytes) {
   EXPECT_EQ(FlxStringUtil::formatTicks(1000, 2500), "1.5s");
@@ -124,4 +125,18 @@ TEST(FlxStringUtil, DebugStringsGivePairsBack) {
   EXPECT_EQ(LabelValuePair::pool()->length(), 3);
   Ref<LabelValuePair> d = LabelValuePair::pool()->get();
   EXPECT_EQ(d->create("k", 1), d.get());
+}
+
+TEST(FlxStringUtil, ReachableByName) {
+  Dynamic util(Reflect::resolveClass("engine.util.FlxStringUtil"));
+  ASSERT_TRUE(util.isClass());
+  EXPECT_EQ(Reflect::callMethod(util, "formatMoney", std::vector<Dynamic>{1000.0}).asString(), "1,000.00");
+  EXPECT_EQ(Reflect::callMethod(util, "formatTime", std::vector<Dynamic>{65.5, true}).asString(), "1:05.50");
+  Dynamic ints = Reflect::callMethod(util, "toIntArray", std::vector<Dynamic>{"1,x"});
+  EXPECT_EQ(ints.length(), 2);
+  EXPECT_EQ(ints.at(1).asInt(), 0);
+  EXPECT_TRUE(Reflect::callMethod(util, "toIntArray", std::vector<Dynamic>{Dynamic()}).isNull());
+  Dynamic list = Dynamic::array({"b", "A", "a"});
+  Reflect::callMethod(util, "sortAlphabetically", std::vector<Dynamic>{list});
+  EXPECT_EQ(list.toString(), "[A,a,b]");
 }
