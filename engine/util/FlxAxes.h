@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "runtime/Reflect.h"
 #include <string_view>
 
 class FlxAxes {
+  BT_INTERFACE(FlxAxes)
+
  public:
   static constexpr int32_t X = 0x01;
   static constexpr int32_t Y = 0x10;

@@ -5,7 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "runtime/Reflect.h"
+
 class FlxDirection {
+  BT_INTERFACE(FlxDirection)
+
  public:
   static constexpr int32_t LEFT = 0x0001;
   static constexpr int32_t RIGHT = 0x0010;

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Reflect.h"
+
 class FlxDirectionFlags {
+  BT_INTERFACE(FlxDirectionFlags)
+
  public:
   static constexpr int32_t LEFT = 0x0001;
   static constexpr int32_t RIGHT = 0x0010;

@@ -122,3 +122,15 @@ TEST(FlxSort, ByValues) {
   EXPECT_EQ(FlxSort::byValues(FlxSort::ASCENDING, 2, 2), 0);
   EXPECT_EQ(FlxSort::byValues(FlxSort::DESCENDING, 1, 2), 1);
 }
+
+TEST(FlxDirectionFlags, OperationsByName) {
+  Dynamic flags(Reflect::resolveClass("engine.util.FlxDirectionFlags"));
+  ASSERT_TRUE(flags.isClass());
+  EXPECT_EQ(Reflect::callMethod(flags, "with", std::vector<Dynamic>{16, 1}).asInt(), 17);
+  EXPECT_EQ(Reflect::callMethod(flags, "toString", std::vector<Dynamic>{4097}).asString(), "L | D");
+  Dynamic axes(Reflect::resolveClass("engine.util.FlxAxes"));
+  EXPECT_EQ(Reflect::callMethod(axes, "fromString", std::vector<Dynamic>{"Both"}).asInt(), FlxAxes::XY);
+  EXPECT_THROW(Reflect::callMethod(axes, "fromString", std::vector<Dynamic>{"z"}), Error);
+  Dynamic direction(Reflect::resolveClass("engine.util.FlxDirection"));
+  EXPECT_TRUE(Reflect::callMethod(direction, "toString", std::vector<Dynamic>{17}).isNull());
+}

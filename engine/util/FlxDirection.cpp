@@ -1,0 +1,5 @@
+#include "engine/util/FlxDirection.h"
+
+BT_REFLECT(FlxDirection, "engine.util.FlxDirection") {
+  c.staticMethod("toString", [](Args a) -> Dynamic { return toDynamic(FlxDirection(argOr(a, 0, 0)).toString()); });
+}
