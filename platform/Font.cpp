@@ -93,7 +93,7 @@ void fillFromFace(Font& font, FontFace* face, const std::string& origin, std::st
     FontAccess::setStyle(font, styleOf(face));
     return;
   }
-  trace("Font " + origin + ": " + std::string(error) + "; using the default face");
+  BT_TRACE("Font " + origin + ": " + std::string(error) + "; using the default face");
   FontAccess::setLoaded(font, false);
   FontAccess::setFace(font, FaceLibrary::instance().defaultFace());
   const size_t slash = origin.find_last_of('/');
@@ -201,7 +201,7 @@ ResolvedFace resolveFace(std::string_view name, bool bold, bool italic) {
       out = pickStyle(face, nullptr, nullptr, nullptr, bold, italic);
     } else {
       if (r.reportedMissing.insert(std::string(lookup)).second)
-        trace("Font \"" + std::string(name) + "\": " + error + "; using " +
+        BT_TRACE("Font \"" + std::string(name) + "\": " + error + "; using " +
               std::string(defaultFontEntry().fontName));
       out = resolveEntry(defaultFontEntry(), bold, italic);
     }

@@ -432,7 +432,7 @@ void TextField::renderTo(BitmapData& target, const Matrix& matrix, const Rectang
   ensureLayout();
   if (matrix.a != 1 || matrix.b != 0 || matrix.c != 0 || matrix.d != 1) {
     static bool reported = false;
-    if (!reported) trace("TextField: only translation is applied when drawing into a bitmap");
+    if (!reported) BT_TRACE("TextField: only translation is applied when drawing into a bitmap");
     reported = true;
   }
   text::TextRaster raster(target, matrix.tx, matrix.ty, fieldWidth_, fieldHeight_, clip);

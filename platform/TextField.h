@@ -8,6 +8,11 @@
 // gutter); with automatic sizing the field takes the size of its text plus
 // the gutters, keeping its left edge, centre or right edge in place (`x`
 // follows when the field is next measured or drawn).
+//
+// Line breaks ("\n", "\r", "\r\n") always start a new line; `multiline`
+// only tells editors whether Enter may insert one. Fonts resolve the same
+// way with or without `embedFonts`: a registered font, a font of the font
+// table, a device font ("_sans", "_serif", "_typewriter"), else "_sans".
 
 #include <cstdint>
 #include <optional>

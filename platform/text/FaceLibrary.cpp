@@ -87,7 +87,7 @@ FontFace* FaceLibrary::bundled(const char* file) {
     face = fromFile(path, lastError);
     if (face) break;
   }
-  if (!face) trace(std::string("Font face ") + file + ": " + lastError);
+  if (!face) BT_TRACE(std::string("Font face ") + file + ": " + lastError);
   bundled_.emplace(file, face);
   return face;
 }
