@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -308,19 +309,35 @@ template <class K>
 class OrderedMap {
  public:
   using Entry = std::pair<K, Dynamic>;
+  // Small maps (most records) are searched linearly; a hash index is built
+  // only once a map grows past this many entries.
+  static constexpr size_t kIndexThreshold = 12;
+
+  OrderedMap() = default;
+  OrderedMap(const OrderedMap& o) : entries_(o.entries_) { rebuildIndex(); }
+  OrderedMap(OrderedMap&&) noexcept = default;
+  OrderedMap& operator=(const OrderedMap& o) {
+    if (this != &o) {
+      entries_ = o.entries_;
+      rebuildIndex();
+    }
+    return *this;
+  }
+  OrderedMap& operator=(OrderedMap&&) noexcept = default;
+
   template <class Q>
   bool has(const Q& key) const {
-    return index_.find(key) != index_.end();
+    return position(key) != kNone;
   }
   template <class Q>
   const Dynamic* find(const Q& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    size_t i = position(key);
+    return i == kNone ? nullptr : &entries_[i].second;
   }
   template <class Q>
   Dynamic* find(const Q& key) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    size_t i = position(key);
+    return i == kNone ? nullptr : &entries_[i].second;
   }
   template <class Q>
   Dynamic get(const Q& key) const {
@@ -333,23 +350,26 @@ class OrderedMap {
       *v = std::move(value);
       return;
     }
-    index_.emplace(key, entries_.size());
     entries_.emplace_back(key, std::move(value));
+    if (index_) {
+      index_->emplace(entries_.back().first, entries_.size() - 1);
+    } else if (entries_.size() > kIndexThreshold) {
+      rebuildIndex();
+    }
   }
   template <class Q>
   bool remove(const Q& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return false;
-    size_t pos = it->second;
-    index_.erase(it);
+    size_t pos = position(key);
+    if (pos == kNone) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-    for (size_t i = pos; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    if (index_) rebuildIndex();
     return true;
   }
   void clear() {
     entries_.clear();
-    index_.clear();
+    index_.reset();
   }
+  void reserve(size_t n) { entries_.reserve(n); }
   size_t size() const noexcept { return entries_.size(); }
   bool empty() const noexcept { return entries_.empty(); }
   const std::vector<Entry>& entries() const noexcept { return entries_; }
@@ -357,8 +377,32 @@ class OrderedMap {
   Dynamic& valueAt(size_t i) { return entries_[i].second; }
 
  private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  using Index = std::unordered_map<K, size_t, DynKeyHash<K>, DynKeyEq<K>>;
+
+  template <class Q>
+  size_t position(const Q& key) const {
+    if (index_) {
+      auto it = index_->find(key);
+      return it == index_->end() ? kNone : it->second;
+    }
+    DynKeyEq<K> eq;
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (eq(entries_[i].first, key)) return i;
+    return kNone;
+  }
+  void rebuildIndex() {
+    if (entries_.size() <= kIndexThreshold) {
+      index_.reset();
+      return;
+    }
+    index_ = std::make_unique<Index>();
+    index_->reserve(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
+  }
+
   std::vector<Entry> entries_;
-  std::unordered_map<K, size_t, DynKeyHash<K>, DynKeyEq<K>> index_;
+  std::unique_ptr<Index> index_;
 };
 
 // A shared anonymous record: named fields in insertion order.

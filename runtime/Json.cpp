@@ -183,6 +183,7 @@ Dynamic build(simdjson::dom::element e) {
       simdjson::dom::object obj;
       if (e.get(obj)) return Dynamic();
       Ref<DynRecord> rec = make<DynRecord>();
+      rec->fields.reserve(obj.size());
       for (auto field : obj) rec->fields.set(std::string(field.key), build(field.value));
       return Dynamic(rec);
     }
