@@ -178,46 +178,26 @@ void TextField::setTextColor(uint32_t rgb) {
 
 // ---------------------------------------------------------------- flags
 
-void TextField::setWordWrap(bool v) {
-  if (wordWrap_ == v) return;
-  wordWrap_ = v;
-  changed();
+// Stores a property and, when it changed, marks what depends on it: the
+// layout (and the drawing) or only the drawing.
+template <class T>
+void TextField::update(T& field, T value, bool relayout) {
+  if (field == value) return;
+  field = value;
+  if (relayout)
+    changed();
+  else
+    ++version_;
 }
 
-void TextField::setAutoSize(TextFieldAutoSize v) {
-  if (autoSize_ == v) return;
-  autoSize_ = v;
-  changed();
-}
-
-void TextField::setDisplayAsPassword(bool v) {
-  if (password_ == v) return;
-  password_ = v;
-  changed();
-}
-
-void TextField::setEmbedFonts(bool v) {
-  if (embedFonts_ == v) return;
-  embedFonts_ = v;
-  changed();
-}
-
-void TextField::setBackground(bool v) {
-  background_ = v;
-  ++version_;
-}
-void TextField::setBackgroundColor(uint32_t rgb) {
-  backgroundColor_ = rgb & 0xFFFFFF;
-  ++version_;
-}
-void TextField::setBorder(bool v) {
-  border_ = v;
-  ++version_;
-}
-void TextField::setBorderColor(uint32_t rgb) {
-  borderColor_ = rgb & 0xFFFFFF;
-  ++version_;
-}
+void TextField::setWordWrap(bool v) { update(wordWrap_, v, true); }
+void TextField::setAutoSize(TextFieldAutoSize v) { update(autoSize_, v, true); }
+void TextField::setDisplayAsPassword(bool v) { update(password_, v, true); }
+void TextField::setEmbedFonts(bool v) { update(embedFonts_, v, true); }
+void TextField::setBackground(bool v) { update(background_, v, false); }
+void TextField::setBackgroundColor(uint32_t rgb) { update(backgroundColor_, rgb & 0xFFFFFF, false); }
+void TextField::setBorder(bool v) { update(border_, v, false); }
+void TextField::setBorderColor(uint32_t rgb) { update(borderColor_, rgb & 0xFFFFFF, false); }
 
 // ---------------------------------------------------------------- layout
 
@@ -279,11 +259,15 @@ double TextField::textWidth() const { return laidOut().textWidth(); }
 double TextField::textHeight() const { return laidOut().textHeight(); }
 int TextField::numLines() const { return static_cast<int>(laidOut().lines().size()); }
 
-TextLineMetrics TextField::getLineMetrics(int lineIndex) const {
+const text::LayoutLine& TextField::lineAt(int lineIndex) const {
   const auto& lines = laidOut().lines();
   if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size()))
     throw RangeError("Line index " + std::to_string(lineIndex) + " is outside the text");
-  const text::LayoutLine& L = lines[lineIndex];
+  return lines[lineIndex];
+}
+
+TextLineMetrics TextField::getLineMetrics(int lineIndex) const {
+  const text::LayoutLine& L = lineAt(lineIndex);
   TextLineMetrics m;
   m.x = L.x;
   m.width = L.width;
@@ -299,18 +283,11 @@ int TextField::getLineIndexOfChar(int charIndex) const {
   return laidOut().unitLine(charIndex);
 }
 
-int TextField::getLineOffset(int lineIndex) const {
-  const auto& lines = laidOut().lines();
-  if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size()))
-    throw RangeError("Line index " + std::to_string(lineIndex) + " is outside the text");
-  return lines[lineIndex].begin;
-}
+int TextField::getLineOffset(int lineIndex) const { return lineAt(lineIndex).begin; }
 
 int TextField::getLineLength(int lineIndex) const {
-  const auto& lines = laidOut().lines();
-  if (lineIndex < 0 || lineIndex >= static_cast<int>(lines.size()))
-    throw RangeError("Line index " + std::to_string(lineIndex) + " is outside the text");
-  return lines[lineIndex].end - lines[lineIndex].begin;
+  const text::LayoutLine& L = lineAt(lineIndex);
+  return L.end - L.begin;
 }
 
 std::string TextField::getLineText(int lineIndex) const {

@@ -167,6 +167,10 @@ class TextField : public DisplayObject {
 
  private:
   void changed();  // layout and drawing out of date
+  template <class T>
+  void update(T& field, T value, bool relayout);
+  // The line, or RangeError.
+  const text::LayoutLine& lineAt(int lineIndex) const;
   void ensureLayout() const;
   void coalesceRuns();
   void clampSelection();
