@@ -346,11 +346,7 @@ int TextField::scrollH() const {
 
 void TextField::setScrollH(int v) {
   ensureLayout();
-  const int c = std::clamp(v, 0, maxScrollH());
-  if (c != scrollH_) {
-    scrollH_ = c;
-    ++version_;
-  }
+  update(scrollH_, std::clamp(v, 0, maxScrollH()), false);
 }
 
 int TextField::maxScrollV() const {
@@ -372,11 +368,7 @@ int TextField::scrollV() const {
 
 void TextField::setScrollV(int v) {
   ensureLayout();
-  const int c = std::clamp(v, 1, maxScrollV());
-  if (c != scrollV_) {
-    scrollV_ = c;
-    ++version_;
-  }
+  update(scrollV_, std::clamp(v, 1, maxScrollV()), false);
 }
 
 int TextField::bottomScrollV() const {
