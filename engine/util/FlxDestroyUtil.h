@@ -49,13 +49,7 @@ class FlxDestroyUtil {
   // one), then empties the array in place. Returns null.
   template <class T>
   static std::nullptr_t destroyArray(std::vector<Ref<T>>* array) {
-    if (!array) return nullptr;
-    for (size_t i = 0; i < array->size(); ++i) {
-      Ref<T> element = (*array)[i];
-      if (element) element->destroy();
-    }
-    array->clear();
-    return nullptr;
+    return eachThenClear(array, [](T& element) { element.destroy(); });
   }
   template <class T>
   static std::nullptr_t destroyArray(std::vector<Ref<T>>& array) {
@@ -77,13 +71,7 @@ class FlxDestroyUtil {
   // Gives back every present element, then empties the array. Returns null.
   template <class T>
   static std::nullptr_t putArray(std::vector<Ref<T>>* array) {
-    if (!array) return nullptr;
-    for (size_t i = 0; i < array->size(); ++i) {
-      Ref<T> element = (*array)[i];
-      if (element) element->put();
-    }
-    array->clear();
-    return nullptr;
+    return eachThenClear(array, [](T& element) { element.put(); });
   }
   template <class T>
   static std::nullptr_t putArray(std::vector<Ref<T>>& array) {
@@ -99,4 +87,15 @@ class FlxDestroyUtil {
   // Removes child from parent when parent contains it (anywhere below it);
   // returns null.
   static std::nullptr_t removeChild(platform::DisplayObjectContainer* parent, platform::DisplayObject* child);
+ private:
+  template <class T, class F>
+  static std::nullptr_t eachThenClear(std::vector<Ref<T>>* array, F&& action) {
+    if (!array) return nullptr;
+    for (size_t i = 0; i < array->size(); ++i) {
+      Ref<T> element = (*array)[i];
+      if (element) action(*element);
+    }
+    array->clear();
+    return nullptr;
+  }
 };
