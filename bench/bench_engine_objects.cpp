@@ -2,36 +2,17 @@
 // One frame of 10 000 moving objects: the group update (motion) and the
 // collision of the group against a second group of immovable walls, as a
 // game step runs them. The time column is milliseconds per frame; the
-// allocs_per_frame counter counts heap allocations per frame (through a
-// replaced global operator new) once warm.
+// allocs_per_frame counter counts heap allocations per frame once warm.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,13 +62,13 @@ struct World {
 void BM_GroupUpdateAndCollide(benchmark::State& state) {
   World world(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) world.frame();  // warm: pools and scratch lists sized
-  long long before = gAllocations.load();
+  long long before = allocationCount();
   long long frames = 0;
   for (auto _ : state) {
     world.frame();
     ++frames;
   }
-  long long allocations = gAllocations.load() - before;
+  long long allocations = allocationCount() - before;
   state.counters["allocs_per_frame"] = frames ? double(allocations) / frames : 0;
   FlxG::shutdown();
 }
@@ -100,14 +81,14 @@ void BM_GroupSortByY(benchmark::State& state) {
     return ya < yb ? order : ya > yb ? -order : 0;
   };
   world.movers->sortBasic(byY);
-  long long before = gAllocations.load();
+  long long before = allocationCount();
   long long frames = 0;
   for (auto _ : state) {
     world.frame();
     world.movers->sortBasic(byY);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = frames ? double(gAllocations.load() - before) / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? double(allocationCount() - before) / frames : 0;
   FlxG::shutdown();
 }
 BENCHMARK(BM_GroupSortByY)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "engine/FlxG.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxVelocity.h"
 #include "engine/math/FlxRect.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Error.h"
@@ -23,29 +24,6 @@ void FlxObject::initClass() {
 void FlxPath::update(double) {}
 
 namespace {
-
-// One axis of the motion rule: acceleration first, drag only without
-// acceleration (never reversing the velocity), then the speed limit.
-double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
-  if (acceleration != 0) {
-    velocity += acceleration * elapsed;
-  } else if (drag != 0) {
-    double d = drag * elapsed;
-    if (velocity - d > 0)
-      velocity -= d;
-    else if (velocity + d < 0)
-      velocity += d;
-    else
-      velocity = 0;
-  }
-  if (velocity != 0 && max != 0) {
-    if (velocity > max)
-      velocity = max;
-    else if (velocity < -max)
-      velocity = -max;
-  }
-  return velocity;
-}
 
 FlxCamera* cameraOrDefault(FlxCamera* camera) { return camera ? camera : FlxG::camera.get(); }
 
@@ -112,21 +90,21 @@ void FlxObject::update(double elapsed) {
 void FlxObject::updateMotion(double elapsed) {
   if (!velocity) return;  // destroyed
   double v = angularVelocity;
-  double half = (computeVelocity(v, angularAcceleration, angularDrag, maxAngular, elapsed) - v) * 0.5;
+  double half = (FlxVelocity::computeVelocity(v, angularAcceleration, angularDrag, maxAngular, elapsed) - v) * 0.5;
   angularVelocity = v + half;
   double change = angularVelocity * elapsed;
   set_angle(angle + change);
   angularVelocity += half;
 
   v = velocity->x;
-  half = (computeVelocity(v, acceleration->x, drag->x, maxVelocity->x, elapsed) - v) * 0.5;
+  half = (FlxVelocity::computeVelocity(v, acceleration->x, drag->x, maxVelocity->x, elapsed) - v) * 0.5;
   velocity->set_x(v + half);
   change = velocity->x * elapsed;
   velocity->set_x(velocity->x + half);
   set_x(x + change);
 
   v = velocity->y;
-  half = (computeVelocity(v, acceleration->y, drag->y, maxVelocity->y, elapsed) - v) * 0.5;
+  half = (FlxVelocity::computeVelocity(v, acceleration->y, drag->y, maxVelocity->y, elapsed) - v) * 0.5;
   velocity->set_y(v + half);
   change = velocity->y * elapsed;
   velocity->set_y(velocity->y + half);
@@ -378,6 +356,13 @@ struct AxisX {
   static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
     r->set(sweptPos, crossPos, sweptSize, crossSize);
   }
+  static double vel(const FlxObject* o) { return o->velocity->x; }
+  static void setVel(FlxObject* o, double v) { o->velocity->set_x(v); }
+  static void setPos(FlxObject* o, double v) { o->set_x(v); }
+  // Carrying on a horizontal contact moves along y.
+  static CollisionDragMode carryMode(const FlxObject* o) { return o->collisionYDrag; }
+  static double crossMove(const FlxObject* o) { return o->y - o->last->y; }
+  static void carry(FlxObject* o, double d) { o->set_y(o->y + d); }
 };
 
 struct AxisY {
@@ -391,6 +376,13 @@ struct AxisY {
   static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
     r->set(crossPos, sweptPos, crossSize, sweptSize);
   }
+  static double vel(const FlxObject* o) { return o->velocity->y; }
+  static void setVel(FlxObject* o, double v) { o->velocity->set_y(v); }
+  static void setPos(FlxObject* o, double v) { o->set_y(v); }
+  // Carrying on a vertical contact moves along x.
+  static CollisionDragMode carryMode(const FlxObject* o) { return o->collisionXDrag; }
+  static double crossMove(const FlxObject* o) { return o->x - o->last->x; }
+  static void carry(FlxObject* o, double d) { o->set_x(o->x + d); }
 };
 
 bool rectsOverlap(const FlxRect* a, const FlxRect* b) {
@@ -439,6 +431,40 @@ double computeOverlap(FlxObject* o1, FlxObject* o2, bool checkMax) {
 
 bool isTilemap(const FlxObject* o) { return o->engineType == FlxBasicKind::TILEMAP; }
 
+// A destroyed object has no motion points and takes no part in separation.
+bool separable(const FlxObject* o) { return o->velocity && o->last; }
+
+template <class A>
+bool separateAxis(FlxObject* object1, FlxObject* object2) {
+  if (object1->immovable && object2->immovable) return false;
+  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  if (!separable(object1) || !separable(object2)) return false;
+  const double overlap = computeOverlap<A>(object1, object2, true);
+  if (overlap == 0) return false;
+  const double v1 = A::vel(object1), v2 = A::vel(object2);
+  const double m1 = object1->mass, m2 = object2->mass;
+  const double e1 = object1->elasticity, e2 = object2->elasticity;
+  const double delta1 = A::pos(object1) - A::last(object1), delta2 = A::pos(object2) - A::last(object2);
+  if (!object1->immovable && !object2->immovable) {
+    A::setPos(object1, A::pos(object1) - overlap * 0.5);
+    A::setPos(object2, A::pos(object2) + overlap * 0.5);
+    const double momentum = m1 * v1 + m2 * v2;
+    A::setVel(object1, (momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
+    A::setVel(object2, (momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
+  } else if (!object1->immovable) {
+    A::setPos(object1, A::pos(object1) - overlap);
+    A::setVel(object1, v2 - v1 * e1);
+  } else {
+    A::setPos(object2, A::pos(object2) + overlap);
+    A::setVel(object2, v1 - v2 * e2);
+  }
+  if (FlxObject::allowCollisionDrag(A::carryMode(object1), object1, object2) && delta1 > delta2)
+    A::carry(object1, A::crossMove(object2));
+  else if (FlxObject::allowCollisionDrag(A::carryMode(object2), object2, object1) && delta2 > delta1)
+    A::carry(object2, A::crossMove(object1));
+  return true;
+}
+
 }  // namespace
 
 double FlxObject::computeOverlapX(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap) {
@@ -456,61 +482,11 @@ bool FlxObject::separate(FlxObject* object1, FlxObject* object2) {
 }
 
 bool FlxObject::separateX(FlxObject* object1, FlxObject* object2) {
-  if (object1->immovable && object2->immovable) return false;
-  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
-  const double overlap = computeOverlapX(object1, object2, true);
-  if (overlap == 0) return false;
-  const double v1 = object1->velocity->x, v2 = object2->velocity->x;
-  const double m1 = object1->mass, m2 = object2->mass;
-  const double e1 = object1->elasticity, e2 = object2->elasticity;
-  const double delta1 = object1->x - object1->last->x, delta2 = object2->x - object2->last->x;
-  if (!object1->immovable && !object2->immovable) {
-    object1->set_x(object1->x - overlap * 0.5);
-    object2->set_x(object2->x + overlap * 0.5);
-    const double momentum = m1 * v1 + m2 * v2;
-    object1->velocity->set_x((momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
-    object2->velocity->set_x((momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
-  } else if (!object1->immovable) {
-    object1->set_x(object1->x - overlap);
-    object1->velocity->set_x(v2 - v1 * e1);
-  } else {
-    object2->set_x(object2->x + overlap);
-    object2->velocity->set_x(v1 - v2 * e2);
-  }
-  if (allowCollisionDrag(object1->collisionYDrag, object1, object2) && delta1 > delta2)
-    object1->set_y(object1->y + (object2->y - object2->last->y));
-  else if (allowCollisionDrag(object2->collisionYDrag, object2, object1) && delta2 > delta1)
-    object2->set_y(object2->y + (object1->y - object1->last->y));
-  return true;
+  return separateAxis<AxisX>(object1, object2);
 }
 
 bool FlxObject::separateY(FlxObject* object1, FlxObject* object2) {
-  if (object1->immovable && object2->immovable) return false;
-  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
-  const double overlap = computeOverlapY(object1, object2, true);
-  if (overlap == 0) return false;
-  const double v1 = object1->velocity->y, v2 = object2->velocity->y;
-  const double m1 = object1->mass, m2 = object2->mass;
-  const double e1 = object1->elasticity, e2 = object2->elasticity;
-  const double delta1 = object1->y - object1->last->y, delta2 = object2->y - object2->last->y;
-  if (!object1->immovable && !object2->immovable) {
-    object1->set_y(object1->y - overlap * 0.5);
-    object2->set_y(object2->y + overlap * 0.5);
-    const double momentum = m1 * v1 + m2 * v2;
-    object1->velocity->set_y((momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
-    object2->velocity->set_y((momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
-  } else if (!object1->immovable) {
-    object1->set_y(object1->y - overlap);
-    object1->velocity->set_y(v2 - v1 * e1);
-  } else {
-    object2->set_y(object2->y + overlap);
-    object2->velocity->set_y(v1 - v2 * e2);
-  }
-  if (allowCollisionDrag(object1->collisionXDrag, object1, object2) && delta1 > delta2)
-    object1->set_x(object1->x + (object2->x - object2->last->x));
-  else if (allowCollisionDrag(object2->collisionXDrag, object2, object1) && delta2 > delta1)
-    object2->set_x(object2->x + (object1->x - object1->last->x));
-  return true;
+  return separateAxis<AxisY>(object1, object2);
 }
 
 bool FlxObject::updateTouchingFlags(FlxObject* object1, FlxObject* object2) {

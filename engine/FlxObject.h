@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/FlxBasic.h"
+#include "engine/util/FlxDirectionFlags.h"
 #include "runtime/Reflect.h"
 
 class FlxPoint;
@@ -26,16 +27,16 @@ class FlxObject : public FlxBasic {
   BT_CLASS(FlxObject, FlxBasic)
 
  public:
-  // Side bits (the values of the direction flags).
-  static constexpr int32_t LEFT = 0x0001;
-  static constexpr int32_t RIGHT = 0x0010;
-  static constexpr int32_t UP = 0x0100;
-  static constexpr int32_t DOWN = 0x1000;
-  static constexpr int32_t NONE = 0;
-  static constexpr int32_t CEILING = UP;
-  static constexpr int32_t FLOOR = DOWN;
-  static constexpr int32_t WALL = LEFT | RIGHT;
-  static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+  // Side bits (the direction flags' values).
+  static constexpr int32_t LEFT = FlxDirectionFlags::LEFT;
+  static constexpr int32_t RIGHT = FlxDirectionFlags::RIGHT;
+  static constexpr int32_t UP = FlxDirectionFlags::UP;
+  static constexpr int32_t DOWN = FlxDirectionFlags::DOWN;
+  static constexpr int32_t NONE = FlxDirectionFlags::NONE;
+  static constexpr int32_t CEILING = FlxDirectionFlags::CEILING;
+  static constexpr int32_t FLOOR = FlxDirectionFlags::FLOOR;
+  static constexpr int32_t WALL = FlxDirectionFlags::WALL;
+  static constexpr int32_t ANY = FlxDirectionFlags::ANY;
 
   static bool defaultPixelPerfectPosition;
   static double SEPARATE_BIAS;

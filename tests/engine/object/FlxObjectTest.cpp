@@ -253,6 +253,14 @@ TEST_F(FlxObjectTest, PlatformCarriesObjectStandingOnIt) {
   }
 }
 
+TEST_F(FlxObjectTest, DestroyedObjectIsNotSeparated) {
+  auto a = make<FlxObject>(0, 0, 10, 10), b = make<FlxObject>(8, 0, 10, 10);
+  moveFrame(a.get(), -5, 0, 0, 0);
+  b->destroy();
+  EXPECT_FALSE(FlxObject::separate(a.get(), b.get()));
+  EXPECT_EQ(a->x, 0);
+}
+
 TEST_F(FlxObjectTest, TilemapPartnerRaises) {
   auto a = make<FlxObject>(0, 0, 10, 10), t = make<FlxObject>(0, 0, 10, 10);
   t->engineType = FlxBasicKind::TILEMAP;
