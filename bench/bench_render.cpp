@@ -22,6 +22,8 @@
 #include "platform/Shape.h"
 #include "platform/render/GLRenderer.h"
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced operators pair malloc and free
+
 // Every heap allocation in this program is counted. While a benchmark
 // measures, each one is attributed by its nearest caller outside the C++
 // library: this program (our code, linked in statically) or a shared
@@ -81,6 +83,21 @@ void report(benchmark::State& state, Application& app, int64_t frames) {
   state.counters["driver_allocs_per_frame"] = frames ? double(gDriver) / double(frames) : 0;
 }
 
+// Times `frame` (after three warm-up frames) and reports the counters.
+template <class F>
+void measure(benchmark::State& state, Application& app, F&& frame) {
+  for (int i = 0; i < 3; ++i) frame();  // warm: textures, buffers, capacities
+  gOurs = gDriver = 0;
+  gAttribute = true;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  gAttribute = false;
+  report(state, app, frames);
+}
+
 Ref<Application> openWindow() {
   setenv("BT_HEADLESS", "1", 0);
   WindowAttributes a;
@@ -114,36 +131,15 @@ static void BM_ShaderFillQuads(benchmark::State& state) {
                                          float(-std::sin(angle) * s), float(std::cos(angle) * s),
                                          float(q % 1280), float((q / 1280) * 7 % 720)});
   }
-  long long recordAllocs = 0, drawAllocs = 0, finishAllocs = 0;
   auto frame = [&]() {
-    long long a0 = gAllocations.load();
     Graphics& g = shape->graphics();
     g.clear();
     g.beginShaderFill(shader);
     g.drawQuads(rects, indices, transforms);
-    long long a1 = gAllocations.load();
     app->drawFrame();
-    long long a2 = gAllocations.load();
     glFinish();
-    long long a3 = gAllocations.load();
-    recordAllocs += a1 - a0;
-    drawAllocs += a2 - a1;
-    finishAllocs += a3 - a2;
   };
-  for (int i = 0; i < 3; ++i) frame();  // warm: textures, buffers, capacities
-  recordAllocs = drawAllocs = finishAllocs = 0;
-  gOurs = gDriver = 0;
-  gAttribute = true;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    frame();
-    ++frames;
-  }
-  gAttribute = false;
-  report(state, *app, frames);
-  state.counters["allocs_record"] = frames ? double(recordAllocs) / double(frames) : 0;
-  state.counters["allocs_draw"] = frames ? double(drawAllocs) / double(frames) : 0;
-  state.counters["allocs_gl_finish"] = frames ? double(finishAllocs) / double(frames) : 0;
+  measure(state, *app, frame);
 }
 BENCHMARK(BM_ShaderFillQuads)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -170,16 +166,7 @@ static void BM_BitmapObjects(benchmark::State& state) {
     app->runFrame();
     glFinish();
   };
-  for (int i = 0; i < 3; ++i) frame();
-  gOurs = gDriver = 0;
-  gAttribute = true;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    frame();
-    ++frames;
-  }
-  gAttribute = false;
-  report(state, *app, frames);
+  measure(state, *app, frame);
 }
 BENCHMARK(BM_BitmapObjects)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -620,32 +620,26 @@ void GLRenderer::setBlend(BlendMode m) {
 
 // ---------------------------------------------------------------- batching
 
-void GLRenderer::flush() {
-  Impl& I = *impl_;
-  if (I.batchQuads == 0) return;
-  Program* p = I.defaultProgram;
-  useProgram(p);
-  glBindBuffer(GL_ARRAY_BUFFER, I.vbo);
-  glBufferData(GL_ARRAY_BUFFER, I.verts.size() * sizeof(float), I.verts.data(), GL_STREAM_DRAW);
+// Uploads `verts` (default layout) and points the default program at it.
+static void bindDefaultLayout(GLRenderer::Program* p, const std::vector<float>& verts, GLuint vbo, uint32_t& enabled) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(float), verts.data(), GL_STREAM_DRAW);
   const GLsizei stride = kDefaultStride * sizeof(float);
-  auto ptr = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
-  enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(p->aTexCoord) | bitOf(p->aAlpha) | bitOf(p->aMult) |
-                                   bitOf(p->aOffset));
-  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, ptr(0));
-  if (p->aTexCoord >= 0) glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, stride, ptr(2));
-  if (p->aAlpha >= 0) glVertexAttribPointer(p->aAlpha, 1, GL_FLOAT, GL_FALSE, stride, ptr(4));
-  if (p->aMult >= 0) glVertexAttribPointer(p->aMult, 4, GL_FLOAT, GL_FALSE, stride, ptr(5));
-  if (p->aOffset >= 0) glVertexAttribPointer(p->aOffset, 4, GL_FLOAT, GL_FALSE, stride, ptr(9));
-  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
-  if (p->uHasCT >= 0) glUniform1i(p->uHasCT, I.batchHasCT ? 1 : 0);
-  if (p->uTexSize >= 0) glUniform2f(p->uTexSize, float(I.batchTexW), float(I.batchTexH));
-  if (!p->samplerLocs.empty() && p->samplerLocs[0] >= 0) glUniform1i(p->samplerLocs[0], 0);
-  bindTexture(0, I.batchTex, I.batchSmooth, false);
-  setBlend(I.batchBlend);
-  // Shared index buffer for quads: 0 1 2, 2 1 3 per quad.
-  if (I.quadIboCapacity < I.batchQuads) {
-    size_t cap = std::max<size_t>(I.batchQuads, I.quadIboCapacity * 2);
-    cap = std::max<size_t>(cap, 1024);
+  auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
+  enableOnly(enabled, bitOf(p->aPosition) | bitOf(p->aTexCoord) | bitOf(p->aAlpha) | bitOf(p->aMult) |
+                          bitOf(p->aOffset));
+  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, at(0));
+  if (p->aTexCoord >= 0) glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(2));
+  if (p->aAlpha >= 0) glVertexAttribPointer(p->aAlpha, 1, GL_FLOAT, GL_FALSE, stride, at(4));
+  if (p->aMult >= 0) glVertexAttribPointer(p->aMult, 4, GL_FLOAT, GL_FALSE, stride, at(5));
+  if (p->aOffset >= 0) glVertexAttribPointer(p->aOffset, 4, GL_FLOAT, GL_FALSE, stride, at(9));
+}
+
+// Grows the shared quad index buffer (0 1 2, 2 1 3 per quad) to `quads`.
+void GLRenderer::ensureQuadIndices(size_t quads) {
+  Impl& I = *impl_;
+  if (I.quadIboCapacity < quads) {
+    size_t cap = std::max<size_t>({quads, I.quadIboCapacity * 2, 1024});
     I.indices.resize(cap * 6);
     for (size_t q = 0; q < cap; ++q) {
       uint32_t b = static_cast<uint32_t>(q * 4);
@@ -657,6 +651,41 @@ void GLRenderer::flush() {
     I.quadIboCapacity = cap;
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.quadIbo);
+}
+
+// Draws one quad over the whole current target with a pass program: the
+// position attribute gets target pixels, `texCoord` 0..1; no blending.
+void GLRenderer::drawFullTarget(Program* p, int texCoord) {
+  Impl& I = *impl_;
+  Target* t = I.targetStack.back();
+  float w = float(t->width), h = float(t->height);
+  I.fillVerts.assign({0, 0, 0, 0, w, 0, 1, 0, 0, h, 0, 1, w, h, 1, 1});
+  glBindBuffer(GL_ARRAY_BUFFER, I.vbo);
+  glBufferData(GL_ARRAY_BUFFER, I.fillVerts.size() * sizeof(float), I.fillVerts.data(), GL_STREAM_DRAW);
+  enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(texCoord));
+  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+  if (texCoord >= 0) glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
+  glDisable(GL_BLEND);
+  I.blendKnown = false;
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++stats_.drawCalls;
+}
+
+
+void GLRenderer::flush() {
+  Impl& I = *impl_;
+  if (I.batchQuads == 0) return;
+  Program* p = I.defaultProgram;
+  useProgram(p);
+  bindDefaultLayout(p, I.verts, I.vbo, I.enabledAttribs);
+  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
+  if (p->uHasCT >= 0) glUniform1i(p->uHasCT, I.batchHasCT ? 1 : 0);
+  if (p->uTexSize >= 0) glUniform2f(p->uTexSize, float(I.batchTexW), float(I.batchTexH));
+  if (!p->samplerLocs.empty() && p->samplerLocs[0] >= 0) glUniform1i(p->samplerLocs[0], 0);
+  bindTexture(0, I.batchTex, I.batchSmooth, false);
+  setBlend(I.batchBlend);
+  ensureQuadIndices(I.batchQuads);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(I.batchQuads * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   stats_.quads += static_cast<int>(I.batchQuads);
@@ -902,23 +931,11 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
     pushTarget(out);
     Program* p = impl_->mask;
     useProgram(p);
-    impl_->fillVerts.assign({0, 0, 0, 0, float(out->width), 0, 1, 0, 0, float(out->height), 0, 1,
-                             float(out->width), float(out->height), 1, 1});
-    glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
-    glBufferData(GL_ARRAY_BUFFER, impl_->fillVerts.size() * sizeof(float), impl_->fillVerts.data(),
-                 GL_STREAM_DRAW);
-    enableOnly(impl_->enabledAttribs, bitOf(p->aPosition) | bitOf(p->aLocal));
-    glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glVertexAttribPointer(p->aLocal, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-    glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, impl_->proj);
     glUniform1i(p->uTex, 0);
     glUniform1i(p->uTex2, 1);
     bindTexture(0, layer->tex, false, false);
     bindTexture(1, maskLayer->tex, false, false);
-    glDisable(GL_BLEND);
-    impl_->blendKnown = false;
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++stats_.drawCalls;
+    drawFullTarget(p, p->aLocal);
     popTarget();
     releaseTarget(maskLayer);
     releaseTarget(layer);
@@ -946,15 +963,6 @@ GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
       Target* dst = acquireTarget(src->width, src->height);
       pushTarget(dst);
       useProgram(p);
-      impl_->fillVerts.assign({0, 0, 0, 0, float(dst->width), 0, 1, 0, 0, float(dst->height), 0, 1,
-                               float(dst->width), float(dst->height), 1, 1});
-      glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
-      glBufferData(GL_ARRAY_BUFFER, impl_->fillVerts.size() * sizeof(float), impl_->fillVerts.data(),
-                   GL_STREAM_DRAW);
-      enableOnly(impl_->enabledAttribs, bitOf(p->aPosition) | bitOf(p->aLocal));
-      glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-      glVertexAttribPointer(p->aLocal, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-      glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, impl_->proj);
       glUniform1i(p->uTex, 0);
       glUniform1i(p->uTaps, taps);
       if (pass == 0)
@@ -962,10 +970,7 @@ GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
       else
         glUniform2f(p->uDir, 0, 1.0f / float(src->height));
       bindTexture(0, src->tex, false, false);
-      glDisable(GL_BLEND);
-      impl_->blendKnown = false;
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      ++stats_.drawCalls;
+      drawFullTarget(p, p->aLocal);
       popTarget();
       releaseTarget(src);
       src = dst;
@@ -983,13 +988,6 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
   pushTarget(dst);
   useProgram(p);
   float w = float(dst->width), h = float(dst->height);
-  impl_->fillVerts.assign({0, 0, 0, 0, w, 0, 1, 0, 0, h, 0, 1, w, h, 1, 1});
-  glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
-  glBufferData(GL_ARRAY_BUFFER, impl_->fillVerts.size() * sizeof(float), impl_->fillVerts.data(), GL_STREAM_DRAW);
-  enableOnly(impl_->enabledAttribs, bitOf(p->aPosition) | bitOf(p->aTexCoord));
-  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-  if (p->aTexCoord >= 0)
-    glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
   if (p->aAlpha >= 0) glVertexAttrib1f(p->aAlpha, 1);
   if (p->aMult >= 0) glVertexAttrib4f(p->aMult, 1, 1, 1, 1);
   if (p->aOffset >= 0) glVertexAttrib4f(p->aOffset, 0, 0, 0, 0);
@@ -999,7 +997,6 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
     for (size_t i = 0; i < params.size() && i < p->paramLocs.size(); ++i)
       if (params[i]->isAttribute() && p->paramLocs[i] >= 0) glVertexAttrib4f(p->paramLocs[i], 0, 0, 0, 0);
   }
-  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, impl_->proj);
   if (p->uHasCT >= 0) glUniform1i(p->uHasCT, 0);
   if (p->uTexSize >= 0) glUniform2f(p->uTexSize, w, h);
   uploadParameters(p, custom ? shader : impl_->defaultShader.get(), nullptr, nullptr);
@@ -1015,10 +1012,7 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
     }
     bindTexture(static_cast<int>(i), tex, smooth, inputs[i]->wrap == ShaderWrap::REPEAT);
   }
-  glDisable(GL_BLEND);
-  impl_->blendKnown = false;
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++stats_.drawCalls;
+  drawFullTarget(p, p->aTexCoord);
   popTarget();
   releaseTarget(src);
   return dst;
@@ -1039,43 +1033,12 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   beginPass();
   Target* t = acquireTarget(target.width(), target.height());
   pushTarget(t);
-  // Start from the bitmap's current pixels, copied without blending.
-  if (Texture* own = textureFor(target)) {
-    RenderState copy;
-    addQuadDefault(own->id, own->width, own->height, target.rect(), Matrix(), copy, false, false);
-    Impl& I = *impl_;
-    (void)I;
-    glDisable(GL_BLEND);
-    impl_->blendKnown = true;
-    impl_->blendOff = true;
-    // flush() sets the blend from the batch; draw the copy by hand instead.
-    Program* p = impl_->defaultProgram;
-    useProgram(p);
-    impl_->batchBlend = BlendMode::NORMAL;
-    // Reuse the batch path but keep blending off for this one draw.
-    {
-      Impl& B = *impl_;
-      glBindBuffer(GL_ARRAY_BUFFER, B.vbo);
-      glBufferData(GL_ARRAY_BUFFER, B.verts.size() * sizeof(float), B.verts.data(), GL_STREAM_DRAW);
-      const GLsizei stride = kDefaultStride * sizeof(float);
-      enableOnly(B.enabledAttribs, bitOf(p->aPosition) | bitOf(p->aTexCoord) | bitOf(p->aAlpha) |
-                                       bitOf(p->aMult) | bitOf(p->aOffset));
-      glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-      glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-      glVertexAttribPointer(p->aAlpha, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
-      if (p->aMult >= 0)
-        glVertexAttribPointer(p->aMult, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20));
-      if (p->aOffset >= 0)
-        glVertexAttribPointer(p->aOffset, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(36));
-      glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, B.proj);
-      glUniform1i(p->uHasCT, 0);
-      bindTexture(0, own->id, false, false);
-      glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-      B.verts.clear();
-      B.batchQuads = 0;
-    }
-    impl_->blendKnown = false;
-  }
+  // Start from the bitmap's current pixels.
+  impl_->pixels.resize(size_t(target.width()) * target.height() * 4);
+  target.readPremultipliedRGBA(impl_->pixels.data());
+  glBindTexture(GL_TEXTURE_2D, t->tex);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                  impl_->pixels.data());
   if (clip) {
     Rectangle r = clip->intersection(target.rect());
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -1691,20 +1654,7 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     bindTexture(static_cast<int>(i), t ? t->id : I.transparentTex, smooth, repeat);
   }
   setBlend(blend);
-  if (I.quadIboCapacity < quads) {
-    I.batchQuads = 0;
-    size_t cap = std::max<size_t>({quads, I.quadIboCapacity * 2, 1024});
-    I.indices.resize(cap * 6);
-    for (size_t q = 0; q < cap; ++q) {
-      uint32_t b = static_cast<uint32_t>(q * 4);
-      uint32_t* o = &I.indices[q * 6];
-      o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.quadIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, I.indices.size() * sizeof(uint32_t), I.indices.data(), GL_STATIC_DRAW);
-    I.quadIboCapacity = cap;
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.quadIbo);
+  ensureQuadIndices(quads);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   stats_.quads += static_cast<int>(written);
@@ -1802,17 +1752,7 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
     }
   }
   useProgram(p);
-  glBindBuffer(GL_ARRAY_BUFFER, I.vbo);
-  glBufferData(GL_ARRAY_BUFFER, I.verts.size() * sizeof(float), I.verts.data(), GL_STREAM_DRAW);
-  const GLsizei stride = kDefaultStride * sizeof(float);
-  enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(p->aTexCoord) | bitOf(p->aAlpha) | bitOf(p->aMult) |
-                                   bitOf(p->aOffset));
-  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
-  glVertexAttribPointer(p->aAlpha, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
-  if (p->aMult >= 0) glVertexAttribPointer(p->aMult, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20));
-  if (p->aOffset >= 0)
-    glVertexAttribPointer(p->aOffset, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(36));
+  bindDefaultLayout(p, I.verts, I.vbo, I.enabledAttribs);
   glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
   glUniform1i(p->uHasCT, ct.isIdentity() ? 0 : 1);
   glUniform1i(p->samplerLocs.empty() ? -1 : p->samplerLocs[0], 0);

@@ -97,6 +97,8 @@ class GLRenderer {
 
   // ---- batching
   void flush();
+  void ensureQuadIndices(size_t quads);
+  void drawFullTarget(Program* p, int texCoordAttribute);
   void setBlend(BlendMode m);
   void addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,
                       const RenderState& state, bool smooth, bool hasColorTransform);
