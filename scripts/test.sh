@@ -3,6 +3,8 @@
 # Usage: scripts/test.sh [preset]   (debug by default; asan runs the sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Let ccache share results between checkouts in different folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 preset="${1:-debug}"
 bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
