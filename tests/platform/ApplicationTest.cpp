@@ -12,6 +12,8 @@
 #include "platform/MouseEvent.h"
 #include "platform/Shape.h"
 #include "platform/TouchEvent.h"
+#include "runtime/TopLevel.h"
+#include "runtime/Trace.h"
 
 using namespace platform;
 
@@ -219,4 +221,69 @@ TEST(ApplicationTest, ClockIsMonotonicAndManualWhenAsked) {
     EXPECT_EQ(Lib::getTimer(), 1016);
   }
   EXPECT_GE(Lib::getTimer(), b);
+}
+
+TEST(ApplicationTest, OverOutAndClickFollowThePointer) {
+  auto app = bt_test::makeApp(64, 64);
+  ASSERT_TRUE(app);
+  auto box = make<Shape>();
+  box->graphics().beginFill(0xFFFFFF);
+  box->graphics().drawRect(0, 0, 20, 20);
+  app->root().addChild(box);
+  std::vector<std::string> log;
+  int ids[3];
+  const char* types[] = {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::CLICK};
+  for (int i = 0; i < 3; ++i) {
+    const char* t = types[i];
+    box->addEventListener(t, Listener::fromCallable(&ids[i], [&log, t](Event&) { log.push_back(t); }));
+  }
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 5;
+  m.motion.y = 5;
+  app->handleEvent(m);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_LEFT;
+  b.button.x = 5;
+  b.button.y = 5;
+  app->handleEvent(b);
+  b.type = SDL_MOUSEBUTTONUP;
+  app->handleEvent(b);
+  m.motion.x = 40;
+  app->handleEvent(m);
+  // Pressed on the box, released elsewhere: no click.
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.x = 5;
+  app->handleEvent(b);
+  b.type = SDL_MOUSEBUTTONUP;
+  b.button.x = 40;
+  app->handleEvent(b);
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseOver", "click", "mouseOut"}));
+  EXPECT_DOUBLE_EQ(box->mouseX(), 40);
+}
+
+TEST(ApplicationTest, ErrorBoxGoesThroughTheWindowLayer) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  setTraceFunction([](std::string_view m, const TracePos*) { lines.emplace_back(m); });
+  {
+    auto app = bt_test::makeApp(16, 16);
+    ASSERT_TRUE(app);
+    errorBoxFunction()("Error", "something broke");
+  }
+  setTraceFunction(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Error: something broke");  // no display: the box becomes a trace line
+}
+
+TEST(ApplicationTest, DisplayStateReachesTheWindow) {
+  auto app = bt_test::makeApp(32, 32);
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->stage().displayState(), StageDisplayState::NORMAL);
+  app->stage().setDisplayState(StageDisplayState::FULL_SCREEN);
+  EXPECT_EQ(app->stage().displayState(), StageDisplayState::FULL_SCREEN);
+  EXPECT_TRUE(app->window().fullscreen());
+  app->stage().setDisplayState(StageDisplayState::NORMAL);
+  EXPECT_FALSE(app->window().fullscreen());
 }
