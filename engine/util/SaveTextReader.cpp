@@ -142,6 +142,13 @@ Dynamic SaveTextReader::readDate() {
   return Dynamic(readFloat());
 }
 
+bool SaveTextReader::closes(char close) {
+  if (pos >= length) invalidChar(pos);
+  if (buf[pos] != close) return false;
+  ++pos;
+  return true;
+}
+
 Dynamic SaveTextReader::unserialize() {
   if (depth_ >= kMaxDepth) throw Error("Invalid nesting depth");
   ++depth_;
@@ -203,14 +210,8 @@ Dynamic SaveTextReader::readValue() {
       Dynamic a = Dynamic::array();
       cache.push_back(a);
       auto& items = a.arrayBox()->items;
-      while (true) {
-        if (pos >= length) invalidChar(pos);
-        const char c = buf[pos];
-        if (c == 'h') {
-          ++pos;
-          break;
-        }
-        if (c == 'u' && tag == 'a') {
+      while (!closes('h')) {
+        if (buf[pos] == 'u' && tag == 'a') {
           ++pos;
           const int32_t n = readDigits();
           if (n < 0 || static_cast<int64_t>(items.size()) + n > kMaxNullRun)
@@ -232,14 +233,11 @@ Dynamic SaveTextReader::readValue() {
       Dynamic m = Dynamic::stringMap();
       cache.push_back(m);
       auto& entries = m.stringMapBox()->entries;
-      while (true) {
-        if (pos >= length) invalidChar(pos);
-        if (buf[pos] == 'h') break;
+      while (!closes('h')) {
         Dynamic k = unserialize();
         Dynamic v = unserialize();
         entries.set(k.isString() ? k.asString() : k.toString(), v);
       }
-      ++pos;
       return m;
     }
     case 'q': {
@@ -259,13 +257,10 @@ Dynamic SaveTextReader::readValue() {
       Dynamic m = Dynamic::objectMap();
       cache.push_back(m);
       auto& entries = m.objectMapBox()->entries;
-      while (true) {
-        if (pos >= length) invalidChar(pos);
-        if (buf[pos] == 'h') break;
+      while (!closes('h')) {
         Dynamic k = unserialize();
         entries.set(k, unserialize());
       }
-      ++pos;
       return m;
     }
     case 'v': {

@@ -59,6 +59,8 @@ class SaveTextReader {
   std::string readString(char tag);
   Dynamic readDate();
   [[noreturn]] void invalidChar(size_t at) const;
+  // At the end of the text: "Invalid char"; at `close`: consumes it, true.
+  bool closes(char close);
 
   const SaveTextResolver* resolver_;
   int depth_ = 0;

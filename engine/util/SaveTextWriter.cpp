@@ -36,6 +36,17 @@ const void* boxOf(const Dynamic& v) {
     default: return nullptr;
   }
 }
+// A map: its tag, each key (as `writeKey` writes it) and value, then "h".
+template <class K, class F>
+void writeMap(SaveTextWriter& w, char tag, const OrderedMap<K>& map, F writeKey) {
+  w.buf.push_back(tag);
+  const auto& entries = map.entries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    writeKey(entries[i].first);
+    w.serialize(entries[i].second);
+  }
+  w.buf.push_back('h');
+}
 }  // namespace
 
 void SaveTextWriter::encodeString(std::string& out, const std::string& s) {
@@ -205,37 +216,18 @@ void SaveTextWriter::serialize(const Dynamic& v) {
       buf.push_back('o');
       serializeFields(v);
       return;
-    case DynKind::StringMap: {
-      buf.push_back('b');
-      const auto& entries = v.stringMapBox()->entries.entries();
-      for (size_t i = 0; i < entries.size(); ++i) {
-        serializeString(entries[i].first);
-        serialize(entries[i].second);
-      }
-      buf.push_back('h');
+    case DynKind::StringMap:
+      writeMap(*this, 'b', v.stringMapBox()->entries, [this](const std::string& k) { serializeString(k); });
       return;
-    }
-    case DynKind::IntMap: {
-      buf.push_back('q');
-      const auto& entries = v.intMapBox()->entries.entries();
-      for (size_t i = 0; i < entries.size(); ++i) {
+    case DynKind::IntMap:
+      writeMap(*this, 'q', v.intMapBox()->entries, [this](int32_t k) {
         buf.push_back(':');
-        appendInt(buf, entries[i].first);
-        serialize(entries[i].second);
-      }
-      buf.push_back('h');
+        appendInt(buf, k);
+      });
       return;
-    }
-    case DynKind::ObjectMap: {
-      buf.push_back('M');
-      const auto& entries = v.objectMapBox()->entries.entries();
-      for (size_t i = 0; i < entries.size(); ++i) {
-        serialize(entries[i].first);
-        serialize(entries[i].second);
-      }
-      buf.push_back('h');
+    case DynKind::ObjectMap:
+      writeMap(*this, 'M', v.objectMapBox()->entries, [this](const Dynamic& k) { serialize(k); });
       return;
-    }
     case DynKind::Object: {
       Object* o = v.object();
       const Class* cls = o ? o->getClass() : nullptr;
