@@ -6,6 +6,7 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/SaveTextReader.h"
 #include "engine/util/SaveTextWriter.h"
+#include "platform/Application.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StorageFolder.h"
 #include "runtime/Error.h"
@@ -19,8 +20,9 @@ const char* const FlxSharedObject::kFallbackLocalPath = "BrindlecastTavrel";
 namespace {
 
 struct AppInfo {
+  bool set = false;  // given by setApplicationInfo; else the application's meta values
   std::string company;
-  std::string file = "BrindlecastTavrel";
+  std::string file;
 };
 AppInfo& appInfo() {
   static AppInfo info;
@@ -120,23 +122,35 @@ void keepAside(const std::string& path, const std::string& text, const std::stri
 }  // namespace
 
 void FlxSharedObject::setApplicationInfo(const std::string& company, const std::string& file) {
-  appInfo().company = company;
-  appInfo().file = file;
+  appInfo() = {true, company, file};
 }
-const std::string& FlxSharedObject::company() { return appInfo().company; }
-const std::string& FlxSharedObject::file() { return appInfo().file; }
+
+void FlxSharedObject::useApplicationMeta() { appInfo() = {}; }
+
+std::string FlxSharedObject::company() {
+  if (appInfo().set) return appInfo().company;
+  platform::Application* app = platform::Application::current();
+  return app ? app->metaValue("company") : std::string();
+}
+
+std::string FlxSharedObject::file() {
+  if (appInfo().set) return appInfo().file;
+  platform::Application* app = platform::Application::current();
+  std::string f = app ? app->metaValue("file") : std::string();
+  return f.empty() ? std::string(kFallbackLocalPath) : f;
+}
 
 std::string FlxSharedObject::applicationStorageDirectory() {
   // Without a company the folder level between the user data folder and the
   // application's own folder takes the fallback name.
-  const std::string& c = company();
-  const std::string& f = file();
+  const std::string c = company();
+  const std::string f = file();
   return platform::StorageFolder::applicationStorageDirectory(c.empty() ? kFallbackLocalPath : c,
                                                               f.empty() ? kFallbackLocalPath : f);
 }
 
 std::string FlxSharedObject::getDefaultLocalPath() {
-  const std::string& c = company();
+  const std::string c = company();
   if (!c.empty()) return FlxSave::validate(c);
   return kFallbackLocalPath;
 }
@@ -217,8 +231,15 @@ bool FlxSharedObject::exists(const std::string& localPath, const std::string& na
 }
 
 void FlxSharedObject::init() {
-  // The application's exit event reaches `onExit` through the start-up.
-  if (!tablePtr()) tablePtr() = new Table();
+  if (tablePtr()) return;
+  tablePtr() = new Table();
+  // Once per application: its exit flushes every open save.
+  static Weak<platform::Application> hooked;
+  platform::Application* app = platform::Application::current();
+  if (app && hooked.get() != app) {
+    hooked = app;
+    app->addExitListener([](int code) { FlxSharedObject::onExit(code); });
+  }
 }
 
 void FlxSharedObject::onExit(int32_t) {

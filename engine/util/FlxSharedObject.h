@@ -25,11 +25,12 @@ enum class SharedObjectFlushStatus : int32_t { FLUSHED = 0, PENDING = 1 };
 class FlxSharedObject : public Object {
  public:
   // The application's meta values the store uses: the company (the default
-  // local path) and the file name (the main save slot's name). Set once by
-  // the start-up; tests set their own.
+  // local path) and the file name (the main save slot's name). They come
+  // from the running application's meta values unless set here (tests).
   static void setApplicationInfo(const std::string& company, const std::string& file);
-  static const std::string& company();
-  static const std::string& file();
+  static void useApplicationMeta();
+  static std::string company();
+  static std::string file();
   // The per-user storage folder of this application, ending with "/".
   static std::string applicationStorageDirectory();
   // Local path used when the application has no company.
@@ -46,7 +47,8 @@ class FlxSharedObject : public Object {
   static bool legacyExists(const std::string& name, const std::string& localPath);
   static bool exists(const std::string& localPath, const std::string& name);
   static std::string getDefaultLocalPath();
-  // Creates the table once.
+  // Creates the table once, and registers `onExit` with the running
+  // application's exit (once per application).
   static void init();
   // The exit hook: flushes every open object, in the order they were opened.
   static void onExit(int32_t exitCode = 0);

@@ -34,6 +34,7 @@ class SaveStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     FlxSharedObject::closeAll();
+    FlxSharedObject::useApplicationMeta();
     platform::StorageFolder::setUserDataRootOverride("");
     fs::remove_all(root);
   }
@@ -294,6 +295,31 @@ TEST_F(SaveStoreTest, EnumsInSaveDataAreReadAsValuesAndInstancesAsFields) {
   Dynamic rec = SaveTextReader::run("cy19:engine.util.FlxSavey4:datai1g");
   EXPECT_TRUE(rec.isRecord());
   EXPECT_EQ(rec.get("data").intValue(), 1);
+}
+
+}  // namespace
+
+#include "platform/Application.h"
+
+namespace {
+
+TEST_F(SaveStoreTest, ApplicationExitFlushesOpenSavesAndItsMetaNamesTheFolder) {
+  platform::WindowAttributes attrs;
+  attrs.width = 32;
+  attrs.height = 32;
+  attrs.hidden = true;
+  Ref<platform::Application> app = platform::Application::create(attrs);
+  if (!app) GTEST_SKIP() << "no window available";
+  app->meta = {{"company", "Meta Co"}, {"file", "Tavrel"}};
+  FlxSharedObject::useApplicationMeta();
+  EXPECT_EQ(FlxSharedObject::getDefaultLocalPath(), "Meta-Co");
+  EXPECT_EQ(FlxSharedObject::file(), "Tavrel");
+  Ref<FlxSharedObject> so = FlxSharedObject::getLocal(std::string("exit"));
+  so->data.set("bye", true);
+  EXPECT_FALSE(fs::exists(file("Meta-Co/exit.sol")));
+  app->quit(0);
+  app->exec();
+  EXPECT_EQ(read("Meta-Co/exit.sol"), "oy3:byetg");
 }
 
 }  // namespace
