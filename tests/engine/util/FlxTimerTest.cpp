@@ -231,3 +231,40 @@ TEST_F(FlxTimerTest, TimerWithoutManagerCanStartAndCancel) {
 }
 
 }  // namespace
+
+#include "engine/FlxGame.h"
+#include "engine/FlxState.h"
+#include "platform/fs/StorageFolder.h"
+#include "../EngineObjectsEnv.h"
+
+namespace {
+
+// A state switch run by the game object itself drops the global manager's timers.
+TEST(FlxTimerStateSwitch, GameSwitchDropsTimersOfTheOldScreen) {
+  platform::StorageFolder::setUserDataRootOverride(std::string(BT_BINARY_DIR) + "/engsaves-timer-home");
+  initEngineObjects();
+  FlxTimer::globalManager = make<FlxTimerManager>();
+  int32_t clock = 1000;
+  auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
+  game->getTimer = [&clock] { return clock; };
+  game->create();
+
+  int calls = 0;
+  auto t = make<FlxTimer>();
+  t->start(0.5, [&](FlxTimer*) { ++calls; });
+  ASSERT_EQ(FlxTimer::globalManager->_timers.size(), 1u);
+  FlxG::switchState(make<FlxState>());
+  clock += 17;
+  game->onEnterFrame();
+  EXPECT_TRUE(FlxTimer::globalManager->_timers.empty());
+  FlxTimer::globalManager->update(1.0);
+  EXPECT_EQ(calls, 0);
+
+  FlxTimer::globalManager->destroy();
+  FlxTimer::globalManager = nullptr;
+  game = nullptr;
+  FlxG::shutdown();
+  platform::StorageFolder::setUserDataRootOverride("");
+}
+
+}  // namespace
