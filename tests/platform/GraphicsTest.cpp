@@ -169,3 +169,24 @@ TEST_F(GraphicsRender, BitmapFilledTriangles) {
   EXPECT_TRUE(near(f->getPixel32(10, 30), 0xFFFF00FF, 1));
   EXPECT_TRUE(near(f->getPixel32(50, 30), 0xFF00FFFF, 1));
 }
+
+TEST_F(GraphicsRender, BitmapQuadsWithOverriddenBlendMode) {
+  app->stage().setColor(0x00FF00);
+  auto bmp = make<BitmapData>(8, 8, true, 0xFFFF0000);
+  bmp->fillRect(Rectangle(4, 0, 4, 8), 0xFF0000FF);
+  const float rects[] = {0, 0, 4, 8, 4, 0, 4, 8};
+  const int indices[] = {1, 0};
+  const float placeA[] = {2, 0, 0, 2, 0, 0, 2, 0, 0, 2, 16, 0};
+  const float placeB[] = {0, 40};
+  auto& g = shape->graphics();
+  g.beginBitmapFill(bmp);
+  g.overrideBlendMode(BlendMode::ADD);
+  g.drawQuads(rects, indices, placeA);  // blue quad, then red quad, added to green
+  g.overrideBlendMode(std::nullopt);
+  g.drawQuads(std::span<const float>(rects, 4), {}, placeB);  // red quad, normal
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFF00FFFF, 0));
+  EXPECT_TRUE(near(f->getPixel32(20, 4), 0xFFFFFF00, 0));
+  EXPECT_TRUE(near(f->getPixel32(2, 44), 0xFFFF0000, 0));
+  EXPECT_TRUE(near(f->getPixel32(6, 44), 0xFF00FF00, 0));  // the quad is 4 wide
+}
