@@ -189,7 +189,3 @@ TEST_F(RendererTest, OversizedBitmapIsRefusedWithADiagnostic) {
   EXPECT_TRUE(near(f->getPixel32(4, 24), 0xFF00FF00, 0));  // the rest still draws
   app->renderer().setTextureLimit(0);
 }
-
-// The software GL driver keeps a few small allocations of its own until
-// the process ends; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libLLVM\n"; }
