@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/audio/Mixer.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -190,6 +192,8 @@ bool Application::step() {
 
 void Application::runFrame() {
   Ref<Application> hold(this);
+  // Refill streamed sounds and deliver their events before the frame's logic.
+  audio::Mixer::pump();
   stage_->broadcastEnterFrame();
   drawFrame();
   ++frames_;

@@ -1,33 +1,22 @@
 #include "platform/AssetManifest.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
 #include "runtime/Trace.h"
 
 namespace platform {
 
 namespace {
 std::string jsonQuote(std::string_view s) {
-  std::string o = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      o += '\\';
-      o += char(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      o += buf;
-    } else {
-      o += char(c);
-    }
-  }
-  return o + "\"";
+  std::string o;
+  Json::quote(o, s);
+  return o;
 }
 }  // namespace
 
@@ -47,33 +36,35 @@ Ref<AssetManifest> AssetManifest::fromFile(const std::string& path, const std::s
 
 Ref<AssetManifest> AssetManifest::parse(std::string_view json, const std::string& rootPath, std::string_view origin) {
   const std::string where(origin);
-  simdjson::dom::parser parser;
-  simdjson::padded_string padded(json);
-  simdjson::dom::element doc;
-  if (parser.parse(padded).get(doc) != simdjson::SUCCESS || !doc.is_object()) {
-    BT_TRACE("Assets: the manifest \"" + where + "\" is not valid JSON");
+  Dynamic doc;
+  try {
+    doc = Json::parse(json);
+  } catch (const Error& e) {
+    BT_TRACE("Assets: the manifest \"" + where + "\" is not valid JSON: " + e.what());
     return nullptr;
   }
-  simdjson::dom::array list;
-  if (doc["assets"].get_array().get(list) != simdjson::SUCCESS) {
+  Dynamic list = doc.get("assets");
+  if (!doc.isRecord() || !list.isArray()) {
     BT_TRACE("Assets: the manifest \"" + where + "\" has no \"assets\" list");
     return nullptr;
   }
   Ref<AssetManifest> m = make<AssetManifest>();
   m->rootPath = rootPath;
-  std::string_view name;
-  if (doc["name"].get_string().get(name) == simdjson::SUCCESS) m->name = std::string(name);
+  if (doc.get("name").isString()) m->name = doc.get("name").asString();
   std::set<std::string, std::less<>> seen;
   size_t index = 0;
-  for (simdjson::dom::element e : list) {
+  for (int32_t i = 0; i < list.length(); ++i) {
+    Dynamic e = list.at(i);
     ++index;
-    std::string_view id, path, type;
-    if (e["id"].get_string().get(id) != simdjson::SUCCESS || e["path"].get_string().get(path) != simdjson::SUCCESS) {
+    if (!e.get("id").isString() || !e.get("path").isString()) {
       BT_TRACE("Assets: \"" + where + "\": entry " + std::to_string(index) + " lacks an id or a path; skipped");
       continue;
     }
+    const std::string& id = e.get("id").asString();
+    const std::string& path = e.get("path").asString();
     AssetType t = AssetType::BINARY;
-    if (e["type"].get_string().get(type) == simdjson::SUCCESS) {
+    if (e.get("type").isString()) {
+      const std::string& type = e.get("type").asString();
       auto parsed = AssetTypes::parse(type);
       if (!parsed) {
         BT_TRACE("Assets: \"" + where + "\": unknown type \"" + std::string(type) + "\" of \"" + std::string(id) +
@@ -92,8 +83,9 @@ Ref<AssetManifest> AssetManifest::parse(std::string_view json, const std::string
       BT_TRACE("Assets: \"" + where + "\": the id \"" + std::string(id) + "\" appears twice; the first is kept");
       continue;
     }
-    int64_t size = 0;
-    if (e["size"].get_int64().get(size) != simdjson::SUCCESS || size < 0) size = 0;
+    Dynamic sizeValue = e.get("size");
+    int64_t size = sizeValue.isNumber() ? static_cast<int64_t>(sizeValue.asNumber()) : 0;
+    if (!(size > 0)) size = 0;
     m->assets.push_back({std::string(id), *clean, t, size});
   }
   return m;
