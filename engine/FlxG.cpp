@@ -14,38 +14,13 @@
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Trace.h"
 
-// The front ends held here are made by their own classes; until a class is
-// part of the build its slot stays null (an empty definition completes it).
-#if __has_include("engine/util/FlxSave.h")
-#include "engine/util/FlxSave.h"
-#else
-class FlxSave : public Object {};
-#endif
-#if __has_include("engine/math/FlxRandom.h")
 #include "engine/math/FlxRandom.h"
-#else
-class FlxRandom : public Object {};
-#endif
-#if __has_include("engine/system/frontEnds/LogFrontEnd.h")
-#include "engine/system/frontEnds/LogFrontEnd.h"
-#else
-class LogFrontEnd : public Object {};
-#endif
-#if __has_include("engine/system/frontEnds/ConsoleFrontEnd.h")
 #include "engine/system/frontEnds/ConsoleFrontEnd.h"
-#else
-class ConsoleFrontEnd : public Object {};
-#endif
-#if __has_include("engine/system/frontEnds/PluginFrontEnd.h")
+#include "engine/system/frontEnds/LogFrontEnd.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
-#else
-class PluginFrontEnd : public Object {};
-#endif
-#if __has_include("engine/system/scaleModes/BaseScaleMode.h")
-#include "engine/system/scaleModes/BaseScaleMode.h"
-#else
-class BaseScaleMode : public Object {};
-#endif
+#include "engine/system/scaleModes/RatioScaleMode.h"
+#include "engine/util/FlxSave.h"
+#include "engine/util/FlxSharedObject.h"
 
 std::string FlxVersion::sha;
 
@@ -92,13 +67,16 @@ void FlxG::initClass() {
   VERSION = FlxVersion(5, 1, 0);
   elapsed = 0;
   maxElapsed = 0.1;
+  log = make<LogFrontEnd>();
+  console = make<ConsoleFrontEnd>();
+  bitmap = make<BitmapFrontEnd>();
   worldBounds = FlxRect::get(0, 0, 0, 0);
   save = make<FlxSave>();
   random = make<FlxRandom>();
-  bitmap = make<BitmapFrontEnd>();
   initialWidth = 0;
   initialHeight = 0;
   signals = make<SignalFrontEnd>();
+  scaleMode = make<RatioScaleMode>(false);
 }
 
 void FlxG::shutdown() {
@@ -124,6 +102,9 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   initialWidth = width;
   initialHeight = height;
   initSave();
+  // The plug-in list makes the timer manager (and the other managers that
+  // run outside the state) as it is created.
+  plugins = make<PluginFrontEnd>();
 }
 
 void FlxG::initRenderMethod() {
@@ -136,7 +117,7 @@ void FlxG::initRenderMethod() {
 
 void FlxG::initSave() {
   if (!save || save->get_isBound()) return;
-  save->bind(FlxSave::validate("BrindlecastTavrel"));
+  save->bind(FlxSave::validate(FlxSharedObject::file()));
   if (save->isEmpty()) save->mergeDataFrom("engine", std::nullopt, false, false);
 }
 

@@ -6,7 +6,9 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/system/scaleModes/BaseScaleMode.h"
 
 namespace {
 int32_t steadyMillis() {
@@ -74,6 +76,7 @@ void FlxGame::onFocus() {
 }
 
 void FlxGame::resizeGame(int32_t width, int32_t height) {
+  if (FlxG::scaleMode) FlxG::scaleMode->onMeasure(width, height);
   if (_state) _state->onResize(width, height);
   if (FlxG::signals) dispatch(FlxG::signals->gameResized, width, height);
 }
@@ -91,6 +94,7 @@ void FlxGame::update() {
   if (_requestedState != _state) switchState();
   updateElapsed();
   if (FlxG::signals) dispatch(FlxG::signals->preUpdate);
+  if (FlxG::plugins) FlxG::plugins->update(FlxG::elapsed);
   // Held for the step: a switch requested during the update must not free
   // the state that is running.
   Ref<FlxState> state = _state;
@@ -141,6 +145,7 @@ void FlxGame::updateElapsed() {
 void FlxGame::draw() {
   if (!_state || !_state->visible || !_state->exists) return;
   if (FlxG::signals) dispatch(FlxG::signals->preDraw);
+  if (FlxG::plugins) FlxG::plugins->draw();
   Ref<FlxState> state = _state;
   state->draw();
   if (FlxG::signals) dispatch(FlxG::signals->postDraw);

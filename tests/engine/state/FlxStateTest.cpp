@@ -323,3 +323,44 @@ TEST_F(FlxGameTest, SwitchClearsUnusedGraphicsAfterDestroyingOldState) {
   EXPECT_FALSE(held->isDestroyed);
   EXPECT_TRUE(FlxG::bitmap->checkCache(std::string("4x4:-16776961")));
 }
+
+#include "engine/system/frontEnds/PluginFrontEnd.h"
+#include "engine/system/scaleModes/BaseScaleMode.h"
+#include "engine/util/FlxTimer.h"
+
+namespace {
+// A plug-in that notes its updates and draws among the state's.
+class NotingPlugin : public FlxBasic {
+  BT_CLASS(NotingPlugin, FlxBasic)
+ public:
+  void update(double) override { note("plugin update"); }
+  void draw() override { note("plugin draw"); }
+};
+}  // namespace
+
+BT_REFLECT(NotingPlugin, "tests.NotingPlugin") {}
+
+TEST_F(FlxGameTest, PluginsAndTimersRunBeforeTheStateAndScaleModeMeasuresResizes) {
+  ASSERT_TRUE(FlxG::plugins);
+  ASSERT_TRUE(FlxTimer::globalManager);
+  EXPECT_EQ(FlxG::plugins->list.front().get(), static_cast<FlxBasic*>(FlxTimer::globalManager.get()));
+  ASSERT_TRUE(FlxG::log);
+  ASSERT_TRUE(FlxG::console);
+  FlxG::plugins->add(make<NotingPlugin>());
+  game->create();
+  bool fired = false;
+  make<FlxTimer>()->start(0.01, [&](FlxTimer*) {
+    fired = true;
+    note("timer");
+  });
+  log.clear();
+  clock += 17;
+  game->onEnterFrame();
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(log, (std::vector<std::string>{"timer", "plugin update", "update first", "plugin draw"}));
+
+  ASSERT_TRUE(FlxG::scaleMode);
+  game->resizeGame(2560, 1440);
+  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->x, 2.0);
+  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->y, 2.0);
+}

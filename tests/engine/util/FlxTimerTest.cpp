@@ -15,16 +15,20 @@ class FlxTimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedSignals = FlxG::signals;
+    savedGlobal = FlxTimer::globalManager;
+    FlxTimer::globalManager = nullptr;  // a game made by another test installs one
     FlxG::signals = make<SignalFrontEnd>();
     manager = make<FlxTimerManager>();
   }
   void TearDown() override {
     manager->destroy();
     FlxG::signals = savedSignals;
+    FlxTimer::globalManager = savedGlobal;
   }
   Ref<FlxTimer> timer() { return make<FlxTimer>(manager.get()); }
 
   Ref<SignalFrontEnd> savedSignals;
+  Ref<FlxTimerManager> savedGlobal;
   Ref<FlxTimerManager> manager;
 };
 
