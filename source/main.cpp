@@ -1,16 +1,66 @@
-// Process entry of the game. The game's start-up (window, asset libraries,
-// the main sprite and the first state) is added as the layers below it land;
-// until then the program reports what it is and exits cleanly.
+// Process entry of the game: opens the window and runs the engine's frame
+// loop on it. The game's own start-up (asset libraries, the main sprite and
+// the main menu) sits on top of this as it is built; until then the loop
+// runs an empty first state.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/FlxObject.h"
+#include "engine/FlxState.h"
+#include "engine/math/FlxBasePoint.h"
+#include "engine/math/FlxRect.h"
+#include "platform/Application.h"
+#include "platform/Event.h"
+#include "runtime/TopLevel.h"
+
+namespace {
+
+// Class-level defaults, in the order the engine expects them.
+void initClasses() {
+  FlxBasePoint::initClass();
+  FlxRect::initClass();
+  FlxObject::initClass();
+  FlxG::initClass();
+}
+
+int runGame(int argc, char** argv) {
+  platform::StartOptions options = platform::StartOptions::parse(argc, argv);
+  for (const std::string& arg : options.rest) {
+    if (arg == "--version") {
       std::printf("BrindlecastTavrel 0.1.0\n");
       return 0;
     }
   }
-  std::printf("BrindlecastTavrel: the game's start-up is not built yet.\n");
-  return 0;
+  initClasses();
+
+  platform::WindowAttributes attrs;  // 1280 x 720, titled with the product's name
+  options.applyTo(attrs);
+  Ref<platform::Application> app = platform::Application::create(attrs, options);
+  if (!app) return 1;
+  app->meta = {{"name", "BrindlecastTavrel"}, {"file", "BrindlecastTavrel"}, {"company", "Brindlecast"}};
+
+  Ref<FlxGame> game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); }, 60, 60, true);
+  // The game object follows the stage's frames, focus and size.
+  platform::Stage& stage = app->stage();
+  FlxGame* g = game.get();
+  static const char kFrame = 0, kFocus = 0, kFocusLost = 0, kResize = 0;
+  auto listen = [&](const char* type, const char* tag, auto fn) {
+    stage.addEventListener(type, platform::Listener::fromCallable(g, tag, [fn](platform::Event&) { fn(); }));
+  };
+  listen(platform::Event::ENTER_FRAME, &kFrame, [g] { g->onEnterFrame(); });
+  listen(platform::Event::ACTIVATE, &kFocus, [g] { g->onFocus(); });
+  listen(platform::Event::DEACTIVATE, &kFocusLost, [g] { g->onFocusLost(); });
+  listen(platform::Event::RESIZE, &kResize, [g, &stage] { g->resizeGame(stage.stageWidth(), stage.stageHeight()); });
+  game->create();
+  int code = app->exec();
+  FlxG::shutdown();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runTopLevel([&] { return runGame(argc, argv); });
 }
