@@ -34,3 +34,20 @@ class FlxMatrix : public platform::Matrix {
   double transformX(double px, double py) const { return px * a + py * c + tx; }
   double transformY(double px, double py) const { return px * b + py * d + ty; }
 };
+
+#include "runtime/Object.h"
+#include "runtime/Reflect.h"
+
+// A matrix as a shared object, the form reachable by name
+// ("engine.math.FlxMatrix"): the draw path keeps `FlxMatrix` as a plain
+// value inside sprites, cameras and frames, and scripts work on this box.
+// Names other than the engine's own operations reach the platform matrix's.
+class FlxMatrixObject : public Object {
+  BT_CLASS(FlxMatrixObject, Object)
+
+ public:
+  FlxMatrixObject() = default;
+  explicit FlxMatrixObject(const FlxMatrix& m) : matrix(m) {}
+
+  FlxMatrix matrix;
+};

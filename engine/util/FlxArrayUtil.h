@@ -2,7 +2,8 @@
 // In-place operations on the engine's growable arrays: cutting short,
 // removal without shifting, swapping, emptying, flattening and searching.
 // One template per operation serves every element type; elements compare by
-// `==` (identity for `Ref`s, value for numbers and texts).
+// `==` (identity for `Ref`s, value for numbers and texts). By name the
+// operations work on list values in place.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +11,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/Reflect.h"
+
 class FlxArrayUtil {
+  BT_INTERFACE(FlxArrayUtil)
+
  public:
   FlxArrayUtil() = delete;
 

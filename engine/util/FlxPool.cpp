@@ -1,5 +1,16 @@
 #include "engine/util/FlxPool.h"
 
+#include <string>
+
+void FlxBasePool::set_countChecked(int32_t count) {
+  const int32_t size = static_cast<int32_t>(arraySize());
+  if (count < 0 || count > size) {
+    trace("FlxPool._count: " + std::to_string(count) + " is outside 0.." + std::to_string(size) + ", kept within");
+    count = count < 0 ? 0 : size;
+  }
+  _count = count;
+}
+
 BT_REFLECT(IFlxPool, "engine.util.IFlxPool") {
   c.method("preAllocate", &IFlxPool::preAllocate);
   c.method("clear", &IFlxPool::clearPool);
@@ -10,31 +21,22 @@ BT_REFLECT(IFlxPooled, "engine.util.IFlxPooled") {
   c.method("put", &IFlxPooled::put);
 }
 
-// The untyped pool by name: over any destroyable object, built by a factory
-// function value.
-BT_REFLECT(FlxAnyPool, "engine.util.FlxPool") {
+// Every pool by name, typed or not. Created by name it is the untyped pool
+// over any destroyable object, built by a factory function value.
+BT_REFLECT(FlxBasePool, "engine.util.FlxPool") {
   c.factory([](Args a) {
-    Dynamic factory = a.empty() ? Dynamic() : a[0];
-    return make<FlxAnyPool>([factory]() -> Ref<Object> {
-      if (!factory.isFunction()) return nullptr;
-      Dynamic made = factory.call({});
-      return Ref<Object>(made.object());
-    });
+    Ref<FlxAnyPool> pool = make<FlxAnyPool>(FlxAnyPool::Factory());
+    if (!a.empty() && !a[0].isNull()) pool->set_factory(a[0]);
+    return pool;
   });
   c.implements<IFlxPool>();
-  c.field("_pool", &FlxAnyPool::_pool).scriptWritable();
-  c.field("_count", &FlxAnyPool::_count).scriptWritable();
-  c.property("_class", [](FlxAnyPool& p) -> Dynamic {
-    FlxAnyPool::Factory f = p._class;
-    return Dynamic::function([f](Args) -> Dynamic { return f ? Dynamic(f()) : Dynamic(); });
-  }, [](FlxAnyPool& p, const Dynamic& v) {
-    if (!v.isFunction()) throw Error("FlxPool._class: a function is expected");
-    p._class = [v]() -> Ref<Object> { return Ref<Object>(v.call({}).object()); };
-  }).scriptWritable();
-  c.property("length", &FlxAnyPool::get_length);
-  c.method("get", &FlxAnyPool::get);
-  c.method("put", &FlxAnyPool::put);
-  c.method("putUnsafe", &FlxAnyPool::putUnsafe);
-  c.method("preAllocate", &FlxAnyPool::preAllocate);
-  c.method("clear", &FlxAnyPool::clear);
+  c.property("_pool", &FlxBasePool::get_poolList, &FlxBasePool::set_poolList).scriptWritable();
+  c.property("_class", &FlxBasePool::get_factory, &FlxBasePool::set_factory).scriptWritable();
+  c.property("_count", &FlxBasePool::_count, &FlxBasePool::set_countChecked).scriptWritable();
+  c.property("length", &FlxBasePool::get_length);
+  c.method("get", &FlxBasePool::getObject);
+  c.method("put", &FlxBasePool::putObject);
+  c.method("putUnsafe", &FlxBasePool::putUnsafeObject);
+  c.method("preAllocate", &FlxBasePool::preAllocate);
+  c.method("clear", &FlxBasePool::clearObjects);
 }

@@ -19,6 +19,8 @@
 
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 
 // What every pool offers regardless of its class.
 class IFlxPool {
@@ -38,8 +40,42 @@ class IFlxPooled : public IFlxDestroyable {
   virtual void put() = 0;
 };
 
+// The face every pool shows by name, whatever its class: the free count,
+// the free list as a list value, the factory as a function value, and the
+// operations over plain objects. Objects of another class than the pool's
+// are refused with an error, never stored.
+class FlxBasePool : public Object, public IFlxPool {
+  BT_CLASS(FlxBasePool, Object)
+
+ public:
+  int32_t _count = 0;
+
+  int32_t get_length() const { return _count; }
+  int32_t length() const { return _count; }
+
+  virtual Ref<Object> getObject() = 0;
+  virtual void putObject(Object* obj) = 0;
+  virtual void putUnsafeObject(Object* obj) = 0;
+  // The old array as a list value.
+  virtual Dynamic clearObjects() = 0;
+  // `_pool` by name: a copy as a list; a write replaces the array (every
+  // element must be of the pool's class or null) and keeps `_count` within it.
+  virtual Dynamic get_poolList() const = 0;
+  virtual void set_poolList(const Dynamic& list) = 0;
+  // `_class` by name: a function value building an object; a write takes a
+  // function whose results of the wrong class are replaced by the old
+  // factory's (with a diagnostic).
+  virtual Dynamic get_factory() const = 0;
+  virtual void set_factory(const Dynamic& fn) = 0;
+  // `_count` by name, kept within 0 and the array's length.
+  void set_countChecked(int32_t count);
+
+ protected:
+  virtual size_t arraySize() const = 0;
+};
+
 template <class T>
-class FlxPool : public Object, public IFlxPool {
+class FlxPool : public FlxBasePool {
  public:
   using Factory = std::function<Ref<T>()>;
 
@@ -47,17 +83,15 @@ class FlxPool : public Object, public IFlxPool {
 
   std::vector<Ref<T>> _pool;
   Factory _class;
-  int32_t _count = 0;
-
-  int32_t get_length() const { return _count; }
-  int32_t length() const { return _count; }
 
   // The most recently given-back free object, or a new one from the factory
-  // (which the pool does not keep).
+  // (which the pool does not keep). A free slot left empty by a by-name
+  // write of the array or the count is answered from the factory too.
   Ref<T> get() {
-    if (_count == 0) return _class();
+    if (_count <= 0) return build();
     --_count;
-    return static_cast<size_t>(_count) < _pool.size() ? _pool[_count] : Ref<T>();
+    Ref<T> obj = static_cast<size_t>(_count) < _pool.size() ? _pool[_count] : Ref<T>();
+    return obj ? obj : build();
   }
 
   // Gives `obj` back unless it is already free; null is ignored.
@@ -82,7 +116,7 @@ class FlxPool : public Object, public IFlxPool {
   }
 
   void preAllocate(int32_t numObjects) override {
-    for (int32_t i = 0; i < numObjects; ++i) store(_class());
+    for (int32_t i = 0; i < numObjects; ++i) store(build());
   }
 
   // Forgets every free object and returns the old array, stale entries
@@ -95,16 +129,70 @@ class FlxPool : public Object, public IFlxPool {
   }
   void clearPool() override { clear(); }
 
+  // ---- the untyped face
+  Ref<Object> getObject() override { return get(); }
+  void putObject(Object* obj) override { put(Ref<T>(checked(obj))); }
+  void putUnsafeObject(Object* obj) override { putUnsafe(Ref<T>(checked(obj))); }
+  Dynamic clearObjects() override { return toDynamic(clear()); }
+  Dynamic get_poolList() const override { return toDynamic(_pool); }
+  void set_poolList(const Dynamic& list) override {
+    if (!list.isArray()) throw Error("FlxPool._pool: a list is expected");
+    std::vector<Ref<T>> items;
+    items.reserve(static_cast<size_t>(list.length()));
+    for (const Dynamic& d : list.arrayBox()->items) {
+      if (!d.isNull() && !d.isObject()) throw Error("FlxPool._pool: objects are expected, not " + d.toString());
+      items.push_back(Ref<T>(checked(d.object())));
+    }
+    _pool = std::move(items);
+    if (static_cast<size_t>(_count) > _pool.size()) _count = static_cast<int32_t>(_pool.size());
+  }
+  Dynamic get_factory() const override {
+    Factory f = _class;
+    return Dynamic::function([f](Args) -> Dynamic { return f ? Dynamic(f()) : Dynamic(); });
+  }
+  void set_factory(const Dynamic& fn) override {
+    if (!fn.isFunction()) throw Error("FlxPool._class: a function is expected");
+    Factory previous = _class;
+    _class = [fn, previous]() -> Ref<T> {
+      Dynamic made = fn.call({});
+      if constexpr (std::is_same_v<T, Object>) {
+        return Ref<T>(made.object());
+      } else {
+        if (T* obj = made.objectAs<T>()) return Ref<T>(obj);
+        trace("FlxPool._class: the factory made " + made.toString() + ", not an object of the pool's class");
+        return previous ? previous() : Ref<T>();
+      }
+    };
+  }
+
+ protected:
+  size_t arraySize() const override { return _pool.size(); }
+
  private:
+  Ref<T> build() { return _class ? _class() : Ref<T>(); }
+  static T* checked(Object* obj) {
+    if (!obj) return nullptr;
+    if constexpr (std::is_same_v<T, Object>) {
+      return obj;
+    } else {
+      T* t = dynamic_cast<T*>(obj);
+      if (!t) throw Error("FlxPool: " + obj->toString() + " is not of the pool's class");
+      return t;
+    }
+  }
   void accept(const Ref<T>& obj) {
     destroyObject(obj.get());
     store(obj);
   }
   void store(const Ref<T>& obj) {
-    if (static_cast<size_t>(_count) < _pool.size())
+    if (_count < 0) _count = 0;
+    if (static_cast<size_t>(_count) < _pool.size()) {
       _pool[_count] = obj;
-    else
+    } else {
       _pool.push_back(obj);
+      _count = static_cast<int32_t>(_pool.size());
+      return;
+    }
     ++_count;
   }
   static void destroyObject(T* obj) {
@@ -116,10 +204,6 @@ class FlxPool : public Object, public IFlxPool {
   }
 };
 
-// The untyped pool over any destroyable object (the form reachable by name).
-class FlxAnyPool : public FlxPool<Object> {
-  BT_CLASS(FlxAnyPool, Object)
-
- public:
-  using FlxPool<Object>::FlxPool;
-};
+// The untyped pool over any destroyable object (what a script creates by
+// name).
+using FlxAnyPool = FlxPool<Object>;

@@ -1,0 +1,69 @@
+#include "engine/math/FlxMatrix.h"
+
+namespace {
+using M = FlxMatrixObject;
+
+// One matrix argument by name: another boxed matrix.
+const FlxMatrix& matrixArg(Args a, size_t i, const char* op) {
+  FlxMatrixObject* m = i < a.size() ? a[i].objectAs<FlxMatrixObject>() : nullptr;
+  if (!m) throw Error(std::string("FlxMatrix.") + op + ": a matrix is expected");
+  return m->matrix;
+}
+}  // namespace
+
+BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
+  c.factory([](Args a) {
+    return make<FlxMatrixObject>(FlxMatrix(argOr(a, 0, 1.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0),
+                                           argOr(a, 4, 0.0), argOr(a, 5, 0.0)));
+  });
+  c.property("a", [](M& m) { return m.matrix.a; }, [](M& m, const Dynamic& v) { m.matrix.a = argOr(Args(&v, 1), 0, 0.0); });
+  c.property("b", [](M& m) { return m.matrix.b; }, [](M& m, const Dynamic& v) { m.matrix.b = argOr(Args(&v, 1), 0, 0.0); });
+  c.property("c", [](M& m) { return m.matrix.c; }, [](M& m, const Dynamic& v) { m.matrix.c = argOr(Args(&v, 1), 0, 0.0); });
+  c.property("d", [](M& m) { return m.matrix.d; }, [](M& m, const Dynamic& v) { m.matrix.d = argOr(Args(&v, 1), 0, 0.0); });
+  c.property("tx", [](M& m) { return m.matrix.tx; }, [](M& m, const Dynamic& v) { m.matrix.tx = argOr(Args(&v, 1), 0, 0.0); });
+  c.property("ty", [](M& m) { return m.matrix.ty; }, [](M& m, const Dynamic& v) { m.matrix.ty = argOr(Args(&v, 1), 0, 0.0); });
+
+  // The engine's operations; rotations return the matrix itself.
+  c.method("rotateWithTrig", [](M& m, Args a) -> Dynamic {
+    m.matrix.rotateWithTrig(argOr(a, 0, 0.0), argOr(a, 1, 0.0));
+    return Dynamic(&m);
+  });
+  c.method("rotateBy180", [](M& m, Args) -> Dynamic {
+    m.matrix.rotateBy180();
+    return Dynamic(&m);
+  });
+  c.method("rotateByPositive90", [](M& m, Args) -> Dynamic {
+    m.matrix.rotateByPositive90();
+    return Dynamic(&m);
+  });
+  c.method("rotateByNegative90", [](M& m, Args) -> Dynamic {
+    m.matrix.rotateByNegative90();
+    return Dynamic(&m);
+  });
+  c.method("transformX", [](M& m, Args a) -> Dynamic { return m.matrix.transformX(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
+  c.method("transformY", [](M& m, Args a) -> Dynamic { return m.matrix.transformY(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
+
+  // The platform matrix's.
+  c.method("identity", [](M& m, Args) { m.matrix.identity(); });
+  c.method("setTo", [](M& m, Args a) {
+    m.matrix.setTo(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 0.0),
+                   argOr(a, 5, 0.0));
+  });
+  c.method("translate", [](M& m, Args a) { m.matrix.translate(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
+  c.method("scale", [](M& m, Args a) { m.matrix.scale(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
+  c.method("rotate", [](M& m, Args a) { m.matrix.rotate(argOr(a, 0, 0.0)); });
+  c.method("concat", [](M& m, Args a) { m.matrix.concat(matrixArg(a, 0, "concat")); });
+  c.method("copyFrom", [](M& m, Args a) {
+    const FlxMatrix& source = matrixArg(a, 0, "copyFrom");
+    m.matrix.copyFrom(source);
+  });
+  c.method("clone", [](M& m, Args) -> Dynamic { return Dynamic(make<FlxMatrixObject>(m.matrix)); });
+  c.method("equals", [](M& m, Args a) -> Dynamic {
+    FlxMatrixObject* o = a.empty() ? nullptr : a[0].objectAs<FlxMatrixObject>();
+    return o != nullptr && m.matrix.equals(o->matrix);
+  });
+  c.method("invert", [](M& m, Args) { m.matrix.invert(); });
+  c.method("createBox", [](M& m, Args a) {
+    m.matrix.createBox(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 0.0));
+  });
+}
