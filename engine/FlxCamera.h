@@ -3,7 +3,18 @@
 // world units, its scroll and the process-wide default camera list. The
 // camera's drawing belongs to the renderer and is added with it.
 
+#include <optional>
+
 #include "engine/FlxBasic.h"
+#include "engine/math/FlxMatrix.h"
+#include "platform/geom/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+
+class FlxFrame;
+namespace platform {
+class BitmapData;
+class Shader;
+}  // namespace platform
 
 class FlxCamera : public FlxBasic {
  public:
@@ -32,4 +43,27 @@ class FlxCamera : public FlxBasic {
     lastFillColor = argb;
   }
   void clearFills() { fillCount = 0; }
+
+  // What one queued frame draw carries.
+  struct DrawRequest {
+    Ref<FlxFrame> frame;
+    FlxMatrix matrix;
+    platform::ColorTransform transform;
+    std::optional<platform::BlendMode> blend;
+    bool smoothing = false;
+    bool hasPixels = false;
+    bool hasShader = false;
+  };
+
+  // Queues a frame drawn through a matrix with a colour transform. This is
+  // the one seam between sprites and the renderer: until the camera's draw
+  // items exist, the camera keeps the count of queued draws and the last
+  // request (no allocation per call).
+  int32_t drawCount = 0;
+  DrawRequest lastDraw;
+  void drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const FlxMatrix& matrix,
+                  const platform::ColorTransform* transform = nullptr,
+                  std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
+                  platform::Shader* shader = nullptr);
+  void clearDraws() { drawCount = 0; }
 };

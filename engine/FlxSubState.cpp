@@ -1,18 +1,31 @@
 #include "engine/FlxSubState.h"
 
 #include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/system/FlxBGSprite.h"
+#include "platform/BitmapData.h"
 
 FlxSubState::FlxSubState(uint32_t bgColor) {
+  if (FlxG::renderTile) _bgSprite = make<FlxBGSprite>();
   set_bgColor(bgColor);
 }
 
 FlxSubState::~FlxSubState() = default;
 
-uint32_t FlxSubState::set_bgColor(uint32_t color) { return _bgColor = color; }
+uint32_t FlxSubState::set_bgColor(uint32_t color) {
+  if (FlxG::renderTile && _bgSprite) {
+    if (Ref<platform::BitmapData> pixels = _bgSprite->get_pixels()) pixels->setPixel32(0, 0, color);
+  }
+  return _bgColor = color;
+}
 
 void FlxSubState::draw() {
-  // The background covers every visible camera this sub-state draws to.
-  if (FlxCameraListRef cams = get_cameras()) {
+  // The background covers the whole view of the cameras this sub-state
+  // draws to: the tile path stretches the background sprite's pixel, the
+  // other path fills the cameras.
+  if (FlxG::renderTile) {
+    if (_bgSprite) _bgSprite->draw();
+  } else if (FlxCameraListRef cams = get_cameras()) {
     for (const Ref<FlxCamera>& c : *cams)
       if (c && c->visible && c->exists) c->fill(_bgColor);
   }
@@ -28,6 +41,9 @@ void FlxSubState::destroy() {
   FlxState::destroy();
   openCallback = nullptr;
   closeCallback = nullptr;
+  // The background sprite holds a use of its own unique graphic; destroying
+  // it gives that graphic back to the cache instead of keeping it forever.
+  _bgSprite = FlxDestroyUtil::destroy(_bgSprite);
   _parentState = nullptr;
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/FlxState.h"
 
+class FlxBGSprite;
+
 class FlxSubState : public FlxState {
   BT_CLASS(FlxSubState, FlxState)
 
@@ -16,6 +18,8 @@ class FlxSubState : public FlxState {
 
   std::function<void()> openCallback;
   std::function<void()> closeCallback;
+  // Paints the background on the tile render path (made there only).
+  Ref<FlxBGSprite> _bgSprite;
   Weak<FlxState> _parentState;
   uint32_t _bgColor = 0;
   bool _created = false;

@@ -1,0 +1,652 @@
+#include "engine/FlxSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxFrame.h"
+#include "engine/graphics/frames/FlxFramesCollection.h"
+#include "engine/graphics/frames/FlxImageFrame.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/BitmapData.h"
+#include "platform/Shader.h"
+#include "runtime/Trace.h"
+
+// ---- graphic sources
+
+FlxGraphicSource::FlxGraphicSource(Ref<FlxGraphic> g) : graphic(std::move(g)) {}
+FlxGraphicSource::FlxGraphicSource(Ref<platform::BitmapData> b) : bitmap(std::move(b)) {}
+
+Ref<FlxGraphic> FlxGraphicSource::resolve(bool unique, const std::string* key) const {
+  if (!FlxG::bitmap) return nullptr;
+  if (graphic) return FlxG::bitmap->add(graphic, unique, key);
+  if (bitmap) return FlxG::bitmap->add(bitmap, unique, key);
+  if (assetId) return FlxG::bitmap->add(*assetId, unique, key);
+  return nullptr;
+}
+
+FlxGraphicSource FlxGraphicSource::fromDynamic(const Dynamic& value) {
+  if (value.isString()) return FlxGraphicSource(value.asString());
+  Ref<FlxGraphic> g;
+  if (::fromDynamic(value, g) && g) return FlxGraphicSource(g);
+  Ref<platform::BitmapData> b;
+  if (::fromDynamic(value, b) && b) return FlxGraphicSource(b);
+  if (!value.isNull()) BT_TRACE("not a graphic, a bitmap or an asset id: " + value.toString());
+  return {};
+}
+
+// ---- construction
+
+bool FlxSprite::defaultAntialiasing = false;
+
+FlxSprite::FlxSprite(double x, double y) : FlxObject(x, y) {
+  antialiasing = defaultAntialiasing;
+  // The object part ran its own `initVars`; the sprite's part follows.
+  initSpriteVars();
+  set_useFramePixels(FlxG::renderBlit);
+}
+
+FlxSprite::~FlxSprite() = default;
+
+Ref<FlxSprite> FlxSprite::create(double x, double y, const FlxGraphicSource& source) {
+  auto sprite = make<FlxSprite>(x, y);
+  if (!source.empty()) sprite->loadGraphic(source);
+  return sprite;
+}
+
+void FlxSprite::initVars() {
+  FlxObject::initVars();
+  initSpriteVars();
+}
+
+void FlxSprite::initSpriteVars() {
+  _flashPoint = platform::Point();
+  _flashRect = platform::Rectangle();
+  _flashRect2 = platform::Rectangle();
+  _flashPointZero = platform::Point(0, 0);
+  offset = FlxPoint::get(0, 0);
+  origin = FlxPoint::get(0, 0);
+  scale = FlxPoint::get(1, 1);
+  _halfSize = FlxPoint::get(0, 0);
+  _matrix = FlxMatrix();
+  colorTransform = platform::ColorTransform();
+  _scaledOrigin = make<FlxPoint>(0, 0);
+}
+
+FlxCamera* FlxSprite::cameraOrDefault(FlxCamera* camera) {
+  return camera ? camera : FlxG::camera.get();
+}
+
+// ---- loading
+
+FlxSprite* FlxSprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t fw,
+                                  int32_t fh, bool unique, const std::string* key) {
+  Ref<FlxGraphic> g = source.resolve(unique, key);
+  if (!g) return this;
+  if (animated) {
+    // Strips of equal tiles are cut by the tile frames, which sprites do not
+    // have yet: the whole image is shown instead.
+    BT_TRACE("animated strips are not cut into tiles; showing the whole image of " + g->key);
+  }
+  (void)fw;
+  (void)fh;
+  set_frames(FlxImageFrame::fromGraphic(g));
+  return this;
+}
+
+FlxSprite* FlxSprite::makeGraphic(int32_t width, int32_t height, uint32_t fill, bool unique,
+                                  const std::string* key) {
+  if (!FlxG::bitmap) return this;
+  Ref<FlxGraphic> g = FlxG::bitmap->create(width, height, fill, unique, key);
+  if (!g) return this;
+  set_frames(FlxImageFrame::fromGraphic(g));
+  return this;
+}
+
+FlxSprite* FlxSprite::loadGraphicFromSprite(FlxSprite* sprite) {
+  if (!sprite) return this;
+  set_frames(sprite->frames);
+  bakedRotationAngle = sprite->bakedRotationAngle;
+  if (bakedRotationAngle > 0) {
+    set_width(sprite->get_width());
+    set_height(sprite->get_height());
+    centerOffsets();
+  }
+  antialiasing = sprite->antialiasing;
+  graphicLoaded();
+  set_clipRect(sprite->clipRect);
+  return this;
+}
+
+Ref<FlxSprite> FlxSprite::clone() {
+  auto copy = make<FlxSprite>();
+  copy->loadGraphicFromSprite(this);
+  return copy;
+}
+
+Ref<FlxGraphic> FlxSprite::set_graphic(Ref<FlxGraphic> value) {
+  if (value.get() != graphic.get()) {
+    if (value) value->set_useCount(value->get_useCount() + 1);
+    if (Ref<FlxGraphic> old = graphic) old->set_useCount(old->get_useCount() - 1);
+  }
+  graphic = value;
+  return value;
+}
+
+Ref<FlxFramesCollection> FlxSprite::set_frames(Ref<FlxFramesCollection> value) {
+  if (value) {
+    set_graphic(value->parent);
+    frames = value;
+    set_frame(Ref<FlxFrame>(value->getByIndex(0)));
+    numFrames = value->get_numFrames();
+    resetHelpers();
+    bakedRotationAngle = 0;
+    _frameIndex = 0;
+    graphicLoaded();
+  } else {
+    frames = nullptr;
+    set_frame(nullptr);
+    set_graphic(nullptr);
+  }
+  return value;
+}
+
+Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
+  frame = value;
+  if (value) {
+    resetFrameSize();
+  } else if (frames && frames->get_numFrames() > 0) {
+    frame = Ref<FlxFrame>(frames->getByIndex(0));
+  } else {
+    // Nothing to show: the private copy goes too, so nothing is drawn from
+    // a graphic that may since have been released.
+    if (_frame) {
+      _frame->destroy();
+      _frame = nullptr;
+    }
+    return nullptr;
+  }
+  dirty = true;
+  _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+  return frame;
+}
+
+Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
+  if (rect) {
+    rect->set(std::floor(rect->x + 0.5), std::floor(rect->y + 0.5), std::floor(rect->width + 0.5),
+              std::floor(rect->height + 0.5));
+  }
+  clipRect = rect;
+  if (frames) set_frame(Ref<FlxFrame>(frames->getByIndex(_frameIndex)));
+  return rect;
+}
+
+void FlxSprite::resetFrameSize() {
+  if (frame) {
+    frameWidth = static_cast<int32_t>(frame->sourceSize->x);
+    frameHeight = static_cast<int32_t>(frame->sourceSize->y);
+  }
+  _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+  resetSize();
+}
+
+void FlxSprite::resetSize() { _flashRect.setTo(0, 0, frameWidth, frameHeight); }
+
+void FlxSprite::resetSizeFromFrame() {
+  set_width(frameWidth);
+  set_height(frameHeight);
+}
+
+void FlxSprite::resetFrame() { set_frame(frame); }
+
+void FlxSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
+
+void FlxSprite::resetHelpers() {
+  resetFrameSize();
+  resetSizeFromFrame();
+  _flashRect2.x = 0;
+  _flashRect2.y = 0;
+  if (graphic) {
+    _flashRect2.width = graphic->width();
+    _flashRect2.height = graphic->height();
+  }
+  centerOrigin();
+  if (FlxG::renderBlit) dirty = true;
+}
+
+void FlxSprite::centerOffsets(bool adjustPosition) {
+  offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
+  if (adjustPosition) {
+    set_x(x + offset->x);
+    set_y(y + offset->y);
+  }
+}
+
+void FlxSprite::checkEmptyFrame() {
+  if (!_frame) loadGraphic(FlxGraphicSource(DEFAULT_GRAPHIC));
+}
+
+bool FlxSprite::set_useFramePixels(bool value) {
+  if (FlxG::renderBlit) return useFramePixels = true;
+  if (value != useFramePixels) {
+    useFramePixels = value;
+    set_frame(frame);
+  }
+  return value;
+}
+
+// ---- geometry
+
+void FlxSprite::updateHitbox() {
+  set_width(std::abs(scale->x) * frameWidth);
+  set_height(std::abs(scale->y) * frameHeight);
+  offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+  centerOrigin();
+}
+
+void FlxSprite::setGraphicSize(int32_t width_, int32_t height_) {
+  if (width_ <= 0 && height_ <= 0) return;
+  const double sx = static_cast<double>(width_) / frameWidth;
+  const double sy = static_cast<double>(height_) / frameHeight;
+  scale->set(sx, sy);
+  if (width_ <= 0) scale->set_x(sy);
+  else if (height_ <= 0) scale->set_y(sx);
+}
+
+Ref<FlxPoint> FlxSprite::getGraphicMidpoint(Ref<FlxPoint> point) {
+  if (!point) point = FlxPoint::get();
+  point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+  return point;
+}
+
+Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
+  if (!rect) rect = FlxRect::get();
+  camera = cameraOrDefault(camera);
+  rect->set(x, y, rect->width, rect->height);
+  if (pixelPerfectPosition) rect->floor();
+  _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
+  const double scrollX = camera ? std::trunc(camera->scrollX * scrollFactor->x) : 0;
+  const double scrollY = camera ? std::trunc(camera->scrollY * scrollFactor->y) : 0;
+  rect->x += -scrollX - offset->x + origin->x - _scaledOrigin->x;
+  rect->y += -scrollY - offset->y + origin->y - _scaledOrigin->y;
+  if (isPixelPerfectRender(camera)) rect->floor();
+  rect->width = frameWidth * std::abs(scale->x);
+  rect->height = frameHeight * std::abs(scale->y);
+  return rect->getRotatedBounds(angle, _scaledOrigin, rect);
+}
+
+Ref<FlxRect> FlxSprite::getRotatedBounds(Ref<FlxRect> result) {
+  if (!result) result = FlxRect::get();
+  result->set(x, y, get_width(), get_height());
+  return result->getRotatedBounds(angle, origin, result);
+}
+
+bool FlxSprite::isOnScreen(FlxCamera* camera) {
+  camera = cameraOrDefault(camera);
+  if (!camera) return false;
+  getScreenBounds(_rect, camera);
+  const FlxRect& r = *_rect;
+  return r.x + r.width > camera->viewOffsetX && r.x < camera->viewOffsetWidth &&
+         r.y + r.height > camera->viewOffsetY && r.y < camera->viewOffsetHeight;
+}
+
+Ref<FlxPoint> FlxSprite::transformScreenToPixels(const Ref<FlxPoint>& screenPoint, FlxCamera* camera,
+                                                 Ref<FlxPoint> result) {
+  result = getScreenPosition(result, cameraOrDefault(camera));
+  result->set(screenPoint->x - result->x, screenPoint->y - result->y);
+  result->set(result->x + offset->x - origin->x, result->y + offset->y - origin->y);
+  result->set(result->x * (1 / scale->x), result->y * (1 / scale->y));
+  const double a = (std::atan2(result->y, result->x) * 180 / M_PI - angle) * M_PI / 180;
+  const double l = std::sqrt(result->x * result->x + result->y * result->y);
+  result->set(std::cos(a) * l, std::sin(a) * l);
+  result->set(result->x + origin->x, result->y + origin->y);
+  screenPoint->putWeak();
+  return result;
+}
+
+Ref<FlxPoint> FlxSprite::transformWorldToPixels(const Ref<FlxPoint>& worldPoint, FlxCamera* camera,
+                                                Ref<FlxPoint> result) {
+  camera = cameraOrDefault(camera);
+  const double sx = camera ? camera->scrollX : 0, sy = camera ? camera->scrollY : 0;
+  Ref<FlxPoint> screen = FlxPoint::weak(worldPoint->x - sx, worldPoint->y - sy);
+  worldPoint->putWeak();
+  return transformScreenToPixels(screen, camera, std::move(result));
+}
+
+void FlxSprite::updateTrig() {
+  if (!_angleChanged) return;
+  const double radians = (M_PI / 180) * angle;
+  _sinAngle = std::sin(radians);
+  _cosAngle = std::cos(radians);
+  _angleChanged = false;
+}
+
+double FlxSprite::set_angle(double value) {
+  if (value == angle) return angle = value;
+  FlxObject::set_angle(value);
+  _angleChanged = true;
+  return value;
+}
+
+// ---- facing and flips
+
+void FlxSprite::setFacingFlip(int32_t direction, bool fx, bool fy) { _facingFlip[direction] = {fx, fy}; }
+
+int32_t FlxSprite::set_facing(int32_t direction) {
+  auto found = _facingFlip.find(direction);
+  if (found != _facingFlip.end()) {
+    const FacingFlip flip = found->second;
+    set_flipX(flip.x);
+    set_flipY(flip.y);
+  }
+  return facing = direction;
+}
+
+bool FlxSprite::set_flipX(bool value) {
+  if (FlxG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+  dirty = (flipX != value) || dirty;
+  return flipX = value;
+}
+
+bool FlxSprite::set_flipY(bool value) {
+  if (FlxG::renderTile) _facingVerticalMult = value ? -1 : 1;
+  dirty = (flipY != value) || dirty;
+  return flipY = value;
+}
+
+bool FlxSprite::checkFlipX() const { return _frame ? flipX != _frame->flipX : flipX; }
+bool FlxSprite::checkFlipY() const { return _frame ? flipY != _frame->flipY : flipY; }
+
+// ---- colour
+
+double FlxSprite::set_alpha(double value) {
+  if (value == alpha) return value;
+  alpha = std::min(std::max(value, 0.0), 1.0);
+  updateColorTransform();
+  return alpha;
+}
+
+uint32_t FlxSprite::set_color(uint32_t value) {
+  if (value == color) return value;
+  color = value;
+  updateColorTransform();
+  return color;
+}
+
+void FlxSprite::updateColorTransform() {
+  useColorTransform = alpha != 1 || color != 0xffffff;
+  if (useColorTransform) {
+    colorTransform.redMultiplier = ((color >> 16) & 0xff) / 255.0;
+    colorTransform.greenMultiplier = ((color >> 8) & 0xff) / 255.0;
+    colorTransform.blueMultiplier = (color & 0xff) / 255.0;
+    colorTransform.alphaMultiplier = alpha;
+  } else {
+    colorTransform.redMultiplier = colorTransform.greenMultiplier = colorTransform.blueMultiplier = 1;
+    colorTransform.alphaMultiplier = 1;
+  }
+  dirty = true;
+}
+
+void FlxSprite::setColorTransform(double rm, double gm, double bm, double am, int32_t ro, int32_t go,
+                                  int32_t bo, int32_t ao) {
+  auto channel = [](double m) {
+    return static_cast<uint32_t>(std::clamp(std::floor(m * 255 + 0.5), 0.0, 255.0));
+  };
+  set_color((channel(rm) << 16) | (channel(gm) << 8) | channel(bm));
+  set_alpha(am);
+  colorTransform.redMultiplier = rm;
+  colorTransform.greenMultiplier = gm;
+  colorTransform.blueMultiplier = bm;
+  colorTransform.alphaMultiplier = am;
+  colorTransform.redOffset = ro;
+  colorTransform.greenOffset = go;
+  colorTransform.blueOffset = bo;
+  colorTransform.alphaOffset = ao;
+  const bool rgbOffsets = ro != 0 || go != 0 || bo != 0;
+  useColorTransform = alpha != 1 || color != 0xffffff || rgbOffsets;
+  dirty = true;
+}
+
+std::optional<platform::BlendMode> FlxSprite::set_blend(std::optional<platform::BlendMode> value) {
+  return blend = value;
+}
+
+// ---- pixels
+
+Ref<platform::BitmapData> FlxSprite::get_pixels() { return graphic ? graphic->bitmap : nullptr; }
+
+Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels) {
+  if (!FlxG::bitmap || !pixels) return pixels;
+  std::string key;
+  Ref<FlxGraphic> g;
+  if (FlxG::bitmap->findKeyForBitmap(pixels.get(), key)) {
+    g = FlxG::bitmap->get(key);
+  } else {
+    const std::string unique = FlxG::bitmap->getUniqueKey();
+    g = FlxG::bitmap->add(pixels, false, &unique);
+  }
+  set_graphic(g);
+  set_frames(FlxImageFrame::fromGraphic(g));
+  return pixels;
+}
+
+std::optional<uint32_t> FlxSprite::getPixelAt(const Ref<FlxPoint>& worldPoint, FlxCamera* camera) {
+  transformWorldToPixels(worldPoint, camera, _point);
+  const double px = _point->x, py = _point->y;
+  if (!(px >= 0 && px <= frameWidth && py >= 0 && py <= frameHeight)) return std::nullopt;
+  // Read from the graphic through the current frame: mirrored where the
+  // sprite is flipped, transparent outside the stored (trimmed) area.
+  if (!_frame || !_frame->frame || !graphic || !graphic->bitmap || _frame->type == FlxFrameType::EMPTY)
+    return 0u;
+  int32_t ix = static_cast<int32_t>(px), iy = static_cast<int32_t>(py);
+  if (ix >= frameWidth || iy >= frameHeight) return 0u;
+  if (checkFlipX()) ix = frameWidth - 1 - ix;
+  if (checkFlipY()) iy = frameHeight - 1 - iy;
+  const FlxRect& area = *_frame->frame;
+  const double lx = ix - _frame->offset->x, ly = iy - _frame->offset->y;
+  if (_frame->angle != FlxFrameAngle::ANGLE_0 || lx < 0 || ly < 0 || lx >= area.width || ly >= area.height)
+    return 0u;
+  uint32_t argb = graphic->bitmap->getPixel32(static_cast<int>(area.x + lx), static_cast<int>(area.y + ly));
+  if (useColorTransform) argb = colorTransform.apply(argb);
+  return argb;
+}
+
+bool FlxSprite::pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask, FlxCamera* camera) {
+  std::optional<uint32_t> c = getPixelAt(point, camera);
+  if (!c) return false;
+  return ((*c >> 24) & 0xff) * alpha >= mask;
+}
+
+FlxPointList FlxSprite::replaceColor(uint32_t oldColor, uint32_t newColor, bool fetchPositions) {
+  Ref<platform::BitmapData> bitmap = get_pixels();
+  FlxPointList positions = fetchPositions ? std::make_shared<std::vector<Ref<FlxPoint>>>() : nullptr;
+  if (bitmap && !bitmap->disposed()) {
+    bool changed = false;
+    for (int py = 0; py < bitmap->height(); ++py) {
+      for (int px = 0; px < bitmap->width(); ++px) {
+        if (bitmap->getPixel32(px, py) != oldColor) continue;
+        bitmap->setPixel32(px, py, newColor);
+        changed = true;
+        if (positions) positions->push_back(FlxPoint::get(px, py));
+      }
+    }
+    (void)changed;
+  }
+  if (positions) dirty = true;
+  return positions;
+}
+
+// ---- drawing
+
+void FlxSprite::calcFrame(bool always) {
+  checkEmptyFrame();
+  (void)always;
+}
+
+void FlxSprite::draw() {
+  checkEmptyFrame();
+  if (alpha == 0 || !_frame || _frame->type == FlxFrameType::EMPTY) return;
+  if (dirty) calcFrame(useFramePixels);
+  FlxCameraListRef cams = get_cameras();
+  if (!cams) return;
+  for (size_t i = 0; i < cams->size(); ++i) {
+    FlxCamera* camera = (*cams)[i].get();
+    if (!camera || !camera->visible || !camera->exists) continue;
+    if (!isOnScreen(camera)) continue;
+    drawComplex(camera);
+  }
+}
+
+void FlxSprite::drawComplex(FlxCamera* camera) {
+  _frame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, checkFlipX(), checkFlipY());
+  _matrix.translate(-origin->x, -origin->y);
+  _matrix.scale(scale->x, scale->y);
+  if (bakedRotationAngle <= 0) {
+    updateTrig();
+    if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+  }
+  getScreenPosition(_point, camera);
+  _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
+  offset->putWeak();
+  _matrix.translate(_point->x, _point->y);
+  if (isPixelPerfectRender(camera)) {
+    _matrix.tx = std::floor(_matrix.tx);
+    _matrix.ty = std::floor(_matrix.ty);
+  }
+  camera->drawPixels(_frame.get(), framePixels.get(), _matrix, &colorTransform, blend, antialiasing,
+                     shader.get());
+}
+
+// ---- life cycle
+
+void FlxSprite::update(double elapsed) { FlxObject::update(elapsed); }
+
+void FlxSprite::destroy() {
+  FlxObject::destroy();
+  offset = FlxDestroyUtil::put(offset);
+  origin = FlxDestroyUtil::put(origin);
+  scale = FlxDestroyUtil::put(scale);
+  _halfSize = FlxDestroyUtil::put(_halfSize);
+  _scaledOrigin = nullptr;
+  if (framePixels) {
+    framePixels->dispose();
+    framePixels = nullptr;
+  }
+  set_blend(std::nullopt);
+  set_frames(nullptr);
+  set_graphic(nullptr);
+  if (_frame) {
+    _frame->destroy();
+    _frame = nullptr;
+  }
+  shader = nullptr;
+}
+
+// ---- access by name
+
+namespace {
+
+Dynamic blendToDynamic(const std::optional<platform::BlendMode>& b) {
+  return b ? Dynamic(std::string(platform::blendModeName(*b))) : Dynamic();
+}
+
+std::optional<platform::BlendMode> blendFromDynamic(const Dynamic& v) {
+  if (v.isNull()) return std::nullopt;
+  if (v.isString()) {
+    if (auto mode = platform::blendModeFromName(v.asString())) return mode;
+  }
+  throw ArgumentError("not a blend mode: " + v.toString());
+}
+
+}  // namespace
+
+BT_REFLECT(FlxSprite, "engine.FlxSprite") {
+  c.factory([](Args a) -> Ref<Object> {
+    return FlxSprite::create(argOr(a, 0, 0.0), argOr(a, 1, 0.0),
+                             a.size() > 2 ? FlxGraphicSource::fromDynamic(a[2]) : FlxGraphicSource());
+  });
+  c.staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing);
+  c.field("framePixels", &FlxSprite::framePixels);
+  c.property("useFramePixels", &FlxSprite::useFramePixels, &FlxSprite::set_useFramePixels);
+  c.property("antialiasing", &FlxSprite::antialiasing, &FlxSprite::set_antialiasing);
+  c.field("dirty", &FlxSprite::dirty);
+  c.property("pixels", &FlxSprite::get_pixels, &FlxSprite::set_pixels);
+  c.property("frame", &FlxSprite::frame, &FlxSprite::set_frame);
+  c.field("frameWidth", &FlxSprite::frameWidth);
+  c.field("frameHeight", &FlxSprite::frameHeight);
+  c.field("numFrames", &FlxSprite::numFrames);
+  c.property("frames", &FlxSprite::frames, &FlxSprite::set_frames);
+  c.property("graphic", &FlxSprite::graphic, &FlxSprite::set_graphic);
+  c.field("bakedRotationAngle", &FlxSprite::bakedRotationAngle);
+  c.property("alpha", &FlxSprite::alpha, &FlxSprite::set_alpha);
+  c.property("facing", &FlxSprite::facing, &FlxSprite::set_facing);
+  c.property("flipX", &FlxSprite::flipX, &FlxSprite::set_flipX);
+  c.property("flipY", &FlxSprite::flipY, &FlxSprite::set_flipY);
+  c.field("origin", &FlxSprite::origin);
+  c.field("offset", &FlxSprite::offset);
+  c.field("scale", &FlxSprite::scale);
+  c.property(
+      "blend", [](FlxSprite& s) { return blendToDynamic(s.blend); },
+      [](FlxSprite& s, const Dynamic& v) { s.set_blend(blendFromDynamic(v)); });
+  c.property(
+      "color", [](FlxSprite& s) { return static_cast<int32_t>(s.color); },
+      [](FlxSprite& s, const Dynamic& v) {
+        if (!v.isInt() && !v.isFloat()) throw ArgumentError("not a colour: " + v.toString());
+        s.set_color(static_cast<uint32_t>(v.asInt()));
+      });
+  c.field("useColorTransform", &FlxSprite::useColorTransform);
+  c.property("clipRect", &FlxSprite::clipRect, &FlxSprite::set_clipRect);
+  c.field("shader", &FlxSprite::shader);
+  c.field("_frame", &FlxSprite::_frame);
+  c.field("_halfSize", &FlxSprite::_halfSize);
+  c.field("_scaledOrigin", &FlxSprite::_scaledOrigin);
+  c.field("_sinAngle", &FlxSprite::_sinAngle);
+  c.field("_cosAngle", &FlxSprite::_cosAngle);
+  c.field("_angleChanged", &FlxSprite::_angleChanged);
+  c.method("loadGraphic", [](FlxSprite& s, Args a) -> Dynamic {
+    std::optional<std::string> key;
+    if (a.size() > 5 && a[5].isString()) key = a[5].asString();
+    FlxGraphicSource src = a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]);
+    return Dynamic(Ref<FlxSprite>(s.loadGraphic(src, argOr(a, 1, false), argOr(a, 2, 0), argOr(a, 3, 0),
+                                                argOr(a, 4, false), key ? &*key : nullptr)));
+  });
+  c.method("makeGraphic", [](FlxSprite& s, Args a) -> Dynamic {
+    std::optional<std::string> key;
+    if (a.size() > 4 && a[4].isString()) key = a[4].asString();
+    const uint32_t fill = a.size() > 2 && !a[2].isNull() ? static_cast<uint32_t>(a[2].asInt()) : 0xFFFFFFFFu;
+    return Dynamic(Ref<FlxSprite>(
+        s.makeGraphic(argOr(a, 0, 0), argOr(a, 1, 0), fill, argOr(a, 3, false), key ? &*key : nullptr)));
+  });
+  c.method("loadGraphicFromSprite", [](FlxSprite& s, Args a) -> Dynamic {
+    Ref<FlxSprite> other = argOr(a, 0, Ref<FlxSprite>());
+    return Dynamic(Ref<FlxSprite>(s.loadGraphicFromSprite(other.get())));
+  });
+  c.method("clone", &FlxSprite::clone);
+  c.method("updateHitbox", &FlxSprite::updateHitbox);
+  c.method("centerOrigin", &FlxSprite::centerOrigin);
+  c.method("centerOffsets", [](FlxSprite& s, Args a) -> Dynamic {
+    s.centerOffsets(argOr(a, 0, false));
+    return Dynamic();
+  });
+  c.method("setGraphicSize", [](FlxSprite& s, Args a) -> Dynamic {
+    s.setGraphicSize(argOr(a, 0, 0), argOr(a, 1, 0));
+    return Dynamic();
+  });
+  c.method("getGraphicMidpoint", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(s.getGraphicMidpoint(argOr(a, 0, Ref<FlxPoint>())));
+  });
+  c.method("setFacingFlip", &FlxSprite::setFacingFlip);
+  c.method("resetFrame", &FlxSprite::resetFrame);
+  c.method("resetHelpers", &FlxSprite::resetHelpers);
+  c.method("updateColorTransform", &FlxSprite::updateColorTransform);
+  c.method("setColorTransform", [](FlxSprite& s, Args a) -> Dynamic {
+    s.setColorTransform(argOr(a, 0, 1.0), argOr(a, 1, 1.0), argOr(a, 2, 1.0), argOr(a, 3, 1.0),
+                        argOr(a, 4, 0), argOr(a, 5, 0), argOr(a, 6, 0), argOr(a, 7, 0));
+    return Dynamic();
+  });
+  c.method("draw", &FlxSprite::draw);
+}

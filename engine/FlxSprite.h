@@ -1,0 +1,198 @@
+#pragma once
+// The engine's drawable object: an object that shows one frame of a cached
+// graphic, with its own scale, origin, offset, flips, facing, tint, alpha,
+// blend mode and smoothing.
+//
+// Construction: `FlxSprite(x, y)` builds an empty sprite; `FlxSprite::create`
+// also loads a graphic through the virtual `loadGraphic`, so a subclass's
+// override runs (a constructor cannot reach it).
+//
+// Drawing hands the current frame, its matrix and the colour transform to
+// each camera's `drawPixels`; the camera decides what becomes of it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/FlxObject.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/math/FlxMatrix.h"
+#include "platform/geom/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/Reflect.h"
+
+class FlxFrame;
+class FlxFramesCollection;
+namespace platform {
+class Shader;
+}  // namespace platform
+
+// What a load operation accepts as a graphic: a cached graphic, a bitmap or
+// an asset id (nothing when all three are empty).
+struct FlxGraphicSource {
+  Ref<FlxGraphic> graphic;
+  Ref<platform::BitmapData> bitmap;
+  std::optional<std::string> assetId;
+
+  FlxGraphicSource() = default;
+  FlxGraphicSource(Ref<FlxGraphic> g);  // NOLINT: implicit by design
+  FlxGraphicSource(Ref<platform::BitmapData> b);  // NOLINT
+  FlxGraphicSource(std::string id) : assetId(std::move(id)) {}  // NOLINT
+  FlxGraphicSource(const char* id) : assetId(std::string(id)) {}  // NOLINT
+
+  bool empty() const { return !graphic && !bitmap && !assetId; }
+  // The cached graphic through the graphic cache's `add`; null when it
+  // cannot be had.
+  Ref<FlxGraphic> resolve(bool unique = false, const std::string* key = nullptr) const;
+  // From a value read by name: a graphic, a bitmap or a text; anything else
+  // is nothing.
+  static FlxGraphicSource fromDynamic(const Dynamic& value);
+};
+
+// Positions of replaced pixels; null stands for "none asked for".
+using FlxPointList = std::shared_ptr<std::vector<Ref<FlxPoint>>>;
+
+class FlxSprite : public FlxObject {
+  BT_CLASS(FlxSprite, FlxObject)
+
+ public:
+  // Initial `antialiasing` of new sprites.
+  static bool defaultAntialiasing;
+  // The engine's placeholder image, loaded by sprites drawn without a frame.
+  static constexpr const char* DEFAULT_GRAPHIC = "engine/images/logo/default.png";
+
+  explicit FlxSprite(double x = 0, double y = 0);
+  ~FlxSprite() override;
+  // Builds a sprite and loads the graphic (when one is given) through the
+  // virtual `loadGraphic`.
+  static Ref<FlxSprite> create(double x = 0, double y = 0, const FlxGraphicSource& graphic = {});
+
+  Ref<platform::BitmapData> framePixels;
+  bool useFramePixels = true;
+  bool antialiasing = false;
+  bool dirty = true;
+  Ref<FlxFrame> frame;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  int32_t numFrames = 0;
+  Ref<FlxFramesCollection> frames;
+  Ref<FlxGraphic> graphic;
+  double bakedRotationAngle = 0;
+  double alpha = 1;
+  int32_t facing = FlxDirectionFlags::RIGHT;
+  bool flipX = false;
+  bool flipY = false;
+  Ref<FlxPoint> origin;
+  Ref<FlxPoint> offset;
+  Ref<FlxPoint> scale;
+  std::optional<platform::BlendMode> blend;
+  uint32_t color = 0xffffff;
+  platform::ColorTransform colorTransform;
+  bool useColorTransform = false;
+  Ref<FlxRect> clipRect;
+  Ref<platform::Shader> shader;
+  Ref<FlxFrame> _frame;
+  int32_t _facingHorizontalMult = 1;
+  int32_t _facingVerticalMult = 1;
+  platform::Point _flashPoint;
+  platform::Rectangle _flashRect;
+  platform::Rectangle _flashRect2;
+  platform::Point _flashPointZero;
+  FlxMatrix _matrix;
+  Ref<FlxPoint> _halfSize;
+  Ref<FlxPoint> _scaledOrigin;
+  double _sinAngle = 0;
+  double _cosAngle = 1;
+  bool _angleChanged = true;
+  struct FacingFlip {
+    bool x = false;
+    bool y = false;
+  };
+  std::map<int32_t, FacingFlip> _facingFlip;
+  // Index of the current frame within `frames` (the animation controller's
+  // frame index once it exists).
+  int32_t _frameIndex = 0;
+
+  // Engine life cycle.
+  void destroy() override;
+  void update(double elapsed) override;
+  void draw() override;
+  void initVars() override;
+  bool isOnScreen(FlxCamera* camera = nullptr) override;
+  Ref<FlxRect> getRotatedBounds(Ref<FlxRect> result = nullptr) override;
+  double set_angle(double value) override;
+
+  // Virtual operations added here, in slot order.
+  virtual Ref<FlxSprite> clone();
+  virtual FlxSprite* loadGraphicFromSprite(FlxSprite* sprite);
+  virtual FlxSprite* loadGraphic(const FlxGraphicSource& graphic, bool animated = false,
+                                 int32_t frameWidth = 0, int32_t frameHeight = 0, bool unique = false,
+                                 const std::string* key = nullptr);
+  virtual FlxSprite* makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF,
+                                 bool unique = false, const std::string* key = nullptr);
+  virtual void graphicLoaded() {}
+  virtual void updateHitbox();
+  virtual void resetHelpers();
+  virtual void drawComplex(FlxCamera* camera);
+  virtual FlxPointList replaceColor(uint32_t color, uint32_t newColor, bool fetchPositions = false);
+  virtual void updateColorTransform();
+  virtual bool pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask = 0xFF,
+                                  FlxCamera* camera = nullptr);
+  virtual void calcFrame(bool always = false);
+  virtual Ref<platform::BitmapData> get_pixels();
+  virtual Ref<platform::BitmapData> set_pixels(Ref<platform::BitmapData> pixels);
+  virtual Ref<FlxFrame> set_frame(Ref<FlxFrame> value);
+  virtual int32_t set_facing(int32_t direction);
+  virtual double set_alpha(double value);
+  virtual uint32_t set_color(uint32_t value);
+  virtual std::optional<platform::BlendMode> set_blend(std::optional<platform::BlendMode> value);
+  virtual Ref<FlxGraphic> set_graphic(Ref<FlxGraphic> value);
+  virtual Ref<FlxRect> set_clipRect(Ref<FlxRect> rect);
+  virtual Ref<FlxFramesCollection> set_frames(Ref<FlxFramesCollection> value);
+  virtual bool set_flipX(bool value);
+  virtual bool set_flipY(bool value);
+
+  // Frame size, origin and offset helpers.
+  void centerOrigin();
+  void centerOffsets(bool adjustPosition = false);
+  void resetFrameSize();
+  void resetSize();
+  void resetSizeFromFrame();
+  void resetFrame();
+  void checkEmptyFrame();
+  bool set_antialiasing(bool value) { return antialiasing = value; }
+  bool set_useFramePixels(bool value);
+
+  // Geometry.
+  void setGraphicSize(int32_t width = 0, int32_t height = 0);
+  Ref<FlxPoint> getGraphicMidpoint(Ref<FlxPoint> point = nullptr);
+  Ref<FlxRect> getScreenBounds(Ref<FlxRect> rect = nullptr, FlxCamera* camera = nullptr);
+  Ref<FlxPoint> transformScreenToPixels(const Ref<FlxPoint>& screenPoint, FlxCamera* camera = nullptr,
+                                        Ref<FlxPoint> result = nullptr);
+  Ref<FlxPoint> transformWorldToPixels(const Ref<FlxPoint>& worldPoint, FlxCamera* camera = nullptr,
+                                       Ref<FlxPoint> result = nullptr);
+  void updateTrig();
+
+  // Facing and flips.
+  void setFacingFlip(int32_t direction, bool flipX, bool flipY);
+  bool checkFlipX() const;
+  bool checkFlipY() const;
+
+  // Colour.
+  void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1,
+                         double blueMultiplier = 1, double alphaMultiplier = 1, int32_t redOffset = 0,
+                         int32_t greenOffset = 0, int32_t blueOffset = 0, int32_t alphaOffset = 0);
+
+  // The colour of the current frame's pixel under a world point (flips and
+  // colour transform applied); nothing outside the frame.
+  std::optional<uint32_t> getPixelAt(const Ref<FlxPoint>& worldPoint, FlxCamera* camera = nullptr);
+
+ protected:
+  // The sprite's own working objects (the sprite part of `initVars`).
+  void initSpriteVars();
+  static FlxCamera* cameraOrDefault(FlxCamera* camera);
+};

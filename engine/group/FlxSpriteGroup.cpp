@@ -1,0 +1,5 @@
+#include "engine/group/FlxSpriteGroup.h"
+
+BT_REFLECT(FlxSpriteGroup, "engine.group.FlxSpriteGroup") {
+  c.ctor<double, double, int32_t>();
+}

@@ -1,0 +1,499 @@
+#include "engine/group/FlxTypedSpriteGroup.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/FlxCamera.h"
+#include "engine/math/FlxCallbackPoint.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "runtime/Trace.h"
+
+// ---- construction
+
+FlxTypedSpriteGroupBase::FlxTypedSpriteGroupBase(double x, double y, int32_t maxSize,
+                                                 const GroupFactory& makeGroup)
+    : FlxSprite(x, y) {
+  // The sprite part took the object's and the sprite's points; a group uses
+  // callback points instead, and keeps no last position.
+  initVars();
+  group = makeGroup ? makeGroup(maxSize) : Ref<FlxTypedGroupBase>(make<FlxTypedGroup<FlxSprite>>(maxSize));
+}
+
+FlxTypedSpriteGroupBase::~FlxTypedSpriteGroupBase() = default;
+
+Ref<FlxCallbackPoint> FlxTypedSpriteGroupBase::makeCallbackPoint(
+    void (FlxTypedSpriteGroupBase::*callback)(FlxPoint*)) {
+  return make<FlxCallbackPoint>([this, callback](FlxPoint* p) { (this->*callback)(p); });
+}
+
+void FlxTypedSpriteGroupBase::initVars() {
+  engineType = FlxBasicKind::SPRITE_GROUP;
+  last = FlxDestroyUtil::put(last);
+  offset = FlxDestroyUtil::put(offset);
+  origin = FlxDestroyUtil::put(origin);
+  scale = FlxDestroyUtil::put(scale);
+  scrollFactor = FlxDestroyUtil::put(scrollFactor);
+  offset = makeCallbackPoint(&FlxTypedSpriteGroupBase::offsetCallback);
+  origin = makeCallbackPoint(&FlxTypedSpriteGroupBase::originCallback);
+  scale = makeCallbackPoint(&FlxTypedSpriteGroupBase::scaleCallback);
+  scrollFactor = makeCallbackPoint(&FlxTypedSpriteGroupBase::scrollFactorCallback);
+  scale->set(1, 1);
+  scrollFactor->set(1, 1);
+  // The object construction's own value stays (the object's `initVars`,
+  // which would take the class default, is replaced by this one).
+  pixelPerfectPosition = true;
+}
+
+FlxSprite* FlxTypedSpriteGroupBase::spriteAt(int32_t i) const {
+  return group ? static_cast<FlxSprite*>(group->slot(i)) : nullptr;
+}
+
+// ---- member management
+
+void FlxTypedSpriteGroupBase::preAdd(FlxSprite* sprite) {
+  sprite->set_x(sprite->x + x);
+  sprite->set_y(sprite->y + y);
+  sprite->set_alpha(sprite->alpha * alpha);
+  if (sprite->scrollFactor) sprite->scrollFactor->copyFrom(scrollFactor);
+  sprite->set_cameras(_cameras);
+  if (clipRect) {
+    sprite->set_clipRect(FlxRect::get(clipRect->x - sprite->x + x, clipRect->y - sprite->y + y,
+                                      clipRect->width, clipRect->height));
+  }
+}
+
+Ref<FlxSprite> FlxTypedSpriteGroupBase::add(const Ref<FlxSprite>& sprite) {
+  if (!sprite || !group) return nullptr;
+  preAdd(sprite.get());
+  return Ref<FlxSprite>(static_cast<FlxSprite*>(group->addBasic(sprite).get()));
+}
+
+Ref<FlxSprite> FlxTypedSpriteGroupBase::insert(int32_t position, const Ref<FlxSprite>& sprite) {
+  if (!sprite || !group) return nullptr;
+  preAdd(sprite.get());
+  return Ref<FlxSprite>(static_cast<FlxSprite*>(group->insertBasic(position, sprite).get()));
+}
+
+Ref<FlxSprite> FlxTypedSpriteGroupBase::remove(FlxSprite* sprite, bool splice) {
+  if (!sprite || !group) return nullptr;
+  sprite->set_x(sprite->x - x);
+  sprite->set_y(sprite->y - y);
+  sprite->set_cameras(nullptr);
+  return Ref<FlxSprite>(static_cast<FlxSprite*>(group->removeBasic(sprite, splice).get()));
+}
+
+Ref<FlxSprite> FlxTypedSpriteGroupBase::replace(FlxSprite* oldSprite, const Ref<FlxSprite>& newSprite) {
+  if (!group) return nullptr;
+  return Ref<FlxSprite>(static_cast<FlxSprite*>(group->replaceBasic(oldSprite, newSprite).get()));
+}
+
+Ref<FlxSprite> FlxTypedSpriteGroupBase::recycle(const Class* objectClass,
+                                                const std::function<Ref<FlxSprite>()>& factory,
+                                                bool force, bool revive) {
+  if (!group) return nullptr;
+  FlxTypedGroupBase::Factory basicFactory;
+  if (factory) basicFactory = [&factory]() -> Ref<FlxBasic> { return factory(); };
+  Ref<FlxBasic> b = group->recycleBasic(objectClass, basicFactory, force, revive);
+  return Ref<FlxSprite>(static_cast<FlxSprite*>(b.get()));
+}
+
+void FlxTypedSpriteGroupBase::clear() {
+  if (group) group->clear();
+}
+
+// ---- passing changes on
+
+void FlxTypedSpriteGroupBase::multiTransformChildren(
+    std::initializer_list<void (*)(FlxSprite*, double)> functions, std::initializer_list<double> values) {
+  if (values.size() < functions.size()) return;
+  walkChildren(
+      [&](FlxSprite* s) {
+        const double* v = values.begin();
+        for (auto f : functions) f(s, *v++);
+      },
+      true);
+}
+
+void FlxTypedSpriteGroupBase::xTransform(FlxSprite* s, double v) { s->set_x(s->x + v); }
+void FlxTypedSpriteGroupBase::yTransform(FlxSprite* s, double v) { s->set_y(s->y + v); }
+void FlxTypedSpriteGroupBase::angleTransform(FlxSprite* s, double v) { s->set_angle(s->angle + v); }
+void FlxTypedSpriteGroupBase::alphaTransform(FlxSprite* s, double v) {
+  if (s->alpha != 0 || v == 0) s->set_alpha(s->alpha * v);
+  else s->set_alpha(1 / v);
+}
+void FlxTypedSpriteGroupBase::directAlphaTransform(FlxSprite* s, double v) { s->set_alpha(v); }
+void FlxTypedSpriteGroupBase::gColorTransform(FlxSprite* s, uint32_t v) { s->set_color(v); }
+void FlxTypedSpriteGroupBase::blendTransform(FlxSprite* s, std::optional<platform::BlendMode> v) {
+  s->set_blend(v);
+}
+void FlxTypedSpriteGroupBase::facingTransform(FlxSprite* s, int32_t v) { s->set_facing(v); }
+void FlxTypedSpriteGroupBase::flipXTransform(FlxSprite* s, bool v) { s->set_flipX(v); }
+void FlxTypedSpriteGroupBase::flipYTransform(FlxSprite* s, bool v) { s->set_flipY(v); }
+void FlxTypedSpriteGroupBase::movesTransform(FlxSprite* s, bool v) { s->set_moves(v); }
+void FlxTypedSpriteGroupBase::immovableTransform(FlxSprite* s, bool v) { s->set_immovable(v); }
+void FlxTypedSpriteGroupBase::solidTransform(FlxSprite* s, bool v) { s->set_solid(v); }
+void FlxTypedSpriteGroupBase::pixelPerfectTransform(FlxSprite* s, bool v) { s->set_pixelPerfectRender(v); }
+void FlxTypedSpriteGroupBase::visibleTransform(FlxSprite* s, bool v) { s->set_visible(v); }
+void FlxTypedSpriteGroupBase::activeTransform(FlxSprite* s, bool v) { s->set_active(v); }
+void FlxTypedSpriteGroupBase::aliveTransform(FlxSprite* s, bool v) { s->set_alive(v); }
+void FlxTypedSpriteGroupBase::existsTransform(FlxSprite* s, bool v) { s->set_exists(v); }
+void FlxTypedSpriteGroupBase::cameraTransform(FlxSprite* s, Ref<FlxCamera> v) { s->set_camera(v); }
+void FlxTypedSpriteGroupBase::camerasTransform(FlxSprite* s, FlxCameraListRef v) { s->set_cameras(v); }
+void FlxTypedSpriteGroupBase::offsetTransform(FlxSprite* s, FlxPoint* v) {
+  if (s->offset) s->offset->copyFrom(Ref<FlxPoint>(v));
+}
+void FlxTypedSpriteGroupBase::originTransform(FlxSprite* s, FlxPoint* v) {
+  if (s->origin) s->origin->copyFrom(Ref<FlxPoint>(v));
+}
+void FlxTypedSpriteGroupBase::scaleTransform(FlxSprite* s, FlxPoint* v) {
+  if (s->scale) s->scale->copyFrom(Ref<FlxPoint>(v));
+}
+void FlxTypedSpriteGroupBase::scrollFactorTransform(FlxSprite* s, FlxPoint* v) {
+  if (s->scrollFactor) s->scrollFactor->copyFrom(Ref<FlxPoint>(v));
+}
+
+void FlxTypedSpriteGroupBase::clipRectTransform(FlxSprite* s, const Ref<FlxRect>& v) {
+  if (!v) {
+    s->set_clipRect(nullptr);
+    return;
+  }
+  s->set_clipRect(FlxRect::get(v->x - s->x + x, v->y - s->y + y, v->width, v->height));
+}
+
+// ---- property setters
+
+namespace {
+// Float comparison where NaN on either side counts as a change.
+bool differs(double a, double b) { return !(a == b); }
+}  // namespace
+
+double FlxTypedSpriteGroupBase::set_x(double value) {
+  if (exists && differs(x, value)) transformChildren(&xTransform, value - x);
+  return x = value;
+}
+
+double FlxTypedSpriteGroupBase::set_y(double value) {
+  if (exists && differs(y, value)) transformChildren(&yTransform, value - y);
+  return y = value;
+}
+
+double FlxTypedSpriteGroupBase::set_angle(double value) {
+  if (exists && differs(angle, value)) transformChildren(&angleTransform, value - angle);
+  return angle = value;
+}
+
+double FlxTypedSpriteGroupBase::set_alpha(double value) {
+  value = value > 1 ? 1 : (value < 0 ? 0 : value);
+  if (exists && differs(alpha, value)) {
+    if (directAlpha || alpha == 0) transformChildren(&directAlphaTransform, value);
+    else transformChildren(&alphaTransform, value / alpha);
+  }
+  return alpha = value;
+}
+
+uint32_t FlxTypedSpriteGroupBase::set_color(uint32_t value) {
+  if (exists && color != value) transformChildren(&gColorTransform, value);
+  return color = value;
+}
+
+std::optional<platform::BlendMode> FlxTypedSpriteGroupBase::set_blend(std::optional<platform::BlendMode> value) {
+  if (exists && blend != value) transformChildren(&blendTransform, value);
+  return blend = value;
+}
+
+int32_t FlxTypedSpriteGroupBase::set_facing(int32_t value) {
+  if (exists && facing != value) transformChildren(&facingTransform, value);
+  return facing = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_flipX(bool value) {
+  if (exists && flipX != value) transformChildren(&flipXTransform, value);
+  return flipX = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_flipY(bool value) {
+  if (exists && flipY != value) transformChildren(&flipYTransform, value);
+  return flipY = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_moves(bool value) {
+  if (exists && moves != value) transformChildren(&movesTransform, value);
+  return moves = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_immovable(bool value) {
+  if (exists && immovable != value) transformChildren(&immovableTransform, value);
+  return immovable = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_solid(bool value) {
+  if (exists && get_solid() != value) transformChildren(&solidTransform, value);
+  return FlxObject::set_solid(value);
+}
+
+bool FlxTypedSpriteGroupBase::set_pixelPerfectRender(bool value) {
+  if (exists && pixelPerfectRender != std::optional<bool>(value))
+    transformChildren(&pixelPerfectTransform, value);
+  return FlxObject::set_pixelPerfectRender(value);
+}
+
+bool FlxTypedSpriteGroupBase::set_visible(bool value) {
+  if (exists && visible != value) transformChildren(&visibleTransform, value);
+  return visible = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_active(bool value) {
+  if (exists && active != value) transformChildren(&activeTransform, value);
+  return active = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_alive(bool value) {
+  if (alive != value) transformChildren(&aliveTransform, value);
+  return alive = value;
+}
+
+bool FlxTypedSpriteGroupBase::set_exists(bool value) {
+  if (exists != value) transformChildren(&existsTransform, value);
+  return exists = value;
+}
+
+Ref<FlxCamera> FlxTypedSpriteGroupBase::set_camera(Ref<FlxCamera> value) {
+  if (get_camera().get() != value.get()) transformChildren(&cameraTransform, value);
+  return FlxBasic::set_camera(value);
+}
+
+FlxCameraListRef FlxTypedSpriteGroupBase::set_cameras(FlxCameraListRef value) {
+  if (get_cameras() != value) transformChildren(&camerasTransform, value);
+  return FlxBasic::set_cameras(value);
+}
+
+Ref<FlxRect> FlxTypedSpriteGroupBase::set_clipRect(Ref<FlxRect> rect) {
+  if (exists) walkChildren([&](FlxSprite* s) { clipRectTransform(s, rect); }, false);
+  return FlxSprite::set_clipRect(rect);
+}
+
+// ---- extent
+
+double FlxTypedSpriteGroupBase::findMinXHelper() {
+  double value = std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    FlxSprite* s = spriteAt(i);
+    if (!s) continue;
+    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
+                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMinX()
+                                 : s->x;
+    if (candidate < value) value = candidate;
+  }
+  return value;
+}
+
+double FlxTypedSpriteGroupBase::findMaxXHelper() {
+  double value = -std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    FlxSprite* s = spriteAt(i);
+    if (!s) continue;
+    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
+                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMaxX()
+                                 : s->x + s->get_width();
+    if (candidate > value) value = candidate;
+  }
+  return value;
+}
+
+double FlxTypedSpriteGroupBase::findMinYHelper() {
+  double value = std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    FlxSprite* s = spriteAt(i);
+    if (!s) continue;
+    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
+                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMinY()
+                                 : s->y;
+    if (candidate < value) value = candidate;
+  }
+  return value;
+}
+
+double FlxTypedSpriteGroupBase::findMaxYHelper() {
+  double value = -std::numeric_limits<double>::infinity();
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    FlxSprite* s = spriteAt(i);
+    if (!s) continue;
+    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
+                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMaxY()
+                                 : s->y + s->get_height();
+    if (candidate > value) value = candidate;
+  }
+  return value;
+}
+
+double FlxTypedSpriteGroupBase::findMinX() { return get_length() == 0 ? x : findMinXHelper(); }
+double FlxTypedSpriteGroupBase::findMaxX() { return get_length() == 0 ? x : findMaxXHelper(); }
+double FlxTypedSpriteGroupBase::findMinY() { return get_length() == 0 ? y : findMinYHelper(); }
+double FlxTypedSpriteGroupBase::findMaxY() { return get_length() == 0 ? y : findMaxYHelper(); }
+
+double FlxTypedSpriteGroupBase::get_width() const {
+  auto* self = const_cast<FlxTypedSpriteGroupBase*>(this);
+  return get_length() == 0 ? 0 : self->findMaxXHelper() - self->findMinXHelper();
+}
+
+double FlxTypedSpriteGroupBase::get_height() const {
+  auto* self = const_cast<FlxTypedSpriteGroupBase*>(this);
+  return get_length() == 0 ? 0 : self->findMaxYHelper() - self->findMinYHelper();
+}
+
+// ---- sprite operations
+
+void FlxTypedSpriteGroupBase::setPosition(double newX, double newY) {
+  const double dx = newX - x, dy = newY - y;
+  multiTransformChildren({&xTransform, &yTransform}, {dx, dy});
+  _skipTransformChildren = true;
+  set_x(newX);
+  set_y(newY);
+  _skipTransformChildren = false;
+}
+
+void FlxTypedSpriteGroupBase::reset(double newX, double newY) {
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    Ref<FlxBasic> held = group->held(i);
+    auto* s = static_cast<FlxSprite*>(held.get());
+    if (s) s->reset(newX + s->x - x, newY + s->y - y);
+  }
+  _skipTransformChildren = true;
+  touching = NONE;
+  wasTouching = NONE;
+  set_x(newX);
+  set_y(newY);
+  if (velocity) velocity->set(0, 0);
+  FlxBasic::revive();
+  _skipTransformChildren = false;
+}
+
+void FlxTypedSpriteGroupBase::kill() {
+  _skipTransformChildren = true;
+  FlxBasic::kill();
+  _skipTransformChildren = false;
+  if (group) group->kill();
+}
+
+void FlxTypedSpriteGroupBase::revive() {
+  _skipTransformChildren = true;
+  FlxBasic::revive();
+  _skipTransformChildren = false;
+  if (group) group->revive();
+}
+
+void FlxTypedSpriteGroupBase::update(double elapsed) {
+  if (group) group->update(elapsed);
+  if (moves) updateMotion(elapsed);
+}
+
+void FlxTypedSpriteGroupBase::draw() {
+  if (group) group->draw();
+}
+
+Ref<FlxSprite> FlxTypedSpriteGroupBase::clone() {
+  auto copy = make<FlxTypedSpriteGroupBase>(x, y, get_maxSize());
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    if (FlxSprite* s = spriteAt(i)) copy->add(s->clone());
+  }
+  return copy;
+}
+
+bool FlxTypedSpriteGroupBase::isOnScreen(FlxCamera* camera) {
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    FlxSprite* s = spriteAt(i);
+    if (s && s->exists && s->visible && s->isOnScreen(camera)) return true;
+  }
+  return false;
+}
+
+bool FlxTypedSpriteGroupBase::anyMemberAt(const Ref<FlxPoint>& point,
+                                          const std::function<bool(FlxSprite*, const Ref<FlxPoint>&)>& test) {
+  // Each member's test gives a weak point back to the pool; every member is
+  // therefore handed its own weak copy, and the caller's point goes back once.
+  const double px = point ? point->x : 0, py = point ? point->y : 0;
+  const bool weak = point && point->_weak;
+  bool found = false;
+  for (int32_t i = 0; !found && group && i < group->slotCount(); ++i) {
+    Ref<FlxBasic> held = group->held(i);
+    auto* s = static_cast<FlxSprite*>(held.get());
+    if (!s || !s->exists || !s->visible) continue;
+    if (!weak) {
+      found = test(s, point);
+    } else {
+      Ref<FlxPoint> copy = FlxPoint::weak(px, py);
+      found = test(s, copy);
+      copy->putWeak();  // no effect when the member's test already gave it back
+    }
+  }
+  if (point) point->putWeak();
+  return found;
+}
+
+bool FlxTypedSpriteGroupBase::overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace, FlxCamera* camera) {
+  return anyMemberAt(point, [&](FlxSprite* s, const Ref<FlxPoint>& p) {
+    return s->overlapsPoint(p, inScreenSpace, camera);
+  });
+}
+
+bool FlxTypedSpriteGroupBase::pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask, FlxCamera* camera) {
+  return anyMemberAt(point, [&](FlxSprite* s, const Ref<FlxPoint>& p) {
+    return s->pixelsOverlapPoint(p, mask, camera);
+  });
+}
+
+FlxPointList FlxTypedSpriteGroupBase::replaceColor(uint32_t oldColor, uint32_t newColor, bool fetchPositions) {
+  FlxPointList joined = fetchPositions ? std::make_shared<std::vector<Ref<FlxPoint>>>() : nullptr;
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    Ref<FlxBasic> held = group->held(i);
+    auto* s = static_cast<FlxSprite*>(held.get());
+    if (!s) continue;
+    FlxPointList positions = s->replaceColor(oldColor, newColor, fetchPositions);
+    // A member that returns no list adds no positions.
+    if (joined && positions) joined->insert(joined->end(), positions->begin(), positions->end());
+  }
+  return joined;
+}
+
+void FlxTypedSpriteGroupBase::destroy() {
+  offset = FlxDestroyUtil::destroy(offset);
+  origin = FlxDestroyUtil::destroy(origin);
+  scale = FlxDestroyUtil::destroy(scale);
+  scrollFactor = FlxDestroyUtil::destroy(scrollFactor);
+  group = FlxDestroyUtil::destroy(group);
+  FlxSprite::destroy();
+}
+
+// ---- access by name
+
+BT_REFLECT(FlxTypedSpriteGroupBase, "engine.group.FlxTypedSpriteGroup") {
+  c.ctor<double, double, int32_t>();
+  c.field("group", &FlxTypedSpriteGroupBase::group);
+  c.property("members", [](FlxTypedSpriteGroupBase& g) {
+    return g.group ? toDynamic(g.group->members) : Dynamic();
+  });
+  c.property("length", &FlxTypedSpriteGroupBase::get_length);
+  c.field("directAlpha", &FlxTypedSpriteGroupBase::directAlpha);
+  c.property("maxSize", &FlxTypedSpriteGroupBase::get_maxSize, &FlxTypedSpriteGroupBase::set_maxSize);
+  c.field("_skipTransformChildren", &FlxTypedSpriteGroupBase::_skipTransformChildren).scriptWritable();
+  c.property("_sprites", [](FlxTypedSpriteGroupBase& g) {
+    return g.group ? toDynamic(g.group->members) : Dynamic();
+  });
+  c.method("add", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
+    return Dynamic(g.add(argOr(a, 0, Ref<FlxSprite>())));
+  });
+  c.method("insert", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
+    return Dynamic(g.insert(argOr(a, 0, 0), argOr(a, 1, Ref<FlxSprite>())));
+  });
+  c.method("remove", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
+    Ref<FlxSprite> s = argOr(a, 0, Ref<FlxSprite>());
+    return Dynamic(g.remove(s.get(), argOr(a, 1, false)));
+  });
+  c.method("clear", &FlxTypedSpriteGroupBase::clear);
+  c.method("setPosition", &FlxTypedSpriteGroupBase::setPosition);
+  c.method("findMinX", &FlxTypedSpriteGroupBase::findMinX);
+  c.method("findMaxX", &FlxTypedSpriteGroupBase::findMaxX);
+  c.method("findMinY", &FlxTypedSpriteGroupBase::findMinY);
+  c.method("findMaxY", &FlxTypedSpriteGroupBase::findMaxY);
+}

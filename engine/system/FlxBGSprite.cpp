@@ -1,0 +1,32 @@
+#include "engine/system/FlxBGSprite.h"
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+
+FlxBGSprite::FlxBGSprite() {
+  if (FlxG::bitmap) {
+    const std::string base = "bg_graphic_";
+    const std::string key = FlxG::bitmap->getUniqueKey(&base);
+    makeGraphic(1, 1, 0xFFFFFFFFu, true, &key);
+  }
+  scrollFactor->set(0, 0);
+}
+
+void FlxBGSprite::draw() {
+  if (!_frame) return;
+  FlxCameraListRef cams = get_cameras();
+  if (!cams) return;
+  for (size_t i = 0; i < cams->size(); ++i) {
+    FlxCamera* camera = (*cams)[i].get();
+    if (!camera || !camera->visible || !camera->exists) continue;
+    _matrix.identity();
+    _matrix.scale(camera->viewWidth, camera->viewHeight);
+    camera->drawPixels(_frame.get(), nullptr, _matrix, &colorTransform);
+  }
+}
+
+BT_REFLECT(FlxBGSprite, "engine.system.FlxBGSprite") {
+  c.ctor<>();
+}
