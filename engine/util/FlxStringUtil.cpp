@@ -6,6 +6,7 @@
 
 #include "engine/math/FlxMath.h"
 #include "engine/util/LabelValuePair.h"
+#include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
@@ -344,6 +345,31 @@ std::string FlxStringUtil::bitmapToCSV(const Ref<platform::BitmapData>& bitmap, 
   return out;
 }
 
+std::string FlxStringUtil::imageToCSV(const Dynamic& image, bool invert, int32_t scale,
+                                      std::vector<FlxColor>* colorMap) {
+  Ref<platform::BitmapData> bitmap;
+  if (image.isString()) {
+    const std::string& id = image.asString();
+    if (platform::Assets::exists(id, platform::AssetType::IMAGE))
+      bitmap = platform::Assets::getBitmapData(id, false);
+    else
+      BT_TRACE("FlxStringUtil.imageToCSV: no image asset \"" + id + "\"");
+  } else if (const Class* cls = image.isClass() ? image.classValue() : nullptr) {
+    try {
+      Ref<Object> instance = cls->create();
+      Dynamic data = Reflect::field(Dynamic(instance), "bitmapData");
+      bitmap = Ref<platform::BitmapData>(data.objectAs<platform::BitmapData>());
+      if (!bitmap) BT_TRACE("FlxStringUtil.imageToCSV: " + cls->name() + " has no bitmapData");
+    } catch (const Error& e) {
+      BT_TRACE(std::string("FlxStringUtil.imageToCSV: ") + e.what());
+    }
+  } else {
+    BT_TRACE("FlxStringUtil.imageToCSV: an asset name or an image class is expected, not " + image.toString());
+  }
+  if (!bitmap) return std::string();
+  return bitmapToCSV(bitmap, invert, scale, colorMap);
+}
+
 std::optional<std::vector<int32_t>> FlxStringUtil::toIntArray(const std::optional<std::string>& data) {
   if (!data || data->empty()) return std::nullopt;
   std::vector<int32_t> out;
@@ -361,6 +387,24 @@ std::optional<std::vector<double>> FlxStringUtil::toFloatArray(const std::option
 namespace {
 std::optional<std::string> optText(Args a, size_t i) {
   return i < a.size() && a[i].isString() ? std::optional<std::string>(a[i].asString()) : std::nullopt;
+}
+}  // namespace
+
+namespace {
+// Runs a CSV conversion with the colour map of argument 3 (a list, or none);
+// the caller's list is reduced to 24 bits as the map is.
+template <class F>
+std::string withColorMap(Args a, F convert) {
+  std::optional<std::vector<FlxColor>> map;
+  Dynamic list = a.size() > 3 ? a[3] : Dynamic();
+  if (list.isArray()) {
+    map.emplace();
+    for (const Dynamic& d : list.arrayBox()->items) map->push_back(FlxColor(static_cast<uint32_t>(d.asInt())));
+  }
+  std::string csv = convert(map ? &*map : nullptr);
+  if (map)
+    for (size_t i = 0; i < map->size(); ++i) list.setAt(static_cast<int32_t>(i), (*map)[i].toInt());
+  return csv;
 }
 }  // namespace
 
@@ -434,17 +478,15 @@ BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
     return FlxStringUtil::arrayToCSV(argOr(a, 0, std::vector<int32_t>()), argOr(a, 1, 0), argOr(a, 2, false));
   });
   c.staticMethod("bitmapToCSV", [](Args a) -> Dynamic {
-    std::optional<std::vector<FlxColor>> map;
-    Dynamic list = a.size() > 3 ? a[3] : Dynamic();
-    if (list.isArray()) {
-      map.emplace();
-      for (const Dynamic& d : list.arrayBox()->items) map->push_back(FlxColor(static_cast<uint32_t>(d.asInt())));
-    }
-    std::string csv = FlxStringUtil::bitmapToCSV(argOr(a, 0, Ref<platform::BitmapData>()), argOr(a, 1, false),
-                                                 argOr(a, 2, 1), map ? &*map : nullptr);
-    if (map)  // the caller's list is reduced to 24 bits as well
-      for (size_t i = 0; i < map->size(); ++i) list.setAt(static_cast<int32_t>(i), (*map)[i].toInt());
-    return csv;
+    return withColorMap(a, [&](std::vector<FlxColor>* map) {
+      return FlxStringUtil::bitmapToCSV(argOr(a, 0, Ref<platform::BitmapData>()), argOr(a, 1, false),
+                                        argOr(a, 2, 1), map);
+    });
+  });
+  c.staticMethod("imageToCSV", [](Args a) -> Dynamic {
+    return withColorMap(a, [&](std::vector<FlxColor>* map) {
+      return FlxStringUtil::imageToCSV(a.empty() ? Dynamic() : a[0], argOr(a, 1, false), argOr(a, 2, 1), map);
+    });
   });
   c.staticMethod("toIntArray", [](Args a) -> Dynamic { return toDynamic(FlxStringUtil::toIntArray(optText(a, 0))); });
   c.staticMethod("toFloatArray", [](Args a) -> Dynamic {

@@ -69,6 +69,12 @@ class FlxStringUtil {
   static std::string bitmapToCSV(const Ref<platform::BitmapData>& bitmap, bool invert = false, int32_t scale = 1,
                                  std::vector<FlxColor>* colorMap = nullptr);
 
+  // `bitmapToCSV` of an image: a text names an image asset (loaded without
+  // the cache); otherwise `image` is a class, of which a new instance is made
+  // and its `bitmapData` read. No image gives an empty text and a diagnostic.
+  static std::string imageToCSV(const Dynamic& image, bool invert = false, int32_t scale = 1,
+                                std::vector<FlxColor>* colorMap = nullptr);
+
   static std::optional<std::vector<int32_t>> toIntArray(const std::optional<std::string>& data);
   static std::optional<std::vector<double>> toFloatArray(const std::optional<std::string>& data);
 };
