@@ -1,5 +1,6 @@
 #include "engine/math/FlxAngle.h"
 
+#include "engine/FlxSprite.h"
 #include "runtime/Reflect.h"
 
 Ref<FlxPoint> FlxAngle::getCartesianCoords(double radius, double angle, const Ref<FlxPoint>& point) {
@@ -28,6 +29,32 @@ BT_REFLECT(FlxAngle, "engine.math.FlxAngle") {
   c.staticMethod("asRadians", &FlxAngle::asRadians);
   c.staticMethod("angleFromFacing", [](Args a) -> Dynamic {
     return FlxAngle::angleFromFacing(FlxDirectionFlags(argOr(a, 0, 0)), argOr(a, 1, false));
+  });
+  // Between sprites' origin points, and from a sprite to a point.
+  c.staticMethod("angleBetween", [](Args a) -> Dynamic {
+    return FlxAngle::angleBetween(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.angleBetween"),
+                                  requiredObjectArg<FlxSprite>(a, 1, "FlxAngle.angleBetween"), argOr(a, 2, false));
+  });
+  c.staticMethod("degreesBetween", [](Args a) -> Dynamic {
+    return FlxAngle::degreesBetween(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.degreesBetween"),
+                                    requiredObjectArg<FlxSprite>(a, 1, "FlxAngle.degreesBetween"));
+  });
+  c.staticMethod("radiansBetween", [](Args a) -> Dynamic {
+    return FlxAngle::radiansBetween(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.radiansBetween"),
+                                    requiredObjectArg<FlxSprite>(a, 1, "FlxAngle.radiansBetween"));
+  });
+  c.staticMethod("angleBetweenPoint", [](Args a) -> Dynamic {
+    return FlxAngle::angleBetweenPoint(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.angleBetweenPoint"),
+                                       requiredObjectArg<FlxPoint>(a, 1, "FlxAngle.angleBetweenPoint"),
+                                       argOr(a, 2, false));
+  });
+  c.staticMethod("degreesBetweenPoint", [](Args a) -> Dynamic {
+    return FlxAngle::degreesBetweenPoint(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.degreesBetweenPoint"),
+                                         requiredObjectArg<FlxPoint>(a, 1, "FlxAngle.degreesBetweenPoint"));
+  });
+  c.staticMethod("radiansBetweenPoint", [](Args a) -> Dynamic {
+    return FlxAngle::radiansBetweenPoint(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.radiansBetweenPoint"),
+                                         requiredObjectArg<FlxPoint>(a, 1, "FlxAngle.radiansBetweenPoint"));
   });
   c.staticMethod("getCartesianCoords", &FlxAngle::getCartesianCoords);
   c.staticMethod("getPolarCoords", &FlxAngle::getPolarCoords);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/FlxSprite.h"
+#include "engine/math/FlxAngle.h"
 #include "engine/math/FlxRect.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -116,6 +118,25 @@ BT_REFLECT(FlxMath, "engine.math.FlxMath") {
   c.staticMethod("maxInt", &FlxMath::maxInt);
   c.staticMethod("minInt", &FlxMath::minInt);
   c.staticMethod("absInt", &FlxMath::absInt);
+  // Distances between sprites' origin points, and from a sprite to a point.
+  c.staticMethod("distanceBetween", [](Args a) -> Dynamic {
+    return FlxMath::distanceBetween(requiredObjectArg<FlxSprite>(a, 0, "FlxMath.distanceBetween"),
+                                    requiredObjectArg<FlxSprite>(a, 1, "FlxMath.distanceBetween"));
+  });
+  c.staticMethod("isDistanceWithin", [](Args a) -> Dynamic {
+    return FlxMath::isDistanceWithin(requiredObjectArg<FlxSprite>(a, 0, "FlxMath.isDistanceWithin"),
+                                     requiredObjectArg<FlxSprite>(a, 1, "FlxMath.isDistanceWithin"),
+                                     argOr(a, 2, 0.0), argOr(a, 3, false));
+  });
+  c.staticMethod("distanceToPoint", [](Args a) -> Dynamic {
+    return FlxMath::distanceToPoint(requiredObjectArg<FlxSprite>(a, 0, "FlxMath.distanceToPoint"),
+                                    requiredObjectArg<FlxPoint>(a, 1, "FlxMath.distanceToPoint"));
+  });
+  c.staticMethod("isDistanceToPointWithin", [](Args a) -> Dynamic {
+    return FlxMath::isDistanceToPointWithin(requiredObjectArg<FlxSprite>(a, 0, "FlxMath.isDistanceToPointWithin"),
+                                            requiredObjectArg<FlxPoint>(a, 1, "FlxMath.isDistanceToPointWithin"),
+                                            argOr(a, 2, 0.0), argOr(a, 3, false));
+  });
   c.staticMethod("pointInFlxRect", [](Args a) -> Dynamic {
     Ref<FlxRect> rect = argOr(a, 2, Ref<FlxRect>());
     if (!rect) throw Error("FlxMath.pointInFlxRect: a rectangle is expected");
