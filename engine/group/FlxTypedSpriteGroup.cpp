@@ -275,57 +275,31 @@ Ref<FlxRect> FlxTypedSpriteGroupBase::set_clipRect(Ref<FlxRect> rect) {
 
 // ---- extent
 
-double FlxTypedSpriteGroupBase::findMinXHelper() {
-  double value = std::numeric_limits<double>::infinity();
+double FlxTypedSpriteGroupBase::extentHelper(bool yAxis, bool maximum) {
+  // Nested sprite groups count with their own extent, other members with
+  // their hitbox; a NaN candidate never replaces the value.
+  double value = (maximum ? -1 : 1) * std::numeric_limits<double>::infinity();
   for (int32_t i = 0; group && i < group->slotCount(); ++i) {
     FlxSprite* s = spriteAt(i);
     if (!s) continue;
-    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
-                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMinX()
-                                 : s->x;
-    if (candidate < value) value = candidate;
+    double candidate;
+    if (s->engineType == FlxBasicKind::SPRITE_GROUP) {
+      auto* nested = static_cast<FlxTypedSpriteGroupBase*>(s);
+      candidate = yAxis ? (maximum ? nested->findMaxY() : nested->findMinY())
+                        : (maximum ? nested->findMaxX() : nested->findMinX());
+    } else {
+      const double start = yAxis ? s->y : s->x;
+      candidate = maximum ? start + (yAxis ? s->get_height() : s->get_width()) : start;
+    }
+    if (maximum ? candidate > value : candidate < value) value = candidate;
   }
   return value;
 }
 
-double FlxTypedSpriteGroupBase::findMaxXHelper() {
-  double value = -std::numeric_limits<double>::infinity();
-  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
-    FlxSprite* s = spriteAt(i);
-    if (!s) continue;
-    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
-                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMaxX()
-                                 : s->x + s->get_width();
-    if (candidate > value) value = candidate;
-  }
-  return value;
-}
-
-double FlxTypedSpriteGroupBase::findMinYHelper() {
-  double value = std::numeric_limits<double>::infinity();
-  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
-    FlxSprite* s = spriteAt(i);
-    if (!s) continue;
-    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
-                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMinY()
-                                 : s->y;
-    if (candidate < value) value = candidate;
-  }
-  return value;
-}
-
-double FlxTypedSpriteGroupBase::findMaxYHelper() {
-  double value = -std::numeric_limits<double>::infinity();
-  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
-    FlxSprite* s = spriteAt(i);
-    if (!s) continue;
-    const double candidate = s->engineType == FlxBasicKind::SPRITE_GROUP
-                                 ? static_cast<FlxTypedSpriteGroupBase*>(s)->findMaxY()
-                                 : s->y + s->get_height();
-    if (candidate > value) value = candidate;
-  }
-  return value;
-}
+double FlxTypedSpriteGroupBase::findMinXHelper() { return extentHelper(false, false); }
+double FlxTypedSpriteGroupBase::findMaxXHelper() { return extentHelper(false, true); }
+double FlxTypedSpriteGroupBase::findMinYHelper() { return extentHelper(true, false); }
+double FlxTypedSpriteGroupBase::findMaxYHelper() { return extentHelper(true, true); }
 
 double FlxTypedSpriteGroupBase::findMinX() { return get_length() == 0 ? x : findMinXHelper(); }
 double FlxTypedSpriteGroupBase::findMaxX() { return get_length() == 0 ? x : findMaxXHelper(); }

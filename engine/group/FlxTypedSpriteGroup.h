@@ -183,6 +183,8 @@ class FlxTypedSpriteGroupBase : public FlxSprite, public FlxTypedGroupBase::Hold
       fn(s);
     }
   }
+  // The smallest start or largest end of the members on one axis.
+  double extentHelper(bool yAxis, bool maximum);
   // The members' test with a weak point kept usable for every member.
   bool anyMemberAt(const Ref<FlxPoint>& point, const std::function<bool(FlxSprite*, const Ref<FlxPoint>&)>& test);
   Ref<FlxCallbackPoint> makeCallbackPoint(void (FlxTypedSpriteGroupBase::*callback)(FlxPoint*));
