@@ -20,7 +20,12 @@ FlxTypedSpriteGroupBase::FlxTypedSpriteGroupBase(double x, double y, int32_t max
   group = makeGroup ? makeGroup(maxSize) : Ref<FlxTypedGroupBase>(make<FlxTypedGroup<FlxSprite>>(maxSize));
 }
 
-FlxTypedSpriteGroupBase::~FlxTypedSpriteGroupBase() = default;
+FlxTypedSpriteGroupBase::~FlxTypedSpriteGroupBase() {
+  // The callback points call back into this group: someone still holding
+  // one must not reach a group that is gone.
+  for (const Ref<FlxPoint>& p : {offset, origin, scale, scrollFactor})
+    if (p) p->destroy();
+}
 
 Ref<FlxCallbackPoint> FlxTypedSpriteGroupBase::makeCallbackPoint(
     void (FlxTypedSpriteGroupBase::*callback)(FlxPoint*)) {

@@ -533,3 +533,70 @@ TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
   EXPECT_EQ(g->get_useCount(), 0);
   EXPECT_FALSE(FlxG::bitmap->checkCache(g->key));  // its pixel is not kept forever
 }
+
+// ---- the frame parts sprites rely on
+
+TEST_F(FlxSpriteTest, FramePlacementMatricesAndClipping) {
+  auto bitmap = platform::BitmapData::create(200, 100, true, 0);
+  auto g = make<FlxGraphic>(nullptr, bitmap);
+
+  auto whole = make<FlxFrame>(g);
+  whole->sourceSize->set(200, 100);
+  whole->set_frame(FlxRect::get(0, 0, 200, 100));
+  EXPECT_EQ(whole->uv->x, 0);
+  EXPECT_EQ(whole->uv->y, 0);
+  EXPECT_EQ(whole->uv->width, 1);
+  EXPECT_EQ(whole->uv->height, 1);
+
+  // Stored turned by 90 at (5, 7), offset (2, 3), source 24 × 36.
+  auto turned = make<FlxFrame>(g, FlxFrameAngle::ANGLE_90);
+  turned->set_frame(FlxRect::get(5, 7, 30, 20));
+  turned->offset->set(2, 3);
+  turned->sourceSize->set(24, 36);
+  turned->cacheFrameMatrix();
+  FlxMatrix m;
+  turned->fillBlitMatrix(m);
+  EXPECT_NEAR(m.transformX(5, 7), 22, 1e-9);
+  EXPECT_NEAR(m.transformY(5, 7), 3, 1e-9);
+  EXPECT_NEAR(m.transformX(35, 27), 2, 1e-9);
+  EXPECT_NEAR(m.transformY(35, 27), 33, 1e-9);
+
+  // Stored turned by -90 at (100, 50, 30, 20); clipping its upright 20 × 30
+  // image to the left half maps back to the bitmap.
+  auto back = make<FlxFrame>(g, FlxFrameAngle::ANGLE_NEG_90);
+  back->set_frame(FlxRect::get(100, 50, 30, 20));
+  back->sourceSize->set(20, 30);
+  Ref<FlxRect> r = FlxRect::get(0, 0, 10, 30);
+  Ref<FlxFrame> clipped = back->clipTo(r);
+  EXPECT_EQ(clipped->type, FlxFrameType::REGULAR);
+  EXPECT_EQ(clipped->frame->x, 100);
+  EXPECT_EQ(clipped->frame->y, 50);
+  EXPECT_EQ(clipped->frame->width, 30);
+  EXPECT_EQ(clipped->frame->height, 10);
+  EXPECT_EQ(r->x, 0);  // the caller's rectangle is unchanged
+
+  r->set(200, 0, 5, 5);  // misses the frame
+  Ref<FlxFrame> empty = whole->clipTo(r, clipped);
+  EXPECT_EQ(empty, clipped);  // written into the given frame
+  EXPECT_EQ(empty->type, FlxFrameType::EMPTY);
+  EXPECT_EQ(empty->frame->width, 0);
+  EXPECT_EQ(empty->offset->x, 0);
+  EXPECT_EQ(empty->sourceSize->x, 200);
+
+  // Mirroring translates by the truncated source width.
+  auto narrow = make<FlxFrame>(g);
+  narrow->set_frame(FlxRect::get(0, 0, 10, 5));
+  narrow->sourceSize->set(10.7, 5);
+  narrow->cacheFrameMatrix();
+  narrow->prepareMatrix(m);
+  expectMatrix(m, 1, 0, 0, 1, 0, 0);
+  narrow->prepareMatrix(m, FlxFrameAngle::ANGLE_0, true);
+  expectMatrix(m, -1, 0, 0, 1, 10, 0);
+
+  Ref<FlxFrame> copy = turned->copyTo();
+  EXPECT_NE(copy->frame, turned->frame);
+  EXPECT_EQ(copy->frame->x, 5);
+  EXPECT_EQ(copy->angle, FlxFrameAngle::ANGLE_90);
+  EXPECT_EQ(copy->blitMatrix, turned->blitMatrix);
+  r->put();
+}

@@ -453,3 +453,14 @@ TEST_F(FlxSpriteGroupTest, ReachableByName) {
   EXPECT_EQ(g->group->maxSize, 5);
   EXPECT_EQ(Reflect::field(self, "members").length(), 1);
 }
+
+TEST_F(FlxSpriteGroupTest, AHeldCallbackPointOutlivesItsGroupSafely) {
+  Ref<FlxPoint> kept;
+  {
+    auto g = make<FlxSpriteGroup>();
+    g->add(make<FlxSprite>());
+    kept = g->scale;
+  }
+  kept->set(2, 2);  // the group is gone: nothing is called
+  EXPECT_EQ(kept->x, 2);
+}
