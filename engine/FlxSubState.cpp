@@ -49,6 +49,7 @@ void FlxSubState::destroy() {
 
 BT_REFLECT(FlxSubState, "engine.FlxSubState") {
   c.ctor<int32_t>();
+  c.field("_bgSprite", &FlxSubState::_bgSprite);
   c.field("_bgColor", &FlxSubState::_bgColor);
   c.field("_created", &FlxSubState::_created);
   c.method("close", &FlxSubState::close);

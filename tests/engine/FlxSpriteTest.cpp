@@ -532,6 +532,16 @@ TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
   EXPECT_EQ(sub->_bgSprite, nullptr);
   EXPECT_EQ(g->get_useCount(), 0);
   EXPECT_FALSE(FlxG::bitmap->checkCache(g->key));  // its pixel is not kept forever
+
+  FlxG::renderTile = false;  // the other path fills the cameras instead
+  FlxG::renderBlit = true;
+  auto blit = make<FlxSubState>(0x40102030u);
+  EXPECT_EQ(blit->_bgSprite, nullptr);
+  camera->clearDraws();
+  blit->draw();
+  EXPECT_EQ(camera->drawCount, 0);
+  EXPECT_EQ(camera->fillCount, 1);
+  EXPECT_EQ(camera->lastFillColor, 0x40102030u);
 }
 
 // ---- the frame parts sprites rely on
