@@ -9,6 +9,7 @@
 #include "engine/FlxObject.h"
 #include "engine/FlxState.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxQuadTree.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
@@ -181,92 +182,18 @@ void FlxG::resetGame() {
 
 // ---- overlap
 
-namespace {
-
-// Collects the objects of an operand (groups are walked into) that can
-// collide and lie in the world bounds. The lists keep their capacity, so a
-// collide every frame allocates nothing once warm.
-struct OverlapList {
-  std::vector<FlxObject*> objects;
-  void collect(FlxBasic* b, const FlxRect* bounds) {
-    if (!b || !b->exists) return;
-    if (FlxTypedGroupBase* g = FlxTypedGroupBase::resolveGroup(b)) {
-      for (int32_t i = 0; i < g->length; ++i) collect(g->slot(i), bounds);
-      return;
-    }
-    auto* o = dynamic_cast<FlxObject*>(b);
-    if (!o || !o->allowCollisions) return;
-    if (bounds && !(o->x + o->get_width() > bounds->x && o->x < bounds->x + bounds->width &&
-                    o->y + o->get_height() > bounds->y && o->y < bounds->y + bounds->height))
-      return;
-    objects.push_back(o);
-  }
-};
-
-OverlapList& list(int i) {
-  static OverlapList lists[2];
-  return lists[i];
-}
-
-// Hitboxes overlap (strict), as seen at the time of the test.
-bool boxesOverlap(FlxObject* a, FlxObject* b) {
-  return a->x + a->get_width() > b->x && a->x < b->x + b->get_width() &&
-         a->y + a->get_height() > b->y && a->y < b->y + b->get_height();
-}
-
-bool handlePair(FlxObject* a, FlxObject* b, const FlxOverlapNotify& notify,
-                const FlxOverlapProcess& process) {
-  if (!a->exists || !b->exists || !a->allowCollisions || !b->allowCollisions) return false;
-  if (!boxesOverlap(a, b)) return false;
-  if (process && !process(a, b)) return false;
-  if (notify) notify(a, b);
-  return true;
-}
-
-double leftOf(FlxObject* o) { return o->x; }
-double rightOf(FlxObject* o) { return o->x + o->get_width(); }
-
-}  // namespace
-
 bool FlxG::overlap(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const FlxOverlapNotify& notifyCallback,
                    const FlxOverlapProcess& processCallback) {
   if (!objectOrGroup1) objectOrGroup1 = get_state();
   if (objectOrGroup2 == objectOrGroup1) objectOrGroup2 = nullptr;
-  const FlxRect* bounds = worldBounds.get();
-  OverlapList& a = list(0);
-  OverlapList& b = list(1);
-  a.objects.clear();
-  b.objects.clear();
-  a.collect(objectOrGroup1, bounds);
-  const bool self = objectOrGroup2 == nullptr;
-  if (!self) b.collect(objectOrGroup2, bounds);
-  OverlapList& other = self ? a : b;
-  // Sort and sweep on x: only pairs whose x extents overlap are looked at.
-  // Pairs are tested with the hitboxes as they are when the pair comes up.
-  auto byLeft = [](FlxObject* p, FlxObject* q) { return leftOf(p) < leftOf(q); };
-  std::sort(a.objects.begin(), a.objects.end(), byLeft);
-  if (!self) std::sort(b.objects.begin(), b.objects.end(), byLeft);
-  bool result = false;
-  const size_t na = a.objects.size(), nb = other.objects.size();
-  if (self) {
-    for (size_t i = 0; i < na; ++i) {
-      FlxObject* p = a.objects[i];
-      const double right = rightOf(p);
-      for (size_t j = i + 1; j < na && leftOf(a.objects[j]) < right; ++j)
-        if (handlePair(p, a.objects[j], notifyCallback, processCallback)) result = true;
-    }
-    return result;
-  }
-  size_t start = 0;
-  for (size_t i = 0; i < na; ++i) {
-    FlxObject* p = a.objects[i];
-    const double left = leftOf(p), right = rightOf(p);
-    while (start < nb && rightOf(other.objects[start]) <= left && leftOf(other.objects[start]) < left)
-      ++start;
-    for (size_t j = start; j < nb && leftOf(other.objects[j]) < right; ++j)
-      if (rightOf(other.objects[j]) > left && handlePair(p, other.objects[j], notifyCallback, processCallback))
-        result = true;
-  }
+  if (!objectOrGroup1) return false;
+  FlxQuadTree::divisions = worldDivisions;
+  const double bx = worldBounds ? worldBounds->x : 0, by = worldBounds ? worldBounds->y : 0;
+  const double bw = worldBounds ? worldBounds->width : 0, bh = worldBounds ? worldBounds->height : 0;
+  Ref<FlxQuadTree> quadTree = FlxQuadTree::recycle(bx, by, bw, bh);
+  quadTree->load(objectOrGroup1, objectOrGroup2, notifyCallback, processCallback);
+  const bool result = quadTree->execute();
+  quadTree->destroy();
   return result;
 }
 

@@ -295,5 +295,10 @@ TEST_F(FlxObjectTest, CollideSeparatesGroupAgainstObject) {
   EXPECT_TRUE(FlxG::collide(self.get(), self.get()));
   EXPECT_DOUBLE_EQ(a->x, -1);
   EXPECT_DOUBLE_EQ(b->x, 9);
+  // Within the same frame the swept boxes (from the last position) still
+  // overlap; from the next frame on the two only touch.
+  EXPECT_TRUE(FlxG::overlap(self.get()));
+  a->last->set(a->x, a->y);
+  b->last->set(b->x, b->y);
   EXPECT_FALSE(FlxG::overlap(self.get()));
 }

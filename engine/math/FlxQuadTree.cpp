@@ -1,0 +1,344 @@
+#include "engine/math/FlxQuadTree.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/util/FlxDestroyUtil.h"
+
+int32_t FlxQuadTree::divisions = 6;
+int32_t FlxQuadTree::_min = 0;
+Ref<FlxObject> FlxQuadTree::_object;
+double FlxQuadTree::_objectLeftEdge = 0;
+double FlxQuadTree::_objectTopEdge = 0;
+double FlxQuadTree::_objectRightEdge = 0;
+double FlxQuadTree::_objectBottomEdge = 0;
+int32_t FlxQuadTree::_list = FlxQuadTree::A_LIST;
+bool FlxQuadTree::_useBothLists = false;
+FlxQuadTree::NotifyCallback FlxQuadTree::_notifyCallback;
+FlxQuadTree::ProcessCallback FlxQuadTree::_processingCallback;
+Ref<FlxLinkedList> FlxQuadTree::_iterator;
+double FlxQuadTree::_objectHullX = 0;
+double FlxQuadTree::_objectHullY = 0;
+double FlxQuadTree::_objectHullWidth = 0;
+double FlxQuadTree::_objectHullHeight = 0;
+double FlxQuadTree::_checkObjectHullX = 0;
+double FlxQuadTree::_checkObjectHullY = 0;
+double FlxQuadTree::_checkObjectHullWidth = 0;
+double FlxQuadTree::_checkObjectHullHeight = 0;
+Ref<FlxQuadTree> FlxQuadTree::_cachedTreesHead;
+int32_t FlxQuadTree::_NUM_CACHED_QUAD_TREES = 0;
+
+FlxQuadTree::FlxQuadTree(double x, double y, double width, double height, FlxQuadTree* parent)
+    : FlxRect(x, y, width, height) {
+  reset(x, y, width, height, parent);
+}
+
+Ref<FlxQuadTree> FlxQuadTree::recycle(double x, double y, double width, double height, FlxQuadTree* parent) {
+  if (!_cachedTreesHead) return make<FlxQuadTree>(x, y, width, height, parent);
+  Ref<FlxQuadTree> tree = _cachedTreesHead;
+  _cachedTreesHead = std::move(tree->next);
+  tree->next = nullptr;
+  --_NUM_CACHED_QUAD_TREES;
+  tree->reset(x, y, width, height, parent);
+  return tree;
+}
+
+void FlxQuadTree::clearCache() {
+  Ref<FlxQuadTree> tree = std::move(_cachedTreesHead);
+  while (tree) {
+    Ref<FlxQuadTree> after = std::move(tree->next);
+    tree = std::move(after);
+  }
+  _NUM_CACHED_QUAD_TREES = 0;
+}
+
+void FlxQuadTree::appendTo(Ref<FlxLinkedList>& tail, FlxObject* object) {
+  if (tail->object) {
+    Ref<FlxLinkedList> cell = FlxLinkedList::recycle();
+    tail->next = cell;
+    tail = std::move(cell);
+  }
+  tail->object = object;
+}
+
+void FlxQuadTree::reset(double newX, double newY, double newWidth, double newHeight, FlxQuadTree* parent) {
+  set(newX, newY, newWidth, newHeight);
+  exists = true;
+  _headA = _tailA = FlxLinkedList::recycle();
+  _headB = _tailB = FlxLinkedList::recycle();
+  if (parent) {
+    if (parent->_headA->object)
+      for (FlxLinkedList* cell = parent->_headA.get(); cell; cell = cell->next.get())
+        appendTo(_tailA, cell->object.get());
+    if (parent->_headB->object)
+      for (FlxLinkedList* cell = parent->_headB.get(); cell; cell = cell->next.get())
+        appendTo(_tailB, cell->object.get());
+  } else {
+    // A division count below 1 would divide by zero; it counts as 1.
+    const int32_t d = divisions < 1 ? 1 : divisions;
+    _min = static_cast<int32_t>(std::floor((width + height) / (2.0 * d)));
+  }
+  _canSubdivide = width > _min || height > _min;
+  _northWestTree = nullptr;
+  _northEastTree = nullptr;
+  _southEastTree = nullptr;
+  _southWestTree = nullptr;
+  _leftEdge = x;
+  _rightEdge = x + width;
+  _halfWidth = width * 0.5;
+  _midpointX = _leftEdge + _halfWidth;
+  _topEdge = y;
+  _bottomEdge = y + height;
+  _halfHeight = height * 0.5;
+  _midpointY = _topEdge + _halfHeight;
+}
+
+void FlxQuadTree::load(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const NotifyCallback& notifyCallback,
+                       const ProcessCallback& processCallback) {
+  add(objectOrGroup1, A_LIST);
+  if (objectOrGroup2) {
+    add(objectOrGroup2, B_LIST);
+    _useBothLists = true;
+  } else {
+    _useBothLists = false;
+  }
+  _notifyCallback = notifyCallback;
+  _processingCallback = processCallback;
+}
+
+void FlxQuadTree::add(FlxBasic* objectOrGroup, int32_t list) {
+  if (!objectOrGroup) return;
+  _list = list;
+  if (FlxTypedGroupBase* group = FlxTypedGroupBase::resolveGroup(objectOrGroup)) {
+    const int32_t length = group->length;
+    for (int32_t i = 0; i < length; ++i) {
+      FlxBasic* member = group->slot(i);
+      if (!member || !member->exists) continue;
+      if (FlxTypedGroupBase::resolveGroup(member)) {
+        add(member, list);
+        continue;
+      }
+      // A plain basic (neither object nor group) cannot take part.
+      if (auto* object = dynamic_cast<FlxObject*>(member)) {
+        if (object->allowCollisions == 0) continue;
+        _object = object;
+        _objectLeftEdge = object->x;
+        _objectTopEdge = object->y;
+        _objectRightEdge = object->x + object->get_width();
+        _objectBottomEdge = object->y + object->get_height();
+        addObject();
+      }
+    }
+    return;
+  }
+  auto* object = dynamic_cast<FlxObject*>(objectOrGroup);
+  if (!object || !object->exists || object->allowCollisions == 0) return;
+  _object = object;
+  _objectLeftEdge = object->x;
+  _objectTopEdge = object->y;
+  _objectRightEdge = object->x + object->get_width();
+  _objectBottomEdge = object->y + object->get_height();
+  addObject();
+}
+
+FlxQuadTree* FlxQuadTree::child(Ref<FlxQuadTree>& slot, double cx, double cy) {
+  if (!slot) slot = recycle(cx, cy, _halfWidth, _halfHeight, this);
+  return slot.get();
+}
+
+void FlxQuadTree::addObject() {
+  if (!_canSubdivide || (_leftEdge >= _objectLeftEdge && _rightEdge <= _objectRightEdge &&
+                         _topEdge >= _objectTopEdge && _bottomEdge <= _objectBottomEdge)) {
+    addToList();
+    return;
+  }
+  // Wholly inside one quadrant: that branch alone.
+  if (_objectLeftEdge > _leftEdge && _objectRightEdge < _midpointX) {
+    if (_objectTopEdge > _topEdge && _objectBottomEdge < _midpointY) {
+      child(_northWestTree, _leftEdge, _topEdge)->addObject();
+      return;
+    }
+    if (_objectTopEdge > _midpointY && _objectBottomEdge < _bottomEdge) {
+      child(_southWestTree, _leftEdge, _midpointY)->addObject();
+      return;
+    }
+  }
+  if (_objectLeftEdge > _midpointX && _objectRightEdge < _rightEdge) {
+    if (_objectTopEdge > _topEdge && _objectBottomEdge < _midpointY) {
+      child(_northEastTree, _midpointX, _topEdge)->addObject();
+      return;
+    }
+    if (_objectTopEdge > _midpointY && _objectBottomEdge < _bottomEdge) {
+      child(_southEastTree, _midpointX, _midpointY)->addObject();
+      return;
+    }
+  }
+  // Straddling: every quadrant it reaches into.
+  if (_objectRightEdge > _leftEdge && _objectLeftEdge < _midpointX && _objectBottomEdge > _topEdge &&
+      _objectTopEdge < _midpointY)
+    child(_northWestTree, _leftEdge, _topEdge)->addObject();
+  if (_objectRightEdge > _midpointX && _objectLeftEdge < _rightEdge && _objectBottomEdge > _topEdge &&
+      _objectTopEdge < _midpointY)
+    child(_northEastTree, _midpointX, _topEdge)->addObject();
+  if (_objectRightEdge > _midpointX && _objectLeftEdge < _rightEdge && _objectBottomEdge > _midpointY &&
+      _objectTopEdge < _bottomEdge)
+    child(_southEastTree, _midpointX, _midpointY)->addObject();
+  if (_objectRightEdge > _leftEdge && _objectLeftEdge < _midpointX && _objectBottomEdge > _midpointY &&
+      _objectTopEdge < _bottomEdge)
+    child(_southWestTree, _leftEdge, _midpointY)->addObject();
+}
+
+void FlxQuadTree::addToList() {
+  appendTo(_list == A_LIST ? _tailA : _tailB, _object.get());
+  if (!_canSubdivide) return;
+  if (_northWestTree) _northWestTree->addToList();
+  if (_northEastTree) _northEastTree->addToList();
+  if (_southEastTree) _southEastTree->addToList();
+  if (_southWestTree) _southWestTree->addToList();
+}
+
+bool FlxQuadTree::execute() {
+  bool result = false;
+  if (_headA->object) {
+    for (FlxLinkedList* cell = _headA.get(); cell; cell = cell->next.get()) {
+      _object = cell->object;
+      _iterator = _useBothLists ? _headB : cell->next;
+      if (_object && _object->exists && _object->allowCollisions > 0 && _iterator && _iterator->object) {
+        if (overlapNode()) result = true;
+      }
+    }
+  }
+  if (_northWestTree && _northWestTree->execute()) result = true;
+  if (_northEastTree && _northEastTree->execute()) result = true;
+  if (_southEastTree && _southEastTree->execute()) result = true;
+  if (_southWestTree && _southWestTree->execute()) result = true;
+  return result;
+}
+
+namespace {
+// The box an object swept this frame: from where it was to where it is.
+void hullOf(const FlxObject* o, double& hx, double& hy, double& hw, double& hh) {
+  const double lastX = o->last ? o->last->x : o->x;
+  const double lastY = o->last ? o->last->y : o->y;
+  hx = o->x < lastX ? o->x : lastX;
+  hy = o->y < lastY ? o->y : lastY;
+  hw = o->get_width() + std::fabs(o->x - lastX);
+  hh = o->get_height() + std::fabs(o->y - lastY);
+}
+}  // namespace
+
+bool FlxQuadTree::overlapNode() {
+  hullOf(_object.get(), _objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight);
+  bool overlapProcessed = false;
+  while (_iterator) {
+    FlxObject* checkObject = _iterator->object.get();
+    if (checkObject == _object.get() || !checkObject || !checkObject->exists ||
+        checkObject->allowCollisions <= 0) {
+      _iterator = _iterator->next;
+      continue;
+    }
+    hullOf(checkObject, _checkObjectHullX, _checkObjectHullY, _checkObjectHullWidth, _checkObjectHullHeight);
+    if (_objectHullX + _objectHullWidth > _checkObjectHullX &&
+        _checkObjectHullX + _checkObjectHullWidth > _objectHullX &&
+        _objectHullY + _objectHullHeight > _checkObjectHullY &&
+        _checkObjectHullY + _checkObjectHullHeight > _objectHullY) {
+      if (!_processingCallback || _processingCallback(_object.get(), checkObject)) {
+        overlapProcessed = true;
+        if (_notifyCallback) _notifyCallback(_object.get(), checkObject);
+      }
+    }
+    if (_iterator) _iterator = _iterator->next;
+  }
+  return overlapProcessed;
+}
+
+void FlxQuadTree::destroy() {
+  _headA = FlxDestroyUtil::destroy(_headA);
+  _headB = FlxDestroyUtil::destroy(_headB);
+  _tailA = FlxDestroyUtil::destroy(_tailA);
+  _tailB = FlxDestroyUtil::destroy(_tailB);
+  _northWestTree = FlxDestroyUtil::destroy(_northWestTree);
+  _northEastTree = FlxDestroyUtil::destroy(_northEastTree);
+  _southWestTree = FlxDestroyUtil::destroy(_southWestTree);
+  _southEastTree = FlxDestroyUtil::destroy(_southEastTree);
+  _object = nullptr;
+  _processingCallback = nullptr;
+  _notifyCallback = nullptr;
+  exists = false;
+  next = _cachedTreesHead;
+  _cachedTreesHead = Ref<FlxQuadTree>(this);
+  ++_NUM_CACHED_QUAD_TREES;
+}
+
+BT_REFLECT(FlxQuadTree, "engine.math.FlxQuadTree") {
+  c.factory([](Args a) {
+    return make<FlxQuadTree>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
+                             argOr(a, 4, Ref<FlxQuadTree>()).get());
+  });
+  c.staticField("A_LIST", &FlxQuadTree::A_LIST);
+  c.staticField("B_LIST", &FlxQuadTree::B_LIST);
+  c.field("exists", &FlxQuadTree::exists);
+  c.field("_canSubdivide", &FlxQuadTree::_canSubdivide);
+  c.field("_headA", &FlxQuadTree::_headA);
+  c.field("_tailA", &FlxQuadTree::_tailA);
+  c.field("_headB", &FlxQuadTree::_headB);
+  c.field("_tailB", &FlxQuadTree::_tailB);
+  c.field("_northWestTree", &FlxQuadTree::_northWestTree);
+  c.field("_northEastTree", &FlxQuadTree::_northEastTree);
+  c.field("_southEastTree", &FlxQuadTree::_southEastTree);
+  c.field("_southWestTree", &FlxQuadTree::_southWestTree);
+  c.field("_leftEdge", &FlxQuadTree::_leftEdge);
+  c.field("_rightEdge", &FlxQuadTree::_rightEdge);
+  c.field("_topEdge", &FlxQuadTree::_topEdge);
+  c.field("_bottomEdge", &FlxQuadTree::_bottomEdge);
+  c.field("_halfWidth", &FlxQuadTree::_halfWidth);
+  c.field("_halfHeight", &FlxQuadTree::_halfHeight);
+  c.field("_midpointX", &FlxQuadTree::_midpointX);
+  c.field("_midpointY", &FlxQuadTree::_midpointY);
+  c.field("next", &FlxQuadTree::next);
+  c.staticField("divisions", &FlxQuadTree::divisions);
+  c.staticField("_min", &FlxQuadTree::_min);
+  c.staticField("_object", &FlxQuadTree::_object);
+  c.staticField("_objectLeftEdge", &FlxQuadTree::_objectLeftEdge);
+  c.staticField("_objectTopEdge", &FlxQuadTree::_objectTopEdge);
+  c.staticField("_objectRightEdge", &FlxQuadTree::_objectRightEdge);
+  c.staticField("_objectBottomEdge", &FlxQuadTree::_objectBottomEdge);
+  c.staticField("_list", &FlxQuadTree::_list);
+  c.staticField("_useBothLists", &FlxQuadTree::_useBothLists);
+  c.staticField("_notifyCallback", &FlxQuadTree::_notifyCallback);
+  c.staticField("_processingCallback", &FlxQuadTree::_processingCallback);
+  c.staticField("_iterator", &FlxQuadTree::_iterator);
+  c.staticField("_objectHullX", &FlxQuadTree::_objectHullX);
+  c.staticField("_objectHullY", &FlxQuadTree::_objectHullY);
+  c.staticField("_objectHullWidth", &FlxQuadTree::_objectHullWidth);
+  c.staticField("_objectHullHeight", &FlxQuadTree::_objectHullHeight);
+  c.staticField("_checkObjectHullX", &FlxQuadTree::_checkObjectHullX);
+  c.staticField("_checkObjectHullY", &FlxQuadTree::_checkObjectHullY);
+  c.staticField("_checkObjectHullWidth", &FlxQuadTree::_checkObjectHullWidth);
+  c.staticField("_checkObjectHullHeight", &FlxQuadTree::_checkObjectHullHeight);
+  c.staticField("_cachedTreesHead", &FlxQuadTree::_cachedTreesHead);
+  c.staticField("_NUM_CACHED_QUAD_TREES", &FlxQuadTree::_NUM_CACHED_QUAD_TREES);
+  c.staticMethod("recycle", [](Args a) -> Dynamic {
+    return toDynamic(FlxQuadTree::recycle(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
+                                          argOr(a, 4, Ref<FlxQuadTree>()).get()));
+  });
+  c.staticMethod("clearCache", &FlxQuadTree::clearCache);
+  c.method("reset", [](FlxQuadTree& self, Args a) -> Dynamic {
+    self.reset(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
+               argOr(a, 4, Ref<FlxQuadTree>()).get());
+    return Dynamic();
+  });
+  c.method("load", [](FlxQuadTree& self, Args a) -> Dynamic {
+    self.load(argOr(a, 0, Ref<FlxBasic>()).get(), argOr(a, 1, Ref<FlxBasic>()).get(),
+              argOr(a, 2, FlxQuadTree::NotifyCallback()), argOr(a, 3, FlxQuadTree::ProcessCallback()));
+    return Dynamic();
+  });
+  c.method("add", &FlxQuadTree::add);
+  c.method("execute", &FlxQuadTree::execute);
+  c.method("destroy", &FlxQuadTree::destroy);
+  c.method("addObject", &FlxQuadTree::addObject);
+  c.method("addToList", &FlxQuadTree::addToList);
+  c.method("overlapNode", &FlxQuadTree::overlapNode);
+}
