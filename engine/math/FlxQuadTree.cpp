@@ -116,25 +116,20 @@ void FlxQuadTree::add(FlxBasic* objectOrGroup, int32_t list) {
     for (int32_t i = 0; i < length; ++i) {
       FlxBasic* member = group->slot(i);
       if (!member || !member->exists) continue;
-      if (FlxTypedGroupBase::resolveGroup(member)) {
+      if (FlxTypedGroupBase::resolveGroup(member))
         add(member, list);
-        continue;
-      }
-      // A plain basic (neither object nor group) cannot take part.
-      if (auto* object = dynamic_cast<FlxObject*>(member)) {
-        if (object->allowCollisions == 0) continue;
-        _object = object;
-        _objectLeftEdge = object->x;
-        _objectTopEdge = object->y;
-        _objectRightEdge = object->x + object->get_width();
-        _objectBottomEdge = object->y + object->get_height();
-        addObject();
-      }
+      else
+        addMember(member);
     }
     return;
   }
-  auto* object = dynamic_cast<FlxObject*>(objectOrGroup);
-  if (!object || !object->exists || object->allowCollisions == 0) return;
+  if (objectOrGroup->exists) addMember(objectOrGroup);
+}
+
+void FlxQuadTree::addMember(FlxBasic* member) {
+  // A plain basic (neither object nor group) cannot take part.
+  auto* object = dynamic_cast<FlxObject*>(member);
+  if (!object || object->allowCollisions == 0) return;
   _object = object;
   _objectLeftEdge = object->x;
   _objectTopEdge = object->y;
@@ -148,46 +143,45 @@ FlxQuadTree* FlxQuadTree::child(Ref<FlxQuadTree>& slot, double cx, double cy) {
   return slot.get();
 }
 
+namespace {
+// The object being added lies wholly inside (strictly) the box.
+bool objectWithin(double left, double top, double right, double bottom) {
+  return FlxQuadTree::_objectLeftEdge > left && FlxQuadTree::_objectRightEdge < right &&
+         FlxQuadTree::_objectTopEdge > top && FlxQuadTree::_objectBottomEdge < bottom;
+}
+// The object being added reaches into the box.
+bool objectReaches(double left, double top, double right, double bottom) {
+  return FlxQuadTree::_objectRightEdge > left && FlxQuadTree::_objectLeftEdge < right &&
+         FlxQuadTree::_objectBottomEdge > top && FlxQuadTree::_objectTopEdge < bottom;
+}
+}  // namespace
+
 void FlxQuadTree::addObject() {
-  if (!_canSubdivide || (_leftEdge >= _objectLeftEdge && _rightEdge <= _objectRightEdge &&
-                         _topEdge >= _objectTopEdge && _bottomEdge <= _objectBottomEdge)) {
+  if (!_canSubdivide || (_objectLeftEdge <= _leftEdge && _objectRightEdge >= _rightEdge &&
+                         _objectTopEdge <= _topEdge && _objectBottomEdge >= _bottomEdge)) {
     addToList();
     return;
   }
   // Wholly inside one quadrant: that branch alone.
-  if (_objectLeftEdge > _leftEdge && _objectRightEdge < _midpointX) {
-    if (_objectTopEdge > _topEdge && _objectBottomEdge < _midpointY) {
-      child(_northWestTree, _leftEdge, _topEdge)->addObject();
-      return;
-    }
-    if (_objectTopEdge > _midpointY && _objectBottomEdge < _bottomEdge) {
-      child(_southWestTree, _leftEdge, _midpointY)->addObject();
-      return;
-    }
-  }
-  if (_objectLeftEdge > _midpointX && _objectRightEdge < _rightEdge) {
-    if (_objectTopEdge > _topEdge && _objectBottomEdge < _midpointY) {
-      child(_northEastTree, _midpointX, _topEdge)->addObject();
-      return;
-    }
-    if (_objectTopEdge > _midpointY && _objectBottomEdge < _bottomEdge) {
-      child(_southEastTree, _midpointX, _midpointY)->addObject();
-      return;
-    }
-  }
-  // Straddling: every quadrant it reaches into.
-  if (_objectRightEdge > _leftEdge && _objectLeftEdge < _midpointX && _objectBottomEdge > _topEdge &&
-      _objectTopEdge < _midpointY)
+  if (objectWithin(_leftEdge, _topEdge, _midpointX, _midpointY)) {
     child(_northWestTree, _leftEdge, _topEdge)->addObject();
-  if (_objectRightEdge > _midpointX && _objectLeftEdge < _rightEdge && _objectBottomEdge > _topEdge &&
-      _objectTopEdge < _midpointY)
-    child(_northEastTree, _midpointX, _topEdge)->addObject();
-  if (_objectRightEdge > _midpointX && _objectLeftEdge < _rightEdge && _objectBottomEdge > _midpointY &&
-      _objectTopEdge < _bottomEdge)
-    child(_southEastTree, _midpointX, _midpointY)->addObject();
-  if (_objectRightEdge > _leftEdge && _objectLeftEdge < _midpointX && _objectBottomEdge > _midpointY &&
-      _objectTopEdge < _bottomEdge)
+  } else if (objectWithin(_leftEdge, _midpointY, _midpointX, _bottomEdge)) {
     child(_southWestTree, _leftEdge, _midpointY)->addObject();
+  } else if (objectWithin(_midpointX, _topEdge, _rightEdge, _midpointY)) {
+    child(_northEastTree, _midpointX, _topEdge)->addObject();
+  } else if (objectWithin(_midpointX, _midpointY, _rightEdge, _bottomEdge)) {
+    child(_southEastTree, _midpointX, _midpointY)->addObject();
+  } else {
+    // Straddling: every quadrant it reaches into.
+    if (objectReaches(_leftEdge, _topEdge, _midpointX, _midpointY))
+      child(_northWestTree, _leftEdge, _topEdge)->addObject();
+    if (objectReaches(_midpointX, _topEdge, _rightEdge, _midpointY))
+      child(_northEastTree, _midpointX, _topEdge)->addObject();
+    if (objectReaches(_midpointX, _midpointY, _rightEdge, _bottomEdge))
+      child(_southEastTree, _midpointX, _midpointY)->addObject();
+    if (objectReaches(_leftEdge, _midpointY, _midpointX, _bottomEdge))
+      child(_southWestTree, _leftEdge, _midpointY)->addObject();
+  }
 }
 
 void FlxQuadTree::addToList() {

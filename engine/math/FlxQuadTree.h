@@ -101,6 +101,7 @@ class FlxQuadTree : public FlxRect {
   bool overlapNode();
 
  private:
+  void addMember(FlxBasic* member);
   static void appendTo(Ref<FlxLinkedList>& tail, FlxObject* object);
   FlxQuadTree* child(Ref<FlxQuadTree>& slot, double x, double y);
 };
