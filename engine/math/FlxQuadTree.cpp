@@ -9,7 +9,7 @@
 
 int32_t FlxQuadTree::divisions = 6;
 int32_t FlxQuadTree::_min = 0;
-Ref<FlxObject> FlxQuadTree::_object;
+FlxObject* FlxQuadTree::_object = nullptr;
 double FlxQuadTree::_objectLeftEdge = 0;
 double FlxQuadTree::_objectTopEdge = 0;
 double FlxQuadTree::_objectRightEdge = 0;
@@ -18,7 +18,7 @@ int32_t FlxQuadTree::_list = FlxQuadTree::A_LIST;
 bool FlxQuadTree::_useBothLists = false;
 FlxQuadTree::NotifyCallback FlxQuadTree::_notifyCallback;
 FlxQuadTree::ProcessCallback FlxQuadTree::_processingCallback;
-Ref<FlxLinkedList> FlxQuadTree::_iterator;
+FlxLinkedList* FlxQuadTree::_iterator = nullptr;
 double FlxQuadTree::_objectHullX = 0;
 double FlxQuadTree::_objectHullY = 0;
 double FlxQuadTree::_objectHullWidth = 0;
@@ -185,7 +185,7 @@ void FlxQuadTree::addObject() {
 }
 
 void FlxQuadTree::addToList() {
-  appendTo(_list == A_LIST ? _tailA : _tailB, _object.get());
+  appendTo(_list == A_LIST ? _tailA : _tailB, _object);
   if (!_canSubdivide) return;
   if (_northWestTree) _northWestTree->addToList();
   if (_northEastTree) _northEastTree->addToList();
@@ -197,8 +197,8 @@ bool FlxQuadTree::execute() {
   bool result = false;
   if (_headA->object) {
     for (FlxLinkedList* cell = _headA.get(); cell; cell = cell->next.get()) {
-      _object = cell->object;
-      _iterator = _useBothLists ? _headB : cell->next;
+      _object = cell->object.get();
+      _iterator = _useBothLists ? _headB.get() : cell->next.get();
       if (_object && _object->exists && _object->allowCollisions > 0 && _iterator && _iterator->object) {
         if (overlapNode()) result = true;
       }
@@ -224,13 +224,13 @@ void hullOf(const FlxObject* o, double& hx, double& hy, double& hw, double& hh) 
 }  // namespace
 
 bool FlxQuadTree::overlapNode() {
-  hullOf(_object.get(), _objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight);
+  hullOf(_object, _objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight);
   bool overlapProcessed = false;
   while (_iterator) {
     FlxObject* checkObject = _iterator->object.get();
-    if (checkObject == _object.get() || !checkObject || !checkObject->exists ||
+    if (checkObject == _object || !checkObject || !checkObject->exists ||
         checkObject->allowCollisions <= 0) {
-      _iterator = _iterator->next;
+      _iterator = _iterator->next.get();
       continue;
     }
     hullOf(checkObject, _checkObjectHullX, _checkObjectHullY, _checkObjectHullWidth, _checkObjectHullHeight);
@@ -238,12 +238,12 @@ bool FlxQuadTree::overlapNode() {
         _checkObjectHullX + _checkObjectHullWidth > _objectHullX &&
         _objectHullY + _objectHullHeight > _checkObjectHullY &&
         _checkObjectHullY + _checkObjectHullHeight > _objectHullY) {
-      if (!_processingCallback || _processingCallback(_object.get(), checkObject)) {
+      if (!_processingCallback || _processingCallback(_object, checkObject)) {
         overlapProcessed = true;
-        if (_notifyCallback) _notifyCallback(_object.get(), checkObject);
+        if (_notifyCallback) _notifyCallback(_object, checkObject);
       }
     }
-    if (_iterator) _iterator = _iterator->next;
+    if (_iterator) _iterator = _iterator->next.get();
   }
   return overlapProcessed;
 }
@@ -258,6 +258,7 @@ void FlxQuadTree::destroy() {
   _southWestTree = FlxDestroyUtil::destroy(_southWestTree);
   _southEastTree = FlxDestroyUtil::destroy(_southEastTree);
   _object = nullptr;
+  _iterator = nullptr;
   _processingCallback = nullptr;
   _notifyCallback = nullptr;
   exists = false;

@@ -54,7 +54,8 @@ class FlxQuadTree : public FlxRect {
   // floor((width + height) / (2 * divisions)).
   static int32_t divisions;
   static int32_t _min;
-  static Ref<FlxObject> _object;
+  // Raw: the list cells of the pass hold the objects.
+  static FlxObject* _object;
   static double _objectLeftEdge;
   static double _objectTopEdge;
   static double _objectRightEdge;
@@ -63,7 +64,7 @@ class FlxQuadTree : public FlxRect {
   static bool _useBothLists;
   static NotifyCallback _notifyCallback;
   static ProcessCallback _processingCallback;
-  static Ref<FlxLinkedList> _iterator;
+  static FlxLinkedList* _iterator;
   static double _objectHullX;
   static double _objectHullY;
   static double _objectHullWidth;
