@@ -61,6 +61,9 @@ Ref<BitmapFrontEnd> FlxG::bitmap;
 Ref<BaseScaleMode> FlxG::scaleMode;
 
 void FlxG::initClass() {
+  // The render path is chosen by `init`, when the game starts.
+  renderBlit = false;
+  renderTile = false;
   timeScale = 1.0;
   autoPause = true;
   fixedTimestep = true;

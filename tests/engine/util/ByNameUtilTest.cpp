@@ -44,6 +44,9 @@ class Counted : public Object, public IFlxDestroyable {
 }  // namespace
 
 TEST(FlxPoolByName, TypedPoolsShowTheirStateAndOperations) {
+  FlxBasePoint::initClass();
+  FlxRect::initClass();
+  LabelValuePair::initClass();
   // Each engine pool is the one untyped class by name.
   Dynamic points = Reflect::resolvePath("engine.math.FlxBasePoint.pool");
   Dynamic rects = Reflect::resolvePath("engine.math.FlxRect._pool");
