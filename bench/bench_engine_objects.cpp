@@ -61,7 +61,8 @@ struct World {
 
 void BM_GroupUpdateAndCollide(benchmark::State& state) {
   World world(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 10; ++i) world.frame();  // warm: pools and scratch lists sized
+  // Warm: the quad tree's node and list pools grow while the movers spread out.
+  for (int i = 0; i < 600; ++i) world.frame();
   long long before = allocationCount();
   long long frames = 0;
   for (auto _ : state) {
