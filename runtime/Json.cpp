@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/TextPosition.h"
@@ -238,12 +239,7 @@ class Writer {
     switch (v.kind()) {
       case DynKind::Null: out.append("null"); return;
       case DynKind::Bool: out.append(v.boolValue() ? "true" : "false"); return;
-      case DynKind::Int: {
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, v.intValue());
-        out.append(buf, r.ptr);
-        return;
-      }
+      case DynKind::Int: appendInt(out, v.intValue()); return;
       case DynKind::Float: Json::writeNumber(out, v.floatValue()); return;
       case DynKind::String: Json::quote(out, v.asString()); return;
       case DynKind::Array: {
@@ -255,10 +251,7 @@ class Writer {
       case DynKind::StringMap: writeMembers(v.stringMapBox()->entries.entries(), level); return;
       case DynKind::IntMap: {
         const auto& entries = v.intMapBox()->entries.entries();
-        writeList(entries.size(), level, '{', '}', [&](size_t i) {
-          std::string name = std::to_string(entries[i].first);
-          member(name, entries[i].second, level);
-        });
+        writeList(entries.size(), level, '{', '}', [&](size_t i) { member(intToText(entries[i].first), entries[i].second, level); });
         return;
       }
       case DynKind::Object:

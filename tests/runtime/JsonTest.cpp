@@ -157,3 +157,10 @@ TEST(JsonWrite, CyclicStructuresAreRefusedInsteadOfOverflowing) {
   EXPECT_THROW(Json::stringify(a), Error);
   a.arrayBox()->items.clear();  // break the cycle
 }
+
+TEST(JsonWrite, IntMapsWriteTheirKeysAsDecimalMemberNames) {
+  Dynamic m = Dynamic::intMap();
+  m.intMapBox()->entries.set(-2147483647 - 1, Dynamic(-5));
+  m.intMapBox()->entries.set(42, Dynamic("x"));
+  EXPECT_EQ(Json::stringify(m), R"({"-2147483648":-5,"42":"x"})");
+}
