@@ -281,7 +281,7 @@ class Writer {
     for (const std::string& name : cls.memberNames()) {
       const Member* m = cls.findMember(name);
       if (!m || m->kind == MemberKind::Method || !m->get) continue;
-      fields.emplace_back(name, Reflect::field(v, name));
+      fields.emplace_back(name, m->get(*m, v.object()));
     }
     writeMembers(fields, level);
   }
