@@ -532,15 +532,8 @@ struct DynTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
       out = nullptr;
       return true;
     }
-    Object* o = nullptr;
-    if (d.isObject()) {
-      o = d.object();
-    } else if constexpr (std::is_same_v<T, Object>) {
-      return false;
-    } else {
-      return false;
-    }
-    out = Ref<T>(dynamic_cast<T*>(o));  // another class: null
+    if (!d.isObject()) return false;
+    out = Ref<T>(dynamic_cast<T*>(d.object()));  // another class: null
     return true;
   }
 };
