@@ -83,35 +83,6 @@ CopySpan clipCopy(const Rectangle& srcRect, const Point& destPoint, int srcW, in
   return s;
 }
 
-// v / 255 rounded to nearest, for v up to 255 × 255.
-inline uint32_t div255(uint32_t v) {
-  v += 128;
-  return (v + (v >> 8)) >> 8;
-}
-
-// `src` over `dst`, both straight ARGB.
-inline uint32_t blendOver(uint32_t src, uint32_t dst) {
-  uint32_t sa = src >> 24;
-  if (sa == 255) return src;
-  if (sa == 0) return dst;
-  uint32_t da = dst >> 24;
-  if (da == 255) {  // over an opaque pixel: a plain mix
-    uint32_t ia = 255 - sa;
-    return 0xFF000000u | div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * ia) << 16 |
-           div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * ia) << 8 |
-           div255((src & 0xFF) * sa + (dst & 0xFF) * ia);
-  }
-  uint32_t dw = da * (255 - sa);  // destination weight ×255
-  uint32_t outA255 = sa * 255 + dw;
-  uint32_t out = div255(outA255) << 24;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    uint32_t sc = (src >> shift) & 0xFF, dc = (dst >> shift) & 0xFF;
-    uint32_t c = (sc * sa * 255 + dc * dw + outA255 / 2) / outA255;
-    out |= std::min<uint32_t>(c, 255) << shift;
-  }
-  return out;
-}
-
 inline uint32_t withAlpha(uint32_t p, uint32_t a) { return (p & 0x00FFFFFF) | (a << 24); }
 
 int channelShift(uint32_t channel) {
@@ -306,7 +277,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect,
       p = withAlpha(p, div255((p >> 24) * am));
     }
     uint32_t& d = dst[size_t(s.dy + j) * dw + size_t(s.dx + i)];
-    d = (mergeAlpha ? blendOver(p, d) : p) | forced;
+    d = (mergeAlpha ? blendOverARGB(p, d) : p) | forced;
   });
   changed();
 }

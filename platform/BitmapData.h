@@ -43,6 +43,35 @@ enum class PixelBytes {
   BGRX,  // B, G, R, unused: opaque pixels (32-bit RGB video frames)
 };
 
+// v / 255 rounded to nearest, for v up to 255 × 255.
+inline uint32_t div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// `src` over `dst`, both straight-alpha ARGB (what `copyPixels` with
+// `mergeAlpha` and the text rasteriser blend with).
+inline uint32_t blendOverARGB(uint32_t src, uint32_t dst) {
+  const uint32_t sa = src >> 24;
+  if (sa == 255) return src;
+  if (sa == 0) return dst;
+  const uint32_t da = dst >> 24;
+  if (da == 255) {  // over an opaque pixel: a plain mix
+    const uint32_t ia = 255 - sa;
+    return 0xFF000000u | div255(((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * ia) << 16 |
+           div255(((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * ia) << 8 |
+           div255((src & 0xFF) * sa + (dst & 0xFF) * ia);
+  }
+  const uint32_t dw = da * (255 - sa);  // destination weight ×255
+  const uint32_t outA255 = sa * 255 + dw;
+  uint32_t out = div255(outA255) << 24;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t sc = (src >> shift) & 0xFF, dc = (dst >> shift) & 0xFF;
+    out |= ((sc * sa * 255 + dc * dw + outA255 / 2) / outA255) << shift;
+  }
+  return out;
+}
+
 class BitmapData : public Object {
  public:
   // Largest side and largest pixel count a bitmap may have.

@@ -6,19 +6,7 @@
 namespace platform::text {
 
 uint32_t blendOver(uint32_t dst, uint32_t rgb, uint32_t alpha) {
-  if (alpha == 0) return dst;
-  if (alpha >= 255) return 0xFF000000u | (rgb & 0xFFFFFF);
-  const uint32_t da = dst >> 24;
-  const uint32_t inv = 255 - alpha;
-  const uint32_t outA255 = alpha * 255 + da * inv;  // alpha scaled by 255
-  if (outA255 == 0) return 0;
-  auto channel = [&](int shift) {
-    const uint32_t s = (rgb >> shift) & 0xFF;
-    const uint32_t d = (dst >> shift) & 0xFF;
-    return (s * alpha * 255 + d * da * inv + outA255 / 2) / outA255;
-  };
-  const uint32_t outA = (outA255 + 127) / 255;
-  return (outA << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+  return blendOverARGB(std::min<uint32_t>(alpha, 255) << 24 | (rgb & 0xFFFFFF), dst);
 }
 
 namespace {
