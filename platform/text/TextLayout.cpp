@@ -254,11 +254,10 @@ void TextLayout::layout(std::u16string_view text, const std::vector<FormatRun>& 
     more = pe < n;
     p = brk;
   }
-  place(runs, wordWrap);
+  place(runs);
 }
 
-void TextLayout::place(const std::vector<FormatRun>& runs, bool wordWrap) {
-  (void)wordWrap;
+void TextLayout::place(const std::vector<FormatRun>& runs) {
   const TextFormatProps fallbackProps = TextFormatProps::platformDefault();
   auto paraOf = [&](size_t line) -> const TextFormatProps& {
     const int r = lineParagraphRun_[line];

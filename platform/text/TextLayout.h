@@ -98,7 +98,7 @@ class TextLayout {
   void shapeRange(std::u16string_view text, int begin, int end);
   const RunStyle& styleAt(int unit) const;
   double tabAdvance(int unit, double x) const;
-  void place(const std::vector<FormatRun>& runs, bool wordWrap);
+  void place(const std::vector<FormatRun>& runs);
 
   std::u16string_view text_;
   std::vector<RunStyle> styles_;
