@@ -891,14 +891,8 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   pushTarget(layer);
   RenderState inner;
   inner.matrix = content;
-  if (o.scrollRect()) {
-    // The clip's origin is the object's origin; content scrolls by (x, y).
-    RenderState s = inner;
-    renderContentAndChildren(o, s);
-  } else {
-    Matrix shifted;
-    renderContentAndChildren(o, inner);
-  }
+  // With a clip, its origin is the object's origin; content scrolls by (x, y).
+  renderContentAndChildren(o, inner);
   popTarget();
 
   for (auto& f : o.filters()) {
@@ -1220,11 +1214,12 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       addPoint(cx + rx * std::cos(t), cy + ry * std::sin(t));
     }
   };
+  // Corner radii are horizontal; `yOverX` scales them vertically.
   auto roundRectPts = [&](double x, double y, double w, double h, double tl, double tr, double br, double bl,
-                          bool asRadius) {
+                          double yOverX) {
     auto corner = [&](double cx, double cy, double rx, double ry, double startAngle) {
       if (rx <= 0 || ry <= 0) {
-        addPoint(cx + (rx > 0 ? 0 : 0), cy);
+        addPoint(cx, cy);
         return;
       }
       int n = std::max(3, segmentsFor(std::max(rx, ry), W) / 4);
@@ -1233,9 +1228,8 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
         addPoint(cx + rx * std::cos(t), cy + ry * std::sin(t));
       }
     };
-    double f = asRadius ? 1 : 0.5;
-    auto rx = [&](double r) { return std::min(r * f, std::abs(w) / 2); };
-    auto ry = [&](double r) { return std::min(r * f, std::abs(h) / 2); };
+    auto rx = [&](double r) { return std::min(r, std::abs(w) / 2); };
+    auto ry = [&](double r) { return std::min(r * yOverX, std::abs(h) / 2); };
     const double pi = 3.141592653589793;
     if (rx(tl) > 0) corner(x + rx(tl), y + ry(tl), rx(tl), ry(tl), pi); else addPoint(x, y);
     if (rx(tr) > 0) corner(x + w - rx(tr), y + ry(tr), rx(tr), ry(tr), 1.5 * pi); else addPoint(x + w, y);
@@ -1404,7 +1398,7 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
         }
         break;
       case Graphics::Kind::LineStyle: {
-        if (open) flushShapes(), penX = penX;  // lines drawn so far keep their style
+        if (open) flushShapes();  // lines drawn so far keep their style
         line.on = !std::isnan(f[0]);
         line.halfWidth = float(std::max(0.5, double(f[0]) / 2));
         line.scaled = g.ints(c)[3] == int(LineScaleMode::NORMAL) && f[0] > 0;
@@ -1445,36 +1439,15 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
         break;
       case Graphics::Kind::DrawRoundRect:
         closedShape([&] {
-          double ew = f[4], eh = f[5];
-          double rx = ew / 2, ry = eh / 2;
-          if (rx <= 0 || ry <= 0) {
-            roundRectPts(f[0], f[1], f[2], f[3], 0, 0, 0, 0, true);
-          } else {
-            // Elliptic corners: scale the y radius through a second pass.
-            auto before = I.path.size();
-            roundRectPts(f[0], f[1], f[2], f[3], rx, rx, rx, rx, true);
-            if (ry != rx) {
-              double ratio = std::min(ry, std::abs(double(f[3])) / 2) / std::min(rx, std::abs(double(f[2])) / 2);
-              // Rebuild with the proper vertical radius.
-              I.path.resize(before);
-              const double pi = 3.141592653589793;
-              double x = f[0], y = f[1], w = f[2], h = f[3];
-              double crx = std::min(rx, std::abs(w) / 2), cry = std::min(crx * ratio, std::abs(h) / 2);
-              int n = std::max(3, segmentsFor(std::max(crx, cry), W) / 4);
-              const double cxs[4] = {x + crx, x + w - crx, x + w - crx, x + crx};
-              const double cys[4] = {y + cry, y + cry, y + h - cry, y + h - cry};
-              const double starts[4] = {pi, 1.5 * pi, 0, 0.5 * pi};
-              for (int q = 0; q < 4; ++q)
-                for (int k = 0; k <= n; ++k) {
-                  double t = starts[q] + (pi / 2) * k / n;
-                  addPoint(cxs[q] + crx * std::cos(t), cys[q] + cry * std::sin(t));
-                }
-            }
-          }
+          double rx = f[4] / 2, ry = f[5] / 2;
+          if (rx <= 0 || ry <= 0)
+            roundRectPts(f[0], f[1], f[2], f[3], 0, 0, 0, 0, 1);
+          else
+            roundRectPts(f[0], f[1], f[2], f[3], rx, rx, rx, rx, ry / rx);
         });
         break;
       case Graphics::Kind::DrawRoundRectComplex:
-        closedShape([&] { roundRectPts(f[0], f[1], f[2], f[3], f[4], f[5], f[7], f[6], true); });
+        closedShape([&] { roundRectPts(f[0], f[1], f[2], f[3], f[4], f[5], f[7], f[6], 1); });
         break;
       case Graphics::Kind::DrawQuads:
         flushShapes();

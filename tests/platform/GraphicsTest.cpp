@@ -125,6 +125,19 @@ TEST_F(GraphicsRender, CirclesEllipsesAndRoundedRectangles) {
   EXPECT_TRUE(near(f->getPixel32(24, 36), 0xFF00FF00, 0));   // straight edge
 }
 
+TEST_F(GraphicsRender, RoundedRectangleWithEllipticCorners) {
+  auto& g = shape->graphics();
+  g.beginFill(0x00FF00);
+  g.drawRoundRect(0, 0, 60, 40, 40, 8);  // corners 20 wide, 4 high
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(2, 6), 0xFF00FF00, 0));   // below a flat corner: filled
+  EXPECT_TRUE(near(f->getPixel32(1, 1), 0xFF000000, 0));   // in the corner's cut
+  EXPECT_TRUE(near(f->getPixel32(3, 0), 0xFF000000, 0));   // still cut 3 pixels in
+  EXPECT_TRUE(near(f->getPixel32(30, 0), 0xFF00FF00, 0));  // straight top edge
+  EXPECT_TRUE(near(f->getPixel32(58, 38), 0xFF000000, 0)); // far corner cut
+  EXPECT_TRUE(near(f->getPixel32(57, 34), 0xFF00FF00, 0)); // above the far corner
+}
+
 TEST_F(GraphicsRender, LinesAndColourTransform) {
   auto& g = shape->graphics();
   g.lineStyle(2, 0xFFFFFF);
