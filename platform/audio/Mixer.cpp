@@ -164,9 +164,7 @@ void Mixer::pump() {
     if (c->update()) s.finished.push_back(c.get());
   for (SoundChannel* c : s.finished) {
     Ref<SoundChannel> keep(c);
-    c->stoppedAt_ = c->positionFrames();
-    c->releaseSource();
-    detach(c);
+    c->stop();
     post(c, Event::SOUND_COMPLETE);
   }
   // Deliver what was queued before this point; events queued by listeners
