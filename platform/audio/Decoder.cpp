@@ -286,12 +286,14 @@ std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& erro
 }
 
 bool decodeAll(Decoder& decoder, PcmData& out, std::string& error) {
+  const int chunk = 4096;
   out.channels = decoder.channels();
   out.rate = decoder.rate();
   out.samples.clear();
+  // Room for one chunk past the end, so the last read does not reallocate.
+  out.samples.reserve((size_t(decoder.frames()) + chunk) * size_t(out.channels));
   out.samples.resize(size_t(decoder.frames()) * size_t(out.channels));
   size_t frames = 0;
-  const int chunk = 4096;
   for (;;) {
     if (out.samples.size() < (frames + chunk) * size_t(out.channels))
       out.samples.resize((frames + chunk) * size_t(out.channels));
