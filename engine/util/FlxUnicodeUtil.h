@@ -1,7 +1,7 @@
 #pragma once
 // Text measured, compared, cut and indexed by code points instead of 16-bit
-// code units. A high surrogate unit pairs with the unit after it whatever
-// that is; at the end of the text it pairs with 0. No other validation.
+// code units. Text is UTF-8, so each character beyond U+FFFF counts once;
+// an invalid byte counts as one U+FFFD.
 
 #include <cstdint>
 #include <optional>
