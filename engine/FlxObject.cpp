@@ -9,6 +9,7 @@
 #include "engine/math/FlxVelocity.h"
 #include "engine/math/FlxRect.h"
 #include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Convert.h"
 #include "runtime/Error.h"
 
 bool FlxObject::defaultPixelPerfectPosition = false;
@@ -30,12 +31,6 @@ FlxCamera* cameraOrDefault(FlxCamera* camera) { return camera ? camera : FlxG::c
 // Tilemaps are handed their own overlap test; the base tilemap has none.
 [[noreturn]] void tilemapOverlapsWithCallback() {
   throw Error("overlapsWithCallback must be implemented");
-}
-
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
 }
 
 }  // namespace
@@ -236,8 +231,8 @@ Ref<FlxPath> FlxObject::set_path(Ref<FlxPath> newPath) {
 
 std::string FlxObject::toString() const {
   auto flag = [](bool b) { return b ? "true" : "false"; };
-  std::string s = "(x: " + num(x) + " | y: " + num(y) + " | w: " + num(get_width()) +
-                  " | h: " + num(get_height()) + " | visible: " + flag(visible) + " | velocity: ";
+  std::string s = "(x: " + floatToText(x) + " | y: " + floatToText(y) + " | w: " + floatToText(get_width()) +
+                  " | h: " + floatToText(get_height()) + " | visible: " + flag(visible) + " | velocity: ";
   s += velocity ? velocity->toString() : "null";
   s += ")";
   return s;
@@ -245,7 +240,17 @@ std::string FlxObject::toString() const {
 
 // ---- overlap tests
 
-bool FlxObject::screenOverlap(FlxObject* target, FlxCamera* camera) {
+bool FlxObject::overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace,
+                                 FlxCamera* camera) {
+  if (objectOrGroup && objectOrGroup->engineType == FlxBasicKind::TILEMAP)
+    tilemapOverlapsWithCallback();
+  auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
+  if (!target) return false;
+  if (!inScreenSpace) {
+    return target->x + target->get_width() > px && target->x < px + get_width() &&
+           target->y + target->get_height() > py && target->y < py + get_height();
+  }
+  // On screen the object's own place counts, whatever position was asked for.
   camera = cameraOrDefault(camera);
   Ref<FlxPoint> other = target->getScreenPosition(nullptr, camera);
   getScreenPosition(_point, camera);
@@ -263,15 +268,7 @@ bool FlxObject::overlaps(FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera*
         },
         group, 0, 0, inScreenSpace, camera);
   }
-  if (objectOrGroup && objectOrGroup->engineType == FlxBasicKind::TILEMAP)
-    tilemapOverlapsWithCallback();
-  auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
-  if (!target) return false;
-  if (!inScreenSpace) {
-    return target->x + target->get_width() > x && target->x < x + get_width() &&
-           target->y + target->get_height() > y && target->y < y + get_height();
-  }
-  return screenOverlap(target, camera);
+  return overlapsObjectAt(x, y, objectOrGroup, inScreenSpace, camera);
 }
 
 bool FlxObject::overlapsAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace,
@@ -283,15 +280,7 @@ bool FlxObject::overlapsAt(double px, double py, FlxBasic* objectOrGroup, bool i
         },
         group, px, py, inScreenSpace, camera);
   }
-  if (objectOrGroup && objectOrGroup->engineType == FlxBasicKind::TILEMAP)
-    tilemapOverlapsWithCallback();
-  auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
-  if (!target) return false;
-  if (!inScreenSpace) {
-    return target->x + target->get_width() > px && target->x < px + get_width() &&
-           target->y + target->get_height() > py && target->y < py + get_height();
-  }
-  return screenOverlap(target, camera);
+  return overlapsObjectAt(px, py, objectOrGroup, inScreenSpace, camera);
 }
 
 bool FlxObject::overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace, FlxCamera* camera) {

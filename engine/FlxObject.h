@@ -151,7 +151,9 @@ class FlxObject : public FlxBasic {
   static bool allowCollisionDrag(CollisionDragMode type, FlxObject* object1, FlxObject* object2);
 
  private:
-  bool screenOverlap(FlxObject* target, FlxCamera* camera);
+  // The overlap test against one object (not a group), this object's box
+  // placed at (px, py) in world space.
+  bool overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera* camera);
 };
 
 // The path that moves an object. Path following belongs to the path class;

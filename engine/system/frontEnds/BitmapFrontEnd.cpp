@@ -1,9 +1,8 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 
-#include <cstdio>
-
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "runtime/Convert.h"
 
 BitmapFrontEnd::BitmapFrontEnd() {
   _lastUniqueKeyIndex = 0;
@@ -57,25 +56,17 @@ std::string BitmapFrontEnd::getUniqueKey(const std::string* baseKey) {
   return candidate;
 }
 
-namespace {
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
-}  // namespace
-
 std::string BitmapFrontEnd::getKeyWithSpacesAndBorders(const std::string& baseKey, const FlxPoint* frameSize,
                                                        const FlxPoint* frameSpacing,
                                                        const FlxPoint* frameBorder,
                                                        const FlxRect* region) const {
   std::string k = baseKey;
   if (region)
-    k += "_Region:" + num(region->x) + "_" + num(region->y) + "_" + num(region->width) + "_" +
-         num(region->height);
-  if (frameSize) k += "_FrameSize:" + num(frameSize->x) + "_" + num(frameSize->y);
-  if (frameSpacing) k += "_Spaces:" + num(frameSpacing->x) + "_" + num(frameSpacing->y);
-  if (frameBorder) k += "_Border:" + num(frameBorder->x) + "_" + num(frameBorder->y);
+    k += "_Region:" + floatToText(region->x) + "_" + floatToText(region->y) + "_" + floatToText(region->width) + "_" +
+         floatToText(region->height);
+  if (frameSize) k += "_FrameSize:" + floatToText(frameSize->x) + "_" + floatToText(frameSize->y);
+  if (frameSpacing) k += "_Spaces:" + floatToText(frameSpacing->x) + "_" + floatToText(frameSpacing->y);
+  if (frameBorder) k += "_Border:" + floatToText(frameBorder->x) + "_" + floatToText(frameBorder->y);
   return k;
 }
 

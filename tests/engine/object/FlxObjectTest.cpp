@@ -302,3 +302,13 @@ TEST_F(FlxObjectTest, CollideSeparatesGroupAgainstObject) {
   b->last->set(b->x, b->y);
   EXPECT_FALSE(FlxG::overlap(self.get()));
 }
+
+TEST_F(FlxObjectTest, ToStringListsPositionSizeVisibilityAndVelocity) {
+  auto o = make<FlxObject>(1.5, -2, 0.1, 1e21);
+  o->velocity->set(3, 0);
+  o->visible = false;
+  EXPECT_EQ(o->toString(),
+            "(x: 1.5 | y: -2 | w: 0.1 | h: 1e+21 | visible: false | velocity: " + o->velocity->toString() + ")");
+  o->destroy();
+  EXPECT_EQ(o->toString(), "(x: 1.5 | y: -2 | w: 0.1 | h: 1e+21 | visible: false | velocity: null)");
+}
