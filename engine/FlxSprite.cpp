@@ -429,7 +429,6 @@ Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels
     const std::string unique = FlxG::bitmap->getUniqueKey();
     g = FlxG::bitmap->add(pixels, false, &unique);
   }
-  set_graphic(g);
   set_frames(FlxImageFrame::fromGraphic(g));
   return pixels;
 }
@@ -465,16 +464,13 @@ FlxPointList FlxSprite::replaceColor(uint32_t oldColor, uint32_t newColor, bool 
   Ref<platform::BitmapData> bitmap = get_pixels();
   FlxPointList positions = fetchPositions ? std::make_shared<std::vector<Ref<FlxPoint>>>() : nullptr;
   if (bitmap && !bitmap->disposed()) {
-    bool changed = false;
     for (int py = 0; py < bitmap->height(); ++py) {
       for (int px = 0; px < bitmap->width(); ++px) {
         if (bitmap->getPixel32(px, py) != oldColor) continue;
         bitmap->setPixel32(px, py, newColor);
-        changed = true;
         if (positions) positions->push_back(FlxPoint::get(px, py));
       }
     }
-    (void)changed;
   }
   if (positions) dirty = true;
   return positions;
@@ -511,7 +507,6 @@ void FlxSprite::drawComplex(FlxCamera* camera) {
   }
   getScreenPosition(_point, camera);
   _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
-  offset->putWeak();
   _matrix.translate(_point->x, _point->y);
   if (isPixelPerfectRender(camera)) {
     _matrix.tx = std::floor(_matrix.tx);
