@@ -39,6 +39,18 @@ Table*& tablePtr() {
   return table;
 }
 
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  std::string out;
+  size_t at = 0, hit;
+  while ((hit = s.find(from, at)) != std::string::npos) {
+    out.append(s, at, hit - at);
+    out += to;
+    at = hit + from.size();
+  }
+  out.append(s, at, std::string::npos);
+  s = std::move(out);
+}
+
 // Class names written by older versions of the display-list layer map onto
 // its current package.
 class StoreResolver : public SaveTextResolver {
@@ -48,16 +60,7 @@ class StoreResolver : public SaveTextResolver {
     static const char* const prefixes[] = {"neash.", "native.", "flash.", "openfl._v2.", "openfl._legacy."};
     for (const char* p : prefixes) {
       const std::string prefix = p;
-      if (n.compare(0, prefix.size(), prefix) != 0) continue;
-      std::string out;
-      size_t at = 0, hit;
-      while ((hit = n.find(prefix, at)) != std::string::npos) {
-        out.append(n, at, hit - at);
-        out += "openfl.";
-        at = hit + prefix.size();
-      }
-      out.append(n, at, std::string::npos);
-      n = std::move(out);
+      if (n.compare(0, prefix.size(), prefix) == 0) replaceAll(n, prefix, "openfl.");
     }
     return Reflect::resolveClass(n);
   }
@@ -74,18 +77,6 @@ bool hasDotDotSegment(const std::string& s) {
     if (startOk && endOk) return true;
   }
   return false;
-}
-
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  std::string out;
-  size_t at = 0, hit;
-  while ((hit = s.find(from, at)) != std::string::npos) {
-    out.append(s, at, hit - at);
-    out += to;
-    at = hit + from.size();
-  }
-  out.append(s, at, std::string::npos);
-  s = std::move(out);
 }
 
 size_t fieldCount(const Dynamic& d) {
