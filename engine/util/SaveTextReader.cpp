@@ -91,8 +91,7 @@ double SaveTextReader::readFloat() {
   return parseFloat(std::string_view(buf).substr(start, pos - start));
 }
 
-std::string SaveTextReader::readString(char tag) {
-  (void)tag;
+std::string SaveTextReader::readString() {
   const int32_t len = readDigits();
   if (pos >= length || buf[pos] != ':' || len < 0 || length - pos - 1 < static_cast<size_t>(len))
     throw Error("Invalid string length");
@@ -195,7 +194,7 @@ Dynamic SaveTextReader::readValue() {
     case 'p': return Dynamic(HUGE_VAL);
     case 'm': return Dynamic(-HUGE_VAL);
     case 'y': {
-      std::string s = readString(tag);
+      std::string s = readString();
       scache.push_back(s);
       return Dynamic(std::move(s));
     }

@@ -56,7 +56,7 @@ class SaveTextReader {
 
  private:
   Dynamic readValue();
-  std::string readString(char tag);
+  std::string readString();
   Dynamic readDate();
   [[noreturn]] void invalidChar(size_t at) const;
   // At the end of the text: "Invalid char"; at `close`: consumes it, true.
