@@ -245,18 +245,18 @@ TEST_F(SoundTest, TruncatedFilesKeepWhatTheyHold) {
   ASSERT_TRUE(s->hasData());
   EXPECT_EQ(s->length(), 100);
 
+  // A cut Ogg Vorbis file is not decoded in part: it reports that it has
+  // no data, with a diagnostic, instead of playing silence as if all were well.
   auto ogg = audio::encodeVorbis(tone(2.0, 0.5));
-  ogg.resize(ogg.size() / 2);
+  ogg.resize(ogg.size() * 4 / 5);
+  traces().clear();
   setTraceFunction(captureTrace);
   Ref<Sound> o = Sound::fromBytes(ogg, "cut.ogg");
-  if (o->hasData()) {
-    Ref<SoundChannel> ch = o->play();
-    ASSERT_TRUE(ch);
-    int completions = 0;
-    countEvents(*ch, Event::SOUND_COMPLETE, &completions);
-    render(kRate * 3);
-    EXPECT_EQ(completions, 1);  // a cut stream still ends, once
-  }
+  setTraceFunction(nullptr);
+  EXPECT_FALSE(o->hasData());
+  EXPECT_EQ(o->length(), 0);
+  EXPECT_FALSE(o->play());
+  EXPECT_FALSE(traces().empty());
 }
 
 TEST_F(SoundTest, TagsAndLoadEventsArriveOnThePump) {
