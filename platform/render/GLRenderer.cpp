@@ -192,6 +192,21 @@ void concatInto(Matrix& out, const Matrix& first, const Matrix& then) {
 
 uint64_t gRendererIds = 0;
 
+// Every GL object the renderer makes or deletes goes through these two, with
+// the count of its kind, so that `liveObjects()` stays exact.
+GLuint genObject(void (*gen)(GLsizei, GLuint*), int& count) {
+  GLuint id = 0;
+  gen(1, &id);
+  ++count;
+  return id;
+}
+void deleteObject(void (*del)(GLsizei, const GLuint*), int& count, GLuint& id) {
+  if (!id) return;
+  del(1, &id);
+  --count;
+  id = 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
@@ -250,14 +265,14 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   maxTextureSize_ = hardwareMax_ = maxSize;
-  glGenBuffers(1, &impl_->vbo);
-  glGenBuffers(1, &impl_->quadIbo);
-  glGenBuffers(1, &impl_->triIbo);
-  glGenTextures(1, &impl_->transparentTex);
+  impl_->vbo = genObject(glGenBuffers, live_.buffers);
+  impl_->quadIbo = genObject(glGenBuffers, live_.buffers);
+  impl_->triIbo = genObject(glGenBuffers, live_.buffers);
+  impl_->transparentTex = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, impl_->transparentTex);
   const uint8_t clearPixel[4] = {0, 0, 0, 0};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixel);
-  glGenTextures(1, &impl_->rampTex);
+  impl_->rampTex = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, impl_->rampTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -277,19 +292,23 @@ GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
 }
 
 GLRenderer::~GLRenderer() {
-  for (auto& p : impl_->programs)
-    if (p->id) glDeleteProgram(p->id);
-  for (auto& [k, t] : impl_->textures) glDeleteTextures(1, &t.id);
-  for (auto& t : impl_->targets) {
-    glDeleteFramebuffers(1, &t->fbo);
-    glDeleteTextures(1, &t->tex);
-    glDeleteRenderbuffers(1, &t->rb);
+  for (auto& p : impl_->programs) {
+    if (p->id) {
+      glDeleteProgram(p->id);
+      --live_.programs;
+    }
   }
-  glDeleteTextures(1, &impl_->transparentTex);
-  glDeleteTextures(1, &impl_->rampTex);
-  glDeleteBuffers(1, &impl_->vbo);
-  glDeleteBuffers(1, &impl_->quadIbo);
-  glDeleteBuffers(1, &impl_->triIbo);
+  for (auto& [k, t] : impl_->textures) deleteObject(glDeleteTextures, live_.textures, t.id);
+  for (auto& t : impl_->targets) {
+    deleteObject(glDeleteFramebuffers, live_.framebuffers, t->fbo);
+    deleteObject(glDeleteRenderbuffers, live_.renderbuffers, t->rb);
+    deleteObject(glDeleteTextures, live_.textures, t->tex);
+  }
+  deleteObject(glDeleteTextures, live_.textures, impl_->transparentTex);
+  deleteObject(glDeleteTextures, live_.textures, impl_->rampTex);
+  deleteObject(glDeleteBuffers, live_.buffers, impl_->vbo);
+  deleteObject(glDeleteBuffers, live_.buffers, impl_->quadIbo);
+  deleteObject(glDeleteBuffers, live_.buffers, impl_->triIbo);
 }
 
 GLRenderer* GLRenderer::shared() { return GLContext::sharedRenderer(); }
@@ -337,6 +356,7 @@ GLRenderer::Program* GLRenderer::build(const std::string& vs, const std::string&
     glDeleteProgram(id);
     return nullptr;
   }
+  ++live_.programs;
   auto p = std::make_unique<Program>();
   p->id = id;
   p->ok = true;
@@ -501,7 +521,7 @@ GLRenderer::Texture* GLRenderer::textureFor(BitmapData& bitmap) {
   if (t.version == bitmap.version() && t.width == bitmap.width() && t.height == bitmap.height() && t.id)
     return &t;
   flush();
-  if (!t.id) glGenTextures(1, &t.id);
+  if (!t.id) t.id = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, t.id);
   impl_->pixels.resize(size_t(bitmap.width()) * bitmap.height() * 4);
   bitmap.readPremultipliedRGBA(impl_->pixels.data());
@@ -543,15 +563,15 @@ GLRenderer::Target* GLRenderer::acquireTarget(int w, int h) {
   auto t = std::make_unique<Target>();
   t->width = w;
   t->height = h;
-  glGenTextures(1, &t->tex);
+  t->tex = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, t->tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glGenRenderbuffers(1, &t->rb);
+  t->rb = genObject(glGenRenderbuffers, live_.renderbuffers);
   glBindRenderbuffer(GL_RENDERBUFFER, t->rb);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-  glGenFramebuffers(1, &t->fbo);
+  t->fbo = genObject(glGenFramebuffers, live_.framebuffers);
   glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->tex, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->rb);
@@ -764,7 +784,7 @@ void GLRenderer::endPass() {
   if (++impl_->frame % 60 == 0) {
     for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
       if (it->second.owner.expired()) {
-        glDeleteTextures(1, &it->second.id);
+        deleteObject(glDeleteTextures, live_.textures, it->second.id);
         it = impl_->textures.erase(it);
       } else {
         ++it;

@@ -68,6 +68,19 @@ class GLRenderer {
   const Stats& lastStats() const { return last_; }
   const Stats& currentStats() const { return stats_; }
 
+  // GL objects this renderer has made and not yet deleted, counted where
+  // they are generated and deleted (shader stages live only while a program
+  // links and are not counted).
+  struct LiveObjects {
+    int textures = 0;
+    int framebuffers = 0;
+    int renderbuffers = 0;
+    int buffers = 0;
+    int programs = 0;
+    int total() const { return textures + framebuffers + renderbuffers + buffers + programs; }
+  };
+  const LiveObjects& liveObjects() const { return live_; }
+
   // ---- called through RenderSession
   void drawBitmap(BitmapData& bitmap, const Rectangle& source, const RenderState& state, bool smoothing);
   void drawGraphics(const Graphics& g, const RenderState& state);
@@ -129,6 +142,7 @@ class GLRenderer {
   int hardwareMax_ = 0;
   Stats stats_;
   Stats last_;
+  LiveObjects live_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "RenderHarness.h"
 #include "platform/Bitmap.h"
+#include "platform/BlurFilter.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "runtime/Trace.h"
@@ -188,4 +189,32 @@ TEST_F(RendererTest, OversizedBitmapIsRefusedWithADiagnostic) {
   EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFF000000, 0));
   EXPECT_TRUE(near(f->getPixel32(4, 24), 0xFF00FF00, 0));  // the rest still draws
   app->renderer().setTextureLimit(0);
+}
+
+TEST_F(RendererTest, LiveObjectCountsFollowTexturesAndLayers) {
+  bt_test::frame(*app);
+  const GLRenderer::LiveObjects base = app->renderer().liveObjects();
+  EXPECT_GE(base.buffers, 1);   // a vertex buffer at least
+  EXPECT_GE(base.programs, 4);  // default, fill, blur, mask
+  EXPECT_EQ(base.framebuffers, base.renderbuffers);
+
+  // Two bitmaps of one texture and one of another: two textures more.
+  auto shared = make<BitmapData>(8, 8, true, 0xFFFF0000);
+  auto a = addBitmap(0, 1, 1);
+  a->setBitmapData(shared);
+  auto b = addBitmap(0xFF00FF00, 8, 8, 20, 0);
+  auto c = make<Bitmap>(shared);
+  app->stage().addChild(c);
+  bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().liveObjects().textures, base.textures + 2);
+
+  // A blurred object renders through offscreen targets: a framebuffer with
+  // its texture and renderbuffer each.
+  b->setFilters({make<BlurFilter>(4, 4, 1)});
+  bt_test::frame(*app);
+  const GLRenderer::LiveObjects blurred = app->renderer().liveObjects();
+  EXPECT_GE(blurred.framebuffers, base.framebuffers + 1);
+  EXPECT_EQ(blurred.renderbuffers - base.renderbuffers, blurred.framebuffers - base.framebuffers);
+  EXPECT_EQ(blurred.textures - (base.textures + 2), blurred.framebuffers - base.framebuffers);
+  EXPECT_EQ(blurred.programs, base.programs);
 }
