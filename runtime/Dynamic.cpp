@@ -257,79 +257,126 @@ std::string Dynamic::toString() const {
 }
 
 namespace {
-// Nesting of boxes being written; a list or record that contains itself
-// stops at this depth instead of recursing without end.
-int g_textDepth = 0;
+// Text forms nest: a list's text holds its items' texts, a record's its
+// fields'. A value that holds itself, or one part shared many times, would
+// make that work grow without end (exponentially in the depth), so one
+// outermost text form is bounded twice: by the nesting depth of boxes, and
+// by the total characters it writes, counted across every nested call. Past
+// either bound the rest of a part is written as "...".
+struct TextBudget {
+  int depth = 0;
+  size_t left = 0;  // characters the outermost text form under way may still write
+};
+thread_local TextBudget g_text;
 constexpr int kMaxTextDepth = 64;
+constexpr size_t kMaxTextLength = size_t(1) << 20;
+
+// Held around a text form; the outermost one starts the budget. A record's
+// or map's own text form enters only when called from outside (its fields
+// already counted as one level by the value that holds it).
+class TextScope {
+ public:
+  explicit TextScope(bool nests = true) : entered_(nests || g_text.depth == 0) {
+    if (entered_ && g_text.depth++ == 0) g_text.left = kMaxTextLength;
+  }
+  ~TextScope() {
+    if (entered_) --g_text.depth;
+  }
+  TextScope(const TextScope&) = delete;
+  TextScope& operator=(const TextScope&) = delete;
+
+ private:
+  bool entered_;
+};
+
+bool textSpent() { return g_text.left == 0; }
+
+// Appends `s` as far as the budget allows, cut on a character boundary and
+// followed by "..." when it does not fit; false once the budget is spent.
+bool appendBounded(std::string& out, std::string_view s) {
+  if (s.size() <= g_text.left) {
+    out += s;
+    g_text.left -= s.size();
+    return true;
+  }
+  size_t n = g_text.left;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  out.append(s.substr(0, n));
+  out += "...";
+  g_text.left = 0;
+  return false;
+}
+
+// The entries of a record or map: "{k<sep>v, ...}", as far as the budget allows.
+template <class Entries, class AppendKey>
+std::string entriesText(const Entries& entries, std::string_view sep, AppendKey appendKey) {
+  TextScope scope(false);
+  std::string out = "{";
+  // By index, holding each value: a value's text form may run code.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (textSpent()) {
+      out += "...";
+      break;
+    }
+    std::string key = i ? std::string(", ") : std::string();
+    appendKey(key, entries[i].first);
+    key += sep;
+    if (!appendBounded(out, key)) break;
+    const Dynamic v = entries[i].second;
+    v.appendTo(out);
+  }
+  if (!textSpent()) appendBounded(out, "}");
+  return out;
+}
 }  // namespace
 
 void Dynamic::appendTo(std::string& out) const {
-  if (hasBox() && kind_ != DynKind::String) {
-    if (g_textDepth >= kMaxTextDepth) {
-      out += "...";
-      return;
-    }
-    ++g_textDepth;
-    struct Leave {
-      ~Leave() { --g_textDepth; }
-    } leave;
-    appendBoxTo(out);
+  TextScope scope;
+  if (hasBox() && kind_ != DynKind::String && (g_text.depth > kMaxTextDepth || textSpent())) {
+    out += "...";
     return;
   }
   appendBoxTo(out);
 }
 
 void Dynamic::appendBoxTo(std::string& out) const {
+  std::string scalar;
   switch (kind_) {
-    case DynKind::Null: out += "null"; return;
-    case DynKind::Bool: out += u_.b ? "true" : "false"; return;
-    case DynKind::Int: appendInt(out, u_.i); return;
-    case DynKind::Float: appendFloat(out, u_.f); return;
-    case DynKind::String: out += asString(); return;
-    case DynKind::Class: out += u_.c->name(); return;
+    case DynKind::Null: appendBounded(out, "null"); return;
+    case DynKind::Bool: appendBounded(out, u_.b ? "true" : "false"); return;
+    case DynKind::Int: appendInt(scalar, u_.i); break;
+    case DynKind::Float: appendFloat(scalar, u_.f); break;
+    case DynKind::String: appendBounded(out, asString()); return;
+    case DynKind::Class: appendBounded(out, u_.c->name()); return;
     case DynKind::Array: {
       const auto& items = static_cast<const DynArray*>(u_.o)->items;
-      out.push_back('[');
+      if (!appendBounded(out, "[")) return;
+      // By index: the list is read again at every step.
       for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out.push_back(',');
+        if (textSpent()) {
+          out += "...";
+          return;
+        }
+        if (i && !appendBounded(out, ",")) return;
         items[i].appendTo(out);
       }
-      out.push_back(']');
+      if (!textSpent()) appendBounded(out, "]");
       return;
     }
     default: out += u_.o->toString(); return;
   }
+  appendBounded(out, scalar);
 }
 
 std::string DynArray::toString() const { return Dynamic(Ref<DynArray>(const_cast<DynArray*>(this))).toString(); }
 
 std::string DynRecord::toString() const {
-  std::string out = "{";
-  bool first = true;
-  for (const auto& [k, v] : fields.entries()) {
-    out += first ? "" : ", ";
-    first = false;
-    out += k;
-    out += ": ";
-    v.appendTo(out);
-  }
-  out += "}";
-  return out;
+  return entriesText(fields.entries(), ": ", [](std::string& out, const std::string& k) { out += k; });
 }
 
 template <class K>
 std::string DynMap<K>::toString() const {
-  std::string out = "{";
-  bool first = true;
-  for (const auto& [k, v] : entries.entries()) {
-    out += first ? "" : ", ";
-    first = false;
-    appendKey(out, k);
-    out += " => ";
-    v.appendTo(out);
-  }
-  out += "}";
-  return out;
+  return entriesText(entries.entries(), " => ", [](std::string& out, const K& k) { appendKey(out, k); });
 }
 template class DynMap<std::string>;
 template class DynMap<int32_t>;

@@ -82,6 +82,41 @@ TEST(Dynamic, SelfContainingValuesPrintWithoutEndlessRecursion) {
   rec.remove("self");
 }
 
+TEST(Dynamic, TextFormIsBoundedInTotalLengthNotOnlyDepth) {
+  // A map that holds itself under three keys: bounded by depth alone its text
+  // would have 3^64 parts.
+  Dynamic map = Dynamic::stringMap();
+  for (const char* k : {"a", "b", "c"}) map.stringMapBox()->entries.set(k, map);
+  const std::string text = map.toString();
+  EXPECT_EQ(text.substr(0, 13), "{a => {a => {");
+  EXPECT_LT(text.size(), size_t(2) << 20);
+  EXPECT_NE(text.find("..."), std::string::npos);
+  // Called on the box itself, the same bound holds.
+  EXPECT_LT(map.stringMapBox()->toString().size(), size_t(2) << 20);
+
+  // One long text shared by a thousand items is not written a thousand times.
+  Dynamic big(std::string(100000, 'x'));
+  Dynamic list = Dynamic::array();
+  Dynamic nested = Dynamic::record({{"list", list}});
+  for (int i = 0; i < 1000; ++i) list.push(big);
+  EXPECT_LT(list.toString().size(), size_t(2) << 20);
+  EXPECT_LT(nested.toString().size(), size_t(2) << 20);
+  EXPECT_EQ(list.toString().substr(0, 4), "[xxx");
+  // A text cut short ends on a whole character.
+  Dynamic wide = Dynamic::array();
+  for (int i = 0; i < 20; ++i) wide.push(std::string(100000, 'x') + "\xC3\xA9");
+  const std::string cut = wide.toString();
+  EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+  const size_t lead = cut.find_last_of('\xC3');
+  ASSERT_NE(lead, std::string::npos);
+  EXPECT_EQ(static_cast<unsigned char>(cut[lead + 1]), 0xA9);
+
+  // The next text form starts with a whole budget again.
+  EXPECT_EQ(Dynamic::array({1, "two"}).toString(), "[1,two]");
+  EXPECT_EQ(Dynamic::record({{"a", 1}}).toString(), "{a: 1}");
+  map.stringMapBox()->entries = {};
+}
+
 TEST(Dynamic, ListsAreSharedByReference) {
   Dynamic a = Dynamic::array({1, 2});
   Dynamic b = a;
