@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -42,10 +43,14 @@ struct GLRenderer::Texture {
   bool tooLarge = false;
 };
 
+// An offscreen target. Its texture may be larger than the part in use
+// (`width` × `height`, at the texture's origin); the rest stays clear.
 struct GLRenderer::Target {
   GLuint fbo = 0, tex = 0, rb = 0;
-  int width = 0, height = 0;
+  int width = 0, height = 0;    // in use
+  int texW = 0, texH = 0;       // allocated
   bool inUse = false;
+  uint64_t lastUsedFrame = 0;
 };
 
 namespace {
@@ -53,6 +58,20 @@ namespace {
 constexpr int kDefaultStride = 13;  // pos2 uv2 alpha1 mult4 offset4
 constexpr int kFillStride = 8;      // pos2 local2 color4
 constexpr uint64_t kNoTexture = 0;
+
+// The target pool. Sizes are allocated in steps (an eighth of the size's
+// power of two, at least 32 pixels), so a layer that changes size a little
+// every frame keeps its targets; a free target unused for a few stage frames
+// is deleted, and the free ones are kept within a count and a byte bound
+// (oldest first out).
+constexpr uint64_t kTargetIdleFrames = 3;
+constexpr size_t kMaxFreeTargets = 16;
+constexpr size_t kMaxFreeTargetBytes = size_t(64) << 20;
+
+int targetAllocation(int n, int limit) {
+  int step = std::max(32, static_cast<int>(std::bit_floor(static_cast<unsigned>(n))) / 8);
+  return std::min(limit, (n + step - 1) / step * step);
+}
 
 const char* const kHeader =
     "#version 120\n#define lowp\n#define mediump\n#define highp\n";
@@ -227,6 +246,8 @@ struct GLRenderer::Impl {
   GLuint rampTex = 0;
   std::vector<std::unique_ptr<Target>> targets;
   std::vector<Target*> targetStack;
+  Target* clipTarget = nullptr;  // the target `clipBox` scissors
+  int clipBox[4] = {0, 0, 0, 0};
   int windowW = 1, windowH = 1;
   float proj[16];
 
@@ -256,7 +277,8 @@ struct GLRenderer::Impl {
   std::vector<uint32_t> indices;
   std::vector<uint8_t> pixels;
   std::vector<float> zeros;
-  uint64_t frame = 0;
+  uint64_t frame = 0;        // passes: stage frames and draws into bitmaps
+  uint64_t stageFrames = 0;  // the clock of the target pool
 };
 
 // ---------------------------------------------------------------- setup
@@ -299,11 +321,7 @@ GLRenderer::~GLRenderer() {
     }
   }
   for (auto& [k, t] : impl_->textures) deleteObject(glDeleteTextures, live_.textures, t.id);
-  for (auto& t : impl_->targets) {
-    deleteObject(glDeleteFramebuffers, live_.framebuffers, t->fbo);
-    deleteObject(glDeleteRenderbuffers, live_.renderbuffers, t->rb);
-    deleteObject(glDeleteTextures, live_.textures, t->tex);
-  }
+  for (auto& t : impl_->targets) deleteTarget(*t);
   deleteObject(glDeleteTextures, live_.textures, impl_->transparentTex);
   deleteObject(glDeleteTextures, live_.textures, impl_->rampTex);
   deleteObject(glDeleteBuffers, live_.buffers, impl_->vbo);
@@ -551,18 +569,37 @@ void GLRenderer::bindTexture(int unit, unsigned id, bool smooth, bool repeat) {
   if (unit != 0) glActiveTexture(GL_TEXTURE0);
 }
 
-GLRenderer::Target* GLRenderer::acquireTarget(int w, int h) {
+GLRenderer::Target* GLRenderer::acquireTarget(int w, int h, bool exactSize) {
   w = std::clamp(w, 1, maxTextureSize_);
   h = std::clamp(h, 1, maxTextureSize_);
+  if (exactSize) return obtainTarget(w, h, w, h);
+  return obtainTarget(w, h, targetAllocation(w, maxTextureSize_), targetAllocation(h, maxTextureSize_));
+}
+
+GLRenderer::Target* GLRenderer::acquireTargetLike(const Target* t) {
+  return obtainTarget(t->width, t->height, t->texW, t->texH);
+}
+
+GLRenderer::Target* GLRenderer::obtainTarget(int w, int h, int texW, int texH) {
+  Target* found = nullptr;
   for (auto& t : impl_->targets) {
-    if (!t->inUse && t->width == w && t->height == h) {
-      t->inUse = true;
-      return t.get();
+    if (!t->inUse && t->texW == texW && t->texH == texH) {
+      found = t.get();
+      break;
     }
   }
+  if (!found) found = makeTarget(texW, texH);
+  found->width = w;
+  found->height = h;
+  found->inUse = true;
+  found->lastUsedFrame = impl_->stageFrames;
+  return found;
+}
+
+GLRenderer::Target* GLRenderer::makeTarget(int w, int h) {
   auto t = std::make_unique<Target>();
-  t->width = w;
-  t->height = h;
+  t->texW = w;
+  t->texH = h;
   t->tex = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, t->tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -577,7 +614,6 @@ GLRenderer::Target* GLRenderer::acquireTarget(int w, int h) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->rb);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     BT_TRACE("renderer: offscreen target " + std::to_string(w) + " x " + std::to_string(h) + " is incomplete");
-  t->inUse = true;
   impl_->targets.push_back(std::move(t));
   applyTarget();
   return impl_->targets.back().get();
@@ -585,6 +621,40 @@ GLRenderer::Target* GLRenderer::acquireTarget(int w, int h) {
 
 void GLRenderer::releaseTarget(Target* t) {
   if (t) t->inUse = false;
+}
+
+void GLRenderer::deleteTarget(Target& t) {
+  deleteObject(glDeleteFramebuffers, live_.framebuffers, t.fbo);
+  deleteObject(glDeleteRenderbuffers, live_.renderbuffers, t.rb);
+  deleteObject(glDeleteTextures, live_.textures, t.tex);
+}
+
+void GLRenderer::evictTargets() {
+  auto& targets = impl_->targets;
+  const uint64_t now = impl_->stageFrames;
+  // Most recently used first: what is past the bounds goes.
+  std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
+    return a->lastUsedFrame > b->lastUsedFrame;
+  });
+  size_t freeCount = 0, freeBytes = 0;
+  for (auto it = targets.begin(); it != targets.end();) {
+    Target& t = **it;
+    if (t.inUse) {
+      ++it;
+      continue;
+    }
+    size_t bytes = size_t(t.texW) * size_t(t.texH) * 8;  // colour + depth/stencil
+    bool keep = now - t.lastUsedFrame <= kTargetIdleFrames && freeCount < kMaxFreeTargets &&
+                freeBytes + bytes <= kMaxFreeTargetBytes;
+    if (keep) {
+      ++freeCount;
+      freeBytes += bytes;
+      ++it;
+    } else {
+      deleteTarget(t);
+      it = targets.erase(it);
+    }
+  }
 }
 
 void GLRenderer::pushTarget(Target* t) {
@@ -609,6 +679,14 @@ void GLRenderer::applyTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
   glViewport(0, 0, w, h);
   projection(impl_->proj, w, h, t == nullptr);
+  // The clip of a draw into a bitmap holds in that bitmap only, not in the
+  // layers drawn on the way (which must clear whole).
+  if (t && t == impl_->clipTarget) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(impl_->clipBox[0], impl_->clipBox[1], impl_->clipBox[2], impl_->clipBox[3]);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 // ---------------------------------------------------------------- blending
@@ -679,7 +757,10 @@ void GLRenderer::drawFullTarget(Program* p, int texCoord) {
   Impl& I = *impl_;
   Target* t = I.targetStack.back();
   float w = float(t->width), h = float(t->height);
-  I.fillVerts.assign({0, 0, 0, 0, w, 0, 1, 0, 0, h, 0, 1, w, h, 1, 1});
+  // Sources of a pass are allocated like the target (`acquireTargetLike`),
+  // so one set of texture coordinates fits them all.
+  float u = w / float(t->texW), v = h / float(t->texH);
+  I.fillVerts.assign({0, 0, 0, 0, w, 0, u, 0, 0, h, 0, v, w, h, u, v});
   glBindBuffer(GL_ARRAY_BUFFER, I.vbo);
   glBufferData(GL_ARRAY_BUFFER, I.fillVerts.size() * sizeof(float), I.fillVerts.data(), GL_STREAM_DRAW);
   enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(texCoord));
@@ -780,6 +861,7 @@ void GLRenderer::beginPass() {
 void GLRenderer::endPass() {
   flush();
   last_ = stats_;
+  evictTargets();
   // Forget textures of bitmaps that are gone.
   if (++impl_->frame % 60 == 0) {
     for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
@@ -797,6 +879,7 @@ void GLRenderer::renderStage(Stage& stage, int width, int height) {
   impl_->windowW = std::max(width, 1);
   impl_->windowH = std::max(height, 1);
   impl_->targetStack.clear();
+  ++impl_->stageFrames;
   beginPass();
   applyTarget();
   uint32_t c = stage.color();
@@ -860,7 +943,7 @@ void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderS
                                 bool smooth) {
   RenderState s = state;
   s.blendMode = blend;
-  addQuadDefault(t->tex, t->width, t->height, Rectangle(0, 0, t->width, t->height), toTarget, s, smooth,
+  addQuadDefault(t->tex, t->texW, t->texH, Rectangle(0, 0, t->width, t->height), toTarget, s, smooth,
                  !state.colorTransform.isIdentity());
   flush();
 }
@@ -907,7 +990,11 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
     w = std::min(w, maxTextureSize_);
     h = std::min(h, maxTextureSize_);
   }
-  Target* layer = acquireTarget(w, h);
+  // Shader filters see the layer's texture coordinates as 0..1 over the
+  // layer, so their chain uses textures of the exact size.
+  bool exact = false;
+  for (auto& f : o.filters()) exact = exact || dynamic_cast<ShaderFilter*>(f.get()) != nullptr;
+  Target* layer = acquireTarget(w, h, exact);
   pushTarget(layer);
   RenderState inner;
   inner.matrix = content;
@@ -935,13 +1022,13 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
     maskToLayer.concat(W);
     inv.invert();
     maskToLayer.concat(inv);
-    Target* maskLayer = acquireTarget(layer->width, layer->height);
+    Target* maskLayer = acquireTargetLike(layer);
     pushTarget(maskLayer);
     RenderState ms;
     ms.matrix = maskToLayer;
     renderContentAndChildren(*m, ms);
     popTarget();
-    Target* out = acquireTarget(layer->width, layer->height);
+    Target* out = acquireTargetLike(layer);
     pushTarget(out);
     Program* p = impl_->mask;
     useProgram(p);
@@ -974,15 +1061,15 @@ GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
       if (amount <= 1) continue;
       int taps = static_cast<int>(std::floor(amount));
       if (taps % 2 == 0) ++taps;  // centred box
-      Target* dst = acquireTarget(src->width, src->height);
+      Target* dst = acquireTargetLike(src);
       pushTarget(dst);
       useProgram(p);
       glUniform1i(p->uTex, 0);
       glUniform1i(p->uTaps, taps);
       if (pass == 0)
-        glUniform2f(p->uDir, 1.0f / float(src->width), 0);
+        glUniform2f(p->uDir, 1.0f / float(src->texW), 0);
       else
-        glUniform2f(p->uDir, 0, 1.0f / float(src->height));
+        glUniform2f(p->uDir, 0, 1.0f / float(src->texH));
       bindTexture(0, src->tex, false, false);
       drawFullTarget(p, p->aLocal);
       popTarget();
@@ -998,7 +1085,7 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
   if (!shader) return src;
   Program* p = programFor(shader);
   if (!p) return src;
-  Target* dst = acquireTarget(src->width, src->height);
+  Target* dst = acquireTargetLike(src);
   pushTarget(dst);
   useProgram(p);
   float w = float(dst->width), h = float(dst->height);
@@ -1044,6 +1131,8 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   }
   std::vector<Target*> savedStack;
   savedStack.swap(impl_->targetStack);
+  Target* savedClip = impl_->clipTarget;
+  impl_->clipTarget = nullptr;
   beginPass();
   Target* t = acquireTarget(target.width(), target.height());
   pushTarget(t);
@@ -1057,8 +1146,12 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
     Rectangle r = clip->intersection(target.rect());
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    impl_->clipTarget = t;
+    impl_->clipBox[0] = x0;
+    impl_->clipBox[1] = y0;
+    impl_->clipBox[2] = std::max(0, x1 - x0);
+    impl_->clipBox[3] = std::max(0, y1 - y0);
+    applyTarget();
   }
   RenderState state;
   state.matrix = matrix ? *matrix : Matrix();
@@ -1072,7 +1165,8 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
     renderObject(*source, state, true);
   }
   flush();
-  glDisable(GL_SCISSOR_TEST);
+  impl_->clipTarget = nullptr;
+  applyTarget();
   impl_->pixels.resize(size_t(target.width()) * target.height() * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
@@ -1081,6 +1175,7 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   target.writePremultipliedRGBA(impl_->pixels.data());
   endPass();
   impl_->targetStack.swap(savedStack);
+  impl_->clipTarget = savedClip;
   applyTarget();
 }
 

@@ -102,8 +102,17 @@ class GLRenderer {
   // ---- textures and targets
   Texture* textureFor(BitmapData& bitmap);
   void bindTexture(int unit, unsigned id, bool smooth, bool repeat);
-  Target* acquireTarget(int w, int h);
+  // A free target of at least w × h from the pool, or a new one; with
+  // `exactSize` its texture is exactly w × h.
+  Target* acquireTarget(int w, int h, bool exactSize = false);
+  // A free target of `t`'s size whose texture is allocated like `t`'s.
+  Target* acquireTargetLike(const Target* t);
+  Target* obtainTarget(int w, int h, int texW, int texH);
+  Target* makeTarget(int w, int h);
   void releaseTarget(Target* t);
+  void deleteTarget(Target& t);
+  // Deletes free targets past the pool's idle, count and byte bounds.
+  void evictTargets();
   void pushTarget(Target* t);
   void popTarget();
   void applyTarget();

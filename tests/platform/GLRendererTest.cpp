@@ -218,3 +218,59 @@ TEST_F(RendererTest, LiveObjectCountsFollowTexturesAndLayers) {
   EXPECT_EQ(blurred.textures - (base.textures + 2), blurred.framebuffers - base.framebuffers);
   EXPECT_EQ(blurred.programs, base.programs);
 }
+
+// A blurred bitmap that grows every frame needs a layer of a new size every
+// frame; the renderer must not keep one set of GL objects per size.
+TEST(RendererPoolTest, GrowingBlurredBitmapKeepsGLObjectsBounded) {
+  auto app = bt_test::makeApp(160, 64);
+  ASSERT_TRUE(app);
+  bt_test::frame(*app);
+  const GLRenderer::LiveObjects base = app->renderer().liveObjects();
+  auto b = make<Bitmap>(make<BitmapData>(10, 24, true, 0xFFFF0000));
+  b->setX(16);
+  b->setY(16);
+  b->setFilters({make<BlurFilter>(8, 8, 1)});
+  app->stage().addChild(b);
+  const int left = 16, row = 28;
+  std::vector<int> firstProfile;
+  int most = 0;
+  for (int i = 0; i < 100; ++i) {
+    b->setScaleX((10 + i) / 10.0);  // 10, 11, ... 109 pixels wide
+    auto f = bt_test::frame(*app);
+    const GLRenderer::LiveObjects live = app->renderer().liveObjects();
+    most = std::max(most, live.total() - base.total());
+    ASSERT_EQ(live.framebuffers - base.framebuffers, live.renderbuffers - base.renderbuffers);
+    if (i != 0 && i != 37 && i != 99) continue;
+    // The left edge does not move: its blurred profile is the same every
+    // frame, and the right edge's mirrors it (a centred box blur is symmetric).
+    const int right = left + 10 + i;
+    std::vector<int> profile;
+    for (int k = -6; k < 6; ++k) profile.push_back(bt_test::channel(f->getPixel32(left + k, row), 16));
+    if (firstProfile.empty()) firstProfile = profile;
+    for (int k = 0; k < 12; ++k) {
+      EXPECT_NEAR(profile[k], firstProfile[k], 1) << "frame " << i << " column " << left - 6 + k;
+      int mirrored = bt_test::channel(f->getPixel32(right + 5 - k, row), 16);
+      EXPECT_NEAR(mirrored, profile[k], 2) << "frame " << i << " column " << right + 5 - k;
+    }
+    EXPECT_TRUE(near(f->getPixel32(left + (10 + i) / 2, row), 0xFFFF0000, 1)) << "frame " << i;
+    EXPECT_TRUE(near(f->getPixel32(left + (10 + i) / 2, 2), 0xFF000000, 0)) << "frame " << i;
+  }
+  // The layer and the two blur passes hold three targets (framebuffer,
+  // texture, renderbuffer each) at a time; a few more while sizes change.
+  EXPECT_LE(most, 3 * 6) << "GL objects above the idle renderer";
+}
+
+// Draws into bitmaps of ever new sizes go through offscreen targets as well.
+TEST(RendererPoolTest, DrawsIntoBitmapsOfManySizesKeepGLObjectsBounded) {
+  GLRenderer* r = GLRenderer::shared();
+  ASSERT_NE(r, nullptr);
+  auto source = make<BitmapData>(4, 4, true, 0xFF0000FF);
+  const int before = r->liveObjects().framebuffers;
+  for (int k = 0; k < 60; ++k) {
+    auto target = make<BitmapData>(20 + 37 * k, 8 + 11 * k, true, 0xFF000000);
+    target->draw(*source);
+    ASSERT_EQ(target->getPixel32(1, 1), 0xFF0000FFu) << "size " << k;
+    ASSERT_EQ(target->getPixel32(5, 5), 0xFF000000u) << "size " << k;
+  }
+  EXPECT_LE(r->liveObjects().framebuffers - before, 17);
+}
