@@ -36,10 +36,37 @@ int base64Value(char c) {
   if (c == ':') return 63;
   return 0;
 }
+
+// What the build budget charges: a value slot, and the box of a string or
+// container on top of it.
+constexpr size_t kValueCost = sizeof(Dynamic);
+constexpr size_t kBoxCost = 48;
 }  // namespace
 
 SaveTextReader::SaveTextReader(std::string text)
-    : buf(std::move(text)), length(buf.size()), resolver_(&defaultResolver()) {}
+    : buf(std::move(text)), length(buf.size()), resolver_(&defaultResolver()), budget_(buildBudgetFor(length)) {}
+
+size_t SaveTextReader::buildBudgetFor(size_t textLength) {
+  if (textLength >= (kBuildCap - kBuildFloor) / kBuildPerByte) return kBuildCap;
+  return kBuildFloor + textLength * kBuildPerByte;
+}
+
+void SaveTextReader::spend(size_t bytes) {
+  if (bytes > budget_ - spent_)
+    throw Error("Invalid data: it would build more than " + std::to_string(budget_ >> 20) + " MiB");
+  spent_ += bytes;
+}
+
+void SaveTextReader::cacheValue(const Dynamic& v, bool open, size_t spentBefore) {
+  cache.push_back(v);
+  cacheInfo_.push_back({spentBefore, open ? 0 : spent_ - spentBefore, open});
+}
+
+void SaveTextReader::finishCached(size_t index) {
+  CacheInfo& info = cacheInfo_[index];
+  info.open = false;
+  info.cost = spent_ - info.start;
+}
 
 Dynamic SaveTextReader::run(std::string text) {
   SaveTextReader r(std::move(text));
@@ -183,6 +210,22 @@ Dynamic SaveTextReader::readValue() {
   const size_t at = pos;
   if (pos >= length) invalidChar(at);
   const char tag = buf[pos++];
+  const size_t spentBefore = spent_;
+  spend(kValueCost);
+  // A container joins the reference table open, and is finished on return.
+  struct Open {
+    SaveTextReader& r;
+    size_t from;
+    size_t index = SIZE_MAX;
+    void start(const Dynamic& v) {
+      r.spend(kBoxCost);
+      index = r.cache.size();
+      r.cacheValue(v, true, from);
+    }
+    ~Open() {
+      if (index != SIZE_MAX && index < r.cacheInfo_.size()) r.finishCached(index);
+    }
+  } open{*this, spentBefore};
   switch (tag) {
     case 'n': return Dynamic();
     case 't': return Dynamic(true);
@@ -195,19 +238,21 @@ Dynamic SaveTextReader::readValue() {
     case 'm': return Dynamic(-HUGE_VAL);
     case 'y': {
       std::string s = readString();
+      spend(s.size() + kBoxCost);
       scache.push_back(s);
       return Dynamic(std::move(s));
     }
     case 'R': {
       const int32_t n = readDigits();
       if (n < 0 || static_cast<size_t>(n) >= scache.size()) throw Error("Invalid string reference");
+      spend(scache[static_cast<size_t>(n)].size() + kBoxCost);
       return Dynamic(scache[static_cast<size_t>(n)]);
     }
     case 'a':
     case 'l': {
       // Lists are read as arrays.
       Dynamic a = Dynamic::array();
-      cache.push_back(a);
+      open.start(a);
       auto& items = a.arrayBox()->items;
       while (!closes('h')) {
         if (buf[pos] == 'u' && tag == 'a') {
@@ -215,6 +260,7 @@ Dynamic SaveTextReader::readValue() {
           const int32_t n = readDigits();
           if (n < 0 || static_cast<int64_t>(items.size()) + n > kMaxNullRun)
             throw Error("Invalid array length");
+          spend(static_cast<size_t>(n) * kValueCost);
           items.resize(items.size() + static_cast<size_t>(n));
         } else {
           items.push_back(unserialize());
@@ -224,24 +270,30 @@ Dynamic SaveTextReader::readValue() {
     }
     case 'o': {
       Dynamic o = Dynamic::record();
-      cache.push_back(o);
+      open.start(o);
       unserializeObject(o);
       return o;
     }
     case 'b': {
       Dynamic m = Dynamic::stringMap();
-      cache.push_back(m);
+      open.start(m);
       auto& entries = m.stringMapBox()->entries;
       while (!closes('h')) {
         Dynamic k = unserialize();
         Dynamic v = unserialize();
-        entries.set(k.isString() ? k.asString() : k.toString(), v);
+        if (k.isString()) {
+          entries.set(k.asString(), v);
+        } else {
+          std::string key = k.toString();
+          spend(key.size());
+          entries.set(std::move(key), v);
+        }
       }
       return m;
     }
     case 'q': {
       Dynamic m = Dynamic::intMap();
-      cache.push_back(m);
+      open.start(m);
       auto& entries = m.intMapBox()->entries;
       while (true) {
         const char c = pos < length ? buf[pos++] : '\0';
@@ -254,7 +306,7 @@ Dynamic SaveTextReader::readValue() {
     }
     case 'M': {
       Dynamic m = Dynamic::objectMap();
-      cache.push_back(m);
+      open.start(m);
       auto& entries = m.objectMapBox()->entries;
       while (!closes('h')) {
         Dynamic k = unserialize();
@@ -264,7 +316,7 @@ Dynamic SaveTextReader::readValue() {
     }
     case 'v': {
       Dynamic d = readDate();
-      cache.push_back(d);
+      cacheValue(d, false, spentBefore);
       return d;
     }
     case 's': {
@@ -273,6 +325,7 @@ Dynamic SaveTextReader::readValue() {
         throw Error("Invalid bytes length");
       ++pos;
       const size_t n = static_cast<size_t>(len);
+      spend((n / 4 * 3 + 2) * kValueCost);
       std::vector<Dynamic> bytes;
       bytes.reserve(n / 4 * 3 + 2);
       size_t i = pos;
@@ -295,7 +348,7 @@ Dynamic SaveTextReader::readValue() {
       }
       pos += n;
       Dynamic block = Dynamic::array(std::move(bytes));
-      cache.push_back(block);
+      cacheValue(block, false, spentBefore);
       return block;
     }
     case 'c':
@@ -309,7 +362,7 @@ Dynamic SaveTextReader::readValue() {
       if (tag == 'C') throw Error("Invalid custom data");
       BT_TRACE("save data: instance of " + n + " read as plain fields");
       Dynamic o = Dynamic::record();
-      cache.push_back(o);
+      open.start(o);
       unserializeObject(o);
       return o;
     }
@@ -320,7 +373,7 @@ Dynamic SaveTextReader::readValue() {
       if (!e) throw Error("Enum not found " + n);
       Dynamic constructor = unserialize();
       Dynamic v = unserializeEnum(*e, constructor.toString());
-      cache.push_back(v);
+      cacheValue(v, false, spentBefore);
       return v;
     }
     case 'j': {
@@ -333,7 +386,7 @@ Dynamic SaveTextReader::readValue() {
       if (index < 0 || index >= e->size())
         throw Error("Unknown enum index " + n + "@" + std::to_string(index));
       Dynamic v = unserializeEnum(*e, e->valueName(index));
-      cache.push_back(v);
+      cacheValue(v, false, spentBefore);
       return v;
     }
     case 'A': {
@@ -353,7 +406,14 @@ Dynamic SaveTextReader::readValue() {
     case 'r': {
       const int32_t n = readDigits();
       if (n < 0 || static_cast<size_t>(n) >= cache.size()) throw Error("Invalid reference");
-      return cache[static_cast<size_t>(n)];
+      // Only to a finished value: a reference into a container still being
+      // read would make it contain itself. It costs what it names.
+      const size_t i = static_cast<size_t>(n);
+      if (i < cacheInfo_.size()) {
+        if (cacheInfo_[i].open) throw Error("Invalid reference: a value cannot contain itself");
+        spend(cacheInfo_[i].cost);
+      }
+      return cache[i];
     }
     case 'x': {
       Dynamic e = unserialize();

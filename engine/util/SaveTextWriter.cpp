@@ -12,10 +12,16 @@ bool SaveTextWriter::USE_ENUM_INDEX = false;
 
 SaveTextWriter::SaveTextWriter() : useCache(USE_CACHE), useEnumIndex(USE_ENUM_INDEX) {}
 
-std::string SaveTextWriter::run(const Dynamic& value) {
+std::string SaveTextWriter::run(const Dynamic& value, size_t maxLength) {
   SaveTextWriter w;
+  w.maxLength = maxLength;
   w.serialize(value);
+  if (w.buf.size() > maxLength) w.tooLong();
   return std::move(w.buf);
+}
+
+void SaveTextWriter::tooLong() const {
+  throw Error("Cannot serialize: the text would be longer than " + std::to_string(maxLength) + " bytes");
 }
 
 namespace {
@@ -118,6 +124,7 @@ void SaveTextWriter::serializeObjectFields(Object* o, const Class& cls) {
 }
 
 void SaveTextWriter::serialize(const Dynamic& v) {
+  if (buf.size() > maxLength) tooLong();
   switch (v.kind()) {
     case DynKind::Null: buf.push_back('n'); return;
     case DynKind::Bool: buf.push_back(v.boolValue() ? 't' : 'f'); return;

@@ -6,6 +6,7 @@
 //
 //   SaveTextWriter::run(Dynamic::record({{"x", 1}}))  // "oy1:xi1g"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -21,8 +22,10 @@ class SaveTextWriter {
 
   SaveTextWriter();
 
-  // A writer with the default options, the value written, the text.
-  static std::string run(const Dynamic& value);
+  // A writer with the default options, the value written, the text. With
+  // `maxLength`, a text that would grow longer raises an Error instead (a
+  // value that shares parts many times expands as it is written).
+  static std::string run(const Dynamic& value, size_t maxLength = SIZE_MAX);
 
   // Appends the value's encoding. Raises an Error ("Cannot serialize
   // function", "Cannot serialize <value>") for what the format cannot hold;
@@ -36,6 +39,8 @@ class SaveTextWriter {
   std::vector<Dynamic> cache;
   bool useCache;
   bool useEnumIndex;
+  // The longest text this writer produces; `serialize` raises an Error past it.
+  size_t maxLength = SIZE_MAX;
 
   void serializeString(const std::string& s);
   // With `useCache`: "r" and the index when the container was written before.
@@ -47,6 +52,7 @@ class SaveTextWriter {
   static void encodeString(std::string& out, const std::string& s);
 
  private:
+  [[noreturn]] void tooLong() const;
   void serializeObjectFields(Object* o, const Class& cls);
   // Containers on the path from the root to the value being written.
   std::vector<const void*> path_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/util/SaveTextReader.h"
@@ -19,6 +21,17 @@ std::string readError(const std::string& text) {
   }
   return "(no error)";
 }
+
+// A hostile save text kept as a fixture file.
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(BT_FIXTURES_DIR) + "/saves/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_TRUE(in.good()) << name;
+  return text.str();
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 TEST(SaveTextWriter, ScalarsAreWrittenExactly) {
   struct Case {
@@ -192,6 +205,56 @@ TEST(SaveTextReader, HostileTextIsBounded) {
   ASSERT_NO_THROW(SaveTextReader::run(full));
   for (size_t n = 0; n < full.size(); ++n)
     EXPECT_THROW(SaveTextReader::run(full.substr(0, n)), Error) << n;
+}
+
+TEST(SaveTextReader, NoValueReadContainsItself) {
+  // A reference may name only a finished value, never one still being read.
+  const std::string selfRef = "Invalid reference: a value cannot contain itself";
+  for (const char* name : {"self-array.sol", "self-record.sol", "self-keyed-map.sol"})
+    EXPECT_EQ(readError(fixture(name)), selfRef) << name;
+  for (const char* text : {"oy1:ar0g", "aar0hh", "aoy1:xr0gh", "bzr0h", "q:1r0h", "Mr0zh", "aoy1:xr1gh"})
+    EXPECT_EQ(readError(text), selfRef) << text;
+  // Finished values are shared as before.
+  Dynamic v = SaveTextReader::run("aaoy1:xi1ghr1r2h");
+  ASSERT_EQ(v.length(), 3);
+  EXPECT_EQ(v.at(1).arrayBox(), v.at(0).arrayBox());
+  EXPECT_EQ(v.at(2).recordBox(), v.at(0).at(0).recordBox());
+}
+
+TEST(SaveTextReader, OneReadBuildsAtMostABudgetForItsLength) {
+  // Forty or a hundred arrays of four million nulls each: each run is within
+  // the per-array limit, the file as a whole builds gigabytes.
+  for (const char* name : {"null-runs-402.sol", "null-runs-1002.sol"})
+    EXPECT_TRUE(startsWith(readError(fixture(name)), "Invalid data: it would build more than")) << name;
+  // Sixty lists each naming the one before twice: 2^60 items once expanded.
+  EXPECT_TRUE(startsWith(readError(fixture("doubling-refs.sol")), "Invalid data")) << readError(fixture("doubling-refs.sol"));
+  // A long string named again and again costs its length each time.
+  std::string manyRefs = "ay100000:" + std::string(100000, 'x');
+  for (int i = 0; i < 1000; ++i) manyRefs += "R0";
+  EXPECT_TRUE(startsWith(readError(manyRefs + "h"), "Invalid data")) << readError(manyRefs + "h");
+
+  // Ordinary data of any size that fits is read: a thousand-item null run, a
+  // few shared references, a megabyte of short strings.
+  EXPECT_EQ(SaveTextReader::run("au1000h").length(), 1000);
+  EXPECT_EQ(SaveTextReader::run(fixture("doubling-refs.sol").substr(0, 53) + "h").length(), 9);
+  std::string strings = "a";
+  for (int i = 0; i < 100000; ++i) strings += "y7:abcdefg";
+  Dynamic many = SaveTextReader::run(strings + "h");
+  EXPECT_EQ(many.length(), 100000);
+}
+
+TEST(SaveTextWriter, TextLongerThanTheLimitIsRefused) {
+  // Each list holds the one before twice: shared in memory, expanded in text.
+  Dynamic v = Dynamic::array({1});
+  for (int i = 0; i < 60; ++i) v = Dynamic::array({v, v});
+  try {
+    SaveTextWriter::run(v, 1 << 20);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_TRUE(startsWith(e.what(), "Cannot serialize: the text would be longer than 1048576 bytes")) << e.what();
+  }
+  EXPECT_EQ(SaveTextWriter::run(Dynamic::array({1, 2}), 6), "ai1i2h");
+  EXPECT_THROW(SaveTextWriter::run(Dynamic::array({1, 2}), 5), Error);
 }
 
 TEST(SaveText, GameDataRoundTrips) {
