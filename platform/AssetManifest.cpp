@@ -1,7 +1,9 @@
 #include "platform/AssetManifest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "platform/fs/ContentPath.h"
@@ -13,6 +15,13 @@
 namespace platform {
 
 namespace {
+// A number read from a manifest as a byte count: whole, not negative and
+// within what a file can hold (2^53 keeps every count exact in a double).
+std::optional<int64_t> byteCount(double v) {
+  if (!(v >= 0 && v <= 9007199254740992.0) || v != std::floor(v)) return std::nullopt;
+  return static_cast<int64_t>(v);
+}
+
 std::string jsonQuote(std::string_view s) {
   std::string o;
   Json::quote(o, s);
@@ -83,9 +92,17 @@ Ref<AssetManifest> AssetManifest::parse(std::string_view json, const std::string
       BT_TRACE("Assets: \"" + where + "\": the id \"" + std::string(id) + "\" appears twice; the first is kept");
       continue;
     }
+    int64_t size = 0;
     Dynamic sizeValue = e.get("size");
-    int64_t size = sizeValue.isNumber() ? static_cast<int64_t>(sizeValue.asNumber()) : 0;
-    if (!(size > 0)) size = 0;
+    if (sizeValue.isNumber()) {
+      auto bytes = byteCount(sizeValue.asNumber());
+      if (bytes) {
+        size = *bytes;
+      } else {
+        BT_TRACE("Assets: \"" + where + "\": the size of \"" + std::string(id) + "\" is not a byte count (" +
+                 sizeValue.toString() + "); taken as unknown");
+      }
+    }
     m->assets.push_back({std::string(id), *clean, t, size});
   }
   return m;

@@ -214,6 +214,39 @@ TEST_F(AssetTest, ManifestEntriesOutsideTheAssetFolderAreRefused) {
   EXPECT_FALSE(AssetManifest::parse("{\"name\": \"x\"}", root_, "no-list.json"));
 }
 
+TEST_F(AssetTest, ManifestSizesOutsideAByteCountAreTakenAsUnknownWithADiagnostic) {
+  struct Case {
+    const char* size;
+    int64_t expected;
+    bool refused;
+  } cases[] = {
+      {"14", 14, false},
+      {"0", 0, false},
+      {"9007199254740992", 9007199254740992, false},
+      {"1e300", 0, true},
+      {"-1e300", 0, true},
+      {"1e19", 0, true},
+      {"-1", 0, true},
+      {"2.5", 0, true},
+      {"\"12\"", 0, false},  // not a number: no size given
+  };
+  for (const Case& c : cases) {
+    traces().clear();
+    setTraceFunction(captureTrace);
+    auto m = AssetManifest::parse(std::string(R"({"assets": [{"id": "a", "path": "assets/a.txt", "size": )") +
+                                      c.size + "}]}",
+                                  root_, "sizes.json");
+    setTraceFunction(nullptr);
+    ASSERT_TRUE(m) << c.size;
+    ASSERT_EQ(m->assets.size(), 1u) << c.size;
+    EXPECT_EQ(m->assets[0].size, c.expected) << c.size;
+    EXPECT_EQ(traces().size(), c.refused ? 1u : 0u) << c.size;
+    if (c.refused && !traces().empty()) {
+      EXPECT_NE(traces()[0].find("\"a\""), std::string::npos) << traces()[0];
+    }
+  }
+}
+
 TEST_F(AssetTest, MissingManifestRaisesAnErrorNamingTheLibrary) {
   Assets::setLibraryPath("songs", root_ + "/manifest/songs.json");
   setTraceFunction(captureTrace);
