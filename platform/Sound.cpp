@@ -33,7 +33,7 @@ Ref<Sound> Sound::fromBytes(std::vector<uint8_t> bytes, std::string_view name) {
 Ref<Sound> Sound::fromPcm(audio::PcmData pcm) {
   Ref<Sound> s = make<Sound>();
   s->origin_ = "pcm";
-  if (pcm.channels < 1 || pcm.channels > 2 || pcm.rate < 1 || pcm.frames() == 0) {
+  if (pcm.channels < 1 || pcm.channels > 2 || pcm.frames() == 0 || !audio::lengthAllowed(pcm.frames(), pcm.rate)) {
     BT_TRACE("Sound: PCM without frames or with an unsupported layout; the sound has no data");
     return s;
   }

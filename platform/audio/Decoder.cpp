@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "runtime/Trace.h"
 
@@ -120,7 +121,7 @@ bool parseWave(const std::vector<uint8_t>& b, PcmData& pcm, Tags* tags, std::str
     error = "unsupported WAVE encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
     return false;
   }
-  if (channels < 1 || rate < 1 || rate > 384000 || blockAlign < channels * (bits / 8)) {
+  if (channels < 1 || rate < 1 || rate > kMaxSampleRate || blockAlign < channels * (bits / 8)) {
     error = "bad WAVE format chunk";
     return false;
   }
@@ -184,6 +185,12 @@ void readComment(const vorbis_comment* vc, Tags& tags) {
   }
 }
 
+// Reads a chained file link by link, in the first link's layout and rate.
+// Output frame k of a link sits at source position k * linkRate / rate_ of
+// that link and is interpolated linearly between the two source frames around
+// it; a link of the first link's rate maps frame to frame. The decoded chunk
+// stays in `cur_` until every output frame it feeds has been read, so a read
+// of any size converts any ratio without a buffer of its own.
 class VorbisDecoder final : public Decoder {
  public:
   explicit VorbisDecoder(SharedBytes bytes) { mem_.bytes = std::move(bytes); }
@@ -198,26 +205,69 @@ class VorbisDecoder final : public Decoder {
       return false;
     }
     open_ = true;
-    vorbis_info* vi = ov_info(&vf_, -1);
-    if (!vi || vi->channels < 1 || vi->rate < 1) {
-      error = "Ogg Vorbis stream without a valid header";
+    const int count = int(ov_streams(&vf_));
+    if (count < 1) {
+      error = "Ogg Vorbis data without a stream";
       return false;
     }
-    srcChannels_ = vi->channels;
-    channels_ = std::min(vi->channels, 2);
-    rate_ = int(vi->rate);
-    ogg_int64_t total = ov_pcm_total(&vf_, -1);
-    frames_ = total > 0 ? total : 0;
-    if (tags) readComment(ov_comment(&vf_, -1), *tags);
+    // Headers are content: a rate, channel count or length out of range
+    // refuses the file before anything is sized from it.
+    int64_t srcTotal = 0, outTotal = 0;
+    for (int i = 0; i < count; ++i) {
+      vorbis_info* vi = ov_info(&vf_, i);
+      if (!vi || vi->channels < 1 || vi->rate < 1 || vi->rate > kMaxSampleRate) {
+        error = "Ogg Vorbis stream " + std::to_string(i + 1) + " has an unsupported layout (" +
+                std::to_string(vi ? vi->channels : 0) + " channels at " + std::to_string(vi ? vi->rate : 0) + " Hz)";
+        return false;
+      }
+      if (i == 0) {
+        channels_ = std::min(vi->channels, 2);
+        rate_ = int(vi->rate);
+      }
+      int64_t n = std::max<int64_t>(ov_pcm_total(&vf_, i), 0);
+      if (n > kMaxSourceFrames - srcTotal) {
+        error = "Ogg Vorbis stream claims more samples than a sound may hold";
+        return false;
+      }
+      Link link{vi->channels, int(vi->rate), srcTotal, n, outTotal, (n * rate_ + vi->rate - 1) / vi->rate};
+      srcTotal += n;
+      outTotal += link.outFrames;
+      if (!lengthAllowed(outTotal, rate_)) {
+        error = "Ogg Vorbis stream claims a length of " + std::to_string(outTotal) + " frames at " +
+                std::to_string(rate_) + " Hz, longer than a sound may be";
+        return false;
+      }
+      links_.push_back(link);
+    }
+    frames_ = outTotal;
+    // libvorbisfile leaves a chained file positioned past a first stream that
+    // fits in one page; reading starts from a seek to the first sample.
+    if (ov_pcm_seek(&vf_, 0) != 0) {
+      error = "Ogg Vorbis stream cannot be read from its start";
+      return false;
+    }
+    cur_.resize(size_t(kChunk) * 2);
+    held_.resize(size_t(kChunk) * 2);
+    if (tags) readComment(ov_comment(&vf_, 0), *tags);
     return true;
   }
   bool seek(int64_t frame) override {
     if (failed_) return false;
     frame = std::clamp<int64_t>(frame, 0, frames_);
-    if (ov_pcm_seek(&vf_, frame) != 0) {
+    size_t l = 0;
+    while (l + 1 < links_.size() && frame >= links_[l].outStart + links_[l].outFrames) ++l;
+    const Link& link = links_[l];
+    int64_t k = std::min(frame - link.outStart, link.outFrames);
+    int64_t src = std::min(k * link.rate / rate_, link.srcFrames);
+    if (!seekSource(link.srcStart + src)) {
       BT_TRACE("Sound: seek failed in an Ogg Vorbis stream");
       return false;
     }
+    link_ = int(l);
+    k_ = k;
+    base_ = src;
+    curFrames_ = heldFrames_ = 0;
+    havePrev_ = linkDone_ = false;
     ended_ = frame >= frames_;
     return true;
   }
@@ -225,83 +275,222 @@ class VorbisDecoder final : public Decoder {
     if (failed_ || ended_) return 0;
     int done = 0;
     while (done < maxFrames) {
-      float** pcm = nullptr;
-      int section = 0;
-      long n = ov_read_float(&vf_, &pcm, maxFrames - done, &section);
-      if (n == OV_HOLE) continue;  // a gap in the data: skip it
-      if (n < 0) {
-        BT_TRACE("Sound: Ogg Vorbis data is corrupt; playback of it ends here");
-        failed_ = true;
-        break;
-      }
-      if (n == 0) {
-        ended_ = true;
-        break;
-      }
-      int ch = std::min(srcChannels_, 2);
-      for (long i = 0; i < n; ++i)
-        for (int c = 0; c < ch; ++c) {
-          float s = pcm[c][i];
-          s = s > 1.0f ? 1.0f : s < -1.0f ? -1.0f : s;
-          out[(done + i) * ch + c] = int16_t(std::lround(s * 32767.0f));
-        }
-      done += int(n);
+      done += emit(out + size_t(done) * size_t(channels_), maxFrames - done);
+      if (done < maxFrames && !advance()) break;
     }
     return done;
   }
 
  private:
+  struct Link {
+    int channels;
+    int rate;
+    int64_t srcStart;   // first sample of the link, counted over all links in their own rates
+    int64_t srcFrames;  // samples of the link at its own rate
+    int64_t outStart;   // first frame of the link in our rate
+    int64_t outFrames;
+  };
+  static constexpr int kChunk = 1024;
+  static constexpr int64_t kMaxSourceFrames = int64_t(1) << 40;
+
+  // Puts libvorbisfile at source sample `want` (counted over all links).
+  // In a chained file it can land past a position early in a page; it then
+  // seeks further back and decodes forward.
+  bool seekSource(int64_t want) {
+    for (int64_t back = 0;; back = back ? back * 2 : kChunk) {
+      if (ov_pcm_seek(&vf_, std::max<int64_t>(want - back, 0)) != 0) return false;
+      if (ov_pcm_tell(&vf_) <= want) break;
+      if (want - back <= 0) return false;
+    }
+    for (int64_t at = ov_pcm_tell(&vf_); at < want;) {
+      float** pcm = nullptr;
+      int section = 0;
+      long n = ov_read_float(&vf_, &pcm, int(std::min<int64_t>(want - at, kChunk)), &section);
+      if (n == OV_HOLE) continue;
+      if (n <= 0) return false;
+      at += n;
+    }
+    return true;
+  }
+
+  // Source frame `idx` of the current link: the carried last frame of the
+  // previous chunk or one of the current chunk.
+  const float* frameAt(int64_t idx) const {
+    return idx < base_ ? prev_ : cur_.data() + size_t(idx - base_) * size_t(channels_);
+  }
+
+  // Writes the output frames the decoded source allows, up to `max`.
+  int emit(int16_t* out, int max) {
+    const int64_t srcRate = links_[size_t(link_)].rate;
+    const int64_t avail = base_ + curFrames_;
+    int n = 0;
+    while (n < max) {
+      const int64_t pos = k_ * srcRate;
+      const int64_t idx = pos / rate_, rem = pos % rate_;
+      if (idx >= avail || (idx < base_ && !havePrev_)) break;
+      if (rem != 0 && idx + 1 >= avail && !linkDone_) break;  // the next frame is still to come
+      const float* a = frameAt(idx);
+      const float* b = idx + 1 < avail ? frameAt(idx + 1) : a;
+      const float t = float(rem) / float(rate_);
+      for (int c = 0; c < channels_; ++c) {
+        float s = a[c] + (b[c] - a[c]) * t;
+        s = s > 1.0f ? 1.0f : s < -1.0f ? -1.0f : s;
+        out[n * channels_ + c] = int16_t(std::lround(s * 32767.0f));
+      }
+      ++n;
+      ++k_;
+    }
+    return n;
+  }
+
+  // Copies `n` frames of a link with `srcChannels` channels into `dst` in our layout.
+  void convert(float** pcm, long n, int srcChannels, float* dst) const {
+    for (long i = 0; i < n; ++i) {
+      float* f = dst + size_t(i) * size_t(channels_);
+      if (channels_ == 1)
+        f[0] = srcChannels == 1 ? pcm[0][i] : 0.5f * (pcm[0][i] + pcm[1][i]);
+      else
+        f[0] = pcm[0][i], f[1] = pcm[srcChannels == 1 ? 0 : 1][i];
+    }
+  }
+
+  // Moves on to the next decoded chunk (or the next link, or the end of the
+  // current one); false at the end of the data or on an error.
+  bool advance() {
+    if (curFrames_ > 0) {
+      std::memcpy(prev_, frameAt(base_ + curFrames_ - 1), sizeof(float) * size_t(channels_));
+      havePrev_ = true;
+      base_ += curFrames_;
+      curFrames_ = 0;
+    }
+    if (linkDone_) {
+      if (heldFrames_ == 0) {
+        ended_ = true;
+        return false;
+      }
+      link_ = heldLink_;  // the held chunk opens the next link
+      k_ = base_ = 0;
+      havePrev_ = linkDone_ = false;
+      std::swap(cur_, held_);
+      curFrames_ = heldFrames_;
+      heldFrames_ = 0;
+      return true;
+    }
+    for (;;) {
+      float** pcm = nullptr;
+      int section = 0;
+      long n = ov_read_float(&vf_, &pcm, kChunk, &section);
+      if (n == OV_HOLE) continue;  // a gap in the data: skip it
+      if (n < 0 || (n > 0 && (section < 0 || size_t(section) >= links_.size()))) {
+        BT_TRACE("Sound: Ogg Vorbis data is corrupt; playback of it ends here");
+        failed_ = true;
+        return false;
+      }
+      if (n == 0) {  // the end: what is left of the link is its last frame
+        linkDone_ = true;
+        return true;
+      }
+      const int srcChannels = std::min(links_[size_t(section)].channels, 2);
+      if (section == link_) {
+        convert(pcm, n, srcChannels, cur_.data());
+        curFrames_ = n;
+      } else {  // a new link: finish the current one first
+        convert(pcm, n, srcChannels, held_.data());
+        heldFrames_ = n;
+        heldLink_ = section;
+        linkDone_ = true;
+      }
+      return true;
+    }
+  }
+
   MemoryCursor mem_;
   OggVorbis_File vf_{};
   bool open_ = false;
   bool failed_ = false;
   bool ended_ = false;
-  int srcChannels_ = 0;
+  std::vector<Link> links_;
+  int link_ = 0;        // the link being read
+  int64_t k_ = 0;       // next output frame, counted from the link's start
+  int64_t base_ = 0;    // source frame of the link that cur_ begins with
+  std::vector<float> cur_;
+  int64_t curFrames_ = 0;
+  float prev_[2] = {0, 0};  // source frame base_ - 1
+  bool havePrev_ = false;
+  bool linkDone_ = false;   // no more source frames for this link
+  std::vector<float> held_;  // the first chunk of the next link
+  int64_t heldFrames_ = 0;
+  int heldLink_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Decoder> openPcmDecoder(const SharedPcm& pcm) { return std::make_unique<PcmDecoder>(pcm); }
 
+bool lengthAllowed(int64_t frames, int64_t rate) {
+  return rate >= 1 && rate <= kMaxSampleRate && frames >= 0 && double(frames) * 1000.0 / double(rate) <= 2147483647.0;
+}
+
 std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags) {
   if (!bytes || bytes->empty()) {
     error = "no data";
     return nullptr;
   }
-  switch (sniffFormat(bytes->data(), bytes->size())) {
-    case SoundFormat::Vorbis: {
-      auto d = std::make_unique<VorbisDecoder>(bytes);
-      if (!d->open(error, tags)) return nullptr;
-      return d;
+  try {
+    std::unique_ptr<Decoder> decoder;
+    switch (sniffFormat(bytes->data(), bytes->size())) {
+      case SoundFormat::Vorbis: {
+        auto d = std::make_unique<VorbisDecoder>(bytes);
+        if (!d->open(error, tags)) return nullptr;
+        decoder = std::move(d);
+        break;
+      }
+      case SoundFormat::Wave: {
+        auto pcm = std::make_shared<PcmData>();
+        if (!parseWave(*bytes, *pcm, tags, error)) return nullptr;
+        decoder = openPcmDecoder(pcm);
+        break;
+      }
+      default:
+        error = "neither Ogg Vorbis nor WAVE data";
+        return nullptr;
     }
-    case SoundFormat::Wave: {
-      auto pcm = std::make_shared<PcmData>();
-      if (!parseWave(*bytes, *pcm, tags, error)) return nullptr;
-      return openPcmDecoder(pcm);
-    }
-    default:
-      error = "neither Ogg Vorbis nor WAVE data";
+    if (!lengthAllowed(decoder->frames(), decoder->rate())) {
+      error = "a length of " + std::to_string(decoder->frames()) + " frames at " + std::to_string(decoder->rate()) +
+              " Hz is longer than a sound may be";
       return nullptr;
+    }
+    return decoder;
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to open the sound";
+    return nullptr;
   }
 }
 
 bool decodeAll(Decoder& decoder, PcmData& out, std::string& error) {
   const int chunk = 4096;
+  // What a header may reserve before any data backs it: a minute at 48 kHz.
+  const int64_t trusted = int64_t(60) * 48000;
   out.channels = decoder.channels();
   out.rate = decoder.rate();
   out.samples.clear();
-  // Room for one chunk past the end, so the last read does not reallocate.
-  out.samples.reserve((size_t(decoder.frames()) + chunk) * size_t(out.channels));
-  out.samples.resize(size_t(decoder.frames()) * size_t(out.channels));
+  const size_t ch = size_t(out.channels);
   size_t frames = 0;
-  for (;;) {
-    if (out.samples.size() < (frames + chunk) * size_t(out.channels))
-      out.samples.resize((frames + chunk) * size_t(out.channels));
-    int n = decoder.read(out.samples.data() + frames * size_t(out.channels), chunk);
-    if (n <= 0) break;
-    frames += size_t(n);
+  try {
+    // Room for one chunk past the end, so the last read does not reallocate.
+    out.samples.resize((size_t(std::clamp<int64_t>(decoder.frames(), 0, trusted)) + chunk) * ch);
+    for (;;) {
+      if (out.samples.size() < (frames + chunk) * ch) out.samples.resize((frames + chunk) * ch);
+      int n = decoder.read(out.samples.data() + frames * ch, chunk);
+      if (n <= 0) break;
+      frames += size_t(n);
+    }
+  } catch (const std::bad_alloc&) {
+    out.samples.resize(frames * ch);
+    error = "not enough memory to decode the sound (stopped after " + std::to_string(frames) + " frames)";
+    return false;
   }
-  out.samples.resize(frames * size_t(out.channels));
+  out.samples.resize(frames * ch);
   if (int64_t(frames) < decoder.frames()) {
     error = "stream ended early (" + std::to_string(frames) + " of " + std::to_string(decoder.frames()) + " frames)";
     return false;

@@ -30,6 +30,13 @@ struct PcmData {
   int64_t frames() const { return channels > 0 ? int64_t(samples.size()) / channels : 0; }
 };
 
+// The highest sample rate we read; headers claiming more are refused.
+constexpr int kMaxSampleRate = 384000;
+
+// Whether a sound of `frames` frames at `rate` Hz is one we accept: a rate
+// from 1 to kMaxSampleRate and a length in milliseconds that fits an int.
+bool lengthAllowed(int64_t frames, int64_t rate);
+
 enum class SoundFormat { Unknown, Vorbis, Wave };
 
 // Guesses the format from the first bytes.
@@ -60,14 +67,19 @@ using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
 using SharedPcm = std::shared_ptr<const PcmData>;
 
 // Opens a decoder over encoded bytes; null (and `error` set) when the data is
-// neither Ogg Vorbis nor a WAVE file we can read. `tags` receives the file's
-// tags when given.
+// neither Ogg Vorbis nor a WAVE file we can read, or its header claims a rate
+// or length outside `lengthAllowed`. `tags` receives the file's tags when
+// given. A chained Ogg Vorbis file (several streams one after the other)
+// plays every link in the layout and rate of the first: channels are
+// duplicated or mixed down and other rates resampled. Never throws; running
+// out of memory is an error like any other.
 std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags = nullptr);
 // A decoder over PCM already in memory.
 std::unique_ptr<Decoder> openPcmDecoder(const SharedPcm& pcm);
 
 // Decodes a whole stream. A decoding error in the middle keeps what came
-// before it and sets `error`.
+// before it and sets `error`. The length a header claims only sizes the first
+// allocation, within a bound; the buffer grows with the data actually decoded.
 bool decodeAll(Decoder& decoder, PcmData& out, std::string& error);
 
 }  // namespace platform::audio

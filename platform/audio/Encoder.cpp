@@ -62,7 +62,7 @@ std::vector<uint8_t> encodeWave(const PcmData& pcm, const Tags& tags) {
   return o;
 }
 
-std::vector<uint8_t> encodeVorbis(const PcmData& pcm, float quality, const Tags& tags) {
+std::vector<uint8_t> encodeVorbis(const PcmData& pcm, float quality, const Tags& tags, int serial) {
   std::vector<uint8_t> out;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -80,7 +80,7 @@ std::vector<uint8_t> encodeVorbis(const PcmData& pcm, float quality, const Tags&
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 0x42540001);
+  ogg_stream_init(&os, serial);
   ogg_page og;
   ogg_packet op;
   auto writePage = [&] {
