@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/KeyboardEvent.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Lib.h"
 #include "platform/MouseEvent.h"
@@ -91,6 +92,7 @@ void StartOptions::applyTo(WindowAttributes& w) const {
 
 Ref<Application> Application::create(const WindowAttributes& attrs, const StartOptions& options) {
   Lib::initialize();
+  FileSystem::initialize();
   if (!GLContext::initVideo()) return nullptr;
   GLContext::setAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL;

@@ -1,9 +1,15 @@
 #include "platform/fs/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <new>
+#include <random>
 #include <system_error>
 
 #include "runtime/Trace.h"
@@ -27,6 +33,17 @@ FileSystem::BeforeRenameHook& beforeRenameHook() {
   return hook;
 }
 
+FileSystem::FaultHook& faultHook() {
+  static FileSystem::FaultHook hook = nullptr;
+  return hook;
+}
+
+// The error a test injects for this step, or 0.
+int injectedFault(FileOp op, const std::string& path) {
+  FileSystem::FaultHook hook = faultHook();
+  return hook ? hook(op, path) : 0;
+}
+
 // UTF-8 text to a path and back, the same on every system.
 fs::path toPath(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 std::string fromPath(const fs::path& p) {
@@ -36,9 +53,25 @@ std::string fromPath(const fs::path& p) {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
-#ifndef _WIN32
-std::string errnoText() { return std::strerror(errno); }
+// Records a failure in `problem` (when given) and as a diagnostic line.
+bool fail(FileProblem* problem, const std::string& what, int code, const std::string& path,
+          std::string cause = std::string()) {
+  FileProblem p{code, path, cause.empty() ? FileProblem::describe(code) : std::move(cause)};
+  BT_TRACE(what + " \"" + path + "\": " + p.cause);
+  if (problem) *problem = std::move(p);
+  return false;
+}
 
+// Temporary files of a file: "." + (a bounded part of) its name + "." +
+// a unique part + ".tmp", so the temporary name stays within the system's
+// name limit whenever the file's own name does.
+constexpr size_t kTempNameRoom = 40;
+std::string tempPrefix(const std::string& fileName) {
+  const size_t keep = fileName.size() + kTempNameRoom > 255 ? 255 - kTempNameRoom : fileName.size();
+  return "." + fileName.substr(0, keep) + ".";
+}
+
+#ifndef _WIN32
 bool writeAll(int fd, const uint8_t* p, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, p, size);
@@ -59,9 +92,96 @@ void syncDirectory(const std::string& dir) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// Removes temporary files of `fileName` in `dir` that a crashed write left:
+// only those not changed for kStaleTempSeconds, so a write still in progress
+// in another program keeps its file.
+void removeStaleTemps(const std::string& dir, const std::string& fileName) {
+  const time_t now = ::time(nullptr);
+  for (const std::string& name : FileSystem::readDirectory(dir.empty() ? "." : dir)) {
+    if (!FileSystem::isTempNameFor(name, fileName)) continue;
+    const std::string path = FileSystem::join(dir, name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (now - st.st_mtime < FileSystem::kStaleTempSeconds) continue;
+    if (::unlink(path.c_str()) == 0) BT_TRACE("Removed the stale temporary file \"" + path + "\"");
+  }
+}
+
+// A new temporary file next to `path`, created exclusively (never opening
+// what is already there, a link included). -1 with errno set on failure.
+int createTemp(const std::string& path, std::string& tmp) {
+  static std::atomic<uint64_t> counter{[] {
+    std::random_device rd;
+    return (uint64_t(rd()) << 32) ^ rd();
+  }()};
+  const std::string prefix = FileSystem::join(FileSystem::directoryOf(path), tempPrefix(FileSystem::fileNameOf(path)));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char unique[40];
+    std::snprintf(unique, sizeof unique, "%ld-%llx.tmp", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(counter++ * 0x9e3779b97f4a7c15ull));
+    tmp = prefix + unique;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 #endif
 
 }  // namespace
+
+std::string FileProblem::message() const { return cause + ": " + path; }
+
+std::string FileProblem::describe(int code) {
+  switch (code) {
+    case 0: return "no problem";
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    case ENAMETOOLONG: return "the name is too long";
+    case EBUSY:
+    case ETXTBSY: return "the file is in use";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EFBIG: return "the file is larger than allowed";
+    case ENOMEM: return "out of memory";
+    case EISDIR: return "it is a folder";
+    case ENOTDIR: return "a part of the path is not a folder";
+    case ENOENT: return "it does not exist";
+    case ELOOP: return "it is a link, which is not followed";
+    case EMFILE:
+    case ENFILE: return "too many files are open";
+    case EIO: return "the disk could not be read or written";
+    case EEXIST: return "something else is already there";
+    default: return std::strerror(code);
+  }
+}
+
+void FileSystem::initialize() {
+#ifndef _WIN32
+  // Checked again before every write (one system call): a handler the
+  // program installed on purpose is left alone.
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+EntryKind FileSystem::entryKind(const std::string& path) {
+  if (path.empty()) return EntryKind::None;
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(toPath(path), ec);
+  switch (st.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::none: return EntryKind::None;
+    case fs::file_type::regular: return EntryKind::File;
+    case fs::file_type::directory: return EntryKind::Directory;
+    case fs::file_type::symlink: return EntryKind::Link;
+    default: return ec ? EntryKind::None : EntryKind::Other;
+  }
+}
 
 bool FileSystem::exists(const std::string& path) {
   std::error_code ec;
@@ -89,32 +209,70 @@ std::vector<std::string> FileSystem::readDirectory(const std::string& path) {
 
 std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path) {
   if (!isFile(path)) return std::nullopt;
+  FileProblem ignored;
+  return readBytes(path, ReadOptions{}, &ignored);
+}
+
+std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path, const ReadOptions& options,
+                                                          FileProblem* problem) {
+  FileProblem local;
+  FileProblem& out = problem ? *problem : local;
+  out = {};
+  auto refuse = [&](int code, std::string cause = std::string()) -> std::optional<std::vector<uint8_t>> {
+    out = {code, path, cause.empty() ? FileProblem::describe(code) : std::move(cause)};
+    return std::nullopt;
+  };
+  if (path.empty()) return refuse(ENOENT);
+  if (int fault = injectedFault(FileOp::Read, path)) return refuse(fault);
+  const std::string tooLarge = "it is larger than " + std::to_string(options.maxSize) + " bytes";
+  try {
 #ifdef _WIN32
-  std::ifstream in(toPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+    std::error_code ec;
+    const fs::file_status st = options.followLinks ? fs::status(toPath(path), ec) : fs::symlink_status(toPath(path), ec);
+    if (!fs::exists(st)) return refuse(ENOENT);
+    if (st.type() == fs::file_type::symlink) return refuse(ELOOP);
+    if (st.type() == fs::file_type::directory) return refuse(EISDIR);
+    if (st.type() != fs::file_type::regular) return refuse(EINVAL, "it is not a regular file");
+    if (fs::file_size(toPath(path), ec) > options.maxSize) return refuse(EFBIG, tooLarge);
+    std::ifstream in(toPath(path), std::ios::binary);
+    if (!in) return refuse(EACCES);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return refuse(EIO);
+    if (bytes.size() > options.maxSize) return refuse(EFBIG, tooLarge);
+    return bytes;
 #else
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(size_t(st.st_size));
-  uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
+    // Non-blocking so that a pipe planted at the path cannot stall the open;
+    // anything but a regular file is then refused.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.followLinks ? 0 : O_NOFOLLOW);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return refuse(errno);
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return refuse(errno);
+    if (S_ISDIR(st.st_mode)) return refuse(EISDIR);
+    if (!S_ISREG(st.st_mode)) return refuse(EINVAL, "it is not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > options.maxSize) return refuse(EFBIG, tooLarge);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(st.st_size));
+    uint8_t buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return refuse(errno);
+      }
+      if (n == 0) break;
+      if (bytes.size() + size_t(n) > options.maxSize) return refuse(EFBIG, tooLarge);  // it grew meanwhile
+      bytes.insert(bytes.end(), buf, buf + n);
     }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return bytes;
+    return bytes;
 #endif
+  } catch (const std::bad_alloc&) {
+    return refuse(ENOMEM);
+  }
 }
 
 std::optional<std::string> FileSystem::readText(const std::string& path) {
@@ -123,66 +281,85 @@ std::optional<std::string> FileSystem::readText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::string FileSystem::tempPathFor(const std::string& path) {
-  return join(directoryOf(path), "." + fileNameOf(path) + ".tmp");
+std::optional<std::string> FileSystem::readText(const std::string& path, const ReadOptions& options,
+                                                FileProblem* problem) {
+  auto bytes = readBytes(path, options, problem);
+  if (!bytes) return std::nullopt;
+  try {
+    return std::string(bytes->begin(), bytes->end());
+  } catch (const std::bad_alloc&) {
+    if (problem) *problem = {ENOMEM, path, FileProblem::describe(ENOMEM)};
+    return std::nullopt;
+  }
+}
+
+bool FileSystem::isTempNameFor(const std::string& name, const std::string& fileName) {
+  const std::string prefix = tempPrefix(fileName);
+  if (name.size() < prefix.size() + 3 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  if (rest == "tmp") return true;  // the single name older versions used
+  if (rest.size() < 5 || rest.compare(rest.size() - 4, 4, ".tmp") != 0) return false;
+  for (size_t i = 0; i + 4 < rest.size(); ++i) {
+    const char c = rest[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return false;
+  }
+  return true;
 }
 
 void FileSystem::setBeforeRenameHook(BeforeRenameHook hook) { beforeRenameHook() = hook; }
+void FileSystem::setFaultHook(FaultHook hook) { faultHook() = hook; }
 
-bool FileSystem::writeBytes(const std::string& path, const void* data, size_t size) {
-  if (fileNameOf(path).empty()) {
-    BT_TRACE("Cannot write \"" + path + "\": no file name");
-    return false;
-  }
-  std::string tmp = tempPathFor(path);
+bool FileSystem::writeBytes(const std::string& path, const void* data, size_t size, FileProblem* problem) {
+  initialize();
+  if (problem) *problem = {};
+  if (fileNameOf(path).empty()) return fail(problem, "Cannot write", EISDIR, path, "no file name");
+  if (int fault = injectedFault(FileOp::Write, path)) return fail(problem, "Cannot write", fault, path);
 #ifdef _WIN32
+  std::string tmp = join(directoryOf(path), tempPrefix(fileNameOf(path)) + std::to_string(std::random_device()()) + ".tmp");
   {
     std::ofstream out(toPath(tmp), std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), std::streamsize(size));
     out.flush();
     if (!out) {
-      BT_TRACE("Cannot write \"" + tmp + "\"");
       std::error_code ec;
       fs::remove(toPath(tmp), ec);
-      return false;
+      return fail(problem, "Cannot write", EIO, tmp);
     }
   }
   if (auto hook = beforeRenameHook()) hook(tmp);
   std::error_code ec;
-  fs::rename(toPath(tmp), toPath(path), ec);
+  if (int fault = injectedFault(FileOp::Rename, path)) ec = std::error_code(fault, std::generic_category());
+  if (!ec) fs::rename(toPath(tmp), toPath(path), ec);
   if (ec) {
-    BT_TRACE("Cannot replace \"" + path + "\": " + ec.message());
-    fs::remove(toPath(tmp), ec);
-    return false;
+    std::error_code ignored;
+    fs::remove(toPath(tmp), ignored);
+    return fail(problem, "Cannot replace", ec.value(), path, ec.message());
   }
   return true;
 #else
-  // A leftover from an earlier crash (or anything planted at that name, a
-  // link included) is removed first and never written through.
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    BT_TRACE("Cannot write \"" + tmp + "\": " + errnoText());
-    return false;
-  }
+  const std::string dir = directoryOf(path);
+  removeStaleTemps(dir, fileNameOf(path));
+  std::string tmp;
+  int fd = createTemp(path, tmp);
+  if (fd < 0) return fail(problem, "Cannot write", errno, path);
   bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
-  std::string why = ok ? std::string() : errnoText();
+  int code = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
-    why = errnoText();
+    code = errno;
   }
   if (!ok) {
-    BT_TRACE("Cannot write \"" + tmp + "\": " + why);
     ::unlink(tmp.c_str());
-    return false;
+    return fail(problem, "Cannot write", code, path);
   }
   if (auto hook = beforeRenameHook()) hook(tmp);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    BT_TRACE("Cannot replace \"" + path + "\": " + errnoText());
+  code = injectedFault(FileOp::Rename, path);
+  if (code == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return fail(problem, "Cannot replace", code, path);
   }
-  syncDirectory(directoryOf(path));
+  syncDirectory(dir);
   return true;
 #endif
 }
@@ -197,13 +374,14 @@ bool FileSystem::deleteFile(const std::string& path) {
   return !fs::exists(fs::symlink_status(toPath(path), ec));
 }
 
-bool FileSystem::createDirectory(const std::string& path) {
-  if (path.empty()) return false;
+bool FileSystem::createDirectory(const std::string& path, FileProblem* problem) {
+  if (problem) *problem = {};
+  if (path.empty()) return fail(problem, "Cannot create folder", ENOENT, path);
   std::error_code ec;
   fs::create_directories(toPath(path), ec);
   if (isDirectory(path)) return true;
-  BT_TRACE("Cannot create folder \"" + path + "\"" + (ec ? ": " + ec.message() : std::string()));
-  return false;
+  const int code = ec ? ec.value() : ENOTDIR;
+  return fail(problem, "Cannot create folder", code, path);
 }
 
 std::string FileSystem::join(std::string_view a, std::string_view b) {

@@ -4,6 +4,7 @@
 // reported by the result (false, empty, nothing) and, where the caller
 // cannot tell why, a diagnostic line.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,8 +13,42 @@
 
 namespace platform {
 
+// Why a file operation failed: the system's error number, the path, and the
+// cause in plain words ("the disk is full", "permission denied").
+struct FileProblem {
+  int code = 0;  // an errno value; 0 for none
+  std::string path;
+  std::string cause;
+  explicit operator bool() const { return code != 0; }
+  // "<cause>: <path>"
+  std::string message() const;
+  // The plain words for an errno value.
+  static std::string describe(int code);
+};
+
+// What stands at a path, the path itself looked at (a link is not followed).
+enum class EntryKind { None, File, Directory, Link, Other };
+
+// Options of `readBytes`: files larger than `maxSize` are refused (EFBIG),
+// and without `followLinks` a link at the path is refused (ELOOP) instead of
+// read through. Anything but a regular file (a folder, a pipe) is refused.
+struct ReadOptions {
+  size_t maxSize = SIZE_MAX;
+  bool followLinks = true;
+};
+
+// Operations a test can make fail (see `setFaultHook`).
+enum class FileOp { Read, Write, Rename };
+
 class FileSystem {
  public:
+  // Process-wide set-up done once at start-up (and before the first write):
+  // a write past the process's file-size limit fails with EFBIG instead of
+  // the system stopping the program with SIGXFSZ.
+  static void initialize();
+
+  static EntryKind entryKind(const std::string& path);
+
   static bool exists(const std::string& path);
   static bool isDirectory(const std::string& path);
   static bool isFile(const std::string& path);
@@ -23,29 +58,45 @@ class FileSystem {
   // read.
   static std::vector<std::string> readDirectory(const std::string& path);
 
-  // The whole file; nothing when it cannot be read.
+  // The whole file; nothing when it cannot be read. `problem` (when given)
+  // says why, ENOENT when nothing is there; an absent file is not an error
+  // the caller needs to report, any other problem is.
   static std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
+  static std::optional<std::vector<uint8_t>> readBytes(const std::string& path, const ReadOptions& options,
+                                                       FileProblem* problem);
   static std::optional<std::string> readText(const std::string& path);
+  static std::optional<std::string> readText(const std::string& path, const ReadOptions& options,
+                                             FileProblem* problem);
 
   // Writes the whole file atomically: the data goes to a temporary file in
   // the same folder, is flushed to disk and renamed over `path`, so a crash
   // leaves either the old file or the new one, never a part. The folder
-  // must exist. False (with a diagnostic) on failure; the old file stays.
-  static bool writeBytes(const std::string& path, const void* data, size_t size);
-  static bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return writeBytes(path, bytes.data(), bytes.size());
+  // must exist. False (with a diagnostic, and `problem` filled when given)
+  // on failure; the old file stays.
+  //
+  // Every write has a temporary file of its own, created exclusively and
+  // never through a link, so two programs writing the same file at once both
+  // succeed (the last rename wins). Temporary files of the same file left by
+  // a crash are removed once they are older than kStaleTempSeconds, an age
+  // no write in progress reaches.
+  static bool writeBytes(const std::string& path, const void* data, size_t size,
+                         FileProblem* problem = nullptr);
+  static bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes,
+                         FileProblem* problem = nullptr) {
+    return writeBytes(path, bytes.data(), bytes.size(), problem);
   }
-  static bool writeText(const std::string& path, std::string_view text) {
-    return writeBytes(path, text.data(), text.size());
+  static bool writeText(const std::string& path, std::string_view text, FileProblem* problem = nullptr) {
+    return writeBytes(path, text.data(), text.size(), problem);
   }
-  // The temporary file `writeBytes` uses for `path`. A leftover one (from a
-  // crash) is simply replaced by the next write.
-  static std::string tempPathFor(const std::string& path);
+  static constexpr int kStaleTempSeconds = 3600;
+  // Whether `name` (a file name, no folder) is one of the temporary files
+  // `writeBytes` makes for a file named `fileName`.
+  static bool isTempNameFor(const std::string& name, const std::string& fileName);
 
   // Deletes a file (not a folder). True when it is gone afterwards.
   static bool deleteFile(const std::string& path);
   // Creates the folder and any missing parents. True when it exists after.
-  static bool createDirectory(const std::string& path);
+  static bool createDirectory(const std::string& path, FileProblem* problem = nullptr);
 
   // "a" + "b" -> "a/b", with exactly one "/" between them; an empty side
   // gives the other one.
@@ -59,6 +110,11 @@ class FileSystem {
   // and synced, just before the rename. Null (the default) for none.
   using BeforeRenameHook = void (*)(const std::string& tempPath);
   static void setBeforeRenameHook(BeforeRenameHook hook);
+  // Test seam: asked before each read (with the file's path), write (with
+  // the target's path, before the temporary file is made) and rename;
+  // an errno value makes that step fail as the system would, 0 lets it run.
+  using FaultHook = int (*)(FileOp op, const std::string& path);
+  static void setFaultHook(FaultHook hook);
 };
 
 }  // namespace platform

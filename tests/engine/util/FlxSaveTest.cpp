@@ -76,7 +76,7 @@ TEST_F(SaveStoreTest, BindFlushAndReadBackAfterRestart) {
   EXPECT_TRUE(save->flush());
   // The default local path is the company, right below the user data folder.
   EXPECT_EQ(read("TavrelCo/my-save.sol"), "oy6:volumed0.5y3:fpsi60g");
-  EXPECT_FALSE(fs::exists(FileSystem::tempPathFor(file("TavrelCo/my-save.sol"))));
+  EXPECT_EQ(FileSystem::readDirectory(file("TavrelCo")), std::vector<std::string>{"my-save.sol"});
 
   restart();
   auto again = make<FlxSave>();
