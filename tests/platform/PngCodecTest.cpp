@@ -218,6 +218,83 @@ TEST_F(PngCodecTest, OversizedImageIsRefusedBeforeDecoding) {
   EXPECT_NE(traced().back().find("size"), std::string::npos);
 }
 
+// CRC-32 as PNG chunks use it (reflected 0xEDB88320, over type and data).
+uint32_t chunkCrc(const std::string& typeAndData) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : typeAndData) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = c & 1 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+  }
+  return ~c;
+}
+
+std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// The PNG with a chunk inserted before its first IDAT.
+std::vector<uint8_t> withChunk(std::vector<uint8_t> png, const std::string& type, const std::string& data) {
+  std::string body = type + data;
+  std::string chunk = be32(uint32_t(data.size())) + body + be32(chunkCrc(body));
+  for (size_t pos = 8; pos + 8 <= png.size(); pos += 12 + (uint32_t(png[pos]) << 24 | png[pos + 1] << 16 | png[pos + 2] << 8 | png[pos + 3]))
+    if (std::string(png.begin() + long(pos) + 4, png.begin() + long(pos) + 8) == "IDAT") {
+      png.insert(png.begin() + long(pos), chunk.begin(), chunk.end());
+      break;
+    }
+  return png;
+}
+
+// Colour tests and colour replacement compare the values stored in the file,
+// so chunks that describe how to display them change no pixel.
+TEST_F(PngCodecTest, DecodesTheStoredValuesWhateverTheFileSaysOfGammaOrColourSpace) {
+  auto rgb = writeRawPng(3, 1, PNG_COLOR_TYPE_RGB, 8, false, {{0x40, 0x80, 0xC0, 0x10, 0x20, 0x30, 0xFF, 0x00, 0x7F}});
+  auto rgba = writeRawPng(2, 1, PNG_COLOR_TYPE_RGBA, 8, false, {{0x40, 0x80, 0xC0, 0x80, 0x20, 0x60, 0xA0, 0x10}});
+  auto grey16 = writeRawPng(1, 1, PNG_COLOR_TYPE_GRAY, 16, false, {{0x40, 0x00}});
+  const std::string linear = be32(100000), dark = be32(20000);
+  std::string chrm;
+  for (uint32_t v : {31270u, 32900u, 64000u, 33000u, 30000u, 60000u, 15000u, 6000u}) chrm += be32(v);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> png;
+    std::vector<uint32_t> expected;
+  } cases[] = {
+      {"RGB with gamma 1.0", withChunk(rgb, "gAMA", linear), {0xFF4080C0u, 0xFF102030u, 0xFFFF007Fu}},
+      {"RGB with gamma 0.2", withChunk(rgb, "gAMA", dark), {0xFF4080C0u, 0xFF102030u, 0xFFFF007Fu}},
+      {"RGB with sRGB and chromaticities", withChunk(withChunk(rgb, "sRGB", std::string(1, '\0')), "cHRM", chrm),
+       {0xFF4080C0u, 0xFF102030u, 0xFFFF007Fu}},
+      {"RGBA with gamma 1.0", withChunk(rgba, "gAMA", linear), {0x804080C0u, 0x102060A0u}},
+      {"16-bit grey with gamma 1.0", withChunk(grey16, "gAMA", linear), {0xFF404040u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = PngCodec::decode(c.png.data(), c.png.size());
+    ASSERT_TRUE(b);
+    for (size_t x = 0; x < c.expected.size(); ++x) EXPECT_EQ(b->getPixel32(int(x), 0), c.expected[x]) << "pixel " << x;
+  }
+}
+
+// A chunk declaring more bytes than the file holds refuses the file before
+// anything is sized from the declaration; the diagnostic says which chunk.
+TEST_F(PngCodecTest, ChunkLengthsBeyondTheFileAreRefusedUpFront) {
+  auto good = writeRawPng(1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {{0x40}});
+  struct Case {
+    const char* name;
+    uint32_t declared;
+    const char* type;
+  } cases[] = {{"2 GB text chunk", 0x7FFFFFFFu, "zTXt"}, {"2 GB unknown chunk", 0x7FFFFFFFu, "quUx"},
+               {"4 GB image data", 0xFFFFFFFFu, "IDAT"}, {"one byte too many", 9u, "tEXt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Signature and header as written, then the lying chunk with 8 bytes.
+    std::vector<uint8_t> file(good.begin(), good.begin() + 33);
+    std::string chunk = be32(c.declared) + c.type + "8 bytes!" + be32(0);
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    traced().clear();
+    EXPECT_FALSE(PngCodec::decode(file.data(), file.size()));
+    ASSERT_EQ(traced().size(), 1u);
+    EXPECT_NE(traced()[0].find(std::string("\"") + c.type + "\""), std::string::npos) << traced()[0];
+    EXPECT_NE(traced()[0].find(std::to_string(c.declared)), std::string::npos) << traced()[0];
+  }
+}
+
 TEST_F(PngCodecTest, EmptyBitmapDoesNotEncode) {
   BitmapData b(0, 0);
   EXPECT_TRUE(PngCodec::encode(b).empty());
