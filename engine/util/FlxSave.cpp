@@ -4,8 +4,6 @@
 #include "runtime/Error.h"
 #include "runtime/Regex.h"
 
-const char* const FlxSave::kExtraSpaceMessage = "FlxSave is requesting extra storage space.";
-const char* const FlxSave::kFlushProblemMessage = "There was an problem flushing the save data.";
 const char* const FlxSave::invalidChars = "[ ~%&\\\\;:\"',<>?#]+";
 
 BT_REFLECT_ENUM(FlxSaveStatus::Kind, "engine.util.FlxSaveStatus") {
@@ -117,14 +115,17 @@ bool FlxSave::bind(const std::optional<std::string>& rawName, const std::optiona
 }
 
 bool FlxSave::flush(int32_t minFileSize) {
-  if (!checkStatus()) return false;
-  try {
-    if (_sharedObject->flush(minFileSize) != SharedObjectFlushStatus::FLUSHED)
-      status = FlxSaveStatus::error(kExtraSpaceMessage);
-  } catch (const PlatformError&) {
-    status = FlxSaveStatus::error(kFlushProblemMessage);
+  // A slot whose last flush failed tries again: the cause (a full disk, a
+  // second copy of the program) may be gone.
+  const bool retry = status.kind == FlxSaveStatus::Kind::ERROR && _sharedObject;
+  if (!checkStatus() && !retry) return false;
+  if (_sharedObject->flush(minFileSize) != SharedObjectFlushStatus::FLUSHED) {
+    if (!retry) bound_ = status;
+    status = FlxSaveStatus::error(_sharedObject->lastError());
+    return false;
   }
-  return get_isBound();
+  if (retry) status = bound_;
+  return true;
 }
 
 bool FlxSave::close(int32_t minFileSize) {
@@ -135,9 +136,9 @@ bool FlxSave::close(int32_t minFileSize) {
 
 bool FlxSave::erase() {
   if (!checkStatus()) return false;
-  _sharedObject->clear();
+  const bool cleared = _sharedObject->clear();
   data = _sharedObject->data;
-  return true;
+  return cleared;
 }
 
 bool FlxSave::isEmpty() const {

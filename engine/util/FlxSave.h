@@ -2,7 +2,8 @@
 // A named save slot. Binding opens the store object of that name (and local
 // path); the slot's `data` is then the store object's data tree itself, and
 // `flush` writes it. Failures never throw out of the slot: they become a
-// false result and the `ERROR` status.
+// false result and the `ERROR` status, whose message names the cause; the
+// next flush tries again and, when it succeeds, the slot is bound again.
 //
 //   auto save = make<FlxSave>();
 //   if (save->bind("tavrel")) { save->data.set("volume", 0.5); save->flush(); }
@@ -40,9 +41,6 @@ BT_ENUM(FlxSaveStatus::Kind);
 class FlxSave : public Object {
   BT_CLASS(FlxSave, Object)
  public:
-  static const char* const kExtraSpaceMessage;
-  static const char* const kFlushProblemMessage;
-
   FlxSave();
   ~FlxSave() override;
 
@@ -53,6 +51,8 @@ class FlxSave : public Object {
   bool bind(const std::optional<std::string>& name, const std::optional<std::string>& path = std::nullopt);
   bool flush(int32_t minFileSize = 0);
   bool close(int32_t minFileSize = 0);
+  // Empties the data and deletes the file; false when the file could not be
+  // deleted or must be kept (see FlxSharedObject).
   bool erase();
   void destroy();
   bool isEmpty() const;
@@ -73,4 +73,6 @@ class FlxSave : public Object {
 
  private:
   bool checkStatus() const { return get_isBound(); }
+  // The status a failed flush replaced, given back when a retry succeeds.
+  FlxSaveStatus bound_;
 };

@@ -1,5 +1,6 @@
 #include "engine/util/FlxSharedObject.h"
 
+#include <cerrno>
 #include <unordered_map>
 #include <utility>
 
@@ -85,29 +86,75 @@ size_t fieldCount(const Dynamic& d) {
   return 0;
 }
 
-// The stored text and the file it came from.
-std::optional<std::pair<std::string, std::string>> readStored(const std::string& name,
-                                                              const std::string& localPath) {
+// What was found at a save's locations: nothing, a file's text, or a file
+// that is there but could not be read (and why).
+struct Stored {
+  std::string path;
+  std::optional<std::string> text;
+  platform::FileProblem problem;
+};
+
+std::optional<Stored> readStored(const std::string& name, const std::string& localPath) {
+  if (FlxSharedObject::applicationStorageDirectory().empty()) return std::nullopt;
+  platform::ReadOptions options;
+  options.maxSize = FlxSharedObject::kMaxFileSize;
+  options.followLinks = false;
   for (const std::string& path :
        {FlxSharedObject::getPath(localPath, name), FlxSharedObject::getLegacyPath(localPath, name)}) {
-    if (FlxSharedObject::applicationStorageDirectory().empty()) return std::nullopt;
-    if (!FileSystem::isFile(path)) continue;
-    std::optional<std::string> text = FileSystem::readText(path);
-    if (!text) return std::nullopt;
-    return std::make_pair(path, std::move(*text));
+    if (FileSystem::entryKind(path) == platform::EntryKind::None) continue;
+    Stored found{path, std::nullopt, {}};
+    found.text = FileSystem::readText(path, options, &found.problem);
+    if (!found.text && found.problem.code == ENOENT) continue;  // gone meanwhile
+    return found;
   }
   return std::nullopt;
 }
 
-// Keeps a copy of a file that could not be decoded next to it.
-void keepAside(const std::string& path, const std::string& text, const std::string& why) {
-  std::string aside = path + ".corrupt";
-  for (int i = 2; FileSystem::exists(aside) && i < 1000; ++i) aside = path + ".corrupt-" + std::to_string(i);
-  if (FileSystem::writeText(aside, text)) {
-    BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
-  } else {
-    BT_TRACE("save file " + path + " could not be read (" + why + ") nor copied aside");
+// The names a copy of a damaged `path` may take, in order.
+std::string asideName(const std::string& path, int i) {
+  return i == 1 ? path + ".corrupt" : path + ".corrupt-" + std::to_string(i);
+}
+constexpr int kMaxAsideCopies = 1000;
+
+// Keeps a copy of a file that could not be decoded next to it, unless a
+// copy of the same content is there already. False (with the cause) when no
+// copy could be kept.
+bool keepAside(const std::string& path, const std::string& text, const std::string& why, std::string& cause) {
+  platform::ReadOptions options;
+  options.maxSize = text.size();
+  options.followLinks = false;
+  for (int i = 1; i <= kMaxAsideCopies; ++i) {
+    const std::string aside = asideName(path, i);
+    if (FileSystem::entryKind(aside) != platform::EntryKind::None) {
+      platform::FileProblem ignored;
+      if (FileSystem::readText(aside, options, &ignored) == text) {
+        BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
+        return true;
+      }
+      continue;
+    }
+    platform::FileProblem problem;
+    if (FileSystem::writeText(aside, text, &problem)) {
+      BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
+      return true;
+    }
+    cause = problem.cause;
+    return false;
   }
+  cause = "there are " + std::to_string(kMaxAsideCopies) + " copies already";
+  return false;
+}
+
+// `path` normalised, when it lies inside the user data folder; else empty,
+// with a diagnostic.
+std::string insideUserData(const std::string& path) {
+  const std::string root = FlxSharedObject::normalizePath(platform::StorageFolder::userDataRoot());
+  const std::string normal = FlxSharedObject::normalizePath(path);
+  if (!root.empty() && normal.size() > root.size() + 1 && normal.compare(0, root.size(), root) == 0 &&
+      normal[root.size()] == '/')
+    return normal;
+  BT_TRACE("save location \"" + path + "\" refused: it is outside the user data folder");
+  return std::string();
 }
 
 }  // namespace
@@ -142,7 +189,7 @@ std::string FlxSharedObject::applicationStorageDirectory() {
 
 std::string FlxSharedObject::getDefaultLocalPath() {
   const std::string c = company();
-  if (!c.empty()) return FlxSave::validate(c);
+  if (!c.empty()) return platform::StorageFolder::checkedFolderName(FlxSave::validate(c));
   return kFallbackLocalPath;
 }
 
@@ -198,17 +245,18 @@ std::string FlxSharedObject::cleanName(const std::string& name) {
 std::string FlxSharedObject::getPath(const std::string& localPath, const std::string& name) {
   const std::string lp = localPath.empty() ? getDefaultLocalPath() : localPath;
   const std::string folder = normalizePath(applicationStorageDirectory() + "/../../../" + lp) + "/";
-  return folder + cleanName(name) + ".sol";
+  return insideUserData(folder + cleanName(name) + ".sol");
 }
 
 std::string FlxSharedObject::getLegacyPath(const std::string& localPath, const std::string& name) {
-  return applicationStorageDirectory() + "/" + localPath + "/" + cleanName(name) + ".sol";
+  const std::string path = applicationStorageDirectory() + "/" + localPath + "/" + cleanName(name) + ".sol";
+  return insideUserData(path).empty() ? std::string() : path;
 }
 
 std::optional<std::string> FlxSharedObject::getData(const std::string& name, const std::string& localPath) {
   auto stored = readStored(name, localPath);
   if (!stored) return std::nullopt;
-  return std::move(stored->second);
+  return std::move(stored->text);
 }
 
 bool FlxSharedObject::newExists(const std::string& name, const std::string& localPath) {
@@ -271,23 +319,26 @@ Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>&
   if (hasDotDotSegment(lp)) throw PlatformError("../ not allowed in localPath");
   if (hasDotDotSegment(*name)) throw invalidName();
 
-  std::optional<std::pair<std::string, std::string>> stored;
-  try {
-    stored = readStored(*name, lp);
-  } catch (const std::exception&) {
-    stored.reset();
-  }
+  std::optional<Stored> stored = readStored(*name, lp);
   if (lp.empty()) lp = getDefaultLocalPath();
   Ref<FlxSharedObject> o = make<FlxSharedObject>(lp, *name);
-  if (stored && !stored->second.empty()) {
+  if (stored && !stored->text) {
+    o->kept_ = KeptFile{stored->path, "it could not be read: " + stored->problem.cause};
+    BT_TRACE("save file " + stored->path + " " + o->kept_->why + "; it is kept and not replaced");
+  } else if (stored && !stored->text->empty()) {
     try {
       static const StoreResolver resolver;
-      SaveTextReader reader(stored->second);
+      SaveTextReader reader(*stored->text);
       reader.setResolver(&resolver);
       o->data = reader.unserialize();
     } catch (const std::exception& e) {
       o->data = Dynamic::record();
-      keepAside(stored->first, stored->second, e.what());
+      std::string cause;
+      if (!keepAside(stored->path, *stored->text, e.what(), cause)) {
+        o->kept_ = KeptFile{stored->path, "it could not be read (" + std::string(e.what()) +
+                                              ") nor copied aside: " + cause};
+        BT_TRACE("save file " + stored->path + " " + o->kept_->why + "; it is kept and not replaced");
+      }
     }
   }
   t.index.emplace(id, t.order.size());
@@ -295,21 +346,53 @@ Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>&
   return o;
 }
 
+bool FlxSharedObject::failed(const std::string& what, const std::string& cause) {
+  lastError_ = what + " \"" + name_ + "\": " + cause;
+  BT_TRACE(lastError_);
+  return false;
+}
+
+bool FlxSharedObject::keptFileGone() {
+  if (!kept_) return true;
+  if (FileSystem::entryKind(kept_->path) != platform::EntryKind::None)
+    return failed("Save", "the file " + kept_->path + " is kept: " + kept_->why);
+  kept_.reset();  // removed from outside: nothing left to protect
+  return true;
+}
+
 SharedObjectFlushStatus FlxSharedObject::flush(int32_t) {
+  lastError_.clear();
   if (fieldCount(data) == 0) return SharedObjectFlushStatus::FLUSHED;
-  const std::string text = SaveTextWriter::run(data);  // encoding errors pass through
-  if (applicationStorageDirectory().empty()) return SharedObjectFlushStatus::PENDING;
-  const std::string path = getPath(localPath_, name_);
-  const std::string folder = FileSystem::directoryOf(path);
-  if (!FileSystem::isDirectory(folder) && !FileSystem::createDirectory(folder))
+  if (!keptFileGone()) return SharedObjectFlushStatus::PENDING;
+  auto pending = [&](const std::string& cause) {
+    failed("Cannot save", cause);
     return SharedObjectFlushStatus::PENDING;
-  if (!FileSystem::writeText(path, text)) return SharedObjectFlushStatus::PENDING;
+  };
+  std::string text;
+  try {
+    // No longer than a file the store would read back.
+    text = SaveTextWriter::run(data, kMaxFileSize);
+  } catch (const std::exception& e) {
+    return pending(e.what());
+  }
+  if (applicationStorageDirectory().empty()) return pending("there is no user data folder");
+  const std::string path = getPath(localPath_, name_);
+  if (path.empty()) return pending("its location is outside the user data folder");
+  const std::string folder = FileSystem::directoryOf(path);
+  platform::FileProblem problem;
+  if (!FileSystem::isDirectory(folder) && !FileSystem::createDirectory(folder, &problem))
+    return pending(problem.message());
+  if (!FileSystem::writeText(path, text, &problem)) return pending(problem.message());
   return SharedObjectFlushStatus::FLUSHED;
 }
 
-void FlxSharedObject::clear() {
+bool FlxSharedObject::clear() {
+  lastError_.clear();
   data = Dynamic::record();
-  if (applicationStorageDirectory().empty()) return;
+  if (applicationStorageDirectory().empty()) return true;
   const std::string path = getPath(localPath_, name_);
-  if (FileSystem::exists(path)) FileSystem::deleteFile(path);
+  if (kept_ && kept_->path == path && !keptFileGone()) return false;
+  if (FileSystem::entryKind(path) == platform::EntryKind::None) return true;
+  if (!FileSystem::deleteFile(path)) return failed("Cannot delete the save", "the file " + path + " stays");
+  return true;
 }

@@ -9,9 +9,18 @@
 // when the application exits (`onExit`).
 //
 // A file that cannot be decoded is copied aside next to itself (".corrupt",
-// then ".corrupt-2", ...) with a diagnostic, and the object opens empty; the
-// next flush with data replaces the file.
+// then ".corrupt-2", ...; one copy per distinct content) with a diagnostic,
+// and the object opens empty; the next flush with data replaces the file.
+//
+// A file that is there but cannot be read (permission, out of memory, a
+// folder or a link in its place, larger than kMaxFileSize) or that could not
+// be copied aside is different from no file: the object opens empty, the
+// cause is reported, and while that file stays the object neither replaces
+// nor deletes it (flush and clear fail with the cause). Links are never
+// followed, so nothing outside the save folder is read or written through
+// one. Every path is checked to stay inside the user data folder.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +44,8 @@ class FlxSharedObject : public Object {
   static std::string applicationStorageDirectory();
   // Local path used when the application has no company.
   static const char* const kFallbackLocalPath;
+  // Save files larger than this are neither read nor written.
+  static constexpr size_t kMaxFileSize = size_t(16) << 20;
 
   // Opens (or returns the open) store object. Raises a PlatformError for an
   // absent or empty name, a name or local path with a ".." segment.
@@ -59,10 +70,14 @@ class FlxSharedObject : public Object {
   FlxSharedObject(std::string localPath, std::string name);
 
   // Writes `data` to the current location; nothing when it has no fields.
-  // An encoding error passes through; a write failure gives PENDING.
+  // Never throws: what the format cannot hold, a file that must be kept and
+  // a write failure give PENDING, with the cause in `lastError`.
   SharedObjectFlushStatus flush(int32_t minDiskSpace = 0);
-  // Empties `data` and deletes the file at the current location.
-  void clear();
+  // Empties `data` and deletes the file at the current location. False
+  // (with the cause in `lastError`) when a file is left there.
+  bool clear();
+  // Why the last flush or clear failed.
+  const std::string& lastError() const { return lastError_; }
 
   Dynamic data;
   const std::string& localPath() const { return localPath_; }
@@ -74,6 +89,18 @@ class FlxSharedObject : public Object {
   static std::string cleanName(const std::string& name);
 
  private:
+  // Records the cause of a failure; false.
+  bool failed(const std::string& what, const std::string& cause);
+  // False (with the cause) while the file that could not be read is still there.
+  bool keptFileGone();
+
   std::string localPath_;
   std::string name_;
+  std::string lastError_;
+  // A file found but not read, which must not be replaced or deleted, and why.
+  struct KeptFile {
+    std::string path;
+    std::string why;
+  };
+  std::optional<KeptFile> kept_;
 };

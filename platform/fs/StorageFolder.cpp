@@ -24,18 +24,22 @@ std::string withoutTrailingSeparators(std::string s) {
   return s;
 }
 
-// A folder name from the program's configuration; anything that would leave
-// the user data folder is replaced.
-std::string folderName(std::string_view name) {
+}  // namespace
+
+// Anything that would leave the user data folder is replaced.
+std::string StorageFolder::checkedFolderName(std::string_view name) {
   bool bad = name.empty() || name == "." || name == "..";
   for (char c : name)
     if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) bad = true;
   if (!bad) return std::string(name);
-  BT_TRACE("Storage folder name \"" + std::string(name) + "\" refused; using \"_\"");
+  // Said once per name: the same configured name is checked on every path.
+  static std::string lastRefused;
+  if (lastRefused != name) {
+    lastRefused = std::string(name);
+    BT_TRACE("Storage folder name \"" + lastRefused + "\" refused; using \"_\"");
+  }
   return "_";
 }
-
-}  // namespace
 
 void StorageFolder::setUserDataRootOverride(const std::string& path) { rootOverride() = path; }
 
@@ -66,7 +70,7 @@ std::string StorageFolder::applicationStorageDirectory(std::string_view company,
     BT_TRACE("No user data folder: saving is not possible");
     return std::string();
   }
-  return FileSystem::join(FileSystem::join(root, folderName(company)), folderName(application)) + "/";
+  return FileSystem::join(FileSystem::join(root, checkedFolderName(company)), checkedFolderName(application)) + "/";
 }
 
 std::string StorageFolder::ensureApplicationStorageDirectory(std::string_view company,

@@ -23,6 +23,11 @@ class StorageFolder {
   static std::string ensureApplicationStorageDirectory(std::string_view company,
                                                        std::string_view application);
 
+  // A folder name from the program's configuration (a company, an
+  // application): the name itself, or "_" with a diagnostic when it holds a
+  // separator, "..", ":" or a control character, or is empty or ".".
+  static std::string checkedFolderName(std::string_view name);
+
   // Replaces the user data folder (tests point it at a temporary folder);
   // an empty text restores the system's one.
   static void setUserDataRootOverride(const std::string& path);

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/util/FlxSharedObject.h"
 #include "engine/util/SaveTextReader.h"
@@ -33,6 +42,8 @@ class SaveStoreTest : public ::testing::Test {
     FlxSharedObject::closeAll();
   }
   void TearDown() override {
+    FileSystem::setFaultHook(nullptr);
+    FileSystem::setBeforeRenameHook(nullptr);
     FlxSharedObject::closeAll();
     FlxSharedObject::useApplicationMeta();
     platform::StorageFolder::setUserDataRootOverride("");
@@ -180,7 +191,7 @@ TEST_F(SaveStoreTest, CorruptFileIsKeptAsideAndOpensEmpty) {
   EXPECT_EQ(read("TavrelCo/prefs.sol.corrupt-2"), "garbage");
 }
 
-TEST_F(SaveStoreTest, FlushFailuresBecomeTheErrorStatus) {
+TEST_F(SaveStoreTest, FlushFailuresBecomeTheErrorStatusAndTheSlotTriesAgain) {
   auto fresh = make<FlxSave>();
   EXPECT_FALSE(fresh->flush());  // unbound: nothing written
   EXPECT_FALSE(fresh->erase());
@@ -194,27 +205,376 @@ TEST_F(SaveStoreTest, FlushFailuresBecomeTheErrorStatus) {
   EXPECT_FALSE(save->flush());
   EXPECT_FALSE(save->get_isBound());
   EXPECT_EQ(save->status.kind, FlxSaveStatus::Kind::ERROR);
-  EXPECT_EQ(save->status.message, "FlxSave is requesting extra storage space.");
+  EXPECT_EQ(save->status.message,
+            "Cannot save \"s\": a part of the path is not a folder: " + file("blocked"));
   EXPECT_EQ(save->data.get("v").intValue(), 1);
   EXPECT_EQ(save->get_name(), std::nullopt);
-  // Refused from now on, without trying to write.
+  EXPECT_FALSE(save->flush());  // still in the way
+  // Once the cause is gone the next flush writes, and the slot is bound again.
   fs::remove(file("blocked"));
-  EXPECT_FALSE(save->flush());
-  EXPECT_FALSE(fs::exists(file("blocked/s.sol")));
-  EXPECT_FALSE(save->close());
+  EXPECT_TRUE(save->flush());
+  EXPECT_EQ(read("blocked/s.sol"), "oy1:vi1g");
+  EXPECT_EQ(save->status.kind, FlxSaveStatus::Kind::BOUND);
+  EXPECT_EQ(save->get_name(), "s");
+  EXPECT_EQ(save->get_path(), "blocked");
+  save->data.set("v", 2);
+  EXPECT_TRUE(save->close());
   EXPECT_EQ(save->status.kind, FlxSaveStatus::Kind::EMPTY);
   EXPECT_TRUE(save->data.isNull());
+  EXPECT_FALSE(save->flush());  // closed: nothing to retry
   // The store object is still open and writes at exit.
+  Ref<FlxSharedObject> so = FlxSharedObject::getLocal(std::string("s"), std::string("blocked"));
+  so->data.set("v", 3);
   FlxSharedObject::onExit(0);
-  EXPECT_EQ(read("blocked/s.sol"), "oy1:vi1g");
+  EXPECT_EQ(read("blocked/s.sol"), "oy1:vi3g");
 }
 
-TEST_F(SaveStoreTest, EncodingErrorsReachTheCaller) {
+TEST_F(SaveStoreTest, DataTheFormatCannotHoldFailsTheFlushWithoutThrowing) {
   auto save = make<FlxSave>();
   ASSERT_TRUE(save->bind("fn"));
+  save->data.set("a", 1);
+  ASSERT_TRUE(save->flush());
   save->data.set("cb", Dynamic::function([](Args) { return Dynamic(); }));
-  EXPECT_THROW(save->flush(), Error);
+  EXPECT_FALSE(save->flush());
+  EXPECT_EQ(save->status.message, "Cannot save \"fn\": Cannot serialize function");
+  save->data.remove("cb");
+  Dynamic self = Dynamic::array();
+  self.push(self);
+  save->data.set("self", self);
+  EXPECT_FALSE(save->flush());
+  EXPECT_EQ(save->status.message, "Cannot save \"fn\": Cannot serialize a value that contains itself");
+  self.arrayBox()->items.clear();
+  save->data.remove("self");
+  // Data far larger than a save file may be is refused before anything is written.
+  Dynamic shared = Dynamic::array({1});
+  for (int i = 0; i < 40; ++i) shared = Dynamic::array({shared, shared});
+  save->data.set("big", shared);
+  EXPECT_FALSE(save->flush());
+  EXPECT_NE(save->status.message.find("longer than"), std::string::npos) << save->status.message;
+  EXPECT_EQ(read("TavrelCo/fn.sol"), "oy1:ai1g");  // the last good save stays
+  save->data.remove("big");
+  EXPECT_TRUE(save->flush());
   EXPECT_TRUE(save->get_isBound());
+}
+
+// Faults injected into the file layer: `g_fault` for every step of kind
+// `g_faultOp` on a path containing `g_faultPath`.
+int g_fault = 0;
+platform::FileOp g_faultOp = platform::FileOp::Read;
+std::string g_faultPath;
+int injectFault(platform::FileOp op, const std::string& path) {
+  return op == g_faultOp && path.find(g_faultPath) != std::string::npos ? g_fault : 0;
+}
+void setFault(platform::FileOp op, int code, const std::string& pathPart) {
+  g_faultOp = op;
+  g_fault = code;
+  g_faultPath = pathPart;
+  FileSystem::setFaultHook(code ? &injectFault : nullptr);
+}
+
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+TEST_F(SaveStoreTest, ASaveThatCannotBeReadIsKeptNotReplaced) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::string&)> damage;  // given the save's path
+    const char* cause;
+  } cases[] = {
+      {"out of memory while reading", [](const std::string&) { setFault(platform::FileOp::Read, ENOMEM, ".sol"); },
+       "out of memory"},
+      {"permission denied", [](const std::string&) { setFault(platform::FileOp::Read, EACCES, ".sol"); },
+       "permission denied"},
+      {"a folder in its place",
+       [](const std::string& path) {
+         fs::remove(path);
+         fs::create_directories(fs::path(path) / "inside");
+       },
+       "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    restart();
+    fs::remove_all(file("TavrelCo"));
+    put("TavrelCo/game.sol", "oy5:scorei42g");
+    put("BrindlecastTavrel/BrindlecastTavrel//game.sol", "oy6:legacyi1g");  // never a stand-in for it
+    c.damage(file("TavrelCo/game.sol"));
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("game"));
+    EXPECT_TRUE(save->isEmpty());
+    setFault(platform::FileOp::Read, 0, "");
+    // New progress is not written over the file that could not be read.
+    save->data.set("score", 1);
+    EXPECT_FALSE(save->flush());
+    EXPECT_EQ(save->status.kind, FlxSaveStatus::Kind::ERROR);
+    EXPECT_TRUE(contains(save->status.message, c.cause)) << save->status.message;
+    EXPECT_TRUE(contains(save->status.message, file("TavrelCo/game.sol"))) << save->status.message;
+    EXPECT_FALSE(save->erase());
+    EXPECT_TRUE(fs::exists(file("TavrelCo/game.sol")));
+    if (fs::is_regular_file(file("TavrelCo/game.sol"))) {
+      EXPECT_EQ(read("TavrelCo/game.sol"), "oy5:scorei42g");
+    }
+    EXPECT_FALSE(fs::exists(file("TavrelCo/game.sol.corrupt")));
+    // Once the user moves it away, saving goes on.
+    fs::remove_all(file("TavrelCo/game.sol"));
+    save->data.set("score", 2);
+    EXPECT_TRUE(save->flush());
+    EXPECT_EQ(read("TavrelCo/game.sol"), "oy5:scorei2g");
+  }
+}
+
+TEST_F(SaveStoreTest, ASaveWithoutReadPermissionIsKept) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root (the same path is covered by injected faults)";
+  put("TavrelCo/locked.sol", "oy1:ai1g");
+  ASSERT_EQ(chmod(file("TavrelCo/locked.sol").c_str(), 0), 0);
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("locked"));
+  save->data.set("a", 2);
+  EXPECT_FALSE(save->flush());
+  EXPECT_TRUE(contains(save->status.message, "permission denied")) << save->status.message;
+  ASSERT_EQ(chmod(file("TavrelCo/locked.sol").c_str(), 0644), 0);
+  EXPECT_EQ(read("TavrelCo/locked.sol"), "oy1:ai1g");
+}
+
+TEST_F(SaveStoreTest, ACorruptSaveThatCannotBeCopiedAsideIsNeverRemoved) {
+  put("TavrelCo/prefs.sol", "oy5:scorei42");  // truncated
+  setFault(platform::FileOp::Write, ENOSPC, ".corrupt");  // the disk is nearly full
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("prefs"));
+  EXPECT_TRUE(save->isEmpty());
+  EXPECT_FALSE(fs::exists(file("TavrelCo/prefs.sol.corrupt")));
+  save->data.set("a", true);
+  EXPECT_FALSE(save->flush());
+  EXPECT_TRUE(contains(save->status.message, "nor copied aside: the disk is full")) << save->status.message;
+  EXPECT_FALSE(save->erase());
+  EXPECT_EQ(read("TavrelCo/prefs.sol"), "oy5:scorei42");
+  FlxSharedObject::onExit(0);
+  EXPECT_EQ(read("TavrelCo/prefs.sol"), "oy5:scorei42");
+
+  // With room again, the next start keeps the copy and saving goes on.
+  setFault(platform::FileOp::Write, 0, "");
+  restart();
+  ASSERT_TRUE(save->bind("prefs"));
+  EXPECT_EQ(read("TavrelCo/prefs.sol.corrupt"), "oy5:scorei42");
+  save->data.set("a", true);
+  EXPECT_TRUE(save->flush());
+  EXPECT_EQ(read("TavrelCo/prefs.sol"), "oy1:atg");
+}
+
+TEST_F(SaveStoreTest, EachDamagedFileIsCopiedAsideOnce) {
+  put("TavrelCo/prefs.sol", "garbage");
+  for (int start = 0; start < 3; ++start) {  // starts that never save
+    restart();
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("prefs"));
+  }
+  auto copies = [&] {
+    std::vector<std::string> out;
+    for (const std::string& n : FileSystem::readDirectory(file("TavrelCo")))
+      if (contains(n, ".corrupt")) out.push_back(n);
+    return out;
+  };
+  EXPECT_EQ(copies(), std::vector<std::string>{"prefs.sol.corrupt"});
+  put("TavrelCo/prefs.sol", "other garbage");
+  for (int start = 0; start < 2; ++start) {
+    restart();
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("prefs"));
+  }
+  EXPECT_EQ(copies(), (std::vector<std::string>{"prefs.sol.corrupt", "prefs.sol.corrupt-2"}));
+  EXPECT_EQ(read("TavrelCo/prefs.sol.corrupt-2"), "other garbage");
+}
+
+TEST_F(SaveStoreTest, HostileSaveFilesOpenEmptyAndLaterSavesSucceed) {
+  // Each is kept aside; none hangs, none builds gigabytes, and the next
+  // flush writes (a value that contains itself once made every flush fail).
+  for (const char* name : {"self-record.sol", "self-array.sol", "self-keyed-map.sol", "null-runs-402.sol",
+                           "null-runs-1002.sol", "doubling-refs.sol"}) {
+    SCOPED_TRACE(name);
+    restart();
+    const std::string text = FileSystem::readText(std::string(BT_FIXTURES_DIR) + "/saves/" + name).value();
+    put("TavrelCo/hostile.sol", text);
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("hostile"));
+    EXPECT_TRUE(save->isEmpty());
+    EXPECT_EQ(read("TavrelCo/hostile.sol.corrupt"), text);
+    save->data.set("ok", true);
+    EXPECT_TRUE(save->flush());
+    EXPECT_EQ(read("TavrelCo/hostile.sol"), "oy2:oktg");
+    fs::remove(file("TavrelCo/hostile.sol.corrupt"));
+  }
+}
+
+TEST_F(SaveStoreTest, LinksAreNeitherReadThroughNorReplaced) {
+  // Files outside the save folder that a link at the save's name points to.
+  const std::string outside = (fs::path(root) / "elsewhere").string();
+  fs::create_directories(outside);
+  struct Case {
+    const char* target;
+    const char* text;
+  } cases[] = {{"valid.sol", "oy6:secreti7g"}, {"private.txt", "not a save: private text"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    restart();
+    const std::string target = outside + "/" + c.target;
+    ASSERT_TRUE(FileSystem::writeText(target, c.text));
+    fs::create_directories(file("TavrelCo"));
+    fs::remove(file("TavrelCo/linked.sol"));
+    fs::create_symlink(target, file("TavrelCo/linked.sol"));
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("linked"));
+    EXPECT_TRUE(save->isEmpty());  // not read through
+    EXPECT_FALSE(fs::exists(file("TavrelCo/linked.sol.corrupt")));  // nor copied in
+    save->data.set("x", 1);
+    EXPECT_FALSE(save->flush());
+    EXPECT_TRUE(contains(save->status.message, "it is a link")) << save->status.message;
+    EXPECT_FALSE(save->erase());
+    EXPECT_TRUE(fs::is_symlink(file("TavrelCo/linked.sol")));
+    EXPECT_EQ(FileSystem::readText(target).value(), c.text);
+  }
+}
+
+TEST_F(SaveStoreTest, AnOversizedSaveIsRefusedQuicklyAndKept) {
+  // A sparse file one byte over the limit: nothing of it is read.
+  put("TavrelCo/huge.sol", "");
+  fs::resize_file(file("TavrelCo/huge.sol"), FlxSharedObject::kMaxFileSize + 1);
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("huge"));
+  EXPECT_TRUE(save->isEmpty());
+  save->data.set("x", 1);
+  EXPECT_FALSE(save->flush());
+  EXPECT_TRUE(contains(save->status.message, "it is larger than " + std::to_string(FlxSharedObject::kMaxFileSize) +
+                                                 " bytes"))
+      << save->status.message;
+  EXPECT_EQ(fs::file_size(file("TavrelCo/huge.sol")), FlxSharedObject::kMaxFileSize + 1);
+  EXPECT_FALSE(fs::exists(file("TavrelCo/huge.sol.corrupt")));
+}
+
+TEST_F(SaveStoreTest, EveryLocationStaysInsideTheUserDataFolder) {
+  for (const char* company : {"../../outside", "..", "a/../../b", "/etc"}) {
+    SCOPED_TRACE(company);
+    restart();
+    FlxSharedObject::setApplicationInfo(company, "BrindlecastTavrel");
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("escape"));
+    save->data.set("x", 1);
+    EXPECT_TRUE(save->flush());
+    const std::string path = FlxSharedObject::getPath("", "escape");
+    EXPECT_EQ(path.compare(0, root.size() + 1, root + "/"), 0) << path;
+    EXPECT_EQ(read(path.substr(root.size() + 1)), "oy1:xi1g");
+  }
+  // Nothing was written next to the user data folder or above it.
+  for (const fs::path& p : {fs::path(root).parent_path() / "outside", fs::path(root).parent_path() / "escape.sol",
+                            fs::path(root).parent_path().parent_path() / "outside"})
+    EXPECT_FALSE(fs::exists(p)) << p;
+  // The store's own path functions refuse a local path that climbs out.
+  EXPECT_EQ(FlxSharedObject::getPath("../../x", "n"), "");
+  EXPECT_EQ(FlxSharedObject::getLegacyPath("../../../../x", "n"), "");
+  EXPECT_FALSE(FlxSharedObject::exists("../../x", "n"));
+}
+
+TEST_F(SaveStoreTest, FlushFailuresNameTheirCause) {
+  struct Case {
+    platform::FileOp op;
+    int code;
+    const char* cause;
+  } cases[] = {
+      {platform::FileOp::Write, ENOSPC, "the disk is full"},
+      {platform::FileOp::Write, EROFS, "the disk is read-only"},
+      {platform::FileOp::Rename, EBUSY, "the file is in use"},
+      {platform::FileOp::Write, EACCES, "permission denied"},
+  };
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("causes"));
+  save->data.set("a", 1);
+  ASSERT_TRUE(save->flush());
+  for (const Case& c : cases) {
+    setFault(c.op, c.code, "causes.sol");
+    save->data.set("a", 2);
+    EXPECT_FALSE(save->flush());
+    EXPECT_EQ(save->status.message,
+              "Cannot save \"causes\": " + std::string(c.cause) + ": " + file("TavrelCo/causes.sol"));
+    EXPECT_EQ(read("TavrelCo/causes.sol"), "oy1:ai1g");
+  }
+  setFault(platform::FileOp::Write, 0, "");
+  EXPECT_TRUE(save->flush());
+  // A name longer than the system allows, for real.
+  auto longName = make<FlxSave>();
+  ASSERT_TRUE(longName->bind(std::string(300, 'n')));
+  longName->data.set("a", 1);
+  EXPECT_FALSE(longName->flush());
+  EXPECT_TRUE(contains(longName->status.message, "the name is too long")) << longName->status.message;
+}
+
+TEST_F(SaveStoreTest, AFileSizeLimitFailsTheFlushInsteadOfStoppingTheGame) {
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("limited"));
+  save->data.set("a", 1);
+  ASSERT_TRUE(save->flush());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit = {1024, 1024};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+    save->data.set("a", std::string(5000, 'x'));
+    if (save->flush()) _exit(11);
+    _exit(contains(save->status.message, "the file is larger than allowed") ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "stopped by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read("TavrelCo/limited.sol"), "oy1:ai1g");
+}
+
+// A second running copy of the game writes the same save while this one is
+// between writing and renaming.
+Ref<FlxSharedObject> g_otherCopy;
+bool g_otherCopyFlushed = false;
+TEST_F(SaveStoreTest, TwoRunningCopiesSaveTheSameSlotWithoutFailing) {
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("shared"));
+  g_otherCopy = make<FlxSharedObject>(save->_sharedObject->localPath(), "shared");
+  g_otherCopy->data.set("by", "other");
+  FileSystem::setBeforeRenameHook([](const std::string&) {
+    FileSystem::setBeforeRenameHook(nullptr);
+    g_otherCopyFlushed = g_otherCopy->flush() == SharedObjectFlushStatus::FLUSHED;
+  });
+  save->data.set("by", "this");
+  EXPECT_TRUE(save->flush());
+  EXPECT_TRUE(g_otherCopyFlushed);
+  EXPECT_EQ(read("TavrelCo/shared.sol"), "oy2:byy4:thisg");
+  g_otherCopy = nullptr;
+
+  // And a second process saving over and over while this one does.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  const int rounds = 100;
+  if (child == 0) {
+    restart();
+    auto other = make<FlxSave>();
+    if (!other->bind("shared")) _exit(20);
+    int failures = 0;
+    for (int i = 0; i < rounds; ++i) {
+      other->data.set("n", i);
+      failures += !other->flush();
+    }
+    _exit(failures == 0 ? 0 : 1);
+  }
+  int failures = 0;
+  for (int i = 0; i < rounds; ++i) {
+    save->data.set("n", i);
+    failures += !save->flush();
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  restart();
+  auto after = make<FlxSave>();
+  ASSERT_TRUE(after->bind("shared"));
+  EXPECT_EQ(after->data.get("n").intValue(), rounds - 1);
+  for (const std::string& n : FileSystem::readDirectory(file("TavrelCo"))) EXPECT_EQ(n, "shared.sol");
 }
 
 TEST_F(SaveStoreTest, EmptyDataWritesNothing) {
