@@ -2,9 +2,12 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "runtime/Convert.h"
@@ -38,8 +41,9 @@ class Locator {
   }
 
  private:
-  bool fail(const char* what) {
-    if (fault_.what.empty()) fault_ = {p_, what};
+  bool fail(const char* what) { return failAt(p_, what); }
+  bool failAt(size_t at, const char* what) {
+    if (fault_.what.empty()) fault_ = {at, what};
     return false;
   }
   void skipWs() {
@@ -109,25 +113,20 @@ class Locator {
       }
       if (c < 0x20) return fail("control character in string");
       if (c == '\\') {
-        ++p_;
-        if (p_ >= t_.size()) break;
-        char e = t_[p_];
+        if (p_ + 1 >= t_.size()) break;
+        char e = t_[p_ + 1];
         if (e == 'u') {
-          for (int i = 1; i <= 4; ++i)
-            if (p_ + i >= t_.size() || !std::isxdigit(static_cast<unsigned char>(t_[p_ + i])))
-              return fail("invalid \\u escape");
-          p_ += 5;
+          if (!unicodeEscape()) return false;
           continue;
         }
+        ++p_;
         if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return fail("invalid escape");
         ++p_;
         continue;
       }
       if (c >= 0x80) {
-        size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (n == 0 || c > 0xF4 || p_ + n > t_.size()) return fail("invalid UTF-8");
-        for (size_t i = 1; i < n; ++i)
-          if ((static_cast<unsigned char>(t_[p_ + i]) & 0xC0) != 0x80) return fail("invalid UTF-8");
+        size_t n = utf8Length(t_.substr(p_));
+        if (n == 0) return fail("invalid UTF-8");
         p_ += n;
         continue;
       }
@@ -135,12 +134,68 @@ class Locator {
     }
     return fail("unterminated string");
   }
+  // The code unit of a "\uXXXX" at p_, or -1 when it is not one.
+  long escapeAt(size_t at) const {
+    if (at + 6 > t_.size() || t_[at] != '\\' || t_[at + 1] != 'u') return -1;
+    long u = 0;
+    for (size_t i = at + 2; i < at + 6; ++i) {
+      int d = std::isdigit(static_cast<unsigned char>(t_[i])) ? t_[i] - '0'
+              : std::isxdigit(static_cast<unsigned char>(t_[i])) ? (std::tolower(static_cast<unsigned char>(t_[i])) - 'a' + 10)
+                                                                 : -1;
+      if (d < 0) return -1;
+      u = u * 16 + d;
+    }
+    return u;
+  }
+  // A "\u" escape, or a pair of them making one character above U+FFFF.
+  bool unicodeEscape() {
+    long u = escapeAt(p_);
+    if (u < 0) return fail("invalid \\u escape");
+    if (u >= 0xDC00 && u <= 0xDFFF) return fail("unpaired surrogate in \\u escape");
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      long low = escapeAt(p_ + 6);
+      if (low < 0xDC00 || low > 0xDFFF) return fail("unpaired surrogate in \\u escape");
+      p_ += 6;
+    }
+    p_ += 6;
+    return true;
+  }
+  // The length of the well-formed UTF-8 sequence `s` starts with (no
+  // overlong forms, no surrogates, nothing above U+10FFFF), or 0.
+  static size_t utf8Length(std::string_view s) {
+    auto byte = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+    unsigned char c = byte(0);
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0) return 0;
+    unsigned char lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned char hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    if (byte(1) < lo || byte(1) > hi) return 0;
+    for (size_t i = 2; i < n; ++i)
+      if ((byte(i) & 0xC0) != 0x80) return 0;
+    return n;
+  }
   bool digits() {
     size_t s = p_;
     while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9') ++p_;
     return p_ > s;
   }
   bool number() {
+    const size_t start = p_;
+    if (!numberSyntax()) return false;
+    // The reader takes integers that fit 64 bits and doubles that stay finite.
+    std::string lexeme(t_.substr(start, p_ - start));
+    bool integral = lexeme.find_first_of(".eE") == std::string::npos;
+    if (integral) {
+      errno = 0;
+      if (lexeme[0] == '-') (void)std::strtoll(lexeme.c_str(), nullptr, 10);
+      else (void)std::strtoull(lexeme.c_str(), nullptr, 10);
+      if (errno == ERANGE) return failAt(start, "integer out of range");
+    } else if (std::isinf(std::strtod(lexeme.c_str(), nullptr))) {
+      return failAt(start, "number out of range");
+    }
+    return true;
+  }
+  bool numberSyntax() {
     if (t_[p_] == '-') ++p_;
     if (p_ < t_.size() && t_[p_] == '0') {
       ++p_;
@@ -169,7 +224,9 @@ class Locator {
 [[noreturn]] void raise(std::string_view text, simdjson::error_code code, size_t maxDepth) {
   Fault f = Locator(text, maxDepth).find();
   if (code == simdjson::DEPTH_ERROR && f.what.empty()) f.what = "nesting too deep";
-  if (f.what.empty()) throw Error(std::string("JSON parse error: ") + simdjson::error_message(code));
+  // The scanner accepts what the parser does; should they ever differ, the
+  // message still names a place: the end of the text.
+  if (f.what.empty()) f = {text.size(), simdjson::error_message(code)};
   std::string msg = "JSON parse error: " + f.what;
   if (f.what == "nesting too deep") msg += " (more than " + std::to_string(maxDepth) + " levels)";
   throw Error(msg + " at " + describeTextPosition(text, f.offset));
@@ -326,9 +383,12 @@ class Writer {
 Dynamic Json::parse(std::string_view text) { return parse(text, ReadOptions{}); }
 
 Dynamic Json::parse(std::string_view text, const ReadOptions& options) {
+  // Editors may begin a UTF-8 file with a byte-order mark; positions count
+  // from after it, as the editor shows them.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (text.size() > options.maxBytes) {
     throw Error("JSON text too large (" + std::to_string(text.size()) + " bytes, limit " +
-                std::to_string(options.maxBytes) + ")");
+                std::to_string(options.maxBytes) + ") at " + describeTextPosition(text, options.maxBytes));
   }
   // One parser per thread, reused so its buffers are allocated once.
   thread_local simdjson::dom::parser parser;
@@ -336,7 +396,7 @@ Dynamic Json::parse(std::string_view text, const ReadOptions& options) {
   const size_t depth = options.maxDepth + 1;
   if (parser.max_depth() != depth || parser.capacity() < text.size()) {
     if (parser.allocate(std::max(text.size(), parser.capacity()), depth) != simdjson::SUCCESS)
-      throw Error("JSON text too large to parse");
+      throw Error("JSON text too large to parse at " + describeTextPosition(text, 0));
   }
   simdjson::dom::element root;
   simdjson::error_code err = parser.parse(text.data(), text.size(), true).get(root);
@@ -388,5 +448,9 @@ void Json::writeNumber(std::string& out, double v) {
   }
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest exact form; 1.0 -> "1"
+  // Integral values from 2^63 up come out as long digit strings, which the
+  // reader (like most) takes only within 64-bit integers: those get an exponent.
+  if (std::fabs(v) >= 9223372036854775808.0 && std::find(buf, r.ptr, 'e') == r.ptr)
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   out.append(buf, r.ptr);
 }

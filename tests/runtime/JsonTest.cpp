@@ -72,6 +72,59 @@ TEST(JsonRead, MalformedTextGivesLineAndColumn) {
   }
 }
 
+// Refusals the fast parser makes beyond the grammar (number range, escapes
+// naming half a character, malformed UTF-8) name their place like the others.
+TEST(JsonRead, EveryRefusalNamesItsLineAndColumn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"double overflow", "[1,\n 1e400]", "number out of range at line 2, column 2"},
+      {"negative double overflow", "{\"a\": -2.5e999}", "number out of range at line 1, column 7"},
+      {"integer past 64 bits", "[18446744073709551616]", "integer out of range at line 1, column 2"},
+      {"negative integer past 64 bits", "[0, -9223372036854775809]", "integer out of range at line 1, column 5"},
+      {"lone high surrogate", "[\"ab\\ud800\"]", "unpaired surrogate in \\u escape at line 1, column 5"},
+      {"high surrogate then a letter", "[\"\\uD83D\\u0041\"]", "unpaired surrogate in \\u escape at line 1, column 3"},
+      {"lone low surrogate", "\n\n  \"\\uDC00\"", "unpaired surrogate in \\u escape at line 3, column 4"},
+      {"stray continuation byte", "[\"a\x80\"]", "invalid UTF-8 at line 1, column 4"},
+      {"overlong slash", "[\"\xC0\xAF\"]", "invalid UTF-8 at line 1, column 3"},
+      {"overlong three bytes", "[\"\xE0\x80\xAF\"]", "invalid UTF-8 at line 1, column 3"},
+      {"encoded surrogate", "[\"\xED\xA0\x80\"]", "invalid UTF-8 at line 1, column 3"},
+      {"above U+10FFFF", "[\"\xF4\x90\x80\x80\"]", "invalid UTF-8 at line 1, column 3"},
+      {"cut sequence", "[\"\xE2\x82\"]", "invalid UTF-8 at line 1, column 3"},
+      {"byte not in UTF-8", "{\"k\xFF\": 1}", "invalid UTF-8 at line 1, column 4"},
+      {"empty text", "", "unexpected end of text at line 1, column 1"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", "unexpected end of text at line 1, column 1"},
+  };
+  for (const Case& c : cases) {
+    std::string e = errorOf(c.text);
+    EXPECT_NE(e.find(c.expect), std::string::npos) << c.name << " -> " << e;
+  }
+  Json::ReadOptions small;
+  small.maxBytes = 8;
+  EXPECT_NE(errorOf("[1,2,3,4,5]", small).find("at line 1, column 9"), std::string::npos) << errorOf("[1,2,3,4,5]", small);
+
+  // Well-formed neighbours of those cases are read.
+  EXPECT_EQ(Json::parse("\"\\ud83d\\ude00\"").asString(), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(Json::parse("\"\xF4\x8F\xBF\xBF\xE2\x82\xAC\"").asString(), "\xF4\x8F\xBF\xBF\xE2\x82\xAC");
+  EXPECT_EQ(Json::parse("[1e-400]").at(0).floatValue(), 0.0);
+  EXPECT_EQ(Json::parse("[18446744073709551615]").at(0).floatValue(), 18446744073709551615.0);
+  EXPECT_EQ(Json::parse("[-9223372036854775808]").at(0).floatValue(), -9223372036854775808.0);
+}
+
+// Editors write a byte-order mark at the start of UTF-8 files.
+TEST(JsonRead, AByteOrderMarkAtTheStartIsSkipped) {
+  Dynamic v = Json::parse("\xEF\xBB\xBF{\"a\": [1, \"\xC3\xA9\"]}");
+  EXPECT_EQ(v.get("a").at(0).intValue(), 1);
+  EXPECT_EQ(v.get("a").at(1).asString(), "\xC3\xA9");
+  // Positions count from after the mark, as the editor shows them.
+  EXPECT_NE(errorOf("\xEF\xBB\xBF[1, x]").find("at line 1, column 5"), std::string::npos) << errorOf("\xEF\xBB\xBF[1, x]");
+  // A mark anywhere else is not whitespace.
+  EXPECT_NE(errorOf("[1, \xEF\xBB\xBF 2]").find("at line 1, column 5"), std::string::npos);
+}
+
 TEST(JsonRead, DeepNestingAndOversizeAreRefused) {
   std::string deep(100000, '[');
   std::string e = errorOf(deep);
@@ -112,6 +165,44 @@ TEST(JsonWrite, NumbersAndStringsRoundTrip) {
   Dynamic back = Json::parse(text);
   EXPECT_EQ(back.at(0).floatValue(), 0.1);
   EXPECT_EQ(back.at(8).asString(), v.at(8).asString());
+}
+
+// What the writer writes, the reader reads back to the same double.
+TEST(JsonWrite, ExtremeDoublesReadBackExactly) {
+  const double cases[] = {
+      9007199254740992.0,          // 2^53
+      9007199254740994.0,          // 2^53 + 2
+      9223372036854775808.0,       // 2^63
+      -9223372036854775808.0,      // -2^63
+      -9223372036854777856.0,      // next double below -2^63
+      18446744073709551616.0,      // 2^64
+      -18446744073709551616.0,     // -2^64
+      123456789012345677877.0,     // 20 significant digits written in full
+      1e21,
+      1e22,
+      3.4028234663852886e38,       // largest float
+      1.7976931348623157e308,      // largest double
+      -1.7976931348623157e308,
+      2.2250738585072014e-308,     // smallest normal
+      4.9406564584124654e-324,     // smallest subnormal
+      0.1,
+      -1e-7,
+      2147483648.0,                // just past a 32-bit int
+      -2147483649.0,
+  };
+  for (double v : cases) {
+    std::string text = Json::stringify(Dynamic(v));
+    Dynamic back;
+    try {
+      back = Json::parse(text);
+    } catch (const Error& e) {
+      ADD_FAILURE() << v << " written as " << text << " is refused: " << e.what();
+      continue;
+    }
+    ASSERT_TRUE(back.isNumber()) << text;
+    EXPECT_EQ(back.asNumber(), v) << text;
+    EXPECT_EQ(std::signbit(back.asNumber()), std::signbit(v)) << text;
+  }
 }
 
 TEST(JsonWrite, ReplacerSeesEveryValueWithItsKey) {
