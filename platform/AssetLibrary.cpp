@@ -1,5 +1,6 @@
 #include "platform/AssetLibrary.h"
 
+#include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Trace.h"
 
@@ -28,7 +29,12 @@ std::optional<AssetType> AssetLibrary::typeOf(std::string_view id) const {
 std::optional<std::string> AssetLibrary::getPath(std::string_view id) const {
   auto it = assets_.find(id);
   if (it == assets_.end()) return std::nullopt;
-  return FileSystem::join(rootPath_, it->second.path);
+  // Manifest paths lie under "assets/"; links there may not lead out of it.
+  const std::string& path = it->second.path;
+  constexpr std::string_view kAssets = "assets/";
+  if (path.starts_with(kAssets))
+    return ContentPath::resolve(FileSystem::join(rootPath_, "assets"), std::string_view(path).substr(kAssets.size()));
+  return ContentPath::resolve(rootPath_, path);
 }
 
 std::optional<std::vector<uint8_t>> AssetLibrary::getBytes(std::string_view id) const {

@@ -26,7 +26,8 @@ class AssetLibrary : public Object {
   // Whether the library holds the id, of a type that answers `type` (any type without one).
   bool exists(std::string_view id, std::optional<AssetType> type = std::nullopt) const;
   std::optional<AssetType> typeOf(std::string_view id) const;
-  // The file behind the id (root path joined with its path), or nothing.
+  // The file behind the id (root path joined with its path), or nothing
+  // (with a diagnostic) when a link on the way leads outside the asset folder.
   std::optional<std::string> getPath(std::string_view id) const;
   // Bytes or text of the file; nothing (with a diagnostic) when the id is
   // unknown or the file cannot be read.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/fs/ContentPath.h"
 #include "platform/text/FaceLibrary.h"
 #include "platform/text/FontTable.h"
 #include "runtime/Trace.h"
@@ -196,7 +197,13 @@ ResolvedFace resolveFace(std::string_view name, bool bold, bool italic) {
   } else {
     FontFace* face = nullptr;
     std::string error = "not a known font";
-    if (isContentFontPath(name)) face = FaceLibrary::instance().fromFile(std::string(name), error);
+    if (isContentFontPath(name)) {
+      // The content folder is the root: a link in it may not lead outside.
+      const size_t slash = name.find('/');
+      auto file = ContentPath::resolve(name.substr(0, slash), name.substr(slash + 1));
+      if (file) face = FaceLibrary::instance().fromFile(*file, error);
+      else error = "its path is refused";
+    }
     if (face) {
       out = pickStyle(face, nullptr, nullptr, nullptr, bold, italic);
     } else {

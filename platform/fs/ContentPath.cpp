@@ -1,5 +1,9 @@
 #include "platform/fs/ContentPath.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 #include "platform/fs/FileSystem.h"
 #include "runtime/Trace.h"
 
@@ -18,6 +22,45 @@ std::string printable(std::string_view key) {
 std::optional<std::string> refuse(std::string_view key, const char* why, bool quiet) {
   if (!quiet) BT_TRACE("Content path \"" + printable(key) + "\" refused: " + why);
   return std::nullopt;
+}
+
+// Whether `real` (a resolved path) is `root` or lies below it.
+bool isUnder(const std::string& real, const std::string& root) {
+  if (root == "/") return true;
+  return real.size() >= root.size() && real.compare(0, root.size(), root) == 0 &&
+         (real.size() == root.size() || real[root.size()] == '/');
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+  char* r = ::realpath(path.c_str(), nullptr);
+  if (!r) return std::nullopt;
+  std::string out(r);
+  std::free(r);
+  return out;
+}
+
+// root/clean when every link met on the way down resolves inside the root
+// (or the root does not exist, so there is nothing below it to follow). A
+// link that leads out, dangles (a write would create its target) or loops
+// refuses the key. What does not exist yet follows no link.
+std::optional<std::string> confine(std::string_view root, const std::string& clean, std::string_view key) {
+  const std::string joined = FileSystem::join(root, clean);
+  const auto realRoot = realPath(std::string(root.empty() ? "." : root));
+  if (!realRoot) return joined;
+  std::string path(root);
+  for (size_t i = 0; i <= clean.size();) {
+    size_t j = clean.find('/', i);
+    if (j == std::string::npos) j = clean.size();
+    path = FileSystem::join(path, std::string_view(clean).substr(i, j - i));
+    i = j + 1;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) break;
+    if (!S_ISLNK(st.st_mode)) continue;
+    auto real = realPath(path);
+    if (!real) return refuse(key, "is a link that leads nowhere", false);
+    if (!isUnder(*real, *realRoot)) return refuse(key, "is a link that leads outside its folder", false);
+  }
+  return joined;
 }
 
 }  // namespace
@@ -48,7 +91,7 @@ std::optional<std::string> ContentPath::normalize(std::string_view key, bool qui
 std::optional<std::string> ContentPath::resolve(std::string_view root, std::string_view key) {
   auto clean = normalize(key);
   if (!clean) return std::nullopt;
-  return FileSystem::join(root, *clean);
+  return confine(root, *clean, key);
 }
 
 std::optional<std::string> ContentPath::resolveExisting(const std::vector<std::string>& roots,
@@ -57,7 +100,8 @@ std::optional<std::string> ContentPath::resolveExisting(const std::vector<std::s
   if (!clean) return std::nullopt;
   for (const std::string& root : roots) {
     std::string p = FileSystem::join(root, *clean);
-    if (FileSystem::exists(p)) return p;
+    if (!FileSystem::exists(p)) continue;
+    return confine(root, *clean, key);  // refused: a mod does not fall back to the game's copy
   }
   return std::nullopt;
 }

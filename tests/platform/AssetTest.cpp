@@ -247,6 +247,34 @@ TEST_F(AssetTest, ManifestSizesOutsideAByteCountAreTakenAsUnknownWithADiagnostic
   }
 }
 
+// A manifest entry naming a link in the asset folder is read only when the
+// link leads to a file inside the folder.
+TEST_F(AssetTest, AssetsBehindLinksLeadingOutOfTheAssetFolderAreNotRead) {
+  writeText("secret.txt", "secret");
+  writeText("manifest/default.json", "{}");
+  std::filesystem::create_symlink("../../secret.txt", root_ + "/assets/data/out.txt");
+  std::filesystem::create_symlink("../../manifest/default.json", root_ + "/assets/data/manifest.json");
+  std::filesystem::create_directory_symlink("../..", root_ + "/assets/data/up");
+  std::filesystem::create_symlink("info.json", root_ + "/assets/data/alias.json");
+  auto m = AssetManifest::parse(R"({"assets": [
+      {"id": "out", "path": "assets/data/out.txt", "type": "TEXT"},
+      {"id": "manifest", "path": "assets/data/manifest.json", "type": "TEXT"},
+      {"id": "up", "path": "assets/data/up/secret.txt", "type": "TEXT"},
+      {"id": "alias", "path": "assets/data/alias.json", "type": "TEXT"}]})",
+                                root_, "links.json");
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->assets.size(), 4u);
+  Assets::registerLibrary("default", AssetLibrary::fromManifest(*m));
+  setTraceFunction(captureTrace);
+  for (const char* id : {"out", "manifest", "up"}) {
+    traces().clear();
+    EXPECT_FALSE(Assets::getText(id)) << id;
+    EXPECT_FALSE(Assets::getPath(id)) << id;
+    EXPECT_FALSE(traces().empty()) << id;
+  }
+  EXPECT_EQ(Assets::getText("alias").value_or(""), "{\"answer\": 42}");
+}
+
 TEST_F(AssetTest, MissingManifestRaisesAnErrorNamingTheLibrary) {
   Assets::setLibraryPath("songs", root_ + "/manifest/songs.json");
   setTraceFunction(captureTrace);

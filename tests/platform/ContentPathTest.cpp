@@ -77,4 +77,57 @@ TEST(ContentPathTest, ResolveExistingSearchesRootsInOrder) {
   std::filesystem::remove_all(base);
 }
 
+// A content folder with links of every kind; keys that pass through a link
+// resolve only when it leads somewhere inside the root.
+TEST(ContentPathTest, LinksAreFollowedOnlyWhileTheyStayInsideTheRoot) {
+  namespace fs = std::filesystem;
+  auto base = fs::temp_directory_path() / ("contentpath-links-" + std::to_string(getpid()));
+  fs::remove_all(base);
+  const fs::path root = base / "mods", outside = base / "outside";
+  ASSERT_TRUE(FileSystem::createDirectory((root / "images").string()));
+  ASSERT_TRUE(FileSystem::createDirectory(outside.string()));
+  ASSERT_TRUE(FileSystem::writeText((root / "images/a.png").string(), "a"));
+  ASSERT_TRUE(FileSystem::writeText((outside / "secret.txt").string(), "secret"));
+  fs::create_symlink("a.png", root / "images/alias.png");                  // stays inside
+  fs::create_directory_symlink("../images", root / "images/again");        // climbs, still inside
+  fs::create_symlink("../../outside/secret.txt", root / "images/out.txt");  // leads out
+  fs::create_symlink(outside / "secret.txt", root / "abs.txt");             // absolute, out
+  fs::create_directory_symlink("../outside", root / "dir");                 // a folder out
+  fs::create_symlink("../outside/new.txt", root / "dangling.txt");          // a write would land out
+  fs::create_symlink("loop.txt", root / "loop.txt");                        // refers to itself
+
+  struct Case {
+    const char* key;
+    bool resolves;
+  } cases[] = {
+      {"images/a.png", true},        {"images/alias.png", true},  {"images/again/a.png", true},
+      {"images/again/again/a.png", true}, {"images/new.png", true},     {"new/deeper/file.txt", true},
+      {"images/out.txt", false},     {"abs.txt", false},          {"dir/secret.txt", false},
+      {"dir", false},                {"dir/new.txt", false},      {"dangling.txt", false},
+      {"loop.txt", false},
+  };
+  for (const Case& c : cases) {
+    traced().clear();
+    setTraceFunction([](std::string_view m, const TracePos*) { traced().emplace_back(m); });
+    auto resolved = ContentPath::resolve(root.string(), c.key);
+    setTraceFunction(nullptr);
+    EXPECT_EQ(resolved.has_value(), c.resolves) << c.key;
+    if (resolved) {
+      EXPECT_EQ(*resolved, (root / c.key).string());
+    } else {
+      EXPECT_EQ(traced().size(), 1u) << c.key;
+    }
+  }
+  // Found first in a root but through a link leading out: not found at all,
+  // and no other root's copy stands in for it.
+  ASSERT_TRUE(FileSystem::createDirectory((base / "assets/images").string()));
+  ASSERT_TRUE(FileSystem::writeText((base / "assets/images/out.txt").string(), "game copy"));
+  setTraceFunction([](std::string_view, const TracePos*) {});
+  EXPECT_FALSE(ContentPath::resolveExisting({root.string(), (base / "assets").string()}, "images/out.txt"));
+  EXPECT_EQ(ContentPath::resolveExisting({root.string()}, "images/alias.png").value_or(""),
+            (root / "images/alias.png").string());
+  setTraceFunction(nullptr);
+  fs::remove_all(base);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -152,6 +153,28 @@ TEST_F(FontRegistry, ContentPathsOutsideTheContentFoldersAreNotRead) {
   EXPECT_EQ(widthWith(real), widthWith("_sans"));
   EXPECT_EQ(widthWith("mods/../../../../../../" + real), widthWith("_sans"));
   EXPECT_TRUE(capture.mentions("not a known font"));
+}
+
+// Content font paths are relative to the working folder: a link inside
+// mods/ may name a font inside mods/, never one outside it.
+TEST_F(FontRegistry, ContentFontPathsThroughLinksLeadingOutAreNotRead) {
+  namespace fs = std::filesystem;
+  const std::string real = std::string(BT_BINARY_DIR) + "/fonts/DejaVuSerif.ttf";
+  const bool madeMods = !fs::exists("mods");
+  const std::string dir = "mods/font-links-" + std::to_string(getpid());
+  fs::create_directories(dir);
+  fs::copy_file(real, dir + "/copy.ttf");
+  fs::create_symlink(fs::absolute(real), dir + "/out.ttf");
+  fs::create_symlink("copy.ttf", dir + "/in.ttf");
+  {
+    TraceCapture capture;
+    EXPECT_EQ(widthWith(dir + "/out.ttf"), widthWith("_sans"));
+    EXPECT_TRUE(capture.mentions("out.ttf"));
+    EXPECT_NE(widthWith(dir + "/copy.ttf"), widthWith("_sans"));
+    EXPECT_EQ(widthWith(dir + "/in.ttf"), widthWith(dir + "/copy.ttf"));
+  }
+  fs::remove_all(dir);
+  if (madeMods) fs::remove("mods");
 }
 
 TEST_F(FontRegistry, UnknownNamesAreReportedOnce) {
