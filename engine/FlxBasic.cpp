@@ -1,6 +1,7 @@
 #include "engine/FlxBasic.h"
 
 #include "engine/FlxCamera.h"
+#include "runtime/Reflect.h"
 
 int32_t FlxBasic::idEnumerator = 0;
 

@@ -10,7 +10,7 @@
 
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxCamera;
 

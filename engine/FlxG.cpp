@@ -22,6 +22,7 @@
 #include "engine/system/scaleModes/RatioScaleMode.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
+#include "runtime/Reflect.h"
 
 std::string FlxVersion::sha;
 

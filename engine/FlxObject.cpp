@@ -11,6 +11,7 @@
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 bool FlxObject::defaultPixelPerfectPosition = false;
 double FlxObject::SEPARATE_BIAS = 4.0;

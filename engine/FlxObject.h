@@ -13,7 +13,7 @@
 
 #include "engine/FlxBasic.h"
 #include "engine/util/FlxDirectionFlags.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxPoint;
 class FlxRect;

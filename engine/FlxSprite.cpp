@@ -14,6 +14,7 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/BitmapData.h"
 #include "platform/Shader.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 // ---- graphic sources

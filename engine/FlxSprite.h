@@ -23,7 +23,9 @@
 #include "platform/geom/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Rectangle.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
+
+class Dynamic;
 
 class FlxFrame;
 class FlxFramesCollection;

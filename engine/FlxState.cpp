@@ -3,6 +3,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxSubState.h"
+#include "runtime/Reflect.h"
 
 FlxState::FlxState(int32_t maxSize) : FlxTypedGroup<FlxBasic>(maxSize) {}
 FlxState::~FlxState() = default;

@@ -4,6 +4,7 @@
 #include "engine/FlxG.h"
 #include "engine/system/FlxBGSprite.h"
 #include "platform/BitmapData.h"
+#include "runtime/Reflect.h"
 
 FlxSubState::FlxSubState(uint32_t bgColor) {
   if (FlxG::renderTile) _bgSprite = make<FlxBGSprite>();

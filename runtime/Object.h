@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -185,6 +184,8 @@ class Weak {
   detail::WeakBlock* b_ = nullptr;
 };
 
+// <string> declares std::hash and its pointer specialisations; <functional>
+// is not needed for this one.
 template <class T>
 struct std::hash<Ref<T>> {
   size_t operator()(const Ref<T>& r) const noexcept { return std::hash<T*>()(r.get()); }

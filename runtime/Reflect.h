@@ -57,6 +57,7 @@
 
 #include "runtime/Dynamic.h"
 #include "runtime/Error.h"
+#include "runtime/ReflectDecl.h"
 
 class Class;
 class Enum;
@@ -541,6 +542,16 @@ T argOr(Args a, size_t i, T def) {
   return v;
 }
 
+// Argument `i` of a by-name call as an object of class T; an absent one or
+// one of another class is refused with an error naming the operation.
+template <class T>
+Ref<T> requiredObjectArg(Args a, size_t i, const char* op) {
+  T* obj = i < a.size() ? a[i].objectAs<T>() : nullptr;
+  if (!obj)
+    throw Error(std::string(op) + ": argument " + std::to_string(i + 1) + " must be an object of the expected class");
+  return Ref<T>(obj);
+}
+
 template <class T>
 class ClassBuilder {
  public:
@@ -704,36 +715,17 @@ const Enum& buildEnum(const char* fullName, void (*fill)(EnumBuilder&));
 #define BT_REFLECT_CAT2_(a, b) a##b
 #define BT_REFLECT_CAT_(a, b) BT_REFLECT_CAT2_(a, b)
 
-// In the class body, first: the reflected base and the descriptor accessors.
-#define BT_CLASS(Type, Base)                                                 \
- public:                                                                     \
-  using ReflectBase = Base;                                                  \
-  static const ::Class& staticClass();                                       \
-  const ::Class* getClass() const override { return &Type::staticClass(); } \
-                                                                             \
- private:
-
-// In an interface's body.
-#define BT_INTERFACE(Type)             \
- public:                               \
-  static const ::Class& staticClass(); \
-                                       \
- private:
-
-// In the class's .cpp, followed by the table body `{ c.field(...); ... }`.
-#define BT_REFLECT(Type, fullName)                                                          \
-  static void BT_REFLECT_CAT_(btReflectFill_, __LINE__)(::ClassBuilder<Type> & c);           \
-  const ::Class& Type::staticClass() {                                                      \
-    static const ::Class& cls =                                                             \
-        ::detail::buildClass<Type>(fullName, &BT_REFLECT_CAT_(btReflectFill_, __LINE__));    \
-    return cls;                                                                             \
-  }                                                                                         \
-  static const ::detail::ClassRegistrar BT_REFLECT_CAT_(btReflectReg_, __LINE__)(           \
-      fullName, &Type::staticClass);                                                        \
-  static void BT_REFLECT_CAT_(btReflectFill_, __LINE__)([[maybe_unused]] ::ClassBuilder<Type> & c)
-
-// After an enum's declaration, in its namespace.
-#define BT_ENUM(E) const ::Enum& btEnumOf(E*)
+// In the class's .cpp, followed by the table body `{ c.field(...); ... }`:
+// defines the descriptor accessor and the class's binder, so the body may
+// name private members.
+#define BT_REFLECT(Type, fullName)                                                 \
+  const ::Class& Type::staticClass() {                                             \
+    static const ::Class& cls = ::detail::buildClass<Type>(fullName, &Type::btBindMembers); \
+    return cls;                                                                    \
+  }                                                                                \
+  static const ::detail::ClassRegistrar BT_REFLECT_CAT_(btReflectReg_, __LINE__)(  \
+      fullName, &Type::staticClass);                                               \
+  void Type::btBindMembers([[maybe_unused]] ::ClassBuilder<Type>& c)
 
 // In a .cpp, in the enum's namespace, followed by `{ e.values({...}); }`.
 #define BT_REFLECT_ENUM(E, fullName)                                                          \

@@ -2,6 +2,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 bool FlxGraphic::defaultPersist = false;

@@ -9,7 +9,7 @@
 
 #include "engine/FlxBasic.h"
 #include "platform/BitmapData.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxGraphic : public Object, public IFlxDestroyable {
   BT_CLASS(FlxGraphic, Object)

@@ -5,6 +5,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/group/FlxGroupClasses.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 FlxTypedGroupBase::FlxTypedGroupBase(int32_t size) {

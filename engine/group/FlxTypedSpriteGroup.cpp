@@ -7,6 +7,7 @@
 #include "engine/math/FlxCallbackPoint.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 // ---- construction

@@ -15,16 +15,7 @@
 
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDirectionFlags.h"
-#include "runtime/Reflect.h"
-
-// Argument `i` of a by-name call as an object of class T; an absent one or
-// one of another class is refused with an error naming the operation.
-template <class T>
-Ref<T> requiredObjectArg(Args a, size_t i, const char* op) {
-  T* obj = i < a.size() ? a[i].objectAs<T>() : nullptr;
-  if (!obj) throw Error(std::string(op) + ": argument " + std::to_string(i + 1) + " must be an object of the expected class");
-  return Ref<T>(obj);
-}
+#include "runtime/ReflectDecl.h"
 
 class FlxAngle {
   BT_INTERFACE(FlxAngle)

@@ -5,6 +5,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/LabelValuePair.h"
+#include "runtime/Reflect.h"
 
 Ref<FlxPool<FlxPoint>> FlxBasePoint::pool;
 

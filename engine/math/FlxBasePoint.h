@@ -16,7 +16,7 @@
 
 #include "engine/util/FlxPool.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxPoint;
 

@@ -1,5 +1,7 @@
 #include "engine/math/FlxCallbackPoint.h"
 
+#include "runtime/Reflect.h"
+
 FlxCallbackPoint::FlxCallbackPoint(Callback setXCallback, Callback setYCallback, Callback setXYCallback)
     : FlxPoint(0, 0),
       _setXCallback(std::move(setXCallback)),

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/Reflect.h"
+
 Ref<FlxLinkedList> FlxLinkedList::_cachedListsHead;
 int32_t FlxLinkedList::_NUM_CACHED_FLX_LIST = 0;
 

@@ -9,7 +9,7 @@
 #include "engine/FlxObject.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxLinkedList : public Object, public IFlxDestroyable {
   BT_CLASS(FlxLinkedList, Object)

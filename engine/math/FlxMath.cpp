@@ -9,6 +9,7 @@
 #include "engine/math/FlxRect.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 double FlxMath::roundDecimal(double value, int32_t precision) {
   double mult = 1;

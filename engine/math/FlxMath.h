@@ -10,8 +10,9 @@
 #include "engine/math/FlxPoint.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Convert.h"
+#include "runtime/Error.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxRect;
 

@@ -1,5 +1,7 @@
 #include "engine/math/FlxMatrix.h"
 
+#include "runtime/Reflect.h"
+
 namespace {
 using M = FlxMatrixObject;
 

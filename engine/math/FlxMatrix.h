@@ -36,7 +36,7 @@ class FlxMatrix : public platform::Matrix {
 };
 
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 // A matrix as a shared object, the form reachable by name
 // ("engine.math.FlxMatrix"): the draw path keeps `FlxMatrix` as a plain

@@ -6,6 +6,7 @@
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxRect.h"
 #include "runtime/Convert.h"
+#include "runtime/Reflect.h"
 
 Ref<FlxPoint> FlxPoint::_point1;
 Ref<FlxPoint> FlxPoint::_point2;

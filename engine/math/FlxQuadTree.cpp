@@ -6,6 +6,7 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Reflect.h"
 
 int32_t FlxQuadTree::divisions = 6;
 int32_t FlxQuadTree::_min = 0;

@@ -17,7 +17,7 @@
 #include "engine/math/FlxLinkedList.h"
 #include "engine/math/FlxRect.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxQuadTree : public FlxRect {
   BT_CLASS(FlxQuadTree, FlxRect)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 std::vector<double> FlxRandom::_arrayFloatHelper;

@@ -14,7 +14,7 @@
 #include "engine/util/FlxColor.h"
 #include "runtime/Convert.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxRandom : public Object {
   BT_CLASS(FlxRandom, Object)

@@ -8,6 +8,7 @@
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/LabelValuePair.h"
 #include "runtime/Convert.h"
+#include "runtime/Reflect.h"
 
 Ref<FlxPool<FlxRect>> FlxRect::_pool;
 

@@ -12,7 +12,7 @@
 #include "engine/util/FlxPool.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxPoint;
 

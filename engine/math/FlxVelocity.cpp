@@ -1,6 +1,7 @@
 #include "engine/math/FlxVelocity.h"
 
 #include "engine/FlxSprite.h"
+#include "runtime/Reflect.h"
 
 namespace {
 Ref<FlxSprite> sprite(Args a, size_t i, const char* op) { return requiredObjectArg<FlxSprite>(a, i, op); }

@@ -13,7 +13,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDirectionFlags.h"
 #include "runtime/Convert.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxVelocity {
   BT_INTERFACE(FlxVelocity)

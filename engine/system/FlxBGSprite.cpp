@@ -4,6 +4,7 @@
 #include "engine/FlxG.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Reflect.h"
 
 FlxBGSprite::FlxBGSprite() {
   if (FlxG::bitmap) {

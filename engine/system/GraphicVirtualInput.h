@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/BitmapData.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class GraphicVirtualInput : public platform::BitmapData {
  public:

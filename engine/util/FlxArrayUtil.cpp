@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/Reflect.h"
+
 namespace {
 using Items = std::vector<Dynamic>;
 

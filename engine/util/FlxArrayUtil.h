@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxArrayUtil {
   BT_INTERFACE(FlxArrayUtil)

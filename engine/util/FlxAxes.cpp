@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 std::optional<std::string> FlxAxes::toString() const {
   switch (value) {

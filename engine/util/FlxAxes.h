@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 #include <string_view>
 
 class FlxAxes {

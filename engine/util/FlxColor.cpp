@@ -8,6 +8,7 @@
 #include "engine/math/FlxMath.h"
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Reflect.h"
 #include "runtime/Regex.h"
 
 namespace {

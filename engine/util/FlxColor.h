@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class Regex;
 struct ColorHarmony;

@@ -2,6 +2,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/DisplayObjectContainer.h"
+#include "runtime/Reflect.h"
 
 Ref<platform::BitmapData> FlxDestroyUtil::dispose(const Ref<platform::BitmapData>& bitmap) {
   if (bitmap) bitmap->dispose();

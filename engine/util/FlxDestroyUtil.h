@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 // Everything that releases its resources on `destroy`.
 namespace platform {

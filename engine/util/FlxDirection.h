@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxDirection {
   BT_INTERFACE(FlxDirection)

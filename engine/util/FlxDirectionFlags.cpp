@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/Reflect.h"
+
 double FlxDirectionFlags::get_degrees() const noexcept {
   switch (value) {
     case LEFT: return 180;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxDirectionFlags {
   BT_INTERFACE(FlxDirectionFlags)

@@ -1,7 +1,7 @@
 #pragma once
 // Horizontal alignment; the value is its index.
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 enum class FlxHorizontalAlign { LEFT, CENTER, RIGHT };
 BT_ENUM(FlxHorizontalAlign);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/Reflect.h"
+
 void FlxBasePool::set_countChecked(int32_t count) {
   const int32_t size = static_cast<int32_t>(arraySize());
   if (count < 0 || count > size) {

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Error.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 #include "runtime/Trace.h"
 
 // What every pool offers regardless of its class.

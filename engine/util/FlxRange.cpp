@@ -1,5 +1,7 @@
 #include "engine/util/FlxRange.h"
 
+#include "runtime/Reflect.h"
+
 FlxBaseRange* FlxBaseRange::setValues(const Dynamic& start, const Dynamic& end) {
   const Dynamic& last = end.isNull() ? start : end;
   // Both are checked before either is stored, so a refused write changes nothing.

@@ -12,8 +12,9 @@
 
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/LabelValuePair.h"
+#include "runtime/Error.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxBaseRange : public Object {
   BT_CLASS(FlxBaseRange, Object)

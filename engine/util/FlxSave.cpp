@@ -2,6 +2,7 @@
 
 #include "engine/util/FlxSharedObject.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 #include "runtime/Regex.h"
 
 const char* const FlxSave::invalidChars = "[ ~%&\\\\;:\"',<>?#]+";

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "runtime/Dynamic.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxSharedObject;
 

@@ -1,6 +1,7 @@
 #include "engine/util/FlxSignal.h"
 
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 const char* const FlxBaseSignal::kAddOnceThenAdd =
     "You cannot addOnce() then add() the same listener without removing the relationship first.";

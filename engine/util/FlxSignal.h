@@ -28,7 +28,7 @@
 
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 // Identity of a listener: the object a method is bound to (or null) and a key
 // (the method or function pointer's bytes, or a closure's serial number).

@@ -1,5 +1,7 @@
 #include "engine/util/FlxSort.h"
 
+#include "runtime/Reflect.h"
+
 BT_REFLECT(FlxSort, "engine.util.FlxSort") {
   c.staticField("ASCENDING", &FlxSort::ASCENDING);
   c.staticField("DESCENDING", &FlxSort::DESCENDING);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxSort {
   BT_INTERFACE(FlxSort)

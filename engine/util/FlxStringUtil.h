@@ -15,7 +15,7 @@
 #include "engine/util/FlxColor.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class LabelValuePair;
 namespace platform {

@@ -5,6 +5,7 @@
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 Ref<FlxTimerManager> FlxTimer::globalManager;
 

@@ -14,7 +14,7 @@
 #include "engine/FlxBasic.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxTimerManager;
 

@@ -1,5 +1,6 @@
 #include "engine/util/FlxUnicodeUtil.h"
 
+#include "runtime/Reflect.h"
 #include "runtime/Utf16.h"
 
 int32_t FlxUnicodeUtil::uLength(std::string_view s) { return utf16::codePointLength(s); }

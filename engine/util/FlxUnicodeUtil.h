@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxUnicodeUtil {
   BT_INTERFACE(FlxUnicodeUtil)

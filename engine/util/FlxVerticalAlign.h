@@ -1,7 +1,7 @@
 #pragma once
 // Vertical alignment; the value is its index.
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 enum class FlxVerticalAlign { TOP, CENTER, BOTTOM };
 BT_ENUM(FlxVerticalAlign);

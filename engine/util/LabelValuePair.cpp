@@ -1,5 +1,7 @@
 #include "engine/util/LabelValuePair.h"
 
+#include "runtime/Reflect.h"
+
 Ref<FlxPool<LabelValuePair>> LabelValuePair::_pool;
 
 void LabelValuePair::initClass() {

@@ -12,7 +12,7 @@
 #include "engine/util/FlxPool.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class LabelValuePair : public Object, public IFlxDestroyable {
   BT_CLASS(LabelValuePair, Object)

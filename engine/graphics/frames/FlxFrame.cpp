@@ -7,6 +7,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/util/FlxStringUtil.h"
+#include "runtime/Reflect.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/math/FlxMatrix.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxGraphic;
 class FlxPoint;

@@ -1,6 +1,7 @@
 #include "engine/graphics/frames/FlxFramesCollection.h"
 
 #include "engine/graphics/FlxGraphic.h"
+#include "runtime/Reflect.h"
 
 BT_REFLECT_ENUM(FlxFrameCollectionType, "engine.graphics.frames.FlxFrameCollectionType") {
   e.values({"IMAGE", "TILES", "ATLAS", "FONT", "BAR", "CLIPPED", "USER"});

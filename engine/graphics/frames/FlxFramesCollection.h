@@ -9,7 +9,7 @@
 
 #include "engine/graphics/frames/FlxFrame.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxGraphic;
 

@@ -3,6 +3,7 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "runtime/Reflect.h"
 
 FlxImageFrame::FlxImageFrame(Ref<FlxGraphic> parentGraphic)
     : FlxFramesCollection(std::move(parentGraphic), FlxFrameCollectionType::IMAGE) {}

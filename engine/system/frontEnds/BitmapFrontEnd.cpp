@@ -3,6 +3,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "runtime/Convert.h"
+#include "runtime/Reflect.h"
 
 BitmapFrontEnd::BitmapFrontEnd() {
   _lastUniqueKeyIndex = 0;
@@ -173,6 +174,8 @@ int32_t BitmapFrontEnd::get_maxTextureSize() const {
   // The renderer's texture limit: bitmaps never exceed this side.
   return platform::BitmapData::MAX_SIDE;
 }
+
+std::string BitmapFrontEnd::getKeyForClass(const Class* cls) const { return cls ? cls->name() : std::string(); }
 
 BT_REFLECT(BitmapFrontEnd, "engine.system.frontEnds.BitmapFrontEnd") {
   c.field("_lastUniqueKeyIndex", &BitmapFrontEnd::_lastUniqueKeyIndex);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/graphics/FlxGraphic.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxPoint;
 class FlxRect;
@@ -30,7 +30,7 @@ class BitmapFrontEnd : public Object {
   Ref<FlxGraphic> addGraphic(const Ref<FlxGraphic>& graphic);
   // The key of the first cached graphic holding this very bitmap; false when none.
   bool findKeyForBitmap(const platform::BitmapData* bitmap, std::string& key) const;
-  std::string getKeyForClass(const Class* cls) const { return cls ? cls->name() : std::string(); }
+  std::string getKeyForClass(const Class* cls) const;
   std::string generateKey(const std::string* systemKey, const std::string* userKey, bool unique = false);
   std::string getUniqueKey(const std::string* baseKey = nullptr);
   std::string getKeyWithSpacesAndBorders(const std::string& baseKey, const FlxPoint* frameSize = nullptr,

@@ -1,5 +1,7 @@
 #include "engine/system/frontEnds/ConsoleFrontEnd.h"
 
+#include "runtime/Reflect.h"
+
 BT_REFLECT(ConsoleFrontEnd, "engine.system.frontEnds.ConsoleFrontEnd") {
   c.ctor<>();
   c.field("autoPause", &ConsoleFrontEnd::autoPause);

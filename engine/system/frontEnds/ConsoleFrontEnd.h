@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "runtime/Reflect.h"
+#include "runtime/Dynamic.h"
+#include "runtime/ReflectDecl.h"
 
 class ConsoleFrontEnd : public Object {
   BT_CLASS(ConsoleFrontEnd, Object)

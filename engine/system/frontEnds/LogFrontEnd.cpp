@@ -1,5 +1,7 @@
 #include "engine/system/frontEnds/LogFrontEnd.h"
 
+#include "runtime/Reflect.h"
+
 BT_REFLECT(LogFrontEnd, "engine.system.frontEnds.LogFrontEnd") {
   c.ctor<>();
   c.property("redirectTraces", &LogFrontEnd::redirectTraces, &LogFrontEnd::set_redirectTraces);

@@ -5,7 +5,8 @@
 // line on standard output), or, with `redirectTraces`, into this front end,
 // where they are dropped.
 
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
+#include "runtime/Dynamic.h"
 #include "runtime/Trace.h"
 
 class LogFrontEnd : public Object {

@@ -5,6 +5,7 @@
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 PluginFrontEnd::PluginMaker PluginFrontEnd::makeTweenManager = nullptr;
 PluginFrontEnd::PluginMaker PluginFrontEnd::makeMouseEventManager = nullptr;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/FlxBasic.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class PluginFrontEnd : public Object {
   BT_CLASS(PluginFrontEnd, Object)

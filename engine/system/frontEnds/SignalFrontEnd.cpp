@@ -1,6 +1,7 @@
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 namespace {
 // Writes by name must keep a signal of the right kind in every field: the

@@ -7,7 +7,7 @@
 
 #include "engine/util/FlxSignal.h"
 #include "runtime/Object.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxState;
 

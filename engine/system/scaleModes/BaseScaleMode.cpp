@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/FlxG.h"
+#include "runtime/Reflect.h"
 
 void (*BaseScaleMode::moveGame)(double, double) = nullptr;
 

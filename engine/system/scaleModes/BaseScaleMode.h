@@ -8,7 +8,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxHorizontalAlign.h"
 #include "engine/util/FlxVerticalAlign.h"
-#include "runtime/Reflect.h"
+#include "runtime/ReflectDecl.h"
 
 class BaseScaleMode : public Object {
   BT_CLASS(BaseScaleMode, Object)

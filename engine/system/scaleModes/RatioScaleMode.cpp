@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/FlxG.h"
+#include "runtime/Reflect.h"
 
 BT_REFLECT(RatioScaleMode, "engine.system.scaleModes.RatioScaleMode") {
   c.ctor<bool>();

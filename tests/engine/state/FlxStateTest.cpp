@@ -327,6 +327,7 @@ TEST_F(FlxGameTest, SwitchClearsUnusedGraphicsAfterDestroyingOldState) {
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/scaleModes/BaseScaleMode.h"
 #include "engine/util/FlxTimer.h"
+#include "runtime/Reflect.h"
 
 namespace {
 // A plug-in that notes its updates and draws among the state's.

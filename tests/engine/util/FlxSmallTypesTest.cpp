@@ -12,6 +12,7 @@
 #include "engine/util/FlxSort.h"
 #include "engine/util/FlxVerticalAlign.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 TEST(FlxDirectionFlags, SetsAnglesAndText) {
   using F = FlxDirectionFlags;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/system/frontEnds/ConsoleFrontEnd.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/util/FlxTimer.h"
+#include "runtime/Reflect.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/FlxG.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
