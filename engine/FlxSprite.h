@@ -60,6 +60,23 @@ using FlxPointList = std::shared_ptr<std::vector<Ref<FlxPoint>>>;
 
 class FlxSprite : public FlxObject {
   BT_CLASS(FlxSprite, FlxObject)
+  int32_t _facingVerticalMult = 1;
+  platform::Point _flashPoint;
+  platform::Rectangle _flashRect;
+  platform::Rectangle _flashRect2;
+  platform::Point _flashPointZero;
+  Ref<FlxPoint> _halfSize;
+  Ref<FlxPoint> _scaledOrigin;
+  struct FacingFlip {
+    bool x = false;
+    bool y = false;
+  };
+  std::map<int32_t, FacingFlip> _facingFlip;
+  // Index of the current frame within `frames` (the animation controller's
+  // frame index once it exists).
+  int32_t _frameIndex = 0;
+ protected:
+  FlxMatrix _matrix;
 
  public:
   // Initial `antialiasing` of new sprites.
@@ -99,25 +116,9 @@ class FlxSprite : public FlxObject {
   Ref<platform::Shader> shader;
   Ref<FlxFrame> _frame;
   int32_t _facingHorizontalMult = 1;
-  int32_t _facingVerticalMult = 1;
-  platform::Point _flashPoint;
-  platform::Rectangle _flashRect;
-  platform::Rectangle _flashRect2;
-  platform::Point _flashPointZero;
-  FlxMatrix _matrix;
-  Ref<FlxPoint> _halfSize;
-  Ref<FlxPoint> _scaledOrigin;
   double _sinAngle = 0;
   double _cosAngle = 1;
   bool _angleChanged = true;
-  struct FacingFlip {
-    bool x = false;
-    bool y = false;
-  };
-  std::map<int32_t, FacingFlip> _facingFlip;
-  // Index of the current frame within `frames` (the animation controller's
-  // frame index once it exists).
-  int32_t _frameIndex = 0;
 
   // Engine life cycle.
   void destroy() override;

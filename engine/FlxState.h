@@ -22,10 +22,7 @@ class FlxState : public FlxTypedGroup<FlxBasic> {
   bool persistentDraw = true;
   bool destroySubStates = true;
   Ref<FlxSubState> subState;
-  Ref<FlxSubState> _requestedSubState;
   bool _requestSubStateReset = false;
-  Ref<SubStateSignal> _subStateOpened;
-  Ref<SubStateSignal> _subStateClosed;
 
   void destroy() override;
   void draw() override;
@@ -45,4 +42,9 @@ class FlxState : public FlxTypedGroup<FlxBasic> {
   void tryUpdate(double elapsed);
   SubStateSignal* get_subStateOpened();
   SubStateSignal* get_subStateClosed();
+
+ private:
+  Ref<FlxSubState> _requestedSubState;
+  Ref<SubStateSignal> _subStateOpened;
+  Ref<SubStateSignal> _subStateClosed;
 };

@@ -11,6 +11,7 @@ class FlxBGSprite;
 
 class FlxSubState : public FlxState {
   BT_CLASS(FlxSubState, FlxState)
+  uint32_t _bgColor = 0;
 
  public:
   explicit FlxSubState(uint32_t bgColor = 0);
@@ -21,7 +22,6 @@ class FlxSubState : public FlxState {
   // Paints the background on the tile render path (made there only).
   Ref<FlxBGSprite> _bgSprite;
   Weak<FlxState> _parentState;
-  uint32_t _bgColor = 0;
   bool _created = false;
 
   void destroy() override;

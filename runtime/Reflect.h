@@ -5,9 +5,10 @@
 //
 // Declaring a class's table
 // -------------------------
-//   // FlxSprite.h
+//   // FlxSprite.h (includes runtime/ReflectDecl.h, not this header)
 //   class FlxSprite : public FlxObject {
 //     BT_CLASS(FlxSprite, FlxObject)      // first in the body; what follows is private
+//     Ref<FlxFrame> _frame;               // private: the table is bound from inside the class
 //    public:
 //     double alpha = 1.0;
 //     double set_alpha(double v);
@@ -16,7 +17,7 @@
 //   };
 //
 //   // FlxSprite.cpp
-//   BT_REFLECT(FlxSprite, "engine.FlxSprite") {
+//   BT_REFLECT(FlxSprite, "engine.FlxSprite") {       // the body is FlxSprite::btBindMembers
 //     c.ctor<double, double, Dynamic>();                         // FlxSprite(x, y, graphic), nulls take 0
 //     c.field("frameWidth", &FlxSprite::frameWidth);             // plain store
 //     c.property("alpha", &FlxSprite::alpha, &FlxSprite::set_alpha);  // write runs set_alpha

@@ -27,6 +27,9 @@ using FlxMemberSignal = FlxTypedSignal<void(FlxBasic*)>;
 
 class FlxTypedGroupBase : public FlxBasic {
   BT_CLASS(FlxTypedGroupBase, FlxBasic)
+  Ref<FlxMemberSignal> _memberAdded;
+  Ref<FlxMemberSignal> _memberRemoved;
+  int32_t _marker = 0;
 
  public:
   explicit FlxTypedGroupBase(int32_t maxSize = 0);
@@ -38,9 +41,6 @@ class FlxTypedGroupBase : public FlxBasic {
   bool membersDestroyed = false;
   int32_t maxSize = 0;
   int32_t length = 0;
-  Ref<FlxMemberSignal> _memberAdded;
-  Ref<FlxMemberSignal> _memberRemoved;
-  int32_t _marker = 0;
 
   void destroy() override;
   void kill() override;

@@ -21,6 +21,7 @@ class FlxCallbackPoint;
 
 class FlxTypedSpriteGroupBase : public FlxSprite, public FlxTypedGroupBase::Holder {
   BT_CLASS(FlxTypedSpriteGroupBase, FlxSprite)
+  bool _skipTransformChildren = false;
 
  public:
   // Makes the inner group with a maximum size (typed fronts make a group of
@@ -33,7 +34,6 @@ class FlxTypedSpriteGroupBase : public FlxSprite, public FlxTypedGroupBase::Hold
 
   Ref<FlxTypedGroupBase> group;
   bool directAlpha = false;
-  bool _skipTransformChildren = false;
 
   FlxTypedGroupBase* innerGroup() const override { return group.get(); }
   // The inner group's member slots (the storage that passing changes on

@@ -4,9 +4,9 @@
 
 FlxCallbackPoint::FlxCallbackPoint(Callback setXCallback, Callback setYCallback, Callback setXYCallback)
     : FlxPoint(0, 0),
+      _setXYCallback(std::move(setXYCallback)),
       _setXCallback(std::move(setXCallback)),
-      _setYCallback(std::move(setYCallback)),
-      _setXYCallback(std::move(setXYCallback)) {
+      _setYCallback(std::move(setYCallback)) {
   if (_setXCallback) {
     if (!_setYCallback) _setYCallback = _setXCallback;
     if (!_setXYCallback) _setXYCallback = _setXCallback;

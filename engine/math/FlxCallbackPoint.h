@@ -13,8 +13,6 @@ class FlxCallbackPoint : public FlxPoint {
  public:
   using Callback = std::function<void(FlxPoint*)>;
 
-  Callback _setXCallback;
-  Callback _setYCallback;
   Callback _setXYCallback;
 
   // With only an X callback, it also serves as the Y and pair callbacks.
@@ -28,4 +26,8 @@ class FlxCallbackPoint : public FlxPoint {
   void destroy() override;
   double set_x(double value) override;
   double set_y(double value) override;
+
+ private:
+  Callback _setXCallback;
+  Callback _setYCallback;
 };

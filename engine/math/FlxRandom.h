@@ -18,6 +18,11 @@
 
 class FlxRandom : public Object {
   BT_CLASS(FlxRandom, Object)
+  bool _hasFloatNormalSpare = false;
+  double _floatNormalRand1 = 0;
+  double _floatNormalRand2 = 0;
+  double _twoPI = 0;
+  double _floatNormalRho = 0;
 
  public:
   static constexpr int32_t MULTIPLIER = 48271;
@@ -27,11 +32,6 @@ class FlxRandom : public Object {
   static std::vector<double> _arrayFloatHelper;
 
   int32_t initialSeed = 1;
-  bool _hasFloatNormalSpare = false;
-  double _floatNormalRand1 = 0;
-  double _floatNormalRand2 = 0;
-  double _twoPI = 0;
-  double _floatNormalRho = 0;
   double internalSeed = 1;
 
   // Without a seed the generator seeds itself from the platform's source.

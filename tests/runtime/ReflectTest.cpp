@@ -57,12 +57,16 @@ BT_REFLECT(TestPoint, "engine.test.TestPoint") {
 
 class TestBasic : public Object {
   BT_CLASS(TestBasic, Object)
+  // Private: only the table (bound from inside the class) reaches them.
+  std::string _secret = "s";
+  std::string _open = "o";
+
  public:
   int32_t ID = -1;
   bool visible = true;
   int32_t killed = 0;
-  std::string _secret = "s";
-  std::string _open = "o";
+  const std::string& secret() const { return _secret; }
+  const std::string& open() const { return _open; }
   void kill() { ++killed; }
   static int32_t count;
 };
@@ -203,11 +207,11 @@ TEST(Reflect, UnknownNamesAndScriptRules) {
   EXPECT_EQ(errorText([&] { Reflect::setField(d, "nope", 1); }), "Invalid field:nope");
   // "_" names: engine code may write, scripts only when marked.
   EXPECT_EQ(errorText([&] { Reflect::setField(d, "_secret", "x", Access::Script); }), "Invalid field:_secret");
-  EXPECT_EQ(s->_secret, "s");
+  EXPECT_EQ(s->secret(), "s");
   Reflect::setField(d, "_secret", "x");
-  EXPECT_EQ(s->_secret, "x");
+  EXPECT_EQ(s->secret(), "x");
   Reflect::setField(d, "_open", "y", Access::Script);
-  EXPECT_EQ(s->_open, "y");
+  EXPECT_EQ(s->open(), "y");
   EXPECT_EQ(Reflect::field(d, "_secret").asString(), "x");  // reads stay open
   // Statics: unknown reads null, unknown writes are ignored.
   Dynamic cls(&TestBasic::staticClass());

@@ -15,11 +15,11 @@ class FlxRect;
 
 class BitmapFrontEnd : public Object {
   BT_CLASS(BitmapFrontEnd, Object)
+  std::unordered_map<std::string, Ref<FlxGraphic>> _cache;
 
  public:
   BitmapFrontEnd();
 
-  std::unordered_map<std::string, Ref<FlxGraphic>> _cache;
   Ref<FlxGraphic> _whitePixel;  // the white graphic whose whole image is the white pixel
   int32_t _lastUniqueKeyIndex = 0;
 

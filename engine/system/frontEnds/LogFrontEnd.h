@@ -11,12 +11,13 @@
 
 class LogFrontEnd : public Object {
   BT_CLASS(LogFrontEnd, Object)
+  // The trace routine in force when this front end was made.
+  TraceFunction _standardTraceFunction;
+
  public:
   LogFrontEnd();
 
   bool redirectTraces = false;
-  // The trace routine in force when this front end was made.
-  TraceFunction _standardTraceFunction;
 
   void add(const Dynamic& data);
   void warn(const Dynamic& data);
