@@ -108,8 +108,21 @@ DisplayObject* DisplayObject::root() const {
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
 void DisplayObject::setStageRecursive(Stage* s) {
-  stage_ = s;
+  if (stage_ != s) {
+    // (A stage being destroyed has already let go of its listed objects.)
+    if (frameSlot_ >= 0) stage_->dropFrameListener(this);
+    stage_ = s;
+    if (s && hasEventListener(Event::ENTER_FRAME)) s->addFrameListener(this);
+  }
   for (size_t i = 0; i < childCount(); ++i) childAtIndex(i)->setStageRecursive(s);
+}
+
+void DisplayObject::listenersChanged(std::string_view type) {
+  if (!stage_ || type != Event::ENTER_FRAME) return;
+  if (hasEventListener(type))
+    stage_->addFrameListener(this);
+  else
+    stage_->dropFrameListener(this);
 }
 
 Point DisplayObject::globalToLocal(const Point& p) const {

@@ -140,9 +140,14 @@ class DisplayObject : public EventDispatcher {
 
  protected:
   EventDispatcher* eventParent() const override;
+  // Keeps the stage's list of enter-frame listeners current.
+  void listenersChanged(std::string_view type) override;
 
  private:
   friend class DisplayObjectContainer;
+  friend class Stage;
+  // Sets the stage of this object and everything below it; objects that
+  // listen for "enterFrame" leave the old stage's list and join the new one's.
   void setStageRecursive(Stage* s);
 
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -156,6 +161,8 @@ class DisplayObject : public EventDispatcher {
   ColorTransform colorTransform_;
   DisplayObjectContainer* parent_ = nullptr;
   Stage* stage_ = nullptr;
+  // Index in the stage's list of enter-frame listeners; -1 when not in it.
+  int frameSlot_ = -1;
 };
 
 }  // namespace platform

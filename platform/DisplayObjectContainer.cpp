@@ -50,6 +50,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const Ref<DisplayObject>& chil
     children_.erase(it);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
+    if (Stage* s = stageOrSelf()) s->childrenReordered();
     return child.get();
   }
   if (child->parent_) child->parent_->removeChild(child.get());
@@ -57,8 +58,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const Ref<DisplayObject>& chil
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
   dispatchSimple(child.get(), Event::ADDED, true);
-  if (stage() || dynamic_cast<Stage*>(this)) {
-    Stage* s = stage() ? stage() : static_cast<Stage*>(this);
+  if (Stage* s = stageOrSelf()) {
     child->setStageRecursive(s);
     dispatchTree(child.get(), Event::ADDED_TO_STAGE);
   }
@@ -111,6 +111,10 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   if (getChildIndex(child) < 0) return;
   addChildAt(Ref<DisplayObject>(child), index);
+}
+
+Stage* DisplayObjectContainer::stageOrSelf() {
+  return stage() ? stage() : dynamic_cast<Stage*>(this);
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* child) const {

@@ -40,6 +40,8 @@ class DisplayObjectContainer : public DisplayObject {
   DisplayObject* childAtIndex(size_t i) const override { return children_[i].get(); }
 
  private:
+  // The stage this container is on, or itself when it is the stage.
+  Stage* stageOrSelf();
   void attach(const Ref<DisplayObject>& child);
   void detach(DisplayObject* child);
 

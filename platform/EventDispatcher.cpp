@@ -46,6 +46,7 @@ void EventDispatcher::addEventListener(std::string_view type, const Listener& li
   auto& v = *list->entries;
   auto pos = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e->priority < priority; });
   v.insert(pos, std::move(entry));
+  listenersChanged(type);
 }
 
 void EventDispatcher::removeEventListener(std::string_view type, const Listener& listener, bool useCapture) {
@@ -64,6 +65,7 @@ void EventDispatcher::removeEventListener(std::string_view type, const Listener&
   } else {
     v.erase(it);
   }
+  listenersChanged(type);
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {

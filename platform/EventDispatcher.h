@@ -134,6 +134,8 @@ class EventDispatcher : public Object {
  protected:
   // The dispatcher above this one for capture and bubbling (display parent).
   virtual EventDispatcher* eventParent() const { return nullptr; }
+  // Called after a listener of `type` was added or removed.
+  virtual void listenersChanged(std::string_view /*type*/) {}
 
  private:
   struct Entry {

@@ -7,11 +7,14 @@
 namespace platform {
 
 Stage::Stage(int width, int height, uint32_t color)
-    : stageWidth_(width), stageHeight_(height), color_(color), enterFrameEvent_(make<Event>(Event::ENTER_FRAME)) {
-  broadcastScratch_.reserve(64);
-}
+    : stageWidth_(width), stageHeight_(height), color_(color), enterFrameEvent_(make<Event>(Event::ENTER_FRAME)) {}
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+  // The children leave the stage in the base destructor, after the list is
+  // gone: forget them now.
+  for (DisplayObject* o : frameListeners_)
+    if (o) o->frameSlot_ = -1;
+}
 
 void Stage::resize(int width, int height) {
   if (width == stageWidth_ && height == stageHeight_) return;
@@ -32,22 +35,62 @@ void Stage::setDisplayState(StageDisplayState s) {
   if (application_) application_->applyDisplayState(s);
 }
 
-void Stage::collectListeners(DisplayObject* o, const char* type) {
-  if (o != this && o->hasEventListener(type)) broadcastScratch_.emplace_back(o);
-  for (size_t i = 0; i < o->childCount(); ++i) collectListeners(o->childAtIndex(i), type);
+void Stage::addFrameListener(DisplayObject* o) {
+  if (o->frameSlot_ >= 0) return;
+  o->frameSlot_ = static_cast<int>(frameListeners_.size());
+  frameListeners_.push_back(o);
+  frameOrderStale_ = true;
+}
+
+void Stage::dropFrameListener(DisplayObject* o) {
+  if (o->frameSlot_ < 0) return;
+  frameListeners_[o->frameSlot_] = nullptr;
+  o->frameSlot_ = -1;
+  ++frameListenerHoles_;
+}
+
+void Stage::collectFrameListeners(DisplayObject* o) {
+  if (o->frameSlot_ >= 0) {
+    o->frameSlot_ = static_cast<int>(frameListeners_.size());
+    frameListeners_.push_back(o);
+  }
+  for (size_t i = 0; i < o->childCount(); ++i) collectFrameListeners(o->childAtIndex(i));
+}
+
+void Stage::tidyFrameListeners() {
+  if (frameOrderStale_) {
+    // Every listed object is on this stage, so a walk finds each exactly once.
+    frameListeners_.clear();
+    for (size_t i = 0; i < childCount(); ++i) collectFrameListeners(childAtIndex(i));
+  } else if (frameListenerHoles_ > 0) {
+    size_t n = 0;
+    for (DisplayObject* o : frameListeners_) {
+      if (!o) continue;
+      o->frameSlot_ = static_cast<int>(n);
+      frameListeners_[n++] = o;
+    }
+    frameListeners_.resize(n);
+  }
+  frameOrderStale_ = false;
+  frameListenerHoles_ = 0;
 }
 
 void Stage::broadcastEnterFrame() {
   Ref<Stage> hold(refCount() > 0 ? this : nullptr);
   dispatchEvent(*enterFrameEvent_);
-  broadcastScratch_.clear();
-  collectListeners(this, Event::ENTER_FRAME);
-  // Objects that are added by a listener wait for the next frame.
-  for (size_t i = 0; i < broadcastScratch_.size(); ++i) {
-    Ref<DisplayObject> o = broadcastScratch_[i];
+  // Slots keep their place while a broadcast walks them.
+  if (broadcasting_ == 0) tidyFrameListeners();
+  ++broadcasting_;
+  const size_t count = frameListeners_.size();
+  for (size_t i = 0; i < count; ++i) {
+    DisplayObject* listed = frameListeners_[i];
+    if (!listed) continue;
+    Ref<DisplayObject> o(listed);
     o->dispatchEvent(*enterFrameEvent_);
+    // A listener held weakly whose owner is gone leaves no listener behind.
+    if (o->stage_ == this && !o->hasEventListener(Event::ENTER_FRAME)) dropFrameListener(o.get());
   }
-  broadcastScratch_.clear();
+  --broadcasting_;
 }
 
 namespace {

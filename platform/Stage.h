@@ -3,6 +3,14 @@
 // window's size, the frame rate, the display state and the mouse position,
 // and receives the window's input events. `broadcastEnterFrame` sends
 // "enterFrame" to the stage and to every display object on it that listens.
+//
+// The stage keeps the list of its objects that listen for "enterFrame", so
+// that a frame costs nothing for objects that do not listen: an object joins
+// when it gains such a listener while on the stage or comes onto the stage
+// with one, and leaves when it loses its last one or leaves the stage. The
+// list is put back into display-list order (depth first, parents before
+// children, lower indices first) before a broadcast whenever an object
+// joined or children were reordered since the last one.
 
 #include <string>
 #include <vector>
@@ -55,7 +63,10 @@ class Stage : public DisplayObjectContainer {
     mouseY_ = y;
   }
 
-  // Sends "enterFrame" to the stage and to every listening object on it.
+  // Sends "enterFrame" to the stage, then to every listening object on it in
+  // display-list order. Objects that join during the broadcast (after the
+  // stage's own listeners ran) wait for the next frame; objects that leave
+  // the stage or stop listening before their turn are skipped.
   void broadcastEnterFrame();
   // The topmost mouse-enabled object under the stage point (the stage when
   // nothing else is there).
@@ -68,7 +79,18 @@ class Stage : public DisplayObjectContainer {
   double height() const override { return stageHeight_; }
 
  private:
-  void collectListeners(DisplayObject* o, const char* type);
+  friend class DisplayObject;
+  friend class DisplayObjectContainer;
+  // Registry of enter-frame listeners (see the top of the file).
+  void addFrameListener(DisplayObject* o);
+  void dropFrameListener(DisplayObject* o);
+  // Children of a container on this stage changed order.
+  void childrenReordered() {
+    if (!frameListeners_.empty()) frameOrderStale_ = true;
+  }
+  // Drops the holes of objects that left and restores display-list order.
+  void tidyFrameListeners();
+  void collectFrameListeners(DisplayObject* o);
 
   int stageWidth_;
   int stageHeight_;
@@ -78,7 +100,11 @@ class Stage : public DisplayObjectContainer {
   double mouseX_ = 0, mouseY_ = 0;
   Application* application_ = nullptr;
   Ref<Event> enterFrameEvent_;
-  std::vector<Ref<DisplayObject>> broadcastScratch_;
+  // Listening objects; null where one left since the last tidy.
+  std::vector<DisplayObject*> frameListeners_;
+  size_t frameListenerHoles_ = 0;
+  bool frameOrderStale_ = false;
+  int broadcasting_ = 0;
 };
 
 }  // namespace platform
