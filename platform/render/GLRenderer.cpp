@@ -3,6 +3,9 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -55,7 +58,16 @@ struct GLRenderer::Target {
 
 namespace {
 
-constexpr int kDefaultStride = 13;  // pos2 uv2 alpha1 mult4 offset4
+// Vertices of the default program: position, texture coordinate and alpha
+// (20 bytes); batches with a colour transform add its multipliers and
+// offsets (52 bytes). The batch's `hasCT` says which.
+constexpr int kPlainStride = 5;   // pos2 uv2 alpha1
+constexpr int kTintedStride = 13;  // pos2 uv2 alpha1 mult4 offset4
+inline int defaultStride(bool hasCT) { return hasCT ? kTintedStride : kPlainStride; }
+
+// 16-bit indices reach every vertex of a bounded batch.
+constexpr size_t kMaxQuadsPerDraw = GLRenderer::kMaxQuadsPerDraw;
+static_assert(kMaxQuadsPerDraw * 4 <= 65536);
 constexpr int kFillStride = 8;      // pos2 local2 color4
 constexpr uint64_t kNoTexture = 0;
 
@@ -226,6 +238,25 @@ void deleteObject(void (*del)(GLsizei, const GLuint*), int& count, GLuint& id) {
   id = 0;
 }
 
+// The vertex buffer every draw streams through. Its storage is allocated
+// once for the largest batch and rewritten in place: giving the driver new
+// storage for every draw makes it allocate and free a block the size of
+// the batch each time, which the C library hands back to the system and
+// takes again (page faults on every page).
+struct VertexStream {
+  GLuint id = 0;
+  size_t capacity = 0;
+  // Binds the buffer with room for `bytes`, and writes `data` at its start.
+  void write(size_t bytes, const void* data) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    if (bytes > capacity) {
+      capacity = std::max({bytes, capacity * 2, size_t(256) << 10});
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (data && bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- state
@@ -251,8 +282,9 @@ struct GLRenderer::Impl {
   int windowW = 1, windowH = 1;
   float proj[16];
 
-  GLuint vbo = 0, quadIbo = 0, triIbo = 0;
-  size_t quadIboCapacity = 0;
+  VertexStream vbo;
+  GLuint quadIbo = 0;
+  bool quadIndicesReady = false;
   uint32_t enabledAttribs = 0;
 
   // default-program batch
@@ -274,7 +306,6 @@ struct GLRenderer::Impl {
   std::vector<float> strokes;      // world x0 y0 x1 y1 halfWidth r g b a ext
   std::vector<float> fillVerts;
   std::vector<float> scratch;
-  std::vector<uint32_t> indices;
   std::vector<uint8_t> pixels;
   std::vector<float> zeros;
   uint64_t frame = 0;        // passes: stage frames and draws into bitmaps
@@ -284,12 +315,20 @@ struct GLRenderer::Impl {
 // ---------------------------------------------------------------- setup
 
 GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {
+#if defined(__GLIBC__)
+  // A software GL driver allocates its per-frame working memory (binned
+  // triangles, shaded vertices) on the main thread and frees it when the
+  // frame is done; with the C library's default trim threshold that memory
+  // goes back to the system every frame and every page faults in again.
+  // Measured on Mesa llvmpipe, 20 000 quads a frame: 45-70 ms of main-thread
+  // CPU time per frame by default, 5 ms with the threshold raised.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   maxTextureSize_ = hardwareMax_ = maxSize;
-  impl_->vbo = genObject(glGenBuffers, live_.buffers);
+  impl_->vbo.id = genObject(glGenBuffers, live_.buffers);
   impl_->quadIbo = genObject(glGenBuffers, live_.buffers);
-  impl_->triIbo = genObject(glGenBuffers, live_.buffers);
   impl_->transparentTex = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, impl_->transparentTex);
   const uint8_t clearPixel[4] = {0, 0, 0, 0};
@@ -324,9 +363,8 @@ GLRenderer::~GLRenderer() {
   for (auto& t : impl_->targets) deleteTarget(*t);
   deleteObject(glDeleteTextures, live_.textures, impl_->transparentTex);
   deleteObject(glDeleteTextures, live_.textures, impl_->rampTex);
-  deleteObject(glDeleteBuffers, live_.buffers, impl_->vbo);
+  deleteObject(glDeleteBuffers, live_.buffers, impl_->vbo.id);
   deleteObject(glDeleteBuffers, live_.buffers, impl_->quadIbo);
-  deleteObject(glDeleteBuffers, live_.buffers, impl_->triIbo);
 }
 
 GLRenderer* GLRenderer::shared() { return GLContext::sharedRenderer(); }
@@ -661,10 +699,18 @@ void GLRenderer::pushTarget(Target* t) {
   flush();
   impl_->targetStack.push_back(t);
   applyTarget();
-  glClearColor(0, 0, 0, 0);
-  glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  clearAll(0, 0, 0, 0);
   ++stats_.layers;
+}
+
+// The window and every target have colour, depth and stencil; clearing only
+// some of a packed depth-stencil buffer makes the driver keep the rest (a
+// read-modify-write of the whole buffer), so all three clear together.
+void GLRenderer::clearAll(float r, float g, float b, float a) {
+  glClearColor(r, g, b, a);
+  glClearStencil(0);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GLRenderer::popTarget() {
@@ -719,36 +765,63 @@ void GLRenderer::setBlend(BlendMode m) {
 // ---------------------------------------------------------------- batching
 
 // Uploads `verts` (default layout) and points the default program at it.
-static void bindDefaultLayout(GLRenderer::Program* p, const std::vector<float>& verts, GLuint vbo, uint32_t& enabled) {
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(float), verts.data(), GL_STREAM_DRAW);
-  const GLsizei stride = kDefaultStride * sizeof(float);
+static void bindDefaultLayout(GLRenderer::Program* p, const std::vector<float>& verts, bool hasCT, VertexStream& vbo,
+                              uint32_t& enabled) {
+  vbo.write(verts.size() * sizeof(float), verts.data());
+  const GLsizei stride = defaultStride(hasCT) * sizeof(float);
   auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(floats * sizeof(float))); };
-  enableOnly(enabled, bitOf(p->aPosition) | bitOf(p->aTexCoord) | bitOf(p->aAlpha) | bitOf(p->aMult) |
-                          bitOf(p->aOffset));
+  uint32_t want = bitOf(p->aPosition) | bitOf(p->aTexCoord) | bitOf(p->aAlpha);
+  if (hasCT) want |= bitOf(p->aMult) | bitOf(p->aOffset);
+  enableOnly(enabled, want);
   glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, at(0));
   if (p->aTexCoord >= 0) glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(2));
   if (p->aAlpha >= 0) glVertexAttribPointer(p->aAlpha, 1, GL_FLOAT, GL_FALSE, stride, at(4));
-  if (p->aMult >= 0) glVertexAttribPointer(p->aMult, 4, GL_FLOAT, GL_FALSE, stride, at(5));
-  if (p->aOffset >= 0) glVertexAttribPointer(p->aOffset, 4, GL_FLOAT, GL_FALSE, stride, at(9));
+  if (hasCT) {
+    if (p->aMult >= 0) glVertexAttribPointer(p->aMult, 4, GL_FLOAT, GL_FALSE, stride, at(5));
+    if (p->aOffset >= 0) glVertexAttribPointer(p->aOffset, 4, GL_FLOAT, GL_FALSE, stride, at(9));
+  } else {
+    // Constants the program does not read without a colour transform.
+    if (p->aMult >= 0) glVertexAttrib4f(p->aMult, 1, 1, 1, 1);
+    if (p->aOffset >= 0) glVertexAttrib4f(p->aOffset, 0, 0, 0, 0);
+  }
 }
 
-// Grows the shared quad index buffer (0 1 2, 2 1 3 per quad) to `quads`.
-void GLRenderer::ensureQuadIndices(size_t quads) {
+// Appends one default-program vertex in the layout `hasCT` selects.
+static void appendDefaultVertex(std::vector<float>& out, float x, float y, float u, float v, float alpha,
+                                const ColorTransform& ct, bool hasCT) {
+  size_t base = out.size();
+  out.resize(base + defaultStride(hasCT));
+  float* o = &out[base];
+  o[0] = x;
+  o[1] = y;
+  o[2] = u;
+  o[3] = v;
+  o[4] = alpha;
+  if (!hasCT) return;
+  o[5] = float(ct.redMultiplier);
+  o[6] = float(ct.greenMultiplier);
+  o[7] = float(ct.blueMultiplier);
+  o[8] = float(ct.alphaMultiplier);
+  o[9] = float(ct.redOffset);
+  o[10] = float(ct.greenOffset);
+  o[11] = float(ct.blueOffset);
+  o[12] = float(ct.alphaOffset);
+}
+
+// Fills the shared quad index buffer (0 1 2, 2 1 3 per quad) for the
+// largest batch, once.
+void GLRenderer::bindQuadIndices() {
   Impl& I = *impl_;
-  if (I.quadIboCapacity < quads) {
-    size_t cap = std::max<size_t>({quads, I.quadIboCapacity * 2, 1024});
-    I.indices.resize(cap * 6);
-    for (size_t q = 0; q < cap; ++q) {
-      uint32_t b = static_cast<uint32_t>(q * 4);
-      uint32_t* o = &I.indices[q * 6];
-      o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.quadIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, I.indices.size() * sizeof(uint32_t), I.indices.data(), GL_STATIC_DRAW);
-    I.quadIboCapacity = cap;
-  }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, I.quadIbo);
+  if (I.quadIndicesReady) return;
+  std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
+  for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
+    uint16_t b = static_cast<uint16_t>(q * 4);
+    uint16_t* o = &indices[q * 6];
+    o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint16_t), indices.data(), GL_STATIC_DRAW);
+  I.quadIndicesReady = true;
 }
 
 // Draws one quad over the whole current target with a pass program: the
@@ -761,8 +834,7 @@ void GLRenderer::drawFullTarget(Program* p, int texCoord) {
   // so one set of texture coordinates fits them all.
   float u = w / float(t->texW), v = h / float(t->texH);
   I.fillVerts.assign({0, 0, 0, 0, w, 0, u, 0, 0, h, 0, v, w, h, u, v});
-  glBindBuffer(GL_ARRAY_BUFFER, I.vbo);
-  glBufferData(GL_ARRAY_BUFFER, I.fillVerts.size() * sizeof(float), I.fillVerts.data(), GL_STREAM_DRAW);
+  I.vbo.write(I.fillVerts.size() * sizeof(float), I.fillVerts.data());
   enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(texCoord));
   glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
   if (texCoord >= 0) glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
@@ -779,15 +851,15 @@ void GLRenderer::flush() {
   if (I.batchQuads == 0) return;
   Program* p = I.defaultProgram;
   useProgram(p);
-  bindDefaultLayout(p, I.verts, I.vbo, I.enabledAttribs);
+  bindDefaultLayout(p, I.verts, I.batchHasCT, I.vbo, I.enabledAttribs);
   glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
   if (p->uHasCT >= 0) glUniform1i(p->uHasCT, I.batchHasCT ? 1 : 0);
   if (p->uTexSize >= 0) glUniform2f(p->uTexSize, float(I.batchTexW), float(I.batchTexH));
   if (!p->samplerLocs.empty() && p->samplerLocs[0] >= 0) glUniform1i(p->samplerLocs[0], 0);
   bindTexture(0, I.batchTex, I.batchSmooth, false);
   setBlend(I.batchBlend);
-  ensureQuadIndices(I.batchQuads);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(I.batchQuads * 6), GL_UNSIGNED_INT, nullptr);
+  bindQuadIndices();
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(I.batchQuads * 6), GL_UNSIGNED_SHORT, nullptr);
   ++stats_.drawCalls;
   stats_.quads += static_cast<int>(I.batchQuads);
   I.verts.clear();
@@ -798,7 +870,7 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
                                 const RenderState& state, bool smooth, bool hasColorTransform) {
   Impl& I = *impl_;
   if (I.batchQuads > 0 && (I.batchTex != texture || I.batchSmooth != smooth || I.batchBlend != state.blendMode ||
-                           I.batchHasCT != hasColorTransform))
+                           I.batchHasCT != hasColorTransform || I.batchQuads == kMaxQuadsPerDraw))
     flush();
   if (I.batchQuads == 0) {
     I.batchTex = texture;
@@ -814,24 +886,9 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
   const double w = src.width, h = src.height;
   const double xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
   const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
-  size_t base = I.verts.size();
-  I.verts.resize(base + 4 * kDefaultStride);
-  float* o = &I.verts[base];
-  for (int k = 0; k < 4; ++k, o += kDefaultStride) {
-    o[0] = float(m.a * xs[k] + m.c * ys[k] + m.tx);
-    o[1] = float(m.b * xs[k] + m.d * ys[k] + m.ty);
-    o[2] = us[k];
-    o[3] = vs[k];
-    o[4] = float(state.alpha);
-    o[5] = float(ct.redMultiplier);
-    o[6] = float(ct.greenMultiplier);
-    o[7] = float(ct.blueMultiplier);
-    o[8] = float(ct.alphaMultiplier);
-    o[9] = float(ct.redOffset);
-    o[10] = float(ct.greenOffset);
-    o[11] = float(ct.blueOffset);
-    o[12] = float(ct.alphaOffset);
-  }
+  for (int k = 0; k < 4; ++k)
+    appendDefaultVertex(I.verts, float(m.a * xs[k] + m.c * ys[k] + m.tx), float(m.b * xs[k] + m.d * ys[k] + m.ty),
+                        us[k], vs[k], float(state.alpha), ct, hasColorTransform);
   ++I.batchQuads;
 }
 
@@ -883,9 +940,7 @@ void GLRenderer::renderStage(Stage& stage, int width, int height) {
   beginPass();
   applyTarget();
   uint32_t c = stage.color();
-  glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
-  glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  clearAll(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
   RenderState root;
   for (size_t i = 0; i < stage.childCount(); ++i) renderObject(*stage.childAtIndex(i), root);
   endPass();
@@ -1227,9 +1282,9 @@ void GLRenderer::setFillUniforms(const RenderState& state) {
   glUniform1i(p->uTex, 0);
 }
 
-static void drawFillVerts(GLRenderer::Program* p, std::vector<float>& v, GLuint vbo, uint32_t& enabled, GLenum mode) {
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, v.size() * sizeof(float), v.data(), GL_STREAM_DRAW);
+static void drawFillVerts(GLRenderer::Program* p, std::vector<float>& v, VertexStream& vbo, uint32_t& enabled,
+                          GLenum mode) {
+  vbo.write(v.size() * sizeof(float), v.data());
   enableOnly(enabled, bitOf(p->aPosition) | bitOf(p->aLocal) | bitOf(p->aColor));
   const GLsizei stride = kFillStride * sizeof(float);
   glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -1641,81 +1696,13 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
   const float* tr = g.floats2(c);
   size_t stride = c.gn >= quads * 6 ? 6 : (c.gn >= quads * 2 ? 2 : 0);
   const Matrix& W = state.matrix;
-  I.verts.resize(quads * 16);
+  auto validQuad = [&](size_t q) { return (c.in ? static_cast<size_t>(idx[q]) : q) < rectCount; };
   size_t written = 0;
-  for (size_t q = 0; q < quads; ++q) {
-    size_t r = c.in ? static_cast<size_t>(idx[q]) : q;
-    float* o = &I.verts[q * 16];
-    if (r >= rectCount) {  // a bad index draws nothing, but keeps the vertex order
-      std::fill(o, o + 16, 0.0f);
-      continue;
-    }
-    double a = 1, b = 0, cc = 0, d = 1, tx = 0, ty = 0;
-    if (stride == 6) {
-      const float* t = tr + q * 6;
-      a = t[0], b = t[1], cc = t[2], d = t[3], tx = t[4], ty = t[5];
-    } else if (stride == 2) {
-      tx = tr[q * 2], ty = tr[q * 2 + 1];
-    }
-    // quad matrix, then the object's
-    double A = a * W.a + b * W.c, B = a * W.b + b * W.d;
-    double C = cc * W.a + d * W.c, D = cc * W.b + d * W.d;
-    double TX = tx * W.a + ty * W.c + W.tx, TY = tx * W.b + ty * W.d + W.ty;
-    double rx = rects[r * 4], ry = rects[r * 4 + 1], rw = rects[r * 4 + 2], rh = rects[r * 4 + 3];
-    float u0 = float(rx / texW), v0 = float(ry / texH), u1 = float((rx + rw) / texW), v1 = float((ry + rh) / texH);
-    const double xs[4] = {0, rw, 0, rw}, ys[4] = {0, 0, rh, rh};
-    const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
-    for (int k = 0; k < 4; ++k) {
-      o[k * 4 + 0] = float(A * xs[k] + C * ys[k] + TX);
-      o[k * 4 + 1] = float(B * xs[k] + D * ys[k] + TY);
-      o[k * 4 + 2] = us[k];
-      o[k * 4 + 3] = vs[k];
-    }
-    ++written;
-  }
-  if (written == 0) {
-    I.verts.clear();
-    return;
-  }
-  size_t vertexCount = quads * 4;
+  for (size_t q = 0; q < quads; ++q) written += validQuad(q) ? 1 : 0;
+  if (written == 0) return;
+
+  // State shared by every draw call of the command.
   useProgram(p);
-  // Positions and texture coordinates, then each attribute list as it is.
-  size_t total = I.verts.size() * sizeof(float);
-  uint32_t want = bitOf(p->aPosition) | bitOf(p->aTexCoord);
-  if (custom) {
-    for (size_t i = 0; i < params.size() && i < p->paramLocs.size(); ++i) {
-      if (!params[i]->isAttribute() || p->paramLocs[i] < 0) continue;
-      size_t count = static_cast<size_t>(fillInts[2 * i + 1]);
-      size_t need = vertexCount * params[i]->components();
-      if (count >= need) {
-        total += need * sizeof(float);
-        want |= bitOf(p->paramLocs[i]);
-      }
-    }
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, I.vbo);
-  glBufferData(GL_ARRAY_BUFFER, total, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, I.verts.size() * sizeof(float), I.verts.data());
-  enableOnly(I.enabledAttribs, want);
-  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-  if (p->aTexCoord >= 0) glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-  size_t offset = I.verts.size() * sizeof(float);
-  if (custom) {
-    for (size_t i = 0; i < params.size() && i < p->paramLocs.size(); ++i) {
-      GLint loc = p->paramLocs[i];
-      if (!params[i]->isAttribute() || loc < 0) continue;
-      size_t count = static_cast<size_t>(fillInts[2 * i + 1]);
-      int comps = params[i]->components();
-      size_t need = vertexCount * comps;
-      if (count >= need) {
-        glBufferSubData(GL_ARRAY_BUFFER, offset, need * sizeof(float), g.floats(fillCmd) + fillInts[2 * i]);
-        glVertexAttribPointer(loc, std::min(comps, 4), GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(offset));
-        offset += need * sizeof(float);
-      } else {
-        glVertexAttrib4f(loc, 0, 0, 0, 0);  // too few values: a constant 0
-      }
-    }
-  }
   const ColorTransform& ct = state.colorTransform;
   if (p->aAlpha >= 0) glVertexAttrib1f(p->aAlpha, float(state.alpha));
   if (p->aMult >= 0)
@@ -1742,10 +1729,83 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     bindTexture(static_cast<int>(i), t ? t->id : I.transparentTex, smooth, repeat);
   }
   setBlend(blend);
-  ensureQuadIndices(quads);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
-  stats_.quads += static_cast<int>(written);
+  bindQuadIndices();
+  // Per-vertex parameters given for every vertex of the command; the others
+  // read a constant 0.
+  uint32_t want = bitOf(p->aPosition) | bitOf(p->aTexCoord);
+  if (custom) {
+    for (size_t i = 0; i < params.size() && i < p->paramLocs.size(); ++i) {
+      GLint loc = p->paramLocs[i];
+      if (!params[i]->isAttribute() || loc < 0) continue;
+      if (static_cast<size_t>(fillInts[2 * i + 1]) >= quads * 4 * params[i]->components())
+        want |= bitOf(loc);
+      else
+        glVertexAttrib4f(loc, 0, 0, 0, 0);
+    }
+  }
+  enableOnly(I.enabledAttribs, want);
+
+  // Bounded draw calls, each with its slice of every vertex list.
+  for (size_t first = 0; first < quads; first += kMaxQuadsPerDraw) {
+    const size_t count = std::min(kMaxQuadsPerDraw, quads - first);
+    I.verts.resize(count * 16);
+    size_t drawn = 0;
+    for (size_t q = first; q < first + count; ++q) {
+      float* o = &I.verts[(q - first) * 16];
+      if (!validQuad(q)) {  // a bad index draws nothing, but keeps the vertex order
+        std::fill(o, o + 16, 0.0f);
+        continue;
+      }
+      size_t r = c.in ? static_cast<size_t>(idx[q]) : q;
+      double a = 1, b = 0, cc = 0, d = 1, tx = 0, ty = 0;
+      if (stride == 6) {
+        const float* t = tr + q * 6;
+        a = t[0], b = t[1], cc = t[2], d = t[3], tx = t[4], ty = t[5];
+      } else if (stride == 2) {
+        tx = tr[q * 2], ty = tr[q * 2 + 1];
+      }
+      // quad matrix, then the object's
+      double A = a * W.a + b * W.c, B = a * W.b + b * W.d;
+      double C = cc * W.a + d * W.c, D = cc * W.b + d * W.d;
+      double TX = tx * W.a + ty * W.c + W.tx, TY = tx * W.b + ty * W.d + W.ty;
+      double rx = rects[r * 4], ry = rects[r * 4 + 1], rw = rects[r * 4 + 2], rh = rects[r * 4 + 3];
+      float u0 = float(rx / texW), v0 = float(ry / texH), u1 = float((rx + rw) / texW), v1 = float((ry + rh) / texH);
+      const double xs[4] = {0, rw, 0, rw}, ys[4] = {0, 0, rh, rh};
+      const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+      for (int k = 0; k < 4; ++k) {
+        o[k * 4 + 0] = float(A * xs[k] + C * ys[k] + TX);
+        o[k * 4 + 1] = float(B * xs[k] + D * ys[k] + TY);
+        o[k * 4 + 2] = us[k];
+        o[k * 4 + 3] = vs[k];
+      }
+      ++drawn;
+    }
+    if (drawn == 0) continue;
+    // Positions and texture coordinates, then each attribute list's slice.
+    size_t total = I.verts.size() * sizeof(float);
+    for (size_t i = 0; custom && i < params.size() && i < p->paramLocs.size(); ++i)
+      if (params[i]->isAttribute() && p->paramLocs[i] >= 0 && (want & bitOf(p->paramLocs[i])))
+        total += count * 4 * params[i]->components() * sizeof(float);
+    I.vbo.write(total, nullptr);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, I.verts.size() * sizeof(float), I.verts.data());
+    glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    if (p->aTexCoord >= 0)
+      glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    size_t offset = I.verts.size() * sizeof(float);
+    for (size_t i = 0; custom && i < params.size() && i < p->paramLocs.size(); ++i) {
+      GLint loc = p->paramLocs[i];
+      if (!params[i]->isAttribute() || loc < 0 || !(want & bitOf(loc))) continue;
+      int comps = params[i]->components();
+      size_t bytes = count * 4 * comps * sizeof(float);
+      const float* values = g.floats(fillCmd) + fillInts[2 * i] + first * 4 * comps;
+      glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, values);
+      glVertexAttribPointer(loc, std::min(comps, 4), GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(offset));
+      offset += bytes;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.quads += static_cast<int>(drawn);
+  }
   I.verts.clear();
 }
 
@@ -1826,6 +1886,7 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
   Program* p = I.defaultProgram;
   I.verts.clear();
   const ColorTransform& ct = state.colorTransform;
+  const bool hasCT = !ct.isIdentity();
   for (size_t t = 0; t < triVerts; t += 3) {
     if (culled(t)) continue;
     for (size_t k = t; k < t + 3; ++k) {
@@ -1833,20 +1894,18 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
       if (vi >= vertexCount) vi = 0;
       double lx = v[2 * vi], ly = v[2 * vi + 1];
       float u = hasUV ? uvt[vi * uvStride] : 0, vv = hasUV ? uvt[vi * uvStride + 1] : 0;
-      I.verts.insert(I.verts.end(), {float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), u, vv,
-                                     float(state.alpha), float(ct.redMultiplier), float(ct.greenMultiplier),
-                                     float(ct.blueMultiplier), float(ct.alphaMultiplier), float(ct.redOffset),
-                                     float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)});
+      appendDefaultVertex(I.verts, float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), u, vv,
+                          float(state.alpha), ct, hasCT);
     }
   }
   useProgram(p);
-  bindDefaultLayout(p, I.verts, I.vbo, I.enabledAttribs);
+  bindDefaultLayout(p, I.verts, hasCT, I.vbo, I.enabledAttribs);
   glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
-  glUniform1i(p->uHasCT, ct.isIdentity() ? 0 : 1);
+  glUniform1i(p->uHasCT, hasCT ? 1 : 0);
   glUniform1i(p->samplerLocs.empty() ? -1 : p->samplerLocs[0], 0);
   bindTexture(0, tex->id, smooth, repeat);
   setBlend(blend);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.verts.size() / kDefaultStride));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.verts.size() / defaultStride(hasCT)));
   ++stats_.drawCalls;
   I.verts.clear();
 }

@@ -54,6 +54,16 @@ class GLRenderer {
   // Reads the window framebuffer (w × h) as premultiplied RGBA, top row first.
   void readFramebuffer(int width, int height, std::vector<uint8_t>& out);
 
+  // Quads per draw call at most; a longer run is cut. Measured on Mesa
+  // llvmpipe (1280 × 720, 16 × 16 quads from one bitmap-filled command, the
+  // main thread's CPU time per frame): one call of up to 3 500 quads of
+  // 52-byte vertices costs under 1 ms, 4 000 cost 6 ms; with 20-byte
+  // vertices the step comes between 2 500 (0.6 ms) and 2 750 (3.7 ms).
+  // 20 000 quads in calls of 256 to 8 192 cost the same (about 5 ms) once
+  // the driver's memory stays in the process (see the constructor), so the
+  // bound sits at less than half the smallest step.
+  static constexpr size_t kMaxQuadsPerDraw = 1024;
+
   int maxTextureSize() const { return maxTextureSize_; }
   // Lowers the texture size accepted below what the GL allows (0 restores).
   void setTextureLimit(int n) { maxTextureSize_ = n > 0 && n < hardwareMax_ ? n : hardwareMax_; }
@@ -119,7 +129,8 @@ class GLRenderer {
 
   // ---- batching
   void flush();
-  void ensureQuadIndices(size_t quads);
+  void bindQuadIndices();
+  void clearAll(float r, float g, float b, float a);
   void drawFullTarget(Program* p, int texCoordAttribute);
   void setBlend(BlendMode m);
   void addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,

@@ -274,3 +274,23 @@ TEST(RendererPoolTest, DrawsIntoBitmapsOfManySizesKeepGLObjectsBounded) {
   }
   EXPECT_LE(r->liveObjects().framebuffers - before, 17);
 }
+
+TEST_F(RendererTest, LongRunsOfBitmapsAreCutIntoBoundedDrawCalls) {
+  const int count = 3000;  // one per pixel, row by row
+  auto data = make<BitmapData>(1, 1, true, 0xFFFFFFFF);
+  for (int i = 0; i < count; ++i) {
+    auto b = make<Bitmap>(data);
+    b->setX(i % 64);
+    b->setY(i / 64);
+    b->setAlpha(i % 2 == 0 ? 1.0 : 0.5);
+    app->stage().addChild(b);
+  }
+  auto f = bt_test::frame(*app);
+  const size_t bound = GLRenderer::kMaxQuadsPerDraw;
+  EXPECT_EQ(app->renderer().lastStats().drawCalls, static_cast<int>((count + bound - 1) / bound));
+  EXPECT_EQ(app->renderer().lastStats().quads, count);
+  for (int i : {0, 1, int(bound) - 1, int(bound), int(bound) + 1, count - 2, count - 1}) {
+    uint32_t expected = i % 2 == 0 ? 0xFFFFFFFF : 0xFF808080;
+    EXPECT_TRUE(near(f->getPixel32(i % 64, i / 64), expected, 1)) << "bitmap " << i;
+  }
+}

@@ -223,3 +223,43 @@ TEST_F(ShaderRender, ShaderFilterRunsOverTheObjectsPicture) {
   f = bt_test::frame(*app);
   EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFF000080, 2));
 }
+
+// Thousands of quads from one command are cut into several draw calls; each
+// call must take its own slice of the per-vertex attribute lists.
+TEST_F(ShaderRender, LongQuadListsKeepEachQuadsAttributesAcrossDrawCalls) {
+  auto s = quadShader();
+  s->bitmap()->input = texture;
+  s->parameter("hasTransform")->setBool(true);
+  s->parameter("hasColorTransform")->setBool(true);
+  s->parameter("tint")->setValues({1, 1, 1});
+  const int quads = 3000;  // one per pixel of the 64 × 64 window, row by row
+  auto& alpha = s->parameter("alpha")->value;
+  auto& mult = s->parameter("colorMultiplier")->value;
+  auto& off = s->parameter("colorOffset")->value;
+  alpha.clear();
+  mult.clear();
+  off.clear();
+  std::vector<float> transforms;
+  std::vector<int> indices(quads, 0);
+  for (int q = 0; q < quads; ++q) {
+    bool even = q % 2 == 0;  // even: opaque with a red offset; odd: half alpha
+    for (int v = 0; v < 4; ++v) {
+      alpha.push_back(even ? 1.0f : 0.5f);
+      mult.insert(mult.end(), {1, 1, 1, 1});
+      off.insert(off.end(), {even ? 255.0f : 0.0f, 0, 0, 0});
+    }
+    transforms.insert(transforms.end(), {float(q % 64), float(q / 64)});
+  }
+  const float rects[] = {0, 0, 1, 1};
+  shape->graphics().beginShaderFill(s);
+  shape->graphics().drawQuads(rects, indices, transforms);
+  auto f = bt_test::frame(*app);
+  const size_t bound = GLRenderer::kMaxQuadsPerDraw;
+  EXPECT_EQ(app->renderer().lastStats().drawCalls, static_cast<int>((quads + bound - 1) / bound));
+  EXPECT_EQ(app->renderer().lastStats().quads, quads);
+  for (int q : {0, 1, int(bound) - 1, int(bound), int(bound) + 1, 2 * int(bound) + 1, quads - 2, quads - 1}) {
+    uint32_t expected = q % 2 == 0 ? 0xFFFF8080 : 0xFF404040;
+    EXPECT_TRUE(near(f->getPixel32(q % 64, q / 64), expected, 2)) << "quad " << q;
+  }
+  EXPECT_TRUE(near(f->getPixel32(quads % 64 + 1, quads / 64), 0xFF000000, 0));  // past the last quad
+}
