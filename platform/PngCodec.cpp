@@ -143,6 +143,14 @@ Ref<BitmapData> PngCodec::decode(const uint8_t* data, size_t size, bool quiet) {
     report("PNG: refused image size " + std::to_string(width) + " x " + std::to_string(height));
     return nullptr;
   }
+  // Every pixel is stored in at least one bit and deflate expands at most
+  // 1032-fold, so a file this small cannot fill the image its header claims:
+  // refuse it before allocating a bitmap (of up to 1 GB) for it.
+  if (uint64_t(width) * height > uint64_t(size) * 8 * 1032) {
+    report("PNG: cannot decode: " + std::to_string(size) + " bytes cannot hold a " + std::to_string(width) + " x " +
+           std::to_string(height) + " image");
+    return nullptr;
+  }
   Ref<BitmapData> bitmap = BitmapData::create(int(width), int(height), true, 0);
   if (!bitmap) return nullptr;
   if (!readPixels(state.png, state.info, reinterpret_cast<uint8_t*>(bitmap->mutableData()), width, height)) {

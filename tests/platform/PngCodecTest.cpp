@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <filesystem>
@@ -293,6 +294,34 @@ TEST_F(PngCodecTest, ChunkLengthsBeyondTheFileAreRefusedUpFront) {
     EXPECT_NE(traced()[0].find(std::string("\"") + c.type + "\""), std::string::npos) << traced()[0];
     EXPECT_NE(traced()[0].find(std::to_string(c.declared)), std::string::npos) << traced()[0];
   }
+}
+
+TEST_F(PngCodecTest, HeaderClaimingMoreThanTheDataCanHoldIsRefusedBeforeAllocating) {
+  // A 5 x 3 image whose header is made to claim 16384 x 16384 (its checksum
+  // made right): a few hundred bytes cannot deflate to 2^28 pixels.
+  BitmapData small(5, 3, true, 0xFF336699);
+  std::vector<uint8_t> png = PngCodec::encode(small);
+  ASSERT_GT(png.size(), 33u);
+  for (size_t at : {16u, 20u}) {  // IHDR width and height, big-endian 0x4000
+    png[at] = 0;
+    png[at + 1] = 0;
+    png[at + 2] = 0x40;
+    png[at + 3] = 0;
+  }
+  const uLong crc = crc32(0, png.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) png[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+  EXPECT_FALSE(PngCodec::decode(png.data(), png.size()));
+  ASSERT_FALSE(traced().empty());
+  EXPECT_NE(traced().back().find("cannot hold a 16384 x 16384 image"), std::string::npos) << traced().back();
+
+  // A real image that deflates about as far as deflate goes still decodes.
+  BitmapData flat(2048, 2048, true, 0);
+  std::vector<uint8_t> flatPng = PngCodec::encode(flat);
+  ASSERT_LT(flatPng.size(), size_t(2048) * 2048 / 200);
+  auto decoded = PngCodec::decode(flatPng.data(), flatPng.size());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width(), 2048);
+  EXPECT_EQ(decoded->getPixel32(2047, 2047), 0u);
 }
 
 TEST_F(PngCodecTest, EmptyBitmapDoesNotEncode) {
