@@ -135,6 +135,7 @@ void writePngSeeds(const fs::path& dir) {
   write(dir, "palette-6x2.png", encodePng(PNG_FORMAT_RGB_COLORMAP, 6, 2));
   write(dir, "grey-alpha-3x3.png", encodePng(PNG_FORMAT_GA, 3, 3));
   // A chunk header declaring 2 GB of data that the file does not have.
+  write(dir, "chunk-declares-2gb.png", insertBefore(rgba, "IDAT", pngChunk("tEXt", {'a', 0, 'b'}, 0x7FFFFFF0)));
   write(dir, "idat-declares-2gb.png", insertBefore(rgba, "IDAT", pngChunk("IDAT", {0x78, 0x9C}, 0x7FFFFFFF)));
   // A length beyond 2^31 - 1, which the format forbids.
   write(dir, "chunk-length-4gb.png", insertBefore(rgba, "IDAT", pngChunk("zzZz", {1, 2, 3}, 0xFFFFFFF0)));
@@ -303,6 +304,8 @@ void writeVorbisSeeds(const fs::path& dir) {
   write(dir, "mono.ogg", mono);
   // Sample rates that do not fit the rate of a sound.
   write(dir, "rate-2e9.ogg", withIdField(stereo, 12, le32Bytes(2000000000u)));
+  write(dir, "rate-3e9.ogg", withIdField(stereo, 12, le32Bytes(3000000000u)));
+  write(dir, "rate-4g.ogg", withIdField(mono, 12, le32Bytes(0xFFFFFFFFu)));
   write(dir, "channels-3.ogg", withIdField(mono, 11, {3}));
   // A last granule (the stream's length in frames) far beyond the data.
   auto lastGranule = [](const Bytes& ogg, uint64_t granule) {
@@ -314,8 +317,12 @@ void writeVorbisSeeds(const fs::path& dir) {
   write(dir, "last-granule-huge.ogg", lastGranule(stereo, 0x7FFFFFFFFFFFFFF0ull));
   write(dir, "last-granule-2e9.ogg", lastGranule(mono, 2000000000ull));
   write(dir, "last-granule-1e12.ogg", lastGranule(stereo, 1000000000000ull));
-  // Two streams one after the other, mono then stereo (the second with a
+  // Two streams one after the other, stereo then mono (the second with a
   // serial number of its own, as chained files have).
+  Bytes secondMono = editPages(mono, [](Bytes& b, const Page& p, size_t, size_t) { putLe32(b, p.at + 14, 0x42540002); });
+  Bytes chained = stereo;
+  chained.insert(chained.end(), secondMono.begin(), secondMono.end());
+  write(dir, "chained-stereo-mono.ogg", chained);
   Bytes monoFirst = mono;
   Bytes secondStereo = editPages(stereo, [](Bytes& b, const Page& p, size_t, size_t) { putLe32(b, p.at + 14, 0x42540003); });
   monoFirst.insert(monoFirst.end(), secondStereo.begin(), secondStereo.end());
