@@ -9,4 +9,5 @@ preset="${1:-debug}"
 bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# Every test case is its own process: spread them over the machine's cores.
+ctest --preset "$preset" -j"$(nproc)"
