@@ -169,6 +169,9 @@ void Font::clearRegistered() {
   r.fonts.clear();
   r.byName.clear();
   r.resolved.clear();
+  // A name reported as unknown may have been registered meanwhile: once the
+  // registry is empty again, the first use of it is reported again.
+  r.reportedMissing.clear();
 }
 
 namespace text {

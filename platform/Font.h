@@ -48,7 +48,8 @@ class Font : public Object {
   // Registered fonts in registration order; with `deviceFonts` the device
   // fonts ("_sans", "_serif", "_typewriter") follow.
   static std::vector<Ref<Font>> enumerateFonts(bool deviceFonts = false);
-  // Forgets every registered font (tests and shutdown).
+  // Forgets every registered font and which unknown names were reported
+  // (tests and shutdown).
   static void clearRegistered();
 
   // The face this font draws with (never null once any face can be read).
