@@ -14,6 +14,7 @@ namespace {
 struct Registry {
   std::map<std::string, Ref<AssetLibrary>, std::less<>> libraries;
   std::vector<std::pair<std::string, std::string>> paths;
+  std::map<std::string, std::string, std::less<>> roots;  // content root by library name
   AssetCache cache;
   Ref<EventDispatcher> events = make<EventDispatcher>();
 };
@@ -30,7 +31,9 @@ void changed() {
 }
 }  // namespace
 
-void Assets::setLibraryPath(const std::string& name, const std::string& manifestPath) {
+void Assets::setLibraryPath(const std::string& name, const std::string& manifestPath,
+                            const std::string& contentRoot) {
+  registry().roots[name] = contentRoot;
   auto& paths = registry().paths;
   for (auto& p : paths)
     if (p.first == name) {
@@ -47,7 +50,9 @@ Ref<AssetLibrary> Assets::loadLibrary(const std::string& name) {
   for (auto& p : registry().paths)
     if (p.first == name) path = &p.second;
   if (!path) throw PlatformError("There is no asset library named \"" + name + "\"");
-  Ref<AssetManifest> manifest = AssetManifest::fromFile(*path);
+  auto root = registry().roots.find(name);
+  Ref<AssetManifest> manifest =
+      AssetManifest::fromFile(*path, root == registry().roots.end() ? std::string() : root->second);
   if (!manifest) throw PlatformError("Cannot load asset library \"" + name + "\" from \"" + *path + "\"");
   if (manifest->name.empty()) manifest->name = name;
   Ref<AssetLibrary> lib = AssetLibrary::fromManifest(*manifest);
@@ -81,6 +86,7 @@ void Assets::reset() {
   Registry& r = registry();
   r.libraries.clear();
   r.paths.clear();
+  r.roots.clear();
   r.cache.clear();
   r.cache.enabled = true;
 }

@@ -30,8 +30,12 @@ class Sound;
 
 class Assets {
  public:
-  // Where each library's manifest lies, in registration order.
-  static void setLibraryPath(const std::string& name, const std::string& manifestPath);
+  // Where each library's manifest lies, in registration order, and the
+  // content root its paths are relative to (empty: the folder above the
+  // manifest's own; the build writes manifests into its own folder, apart
+  // from the content).
+  static void setLibraryPath(const std::string& name, const std::string& manifestPath,
+                             const std::string& contentRoot = "");
   static const std::vector<std::pair<std::string, std::string>>& libraryPaths();
   // Reads the library's manifest from its registered path and registers the
   // library. Raises a PlatformError naming the library when there is no path

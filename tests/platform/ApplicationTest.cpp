@@ -13,7 +13,7 @@
 #include "platform/Shape.h"
 #include "platform/TouchEvent.h"
 #include "runtime/TopLevel.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 
@@ -264,17 +264,14 @@ TEST(ApplicationTest, OverOutAndClickFollowThePointer) {
 }
 
 TEST(ApplicationTest, ErrorBoxGoesThroughTheWindowLayer) {
-  static std::vector<std::string> lines;
-  lines.clear();
-  setTraceFunction([](std::string_view m, const TracePos*) { lines.emplace_back(m); });
+  TraceCapture traces;
   {
     auto app = bt_test::makeApp(16, 16);
     ASSERT_TRUE(app);
     errorBoxFunction()("Error", "something broke");
   }
-  setTraceFunction(nullptr);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "Error: something broke");  // no display: the box becomes a trace line
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces.lines()[0], "Error: something broke");  // no display: the box becomes a trace line
 }
 
 TEST(ApplicationTest, DisplayStateReachesTheWindow) {

@@ -15,17 +15,11 @@
 #include "platform/audio/Encoder.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Error.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 
 namespace {
-
-std::vector<std::string>& traces() {
-  static std::vector<std::string> t;
-  return t;
-}
-void captureTrace(std::string_view m, const TracePos*) { traces().emplace_back(m); }
 
 std::vector<uint8_t> wave(double seconds) {
   audio::PcmData p;
@@ -39,6 +33,7 @@ class AssetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::string(BT_BINARY_DIR) + "/asset-test-" + std::to_string(getpid());
+    built_ = root_ + "-build";
     std::filesystem::remove_all(root_);
     auto bmp = BitmapData::create(3, 2, true, 0xFF112233);
     write("assets/images/box.png", PngCodec::encode(*bmp));
@@ -50,12 +45,11 @@ class AssetTest : public ::testing::Test {
     write("assets/songs/demo/Inst.wav", wave(0.3));
     writeText("assets/videos/readme.txt", "videos");
     writeText("assets/.hidden", "not listed");
-    traces().clear();
   }
   void TearDown() override {
-    setTraceFunction(nullptr);
     Assets::reset();
     std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(built_);
   }
   void write(const std::string& rel, const std::vector<uint8_t>& bytes) {
     std::string path = root_ + "/" + rel;
@@ -63,16 +57,18 @@ class AssetTest : public ::testing::Test {
     ASSERT_TRUE(FileSystem::writeBytes(path, bytes));
   }
   void writeText(const std::string& rel, const std::string& text) { write(rel, std::vector<uint8_t>(text.begin(), text.end())); }
-  // Writes the manifests as the build does and registers the four libraries.
+  // Writes the manifests as the build does, into a folder of their own
+  // apart from the content, and registers the four libraries.
   void loadAll() {
-    ASSERT_TRUE(FileSystem::createDirectory(root_ + "/manifest"));
+    const std::string manifests = built_ + "/manifest/";
+    ASSERT_TRUE(FileSystem::createDirectory(manifests));
     for (auto& m : AssetManifest::scanAssetFolders(root_)) {
-      ASSERT_TRUE(FileSystem::writeText(root_ + "/manifest/" + m->name + ".json", m->serialize()));
-      Assets::setLibraryPath(m->name, root_ + "/manifest/" + m->name + ".json");
+      ASSERT_TRUE(FileSystem::writeText(manifests + m->name + ".json", m->serialize()));
+      Assets::setLibraryPath(m->name, manifests + m->name + ".json", root_);
     }
     for (const char* name : {"videos", "songs", "shared", "default"}) ASSERT_TRUE(Assets::loadLibrary(name));
   }
-  std::string root_;
+  std::string root_, built_;  // the content; the build's own folder
 };
 
 TEST_F(AssetTest, ManifestsSplitTheFoldersIntoLibrariesWithTypes) {
@@ -127,10 +123,10 @@ TEST_F(AssetTest, LookupsByTypeAndLibrary) {
   EXPECT_EQ(*Assets::getText("assets/data/info.json"), "{\"answer\": 42}");
   EXPECT_EQ(*Assets::getText("shared:assets/shared/data/shared.txt"), "shared text");
   EXPECT_EQ(*Assets::getPath("songs:assets/songs/demo/Inst.wav"), root_ + "/assets/songs/demo/Inst.wav");
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   EXPECT_FALSE(Assets::getText("assets/data/missing.json"));
-  ASSERT_EQ(traces().size(), 1u);
-  EXPECT_NE(traces()[0].find("assets/data/missing.json"), std::string::npos);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces.lines()[0].find("assets/data/missing.json"), std::string::npos);
 
   auto sounds = Assets::list(AssetType::SOUND);
   std::sort(sounds.begin(), sounds.end());
@@ -162,7 +158,7 @@ TEST_F(AssetTest, BitmapsWithAndWithoutTheCache) {
   EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/box.png"));
   Assets::cache().enabled = false;
   EXPECT_NE(Assets::getBitmapData("assets/images/box.png"), Assets::getBitmapData("assets/images/box.png"));
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   EXPECT_FALSE(Assets::getBitmapData("assets/data/info.json"));  // not an image
 }
 
@@ -179,13 +175,13 @@ TEST_F(AssetTest, SoundsAndTheCacheClearedByPrefix) {
   Assets::cache().clear("songs");
   EXPECT_FALSE(Assets::cache().hasSound("songs:assets/songs/demo/Inst.wav"));
   EXPECT_TRUE(Assets::cache().hasSound("assets/sounds/beep.wav"));
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   EXPECT_FALSE(Assets::getSound("assets/sounds/none.wav"));
-  EXPECT_FALSE(traces().empty());
+  EXPECT_FALSE(traces.empty());
 }
 
 TEST_F(AssetTest, ManifestEntriesOutsideTheAssetFolderAreRefused) {
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   auto m = AssetManifest::parse(R"({"name": "default", "assets": [
       {"id": "ok", "path": "assets/data/info.json", "type": "TEXT", "size": 14},
       {"id": "up", "path": "../secret.txt", "type": "TEXT"},
@@ -202,7 +198,7 @@ TEST_F(AssetTest, ManifestEntriesOutsideTheAssetFolderAreRefused) {
   EXPECT_EQ(m->assets[0].id, "ok");
   EXPECT_EQ(m->assets[0].path, "assets/data/info.json");
   bool named = false;
-  for (auto& t : traces()) named |= t.find("../secret.txt") != std::string::npos;
+  for (auto& t : traces.lines()) named |= t.find("../secret.txt") != std::string::npos;
   EXPECT_TRUE(named);
 
   Assets::registerLibrary("default", AssetLibrary::fromManifest(*m));
@@ -231,18 +227,16 @@ TEST_F(AssetTest, ManifestSizesOutsideAByteCountAreTakenAsUnknownWithADiagnostic
       {"\"12\"", 0, false},  // not a number: no size given
   };
   for (const Case& c : cases) {
-    traces().clear();
-    setTraceFunction(captureTrace);
+    TraceCapture traces;
     auto m = AssetManifest::parse(std::string(R"({"assets": [{"id": "a", "path": "assets/a.txt", "size": )") +
                                       c.size + "}]}",
                                   root_, "sizes.json");
-    setTraceFunction(nullptr);
     ASSERT_TRUE(m) << c.size;
     ASSERT_EQ(m->assets.size(), 1u) << c.size;
     EXPECT_EQ(m->assets[0].size, c.expected) << c.size;
-    EXPECT_EQ(traces().size(), c.refused ? 1u : 0u) << c.size;
-    if (c.refused && !traces().empty()) {
-      EXPECT_NE(traces()[0].find("\"a\""), std::string::npos) << traces()[0];
+    EXPECT_EQ(traces.size(), c.refused ? 1u : 0u) << c.size;
+    if (c.refused && !traces.empty()) {
+      EXPECT_TRUE(traces.mentions("\"a\"")) << traces.lines()[0];
     }
   }
 }
@@ -265,19 +259,19 @@ TEST_F(AssetTest, AssetsBehindLinksLeadingOutOfTheAssetFolderAreNotRead) {
   ASSERT_TRUE(m);
   ASSERT_EQ(m->assets.size(), 4u);
   Assets::registerLibrary("default", AssetLibrary::fromManifest(*m));
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   for (const char* id : {"out", "manifest", "up"}) {
-    traces().clear();
+    traces.clear();
     EXPECT_FALSE(Assets::getText(id)) << id;
     EXPECT_FALSE(Assets::getPath(id)) << id;
-    EXPECT_FALSE(traces().empty()) << id;
+    EXPECT_FALSE(traces.empty()) << id;
   }
   EXPECT_EQ(Assets::getText("alias").value_or(""), "{\"answer\": 42}");
 }
 
 TEST_F(AssetTest, MissingManifestRaisesAnErrorNamingTheLibrary) {
   Assets::setLibraryPath("songs", root_ + "/manifest/songs.json");
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   try {
     Assets::loadLibrary("songs");
     FAIL() << "no error raised";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using platform::BitmapData;
 using platform::BitmapDataChannel;
@@ -15,20 +15,6 @@ using platform::Point;
 using platform::Rectangle;
 
 namespace {
-
-// Collects trace lines while alive.
-class TraceCapture {
- public:
-  TraceCapture() {
-    lines().clear();
-    setTraceFunction([](std::string_view m, const TracePos*) { lines().emplace_back(m); });
-  }
-  ~TraceCapture() { setTraceFunction(nullptr); }
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> l;
-    return l;
-  }
-};
 
 // The bitmap's pixels as rows of ARGB words, for whole-bitmap comparisons.
 std::vector<std::vector<uint32_t>> rows(const BitmapData& b) {

@@ -7,17 +7,12 @@
 #include <string>
 
 #include "platform/fs/FileSystem.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using platform::ContentPath;
 using platform::FileSystem;
 
 namespace {
-
-std::vector<std::string>& traced() {
-  static std::vector<std::string> l;
-  return l;
-}
 
 TEST(ContentPathTest, NormalKeysResolveInsideTheRoot) {
   struct Case {
@@ -44,14 +39,12 @@ TEST(ContentPathTest, KeysThatTryToLeaveAreRefusedWithADiagnostic) {
       "a\\b.png", "file.txt:stream", "ok.png\0.lua"s, "", ".", "./", "//",
   };
   for (const std::string& key : keys) {
-    traced().clear();
-    setTraceFunction([](std::string_view m, const TracePos*) { traced().emplace_back(m); });
+    TraceCapture traced;
     auto resolved = ContentPath::resolve("assets", key);
-    setTraceFunction(nullptr);
     EXPECT_FALSE(resolved.has_value()) << key;
-    ASSERT_EQ(traced().size(), 1u) << key;
-    EXPECT_NE(traced()[0].find("refused"), std::string::npos);
-    EXPECT_EQ(traced()[0].find('\0'), std::string::npos);  // the line stays printable
+    ASSERT_EQ(traced.size(), 1u) << key;
+    EXPECT_NE(traced.lines()[0].find("refused"), std::string::npos);
+    EXPECT_EQ(traced.lines()[0].find('\0'), std::string::npos);  // the line stays printable
   }
   EXPECT_FALSE(ContentPath::normalize("../x", true).has_value());
 }
@@ -71,9 +64,10 @@ TEST(ContentPathTest, ResolveExistingSearchesRootsInOrder) {
   EXPECT_EQ(ContentPath::resolveExisting(roots, "images/a.png").value_or(""), assets + "/images/a.png");
   EXPECT_EQ(ContentPath::resolveExisting(roots, "images/b.png").value_or(""), mods + "/images/b.png");
   EXPECT_FALSE(ContentPath::resolveExisting(roots, "images/c.png").has_value());
-  setTraceFunction([](std::string_view, const TracePos*) {});
-  EXPECT_FALSE(ContentPath::resolveExisting(roots, "../outside.txt").has_value());
-  setTraceFunction(nullptr);
+  {
+    TraceCapture quiet;
+    EXPECT_FALSE(ContentPath::resolveExisting(roots, "../outside.txt").has_value());
+  }
   std::filesystem::remove_all(base);
 }
 
@@ -107,26 +101,25 @@ TEST(ContentPathTest, LinksAreFollowedOnlyWhileTheyStayInsideTheRoot) {
       {"loop.txt", false},
   };
   for (const Case& c : cases) {
-    traced().clear();
-    setTraceFunction([](std::string_view m, const TracePos*) { traced().emplace_back(m); });
+    TraceCapture traced;
     auto resolved = ContentPath::resolve(root.string(), c.key);
-    setTraceFunction(nullptr);
     EXPECT_EQ(resolved.has_value(), c.resolves) << c.key;
     if (resolved) {
       EXPECT_EQ(*resolved, (root / c.key).string());
     } else {
-      EXPECT_EQ(traced().size(), 1u) << c.key;
+      EXPECT_EQ(traced.size(), 1u) << c.key;
     }
   }
   // Found first in a root but through a link leading out: not found at all,
   // and no other root's copy stands in for it.
   ASSERT_TRUE(FileSystem::createDirectory((base / "assets/images").string()));
   ASSERT_TRUE(FileSystem::writeText((base / "assets/images/out.txt").string(), "game copy"));
-  setTraceFunction([](std::string_view, const TracePos*) {});
-  EXPECT_FALSE(ContentPath::resolveExisting({root.string(), (base / "assets").string()}, "images/out.txt"));
-  EXPECT_EQ(ContentPath::resolveExisting({root.string()}, "images/alias.png").value_or(""),
-            (root / "images/alias.png").string());
-  setTraceFunction(nullptr);
+  {
+    TraceCapture quiet;
+    EXPECT_FALSE(ContentPath::resolveExisting({root.string(), (base / "assets").string()}, "images/out.txt"));
+    EXPECT_EQ(ContentPath::resolveExisting({root.string()}, "images/alias.png").value_or(""),
+              (root / "images/alias.png").string());
+  }
   fs::remove_all(base);
 }
 

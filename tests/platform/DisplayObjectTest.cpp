@@ -75,6 +75,7 @@ TEST(DisplayObjectTest, PropertiesClampAndNormalise) {
   s->transform().setColorTransform(ct);
   ColorTransform copy = s->transform().colorTransform();
   copy.redOffset = 99;  // a copy: the object keeps its own
+  EXPECT_EQ(copy.redOffset, 99);
   EXPECT_EQ(s->colorTransform().redOffset, 10);
 }
 

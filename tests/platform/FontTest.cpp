@@ -10,27 +10,11 @@
 #include "platform/text/FaceLibrary.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontTable.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 
 namespace {
-
-std::vector<std::string> traced;
-void captureTrace(std::string_view message, const TracePos*) { traced.emplace_back(message); }
-
-struct TraceCapture {
-  TraceCapture() {
-    traced.clear();
-    setTraceFunction(&captureTrace);
-  }
-  ~TraceCapture() { setTraceFunction(nullptr); }
-  bool mentions(std::string_view what) const {
-    for (const std::string& t : traced)
-      if (t.find(what) != std::string::npos) return true;
-    return false;
-  }
-};
 
 double widthWith(const std::string& font, const std::string& text = "Hello") {
   auto tf = make<TextField>();
@@ -139,7 +123,7 @@ TEST_F(FontRegistry, ACorruptFontFileFallsBackToTheDefaultFaceWithADiagnostic) {
   EXPECT_EQ(widthWith("corrupt"), widthWith("_sans"));
 
   // Missing files and empty bytes take the same road.
-  traced.clear();
+  capture.clear();
   EXPECT_FALSE(Font::fromFile("/nonexistent/dir/x.ttf")->loaded());
   EXPECT_TRUE(capture.mentions("x.ttf"));
   EXPECT_FALSE(Font::fromBytes({}, "empty.ttf")->loaded());
@@ -182,9 +166,7 @@ TEST_F(FontRegistry, UnknownNamesAreReportedOnce) {
   widthWith("Imaginary Family");
   widthWith("Imaginary Family");
   widthWith("imaginary family");
-  int count = 0;
-  for (const std::string& t : traced) count += t.find("maginary") != std::string::npos;
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(capture.count("maginary"), 1);
 }
 
 TEST(FontFace, ShapedTokensAreCachedAndSizesScale) {

@@ -10,33 +10,10 @@
 #include "platform/BlurFilter.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 using bt_test::near;
-
-namespace {
-std::vector<std::string>* gTraces = nullptr;
-void captureTrace(std::string_view m, const TracePos*) {
-  if (gTraces) gTraces->emplace_back(m);
-}
-struct TraceCapture {
-  std::vector<std::string> lines;
-  TraceCapture() {
-    gTraces = &lines;
-    setTraceFunction(&captureTrace);
-  }
-  ~TraceCapture() {
-    setTraceFunction(nullptr);
-    gTraces = nullptr;
-  }
-  bool contains(const std::string& s) const {
-    for (auto& l : lines)
-      if (l.find(s) != std::string::npos) return true;
-    return false;
-  }
-};
-}  // namespace
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -185,7 +162,7 @@ TEST_F(RendererTest, OversizedBitmapIsRefusedWithADiagnostic) {
   addBitmap(0xFFFF0000, 48, 8);
   addBitmap(0xFF00FF00, 8, 8, 0, 20);
   auto f = bt_test::frame(*app);
-  EXPECT_TRUE(traces.contains("exceeds the texture limit"));
+  EXPECT_TRUE(traces.mentions("exceeds the texture limit"));
   EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFF000000, 0));
   EXPECT_TRUE(near(f->getPixel32(4, 24), 0xFF00FF00, 0));  // the rest still draws
   app->renderer().setTextureLimit(0);

@@ -44,12 +44,24 @@ TEST(MatrixTest, OperationsApplyAfterTheExistingTransform) {
   EXPECT_NEAR(q2.y, 0, 1e-12);
 }
 
-TEST(MatrixTest, RotateWithTrigMatchesTheCachedFormula) {
-  Matrix m(1, 2, 3, 4, 5, 6);
-  double k = 0.6, s = 0.8;
-  m.rotateWithTrig(k, s);
-  expectMatrix(m, 1 * k - 2 * s, 1 * s + 2 * k, 3 * k - 4 * s, 3 * s + 4 * k, 5 * k - 6 * s,
-               5 * s + 6 * k);
+TEST(MatrixTest, RotateWithTrigTurnsPointsAfterTheTransform) {
+  // Cosine and sine of a quarter turn: a translated point lands a quarter
+  // turn further round the origin, (1, 0) + (2, 3) = (3, 3) -> (-3, 3).
+  Matrix quarter(1, 0, 0, 1, 2, 3);
+  quarter.rotateWithTrig(0, 1);
+  Point p = quarter.transformPoint({1, 0});
+  EXPECT_DOUBLE_EQ(p.x, -3);
+  EXPECT_DOUBLE_EQ(p.y, 3);
+
+  // The 3-4-5 triangle's angle (cos 0.6, sin 0.8): (5, 0) turns to (3, 4),
+  // and (0, 5) to (-4, 3); lengths are kept.
+  Matrix m;
+  m.rotateWithTrig(0.6, 0.8);
+  Point a = m.transformPoint({5, 0}), b = m.transformPoint({0, 5});
+  EXPECT_NEAR(a.x, 3, 1e-12);
+  EXPECT_NEAR(a.y, 4, 1e-12);
+  EXPECT_NEAR(b.x, -4, 1e-12);
+  EXPECT_NEAR(b.y, 3, 1e-12);
 }
 
 TEST(MatrixTest, ConcatAppliesTheArgumentSecond) {

@@ -11,25 +11,16 @@
 
 #include "platform/BitmapData.h"
 #include "platform/fs/FileSystem.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using platform::BitmapData;
 using platform::PngCodec;
 
 namespace {
 
-std::vector<std::string>& traced() {
-  static std::vector<std::string> l;
-  return l;
-}
-
 class PngCodecTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    traced().clear();
-    setTraceFunction([](std::string_view m, const TracePos*) { traced().emplace_back(m); });
-  }
-  void TearDown() override { setTraceFunction(nullptr); }
+  TraceCapture traced;
 };
 
 // Writes a PNG with libpng's full interface so that the codec meets every
@@ -105,7 +96,7 @@ TEST_F(PngCodecTest, FileRoundTripAndMissingFile) {
   EXPECT_EQ(back->getPixel32(1, 1), 0xFF000000u);
 
   EXPECT_FALSE(BitmapData::fromFile(dir + "/missing.png"));
-  EXPECT_FALSE(traced().empty());
+  EXPECT_FALSE(traced.empty());
   std::filesystem::remove_all(dir);
 }
 
@@ -162,7 +153,7 @@ TEST_F(PngCodecTest, DecodesPaletteGreySixteenBitAndInterlaced) {
 TEST_F(PngCodecTest, CorruptDataGivesNothingAndADiagnostic) {
   auto fixture = BitmapData::fromFile(BT_FIXTURES_DIR "/png/corrupt.png");
   EXPECT_FALSE(fixture);
-  ASSERT_FALSE(traced().empty());
+  ASSERT_FALSE(traced.empty());
 
   BitmapData b(8, 8, true, 0xFF00FF00);
   std::vector<uint8_t> good = PngCodec::encode(b);
@@ -171,15 +162,15 @@ TEST_F(PngCodecTest, CorruptDataGivesNothingAndADiagnostic) {
   flipped[good.size() / 2] ^= 0xFF;  // inside the image data: checksum fails
   std::vector<uint8_t> notPng = {'h', 'e', 'l', 'l', 'o'};
   for (const auto* bytes : {&truncated, &flipped, &notPng}) {
-    traced().clear();
+    traced.clear();
     EXPECT_FALSE(PngCodec::decode(bytes->data(), bytes->size()));
-    EXPECT_FALSE(traced().empty());
+    EXPECT_FALSE(traced.empty());
   }
   EXPECT_FALSE(PngCodec::decode(nullptr, 0));
 
-  traced().clear();
+  traced.clear();
   EXPECT_FALSE(PngCodec::decode(notPng.data(), notPng.size(), true));
-  EXPECT_TRUE(traced().empty());
+  EXPECT_TRUE(traced.empty());
 }
 
 TEST_F(PngCodecTest, EmptyBitmapAdoptsADecodedImage) {
@@ -215,8 +206,8 @@ TEST_F(PngCodecTest, OversizedImageIsRefusedBeforeDecoding) {
   std::vector<std::vector<uint8_t>> row(1, std::vector<uint8_t>(20000));
   auto wide = writeRawPng(20000, 1, PNG_COLOR_TYPE_GRAY, 8, false, row);
   EXPECT_FALSE(BitmapData::fromBytes(wide));
-  ASSERT_FALSE(traced().empty());
-  EXPECT_NE(traced().back().find("size"), std::string::npos);
+  ASSERT_FALSE(traced.empty());
+  EXPECT_NE(traced.lines().back().find("size"), std::string::npos);
 }
 
 // CRC-32 as PNG chunks use it (reflected 0xEDB88320, over type and data).
@@ -288,11 +279,12 @@ TEST_F(PngCodecTest, ChunkLengthsBeyondTheFileAreRefusedUpFront) {
     std::vector<uint8_t> file(good.begin(), good.begin() + 33);
     std::string chunk = be32(c.declared) + c.type + "8 bytes!" + be32(0);
     file.insert(file.end(), chunk.begin(), chunk.end());
-    traced().clear();
+    traced.clear();
     EXPECT_FALSE(PngCodec::decode(file.data(), file.size()));
-    ASSERT_EQ(traced().size(), 1u);
-    EXPECT_NE(traced()[0].find(std::string("\"") + c.type + "\""), std::string::npos) << traced()[0];
-    EXPECT_NE(traced()[0].find(std::to_string(c.declared)), std::string::npos) << traced()[0];
+    ASSERT_EQ(traced.size(), 1u);
+    const std::string& line = traced.lines()[0];
+    EXPECT_NE(line.find(std::string("\"") + c.type + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(std::to_string(c.declared)), std::string::npos) << line;
   }
 }
 

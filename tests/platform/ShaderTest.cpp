@@ -6,7 +6,7 @@
 #include "platform/Shape.h"
 #include "platform/ShaderFilter.h"
 #include "platform/render/GLRenderer.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 using bt_test::near;
@@ -186,10 +186,7 @@ TEST_F(ShaderRender, TooFewAttributeValuesUploadZero) {
 }
 
 TEST_F(ShaderRender, ShaderThatDoesNotCompileFallsBackToTheDefault) {
-  std::vector<std::string> lines;
-  static std::vector<std::string>* sink;
-  sink = &lines;
-  setTraceFunction([](std::string_view m, const TracePos*) { sink->emplace_back(m); });
+  TraceCapture traces;
   auto bad = make<GraphicsShader>("", "uniform sampler2D bitmap; void main() { gl_FragColor = nonsense(; }");
   bad->bitmap()->input = texture;
   const float rects[] = {0, 0, 4, 4};
@@ -197,10 +194,9 @@ TEST_F(ShaderRender, ShaderThatDoesNotCompileFallsBackToTheDefault) {
   shape->graphics().beginShaderFill(bad);
   shape->graphics().drawQuads(rects, {}, transforms);
   auto f = bt_test::frame(*app);
-  setTraceFunction(nullptr);
   EXPECT_FALSE(bad->compiled());
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines[0].find("failed to compile"), std::string::npos);
+  ASSERT_FALSE(traces.empty());
+  EXPECT_NE(traces.lines()[0].find("failed to compile"), std::string::npos);
   EXPECT_TRUE(near(f->getPixel32(8, 8), 0xFF808080, 1));  // drawn by the default shader
 }
 

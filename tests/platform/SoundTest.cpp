@@ -11,7 +11,7 @@
 #include "platform/audio/Encoder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/fs/FileSystem.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 using platform::audio::Mixer;
@@ -20,12 +20,6 @@ using platform::audio::PcmData;
 namespace {
 
 constexpr int kRate = 44100;
-
-std::vector<std::string>& traces() {
-  static std::vector<std::string> t;
-  return t;
-}
-void captureTrace(std::string_view m, const TracePos*) { traces().emplace_back(m); }
 
 PcmData tone(double seconds, double amplitude, int channels = 1, double freq = 441.0) {
   PcmData p;
@@ -55,12 +49,10 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Mixer::openLoopback(kRate));
-    traces().clear();
   }
   void TearDown() override {
     Mixer::close();
     Mixer::pump();  // deliver anything left so no test sees another's events
-    setTraceFunction(nullptr);
   }
   // Renders `frames` stereo frames in small steps, pumping after each step as
   // the frame loop would; returns the interleaved output.
@@ -223,7 +215,7 @@ TEST_F(SoundTest, PitchSpeedsUpThePosition) {
 }
 
 TEST_F(SoundTest, UnreadableDataGivesASoundWithoutDataAndADiagnostic) {
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   std::vector<uint8_t> corrupt = {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   std::string missing = std::string(BT_BINARY_DIR) + "/no-such-sound.ogg";
   Ref<Sound> sounds[] = {Sound::fromBytes(corrupt, "corrupt.ogg"), Sound::fromBytes({1, 2, 3}, "junk.bin"),
@@ -233,30 +225,30 @@ TEST_F(SoundTest, UnreadableDataGivesASoundWithoutDataAndADiagnostic) {
     EXPECT_EQ(s->length(), 0);
     EXPECT_FALSE(s->play()) << s->origin();
   }
-  ASSERT_GE(traces().size(), 4u);
-  EXPECT_NE(traces()[0].find("corrupt.ogg"), std::string::npos);
-  EXPECT_NE(traces()[2].find("no-such-sound.ogg"), std::string::npos);
+  ASSERT_GE(traces.size(), 4u);
+  EXPECT_NE(traces.lines()[0].find("corrupt.ogg"), std::string::npos);
+  EXPECT_NE(traces.lines()[2].find("no-such-sound.ogg"), std::string::npos);
 }
 
-TEST_F(SoundTest, TruncatedFilesKeepWhatTheyHold) {
+TEST_F(SoundTest, ACutWaveFileKeepsTheFramesItHolds) {
   auto wav = audio::encodeWave(tone(1.0, 0.5));
   wav.resize(44 + 2 * 4410);  // header and the first 100 ms
   Ref<Sound> s = Sound::fromBytes(wav, "cut.wav");
   ASSERT_TRUE(s->hasData());
   EXPECT_EQ(s->length(), 100);
+}
 
-  // A cut Ogg Vorbis file is not decoded in part: it reports that it has
-  // no data, with a diagnostic, instead of playing silence as if all were well.
+// A cut Ogg Vorbis file is not decoded in part: it reports that it has no
+// data, with a diagnostic, instead of playing silence as if all were well.
+TEST_F(SoundTest, ACutOggFileHasNoDataAndADiagnostic) {
   auto ogg = audio::encodeVorbis(tone(2.0, 0.5));
   ogg.resize(ogg.size() * 4 / 5);
-  traces().clear();
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   Ref<Sound> o = Sound::fromBytes(ogg, "cut.ogg");
-  setTraceFunction(nullptr);
   EXPECT_FALSE(o->hasData());
   EXPECT_EQ(o->length(), 0);
   EXPECT_FALSE(o->play());
-  EXPECT_FALSE(traces().empty());
+  EXPECT_TRUE(traces.mentions("cut.ogg"));
 }
 
 TEST_F(SoundTest, TagsAndLoadEventsArriveOnThePump) {
@@ -284,7 +276,7 @@ TEST_F(SoundTest, TagsAndLoadEventsArriveOnThePump) {
   Mixer::pump();
   EXPECT_EQ(seen.size(), 2u);
 
-  setTraceFunction(captureTrace);
+  TraceCapture traces;
   s->load(path + ".missing");
   Mixer::pump();
   EXPECT_EQ(seen.back(), Sound::IO_ERROR);

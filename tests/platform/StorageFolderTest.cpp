@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/fs/FileSystem.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using platform::FileSystem;
 using platform::StorageFolder;
@@ -71,12 +71,11 @@ TEST(StorageFolderTest, OverrideAndCreation) {
 
 TEST(StorageFolderTest, NamesCannotLeaveTheDataFolder) {
   EnvVar xdg("XDG_DATA_HOME", "/d");
-  setTraceFunction([](std::string_view, const TracePos*) {});
+  TraceCapture quiet;
   EXPECT_EQ(StorageFolder::applicationStorageDirectory("..", "g"), "/d/_/g/");
   EXPECT_EQ(StorageFolder::applicationStorageDirectory("a/../..", "g"), "/d/_/g/");
   EXPECT_EQ(StorageFolder::applicationStorageDirectory("c", "C:\\x"), "/d/c/_/");
   EXPECT_EQ(StorageFolder::applicationStorageDirectory("", "g"), "/d/_/g/");
-  setTraceFunction(nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/util/FlxRange.h"
 #include "engine/util/LabelValuePair.h"
 #include "runtime/Reflect.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 namespace {
 using List = std::vector<Dynamic>;
@@ -20,20 +20,6 @@ Dynamic callStatic(const char* cls, std::string_view name, List args = {}) {
   return Reflect::callMethod(Dynamic(Reflect::resolveClass(cls)), name, args);
 }
 Dynamic list(List items) { return Dynamic::array(std::move(items)); }
-
-std::vector<std::string>& traces() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-void captureTrace(std::string_view message, const TracePos*) { traces().emplace_back(message); }
-
-struct TraceCapture {
-  TraceCapture() {
-    traces().clear();
-    setTraceFunction(captureTrace);
-  }
-  ~TraceCapture() { setTraceFunction(nullptr); }
-};
 
 // A destroyable object that counts its destroy calls.
 class Counted : public Object, public IFlxDestroyable {
@@ -107,7 +93,7 @@ TEST(FlxPoolByName, WritesOfTheWrongClassAreRefused) {
                     Access::Script);
   Ref<FlxPoint> p = pool->get();
   ASSERT_TRUE(p);
-  EXPECT_EQ(traces().size(), 1u);
+  EXPECT_EQ(capture.size(), 1u);
 
   // A good factory is used.
   Reflect::setField(self, "_class", Dynamic::function([](Args) -> Dynamic { return Dynamic(make<FlxPoint>(7, 8)); }),
@@ -132,7 +118,7 @@ TEST(FlxPoolByName, CountAndArrayWritesKeepGetSafe) {
   EXPECT_EQ(pool->length(), 2);
   Reflect::setField(self, "_count", -4, Access::Script);
   EXPECT_EQ(pool->length(), 0);
-  EXPECT_EQ(traces().size(), 2u);
+  EXPECT_EQ(capture.size(), 2u);
   EXPECT_TRUE(pool->get());
   // Shrinking the array keeps the count within it.
   Reflect::setField(self, "_count", 2, Access::Script);

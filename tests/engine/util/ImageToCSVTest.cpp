@@ -11,7 +11,7 @@
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "runtime/Reflect.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 // Image classes as content declares them: a new instance carries its pixels
 // in `bitmapData` (a black pixel, then a white one).
@@ -41,12 +41,6 @@ using platform::AssetLibrary;
 using platform::AssetManifest;
 using platform::Assets;
 
-std::vector<std::string>& traces() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-void captureTrace(std::string_view message, const TracePos*) { traces().emplace_back(message); }
-
 class ImageToCSV : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,14 +57,13 @@ class ImageToCSV : public ::testing::Test {
         root_, "csv-test.json");
     ASSERT_TRUE(manifest);
     Assets::registerLibrary("default", AssetLibrary::fromManifest(*manifest));
-    traces().clear();
-    setTraceFunction(captureTrace);
+    traces.clear();
   }
   void TearDown() override {
-    setTraceFunction(nullptr);
     Assets::reset();
     std::filesystem::remove_all(root_);
   }
+  TraceCapture traces;
   std::string root_;
 };
 }  // namespace
@@ -90,14 +83,14 @@ TEST_F(ImageToCSV, AssetImageByName) {
   EXPECT_EQ(csv.asString(), "-1, 0\n1, -1");
   EXPECT_EQ(map.at(0).asNumber(), 0xFF0000);
   EXPECT_EQ(map.at(1).asNumber(), 0xFFFFFF);
-  EXPECT_TRUE(traces().empty());
+  EXPECT_TRUE(traces.empty());
 }
 
 TEST_F(ImageToCSV, ImageClassGivesItsBitmapData) {
   Dynamic cls(Reflect::resolveClass("engine.test.CsvTestImage"));
   EXPECT_EQ(FlxStringUtil::imageToCSV(cls), "1, 0");
   EXPECT_EQ(FlxStringUtil::imageToCSV(cls, true), "0, 1");
-  EXPECT_TRUE(traces().empty());
+  EXPECT_TRUE(traces.empty());
 }
 
 TEST_F(ImageToCSV, NoImageGivesEmptyTextAndADiagnostic) {
@@ -113,8 +106,8 @@ TEST_F(ImageToCSV, NoImageGivesEmptyTextAndADiagnostic) {
       {"number", Dynamic(3)},
   };
   for (const Case& c : cases) {
-    traces().clear();
+    traces.clear();
     EXPECT_EQ(FlxStringUtil::imageToCSV(c.image), "") << c.what;
-    EXPECT_EQ(traces().size(), 1u) << c.what;
+    EXPECT_EQ(traces.size(), 1u) << c.what;
   }
 }

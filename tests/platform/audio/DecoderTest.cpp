@@ -11,7 +11,7 @@
 #include "platform/Sound.h"
 #include "platform/audio/Decoder.h"
 #include "platform/audio/Encoder.h"
-#include "runtime/Trace.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 using platform::audio::PcmData;
@@ -103,12 +103,6 @@ std::vector<uint8_t> withHeader(std::vector<uint8_t> f, uint32_t rate, int64_t l
   }
   return f;
 }
-
-std::vector<std::string>& traces() {
-  static std::vector<std::string> t;
-  return t;
-}
-void captureTrace(std::string_view m, const TracePos*) { traces().emplace_back(m); }
 
 }  // namespace
 
@@ -211,13 +205,11 @@ TEST(DecoderTest, HeadersClaimingImpossibleRatesOrLengthsAreRefused) {
       EXPECT_FALSE(error.empty());
     }
 
-    traces().clear();
-    setTraceFunction(captureTrace);
+    TraceCapture traces;
     Ref<Sound> s = Sound::fromBytes(c.bytes, "header.ogg");
-    setTraceFunction(nullptr);
     EXPECT_EQ(s->hasData(), c.accepted);
     EXPECT_EQ(s->length(), c.length);
-    EXPECT_EQ(traces().empty(), c.accepted);
+    EXPECT_EQ(traces.empty(), c.accepted);
   }
 }
 
