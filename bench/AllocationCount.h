@@ -1,28 +1,18 @@
 #pragma once
-// Counts heap allocations of a benchmark program by replacing the global
-// operator new. Include it in exactly one source file of the program.
+// Counts the heap allocations of a benchmark program. Every benchmark links
+// bench/AllocationCount.cpp, which replaces the global operator new once for
+// the whole program; include this header where the count is read.
 //
 //   long long before = allocationCount();
 //   ... run the frames ...
 //   state.counters["allocs_per_frame"] = double(allocationCount() - before) / frames;
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// Allocations through operator new since the program started.
+long long allocationCount();
 
-inline std::atomic<long long>& allocationCounter() {
-  static std::atomic<long long> count{0};
-  return count;
-}
-inline long long allocationCount() { return allocationCounter().load(std::memory_order_relaxed); }
-
-void* operator new(std::size_t n) {
-  allocationCounter().fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// A function called on every counted allocation after it is counted (null:
+// none), for benchmarks that attribute allocations to their callers: in its
+// backtrace, frame 1 is the operator new and frame 2 its caller. It must not
+// allocate through operator new.
+using AllocationObserver = void (*)();
+void setAllocationObserver(AllocationObserver observer);

@@ -1,27 +1,13 @@
 // Pooled points and rectangles per frame: the cost of a get/put pair and of
 // a typical chain of point operations with weak temporaries, and the heap
-// allocations they make once the pools are warm (counted by a replaced
-// global operator new; the "allocs/iter" counter must read 0).
+// allocations they make once the pools are warm (counted by the benchmarks'
+// allocation counter; the "allocs/iter" counter must read 0).
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
-
-namespace {
-size_t gAllocations = 0;
-}  // namespace
-
-void* operator new(size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 void warm() {
@@ -31,14 +17,14 @@ void warm() {
   FlxRect::get_pool()->preAllocate(4);
 }
 
-void reportAllocations(benchmark::State& state, size_t before) {
+void reportAllocations(benchmark::State& state, long long before) {
   state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(gAllocations - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PointGetPut(benchmark::State& state) {
   warm();
-  size_t before = gAllocations;
+  long long before = allocationCount();
   for (auto _ : state) {
     Ref<FlxPoint> p = FlxPoint::get(1, 2);
     benchmark::DoNotOptimize(p.get());
@@ -53,7 +39,7 @@ void BM_PointChainPerFrame(benchmark::State& state) {
   warm();
   Ref<FlxPoint> velocity = FlxPoint::get(120, -40);
   double t = 0;
-  size_t before = gAllocations;
+  long long before = allocationCount();
   for (auto _ : state) {
     t += 1.0 / 60;
     Ref<FlxPoint> position = FlxPoint::get(100, 200);
@@ -76,7 +62,7 @@ void BM_RectOverlapAndIntersection(benchmark::State& state) {
   Ref<FlxRect> box = FlxRect::get(0, 0, 32, 32);
   Ref<FlxRect> result = FlxRect::get();
   double x = 0;
-  size_t before = gAllocations;
+  long long before = allocationCount();
   for (auto _ : state) {
     x = x > 40 ? -40 : x + 0.5;
     bool hit = box->overlaps(FlxRect::weak(x, 8, 16, 16));

@@ -50,15 +50,14 @@
 #include <execinfo.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/BlurFilter.h"
@@ -67,22 +66,19 @@
 #include "platform/Sprite.h"
 #include "platform/render/GLRenderer.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the replaced operators pair malloc and free
-
-// Every heap allocation of the program is counted. While attribution is on,
+// Every heap allocation of the program is counted (AllocationCount.h). While
+// attribution is on (the counter's observer),
 // each one is also charged to its nearest caller outside the C++ library:
 // this program (our code, linked in statically) or a shared library (the
 // driver; llvmpipe compiles shader variants with LLVM, which allocates).
 // Attribution walks the stack, so it is never on while frames are timed.
-static std::atomic<long long> gAllocations{0};
 static long long gOurs = 0, gDriver = 0;
-static bool gAttribute = false;
 static thread_local bool tInside = false;
 
 static void marker() {}
 
 static void attribute() {
-  if (!gAttribute || tInside) return;
+  if (tInside) return;
   tInside = true;
   static Dl_info self;
   static bool selfKnown = dladdr(reinterpret_cast<void*>(&marker), &self) != 0;
@@ -100,17 +96,6 @@ static void attribute() {
   tInside = false;
 }
 
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  attribute();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace platform;
 
@@ -158,14 +143,14 @@ void measure(benchmark::State& state, Application& app, F&& change) {
     runFrame(app);
   }
   const int glBefore = app.renderer().liveObjects().total();
-  const long long allocBefore = gAllocations.load();
+  const long long allocBefore = allocationCount();
   int64_t frames = 0;
   for (auto _ : state) {
     change();
     runFrame(app);
     ++frames;
   }
-  const long long allocs = gAllocations.load() - allocBefore;
+  const long long allocs = allocationCount() - allocBefore;
   const int glMade = app.renderer().liveObjects().total() - glBefore;
   const GLRenderer::Stats stats = app.renderer().lastStats();
 
@@ -190,12 +175,12 @@ void measure(benchmark::State& state, Application& app, F&& change) {
   };
 
   gOurs = gDriver = 0;
-  gAttribute = true;
+  setAllocationObserver(&attribute);
   for (int i = 0; i < kAttributedFrames; ++i) {
     change();
     runFrame(app);
   }
-  gAttribute = false;
+  setAllocationObserver(nullptr);
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["quads"] = stats.quads;
   state.counters["enter_frame_cpu_ms"] = median(enterMs);

@@ -177,9 +177,8 @@ class Weak {
     ++b_->weakRefs;
   }
   void drop() noexcept {
-    if (!b_) return;
-    if (--b_->weakRefs == 0 && b_->target == nullptr) delete b_;
-    b_ = nullptr;
+    detail::WeakBlock* b = std::exchange(b_, nullptr);
+    if (b && --b->weakRefs == 0 && b->target == nullptr) delete b;
   }
   detail::WeakBlock* b_ = nullptr;
 };

@@ -1,0 +1,49 @@
+// The benchmarks' allocation counter: the global operator new and delete
+// replaced once, counting every allocation (see AllocationCount.h). Every
+// replaced form is defined here so that no allocation goes past the counter
+// and every delete matches its new.
+#include "AllocationCount.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+std::atomic<AllocationObserver> g_observer{nullptr};
+
+// Inlined into each operator new, so that an observer's caller is always
+// the operator itself (one frame above the observer).
+[[gnu::always_inline]] inline void* allocate(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (AllocationObserver observe = g_observer.load(std::memory_order_relaxed)) observe();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+long long allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+void setAllocationObserver(AllocationObserver observer) { g_observer.store(observer, std::memory_order_relaxed); }
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
