@@ -12,10 +12,18 @@
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxRect.h"
 #include "platform/Application.h"
+#include "platform/Assets.h"
 #include "platform/Event.h"
 #include "runtime/TopLevel.h"
 
 namespace {
+
+// The asset libraries, from the manifests the build writes into its own
+// folder; their paths are relative to the content in the source tree.
+void registerAssetLibraries() {
+  for (const char* library : {"default", "shared", "songs", "videos"})
+    platform::Assets::setLibraryPath(library, std::string(BT_MANIFEST_DIR) + "/" + library + ".json", BT_CONTENT_DIR);
+}
 
 // Class-level defaults, in the order the engine expects them.
 void initClasses() {
@@ -34,6 +42,7 @@ int runGame(int argc, char** argv) {
     }
   }
   initClasses();
+  registerAssetLibraries();
 
   platform::WindowAttributes attrs;  // 1280 x 720, titled with the product's name
   options.applyTo(attrs);
