@@ -242,7 +242,7 @@ class VorbisDecoder final : public Decoder {
     frames_ = outTotal;
     // libvorbisfile leaves a chained file positioned past a first stream that
     // fits in one page; reading starts from a seek to the first sample.
-    if (ov_pcm_seek(&vf_, 0) != 0) {
+    if (count > 1 && ov_pcm_seek(&vf_, 0) != 0) {
       error = "Ogg Vorbis stream cannot be read from its start";
       return false;
     }
@@ -324,6 +324,10 @@ class VorbisDecoder final : public Decoder {
     const int64_t srcRate = links_[size_t(link_)].rate;
     const int64_t avail = base_ + curFrames_;
     int n = 0;
+    if (srcRate == rate_) {  // frame for frame
+      for (; n < max && k_ < avail && (k_ >= base_ || havePrev_); ++n, ++k_) store(out + n * channels_, frameAt(k_));
+      return n;
+    }
     while (n < max) {
       const int64_t pos = k_ * srcRate;
       const int64_t idx = pos / rate_, rem = pos % rate_;
@@ -332,15 +336,21 @@ class VorbisDecoder final : public Decoder {
       const float* a = frameAt(idx);
       const float* b = idx + 1 < avail ? frameAt(idx + 1) : a;
       const float t = float(rem) / float(rate_);
-      for (int c = 0; c < channels_; ++c) {
-        float s = a[c] + (b[c] - a[c]) * t;
-        s = s > 1.0f ? 1.0f : s < -1.0f ? -1.0f : s;
-        out[n * channels_ + c] = int16_t(std::lround(s * 32767.0f));
-      }
+      float f[2];
+      for (int c = 0; c < channels_; ++c) f[c] = a[c] + (b[c] - a[c]) * t;
+      store(out + n * channels_, f);
       ++n;
       ++k_;
     }
     return n;
+  }
+
+  void store(int16_t* out, const float* frame) const {
+    for (int c = 0; c < channels_; ++c) {
+      float s = frame[c];
+      s = s > 1.0f ? 1.0f : s < -1.0f ? -1.0f : s;
+      out[c] = int16_t(std::lround(s * 32767.0f));
+    }
   }
 
   // Copies `n` frames of a link with `srcChannels` channels into `dst` in our layout.
