@@ -303,8 +303,8 @@ TEST_F(PngCodecTest, HeaderClaimingMoreThanTheDataCanHoldIsRefusedBeforeAllocati
   const uLong crc = crc32(0, png.data() + 12, 17);
   for (int i = 0; i < 4; ++i) png[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
   EXPECT_FALSE(PngCodec::decode(png.data(), png.size()));
-  ASSERT_FALSE(traced().empty());
-  EXPECT_NE(traced().back().find("cannot hold a 16384 x 16384 image"), std::string::npos) << traced().back();
+  ASSERT_FALSE(traced.empty());
+  EXPECT_NE(traced.lines().back().find("cannot hold a 16384 x 16384 image"), std::string::npos) << traced.lines().back();
 
   // A real image that deflates about as far as deflate goes still decodes.
   BitmapData flat(2048, 2048, true, 0);
