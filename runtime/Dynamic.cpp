@@ -332,9 +332,15 @@ std::string entriesText(const Entries& entries, std::string_view sep, AppendKey 
 
 void Dynamic::appendTo(std::string& out) const {
   TextScope scope;
-  if (hasBox() && kind_ != DynKind::String && (g_text.depth > kMaxTextDepth || textSpent())) {
-    out += "...";
-    return;
+  if (hasBox() && kind_ != DynKind::String) {
+    if (textSpent()) {
+      out += "...";
+      return;
+    }
+    if (g_text.depth > kMaxTextDepth) {
+      appendBounded(out, "...");  // counted: a wide value reaches the depth many times
+      return;
+    }
   }
   appendBoxTo(out);
 }

@@ -150,8 +150,9 @@ bool keepAside(const std::string& path, const std::string& text, const std::stri
 std::string insideUserData(const std::string& path) {
   const std::string root = FlxSharedObject::normalizePath(platform::StorageFolder::userDataRoot());
   const std::string normal = FlxSharedObject::normalizePath(path);
-  if (!root.empty() && normal.size() > root.size() + 1 && normal.compare(0, root.size(), root) == 0 &&
-      normal[root.size()] == '/')
+  const size_t stem = root == "/" ? 0 : root.size();  // the folder's own "/" follows
+  if (!root.empty() && normal.size() > stem + 1 && normal.compare(0, stem, root, 0, stem) == 0 &&
+      normal[stem] == '/')
     return normal;
   BT_TRACE("save location \"" + path + "\" refused: it is outside the user data folder");
   return std::string();
