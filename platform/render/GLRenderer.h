@@ -104,6 +104,7 @@ class GLRenderer {
 
  private:
   // ---- programs
+  void buildPrograms();
   Program* programFor(Shader* shader);
   Program* build(const std::string& vs, const std::string& fs, std::string& log, bool internalFill);
   void useProgram(Program* p);

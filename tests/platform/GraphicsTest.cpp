@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderHarness.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
@@ -107,6 +109,27 @@ TEST_F(GraphicsRender, ConcaveOutlineLeavesItsNotchEmpty) {
   EXPECT_TRUE(near(f->getPixel32(50, 40), 0xFFFFFFFF, 0));
   EXPECT_TRUE(near(f->getPixel32(30, 40), 0xFF000000, 0));  // the notch
   EXPECT_TRUE(near(f->getPixel32(30, 10), 0xFFFFFFFF, 0));
+}
+
+// A five-pointed star drawn in one stroke turns the same way at every point,
+// but crosses itself: by even-odd counting its middle is outside.
+TEST_F(GraphicsRender, SelfCrossingStarLeavesItsMiddleEmpty) {
+  auto& g = shape->graphics();
+  g.beginFill(0xFFFFFF);
+  const double cx = 32, cy = 32, r = 30;
+  for (int k = 0; k <= 5; ++k) {
+    double t = -3.141592653589793 / 2 + 2 * 3.141592653589793 * (2 * k % 5) / 5;
+    double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
+    if (k == 0)
+      g.moveTo(x, y);
+    else
+      g.lineTo(x, y);
+  }
+  g.endFill();
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(32, 33), 0xFF000000, 0));  // the middle
+  EXPECT_TRUE(near(f->getPixel32(32, 8), 0xFFFFFFFF, 0));   // in the top point
+  EXPECT_TRUE(near(f->getPixel32(32, 60), 0xFF000000, 0));  // between the lower points
 }
 
 TEST_F(GraphicsRender, CirclesEllipsesAndRoundedRectangles) {

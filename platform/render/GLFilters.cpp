@@ -1,0 +1,198 @@
+// Layers and filters of the GL renderer: an object with a clip
+// (`scrollRect`), filters or a mask is drawn into an offscreen layer sized to
+// what can reach the current target, filtered pass by pass (each pass reads
+// one target and writes another of the same allocation), masked, and then
+// composited as one quad.
+
+#include <cmath>
+
+#include "platform/BlurFilter.h"
+#include "platform/DisplayObject.h"
+#include "platform/ShaderFilter.h"
+#include "platform/render/GLInternal.h"
+
+namespace platform {
+
+using namespace glr;
+
+void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderState& state, BlendMode blend,
+                                bool smooth) {
+  RenderState s = state;
+  s.blendMode = blend;
+  addQuadDefault(t->tex, t->texW, t->texH, Rectangle(0, 0, t->width, t->height), toTarget, s, smooth,
+                 !state.colorTransform.isIdentity());
+  flush();
+}
+
+void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
+  double padL = 0, padT = 0, padR = 0, padB = 0;
+  for (auto& f : o.filters()) {
+    double l, t, r, b;
+    f->padding(l, t, r, b);
+    padL += l, padT += t, padR += r, padB += b;
+  }
+  Matrix content;    // object space -> layer pixels
+  Matrix composite;  // layer pixels -> current target
+  int w = 0, h = 0;
+  const Matrix& W = state.matrix;
+  if (o.scrollRect()) {
+    const Rectangle& r = *o.scrollRect();
+    double sx = std::sqrt(W.a * W.a + W.b * W.b), sy = std::sqrt(W.c * W.c + W.d * W.d);
+    sx = std::clamp(sx, 1e-3, 64.0);
+    sy = std::clamp(sy, 1e-3, 64.0);
+    w = static_cast<int>(std::ceil(r.width * sx + padL + padR));
+    h = static_cast<int>(std::ceil(r.height * sy + padT + padB));
+    content = Matrix(sx, 0, 0, sy, padL, padT);
+    composite = Matrix(1 / sx, 0, 0, 1 / sy, -padL / sx, -padT / sy);
+    composite.concat(W);
+  } else {
+    Rectangle b = o.subtreeBounds(W);
+    int tw = impl_->targetStack.empty() ? impl_->windowW : impl_->targetStack.back()->width;
+    int th = impl_->targetStack.empty() ? impl_->windowH : impl_->targetStack.back()->height;
+    // Only what can reach the current target (plus the filter margin).
+    double x0 = std::max(b.x, -padR), y0 = std::max(b.y, -padB);
+    double x1 = std::min(b.right(), tw + padL), y1 = std::min(b.bottom(), th + padT);
+    if (!(x1 > x0 && y1 > y0)) return;
+    x0 = std::floor(x0 - padL);
+    y0 = std::floor(y0 - padT);
+    w = static_cast<int>(std::ceil(x1 + padR) - x0);
+    h = static_cast<int>(std::ceil(y1 + padB) - y0);
+    content = W;
+    content.translate(-x0, -y0);
+    composite = Matrix(1, 0, 0, 1, x0, y0);
+  }
+  if (w <= 0 || h <= 0) return;
+  if (w > maxTextureSize_ || h > maxTextureSize_) {
+    w = std::min(w, maxTextureSize_);
+    h = std::min(h, maxTextureSize_);
+  }
+  // Shader filters see the layer's texture coordinates as 0..1 over the
+  // layer, so their chain uses textures of the exact size.
+  bool exact = false;
+  for (auto& f : o.filters()) exact = exact || dynamic_cast<ShaderFilter*>(f.get()) != nullptr;
+  Target* layer = acquireTarget(w, h, exact);
+  pushTarget(layer);
+  RenderState inner;
+  inner.matrix = content;
+  // With a clip, its origin is the object's origin; content scrolls by (x, y).
+  renderContentAndChildren(o, inner);
+  popTarget();
+
+  for (auto& f : o.filters()) {
+    if (auto* blur = dynamic_cast<BlurFilter*>(f.get()))
+      layer = applyBlur(layer, *blur);
+    else if (auto* sf = dynamic_cast<ShaderFilter*>(f.get()))
+      layer = applyShaderFilter(layer, *sf);
+  }
+
+  if (DisplayObject* m = o.mask()) {
+    // The mask draws in its own place; bring it into layer pixels.
+    Matrix maskToLayer = m->concatenatedMatrix();
+    Matrix inv = composite;
+    Matrix objWorld = o.concatenatedMatrix();
+    // state.matrix is the object's place in this render; the mask's place
+    // relative to the object is the same in both.
+    Matrix objInv = objWorld;
+    objInv.invert();
+    maskToLayer.concat(objInv);
+    maskToLayer.concat(W);
+    inv.invert();
+    maskToLayer.concat(inv);
+    Target* maskLayer = acquireTargetLike(layer);
+    pushTarget(maskLayer);
+    RenderState ms;
+    ms.matrix = maskToLayer;
+    renderContentAndChildren(*m, ms);
+    popTarget();
+    Target* out = acquireTargetLike(layer);
+    pushTarget(out);
+    Program* p = impl_->mask;
+    useProgram(p);
+    glUniform1i(p->uTex, 0);
+    glUniform1i(p->uTex2, 1);
+    bindTexture(0, layer->tex, false, false);
+    bindTexture(1, maskLayer->tex, false, false);
+    drawFullTarget(p, p->aLocal);
+    popTarget();
+    releaseTarget(maskLayer);
+    releaseTarget(layer);
+    layer = out;
+  }
+
+  bool smooth = !(composite.b == 0 && composite.c == 0 && composite.a == 1 && composite.d == 1 &&
+                  composite.tx == std::floor(composite.tx) && composite.ty == std::floor(composite.ty));
+  RenderState comp;
+  comp.alpha = state.alpha;
+  comp.colorTransform = state.colorTransform;
+  drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
+  releaseTarget(layer);
+}
+
+GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
+  if (f.quality() <= 0 || (f.blurX() <= 1 && f.blurY() <= 1)) return src;
+  Program* p = impl_->blur;
+  for (int q = 0; q < f.quality(); ++q) {
+    for (int pass = 0; pass < 2; ++pass) {
+      double amount = pass == 0 ? f.blurX() : f.blurY();
+      if (amount <= 1) continue;
+      int taps = static_cast<int>(std::floor(amount));
+      if (taps % 2 == 0) ++taps;  // centred box
+      Target* dst = acquireTargetLike(src);
+      pushTarget(dst);
+      useProgram(p);
+      glUniform1i(p->uTex, 0);
+      glUniform1i(p->uTaps, taps);
+      if (pass == 0)
+        glUniform2f(p->uDir, 1.0f / float(src->texW), 0);
+      else
+        glUniform2f(p->uDir, 0, 1.0f / float(src->texH));
+      bindTexture(0, src->tex, false, false);
+      drawFullTarget(p, p->aLocal);
+      popTarget();
+      releaseTarget(src);
+      src = dst;
+    }
+  }
+  return src;
+}
+
+GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilter& f) {
+  Shader* shader = f.shader.get();
+  if (!shader) return src;
+  Program* p = programFor(shader);
+  if (!p) return src;
+  Target* dst = acquireTargetLike(src);
+  pushTarget(dst);
+  useProgram(p);
+  float w = float(dst->width), h = float(dst->height);
+  if (p->aAlpha >= 0) glVertexAttrib1f(p->aAlpha, 1);
+  if (p->aMult >= 0) glVertexAttrib4f(p->aMult, 1, 1, 1, 1);
+  if (p->aOffset >= 0) glVertexAttrib4f(p->aOffset, 0, 0, 0, 0);
+  bool custom = p != impl_->defaultProgram;
+  if (custom) {
+    const auto& params = shader->parameters();
+    for (size_t i = 0; i < params.size() && i < p->paramLocs.size(); ++i)
+      if (params[i]->isAttribute() && p->paramLocs[i] >= 0) glVertexAttrib4f(p->paramLocs[i], 0, 0, 0, 0);
+  }
+  if (p->uHasCT >= 0) glUniform1i(p->uHasCT, 0);
+  if (p->uTexSize >= 0) glUniform2f(p->uTexSize, w, h);
+  uploadParameters(p, custom ? shader : impl_->defaultShader.get(), nullptr, nullptr);
+  const auto& inputs = custom ? shader->inputs() : impl_->defaultShader->inputs();
+  for (size_t i = 0; i < inputs.size() && i < p->samplerLocs.size(); ++i) {
+    glUniform1i(p->samplerLocs[i], static_cast<GLint>(i));
+    GLuint tex = impl_->transparentTex;
+    bool smooth = inputs[i]->filter == ShaderFilterMode::LINEAR;
+    if (inputs[i]->name() == "bitmap") {
+      tex = src->tex;
+    } else if (inputs[i]->input) {
+      if (Texture* t = textureFor(*inputs[i]->input)) tex = t->id;
+    }
+    bindTexture(static_cast<int>(i), tex, smooth, inputs[i]->wrap == ShaderWrap::REPEAT);
+  }
+  drawFullTarget(p, p->aTexCoord);
+  popTarget();
+  releaseTarget(src);
+  return dst;
+}
+
+}  // namespace platform

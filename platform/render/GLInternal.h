@@ -1,0 +1,186 @@
+#pragma once
+// The GL renderer's shared internals, for its own source files only:
+// GLRenderer.cpp (frames, batching, the display list, draws into bitmaps),
+// GLPrograms.cpp (shader programs), GLTargets.cpp (textures, offscreen
+// targets, GL state), GLFilters.cpp (layers and filters) and GLVector.cpp
+// (vector drawing). Nothing outside platform/render includes it.
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GLRenderer.h"
+
+namespace platform {
+
+struct GLRenderer::Program {
+  GLuint id = 0;
+  // platform inputs
+  GLint aPosition = -1, aTexCoord = -1, aAlpha = -1, aMult = -1, aOffset = -1;
+  GLint uMatrix = -1, uHasCT = -1, uTexSize = -1;
+  // per shader parameter / input, in the shader's order
+  std::vector<GLint> paramLocs;
+  std::vector<GLint> samplerLocs;
+  // internal programs
+  GLint aLocal = -1, aColor = -1;
+  GLint uMode = -1, uFillX = -1, uFillY = -1, uTex = -1, uTex2 = -1, uRepeat = -1, uSpread = -1, uMult = -1,
+        uOffset = -1, uAlpha = -1, uDir = -1, uTaps = -1;
+};
+
+struct GLRenderer::Texture {
+  GLuint id = 0;
+  Weak<BitmapData> owner;
+  uint64_t version = ~uint64_t(0);
+  int width = 0, height = 0;
+  bool tooLarge = false;
+};
+
+// An offscreen target. Its texture may be larger than the part in use
+// (`width` × `height`, at the texture's origin); the rest stays clear.
+struct GLRenderer::Target {
+  GLuint fbo = 0, tex = 0, rb = 0;
+  int width = 0, height = 0;    // in use
+  int texW = 0, texH = 0;       // allocated
+  bool inUse = false;
+  uint64_t lastUsedFrame = 0;
+};
+
+namespace glr {
+
+// Vertices of the default program: position, texture coordinate and alpha
+// (20 bytes); batches with a colour transform add its multipliers and
+// offsets (52 bytes). The batch's `hasCT` says which.
+inline constexpr int kPlainStride = 5;   // pos2 uv2 alpha1
+inline constexpr int kTintedStride = 13;  // pos2 uv2 alpha1 mult4 offset4
+inline int defaultStride(bool hasCT) { return hasCT ? kTintedStride : kPlainStride; }
+
+// 16-bit indices reach every vertex of a bounded batch.
+inline constexpr size_t kMaxQuadsPerDraw = GLRenderer::kMaxQuadsPerDraw;
+static_assert(kMaxQuadsPerDraw * 4 <= 65536);
+
+// Every GL object the renderer makes or deletes goes through these two, with
+// the count of its kind, so that `liveObjects()` stays exact.
+inline GLuint genObject(void (*gen)(GLsizei, GLuint*), int& count) {
+  GLuint id = 0;
+  gen(1, &id);
+  ++count;
+  return id;
+}
+inline void deleteObject(void (*del)(GLsizei, const GLuint*), int& count, GLuint& id) {
+  if (!id) return;
+  del(1, &id);
+  --count;
+  id = 0;
+}
+
+// The vertex buffer every draw streams through. Its storage is allocated
+// once for the largest batch and rewritten in place: giving the driver new
+// storage for every draw makes it allocate and free a block the size of
+// the batch each time, which the C library hands back to the system and
+// takes again (page faults on every page).
+struct VertexStream {
+  GLuint id = 0;
+  size_t capacity = 0;
+  // Binds the buffer with room for `bytes`, and writes `data` at its start.
+  void write(size_t bytes, const void* data) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    if (bytes > capacity) {
+      capacity = std::max({bytes, capacity * 2, size_t(256) << 10});
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (data && bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  }
+};
+
+inline void enableOnly(uint32_t& enabled, uint32_t want) {
+  for (int i = 0; i < 16; ++i) {
+    uint32_t bit = 1u << i;
+    if ((want & bit) && !(enabled & bit)) glEnableVertexAttribArray(i);
+    if (!(want & bit) && (enabled & bit)) glDisableVertexAttribArray(i);
+  }
+  enabled = want;
+}
+
+inline uint32_t bitOf(GLint loc) { return loc >= 0 && loc < 16 ? (1u << loc) : 0; }
+
+
+inline void concatInto(Matrix& out, const Matrix& first, const Matrix& then) {
+  out = first;
+  out.concat(then);
+}
+
+// Uploads `verts` (default layout, with or without the colour transform)
+// and points the default program at it.
+void bindDefaultLayout(GLRenderer::Program* p, const std::vector<float>& verts, bool hasCT, VertexStream& vbo,
+                       uint32_t& enabled);
+// Appends one default-program vertex in the layout `hasCT` selects.
+void appendDefaultVertex(std::vector<float>& out, float x, float y, float u, float v, float alpha,
+                         const ColorTransform& ct, bool hasCT);
+
+// A number for each renderer, so that a shader's cached program slot is
+// known to belong to this one.
+uint64_t nextRendererId();
+
+}  // namespace glr
+
+// ---------------------------------------------------------------- state
+
+struct GLRenderer::Impl {
+  uint64_t id = glr::nextRendererId();
+  std::vector<std::unique_ptr<Program>> programs;
+  std::unordered_map<std::string, int> programBySource;
+  Ref<GraphicsShader> defaultShader;
+  Program* defaultProgram = nullptr;
+  Program* fill = nullptr;
+  Program* blur = nullptr;
+  Program* mask = nullptr;
+  Program* current = nullptr;
+
+  std::unordered_map<const BitmapData*, Texture> textures;
+  GLuint transparentTex = 0;
+  GLuint rampTex = 0;
+  std::vector<std::unique_ptr<Target>> targets;
+  std::vector<Target*> targetStack;
+  Target* clipTarget = nullptr;  // the target `clipBox` scissors
+  int clipBox[4] = {0, 0, 0, 0};
+  int windowW = 1, windowH = 1;
+  float proj[16];
+
+  glr::VertexStream vbo;
+  GLuint quadIbo = 0;
+  bool quadIndicesReady = false;
+  uint32_t enabledAttribs = 0;
+
+  // default-program batch
+  std::vector<float> verts;
+  size_t batchQuads = 0;
+  GLuint batchTex = 0;
+  int batchTexW = 1, batchTexH = 1;
+  bool batchSmooth = false;
+  bool batchHasCT = false;
+  BlendMode batchBlend = BlendMode::NORMAL;
+
+  BlendMode blend = BlendMode::NORMAL;
+  bool blendKnown = false;
+
+  // vector scratch
+  std::vector<float> path;        // local x, y pairs
+  std::vector<uint32_t> contours;  // start index (in points) of each contour
+  std::vector<float> strokes;      // world x0 y0 x1 y1 halfWidth r g b a ext
+  std::vector<float> curve;           // points of one curve
+  std::vector<uint32_t> fanIndices;  // triangles over `path`
+  std::vector<float> fillVerts;
+  std::vector<float> scratch;
+  std::vector<uint8_t> pixels;
+  uint64_t frame = 0;        // passes: stage frames and draws into bitmaps
+  uint64_t stageFrames = 0;  // the clock of the target pool
+};
+
+}  // namespace platform

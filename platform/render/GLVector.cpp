@@ -1,0 +1,640 @@
+// Vector drawing of the GL renderer: `Graphics` command lists become
+// outlines (points from the tessellator), filled with the fill program
+// (solid, gradient or bitmap; convex outlines as fans, others through an
+// even-odd stencil), lines as quads, and quads and triangles of bitmaps
+// and shaders.
+
+#include <cmath>
+
+#include "platform/render/GLInternal.h"
+#include "platform/render/Tessellator.h"
+
+namespace platform {
+
+using namespace glr;
+
+namespace {
+
+constexpr int kFillStride = 8;  // pos2 local2 color4
+
+struct FillState {
+  enum Kind { None, Solid, Gradient, Bitmap, Shader } kind = None;
+  const Graphics::Command* cmd = nullptr;
+  float r = 0, g = 0, b = 0, a = 1;
+};
+
+struct LineState {
+  bool on = false;
+  float halfWidth = 0.5f;
+  float r = 0, g = 0, b = 0, a = 1;
+  bool extend = true;
+  bool scaled = true;
+};
+
+void unpackRGB(int rgb, float& r, float& g, float& b) {
+  r = ((rgb >> 16) & 0xFF) / 255.0f;
+  g = ((rgb >> 8) & 0xFF) / 255.0f;
+  b = (rgb & 0xFF) / 255.0f;
+}
+
+// Target pixels per unit of the shape's space, along its longer axis.
+double pixelScale(const Matrix& m) {
+  return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
+}
+
+// The quads of a `drawQuads` command: the rectangle each draws (by index,
+// or in order) and its own transform (six values, a translation, or none).
+struct QuadList {
+  const float* rects;
+  size_t rectCount;
+  const int* indices;  // null: quad q draws rectangle q
+  size_t count;
+  const float* transforms;
+  size_t stride;
+  QuadList(const Graphics& g, const Graphics::Command& c)
+      : rects(g.floats(c)), rectCount(c.fn / 4), indices(c.in ? g.ints(c) : nullptr),
+        count(c.in ? c.in : rectCount), transforms(g.floats2(c)),
+        stride(c.gn >= count * 6 ? 6 : (c.gn >= count * 2 ? 2 : 0)) {}
+  // The rectangle of quad q, or null for an index out of range.
+  const float* rect(size_t q) const {
+    size_t r = indices ? static_cast<size_t>(indices[q]) : q;
+    return r < rectCount ? rects + r * 4 : nullptr;
+  }
+  Matrix transform(size_t q) const {
+    const float* t = transforms + q * stride;
+    if (stride == 6) return Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
+    if (stride == 2) return Matrix(1, 0, 0, 1, t[0], t[1]);
+    return Matrix();
+  }
+};
+
+// sRGB <-> linear light, for gradients interpolated in linear RGB.
+double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double fromLinear(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
+
+}  // namespace
+
+void GLRenderer::setFillUniforms(const RenderState& state) {
+  Program* p = impl_->fill;
+  const ColorTransform& ct = state.colorTransform;
+  glUniform4f(p->uMult, float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier),
+              float(ct.alphaMultiplier));
+  glUniform4f(p->uOffset, float(ct.redOffset / 255), float(ct.greenOffset / 255), float(ct.blueOffset / 255),
+              float(ct.alphaOffset / 255));
+  glUniform1f(p->uAlpha, float(state.alpha));
+  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, impl_->proj);
+  glUniform1i(p->uTex, 0);
+}
+
+static void drawFillVerts(GLRenderer::Program* p, std::vector<float>& v, VertexStream& vbo, uint32_t& enabled,
+                          GLenum mode) {
+  vbo.write(v.size() * sizeof(float), v.data());
+  enableOnly(enabled, bitOf(p->aPosition) | bitOf(p->aLocal) | bitOf(p->aColor));
+  const GLsizei stride = kFillStride * sizeof(float);
+  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  if (p->aLocal >= 0) glVertexAttribPointer(p->aLocal, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8));
+  if (p->aColor >= 0) glVertexAttribPointer(p->aColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+  glDrawArrays(mode, 0, static_cast<GLsizei>(v.size() / kFillStride));
+}
+
+void GLRenderer::strokeSegments(const RenderState& state, BlendMode blend) {
+  Impl& I = *impl_;
+  if (I.strokes.empty()) return;
+  flush();
+  Program* p = I.fill;
+  useProgram(p);
+  RenderState s = state;
+  setFillUniforms(s);
+  glUniform1i(p->uMode, 0);
+  setBlend(blend);
+  I.fillVerts.clear();
+  for (size_t i = 0; i + 10 <= I.strokes.size(); i += 10) {
+    const float* q = &I.strokes[i];
+    float quad[12];
+    if (!tess::lineQuad(q[0], q[1], q[2], q[3], q[4], q[9], quad)) continue;
+    for (int k = 0; k < 6; ++k)
+      I.fillVerts.insert(I.fillVerts.end(), {quad[2 * k], quad[2 * k + 1], 0, 0, q[5], q[6], q[7], q[8]});
+  }
+  drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+  ++stats_.drawCalls;
+  I.strokes.clear();
+}
+
+void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
+  Impl& I = *impl_;
+  const Matrix& W = state.matrix;
+  FillState fill;
+  LineState line;
+  BlendMode blend = state.blendMode;
+  I.path.clear();
+  I.contours.clear();
+  I.strokes.clear();
+  double penX = 0, penY = 0, startX = 0, startY = 0;
+  bool open = false;  // a contour is being built by moveTo/lineTo
+
+  auto addPoint = [&](double x, double y) {
+    I.path.push_back(float(x));
+    I.path.push_back(float(y));
+  };
+  auto newContour = [&]() { I.contours.push_back(static_cast<uint32_t>(I.path.size() / 2)); };
+  auto addStroke = [&](double x0, double y0, double x1, double y1) {
+    if (!line.on) return;
+    double wx0 = W.transformX(x0, y0), wy0 = W.transformY(x0, y0);
+    double wx1 = W.transformX(x1, y1), wy1 = W.transformY(x1, y1);
+    float hw = line.halfWidth;
+    if (line.scaled) {
+      double s = std::sqrt(std::abs(W.a * W.d - W.b * W.c));
+      hw = float(std::max(0.5, hw * s));
+    }
+    I.strokes.insert(I.strokes.end(), {float(wx0), float(wy0), float(wx1), float(wy1), hw, line.r, line.g, line.b,
+                                       line.a, line.extend ? 1.0f : 0.0f});
+  };
+  auto lineToPt = [&](double x, double y) {
+    if (!open) {
+      newContour();
+      addPoint(penX, penY);
+      startX = penX, startY = penY;
+      open = true;
+    }
+    addPoint(x, y);
+    addStroke(penX, penY, x, y);
+    penX = x, penY = y;
+  };
+  auto closedShape = [&](auto&& emit) {
+    open = false;
+    newContour();
+    size_t first = I.path.size();
+    emit();
+    // Outline of the shape for the line style.
+    size_t n = (I.path.size() - first) / 2;
+    for (size_t k = 0; k < n && line.on; ++k) {
+      size_t a = first + 2 * k, b = first + 2 * ((k + 1) % n);
+      addStroke(I.path[a], I.path[a + 1], I.path[b], I.path[b + 1]);
+    }
+  };
+  const double scale = pixelScale(W);
+
+  // Draws the contours gathered so far with the current fill, then the lines.
+  auto flushShapes = [&]() {
+    if (fill.kind != FillState::None && fill.kind != FillState::Shader && !I.contours.empty()) {
+      flush();
+      Program* p = I.fill;
+      useProgram(p);
+      setFillUniforms(state);
+      setBlend(blend);
+      int mode = 0;
+      Matrix inv;  // local -> fill space
+      if (fill.kind == FillState::Gradient) {
+        const int* ints = g.ints(*fill.cmd);
+        const float* fl = g.floats(*fill.cmd);
+        int n = ints[3];
+        mode = ints[0] == int(GradientType::RADIAL) ? 2 : 1;
+        inv = Matrix(fl[0], fl[1], fl[2], fl[3], fl[4], fl[5]);
+        inv.invert();
+        // Colour ramp: 256 straight colours along the ratios.
+        uint8_t ramp[256 * 4];
+        bool linear = ints[2] == int(InterpolationMethod::LINEAR_RGB);
+        for (int t = 0; t < 256; ++t) {
+          double c[4] = {0, 0, 0, 0};
+          if (n > 0) {
+            int k = 0;
+            while (k < n - 1 && fl[7 + n + k + 1] < t) ++k;
+            double r0 = fl[7 + n + k], r1 = k + 1 < n ? fl[7 + n + k + 1] : r0;
+            double u = (t <= r0 || r1 <= r0) ? 0 : std::min(1.0, (t - r0) / (r1 - r0));
+            if (t < fl[7 + n]) u = 0, k = 0;
+            int k1 = std::min(k + 1, n - 1);
+            if (t >= fl[7 + n + n - 1]) k = k1 = n - 1, u = 0;
+            float ca[3], cb[3];
+            unpackRGB(ints[4 + k], ca[0], ca[1], ca[2]);
+            unpackRGB(ints[4 + k1], cb[0], cb[1], cb[2]);
+            for (int ch = 0; ch < 3; ++ch) {
+              if (linear) {
+                c[ch] = fromLinear(toLinear(ca[ch]) * (1 - u) + toLinear(cb[ch]) * u);
+              } else {
+                c[ch] = ca[ch] * (1 - u) + cb[ch] * u;
+              }
+            }
+            c[3] = fl[7 + k] * (1 - u) + fl[7 + k1] * u;
+          }
+          for (int ch = 0; ch < 4; ++ch)
+            ramp[t * 4 + ch] = static_cast<uint8_t>(std::lround(std::clamp(c[ch], 0.0, 1.0) * 255));
+        }
+        glBindTexture(GL_TEXTURE_2D, I.rampTex);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, ramp);
+        bindTexture(0, I.rampTex, false, false);
+        glUniform1i(p->uSpread, ints[1] == int(SpreadMethod::PAD) ? 0 : ints[1] == int(SpreadMethod::REPEAT) ? 2 : 1);
+      } else if (fill.kind == FillState::Bitmap) {
+        auto* bmp = static_cast<BitmapData*>(g.ref(*fill.cmd, 0));
+        Texture* tex = bmp ? textureFor(*bmp) : nullptr;
+        useProgram(p);
+        const float* fl = g.floats(*fill.cmd);
+        const int* ints = g.ints(*fill.cmd);
+        inv = Matrix(fl[0], fl[1], fl[2], fl[3], fl[4], fl[5]);
+        inv.invert();
+        mode = 3;
+        bindTexture(0, tex ? tex->id : I.transparentTex, ints[1] != 0, ints[0] != 0);
+        glUniform2f(p->uTexSize, tex ? float(tex->width) : 1.0f, tex ? float(tex->height) : 1.0f);
+        glUniform1i(p->uRepeat, ints[0]);
+      }
+      glUniform1i(p->uMode, mode);
+      glUniform3f(p->uFillX, float(inv.a), float(inv.c), float(inv.tx));
+      glUniform3f(p->uFillY, float(inv.b), float(inv.d), float(inv.ty));
+      // One convex contour: its fan covers it exactly.
+      size_t points = I.path.size() / 2;
+      bool convex = I.contours.size() == 1 && tess::isConvex(I.path.data(), points);
+      auto emitVertex = [&](size_t idx) {
+        double lx = I.path[2 * idx], ly = I.path[2 * idx + 1];
+        I.fillVerts.insert(I.fillVerts.end(), {float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), float(lx),
+                                               float(ly), fill.r, fill.g, fill.b, fill.a});
+      };
+      auto emitFans = [&]() {
+        tess::fans(I.contours, points, I.fanIndices);
+        I.fillVerts.clear();
+        for (uint32_t k : I.fanIndices) emitVertex(k);
+      };
+      if (convex) {
+        emitFans();
+        drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+        ++stats_.drawCalls;
+      } else {
+        // Even-odd fill: flip stencil bits under every fan, then cover.
+        emitFans();
+        glEnable(GL_STENCIL_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilMask(0x01);
+        glStencilFunc(GL_ALWAYS, 0, 0x01);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+        drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, 1, 0x01);
+        glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (size_t k = 0; k < points; ++k) {
+          minX = std::min<double>(minX, I.path[2 * k]);
+          maxX = std::max<double>(maxX, I.path[2 * k]);
+          minY = std::min<double>(minY, I.path[2 * k + 1]);
+          maxY = std::max<double>(maxY, I.path[2 * k + 1]);
+        }
+        I.path.insert(I.path.end(), {float(minX), float(minY), float(maxX), float(minY), float(minX), float(maxY),
+                                     float(maxX), float(maxY)});
+        I.fillVerts.clear();
+        const size_t q[6] = {points, points + 1, points + 2, points + 2, points + 1, points + 3};
+        for (size_t k : q) emitVertex(k);
+        drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        stats_.drawCalls += 2;
+      }
+    }
+    I.path.clear();
+    I.contours.clear();
+    open = false;
+    strokeSegments(state, blend);
+  };
+
+  for (const auto& c : g.commands()) {
+    const float* f = g.floats(c);
+    switch (c.kind) {
+      case Graphics::Kind::BeginFill:
+      case Graphics::Kind::BeginGradientFill:
+      case Graphics::Kind::BeginBitmapFill:
+      case Graphics::Kind::BeginShaderFill:
+      case Graphics::Kind::EndFill:
+        if (open) lineToPt(startX, startY), open = false;
+        flushShapes();
+        fill = FillState();
+        fill.cmd = &c;
+        if (c.kind == Graphics::Kind::BeginFill) {
+          fill.kind = FillState::Solid;
+          unpackRGB(g.ints(c)[0], fill.r, fill.g, fill.b);
+          fill.a = f[0];
+        } else if (c.kind == Graphics::Kind::BeginGradientFill) {
+          fill.kind = FillState::Gradient;
+        } else if (c.kind == Graphics::Kind::BeginBitmapFill) {
+          fill.kind = FillState::Bitmap;
+        } else if (c.kind == Graphics::Kind::BeginShaderFill) {
+          fill.kind = FillState::Shader;
+        }
+        break;
+      case Graphics::Kind::LineStyle: {
+        if (open) flushShapes();  // lines drawn so far keep their style
+        line.on = !std::isnan(f[0]);
+        line.halfWidth = float(std::max(0.5, double(f[0]) / 2));
+        line.scaled = g.ints(c)[3] == int(LineScaleMode::NORMAL) && f[0] > 0;
+        unpackRGB(g.ints(c)[0], line.r, line.g, line.b);
+        line.a = f[1];
+        line.extend = g.ints(c)[1] != int(CapsStyle::NONE);
+        break;
+      }
+      case Graphics::Kind::MoveTo:
+        open = false;
+        penX = startX = f[0];
+        penY = startY = f[1];
+        break;
+      case Graphics::Kind::LineTo:
+        lineToPt(f[0], f[1]);
+        break;
+      case Graphics::Kind::CurveTo: {
+        I.curve.clear();
+        tess::quadCurve(I.curve, penX, penY, f[0], f[1], f[2], f[3]);
+        for (size_t k = 0; k + 1 < I.curve.size(); k += 2) lineToPt(I.curve[k], I.curve[k + 1]);
+        break;
+      }
+      case Graphics::Kind::DrawRect:
+        closedShape([&] {
+          addPoint(f[0], f[1]);
+          addPoint(f[0] + f[2], f[1]);
+          addPoint(f[0] + f[2], f[1] + f[3]);
+          addPoint(f[0], f[1] + f[3]);
+        });
+        break;
+      case Graphics::Kind::DrawCircle:
+        closedShape([&] { tess::ellipse(I.path, f[0], f[1], f[2], f[2], scale); });
+        break;
+      case Graphics::Kind::DrawEllipse:
+        closedShape([&] { tess::ellipse(I.path, f[0] + f[2] / 2, f[1] + f[3] / 2, f[2] / 2, f[3] / 2, scale); });
+        break;
+      case Graphics::Kind::DrawRoundRect:
+        closedShape([&] {
+          double rx = f[4] / 2, ry = f[5] / 2;
+          if (rx <= 0 || ry <= 0)
+            tess::roundRect(I.path, f[0], f[1], f[2], f[3], 0, 0, 0, 0, 1, scale);
+          else
+            tess::roundRect(I.path, f[0], f[1], f[2], f[3], rx, rx, rx, rx, ry / rx, scale);
+        });
+        break;
+      case Graphics::Kind::DrawRoundRectComplex:
+        closedShape([&] { tess::roundRect(I.path, f[0], f[1], f[2], f[3], f[4], f[5], f[7], f[6], 1, scale); });
+        break;
+      case Graphics::Kind::DrawQuads:
+        flushShapes();
+        if (fill.kind == FillState::Shader)
+          drawShaderQuads(g, *fill.cmd, c, state, blend);
+        else if (fill.kind == FillState::Bitmap)
+          drawBitmapQuads(g, *fill.cmd, c, state, blend);
+        break;
+      case Graphics::Kind::DrawTriangles:
+        flushShapes();
+        drawTrianglesCmd(g, fill.kind == FillState::None ? nullptr : fill.cmd, c, state, blend);
+        break;
+      case Graphics::Kind::OverrideBlendMode: {
+        flushShapes();
+        int m = g.ints(c)[0];
+        blend = m < 0 ? BlendMode::NORMAL : static_cast<BlendMode>(m);
+        break;
+      }
+    }
+  }
+  flushShapes();
+}
+
+void GLRenderer::drawBitmapQuads(const Graphics& g, const Graphics::Command& fillCmd, const Graphics::Command& c,
+                                 const RenderState& state, BlendMode blend) {
+  auto* bmp = static_cast<BitmapData*>(g.ref(fillCmd, 0));
+  Texture* tex = bmp ? textureFor(*bmp) : nullptr;
+  if (!tex) return;
+  bool smooth = g.ints(fillCmd)[1] != 0;
+  const QuadList list(g, c);
+  RenderState s = state;
+  s.blendMode = blend;
+  bool hasCT = !state.colorTransform.isIdentity();
+  for (size_t q = 0; q < list.count; ++q) {
+    const float* r = list.rect(q);
+    if (!r) continue;
+    Matrix m = list.transform(q);
+    m.concat(state.matrix);
+    addQuadDefault(tex->id, tex->width, tex->height, Rectangle(r[0], r[1], r[2], r[3]), m, s, smooth, hasCT);
+  }
+}
+
+void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fillCmd, const Graphics::Command& c,
+                                 const RenderState& state, BlendMode blend) {
+  Impl& I = *impl_;
+  auto* shader = static_cast<Shader*>(g.ref(fillCmd, 0));
+  if (!shader) return;
+  flush();
+  Program* p = programFor(shader);
+  if (!p) return;
+  bool custom = p != I.defaultProgram || shader == I.defaultShader.get();
+  const auto& inputs = shader->inputs();
+  const auto& params = shader->parameters();
+  const int* fillInts = g.ints(fillCmd);
+  size_t paramInts = params.size() * 2;
+  // The sampled bitmap sets the texture coordinates.
+  BitmapData* main = nullptr;
+  for (size_t i = 0; i < inputs.size(); ++i)
+    if (inputs[i]->name() == "bitmap" || (!main && i == 0)) main = static_cast<BitmapData*>(g.ref(fillCmd, 1 + i));
+  Texture* mainTex = main ? textureFor(*main) : nullptr;
+  if (main && !mainTex) return;  // too large: refused with a trace
+  float texW = mainTex ? float(mainTex->width) : 1, texH = mainTex ? float(mainTex->height) : 1;
+
+  const QuadList list(g, c);
+  const size_t quads = list.count;
+  const Matrix& W = state.matrix;
+  size_t written = 0;
+  for (size_t q = 0; q < quads; ++q) written += list.rect(q) ? 1 : 0;
+  if (written == 0) return;
+
+  // State shared by every draw call of the command.
+  useProgram(p);
+  const ColorTransform& ct = state.colorTransform;
+  if (p->aAlpha >= 0) glVertexAttrib1f(p->aAlpha, float(state.alpha));
+  if (p->aMult >= 0)
+    glVertexAttrib4f(p->aMult, float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier),
+                     float(ct.alphaMultiplier));
+  if (p->aOffset >= 0)
+    glVertexAttrib4f(p->aOffset, float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset),
+                     float(ct.alphaOffset));
+  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
+  if (p->uHasCT >= 0) glUniform1i(p->uHasCT, ct.isIdentity() ? 0 : 1);
+  if (p->uTexSize >= 0) glUniform2f(p->uTexSize, texW, texH);
+  if (custom) uploadParameters(p, shader, &g, &fillCmd);
+  const auto& useInputs = custom ? inputs : I.defaultShader->inputs();
+  for (size_t i = 0; i < useInputs.size() && i < p->samplerLocs.size(); ++i) {
+    glUniform1i(p->samplerLocs[i], static_cast<GLint>(i));
+    BitmapData* b = custom ? static_cast<BitmapData*>(g.ref(fillCmd, 1 + i)) : main;
+    Texture* t = b ? textureFor(*b) : nullptr;
+    bool smooth = custom ? fillInts[paramInts + 2 * i] == int(ShaderFilterMode::LINEAR) : false;
+    bool repeat = custom ? fillInts[paramInts + 2 * i + 1] == int(ShaderWrap::REPEAT) : false;
+    if (!custom) {
+      for (size_t k = 0; k < inputs.size(); ++k)
+        if (inputs[k]->name() == "bitmap") smooth = fillInts[paramInts + 2 * k] == int(ShaderFilterMode::LINEAR);
+    }
+    bindTexture(static_cast<int>(i), t ? t->id : I.transparentTex, smooth, repeat);
+  }
+  setBlend(blend);
+  bindQuadIndices();
+  // Per-vertex parameters given for every vertex of the command; the others
+  // read a constant 0.
+  uint32_t want = bitOf(p->aPosition) | bitOf(p->aTexCoord);
+  if (custom) {
+    for (size_t i = 0; i < params.size() && i < p->paramLocs.size(); ++i) {
+      GLint loc = p->paramLocs[i];
+      if (!params[i]->isAttribute() || loc < 0) continue;
+      if (static_cast<size_t>(fillInts[2 * i + 1]) >= quads * 4 * params[i]->components())
+        want |= bitOf(loc);
+      else
+        glVertexAttrib4f(loc, 0, 0, 0, 0);
+    }
+  }
+  enableOnly(I.enabledAttribs, want);
+
+  // Bounded draw calls, each with its slice of every vertex list.
+  for (size_t first = 0; first < quads; first += kMaxQuadsPerDraw) {
+    const size_t count = std::min(kMaxQuadsPerDraw, quads - first);
+    I.verts.resize(count * 16);
+    size_t drawn = 0;
+    for (size_t q = first; q < first + count; ++q) {
+      float* o = &I.verts[(q - first) * 16];
+      const float* r = list.rect(q);
+      if (!r) {  // a bad index draws nothing, but keeps the vertex order
+        std::fill(o, o + 16, 0.0f);
+        continue;
+      }
+      // quad matrix, then the object's
+      Matrix m = list.transform(q);
+      m.concat(W);
+      const double A = m.a, B = m.b, C = m.c, D = m.d, TX = m.tx, TY = m.ty;
+      double rx = r[0], ry = r[1], rw = r[2], rh = r[3];
+      float u0 = float(rx / texW), v0 = float(ry / texH), u1 = float((rx + rw) / texW), v1 = float((ry + rh) / texH);
+      const double xs[4] = {0, rw, 0, rw}, ys[4] = {0, 0, rh, rh};
+      const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+      for (int k = 0; k < 4; ++k) {
+        o[k * 4 + 0] = float(A * xs[k] + C * ys[k] + TX);
+        o[k * 4 + 1] = float(B * xs[k] + D * ys[k] + TY);
+        o[k * 4 + 2] = us[k];
+        o[k * 4 + 3] = vs[k];
+      }
+      ++drawn;
+    }
+    if (drawn == 0) continue;
+    // Positions and texture coordinates, then each attribute list's slice.
+    size_t total = I.verts.size() * sizeof(float);
+    for (size_t i = 0; custom && i < params.size() && i < p->paramLocs.size(); ++i)
+      if (params[i]->isAttribute() && p->paramLocs[i] >= 0 && (want & bitOf(p->paramLocs[i])))
+        total += count * 4 * params[i]->components() * sizeof(float);
+    I.vbo.write(total, nullptr);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, I.verts.size() * sizeof(float), I.verts.data());
+    glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    if (p->aTexCoord >= 0)
+      glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    size_t offset = I.verts.size() * sizeof(float);
+    for (size_t i = 0; custom && i < params.size() && i < p->paramLocs.size(); ++i) {
+      GLint loc = p->paramLocs[i];
+      if (!params[i]->isAttribute() || loc < 0 || !(want & bitOf(loc))) continue;
+      int comps = params[i]->components();
+      size_t bytes = count * 4 * comps * sizeof(float);
+      const float* values = g.floats(fillCmd) + fillInts[2 * i] + first * 4 * comps;
+      glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, values);
+      glVertexAttribPointer(loc, std::min(comps, 4), GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(offset));
+      offset += bytes;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.quads += static_cast<int>(drawn);
+  }
+  I.verts.clear();
+}
+
+void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fillCmd, const Graphics::Command& c,
+                                  const RenderState& state, BlendMode blend) {
+  Impl& I = *impl_;
+  flush();
+  const float* v = g.floats(c);
+  size_t vertexCount = c.fn / 2;
+  const int* idx = g.ints(c);
+  size_t indexCount = c.in;
+  int culling = idx[c.in];
+  const float* uvt = g.floats2(c);
+  size_t uvStride = (c.gn >= vertexCount * 3 && c.gn != vertexCount * 2) ? 3 : 2;
+  bool hasUV = c.gn >= vertexCount * 2;
+  const Matrix& W = state.matrix;
+  size_t triVerts = indexCount ? indexCount : vertexCount;
+  triVerts -= triVerts % 3;
+  if (triVerts == 0 || !fillCmd) return;
+
+  BitmapData* bmp = nullptr;
+  bool smooth = false, repeat = false;
+  float r = 1, gg = 1, b = 1, a = 1;
+  if (fillCmd->kind == Graphics::Kind::BeginBitmapFill) {
+    bmp = static_cast<BitmapData*>(g.ref(*fillCmd, 0));
+    repeat = g.ints(*fillCmd)[0] != 0;
+    smooth = g.ints(*fillCmd)[1] != 0;
+  } else if (fillCmd->kind == Graphics::Kind::BeginShaderFill) {
+    auto* shader = static_cast<Shader*>(g.ref(*fillCmd, 0));
+    if (shader)
+      for (size_t i = 0; i < shader->inputs().size(); ++i)
+        if (shader->inputs()[i]->name() == "bitmap") {
+          bmp = static_cast<BitmapData*>(g.ref(*fillCmd, 1 + i));
+          smooth = g.ints(*fillCmd)[shader->parameters().size() * 2 + 2 * i] == int(ShaderFilterMode::LINEAR);
+        }
+  } else if (fillCmd->kind == Graphics::Kind::BeginFill) {
+    unpackRGB(g.ints(*fillCmd)[0], r, gg, b);
+    a = g.floats(*fillCmd)[0];
+  } else {
+    return;
+  }
+  // Solid triangles go through the vector program.
+  auto vertexAt = [&](size_t k) -> size_t { return indexCount ? static_cast<size_t>(idx[k]) : k; };
+  auto culled = [&](size_t t) {
+    if (culling == int(TriangleCulling::NONE)) return false;
+    size_t i0 = vertexAt(t), i1 = vertexAt(t + 1), i2 = vertexAt(t + 2);
+    double x0 = W.transformX(v[2 * i0], v[2 * i0 + 1]), y0 = W.transformY(v[2 * i0], v[2 * i0 + 1]);
+    double x1 = W.transformX(v[2 * i1], v[2 * i1 + 1]), y1 = W.transformY(v[2 * i1], v[2 * i1 + 1]);
+    double x2 = W.transformX(v[2 * i2], v[2 * i2 + 1]), y2 = W.transformY(v[2 * i2], v[2 * i2 + 1]);
+    double cross = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
+    return culling == int(TriangleCulling::POSITIVE) ? cross > 0 : cross < 0;
+  };
+  if (!bmp) {
+    if (fillCmd->kind != Graphics::Kind::BeginFill) return;
+    I.fillVerts.clear();
+    for (size_t t = 0; t < triVerts; t += 3) {
+      if (culled(t)) continue;
+      for (size_t k = t; k < t + 3; ++k) {
+        size_t vi = vertexAt(k);
+        if (vi >= vertexCount) continue;
+        double lx = v[2 * vi], ly = v[2 * vi + 1];
+        I.fillVerts.insert(I.fillVerts.end(), {float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), float(lx),
+                                               float(ly), r, gg, b, a});
+      }
+    }
+    Program* p = I.fill;
+    useProgram(p);
+    setFillUniforms(state);
+    glUniform1i(p->uMode, 0);
+    setBlend(blend);
+    drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+    ++stats_.drawCalls;
+    return;
+  }
+  Texture* tex = textureFor(*bmp);
+  if (!tex) return;
+  // Textured triangles: the default program, tinted by the object's transform.
+  Program* p = I.defaultProgram;
+  I.verts.clear();
+  const ColorTransform& ct = state.colorTransform;
+  const bool hasCT = !ct.isIdentity();
+  for (size_t t = 0; t < triVerts; t += 3) {
+    if (culled(t)) continue;
+    for (size_t k = t; k < t + 3; ++k) {
+      size_t vi = vertexAt(k);
+      if (vi >= vertexCount) vi = 0;
+      double lx = v[2 * vi], ly = v[2 * vi + 1];
+      float u = hasUV ? uvt[vi * uvStride] : 0, vv = hasUV ? uvt[vi * uvStride + 1] : 0;
+      appendDefaultVertex(I.verts, float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), u, vv,
+                          float(state.alpha), ct, hasCT);
+    }
+  }
+  useProgram(p);
+  bindDefaultLayout(p, I.verts, hasCT, I.vbo, I.enabledAttribs);
+  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
+  glUniform1i(p->uHasCT, hasCT ? 1 : 0);
+  glUniform1i(p->samplerLocs.empty() ? -1 : p->samplerLocs[0], 0);
+  bindTexture(0, tex->id, smooth, repeat);
+  setBlend(blend);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.verts.size() / defaultStride(hasCT)));
+  ++stats_.drawCalls;
+  I.verts.clear();
+}
+
+}  // namespace platform
