@@ -43,49 +43,89 @@ bool parseBool(const std::string& s, bool& out) {
 
 // ---- start-up options
 
+namespace {
+// Applies one "--window-<name> <value>" override; false when the name is
+// unknown or the value is not valid for it.
+bool applyWindowOverride(const std::string& name, const std::string& value, WindowAttributes& w) {
+  if (name == "width") return parseInt(value, w.width) && w.width > 0;
+  if (name == "height") return parseInt(value, w.height) && w.height > 0;
+  if (name == "title") return w.title = value, true;
+  if (name == "fullscreen") return parseBool(value, w.fullscreen);
+  if (name == "resizable") return parseBool(value, w.resizable);
+  if (name == "borderless") return parseBool(value, w.borderless);
+  if (name == "hidden") return parseBool(value, w.hidden);
+  if (name == "vsync") return parseBool(value, w.vsync);
+  if (name == "fps") {
+    int fps = 0;
+    if (!parseInt(value, fps) || fps <= 0) return false;
+    w.frameRate = fps;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 StartOptions StartOptions::parse(int argc, const char* const* argv) {
   StartOptions o;
+  bool framesGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i] ? argv[i] : "";
-    bool hasValue = i + 1 < argc && argv[i + 1];
-    if (a == "--screenshot" && hasValue) {
+    // A switch's value is the next argument, unless that is another switch.
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool hasValue = next && std::string_view(next).rfind("--", 0) != 0;
+    if (a == "--screenshot") {
+      if (!hasValue || !*next) {
+        o.errors.push_back("--screenshot needs the name of a PNG file to write");
+        continue;
+      }
       o.screenshotPath = argv[++i];
-    } else if (a == "--frames" && hasValue) {
+    } else if (a == "--frames") {
+      framesGiven = true;
+      if (!hasValue) {
+        o.errors.push_back("--frames needs a number of frames");
+        continue;
+      }
+      const std::string value = argv[++i];
       int n = 0;
-      if (parseInt(argv[i + 1], n) && n > 0)
+      if (parseInt(value, n) && n > 0)
         o.screenshotFrames = n;
       else
-        trace(std::string("ignored --frames ") + argv[i + 1] + ": not a positive frame count");
-      ++i;
-    } else if (a.rfind("--window-", 0) == 0 && hasValue) {
-      o.windowOverrides.emplace_back(a.substr(9), argv[++i]);
+        o.errors.push_back("--frames " + value + ": not a whole number of frames from 1 to 100000");
+    } else if (a.rfind("--window-", 0) == 0) {
+      if (!hasValue) {
+        o.errors.push_back(a + " needs a value");
+        continue;
+      }
+      const std::string name = a.substr(9), value = argv[++i];
+      WindowAttributes check;
+      if (applyWindowOverride(name, value, check))
+        o.windowOverrides.emplace_back(name, value);
+      else
+        o.errors.push_back(a + " " + value + ": not a known window setting or not a valid value for it");
     } else {
       o.rest.push_back(a);
     }
   }
+  if (framesGiven && o.screenshotPath.empty())
+    o.errors.push_back("--frames counts the frames before a screenshot: give --screenshot too");
   return o;
 }
 
 void StartOptions::applyTo(WindowAttributes& w) const {
-  for (const auto& [name, value] : windowOverrides) {
-    bool ok = true;
-    if (name == "width") ok = parseInt(value, w.width) && w.width > 0;
-    else if (name == "height") ok = parseInt(value, w.height) && w.height > 0;
-    else if (name == "title") w.title = value;
-    else if (name == "fullscreen") ok = parseBool(value, w.fullscreen);
-    else if (name == "resizable") ok = parseBool(value, w.resizable);
-    else if (name == "borderless") ok = parseBool(value, w.borderless);
-    else if (name == "hidden") ok = parseBool(value, w.hidden);
-    else if (name == "vsync") ok = parseBool(value, w.vsync);
-    else if (name == "fps") {
-      int fps = 0;
-      ok = parseInt(value, fps) && fps > 0;
-      if (ok) w.frameRate = fps;
-    } else {
-      ok = false;
-    }
-    if (!ok) trace("ignored --window-" + name + " " + value);
-  }
+  for (const auto& [name, value] : windowOverrides)
+    if (!applyWindowOverride(name, value, w)) trace("ignored --window-" + name + " " + value);
+}
+
+const char* StartOptions::usage() {
+  return "  --screenshot FILE.png    save a frame as a PNG file, then quit\n"
+         "  --frames N               the frame to save with --screenshot (default 1)\n"
+         "  --window-width N, --window-height N\n"
+         "                           the window's size in pixels\n"
+         "  --window-title TEXT      the window's title\n"
+         "  --window-fullscreen B, --window-resizable B, --window-borderless B,\n"
+         "  --window-hidden B, --window-vsync B\n"
+         "                           window settings, B is true/false or 1/0\n"
+         "  --window-fps N           frames per second\n";
 }
 
 // ---- application
@@ -200,8 +240,8 @@ void Application::runFrame() {
   drawFrame();
   ++frames_;
   if (!options_.screenshotPath.empty() && frames_ == options_.screenshotFrames) {
-    saveFrame(options_.screenshotPath);
-    quit(0);
+    // A frame that could not be saved is a failed run (the reason is traced).
+    quit(saveFrame(options_.screenshotPath) ? 0 : 1);
   }
   SDL_GL_SwapWindow(window_.handle());
 }

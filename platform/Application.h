@@ -52,11 +52,17 @@ struct StartOptions {
   std::vector<std::pair<std::string, std::string>> windowOverrides;
   // Arguments that are not the platform's, in order.
   std::vector<std::string> rest;
+  // What was wrong with the platform's switches, one sentence each: a switch
+  // without its value, a value that is not valid, "--frames" without
+  // "--screenshot". Programs refuse to start when there is any.
+  std::vector<std::string> errors;
 
   static StartOptions parse(int argc, const char* const* argv);
   // Applies "--window-width/height/title/fullscreen/resizable/borderless/
   // hidden/vsync/fps" overrides; bad values are traced and ignored.
   void applyTo(WindowAttributes& attrs) const;
+  // The platform's switches, for a program's "--help" text.
+  static const char* usage();
 };
 
 class Application : public Object {

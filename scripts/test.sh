@@ -9,5 +9,6 @@ preset="${1:-debug}"
 bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-# Every test case is its own process: spread them over the machine's cores.
-ctest --preset "$preset" -j"$(nproc)"
+# Every test case is its own process: spread them over the machine's cores
+# (or CTEST_PARALLEL_LEVEL of them).
+ctest --preset "$preset" -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -156,6 +156,66 @@ TEST(ApplicationTest, TouchEventsCarryIdPositionAndPressure) {
   EXPECT_EQ(log, (std::vector<std::string>{"touchBegin 0 50,25 5", "touchEnd 0 50,25 5"}));
 }
 
+TEST(ApplicationTest, StartOptionsRefuseMissingAndInvalidValues) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* error;  // part of the first error expected; null: none
+  } cases[] = {
+      {{"--screenshot"}, "--screenshot needs"},
+      {{"--screenshot", "--frames", "2"}, "--screenshot needs"},
+      {{"--screenshot", ""}, "--screenshot needs"},
+      {{"--frames", "2"}, "give --screenshot too"},
+      {{"--screenshot", "a.png", "--frames"}, "--frames needs"},
+      {{"--screenshot", "a.png", "--frames", "0"}, "--frames 0"},
+      {{"--screenshot", "a.png", "--frames", "3x"}, "--frames 3x"},
+      {{"--screenshot", "a.png", "--frames", "-4"}, "--frames -4"},
+      {{"--window-width"}, "--window-width needs"},
+      {{"--window-width", "wide"}, "--window-width wide"},
+      {{"--window-vsync", "maybe"}, "--window-vsync maybe"},
+      {{"--window-colour", "red"}, "--window-colour red"},
+      {{"--screenshot", "a.png", "--frames", "7", "--window-fps", "30"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"game"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    StartOptions o = StartOptions::parse(int(argv.size()), argv.data());
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    if (!c.error) {
+      EXPECT_TRUE(o.errors.empty()) << line;
+      continue;
+    }
+    ASSERT_FALSE(o.errors.empty()) << line;
+    EXPECT_NE(o.errors[0].find(c.error), std::string::npos) << line << "-> " << o.errors[0];
+  }
+}
+
+// A hidden window of a size that saves its `frames`-th frame to `path`.
+Ref<Application> screenshotApp(int width, int height, const std::string& path, int frames) {
+  WindowAttributes attrs;
+  attrs.width = width;
+  attrs.height = height;
+  attrs.hidden = true;
+  StartOptions opts;
+  opts.screenshotPath = path;
+  opts.screenshotFrames = frames;
+  return Application::create(attrs, opts);
+}
+
+TEST(ApplicationTest, AScreenshotThatCannotBeSavedEndsTheRunWithAFailure) {
+  ManualClock clock;
+  TraceCapture traces;
+  // A folder that is a file: not writable, whoever runs the test.
+  auto app = screenshotApp(8, 8, std::string(BT_BINARY_DIR) + "/CMakeCache.txt/shot.png", 1);
+  ASSERT_TRUE(app);
+  for (int i = 0; i < 5 && !app->quitting(); ++i) {
+    app->step();
+    Lib::advanceManualTime(20);
+  }
+  EXPECT_NE(app->exec(), 0);
+  EXPECT_TRUE(traces.mentions("CMakeCache.txt/shot.png"));
+}
+
 TEST(ApplicationTest, StartOptionsAndScreenshot) {
   const char* argv[] = {"game", "--screenshot", "shot.png", "--frames", "3", "--window-width", "40", "--other"};
   StartOptions o = StartOptions::parse(8, argv);
@@ -169,14 +229,7 @@ TEST(ApplicationTest, StartOptionsAndScreenshot) {
   std::string path = std::string(BT_BINARY_DIR) + "/application_test_shot.png";
   std::remove(path.c_str());
   ManualClock clock;
-  WindowAttributes attrs;
-  attrs.width = 32;
-  attrs.height = 24;
-  attrs.hidden = true;
-  StartOptions opts;
-  opts.screenshotPath = path;
-  opts.screenshotFrames = 2;
-  auto app = Application::create(attrs, opts);
+  auto app = screenshotApp(32, 24, path, 2);
   ASSERT_TRUE(app);
   auto s = make<Shape>();
   s->graphics().beginFill(0x00FF00);
