@@ -1,7 +1,6 @@
 #include "engine/FlxGame.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -9,13 +8,9 @@
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/system/scaleModes/BaseScaleMode.h"
+#include "platform/Lib.h"
 
 namespace {
-int32_t steadyMillis() {
-  using namespace std::chrono;
-  return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 template <class S, class... A>
 void dispatch(const Ref<S>& signal, A... args) {
   if (signal) signal->dispatch(args...);
@@ -24,7 +19,7 @@ void dispatch(const Ref<S>& signal, A... args) {
 
 FlxGame::FlxGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
-    : _startFullscreen(startFullscreen), getTimer(&steadyMillis) {
+    : _startFullscreen(startFullscreen), getTimer(&platform::Lib::getTimer) {
   FlxG::init(this, gameWidth, gameHeight);
   FlxG::set_updateFramerate(updateFramerate);
   FlxG::set_drawFramerate(drawFramerate);
@@ -46,9 +41,11 @@ void FlxGame::create() {
   switchState();
 }
 
+int32_t FlxGame::getTicks() const { return platform::Lib::elapsed(_startTime, getTimer()); }
+
 void FlxGame::onEnterFrame() {
-  ticks = getTimer() - _startTime;
-  _elapsedMS = static_cast<double>(ticks - _total);
+  ticks = getTicks();
+  _elapsedMS = platform::Lib::elapsed(_total, ticks);
   _total = ticks;
   if (_lostFocus && FlxG::autoPause) return;
   if (FlxG::fixedTimestep) {

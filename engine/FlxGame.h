@@ -1,6 +1,8 @@
 #pragma once
 // The game object: holds the current and requested state, measures time
-// through a replaceable millisecond clock, runs fixed or variable update
+// through a replaceable millisecond clock (the platform's `Lib::getTimer`,
+// counting from the program's start and wrapping round after 24.9 days;
+// times between readings are taken wrap-safely), runs fixed or variable update
 // steps and one draw per frame, and performs state switches and game resets
 // between steps. The window and its events drive `onEnterFrame`, `onFocus`,
 // `onFocusLost` and `resizeGame`.
@@ -42,7 +44,8 @@ class FlxGame : public Object {
   bool _resetGame = false;
   bool _created = false;
 
-  // The clock: milliseconds, monotonic. Replaceable (tests step it by hand).
+  // The clock: milliseconds, monotonic but for its 32-bit wrap. Replaceable
+  // (tests step it by hand).
   std::function<int32_t()> getTimer;
 
   // Once, when the game is shown: first reset and first state.
@@ -51,7 +54,8 @@ class FlxGame : public Object {
   void onFocus();
   void onFocusLost();
   void resizeGame(int32_t width, int32_t height);
-  int32_t getTicks() const { return getTimer() - _startTime; }
+  // Milliseconds since `create`.
+  int32_t getTicks() const;
 
   void resetGame();
   void switchState();

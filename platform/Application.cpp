@@ -175,7 +175,7 @@ Application::Application(SDL_Window* w, const WindowAttributes& attrs, const Sta
   meta.emplace_back("name", attrs.title);
   gCurrent = this;
   setErrorBoxFunction(&errorBox);
-  nextFrameAt_ = Lib::getTimer();
+  lastClock_ = Lib::getTimer();
 }
 
 Application::~Application() {
@@ -211,7 +211,7 @@ int Application::exec() {
   Ref<Application> hold(this);
   while (step()) {
     if (Lib::manualClock()) continue;
-    double wait = nextFrameAt_ - Lib::getTimer();
+    double wait = nextFrameAt_ - timeline();
     if (wait > 1) SDL_Delay(static_cast<Uint32>(std::min(wait - 1, 100.0)));
   }
   auto listeners = exitListeners_;
@@ -222,7 +222,7 @@ int Application::exec() {
 bool Application::step() {
   pumpEvents();
   if (quitting_) return false;
-  double now = Lib::getTimer();
+  double now = timeline();
   if (now >= nextFrameAt_) {
     double interval = 1000.0 / stage_->frameRate();
     nextFrameAt_ += interval;
@@ -230,6 +230,13 @@ bool Application::step() {
     runFrame();
   }
   return !quitting_;
+}
+
+double Application::timeline() {
+  const int now = Lib::getTimer();
+  timeline_ += Lib::elapsed(lastClock_, now);
+  lastClock_ = now;
+  return timeline_;
 }
 
 void Application::runFrame() {

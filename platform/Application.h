@@ -125,6 +125,11 @@ class Application : public Object {
   bool quitting_ = false;
   int exitCode_ = 0;
   int frames_ = 0;
+  // Frames are due on the application's own timeline: the clock's steps
+  // added up (Lib::elapsed), so that the schedule holds across its wrap.
+  double timeline();
+  double timeline_ = 0;
+  int lastClock_ = 0;
   double nextFrameAt_ = 0;
   std::vector<std::function<void(int)>> exitListeners_;
   Weak<DisplayObject> over_;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdint>
 
 #include "platform/Application.h"
 #include "platform/Sprite.h"
@@ -38,7 +39,8 @@ int Lib::getTimer() {
   if (c.manual) return c.manualMs;
   if (!c.started) initialize();
   auto d = std::chrono::steady_clock::now() - c.start;
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  // Kept to its low 32 bits: wraps round after 24.9 days (see `elapsed`).
+  return static_cast<int>(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
 }
 
 void Lib::useManualClock(bool on) {
@@ -49,7 +51,10 @@ void Lib::useManualClock(bool on) {
 
 bool Lib::manualClock() { return clock().manual; }
 void Lib::setManualTime(int ms) { clock().manualMs = ms; }
-void Lib::advanceManualTime(int ms) { clock().manualMs += ms; }
+void Lib::advanceManualTime(int ms) {
+  int& now = clock().manualMs;
+  now = static_cast<int>(static_cast<unsigned>(now) + static_cast<unsigned>(ms));
+}
 
 Sprite* Lib::current() {
   Application* a = Application::current();

@@ -16,9 +16,17 @@ class Lib {
   static void initialize();
 
   // Milliseconds since `initialize`, monotonic; the manual clock's value
-  // while it is on.
+  // while it is on. The value is 32 bits wide and wraps round after 24.9
+  // days: time between two readings is taken with `elapsed`, never by
+  // subtracting them.
   static int getTimer();
-  // A clock that only moves when told (deterministic tests and frame steps).
+  // Milliseconds from one reading of `getTimer` to a later one, right across
+  // the clock's wrap (readings less than 24.9 days apart).
+  static int elapsed(int from, int to) {
+    return static_cast<int>(static_cast<unsigned>(to) - static_cast<unsigned>(from));
+  }
+  // A clock that only moves when told (deterministic tests and frame steps);
+  // it wraps round as the real one does.
   static void useManualClock(bool on);
   static bool manualClock();
   static void setManualTime(int ms);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -274,6 +275,44 @@ TEST(ApplicationTest, ClockIsMonotonicAndManualWhenAsked) {
     EXPECT_EQ(Lib::getTimer(), 1016);
   }
   EXPECT_GE(Lib::getTimer(), b);
+}
+
+// The clock counts milliseconds in 32 bits: 2^31 - 1 of them are 24.9 days,
+// after which it wraps round. Time between two readings stays right across
+// the wrap, and never overflows.
+TEST(ApplicationTest, TimeBetweenClockReadingsStaysRightAcrossTheWrap) {
+  struct Case {
+    int from, to, ms;
+  } cases[] = {
+      {0, 1000, 1000},
+      {-100, 100, 200},
+      {INT_MAX - 5, INT_MIN + 10, 16},
+      {INT_MAX, INT_MIN, 1},
+      {1000000000, 2000000000, 1000000000},
+      {2000000000, -2094967296, 200000000},  // 2 200 000 000 ms, wrapped by 2^32
+      {5, 5, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lib::elapsed(c.from, c.to), c.ms) << c.from << " -> " << c.to;
+
+  ManualClock clock;
+  Lib::setManualTime(INT_MAX - 5);
+  const int before = Lib::getTimer();
+  Lib::advanceManualTime(16);
+  EXPECT_EQ(Lib::getTimer(), INT_MIN + 10);  // wrapped round, as the real clock does
+  EXPECT_EQ(Lib::elapsed(before, Lib::getTimer()), 16);
+}
+
+TEST(ApplicationTest, FramesKeepComingWhenTheClockWrapsRound) {
+  ManualClock clock;
+  Lib::setManualTime(INT_MAX - 40);
+  auto app = bt_test::makeApp(8, 8);
+  ASSERT_TRUE(app);
+  app->stage().setFrameRate(50);  // one frame every 20 ms
+  for (int i = 0; i < 10; ++i) {
+    app->step();
+    Lib::advanceManualTime(20);
+  }
+  EXPECT_EQ(app->framesRendered(), 10);
 }
 
 TEST(ApplicationTest, OverOutAndClickFollowThePointer) {

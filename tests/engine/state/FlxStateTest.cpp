@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/FlxSubState.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "platform/Lib.h"
 
 namespace {
 
@@ -286,6 +288,32 @@ TEST_F(FlxGameTest, SwitchHappensAtNextStepAndContinuesWithNewState) {
   clock += 17;
   game->onEnterFrame();
   EXPECT_TRUE(std::find(log.begin(), log.end(), "create fifth") != log.end());
+}
+
+// The game reads the platform's clock, which counts from the program's start
+// and wraps round after 24.9 days: frames across the wrap, and at large
+// readings, take the time that really passed.
+TEST_F(FlxGameTest, ElapsedTimeStaysRightWhereThePlatformClockWrapsRound) {
+  platform::Lib::useManualClock(true);
+  game->getTimer = &platform::Lib::getTimer;  // what a game reads unless told otherwise
+  struct Case {
+    int start;
+    const char* what;
+  } cases[] = {{INT_MAX - 20, "near the wrap"}, {2000000000, "large"}, {-50, "after the wrap"}};
+  for (const Case& c : cases) {
+    platform::Lib::setManualTime(c.start);
+    game->_created = false;
+    game->create();
+    FlxG::fixedTimestep = false;
+    for (int frame = 0; frame < 4; ++frame) {
+      platform::Lib::advanceManualTime(16);
+      game->onEnterFrame();
+      EXPECT_DOUBLE_EQ(game->_elapsedMS, 16) << c.what << " frame " << frame;
+      EXPECT_DOUBLE_EQ(FlxG::elapsed, 0.016) << c.what << " frame " << frame;
+    }
+    EXPECT_EQ(game->getTicks(), 64) << c.what;
+  }
+  platform::Lib::useManualClock(false);
 }
 
 TEST_F(FlxGameTest, VariableStepElapsedAndFocus) {
