@@ -12,6 +12,8 @@
 //                     GL objects made and heap allocations per frame, both
 //                     meant to be 0.
 //   BM_ShaderFillQuads 100 000 quads from one shader fill.
+//   BM_Screenshot     saving the window's frame (1 000 bitmaps drawn) as a
+//                     PNG file: read-back, encoding, writing.
 //
 // How to run (release build, a virtual X display with Mesa's llvmpipe,
 // vsync off; the window is a real X11 window the size of the screen):
@@ -48,13 +50,16 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "AllocationCount.h"
@@ -357,5 +362,20 @@ static void BM_ShaderFillQuads(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ShaderFillQuads)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Screenshot(benchmark::State& state) {
+  auto app = openWindow();
+  if (!app) {
+    state.SkipWithError("no GL window");
+    return;
+  }
+  Bunnies bunnies(*app, app->root(), 1000, 1280, 720);
+  for (int i = 0; i < kWarmupFrames; ++i) runFrame(*app);
+  const std::string path = "/tmp/bench_render_" + std::to_string(getpid()) + ".png";
+  for (auto _ : state)
+    if (!app->saveFrame(path)) state.SkipWithError("the frame was not saved");
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

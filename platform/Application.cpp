@@ -14,6 +14,7 @@
 #include "platform/MouseEvent.h"
 #include "platform/PngCodec.h"
 #include "platform/TouchEvent.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/render/GLContext.h"
 #include "platform/render/GLRenderer.h"
 #include "runtime/TopLevel.h"
@@ -260,21 +261,32 @@ void Application::drawFrame() {
   context_->renderer().renderStage(*stage_, w, h);
 }
 
+bool Application::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  SDL_GL_GetDrawableSize(window_.handle(), &width, &height);
+  if (width <= 0 || height <= 0 || !context_->makeCurrent()) return false;
+  context_->renderer().readFramebuffer(width, height, rgba);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+  return true;
+}
+
 Ref<BitmapData> Application::captureFrame() {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_.handle(), &w, &h);
-  Ref<BitmapData> b = BitmapData::create(w, h, true, 0);
-  if (!b || !context_->makeCurrent()) return nullptr;
   std::vector<uint8_t> px;
-  context_->renderer().readFramebuffer(w, h, px);
-  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window is opaque
+  int w = 0, h = 0;
+  if (!readFrame(px, w, h)) return nullptr;
+  Ref<BitmapData> b = BitmapData::create(w, h, true, 0);
+  if (!b) return nullptr;
   b->writePremultipliedRGBA(px.data());
   return b;
 }
 
 bool Application::saveFrame(const std::string& path) {
-  Ref<BitmapData> b = captureFrame();
-  if (!b || !PngCodec::encodeFile(*b, path)) {
+  // Opaque pixels read the same premultiplied or not: they go to the
+  // encoder as read.
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  std::vector<uint8_t> png;
+  if (readFrame(px, w, h)) png = PngCodec::encodeRGBA(px.data(), w, h);
+  if (png.empty() || !FileSystem::writeBytes(path, png)) {
     BT_TRACE("could not save the frame to \"" + path + "\"");
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/BitmapData.h"
@@ -172,31 +173,48 @@ Ref<BitmapData> PngCodec::decodeFile(const std::string& path) {
   return b;
 }
 
-std::vector<uint8_t> PngCodec::encode(const BitmapData& bitmap) {
+namespace {
+// Encodes rows of 4-byte pixels in `format` with one pass of the encoder:
+// it writes into a stream that grows with the output, so the size need not
+// be known first.
+std::vector<uint8_t> encodeRows(const void* pixels, int width, int height, png_uint_32 format) {
   std::vector<uint8_t> out;
-  if (bitmap.width() == 0 || bitmap.height() == 0) {
-    BT_TRACE("PNG: nothing to encode in an empty bitmap");
+  if (!pixels || width <= 0 || height <= 0) {
+    BT_TRACE("PNG: nothing to encode in an empty image");
     return out;
   }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(bitmap.width());
-  image.height = png_uint_32(bitmap.height());
-  image.format = kWordFormat;
-  png_alloc_size_t size = 0;
-  png_int_32 stride = png_int_32(bitmap.width() * 4);
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.data(), stride, nullptr)) {
-    out.resize(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.data(), stride, nullptr)) {
-      out.resize(size);
-      return out;
-    }
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = format;
+  char* bytes = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&bytes, &size);
+  if (!stream) {
+    BT_TRACE("PNG: cannot encode: no memory for the output");
+    return out;
   }
-  BT_TRACE(std::string("PNG: cannot encode: ") + image.message);
-  png_image_free(&image);
-  out.clear();
+  const bool ok = png_image_write_to_stdio(&image, stream, 0, pixels, png_int_32(width) * 4, nullptr) != 0;
+  const bool closed = std::fclose(stream) == 0;  // sets `bytes` and `size` to the whole output
+  if (ok && closed) {
+    out.assign(bytes, bytes + size);
+  } else {
+    BT_TRACE(std::string("PNG: cannot encode: ") + (ok ? "no memory for the output" : image.message));
+    png_image_free(&image);
+  }
+  std::free(bytes);
   return out;
+}
+}  // namespace
+
+std::vector<uint8_t> PngCodec::encode(const BitmapData& bitmap) {
+  return encodeRows(bitmap.data(), bitmap.width(), bitmap.height(), kWordFormat);
+}
+
+std::vector<uint8_t> PngCodec::encodeRGBA(const uint8_t* pixels, int width, int height) {
+  return encodeRows(pixels, width, height, PNG_FORMAT_RGBA);
 }
 
 bool PngCodec::encodeFile(const BitmapData& bitmap, const std::string& path) {

@@ -253,6 +253,42 @@ TEST(ApplicationTest, StartOptionsAndScreenshot) {
   std::remove(path.c_str());
 }
 
+TEST(ApplicationTest, SavedFrameHoldsTheDrawnPixels) {
+  auto app = bt_test::makeApp(48, 32);
+  ASSERT_TRUE(app);
+  // Three bars, and a half-transparent white square across two of them.
+  const uint32_t bars[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+  for (int i = 0; i < 3; ++i) {
+    auto bar = make<Shape>();
+    bar->graphics().beginFill(bars[i]);
+    bar->graphics().drawRect(i * 16, 0, 16, 32);
+    app->root().addChild(bar);
+  }
+  auto veil = make<Shape>();
+  veil->graphics().beginFill(0xFFFFFF, 0.5);
+  veil->graphics().drawRect(8, 8, 16, 16);
+  app->root().addChild(veil);
+  auto shown = bt_test::frame(*app);
+  ASSERT_TRUE(shown);
+  std::string path = std::string(BT_BINARY_DIR) + "/application_test_saved_frame.png";
+  ASSERT_TRUE(app->saveFrame(path));
+  auto saved = BitmapData::fromFile(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->width(), 48);
+  ASSERT_EQ(saved->height(), 32);
+  EXPECT_EQ(saved->getPixel32(40, 2), 0xFF0000FFu);
+  EXPECT_TRUE(bt_test::near(saved->getPixel32(10, 10), 0xFFFF8080));  // white over red, half and half
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) wrong += saved->getPixel32(x, y) != shown->getPixel32(x, y);
+  EXPECT_EQ(wrong, 0);
+
+  TraceCapture traces;
+  EXPECT_FALSE(app->saveFrame(std::string(BT_BINARY_DIR) + "/no-such-folder/shot.png"));
+  EXPECT_TRUE(traces.mentions("could not save the frame"));
+}
+
 TEST(ApplicationTest, UrlOpenerAcceptsOnlyHttpAndHttps) {
   EXPECT_TRUE(Lib::urlAllowed("https://example.org/x?y=1"));
   EXPECT_TRUE(Lib::urlAllowed("HTTP://example.org"));

@@ -316,6 +316,52 @@ TEST_F(PngCodecTest, HeaderClaimingMoreThanTheDataCanHoldIsRefusedBeforeAllocati
   EXPECT_EQ(decoded->getPixel32(2047, 2047), 0u);
 }
 
+TEST_F(PngCodecTest, RgbaRowsEncodeToTheSamePixels) {
+  // A small image of chosen values and a larger one of noise, which
+  // deflate cannot shrink, so the output outgrows any first guess.
+  struct Case {
+    int w, h;
+    bool noise;
+  };
+  for (Case c : {Case{3, 2, false}, Case{640, 360, true}}) {
+    SCOPED_TRACE(c.w);
+    std::vector<uint8_t> rgba(size_t(c.w) * c.h * 4);
+    const uint8_t chosen[] = {0xFF, 0x00, 0x00, 0xFF, 0x12, 0x34, 0x56, 0xFF, 0x00, 0x00, 0x00, 0x00,
+                              0x80, 0x40, 0x20, 0x80, 0x01, 0x02, 0x03, 0x04, 0xFE, 0xFD, 0xFC, 0xFF};
+    uint32_t seed = 7;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      rgba[i] = c.noise ? uint8_t(seed >> 16) : chosen[i];
+    }
+    if (c.noise) {
+      for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // opaque, like a frame
+    }
+    std::vector<uint8_t> png = PngCodec::encodeRGBA(rgba.data(), c.w, c.h);
+    if (c.noise) {
+      EXPECT_GT(png.size(), rgba.size() / 2);
+    }
+    auto back = PngCodec::decode(png.data(), png.size());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), c.w);
+    ASSERT_EQ(back->height(), c.h);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        const uint8_t* p = &rgba[(size_t(y) * c.w + x) * 4];
+        uint32_t expected = p[3] == 0 ? 0 : uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        if (back->getPixel32(x, y) != expected && ++wrong < 4) {
+          ADD_FAILURE() << x << "," << y << ": " << std::hex << back->getPixel32(x, y) << " != " << expected;
+        }
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_TRUE(traced.empty());
+  const uint8_t pixel[4] = {1, 2, 3, 4};
+  EXPECT_TRUE(PngCodec::encodeRGBA(pixel, 0, 1).empty());
+  EXPECT_TRUE(PngCodec::encodeRGBA(nullptr, 1, 1).empty());
+  EXPECT_FALSE(traced.empty());
+}
+
 TEST_F(PngCodecTest, EmptyBitmapDoesNotEncode) {
   BitmapData b(0, 0);
   EXPECT_TRUE(PngCodec::encode(b).empty());
