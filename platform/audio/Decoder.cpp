@@ -191,6 +191,17 @@ void readComment(const vorbis_comment* vc, Tags& tags) {
 // it; a link of the first link's rate maps frame to frame. The decoded chunk
 // stays in `cur_` until every output frame it feeds has been read, so a read
 // of any size converts any ratio without a buffer of its own.
+// libvorbis accepts some setup headers it then cannot build a decoder from;
+// libvorbisfile reports that on the first read, but a seek after it leaves
+// the half-built decoder in use and it divides by zero. So every stream's
+// decoder is built once, and dropped, before the file is taken.
+bool decoderBuilds(vorbis_info* vi) {
+  vorbis_dsp_state dsp;
+  const bool built = vorbis_synthesis_init(&dsp, vi) == 0;
+  vorbis_dsp_clear(&dsp);  // also after a failure, which leaves it cleared
+  return built;
+}
+
 class VorbisDecoder final : public Decoder {
  public:
   explicit VorbisDecoder(SharedBytes bytes) { mem_.bytes = std::move(bytes); }
@@ -218,6 +229,10 @@ class VorbisDecoder final : public Decoder {
       if (!vi || vi->channels < 1 || vi->rate < 1 || vi->rate > kMaxSampleRate) {
         error = "Ogg Vorbis stream " + std::to_string(i + 1) + " has an unsupported layout (" +
                 std::to_string(vi ? vi->channels : 0) + " channels at " + std::to_string(vi ? vi->rate : 0) + " Hz)";
+        return false;
+      }
+      if (!decoderBuilds(vi)) {
+        error = "Ogg Vorbis stream " + std::to_string(i + 1) + " has setup headers no decoder can be built from";
         return false;
       }
       if (i == 0) {
