@@ -9,11 +9,13 @@
 // key reads as null, `has` tells absent from null), arrays become shared
 // lists, integers that fit 32 bits become Int and every other number Float.
 // Nesting deeper than `maxDepth` and texts larger than `maxBytes` are refused,
-// and every error names its line and column.
+// and every error names its line and column. A UTF-8 byte-order mark at the
+// start is skipped (positions count from after it).
 //
 // Writing: members in the record's own order (reflected objects in field
 // declaration order), strings escaped, floats in their shortest exact form
-// with integral values written without a fraction (1.0 -> 1), NaN and
+// with integral values written without a fraction (1.0 -> 1) up to 2^63 and
+// with an exponent from there (so the reader takes them back), NaN and
 // infinities as null. With an indent string each member and element goes on
 // a line of its own; without one the text is compact with no blanks.
 
