@@ -2,6 +2,7 @@
 // tweens use every frame.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Reflect.h"
@@ -22,6 +23,7 @@ class BenchSprite : public Object {
   int32_t ID = 0;
   Ref<BenchPoint> scale = make<BenchPoint>();
   double set_alpha(double v) { return alpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  double nudge(double dx) { return x += dx; }
 };
 
 }  // namespace
@@ -37,6 +39,7 @@ BT_REFLECT(BenchSprite, "bench.BenchSprite") {
   c.field("ID", &BenchSprite::ID);
   c.property("alpha", &BenchSprite::alpha, &BenchSprite::set_alpha);
   c.field("scale", &BenchSprite::scale);
+  c.method("nudge", &BenchSprite::nudge);
 }
 
 static void BM_FieldRead(benchmark::State& state) {
@@ -58,6 +61,27 @@ static void BM_PathWrite(benchmark::State& state) {
   for (auto _ : state) Reflect::setPath(s, "scale.x", v);
 }
 BENCHMARK(BM_PathWrite);
+
+// A method called by name, as scripts call engine methods: the member is
+// called in place, so the call allocates nothing (allocs_per_call).
+static void BM_CallMethodByName(benchmark::State& state) {
+  Dynamic s(make<BenchSprite>());
+  Dynamic args[] = {Dynamic(0.5)};
+  const long long before = allocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(Reflect::callMethod(s, "nudge", args));
+  state.counters["allocs_per_call"] = double(allocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_CallMethodByName);
+
+// Reading a method as a value makes a bound method (one allocation); kept
+// beside the call above to show what the by-name call no longer pays.
+static void BM_BindMethodValue(benchmark::State& state) {
+  Dynamic s(make<BenchSprite>());
+  const long long before = allocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(Reflect::field(s, "nudge"));
+  state.counters["allocs_per_call"] = double(allocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_BindMethodValue);
 
 static void BM_DynamicCopyRecord(benchmark::State& state) {
   Dynamic r = Dynamic::record({{"a", 1}});

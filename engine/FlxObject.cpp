@@ -495,6 +495,13 @@ bool FlxObject::updateTouchingFlagsY(FlxObject* object1, FlxObject* object2) {
   return computeOverlapY(object1, object2, false) != 0;
 }
 
+namespace {
+CollisionDragMode dragModeFromCode(int32_t code, std::string_view member) {
+  using M = CollisionDragMode;
+  return enumFromCode(code, {M::NEVER, M::ALWAYS, M::WHEN_IMMOVABLE, M::WHEN_HEAVIER}, member, "CollisionDragMode");
+}
+}  // namespace
+
 BT_REFLECT(FlxObject, "engine.FlxObject") {
   c.ctor<double, double, double, double>();
   c.property("x", &FlxObject::x, &FlxObject::set_x);
@@ -502,7 +509,7 @@ BT_REFLECT(FlxObject, "engine.FlxObject") {
   c.property("width", &FlxObject::get_width, &FlxObject::set_width);
   c.property("height", &FlxObject::get_height, &FlxObject::set_height);
   c.property("pixelPerfectRender", &FlxObject::pixelPerfectRender,
-             [](FlxObject& o, const Dynamic& v) { o.set_pixelPerfectRender(v.isBool() && v.asBool()); });
+             [](FlxObject& o, bool v) { o.set_pixelPerfectRender(v); });
   c.field("pixelPerfectPosition", &FlxObject::pixelPerfectPosition);
   c.property("angle", &FlxObject::angle, &FlxObject::set_angle);
   c.property("moves", &FlxObject::moves, &FlxObject::set_moves);
@@ -527,10 +534,10 @@ BT_REFLECT(FlxObject, "engine.FlxObject") {
   c.property("collisonXDrag", &FlxObject::get_collisonXDrag, &FlxObject::set_collisonXDrag);
   c.property(
       "collisionXDrag", [](FlxObject& o) { return static_cast<int32_t>(o.collisionXDrag); },
-      [](FlxObject& o, const Dynamic& v) { o.collisionXDrag = static_cast<CollisionDragMode>(v.asInt()); });
+      [](FlxObject& o, int32_t v) { o.collisionXDrag = dragModeFromCode(v, "FlxObject.collisionXDrag"); });
   c.property(
       "collisionYDrag", [](FlxObject& o) { return static_cast<int32_t>(o.collisionYDrag); },
-      [](FlxObject& o, const Dynamic& v) { o.collisionYDrag = static_cast<CollisionDragMode>(v.asInt()); });
+      [](FlxObject& o, int32_t v) { o.collisionYDrag = dragModeFromCode(v, "FlxObject.collisionYDrag"); });
   c.field("_point", &FlxObject::_point);
   c.field("_rect", &FlxObject::_rect);
   c.method("reset", &FlxObject::reset);

@@ -95,7 +95,7 @@ BT_REFLECT(FlxState, "engine.FlxState") {
   c.field("persistentDraw", &FlxState::persistentDraw);
   c.field("destroySubStates", &FlxState::destroySubStates);
   c.property("bgColor", [](FlxState& s) { return static_cast<int32_t>(s.get_bgColor()); },
-             [](FlxState& s, const Dynamic& v) { s.set_bgColor(static_cast<uint32_t>(v.asInt())); });
+             [](FlxState& s, int32_t v) { s.set_bgColor(static_cast<uint32_t>(v)); });
   c.field("subState", &FlxState::subState);
   c.field("_requestedSubState", &FlxState::_requestedSubState);
   c.field("_requestSubStateReset", &FlxState::_requestSubStateReset);

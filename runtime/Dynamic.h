@@ -441,7 +441,7 @@ class DynFunction : public Object {
 //   double   <- Int, Float; Bool 0/1; null 0
 //   bool     <- Bool; a number whose integer part is not 0; null false
 //   string   <- String; numbers and bools as text; null ""
-//   Ref<T>   <- null; an object that is a T; an object of another class gives null
+//   Ref<T>   <- null; an object that is a T (an object of another class is refused)
 //   enums    <- a value of the registered enum (see BT_ENUM)
 //   vector   <- a list, element by element
 //   optional <- null gives no value
@@ -532,8 +532,9 @@ struct DynTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
       out = nullptr;
       return true;
     }
-    if (!d.isObject()) return false;
-    out = Ref<T>(dynamic_cast<T*>(d.object()));  // another class: null
+    T* t = d.isObject() ? dynamic_cast<T*>(d.object()) : nullptr;
+    if (!t) return false;  // not an object, or an object of another class
+    out = Ref<T>(t);
     return true;
   }
 };
@@ -559,8 +560,9 @@ struct DynTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
       out = nullptr;
       return true;
     }
-    if (!d.isObject()) return false;
-    out = dynamic_cast<T*>(d.object());  // another class: null
+    T* t = d.isObject() ? dynamic_cast<T*>(d.object()) : nullptr;
+    if (!t) return false;  // not an object, or an object of another class
+    out = t;
     return true;
   }
 };

@@ -25,22 +25,33 @@ std::string_view lastComponent(const std::string& name) {
   return dot == std::string::npos ? std::string_view(name) : std::string_view(name).substr(dot + 1);
 }
 
-// A method bound to its object (or a class-level function).
+// A method bound to its object (or a class-level function). The object is
+// held weakly, as signals hold listeners: a bound method kept in a callback
+// field does not keep its object (and so often itself) alive. Identity is
+// the object's address taken when bound, so two bound methods stay equal
+// (and hash alike) after the object is gone.
 class BoundMethod final : public DynFunction {
  public:
-  BoundMethod(Object* self, const Member& m) : self_(self), member_(&m) {}
-  Dynamic call(Args args) override { return member_->call(*member_, self_.get(), args); }
+  BoundMethod(Object* self, const Member& m) : self_(self), id_(self), member_(&m), instance_(self != nullptr) {}
+  Dynamic call(Args args) override {
+    Ref<Object> self = self_.lock();  // the call may drop the last other handle
+    if (instance_ && !self)
+      throw Error("Cannot call " + member_->name + ": its object no longer exists");
+    return member_->call(*member_, self.get(), args);
+  }
   bool sameFunction(const DynFunction& o) const noexcept override {
     auto* b = dynamic_cast<const BoundMethod*>(&o);
-    return b && b->self_.get() == self_.get() && b->member_ == member_;
+    return b && b->id_ == id_ && b->member_ == member_;
   }
   size_t functionHash() const noexcept override {
-    return std::hash<const void*>()(self_.get()) * 31 + std::hash<const void*>()(member_);
+    return std::hash<const void*>()(id_) * 31 + std::hash<const void*>()(member_);
   }
 
  private:
-  Ref<Object> self_;
+  Weak<Object> self_;
+  const void* id_;
   const Member* member_;
+  bool instance_;
 };
 
 [[noreturn]] void invalidField(std::string_view name) { throw Error("Invalid field:" + std::string(name)); }
@@ -75,6 +86,13 @@ void writeMember(const Member& m, Object* self, const Dynamic& value, Write writ
 }
 
 }  // namespace
+
+// ---- Member
+
+std::string_view Member::typeName() const {
+  if (valueType) return valueType();
+  return kind == MemberKind::Method ? "Function" : "Dynamic";
+}
 
 // ---- Class
 
@@ -288,13 +306,14 @@ detail::EnumRegistrar::EnumRegistrar(const char* fullName, EnumGetter getter) {
 
 void detail::refuseWrite(const Member& m, const Dynamic& v) {
   std::string owner = m.owner ? std::string(m.owner->shortName()) + "." : std::string();
-  throw Error("Invalid value for " + owner + m.name + ": " + dynKindName(v.kind()) + " " + v.toString());
+  throw Error("Invalid value for " + owner + m.name + ": expected " + std::string(m.typeName()) + ", got " +
+              Reflect::valueTypeName(v));
 }
 
-void detail::refuseArgument(const Member* m, size_t index, const Dynamic& v) {
+void detail::refuseArgument(const Member* m, size_t index, const Dynamic& v, std::string_view expected) {
   std::string where = m ? m->name : std::string("constructor");
-  throw Error("Invalid argument " + std::to_string(index) + " of " + where + ": " + dynKindName(v.kind()) + " " +
-              v.toString());
+  throw Error("Invalid argument " + std::to_string(index) + " of " + where + ": expected " + std::string(expected) +
+              ", got " + Reflect::valueTypeName(v));
 }
 
 void detail::wrongSelf(const Member& m) { throw Error("Field " + m.name + " used on an object of another class"); }
@@ -421,6 +440,21 @@ void Reflect::setPath(const Dynamic& root, std::string_view path, const Dynamic&
 }
 
 Dynamic Reflect::callMethod(const Dynamic& target, std::string_view name, Args args) {
+  // Methods of objects and classes are called in place: no bound value is
+  // made for a call by name.
+  const Member* m = nullptr;
+  Object* self = nullptr;
+  if (target.isObject()) {
+    self = target.object();
+    const Class* c = self->getClass();
+    m = c ? c->findMember(name) : nullptr;
+  } else if (target.isClass()) {
+    m = target.classValue()->findStatic(name);
+  }
+  if (m && m->kind == MemberKind::Method) {
+    Ref<Object> keep(self);  // the call may drop the target's last other handle
+    return m->call(*m, self, args);
+  }
   Dynamic fn = field(target, name);
   if (!fn.isFunction()) throw Error("No method " + std::string(name));
   return fn.call(args);
@@ -440,6 +474,42 @@ std::vector<std::string> Reflect::fieldNames(const Dynamic& target) {
     default:
       return {};
   }
+}
+
+std::vector<MemberInfo> Reflect::describeMembers(const Dynamic& target) {
+  std::vector<MemberInfo> out;
+  auto add = [&out](const Member& m) {
+    for (const MemberInfo& seen : out)
+      if (seen.name == m.name) return;  // a base's member under an overriding name
+    out.push_back({m.name, std::string(m.typeName()), m.kind, m.isStatic, m.writable()});
+  };
+  switch (target.kind()) {
+    case DynKind::Object: {
+      for (const Class* c = target.object()->getClass(); c; c = c->parent())
+        for (const Member& m : c->ownMembers()) add(m);
+      break;
+    }
+    case DynKind::Class:
+      for (const Member& m : target.classValue()->ownStatics()) add(m);
+      break;
+    case DynKind::Record:
+    case DynKind::StringMap:
+      for (const std::string& key : target.keys())
+        out.push_back({key, valueTypeName(target.get(key)), MemberKind::Field, false, true});
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+std::string Reflect::valueTypeName(const Dynamic& v) {
+  if (const EnumValue* e = v.enumValue()) return std::string(e->type().shortName());
+  if (v.isObject()) {
+    const Class* c = v.object()->getClass();
+    return c ? std::string(c->shortName()) : std::string("Object");
+  }
+  return dynKindName(v.kind());
 }
 
 const Class* Reflect::classOf(const Dynamic& v) noexcept {

@@ -48,7 +48,9 @@
 // units start does not matter; a registrar only records (name, builder).
 
 #include <cstring>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,9 +95,24 @@ struct Member {
   void (*store)(const Member&, Object* self, const Dynamic& v) = nullptr;
   // Methods.
   Dynamic (*call)(const Member&, Object* self, Args args) = nullptr;
+  // Name of the value type ("Float", "FlxPoint", "FlxAxes"); null for methods.
+  // Asked for only when needed, so a table may name classes not built yet.
+  std::string_view (*valueType)() = nullptr;
   MemberData getData, setData;
 
   bool writable() const { return (set || store) && !(flags & MemberReadOnly); }
+  // "Bool", "Int", "Float", "String", "Array", "Record", "Function",
+  // "Dynamic", or the short name of an enum or class.
+  std::string_view typeName() const;
+};
+
+// One member as the debugger lists it.
+struct MemberInfo {
+  std::string name;
+  std::string type;  // as Member::typeName; for record fields, the kind of the value
+  MemberKind kind = MemberKind::Field;
+  bool isStatic = false;
+  bool writable = false;
 };
 
 // Options returned by the builder for the member just added.
@@ -282,6 +299,13 @@ void setPath(const Dynamic& root, std::string_view path, const Dynamic& value,
 Dynamic callMethod(const Dynamic& target, std::string_view name, Args args = {});
 // Instance member names of an object or class, field names of a record.
 std::vector<std::string> fieldNames(const Dynamic& target);
+// Members with their types: an object's instance members (own first, then
+// each base's, as fieldNames), a class value's class-level members, a
+// record's or string map's fields (typed by their current values).
+std::vector<MemberInfo> describeMembers(const Dynamic& target);
+// The type a refusal names for a value: its class or enum's short name for
+// objects and enum values, its kind otherwise ("Record", "Null").
+std::string valueTypeName(const Dynamic& v);
 // The value's class (objects: their exact class; class values: null).
 const Class* classOf(const Dynamic& v) noexcept;
 bool isInstance(const Dynamic& v, const Class& c) noexcept;
@@ -297,7 +321,8 @@ Dynamic resolvePath(std::string_view path);
 // Creates an instance of a class by full name; raises an Error when the
 // class is unknown or cannot be created.
 Ref<Object> createInstance(std::string_view className, Args args = {});
-// A method of `self` as a callable value bound to it.
+// A method of `self` as a callable value bound to it. The value holds the
+// object weakly: once the object is gone, calling it raises an Error.
 Dynamic bind(Object* self, const Member& method);
 }  // namespace Reflect
 
@@ -311,8 +336,84 @@ T argOr(Args a, size_t i, T def);
 namespace detail {
 
 [[noreturn]] void refuseWrite(const Member& m, const Dynamic& v);
-[[noreturn]] void refuseArgument(const Member* m, size_t index, const Dynamic& v);
+[[noreturn]] void refuseArgument(const Member* m, size_t index, const Dynamic& v, std::string_view expected);
 [[noreturn]] void wrongSelf(const Member& m);
+
+// ---- type names for refusals and listings
+
+template <class T>
+std::string_view classNameOf() {
+  if constexpr (requires { T::staticClass(); }) {
+    return T::staticClass().shortName();
+  } else {
+    return "Object";
+  }
+}
+
+template <class T, class = void>
+struct TypeNameOf {
+  static std::string_view get() { return "Dynamic"; }
+};
+template <>
+struct TypeNameOf<bool> {
+  static std::string_view get() { return "Bool"; }
+};
+template <class T>
+struct TypeNameOf<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string_view get() { return "Int"; }
+};
+template <class T>
+struct TypeNameOf<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string_view get() { return "Float"; }
+};
+template <>
+struct TypeNameOf<std::string> {
+  static std::string_view get() { return "String"; }
+};
+template <class E>
+struct TypeNameOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static std::string_view get() { return btEnumOf(static_cast<E*>(nullptr)).shortName(); }
+};
+template <class T>
+struct TypeNameOf<Ref<T>> {
+  static std::string_view get() { return classNameOf<T>(); }
+};
+template <class T>
+struct TypeNameOf<Weak<T>> {
+  static std::string_view get() { return classNameOf<T>(); }
+};
+template <class T>
+struct TypeNameOf<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static std::string_view get() { return classNameOf<std::remove_const_t<T>>(); }
+};
+template <>
+struct TypeNameOf<Ref<DynArray>> {
+  static std::string_view get() { return "Array"; }
+};
+template <>
+struct TypeNameOf<Ref<DynRecord>> {
+  static std::string_view get() { return "Record"; }
+};
+template <class T>
+struct TypeNameOf<std::vector<T>> {
+  static std::string_view get() {
+    static const std::string name = "Array<" + std::string(TypeNameOf<T>::get()) + ">";
+    return name;
+  }
+};
+template <class T>
+struct TypeNameOf<std::optional<T>> {
+  static std::string_view get() { return TypeNameOf<T>::get(); }
+};
+template <class F>
+struct TypeNameOf<std::function<F>> {
+  static std::string_view get() { return "Function"; }
+};
+
+template <class V>
+constexpr auto typeNameFn() -> std::string_view (*)() {
+  return &TypeNameOf<std::remove_cvref_t<V>>::get;
+}
 
 template <class P>
 void pack(MemberData& d, const P& p) {
@@ -346,7 +447,7 @@ std::decay_t<T> convertArg(const Member* m, Args args, size_t i) {
   using V = std::decay_t<T>;
   V v{};
   const Dynamic& d = i < args.size() ? args[i] : Dynamic();
-  if (!DynTraits<V>::from(d, v)) refuseArgument(m, i, d);
+  if (!DynTraits<V>::from(d, v)) refuseArgument(m, i, d, TypeNameOf<V>::get());
   return v;
 }
 
@@ -413,6 +514,40 @@ struct SetterArg<R (*)(A) noexcept> {
   using type = std::decay_t<A>;
 };
 
+// The value type of a hand-written setter: a callable (T&, V) or, class
+// level, (V). Callables taking `const Dynamic&` do their own checking.
+template <class M>
+struct CallableValue;
+template <class R, class C, class Self, class A>
+struct CallableValue<R (C::*)(Self, A) const> {
+  using type = std::decay_t<A>;
+};
+template <class R, class C, class A>
+struct CallableValue<R (C::*)(A) const> {
+  using type = std::decay_t<A>;
+};
+template <class R, class Self, class A>
+struct CallableValue<R (*)(Self, A)> {
+  using type = std::decay_t<A>;
+};
+template <class S>
+using CallableValueOf = typename CallableValue<decltype(&S::operator())>::type;
+
+// The value an instance getter reads: a data member, a member function or a
+// callable taking T&.
+template <class T, class G>
+auto getterValue() {
+  if constexpr (std::is_member_object_pointer_v<G>) {
+    return std::type_identity<std::remove_cvref_t<decltype(std::declval<T&>().*std::declval<G>())>>{};
+  } else if constexpr (std::is_member_function_pointer_v<G>) {
+    return std::type_identity<std::remove_cvref_t<decltype((std::declval<T&>().*std::declval<G>())())>>{};
+  } else {
+    return std::type_identity<std::remove_cvref_t<std::invoke_result_t<const G&, T&>>>{};
+  }
+}
+template <class T, class G>
+using GetterValue = typename decltype(getterValue<T, G>())::type;
+
 // Instance getter: data member, member function or callable taking T&.
 template <class T, class G>
 Dynamic getThunk(const Member& m, Object* self) {
@@ -428,7 +563,8 @@ Dynamic getThunk(const Member& m, Object* self) {
 }
 
 // Instance setter: data member (plain store), member function taking the
-// value, or callable (T&, const Dynamic&).
+// value, callable (T&, V) with a typed value, or callable (T&, const
+// Dynamic&) that checks the value itself.
 template <class T, class S>
 void setThunk(const Member& m, Object* self, const Dynamic& v) {
   T& t = selfRef<T>(m, self);
@@ -443,8 +579,13 @@ void setThunk(const Member& m, Object* self, const Dynamic& v) {
     V value{};
     if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
     (t.*s)(std::move(value));
-  } else {
+  } else if constexpr (std::is_invocable_v<const S&, T&, const Dynamic&>) {
     s(t, v);
+  } else {
+    using V = CallableValueOf<S>;
+    V value{};
+    if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+    s(t, std::move(value));
   }
 }
 
@@ -500,8 +641,13 @@ void staticSetThunk(const Member& m, Object*, const Dynamic& v) {
     V value{};
     if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
     s(std::move(value));
-  } else {
+  } else if constexpr (std::is_invocable_v<const S&, const Dynamic&>) {
     s(v);
+  } else {
+    using V = CallableValueOf<S>;
+    V value{};
+    if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+    s(std::move(value));
   }
 }
 template <class F>
@@ -539,8 +685,19 @@ template <class T>
 T argOr(Args a, size_t i, T def) {
   if (i >= a.size() || a[i].isNull()) return def;
   T v{};
-  if (!DynTraits<T>::from(a[i], v)) detail::refuseArgument(nullptr, i, a[i]);
+  if (!DynTraits<T>::from(a[i], v)) detail::refuseArgument(nullptr, i, a[i], detail::TypeNameOf<T>::get());
   return v;
+}
+
+// A number written by name into a field of an engine enum whose values are
+// codes (not a reflected enum): one of `values`, else refused with an error
+// naming the member ("FlxObject.collisionXDrag") and the enum.
+template <class E>
+E enumFromCode(int32_t code, std::initializer_list<E> values, std::string_view member, std::string_view enumName) {
+  for (E e : values)
+    if (static_cast<int32_t>(e) == code) return e;
+  throw Error("Invalid value for " + std::string(member) + ": " + std::to_string(code) + " is not a " +
+              std::string(enumName));
 }
 
 // Argument `i` of a by-name call as an object of class T; an absent one or
@@ -566,6 +723,7 @@ class ClassBuilder {
     detail::pack(m.getData, ptr);
     m.get = &detail::getThunk<T, P>;
     m.set = &detail::storeThunk<T, P>;
+    m.valueType = detail::typeNameFn<V>();
     if constexpr (std::is_const_v<V>) m.flags |= MemberReadOnly;
     return MemberOptions(m);
   }
@@ -577,13 +735,15 @@ class ClassBuilder {
     Member& m = c_.addMember(name, MemberKind::Property, false);
     detail::pack(m.getData, getter);
     m.get = &detail::getThunk<T, G>;
+    m.valueType = detail::typeNameFn<detail::GetterValue<T, G>>();
     m.flags |= MemberReadOnly;
     return MemberOptions(m);
   }
 
   // A property: reads through `getter` (a data member, a member function or
   // a callable taking T&); writes through `setter` (a member function taking
-  // the value, or a callable (T&, const Dynamic&)). When the getter is a data
+  // the value, a callable (T&, V) or a callable (T&, const Dynamic&) that
+  // checks the value itself). When the getter is a data
   // member, a plain write (Write::Plain) stores into it without the setter.
   template <class G, class S>
   MemberOptions property(std::string_view name, G getter, S setter) {
@@ -592,6 +752,7 @@ class ClassBuilder {
     detail::pack(m.setData, setter);
     m.get = &detail::getThunk<T, G>;
     m.set = &detail::setThunk<T, S>;
+    m.valueType = detail::typeNameFn<detail::GetterValue<T, G>>();
     if constexpr (std::is_member_object_pointer_v<G>) m.store = &detail::storeThunk<T, G>;
     return MemberOptions(m);
   }
@@ -611,6 +772,7 @@ class ClassBuilder {
     Member& m = c_.addMember(name, MemberKind::Field, true);
     detail::pack(m.getData, ptr);
     m.get = &detail::staticFieldGet<std::remove_const_t<V>>;
+    m.valueType = detail::typeNameFn<V>();
     if constexpr (std::is_const_v<V>) {
       m.flags |= MemberReadOnly;
     } else {
@@ -626,6 +788,7 @@ class ClassBuilder {
     Member& m = c_.addMember(name, MemberKind::Property, true);
     detail::pack(m.getData, getter);
     m.get = &detail::staticGetThunk<G>;
+    m.valueType = detail::typeNameFn<std::invoke_result_t<const G&>>();
     m.flags |= MemberReadOnly;
     return MemberOptions(m);
   }
@@ -636,6 +799,7 @@ class ClassBuilder {
     detail::pack(m.setData, setter);
     m.get = &detail::staticGetThunk<G>;
     m.set = &detail::staticSetThunk<S>;
+    m.valueType = detail::typeNameFn<std::invoke_result_t<const G&>>();
     return MemberOptions(m);
   }
 

@@ -39,8 +39,11 @@ double FlxCallbackPoint::set_y(double value) {
 }
 
 namespace {
+// A callback written by name: a function, or null for none; anything else
+// is refused.
 FlxCallbackPoint::Callback callbackFrom(const Dynamic& v) {
-  if (!v.isFunction()) return nullptr;
+  if (v.isNull()) return nullptr;
+  if (!v.isFunction()) throw Error("Invalid value for FlxCallbackPoint callback: expected Function, got " + Reflect::valueTypeName(v));
   return [v](FlxPoint* p) { v.call(std::vector<Dynamic>{Dynamic(static_cast<Object*>(p))}); };
 }
 Dynamic callbackTo(const FlxCallbackPoint::Callback& cb) {

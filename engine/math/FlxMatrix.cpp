@@ -18,12 +18,12 @@ BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
     return make<FlxMatrixObject>(FlxMatrix(argOr(a, 0, 1.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0),
                                            argOr(a, 4, 0.0), argOr(a, 5, 0.0)));
   });
-  c.property("a", [](M& m) { return m.matrix.a; }, [](M& m, const Dynamic& v) { m.matrix.a = argOr(Args(&v, 1), 0, 0.0); });
-  c.property("b", [](M& m) { return m.matrix.b; }, [](M& m, const Dynamic& v) { m.matrix.b = argOr(Args(&v, 1), 0, 0.0); });
-  c.property("c", [](M& m) { return m.matrix.c; }, [](M& m, const Dynamic& v) { m.matrix.c = argOr(Args(&v, 1), 0, 0.0); });
-  c.property("d", [](M& m) { return m.matrix.d; }, [](M& m, const Dynamic& v) { m.matrix.d = argOr(Args(&v, 1), 0, 0.0); });
-  c.property("tx", [](M& m) { return m.matrix.tx; }, [](M& m, const Dynamic& v) { m.matrix.tx = argOr(Args(&v, 1), 0, 0.0); });
-  c.property("ty", [](M& m) { return m.matrix.ty; }, [](M& m, const Dynamic& v) { m.matrix.ty = argOr(Args(&v, 1), 0, 0.0); });
+  c.property("a", [](M& m) { return m.matrix.a; }, [](M& m, double v) { m.matrix.a = v; });
+  c.property("b", [](M& m) { return m.matrix.b; }, [](M& m, double v) { m.matrix.b = v; });
+  c.property("c", [](M& m) { return m.matrix.c; }, [](M& m, double v) { m.matrix.c = v; });
+  c.property("d", [](M& m) { return m.matrix.d; }, [](M& m, double v) { m.matrix.d = v; });
+  c.property("tx", [](M& m) { return m.matrix.tx; }, [](M& m, double v) { m.matrix.tx = v; });
+  c.property("ty", [](M& m) { return m.matrix.ty; }, [](M& m, double v) { m.matrix.ty = v; });
 
   // The engine's operations; rotations return the matrix itself.
   c.method("rotateWithTrig", [](M& m, Args a) -> Dynamic {

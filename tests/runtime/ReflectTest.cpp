@@ -187,10 +187,13 @@ TEST(Reflect, WrongTypesAreRefusedWithoutChange) {
   // Read-only property and methods cannot be written.
   EXPECT_NE(errorText([&] { Reflect::setField(d, "width", 3); }), "");
   EXPECT_EQ(errorText([&] { Reflect::setField(d, "kill", 3); }), "Invalid field:kill");
-  // An object of another class stores null.
-  Reflect::setField(d, "next", make<TestSprite>());
-  EXPECT_TRUE(s->next);
-  Reflect::setField(d, "next", make<TestPoint>());
+  // An object of another class is refused; the field keeps its object.
+  auto first = make<TestSprite>();
+  Reflect::setField(d, "next", first);
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "next", make<TestPoint>()); }),
+            "Invalid value for TestSprite.next: expected TestSprite, got TestPoint");
+  EXPECT_EQ(s->next, first);
+  Reflect::setField(d, "next", Dynamic());  // null stays a valid object value
   EXPECT_FALSE(s->next);
   // Enum fields take values of their own enum only.
   Reflect::setField(d, "align", btEnumOf(static_cast<TestAlign*>(nullptr)).create("BOTTOM"));
@@ -271,17 +274,75 @@ TEST(Reflect, MethodsAreBoundValuesWithIdentity) {
   EXPECT_EQ(Reflect::callMethod(d, "sum", args).asNumber(), 4.5);
   EXPECT_NE(errorText([&] { Reflect::callMethod(d, "add", {{Dynamic("a")}}); }), "");
   EXPECT_NE(errorText([&] { Reflect::callMethod(d, "nothing"); }), "");
-  // The bound value keeps its object alive.
+  // The bound value holds its object weakly: once the object is gone, a
+  // call is refused with an error instead of reaching freed memory.
   Dynamic bound;
+  Weak<TestSprite> watch;
   {
     auto temp = make<TestSprite>();
+    watch = temp;
     bound = Reflect::field(Dynamic(temp), "kill");
+    bound({});
+    EXPECT_EQ(temp->killed, 1);
   }
-  EXPECT_NO_THROW(bound({}));
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(errorText([&] { bound({}); }), "Cannot call kill: its object no longer exists");
+  EXPECT_EQ(errorText([&] { bound({}); }), "Cannot call kill: its object no longer exists");
   // Class-level functions and interface methods.
   Dynamic cls(&TestSprite::staticClass());
   EXPECT_EQ(Reflect::callMethod(cls, "lerp", {{Dynamic(0), Dynamic(10), Dynamic(0.25)}}).asNumber(), 2.5);
   EXPECT_EQ(Reflect::callMethod(d, "clicks").intValue(), 7);
+}
+
+TEST(Reflect, RefusalsNameTheExpectedAndTheGivenType) {
+  auto s = make<TestSprite>();
+  Dynamic d(s);
+  struct Case {
+    const char* field;
+    Dynamic value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"alpha", Dynamic::record(), "Invalid value for TestSprite.alpha: expected Float, got Record"},
+      {"ID", "12", "Invalid value for TestBasic.ID: expected Int, got String"},
+      {"visible", Dynamic::array(), "Invalid value for TestBasic.visible: expected Bool, got Array"},
+      {"name", Dynamic(make<TestPoint>()), "Invalid value for TestSprite.name: expected String, got TestPoint"},
+      {"scale", 3, "Invalid value for TestSprite.scale: expected TestPoint, got Int"},
+      {"frames", Dynamic::array({"x"}), "Invalid value for TestSprite.frames: expected Array<Int>, got Array"},
+      {"align", btEnumOf(static_cast<TestMode*>(nullptr)).value(0),
+       "Invalid value for TestSprite.align: expected TestAlign, got TestMode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(errorText([&] { Reflect::setField(d, c.field, c.value); }), c.message);
+  }
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(d, "add", {{Dynamic(1), Dynamic("two")}}); }),
+            "Invalid argument 1 of add: expected Int, got String");
+}
+
+TEST(Reflect, MembersAreListedWithTheirTypes) {
+  // What a debugger shows: each member, its type, whether it can be written.
+  std::vector<std::string> rows;
+  for (const MemberInfo& m : Reflect::describeMembers(Dynamic(make<TestSprite>())))
+    rows.push_back(m.name + ": " + m.type + (m.writable ? "" : " (read only)"));
+  const std::vector<std::string> expected = {
+      "x: Float",     "y: Float",           "alpha: Float",       "width: Float (read only)",
+      "name: String", "scale: TestPoint",   "next: TestSprite",   "align: TestAlign",
+      "frames: Array<Int>", "add: Function (read only)", "sum: Function (read only)", "ID: Int",
+      "visible: Bool", "_secret: String",   "_open: String",      "kill: Function (read only)"};
+  EXPECT_EQ(rows, expected);
+
+  std::vector<MemberInfo> statics = Reflect::describeMembers(Dynamic(&TestSprite::staticClass()));
+  ASSERT_EQ(statics.size(), 1u);
+  EXPECT_EQ(statics[0].name, "lerp");
+  EXPECT_EQ(statics[0].kind, MemberKind::Method);
+  EXPECT_TRUE(statics[0].isStatic);
+
+  std::vector<MemberInfo> fields = Reflect::describeMembers(Dynamic::record({{"a", 1}, {"b", "t"}, {"c", Dynamic()}}));
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[0].type, "Int");
+  EXPECT_EQ(fields[1].type, "String");
+  EXPECT_EQ(fields[2].type, "Null");
 }
 
 TEST(Reflect, ClassesNamesAndKinds) {

@@ -195,14 +195,19 @@ BT_REFLECT(FlxFrame, "engine.graphics.frames.FlxFrame") {
   c.field("parent", &FlxFrame::parent);
   c.property(
       "angle", [](FlxFrame& f) { return static_cast<int32_t>(f.angle); },
-      [](FlxFrame& f, const Dynamic& v) { f.angle = static_cast<FlxFrameAngle>(v.asInt()); });
+      [](FlxFrame& f, int32_t v) {
+        using A = FlxFrameAngle;
+        f.angle = enumFromCode(v, {A::ANGLE_0, A::ANGLE_90, A::ANGLE_NEG_90}, "FlxFrame.angle", "FlxFrameAngle");
+      });
   c.field("flipX", &FlxFrame::flipX);
   c.field("flipY", &FlxFrame::flipY);
   c.field("sourceSize", &FlxFrame::sourceSize);
   c.field("offset", &FlxFrame::offset);
   c.property(
       "type", [](FlxFrame& f) { return static_cast<int32_t>(f.type); },
-      [](FlxFrame& f, const Dynamic& v) { f.type = v.asInt() == 2 ? FlxFrameType::EMPTY : FlxFrameType::REGULAR; });
+      [](FlxFrame& f, int32_t v) {
+        f.type = enumFromCode(v, {FlxFrameType::REGULAR, FlxFrameType::EMPTY}, "FlxFrame.type", "FlxFrameType");
+      });
   c.method("cacheFrameMatrix", &FlxFrame::cacheFrameMatrix);
   c.method("destroy", &FlxFrame::destroy);
 }
