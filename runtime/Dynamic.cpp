@@ -307,11 +307,13 @@ bool appendBounded(std::string& out, std::string_view s) {
   return false;
 }
 
-// The entries of a record or map: "{k<sep>v, ...}", as far as the budget allows.
-template <class Entries, class AppendKey>
-std::string entriesText(const Entries& entries, std::string_view sep, AppendKey appendKey) {
+// Appends the entries of a record or map, "{k<sep>v, ...}", as far as the
+// budget allows; nested ones write into the same text, so the work stays in
+// proportion to the text written.
+template <class Entries>
+void appendEntries(std::string& out, const Entries& entries, std::string_view sep) {
   TextScope scope(false);
-  std::string out = "{";
+  if (!appendBounded(out, "{")) return;
   // By index, holding each value: a value's text form may run code.
   for (size_t i = 0; i < entries.size(); ++i) {
     if (textSpent()) {
@@ -326,7 +328,12 @@ std::string entriesText(const Entries& entries, std::string_view sep, AppendKey 
     v.appendTo(out);
   }
   if (!textSpent()) appendBounded(out, "}");
-  return out;
+}
+
+void appendRecord(std::string& out, const DynRecord& r) { appendEntries(out, r.fields.entries(), ": "); }
+template <class K>
+void appendMap(std::string& out, const DynMap<K>& m) {
+  appendEntries(out, m.entries.entries(), " => ");
 }
 }  // namespace
 
@@ -369,6 +376,10 @@ void Dynamic::appendBoxTo(std::string& out) const {
       if (!textSpent()) appendBounded(out, "]");
       return;
     }
+    case DynKind::Record: appendRecord(out, *static_cast<const DynRecord*>(u_.o)); return;
+    case DynKind::StringMap: appendMap(out, *stringMapBox()); return;
+    case DynKind::IntMap: appendMap(out, *intMapBox()); return;
+    case DynKind::ObjectMap: appendMap(out, *objectMapBox()); return;
     default: out += u_.o->toString(); return;
   }
   appendBounded(out, scalar);
@@ -377,12 +388,16 @@ void Dynamic::appendBoxTo(std::string& out) const {
 std::string DynArray::toString() const { return Dynamic(Ref<DynArray>(const_cast<DynArray*>(this))).toString(); }
 
 std::string DynRecord::toString() const {
-  return entriesText(fields.entries(), ": ", [](std::string& out, const std::string& k) { out += k; });
+  std::string out;
+  appendRecord(out, *this);
+  return out;
 }
 
 template <class K>
 std::string DynMap<K>::toString() const {
-  return entriesText(entries.entries(), " => ", [](std::string& out, const K& k) { appendKey(out, k); });
+  std::string out;
+  appendMap(out, *this);
+  return out;
 }
 template class DynMap<std::string>;
 template class DynMap<int32_t>;

@@ -331,7 +331,11 @@ Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>&
       static const StoreResolver resolver;
       SaveTextReader reader(*stored->text);
       reader.setResolver(&resolver);
-      o->data = reader.unserialize();
+      Dynamic read = reader.unserialize();
+      // Anything but a record of fields could never take the game's data.
+      if (!read.isRecord() && read.kind() != DynKind::StringMap)
+        throw Error(std::string("Invalid data: a ") + dynKindName(read.kind()) + " where a record of fields belongs");
+      o->data = std::move(read);
     } catch (const std::exception& e) {
       o->data = Dynamic::record();
       std::string cause;

@@ -387,11 +387,15 @@ TEST_F(SaveStoreTest, EachDamagedFileIsCopiedAsideOnce) {
 TEST_F(SaveStoreTest, HostileSaveFilesOpenEmptyAndLaterSavesSucceed) {
   // Each is kept aside; none hangs, none builds gigabytes, and the next
   // flush writes (a value that contains itself once made every flush fail).
+  // The last ones are well formed but not a record of fields: the game's
+  // data could never be stored in them.
   for (const char* name : {"self-record.sol", "self-array.sol", "self-keyed-map.sol", "null-runs-402.sol",
-                           "null-runs-1002.sol", "doubling-refs.sol"}) {
+                           "null-runs-1002.sol", "doubling-refs.sol", "=i5", "=ai1h", "=n"}) {
     SCOPED_TRACE(name);
     restart();
-    const std::string text = FileSystem::readText(std::string(BT_FIXTURES_DIR) + "/saves/" + name).value();
+    const std::string text = name[0] == '='
+                                 ? std::string(name + 1)
+                                 : FileSystem::readText(std::string(BT_FIXTURES_DIR) + "/saves/" + name).value();
     put("TavrelCo/hostile.sol", text);
     auto save = make<FlxSave>();
     ASSERT_TRUE(save->bind("hostile"));
