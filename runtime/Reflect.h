@@ -341,9 +341,14 @@ namespace detail {
 
 // ---- type names for refusals and listings
 
+// T's own class name; a class without a table of its own (its inherited
+// `getClass` is declared by a base) is named "Object", not after the base.
 template <class T>
 std::string_view classNameOf() {
-  if constexpr (requires { T::staticClass(); }) {
+  if constexpr (requires {
+                  T::staticClass();
+                  requires std::is_same_v<decltype(&T::getClass), const Class* (T::*)() const>;
+                }) {
     return T::staticClass().shortName();
   } else {
     return "Object";

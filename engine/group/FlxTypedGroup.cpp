@@ -78,14 +78,18 @@ void FlxTypedGroupBase::update(double elapsed) {
 }
 
 void FlxTypedGroupBase::draw() {
-  FlxCameraListRef previous = FlxCamera::_defaultCameras;
+  // The default cameras come back however the walk ends, also when a
+  // member's draw raises.
+  struct RestoreDefaultCameras {
+    FlxCameraListRef previous = FlxCamera::_defaultCameras;
+    ~RestoreDefaultCameras() { FlxCamera::_defaultCameras = std::move(previous); }
+  } restore;
   FlxCameraListRef own = get_cameras();
   if (own) FlxCamera::_defaultCameras = own;
   for (int32_t i = 0; i < length;) {
     Ref<FlxBasic> b = held(i++);
     if (b && b->exists && b->visible) b->draw();
   }
-  FlxCamera::_defaultCameras = previous;
 }
 
 int32_t FlxTypedGroupBase::set_maxSize(int32_t size) {
@@ -104,8 +108,23 @@ int32_t FlxTypedGroupBase::set_maxSize(int32_t size) {
   return maxSize;
 }
 
+void FlxTypedGroupBase::requireMember(const FlxBasic* object) const {
+  if (!object || accepts(object)) return;
+  const Class* expected = memberClass();
+  const Class* given = object->getClass();
+  throw Error("Invalid member for " + std::string(getClass()->shortName()) + ": expected " +
+              std::string(expected ? expected->shortName() : std::string_view("a member of the group's type")) +
+              ", got " + std::string(given ? given->shortName() : std::string_view("Object")));
+}
+
+void FlxTypedGroupBase::setMembers(std::vector<Ref<FlxBasic>> list) {
+  for (const Ref<FlxBasic>& b : list) requireMember(b.get());
+  members = std::move(list);
+}
+
 Ref<FlxBasic> FlxTypedGroupBase::addBasic(const Ref<FlxBasic>& object) {
   if (!object) return nullptr;
+  requireMember(object.get());
   if (indexOf(object.get()) >= 0) return object;
   if (membersDestroyed) return object;  // a destroyed group takes nothing
   int32_t hole = getFirstNull();
@@ -122,6 +141,7 @@ Ref<FlxBasic> FlxTypedGroupBase::addBasic(const Ref<FlxBasic>& object) {
 
 Ref<FlxBasic> FlxTypedGroupBase::insertBasic(int32_t position, const Ref<FlxBasic>& object) {
   if (!object) return nullptr;
+  requireMember(object.get());
   if (indexOf(object.get()) >= 0) return object;
   if (membersDestroyed) return object;
   if (position >= 0 && position < length && position < slotCount() && !members[static_cast<size_t>(position)]) {
@@ -153,6 +173,7 @@ Ref<FlxBasic> FlxTypedGroupBase::removeBasic(FlxBasic* object, bool splice) {
 }
 
 Ref<FlxBasic> FlxTypedGroupBase::replaceBasic(FlxBasic* oldObject, const Ref<FlxBasic>& newObject) {
+  requireMember(newObject.get());
   if (membersDestroyed) return nullptr;
   int32_t index = indexOf(oldObject);
   if (index < 0) return nullptr;
@@ -325,13 +346,25 @@ void FlxTypedGroupBase::forEachOfTypeBasic(const Class* objectClass, const Basic
 }
 
 void FlxTypedGroupBase::sortBasic(const BasicCompare& compare, int32_t order) {
-  // Bottom-up merge sort: stable, and the scratch array is kept between
-  // calls so that a sort every frame allocates nothing once warm.
+  // Bottom-up merge sort: stable, and the scratch arrays are kept between
+  // calls so that a sort every frame allocates nothing once warm. It sorts
+  // handles to the members and changes `members` only once every
+  // comparison has returned: a comparison that raises leaves the group
+  // whole and in its order.
   const size_t n = members.size();
   if (n < 2 || !compare) return;
-  _sortScratch.resize(n);
-  std::vector<Ref<FlxBasic>>* from = &members;
-  std::vector<Ref<FlxBasic>>* to = &_sortScratch;
+  struct ReleaseScratch {
+    std::vector<Ref<FlxBasic>>& a;
+    std::vector<Ref<FlxBasic>>& b;
+    ~ReleaseScratch() {
+      for (auto& r : a) r = nullptr;
+      for (auto& r : b) r = nullptr;
+    }
+  } release{_sortScratch, _sortMerge};
+  _sortScratch.assign(members.begin(), members.end());
+  _sortMerge.resize(n);
+  std::vector<Ref<FlxBasic>>* from = &_sortScratch;
+  std::vector<Ref<FlxBasic>>* to = &_sortMerge;
   for (size_t width = 1; width < n; width *= 2) {
     for (size_t lo = 0; lo < n; lo += 2 * width) {
       size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
@@ -348,8 +381,8 @@ void FlxTypedGroupBase::sortBasic(const BasicCompare& compare, int32_t order) {
     }
     std::swap(from, to);
   }
-  if (from != &members) members.swap(_sortScratch);
-  for (auto& r : _sortScratch) r = nullptr;
+  // A comparison that added or removed members leaves them as it made them.
+  if (members.size() == n) members.swap(*from);
 }
 
 FlxTypedGroupBase* FlxTypedGroupBase::resolveGroup(FlxBasic* object) {
@@ -375,7 +408,7 @@ bool FlxTypedGroupBase::overlaps(const OverlapCallback& callback, FlxTypedGroupB
 
 BT_REFLECT(FlxTypedGroupBase, "engine.group.FlxTypedGroup") {
   c.ctor<int32_t>();
-  c.field("members", &FlxTypedGroupBase::members);
+  c.property("members", [](FlxTypedGroupBase& g) { return g.members; }, &FlxTypedGroupBase::setMembers);
   c.property("maxSize", &FlxTypedGroupBase::maxSize, &FlxTypedGroupBase::set_maxSize);
   c.field("length", &FlxTypedGroupBase::length);
   c.property("memberAdded", [](FlxTypedGroupBase& g) { return Ref<Object>(g.get_memberAdded()); });

@@ -113,13 +113,25 @@ class FlxTypedGroupBase : public FlxBasic {
   Ref<FlxBasic> held(int32_t i) const { return Ref<FlxBasic>(slot(i)); }
   // Whether an object may be a member (typed groups accept only their type).
   virtual bool accepts(const FlxBasic*) const { return true; }
+  // The class members must be (null: any engine object), for refusals.
+  virtual const Class* memberClass() const { return nullptr; }
+  // Raises an Error naming the member class when the object may not be a
+  // member. Adding, inserting and replacing check with it, so a member
+  // written by name is never of another class than the typed front's T.
+  void requireMember(const FlxBasic* object) const;
+  // Replaces the member slots (a write of `members` by name): every member
+  // is checked first; one of another class refuses the whole write.
+  void setMembers(std::vector<Ref<FlxBasic>> list);
 
  private:
   enum class Walk { Any, Alive, Dead, Exists };
   void forEachWhere(Walk which, const BasicFunction& function, bool recurse);
   void dispatchAdded(FlxBasic* object);
   void dispatchRemoved(FlxBasic* object);
+  // Sorting works on handles to the members in these two arrays (kept
+  // between sorts, so a warm sort allocates nothing).
   std::vector<Ref<FlxBasic>> _sortScratch;
+  std::vector<Ref<FlxBasic>> _sortMerge;
 };
 
 // Walks the slots of a group without copying, skipping empty slots and the
@@ -155,6 +167,12 @@ class FlxTypedGroup : public FlxTypedGroupBase {
   bool accepts(const FlxBasic* b) const override {
     if constexpr (std::is_same_v<T, FlxBasic>) return true;
     else return dynamic_cast<const T*>(b) != nullptr;
+  }
+  const Class* memberClass() const override {
+    // T's own descriptor only: `&T::getClass` names the class that declares
+    // it, so a T without a table of its own is not taken for its base.
+    if constexpr (std::is_same_v<decltype(&T::getClass), const Class* (T::*)() const>) return &T::staticClass();
+    else return nullptr;
   }
 
   Ref<T> add(const Ref<T>& object) { return down(addBasic(object)); }

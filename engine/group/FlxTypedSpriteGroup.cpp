@@ -71,12 +71,14 @@ void FlxTypedSpriteGroupBase::preAdd(FlxSprite* sprite) {
 
 Ref<FlxSprite> FlxTypedSpriteGroupBase::add(const Ref<FlxSprite>& sprite) {
   if (!sprite || !group) return nullptr;
+  group->requireMember(sprite.get());  // before the sprite is moved into the group
   preAdd(sprite.get());
   return Ref<FlxSprite>(static_cast<FlxSprite*>(group->addBasic(sprite).get()));
 }
 
 Ref<FlxSprite> FlxTypedSpriteGroupBase::insert(int32_t position, const Ref<FlxSprite>& sprite) {
   if (!sprite || !group) return nullptr;
+  group->requireMember(sprite.get());
   preAdd(sprite.get());
   return Ref<FlxSprite>(static_cast<FlxSprite*>(group->insertBasic(position, sprite).get()));
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../EngineObjectsEnv.h"
 #include "engine/FlxCamera.h"
+#include "engine/FlxObject.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -19,7 +22,9 @@ class Probe : public FlxBasic {
   }
   void draw() override {
     drawnTo = get_cameras();
+    if (raiseOnDraw) throw Error("draw failed");
   }
+  bool raiseOnDraw = false;
   std::vector<int>* log;
   int tag;
   double key = 0;
@@ -232,6 +237,63 @@ TEST(FlxTypedGroupTest, SortIsStableAndPassesOrder) {
   EXPECT_EQ(tags, (std::vector<int>{0, 4, 2, 5, 1, 3}));
 }
 
+TEST(FlxTypedGroupTest, SortWhoseComparisonRaisesLeavesTheGroupWholeAndInOrder) {
+  auto g = make<Group>();
+  for (int i = 0; i < 4; ++i) {
+    auto p = make<Probe>(nullptr, i);
+    p->key = 4 - i;
+    g->add(p);
+  }
+  int calls = 0;
+  auto failing = [&](int32_t, Probe* a, Probe* b) {
+    if (++calls == 3) throw Error("comparison failed");
+    return a->key < b->key ? -1 : a->key > b->key ? 1 : 0;
+  };
+  EXPECT_THROW(g->sort(failing), Error);
+  ASSERT_EQ(g->length, 4);
+  std::vector<int> tags;
+  for (int i = 0; i < g->length; ++i) {
+    ASSERT_NE(g->member(i), nullptr) << "slot " << i;
+    tags.push_back(g->member(i)->tag);
+  }
+  EXPECT_EQ(tags, (std::vector<int>{0, 1, 2, 3}));
+  // The next sort starts from the whole group.
+  g->sort([](int32_t, Probe* a, Probe* b) { return a->key < b->key ? -1 : a->key > b->key ? 1 : 0; });
+  tags.clear();
+  for (int i = 0; i < g->length; ++i) tags.push_back(g->member(i)->tag);
+  EXPECT_EQ(tags, (std::vector<int>{3, 2, 1, 0}));
+}
+
+TEST(FlxTypedGroupTest, TypedGroupRefusesMembersOfAnotherClassWrittenByName) {
+  initEngineObjects();
+  auto g = make<FlxTypedGroup<FlxObject>>();
+  auto a = make<FlxObject>();
+  g->add(a);
+  Dynamic group(g);
+  const std::string refusal = "Invalid member for FlxTypedGroup: expected FlxObject, got FlxBasic";
+  auto errorOf = [](auto&& f) -> std::string {
+    try {
+      f();
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return "";
+  };
+  Dynamic intruder(make<FlxBasic>());
+  EXPECT_EQ(errorOf([&] { Reflect::setField(group, "members", Dynamic::array({Dynamic(a), intruder})); }), refusal);
+  EXPECT_EQ(errorOf([&] { Reflect::callMethod(group, "add", {{intruder}}); }), refusal);
+  // Nothing changed: the one member stays, nothing was added.
+  ASSERT_EQ(g->members.size(), 1u);
+  EXPECT_EQ(g->member(0), a.get());
+  EXPECT_EQ(g->length, 1);
+  // Members of the group's class (and empty slots) are taken.
+  auto b = make<FlxObject>();
+  Reflect::setField(group, "members", Dynamic::array({Dynamic(b), Dynamic()}));
+  ASSERT_EQ(g->members.size(), 2u);
+  EXPECT_EQ(g->member(0), b.get());
+  EXPECT_EQ(g->member(1), nullptr);
+}
+
 TEST(FlxTypedGroupTest, ForEachRecursesIntoSubgroupsFirst) {
   auto outer = make<FlxGroup>();
   auto inner = make<FlxGroup>();
@@ -268,6 +330,11 @@ TEST(FlxTypedGroupTest, DrawPutsGroupCamerasInPlaceOfDefaults) {
   b->drawnTo = nullptr;
   outer->draw();
   EXPECT_EQ(b->drawnTo, nullptr);
+  // A member whose draw raises: the defaults are back all the same.
+  a->raiseOnDraw = true;
+  EXPECT_THROW(outer->draw(), Error);
+  EXPECT_EQ(a->drawnTo, own);
+  EXPECT_EQ(FlxCamera::_defaultCameras, defaults);
   FlxCamera::_defaultCameras = nullptr;
 }
 
