@@ -1,5 +1,6 @@
 #include "platform/render/GLRenderer.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -270,4 +271,21 @@ TEST_F(RendererTest, LongRunsOfBitmapsAreCutIntoBoundedDrawCalls) {
     uint32_t expected = i % 2 == 0 ? 0xFFFFFFFF : 0xFF808080;
     EXPECT_TRUE(near(f->getPixel32(i % 64, i / 64), expected, 1)) << "bitmap " << i;
   }
+}
+
+// The window has a depth buffer as well as colour and stencil; a frame
+// clears all of it, so no depth of what was drawn before survives.
+TEST_F(RendererTest, StageFrameClearsDepthWithColourAndStencil) {
+  addBitmap(0xFFFF0000, 8, 8);
+  bt_test::frame(*app);
+  glClearDepth(0.25);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glClearDepth(1.0);
+  float depth = -1;
+  glReadPixels(4, 4, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  ASSERT_NEAR(depth, 0.25, 1e-3) << "the window's depth cannot be read back";
+  auto f = bt_test::frame(*app);
+  glReadPixels(4, 4, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  EXPECT_NEAR(depth, 1.0, 1e-3);
+  EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF0000, 0));
 }
