@@ -81,10 +81,10 @@ inline void deleteObject(void (*del)(GLsizei, const GLuint*), int& count, GLuint
 }
 
 // The vertex buffer every draw streams through. Its storage is allocated
-// once for the largest batch and rewritten in place: giving the driver new
-// storage for every draw makes it allocate and free a block the size of
-// the batch each time, which the C library hands back to the system and
-// takes again (page faults on every page).
+// once for the largest batch and rewritten in place, so that a draw does not
+// make the driver allocate and free a block the size of its vertices (a
+// software driver does that on the main thread; blocks past the C library's
+// mapping threshold are mapped and unmapped each time).
 struct VertexStream {
   GLuint id = 0;
   size_t capacity = 0;

@@ -4,12 +4,20 @@
 // their bitmap's changes lazily; blending works on premultiplied colour.
 //
 // Textured quads that share program, textures, blend mode and smoothing go
-// into one vertex buffer and one draw call. An object with filters, a clip
-// (`scrollRect`) or a mask is drawn into an offscreen layer first.
+// into one draw call of at most `kMaxQuadsPerDraw` quads. An object with
+// filters, a clip (`scrollRect`) or a mask is drawn into an offscreen layer
+// first; layers come from a pool bounded in count and bytes whose unused
+// targets are deleted after a few frames.
 //
 // One renderer per GL context; everything runs on the main thread with the
 // context current. Steady-state frames allocate nothing: vertex storage,
-// layers and textures are kept and reused.
+// layers and textures are kept and reused. Every GL object the renderer
+// holds is released with it.
+//
+// Sources: GLRenderer.cpp (frames, batching, display list), GLPrograms.cpp,
+// GLTargets.cpp (textures, targets, GL state), GLFilters.cpp (layers and
+// filters), GLVector.cpp (vector drawing), Tessellator.cpp (shape points,
+// free of GL); GLInternal.h holds what they share.
 
 #include <cstdint>
 #include <memory>
