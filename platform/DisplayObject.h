@@ -94,7 +94,12 @@ class DisplayObject : public EventDispatcher {
 
   Transform transform() { return Transform(this); }
   const ColorTransform& colorTransform() const { return colorTransform_; }
-  void setColorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
+  void setColorTransform(const ColorTransform& ct) {
+    colorTransform_ = ct;
+    hasColorTransform_ = !ct.isIdentity();
+  }
+  // False while the colour transform is the identity (drawing skips it).
+  bool hasColorTransform() const { return hasColorTransform_; }
 
   // The local matrix from x, y, scale and rotation; setting decomposes it.
   Matrix localMatrix() const;
@@ -159,6 +164,7 @@ class DisplayObject : public EventDispatcher {
   std::vector<Ref<BitmapFilter>> filters_;
   Ref<DisplayObject> mask_;
   ColorTransform colorTransform_;
+  bool hasColorTransform_ = false;
   DisplayObjectContainer* parent_ = nullptr;
   Stage* stage_ = nullptr;
   // Index in the stage's list of enter-frame listeners; -1 when not in it.

@@ -20,7 +20,7 @@ void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderS
   RenderState s = state;
   s.blendMode = blend;
   addQuadDefault(t->tex, t->texW, t->texH, Rectangle(0, 0, t->width, t->height), toTarget, s, smooth,
-                 !state.colorTransform.isIdentity());
+                 state.hasColorTransform());
   flush();
 }
 
@@ -123,7 +123,7 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
                   composite.tx == std::floor(composite.tx) && composite.ty == std::floor(composite.ty));
   RenderState comp;
   comp.alpha = state.alpha;
-  comp.colorTransform = state.colorTransform;
+  comp.setColorTransform(state.colorTransform());
   drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
   releaseTarget(layer);
 }

@@ -193,7 +193,7 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
     I.batchBlend = state.blendMode;
     I.batchHasCT = hasColorTransform;
   }
-  const ColorTransform& ct = state.colorTransform;
+  const ColorTransform& ct = state.colorTransform();
   const float u0 = float(src.x / texW), v0 = float(src.y / texH);
   const float u1 = float((src.x + src.width) / texW), v1 = float((src.y + src.height) / texH);
   const double w = src.width, h = src.height;
@@ -208,8 +208,7 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
 void GLRenderer::drawBitmap(BitmapData& bitmap, const Rectangle& source, const RenderState& state, bool smoothing) {
   Texture* t = textureFor(bitmap);
   if (!t) return;
-  addQuadDefault(t->id, t->width, t->height, source, state.matrix, state, smoothing,
-                 !state.colorTransform.isIdentity());
+  addQuadDefault(t->id, t->width, t->height, source, state.matrix, state, smoothing, state.hasColorTransform());
 }
 
 // ---------------------------------------------------------------- frames
@@ -275,18 +274,17 @@ void GLRenderer::readFramebuffer(int width, int height, std::vector<uint8_t>& ou
 // ---------------------------------------------------------------- display list
 
 void GLRenderer::renderObject(DisplayObject& o, const RenderState& parent, bool asRoot) {
-  if (!o.visible() && !asRoot) return;
-  RenderState state;
-  if (asRoot) {
-    state = parent;
-  } else {
-    concatInto(state.matrix, o.localMatrix(), parent.matrix);
-    state.alpha = parent.alpha * o.alpha();
-    state.colorTransform = parent.colorTransform;
-    state.colorTransform.concat(o.colorTransform());
-    state.blendMode = o.blendMode() != BlendMode::NORMAL ? o.blendMode() : parent.blendMode;
+  if (asRoot) {  // drawn with the caller's state as it is
+    renderContentAndChildren(o, parent);
+    return;
   }
-  if (!asRoot && (o.scrollRect() || !o.filters().empty() || o.mask())) {
+  if (!o.visible()) return;
+  RenderState state;
+  concatInto(state.matrix, o.localMatrix(), parent.matrix);
+  state.alpha = parent.alpha * o.alpha();
+  state.setColorTransform(parent, o.colorTransform(), !o.hasColorTransform());
+  state.blendMode = o.blendMode() != BlendMode::NORMAL ? o.blendMode() : parent.blendMode;
+  if (o.scrollRect() || !o.filters().empty() || o.mask()) {
     renderLayered(o, state);
     return;
   }
@@ -294,16 +292,21 @@ void GLRenderer::renderObject(DisplayObject& o, const RenderState& parent, bool 
 }
 
 void GLRenderer::renderContentAndChildren(DisplayObject& o, const RenderState& state) {
-  RenderState inner = state;
+  // Only a clip changes the state the content and children see: no copy
+  // otherwise.
+  std::optional<RenderState> scrolled;
   if (o.scrollRect()) {
+    scrolled = state;
     Matrix shift(1, 0, 0, 1, -o.scrollRect()->x, -o.scrollRect()->y);
-    concatInto(inner.matrix, shift, state.matrix);
+    concatInto(scrolled->matrix, shift, state.matrix);
   }
+  const RenderState& inner = scrolled ? *scrolled : state;
   RenderSession session(*this);
   o.renderContent(session, inner);
+  DisplayObject* mask = o.mask();
   for (size_t i = 0; i < o.childCount(); ++i) {
     DisplayObject* c = o.childAtIndex(i);
-    if (c && c != o.mask()) renderObject(*c, inner);
+    if (c && c != mask) renderObject(*c, inner);
   }
 }
 
@@ -343,12 +346,12 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   }
   RenderState state;
   state.matrix = matrix ? *matrix : Matrix();
-  if (ct) state.colorTransform = *ct;
+  if (ct) state.setColorTransform(*ct);
   state.blendMode = blend;
   if (sourceBitmap) {
     if (Texture* st = textureFor(*sourceBitmap))
       addQuadDefault(st->id, st->width, st->height, sourceBitmap->rect(), state.matrix, state, smoothing,
-                     !state.colorTransform.isIdentity());
+                     state.hasColorTransform());
   } else if (source) {
     renderObject(*source, state, true);
   }

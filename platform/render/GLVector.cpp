@@ -76,7 +76,7 @@ double fromLinear(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::p
 
 void GLRenderer::setFillUniforms(const RenderState& state) {
   Program* p = impl_->fill;
-  const ColorTransform& ct = state.colorTransform;
+  const ColorTransform& ct = state.colorTransform();
   glUniform4f(p->uMult, float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier),
               float(ct.alphaMultiplier));
   glUniform4f(p->uOffset, float(ct.redOffset / 255), float(ct.greenOffset / 255), float(ct.blueOffset / 255),
@@ -397,7 +397,7 @@ void GLRenderer::drawBitmapQuads(const Graphics& g, const Graphics::Command& fil
   const QuadList list(g, c);
   RenderState s = state;
   s.blendMode = blend;
-  bool hasCT = !state.colorTransform.isIdentity();
+  bool hasCT = state.hasColorTransform();
   for (size_t q = 0; q < list.count; ++q) {
     const float* r = list.rect(q);
     if (!r) continue;
@@ -437,7 +437,7 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
 
   // State shared by every draw call of the command.
   useProgram(p);
-  const ColorTransform& ct = state.colorTransform;
+  const ColorTransform& ct = state.colorTransform();
   if (p->aAlpha >= 0) glVertexAttrib1f(p->aAlpha, float(state.alpha));
   if (p->aMult >= 0)
     glVertexAttrib4f(p->aMult, float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier),
@@ -446,7 +446,7 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     glVertexAttrib4f(p->aOffset, float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset),
                      float(ct.alphaOffset));
   glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
-  if (p->uHasCT >= 0) glUniform1i(p->uHasCT, ct.isIdentity() ? 0 : 1);
+  if (p->uHasCT >= 0) glUniform1i(p->uHasCT, state.hasColorTransform() ? 1 : 0);
   if (p->uTexSize >= 0) glUniform2f(p->uTexSize, texW, texH);
   if (custom) uploadParameters(p, shader, &g, &fillCmd);
   const auto& useInputs = custom ? inputs : I.defaultShader->inputs();
@@ -612,8 +612,8 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
   // Textured triangles: the default program, tinted by the object's transform.
   Program* p = I.defaultProgram;
   I.verts.clear();
-  const ColorTransform& ct = state.colorTransform;
-  const bool hasCT = !ct.isIdentity();
+  const ColorTransform& ct = state.colorTransform();
+  const bool hasCT = state.hasColorTransform();
   for (size_t t = 0; t < triVerts; t += 3) {
     if (culled(t)) continue;
     for (size_t k = t; k < t + 3; ++k) {

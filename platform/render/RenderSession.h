@@ -13,11 +13,39 @@ namespace platform {
 class Graphics;
 class GLRenderer;
 
+// The colour transform is kept with whether it is the identity, so that the
+// common case (no colour transform anywhere above) costs no arithmetic and no
+// comparison per object.
 struct RenderState {
-  Matrix matrix;                  // object space -> target pixels
-  ColorTransform colorTransform;  // concatenated from the root down
-  double alpha = 1;               // concatenated alpha
+  Matrix matrix;  // object space -> target pixels
+  double alpha = 1;  // concatenated alpha
   BlendMode blendMode = BlendMode::NORMAL;
+
+  // Concatenated from the root down.
+  const ColorTransform& colorTransform() const { return colorTransform_; }
+  // False while the colour transform is the identity.
+  bool hasColorTransform() const { return hasColorTransform_; }
+  void setColorTransform(const ColorTransform& ct) {
+    colorTransform_ = ct;
+    hasColorTransform_ = !ct.isIdentity();
+  }
+  // The transform of a child: `parent`'s applied after the child's `own`
+  // (which the caller knows to be the identity or not).
+  void setColorTransform(const RenderState& parent, const ColorTransform& own, bool ownIsIdentity) {
+    if (ownIsIdentity) {
+      if (parent.hasColorTransform_) setColorTransform(parent.colorTransform_);
+    } else if (!parent.hasColorTransform_) {
+      setColorTransform(own);
+    } else {
+      colorTransform_ = parent.colorTransform_;
+      colorTransform_.concat(own);
+      hasColorTransform_ = !colorTransform_.isIdentity();
+    }
+  }
+
+ private:
+  ColorTransform colorTransform_;
+  bool hasColorTransform_ = false;
 };
 
 class RenderSession {

@@ -101,6 +101,55 @@ TEST_F(RendererTest, ColourTransformOnBitmap) {
   EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF00C0, 2));
 }
 
+TEST_F(RendererTest, ColourTransformsThroughNestedContainers) {
+  // stage > outer > inner > {bitmap at (0, 0), vector square at (16, 0)}, all
+  // grey 0x808080. Multipliers multiply and offsets add, the inner transform
+  // applying first; identities anywhere change nothing.
+  const ColorTransform none;
+  const ColorTransform tint(2, 0, 1, 1, 0, 0, 64, 0);  // grey -> FF00C0
+  struct Case {
+    const char* what;
+    ColorTransform outer, inner, own;
+    uint32_t expected;
+    bool outerClearedAfterAFrame = false;
+  };
+  const Case cases[] = {
+      {"identities everywhere", none, none, none, 0xFF808080},
+      {"outer tint reaches the leaves", tint, none, none, 0xFFFF00C0},
+      {"own tint", none, none, tint, 0xFFFF00C0},
+      {"own offset", none, none, ColorTransform(1, 1, 1, 1, -128, 0, 0, 0), 0xFF008080},
+      {"multipliers that cancel", ColorTransform(0.5, 1, 1, 1), ColorTransform(2, 1, 1, 1), none, 0xFF808080},
+      {"inner applies before outer", ColorTransform(1, 1, 1, 1, 32, 0, 0, 0), ColorTransform(0.5, 1, 1, 1), none,
+       0xFF608080},
+      {"a tint set back to the identity", tint, none, none, 0xFF808080, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app->stage().removeChildren();
+    auto outer = make<Sprite>(), inner = make<Sprite>();
+    auto bitmap = make<Bitmap>(make<BitmapData>(8, 8, true, 0xFF808080));
+    auto square = make<Shape>();
+    square->graphics().beginFill(0x808080);
+    square->graphics().drawRect(16, 0, 8, 8);
+    app->stage().addChild(outer);
+    outer->addChild(inner);
+    inner->addChild(bitmap);
+    inner->addChild(square);
+    outer->setColorTransform(c.outer);
+    inner->setColorTransform(c.inner);
+    bitmap->setColorTransform(c.own);
+    square->setColorTransform(c.own);
+    if (c.outerClearedAfterAFrame) {
+      EXPECT_TRUE(near(bt_test::frame(*app)->getPixel32(4, 4), 0xFFFF00C0, 1));
+      outer->setColorTransform(none);
+    }
+    auto f = bt_test::frame(*app);
+    const int tolerance = c.expected == 0xFF808080 ? 0 : 1;
+    EXPECT_TRUE(near(f->getPixel32(4, 4), c.expected, tolerance)) << "bitmap";
+    EXPECT_TRUE(near(f->getPixel32(20, 4), c.expected, tolerance)) << "vector square";
+  }
+}
+
 TEST_F(RendererTest, ScrollRectClipsAndScrolls) {
   auto clip = make<Sprite>();
   clip->setX(10);
