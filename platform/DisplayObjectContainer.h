@@ -42,8 +42,6 @@ class DisplayObjectContainer : public DisplayObject {
  private:
   // The stage this container is on, or itself when it is the stage.
   Stage* stageOrSelf();
-  void attach(const Ref<DisplayObject>& child);
-  void detach(DisplayObject* child);
 
   std::vector<Ref<DisplayObject>> children_;
   bool mouseChildren_ = true;
