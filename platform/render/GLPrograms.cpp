@@ -50,7 +50,8 @@ std::string prepareSource(const std::string& src) {
   return out;
 }
 
-const char* const kFillVertex = R"(attribute vec2 aPos;
+// The vertex stage of every built-in program: the passes leave aColor unfed.
+const char* const kVertex = R"(attribute vec2 aPos;
 attribute vec2 aLocal;
 attribute vec4 aColor;
 uniform mat4 uMatrix;
@@ -103,17 +104,7 @@ void main() {
 }
 )";
 
-const char* const kPassVertex = R"(attribute vec2 aPos;
-attribute vec2 aLocal;
-uniform mat4 uMatrix;
-varying vec2 vUV;
-void main() {
-  vUV = aLocal;
-  gl_Position = uMatrix * vec4(aPos, 0.0, 1.0);
-}
-)";
-
-const char* const kBlurFragment = R"(varying vec2 vUV;
+const char* const kBlurFragment = R"(varying vec2 vLocal;
 uniform sampler2D uTex;
 uniform vec2 uDir;
 uniform int uTaps;
@@ -121,17 +112,17 @@ void main() {
   vec4 sum = vec4(0.0);
   float start = -float(uTaps - 1) * 0.5;
   for (int i = 0; i < uTaps; i++) {
-    sum += texture2D(uTex, vUV + uDir * (start + float(i)));
+    sum += texture2D(uTex, vLocal + uDir * (start + float(i)));
   }
   gl_FragColor = sum / float(uTaps);
 }
 )";
 
-const char* const kMaskFragment = R"(varying vec2 vUV;
+const char* const kMaskFragment = R"(varying vec2 vLocal;
 uniform sampler2D uTex;
 uniform sampler2D uTex2;
 void main() {
-  gl_FragColor = texture2D(uTex, vUV) * texture2D(uTex2, vUV).a;
+  gl_FragColor = texture2D(uTex, vLocal) * texture2D(uTex2, vLocal).a;
 }
 )";
 
@@ -141,9 +132,9 @@ void GLRenderer::buildPrograms() {
   impl_->defaultShader = make<GraphicsShader>();
   impl_->defaultProgram = programFor(impl_->defaultShader.get());
   std::string log;
-  impl_->fill = build(kFillVertex, kFillFragment, log, true);
-  impl_->blur = build(kPassVertex, kBlurFragment, log, true);
-  impl_->mask = build(kPassVertex, kMaskFragment, log, true);
+  impl_->fill = build(kVertex, kFillFragment, log, true);
+  impl_->blur = build(kVertex, kBlurFragment, log, true);
+  impl_->mask = build(kVertex, kMaskFragment, log, true);
   if (!impl_->defaultProgram || !impl_->fill || !impl_->blur || !impl_->mask)
     BT_TRACE("renderer: a built-in program failed to build: " + log);
 }
