@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "platform/KeyboardEvent.h"
-#include "platform/fs/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/Lib.h"
 #include "platform/MouseEvent.h"
