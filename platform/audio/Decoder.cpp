@@ -185,12 +185,6 @@ void readComment(const vorbis_comment* vc, Tags& tags) {
   }
 }
 
-// Reads a chained file link by link, in the first link's layout and rate.
-// Output frame k of a link sits at source position k * linkRate / rate_ of
-// that link and is interpolated linearly between the two source frames around
-// it; a link of the first link's rate maps frame to frame. The decoded chunk
-// stays in `cur_` until every output frame it feeds has been read, so a read
-// of any size converts any ratio without a buffer of its own.
 // libvorbis accepts some setup headers it then cannot build a decoder from;
 // libvorbisfile reports that on the first read, but a seek after it leaves
 // the half-built decoder in use and it divides by zero. So every stream's
@@ -202,6 +196,12 @@ bool decoderBuilds(vorbis_info* vi) {
   return built;
 }
 
+// Reads a chained file link by link, in the first link's layout and rate.
+// Output frame k of a link sits at source position k * linkRate / rate_ of
+// that link and is interpolated linearly between the two source frames around
+// it; a link of the first link's rate maps frame to frame. The decoded chunk
+// stays in `cur_` until every output frame it feeds has been read, so a read
+// of any size converts any ratio without a buffer of its own.
 class VorbisDecoder final : public Decoder {
  public:
   explicit VorbisDecoder(SharedBytes bytes) { mem_.bytes = std::move(bytes); }
