@@ -338,6 +338,12 @@ void appendMap(std::string& out, const DynMap<K>& m) {
 }  // namespace
 
 void Dynamic::appendTo(std::string& out) const {
+  // A string that is the whole text form holds nothing nested: it is
+  // written whole, however long (the budget bounds only nested parts).
+  if (kind_ == DynKind::String && g_text.depth == 0) {
+    out += asString();
+    return;
+  }
   TextScope scope;
   if (hasBox() && kind_ != DynKind::String) {
     if (textSpent()) {

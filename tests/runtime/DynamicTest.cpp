@@ -111,6 +111,13 @@ TEST(Dynamic, TextFormIsBoundedInTotalLengthNotOnlyDepth) {
   ASSERT_NE(lead, std::string::npos);
   EXPECT_EQ(static_cast<unsigned char>(cut[lead + 1]), 0xA9);
 
+  // A long string on its own is not nested in anything: its text is itself.
+  const std::string longText(3 << 20, 'y');
+  EXPECT_EQ(Dynamic(longText).toString(), longText);
+  std::string appended = "<";
+  Dynamic(longText).appendTo(appended);
+  EXPECT_EQ(appended.size(), longText.size() + 1);
+
   // The next text form starts with a whole budget again.
   EXPECT_EQ(Dynamic::array({1, "two"}).toString(), "[1,two]");
   EXPECT_EQ(Dynamic::record({{"a", 1}}).toString(), "{a: 1}");
