@@ -32,10 +32,10 @@ std::string_view lastComponent(const std::string& name) {
 // (and hash alike) after the object is gone.
 class BoundMethod final : public DynFunction {
  public:
-  BoundMethod(Object* self, const Member& m) : self_(self), id_(self), member_(&m), instance_(self != nullptr) {}
+  BoundMethod(Object* self, const Member& m) : self_(self), id_(self), member_(&m) {}
   Dynamic call(Args args) override {
     Ref<Object> self = self_.lock();  // the call may drop the last other handle
-    if (instance_ && !self)
+    if (id_ && !self)  // bound to an object (not class-level) that is gone
       throw Error("Cannot call " + member_->name + ": its object no longer exists");
     return member_->call(*member_, self.get(), args);
   }
@@ -49,9 +49,8 @@ class BoundMethod final : public DynFunction {
 
  private:
   Weak<Object> self_;
-  const void* id_;
+  const void* id_;  // null for a class-level function
   const Member* member_;
-  bool instance_;
 };
 
 [[noreturn]] void invalidField(std::string_view name) { throw Error("Invalid field:" + std::string(name)); }
