@@ -8,6 +8,7 @@
 #include "engine/util/SaveTextReader.h"
 #include "engine/util/SaveTextWriter.h"
 #include "platform/Application.h"
+#include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/StorageFolder.h"
 #include "runtime/Error.h"
@@ -152,8 +153,12 @@ std::string insideUserData(const std::string& path) {
   const std::string normal = FlxSharedObject::normalizePath(path);
   const size_t stem = root == "/" ? 0 : root.size();  // the folder's own "/" follows
   if (!root.empty() && normal.size() > stem + 1 && normal.compare(0, stem, root, 0, stem) == 0 &&
-      normal[stem] == '/')
-    return normal;
+      normal[stem] == '/') {
+    // A folder on the way may be a link: it must lead inside as well.
+    if (platform::ContentPath::resolve(root, std::string_view(normal).substr(stem + 1))) return normal;
+    BT_TRACE("save location \"" + path + "\" refused: a link on its way leads outside the user data folder");
+    return std::string();
+  }
   BT_TRACE("save location \"" + path + "\" refused: it is outside the user data folder");
   return std::string();
 }

@@ -16,9 +16,10 @@
 // folder or a link in its place, larger than kMaxFileSize) or that could not
 // be copied aside is different from no file: the object opens empty, the
 // cause is reported, and while that file stays the object neither replaces
-// nor deletes it (flush and clear fail with the cause). Links are never
-// followed, so nothing outside the save folder is read or written through
-// one. Every path is checked to stay inside the user data folder.
+// nor deletes it (flush and clear fail with the cause). A link at a save's
+// own name is never followed. Every path is checked to stay inside the user
+// data folder, a folder on the way that is a link included: one leading
+// outside it refuses the location.
 
 #include <cstddef>
 #include <cstdint>

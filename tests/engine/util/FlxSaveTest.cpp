@@ -437,6 +437,41 @@ TEST_F(SaveStoreTest, LinksAreNeitherReadThroughNorReplaced) {
   }
 }
 
+TEST_F(SaveStoreTest, ASaveFolderThatIsALinkMustLeadInsideTheUserDataFolder) {
+  // The save folder, or a folder above it, replaced by a link.
+  const std::string outside = root + "-outside";
+  fs::remove_all(outside);
+  fs::create_directories(outside + "/sub");
+  fs::create_directories(file("inner/sub"));
+  struct Case {
+    const char* link;    // under the user data folder
+    std::string target;  // where it points
+    const char* local;   // the save's local path
+    bool saves;
+  } cases[] = {
+      {"TavrelCo", outside, "", false},
+      {"up", outside, "up/sub", false},
+      {"TavrelCo", root + "/inner", "", true},
+      {"up", root + "/inner", "up/sub", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + " -> " + c.target);
+    restart();
+    fs::remove_all(file("TavrelCo"));
+    fs::remove(file("up"));
+    fs::create_symlink(c.target, file(c.link));
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("folder", std::string(c.local)));
+    save->data.set("x", 1);
+    EXPECT_EQ(save->flush(), c.saves) << save->status.message;
+    EXPECT_FALSE(fs::exists(outside + "/folder.sol"));
+    EXPECT_FALSE(fs::exists(outside + "/sub/folder.sol"));
+  }
+  EXPECT_TRUE(fs::exists(file("inner/folder.sol")));
+  EXPECT_TRUE(fs::exists(file("inner/sub/folder.sol")));
+  fs::remove_all(outside);
+}
+
 TEST_F(SaveStoreTest, AnOversizedSaveIsRefusedQuicklyAndKept) {
   // A sparse file one byte over the limit: nothing of it is read.
   put("TavrelCo/huge.sol", "");
