@@ -87,7 +87,12 @@ FlxCamera* FlxSprite::cameraOrDefault(FlxCamera* camera) {
 FlxSprite* FlxSprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t fw,
                                   int32_t fh, bool unique, const std::string* key) {
   Ref<FlxGraphic> g = source.resolve(unique, key);
-  if (!g) return this;
+  if (!g) {
+    // A sprite that had a graphic keeps it; an empty one shows the
+    // placeholder when drawn.
+    if (source.assetId) reportMissingImage(*source.assetId);
+    return this;
+  }
   if (animated) {
     // Strips of equal tiles are cut by the tile frames, which sprites do not
     // have yet: the whole image is shown instead.
@@ -228,7 +233,37 @@ void FlxSprite::centerOffsets(bool adjustPosition) {
 }
 
 void FlxSprite::checkEmptyFrame() {
+  dropLostGraphic();
   if (!_frame) loadGraphic(FlxGraphicSource(DEFAULT_GRAPHIC));
+}
+
+void FlxSprite::dropLostGraphic() {
+  const bool lost = (graphic && graphic->isDestroyed) ||
+                    (_frame && (!_frame->parent || _frame->parent->isDestroyed));
+  if (!lost) return;
+  // The graphic went out of the cache and was destroyed while this sprite
+  // held it: nothing may be drawn or read from it any more.
+  BT_TRACE("a sprite's graphic was destroyed while in use; the sprite lets go of it");
+  set_frames(nullptr);
+  if (_frame) {
+    _frame->destroy();
+    _frame = nullptr;
+  }
+  _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
+  frameWidth = frameHeight = numFrames = 0;
+  resetFrameSize();
+  dirty = true;
+}
+
+void FlxSprite::reportMissingImage(const std::string& id) {
+  // The placeholder is asked for on every draw of an empty sprite: its
+  // absence is told once, not once per frame.
+  static bool placeholderReported = false;
+  if (id == DEFAULT_GRAPHIC) {
+    if (placeholderReported) return;
+    placeholderReported = true;
+  }
+  BT_TRACE("no image \"" + id + "\" to load into a sprite");
 }
 
 bool FlxSprite::set_useFramePixels(bool value) {
@@ -251,11 +286,15 @@ void FlxSprite::updateHitbox() {
 
 void FlxSprite::setGraphicSize(int32_t width_, int32_t height_) {
   if (width_ <= 0 && height_ <= 0) return;
-  const double sx = static_cast<double>(width_) / frameWidth;
-  const double sy = static_cast<double>(height_) / frameHeight;
-  scale->set(sx, sy);
-  if (width_ <= 0) scale->set_x(sy);
-  else if (height_ <= 0) scale->set_y(sx);
+  // A frame of size 0 cannot be drawn at any size: the scale would be
+  // infinite (or not a number), so it is left as it is.
+  if ((width_ > 0 && frameWidth <= 0) || (height_ > 0 && frameHeight <= 0)) {
+    BT_TRACE("setGraphicSize: the sprite's frame has no size; the scale is left as it is");
+    return;
+  }
+  const double sx = width_ > 0 ? static_cast<double>(width_) / frameWidth : 0;
+  const double sy = height_ > 0 ? static_cast<double>(height_) / frameHeight : 0;
+  scale->set(width_ > 0 ? sx : sy, height_ > 0 ? sy : sx);
 }
 
 Ref<FlxPoint> FlxSprite::getGraphicMidpoint(Ref<FlxPoint> point) {
@@ -269,7 +308,11 @@ Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   camera = cameraOrDefault(camera);
   rect->set(x, y, rect->width, rect->height);
   if (pixelPerfectPosition) rect->floor();
-  _scaledOrigin->set(origin->x * scale->x, origin->y * scale->y);
+  // Where the origin lies within the drawn frame. A negative scale mirrors
+  // the frame about the origin, so on that axis the frame's far edge comes
+  // first and the origin lies |scale| × (frameWidth − origin) in.
+  _scaledOrigin->set(origin->x * scale->x - (scale->x < 0 ? scale->x * frameWidth : 0),
+                     origin->y * scale->y - (scale->y < 0 ? scale->y * frameHeight : 0));
   const double scrollX = camera ? std::trunc(camera->scrollX * scrollFactor->x) : 0;
   const double scrollY = camera ? std::trunc(camera->scrollY * scrollFactor->y) : 0;
   rect->x += -scrollX - offset->x + origin->x - _scaledOrigin->x;
@@ -298,14 +341,25 @@ bool FlxSprite::isOnScreen(FlxCamera* camera) {
 Ref<FlxPoint> FlxSprite::transformScreenToPixels(const Ref<FlxPoint>& screenPoint, FlxCamera* camera,
                                                  Ref<FlxPoint> result) {
   result = getScreenPosition(result, cameraOrDefault(camera));
-  result->set(screenPoint->x - result->x, screenPoint->y - result->y);
+  return toFramePixels(*screenPoint, result);
+}
+
+Ref<FlxPoint> FlxSprite::transformWorldToPixelsSimple(const Ref<FlxPoint>& worldPoint, Ref<FlxPoint> result) {
+  result = getPosition(result);
+  return toFramePixels(*worldPoint, result);
+}
+
+Ref<FlxPoint> FlxSprite::toFramePixels(FlxPoint& point, Ref<FlxPoint>& result) {
+  // `result` holds where the frame's corner is; the point is taken relative
+  // to it, then the offset, scale and angle are undone about the origin.
+  result->set(point.x - result->x, point.y - result->y);
   result->set(result->x + offset->x - origin->x, result->y + offset->y - origin->y);
   result->set(result->x * (1 / scale->x), result->y * (1 / scale->y));
   const double a = (std::atan2(result->y, result->x) * 180 / M_PI - angle) * M_PI / 180;
   const double l = std::sqrt(result->x * result->x + result->y * result->y);
   result->set(std::cos(a) * l, std::sin(a) * l);
   result->set(result->x + origin->x, result->y + origin->y);
-  screenPoint->putWeak();
+  point.putWeak();
   return result;
 }
 
@@ -436,7 +490,16 @@ Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels
 
 std::optional<uint32_t> FlxSprite::getPixelAt(const Ref<FlxPoint>& worldPoint, FlxCamera* camera) {
   transformWorldToPixels(worldPoint, camera, _point);
-  const double px = _point->x, py = _point->y;
+  return framePixelAt(_point->x, _point->y);
+}
+
+std::optional<uint32_t> FlxSprite::getPixelAtScreen(const Ref<FlxPoint>& screenPoint, FlxCamera* camera) {
+  transformScreenToPixels(screenPoint, camera, _point);
+  return framePixelAt(_point->x, _point->y);
+}
+
+std::optional<uint32_t> FlxSprite::framePixelAt(double px, double py) {
+  dropLostGraphic();
   if (!(px >= 0 && px <= frameWidth && py >= 0 && py <= frameHeight)) return std::nullopt;
   // Read from the graphic through the current frame: mirrored where the
   // sprite is flipped, transparent outside the stored (trimmed) area.
@@ -484,9 +547,19 @@ void FlxSprite::calcFrame(bool always) {
   (void)always;
 }
 
+bool FlxSprite::isSimpleRender(FlxCamera* camera) { return !FlxG::renderTile && isSimpleRenderBlit(camera); }
+
+bool FlxSprite::isSimpleRenderBlit(FlxCamera* camera) {
+  const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+  return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend && pixelPerfect;
+}
+
 void FlxSprite::draw() {
   checkEmptyFrame();
-  if (alpha == 0 || !_frame || _frame->type == FlxFrameType::EMPTY) return;
+  // A frame of size 0 has no pixels to draw (and its texture coordinates
+  // divide by its graphic's size).
+  if (alpha == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0)
+    return;
   if (dirty) calcFrame(useFramePixels);
   FlxCameraListRef cams = get_cameras();
   if (!cams) return;
@@ -539,6 +612,7 @@ void FlxSprite::destroy() {
     _frame->destroy();
     _frame = nullptr;
   }
+  _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
   shader = nullptr;
 }
 

@@ -115,6 +115,7 @@ class FlxSprite : public FlxObject {
   Ref<FlxRect> clipRect;
   Ref<platform::Shader> shader;
   Ref<FlxFrame> _frame;
+  Ref<FlxGraphic> _frameGraphic;
   int32_t _facingHorizontalMult = 1;
   double _sinAngle = 0;
   double _cosAngle = 1;
@@ -146,6 +147,7 @@ class FlxSprite : public FlxObject {
   virtual bool pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask = 0xFF,
                                   FlxCamera* camera = nullptr);
   virtual void calcFrame(bool always = false);
+  virtual bool isSimpleRenderBlit(FlxCamera* camera = nullptr);
   virtual Ref<platform::BitmapData> get_pixels();
   virtual Ref<platform::BitmapData> set_pixels(Ref<platform::BitmapData> pixels);
   virtual Ref<FlxFrame> set_frame(Ref<FlxFrame> value);
@@ -178,7 +180,12 @@ class FlxSprite : public FlxObject {
                                         Ref<FlxPoint> result = nullptr);
   Ref<FlxPoint> transformWorldToPixels(const Ref<FlxPoint>& worldPoint, FlxCamera* camera = nullptr,
                                        Ref<FlxPoint> result = nullptr);
+  // The same from the unrounded position, without a camera.
+  Ref<FlxPoint> transformWorldToPixelsSimple(const Ref<FlxPoint>& worldPoint, Ref<FlxPoint> result = nullptr);
   void updateTrig();
+
+  // Drawing.
+  bool isSimpleRender(FlxCamera* camera = nullptr);
 
   // Facing and flips.
   void setFacingFlip(int32_t direction, bool flipX, bool flipY);
@@ -193,9 +200,20 @@ class FlxSprite : public FlxObject {
   // The colour of the current frame's pixel under a world point (flips and
   // colour transform applied); nothing outside the frame.
   std::optional<uint32_t> getPixelAt(const Ref<FlxPoint>& worldPoint, FlxCamera* camera = nullptr);
+  std::optional<uint32_t> getPixelAtScreen(const Ref<FlxPoint>& screenPoint, FlxCamera* camera = nullptr);
 
  protected:
   // The sprite's own working objects (the sprite part of `initVars`).
   void initSpriteVars();
   static FlxCamera* cameraOrDefault(FlxCamera* camera);
+
+ private:
+  // Lets go of a graphic that was destroyed while this sprite held it.
+  void dropLostGraphic();
+  static void reportMissingImage(const std::string& id);
+  // Maps a point to frame pixels; `result` starts as the frame corner's
+  // position in the point's space. A weak point is put back.
+  Ref<FlxPoint> toFramePixels(FlxPoint& point, Ref<FlxPoint>& result);
+  // The colour of the shown frame at frame pixel (px, py); none outside.
+  std::optional<uint32_t> framePixelAt(double px, double py);
 };

@@ -1,0 +1,137 @@
+// What sprites do with content that would otherwise break them: frames of
+// size 0, graphics destroyed while shown, missing images and sizes that
+// cannot be allocated.
+
+#include <gtest/gtest.h>
+
+#include "SpriteTestEnv.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "engine/FlxSprite.h"
+#include "engine/graphics/frames/FlxFrame.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+
+namespace {
+
+class FlxSpriteMendsTest : public SpriteTestEnv {};
+
+}  // namespace
+
+TEST_F(FlxSpriteMendsTest, FrameOfSizeZeroDrawsAndReadsNothing) {
+  const int sizes[][2] = {{0, 0}, {0, 5}, {5, 0}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
+    TraceCapture traces;
+    camera->clearDraws();
+    auto s = make<FlxSprite>(10, 10);
+    s->makeGraphic(size[0], size[1]);
+    ASSERT_NE(s->graphic, nullptr);
+    EXPECT_EQ(s->frameWidth, size[0]);
+    EXPECT_EQ(s->frameHeight, size[1]);
+    s->draw();
+    EXPECT_EQ(camera->drawCount, 0);
+    EXPECT_EQ(s->graphic->bitmap->width(), size[0]);  // no placeholder took its place
+
+    s->updateHitbox();
+    EXPECT_EQ(s->get_width(), size[0]);
+    EXPECT_EQ(s->origin->x, size[0] * 0.5);
+    // Scaling a sizeless frame to a size would make the scale infinite.
+    s->setGraphicSize(20, 20);
+    EXPECT_EQ(s->scale->x, 1);
+    EXPECT_EQ(s->scale->y, 1);
+    EXPECT_TRUE(traces.mentions("no size"));
+
+    // Reads on its corner find no pixel to read.
+    std::optional<uint32_t> corner = s->getPixelAt(FlxPoint::weak(10, 10));
+    EXPECT_TRUE(!corner || *corner == 0u);
+    EXPECT_FALSE(s->pixelsOverlapPoint(FlxPoint::weak(10, 10), 1));
+    FlxPointList hits = s->replaceColor(0xFFFFFFFFu, 0xFF000000u, true);
+    ASSERT_NE(hits, nullptr);
+    EXPECT_TRUE(hits->empty());
+    Ref<FlxRect> bounds = s->getScreenBounds();
+    EXPECT_EQ(bounds->width, size[0]);
+    bounds->put();
+  }
+}
+
+TEST_F(FlxSpriteMendsTest, SetGraphicSizeKeepsTheAspectFromTheSizedSide) {
+  // Only the side that is asked for needs a frame size.
+  auto s = make<FlxSprite>();
+  s->makeGraphic(0, 20);
+  s->setGraphicSize(0, 40);
+  EXPECT_EQ(s->scale->x, 2);
+  EXPECT_EQ(s->scale->y, 2);
+}
+
+TEST_F(FlxSpriteMendsTest, GraphicDestroyedWhileShownIsLetGoAndThePlaceholderShows) {
+  struct Case {
+    const char* what;
+    void (*evict)(const Ref<FlxGraphic>& g);
+  };
+  const Case cases[] = {
+      {"removed by key", [](const Ref<FlxGraphic>& g) { FlxG::bitmap->removeByKey(&g->key); }},
+      {"cache reset", [](const Ref<FlxGraphic>&) { FlxG::bitmap->reset(); }},
+      {"destroyed directly", [](const Ref<FlxGraphic>& g) { g->destroy(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Fresh pixels each time: destroying a graphic disposes its bitmap.
+    addAsset(FlxSprite::DEFAULT_GRAPHIC, 12, 6, 0xFF808080u);
+    TraceCapture traces;
+    camera->clearDraws();
+    auto s = make<FlxSprite>(10, 10);
+    s->makeGraphic(8, 8, 0xFFFF0000u);
+    Ref<FlxGraphic> old = s->graphic;
+    old->persist = true;  // a cache reset drops it even so
+    c.evict(old);
+    ASSERT_TRUE(old->isDestroyed);
+    EXPECT_EQ(s->getPixelAt(FlxPoint::weak(11, 11)), std::nullopt);
+    s->draw();
+    EXPECT_TRUE(traces.mentions("destroyed"));
+    ASSERT_NE(s->graphic, nullptr);
+    EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
+    ASSERT_EQ(camera->drawCount, 1);
+    EXPECT_EQ(camera->lastDraw.frame->parent, s->graphic);
+    EXPECT_EQ(s->frameWidth, 12);
+    EXPECT_EQ(s->getPixelAt(FlxPoint::weak(11, 11)), std::optional<uint32_t>(0xFF808080u));
+  }
+}
+
+TEST_F(FlxSpriteMendsTest, MissingImageIsToldAndTheSpriteShowsThePlaceholder) {
+  TraceCapture traces;
+  auto s = FlxSprite::create(0, 0, "no/such.png");
+  EXPECT_EQ(s->graphic, nullptr);
+  EXPECT_TRUE(traces.mentions("no/such.png"));
+  addAsset(FlxSprite::DEFAULT_GRAPHIC, 12, 6);
+  s->draw();
+  ASSERT_NE(s->graphic, nullptr);
+  EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
+  EXPECT_EQ(camera->drawCount, 1);
+}
+
+TEST_F(FlxSpriteMendsTest, MissingPlaceholderIsToldOnceNotEveryFrame) {
+  TraceCapture traces;
+  auto s = make<FlxSprite>();
+  for (int i = 0; i < 5; ++i) s->draw();
+  EXPECT_EQ(camera->drawCount, 0);
+  EXPECT_LE(traces.count(FlxSprite::DEFAULT_GRAPHIC), 1);
+}
+
+TEST_F(FlxSpriteMendsTest, MakeGraphicRefusesSizesThatCannotBeAllocated) {
+  const int sizes[][2] = {{-1, 10}, {10, -5}, {1 << 20, 1 << 20}, {200000, 1}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
+    TraceCapture traces;
+    auto s = make<FlxSprite>();
+    EXPECT_EQ(s->makeGraphic(size[0], size[1]), s.get());
+    EXPECT_EQ(s->graphic, nullptr);
+    EXPECT_FALSE(traces.empty());
+    // A sprite that had a graphic keeps it.
+    s->makeGraphic(3, 3);
+    Ref<FlxGraphic> kept = s->graphic;
+    s->makeGraphic(size[0], size[1]);
+    EXPECT_EQ(s->graphic, kept);
+    EXPECT_EQ(s->frameWidth, 3);
+  }
+}
