@@ -24,15 +24,6 @@
 #include "engine/util/FlxSharedObject.h"
 #include "runtime/Reflect.h"
 
-std::string FlxVersion::sha;
-
-std::string FlxVersion::toString() const {
-  std::string s = "Brindlecast Engine " + std::to_string(major) + "." + std::to_string(minor) + "." +
-                  std::to_string(patch);
-  if (!sha.empty()) s += "@" + sha.substr(0, 7);
-  return s;
-}
-
 bool FlxG::autoPause = true;
 bool FlxG::fixedTimestep = true;
 double FlxG::timeScale = 1.0;

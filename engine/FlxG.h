@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/FlxBasic.h"
+#include "engine/system/FlxVersion.h"
 #include "runtime/Object.h"
 
 class FlxCamera;
@@ -32,19 +33,6 @@ class BaseScaleMode;
 
 // The render path.
 enum class FlxRenderMethod : int32_t { DRAW_TILES = 0, BLITTING = 1 };
-
-// Engine version record.
-struct FlxVersion {
-  int32_t major = 0;
-  int32_t minor = 0;
-  int32_t patch = 0;
-  static std::string sha;  // empty in this build
-
-  FlxVersion() = default;
-  FlxVersion(int32_t ma, int32_t mi, int32_t pa) : major(ma), minor(mi), patch(pa) {}
-  // "<engine name> 5.1.0", followed by "@" and 7 characters of `sha` when set.
-  std::string toString() const;
-};
 
 // Callbacks of overlap tests: notify (a, b) and process (a, b) -> bool.
 using FlxOverlapNotify = std::function<void(FlxBasic*, FlxBasic*)>;

@@ -1,5 +1,8 @@
 #include "platform/AssetLibrary.h"
 
+#include <algorithm>
+
+#include "platform/Resources.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Trace.h"
@@ -14,16 +17,26 @@ Ref<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& manifest) {
   return lib;
 }
 
+void AssetLibrary::addEmbedded(const std::string& id, AssetType type, const std::string& resourceName) {
+  embedded_[id] = Embedded{type, resourceName};
+}
+
+const AssetLibrary::Embedded* AssetLibrary::embedded(std::string_view id) const {
+  if (assets_.find(id) != assets_.end()) return nullptr;
+  auto it = embedded_.find(id);
+  return it == embedded_.end() ? nullptr : &it->second;
+}
+
 bool AssetLibrary::exists(std::string_view id, std::optional<AssetType> type) const {
-  auto it = assets_.find(id);
-  if (it == assets_.end()) return false;
-  return !type || AssetTypes::matches(it->second.type, *type);
+  auto stored = typeOf(id);
+  return stored && (!type || AssetTypes::matches(*stored, *type));
 }
 
 std::optional<AssetType> AssetLibrary::typeOf(std::string_view id) const {
   auto it = assets_.find(id);
-  if (it == assets_.end()) return std::nullopt;
-  return it->second.type;
+  if (it != assets_.end()) return it->second.type;
+  if (const Embedded* e = embedded(id)) return e->type;
+  return std::nullopt;
 }
 
 std::optional<std::string> AssetLibrary::getPath(std::string_view id) const {
@@ -38,6 +51,11 @@ std::optional<std::string> AssetLibrary::getPath(std::string_view id) const {
 }
 
 std::optional<std::vector<uint8_t>> AssetLibrary::getBytes(std::string_view id) const {
+  if (const Embedded* e = embedded(id)) {
+    auto bytes = Resources::getBytes(e->resourceName);
+    if (!bytes) BT_TRACE("Assets: the embedded resource \"" + e->resourceName + "\" of \"" + std::string(id) + "\" is missing");
+    return bytes;
+  }
   auto path = getPath(id);
   if (!path) return std::nullopt;
   auto bytes = FileSystem::readBytes(*path);
@@ -55,6 +73,9 @@ std::vector<std::string> AssetLibrary::list(std::optional<AssetType> type) const
   std::vector<std::string> ids;
   for (const auto& [id, a] : assets_)
     if (!type || AssetTypes::matches(a.type, *type)) ids.push_back(id);
+  for (const auto& [id, e] : embedded_)
+    if (!assets_.contains(id) && (!type || AssetTypes::matches(e.type, *type))) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
   return ids;
 }
 

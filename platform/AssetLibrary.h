@@ -1,6 +1,9 @@
 #pragma once
 // One asset library: the assets of a manifest, read from files under its
-// root path. Lookups take the path part of an asset id ("assets/images/a.png").
+// root path, and assets whose bytes are compiled into the program (embedded
+// resources, platform/Resources.h). Lookups take the path part of an asset
+// id ("assets/images/a.png"); a manifest's asset wins over an embedded one of
+// the same id.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +23,9 @@ class AssetLibrary : public Object {
   // A library over the manifest's assets; never null for a manifest.
   static Ref<AssetLibrary> fromManifest(const AssetManifest& manifest);
 
+  // Adds (or replaces) an asset read from the embedded resource of that name.
+  void addEmbedded(const std::string& id, AssetType type, const std::string& resourceName);
+
   const std::string& name() const { return name_; }
   const std::string& rootPath() const { return rootPath_; }
 
@@ -28,6 +34,7 @@ class AssetLibrary : public Object {
   std::optional<AssetType> typeOf(std::string_view id) const;
   // The file behind the id (root path joined with its path), or nothing
   // (with a diagnostic) when a link on the way leads outside the asset folder.
+  // Embedded assets have no file.
   std::optional<std::string> getPath(std::string_view id) const;
   // Bytes or text of the file; nothing (with a diagnostic) when the id is
   // unknown or the file cannot be read.
@@ -39,7 +46,14 @@ class AssetLibrary : public Object {
  private:
   std::string name_;
   std::string rootPath_;
+  struct Embedded {
+    AssetType type;
+    std::string resourceName;
+  };
+  const Embedded* embedded(std::string_view id) const;
+
   std::map<std::string, AssetManifest::Asset, std::less<>> assets_;
+  std::map<std::string, Embedded, std::less<>> embedded_;
 };
 
 }  // namespace platform

@@ -17,6 +17,8 @@ struct Registry {
   std::map<std::string, std::string, std::less<>> roots;  // content root by library name
   AssetCache cache;
   Ref<EventDispatcher> events = make<EventDispatcher>();
+  // The program's embedded assets, behind the default library.
+  Ref<AssetLibrary> embedded = make<AssetLibrary>();
 };
 Registry& registry() {
   static Registry r;
@@ -91,6 +93,10 @@ void Assets::reset() {
   r.cache.enabled = true;
 }
 
+void Assets::addEmbedded(const std::string& id, AssetType type, const std::string& resourceName) {
+  registry().embedded->addEmbedded(id, type, resourceName);
+}
+
 std::pair<AssetLibrary*, std::string_view> Assets::resolve(std::string_view id) {
   std::string_view lib, path = id;
   size_t colon = id.find(':');
@@ -99,8 +105,12 @@ std::pair<AssetLibrary*, std::string_view> Assets::resolve(std::string_view id) 
     path = id.substr(colon + 1);
   }
   auto& libs = registry().libraries;
-  auto it = libs.find(libraryKey(lib));
-  return {it == libs.end() ? nullptr : it->second.get(), path};
+  std::string_view key = libraryKey(lib);
+  auto it = libs.find(key);
+  AssetLibrary* found = it == libs.end() ? nullptr : it->second.get();
+  if (key == "default" && (!found || !found->exists(path)) && registry().embedded->exists(path))
+    found = registry().embedded.get();
+  return {found, path};
 }
 
 bool Assets::exists(std::string_view id, std::optional<AssetType> type) {
@@ -189,7 +199,11 @@ Ref<Font> Assets::getFont(std::string_view id, bool useCache) {
 
 std::vector<std::string> Assets::list(std::optional<AssetType> type) {
   std::vector<std::string> ids;
-  for (auto& [name, lib] : registry().libraries) {
+  auto& libs = registry().libraries;
+  auto defaultLib = libs.find("default");
+  for (auto& id : registry().embedded->list(type))
+    if (defaultLib == libs.end() || !defaultLib->second->exists(id)) ids.push_back(id);
+  for (auto& [name, lib] : libs) {
     std::string prefix = name == "default" ? "" : name + ":";
     for (auto& id : lib->list(type)) ids.push_back(prefix + id);
   }

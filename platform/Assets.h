@@ -6,6 +6,9 @@
 // is not registered does not exist. Libraries are registered from their
 // manifests at start-up (`setLibraryPath` + `loadLibrary`), and decoded
 // bitmaps, sounds and fonts are kept in `cache()` unless a lookup asks not to.
+// The program's own assets (the engine's default images and sounds) are
+// compiled in and added with `addEmbedded`: plain ids of the default library
+// that the default library answers for when its manifest does not hold them.
 //
 // Everything here runs on the main thread. Missing assets give nothing (null
 // or an empty optional) and a diagnostic, except `exists`, which only answers.
@@ -47,8 +50,12 @@ class Assets {
   // The library of a name (null or "" = default); null when not registered.
   static Ref<AssetLibrary> getLibrary(std::string_view name);
   static bool hasLibrary(std::string_view name);
-  // Forgets every library, path and cached asset (shutdown and tests).
+  // Forgets every library, path and cached asset (shutdown and tests); the
+  // embedded assets stay, as the program's resources do.
   static void reset();
+  // Makes the embedded resource `resourceName` the asset `id` of the default
+  // library (replacing an earlier one of that id).
+  static void addEmbedded(const std::string& id, AssetType type, const std::string& resourceName);
 
   static bool exists(std::string_view id, std::optional<AssetType> type = std::nullopt);
   static bool exists(std::string_view id, std::string_view typeName);

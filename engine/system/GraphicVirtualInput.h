@@ -22,6 +22,3 @@ class GraphicVirtualInput : public platform::BitmapData {
  private:
   GraphicVirtualInput(const Ref<platform::BitmapData>& decoded, bool transparent, uint32_t fillColor);
 };
-
-// Registers the engine's embedded resources once (first use).
-void ensureEngineResources();

@@ -1,6 +1,6 @@
 #include "engine/system/VirtualInputData.h"
 
-#include "engine/system/GraphicVirtualInput.h"
+#include "engine/system/FlxAssets.h"
 #include "platform/Resources.h"
 #include "runtime/Trace.h"
 

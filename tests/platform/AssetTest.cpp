@@ -11,6 +11,7 @@
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
+#include "platform/Resources.h"
 #include "platform/Sound.h"
 #include "platform/audio/Encoder.h"
 #include "platform/fs/FileSystem.h"
@@ -298,3 +299,45 @@ TEST_F(AssetTest, RegisteringALibraryAnnouncesAChange) {
 }
 
 }  // namespace
+
+namespace platform_embedded {
+const char kEmbeddedText[] = "compiled in";
+const char kReplacedText[] = "from the program";
+}  // namespace platform_embedded
+
+TEST_F(AssetTest, EmbeddedAssetsAnswerAsDefaultLibraryIdsBehindTheManifest) {
+  using namespace platform_embedded;
+  static const ResourceEntry entries[] = {
+      {"test:embedded.txt", reinterpret_cast<const unsigned char*>(kEmbeddedText), sizeof kEmbeddedText - 1},
+      {"test:replaced.txt", reinterpret_cast<const unsigned char*>(kReplacedText), sizeof kReplacedText - 1},
+  };
+  Resources::add(entries, 2);
+  Assets::addEmbedded("program/embedded.txt", AssetType::TEXT, "test:embedded.txt");
+  Assets::addEmbedded("assets/data/info.json", AssetType::TEXT, "test:replaced.txt");
+  Assets::addEmbedded("program/lost.txt", AssetType::TEXT, "test:no-such-resource");
+
+  // Without any library the default library's ids still answer.
+  EXPECT_TRUE(Assets::exists("program/embedded.txt"));
+  EXPECT_TRUE(Assets::exists("default:program/embedded.txt", AssetType::TEXT));
+  EXPECT_FALSE(Assets::exists("program/embedded.txt", AssetType::IMAGE));
+  EXPECT_FALSE(Assets::exists("shared:program/embedded.txt"));
+  EXPECT_EQ(Assets::getText("program/embedded.txt"), "compiled in");
+  EXPECT_FALSE(Assets::getPath("program/embedded.txt"));  // no file behind it
+
+  // With the manifest's libraries: the manifest wins for its own ids.
+  loadAll();
+  EXPECT_EQ(Assets::getText("program/embedded.txt"), "compiled in");
+  EXPECT_EQ(Assets::getText("assets/data/info.json"), "{\"answer\": 42}");
+  auto texts = Assets::list(AssetType::TEXT);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "program/embedded.txt"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "assets/data/info.json"), 1);
+
+  // A resource missing from the program reads as nothing, with a diagnostic.
+  TraceCapture traces;
+  EXPECT_FALSE(Assets::getText("program/lost.txt"));
+  EXPECT_TRUE(traces.mentions("test:no-such-resource"));
+
+  // Kept across a reset, like the program's resources.
+  Assets::reset();
+  EXPECT_EQ(Assets::getText("program/embedded.txt"), "compiled in");
+}

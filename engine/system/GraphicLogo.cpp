@@ -1,0 +1,15 @@
+#include "engine/system/GraphicLogo.h"
+
+#include "engine/system/FlxAssets.h"
+#include "runtime/Reflect.h"
+
+std::string GraphicLogo::resourceName = "__ASSET__:bitmap_engine_system_GraphicLogo";
+
+GraphicLogo::GraphicLogo() : platform::BitmapData(0, 0, true, 0xFFFFFFFF) {
+  if (Ref<platform::BitmapData> decoded = decodeEngineImage(resourceName)) adoptImage(*decoded);
+}
+
+BT_REFLECT(GraphicLogo, "engine.system.GraphicLogo") {
+  c.ctor<>();
+  c.staticField("resourceName", &GraphicLogo::resourceName);
+}

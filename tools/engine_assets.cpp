@@ -1,0 +1,141 @@
+// Draws and synthesizes the engine's own resources, which the engine embeds:
+//
+//   bt_engine_assets <output folder>
+//
+// writes into the folder
+//   logo.png     the 100 × 100 engine logo (the five pieces of
+//                engine/system/LogoShape.h, anti-aliased, transparent around)
+//   default.png  the 16 × 16 placeholder image sprites show when nothing is
+//                loaded: the same logo at 16 pixels
+//   engine.ogg   the start-up chime: five bell-like notes, rising, one at
+//                each time a logo piece appears in the splash (0.041, 0.184,
+//                0.334, 0.495 and 0.636 s), ringing out to 2 s in all; mono,
+//                44100 Hz, Ogg Vorbis
+// Output is deterministic; the build runs it again only when it changes.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/system/LogoShape.h"
+#include "platform/PngCodec.h"
+#include "platform/audio/Encoder.h"
+#include "platform/fs/FileSystem.h"
+
+namespace {
+
+using platform::FileSystem;
+
+// Even-odd test of a point against a closed polygon.
+bool inside(const logo_shape::Piece& piece, double x, double y) {
+  bool in = false;
+  for (size_t i = 0, j = piece.count - 1; i < piece.count; j = i++) {
+    const auto& a = piece.points[i];
+    const auto& b = piece.points[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// The logo scaled to `side` pixels, 4 × 4 samples per pixel: each sample
+// takes the colour of the last piece that covers it (pieces only touch at
+// their edges), a pixel the mean of its covered samples and the covered
+// share as alpha. Bytes R, G, B, A, straight alpha.
+std::vector<uint8_t> drawLogo(int side) {
+  constexpr int kSub = 4;
+  const double scale = side / logo_shape::kSize;
+  std::vector<uint8_t> rgba(size_t(side) * side * 4, 0);
+  for (int py = 0; py < side; ++py)
+    for (int px = 0; px < side; ++px) {
+      int covered = 0;
+      double r = 0, g = 0, b = 0;
+      for (int sy = 0; sy < kSub; ++sy)
+        for (int sx = 0; sx < kSub; ++sx) {
+          double x = (px + (sx + 0.5) / kSub) / scale, y = (py + (sy + 0.5) / kSub) / scale;
+          const logo_shape::Piece* hit = nullptr;
+          for (const auto& piece : logo_shape::kPieces)
+            if (inside(piece, x, y)) hit = &piece;
+          if (!hit) continue;
+          ++covered;
+          r += (hit->color >> 16) & 0xFF;
+          g += (hit->color >> 8) & 0xFF;
+          b += hit->color & 0xFF;
+        }
+      if (!covered) continue;
+      uint8_t* p = &rgba[(size_t(py) * side + px) * 4];
+      p[0] = uint8_t(std::lround(r / covered));
+      p[1] = uint8_t(std::lround(g / covered));
+      p[2] = uint8_t(std::lround(b / covered));
+      p[3] = uint8_t(std::lround(255.0 * covered / (kSub * kSub)));
+    }
+  return rgba;
+}
+
+std::vector<uint8_t> encodeLogo(int side) {
+  auto rgba = drawLogo(side);
+  return platform::PngCodec::encodeRGBA(rgba.data(), side, side);
+}
+
+// Bell-like notes: a fundamental with two inharmonic partials that die away
+// faster, a 4 ms attack and an exponential ring-out.
+std::vector<uint8_t> synthesizeChime() {
+  constexpr int kRate = 44100;
+  constexpr double kSeconds = 2.0;
+  constexpr double kOnsets[] = {0.041, 0.184, 0.334, 0.495, 0.636};
+  constexpr double kPitches[] = {1046.50, 1174.66, 1318.51, 1567.98, 2093.00};  // C6 D6 E6 G6 C7
+  const int frames = int(kRate * kSeconds);
+  std::vector<double> mix(size_t(frames), 0.0);
+  for (size_t n = 0; n < std::size(kOnsets); ++n) {
+    const int start = int(std::lround(kOnsets[n] * kRate));
+    const double f = kPitches[n];
+    for (int i = start; i < frames; ++i) {
+      const double t = double(i - start) / kRate;
+      const double attack = std::min(1.0, t / 0.004);
+      const double w = 2 * std::numbers::pi * f * t;
+      const double v = std::sin(w) * std::exp(-t / 0.45) + 0.35 * std::sin(2.76 * w) * std::exp(-t / 0.12) +
+                       0.2 * std::sin(5.40 * w) * std::exp(-t / 0.05);
+      mix[size_t(i)] += 0.22 * attack * v;
+    }
+  }
+  // The tail fades to silence over the last 0.2 s, so the sound ends clean.
+  const int fadeFrom = frames - kRate / 5;
+  platform::audio::PcmData pcm;
+  pcm.channels = 1;
+  pcm.rate = kRate;
+  pcm.samples.resize(size_t(frames));
+  for (int i = 0; i < frames; ++i) {
+    double v = mix[size_t(i)];
+    if (i > fadeFrom) v *= double(frames - i) / (frames - fadeFrom);
+    pcm.samples[size_t(i)] = int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+  }
+  platform::audio::Tags tags;
+  tags.title = "engine";
+  return platform::audio::encodeVorbis(pcm, 0.4f, tags);
+}
+
+bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) {
+    std::fprintf(stderr, "bt_engine_assets: nothing to write to %s\n", path.c_str());
+    return false;
+  }
+  if (FileSystem::writeBytes(path, bytes)) return true;
+  std::fprintf(stderr, "bt_engine_assets: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bt_engine_assets <output folder>\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  if (!FileSystem::createDirectory(out)) return 1;
+  bool ok = write(FileSystem::join(out, "logo.png"), encodeLogo(100));
+  ok = write(FileSystem::join(out, "default.png"), encodeLogo(16)) && ok;
+  ok = write(FileSystem::join(out, "engine.ogg"), synthesizeChime()) && ok;
+  return ok ? 0 : 1;
+}
