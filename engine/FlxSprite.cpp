@@ -217,8 +217,8 @@ void FlxSprite::resetHelpers() {
   _flashRect2.x = 0;
   _flashRect2.y = 0;
   if (graphic) {
-    _flashRect2.width = graphic->width();
-    _flashRect2.height = graphic->height();
+    _flashRect2.width = graphic->width;
+    _flashRect2.height = graphic->height;
   }
   centerOrigin();
   if (FlxG::renderBlit) dirty = true;

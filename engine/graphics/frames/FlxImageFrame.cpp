@@ -1,27 +1,154 @@
 #include "engine/graphics/frames/FlxImageFrame.h"
 
+#include <cmath>
+
+#include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 
-FlxImageFrame::FlxImageFrame(Ref<FlxGraphic> parentGraphic)
-    : FlxFramesCollection(std::move(parentGraphic), FlxFrameCollectionType::IMAGE) {}
+namespace {
 
-Ref<FlxImageFrame> FlxImageFrame::fromGraphic(const Ref<FlxGraphic>& graphic) {
-  if (!graphic) return nullptr;
+constexpr double kEpsilon = 1e-7;
+bool near(double a, double b) { return std::fabs(a - b) <= kEpsilon; }
+
+bool sameRegion(const FlxFramesCollection& c, const FlxRect& r) {
+  const Ref<FlxFrame> first = c.getByIndex(0);
+  const FlxRect* f = first ? first->frame.get() : nullptr;
+  return f && near(f->x, r.x) && near(f->y, r.y) && near(f->width, r.width) && near(f->height, r.height);
+}
+
+bool sameBorder(const FlxFramesCollection& c, double bx, double by) {
+  return c.border && near(c.border->x, bx) && near(c.border->y, by);
+}
+
+// A graphic that may still be cut: present and not destroyed.
+bool usable(const Ref<FlxGraphic>& graphic) {
+  if (!graphic) return false;
+  if (graphic->isDestroyed) {
+    BT_TRACE("frames of a destroyed graphic are not made");
+    return false;
+  }
+  return true;
+}
+
+// The hit as a whole-image collection; another class registered under
+// IMAGE (the animation-atlas frame maker's plain collections) is found by
+// the lookups but not handed out as one.
+Ref<FlxImageFrame> asImageFrame(const Ref<FlxFramesCollection>& c) {
+  return Ref<FlxImageFrame>(dynamic_cast<FlxImageFrame*>(c.get()));
+}
+
+}  // namespace
+
+FlxImageFrame::FlxImageFrame(Ref<FlxGraphic> parentGraphic, Ref<FlxPoint> frameBorder)
+    : FlxFramesCollection(std::move(parentGraphic), FlxFrameCollectionType::IMAGE, std::move(frameBorder)) {}
+
+Ref<FlxFramesCollection> FlxImageFrame::findFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& region,
+                                                  const Ref<FlxPoint>& border) {
+  if (!graphic || !region) return nullptr;
+  const double bx = border ? border->x : 0, by = border ? border->y : 0;
+  for (const Ref<FlxFramesCollection>& c : graphic->getFramesCollections(FlxFrameCollectionType::IMAGE)) {
+    if (!c || c->get_numFrames() == 0) continue;
+    if (sameRegion(*c, *region) && sameBorder(*c, bx, by) && c->getByIndex(0)->type != FlxFrameType::EMPTY) return c;
+  }
+  return nullptr;
+}
+
+Ref<FlxFramesCollection> FlxImageFrame::findEmptyFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& frameRect) {
+  if (!graphic || !frameRect) return nullptr;
+  for (const Ref<FlxFramesCollection>& c : graphic->getFramesCollections(FlxFrameCollectionType::IMAGE)) {
+    if (!c || c->get_numFrames() == 0) continue;
+    const Ref<FlxFrame> f = c->getByIndex(0);
+    if (f->type == FlxFrameType::EMPTY && f->sourceSize && f->sourceSize->x == frameRect->width &&
+        f->sourceSize->y == frameRect->height)
+      return c;
+  }
+  return nullptr;
+}
+
+bool FlxImageFrame::equals(const Ref<FlxRect>& region, const Ref<FlxPoint>& b) const {
+  if (!region || !sameRegion(*this, *region)) return false;
+  return sameBorder(*this, b ? b->x : 0, b ? b->y : 0);
+}
+
+Ref<FlxImageFrame> FlxImageFrame::fromGraphic(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& region) {
+  if (!usable(graphic)) return nullptr;
+  Ref<FlxRect> whole = region ? nullptr : FlxRect::get(0, 0, graphic->width, graphic->height);
+  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(graphic, region ? region : whole))) {
+    FlxDestroyUtil::put(whole);
+    return hit;
+  }
   auto collection = make<FlxImageFrame>(graphic);
-  auto frame = make<FlxFrame>(graphic);
-  const double w = graphic->width(), h = graphic->height();
-  frame->sourceSize->set(w, h);
-  frame->offset->set(0, 0);
-  frame->set_frame(FlxRect::get(0, 0, w, h));
-  if (w <= 0 || h <= 0) frame->type = FlxFrameType::EMPTY;
-  collection->pushFrame(frame);
+  Ref<FlxRect> area = region ? region : whole;
+  if (area->width == 0) area->width = graphic->width - area->x;
+  if (area->height == 0) area->height = graphic->height - area->y;
+  collection->addSpriteSheetFrame(area);
+  return collection;
+}
+
+namespace {
+template <class Source>
+Ref<FlxGraphic> addToCache(const Source& source) {
+  return FlxG::bitmap && source ? FlxG::bitmap->add(source) : nullptr;
+}
+Ref<FlxGraphic> addToCache(const std::string& source) { return FlxG::bitmap ? FlxG::bitmap->add(source) : nullptr; }
+}  // namespace
+
+Ref<FlxImageFrame> FlxImageFrame::fromImage(const Ref<FlxGraphic>& source) { return fromGraphic(addToCache(source)); }
+Ref<FlxImageFrame> FlxImageFrame::fromImage(const Ref<platform::BitmapData>& source) {
+  return fromGraphic(addToCache(source));
+}
+Ref<FlxImageFrame> FlxImageFrame::fromImage(const std::string& source) { return fromGraphic(addToCache(source)); }
+Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const Ref<FlxGraphic>& source, const Ref<FlxRect>& region) {
+  return fromGraphic(addToCache(source), region);
+}
+Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const Ref<platform::BitmapData>& source, const Ref<FlxRect>& region) {
+  return fromGraphic(addToCache(source), region);
+}
+Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const std::string& source, const Ref<FlxRect>& region) {
+  return fromGraphic(addToCache(source), region);
+}
+
+Ref<FlxImageFrame> FlxImageFrame::fromFrame(const Ref<FlxFrame>& frame) {
+  if (!frame || !frame->frame || !usable(frame->parent)) return nullptr;
+  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(frame->parent, frame->frame))) return hit;
+  auto collection = make<FlxImageFrame>(frame->parent);
+  const FlxRect& r = *frame->frame;
+  collection->addSpriteSheetFrame(FlxRect::get(r.x, r.y, r.width, r.height));
+  return collection;
+}
+
+Ref<FlxImageFrame> FlxImageFrame::fromEmptyFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& frameRect) {
+  if (!frameRect || !usable(graphic)) return nullptr;
+  if (Ref<FlxImageFrame> hit = asImageFrame(findEmptyFrame(graphic, frameRect))) return hit;
+  auto collection = make<FlxImageFrame>(graphic);
+  collection->addEmptyFrame(frameRect);
+  return collection;
+}
+
+Ref<FlxFramesCollection> FlxImageFrame::addBorder(const Ref<FlxPoint>& b) {
+  const Ref<FlxFrame> frame = get_frame();
+  if (isDestroyed() || !frame || !usable(parent)) return nullptr;
+  Ref<FlxPoint> total = FlxPoint::get(border->x + (b ? b->x : 0), border->y + (b ? b->y : 0));
+  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(parent, frame->frame, total))) {
+    total->put();
+    return hit;
+  }
+  auto collection = make<FlxImageFrame>(parent, total);
+  collection->pushFrame(frame->setBorderTo(b));
   return collection;
 }
 
 BT_REFLECT(FlxImageFrame, "engine.graphics.frames.FlxImageFrame") {
-  c.property("frame", [](FlxImageFrame& f) { return Ref<FlxFrame>(f.get_frame()); });
+  c.property("frame", &FlxImageFrame::get_frame);
   c.staticMethod("fromGraphic", &FlxImageFrame::fromGraphic);
+  c.staticMethod("fromFrame", &FlxImageFrame::fromFrame);
+  c.staticMethod("fromEmptyFrame", &FlxImageFrame::fromEmptyFrame);
+  c.staticMethod("findFrame", &FlxImageFrame::findFrame);
+  c.staticMethod("findEmptyFrame", &FlxImageFrame::findEmptyFrame);
+  c.method("equals", &FlxImageFrame::equals);
 }

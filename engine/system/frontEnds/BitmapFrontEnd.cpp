@@ -2,6 +2,8 @@
 
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "platform/AssetCache.h"
+#include "platform/Assets.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
@@ -89,7 +91,9 @@ Ref<FlxGraphic> BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t c
 }
 
 void BitmapFrontEnd::removeKey(const std::string* key) {
-  if (key) _cache.erase(*key);
+  if (!key) return;
+  platform::Assets::cache().removeBitmapData(*key);
+  _cache.erase(*key);
 }
 
 void BitmapFrontEnd::remove(const Ref<FlxGraphic>& graphic) {
@@ -97,7 +101,8 @@ void BitmapFrontEnd::remove(const Ref<FlxGraphic>& graphic) {
   Ref<FlxGraphic> keep = graphic;
   if (keep->hasKey) {
     std::string k = keep->key;
-    removeKey(&k);
+    // An entry replaced by a newer graphic under the same key stays with it.
+    if (get(&k) == keep || !get(&k)) removeKey(&k);
   }
   keep->destroy();
 }
@@ -117,10 +122,7 @@ void BitmapFrontEnd::removeIfNoUse(const Ref<FlxGraphic>& graphic) {
 void BitmapFrontEnd::clearCache() {
   for (const std::string& k : keySnapshot()) {
     Ref<FlxGraphic> g = get(&k);
-    if (g && !g->persist && g->get_useCount() <= 0) {
-      removeKey(&k);
-      g->destroy();
-    }
+    if (g && !g->persist && g->get_useCount() <= 0) remove(g);
   }
 }
 
