@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/FlxCamera.h"
@@ -9,11 +10,17 @@
 #include "engine/FlxObject.h"
 #include "engine/FlxState.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxMath.h"
 #include "engine/math/FlxQuadTree.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Trace.h"
+
+#include "engine/system/frontEnds/InputFrontEnd.h"
+#include "platform/Application.h"
+#include "platform/Lib.h"
+#include "platform/Stage.h"
 
 #include "engine/math/FlxRandom.h"
 #include "engine/system/frontEnds/ConsoleFrontEnd.h"
@@ -51,6 +58,7 @@ Ref<ConsoleFrontEnd> FlxG::console;
 Ref<PluginFrontEnd> FlxG::plugins;
 Ref<BitmapFrontEnd> FlxG::bitmap;
 Ref<BaseScaleMode> FlxG::scaleMode;
+Ref<InputFrontEnd> FlxG::inputs;
 
 void FlxG::initClass() {
   // The render path is chosen by `init`, when the game starts.
@@ -63,16 +71,17 @@ void FlxG::initClass() {
   VERSION = FlxVersion(5, 1, 0);
   elapsed = 0;
   maxElapsed = 0.1;
-  log = make<LogFrontEnd>();
-  console = make<ConsoleFrontEnd>();
-  bitmap = make<BitmapFrontEnd>();
+  scaleMode = make<RatioScaleMode>(false);
   worldBounds = FlxRect::get(0, 0, 0, 0);
   save = make<FlxSave>();
   random = make<FlxRandom>();
+  inputs = make<InputFrontEnd>();
+  console = make<ConsoleFrontEnd>();
+  log = make<LogFrontEnd>();
+  bitmap = make<BitmapFrontEnd>();
   initialWidth = 0;
   initialHeight = 0;
   signals = make<SignalFrontEnd>();
-  scaleMode = make<RatioScaleMode>(false);
 }
 
 void FlxG::shutdown() {
@@ -87,6 +96,9 @@ void FlxG::shutdown() {
   plugins = nullptr;
   bitmap = nullptr;
   scaleMode = nullptr;
+  if (inputs) inputs->destroy();
+  inputs = nullptr;
+  BaseScaleMode::moveGame = nullptr;
   FlxCamera::_defaultCameras = nullptr;
 }
 
@@ -97,6 +109,13 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   initRenderMethod();
   initialWidth = width;
   initialHeight = height;
+  // The scale mode places the game's display in the window.
+  BaseScaleMode::moveGame = [](double x, double y) {
+    if (!game) return;
+    game->setX(x);
+    game->setY(y);
+  };
+  if (platform::Stage* stage = get_stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
   initSave();
   // The plug-in list makes the timer manager (and the other managers that
   // run outside the state) as it is created.
@@ -120,6 +139,7 @@ void FlxG::initSave() {
 void FlxG::reset() {
   if (random) random->resetInitialSeed();
   if (bitmap) bitmap->reset();
+  if (inputs) inputs->reset();
   elapsed = 0;
   timeScale = 1.0;
   maxElapsed = 0.1;
@@ -145,6 +165,7 @@ int32_t FlxG::set_updateFramerate(int32_t rate) {
 int32_t FlxG::set_drawFramerate(int32_t rate) {
   drawFramerate = std::abs(rate);
   if (game) {
+    if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate);
     game->_maxAccumulation = 2000.0 / drawFramerate - 1;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
   }
@@ -197,4 +218,76 @@ bool FlxG::collide(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const Flx
     return FlxObject::separate(static_cast<FlxObject*>(a), static_cast<FlxObject*>(b));
   };
   return overlap(objectOrGroup1, objectOrGroup2, notifyCallback, separate);
+}
+
+// ---- stage, window and display list
+
+platform::Stage* FlxG::get_stage() {
+  if (game && game->stage()) return game->stage();
+  platform::Sprite* root = platform::Lib::current();
+  return root ? root->stage() : nullptr;
+}
+
+bool FlxG::get_fullscreen() {
+  platform::Stage* stage = get_stage();
+  if (!stage) return false;
+  const platform::StageDisplayState s = stage->displayState();
+  return s == platform::StageDisplayState::FULL_SCREEN || s == platform::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
+bool FlxG::set_fullscreen(bool value) {
+  if (platform::Stage* stage = get_stage())
+    stage->setDisplayState(value ? platform::StageDisplayState::FULL_SCREEN : platform::StageDisplayState::NORMAL);
+  return value;
+}
+
+Ref<BaseScaleMode> FlxG::set_scaleMode(Ref<BaseScaleMode> mode) {
+  scaleMode = mode;
+  if (game) game->onResize();
+  return mode;
+}
+
+void FlxG::resizeGame(int32_t w, int32_t h) {
+  if (scaleMode) scaleMode->onMeasure(w, h);
+}
+
+void FlxG::resizeWindow(int32_t w, int32_t h) {
+  if (platform::Application* app = platform::Lib::application()) app->window().resize(w, h);
+}
+
+platform::DisplayObject* FlxG::addChildBelowMouse(const Ref<platform::DisplayObject>& child, int32_t indexModifier) {
+  if (!game || !child) return child.get();
+  int32_t index = game->getChildIndex(game->_inputContainer.get());
+  index = FlxMath::maxAdd(index, indexModifier, game->numChildren());
+  game->addChildAt(child, index);
+  return child.get();
+}
+
+platform::DisplayObject* FlxG::removeChild(platform::DisplayObject* child) {
+  if (game && child && child->parent() == game.get()) game->removeChild(child);
+  return child;
+}
+
+std::optional<std::string> FlxG::urlToOpen(const std::string& url) {
+  // A scheme is letters, digits, "+", "-" and "." after a letter, up to the
+  // first ":"; "host:port" (digits after the colon) is no scheme.
+  size_t colon = 0;
+  while (colon < url.size() && (std::isalnum(static_cast<unsigned char>(url[colon])) || url[colon] == '+' ||
+                                url[colon] == '-' || url[colon] == '.'))
+    ++colon;
+  const bool hasScheme = colon > 0 && colon < url.size() && url[colon] == ':' &&
+                         std::isalpha(static_cast<unsigned char>(url[0])) &&
+                         !(colon + 1 < url.size() && std::isdigit(static_cast<unsigned char>(url[colon + 1])));
+  std::string address = hasScheme ? url : "http://" + url;
+  if (!platform::Lib::urlAllowed(address)) return std::nullopt;
+  return address;
+}
+
+bool FlxG::openURL(const std::string& url, const std::string& target) {
+  std::optional<std::string> address = urlToOpen(url);
+  if (!address) {
+    BT_TRACE("openURL: refused \"" + url + "\": not a well-formed http or https address");
+    return false;
+  }
+  return platform::Lib::getURL(*address, target);
 }

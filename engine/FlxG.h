@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ class ConsoleFrontEnd;
 class PluginFrontEnd;
 class BitmapFrontEnd;
 class BaseScaleMode;
+class InputFrontEnd;
+namespace platform {
+class DisplayObject;
+class Stage;
+}  // namespace platform
 
 // The render path.
 enum class FlxRenderMethod : int32_t { DRAW_TILES = 0, BLITTING = 1 };
@@ -74,6 +80,7 @@ class FlxG {
   static Ref<PluginFrontEnd> plugins;
   static Ref<BitmapFrontEnd> bitmap;
   static Ref<BaseScaleMode> scaleMode;
+  static Ref<InputFrontEnd> inputs;
 
   // Class initialisation: creates the class-level values and front ends in
   // their documented order. Safe to call again (recreates them).
@@ -89,7 +96,14 @@ class FlxG {
   static void reset();
 
   static FlxState* get_state();
+  // The stage the game is on (else the application's stage; null without).
+  static platform::Stage* get_stage();
   static bool get_onMobile() { return false; }
+  // The stage's display state is one of the two full-screen states.
+  static bool get_fullscreen();
+  static bool set_fullscreen(bool value);
+  // Stores the mode and measures the current stage size with it at once.
+  static Ref<BaseScaleMode> set_scaleMode(Ref<BaseScaleMode> mode);
 
   static int32_t set_updateFramerate(int32_t rate);
   static int32_t set_drawFramerate(int32_t rate);
@@ -98,6 +112,25 @@ class FlxG {
   static void switchState(Ref<FlxState> nextState);
   static void resetState();
   static void resetGame();
+
+  // The scale mode measures a window of this size.
+  static void resizeGame(int32_t width, int32_t height);
+  // Asks the platform for a new window size.
+  static void resizeWindow(int32_t width, int32_t height);
+  // Inserts a display object into the game below the input container (and
+  // so below the mouse cursor), moved by `indexModifier` (clamped to the
+  // child list); returns the child.
+  static platform::DisplayObject* addChildBelowMouse(const Ref<platform::DisplayObject>& child,
+                                                     int32_t indexModifier = 0);
+  // Removes the child when it is the game's; returns it.
+  static platform::DisplayObject* removeChild(platform::DisplayObject* child);
+  // Opens a web address in the system browser. Only http and https
+  // addresses are opened (the scheme in any letter case); an address without
+  // a scheme is taken as http; any other scheme is refused. Returns whether
+  // the address was handed to the browser.
+  static bool openURL(const std::string& url, const std::string& target = "_blank");
+  // The address `openURL` would open, or none when it refuses it.
+  static std::optional<std::string> urlToOpen(const std::string& url);
 
   // Quad-tree overlap of two objects or groups (null: the current state).
   static bool overlap(FlxBasic* objectOrGroup1 = nullptr, FlxBasic* objectOrGroup2 = nullptr,

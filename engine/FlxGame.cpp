@@ -5,22 +5,42 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/InputFrontEnd.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/system/scaleModes/BaseScaleMode.h"
+#include "platform/Assets.h"
+#include "platform/Event.h"
 #include "platform/Lib.h"
+#include "platform/Stage.h"
 
 namespace {
 template <class S, class... A>
 void dispatch(const Ref<S>& signal, A... args) {
   if (signal) signal->dispatch(args...);
 }
+
+// Identities of the game's platform listeners (for their removal).
+const char kAdded = 0, kFrame = 0, kActivate = 0, kDeactivate = 0, kResize = 0, kAssets = 0;
+
+platform::Stage* currentStage() {
+  platform::Sprite* root = platform::Lib::current();
+  return root ? root->stage() : nullptr;
+}
 }  // namespace
 
 FlxGame::FlxGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)
     : _startFullscreen(startFullscreen), getTimer(&platform::Lib::getTimer) {
+  _inputContainer = make<platform::Sprite>();
+  if (gameWidth == 0 || gameHeight == 0) {
+    platform::Stage* stage = currentStage();
+    if (gameWidth == 0) gameWidth = stage ? stage->stageWidth() : 0;
+    if (gameHeight == 0) gameHeight = stage ? stage->stageHeight() : 0;
+  }
   FlxG::init(this, gameWidth, gameHeight);
+  // The update rate first: the draw-rate setter bounds the backlog below by
+  // the step length the update-rate setter has just computed.
   FlxG::set_updateFramerate(updateFramerate);
   FlxG::set_drawFramerate(drawFramerate);
   _accumulator = _stepMS;
@@ -28,25 +48,52 @@ FlxGame::FlxGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialStat
   (void)skipSplash;
   _skipSplash = true;
   _initialState = initialState ? std::move(initialState) : StateFactory([] { return make<FlxState>(); });
+  addEventListener(platform::Event::ADDED_TO_STAGE,
+                   platform::Listener::fromCallable(&kAdded, [this](platform::Event&) { create(); }));
 }
 
 FlxGame::~FlxGame() = default;
 
 void FlxGame::create() {
-  if (_created) return;
-  _created = true;
+  platform::Stage* s = stage();
+  if (!s) return;
+  removeEventListener(platform::Event::ADDED_TO_STAGE, platform::Listener::fromCallable(&kAdded, [](platform::Event&) {}));
   _startTime = getTimer();
   _total = getTicks();
+  FlxG::set_fullscreen(_startFullscreen);
+  s->scaleMode = platform::StageScaleMode::NO_SCALE;
+  s->align = platform::StageAlign::TOP_LEFT;
+  s->setFrameRate(FlxG::drawFramerate);
+  addChild(_inputContainer);
+  // (The volume tray is added above the input container.)
+  s->addEventListener(platform::Event::DEACTIVATE,
+                      platform::Listener::fromCallable(this, &kDeactivate, [this](platform::Event&) { onFocusLost(); }));
+  s->addEventListener(platform::Event::ACTIVATE,
+                      platform::Listener::fromCallable(this, &kActivate, [this](platform::Event&) { onFocus(); }));
   resetGame();
   switchState();
+  s->addEventListener(platform::Event::ENTER_FRAME,
+                      platform::Listener::fromCallable(this, &kFrame, [this](platform::Event&) { onEnterFrame(); }));
+  s->addEventListener(platform::Event::RESIZE,
+                      platform::Listener::fromCallable(this, &kResize, [this](platform::Event&) { onResize(); }));
+  resizeGame(s->stageWidth(), s->stageHeight());
+  platform::Assets::events().addEventListener(
+      platform::Event::CHANGE, platform::Listener::fromCallable(&kAssets, [](platform::Event&) {
+        if (FlxG::bitmap) FlxG::bitmap->onAssetsReload();
+      }));
 }
 
 int32_t FlxGame::getTicks() const { return platform::Lib::elapsed(_startTime, getTimer()); }
+
+void FlxGame::setFilters(std::optional<std::vector<Ref<platform::BitmapFilter>>> filters) {
+  _filters = std::move(filters);
+}
 
 void FlxGame::onEnterFrame() {
   ticks = getTicks();
   _elapsedMS = platform::Lib::elapsed(_total, ticks);
   _total = ticks;
+  // The time of a paused frame is dropped: it never reaches the backlog.
   if (_lostFocus && FlxG::autoPause) return;
   if (FlxG::fixedTimestep) {
     _accumulator = std::min(_maxAccumulation, _accumulator + _elapsedMS);
@@ -63,18 +110,32 @@ void FlxGame::onEnterFrame() {
 void FlxGame::onFocusLost() {
   _lostFocus = true;
   if (FlxG::signals) dispatch(FlxG::signals->focusLost);
-  if (_state) _state->onFocusLost();
+  if (Ref<FlxState> state = _state) state->onFocusLost();
+  if (!FlxG::autoPause) return;
+  if (platform::Stage* s = stage()) s->setFrameRate(focusLostFramerate);
+  if (FlxG::inputs) FlxG::inputs->onFocusLost();
 }
 
 void FlxGame::onFocus() {
   _lostFocus = false;
   if (FlxG::signals) dispatch(FlxG::signals->focusGained);
-  if (_state) _state->onFocus();
+  if (Ref<FlxState> state = _state) state->onFocus();
+  if (!FlxG::autoPause) return;
+  if (platform::Stage* s = stage()) s->setFrameRate(FlxG::drawFramerate);
+  if (FlxG::inputs) FlxG::inputs->onFocus();
+}
+
+void FlxGame::onResize() {
+  platform::Stage* s = stage();
+  if (!s) return;
+  const int32_t width = s->stageWidth(), height = s->stageHeight();
+  if (FlxG::renderTile && FlxG::bitmap) FlxG::bitmap->onContext();
+  resizeGame(width, height);
 }
 
 void FlxGame::resizeGame(int32_t width, int32_t height) {
   if (FlxG::scaleMode) FlxG::scaleMode->onMeasure(width, height);
-  if (_state) _state->onResize(width, height);
+  if (Ref<FlxState> state = _state) state->onResize(width, height);
   if (FlxG::signals) dispatch(FlxG::signals->gameResized, width, height);
 }
 
@@ -91,17 +152,31 @@ void FlxGame::update() {
   if (_requestedState != _state) switchState();
   updateElapsed();
   if (FlxG::signals) dispatch(FlxG::signals->preUpdate);
+  updateInput();
   if (FlxG::plugins) FlxG::plugins->update(FlxG::elapsed);
   // Held for the step: a switch requested during the update must not free
   // the state that is running.
   Ref<FlxState> state = _state;
   state->tryUpdate(FlxG::elapsed);
   if (FlxG::signals) dispatch(FlxG::signals->postUpdate);
+  applyFilters();
+}
+
+void FlxGame::applyFilters() {
+  static const std::vector<Ref<platform::BitmapFilter>> none;
+  const std::vector<Ref<platform::BitmapFilter>>& wanted = _filters && filtersEnabled ? *_filters : none;
+  // Unchanged filters are not set again (no copy per step).
+  if (filters() != wanted) platform::DisplayObject::setFilters(wanted);
+}
+
+void FlxGame::updateInput() {
+  if (FlxG::inputs) FlxG::inputs->update();
 }
 
 void FlxGame::switchState() {
+  if (FlxG::inputs) FlxG::inputs->onStateSwitch();
   if (FlxG::signals) dispatch(FlxG::signals->preStateSwitch);
-  if (_state) _state->destroy();
+  if (Ref<FlxState> old = _state) old->destroy();
   if (FlxG::bitmap) FlxG::bitmap->clearCache();
   _state = _requestedState;
   if (!_state) {

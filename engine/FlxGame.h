@@ -1,24 +1,32 @@
 #pragma once
-// The game object: holds the current and requested state, measures time
+// The game object: the engine's root display object and the owner of the
+// frame loop. It holds the current and the requested state, measures time
 // through a replaceable millisecond clock (the platform's `Lib::getTimer`,
-// counting from the program's start and wrapping round after 24.9 days;
-// times between readings are taken wrap-safely), runs fixed or variable update
-// steps and one draw per frame, and performs state switches and game resets
-// between steps. The window and its events drive `onEnterFrame`, `onFocus`,
-// `onFocusLost` and `resizeGame`.
+// which wraps round after 24.9 days; times between readings are taken
+// wrap-safely), runs fixed or variable update steps and one draw per
+// "enterFrame", performs state switches and game resets between steps,
+// pauses while the window is unfocused, and follows window resizes.
+//
+// The program makes one game and adds it to the stage; that runs `create`
+// (the first reset and the first state) and installs the stage listeners.
+// Its children are the input container (parent of the mouse cursor) and,
+// above it, the volume tray.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/FlxState.h"
-#include "runtime/Object.h"
+#include "platform/Sprite.h"
 
-class FlxGame : public Object {
+class FlxGame : public platform::Sprite {
  public:
   // `initialState` makes the first state (and the state of every reset);
   // null means a plain `FlxState`.
   using StateFactory = std::function<Ref<FlxState>()>;
 
+  // A width or height of 0 takes the stage's current size.
   FlxGame(int32_t gameWidth = 0, int32_t gameHeight = 0, StateFactory initialState = nullptr,
           int32_t updateFramerate = 60, int32_t drawFramerate = 60, bool skipSplash = false,
           bool startFullscreen = false);
@@ -38,30 +46,44 @@ class FlxGame : public Object {
   double _stepSeconds = 0;
   double _maxAccumulation = 0;
   bool _lostFocus = false;
+  // Null: no filters.
+  std::optional<std::vector<Ref<platform::BitmapFilter>>> _filters;
+  Ref<platform::Sprite> _inputContainer;
   bool _skipSplash = false;
   bool _startFullscreen = false;
   Ref<FlxState> _requestedState;
   bool _resetGame = false;
-  bool _created = false;
 
   // The clock: milliseconds, monotonic but for its 32-bit wrap. Replaceable
   // (tests step it by hand).
   std::function<int32_t()> getTimer;
 
-  // Once, when the game is shown: first reset and first state.
+  // Platform event handlers (the event itself is not read).
+  // "addedToStage": once, when the game is first on a stage.
   void create();
   void onEnterFrame();
   void onFocus();
   void onFocusLost();
+  void onResize();
+
   void resizeGame(int32_t width, int32_t height);
   // Milliseconds since `create`.
   int32_t getTicks() const;
+  // Applied at the end of the next update step (null: none).
+  void setFilters(std::optional<std::vector<Ref<platform::BitmapFilter>>> filters);
 
+  // The steps of the loop.
   void resetGame();
   void switchState();
   void gameStart();
   void step();
   void update();
   void updateElapsed();
+  void updateInput();
   void draw();
+
+ private:
+  // The display object's filters become `_filters` (none while
+  // `filtersEnabled` is off).
+  void applyFilters();
 };

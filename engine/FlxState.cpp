@@ -3,6 +3,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxSubState.h"
+#include "engine/system/frontEnds/InputFrontEnd.h"
 #include "runtime/Reflect.h"
 
 FlxState::FlxState(int32_t maxSize) : FlxTypedGroup<FlxBasic>(maxSize) {}
@@ -63,6 +64,9 @@ void FlxState::resetSubState() {
   subState = _requestedSubState;
   _requestedSubState = nullptr;
   if (Ref<FlxSubState> opened = subState) {
+    // A screen that stops updating under the new sub-state lets go of
+    // every input it held.
+    if (!persistentUpdate && FlxG::inputs) FlxG::inputs->onStateSwitch();
     opened->_parentState = this;
     if (!opened->_created) {
       opened->_created = true;

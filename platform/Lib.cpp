@@ -4,6 +4,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <thread>
+
+#ifndef _WIN32
+#include <spawn.h>
+#include <sys/wait.h>
+#include <cerrno>
+extern char** environ;
+#endif
 
 #include "platform/Application.h"
 #include "platform/Sprite.h"
@@ -72,10 +81,56 @@ bool Lib::urlAllowed(const std::string& url) {
     return true;
   };
   if (!startsWith("http://") && !startsWith("https://")) return false;
+  // No spaces or control characters, nor the characters an address may only
+  // hold percent-encoded (quotes, angle brackets, backslash, caret,
+  // backquote, braces, bar).
   for (unsigned char ch : url)
-    if (ch < 0x21 || ch == 0x7F) return false;  // no spaces or control characters
+    if (ch < 0x21 || ch == 0x7F || std::strchr("\"<>\\^`{|}", ch)) return false;
   return true;
 }
+
+namespace {
+// The system's opener: on Windows the shell's "open" of the address (no
+// command line is parsed); elsewhere the desktop's opener program started
+// directly with the address as its only argument, reaped by a thread of its
+// own so that no finished opener lingers.
+bool systemOpenUrl(const std::string& url) {
+#ifdef _WIN32
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    BT_TRACE(std::string("could not open \"") + url + "\": " + SDL_GetError());
+    return false;
+  }
+  return true;
+#else
+#ifdef __APPLE__
+  const char* program = "open";
+#else
+  const char* program = "xdg-open";
+#endif
+  std::string arg0 = program, arg1 = url;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  pid_t pid = 0;
+  const int err = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+  if (err != 0) {
+    BT_TRACE(std::string("could not open \"") + url + "\": " + program + ": " + std::strerror(err));
+    return false;
+  }
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+#endif
+}
+
+Lib::UrlOpener& urlOpener() {
+  static Lib::UrlOpener opener;
+  return opener;
+}
+}  // namespace
+
+void Lib::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 bool Lib::getURL(const std::string& url, const std::string& target) {
   (void)target;  // every target opens the system browser
@@ -83,11 +138,8 @@ bool Lib::getURL(const std::string& url, const std::string& target) {
     BT_TRACE("refused to open \"" + url + "\": only http and https addresses are opened");
     return false;
   }
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    BT_TRACE(std::string("could not open \"") + url + "\": " + SDL_GetError());
-    return false;
-  }
-  return true;
+  const UrlOpener& opener = urlOpener();
+  return opener ? opener(url) : systemOpenUrl(url);
 }
 
 void Mouse::show() {

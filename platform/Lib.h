@@ -2,6 +2,7 @@
 // Process-wide services of the platform: the millisecond clock, the root
 // display object, the running application and the URL opener.
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -38,10 +39,16 @@ class Lib {
 
   // Opens an http or https address in the system browser. Anything else
   // (other schemes, control characters, empty text) is refused with a
-  // trace; returns whether the address was handed on.
+  // trace; returns whether the address was handed on. The address reaches
+  // the opener as one argument of its own, never through a shell.
   static bool getURL(const std::string& url, const std::string& target = "_blank");
   // The check alone.
   static bool urlAllowed(const std::string& url);
+  // What receives the addresses `getURL` lets through: by default the
+  // system's opener program. Tests put their own in (no browser starts);
+  // null restores the default. Returns whether the address was handed on.
+  using UrlOpener = std::function<bool(const std::string& url)>;
+  static void setUrlOpener(UrlOpener opener);
 };
 
 // The operating system's mouse cursor.

@@ -16,7 +16,6 @@
 #include "engine/math/FlxRect.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
-#include "platform/Event.h"
 #include "runtime/TopLevel.h"
 
 namespace {
@@ -125,19 +124,10 @@ int runGame(int argc, char** argv) {
   }
   app->meta = {{"name", "BrindlecastTavrel"}, {"file", "BrindlecastTavrel"}, {"company", "Brindlecast"}};
 
+  // On the stage, the game makes its first state and follows the stage's
+  // frames, focus and size.
   Ref<FlxGame> game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); }, 60, 60, true);
-  // The game object follows the stage's frames, focus and size.
-  platform::Stage& stage = app->stage();
-  FlxGame* g = game.get();
-  static const char kFrame = 0, kFocus = 0, kFocusLost = 0, kResize = 0;
-  auto listen = [&](const char* type, const char* tag, auto fn) {
-    stage.addEventListener(type, platform::Listener::fromCallable(g, tag, [fn](platform::Event&) { fn(); }));
-  };
-  listen(platform::Event::ENTER_FRAME, &kFrame, [g] { g->onEnterFrame(); });
-  listen(platform::Event::ACTIVATE, &kFocus, [g] { g->onFocus(); });
-  listen(platform::Event::DEACTIVATE, &kFocusLost, [g] { g->onFocusLost(); });
-  listen(platform::Event::RESIZE, &kResize, [g, &stage] { g->resizeGame(stage.stageWidth(), stage.stageHeight()); });
-  game->create();
+  app->stage().addChild(game);
   int code = app->exec();
   FlxG::shutdown();
   return code;

@@ -238,6 +238,7 @@ TEST_F(FlxTimerTest, TimerWithoutManagerCanStartAndCancel) {
 
 #include "engine/FlxGame.h"
 #include "engine/FlxState.h"
+#include "platform/Stage.h"
 #include "platform/fs/StorageFolder.h"
 #include "../EngineObjectsEnv.h"
 
@@ -251,7 +252,8 @@ TEST(FlxTimerStateSwitch, GameSwitchDropsTimersOfTheOldScreen) {
   int32_t clock = 1000;
   auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
   game->getTimer = [&clock] { return clock; };
-  game->create();
+  auto stage = make<platform::Stage>(1280, 720);
+  stage->addChild(game);
 
   int calls = 0;
   auto t = make<FlxTimer>();
@@ -259,7 +261,7 @@ TEST(FlxTimerStateSwitch, GameSwitchDropsTimersOfTheOldScreen) {
   ASSERT_EQ(FlxTimer::globalManager->_timers.size(), 1u);
   FlxG::switchState(make<FlxState>());
   clock += 17;
-  game->onEnterFrame();
+  stage->broadcastEnterFrame();
   EXPECT_TRUE(FlxTimer::globalManager->_timers.empty());
   FlxTimer::globalManager->update(1.0);
   EXPECT_EQ(calls, 0);
@@ -267,6 +269,7 @@ TEST(FlxTimerStateSwitch, GameSwitchDropsTimersOfTheOldScreen) {
   FlxTimer::globalManager->destroy();
   FlxTimer::globalManager = nullptr;
   game = nullptr;
+  stage = nullptr;
   FlxG::shutdown();
   platform::StorageFolder::setUserDataRootOverride("");
 }

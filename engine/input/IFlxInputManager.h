@@ -1,0 +1,19 @@
+#pragma once
+// What every input manager (keyboard, mouse, touch, gamepads) offers the
+// game object: one `update` per update step, a `reset` at state switches and
+// game resets, and the two focus hooks. Managers are kept by the input front
+// end (`FlxG.inputs`), which destroys them with itself.
+
+#include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Object.h"
+#include "runtime/ReflectDecl.h"
+
+class IFlxInputManager : public Object, public IFlxDestroyable {
+  BT_CLASS(IFlxInputManager, Object)
+
+ public:
+  virtual void reset() = 0;
+  virtual void update() = 0;
+  virtual void onFocus() = 0;
+  virtual void onFocusLost() = 0;
+};

@@ -1,0 +1,86 @@
+#include "engine/system/frontEnds/InputFrontEnd.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#if defined(__GNUC__)
+#include <cxxabi.h>
+#endif
+
+#include "runtime/Reflect.h"
+
+BT_REFLECT(IFlxInputManager, "engine.input.IFlxInputManager") {
+  c.method("reset", &IFlxInputManager::reset);
+  c.method("update", &IFlxInputManager::update);
+  c.method("onFocus", &IFlxInputManager::onFocus);
+  c.method("onFocusLost", &IFlxInputManager::onFocusLost);
+}
+
+BT_REFLECT(InputFrontEnd, "engine.system.frontEnds.InputFrontEnd") {
+  c.ctor<>();
+  c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
+  c.method("reset", &InputFrontEnd::reset);
+  c.method("onStateSwitch", &InputFrontEnd::onStateSwitch);
+}
+
+std::string InputFrontEnd::shortClassName(const IFlxInputManager& input) {
+  // The object's own class (not the nearest class with a reflection table),
+  // without its namespaces.
+  std::string name = typeid(input).name();
+#if defined(__GNUC__)
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
+  if (status == 0 && plain) name = plain.get();
+#endif
+  const size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+void InputFrontEnd::addManager(const Ref<IFlxInputManager>& input) {
+  if (!input) return;
+  const std::string name = shortClassName(*input);
+  for (const Ref<IFlxInputManager>& m : list)
+    if (m && shortClassName(*m) == name) return;
+  list.push_back(input);
+}
+
+Ref<IFlxInputManager> InputFrontEnd::replace(IFlxInputManager* oldInput, const Ref<IFlxInputManager>& newInput) {
+  if (!oldInput || !newInput) return nullptr;
+  auto it = std::find_if(list.begin(), list.end(), [&](const Ref<IFlxInputManager>& m) { return m.get() == oldInput; });
+  if (it == list.end()) return nullptr;
+  *it = newInput;
+  return newInput;
+}
+
+template <class F>
+void InputFrontEnd::forEachManager(F&& f) {
+  const std::vector<Ref<IFlxInputManager>> walk = list;
+  for (const Ref<IFlxInputManager>& m : walk)
+    if (m) f(*m);
+}
+
+void InputFrontEnd::reset() {
+  forEachManager([](IFlxInputManager& m) { m.reset(); });
+}
+
+void InputFrontEnd::onStateSwitch() {
+  if (resetOnStateSwitch) reset();
+}
+
+void InputFrontEnd::update() {
+  forEachManager([](IFlxInputManager& m) { m.update(); });
+}
+
+void InputFrontEnd::onFocus() {
+  forEachManager([](IFlxInputManager& m) { m.onFocus(); });
+}
+
+void InputFrontEnd::onFocusLost() {
+  forEachManager([](IFlxInputManager& m) { m.onFocusLost(); });
+}
+
+void InputFrontEnd::destroy() {
+  forEachManager([](IFlxInputManager& m) { m.destroy(); });
+}

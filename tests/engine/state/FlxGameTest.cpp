@@ -1,0 +1,535 @@
+// The frame loop of the game object on a stage driven frame by frame with a
+// hand-stepped clock.
+
+#include "engine/FlxGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "StateTestEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "platform/Lib.h"
+#include "platform/Stage.h"
+
+using namespace statetest;
+
+namespace {
+
+class FlxGameTest : public FlxStateTest {
+ protected:
+  void SetUp() override {
+    FlxStateTest::SetUp();
+    // Saves of this game go to a scratch folder.
+    std::string dir = std::string(BT_BINARY_DIR) + "/engobjects-home";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    setenv("HOME", dir.c_str(), 1);
+    stage = make<platform::Stage>(1280, 720);
+    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); });
+    game->getTimer = [this] { return clock; };
+  }
+  void TearDown() override {
+    game = nullptr;
+    stage = nullptr;
+    FlxStateTest::TearDown();
+  }
+  // Puts the game on the stage: its first reset and state.
+  void start() { stage->addChild(game); }
+  // One "enterFrame" of the stage, `ms` milliseconds after the last one.
+  void frame(int32_t ms) {
+    clock += ms;
+    stage->broadcastEnterFrame();
+  }
+  Ref<platform::Stage> stage;
+  Ref<FlxGame> game;
+  int32_t clock = 1000;
+};
+
+}  // namespace
+
+TEST_F(FlxGameTest, RatesAndFirstFrame) {
+  EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 60);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 32.333333333333336);
+  EXPECT_DOUBLE_EQ(game->_accumulator, game->_stepMS);
+  FlxG::set_updateFramerate(144);
+  FlxG::set_drawFramerate(144);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 12.88888888888889);
+  FlxG::set_updateFramerate(60);
+  FlxG::set_drawFramerate(240);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 16.666666666666668);
+  FlxG::set_drawFramerate(60);
+
+  start();
+  EXPECT_EQ(log, (std::vector<std::string>{"create first"}));
+  EXPECT_EQ(FlxG::worldBounds->width, 1300);
+  EXPECT_EQ(FlxG::worldBounds->y, -10);
+  log.clear();
+  frame(0);  // no time passed: still one step
+  EXPECT_EQ(log, (std::vector<std::string>{"update first"}));
+  log.clear();
+  frame(100);  // a slow frame runs one step and keeps the remainder
+  EXPECT_EQ(log, (std::vector<std::string>{"update first"}));
+  EXPECT_DOUBLE_EQ(game->_accumulator, 32.333333333333336 - 1000.0 / 60);
+}
+
+TEST_F(FlxGameTest, SwitchHappensAtNextStepAndContinuesWithNewState) {
+  start();
+  std::vector<std::string> order;
+  FlxG::signals->preStateSwitch->add(FlxSignalListener<>([&] { order.push_back("pre"); }));
+  FlxG::signals->postStateSwitch->add(FlxSignalListener<>([&] { order.push_back("post"); }));
+  auto second = make<Screen>("second"), third = make<Screen>("third");
+  FlxG::switchState(second);
+  FlxG::switchState(third);  // only the last request counts
+  log.clear();
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy first", "create third", "update third"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"pre", "post"}));
+  EXPECT_EQ(FlxG::get_state(), third.get());
+
+  // A state that refuses is never left.
+  third->refuse = true;
+  FlxG::switchState(make<Screen>("fourth"));
+  EXPECT_EQ(game->_requestedState, third);
+
+  // An inactive state holds a pending switch back.
+  third->refuse = false;
+  FlxG::switchState(make<Screen>("fifth"));
+  third->set_active(false);
+  log.clear();
+  frame(17);
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "create fifth") == log.end());
+  third->set_active(true);
+  frame(17);
+  EXPECT_TRUE(std::find(log.begin(), log.end(), "create fifth") != log.end());
+}
+
+// The game reads the platform's clock, which counts from the program's start
+// and wraps round after 24.9 days: frames across the wrap, and at large
+// readings, take the time that really passed.
+TEST_F(FlxGameTest, ElapsedTimeStaysRightWhereThePlatformClockWrapsRound) {
+  platform::Lib::useManualClock(true);
+  struct Case {
+    int start;
+    const char* what;
+  } cases[] = {{INT_MAX - 20, "near the wrap"}, {2000000000, "large"}, {-50, "after the wrap"}};
+  for (const Case& c : cases) {
+    platform::Lib::setManualTime(c.start);
+    // A new game reads the platform's clock unless told otherwise.
+    stage = make<platform::Stage>(1280, 720);
+    game = make<FlxGame>(1280, 720);
+    start();
+    FlxG::fixedTimestep = false;
+    for (int frame = 0; frame < 4; ++frame) {
+      platform::Lib::advanceManualTime(16);
+      stage->broadcastEnterFrame();
+      EXPECT_DOUBLE_EQ(game->_elapsedMS, 16) << c.what << " frame " << frame;
+      EXPECT_DOUBLE_EQ(FlxG::elapsed, 0.016) << c.what << " frame " << frame;
+    }
+    EXPECT_EQ(game->getTicks(), 64) << c.what;
+  }
+  platform::Lib::useManualClock(false);
+}
+
+TEST_F(FlxGameTest, VariableStepElapsedAndFocus) {
+  start();
+  FlxG::fixedTimestep = false;
+  frame(250);
+  EXPECT_DOUBLE_EQ(FlxG::elapsed, 0.1);
+  FlxG::timeScale = 0.5;
+  frame(10);
+  EXPECT_DOUBLE_EQ(FlxG::elapsed, 0.005);
+  game->onFocusLost();
+  log.clear();
+  frame(500);
+  EXPECT_TRUE(log.empty());
+  game->onFocus();
+  frame(10);
+  EXPECT_DOUBLE_EQ(game->_elapsedMS, 10);
+}
+
+TEST_F(FlxGameTest, SwitchClearsUnusedGraphicsAfterDestroyingOldState) {
+  start();
+  FlxGraphic::defaultPersist = false;
+  auto loose = FlxG::bitmap->create(4, 4, 0xff00ff00u);
+  auto held = FlxG::bitmap->create(4, 4, 0xff0000ffu);
+  held->set_useCount(1);
+  FlxG::switchState(make<Screen>("next"));
+  frame(17);
+  EXPECT_TRUE(loose->isDestroyed);
+  EXPECT_FALSE(FlxG::bitmap->checkCache(std::string("4x4:-16711936")));
+  EXPECT_FALSE(held->isDestroyed);
+  EXPECT_TRUE(FlxG::bitmap->checkCache(std::string("4x4:-16776961")));
+}
+
+#include "engine/system/frontEnds/PluginFrontEnd.h"
+#include "engine/system/scaleModes/BaseScaleMode.h"
+#include "engine/util/FlxTimer.h"
+#include "runtime/Reflect.h"
+
+namespace {
+// A plug-in that notes its updates and draws among the state's.
+class NotingPlugin : public FlxBasic {
+  BT_CLASS(NotingPlugin, FlxBasic)
+ public:
+  void update(double) override { note("plugin update"); }
+  void draw() override { note("plugin draw"); }
+};
+}  // namespace
+
+BT_REFLECT(NotingPlugin, "tests.NotingPlugin") {}
+
+TEST_F(FlxGameTest, PluginsAndTimersRunBeforeTheStateAndScaleModeMeasuresResizes) {
+  ASSERT_TRUE(FlxG::plugins);
+  ASSERT_TRUE(FlxTimer::globalManager);
+  EXPECT_EQ(FlxG::plugins->list.front().get(), static_cast<FlxBasic*>(FlxTimer::globalManager.get()));
+  ASSERT_TRUE(FlxG::log);
+  ASSERT_TRUE(FlxG::console);
+  FlxG::plugins->add(make<NotingPlugin>());
+  start();
+  bool fired = false;
+  make<FlxTimer>()->start(0.01, [&](FlxTimer*) {
+    fired = true;
+    note("timer");
+  });
+  log.clear();
+  frame(17);
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(log, (std::vector<std::string>{"timer", "plugin update", "update first", "plugin draw"}));
+
+  ASSERT_TRUE(FlxG::scaleMode);
+  game->resizeGame(2560, 1440);
+  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->x, 2.0);
+  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->y, 2.0);
+}
+
+// ---- the accumulator, the variable step and the focus pause
+
+#include "engine/system/frontEnds/InputFrontEnd.h"
+#include "platform/Event.h"
+
+namespace {
+
+// An input manager that writes its calls into the journal.
+class NotingInput : public IFlxInputManager {
+ public:
+  explicit NotingInput(std::string n = "input") : name(std::move(n)) {}
+  void reset() override { note(name + " reset"); }
+  void update() override { note(name + " update"); }
+  void onFocus() override { note(name + " focus"); }
+  void onFocusLost() override { note(name + " focusLost"); }
+  void destroy() override { note(name + " destroy"); }
+  std::string name;
+};
+class OtherInput : public NotingInput {
+ public:
+  OtherInput() : NotingInput("other") {}
+};
+
+// Counts the update steps the current screen runs.
+int countSteps(const std::vector<std::string>& log) {
+  return static_cast<int>(std::count(log.begin(), log.end(), "update first"));
+}
+
+}  // namespace
+
+TEST_F(FlxGameTest, FixedStepRunsWhatTheCappedBacklogHolds) {
+  // Rates chosen so that every step length and cap is a whole number of
+  // milliseconds: the cap is max(2000 / draw rate - 1, step).
+  struct Case {
+    int32_t updateRate, drawRate;
+    std::vector<int32_t> frames;  // milliseconds of each frame
+    std::vector<int> steps;       // steps each frame runs
+    double accumulatorAfter;
+    const char* what;
+  } cases[] = {
+      {50, 50, {10, 10, 10, 10}, {1, 1, 0, 1}, 0, "short frames: never two steps in one frame"},
+      {50, 50, {100}, {1}, 19, "a slow frame runs one step (cap 39)"},
+      {100, 25, {100}, {7}, 9, "draw rate below update rate: cap 79 allows 7 steps"},
+      {50, 100, {100, 5}, {1, 0}, 5, "cap below one step is raised to the step"},
+      {50, 50, {0, 0}, {1, 0}, 0, "first frame runs one step even without time"},
+  };
+  for (const Case& c : cases) {
+    stage = make<platform::Stage>(1280, 720);
+    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, c.updateRate, c.drawRate);
+    game->getTimer = [this] { return clock; };
+    start();
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      log.clear();
+      frame(c.frames[i]);
+      EXPECT_EQ(countSteps(log), c.steps[i]) << c.what << ", frame " << i;
+      EXPECT_EQ(std::count(log.begin(), log.end(), "draw first"), 0) << "a screen without members draws none";
+    }
+    EXPECT_DOUBLE_EQ(game->_accumulator, c.accumulatorAfter) << c.what;
+    EXPECT_DOUBLE_EQ(FlxG::elapsed, 1.0 / c.updateRate) << c.what;
+  }
+}
+
+TEST_F(FlxGameTest, VariableStepRunsOneStepOfTheCappedScaledFrameTime) {
+  start();
+  FlxG::fixedTimestep = false;
+  struct Case {
+    int32_t ms;
+    double timeScale, elapsed;
+  } cases[] = {{250, 1, 0.1}, {10, 0.5, 0.005}, {40, 2, 0.08}, {150, 2, 0.2}, {0, 1, 0}, {100, 1, 0.1}};
+  for (const Case& c : cases) {
+    FlxG::timeScale = c.timeScale;
+    log.clear();
+    frame(c.ms);
+    EXPECT_EQ(countSteps(log), 1) << c.ms << " ms";
+    EXPECT_DOUBLE_EQ(FlxG::elapsed, c.elapsed) << c.ms << " ms at " << c.timeScale;
+  }
+  // A game reset turns the fixed step back on.
+  FlxG::resetGame();
+  frame(17);
+  EXPECT_TRUE(FlxG::fixedTimestep);
+  EXPECT_DOUBLE_EQ(FlxG::timeScale, 1);
+}
+
+TEST_F(FlxGameTest, UnfocusedWindowPausesEverythingButTheClock) {
+  FlxG::inputs->add(make<NotingInput>());
+  start();
+  std::vector<std::string> signals;
+  auto listen = [&](const Ref<FlxSignal0>& s, const char* name) {
+    s->add(FlxSignalListener<>([&signals, name] { signals.push_back(name); }));
+  };
+  listen(FlxG::signals->preUpdate, "preUpdate");
+  listen(FlxG::signals->preDraw, "preDraw");
+  listen(FlxG::signals->focusLost, "focusLost");
+  listen(FlxG::signals->focusGained, "focusGained");
+  frame(17);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 60);
+
+  // The window's "deactivate" reaches the game through the stage.
+  log.clear();
+  signals.clear();
+  auto deactivate = make<platform::Event>(platform::Event::DEACTIVATE);
+  stage->dispatchEvent(*deactivate);
+  EXPECT_EQ(signals, (std::vector<std::string>{"focusLost"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"input focusLost"}));
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 10);
+  const double backlog = game->_accumulator;
+  log.clear();
+  signals.clear();
+  for (int i = 0; i < 5; ++i) frame(100);
+  EXPECT_TRUE(log.empty());  // no input, no update, no draw
+  EXPECT_TRUE(signals.empty());
+  EXPECT_EQ(game->ticks, clock - 1000);  // the clock still moves
+  EXPECT_DOUBLE_EQ(game->_accumulator, backlog);  // paused time never enters the backlog
+
+  auto activate = make<platform::Event>(platform::Event::ACTIVATE);
+  stage->dispatchEvent(*activate);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 60);
+  log.clear();
+  signals.clear();
+  frame(10);
+  EXPECT_DOUBLE_EQ(game->_elapsedMS, 10);  // no catch-up burst
+  EXPECT_EQ(signals, (std::vector<std::string>{"preUpdate", "preDraw"}));
+
+  // With auto-pause off the loop runs on; only the signal and the state's
+  // hook see the focus change.
+  FlxG::autoPause = false;
+  log.clear();
+  stage->dispatchEvent(*deactivate);
+  EXPECT_TRUE(log.empty());
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 60);
+  frame(17);
+  EXPECT_EQ(countSteps(log), 1);
+}
+
+TEST_F(FlxGameTest, OrderOfAStepAndOfADraw) {
+  FlxG::inputs->add(make<NotingInput>());
+  FlxG::plugins->add(make<NotingPlugin>());
+  std::vector<std::string>& j = log;
+  auto listen = [&j](const Ref<FlxSignal0>& s, const char* name) {
+    s->add(FlxSignalListener<>([&j, name] { j.push_back(name); }));
+  };
+  for (auto [s, n] : {std::pair{FlxG::signals->preGameReset, "preGameReset"},
+                      {FlxG::signals->postGameReset, "postGameReset"},
+                      {FlxG::signals->preGameStart, "preGameStart"},
+                      {FlxG::signals->postGameStart, "postGameStart"},
+                      {FlxG::signals->preStateSwitch, "preStateSwitch"},
+                      {FlxG::signals->postStateSwitch, "postStateSwitch"},
+                      {FlxG::signals->preUpdate, "preUpdate"}, {FlxG::signals->postUpdate, "postUpdate"},
+                      {FlxG::signals->preDraw, "preDraw"}, {FlxG::signals->postDraw, "postDraw"}})
+    listen(s, n);
+  FlxG::signals->preStateCreate->add(FlxSignalListener<FlxState*>(
+      [&j](FlxState* s) { j.push_back("preStateCreate " + static_cast<Screen*>(s)->name); }));
+  start();
+  EXPECT_EQ(log, (std::vector<std::string>{"preGameReset", "input reset", "postGameReset", "input reset",
+                                           "preStateSwitch", "preGameStart", "preStateCreate first",
+                                           "create first", "postGameStart", "postStateSwitch"}));
+  auto screen = static_cast<Screen*>(FlxG::get_state());
+  screen->add(make<Tick>("member"));
+  log.clear();
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"preUpdate", "input update", "plugin update", "update first", "member",
+                                           "postUpdate", "preDraw", "plugin draw", "draw member", "postDraw"}));
+
+  // A requested switch comes first in the next step, then the step goes on
+  // with the new screen; no game-start signals after the first.
+  FlxG::switchState(make<Screen>("next"));
+  log.clear();
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"input reset", "preStateSwitch", "destroy first", "destroy member",
+                                           "preStateCreate next", "create next", "postStateSwitch", "preUpdate",
+                                           "input update", "plugin update", "update next", "postUpdate",
+                                           "preDraw", "plugin draw", "postDraw"}));
+
+  // A pending reset runs before the switch it leads to.
+  FlxG::resetGame();
+  log.clear();
+  frame(17);
+  const std::vector<std::string> head(log.begin(), log.begin() + 10);
+  EXPECT_EQ(head, (std::vector<std::string>{"preGameReset", "input reset", "postGameReset", "input reset",
+                                            "preStateSwitch", "destroy next", "preGameStart",
+                                            "preStateCreate first", "create first", "postGameStart"}));
+
+  // An invisible screen is updated but not drawn, and no draw signals go.
+  FlxG::get_state()->set_visible(false);
+  log.clear();
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"preUpdate", "input update", "plugin update", "update first",
+                                           "postUpdate"}));
+}
+
+TEST_F(FlxGameTest, InputsResetAtSwitchesAndSubStateOpeningsUnlessKept) {
+  FlxG::inputs->add(make<NotingInput>());
+  start();
+  auto screen = static_cast<Screen*>(FlxG::get_state());
+  auto count = [&] { return std::count(log.begin(), log.end(), "input reset"); };
+  struct Case {
+    bool persistentUpdate;
+    bool open;
+    long resets;
+    const char* what;
+  } cases[] = {{false, true, 1, "opening over a screen that stops"},
+               {true, true, 0, "opening over a screen that keeps updating"},
+               {false, false, 0, "closing"}};
+  for (const Case& c : cases) {
+    screen->persistentUpdate = c.persistentUpdate;
+    if (c.open)
+      screen->openSubState(make<Sub>("S"));
+    else
+      screen->closeSubState();
+    log.clear();
+    frame(17);
+    EXPECT_EQ(count(), c.resets) << c.what;
+  }
+  // With `resetOnStateSwitch` off neither a switch nor an opening resets.
+  FlxG::inputs->resetOnStateSwitch = false;
+  screen->persistentUpdate = false;
+  screen->openSubState(make<Sub>("T"));
+  log.clear();
+  frame(17);
+  FlxG::switchState(make<Screen>("next"));
+  frame(17);
+  EXPECT_EQ(count(), 0);
+}
+
+TEST(InputFrontEndTest, OneManagerPerClassInOrderReplaceKeepsThePlace) {
+  InputFrontEnd inputs;
+  auto a = make<NotingInput>("a"), a2 = make<NotingInput>("a2");
+  auto b = make<OtherInput>();
+  EXPECT_EQ(inputs.add(a), a);
+  EXPECT_EQ(inputs.add(b), b);
+  EXPECT_EQ(inputs.add(a2), a2);  // the argument comes back, but is not listed
+  ASSERT_EQ(inputs.list.size(), 2u);
+  EXPECT_EQ(inputs.list[0], a);
+  EXPECT_EQ(inputs.replace(a2.get(), make<NotingInput>("x")), nullptr);  // not listed: no change
+  EXPECT_EQ(inputs.list[0], a);
+  EXPECT_EQ(inputs.replace(a.get(), a2), a2);
+  EXPECT_EQ(inputs.list, (std::vector<Ref<IFlxInputManager>>{a2, b}));
+  std::vector<std::string> log;
+  journal = &log;
+  inputs.update();
+  inputs.onFocusLost();
+  inputs.destroy();
+  journal = nullptr;
+  EXPECT_EQ(log, (std::vector<std::string>{"a2 update", "other update", "a2 focusLost", "other focusLost",
+                                           "a2 destroy", "other destroy"}));
+  EXPECT_EQ(inputs.list.size(), 2u);  // destroyed managers stay listed
+}
+
+// ---- web addresses and the game's display list
+
+TEST_F(FlxGameTest, OpenUrlHandsOnlyHttpAddressesToTheOpenerUnchanged) {
+  std::vector<std::string> opened;
+  platform::Lib::setUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  struct Case {
+    const char* url;
+    const char* opens;  // null: refused
+  } cases[] = {
+      {"https://example.org/a?b=1&c=2", "https://example.org/a?b=1&c=2"},
+      {"HTTPS://Example.org", "HTTPS://Example.org"},  // the scheme in any letter case
+      {"hTTp://x.y", "hTTp://x.y"},
+      {"example.org/page", "http://example.org/page"},  // no scheme: http
+      {"localhost:8080/x", "http://localhost:8080/x"},  // host and port, no scheme
+      // Characters a shell would act on reach the opener as they are: they
+      // are never read by a shell.
+      {"https://x.org/$(id);a=1", "https://x.org/$(id);a=1"},
+      {"javascript:alert(1)", nullptr},
+      {"JavaScript:alert(1)", nullptr},
+      {"file:///etc/passwd", nullptr},
+      {"ftp://x.org", nullptr},
+      {"data:text/html,hi", nullptr},
+      {"https://x.org/`id`", nullptr},
+      {"https://x.org/a|b", nullptr},
+      {"https://x.org/a b", nullptr},
+      {"https://x.org/\"q\"", nullptr},
+      {"https://x.org/\nrm", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    EXPECT_EQ(FlxG::openURL(c.url), c.opens != nullptr) << c.url;
+    if (c.opens)
+      EXPECT_EQ(opened, (std::vector<std::string>{c.opens})) << c.url;
+    else
+      EXPECT_TRUE(opened.empty()) << c.url;
+  }
+  platform::Lib::setUrlOpener(nullptr);
+}
+
+TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
+  start();
+  ASSERT_EQ(game->numChildren(), 1);  // the input container
+  auto a = make<platform::Sprite>(), b = make<platform::Sprite>(), c = make<platform::Sprite>();
+  FlxG::addChildBelowMouse(a);
+  EXPECT_EQ(game->getChildIndex(a.get()), 0);
+  EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), 1);
+  FlxG::addChildBelowMouse(b, 100);  // clamped: on top of everything
+  EXPECT_EQ(game->getChildIndex(b.get()), 2);
+  FlxG::addChildBelowMouse(c, -100);  // clamped: at the bottom
+  EXPECT_EQ(game->getChildIndex(c.get()), 0);
+  EXPECT_EQ(FlxG::removeChild(b.get()), b.get());
+  EXPECT_EQ(b->parent(), nullptr);
+  auto stranger = make<platform::Sprite>();
+  stage->addChild(stranger);
+  FlxG::removeChild(stranger.get());  // not the game's: stays where it is
+  EXPECT_EQ(stranger->parent(), stage.get());
+
+  EXPECT_EQ(stage->scaleMode, platform::StageScaleMode::NO_SCALE);
+  EXPECT_EQ(stage->align, platform::StageAlign::TOP_LEFT);
+  EXPECT_FALSE(FlxG::get_fullscreen());
+  FlxG::set_fullscreen(true);
+  EXPECT_TRUE(FlxG::get_fullscreen());
+  FlxG::set_fullscreen(false);
+  EXPECT_FALSE(FlxG::get_fullscreen());
+  FlxG::set_drawFramerate(30);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 30);
+
+  // A resize of the stage reaches the scale mode, which places the game.
+  stage->resize(2560, 1080);
+  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->x, 1.5);
+  EXPECT_DOUBLE_EQ(game->x(), (2560 - 1920) / 2.0);
+  EXPECT_DOUBLE_EQ(game->y(), 0);
+}
