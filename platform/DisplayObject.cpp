@@ -6,6 +6,7 @@
 #include "platform/DisplayObjectContainer.h"
 #include "platform/Stage.h"
 #include "platform/render/RenderSession.h"
+#include "runtime/Reflect.h"
 
 namespace platform {
 
@@ -210,6 +211,19 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
   for (size_t i = 0; i < childCount(); ++i)
     if (childAtIndex(i)->visible() && childAtIndex(i)->hitTestPoint(stageX, stageY, true)) return true;
   return false;
+}
+
+BT_REFLECT(DisplayObject, "platform.DisplayObject") {
+  c.property("x", &DisplayObject::x, &DisplayObject::setX);
+  c.property("y", &DisplayObject::y, &DisplayObject::setY);
+  c.property("scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX);
+  c.property("scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY);
+  c.property("rotation", &DisplayObject::rotation, &DisplayObject::setRotation);
+  c.property("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha);
+  c.property("visible", &DisplayObject::visible, &DisplayObject::setVisible);
+  c.property("width", &DisplayObject::width, &DisplayObject::setWidth);
+  c.property("height", &DisplayObject::height, &DisplayObject::setHeight);
+  c.property("name", &DisplayObject::name, &DisplayObject::setName);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "runtime/ReflectDecl.h"
 
 namespace platform {
 
@@ -47,6 +48,10 @@ class Transform {
 };
 
 class DisplayObject : public EventDispatcher {
+  // Reachable by name (tweens and scripts move display objects): position,
+  // scale, rotation, alpha, visibility, size and name, through the setters.
+  BT_CLASS(DisplayObject, Object)
+
  public:
   DisplayObject();
   ~DisplayObject() override;

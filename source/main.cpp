@@ -14,6 +14,7 @@
 #include "engine/FlxState.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/tweens/FlxTween.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "runtime/TopLevel.h"
@@ -97,6 +98,7 @@ void initClasses() {
   FlxBasePoint::initClass();
   FlxRect::initClass();
   FlxObject::initClass();
+  FlxTween::initClass();
   FlxG::initClass();
 }
 

@@ -1,0 +1,542 @@
+#include "engine/tweens/FlxTween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FlxG.h"
+#include "engine/system/frontEnds/PluginFrontEnd.h"
+#include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/tweens/misc/VarTween.h"
+#include "runtime/Reflect.h"
+
+// ---- options
+
+std::optional<TweenOptions> TweenOptions::fromDynamic(const Dynamic& record) {
+  if (record.isNull()) return std::nullopt;
+  if (!record.isRecord()) throw Error("tween options: expected Record, got " + Reflect::valueTypeName(record));
+  TweenOptions o;
+  auto read = [&](const char* name, auto& out) {
+    Dynamic v = record.get(name);
+    if (!::fromDynamic(v, out))
+      throw Error(std::string("tween options: ") + name + " cannot be " + Reflect::valueTypeName(v));
+  };
+  read("type", o.type);
+  read("onStart", o.onStart);
+  read("onUpdate", o.onUpdate);
+  read("onComplete", o.onComplete);
+  read("ease", o.ease);
+  read("startDelay", o.startDelay);
+  read("loopDelay", o.loopDelay);
+  return o;
+}
+
+// ---- the base tween
+
+Ref<FlxTweenManager> FlxTween::globalManager;
+
+void FlxTween::initClass() {
+  PluginFrontEnd::makeTweenManager = []() -> Ref<FlxBasic> {
+    globalManager = make<FlxTweenManager>();
+    return globalManager;
+  };
+}
+
+namespace {
+FlxTweenManager& requireGlobalManager() {
+  if (!FlxTween::globalManager) throw Error("There is no tween manager: the game has not started");
+  return *FlxTween::globalManager;
+}
+
+// Calls a callback of a tween that the callback itself may drop (destroy
+// clears it): the function is moved out for the call, not copied, and put
+// back unless the callback replaced it or the tween was destroyed.
+void callBack(FlxTween* tween, TweenCallback FlxTween::*which, const bool& destroyed) {
+  TweenCallback fn = std::move(tween->*which);
+  tween->*which = nullptr;
+  fn(tween);
+  if (!(tween->*which) && !destroyed) tween->*which = std::move(fn);
+}
+}  // namespace
+
+Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, double duration, TweenOptions* options) {
+  return requireGlobalManager().tween(object, values, duration, options);
+}
+
+void FlxTween::cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths) {
+  requireGlobalManager().cancelTweensOf(object, fieldPaths);
+}
+
+void FlxTween::completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths) {
+  requireGlobalManager().completeTweensOf(object, fieldPaths);
+}
+
+FlxTween::FlxTween(TweenOptions* options, FlxTweenManager* owner) {
+  TweenOptions none;
+  TweenOptions& o = options ? *options : none;
+  if (!o.type) o.type = ONESHOT;
+  set_type(*o.type);
+  onStart = o.onStart;
+  onUpdate = o.onUpdate;
+  onComplete = o.onComplete;
+  ease = o.ease;
+  setDelays(o.startDelay, o.loopDelay);
+  manager = owner ? owner : globalManager.get();
+}
+
+FlxTween::~FlxTween() = default;
+
+FlxTween* FlxTween::start() {
+  _waitingForRestart = false;
+  _secondsSinceStart = 0;
+  _delayToUse = executions > 0 ? loopDelay : startDelay;
+  if (duration == 0) {
+    active = false;
+    return this;
+  }
+  active = true;
+  _running = false;
+  finished = false;
+  return this;
+}
+
+FlxTween* FlxTween::restart() {
+  if (active)
+    start();
+  else
+    _waitingForRestart = true;
+  return this;
+}
+
+bool FlxTween::set_active(bool value) {
+  active = value;
+  if (_waitingForRestart) restart();
+  return active;
+}
+
+int32_t FlxTween::set_type(int32_t value) {
+  if (value == 0)
+    value = ONESHOT;
+  else if (value == BACKWARD)
+    value = BACKWARD | PERSIST;
+  type = value;
+  backward = (type & BACKWARD) != 0;
+  return type;
+}
+
+double FlxTween::set_startDelay(double value) {
+  double d = std::abs(value);
+  if (executions == 0) _delayToUse = d;
+  startDelay = d;
+  return d;
+}
+
+double FlxTween::set_loopDelay(double value) {
+  double d = std::abs(value);
+  if (executions > 0) {
+    _secondsSinceStart = duration * get_percent() + std::max(d - loopDelay, 0.0);
+    _delayToUse = d;
+  }
+  loopDelay = d;
+  return d;
+}
+
+FlxTween* FlxTween::setDelays(std::optional<double> start, std::optional<double> loop) {
+  set_startDelay(start.value_or(0));
+  set_loopDelay(loop.value_or(0));
+  return this;
+}
+
+double FlxTween::get_percent() const { return std::max(_secondsSinceStart - _delayToUse, 0.0) / duration; }
+
+double FlxTween::set_percent(double value) {
+  _secondsSinceStart = duration * value + _delayToUse;
+  return _secondsSinceStart;
+}
+
+void FlxTween::cancel() {
+  Ref<FlxTween> keep(this);
+  onEnd();
+  if (Ref<FlxTweenManager> m = manager.lock()) m->remove(this, true);
+}
+
+void FlxTween::cancelChain() {
+  // Taken out first, so that a chain that leads back here ends.
+  if (Ref<FlxTween> next = std::move(_nextTweenInChain)) next->cancelChain();
+  _chainedTweens = nullptr;
+  cancel();
+}
+
+FlxTween* FlxTween::then(FlxTween* tween) { return addChainedTween(tween); }
+
+void FlxTween::update(double elapsed) {
+  Ref<FlxTween> keep(this);
+  _secondsSinceStart += elapsed;
+  const double delay = executions > 0 ? loopDelay : startDelay;
+  if (_secondsSinceStart < delay) return;
+  scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
+  if (ease) scale = ease(scale);
+  if (backward) scale = 1 - scale;
+  if (_secondsSinceStart > delay && !_running) {
+    _running = true;
+    if (onStart) callBack(this, &FlxTween::onStart, destroyed_);
+  }
+  if (_secondsSinceStart >= delay + duration) {
+    scale = backward ? 0 : 1;
+    finished = true;
+  } else if (onUpdate) {
+    callBack(this, &FlxTween::onUpdate, destroyed_);
+  }
+}
+
+void FlxTween::finish() {
+  Ref<FlxTween> keep(this);
+  executions++;
+  if (onComplete) callBack(this, &FlxTween::onComplete, destroyed_);
+  const int32_t kind = type & ~BACKWARD;
+  if (kind == PERSIST || kind == ONESHOT) {
+    onEnd();
+    _secondsSinceStart = duration + startDelay;
+    if (kind == ONESHOT)
+      if (Ref<FlxTweenManager> m = manager.lock()) m->remove(this, true);
+  } else if (kind == LOOPING || kind == PINGPONG) {
+    _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
+    scale = std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
+    if (ease && scale > 0 && scale < 1) scale = ease(scale);
+    if (kind == PINGPONG) {
+      backward = !backward;
+      if (backward) scale = 1 - scale;
+    }
+    restart();
+  }
+}
+
+void FlxTween::onEnd() {
+  setVarsOnEnd();
+  processTweenChain();
+}
+
+void FlxTween::setVarsOnEnd() {
+  set_active(false);
+  _running = false;
+  finished = true;
+}
+
+bool FlxTween::isTweenOf(const Dynamic&, const std::string*) const { return false; }
+
+void FlxTween::destroy() {
+  destroyed_ = true;
+  ease = nullptr;
+  onStart = nullptr;
+  onUpdate = nullptr;
+  onComplete = nullptr;
+  manager = nullptr;
+  _chainedTweens = nullptr;
+  _nextTweenInChain = nullptr;
+}
+
+FlxTween* FlxTween::addChainedTween(FlxTween* tween) {
+  if (!tween) return this;
+  Ref<FlxTween> chained(tween);
+  chained->setVarsOnEnd();
+  if (Ref<FlxTweenManager> m = chained->manager.lock()) m->remove(chained.get(), false);
+  if (!_chainedTweens) _chainedTweens = std::make_shared<std::vector<Ref<FlxTween>>>();
+  _chainedTweens->push_back(std::move(chained));
+  return this;
+}
+
+void FlxTween::processTweenChain() {
+  if (!_chainedTweens || _chainedTweens->empty()) return;
+  Ref<FlxTween> next = _chainedTweens->front();
+  _chainedTweens->erase(_chainedTweens->begin());
+  _nextTweenInChain = next;
+  doNextTween(next.get());
+  _chainedTweens = nullptr;
+}
+
+void FlxTween::doNextTween(FlxTween* tween) {
+  if (!tween->active) {
+    tween->start();
+    if (Ref<FlxTweenManager> m = manager.lock()) m->add(tween);
+  }
+  tween->setChain(_chainedTweens);
+}
+
+void FlxTween::setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChain) {
+  if (!previousChain) return;
+  if (!_chainedTweens) {
+    _chainedTweens = std::move(previousChain);
+  } else if (previousChain != _chainedTweens) {
+    _chainedTweens->insert(_chainedTweens->end(), previousChain->begin(), previousChain->end());
+  }
+}
+
+namespace {
+Dynamic tweenOf(Args a, Ref<VarTween> (*make)(const Dynamic&, const Dynamic&, double, TweenOptions*)) {
+  std::optional<TweenOptions> options = TweenOptions::fromDynamic(a.size() > 3 ? a[3] : Dynamic());
+  return toDynamic(make(a.size() > 0 ? a[0] : Dynamic(), a.size() > 1 ? a[1] : Dynamic(), argOr(a, 2, 1.0),
+                        options ? &*options : nullptr));
+}
+
+std::optional<std::vector<std::string>> pathsArg(Args a, size_t i) {
+  std::optional<std::vector<std::string>> paths;
+  if (i < a.size() && !a[i].isNull() && !::fromDynamic(a[i], paths))
+    throw Error("expected Array<String>, got " + Reflect::valueTypeName(a[i]));
+  return paths;
+}
+}  // namespace
+
+BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
+  c.staticProperty("PERSIST", +[]() { return FlxTween::PERSIST; });
+  c.staticProperty("LOOPING", +[]() { return FlxTween::LOOPING; });
+  c.staticProperty("PINGPONG", +[]() { return FlxTween::PINGPONG; });
+  c.staticProperty("ONESHOT", +[]() { return FlxTween::ONESHOT; });
+  c.staticProperty("BACKWARD", +[]() { return FlxTween::BACKWARD; });
+  c.staticField("globalManager", &FlxTween::globalManager);
+  c.staticMethod("tween", [](Args a) -> Dynamic {
+    return tweenOf(a, [](const Dynamic& o, const Dynamic& v, double d, TweenOptions* opts) {
+      return FlxTween::tween(o, v, d, opts);
+    });
+  });
+  c.staticMethod("cancelTweensOf", [](Args a) -> Dynamic {
+    auto paths = pathsArg(a, 1);
+    FlxTween::cancelTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
+    return Dynamic();
+  });
+  c.staticMethod("completeTweensOf", [](Args a) -> Dynamic {
+    auto paths = pathsArg(a, 1);
+    FlxTween::completeTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
+    return Dynamic();
+  });
+  c.field("manager", &FlxTween::manager);
+  c.property("active", &FlxTween::active, &FlxTween::set_active);
+  c.field("duration", &FlxTween::duration);
+  c.field("ease", &FlxTween::ease);
+  c.field("onStart", &FlxTween::onStart);
+  c.field("onUpdate", &FlxTween::onUpdate);
+  c.field("onComplete", &FlxTween::onComplete);
+  c.property("type", &FlxTween::type, &FlxTween::set_type);
+  c.field("finished", &FlxTween::finished);
+  c.field("scale", &FlxTween::scale);
+  c.field("backward", &FlxTween::backward);
+  c.field("executions", &FlxTween::executions);
+  c.property("startDelay", &FlxTween::startDelay, &FlxTween::set_startDelay);
+  c.property("loopDelay", &FlxTween::loopDelay, &FlxTween::set_loopDelay);
+  c.property("percent", &FlxTween::get_percent, &FlxTween::set_percent);
+  c.field("_secondsSinceStart", &FlxTween::_secondsSinceStart);
+  c.field("_delayToUse", &FlxTween::_delayToUse);
+  c.field("_running", &FlxTween::_running);
+  c.field("_waitingForRestart", &FlxTween::_waitingForRestart);
+  c.field("_nextTweenInChain", &FlxTween::_nextTweenInChain);
+  c.method("start", [](FlxTween& t, Args) -> Dynamic { return toDynamic(t.start()); });
+  c.method("restart", [](FlxTween& t, Args) -> Dynamic { return toDynamic(t.restart()); });
+  c.method("cancel", &FlxTween::cancel);
+  c.method("cancelChain", &FlxTween::cancelChain);
+  c.method("then", [](FlxTween& t, Args a) -> Dynamic {
+    FlxTween* next = nullptr;
+    if (!a.empty() && !::fromDynamic(a[0], next)) throw Error("then: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
+    return toDynamic(t.then(next));
+  });
+  c.method("setDelays", [](FlxTween& t, Args a) -> Dynamic {
+    std::optional<double> s, l;
+    if (a.size() > 0 && !a[0].isNull()) s = argOr(a, 0, 0.0);
+    if (a.size() > 1 && !a[1].isNull()) l = argOr(a, 1, 0.0);
+    return toDynamic(t.setDelays(s, l));
+  });
+  c.method("destroy", &FlxTween::destroy);
+  c.implements<IFlxDestroyable>();
+}
+
+// ---- the manager
+
+FlxTweenManager::FlxTweenManager() {
+  visible = false;
+  if (FlxG::signals && FlxG::signals->preStateSwitch) {
+    FlxG::signals->preStateSwitch->add({this, &FlxTweenManager::clear});
+    subscribed_ = true;
+  }
+}
+
+FlxTweenManager::~FlxTweenManager() = default;
+
+Ref<VarTween> FlxTweenManager::tween(const Dynamic& object, const Dynamic& values, double duration,
+                                     TweenOptions* options) {
+  Ref<VarTween> t = make<VarTween>(options, this);
+  t->tween(object, values, duration);
+  add(t.get());
+  return t;
+}
+
+FlxTween* FlxTweenManager::add(FlxTween* tween, bool start) {
+  if (!tween) return nullptr;
+  _tweens.emplace_back(tween);
+  if (start) tween->start();
+  return tween;
+}
+
+Ref<FlxTween> FlxTweenManager::remove(FlxTween* tween, bool destroy) {
+  if (!tween) return nullptr;
+  Ref<FlxTween> keep(tween);
+  tween->set_active(false);
+  if (destroy) tween->destroy();
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    if (_tweens[i].get() != tween) continue;
+    _tweens[i] = std::move(_tweens.back());
+    _tweens.pop_back();
+    break;
+  }
+  return keep;
+}
+
+void FlxTweenManager::update(double elapsed) {
+  // A nested pass (from a callback) collects into a list of its own; the
+  // pass's entries leave the list however the pass ends (a tween may raise).
+  std::vector<Ref<FlxTween>> nested;
+  std::vector<Ref<FlxTween>>& done = updating_ ? nested : finished_;
+  const size_t first = done.size();
+  struct Restore {
+    std::vector<Ref<FlxTween>>& done;
+    size_t first;
+    bool& updating;
+    bool was;
+    ~Restore() {
+      done.resize(first);
+      updating = was;
+    }
+  } restore{done, first, updating_, updating_};
+  updating_ = true;
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    if (!_tweens[i]->active) continue;
+    // Held here: a callback may take the tween out of the list.
+    Ref<FlxTween> t = _tweens[i];
+    t->update(elapsed);
+    if (t->finished) done.push_back(std::move(t));
+  }
+  for (size_t k = first; k < done.size(); ++k) done[k]->finish();
+}
+
+void FlxTweenManager::clear() {
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    Ref<FlxTween> t = _tweens[i];
+    t->set_active(false);
+    t->destroy();
+  }
+  _tweens.clear();
+}
+
+namespace {
+bool completable(const FlxTween& t) {
+  return (t.type & (FlxTween::LOOPING | FlxTween::PINGPONG)) == 0 && t.active;
+}
+constexpr double kCompleteElapsed = 1.79e+308;
+}  // namespace
+
+void FlxTweenManager::completeAll() {
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    Ref<FlxTween> t = _tweens[i];
+    if (completable(*t)) t->update(kCompleteElapsed);
+  }
+}
+
+void FlxTweenManager::cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths) {
+  forEachTweensOf(object, fieldPaths, [](FlxTween* t) { t->cancel(); });
+}
+
+void FlxTweenManager::completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths) {
+  forEachTweensOf(object, fieldPaths, [](FlxTween* t) {
+    if (completable(*t)) t->update(kCompleteElapsed);
+  });
+}
+
+void FlxTweenManager::forEachTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths,
+                                      const std::function<void(FlxTween*)>& fn) {
+  if (object.isNull()) throw Error("Cannot cancel tween variables of an object that is null.");
+  // Walked from the end: a removal moves the last tween, already visited,
+  // into the freed slot, and tweens appended meanwhile are not reached.
+  auto eachFromEnd = [&](auto&& visit) {
+    for (size_t i = _tweens.size(); i-- > 0;) {
+      if (i >= _tweens.size()) continue;
+      Ref<FlxTween> t = _tweens[i];
+      visit(t.get());
+    }
+  };
+  if (!fieldPaths || fieldPaths->empty()) {
+    eachFromEnd([&](FlxTween* t) {
+      if (t->isTweenOf(object, nullptr)) fn(t);
+    });
+    return;
+  }
+  std::vector<std::pair<Dynamic, std::string>> pairs;
+  for (const std::string& path : *fieldPaths) {
+    Dynamic target = object;
+    size_t from = 0, dot;
+    bool reached = true;
+    while ((dot = path.find('.', from)) != std::string::npos) {
+      target = Reflect::field(target, std::string_view(path).substr(from, dot - from));
+      from = dot + 1;
+      if (!target.isObjectValue()) {
+        reached = false;
+        break;
+      }
+    }
+    if (reached && target.isObjectValue()) pairs.emplace_back(target, path.substr(from));
+  }
+  eachFromEnd([&](FlxTween* t) {
+    for (const auto& [target, field] : pairs)
+      if (t->isTweenOf(target, &field)) {
+        fn(t);
+        break;
+      }
+  });
+}
+
+void FlxTweenManager::forEach(const std::function<void(FlxTween*)>& fn) {
+  if (!fn) return;
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    Ref<FlxTween> t = _tweens[i];
+    fn(t.get());
+  }
+}
+
+void FlxTweenManager::unsubscribe() {
+  if (subscribed_ && FlxG::signals && FlxG::signals->preStateSwitch)
+    FlxG::signals->preStateSwitch->remove({this, &FlxTweenManager::clear});
+  subscribed_ = false;
+}
+
+void FlxTweenManager::destroy() {
+  FlxBasic::destroy();
+  unsubscribe();
+}
+
+BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
+  c.ctor<>();
+  c.field("_tweens", &FlxTweenManager::_tweens);
+  c.method("tween", [](FlxTweenManager& m, Args a) -> Dynamic {
+    std::optional<TweenOptions> options = TweenOptions::fromDynamic(a.size() > 3 ? a[3] : Dynamic());
+    return toDynamic(m.tween(a.size() > 0 ? a[0] : Dynamic(), a.size() > 1 ? a[1] : Dynamic(), argOr(a, 2, 1.0),
+                             options ? &*options : nullptr));
+  });
+  c.method("remove", [](FlxTweenManager& m, Args a) -> Dynamic {
+    FlxTween* t = nullptr;
+    if (!a.empty() && !::fromDynamic(a[0], t)) throw Error("remove: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
+    return toDynamic(m.remove(t, argOr(a, 1, true)));
+  });
+  c.method("update", [](FlxTweenManager& m, Args a) -> Dynamic {
+    m.update(argOr(a, 0, 0.0));
+    return Dynamic();
+  });
+  c.method("clear", &FlxTweenManager::clear);
+  c.method("completeAll", &FlxTweenManager::completeAll);
+  c.method("cancelTweensOf", [](FlxTweenManager& m, Args a) -> Dynamic {
+    auto paths = pathsArg(a, 1);
+    m.cancelTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
+    return Dynamic();
+  });
+  c.method("completeTweensOf", [](FlxTweenManager& m, Args a) -> Dynamic {
+    auto paths = pathsArg(a, 1);
+    m.completeTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
+    return Dynamic();
+  });
+  c.method("forEach", &FlxTweenManager::forEach);
+  c.method("destroy", &FlxTweenManager::destroy);
+}

@@ -1,0 +1,184 @@
+#pragma once
+// Timed interpolations. A tween keeps the timing of one run (duration, start
+// and loop delays, time so far), its type, its ease and its callbacks, and
+// computes `scale`, the eased progress from 0 to 1 (1 to 0 backward); the
+// concrete kinds apply `scale` to their targets in their own `update`.
+// Tweens never advance by themselves: a manager updates every active tween
+// once per step, then finishes those that reached their end.
+//
+// `FlxTween::globalManager` is made by the plug-in list (after the timer
+// manager), so it runs every update step outside the state, and it clears
+// itself at every state switch. The static `tween` forwards to it.
+//
+//   FlxTween::tween(sprite, Dynamic::record({{"alpha", 0.0}}), 3.0,
+//                   TweenOptions{.onComplete = ..., .ease = &FlxEase::quadOut});
+//
+// Tweens are shared references: the manager's list holds them; a tween's
+// link to its manager is weak. Chains (`then`) run tweens one after another.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/FlxBasic.h"
+#include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Dynamic.h"
+#include "runtime/ReflectDecl.h"
+
+class FlxTween;
+class FlxTweenManager;
+class VarTween;
+
+using TweenCallback = std::function<void(FlxTween*)>;
+using EaseFunction = std::function<double(double)>;
+
+// What a tween is created with; every field may be absent (type ONESHOT, no
+// callbacks, linear, no delays).
+struct TweenOptions {
+  std::optional<int32_t> type;
+  TweenCallback onStart;
+  TweenCallback onUpdate;
+  TweenCallback onComplete;
+  EaseFunction ease;
+  std::optional<double> startDelay;
+  std::optional<double> loopDelay;
+
+  // From a record given by name ("type", "onStart", "onUpdate",
+  // "onComplete", "ease", "startDelay", "loopDelay"); null gives no options.
+  // A field of the wrong type raises an Error.
+  static std::optional<TweenOptions> fromDynamic(const Dynamic& record);
+};
+
+class FlxTween : public Object, public IFlxDestroyable {
+  BT_CLASS(FlxTween, Object)
+
+ public:
+  // Types (BACKWARD is a flag added to one of the four others).
+  static constexpr int32_t PERSIST = 1;
+  static constexpr int32_t LOOPING = 2;
+  static constexpr int32_t PINGPONG = 4;
+  static constexpr int32_t ONESHOT = 8;
+  static constexpr int32_t BACKWARD = 16;
+
+  // The manager of tweens made without one; made by the plug-in list.
+  static Ref<FlxTweenManager> globalManager;
+  // Explicit initialisation: lets the plug-in list make the global manager.
+  static void initClass();
+
+  // A property tween on the global manager (see FlxTweenManager::tween).
+  static Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
+                             TweenOptions* options = nullptr);
+  static void cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
+  static void completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
+
+  // Reads the options (a missing type is written back into them as ONESHOT);
+  // without a manager the tween belongs to the global one.
+  FlxTween(TweenOptions* options, FlxTweenManager* manager);
+  ~FlxTween() override;
+
+  Weak<FlxTweenManager> manager;
+  bool active = false;
+  double duration = 0;
+  EaseFunction ease;
+  TweenCallback onStart;
+  TweenCallback onUpdate;
+  TweenCallback onComplete;
+  int32_t type = ONESHOT;
+  bool finished = false;
+  double scale = 0;
+  bool backward = false;
+  int32_t executions = 0;
+  double startDelay = 0;
+  double loopDelay = 0;
+
+  double _secondsSinceStart = 0;
+  double _delayToUse = 0;
+  bool _running = false;
+  bool _waitingForRestart = false;
+  std::shared_ptr<std::vector<Ref<FlxTween>>> _chainedTweens;
+  Ref<FlxTween> _nextTweenInChain;
+
+  // Starts a run at time 0 (a duration of exactly 0 leaves it inactive).
+  virtual FlxTween* start();
+  FlxTween* restart();
+  bool set_active(bool value);
+  int32_t set_type(int32_t value);
+  double set_startDelay(double value);
+  double set_loopDelay(double value);
+  FlxTween* setDelays(std::optional<double> startDelay, std::optional<double> loopDelay);
+  double get_percent() const;
+  double set_percent(double value);
+
+  // Ends now without onComplete (the chain goes on) and leaves the manager.
+  void cancel();
+  void cancelChain();
+  // Runs `tween` after this one; returns this tween.
+  FlxTween* then(FlxTween* tween);
+
+  // Advances the time and `scale`; calls onStart and onUpdate.
+  virtual void update(double elapsed);
+  // The end of a run (called by the manager): onComplete, then by type.
+  void finish();
+  virtual void onEnd();
+  // Whether this tween moves `field` of `object` (any field when null).
+  virtual bool isTweenOf(const Dynamic& object, const std::string* field) const;
+  // Drops the ease, the callbacks, the manager and the chain.
+  void destroy() override;
+
+ protected:
+  void setVarsOnEnd();
+
+ private:
+  FlxTween* addChainedTween(FlxTween* tween);
+  bool destroyed_ = false;
+  void processTweenChain();
+  void doNextTween(FlxTween* tween);
+  void setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChain);
+};
+
+class FlxTweenManager : public FlxBasic {
+  BT_CLASS(FlxTweenManager, FlxBasic)
+
+ public:
+  // Invisible; clears itself at every state switch.
+  FlxTweenManager();
+  ~FlxTweenManager() override;
+
+  // Never holds null; removal moves the last tween into the freed slot.
+  std::vector<Ref<FlxTween>> _tweens;
+
+  // Tweens the fields of `object` named in the record `values` (dotted
+  // paths allowed) to their numbers over `duration` seconds. Raises an Error
+  // when `values` is not a record or a path does not lead to an object.
+  Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
+                      TweenOptions* options = nullptr);
+
+  FlxTween* add(FlxTween* tween, bool start = false);
+  // Deactivates the tween (destroys it when asked) and takes it out of the
+  // list; the tween is returned (null for null).
+  Ref<FlxTween> remove(FlxTween* tween, bool destroy = true);
+  void update(double elapsed) override;
+  // Deactivates and destroys every tween and empties the list.
+  void clear();
+  // Drives every active one-shot or persistent tween to its end state; they
+  // finish in the next update.
+  void completeAll();
+  // The tweens of an object (of one of the field paths, when given): cancel,
+  // complete or visit them. A null object raises an Error.
+  void cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
+  void completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
+  void forEachTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths,
+                       const std::function<void(FlxTween*)>& fn);
+  void forEach(const std::function<void(FlxTween*)>& fn);
+  void destroy() override;
+
+ private:
+  void unsubscribe();
+  bool subscribed_ = false;
+  // Tweens that finished in the current update pass; reused between passes.
+  std::vector<Ref<FlxTween>> finished_;
+  bool updating_ = false;
+};

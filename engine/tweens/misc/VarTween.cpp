@@ -1,0 +1,93 @@
+#include "engine/tweens/misc/VarTween.h"
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/Reflect.h"
+
+VarTween::VarTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+
+VarTween* VarTween::tween(const Dynamic& object, const Dynamic& properties, double duration) {
+  _object = object;
+  _properties = properties;
+  _propertyInfos.clear();
+  this->duration = duration;
+  start();
+  initializeVars();
+  return this;
+}
+
+void VarTween::initializeVars() {
+  if (!_properties.isObjectValue())
+    throw Error("Unsupported properties container - use an object containing key/value pairs.");
+  for (const std::string& path : Reflect::fieldNames(_properties)) {
+    Dynamic target = _object;
+    size_t from = 0, dot;
+    while ((dot = path.find('.', from)) != std::string::npos) {
+      std::string part = path.substr(from, dot - from);
+      target = Reflect::field(target, part);
+      if (!target.isObjectValue())
+        throw Error("The object does not have the property \"" + part + "\" in \"" + path + "\"");
+      from = dot + 1;
+    }
+    Dynamic goal = Reflect::field(_properties, path);
+    _propertyInfos.push_back(
+        {std::move(target), path.substr(from), std::numeric_limits<double>::quiet_NaN(), goal.asNumber()});
+  }
+}
+
+void VarTween::setStartValues() {
+  for (PropertyInfo& info : _propertyInfos) {
+    Dynamic value = Reflect::field(info.object, info.field);
+    if (value.isNull()) throw Error("The object does not have the property \"" + info.field + "\"");
+    double start = value.isNumber() ? value.asNumber() : std::numeric_limits<double>::quiet_NaN();
+    if (std::isnan(start)) throw Error("The property \"" + info.field + "\" is not numeric.");
+    info.startValue = start;
+    info.range -= start;
+  }
+}
+
+void VarTween::update(double elapsed) {
+  const double delay = executions < 1 ? startDelay : loopDelay;
+  if (delay > _secondsSinceStart) {
+    FlxTween::update(elapsed);
+    return;
+  }
+  if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
+  FlxTween::update(elapsed);
+  if (!active) return;
+  for (size_t i = 0; i < _propertyInfos.size(); ++i) {
+    const PropertyInfo& info = _propertyInfos[i];
+    Reflect::setField(info.object, info.field, Dynamic(info.startValue + info.range * scale));
+  }
+}
+
+bool VarTween::isTweenOf(const Dynamic& object, const std::string* field) const {
+  if (object == _object && !field) return true;
+  for (const PropertyInfo& info : _propertyInfos)
+    if (object == info.object && (!field || *field == info.field)) return true;
+  return false;
+}
+
+void VarTween::destroy() {
+  FlxTween::destroy();
+  _object = Dynamic();
+  _properties = Dynamic();
+  _propertyInfos.clear();
+}
+
+BT_REFLECT(VarTween, "engine.tweens.misc.VarTween") {
+  c.field("_object", &VarTween::_object);
+  c.field("_properties", &VarTween::_properties);
+  c.property("_propertyInfos", [](const VarTween& t) {
+    Dynamic list = Dynamic::array();
+    for (const auto& info : t._propertyInfos)
+      list.push(Dynamic::record({{"object", info.object},
+                                 {"field", Dynamic(info.field)},
+                                 {"startValue", Dynamic(info.startValue)},
+                                 {"range", Dynamic(info.range)}}));
+    return list;
+  });
+  c.method("initializeVars", &VarTween::initializeVars);
+  c.method("setStartValues", &VarTween::setStartValues);
+}

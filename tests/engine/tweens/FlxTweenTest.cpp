@@ -1,0 +1,325 @@
+// Tweens: the base timing (delays, ease, direction, types), the manager's
+// pass (finish, removal, state switches, cancel and complete by object) and
+// property tweens by name, on display objects and records.
+#include "engine/tweens/FlxTween.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/system/frontEnds/PluginFrontEnd.h"
+#include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/tweens/FlxEase.h"
+#include "engine/tweens/misc/VarTween.h"
+#include "platform/Sprite.h"
+#include "runtime/Reflect.h"
+
+namespace {
+
+class FlxTweenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSignals = FlxG::signals;
+    savedGlobal = FlxTween::globalManager;
+    FlxG::signals = make<SignalFrontEnd>();
+    manager = make<FlxTweenManager>();
+    FlxTween::globalManager = manager;
+  }
+  void TearDown() override {
+    manager->destroy();
+    FlxG::signals = savedSignals;
+    FlxTween::globalManager = savedGlobal;
+  }
+  // A base tween of the manager, configured as the concrete kinds do.
+  Ref<FlxTween> plain(double duration, TweenOptions options = {}) {
+    auto t = make<FlxTween>(&options, manager.get());
+    t->duration = duration;
+    t->start();
+    manager->add(t.get());
+    return t;
+  }
+
+  Ref<SignalFrontEnd> savedSignals;
+  Ref<FlxTweenManager> savedGlobal;
+  Ref<FlxTweenManager> manager;
+};
+
+TEST(FlxEaseTest, QuadraticCurvesAtKnownPoints) {
+  struct Case {
+    double (*ease)(double);
+    double t, expected;
+  } cases[] = {
+      {&FlxEase::quadOut, 0, 0},      {&FlxEase::quadOut, 0.25, 0.4375}, {&FlxEase::quadOut, 0.5, 0.75},
+      {&FlxEase::quadOut, 1, 1},      {&FlxEase::quadIn, 0.5, 0.25},     {&FlxEase::quadInOut, 0.25, 0.125},
+      {&FlxEase::quadInOut, 0.5, 0.5}, {&FlxEase::quadInOut, 0.75, 0.875}, {&FlxEase::linear, 0.3, 0.3},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.ease(c.t), c.expected) << c.t;
+  const Dynamic ease(&FlxEase::staticClass());
+  EXPECT_DOUBLE_EQ(Reflect::callMethod(ease, "quadOut", std::vector<Dynamic>{0.25}).asNumber(), 0.4375);
+}
+
+TEST_F(FlxTweenTest, DelayThenScaleThenFinishWithoutAFinalOnUpdate) {
+  int starts = 0, updates = 0, completes = 0;
+  TweenOptions o;
+  o.startDelay = 1;
+  o.onStart = [&](FlxTween*) { ++starts; };
+  o.onUpdate = [&](FlxTween*) { ++updates; };
+  o.onComplete = [&](FlxTween*) { ++completes; };
+  auto t = plain(2, o);
+  manager->update(0.5);
+  EXPECT_EQ(updates, 0);  // still waiting
+  manager->update(0.5);
+  EXPECT_EQ(t->scale, 0);
+  EXPECT_EQ(starts, 0);  // only once the time is past the delay
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(t->get_percent(), 0);
+  manager->update(0.5);
+  EXPECT_DOUBLE_EQ(t->scale, 0.25);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(updates, 2);
+  manager->update(1.5);  // time 3.0: the end
+  EXPECT_EQ(t->scale, 1);
+  EXPECT_TRUE(t->finished);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(completes, 1);
+  // One-shot: removed and destroyed after its run.
+  EXPECT_TRUE(manager->_tweens.empty());
+  EXPECT_FALSE(t->active);
+  EXPECT_EQ(t->manager.get(), nullptr);
+  EXPECT_FALSE(t->onComplete);
+}
+
+TEST_F(FlxTweenTest, TypesDirectionsAndDelaysFollowTheirRules) {
+  struct Case {
+    int32_t given, stored;
+    bool backward;
+  } cases[] = {{0, FlxTween::ONESHOT, false},
+               {FlxTween::BACKWARD, FlxTween::BACKWARD | FlxTween::PERSIST, true},
+               {FlxTween::LOOPING | FlxTween::BACKWARD, FlxTween::LOOPING | FlxTween::BACKWARD, true},
+               {FlxTween::PINGPONG, FlxTween::PINGPONG, false}};
+  for (const Case& c : cases) {
+    TweenOptions o;
+    o.type = c.given;
+    auto t = make<FlxTween>(&o, manager.get());
+    EXPECT_EQ(t->type, c.stored) << c.given;
+    EXPECT_EQ(t->backward, c.backward) << c.given;
+  }
+  TweenOptions none;
+  auto t = make<FlxTween>(&none, manager.get());
+  EXPECT_EQ(none.type, FlxTween::ONESHOT);  // written back into the caller's options
+  EXPECT_EQ(t->set_startDelay(-2), 2);
+  EXPECT_EQ(t->startDelay, 2);
+  // Backward: 1 − progress, ending at 0, kept (persistent) but inactive.
+  TweenOptions back;
+  back.type = FlxTween::BACKWARD;
+  auto b = plain(2, back);
+  manager->update(0.5);
+  EXPECT_DOUBLE_EQ(b->scale, 0.75);
+  manager->update(2);
+  EXPECT_EQ(b->scale, 0);
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+  EXPECT_FALSE(b->active);
+  // Percent: written as a time.
+  TweenOptions d;
+  d.startDelay = 1;
+  auto p = plain(2, d);
+  p->set_percent(0.5);
+  EXPECT_EQ(p->_secondsSinceStart, 2);
+  // A duration of 0 never runs.
+  int calls = 0;
+  TweenOptions z;
+  z.onComplete = [&](FlxTween*) { ++calls; };
+  auto zero = plain(0, z);
+  manager->update(5);
+  EXPECT_FALSE(zero->active);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(FlxTweenTest, LoopingUsesTheLoopDelayAndPingPongTurnsAround) {
+  TweenOptions loop;
+  loop.type = FlxTween::LOOPING;
+  loop.startDelay = 0.5;
+  loop.loopDelay = 1;
+  int completes = 0;
+  loop.onComplete = [&](FlxTween*) { ++completes; };
+  auto l = plain(1, loop);
+  manager->update(1.5);  // delay 0.5 + run 1.0
+  EXPECT_EQ(completes, 1);
+  EXPECT_TRUE(l->active);
+  manager->update(0.75);  // within the loop delay of 1
+  EXPECT_EQ(l->scale, 0);  // the new run's start, kept while its delay runs
+  EXPECT_EQ(l->_secondsSinceStart, 0.75);
+  manager->update(0.75);  // 0.5 into the second run
+  EXPECT_DOUBLE_EQ(l->scale, 0.5);
+
+  TweenOptions pp;
+  pp.type = FlxTween::PINGPONG;
+  auto p = plain(1, pp);
+  manager->update(1);
+  EXPECT_TRUE(p->backward);
+  manager->update(0.25);
+  EXPECT_DOUBLE_EQ(p->scale, 0.75);
+  manager->update(0.75);
+  EXPECT_FALSE(p->backward);
+  EXPECT_EQ(manager->_tweens.size(), 2u);
+}
+
+TEST_F(FlxTweenTest, CancelEndsWithoutOnCompleteAndStartsTheChain) {
+  int completes = 0;
+  TweenOptions o;
+  o.onComplete = [&](FlxTween*) { ++completes; };
+  auto a = plain(1, o);
+  auto b = plain(1);
+  a->then(b.get());
+  EXPECT_EQ(manager->_tweens.size(), 1u);  // b waits in a's chain
+  EXPECT_FALSE(b->active);
+  a->cancel();
+  EXPECT_EQ(completes, 0);
+  EXPECT_TRUE(b->active);
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+  EXPECT_EQ(manager->_tweens[0], b);
+  // A chain that leads back to itself cancels without running away.
+  b->then(b.get());
+  b->cancelChain();
+  EXPECT_TRUE(manager->_tweens.empty() || !manager->_tweens[0]->active);
+}
+
+TEST_F(FlxTweenTest, StateSwitchClearsEveryTweenAndDestroyLeavesTheSignal) {
+  auto a = plain(1);
+  TweenOptions persist;
+  persist.type = FlxTween::PERSIST;
+  auto b = plain(1, persist);
+  FlxG::signals->preStateSwitch->dispatch();
+  EXPECT_TRUE(manager->_tweens.empty());
+  EXPECT_FALSE(a->active);
+  EXPECT_FALSE(b->active);
+  EXPECT_EQ(b->manager.get(), nullptr);
+  EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 1u);
+  manager->destroy();
+  EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 0u);
+}
+
+TEST_F(FlxTweenTest, PluginListMakesTheGlobalManagerAfterTheTimers) {
+  FlxTween::globalManager = nullptr;
+  auto savedMaker = PluginFrontEnd::makeTweenManager;
+  FlxTween::initClass();
+  auto plugins = make<PluginFrontEnd>();
+  PluginFrontEnd::makeTweenManager = savedMaker;
+  ASSERT_GE(plugins->list.size(), 2u);
+  EXPECT_EQ(plugins->list[1].get(), FlxTween::globalManager.get());
+  EXPECT_FALSE(FlxTween::globalManager->visible);
+  // The plug-in list's update drives it.
+  auto sprite = make<platform::Sprite>();
+  FlxTween::tween(Dynamic(sprite.get()), Dynamic::record({{"x", 10.0}}), 1);
+  plugins->update(0.5);
+  EXPECT_DOUBLE_EQ(sprite->x(), 5);
+  FlxTween::globalManager->destroy();
+}
+
+TEST_F(FlxTweenTest, PropertyTweenReadsItsStartAtTheFirstUpdateAndWritesThroughSetters) {
+  auto sprite = make<platform::Sprite>();
+  const Dynamic target(sprite.get());
+  TweenOptions o;
+  o.ease = &FlxEase::quadOut;
+  int completes = 0;
+  o.onComplete = [&](FlxTween*) { ++completes; };
+  auto t = FlxTween::tween(target, Dynamic::record({{"alpha", 0.0}, {"x", 100}}), 3.0, &o);
+  sprite->setAlpha(0.5);  // changed before the first pass: the start
+  sprite->setX(40);
+  manager->update(1.5);  // quadOut(0.5) = 0.75 of the way
+  EXPECT_DOUBLE_EQ(sprite->alpha(), 0.125);
+  EXPECT_DOUBLE_EQ(sprite->x(), 85);
+  EXPECT_TRUE(t->isTweenOf(target, nullptr));
+  const std::string alpha = "alpha", y = "y";
+  EXPECT_TRUE(t->isTweenOf(target, &alpha));
+  EXPECT_FALSE(t->isTweenOf(target, &y));
+  manager->update(2.0);
+  EXPECT_EQ(sprite->alpha(), 0);
+  EXPECT_EQ(sprite->x(), 100);
+  EXPECT_EQ(completes, 1);
+  // Beyond the clamp of the setter: alpha never leaves 0..1 on the way.
+  sprite->setAlpha(1);
+  FlxTween::tween(target, Dynamic::record({{"alpha", 3.0}}), 1.0);
+  manager->update(0.5);
+  EXPECT_EQ(sprite->alpha(), 1);
+}
+
+TEST_F(FlxTweenTest, DottedPathsReachMemberObjectsAndCancelByPathFindsThem) {
+  Dynamic inner = Dynamic::record({{"x", 0.0}, {"y", 0.0}});
+  Dynamic object = Dynamic::record({{"scale", inner}, {"angle", 0.0}});
+  auto t = FlxTween::tween(object, Dynamic::record({{"scale.x", 2.0}}), 1.0);
+  auto u = FlxTween::tween(object, Dynamic::record({{"angle", 90.0}}), 1.0);
+  manager->update(0.25);
+  EXPECT_DOUBLE_EQ(inner.get("x").asNumber(), 0.5);
+  EXPECT_DOUBLE_EQ(object.get("angle").asNumber(), 22.5);
+  std::vector<std::string> paths{"scale.y", "nothing.x"};
+  FlxTween::cancelTweensOf(object, &paths);  // neither field is tweened
+  EXPECT_EQ(manager->_tweens.size(), 2u);
+  paths = {"scale.x"};
+  FlxTween::cancelTweensOf(object, &paths);
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+  EXPECT_EQ(manager->_tweens[0].get(), u.get());
+  EXPECT_FALSE(t->active);
+  FlxTween::completeTweensOf(object);  // to the end now; finished in the next pass
+  EXPECT_DOUBLE_EQ(object.get("angle").asNumber(), 90);
+  EXPECT_EQ(manager->_tweens.size(), 1u);
+  manager->update(0);
+  EXPECT_TRUE(manager->_tweens.empty());
+  EXPECT_THROW(FlxTween::cancelTweensOf(Dynamic()), Error);
+}
+
+TEST_F(FlxTweenTest, BadTweensFailWithTheirMessages) {
+  auto message = [](auto&& fn) -> std::string {
+    try {
+      fn();
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  Dynamic object = Dynamic::record({{"label", "text"}, {"n", 1.0}});
+  EXPECT_EQ(message([&] { FlxTween::tween(object, Dynamic(5), 1); }),
+            "Unsupported properties container - use an object containing key/value pairs.");
+  EXPECT_EQ(message([&] { FlxTween::tween(object, Dynamic::record({{"n.x", 1.0}}), 1); }),
+            "The object does not have the property \"n\" in \"n.x\"");
+  EXPECT_TRUE(manager->_tweens.empty());  // never added
+  FlxTween::tween(object, Dynamic::record({{"missing", 1.0}}), 1);
+  EXPECT_EQ(message([&] { manager->update(0.1); }), "The object does not have the property \"missing\"");
+  manager->clear();
+  FlxTween::tween(object, Dynamic::record({{"label", 1.0}}), 1);
+  EXPECT_EQ(message([&] { manager->update(0.1); }), "The property \"label\" is not numeric.");
+  manager->clear();
+  // The manager still works after a pass that raised.
+  FlxTween::tween(object, Dynamic::record({{"n", 3.0}}), 1);
+  manager->update(1);
+  EXPECT_DOUBLE_EQ(object.get("n").asNumber(), 3);
+  EXPECT_TRUE(manager->_tweens.empty());
+  // Without a game there is no manager to run a tween: said, not ignored.
+  FlxTween::globalManager = nullptr;
+  EXPECT_NE(message([&] { FlxTween::tween(object, Dynamic::record({{"n", 0.0}}), 1); }), "no error");
+}
+
+TEST_F(FlxTweenTest, TweensAreMadeByNameWithOptionRecords) {
+  auto sprite = make<platform::Sprite>();
+  int completes = 0;
+  Dynamic onComplete = Dynamic::function([&](Args) -> Dynamic {
+    ++completes;
+    return Dynamic();
+  });
+  Dynamic options = Dynamic::record(
+      {{"ease", Reflect::field(Dynamic(&FlxEase::staticClass()), "quadOut")}, {"onComplete", onComplete}});
+  Dynamic t = Reflect::callMethod(Dynamic(&FlxTween::staticClass()), "tween",
+                                  std::vector<Dynamic>{Dynamic(sprite.get()), Dynamic::record({{"y", 8.0}}), 2.0,
+                                                       options});
+  ASSERT_TRUE(t.isObject());
+  manager->update(1);
+  EXPECT_DOUBLE_EQ(sprite->y(), 6);  // quadOut(0.5) × 8
+  manager->update(1);
+  EXPECT_EQ(completes, 1);
+  EXPECT_THROW(TweenOptions::fromDynamic(Dynamic::record({{"type", "loop"}})), Error);
+}
+
+}  // namespace
