@@ -5,6 +5,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/graphics/frames/FlxFramesCollection.h"
@@ -65,6 +66,7 @@ void FlxSprite::initVars() {
 }
 
 void FlxSprite::initSpriteVars() {
+  animation = make<FlxAnimationController>(this);
   _flashPoint = platform::Point();
   _flashRect = platform::Rectangle();
   _flashRect2 = platform::Rectangle();
@@ -144,6 +146,7 @@ Ref<FlxGraphic> FlxSprite::set_graphic(Ref<FlxGraphic> value) {
 }
 
 Ref<FlxFramesCollection> FlxSprite::set_frames(Ref<FlxFramesCollection> value) {
+  if (animation) animation->destroyAnimations();
   if (value) {
     set_graphic(value->parent);
     frames = value;
@@ -151,7 +154,7 @@ Ref<FlxFramesCollection> FlxSprite::set_frames(Ref<FlxFramesCollection> value) {
     numFrames = value->get_numFrames();
     resetHelpers();
     bakedRotationAngle = 0;
-    _frameIndex = 0;
+    if (animation) animation->set_frameIndex(0);
     graphicLoaded();
   } else {
     frames = nullptr;
@@ -187,7 +190,7 @@ Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
               std::floor(rect->height + 0.5));
   }
   clipRect = rect;
-  if (frames) set_frame(Ref<FlxFrame>(frames->getByIndex(_frameIndex)));
+  if (frames) set_frame(Ref<FlxFrame>(frames->getByIndex(animation ? animation->frameIndex : 0)));
   return rect;
 }
 
@@ -384,6 +387,8 @@ double FlxSprite::set_angle(double value) {
   if (value == angle) return angle = value;
   FlxObject::set_angle(value);
   _angleChanged = true;
+  // A pre-rotated sheet shows the picture for the new angle at once.
+  updateAnimation(0);
   return value;
 }
 
@@ -413,8 +418,17 @@ bool FlxSprite::set_flipY(bool value) {
   return flipY = value;
 }
 
-bool FlxSprite::checkFlipX() const { return _frame ? flipX != _frame->flipX : flipX; }
-bool FlxSprite::checkFlipY() const { return _frame ? flipY != _frame->flipY : flipY; }
+bool FlxSprite::checkFlipX() const {
+  const bool flip = _frame ? flipX != _frame->flipX : flipX;
+  const FlxAnimation* anim = animation ? animation->get_curAnim() : nullptr;
+  return anim ? flip != anim->flipX : flip;
+}
+
+bool FlxSprite::checkFlipY() const {
+  const bool flip = _frame ? flipY != _frame->flipY : flipY;
+  const FlxAnimation* anim = animation ? animation->get_curAnim() : nullptr;
+  return anim ? flip != anim->flipY : flip;
+}
 
 // ---- colour
 
@@ -592,10 +606,19 @@ void FlxSprite::drawComplex(FlxCamera* camera) {
 
 // ---- life cycle
 
-void FlxSprite::update(double elapsed) { FlxObject::update(elapsed); }
+void FlxSprite::update(double elapsed) {
+  FlxObject::update(elapsed);
+  updateAnimation(elapsed);
+}
+
+void FlxSprite::updateAnimation(double elapsed) {
+  // Held for the call: a callback may destroy this sprite, which drops it.
+  if (Ref<FlxAnimationController> a = animation) a->update(elapsed);
+}
 
 void FlxSprite::destroy() {
   FlxObject::destroy();
+  animation = FlxDestroyUtil::destroy(animation);
   offset = FlxDestroyUtil::put(offset);
   origin = FlxDestroyUtil::put(origin);
   scale = FlxDestroyUtil::put(scale);
@@ -640,6 +663,7 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
                              a.size() > 2 ? FlxGraphicSource::fromDynamic(a[2]) : FlxGraphicSource());
   });
   c.staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing);
+  c.field("animation", &FlxSprite::animation);
   c.field("framePixels", &FlxSprite::framePixels);
   c.property("useFramePixels", &FlxSprite::useFramePixels, &FlxSprite::set_useFramePixels);
   c.property("antialiasing", &FlxSprite::antialiasing, &FlxSprite::set_antialiasing);
@@ -719,4 +743,5 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
     return Dynamic();
   });
   c.method("draw", &FlxSprite::draw);
+  c.method("updateAnimation", &FlxSprite::updateAnimation);
 }

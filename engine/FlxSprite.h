@@ -27,6 +27,7 @@
 
 class Dynamic;
 
+class FlxAnimationController;
 class FlxFrame;
 class FlxFramesCollection;
 namespace platform {
@@ -72,9 +73,6 @@ class FlxSprite : public FlxObject {
     bool y = false;
   };
   std::map<int32_t, FacingFlip> _facingFlip;
-  // Index of the current frame within `frames` (the animation controller's
-  // frame index once it exists).
-  int32_t _frameIndex = 0;
  protected:
   FlxMatrix _matrix;
 
@@ -90,6 +88,8 @@ class FlxSprite : public FlxObject {
   // virtual `loadGraphic`.
   static Ref<FlxSprite> create(double x = 0, double y = 0, const FlxGraphicSource& graphic = {});
 
+  // Named animations that change the current frame; owned by the sprite.
+  Ref<FlxAnimationController> animation;
   Ref<platform::BitmapData> framePixels;
   bool useFramePixels = true;
   bool antialiasing = false;
@@ -124,6 +124,7 @@ class FlxSprite : public FlxObject {
   // Engine life cycle.
   void destroy() override;
   void update(double elapsed) override;
+  void updateAnimation(double elapsed);
   void draw() override;
   void initVars() override;
   bool isOnScreen(FlxCamera* camera = nullptr) override;
