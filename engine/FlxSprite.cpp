@@ -102,7 +102,7 @@ FlxSprite* FlxSprite::loadGraphic(const FlxGraphicSource& source, bool animated,
   }
   (void)fw;
   (void)fh;
-  set_frames(FlxImageFrame::fromGraphic(g));
+  set_frames(g->get_imageFrame());
   return this;
 }
 
@@ -111,7 +111,7 @@ FlxSprite* FlxSprite::makeGraphic(int32_t width, int32_t height, uint32_t fill, 
   if (!FlxG::bitmap) return this;
   Ref<FlxGraphic> g = FlxG::bitmap->create(width, height, fill, unique, key);
   if (!g) return this;
-  set_frames(FlxImageFrame::fromGraphic(g));
+  set_frames(g->get_imageFrame());
   return this;
 }
 
@@ -180,6 +180,9 @@ Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
     return nullptr;
   }
   dirty = true;
+  // The painted frame's graphic shows the old frame: it goes, and the
+  // frame pixels are painted again when asked for.
+  if (FlxG::renderTile) _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
   _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
   return frame;
 }
@@ -224,7 +227,10 @@ void FlxSprite::resetHelpers() {
     _flashRect2.height = graphic->height;
   }
   centerOrigin();
-  if (FlxG::renderBlit) dirty = true;
+  if (FlxG::renderBlit) {
+    dirty = true;
+    updateFramePixels();
+  }
 }
 
 void FlxSprite::centerOffsets(bool adjustPosition) {
@@ -253,6 +259,7 @@ void FlxSprite::dropLostGraphic() {
     _frame = nullptr;
   }
   _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
+  framePixels = FlxDestroyUtil::dispose(framePixels);
   frameWidth = frameHeight = numFrames = 0;
   resetFrameSize();
   dirty = true;
@@ -274,6 +281,7 @@ bool FlxSprite::set_useFramePixels(bool value) {
   if (value != useFramePixels) {
     useFramePixels = value;
     set_frame(frame);
+    if (value) updateFramePixels();
   }
   return value;
 }
@@ -498,7 +506,7 @@ Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels
     const std::string unique = FlxG::bitmap->getUniqueKey();
     g = FlxG::bitmap->add(pixels, false, &unique);
   }
-  set_frames(FlxImageFrame::fromGraphic(g));
+  set_frames(g->get_imageFrame());
   return pixels;
 }
 
@@ -515,21 +523,11 @@ std::optional<uint32_t> FlxSprite::getPixelAtScreen(const Ref<FlxPoint>& screenP
 std::optional<uint32_t> FlxSprite::framePixelAt(double px, double py) {
   dropLostGraphic();
   if (!(px >= 0 && px <= frameWidth && py >= 0 && py <= frameHeight)) return std::nullopt;
-  // Read from the graphic through the current frame: mirrored where the
-  // sprite is flipped, transparent outside the stored (trimmed) area.
-  if (!_frame || !_frame->frame || !graphic || !graphic->bitmap || _frame->type == FlxFrameType::EMPTY)
-    return 0u;
-  int32_t ix = static_cast<int32_t>(px), iy = static_cast<int32_t>(py);
-  if (ix >= frameWidth || iy >= frameHeight) return 0u;
-  if (checkFlipX()) ix = frameWidth - 1 - ix;
-  if (checkFlipY()) iy = frameHeight - 1 - iy;
-  const FlxRect& area = *_frame->frame;
-  const double lx = ix - _frame->offset->x, ly = iy - _frame->offset->y;
-  if (_frame->angle != FlxFrameAngle::ANGLE_0 || lx < 0 || ly < 0 || lx >= area.width || ly >= area.height)
-    return 0u;
-  uint32_t argb = graphic->bitmap->getPixel32(static_cast<int>(area.x + lx), static_cast<int>(area.y + ly));
-  if (useColorTransform) argb = colorTransform.apply(argb);
-  return argb;
+  updateFramePixels();
+  // The right and bottom edges lie outside the bitmap and read 0, as does
+  // a frame that could not be painted.
+  if (!framePixels) return 0u;
+  return framePixels->getPixel32(static_cast<int>(px), static_cast<int>(py));
 }
 
 bool FlxSprite::pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask, FlxCamera* camera) {
@@ -558,7 +556,80 @@ FlxPointList FlxSprite::replaceColor(uint32_t oldColor, uint32_t newColor, bool 
 
 void FlxSprite::calcFrame(bool always) {
   checkEmptyFrame();
-  (void)always;
+  if (FlxG::renderTile && !always) return;
+  updateFramePixels();
+}
+
+void FlxSprite::drawFrame(bool force) {
+  if (FlxG::renderBlit) {
+    if (force || dirty) {
+      dirty = true;
+      calcFrame();
+    }
+  } else {
+    dirty = true;
+    calcFrame(true);
+  }
+}
+
+Ref<platform::BitmapData> FlxSprite::updateFramePixels() {
+  dropLostGraphic();
+  if (!_frame || !dirty) return framePixels;
+  if (FlxG::renderTile && _frameGraphic) {
+    // The drawn frame already is the painted pixels; painting again would
+    // wipe them.
+    dirty = false;
+    return framePixels;
+  }
+  const bool fx = checkFlipX(), fy = checkFlipY();
+  if (!fx && !fy && _frame->type == FlxFrameType::REGULAR) {
+    framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+  } else {
+    framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, FlxFrameAngle::ANGLE_0, fx, fy,
+                                                 false, true);
+  }
+  if (framePixels && useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
+  if (FlxG::renderTile && useFramePixels && framePixels) {
+    _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
+    _frameGraphic = FlxGraphic::fromBitmapData(framePixels, false, nullptr, false);
+    if (Ref<FlxImageFrame> painted = _frameGraphic ? _frameGraphic->get_imageFrame() : nullptr) {
+      if (Ref<FlxFrame> only = painted->get_frame()) _frame = only->copyTo(_frame);
+    }
+  }
+  dirty = false;
+  return framePixels;
+}
+
+void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
+  if (!brush) return;
+  brush->drawFrame();
+  if (!graphic || !brush->graphic) throw Error("Cannot stamp to or from a FlxSprite with no graphics.");
+  Ref<platform::BitmapData> b = brush->framePixels;
+  Ref<platform::BitmapData> target = graphic->bitmap;
+  // Nothing to draw from or into (a frame that could not be painted, a
+  // graphic released meanwhile, no current frame).
+  if (!b || !target || !frame || !frame->frame) return;
+  const FlxRect& area = *frame->frame;
+  if (isSimpleRenderBlit(nullptr)) {
+    _flashPoint.setTo(stampX + area.x, stampY + area.y);
+    _flashRect2.width = b->width();
+    _flashRect2.height = b->height();
+    target->copyPixels(*b, _flashRect2, _flashPoint, nullptr, nullptr, true);
+    _flashRect2.width = target->width();
+    _flashRect2.height = target->height();
+  } else {
+    _matrix.identity();
+    _matrix.translate(-brush->origin->x, -brush->origin->y);
+    _matrix.scale(brush->scale->x, brush->scale->y);
+    if (brush->angle != 0) _matrix.rotate((M_PI / 180) * brush->angle);
+    _matrix.translate(stampX + area.x + brush->origin->x, stampY + area.y + brush->origin->y);
+    target->draw(*b, &_matrix, nullptr, brush->blend.value_or(platform::BlendMode::NORMAL), nullptr,
+                 brush->antialiasing);
+  }
+  if (FlxG::renderBlit) {
+    dirty = true;
+    calcFrame();
+  }
 }
 
 bool FlxSprite::isSimpleRender(FlxCamera* camera) { return !FlxG::renderTile && isSimpleRenderBlit(camera); }

@@ -143,6 +143,13 @@ class FlxSprite : public FlxObject {
   virtual void updateHitbox();
   virtual void resetHelpers();
   virtual void drawComplex(FlxCamera* camera);
+  // Draws the brush sprite's frame pixels into this sprite's graphic at
+  // (x, y) of the current frame (every sprite sharing the graphic shows
+  // it); raises when either side has no graphic.
+  virtual void stamp(FlxSprite* brush, int32_t x = 0, int32_t y = 0);
+  // Brings the frame pixels up to date (always on the tile path; when
+  // forced or dirty when blitting).
+  virtual void drawFrame(bool force = false);
   virtual FlxPointList replaceColor(uint32_t color, uint32_t newColor, bool fetchPositions = false);
   virtual void updateColorTransform();
   virtual bool pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask = 0xFF,
@@ -187,6 +194,10 @@ class FlxSprite : public FlxObject {
 
   // Drawing.
   bool isSimpleRender(FlxCamera* camera = nullptr);
+  // The current frame painted at (0, 0) with the effective flips and, when
+  // used, the colour transform; rebuilt only while `dirty`. On the tile
+  // path with `useFramePixels` the painted pixels become the drawn frame.
+  Ref<platform::BitmapData> updateFramePixels();
 
   // Facing and flips.
   void setFacingFlip(int32_t direction, bool flipX, bool flipY);
