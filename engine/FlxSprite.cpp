@@ -538,16 +538,7 @@ bool FlxSprite::pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask, Flx
 
 FlxPointList FlxSprite::replaceColor(uint32_t oldColor, uint32_t newColor, bool fetchPositions) {
   Ref<platform::BitmapData> bitmap = get_pixels();
-  FlxPointList positions = fetchPositions ? std::make_shared<std::vector<Ref<FlxPoint>>>() : nullptr;
-  if (bitmap && !bitmap->disposed()) {
-    for (int py = 0; py < bitmap->height(); ++py) {
-      for (int px = 0; px < bitmap->width(); ++px) {
-        if (bitmap->getPixel32(px, py) != oldColor) continue;
-        bitmap->setPixel32(px, py, newColor);
-        if (positions) positions->push_back(FlxPoint::get(px, py));
-      }
-    }
-  }
+  FlxPointList positions = FlxBitmapDataUtil::replaceColor(bitmap.get(), oldColor, newColor, fetchPositions);
   if (positions) dirty = true;
   return positions;
 }

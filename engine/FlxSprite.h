@@ -20,6 +20,7 @@
 #include "engine/FlxObject.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxMatrix.h"
+#include "engine/util/FlxBitmapDataUtil.h"
 #include "platform/geom/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Rectangle.h"
@@ -56,8 +57,6 @@ struct FlxGraphicSource {
   static FlxGraphicSource fromDynamic(const Dynamic& value);
 };
 
-// Positions of replaced pixels; null stands for "none asked for".
-using FlxPointList = std::shared_ptr<std::vector<Ref<FlxPoint>>>;
 
 class FlxSprite : public FlxObject {
   BT_CLASS(FlxSprite, FlxObject)
