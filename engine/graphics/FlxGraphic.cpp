@@ -8,6 +8,7 @@
 #include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/system/FlxAssets.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/LabelValuePair.h"
@@ -19,26 +20,14 @@ std::function<Ref<platform::BitmapData>(const std::string&)> FlxGraphic::assetLo
 
 namespace {
 
+// An image asset read past the platform's cache (the graphic cache is the
+// one that keeps it); the installed loader when there is one.
 Ref<platform::BitmapData> loadAsset(const std::string& id) {
-  return FlxGraphic::assetLoader ? FlxGraphic::assetLoader(id) : Ref<platform::BitmapData>();
+  return FlxGraphic::assetLoader ? FlxGraphic::assetLoader(id) : FlxAssets::getBitmapData(id);
 }
 
-// A new instance of a bitmap class; null (with a diagnostic) when the class
-// cannot be made or does not make bitmaps.
-Ref<platform::BitmapData> instantiate(const Class* cls) {
-  if (!cls) return nullptr;
-  try {
-    if (cls->canCreate()) {
-      Ref<Object> o = cls->create();
-      if (auto* b = dynamic_cast<platform::BitmapData*>(o.get())) return Ref<platform::BitmapData>(b);
-    }
-  } catch (const std::exception& e) {
-    BT_TRACE("bitmap class " + cls->name() + ": " + e.what());
-    return nullptr;
-  }
-  BT_TRACE("class " + cls->name() + " does not make bitmaps");
-  return nullptr;
-}
+// A new instance of a bitmap class; null when the class makes no bitmaps.
+Ref<platform::BitmapData> instantiate(const Class* cls) { return FlxAssets::getBitmapFromClass(cls); }
 
 // The key the cache would use for this system key, user key and unique
 // flag; with no front end, the user or system key itself.

@@ -35,8 +35,8 @@ class FlxGraphic : public Object, public IFlxDestroyable {
  public:
   // `persist` of graphics created without an explicit flag.
   static bool defaultPersist;
-  // Reads the image asset with this id; null when there is none. The asset
-  // libraries install it; without one no asset id names an image.
+  // Reads the image asset with this id; null when there is none. Tests
+  // install one; without it the asset libraries are read (FlxAssets).
   static std::function<Ref<platform::BitmapData>(const std::string& id)> assetLoader;
 
   // --- static constructors (they consult and fill `FlxG.bitmap`)

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/LabelValuePair.h"
 #include "runtime/Error.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 
 namespace {
 constexpr const char* kTypeEnum = "engine.graphics.frames.FlxFrameCollectionType";
@@ -59,6 +62,25 @@ FlxFramesCollection::~FlxFramesCollection() = default;
 void FlxFramesCollection::adoptFrame(const Ref<FlxFrame>& frame) {
   frames.push_back(frame);
   ++frame->holders_;
+}
+
+bool FlxFramesCollection::canCut(const Ref<FlxGraphic>& graphic) {
+  if (!graphic) return false;
+  if (graphic->isDestroyed) {
+    BT_TRACE("frames of a destroyed graphic are not cut");
+    return false;
+  }
+  return true;
+}
+
+Ref<FlxGraphic> FlxFramesCollection::graphicOf(const Ref<FlxGraphic>& source) {
+  return FlxG::bitmap && source ? FlxG::bitmap->add(source) : nullptr;
+}
+Ref<FlxGraphic> FlxFramesCollection::graphicOf(const Ref<platform::BitmapData>& source) {
+  return FlxG::bitmap && source ? FlxG::bitmap->add(source) : nullptr;
+}
+Ref<FlxGraphic> FlxFramesCollection::graphicOf(const std::string& source) {
+  return FlxG::bitmap ? FlxG::bitmap->add(source) : nullptr;
 }
 
 Ref<FlxFrame> FlxFramesCollection::pushFrame(const Ref<FlxFrame>& frame) {

@@ -25,6 +25,9 @@
 
 class Dynamic;
 class FlxGraphic;
+namespace platform {
+class BitmapData;
+}
 class FlxPoint;
 class FlxRect;
 
@@ -111,6 +114,15 @@ class FlxFramesCollection : public Object, public IFlxDestroyable {
   void destroy() override;
   // "(frames: [...] | type: TILES)".
   std::string toString() const override;
+
+  // Whether frames may be cut from the graphic: present and not destroyed
+  // (a destroyed one is told with a diagnostic).
+  static bool canCut(const Ref<FlxGraphic>& graphic);
+  // A source the graphic cache accepts (a graphic, a bitmap, an asset id)
+  // as its cached graphic; none when the cache adds none.
+  static Ref<FlxGraphic> graphicOf(const Ref<FlxGraphic>& source);
+  static Ref<FlxGraphic> graphicOf(const Ref<platform::BitmapData>& source);
+  static Ref<FlxGraphic> graphicOf(const std::string& source);
 
  protected:
   // Appends a frame and counts this collection as one of its holders.

@@ -7,6 +7,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/util/FlxBitmapDataUtil.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
@@ -23,16 +24,6 @@ bool sameRegion(const FlxFramesCollection& c, const FlxRect& r) {
 
 bool sameBorder(const FlxFramesCollection& c, double bx, double by) {
   return c.border && near(c.border->x, bx) && near(c.border->y, by);
-}
-
-// A graphic that may still be cut: present and not destroyed.
-bool usable(const Ref<FlxGraphic>& graphic) {
-  if (!graphic) return false;
-  if (graphic->isDestroyed) {
-    BT_TRACE("frames of a destroyed graphic are not made");
-    return false;
-  }
-  return true;
 }
 
 // The hit as a whole-image collection; another class registered under
@@ -76,7 +67,7 @@ bool FlxImageFrame::equals(const Ref<FlxRect>& region, const Ref<FlxPoint>& b) c
 }
 
 Ref<FlxImageFrame> FlxImageFrame::fromGraphic(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& region) {
-  if (!usable(graphic)) return nullptr;
+  if (!canCut(graphic)) return nullptr;
   Ref<FlxRect> whole = region ? nullptr : FlxRect::get(0, 0, graphic->width, graphic->height);
   if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(graphic, region ? region : whole))) {
     FlxDestroyUtil::put(whole);
@@ -90,31 +81,23 @@ Ref<FlxImageFrame> FlxImageFrame::fromGraphic(const Ref<FlxGraphic>& graphic, co
   return collection;
 }
 
-namespace {
-template <class Source>
-Ref<FlxGraphic> addToCache(const Source& source) {
-  return FlxG::bitmap && source ? FlxG::bitmap->add(source) : nullptr;
-}
-Ref<FlxGraphic> addToCache(const std::string& source) { return FlxG::bitmap ? FlxG::bitmap->add(source) : nullptr; }
-}  // namespace
-
-Ref<FlxImageFrame> FlxImageFrame::fromImage(const Ref<FlxGraphic>& source) { return fromGraphic(addToCache(source)); }
+Ref<FlxImageFrame> FlxImageFrame::fromImage(const Ref<FlxGraphic>& source) { return fromGraphic(graphicOf(source)); }
 Ref<FlxImageFrame> FlxImageFrame::fromImage(const Ref<platform::BitmapData>& source) {
-  return fromGraphic(addToCache(source));
+  return fromGraphic(graphicOf(source));
 }
-Ref<FlxImageFrame> FlxImageFrame::fromImage(const std::string& source) { return fromGraphic(addToCache(source)); }
+Ref<FlxImageFrame> FlxImageFrame::fromImage(const std::string& source) { return fromGraphic(graphicOf(source)); }
 Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const Ref<FlxGraphic>& source, const Ref<FlxRect>& region) {
-  return fromGraphic(addToCache(source), region);
+  return fromGraphic(graphicOf(source), region);
 }
 Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const Ref<platform::BitmapData>& source, const Ref<FlxRect>& region) {
-  return fromGraphic(addToCache(source), region);
+  return fromGraphic(graphicOf(source), region);
 }
 Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const std::string& source, const Ref<FlxRect>& region) {
-  return fromGraphic(addToCache(source), region);
+  return fromGraphic(graphicOf(source), region);
 }
 
 Ref<FlxImageFrame> FlxImageFrame::fromFrame(const Ref<FlxFrame>& frame) {
-  if (!frame || !frame->frame || !usable(frame->parent)) return nullptr;
+  if (!frame || !frame->frame || !canCut(frame->parent)) return nullptr;
   if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(frame->parent, frame->frame))) return hit;
   auto collection = make<FlxImageFrame>(frame->parent);
   const FlxRect& r = *frame->frame;
@@ -123,16 +106,50 @@ Ref<FlxImageFrame> FlxImageFrame::fromFrame(const Ref<FlxFrame>& frame) {
 }
 
 Ref<FlxImageFrame> FlxImageFrame::fromEmptyFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& frameRect) {
-  if (!frameRect || !usable(graphic)) return nullptr;
+  if (!frameRect || !canCut(graphic)) return nullptr;
   if (Ref<FlxImageFrame> hit = asImageFrame(findEmptyFrame(graphic, frameRect))) return hit;
   auto collection = make<FlxImageFrame>(graphic);
   collection->addEmptyFrame(frameRect);
   return collection;
 }
 
+namespace {
+Ref<FlxImageFrame> borderedCopy(const Ref<FlxGraphic>& graphic, const Ref<FlxPoint>& border, const Ref<FlxRect>& region) {
+  if (!FlxFramesCollection::canCut(graphic) || !FlxG::bitmap) return nullptr;
+  const std::string key = FlxG::bitmap->getKeyWithSpacesAndBorders(graphic->hasKey ? graphic->key : "null", nullptr,
+                                                                   nullptr, border.get(), region.get());
+  Ref<FlxGraphic> bordered = FlxG::bitmap->get(key);
+  if (!bordered) {
+    Ref<platform::BitmapData> pixels = FlxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap.get(), nullptr,
+                                                                              nullptr, border.get(), region.get());
+    if (!pixels) return nullptr;
+    bordered = FlxG::bitmap->add(pixels, false, &key);
+  }
+  Ref<FlxImageFrame> whole = FlxImageFrame::fromGraphic(bordered);
+  return whole ? asImageFrame(whole->addBorder(border)) : nullptr;
+}
+}  // namespace
+
+Ref<FlxImageFrame> FlxImageFrame::fromBitmapAddSpacesAndBorders(const Ref<FlxGraphic>& source,
+                                                                const Ref<FlxPoint>& border,
+                                                                const Ref<FlxRect>& region) {
+  return borderedCopy(graphicOf(source), border, region);
+}
+
+Ref<FlxImageFrame> FlxImageFrame::fromBitmapAddSpacesAndBorders(const Ref<platform::BitmapData>& source,
+                                                                const Ref<FlxPoint>& border,
+                                                                const Ref<FlxRect>& region) {
+  return borderedCopy(graphicOf(source), border, region);
+}
+
+Ref<FlxImageFrame> FlxImageFrame::fromFrameAddSpacesAndBorders(const Ref<FlxFrame>& frame, const Ref<FlxPoint>& border) {
+  Ref<platform::BitmapData> pixels = frame ? frame->paint() : nullptr;
+  return pixels ? fromBitmapAddSpacesAndBorders(pixels, border) : nullptr;
+}
+
 Ref<FlxFramesCollection> FlxImageFrame::addBorder(const Ref<FlxPoint>& b) {
   const Ref<FlxFrame> frame = get_frame();
-  if (isDestroyed() || !frame || !usable(parent)) return nullptr;
+  if (isDestroyed() || !frame || !canCut(parent)) return nullptr;
   Ref<FlxPoint> total = FlxPoint::get(border->x + (b ? b->x : 0), border->y + (b ? b->y : 0));
   if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(parent, frame->frame, total))) {
     total->put();

@@ -34,6 +34,17 @@ class FlxImageFrame : public FlxFramesCollection {
   // One empty frame of the rectangle's size; none when an argument is absent.
   static Ref<FlxImageFrame> fromEmptyFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& frameRect);
 
+  // The source (or `region` of it) with a border of border.x pixels left and
+  // right and border.y above and below added around it, cached under the
+  // source's key plus the border part; the frame lies inside the border.
+  static Ref<FlxImageFrame> fromBitmapAddSpacesAndBorders(const Ref<FlxGraphic>& source, const Ref<FlxPoint>& border,
+                                                          const Ref<FlxRect>& region = nullptr);
+  static Ref<FlxImageFrame> fromBitmapAddSpacesAndBorders(const Ref<platform::BitmapData>& source,
+                                                          const Ref<FlxPoint>& border,
+                                                          const Ref<FlxRect>& region = nullptr);
+  // The same for the pixels of one frame.
+  static Ref<FlxImageFrame> fromFrameAddSpacesAndBorders(const Ref<FlxFrame>& frame, const Ref<FlxPoint>& border);
+
   // The first registered `IMAGE` collection (of any class) whose first
   // frame is regular, covers `region` and has `border` (none: (0, 0)).
   static Ref<FlxFramesCollection> findFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& region,

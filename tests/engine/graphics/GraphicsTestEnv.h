@@ -35,10 +35,12 @@ class GraphicsTest : public ::testing::Test {
     return b;
   }
 
-  // A cached graphic of a marked bitmap under `key`.
-  Ref<FlxGraphic> markedGraphic(int w, int h, const std::string& key) {
-    return cache->add(markedBitmap(w, h), false, &key);
+  // A cached graphic of `bitmap` under `key`.
+  Ref<FlxGraphic> cachedAs(const Ref<platform::BitmapData>& bitmap, const std::string& key) {
+    return cache->add(bitmap, false, &key);
   }
+  // A cached graphic of a marked bitmap under `key`.
+  Ref<FlxGraphic> markedGraphic(int w, int h, const std::string& key) { return cachedAs(markedBitmap(w, h), key); }
 
   BitmapFrontEnd* cache = nullptr;
 };
