@@ -5,6 +5,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
@@ -125,6 +126,7 @@ FlxSprite* FlxSprite::loadGraphicFromSprite(FlxSprite* sprite) {
     centerOffsets();
   }
   antialiasing = sprite->antialiasing;
+  if (animation && sprite->animation) animation->copyFrom(sprite->animation.get());
   graphicLoaded();
   set_clipRect(sprite->clipRect);
   return this;
@@ -162,6 +164,38 @@ Ref<FlxFramesCollection> FlxSprite::set_frames(Ref<FlxFramesCollection> value) {
     set_graphic(nullptr);
   }
   return value;
+}
+
+FlxSprite* FlxSprite::setFrames(Ref<FlxFramesCollection> value, bool saveAnimations) {
+  if (!saveAnimations || !animation) {
+    set_frames(std::move(value));
+    return this;
+  }
+  // The table is taken out so that installing the frames drops nothing.
+  Ref<FlxAnimationController> controller = animation;
+  auto animations = std::move(controller->_animations);
+  controller->_animations.clear();
+  const int32_t index = controller->frameIndex;
+  std::optional<std::string> playing;
+  bool reversed = false;
+  int32_t curFrame = 0;
+  if (FlxAnimation* current = controller->get_curAnim()) {
+    playing = current->name;
+    reversed = current->reversed;
+    curFrame = current->curFrame;
+  }
+  controller->_curAnim = nullptr;
+  set_frames(value);
+  Ref<FlxFrame> kept = value ? value->getByIndex(index) : nullptr;
+  set_frame(kept);
+  // The controller's index follows the frame shown (installing the frames
+  // set it to 0), so that a later clip or replay starts from it.
+  if (kept) controller->frameIndex = index;
+  // Frame numbers beyond the new collection wrap when shown (the
+  // controller's frame index setter), so a shorter collection is safe.
+  controller->_animations = std::move(animations);
+  if (playing) controller->play(*playing, false, reversed, curFrame);
+  return this;
 }
 
 Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {

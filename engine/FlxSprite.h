@@ -168,6 +168,10 @@ class FlxSprite : public FlxObject {
   virtual bool set_flipX(bool value);
   virtual bool set_flipY(bool value);
 
+  // Installs frames keeping the animations (and the one playing, at its
+  // position) when `saveAnimations`; otherwise as `set_frames`.
+  FlxSprite* setFrames(Ref<FlxFramesCollection> frames, bool saveAnimations = true);
+
   // Frame size, origin and offset helpers.
   void centerOrigin();
   void centerOffsets(bool adjustPosition = false);

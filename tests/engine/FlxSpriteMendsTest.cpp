@@ -7,7 +7,10 @@
 #include "SpriteTestEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "engine/FlxSprite.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/frames/FlxFrame.h"
+#include "engine/graphics/frames/FlxFramesCollection.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
@@ -134,4 +137,90 @@ TEST_F(FlxSpriteMendsTest, MakeGraphicRefusesSizesThatCannotBeAllocated) {
     EXPECT_EQ(s->graphic, kept);
     EXPECT_EQ(s->frameWidth, 3);
   }
+}
+
+namespace {
+
+// A strip of `count` 4 × 4 frames cut from one bitmap, frame i filled with
+// the colour 0xFF0000i0 + i.
+Ref<FlxFramesCollection> strip(int count) {
+  auto bitmap = platform::BitmapData::create(4 * count, 4, true, 0);
+  for (int i = 0; i < count; ++i)
+    bitmap->fillRect(platform::Rectangle(4 * i, 0, 4, 4), 0xFF000000u | static_cast<uint32_t>(i * 16 + 1));
+  Ref<FlxGraphic> g = FlxG::bitmap->add(bitmap);
+  auto frames = make<FlxFramesCollection>(g, FlxFrameCollectionType::USER("strip"));
+  for (int i = 0; i < count; ++i) frames->addSpriteSheetFrame(FlxRect::get(4 * i, 0, 4, 4));
+  return frames;
+}
+
+}  // namespace
+
+TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
+  auto s = make<FlxSprite>();
+  s->set_frames(strip(6));
+  s->animation->add("run", std::vector<int32_t>{0, 1, 2, 3, 4, 5}, 10);
+  s->animation->play("run", false, true, 4);
+  s->update(0.1);  // one step on, backwards
+  const int32_t shown = s->animation->frameIndex;
+  const int32_t position = s->animation->get_curAnim()->curFrame;
+
+  // Kept: the same animation plays on, reversed, from the same position.
+  Ref<FlxFramesCollection> same = strip(6);
+  s->setFrames(same);
+  ASSERT_NE(s->animation->get_curAnim(), nullptr);
+  EXPECT_EQ(s->animation->get_curAnim()->name, std::optional<std::string>("run"));
+  EXPECT_TRUE(s->animation->get_curAnim()->reversed);
+  EXPECT_EQ(s->animation->get_curAnim()->curFrame, position);
+  EXPECT_EQ(s->animation->frameIndex, shown);
+  EXPECT_EQ(s->frame, same->getByIndex(shown));
+
+  // A shorter collection under the playing animation: every frame it
+  // shows is one of the new collection's, and it draws.
+  Ref<FlxFramesCollection> shorter = strip(2);
+  s->setFrames(shorter);
+  for (int step = 0; step < 12; ++step) {
+    s->update(0.1);
+    ASSERT_NE(s->frame, nullptr);
+    EXPECT_TRUE(s->frame == shorter->getByIndex(0) || s->frame == shorter->getByIndex(1)) << step;
+    EXPECT_EQ(s->_frame->parent, shorter->parent);
+    s->draw();
+  }
+  EXPECT_EQ(camera->drawCount, 12);
+
+  // Installed directly, frames drop every animation.
+  s->set_frames(strip(3));
+  EXPECT_EQ(s->animation->get_curAnim(), nullptr);
+  EXPECT_TRUE(s->animation->getNameList().empty());
+  EXPECT_EQ(s->animation->frameIndex, 0);
+}
+
+TEST_F(FlxSpriteMendsTest, CollectionDestroyedUnderAPlayingAnimation) {
+  auto s = make<FlxSprite>();
+  Ref<FlxFramesCollection> frames = strip(4);
+  s->set_frames(frames);
+  s->animation->add("loop", std::vector<int32_t>{0, 1, 2, 3}, 10);
+  s->animation->play("loop");
+  frames->destroy();
+  for (int step = 0; step < 6; ++step) {
+    s->update(0.1);
+    const int32_t before = camera->drawCount;
+    s->draw();
+    // Whatever is drawn comes from a live graphic.
+    if (camera->drawCount > before) {
+      ASSERT_NE(camera->lastDraw.frame->parent, nullptr) << step;
+      EXPECT_FALSE(camera->lastDraw.frame->parent->isDestroyed) << step;
+    }
+  }
+}
+
+TEST_F(FlxSpriteMendsTest, CloneCopiesTheAnimationsOverTheSharedFrames) {
+  auto s = make<FlxSprite>();
+  s->set_frames(strip(3));
+  s->animation->add("blink", std::vector<int32_t>{2, 1}, 5);
+  s->animation->set_frameIndex(2);
+  Ref<FlxSprite> c = s->clone();
+  EXPECT_EQ(c->frames, s->frames);
+  EXPECT_TRUE(c->animation->exists("blink"));
+  EXPECT_EQ(c->animation->frameIndex, 2);
+  EXPECT_EQ(c->frame, s->frames->getByIndex(2));
 }
