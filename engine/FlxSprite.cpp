@@ -11,9 +11,12 @@
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/graphics/frames/FlxFramesCollection.h"
 #include "engine/graphics/frames/FlxImageFrame.h"
+#include "engine/graphics/frames/FlxTileFrames.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/util/FlxStringUtil.h"
+#include "engine/util/LabelValuePair.h"
 #include "platform/BitmapData.h"
 #include "platform/Shader.h"
 #include "runtime/Reflect.h"
@@ -87,8 +90,8 @@ FlxCamera* FlxSprite::cameraOrDefault(FlxCamera* camera) {
 
 // ---- loading
 
-FlxSprite* FlxSprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t fw,
-                                  int32_t fh, bool unique, const std::string* key) {
+FlxSprite* FlxSprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t fw, int32_t fh,
+                                  bool unique, const std::string* key) {
   Ref<FlxGraphic> g = source.resolve(unique, key);
   if (!g) {
     // A sprite that had a graphic keeps it; an empty one shows the
@@ -96,15 +99,91 @@ FlxSprite* FlxSprite::loadGraphic(const FlxGraphicSource& source, bool animated,
     if (source.assetId) reportMissingImage(*source.assetId);
     return this;
   }
-  if (animated) {
-    // Strips of equal tiles are cut by the tile frames, which sprites do not
-    // have yet: the whole image is shown instead.
-    BT_TRACE("animated strips are not cut into tiles; showing the whole image of " + g->key);
+  if (fw == 0) fw = std::min(animated ? g->height : g->width, g->width);
+  if (!animated) {
+    set_frames(g->get_imageFrame());
+    return this;
   }
-  (void)fw;
-  (void)fh;
-  set_frames(g->get_imageFrame());
+  if (fh == 0) fh = std::min(fw, g->height);
+  installTiles(g, fw, fh);
   return this;
+}
+
+bool FlxSprite::installTiles(const Ref<FlxGraphic>& sheet, int32_t tileWidth, int32_t tileHeight) {
+  Ref<FlxPoint> size = FlxPoint::get(tileWidth, tileHeight);
+  Ref<FlxTileFrames> tiles = FlxTileFrames::fromGraphic(sheet, size);
+  if (!tiles || tiles->tileSize != size) size->put();
+  if (!tiles) {
+    // A tile size that cuts nothing from the graphic: what was shown stays.
+    BT_TRACE("no " + std::to_string(tileWidth) + "x" + std::to_string(tileHeight) + " tiles fit in the graphic \"" +
+             sheet->key + "\"; the sprite keeps its frames");
+    return false;
+  }
+  set_frames(tiles);
+  return true;
+}
+
+FlxSprite* FlxSprite::loadRotatedGraphic(const FlxGraphicSource& source, int32_t rotations, int32_t frameNumber,
+                                         bool antiAliasing, bool autoBuffer, const std::string* key) {
+  Ref<FlxGraphic> b = source.resolve(false, key);
+  if (!b || !b->bitmap) {
+    if (!b && source.assetId) reportMissingImage(*source.assetId);
+    return this;
+  }
+  if (rotations < 1) {
+    BT_TRACE("a pre-rotated sheet needs at least one rotation, not " + std::to_string(rotations));
+    return this;
+  }
+  Ref<platform::BitmapData> brush = b->bitmap;
+  std::string k = b->key;
+  if (frameNumber >= 0) {
+    // One row of square pictures; a strip of height 0 holds none.
+    const int32_t size = brush->height();
+    const int32_t count = size > 0 ? brush->width() / size : 0;
+    if (count > 0 && frameNumber >= count) frameNumber %= count;
+    k += ":" + std::to_string(frameNumber);
+    Ref<platform::BitmapData> square = platform::BitmapData::create(size, size, true, 0);
+    if (!square) return this;
+    _flashRect.setTo(static_cast<double>(frameNumber) * size, 0, size, size);
+    square->copyPixels(*brush, _flashRect, _flashPointZero);
+    brush = square;
+  }
+  k += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+  Ref<FlxGraphic> sheet = FlxG::bitmap ? FlxG::bitmap->get(k) : nullptr;
+  if (!sheet) {
+    Ref<platform::BitmapData> rotated =
+        FlxBitmapDataUtil::generateRotations(brush.get(), rotations, antiAliasing, autoBuffer);
+    sheet = FlxGraphic::fromBitmapData(rotated, false, &k);
+  }
+  int32_t m = std::max(brush->width(), brush->height());
+  if (autoBuffer) m = static_cast<int32_t>(m * 1.5);
+  if (!sheet || !installTiles(sheet, m, m)) return this;
+  if (autoBuffer) {
+    set_width(brush->width());
+    set_height(brush->height());
+    centerOffsets();
+  }
+  bakedRotationAngle = 360.0 / rotations;
+  if (animation) animation->createPrerotated();
+  return this;
+}
+
+FlxSprite* FlxSprite::loadRotatedFrame(const Ref<FlxFrame>& source, int32_t rotations, bool antiAliasing,
+                                       bool autoBuffer) {
+  if (!source || !source->parent || !source->frame) return this;
+  std::string k = source->parent->key + ":";
+  if (source->name) {
+    k += *source->name;
+  } else {
+    const FlxRect& r = *source->frame;
+    k += FlxStringUtil::getDebugString(
+        {LabelValuePair::weak("x", Dynamic(r.x)), LabelValuePair::weak("y", Dynamic(r.y)),
+         LabelValuePair::weak("w", Dynamic(r.width)), LabelValuePair::weak("h", Dynamic(r.height))});
+  }
+  Ref<FlxGraphic> g = FlxG::bitmap ? FlxG::bitmap->get(k) : nullptr;
+  if (!g) g = FlxGraphic::fromBitmapData(source->paint(), false, &k);
+  if (!g) return this;
+  return loadRotatedGraphic(g, rotations, -1, antiAliasing, autoBuffer, nullptr);
 }
 
 FlxSprite* FlxSprite::makeGraphic(int32_t width, int32_t height, uint32_t fill, bool unique,

@@ -136,6 +136,12 @@ class FlxSprite : public FlxObject {
   virtual FlxSprite* loadGraphic(const FlxGraphicSource& graphic, bool animated = false,
                                  int32_t frameWidth = 0, int32_t frameHeight = 0, bool unique = false,
                                  const std::string* key = nullptr);
+  // A sheet of the graphic (or of one square picture of a strip when
+  // `frame` ≥ 0) drawn at `rotations` evenly spaced angles, cached under
+  // its key; the sprite then shows the picture for its angle.
+  virtual FlxSprite* loadRotatedGraphic(const FlxGraphicSource& graphic, int32_t rotations = 16,
+                                        int32_t frame = -1, bool antiAliasing = false, bool autoBuffer = false,
+                                        const std::string* key = nullptr);
   virtual FlxSprite* makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF,
                                  bool unique = false, const std::string* key = nullptr);
   virtual void graphicLoaded() {}
@@ -168,6 +174,10 @@ class FlxSprite : public FlxObject {
   virtual bool set_flipX(bool value);
   virtual bool set_flipY(bool value);
 
+  // `loadRotatedGraphic` of one frame's picture, cached under the graphic's
+  // key and the frame's name (or its rectangle).
+  FlxSprite* loadRotatedFrame(const Ref<FlxFrame>& frame, int32_t rotations = 16, bool antiAliasing = false,
+                              bool autoBuffer = false);
   // Installs frames keeping the animations (and the one playing, at its
   // position) when `saveAnimations`; otherwise as `set_frames`.
   FlxSprite* setFrames(Ref<FlxFramesCollection> frames, bool saveAnimations = true);
@@ -226,6 +236,9 @@ class FlxSprite : public FlxObject {
   // Lets go of a graphic that was destroyed while this sprite held it.
   void dropLostGraphic();
   static void reportMissingImage(const std::string& id);
+  // Shows the tiles of that size cut from the sheet; false (and the sprite
+  // unchanged) when none can be cut.
+  bool installTiles(const Ref<FlxGraphic>& sheet, int32_t tileWidth, int32_t tileHeight);
   // Maps a point to frame pixels; `result` starts as the frame corner's
   // position in the point's space. A weak point is put back.
   Ref<FlxPoint> toFramePixels(FlxPoint& point, Ref<FlxPoint>& result);
