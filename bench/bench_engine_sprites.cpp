@@ -1,6 +1,7 @@
 // bench-layer: engine
 // Sprites per frame: drawing 5 000 tinted, scaled and turning sprites into
-// one camera (frame, matrix and colour transform handed to the camera), and
+// one camera (the camera's whole frame: clear, background, quads batched
+// into draw items, items recorded into the canvas as shader fills), and
 // moving, fading and scaling a sprite group of 5 000 members. The time
 // column is milliseconds per frame; allocs_per_frame counts heap
 // allocations per frame once warm.
@@ -12,15 +13,17 @@
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
+#include "engine/graphics/tile/FlxDrawQuadsItem.h"
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
 
 namespace {
 
 struct Scene {
-  Ref<FlxCamera> camera = make<FlxCamera>(1280, 720);
+  Ref<FlxCamera> camera = make<FlxCamera>(0, 0, 1280, 720);
   Ref<FlxSpriteGroup> group;
 
   explicit Scene(int count) {
@@ -57,18 +60,26 @@ void BM_SpriteDraw(benchmark::State& state) {
     for (int i = 0; i < scene.group->get_length(); ++i) scene.group->spriteAt(i)->set_angle(angle);
   };
   for (int i = 0; i < 3; ++i) {
+    CameraFrontEnd::lockCamera(*scene.camera);
     turn();
     scene.group->draw();
+    scene.camera->render();
   }
   long long before = allocationCount();
   long long frames = 0;
   for (auto _ : state) {
+    CameraFrontEnd::lockCamera(*scene.camera);
     turn();
     scene.group->draw();
+    scene.camera->render();
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? double(allocationCount() - before) / frames : 0;
-  state.counters["draws_per_frame"] = frames ? double(scene.camera->drawCount) / (frames + 3) : 0;
+  int quads = 0, items = 0;
+  for (const FlxDrawBaseItem* it = scene.camera->_headOfDrawStack; it; it = it->next, ++items)
+    if (auto* q = dynamic_cast<const FlxDrawQuadsItem*>(it)) quads += q->quadCount();
+  state.counters["quads_per_frame"] = quads;
+  state.counters["draw_items_per_frame"] = items;
 }
 BENCHMARK(BM_SpriteDraw)->Arg(5000)->Unit(benchmark::kMillisecond);
 

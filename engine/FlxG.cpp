@@ -14,6 +14,11 @@
 #include "engine/math/FlxQuadTree.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/BitmapLogFrontEnd.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "engine/system/frontEnds/DebuggerFrontEnd.h"
+#include "engine/system/frontEnds/VCRFrontEnd.h"
+#include "engine/system/frontEnds/WatchFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Trace.h"
 
@@ -59,6 +64,11 @@ Ref<PluginFrontEnd> FlxG::plugins;
 Ref<BitmapFrontEnd> FlxG::bitmap;
 Ref<BaseScaleMode> FlxG::scaleMode;
 Ref<InputFrontEnd> FlxG::inputs;
+Ref<CameraFrontEnd> FlxG::cameras;
+Ref<VCRFrontEnd> FlxG::vcr;
+Ref<DebuggerFrontEnd> FlxG::debugger;
+Ref<WatchFrontEnd> FlxG::watch;
+Ref<BitmapLogFrontEnd> FlxG::bitmapLog;
 
 void FlxG::initClass() {
   // The render path is chosen by `init`, when the game starts.
@@ -72,6 +82,10 @@ void FlxG::initClass() {
   elapsed = 0;
   maxElapsed = 0.1;
   scaleMode = make<RatioScaleMode>(false);
+  cameras = make<CameraFrontEnd>();
+  debugger = make<DebuggerFrontEnd>();
+  watch = make<WatchFrontEnd>();
+  bitmapLog = make<BitmapLogFrontEnd>();
   worldBounds = FlxRect::get(0, 0, 0, 0);
   save = make<FlxSave>();
   random = make<FlxRandom>();
@@ -99,6 +113,11 @@ void FlxG::shutdown() {
   if (inputs) inputs->destroy();
   inputs = nullptr;
   BaseScaleMode::moveGame = nullptr;
+  cameras = nullptr;
+  vcr = nullptr;
+  debugger = nullptr;
+  watch = nullptr;
+  bitmapLog = nullptr;
   FlxCamera::_defaultCameras = nullptr;
 }
 
@@ -120,6 +139,7 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   // The plug-in list makes the timer manager (and the other managers that
   // run outside the state) as it is created.
   plugins = make<PluginFrontEnd>();
+  vcr = make<VCRFrontEnd>();
 }
 
 void FlxG::initRenderMethod() {

@@ -36,6 +36,11 @@ namespace platform {
 class DisplayObject;
 class Stage;
 }  // namespace platform
+class CameraFrontEnd;
+class VCRFrontEnd;
+class DebuggerFrontEnd;
+class WatchFrontEnd;
+class BitmapLogFrontEnd;
 
 // The render path.
 enum class FlxRenderMethod : int32_t { DRAW_TILES = 0, BLITTING = 1 };
@@ -81,6 +86,11 @@ class FlxG {
   static Ref<BitmapFrontEnd> bitmap;
   static Ref<BaseScaleMode> scaleMode;
   static Ref<InputFrontEnd> inputs;
+  static Ref<CameraFrontEnd> cameras;
+  static Ref<VCRFrontEnd> vcr;
+  static Ref<DebuggerFrontEnd> debugger;
+  static Ref<WatchFrontEnd> watch;
+  static Ref<BitmapLogFrontEnd> bitmapLog;
 
   // Class initialisation: creates the class-level values and front ends in
   // their documented order. Safe to call again (recreates them).

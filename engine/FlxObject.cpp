@@ -115,7 +115,7 @@ Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* came
   result->set(x, y);
   if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
   if (camera && scrollFactor)
-    result->subtract(camera->scrollX * scrollFactor->x, camera->scrollY * scrollFactor->y);
+    result->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
   return result;
 }
 
@@ -292,8 +292,8 @@ bool FlxObject::overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace, Fl
     return hit;
   }
   camera = cameraOrDefault(camera);
-  double px = point->x - (camera ? camera->scrollX : 0);
-  double py = point->y - (camera ? camera->scrollY : 0);
+  double px = point->x - (camera ? camera->scroll->x : 0);
+  double py = point->y - (camera ? camera->scroll->y : 0);
   getScreenPosition(_point, camera);
   point->putWeak();
   return px >= _point->x && px < _point->x + get_width() && py >= _point->y &&

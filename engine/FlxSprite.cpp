@@ -437,8 +437,8 @@ Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   // first and the origin lies |scale| × (frameWidth − origin) in.
   _scaledOrigin->set(origin->x * scale->x - (scale->x < 0 ? scale->x * frameWidth : 0),
                      origin->y * scale->y - (scale->y < 0 ? scale->y * frameHeight : 0));
-  const double scrollX = camera ? std::trunc(camera->scrollX * scrollFactor->x) : 0;
-  const double scrollY = camera ? std::trunc(camera->scrollY * scrollFactor->y) : 0;
+  const double scrollX = camera ? std::trunc(camera->scroll->x * scrollFactor->x) : 0;
+  const double scrollY = camera ? std::trunc(camera->scroll->y * scrollFactor->y) : 0;
   rect->x += -scrollX - offset->x + origin->x - _scaledOrigin->x;
   rect->y += -scrollY - offset->y + origin->y - _scaledOrigin->y;
   if (isPixelPerfectRender(camera)) rect->floor();
@@ -490,7 +490,7 @@ Ref<FlxPoint> FlxSprite::toFramePixels(FlxPoint& point, Ref<FlxPoint>& result) {
 Ref<FlxPoint> FlxSprite::transformWorldToPixels(const Ref<FlxPoint>& worldPoint, FlxCamera* camera,
                                                 Ref<FlxPoint> result) {
   camera = cameraOrDefault(camera);
-  const double sx = camera ? camera->scrollX : 0, sy = camera ? camera->scrollY : 0;
+  const double sx = camera ? camera->scroll->x : 0, sy = camera ? camera->scroll->y : 0;
   Ref<FlxPoint> screen = FlxPoint::weak(worldPoint->x - sx, worldPoint->y - sy);
   worldPoint->putWeak();
   return transformScreenToPixels(screen, camera, std::move(result));

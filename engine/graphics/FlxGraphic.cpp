@@ -42,7 +42,7 @@ Ref<FlxGraphic> cached(const std::string& key) { return FlxG::bitmap ? FlxG::bit
 }  // namespace
 
 FlxGraphic::FlxGraphic(const std::string* k, Ref<platform::BitmapData> b, const bool* p)
-    : persist(p ? *p : defaultPersist) {
+    : shader(make<FlxGraphicsShader>()), persist(p ? *p : defaultPersist) {
   if (k) {
     key = *k;
     hasKey = true;
@@ -257,6 +257,7 @@ Ref<platform::BitmapData> FlxGraphic::getBitmapFromSystem() const {
 void FlxGraphic::destroy() {
   Ref<FlxGraphic> keep(this);  // the registry's collections may hold the last references
   FlxDestroyUtil::dispose(bitmap);  // `bitmap` keeps the disposed bitmap; it reads 0 × 0
+  shader = nullptr;
   key.clear();
   hasKey = false;
   assetsKey.clear();

@@ -21,6 +21,7 @@
 
 #include "engine/graphics/frames/FlxFramesCollection.h"
 #include "engine/util/FlxDestroyUtil.h"
+#include "engine/graphics/tile/FlxGraphicsShader.h"
 #include "platform/BitmapData.h"
 #include "runtime/ReflectDecl.h"
 
@@ -73,6 +74,8 @@ class FlxGraphic : public Object, public IFlxDestroyable {
   int32_t width = 0;                 // copied from the bitmap by set_bitmap
   int32_t height = 0;
   std::string assetsKey;  // empty: not from an asset
+  // The shader its quads are drawn with when a sprite names none.
+  Ref<FlxGraphicsShader> shader;
   const Class* assetsClass = nullptr;
   bool persist = false;
   bool isDumped = false;

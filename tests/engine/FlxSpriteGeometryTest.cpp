@@ -63,8 +63,8 @@ TEST_F(FlxSpriteGeometryTest, WorldAndScreenPointsFollowScaleScrollAndScrollFact
   expectPoint(out, 9, 1, "screen, unscrolled");
 
   // The camera scrolls by (10, 20): sprite and world point move together.
-  camera->scrollX = 10;
-  camera->scrollY = 20;
+  camera->scroll->x = 10;
+  camera->scroll->y = 20;
   s->transformWorldToPixels(FlxPoint::weak(113, 97), camera.get(), out);
   expectPoint(out, 9, 1, "scrolled");
   // The same point given on screen is 10 left of and 20 above it.
@@ -122,7 +122,7 @@ TEST_F(FlxSpriteGeometryTest, ScreenBoundsCoverTheDrawnFrame) {
     s->scale->set(c.sx, c.sy);
     s->set_angle(c.angle);
     s->scrollFactor->set(c.factor, c.factor);
-    camera->scrollX = c.scrollX;
+    camera->scroll->x = c.scrollX;
     Ref<FlxRect> r = s->getScreenBounds(nullptr, camera.get());
     expectRect(*r, c.rx, c.ry, c.rw, c.rh, c.what);
     r->put();

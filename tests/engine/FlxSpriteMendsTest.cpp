@@ -26,14 +26,14 @@ TEST_F(FlxSpriteMendsTest, FrameOfSizeZeroDrawsAndReadsNothing) {
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
     TraceCapture traces;
-    camera->clearDraws();
+    camera->clearDrawStack();
     auto s = make<FlxSprite>(10, 10);
     s->makeGraphic(size[0], size[1]);
     ASSERT_NE(s->graphic, nullptr);
     EXPECT_EQ(s->frameWidth, size[0]);
     EXPECT_EQ(s->frameHeight, size[1]);
     s->draw();
-    EXPECT_EQ(camera->drawCount, 0);
+    EXPECT_EQ(bt_test::drawCount(*camera), 0);
     EXPECT_EQ(s->graphic->bitmap->width(), size[0]);  // no placeholder took its place
 
     s->updateHitbox();
@@ -82,7 +82,7 @@ TEST_F(FlxSpriteMendsTest, GraphicDestroyedWhileShownIsLetGoAndThePlaceholderSho
     // Fresh pixels each time: destroying a graphic disposes its bitmap.
     addAsset(FlxSprite::DEFAULT_GRAPHIC, 12, 6, 0xFF808080u);
     TraceCapture traces;
-    camera->clearDraws();
+    camera->clearDrawStack();
     auto s = make<FlxSprite>(10, 10);
     s->makeGraphic(8, 8, 0xFFFF0000u);
     Ref<FlxGraphic> old = s->graphic;
@@ -94,8 +94,8 @@ TEST_F(FlxSpriteMendsTest, GraphicDestroyedWhileShownIsLetGoAndThePlaceholderSho
     EXPECT_TRUE(traces.mentions("destroyed"));
     ASSERT_NE(s->graphic, nullptr);
     EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
-    ASSERT_EQ(camera->drawCount, 1);
-    EXPECT_EQ(camera->lastDraw.frame->parent, s->graphic);
+    ASSERT_EQ(bt_test::drawCount(*camera), 1);
+    EXPECT_EQ(bt_test::lastDraw(*camera).graphic, s->graphic.get());
     EXPECT_EQ(s->frameWidth, 12);
     EXPECT_EQ(s->getPixelAt(FlxPoint::weak(11, 11)), std::optional<uint32_t>(0xFF808080u));
   }
@@ -110,14 +110,14 @@ TEST_F(FlxSpriteMendsTest, MissingImageIsToldAndTheSpriteShowsThePlaceholder) {
   s->draw();
   ASSERT_NE(s->graphic, nullptr);
   EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
-  EXPECT_EQ(camera->drawCount, 1);
+  EXPECT_EQ(bt_test::drawCount(*camera), 1);
 }
 
 TEST_F(FlxSpriteMendsTest, MissingPlaceholderIsToldOnceNotEveryFrame) {
   TraceCapture traces;
   auto s = make<FlxSprite>();
   for (int i = 0; i < 5; ++i) s->draw();
-  EXPECT_EQ(camera->drawCount, 0);
+  EXPECT_EQ(bt_test::drawCount(*camera), 0);
   EXPECT_LE(traces.count(FlxSprite::DEFAULT_GRAPHIC), 1);
 }
 

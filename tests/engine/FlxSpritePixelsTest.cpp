@@ -123,8 +123,8 @@ TEST_F(FlxSpritePixelsTest, PaintedFramesAreDrawnOnTheTilePathWhenAskedFor) {
   // The painted picture is already mirrored: the drawn frame is not
   // mirrored again.
   s->draw();
-  ASSERT_EQ(camera->drawCount, 1);
-  EXPECT_EQ(camera->lastDraw.frame->parent, s->_frameGraphic);
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  EXPECT_EQ(bt_test::lastDraw(*camera).graphic, s->_frameGraphic.get());
   // A new frame drops the painted graphic until painted again.
   s->set_frame(s->frame);
   EXPECT_EQ(s->_frameGraphic, nullptr);

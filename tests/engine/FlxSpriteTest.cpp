@@ -251,9 +251,9 @@ TEST_F(FlxSpriteTest, ClipRectIsRoundedInPlaceAndClipsTheDrawnFrame) {
   EXPECT_EQ(s->frame->frame->width, 20);  // the shared frame is untouched
   s->set_clipRect(FlxRect::get(30, 30, 5, 5));
   EXPECT_EQ(s->_frame->type, FlxFrameType::EMPTY);
-  camera->clearDraws();
+  camera->clearDrawStack();
   s->draw();
-  EXPECT_EQ(camera->drawCount, 0);  // nothing left to draw
+  EXPECT_EQ(bt_test::drawCount(*camera), 0);  // nothing left to draw
   s->set_clipRect(nullptr);
   EXPECT_EQ(s->_frame->frame->width, 20);
 }
@@ -296,18 +296,18 @@ TEST_F(FlxSpriteTest, DrawQueuesTheFrameWithItsMatrix) {
   s->origin->set(5, 5);
   s->set_alpha(0.5);
   s->draw();
-  ASSERT_EQ(camera->drawCount, 1);
-  expectMatrix(camera->lastDraw.matrix, 2, 0, 0, 2, 95, 95);
-  EXPECT_EQ(camera->lastDraw.frame, s->_frame);
-  EXPECT_DOUBLE_EQ(camera->lastDraw.transform.alphaMultiplier, 0.5);
-  EXPECT_FALSE(camera->lastDraw.smoothing);
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  expectMatrix(bt_test::lastDraw(*camera).matrix, 2, 0, 0, 2, 95, 95);
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), s->_frame.get()));
+  EXPECT_DOUBLE_EQ(bt_test::lastDraw(*camera).alpha, 0.5);
+  EXPECT_FALSE(bt_test::lastDraw(*camera).smoothing);
 
   s->set_angle(90);
   s->antialiasing = true;
   s->set_blend(platform::BlendMode::ADD);
   s->draw();
-  ASSERT_EQ(camera->drawCount, 2);
-  const FlxMatrix& m = camera->lastDraw.matrix;
+  ASSERT_EQ(bt_test::drawCount(*camera), 2);
+  const FlxMatrix m = bt_test::lastDraw(*camera).matrix;
   EXPECT_NEAR(m.a, 0, 1e-9);
   EXPECT_NEAR(m.b, 2, 1e-9);
   EXPECT_NEAR(m.c, -2, 1e-9);
@@ -315,62 +315,62 @@ TEST_F(FlxSpriteTest, DrawQueuesTheFrameWithItsMatrix) {
   // It turns about its origin point (105, 105).
   EXPECT_NEAR(m.transformX(5, 5), 105, 1e-9);
   EXPECT_NEAR(m.transformY(5, 5), 105, 1e-9);
-  EXPECT_TRUE(camera->lastDraw.smoothing);
-  EXPECT_EQ(camera->lastDraw.blend, platform::BlendMode::ADD);
+  EXPECT_TRUE(bt_test::lastDraw(*camera).smoothing);
+  EXPECT_EQ(bt_test::lastDraw(*camera).blend, platform::BlendMode::ADD);
 }
 
 TEST_F(FlxSpriteTest, DrawAppliesFlipsScrollAndPixelRounding) {
   auto s = make<FlxSprite>(10.7, 5.2);
   s->makeGraphic(4, 2);
   s->set_flipX(true);
-  camera->scrollX = 3;
+  camera->scroll->x = 3;
   s->scrollFactor->set(0.5, 1);
   s->draw();
-  ASSERT_EQ(camera->drawCount, 1);
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
   // Mirrored about the frame width, then placed at x - scroll × factor.
-  expectMatrix(camera->lastDraw.matrix, -1, 0, 0, 1, 4 + 10.7 - 1.5, 5.2);
+  expectMatrix(bt_test::lastDraw(*camera).matrix, -1, 0, 0, 1, 4 + 10.7 - 1.5, 5.2);
   s->set_pixelPerfectRender(true);
   s->draw();
-  EXPECT_EQ(camera->lastDraw.matrix.tx, std::floor(4 + 10.7 - 1.5));
-  EXPECT_EQ(camera->lastDraw.matrix.ty, 5);
+  EXPECT_EQ(bt_test::lastDraw(*camera).matrix.tx, std::floor(4 + 10.7 - 1.5));
+  EXPECT_EQ(bt_test::lastDraw(*camera).matrix.ty, 5);
 }
 
 TEST_F(FlxSpriteTest, DrawSkipsHiddenCamerasOffScreenAndTransparentSprites) {
-  auto hidden = make<FlxCamera>(640, 360);
+  auto hidden = make<FlxCamera>(0, 0, 640, 360);
   hidden->visible = false;
   FlxCamera::_defaultCameras->push_back(hidden);
   auto s = make<FlxSprite>(10, 10);
   s->makeGraphic(10, 10);
   s->draw();
-  EXPECT_EQ(camera->drawCount, 1);
-  EXPECT_EQ(hidden->drawCount, 0);
+  EXPECT_EQ(bt_test::drawCount(*camera), 1);
+  EXPECT_EQ(bt_test::drawCount(*hidden), 0);
 
   s->set_x(630);  // right edge 640: touches the view's edge from inside
   s->draw();
-  EXPECT_EQ(camera->drawCount, 2);
+  EXPECT_EQ(bt_test::drawCount(*camera), 2);
   s->set_x(640);  // starts exactly on the right edge: off screen
   s->draw();
-  EXPECT_EQ(camera->drawCount, 2);
+  EXPECT_EQ(bt_test::drawCount(*camera), 2);
 
   s->set_x(10);
   s->set_alpha(0.001);
   s->draw();
-  EXPECT_EQ(camera->drawCount, 3);
+  EXPECT_EQ(bt_test::drawCount(*camera), 3);
   s->set_alpha(0);
   s->draw();
-  EXPECT_EQ(camera->drawCount, 3);
+  EXPECT_EQ(bt_test::drawCount(*camera), 3);
 }
 
 TEST_F(FlxSpriteTest, EmptySpriteLoadsThePlaceholderWhenDrawn) {
   auto s = make<FlxSprite>();
   s->draw();  // no placeholder asset: nothing drawn, no failure
-  EXPECT_EQ(camera->drawCount, 0);
+  EXPECT_EQ(bt_test::drawCount(*camera), 0);
   EXPECT_EQ(s->graphic, nullptr);
   addAsset(FlxSprite::DEFAULT_GRAPHIC, 12, 6);
   s->draw();
   ASSERT_NE(s->graphic, nullptr);
   EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
-  EXPECT_EQ(camera->drawCount, 1);
+  EXPECT_EQ(bt_test::drawCount(*camera), 1);
 }
 
 TEST_F(FlxSpriteTest, ScreenBoundsFollowScaleOriginAndAngle) {
@@ -490,12 +490,12 @@ TEST_F(FlxSpriteTest, ReachableByName) {
 // ---- the background sprite and the sub-state's background
 
 TEST_F(FlxSpriteTest, BackgroundSpriteCoversEachVisibleCamerasView) {
-  auto second = make<FlxCamera>(200, 100);
-  auto hidden = make<FlxCamera>(50, 50);
+  auto second = make<FlxCamera>(0, 0, 200, 100);
+  auto hidden = make<FlxCamera>(0, 0, 50, 50);
   hidden->visible = false;
   FlxCamera::_defaultCameras->push_back(second);
   FlxCamera::_defaultCameras->push_back(hidden);
-  camera->scrollX = 500;  // scroll and position play no part
+  camera->scroll->x = 500;  // scroll and position play no part
   auto bg = make<FlxBGSprite>();
   ASSERT_NE(bg->graphic, nullptr);
   EXPECT_EQ(bg->graphic->key, "bg_graphic_");
@@ -506,11 +506,11 @@ TEST_F(FlxSpriteTest, BackgroundSpriteCoversEachVisibleCamerasView) {
   EXPECT_NE(other->graphic, bg->graphic);  // each has its own pixel
   bg->set_x(1000);
   bg->draw();
-  ASSERT_EQ(camera->drawCount, 1);
-  expectMatrix(camera->lastDraw.matrix, 640, 0, 0, 360, 0, 0);
-  ASSERT_EQ(second->drawCount, 1);
-  expectMatrix(second->lastDraw.matrix, 200, 0, 0, 100, 0, 0);
-  EXPECT_EQ(hidden->drawCount, 0);
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  expectMatrix(bt_test::lastDraw(*camera).matrix, 640, 0, 0, 360, 0, 0);
+  ASSERT_EQ(bt_test::drawCount(*second), 1);
+  expectMatrix(bt_test::lastDraw(*second).matrix, 200, 0, 0, 100, 0, 0);
+  EXPECT_EQ(bt_test::drawCount(*hidden), 0);
 }
 
 TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
@@ -522,10 +522,10 @@ TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
   EXPECT_EQ(pixel->getPixel32(0, 0), 0x80FF0000u);
   EXPECT_EQ(camera->bgColor, 0xff000000u);  // the cameras' own colour stays
   sub->draw();
-  EXPECT_EQ(camera->fillCount, 0);
-  ASSERT_EQ(camera->drawCount, 1);
-  EXPECT_EQ(camera->lastDraw.frame, sub->_bgSprite->_frame);
-  expectMatrix(camera->lastDraw.matrix, 640, 0, 0, 360, 0, 0);
+  EXPECT_TRUE(bt_test::canvasFills(*camera).empty());
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), sub->_bgSprite->_frame.get()));
+  expectMatrix(bt_test::lastDraw(*camera).matrix, 640, 0, 0, 360, 0, 0);
 
   Ref<FlxGraphic> g = sub->_bgSprite->graphic;
   sub->destroy();
@@ -537,11 +537,10 @@ TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
   FlxG::renderBlit = true;
   auto blit = make<FlxSubState>(0x40102030u);
   EXPECT_EQ(blit->_bgSprite, nullptr);
-  camera->clearDraws();
+  camera->clearDrawStack();
   blit->draw();
-  EXPECT_EQ(camera->drawCount, 0);
-  EXPECT_EQ(camera->fillCount, 1);
-  EXPECT_EQ(camera->lastFillColor, 0x40102030u);
+  EXPECT_EQ(bt_test::drawCount(*camera), 0);
+  EXPECT_EQ(bt_test::canvasFills(*camera), std::vector<uint32_t>{0x40102030u});
 }
 
 // ---- the frame parts sprites rely on

@@ -12,6 +12,7 @@
 #include "engine/FlxObject.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "platform/BitmapData.h"
+#include "tests/fixtures/CameraCapture.h"
 
 class SpriteTestEnv : public ::testing::Test {
  protected:
@@ -24,7 +25,7 @@ class SpriteTestEnv : public ::testing::Test {
     FlxG::renderBlit = false;
     FlxObject::defaultPixelPerfectPosition = false;
     FlxGraphic::defaultPersist = false;
-    camera = make<FlxCamera>(640, 360);
+    camera = make<FlxCamera>(0, 0, 640, 360);
     FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
     FlxG::camera = camera;
     FlxGraphic::assetLoader = [this](const std::string& id) -> Ref<platform::BitmapData> {

@@ -13,8 +13,8 @@ BT_REFLECT(BaseScaleMode, "engine.system.scaleModes.BaseScaleMode") {
   c.field("gameSize", &BaseScaleMode::gameSize);
   c.field("scale", &BaseScaleMode::scale);
   c.field("offset", &BaseScaleMode::offset);
-  c.field("horizontalAlign", &BaseScaleMode::horizontalAlign);
-  c.field("verticalAlign", &BaseScaleMode::verticalAlign);
+  c.property("horizontalAlign", &BaseScaleMode::horizontalAlign, &BaseScaleMode::set_horizontalAlign);
+  c.property("verticalAlign", &BaseScaleMode::verticalAlign, &BaseScaleMode::set_verticalAlign);
   c.method("onMeasure", &BaseScaleMode::onMeasure);
   c.method("updateGameSize", &BaseScaleMode::updateGameSize);
 }
@@ -28,7 +28,29 @@ void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
   updateGameSize(width, height);
   updateDeviceSize(width, height);
   updateScaleOffset();
+  updateGamePosition();
+}
+
+void BaseScaleMode::updateGamePosition() {
   if (FlxG::game && moveGame) moveGame(offset->x, offset->y);
+}
+
+FlxHorizontalAlign BaseScaleMode::set_horizontalAlign(FlxHorizontalAlign value) {
+  horizontalAlign = value;
+  if (offset) {
+    updateOffsetX();
+    updateGamePosition();
+  }
+  return value;
+}
+
+FlxVerticalAlign BaseScaleMode::set_verticalAlign(FlxVerticalAlign value) {
+  verticalAlign = value;
+  if (offset) {
+    updateOffsetY();
+    updateGamePosition();
+  }
+  return value;
 }
 
 void BaseScaleMode::updateGameSize(int32_t width, int32_t height) { gameSize->set(width, height); }

@@ -26,8 +26,12 @@ class BaseScaleMode : public Object {
   FlxHorizontalAlign horizontalAlign = FlxHorizontalAlign::CENTER;
   FlxVerticalAlign verticalAlign = FlxVerticalAlign::CENTER;
 
+  // Store the alignment and move the game at once (the scale stays).
+  FlxHorizontalAlign set_horizontalAlign(FlxHorizontalAlign value);
+  FlxVerticalAlign set_verticalAlign(FlxVerticalAlign value);
+
   // Measures a window of this size: game size back to the initial size,
-  // `updateGameSize`, then device size, scale and offset.
+  // `updateGameSize`, then device size, scale, offset and the game's position.
   void onMeasure(int32_t width, int32_t height);
   virtual void updateGameSize(int32_t width, int32_t height);
 
@@ -36,4 +40,6 @@ class BaseScaleMode : public Object {
   void updateScaleOffset();
   void updateOffsetX();
   void updateOffsetY();
+  // Places the game's display at `offset` when there is a game.
+  void updateGamePosition();
 };

@@ -233,7 +233,7 @@ TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
   g->set_active(false);
   EXPECT_FALSE(deep->visible);
   EXPECT_FALSE(s->active);
-  auto other = make<FlxCamera>(10, 10);
+  auto other = make<FlxCamera>(0, 0, 10, 10);
   g->set_camera(other);
   EXPECT_EQ(s->get_camera(), other);
   auto list = std::make_shared<FlxCameraList>(FlxCameraList{camera});
@@ -344,9 +344,9 @@ TEST_F(FlxSpriteGroupTest, DrawDrawsMembersOnlyAndCloneCopiesMembers) {
   s->makeGraphic(4, 4);
   g->add(s);
   g->draw();
-  ASSERT_EQ(camera->drawCount, 1);
-  EXPECT_EQ(camera->lastDraw.frame, s->_frame);
-  EXPECT_NEAR(camera->lastDraw.matrix.tx, 30, 1e-9);
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), s->_frame.get()));
+  EXPECT_NEAR(bt_test::lastDraw(*camera).matrix.tx, 30, 1e-9);
 
   Ref<FlxSprite> copy = g->clone();
   auto* cg = dynamic_cast<FlxTypedSpriteGroupBase*>(copy.get());

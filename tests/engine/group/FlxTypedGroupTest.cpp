@@ -313,9 +313,9 @@ TEST(FlxTypedGroupTest, ForEachRecursesIntoSubgroupsFirst) {
 }
 
 TEST(FlxTypedGroupTest, DrawPutsGroupCamerasInPlaceOfDefaults) {
-  auto defaults = std::make_shared<FlxCameraList>(FlxCameraList{make<FlxCamera>(10, 10)});
+  auto defaults = std::make_shared<FlxCameraList>(FlxCameraList{make<FlxCamera>(0, 0, 10, 10)});
   FlxCamera::_defaultCameras = defaults;
-  auto own = std::make_shared<FlxCameraList>(FlxCameraList{make<FlxCamera>(20, 20)});
+  auto own = std::make_shared<FlxCameraList>(FlxCameraList{make<FlxCamera>(0, 0, 20, 20)});
   auto outer = make<FlxGroup>();
   auto inner = make<FlxGroup>();
   auto a = make<Probe>(), b = make<Probe>();

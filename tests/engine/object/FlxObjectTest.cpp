@@ -91,14 +91,14 @@ TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
 }
 
 TEST_F(FlxObjectTest, ScreenPositionRoundsBeforeScrollAndOnScreenIsStrict) {
-  auto cam = make<FlxCamera>(100, 100);
-  cam->scrollX = 0.5;
+  auto cam = make<FlxCamera>(0, 0, 100, 100);
+  cam->scroll->x = 0.5;
   auto o = make<FlxObject>(10.7, 0, 10, 10);
   o->pixelPerfectPosition = true;
   Ref<FlxPoint> p = o->getScreenPosition(nullptr, cam.get());
   EXPECT_DOUBLE_EQ(p->x, 9.5);
   p->put();
-  cam->scrollX = 0;
+  cam->scroll->x = 0;
   o->set_x(-10);  // right edge exactly on the left edge of the view
   EXPECT_FALSE(o->isOnScreen(cam.get()));
   o->set_x(-9);
@@ -161,10 +161,10 @@ TEST_F(FlxObjectTest, OverlapTestsInWorldAndScreenSpace) {
   EXPECT_FALSE(a->overlapsPoint(FlxPoint::weak(10, 5)));
   EXPECT_FALSE(a->overlapsPoint(FlxPoint::weak(5, 10)));
 
-  auto cam = make<FlxCamera>(100, 100);
+  auto cam = make<FlxCamera>(0, 0, 100, 100);
   FlxG::camera = cam;
   // In screen space a scroll factor of 0 pins b to the screen.
-  cam->scrollX = 50;
+  cam->scroll->x = 50;
   b->scrollFactor->set(0, 0);
   EXPECT_TRUE(a->overlaps(b.get()));
   EXPECT_FALSE(a->overlaps(b.get(), true));

@@ -9,6 +9,7 @@
 #include "StateTestEnv.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxSubState.h"
+#include "tests/fixtures/CameraCapture.h"
 
 using namespace statetest;
 
@@ -101,7 +102,7 @@ TEST_F(FlxStateTest, ReplacingAndReopeningSubStates) {
 }
 
 TEST_F(FlxStateTest, DrawHonoursPersistentDrawAndPaintsSubStateBackground) {
-  auto cam = make<FlxCamera>(640, 360);
+  auto cam = make<FlxCamera>(0, 0, 640, 360);
   FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{cam});
   auto state = make<FlxState>();
   state->add(make<Tick>("parent"));
@@ -111,8 +112,7 @@ TEST_F(FlxStateTest, DrawHonoursPersistentDrawAndPaintsSubStateBackground) {
   state->resetSubState();
   state->draw();
   EXPECT_EQ(log, (std::vector<std::string>{"create A", "draw parent", "draw A"}));
-  EXPECT_EQ(cam->fillCount, 1);
-  EXPECT_EQ(cam->lastFillColor, 0x80ff0000u);
+  EXPECT_EQ(bt_test::canvasFills(*cam), std::vector<uint32_t>{0x80ff0000u});
   EXPECT_NE(cam->bgColor, 0x80ff0000u);  // the cameras' own colour is untouched
   state->persistentDraw = false;
   log.clear();

@@ -1,0 +1,162 @@
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+
+#include <algorithm>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "runtime/Reflect.h"
+
+std::function<void(const Ref<platform::Sprite>&)> CameraFrontEnd::attachCameraSprite;
+std::function<void(platform::Sprite*)> CameraFrontEnd::detachCameraSprite;
+
+BT_REFLECT(CameraFrontEnd, "engine.system.frontEnds.CameraFrontEnd") {
+  c.ctor<>();
+  c.property("bgColor", [](CameraFrontEnd& o) { return static_cast<int32_t>(o.get_bgColor()); },
+             [](CameraFrontEnd& o, int32_t v) { o.set_bgColor(static_cast<uint32_t>(v)); });
+  c.property("cameraAdded", &CameraFrontEnd::cameraAdded);
+  c.property("cameraRemoved", &CameraFrontEnd::cameraRemoved);
+  c.property("cameraResized", &CameraFrontEnd::cameraResized);
+  c.field("useBufferLocking", &CameraFrontEnd::useBufferLocking);
+  c.method("add", [](CameraFrontEnd& o, Args a) -> Ref<FlxCamera> {
+    Ref<FlxCamera> cam = argOr(a, 0, Ref<FlxCamera>());
+    if (!cam) return nullptr;  // a camera is required; none adds nothing
+    return o.add(cam, argOr(a, 1, true));
+  });
+  c.method("remove", [](CameraFrontEnd& o, Args a) { o.remove(argOr(a, 0, Ref<FlxCamera>()), argOr(a, 1, true)); });
+  c.method("reset", [](CameraFrontEnd& o, Args a) { o.reset(argOr(a, 0, Ref<FlxCamera>())); });
+  c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget);
+  c.method("flash", [](CameraFrontEnd& o, Args a) {
+    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), nullptr, argOr(a, 3, false));
+  });
+  c.method("fade", [](CameraFrontEnd& o, Args a) {
+    o.fade(static_cast<uint32_t>(argOr(a, 0, int32_t(0xff000000u))), argOr(a, 1, 1.0), argOr(a, 2, false),
+           nullptr, argOr(a, 4, false));
+  });
+  c.method("shake", [](CameraFrontEnd& o, Args a) {
+    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), nullptr, argOr(a, 3, true),
+            FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));
+  });
+  c.method("resize", &CameraFrontEnd::resize);
+}
+
+CameraFrontEnd::CameraFrontEnd()
+    : list(std::make_shared<FlxCameraList>()),
+      defaults(std::make_shared<FlxCameraList>()),
+      cameraAdded(make<CameraSignal>()),
+      cameraRemoved(make<CameraSignal>()),
+      cameraResized(make<CameraSignal>()) {
+  FlxCamera::_defaultCameras = defaults;
+}
+
+uint32_t CameraFrontEnd::get_bgColor() const { return FlxG::camera ? FlxG::camera->bgColor : 0xff000000u; }
+
+uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
+  for (size_t i = 0; i < list->size(); ++i)
+    if (FlxCamera* c = (*list)[i].get()) c->bgColor = color;
+  return color;
+}
+
+Ref<FlxCamera> CameraFrontEnd::add(const Ref<FlxCamera>& camera, bool defaultDrawTarget) {
+  if (!camera) return camera;
+  if (attachCameraSprite && camera->flashSprite) attachCameraSprite(camera->flashSprite);
+  list->push_back(camera);
+  if (defaultDrawTarget) defaults->push_back(camera);
+  camera->ID = static_cast<int32_t>(list->size()) - 1;
+  cameraAdded->dispatch(camera.get());
+  return camera;
+}
+
+void CameraFrontEnd::remove(const Ref<FlxCamera>& camera, bool destroy) {
+  if (!camera) return;
+  auto at = std::find(list->begin(), list->end(), camera);
+  if (at == list->end()) return;
+  // Held here: the list may have been the camera's last owner.
+  Ref<FlxCamera> keep = camera;
+  if (detachCameraSprite && keep->flashSprite) detachCameraSprite(keep->flashSprite.get());
+  list->erase(at);
+  auto asDefault = std::find(defaults->begin(), defaults->end(), keep);
+  if (asDefault != defaults->end()) defaults->erase(asDefault);
+  if (FlxG::renderTile)
+    for (size_t i = 0; i < list->size(); ++i)
+      if (FlxCamera* c = (*list)[i].get()) c->ID = static_cast<int32_t>(i);
+  if (destroy) keep->destroy();
+  cameraRemoved->dispatch(keep.get());
+}
+
+void CameraFrontEnd::reset(Ref<FlxCamera> newCamera) {
+  while (!list->empty()) remove(list->front(), true);
+  if (!newCamera) newCamera = make<FlxCamera>(0, 0, FlxG::width, FlxG::height);
+  FlxG::camera = add(newCamera);
+  newCamera->ID = 0;
+  FlxCamera::_defaultCameras = defaults;
+}
+
+void CameraFrontEnd::setDefaultDrawTarget(const Ref<FlxCamera>& camera, bool value) {
+  if (!camera || std::find(list->begin(), list->end(), camera) == list->end()) return;
+  auto at = std::find(defaults->begin(), defaults->end(), camera);
+  if (value && at == defaults->end()) defaults->push_back(camera);
+  if (!value && at != defaults->end()) defaults->erase(at);
+}
+
+void CameraFrontEnd::flash(uint32_t color, double duration, const std::function<void()>& onComplete, bool force) {
+  for (size_t i = 0; i < list->size(); ++i)
+    if (FlxCamera* c = (*list)[i].get()) c->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, const std::function<void()>& onComplete,
+                          bool force) {
+  for (size_t i = 0; i < list->size(); ++i)
+    if (FlxCamera* c = (*list)[i].get()) c->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, const std::function<void()>& onComplete, bool force,
+                           FlxAxes axes) {
+  for (size_t i = 0; i < list->size(); ++i)
+    if (FlxCamera* c = (*list)[i].get()) c->shake(intensity, duration, onComplete, force, axes);
+}
+
+void CameraFrontEnd::resize() {
+  for (size_t i = 0; i < list->size(); ++i)
+    if (FlxCamera* c = (*list)[i].get()) c->onResize();
+}
+
+// ---- per-frame passes
+//
+// Walks go by index and re-read the length at every step: a camera's
+// drawing or effect callback may add or remove cameras.
+
+void CameraFrontEnd::lockCamera(FlxCamera& camera) {
+  camera.clearDrawStack();
+  if (camera.canvas) camera.canvas->graphics().clear();
+  camera.fill(camera.bgColor & 0xffffffu, camera.useBgAlphaBlending, ((camera.bgColor >> 24) & 0xff) / 255.0);
+}
+
+void CameraFrontEnd::lock() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<FlxCamera> c = (*list)[i];
+    if (c && c->exists && c->visible) lockCamera(*c);
+  }
+}
+
+void CameraFrontEnd::render() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<FlxCamera> c = (*list)[i];
+    if (c && c->exists && c->visible) c->render();
+  }
+}
+
+void CameraFrontEnd::unlock() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<FlxCamera> c = (*list)[i];
+    if (c && c->exists && c->visible) c->drawFX();
+  }
+}
+
+void CameraFrontEnd::update(double elapsed) {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<FlxCamera> c = (*list)[i];
+    if (c && c->exists && c->active) c->update(elapsed);
+  }
+}
