@@ -1,5 +1,6 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 
+#include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "platform/AssetCache.h"
@@ -163,13 +164,15 @@ void BitmapFrontEnd::onAssetsReload() {
     if (Ref<FlxGraphic> g = get(&k); g && g->get_canBeDumped()) g->onAssetsReload();
 }
 
-Ref<FlxGraphic> BitmapFrontEnd::get_whitePixel() {
-  if (_whitePixel && !_whitePixel->isDestroyed) return _whitePixel;
+Ref<FlxFrame> BitmapFrontEnd::get_whitePixel() {
+  if (_whitePixel && _whitePixel->parent && !_whitePixel->parent->isDestroyed) return _whitePixel;
   static const std::string key = "whitePixels";
   Ref<FlxGraphic> g = add(platform::BitmapData::create(10, 10, true, 0xFFFFFFFFu), true, &key);
-  if (g) g->persist = true;
-  _whitePixel = g;
-  return g;
+  if (!g) return nullptr;
+  g->persist = true;
+  Ref<FlxImageFrame> whole = g->get_imageFrame();
+  _whitePixel = whole ? whole->get_frame() : nullptr;
+  return _whitePixel;
 }
 
 int32_t BitmapFrontEnd::get_maxTextureSize() const {
@@ -195,4 +198,50 @@ BT_REFLECT(BitmapFrontEnd, "engine.system.frontEnds.BitmapFrontEnd") {
     if (a.empty() || a[0].isNull()) return false;
     return b.checkCache(a[0].toString());
   });
+  c.method("get", [](BitmapFrontEnd& b, Args a) -> Dynamic {
+    return a.empty() || a[0].isNull() ? Dynamic() : toDynamic(b.get(a[0].toString()));
+  });
+  // A graphic, a bitmap, or anything else as an asset id by its text.
+  c.method("add", [](BitmapFrontEnd& b, Args a) -> Dynamic {
+    const Dynamic source = a.empty() ? Dynamic() : a[0];
+    const bool unique = argOr(a, 1, false);
+    std::string key;
+    const bool hasKey = a.size() > 2 && a[2].isString();
+    if (hasKey) key = a[2].asString();
+    const std::string* k = hasKey ? &key : nullptr;
+    Ref<FlxGraphic> g;
+    Ref<platform::BitmapData> bitmap;
+    if (source.isNull()) return Dynamic();
+    if (fromDynamic(source, g) && g) return toDynamic(b.add(g, unique, k));
+    if (fromDynamic(source, bitmap) && bitmap) return toDynamic(b.add(bitmap, unique, k));
+    return toDynamic(b.add(source.toString(), unique, k));
+  });
+  c.method("create", [](BitmapFrontEnd& b, Args a) -> Dynamic {
+    std::string key;
+    const bool hasKey = a.size() > 4 && a[4].isString();
+    if (hasKey) key = a[4].asString();
+    return toDynamic(b.create(argOr(a, 0, 0), argOr(a, 1, 0), static_cast<uint32_t>(argOr(a, 2, 0.0)),
+                              argOr(a, 3, false), hasKey ? &key : nullptr));
+  });
+  c.method("remove", [](BitmapFrontEnd& b, Args a) -> Dynamic {
+    Ref<FlxGraphic> g;
+    if (!a.empty() && fromDynamic(a[0], g)) b.remove(g);
+    return Dynamic();
+  });
+  c.method("removeByKey", [](BitmapFrontEnd& b, Args a) -> Dynamic {
+    if (!a.empty() && a[0].isString()) {
+      const std::string k = a[0].asString();
+      b.removeByKey(&k);
+    }
+    return Dynamic();
+  });
+  c.method("findKeyForBitmap", [](BitmapFrontEnd& b, Args a) -> Dynamic {
+    Ref<platform::BitmapData> bitmap;
+    std::string key;
+    if (a.empty() || !fromDynamic(a[0], bitmap) || !bitmap || !b.findKeyForBitmap(bitmap.get(), key)) return Dynamic();
+    return Dynamic(key);
+  });
+  c.method("undumpCache", &BitmapFrontEnd::undumpCache);
+  c.method("dumpCache", &BitmapFrontEnd::dumpCache);
+  c.method("onContext", &BitmapFrontEnd::onContext);
 }

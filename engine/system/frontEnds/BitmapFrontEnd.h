@@ -10,6 +10,7 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "runtime/ReflectDecl.h"
 
+class FlxFrame;
 class FlxPoint;
 class FlxRect;
 
@@ -20,7 +21,7 @@ class BitmapFrontEnd : public Object {
  public:
   BitmapFrontEnd();
 
-  Ref<FlxGraphic> _whitePixel;  // the white graphic whose whole image is the white pixel
+  Ref<FlxFrame> _whitePixel;  // the frame behind whitePixel
   int32_t _lastUniqueKeyIndex = 0;
 
   Ref<FlxGraphic> get(const std::string* key) const;
@@ -59,9 +60,9 @@ class BitmapFrontEnd : public Object {
   void onContext();
   void onAssetsReload();
 
-  // The graphic of the 10 × 10 opaque white bitmap (its whole image is the
-  // white pixel frame); rebuilt when the cached one has been destroyed.
-  Ref<FlxGraphic> get_whitePixel();
+  // The whole-image frame of a persistent 10 × 10 opaque white graphic;
+  // made again when that graphic has been destroyed (by `reset`).
+  Ref<FlxFrame> get_whitePixel();
   int32_t get_maxTextureSize() const;
 
  private:

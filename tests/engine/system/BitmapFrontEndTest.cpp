@@ -5,6 +5,7 @@
 #include "../EngineObjectsEnv.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "runtime/Reflect.h"
 
 namespace {
 class BitmapFrontEndTest : public ::testing::Test {
@@ -118,15 +119,38 @@ TEST_F(BitmapFrontEndTest, BitmapsAndGraphicsAsSources) {
 TEST_F(BitmapFrontEndTest, WhitePixelIsPersistentAndRebuiltAfterReset) {
   auto w = b->get_whitePixel();
   ASSERT_TRUE(w);
-  EXPECT_TRUE(w->persist);
-  EXPECT_EQ(w->key, "whitePixels");
-  EXPECT_EQ(w->bitmap->getPixel32(5, 5), 0xFFFFFFFFu);
+  ASSERT_TRUE(w->parent);
+  EXPECT_TRUE(w->parent->persist);
+  EXPECT_EQ(w->parent->key, "whitePixels");
+  EXPECT_TRUE(w->frame->equals(FlxRect::weak(0, 0, 10, 10)));
+  auto pixels = w->paint();
+  EXPECT_EQ(pixels->getPixel32(5, 5), 0xFFFFFFFFu);
   EXPECT_EQ(b->get_whitePixel(), w);
+  b->clearCache();
+  EXPECT_EQ(b->get_whitePixel(), w);  // persistent
   b->reset();
   auto again = b->get_whitePixel();
+  ASSERT_TRUE(again);
   EXPECT_NE(again, w);
-  EXPECT_FALSE(again->isDestroyed);
+  EXPECT_FALSE(again->parent->isDestroyed);
   b->dumpCache();
   b->undumpCache();
-  EXPECT_EQ(again->bitmap->getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(again->paint()->getPixel32(0, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(BitmapFrontEndTest, OperationsByName) {
+  Dynamic front{Ref<Object>(Ref<BitmapFrontEnd>(b))};
+  auto bmp = platform::BitmapData::create(2, 2, true, 0xff00ff00u);
+  Dynamic bitmapValue{Ref<Object>(bmp)};
+  Dynamic g = Reflect::callMethod(front, "add", Args(&bitmapValue, 1));
+  ASSERT_TRUE(g.isObject());
+  std::string key = Reflect::field(g, "key").toString();
+  const Dynamic keyValue(key);
+  EXPECT_EQ(Reflect::callMethod(front, "get", Args(&keyValue, 1)).object(), g.object());
+  EXPECT_EQ(Reflect::callMethod(front, "findKeyForBitmap", Args(&bitmapValue, 1)).toString(), key);
+  const Dynamic missing("no/such.png");
+  EXPECT_TRUE(Reflect::callMethod(front, "add", Args(&missing, 1)).isNull());
+  Reflect::callMethod(front, "removeByKey", Args(&keyValue, 1));
+  EXPECT_FALSE(b->checkCache(key));
+  EXPECT_TRUE(bmp->disposed());
 }
