@@ -6,7 +6,9 @@
 //
 //   bt_fuzz_seeds <output folder>
 //
-// Writes <output folder>/{png,wav,ogg}/<case>. Inputs are a few KB each.
+// Writes <output folder>/{png,wav,ogg}/<case>. Inputs are a few KB each,
+// except the texture-atlas descriptions (sparrow, libgdx, spritesheetpacker)
+// that lie past the readers' bounds: a few MB.
 #include <png.h>
 
 #include <cmath>
@@ -341,6 +343,30 @@ void writeVorbisSeeds(const fs::path& dir) {
     write(dir, "truncated.ogg", Bytes(stereo.begin(), stereo.begin() + long(pages.back().at + pages.back().size / 2)));
 }
 
+Bytes textBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Texture-atlas descriptions too large to keep in the source tree: past the
+// frame-count bound, and nested deeper than any call stack would hold.
+void writeAtlasSeeds(const fs::path& out) {
+  constexpr int kPastFrameBound = 65537;
+  std::string sparrow = "<TextureAtlas>";
+  std::string packer, libgdx = "sheet.png\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n";
+  for (int i = 0; i < kPastFrameBound; ++i) {
+    const std::string n = std::to_string(i);
+    sparrow += "<SubTexture name=\"f" + n + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
+    packer += "f" + n + " = 0 0 1 1\n";
+    libgdx += "f\n  rotate: false\n  xy: 0, 0\n  size: 1, 1\n  orig: 1, 1\n  offset: 0, 0\n  index: " + n + "\n";
+  }
+  write(out / "sparrow", "past-frame-bound.xml", textBytes(sparrow + "</TextureAtlas>"));
+  write(out / "spritesheetpacker", "past-frame-bound.txt", textBytes(packer));
+  write(out / "libgdx", "past-frame-bound.atlas", textBytes(libgdx));
+  std::string deep = "<TextureAtlas>";
+  for (int i = 0; i < 200000; ++i) deep += "<g>";
+  write(out / "sparrow", "nested-200000-unclosed.xml", textBytes(deep));
+  for (int i = 0; i < 200000; ++i) deep += "</g>";
+  write(out / "sparrow", "nested-200000.xml", textBytes(deep + "</TextureAtlas>"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,5 +378,6 @@ int main(int argc, char** argv) {
   writePngSeeds(out / "png");
   writeWaveSeeds(out / "wav");
   writeVorbisSeeds(out / "ogg");
+  writeAtlasSeeds(out);
   return failures ? 1 : 0;
 }

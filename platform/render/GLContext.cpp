@@ -98,6 +98,11 @@ GLRenderer* GLContext::sharedRenderer() {
   return &c->renderer();
 }
 
+GLRenderer* GLContext::existingRenderer() {
+  GLContext* c = gShared ? gShared : hidden().get();
+  return c ? &c->renderer() : nullptr;
+}
+
 void GLContext::releaseHidden() {
   hidden().reset();
   if (gHiddenWindow) SDL_DestroyWindow(gHiddenWindow);

@@ -34,6 +34,9 @@ class GLContext {
   static void setShared(GLContext* c);
   static GLContext* shared();
   static GLRenderer* sharedRenderer();
+  // The shared renderer when a context already exists (none is made, none
+  // is made current): for reading its limits.
+  static GLRenderer* existingRenderer();
   // Drops the hidden context (at exit or between tests).
   static void releaseHidden();
 
