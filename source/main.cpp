@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/FlxG.h"
 #include "engine/FlxGame.h"
 #include "engine/FlxObject.h"
@@ -100,6 +101,7 @@ void initClasses() {
   FlxObject::initClass();
   FlxTween::initClass();
   FlxG::initClass();
+  FlxAtlas::initClass();
 }
 
 int runGame(int argc, char** argv) {
