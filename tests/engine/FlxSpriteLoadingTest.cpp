@@ -89,9 +89,9 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsShowThePictureForTheAngle) {
 
   // The drawn frame is the picture, never turned again by the matrix.
   s->draw();
-  ASSERT_EQ(camera->drawCount, 1);
-  EXPECT_NEAR(camera->lastDraw.matrix.a, 1, 1e-12);
-  EXPECT_NEAR(camera->lastDraw.matrix.b, 0, 1e-12);
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  EXPECT_NEAR(bt_test::lastDraw(*camera).matrix.a, 1, 1e-12);
+  EXPECT_NEAR(bt_test::lastDraw(*camera).matrix.b, 0, 1e-12);
 
   // A second sprite finds the sheet in the cache.
   auto again = make<FlxSprite>();

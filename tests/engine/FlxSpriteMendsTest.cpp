@@ -185,7 +185,7 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
     EXPECT_EQ(s->_frame->parent, shorter->parent);
     s->draw();
   }
-  EXPECT_EQ(camera->drawCount, 12);
+  EXPECT_EQ(bt_test::drawCount(*camera), 12);
 
   // Installed directly, frames drop every animation.
   s->set_frames(strip(3));
@@ -203,12 +203,12 @@ TEST_F(FlxSpriteMendsTest, CollectionDestroyedUnderAPlayingAnimation) {
   frames->destroy();
   for (int step = 0; step < 6; ++step) {
     s->update(0.1);
-    const int32_t before = camera->drawCount;
+    const int32_t before = bt_test::drawCount(*camera);
     s->draw();
     // Whatever is drawn comes from a live graphic.
-    if (camera->drawCount > before) {
-      ASSERT_NE(camera->lastDraw.frame->parent, nullptr) << step;
-      EXPECT_FALSE(camera->lastDraw.frame->parent->isDestroyed) << step;
+    if (bt_test::drawCount(*camera) > before) {
+      ASSERT_NE(bt_test::lastDraw(*camera).graphic, nullptr) << step;
+      EXPECT_FALSE(bt_test::lastDraw(*camera).graphic->isDestroyed) << step;
     }
   }
 }
