@@ -1,0 +1,272 @@
+// How a camera batches what is queued on it: which requests share a quad
+// item, what an item records per quad, how items are recycled across frames
+// and cameras, and what the canvas receives. No GL: the draw stack and the
+// canvas's recorded commands are read directly.
+
+#include <gtest/gtest.h>
+
+#include "CameraTestEnv.h"
+#include "engine/graphics/tile/FlxDrawQuadsItem.h"
+#include "engine/graphics/tile/FlxGraphicsShader.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
+
+using platform::BlendMode;
+using platform::ColorTransform;
+
+namespace {
+
+class FlxCameraBatchTest : public CameraTestEnv {
+ protected:
+  void SetUp() override {
+    CameraTestEnv::SetUp();
+    camera = make<FlxCamera>(0, 0, 100, 60);
+    a = solid(4, 4, 0xFFFF0000u);
+    b = solid(4, 4, 0xFF00FF00u);
+    fa = frameOf(a);
+    fb = frameOf(b);
+  }
+  int storageLength() const {
+    int n = 0;
+    for (FlxDrawBaseItem* it = FlxCamera::_storageTilesHead.get(); it; it = it->nextTyped.get()) ++n;
+    return n;
+  }
+  Ref<FlxCamera> camera;
+  Ref<FlxGraphic> a, b;
+  Ref<FlxFrame> fa, fb;
+  FlxMatrix identity;
+};
+
+// One queued request.
+struct Request {
+  explicit Request(bool second = false, std::optional<ColorTransform> transform = std::nullopt,
+                   std::optional<BlendMode> blend = std::nullopt, bool smooth = false, bool ownShader = false)
+      : second(second), transform(transform), blend(blend), smooth(smooth), ownShader(ownShader) {}
+  bool second;  // graphic b instead of a
+  std::optional<ColorTransform> transform;
+  std::optional<BlendMode> blend;
+  bool smooth;
+  bool ownShader;
+};
+
+}  // namespace
+
+TEST_F(FlxCameraBatchTest, OnlyAnUnbrokenRunOfEqualStateSharesAnItem) {
+  struct Case {
+    const char* what;
+    std::vector<Request> requests;
+    int items;
+  };
+  const ColorTransform halfAlpha(1, 1, 1, 0.5), redHalf(0.5, 1, 1, 1), alphaOffset(1, 1, 1, 1, 0, 0, 0, 10);
+  const Case cases[] = {
+      {"same graphic twice", {Request(), Request()}, 1},
+      {"graphics A B A", {Request(), Request(true), Request()}, 3},
+      {"an alpha multiplier alone merges", {Request(), Request(false, halfAlpha)}, 1},
+      {"a red multiplier starts a coloured item", {Request(), Request(false, redHalf)}, 2},
+      {"an alpha offset starts an item with offsets", {Request(), Request(false, alphaOffset)}, 2},
+      {"a blend mode splits",
+       {Request(), Request(false, std::nullopt, BlendMode::ADD), Request(false, std::nullopt, BlendMode::ADD)},
+       2},
+      {"smoothing splits", {Request(), Request(false, std::nullopt, std::nullopt, true)}, 2},
+      {"another shader splits", {Request(), Request(false, std::nullopt, std::nullopt, false, true)}, 2},
+  };
+  auto shader = make<FlxGraphicsShader>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->clearDrawStack();
+    for (const Request& r : c.requests)
+      camera->drawPixels(r.second ? fb.get() : fa.get(), nullptr, identity, r.transform ? &*r.transform : nullptr,
+                         r.blend, r.smooth, r.ownShader ? shader.get() : nullptr);
+    EXPECT_EQ(bt_test::drawItemCount(*camera), c.items);
+    EXPECT_EQ(bt_test::drawCount(*camera), static_cast<int>(c.requests.size()));
+  }
+}
+
+TEST_F(FlxCameraBatchTest, ColourFlagsFollowTheTransform) {
+  const ColorTransform redHalf(0.5, 1, 1, 1), alphaOffset(1, 1, 1, 1, 0, 0, 0, 10);
+  camera->drawPixels(fa.get(), nullptr, identity);
+  camera->drawPixels(fa.get(), nullptr, identity, &redHalf);
+  camera->drawPixels(fa.get(), nullptr, identity, &alphaOffset);
+  auto q = bt_test::queuedQuads(*camera);
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_FALSE(q[0].item->colored);
+  EXPECT_FALSE(q[0].item->hasColorOffsets);
+  EXPECT_TRUE(q[1].item->colored);
+  EXPECT_FALSE(q[1].item->hasColorOffsets);
+  EXPECT_FALSE(q[2].item->colored);
+  EXPECT_TRUE(q[2].item->hasColorOffsets);
+}
+
+TEST_F(FlxCameraBatchTest, QuadRecordsRectangleMatrixAlphaAndColours) {
+  // A frame of the right half of an 8 × 4 graphic, placed by a matrix.
+  auto wide = solid(8, 4, 0xFFFFFFFFu);
+  auto right = frameOf(wide, 4, 0, 4, 4);
+  const ColorTransform ct(0.2, 0.3, 0.4, 0.5, 1, 2, 3, 4);
+  const FlxMatrix m(1, 2, 3, 4, 5, 6);
+  camera->drawPixels(right.get(), nullptr, m, &ct);
+  auto* item = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->rects, (std::vector<double>{4, 0, 4, 4}));
+  EXPECT_EQ(item->transforms, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(item->alphas, (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+  ASSERT_TRUE(item->colorMultipliers && item->colorOffsets);
+  std::vector<float> mult, offs;
+  for (int v = 0; v < 4; ++v) {
+    mult.insert(mult.end(), {0.2f, 0.3f, 0.4f, 1.f});  // the alpha travels in `alphas`
+    offs.insert(offs.end(), {1.f, 2.f, 3.f, 4.f});
+  }
+  EXPECT_EQ(*item->colorMultipliers, mult);
+  EXPECT_EQ(*item->colorOffsets, offs);
+
+  // An uncoloured batch keeps no colour lists; no transform means alpha 1.
+  camera->clearDrawStack();
+  camera->drawPixels(fb.get(), nullptr, identity);
+  item = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack);
+  EXPECT_EQ(item->alphas, (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_TRUE(!item->colorMultipliers || item->colorMultipliers->empty());
+}
+
+TEST_F(FlxCameraBatchTest, CopyPixelsPlacesTheFrameAtThePointPlusItsOffset) {
+  fa->offset->set(3, 4);
+  camera->copyPixels(fa.get(), nullptr, nullptr, platform::Point(10, 20));
+  auto q = bt_test::lastDraw(*camera);
+  EXPECT_EQ(q.matrix.tx, 13);
+  EXPECT_EQ(q.matrix.ty, 24);
+  EXPECT_EQ(q.matrix.a, 1);
+  EXPECT_EQ(q.matrix.d, 1);
+}
+
+TEST_F(FlxCameraBatchTest, ItemsAreRecycledAcrossFramesAndCameras) {
+  camera->drawPixels(fa.get(), nullptr, identity);
+  camera->drawPixels(fb.get(), nullptr, identity);
+  camera->drawPixels(fa.get(), nullptr, identity);
+  const int stored = storageLength();  // what earlier cameras left, less what this frame took
+  std::vector<FlxDrawBaseItem*> items;
+  for (FlxDrawBaseItem* it = camera->_headOfDrawStack; it; it = it->next) items.push_back(it);
+  ASSERT_EQ(items.size(), 3u);
+  const double* rectsData = static_cast<FlxDrawQuadsItem*>(items[0])->rects.data();
+
+  camera->clearDrawStack();
+  EXPECT_EQ(camera->_headOfDrawStack, nullptr);
+  EXPECT_EQ(camera->_headTiles, nullptr);
+  EXPECT_EQ(storageLength(), stored + 3);
+
+  // Next frame: the same items come back (newest stored first), with their
+  // lists emptied but kept, so filling them again allocates nothing.
+  camera->drawPixels(fa.get(), nullptr, identity);
+  camera->drawPixels(fb.get(), nullptr, identity);
+  camera->drawPixels(fa.get(), nullptr, identity);
+  std::vector<FlxDrawBaseItem*> again;
+  for (FlxDrawBaseItem* it = camera->_headOfDrawStack; it; it = it->next) again.push_back(it);
+  ASSERT_EQ(again.size(), 3u);
+  for (FlxDrawBaseItem* it : again) EXPECT_NE(std::find(items.begin(), items.end(), it), items.end());
+  EXPECT_EQ(storageLength(), stored);
+  bool sameStorage = false;
+  for (FlxDrawBaseItem* it : again) sameStorage |= static_cast<FlxDrawQuadsItem*>(it)->rects.data() == rectsData;
+  EXPECT_TRUE(sameStorage);
+
+  // Another camera takes what this one gave back.
+  camera->clearDrawStack();
+  auto other = make<FlxCamera>(0, 0, 10, 10);
+  other->drawPixels(fa.get(), nullptr, identity);
+  EXPECT_NE(std::find(items.begin(), items.end(), other->_headOfDrawStack), items.end());
+  EXPECT_EQ(storageLength(), stored + 2);
+}
+
+TEST_F(FlxCameraBatchTest, RecycledItemsHoldNoGraphicOrShader) {
+  auto shader = make<FlxGraphicsShader>();
+  camera->drawPixels(fa.get(), nullptr, identity, nullptr, std::nullopt, false, shader.get());
+  auto* item = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack);
+  camera->clearDrawStack();
+  EXPECT_EQ(item->graphics, nullptr);
+  EXPECT_EQ(item->shader, nullptr);
+  EXPECT_EQ(item->next, nullptr);
+}
+
+TEST_F(FlxCameraBatchTest, RenderSendsOneShaderFillOfQuadsPerItem) {
+  camera->drawPixels(fa.get(), nullptr, identity);
+  camera->drawPixels(fa.get(), nullptr, identity, nullptr, BlendMode::ADD);
+  FlxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(FlxDrawBaseItem::drawCalls, 2);
+  using K = platform::Graphics::Kind;
+  std::vector<K> kinds;
+  for (const auto& c : camera->canvas->graphics().commands()) kinds.push_back(c.kind);
+  // Each item: its blend, its fill, its quads; then the blend is put back
+  // so that what is drawn after the batches (flash, fade) draws normally.
+  EXPECT_EQ(kinds, (std::vector<K>{K::OverrideBlendMode, K::BeginShaderFill, K::DrawQuads, K::OverrideBlendMode,
+                                   K::BeginShaderFill, K::DrawQuads, K::OverrideBlendMode}));
+  // The default shader of the graphic drew them, with the per-vertex alpha.
+  EXPECT_EQ(camera->canvas->graphics().ref(camera->canvas->graphics().commands()[1], 0), a->shader.get());
+}
+
+TEST_F(FlxCameraBatchTest, NothingToDrawCountsNoDrawCall) {
+  FlxDrawQuadsItem empty;
+  empty.graphics = a;
+  FlxDrawBaseItem::drawCalls = 0;
+  empty.render(camera.get());
+  EXPECT_EQ(FlxDrawBaseItem::drawCalls, 0);
+  EXPECT_TRUE(camera->canvas->graphics().empty());
+}
+
+TEST_F(FlxCameraBatchTest, FramesWithoutAGraphicAndDestroyedGraphicsDrawNothing) {
+  auto orphan = make<FlxFrame>(nullptr);
+  orphan->set_frame(FlxRect::get(0, 0, 4, 4));
+  camera->drawPixels(orphan.get(), nullptr, identity);
+  camera->drawPixels(nullptr, nullptr, identity);
+  EXPECT_EQ(bt_test::drawItemCount(*camera), 0);
+
+  // A graphic destroyed between queueing and rendering (evicted from the
+  // cache by a script mid-frame): its batch is dropped, not drawn from a
+  // disposed bitmap.
+  camera->drawPixels(fa.get(), nullptr, identity);
+  a->destroy();
+  FlxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(FlxDrawBaseItem::drawCalls, 0);
+  EXPECT_TRUE(camera->canvas->graphics().empty());
+}
+
+TEST_F(FlxCameraBatchTest, FillCoversTheViewWithAMarginOfOne) {
+  struct Case {
+    double zoom;
+    platform::Rectangle expected;
+  };
+  // 100 × 60 camera: zoom 2 hides a quarter on each side (25 and 15).
+  const Case cases[] = {{1, {-1, -1, 102, 62}}, {2, {24, 14, 52, 32}}, {0.5, {-51, -31, 202, 122}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    camera->set_zoom(c.zoom);
+    camera->canvas->graphics().clear();
+    camera->fill(0x123456u, true, 0.5);
+    platform::Rectangle r = camera->canvas->graphics().bounds();
+    EXPECT_DOUBLE_EQ(r.x, c.expected.x);
+    EXPECT_DOUBLE_EQ(r.y, c.expected.y);
+    EXPECT_DOUBLE_EQ(r.width, c.expected.width);
+    EXPECT_DOUBLE_EQ(r.height, c.expected.height);
+    EXPECT_EQ(bt_test::canvasFills(*camera), std::vector<uint32_t>{0x80123456u});
+  }
+  camera->canvas->graphics().clear();
+  camera->fill(0xFFFFFFu, true, 0);
+  EXPECT_TRUE(camera->canvas->graphics().empty());
+}
+
+TEST_F(FlxCameraBatchTest, EffectsDrawFlashThenFadeWithTheirOpacity) {
+  camera->flash(0x80FF0000u, 1);  // alpha byte 128: half the flash's opacity
+  camera->fade(0x0000FF00u, 1);   // alpha byte 0 counts as 255
+  camera->update(0.25);
+  camera->drawFX();
+  // Flash 0.75 × 128 = 96; fade 0.25 × 255 ≈ 64 (from 0.000001 upward).
+  EXPECT_EQ(bt_test::canvasFills(*camera), (std::vector<uint32_t>{0x60FF0000u, 0x4000FF00u}));
+  int flashes = 0, fades = 0;
+  camera->flash(0xFFFFFFFFu, 1, [&] { ++flashes; }, true);
+  camera->fade(0xFF000000u, 0, false, [&] { ++fades; }, true);  // 0 s: done at the next update
+  camera->update(0.5);
+  camera->update(0.5);
+  camera->update(0.5);
+  EXPECT_EQ(flashes, 1);
+  EXPECT_EQ(fades, 1);
+  camera->canvas->graphics().clear();
+  camera->drawFX();
+  EXPECT_EQ(bt_test::canvasFills(*camera), std::vector<uint32_t>{0xFF000000u});  // a fade-out stays
+}

@@ -1,0 +1,188 @@
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../camera/CameraTestEnv.h"
+#include "platform/Sprite.h"
+
+namespace {
+
+class CameraFrontEndTest : public CameraTestEnv {
+ protected:
+  void SetUp() override {
+    CameraTestEnv::SetUp();
+    FlxG::width = 320;
+    FlxG::height = 200;
+    cams = FlxG::cameras.get();
+    cams->cameraAdded->add([this](FlxCamera* c) { log.push_back("added " + std::to_string(c->ID)); });
+    cams->cameraRemoved->add([this](FlxCamera* c) {
+      log.push_back(std::string("removed") + (c->exists ? "" : " destroyed"));
+    });
+  }
+  void TearDown() override {
+    CameraFrontEnd::attachCameraSprite = nullptr;
+    CameraFrontEnd::detachCameraSprite = nullptr;
+    FlxG::width = FlxG::height = 0;
+    CameraTestEnv::TearDown();
+  }
+  Ref<FlxCamera> cam(int w = 10, int h = 10) { return make<FlxCamera>(0, 0, w, h); }
+  CameraFrontEnd* cams = nullptr;
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(CameraFrontEndTest, ResetLeavesOneMainCameraOfTheGameSize) {
+  auto a = cams->add(cam());
+  auto b = cams->add(cam(), false);
+  log.clear();
+  cams->reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"removed destroyed", "removed destroyed", "added 0"}));
+  ASSERT_EQ(cams->list->size(), 1u);
+  ASSERT_EQ(cams->defaults->size(), 1u);
+  Ref<FlxCamera> main = cams->list->front();
+  EXPECT_EQ(cams->defaults->front(), main);
+  EXPECT_EQ(FlxG::camera, main);
+  EXPECT_EQ(main->ID, 0);
+  EXPECT_EQ(main->width, 320);
+  EXPECT_EQ(main->height, 200);
+  EXPECT_EQ(FlxCamera::_defaultCameras, cams->defaults);
+  EXPECT_EQ(a->flashSprite, nullptr);  // destroyed on the way
+
+  // With a camera of the state's own.
+  auto own = cam(50, 40);
+  cams->reset(own);
+  EXPECT_EQ(FlxG::camera, own);
+  EXPECT_EQ(own->ID, 0);
+  EXPECT_EQ(*cams->defaults, FlxCameraList{own});
+  EXPECT_FALSE(main->exists);
+}
+
+TEST_F(CameraFrontEndTest, RemovingRenumbersOnTheTilePathOnly) {
+  for (bool tile : {true, false}) {
+    SCOPED_TRACE(tile ? "tile" : "blit");
+    FlxG::renderTile = tile;
+    FlxG::renderBlit = !tile;
+    cams->list->clear();
+    cams->defaults->clear();
+    auto a = cams->add(cam()), b = cams->add(cam()), c = cams->add(cam());
+    EXPECT_EQ(a->ID, 0);
+    EXPECT_EQ(b->ID, 1);
+    EXPECT_EQ(c->ID, 2);
+    cams->remove(b);
+    EXPECT_EQ(c->ID, tile ? 1 : 2);
+    EXPECT_EQ(*cams->list, (FlxCameraList{a, c}));
+    EXPECT_EQ(*cams->defaults, (FlxCameraList{a, c}));
+    EXPECT_FALSE(b->exists);
+  }
+}
+
+TEST_F(CameraFrontEndTest, RemoveOfAStrangerDoesNothing) {
+  auto a = cams->add(cam());
+  auto stranger = cam();
+  log.clear();
+  cams->remove(stranger);
+  cams->remove(nullptr);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(stranger->exists);
+  cams->remove(a, false);  // kept alive when asked
+  EXPECT_EQ(log, std::vector<std::string>{"removed"});
+  EXPECT_TRUE(a->exists);
+  EXPECT_NE(a->flashSprite, nullptr);
+}
+
+TEST_F(CameraFrontEndTest, DefaultDrawTargets) {
+  auto a = cams->add(cam());
+  auto b = cams->add(cam(), false);
+  EXPECT_EQ(*cams->defaults, FlxCameraList{a});
+  EXPECT_EQ(*FlxCamera::_defaultCameras, FlxCameraList{a});  // the same list
+  cams->setDefaultDrawTarget(b, false);  // not a default: nothing changes
+  EXPECT_EQ(*cams->defaults, FlxCameraList{a});
+  cams->setDefaultDrawTarget(b, true);
+  cams->setDefaultDrawTarget(b, true);
+  EXPECT_EQ(*cams->defaults, (FlxCameraList{a, b}));
+  cams->setDefaultDrawTarget(a, false);
+  EXPECT_EQ(*cams->defaults, FlxCameraList{b});
+  auto stranger = cam();
+  cams->setDefaultDrawTarget(stranger, true);
+  EXPECT_EQ(*cams->defaults, FlxCameraList{b});
+}
+
+TEST_F(CameraFrontEndTest, BackgroundColour) {
+  EXPECT_EQ(cams->get_bgColor(), 0xFF000000u);  // no main camera
+  EXPECT_EQ(cams->set_bgColor(0xFF123456u), 0xFF123456u);  // nothing to colour
+  cams->reset();
+  auto extra = cams->add(cam(), false);
+  cams->set_bgColor(0xFF102030u);
+  EXPECT_EQ(FlxG::camera->bgColor, 0xFF102030u);
+  EXPECT_EQ(extra->bgColor, 0xFF102030u);
+  EXPECT_EQ(cams->get_bgColor(), 0xFF102030u);
+  // New cameras take the main camera's colour.
+  EXPECT_EQ(cam()->bgColor, 0xFF102030u);
+}
+
+TEST_F(CameraFrontEndTest, PassesSkipHiddenAndGoneCamerasAndUpdateSkipsInactiveOnes) {
+  cams->reset();
+  auto hidden = cams->add(cam());
+  auto gone = cams->add(cam());
+  auto idle = cams->add(cam());
+  hidden->set_visible(false);
+  gone->exists = false;
+  idle->active = false;
+  for (auto& c : *cams->list) c->flash(0xFFFFFFFFu, 1);
+  cams->lock();
+  cams->render();
+  cams->unlock();
+  // Background and flash on the usable ones (the main camera and `idle`).
+  EXPECT_EQ(bt_test::canvasFills(*FlxG::camera).size(), 2u);
+  EXPECT_EQ(bt_test::canvasFills(*idle).size(), 2u);
+  EXPECT_TRUE(bt_test::canvasFills(*hidden).empty());
+  EXPECT_TRUE(bt_test::canvasFills(*gone).empty());
+
+  cams->update(0.5);
+  EXPECT_DOUBLE_EQ(FlxG::camera->_fxFlashAlpha, 0.5);
+  EXPECT_DOUBLE_EQ(hidden->_fxFlashAlpha, 0.5);  // hidden but active: updated
+  EXPECT_DOUBLE_EQ(gone->_fxFlashAlpha, 1);
+  EXPECT_DOUBLE_EQ(idle->_fxFlashAlpha, 1);
+}
+
+TEST_F(CameraFrontEndTest, EffectsReachEveryCameraAndCompletionRunsPerCamera) {
+  cams->reset();
+  cams->add(cam());
+  int done = 0;
+  cams->flash(0xFFFFFFFFu, 0.1, [&] { ++done; });
+  cams->update(0.2);
+  EXPECT_EQ(done, 2);
+  cams->shake(0.1, 1);
+  for (auto& c : *cams->list) EXPECT_DOUBLE_EQ(c->_fxShakeDuration, 1);
+  cams->fade(0xFF000000u, 1);
+  for (auto& c : *cams->list) EXPECT_DOUBLE_EQ(c->_fxFadeDuration, 1);
+}
+
+TEST_F(CameraFrontEndTest, ResizeSignalsComeFromTheCamerasSizeChanges) {
+  int resized = 0;
+  cams->cameraResized->add([&](FlxCamera*) { ++resized; });
+  auto c = cam(100, 50);
+  resized = 0;
+  for (int w : {0, -5, 100}) c->set_width(w);  // not positive, or unchanged
+  EXPECT_EQ(resized, 0);
+  c->set_width(120);
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(c->width, 120);
+  EXPECT_DOUBLE_EQ(c->viewWidth, 120);
+}
+
+TEST_F(CameraFrontEndTest, CameraSpritesGoIntoTheGamesDisplayAndOut) {
+  auto container = make<platform::Sprite>();
+  CameraFrontEnd::attachCameraSprite = [&](const Ref<platform::Sprite>& s) { container->addChild(s); };
+  CameraFrontEnd::detachCameraSprite = [&](platform::Sprite* s) { container->removeChild(s); };
+  auto a = cams->add(cam());
+  auto b = cams->add(cam());
+  EXPECT_EQ(container->numChildren(), 2);
+  EXPECT_EQ(container->getChildAt(1), b->flashSprite.get());  // later cameras above
+  cams->remove(a);
+  EXPECT_EQ(container->numChildren(), 1);
+}
