@@ -4,6 +4,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/system/FlxSplash.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/InputFrontEnd.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
@@ -44,9 +45,7 @@ FlxGame::FlxGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialStat
   FlxG::set_updateFramerate(updateFramerate);
   FlxG::set_drawFramerate(drawFramerate);
   _accumulator = _stepMS;
-  // There is no start-up splash in this engine: the first state comes first.
-  (void)skipSplash;
-  _skipSplash = true;
+  _skipSplash = skipSplash;
   _initialState = initialState ? std::move(initialState) : StateFactory([] { return make<FlxState>(); });
   addEventListener(platform::Event::ADDED_TO_STAGE,
                    platform::Listener::fromCallable(&kAdded, [this](platform::Event&) { create(); }));
@@ -198,8 +197,16 @@ void FlxGame::gameStart() {
 
 void FlxGame::resetGame() {
   if (FlxG::signals) dispatch(FlxG::signals->preGameReset);
-  _requestedState = _initialState();
-  _gameJustStarted = true;
+  if (_skipSplash || FlxSplash::nextState) {
+    _requestedState = _initialState();
+    if (!FlxSplash::nextState) _gameJustStarted = true;
+  } else {
+    // The first reset of a game that shows the splash: the splash hands over
+    // to the first state and arms the start signals itself.
+    FlxSplash::nextState = _initialState;
+    _requestedState = make<FlxSplash>();
+    _skipSplash = true;
+  }
   FlxG::reset();
   if (FlxG::signals) dispatch(FlxG::signals->postGameReset);
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 struct FlxVersion {
+  // The engine's name, as its version text and its start-up splash show it.
+  static constexpr const char* ENGINE_NAME = "Brindlecast Engine";
+
   int32_t major = 0;
   int32_t minor = 0;
   int32_t patch = 0;

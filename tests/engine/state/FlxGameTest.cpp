@@ -26,12 +26,9 @@ class FlxGameTest : public FlxStateTest {
  protected:
   void SetUp() override {
     FlxStateTest::SetUp();
-    // Saves of this game go to a scratch folder.
-    std::string dir = std::string(BT_BINARY_DIR) + "/engobjects-home";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    setenv("HOME", dir.c_str(), 1);
+    useScratchHome();
     stage = make<platform::Stage>(1280, 720);
-    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); });
+    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, 60, 60, true);
     game->getTimer = [this] { return clock; };
   }
   void TearDown() override {
@@ -122,7 +119,7 @@ TEST_F(FlxGameTest, ElapsedTimeStaysRightWhereThePlatformClockWrapsRound) {
     platform::Lib::setManualTime(c.start);
     // A new game reads the platform's clock unless told otherwise.
     stage = make<platform::Stage>(1280, 720);
-    game = make<FlxGame>(1280, 720);
+    game = make<FlxGame>(1280, 720, nullptr, 60, 60, true);
     start();
     FlxG::fixedTimestep = false;
     for (int frame = 0; frame < 4; ++frame) {
@@ -256,7 +253,7 @@ TEST_F(FlxGameTest, FixedStepRunsWhatTheCappedBacklogHolds) {
   };
   for (const Case& c : cases) {
     stage = make<platform::Stage>(1280, 720);
-    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, c.updateRate, c.drawRate);
+    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, c.updateRate, c.drawRate, true);
     game->getTimer = [this] { return clock; };
     start();
     for (size_t i = 0; i < c.frames.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ class Screen : public FlxState {
   bool refuse;
 };
 
+
+// Saves of games made by a test go to a scratch folder.
+inline void useScratchHome() {
+  std::string dir = std::string(BT_BINARY_DIR) + "/engobjects-home";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  setenv("HOME", dir.c_str(), 1);
+}
 
 class FlxStateTest : public ::testing::Test {
  protected:

@@ -250,7 +250,7 @@ TEST(FlxTimerStateSwitch, GameSwitchDropsTimersOfTheOldScreen) {
   initEngineObjects();
   FlxTimer::globalManager = make<FlxTimerManager>();
   int32_t clock = 1000;
-  auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
+  auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); }, 60, 60, true);
   game->getTimer = [&clock] { return clock; };
   auto stage = make<platform::Stage>(1280, 720);
   stage->addChild(game);
