@@ -6,11 +6,14 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/tile/FlxTileblock.h"
 #include "engine/util/FlxBitmapDataPool.h"
 #include "platform/BitmapData.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 
 FlxMatrix FlxCollision::matrixA;
@@ -160,6 +163,32 @@ bool FlxCollision::pixelPerfectPointCheck(int32_t pointX, int32_t pointY, FlxSpr
   return static_cast<int64_t>(alpha) >= alphaTolerance;
 }
 
+Ref<FlxTypedGroup<FlxTileblock>> FlxCollision::createCameraWall(FlxCamera* camera, bool placeOutside,
+                                                                 int32_t thickness, bool adjustWorldBounds) {
+  auto walls = make<FlxTypedGroup<FlxTileblock>>();
+  if (!camera) return walls;
+  const double x = camera->x, y = camera->y;
+  const double w = camera->width, h = camera->height, t = thickness;
+  const auto wall = [&walls](double wx, double wy, double ww, double wh) {
+    const auto whole = [](double v) { return toInt32(std::floor(v)); };
+    walls->add(make<FlxTileblock>(whole(wx), whole(wy), std::max(0, whole(ww)), std::max(0, whole(wh))));
+  };
+  if (placeOutside) {
+    wall(x - t, y + t, t, h - 2 * t);
+    wall(x + w, y + t, t, h - 2 * t);
+    wall(x - t, y - t, w + 2 * t, t);
+    wall(x - t, y + h, w + 2 * t, t);
+    if (adjustWorldBounds && FlxG::worldBounds) FlxG::worldBounds->set(x - t, y - t, w + 2 * t, h + 2 * t);
+  } else {
+    wall(x, y + t, t, h - 2 * t);
+    wall(x + w - t, y + t, t, h - 2 * t);
+    wall(x, y, w, t);
+    wall(x, y + h - t, w, t);
+    if (adjustWorldBounds && FlxG::worldBounds) FlxG::worldBounds->set(x, y, w, h);
+  }
+  return walls;
+}
+
 Ref<FlxPoint> FlxCollision::calcRectEntry(const Ref<FlxRect>& rect, const Ref<FlxPoint>& start,
                                           const Ref<FlxPoint>& end, Ref<FlxPoint> result) {
   // Weak arguments go back to their pools however this ends.
@@ -232,6 +261,11 @@ BT_REFLECT(FlxCollision, "engine.util.FlxCollision") {
   c.staticMethod("pixelPerfectPointCheck", [](Args a) -> Dynamic {
     Ref<FlxSprite> target = argOr(a, 2, Ref<FlxSprite>());
     return Dynamic(FlxCollision::pixelPerfectPointCheck(argOr(a, 0, 0), argOr(a, 1, 0), target.get(), argOr(a, 3, 1)));
+  });
+  c.staticMethod("createCameraWall", [](Args a) -> Dynamic {
+    Ref<FlxCamera> camera = argOr(a, 0, Ref<FlxCamera>());
+    return Dynamic(Ref<Object>(FlxCollision::createCameraWall(camera.get(), argOr(a, 1, true), argOr(a, 2, 0),
+                                                              argOr(a, 3, false))));
   });
   c.staticMethod("calcRectEntry", [](Args a) -> Dynamic {
     return Dynamic(FlxCollision::calcRectEntry(argOr(a, 0, Ref<FlxRect>()), argOr(a, 1, Ref<FlxPoint>()),

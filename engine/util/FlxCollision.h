@@ -1,7 +1,8 @@
 #pragma once
 // Collision helpers beside the box overlap tests of objects: a pixel-exact
 // overlap test of two sprites, a pixel test of one point against a sprite,
-// and where a segment enters or leaves a rectangle.
+// four walls around a camera, and where a segment enters or leaves a
+// rectangle.
 //
 // `pixelPerfectCheck` compares the two sprites' current frames where their
 // screen boxes overlap; rotated or scaled sprites are first drawn into
@@ -22,6 +23,9 @@ class FlxCamera;
 class FlxPoint;
 class FlxRect;
 class FlxSprite;
+class FlxTileblock;
+template <class T>
+class FlxTypedGroup;
 
 class FlxCollision {
   BT_INTERFACE(FlxCollision)
@@ -50,6 +54,13 @@ class FlxCollision {
   // alphaTolerance (times the sprite's alpha on the tile path).
   static bool pixelPerfectPointCheck(int32_t pointX, int32_t pointY, FlxSprite* target,
                                      int32_t alphaTolerance = 1);
+  // Four tile blocks (left, right, top, bottom) around the camera's view,
+  // outside it or inside its edges; with adjustWorldBounds the world bounds
+  // become what the walls enclose. A wall side that would be negative (a
+  // thickness beyond half the view, or below 0) is 0.
+  static Ref<FlxTypedGroup<FlxTileblock>> createCameraWall(FlxCamera* camera, bool placeOutside = true,
+                                                           int32_t thickness = 0,
+                                                           bool adjustWorldBounds = false);
   // Where the segment start -> end first meets the rectangle (edges
   // included), written into `result` (a pooled point when none); none when
   // it misses. Weak arguments are given back in every outcome.

@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "../SpriteTestEnv.h"
+#include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/tile/FlxTileblock.h"
 #include "engine/util/FlxBitmapDataPool.h"
 #include "platform/BitmapData.h"
 
@@ -227,4 +230,67 @@ TEST_F(FlxCollisionTest, SegmentsWithNonFiniteEndsMeetNothing) {
   }
   EXPECT_EQ(FlxCollision::calcRectEntry(FlxRect::get(0, 0, nan, 10), FlxPoint::get(-5, 5), FlxPoint::get(15, 5)),
             nullptr);
+}
+
+// ---- createCameraWall
+
+namespace {
+
+struct WallBox {
+  double x, y, w, h;
+};
+
+void expectWalls(FlxTypedGroup<FlxTileblock>& walls, std::initializer_list<WallBox> expected) {
+  ASSERT_EQ(walls.length, static_cast<int32_t>(expected.size()));
+  int32_t i = 0;
+  for (const WallBox& e : expected) {
+    SCOPED_TRACE(i);
+    FlxTileblock* wall = walls.member(i++);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->x, e.x);
+    EXPECT_EQ(wall->y, e.y);
+    EXPECT_EQ(wall->get_width(), e.w);
+    EXPECT_EQ(wall->get_height(), e.h);
+    EXPECT_FALSE(wall->active);
+    EXPECT_TRUE(wall->immovable);
+    EXPECT_FALSE(wall->moves);
+    ASSERT_NE(wall->graphic, nullptr);
+    EXPECT_EQ(wall->graphic->bitmap->getPixel32(0, 0), 0u);  // transparent: no tiles loaded
+  }
+}
+
+}  // namespace
+
+TEST_F(FlxCollisionTest, CameraWallsStandOutsideOrInsideTheView) {
+  auto cam = make<FlxCamera>(0, 0, 640, 480);
+  expectWalls(*FlxCollision::createCameraWall(cam.get(), true, 16),
+              {{-16, 16, 16, 448}, {640, 16, 16, 448}, {-16, -16, 672, 16}, {-16, 480, 672, 16}});
+  expectWalls(*FlxCollision::createCameraWall(cam.get(), false, 16),
+              {{0, 16, 16, 448}, {624, 16, 16, 448}, {0, 0, 640, 16}, {0, 464, 640, 16}});
+  auto moved = make<FlxCamera>(100, 50, 640, 480);
+  auto walls = FlxCollision::createCameraWall(moved.get(), true, 16);
+  EXPECT_EQ(walls->member(3)->y, 530);
+}
+
+TEST_F(FlxCollisionTest, CameraWallsCanSetTheWorldBounds) {
+  auto cam = make<FlxCamera>(100, 50, 320, 240);
+  FlxG::worldBounds->set(1, 2, 3, 4);
+  FlxCollision::createCameraWall(cam.get(), true, 10, false);
+  EXPECT_EQ(FlxG::worldBounds->x, 1);  // untouched unless asked
+  FlxCollision::createCameraWall(cam.get(), true, 10, true);
+  EXPECT_EQ(FlxG::worldBounds->x, 90);
+  EXPECT_EQ(FlxG::worldBounds->y, 40);
+  EXPECT_EQ(FlxG::worldBounds->width, 340);
+  EXPECT_EQ(FlxG::worldBounds->height, 260);
+  FlxCollision::createCameraWall(cam.get(), false, 10, true);
+  EXPECT_EQ(FlxG::worldBounds->x, 100);
+  EXPECT_EQ(FlxG::worldBounds->width, 320);
+}
+
+TEST_F(FlxCollisionTest, CameraWallsThickerThanHalfTheViewHaveNoNegativeSides) {
+  auto cam = make<FlxCamera>(0, 0, 20, 10);
+  auto walls = FlxCollision::createCameraWall(cam.get(), false, 8);
+  EXPECT_EQ(walls->member(0)->get_height(), 0);  // 10 - 16 would be -6
+  EXPECT_EQ(walls->member(2)->get_width(), 20);
+  EXPECT_EQ(FlxCollision::createCameraWall(nullptr)->length, 0);
 }
