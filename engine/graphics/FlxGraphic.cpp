@@ -211,6 +211,8 @@ Ref<FlxImageFrame> FlxGraphic::get_imageFrame() {
 }
 
 Ref<FlxFramesCollection> FlxGraphic::get_atlasFrames() {
+  // Any collection registered as an atlas counts, whatever its class (the
+  // run-time atlas registers a plain collection).
   for (const Ref<FlxFramesCollection>& c : getFramesCollections(FlxFrameCollectionType::ATLAS))
     if (c && c->border && std::fabs(c->border->x) <= 1e-7 && std::fabs(c->border->y) <= 1e-7) return c;
   return nullptr;
@@ -292,6 +294,7 @@ BT_REFLECT(FlxGraphic, "engine.graphics.FlxGraphic") {
         g.key = g.hasKey ? v.toString() : std::string();
       });
   c.property("bitmap", &FlxGraphic::bitmap, &FlxGraphic::set_bitmap);
+  c.field("shader", &FlxGraphic::shader);
   c.field("width", &FlxGraphic::width);
   c.field("height", &FlxGraphic::height);
   c.field("assetsKey", &FlxGraphic::assetsKey);
