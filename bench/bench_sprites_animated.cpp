@@ -2,8 +2,10 @@
 // Animated sprites per frame: 10 000 sprites, each playing a looped
 // animation over a shared atlas-like sheet (frames named as atlases name
 // them), turning, tinted and faded, updated by one frame's time and drawn
-// through one camera. The time column is milliseconds per frame;
-// allocs_per_frame counts heap allocations per frame once warm (goal 0).
+// through one camera (the camera's whole frame: clear and background, quads
+// batched into draw items, items recorded into its canvas). The time column
+// is milliseconds per frame; allocs_per_frame counts heap allocations per
+// frame once warm (goal 0).
 //
 // With BT_BENCH_ALLOC_TRACES=N the first N allocations after warm-up print
 // their call stacks (raw addresses; feed them to addr2line -Cfe the binary)
@@ -23,11 +25,13 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFramesCollection.h"
+#include "engine/graphics/tile/FlxDrawQuadsItem.h"
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
 
 namespace {
 
@@ -46,7 +50,7 @@ void traceAllocation() {
 }
 
 struct Scene {
-  Ref<FlxCamera> camera = make<FlxCamera>(1280, 720);
+  Ref<FlxCamera> camera = make<FlxCamera>(0, 0, 1280, 720);
   Ref<FlxSpriteGroup> group;
   Ref<FlxFramesCollection> sheet;
 
@@ -91,8 +95,10 @@ struct Scene {
   }
 
   void frame() {
+    CameraFrontEnd::lockCamera(*camera);
     group->update(1.0 / 60);
     group->draw();
+    camera->render();
   }
 };
 
@@ -105,7 +111,6 @@ void BM_AnimatedSprites(benchmark::State& state) {
     scene.frame();
     setAllocationObserver(nullptr);
   }
-  const long long drawsBefore = scene.camera->drawCount;
   const long long before = allocationCount();
   long long frames = 0;
   for (auto _ : state) {
@@ -113,7 +118,11 @@ void BM_AnimatedSprites(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? double(allocationCount() - before) / frames : 0;
-  state.counters["draws_per_frame"] = frames ? double(scene.camera->drawCount - drawsBefore) / frames : 0;
+  int quads = 0, items = 0;
+  for (const FlxDrawBaseItem* it = scene.camera->_headOfDrawStack; it; it = it->next, ++items)
+    if (auto* q = dynamic_cast<const FlxDrawQuadsItem*>(it)) quads += q->quadCount();
+  state.counters["quads_per_frame"] = quads;
+  state.counters["draw_items_per_frame"] = items;
 }
 BENCHMARK(BM_AnimatedSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -756,8 +756,21 @@ void FlxSprite::draw() {
     FlxCamera* camera = (*cams)[i].get();
     if (!camera || !camera->visible || !camera->exists) continue;
     if (!isOnScreen(camera)) continue;
-    drawComplex(camera);
+    if (FlxG::renderBlit && isSimpleRenderBlit(camera)) {
+      drawSimple(camera);
+    } else {
+      drawComplex(camera);
+    }
   }
+}
+
+void FlxSprite::drawSimple(FlxCamera* camera) {
+  getScreenPosition(_point, camera);
+  _point->set(_point->x - offset->x, _point->y - offset->y);
+  if (isPixelPerfectRender(camera)) _point->floor();
+  _flashPoint.setTo(_point->x, _point->y);
+  camera->copyPixels(_frame.get(), framePixels.get(), &_flashRect, _flashPoint, &colorTransform, blend,
+                     antialiasing, nullptr);
 }
 
 void FlxSprite::drawComplex(FlxCamera* camera) {

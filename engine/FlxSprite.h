@@ -147,6 +147,9 @@ class FlxSprite : public FlxObject {
   virtual void graphicLoaded() {}
   virtual void updateHitbox();
   virtual void resetHelpers();
+  // The software path's copy without a matrix (unturned, unscaled,
+  // unblended, pixel-perfect sprites).
+  virtual void drawSimple(FlxCamera* camera);
   virtual void drawComplex(FlxCamera* camera);
   // Draws the brush sprite's frame pixels into this sprite's graphic at
   // (x, y) of the current frame (every sprite sharing the graphic shows
