@@ -1,6 +1,11 @@
 #include "engine/system/FlxAssets.h"
 
+#include "engine/FlxSprite.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/system/GraphicVirtualInput.h"
 #include "engine/system/LogoShape.h"
+#include "engine/system/VirtualInputData.h"
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/Resources.h"
@@ -93,6 +98,13 @@ Ref<platform::Sound> FlxAssets::getSound(const std::string& id) {
   return platform::Assets::getSound(soundAssetId(id), true);
 }
 
+Ref<FlxAtlasFrames> FlxAssets::getVirtualInputFrames() {
+  Ref<FlxGraphic> graphic = FlxGraphic::fromBitmapData(make<GraphicVirtualInput>());
+  if (!graphic) return nullptr;
+  const std::string list = make<VirtualInputData>()->toString();
+  return FlxAtlasFrames::fromSpriteSheetPacker(FlxGraphicSource(graphic), std::string_view(list));
+}
+
 namespace {
 std::optional<std::string> optionalText(Args a, size_t i) {
   if (i >= a.size() || a[i].isNull()) return std::nullopt;
@@ -122,6 +134,7 @@ BT_REFLECT(FlxAssets, "engine.system.FlxAssets") {
     auto key = FlxAssets::resolveKey(a.empty() ? Dynamic() : a[0], optionalText(a, 1));
     return key ? Dynamic(*key) : Dynamic();
   });
+  c.staticMethod("getVirtualInputFrames", [](Args) -> Dynamic { return toDynamic(FlxAssets::getVirtualInputFrames()); });
   c.staticMethod("getSound",
                  [](Args a) -> Dynamic { return toDynamic(FlxAssets::getSound(argOr(a, 0, std::string()))); });
 }

@@ -60,6 +60,9 @@ class FlxAssets : public Object {
   static Ref<platform::Sound> getSound(const std::string& id);
   // The id getSound asks the platform for.
   static std::string soundAssetId(const std::string& id);
+  // The on-screen pad's picture as a cached graphic (a new one, under a
+  // generated key, on every call) cut by its embedded frame list.
+  static Ref<FlxAtlasFrames> getVirtualInputFrames();
 };
 
 // Registers the engine's embedded resources and assets once (first use).

@@ -4,6 +4,7 @@
 #include "engine/FlxGame.h"
 #include "engine/system/FlxAssets.h"
 #include "engine/system/FlxVersion.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
@@ -31,8 +32,8 @@ FlxSplash::FlxSplash(int32_t maxSize) : FlxState(maxSize) {}
 FlxSplash::~FlxSplash() = default;
 
 void FlxSplash::create() {
-  _cachedBgColor = get_bgColor();
-  set_bgColor(0xFF000000);
+  _cachedBgColor = FlxG::cameras ? FlxG::cameras->get_bgColor() : 0xFF000000;
+  if (FlxG::cameras) FlxG::cameras->set_bgColor(0xFF000000);
   _cachedTimestep = FlxG::fixedTimestep;
   FlxG::fixedTimestep = false;
   _cachedAutoPause = FlxG::autoPause;
@@ -134,7 +135,7 @@ void FlxSplash::timerCallback(FlxTimer*) {
 void FlxSplash::restoreSettings() {
   if (!settingsCached_) return;
   settingsCached_ = false;
-  set_bgColor(_cachedBgColor);
+  if (FlxG::cameras) FlxG::cameras->set_bgColor(_cachedBgColor);
   FlxG::fixedTimestep = _cachedTimestep;
   FlxG::autoPause = _cachedAutoPause;
 }

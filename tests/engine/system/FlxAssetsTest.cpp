@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../EngineObjectsEnv.h"
 #include "engine/FlxBasic.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/FlxAssets.h"
 #include "engine/system/GraphicLogo.h"
 #include "platform/Assets.h"
@@ -264,6 +268,35 @@ TEST_F(FlxAssetsTest, SplashChimeDecodesToTwoSecondsWithANoteAtEachLogoPiece) {
   for (double onset : {0.184, 0.334, 0.495, 0.636})
     EXPECT_GT(rms(onset + 0.004, onset + 0.03), 1.2 * rms(onset - 0.03, onset - 0.004)) << onset;
   EXPECT_LT(rms(1.99, 2.0), 50);  // rung out at the end
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlxAssetsVirtualInputTest, PadFramesAreCutFromACachedCopyOfThePicture) {
+  initEngineObjects();
+  auto frames = FlxAssets::getVirtualInputFrames();
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(frames->get_numFrames(), 11);
+  ASSERT_NE(frames->parent, nullptr);
+  EXPECT_EQ(frames->parent->width, 399);
+  EXPECT_EQ(frames->parent->height, 183);
+  EXPECT_TRUE(FlxG::bitmap->checkCache(frames->parent->key));
+  auto a = frames->getByName("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->frame->x, 0);
+  EXPECT_EQ(a->frame->width, 132);
+  EXPECT_EQ(a->frame->height, 45);
+  auto thumb = frames->getByName("thumb");
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->frame->x, 266);
+  EXPECT_EQ(thumb->frame->y, 131);
+  // Each call makes a graphic of its own under a new key.
+  auto again = FlxAssets::getVirtualInputFrames();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->parent, frames->parent);
+  FlxG::shutdown();
 }
 
 }  // namespace

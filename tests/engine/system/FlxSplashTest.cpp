@@ -14,6 +14,7 @@
 #include "engine/FlxGame.h"
 #include "engine/system/FlxAssets.h"
 #include "engine/system/GraphicLogo.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/tweens/FlxTween.h"
@@ -58,8 +59,16 @@ class FlxSplashTest : public FlxStateTest {
   void startGame(bool skipSplash = false) {
     game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, 60, 60, skipSplash);
     game->getTimer = [this] { return clock; };
-    FlxG::camera = make<FlxCamera>(1280, 720);
-    FlxG::camera->bgColor = 0xFF336699;
+    // The cameras' colour as the game had it before the splash was made.
+    // (Only at the first reset: later ones must find it given back.)
+    FlxG::signals->postGameReset->add(FlxSignalListener<>([this] {
+      if (resets++ > 0) return;
+      if (!FlxG::camera) {
+        FlxG::camera = make<FlxCamera>(1280, 720);
+        FlxG::cameras->add(FlxG::camera);
+      }
+      FlxG::cameras->set_bgColor(0xFF336699);
+    }));
     FlxG::signals->postGameStart->add(FlxSignalListener<>([this] { log.push_back("game started"); }));
     stage->addChild(game);
   }
@@ -82,6 +91,7 @@ class FlxSplashTest : public FlxStateTest {
   Ref<platform::Stage> stage;
   Ref<FlxGame> game;
   int32_t clock = 1000;
+  int resets = 0;
 };
 
 TEST_F(FlxSplashTest, ShownFirstWithBlackCamerasNoFixedStepNoAutoPause) {
@@ -90,7 +100,7 @@ TEST_F(FlxSplashTest, ShownFirstWithBlackCamerasNoFixedStepNoAutoPause) {
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(log.empty());  // the first state waits; no start signal yet
   EXPECT_TRUE(FlxSplash::nextState != nullptr);
-  EXPECT_EQ(FlxG::camera->bgColor, 0xFF000000u);
+  EXPECT_EQ(FlxG::cameras->get_bgColor(), 0xFF000000u);
   EXPECT_FALSE(FlxG::fixedTimestep);
   EXPECT_FALSE(FlxG::autoPause);
   // Logo and name stand on the stage above the game, the name below the logo.
@@ -185,7 +195,7 @@ TEST_F(FlxSplashTest, FadesOutThenHandsOverToTheFirstStateAndGivesSettingsBack) 
   EXPECT_EQ(sprite->parent(), nullptr);
   EXPECT_EQ(text->parent(), nullptr);
   EXPECT_EQ(sprite->alpha(), 0);
-  EXPECT_EQ(FlxG::camera->bgColor, 0xFF336699u);
+  EXPECT_EQ(FlxG::cameras->get_bgColor(), 0xFF336699u);
   EXPECT_TRUE(FlxG::fixedTimestep);
   EXPECT_TRUE(FlxG::autoPause);
   EXPECT_TRUE(FlxTween::globalManager->_tweens.empty());
@@ -238,7 +248,7 @@ TEST_F(FlxSplashTest, ResetDuringTheSplashLeavesNothingBehind) {
   frame(16);
   EXPECT_EQ(sprite->parent(), nullptr);
   EXPECT_EQ(text->parent(), nullptr);
-  EXPECT_EQ(FlxG::camera->bgColor, 0xFF336699u);
+  EXPECT_EQ(FlxG::cameras->get_bgColor(), 0xFF336699u);
   EXPECT_EQ(log, (std::vector<std::string>{"create first", "update first"}));
   // The timers and tweens went with the switch: nothing fires into the old splash.
   for (int i = 0; i < 300; ++i) frame(16);
