@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "EngineBench.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
@@ -22,19 +23,10 @@
 
 namespace {
 
-struct Scene {
-  Ref<FlxCamera> camera = make<FlxCamera>(0, 0, 1280, 720);
+struct Scene : EngineBench {
   Ref<FlxSpriteGroup> group;
 
   explicit Scene(int count) {
-    FlxBasePoint::initClass();
-    FlxRect::initClass();
-    FlxObject::initClass();
-    FlxG::initClass();
-    FlxG::renderTile = true;
-    FlxG::renderBlit = false;
-    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
-    FlxG::camera = camera;
     group = make<FlxSpriteGroup>();
     for (int i = 0; i < count; ++i) {
       auto s = make<FlxSprite>((i * 37) % 1200, (i * 53) % 700);
@@ -45,11 +37,7 @@ struct Scene {
       group->add(s);
     }
   }
-  ~Scene() {
-    group->destroy();
-    FlxCamera::_defaultCameras = nullptr;
-    FlxG::shutdown();
-  }
+  ~Scene() { group->destroy(); }
 };
 
 void BM_SpriteDraw(benchmark::State& state) {
