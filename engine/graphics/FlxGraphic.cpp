@@ -211,8 +211,7 @@ Ref<FlxImageFrame> FlxGraphic::get_imageFrame() {
 }
 
 Ref<FlxFramesCollection> FlxGraphic::get_atlasFrames() {
-  // Any collection registered as an atlas counts, whatever its class (the
-  // run-time atlas registers a plain collection).
+  // Any collection registered as an atlas counts, whatever its class.
   for (const Ref<FlxFramesCollection>& c : getFramesCollections(FlxFrameCollectionType::ATLAS))
     if (c && c->border && std::fabs(c->border->x) <= 1e-7 && std::fabs(c->border->y) <= 1e-7) return c;
   return nullptr;

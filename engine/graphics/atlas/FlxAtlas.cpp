@@ -6,6 +6,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/graphics/frames/FlxFramesCollection.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
@@ -475,7 +476,7 @@ Ref<FlxFramesCollection> FlxAtlas::getAtlasFrames() {
   Ref<FlxGraphic> graphic = get_graphic();
   if (!graphic) return nullptr;
   Ref<FlxFramesCollection> frames = graphic->get_atlasFrames();
-  if (!frames) frames = make<FlxFramesCollection>(graphic, FlxFrameCollectionType::ATLAS);
+  if (!frames) frames = make<FlxAtlasFrames>(graphic);
   for (const auto& [key, node] : nodes) addNodeToAtlasFrames(node.get());
   return frames;
 }

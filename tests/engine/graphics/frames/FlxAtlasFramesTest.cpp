@@ -153,6 +153,7 @@ TEST_F(FlxAtlasFramesTest, EachFormatRegistersItsFramesWithTheGraphic) {
     EXPECT_EQ(frames->parent, graphic);
     EXPECT_EQ(frames->type, FlxFrameCollectionType::ATLAS);
     EXPECT_EQ(FlxAtlasFrames::findFrame(graphic), frames);
+    EXPECT_EQ(graphic->get_atlasFrames(), frames);
     EXPECT_EQ(graphic->getFramesCollections(FlxFrameCollectionType::ATLAS).size(), 1u);
   }
 }
@@ -452,8 +453,9 @@ TEST_F(FlxAtlasFramesTest, BorderedCopiesAreFoundAgain) {
   EXPECT_EQ(FlxAtlasFrames::findFrame(plain->parent, border.get()), bordered);
   EXPECT_EQ(plain->addBorder(FlxPoint::get(1, 2)), bordered);
   border->put();
-  // The plain atlas is still the one readers find.
+  // The plain atlas is still the one readers and the graphic find.
   EXPECT_EQ(FlxAtlasFrames::fromSparrow("images/b.png", std::nullopt), plain);
+  EXPECT_EQ(plain->parent->get_atlasFrames(), plain);
 }
 
 TEST_F(FlxAtlasFramesTest, ScriptsReachTheReadersByName) {
