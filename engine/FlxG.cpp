@@ -23,6 +23,7 @@
 #include "runtime/Trace.h"
 
 #include "engine/system/frontEnds/InputFrontEnd.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Application.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
@@ -69,6 +70,7 @@ Ref<VCRFrontEnd> FlxG::vcr;
 Ref<DebuggerFrontEnd> FlxG::debugger;
 Ref<WatchFrontEnd> FlxG::watch;
 Ref<BitmapLogFrontEnd> FlxG::bitmapLog;
+Ref<SoundFrontEnd> FlxG::sound;
 
 void FlxG::initClass() {
   // The render path is chosen by `init`, when the game starts.
@@ -112,6 +114,8 @@ void FlxG::shutdown() {
   scaleMode = nullptr;
   if (inputs) inputs->destroy();
   inputs = nullptr;
+  if (sound) sound->destroy(true);
+  sound = nullptr;
   BaseScaleMode::moveGame = nullptr;
   cameras = nullptr;
   vcr = nullptr;
@@ -140,6 +144,8 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   // run outside the state) as it is created.
   plugins = make<PluginFrontEnd>();
   vcr = make<VCRFrontEnd>();
+  // After the save is bound: the sound front end reads the saved volume.
+  sound = make<SoundFrontEnd>();
 }
 
 void FlxG::initRenderMethod() {
@@ -160,6 +166,7 @@ void FlxG::reset() {
   if (random) random->resetInitialSeed();
   if (bitmap) bitmap->reset();
   if (inputs) inputs->reset();
+  if (sound) sound->destroy(true);
   elapsed = 0;
   timeScale = 1.0;
   maxElapsed = 0.1;

@@ -32,6 +32,7 @@ class PluginFrontEnd;
 class BitmapFrontEnd;
 class BaseScaleMode;
 class InputFrontEnd;
+class SoundFrontEnd;
 namespace platform {
 class DisplayObject;
 class Stage;
@@ -91,6 +92,7 @@ class FlxG {
   static Ref<DebuggerFrontEnd> debugger;
   static Ref<WatchFrontEnd> watch;
   static Ref<BitmapLogFrontEnd> bitmapLog;
+  static Ref<SoundFrontEnd> sound;
 
   // Class initialisation: creates the class-level values and front ends in
   // their documented order. Safe to call again (recreates them).

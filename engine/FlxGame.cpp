@@ -9,6 +9,7 @@
 #include "engine/system/frontEnds/InputFrontEnd.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/system/scaleModes/BaseScaleMode.h"
 #include "platform/Assets.h"
 #include "platform/Event.h"
@@ -112,6 +113,7 @@ void FlxGame::onFocusLost() {
   if (Ref<FlxState> state = _state) state->onFocusLost();
   if (!FlxG::autoPause) return;
   if (platform::Stage* s = stage()) s->setFrameRate(focusLostFramerate);
+  if (FlxG::sound) FlxG::sound->onFocusLost();
   if (FlxG::inputs) FlxG::inputs->onFocusLost();
 }
 
@@ -121,6 +123,7 @@ void FlxGame::onFocus() {
   if (Ref<FlxState> state = _state) state->onFocus();
   if (!FlxG::autoPause) return;
   if (platform::Stage* s = stage()) s->setFrameRate(FlxG::drawFramerate);
+  if (FlxG::sound) FlxG::sound->onFocus();
   if (FlxG::inputs) FlxG::inputs->onFocus();
 }
 
@@ -152,6 +155,7 @@ void FlxGame::update() {
   updateElapsed();
   if (FlxG::signals) dispatch(FlxG::signals->preUpdate);
   updateInput();
+  if (FlxG::sound) FlxG::sound->update(FlxG::elapsed);
   if (FlxG::plugins) FlxG::plugins->update(FlxG::elapsed);
   // Held for the step: a switch requested during the update must not free
   // the state that is running.
@@ -174,6 +178,7 @@ void FlxGame::updateInput() {
 
 void FlxGame::switchState() {
   if (FlxG::inputs) FlxG::inputs->onStateSwitch();
+  if (FlxG::sound) FlxG::sound->destroy();
   if (FlxG::signals) dispatch(FlxG::signals->preStateSwitch);
   if (Ref<FlxState> old = _state) old->destroy();
   if (FlxG::bitmap) FlxG::bitmap->clearCache();

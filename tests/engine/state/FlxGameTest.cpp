@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../GameOnStage.h"
 #include "StateTestEnv.h"
 #include "engine/FlxCamera.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
@@ -22,30 +23,22 @@ using namespace statetest;
 
 namespace {
 
-class FlxGameTest : public FlxStateTest {
+// Screens made by the game start with "first".
+FlxGame::StateFactory firstScreen() {
+  return [] { return Ref<FlxState>(make<Screen>("first")); };
+}
+
+class FlxGameTest : public FlxStateTest, public GameOnStage {
  protected:
   void SetUp() override {
     FlxStateTest::SetUp();
     useScratchHome();
-    stage = make<platform::Stage>(1280, 720);
-    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, 60, 60, true);
-    game->getTimer = [this] { return clock; };
+    makeGame(firstScreen());
   }
   void TearDown() override {
-    game = nullptr;
-    stage = nullptr;
+    dropGame();
     FlxStateTest::TearDown();
   }
-  // Puts the game on the stage: its first reset and state.
-  void start() { stage->addChild(game); }
-  // One "enterFrame" of the stage, `ms` milliseconds after the last one.
-  void frame(int32_t ms) {
-    clock += ms;
-    stage->broadcastEnterFrame();
-  }
-  Ref<platform::Stage> stage;
-  Ref<FlxGame> game;
-  int32_t clock = 1000;
 };
 
 }  // namespace
@@ -252,9 +245,7 @@ TEST_F(FlxGameTest, FixedStepRunsWhatTheCappedBacklogHolds) {
       {50, 50, {0, 0}, {1, 0}, 0, "first frame runs one step even without time"},
   };
   for (const Case& c : cases) {
-    stage = make<platform::Stage>(1280, 720);
-    game = make<FlxGame>(1280, 720, [] { return Ref<FlxState>(make<Screen>("first")); }, c.updateRate, c.drawRate, true);
-    game->getTimer = [this] { return clock; };
+    makeGame(firstScreen(), c.updateRate, c.drawRate);
     start();
     for (size_t i = 0; i < c.frames.size(); ++i) {
       log.clear();
