@@ -5,7 +5,10 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/system/FlxSplash.h"
+#include "engine/graphics/tile/FlxDrawBaseItem.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "engine/system/frontEnds/VCRFrontEnd.h"
 #include "engine/system/frontEnds/InputFrontEnd.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
@@ -95,6 +98,14 @@ void FlxGame::onEnterFrame() {
   _total = ticks;
   // The time of a paused frame is dropped: it never reaches the backlog.
   if (_lostFocus && FlxG::autoPause) return;
+  // The recorder's pause holds everything but a pending switch and a
+  // requested single frame.
+  if (FlxG::vcr && FlxG::vcr->paused) {
+    if (FlxG::vcr->stepRequested)
+      FlxG::vcr->stepRequested = false;
+    else if (_state == _requestedState)
+      return;
+  }
   if (FlxG::fixedTimestep) {
     _accumulator = std::min(_maxAccumulation, _accumulator + _elapsedMS);
     while (_accumulator >= _stepMS) {
@@ -138,6 +149,7 @@ void FlxGame::onResize() {
 void FlxGame::resizeGame(int32_t width, int32_t height) {
   if (FlxG::scaleMode) FlxG::scaleMode->onMeasure(width, height);
   if (Ref<FlxState> state = _state) state->onResize(width, height);
+  if (FlxG::cameras) FlxG::cameras->resize();
   if (FlxG::signals) dispatch(FlxG::signals->gameResized, width, height);
 }
 
@@ -161,6 +173,7 @@ void FlxGame::update() {
   // the state that is running.
   Ref<FlxState> state = _state;
   state->tryUpdate(FlxG::elapsed);
+  if (FlxG::cameras) FlxG::cameras->update(FlxG::elapsed);
   if (FlxG::signals) dispatch(FlxG::signals->postUpdate);
   applyFilters();
 }
@@ -177,6 +190,7 @@ void FlxGame::updateInput() {
 }
 
 void FlxGame::switchState() {
+  if (FlxG::cameras) FlxG::cameras->reset();
   if (FlxG::inputs) FlxG::inputs->onStateSwitch();
   if (FlxG::sound) FlxG::sound->destroy();
   if (FlxG::signals) dispatch(FlxG::signals->preStateSwitch);
@@ -229,8 +243,14 @@ void FlxGame::updateElapsed() {
 void FlxGame::draw() {
   if (!_state || !_state->visible || !_state->exists) return;
   if (FlxG::signals) dispatch(FlxG::signals->preDraw);
+  if (FlxG::renderTile) FlxDrawBaseItem::drawCalls = 0;
+  if (FlxG::cameras) FlxG::cameras->lock();
   if (FlxG::plugins) FlxG::plugins->draw();
   Ref<FlxState> state = _state;
   state->draw();
+  if (FlxG::cameras) {
+    if (FlxG::renderTile) FlxG::cameras->render();
+    FlxG::cameras->unlock();
+  }
   if (FlxG::signals) dispatch(FlxG::signals->postDraw);
 }

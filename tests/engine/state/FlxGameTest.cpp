@@ -521,3 +521,73 @@ TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
   EXPECT_DOUBLE_EQ(game->x(), (2560 - 1920) / 2.0);
   EXPECT_DOUBLE_EQ(game->y(), 0);
 }
+
+// ---- cameras and the recorder's pause
+
+#include "engine/graphics/tile/FlxDrawBaseItem.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "engine/system/frontEnds/VCRFrontEnd.h"
+
+namespace {
+// A camera that notes its passes.
+class NotingCamera : public FlxCamera {
+ public:
+  NotingCamera() : FlxCamera(0, 0, 320, 180) {}
+  void update(double elapsed) override {
+    note("camera update");
+    FlxCamera::update(elapsed);
+  }
+  void render() override {
+    note("camera render");
+    FlxCamera::render();
+  }
+  void drawFX() override {
+    note("camera fx");
+    FlxCamera::drawFX();
+  }
+};
+}  // namespace
+
+TEST_F(FlxGameTest, CamerasRunLastInAStepAndAroundTheDrawAndAreResetAtSwitches) {
+  start();
+  auto cam = make<NotingCamera>();
+  FlxG::cameras->add(cam);
+  static_cast<Screen*>(FlxG::get_state())->add(make<Tick>("member"));
+  FlxDrawBaseItem::drawCalls = 99;
+  log.clear();
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"update first", "member", "camera update", "draw member",
+                                           "camera render", "camera fx"}));
+  EXPECT_EQ(FlxDrawBaseItem::drawCalls, 0);  // counted afresh every draw
+
+  // A switch replaces every camera by one new default camera.
+  FlxG::switchState(make<Screen>("next"));
+  frame(17);
+  EXPECT_FALSE(cam->exists);
+  ASSERT_EQ(FlxG::cameras->list->size(), 1u);
+  EXPECT_NE((*FlxG::cameras->list)[0].get(), cam.get());
+  EXPECT_EQ(FlxG::camera, (*FlxG::cameras->list)[0]);
+}
+
+TEST_F(FlxGameTest, RecorderPauseHoldsFramesButLetsASwitchAndSingleStepsThrough) {
+  start();
+  FlxG::vcr->paused = true;
+  log.clear();
+  frame(17);
+  frame(17);
+  EXPECT_TRUE(log.empty());  // no update, no draw
+  EXPECT_EQ(game->ticks, 34);  // the clock still advances
+
+  FlxG::vcr->stepRequested = true;  // exactly one frame
+  frame(17);
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"update first"}));
+  EXPECT_FALSE(FlxG::vcr->stepRequested);
+
+  // A pending switch is never held back; the pause holds again after it.
+  FlxG::switchState(make<Screen>("next"));
+  log.clear();
+  frame(17);
+  frame(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy first", "create next", "update next"}));
+}
