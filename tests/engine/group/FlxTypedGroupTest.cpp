@@ -372,6 +372,38 @@ TEST(FlxTypedGroupTest, IteratorSkipsHolesAndKeepsItsLength) {
   EXPECT_EQ(tags, (std::vector<int>{1, 3, 5}));
 }
 
+TEST(FlxTypedGroupTest, IteratorOverAShrunkGroupDeadMembersAndFilterCalls) {
+  auto g = make<Group>();
+  auto a = make<Probe>(nullptr, 1), b = make<Probe>(nullptr, 2), c = make<Probe>(nullptr, 3);
+  g->add(a), g->add(b), g->add(c);
+  b->kill();  // dead members are produced: only holes and rejections are skipped
+  auto it = g->iterator();
+  EXPECT_EQ(it.next(), a.get());
+  g->remove(a.get(), true);  // the array shrinks under the iterator
+  g->remove(b.get(), true);
+  std::vector<int> tags;
+  while (Probe* p = it.next()) tags.push_back(p->tag);
+  EXPECT_TRUE(tags.empty());  // slots past the new end read as empty (c moved to slot 0, already passed)
+
+  // hasNext and then next ask the filter twice about the member produced.
+  int asked = 0;
+  auto counted = g->iterator([&](Probe*) {
+    ++asked;
+    return true;
+  });
+  ASSERT_TRUE(counted.hasNext());
+  EXPECT_EQ(counted.next(), c.get());
+  EXPECT_EQ(asked, 2);
+
+  // Nothing to produce: an empty group, or a filter that rejects everything.
+  auto empty = make<Group>()->iterator();
+  EXPECT_FALSE(empty.hasNext());
+  EXPECT_EQ(empty.next(), nullptr);
+  auto none = g->iterator([](Probe*) { return false; });
+  EXPECT_FALSE(none.hasNext());
+  EXPECT_EQ(none.next(), nullptr);
+}
+
 TEST(FlxTypedGroupTest, StaticOverlapsAndResolveGroup) {
   auto g = make<Group>();
   auto a = make<Probe>(nullptr, 1), b = make<Probe>(nullptr, 2);

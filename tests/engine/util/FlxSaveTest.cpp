@@ -722,3 +722,34 @@ TEST_F(SaveStoreTest, ApplicationExitFlushesOpenSavesAndItsMetaNamesTheFolder) {
 }
 
 }  // namespace
+
+#include "../EngineObjectsEnv.h"
+
+// The engine's default slot is named after the program; an empty one takes
+// in what an older save named "engine" held, and that save stays on disk.
+TEST_F(SaveStoreTest, EngineDefaultSlotMergesTheOlderEngineSaveWhenEmpty) {
+  struct Case {
+    const char* existing;  // the program's slot on disk, or null
+    bool bindElsewhereFirst;
+    const char* expectKeys;
+  } cases[] = {{nullptr, false, "c"}, {"oy1:ai1g", false, "a"}, {nullptr, true, "z"}};
+  for (const Case& c : cases) {
+    restart();
+    fs::remove_all(root);
+    put("TavrelCo/engine.sol", "oy1:ci3g");
+    if (c.existing) put("TavrelCo/BrindlecastTavrel.sol", c.existing);
+    initEngineObjects();
+    if (c.bindElsewhereFirst) {
+      ASSERT_TRUE(FlxG::save->bind("elsewhere"));
+      FlxG::save->data.set("z", 1);
+    }
+    FlxG::initSave();
+    ASSERT_TRUE(FlxG::save->get_isBound());
+    std::string keys;
+    for (const std::string& k : FlxG::save->data.keys()) keys += k;
+    EXPECT_EQ(keys, c.expectKeys) << (c.existing ? c.existing : "no slot yet");
+    EXPECT_EQ(*FlxG::save->get_name(), c.bindElsewhereFirst ? "elsewhere" : "BrindlecastTavrel");
+    EXPECT_TRUE(fs::exists(file("TavrelCo/engine.sol")));
+    FlxG::shutdown();
+  }
+}
