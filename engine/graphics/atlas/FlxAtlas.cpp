@@ -7,12 +7,13 @@
 #include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
-#include "engine/graphics/frames/FlxFramesCollection.h"
+#include "engine/graphics/frames/FlxTileFrames.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/FlxAssets.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/util/FlxBitmapDataUtil.h"
 #include "runtime/Reflect.h"
 
 using platform::BitmapData;
@@ -428,7 +429,7 @@ void FlxAtlas::refreshFrames() {
 
 void FlxAtlas::addNodeToAtlasFrames(const FlxNode* node) {
   if (!_graphic || !node || !node->filled) return;
-  Ref<FlxFramesCollection> frames = _graphic->get_atlasFrames();
+  Ref<FlxAtlasFrames> frames = FlxAtlasFrames::findFrame(_graphic);
   if (!frames || frames->getByName(node->key)) return;
   const double w = node->get_width() - border, h = node->get_height() - border;
   frames->addAtlasFrame(FlxRect::get(node->get_x(), node->get_y(), w, h),
@@ -472,11 +473,11 @@ Ref<FlxNode> FlxAtlas::getNode(const std::string& key) const {
   return found == nodes.end() ? nullptr : found->second;
 }
 
-Ref<FlxFramesCollection> FlxAtlas::getAtlasFrames() {
+Ref<FlxAtlasFrames> FlxAtlas::getAtlasFrames() {
   Ref<FlxGraphic> graphic = get_graphic();
   if (!graphic) return nullptr;
-  Ref<FlxFramesCollection> frames = graphic->get_atlasFrames();
-  if (!frames) frames = make<FlxAtlasFrames>(graphic);
+  Ref<FlxAtlasFrames> frames = FlxAtlasFrames::findFrame(graphic);
+  if (!frames) frames = make<FlxAtlasFrames>(graphic);  // registers itself with the graphic
   for (const auto& [key, node] : nodes) addNodeToAtlasFrames(node.get());
   return frames;
 }
@@ -564,6 +565,40 @@ int64_t FlxAtlas::bitmapSorter(const FlxAtlasEntry& a, const FlxAtlasEntry& b) c
   if (allowRotation) return bw * bh - aw * ah;
   if (aw == bw) return bh - ah;
   return bw - aw;
+}
+
+Ref<FlxTileFrames> FlxAtlas::addNodeWithSpacesAndBorders(const Dynamic& source, const std::optional<std::string>& key,
+                                                         const Ref<FlxPoint>& tileSize,
+                                                         const Ref<FlxPoint>& tileSpacing,
+                                                         const Ref<FlxPoint>& tileBorder, const Ref<FlxRect>& region) {
+  if (destroyed_ || !tileSize || !FlxG::bitmap) return nullptr;
+  std::optional<std::string> k = FlxAssets::resolveKey(source, key);
+  if (!k) return nullptr;
+  const std::string extended =
+      FlxG::bitmap->getKeyWithSpacesAndBorders(*k, tileSize.get(), tileSpacing.get(), tileBorder.get(), region.get());
+  // The tiles of the spread copy are the given size plus twice the border.
+  auto spreadTileSize = [&](FlxPoint& size) {
+    if (tileBorder) {
+      size.set_x(size.x + 2 * tileBorder->x);
+      size.set_y(size.y + 2 * tileBorder->y);
+    }
+  };
+  if (Ref<FlxNode> existing = getNode(extended)) {
+    // Cut as when it was added (the caller's point stays as it is).
+    Ref<FlxPoint> size = FlxPoint::get(tileSize->x, tileSize->y);
+    spreadTileSize(*size);
+    return existing->getTileFrames(size, tileSpacing, tileBorder);
+  }
+  Ref<BitmapData> bitmap = FlxAssets::resolveBitmapData(source);
+  if (!bitmap) return nullptr;
+  Ref<BitmapData> spread =
+      FlxBitmapDataUtil::addSpacesAndBorders(bitmap.get(), tileSize.get(), tileSpacing.get(), tileBorder.get(),
+                                             region.get());
+  if (!spread) return nullptr;
+  Ref<FlxNode> node = addNode(Dynamic(spread), extended);
+  if (!node) return nullptr;
+  spreadTileSize(*tileSize);
+  return node->getTileFrames(tileSize, tileSpacing, tileBorder);
 }
 
 std::string FlxAtlas::getLibGdxData() const {
@@ -686,6 +721,11 @@ BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
   c.method("bitmapSorter", [](FlxAtlas& t, Args a) -> Dynamic {
     return Dynamic(double(t.bitmapSorter(entryFrom(a.size() > 0 ? a[0] : Dynamic()),
                                          entryFrom(a.size() > 1 ? a[1] : Dynamic()))));
+  });
+  c.method("addNodeWithSpacesAndBorders", [](FlxAtlas& t, Args a) -> Dynamic {
+    return t.addNodeWithSpacesAndBorders(a.empty() ? Dynamic() : a[0], optionalKey(a, 1),
+                                         argOr<Ref<FlxPoint>>(a, 2, nullptr), argOr<Ref<FlxPoint>>(a, 3, nullptr),
+                                         argOr<Ref<FlxPoint>>(a, 4, nullptr), argOr<Ref<FlxRect>>(a, 5, nullptr));
   });
   c.method("getLibGdxData", &FlxAtlas::getLibGdxData);
   c.method("initRoot", &FlxAtlas::initRoot);

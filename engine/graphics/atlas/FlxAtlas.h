@@ -36,8 +36,9 @@
 #include "platform/BitmapData.h"
 #include "runtime/Dynamic.h"
 
-class FlxFramesCollection;
+class FlxAtlasFrames;
 class FlxGraphic;
+class FlxTileFrames;
 class FlxPoint;
 class FlxRect;
 class FlxState;
@@ -103,7 +104,7 @@ class FlxAtlas : public Object, public IFlxDestroyable {
   bool hasNodeWithName(const std::string& key) const { return nodes.count(key) != 0; }
   // The atlas graphic's frame collection with one frame per painted image;
   // none before the first image (there is no graphic yet).
-  Ref<FlxFramesCollection> getAtlasFrames();
+  Ref<FlxAtlasFrames> getAtlasFrames();
   // Empties the atlas (it stays usable; sizes and limits stay).
   void clear();
   void destroy() override;
@@ -121,6 +122,16 @@ class FlxAtlas : public Object, public IFlxDestroyable {
   // Negative when a goes first: larger area first with rotation allowed,
   // else wider first, then taller first.
   int64_t bitmapSorter(const FlxAtlasEntry& a, const FlxAtlasEntry& b) const;
+  // Adds a tile set with `tileSpacing` between its tiles and `tileBorder`
+  // repeated edge pixels around each (under a key extended by those
+  // values), and returns its tiles with the borders trimmed. When a border
+  // is given and the image is added anew, the caller's `tileSize` grows by
+  // twice the border. None when the key, the bitmap or the spread copy
+  // cannot be had, or the image does not fit.
+  Ref<FlxTileFrames> addNodeWithSpacesAndBorders(const Dynamic& source, const std::optional<std::string>& key,
+                                                 const Ref<FlxPoint>& tileSize, const Ref<FlxPoint>& tileSpacing,
+                                                 const Ref<FlxPoint>& tileBorder = nullptr,
+                                                 const Ref<FlxRect>& region = nullptr);
   // The atlas layout as LibGDX atlas text.
   std::string getLibGdxData() const;
 

@@ -5,7 +5,10 @@
 #include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/atlas/FlxAtlas.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/graphics/frames/FlxImageFrame.h"
+#include "engine/graphics/frames/FlxTileFrames.h"
+#include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Reflect.h"
@@ -54,6 +57,15 @@ Ref<FlxImageFrame> FlxNode::getImageFrame() {
   return frame ? FlxImageFrame::fromFrame(frame) : nullptr;
 }
 
+Ref<FlxTileFrames> FlxNode::getTileFrames(const Ref<FlxPoint>& tileSize, const Ref<FlxPoint>& tileSpacing,
+                                          const Ref<FlxPoint>& tileBorder) {
+  Ref<FlxFrame> frame = nodeFrame(*this);
+  if (!frame) return nullptr;
+  Ref<FlxTileFrames> tiles = FlxTileFrames::fromFrame(frame, tileSize, tileSpacing);
+  if (tiles && tileBorder) return refCast<FlxTileFrames>(tiles->addBorder(tileBorder));
+  return tiles;
+}
+
 void FlxNode::destroy() {
   key.clear();
   left = nullptr;
@@ -82,5 +94,9 @@ BT_REFLECT(FlxNode, "engine.graphics.atlas.FlxNode") {
   c.field("rotated", &FlxNode::rotated);
   c.method("canPlace", &FlxNode::canPlace);
   c.method("getImageFrame", &FlxNode::getImageFrame);
+  c.method("getTileFrames", [](FlxNode& n, Args a) -> Dynamic {
+    return n.getTileFrames(argOr<Ref<FlxPoint>>(a, 0, nullptr), argOr<Ref<FlxPoint>>(a, 1, nullptr),
+                           argOr<Ref<FlxPoint>>(a, 2, nullptr));
+  });
   c.method("destroy", &FlxNode::destroy);
 }

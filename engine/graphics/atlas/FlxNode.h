@@ -14,6 +14,7 @@
 class FlxAtlas;
 class FlxFramesCollection;
 class FlxImageFrame;
+class FlxTileFrames;
 class FlxPoint;
 class FlxRect;
 
@@ -42,6 +43,11 @@ class FlxNode : public Object, public IFlxDestroyable {
 
   // This node's image as a one-frame collection; none without a frame of its key.
   Ref<FlxImageFrame> getImageFrame();
+  // This node's image cut into tiles (their borders trimmed when
+  // `tileBorder` is given); none without a frame of its key. The tile
+  // collection keeps `tileSize` and `tileSpacing`.
+  Ref<FlxTileFrames> getTileFrames(const Ref<FlxPoint>& tileSize, const Ref<FlxPoint>& tileSpacing = nullptr,
+                                   const Ref<FlxPoint>& tileBorder = nullptr);
 
   void destroy() override;
 };

@@ -9,9 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "../../EngineObjectsEnv.h"
+#include "AtlasTestEnv.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFramesCollection.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
@@ -23,26 +24,7 @@ using platform::BitmapData;
 
 namespace {
 
-class FlxAtlasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    initEngineObjects();
-    FlxAtlas::initClass();
-  }
-  void TearDown() override { FlxG::shutdown(); }
-};
-
-// Every pixel of every image its own opaque colour.
-uint32_t coded(int seed, int x, int y) {
-  return 0xFF000000u | (uint32_t(seed * 97 + x * 13 + y * 7 + 1) & 0xFFFFFFu);
-}
-
-Ref<BitmapData> image(int w, int h, int seed = 0) {
-  auto b = BitmapData::create(w, h, true, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b->setPixel32(x, y, coded(seed, x, y));
-  return b;
-}
+using FlxAtlasTest = AtlasTestEnv;
 
 Ref<FlxAtlas> atlas(const std::string& name, bool pot = false, int border = 1, bool rotate = false,
                     Ref<FlxPoint> minSize = nullptr, Ref<FlxPoint> maxSize = nullptr) {
