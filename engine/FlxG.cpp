@@ -110,6 +110,9 @@ void FlxG::shutdown() {
   log = nullptr;
   console = nullptr;
   plugins = nullptr;
+  // Destroyed, not only dropped: a cached graphic and its frame collections
+  // hold each other until the graphic is destroyed.
+  if (bitmap) bitmap->reset();
   bitmap = nullptr;
   scaleMode = nullptr;
   if (inputs) inputs->destroy();
