@@ -5,11 +5,13 @@
 #include "engine/system/FlxAssets.h"
 #include "engine/system/FlxVersion.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/Graphics.h"
+#include "platform/Sound.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -76,6 +78,9 @@ void FlxSplash::create() {
     stage->addChild(_text);
   }
   onResize(width, height);
+
+  if (!muted && FlxG::sound)
+    if (Ref<FlxSound> sound = FlxG::sound->load(FlxAssets::getSound("engine/sounds/engine"))) sound->play();
 
 }
 

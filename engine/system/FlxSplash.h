@@ -1,8 +1,8 @@
 #pragma once
 // The engine's intro state. The logo is built up in five coloured pieces
 // (at 0.041, 0.184, 0.334, 0.495 and 0.636 s, by the global timers) with the
-// engine's name below it taking each piece's colour; then logo and name fade
-// out over 3 s (tweens, quadratic ease-out)
+// engine's name below it taking each piece's colour, and the intro sound
+// plays; then logo and name fade out over 3 s (tweens, quadratic ease-out)
 // and the game switches to `nextState`. Logo and name are a plain sprite and
 // a text field on the stage, above the game, not drawn through cameras.
 //

@@ -19,7 +19,11 @@
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/util/FlxTimer.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Graphics.h"
+#include "platform/Sound.h"
+#include "platform/audio/Mixer.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -43,8 +47,12 @@ class FlxSplashTest : public FlxStateTest {
     FlxSplash::nextState = nullptr;
     FlxSplash::muted = false;
     stage = make<platform::Stage>(1280, 720);
+    // Sound is heard through OpenAL's loopback device, rendered by the test.
+    ASSERT_TRUE(platform::audio::Mixer::openLoopback(44100));
   }
   void TearDown() override {
+    platform::audio::Mixer::close();
+    platform::audio::Mixer::pump();
     game = nullptr;
     stage = nullptr;
     FlxSplash::nextState = nullptr;
@@ -124,6 +132,28 @@ TEST_F(FlxSplashTest, ShownFirstWithBlackCamerasNoFixedStepNoAutoPause) {
   EXPECT_EQ(format->align, platform::TextFormatAlign::CENTER);
   EXPECT_EQ(pieces(*s->_gfx), 0);
   EXPECT_EQ(s->_times, std::vector<double>(std::begin(kTimes), std::end(kTimes)));
+  // The intro sound plays: the engine's chime, heard from its first note.
+  ASSERT_EQ(FlxG::sound->list->length, 1);
+  auto* chime = dynamic_cast<FlxSound*>(FlxG::sound->list->members[0].get());
+  ASSERT_NE(chime, nullptr);
+  EXPECT_TRUE(chime->get_playing());
+  ASSERT_NE(chime->_sound, nullptr);
+  EXPECT_EQ(chime->_sound->length(), 2000);
+  std::vector<float> out(size_t(4410) * 2);  // 0.1 s
+  platform::audio::Mixer::render(out.data(), 4410);
+  float peak = 0;
+  for (size_t i = 1800 * 2; i < out.size(); ++i) peak = std::max(peak, std::abs(out[i]));
+  EXPECT_GT(peak, 0.05f);
+}
+
+TEST_F(FlxSplashTest, MutedSplashRunsTheSameWithoutSound) {
+  FlxSplash::muted = true;
+  startGame();
+  FlxSplash* s = splash();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(FlxG::sound->list->length, 0);
+  for (int i = 0; i < 50; ++i) frame(16);
+  EXPECT_EQ(s->_curPart, 5);
 }
 
 TEST_F(FlxSplashTest, PiecesAppearAtTheirTimesAndTheNameTakesTheirColours) {
