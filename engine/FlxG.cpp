@@ -12,6 +12,7 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxQuadTree.h"
+#include "engine/util/FlxCollision.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/BitmapLogFrontEnd.h"
@@ -241,6 +242,10 @@ bool FlxG::overlap(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const Flx
   const bool result = quadTree->execute();
   quadTree->destroy();
   return result;
+}
+
+bool FlxG::pixelPerfectOverlap(FlxSprite* sprite1, FlxSprite* sprite2, int32_t alphaTolerance, FlxCamera* camera) {
+  return FlxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 bool FlxG::collide(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const FlxOverlapNotify& notifyCallback) {

@@ -22,6 +22,7 @@ class FlxCamera;
 class FlxGame;
 class FlxState;
 class FlxObject;
+class FlxSprite;
 class FlxRect;
 class FlxRandom;
 class FlxSave;
@@ -136,6 +137,10 @@ class FlxG {
                                                      int32_t indexModifier = 0);
   // Removes the child when it is the game's; returns it.
   static platform::DisplayObject* removeChild(platform::DisplayObject* child);
+  // Whether the two sprites' shown pixels overlap where both are at least
+  // this opaque (see `FlxCollision::pixelPerfectCheck`).
+  static bool pixelPerfectOverlap(FlxSprite* sprite1, FlxSprite* sprite2, int32_t alphaTolerance = 255,
+                                  FlxCamera* camera = nullptr);
   // Opens a web address in the system browser. Only http and https
   // addresses are opened (the scheme in any letter case); an address without
   // a scheme is taken as http; any other scheme is refused. Returns whether
