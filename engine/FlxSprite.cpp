@@ -931,5 +931,66 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
     return Dynamic();
   });
   c.method("draw", &FlxSprite::draw);
+  c.field("_frameGraphic", &FlxSprite::_frameGraphic);
+  c.method("loadRotatedGraphic", [](FlxSprite& s, Args a) -> Dynamic {
+    std::optional<std::string> key;
+    if (a.size() > 5 && a[5].isString()) key = a[5].asString();
+    FlxGraphicSource src = a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]);
+    return Dynamic(Ref<FlxSprite>(s.loadRotatedGraphic(src, argOr(a, 1, 16), argOr(a, 2, -1), argOr(a, 3, false),
+                                                       argOr(a, 4, false), key ? &*key : nullptr)));
+  });
+  c.method("loadRotatedFrame", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(s.loadRotatedFrame(argOr(a, 0, Ref<FlxFrame>()), argOr(a, 1, 16),
+                                                     argOr(a, 2, false), argOr(a, 3, false))));
+  });
+  c.method("setFrames", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(s.setFrames(argOr(a, 0, Ref<FlxFramesCollection>()), argOr(a, 1, true))));
+  });
+  c.method("stamp", [](FlxSprite& s, Args a) -> Dynamic {
+    s.stamp(argOr(a, 0, Ref<FlxSprite>()).get(), argOr(a, 1, 0), argOr(a, 2, 0));
+    return Dynamic();
+  });
+  c.method("drawFrame", [](FlxSprite& s, Args a) -> Dynamic {
+    s.drawFrame(argOr(a, 0, false));
+    return Dynamic();
+  });
+  c.method("updateFramePixels", &FlxSprite::updateFramePixels);
+  c.method("replaceColor", [](FlxSprite& s, Args a) -> Dynamic {
+    FlxPointList list = s.replaceColor(static_cast<uint32_t>(argOr<int32_t>(a, 0, 0)),
+                                       static_cast<uint32_t>(argOr<int32_t>(a, 1, 0)), argOr(a, 2, false));
+    return list ? DynTraits<std::vector<Ref<FlxPoint>>>::to(*list) : Dynamic();
+  });
+  c.method("getPixelAt", [](FlxSprite& s, Args a) -> Dynamic {
+    std::optional<uint32_t> c = s.getPixelAt(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get());
+    return c ? Dynamic(static_cast<int32_t>(*c)) : Dynamic();
+  });
+  c.method("getPixelAtScreen", [](FlxSprite& s, Args a) -> Dynamic {
+    std::optional<uint32_t> c =
+        s.getPixelAtScreen(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get());
+    return c ? Dynamic(static_cast<int32_t>(*c)) : Dynamic();
+  });
+  c.method("pixelsOverlapPoint", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(
+        s.pixelsOverlapPoint(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, 0xFF), argOr(a, 2, Ref<FlxCamera>()).get()));
+  });
+  c.method("getScreenBounds", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(s.getScreenBounds(argOr(a, 0, Ref<FlxRect>()), argOr(a, 1, Ref<FlxCamera>()).get()));
+  });
+  c.method("transformScreenToPixels", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(s.transformScreenToPixels(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get(),
+                                             argOr(a, 2, Ref<FlxPoint>())));
+  });
+  c.method("transformWorldToPixels", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(s.transformWorldToPixels(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get(),
+                                            argOr(a, 2, Ref<FlxPoint>())));
+  });
+  c.method("transformWorldToPixelsSimple", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(s.transformWorldToPixelsSimple(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxPoint>())));
+  });
+  c.method("isSimpleRender", [](FlxSprite& s, Args a) -> Dynamic {
+    return Dynamic(s.isSimpleRender(argOr(a, 0, Ref<FlxCamera>()).get()));
+  });
+  c.method("checkFlipX", &FlxSprite::checkFlipX);
+  c.method("checkFlipY", &FlxSprite::checkFlipY);
   c.method("updateAnimation", &FlxSprite::updateAnimation);
 }

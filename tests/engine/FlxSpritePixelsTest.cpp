@@ -13,6 +13,7 @@
 #include "engine/math/FlxRect.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -192,4 +193,20 @@ TEST_F(FlxSpritePixelsTest, SoftwarePathRepaintsAfterAStamp) {
   target->stamp(brush.get());
   EXPECT_FALSE(target->dirty);
   EXPECT_EQ(target->framePixels->getPixel32(0, 0), R);
+}
+
+TEST_F(FlxSpritePixelsTest, PixelOperationsReachableByName) {
+  auto s = make<FlxSprite>();
+  s->loadGraphic(picture());
+  Dynamic self{Ref<Object>(s)};
+  const Dynamic at[] = {Dynamic(Ref<Object>(FlxPoint::get(1.5, 0.5)))};
+  EXPECT_EQ(static_cast<uint32_t>(Reflect::callMethod(self, "getPixelAt", Args(at, 1)).asInt()), G);
+  const Dynamic outside[] = {Dynamic(Ref<Object>(FlxPoint::get(9, 9)))};
+  EXPECT_TRUE(Reflect::callMethod(self, "getPixelAt", Args(outside, 1)).isNull());
+  const Dynamic replace[] = {Dynamic(static_cast<int32_t>(R)), Dynamic(static_cast<int32_t>(B)), Dynamic(true)};
+  Dynamic found = Reflect::callMethod(self, "replaceColor", Args(replace, 3));
+  ASSERT_TRUE(found.isArray());
+  EXPECT_EQ(found.arrayBox()->items.size(), 2u);  // (0, 0) and (2, 1)
+  const Dynamic none[] = {Dynamic(Ref<Object>(make<FlxSprite>()))};
+  EXPECT_THROW(Reflect::callMethod(Dynamic(Ref<Object>(make<FlxSprite>())), "stamp", Args(none, 1)), Error);
 }
