@@ -18,11 +18,16 @@
 
 double FlxCamera::defaultZoom = 1;
 FlxCameraListRef FlxCamera::_defaultCameras;
-Ref<FlxDrawBaseItem> FlxCamera::_storageTilesHead;
+Ref<FlxDrawBaseItem>& FlxCamera::_storageTilesHead() {
+  static auto* head = new Ref<FlxDrawBaseItem>();
+  return *head;
+}
 
 BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.ctor<int32_t, int32_t, int32_t, int32_t, double>();
   c.staticField("defaultZoom", &FlxCamera::defaultZoom);
+  // Read by name as an array of the cameras at the time of reading.
+  c.staticProperty("defaultCameras", [] { return _defaultCameras ? toDynamic(*_defaultCameras) : Dynamic(); });
   c.property("x", &FlxCamera::x, &FlxCamera::set_x);
   c.property("y", &FlxCamera::y, &FlxCamera::set_y);
   c.field("scaleX", &FlxCamera::scaleX);
@@ -273,7 +278,8 @@ void FlxCamera::destroy() {
     canvas = nullptr;
   }
   clearDrawStack();
-  scroll = FlxDestroyUtil::put(scroll);
+  // `scroll` stays: `FlxG.camera` and objects' own camera lists may still
+  // name a removed camera, and reading its scroll must not crash.
   _flashOffset = FlxDestroyUtil::put(_flashOffset);
   flashSprite = nullptr;
   _scrollRect = nullptr;
@@ -296,9 +302,10 @@ FlxDrawQuadsItem* FlxCamera::startQuadBatch(FlxGraphic* graphic, bool colored, b
     return _headTiles.get();
 
   Ref<FlxDrawQuadsItem> item;
-  if (_storageTilesHead) {
-    item = Ref<FlxDrawQuadsItem>(static_cast<FlxDrawQuadsItem*>(_storageTilesHead.get()));
-    _storageTilesHead = item->nextTyped;
+  Ref<FlxDrawBaseItem>& storage = _storageTilesHead();
+  if (storage) {
+    item = Ref<FlxDrawQuadsItem>(static_cast<FlxDrawQuadsItem*>(storage.get()));
+    storage = item->nextTyped;
     item->reset();
   } else {
     item = make<FlxDrawQuadsItem>();
@@ -352,12 +359,13 @@ void FlxCamera::render() {
 }
 
 void FlxCamera::clearDrawStack() {
+  Ref<FlxDrawBaseItem>& storage = _storageTilesHead();
   Ref<FlxDrawBaseItem> item = _headTiles;
   while (item) {
     Ref<FlxDrawBaseItem> nextItem = item->nextTyped;
     item->reset();
-    item->nextTyped = _storageTilesHead;
-    _storageTilesHead = item;
+    item->nextTyped = storage;
+    storage = item;
     item = nextItem;
   }
   _currentDrawItem = nullptr;

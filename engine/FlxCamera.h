@@ -48,7 +48,9 @@ class FlxCamera : public FlxBasic {
   // Cameras that objects without a camera list of their own draw to.
   static FlxCameraListRef _defaultCameras;
   // Unused quad items, shared by all cameras (chained through `nextTyped`).
-  static Ref<FlxDrawBaseItem> _storageTilesHead;
+  // Never destroyed, so a camera released during program exit can still
+  // give its items back.
+  static Ref<FlxDrawBaseItem>& _storageTilesHead();
 
   // Size 0 takes the game's size; zoom 0 takes `defaultZoom`.
   explicit FlxCamera(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);

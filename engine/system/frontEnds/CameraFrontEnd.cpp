@@ -13,6 +13,9 @@ std::function<void(platform::Sprite*)> CameraFrontEnd::detachCameraSprite;
 
 BT_REFLECT(CameraFrontEnd, "engine.system.frontEnds.CameraFrontEnd") {
   c.ctor<>();
+  // Read by name as arrays of the cameras at the time of reading.
+  c.property("list", [](CameraFrontEnd& o) { return toDynamic(*o.list); });
+  c.property("defaults", [](CameraFrontEnd& o) { return toDynamic(*o.defaults); });
   c.property("bgColor", [](CameraFrontEnd& o) { return static_cast<int32_t>(o.get_bgColor()); },
              [](CameraFrontEnd& o, int32_t v) { o.set_bgColor(static_cast<uint32_t>(v)); });
   c.property("cameraAdded", &CameraFrontEnd::cameraAdded);
@@ -86,7 +89,12 @@ void CameraFrontEnd::remove(const Ref<FlxCamera>& camera, bool destroy) {
 }
 
 void CameraFrontEnd::reset(Ref<FlxCamera> newCamera) {
-  while (!list->empty()) remove(list->front(), true);
+  // A camera given that is already in the list is taken out without being
+  // destroyed, so the state does not get a destroyed main camera back.
+  while (!list->empty()) {
+    Ref<FlxCamera> first = list->front();
+    remove(first, first != newCamera);
+  }
   if (!newCamera) newCamera = make<FlxCamera>(0, 0, FlxG::width, FlxG::height);
   FlxG::camera = add(newCamera);
   newCamera->ID = 0;

@@ -50,8 +50,9 @@ class CameraFrontEnd : public Object {
 
   Ref<FlxCamera> add(const Ref<FlxCamera>& camera, bool defaultDrawTarget = true);
   void remove(const Ref<FlxCamera>& camera, bool destroy = true);
-  // Removes and destroys every camera, then adds `newCamera` (or a new
-  // camera of the game's size) as the main and only default camera.
+  // Removes and destroys every camera (but `newCamera`), then adds
+  // `newCamera` (or a new camera of the game's size) as the main and only
+  // default camera.
   void reset(Ref<FlxCamera> newCamera = nullptr);
   void setDefaultDrawTarget(const Ref<FlxCamera>& camera, bool value);
 

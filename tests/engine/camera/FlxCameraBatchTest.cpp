@@ -28,7 +28,7 @@ class FlxCameraBatchTest : public CameraTestEnv {
   }
   int storageLength() const {
     int n = 0;
-    for (FlxDrawBaseItem* it = FlxCamera::_storageTilesHead.get(); it; it = it->nextTyped.get()) ++n;
+    for (FlxDrawBaseItem* it = FlxCamera::_storageTilesHead().get(); it; it = it->nextTyped.get()) ++n;
     return n;
   }
   Ref<FlxCamera> camera;

@@ -137,3 +137,21 @@ TEST_F(FlxCameraModelTest, FieldsByName) {
   EXPECT_THROW(Reflect::setField(self, "zoom", Dynamic(std::string("near"))), Error);
   EXPECT_DOUBLE_EQ(c->zoom, 2);
 }
+
+TEST_F(FlxCameraModelTest, DestroyedCameraIsStillSafeToReadAndDraw) {
+  auto c = make<FlxCamera>(0, 0, 100, 100);
+  c->scroll->set(5, 6);
+  auto g = solid(2, 2, 0xFFFFFFFFu);
+  c->drawPixels(frameOf(g).get(), nullptr, FlxMatrix());
+  c->destroy();
+  EXPECT_FALSE(c->exists);
+  EXPECT_EQ(c->flashSprite, nullptr);
+  EXPECT_EQ(c->_headOfDrawStack, nullptr);  // its items went back for others
+  ASSERT_NE(c->scroll, nullptr);            // still read through FlxG.camera
+  EXPECT_EQ(c->scroll->x, 5);
+  c->drawPixels(frameOf(g).get(), nullptr, FlxMatrix());
+  c->render();
+  c->fill(0xFF0000u);
+  c->drawFX();
+  c->update(0.1);
+}

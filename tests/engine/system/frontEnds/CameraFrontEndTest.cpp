@@ -7,6 +7,7 @@
 
 #include "../../camera/CameraTestEnv.h"
 #include "platform/Sprite.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -59,6 +60,15 @@ TEST_F(CameraFrontEndTest, ResetLeavesOneMainCameraOfTheGameSize) {
   EXPECT_EQ(own->ID, 0);
   EXPECT_EQ(*cams->defaults, FlxCameraList{own});
   EXPECT_FALSE(main->exists);
+
+  // Given a camera that is already listed, it survives the clearing.
+  auto extra = cams->add(cam());
+  cams->reset(extra);
+  EXPECT_TRUE(extra->exists);
+  EXPECT_NE(extra->canvas, nullptr);
+  EXPECT_EQ(*cams->list, FlxCameraList{extra});
+  EXPECT_EQ(extra->ID, 0);
+  EXPECT_FALSE(own->exists);
 }
 
 TEST_F(CameraFrontEndTest, RemovingRenumbersOnTheTilePathOnly) {
@@ -92,6 +102,16 @@ TEST_F(CameraFrontEndTest, RemoveOfAStrangerDoesNothing) {
   EXPECT_EQ(log, std::vector<std::string>{"removed"});
   EXPECT_TRUE(a->exists);
   EXPECT_NE(a->flashSprite, nullptr);
+}
+
+TEST_F(CameraFrontEndTest, ListsReadByName) {
+  auto a = cams->add(cam());
+  auto b = cams->add(cam(), false);
+  Dynamic self(static_cast<Object*>(cams));
+  EXPECT_EQ(Reflect::getPath(self, "list.length").asInt(), 2);
+  EXPECT_EQ(Reflect::getPath(self, "list.1").object(), b.get());
+  EXPECT_EQ(Reflect::getPath(self, "defaults.length").asInt(), 1);
+  EXPECT_EQ(Reflect::getPath(self, "defaults.0").object(), a.get());
 }
 
 TEST_F(CameraFrontEndTest, DefaultDrawTargets) {
