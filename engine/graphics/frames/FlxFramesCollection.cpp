@@ -54,7 +54,10 @@ FlxFramesCollection::FlxFramesCollection(Ref<FlxGraphic> parentGraphic, std::opt
                                          Ref<FlxPoint> frameBorder)
     : parent(std::move(parentGraphic)), type(std::move(kind)), border(std::move(frameBorder)) {
   if (!border) border = FlxPoint::get(0, 0);
-  if (parent) parent->addFrameCollection(Ref<FlxFramesCollection>(this));
+  // A destroyed graphic registers nothing; handing it a reference to this
+  // collection while it is being built would drop the last count and free
+  // the collection inside its own constructor.
+  if (parent && !parent->isDestroyed) parent->addFrameCollection(Ref<FlxFramesCollection>(this));
 }
 
 FlxFramesCollection::~FlxFramesCollection() = default;
