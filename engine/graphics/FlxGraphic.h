@@ -100,6 +100,8 @@ class FlxGraphic : public Object, public IFlxDestroyable {
 
   // The list registered for a type (created empty on first request). A
   // destroyed graphic answers with an empty list that keeps nothing.
+  // Destroying a collection takes it out of this list: walk a copy to
+  // destroy collections.
   std::vector<Ref<FlxFramesCollection>>& getFramesCollections(const FlxFrameCollectionType& type);
   // Appends a typed collection to its type's list (none once destroyed).
   void addFrameCollection(const Ref<FlxFramesCollection>& collection);

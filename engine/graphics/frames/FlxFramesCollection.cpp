@@ -54,10 +54,10 @@ FlxFramesCollection::FlxFramesCollection(Ref<FlxGraphic> parentGraphic, std::opt
                                          Ref<FlxPoint> frameBorder)
     : parent(std::move(parentGraphic)), type(std::move(kind)), border(std::move(frameBorder)) {
   if (!border) border = FlxPoint::get(0, 0);
-  // A destroyed graphic registers nothing; handing it a reference to this
-  // collection while it is being built would drop the last count and free
-  // the collection inside its own constructor.
-  if (parent && !parent->isDestroyed) parent->addFrameCollection(Ref<FlxFramesCollection>(this));
+  // Only a registry that keeps the collection may take a handle to it here
+  // (a typed collection on a graphic not destroyed): a handle dropped
+  // during construction would free the collection inside its constructor.
+  if (parent && type && !parent->isDestroyed) parent->addFrameCollection(Ref<FlxFramesCollection>(this));
 }
 
 FlxFramesCollection::~FlxFramesCollection() = default;
@@ -101,7 +101,8 @@ Ref<FlxFrame> FlxFramesCollection::pushFrame(const Ref<FlxFrame>& frame) {
 Ref<FlxRect> FlxFramesCollection::checkFrame(const Ref<FlxRect>& r, const std::optional<std::string>&) const {
   if (!r) return r;
   const double w = parent ? parent->width : 0, h = parent ? parent->height : 0;
-  auto clamp = [](double v, double limit) { return std::min(std::max(v, 0.0), limit); };
+  // NaN from content clamps like a value below 0.
+  auto clamp = [](double v, double limit) { return !(v > 0) ? 0.0 : (v < limit ? v : limit); };
   const double left = clamp(r->x, w), top = clamp(r->y, h);
   const double right = clamp(r->x + r->width, w), bottom = clamp(r->y + r->height, h);
   r->set(left, top, right - left, bottom - top);

@@ -1,5 +1,7 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 
+#include <climits>
+
 #include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
@@ -12,6 +14,8 @@ BitmapFrontEnd::BitmapFrontEnd() {
   _lastUniqueKeyIndex = 0;
   reset();
 }
+
+BitmapFrontEnd::~BitmapFrontEnd() { reset(); }
 
 std::vector<std::string> BitmapFrontEnd::keySnapshot() const {
   std::vector<std::string> keys;
@@ -53,7 +57,7 @@ std::string BitmapFrontEnd::getUniqueKey(const std::string* baseKey) {
   int32_t i = _lastUniqueKeyIndex;
   std::string candidate;
   do {
-    ++i;
+    i = i < INT32_MAX ? i + 1 : 0;  // a counter written by name may stand at the top
     candidate = base + std::to_string(i);
   } while (checkCache(candidate));
   _lastUniqueKeyIndex = i;

@@ -20,6 +20,10 @@ class BitmapFrontEnd : public Object {
 
  public:
   BitmapFrontEnd();
+  // The cache owns its graphics: going away destroys them, which also lets
+  // go of the frame collections they keep (graphic and collection hold
+  // each other until then).
+  ~BitmapFrontEnd() override;
 
   Ref<FlxFrame> _whitePixel;  // the frame behind whitePixel
   int32_t _lastUniqueKeyIndex = 0;

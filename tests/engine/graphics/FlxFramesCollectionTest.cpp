@@ -5,6 +5,8 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
+#include <cmath>
+
 namespace {
 class FlxFramesCollectionTest : public GraphicsTest {};
 
@@ -45,6 +47,7 @@ TEST_F(FlxFramesCollectionTest, RegionsAreClampedToTheGraphic) {
       {{150, 0, 20, 10}, {100, 0, 0, 10}},
       {{-5, -5, 20, 20}, {0, 0, 15, 15}},
       {{10, 95, 5, 50}, {10, 95, 5, 5}},
+      {{std::nan(""), 5, 10, 10}, {0, 5, 0, 10}},  // not a number from content: nothing of it
   };
   for (const Case& k : cases) {
     auto f = c->addSpriteSheetFrame(FlxRect::get(k.in.x, k.in.y, k.in.width, k.in.height));

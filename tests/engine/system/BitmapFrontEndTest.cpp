@@ -154,3 +154,11 @@ TEST_F(BitmapFrontEndTest, OperationsByName) {
   EXPECT_FALSE(b->checkCache(key));
   EXPECT_TRUE(bmp->disposed());
 }
+
+TEST_F(BitmapFrontEndTest, UniqueKeyCounterAtTheTopStartsOver) {
+  std::string k = "top";
+  b->create(1, 1, 0, false, &k);
+  b->_lastUniqueKeyIndex = INT32_MAX;
+  EXPECT_EQ(b->getUniqueKey(&k), "top0");
+  EXPECT_EQ(b->_lastUniqueKeyIndex, 0);
+}
