@@ -121,6 +121,8 @@ void FlxG::shutdown() {
   if (sound) sound->destroy(true);
   sound = nullptr;
   BaseScaleMode::moveGame = nullptr;
+  CameraFrontEnd::attachCameraSprite = nullptr;
+  CameraFrontEnd::detachCameraSprite = nullptr;
   cameras = nullptr;
   vcr = nullptr;
   debugger = nullptr;
@@ -141,6 +143,19 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
     if (!game) return;
     game->setX(x);
     game->setY(y);
+  };
+  // A camera is shown by its display sprite in the game's display list,
+  // directly below the input container and above the cameras added before.
+  CameraFrontEnd::attachCameraSprite = [](const Ref<platform::Sprite>& sprite) {
+    if (!game) return;
+    const int at = game->_inputContainer ? game->getChildIndex(game->_inputContainer.get()) : -1;
+    if (at >= 0)
+      game->addChildAt(sprite, at);
+    else
+      game->addChild(sprite);
+  };
+  CameraFrontEnd::detachCameraSprite = [](platform::Sprite* sprite) {
+    if (game && sprite->parent() == game.get()) game->removeChild(sprite);
   };
   if (platform::Stage* stage = get_stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
   initSave();

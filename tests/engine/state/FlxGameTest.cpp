@@ -14,6 +14,9 @@
 #include "../GameOnStage.h"
 #include "StateTestEnv.h"
 #include "engine/FlxCamera.h"
+#include "engine/FlxSprite.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "platform/BitmapData.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "platform/Lib.h"
@@ -489,7 +492,11 @@ TEST_F(FlxGameTest, OpenUrlHandsOnlyHttpAddressesToTheOpenerUnchanged) {
 
 TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
   start();
-  ASSERT_EQ(game->numChildren(), 1);  // the input container
+  // The default camera's display, then the input container.
+  ASSERT_EQ(FlxG::cameras->list->size(), 1u);
+  ASSERT_EQ(game->numChildren(), 2);
+  EXPECT_EQ(game->getChildIndex(FlxG::camera->flashSprite.get()), 0);
+  game->removeChild(FlxG::camera->flashSprite.get());
   auto a = make<platform::Sprite>(), b = make<platform::Sprite>(), c = make<platform::Sprite>();
   FlxG::addChildBelowMouse(a);
   EXPECT_EQ(game->getChildIndex(a.get()), 0);
@@ -590,4 +597,40 @@ TEST_F(FlxGameTest, RecorderPauseHoldsFramesButLetsASwitchAndSingleStepsThrough)
   frame(17);
   frame(17);
   EXPECT_EQ(log, (std::vector<std::string>{"destroy first", "create next", "update next"}));
+}
+
+TEST_F(FlxGameTest, CameraDisplaysSitBelowTheInputContainerAndShowWhatTheStateDraws) {
+  start();
+  ASSERT_EQ(FlxG::cameras->list->size(), 1u);
+  Ref<FlxCamera> first = FlxG::camera;
+  auto second = make<FlxCamera>(0, 0, 1280, 720);
+  FlxG::cameras->add(second, false);
+  // In the order added, both below the input container.
+  EXPECT_EQ(game->getChildIndex(first->flashSprite.get()), 0);
+  EXPECT_EQ(game->getChildIndex(second->flashSprite.get()), 1);
+  EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), 2);
+  FlxG::cameras->remove(second, false);
+  EXPECT_EQ(second->flashSprite->parent(), nullptr);
+  EXPECT_EQ(game->numChildren(), 2);
+
+  // A red square drawn by the state shows in the game's picture over the
+  // camera's background.
+  first->bgColor = 0xff0000ffu;
+  auto square = FlxSprite::create(100, 50);
+  square->makeGraphic(40, 30, 0xffff0000u);
+  FlxG::get_state()->add(square);
+  frame(17);
+  auto picture = platform::BitmapData::create(1280, 720, true, 0);
+  picture->draw(*game);
+  EXPECT_EQ(picture->getPixel32(120, 65), 0xffff0000u);
+  EXPECT_EQ(picture->getPixel32(99, 65), 0xff0000ffu);
+  EXPECT_EQ(picture->getPixel32(140, 65), 0xff0000ffu);
+  EXPECT_EQ(picture->getPixel32(120, 80), 0xff0000ffu);
+
+  // A switch puts the new default camera's display in the old one's place.
+  FlxG::switchState(make<Screen>("next"));
+  frame(17);
+  EXPECT_EQ(first->flashSprite ? first->flashSprite->parent() : nullptr, nullptr);
+  EXPECT_EQ(game->numChildren(), 2);
+  EXPECT_EQ(game->getChildIndex(FlxG::camera->flashSprite.get()), 0);
 }
