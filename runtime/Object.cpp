@@ -9,6 +9,10 @@ Object::~Object() {
   }
 }
 
+void detail::releaseWeak(WeakBlock* block) noexcept {
+  if (--block->weakRefs == 0 && block->target == nullptr) delete block;
+}
+
 detail::WeakBlock* Object::weakBlock() const {
   if (!weak_) weak_ = new detail::WeakBlock{const_cast<Object*>(this), 0};
   return weak_;

@@ -24,6 +24,11 @@ struct WeakBlock {
   Object* target;
   int32_t weakRefs;
 };
+// Drops one weak handle's count; the block goes with the last handle once its
+// object is gone. Out of line: inlined into a handle's destructor, the
+// optimiser cannot see that two handles of one block keep its count above 0
+// and warns of a use after free that cannot happen.
+void releaseWeak(WeakBlock* block) noexcept;
 }  // namespace detail
 
 class Object {
@@ -177,8 +182,7 @@ class Weak {
     ++b_->weakRefs;
   }
   void drop() noexcept {
-    detail::WeakBlock* b = std::exchange(b_, nullptr);
-    if (b && --b->weakRefs == 0 && b->target == nullptr) delete b;
+    if (detail::WeakBlock* b = std::exchange(b_, nullptr)) detail::releaseWeak(b);
   }
   detail::WeakBlock* b_ = nullptr;
 };
