@@ -101,6 +101,55 @@ void FlxG::initClass() {
   signals = make<SignalFrontEnd>();
 }
 
+// Class-level members by name (scripts, the debugger). The front ends and
+// the game are read only: replacing one behind the loop's back would leave
+// the old one wired to the stage.
+BT_REFLECT(FlxG, "engine.FlxG") {
+  c.staticField("autoPause", &FlxG::autoPause);
+  c.staticField("fixedTimestep", &FlxG::fixedTimestep);
+  c.staticField("timeScale", &FlxG::timeScale);
+  c.staticField("worldDivisions", &FlxG::worldDivisions);
+  c.staticField("elapsed", &FlxG::elapsed);
+  c.staticField("maxElapsed", &FlxG::maxElapsed);
+  c.staticProperty("updateFramerate", [] { return FlxG::updateFramerate; }, &FlxG::set_updateFramerate);
+  c.staticProperty("drawFramerate", [] { return FlxG::drawFramerate; }, &FlxG::set_drawFramerate);
+  c.staticProperty("renderBlit", [] { return FlxG::renderBlit; });
+  c.staticProperty("renderTile", [] { return FlxG::renderTile; });
+  c.staticProperty("width", [] { return FlxG::width; });
+  c.staticProperty("height", [] { return FlxG::height; });
+  c.staticProperty("initialWidth", [] { return FlxG::initialWidth; });
+  c.staticProperty("initialHeight", [] { return FlxG::initialHeight; });
+  c.staticProperty("game", [] { return FlxG::game; });
+  c.staticProperty("camera", [] { return FlxG::camera; });
+  c.staticProperty("worldBounds", [] { return FlxG::worldBounds; });
+  c.staticProperty("save", [] { return FlxG::save; });
+  c.staticProperty("random", [] { return FlxG::random; });
+  c.staticProperty("signals", [] { return FlxG::signals; });
+  c.staticProperty("log", [] { return FlxG::log; });
+  c.staticProperty("console", [] { return FlxG::console; });
+  c.staticProperty("plugins", [] { return FlxG::plugins; });
+  c.staticProperty("bitmap", [] { return FlxG::bitmap; });
+  c.staticProperty("scaleMode", [] { return FlxG::scaleMode; });
+  c.staticProperty("inputs", [] { return FlxG::inputs; });
+  c.staticProperty("cameras", [] { return FlxG::cameras; });
+  c.staticProperty("vcr", [] { return FlxG::vcr; });
+  c.staticProperty("debugger", [] { return FlxG::debugger; });
+  c.staticProperty("watch", [] { return FlxG::watch; });
+  c.staticProperty("bitmapLog", [] { return FlxG::bitmapLog; });
+  c.staticProperty("sound", [] { return FlxG::sound; });
+  c.staticProperty("state", [] { return Ref<FlxState>(FlxG::get_state()); });
+  c.staticProperty("onMobile", [] { return FlxG::get_onMobile(); });
+  c.staticProperty("fullscreen", [] { return FlxG::get_fullscreen(); }, &FlxG::set_fullscreen);
+  c.staticMethod("switchState", &FlxG::switchState);
+  c.staticMethod("resetState", &FlxG::resetState);
+  c.staticMethod("resetGame", &FlxG::resetGame);
+  c.staticMethod("resizeGame", &FlxG::resizeGame);
+  c.staticMethod("resizeWindow", &FlxG::resizeWindow);
+  c.staticMethod("openURL", [](Args a) -> Dynamic {
+    return FlxG::openURL(argOr(a, 0, std::string()), argOr(a, 1, std::string("_blank")));
+  });
+}
+
 void FlxG::shutdown() {
   game = nullptr;
   camera = nullptr;

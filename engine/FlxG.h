@@ -8,6 +8,7 @@
 // object's constructor; `FlxG::reset` at every game reset. `FlxG::shutdown`
 // drops everything again (tests, program exit).
 
+#include "runtime/ReflectDecl.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,8 @@ using FlxOverlapNotify = std::function<void(FlxBasic*, FlxBasic*)>;
 using FlxOverlapProcess = std::function<bool(FlxBasic*, FlxBasic*)>;
 
 class FlxG {
+  BT_INTERFACE(FlxG)
+
  public:
   FlxG() = delete;
 

@@ -1,5 +1,7 @@
 #include "engine/FlxGame.h"
 
+#include "runtime/Reflect.h"
+
 #include <algorithm>
 
 #include "engine/FlxCamera.h"
@@ -33,6 +35,28 @@ platform::Stage* currentStage() {
   return root ? root->stage() : nullptr;
 }
 }  // namespace
+
+BT_REFLECT(FlxGame, "engine.FlxGame") {
+  c.field("focusLostFramerate", &FlxGame::focusLostFramerate);
+  c.field("ticks", &FlxGame::ticks);
+  c.field("filtersEnabled", &FlxGame::filtersEnabled);
+  c.field("_gameJustStarted", &FlxGame::_gameJustStarted);
+  c.field("_state", &FlxGame::_state).readOnly();
+  c.field("_total", &FlxGame::_total);
+  c.field("_startTime", &FlxGame::_startTime);
+  c.field("_accumulator", &FlxGame::_accumulator);
+  c.field("_elapsedMS", &FlxGame::_elapsedMS);
+  c.field("_stepMS", &FlxGame::_stepMS);
+  c.field("_stepSeconds", &FlxGame::_stepSeconds);
+  c.field("_maxAccumulation", &FlxGame::_maxAccumulation);
+  c.field("_lostFocus", &FlxGame::_lostFocus);
+  c.field("_skipSplash", &FlxGame::_skipSplash);
+  c.field("_startFullscreen", &FlxGame::_startFullscreen);
+  c.field("_requestedState", &FlxGame::_requestedState).readOnly();
+  c.field("_resetGame", &FlxGame::_resetGame);
+  c.method("getTicks", &FlxGame::getTicks);
+  c.method("resizeGame", &FlxGame::resizeGame);
+}
 
 FlxGame::FlxGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialState, int32_t updateFramerate,
                  int32_t drawFramerate, bool skipSplash, bool startFullscreen)

@@ -19,8 +19,11 @@
 
 #include "engine/FlxState.h"
 #include "platform/Sprite.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxGame : public platform::Sprite {
+  BT_CLASS(FlxGame, platform::DisplayObject)
+
  public:
   // `initialState` makes the first state (and the state of every reset);
   // null means a plain `FlxState`.

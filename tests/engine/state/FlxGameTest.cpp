@@ -634,3 +634,30 @@ TEST_F(FlxGameTest, CameraDisplaysSitBelowTheInputContainerAndShowWhatTheStateDr
   EXPECT_EQ(game->numChildren(), 2);
   EXPECT_EQ(game->getChildIndex(FlxG::camera->flashSprite.get()), 0);
 }
+
+TEST_F(FlxGameTest, GlobalsAndTheGameAreReachableByName) {
+  start();
+  Dynamic flxG(Reflect::resolveClass("engine.FlxG"));
+  ASSERT_FALSE(flxG.isNull());
+  // The game, its fields and the current state, by dotted path.
+  EXPECT_EQ(Reflect::getPath(flxG, "game.focusLostFramerate").asInt(), 10);
+  Reflect::setPath(flxG, "game.focusLostFramerate", Dynamic(5), Access::Script);
+  EXPECT_EQ(game->focusLostFramerate, 5);
+  EXPECT_EQ(Reflect::getPath(flxG, "state").object(), static_cast<Object*>(FlxG::get_state()));
+  EXPECT_EQ(Reflect::getPath(flxG, "width").asInt(), 1280);
+  // Writes run the setters: the update rate sets the step length.
+  Reflect::setField(flxG, "updateFramerate", Dynamic(30), Access::Script);
+  EXPECT_EQ(FlxG::updateFramerate, 30);
+  EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 30);
+  Reflect::setField(flxG, "timeScale", Dynamic(0.5), Access::Script);
+  EXPECT_DOUBLE_EQ(FlxG::timeScale, 0.5);
+  // A wrong type is refused and changes nothing; the front ends, the game
+  // and the loop's own fields are not for scripts to replace.
+  EXPECT_THROW(Reflect::setField(flxG, "timeScale", Dynamic(std::string("fast")), Access::Script), Error);
+  EXPECT_DOUBLE_EQ(FlxG::timeScale, 0.5);
+  Ref<FlxGame> before = FlxG::game;
+  EXPECT_THROW(Reflect::setField(flxG, "game", Dynamic(), Access::Script), Error);
+  EXPECT_EQ(FlxG::game, before);
+  EXPECT_THROW(Reflect::setPath(flxG, "game._accumulator", Dynamic(1e9), Access::Script), Error);
+  EXPECT_NE(game->_accumulator, 1e9);
+}
