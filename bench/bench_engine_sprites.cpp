@@ -63,11 +63,7 @@ void BM_SpriteDraw(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? double(allocationCount() - before) / frames : 0;
-  int quads = 0, items = 0;
-  for (const FlxDrawBaseItem* it = scene.camera->_headOfDrawStack; it; it = it->next, ++items)
-    if (auto* q = dynamic_cast<const FlxDrawQuadsItem*>(it)) quads += q->quadCount();
-  state.counters["quads_per_frame"] = quads;
-  state.counters["draw_items_per_frame"] = items;
+  reportDrawStack(state, *scene.camera);
 }
 BENCHMARK(BM_SpriteDraw)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "EngineBench.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
@@ -118,11 +119,7 @@ void BM_AnimatedSprites(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? double(allocationCount() - before) / frames : 0;
-  int quads = 0, items = 0;
-  for (const FlxDrawBaseItem* it = scene.camera->_headOfDrawStack; it; it = it->next, ++items)
-    if (auto* q = dynamic_cast<const FlxDrawQuadsItem*>(it)) quads += q->quadCount();
-  state.counters["quads_per_frame"] = quads;
-  state.counters["draw_items_per_frame"] = items;
+  reportDrawStack(state, *scene.camera);
 }
 BENCHMARK(BM_AnimatedSprites)->Arg(10000)->Unit(benchmark::kMillisecond);
 
