@@ -36,6 +36,7 @@
 #include "engine/system/scaleModes/RatioScaleMode.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
+#include "runtime/Json.h"
 #include "runtime/Reflect.h"
 
 bool FlxG::autoPause = true;
@@ -385,7 +386,11 @@ std::optional<std::string> FlxG::urlToOpen(const std::string& url) {
 bool FlxG::openURL(const std::string& url, const std::string& target) {
   std::optional<std::string> address = urlToOpen(url);
   if (!address) {
-    BT_TRACE("openURL: refused \"" + url + "\": not a well-formed http or https address");
+    // Quoted and escaped: the address comes from scripts, and a line break
+    // in it must not start a trace line of its own.
+    std::string shown;
+    Json::quote(shown, url);
+    BT_TRACE("openURL: refused " + shown + ": not a well-formed http or https address");
     return false;
   }
   return platform::Lib::getURL(*address, target);

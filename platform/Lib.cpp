@@ -16,6 +16,7 @@ extern char** environ;
 
 #include "platform/Application.h"
 #include "platform/Sprite.h"
+#include "runtime/Json.h"
 #include "runtime/Trace.h"
 
 namespace platform {
@@ -135,7 +136,9 @@ void Lib::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 bool Lib::getURL(const std::string& url, const std::string& target) {
   (void)target;  // every target opens the system browser
   if (!urlAllowed(url)) {
-    BT_TRACE("refused to open \"" + url + "\": only http and https addresses are opened");
+    std::string shown;
+    Json::quote(shown, url);  // escaped: a line break must not start a trace line
+    BT_TRACE("refused to open " + shown + ": only http and https addresses are opened");
     return false;
   }
   const UrlOpener& opener = urlOpener();

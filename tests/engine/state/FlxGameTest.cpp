@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../GameOnStage.h"
+#include "../../fixtures/TraceCapture.h"
 #include "StateTestEnv.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
@@ -486,6 +487,14 @@ TEST_F(FlxGameTest, OpenUrlHandsOnlyHttpAddressesToTheOpenerUnchanged) {
       EXPECT_EQ(opened, (std::vector<std::string>{c.opens})) << c.url;
     else
       EXPECT_TRUE(opened.empty()) << c.url;
+  }
+  // A refused address is told escaped: its line break starts no trace line.
+  {
+    TraceCapture traces;
+    FlxG::openURL("https://x.org/\nFlxG.cpp:1: forged");
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_EQ(traces.lines()[0].find('\n'), std::string::npos) << traces.lines()[0];
+    EXPECT_NE(traces.lines()[0].find("\\nFlxG.cpp:1: forged"), std::string::npos) << traces.lines()[0];
   }
   platform::Lib::setUrlOpener(nullptr);
 }
