@@ -18,6 +18,7 @@ BT_REFLECT(FlxSteamControllerMetadata, "engine.input.actions.FlxSteamControllerM
   c.field("handle", &FlxSteamControllerMetadata::handle);
   c.field("actionSet", &FlxSteamControllerMetadata::actionSet);
   c.field("active", &FlxSteamControllerMetadata::active);
+  c.field("connected", &FlxSteamControllerMetadata::connected);
 }
 
 BT_REFLECT(FlxSteamController, "engine.input.actions.FlxSteamController") {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/FlxInput.h"
 #include "engine/input/IFlxInputManager.h"
 #include "engine/util/FlxSignal.h"
 #include "runtime/Object.h"
@@ -46,6 +47,8 @@ class FlxSteamControllerMetadata : public Object {
   int32_t handle = -1;
   int32_t actionSet = -1;
   bool active = false;
+  // The controller's connection as a four-state input.
+  Ref<FlxInput> connected = make<FlxInput>(0);
 };
 
 class FlxSteamController {

@@ -55,4 +55,8 @@ TEST(FlxSteamController, ControllerRecordStartsWithoutHandleOrSet) {
   EXPECT_EQ(m->handle, -1);
   EXPECT_EQ(m->actionSet, -1);
   EXPECT_FALSE(m->active);
+  ASSERT_TRUE(m->connected);
+  EXPECT_EQ(m->connected->ID, 0);
+  EXPECT_TRUE(m->connected->get_released());
+  EXPECT_FALSE(m->connected->get_justReleased());
 }
