@@ -1,0 +1,16 @@
+#pragma once
+// The mapping of Wii remotes reached through a Mayflash adapter; the tables and the
+// sticks follow the attachment (the two analog sticks share their direction
+// raw ids, and the left stick is compared first).
+
+#include "engine/input/gamepad/id/MayflashWiiRemoteID.h"
+#include "engine/input/gamepad/mappings/WiiFamilyMapping.h"
+
+class MayflashWiiRemoteMapping : public WiiFamilyMapping<MayflashWiiRemoteID> {
+  BT_CLASS(MayflashWiiRemoteMapping, FlxGamepadMapping)
+
+ public:
+  MayflashWiiRemoteMapping();
+  void initValues() override;
+  std::optional<std::string> getInputLabel(int32_t ID) const override;
+};

@@ -1,0 +1,66 @@
+#include "engine/input/gamepad/mappings/PS4Mapping.h"
+
+#include "engine/input/gamepad/FlxGamepadInputID.h"
+#include "engine/input/gamepad/id/PS4ID.h"
+#include "runtime/Reflect.h"
+
+namespace {
+using ID = FlxGamepadInputID;
+
+constexpr FlxGamepadMapping::RawRow kRows[] = {
+    {ID::A, PS4ID::A},
+    {ID::B, PS4ID::B},
+    {ID::X, PS4ID::X},
+    {ID::Y, PS4ID::Y},
+    {ID::LEFT_SHOULDER, PS4ID::LEFT_SHOULDER},
+    {ID::RIGHT_SHOULDER, PS4ID::RIGHT_SHOULDER},
+    {ID::BACK, PS4ID::BACK},
+    {ID::START, PS4ID::START},
+    {ID::LEFT_STICK_CLICK, PS4ID::LEFT_STICK_CLICK},
+    {ID::RIGHT_STICK_CLICK, PS4ID::RIGHT_STICK_CLICK},
+    {ID::GUIDE, PS4ID::GUIDE},
+    {ID::DPAD_UP, PS4ID::DPAD_UP},
+    {ID::DPAD_DOWN, PS4ID::DPAD_DOWN},
+    {ID::DPAD_LEFT, PS4ID::DPAD_LEFT},
+    {ID::DPAD_RIGHT, PS4ID::DPAD_RIGHT},
+    {ID::LEFT_TRIGGER, PS4ID::LEFT_TRIGGER},
+    {ID::RIGHT_TRIGGER, PS4ID::RIGHT_TRIGGER},
+};
+
+constexpr FlxGamepadMapping::LabelRow kLabels[] = {
+    {ID::A, "x"},
+    {ID::B, "circle"},
+    {ID::X, "square"},
+    {ID::Y, "triangle"},
+    {ID::LEFT_SHOULDER, "l1"},
+    {ID::RIGHT_SHOULDER, "r1"},
+    {ID::BACK, "share"},
+    {ID::START, "options"},
+    {ID::GUIDE, "ps"},
+    {ID::LEFT_TRIGGER, "l2"},
+    {ID::RIGHT_TRIGGER, "r2"},
+};
+}  // namespace
+
+void PS4Mapping::initValues() {
+  leftStick = PS4ID::LEFT_ANALOG_STICK();
+  rightStick = PS4ID::RIGHT_ANALOG_STICK();
+  supportsMotion = true;
+  supportsPointer = true;
+}
+
+int32_t PS4Mapping::getID(int32_t rawID) const {
+  if (rawID == 4 || rawID == 5) return -1;  // the triggers are not translated back
+  return idFromRows(kRows, rawID);
+}
+
+int32_t PS4Mapping::getRawID(int32_t id) const {
+  return rawFromRows(kRows, id, PS4ID::LEFT_ANALOG_STICK().get(), PS4ID::RIGHT_ANALOG_STICK().get());
+}
+
+std::optional<std::string> PS4Mapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
+
+BT_REFLECT(PS4Mapping, "engine.input.gamepad.mappings.PS4Mapping") {
+  c.factory(
+      [](Args a) { return FlxGamepadMapping::create<PS4Mapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>())); });
+}
