@@ -6,6 +6,7 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/graphics/tile/FlxDrawQuadsItem.h"
+#include "engine/graphics/tile/FlxDrawTrianglesItem.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRandom.h"
 #include "engine/math/FlxRect.h"
@@ -104,7 +105,7 @@ FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
 
 FlxCamera::~FlxCamera() {
   // Items still on the stack go back to the shared list, never lost.
-  if (_headTiles) clearDrawStack();
+  if (_headTiles || _headTriangles) clearDrawStack();
 }
 
 void FlxCamera::announceResize() {
@@ -266,6 +267,7 @@ void FlxCamera::updateInternalSpritePositions() {
 void FlxCamera::update(double elapsed) {
   updateFlash(elapsed);
   updateFade(elapsed);
+  applyFilters();
   updateFlashSpritePosition();
   updateShake(elapsed);
 }

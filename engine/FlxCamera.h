@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "engine/FlxBasic.h"
 #include "engine/math/FlxMatrix.h"
@@ -33,9 +35,11 @@ class FlxPoint;
 class FlxRect;
 class FlxDrawBaseItem;
 class FlxDrawQuadsItem;
+class FlxDrawTrianglesItem;
 namespace platform {
 class BitmapData;
 class Graphics;
+class BitmapFilter;
 class Shader;
 class Sprite;
 }  // namespace platform
@@ -51,6 +55,8 @@ class FlxCamera : public FlxBasic {
   // Never destroyed, so a camera released during program exit can still
   // give its items back.
   static Ref<FlxDrawBaseItem>& _storageTilesHead();
+  // Unused triangle items, likewise.
+  static Ref<FlxDrawBaseItem>& _storageTrianglesHead();
 
   // Size 0 takes the game's size; zoom 0 takes `defaultZoom`.
   explicit FlxCamera(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
@@ -106,6 +112,14 @@ class FlxCamera : public FlxBasic {
   FlxDrawBaseItem* _currentDrawItem = nullptr;
   FlxDrawBaseItem* _headOfDrawStack = nullptr;
   Ref<FlxDrawQuadsItem> _headTiles;
+  Ref<FlxDrawTrianglesItem> _headTriangles;
+  // The camera's view rectangle (0, 0, width, height) that meshes are
+  // culled against.
+  Ref<FlxRect> _bounds;
+  // Filters of the display sprite, applied by `update` while
+  // `filtersEnabled` is set.
+  std::optional<std::vector<Ref<platform::BitmapFilter>>> _filters;
+  bool filtersEnabled = true;
 
   // ---- properties
   double set_x(double value);
@@ -153,6 +167,23 @@ class FlxCamera : public FlxBasic {
                   const platform::Point& destPoint, const platform::ColorTransform* transform = nullptr,
                   std::optional<platform::BlendMode> blend = std::nullopt, bool smoothing = false,
                   platform::Shader* shader = nullptr);
+  FlxDrawTrianglesItem* startTrianglesBatch(FlxGraphic* graphic, bool smoothing = false, bool isColored = false,
+                                            std::optional<platform::BlendMode> blend = std::nullopt);
+  FlxDrawTrianglesItem* getNewDrawTrianglesItem(FlxGraphic* graphic, bool antialiasing = false, bool colored = false,
+                                                std::optional<platform::BlendMode> blend = std::nullopt);
+  // Queues a textured mesh: x, y pairs moved by `position`, three indices
+  // per triangle, one u, v pair and (optionally) one ARGB colour per
+  // vertex. A mesh wholly outside the camera is culled; a malformed one is
+  // dropped with a trace line.
+  void drawTriangles(FlxGraphic* graphic, std::span<const double> vertices, std::span<const int32_t> indices,
+                     std::span<const double> uvtData, std::span<const int32_t> colors = {},
+                     FlxPoint* position = nullptr, std::optional<platform::BlendMode> blend = std::nullopt,
+                     bool repeat = false, bool smoothing = false);
+  // Stores the display sprite's filters (applied at the next update).
+  void setFilters(std::optional<std::vector<Ref<platform::BitmapFilter>>> filters);
+  // Gives `flashSprite` the stored filters while `filtersEnabled` is set,
+  // none otherwise.
+  void applyFilters();
   // Sends every item of the draw stack to the canvas, first to last.
   virtual void render();
   // Returns every item to the recycling list and empties the stack.
@@ -181,4 +212,6 @@ class FlxCamera : public FlxBasic {
   static double modeScaleX();
   static double modeScaleY();
   void announceResize();
+  // Puts a new batch at the end of the draw stack.
+  void appendToDrawStack(FlxDrawBaseItem* item);
 };

@@ -6,12 +6,49 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/graphics/tile/FlxDrawQuadsItem.h"
+#include "engine/graphics/tile/FlxDrawTrianglesItem.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
 #include "engine/util/FlxColorTransformUtil.h"
+#include "platform/BitmapFilter.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
 
+Ref<FlxDrawBaseItem>& FlxCamera::_storageTrianglesHead() {
+  static auto* head = new Ref<FlxDrawBaseItem>();
+  return *head;
+}
+
+namespace {
+// An item of kind T from the front of a recycling list (`reset`), or a new one.
+template <class T>
+Ref<T> takeItem(Ref<FlxDrawBaseItem>& storage) {
+  if (!storage) return make<T>();
+  Ref<T> item(static_cast<T*>(storage.get()));
+  storage = item->nextTyped;
+  item->reset();
+  return item;
+}
+
+// Gives every item of a typed chain back to its recycling list.
+void recycleChain(Ref<FlxDrawBaseItem> item, Ref<FlxDrawBaseItem>& storage) {
+  while (item) {
+    Ref<FlxDrawBaseItem> nextItem = item->nextTyped;
+    item->reset();
+    item->nextTyped = storage;
+    storage = item;
+    item = nextItem;
+  }
+}
+}  // namespace
+
 // ---- drawing
+
+void FlxCamera::appendToDrawStack(FlxDrawBaseItem* item) {
+  if (!_headOfDrawStack) _headOfDrawStack = item;
+  if (_currentDrawItem) _currentDrawItem->next = item;
+  _currentDrawItem = item;
+}
 
 FlxDrawQuadsItem* FlxCamera::startQuadBatch(FlxGraphic* graphic, bool colored, bool hasColorOffsets,
                                             std::optional<platform::BlendMode> blend, bool smooth,
@@ -23,15 +60,7 @@ FlxDrawQuadsItem* FlxCamera::startQuadBatch(FlxGraphic* graphic, bool colored, b
       _headTiles->blend == blend && _headTiles->antialiasing == smooth && _headTiles->shader.get() == shader)
     return _headTiles.get();
 
-  Ref<FlxDrawQuadsItem> item;
-  Ref<FlxDrawBaseItem>& storage = _storageTilesHead();
-  if (storage) {
-    item = Ref<FlxDrawQuadsItem>(static_cast<FlxDrawQuadsItem*>(storage.get()));
-    storage = item->nextTyped;
-    item->reset();
-  } else {
-    item = make<FlxDrawQuadsItem>();
-  }
+  Ref<FlxDrawQuadsItem> item = takeItem<FlxDrawQuadsItem>(_storageTilesHead());
   item->graphics = Ref<FlxGraphic>(graphic);
   item->colored = colored;
   item->blending = blending;
@@ -41,10 +70,48 @@ FlxDrawQuadsItem* FlxCamera::startQuadBatch(FlxGraphic* graphic, bool colored, b
   item->shader = Ref<platform::Shader>(shader);
   item->nextTyped = _headTiles;
   _headTiles = item;
-  if (!_headOfDrawStack) _headOfDrawStack = item.get();
-  if (_currentDrawItem) _currentDrawItem->next = item.get();
-  _currentDrawItem = item.get();
+  appendToDrawStack(item.get());
   return item.get();
+}
+
+FlxDrawTrianglesItem* FlxCamera::startTrianglesBatch(FlxGraphic* graphic, bool smoothing, bool isColored,
+                                                     std::optional<platform::BlendMode> blend) {
+  const int32_t blending = FlxDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == FlxDrawItemType::TRIANGLES && _headTriangles &&
+      _headTriangles->graphics.get() == graphic && _headTriangles->antialiasing == smoothing &&
+      _headTriangles->colored == isColored && _headTriangles->blending == blending)
+    return _headTriangles.get();
+  return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend);
+}
+
+FlxDrawTrianglesItem* FlxCamera::getNewDrawTrianglesItem(FlxGraphic* graphic, bool smooth, bool isColored,
+                                                         std::optional<platform::BlendMode> blend) {
+  Ref<FlxDrawTrianglesItem> item = takeItem<FlxDrawTrianglesItem>(_storageTrianglesHead());
+  item->graphics = Ref<FlxGraphic>(graphic);
+  item->antialiasing = smooth;
+  item->colored = isColored;
+  item->blending = FlxDrawBaseItem::blendToInt(blend);
+  item->nextTyped = _headTriangles;
+  _headTriangles = item;
+  appendToDrawStack(item.get());
+  return item.get();
+}
+
+void FlxCamera::drawTriangles(FlxGraphic* graphic, std::span<const double> vertices,
+                              std::span<const int32_t> indices, std::span<const double> uvtData,
+                              std::span<const int32_t> colors, FlxPoint* position,
+                              std::optional<platform::BlendMode> blend, bool repeat, bool smoothing) {
+  (void)repeat;  // the batch always repeats its texture
+  const bool isColored = !colors.empty();
+  // A malformed mesh starts no batch: the item before it stays open.
+  if (!graphic || !FlxDrawTrianglesItem::acceptMesh(vertices, indices, uvtData, colors, isColored)) {
+    if (position) position->putWeak();
+    return;
+  }
+  if (!_bounds) _bounds = make<FlxRect>();
+  _bounds->set(0, 0, width, height);
+  FlxDrawTrianglesItem* item = startTrianglesBatch(graphic, smoothing, isColored, blend);
+  item->addTriangles(vertices, indices, uvtData, colors, position, _bounds.get());
 }
 
 void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const FlxMatrix& matrix,
@@ -81,18 +148,24 @@ void FlxCamera::render() {
 }
 
 void FlxCamera::clearDrawStack() {
-  Ref<FlxDrawBaseItem>& storage = _storageTilesHead();
-  Ref<FlxDrawBaseItem> item = _headTiles;
-  while (item) {
-    Ref<FlxDrawBaseItem> nextItem = item->nextTyped;
-    item->reset();
-    item->nextTyped = storage;
-    storage = item;
-    item = nextItem;
-  }
+  recycleChain(_headTiles, _storageTilesHead());
+  recycleChain(_headTriangles, _storageTrianglesHead());
   _currentDrawItem = nullptr;
   _headOfDrawStack = nullptr;
   _headTiles = nullptr;
+  _headTriangles = nullptr;
+}
+
+void FlxCamera::setFilters(std::optional<std::vector<Ref<platform::BitmapFilter>>> filters) {
+  _filters = std::move(filters);
+}
+
+void FlxCamera::applyFilters() {
+  static const std::vector<Ref<platform::BitmapFilter>> none;
+  if (!flashSprite) return;
+  const std::vector<Ref<platform::BitmapFilter>>& wanted = _filters && filtersEnabled ? *_filters : none;
+  // Unchanged filters are not set again (no copy per step).
+  if (flashSprite->filters() != wanted) flashSprite->setFilters(wanted);
 }
 
 void FlxCamera::fill(uint32_t fillColor, bool blendAlpha, double fxAlpha, platform::Graphics* graphics) {

@@ -576,9 +576,11 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
   }
   // Solid triangles go through the vector program.
   auto vertexAt = [&](size_t k) -> size_t { return indexCount ? static_cast<size_t>(idx[k]) : k; };
+  // A triangle naming a vertex that is not there is skipped whole.
   auto culled = [&](size_t t) {
-    if (culling == int(TriangleCulling::NONE)) return false;
     size_t i0 = vertexAt(t), i1 = vertexAt(t + 1), i2 = vertexAt(t + 2);
+    if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) return true;
+    if (culling == int(TriangleCulling::NONE)) return false;
     double x0 = W.transformX(v[2 * i0], v[2 * i0 + 1]), y0 = W.transformY(v[2 * i0], v[2 * i0 + 1]);
     double x1 = W.transformX(v[2 * i1], v[2 * i1 + 1]), y1 = W.transformY(v[2 * i1], v[2 * i1 + 1]);
     double x2 = W.transformX(v[2 * i2], v[2 * i2 + 1]), y2 = W.transformY(v[2 * i2], v[2 * i2 + 1]);
@@ -592,7 +594,6 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
       if (culled(t)) continue;
       for (size_t k = t; k < t + 3; ++k) {
         size_t vi = vertexAt(k);
-        if (vi >= vertexCount) continue;
         double lx = v[2 * vi], ly = v[2 * vi + 1];
         I.fillVerts.insert(I.fillVerts.end(), {float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), float(lx),
                                                float(ly), r, gg, b, a});
@@ -618,7 +619,6 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
     if (culled(t)) continue;
     for (size_t k = t; k < t + 3; ++k) {
       size_t vi = vertexAt(k);
-      if (vi >= vertexCount) vi = 0;
       double lx = v[2 * vi], ly = v[2 * vi + 1];
       float u = hasUV ? uvt[vi * uvStride] : 0, vv = hasUV ? uvt[vi * uvStride + 1] : 0;
       appendDefaultVertex(I.verts, float(W.transformX(lx, ly)), float(W.transformY(lx, ly)), u, vv,

@@ -206,6 +206,23 @@ TEST_F(GraphicsRender, BitmapFilledTriangles) {
   EXPECT_TRUE(near(f->getPixel32(50, 30), 0xFF00FFFF, 1));
 }
 
+TEST_F(GraphicsRender, TrianglesNamingMissingVerticesAreSkipped) {
+  // The first two triangles (the left half) are sound; the third names
+  // vertex 7 of five and the fourth a negative one: both are skipped, no
+  // other vertex (such as vertex 0, off to the right) stands in for them.
+  auto bmp = make<BitmapData>(1, 1, true, 0xFFFF0000);
+  const float verts[] = {64, 0, 0, 0, 32, 0, 0, 64, 32, 64};
+  const int idx[] = {1, 2, 3, 3, 2, 4, 2, 7, 4, 2, -4, 4};
+  const float uv[] = {0, 0, 0, 0, 1, 0, 0, 1, 1, 1};
+  shape->graphics().beginBitmapFill(bmp, nullptr, false, false);
+  shape->graphics().drawTriangles(verts, idx, uv);
+  shape->graphics().drawTriangles({}, std::span<const int>(idx, 3), {});  // indices and no vertices at all
+  auto f = render();
+  EXPECT_TRUE(near(f->getPixel32(10, 30), 0xFFFF0000, 0));
+  EXPECT_TRUE(near(f->getPixel32(40, 10), 0xFF000000, 0));
+  EXPECT_TRUE(near(f->getPixel32(50, 30), 0xFF000000, 0));
+}
+
 TEST_F(GraphicsRender, BitmapQuadsWithOverriddenBlendMode) {
   app->stage().setColor(0x00FF00);
   auto bmp = make<BitmapData>(8, 8, true, 0xFFFF0000);

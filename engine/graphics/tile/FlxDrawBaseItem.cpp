@@ -1,6 +1,7 @@
 #include "engine/graphics/tile/FlxDrawBaseItem.h"
 
 #include "engine/graphics/FlxGraphic.h"
+#include "platform/BitmapData.h"
 
 int32_t FlxDrawBaseItem::drawCalls = 0;
 
@@ -28,4 +29,14 @@ void FlxDrawBaseItem::addQuad(const FlxFrame& frame, const FlxMatrix& matrix,
   (void)frame;
   (void)matrix;
   (void)transform;
+}
+
+bool FlxDrawBaseItem::drawable() const {
+  return graphics && !graphics->isDestroyed && graphics->bitmap && !graphics->bitmap->disposed();
+}
+
+std::span<const float> FlxDrawBaseItem::narrowed(std::vector<float>& scratch, const std::vector<double>& in) {
+  scratch.resize(in.size());
+  for (size_t i = 0; i < in.size(); ++i) scratch[i] = static_cast<float>(in[i]);
+  return scratch;
 }

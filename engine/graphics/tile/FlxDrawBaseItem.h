@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/geom/BlendMode.h"
 #include "runtime/Object.h"
@@ -54,4 +56,13 @@ class FlxDrawBaseItem : public Object {
   virtual void addQuad(const FlxFrame& frame, const FlxMatrix& matrix, const platform::ColorTransform* transform);
   virtual int32_t get_numVertices() const { return 0; }
   virtual int32_t get_numTriangles() const { return 0; }
+
+ protected:
+  // Whether `graphics` still has pixels: a graphic destroyed after its
+  // geometry was queued (evicted from the cache by a script mid-frame) is
+  // dropped rather than drawn from a disposed bitmap.
+  bool drawable() const;
+  // `in` in the platform's float form, through a scratch list the caller
+  // keeps (so a warm frame allocates nothing).
+  static std::span<const float> narrowed(std::vector<float>& scratch, const std::vector<double>& in);
 };

@@ -65,13 +65,6 @@ void FlxDrawQuadsItem::setParameterValue(platform::ShaderParameter* parameter, b
 }
 
 namespace {
-// Scratch lists of the platform's float form, reused by every batch.
-std::vector<float>& narrowed(std::vector<float>& out, const std::vector<double>& in) {
-  out.resize(in.size());
-  for (size_t i = 0; i < in.size(); ++i) out[i] = static_cast<float>(in[i]);
-  return out;
-}
-
 // The parameter handles of a shader: typed ones for the engine's shader,
 // looked up by name for any other.
 struct QuadParams {
@@ -100,11 +93,7 @@ struct QuadParams {
 
 void FlxDrawQuadsItem::render(FlxCamera* camera) {
   if (rects.empty()) return;
-  // A graphic destroyed after its quads were queued has no pixels left to
-  // show: the batch is dropped rather than sampling a disposed bitmap.
-  if (!camera || !camera->canvas || !graphics || graphics->isDestroyed || !graphics->bitmap ||
-      graphics->bitmap->disposed())
-    return;
+  if (!camera || !camera->canvas || !drawable()) return;
   Ref<platform::Shader> use = shader ? shader : Ref<platform::Shader>(graphics->shader.get());
   if (!use) return;
   QuadParams p(*use);

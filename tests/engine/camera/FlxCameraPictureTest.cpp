@@ -6,6 +6,8 @@
 
 #include "CameraTestEnv.h"
 #include "engine/graphics/tile/FlxDrawBaseItem.h"
+#include "engine/graphics/tile/FlxGraphicsShader.h"
+#include "engine/math/FlxPoint.h"
 #include "platform/render/GLRenderer.h"
 #include "tests/platform/RenderHarness.h"
 
@@ -96,29 +98,40 @@ TEST_F(FlxCameraPictureTest, OneGraphicInARowIsOneDrawCall) {
   auto a = solid(2, 2, 0xFFFF0000u);
   auto b = solid(2, 2, 0xFF0000FFu);
   auto fa = frameOf(a), fb = frameOf(b);
+  auto ownShader = make<FlxGraphicsShader>();
+  const platform::ColorTransform halfAlpha(1, 1, 1, 0.5), redHalf(0.5, 1, 1, 1), offset(1, 1, 1, 1, 0, 10, 0, 0);
   // The background alone: its cost is the base.
   bt_test::captureCamera(*camera);
   const int base = gl.lastStats().drawCalls;
   const int baseQuads = gl.lastStats().quads;
 
+  // The second of three requests of graphic A differs as the case says.
   struct Case {
     const char* what;
     std::vector<FlxFrame*> frames;
-    std::vector<std::optional<platform::BlendMode>> blends;
+    std::optional<platform::BlendMode> blend;
+    const platform::ColorTransform* transform;
+    platform::Shader* shader;
     int items;
   };
   const Case cases[] = {
-      {"A A A", {fa.get(), fa.get(), fa.get()}, {}, 1},
-      {"A B A", {fa.get(), fb.get(), fa.get()}, {}, 3},
-      {"A A(add) A", {fa.get(), fa.get(), fa.get()}, {std::nullopt, platform::BlendMode::ADD, std::nullopt}, 3},
+      {"A A A", {fa.get(), fa.get(), fa.get()}, std::nullopt, nullptr, nullptr, 1},
+      {"A B A", {fa.get(), fb.get(), fa.get()}, std::nullopt, nullptr, nullptr, 3},
+      {"A A(add) A", {fa.get(), fa.get(), fa.get()}, platform::BlendMode::ADD, nullptr, nullptr, 3},
+      {"A A(alpha 0.5) A", {fa.get(), fa.get(), fa.get()}, std::nullopt, &halfAlpha, nullptr, 1},
+      {"A A(red 0.5) A", {fa.get(), fa.get(), fa.get()}, std::nullopt, &redHalf, nullptr, 3},
+      {"A A(green offset) A", {fa.get(), fa.get(), fa.get()}, std::nullopt, &offset, nullptr, 3},
+      {"A A(own shader) A", {fa.get(), fa.get(), fa.get()}, std::nullopt, nullptr, ownShader.get(), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     bt_test::beginCameraFrame(*camera);
     FlxDrawBaseItem::drawCalls = 0;
-    for (size_t i = 0; i < c.frames.size(); ++i)
-      camera->drawPixels(c.frames[i], nullptr, place(1, 4.0 * i, 0), nullptr,
-                         i < c.blends.size() ? c.blends[i] : std::nullopt);
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      const bool odd = i == 1;
+      camera->drawPixels(c.frames[i], nullptr, place(1, 4.0 * i, 0), odd ? c.transform : nullptr,
+                         odd ? c.blend : std::nullopt, false, odd ? c.shader : nullptr);
+    }
     EXPECT_EQ(bt_test::drawItemCount(*camera), c.items);
     bt_test::captureCamera(*camera);
     EXPECT_EQ(FlxDrawBaseItem::drawCalls, c.items);
@@ -171,4 +184,47 @@ TEST_F(FlxCameraPictureTest, FlashAndFadeCoverEverythingDrawn) {
   camera->drawPixels(frameOf(red).get(), nullptr, place(1, 0, 0));
   px = bt_test::captureCamera(*camera);
   EXPECT_TRUE(near(px->getPixel32(4, 4), 0xFF0000FFu, 0));
+}
+
+TEST_F(FlxCameraPictureTest, MeshesShowTheirTexelsInDrawStackOrder) {
+  platform::GLRenderer& gl = *platform::GLRenderer::shared();
+  bt_test::captureCamera(*camera);
+  const int base = gl.lastStats().drawCalls;
+
+  // Left texel red, right texel blue, stretched over an 8 × 8 square at
+  // (4, 4): x 4..8 red, 8..12 blue.
+  auto bitmap = platform::BitmapData::create(2, 1, true, 0xFFFF0000u);
+  bitmap->setPixel32(1, 0, 0xFF0000FFu);
+  auto g = make<FlxGraphic>(nullptr, bitmap);
+  const std::vector<double> square = {0, 0, 8, 0, 8, 8, 0, 8};
+  const std::vector<int32_t> indices = {0, 1, 2, 2, 3, 0};
+  const std::vector<double> uv = {0, 0, 1, 0, 1, 1, 0, 1};
+  // Under it a green quad at (10, 4); over it, a white one at (4, 10).
+  camera->drawPixels(frameOf(solid(4, 4, 0xFF00FF00u)).get(), nullptr, place(1, 10, 4));
+  FlxPoint at(4, 4), away(40, 4);
+  camera->drawTriangles(g.get(), square, indices, uv, {}, &at);
+  camera->drawTriangles(g.get(), square, indices, uv, {}, &away);  // culled
+  camera->drawPixels(frameOf(solid(2, 2, 0xFFFFFFFFu)).get(), nullptr, place(1, 4, 10));
+  FlxDrawBaseItem::drawCalls = 0;
+  auto px = bt_test::captureCamera(*camera);
+  EXPECT_EQ(FlxDrawBaseItem::drawCalls, 3);
+  EXPECT_EQ(gl.lastStats().drawCalls, base + 3);
+  EXPECT_TRUE(near(px->getPixel32(4, 4), 0xFFFF0000u, 0));
+  EXPECT_TRUE(near(px->getPixel32(7, 8), 0xFFFF0000u, 0));
+  EXPECT_TRUE(near(px->getPixel32(8, 4), 0xFF0000FFu, 0));
+  EXPECT_TRUE(near(px->getPixel32(11, 7), 0xFF0000FFu, 0));  // the mesh hides the green quad below
+  EXPECT_TRUE(near(px->getPixel32(12, 5), 0xFF00FF00u, 0));
+  EXPECT_TRUE(near(px->getPixel32(5, 11), 0xFFFFFFFFu, 0));  // the white quad covers the mesh
+  EXPECT_TRUE(near(px->getPixel32(3, 5), 0xFF000000u, 0));
+  EXPECT_TRUE(near(px->getPixel32(5, 12), 0xFF000000u, 0));
+  EXPECT_TRUE(near(px->getPixel32(20, 20), 0xFF000000u, 0));
+
+  // One triangle: the half below its diagonal from (16, 0) to (0, 16).
+  bt_test::beginCameraFrame(*camera);
+  const std::vector<double> triangle = {0, 0, 16, 0, 0, 16};
+  const std::vector<double> triangleUv = {0, 0, 0.25, 0, 0, 1};
+  camera->drawTriangles(g.get(), triangle, std::vector<int32_t>{0, 1, 2}, triangleUv);
+  px = bt_test::captureCamera(*camera);
+  EXPECT_TRUE(near(px->getPixel32(2, 2), 0xFFFF0000u, 0));
+  EXPECT_TRUE(near(px->getPixel32(14, 14), 0xFF000000u, 0));
 }
