@@ -210,6 +210,7 @@ void FlxGame::applyFilters() {
 }
 
 void FlxGame::updateInput() {
+  ++updateSteps;
   if (FlxG::inputs) FlxG::inputs->update();
 }
 

@@ -37,6 +37,11 @@ class FlxGame : public platform::Sprite {
 
   int32_t focusLostFramerate = 10;
   int32_t ticks = 0;
+  // Update steps begun since the game was made: advances as each step's
+  // input update begins (before the input managers run), so everything read
+  // in one step, from the managers on, shares one value, and each step of a
+  // frame that runs several has its own. Wraps; compare for equality only.
+  uint32_t updateSteps = 0;
   bool filtersEnabled = true;
   bool _gameJustStarted = false;
   StateFactory _initialState;

@@ -1,0 +1,31 @@
+#include "engine/input/actions/FlxActionAnalog.h"
+
+#include <utility>
+
+#include "runtime/Convert.h"
+
+FlxActionAnalog::FlxActionAnalog(std::string name, FlxActionCallback<FlxActionAnalog> callback)
+    : FlxAction(FlxInputType::ANALOG, std::move(name)), callback(std::move(callback)) {}
+
+bool FlxActionAnalog::check() { return checkAndCall(this, callback); }
+
+void FlxActionAnalog::update() {
+  _x.reset();
+  _y.reset();
+  check();
+}
+
+void FlxActionAnalog::destroy() {
+  callback = nullptr;
+  FlxAction::destroy();
+}
+
+std::string FlxActionAnalog::toString() const {
+  auto text = [](const std::optional<double>& v) { return v ? floatToText(*v) : std::string("null"); };
+  return FlxAction::toString() + " x/y:" + text(_x) + "," + text(_y);
+}
+
+FlxActionAnalog* FlxActionAnalog::add(const Ref<FlxActionInputAnalog>& input) {
+  addGenericInput(input);
+  return this;
+}

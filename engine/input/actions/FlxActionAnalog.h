@@ -1,0 +1,31 @@
+#pragma once
+// An action that is on or off like a digital one and also reports two
+// values, `x` and `y`, from the analog input that supplied them during the
+// step's evaluation (the last-added triggering one). A further `check` in
+// the same step answers from the cache and leaves both at 0.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/input/actions/FlxAction.h"
+#include "engine/input/actions/FlxActionInputAnalog.h"
+#include "engine/input/actions/FlxInputDeviceID.h"
+
+class FlxActionAnalog : public FlxAction {
+ public:
+  FlxActionCallback<FlxActionAnalog> callback;
+
+  explicit FlxActionAnalog(std::string name = "", FlxActionCallback<FlxActionAnalog> callback = nullptr);
+
+  double get_x() const { return _x.value_or(0); }
+  double get_y() const { return _y.value_or(0); }
+
+  bool check() override;
+  // Empties the values, then checks.
+  void update() override;
+  void destroy() override;
+  // "FlxAction(ANALOG) name:move x/y:0.5,null".
+  std::string toString() const override;
+
+  FlxActionAnalog* add(const Ref<FlxActionInputAnalog>& input);
+};

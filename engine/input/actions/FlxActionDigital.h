@@ -1,0 +1,33 @@
+#pragma once
+// An action that is on or off, with an optional callback run on every
+// `check` that answers true (cached answers too). The binding operations
+// make one digital input each and return the action, so calls chain:
+//   action->addKey(FlxKey::A, FlxInputState::JUST_PRESSED)->addGamepad(FlxGamepadInputID::A, FlxInputState::JUST_PRESSED);
+
+#include <cstdint>
+#include <string>
+
+#include "engine/input/actions/FlxAction.h"
+#include "engine/input/actions/FlxActionInputDigitalIFlxInput.h"
+#include "engine/input/actions/FlxInputDeviceID.h"
+
+class FlxActionInputDigital;
+
+class FlxActionDigital : public FlxAction {
+ public:
+  FlxActionCallback<FlxActionDigital> callback;
+
+  explicit FlxActionDigital(std::string name = "", FlxActionCallback<FlxActionDigital> callback = nullptr);
+
+  // The evaluation, then `callback(this)` when the answer is true.
+  bool check() override;
+  // Drops the callback, then destroys the inputs.
+  void destroy() override;
+
+  FlxActionDigital* add(const Ref<FlxActionInputDigital>& input);
+  // Any object with the `IFlxInput` answers; the action's input holds it.
+  template <class T>
+  FlxActionDigital* addInput(const Ref<T>& input, int32_t trigger) {
+    return add(make<FlxActionInputDigitalIFlxInput>(input, trigger));
+  }
+};
