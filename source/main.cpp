@@ -10,6 +10,7 @@
 
 #include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/FlxG.h"
+#include "engine/util/FlxSpriteUtil.h"
 #include "engine/FlxGame.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxState.h"
@@ -102,6 +103,7 @@ void initClasses() {
   FlxTween::initClass();
   FlxG::initClass();
   FlxAtlas::initClass();
+  FlxSpriteUtil::initClass();
 }
 
 int runGame(int argc, char** argv) {

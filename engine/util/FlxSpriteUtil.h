@@ -1,0 +1,129 @@
+#pragma once
+// Static helpers around sprites.
+//
+// Drawing: vector shapes are recorded on one shared off-screen sprite
+// (`flashGfxSprite`, its command list `flashGfx`) and rendered once into
+// the target sprite's pixels, which are then marked dirty:
+//
+//   FlxSpriteUtil::drawCircle(sprite);                      // white disc filling the frame
+//   LineStyle thick{.thickness = 4};
+//   FlxSpriteUtil::drawLine(sprite, 0, 0, 10, 10, &thick);  // record gains the defaults
+//
+// Custom drawings go between `beginDraw` and `endDraw`; drawings cannot be
+// nested. A sprite without a graphic is never drawn into.
+//
+// Placement: keeping a sprite inside, or wrapping it around, the game area
+// or a camera's view; laying out objects in rows and columns; flicker and
+// alpha fades.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/geom/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/Object.h"
+#include "runtime/ReflectDecl.h"
+
+class Dynamic;
+class FlxCamera;
+class FlxFlicker;
+class FlxObject;
+class FlxPoint;
+class FlxSprite;
+class FlxTween;
+namespace platform {
+class Sprite;
+}
+
+// How lines are drawn; absent fields take defaults, which `setLineStyle`
+// and `getDefaultLineStyle` write back into the record.
+struct LineStyle {
+  std::optional<double> thickness;
+  std::optional<uint32_t> color;
+  std::optional<bool> pixelHinting;
+  std::optional<platform::LineScaleMode> scaleMode;
+  std::optional<platform::CapsStyle> capsStyle;
+  std::optional<platform::JointStyle> jointStyle;
+  std::optional<double> miterLimit;
+};
+
+// How the drawing is rendered into the sprite's pixels.
+struct DrawStyle {
+  std::optional<platform::Matrix> matrix;
+  std::optional<platform::ColorTransform> colorTransform;
+  std::optional<platform::BlendMode> blendMode;
+  std::optional<platform::Rectangle> clipRect;
+  std::optional<bool> smoothing;
+};
+
+class FlxSpriteUtil {
+  BT_INTERFACE(FlxSpriteUtil)
+
+ public:
+  FlxSpriteUtil() = delete;
+
+  static Ref<platform::Sprite> flashGfxSprite;
+  static platform::Graphics* flashGfx;
+  // Makes the shared drawing sprite (once).
+  static void initClass();
+
+  // ---- drawing protocol
+  static void beginDraw(uint32_t fillColor, LineStyle* lineStyle = nullptr);
+  static FlxSprite* endDraw(FlxSprite* sprite, DrawStyle* drawStyle = nullptr);
+  static FlxSprite* updateSpriteGraphic(FlxSprite* sprite, DrawStyle* drawStyle = nullptr);
+  static void setLineStyle(LineStyle& lineStyle);
+  // Completes `lineStyle` (thickness 1, opaque white) and returns it, or a
+  // new default record when none is given.
+  static LineStyle getDefaultLineStyle(LineStyle* lineStyle = nullptr);
+
+  // ---- shapes
+  static FlxSprite* drawLine(FlxSprite* sprite, double startX, double startY, double endX, double endY,
+                             LineStyle* lineStyle = nullptr, DrawStyle* drawStyle = nullptr);
+  static FlxSprite* drawCurve(FlxSprite* sprite, double startX, double startY, double controlX, double controlY,
+                              double endX, double endY, uint32_t fillColor = 0, LineStyle* lineStyle = nullptr,
+                              DrawStyle* drawStyle = nullptr);
+  static FlxSprite* drawRect(FlxSprite* sprite, double x, double y, double width, double height,
+                             uint32_t fillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                             DrawStyle* drawStyle = nullptr);
+  static FlxSprite* drawRoundRect(FlxSprite* sprite, double x, double y, double width, double height,
+                                  double ellipseWidth, double ellipseHeight, uint32_t fillColor = 0xFFFFFFFFu,
+                                  LineStyle* lineStyle = nullptr, DrawStyle* drawStyle = nullptr);
+  static FlxSprite* drawRoundRectComplex(FlxSprite* sprite, double x, double y, double width, double height,
+                                         double topLeftRadius, double topRightRadius, double bottomLeftRadius,
+                                         double bottomRightRadius, uint32_t fillColor = 0xFFFFFFFFu,
+                                         LineStyle* lineStyle = nullptr, DrawStyle* drawStyle = nullptr);
+  // x or y of exactly -1 takes the frame's centre; a radius below 1 takes
+  // half the frame's smaller side.
+  static FlxSprite* drawCircle(FlxSprite* sprite, double x = -1, double y = -1, double radius = -1,
+                               uint32_t fillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                               DrawStyle* drawStyle = nullptr);
+  static FlxSprite* drawEllipse(FlxSprite* sprite, double x, double y, double width, double height,
+                                uint32_t fillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                DrawStyle* drawStyle = nullptr);
+  static FlxSprite* drawTriangle(FlxSprite* sprite, double x, double y, double height,
+                                 uint32_t fillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                 DrawStyle* drawStyle = nullptr);
+  // An open path through the vertices (no closing segment); an empty list
+  // draws nothing.
+  static FlxSprite* drawPolygon(FlxSprite* sprite, const std::vector<Ref<FlxPoint>>& vertices,
+                                uint32_t fillColor = 0xFFFFFFFFu, LineStyle* lineStyle = nullptr,
+                                DrawStyle* drawStyle = nullptr);
+
+  // Replaces every pixel of the sprite's bitmap with the colour.
+  static FlxSprite* fill(FlxSprite* sprite, uint32_t fillColor);
+  // The source's colours with the mask's alpha, as `output`'s new pixels;
+  // null (output untouched) when a source does not resolve.
+  static FlxSprite* alphaMask(FlxSprite* output, const Dynamic& source, const Dynamic& mask);
+  static FlxSprite* alphaMaskFlxSprite(FlxSprite* sprite, FlxSprite* mask, FlxSprite* output);
+
+ private:
+  // Records a shape between beginDraw and endDraw.
+  template <class Commands>
+  static FlxSprite* drawShape(FlxSprite* sprite, uint32_t fillColor, LineStyle* lineStyle, DrawStyle* drawStyle,
+                              Commands&& commands);
+};
