@@ -156,7 +156,9 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       startX = penX, startY = penY;
       open = true;
     }
-    addPoint(x, y);
+    // A segment of no length adds no corner to the filled outline (a
+    // repeated point would give the fan triangles of no area).
+    if (x != penX || y != penY) addPoint(x, y);
     addStroke(penX, penY, x, y);
     penX = x, penY = y;
   };
@@ -300,7 +302,9 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       case Graphics::Kind::BeginBitmapFill:
       case Graphics::Kind::BeginShaderFill:
       case Graphics::Kind::EndFill:
-        if (open) lineToPt(startX, startY), open = false;
+        // An open path is closed (with a line) only when it is filled.
+        if (open && fill.kind != FillState::None) lineToPt(startX, startY);
+        open = false;
         flushShapes();
         fill = FillState();
         fill.cmd = &c;

@@ -53,3 +53,38 @@ TEST(BitmapDataDrawTest, BitmapSourceWithColourTransformClipAndScale) {
   t2->draw(*t2);
   EXPECT_TRUE(near(t2->getPixel32(1, 1), 0xBFFF0000, 3));
 }
+
+// Paths drawn point by point: a filled outline that returns to its start
+// (so the closing line has no length) still fills, and an outline drawn
+// without a fill is left open.
+TEST(BitmapDataDrawTest, PathsCloseOnlyWhenFilled) {
+  struct Case {
+    const char* what;
+    bool filled;
+    bool backToStart;
+  };
+  for (Case c : {Case{"filled, back to start", true, true}, Case{"filled, left open", true, false},
+                 Case{"outline only", false, false}}) {
+    auto target = platform::BitmapData::create(24, 24, true, 0xFF000000u);
+    auto shape = make<platform::Shape>();
+    platform::Graphics& g = shape->graphics();
+    if (c.filled) {
+      g.beginFill(0xFFFFFF, 1);
+    } else {
+      g.lineStyle(1, 0xFFFFFF, 1);
+    }
+    g.moveTo(2.5, 2.5);
+    g.lineTo(20.5, 2.5);
+    g.lineTo(20.5, 20.5);
+    if (c.backToStart) g.lineTo(2.5, 2.5);
+    g.endFill();
+    target->draw(*shape);
+    // Inside the triangle (2,2)-(20,2)-(20,20), below its long side.
+    EXPECT_EQ(target->getPixel32(16, 8) == 0xFFFFFFFFu, c.filled) << c.what;
+    // On the long side: drawn by the closing line of a filled path only.
+    EXPECT_EQ(target->getPixel32(11, 11) == 0xFF000000u, !c.filled) << c.what;
+    if (!c.filled) {
+      EXPECT_EQ(target->getPixel32(11, 2), 0xFFFFFFFFu) << c.what;
+    }
+  }
+}
