@@ -6,6 +6,7 @@
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/tweens/misc/NumTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "runtime/Reflect.h"
 
@@ -60,6 +61,11 @@ void callBack(FlxTween* tween, TweenCallback FlxTween::*which, const bool& destr
 
 Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, double duration, TweenOptions* options) {
   return requireGlobalManager().tween(object, values, duration, options);
+}
+
+Ref<NumTween> FlxTween::num(double from, double to, double duration, TweenOptions* options,
+                            std::function<void(double)> tweenFunction) {
+  return requireGlobalManager().num(from, to, duration, options, std::move(tweenFunction));
 }
 
 void FlxTween::cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths) {
@@ -297,6 +303,15 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
       return FlxTween::tween(o, v, d, opts);
     });
   });
+  c.staticMethod("num", [](Args a) -> Dynamic {
+    std::optional<TweenOptions> options = TweenOptions::fromDynamic(a.size() > 3 ? a[3] : Dynamic());
+    Dynamic fn = a.size() > 4 ? a[4] : Dynamic();
+    if (!fn.isNull() && !fn.isFunction()) throw Error("expected a function, got " + Reflect::valueTypeName(fn));
+    std::function<void(double)> call;
+    if (fn.isFunction()) call = [fn](double v) { fn({Dynamic(v)}); };
+    return toDynamic(FlxTween::num(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0),
+                                   options ? &*options : nullptr, std::move(call)));
+  });
   c.staticMethod("cancelTweensOf", [](Args a) -> Dynamic {
     auto paths = pathsArg(a, 1);
     FlxTween::cancelTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
@@ -362,6 +377,14 @@ Ref<VarTween> FlxTweenManager::tween(const Dynamic& object, const Dynamic& value
                                      TweenOptions* options) {
   Ref<VarTween> t = make<VarTween>(options, this);
   t->tween(object, values, duration);
+  add(t.get());
+  return t;
+}
+
+Ref<NumTween> FlxTweenManager::num(double from, double to, double duration, TweenOptions* options,
+                                   std::function<void(double)> tweenFunction) {
+  Ref<NumTween> t = make<NumTween>(options, this);
+  t->tween(from, to, duration, std::move(tweenFunction));
   add(t.get());
   return t;
 }

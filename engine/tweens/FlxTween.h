@@ -30,6 +30,7 @@
 
 class FlxTween;
 class FlxTweenManager;
+class NumTween;
 class VarTween;
 
 using TweenCallback = std::function<void(FlxTween*)>;
@@ -71,6 +72,9 @@ class FlxTween : public Object, public IFlxDestroyable {
   // A property tween on the global manager (see FlxTweenManager::tween).
   static Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
                              TweenOptions* options = nullptr);
+  // A number tween on the global manager (see FlxTweenManager::num).
+  static Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions* options = nullptr,
+                           std::function<void(double)> tweenFunction = nullptr);
   static void cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
   static void completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
 
@@ -155,6 +159,10 @@ class FlxTweenManager : public FlxBasic {
   // when `values` is not a record or a path does not lead to an object.
   Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
                       TweenOptions* options = nullptr);
+  // Runs a number from `from` to `to` over `duration` seconds, handing each
+  // value to `tweenFunction` (which may be null).
+  Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions* options = nullptr,
+                    std::function<void(double)> tweenFunction = nullptr);
 
   FlxTween* add(FlxTween* tween, bool start = false);
   // Deactivates the tween (destroys it when asked) and takes it out of the

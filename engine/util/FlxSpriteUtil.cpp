@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxMatrix.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/system/FlxAssets.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/NumTween.h"
+#include "engine/util/FlxDirectionFlags.h"
 #include "platform/BitmapData.h"
 #include "platform/Sprite.h"
 #include "runtime/Error.h"
@@ -388,7 +393,212 @@ BT_REFLECT(FlxSpriteUtil, "engine.util.FlxSpriteUtil") {
   c.staticMethod("alphaMask", [](Args a) -> Dynamic {
     return Dynamic(Ref<FlxSprite>(S::alphaMask(spriteArg(a, 0), at(a, 1), at(a, 2))));
   });
+  c.staticMethod("screenWrap", [](Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(S::screenWrap(spriteArg(a, 0), argOr(a, 1, true), argOr(a, 2, true),
+                                                argOr(a, 3, true), argOr(a, 4, true))));
+  });
+  c.staticMethod("bound", [](Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(S::bound(spriteArg(a, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0), num(a, 4, 0))));
+  });
+  c.staticMethod("cameraWrap", [](Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(S::cameraWrap(spriteArg(a, 0), at(a, 1).objectAs<FlxCamera>(), argOr(a, 2, -1))));
+  });
+  c.staticMethod("cameraBound", [](Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(S::cameraBound(spriteArg(a, 0), at(a, 1).objectAs<FlxCamera>(), argOr(a, 2, -1))));
+  });
+  c.staticMethod("space", [](Args a) -> Dynamic {
+    std::vector<Ref<FlxObject>> objects;
+    Dynamic list = at(a, 0);
+    if (!list.isArray()) throw Error("FlxSpriteUtil.space: a list of objects is expected, not " + list.toString());
+    for (const Dynamic& o : list.arrayBox()->items) objects.emplace_back(o.objectAs<FlxObject>());
+    const auto spacing = [&](size_t i) -> std::optional<double> {
+      return at(a, i).isNull() ? std::nullopt : std::optional<double>(num(a, i, 0));
+    };
+    Dynamic fn = at(a, 6);
+    std::function<void(FlxObject*, double, double)> place;
+    if (fn.isFunction())
+      place = [fn](FlxObject* o, double x, double y) { fn({Dynamic(Ref<FlxObject>(o)), Dynamic(x), Dynamic(y)}); };
+    S::space(objects, num(a, 1, 0), num(a, 2, 0), spacing(3), spacing(4), argOr(a, 5, false), place);
+    return Dynamic();
+  });
+  const auto tweenCallback = [](const Dynamic& fn) -> std::function<void(FlxTween*)> {
+    if (!fn.isFunction()) return nullptr;
+    return [fn](FlxTween* t) { fn({Dynamic(Ref<FlxTween>(t))}); };
+  };
+  c.staticMethod("fadeIn", [tweenCallback](Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(S::fadeIn(spriteArg(a, 0), num(a, 1, 1), argOr(a, 2, false), tweenCallback(at(a, 3)))));
+  });
+  c.staticMethod("fadeOut", [tweenCallback](Args a) -> Dynamic {
+    return Dynamic(Ref<FlxSprite>(S::fadeOut(spriteArg(a, 0), num(a, 1, 1), tweenCallback(at(a, 2)))));
+  });
+  c.staticMethod("alphaTween", [](Args a) -> Dynamic {
+    S::alphaTween(spriteArg(a, 0), num(a, 1, 0));
+    return Dynamic();
+  });
   c.staticMethod("alphaMaskFlxSprite", [](Args a) -> Dynamic {
     return Dynamic(Ref<FlxSprite>(S::alphaMaskFlxSprite(spriteArg(a, 0), spriteArg(a, 1), spriteArg(a, 2))));
   });
+}
+
+// ---- placement
+
+FlxSprite* FlxSpriteUtil::screenWrap(FlxSprite* sprite, bool left, bool right, bool top, bool bottom) {
+  if (!sprite) return nullptr;
+  if (left && sprite->x + sprite->frameWidth * 0.5 <= 0) {
+    sprite->set_x(FlxG::width);
+  } else if (right && sprite->x >= FlxG::width) {
+    sprite->set_x(0);
+  }
+  if (top && sprite->y + sprite->frameHeight * 0.5 <= 0) {
+    sprite->set_y(FlxG::height);
+  } else if (bottom && sprite->y >= FlxG::height) {
+    sprite->set_y(0);
+  }
+  return sprite;
+}
+
+FlxSprite* FlxSpriteUtil::bound(FlxSprite* sprite, double left, double right, double top, double bottom) {
+  if (!sprite) return nullptr;
+  if (right <= 0) right = FlxG::width;
+  if (bottom <= 0) bottom = FlxG::height;
+  const double maxX = right - sprite->frameWidth;
+  const double maxY = bottom - sprite->frameHeight;
+  const double vx = left > sprite->x ? left : sprite->x;
+  sprite->set_x(maxX < vx ? maxX : vx);
+  const double vy = top > sprite->y ? top : sprite->y;
+  sprite->set_y(maxY < vy ? maxY : vy);
+  return sprite;
+}
+
+namespace {
+// The sprite's screen bounds and the camera's view, with the offset that
+// turns a wanted bounds corner back into the sprite's position; pooled
+// objects, returned when the placement is done.
+struct CameraPlacement {
+  FlxCamera* camera;
+  Ref<FlxRect> bounds;
+  Ref<FlxRect> view;
+  Ref<FlxPoint> offset;
+  CameraPlacement(FlxSprite& sprite, FlxCamera* cam) : camera(cam ? cam : FlxG::camera.get()) {
+    bounds = sprite.getScreenBounds(FlxRect::get(), camera);
+    view = camera->getViewRect(FlxRect::get());
+    offset = FlxPoint::get(sprite.x - bounds->x - camera->scroll->x, sprite.y - bounds->y - camera->scroll->y);
+  }
+  ~CameraPlacement() {
+    bounds->put();
+    view->put();
+    offset->put();
+  }
+  double toX(double left) const { return left + camera->scroll->x + offset->x; }
+  double toY(double top) const { return top + camera->scroll->y + offset->y; }
+};
+}  // namespace
+
+FlxSprite* FlxSpriteUtil::cameraWrap(FlxSprite* sprite, FlxCamera* camera, int32_t edges) {
+  if (!sprite || !(camera || FlxG::camera)) return sprite;
+  if (edges < 0) edges = FlxDirectionFlags::ANY;
+  CameraPlacement p(*sprite, camera);
+  const FlxRect& b = *p.bounds;
+  const FlxRect& v = *p.view;
+  if ((edges & FlxDirectionFlags::LEFT) && v.x > b.x + b.width) {
+    sprite->set_x(p.toX(v.x + v.width));
+  } else if ((edges & FlxDirectionFlags::RIGHT) && b.x > v.x + v.width) {
+    sprite->set_x(p.toX(v.x) - b.width);
+  }
+  if ((edges & FlxDirectionFlags::UP) && v.y > b.y + b.height) {
+    sprite->set_y(p.toY(v.y + v.height));
+  } else if ((edges & FlxDirectionFlags::DOWN) && b.y > v.y + v.height) {
+    sprite->set_y(p.toY(v.y) - b.height);
+  }
+  return sprite;
+}
+
+FlxSprite* FlxSpriteUtil::cameraBound(FlxSprite* sprite, FlxCamera* camera, int32_t edges) {
+  if (!sprite || !(camera || FlxG::camera)) return sprite;
+  if (edges < 0) edges = FlxDirectionFlags::ANY;
+  CameraPlacement p(*sprite, camera);
+  const FlxRect& b = *p.bounds;
+  const FlxRect& v = *p.view;
+  if ((edges & FlxDirectionFlags::LEFT) && v.x > b.x) {
+    sprite->set_x(p.toX(v.x));
+  } else if ((edges & FlxDirectionFlags::RIGHT) && v.x + v.width < b.x + b.width) {
+    sprite->set_x(p.toX(v.x + v.width) - b.width);
+  }
+  if ((edges & FlxDirectionFlags::UP) && v.y > b.y) {
+    sprite->set_y(p.toY(v.y));
+  } else if ((edges & FlxDirectionFlags::DOWN) && v.y + v.height < b.y + b.height) {
+    sprite->set_y(p.toY(v.y + v.height) - b.height);
+  }
+  return sprite;
+}
+
+void FlxSpriteUtil::space(const std::vector<Ref<FlxObject>>& objects, double startX, double startY,
+                          std::optional<double> horizontalSpacing, std::optional<double> verticalSpacing,
+                          bool spaceFromBounds, const std::function<void(FlxObject*, double, double)>& placeObject) {
+  // Absent entries are skipped; an empty list places nothing.
+  std::vector<FlxObject*> list;
+  for (const Ref<FlxObject>& o : objects)
+    if (o) list.push_back(o.get());
+  if (list.empty()) return;
+  const auto place = [&](FlxObject* o, double px, double py) {
+    if (placeObject) {
+      placeObject(o, px, py);
+    } else {
+      o->set_x(px);
+      o->set_y(py);
+    }
+  };
+  FlxObject* first = list.front();
+  double prevWidth = 0, prevHeight = 0;
+  double runningX = first->x, runningY = first->y;
+  if (horizontalSpacing) {
+    runningX = startX;
+    if (spaceFromBounds) prevWidth = first->get_width();
+  }
+  if (verticalSpacing) {
+    runningY = startY;
+    if (spaceFromBounds) prevHeight = first->get_height();
+  }
+  place(first, runningX, runningY);
+  for (size_t i = 1; i < list.size(); ++i) {
+    FlxObject* o = list[i];
+    double curX = o->x, curY = o->y;
+    if (horizontalSpacing) curX = runningX = runningX + prevWidth + *horizontalSpacing;
+    if (verticalSpacing) curY = runningY = runningY + prevHeight + *verticalSpacing;
+    place(o, curX, curY);
+    if (spaceFromBounds) {
+      prevWidth = o->get_width();
+      prevHeight = o->get_height();
+    }
+  }
+}
+
+// ---- fades
+
+void FlxSpriteUtil::alphaTween(FlxSprite* sprite, double value) {
+  if (sprite) sprite->set_alpha(value);
+}
+
+FlxSprite* FlxSpriteUtil::fadeTo(FlxSprite* sprite, double to, double duration,
+                                 std::function<void(FlxTween*)> onComplete) {
+  if (!sprite) return nullptr;
+  TweenOptions options;
+  options.onComplete = std::move(onComplete);
+  // The tween does not keep the sprite alive; once the sprite is gone it
+  // writes nowhere.
+  Weak<FlxSprite> target(sprite);
+  FlxTween::num(sprite->alpha, to, duration, &options, [target](double v) {
+    if (Ref<FlxSprite> s = target.lock()) alphaTween(s.get(), v);
+  });
+  return sprite;
+}
+
+FlxSprite* FlxSpriteUtil::fadeIn(FlxSprite* sprite, double duration, bool resetAlpha,
+                                 std::function<void(FlxTween*)> onComplete) {
+  if (sprite && resetAlpha) sprite->set_alpha(0);
+  return fadeTo(sprite, 1, duration, std::move(onComplete));
+}
+
+FlxSprite* FlxSpriteUtil::fadeOut(FlxSprite* sprite, double duration, std::function<void(FlxTween*)> onComplete) {
+  return fadeTo(sprite, 0, duration, std::move(onComplete));
 }

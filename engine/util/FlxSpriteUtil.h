@@ -121,7 +121,35 @@ class FlxSpriteUtil {
   static FlxSprite* alphaMask(FlxSprite* output, const Dynamic& source, const Dynamic& mask);
   static FlxSprite* alphaMaskFlxSprite(FlxSprite* sprite, FlxSprite* mask, FlxSprite* output);
 
+ // ---- placement
+  // Wraps the sprite around the game area on the enabled edges.
+  static FlxSprite* screenWrap(FlxSprite* sprite, bool left = true, bool right = true, bool top = true,
+                               bool bottom = true);
+  // Wraps the sprite around the camera's view once it is wholly outside it.
+  static FlxSprite* cameraWrap(FlxSprite* sprite, FlxCamera* camera = nullptr, int32_t edges = -1);
+  // Keeps the sprite's frame within [left, right] × [top, bottom] (0 or
+  // less for right or bottom takes the game's size; the far limit wins).
+  static FlxSprite* bound(FlxSprite* sprite, double left = 0, double right = 0, double top = 0, double bottom = 0);
+  // Keeps the sprite inside the camera's view on the enabled edges.
+  static FlxSprite* cameraBound(FlxSprite* sprite, FlxCamera* camera = nullptr, int32_t edges = -1);
+  // Lays the objects out from (startX, startY), `horizontalSpacing` apart
+  // (origin to origin, or edge to edge with `spaceFromBounds`); an axis
+  // without spacing is left alone. `placeObject` positions each object in
+  // place of setting its x and y.
+  static void space(const std::vector<Ref<FlxObject>>& objects, double startX, double startY,
+                    std::optional<double> horizontalSpacing = std::nullopt,
+                    std::optional<double> verticalSpacing = std::nullopt, bool spaceFromBounds = false,
+                    const std::function<void(FlxObject*, double, double)>& placeObject = nullptr);
+
+  // ---- fades through a number tween of the sprite's alpha
+  static FlxSprite* fadeIn(FlxSprite* sprite, double duration = 1, bool resetAlpha = false,
+                           std::function<void(FlxTween*)> onComplete = nullptr);
+  static FlxSprite* fadeOut(FlxSprite* sprite, double duration = 1,
+                            std::function<void(FlxTween*)> onComplete = nullptr);
+  static void alphaTween(FlxSprite* sprite, double value);
+
  private:
+  static FlxSprite* fadeTo(FlxSprite* sprite, double to, double duration, std::function<void(FlxTween*)> onComplete);
   // Records a shape between beginDraw and endDraw.
   template <class Commands>
   static FlxSprite* drawShape(FlxSprite* sprite, uint32_t fillColor, LineStyle* lineStyle, DrawStyle* drawStyle,
