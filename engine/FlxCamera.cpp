@@ -1,8 +1,11 @@
 #include "engine/FlxCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/FlxG.h"
+#include "engine/FlxObject.h"
+#include "engine/FlxSprite.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/graphics/tile/FlxDrawQuadsItem.h"
@@ -17,6 +20,10 @@
 #include "platform/Sprite.h"
 #include "runtime/Reflect.h"
 
+BT_REFLECT_ENUM(FlxCameraFollowStyle, "engine.FlxCameraFollowStyle") {
+  e.values({"LOCKON", "PLATFORMER", "TOPDOWN", "TOPDOWN_TIGHT", "SCREEN_BY_SCREEN", "NO_DEAD_ZONE"});
+}
+
 double FlxCamera::defaultZoom = 1;
 FlxCameraListRef FlxCamera::_defaultCameras;
 Ref<FlxDrawBaseItem>& FlxCamera::_storageTilesHead() {
@@ -24,7 +31,12 @@ Ref<FlxDrawBaseItem>& FlxCamera::_storageTilesHead() {
   return *head;
 }
 
+// Scripts read and write the camera by these names. Points the camera and
+// the objects drawn on it read every frame (`scroll`, `targetOffset`,
+// `followLead`) and its display objects are read only: their coordinates
+// are written through them (`scroll.x`).
 BT_REFLECT(FlxCamera, "engine.FlxCamera") {
+  using Cb = std::function<void()>;
   c.ctor<int32_t, int32_t, int32_t, int32_t, double>();
   c.staticField("defaultZoom", &FlxCamera::defaultZoom);
   // Read by name as an array of the cameras at the time of reading.
@@ -35,10 +47,20 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.field("scaleY", &FlxCamera::scaleY);
   c.field("totalScaleX", &FlxCamera::totalScaleX);
   c.field("totalScaleY", &FlxCamera::totalScaleY);
-  c.field("scroll", &FlxCamera::scroll);
+  c.field("style", &FlxCamera::style);
+  c.field("target", &FlxCamera::target);
+  c.field("targetOffset", &FlxCamera::targetOffset).readOnly();
+  c.property("followLerp", &FlxCamera::followLerp, &FlxCamera::set_followLerp);
+  c.field("deadzone", &FlxCamera::deadzone);
+  c.field("minScrollX", &FlxCamera::minScrollX);
+  c.field("maxScrollX", &FlxCamera::maxScrollX);
+  c.field("minScrollY", &FlxCamera::minScrollY);
+  c.field("maxScrollY", &FlxCamera::maxScrollY);
+  c.field("scroll", &FlxCamera::scroll).readOnly();
   c.property("bgColor", [](FlxCamera& o) { return static_cast<int32_t>(o.bgColor); },
              [](FlxCamera& o, int32_t v) { o.bgColor = static_cast<uint32_t>(v); });
   c.field("useBgAlphaBlending", &FlxCamera::useBgAlphaBlending);
+  c.field("flashSprite", &FlxCamera::flashSprite).readOnly();
   c.field("pixelPerfectRender", &FlxCamera::pixelPerfectRender);
   c.property("width", &FlxCamera::width, &FlxCamera::set_width);
   c.property("height", &FlxCamera::height, &FlxCamera::set_height);
@@ -54,35 +76,96 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.property("color", [](FlxCamera& o) { return static_cast<int32_t>(o.color); },
              [](FlxCamera& o, int32_t v) { o.set_color(static_cast<uint32_t>(v)); });
   c.property("antialiasing", &FlxCamera::antialiasing, &FlxCamera::set_antialiasing);
+  c.field("followLead", &FlxCamera::followLead).readOnly();
+  c.field("filtersEnabled", &FlxCamera::filtersEnabled);
   c.field("initialZoom", &FlxCamera::initialZoom);
+  c.field("canvas", &FlxCamera::canvas).readOnly();
+  // Effect state, read by scripts that wait for an effect ("_" names are
+  // not written by scripts).
+  c.field("_fxFlashAlpha", &FlxCamera::_fxFlashAlpha);
+  c.field("_fxFlashDuration", &FlxCamera::_fxFlashDuration);
+  c.field("_fxFadeAlpha", &FlxCamera::_fxFadeAlpha);
+  c.field("_fxFadeDuration", &FlxCamera::_fxFadeDuration);
+  c.field("_fxFadeIn", &FlxCamera::_fxFadeIn);
+  c.field("_fxShakeIntensity", &FlxCamera::_fxShakeIntensity);
+  c.field("_fxShakeDuration", &FlxCamera::_fxShakeDuration);
+  c.field("_scrollTarget", &FlxCamera::_scrollTarget).readOnly();
+
   c.method("setPosition", &FlxCamera::setPosition);
   c.method("setSize", &FlxCamera::setSize);
   c.method("setScale", &FlxCamera::setScale);
+  c.method("copyFrom", [](FlxCamera& o, Args a) {
+    return Ref<FlxCamera>(o.copyFrom(requiredObjectArg<FlxCamera>(a, 0, "FlxCamera.copyFrom").get()));
+  });
   c.method("onResize", &FlxCamera::onResize);
+  c.method("calcOffsetX", &FlxCamera::calcOffsetX);
+  c.method("calcOffsetY", &FlxCamera::calcOffsetY);
+  c.method("getViewRect", [](FlxCamera& o, Args a) { return o.getViewRect(argOr(a, 0, Ref<FlxRect>())); });
+  c.method("setScrollBounds", [](FlxCamera& o, Args a) {
+    using N = std::optional<double>;
+    o.setScrollBounds(argOr(a, 0, N()), argOr(a, 1, N()), argOr(a, 2, N()), argOr(a, 3, N()));
+  });
+  c.method("setScrollBoundsRect", [](FlxCamera& o, Args a) {
+    o.setScrollBoundsRect(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
+                          argOr(a, 4, false));
+  });
+  c.method("updateScroll", &FlxCamera::updateScroll);
+  c.method("containsPoint", [](FlxCamera& o, Args a) {
+    return o.containsPoint(requiredObjectArg<FlxPoint>(a, 0, "FlxCamera.containsPoint"), argOr(a, 1, 0.0),
+                           argOr(a, 2, 0.0));
+  });
+  c.method("containsRect", [](FlxCamera& o, Args a) {
+    return o.containsRect(requiredObjectArg<FlxRect>(a, 0, "FlxCamera.containsRect"));
+  });
+  c.method("transformRect", &FlxCamera::transformRect);
+  c.method("transformPoint", &FlxCamera::transformPoint);
+  c.method("transformVector", &FlxCamera::transformVector);
+  c.method("follow", [](FlxCamera& o, Args a) {
+    o.follow(argOr(a, 0, Ref<FlxObject>()), argOr(a, 1, std::optional<FlxCameraFollowStyle>()),
+             argOr(a, 2, std::optional<double>()));
+  });
+  c.method("updateFollow", &FlxCamera::updateFollow);
+  c.method("focusOn", [](FlxCamera& o, Args a) { o.focusOn(requiredObjectArg<FlxPoint>(a, 0, "FlxCamera.focusOn")); });
+  c.method("snapToTarget", &FlxCamera::snapToTarget);
+  c.method("updateFlashOffset", &FlxCamera::updateFlashOffset);
+  c.method("updateFlashSpritePosition", &FlxCamera::updateFlashSpritePosition);
+  c.method("updateScrollRect", &FlxCamera::updateScrollRect);
+  c.method("updateInternalSpritePositions", &FlxCamera::updateInternalSpritePositions);
   c.method("fill", [](FlxCamera& o, Args a) {
     o.fill(static_cast<uint32_t>(argOr(a, 0, int32_t(0))), argOr(a, 1, true), argOr(a, 2, 1.0));
   });
   c.method("flash", [](FlxCamera& o, Args a) {
-    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), nullptr, argOr(a, 3, false));
+    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), argOr(a, 2, Cb()),
+            argOr(a, 3, false));
   });
   c.method("fade", [](FlxCamera& o, Args a) {
     o.fade(static_cast<uint32_t>(argOr(a, 0, int32_t(0xff000000u))), argOr(a, 1, 1.0), argOr(a, 2, false),
-           nullptr, argOr(a, 4, false));
+           argOr(a, 3, Cb()), argOr(a, 4, false));
   });
   c.method("shake", [](FlxCamera& o, Args a) {
-    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), nullptr, argOr(a, 3, true), FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));
+    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), argOr(a, 2, Cb()), argOr(a, 3, true),
+            FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));
   });
   c.method("stopFX", &FlxCamera::stopFX);
+  c.method("completeFade", &FlxCamera::completeFade);
+  c.method("updateFlash", &FlxCamera::updateFlash);
+  c.method("updateFade", &FlxCamera::updateFade);
+  c.method("updateShake", &FlxCamera::updateShake);
 }
 
 double FlxCamera::modeScaleX() { return FlxG::scaleMode && FlxG::scaleMode->scale ? FlxG::scaleMode->scale->x : 1; }
 double FlxCamera::modeScaleY() { return FlxG::scaleMode && FlxG::scaleMode->scale ? FlxG::scaleMode->scale->y : 1; }
 
 FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
-    : scroll(FlxPoint::get()),
+    : targetOffset(FlxPoint::get()),
+      followLerp(maxFollowLerp()),
+      scroll(FlxPoint::get()),
       flashSprite(make<platform::Sprite>()),
+      followLead(FlxPoint::get()),
       _flashOffset(FlxPoint::get()),
-      _scrollRect(make<platform::Sprite>()) {
+      _scrollRect(make<platform::Sprite>()),
+      _scrollTarget(FlxPoint::get()),
+      _point(FlxPoint::get()) {
   set_x(px);
   set_y(py);
   set_width(w > 0 ? w : FlxG::width);
@@ -93,7 +176,7 @@ FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
   canvas = make<platform::Sprite>();
   _scrollRect->addChild(canvas);
   set_color(0xffffffffu);
-  initialZoom = z == 0 ? defaultZoom : z;
+  initialZoom = usableZoom(z);
   zoom = initialZoom;
   setScale(zoom, zoom);
   updateScrollRect();
@@ -150,8 +233,19 @@ int32_t FlxCamera::set_height(int32_t value) {
   return value;
 }
 
+double FlxCamera::usableZoom(double value) {
+  // 0 is the documented way to ask for the default; a negative, infinite or
+  // NaN zoom (from content or a tween) would make the view offsets
+  // infinite or turn the visible area inside out, so it asks for the
+  // default too.
+  if (std::isfinite(value) && value > 0) return value;
+  return std::isfinite(defaultZoom) && defaultZoom > 0 ? defaultZoom : 1;
+}
+
+double FlxCamera::maxFollowLerp() { return 60.0 / (FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60); }
+
 double FlxCamera::set_zoom(double value) {
-  zoom = value == 0 ? defaultZoom : value;
+  zoom = usableZoom(value);
   setScale(zoom, zoom);
   return zoom;
 }
@@ -197,8 +291,8 @@ void FlxCamera::setSize(int32_t w, int32_t h) {
 }
 
 void FlxCamera::setScale(double sx, double sy) {
-  scaleX = sx;
-  scaleY = sy;
+  scaleX = usableZoom(sx);
+  scaleY = usableZoom(sy);
   totalScaleX = scaleX * modeScaleX();
   totalScaleY = scaleY * modeScaleY();
   calcOffsetX();
@@ -206,6 +300,27 @@ void FlxCamera::setScale(double sx, double sy) {
   updateScrollRect();
   updateInternalSpritePositions();
   announceResize();
+}
+
+double FlxCamera::set_followLerp(double value) {
+  // A NaN would stop the camera for good: it counts as 0 (stand still).
+  followLerp = std::isnan(value) ? 0 : std::clamp(value, 0.0, maxFollowLerp());
+  return followLerp;
+}
+
+FlxCamera* FlxCamera::copyFrom(FlxCamera* camera) {
+  if (!camera || camera == this) return this;
+  setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
+  target = camera->target;
+  if (target) {
+    if (!camera->deadzone) {
+      deadzone = nullptr;
+    } else {
+      if (!deadzone) deadzone = FlxRect::get();
+      deadzone->copyFrom(camera->deadzone);
+    }
+  }
+  return this;
 }
 
 void FlxCamera::onResize() {
@@ -231,6 +346,84 @@ Ref<FlxRect> FlxCamera::getViewRect(Ref<FlxRect> rect) const {
   if (!rect) rect = FlxRect::get();
   rect->set(viewOffsetX, viewOffsetY, viewOffsetWidth - viewOffsetX, viewOffsetHeight - viewOffsetY);
   return rect;
+}
+
+// ---- scroll bounds
+
+void FlxCamera::setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
+                                std::optional<double> maxY) {
+  minScrollX = minX;
+  maxScrollX = maxX;
+  minScrollY = minY;
+  maxScrollY = maxY;
+  updateScroll();
+}
+
+void FlxCamera::setScrollBoundsRect(double bx, double by, double bw, double bh, bool updateWorld) {
+  if (updateWorld && FlxG::worldBounds) FlxG::worldBounds->set(bx, by, bw, bh);
+  setScrollBounds(bx, bx + bw, by, by + bh);
+}
+
+void FlxCamera::updateScroll() {
+  if (!scroll) return;
+  // Objects drawn against a NaN or infinite scroll vanish, and following
+  // never recovers from one (every comparison with NaN is false).
+  if (!std::isfinite(scroll->x)) scroll->set_x(_lastScrollX);
+  if (!std::isfinite(scroll->y)) scroll->set_y(_lastScrollY);
+  const double z = zoom;
+  const double widen = (z - 1) * width / (2 * z);
+  const double widenY = (z - 1) * height / (2 * z);
+  double sx = scroll->x, sy = scroll->y;
+  if (minScrollX && sx < *minScrollX - widen) sx = *minScrollX - widen;
+  if (maxScrollX && sx > *maxScrollX + widen - width) sx = *maxScrollX + widen - width;
+  if (minScrollY && sy < *minScrollY - widenY) sy = *minScrollY - widenY;
+  if (maxScrollY && sy > *maxScrollY + widenY - height) sy = *maxScrollY + widenY - height;
+  // Bounds that are not numbers leave the scroll as it was.
+  if (std::isfinite(sx) && sx != scroll->x) scroll->set_x(sx);
+  if (std::isfinite(sy) && sy != scroll->y) scroll->set_y(sy);
+  _lastScrollX = scroll->x;
+  _lastScrollY = scroll->y;
+}
+
+// ---- what the camera shows
+
+bool FlxCamera::containsPoint(const Ref<FlxPoint>& point, double w, double h) {
+  if (!point) return false;
+  const bool contained =
+      point->x + w > viewOffsetX && point->x < viewOffsetWidth && point->y + h > viewOffsetY && point->y < viewOffsetHeight;
+  point->putWeak();
+  return contained;
+}
+
+bool FlxCamera::containsRect(const Ref<FlxRect>& rect) {
+  if (!rect) return false;
+  const bool contained = rect->x + rect->width > viewOffsetX && rect->x < viewOffsetWidth &&
+                         rect->y + rect->height > viewOffsetY && rect->y < viewOffsetHeight;
+  rect->putWeak();
+  return contained;
+}
+
+// ---- conversions
+
+Ref<FlxRect> FlxCamera::transformRect(const Ref<FlxRect>& rect) {
+  // The software path's buffer is never built: every camera draws through
+  // its display objects, which zoom.
+  return rect;
+}
+
+Ref<FlxPoint> FlxCamera::transformPoint(const Ref<FlxPoint>& point) { return point; }
+
+Ref<FlxPoint> FlxCamera::transformVector(const Ref<FlxPoint>& vector) { return vector; }
+
+platform::DisplayObject* FlxCamera::transformObject(platform::DisplayObject* object) {
+  if (!object || !scroll) return object;
+  object->setScaleX(object->scaleX() * totalScaleX);
+  object->setScaleY(object->scaleY() * totalScaleY);
+  object->setX(object->x() - scroll->x * totalScaleX);
+  object->setY(object->y() - scroll->y * totalScaleY);
+  object->setX(object->x() - 0.5 * width * (scaleX - initialZoom) * modeScaleX());
+  object->setY(object->y() - 0.5 * height * (scaleY - initialZoom) * modeScaleY());
+  return object;
 }
 
 // ---- placement
@@ -265,11 +458,127 @@ void FlxCamera::updateInternalSpritePositions() {
 // ---- frame
 
 void FlxCamera::update(double elapsed) {
+  // Held: an effect's callback may remove and destroy this camera, and the
+  // camera front end's list may have been its last owner.
+  Ref<FlxCamera> self(this);
+  if (target) updateFollow();
+  updateScroll();
   updateFlash(elapsed);
   updateFade(elapsed);
   applyFilters();
   updateFlashSpritePosition();
   updateShake(elapsed);
+}
+
+// ---- follow
+
+void FlxCamera::follow(const Ref<FlxObject>& newTarget, std::optional<FlxCameraFollowStyle> newStyle,
+                       std::optional<double> lerp) {
+  style = newStyle.value_or(FlxCameraFollowStyle::LOCKON);
+  target = newTarget;
+  set_followLerp(lerp.value_or(maxFollowLerp()));
+  _lastTargetPosition = nullptr;
+  const double w = width, h = height;
+  const double tw = target ? target->get_width() : 0;
+  const double th = target ? target->get_height() : 0;
+  // The old dead zone is dropped, not pooled: a script may still hold it.
+  switch (*style) {
+    case FlxCameraFollowStyle::LOCKON:
+      deadzone = FlxRect::get((w - tw) / 2, (h - th) / 2 - th * 0.25, tw, th);
+      break;
+    case FlxCameraFollowStyle::PLATFORMER: {
+      const double zw = w / 8, zh = h / 3;
+      deadzone = FlxRect::get((w - zw) / 2, (h - zh) / 2 - zh * 0.25, zw, zh);
+      break;
+    }
+    case FlxCameraFollowStyle::TOPDOWN:
+    case FlxCameraFollowStyle::TOPDOWN_TIGHT: {
+      const double s = std::max(w, h) / (*style == FlxCameraFollowStyle::TOPDOWN ? 4 : 8);
+      deadzone = FlxRect::get((w - s) / 2, (h - s) / 2, s, s);
+      break;
+    }
+    case FlxCameraFollowStyle::SCREEN_BY_SCREEN:
+      deadzone = FlxRect::get(0, 0, w, h);
+      break;
+    case FlxCameraFollowStyle::NO_DEAD_ZONE:
+      deadzone = nullptr;
+      break;
+  }
+}
+
+void FlxCamera::updateFollow() {
+  // Held for the step: nothing below may free it half way.
+  Ref<FlxObject> t = target;
+  if (!t || !scroll || !_scrollTarget || !_point) return;
+  // A target somewhere that is not a number would poison the goal for
+  // good; the camera waits where it is until the target is back.
+  if (!std::isfinite(t->x) || !std::isfinite(t->y)) return;
+  // A goal made unusable from outside (a write by name) restarts from the
+  // current scroll.
+  if (!std::isfinite(_scrollTarget->x) || !std::isfinite(_scrollTarget->y))
+    _scrollTarget->set(scroll->x, scroll->y);
+
+  if (!deadzone) {
+    t->getMidpoint(_point);
+    if (targetOffset) _point->addPoint(targetOffset);
+    focusOn(_point);
+    return;
+  }
+
+  const double offX = targetOffset ? targetOffset->x : 0;
+  const double offY = targetOffset ? targetOffset->y : 0;
+  const double tx = t->x + offX, ty = t->y + offY;
+  if (style == FlxCameraFollowStyle::SCREEN_BY_SCREEN) {
+    if (tx >= scroll->x + width)
+      _scrollTarget->set_x(_scrollTarget->x + width);
+    else if (tx < scroll->x)
+      _scrollTarget->set_x(_scrollTarget->x - width);
+    if (ty >= scroll->y + height)
+      _scrollTarget->set_y(_scrollTarget->y + height);
+    else if (ty < scroll->y)
+      _scrollTarget->set_y(_scrollTarget->y - height);
+  } else {
+    double edge = tx - deadzone->x;
+    if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+    edge = tx + t->get_width() - deadzone->x - deadzone->width;
+    if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+    edge = ty - deadzone->y;
+    if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+    edge = ty + t->get_height() - deadzone->y - deadzone->height;
+    if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+  }
+
+  if (followLead && dynamic_cast<FlxSprite*>(t.get())) {
+    if (!_lastTargetPosition) _lastTargetPosition = FlxPoint::get(t->x, t->y);
+    _scrollTarget->set_x(_scrollTarget->x + (t->x - _lastTargetPosition->x) * followLead->x);
+    _scrollTarget->set_y(_scrollTarget->y + (t->y - _lastTargetPosition->y) * followLead->y);
+    _lastTargetPosition->set(t->x, t->y);
+  }
+
+  const double rate = FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60;
+  if (followLerp >= maxFollowLerp()) {
+    scroll->copyFrom(_scrollTarget);
+  } else {
+    // A lerp stored past its setter (a plain write by name) could make the
+    // step overshoot and swing ever wider: the step never passes the goal
+    // nor moves away from it.
+    double k = followLerp * rate / 60;
+    k = std::isnan(k) ? 0 : std::clamp(k, 0.0, 1.0);
+    scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * k);
+    scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * k);
+  }
+}
+
+void FlxCamera::focusOn(const Ref<FlxPoint>& point) {
+  if (!point) return;
+  if (scroll) scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+  point->putWeak();
+}
+
+void FlxCamera::snapToTarget() {
+  if (!target) return;
+  updateFollow();
+  if (scroll && _scrollTarget) scroll->copyFrom(_scrollTarget);
 }
 
 void FlxCamera::destroy() {
@@ -280,8 +589,12 @@ void FlxCamera::destroy() {
     canvas = nullptr;
   }
   clearDrawStack();
-  // `scroll` stays: `FlxG.camera` and objects' own camera lists may still
-  // name a removed camera, and reading its scroll must not crash.
+  // `scroll`, `targetOffset` and `followLead` stay: `FlxG.camera`, objects'
+  // own camera lists and scripts may still name a removed camera, and
+  // reading those points must not crash (nor find a pooled point reused).
+  target = nullptr;
+  deadzone = nullptr;
+  _lastTargetPosition = FlxDestroyUtil::put(_lastTargetPosition);
   _flashOffset = FlxDestroyUtil::put(_flashOffset);
   flashSprite = nullptr;
   _scrollRect = nullptr;
@@ -296,7 +609,9 @@ void FlxCamera::destroy() {
 void FlxCamera::flash(uint32_t fxColor, double duration, std::function<void()> onComplete, bool force) {
   if (!force && _fxFlashAlpha > 0) return;
   _fxFlashColor = fxColor;
-  _fxFlashDuration = duration <= 0 ? 0.000001 : duration;
+  // A NaN duration counts as none: it would end the flash without ever
+  // calling back.
+  _fxFlashDuration = !(duration > 0) ? 0.000001 : duration;
   _fxFlashComplete = std::move(onComplete);
   _fxFlashAlpha = 1;
 }
@@ -304,7 +619,7 @@ void FlxCamera::flash(uint32_t fxColor, double duration, std::function<void()> o
 void FlxCamera::fade(uint32_t fxColor, double duration, bool fadeIn, std::function<void()> onComplete, bool force) {
   if (!force && _fxFadeDuration > 0) return;
   _fxFadeColor = fxColor;
-  _fxFadeDuration = duration <= 0 ? 0.000001 : duration;
+  _fxFadeDuration = !(duration > 0) ? 0.000001 : duration;
   _fxFadeIn = fadeIn;
   _fxFadeComplete = std::move(onComplete);
   _fxFadeAlpha = fadeIn ? 0.999999 : 0.000001;
@@ -312,7 +627,8 @@ void FlxCamera::fade(uint32_t fxColor, double duration, bool fadeIn, std::functi
 
 void FlxCamera::shake(double intensity, double duration, std::function<void()> onComplete, bool force, FlxAxes axes) {
   if (!force && _fxShakeDuration > 0) return;
-  _fxShakeIntensity = intensity;
+  // A strength that is not a number would move the picture to nowhere.
+  _fxShakeIntensity = std::isfinite(intensity) ? intensity : 0;
   _fxShakeDuration = duration;
   _fxShakeComplete = std::move(onComplete);
   _fxShakeAxes = axes;
@@ -362,7 +678,8 @@ void FlxCamera::completeFade() {
 }
 
 void FlxCamera::updateShake(double elapsed) {
-  if (_fxShakeDuration <= 0) return;
+  // Written so that a NaN duration counts as none: it would shake for ever.
+  if (!(_fxShakeDuration > 0)) return;
   _fxShakeDuration -= elapsed;
   if (_fxShakeDuration <= 0) {
     if (_fxShakeComplete) {

@@ -13,6 +13,12 @@
 // `fill`), the objects' drawing, `render` (each item becomes one shader fill
 // of quads, one draw call), `drawFX` (flash and fade rectangles). Items are
 // recycled through class-wide lists, so a warm frame allocates nothing.
+//
+// Each update step runs, in order: following (`updateFollow`), the scroll
+// bounds (`updateScroll`), flash and fade, the filter list, the picture put
+// back in place, and the shake offset on top of it. Following, bounds and
+// effects allocate nothing once a camera is warm: their points are the
+// camera's own.
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +37,7 @@
 
 class FlxFrame;
 class FlxGraphic;
+class FlxObject;
 class FlxPoint;
 class FlxRect;
 class FlxDrawBaseItem;
@@ -38,11 +45,17 @@ class FlxDrawQuadsItem;
 class FlxDrawTrianglesItem;
 namespace platform {
 class BitmapData;
+class DisplayObject;
 class Graphics;
 class BitmapFilter;
 class Shader;
 class Sprite;
 }  // namespace platform
+
+// How a camera follows its target: each style but the last builds a dead
+// zone (see `FlxCamera::follow`). The value is its index.
+enum class FlxCameraFollowStyle { LOCKON, PLATFORMER, TOPDOWN, TOPDOWN_TIGHT, SCREEN_BY_SCREEN, NO_DEAD_ZONE };
+BT_ENUM(FlxCameraFollowStyle);
 
 class FlxCamera : public FlxBasic {
   BT_CLASS(FlxCamera, FlxBasic)
@@ -69,6 +82,17 @@ class FlxCamera : public FlxBasic {
   double scaleY = 0;
   double totalScaleX = 0;
   double totalScaleY = 0;
+  // ---- follow (the target is held until `follow` or `destroy` replaces it)
+  std::optional<FlxCameraFollowStyle> style;
+  Ref<FlxObject> target;
+  Ref<FlxPoint> targetOffset;
+  double followLerp = 1;
+  Ref<FlxRect> deadzone;
+  // World bounds of the scroll; absent leaves that side free.
+  std::optional<double> minScrollX;
+  std::optional<double> maxScrollX;
+  std::optional<double> minScrollY;
+  std::optional<double> maxScrollY;
   Ref<FlxPoint> scroll;
   uint32_t bgColor = 0xff000000u;
   bool useBgAlphaBlending = false;
@@ -87,6 +111,7 @@ class FlxCamera : public FlxBasic {
   double angle = 0;
   uint32_t color = 0xffffffffu;
   bool antialiasing = false;
+  Ref<FlxPoint> followLead;
   double initialZoom = 1;
   Ref<FlxPoint> _flashOffset;
   Ref<platform::Sprite> _scrollRect;
@@ -106,6 +131,11 @@ class FlxCamera : public FlxBasic {
   double _fxShakeDuration = 0;
   std::function<void()> _fxShakeComplete;
   FlxAxes _fxShakeAxes = FlxAxes::XY;
+
+  // ---- follow state
+  Ref<FlxPoint> _lastTargetPosition;
+  Ref<FlxPoint> _scrollTarget;
+  Ref<FlxPoint> _point;
 
   // ---- drawing
   FlxMatrix _helperMatrix;
@@ -133,14 +163,57 @@ class FlxCamera : public FlxBasic {
   virtual uint32_t set_color(uint32_t value);
   double set_angle(double value);
 
+  double set_followLerp(double value);
+
   void setPosition(double x = 0, double y = 0);
   void setSize(int32_t width, int32_t height);
+  // A factor that is not a positive number counts as `defaultZoom`.
   void setScale(double x, double y);
+  // Scroll bounds and target (with its dead zone) of another camera; style,
+  // lerp, lead and offsets stay. Returns this camera.
+  FlxCamera* copyFrom(FlxCamera* camera);
   void onResize();
   void calcOffsetX();
   void calcOffsetY();
   // The visible area in camera-local world units, into `rect` or a pooled one.
   Ref<FlxRect> getViewRect(Ref<FlxRect> rect = nullptr) const;
+
+  // ---- scroll bounds
+  void setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
+                       std::optional<double> maxY);
+  // Bounds of the rectangle; `updateWorld` makes it `FlxG.worldBounds` too.
+  void setScrollBoundsRect(double x = 0, double y = 0, double width = 0, double height = 0, bool updateWorld = false);
+  // Clamps `scroll` to the bounds, widened so that a zoomed-in camera
+  // reaches them with the edge of its visible area; the upper bound wins.
+  // A scroll coordinate that is not a finite number is put back to its last
+  // finite value.
+  void updateScroll();
+
+  // ---- what the camera shows (camera-local world units; weak arguments
+  // are given back)
+  bool containsPoint(const Ref<FlxPoint>& point, double width = 0, double height = 0);
+  bool containsRect(const Ref<FlxRect>& rect);
+
+  // ---- world geometry into the camera's drawing space. On the GPU path the
+  // display objects zoom, so the first three return their argument as it is.
+  Ref<FlxRect> transformRect(const Ref<FlxRect>& rect);
+  Ref<FlxPoint> transformPoint(const Ref<FlxPoint>& point);
+  Ref<FlxPoint> transformVector(const Ref<FlxPoint>& vector);
+  // Places a display object as if this camera drew it (scale, scroll, zoom).
+  platform::DisplayObject* transformObject(platform::DisplayObject* object);
+
+  // ---- follow
+  // Follows `target` (none stops following) with a dead zone built now
+  // from the camera's size (`LOCKON` when no style is given) and the lerp
+  // (the default when absent).
+  void follow(const Ref<FlxObject>& target, std::optional<FlxCameraFollowStyle> style = std::nullopt,
+              std::optional<double> lerp = std::nullopt);
+  // One follow step; nothing without a target.
+  void updateFollow();
+  // Centres the view on the point.
+  void focusOn(const Ref<FlxPoint>& point);
+  // Jumps to the follow goal at once; nothing without a target.
+  void snapToTarget();
 
   // ---- placement of the picture
   void updateFlashOffset();
@@ -211,7 +284,15 @@ class FlxCamera : public FlxBasic {
   // The game's scale-mode factors (1 where no scale mode exists).
   static double modeScaleX();
   static double modeScaleY();
+  // The greatest useful `followLerp`: 60 / `FlxG.updateFramerate` (1 while
+  // no rate is set).
+  static double maxFollowLerp();
+  // `zoom` when it is a positive number, else `defaultZoom` (else 1).
+  static double usableZoom(double zoom);
   void announceResize();
   // Puts a new batch at the end of the draw stack.
   void appendToDrawStack(FlxDrawBaseItem* item);
+  // The last finite scroll, where a scroll that is not finite goes back to.
+  double _lastScrollX = 0;
+  double _lastScrollY = 0;
 };

@@ -30,18 +30,21 @@ BT_REFLECT(CameraFrontEnd, "engine.system.frontEnds.CameraFrontEnd") {
   c.method("remove", [](CameraFrontEnd& o, Args a) { o.remove(argOr(a, 0, Ref<FlxCamera>()), argOr(a, 1, true)); });
   c.method("reset", [](CameraFrontEnd& o, Args a) { o.reset(argOr(a, 0, Ref<FlxCamera>())); });
   c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget);
+  using Cb = std::function<void()>;
   c.method("flash", [](CameraFrontEnd& o, Args a) {
-    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), nullptr, argOr(a, 3, false));
+    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), argOr(a, 2, Cb()),
+            argOr(a, 3, false));
   });
   c.method("fade", [](CameraFrontEnd& o, Args a) {
     o.fade(static_cast<uint32_t>(argOr(a, 0, int32_t(0xff000000u))), argOr(a, 1, 1.0), argOr(a, 2, false),
-           nullptr, argOr(a, 4, false));
+           argOr(a, 3, Cb()), argOr(a, 4, false));
   });
   c.method("shake", [](CameraFrontEnd& o, Args a) {
-    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), nullptr, argOr(a, 3, true),
+    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), argOr(a, 2, Cb()), argOr(a, 3, true),
             FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));
   });
   c.method("resize", &CameraFrontEnd::resize);
+  c.method("update", &CameraFrontEnd::update);
 }
 
 CameraFrontEnd::CameraFrontEnd()
@@ -63,6 +66,9 @@ uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
 
 Ref<FlxCamera> CameraFrontEnd::add(const Ref<FlxCamera>& camera, bool defaultDrawTarget) {
   if (!camera) return camera;
+  // A camera listed twice would be updated twice a step (its effects and
+  // following at double speed) and drawn twice; once is enough.
+  if (std::find(list->begin(), list->end(), camera) != list->end()) return camera;
   if (attachCameraSprite && camera->flashSprite) attachCameraSprite(camera->flashSprite);
   list->push_back(camera);
   if (defaultDrawTarget) defaults->push_back(camera);
@@ -163,8 +169,17 @@ void CameraFrontEnd::unlock() {
 }
 
 void CameraFrontEnd::update(double elapsed) {
-  for (size_t i = 0; i < list->size(); ++i) {
-    Ref<FlxCamera> c = (*list)[i];
-    if (c && c->exists && c->active) c->update(elapsed);
+  // The cameras of the step are noted first: a camera's effect callback may
+  // remove cameras (itself included) or add some, which would shift the list
+  // under an index and skip a camera. Removed cameras are not updated; added
+  // ones start with the next step. The note keeps its capacity, so a warm
+  // step allocates nothing.
+  _updating.assign(list->begin(), list->end());
+  for (size_t i = 0; i < _updating.size(); ++i) {
+    Ref<FlxCamera> c = std::move(_updating[i]);
+    if (!c || !c->exists || !c->active) continue;
+    if (i > 0 && std::find(list->begin(), list->end(), c) == list->end()) continue;
+    c->update(elapsed);
   }
+  _updating.clear();
 }

@@ -73,4 +73,8 @@ class CameraFrontEnd : public Object {
   // The lock pass of one camera: its draw stack and canvas emptied, then
   // its background filled.
   static void lockCamera(FlxCamera& camera);
+
+ private:
+  // The cameras of the running `update` step.
+  FlxCameraList _updating;
 };
