@@ -1,6 +1,5 @@
-// The timed screen effects (flash, fade, shake), stopping them, their
-// callbacks reaching back into the camera list, and the display filters a
-// camera hands to its picture.
+// The timed screen effects (flash, fade, shake), stopping them, callbacks
+// given by name, and the display filters a camera hands to its picture.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@
 #include <limits>
 
 #include "CameraTestEnv.h"
-#include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "platform/BlurFilter.h"
 #include "platform/Shader.h"
 #include "platform/ShaderFilter.h"
@@ -227,43 +225,21 @@ TEST_F(FlxCameraEffectsTest, StopFXEndsEverythingWithoutCallbacks) {
   EXPECT_EQ(camera->flashSprite->x(), x0);
 }
 
-TEST_F(FlxCameraEffectsTest, CallbacksMayRemoveCamerasDuringTheUpdatePass) {
-  CameraFrontEnd& cams = *FlxG::cameras;
-  cams.reset(camera);
-  auto second = cams.add(make<FlxCamera>(0, 0, 50, 50));
-  auto third = cams.add(make<FlxCamera>(0, 0, 50, 50));
-  // The first camera's fade ends in this step and removes (and destroys) the
-  // camera itself; the second still gets its step, the third is removed by
-  // the second's callback before its turn and gets none.
-  camera->fade(0xFF000000u, 0.1, false, [&] { cams.remove(camera); });
-  second->flash(0xFFFFFFFFu, 0.1, [&] { cams.remove(third); });
-  third->flash(0xFFFFFFFFu, 1);
-  cams.update(0.1);
-  EXPECT_FALSE(camera->exists);
-  EXPECT_EQ(camera->flashSprite, nullptr);
-  EXPECT_LE(second->_fxFlashAlpha, 0);
-  EXPECT_EQ(third->_fxFlashAlpha, 1);
-  ASSERT_EQ(cams.list->size(), 1u);
-  EXPECT_EQ((*cams.list)[0], second);
-  EXPECT_EQ(second->ID, 0);
-  cams.update(0.1);
-}
-
-TEST_F(FlxCameraEffectsTest, CameraAddedTwiceIsListedOnce) {
-  CameraFrontEnd& cams = *FlxG::cameras;
-  cams.reset(camera);
-  int added = 0;
-  cams.cameraAdded->add([&](FlxCamera*) { ++added; });
-  auto other = make<FlxCamera>(0, 0, 10, 10);
-  cams.add(other);
-  cams.add(other);
-  cams.add(camera, false);
-  EXPECT_EQ(added, 1);
-  ASSERT_EQ(cams.list->size(), 2u);
-  EXPECT_EQ(other->ID, 1);
-  other->flash(0xFFFFFFFFu, 1);
-  cams.update(0.25);
-  EXPECT_DOUBLE_EQ(other->_fxFlashAlpha, 0.75);  // one step, not two
+TEST_F(FlxCameraEffectsTest, CallbacksGivenByNameAreCalled) {
+  int calls = 0;
+  Dynamic done = Dynamic::function([&](Args) -> Dynamic {
+    ++calls;
+    return Dynamic();
+  });
+  Dynamic self(static_cast<Object*>(camera.get()));
+  Dynamic flashArgs[] = {Dynamic(static_cast<int32_t>(0xFFFFFFFFu)), Dynamic(0.5), done};
+  Reflect::callMethod(self, "flash", Args(flashArgs, 3));
+  Dynamic fadeArgs[] = {Dynamic(static_cast<int32_t>(0xFF000000u)), Dynamic(0.5), Dynamic(false), done};
+  Reflect::callMethod(self, "fade", Args(fadeArgs, 4));
+  Dynamic shakeArgs[] = {Dynamic(0.01), Dynamic(0.5), done};
+  Reflect::callMethod(self, "shake", Args(shakeArgs, 3));
+  camera->update(0.5);
+  EXPECT_EQ(calls, 3);
 }
 
 TEST_F(FlxCameraEffectsTest, FiltersReachThePictureAtTheNextUpdate) {

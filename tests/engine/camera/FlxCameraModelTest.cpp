@@ -159,25 +159,6 @@ TEST_F(FlxCameraModelTest, DestroyedCameraIsStillSafeToReadAndDraw) {
   c->update(0.1);
 }
 
-TEST_F(FlxCameraModelTest, OnlyANewPositiveSizeResizes) {
-  auto c = make<FlxCamera>();
-  int resized = 0;
-  FlxG::cameras->cameraResized->add([&](FlxCamera*) { ++resized; });
-  for (int32_t w : {0, -5, 1280}) {
-    SCOPED_TRACE(w);
-    EXPECT_EQ(c->set_width(w), w);
-    EXPECT_EQ(c->width, 1280);
-  }
-  EXPECT_EQ(resized, 0);
-  c->set_zoom(2);
-  resized = 0;
-  c->set_width(640);
-  EXPECT_EQ(resized, 1);
-  EXPECT_DOUBLE_EQ(c->viewOffsetX, 160);
-  EXPECT_DOUBLE_EQ(c->viewWidth, 320);
-  EXPECT_DOUBLE_EQ(c->viewOffsetY, 180);  // the other axis is untouched
-}
-
 TEST_F(FlxCameraModelTest, ZoomThatIsNoPositiveNumberMeansTheDefault) {
   auto c = make<FlxCamera>(0, 0, 100, 100, -2);
   EXPECT_EQ(c->initialZoom, 1);

@@ -206,3 +206,55 @@ TEST_F(CameraFrontEndTest, CameraSpritesGoIntoTheGamesDisplayAndOut) {
   cams->remove(a);
   EXPECT_EQ(container->numChildren(), 1);
 }
+
+TEST_F(CameraFrontEndTest, CallbacksMayRemoveCamerasDuringTheUpdatePass) {
+  cams->reset();
+  Ref<FlxCamera> first = FlxG::camera;
+  auto second = cams->add(cam());
+  auto third = cams->add(cam());
+  // The first camera's fade ends in this step and removes (and destroys) the
+  // camera itself; the second still gets its step; the third is removed by
+  // the second's callback before its turn and gets none.
+  first->fade(0xFF000000u, 0.1, false, [&] { cams->remove(first); });
+  second->flash(0xFFFFFFFFu, 0.1, [&] { cams->remove(third); });
+  third->flash(0xFFFFFFFFu, 1);
+  cams->update(0.1);
+  EXPECT_FALSE(first->exists);
+  EXPECT_EQ(first->flashSprite, nullptr);
+  EXPECT_LE(second->_fxFlashAlpha, 0);
+  EXPECT_EQ(third->_fxFlashAlpha, 1);
+  ASSERT_EQ(cams->list->size(), 1u);
+  EXPECT_EQ((*cams->list)[0], second);
+  EXPECT_EQ(second->ID, 0);
+  cams->update(0.1);
+}
+
+TEST_F(CameraFrontEndTest, CameraAddedTwiceIsListedOnce) {
+  cams->reset();
+  auto other = cam();
+  cams->add(other);
+  cams->add(other);
+  cams->add(FlxG::camera, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"added 0", "added 1"}));
+  ASSERT_EQ(cams->list->size(), 2u);
+  EXPECT_EQ(cams->defaults->size(), 2u);
+  EXPECT_EQ(other->ID, 1);
+  other->flash(0xFFFFFFFFu, 1);
+  cams->update(0.25);
+  EXPECT_DOUBLE_EQ(other->_fxFlashAlpha, 0.75);  // one step, not two
+}
+
+TEST_F(CameraFrontEndTest, EffectCallbacksGivenByNameAreCalledPerCamera) {
+  cams->reset();
+  cams->add(cam());
+  int calls = 0;
+  Dynamic done = Dynamic::function([&](Args) -> Dynamic {
+    ++calls;
+    return Dynamic();
+  });
+  Dynamic self(static_cast<Object*>(cams));
+  Dynamic args[] = {Dynamic(static_cast<int32_t>(0xFF000000u)), Dynamic(0.1), Dynamic(true), done};
+  Reflect::callMethod(self, "fade", Args(args, 4));
+  cams->update(0.2);
+  EXPECT_EQ(calls, 2);
+}
