@@ -186,63 +186,103 @@ void Shader::init() {
 // ---- GraphicsShader
 
 namespace {
-const char* const kDefaultVertex = R"(attribute float openfl_Alpha;
+// The declarations of the renderer's inputs, the start of the vertex `main`
+// that passes them on, and the fragment stage's matching declarations:
+// every source built on the default program (the engine's quad shader)
+// starts from these same texts.
+const char* const kVertexDeclarations = R"(attribute float openfl_Alpha;
 attribute vec4 openfl_ColorMultiplier;
 attribute vec4 openfl_ColorOffset;
 attribute vec4 openfl_Position;
 attribute vec2 openfl_TextureCoord;
+
 varying float openfl_Alphav;
 varying vec4 openfl_ColorMultiplierv;
 varying vec4 openfl_ColorOffsetv;
 varying vec2 openfl_TextureCoordv;
+
 uniform mat4 openfl_Matrix;
 uniform bool openfl_HasColorTransform;
 uniform vec2 openfl_TextureSize;
-void main(void) {
-  openfl_Alphav = openfl_Alpha;
-  openfl_TextureCoordv = openfl_TextureCoord;
-  if (openfl_HasColorTransform) {
-    openfl_ColorMultiplierv = openfl_ColorMultiplier;
-    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
-  }
-  gl_Position = openfl_Matrix * openfl_Position;
-}
 )";
 
-const char* const kDefaultFragment = R"(varying float openfl_Alphav;
+const char* const kVertexMainBody = R"(	openfl_Alphav = openfl_Alpha;
+	openfl_TextureCoordv = openfl_TextureCoord;
+
+	if (openfl_HasColorTransform)
+	{
+		openfl_ColorMultiplierv = openfl_ColorMultiplier;
+		openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+	}
+
+	gl_Position = openfl_Matrix * openfl_Position;
+)";
+
+const char* const kFragmentDeclarations = R"(varying float openfl_Alphav;
 varying vec4 openfl_ColorMultiplierv;
 varying vec4 openfl_ColorOffsetv;
 varying vec2 openfl_TextureCoordv;
+
 uniform bool openfl_HasColorTransform;
 uniform vec2 openfl_TextureSize;
 uniform sampler2D bitmap;
-void main(void) {
-  vec4 color = texture2D(bitmap, openfl_TextureCoordv);
-  if (color.a == 0.0) {
-    gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
-  } else if (openfl_HasColorTransform) {
-    color = vec4(color.rgb / color.a, color.a);
-    color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
-    if (color.a > 0.0) {
-      gl_FragColor = vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
-    } else {
-      gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
-    }
-  } else {
-    gl_FragColor = color * openfl_Alphav;
-  }
+)";
+
+const char* const kDefaultFragmentMain = R"(
+void main(void)
+{
+	vec4 color = texture2D(bitmap, openfl_TextureCoordv);
+	if (color.a == 0.0)
+	{
+		gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
+	}
+	else if (openfl_HasColorTransform)
+	{
+		color = vec4(color.rgb / color.a, color.a);
+		color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
+		if (color.a > 0.0)
+		{
+			gl_FragColor = vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+		}
+		else
+		{
+			gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
+		}
+	}
+	else
+	{
+		gl_FragColor = color * openfl_Alphav;
+	}
 }
 )";
 }  // namespace
 
-const char* GraphicsShader::defaultVertexSource() { return kDefaultVertex; }
-const char* GraphicsShader::defaultFragmentSource() { return kDefaultFragment; }
+const std::string& GraphicsShader::vertexDeclarations() {
+  static const std::string s = kVertexDeclarations;
+  return s;
+}
+const std::string& GraphicsShader::vertexMainBody() {
+  static const std::string s = kVertexMainBody;
+  return s;
+}
+const std::string& GraphicsShader::fragmentDeclarations() {
+  static const std::string s = kFragmentDeclarations;
+  return s;
+}
+const std::string& GraphicsShader::defaultVertexSource() {
+  static const std::string s = vertexDeclarations() + "\nvoid main(void)\n{\n" + vertexMainBody() + "}\n";
+  return s;
+}
+const std::string& GraphicsShader::defaultFragmentSource() {
+  static const std::string s = fragmentDeclarations() + kDefaultFragmentMain;
+  return s;
+}
 
 GraphicsShader::GraphicsShader() : GraphicsShader("", "") {}
 
 GraphicsShader::GraphicsShader(std::string vertexSource, std::string fragmentSource)
-    : Shader(vertexSource.empty() ? kDefaultVertex : std::move(vertexSource),
-             fragmentSource.empty() ? kDefaultFragment : std::move(fragmentSource)) {
+    : Shader(vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource),
+             fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource)) {
   init();
 }
 

@@ -83,8 +83,15 @@ class GraphicsShader : public Shader {
 
   ShaderInput* bitmap() const { return input("bitmap"); }
 
-  static const char* defaultVertexSource();
-  static const char* defaultFragmentSource();
+  static const std::string& defaultVertexSource();
+  static const std::string& defaultFragmentSource();
+  // The parts shaders built on the default program share: the vertex
+  // stage's declarations of the renderer's inputs and the statements of its
+  // `main` that pass them on (position, texture coordinate, alpha, the
+  // object's colour transform), and the fragment stage's declarations.
+  static const std::string& vertexDeclarations();
+  static const std::string& vertexMainBody();
+  static const std::string& fragmentDeclarations();
 };
 
 }  // namespace platform

@@ -4,39 +4,17 @@
 
 namespace {
 
-const char* const kVertex = R"(attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-
+// What the engine adds to the platform's default program: per-vertex alpha
+// and colour transform, and the texel function every game shader samples
+// through.
+const char* const kVertexDeclarations = R"(
 attribute float alpha;
 attribute vec4 colorMultiplier;
 attribute vec4 colorOffset;
 uniform bool hasColorTransform;
+)";
 
-void main(void)
-{
-	openfl_Alphav = openfl_Alpha;
-	openfl_TextureCoordv = openfl_TextureCoord;
-
-	if (openfl_HasColorTransform)
-	{
-		openfl_ColorMultiplierv = openfl_ColorMultiplier;
-		openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
-	}
-
-	gl_Position = openfl_Matrix * openfl_Position;
-
+const char* const kVertexMainEnd = R"(
 	openfl_Alphav = openfl_Alpha * alpha;
 	if (hasColorTransform)
 	{
@@ -46,15 +24,7 @@ void main(void)
 }
 )";
 
-const char* const kFragmentHeader = R"(varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-uniform sampler2D bitmap;
-
+const char* const kFragmentHeaderEnd = R"(
 uniform bool hasTransform;
 uniform bool hasColorTransform;
 
@@ -108,17 +78,19 @@ BT_REFLECT(FlxGraphicsShader, "engine.graphics.tile.FlxGraphicsShader") {
 }
 
 const std::string& FlxGraphicsShader::defaultVertexSource() {
-  static const std::string s = kVertex;
+  using platform::GraphicsShader;
+  static const std::string s = GraphicsShader::vertexDeclarations() + kVertexDeclarations +
+                               "\nvoid main(void)\n{\n" + GraphicsShader::vertexMainBody() + kVertexMainEnd;
   return s;
 }
 
 const std::string& FlxGraphicsShader::fragmentHeader() {
-  static const std::string s = kFragmentHeader;
+  static const std::string s = platform::GraphicsShader::fragmentDeclarations() + kFragmentHeaderEnd;
   return s;
 }
 
 const std::string& FlxGraphicsShader::defaultFragmentSource() {
-  static const std::string s = std::string(kFragmentHeader) + kFragmentMain;
+  static const std::string s = fragmentHeader() + kFragmentMain;
   return s;
 }
 

@@ -6,6 +6,11 @@
 // Game shaders derive from this class: they pass their own fragment source
 // (which begins with `fragmentHeader()` and samples through
 // `engine_texture2D`) and keep the default vertex source.
+//
+// Both sources extend the platform's default program: they begin with its
+// declarations of the renderer's inputs (and the vertex `main` with its
+// statements), so the two cannot drift apart; the platform puts the
+// precision header in front when it compiles them.
 
 #include <string>
 

@@ -270,3 +270,48 @@ TEST_F(FlxCameraBatchTest, EffectsDrawFlashThenFadeWithTheirOpacity) {
   camera->drawFX();
   EXPECT_EQ(bt_test::canvasFills(*camera), std::vector<uint32_t>{0xFF000000u});  // a fade-out stays
 }
+
+TEST_F(FlxCameraBatchTest, RenderSetsTheShaderInputsOfEachBatch) {
+  auto shader = make<FlxGraphicsShader>();
+  // Colour values a coloured batch left behind stay in the shader while
+  // an uncoloured batch draws.
+  shader->colorMultiplier()->value = {9, 9, 9, 9};
+  const ColorTransform halfAlpha(1, 1, 1, 0.5);
+  camera->drawPixels(fa.get(), nullptr, identity, &halfAlpha, std::nullopt, false, shader.get());
+  camera->drawPixels(fa.get(), nullptr, identity, nullptr, std::nullopt, false, shader.get());
+  camera->render();
+  EXPECT_EQ(shader->alpha()->value, (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f, 1, 1, 1, 1}));
+  EXPECT_EQ(shader->hasTransform()->value, std::vector<float>{1});
+  EXPECT_EQ(shader->hasColorTransform()->value, std::vector<float>{0});
+  EXPECT_EQ(shader->colorMultiplier()->value, (std::vector<float>{9, 9, 9, 9}));
+  EXPECT_EQ(shader->bitmapInput()->filter, platform::ShaderFilterMode::NEAREST);
+
+  // A coloured batch hands over its per-vertex lists.
+  camera->clearDrawStack();
+  const ColorTransform tint(0.25, 0.5, 1, 1, 0, 0, 0, 8);
+  camera->drawPixels(fa.get(), nullptr, identity, &tint, std::nullopt, false, shader.get());
+  camera->render();
+  EXPECT_EQ(shader->hasColorTransform()->value, std::vector<float>{1});
+  EXPECT_EQ(shader->colorMultiplier()->value.size(), 16u);
+  EXPECT_EQ(std::vector<float>(shader->colorMultiplier()->value.begin(), shader->colorMultiplier()->value.begin() + 4),
+            (std::vector<float>{0.25f, 0.5f, 1, 1}));
+  EXPECT_EQ(std::vector<float>(shader->colorOffset()->value.end() - 4, shader->colorOffset()->value.end()),
+            (std::vector<float>{0, 0, 0, 8}));
+
+  // The texture is smoothed when the camera or the batch asks for it.
+  struct Case {
+    bool cameraSmooth, batchSmooth;
+    platform::ShaderFilterMode filter;
+  };
+  const Case cases[] = {{false, false, platform::ShaderFilterMode::NEAREST},
+                        {true, false, platform::ShaderFilterMode::LINEAR},
+                        {false, true, platform::ShaderFilterMode::LINEAR},
+                        {true, true, platform::ShaderFilterMode::LINEAR}};
+  for (const Case& c : cases) {
+    camera->clearDrawStack();
+    camera->set_antialiasing(c.cameraSmooth);
+    camera->drawPixels(fa.get(), nullptr, identity, nullptr, std::nullopt, c.batchSmooth, shader.get());
+    camera->render();
+    EXPECT_EQ(shader->bitmapInput()->filter, c.filter) << c.cameraSmooth << c.batchSmooth;
+  }
+}
