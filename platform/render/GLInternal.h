@@ -148,6 +148,9 @@ struct GLRenderer::Impl {
   GLuint rampTex = 0;
   std::vector<std::unique_ptr<Target>> targets;
   std::vector<Target*> targetStack;
+  // The stack a draw into a bitmap works on while the caller's waits; kept
+  // between draws so that its storage is reused.
+  std::vector<Target*> spareTargetStack;
   Target* clipTarget = nullptr;  // the target `clipBox` scissors
   int clipBox[4] = {0, 0, 0, 0};
   int windowW = 1, windowH = 1;

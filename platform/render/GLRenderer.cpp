@@ -320,7 +320,8 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
     BT_TRACE("draw: the target bitmap exceeds the texture limit; nothing drawn");
     return;
   }
-  std::vector<Target*> savedStack;
+  std::vector<Target*> savedStack = std::move(impl_->spareTargetStack);
+  savedStack.clear();
   savedStack.swap(impl_->targetStack);
   Target* savedClip = impl_->clipTarget;
   impl_->clipTarget = nullptr;
@@ -366,6 +367,7 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   target.writePremultipliedRGBA(impl_->pixels.data());
   endPass();
   impl_->targetStack.swap(savedStack);
+  impl_->spareTargetStack = std::move(savedStack);
   impl_->clipTarget = savedClip;
   applyTarget();
 }
