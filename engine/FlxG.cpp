@@ -10,6 +10,7 @@
 #include "engine/FlxObject.h"
 #include "engine/FlxState.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/input/gamepad/FlxGamepadManager.h"
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxQuadTree.h"
 #include "engine/util/FlxCollision.h"
@@ -73,6 +74,7 @@ Ref<DebuggerFrontEnd> FlxG::debugger;
 Ref<WatchFrontEnd> FlxG::watch;
 Ref<BitmapLogFrontEnd> FlxG::bitmapLog;
 Ref<SoundFrontEnd> FlxG::sound;
+Ref<FlxGamepadManager> FlxG::gamepads;
 
 void FlxG::initClass() {
   // The render path is chosen by `init`, when the game starts.
@@ -138,6 +140,7 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticProperty("watch", [] { return FlxG::watch; });
   c.staticProperty("bitmapLog", [] { return FlxG::bitmapLog; });
   c.staticProperty("sound", [] { return FlxG::sound; });
+  c.staticProperty("gamepads", [] { return FlxG::gamepads; });
   c.staticProperty("state", [] { return Ref<FlxState>(FlxG::get_state()); });
   c.staticProperty("onMobile", [] { return FlxG::get_onMobile(); });
   c.staticProperty("fullscreen", [] { return FlxG::get_fullscreen(); }, &FlxG::set_fullscreen);
@@ -168,6 +171,7 @@ void FlxG::shutdown() {
   scaleMode = nullptr;
   if (inputs) inputs->destroy();
   inputs = nullptr;
+  gamepads = nullptr;
   if (sound) sound->destroy(true);
   sound = nullptr;
   BaseScaleMode::moveGame = nullptr;
@@ -208,6 +212,9 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
     if (game && sprite->parent() == game.get()) game->removeChild(sprite);
   };
   if (platform::Stage* stage = get_stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
+  // The gamepads come fourth in the input list, after the keyboard, the
+  // mouse and the touches.
+  gamepads = inputs->add(make<FlxGamepadManager>());
   initSave();
   // The plug-in list makes the timer manager (and the other managers that
   // run outside the state) as it is created.

@@ -35,6 +35,7 @@ class BitmapFrontEnd;
 class BaseScaleMode;
 class InputFrontEnd;
 class SoundFrontEnd;
+class FlxGamepadManager;
 namespace platform {
 class DisplayObject;
 class Stage;
@@ -97,6 +98,7 @@ class FlxG {
   static Ref<WatchFrontEnd> watch;
   static Ref<BitmapLogFrontEnd> bitmapLog;
   static Ref<SoundFrontEnd> sound;
+  static Ref<FlxGamepadManager> gamepads;
 
   // Class initialisation: creates the class-level values and front ends in
   // their documented order. Safe to call again (recreates them).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/GameInput.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/Keyboard.h"
 #include "platform/Lib.h"
@@ -385,6 +386,13 @@ void Application::handleEvent(const SDL_Event& e) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
       dispatchTouch(e);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      GameInput::handleEvent(e);
       break;
     default:
       break;

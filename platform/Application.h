@@ -6,8 +6,10 @@
 // becomes "activate"/"deactivate", size changes "resize", keys "keyDown" /
 // "keyUp" on the stage, mouse buttons, moves and the wheel go to the object
 // under the pointer and bubble up to the stage, touches become touch events
-// on the stage. A frame ("enterFrame" to every listener, then drawing) runs
-// whenever 1000 / frameRate milliseconds have passed on `Lib::getTimer`.
+// on the stage, game controllers change the game-input device list and its
+// controls (GameInput). A frame ("enterFrame" to every listener, then
+// drawing) runs whenever 1000 / frameRate milliseconds have passed on
+// `Lib::getTimer`.
 
 #include <functional>
 #include <memory>

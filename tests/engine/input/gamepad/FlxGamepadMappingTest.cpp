@@ -289,16 +289,16 @@ TEST(FlxGamepadAnalogStick, SettingsReplaceOnlyWhatTheyGive) {
   rec->fields.set("left", Dynamic(4));
   rec->fields.set("threshold", Dynamic(0.25));
   rec->fields.set("mode", Dynamic());
-  Ref<Object> s = Reflect::createInstance("engine.input.gamepad.FlxGamepadAnalogStick",
-                                          std::vector<Dynamic>{0, 1, Dynamic(rec)});
+  Ref<Object> s =
+      Reflect::createInstance("engine.input.gamepad.FlxGamepadAnalogStick", std::vector<Dynamic>{0, 1, Dynamic(rec)});
   auto* stick = static_cast<FlxGamepadAnalogStick*>(s.get());
   EXPECT_EQ(stick->rawLeft, 4);
   EXPECT_EQ(stick->digitalThreshold, 0.25);
   EXPECT_EQ(stick->mode, FlxAnalogToDigitalMode::BOTH);
   rec->fields.set("up", Dynamic("north"));
-  EXPECT_THROW(Reflect::createInstance("engine.input.gamepad.FlxGamepadAnalogStick",
-                                       std::vector<Dynamic>{0, 1, Dynamic(rec)}),
-               Error);
+  EXPECT_THROW(
+      Reflect::createInstance("engine.input.gamepad.FlxGamepadAnalogStick", std::vector<Dynamic>{0, 1, Dynamic(rec)}),
+      Error);
   EXPECT_EQ(some.toString(),
             "(x: 2 | y: 3 | rawUp: 7 | rawDown: 8 | rawLeft: -1 | rawRight: -1 | digitalThreshold: 0.5 | mode: "
             "FlxAnalogToDigitalMode.BOTH)");

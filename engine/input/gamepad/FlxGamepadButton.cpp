@@ -1,0 +1,8 @@
+#include "engine/input/gamepad/FlxGamepadButton.h"
+
+#include "runtime/Reflect.h"
+
+BT_REFLECT(FlxGamepadButton, "engine.input.gamepad.FlxGamepadButton") {
+  c.ctor<int32_t>();
+  c.field("value", &FlxGamepadButton::value);
+}
