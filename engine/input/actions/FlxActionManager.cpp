@@ -412,7 +412,9 @@ void FlxActionManager::onSteamConnected(int32_t handle) {
   if (register_->steamControllerAllSet == -1) {
     Ref<FlxActionSet> set = getSetActivatedForDevice(FlxInputDevice::STEAM_CONTROLLER, handle);
     if (set && set->active) {
-      register_->activate(getSetIndex(set->name), FlxInputDevice::STEAM_CONTROLLER, handle);
+      // The set's own index (two sets may share a name).
+      const auto at = std::find(sets.begin(), sets.end(), set);
+      register_->activate(static_cast<int32_t>(at - sets.begin()), FlxInputDevice::STEAM_CONTROLLER, handle);
       onChange();
     }
   } else {

@@ -39,6 +39,23 @@ class FlxActionManagerTest : public ::testing::Test {
   }
 };
 
+// What a manager's two device signals carried, as "+GAMEPAD 0 xinput".
+struct Heard : Object {
+  std::vector<std::string> events;
+  void connected(FlxInputDevice d, int32_t id, std::string model) {
+    events.push_back("+" + ::toString(d) + " " + std::to_string(id) + " " + model);
+  }
+  void disconnected(FlxInputDevice d, int32_t id, std::string model) {
+    events.push_back("-" + ::toString(d) + " " + std::to_string(id) + " " + model);
+  }
+};
+Ref<Heard> listen(FlxActionManager& m) {
+  Ref<Heard> heard = make<Heard>();
+  m.deviceConnected->add({heard.get(), &Heard::connected});
+  m.deviceDisconnected->add({heard.get(), &Heard::disconnected});
+  return heard;
+}
+
 // Counts its updates.
 class CountingAction : public FlxActionDigital {
  public:
@@ -277,6 +294,23 @@ TEST_F(FlxActionManagerTest, AnActionInSeveralActiveSetsIsUpdatedOncePerPass) {
   m->getSet(0)->update();
   m->getSet(1)->update();
   EXPECT_EQ(shared->updates, 3);
+}
+
+TEST_F(FlxActionManagerTest, ServiceControllersAreRelayedWhileTheirSetIsActive) {
+  // Nothing in the engine reports such controllers; the handlers still keep
+  // their contract.
+  Ref<FlxActionManager> m = withSets(2);
+  Ref<Heard> heard = listen(*m);
+  m->onSteamConnected(3);
+  m->onSteamDisconnected(3);  // no set for it
+  m->activateSet(1, FlxInputDevice::STEAM_CONTROLLER, FlxInputDeviceID::ALL);
+  m->onSteamConnected(4);
+  m->onSteamDisconnected(4);
+  m->onSteamDisconnected(-1);
+  EXPECT_EQ(heard->events, (std::vector<std::string>{"+STEAM_CONTROLLER 3 ", "+STEAM_CONTROLLER 4 ",
+                                                     "-STEAM_CONTROLLER 4 "}));
+  EXPECT_EQ(m->register_->steamControllerAllSet, 1);
+  EXPECT_EQ(activeFlags(*m), (std::vector<bool>{false, true}));
 }
 
 TEST_F(FlxActionManagerTest, CheapChecksum) {
