@@ -26,6 +26,7 @@ platform::Listener removedListener(FlxGamepadManager* m) {
 FlxGamepadManager::FlxGamepadManager()
     : deviceConnected(make<GamepadSignal>()), deviceDisconnected(make<GamepadSignal>()) {
   if (!_gameInput) _gameInput = make<GameInput>();
+  GameInput::initialize();  // again after a platform shutdown (tests)
   // The platform holds the manager through these until `destroy`.
   _gameInput->addEventListener(GameInputEvent::DEVICE_ADDED, addedListener(this));
   _gameInput->addEventListener(GameInputEvent::DEVICE_REMOVED, removedListener(this));
