@@ -39,8 +39,20 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   using Cb = std::function<void()>;
   c.ctor<int32_t, int32_t, int32_t, int32_t, double>();
   c.staticField("defaultZoom", &FlxCamera::defaultZoom);
-  // Read by name as an array of the cameras at the time of reading.
-  c.staticProperty("defaultCameras", [] { return _defaultCameras ? toDynamic(*_defaultCameras) : Dynamic(); });
+  // Read by name as an array of the cameras at the time of reading; written
+  // as an array of cameras (or null), which becomes the new default list.
+  c.staticProperty(
+      "defaultCameras", [] { return _defaultCameras ? toDynamic(*_defaultCameras) : Dynamic(); },
+      [](const Dynamic& v) {
+        if (v.isNull()) {
+          _defaultCameras = nullptr;
+          return;
+        }
+        FlxCameraList list;
+        if (!DynTraits<FlxCameraList>::from(v, list))
+          throw Error("FlxCamera.defaultCameras: expected Array<FlxCamera>, got " + Reflect::valueTypeName(v));
+        _defaultCameras = std::make_shared<FlxCameraList>(std::move(list));
+      });
   c.property("x", &FlxCamera::x, &FlxCamera::set_x);
   c.property("y", &FlxCamera::y, &FlxCamera::set_y);
   c.field("scaleX", &FlxCamera::scaleX);

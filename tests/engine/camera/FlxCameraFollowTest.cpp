@@ -12,7 +12,9 @@
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "platform/render/GLRenderer.h"
 #include "runtime/Reflect.h"
+#include "tests/platform/RenderHarness.h"
 
 namespace {
 
@@ -332,4 +334,43 @@ TEST_F(FlxCameraFollowTest, FollowByName) {
   EXPECT_THROW(Reflect::setField(self, "scroll", Dynamic()), Error);
   Reflect::setField(Reflect::field(self, "targetOffset"), "x", Dynamic(7.0));
   EXPECT_EQ(camera->targetOffset->x, 7);
+}
+
+TEST_F(FlxCameraFollowTest, AFollowedSpriteShowsAtItsLockedSpot) {
+  ASSERT_NE(platform::GLRenderer::shared(), nullptr);
+  auto cam = make<FlxCamera>(0, 0, 64, 64);
+  cam->bgColor = 0xFF000000u;
+  FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{cam});
+  FlxG::camera = cam;
+  auto sprite = make<FlxSprite>(1000, 2000);
+  sprite->makeGraphic(8, 8, 0xFFFF0000u);
+  // LOCKON on 64 × 64 with an 8 × 8 target: the zone is (28, 26, 8, 8).
+  cam->follow(sprite);
+  struct Case {
+    const char* what;
+    double zoom;
+    std::optional<double> maxX;
+    int left, top, size;  // where the red square shows
+  };
+  const Case cases[] = {
+      {"locked", 1, std::nullopt, 28, 26, 8},
+      {"zoomed about the centre", 2, std::nullopt, 24, 20, 16},
+      {"held back by the right bound", 1, 1020, 44, 26, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam->set_zoom(c.zoom);
+    cam->setScrollBounds(std::nullopt, c.maxX, std::nullopt, std::nullopt);
+    cam->update(1.0 / 60);
+    bt_test::beginCameraFrame(*cam);
+    sprite->draw();
+    auto px = bt_test::captureCamera(*cam);
+    ASSERT_NE(px, nullptr);
+    const int l = c.left, t = c.top, r = c.left + c.size - 1, b = c.top + c.size - 1;
+    for (auto [x, y] : {std::pair{l, t}, {r, t}, {l, b}, {r, b}})
+      EXPECT_TRUE(bt_test::near(px->getPixel32(x, y), 0xFFFF0000u, 0)) << x << "," << y;
+    for (auto [x, y] : {std::pair{l - 1, t}, {r + 1, t}, {l, t - 1}, {l, b + 1}})
+      EXPECT_TRUE(bt_test::near(px->getPixel32(x, y), 0xFF000000u, 0)) << x << "," << y;
+  }
+  FlxCamera::_defaultCameras = nullptr;
 }

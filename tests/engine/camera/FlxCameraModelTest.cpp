@@ -315,7 +315,19 @@ TEST_F(FlxCameraModelTest, ScrollAndBoundsByName) {
   Dynamic inside[] = {Dynamic(static_cast<Object*>(FlxPoint::weak(640, 360).get()))};
   EXPECT_TRUE(Reflect::callMethod(self, "containsPoint", Args(inside, 1)).asBool());
   EXPECT_THROW(Reflect::callMethod(self, "containsPoint", Args(args, 1)), Error);
-  Reflect::setField(Dynamic(&FlxCamera::staticClass()), "defaultZoom", Dynamic(2.0));
+  const Dynamic cls(&FlxCamera::staticClass());
+  Reflect::setField(cls, "defaultZoom", Dynamic(2.0));
   EXPECT_EQ(FlxCamera::defaultZoom, 2);
   FlxCamera::defaultZoom = 1;
+  // The default cameras are replaced by a list of cameras, nothing else.
+  auto other = make<FlxCamera>(0, 0, 10, 10);
+  auto list = make<DynArray>(std::vector<Dynamic>{Dynamic(static_cast<Object*>(other.get()))});
+  Reflect::setField(cls, "defaultCameras", Dynamic(list));
+  ASSERT_NE(FlxCamera::_defaultCameras, nullptr);
+  ASSERT_EQ(FlxCamera::_defaultCameras->size(), 1u);
+  EXPECT_EQ(FlxCamera::_defaultCameras->front(), other);
+  EXPECT_EQ(Reflect::field(cls, "defaultCameras").arrayBox()->items.size(), 1u);
+  auto wrong = make<DynArray>(std::vector<Dynamic>{Dynamic(3.0)});
+  EXPECT_THROW(Reflect::setField(cls, "defaultCameras", Dynamic(wrong)), Error);
+  EXPECT_EQ(FlxCamera::_defaultCameras->front(), other);
 }
