@@ -9,6 +9,8 @@
 #include "engine/FlxGame.h"
 #include "engine/input/actions/ActionSetText.h"
 #include "engine/input/actions/FlxSteamController.h"
+#include "engine/input/gamepad/FlxGamepad.h"
+#include "engine/input/gamepad/FlxGamepadManager.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Error.h"
@@ -66,8 +68,15 @@ void renumberSlot(int32_t& slot, int32_t removedIndex) {
   }
 }
 
-// The engine has no gamepad manager yet: no gamepad is active.
-int32_t firstActiveGamepadID() { return -1; }
+// The gamepad model's name in lower case ("xinput").
+std::string modelText(const FlxGamepad& gamepad) {
+  std::string text = btEnumOf(static_cast<FlxGamepadModel*>(nullptr)).valueName(static_cast<int32_t>(gamepad.model));
+  if (text.empty()) text = "null";
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+int32_t firstActiveGamepadID() { return FlxG::gamepads ? FlxG::gamepads->getFirstActiveGamepadID() : -1; }
 
 }  // namespace
 
@@ -220,6 +229,12 @@ FlxActionManager::FlxActionManager()
 FlxActionManager::~FlxActionManager() { disconnect(); }
 
 void FlxActionManager::connect() {
+  if (FlxG::gamepads) {
+    gamepadConnectedSource_ = FlxG::gamepads->deviceConnected;
+    gamepadDisconnectedSource_ = FlxG::gamepads->deviceDisconnected;
+    if (gamepadConnectedSource_) gamepadConnectedSource_->add({this, &FlxActionManager::onDeviceConnected});
+    if (gamepadDisconnectedSource_) gamepadDisconnectedSource_->add({this, &FlxActionManager::onDeviceDisconnected});
+  }
   FlxSteamController::onControllerConnect = {this, &FlxActionManager::updateSteamControllers};
   FlxSteamController::onOriginUpdate = {this, &FlxActionManager::updateSteamOrigins};
   if (FlxG::signals && FlxG::signals->preStateSwitch) {
@@ -231,7 +246,13 @@ void FlxActionManager::connect() {
 void FlxActionManager::disconnect() {
   // Identities only: no listener object (and no weak handle to this) is
   // made, so this also runs from the destructor.
+  if (gamepadConnectedSource_)
+    gamepadConnectedSource_->removeById(FlxListenerId::of(this, &FlxActionManager::onDeviceConnected));
+  if (gamepadDisconnectedSource_)
+    gamepadDisconnectedSource_->removeById(FlxListenerId::of(this, &FlxActionManager::onDeviceDisconnected));
   if (stateSwitchSource_) stateSwitchSource_->removeById(FlxListenerId::of(this, &FlxActionManager::onStateSwitched));
+  gamepadConnectedSource_ = nullptr;
+  gamepadDisconnectedSource_ = nullptr;
   stateSwitchSource_ = nullptr;
   // The service's callbacks are taken back only while they are still ours.
   if (FlxSteamController::onControllerConnect.id() ==
@@ -405,6 +426,17 @@ void FlxActionManager::onStateSwitched() {
       return;
     case ResetPolicy::NONE: return;
   }
+}
+
+void FlxActionManager::onDeviceConnected(FlxGamepad* gamepad) {
+  if (destroyed_ || !gamepad) return;
+  deviceConnected->dispatch(FlxInputDevice::GAMEPAD, gamepad->id, modelText(*gamepad));
+}
+
+void FlxActionManager::onDeviceDisconnected(FlxGamepad* gamepad) {
+  if (destroyed_ || !gamepad) return;
+  Ref<FlxActionSet> set = getSetActivatedForDevice(FlxInputDevice::GAMEPAD, gamepad->id);
+  if (set && set->active) deviceDisconnected->dispatch(FlxInputDevice::GAMEPAD, gamepad->id, modelText(*gamepad));
 }
 
 void FlxActionManager::onSteamConnected(int32_t handle) {

@@ -14,8 +14,8 @@
 //   the sets other devices have activated stay.
 // - One update pass updates each action once, however many active sets list
 //   it, and a second update in the same update step does nothing.
-// - The manager listens to the pre-state-switch signal from construction
-//   until `destroy`, which
+// - The manager listens to the gamepad manager's connection signals and to
+//   the pre-state-switch signal from construction until `destroy`, which
 //   disconnects it (and takes back the controller-service callbacks it
 //   installed). A destroyed manager holds no sets and ignores every call.
 //
@@ -92,6 +92,8 @@ class ActionSetRegister : public Object, public IFlxDestroyable {
                     std::vector<int32_t>& perDevice, int32_t& allSet);
 };
 
+class FlxGamepad;
+
 class FlxActionManager : public IFlxInputManager {
   BT_CLASS(FlxActionManager, IFlxInputManager)
  public:
@@ -114,7 +116,7 @@ class FlxActionManager : public IFlxInputManager {
   Ref<FlxSignal1<FlxAction*>> inputsChanged;
   ResetPolicy resetOnStateSwitch = ResetPolicy::DEFAULT_SET_ONLY;
 
-  // Connects to `FlxG.signals` when it exists.
+  // Connects to `FlxG.gamepads` and `FlxG.signals` when they exist.
   FlxActionManager();
   ~FlxActionManager() override;
 
@@ -145,6 +147,8 @@ class FlxActionManager : public IFlxInputManager {
   bool isDestroyed() const { return destroyed_; }
 
   void onStateSwitched();
+  void onDeviceConnected(FlxGamepad* gamepad);
+  void onDeviceDisconnected(FlxGamepad* gamepad);
   void onSteamConnected(int32_t handle);
   void onSteamDisconnected(int32_t handle);
   void updateSteamControllers() {}
@@ -179,6 +183,8 @@ class FlxActionManager : public IFlxInputManager {
   bool updating_ = false;
   // The signals the manager listens to, held so `destroy` detaches from the
   // very signals it joined even if the front ends were replaced since.
+  Ref<FlxSignal1<FlxGamepad*>> gamepadConnectedSource_;
+  Ref<FlxSignal1<FlxGamepad*>> gamepadDisconnectedSource_;
   Ref<FlxSignal> stateSwitchSource_;
   // Reused by `update` (no allocation per step once grown).
   std::vector<Ref<FlxAction>> updatePass_;

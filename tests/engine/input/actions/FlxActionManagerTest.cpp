@@ -12,6 +12,8 @@
 
 #include "engine/FlxG.h"
 #include "engine/input/actions/FlxSteamController.h"
+#include "engine/input/gamepad/FlxGamepadManager.h"
+#include "platform/GameInput.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/FlxState.h"
 #include "engine/system/frontEnds/InputFrontEnd.h"
@@ -361,4 +363,72 @@ TEST_F(FlxActionManagerGameTest, AStateSwitchRemovesTheDefaultSet) {
   EXPECT_EQ(m->getSet(0), mine);
   EXPECT_EQ(m->getSetActivatedForDevice(FlxInputDevice::KEYBOARD), mine);
   EXPECT_TRUE(mine->active);
+}
+
+namespace {
+
+// Gamepads come and go through the platform's device list, as a controller
+// plugged in or pulled out does.
+class FlxActionManagerGamepadTest : public FlxActionManagerTest {
+ protected:
+  void SetUp() override {
+    FlxActionManagerTest::SetUp();
+    platform::GameInput::shutdown();  // no device left over from elsewhere
+    FlxG::gamepads = make<FlxGamepadManager>();
+  }
+  void TearDown() override {
+    FlxG::gamepads->destroy();
+    platform::GameInput::shutdown();
+    FlxActionManagerTest::TearDown();
+  }
+  static Ref<platform::GameInputDevice> plug(const std::string& name) {
+    auto d = make<platform::GameInputDevice>(name, name);
+    platform::GameInput::addDevice(d);
+    return d;
+  }
+
+};
+
+}  // namespace
+
+TEST_F(FlxActionManagerGamepadTest, ConnectionsAreRelayedDisconnectionsOnlyForAnActiveSet) {
+  Ref<FlxActionManager> m = withSets(2);
+  Ref<Heard> heard = listen(*m);
+  Ref<platform::GameInputDevice> xbox = plug("Xbox 360 Controller");
+  Ref<platform::GameInputDevice> ps4 = plug("Wireless Controller");
+  EXPECT_EQ(heard->events, (std::vector<std::string>{"+GAMEPAD 0 xinput", "+GAMEPAD 1 ps4"}))
+      << "connections are relayed with no set using gamepads";
+
+  m->activateSet(1, FlxInputDevice::GAMEPAD, 0);
+  heard->events.clear();
+  platform::GameInput::removeDevice(ps4.get());
+  EXPECT_TRUE(heard->events.empty()) << "gamepad 1 activated no set";
+  platform::GameInput::removeDevice(xbox.get());
+  EXPECT_EQ(heard->events, std::vector<std::string>{"-GAMEPAD 0 xinput"});
+}
+
+TEST_F(FlxActionManagerGamepadTest, DestroyDisconnectsFromTheGamepadManager) {
+  const size_t connectedBefore = FlxG::gamepads->deviceConnected->handlers.size();
+  const size_t disconnectedBefore = FlxG::gamepads->deviceDisconnected->handlers.size();
+  Ref<FlxActionManager> m = withSets(1);
+  Ref<Heard> heard = listen(*m);
+  EXPECT_EQ(FlxG::gamepads->deviceConnected->handlers.size(), connectedBefore + 1);
+  m->destroy();
+  EXPECT_EQ(FlxG::gamepads->deviceConnected->handlers.size(), connectedBefore);
+  EXPECT_EQ(FlxG::gamepads->deviceDisconnected->handlers.size(), disconnectedBefore);
+  Ref<platform::GameInputDevice> pad = plug("Xbox 360 Controller");
+  platform::GameInput::removeDevice(pad.get());
+  EXPECT_TRUE(heard->events.empty());
+}
+
+TEST_F(FlxActionManagerGamepadTest, FirstActiveGamepadIsTheOneWithInput) {
+  Ref<FlxActionManager> m = withSets(2);
+  Ref<platform::GameInputDevice> idle = plug("Xbox 360 Controller");
+  Ref<platform::GameInputDevice> busy = plug("Xbox 360 Controller");
+  busy->getControlAt(platform::GameInputDevice::NUM_AXES)->value = 1;  // its first button
+  FlxG::gamepads->update();
+  m->activateSet(1, FlxInputDevice::GAMEPAD, FlxInputDeviceID::FIRST_ACTIVE);
+  EXPECT_EQ(m->register_->gamepadSets, (std::vector<int32_t>{-1, 1}));
+  EXPECT_EQ(m->getSetActivatedForDevice(FlxInputDevice::GAMEPAD, FlxInputDeviceID::FIRST_ACTIVE), m->getSet(1));
+  EXPECT_EQ(activeFlags(*m), (std::vector<bool>{false, true}));
 }
