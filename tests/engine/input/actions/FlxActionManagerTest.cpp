@@ -4,20 +4,28 @@
 
 #include "engine/input/actions/FlxActionManager.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/FlxG.h"
-#include "engine/input/actions/FlxSteamController.h"
-#include "engine/input/gamepad/FlxGamepadManager.h"
-#include "platform/GameInput.h"
-#include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/FlxState.h"
+#include "engine/input/FlxInputState.h"
+#include "engine/input/actions/FlxSteamController.h"
+#include "engine/input/gamepad/FlxGamepadButton.h"
+#include "engine/input/gamepad/FlxGamepadInputID.h"
+#include "engine/input/gamepad/FlxGamepadManager.h"
+#include "engine/input/gamepad/mappings/FlxGamepadMapping.h"
 #include "engine/system/frontEnds/InputFrontEnd.h"
+#include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "platform/Application.h"
+#include "platform/GameInput.h"
 #include "tests/engine/EngineObjectsEnv.h"
+#include "tests/engine/GameOnStage.h"
 #include "tests/engine/input/actions/ActionsTestEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 
@@ -431,4 +439,102 @@ TEST_F(FlxActionManagerGamepadTest, FirstActiveGamepadIsTheOneWithInput) {
   EXPECT_EQ(m->register_->gamepadSets, (std::vector<int32_t>{-1, 1}));
   EXPECT_EQ(m->getSetActivatedForDevice(FlxInputDevice::GAMEPAD, FlxInputDeviceID::FIRST_ACTIVE), m->getSet(1));
   EXPECT_EQ(activeFlags(*m), (std::vector<bool>{false, true}));
+}
+
+namespace {
+
+// A registered manager in a running game fed by a virtual SDL controller:
+// its button events pass through the application's event pump into
+// FlxG.gamepads, and the game's update steps update the manager after it.
+class FlxActionManagerControllerTest : public ::testing::Test, public GameOnStage {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the hidden window has no focus
+    platform::WindowAttributes attrs;
+    attrs.width = 32;
+    attrs.height = 32;
+    attrs.hidden = true;
+    app = platform::Application::create(attrs);
+    ASSERT_TRUE(app);
+    platform::GameInput::shutdown();
+    initEngineObjects();
+    makeGame([] { return make<FlxState>(); });
+    start();
+    ASSERT_TRUE(FlxG::gamepads);
+    manager = FlxG::inputs->add(make<FlxActionManager>());
+    heard = listen(*manager);
+  }
+  void TearDown() override {
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+    if (app) app->pumpEvents();
+    manager = nullptr;
+    dropGame();
+    FlxG::shutdown();
+    platform::GameInput::shutdown();
+  }
+  SDL_Joystick* attach() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    app->pumpEvents();
+    return SDL_JoystickFromInstanceID(id);
+  }
+  static void detach(SDL_Joystick* j) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+  // Pumps the window events, then runs exactly one update step.
+  void pumpAndStep() {
+    app->pumpEvents();
+    frame(static_cast<int32_t>(std::ceil(game->_stepMS - game->_accumulator)));
+  }
+
+  Ref<platform::Application> app;
+  Ref<FlxActionManager> manager;
+  Ref<Heard> heard;
+};
+
+}  // namespace
+
+TEST_F(FlxActionManagerControllerTest, AHeldButtonRunsTheCallbackOncePerStep) {
+  SDL_Joystick* j = attach();
+  ASSERT_NE(j, nullptr);
+  EXPECT_EQ(heard->events, std::vector<std::string>{"+GAMEPAD 0 unknown"});
+  FlxGamepad* pad = FlxG::gamepads->getByID(0);
+  ASSERT_NE(pad, nullptr);
+
+  // "jump" answers to the pad's A button and is listed in two sets: the
+  // pad's own and the keyboard's.
+  int calls = 0;
+  Ref<FlxActionDigital> jump = make<FlxActionDigital>("jump", [&](FlxActionDigital*) { ++calls; });
+  jump->addInput(Ref<FlxGamepadButton>(pad->getButton(pad->mapping->getRawID(FlxGamepadInputID::A))),
+                 FlxInputState::PRESSED);
+  manager->addSet(make<FlxActionSet>("pad"));
+  manager->addSet(make<FlxActionSet>("keys"));
+  manager->getSet(0)->add(jump);
+  manager->getSet(1)->add(jump);
+  manager->activateSet(0, FlxInputDevice::GAMEPAD, 0);
+  manager->activateSet(1, FlxInputDevice::KEYBOARD, FlxInputDeviceID::ALL);
+
+  pumpAndStep();
+  EXPECT_EQ(calls, 0);
+  SDL_JoystickSetVirtualButton(j, 0, 1);  // A down
+  for (int i = 0; i < 3; ++i) pumpAndStep();
+  EXPECT_EQ(calls, 3);
+  SDL_JoystickSetVirtualButton(j, 0, 0);
+  pumpAndStep();
+  EXPECT_EQ(calls, 3);
+
+  // Pulled out while its set is active: relayed.
+  detach(j);
+  pumpAndStep();
+  EXPECT_EQ(heard->events.back(), "-GAMEPAD 0 unknown");
+  // After destroy, controllers come and go unheard.
+  manager->destroy();
+  heard->events.clear();
+  attach();
+  pumpAndStep();
+  EXPECT_TRUE(heard->events.empty());
 }
