@@ -361,7 +361,9 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.field("pointer", &FlxGamepad::pointer);
   c.field("axis", &FlxGamepad::axis);
   c.field("axisActive", &FlxGamepad::axisActive);
-  c.property("manager", [](FlxGamepad& g) { return g.manager.lock(); });
+  c.property(
+      "manager", [](FlxGamepad& g) { return g.manager.lock(); },
+      [](FlxGamepad& g, Ref<FlxGamepadManager> m) { g.manager = m; });
   c.field("_deadZone", &FlxGamepad::_deadZone);
   c.field("buttons", &FlxGamepad::buttons);
   c.method("update", &FlxGamepad::update);
