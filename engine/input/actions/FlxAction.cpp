@@ -50,7 +50,7 @@ void FlxAction::destroy() {
   }
 }
 
-FlxAction* FlxAction::addGenericInput(const Ref<FlxActionInput>& input) {
+Ref<FlxAction> FlxAction::addGenericInput(const Ref<FlxActionInput>& input) {
   if (!inputs) inputs.emplace();
   if (std::find(inputs->begin(), inputs->end(), input) == inputs->end()) inputs->push_back(input);
   return this;

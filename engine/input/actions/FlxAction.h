@@ -83,8 +83,9 @@ class FlxAction : public Object, public IFlxDestroyable {
   // Destroys every input and leaves `inputs` null; the action then checks false.
   void destroy() override;
 
-  // Appends the input unless it is already listed; returns the action.
-  FlxAction* addGenericInput(const Ref<FlxActionInput>& input);
+  // Appends the input unless it is already listed; returns the action (a
+  // handle, so that `auto a = make<FlxActionDigital>()->add(...)` keeps it).
+  Ref<FlxAction> addGenericInput(const Ref<FlxActionInput>& input);
   // Whether that very input is listed.
   bool checkExists(const FlxActionInput* input) const;
   // Unlists the input's first occurrence; destroys it when asked (also when

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/input/actions/FlxActionInputAnalogGamepad.h"
 #include "runtime/Convert.h"
 
 FlxActionAnalog::FlxActionAnalog(std::string name, FlxActionCallback<FlxActionAnalog> callback)
@@ -25,7 +26,11 @@ std::string FlxActionAnalog::toString() const {
   return FlxAction::toString() + " x/y:" + text(_x) + "," + text(_y);
 }
 
-FlxActionAnalog* FlxActionAnalog::add(const Ref<FlxActionInputAnalog>& input) {
+Ref<FlxActionAnalog> FlxActionAnalog::add(const Ref<FlxActionInputAnalog>& input) {
   addGenericInput(input);
   return this;
+}
+
+Ref<FlxActionAnalog> FlxActionAnalog::addGamepad(int32_t inputID, int32_t trigger, int32_t axis, int32_t gamepadID) {
+  return add(make<FlxActionInputAnalogGamepad>(inputID, trigger, axis, gamepadID));
 }

@@ -27,5 +27,9 @@ class FlxActionAnalog : public FlxAction {
   // "FlxAction(ANALOG) name:move x/y:0.5,null".
   std::string toString() const override;
 
-  FlxActionAnalog* add(const Ref<FlxActionInputAnalog>& input);
+  Ref<FlxActionAnalog> add(const Ref<FlxActionInputAnalog>& input);
+  // A gamepad stick, trigger, pointer axis or directional pad
+  // (`FlxGamepadInputID`) on one gamepad or `FIRST_ACTIVE`.
+  Ref<FlxActionAnalog> addGamepad(int32_t inputID, int32_t trigger, int32_t axis = FlxInputAxis::AXIS_EITHER,
+                                  int32_t gamepadID = FlxInputDeviceID::FIRST_ACTIVE);
 };

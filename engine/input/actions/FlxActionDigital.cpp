@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/input/actions/FlxActionInputDigitalGamepad.h"
+
 FlxActionDigital::FlxActionDigital(std::string name, FlxActionCallback<FlxActionDigital> callback)
     : FlxAction(FlxInputType::DIGITAL, std::move(name)), callback(std::move(callback)) {}
 
@@ -12,7 +14,11 @@ void FlxActionDigital::destroy() {
   FlxAction::destroy();
 }
 
-FlxActionDigital* FlxActionDigital::add(const Ref<FlxActionInputDigital>& input) {
+Ref<FlxActionDigital> FlxActionDigital::add(const Ref<FlxActionInputDigital>& input) {
   addGenericInput(input);
   return this;
+}
+
+Ref<FlxActionDigital> FlxActionDigital::addGamepad(int32_t inputID, int32_t trigger, int32_t gamepadID) {
+  return add(make<FlxActionInputDigitalGamepad>(inputID, trigger, gamepadID));
 }

@@ -24,10 +24,13 @@ class FlxActionDigital : public FlxAction {
   // Drops the callback, then destroys the inputs.
   void destroy() override;
 
-  FlxActionDigital* add(const Ref<FlxActionInputDigital>& input);
+  Ref<FlxActionDigital> add(const Ref<FlxActionInputDigital>& input);
+  // A gamepad input id (`FlxGamepadInputID`) on one gamepad, `ALL` or `FIRST_ACTIVE`.
+  Ref<FlxActionDigital> addGamepad(int32_t inputID, int32_t trigger,
+                                   int32_t gamepadID = FlxInputDeviceID::FIRST_ACTIVE);
   // Any object with the `IFlxInput` answers; the action's input holds it.
   template <class T>
-  FlxActionDigital* addInput(const Ref<T>& input, int32_t trigger) {
+  Ref<FlxActionDigital> addInput(const Ref<T>& input, int32_t trigger) {
     return add(make<FlxActionInputDigitalIFlxInput>(input, trigger));
   }
 };

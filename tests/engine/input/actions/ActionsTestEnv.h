@@ -1,8 +1,10 @@
 #pragma once
-// Shared fixtures of the action tests: a game on a stage of its own whose
-// state runs a test's function in every update step, and a digital input
-// whose source state a test sets and whose calls it counts.
+// Shared fixtures of the action tests: a game whose state runs a test's
+// function in every update step (on a stage of its own, or on a hidden
+// application window fed with SDL events), and a digital input whose source
+// state a test sets and whose calls it counts.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,13 +13,22 @@
 #include <vector>
 
 #include "../../EngineObjectsEnv.h"
+#include "../../../platform/RenderHarness.h"
 #include "../../GameOnStage.h"
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/actions/FlxActionInputDigital.h"
+#include "platform/Application.h"
+#include "platform/GameInput.h"
 
 namespace actiontest {
+
+constexpr int32_t JR = FlxInputState::JUST_RELEASED, R = FlxInputState::RELEASED, P = FlxInputState::PRESSED,
+                  JP = FlxInputState::JUST_PRESSED;
+
+// Per action, its answer in each update step.
+using Answers = std::vector<std::vector<bool>>;
 
 // Runs `onStep` in every update step of the game.
 class StepState : public FlxState {
@@ -54,15 +65,21 @@ class ActionGameTest : public ::testing::Test, public GameOnStage {
     Ref<StepState> first = stepState;
     // Two update steps per draw: a frame may run one, two or three steps.
     makeGame([first] { return Ref<FlxState>(first); }, 120, 60);
+    if (Ref<platform::Stage> host = hostStage()) stage = host;
     start();
   }
+  virtual void pump() {}
+  // The stage the game goes on (null: a stage of its own).
+  virtual Ref<platform::Stage> hostStage() { return nullptr; }
   void TearDown() override {
     stepState->onStep = nullptr;
     dropGame();
     FlxG::shutdown();
   }
   // One frame that runs exactly `count` update steps, each calling `fn`.
+  // Window and device events are pumped first where there is an application.
   void steps(int count, std::function<void()> fn = nullptr) {
+    pump();
     stepState->onStep = std::move(fn);
     const uint32_t before = game->updateSteps;
     frame(static_cast<int32_t>(std::ceil(count * game->_stepMS - game->_accumulator)));
@@ -71,7 +88,102 @@ class ActionGameTest : public ::testing::Test, public GameOnStage {
   }
   void step(std::function<void()> fn = nullptr) { steps(1, std::move(fn)); }
 
+  // What each action answers in each step of a frame of `count` steps
+  // (checked twice per step: the answer holds all through the step).
+  template <class A>
+  Answers answers(int count, const std::vector<Ref<A>>& actions) {
+    Answers out(actions.size());
+    steps(count, [&] {
+      for (size_t i = 0; i < actions.size(); ++i) {
+        const bool first = actions[i]->check();
+        EXPECT_EQ(actions[i]->check(), first);
+        out[i].push_back(first);
+      }
+    });
+    return out;
+  }
+
   Ref<StepState> stepState;
+};
+
+// The game on the stage of a hidden application window, fed with SDL events
+// through the platform's queue and pump, as the program is.
+class AppActionGameTest : public ActionGameTest {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the hidden window has no focus
+    app = bt_test::makeApp(1280, 720);
+    ASSERT_TRUE(app);
+    platform::GameInput::shutdown();
+    ActionGameTest::SetUp();
+    // Window events of the hidden window (focus) must not pause the game.
+    FlxG::autoPause = false;
+    app->pumpEvents();
+  }
+  void TearDown() override {
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
+    if (app) app->pumpEvents();
+    ActionGameTest::TearDown();
+    platform::GameInput::shutdown();
+    app = nullptr;
+  }
+  Ref<platform::Stage> hostStage() override { return Ref<platform::Stage>(&app->stage()); }
+  void pump() override { app->pumpEvents(); }
+
+  // Puts an event into SDL's queue and lets the platform pump it.
+  void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app->pumpEvents();
+  }
+  void key(Uint32 type, SDL_Scancode scancode) {
+    SDL_Event e{};
+    e.type = e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    push(e);
+  }
+  void mouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+  }
+  // `button`: SDL_BUTTON_LEFT, _MIDDLE or _RIGHT, at the last position.
+  void mouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = e.button.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+  }
+  void wheel(int delta) {
+    SDL_Event e{};
+    e.type = e.wheel.type = SDL_MOUSEWHEEL;
+    e.wheel.y = delta;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(e);
+  }
+
+  // A virtual controller with the standard layout (6 axes, 15 buttons).
+  SDL_Joystick* attachController() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    app->pumpEvents();
+    return SDL_JoystickFromInstanceID(id);
+  }
+  static void detachController(SDL_Joystick* j) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+
+  Ref<platform::Application> app;
 };
 
 }  // namespace actiontest

@@ -17,9 +17,6 @@ using namespace actiontest;
 
 namespace {
 
-constexpr int32_t JR = FlxInputState::JUST_RELEASED, R = FlxInputState::RELEASED, P = FlxInputState::PRESSED,
-                  JP = FlxInputState::JUST_PRESSED;
-
 // An analog input whose update feeds the values a test sets.
 class Stick : public FlxActionInputAnalog {
  public:
