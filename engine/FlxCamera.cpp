@@ -90,7 +90,8 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.property("antialiasing", &FlxCamera::antialiasing, &FlxCamera::set_antialiasing);
   c.field("followLead", &FlxCamera::followLead).readOnly();
   c.field("filtersEnabled", &FlxCamera::filtersEnabled);
-  c.field("initialZoom", &FlxCamera::initialZoom);
+  // Fixed at construction: the on-screen size of the camera hangs on it.
+  c.field("initialZoom", &FlxCamera::initialZoom).readOnly();
   c.field("canvas", &FlxCamera::canvas).readOnly();
   // Effect state, read by scripts that wait for an effect ("_" names are
   // not written by scripts).
@@ -270,7 +271,8 @@ bool FlxCamera::set_visible(bool value) {
 }
 
 double FlxCamera::set_alpha(double value) {
-  alpha = std::clamp(value, 0.0, 1.0);
+  // NaN reads as 0, as the picture shows it.
+  alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
   if (canvas) canvas->setAlpha(value);
   return value;
 }

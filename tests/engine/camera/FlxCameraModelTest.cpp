@@ -293,6 +293,15 @@ TEST_F(FlxCameraModelTest, ConversionsOnTheGpuPath) {
   EXPECT_DOUBLE_EQ(s->y(), 50 - 60 - 60);
 }
 
+TEST_F(FlxCameraModelTest, AlphaThatIsNoNumberReadsAsZeroLikeThePicture) {
+  auto c = make<FlxCamera>(0, 0, 10, 10);
+  c->set_alpha(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(c->alpha, 0);
+  EXPECT_EQ(c->canvas->alpha(), 0);
+  c->set_alpha(-2);
+  EXPECT_EQ(c->alpha, 0);
+}
+
 TEST_F(FlxCameraModelTest, ScrollAndBoundsByName) {
   auto c = make<FlxCamera>();
   Dynamic self(static_cast<Object*>(c.get()));
@@ -312,6 +321,8 @@ TEST_F(FlxCameraModelTest, ScrollAndBoundsByName) {
   Reflect::setPath(self, "scroll.x", Dynamic(12.0));
   EXPECT_DOUBLE_EQ(c->scroll->x, 12);
   EXPECT_THROW(Reflect::setField(self, "scroll", Dynamic(static_cast<Object*>(FlxPoint::get().get()))), Error);
+  EXPECT_THROW(Reflect::setField(self, "initialZoom", Dynamic(0.0)), Error);
+  EXPECT_EQ(c->initialZoom, 1);
   Dynamic inside[] = {Dynamic(static_cast<Object*>(FlxPoint::weak(640, 360).get()))};
   EXPECT_TRUE(Reflect::callMethod(self, "containsPoint", Args(inside, 1)).asBool());
   EXPECT_THROW(Reflect::callMethod(self, "containsPoint", Args(args, 1)), Error);
