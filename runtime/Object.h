@@ -65,8 +65,10 @@ class Ref {
  public:
   Ref() noexcept = default;
   Ref(std::nullptr_t) noexcept {}
+  // The count is kept through `Object`'s own members, so that a class's
+  // member of the same name (an input's `release`) is never called instead.
   Ref(T* p) noexcept : p_(p) {
-    if (p_) p_->retain();
+    if (p_) p_->Object::retain();
   }
   Ref(const Ref& o) noexcept : Ref(o.p_) {}
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -75,7 +77,7 @@ class Ref {
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
   ~Ref() {
-    if (p_) p_->release();
+    if (p_) p_->Object::release();
   }
 
   Ref& operator=(const Ref& o) noexcept {
@@ -93,7 +95,7 @@ class Ref {
 
   void reset() noexcept {
     T* old = std::exchange(p_, nullptr);
-    if (old) old->release();
+    if (old) old->Object::release();
   }
   void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
   // Gives up ownership without releasing (the caller takes the count over).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/Object.h"
 
 namespace {
@@ -10,6 +12,13 @@ struct Counted : Object {
 };
 struct Derived : Counted {
   using Counted::Counted;
+};
+// A class with members named like the count's own (a key's press and release).
+struct Key : Counted {
+  using Counted::Counted;
+  void retain() { ++retained; }
+  void release() { ++released; }
+  int retained = 0, released = 0;
 };
 }  // namespace
 
@@ -34,6 +43,21 @@ TEST(Ref, MoveAndUpcastKeepOneCount) {
   EXPECT_EQ(c->refCount(), 1);
   EXPECT_TRUE(refCast<Derived>(c));
   c = nullptr;
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(Ref, CountsThroughTheObjectNotThroughMembersOfTheSameName) {
+  int alive = 0;
+  Ref<Key> a = make<Key>(&alive);
+  {
+    Ref<Key> b = a;
+    std::vector<Ref<Key>> copies(3, a);
+    EXPECT_EQ(a->refCount(), 5);
+  }
+  EXPECT_EQ(a->refCount(), 1);
+  EXPECT_EQ(a->retained, 0);
+  EXPECT_EQ(a->released, 0);
+  a.reset();
   EXPECT_EQ(alive, 0);
 }
 
