@@ -24,6 +24,7 @@
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Trace.h"
 
+#include "engine/input/keyboard/FlxKeyboard.h"
 #include "engine/system/frontEnds/InputFrontEnd.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Application.h"
@@ -68,6 +69,7 @@ Ref<PluginFrontEnd> FlxG::plugins;
 Ref<BitmapFrontEnd> FlxG::bitmap;
 Ref<BaseScaleMode> FlxG::scaleMode;
 Ref<InputFrontEnd> FlxG::inputs;
+Ref<FlxKeyboard> FlxG::keys;
 Ref<CameraFrontEnd> FlxG::cameras;
 Ref<VCRFrontEnd> FlxG::vcr;
 Ref<DebuggerFrontEnd> FlxG::debugger;
@@ -134,6 +136,7 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticProperty("bitmap", [] { return FlxG::bitmap; });
   c.staticProperty("scaleMode", [] { return FlxG::scaleMode; });
   c.staticProperty("inputs", [] { return FlxG::inputs; });
+  c.staticProperty("keys", [] { return FlxG::keys; });
   c.staticProperty("cameras", [] { return FlxG::cameras; });
   c.staticProperty("vcr", [] { return FlxG::vcr; });
   c.staticProperty("debugger", [] { return FlxG::debugger; });
@@ -171,6 +174,7 @@ void FlxG::shutdown() {
   scaleMode = nullptr;
   if (inputs) inputs->destroy();
   inputs = nullptr;
+  keys = nullptr;
   gamepads = nullptr;
   if (sound) sound->destroy(true);
   sound = nullptr;
@@ -212,8 +216,10 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
     if (game && sprite->parent() == game.get()) game->removeChild(sprite);
   };
   if (platform::Stage* stage = get_stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
-  // The gamepads come fourth in the input list, after the keyboard, the
-  // mouse and the touches.
+  // The input managers, in their update order: the keyboard, the mouse,
+  // the touch manager, the gamepads.
+  keys = inputs->add(make<FlxKeyboard>());
+  // (the mouse and the touch manager go here)
   gamepads = inputs->add(make<FlxGamepadManager>());
   initSave();
   // The plug-in list makes the timer manager (and the other managers that

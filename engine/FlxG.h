@@ -34,6 +34,7 @@ class PluginFrontEnd;
 class BitmapFrontEnd;
 class BaseScaleMode;
 class InputFrontEnd;
+class FlxKeyboard;
 class SoundFrontEnd;
 class FlxGamepadManager;
 namespace platform {
@@ -92,6 +93,9 @@ class FlxG {
   static Ref<BitmapFrontEnd> bitmap;
   static Ref<BaseScaleMode> scaleMode;
   static Ref<InputFrontEnd> inputs;
+  // Input managers, made by `init` and registered with `inputs` in this
+  // order (the order they are updated in): keys, mouse, touches, gamepads.
+  static Ref<FlxKeyboard> keys;
   static Ref<CameraFrontEnd> cameras;
   static Ref<VCRFrontEnd> vcr;
   static Ref<DebuggerFrontEnd> debugger;

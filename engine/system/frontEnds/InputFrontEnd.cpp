@@ -12,17 +12,31 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxInputManager, "engine.input.IFlxInputManager") {
+  c.method("destroy", &IFlxInputManager::destroy);
   c.method("reset", &IFlxInputManager::reset);
   c.method("update", &IFlxInputManager::update);
   c.method("onFocus", &IFlxInputManager::onFocus);
   c.method("onFocusLost", &IFlxInputManager::onFocusLost);
+  c.implements<IFlxDestroyable>();
 }
 
 BT_REFLECT(InputFrontEnd, "engine.system.frontEnds.InputFrontEnd") {
   c.ctor<>();
+  c.field("list", &InputFrontEnd::list);
   c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);
+  c.method("add", [](InputFrontEnd& self, Args a) -> Dynamic {
+    return self.add(requiredObjectArg<IFlxInputManager>(a, 0, "add"));
+  });
+  c.method("replace", [](InputFrontEnd& self, Args a) -> Dynamic {
+    return self.replace(requiredObjectArg<IFlxInputManager>(a, 0, "replace").get(),
+                        requiredObjectArg<IFlxInputManager>(a, 1, "replace"));
+  });
   c.method("reset", &InputFrontEnd::reset);
+  c.method("update", &InputFrontEnd::update);
+  c.method("onFocus", &InputFrontEnd::onFocus);
+  c.method("onFocusLost", &InputFrontEnd::onFocusLost);
   c.method("onStateSwitch", &InputFrontEnd::onStateSwitch);
+  c.method("destroy", &InputFrontEnd::destroy);
 }
 
 std::string InputFrontEnd::shortClassName(const IFlxInputManager& input) {

@@ -1,0 +1,16 @@
+#include "engine/input/keyboard/FlxKeyList.h"
+
+#include "engine/input/FlxKeyManager.h"
+#include "runtime/Reflect.h"
+
+// Every key name is a read-only property and its getter a method.
+BT_REFLECT(FlxKeyList, "engine.input.keyboard.FlxKeyList") {
+  c.factory([](Args a) -> Ref<Object> {
+    return make<FlxKeyList>(argOr(a, 0, 0), a.size() > 1 ? a[1].objectAs<FlxKeyManager>() : nullptr);
+  });
+#define BT_FLX_KEY_MEMBER(name, code)                \
+  c.property(#name, &FlxKeyList::get_##name); \
+  c.method("get_" #name, &FlxKeyList::get_##name);
+  BT_FLX_KEY_NAMES(BT_FLX_KEY_MEMBER)
+#undef BT_FLX_KEY_MEMBER
+}

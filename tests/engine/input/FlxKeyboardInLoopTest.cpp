@@ -1,0 +1,236 @@
+// The keyboard inside the game loop: key events arrive on the game's stage
+// between frames, the input front end ages the keys at the start of every
+// update step, and state switches, sub-states and focus changes release
+// held keys.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../GameOnStage.h"
+#include "../state/StateTestEnv.h"
+#include "engine/FlxG.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
+#include "engine/system/frontEnds/InputFrontEnd.h"
+#include "platform/Event.h"
+#include "platform/KeyboardEvent.h"
+#include "runtime/Reflect.h"
+
+using namespace statetest;
+
+namespace {
+
+// What one update step saw of key A.
+struct Seen {
+  bool justPressed, pressed, justReleased;
+  bool operator==(const Seen&) const = default;
+};
+constexpr Seen kJustPressed{true, true, false}, kHeld{false, true, false}, kJustReleased{false, false, true},
+    kUp{false, false, false};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << "{" << s.justPressed << "," << s.pressed << "," << s.justReleased << "}";
+}
+
+// A screen whose member records, every update step, what it sees of key A.
+class Watching : public FlxState {
+ public:
+  explicit Watching(std::vector<Seen>* seen) : seen(seen) {}
+  void create() override {
+    auto tick = make<Tick>("watch");
+    tick->onUpdate = [this] {
+      seen->push_back({FlxG::keys->justPressed->get_A(), FlxG::keys->pressed->get_A(),
+                       FlxG::keys->justReleased->get_A()});
+    };
+    add(tick);
+  }
+  std::vector<Seen>* seen;
+};
+
+class KeyboardInLoopTest : public FlxStateTest, public GameOnStage {
+ protected:
+  void SetUp() override {
+    FlxStateTest::SetUp();
+    useScratchHome();
+    // Steps of 20 ms and room for many in one frame.
+    makeGame([this] { return Ref<FlxState>(make<Watching>(&seen)); }, 50, 10);
+    start();
+    frame(20);  // the first frame runs two steps and leaves no remainder
+    seen.clear();
+  }
+  void TearDown() override {
+    dropGame();
+    FlxStateTest::TearDown();
+  }
+  void key(const char* type, int code, int charCode) {
+    auto e = make<platform::KeyboardEvent>(type, true, false, charCode, code);
+    stage->dispatchEvent(*e);
+  }
+  // One frame that runs `n` update steps.
+  void steps(int n) { frame(20 * n); }
+  void pressA() { key(platform::KeyboardEvent::KEY_DOWN, FlxKey::A, 'a'); }
+  void releaseA() { key(platform::KeyboardEvent::KEY_UP, FlxKey::A, 'a'); }
+
+  std::vector<Seen> seen;
+};
+
+}  // namespace
+
+TEST_F(KeyboardInLoopTest, TheKeyboardIsTheFirstManagerAndListensToTheGamesStage) {
+  ASSERT_TRUE(FlxG::keys);
+  ASSERT_FALSE(FlxG::inputs->list.empty());
+  EXPECT_EQ(FlxG::inputs->list.front().get(), FlxG::keys.get());
+  std::set<std::string> classes;
+  for (const auto& m : FlxG::inputs->list)
+    EXPECT_TRUE(classes.insert(InputFrontEnd::shortClassName(*m)).second) << InputFrontEnd::shortClassName(*m);
+  // The keyboard was made before the game was on the stage and followed it.
+  EXPECT_TRUE(stage->hasEventListener(platform::KeyboardEvent::KEY_DOWN));
+  EXPECT_TRUE(stage->hasEventListener(platform::KeyboardEvent::KEY_UP));
+}
+
+// A just state is seen by the first update step after the event only, also
+// when one frame runs several steps.
+TEST_F(KeyboardInLoopTest, JustStatesLastExactlyOneUpdateStep) {
+  pressA();
+  steps(3);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kHeld, kHeld}));
+  seen.clear();
+  key(platform::KeyboardEvent::KEY_DOWN, FlxKey::A, 'a');  // the system's repeat while held
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kHeld}));
+  seen.clear();
+  releaseA();
+  steps(2);
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp, kUp}));
+  seen.clear();
+  // Down and up between two steps: the step sees the release only.
+  pressA();
+  releaseA();
+  steps(1);
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp}));
+  seen.clear();
+  // A frame too short for a step keeps the just state for the next one.
+  pressA();
+  frame(5);
+  frame(15);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed}));
+}
+
+// A key pressed before the step that performs a switch: the new screen sees
+// it released (never just pressed) unless switches leave inputs alone.
+TEST_F(KeyboardInLoopTest, StateSwitchesReleaseHeldKeysUnlessTurnedOff) {
+  for (bool resetOnSwitch : {true, false}) {
+    SCOPED_TRACE(resetOnSwitch);
+    FlxG::inputs->resetOnStateSwitch = resetOnSwitch;
+    FlxG::switchState(make<Watching>(&seen));
+    pressA();
+    seen.clear();
+    steps(1);
+    steps(1);
+    if (resetOnSwitch)
+      EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp}));  // never seen as pressed
+    else
+      EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kHeld}));
+    releaseA();
+    steps(1);
+  }
+  // A key held while the switch happens reads just released on the new screen.
+  FlxG::inputs->resetOnStateSwitch = true;
+  pressA();
+  steps(1);
+  FlxG::switchState(make<Watching>(&seen));
+  seen.clear();
+  steps(1);
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp}));
+}
+
+TEST_F(KeyboardInLoopTest, SubStatesReleaseHeldKeysOnlyOverAScreenThatStopsUpdating) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent);
+    FlxG::get_state()->persistentUpdate = persistent;
+    pressA();
+    steps(1);
+    FlxG::get_state()->openSubState(make<Sub>("over"));
+    steps(1);  // the sub-state opens in this step, before the keys are read again
+    const FlxInput* a = FlxG::keys->getKey(FlxKey::A);
+    EXPECT_EQ(a->current, persistent ? FlxInputState::PRESSED : FlxInputState::JUST_RELEASED);
+    steps(1);
+    EXPECT_EQ(FlxG::keys->pressed->get_A(), persistent);
+    // Closing it does not touch the keys.
+    pressA();
+    steps(1);
+    FlxG::get_state()->closeSubState();
+    steps(1);
+    steps(1);
+    EXPECT_TRUE(FlxG::keys->pressed->get_A());
+    EXPECT_FALSE(FlxG::keys->justReleased->get_A());
+    releaseA();
+    steps(1);
+  }
+}
+
+TEST_F(KeyboardInLoopTest, LosingTheWindowReleasesHeldKeysWhileAutoPauseIsOn) {
+  pressA();
+  steps(1);
+  auto deactivate = make<platform::Event>(platform::Event::DEACTIVATE);
+  auto activate = make<platform::Event>(platform::Event::ACTIVATE);
+  stage->dispatchEvent(*deactivate);
+  steps(5);  // paused: no steps
+  stage->dispatchEvent(*activate);
+  seen.clear();
+  steps(1);
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp}));  // though no key-up came
+
+  FlxG::autoPause = false;
+  pressA();
+  steps(1);
+  stage->dispatchEvent(*deactivate);
+  seen.clear();
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kHeld}));
+  stage->dispatchEvent(*activate);
+}
+
+TEST_F(KeyboardInLoopTest, ASecondKeyboardIsNeitherListedNorUpdated) {
+  const size_t managers = FlxG::inputs->list.size();
+  Ref<FlxKeyboard> second = make<FlxKeyboard>();
+  EXPECT_EQ(FlxG::inputs->add(second), second);
+  EXPECT_EQ(FlxG::inputs->list.size(), managers);
+  second->updateKeyStates(FlxKey::B, true);
+  steps(1);
+  steps(1);
+  EXPECT_EQ(second->getKey(FlxKey::B)->current, FlxInputState::JUST_PRESSED);
+  second->destroy();
+  // Replacing the keyboard keeps its place in the update order.
+  Ref<FlxKeyboard> third = make<FlxKeyboard>();
+  Ref<FlxKeyboard> old = FlxG::keys;
+  EXPECT_EQ(FlxG::inputs->replace(second.get(), third), nullptr);
+  EXPECT_EQ(FlxG::inputs->replace(old.get(), third), third);
+  EXPECT_EQ(FlxG::inputs->list.front().get(), third.get());
+  EXPECT_EQ(FlxG::inputs->list.size(), managers);
+  third->destroy();
+  FlxG::inputs->list.front() = old;
+}
+
+TEST_F(KeyboardInLoopTest, KeysByDottedPathFromTheGlobalAccessPoint) {
+  pressA();
+  steps(1);
+  Dynamic flxG(Reflect::resolveClass("engine.FlxG"));
+  EXPECT_TRUE(Reflect::getPath(flxG, "keys.pressed.A").asBool());
+  EXPECT_TRUE(Reflect::getPath(flxG, "keys.justPressed.ANY").asBool());
+  EXPECT_FALSE(Reflect::getPath(flxG, "keys.justPressed.B").asBool());
+  EXPECT_TRUE(Reflect::getPath(flxG, "keys.enabled").asBool());
+  EXPECT_TRUE(Reflect::getPath(flxG, "inputs.resetOnStateSwitch").asBool());
+  Reflect::setPath(flxG, "inputs.resetOnStateSwitch", Dynamic(false));
+  EXPECT_FALSE(FlxG::inputs->resetOnStateSwitch);
+  EXPECT_EQ(Reflect::getPath(flxG, "inputs.list.0").objectAs<FlxKeyboard>(), FlxG::keys.get());
+  Reflect::callMethod(Reflect::field(flxG, "keys"), "reset");
+  steps(1);
+  EXPECT_TRUE(FlxG::keys->justReleased->get_A());
+}
