@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/GameInput.h"
 #include "platform/KeyboardEvent.h"
+#include "platform/TextEvent.h"
 #include "platform/Keyboard.h"
 #include "platform/Lib.h"
 #include "platform/MouseEvent.h"
@@ -19,6 +21,7 @@
 #include "platform/render/GLRenderer.h"
 #include "runtime/TopLevel.h"
 #include "runtime/Trace.h"
+#include "runtime/Utf16.h"
 
 namespace platform {
 
@@ -155,8 +158,11 @@ Ref<Application> Application::create(const WindowAttributes& attrs, const StartO
   return app;
 }
 
+static_assert(SDL_NUM_SCANCODES <= 512, "one character slot per scancode");
+
 Application::Application(SDL_Window* w, const WindowAttributes& attrs, const StartOptions& options)
     : window_(w), options_(options) {
+  std::fill(std::begin(downChar_), std::end(downChar_), -1);
   context_ = GLContext::create(w);
   if (!context_) {
     SDL_DestroyWindow(w);
@@ -301,7 +307,18 @@ void Application::applyDisplayState(StageDisplayState s) {
 
 void Application::pumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handleEvent(e);
+  while (SDL_PollEvent(&e)) {
+    // The character a key types arrives as a text-input event right behind
+    // its key-down; that character (the user's layout and input method
+    // applied) becomes the key-down's character code.
+    typedChar_ = 0;
+    SDL_Event next;
+    if (e.type == SDL_KEYDOWN && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT)
+      typedChar_ = std::max(0, utf16::charCodeAt(next.text.text, 0));
+    handleEvent(e);
+    typedChar_ = 0;
+  }
 }
 
 void Application::handleEvent(const SDL_Event& e) {
@@ -350,6 +367,11 @@ void Application::handleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       dispatchKey(e);
       break;
+    case SDL_TEXTINPUT: {
+      auto ev = make<TextEvent>(TextEvent::TEXT_INPUT, true, true, std::string(e.text.text));
+      if (!ev->text.empty()) stage_->dispatchEvent(*ev);
+      break;
+    }
     case SDL_MOUSEMOTION:
       dispatchMouse(MouseEvent::MOUSE_MOVE, e.motion.x, e.motion.y, e.motion.state, 0);
       break;
@@ -408,6 +430,15 @@ void Application::dispatchKey(const SDL_Event& e) {
   mods.capsLock = (m & KMOD_CAPS) != 0;
   mods.numLock = (m & KMOD_NUM) != 0;
   int ch = Keyboard::charCodeFor(sc, mods);
+  // A key-up carries the character code of its key-down, so that both
+  // resolve to the same key whatever the modifiers did in between.
+  const bool tracked = sc >= 0 && sc < kScancodes;
+  if (e.type == SDL_KEYDOWN) {
+    if (typedChar_ != 0) ch = typedChar_;
+    if (tracked) downChar_[sc] = ch;
+  } else if (tracked && downChar_[sc] >= 0) {
+    ch = std::exchange(downChar_[sc], -1);
+  }
   KeyLocation loc = Keyboard::isNumpad(sc) ? KeyLocation::NumPad : KeyLocation::Standard;
   if (sc == SDL_SCANCODE_LSHIFT || sc == SDL_SCANCODE_LCTRL || sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_LGUI)
     loc = KeyLocation::Left;

@@ -4,7 +4,9 @@
 //
 // Events are dispatched on the main thread between frames: window focus
 // becomes "activate"/"deactivate", size changes "resize", keys "keyDown" /
-// "keyUp" on the stage, mouse buttons, moves and the wheel go to the object
+// "keyUp" on the stage (a key-down's character code is the character the
+// key typed through the system's text input when there is one), typed text
+// "textInput" on the stage, mouse buttons, moves and the wheel go to the object
 // under the pointer and bubble up to the stage, touches become touch events
 // on the stage, game controllers change the game-input device list and its
 // controls (GameInput). A frame ("enterFrame" to every listener, then
@@ -140,6 +142,12 @@ class Application : public Object {
   Weak<DisplayObject> over_;
   Weak<DisplayObject> pressTarget_[3];
   std::vector<long long> fingers_;
+  // The character of the text input behind the key-down being dispatched.
+  int typedChar_ = 0;
+  // Per scancode, the character code its last key-down carried (-1: none
+  // since its last key-up).
+  static constexpr int kScancodes = 512;
+  int downChar_[kScancodes];
 };
 
 }  // namespace platform

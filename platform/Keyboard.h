@@ -2,8 +2,10 @@
 // Key codes of key events: the legacy virtual-key numbering (letters 65-90,
 // digits 48-57, numpad 96-111, F-keys 112-123, punctuation 186-222) plus
 // 301 (print screen) and 302 (menu). Keys are mapped by their physical
-// position; the character code follows a US layout and the shift and caps
-// lock state.
+// position. A key-down's character code is the character the system's text
+// input reports for it (the user's layout and input method applied); when
+// it reports none (keys typed with Control, keys that type nothing), the
+// character the key types on a US layout with the shift and caps lock state.
 
 #include <cstdint>
 
@@ -32,7 +34,8 @@ class Keyboard {
   static int keyCodeFromScancode(int scancode);
   // Whether the scancode is on the numeric keypad.
   static bool isNumpad(int scancode);
-  // The character (UTF-16 code) the key produces, 0 for non-printing keys.
+  // The character (UTF-16 code) the key types on a US layout, 0 for keys
+  // that type none.
   static int charCodeFor(int scancode, Modifiers mods);
 };
 

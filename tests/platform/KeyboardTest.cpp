@@ -9,8 +9,12 @@
 
 #include "RenderHarness.h"
 #include "platform/KeyboardEvent.h"
+#include "platform/TextEvent.h"
+#include "tests/fixtures/SdlEvents.h"
 
 using namespace platform;
+using bt_test::keyEvent;
+using bt_test::textEvent;
 
 namespace {
 
@@ -18,18 +22,6 @@ struct KeyLog : Object {
   std::vector<std::tuple<std::string, int, int>> events;
   void onKey(KeyboardEvent& e) { events.emplace_back(e.type(), e.keyCode, e.charCode); }
 };
-
-SDL_Event keyEvent(Uint32 type, SDL_Scancode sc, Uint16 mod = KMOD_NUM) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = sc;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-  e.key.keysym.mod = mod;
-  return e;
-}
-
 }  // namespace
 
 TEST(KeyboardTest, SdlKeyEventsArriveWithEngineCodesAndCharacters) {
@@ -122,4 +114,67 @@ TEST(KeyboardTest, NoKeyProducesANativeCorrectionPair) {
       EXPECT_EQ(rows.count({ch, code}), 0u) << SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
     }
   }
+}
+
+namespace {
+
+struct TextLog : Object {
+  std::vector<std::string> texts;
+  void onText(TextEvent& e) { texts.push_back(e.text); }
+};
+}  // namespace
+
+// Typed text comes from the system's text input, so it follows the user's
+// layout and input method: a key-down followed by its text input carries
+// that character; the key-up carries the key-down's character whatever the
+// modifiers are then; the text itself reaches the stage as "textInput".
+TEST(KeyboardTest, TypedCharactersComeFromTheSystemsTextInput) {
+  auto app = bt_test::makeApp(32, 32);
+  ASSERT_TRUE(app);
+  auto keys = make<KeyLog>();
+  auto texts = make<TextLog>();
+  app->stage().addEventListener(KeyboardEvent::KEY_DOWN, Listener(keys.get(), &KeyLog::onKey));
+  app->stage().addEventListener(KeyboardEvent::KEY_UP, Listener(keys.get(), &KeyLog::onKey));
+  app->stage().addEventListener(TextEvent::TEXT_INPUT, Listener(texts.get(), &TextLog::onText));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  struct Case {
+    SDL_Scancode sc;
+    Uint16 downMod, upMod;
+    const char* typed;
+    int charCode;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_Q, 0, 0, "a", 'a'},                       // a French layout's A on the Q key
+      {SDL_SCANCODE_2, 0, KMOD_LSHIFT, "\xC3\xA9", 0xE9},      // é on the 2 key; shift let go after
+      {SDL_SCANCODE_F, 0, 0, "\xD0\xB0", 0x430},               // a Cyrillic letter
+      {SDL_SCANCODE_EQUALS, KMOD_RALT, 0, "}", '}'},           // AltGr
+      {SDL_SCANCODE_A, KMOD_LSHIFT, 0, "\xF0\x9F\x98\x80", 0xD83D},  // beyond U+FFFF: its first unit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.sc));
+    keys->events.clear();
+    texts->texts.clear();
+    SDL_Event down = keyEvent(SDL_KEYDOWN, c.sc, c.downMod), text = textEvent(c.typed),
+              up = keyEvent(SDL_KEYUP, c.sc, c.upMod);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    app->pumpEvents();
+    ASSERT_EQ(keys->events.size(), 2u);
+    EXPECT_EQ(std::get<1>(keys->events[0]), Keyboard::keyCodeFromScancode(c.sc));
+    EXPECT_EQ(std::get<2>(keys->events[0]), c.charCode);
+    EXPECT_EQ(std::get<2>(keys->events[1]), c.charCode);
+    EXPECT_EQ(texts->texts, (std::vector<std::string>{c.typed}));
+  }
+  // Text with no key before it (an input method's commit) is text only; a
+  // key-down whose text input is not next in line keeps its own character.
+  keys->events.clear();
+  texts->texts.clear();
+  SDL_Event commit = textEvent("\xE4\xBD\xA0\xE5\xA5\xBD"), down = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_B, 0),
+            other = keyEvent(SDL_KEYUP, SDL_SCANCODE_C, 0), late = textEvent("x");
+  for (SDL_Event* e : {&commit, &down, &other, &late}) ASSERT_EQ(SDL_PushEvent(e), 1);
+  app->pumpEvents();
+  EXPECT_EQ(texts->texts, (std::vector<std::string>{"\xE4\xBD\xA0\xE5\xA5\xBD", "x"}));
+  ASSERT_EQ(keys->events.size(), 2u);
+  EXPECT_EQ(std::get<2>(keys->events[0]), 'b');
 }
