@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/input/actions/FlxActionInputDigitalGamepad.h"
+#include "engine/input/actions/FlxActionInputDigitalKeyboard.h"
 
 FlxActionDigital::FlxActionDigital(std::string name, FlxActionCallback<FlxActionDigital> callback)
     : FlxAction(FlxInputType::DIGITAL, std::move(name)), callback(std::move(callback)) {}
@@ -17,6 +18,10 @@ void FlxActionDigital::destroy() {
 Ref<FlxActionDigital> FlxActionDigital::add(const Ref<FlxActionInputDigital>& input) {
   addGenericInput(input);
   return this;
+}
+
+Ref<FlxActionDigital> FlxActionDigital::addKey(int32_t key, int32_t trigger) {
+  return add(make<FlxActionInputDigitalKeyboard>(key, trigger));
 }
 
 Ref<FlxActionDigital> FlxActionDigital::addGamepad(int32_t inputID, int32_t trigger, int32_t gamepadID) {

@@ -25,6 +25,8 @@ class FlxActionDigital : public FlxAction {
   void destroy() override;
 
   Ref<FlxActionDigital> add(const Ref<FlxActionInputDigital>& input);
+  // A key code (`FlxKey`, including `ANY` and `NONE`).
+  Ref<FlxActionDigital> addKey(int32_t key, int32_t trigger);
   // A gamepad input id (`FlxGamepadInputID`) on one gamepad, `ALL` or `FIRST_ACTIVE`.
   Ref<FlxActionDigital> addGamepad(int32_t inputID, int32_t trigger,
                                    int32_t gamepadID = FlxInputDeviceID::FIRST_ACTIVE);

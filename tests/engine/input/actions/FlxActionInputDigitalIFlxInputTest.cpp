@@ -42,6 +42,27 @@ TEST(FlxActionInputDigitalIFlxInputTest, EachTriggerAgainstEachStateOfTheWrapped
   }
 }
 
+TEST_F(FlxActionInputObjectTest, AWrappedInputIsHeldUntilTheWrapperIsDestroyed) {
+  Weak<FlxInput> watch;
+  Ref<FlxActionInputDigitalIFlxInput> wrapper;
+  {
+    auto source = make<FlxInput>(0);
+    watch = source;
+    wrapper = make<FlxActionInputDigitalIFlxInput>(source, P);
+    source->press();
+  }
+  ASSERT_FALSE(watch.expired());
+  auto action = make<FlxActionDigital>("hold");
+  action->add(wrapper);
+  step([&] { EXPECT_TRUE(action->check()); });
+  wrapper->destroy();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(wrapper->check(nullptr));
+  EXPECT_FALSE(make<FlxActionInputDigitalIFlxInput>(Ref<FlxInput>(), R)->check(nullptr));
+  step([&] { EXPECT_FALSE(action->check()); });
+  EXPECT_TRUE(action->inputs->empty());
+}
+
 TEST_F(FlxActionInputObjectTest, ControllerServiceActionsAreNeverOn) {
   auto digital = make<FlxActionInputDigitalSteam>(4, R);
   EXPECT_EQ(digital->device, FlxInputDevice::STEAM_CONTROLLER);
