@@ -9,6 +9,11 @@
 
 Ref<FlxTimerManager> FlxTimer::globalManager;
 
+namespace {
+// Loops of one step counted one by one (exact subtraction); beyond, at once.
+constexpr double kLoopsCountedOneByOne = 1 << 16;
+}  // namespace
+
 FlxTimer::FlxTimer(FlxTimerManager* m) : manager(m ? m : globalManager.get()) {}
 
 BT_REFLECT(FlxTimer, "engine.util.FlxTimer") {
@@ -84,6 +89,23 @@ void FlxTimer::update(double elapsed) {
       ++_loopsCounter;
     }
     return;
+  }
+  // Very many loops in one step (a tiny time from content, a zero-length
+  // timer of a huge loop count) are counted at once: one by one they would
+  // stall the step. An endless timer then counts one loop per step, as above.
+  const double due = time > 0 ? std::floor(_timeCounter / time) : static_cast<double>(loops) - _loopsCounter;
+  if (due > kLoopsCountedOneByOne && active && !finished) {
+    if (loops == 0) {
+      _timeCounter = std::fmod(_timeCounter, time);
+      ++_loopsCounter;
+      return;
+    }
+    const double left = static_cast<double>(loops) - _loopsCounter;
+    const double n = due < left ? due : left;
+    _loopsCounter += static_cast<int32_t>(n);
+    _timeCounter -= n * time;
+    if (_timeCounter < 0) _timeCounter = 0;  // rounding of n * time
+    if (_loopsCounter >= loops) finished = true;
   }
   while (_timeCounter >= time && active && !finished) {
     _timeCounter -= time;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,49 @@ TEST_F(FlxTimerTest, EndlessZeroLengthTimerCountsOneLoopPerStep) {
   manager->update(0.016);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(t->get_elapsedLoops(), 2);
+}
+
+// Loop counts and times from content that would take billions of
+// subtractions in one step are counted at once; each step still makes one
+// callback.
+TEST_F(FlxTimerTest, HugeLoopCountsInOneStepDoNotStallTheStep) {
+  struct Case {
+    const char* name;
+    double time;
+    int32_t loops;
+    double step;
+    int32_t loopsAfterFirstStep;  // -1: checked as about step / time
+    bool finishedAfterFirstStep;
+  };
+  const Case cases[] = {
+      {"a billion loops of a nanosecond, half of them", 1e-9, 1000000000, 0.5, -1, false},
+      {"zero-length timer of the largest count", 0, INT32_MAX, 1.0 / 60, INT32_MAX, true},
+      {"endless timer of a vanishing time: one loop per step", 1e-300, 0, 1.0 / 60, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = timer();
+    int calls = 0;
+    t->start(c.time, [&](FlxTimer*) { ++calls; }, c.loops);
+    manager->update(c.step);
+    EXPECT_EQ(calls, 1);
+    if (c.loopsAfterFirstStep >= 0) {
+      EXPECT_EQ(t->get_elapsedLoops(), c.loopsAfterFirstStep);
+    } else {
+      EXPECT_NEAR(t->get_elapsedLoops(), c.step / c.time, 2);
+    }
+    EXPECT_EQ(t->finished, c.finishedAfterFirstStep);
+    if (c.time > 0) {
+      EXPECT_LT(t->_timeCounter, c.time * 4);
+    }
+    manager->update(c.step * 1.5);
+    EXPECT_EQ(calls, 1 + (c.finishedAfterFirstStep ? 0 : 1));
+    if (c.loops > 0) {
+      EXPECT_TRUE(t->finished);
+      EXPECT_EQ(t->get_elapsedLoops(), c.loops);
+    }
+    t->cancel();
+  }
 }
 
 TEST_F(FlxTimerTest, CallbackRestartingItsOwnTimerRunsItAgain) {
