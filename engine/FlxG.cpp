@@ -9,6 +9,7 @@
 #include "engine/FlxGame.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxState.h"
+#include "engine/effects/postprocess/PostProcess.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/input/gamepad/FlxGamepadManager.h"
 #include "engine/math/FlxMath.h"
@@ -152,6 +153,14 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticMethod("resetGame", &FlxG::resetGame);
   c.staticMethod("resizeGame", &FlxG::resizeGame);
   c.staticMethod("resizeWindow", &FlxG::resizeWindow);
+  c.staticMethod("addPostProcess", [](Args a) -> Dynamic {
+    Ref<PostProcess> p;
+    if (!a.empty() && !a[0].isNull() && !fromDynamic(a[0], p))
+      throw Error("FlxG.addPostProcess: expected PostProcess, got " + Reflect::valueTypeName(a[0]));
+    // Post-processing passes are not run: the pass is handed back.
+    return Dynamic(p.get());
+  });
+  c.staticMethod("removePostProcess", [](Args) -> Dynamic { return Dynamic(); });
   c.staticMethod("openURL", [](Args a) -> Dynamic {
     return FlxG::openURL(argOr(a, 0, std::string()), argOr(a, 1, std::string("_blank")));
   });
