@@ -16,6 +16,7 @@
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/system/scaleModes/BaseScaleMode.h"
 #include "engine/util/FlxColorTransformUtil.h"
+#include "platform/Bitmap.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
 #include "runtime/Reflect.h"
@@ -93,6 +94,7 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   // Fixed at construction: the on-screen size of the camera hangs on it.
   c.field("initialZoom", &FlxCamera::initialZoom).readOnly();
   c.field("canvas", &FlxCamera::canvas).readOnly();
+  c.field("screen", &FlxCamera::screen).readOnly();
   // Effect state, read by scripts that wait for an effect ("_" names are
   // not written by scripts).
   c.field("_fxFlashAlpha", &FlxCamera::_fxFlashAlpha);
@@ -186,8 +188,12 @@ FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
   flashSprite->addChild(_scrollRect);
   _scrollRect->setScrollRect(platform::Rectangle());
   pixelPerfectRender = FlxG::renderBlit;
-  canvas = make<platform::Sprite>();
-  _scrollRect->addChild(canvas);
+  if (FlxG::renderBlit) {
+    checkResize();  // buffer, screen, the bitmap showing it, the fill bitmap
+  } else {
+    canvas = make<platform::Sprite>();
+    _scrollRect->addChild(canvas);
+  }
   set_color(0xffffffffu);
   initialZoom = usableZoom(z);
   zoom = initialZoom;
@@ -263,7 +269,10 @@ double FlxCamera::set_zoom(double value) {
   return zoom;
 }
 
-bool FlxCamera::set_antialiasing(bool value) { return antialiasing = value; }
+bool FlxCamera::set_antialiasing(bool value) {
+  if (_flashBitmap) _flashBitmap->setSmoothing(value);
+  return antialiasing = value;
+}
 
 bool FlxCamera::set_visible(bool value) {
   if (flashSprite) flashSprite->setVisible(value);
@@ -309,6 +318,10 @@ void FlxCamera::setScale(double sx, double sy) {
   scaleY = usableZoom(sy);
   totalScaleX = scaleX * modeScaleX();
   totalScaleY = scaleY * modeScaleY();
+  if (FlxG::renderBlit) {  // with the view offsets from before this call
+    updateBlitMatrix();
+    scaleFlashBitmap();
+  }
   calcOffsetX();
   calcOffsetY();
   updateScrollRect();
@@ -462,6 +475,10 @@ void FlxCamera::updateScrollRect() {
 }
 
 void FlxCamera::updateInternalSpritePositions() {
+  if (_flashBitmap) {
+    _flashBitmap->setX(0);
+    _flashBitmap->setY(0);
+  }
   if (!canvas) return;
   canvas->setX(-0.5 * width * (scaleX - initialZoom) * modeScaleX());
   canvas->setY(-0.5 * height * (scaleY - initialZoom) * modeScaleY());
@@ -602,6 +619,7 @@ void FlxCamera::destroy() {
     canvas->removeChildren();
     canvas = nullptr;
   }
+  releaseBlitPath();
   clearDrawStack();
   // `scroll`, `targetOffset` and `followLead` stay: `FlxG.camera`, objects'
   // own camera lists and scripts may still name a removed camera, and

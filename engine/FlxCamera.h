@@ -43,7 +43,9 @@ class FlxRect;
 class FlxDrawBaseItem;
 class FlxDrawQuadsItem;
 class FlxDrawTrianglesItem;
+class FlxSprite;
 namespace platform {
+class Bitmap;
 class BitmapData;
 class DisplayObject;
 class Graphics;
@@ -151,6 +153,24 @@ class FlxCamera : public FlxBasic {
   std::optional<std::vector<Ref<platform::BitmapFilter>>> _filters;
   bool filtersEnabled = true;
 
+  // ---- the blit path (`FlxG::renderBlit`): every request draws at once
+  // into `buffer`, which `_flashBitmap` shows inside `_scrollRect` and
+  // `screen` wraps as a sprite.
+  Ref<platform::BitmapData> buffer;
+  Ref<FlxSprite> screen;
+  Ref<platform::BitmapData> _fill;  // blended fills are made here first
+  Ref<platform::Bitmap> _flashBitmap;
+  platform::Rectangle _flashRect;  // (0, 0, width, height)
+  platform::Point _flashPoint;
+  platform::Point _helperPoint;
+  FlxMatrix _blitMatrix;  // camera space to buffer pixels when zoomed out
+  bool _useBlitMatrix = false;
+  // Scratch of the blit path's meshes, shared by all cameras.
+  static platform::Sprite& trianglesSprite();
+  static std::vector<float>& drawVertices();
+  static FlxPoint& renderPoint();
+  static FlxRect& renderRect();
+
   // ---- properties
   double set_x(double value);
   double set_y(double value);
@@ -257,6 +277,16 @@ class FlxCamera : public FlxBasic {
   // Gives `flashSprite` the stored filters while `filtersEnabled` is set,
   // none otherwise.
   void applyFilters();
+  // Blit path: a new buffer (and fill bitmap, screen pixels and shown
+  // bitmap) when the camera's size changed; then the blit matrix. Nothing
+  // on the tile path.
+  void checkResize();
+  void updateBlitMatrix();
+  // Whether requests draw at once into `buffer`: the blit path, on a camera
+  // that has one (a camera made on the tile path keeps batching into its
+  // canvas).
+  bool blitting() const;
+
   // Sends every item of the draw stack to the canvas, first to last.
   virtual void render();
   // Returns every item to the recycling list and empties the stack.
@@ -292,6 +322,13 @@ class FlxCamera : public FlxBasic {
   void announceResize();
   // Puts a new batch at the end of the draw stack.
   void appendToDrawStack(FlxDrawBaseItem* item);
+  // Blit path: a mesh drawn at once into `buffer` (culled like a batch).
+  void blitTriangles(FlxGraphic& graphic, std::span<const double> vertices, std::span<const int32_t> indices,
+                     std::span<const double> uvtData, FlxPoint* position, bool repeat, bool smoothing);
+  // Blit path: `_flashBitmap`'s scale for the current zoom.
+  void scaleFlashBitmap();
+  // Blit path: the parts of `destroy` that release the buffer.
+  void releaseBlitPath();
   // The last finite scroll, where a scroll that is not finite goes back to.
   double _lastScrollX = 0;
   double _lastScrollY = 0;

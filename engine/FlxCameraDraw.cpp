@@ -10,6 +10,10 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/util/FlxColorTransformUtil.h"
+#include "engine/FlxSprite.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/Bitmap.h"
+#include "platform/BitmapData.h"
 #include "platform/BitmapFilter.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
@@ -101,7 +105,6 @@ void FlxCamera::drawTriangles(FlxGraphic* graphic, std::span<const double> verti
                               std::span<const int32_t> indices, std::span<const double> uvtData,
                               std::span<const int32_t> colors, FlxPoint* position,
                               std::optional<platform::BlendMode> blend, bool repeat, bool smoothing) {
-  (void)repeat;  // the batch always repeats its texture
   const bool isColored = !colors.empty();
   // A malformed mesh starts no batch: the item before it stays open.
   if (!graphic || !FlxDrawTrianglesItem::acceptMesh(vertices, indices, uvtData, colors, isColored)) {
@@ -110,14 +113,71 @@ void FlxCamera::drawTriangles(FlxGraphic* graphic, std::span<const double> verti
   }
   if (!_bounds) _bounds = make<FlxRect>();
   _bounds->set(0, 0, width, height);
+  if (blitting()) {
+    blitTriangles(*graphic, vertices, indices, uvtData, position, repeat, smoothing);
+    return;
+  }
   FlxDrawTrianglesItem* item = startTrianglesBatch(graphic, smoothing, isColored, blend);
   item->addTriangles(vertices, indices, uvtData, colors, position, _bounds.get());
+}
+
+void FlxCamera::blitTriangles(FlxGraphic& graphic, std::span<const double> vertices,
+                              std::span<const int32_t> indices, std::span<const double> uvtData,
+                              FlxPoint* position, bool repeat, bool smoothing) {
+  FlxPoint& at = position ? *position : *renderPoint().set(0, 0);
+  std::vector<float>& drawn = drawVertices();
+  FlxRect& box = renderRect();
+  drawn.clear();
+  for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
+    const double x = at.x + vertices[i], y = at.y + vertices[i + 1];
+    drawn.push_back(static_cast<float>(x));
+    drawn.push_back(static_cast<float>(y));
+    if (i == 0)
+      box.set(x, y, 0, 0);
+    else
+      FlxDrawTrianglesItem::inflateBounds(box, x, y);
+  }
+  if (position) position->putWeak();
+  const bool visible = box.x + box.width > _bounds->x && box.x < _bounds->x + _bounds->width &&
+                       box.y + box.height > _bounds->y && box.y < _bounds->y + _bounds->height;
+  if (vertices.empty() || !visible || !buffer || !graphic.bitmap || graphic.isDestroyed) {
+    drawn.clear();
+    return;
+  }
+  platform::Graphics& g = trianglesSprite().graphics();
+  g.clear();
+  g.beginBitmapFill(graphic.bitmap, nullptr, repeat, smoothing || antialiasing);
+  static std::vector<float> uvF;
+  uvF.assign(uvtData.begin(), uvtData.end());
+  g.drawTriangles(drawn, indices, uvF, platform::TriangleCulling::NONE);
+  g.endFill();
+  if (_useBlitMatrix) {
+    _helperMatrix.copyFrom(_blitMatrix);
+  } else {
+    _helperMatrix.identity();
+    _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
+  }
+  buffer->draw(trianglesSprite(), &_helperMatrix);
+  g.clear();  // the sprite keeps no bitmap alive
 }
 
 void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const FlxMatrix& matrix,
                            const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                            bool smoothing, platform::Shader* shader) {
-  (void)pixels;  // the GPU path samples the frame's graphic
+  if (blitting()) {
+    if (!pixels || pixels->disposed()) return;
+    _helperMatrix.copyFrom(matrix);
+    if (_useBlitMatrix) {
+      _helperMatrix.concat(_blitMatrix);
+      buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr, smoothing || antialiasing);
+    } else {
+      _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
+      buffer->draw(*pixels, &_helperMatrix, transform, blend.value_or(platform::BlendMode::NORMAL), nullptr,
+                   smoothing || antialiasing);
+    }
+    return;
+  }
+  // The GPU path samples the frame's graphic, not `pixels`.
   if (!frame || !frame->parent) return;
   const bool colored = transform && FlxColorTransformUtil::hasRGBMultipliers(*transform);
   const bool hasColorOffsets = transform && FlxColorTransformUtil::hasRGBAOffsets(*transform);
@@ -128,7 +188,24 @@ void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
 void FlxCamera::copyPixels(FlxFrame* frame, platform::BitmapData* pixels, const platform::Rectangle* sourceRect,
                            const platform::Point& destPoint, const platform::ColorTransform* transform,
                            std::optional<platform::BlendMode> blend, bool smoothing, platform::Shader* shader) {
-  (void)sourceRect;
+  if (blitting()) {
+    if (pixels && !pixels->disposed()) {
+      if (_useBlitMatrix) {
+        _helperMatrix.identity();
+        _helperMatrix.translate(destPoint.x, destPoint.y);
+        _helperMatrix.concat(_blitMatrix);
+        buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr,
+                     smoothing || antialiasing);
+      } else {
+        _helperPoint = platform::Point(static_cast<int32_t>(destPoint.x - viewOffsetX),
+                                       static_cast<int32_t>(destPoint.y - viewOffsetY));
+        buffer->copyPixels(*pixels, sourceRect ? *sourceRect : pixels->rect(), _helperPoint, nullptr, nullptr, true);
+      }
+    } else if (frame) {
+      frame->paint(buffer, &destPoint, true);
+    }
+    return;
+  }
   if (!frame) return;
   _helperMatrix.identity();
   _helperMatrix.translate(destPoint.x + (frame->offset ? frame->offset->x : 0),
@@ -169,9 +246,18 @@ void FlxCamera::applyFilters() {
 }
 
 void FlxCamera::fill(uint32_t fillColor, bool blendAlpha, double fxAlpha, platform::Graphics* graphics) {
-  (void)blendAlpha;
-  // The software path has no buffer of its own here: its fills, which
-  // carry their opacity in the colour, are drawn into the canvas too.
+  if (blitting()) {
+    if (blendAlpha) {
+      if (!_fill) return;
+      _fill->fillRect(_flashRect, fillColor);
+      buffer->copyPixels(*_fill, _flashRect, _flashPoint, nullptr, nullptr, true);
+    } else {
+      buffer->fillRect(_flashRect, fillColor);
+    }
+    return;
+  }
+  // A camera without a buffer off the tile path (made before the path was
+  // chosen) fills its canvas, with the colour's own opacity.
   if (!FlxG::renderTile) fxAlpha = ((fillColor >> 24) & 0xff) / 255.0;
   if (fxAlpha == 0) return;
   platform::Graphics* g = graphics ? graphics : (canvas ? &canvas->graphics() : nullptr);
@@ -182,16 +268,98 @@ void FlxCamera::fill(uint32_t fillColor, bool blendAlpha, double fxAlpha, platfo
 }
 
 namespace {
-// The opacity of an effect colour: an alpha byte of 0 counts as 255.
+// The opacity of an effect colour in 0..255: an alpha byte of 0 counts as 255.
 double effectAlpha(uint32_t color, double fxAlpha) {
   const uint32_t a = color >> 24;
-  return (a == 0 ? 255.0 : double(a)) * fxAlpha / 255.0;
+  return (a == 0 ? 255.0 : double(a)) * fxAlpha;
 }
 }  // namespace
 
 void FlxCamera::drawFX() {
-  platform::Graphics* g = canvas ? &canvas->graphics() : nullptr;
-  if (_fxFlashAlpha > 0) fill(_fxFlashColor & 0xffffffu, true, effectAlpha(_fxFlashColor, _fxFlashAlpha), g);
-  if (_fxFadeAlpha > 0) fill(_fxFadeColor & 0xffffffu, true, effectAlpha(_fxFadeColor, _fxFadeAlpha), g);
+  const std::pair<uint32_t, double> effects[] = {{_fxFlashColor, _fxFlashAlpha}, {_fxFadeColor, _fxFadeAlpha}};
+  for (auto [effectColor, effect] : effects) {
+    if (effect <= 0) continue;
+    const double a = effectAlpha(effectColor, effect);
+    if (blitting())
+      fill((effectColor & 0xffffffu) | static_cast<uint32_t>(a) << 24, true);
+    else
+      fill(effectColor & 0xffffffu, true, a / 255, canvas ? &canvas->graphics() : nullptr);
+  }
 }
 
+// ---- the blit path
+
+bool FlxCamera::blitting() const { return FlxG::renderBlit && buffer; }
+
+platform::Sprite& FlxCamera::trianglesSprite() {
+  static auto* sprite = new Ref<platform::Sprite>(make<platform::Sprite>());
+  return **sprite;
+}
+
+std::vector<float>& FlxCamera::drawVertices() {
+  static auto* vertices = new std::vector<float>();
+  return *vertices;
+}
+
+FlxPoint& FlxCamera::renderPoint() {
+  static auto* point = new Ref<FlxPoint>(make<FlxPoint>());
+  return **point;
+}
+
+FlxRect& FlxCamera::renderRect() {
+  static auto* rect = new Ref<FlxRect>(make<FlxRect>());
+  return **rect;
+}
+
+void FlxCamera::updateBlitMatrix() {
+  _blitMatrix.identity();
+  _blitMatrix.translate(-viewOffsetX, -viewOffsetY);
+  _blitMatrix.scale(scaleX, scaleY);
+  _useBlitMatrix = scaleX < initialZoom || scaleY < initialZoom;
+}
+
+void FlxCamera::scaleFlashBitmap() {
+  if (!_flashBitmap) return;
+  _flashBitmap->setScaleX(_useBlitMatrix ? initialZoom * modeScaleX() : totalScaleX);
+  _flashBitmap->setScaleY(_useBlitMatrix ? initialZoom * modeScaleY() : totalScaleY);
+}
+
+void FlxCamera::checkResize() {
+  if (FlxG::renderTile || canvas) return;
+  if (!buffer || buffer->width() != width || buffer->height() != height) {
+    // A size that makes no bitmap (0, or past the bitmap limit) keeps the
+    // old buffer: drawing goes on into it rather than into nothing.
+    Ref<platform::BitmapData> next = platform::BitmapData::create(width, height, true, 0);
+    Ref<platform::BitmapData> nextFill = next ? platform::BitmapData::create(width, height, true, 0) : nullptr;
+    if (next && nextFill) {
+      Ref<FlxGraphic> oldGraphic = screen ? screen->graphic : nullptr;
+      buffer = next;
+      if (!screen) screen = make<FlxSprite>();
+      screen->set_pixels(buffer);
+      screen->origin->set(0, 0);
+      if (!_flashBitmap) {
+        _flashBitmap = make<platform::Bitmap>(buffer);
+        if (_scrollRect) _scrollRect->addChild(_flashBitmap);
+      } else {
+        _flashBitmap->setBitmapData(buffer);
+      }
+      _flashBitmap->setSmoothing(antialiasing);
+      _flashRect = platform::Rectangle(0, 0, width, height);
+      if (_fill) _fill->dispose();
+      _fill = nextFill;
+      if (oldGraphic && FlxG::bitmap) FlxG::bitmap->removeIfNoUse(oldGraphic);
+    }
+  }
+  updateBlitMatrix();
+  scaleFlashBitmap();
+}
+
+void FlxCamera::releaseBlitPath() {
+  if (_flashBitmap && _scrollRect) _scrollRect->removeChild(_flashBitmap.get());
+  if (screen) screen->destroy();
+  screen = nullptr;
+  buffer = nullptr;
+  _flashBitmap = nullptr;
+  if (_fill) _fill->dispose();
+  _fill = nullptr;
+}

@@ -2,8 +2,22 @@
 
 #include "engine/graphics/FlxGraphic.h"
 #include "platform/BitmapData.h"
+#include "runtime/Reflect.h"
 
 int32_t FlxDrawBaseItem::drawCalls = 0;
+
+// Scripts and the debugger read the frame's draw-call count; the items
+// themselves are the cameras' and are not made by name.
+BT_REFLECT(FlxDrawBaseItem, "engine.graphics.tile.FlxDrawBaseItem") {
+  c.staticProperty("drawCalls", [] { return FlxDrawBaseItem::drawCalls; });
+  c.staticMethod("blendToInt", [](Args) -> Dynamic { return 0; });
+  c.property("numVertices", &FlxDrawBaseItem::get_numVertices);
+  c.property("numTriangles", &FlxDrawBaseItem::get_numTriangles);
+  c.field("antialiasing", &FlxDrawBaseItem::antialiasing).readOnly();
+  c.field("colored", &FlxDrawBaseItem::colored).readOnly();
+  c.field("hasColorOffsets", &FlxDrawBaseItem::hasColorOffsets).readOnly();
+  c.field("blending", &FlxDrawBaseItem::blending).readOnly();
+}
 
 void FlxDrawBaseItem::reset() {
   graphics = nullptr;

@@ -13,6 +13,7 @@
 
 #include "platform/geom/BlendMode.h"
 #include "runtime/Object.h"
+#include "runtime/ReflectDecl.h"
 
 class FlxCamera;
 class FlxFrame;
@@ -25,6 +26,8 @@ class ColorTransform;
 enum class FlxDrawItemType : int32_t { TILES = 0, TRIANGLES = 1 };
 
 class FlxDrawBaseItem : public Object {
+  BT_CLASS(FlxDrawBaseItem, Object)
+
  public:
   // Items rendered since the game's draw step last cleared it.
   static int32_t drawCalls;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/FlxCamera.h"
+#include "engine/FlxSprite.h"
 #include "engine/FlxG.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
@@ -142,6 +143,12 @@ void CameraFrontEnd::resize() {
 // drawing or effect callback may add or remove cameras.
 
 void CameraFrontEnd::lockCamera(FlxCamera& camera) {
+  if (camera.blitting()) {
+    camera.checkResize();
+    camera.fill(camera.bgColor, camera.useBgAlphaBlending);
+    if (camera.screen) camera.screen->dirty = true;
+    return;
+  }
   camera.clearDrawStack();
   if (camera.canvas) camera.canvas->graphics().clear();
   camera.fill(camera.bgColor & 0xffffffu, camera.useBgAlphaBlending, ((camera.bgColor >> 24) & 0xff) / 255.0);
@@ -164,7 +171,9 @@ void CameraFrontEnd::render() {
 void CameraFrontEnd::unlock() {
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<FlxCamera> c = (*list)[i];
-    if (c && c->exists && c->visible) c->drawFX();
+    if (!c || !c->exists || !c->visible) continue;
+    c->drawFX();
+    if (c->blitting() && c->screen) c->screen->dirty = true;
   }
 }
 

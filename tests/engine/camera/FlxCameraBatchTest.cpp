@@ -10,6 +10,7 @@
 #include "engine/graphics/tile/FlxGraphicsShader.h"
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
+#include "runtime/Reflect.h"
 
 using platform::BlendMode;
 using platform::ColorTransform;
@@ -314,4 +315,16 @@ TEST_F(FlxCameraBatchTest, RenderSetsTheShaderInputsOfEachBatch) {
     camera->render();
     EXPECT_EQ(shader->bitmapInput()->filter, c.filter) << c.cameraSmooth << c.batchSmooth;
   }
+}
+
+TEST_F(FlxCameraBatchTest, TheFrameDrawCallCountIsReadableByName) {
+  camera->drawPixels(fa.get(), nullptr, identity);
+  camera->drawPixels(fb.get(), nullptr, identity);
+  FlxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(Reflect::resolvePath("engine.graphics.tile.FlxDrawBaseItem.drawCalls"), Dynamic(2));
+  // Read only: a script cannot fake the count.
+  const Dynamic cls(Reflect::resolveClass("engine.graphics.tile.FlxDrawBaseItem"));
+  EXPECT_ANY_THROW(Reflect::setField(cls, "drawCalls", Dynamic(0), Access::Script));
+  EXPECT_EQ(FlxDrawBaseItem::drawCalls, 2);
 }
