@@ -5,6 +5,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/effects/FlxFlicker.h"
 #include "engine/math/FlxMatrix.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
@@ -431,6 +432,21 @@ BT_REFLECT(FlxSpriteUtil, "engine.util.FlxSpriteUtil") {
   c.staticMethod("fadeOut", [tweenCallback](Args a) -> Dynamic {
     return Dynamic(Ref<FlxSprite>(S::fadeOut(spriteArg(a, 0), num(a, 1, 1), tweenCallback(at(a, 2)))));
   });
+  c.staticMethod("flicker", [](Args a) -> Dynamic {
+    const auto flickerCallback = [](const Dynamic& fn) -> std::function<void(FlxFlicker*)> {
+      if (!fn.isFunction()) return nullptr;
+      return [fn](FlxFlicker* f) { fn({Dynamic(Ref<FlxFlicker>(f))}); };
+    };
+    return Dynamic(Ref<FlxFlicker>(S::flicker(at(a, 0).objectAs<FlxObject>(), num(a, 1, 1), num(a, 2, 0.04),
+                                              argOr(a, 3, true), argOr(a, 4, true), flickerCallback(at(a, 5)),
+                                              flickerCallback(at(a, 6)))));
+  });
+  c.staticMethod("isFlickering",
+                 [](Args a) -> Dynamic { return Dynamic(S::isFlickering(at(a, 0).objectAs<FlxObject>())); });
+  c.staticMethod("stopFlickering", [](Args a) -> Dynamic {
+    S::stopFlickering(at(a, 0).objectAs<FlxObject>());
+    return at(a, 0);
+  });
   c.staticMethod("alphaTween", [](Args a) -> Dynamic {
     S::alphaTween(spriteArg(a, 0), num(a, 1, 0));
     return Dynamic();
@@ -571,6 +587,22 @@ void FlxSpriteUtil::space(const std::vector<Ref<FlxObject>>& objects, double sta
       prevHeight = o->get_height();
     }
   }
+}
+
+// ---- flicker
+
+FlxFlicker* FlxSpriteUtil::flicker(FlxObject* object, double duration, double interval, bool endVisibility,
+                                   bool forceRestart, std::function<void(FlxFlicker*)> completionCallback,
+                                   std::function<void(FlxFlicker*)> progressCallback) {
+  return FlxFlicker::flicker(object, duration, interval, endVisibility, forceRestart, std::move(completionCallback),
+                             std::move(progressCallback));
+}
+
+bool FlxSpriteUtil::isFlickering(FlxObject* object) { return FlxFlicker::isFlickering(object); }
+
+FlxObject* FlxSpriteUtil::stopFlickering(FlxObject* object) {
+  FlxFlicker::stopFlickering(object);
+  return object;
 }
 
 // ---- fades

@@ -141,6 +141,14 @@ class FlxSpriteUtil {
                     std::optional<double> verticalSpacing = std::nullopt, bool spaceFromBounds = false,
                     const std::function<void(FlxObject*, double, double)>& placeObject = nullptr);
 
+  // ---- flicker (see FlxFlicker)
+  static FlxFlicker* flicker(FlxObject* object, double duration = 1, double interval = 0.04,
+                             bool endVisibility = true, bool forceRestart = true,
+                             std::function<void(FlxFlicker*)> completionCallback = nullptr,
+                             std::function<void(FlxFlicker*)> progressCallback = nullptr);
+  static bool isFlickering(FlxObject* object);
+  static FlxObject* stopFlickering(FlxObject* object);
+
   // ---- fades through a number tween of the sprite's alpha
   static FlxSprite* fadeIn(FlxSprite* sprite, double duration = 1, bool resetAlpha = false,
                            std::function<void(FlxTween*)> onComplete = nullptr);

@@ -4,6 +4,7 @@
 
 #include "../SpriteTestEnv.h"
 #include "engine/FlxSprite.h"
+#include "engine/effects/FlxFlicker.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/NumTween.h"
 #include "engine/util/FlxDirectionFlags.h"
@@ -216,4 +217,20 @@ TEST_F(FlxSpriteUtilPlacementTest, PlacementAndFadesByName) {
   EXPECT_EQ(got.asNumber(), 2);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FlxSpriteUtilPlacementTest, FlickerOperationsAreTheFlickerEffects) {
+  auto s = box(4, 4);
+  FlxFlicker* f = FlxSpriteUtil::flicker(s.get(), 1, 0.1, false);
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(FlxFlicker::isFlickering(s.get()));
+  EXPECT_TRUE(FlxSpriteUtil::isFlickering(s.get()));
+  EXPECT_FALSE(f->endVisibility);
+  EXPECT_EQ(FlxSpriteUtil::stopFlickering(s.get()), s.get());
+  EXPECT_FALSE(FlxSpriteUtil::isFlickering(s.get()));
+  EXPECT_TRUE(s->visible);
+  auto other = box(4, 4);
+  EXPECT_EQ(FlxSpriteUtil::stopFlickering(other.get()), other.get());
+}
 }  // namespace
