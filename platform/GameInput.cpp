@@ -12,13 +12,15 @@ namespace platform {
 namespace {
 // The listed devices in connection order, and the live GameInput objects
 // that hear about them.
+// Both outlive every static holder of a GameInput (never destroyed), so a
+// GameInput released at program exit still finds its list.
 std::vector<Ref<GameInputDevice>>& devices() {
-  static std::vector<Ref<GameInputDevice>> list;
-  return list;
+  static auto* list = new std::vector<Ref<GameInputDevice>>();
+  return *list;
 }
 std::vector<GameInput*>& listeners() {
-  static std::vector<GameInput*> list;
-  return list;
+  static auto* list = new std::vector<GameInput*>();
+  return *list;
 }
 bool gOpened = false;
 

@@ -391,7 +391,9 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.method("firstPressedID", &FlxGamepad::firstPressedID);
   c.method("firstJustPressedID", &FlxGamepad::firstJustPressedID);
   c.method("firstJustReleasedID", &FlxGamepad::firstJustReleasedID);
-  c.method("getButton", [](FlxGamepad& g, Args a) { return Ref<FlxGamepadButton>(g.getButton(argOr(a, 0, -1))); });
+  // Handed out as an Object: a handle typed as the button would call the
+  // button's own `release` (the input's) when dropped.
+  c.method("getButton", [](FlxGamepad& g, Args a) { return Ref<Object>(g.getButton(argOr(a, 0, -1))); });
   c.method("getAxisValue", &FlxGamepad::getAxisValue);
   c.method("applyAxisFlip", &FlxGamepad::applyAxisFlip);
   c.method("isAxisForAnalogStick", &FlxGamepad::isAxisForAnalogStick);

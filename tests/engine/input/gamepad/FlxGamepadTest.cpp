@@ -304,5 +304,10 @@ TEST(FlxGamepad, ReachableByName) {
   Reflect::setField(pad, "model", Reflect::resolveEnum("engine.input.gamepad.FlxGamepadModel")->create("PS4"));
   EXPECT_EQ(p.pad->model, FlxGamepadModel::PS4);
   EXPECT_EQ(Reflect::callMethod(pad, "checkStatus", std::vector<Dynamic>{ID::A, State::PRESSED}).asBool(), true);
+  // Fetching a button by name leaves it as it was.
+  Dynamic a = Reflect::callMethod(pad, "getButton", std::vector<Dynamic>{6});
+  EXPECT_EQ(a.object(), p.pad->findButton(6));
+  a = Dynamic();
+  EXPECT_EQ(p.pad->findButton(6)->current, State::JUST_PRESSED);
   EXPECT_THROW(Reflect::setField(pad, "model", Dynamic("PS4")), Error);
 }
