@@ -166,9 +166,14 @@ class Weak {
   void swap(Weak& o) noexcept { std::swap(b_, o.b_); }
   void reset() noexcept { drop(); }
 
-  // The object, or null once it has been deleted.
+  // The object, or null once it has been deleted. (A class that holds
+  // `Object` as a virtual base is reached through a dynamic cast.)
   T* get() const noexcept {
-    return b_ && b_->target ? const_cast<T*>(static_cast<const T*>(b_->target)) : nullptr;
+    if (!b_ || !b_->target) return nullptr;
+    if constexpr (requires(const Object* o) { static_cast<const T*>(o); })
+      return const_cast<T*>(static_cast<const T*>(b_->target));
+    else
+      return const_cast<T*>(dynamic_cast<const T*>(b_->target));
   }
   Ref<T> lock() const noexcept { return Ref<T>(get()); }
   bool expired() const noexcept { return get() == nullptr; }

@@ -3,12 +3,15 @@
 // game object: one `update` per update step, a `reset` at state switches and
 // game resets, and the two focus hooks. Managers are kept by the input front
 // end (`FlxG.inputs`), which destroys them with itself.
+//
+// `Object` is a virtual base: the mouse is both a manager and a pointer,
+// and must be one counted object.
 
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Object.h"
 #include "runtime/ReflectDecl.h"
 
-class IFlxInputManager : public Object, public IFlxDestroyable {
+class IFlxInputManager : public virtual Object, public IFlxDestroyable {
   BT_CLASS(IFlxInputManager, Object)
 
  public:
