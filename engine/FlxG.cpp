@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxGame.h"
@@ -12,6 +13,9 @@
 #include "engine/effects/postprocess/PostProcess.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/input/gamepad/FlxGamepadManager.h"
+#include "engine/input/FlxSwipe.h"
+#include "engine/input/mouse/FlxMouse.h"
+#include "engine/input/touch/FlxTouchManager.h"
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxQuadTree.h"
 #include "engine/util/FlxCollision.h"
@@ -78,6 +82,9 @@ Ref<WatchFrontEnd> FlxG::watch;
 Ref<BitmapLogFrontEnd> FlxG::bitmapLog;
 Ref<SoundFrontEnd> FlxG::sound;
 Ref<FlxGamepadManager> FlxG::gamepads;
+std::vector<Ref<FlxSwipe>> FlxG::swipes;
+Ref<FlxMouse> FlxG::mouse;
+Ref<FlxTouchManager> FlxG::touches;
 
 void FlxG::initClass() {
   // The render path is chosen by `init`, when the game starts.
@@ -98,6 +105,12 @@ void FlxG::initClass() {
   worldBounds = FlxRect::get(0, 0, 0, 0);
   save = make<FlxSave>();
   random = make<FlxRandom>();
+  swipes.clear();
+  // Managers of an earlier set-up stop listening to the stage.
+  if (mouse) mouse->destroy();
+  if (touches) touches->destroy();
+  mouse = nullptr;
+  touches = nullptr;
   inputs = make<InputFrontEnd>();
   console = make<ConsoleFrontEnd>();
   log = make<LogFrontEnd>();
@@ -145,6 +158,9 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticProperty("bitmapLog", [] { return FlxG::bitmapLog; });
   c.staticProperty("sound", [] { return FlxG::sound; });
   c.staticProperty("gamepads", [] { return FlxG::gamepads; });
+  c.staticProperty("mouse", [] { return FlxG::mouse; }, &FlxG::set_mouse);
+  c.staticProperty("touches", [] { return FlxG::touches; });
+  c.staticProperty("swipes", [] { return FlxG::swipes; });
   c.staticProperty("state", [] { return Ref<FlxState>(FlxG::get_state()); });
   c.staticProperty("onMobile", [] { return FlxG::get_onMobile(); });
   c.staticProperty("fullscreen", [] { return FlxG::get_fullscreen(); }, &FlxG::set_fullscreen);
@@ -185,6 +201,10 @@ void FlxG::shutdown() {
   inputs = nullptr;
   keys = nullptr;
   gamepads = nullptr;
+  mouse = nullptr;
+  touches = nullptr;
+  VCRFrontEnd::useSystemCursor = nullptr;
+  swipes.clear();
   if (sound) sound->destroy(true);
   sound = nullptr;
   BaseScaleMode::moveGame = nullptr;
@@ -197,6 +217,25 @@ void FlxG::shutdown() {
   bitmapLog = nullptr;
   FlxCamera::_defaultCameras = nullptr;
 }
+
+namespace {
+// Puts an input manager into its `FlxG` field: registered when none is
+// held; otherwise in the held one's place in `FlxG.inputs`, which is then
+// destroyed. Holding the same manager again changes nothing (replacing it
+// by itself would destroy it).
+template <class T>
+void installManager(Ref<T>& held, Ref<T> fresh) {
+  if (!held) {
+    held = FlxG::inputs ? FlxG::inputs->add(fresh) : fresh;
+    return;
+  }
+  if (fresh == held || !FlxG::inputs) return;
+  if (FlxG::inputs->replace(held.get(), fresh)) {
+    Ref<T> old = std::exchange(held, fresh);
+    old->destroy();
+  }
+}
+}  // namespace
 
 void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   game = newGame;
@@ -226,9 +265,13 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   };
   if (platform::Stage* stage = get_stage()) resizeGame(stage->stageWidth(), stage->stageHeight());
   // The input managers, in their update order: the keyboard, the mouse,
-  // the touch manager, the gamepads.
+  // the touch manager, the gamepads. A second game made without a shutdown
+  // in between puts its mouse and touch manager in the places of the first
+  // one's.
   keys = inputs->add(make<FlxKeyboard>());
-  // (the mouse and the touch manager go here)
+  set_mouse(make<FlxMouse>(newGame ? newGame->_inputContainer : nullptr));
+  installManager(touches, make<FlxTouchManager>());
+  VCRFrontEnd::useSystemCursor = [] { return mouse && mouse->useSystemCursor; };
   gamepads = inputs->add(make<FlxGamepadManager>());
   initSave();
   // The plug-in list makes the timer manager (and the other managers that
@@ -237,6 +280,11 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   vcr = make<VCRFrontEnd>();
   // After the save is bound: the sound front end reads the saved volume.
   sound = make<SoundFrontEnd>();
+}
+
+Ref<FlxMouse> FlxG::set_mouse(Ref<FlxMouse> newMouse) {
+  installManager(mouse, std::move(newMouse));
+  return mouse;
 }
 
 void FlxG::initRenderMethod() {

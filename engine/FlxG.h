@@ -46,6 +46,9 @@ class VCRFrontEnd;
 class DebuggerFrontEnd;
 class WatchFrontEnd;
 class BitmapLogFrontEnd;
+class FlxSwipe;
+class FlxMouse;
+class FlxTouchManager;
 
 // The render path.
 enum class FlxRenderMethod : int32_t { DRAW_TILES = 0, BLITTING = 1 };
@@ -103,6 +106,14 @@ class FlxG {
   static Ref<BitmapLogFrontEnd> bitmapLog;
   static Ref<SoundFrontEnd> sound;
   static Ref<FlxGamepadManager> gamepads;
+  // The swipes of the current update step, appended by mouse buttons and
+  // touches as they are seen released; emptied (nothing destroyed) at the end
+  // of every update step.
+  static std::vector<Ref<FlxSwipe>> swipes;
+  // The mouse (change it through `set_mouse`) and the touch manager, made
+  // and registered with `inputs` by `init`.
+  static Ref<FlxMouse> mouse;
+  static Ref<FlxTouchManager> touches;
 
   // Class initialisation: creates the class-level values and front ends in
   // their documented order. Safe to call again (recreates them).
@@ -126,6 +137,11 @@ class FlxG {
   static bool set_fullscreen(bool value);
   // Stores the mode and measures the current stage size with it at once.
   static Ref<BaseScaleMode> set_scaleMode(Ref<BaseScaleMode> mode);
+
+  // Registers a mouse when none is held; otherwise puts it in the held
+  // mouse's place in `inputs` and destroys the old one. Gives the mouse then
+  // held.
+  static Ref<FlxMouse> set_mouse(Ref<FlxMouse> newMouse);
 
   static int32_t set_updateFramerate(int32_t rate);
   static int32_t set_drawFramerate(int32_t rate);

@@ -8,6 +8,7 @@
 #include "engine/FlxG.h"
 #include "engine/system/FlxSplash.h"
 #include "engine/graphics/tile/FlxDrawBaseItem.h"
+#include "engine/input/FlxSwipe.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/system/frontEnds/VCRFrontEnd.h"
@@ -199,6 +200,8 @@ void FlxGame::update() {
   state->tryUpdate(FlxG::elapsed);
   if (FlxG::cameras) FlxG::cameras->update(FlxG::elapsed);
   if (FlxG::signals) dispatch(FlxG::signals->postUpdate);
+  // Swipes are seen by the step that made them and by nothing later.
+  FlxG::swipes.clear();
   applyFilters();
 }
 

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -335,6 +336,10 @@ void Application::handleEvent(const SDL_Event& e) {
           break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST: {
+          // The engine drops every touch when focus goes; fingers still down
+          // are numbered afresh if they go on moving, so their slots must
+          // not stay taken.
+          fingers_.clear();
           Ref<Event> ev = make<Event>(Event::DEACTIVATE);
           stage_->dispatchEvent(*ev);
           break;
@@ -372,9 +377,11 @@ void Application::handleEvent(const SDL_Event& e) {
       if (!ev->text.empty()) stage_->dispatchEvent(*ev);
       break;
     }
-    case SDL_MOUSEMOTION:
-      dispatchMouse(MouseEvent::MOUSE_MOVE, e.motion.x, e.motion.y, e.motion.state, 0);
+    case SDL_MOUSEMOTION: {
+      const Point at = toStage(e.motion.x, e.motion.y);
+      dispatchMouse(MouseEvent::MOUSE_MOVE, at.x, at.y, e.motion.state, 0);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -386,21 +393,25 @@ void Application::handleEvent(const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT)
         type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP, slot = 2;
       if (!type) break;
-      DisplayObject* target = stage_->hitTarget(e.button.x, e.button.y);
-      dispatchMouse(type, e.button.x, e.button.y, down && slot == 0 ? 1 : 0, 0);
+      const Point at = toStage(e.button.x, e.button.y);
+      const double x = at.x, y = at.y;
+      DisplayObject* target = stage_->hitTarget(x, y);
+      dispatchMouse(type, x, y, down && slot == 0 ? 1 : 0, 0);
       if (down) {
         pressTarget_[slot] = target;
       } else if (pressTarget_[slot].get() == target) {
         static const char* kClicks[3] = {MouseEvent::CLICK, MouseEvent::MIDDLE_CLICK, MouseEvent::RIGHT_CLICK};
-        dispatchMouse(kClicks[slot], e.button.x, e.button.y, 0, 0);
+        dispatchMouse(kClicks[slot], x, y, 0, 0);
       }
       break;
     }
     case SDL_MOUSEWHEEL: {
+      // Whole notches of the vertical wheel, positive away from the user.
+      // A sideways-only scroll is not a wheel turn: passed on as delta 0 it
+      // would wipe out a real turn in the same frame.
       int delta = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
+      if (delta == 0) break;
       dispatchMouse(MouseEvent::MOUSE_WHEEL, stage_->mouseX(), stage_->mouseY(), 0, delta);
       break;
     }
@@ -419,6 +430,16 @@ void Application::handleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+Point Application::toStage(int windowX, int windowY) const {
+  // Window coordinates are in the window's points; the stage counts the
+  // drawable's pixels, which differ on high-density displays.
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_.handle(), &ww, &wh);
+  SDL_GL_GetDrawableSize(window_.handle(), &dw, &dh);
+  return Point(ww > 0 && dw > 0 ? double(windowX) * dw / ww : windowX,
+               wh > 0 && dh > 0 ? double(windowY) * dh / wh : windowY);
 }
 
 void Application::dispatchKey(const SDL_Event& e) {
@@ -500,12 +521,15 @@ void Application::dispatchTouch(const SDL_Event& e) {
   const char* type = e.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
                      : e.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
                                               : TouchEvent::TOUCH_MOVE;
+  // Positions come as shares of the window; a driver's NaN or infinity
+  // reads as the window's edge at 0 rather than reaching integer conversions.
+  auto finite = [](float v) { return std::isfinite(v) ? double(v) : 0.0; };
   auto ev = make<TouchEvent>(type, true, false, id, id == 0);
-  ev->stageX = e.tfinger.x * stage_->stageWidth();
-  ev->stageY = e.tfinger.y * stage_->stageHeight();
+  ev->stageX = finite(e.tfinger.x) * stage_->stageWidth();
+  ev->stageY = finite(e.tfinger.y) * stage_->stageHeight();
   ev->localX = ev->stageX;
   ev->localY = ev->stageY;
-  ev->pressure = e.tfinger.pressure;
+  ev->pressure = finite(e.tfinger.pressure);
   if (e.type == SDL_FINGERUP) fingers_[id] = -1;
   stage_->dispatchEvent(*ev);
 }

@@ -120,6 +120,8 @@ class Application : public Object {
   void dispatchMouse(const char* type, double x, double y, int buttonState, int delta);
   void dispatchKey(const SDL_Event& e);
   void dispatchTouch(const SDL_Event& e);
+  // A window position (points) in stage pixels.
+  Point toStage(int windowX, int windowY) const;
   // Reads the window's last drawn frame as opaque RGBA, top row first;
   // false when there is no frame to read.
   bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -7,6 +7,10 @@
 //                engine/system/LogoShape.h, anti-aliased, transparent around)
 //   default.png  the 16 × 16 placeholder image sprites show when nothing is
 //                loaded: the same logo at 16 pixels
+//   cursor.png   the 24 × 32 mouse cursor: an arrow whose tip is the top-left
+//                pixel, near-black outline, a white inner edge, a light
+//                grey-blue body and a half-transparent shadow to its lower
+//                right
 //   engine.ogg   the start-up chime: five bell-like notes, rising, one at
 //                each time a logo piece appears in the splash (0.041, 0.184,
 //                0.334, 0.495 and 0.636 s), ringing out to 2 s in all; mono,
@@ -78,6 +82,68 @@ std::vector<uint8_t> encodeLogo(int side) {
   return platform::PngCodec::encodeRGBA(rgba.data(), side, side);
 }
 
+// The arrow of the mouse cursor, tip at (0, 0), in pixels.
+constexpr double kArrow[][2] = {{0, 0}, {0, 22}, {5, 17}, {9, 26}, {12.5, 24.5}, {8.5, 16}, {15.5, 16}};
+
+bool insideArrow(double x, double y) {
+  bool in = false;
+  const size_t n = std::size(kArrow);
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double ax = kArrow[i][0], ay = kArrow[i][1], bx = kArrow[j][0], by = kArrow[j][1];
+    if ((ay > y) != (by > y) && x < (bx - ax) * (y - ay) / (by - ay) + ax) in = !in;
+  }
+  return in;
+}
+
+double distanceToArrowEdge(double x, double y) {
+  double best = 1e9;
+  const size_t n = std::size(kArrow);
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double ax = kArrow[j][0], ay = kArrow[j][1], bx = kArrow[i][0], by = kArrow[i][1];
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+  }
+  return best;
+}
+
+// 4 × 4 samples per pixel, each outline, inner edge, body, shadow (the arrow
+// moved 2 pixels right and down) or nothing; a pixel is the mean of its
+// samples, straight alpha.
+std::vector<uint8_t> encodeCursor() {
+  constexpr int kWidth = 24, kHeight = 32, kSub = 4;
+  struct Rgba {
+    double r, g, b, a;
+  };
+  constexpr Rgba kOutline{0.10, 0.10, 0.13, 1}, kEdge{1, 1, 1, 1}, kBody{0.78, 0.83, 0.90, 1},
+      kShadow{0, 0, 0, 0.45};
+  std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4, 0);
+  for (int py = 0; py < kHeight; ++py)
+    for (int px = 0; px < kWidth; ++px) {
+      double r = 0, g = 0, b = 0, a = 0;  // premultiplied sums
+      for (int sy = 0; sy < kSub; ++sy)
+        for (int sx = 0; sx < kSub; ++sx) {
+          const double x = px + (sx + 0.5) / kSub, y = py + (sy + 0.5) / kSub;
+          const Rgba* c = nullptr;
+          if (insideArrow(x, y)) {
+            const double d = distanceToArrowEdge(x, y);
+            c = d < 1.25 ? &kOutline : d < 2.25 ? &kEdge : &kBody;
+          } else if (insideArrow(x - 2, y - 2)) {
+            c = &kShadow;
+          }
+          if (!c) continue;
+          r += c->r * c->a, g += c->g * c->a, b += c->b * c->a, a += c->a;
+        }
+      if (a <= 0) continue;
+      uint8_t* p = &rgba[(size_t(py) * kWidth + px) * 4];
+      p[0] = uint8_t(std::lround(255 * r / a));
+      p[1] = uint8_t(std::lround(255 * g / a));
+      p[2] = uint8_t(std::lround(255 * b / a));
+      p[3] = uint8_t(std::lround(255 * a / (kSub * kSub)));
+    }
+  return platform::PngCodec::encodeRGBA(rgba.data(), kWidth, kHeight);
+}
+
 // Bell-like notes: a fundamental with two inharmonic partials that die away
 // faster, a 4 ms attack and an exponential ring-out.
 std::vector<uint8_t> synthesizeChime() {
@@ -136,6 +202,7 @@ int main(int argc, char** argv) {
   if (!FileSystem::createDirectory(out)) return 1;
   bool ok = write(FileSystem::join(out, "logo.png"), encodeLogo(100));
   ok = write(FileSystem::join(out, "default.png"), encodeLogo(16)) && ok;
+  ok = write(FileSystem::join(out, "cursor.png"), encodeCursor()) && ok;
   ok = write(FileSystem::join(out, "engine.ogg"), synthesizeChime()) && ok;
   return ok ? 0 : 1;
 }
