@@ -16,6 +16,7 @@
 #include "engine/FlxState.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/input/mouse/FlxMouseEvent.h"
 #include "engine/tweens/FlxTween.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -101,6 +102,7 @@ void initClasses() {
   FlxRect::initClass();
   FlxObject::initClass();
   FlxTween::initClass();
+  FlxMouseEvent::initClass();
   FlxG::initClass();
   FlxAtlas::initClass();
   FlxSpriteUtil::initClass();
