@@ -317,10 +317,13 @@ TEST_F(FlxMouseEventManagerTest, RegistryOperationsActOnTheFirstRegistration) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "FlxMouseEventManager , isObjectMouseChildren() : object not found");
   }
+  // Taken out and put back by the same rule: before c, the first one that
+  // lets events through.
   manager->setObjectMouseChildren(a.get(), true);
   order.clear();
   for (const auto& e : manager->_list) order.push_back(e->object.get());
-  EXPECT_EQ(order, (std::vector<FlxObject*>{c.get(), a.get(), b.get(), a.get()}));
+  EXPECT_EQ(order, (std::vector<FlxObject*>{a.get(), c.get(), b.get(), a.get()}));
+  EXPECT_TRUE(manager->_list[0]->mouseChildren);
 
   // Both registrations go, destroyed.
   Ref<FlxMouseEvent> first = manager->get(a.get());
