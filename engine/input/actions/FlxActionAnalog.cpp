@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "engine/input/actions/FlxActionInputAnalogClickAndDragMouseMotion.h"
 #include "engine/input/actions/FlxActionInputAnalogGamepad.h"
+#include "engine/input/actions/FlxActionInputAnalogMouseMotion.h"
+#include "engine/input/actions/FlxActionInputAnalogMousePosition.h"
 #include "runtime/Convert.h"
 
 FlxActionAnalog::FlxActionAnalog(std::string name, FlxActionCallback<FlxActionAnalog> callback)
@@ -33,4 +36,20 @@ Ref<FlxActionAnalog> FlxActionAnalog::add(const Ref<FlxActionInputAnalog>& input
 
 Ref<FlxActionAnalog> FlxActionAnalog::addGamepad(int32_t inputID, int32_t trigger, int32_t axis, int32_t gamepadID) {
   return add(make<FlxActionInputAnalogGamepad>(inputID, trigger, axis, gamepadID));
+}
+
+Ref<FlxActionAnalog> FlxActionAnalog::addMouseMotion(int32_t trigger, int32_t axis, int32_t pixelsPerUnit,
+                                                     double deadZone, bool invertY, bool invertX) {
+  return add(make<FlxActionInputAnalogMouseMotion>(trigger, axis, pixelsPerUnit, deadZone, invertY, invertX));
+}
+
+Ref<FlxActionAnalog> FlxActionAnalog::addMousePosition(int32_t trigger, int32_t axis) {
+  return add(make<FlxActionInputAnalogMousePosition>(trigger, axis));
+}
+
+Ref<FlxActionAnalog> FlxActionAnalog::addMouseClickAndDragMotion(int32_t button, int32_t trigger, int32_t axis,
+                                                                 int32_t pixelsPerUnit, double deadZone, bool invertY,
+                                                                 bool invertX) {
+  return add(make<FlxActionInputAnalogClickAndDragMouseMotion>(button, trigger, axis, pixelsPerUnit, deadZone,
+                                                                invertY, invertX));
 }

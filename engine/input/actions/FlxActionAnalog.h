@@ -32,4 +32,14 @@ class FlxActionAnalog : public FlxAction {
   // (`FlxGamepadInputID`) on one gamepad or `FIRST_ACTIVE`.
   Ref<FlxActionAnalog> addGamepad(int32_t inputID, int32_t trigger, int32_t axis = FlxInputAxis::AXIS_EITHER,
                                   int32_t gamepadID = FlxInputDeviceID::FIRST_ACTIVE);
+  // The mouse's motion per update step; note `invertY` before `invertX`.
+  Ref<FlxActionAnalog> addMouseMotion(int32_t trigger, int32_t axis = FlxInputAxis::AXIS_EITHER,
+                                      int32_t pixelsPerUnit = 10, double deadZone = 0.1, bool invertY = false,
+                                      bool invertX = false);
+  // The mouse's position.
+  Ref<FlxActionAnalog> addMousePosition(int32_t trigger, int32_t axis = FlxInputAxis::AXIS_EITHER);
+  // The mouse's motion while a button (-1 left, -2 middle, -3 right) is held.
+  Ref<FlxActionAnalog> addMouseClickAndDragMotion(int32_t button, int32_t trigger,
+                                                  int32_t axis = FlxInputAxis::AXIS_EITHER, int32_t pixelsPerUnit = 10,
+                                                  double deadZone = 0.1, bool invertY = false, bool invertX = false);
 };

@@ -27,6 +27,10 @@ class FlxActionDigital : public FlxAction {
   Ref<FlxActionDigital> add(const Ref<FlxActionInputDigital>& input);
   // A key code (`FlxKey`, including `ANY` and `NONE`).
   Ref<FlxActionDigital> addKey(int32_t key, int32_t trigger);
+  // A mouse button id: -1 left, -2 middle, -3 right.
+  Ref<FlxActionDigital> addMouse(int32_t button, int32_t trigger);
+  // The wheel turned forward (`positive`) or back.
+  Ref<FlxActionDigital> addMouseWheel(bool positive, int32_t trigger);
   // A gamepad input id (`FlxGamepadInputID`) on one gamepad, `ALL` or `FIRST_ACTIVE`.
   Ref<FlxActionDigital> addGamepad(int32_t inputID, int32_t trigger,
                                    int32_t gamepadID = FlxInputDeviceID::FIRST_ACTIVE);
