@@ -360,6 +360,8 @@ TEST_F(FlxMouseEventManagerTest, ReorderFollowsTheDrawingOrderTopmostFirst) {
   EXPECT_EQ(FlxMouseEventManager::sortByMouseChildren(manager->_list[2].get(), manager->_list[0].get()), 1);
   EXPECT_EQ(FlxMouseEventManager::sortByMouseChildren(manager->_list[0].get(), manager->_list[2].get()), -1);
   EXPECT_EQ(FlxMouseEventManager::sortByMouseChildren(manager->_list[0].get(), manager->_list[1].get()), 0);
+  // The group holds itself: let go of that hold so the group can be freed.
+  group->clear();
 }
 
 // What a callback may do while the pass is calling back. Two registered
