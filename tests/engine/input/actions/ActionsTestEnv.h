@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/VirtualController.h"
 #include "../../EngineObjectsEnv.h"
 #include "../../../platform/RenderHarness.h"
 #include "../../GameOnStage.h"
@@ -121,9 +122,7 @@ class AppActionGameTest : public ActionGameTest {
     app->pumpEvents();
   }
   void TearDown() override {
-    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
-    if (app) app->pumpEvents();
+    bt_test::detachAllVirtualControllers(app.get());
     ActionGameTest::TearDown();
     platform::GameInput::shutdown();
     app = nullptr;
@@ -170,18 +169,8 @@ class AppActionGameTest : public ActionGameTest {
   }
 
   // A virtual controller with the standard layout (6 axes, 15 buttons).
-  SDL_Joystick* attachController() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-    app->pumpEvents();
-    return SDL_JoystickFromInstanceID(id);
-  }
-  static void detachController(SDL_Joystick* j) {
-    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
+  SDL_Joystick* attachController() { return bt_test::attachVirtualController(*app); }
+  static void detachController(SDL_Joystick* j) { bt_test::detachVirtualController(j); }
 
   Ref<platform::Application> app;
 };

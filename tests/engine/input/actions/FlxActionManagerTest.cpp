@@ -2,6 +2,7 @@
 // which sets are active, the state-switch policies, its connections to the
 // engine's signals, and its once-per-step update.
 
+#include "tests/fixtures/VirtualController.h"
 #include "engine/input/actions/FlxActionManager.h"
 
 #include <SDL2/SDL.h>
@@ -465,26 +466,14 @@ class FlxActionManagerControllerTest : public ::testing::Test, public GameOnStag
     heard = listen(*manager);
   }
   void TearDown() override {
-    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
-    if (app) app->pumpEvents();
+    bt_test::detachAllVirtualControllers(app.get());
     manager = nullptr;
     dropGame();
     FlxG::shutdown();
     platform::GameInput::shutdown();
   }
-  SDL_Joystick* attach() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-    app->pumpEvents();
-    return SDL_JoystickFromInstanceID(id);
-  }
-  static void detach(SDL_Joystick* j) {
-    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
+  SDL_Joystick* attach() { return bt_test::attachVirtualController(*app); }
+  static void detach(SDL_Joystick* j) { bt_test::detachVirtualController(j); }
   // Pumps the window events, then runs exactly one update step.
   void pumpAndStep() {
     app->pumpEvents();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/VirtualController.h"
 #include "../../EngineObjectsEnv.h"
 #include "../../GameOnStage.h"
 #include "engine/FlxG.h"
@@ -53,25 +54,13 @@ class FlxGamepadControllerTest : public ::testing::Test, public GameOnStage {
     FlxG::gamepads->deviceDisconnected->add({seen.get(), &Seen::disconnected});
   }
   void TearDown() override {
-    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-      if (SDL_JoystickIsVirtual(i)) SDL_JoystickDetachVirtual(i);
-    if (app) app->pumpEvents();
+    bt_test::detachAllVirtualControllers(app.get());
     dropGame();
     FlxG::shutdown();
     platform::GameInput::shutdown();
   }
-  SDL_Joystick* attach() {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-    app->pumpEvents();
-    return SDL_JoystickFromInstanceID(id);
-  }
-  static void detach(SDL_Joystick* j) {
-    const SDL_JoystickID id = SDL_JoystickInstanceID(j);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  }
+  SDL_Joystick* attach() { return bt_test::attachVirtualController(*app); }
+  static void detach(SDL_Joystick* j) { bt_test::detachVirtualController(j); }
   // Pumps the window events, then runs exactly one update step of the game.
   void pumpAndStep() {
     app->pumpEvents();
