@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ cmake ninja-build pkg-config ccache git
+  g++ cmake ninja-build pkg-config ccache git lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # runtime layer

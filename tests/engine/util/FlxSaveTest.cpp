@@ -31,11 +31,14 @@ namespace {
 class SaveStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = (fs::temp_directory_path() /
+    // The user data folder sits inside a folder of the test's own, so that
+    // a path escaping it lands where the test can look.
+    base = (fs::temp_directory_path() /
             ("bt-save-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                .string();
-    fs::remove_all(root);
+    root = base + "/data";
+    fs::remove_all(base);
     fs::create_directories(root);
     platform::StorageFolder::setUserDataRootOverride(root);
     FlxSharedObject::setApplicationInfo("TavrelCo", "BrindlecastTavrel");
@@ -47,7 +50,7 @@ class SaveStoreTest : public ::testing::Test {
     FlxSharedObject::closeAll();
     FlxSharedObject::useApplicationMeta();
     platform::StorageFolder::setUserDataRootOverride("");
-    fs::remove_all(root);
+    fs::remove_all(base);
   }
   std::string file(const std::string& rel) const { return root + "/" + rel; }
   std::string read(const std::string& rel) const { return FileSystem::readText(file(rel)).value_or("<none>"); }
@@ -58,6 +61,7 @@ class SaveStoreTest : public ::testing::Test {
   // Forgets the open saves, as a restart of the program does.
   void restart() { FlxSharedObject::closeAll(); }
 
+  std::string base;
   std::string root;
 };
 
