@@ -11,6 +11,7 @@
 #include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/FlxG.h"
 #include "engine/util/FlxSpriteUtil.h"
+#include "source/Achievements.h"
 #include "engine/FlxGame.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxState.h"
@@ -106,6 +107,7 @@ void initClasses() {
   FlxG::initClass();
   FlxAtlas::initClass();
   FlxSpriteUtil::initClass();
+  Achievements::initClass();
 }
 
 int runGame(int argc, char** argv) {

@@ -1,0 +1,38 @@
+#pragma once
+// The game's achievements: the fixed table (display name, description, id,
+// flag; a row's index is also its frame in the icon sheet), the map of
+// unlocked ids and the henchmen-death count. Everything is static and lives
+// for the whole run; the settings save writes the map and the count, and
+// `loadAchievements` brings them back from the main save. Scripts reach the
+// three fields by name ("Achievements.achievementsMap", ...).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/Dynamic.h"
+#include "runtime/ReflectDecl.h"
+
+class Achievements : public Object {
+  BT_CLASS(Achievements, Object)
+
+ public:
+  // Fills the table and empties the map and the count (program start).
+  static void initClass();
+
+  // A list of rows, each a list [display name, description, id, flag].
+  static Dynamic achievementsStuff;
+  // String map from id to true/false; an id mapped to true is unlocked.
+  static Dynamic achievementsMap;
+  static int32_t henchmenDeath;
+
+  // True only when the map holds `name` and its value is true.
+  static bool isAchievementUnlocked(const std::optional<std::string>& name);
+  // Index of the first row whose id, as text, equals `name` (a null id
+  // matches only a null name); -1 when none does.
+  static int32_t getAchievementIndex(const std::optional<std::string>& name);
+  // Reads "achievementsMap", the older "achievementsUnlocked" list and
+  // "henchmenDeath" (only while the count is 0) from the main save's data.
+  // Entries of the wrong type are ignored, so a damaged save changes nothing.
+  static void loadAchievements();
+};
