@@ -1,0 +1,574 @@
+#include "engine/text/FlxText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FlxG.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/atlas/FlxAtlas.h"
+#include "engine/graphics/atlas/FlxNode.h"
+#include "engine/graphics/frames/FlxImageFrame.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/system/FlxAssets.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/text/FlxTextAlign.h"
+#include "engine/util/FlxDestroyUtil.h"
+#include "platform/AssetType.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Font.h"
+#include "platform/TextField.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+
+using platform::TextFieldAutoSize;
+using platform::TextFormat;
+
+// ---- construction
+
+FlxText::FlxText(double x, double y, double fieldWidth, const std::optional<std::string>& initialText, int32_t size,
+                 bool embeddedFont)
+    : FlxSprite(x, y) {
+  // An empty text field measures no height: the field holds one space so
+  // that the first graphic is one line high, while `text` reads "".
+  const bool empty = !initialText || initialText->empty();
+  set_text(empty ? std::string() : *initialText);
+  const std::string fieldText = empty ? std::string(" ") : *initialText;
+
+  textField = make<platform::TextField>();
+  textField->setSelectable(false);
+  textField->setMultiline(true);
+  textField->setWordWrap(true);
+  _defaultFormat = make<TextFormat>(std::nullopt, static_cast<double>(size), 0xFFFFFFu);
+  set_font(FlxAssets::FONT_DEFAULT);
+  _formatAdjusted = make<TextFormat>();
+  textField->setDefaultTextFormat(*_defaultFormat);
+  textField->setText(fieldText);
+  set_fieldWidth(fieldWidth);
+  textField->setEmbedFonts(embeddedFont);
+  textField->setSharpness(100);
+  textField->setHeight(10);
+
+  set_allowCollisions(NONE);
+  set_moves(false);
+  drawFrame(true);
+  shadowOffset = FlxPoint::get(1, 1);
+}
+
+FlxText::~FlxText() = default;
+
+void FlxText::destroy() {
+  textField = nullptr;
+  _font.clear();
+  _defaultFormat = nullptr;
+  _formatAdjusted = nullptr;
+  shadowOffset = FlxDestroyUtil::put(shadowOffset);
+  FlxSprite::destroy();
+}
+
+// ---- the text and its default format
+
+const std::string& FlxText::set_text(const std::string& value) {
+  text = value;
+  if (textField) {
+    const std::u16string before = textField->text16();
+    textField->setText(value);
+    if (textField->text16() != before) _regen = true;
+  }
+  return text;
+}
+
+int32_t FlxText::get_size() const {
+  if (!_defaultFormat || !_defaultFormat->size) return 0;
+  const double s = *_defaultFormat->size;
+  return std::isfinite(s) ? static_cast<int32_t>(s) : 0;
+}
+
+int32_t FlxText::set_size(int32_t value) {
+  if (!_defaultFormat) return value;
+  _defaultFormat->size = value;
+  updateDefaultFormat();
+  return value;
+}
+
+const std::string& FlxText::set_font(const std::optional<std::string>& value) {
+  if (!textField || !_defaultFormat) return _font;
+  textField->setEmbedFonts(true);
+  std::string name = FlxAssets::FONT_DEFAULT;
+  if (value) {
+    name = *value;
+    // Only the asset libraries are asked: an id reaches no file outside them.
+    if (platform::Assets::exists(*value, platform::AssetType::FONT)) {
+      if (Ref<platform::Font> font = platform::Assets::getFont(*value)) {
+        // A font file of the game's own: its name becomes selectable.
+        platform::Font::registerFont(font);
+        name = font->fontName();
+      }
+    }
+  }
+  _defaultFormat->font = name;
+  updateDefaultFormat();
+  _font = *_defaultFormat->font;
+  return _font;
+}
+
+std::optional<std::string> FlxText::get_systemFont() const {
+  return _defaultFormat ? _defaultFormat->font : std::nullopt;
+}
+
+const std::optional<std::string>& FlxText::set_systemFont(const std::optional<std::string>& value) {
+  if (!textField || !_defaultFormat) return value;
+  textField->setEmbedFonts(false);
+  _defaultFormat->font = value;
+  updateDefaultFormat();
+  return value;
+}
+
+bool FlxText::get_embedded() const { return textField && textField->embedFonts(); }
+
+bool FlxText::get_bold() const { return _defaultFormat && _defaultFormat->bold.value_or(false); }
+
+bool FlxText::set_bold(bool value) {
+  if (_defaultFormat && _defaultFormat->bold != value) {
+    _defaultFormat->bold = value;
+    updateDefaultFormat();
+  }
+  return value;
+}
+
+bool FlxText::get_italic() const { return _defaultFormat && _defaultFormat->italic.value_or(false); }
+
+bool FlxText::set_italic(bool value) {
+  if (_defaultFormat && _defaultFormat->italic != value) {
+    _defaultFormat->italic = value;
+    updateDefaultFormat();
+  }
+  return value;
+}
+
+uint32_t FlxText::set_color(uint32_t value) {
+  if (!_defaultFormat) return value;
+  const uint32_t rgb = value & 0xFFFFFFu;
+  if (_defaultFormat->color && *_defaultFormat->color == rgb) return value;
+  _defaultFormat->color = rgb;
+  // The tint lives in the text format; the sprite's colour transform never
+  // sees it.
+  color = value;
+  updateDefaultFormat();
+  return value;
+}
+
+std::string FlxText::get_alignment() const {
+  return FlxTextAlign::fromOpenFL(_defaultFormat ? _defaultFormat->align : std::nullopt);
+}
+
+const std::optional<std::string>& FlxText::set_alignment(const std::optional<std::string>& value) {
+  if (!_defaultFormat) return value;
+  _defaultFormat->align = FlxTextAlign::toOpenFL(value);
+  updateDefaultFormat();
+  return value;
+}
+
+bool FlxText::get_wordWrap() const { return textField && textField->wordWrap(); }
+
+bool FlxText::set_wordWrap(bool value) {
+  if (textField && textField->wordWrap() != value) {
+    textField->setWordWrap(value);
+    _regen = true;
+  }
+  return value;
+}
+
+bool FlxText::get_autoSize() const { return textField && textField->autoSize() != TextFieldAutoSize::NONE; }
+
+bool FlxText::set_autoSize(bool value) {
+  if (textField) {
+    textField->setAutoSize(value ? TextFieldAutoSize::LEFT : TextFieldAutoSize::NONE);
+    _regen = true;
+  }
+  return value;
+}
+
+double FlxText::get_fieldWidth() const { return textField ? textField->width() : 0; }
+
+double FlxText::set_fieldWidth(double value) {
+  if (!textField) return value;
+  // Auto-sized: one line per paragraph, as wide as the text. Fixed: lines
+  // wrap within the width.
+  if (value <= 0) {
+    set_wordWrap(false);
+    set_autoSize(true);
+  } else {
+    set_autoSize(false);
+    set_wordWrap(true);
+    textField->setWidth(value);
+  }
+  return regenAnd(value);
+}
+
+void FlxText::updateDefaultFormat() {
+  if (!textField || !_defaultFormat) return;
+  textField->setDefaultTextFormat(*_defaultFormat);
+  textField->setTextFormat(*_defaultFormat);
+  _regen = true;
+}
+
+void FlxText::copyTextFormat(const TextFormat& from, TextFormat& to, bool withAlign) {
+  to.font = from.font;
+  to.bold = from.bold;
+  to.italic = from.italic;
+  to.size = from.size;
+  to.color = from.color;
+  to.leading = from.leading;
+  if (withAlign) to.align = from.align;
+}
+
+Ref<TextFormat> FlxText::dtfCopy() const {
+  if (!textField) return nullptr;
+  const Ref<TextFormat> d = textField->defaultTextFormat();
+  return make<TextFormat>(d->font, d->size, d->color, d->bold, d->italic, d->underline, d->url, d->target, d->align);
+}
+
+// ---- borders
+
+FlxTextBorderStyle FlxText::set_borderStyle(FlxTextBorderStyle value) {
+  if (value != borderStyle) _regen = true;
+  return borderStyle = value;
+}
+
+uint32_t FlxText::set_borderColor(uint32_t value) {
+  if (value != borderColor && borderStyle != FlxTextBorderStyle::NONE) _regen = true;
+  borderColor = value;
+  _hasBorderAlpha = (value >> 24) < 0xFF;
+  return value;
+}
+
+double FlxText::set_borderSize(double value) {
+  if (value != borderSize && borderStyle != FlxTextBorderStyle::NONE) _regen = true;
+  return borderSize = value;
+}
+
+double FlxText::set_borderQuality(double value) {
+  // NaN counts as 0, like any value below the range.
+  value = value >= 0 ? std::min(value, 1.0) : 0.0;
+  if (value != borderQuality && borderStyle != FlxTextBorderStyle::NONE) _regen = true;
+  return borderQuality = value;
+}
+
+FlxText* FlxText::setBorderStyle(FlxTextBorderStyle style, uint32_t color_, double size, double quality) {
+  set_borderStyle(style);
+  set_borderColor(color_);
+  set_borderSize(size);
+  set_borderQuality(quality);
+  return this;
+}
+
+FlxText* FlxText::setFormat(const std::optional<std::string>& font, int32_t size, uint32_t color_,
+                            const std::optional<std::string>& alignment, FlxTextBorderStyle style,
+                            uint32_t borderColor_, bool embeddedFont) {
+  if (embeddedFont) {
+    set_font(font);
+  } else if (font) {
+    set_systemFont(font);
+  }
+  set_size(size);
+  set_color(color_);
+  if (alignment) set_alignment(alignment);
+  setBorderStyle(style, borderColor_, 1, 1);
+  updateDefaultFormat();
+  return this;
+}
+
+platform::BitmapData* FlxText::borderTarget() {
+  if (_hasBorderAlpha) return _borderPixels.get();
+  return graphic ? graphic->bitmap.get() : nullptr;
+}
+
+void FlxText::drawTextFieldTo(platform::BitmapData& target) {
+  // The field's text sits inside its 2-pixel gutter; one pixel of it is
+  // kept above and left of the bitmap.
+  _matrix.translate(-1, -1);
+  textField->renderTo(target, _matrix);
+  _matrix.translate(1, 1);
+}
+
+void FlxText::copyTextWithOffset(double dx, double dy) {
+  _matrix.translate(dx, dy);
+  if (platform::BitmapData* target = borderTarget()) drawTextFieldTo(*target);
+}
+
+void FlxText::applyBorderStyle() {
+  if (borderStyle == FlxTextBorderStyle::NONE) return;
+  // Rings from the inside out; quality trades smoothness for renderings.
+  double product = borderSize * borderQuality;
+  int32_t iterations = std::isfinite(product) ? static_cast<int32_t>(std::clamp(product, -1e6, 1e6)) : 1;
+  if (iterations < 1) iterations = 1;
+  const double delta = borderSize / iterations;
+
+  applyFormats(*_formatAdjusted, true);
+  switch (borderStyle) {
+    case FlxTextBorderStyle::SHADOW:
+      for (int32_t i = 0; i < iterations; ++i) copyTextWithOffset(delta, delta);
+      // The text goes where the last shadow pass lies `shadowOffset` away.
+      _matrix.translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
+      break;
+    case FlxTextBorderStyle::OUTLINE:
+      for (int32_t i = 1; i <= iterations; ++i) {
+        const double c = i * delta;
+        copyTextWithOffset(-c, -c);  // upper left
+        copyTextWithOffset(c, 0);    // upper middle
+        copyTextWithOffset(c, 0);    // upper right
+        copyTextWithOffset(0, c);    // middle right
+        copyTextWithOffset(0, c);    // lower right
+        copyTextWithOffset(-c, 0);   // lower middle
+        copyTextWithOffset(-c, 0);   // lower left
+        copyTextWithOffset(0, -c);   // middle left
+        _matrix.translate(c, 0);     // back to the centre
+      }
+      break;
+    case FlxTextBorderStyle::OUTLINE_FAST:
+      for (int32_t i = 1; i <= iterations; ++i) {
+        const double c = i * delta;
+        copyTextWithOffset(-c, -c);     // upper left
+        copyTextWithOffset(c * 2, 0);   // upper right
+        copyTextWithOffset(0, c * 2);   // lower right
+        copyTextWithOffset(-c * 2, 0);  // lower left
+        _matrix.translate(c, -c);       // back to the centre
+      }
+      break;
+    case FlxTextBorderStyle::NONE: break;
+  }
+}
+
+void FlxText::applyBorderTransparency() {
+  if (!_hasBorderAlpha || !_borderPixels || !graphic || !graphic->bitmap) return;
+  if (!_borderColorTransform) _borderColorTransform = platform::ColorTransform();
+  _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
+  _borderPixels->colorTransform(_borderPixels->rect(), *_borderColorTransform);
+  // Blended over the bitmap at its origin, on the CPU like the text itself.
+  static const platform::Point origin(0, 0);
+  graphic->bitmap->copyPixels(*_borderPixels, _borderPixels->rect(), origin, nullptr, nullptr, true);
+}
+
+// ---- regeneration
+
+void FlxText::regenGraphic() {
+  if (!textField || !_regen) return;
+
+  const int32_t oldWidth = graphic ? graphic->width : 0;
+  const int32_t oldHeight = graphic ? graphic->height : VERTICAL_GUTTER;
+  // A bitmap has at least one pixel on each side and at most the renderer's
+  // largest texture side, whatever size a field or a text asks for.
+  const int32_t maxSide = platform::BitmapData::MAX_SIDE;
+  auto side = [maxSide](double length) {
+    return length >= 1 ? static_cast<int32_t>(std::min(std::ceil(length), static_cast<double>(maxSide))) : 1;
+  };
+  const int32_t newWidth = side(textField->width());
+  const double textHeight = textField->textHeight();
+  const int32_t newHeight = textHeight == 0 ? oldHeight : side(std::ceil(textHeight) + VERTICAL_GUTTER);
+
+  if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
+    set_height(newHeight);
+    if (FlxG::bitmap) {
+      static const std::string base = "text";
+      const std::string key = FlxG::bitmap->getUniqueKey(&base);
+      // Installing the frames releases the old graphic and clears `_regen`.
+      makeGraphic(newWidth, newHeight, 0, false, &key);
+    }
+    if (!graphic || !graphic->bitmap) {
+      _regen = false;
+      return;
+    }
+    // The graphic belongs to this text alone and leaves the cache with it.
+    graphic->persist = false;
+    if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
+    frameHeight = newHeight;
+    // The object's own height: the regenerating getter is not needed here.
+    // (Installing the frames also set the sprite's flash rectangle to the
+    // new size.)
+    textField->setHeight(FlxObject::get_height() * 1.2);
+  } else {
+    const platform::Rectangle area(0, 0, frameWidth, frameHeight);
+    graphic->bitmap->fillRect(area, 0);
+    if (_hasBorderAlpha) {
+      if (!_borderPixels) {
+        _borderPixels = platform::BitmapData::create(frameWidth, frameHeight, true, 0);
+      } else {
+        _borderPixels->fillRect(area, 0);
+      }
+    }
+  }
+
+  if (!textField->text16().empty()) {
+    copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
+    _matrix.identity();
+    applyBorderStyle();
+    applyBorderTransparency();
+    applyFormats(*_formatAdjusted, false);
+    drawTextFieldTo(*graphic->bitmap);
+  }
+
+  _regen = false;
+  set_frame(frame);
+}
+
+void FlxText::draw() {
+  regenGraphic();
+  FlxSprite::draw();
+}
+
+void FlxText::calcFrame(bool runOnCpu) {
+  if (!textField) return;
+  if (FlxG::renderTile && !runOnCpu) return;
+  regenGraphic();
+  FlxSprite::calcFrame(runOnCpu);
+}
+
+void FlxText::drawFrame(bool force) {
+  _regen = _regen || force;
+  FlxSprite::drawFrame(_regen);
+}
+
+double FlxText::get_width() const {
+  // Sizes are those of the current text: reading one rebuilds first.
+  const_cast<FlxText*>(this)->regenGraphic();
+  return FlxSprite::get_width();
+}
+
+double FlxText::get_height() const {
+  const_cast<FlxText*>(this)->regenGraphic();
+  return FlxSprite::get_height();
+}
+
+void FlxText::updateHitbox() {
+  regenGraphic();
+  FlxSprite::updateHitbox();
+}
+
+Ref<FlxFramesCollection> FlxText::set_frames(Ref<FlxFramesCollection> value) {
+  FlxSprite::set_frames(value);
+  _regen = false;
+  return value;
+}
+
+Ref<FlxGraphic> FlxText::set_graphic(Ref<FlxGraphic> value) {
+  Ref<FlxGraphic> old = graphic;
+  FlxSprite::set_graphic(value);
+  if (FlxG::bitmap && old != value) FlxG::bitmap->removeIfNoUse(old);
+  return value;
+}
+
+void FlxText::updateColorTransform() {
+  // Only the opacity: the text's colour lives in its text format.
+  colorTransform.alphaMultiplier = alpha != 1 ? alpha : 1;
+  useColorTransform = alpha != 1;
+  dirty = true;
+}
+
+bool FlxText::stampOnAtlas(FlxAtlas* atlas) {
+  regenGraphic();
+  if (!atlas || !graphic || !graphic->bitmap) return false;
+  Ref<FlxNode> node = atlas->addNode(Dynamic(graphic->bitmap), graphic->key);
+  if (!node) return false;
+  set_frames(node->getImageFrame());
+  return true;
+}
+
+// ---- access by name
+
+namespace {
+
+uint32_t colorFrom(const Dynamic& v) {
+  if (!v.isNumber()) throw ArgumentError("not a colour: " + v.toString());
+  return static_cast<uint32_t>(static_cast<int64_t>(v.asNumber()));
+}
+
+std::optional<std::string> textOrNone(const Dynamic& v) {
+  if (v.isNull()) return std::nullopt;
+  if (!v.isString()) throw ArgumentError("not a text: " + v.toString());
+  return v.asString();
+}
+
+std::optional<std::string> textArg(Args a, size_t i) { return i < a.size() ? textOrNone(a[i]) : std::nullopt; }
+
+uint32_t colorArg(Args a, size_t i, uint32_t def) {
+  return i < a.size() && !a[i].isNull() ? colorFrom(a[i]) : def;
+}
+
+}  // namespace
+
+BT_REFLECT(FlxText, "engine.text.FlxText") {
+  c.factory([](Args a) -> Ref<Object> {
+    return make<FlxText>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), textArg(a, 3), argOr(a, 4, 8),
+                         argOr(a, 5, true));
+  });
+  c.staticProperty("VERTICAL_GUTTER", [] { return FlxText::VERTICAL_GUTTER; });
+  c.property(
+      "text", [](FlxText& t) { return t.text; },
+      [](FlxText& t, const Dynamic& v) { t.set_text(textOrNone(v).value_or(std::string())); });
+  c.property("borderStyle", &FlxText::borderStyle, &FlxText::set_borderStyle);
+  c.property(
+      "borderColor", [](FlxText& t) { return static_cast<int32_t>(t.borderColor); },
+      [](FlxText& t, const Dynamic& v) { t.set_borderColor(colorFrom(v)); });
+  c.property("borderSize", &FlxText::borderSize, &FlxText::set_borderSize);
+  c.property("borderQuality", &FlxText::borderQuality, &FlxText::set_borderQuality);
+  c.field("textField", &FlxText::textField);
+  c.field("shadowOffset", &FlxText::shadowOffset);
+  c.field("_defaultFormat", &FlxText::_defaultFormat);
+  c.field("_formatAdjusted", &FlxText::_formatAdjusted);
+  c.field("_formatRanges", &FlxText::_formatRanges);
+  c.field("_font", &FlxText::_font);
+  c.field("_regen", &FlxText::_regen);
+  c.field("_borderPixels", &FlxText::_borderPixels);
+  c.field("_hasBorderAlpha", &FlxText::_hasBorderAlpha);
+  c.property("size", &FlxText::get_size, &FlxText::set_size);
+  c.property(
+      "font", [](FlxText& t) { return t.get_font(); },
+      [](FlxText& t, const Dynamic& v) { t.set_font(textOrNone(v)); });
+  c.property(
+      "systemFont", [](FlxText& t) { return t.get_systemFont(); },
+      [](FlxText& t, const Dynamic& v) { t.set_systemFont(textOrNone(v)); });
+  c.property("embedded", &FlxText::get_embedded);
+  c.property("bold", &FlxText::get_bold, &FlxText::set_bold);
+  c.property("italic", &FlxText::get_italic, &FlxText::set_italic);
+  c.property("wordWrap", &FlxText::get_wordWrap, &FlxText::set_wordWrap);
+  c.property(
+      "alignment", [](FlxText& t) { return t.get_alignment(); },
+      [](FlxText& t, const Dynamic& v) { t.set_alignment(textOrNone(v)); });
+  c.property("fieldWidth", &FlxText::get_fieldWidth, &FlxText::set_fieldWidth);
+  c.property("autoSize", &FlxText::get_autoSize, &FlxText::set_autoSize);
+  c.property(
+      "color", [](FlxText& t) { return static_cast<int32_t>(t.color); },
+      [](FlxText& t, const Dynamic& v) { t.set_color(colorFrom(v)); });
+
+  c.method("setFormat", [](FlxText& t, Args a) -> Dynamic {
+    return Dynamic(Ref<FlxText>(t.setFormat(textArg(a, 0), argOr(a, 1, 8), colorArg(a, 2, 0xFFFFFFFFu),
+                                            textArg(a, 3), argOr(a, 4, FlxTextBorderStyle::NONE),
+                                            colorArg(a, 5, 0), argOr(a, 6, true))));
+  });
+  c.method("setBorderStyle", [](FlxText& t, Args a) -> Dynamic {
+    return Dynamic(Ref<FlxText>(t.setBorderStyle(argOr(a, 0, FlxTextBorderStyle::NONE), colorArg(a, 1, 0),
+                                                 argOr(a, 2, 1.0), argOr(a, 3, 1.0))));
+  });
+  c.method("addFormat", [](FlxText& t, Args a) -> Dynamic {
+    return Dynamic(Ref<FlxText>(t.addFormat(argOr(a, 0, Ref<FlxTextFormat>()), argOr(a, 1, -1), argOr(a, 2, -1))));
+  });
+  c.method("removeFormat", [](FlxText& t, Args a) -> Dynamic {
+    auto bound = [&](size_t i) {
+      return i < a.size() && !a[i].isNull() ? std::optional<int32_t>(argOr(a, i, 0)) : std::nullopt;
+    };
+    return Dynamic(Ref<FlxText>(t.removeFormat(argOr(a, 0, Ref<FlxTextFormat>()), bound(1), bound(2))));
+  });
+  c.method("clearFormats", [](FlxText& t, Args) -> Dynamic { return Dynamic(Ref<FlxText>(t.clearFormats())); });
+  c.method("applyMarkup", [](FlxText& t, Args a) -> Dynamic {
+    const std::string input = textArg(a, 0).value_or(std::string());
+    return Dynamic(
+        Ref<FlxText>(t.applyMarkup(input, argOr(a, 1, std::vector<Ref<FlxTextFormatMarkerPair>>()))));
+  });
+  c.method("regenGraphic", &FlxText::regenGraphic);
+  c.method("updateDefaultFormat", &FlxText::updateDefaultFormat);
+  c.method("dtfCopy", &FlxText::dtfCopy);
+  c.method("stampOnAtlas", [](FlxText& t, Args a) -> Dynamic {
+    return Dynamic(t.stampOnAtlas(argOr(a, 0, Ref<FlxAtlas>()).get()));
+  });
+}

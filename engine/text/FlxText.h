@@ -1,0 +1,159 @@
+#pragma once
+// A sprite whose graphic is a piece of text. A platform text field lays the
+// text out and rasterises it; the text keeps its default format in a second
+// format object and copies the field's rendering into its own bitmap.
+//
+// Lazy: setters that change what would be drawn only raise `_regen`; the
+// bitmap is rebuilt once, when the text is next drawn or measured
+// (`regenGraphic`). A rebuild that changes the size makes a new cached
+// graphic under a unique "text" key and releases the old one from the
+// graphic cache at once, so a text holds at most one graphic at a time, a
+// private one that never persists.
+//
+// Borders are made by rendering the text field several times at small
+// offsets in the border colour before the text itself; a translucent border
+// colour renders those passes into a side bitmap that is composited once at
+// the border's opacity, so overlapping passes never add up.
+//
+// Format ranges count characters (a character outside the 16-bit plane
+// counts once), also where the text field counts 16-bit units.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/FlxSprite.h"
+#include "engine/text/FlxTextBorderStyle.h"
+#include "engine/text/FlxTextFormat.h"
+#include "platform/TextFormat.h"
+#include "runtime/ReflectDecl.h"
+
+class FlxAtlas;
+namespace platform {
+class TextField;
+}  // namespace platform
+
+class FlxText : public FlxSprite {
+  BT_CLASS(FlxText, FlxSprite)
+
+ public:
+  // Pixels added to the measured text height (and the height used before
+  // any graphic exists).
+  static constexpr int32_t VERTICAL_GUTTER = 4;
+
+  // A text at (x, y); a field width of 0 or less sizes the text field to
+  // its text. An empty text still gets a graphic one line high.
+  explicit FlxText(double x = 0, double y = 0, double fieldWidth = 0,
+                   const std::optional<std::string>& text = std::nullopt, int32_t size = 8,
+                   bool embeddedFont = true);
+  ~FlxText() override;
+
+  std::string text;
+  FlxTextBorderStyle borderStyle = FlxTextBorderStyle::NONE;
+  uint32_t borderColor = 0;
+  double borderSize = 1;
+  double borderQuality = 1;
+  Ref<platform::TextField> textField;
+  Ref<FlxPoint> shadowOffset;
+  Ref<platform::TextFormat> _defaultFormat;
+  Ref<platform::TextFormat> _formatAdjusted;
+  std::vector<Ref<FlxTextFormatRange>> _formatRanges;
+  std::string _font;
+  bool _regen = true;
+  Ref<platform::BitmapData> _borderPixels;
+  std::optional<platform::ColorTransform> _borderColorTransform;
+  bool _hasBorderAlpha = false;
+
+  // ---- overrides of the sprite
+  void destroy() override;
+  void draw() override;
+  double get_width() const override;
+  double get_height() const override;
+  void updateHitbox() override;
+  void drawFrame(bool force = false) override;
+  void updateColorTransform() override;
+  void calcFrame(bool runOnCpu = false) override;
+  uint32_t set_color(uint32_t value) override;
+  Ref<FlxGraphic> set_graphic(Ref<FlxGraphic> value) override;
+  Ref<FlxFramesCollection> set_frames(Ref<FlxFramesCollection> value) override;
+
+  // ---- added virtual operations, in slot order
+  // Replaces the text by `input` with the marked parts formatted (see
+  // FlxTextFormats.cpp); no rules: nothing changes.
+  virtual FlxText* applyMarkup(const std::string& input,
+                               const std::vector<Ref<FlxTextFormatMarkerPair>>& rules);
+  virtual const std::string& set_text(const std::string& value);
+  virtual int32_t set_size(int32_t value);
+
+  // ---- properties kept in the default format or the text field
+  int32_t get_size() const;
+  const std::string& get_font() const { return _font; }
+  // A font asset id becomes that font's name; any other text is a family
+  // name; none selects the engine's default font. Embedded fonts on.
+  const std::string& set_font(const std::optional<std::string>& value);
+  std::optional<std::string> get_systemFont() const;
+  const std::optional<std::string>& set_systemFont(const std::optional<std::string>& value);
+  bool get_embedded() const;
+  bool get_bold() const;
+  bool set_bold(bool value);
+  bool get_italic() const;
+  bool set_italic(bool value);
+  bool get_wordWrap() const;
+  bool set_wordWrap(bool value);
+  std::string get_alignment() const;
+  const std::optional<std::string>& set_alignment(const std::optional<std::string>& value);
+  double get_fieldWidth() const;
+  double set_fieldWidth(double value);
+  bool get_autoSize() const;
+  bool set_autoSize(bool value);
+
+  FlxTextBorderStyle set_borderStyle(FlxTextBorderStyle value);
+  uint32_t set_borderColor(uint32_t value);
+  double set_borderSize(double value);
+  double set_borderQuality(double value);
+
+  // ---- operations
+  FlxText* setFormat(const std::optional<std::string>& font = std::nullopt, int32_t size = 8,
+                     uint32_t color = 0xFFFFFFFF, const std::optional<std::string>& alignment = std::nullopt,
+                     FlxTextBorderStyle borderStyle = FlxTextBorderStyle::NONE, uint32_t borderColor = 0,
+                     bool embeddedFont = true);
+  FlxText* setBorderStyle(FlxTextBorderStyle style, uint32_t color = 0, double size = 1, double quality = 1);
+  // Rebuilds the bitmap when `_regen` is set.
+  void regenGraphic();
+  // Puts the graphic's bitmap into the atlas and shows the atlas's copy;
+  // false when it does not fit.
+  bool stampOnAtlas(FlxAtlas* atlas);
+  // A new format with the text field's default format's font, size, colour,
+  // bold, italic, underline, url, target and alignment.
+  Ref<platform::TextFormat> dtfCopy() const;
+  // Font, bold, italic, size, colour and leading (and alignment when asked).
+  static void copyTextFormat(const platform::TextFormat& from, platform::TextFormat& to, bool withAlign = true);
+  void updateDefaultFormat();
+
+  // ---- format ranges and markup (FlxTextFormats.cpp)
+  FlxText* addFormat(const Ref<FlxTextFormat>& format, int32_t start = -1, int32_t end = -1);
+  // Without bounds, every range of that very format object goes.
+  FlxText* removeFormat(const Ref<FlxTextFormat>& format, std::optional<int32_t> start = std::nullopt,
+                        std::optional<int32_t> end = std::nullopt);
+  FlxText* clearFormats();
+  // The default format, then the ranges in list order, into the text field;
+  // with `useBorderColor` each part takes its border colour.
+  void applyFormats(platform::TextFormat& formatAdjusted, bool useBorderColor = false);
+
+  // ---- border drawing (steps of the rebuild)
+  void drawTextFieldTo(platform::BitmapData& target);
+  void copyTextWithOffset(double x, double y);
+  void applyBorderStyle();
+  void applyBorderTransparency();
+
+ private:
+  // The bitmap the border passes go to.
+  platform::BitmapData* borderTarget();
+  // Raises `_regen` and returns the value (setters that always raise it).
+  template <class T>
+  const T& regenAnd(const T& value) {
+    _regen = true;
+    return value;
+  }
+};
