@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/FlxG.h"
+#include "engine/FlxSprite.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/tweens/misc/AngleTween.h"
+#include "engine/tweens/misc/ColorTween.h"
 #include "engine/tweens/misc/NumTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "runtime/Reflect.h"
@@ -48,15 +51,6 @@ FlxTweenManager& requireGlobalManager() {
   return *FlxTween::globalManager;
 }
 
-// Calls a callback of a tween that the callback itself may drop (destroy
-// clears it): the function is moved out for the call, not copied, and put
-// back unless the callback replaced it or the tween was destroyed.
-void callBack(FlxTween* tween, TweenCallback FlxTween::*which, const bool& destroyed) {
-  TweenCallback fn = std::move(tween->*which);
-  tween->*which = nullptr;
-  fn(tween);
-  if (!(tween->*which) && !destroyed) tween->*which = std::move(fn);
-}
 }  // namespace
 
 Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, double duration, TweenOptions* options) {
@@ -66,6 +60,16 @@ Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, doub
 Ref<NumTween> FlxTween::num(double from, double to, double duration, TweenOptions* options,
                             std::function<void(double)> tweenFunction) {
   return requireGlobalManager().num(from, to, duration, options, std::move(tweenFunction));
+}
+
+Ref<AngleTween> FlxTween::angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration,
+                                TweenOptions* options) {
+  return requireGlobalManager().angle(sprite, fromAngle, toAngle, duration, options);
+}
+
+Ref<ColorTween> FlxTween::color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
+                                TweenOptions* options) {
+  return requireGlobalManager().color(sprite, duration, fromColor, toColor, options);
 }
 
 void FlxTween::cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths) {
@@ -174,6 +178,8 @@ void FlxTween::cancelChain() {
 
 FlxTween* FlxTween::then(FlxTween* tween) { return addChainedTween(tween); }
 
+FlxTween* FlxTween::wait(double delay) { return addChainedTween(FlxTween::num(0, 0, delay).get()); }
+
 void FlxTween::update(double elapsed) {
   Ref<FlxTween> keep(this);
   _secondsSinceStart += elapsed;
@@ -184,20 +190,20 @@ void FlxTween::update(double elapsed) {
   if (backward) scale = 1 - scale;
   if (_secondsSinceStart > delay && !_running) {
     _running = true;
-    if (onStart) callBack(this, &FlxTween::onStart, destroyed_);
+    if (onStart) callHeld(onStart, this);
   }
   if (_secondsSinceStart >= delay + duration) {
     scale = backward ? 0 : 1;
     finished = true;
   } else if (onUpdate) {
-    callBack(this, &FlxTween::onUpdate, destroyed_);
+    callHeld(onUpdate, this);
   }
 }
 
 void FlxTween::finish() {
   Ref<FlxTween> keep(this);
   executions++;
-  if (onComplete) callBack(this, &FlxTween::onComplete, destroyed_);
+  if (onComplete) callHeld(onComplete, this);
   const int32_t kind = type & ~BACKWARD;
   if (kind == PERSIST || kind == ONESHOT) {
     onEnd();
@@ -229,6 +235,11 @@ void FlxTween::setVarsOnEnd() {
 
 bool FlxTween::isTweenOf(const Dynamic&, const std::string*) const { return false; }
 
+bool FlxTween::isTweenOfField(const Object* target, const Dynamic& object, const std::string* field,
+                              std::string_view name) {
+  return target && object.isObject() && object.object() == target && (!field || *field == name);
+}
+
 void FlxTween::destroy() {
   destroyed_ = true;
   ease = nullptr;
@@ -241,7 +252,9 @@ void FlxTween::destroy() {
 }
 
 FlxTween* FlxTween::addChainedTween(FlxTween* tween) {
-  if (!tween) return this;
+  // A destroyed tween has ended for good and would never start its chain:
+  // the tween is left to run as it was made.
+  if (!tween || destroyed_) return this;
   Ref<FlxTween> chained(tween);
   chained->setVarsOnEnd();
   if (Ref<FlxTweenManager> m = chained->manager.lock()) m->remove(chained.get(), false);
@@ -252,19 +265,25 @@ FlxTween* FlxTween::addChainedTween(FlxTween* tween) {
 
 void FlxTween::processTweenChain() {
   if (!_chainedTweens || _chainedTweens->empty()) return;
-  Ref<FlxTween> next = _chainedTweens->front();
-  _chainedTweens->erase(_chainedTweens->begin());
-  _nextTweenInChain = next;
-  doNextTween(next.get());
-  _chainedTweens = nullptr;
-}
-
-void FlxTween::doNextTween(FlxTween* tween) {
-  if (!tween->active) {
-    tween->start();
-    if (Ref<FlxTweenManager> m = manager.lock()) m->add(tween);
+  const Ref<FlxTweenManager> owner = manager.lock();
+  std::shared_ptr<std::vector<Ref<FlxTween>>> rest = std::move(_chainedTweens);
+  while (!rest->empty()) {
+    Ref<FlxTween> next = rest->front();
+    rest->erase(rest->begin());
+    _nextTweenInChain = next;
+    const bool wasActive = next->active;
+    if (!wasActive) {
+      next->start();
+      if (owner) owner->add(next.get());
+    }
+    next->setChain(std::move(rest));
+    if (wasActive || next->active) return;
+    // A link of duration 0 can never run, so it would hold the rest of the
+    // chain for ever: it ends at once and hands the chain on.
+    rest = std::move(next->_chainedTweens);
+    if (owner) owner->remove(next.get(), true);
+    if (!rest) return;
   }
-  tween->setChain(_chainedTweens);
 }
 
 void FlxTween::setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChain) {
@@ -277,10 +296,19 @@ void FlxTween::setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChai
 }
 
 namespace {
-Dynamic tweenOf(Args a, Ref<VarTween> (*make)(const Dynamic&, const Dynamic&, double, TweenOptions*)) {
-  std::optional<TweenOptions> options = TweenOptions::fromDynamic(a.size() > 3 ? a[3] : Dynamic());
-  return toDynamic(make(a.size() > 0 ? a[0] : Dynamic(), a.size() > 1 ? a[1] : Dynamic(), argOr(a, 2, 1.0),
-                        options ? &*options : nullptr));
+// The operations scripts reach by name, on the manager given: the manager's
+// methods pass themselves, the statics of FlxTween the global manager.
+std::optional<TweenOptions> optionsArg(Args a, size_t i) {
+  return TweenOptions::fromDynamic(i < a.size() ? a[i] : Dynamic());
+}
+
+Dynamic objectArg(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
+
+FlxSprite* spriteArg(Args a, size_t i, const char* op) {
+  FlxSprite* sprite = nullptr;
+  if (i < a.size() && !a[i].isNull() && !::fromDynamic(a[i], sprite))
+    throw Error(std::string(op) + ": expected FlxSprite, got " + Reflect::valueTypeName(a[i]));
+  return sprite;
 }
 
 std::optional<std::vector<std::string>> pathsArg(Args a, size_t i) {
@@ -288,6 +316,49 @@ std::optional<std::vector<std::string>> pathsArg(Args a, size_t i) {
   if (i < a.size() && !a[i].isNull() && !::fromDynamic(a[i], paths))
     throw Error("expected Array<String>, got " + Reflect::valueTypeName(a[i]));
   return paths;
+}
+
+template <class T>
+T* orNull(std::optional<T>& v) {
+  return v ? &*v : nullptr;
+}
+
+Dynamic tweenByName(FlxTweenManager& m, Args a) {
+  auto options = optionsArg(a, 3);
+  return toDynamic(m.tween(objectArg(a, 0), objectArg(a, 1), argOr(a, 2, 1.0), orNull(options)));
+}
+
+Dynamic numByName(FlxTweenManager& m, Args a) {
+  auto options = optionsArg(a, 3);
+  Dynamic fn = objectArg(a, 4);
+  if (!fn.isNull() && !fn.isFunction()) throw Error("num: expected a function, got " + Reflect::valueTypeName(fn));
+  std::function<void(double)> call;
+  if (fn.isFunction()) call = [fn](double v) { fn({Dynamic(v)}); };
+  return toDynamic(m.num(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0), orNull(options), std::move(call)));
+}
+
+Dynamic angleByName(FlxTweenManager& m, Args a) {
+  auto options = optionsArg(a, 4);
+  return toDynamic(
+      m.angle(spriteArg(a, 0, "angle"), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0), orNull(options)));
+}
+
+Dynamic colorByName(FlxTweenManager& m, Args a) {
+  auto options = optionsArg(a, 4);
+  return toDynamic(m.color(spriteArg(a, 0, "color"), argOr(a, 1, 1.0), argOr(a, 2, uint32_t(0)),
+                           argOr(a, 3, uint32_t(0)), orNull(options)));
+}
+
+Dynamic cancelTweensOfByName(FlxTweenManager& m, Args a) {
+  auto paths = pathsArg(a, 1);
+  m.cancelTweensOf(objectArg(a, 0), orNull(paths));
+  return Dynamic();
+}
+
+Dynamic completeTweensOfByName(FlxTweenManager& m, Args a) {
+  auto paths = pathsArg(a, 1);
+  m.completeTweensOf(objectArg(a, 0), orNull(paths));
+  return Dynamic();
 }
 }  // namespace
 
@@ -298,30 +369,12 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
   c.staticProperty("ONESHOT", +[]() { return FlxTween::ONESHOT; });
   c.staticProperty("BACKWARD", +[]() { return FlxTween::BACKWARD; });
   c.staticField("globalManager", &FlxTween::globalManager);
-  c.staticMethod("tween", [](Args a) -> Dynamic {
-    return tweenOf(a, [](const Dynamic& o, const Dynamic& v, double d, TweenOptions* opts) {
-      return FlxTween::tween(o, v, d, opts);
-    });
-  });
-  c.staticMethod("num", [](Args a) -> Dynamic {
-    std::optional<TweenOptions> options = TweenOptions::fromDynamic(a.size() > 3 ? a[3] : Dynamic());
-    Dynamic fn = a.size() > 4 ? a[4] : Dynamic();
-    if (!fn.isNull() && !fn.isFunction()) throw Error("expected a function, got " + Reflect::valueTypeName(fn));
-    std::function<void(double)> call;
-    if (fn.isFunction()) call = [fn](double v) { fn({Dynamic(v)}); };
-    return toDynamic(FlxTween::num(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0),
-                                   options ? &*options : nullptr, std::move(call)));
-  });
-  c.staticMethod("cancelTweensOf", [](Args a) -> Dynamic {
-    auto paths = pathsArg(a, 1);
-    FlxTween::cancelTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
-    return Dynamic();
-  });
-  c.staticMethod("completeTweensOf", [](Args a) -> Dynamic {
-    auto paths = pathsArg(a, 1);
-    FlxTween::completeTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
-    return Dynamic();
-  });
+  c.staticMethod("tween", [](Args a) { return tweenByName(requireGlobalManager(), a); });
+  c.staticMethod("num", [](Args a) { return numByName(requireGlobalManager(), a); });
+  c.staticMethod("angle", [](Args a) { return angleByName(requireGlobalManager(), a); });
+  c.staticMethod("color", [](Args a) { return colorByName(requireGlobalManager(), a); });
+  c.staticMethod("cancelTweensOf", [](Args a) { return cancelTweensOfByName(requireGlobalManager(), a); });
+  c.staticMethod("completeTweensOf", [](Args a) { return completeTweensOfByName(requireGlobalManager(), a); });
   c.field("manager", &FlxTween::manager);
   c.property("active", &FlxTween::active, &FlxTween::set_active);
   c.field("duration", &FlxTween::duration);
@@ -346,6 +399,7 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
   c.method("restart", [](FlxTween& t, Args) -> Dynamic { return toDynamic(t.restart()); });
   c.method("cancel", &FlxTween::cancel);
   c.method("cancelChain", &FlxTween::cancelChain);
+  c.method("wait", [](FlxTween& t, Args a) -> Dynamic { return toDynamic(t.wait(argOr(a, 0, 0.0))); });
   c.method("then", [](FlxTween& t, Args a) -> Dynamic {
     FlxTween* next = nullptr;
     if (!a.empty() && !::fromDynamic(a[0], next)) throw Error("then: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
@@ -377,16 +431,24 @@ Ref<VarTween> FlxTweenManager::tween(const Dynamic& object, const Dynamic& value
                                      TweenOptions* options) {
   Ref<VarTween> t = make<VarTween>(options, this);
   t->tween(object, values, duration);
-  add(t.get());
+  // A tween whose paths lead nowhere was dropped with a diagnostic.
+  if (!t->faulted()) add(t.get());
   return t;
 }
 
 Ref<NumTween> FlxTweenManager::num(double from, double to, double duration, TweenOptions* options,
                                    std::function<void(double)> tweenFunction) {
-  Ref<NumTween> t = make<NumTween>(options, this);
-  t->tween(from, to, duration, std::move(tweenFunction));
-  add(t.get());
-  return t;
+  return create<NumTween>(options, [&](NumTween& t) { t.tween(from, to, duration, std::move(tweenFunction)); });
+}
+
+Ref<AngleTween> FlxTweenManager::angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration,
+                                       TweenOptions* options) {
+  return create<AngleTween>(options, [&](AngleTween& t) { t.tween(fromAngle, toAngle, duration, sprite); });
+}
+
+Ref<ColorTween> FlxTweenManager::color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
+                                       TweenOptions* options) {
+  return create<ColorTween>(options, [&](ColorTween& t) { t.tween(duration, fromColor, toColor, sprite); });
 }
 
 FlxTween* FlxTweenManager::add(FlxTween* tween, bool start) {
@@ -534,11 +596,10 @@ void FlxTweenManager::destroy() {
 BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
   c.ctor<>();
   c.field("_tweens", &FlxTweenManager::_tweens);
-  c.method("tween", [](FlxTweenManager& m, Args a) -> Dynamic {
-    std::optional<TweenOptions> options = TweenOptions::fromDynamic(a.size() > 3 ? a[3] : Dynamic());
-    return toDynamic(m.tween(a.size() > 0 ? a[0] : Dynamic(), a.size() > 1 ? a[1] : Dynamic(), argOr(a, 2, 1.0),
-                             options ? &*options : nullptr));
-  });
+  c.method("tween", &tweenByName);
+  c.method("num", &numByName);
+  c.method("angle", &angleByName);
+  c.method("color", &colorByName);
   c.method("remove", [](FlxTweenManager& m, Args a) -> Dynamic {
     FlxTween* t = nullptr;
     if (!a.empty() && !::fromDynamic(a[0], t)) throw Error("remove: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
@@ -550,14 +611,14 @@ BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
   });
   c.method("clear", &FlxTweenManager::clear);
   c.method("completeAll", &FlxTweenManager::completeAll);
-  c.method("cancelTweensOf", [](FlxTweenManager& m, Args a) -> Dynamic {
+  c.method("cancelTweensOf", &cancelTweensOfByName);
+  c.method("completeTweensOf", &completeTweensOfByName);
+  c.method("forEachTweensOf", [](FlxTweenManager& m, Args a) -> Dynamic {
     auto paths = pathsArg(a, 1);
-    m.cancelTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
-    return Dynamic();
-  });
-  c.method("completeTweensOf", [](FlxTweenManager& m, Args a) -> Dynamic {
-    auto paths = pathsArg(a, 1);
-    m.completeTweensOf(a.empty() ? Dynamic() : a[0], paths ? &*paths : nullptr);
+    std::function<void(FlxTween*)> fn;
+    if (a.size() > 2 && !a[2].isNull() && !::fromDynamic(a[2], fn))
+      throw Error("forEachTweensOf: expected a function, got " + Reflect::valueTypeName(a[2]));
+    m.forEachTweensOf(objectArg(a, 0), orNull(paths), fn ? fn : [](FlxTween*) {});
     return Dynamic();
   });
   c.method("forEach", &FlxTweenManager::forEach);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/FlxBasic.h"
@@ -28,6 +29,9 @@
 #include "runtime/Dynamic.h"
 #include "runtime/ReflectDecl.h"
 
+class AngleTween;
+class ColorTween;
+class FlxSprite;
 class FlxTween;
 class FlxTweenManager;
 class NumTween;
@@ -75,6 +79,12 @@ class FlxTween : public Object, public IFlxDestroyable {
   // A number tween on the global manager (see FlxTweenManager::num).
   static Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions* options = nullptr,
                            std::function<void(double)> tweenFunction = nullptr);
+  // An angle tween on the global manager (see FlxTweenManager::angle).
+  static Ref<AngleTween> angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration = 1,
+                               TweenOptions* options = nullptr);
+  // A colour tween on the global manager (see FlxTweenManager::color).
+  static Ref<ColorTween> color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
+                               TweenOptions* options = nullptr);
   static void cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
   static void completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
 
@@ -119,8 +129,13 @@ class FlxTween : public Object, public IFlxDestroyable {
   // Ends now without onComplete (the chain goes on) and leaves the manager.
   void cancel();
   void cancelChain();
-  // Runs `tween` after this one; returns this tween.
+  // Runs `tween` after this one; returns this tween. After this tween was
+  // destroyed (it finished as a one-shot, was cancelled or cleared) the
+  // tween is left to run as it was made.
   FlxTween* then(FlxTween* tween);
+  // Waits `delay` seconds (a number tween on the global manager that
+  // changes nothing) after this one and what is chained so far.
+  FlxTween* wait(double delay);
 
   // Advances the time and `scale`; calls onStart and onUpdate.
   virtual void update(double elapsed);
@@ -129,17 +144,31 @@ class FlxTween : public Object, public IFlxDestroyable {
   virtual void onEnd();
   // Whether this tween moves `field` of `object` (any field when null).
   virtual bool isTweenOf(const Dynamic& object, const std::string* field) const;
+  // The rule of the tweens of one object's one field: `object` is `target`
+  // (never when there is no target) and `field` is null or `name`.
+  static bool isTweenOfField(const Object* target, const Dynamic& object, const std::string* field,
+                             std::string_view name);
   // Drops the ease, the callbacks, the manager and the chain.
   void destroy() override;
 
  protected:
   void setVarsOnEnd();
+  // Calls a function held in a field of this tween that the call itself may
+  // clear (by destroying the tween) or replace: the function is moved out for
+  // the call, not copied, and put back unless it was replaced or the tween
+  // was destroyed meanwhile.
+  template <class Fn, class... A>
+  void callHeld(Fn& slot, A&&... args) {
+    Fn fn = std::move(slot);
+    slot = nullptr;
+    fn(std::forward<A>(args)...);
+    if (!slot && !destroyed_) slot = std::move(fn);
+  }
 
  private:
   FlxTween* addChainedTween(FlxTween* tween);
   bool destroyed_ = false;
   void processTweenChain();
-  void doNextTween(FlxTween* tween);
   void setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChain);
 };
 
@@ -156,13 +185,33 @@ class FlxTweenManager : public FlxBasic {
 
   // Tweens the fields of `object` named in the record `values` (dotted
   // paths allowed) to their numbers over `duration` seconds. Raises an Error
-  // when `values` is not a record or a path does not lead to an object.
+  // when `values` is not a record; a path that does not lead to an object
+  // or a target that is not a number is traced, and the tween returned is
+  // ended and never added.
   Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
                       TweenOptions* options = nullptr);
   // Runs a number from `from` to `to` over `duration` seconds, handing each
   // value to `tweenFunction` (which may be null).
   Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions* options = nullptr,
                     std::function<void(double)> tweenFunction = nullptr);
+  // Runs an angle from `fromAngle` to `toAngle` (degrees), applied to the
+  // sprite when there is one.
+  Ref<AngleTween> angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration = 1,
+                        TweenOptions* options = nullptr);
+  // Blends a colour from `fromColor` to `toColor`, applied to the sprite's
+  // colour and alpha when there is a sprite.
+  Ref<ColorTween> color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
+                        TweenOptions* options = nullptr);
+
+  // What a factory does: makes a tween of kind T with the options and this
+  // manager, configures it (which starts it) and adds it.
+  template <class T, class Configure>
+  Ref<T> create(TweenOptions* options, Configure&& configure) {
+    Ref<T> t = make<T>(options, this);
+    configure(*t);
+    add(t.get());
+    return t;
+  }
 
   FlxTween* add(FlxTween* tween, bool start = false);
   // Deactivates the tween (destroys it when asked) and takes it out of the

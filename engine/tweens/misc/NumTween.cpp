@@ -17,11 +17,7 @@ NumTween* NumTween::tween(double from, double to, double duration, std::function
 void NumTween::update(double elapsed) {
   FlxTween::update(elapsed);
   value = _start + _range * scale;
-  // The callback may cancel or destroy this tween: call a copy.
-  if (_tweenFunction) {
-    auto fn = _tweenFunction;
-    fn(value);
-  }
+  if (_tweenFunction) callHeld(_tweenFunction, value);
 }
 
 void NumTween::destroy() {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 
 VarTween::VarTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
@@ -13,8 +14,21 @@ VarTween* VarTween::tween(const Dynamic& object, const Dynamic& properties, doub
   _propertyInfos.clear();
   this->duration = duration;
   start();
-  initializeVars();
+  if (!_properties.isObjectValue()) initializeVars();  // raises: the call itself is wrong
+  try {
+    initializeVars();
+  } catch (const Error& e) {
+    fault(e.what());
+  }
   return this;
+}
+
+void VarTween::fault(const std::string& message) {
+  BT_TRACE("tween dropped: " + message);
+  _faulted = true;
+  cancel();
+  // Ended, not finished: the manager's pass must not run a finish step on it.
+  finished = false;
 }
 
 void VarTween::initializeVars() {
@@ -31,6 +45,8 @@ void VarTween::initializeVars() {
       from = dot + 1;
     }
     Dynamic goal = Reflect::field(_properties, path);
+    if (!goal.isNull() && !goal.isNumber())
+      throw Error("The target value of \"" + path + "\" is not numeric.");
     _propertyInfos.push_back(
         {std::move(target), path.substr(from), std::numeric_limits<double>::quiet_NaN(), goal.asNumber()});
   }
@@ -53,12 +69,23 @@ void VarTween::update(double elapsed) {
     FlxTween::update(elapsed);
     return;
   }
-  if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
+  // A field that is missing, not a number or refuses the write (names come
+  // from scripts and mods) drops this tween with a diagnostic.
+  try {
+    if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
+  } catch (const Error& e) {
+    fault(e.what());
+    return;
+  }
   FlxTween::update(elapsed);
   if (!active) return;
-  for (size_t i = 0; i < _propertyInfos.size(); ++i) {
-    const PropertyInfo& info = _propertyInfos[i];
-    Reflect::setField(info.object, info.field, Dynamic(info.startValue + info.range * scale));
+  try {
+    for (size_t i = 0; i < _propertyInfos.size(); ++i) {
+      const PropertyInfo& info = _propertyInfos[i];
+      Reflect::setField(info.object, info.field, Dynamic(info.startValue + info.range * scale));
+    }
+  } catch (const Error& e) {
+    fault(e.what());
   }
 }
 

@@ -4,6 +4,8 @@
 // first update after its start delay to the record's number. Fields are
 // read and written through the object's getters and setters by name (see
 // runtime/Reflect.h), so a sprite's `alpha` setter runs on every write.
+// Field names come from scripts and mods: a field that is missing or not a
+// number is traced and drops its tween; it never stops the game.
 
 #include <string>
 #include <vector>
@@ -31,13 +33,24 @@ class VarTween : public FlxTween {
   std::vector<PropertyInfo> _propertyInfos;
 
   // Stores the target and values, sets the duration, starts the run and
-  // builds the property infos (which may raise an Error).
+  // builds the property infos. `properties` not being a record raises an
+  // Error; a path that leads nowhere or a target value that is not a number
+  // drops the tween (see `faulted`).
   VarTween* tween(const Dynamic& object, const Dynamic& properties, double duration);
+  // Builds the property infos; raises an Error for the faults above.
   void initializeVars();
   // Reads each field's start value; raises an Error for a field that reads
   // as null or is not a number.
   void setStartValues();
+  // Whether a field of this tween was missing, not a number or refused a
+  // write: the fault was traced and the tween cancelled (ended without
+  // onComplete, its chain going on, taken out of its manager and destroyed).
+  bool faulted() const { return _faulted; }
   void update(double elapsed) override;
   bool isTweenOf(const Dynamic& object, const std::string* field) const override;
   void destroy() override;
+
+ private:
+  void fault(const std::string& message);
+  bool _faulted = false;
 };

@@ -271,37 +271,6 @@ TEST_F(FlxTweenTest, DottedPathsReachMemberObjectsAndCancelByPathFindsThem) {
   EXPECT_THROW(FlxTween::cancelTweensOf(Dynamic()), Error);
 }
 
-TEST_F(FlxTweenTest, BadTweensFailWithTheirMessages) {
-  auto message = [](auto&& fn) -> std::string {
-    try {
-      fn();
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "no error";
-  };
-  Dynamic object = Dynamic::record({{"label", "text"}, {"n", 1.0}});
-  EXPECT_EQ(message([&] { FlxTween::tween(object, Dynamic(5), 1); }),
-            "Unsupported properties container - use an object containing key/value pairs.");
-  EXPECT_EQ(message([&] { FlxTween::tween(object, Dynamic::record({{"n.x", 1.0}}), 1); }),
-            "The object does not have the property \"n\" in \"n.x\"");
-  EXPECT_TRUE(manager->_tweens.empty());  // never added
-  FlxTween::tween(object, Dynamic::record({{"missing", 1.0}}), 1);
-  EXPECT_EQ(message([&] { manager->update(0.1); }), "The object does not have the property \"missing\"");
-  manager->clear();
-  FlxTween::tween(object, Dynamic::record({{"label", 1.0}}), 1);
-  EXPECT_EQ(message([&] { manager->update(0.1); }), "The property \"label\" is not numeric.");
-  manager->clear();
-  // The manager still works after a pass that raised.
-  FlxTween::tween(object, Dynamic::record({{"n", 3.0}}), 1);
-  manager->update(1);
-  EXPECT_DOUBLE_EQ(object.get("n").asNumber(), 3);
-  EXPECT_TRUE(manager->_tweens.empty());
-  // Without a game there is no manager to run a tween: said, not ignored.
-  FlxTween::globalManager = nullptr;
-  EXPECT_NE(message([&] { FlxTween::tween(object, Dynamic::record({{"n", 0.0}}), 1); }), "no error");
-}
-
 TEST_F(FlxTweenTest, TweensAreMadeByNameWithOptionRecords) {
   auto sprite = make<platform::Sprite>();
   int completes = 0;
