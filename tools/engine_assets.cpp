@@ -11,6 +11,13 @@
 //                pixel, near-black outline, a white inner edge, a light
 //                grey-blue body and a half-transparent shadow to its lower
 //                right
+//   button.png   the 80 × 60 default button: three 80 × 20 frames stacked
+//                from the top (normal, highlight, pressed), each a grey face
+//                (level 192, 211, 161) inside a black outline with
+//                transparent corner pixels, a one-pixel grey rim and a
+//                second black outline; the normal and highlight faces are
+//                raised (light top line, dark bottom line), the pressed face
+//                sunken (dark top line)
 //   engine.ogg   the start-up chime: five bell-like notes, rising, one at
 //                each time a logo piece appears in the splash (0.041, 0.184,
 //                0.334, 0.495 and 0.636 s), ringing out to 2 s in all; mono,
@@ -144,6 +151,43 @@ std::vector<uint8_t> encodeCursor() {
   return platform::PngCodec::encodeRGBA(rgba.data(), kWidth, kHeight);
 }
 
+// One frame of the default button into rows `top` … `top` + 19 of an
+// 80-pixel-wide RGBA image.
+void drawButtonFrame(std::vector<uint8_t>& rgba, int top, uint8_t face, bool pressed) {
+  constexpr int kWidth = 80, kHeight = 20;
+  constexpr uint8_t kRim = 128;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      // Rings counted from the frame's edge: 0 and 2 are black, 1 is the rim.
+      const int ring = std::min(std::min(x, kWidth - 1 - x), std::min(y, kHeight - 1 - y));
+      const bool corner = (x == 0 || x == kWidth - 1) && (y == 0 || y == kHeight - 1);
+      uint8_t level = face, alpha = 255;
+      if (corner) {
+        alpha = 0, level = 0;
+      } else if (ring == 0 || ring == 2) {
+        level = 0;
+      } else if (ring == 1) {
+        level = kRim;
+      } else if (y == 3) {
+        level = pressed ? uint8_t(face - 64) : uint8_t(std::min(255, face + 40));
+      } else if (y == kHeight - 4 && !pressed) {
+        level = uint8_t(face - 48);
+      }
+      uint8_t* p = &rgba[(size_t(top + y) * kWidth + x) * 4];
+      p[0] = p[1] = p[2] = level;
+      p[3] = alpha;
+    }
+}
+
+std::vector<uint8_t> encodeButton() {
+  constexpr int kWidth = 80, kHeight = 60;
+  std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4, 0);
+  drawButtonFrame(rgba, 0, 192, false);
+  drawButtonFrame(rgba, 20, 211, false);
+  drawButtonFrame(rgba, 40, 161, true);
+  return platform::PngCodec::encodeRGBA(rgba.data(), kWidth, kHeight);
+}
+
 // Bell-like notes: a fundamental with two inharmonic partials that die away
 // faster, a 4 ms attack and an exponential ring-out.
 std::vector<uint8_t> synthesizeChime() {
@@ -203,6 +247,7 @@ int main(int argc, char** argv) {
   bool ok = write(FileSystem::join(out, "logo.png"), encodeLogo(100));
   ok = write(FileSystem::join(out, "default.png"), encodeLogo(16)) && ok;
   ok = write(FileSystem::join(out, "cursor.png"), encodeCursor()) && ok;
+  ok = write(FileSystem::join(out, "button.png"), encodeButton()) && ok;
   ok = write(FileSystem::join(out, "engine.ogg"), synthesizeChime()) && ok;
   return ok ? 0 : 1;
 }

@@ -23,6 +23,8 @@ void ensureEngineResources() {
   btRegisterResources_engine_system();
   platform::Assets::addEmbedded("engine/images/logo/default.png", platform::AssetType::IMAGE,
                                 "__ASSET__:engine/images/logo/default.png");
+  platform::Assets::addEmbedded("engine/images/ui/button.png", platform::AssetType::IMAGE,
+                                "__ASSET__:engine/images/ui/button.png");
   platform::Assets::addEmbedded("engine/sounds/engine.ogg", platform::AssetType::SOUND,
                                 "__ASSET__:engine/sounds/engine.ogg");
 }
