@@ -353,10 +353,14 @@ void FlxText::applyBorderTransparency() {
 // ---- regeneration
 
 void FlxText::regenGraphic() {
-  if (!textField || !_regen) return;
+  if (!textField) return;
+  // A graphic destroyed while the text showed it (a reset of the graphic
+  // cache) is made again, as if the text had none.
+  const bool lost = graphic && (graphic->isDestroyed || !graphic->bitmap || graphic->bitmap->disposed());
+  if (!_regen && !lost) return;
 
-  const int32_t oldWidth = graphic ? graphic->width : 0;
-  const int32_t oldHeight = graphic ? graphic->height : VERTICAL_GUTTER;
+  const int32_t oldWidth = graphic && !lost ? graphic->width : 0;
+  const int32_t oldHeight = graphic && !lost ? graphic->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
   // A bitmap has at least one pixel on each side and at most the renderer's
   // largest texture side, whatever size a field or a text asks for.
   const int32_t maxSide = platform::BitmapData::MAX_SIDE;
@@ -367,7 +371,7 @@ void FlxText::regenGraphic() {
   const double textHeight = textField->textHeight();
   const int32_t newHeight = textHeight == 0 ? oldHeight : side(std::ceil(textHeight) + VERTICAL_GUTTER);
 
-  if (!graphic || oldWidth != newWidth || oldHeight != newHeight) {
+  if (!graphic || lost || oldWidth != newWidth || oldHeight != newHeight) {
     set_height(newHeight);
     if (FlxG::bitmap) {
       static const std::string base = "text";

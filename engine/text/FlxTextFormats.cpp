@@ -154,10 +154,9 @@ void FlxText::applyFormats(platform::TextFormat& formatAdjusted, bool useBorderC
       textField->setTextFormat(formatAdjusted, beginUnit, endUnit);
     } catch (const platform::RangeError& error) {
       // Bounds the field refuses (unbalanced markup, a range given backward):
-      // the range is left out; the rest of the text is drawn.
-      static bool reported = false;
-      if (!reported) BT_TRACE(std::string("FlxText: a format range outside the text is skipped: ") + error.what());
-      reported = true;
+      // the range is left out and the rest of the text is drawn. Told once
+      // per rebuild, which only a change brings.
+      BT_TRACE(std::string("FlxText: a format range outside the text is skipped: ") + error.what());
     }
   }
 }
@@ -178,7 +177,9 @@ FlxText* FlxText::applyMarkup(const std::string& input, const std::vector<Ref<Fl
     // An empty marker would match between every two characters: it marks
     // nothing.
     const std::u32string& marker = markers[k];
-    if (!rule->format || marker.empty() || chars.find(marker) == std::u32string::npos) continue;
+    // A rule without a format marks nothing, but its markers are found like
+    // the others so that the positions follow their removal.
+    if (marker.empty() || chars.find(marker) == std::u32string::npos) continue;
     bool inside = false;
     for (size_t i = 0; i + marker.size() <= chars.size(); ++i) {
       if (chars.compare(i, marker.size(), marker) != 0) continue;
@@ -210,6 +211,7 @@ FlxText* FlxText::applyMarkup(const std::string& input, const std::vector<Ref<Fl
   }
 
   set_text(fromCodePoints(chars));
-  for (size_t i = 0; i < starts.size(); ++i) addFormat(applied[i]->format, starts[i], ends[i]);
+  for (size_t i = 0; i < starts.size(); ++i)
+    if (applied[i]->format) addFormat(applied[i]->format, starts[i], ends[i]);
   return this;
 }
