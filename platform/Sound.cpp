@@ -51,15 +51,21 @@ void Sound::loadCompressedDataFromByteArray(const uint8_t* data, size_t size) {
 }
 
 void Sound::load(const std::string& url) {
-  clear();
-  origin_ = url;
   auto bytes = FileSystem::readBytes(url);
   if (!bytes) {
+    clear();
+    origin_ = url;
     BT_TRACE("Sound: cannot read \"" + url + "\"");
     audio::Mixer::post(this, IO_ERROR);
     return;
   }
-  if (!setData(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), url, true)) {
+  loadStreamed(std::move(*bytes), url);
+}
+
+void Sound::loadStreamed(std::vector<uint8_t> bytes, std::string_view name) {
+  clear();
+  origin_ = std::string(name);
+  if (!setData(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), name, true)) {
     audio::Mixer::post(this, IO_ERROR);
     return;
   }

@@ -44,6 +44,8 @@ class Sound : public EventDispatcher {
   void loadCompressedDataFromByteArray(const uint8_t* data, size_t size);
   // Opens a file for streaming; "complete" (or "ioError") follows on the pump.
   void load(const std::string& url);
+  // As `load`, over encoded bytes already read; `name` labels diagnostics.
+  void loadStreamed(std::vector<uint8_t> bytes, std::string_view name);
   // Drops the data; channels already playing go on.
   void close();
 

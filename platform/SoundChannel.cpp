@@ -214,7 +214,11 @@ void SoundChannel::setPitch(double pitch) {
 
 void SoundChannel::applyGain() {
   if (!source_) return;
-  double v = volume_ == volume_ ? std::max(volume_, 0.0) : 0.0;
+  // Volumes above 1 amplify (OpenAL caps a source at its maximum gain, 1
+  // unless raised), up to a bound; NaN is silence.
+  constexpr double kMaxGain = 16;
+  const double v = volume_ == volume_ ? std::min(std::max(volume_, 0.0), kMaxGain) : 0.0;
+  alSourcef(source_, AL_MAX_GAIN, float(std::max(v, 1.0)));
   alSourcef(source_, AL_GAIN, float(v));
   alSourcef(source_, AL_PITCH, float(pitch_));
 }

@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include "engine/FlxG.h"
+#include "engine/FlxObject.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/system/FlxSoundGroup.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/NumTween.h"
 #include "engine/util/FlxStringUtil.h"
 #include "engine/util/LabelValuePair.h"
 #include "platform/Assets.h"
@@ -12,46 +17,187 @@
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
 #include "platform/SoundTransform.h"
+#include "platform/fs/ContentPath.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+
+namespace {
+
+// Listener identities: one per event this sound listens to.
+const char kChannelComplete = 0;
+const char kSoundId3 = 0;
+const char kSoundLoaded = 0;
+
+bool isSoundAsset(const std::string& key) {
+  return platform::Assets::exists(key, platform::AssetType::SOUND) ||
+         platform::Assets::exists(key, platform::AssetType::MUSIC);
+}
+
+// A function argument given by name; null or absent gives none.
+template <class F>
+F callbackArg(Args a, size_t i, const char* op) {
+  F fn;
+  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], fn))
+    throw Error(std::string("FlxSound.") + op + ": argument " + std::to_string(i + 1) + " must be a function");
+  return fn;
+}
+
+std::optional<double> optionalNumberArg(Args a, size_t i) {
+  if (i < a.size() && a[i].isNumber()) return a[i].asNumber();
+  return std::nullopt;
+}
+
+}  // namespace
+
+FlxSoundAsset::FlxSoundAsset() = default;
+FlxSoundAsset::FlxSoundAsset(std::nullptr_t) {}
+FlxSoundAsset::FlxSoundAsset(Ref<platform::Sound> s) : sound(std::move(s)) {}
+FlxSoundAsset::FlxSoundAsset(std::string k) : key(std::move(k)) {}
+FlxSoundAsset::FlxSoundAsset(const char* k) {
+  if (k) key = k;
+}
+FlxSoundAsset::~FlxSoundAsset() = default;
+FlxSoundAsset::FlxSoundAsset(const FlxSoundAsset&) = default;
+FlxSoundAsset& FlxSoundAsset::operator=(const FlxSoundAsset&) = default;
+
+bool FlxSoundAsset::fromDynamic(const Dynamic& value, FlxSoundAsset& out) {
+  out = FlxSoundAsset();
+  if (value.isNull()) return true;
+  if (value.isString()) {
+    out.key = value.asString();
+    return true;
+  }
+  if (auto* sound = value.objectAs<platform::Sound>()) {
+    out.sound = sound;
+    return true;
+  }
+  return false;
+}
+
+FlxSoundAsset FlxSoundAsset::fromArg(Args a, size_t i, const char* op) {
+  FlxSoundAsset asset;
+  if (i < a.size() && !fromDynamic(a[i], asset))
+    throw Error(std::string(op) + ": argument " + std::to_string(i + 1) + " must be an asset key or a sound");
+  return asset;
+}
 
 BT_REFLECT(FlxSound, "engine.system.FlxSound") {
   c.ctor<>();
   c.field("x", &FlxSound::x);
   c.field("y", &FlxSound::y);
   c.field("persist", &FlxSound::persist);
+  c.field("name", &FlxSound::name);
+  c.field("artist", &FlxSound::artist);
   c.field("amplitude", &FlxSound::amplitude);
   c.field("amplitudeLeft", &FlxSound::amplitudeLeft);
   c.field("amplitudeRight", &FlxSound::amplitudeRight);
   c.field("autoDestroy", &FlxSound::autoDestroy);
-  c.field("looped", &FlxSound::looped);
-  c.field("loopTime", &FlxSound::loopTime);
-  c.property("volume", &FlxSound::get_volume, &FlxSound::set_volume);
+  c.field("onComplete", &FlxSound::onComplete);
   c.property("pan", &FlxSound::get_pan, &FlxSound::set_pan);
+  c.property("playing", &FlxSound::get_playing);
+  c.property("volume", &FlxSound::get_volume, &FlxSound::set_volume);
   c.property("pitch", &FlxSound::get_pitch, &FlxSound::set_pitch);
   c.property("time", &FlxSound::get_time, &FlxSound::set_time);
   c.property("length", &FlxSound::get_length);
-  c.property("playing", &FlxSound::get_playing);
+  c.property("group", &FlxSound::get_group, &FlxSound::set_group);
+  c.field("looped", &FlxSound::looped);
+  c.field("loopTime", &FlxSound::loopTime);
+  c.field("endTime", &FlxSound::endTime);
+  c.field("fadeTween", &FlxSound::fadeTween);
+  c.field("_paused", &FlxSound::_paused);
+  c.field("_volume", &FlxSound::_volume);
+  c.field("_time", &FlxSound::_time);
+  c.field("_length", &FlxSound::_length);
+  c.field("_pitch", &FlxSound::_pitch);
+  c.field("_volumeAdjust", &FlxSound::_volumeAdjust);
+  c.field("_target", &FlxSound::_target);
+  c.field("_radius", &FlxSound::_radius);
+  c.field("_proximityPan", &FlxSound::_proximityPan);
+  c.field("_alreadyPaused", &FlxSound::_alreadyPaused);
+
+  c.method("loadEmbedded", [](FlxSound& s, Args a) -> Dynamic {
+    return Dynamic(s.loadEmbedded(FlxSoundAsset::fromArg(a, 0, "FlxSound.loadEmbedded"), argOr(a, 1, false), argOr(a, 2, false),
+                                  callbackArg<FlxSound::Callback>(a, 3, "loadEmbedded")));
+  });
+  c.method("loadStream", [](FlxSound& s, Args a) -> Dynamic {
+    return Dynamic(s.loadStream(argOr(a, 0, std::string()), argOr(a, 1, false), argOr(a, 2, false),
+                                callbackArg<FlxSound::Callback>(a, 3, "loadStream"),
+                                callbackArg<FlxSound::Callback>(a, 4, "loadStream")));
+  });
+  c.method("init", [](FlxSound& s, Args a) -> Dynamic {
+    return Dynamic(s.init(argOr(a, 0, false), argOr(a, 1, false), callbackArg<FlxSound::Callback>(a, 2, "init")));
+  });
+  c.method("play", [](FlxSound& s, Args a) -> Dynamic {
+    return Dynamic(s.play(argOr(a, 0, false), argOr(a, 1, 0.0), optionalNumberArg(a, 2)));
+  });
   c.method("pause", [](FlxSound& s, Args) -> Dynamic { return Dynamic(s.pause()); });
   c.method("resume", [](FlxSound& s, Args) -> Dynamic { return Dynamic(s.resume()); });
   c.method("stop", [](FlxSound& s, Args) -> Dynamic { return Dynamic(s.stop()); });
-  c.method("play", [](FlxSound& s, Args a) -> Dynamic {
-    std::optional<double> end;
-    if (a.size() > 2 && a[2].isNumber()) end = a[2].asNumber();
-    return Dynamic(s.play(argOr(a, 0, false), argOr(a, 1, 0.0), end));
+  c.method("fadeIn", [](FlxSound& s, Args a) -> Dynamic {
+    return Dynamic(s.fadeIn(argOr(a, 0, 1.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0),
+                            callbackArg<FlxSound::FadeCallback>(a, 3, "fadeIn")));
+  });
+  c.method("fadeOut", [](FlxSound& s, Args a) -> Dynamic {
+    return Dynamic(
+        s.fadeOut(argOr(a, 0, 1.0), optionalNumberArg(a, 1), callbackArg<FlxSound::FadeCallback>(a, 2, "fadeOut")));
+  });
+  c.method("proximity", [](FlxSound& s, Args a) -> Dynamic {
+    Ref<FlxObject> target = requiredObjectArg<FlxObject>(a, 2, "FlxSound.proximity");
+    return Dynamic(s.proximity(argOr(a, 0, 0.0), argOr(a, 1, 0.0), target.get(), argOr(a, 3, 0.0), argOr(a, 4, true)));
+  });
+  c.method("setPosition", [](FlxSound& s, Args a) -> Dynamic {
+    s.setPosition(argOr(a, 0, 0.0), argOr(a, 1, 0.0));
+    return Dynamic();
   });
   c.method("getActualVolume", &FlxSound::getActualVolume);
+  c.method("reset", &FlxSound::reset);
+  c.method("onFocusLost", &FlxSound::onFocusLost);
+  c.method("onFocus", &FlxSound::onFocus);
+  c.method("updateTransform", &FlxSound::updateTransform);
+  c.method("get_volume", &FlxSound::get_volume);
+  c.method("set_volume", &FlxSound::set_volume);
+  c.method("get_pan", &FlxSound::get_pan);
+  c.method("set_pan", &FlxSound::set_pan);
+  c.method("get_pitch", &FlxSound::get_pitch);
+  c.method("set_pitch", &FlxSound::set_pitch);
+  c.method("get_time", &FlxSound::get_time);
+  c.method("set_time", &FlxSound::set_time);
+  c.method("get_length", &FlxSound::get_length);
+  c.method("get_playing", &FlxSound::get_playing);
+  c.method("set_group", &FlxSound::set_group);
+  c.method("toString", &FlxSound::toString);
 }
 
 FlxSound::FlxSound() { reset(); }
 
-FlxSound::~FlxSound() { dropChannel(); }
+FlxSound::~FlxSound() {
+  dropChannel();
+  releaseSound();
+}
 
 void FlxSound::dropChannel() {
   if (!_channel) return;
   Ref<platform::SoundChannel> channel = std::move(_channel);
   channel->removeEventListener(platform::Event::SOUND_COMPLETE,
-                               platform::Listener::fromCallable(this, [](platform::Event&) {}));
+                               platform::Listener::fromCallable(this, &kChannelComplete, [](platform::Event&) {}));
   channel->stop();
+}
+
+void FlxSound::releaseSound() {
+  if (!_sound) return;
+  Ref<platform::Sound> sound = std::move(_sound);
+  sound->removeEventListener(platform::Sound::ID3,
+                             platform::Listener::fromCallable(this, &kSoundId3, [](platform::Event&) {}));
+  sound->removeEventListener(platform::Event::COMPLETE,
+                             platform::Listener::fromCallable(this, &kSoundLoaded, [](platform::Event&) {}));
+}
+
+void FlxSound::cancelFade() {
+  Ref<FlxTween> fade = std::move(fadeTween);
+  // A fade that has reached its end is finishing on its own (its callback
+  // may be what destroys this sound).
+  if (fade && fade->active && !fade->finished) fade->cancel();
 }
 
 void FlxSound::reset() {
@@ -64,6 +210,9 @@ void FlxSound::reset() {
   looped = false;
   loopTime = 0;
   endTime = 0.0;
+  _target = nullptr;
+  _radius = 0;
+  _proximityPan = false;
   set_visible(false);
   amplitude = amplitudeLeft = amplitudeRight = 0;
   autoDestroy = false;
@@ -77,9 +226,15 @@ void FlxSound::destroy() {
   _transform = nullptr;
   set_exists(false);
   set_active(false);
+  _target = nullptr;
+  name.reset();
+  artist.reset();
   dropChannel();
-  _sound = nullptr;
+  releaseSound();
   onComplete = nullptr;
+  // A fade would otherwise go on changing the volume of whatever this sound
+  // is loaded with next.
+  cancelFade();
   FlxBasic::destroy();
 }
 
@@ -88,24 +243,61 @@ void FlxSound::kill() {
   cleanup(false, true);
 }
 
-FlxSound* FlxSound::loadEmbedded(const Ref<platform::Sound>& sound, bool loop, bool autoDestroySound,
-                                 std::function<void()> complete) {
-  if (!sound) return this;
+FlxSound* FlxSound::loadEmbedded(const FlxSoundAsset& source, bool loop, bool autoDestroySound,
+                                 Callback complete) {
+  if (source.empty()) return this;
+  // Held: the reset below drops the sound the source may be read from.
+  const FlxSoundAsset held = source;
   cleanup(true);
+  if (held.sound) {
+    _sound = held.sound;
+  } else if (platform::Assets::exists(*held.key, platform::AssetType::SOUND)) {
+    _sound = platform::Assets::getSound(*held.key, true);
+  } else if (platform::Assets::exists(*held.key, platform::AssetType::MUSIC)) {
+    _sound = platform::Assets::getMusic(*held.key, true);
+  }
+  return init(loop, autoDestroySound, std::move(complete));
+}
+
+FlxSound* FlxSound::loadStream(const std::string& url, bool loop, bool autoDestroySound, Callback complete,
+                               Callback onLoad) {
+  cleanup(true);
+  Ref<platform::Sound> sound = make<platform::Sound>();
   _sound = sound;
+  sound->addEventListener(platform::Sound::ID3,
+                          platform::Listener::fromCallable(this, &kSoundId3, [this](platform::Event&) { gotID3(); }),
+                          false, 0, true);
+  platform::Sound* loading = sound.get();
+  sound->addEventListener(
+      platform::Event::COMPLETE,
+      platform::Listener::fromCallable(this, &kSoundLoaded,
+                                       [this, loading, onLoad = std::move(onLoad)](platform::Event& e) {
+                                         Ref<FlxSound> self(this);
+                                         Callback call = onLoad;  // the removal below drops this closure
+                                         loading->removeEventListener(
+                                             e.type(), platform::Listener::fromCallable(this, &kSoundLoaded,
+                                                                                        [](platform::Event&) {}));
+                                         if (_sound.get() != loading) return;
+                                         _length = std::floor(static_cast<double>(loading->length()));
+                                         if (call) call();
+                                       }),
+      false, 0, true);
+  // Only the game's own content streams: a sound or music asset, or a path
+  // into the assets or mods folder. Anything else reads as a failed load.
+  if (isSoundAsset(url)) {
+    if (auto path = platform::Assets::getPath(url))
+      sound->load(*path);
+    else if (auto bytes = platform::Assets::getBytes(url))
+      sound->loadStreamed(std::move(*bytes), url);
+  } else if (auto path = platform::ContentPath::resolveGamePath(url)) {
+    sound->load(*path);
+  } else {
+    BT_TRACE("FlxSound: \"" + url + "\" is neither a sound asset nor a path into the game's folders; nothing streams");
+  }
   return init(loop, autoDestroySound, std::move(complete));
 }
 
-FlxSound* FlxSound::loadEmbedded(const std::string& assetKey, bool loop, bool autoDestroySound,
-                                 std::function<void()> complete) {
-  cleanup(true);
-  if (platform::Assets::exists(assetKey, platform::AssetType::SOUND) ||
-      platform::Assets::exists(assetKey, platform::AssetType::MUSIC))
-    _sound = platform::Assets::getSound(assetKey, true);
-  return init(loop, autoDestroySound, std::move(complete));
-}
-
-FlxSound* FlxSound::init(bool loop, bool autoDestroySound, std::function<void()> complete) {
+FlxSound* FlxSound::init(bool loop, bool autoDestroySound, Callback complete) {
   looped = loop;
   autoDestroy = autoDestroySound;
   updateTransform();
@@ -146,6 +338,45 @@ FlxSound* FlxSound::stop() {
   return this;
 }
 
+FlxSound* FlxSound::fadeIn(double duration, double from, double to, FadeCallback complete) {
+  if (!get_playing()) play();
+  cancelFade();
+  TweenOptions options;
+  options.onComplete = std::move(complete);
+  Weak<FlxSound> self(this);
+  fadeTween = FlxTween::num(from, to, duration, &options, [self](double v) {
+    if (FlxSound* s = self.get()) s->volumeTween(v);
+  });
+  return this;
+}
+
+FlxSound* FlxSound::fadeOut(double duration, std::optional<double> to, FadeCallback complete) {
+  cancelFade();
+  TweenOptions options;
+  options.onComplete = std::move(complete);
+  Weak<FlxSound> self(this);
+  fadeTween = FlxTween::num(_volume, to.value_or(0.0), duration, &options, [self](double v) {
+    if (FlxSound* s = self.get()) s->volumeTween(v);
+  });
+  return this;
+}
+
+void FlxSound::volumeTween(double value) { set_volume(value); }
+
+FlxSound* FlxSound::proximity(double px, double py, FlxObject* target, double radius, bool pan) {
+  x = px;
+  y = py;
+  _target = target;
+  _radius = radius;
+  _proximityPan = pan;
+  return this;
+}
+
+void FlxSound::setPosition(double px, double py) {
+  x = px;
+  y = py;
+}
+
 void FlxSound::onFocusLost() {
   _alreadyPaused = _paused;
   pause();
@@ -175,10 +406,14 @@ void FlxSound::startSound(double startTime) {
   _channel = _sound->play(_time, 0, _transform);
   if (_channel) {
     set_pitch(_pitch);
-    _channel->addEventListener(platform::Event::SOUND_COMPLETE,
-                               platform::Listener::fromCallable(this, [this](platform::Event&) { stopped(); }));
+    _channel->addEventListener(
+        platform::Event::SOUND_COMPLETE,
+        platform::Listener::fromCallable(this, &kChannelComplete, [this](platform::Event&) { stopped(); }), false, 0,
+        true);
     set_active(true);
   } else {
+    BT_TRACE("FlxSound: \"" + _sound->origin() +
+             "\" could not start; the sound stays silent until it is loaded again or revived");
     set_exists(false);
     set_active(false);
   }
@@ -187,7 +422,10 @@ void FlxSound::startSound(double startTime) {
 void FlxSound::stopped() {
   // Held: the callback may drop the last other handle to this sound.
   Ref<FlxSound> self(this);
-  if (onComplete) onComplete();
+  if (onComplete) {
+    Callback call = onComplete;  // the callback may load or destroy this sound
+    call();
+  }
   if (looped) {
     cleanup(false, true);
     if (exists && !_channel) startSound(loopTime);
@@ -196,11 +434,39 @@ void FlxSound::stopped() {
   }
 }
 
+void FlxSound::gotID3() {
+  if (_sound) {
+    Ref<platform::ID3Info> id3 = _sound->id3();
+    name = id3 ? id3->songName : std::string();
+    artist = id3 ? id3->artist : std::string();
+    _sound->removeEventListener(platform::Sound::ID3,
+                                platform::Listener::fromCallable(this, &kSoundId3, [](platform::Event&) {}));
+  }
+}
+
+double FlxSound::proximityFactor(FlxObject& target) {
+  Ref<FlxPoint> at = target.getPosition();
+  const double targetX = at->x;
+  const double distance = at->distanceTo(FlxPoint::weak(x, y));
+  at->put();
+  if (!(_radius > 0)) {
+    // No radius: full volume at the sound itself, silence anywhere else.
+    if (_proximityPan && _transform) _transform->pan = x > targetX ? 1 : (x < targetX ? -1 : 0);
+    return distance == 0 ? 1 : 0;
+  }
+  if (_proximityPan && _transform) _transform->pan = std::min(1.0, std::max(-1.0, (x - targetX) / _radius));
+  return 1 - std::min(1.0, std::max(0.0, distance / _radius));
+}
+
 void FlxSound::update(double) {
   if (!_channel) return;
+  Ref<FlxSound> self(this);
   _time = _channel->position();
-  _volumeAdjust = 1;
+  double factor = 1;
+  if (Ref<FlxObject> target = _target.lock()) factor = proximityFactor(*target);
+  _volumeAdjust = factor;
   updateTransform();
+  if (!_channel) return;
   const double applied = _transform ? _transform->volume : 0;
   if (applied > 0) {
     amplitudeLeft = _channel->leftPeak() / applied;
@@ -215,8 +481,9 @@ void FlxSound::update(double) {
 void FlxSound::updateTransform() {
   if (!_transform) return;
   double master = 1;
-  if (const SoundFrontEnd* front = FlxG::sound.get()) master = front->muted ? 0 : front->volume;
-  _transform->volume = master * _volume * _volumeAdjust;
+  if (const SoundFrontEnd* front = FlxG::sound.get()) master = (front->muted ? 0 : 1) * front->volume;
+  const FlxSoundGroup* g = group.get();
+  _transform->volume = master * (g ? g->volume : 1) * _volume * _volumeAdjust;
   if (_channel) _channel->setSoundTransform(_transform);
 }
 
@@ -244,6 +511,21 @@ double FlxSound::set_time(double time) {
     startSound(time);
   }
   return _time = time;
+}
+
+FlxSoundGroup* FlxSound::get_group() const { return group.get(); }
+
+FlxSoundGroup* FlxSound::set_group(FlxSoundGroup* g) {
+  Ref<FlxSoundGroup> old = group.lock();
+  if (old.get() == g) return g;
+  // Held: leaving the old group drops its handle to this sound.
+  Ref<FlxSound> self(this);
+  Ref<FlxSoundGroup> next(g);
+  group = g;
+  if (old) old->remove(this);
+  if (next) next->add(this);
+  updateTransform();
+  return g;
 }
 
 std::string FlxSound::toString() const {

@@ -106,4 +106,14 @@ std::optional<std::string> ContentPath::resolveExisting(const std::vector<std::s
   return std::nullopt;
 }
 
+std::optional<std::string> ContentPath::resolveGamePath(std::string_view path) {
+  auto clean = normalize(path);
+  if (!clean) return std::nullopt;
+  const size_t slash = clean->find('/');
+  const std::string_view folder = std::string_view(*clean).substr(0, slash);
+  if (slash == std::string::npos || (folder != "assets" && folder != "mods"))
+    return refuse(path, "lies outside the game's assets and mods folders", false);
+  return confine(folder, clean->substr(slash + 1), path);
+}
+
 }  // namespace platform

@@ -30,6 +30,10 @@ class ContentPath {
   // it finds first lies outside its root through a link.
   static std::optional<std::string> resolveExisting(const std::vector<std::string>& roots,
                                                     std::string_view key);
+  // A path into the game's own content folders, "assets/..." or "mods/...",
+  // resolved under that folder of the working directory as `resolve` does;
+  // nothing (with a diagnostic) for any other path.
+  static std::optional<std::string> resolveGamePath(std::string_view path);
 };
 
 }  // namespace platform

@@ -8,22 +8,70 @@
 #include "engine/util/FlxSave.h"
 #include "platform/Assets.h"
 #include "platform/Sound.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
+
+namespace {
+FlxSound::Callback callbackArg(Args a, size_t i, const char* op) {
+  FlxSound::Callback fn;
+  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], fn))
+    throw Error(std::string(op) + ": argument " + std::to_string(i + 1) + " must be a function");
+  return fn;
+}
+Ref<FlxSoundGroup> groupArg(Args a, size_t i) { return argOr(a, i, Ref<FlxSoundGroup>()); }
+std::optional<std::string> urlArg(Args a, size_t i) {
+  if (i < a.size() && a[i].isString()) return a[i].asString();
+  return std::nullopt;
+}
+}  // namespace
 
 BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.field("music", &SoundFrontEnd::music);
   c.field("muted", &SoundFrontEnd::muted);
   c.field("soundTrayEnabled", &SoundFrontEnd::soundTrayEnabled);
+  c.field("defaultMusicGroup", &SoundFrontEnd::defaultMusicGroup);
+  c.field("defaultSoundGroup", &SoundFrontEnd::defaultSoundGroup);
+  c.property("list", [](SoundFrontEnd& s) { return Ref<FlxTypedGroupBase>(s.list); });
   c.property("volume", [](SoundFrontEnd& s) { return s.volume; },
              [](SoundFrontEnd& s, double v) { s.set_volume(v); });
+  c.method("playMusic", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    s.playMusic(FlxSoundAsset::fromArg(a, 0, "SoundFrontEnd.playMusic"), argOr(a, 1, 1.0), argOr(a, 2, true), groupArg(a, 3).get());
+    return Dynamic();
+  });
+  c.method("play", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    return Dynamic(s.play(FlxSoundAsset::fromArg(a, 0, "SoundFrontEnd.play"), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
+                          argOr(a, 4, true), callbackArg(a, 5, "play")));
+  });
+  c.method("load", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    return Dynamic(s.load(FlxSoundAsset::fromArg(a, 0, "SoundFrontEnd.load"), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
+                          argOr(a, 4, false), argOr(a, 5, false), urlArg(a, 6), callbackArg(a, 7, "load"),
+                          callbackArg(a, 8, "load")));
+  });
+  c.method("stream", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    return Dynamic(s.stream(urlArg(a, 0), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
+                            argOr(a, 4, true), callbackArg(a, 5, "stream"), callbackArg(a, 6, "stream")));
+  });
+  c.method("destroySound", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    s.destroySound(argOr(a, 0, Ref<FlxSound>()).get());
+    return Dynamic();
+  });
   c.method("pause", &SoundFrontEnd::pause);
   c.method("resume", &SoundFrontEnd::resume);
+  c.method("onFocus", &SoundFrontEnd::onFocus);
+  c.method("onFocusLost", &SoundFrontEnd::onFocusLost);
+  c.method("destroy", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    s.destroy(argOr(a, 0, false));
+    return Dynamic();
+  });
+  c.method("update", &SoundFrontEnd::update);
   c.method("toggleMuted", &SoundFrontEnd::toggleMuted);
   c.method("changeVolume", &SoundFrontEnd::changeVolume);
 }
 
 SoundFrontEnd::SoundFrontEnd() {
   list = make<FlxTypedGroup<FlxSound>>();
+  defaultSoundGroup = make<FlxSoundGroup>(1.0);
+  defaultMusicGroup = make<FlxSoundGroup>(1.0);
   loadSavedPrefs();
 }
 
@@ -37,57 +85,86 @@ void SoundFrontEnd::forEachSound(F&& f) {
 }
 
 Ref<platform::Sound> SoundFrontEnd::cache(const std::string& assetKey) {
-  if (platform::Assets::exists(assetKey, platform::AssetType::SOUND) ||
-      platform::Assets::exists(assetKey, platform::AssetType::MUSIC))
+  if (platform::Assets::exists(assetKey, platform::AssetType::SOUND))
     return platform::Assets::getSound(assetKey, true);
+  if (platform::Assets::exists(assetKey, platform::AssetType::MUSIC))
+    return platform::Assets::getMusic(assetKey, true);
   return nullptr;
 }
 
-void SoundFrontEnd::playMusic(const Ref<platform::Sound>& sound, double vol, bool looped) {
+void SoundFrontEnd::playMusic(const FlxSoundAsset& asset, double vol, bool looped, FlxSoundGroup* group) {
   if (!music)
     music = make<FlxSound>();
   else if (music->active)
     music->stop();
-  music->loadEmbedded(sound, looped, false);
-  music->set_volume(vol);
-  music->persist = true;
-  music->play();
-}
-
-void SoundFrontEnd::playMusic(const std::string& assetKey, double vol, bool looped) {
-  playMusic(cache(assetKey), vol, looped);
+  Ref<FlxSound> m = music;
+  m->loadEmbedded(asset, looped, false);
+  m->set_volume(vol);
+  m->persist = true;
+  m->set_group(group ? group : defaultMusicGroup.get());
+  m->play();
 }
 
 Ref<FlxSound> SoundFrontEnd::recycleSound() {
   return list->recycle(&FlxSound::staticClass(), [] { return make<FlxSound>(); });
 }
 
-Ref<FlxSound> SoundFrontEnd::play(const Ref<platform::Sound>& sound, double vol, bool looped, bool autoDestroy,
-                                  std::function<void()> onComplete) {
+Ref<FlxSound> SoundFrontEnd::play(const FlxSoundAsset& asset, double vol, bool looped, FlxSoundGroup* group,
+                                  bool autoDestroy, FlxSound::Callback onComplete) {
+  const FlxSoundAsset source = asset.key ? FlxSoundAsset(cache(*asset.key)) : asset;
   Ref<FlxSound> s = recycleSound();
-  s->loadEmbedded(sound, looped, autoDestroy, std::move(onComplete));
+  s->loadEmbedded(source, looped, autoDestroy, std::move(onComplete));
   s->set_volume(vol);
   s->play();
+  s->set_group(group ? group : defaultSoundGroup.get());
   return s;
 }
 
-Ref<FlxSound> SoundFrontEnd::play(const std::string& assetKey, double vol, bool looped, bool autoDestroy,
-                                  std::function<void()> onComplete) {
-  return play(cache(assetKey), vol, looped, autoDestroy, std::move(onComplete));
+FlxSound* SoundFrontEnd::loadHelper(FlxSound* sound, double vol, FlxSoundGroup* group, bool autoPlay) {
+  if (!sound) return sound;
+  sound->set_volume(vol);
+  if (autoPlay) sound->play();
+  sound->set_group(group ? group : defaultSoundGroup.get());
+  return sound;
 }
 
-Ref<FlxSound> SoundFrontEnd::load(const Ref<platform::Sound>& sound, double vol, bool looped, bool autoDestroy,
-                                  bool autoPlay, std::function<void()> onComplete) {
-  if (!sound) return nullptr;
+Ref<FlxSound> SoundFrontEnd::load(const FlxSoundAsset& asset, double vol, bool looped, FlxSoundGroup* group,
+                                  bool autoDestroy, bool autoPlay, const std::optional<std::string>& url,
+                                  FlxSound::Callback onComplete, FlxSound::Callback onLoad) {
+  if (asset.empty() && !url) return nullptr;
   Ref<FlxSound> s = recycleSound();
-  s->loadEmbedded(sound, looped, autoDestroy, std::move(onComplete));
-  s->set_volume(vol);
-  if (autoPlay) s->play();
+  if (!asset.empty()) {
+    s->loadEmbedded(asset, looped, autoDestroy, std::move(onComplete));
+    loadHelper(s.get(), vol, group, autoPlay);
+    if (onLoad && s->_sound && s->_sound->hasData()) onLoad();
+    return s;
+  }
+  FlxSound::Callback loaded = std::move(onLoad);
+  if (autoPlay) {
+    Weak<FlxSound> weak(s);
+    loaded = [weak, then = std::move(loaded)] {
+      if (FlxSound* played = weak.get()) played->play();
+      if (then) then();
+    };
+  }
+  s->loadStream(*url, looped, autoDestroy, std::move(onComplete), std::move(loaded));
+  loadHelper(s.get(), vol, group, false);
   return s;
+}
+
+Ref<FlxSound> SoundFrontEnd::stream(const std::optional<std::string>& url, double vol, bool looped,
+                                    FlxSoundGroup* group, bool autoDestroy, FlxSound::Callback onComplete,
+                                    FlxSound::Callback onLoad) {
+  if (!url) return nullptr;
+  return load(nullptr, vol, looped, group, autoDestroy, true, url, std::move(onComplete), std::move(onLoad));
 }
 
 void SoundFrontEnd::destroySound(FlxSound* sound) {
-  if (sound) sound->destroy();
+  if (!sound) return;
+  Ref<FlxSound> keep(sound);
+  if (defaultMusicGroup) defaultMusicGroup->remove(sound);
+  if (defaultSoundGroup) defaultSoundGroup->remove(sound);
+  sound->destroy();
 }
 
 void SoundFrontEnd::pause() {

@@ -1,15 +1,20 @@
 #pragma once
-// `FlxG.sound`: the music track, a recycled list of sound effects, the
-// master volume and mute switch. The game object updates it once per update
-// step, releases the sounds that are not persistent at every state switch
-// (all of them at a game reset) and passes window focus changes on to every
-// sound while auto-pause is on.
+// `FlxG.sound`: the music track, a recycled list of sound effects, a default
+// group for music and one for effects, the master volume and mute switch.
+// The game object updates it once per update step, releases the sounds that
+// are not persistent at every state switch (all of them at a game reset)
+// and passes window focus changes on to every sound while auto-pause is on.
+//
+// A sound source is an asset key ("SOUND" or "MUSIC" assets, taken through
+// the asset cache) or a platform sound; streams take a sound asset id or a
+// path into the game's assets or mods folder (see FlxSound::loadStream).
 
 #include <functional>
 #include <string>
 
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/system/FlxSound.h"
+#include "engine/system/FlxSoundGroup.h"
 #include "runtime/ReflectDecl.h"
 
 namespace platform {
@@ -19,8 +24,8 @@ class Sound;
 class SoundFrontEnd : public Object {
   BT_CLASS(SoundFrontEnd, Object)
  public:
-  // Volume 1, not muted, an empty list; then the saved volume and mute
-  // state of `FlxG.save` when it is bound.
+  // Volume 1, not muted, an empty list and the two default groups; then the
+  // saved volume and mute state of `FlxG.save` when it is bound.
   SoundFrontEnd();
 
   // The music track; null until the first `playMusic`.
@@ -30,25 +35,38 @@ class SoundFrontEnd : public Object {
   // mute switch changes.
   std::function<void(double)> volumeHandler;
   bool soundTrayEnabled = true;
+  // Given to music and to effects when the caller names no group.
+  Ref<FlxSoundGroup> defaultMusicGroup;
+  Ref<FlxSoundGroup> defaultSoundGroup;
   // Every effect made here; members that no longer exist are recycled.
   Ref<FlxTypedGroup<FlxSound>> list;
   double volume = 1;
 
   // Plays music on the one music sound (stopping what it played), marked
-  // persistent.
-  void playMusic(const Ref<platform::Sound>& music, double volume = 1, bool looped = true);
-  void playMusic(const std::string& assetKey, double volume = 1, bool looped = true);
-  // Plays an effect from the list; returns it.
-  Ref<FlxSound> play(const Ref<platform::Sound>& sound, double volume = 1, bool looped = false,
-                     bool autoDestroy = true, std::function<void()> onComplete = nullptr);
-  Ref<FlxSound> play(const std::string& assetKey, double volume = 1, bool looped = false, bool autoDestroy = true,
-                     std::function<void()> onComplete = nullptr);
-  // An effect from the list holding the sound, not yet playing unless
-  // `autoPlay`; null without a sound.
-  Ref<FlxSound> load(const Ref<platform::Sound>& sound, double volume = 1, bool looped = false,
-                     bool autoDestroy = false, bool autoPlay = false, std::function<void()> onComplete = nullptr);
+  // persistent, in `group` (else the default music group).
+  void playMusic(const FlxSoundAsset& music, double volume = 1, bool looped = true, FlxSoundGroup* group = nullptr);
+  // Plays an effect from the list in `group` (else the default sound
+  // group); returns it. A key that names no sound gives a silent sound.
+  Ref<FlxSound> play(const FlxSoundAsset& sound, double volume = 1, bool looped = false,
+                     FlxSoundGroup* group = nullptr, bool autoDestroy = true,
+                     FlxSound::Callback onComplete = nullptr);
+  // An effect from the list holding the sound, or streaming `url` when no
+  // sound is given; it plays at once with `autoPlay` (a stream once it has
+  // loaded). Null when there is neither a sound nor a URL.
+  Ref<FlxSound> load(const FlxSoundAsset& sound = nullptr, double volume = 1, bool looped = false,
+                     FlxSoundGroup* group = nullptr, bool autoDestroy = false, bool autoPlay = false,
+                     const std::optional<std::string>& url = std::nullopt, FlxSound::Callback onComplete = nullptr,
+                     FlxSound::Callback onLoad = nullptr);
+  // `load` of a URL that plays once loaded; null without a URL.
+  Ref<FlxSound> stream(const std::optional<std::string>& url, double volume = 1, bool looped = false,
+                       FlxSoundGroup* group = nullptr, bool autoDestroy = true,
+                       FlxSound::Callback onComplete = nullptr, FlxSound::Callback onLoad = nullptr);
   // The platform sound of a "SOUND" or "MUSIC" asset (cached); null else.
   static Ref<platform::Sound> cache(const std::string& assetKey);
+  // Sets the volume, plays when asked, and puts the sound in `group` (else
+  // the default sound group).
+  FlxSound* loadHelper(FlxSound* sound, double volume, FlxSoundGroup* group, bool autoPlay = false);
+  // Takes the sound out of both default groups, then destroys it.
   void destroySound(FlxSound* sound);
 
   void pause();
