@@ -20,6 +20,7 @@
 #include "platform/TextField.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "runtime/Utf16.h"
 
 using platform::TextFieldAutoSize;
 using platform::TextFormat;
@@ -68,9 +69,33 @@ void FlxText::destroy() {
 
 // ---- the text and its default format
 
+namespace {
+
+// Whether UTF-8 text reads as these 16-bit units, compared in place.
+bool sameUnits(std::u16string_view units, std::string_view utf8) {
+  size_t u = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t c = utf16::decode(utf8, i);
+    if (c >= 0x10000) {
+      if (u + 1 >= units.size() || units[u] != static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)) ||
+          units[u + 1] != static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)))
+        return false;
+      u += 2;
+    } else {
+      if (u >= units.size() || units[u] != static_cast<char16_t>(c)) return false;
+      ++u;
+    }
+  }
+  return u == units.size();
+}
+
+}  // namespace
+
 const std::string& FlxText::set_text(const std::string& value) {
-  text = value;
-  if (textField) {
+  if (text != value) text = value;
+  // The field already holding this text is the usual case of a text set
+  // every frame: it is found without copying anything.
+  if (textField && !sameUnits(textField->text16(), value)) {
     const std::u16string before = textField->text16();
     textField->setText(value);
     if (textField->text16() != before) _regen = true;

@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "TextTestEnv.h"
+#include "engine/text/FlxTextAlign.h"
+#include "platform/AssetLibrary.h"
+#include "platform/AssetManifest.h"
+#include "platform/Assets.h"
+#include "runtime/Reflect.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/FlxAssets.h"
 #include "platform/TextField.h"
@@ -141,4 +149,184 @@ TEST_F(FlxTextTest, DrawnInEitherRenderPathTheTextShowsWhereTheSpriteIs) {
       }
     camera->destroy();
   }
+}
+
+TEST_F(FlxTextTest, SettersKeepTheirValuesWhereTheFieldAndFormatHoldThem) {
+  auto t = make<FlxText>(0, 0, 0, "abc", 12);
+  EXPECT_EQ(t->get_size(), 12);
+  EXPECT_EQ(t->get_font(), FlxAssets::FONT_DEFAULT);
+  EXPECT_TRUE(t->get_embedded());
+  EXPECT_EQ(t->allowCollisions, FlxObject::NONE);
+  EXPECT_FALSE(t->moves);
+  EXPECT_EQ(t->shadowOffset->x, 1);
+  EXPECT_EQ(t->shadowOffset->y, 1);
+
+  // Field width decides between auto size and wrapping within a width.
+  t->set_fieldWidth(200);
+  EXPECT_FALSE(t->get_autoSize());
+  EXPECT_TRUE(t->get_wordWrap());
+  EXPECT_EQ(t->get_fieldWidth(), 200);
+  t->set_fieldWidth(0);
+  EXPECT_TRUE(t->get_autoSize());
+  EXPECT_FALSE(t->get_wordWrap());
+
+  t->set_borderQuality(2);
+  EXPECT_EQ(t->borderQuality, 1);
+  t->set_borderQuality(-1);
+  EXPECT_EQ(t->borderQuality, 0);
+
+  // The colour goes to the format; the sprite's colour transform keeps
+  // only the opacity.
+  t->set_color(0xFF336699u);
+  EXPECT_EQ(t->_defaultFormat->color, 0x336699u);
+  EXPECT_EQ(t->textField->defaultTextFormat()->color, 0x336699u);
+  t->set_alpha(0.5);
+  EXPECT_TRUE(t->useColorTransform);
+  EXPECT_EQ(t->colorTransform.alphaMultiplier, 0.5);
+  EXPECT_EQ(t->colorTransform.redMultiplier, 1);
+  t->set_alpha(1);
+  EXPECT_FALSE(t->useColorTransform);
+
+  // A system font turns embedding off; `embedded` only reports it.
+  t->set_systemFont(std::string("_serif"));
+  EXPECT_FALSE(t->get_embedded());
+  EXPECT_EQ(t->get_systemFont(), "_serif");
+  t->set_font(std::nullopt);
+  EXPECT_TRUE(t->get_embedded());
+  EXPECT_EQ(t->get_font(), FlxAssets::FONT_DEFAULT);
+
+  t->set_bold(true);
+  t->set_italic(true);
+  EXPECT_TRUE(t->get_bold());
+  EXPECT_TRUE(t->get_italic());
+  EXPECT_EQ(t->textField->defaultTextFormat()->bold, true);
+
+  struct Align {
+    std::optional<std::string> given;
+    const char* reads;
+    platform::TextFormatAlign platform;
+  };
+  const Align aligns[] = {{"center", "center", platform::TextFormatAlign::CENTER},
+                          {"right", "right", platform::TextFormatAlign::RIGHT},
+                          {"justify", "justify", platform::TextFormatAlign::JUSTIFY},
+                          {"left", "left", platform::TextFormatAlign::LEFT},
+                          {"Center", "left", platform::TextFormatAlign::LEFT},
+                          {std::nullopt, "left", platform::TextFormatAlign::LEFT}};
+  for (const Align& a : aligns) {
+    t->set_alignment(a.given);
+    EXPECT_EQ(t->get_alignment(), a.reads);
+    EXPECT_EQ(t->textField->defaultTextFormat()->align, a.platform);
+  }
+}
+
+TEST_F(FlxTextTest, SetFormatWithoutArgumentsGivesTheDefaults) {
+  auto t = make<FlxText>(0, 0, 0, "abc", 20);
+  t->set_systemFont(std::string("_serif"));
+  t->set_color(0xFF0000FFu);
+  t->set_alignment(std::string("right"));
+  t->setBorderStyle(FlxTextBorderStyle::SHADOW, 0xFF00FF00u, 3, 0.5);
+  t->setFormat();
+  EXPECT_EQ(t->get_font(), FlxAssets::FONT_DEFAULT);
+  EXPECT_TRUE(t->get_embedded());
+  EXPECT_EQ(t->get_size(), 8);
+  EXPECT_EQ(t->_defaultFormat->color, 0xFFFFFFu);
+  EXPECT_EQ(t->color, 0xFFFFFFFFu);
+  EXPECT_EQ(t->get_alignment(), "right");  // no alignment given: unchanged
+  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::NONE);
+  EXPECT_EQ(t->borderColor, 0u);
+  EXPECT_EQ(t->borderSize, 1);
+  EXPECT_EQ(t->borderQuality, 1);
+}
+
+TEST_F(FlxTextTest, AlignmentNamesConvertToAndFromThePlatformsExactly) {
+  using A = platform::TextFormatAlign;
+  EXPECT_EQ(FlxTextAlign::toOpenFL(std::string("center")), A::CENTER);
+  EXPECT_EQ(FlxTextAlign::toOpenFL(std::string("justify")), A::JUSTIFY);
+  EXPECT_EQ(FlxTextAlign::toOpenFL(std::string("right")), A::RIGHT);
+  EXPECT_EQ(FlxTextAlign::toOpenFL(std::string("RIGHT")), A::LEFT);
+  EXPECT_EQ(FlxTextAlign::toOpenFL(std::nullopt), A::LEFT);
+  EXPECT_EQ(FlxTextAlign::fromOpenFL(A::CENTER), "center");
+  EXPECT_EQ(FlxTextAlign::fromOpenFL(A::START), "left");
+  EXPECT_EQ(FlxTextAlign::fromOpenFL(A::END), "left");
+  EXPECT_EQ(FlxTextAlign::fromOpenFL(std::nullopt), "left");
+  // By name, the platform's alignment is its number.
+  const Dynamic cls = Reflect::resolvePath("engine.text.FlxTextAlign");
+  EXPECT_EQ(Reflect::field(cls, "CENTER").toString(), "center");
+  const Dynamic five[] = {Dynamic(5)};
+  EXPECT_EQ(Reflect::callMethod(cls, "fromOpenFL", five).toString(), "left");
+  const Dynamic justify[] = {Dynamic("justify")};
+  EXPECT_EQ(Reflect::callMethod(cls, "toOpenFL", justify).asInt(), 2);
+}
+
+TEST_F(FlxTextTest, ByNameATextIsMadeReadAndWrittenThroughItsSetters) {
+  const Dynamic args[] = {Dynamic(10.0), Dynamic(20.0), Dynamic(0.0), Dynamic("Hi"), Dynamic(12)};
+  Ref<Object> made = Reflect::createInstance("engine.text.FlxText", args);
+  auto* t = dynamic_cast<FlxText*>(made.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->x, 10);
+  EXPECT_EQ(t->text, "Hi");
+  EXPECT_EQ(t->get_size(), 12);
+  const Dynamic self(made.get());
+  t->regenGraphic();
+
+  Reflect::setField(self, "text", Dynamic("Hello"));
+  EXPECT_EQ(t->textField->text(), "Hello");
+  EXPECT_TRUE(t->_regen);
+  const Enum* styles = Reflect::resolveEnum("engine.text.FlxTextBorderStyle");
+  ASSERT_NE(styles, nullptr);
+  const Dynamic outline = styles->create("OUTLINE");
+  EXPECT_EQ(outline.toString(), "FlxTextBorderStyle.OUTLINE");
+  Reflect::setField(self, "borderStyle", outline);
+  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::OUTLINE);
+  Reflect::setField(self, "borderQuality", Dynamic(5.0));
+  EXPECT_EQ(t->borderQuality, 1);
+  Reflect::setField(self, "alignment", Dynamic("center"));
+  EXPECT_EQ(Reflect::field(self, "alignment").toString(), "center");
+  EXPECT_EQ(Reflect::field(self, "embedded").asBool(), true);
+  EXPECT_THROW(Reflect::setField(self, "embedded", Dynamic(false)), Error);
+  EXPECT_THROW(Reflect::setField(self, "borderStyle", Dynamic("OUTLINE")), Error);
+  EXPECT_THROW(styles->create("DOTTED"), Error);
+
+  // Formats and markup by name.
+  const Dynamic formatArgs[] = {Dynamic(0xFF0000), Dynamic(true)};
+  const Dynamic format(Reflect::createInstance("engine.text.FlxTextFormat", formatArgs).get());
+  auto* f = dynamic_cast<FlxTextFormat*>(format.object());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->format->color, 0xFF0000u);
+  EXPECT_EQ(f->format->bold, true);
+  EXPECT_FALSE(f->format->italic.has_value());
+  EXPECT_EQ(f->borderColor, 0u);
+  const Dynamic pairArgs[] = {format, Dynamic("*")};
+  const Dynamic pair(Reflect::createInstance("engine.text.FlxTextFormatMarkerPair", pairArgs).get());
+  const Dynamic markup[] = {Dynamic("a *b* c"), Dynamic::array({pair})};
+  Reflect::callMethod(self, "applyMarkup", markup);
+  EXPECT_EQ(t->text, "a b c");
+  ASSERT_EQ(t->_formatRanges.size(), 1u);
+  EXPECT_EQ(Reflect::getPath(self, "_formatRanges.0.range.start").asInt(), 2);
+}
+
+TEST_F(FlxTextTest, FontsAreFoundAmongTheGamesAssetsOnly) {
+  // A font asset of the game's own, in a library's folder.
+  const std::string root = std::string(BT_BINARY_DIR) + "/text-font-test-" + std::to_string(getpid());
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root + "/assets/fonts");
+  std::filesystem::copy_file(std::string(BT_BINARY_DIR) + "/fonts/DejaVuSerif-Bold.ttf",
+                             root + "/assets/fonts/headline.ttf");
+  auto manifest = platform::AssetManifest::parse(
+      R"({"name": "default", "assets": [{"id": "assets/fonts/headline.ttf", "path": "assets/fonts/headline.ttf", "type": "FONT"}]})",
+      root, "fonts.json");
+  ASSERT_TRUE(manifest);
+  platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifest(*manifest));
+
+  auto t = make<FlxText>(0, 0, 0, "abc", 16);
+  EXPECT_EQ(t->set_font(std::string("assets/fonts/headline.ttf")), "DejaVu Serif Bold");
+  EXPECT_EQ(t->textField->defaultTextFormat()->font, "DejaVu Serif Bold");
+  EXPECT_TRUE(t->get_embedded());
+  // Anything else is a family name: no file is looked for outside the
+  // libraries.
+  EXPECT_EQ(t->set_font(std::string("../../fonts/DejaVuSerif-Bold.ttf")), "../../fonts/DejaVuSerif-Bold.ttf");
+  EXPECT_EQ(t->set_font(std::string("Arial")), "Arial");
+  EXPECT_GT(inkOf(bitmapOf(*t)).count, 0);
+  platform::Assets::reset();
+  std::filesystem::remove_all(root);
 }
