@@ -659,17 +659,15 @@ void FlxBar::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   positionOffset = FlxDestroyUtil::put(positionOffset);
-  if (FlxG::renderTile) {
-    releaseFront();
-    if (_frontFrame) {
-      _frontFrame->destroy();
-      _frontFrame = nullptr;
-    }
-    _filledFlxRect = FlxDestroyUtil::put(_filledFlxRect);
-  } else {
-    _emptyBar = FlxDestroyUtil::dispose(_emptyBar);
-    _filledBar = FlxDestroyUtil::dispose(_filledBar);
+  // Whatever either path made goes (only one path's objects exist).
+  releaseFront();
+  if (_frontFrame) {
+    _frontFrame->destroy();
+    _frontFrame = nullptr;
   }
+  _filledFlxRect = FlxDestroyUtil::put(_filledFlxRect);
+  _emptyBar = FlxDestroyUtil::dispose(_emptyBar);
+  _filledBar = FlxDestroyUtil::dispose(_filledBar);
   _emptyBarRect = platform::Rectangle();
   _filledBarRect = platform::Rectangle();
   _filledBarPoint = platform::Point();

@@ -276,3 +276,24 @@ TEST_P(FlxBarRenderTest, AnInvisibleOrEmptyBarDrawsNoFill) {
   b->set_value(0.4);
   EXPECT_EQ(run(*b, true, 40), filledOn(0, 0));
 }
+
+TEST_P(FlxBarRenderTest, FrameCollectionsStandInForEitherSide) {
+  auto b = bar(FlxBarFillDirection::LEFT_TO_RIGHT);
+  b->set_value(50);
+  Ref<FlxImageFrame> green = FlxImageFrame::fromImage(platform::BitmapData::create(40, 40, true, GREEN));
+  Ref<FlxImageFrame> white = FlxImageFrame::fromImage(platform::BitmapData::create(40, 40, true, WHITE));
+  ASSERT_NE(green, nullptr);
+  b->set_frontFrames(green);
+  b->set_backFrames(white);
+  auto px = render(*b);
+  EXPECT_TRUE(near(px->getPixel32(AT + 19, AT + 20), GREEN, 0));
+  EXPECT_TRUE(near(px->getPixel32(AT + 20, AT + 20), WHITE, 0));
+  // Only the tile path keeps the collections; blitting copies their pixels.
+  if (FlxG::renderTile) {
+    EXPECT_EQ(b->get_frontFrames(), green);
+    EXPECT_EQ(b->get_backFrames(), white);
+  } else {
+    EXPECT_EQ(b->get_frontFrames(), nullptr);
+    EXPECT_EQ(b->get_backFrames(), nullptr);
+  }
+}
