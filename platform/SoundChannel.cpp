@@ -4,6 +4,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -161,7 +162,24 @@ int64_t SoundChannel::positionFrames() const {
   return b ? b->start + offset : lastEnd_;
 }
 
-double SoundChannel::position() const { return rate_ > 0 ? double(positionFrames()) * 1000.0 / rate_ : 0; }
+double SoundChannel::position() const {
+  if (rate_ <= 0) return 0;
+  const double raw = double(positionFrames()) * 1000.0 / rate_;
+  // A loopback device mixes only when asked, so its offset is exact.
+  if (!source_ || audio::Mixer::isLoopback()) return raw;
+  ALint st = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &st);
+  if (st != AL_PLAYING) {
+    clock_.reset();
+    return raw;
+  }
+  const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  double est = clock_.estimate(raw, now, pitch_, audio::Mixer::updatePeriodMs());
+  // Not past the end of what is queued (the end of the sound).
+  const double queuedEnd = double(lastEnd_) * 1000.0 / rate_;
+  if (queuedEnd >= raw) est = std::min(est, queuedEnd);
+  return est;
+}
 
 double SoundChannel::leftPeak() const {
   int64_t offset = 0;

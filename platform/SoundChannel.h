@@ -5,7 +5,9 @@
 //
 // `position` is the play position in milliseconds of the sound, read from the
 // source's sample offset within the queued blocks, so it follows what was
-// actually mixed. "soundComplete" is dispatched once, on the main thread,
+// actually mixed; on a device that mixes by itself it is carried on between
+// mixes by the steady clock (see audio::PositionClock), so it moves smoothly
+// instead of in steps of a mixing period. "soundComplete" is dispatched once, on the main thread,
 // when the last loop has been played; `stop` ends the channel without it.
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "platform/EventDispatcher.h"
 #include "platform/SoundTransform.h"
+#include "platform/audio/PositionClock.h"
 
 namespace platform {
 
@@ -97,6 +100,7 @@ class SoundChannel : public EventDispatcher {
   double volume_ = 1;
   double pan_ = 0;
   double pitch_ = 1;
+  mutable audio::PositionClock clock_;
   std::unique_ptr<int16_t[]> decoded_;
   std::unique_ptr<int16_t[]> mixed_;
 };

@@ -28,6 +28,7 @@ struct State {
   bool directChannels = false;
   bool failedOpen = false;  // the default device was tried and did not open
   int rate = 0;
+  double periodMs = 0;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   std::vector<Ref<SoundChannel>> channels;
   std::vector<SoundChannel*> finished;
@@ -53,6 +54,9 @@ bool makeContext(State& s, const ALCint* attrs) {
   ALCint freq = 0;
   alcGetIntegerv(s.device, ALC_FREQUENCY, 1, &freq);
   s.rate = freq > 0 ? freq : 44100;
+  ALCint refresh = 0;
+  alcGetIntegerv(s.device, ALC_REFRESH, 1, &refresh);
+  s.periodMs = 1000.0 / (refresh > 0 ? refresh : 50);
   s.directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
   s.channels.reserve(64);
   s.finished.reserve(64);
@@ -120,11 +124,13 @@ void Mixer::close() {
   s.loopback = false;
   s.failedOpen = false;
   s.rate = 0;
+  s.periodMs = 0;
 }
 
 bool Mixer::isOpen() { return state().device != nullptr; }
 bool Mixer::isLoopback() { return state().loopback; }
 int Mixer::outputRate() { return state().rate; }
+double Mixer::updatePeriodMs() { return state().periodMs; }
 bool Mixer::directChannels() { return state().directChannels; }
 
 bool Mixer::ensureOpen() {

@@ -36,6 +36,8 @@ class Mixer {
   static bool isLoopback();
   // Output rate of the open device (0 when closed).
   static int outputRate();
+  // How often the device mixes, in milliseconds (0 when closed).
+  static double updatePeriodMs();
   // Mixes `frames` stereo frames into `out` (2 floats per frame); loopback only.
   static bool render(float* out, int frames);
 

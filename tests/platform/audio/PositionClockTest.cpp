@@ -1,0 +1,74 @@
+// The play position carried on between a device's mixes: fed a raw offset
+// that moves only at mix instants (jittered as a mixing thread is), read at
+// frame times, it stays near the true line of time, never behind the raw
+// offset, never a period ahead of it, and never back.
+#include "platform/audio/PositionClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::audio::PositionClock;
+
+namespace {
+
+constexpr double kPeriod = 1024 * 1000.0 / 44100;  // 23.2 ms
+
+// The raw offset of a device whose k-th mix comes at k x period + jitter(k)
+// (wall ms from the start), each mix adding one period of source time at
+// `pitch`; `start` is the source position the channel started at. The
+// jitter stays within -6 ... 4 ms and is -1 ms on average, so the mixes lie
+// around the line start + (wall + 1) x pitch.
+struct Device {
+  double pitch = 1;
+  double start = 0;
+  static constexpr double kMeanJitter = -1;
+  static constexpr double kMaxJitter = 6;
+  double jitter(int k) const { return 4.0 * std::sin(k * 1.7) - 1.0 * ((k * 7) % 3); }
+  double raw(double wall) const {
+    int mixes = 0;
+    while ((mixes + 1) * kPeriod + jitter(mixes + 1) <= wall) ++mixes;
+    return start + mixes * kPeriod * pitch;
+  }
+};
+
+}  // namespace
+
+TEST(PositionClockTest, FollowsTimeBetweenMixesWithinAFewMilliseconds) {
+  for (double pitch : {1.0, 0.5, 2.0}) {
+    Device device{pitch, 1500};
+    PositionClock clock;
+    double last = -1, worst = 0, worstRaw = 0;
+    for (int frame = 0; frame < 600; ++frame) {  // ten seconds at 60 frames a second
+      const double wall = frame * 1000.0 / 60 + 0.3;
+      const double raw = device.raw(wall);
+      const double got = clock.estimate(raw, 10000 + wall, pitch, kPeriod);
+      EXPECT_GE(got, raw);
+      EXPECT_LE(got, raw + kPeriod * pitch + 1e-9);
+      EXPECT_GE(got, last) << "went back at frame " << frame;
+      last = got;
+      if (frame >= 60) {  // after a second to settle
+        const double truth = device.start + (wall - Device::kMeanJitter) * pitch;
+        worst = std::max(worst, std::fabs(got - truth));
+        worstRaw = std::max(worstRaw, std::fabs(raw - truth));
+      }
+    }
+    // Off by no more than the mixing thread's own jitter.
+    EXPECT_LT(worst, (Device::kMaxJitter + 0.5) * pitch) << "pitch " << pitch;
+    EXPECT_GT(worstRaw, 15.0 * pitch);  // what the raw offset alone would be off by
+  }
+}
+
+TEST(PositionClockTest, StartsOverWhenTheOffsetGoesBackOrThePitchChanges) {
+  PositionClock clock;
+  for (int i = 0; i < 30; ++i) clock.estimate(5000 + std::floor(i / 2.0) * kPeriod, i * 11.6, 1, kPeriod);
+  // A seek back: the old line no longer holds; the new position is taken as it is.
+  EXPECT_DOUBLE_EQ(clock.estimate(200, 30 * 11.6, 1, kPeriod), 200);
+  EXPECT_NEAR(clock.estimate(200, 30 * 11.6 + 10, 1, kPeriod), 210, 1e-9);
+  // A pitch change starts over as well.
+  EXPECT_DOUBLE_EQ(clock.estimate(200, 30 * 11.6 + 12, 2, kPeriod), 200);
+  // Without a known period or with a pitch that is no rate, the raw offset.
+  EXPECT_DOUBLE_EQ(clock.estimate(300, 500, 1, 0), 300);
+  EXPECT_DOUBLE_EQ(clock.estimate(300, 500, std::nan(""), kPeriod), 300);
+}
