@@ -13,6 +13,10 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "runtime/Reflect.h"
 
+// The shake and motion factories by name (FlxTweenMotions.cpp).
+void bindShakeAndMotionFactories(ClassBuilder<FlxTween>& c);
+void bindShakeAndMotionFactories(ClassBuilder<FlxTweenManager>& c);
+
 // ---- options
 
 std::optional<TweenOptions> TweenOptions::fromDynamic(const Dynamic& record) {
@@ -412,6 +416,13 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
     return toDynamic(t.setDelays(s, l));
   });
   c.method("destroy", &FlxTween::destroy);
+  c.method("update", [](FlxTween& t, Args a) { t.update(argOr(a, 0, 0.0)); });
+  c.method("isTweenOf", [](FlxTween& t, Args a) {
+    std::optional<std::string> field;
+    if (a.size() > 1 && !a[1].isNull()) field = argOr(a, 1, std::string());
+    return t.isTweenOf(a.empty() ? Dynamic() : a[0], field ? &*field : nullptr);
+  });
+  bindShakeAndMotionFactories(c);
   c.implements<IFlxDestroyable>();
 }
 
@@ -623,4 +634,5 @@ BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
   });
   c.method("forEach", &FlxTweenManager::forEach);
   c.method("destroy", &FlxTweenManager::destroy);
+  bindShakeAndMotionFactories(c);
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/FlxBasic.h"
+#include "engine/util/FlxAxes.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Dynamic.h"
 #include "runtime/ReflectDecl.h"
@@ -36,6 +37,17 @@ class FlxTween;
 class FlxTweenManager;
 class NumTween;
 class VarTween;
+// The shake and the motions (their factories: FlxTweenMotions.cpp).
+class CircularMotion;
+class CubicMotion;
+class FlxObject;
+class FlxPoint;
+class FlxSprite;
+class LinearMotion;
+class LinearPath;
+class QuadMotion;
+class QuadPath;
+class ShakeTween;
 
 using TweenCallback = std::function<void(FlxTween*)>;
 using EaseFunction = std::function<double(double)>;
@@ -72,6 +84,27 @@ class FlxTween : public Object, public IFlxDestroyable {
   static Ref<FlxTweenManager> globalManager;
   // Explicit initialisation: lets the plug-in list make the global manager.
   static void initClass();
+
+  // Shake and motion tweens on the global manager (see FlxTweenManager).
+  static Ref<ShakeTween> shake(FlxSprite* sprite, double intensity = 0.05, double duration = 1,
+                               FlxAxes axes = FlxAxes::XY, TweenOptions* options = nullptr);
+  static Ref<LinearMotion> linearMotion(FlxObject* object, double fromX, double fromY, double toX, double toY,
+                                        double durationOrSpeed = 1, bool useDuration = true,
+                                        TweenOptions* options = nullptr);
+  static Ref<QuadMotion> quadMotion(FlxObject* object, double fromX, double fromY, double controlX,
+                                    double controlY, double toX, double toY, double durationOrSpeed = 1,
+                                    bool useDuration = true, TweenOptions* options = nullptr);
+  static Ref<CubicMotion> cubicMotion(FlxObject* object, double fromX, double fromY, double aX, double aY,
+                                      double bX, double bY, double toX, double toY, double duration = 1,
+                                      TweenOptions* options = nullptr);
+  static Ref<CircularMotion> circularMotion(FlxObject* object, double centerX, double centerY, double radius,
+                                            double angle, bool clockwise, double durationOrSpeed = 1,
+                                            bool useDuration = true, TweenOptions* options = nullptr);
+  static Ref<LinearPath> linearPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
+                                    double durationOrSpeed = 1, bool useDuration = true,
+                                    TweenOptions* options = nullptr);
+  static Ref<QuadPath> quadPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
+                                double durationOrSpeed = 1, bool useDuration = true, TweenOptions* options = nullptr);
 
   // A property tween on the global manager (see FlxTweenManager::tween).
   static Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
@@ -231,6 +264,29 @@ class FlxTweenManager : public FlxBasic {
                        const std::function<void(FlxTween*)>& fn);
   void forEach(const std::function<void(FlxTween*)>& fn);
   void destroy() override;
+
+  // Shakes the sprite's drawing offset by `intensity` of its size on `axes`.
+  Ref<ShakeTween> shake(FlxSprite* sprite, double intensity = 0.05, double duration = 1, FlxAxes axes = FlxAxes::XY,
+                        TweenOptions* options = nullptr);
+  // Motions of an object: `durationOrSpeed` is seconds when `useDuration`,
+  // else pixels per second along the way. Each raises an Error for a null
+  // object (and a path for too few points); the tween is then not added.
+  Ref<LinearMotion> linearMotion(FlxObject* object, double fromX, double fromY, double toX, double toY,
+                                 double durationOrSpeed = 1, bool useDuration = true, TweenOptions* options = nullptr);
+  Ref<QuadMotion> quadMotion(FlxObject* object, double fromX, double fromY, double controlX, double controlY,
+                             double toX, double toY, double durationOrSpeed = 1, bool useDuration = true,
+                             TweenOptions* options = nullptr);
+  Ref<CubicMotion> cubicMotion(FlxObject* object, double fromX, double fromY, double aX, double aY, double bX,
+                               double bY, double toX, double toY, double duration = 1, TweenOptions* options = nullptr);
+  // Once round the circle from `angle` degrees (y pointing up).
+  Ref<CircularMotion> circularMotion(FlxObject* object, double centerX, double centerY, double radius, double angle,
+                                     bool clockwise, double durationOrSpeed = 1, bool useDuration = true,
+                                     TweenOptions* options = nullptr);
+  // Through the points (copied; none when null) in list order.
+  Ref<LinearPath> linearPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points, double durationOrSpeed = 1,
+                             bool useDuration = true, TweenOptions* options = nullptr);
+  Ref<QuadPath> quadPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points, double durationOrSpeed = 1,
+                         bool useDuration = true, TweenOptions* options = nullptr);
 
  private:
   void unsubscribe();

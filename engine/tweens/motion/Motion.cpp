@@ -1,0 +1,93 @@
+#include "engine/tweens/motion/Motion.h"
+
+#include <cmath>
+
+#include "engine/FlxObject.h"
+#include "engine/math/FlxPoint.h"
+#include "runtime/Reflect.h"
+
+Motion::Motion(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+
+Motion::~Motion() = default;
+
+Motion* Motion::setObject(FlxObject* object) {
+  if (!object) throw Error("A motion needs an object to move");
+  _object = object;
+  _wasObjectImmovable = object->immovable;
+  object->set_immovable(true);
+  return this;
+}
+
+void Motion::postUpdate() {
+  if (_object) _object->setPosition(x, y);
+}
+
+void Motion::update(double elapsed) {
+  FlxTween::update(elapsed);
+  postUpdate();
+}
+
+void Motion::onEnd() {
+  if (_object) _object->set_immovable(_wasObjectImmovable);
+  FlxTween::onEnd();
+}
+
+bool Motion::isTweenOf(const Dynamic& object, const std::string* field) const {
+  if (!_object || object.object() != static_cast<const Object*>(_object.get())) return false;
+  return !field || *field == "x" || *field == "y";
+}
+
+void Motion::destroy() {
+  FlxTween::destroy();
+  _object = nullptr;
+}
+
+double Motion::durationFor(double length, double durationOrSpeed, bool useDuration) {
+  if (useDuration) return durationOrSpeed;
+  if (durationOrSpeed == 0 || std::isnan(durationOrSpeed)) return 0;
+  return length / durationOrSpeed;
+}
+
+Ref<FlxPoint> Motion::pathPoint(const std::vector<Ref<FlxPoint>>& points, int32_t index) {
+  if (points.empty()) throw Error("No points have been added to the path yet.");
+  const int64_t at = index % static_cast<int64_t>(points.size());
+  return at < 0 ? nullptr : points[static_cast<size_t>(at)];
+}
+
+void Motion::releasePoints(std::vector<Ref<FlxPoint>>& points) {
+  for (const Ref<FlxPoint>& p : points)
+    if (p) p->put();
+  points.clear();
+}
+
+double Motion::setPathTiming(double length, double durationOrSpeed, bool useDuration) {
+  duration = durationFor(length, durationOrSpeed, useDuration);
+  if (!useDuration) return durationOrSpeed;
+  return duration == 0 ? 0 : length / duration;
+}
+
+double Motion::fractionBetween(double scale, double from, double to) {
+  return to == from ? 0 : (scale - from) / (to - from);
+}
+
+Motion::CreateArgs Motion::createArgs(Args a) {
+  CreateArgs made;
+  made.options = TweenOptions::fromDynamic(a.size() > 0 ? a[0] : Dynamic());
+  if (a.size() > 1 && !a[1].isNull()) {
+    made.manager = a[1].objectAs<FlxTweenManager>();
+    if (!made.manager) throw Error("expected FlxTweenManager, got " + Reflect::valueTypeName(a[1]));
+  }
+  return made;
+}
+
+BT_REFLECT(Motion, "engine.tweens.motion.Motion") {
+  c.factory(&createByName<Motion>);
+  c.field("x", &Motion::x);
+  c.field("y", &Motion::y);
+  c.field("_object", &Motion::_object);
+  c.field("_wasObjectImmovable", &Motion::_wasObjectImmovable);
+  c.method("setObject", [](Motion& m, Args a) -> Dynamic {
+    return toDynamic(m.setObject(requiredObjectArg<FlxObject>(a, 0, "setObject").get()));
+  });
+  c.method("postUpdate", &Motion::postUpdate);
+}

@@ -1,0 +1,126 @@
+// The motion base: the moved object is made immovable and gets its flag
+// back when the motion ends, the object stands where the previous update
+// computed, matching by object and field, creation by name.
+#include "engine/tweens/motion/Motion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MotionTestEnv.h"
+#include "engine/FlxObject.h"
+#include "engine/tweens/motion/CircularMotion.h"
+#include "engine/tweens/motion/LinearMotion.h"
+#include "runtime/Reflect.h"
+
+namespace {
+
+class MotionTest : public MotionTestEnv {};
+
+TEST_F(MotionTest, ObjectIsImmovableWhileMovedAndGetsItsFlagBackAtTheEnd) {
+  for (bool wasImmovable : {false, true}) {
+    auto object = make<FlxObject>();
+    object->set_immovable(wasImmovable);
+    auto m = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
+    EXPECT_TRUE(object->immovable);
+    run(0.5);
+    EXPECT_TRUE(object->immovable);
+    run(0.5);  // the end: one-shot, ended and removed
+    EXPECT_EQ(object->immovable, wasImmovable);
+    EXPECT_TRUE(manager->_tweens.empty());
+  }
+}
+
+TEST_F(MotionTest, CancelRestoresTheFlagButClearingTheManagerDoesNot) {
+  auto a = make<FlxObject>(), b = make<FlxObject>(), c = make<FlxObject>();
+  auto cancelled = manager->linearMotion(a.get(), 0, 0, 10, 0, 1);
+  run(0.25);
+  cancelled->cancel();
+  EXPECT_FALSE(a->immovable);
+  manager->linearMotion(b.get(), 0, 0, 10, 0, 1);
+  FlxTween::cancelTweensOf(Dynamic(b.get()));
+  EXPECT_FALSE(b->immovable);
+  // Destroyed without ending (a state switch clears the manager).
+  auto cleared = manager->linearMotion(c.get(), 0, 0, 10, 0, 1);
+  manager->clear();
+  EXPECT_TRUE(c->immovable);
+  // Ending after destruction reaches no object.
+  c->set_immovable(false);
+  cleared->onEnd();
+  EXPECT_FALSE(c->immovable);
+  EXPECT_EQ(cleared->_object.get(), nullptr);
+}
+
+TEST_F(MotionTest, TheObjectStandsWhereThePreviousUpdateComputed) {
+  auto object = make<FlxObject>(7, 7);
+  auto m = manager->linearMotion(object.get(), 0, 0, 100, 0, 1);
+  run(0.25);
+  EXPECT_EQ(object->x, 0);  // at the start point set by setMotion
+  EXPECT_DOUBLE_EQ(m->x, 25);
+  run(0.25);
+  EXPECT_DOUBLE_EQ(object->x, 25);
+  EXPECT_DOUBLE_EQ(m->x, 50);
+}
+
+TEST_F(MotionTest, MatchesItsObjectWithNoFieldOrXOrY) {
+  auto object = make<FlxObject>(), other = make<FlxObject>();
+  auto m = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
+  struct Case {
+    FlxObject* object;
+    const char* field;
+    bool expected;
+  } cases[] = {{object.get(), nullptr, true},  {object.get(), "x", true},   {object.get(), "y", true},
+               {object.get(), "angle", false}, {other.get(), nullptr, false}, {nullptr, nullptr, false}};
+  for (const Case& c : cases) {
+    std::string field = c.field ? c.field : "";
+    EXPECT_EQ(m->isTweenOf(Dynamic(c.object), c.field ? &field : nullptr), c.expected) << (c.field ? c.field : "null");
+  }
+  const std::vector<Dynamic> byName{Dynamic(object.get()), Dynamic("y")};
+  EXPECT_TRUE(Reflect::callMethod(Dynamic(m.get()), "isTweenOf", byName).asBool());
+  m->destroy();
+  EXPECT_FALSE(m->isTweenOf(Dynamic(object.get()), nullptr));
+}
+
+TEST_F(MotionTest, ANullObjectIsRefusedAndTheMotionNeverAdded) {
+  EXPECT_THROW(manager->linearMotion(nullptr, 0, 0, 10, 0, 1), Error);
+  EXPECT_THROW(FlxTween::circularMotion(nullptr, 0, 0, 10, 0, true, 1), Error);
+  EXPECT_TRUE(manager->_tweens.empty());
+}
+
+TEST_F(MotionTest, MotionsAreCreatedByNameFromOptionsAndManager) {
+  auto other = make<FlxTweenManager>();
+  const Dynamic options = Dynamic::record({{"type", Dynamic(FlxTween::PERSIST)}});
+  for (const char* name : {"engine.tweens.motion.Motion", "engine.tweens.motion.CircularMotion",
+                           "engine.tweens.motion.LinearPath", "engine.tweens.motion.QuadPath",
+                           "engine.tweens.motion.LinearMotion", "engine.tweens.motion.QuadMotion",
+                           "engine.tweens.motion.CubicMotion"}) {
+    const std::vector<Dynamic> args{options, Dynamic(other.get())};
+    Ref<Object> made = Reflect::createInstance(name, args);
+    auto* motion = dynamic_cast<Motion*>(made.get());
+    ASSERT_NE(motion, nullptr) << name;
+    EXPECT_EQ(motion->type, FlxTween::PERSIST) << name;
+    EXPECT_EQ(motion->manager.get(), other.get()) << name;
+    EXPECT_FALSE(motion->active) << name;
+  }
+  // Without a manager it belongs to the global one.
+  Ref<Object> made = Reflect::createInstance("engine.tweens.motion.CircularMotion");
+  EXPECT_EQ(dynamic_cast<Motion*>(made.get())->manager.get(), manager.get());
+  EXPECT_THROW(Reflect::createInstance("engine.tweens.motion.Motion", std::vector<Dynamic>{Dynamic(), Dynamic(3)}),
+               Error);
+  other->destroy();
+}
+
+TEST_F(MotionTest, ASpeedOfZeroOrNaNLeavesTheMotionInactiveWhereItStands) {
+  auto object = make<FlxObject>();
+  for (double speed : {0.0, std::nan("")}) {
+    auto m = manager->circularMotion(object.get(), 50, 50, 10, 0, true, speed, false);
+    EXPECT_EQ(m->duration, 0);
+    EXPECT_FALSE(m->active);
+    m->update(0.5);  // even when driven by hand
+    EXPECT_TRUE(std::isfinite(m->x) && std::isfinite(m->y));
+    EXPECT_TRUE(std::isfinite(object->x) && std::isfinite(object->y));
+  }
+}
+
+}  // namespace
