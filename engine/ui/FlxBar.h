@@ -15,9 +15,11 @@
 //   graphic that no bar (or sprite) uses any more leaves the cache when it
 //   is replaced or when its last holder is destroyed.
 //
-// Values: `value` always lies within [`min`, `max`]; a NaN value is refused.
+// Values: the setter keeps `value` within [`min`, `max`] and refuses NaN; a
+// value written plainly by name past the setter is read as the nearer bound.
 // `percent` is the share of the range in whole percent points, and setting
-// a percent sets `min` + percent × `pct`, so the two convert both ways.
+// a percent sets `min` + percent × `pct`, so the two convert both ways. A
+// range that cannot be divided by (0, or not finite) shows an empty bar.
 //
 // Following a parent: `parentVariable` is a field name or a dotted path read
 // by name on every update. A path that cannot be walked, or a value that is

@@ -10,6 +10,7 @@
 #include "../SpriteTestEnv.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/ui/FlxBar.h"
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -317,7 +318,10 @@ TEST_F(FlxBarTest, ScriptsReachTheBarByName) {
                        Dynamic()});
   call(b, "set_value", {Dynamic(-100.0)});
   EXPECT_EQ(emptied, 1);
+  // Colours above 0x7FFFFFFF arrive as floats and keep their bits.
   call(b, "createFilledBar", {Dynamic(0xFF112233u), Dynamic(0xFF445566u)});
+  EXPECT_TRUE(FlxG::bitmap->checkCache("empty: 20x50:0xFF112233"));
+  EXPECT_TRUE(FlxG::bitmap->checkCache("filled: 20x50:0xFF445566"));
   Dynamic record = Dynamic::record({{"hp", Dynamic(3)}});
   call(b, "setParent", {record, Dynamic("hp")});
   EXPECT_EQ(bar->value, 3);
