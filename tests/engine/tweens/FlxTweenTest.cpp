@@ -42,6 +42,12 @@ class FlxTweenTest : public ::testing::Test {
     return t;
   }
 
+  static TweenOptions typed(int32_t type) {
+    TweenOptions o;
+    o.type = type;
+    return o;
+  }
+
   Ref<SignalFrontEnd> savedSignals;
   Ref<FlxTweenManager> savedGlobal;
   Ref<FlxTweenManager> manager;
@@ -165,6 +171,119 @@ TEST_F(FlxTweenTest, LoopingUsesTheLoopDelayAndPingPongTurnsAround) {
   manager->update(0.75);
   EXPECT_FALSE(p->backward);
   EXPECT_EQ(manager->_tweens.size(), 2u);
+}
+
+TEST_F(FlxTweenTest, AStepPastTheEndGivesTheExactEndAndALoopStartsItsNextRunAfresh) {
+  int updates = 0, completes = 0;
+  TweenOptions o;
+  o.onUpdate = [&](FlxTween*) { ++updates; };
+  o.onComplete = [&](FlxTween*) { ++completes; };
+  o.ease = &FlxEase::quadIn;
+  auto once = plain(1, o);
+  manager->update(7.5);  // far past the end: quadIn(7.5) would be 56.25
+  EXPECT_EQ(once->scale, 1);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(completes, 1);
+  TweenOptions loop = o;
+  loop.type = FlxTween::LOOPING;
+  auto looping = plain(1, loop);
+  manager->update(2.5);  // one run ends per pass, however long the step
+  EXPECT_EQ(completes, 2);
+  EXPECT_EQ(looping->executions, 1);
+  EXPECT_TRUE(looping->active);
+  manager->update(0.5);  // the next run began at time 0, not 0.5 in
+  EXPECT_DOUBLE_EQ(looping->scale, 0.25);
+  EXPECT_EQ(completes, 2);
+}
+
+TEST_F(FlxTweenTest, PausedInOnCompleteALoopWaitsAndRestartsWhenActiveAgain) {
+  TweenOptions o;
+  o.type = FlxTween::LOOPING;
+  o.loopDelay = -0.5;  // taken as 0.5
+  o.onComplete = [](FlxTween* t) { t->set_active(false); };
+  auto t = plain(1, o);
+  manager->update(1);
+  EXPECT_FALSE(t->active);
+  EXPECT_TRUE(t->_waitingForRestart);
+  manager->update(3);  // skipped while paused
+  EXPECT_EQ(t->executions, 1);
+  t->set_active(true);
+  EXPECT_FALSE(t->_waitingForRestart);
+  EXPECT_EQ(t->_secondsSinceStart, 0);
+  EXPECT_EQ(t->_delayToUse, 0.5);
+  EXPECT_EQ(t->get_percent(), 0);
+  manager->update(1);
+  EXPECT_DOUBLE_EQ(t->scale, 0.5);
+}
+
+TEST_F(FlxTweenTest, AChainRunsInOrderWithWaitsAndASkippedZeroLengthLink) {
+  std::vector<std::string> events;
+  auto note = [&](const char* name) {
+    TweenOptions o;
+    o.onStart = [&events, name](FlxTween*) { events.push_back(std::string(name) + " starts"); };
+    o.onComplete = [&events, name](FlxTween*) { events.push_back(std::string(name) + " ends"); };
+    return o;
+  };
+  auto a = plain(1, note("a"));
+  auto b = plain(1, note("b"));
+  auto zero = plain(0, note("zero"));
+  auto c = plain(1, note("c"));
+  a->then(b.get())->wait(0.5)->then(zero.get())->wait(0)->then(c.get());
+  EXPECT_EQ(manager->_tweens.size(), 1u);  // all but a wait in its chain
+  manager->update(0.5);
+  manager->update(0.5);  // a ends; b is started and added in the finish step
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+  EXPECT_EQ(manager->_tweens[0], b);
+  EXPECT_FALSE(a->active);
+  manager->update(1);  // b ends; the wait begins
+  manager->update(0.25);
+  EXPECT_FALSE(c->active);
+  manager->update(0.25);  // the wait ends: the zero-length link and wait(0) pass straight on to c
+  EXPECT_TRUE(c->active);
+  ASSERT_EQ(manager->_tweens.size(), 1u);  // nothing left behind that can never run
+  EXPECT_EQ(manager->_tweens[0], c);
+  manager->update(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"a starts", "a ends", "b starts", "b ends", "c starts", "c ends"}));
+  EXPECT_TRUE(manager->_tweens.empty());
+  // Chained to a tween that has already ended for good: runs as made.
+  auto d = plain(1);
+  a->then(d.get());
+  EXPECT_TRUE(d->active);
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+}
+
+TEST_F(FlxTweenTest, OneShotEndCallsOnCompleteThenStartsTheNextThenLeaves) {
+  std::vector<std::string> seen;
+  TweenOptions o;
+  Ref<FlxTween> b = plain(1);
+  o.onComplete = [&](FlxTween* t) {
+    seen.push_back(b->active ? "next active" : "next waiting");
+    seen.push_back(t->manager.get() ? "in manager" : "left");
+  };
+  auto a = plain(1, o);
+  a->then(b.get());
+  manager->update(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"next waiting", "in manager"}));
+  EXPECT_TRUE(b->active);
+  EXPECT_EQ(a->manager.get(), nullptr);
+}
+
+TEST_F(FlxTweenTest, CancelChainStopsTheRunningSuccessorAndDropsTheWaitingOnes) {
+  // Persistent: a one-shot tween is destroyed at its end, which forgets
+  // the tween it started.
+  auto a = plain(1, typed(FlxTween::PERSIST));
+  auto b = plain(1);
+  auto c = plain(1);
+  a->then(b.get())->then(c.get());
+  manager->update(1);  // a ends, b runs holding [c]
+  ASSERT_TRUE(b->active);
+  EXPECT_EQ(a->_nextTweenInChain, b);
+  a->cancelChain();
+  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(c->active);
+  manager->update(5);
+  EXPECT_TRUE(manager->_tweens.empty());
+  EXPECT_FALSE(c->active);
 }
 
 TEST_F(FlxTweenTest, CancelEndsWithoutOnCompleteAndStartsTheChain) {
