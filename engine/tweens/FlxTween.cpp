@@ -500,6 +500,9 @@ void FlxTweenManager::update(double elapsed) {
     }
   } restore{done, first, updating_, updating_};
   updating_ = true;
+  // Room for every tween to finish, made when the list has grown: a pass
+  // then never allocates, however many runs end in it.
+  if (&done == &finished_ && done.capacity() < _tweens.size()) done.reserve(_tweens.size());
   for (size_t i = 0; i < _tweens.size(); ++i) {
     if (!_tweens[i]->active) continue;
     // Held here: a callback may take the tween out of the list.

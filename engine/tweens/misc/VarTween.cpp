@@ -48,7 +48,7 @@ void VarTween::initializeVars() {
     if (!goal.isNull() && !goal.isNumber())
       throw Error("The target value of \"" + path + "\" is not numeric.");
     _propertyInfos.push_back(
-        {std::move(target), path.substr(from), std::numeric_limits<double>::quiet_NaN(), goal.asNumber()});
+        {std::move(target), path.substr(from), std::numeric_limits<double>::quiet_NaN(), goal.asNumber(), nullptr});
   }
 }
 
@@ -60,6 +60,14 @@ void VarTween::setStartValues() {
     if (std::isnan(start)) throw Error("The property \"" + info.field + "\" is not numeric.");
     info.startValue = start;
     info.range -= start;
+    // Looked up once: a class's members never change. A member that cannot
+    // be written is left to the write by name, which says why.
+    info.member = nullptr;
+    if (info.object.isObject()) {
+      const Class* c = info.object.object()->getClass();
+      const Member* m = c ? c->findMember(info.field) : nullptr;
+      if (m && m->kind != MemberKind::Method && m->writable() && m->set) info.member = m;
+    }
   }
 }
 
@@ -82,7 +90,11 @@ void VarTween::update(double elapsed) {
   try {
     for (size_t i = 0; i < _propertyInfos.size(); ++i) {
       const PropertyInfo& info = _propertyInfos[i];
-      Reflect::setField(info.object, info.field, Dynamic(info.startValue + info.range * scale));
+      const Dynamic value(info.startValue + info.range * scale);
+      if (info.member)
+        info.member->set(*info.member, info.object.object(), value);
+      else
+        Reflect::setField(info.object, info.field, value);
     }
   } catch (const Error& e) {
     fault(e.what());

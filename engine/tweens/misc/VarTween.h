@@ -12,18 +12,23 @@
 
 #include "engine/tweens/FlxTween.h"
 
+struct Member;
+
 class VarTween : public FlxTween {
   BT_CLASS(VarTween, FlxTween)
 
  public:
   // One field path: the object that holds the field, the field's name, its
   // value when the start values are read (NaN until then) and the distance
-  // to go (the target until then).
+  // to go (the target until then); for a class instance, the member written
+  // (found when the start values are read, so a write needs no search by
+  // name).
   struct PropertyInfo {
     Dynamic object;
     std::string field;
     double startValue;
     double range;
+    const Member* member;
   };
 
   VarTween(TweenOptions* options, FlxTweenManager* manager);
