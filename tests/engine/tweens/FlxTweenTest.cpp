@@ -286,6 +286,27 @@ TEST_F(FlxTweenTest, CancelChainStopsTheRunningSuccessorAndDropsTheWaitingOnes) 
   EXPECT_FALSE(c->active);
 }
 
+TEST_F(FlxTweenTest, APersistentTweenStaysAfterItsEndAndRunsAgainWithItsLoopDelay) {
+  TweenOptions o = typed(FlxTween::PERSIST);
+  o.startDelay = 2;
+  o.loopDelay = 0.5;
+  int completes = 0;
+  o.onComplete = [&](FlxTween*) { ++completes; };
+  auto t = plain(1, o);
+  manager->update(3);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(t->active);
+  EXPECT_EQ(t->_secondsSinceStart, 3);  // start delay + duration
+  manager->update(1);                   // skipped
+  t->start();
+  EXPECT_EQ(t->_delayToUse, 0.5);
+  manager->update(1);
+  EXPECT_DOUBLE_EQ(t->scale, 0.5);
+  manager->update(0.5);
+  EXPECT_EQ(completes, 2);
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+}
+
 TEST_F(FlxTweenTest, CancelEndsWithoutOnCompleteAndStartsTheChain) {
   int completes = 0;
   TweenOptions o;
