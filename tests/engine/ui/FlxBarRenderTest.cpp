@@ -266,6 +266,16 @@ TEST_P(FlxBarRenderTest, TheFillTurnsWithTheBar) {
   EXPECT_EQ(run(*b, true, 40), filledOn(20, 40));
 }
 
+TEST_P(FlxBarRenderTest, TheFillScalesWithTheBar) {
+  // Half as wide about its centre: the bar covers 10..30, its filled half
+  // 10..20; outside it the camera's black shows.
+  auto b = bar(FlxBarFillDirection::LEFT_TO_RIGHT);
+  b->set_value(50);
+  b->scale->set(0.5, 1);
+  EXPECT_EQ(run(*b, true, 40), std::string(10, '?') + std::string(10, '#') + std::string(10, '.') +
+                                   std::string(10, '?'));
+}
+
 TEST_P(FlxBarRenderTest, AnInvisibleOrEmptyBarDrawsNoFill) {
   auto b = bar(FlxBarFillDirection::LEFT_TO_RIGHT);
   b->set_value(50);
