@@ -4,7 +4,8 @@
 // a new bitmap of the new size, the old graphic released from the cache)
 // and drawn into a camera, whose frame is then recorded. Without a border,
 // with the game's outline, and with a translucent outline (drawn through
-// the side bitmap); on the tile path and on the blit path. The time column
+// the side bitmap); on the tile path and on the blit path, into a 640 x 64
+// camera. The time column
 // is microseconds per frame; allocs_per_frame counts heap allocations per
 // frame once warm; graphics_cached is the text's graphics left in the cache.
 
@@ -48,12 +49,13 @@ void BM_ScoreTextEveryFrame(benchmark::State& state) {
   FlxG::renderTile = tile;
   FlxG::renderBlit = !tile;
   FlxObject::defaultPixelPerfectPosition = !tile;
-  // A camera made for the chosen path.
-  engine.camera = make<FlxCamera>(0, 0, 1280, 720);
+  // A camera made for the chosen path, a strip around the text, so that the
+  // frame's cost is the text's rather than the clearing of a whole screen.
+  engine.camera = make<FlxCamera>(0, 0, 640, 64);
   FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{engine.camera});
   FlxG::camera = engine.camera;
 
-  auto text = make<FlxText>(400, 680, 0, "Score: 0", 20);
+  auto text = make<FlxText>(40, 20, 0, "Score: 0", 20);
   text->setFormat(std::string("vcr.ttf"), 20, 0xFFFFFFFFu, std::string("center"), style, borderColor);
   text->borderSize = 1.25;
   std::string line;

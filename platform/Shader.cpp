@@ -1,5 +1,6 @@
 #include "platform/Shader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -98,10 +99,21 @@ ShaderInput* Shader::input(const std::string& name) const {
   return nullptr;
 }
 
-void Shader::init() {
-  std::vector<Ref<ShaderParameter>> params;
-  std::vector<Ref<ShaderInput>> inputs;
-  for (const std::string* src : {&vertexSource_, &fragmentSource_}) {
+namespace {
+
+// One `attribute` or `uniform` name as declared, in declaration order
+// (names the renderer fills, "openfl_...", left out).
+struct Declaration {
+  std::string name;
+  ShaderParameterType type{};
+  bool attribute = false;
+  bool sampler = false;
+  int arrayLength = 1;
+};
+
+std::vector<Declaration> parseDeclarations(const std::string& vertexSource, const std::string& fragmentSource) {
+  std::vector<Declaration> out;
+  for (const std::string* src : {&vertexSource, &fragmentSource}) {
     std::string text = stripComments(*src);
     size_t start = 0;
     // Declarations are statements ending in ';' at brace depth 0.
@@ -128,44 +140,76 @@ void Shader::init() {
       size_t k = 0;
       while (k < t.size() && t[k] != "attribute" && t[k] != "uniform") ++k;
       if (k >= t.size()) continue;
-      bool attribute = t[k] == "attribute";
+      Declaration d;
+      d.attribute = t[k] == "attribute";
       ++k;
       while (k < t.size() && (t[k] == "lowp" || t[k] == "mediump" || t[k] == "highp")) ++k;
       if (k >= t.size()) continue;
-      ShaderParameterType type{};
-      bool sampler = false;
-      if (!typeOf(t[k], type, sampler)) continue;
+      if (!typeOf(t[k], d.type, d.sampler)) continue;
       ++k;
       // One or more names, each with an optional array size.
       while (k < t.size()) {
-        std::string name(t[k++]);
-        int arrayLength = 1;
+        d.name = std::string(t[k++]);
+        d.arrayLength = 1;
         if (k + 2 < t.size() && t[k] == "[") {
-          arrayLength = std::atoi(std::string(t[k + 1]).c_str());
+          d.arrayLength = std::atoi(std::string(t[k + 1]).c_str());
           k += 3;
         }
         if (k < t.size() && t[k] == ",") ++k;
-        if (name.rfind("openfl_", 0) == 0) continue;
-        if (sampler) {
-          if (input(name)) {
-            inputs.emplace_back(input(name));
-            continue;
-          }
-          bool dup = false;
-          for (auto& in : inputs) dup |= in->name() == name;
-          if (!dup) inputs.push_back(make<ShaderInput>(name, static_cast<int>(inputs.size())));
-          continue;
-        }
-        bool dup = false;
-        for (auto& p : params) dup |= p->name() == name;
-        if (dup) continue;  // declared in both stages
-        ShaderParameter* old = parameter(name);
-        if (old && old->type() == type && old->isAttribute() == attribute && old->arrayLength() == arrayLength) {
-          params.emplace_back(old);
-        } else {
-          params.push_back(make<ShaderParameter>(name, type, attribute, arrayLength));
-        }
+        if (d.name.rfind("openfl_", 0) == 0) continue;
+        out.push_back(d);
       }
+    }
+  }
+  return out;
+}
+
+// The declarations of the last few pairs of sources, most recent first:
+// every graphic's quad shader has the same two sources, and reading them
+// again for each new graphic cost more than the rest of making one.
+const std::vector<Declaration>& declarationsOf(const std::string& vertexSource, const std::string& fragmentSource) {
+  struct Entry {
+    std::string vertex, fragment;
+    std::vector<Declaration> declarations;
+  };
+  static constexpr size_t kKept = 8;
+  static std::vector<Entry> recent;
+  for (size_t i = 0; i < recent.size(); ++i) {
+    if (recent[i].vertex != vertexSource || recent[i].fragment != fragmentSource) continue;
+    if (i > 0) std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                           recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return recent.front().declarations;
+  }
+  if (recent.size() == kKept) recent.pop_back();
+  recent.insert(recent.begin(), Entry{vertexSource, fragmentSource, parseDeclarations(vertexSource, fragmentSource)});
+  return recent.front().declarations;
+}
+
+}  // namespace
+
+void Shader::init() {
+  std::vector<Ref<ShaderParameter>> params;
+  std::vector<Ref<ShaderInput>> inputs;
+  for (const Declaration& d : declarationsOf(vertexSource_, fragmentSource_)) {
+    const std::string& name = d.name;
+    if (d.sampler) {
+      if (input(name)) {
+        inputs.emplace_back(input(name));
+        continue;
+      }
+      bool dup = false;
+      for (auto& in : inputs) dup |= in->name() == name;
+      if (!dup) inputs.push_back(make<ShaderInput>(name, static_cast<int>(inputs.size())));
+      continue;
+    }
+    bool dup = false;
+    for (auto& p : params) dup |= p->name() == name;
+    if (dup) continue;  // declared in both stages
+    ShaderParameter* old = parameter(name);
+    if (old && old->type() == d.type && old->isAttribute() == d.attribute && old->arrayLength() == d.arrayLength) {
+      params.emplace_back(old);
+    } else {
+      params.push_back(make<ShaderParameter>(name, d.type, d.attribute, d.arrayLength));
     }
   }
   // Keep declaration order of samplers for texture units.

@@ -106,6 +106,33 @@ TEST(ShaderTest, OneParameterPerDeclarationFoundByName) {
   EXPECT_EQ(arrays.inputs()[1]->index(), 1);
 }
 
+TEST(ShaderTest, ShadersOfTheSameSourcesEachGetTheirOwnParametersAndFollowTheirOwnChanges) {
+  // Sources read once are remembered; what a shader gets must still be its
+  // own parameters, from the sources it has now.
+  auto a = quadShader();
+  auto b = quadShader();
+  ASSERT_NE(b->parameter("tint"), nullptr);
+  EXPECT_NE(a->parameter("tint"), b->parameter("tint"));
+  EXPECT_EQ(a->parameters().size(), b->parameters().size());
+  b->parameter("tint")->value = {1, 2, 3};
+  EXPECT_TRUE(a->parameter("tint")->value.empty());
+
+  const std::string fragment = b->glFragmentSource();
+  b->setGlFragmentSource("uniform vec2 shift; uniform sampler2D other;\nvoid main() { gl_FragColor = vec4(shift, 0.0, 1.0); }");
+  b->init();
+  EXPECT_EQ(b->parameter("tint"), nullptr);
+  ASSERT_NE(b->parameter("shift"), nullptr);
+  EXPECT_EQ(b->parameter("shift")->type(), ShaderParameterType::FLOAT2);
+  ASSERT_EQ(b->inputs().size(), 1u);
+  EXPECT_EQ(b->inputs()[0]->name(), "other");
+  // Back to the first sources: the same declarations as the other shader.
+  b->setGlFragmentSource(fragment);
+  b->init();
+  ASSERT_NE(b->parameter("tint"), nullptr);
+  EXPECT_EQ(b->parameter("tint")->type(), ShaderParameterType::FLOAT3);
+  EXPECT_NE(a->parameter("tint"), nullptr);
+}
+
 class ShaderRender : public ::testing::Test {
  protected:
   void SetUp() override {

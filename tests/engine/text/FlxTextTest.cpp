@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "TextTestEnv.h"
+#include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/text/FlxTextAlign.h"
 #include "platform/AssetLibrary.h"
 #include "platform/AssetManifest.h"
@@ -329,4 +330,18 @@ TEST_F(FlxTextTest, FontsAreFoundAmongTheGamesAssetsOnly) {
   EXPECT_GT(inkOf(bitmapOf(*t)).count, 0);
   platform::Assets::reset();
   std::filesystem::remove_all(root);
+}
+
+TEST_F(FlxTextTest, StampedOnAnAtlasATextShowsTheAtlasCopyOfItsPicture) {
+  auto t = make<FlxText>(0, 0, 0, "Atlas", 16);
+  t->set_text("Atlas text");  // rebuilt by the stamping
+  const Ref<FlxGraphic> own = t->graphic;
+  auto atlas = make<FlxAtlas>("texts");
+  ASSERT_TRUE(t->stampOnAtlas(atlas.get()));
+  EXPECT_FALSE(t->_regen);
+  EXPECT_NE(t->graphic, own);
+  EXPECT_EQ(t->graphic, atlas->get_graphic());
+  // The text's own graphic left the cache when the atlas took its place.
+  EXPECT_TRUE(own->isDestroyed);
+  EXPECT_FALSE(t->stampOnAtlas(nullptr));
 }
