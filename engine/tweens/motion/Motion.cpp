@@ -43,9 +43,9 @@ void Motion::destroy() {
 }
 
 double Motion::durationFor(double length, double durationOrSpeed, bool useDuration) {
-  if (useDuration) return durationOrSpeed;
-  if (durationOrSpeed == 0 || std::isnan(durationOrSpeed)) return 0;
-  return length / durationOrSpeed;
+  const double duration = useDuration ? durationOrSpeed : durationOrSpeed == 0 ? 0 : length / durationOrSpeed;
+  // NaN would turn every position into NaN.
+  return std::isnan(duration) ? 0 : duration;
 }
 
 Ref<FlxPoint> Motion::pathPoint(const std::vector<Ref<FlxPoint>>& points, int32_t index) {
@@ -90,4 +90,5 @@ BT_REFLECT(Motion, "engine.tweens.motion.Motion") {
     return toDynamic(m.setObject(requiredObjectArg<FlxObject>(a, 0, "setObject").get()));
   });
   c.method("postUpdate", &Motion::postUpdate);
+  c.method("onEnd", &Motion::onEnd);
 }

@@ -12,7 +12,7 @@
 //
 // Kinds timed by a speed take their duration from the path's length; a
 // speed of 0 (or NaN) gives a duration of 0, which leaves the motion
-// inactive where it stands, never dividing by zero.
+// inactive where it stands, never dividing by zero. A NaN duration is 0 too.
 
 #include <optional>
 #include <vector>
@@ -45,7 +45,7 @@ class Motion : public FlxTween {
   void destroy() override;
 
   // The duration of a run: `durationOrSpeed` itself when `useDuration`,
-  // else `length` / speed; a speed of 0 or NaN gives 0.
+  // else `length` / speed; a speed of 0 and anything NaN give 0.
   static double durationFor(double length, double durationOrSpeed, bool useDuration);
 
   // The (options, manager) pair a motion is created with by name; the

@@ -24,6 +24,9 @@ TEST_F(LinearMotionTest, SpeedGivesTheDurationFromTheLength) {
   EXPECT_EQ(Reflect::field(Dynamic(m.get()), "distance").asNumber(), 50);
   auto timed = manager->linearMotion(object.get(), 0, 0, 30, 40, 2);
   EXPECT_EQ(timed->duration, 2);
+  EXPECT_EQ(timed->_distance, -1);  // not needed yet
+  EXPECT_EQ(timed->get_distance(), 50);
+  EXPECT_EQ(timed->_distance, 50);  // then kept
 }
 
 TEST_F(LinearMotionTest, MidpointHalfwayAndTheEndPointExactlyOnTheLastStep) {

@@ -111,10 +111,15 @@ TEST_F(MotionTest, MotionsAreCreatedByNameFromOptionsAndManager) {
   other->destroy();
 }
 
-TEST_F(MotionTest, ASpeedOfZeroOrNaNLeavesTheMotionInactiveWhereItStands) {
+TEST_F(MotionTest, ASpeedOfZeroOrNaNOrADurationOfNaNLeavesTheMotionInactiveWhereItStands) {
   auto object = make<FlxObject>();
-  for (double speed : {0.0, std::nan("")}) {
-    auto m = manager->circularMotion(object.get(), 50, 50, 10, 0, true, speed, false);
+  const double nan = std::nan("");
+  struct Case {
+    double value;
+    bool useDuration;
+  } cases[] = {{0, false}, {nan, false}, {nan, true}};
+  for (const Case& c : cases) {
+    auto m = manager->circularMotion(object.get(), 50, 50, 10, 0, true, c.value, c.useDuration);
     EXPECT_EQ(m->duration, 0);
     EXPECT_FALSE(m->active);
     m->update(0.5);  // even when driven by hand
