@@ -122,6 +122,19 @@ TEST_F(ShakeTweenTest, MatchesItsSpriteWithNoFieldOrShake) {
   EXPECT_TRUE(manager->_tweens.empty());
 }
 
+TEST_F(ShakeTweenTest, ASpriteDestroyedWhileShakenIsLeftAlone) {
+  manager->shake(sprite.get(), 0.1, 1);
+  run(0.25);
+  sprite->destroy();  // its offset point goes back to the pool
+  ASSERT_EQ(sprite->offset, nullptr);
+  Ref<FlxPoint> reused = FlxPoint::get(1, 2);
+  run(0.25);
+  manager->clear();
+  EXPECT_EQ(reused->x, 1);
+  EXPECT_EQ(reused->y, 2);
+  reused->put();
+}
+
 TEST_F(ShakeTweenTest, ANullSpriteIsRefusedAndByNameTakesTheDefaults) {
   EXPECT_THROW(manager->shake(nullptr), Error);
   EXPECT_TRUE(manager->_tweens.empty());
