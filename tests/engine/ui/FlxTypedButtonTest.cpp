@@ -11,6 +11,7 @@
 #include "engine/FlxState.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/input/mouse/FlxMouseButton.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/FlxSound.h"
@@ -546,4 +547,63 @@ TEST_F(FlxTypedButtonTest, ASpriteButtonPlacesItsIconBelowAndLeftOfItsCorner) {
   EXPECT_ANY_THROW(Reflect::createInstance("engine.ui.FlxSpriteButton", bad));
   // Without a label there is none.
   EXPECT_FALSE(make<FlxSpriteButton>()->label);
+}
+
+TEST_F(FlxTypedButtonTest, StampingOnAnAtlasMovesTheButtonAndItsLabelThere) {
+  bt_test::useUnitScaleMode();
+  auto icon = make<FlxSprite>();
+  const std::string iconKey = "button-test-icon";
+  icon->makeGraphic(8, 8, 0xFFFF0000u, true, &iconKey);
+  auto b = make<FlxSpriteButton>(0, 0, icon);
+  auto atlas = make<FlxAtlas>("buttons");
+  ASSERT_TRUE(b->stampOnAtlas(atlas.get()));
+  Ref<FlxGraphic> atlasGraphic = atlas->get_graphic();
+  EXPECT_EQ(b->graphic, atlasGraphic);
+  EXPECT_EQ(icon->graphic, atlasGraphic);
+  EXPECT_EQ(b->numFrames, 3);
+  EXPECT_EQ(b->frameWidth, 80);
+  EXPECT_EQ(b->frameHeight, 20);
+  // The pressed frame drawn from the atlas is the pressed face.
+  FlxCamera& cam = *FlxG::camera;
+  b->set_status(FlxTypedButton::PRESSED);
+  b->updateStatusAnimation();
+  bt_test::beginCameraFrame(cam);
+  b->draw();
+  auto px = bt_test::captureCamera(cam);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->getPixel32(40, 10) & 0xFFFFFFu, 161u * 0x010101u);
+
+  // An atlas too small for the button's sheet takes nothing.
+  auto small = make<FlxSpriteButton>();
+  auto tiny = make<FlxAtlas>("tiny", false, 1, false, FlxPoint::get(16, 16), FlxPoint::get(32, 32));
+  Ref<FlxGraphic> own = small->graphic;
+  EXPECT_FALSE(small->stampOnAtlas(tiny.get()));
+  EXPECT_EQ(small->graphic, own);
+  // A button whose frames are not cut into tiles has no tile size to keep.
+  auto whole = make<FlxTypedButton>();
+  whole->loadGraphic(Ref<platform::BitmapData>(make<platform::BitmapData>(10, 10, true, 0xFFFFFFFFu)));
+  EXPECT_FALSE(whole->stampOnAtlas(atlas.get()));
+}
+
+TEST_F(FlxTypedButtonTest, TheButtonIsHitWhereTheCameraShowsIt) {
+  // Fixed on the screen by default: the camera's scroll does not move it.
+  FlxG::camera->scroll->set(500, 300);
+  auto fixed = addButton();
+  record(*fixed);
+  play({{kInX, kInY, 0}});
+  EXPECT_EQ(joined(log), "over");
+  FlxG::get_state()->remove(fixed.get());
+  fixed->destroy();
+
+  // Scrolling with the world: at scroll (50, 0) it shows at (50, 50).
+  log.clear();
+  FlxG::camera->scroll->set(50, 0);
+  play({{kOutX, kOutY, 0}});
+  auto scrolling = addButton();
+  scrolling->scrollFactor->set(1, 1);
+  record(*scrolling);
+  play({{kInX + 65, kInY, 0}});  // x 175: under the button's world place only
+  EXPECT_EQ(joined(log), "");
+  play({{60, kInY, 0}});
+  EXPECT_EQ(joined(log), "over");
 }
