@@ -369,10 +369,28 @@ void FlxText::applyBorderTransparency() {
   if (!_hasBorderAlpha || !_borderPixels || !graphic || !graphic->bitmap) return;
   if (!_borderColorTransform) _borderColorTransform = platform::ColorTransform();
   _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
-  _borderPixels->colorTransform(_borderPixels->rect(), *_borderColorTransform);
-  // Blended over the bitmap at its origin, on the CPU like the text itself.
-  static const platform::Point origin(0, 0);
-  graphic->bitmap->copyPixels(*_borderPixels, _borderPixels->rect(), origin, nullptr, nullptr, true);
+  platform::BitmapData& target = *graphic->bitmap;
+  platform::BitmapData& layer = *_borderPixels;
+  if (layer.width() != target.width() || layer.height() != target.height() || layer.disposed() ||
+      target.disposed()) {
+    layer.colorTransform(layer.rect(), *_borderColorTransform);
+    static const platform::Point origin(0, 0);
+    target.copyPixels(layer, layer.rect(), origin, nullptr, nullptr, true);
+    return;
+  }
+  // The layer at the border's opacity, then blended over the bitmap at its
+  // origin, in one pass over the pixels the passes reached (a clear pixel
+  // stays clear and changes nothing under it).
+  uint32_t* from = layer.mutableData();
+  uint32_t* to = target.mutableData();
+  const size_t count = static_cast<size_t>(layer.width()) * static_cast<size_t>(layer.height());
+  for (size_t i = 0; i < count; ++i) {
+    if (!(from[i] >> 24)) continue;
+    from[i] = _borderColorTransform->apply(from[i]);
+    to[i] = platform::blendOverARGB(from[i], to[i]);
+  }
+  layer.pixelsChanged();
+  target.pixelsChanged();
 }
 
 // ---- regeneration
