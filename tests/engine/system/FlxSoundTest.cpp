@@ -468,8 +468,12 @@ TEST_F(FlxSoundTest, FailedStartIsReportedAndTheSoundPlaysOnceLoadedAgain) {
   EXPECT_FALSE(s->active);
   EXPECT_TRUE(traces.mentions("broken.ogg"));
   EXPECT_TRUE(traces.mentions("could not start"));
-  s->play();  // dead: nothing until loaded again
+  s->play();  // dead: nothing until loaded again or revived
   EXPECT_FALSE(s->get_playing());
+  EXPECT_EQ(traces.count("could not start"), 1);
+  s->revive();  // revived, it tries again (and says so again)
+  s->play();
+  EXPECT_EQ(traces.count("could not start"), 2);
   s->loadEmbedded(tone(1.0))->play();
   EXPECT_TRUE(s->get_playing());
   render(100);
