@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "MotionTestEnv.h"
 #include "engine/FlxObject.h"
+#include "engine/math/FlxPoint.h"
 #include "engine/tweens/motion/CircularMotion.h"
+#include "engine/tweens/motion/CubicMotion.h"
 #include "engine/tweens/motion/LinearMotion.h"
+#include "engine/tweens/motion/LinearPath.h"
+#include "engine/tweens/motion/QuadMotion.h"
+#include "engine/tweens/motion/QuadPath.h"
 #include "runtime/Reflect.h"
 
 namespace {
@@ -109,6 +115,37 @@ TEST_F(MotionTest, MotionsAreCreatedByNameFromOptionsAndManager) {
   EXPECT_THROW(Reflect::createInstance("engine.tweens.motion.Motion", std::vector<Dynamic>{Dynamic(), Dynamic(3)}),
                Error);
   other->destroy();
+}
+
+TEST_F(MotionTest, FactoriesByNameTakeTheirArgumentsInOrder) {
+  auto object = make<FlxObject>();
+  const Dynamic obj(object.get());
+  const Dynamic points = Dynamic::array({Dynamic(make<FlxPoint>(0, 0)), Dynamic(make<FlxPoint>(30, 40)),
+                                         Dynamic(make<FlxPoint>(60, 80))});
+  const Dynamic persist = Dynamic::record({{"type", Dynamic(FlxTween::PERSIST)}});
+  struct Case {
+    const char* factory;
+    std::vector<Dynamic> args;
+    double duration;  // 1 by default; a speed of 10 over a length of 100 gives 10
+  } cases[] = {
+      {"quadMotion", {obj, 0.0, 0.0, 50.0, 0.0, 100.0, 0.0, 10.0, false, persist}, 10},
+      {"cubicMotion", {obj, 0.0, 0.0, 1.0, 1.0, 2.0, 2.0, 3.0, 3.0, Dynamic(), persist}, 1},
+      {"circularMotion", {obj, 0.0, 0.0, 50 / std::numbers::pi, 0.0, true, 10.0, false, persist}, 10},
+      {"linearPath", {obj, points, 10.0, false, persist}, 10},
+      {"quadPath", {obj, points, Dynamic(), Dynamic(), persist}, 1},
+  };
+  for (const Case& c : cases) {
+    Dynamic made = Reflect::callMethod(Dynamic(manager.get()), c.factory, c.args);
+    auto* motion = made.objectAs<Motion>();
+    ASSERT_NE(motion, nullptr) << c.factory;
+    EXPECT_NEAR(motion->duration, c.duration, 1e-12) << c.factory;
+    EXPECT_EQ(motion->type, FlxTween::PERSIST) << c.factory;
+    EXPECT_EQ(motion->_object.get(), object.get()) << c.factory;
+  }
+  EXPECT_EQ(manager->_tweens.size(), 5u);
+  EXPECT_THROW(Reflect::callMethod(Dynamic(manager.get()), "linearPath", std::vector<Dynamic>{obj, Dynamic(3)}), Error);
+  EXPECT_THROW(Reflect::callMethod(Dynamic(manager.get()), "quadMotion", std::vector<Dynamic>{Dynamic(4)}), Error);
+  EXPECT_EQ(manager->_tweens.size(), 5u);
 }
 
 TEST_F(MotionTest, ASpeedOfZeroOrNaNOrADurationOfNaNLeavesTheMotionInactiveWhereItStands) {
