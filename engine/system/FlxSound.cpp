@@ -105,6 +105,9 @@ BT_REFLECT(FlxSound, "engine.system.FlxSound") {
   c.field("loopTime", &FlxSound::loopTime);
   c.field("endTime", &FlxSound::endTime);
   c.field("fadeTween", &FlxSound::fadeTween);
+  c.field("_sound", &FlxSound::_sound);
+  c.field("_channel", &FlxSound::_channel);
+  c.field("_transform", &FlxSound::_transform);
   c.field("_paused", &FlxSound::_paused);
   c.field("_volume", &FlxSound::_volume);
   c.field("_time", &FlxSound::_time);

@@ -539,6 +539,8 @@ TEST_F(FlxSoundTest, ReachableByNameWithSettersAndReadOnlyMembers) {
   EXPECT_DOUBLE_EQ(s->_transform->volume, 0.5);
   Reflect::setField(self, "endTime", Dynamic());
   EXPECT_EQ(s->endTime, std::nullopt);
+  EXPECT_EQ(Reflect::field(self, "_channel").objectAs<platform::SoundChannel>(), s->_channel.get());
+  EXPECT_THROW(Reflect::setField(self, "_transform", Dynamic(static_cast<Object*>(g.get()))), Error);
   EXPECT_EQ(Reflect::callMethod(self, "toString").asString(), s->toString());
   EXPECT_NE(s->toString().find("playing"), std::string::npos);
 }
