@@ -214,18 +214,7 @@ void FlxTypedButton::updateButton() {
   Ref<Object> pendingInput = _pendingInput.lock();
   _pendingInput = nullptr;
 
-  switch (pending) {
-    case Pending::Down:
-      set_currentInput(pendingInput.get());
-      onDownHandler();
-      break;
-    case Pending::Swipe:
-      set_currentInput(nullptr);
-      onDownHandler();
-      break;
-    case Pending::Over: onOverHandler(); break;
-    case Pending::None: break;
-  }
+  applyTransition(pending, pendingInput.get());
   if (_destroyed) return;
 
   IFlxInput* current = get_currentInput();
@@ -312,11 +301,26 @@ void FlxTypedButton::updateStatus(IFlxInput* pointerInput) {
     }
     return;
   }
-  if (transition == Pending::Down) set_currentInput(inputObject(pointerInput));
-  if (transition == Pending::Over)
-    onOverHandler();
-  else
-    onDownHandler();
+  applyTransition(transition, inputObject(pointerInput));
+}
+
+void FlxTypedButton::applyTransition(Pending transition, Object* pointerInput) {
+  switch (transition) {
+    case Pending::Down: {
+      // A second press while pressed takes the press over without another
+      // down: each down is answered by one up or out.
+      const bool wasPressed = status == PRESSED;
+      set_currentInput(pointerInput);
+      if (!wasPressed) onDownHandler();
+      break;
+    }
+    case Pending::Swipe:
+      set_currentInput(nullptr);
+      onDownHandler();
+      break;
+    case Pending::Over: onOverHandler(); break;
+    case Pending::None: break;
+  }
 }
 
 IFlxInput* FlxTypedButton::get_currentInput() const {

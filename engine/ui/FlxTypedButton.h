@@ -10,14 +10,14 @@
 // - at most one of down/over fires per update: of all the inputs found over
 //   the button (every camera, every listed mouse button, every touch, the
 //   touches checked even when the mouse is over; a lifted finger that waits
-//   in the touch list does not count) the
-//   strongest transition wins (a fresh press, then a press swiped onto the
-//   button, then a hover);
+//   in the touch list does not count) the strongest transition wins (a
+//   fresh press, then a press swiped onto the button, then a hover);
 // - a click (`onUp`) needs a press that started on the button
 //   (`currentInput`) and a release over it; a press swiped onto the button,
 //   or one abandoned by leaving the button or moving too far, ends with
 //   `onOut` instead; every `onDown` is answered by exactly one `onUp` or
-//   `onOut`;
+//   `onOut` (a second pointer pressing a pressed button takes the press
+//   over without a second `onDown`);
 // - the stage's "mouseUp" listener completes a left-button click between
 //   updates; it is held weakly and removed by `destroy`;
 // - a callback may destroy the button: nothing after it reads the button's
@@ -146,6 +146,7 @@ class FlxTypedButton : public FlxSprite, public IFlxInput {
 
   // Whether the pointer lies over the button in the camera's view.
   bool pointerOver(FlxPointer& pointer, FlxCamera* camera);
+  void applyTransition(Pending transition, Object* pointerInput);
   // Whether the left mouse button is the press's input and the mouse, where
   // the platform last saw it, is over the button.
   bool leftMouseOverNow();

@@ -330,6 +330,28 @@ TEST_F(FlxTypedButtonTest, TouchesPressAndClickLikeTheMouse) {
   EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
 }
 
+TEST_F(FlxTypedButtonTest, ASecondFingerTakesThePressOverWithoutASecondDown) {
+  auto b = addButton();
+  record(*b);
+  const float y = kInY / 180.f;
+  pushFinger(SDL_FINGERDOWN, 1, kInX / 320.f, y);
+  step();
+  pushFinger(SDL_FINGERDOWN, 2, (kInX + 20) / 320.f, y);
+  step();
+  EXPECT_EQ(joined(log), "down");
+  ASSERT_EQ(FlxG::touches->list.size(), 2u);
+  EXPECT_EQ(b->get_currentInput(), static_cast<IFlxInput*>(FlxG::touches->list[1].get()));
+  // The first finger's release is not the press's; the second's clicks.
+  pushFinger(SDL_FINGERUP, 1, kInX / 320.f, y);
+  step();
+  EXPECT_EQ(joined(log), "down");
+  EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+  pushFinger(SDL_FINGERUP, 2, (kInX + 20) / 320.f, y);
+  step();
+  step();
+  EXPECT_EQ(joined(log), "down up out");
+}
+
 TEST_F(FlxTypedButtonTest, OneUpdateFiresOneDownWhateverTheCamerasAndButtons) {
   // A second camera over the same view, and the right button listed too.
   auto second = make<FlxCamera>(0, 0, 320, 180);
