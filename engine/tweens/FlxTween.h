@@ -8,13 +8,15 @@
 //
 // `FlxTween::globalManager` is made by the plug-in list (after the timer
 // manager), so it runs every update step outside the state, and it clears
-// itself at every state switch. The static `tween` forwards to it.
+// itself at every state switch. The statics (`tween`, `num`, `angle`,
+// `color`, the motions, `cancelTweensOf`, ...) forward to it.
 //
 //   FlxTween::tween(sprite, Dynamic::record({{"alpha", 0.0}}), 3.0,
 //                   TweenOptions{.onComplete = ..., .ease = &FlxEase::quadOut});
 //
 // Tweens are shared references: the manager's list holds them; a tween's
-// link to its manager is weak. Chains (`then`) run tweens one after another.
+// link to its manager is weak. Chains (`then`, `wait`) run tweens one after
+// another; a link of duration 0, which could never run, is passed over.
 
 #include <cstdint>
 #include <functional>
@@ -115,7 +117,8 @@ class FlxTween : public Object, public IFlxDestroyable {
   // An angle tween on the global manager (see FlxTweenManager::angle).
   static Ref<AngleTween> angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration = 1,
                                TweenOptions* options = nullptr);
-  // A colour tween on the global manager (see FlxTweenManager::color).
+  // A colour tween on the global manager (see FlxTweenManager::color); by
+  // name a null duration counts as 1.
   static Ref<ColorTween> color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
                                TweenOptions* options = nullptr);
   static void cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
