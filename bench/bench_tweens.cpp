@@ -1,10 +1,10 @@
 // bench-layer: engine
 // Tweens per frame: 10 000 running at once on one manager, as a busy screen
 // has them: property tweens of 2 500 sprites' x and alpha (written by name
-// through the sprites' setters), 2 500 number tweens feeding a
-// callback, and 2 500 property tweens of record fields; looping and
-// ping-pong, with lengths spread so that some runs end in every frame. One
-// frame is one manager update of 1/60 s. The time column is the time per
+// through the sprites' setters), 2 500 number tweens feeding a callback, and
+// 2 500 property tweens of script records' fields; looping and ping-pong,
+// with lengths spread so that some runs end in every frame. One frame is one
+// manager update of 1/60 s. The time column is the time per
 // update; allocs_per_frame counts heap allocations per update once warm.
 
 #include <benchmark/benchmark.h>
@@ -42,9 +42,12 @@ struct Tweens : EngineBench {
       manager->tween(target, Dynamic::record({{"alpha", 0.0}}), duration * 1.5, &o);
       double* out = &values[i];
       manager->num(0, 1, duration, &o, [out](double v) { *out = v; });
-      Dynamic record = Dynamic::record({{"zoom", 1.0}, {"amount", 0.0}});
+      // Script records: field names short and long (past the length that
+      // text keeps without the heap).
+      Dynamic record = Dynamic::record({{"zoom", 1.0}, {"cameraZoomMultiplier", 1.0}});
       records.push_back(record);
-      manager->tween(record, Dynamic::record({{"zoom", 1.2}}), duration * 0.7, &o);
+      const char* field = i % 2 ? "zoom" : "cameraZoomMultiplier";
+      manager->tween(record, Dynamic::record({{field, 1.2}}), duration * 0.7, &o);
     }
   }
   ~Tweens() {

@@ -214,11 +214,15 @@ Dynamic Dynamic::get(std::string_view key) const {
 }
 
 void Dynamic::set(std::string_view key, const Dynamic& v) {
-  if (DynRecord* r = recordBox()) {
-    r->fields.set(std::string(key), v);
-  } else if (auto* m = stringMapBox()) {
-    m->entries.set(std::string(key), v);
-  }
+  OrderedMap<std::string>* map = nullptr;
+  if (DynRecord* r = recordBox()) map = &r->fields;
+  if (auto* m = stringMapBox()) map = &m->entries;
+  if (!map) return;
+  // An existing key is found by the view: no text is made for it.
+  if (Dynamic* existing = map->find(key))
+    *existing = v;
+  else
+    map->set(std::string(key), v);
 }
 
 bool Dynamic::remove(std::string_view key) {
