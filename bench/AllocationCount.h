@@ -6,6 +6,10 @@
 //   long long before = allocationCount();
 //   ... run the frames ...
 //   state.counters["allocs_per_frame"] = double(allocationCount() - before) / frames;
+//
+// or, for a benchmark whose every iteration is one frame:
+//
+//   countFrameAllocations(state, [&] { scene.update(); });
 
 // Allocations through operator new since the program started.
 long long allocationCount();
@@ -16,3 +20,16 @@ long long allocationCount();
 // allocate through operator new.
 using AllocationObserver = void (*)();
 void setAllocationObserver(AllocationObserver observer);
+
+// Runs `frame` once per benchmark iteration and reports the heap allocations
+// per timed frame as the counter "allocs_per_frame".
+template <class State, class Frame>
+void countFrameAllocations(State& state, Frame&& frame) {
+  const long long before = allocationCount();
+  long long frames = 0;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = double(allocationCount() - before) / double(frames > 0 ? frames : 1);
+}

@@ -62,13 +62,7 @@ struct Motions : EngineBench {
 void BM_MotionsUpdate(benchmark::State& state) {
   Motions scene(static_cast<int>(state.range(0)));
   for (int i = 0; i < 300; ++i) scene.manager->update(1.0 / 60);  // every run has ended once
-  const long long before = allocationCount();
-  long long frames = 0;
-  for (auto _ : state) {
-    scene.manager->update(1.0 / 60);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = double(allocationCount() - before) / double(frames);
+  countFrameAllocations(state, [&] { scene.manager->update(1.0 / 60); });
   state.counters["tweens"] = double(scene.manager->_tweens.size());
 }
 BENCHMARK(BM_MotionsUpdate)->Arg(7000)->Unit(benchmark::kMicrosecond);

@@ -60,13 +60,7 @@ void BM_TweenManagerUpdate(benchmark::State& state) {
   Tweens scene(static_cast<int>(state.range(0)));
   // Warm: every tween has read its start values and every run has ended once.
   for (int i = 0; i < 300; ++i) scene.manager->update(1.0 / 60);
-  const long long before = allocationCount();
-  long long frames = 0;
-  for (auto _ : state) {
-    scene.manager->update(1.0 / 60);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = double(allocationCount() - before) / double(frames);
+  countFrameAllocations(state, [&] { scene.manager->update(1.0 / 60); });
   state.counters["tweens"] = double(scene.manager->_tweens.size());
   benchmark::DoNotOptimize(scene.values.data());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the engine's sound tests share: sounds synthesised on the spot and a
-// fixture that plays them through the mixer's loopback output, so positions,
-// levels and completions follow audio that was really rendered. Time moves
-// only when a test renders audio; nothing waits for the wall clock.
+// What the engine's sound tests share: the loopback sounds of the fixtures
+// and a fixture that plays them through the mixer's loopback output, so
+// positions, levels and completions follow audio that was really rendered.
+// Time moves only when a test renders audio; nothing waits for the wall clock.
 
 #include <gtest/gtest.h>
 
@@ -20,29 +20,14 @@
 #include "platform/audio/Decoder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/fs/StorageFolder.h"
+#include "tests/fixtures/LoopbackTone.h"
 
 namespace soundkit {
 
-constexpr int kRate = 44100;
-
-// A mono sine of `seconds` at `amplitude` (full scale 1).
-inline platform::audio::PcmData sinePcm(double seconds, double amplitude = 0.25, double freq = 441.0) {
-  platform::audio::PcmData p;
-  p.channels = 1;
-  p.rate = kRate;
-  p.samples.resize(static_cast<size_t>(seconds * kRate));
-  for (size_t i = 0; i < p.samples.size(); ++i)
-    p.samples[i] = static_cast<int16_t>(
-        std::lround(amplitude * 32767 * std::sin(2 * M_PI * freq * static_cast<double>(i) / kRate)));
-  return p;
-}
-
-inline Ref<platform::Sound> tone(double seconds, double amplitude = 0.25) {
-  return platform::Sound::fromPcm(sinePcm(seconds, amplitude));
-}
-
-// Interleaved stereo float frames as rendered.
-using Frames = std::vector<float>;
+constexpr int kRate = bt_test::kLoopbackRate;
+using bt_test::Frames;
+using bt_test::sinePcm;
+using bt_test::tone;
 
 // The highest absolute sample of one side (0 left, 1 right) in [from, to).
 inline double peak(const Frames& out, int side, size_t from, size_t to) {
@@ -70,18 +55,8 @@ class SoundFixture : public ::testing::Test {
     platform::audio::Mixer::close();
     platform::audio::Mixer::pump();
   }
-  // Renders `ms` milliseconds of audio in small steps, pumping after each
-  // as the frame loop does; returns what was rendered.
-  static Frames render(int ms, int step = 512) {
-    const int frames = ms * kRate / 1000;
-    Frames out(static_cast<size_t>(frames) * 2);
-    for (int done = 0; done < frames; done += step) {
-      const int n = std::min(step, frames - done);
-      platform::audio::Mixer::render(out.data() + static_cast<size_t>(done) * 2, n);
-      platform::audio::Mixer::pump();
-    }
-    return out;
-  }
+  // Renders `ms` milliseconds of audio; returns what was rendered.
+  static Frames render(int ms, int step = 512) { return bt_test::renderAudio(ms, step); }
   // Renders `ms` of audio, then one engine step of that length: the front
   // end's update and the tweens.
   void step(int ms) {
