@@ -64,6 +64,8 @@ void FlxText::destroy() {
   _defaultFormat = nullptr;
   _formatAdjusted = nullptr;
   shadowOffset = FlxDestroyUtil::put(shadowOffset);
+  _borderPixels = nullptr;
+  _formatRanges.clear();
   FlxSprite::destroy();
 }
 
@@ -326,8 +328,10 @@ void FlxText::applyBorderStyle() {
   if (borderStyle == FlxTextBorderStyle::NONE) return;
   // Rings from the inside out; quality trades smoothness for renderings.
   double product = borderSize * borderQuality;
-  int32_t iterations = std::isfinite(product) ? static_cast<int32_t>(std::clamp(product, -1e6, 1e6)) : 1;
-  if (iterations < 1) iterations = 1;
+  // At most kMaxBorderIterations rings: a border size from a script cannot
+  // make one rebuild render the text millions of times.
+  int32_t iterations =
+      std::isfinite(product) ? static_cast<int32_t>(std::clamp(product, 1.0, double(kMaxBorderIterations))) : 1;
   const double delta = borderSize / iterations;
 
   applyFormats(*_formatAdjusted, true);
@@ -438,7 +442,7 @@ void FlxText::regenGraphic() {
     const platform::Rectangle area(0, 0, frameWidth, frameHeight);
     graphic->bitmap->fillRect(area, 0);
     if (_hasBorderAlpha) {
-      if (!_borderPixels) {
+      if (!_borderPixels || _borderPixels->width() != frameWidth || _borderPixels->height() != frameHeight) {
         _borderPixels = platform::BitmapData::create(frameWidth, frameHeight, true, 0);
       } else {
         _borderPixels->fillRect(area, 0);

@@ -41,6 +41,8 @@ class FlxText : public FlxSprite {
   // Pixels added to the measured text height (and the height used before
   // any graphic exists).
   static constexpr int32_t VERTICAL_GUTTER = 4;
+  // The most rings a border is drawn in, whatever its size and quality.
+  static constexpr int32_t kMaxBorderIterations = 64;
 
   // A text at (x, y); a field width of 0 or less sizes the text field to
   // its text. An empty text still gets a graphic one line high.

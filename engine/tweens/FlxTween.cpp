@@ -103,7 +103,8 @@ FlxTween* FlxTween::start() {
   _waitingForRestart = false;
   _secondsSinceStart = 0;
   _delayToUse = executions > 0 ? loopDelay : startDelay;
-  if (duration == 0) {
+  // A duration of 0 never runs; NaN (from a script) would never end.
+  if (duration == 0 || std::isnan(duration)) {
     active = false;
     return this;
   }
@@ -182,7 +183,14 @@ void FlxTween::cancelChain() {
 
 FlxTween* FlxTween::then(FlxTween* tween) { return addChainedTween(tween); }
 
-FlxTween* FlxTween::wait(double delay) { return addChainedTween(FlxTween::num(0, 0, delay).get()); }
+FlxTween* FlxTween::wait(double delay) {
+  if (destroyed_) return this;
+  // The pause runs on this tween's own manager, like the rest of its chain.
+  Ref<FlxTweenManager> owner = manager.lock();
+  if (!owner) owner = globalManager;
+  if (!owner) return this;
+  return addChainedTween(owner->num(0, 0, delay).get());
+}
 
 void FlxTween::update(double elapsed) {
   Ref<FlxTween> keep(this);
@@ -190,7 +198,12 @@ void FlxTween::update(double elapsed) {
   const double delay = executions > 0 ? loopDelay : startDelay;
   if (_secondsSinceStart < delay) return;
   scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
-  if (ease) scale = ease(scale);
+  if (ease) {
+    // An ease whose constants were set out of range (by name) can give NaN:
+    // the run then goes on unshaped rather than writing NaN to its targets.
+    const double eased = ease(scale);
+    if (!std::isnan(eased)) scale = eased;
+  }
   if (backward) scale = 1 - scale;
   if (_secondsSinceStart > delay && !_running) {
     _running = true;
@@ -278,7 +291,11 @@ void FlxTween::processTweenChain() {
     const bool wasActive = next->active;
     if (!wasActive) {
       next->start();
-      if (owner) owner->add(next.get());
+      if (owner) {
+        // It now belongs to the manager it runs on, so it ends there too.
+        next->manager = owner.get();
+        owner->add(next.get());
+      }
     }
     next->setChain(std::move(rest));
     if (wasActive || next->active) return;

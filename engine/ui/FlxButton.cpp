@@ -71,7 +71,11 @@ void FlxButton::initLabel(const std::optional<std::string>& text) {
   if (!text) return;
   const FlxPoint* normal = labelOffsets.empty() ? nullptr : labelOffsets[0].get();
   auto caption = make<FlxText>(x + (normal ? normal->x : 0), y + (normal ? normal->y : 0), 80, text);
+  // A caption made earlier (initLabel called again by name) belongs to this
+  // button: it is destroyed, so its graphic leaves the cache.
+  Ref<FlxText> previous(get_textLabel());
   set_label(caption);
+  if (previous) previous->destroy();
   caption->setFormat(std::nullopt, 8, 0x333333, std::string("center"));
   const bool hasAlpha = status >= 0 && size_t(status) < labelAlphas.size();
   caption->set_alpha(hasAlpha ? labelAlphas[size_t(status)] : 0);

@@ -111,20 +111,24 @@ Ref<FlxSound> SoundFrontEnd::recycleSound() {
 
 Ref<FlxSound> SoundFrontEnd::play(const FlxSoundAsset& asset, double vol, bool looped, FlxSoundGroup* group,
                                   bool autoDestroy, FlxSound::Callback onComplete) {
-  const FlxSoundAsset source = asset.key ? FlxSoundAsset(cache(*asset.key)) : asset;
+  // A recycled sound may still hold what it played last: every call loads
+  // afresh, and a key that names no sound (or no asset at all) leaves it
+  // silent rather than playing the old sound with its old callback.
+  const FlxSoundAsset source = asset.empty() ? FlxSoundAsset(std::string()) : asset;
   Ref<FlxSound> s = recycleSound();
   s->loadEmbedded(source, looped, autoDestroy, std::move(onComplete));
   s->set_volume(vol);
-  s->play();
+  // In its group before it starts, so the group's volume applies at once.
   s->set_group(group ? group : defaultSoundGroup.get());
+  s->play();
   return s;
 }
 
 FlxSound* SoundFrontEnd::loadHelper(FlxSound* sound, double vol, FlxSoundGroup* group, bool autoPlay) {
   if (!sound) return sound;
   sound->set_volume(vol);
-  if (autoPlay) sound->play();
   sound->set_group(group ? group : defaultSoundGroup.get());
+  if (autoPlay) sound->play();
   return sound;
 }
 
@@ -164,6 +168,8 @@ void SoundFrontEnd::destroySound(FlxSound* sound) {
   Ref<FlxSound> keep(sound);
   if (defaultMusicGroup) defaultMusicGroup->remove(sound);
   if (defaultSoundGroup) defaultSoundGroup->remove(sound);
+  // A group of the caller's own lets go of it too.
+  sound->set_group(nullptr);
   sound->destroy();
 }
 

@@ -14,7 +14,7 @@ CubicMotion* CubicMotion::setMotion(double fromX, double fromY, double aX, doubl
   _bY = bY;
   _toX = toX;
   _toY = toY;
-  this->duration = duration;
+  this->duration = durationFor(0, duration, true);
   start();
   return this;
 }

@@ -432,3 +432,43 @@ TEST_F(FlxTweenTest, TweensAreMadeByNameWithOptionRecords) {
 }
 
 }  // namespace
+
+TEST_F(FlxTweenTest, AWaitRunsAndEndsOnTheManagerOfItsChain) {
+  auto other = make<FlxTweenManager>();
+  auto onOther = [&](double duration) {
+    TweenOptions o;
+    auto t = make<FlxTween>(&o, other.get());
+    t->duration = duration;
+    t->start();
+    other->add(t.get());
+    return t;
+  };
+  auto a = onOther(1);
+  auto c = onOther(1);
+  a->wait(0.5)->then(c.get());
+  other->update(1);  // a ends: the wait starts on a's manager
+  ASSERT_EQ(other->_tweens.size(), 1u);
+  EXPECT_EQ(other->_tweens[0]->manager.get(), other.get());
+  other->update(0.5);  // the wait ends and leaves; c runs
+  ASSERT_EQ(other->_tweens.size(), 1u);
+  EXPECT_EQ(other->_tweens[0], c);
+  EXPECT_TRUE(c->active);
+  EXPECT_TRUE(manager->_tweens.empty());  // nothing went to the global manager
+  other->destroy();
+}
+
+TEST_F(FlxTweenTest, NaNDurationsAndNaNEasesWriteNoNaN) {
+  // A duration of NaN (from a script) never runs instead of never ending.
+  auto never = plain(std::nan(""));
+  EXPECT_FALSE(never->active);
+  manager->update(1);
+  EXPECT_FALSE(never->active);
+  EXPECT_DOUBLE_EQ(never->scale, 0);
+
+  // An ease giving NaN leaves the run unshaped.
+  TweenOptions o;
+  o.ease = [](double) { return std::nan(""); };
+  auto t = plain(1, o);
+  manager->update(0.25);
+  EXPECT_DOUBLE_EQ(t->scale, 0.25);
+}

@@ -112,10 +112,8 @@ class ActionGameTest : public ::testing::Test, public GameOnStage {
 class AppActionGameTest : public ActionGameTest {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the hidden window has no focus
-    app = bt_test::makeApp(1280, 720);
+    app = bt_test::makeControllerApp(1280, 720);
     ASSERT_TRUE(app);
-    platform::GameInput::shutdown();
     ActionGameTest::SetUp();
     // Window events of the hidden window (focus) must not pause the game.
     FlxG::autoPause = false;

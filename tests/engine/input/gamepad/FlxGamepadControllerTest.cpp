@@ -38,14 +38,8 @@ struct Seen : Object {
 class FlxGamepadControllerTest : public ::testing::Test, public GameOnStage {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the hidden window has no focus
-    platform::WindowAttributes attrs;
-    attrs.width = 32;
-    attrs.height = 32;
-    attrs.hidden = true;
-    app = platform::Application::create(attrs);
+    app = bt_test::makeControllerApp(32, 32);
     ASSERT_TRUE(app);
-    platform::GameInput::shutdown();
     initEngineObjects();
     makeGame([] { return make<FlxState>(); });
     start();

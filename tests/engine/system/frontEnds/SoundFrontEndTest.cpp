@@ -96,6 +96,19 @@ TEST_F(SoundFrontEndTest, PlayRecyclesEffectsIntoTheDefaultSoundGroup) {
   Ref<FlxSound> none = front.play("sounds/none.wav");
   ASSERT_TRUE(none);
   EXPECT_FALSE(none->get_playing());
+
+  // A killed effect keeps what it played; recycled for a key that names no
+  // sound, it neither plays that again nor calls its old callback.
+  int oldCalls = 0;
+  Ref<FlxSound> killed = front.play("sounds/beep.wav", 1, false, nullptr, false, [&] { ++oldCalls; });
+  killed->kill();
+  Ref<FlxSound> reused;
+  for (int i = 0; i <= front.list->length && reused != killed; ++i) reused = front.play("sounds/none.wav");
+  ASSERT_EQ(reused, killed);
+  EXPECT_FALSE(reused->get_playing());
+  render(400);
+  EXPECT_EQ(oldCalls, 0);
+
   // Music assets play as effects too.
   EXPECT_TRUE(front.play("music/menu.ogg")->get_playing());
 }
