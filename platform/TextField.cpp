@@ -304,6 +304,20 @@ std::optional<Rectangle> TextField::getCharBoundaries(int charIndex) const {
   return Rectangle(lay.unitX(charIndex), L.y, lay.unitAdvance(charIndex), L.ascent + L.descent);
 }
 
+std::optional<Rectangle> TextField::getCaretBoundaries(int index) const {
+  const text::TextLayout& lay = laidOut();
+  const int count = lay.unitCount();
+  if (index < 0 || index > count || lay.lines().empty()) return std::nullopt;
+  const text::LayoutLine& L = lay.lines()[lay.lineOfUnit(index)];
+  double x = L.x;
+  if (index < count) {
+    x = lay.unitX(index);
+  } else if (count > 0 && text_[count - 1] != u'\n' && text_[count - 1] != u'\r') {
+    x = lay.unitX(count - 1) + lay.unitAdvance(count - 1);
+  }
+  return Rectangle(x, L.y, 0, L.ascent + L.descent);
+}
+
 double TextField::visibleTop() const {
   const auto& lines = laidOut().lines();
   const int first = std::clamp(scrollV_ - 1, 0, static_cast<int>(lines.size()) - 1);

@@ -132,6 +132,12 @@ class TextField : public DisplayObject {
   // The box of one unit in field coordinates (before scrolling); nothing for
   // an index outside the text or a unit that is a line break.
   std::optional<Rectangle> getCharBoundaries(int charIndex) const;
+  // Where a caret standing before unit `index` is drawn (`index` = length:
+  // after the last unit), in field coordinates before scrolling: x, the top
+  // and the height of its line, width 0. Line breaks, the end of the text
+  // and an empty text have places too; nothing for an index outside
+  // 0..length.
+  std::optional<Rectangle> getCaretBoundaries(int index) const;
   // The unit under a point in field coordinates (scrolling applied), −1 when
   // the point is on no character.
   int getCharIndexAtPoint(double x, double y) const;

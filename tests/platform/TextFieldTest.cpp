@@ -378,6 +378,59 @@ TEST(TextFieldGeometry, CharBoundariesAndHitTests) {
   EXPECT_THROW(tf->getLineOffset(-1), RangeError);
 }
 
+// A caret stands at the left edge of the unit after it, at the right edge
+// of the last unit at the end, at the line's start after a line break, and
+// inside the gutter (or by the aligned edge) in an empty field.
+TEST(TextFieldGeometry, CaretPlacesCoverBreaksTheEndAndEmptyText) {
+  const double lineH = 13.96875;  // the pinned line height of _sans at 12
+  auto tf = field("ab\ncd\n");
+  const auto a = tf->getCharBoundaries(0), b = tf->getCharBoundaries(1), c = tf->getCharBoundaries(3);
+  ASSERT_TRUE(a && b && c);
+  struct Case {
+    int index;
+    double x, y;
+  };
+  const Case cases[] = {
+      {0, 2, 2},
+      {1, b->x, 2},
+      {2, 2 + widthOf("ab"), 2},  // before the break: after "ab"
+      {3, 2, 2 + lineH},
+      {5, 2 + widthOf("cd"), 2 + lineH},
+      {6, 2, 2 + 2 * lineH},  // after the final break: the empty last line
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.index);
+    const auto r = tf->getCaretBoundaries(k.index);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->x, k.x, 1e-4);
+    EXPECT_NEAR(r->y, k.y, 1e-9);
+    EXPECT_EQ(r->width, 0);
+    EXPECT_NEAR(r->height, lineH, 1e-9);
+  }
+  EXPECT_FALSE(tf->getCaretBoundaries(-1));
+  EXPECT_FALSE(tf->getCaretBoundaries(7));
+
+  // A character beyond U+FFFF is two units: the caret after it stands where
+  // the laid-out line ends.
+  auto pair = field("x\xF0\x9D\x94\xB8y");  // x, U+1D538, y
+  ASSERT_EQ(pair->length(), 4);
+  EXPECT_NEAR(pair->getCaretBoundaries(3)->x, pair->getCharBoundaries(3)->x, 1e-4);
+  EXPECT_NEAR(pair->getCaretBoundaries(4)->x, 2 + pair->textWidth(), 1e-4);
+
+  auto empty = field("");
+  auto e = empty->getCaretBoundaries(0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->x, 2);
+  EXPECT_EQ(e->y, 2);
+  EXPECT_NEAR(e->height, lineH, 1e-9);
+  empty->setWidth(100);
+  TextFormat right;
+  right.align = TextFormatAlign::RIGHT;
+  empty->setDefaultTextFormat(right);
+  empty->setText("");
+  EXPECT_NEAR(empty->getCaretBoundaries(0)->x, 100 - 2, 1e-9);
+}
+
 TEST(TextFieldGeometry, ScrollingIsClampedToTheText) {
   auto tf = field("a rather long single line of text");
   tf->setWidth(50);
