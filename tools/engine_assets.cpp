@@ -33,11 +33,10 @@
 #include "engine/system/LogoShape.h"
 #include "platform/PngCodec.h"
 #include "platform/audio/Encoder.h"
-#include "platform/fs/FileSystem.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
-using platform::FileSystem;
 
 // Even-odd test of a point against a closed polygon.
 bool inside(const logo_shape::Piece& piece, double x, double y) {
@@ -225,29 +224,19 @@ std::vector<uint8_t> synthesizeChime() {
   return platform::audio::encodeVorbis(pcm, 0.4f, tags);
 }
 
-bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) {
-    std::fprintf(stderr, "bt_engine_assets: nothing to write to %s\n", path.c_str());
-    return false;
-  }
-  if (FileSystem::writeBytes(path, bytes)) return true;
-  std::fprintf(stderr, "bt_engine_assets: cannot write %s\n", path.c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bt_engine_assets <output folder>\n");
-    return 2;
-  }
-  const std::string out = argv[1];
-  if (!FileSystem::createDirectory(out)) return 1;
-  bool ok = write(FileSystem::join(out, "logo.png"), encodeLogo(100));
-  ok = write(FileSystem::join(out, "default.png"), encodeLogo(16)) && ok;
-  ok = write(FileSystem::join(out, "cursor.png"), encodeCursor()) && ok;
-  ok = write(FileSystem::join(out, "button.png"), encodeButton()) && ok;
-  ok = write(FileSystem::join(out, "engine.ogg"), synthesizeChime()) && ok;
+  constexpr const char* kTool = "bt_engine_assets";
+  const std::string out = tool_output::folderFromArgs(kTool, argc, argv);
+  if (out.empty()) return 2;
+  const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+    return tool_output::write(kTool, out, name, bytes);
+  };
+  bool ok = write("logo.png", encodeLogo(100));
+  ok = write("default.png", encodeLogo(16)) && ok;
+  ok = write("cursor.png", encodeCursor()) && ok;
+  ok = write("button.png", encodeButton()) && ok;
+  ok = write("engine.ogg", synthesizeChime()) && ok;
   return ok ? 0 : 1;
 }

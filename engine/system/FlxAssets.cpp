@@ -1,6 +1,7 @@
 #include "engine/system/FlxAssets.h"
 
 #include "engine/FlxSprite.h"
+#include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/system/GraphicVirtualInput.h"
@@ -27,6 +28,7 @@ void ensureEngineResources() {
                                 "__ASSET__:engine/images/ui/button.png");
   platform::Assets::addEmbedded("engine/sounds/engine.ogg", platform::AssetType::SOUND,
                                 "__ASSET__:engine/sounds/engine.ogg");
+  FlxUIAssets::registerEmbedded();
 }
 
 Ref<platform::BitmapData> decodeEngineImage(const std::string& resourceName) {
