@@ -161,7 +161,12 @@ FlxTween* FlxTween::setDelays(std::optional<double> start, std::optional<double>
   return this;
 }
 
-double FlxTween::get_percent() const { return std::max(_secondsSinceStart - _delayToUse, 0.0) / duration; }
+double FlxTween::get_percent() const {
+  // A tween of no length has no progress (0 / 0 would read as NaN, and a
+  // loop delay set by name would carry it into the time).
+  if (duration == 0) return 0;
+  return std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
+}
 
 double FlxTween::set_percent(double value) {
   _secondsSinceStart = duration * value + _delayToUse;
@@ -221,13 +226,16 @@ void FlxTween::finish() {
   Ref<FlxTween> keep(this);
   executions++;
   if (onComplete) callHeld(onComplete, this);
-  const int32_t kind = type & ~BACKWARD;
+  int32_t kind = type & ~BACKWARD;
+  // A type with no end of run of its own (set by name) ends as a one-shot:
+  // left as it is, the run would stay finished and complete on every pass.
+  if (kind != PERSIST && kind != LOOPING && kind != PINGPONG) kind = ONESHOT;
   if (kind == PERSIST || kind == ONESHOT) {
     onEnd();
     _secondsSinceStart = duration + startDelay;
     if (kind == ONESHOT)
       if (Ref<FlxTweenManager> m = manager.lock()) m->remove(this, true);
-  } else if (kind == LOOPING || kind == PINGPONG) {
+  } else {
     _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
     scale = std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
     if (ease && scale > 0 && scale < 1) scale = ease(scale);
@@ -434,6 +442,9 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
   });
   c.method("destroy", &FlxTween::destroy);
   c.method("update", [](FlxTween& t, Args a) { t.update(argOr(a, 0, 0.0)); });
+  c.method("finish", &FlxTween::finish);
+  c.method("onEnd", &FlxTween::onEnd);
+  c.property("_chainedTweens", &FlxTween::get_chainedTweens);
   c.method("isTweenOf", [](FlxTween& t, Args a) {
     std::optional<std::string> field;
     if (a.size() > 1 && !a[1].isNull()) field = argOr(a, 1, std::string());

@@ -150,6 +150,10 @@ class FlxTween : public Object, public IFlxDestroyable {
   bool _waitingForRestart = false;
   std::shared_ptr<std::vector<Ref<FlxTween>>> _chainedTweens;
   Ref<FlxTween> _nextTweenInChain;
+  // The tweens waiting in the chain, in order (empty without a chain).
+  std::vector<Ref<FlxTween>> get_chainedTweens() const {
+    return _chainedTweens ? *_chainedTweens : std::vector<Ref<FlxTween>>{};
+  }
 
   // Starts a run at time 0 (a duration of exactly 0 leaves it inactive).
   virtual FlxTween* start();
@@ -175,7 +179,8 @@ class FlxTween : public Object, public IFlxDestroyable {
 
   // Advances the time and `scale`; calls onStart and onUpdate.
   virtual void update(double elapsed);
-  // The end of a run (called by the manager): onComplete, then by type.
+  // The end of a run (called by the manager): onComplete, then by type; a
+  // type that is none of the four ends as a one-shot.
   void finish();
   virtual void onEnd();
   // Whether this tween moves `field` of `object` (any field when null).

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "TweenTestEnv.h"
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
@@ -35,11 +37,7 @@ class FlxTweenTest : public ::testing::Test {
   }
   // A base tween of the manager, configured as the concrete kinds do.
   Ref<FlxTween> plain(double duration, TweenOptions options = {}) {
-    auto t = make<FlxTween>(&options, manager.get());
-    t->duration = duration;
-    t->start();
-    manager->add(t.get());
-    return t;
+    return plainTween(*manager, duration, std::move(options));
   }
 
   static TweenOptions typed(int32_t type) {

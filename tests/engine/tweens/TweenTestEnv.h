@@ -5,9 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/FlxG.h"
 #include "engine/tweens/FlxTween.h"
 #include "../EngineObjectsEnv.h"
+
+// A base tween of the manager, configured as the concrete kinds do: its
+// duration set, started and added.
+inline Ref<FlxTween> plainTween(FlxTweenManager& manager, double duration, TweenOptions options = {}) {
+  auto t = make<FlxTween>(&options, &manager);
+  t->duration = duration;
+  t->start();
+  manager.add(t.get());
+  return t;
+}
 
 class TweenTestEnv : public ::testing::Test {
  protected:
@@ -28,6 +40,10 @@ class TweenTestEnv : public ::testing::Test {
     TweenOptions o;
     o.type = type;
     return o;
+  }
+
+  Ref<FlxTween> plain(double duration, TweenOptions options = {}) {
+    return plainTween(*manager, duration, std::move(options));
   }
 
   Ref<FlxTweenManager> savedGlobal;
