@@ -1,0 +1,116 @@
+#include "engine/addons/ui/FlxUISprite.h"
+
+#include <cmath>
+
+#include "engine/addons/ui/U.h"
+#include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Reflect.h"
+
+FlxUISprite::FlxUISprite(double x, double y) : FlxSprite(x, y) {}
+
+FlxUISprite::~FlxUISprite() = default;
+
+Ref<FlxUISprite> FlxUISprite::create(double x, double y, const FlxGraphicSource& graphic) {
+  auto sprite = make<FlxUISprite>(x, y);
+  if (!graphic.empty()) sprite->loadGraphic(graphic);
+  return sprite;
+}
+
+void FlxUISprite::fitToRatio(double& w, double& h) const {
+  static const Ref<FlxPoint> fitted = make<FlxPoint>(0, 0);
+  U::applyResize(resize_ratio, resize_ratio_axis, w, h, fitted);
+  w = fitted->x;
+  h = fitted->y;
+}
+
+FlxSprite* FlxUISprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t frameWidth,
+                                    int32_t frameHeight, bool unique, const std::string* key) {
+  FlxSprite::loadGraphic(source, animated, frameWidth, frameHeight, unique, key);
+  if (graphic) _originalKey = graphic->assetsKey.empty() ? graphic->key : graphic->assetsKey;
+  return this;
+}
+
+FlxSprite* FlxUISprite::loadFromScaledGraphic(const FlxGraphicSource& source, bool animated, int32_t frameWidth,
+                                              int32_t frameHeight, bool unique, const std::string* key) {
+  return FlxSprite::loadGraphic(source, animated, frameWidth, frameHeight, unique, key);
+}
+
+void FlxUISprite::loadGraphicAtScale(const std::string& key, double w, double h) {
+  loadGraphic(key);
+  resize(w, h);
+}
+
+void FlxUISprite::resize(double w, double h) {
+  const double oldW = get_width(), oldH = get_height();
+  fitToRatio(w, h);
+  if (!_originalKey.empty()) {
+    const std::optional<std::string> scaled = U::loadScaledImage(_originalKey, w, h);
+    if (scaled && !scaled->empty()) loadFromScaledGraphic(*scaled);
+  }
+  keepResizePoint(oldW, oldH);
+}
+
+void FlxUISprite::keepResizePoint(double oldW, double oldH) {
+  if (!resize_point) return;
+  set_x(x - (get_width() - oldW) * resize_point->x);
+  set_y(y - (get_height() - oldH) * resize_point->y);
+}
+
+Ref<FlxPoint> FlxUISprite::set_resize_point(const Ref<FlxPoint>& point) {
+  if (point) {
+    Ref<FlxPoint> copy = FlxPoint::get(point->x, point->y);
+    if (resize_point) resize_point->put();
+    resize_point = copy;
+  }
+  return resize_point;
+}
+
+void FlxUISprite::destroy() {
+  ptr_owner = nullptr;
+  if (resize_point) resize_point->put();
+  resize_point = nullptr;
+  FlxSprite::destroy();
+}
+
+BT_REFLECT(FlxUISprite, "engine.addons.ui.FlxUISprite") {
+  c.factory([](Args a) -> Ref<Object> {
+    FlxGraphicSource graphic = a.size() > 2 ? FlxGraphicSource::fromDynamic(a[2]) : FlxGraphicSource();
+    if (a.size() > 2 && !a[2].isNull() && graphic.empty())
+      throw ArgumentError("FlxUISprite: the graphic must be an asset key, a bitmap or a graphic");
+    return FlxUISprite::create(argOr(a, 0, 0.0), argOr(a, 1, 0.0), graphic);
+  });
+  c.field("broadcastToFlxUI", &FlxUISprite::broadcastToFlxUI);
+  c.field("name", &FlxUISprite::name);
+  c.property(
+      "ptr_owner", [](FlxUISprite& s) { return Dynamic(Ref<Object>(s.ptr_owner.get())); },
+      [](FlxUISprite& s, Ref<Object> owner) {
+        s.ptr_owner = owner.get();
+        return Dynamic(owner);
+      });
+  c.field("recycled", &FlxUISprite::recycled);
+  c.property("resize_ratio", &FlxUISprite::resize_ratio, &FlxUISprite::set_resize_ratio);
+  c.field("resize_ratio_axis", &FlxUISprite::resize_ratio_axis);
+  c.property("resize_point", &FlxUISprite::resize_point, &FlxUISprite::set_resize_point);
+  c.field("_originalKey", &FlxUISprite::_originalKey);
+  c.method("resize", &FlxUISprite::resize);
+  c.method("recycle", &FlxUISprite::recycle);
+  c.method("destroy", &FlxUISprite::destroy);
+  c.method("set_resize_ratio", &FlxUISprite::set_resize_ratio);
+  c.method("set_resize_point", &FlxUISprite::set_resize_point);
+  c.method("loadGraphicAtScale", &FlxUISprite::loadGraphicAtScale);
+  auto load = [](bool record) {
+    return [record](FlxUISprite& s, Args a) -> Dynamic {
+      FlxGraphicSource graphic = a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]);
+      std::optional<std::string> key;
+      if (a.size() > 5 && !a[5].isNull()) key = a[5].toString();
+      const std::string* k = key ? &*key : nullptr;
+      if (record)
+        s.loadGraphic(graphic, argOr(a, 1, false), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, false), k);
+      else
+        s.loadFromScaledGraphic(graphic, argOr(a, 1, false), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, false), k);
+      return Dynamic(Ref<Object>(&s));
+    };
+  };
+  c.method("loadGraphic", load(true));
+  c.method("loadFromScaledGraphic", load(false));
+}
