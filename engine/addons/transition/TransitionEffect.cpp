@@ -1,0 +1,75 @@
+#include "engine/addons/transition/TransitionEffect.h"
+
+#include "engine/addons/transition/TransitionData.h"
+#include "engine/util/FlxTimer.h"
+#include "runtime/Reflect.h"
+
+TransitionEffect::TransitionEffect(Ref<TransitionData> data) : FlxSpriteGroup(0, 0, 0), _data(std::move(data)) {}
+
+TransitionEffect::~TransitionEffect() = default;
+
+void TransitionEffect::start(int32_t status) {
+  _started = true;
+  _endStatus = status == TransitionStatus::IN ? TransitionStatus::FULL : TransitionStatus::EMPTY;
+}
+
+void TransitionEffect::setStatus(int32_t) {}
+
+void TransitionEffect::delayThenFinish() {
+  if (_finishTimer) _finishTimer->cancel();
+  _finishTimer = make<FlxTimer>();
+  Weak<TransitionEffect> self(this);
+  _finishTimer->start(
+      _finalDelayTime,
+      [self](FlxTimer* t) {
+        if (Ref<TransitionEffect> effect = self.get()) effect->onFinish(t);
+      },
+      1);
+}
+
+void TransitionEffect::onFinish(FlxTimer*) {
+  finished = true;
+  _finishTimer = nullptr;
+  if (finishCallback) {
+    std::function<void()> callback = std::move(finishCallback);
+    finishCallback = nullptr;
+    callback();
+  }
+}
+
+void TransitionEffect::destroy() {
+  // A report still waiting on the timer manager would reach a dead effect.
+  if (Ref<FlxTimer> timer = std::move(_finishTimer)) timer->cancel();
+  FlxSpriteGroup::destroy();
+  finishCallback = nullptr;
+}
+
+BT_REFLECT(TransitionStatus, "engine.addons.transition.TransitionStatus") {
+  c.staticProperty("IN", [] { return TransitionStatus::IN; });
+  c.staticProperty("OUT", [] { return TransitionStatus::OUT; });
+  c.staticProperty("EMPTY", [] { return TransitionStatus::EMPTY; });
+  c.staticProperty("FULL", [] { return TransitionStatus::FULL; });
+  c.staticProperty("UNSET", [] { return TransitionStatus::UNSET; });
+}
+
+BT_REFLECT(TransitionEffect, "engine.addons.transition.TransitionEffect") {
+  c.factory([](Args a) {
+    Ref<TransitionData> data;
+    if (!a.empty()) fromDynamic(a[0], data);
+    return make<TransitionEffect>(data);
+  });
+  c.field("finishCallback", &TransitionEffect::finishCallback);
+  c.field("finished", &TransitionEffect::finished);
+  c.field("_started", &TransitionEffect::_started);
+  c.field("_endStatus", &TransitionEffect::_endStatus);
+  c.field("_finalDelayTime", &TransitionEffect::_finalDelayTime);
+  c.field("_data", &TransitionEffect::_data);
+  c.method("start", &TransitionEffect::start);
+  c.method("setStatus", &TransitionEffect::setStatus);
+  c.method("delayThenFinish", &TransitionEffect::delayThenFinish);
+  c.method("onFinish", [](TransitionEffect& e, Args) -> Dynamic {
+    e.onFinish(nullptr);
+    return Dynamic();
+  });
+  c.method("destroy", &TransitionEffect::destroy);
+}
