@@ -23,12 +23,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/util/FlxColor.h"
+#include "platform/geom/BlendMode.h"
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 #include "runtime/ReflectDecl.h"
+#include "runtime/Xml.h"
 
 class FlxGraphic;
+class FlxObject;
 class FlxPoint;
 class FlxSprite;
 struct FlxGraphicSource;
@@ -41,6 +46,182 @@ class U {
 
  public:
   U() = delete;
+
+  // ---- layout-node attribute readers --------------------------------------
+  // Absent and empty attributes differ; each reader says what it does with
+  // both. An invalid node reads as one without attributes.
+  // Present: the text (lower-cased with `lowerCase`). Absent: `def`.
+  static std::string xml_str(const Xml& node, std::string_view name, bool lowerCase = false,
+                             std::string_view def = "");
+  // Present: true exactly for "true" or "1" in any case. Absent: `def`.
+  static bool xml_bool(const Xml& node, std::string_view name, bool def = false);
+  // Present: integer reading ("0x" hexadecimal, "12px" gives 12), 0 when
+  // nothing reads. Absent: `def`.
+  static int32_t xml_i(const Xml& node, std::string_view name, int32_t def = 0);
+  // Present: float reading, NaN when nothing reads. Absent: `def`.
+  static double xml_f(const Xml& node, std::string_view name, double def = 0);
+  // Absent or empty: `def`. Otherwise colour reading; a text that is no
+  // colour raises an Error. The 32-bit flag has no effect.
+  static std::optional<FlxColor> xml_color(const Xml& node, std::string_view name, bool cast32Bit = true,
+                                           std::optional<FlxColor> def = std::nullopt);
+  // Absent or empty: `def`. Otherwise the text (lower-cased unless told
+  // not to) split at every ",", nothing trimmed.
+  static std::optional<std::vector<std::string>> xml_strArray(
+      const Xml& node, std::string_view name, bool lowerCase = true,
+      std::optional<std::vector<std::string>> def = std::nullopt);
+  // The items of `xml_strArray` read as numbers (unreadable: 0, NaN) or
+  // colours (unreadable: an Error); none for none or an empty list.
+  static std::optional<std::vector<int32_t>> xml_iArray(const Xml& node, std::string_view name);
+  static std::optional<std::vector<double>> xml_fArray(const Xml& node, std::string_view name);
+  static std::optional<std::vector<FlxColor>> xml_colorArray(const Xml& node, std::string_view name,
+                                                             bool cast32Bit = true);
+  // Present: `pointify` of the text. Absent: `def`.
+  static Ref<FlxPoint> xml_pt(const Xml& node, std::string_view name, const Ref<FlxPoint>& def = nullptr);
+  // "name" lower-cased, else "id" lower-cased, else "".
+  static std::string xml_name(const Xml& node);
+  static platform::BlendMode xml_blend(const Xml& node, std::string_view name);
+  // Absent or empty: "". Otherwise `gfx` of the text with no folders.
+  static std::string xml_gfx(const Xml& node, std::string_view name, bool test = true);
+  // "(10, 20)", "10x20" and "x:10,y:20"-like texts as a new point outside
+  // the pool; null unless exactly two parts remain.
+  static Ref<FlxPoint> pointify(std::optional<std::string_view> text);
+  // The blend mode of that name in any case; the normal mode otherwise.
+  static platform::BlendMode blendModeFromString(std::string_view text);
+
+  // ---- layout documents ---------------------------------------------------
+  // Documents are read with no DTD, no entity expansion and no external
+  // fetch: a document that declares entities is refused with an Error, as
+  // is one that is not well-formed. An invalid Xml stands for "none".
+  // The first element of the text asset folder + id + "." + extension
+  // ("raw:" / "RAW:" before id: no folder); none when missing.
+  static Xml xml(std::string_view id, std::string_view extension = "xml", bool getAccess = true,
+                 std::string_view folder = "assets/xml/");
+  static Xml getXML(std::string_view id, std::string_view folder = "");
+  // The parsed text asset folder + id + "." + extension; null when missing or empty.
+  static Dynamic json(std::string_view id, std::string_view extension = "json",
+                      std::string_view folder = "assets/json/");
+  // The first element of a live file under the game's content folders
+  // ("assets/..." or "mods/..."); none when the path is refused or there is
+  // no file. A file that cannot be read raises an Error.
+  static Xml readXml(std::string_view path);
+  static Xml readAccess(std::string_view path) { return readXml(path); }
+  // Writes the node (with the declaration line and a <data> wrapper when
+  // asked) to a path under the game's content folders, atomically: the old
+  // file stays whole until the new one is complete. Raises an Error when
+  // the path is refused or the file cannot be written.
+  static void writeXml(const Xml& node, std::string_view path, bool dataWrapper = true, bool header = true);
+  // An independent copy (printed and parsed again); none for none.
+  static Xml copyXml(const Xml& node);
+  static Xml copyAccess(const Xml& node) { return copyXml(node); }
+  // One tag to a line, a tab per depth level; text between tags dropped.
+  static std::string formatXml(const Xml& node);
+  // Takes the node out of its parent. The tree frees a removed node, so the
+  // node comes back as a detached copy: use the returned handle, not the
+  // one handed in. A node without a parent comes back as it is.
+  static Xml unparentXML(const Xml& node);
+  static void disposeXML(const Xml&) {}
+
+  // ---- text, numbers and colours -------------------------------------------
+  // Integer reading is `parseInt` (decimal or "0x" hexadecimal, longest
+  // valid beginning), float reading `parseFloat`, colour reading
+  // `FlxColor::fromString`. Case changes are ASCII-only.
+  static std::string FU(std::string_view text);
+  static std::string FUL(std::string_view text);
+  static std::string FU_(std::string_view text);
+  // "fu", "fu_", "l", "u" (exact); any other mode leaves the text.
+  static std::string strCase(std::string_view text, std::string_view mode);
+  static bool boolify(std::string_view text);
+  // Two texts compared as "bool", "float", "int" or "string" values by an
+  // operator word; unknown types and operators give false. A missing text
+  // is none.
+  static bool compareStringVars(const std::optional<std::string>& value1, const std::optional<std::string>& value2,
+                                std::string_view type, std::string_view op = "==");
+  static bool test_int(int32_t a, std::string_view op, int32_t b);
+  // b loses its fraction first; a NaN a is only "!=".
+  static bool test_float(double a, std::string_view op, double b);
+  static bool isStrNum(std::optional<std::string_view> text);
+  static bool isStrInt(std::optional<std::string_view> text);
+  static bool isStrFloat(std::optional<std::string_view> text);
+  // "50%" gives 0.5; anything but unsigned digits and a point before "%" gives NaN.
+  static double perc_to_float(std::string_view text);
+  // Copies of pad in front until the number has `digits` digits (at most
+  // kMaxPadDigits; more is clamped with a diagnostic).
+  static std::string padDigits(int32_t number, int32_t digits, std::string_view pad = "0");
+  static constexpr int32_t kMaxPadDigits = 4096;
+  // Colour reading as an integer; a text that is no colour raises an Error
+  // ("U.parseHex() unable to parse hex String " + text) unless `safe`,
+  // which gives `def`. The 32-bit flag has no effect.
+  static int32_t parseHex(std::string_view text, bool cast32Bit = true, bool safe = false, int32_t def = 0);
+  // Hexadecimal digits read right to left in 32-bit arithmetic; a
+  // character that is not one raises an Error.
+  static int32_t hex2dec(std::string_view text);
+  static int32_t hexChar2dec(std::string_view text);
+  static std::vector<int32_t> hex2rgb(int32_t color);
+  static int32_t rgb2hex(int32_t red, int32_t green, int32_t blue);
+  // Red, green and blue mixed by t (clamped to 0..1, NaN as 0); alpha 0.
+  static int32_t interpolate(int32_t color1, int32_t color2, double t);
+  // "1,3-5,8" gives 1, 3, 4, 5, 8. A list may not grow beyond
+  // kMaxListItems: a range that would is skipped with a diagnostic.
+  static std::vector<int32_t> intStr_to_arr(std::string_view text);
+  static std::vector<std::string> intStr_to_arrStr(std::string_view text);
+  static constexpr int32_t kMaxListItems = 1 << 20;
+  static std::vector<int32_t> splitBitString(std::string_view text);
+  static platform::Point bitStringDimensions(std::string_view text);
+  static std::string getFlxKeyTextFromShortText(std::string_view text);
+  static std::string getShortTextFromFlxKeyText(std::string_view text);
+
+  // ---- geometry -------------------------------------------------------------
+  // "N", "NE", "E", ... for steps of -1, 0 or 1 (y pointing down); "NONE" or "".
+  static std::string dirStr(int32_t dx, int32_t dy);
+  // A pooled point of signs (-1 or 1) from b towards a on each axis; 0 on
+  // an axis where both stand at the same coordinate.
+  static Ref<FlxPoint> obj_direction(const FlxObject& a, const FlxObject& b);
+  // Centres inner on outer along the axes asked for.
+  static void center(const FlxObject& outer, FlxObject& inner, bool centerX = true, bool centerY = true);
+  // Clamps the point in place to the record's "min_width", "min_height",
+  // "max_width", "max_height" (each optional and numeric).
+  static platform::Point& conformToBounds(platform::Point& point, const Dynamic& bounds);
+  // Overlap or touch of the boxes (each scaled about its centre by its factor).
+  static bool aabb_test(const FlxObject& a, const FlxObject& b);
+  static bool aabb_test_mult(const FlxObject& a, const FlxObject& b, double factorA = 1, double factorB = 1);
+  // r1² + r2² against the squared distance (not (r1 + r2)²).
+  static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);
+  static bool point_circle_test(double px, double py, double cx, double cy, double r);
+  // Pooled points of every integer position, rows from y min; at most
+  // kMaxListItems (a larger area gives an empty list and a diagnostic).
+  static std::vector<Ref<FlxPoint>> getLocList(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
+
+  // ---- lists and objects ------------------------------------------------------
+  // Empties a list from its last element to its first, destroying each
+  // (`destroyThing`). Each slot is emptied before its element is destroyed,
+  // so a list that holds itself, directly or further down, ends empty.
+  static void clearArray(const Dynamic& list);
+  template <class T>
+  static void clearArray(std::vector<Ref<T>>* list) {
+    if (!list) return;
+    while (!list->empty()) {
+      Ref<T> item = std::move(list->back());
+      list->pop_back();
+      destroyThing(Dynamic(item));
+    }
+  }
+  // The same without destroying.
+  static void clearArraySoft(const Dynamic& list);
+  template <class T>
+  static void clearArraySoft(std::vector<T>* list) {
+    if (list) list->clear();
+  }
+  // New lists with the same elements; null for null. `copy_arr_arr_i`
+  // copies each inner list too (a null inner list stays null).
+  static Dynamic copy_shallow_arr(const Dynamic& list);
+  static Dynamic copy_shallow_arr_i(const Dynamic& list) { return copy_shallow_arr(list); }
+  static Dynamic copy_shallow_arr_str(const Dynamic& list) { return copy_shallow_arr(list); }
+  static Dynamic copy_arr_arr_i(const Dynamic& list);
+  // Null: nothing. A list: `clearArray`. Something destroyable: destroyed.
+  static void destroyThing(const Dynamic& value);
+  // The object's field of that name when it holds a value, else `def`;
+  // null for a null object.
+  static Dynamic field(const Dynamic& object, std::string_view name, const Dynamic& def = Dynamic());
 
   // ---- asset paths -------------------------------------------------------
   // "assets/gfx/" + folders + id + ".png" (or ".jpg"); see `get_gfx`. The

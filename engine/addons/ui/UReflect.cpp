@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/addons/ui/U.h"
 #include "engine/graphics/FlxGraphic.h"
@@ -59,10 +60,144 @@ const platform::BitmapData& bitmapArg(Args a, size_t i) {
   return *b;
 }
 
+template <class T>
+Dynamic list(const std::vector<T>& values) {
+  std::vector<Dynamic> out;
+  out.reserve(values.size());
+  for (const T& v : values) out.push_back(Dynamic(v));
+  return Dynamic::array(std::move(out));
+}
+
+std::optional<std::string> optionalTextArg(Args a, size_t i) {
+  if (i >= a.size() || a[i].isNull()) return std::nullopt;
+  return argOr(a, i, std::string());
+}
+
+const FlxObject& objectArg(Args a, size_t i) {
+  auto* o = i < a.size() ? a[i].objectAs<FlxObject>() : nullptr;
+  if (!o) throw Error("U: expected a FlxObject as argument " + std::to_string(i + 1));
+  return *o;
+}
+
+Dynamic pointRecord(const platform::Point& p) { return Dynamic::record({{"x", p.x}, {"y", p.y}}); }
+
 }  // namespace
 
 BT_REFLECT(U, "engine.addons.ui.U") {
   c.staticProperty("_matrix", [] { return matrixRecord(); }, [](const Dynamic& v) { setMatrixRecord(v); });
+
+  // ---- text, numbers and colours
+  c.staticMethod("FU", [](Args a) -> Dynamic { return U::FU(text(a, 0)); });
+  c.staticMethod("FUL", [](Args a) -> Dynamic { return U::FUL(text(a, 0)); });
+  c.staticMethod("FU_", [](Args a) -> Dynamic { return U::FU_(text(a, 0)); });
+  c.staticMethod("strCase", [](Args a) -> Dynamic { return U::strCase(text(a, 0), text(a, 1)); });
+  c.staticMethod("boolify", [](Args a) -> Dynamic { return U::boolify(text(a, 0)); });
+  c.staticMethod("compareStringVars", [](Args a) -> Dynamic {
+    return U::compareStringVars(optionalTextArg(a, 0), optionalTextArg(a, 1), text(a, 2), text(a, 3, "=="));
+  });
+  c.staticMethod("test_int", [](Args a) -> Dynamic { return U::test_int(argOr(a, 0, 0), text(a, 1), argOr(a, 2, 0)); });
+  c.staticMethod("test_float", [](Args a) -> Dynamic {
+    return U::test_float(argOr(a, 0, 0.0), text(a, 1), argOr(a, 2, 0.0));
+  });
+  c.staticMethod("isStrNum", [](Args a) -> Dynamic { return U::isStrNum(optionalTextArg(a, 0)); });
+  c.staticMethod("isStrInt", [](Args a) -> Dynamic { return U::isStrInt(optionalTextArg(a, 0)); });
+  c.staticMethod("isStrFloat", [](Args a) -> Dynamic { return U::isStrFloat(optionalTextArg(a, 0)); });
+  c.staticMethod("perc_to_float", [](Args a) -> Dynamic { return U::perc_to_float(text(a, 0)); });
+  c.staticMethod("padDigits", [](Args a) -> Dynamic {
+    return U::padDigits(argOr(a, 0, 0), argOr(a, 1, 0), text(a, 2, "0"));
+  });
+  c.staticMethod("parseHex", [](Args a) -> Dynamic {
+    return U::parseHex(text(a, 0), argOr(a, 1, true), argOr(a, 2, false), argOr(a, 3, 0));
+  });
+  c.staticMethod("hex2dec", [](Args a) -> Dynamic { return U::hex2dec(text(a, 0)); });
+  c.staticMethod("hexChar2dec", [](Args a) -> Dynamic { return U::hexChar2dec(text(a, 0)); });
+  c.staticMethod("hex2rgb", [](Args a) -> Dynamic { return list(U::hex2rgb(static_cast<int32_t>(colorArg(a, 0)))); });
+  c.staticMethod("rgb2hex", [](Args a) -> Dynamic {
+    return U::rgb2hex(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0));
+  });
+  c.staticMethod("interpolate", [](Args a) -> Dynamic {
+    return U::interpolate(static_cast<int32_t>(colorArg(a, 0)), static_cast<int32_t>(colorArg(a, 1)),
+                          argOr(a, 2, 0.0));
+  });
+  c.staticMethod("intStr_to_arr", [](Args a) -> Dynamic { return list(U::intStr_to_arr(text(a, 0))); });
+  c.staticMethod("intStr_to_arrStr", [](Args a) -> Dynamic { return list(U::intStr_to_arrStr(text(a, 0))); });
+  c.staticMethod("splitBitString", [](Args a) -> Dynamic { return list(U::splitBitString(text(a, 0))); });
+  c.staticMethod("bitStringDimensions", [](Args a) -> Dynamic {
+    return pointRecord(U::bitStringDimensions(text(a, 0)));
+  });
+  c.staticMethod("getFlxKeyTextFromShortText", [](Args a) -> Dynamic {
+    return U::getFlxKeyTextFromShortText(text(a, 0));
+  });
+  c.staticMethod("getShortTextFromFlxKeyText", [](Args a) -> Dynamic {
+    return U::getShortTextFromFlxKeyText(text(a, 0));
+  });
+
+  // ---- geometry
+  c.staticMethod("dirStr", [](Args a) -> Dynamic { return U::dirStr(argOr(a, 0, 0), argOr(a, 1, 0)); });
+  c.staticMethod("obj_direction", [](Args a) -> Dynamic {
+    return Dynamic(U::obj_direction(objectArg(a, 0), objectArg(a, 1)));
+  });
+  c.staticMethod("center", [](Args a) -> Dynamic {
+    const FlxObject& outer = objectArg(a, 0);
+    U::center(outer, const_cast<FlxObject&>(objectArg(a, 1)), argOr(a, 2, true), argOr(a, 3, true));
+    return Dynamic();
+  });
+  // Points without a class of their own travel as {x, y} records; the
+  // record handed in is changed in place.
+  c.staticMethod("conformToBounds", [](Args a) -> Dynamic {
+    Dynamic rec = a.empty() ? Dynamic() : a[0];
+    if (!rec.isRecord()) throw Error("U.conformToBounds: expected a point record {x, y}, got " + rec.toString());
+    platform::Point p(rec.get("x").asNumber(), rec.get("y").asNumber());
+    U::conformToBounds(p, a.size() > 1 ? a[1] : Dynamic());
+    rec.set("x", p.x);
+    rec.set("y", p.y);
+    return rec;
+  });
+  c.staticMethod("aabb_test", [](Args a) -> Dynamic { return U::aabb_test(objectArg(a, 0), objectArg(a, 1)); });
+  c.staticMethod("aabb_test_mult", [](Args a) -> Dynamic {
+    return U::aabb_test_mult(objectArg(a, 0), objectArg(a, 1), argOr(a, 2, 1.0), argOr(a, 3, 1.0));
+  });
+  c.staticMethod("circle_test", [](Args a) -> Dynamic {
+    return U::circle_test(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 0.0),
+                          argOr(a, 5, 0.0));
+  });
+  c.staticMethod("point_circle_test", [](Args a) -> Dynamic {
+    return U::point_circle_test(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
+                                argOr(a, 4, 0.0));
+  });
+  c.staticMethod("getLocList", [](Args a) -> Dynamic {
+    return list(U::getLocList(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0)));
+  });
+
+  // ---- lists and objects
+  c.staticMethod("clearArray", [](Args a) -> Dynamic {
+    U::clearArray(a.empty() ? Dynamic() : a[0]);
+    return Dynamic();
+  });
+  c.staticMethod("clearArraySoft", [](Args a) -> Dynamic {
+    U::clearArraySoft(a.empty() ? Dynamic() : a[0]);
+    return Dynamic();
+  });
+  for (const char* name : {"copy_shallow_arr", "copy_shallow_arr_i", "copy_shallow_arr_str"})
+    c.staticMethod(name, [](Args a) -> Dynamic { return U::copy_shallow_arr(a.empty() ? Dynamic() : a[0]); });
+  c.staticMethod("copy_arr_arr_i", [](Args a) -> Dynamic { return U::copy_arr_arr_i(a.empty() ? Dynamic() : a[0]); });
+  c.staticMethod("destroyThing", [](Args a) -> Dynamic {
+    U::destroyThing(a.empty() ? Dynamic() : a[0]);
+    return Dynamic();
+  });
+  c.staticMethod("field", [](Args a) -> Dynamic {
+    return U::field(a.empty() ? Dynamic() : a[0], text(a, 1), a.size() > 2 ? a[2] : Dynamic());
+  });
+
+  // ---- layout values (the node readers and documents work on XML nodes,
+  // which have no script value, so only the text parsers are reachable)
+  c.staticMethod("pointify", [](Args a) -> Dynamic {
+    std::optional<std::string> t = optionalTextArg(a, 0);
+    return Dynamic(U::pointify(t ? std::optional<std::string_view>(*t) : std::nullopt));
+  });
+  c.staticMethod("blendModeFromString", [](Args a) -> Dynamic {
+    return std::string(platform::blendModeName(U::blendModeFromString(text(a, 0))));
+  });
 
   // ---- asset paths
   c.staticMethod("gfx", [](Args a) -> Dynamic {
