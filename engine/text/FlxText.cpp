@@ -314,9 +314,9 @@ platform::BitmapData* FlxText::borderTarget() {
 void FlxText::drawTextFieldTo(platform::BitmapData& target) {
   // The field's text sits inside its 2-pixel gutter; one pixel of it is
   // kept above and left of the bitmap.
-  _matrix.translate(-1, -1);
+  _matrix.translate(-kFieldOffset, -kFieldOffset);
   textField->renderTo(target, _matrix);
-  _matrix.translate(1, 1);
+  _matrix.translate(kFieldOffset, kFieldOffset);
 }
 
 void FlxText::copyTextWithOffset(double dx, double dy) {

@@ -43,6 +43,9 @@ class FlxText : public FlxSprite {
   static constexpr int32_t VERTICAL_GUTTER = 4;
   // The most rings a border is drawn in, whatever its size and quality.
   static constexpr int32_t kMaxBorderIterations = 64;
+  // The text field is drawn this many pixels up and left of the bitmap's
+  // corner: field point (fx, fy) shows at (x + fx - 1, y + fy - 1).
+  static constexpr int32_t kFieldOffset = 1;
 
   // A text at (x, y); a field width of 0 or less sizes the text field to
   // its text. An empty text still gets a graphic one line high.
