@@ -118,10 +118,7 @@ void FlxInputText::destroy() {
   callback = nullptr;
   focusGained = nullptr;
   focusLost = nullptr;
-  while (!_charBoundaries.empty()) {
-    if (_charBoundaries.back()) _charBoundaries.back()->put();
-    _charBoundaries.pop_back();
-  }
+  prepareCharBoundaries(0);
   FlxText::destroy();
 }
 
