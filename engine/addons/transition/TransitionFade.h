@@ -56,6 +56,6 @@ class TransitionFade : public TransitionEffect {
   void setTweenValues(bool uncover, double dirX, double dirY);
   void finishTween(FlxTween* tween);
 
- private:
+  // The running tween (cancelled when the effect is destroyed first).
   Ref<FlxTween> _tween;
 };
