@@ -51,9 +51,10 @@ class IFlxSprite {
   virtual void setPosition(double x = 0, double y = 0) = 0;
 };
 
-// A sprite class (`FlxSprite` or a subclass) declaring `IFlxSprite`.
-template <class Sprite>
-class FlxSpriteInterface : public Sprite, public IFlxSprite {
+// A sprite class (`FlxSprite` or a subclass) declaring `IFlxSprite`, or an
+// interface that extends it (the widget library's `IFlxUIWidget`).
+template <class Sprite, class Interface = IFlxSprite>
+class FlxSpriteInterface : public Sprite, public Interface {
  public:
   using Sprite::Sprite;
 

@@ -1,0 +1,97 @@
+#include "engine/addons/ui/FlxUIGroup.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "runtime/Reflect.h"
+
+FlxUIGroup::FlxUIGroup(double x, double y) : FlxUIWidget<FlxTypedSpriteGroup<FlxSprite>>(x, y) {}
+
+Ref<FlxSprite> FlxUIGroup::add(const Ref<FlxSprite>& sprite) {
+  // A member added again is not offset by the group's position a second time.
+  Ref<FlxSprite> added = sprite && hasThis(sprite.get()) ? sprite : FlxTypedSpriteGroupBase::add(sprite);
+  if (autoBounds) calcBounds();
+  return added;
+}
+
+Ref<FlxSprite> FlxUIGroup::remove(FlxSprite* sprite, bool splice) {
+  Ref<FlxSprite> removed = FlxTypedSpriteGroupBase::remove(sprite, splice);
+  if (autoBounds) calcBounds();
+  return removed;
+}
+
+void FlxUIGroup::destroy() {
+  name = std::nullopt;
+  FlxTypedSpriteGroupBase::destroy();
+}
+
+bool FlxUIGroup::hasThis(const FlxSprite* sprite) const {
+  for (int32_t i = 0; group && i < group->slotCount(); ++i)
+    if (group->held(i).get() == sprite) return true;
+  return false;
+}
+
+void FlxUIGroup::calcBounds(FlxRect* rect) {
+  if (!group || group->length == 0) {
+    set_width(set_height(0));
+    return;
+  }
+  double left = std::numeric_limits<double>::infinity(), top = left;
+  double right = -left, bottom = -left;
+  bool any = false;
+  forEachMember([&](FlxSprite* s) {
+    any = true;
+    double w = 0, h = 0;
+    if (auto* widget = dynamic_cast<IFlxUIWidget*>(s)) {
+      w = widget->get_width();
+      h = widget->get_height();
+    }
+    left = std::min(left, s->x);
+    right = std::max(right, s->x + w);
+    top = std::min(top, s->y);
+    bottom = std::max(bottom, s->y + h);
+  });
+  if (!any) {  // only empty slots: bounds of nothing, not of infinities
+    set_width(set_height(0));
+    return;
+  }
+  set_width(right - left);
+  set_height(bottom - top);
+  if (rect) {
+    rect->x = left;
+    rect->y = top;
+    rect->width = get_width();
+    rect->height = get_height();
+  }
+}
+
+void FlxUIGroup::floorAll() {
+  forEachMember([](FlxSprite* s) {
+    s->set_x(std::floor(s->x));
+    s->set_y(std::floor(s->y));
+  });
+}
+
+void FlxUIGroup::setScrollFactor(double x, double y) {
+  forEachMember([=](FlxSprite* s) {
+    s->scrollFactor->set_x(x);
+    s->scrollFactor->set_y(y);
+  });
+}
+
+BT_REFLECT(FlxUIGroup, "engine.addons.ui.FlxUIGroup") {
+  c.ctor<double, double>();
+  c.field("autoBounds", &FlxUIGroup::autoBounds);
+  c.method("hasThis", [](FlxUIGroup& g, Args a) -> Dynamic {
+    return Dynamic(g.hasThis(argOr(a, 0, Ref<FlxSprite>()).get()));
+  });
+  c.method("calcBounds", [](FlxUIGroup& g, Args a) -> Dynamic {
+    g.calcBounds(argOr(a, 0, Ref<FlxRect>()).get());
+    return Dynamic();
+  });
+  c.method("floorAll", &FlxUIGroup::floorAll);
+  c.method("setScrollFactor", &FlxUIGroup::setScrollFactor);
+  c.implements<IFlxUIWidget>();
+}

@@ -1,0 +1,5 @@
+#include "engine/addons/ui/interfaces/ICursorPointable.h"
+
+#include "runtime/Reflect.h"
+
+BT_REFLECT(ICursorPointable, "engine.addons.ui.interfaces.ICursorPointable") {}

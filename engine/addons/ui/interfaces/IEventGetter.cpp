@@ -1,0 +1,8 @@
+#include "engine/addons/ui/interfaces/IEventGetter.h"
+
+#include "runtime/Reflect.h"
+
+BT_REFLECT(IEventGetter, "engine.addons.ui.interfaces.IEventGetter") {
+  c.method("getEvent", &IEventGetter::getEvent);
+  c.method("getRequest", &IEventGetter::getRequest);
+}

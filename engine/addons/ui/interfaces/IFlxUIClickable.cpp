@@ -1,0 +1,8 @@
+#include "engine/addons/ui/interfaces/IFlxUIClickable.h"
+
+#include "runtime/Reflect.h"
+
+BT_REFLECT(IFlxUIClickable, "engine.addons.ui.interfaces.IFlxUIClickable") {
+  c.property("skipButtonUpdate", &IFlxUIClickable::skipButtonUpdate, &IFlxUIClickable::set_skipButtonUpdate);
+  c.method("set_skipButtonUpdate", &IFlxUIClickable::set_skipButtonUpdate);
+}

@@ -1,0 +1,8 @@
+#include "engine/addons/ui/interfaces/IHasParams.h"
+
+#include "runtime/Reflect.h"
+
+BT_REFLECT(IHasParams, "engine.addons.ui.interfaces.IHasParams") {
+  c.property("params", &IHasParams::params, &IHasParams::set_params);
+  c.method("set_params", &IHasParams::set_params);
+}
