@@ -625,10 +625,9 @@ bool FlxInputText::set_passwordMode(bool value) {
   return value;
 }
 
-Dynamic FlxInputText::set_params(const Dynamic& list) {
-  if (!list.isNull() && !list.isArray()) throw ArgumentError("FlxInputText.params: expected a list, got " + list.toString());
-  params = list.isNull() ? Dynamic::array() : list;
-  params.push(Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(text)}}));
+Ref<DynArray> FlxInputText::set_params(Ref<DynArray> list) {
+  params = list ? list : make<DynArray>();
+  params->items.push_back(Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(text)}}));
   return list;
 }
 
@@ -698,9 +697,6 @@ BT_REFLECT(FlxInputText, "engine.addons.ui.FlxInputText") {
       "caretColor", [](FlxInputText& t) { return static_cast<int32_t>(t.caretColor); },
       [](FlxInputText& t, const Dynamic& v) { t.set_caretColor(colorOf(v)); });
   c.property("caretWidth", &FlxInputText::caretWidth, &FlxInputText::set_caretWidth);
-  c.property(
-      "params", [](FlxInputText& t) { return t.params; },
-      [](FlxInputText& t, const Dynamic& v) { t.set_params(v); });
   c.property("passwordMode", &FlxInputText::get_passwordMode, &FlxInputText::set_passwordMode);
   c.property("hasFocus", &FlxInputText::hasFocus, &FlxInputText::set_hasFocus);
   c.property("caretIndex", &FlxInputText::caretIndex, &FlxInputText::set_caretIndex);
@@ -720,6 +716,7 @@ BT_REFLECT(FlxInputText, "engine.addons.ui.FlxInputText") {
   c.field("fieldBorderSprite", &FlxInputText::fieldBorderSprite);
   c.field("lastScroll", &FlxInputText::lastScroll);
   c.method("getCaretIndex", &FlxInputText::getCaretIndex);
+  c.implements<IHasParams>();
   c.method("getCharIndexAtPoint", [](FlxInputText& t, Args a) -> Dynamic {
     return Dynamic(t.getCharIndexAtPoint(argOr(a, 0, 0.0), argOr(a, 1, 0.0)));
   });

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/addons/ui/interfaces/IHasParams.h"
 #include "engine/text/FlxText.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Dynamic.h"
@@ -41,7 +42,7 @@ class Stage;
 class TextEvent;
 }  // namespace platform
 
-class FlxInputText : public FlxText {
+class FlxInputText : public FlxText, public IHasParams {
   BT_CLASS(FlxInputText, FlxText)
 
  public:
@@ -70,8 +71,6 @@ class FlxInputText : public FlxText {
   bool background = false;
   uint32_t caretColor = 0xFF000000;
   int32_t caretWidth = 1;
-  // Null or a list.
-  Dynamic params;
   bool hasFocus = false;
   int32_t caretIndex = 0;
   std::function<void()> focusGained;
@@ -109,9 +108,9 @@ class FlxInputText : public FlxText {
   const std::shared_ptr<const Regex>& set_customFilterPattern(std::shared_ptr<const Regex> pattern);
   uint32_t set_caretColor(uint32_t value);
   int32_t set_caretWidth(int32_t value);
-  // Null becomes an empty list; a record {name: "value", value: text} is
-  // appended on every call. Anything but a list or null is refused.
-  Dynamic set_params(const Dynamic& list);
+  // `params`: null becomes a new empty list; a record {name: "value",
+  // value: text} is appended to the list on every call. Returns `list`.
+  Ref<DynArray> set_params(Ref<DynArray> list) override;
   bool get_passwordMode() const;
   bool set_passwordMode(bool value);
   bool set_hasFocus(bool value);

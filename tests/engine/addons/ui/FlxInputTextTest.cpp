@@ -16,6 +16,7 @@
 #include "engine/util/FlxTimer.h"
 #include "platform/TextField.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 #include "runtime/Regex.h"
 #include "runtime/Utf16.h"
 
@@ -344,15 +345,18 @@ TEST_F(FlxInputTextTest, EqualCaretsShareOneGraphic) {
   EXPECT_EQ(a->caret->height, 12);
 }
 
-// Params always end with a record of the text.
+// Params always end with a record of the text, also when set by name.
 TEST_F(FlxInputTextTest, ParamsGainARecordOfTheText) {
   auto f = addField(0, 0, 50, std::string("hi"));
-  f->set_params(Dynamic());
-  ASSERT_TRUE(f->params.isArray());
-  EXPECT_EQ(f->params.toString(), "[{name: value, value: hi}]");
-  f->set_params(Dynamic::array({1}));
-  EXPECT_EQ(f->params.toString(), "[1,{name: value, value: hi}]");
-  EXPECT_THROW(f->set_params(Dynamic(3)), ArgumentError);
+  f->set_params(nullptr);
+  ASSERT_TRUE(f->params);
+  EXPECT_EQ(Dynamic(f->params).toString(), "[{name: value, value: hi}]");
+  auto mine = make<DynArray>(std::vector<Dynamic>{Dynamic(1)});
+  f->set_params(mine);
+  EXPECT_EQ(f->params.get(), mine.get());  // shared, not copied
+  EXPECT_EQ(Dynamic(mine).toString(), "[1,{name: value, value: hi}]");
+  Ref<Object> asObject(f.get());
+  EXPECT_THROW(Reflect::setField(Dynamic(asObject), "params", Dynamic(3)), Error);
 }
 
 // A callback may destroy its field in the middle of a commit; a destroyed

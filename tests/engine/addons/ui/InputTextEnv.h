@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../input/PointerTestEnv.h"
+#include "UITestEnv.h"
 #include "engine/FlxState.h"
 #include "engine/addons/ui/FlxInputText.h"
 #include "platform/BitmapData.h"
@@ -20,6 +21,21 @@ class InputTextEnv : public PointerTestEnv {
   void SetUp() override {
     startGame();
     step();  // the first state is running
+  }
+
+  // Makes a screen that records the widget events it receives the current
+  // state.
+  uitest::UIScreen* useUIScreen() {
+    auto screen = make<uitest::UIScreen>();
+    FlxG::switchState(screen);
+    step();
+    return screen.get();
+  }
+  // The names of the events a screen received, with their data.
+  static std::vector<std::string> eventsOf(const uitest::EventLog& screen) {
+    std::vector<std::string> out;
+    for (const uitest::Received& r : screen.events) out.push_back(r.name + "|" + r.data.toString());
+    return out;
   }
 
   // A field on the current state, logging every callback as "text|action".

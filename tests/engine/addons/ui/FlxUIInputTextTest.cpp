@@ -1,0 +1,76 @@
+// The widget library's text field reports its edits to the screen as named
+// events, driven by real SDL key and text-input events.
+
+#include "engine/addons/ui/FlxUIInputText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InputTextEnv.h"
+#include "engine/graphics/FlxGraphic.h"
+
+namespace {
+
+class FlxUIInputTextTest : public InputTextEnv {};
+
+}  // namespace
+
+// Each edit gives its events in order, after the field's own callback; an
+// edit that changes nothing gives none.
+TEST_F(FlxUIInputTextTest, EditsBecomeNamedEventsAfterTheCallback) {
+  uitest::UIScreen* screen = useUIScreen();
+  auto f = addField<FlxUIInputText>(10, 10, 150);
+  std::vector<std::string> order;
+  f->callback = [&](const std::string& text, const std::string& action) {
+    order.push_back("callback " + action + " " + text);
+  };
+  screen->onEvent = [&](const uitest::Received& r) { order.push_back(r.name + " " + r.data.toString()); };
+  f->set_params(make<DynArray>(std::vector<Dynamic>{Dynamic("p")}));
+  f->set_hasFocus(true);
+
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"typing", [&] { typeKeys("a"); },
+       {"callback input a", "input_input_text a", "change_input_text a"}},
+      {"backspace", [&] { key(SDL_SCANCODE_BACKSPACE); },
+       {"callback backspace ", "delete_input_text ", "change_input_text "}},
+      {"backspace at the start", [&] { key(SDL_SCANCODE_BACKSPACE); }, {}},
+      {"delete", [&] { typeKeys("xy"); key(SDL_SCANCODE_HOME); order.clear(); key(SDL_SCANCODE_DELETE); },
+       {"callback delete y", "delete_input_text y", "change_input_text y"}},
+      {"enter", [&] { key(SDL_SCANCODE_RETURN); }, {"callback enter y", "enter_input_text y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    order.clear();
+    c.act();
+    EXPECT_EQ(order, c.expected);
+  }
+  // Sender, data and params as the screen receives them.
+  ASSERT_FALSE(screen->events.empty());
+  const uitest::Received& last = screen->events.back();
+  EXPECT_EQ(last.sender.object(), static_cast<Object*>(f.get()));
+  EXPECT_EQ(last.params.get(), f->params.get());
+
+  // Silenced, the field still calls back.
+  f->broadcastToFlxUI = false;
+  order.clear();
+  typeKeys("z");
+  EXPECT_EQ(order, std::vector<std::string>{"callback input zy"});
+}
+
+// Resizing gives the field the new box and redraws its background to it.
+TEST_F(FlxUIInputTextTest, ResizeSetsTheBoxAndRedraws) {
+  auto f = addField<FlxUIInputText>(10, 10, 150, std::string("abc"));
+  f->resize(200, 30);
+  EXPECT_EQ(f->get_width(), 200);
+  EXPECT_EQ(f->get_height(), 30);
+  ASSERT_TRUE(f->backgroundSprite && f->backgroundSprite->graphic);
+  EXPECT_EQ(f->backgroundSprite->graphic->width, 200);
+  EXPECT_EQ(f->backgroundSprite->graphic->height, 30);
+}
