@@ -7,8 +7,7 @@
 
 #include <string>
 
-#include "../EngineObjectsEnv.h"
-#include "../state/StateTestEnv.h"
+#include "KeyboardGameEnv.h"
 #include "engine/FlxGame.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
 #include "platform/Application.h"
@@ -20,44 +19,7 @@ namespace {
 using bt_test::keyEvent;
 using bt_test::textEvent;
 
-class KeyboardSdlTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    initEngineObjects();
-    statetest::useScratchHome();
-    platform::WindowAttributes attrs;
-    attrs.width = 64;
-    attrs.height = 64;
-    attrs.hidden = true;
-    app = platform::Application::create(attrs);
-    if (!app) GTEST_SKIP() << "no window available";
-    game = make<FlxGame>(64, 64, nullptr, 60, 60, true);
-    game->getTimer = [this] { return clock; };
-    app->root().addChild(game);
-    step();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-  void TearDown() override {
-    if (game && game->parent()) game->parent()->removeChild(game.get());
-    game = nullptr;
-    FlxG::shutdown();
-    app = nullptr;
-  }
-  // Pushes the events into SDL's queue and lets the platform pump them.
-  void push(std::initializer_list<SDL_Event> events) {
-    for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1);
-    app->pumpEvents();
-  }
-  // One frame of one update step.
-  void step() {
-    clock += 17;
-    app->stage().broadcastEnterFrame();
-  }
-
-  Ref<platform::Application> app;
-  Ref<FlxGame> game;
-  int clock = 1000;
-};
+class KeyboardSdlTest : public KeyboardGameEnv {};
 }  // namespace
 
 TEST_F(KeyboardSdlTest, EveryDefaultBindingKeyReachesTheKeyboardWithItsCode) {
