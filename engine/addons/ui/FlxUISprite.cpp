@@ -6,7 +6,7 @@
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Reflect.h"
 
-FlxUISprite::FlxUISprite(double x, double y) : FlxSprite(x, y) {}
+FlxUISprite::FlxUISprite(double x, double y) : FlxUIWidget<FlxSprite>(x, y) {}
 
 FlxUISprite::~FlxUISprite() = default;
 
@@ -79,8 +79,6 @@ BT_REFLECT(FlxUISprite, "engine.addons.ui.FlxUISprite") {
       throw ArgumentError("FlxUISprite: the graphic must be an asset key, a bitmap or a graphic");
     return FlxUISprite::create(argOr(a, 0, 0.0), argOr(a, 1, 0.0), graphic);
   });
-  c.field("broadcastToFlxUI", &FlxUISprite::broadcastToFlxUI);
-  c.field("name", &FlxUISprite::name);
   c.property(
       "ptr_owner", [](FlxUISprite& s) { return Dynamic(Ref<Object>(s.ptr_owner.get())); },
       [](FlxUISprite& s, Ref<Object> owner) {
@@ -113,4 +111,6 @@ BT_REFLECT(FlxUISprite, "engine.addons.ui.FlxUISprite") {
   };
   c.method("loadGraphic", load(true));
   c.method("loadFromScaledGraphic", load(false));
+  c.implements<IFlxUIWidget>();
+  c.implements<IResizable>();
 }

@@ -16,9 +16,11 @@
 #include <string>
 
 #include "engine/FlxSprite.h"
+#include "engine/addons/ui/interfaces/IFlxUIWidget.h"
+#include "engine/addons/ui/interfaces/IResizable.h"
 #include "engine/math/FlxPoint.h"
 
-class FlxUISprite : public FlxSprite {
+class FlxUISprite : public FlxUIWidget<FlxSprite>, public IResizable {
   BT_CLASS(FlxUISprite, FlxSprite)
 
  public:
@@ -33,8 +35,7 @@ class FlxUISprite : public FlxSprite {
   // `loadGraphic`, so the image is recorded in `_originalKey`.
   static Ref<FlxUISprite> create(double x = 0, double y = 0, const FlxGraphicSource& graphic = {});
 
-  bool broadcastToFlxUI = true;
-  std::optional<std::string> name;
+  // `name` and `broadcastToFlxUI` are the widget's (IFlxUIWidget).
   // Owner reference; the sprite itself only clears it.
   Weak<Object> ptr_owner;
   bool recycled = false;
@@ -50,8 +51,12 @@ class FlxUISprite : public FlxSprite {
   void destroy() override;
   FlxSprite* loadGraphic(const FlxGraphicSource& graphic, bool animated = false, int32_t frameWidth = 0,
                          int32_t frameHeight = 0, bool unique = false, const std::string* key = nullptr) override;
-  // Virtual operation added here.
-  virtual void resize(double w, double h);
+  double get_width() const override { return FlxSprite::get_width(); }
+  double set_width(double value) override { return FlxSprite::set_width(value); }
+  double get_height() const override { return FlxSprite::get_height(); }
+  double set_height(double value) override { return FlxSprite::set_height(value); }
+  // Virtual operation added here (the resize of IResizable).
+  void resize(double w, double h) override;
 
   // Loads like the sprite's own `loadGraphic`, leaving `_originalKey` alone.
   FlxSprite* loadFromScaledGraphic(const FlxGraphicSource& graphic, bool animated = false, int32_t frameWidth = 0,

@@ -1,0 +1,449 @@
+// Skinned buttons driven as the program drives them (SDL mouse events through
+// the application's event pump, the game loop updating the button), and
+// their frames: painted from a coded skin strip (each pixel names its own
+// coordinates and row), stacked, cached under their keys and freed with
+// their last button.
+
+#include "engine/addons/ui/FlxUITypedButton.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../../input/PointerTestEnv.h"
+#include "engine/FlxState.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUIAssets.h"
+#include "engine/addons/ui/FlxUISpriteButton.h"
+#include "engine/group/FlxSpriteGroup.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/ui/FlxButtonEvent.h"
+#include "platform/BitmapData.h"
+#include "runtime/Error.h"
+#include "UITestEnv.h"
+#include "tests/fixtures/TraceCapture.h"
+
+namespace {
+
+using Button = FlxUITypedButton;
+
+// A strip of `rows` frames of 18 × 18, each pixel coded with its x, its y
+// within the frame and its row.
+Ref<platform::BitmapData> codedStrip(int rows, int side = 18) {
+  auto b = platform::BitmapData::create(side, side * rows, true, 0);
+  for (int y = 0; y < side * rows; ++y)
+    for (int x = 0; x < side; ++x)
+      b->setPixel32(x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(y % side) << 8 | uint32_t(y / side));
+  return b;
+}
+uint32_t rowOf(uint32_t pixel) { return pixel & 0xFF; }
+
+class FlxUITypedButtonTest : public PointerTestEnv {
+ protected:
+  void SetUp() override {
+    startGame();
+    step();
+    FlxUI9SliceSprite::resetCaches();
+    FlxUI9SliceSprite::bitmapsCreated = 0;
+    // The default skins as coded strips, where the widgets find images.
+    cache(FlxUIAssets::IMG_BUTTON, codedStrip(3));
+    cache(FlxUIAssets::IMG_BUTTON_TOGGLE, codedStrip(6));
+  }
+  void TearDown() override {
+    FlxUI9SliceSprite::resetCaches();
+    PointerTestEnv::TearDown();
+  }
+  static void cache(const std::string& id, const Ref<platform::BitmapData>& bmp) {
+    FlxG::bitmap->add(bmp, false, &id)->persist = true;
+  }
+
+  // A default-skinned button in the running state over [100, 180) × [50, 70).
+  Ref<Button> addButton(Button::Callback onClick = nullptr) {
+    auto b = make<Button>(100, 50, std::move(onClick));
+    b->resize(80, 20);
+    FlxG::get_state()->add(b);
+    return b;
+  }
+  void record(Button& b) {
+    b.onDown->callback = [this] { log.push_back("down"); };
+    b.onUp->callback = [this, &b] { log.push_back(std::string("up toggled=") + (b.toggled ? "1" : "0")); };
+    b.onOver->callback = [this] { log.push_back("over"); };
+    b.onOut->callback = [this] { log.push_back("out"); };
+  }
+  struct Frame {
+    int x, y, button;  // button: +1 press, -1 release, 0 none
+  };
+  void play(const std::vector<Frame>& frames) {
+    for (const Frame& f : frames) {
+      pushMotion(f.x, f.y);
+      if (f.button) pushButton(f.button > 0, SDL_BUTTON_LEFT, f.x, f.y);
+      step();
+    }
+  }
+  static std::string animationOf(Button& b) {
+    FlxAnimation* a = b.animation->get_curAnim();
+    return a && a->name ? *a->name : "";
+  }
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFramesSharedByEqualButtons) {
+  auto a = make<Button>(0, 0);
+  a->loadGraphicSlice9();
+  ASSERT_TRUE(a->graphic);
+  EXPECT_EQ(a->graphic->width, 80);
+  EXPECT_EQ(a->graphic->height, 60);
+  EXPECT_EQ(a->numFrames, 3);
+  EXPECT_DOUBLE_EQ(a->width, 80);
+  EXPECT_DOUBLE_EQ(a->height, 20);
+  EXPECT_EQ(a->graphic->key, "[" + FlxUIAssets::IMG_BUTTON + "]_slice9=[[6,6,11,11]]_src=18x18_final=80x20_fi=[0,1,2]"
+                                  "_all_multiframe");
+  EXPECT_FALSE(a->_slice9_assets);  // the default is painted again at the next resize
+  // Each frame painted from its own row: corners exact, the middle stretched.
+  const platform::BitmapData& g = *a->graphic->bitmap;
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(g.getPixel32(0, 20 * row), 0xFF000000u | uint32_t(row));
+    EXPECT_EQ(g.getPixel32(79, 20 * row + 19), 0xFF000000u | 17u << 16 | 17u << 8 | uint32_t(row));
+    EXPECT_EQ(rowOf(g.getPixel32(40, 20 * row + 10)), uint32_t(row));
+  }
+  // The intermediate frames left the cache once the graphic was loaded.
+  EXPECT_FALSE(FlxG::bitmap->checkCache("[" + FlxUIAssets::IMG_BUTTON + "]_slice9=[[6,6,11,11]]_src=18x18_all_multiframe"
+                                        "{x:0y:0w:18h:18}"));
+
+  const int32_t cut = FlxUI9SliceSprite::bitmapsCreated;
+  auto b = make<Button>(0, 0);
+  b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, FlxUI9SliceSprite::TILE_BOTH);
+  EXPECT_EQ(b->graphic, a->graphic);  // the tile mode is not in the key
+  EXPECT_EQ(FlxUI9SliceSprite::bitmapsCreated, cut);
+
+  const std::string key = a->graphic->key;
+  a->destroy();
+  EXPECT_TRUE(FlxG::bitmap->checkCache(key));
+  b->destroy();
+  EXPECT_FALSE(FlxG::bitmap->checkCache(key));  // gone with its last button
+  EXPECT_TRUE(!FlxUI9SliceSprite::sectionCache || FlxUI9SliceSprite::sectionCache->empty());
+}
+
+TEST_F(FlxUITypedButtonTest, FrameIndexListsArePaddedAndClamped) {
+  struct Case {
+    std::vector<int32_t> given;
+    bool toggle;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {{{2}, false, {2, 0, 1}},
+                        {{7, -1}, false, {5, 0, 1}},
+                        {{}, false, {0, 0, 1}},
+                        {{0, 1, 2, 3}, true, {0, 1, 2, 3, 3, 4}}};
+  for (const Case& c : cases) {
+    auto b = make<Button>(0, 0);
+    b->loadGraphicSlice9(std::nullopt, 40, 20, std::nullopt, 0, -1, c.toggle, 0, 0, c.given);
+    ASSERT_TRUE(b->_frame_indeces);
+    EXPECT_EQ(*b->_frame_indeces, c.expected);
+    b->destroy();
+  }
+}
+
+TEST_F(FlxUITypedButtonTest, SizesOfZeroTakeTheDefaultsAndAbsurdSizesAreRefused) {
+  struct Case {
+    const char* name;
+    double w, h;
+    int frameW, frameH;  // 0: refused, the button keeps 80 × 20
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {{"zero and negative", 0, -5, 80, 20},
+                        {"fraction", 50.9, 30.2, 50, 30},
+                        {"NaN", nan, 20, 0, 0},
+                        {"beyond the texture limit", 90000, 20, 0, 0},
+                        {"a stack beyond the limit", 40, 6000, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = make<Button>(0, 0);
+    b->resize(80, 20);
+    TraceCapture traces;
+    b->resize(c.w, c.h);
+    if (c.frameW == 0) {
+      EXPECT_EQ(b->frameWidth, 80);
+      EXPECT_EQ(b->frameHeight, 20);
+      EXPECT_TRUE(traces.mentions("refused"));
+    } else {
+      EXPECT_EQ(b->frameWidth, c.frameW);
+      EXPECT_EQ(b->frameHeight, c.frameH);
+    }
+    b->destroy();
+  }
+  // loadGraphicSlice9 itself: 0 becomes 80 × 20, below 1 becomes 1.
+  auto b = make<Button>(0, 0);
+  b->loadGraphicSlice9(std::nullopt, 0, 0);
+  EXPECT_EQ(b->frameWidth, 80);
+  EXPECT_EQ(b->frameHeight, 20);
+  b->loadGraphicSlice9(std::nullopt, -5, 20);
+  EXPECT_EQ(b->frameWidth, 1);
+}
+
+TEST_F(FlxUITypedButtonTest, StripsAndImageListsGiveTheirFrames) {
+  cache("test/strip4.png", codedStrip(4));
+  cache("test/a.png", codedStrip(1));
+  cache("test/b.png", codedStrip(1));
+
+  // One image without a source frame size is ambiguous.
+  auto b = make<Button>(0, 0);
+  try {
+    b->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/strip4.png"}, 40, 20, std::nullopt, 0, -1, false, 18, 0);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("Ambiguous situation! If you only provide one asset, you MUST provide src_w"),
+              std::string::npos);
+  }
+
+  // A strip of exactly 4 frames cut with toggle: states 3, 4, 5 show rows 3, 3, 2.
+  Ref<platform::BitmapData> strip4 = codedStrip(4);
+  const uint32_t expectedRows[6] = {0, 1, 2, 3, 3, 2};
+  for (int state = 0; state < 6; ++state) {
+    Ref<platform::BitmapData> frame = b->grabButtonFrame(strip4, state, true, 18, 18);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(rowOf(frame->getPixel32(5, 5)), expectedRows[state]) << state;
+  }
+  // A toggle strip of six frames loads as six.
+  b->loadGraphicsUpOverDown(FlxUIAssets::IMG_BUTTON_TOGGLE, true);
+  ASSERT_TRUE(b->graphic);
+  EXPECT_EQ(b->numFrames, 6);
+  EXPECT_EQ(rowOf(b->graphic->bitmap->getPixel32(5, 18 * 5 + 5)), 5u);
+
+  // Two images for a plain button: the list is padded with an empty entry,
+  // so the graphic holds two frames.
+  auto two = make<Button>(0, 0);
+  two->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/a.png", "test/b.png"}, 18, 18);
+  ASSERT_TRUE(two->graphic);
+  EXPECT_EQ(two->numFrames, 2);
+  ASSERT_TRUE(two->_slice9_assets);
+  EXPECT_EQ(two->_slice9_assets->size(), 3u);
+
+  // One image for three states.
+  auto multiple = make<Button>(0, 0);
+  multiple->loadGraphicsMultiple({"test/a.png"});
+  ASSERT_TRUE(multiple->graphic);
+  EXPECT_EQ(multiple->graphic->key, "test/a.png,test/a.png,test/a.png");
+  EXPECT_EQ(multiple->numFrames, 3);
+
+  // A missing middle frame leaves out the last one too.
+  auto one = Button::assembleButtonFrames(codedStrip(1), nullptr, codedStrip(1));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->height(), 18);
+}
+
+TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
+  auto b = addButton();
+  b->has_toggle = true;
+  b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, -1, true);
+  ASSERT_EQ(b->numFrames, 6);
+  auto label = make<FlxSprite>(0, 0);
+  label->makeGraphic(20, 10, 0xFFFFFFFFu);
+  b->set_label(label);
+  b->autoCenterLabel();
+  b->up_color = 0xFF0000FFu;
+  b->over_color = 0xFF00FF00u;
+  b->down_color = 0xFFFF0000u;
+  b->over_toggle_color = 0xFF123456u;
+  record(*b);
+
+  play({{10, 10, 0}, {110, 55, 0}});
+  EXPECT_EQ(log, std::vector<std::string>({"over"}));
+  EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
+  EXPECT_TRUE(b->get_mouseIsOver());
+  EXPECT_EQ(label->color, 0xFF00FF00u);
+  // Centred: (80 − 20) / 2 = 30, (20 − 10) / 2 = 5.
+  EXPECT_DOUBLE_EQ(label->x, 130);
+  EXPECT_DOUBLE_EQ(label->y, 55);
+
+  play({{110, 55, 1}});
+  EXPECT_EQ(log.back(), "down");
+  EXPECT_EQ(label->color, 0xFFFF0000u);
+  EXPECT_DOUBLE_EQ(label->y, 56);  // the pressed offset (0, 1)
+  EXPECT_EQ(animationOf(*b), "pressed");
+
+  play({{110, 55, -1}});
+  EXPECT_EQ(log.back(), "up toggled=1");  // toggled before the callback ran
+  EXPECT_TRUE(b->toggled);
+  EXPECT_EQ(animationOf(*b), "highlight_toggled");
+  EXPECT_EQ(label->color, 0xFFFF0000u);  // toggled, and no up toggle colour: unchanged
+
+  play({{10, 10, 0}, {10, 10, 0}});
+  EXPECT_EQ(log.back(), "out");
+  EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+  EXPECT_TRUE(b->get_mouseIsOut());
+  EXPECT_EQ(animationOf(*b), "normal_toggled");
+
+  play({{120, 60, 0}});
+  EXPECT_EQ(label->color, 0xFF123456u);  // toggled: the toggled over colour
+
+  // A button without a toggle never toggles.
+  b->has_toggle = false;
+  b->toggled = false;
+  play({{120, 60, 1}, {120, 60, -1}});
+  EXPECT_EQ(log.back(), "up toggled=0");
+  EXPECT_FALSE(b->toggled);
+}
+
+TEST_F(FlxUITypedButtonTest, ForcedHandlersReplayMouseActionsAndUnknownNamesDoNothing) {
+  auto b = addButton();
+  b->has_toggle = true;
+  record(*b);
+  b->forceStateHandler("click_button");
+  EXPECT_TRUE(b->toggled);
+  b->forceStateHandler("down_button");
+  b->forceStateHandler("over_button");
+  b->forceStateHandler("out_button");
+  b->forceStateHandler("clicked");
+  b->forceStateHandler("");
+  EXPECT_EQ(log, std::vector<std::string>({"up toggled=1", "down", "over", "out"}));
+}
+
+TEST_F(FlxUITypedButtonTest, LabelsAreRoundedToWholePixelsUnlessAskedNotTo) {
+  auto b = addButton();
+  auto label = make<FlxSprite>(0, 0);
+  label->makeGraphic(4, 4);
+  b->set_label(label);
+  struct Case {
+    double buttonX, centerX;
+    bool round;
+    double labelX;
+  };
+  const Case cases[] = {{100, 12.5 - 100, true, 13}, {100, -0.7 - 100, true, 0}, {100, 2.25, false, 102.25}};
+  for (const Case& c : cases) {
+    b->round_labels = c.round;
+    b->setCenterLabelOffset(c.centerX, 0);
+    b->set_x(c.buttonX);
+    EXPECT_DOUBLE_EQ(label->x, c.labelX);
+    step();  // the update places it alike
+    EXPECT_DOUBLE_EQ(label->x, c.labelX);
+  }
+  Ref<FlxPoint> copy = b->getCenterLabelOffset();
+  copy->set(50, 50);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 2.25);  // a copy: the label stays
+  copy->put();
+}
+
+TEST_F(FlxUITypedButtonTest, ResizingKeepsTheAnchorAndResizesAResizableLabel) {
+  auto b = addButton();
+  b->resize_point = FlxPoint::get(0.5, 0.5);
+  auto label = make<FlxUI9SliceSprite>(0, 0, FlxUIAssets::IMG_BUTTON, platform::Rectangle(0, 0, 60, 10));
+  b->set_label(label);
+  b->autoResizeLabel = true;
+  b->resize(100, 30);
+  EXPECT_DOUBLE_EQ(b->x, 90);  // (−10, −5): the centre stays
+  EXPECT_DOUBLE_EQ(b->y, 45);
+  EXPECT_EQ(b->frameWidth, 100);
+  EXPECT_EQ(b->frameHeight, 30);
+  EXPECT_DOUBLE_EQ(label->width, 80);  // the margin of 20 is kept
+  EXPECT_DOUBLE_EQ(label->height, 20);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 10);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->y, 5);
+  step();
+  EXPECT_DOUBLE_EQ(label->x, 100);
+  EXPECT_DOUBLE_EQ(label->y, 50);
+}
+
+TEST_F(FlxUITypedButtonTest, CopyStyleCopiesLabelLookAndLeavesTheOtherAlone) {
+  auto a = make<Button>(0, 0), b = make<Button>(0, 0);
+  a->up_color = 1;
+  a->over_toggle_color = 2;
+  a->down_visible = false;
+  a->over_toggle_visible = false;
+  a->setCenterLabelOffset(3, 4);
+  a->labelOffsets[2]->set(5, 6);
+  a->labelAlphas = {0.5, 0.25, 0.125, 0.75};
+  a->has_toggle = true;
+  b->copyStyle(a.get());
+  EXPECT_EQ(b->up_color, 1u);
+  EXPECT_EQ(b->over_toggle_color, 2u);
+  EXPECT_FALSE(b->down_color);
+  EXPECT_FALSE(b->down_visible);
+  EXPECT_FALSE(b->over_toggle_visible);
+  EXPECT_TRUE(b->up_visible);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 3);
+  EXPECT_DOUBLE_EQ(b->labelOffsets[2]->y, 6);
+  EXPECT_NE(b->labelOffsets[2], a->labelOffsets[2]);
+  EXPECT_EQ(b->labelAlphas, a->labelAlphas);
+  EXPECT_FALSE(b->has_toggle);
+  EXPECT_DOUBLE_EQ(a->_centerLabelOffset->x, 3);
+}
+
+TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndWhitensItsLabel) {
+  auto group = make<FlxSpriteGroup>();
+  auto small = make<FlxSprite>(0, 0), large = make<FlxSprite>(0, 0);
+  small->makeGraphic(10, 10);
+  large->makeGraphic(30, 20);
+  group->add(small);
+  group->add(large);
+  auto b = make<FlxUISpriteButton>(100, 50, group);
+  FlxG::get_state()->add(b);
+  b->resize(80, 20);
+  EXPECT_DOUBLE_EQ(small->x, 10);  // own positions, one centre shared
+  EXPECT_DOUBLE_EQ(small->y, 5);
+  EXPECT_DOUBLE_EQ(large->x, 0);
+  EXPECT_DOUBLE_EQ(large->y, 0);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 25);  // the 30 × 20 group on 80 × 20
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->y, 0);
+
+  auto icon = make<FlxSprite>(0, 0);
+  icon->makeGraphic(16, 16);
+  icon->set_color(0xFF00FF00u);
+  auto plain = make<FlxUISpriteButton>(100, 50, icon);
+  FlxG::get_state()->add(plain);
+  plain->resize(80, 20);
+  EXPECT_EQ(plain->up_color, 0xFFFFFFFFu);
+  play({{110, 55, 0}});
+  EXPECT_EQ(icon->color, 0xFFFFFFFFu);  // white from the first over
+  EXPECT_DOUBLE_EQ(icon->x, 100 + 32);
+  EXPECT_DOUBLE_EQ(icon->y, 50 + 2);
+
+  auto none = make<FlxUISpriteButton>(0, 0);
+  none->autoCenterLabel();  // no label: nothing
+  EXPECT_FALSE(none->label);
+}
+
+TEST_F(FlxUITypedButtonTest, EveryMouseActionIsRelayedToTheScreenWithTheButtonAndItsParams) {
+  auto screen = make<uitest::UIScreen>();
+  FlxG::switchState(screen);
+  step();
+  ASSERT_EQ(FlxG::get_state(), static_cast<FlxState*>(screen.get()));
+  auto b = addButton();
+  auto params = make<DynArray>();
+  params->items.push_back(Dynamic("tag"));
+  b->set_params(params);
+  b->over_color = 0xFF00FF00u;
+  auto label = make<FlxSprite>(0, 0);
+  label->makeGraphic(4, 4);
+  b->set_label(label);
+
+  play({{110, 55, 0}, {110, 55, 1}, {110, 55, -1}, {10, 10, 0}});
+  std::vector<std::string> names;
+  for (const uitest::Received& e : screen->events) {
+    names.push_back(e.name);
+    EXPECT_EQ(e.sender.object(), b.get());
+    EXPECT_TRUE(e.data.isNull());
+    EXPECT_EQ(e.params, params);
+  }
+  EXPECT_EQ(names, std::vector<std::string>({"over_button", "down_button", "click_button", "out_button"}));
+
+  // Switched off: the label is still restyled, nothing reaches the screen.
+  screen->events.clear();
+  b->broadcastToFlxUI = false;
+  label->set_color(0xFFFFFFFFu);
+  play({{110, 55, 0}});
+  EXPECT_EQ(label->color, 0xFF00FF00u);
+  EXPECT_TRUE(screen->events.empty());
+
+  // A forced click relays exactly as a real one.
+  b->broadcastToFlxUI = true;
+  b->forceStateHandler(std::string("click_button"));
+  ASSERT_EQ(screen->events.size(), 1u);
+  EXPECT_EQ(screen->events[0].name, "click_button");
+}
