@@ -7,6 +7,7 @@
 #include "engine/text/FlxTextBorderStyle.h"
 #include "runtime/Object.h"
 #include "runtime/ReflectDecl.h"
+#include "runtime/Xml.h"
 
 class FlxText;
 
@@ -26,4 +27,10 @@ class BorderDef : public Object {
   // null text is returned untouched.
   FlxText* apply(FlxText* text) const;
   Ref<BorderDef> clone() const { return make<BorderDef>(style, color, size, quality); }
+
+  // From a layout node: "border" names the style ("border_color",
+  // "border_size", "border_quality" the rest); without it the first of the
+  // shorthands "shadow", "outline", "outline_fast" that holds a colour
+  // decides. A "border_color" that is no colour raises the reader's error.
+  static Ref<BorderDef> fromXML(const Xml& node);
 };

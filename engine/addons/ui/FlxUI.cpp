@@ -5,6 +5,8 @@
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/FlxSubState.h"
+#include "engine/addons/ui/U.h"
+#include "engine/addons/ui/interfaces/IFireTongue.h"
 #include "engine/addons/ui/interfaces/IFlxUIState.h"
 #include "runtime/Reflect.h"
 
@@ -49,6 +51,16 @@ void FlxUI::forceFocus(bool focus, IFlxUIWidget* thing) {
 IFireTongue* FlxUI::__getTongue() {
   IFlxUIState* ui = getLeafUIState();
   return ui ? ui->_tongue : nullptr;
+}
+
+std::string FlxUI::font(const std::string& name, const std::string& style, const std::string& extension) {
+  IFireTongue* tongue = __getTongue();
+  return U::font(tongue ? tongue->getFont(name) : name, style, extension);
+}
+
+int32_t FlxUI::fontSize(const std::string& name, int32_t size) {
+  IFireTongue* tongue = __getTongue();
+  return tongue ? tongue->getFontSize(name, size) : size;
 }
 
 void FlxUI::getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
@@ -102,6 +114,11 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
     return FlxUI::request(argOr(a, 0, std::string()), relayArgs(a, 1), relayArgs(a, 2),
                           argOr(a, 3, Ref<DynArray>()));
   });
+  c.staticMethod("font", [](Args a) -> Dynamic {
+    return Dynamic(FlxUI::font(argOr(a, 0, std::string()), argOr(a, 1, std::string()),
+                               argOr(a, 2, std::string(".ttf"))));
+  });
+  c.staticMethod("fontSize", &FlxUI::fontSize);
   c.property("isRoot", &FlxUI::get_isRoot);
   c.implements<IEventGetter>();
 }

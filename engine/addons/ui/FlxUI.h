@@ -40,6 +40,13 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   static void forceFocus(bool focus, IFlxUIWidget* thing);
   static IFireTongue* __getTongue();
 
+  // ---- fonts through the deepest UI state's localisation provider, if any
+  // The font asset path of a name and style word (`U::font`).
+  static std::string font(const std::string& name, const std::string& style = "",
+                          const std::string& extension = ".ttf");
+  // The provider's size for a font, else `size`.
+  static int32_t fontSize(const std::string& name, int32_t size);
+
   // ---- the container's own events: passed to the owner
   void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
                 const Ref<DynArray>& params) override;

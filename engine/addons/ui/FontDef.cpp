@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FontFixer.h"
+#include "engine/addons/ui/U.h"
 #include "engine/text/FlxText.h"
 #include "platform/AssetType.h"
 #include "platform/Assets.h"
@@ -237,6 +239,31 @@ Ref<FontDef> FontDef::copyFromFlxText(FlxText* text) {
   fd->border->color = text->borderColor;
   fd->border->quality = text->borderQuality;
   fd->border->size = text->borderSize;
+  return fd;
+}
+
+Ref<FontDef> FontDef::fromXML(const Xml& node) {
+  const std::string face = U::xml_str(node, "font");
+  const std::string style = U::xml_str(node, "style");
+  const std::string file = face.empty() ? "" : FlxUI::font(face, style);
+  const int32_t size = FlxUI::fontSize(file, U::xml_i(node, "size", 8));
+  const uint32_t color = U::xml_color(node, "color", true, FlxColor(0xFFFFFFFFu)).value_or(FlxColor(0xFFFFFFFFu));
+  const std::string alignWord = U::xml_str(node, "align", true);
+  TextFormatAlign align = TextFormatAlign::LEFT;
+  if (alignWord == "center") {
+    align = TextFormatAlign::CENTER;
+  } else if (alignWord == "justify") {
+    align = TextFormatAlign::JUSTIFY;
+  } else if (alignWord == "right") {
+    align = TextFormatAlign::RIGHT;
+  }
+  Ref<FontDef> fd = make<FontDef>(face, ".ttf", file);
+  fd->format->color = color;
+  fd->format->size = size;
+  fd->format->align = align;
+  fd->set_size(size);
+  fd->setFontStyle(style);
+  fd->border = BorderDef::fromXML(node);
   return fd;
 }
 

@@ -60,4 +60,8 @@ class FontDef : public Object {
 
   static Ref<FontDef> copyFromTextField(platform::TextField* textField);
   static Ref<FontDef> copyFromFlxText(FlxText* text);
+  // From a layout node's "font", "style", "size", "color" and "align" and
+  // its border attributes (`BorderDef::fromXML`). A "color" that is no
+  // colour raises the reader's error.
+  static Ref<FontDef> fromXML(const Xml& node);
 };

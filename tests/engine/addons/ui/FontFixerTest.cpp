@@ -36,7 +36,7 @@ TEST_F(FontFixerTest, AddRegistersAFontAssetUnderItsOwnOrAGivenName) {
 }
 
 TEST_F(FontFixerTest, FilesThatAreNotFontAssetsRegisterNothing) {
-  uitest::ScratchFonts fonts({{std::string("assets/fonts/serif.ttf"), std::string("DejaVuSerif.ttf")}});
+  uitest::ScratchFonts fonts(uitest::FontFiles{{"assets/fonts/serif.ttf", "DejaVuSerif.ttf"}});
   EXPECT_EQ(FontFixer::add("assets/fonts/missing.ttf", std::string("gone")), "assets/fonts/missing.ttf");
   EXPECT_EQ(FontFixer::add("", std::nullopt), "");
   EXPECT_TRUE(FontFixer::name2File->empty());

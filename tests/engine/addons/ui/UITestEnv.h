@@ -62,9 +62,10 @@ class UISubScreen : public FlxSubState, public EventLog {
 
 // Asset libraries of font files copied from the bundled fonts: `files` maps
 // asset ids (under the library's root) to bundled font file names.
+using FontFiles = std::vector<std::pair<std::string, std::string>>;
 class ScratchFonts {
  public:
-  explicit ScratchFonts(const std::vector<std::pair<std::string, std::string>>& files) {
+  explicit ScratchFonts(const FontFiles& files) {
     root = std::string(BT_BINARY_DIR) + "/ui-fonts-" + std::to_string(getpid());
     std::filesystem::remove_all(root);
     std::string list;
