@@ -91,9 +91,12 @@ bool U::point_circle_test(double px, double py, double cx, double cy, double r) 
 std::vector<Ref<FlxPoint>> U::getLocList(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax) {
   std::vector<Ref<FlxPoint>> out;
   if (xMin > xMax || yMin > yMax) return out;
-  const int64_t count = (int64_t(xMax) - xMin + 1) * (int64_t(yMax) - yMin + 1);
-  if (count > kMaxListItems) {
-    BT_TRACE("U.getLocList: refused " + floatToText(static_cast<double>(count)) + " positions (at most " +
+  const int64_t columns = int64_t(xMax) - xMin + 1, rows = int64_t(yMax) - yMin + 1;
+  // Each side is checked first, so that the product cannot overflow.
+  const bool tooMany = columns > kMaxListItems || rows > kMaxListItems || columns * rows > kMaxListItems;
+  const double count = static_cast<double>(columns) * static_cast<double>(rows);
+  if (tooMany) {
+    BT_TRACE("U.getLocList: refused " + floatToText(count) + " positions (at most " +
              intToText(kMaxListItems) + ")");
     return out;
   }
