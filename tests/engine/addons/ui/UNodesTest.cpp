@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "UTestEnv.h"
+#include "UErrorText.h"
 #include "engine/addons/ui/U.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/fs/FileSystem.h"
@@ -20,15 +21,6 @@ namespace {
 
 // One element <n .../> with the given attributes text.
 Xml node(const std::string& attributes) { return Xml::parse("<n " + attributes + "/>").firstElement(); }
-
-std::string errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -5,21 +5,13 @@
 #include <cmath>
 #include <functional>
 
+#include "UErrorText.h"
 #include "engine/addons/ui/U.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {
-
-std::string errorText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 TEST(UText, CaseChanges) {
   struct Case {
