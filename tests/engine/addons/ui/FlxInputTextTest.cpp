@@ -376,3 +376,38 @@ TEST_F(FlxInputTextTest, DestroyedFieldsTakeNoMoreInput) {
   EXPECT_EQ(log.size(), 1u);
   EXPECT_FALSE(f->caret);
 }
+
+// In password mode the caret follows the mask as drawn: it stands where it
+// would in a plain field showing the mask.
+TEST_F(FlxInputTextTest, PasswordCaretFollowsTheMask) {
+  auto secret = addField(10, 10, 150, std::string("Wil"), 16);
+  auto mask = addField(10, 40, 150, std::string("***"), 16);
+  secret->set_passwordMode(true);
+  EXPECT_TRUE(secret->get_passwordMode());
+  for (int i = 0; i <= 3; ++i) {
+    secret->set_caretIndex(i);
+    mask->set_caretIndex(i);
+    EXPECT_NEAR(secret->caret->x, mask->caret->x, 1e-9) << i;
+  }
+  EXPECT_EQ(secret->text, "Wil");
+}
+
+// A field of several lines wraps its text; the caret and clicks find the
+// lines.
+TEST_F(FlxInputTextTest, MultiLineFieldsPlaceTheCaretOnItsLine) {
+  auto f = addField(20, 20, 70, std::string("aaaa bbbb cccc"), 16);
+  f->set_lines(3);
+  ASSERT_GT(f->textField->numLines(), 1);
+  f->set_caretIndex(0);
+  const double top = f->caret->y, left = f->caret->x;
+  const int second = f->textField->getLineOffset(1);
+  f->set_caretIndex(second);
+  EXPECT_GT(f->caret->y, top + 10);
+  EXPECT_NEAR(f->caret->x, left, 1e-9);
+  f->set_hasFocus(true);
+  // A click on the second line's first character puts the caret before it.
+  const auto box = f->textField->getCharBoundaries(second + 1);
+  ASSERT_TRUE(box);
+  click(20 + static_cast<int>(box->x + box->width / 2) - 1, 20 + static_cast<int>(box->y + box->height / 2) - 1);
+  EXPECT_EQ(f->caretIndex, second + 1);
+}
