@@ -40,15 +40,13 @@ FlxTransitionSprite::FlxTransitionSprite(double x, double y, double delay, const
   _newStatus = TransitionStatus::UNSET;
   _starting = true;
   _finished = false;
-  Ref<FlxGraphic> strip = graphicOf(graphic);
-  if (!strip) {
-    if (!graphic.isNull()) BT_TRACE("transition tile: cannot load its graphic; the diamond strip is used");
-    strip = FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass());
-    tileWidth = 32;
-    tileHeight = 32;
-  }
   _delay = std::isfinite(delay) && delay >= 0 ? delay : 0;
-  loadGraphic(strip, true, tileWidth > 0 ? tileWidth : 0, tileHeight > 0 ? tileHeight : 0);
+  if (Ref<FlxGraphic> strip = graphicOf(graphic))
+    loadGraphic(strip, true, tileWidth > 0 ? tileWidth : 0, tileHeight > 0 ? tileHeight : 0);
+  if (numFrames < 1) {
+    if (!graphic.isNull()) BT_TRACE("transition tile: no tiles cut from its graphic; the diamond strip is used");
+    loadGraphic(FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass()), true, 32, 32);
+  }
   if (this->graphic) {
     this->graphic->persist = true;
     this->graphic->set_destroyOnNoUse(false);

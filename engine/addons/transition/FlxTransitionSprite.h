@@ -24,8 +24,8 @@ class FlxTransitionSprite : public FlxSprite {
 
  public:
   // `graphic`: a bitmap class, a bitmap, a graphic or a graphic key; null
-  // (or one that cannot be loaded) takes the diamond strip in 32 × 32 tiles
-  // whatever size is passed. A frame rate of 0 or less, which would never
+  // (or one that cannot be loaded, or from which no tile of the size cuts)
+  // takes the diamond strip in 32 × 32 tiles whatever size is passed. A frame rate of 0 or less, which would never
   // end an animation, counts as 40; a delay that is not a finite number of
   // seconds ≥ 0 counts as 0.
   FlxTransitionSprite(double x, double y, double delay, const Dynamic& graphic = Dynamic(), int32_t tileWidth = 32,

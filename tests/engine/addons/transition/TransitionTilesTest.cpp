@@ -136,6 +136,17 @@ TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
   EXPECT_EQ(t->animation->getByName("in")->frameRate, 20);
   EXPECT_EQ(t->animation->getByName("out")->frameRate, 20);
 
+  // A graphic that cannot be had, or from which no tile of the size cuts,
+  // gives the diamond rather than the placeholder picture.
+  TraceCapture traces;
+  for (const Dynamic& asset : {Dynamic("no/such/strip.png"), Dynamic(&GraphicTransTileSquare::staticClass())}) {
+    auto tile = make<FlxTransitionSprite>(0, 0, 0, asset, 64, 64);
+    EXPECT_EQ(tile->graphic, FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass()));
+    EXPECT_EQ(tile->frameWidth, 32);
+    EXPECT_EQ(tile->numFrames, 17);
+  }
+  EXPECT_TRUE(traces.mentions("diamond strip is used"));
+
   // Sizes and rates that could never finish or would never end the grid
   // fall back to the defaults.
   auto odd = tiles(0, 0, make<FlxRect>(0, 0, 64, 32));
