@@ -16,6 +16,7 @@
 #include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/addons/ui/FlxUISpriteButton.h"
+#include "engine/addons/ui/U.h"
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
@@ -446,4 +447,24 @@ TEST_F(FlxUITypedButtonTest, EveryMouseActionIsRelayedToTheScreenWithTheButtonAn
   b->forceStateHandler(std::string("click_button"));
   ASSERT_EQ(screen->events.size(), 1u);
   EXPECT_EQ(screen->events[0].name, "click_button");
+}
+
+TEST_F(FlxUITypedButtonTest, TheBuiltInSkinPaintsAButtonWhoseCornersAreTheSkinsOwn) {
+  FlxG::bitmap->removeByKey(&FlxUIAssets::IMG_BUTTON);  // the built-in image, not the coded strip
+  Ref<platform::BitmapData> skin = U::getBmp(FlxUIAssets::IMG_BUTTON);
+  ASSERT_TRUE(skin);
+  ASSERT_EQ(skin->height() % 3, 0);
+  auto b = make<Button>(0, 0);
+  b->resize(100, 30);
+  ASSERT_TRUE(b->graphic);
+  const platform::BitmapData& g = *b->graphic->bitmap;
+  EXPECT_EQ(g.width(), 100);
+  EXPECT_EQ(g.height(), 90);
+  const int frame = skin->height() / 3;
+  for (int state = 0; state < 3; ++state) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(g.getPixel32(0, 30 * state), skin->getPixel32(0, frame * state));
+    EXPECT_EQ(g.getPixel32(99, 30 * state + 29), skin->getPixel32(skin->width() - 1, frame * state + frame - 1));
+    EXPECT_EQ(g.getPixel32(3, 30 * state + 3), skin->getPixel32(3, frame * state + 3));
+  }
 }

@@ -1,0 +1,184 @@
+// Text buttons: the default label, per-state label styles under real mouse
+// events, icons stamped on every state frame (read back as pixels) and
+// removed, style copies and clones.
+
+#include "engine/addons/ui/FlxUIButton.h"
+
+#include <string>
+#include <vector>
+
+#include "../../input/PointerTestEnv.h"
+#include "engine/FlxState.h"
+#include "engine/addons/ui/BorderDef.h"
+#include "engine/addons/ui/ButtonLabelStyle.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUIAssets.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/FlxAssets.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/ui/FlxButtonEvent.h"
+#include "platform/BitmapData.h"
+
+namespace {
+
+constexpr uint32_t GREEN = 0xFF00FF00u;
+
+class FlxUIButtonTest : public PointerTestEnv {
+ protected:
+  void SetUp() override {
+    startGame();
+    step();
+    FlxUI9SliceSprite::resetCaches();
+  }
+  void TearDown() override {
+    FlxUI9SliceSprite::resetCaches();
+    PointerTestEnv::TearDown();
+  }
+  // A button over [100, 180) × [50, 70) in the running state.
+  Ref<FlxUIButton> addButton(const std::optional<std::string>& text = std::string("Go")) {
+    auto b = make<FlxUIButton>(100, 50, text);
+    FlxG::get_state()->add(b);
+    return b;
+  }
+  void play(int x, int y, int button) {
+    pushMotion(x, y);
+    if (button) pushButton(button > 0, SDL_BUTTON_LEFT, x, y);
+    step();
+  }
+  static uint32_t rgb(uint32_t c) { return c & 0xFFFFFFu; }
+};
+
+}  // namespace
+
+TEST_F(FlxUIButtonTest, AButtonMadeWithALabelIs80By20WithAnEightPointCentredGreyLabel) {
+  auto b = make<FlxUIButton>(0, 0, std::string("Go"), nullptr, true, false, 0xFFFF0000u);
+  EXPECT_DOUBLE_EQ(b->width, 80);
+  EXPECT_DOUBLE_EQ(b->height, 20);
+  EXPECT_EQ(b->numFrames, 3);
+  Ref<FlxUIText> label = b->getLabel();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text, "Go");
+  EXPECT_EQ(label->get_size(), 8);
+  EXPECT_EQ(rgb(label->color), 0x333333u);  // the button's tint is not the label's
+  EXPECT_EQ(b->color, 0xFFFF0000u);
+  EXPECT_EQ(label->get_font(), FlxAssets::FONT_DEFAULT);
+  EXPECT_DOUBLE_EQ(label->get_fieldWidth(), 80);  // the label spans the button
+
+  auto bare = make<FlxUIButton>(0, 0);
+  EXPECT_FALSE(bare->getLabel());
+  EXPECT_EQ(bare->setLabelFormat(std::nullopt, 12), nullptr);
+  bare->forceStateHandler(std::string("over_button"));  // no label: nothing to restyle
+}
+
+TEST_F(FlxUIButtonTest, LabelStylesFollowTheStateAndTheToggle) {
+  auto b = addButton();
+  Ref<FlxUIText> label = b->getLabel();
+  auto plain = make<ButtonLabelStyle>();  // no colour, no border
+  auto red = make<ButtonLabelStyle>();
+  red->color = 0xFFFF0000u;
+  red->border = make<BorderDef>(FlxTextBorderStyle::OUTLINE, 0xFF0000FFu, 2, 1);
+  b->down_style = plain;
+  b->over_style = red;
+
+  play(110, 55, 0);  // over
+  EXPECT_EQ(label->color, 0xFFFF0000u);
+  EXPECT_EQ(label->borderStyle, FlxTextBorderStyle::OUTLINE);
+  EXPECT_DOUBLE_EQ(label->borderSize, 2);
+  play(110, 55, 1);  // down: a style without a colour turns the label black
+  EXPECT_EQ(rgb(label->color), 0u);
+  EXPECT_EQ(label->borderStyle, FlxTextBorderStyle::OUTLINE);  // no border: left alone
+  play(110, 55, -1);  // up: no up style, the label stays black
+  EXPECT_EQ(rgb(label->color), 0u);
+  b->up_style = red;
+  play(10, 10, 0);  // out uses the up style
+  EXPECT_EQ(label->color, 0xFFFF0000u);
+
+  // Toggled: only the toggled styles count; none set, nothing changes.
+  b->toggled = true;
+  label->set_color(0xFF00FF00u);
+  play(110, 55, 0);
+  play(110, 55, 1);
+  play(110, 55, -1);
+  play(10, 10, 0);
+  EXPECT_EQ(label->color, 0xFF00FF00u);
+}
+
+TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRemovedAgain) {
+  auto b = addButton(std::nullopt);
+  b->resize(80, 20);
+  b->setAllLabelOffsets(0, 0);
+  auto icon = make<FlxSprite>(0, 0);
+  icon->makeGraphic(10, 10, GREEN);
+  auto other = addButton(std::nullopt);  // shares the painted skin
+  other->resize(80, 20);
+  Ref<FlxGraphic> skin = b->graphic;
+  ASSERT_EQ(other->graphic, skin);
+  const uint32_t skinPixel = skin->bitmap->getPixel32(35, 5);
+
+  b->addIcon(icon.get());
+  ASSERT_TRUE(b->graphic);
+  EXPECT_NE(b->graphic, skin);  // the skin the other button shows is untouched
+  EXPECT_EQ(other->graphic->bitmap->getPixel32(35, 5), skinPixel);
+  const platform::BitmapData& g = *b->graphic->bitmap;
+  ASSERT_EQ(g.height(), 60);
+  for (int state = 0; state < 3; ++state) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(g.getPixel32(35, 20 * state + 5), GREEN);
+    EXPECT_EQ(g.getPixel32(44, 20 * state + 14), GREEN);
+    EXPECT_NE(g.getPixel32(34, 20 * state + 5), GREEN);
+    EXPECT_NE(g.getPixel32(45, 20 * state + 14), GREEN);
+  }
+  b->removeIcon();
+  EXPECT_EQ(b->graphic->bitmap->getPixel32(35, 5), skinPixel);
+
+  // A pressed-state offset of (1, 2) moves the third stamp to (36, 47).
+  b->labelOffsets[2]->set(1, 2);
+  b->changeIcon(icon.get());
+  b->changeIcon(icon.get());  // one icon, not two
+  const platform::BitmapData& h = *b->graphic->bitmap;
+  EXPECT_EQ(h.getPixel32(36, 47), GREEN);
+  EXPECT_NE(h.getPixel32(35, 45), GREEN);
+  EXPECT_EQ(h.getPixel32(35, 5), GREEN);
+  b->removeIcon();
+  EXPECT_NE(b->graphic->bitmap->getPixel32(36, 47), GREEN);
+}
+
+TEST_F(FlxUIButtonTest, AStyleCopyTakesStylesAndFontAndAPlainButtonGivesOnlyItsBaseStyle) {
+  auto a = make<FlxUIButton>(0, 0, std::string("A"));
+  auto style = make<ButtonLabelStyle>();
+  a->over_style = style;
+  a->up_color = 0xFF010203u;
+  a->getLabel()->setFormat(std::nullopt, 12, 0xFF00FF00u, std::string("right"));
+  auto b = make<FlxUIButton>(0, 0, std::string("B"));
+  b->copyStyle(a.get());
+  EXPECT_EQ(b->over_style, style);  // shared, not copied
+  EXPECT_EQ(b->up_color, 0xFF010203u);
+  EXPECT_EQ(b->getLabel()->get_size(), 12);
+  EXPECT_EQ(rgb(b->getLabel()->color), 0x00FF00u);
+
+  auto base = make<FlxUITypedButton>(0, 0);
+  base->down_color = 0xFF0000FFu;
+  auto c = make<FlxUIButton>(0, 0, std::string("C"));
+  c->over_style = style;
+  c->copyStyle(base.get());
+  EXPECT_EQ(c->down_color, 0xFF0000FFu);
+  EXPECT_EQ(c->over_style, style);  // the label styles stay
+  EXPECT_EQ(c->getLabel()->get_size(), 8);
+}
+
+TEST_F(FlxUIButtonTest, ACloneLooksAndActsLikeTheButtonAtTheOrigin) {
+  int clicks = 0;
+  auto b = make<FlxUIButton>(100, 50, std::string("Go"), [&] { ++clicks; });
+  b->resize(120, 30);
+  Ref<FlxSprite> copy = b->clone();
+  auto* c = dynamic_cast<FlxUIButton*>(copy.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_DOUBLE_EQ(c->x, 0);
+  EXPECT_DOUBLE_EQ(c->y, 0);
+  ASSERT_TRUE(c->getLabel());
+  EXPECT_EQ(c->getLabel()->text, "Go");
+  EXPECT_EQ(c->frameWidth, 120);
+  EXPECT_EQ(c->graphic, b->graphic);
+  c->forceStateHandler(std::string("click_button"));
+  EXPECT_EQ(clicks, 1);
+}
