@@ -132,13 +132,9 @@ void FlxShaderMaskCamera::fill(uint32_t fillColor, bool blendAlpha, double fxAlp
 void FlxShaderMaskCamera::drawFX() {
   FlxCamera::drawFX();
   if (!shaderCanvas) return;
-  const std::pair<uint32_t, double> effects[] = {{_fxFlashColor, _fxFlashAlpha}, {_fxFadeColor, _fxFadeAlpha}};
-  for (auto [effectColor, effect] : effects) {
-    if (effect <= 0) continue;
-    const uint32_t a = effectColor >> 24;
-    FlxCamera::fill(effectColor & 0xffffffu, true, (a == 0 ? 255.0 : double(a)) * effect / 255,
-                    &shaderCanvas->graphics());
-  }
+  // The same overlays once more, over the shaded copy.
+  CanvasSwap swap(*this, shaderCanvas);
+  FlxCamera::drawFX();
 }
 
 void FlxShaderMaskCamera::updateInternalSpritePositions() {
