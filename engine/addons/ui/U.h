@@ -36,6 +36,7 @@ class FlxGraphic;
 class FlxObject;
 class FlxPoint;
 class FlxSprite;
+class FlxUISprite;
 struct FlxGraphicSource;
 namespace platform {
 class BitmapData;
@@ -293,6 +294,8 @@ class U {
                                    const Ref<FlxPoint>& point = nullptr);
   // A sprite at (0, 0) showing the graphic (a graphic, bitmap or asset key).
   static Ref<FlxSprite> fs(const FlxGraphicSource& graphic);
+  // The same as a layout-aware sprite.
+  static Ref<FlxUISprite> fsx(const FlxGraphicSource& graphic);
   // 1 per pixel whose RGB (alpha dropped) equals `color`, else 0; rows from the top.
   static std::vector<int32_t> bmpToArrayIntLayer(uint32_t color, const platform::BitmapData& bitmap);
   // The same as "1, 0" rows joined by line feeds.

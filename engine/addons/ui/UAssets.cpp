@@ -10,6 +10,8 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/addons/ui/FlxUISprite.h"
+#include "engine/addons/ui/FontFixer.h"
 #include "engine/addons/ui/U.h"
 #include "engine/addons/ui/UDetail.h"
 #include "engine/graphics/FlxGraphic.h"
@@ -138,6 +140,8 @@ std::string U::fontStr(std::string_view name, std::string_view style) {
 std::string U::font(std::string_view name, std::string_view style, std::string_view extension) {
   std::string path = fontStr(name, style);
   if (!contains(path, extension)) path += extension;
+  // Registers the font under its own name and takes the file the fixer maps it to.
+  path = FontFixer::add(path);
   if (!platform::Assets::exists(path, platform::AssetType::FONT) && extension == ".ttf") {
     std::string otf = font(name, style, ".otf");
     if (platform::Assets::exists(otf, platform::AssetType::FONT)) return otf;
@@ -311,6 +315,8 @@ Ref<FlxPoint> U::applyResize(double ratio, int32_t axis, double width, double he
 }
 
 Ref<FlxSprite> U::fs(const FlxGraphicSource& graphic) { return FlxSprite::create(0, 0, graphic); }
+
+Ref<FlxUISprite> U::fsx(const FlxGraphicSource& graphic) { return FlxUISprite::create(0, 0, graphic); }
 
 std::vector<int32_t> U::bmpToArrayIntLayer(uint32_t color, const platform::BitmapData& bitmap) {
   std::vector<int32_t> out;

@@ -8,6 +8,7 @@
 
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
+#include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/U.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
@@ -247,6 +248,9 @@ BT_REFLECT(U, "engine.addons.ui.U") {
   });
   c.staticMethod("fs", [](Args a) -> Dynamic {
     return Dynamic(U::fs(FlxGraphicSource::fromDynamic(a.empty() ? Dynamic() : a[0])));
+  });
+  c.staticMethod("fsx", [](Args a) -> Dynamic {
+    return Dynamic(U::fsx(FlxGraphicSource::fromDynamic(a.empty() ? Dynamic() : a[0])));
   });
   c.staticMethod("bmpToArrayIntLayer", [](Args a) -> Dynamic {
     return intList(U::bmpToArrayIntLayer(colorArg(a, 0), bitmapArg(a, 1)));

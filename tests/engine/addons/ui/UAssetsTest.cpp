@@ -9,6 +9,8 @@
 
 #include "UTestEnv.h"
 #include "engine/FlxSprite.h"
+#include "engine/addons/ui/FlxUISprite.h"
+#include "engine/addons/ui/FontFixer.h"
 #include "engine/addons/ui/U.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
@@ -40,6 +42,10 @@ class UAssets : public UTestEnv {
     UTestEnv::SetUp();
     addImage("assets/gfx/btn.png", *halves());
     registerAssets();
+  }
+  void TearDown() override {
+    FontFixer::reset();  // fonts registered by name stay for the process otherwise
+    UTestEnv::TearDown();
   }
   Ref<FlxGraphic> cached(const std::string& key) { return FlxG::bitmap->get(key); }
 };
@@ -83,6 +89,7 @@ TEST(UPaths, BuildWordsOfThisProgramOnly) {
 }
 
 TEST_F(UAssets, FontFallsBackToOtfOnlyWhenThatExists) {
+  TraceCapture traces;  // the files are not real fonts: the font fixer says so
   addFile("assets/fonts/verab.otf", "x", "FONT");
   addFile("assets/fonts/mono.ttf", "x", "FONT");
   registerAssets();
@@ -92,6 +99,16 @@ TEST_F(UAssets, FontFallsBackToOtfOnlyWhenThatExists) {
   EXPECT_EQ(U::font("gone", "i"), "assets/fonts/gonei.ttf");
   // An extension already in the name is not added twice.
   EXPECT_EQ(U::font("mono.ttf"), "assets/fonts/mono.ttf");
+}
+
+TEST_F(UAssets, FontsAreRegisteredUnderTheirOwnNames) {
+  FontFixer::reset();
+  std::filesystem::create_directories(root + "/assets/fonts");
+  std::filesystem::copy_file(std::string(BT_BINARY_DIR) + "/fonts/DejaVuSans.ttf", root + "/assets/fonts/sans.ttf");
+  assets.push_back({"assets/fonts/sans.ttf", "FONT"});
+  registerAssets();
+  EXPECT_EQ(U::font("sans"), "assets/fonts/sans.ttf");
+  EXPECT_EQ(FontFixer::fix("DejaVu Sans"), "assets/fonts/sans.ttf");
 }
 
 TEST_F(UAssets, ScaledImageIsPaintedOnceUnderItsSizeKey) {
@@ -378,14 +395,19 @@ TEST_F(UAssets, SharedMatrixAndAccessByName) {
   EXPECT_THROW(Reflect::callMethod(cls, "loadScaledImage", List{"btn", "wide", 20}), Error);
 }
 
-TEST_F(UAssets, SpriteShortcutShowsTheGraphic) {
+TEST_F(UAssets, SpriteShortcutsShowTheGraphic) {
   const std::string key = "assets/gfx/btn.png";
-  Ref<FlxSprite> s = U::fs(FlxGraphicSource(key));
-  ASSERT_TRUE(s);
-  EXPECT_EQ(s->x, 0);
-  EXPECT_EQ(s->y, 0);
-  EXPECT_EQ(s->get_width(), 20);
-  EXPECT_EQ(s->get_height(), 10);
+  Ref<FlxSprite> plain = U::fs(FlxGraphicSource(key));
+  Ref<FlxUISprite> layout = U::fsx(FlxGraphicSource(key));
+  for (FlxSprite* s : {plain.get(), static_cast<FlxSprite*>(layout.get())}) {
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->x, 0);
+    EXPECT_EQ(s->y, 0);
+    EXPECT_EQ(s->get_width(), 20);
+    EXPECT_EQ(s->get_height(), 10);
+    ASSERT_TRUE(s->graphic);
+    EXPECT_EQ(s->graphic->key, key);
+  }
 }
 
 }  // namespace
