@@ -34,6 +34,7 @@
 
 class FlxGraphic;
 class FlxObject;
+class IFlxUIButton;
 class FlxPoint;
 class FlxSprite;
 class FlxUISprite;
@@ -223,6 +224,9 @@ class U {
   // The object's field of that name when it holds a value, else `def`;
   // null for a null object.
   static Dynamic field(const Dynamic& object, std::string_view name, const Dynamic& def = Dynamic());
+  // A text button's label text, or the first text in a sprite button's
+  // label group; any other button (or none, or no label) is left alone.
+  static void setButtonLabel(IFlxUIButton* button, const std::string& text);
 
   // ---- asset paths -------------------------------------------------------
   // "assets/gfx/" + folders + id + ".png" (or ".jpg"); see `get_gfx`. The

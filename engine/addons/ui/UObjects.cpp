@@ -6,7 +6,11 @@
 #include <string>
 
 #include "engine/FlxObject.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUISpriteButton.h"
 #include "engine/addons/ui/U.h"
+#include "engine/group/FlxTypedSpriteGroup.h"
+#include "engine/text/FlxText.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Convert.h"
@@ -153,4 +157,21 @@ Dynamic U::field(const Dynamic& object, std::string_view name, const Dynamic& de
   if (object.isNull()) return Dynamic();
   Dynamic v = Reflect::field(object, name);
   return v.isNull() ? def : v;
+}
+
+void U::setButtonLabel(IFlxUIButton* button, const std::string& text) {
+  if (auto* b = dynamic_cast<FlxUIButton*>(button)) {
+    if (Ref<FlxUIText> label = b->getLabel()) label->set_text(text);
+    return;
+  }
+  auto* sb = dynamic_cast<FlxUISpriteButton*>(button);
+  auto* group = sb ? dynamic_cast<FlxTypedSpriteGroupBase*>(sb->label.get()) : nullptr;
+  const std::vector<Ref<FlxBasic>>* members = group ? group->_sprites() : nullptr;
+  if (!members) return;
+  for (const Ref<FlxBasic>& m : *members) {
+    if (auto* t = dynamic_cast<FlxText*>(m.get())) {
+      t->set_text(text);
+      return;
+    }
+  }
 }

@@ -10,6 +10,7 @@
 #include "engine/FlxSprite.h"
 #include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/U.h"
+#include "engine/addons/ui/interfaces/IFlxUIButton.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/BitmapData.h"
@@ -188,6 +189,14 @@ BT_REFLECT(U, "engine.addons.ui.U") {
   });
   c.staticMethod("field", [](Args a) -> Dynamic {
     return U::field(a.empty() ? Dynamic() : a[0], text(a, 1), a.size() > 2 ? a[2] : Dynamic());
+  });
+
+  c.staticMethod("setButtonLabel", [](Args a) -> Dynamic {
+    const Dynamic b = a.empty() ? Dynamic() : a[0];
+    auto* button = dynamic_cast<IFlxUIButton*>(b.object());
+    if (!b.isNull() && !button) throw Error("U.setButtonLabel: expected a widget button, got " + b.toString());
+    U::setButtonLabel(button, text(a, 1));
+    return Dynamic();
   });
 
   // ---- layout values (the node readers and documents work on XML nodes,

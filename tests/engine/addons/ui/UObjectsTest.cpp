@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "../../EngineObjectsEnv.h"
+#include "../../input/PointerTestEnv.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUISpriteButton.h"
+#include "engine/group/FlxSpriteGroup.h"
+#include "engine/text/FlxText.h"
+#include "runtime/Error.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/addons/ui/U.h"
@@ -174,6 +181,54 @@ TEST_F(UObjects, FieldsByNameWithDefaults) {
   EXPECT_EQ(point.get("y").asNumber(), 300);
   EXPECT_TRUE(Reflect::callMethod(u, "aabb_test", List{Dynamic(obj), Dynamic(make<FlxObject>(12, 0))}).asBool());
   EXPECT_THROW(Reflect::callMethod(u, "aabb_test", List{Dynamic(obj), Dynamic(3)}), Error);
+}
+
+}  // namespace
+
+namespace {
+
+class UButtonLabels : public PointerTestEnv {
+ protected:
+  void SetUp() override {
+    startGame();
+    step();
+    FlxUI9SliceSprite::resetCaches();
+  }
+  void TearDown() override {
+    FlxUI9SliceSprite::resetCaches();
+    PointerTestEnv::TearDown();
+  }
+};
+
+TEST_F(UButtonLabels, TextButtonsAndTheFirstTextOfAGroupLabel) {
+  auto text = make<FlxUIButton>(0, 0, std::string("Old"));
+  U::setButtonLabel(text.get(), "New");
+  EXPECT_EQ(text->getLabel()->text, "New");
+
+  auto group = make<FlxSpriteGroup>();
+  auto icon = make<FlxSprite>();
+  auto first = make<FlxText>(0, 0, 0, std::string("a")), second = make<FlxText>(0, 0, 0, std::string("b"));
+  group->add(icon);
+  group->add(first);
+  group->add(second);
+  auto grouped = make<FlxUISpriteButton>(0, 0, group);
+  U::setButtonLabel(grouped.get(), "changed");
+  EXPECT_EQ(first->text, "changed");
+  EXPECT_EQ(second->text, "b");
+
+  // A sprite button whose label is a text itself, not a group: left alone.
+  auto lone = make<FlxText>(0, 0, 0, std::string("lone"));
+  auto plain = make<FlxUISpriteButton>(0, 0, lone);
+  U::setButtonLabel(plain.get(), "changed");
+  EXPECT_EQ(lone->text, "lone");
+  U::setButtonLabel(make<FlxUISpriteButton>().get(), "no label");
+  U::setButtonLabel(nullptr, "none");
+
+  Dynamic u(Class::byName("engine.addons.ui.U"));
+  using List = std::vector<Dynamic>;
+  Reflect::callMethod(u, "setButtonLabel", List{Dynamic(text), "By name"});
+  EXPECT_EQ(text->getLabel()->text, "By name");
+  EXPECT_THROW(Reflect::callMethod(u, "setButtonLabel", List{Dynamic(lone), "x"}), Error);
 }
 
 }  // namespace
