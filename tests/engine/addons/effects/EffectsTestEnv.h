@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
 #include "platform/render/GLRenderer.h"
@@ -36,6 +39,16 @@ class EffectsTestEnv : public SpriteTestEnv {
     bt_test::beginCameraFrame(*camera);
     drawAll();
     return bt_test::captureCamera(*camera);
+  }
+
+  // Pixels of a picture, each exactly of its colour.
+  struct PixelCase {
+    int x, y;
+    uint32_t color;
+  };
+  static void expectPixels(const platform::BitmapData& picture, std::initializer_list<PixelCase> cases) {
+    for (const PixelCase& c : cases)
+      EXPECT_TRUE(bt_test::near(picture.getPixel32(c.x, c.y), c.color, 0)) << "at " << c.x << ", " << c.y;
   }
 
   // A sprite of `w` × `h` whose columns left of `split` are `left` and the
