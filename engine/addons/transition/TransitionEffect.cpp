@@ -6,7 +6,9 @@
 
 TransitionEffect::TransitionEffect(Ref<TransitionData> data) : FlxSpriteGroup(0, 0, 0), _data(std::move(data)) {}
 
-TransitionEffect::~TransitionEffect() = default;
+TransitionEffect::~TransitionEffect() {
+  if (_finishTimer) _finishTimer->cancel();
+}
 
 void TransitionEffect::start(int32_t status) {
   _started = true;
@@ -16,20 +18,20 @@ void TransitionEffect::start(int32_t status) {
 void TransitionEffect::setStatus(int32_t) {}
 
 void TransitionEffect::delayThenFinish() {
-  if (_finishTimer) _finishTimer->cancel();
-  _finishTimer = make<FlxTimer>();
-  Weak<TransitionEffect> self(this);
-  _finishTimer->start(
-      _finalDelayTime,
-      [self](FlxTimer* t) {
-        if (Ref<TransitionEffect> effect = self.get()) effect->onFinish(t);
-      },
-      1);
+  // One timer per effect, taken out of its manager's list (which a state
+  // switch may have cleared behind its back) and started again for a later
+  // run; a new one when the global manager is no longer the timer's.
+  if (_finishTimer && _finishTimer->manager.get() == FlxTimer::globalManager.get())
+    _finishTimer->cancel();
+  else
+    _finishTimer = make<FlxTimer>();
+  // The timer never outlives the effect's hold on it (destroy and the
+  // destructor cancel it), so the callback may name the effect directly.
+  _finishTimer->start(_finalDelayTime, [this](FlxTimer* t) { onFinish(t); }, 1);
 }
 
 void TransitionEffect::onFinish(FlxTimer*) {
   finished = true;
-  _finishTimer = nullptr;
   if (finishCallback) {
     std::function<void()> callback = std::move(finishCallback);
     finishCallback = nullptr;

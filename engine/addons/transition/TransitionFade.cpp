@@ -140,10 +140,11 @@ void TransitionFade::setTweenValues(bool uncover, double dx, double dy) {
 
 void TransitionFade::start(int32_t status) {
   TransitionEffect::start(status);
+  // A destroyed fade has nothing left to move.
+  if (!back) return;
   const double dx = _data->direction ? _data->direction->x : 0, dy = _data->direction ? _data->direction->y : 0;
   setTweenValues(status != TransitionStatus::IN, dx, dy);
   auto setStart = [&](const std::string& name, double value) {
-    if (!back) return;
     if (name == "alpha")
       back->set_alpha(value);
     else if (name == "x")

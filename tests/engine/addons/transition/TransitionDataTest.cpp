@@ -112,6 +112,24 @@ TEST_F(TransitionDataTest, FinishReportsOnceAtTheTimersNextUpdate) {
   e->onFinish(nullptr);
   EXPECT_EQ(calls, 1);
 
+  // A later run of the same effect reports again, also when a state switch
+  // has emptied the timer manager in between.
+  e->finishCallback = [&] { ++calls; };
+  e->delayThenFinish();
+  FlxTimer::globalManager->clear();
+  e->delayThenFinish();
+  frames(1);
+  EXPECT_EQ(calls, 2);
+
+  // An effect let go of while its report waits is never reached.
+  {
+    auto dropped = make<TransitionEffect>(make<TransitionData>());
+    dropped->finishCallback = [&] { ++calls; };
+    dropped->delayThenFinish();
+  }
+  frames(1);
+  EXPECT_EQ(calls, 2);
+
   // An effect destroyed before its report hears nothing; destroying twice
   // is harmless.
   auto gone = make<TransitionEffect>(make<TransitionData>());
@@ -120,6 +138,6 @@ TEST_F(TransitionDataTest, FinishReportsOnceAtTheTimersNextUpdate) {
   gone->destroy();
   gone->destroy();
   frames(2);
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
   EXPECT_FALSE(gone->finished);
 }
