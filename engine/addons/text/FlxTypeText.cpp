@@ -80,8 +80,10 @@ void FlxTypeText::erase(std::optional<double> newDelay, bool forceRestart,
 }
 
 void FlxTypeText::resetText(const std::string& value) {
+  // Taken before the shown text is cleared: `value` may be that very text.
+  std::string next = value;
   set_text("");
-  _finalText = value;
+  _finalText = std::move(next);
   _typing = _erasing = paused = _waiting = false;
   _length = 0;
 }

@@ -185,8 +185,10 @@ TEST_F(FlxBackdropTest, BlitDrawingShowsWhatDirectDrawingShows) {
     int spacing;
     bool flip;
     double x, y;
+    double angle = 0;
   };
   const Case cases[] = {
+      {"turned a quarter: one more ring of tiles", FlxAxes::XY, 1, 0, false, 5, 2, 90},
       {"both axes", FlxAxes::XY, 1, 0, false, 5, 2},
       {"scaled twice about the centre", FlxAxes::XY, 2, 0, false, 5, 2},
       {"with gaps", FlxAxes::XY, 1, 4, false, -3, 1},
@@ -199,6 +201,7 @@ TEST_F(FlxBackdropTest, BlitDrawingShowsWhatDirectDrawingShows) {
     auto b = backdrop(halves(8, 6), c.axes, c.spacing, c.spacing);
     b->scale->set(c.scale, c.scale);
     b->set_flipX(c.flip);
+    b->set_angle(c.angle);
     b->setPosition(c.x, c.y);
     auto direct = shot(*b);
     b->drawBlit = true;

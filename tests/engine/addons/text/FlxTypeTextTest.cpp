@@ -15,6 +15,7 @@
 #include "engine/addons/text/FlxTypeText.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
 #include "engine/math/FlxRandom.h"
+#include "engine/text/FlxTextFormat.h"
 #include "platform/TextField.h"
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -351,6 +352,19 @@ TEST_F(FlxTypeTextTest, TheBuiltInClickIsAShortMonoClip) {
   int16_t loudest = 0;
   for (int16_t s : pcm->samples) loudest = std::max<int16_t>(loudest, int16_t(std::abs(s)));
   EXPECT_GT(loudest, 3000);
+}
+
+TEST_F(FlxTypeTextTest, MarkedUpTextIsTypedWithoutItsMarkers) {
+  auto t = typeText("old");
+  t->start(0.25);
+  t->update(0.25);
+  t->applyMarkup("*ab*c", {make<FlxTextFormatMarkerPair>(make<FlxTextFormat>(0xFF0000u), "*")});
+  EXPECT_EQ(t->_finalText, "abc");
+  EXPECT_EQ(t->text, "");
+  EXPECT_FALSE(t->_typing);
+  t->start(0.25);
+  run(*t, 3, 0.25);
+  EXPECT_EQ(t->text, "abc");
 }
 
 TEST_F(FlxTypeTextTest, ReachableByName) {
