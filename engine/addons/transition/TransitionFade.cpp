@@ -58,7 +58,11 @@ TransitionFade::TransitionFade(Ref<TransitionData> data) : TransitionEffect(std:
   add(back);
 }
 
-TransitionFade::~TransitionFade() = default;
+TransitionFade::~TransitionFade() {
+  // Let go of without `destroy` (a sub-state request replaced before it
+  // opened): the tween stops moving the sprite.
+  if (_tween) _tween->cancel();
+}
 
 Ref<FlxSprite> TransitionFade::makeSprite(double dx, double dy, FlxRect* region) {
   const double rx = region ? region->x : 0, ry = region ? region->y : 0;

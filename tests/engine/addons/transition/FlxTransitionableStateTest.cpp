@@ -222,3 +222,16 @@ TEST_F(FlxTransitionableStateTest, DestroyDropsReferencesButNotTheRecords) {
   next->tryUpdate(0.01);
   EXPECT_TRUE(dynamic_cast<Transition*>(next->subState.get()));
 }
+
+TEST_F(FlxTransitionableStateTest, ASwitchBeforeTheInTransitionOpensStopsItsFade) {
+  startGame();
+  auto a = make<Screen>("A", fade(0.5), fade(0.5));
+  const size_t before = FlxTween::globalManager->_tweens.size();
+  a->create();  // the in-transition's fade starts; its sub-state is only requested
+  EXPECT_EQ(FlxTween::globalManager->_tweens.size(), before + 1);
+  EXPECT_FALSE(a->switchTo(screen("B").get()));  // the out-transition replaces the request
+  a->tryUpdate(0.01);
+  ASSERT_TRUE(dynamic_cast<Transition*>(a->subState.get()));
+  // Only the out-transition's fade runs on.
+  EXPECT_EQ(FlxTween::globalManager->_tweens.size(), before + 1);
+}
