@@ -231,17 +231,34 @@ void FlxTypeText::onErased() {
 void FlxTypeText::insertBreakLines() {
   if (!textField) return;
   const std::string remembered = text;
-  size_t pos = _finalText.rfind(' ');
-  while (pos != std::string::npos && pos > 0) {
-    set_text(prefix + _finalText);
-    const int before = textField->numLines();
-    std::string candidate = _finalText;
-    candidate[pos] = '\n';
-    set_text(prefix + candidate);
-    if (textField->numLines() == before) _finalText = std::move(candidate);
-    pos = _finalText.rfind(' ', pos - 1);
+  if (FlxUnicodeUtil::uLength(_finalText) > kMeasuredBreaksLimit) {
+    breakWhereWrapped();
+  } else {
+    size_t pos = _finalText.rfind(' ');
+    while (pos != std::string::npos && pos > 0) {
+      set_text(prefix + _finalText);
+      const int before = textField->numLines();
+      std::string candidate = _finalText;
+      candidate[pos] = '\n';
+      set_text(prefix + candidate);
+      if (textField->numLines() == before) _finalText = std::move(candidate);
+      pos = _finalText.rfind(' ', pos - 1);
+    }
   }
   set_text(remembered);
+}
+
+void FlxTypeText::breakWhereWrapped() {
+  set_text(prefix + _finalText);
+  std::u16string units = utf16::toUtf16(_finalText);
+  const int prefixUnits = FlxUnicodeUtil::uLength(prefix);
+  const int lines = textField->numLines();
+  for (int line = 1; line < lines; ++line) {
+    // The space that ends the line before (kept on that line by the wrap).
+    const int at = textField->getLineOffset(line) - 1 - prefixUnits;
+    if (at > 0 && size_t(at) < units.size() && units[size_t(at)] == u' ') units[size_t(at)] = u'\n';
+  }
+  _finalText = utf16::fromUtf16(units);
 }
 
 void FlxTypeText::loadDefaultSound() {

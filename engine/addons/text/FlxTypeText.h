@@ -41,6 +41,10 @@ class FlxTypeText : public FlxText {
   using Callback = std::function<void()>;
   // The scratch text every update builds what to show in; shared.
   static std::string helperString;
+  // Texts longer than this many units get their line feeds from one layout
+  // (the spaces that end wrapped lines) instead of one trial layout per
+  // space, whose cost grows with the square of the length.
+  static constexpr int32_t kMeasuredBreaksLimit = 4096;
 
   FlxTypeText(double x, double y, int32_t width, const std::string& text, int32_t size = 8,
               bool embeddedFont = true);
@@ -92,6 +96,7 @@ class FlxTypeText : public FlxText {
 
  private:
   int32_t finalLength() const;
+  void breakWhereWrapped();
   // Stops the click or every sound of the list.
   void stopSounds();
   void playTypingSound();

@@ -120,6 +120,22 @@ TEST_F(FlxTypeTextTest, LineBreaksGoWhereTheFieldWraps) {
   // A text typed so far is not shown by the measuring.
   EXPECT_EQ(t->text, t->_finalText);
 
+  // A huge text (from a mod's dialogue file, say) is broken in one layout,
+  // the same way: at the spaces that end wrapped lines.
+  std::string huge;
+  while (huge.size() < 60000) huge += "lorem ipsum dolor sit amet ";
+  auto big = typeText(huge, 300);
+  big->set_text(huge);
+  const int bigLines = big->textField->numLines();
+  big->set_text("");
+  big->start(0.01);
+  EXPECT_EQ(count(big->_finalText, '\n'), bigLines - 1);
+  std::string bigBack = big->_finalText;
+  std::replace(bigBack.begin(), bigBack.end(), '\n', ' ');
+  EXPECT_EQ(bigBack, huge);
+  big->set_text(big->_finalText);
+  EXPECT_EQ(big->textField->numLines(), bigLines);
+
   struct Case {
     const char* what;
     const char* text;
