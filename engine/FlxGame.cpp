@@ -39,6 +39,7 @@ platform::Stage* currentStage() {
 
 BT_REFLECT(FlxGame, "engine.FlxGame") {
   c.field("focusLostFramerate", &FlxGame::focusLostFramerate);
+  c.field("soundTray", &FlxGame::soundTray);
   c.field("ticks", &FlxGame::ticks);
   c.field("filtersEnabled", &FlxGame::filtersEnabled);
   c.field("_gameJustStarted", &FlxGame::_gameJustStarted);
@@ -93,7 +94,8 @@ void FlxGame::create() {
   s->align = platform::StageAlign::TOP_LEFT;
   s->setFrameRate(FlxG::drawFramerate);
   addChild(_inputContainer);
-  // (The volume tray is added above the input container.)
+  if (_customSoundTray) soundTray = _customSoundTray();
+  if (soundTray) addChild(soundTray);
   s->addEventListener(platform::Event::DEACTIVATE,
                       platform::Listener::fromCallable(this, &kDeactivate, [this](platform::Event&) { onFocusLost(); }));
   s->addEventListener(platform::Event::ACTIVATE,
@@ -121,6 +123,7 @@ void FlxGame::onEnterFrame() {
   ticks = getTicks();
   _elapsedMS = platform::Lib::elapsed(_total, ticks);
   _total = ticks;
+  if (Ref<FlxSoundTray> tray = soundTray; tray && tray->active) tray->update(_elapsedMS);
   // The time of a paused frame is dropped: it never reaches the backlog.
   if (_lostFocus && FlxG::autoPause) return;
   // The recorder's pause holds everything but a pending switch and a
@@ -176,6 +179,7 @@ void FlxGame::resizeGame(int32_t width, int32_t height) {
   if (Ref<FlxState> state = _state) state->onResize(width, height);
   if (FlxG::cameras) FlxG::cameras->resize();
   if (FlxG::signals) dispatch(FlxG::signals->gameResized, width, height);
+  if (Ref<FlxSoundTray> tray = soundTray) tray->screenCenter();
 }
 
 void FlxGame::step() {

@@ -10,7 +10,8 @@
 // The program makes one game and adds it to the stage; that runs `create`
 // (the first reset and the first state) and installs the stage listeners.
 // Its children are the input container (parent of the mouse cursor) and,
-// above it, the volume tray.
+// above it, the volume tray, which every frame advances by the frame's real
+// milliseconds while it is active, paused or not.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/FlxState.h"
+#include "engine/system/ui/FlxSoundTray.h"
 #include "platform/Sprite.h"
 #include "runtime/ReflectDecl.h"
 
@@ -28,6 +30,8 @@ class FlxGame : public platform::Sprite {
   // `initialState` makes the first state (and the state of every reset);
   // null means a plain `FlxState`.
   using StateFactory = std::function<Ref<FlxState>()>;
+  // Makes the volume tray in `create`.
+  using SoundTrayFactory = std::function<Ref<FlxSoundTray>()>;
 
   // A width or height of 0 takes the stage's current size.
   FlxGame(int32_t gameWidth = 0, int32_t gameHeight = 0, StateFactory initialState = nullptr,
@@ -36,6 +40,8 @@ class FlxGame : public platform::Sprite {
   ~FlxGame() override;
 
   int32_t focusLostFramerate = 10;
+  // The volume tray; null until `create` (and when a script clears it).
+  Ref<FlxSoundTray> soundTray;
   int32_t ticks = 0;
   // Update steps begun since the game was made: advances as each step's
   // input update begins (before the input managers run), so everything read
@@ -57,6 +63,8 @@ class FlxGame : public platform::Sprite {
   // Null: no filters.
   std::optional<std::vector<Ref<platform::BitmapFilter>>> _filters;
   Ref<platform::Sprite> _inputContainer;
+  // A plain `FlxSoundTray` unless another kind is wanted.
+  SoundTrayFactory _customSoundTray = &FlxSoundTray::create;
   bool _skipSplash = false;
   bool _startFullscreen = false;
   Ref<FlxState> _requestedState;

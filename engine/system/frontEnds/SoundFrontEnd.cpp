@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/input/FlxInputState.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
+#include "engine/system/ui/FlxSoundTray.h"
 #include "engine/util/FlxSave.h"
 #include "platform/Assets.h"
 #include "platform/Sound.h"
@@ -28,6 +32,9 @@ std::optional<std::string> urlArg(Args a, size_t i) {
 BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.field("music", &SoundFrontEnd::music);
   c.field("muted", &SoundFrontEnd::muted);
+  c.field("volumeUpKeys", &SoundFrontEnd::volumeUpKeys);
+  c.field("volumeDownKeys", &SoundFrontEnd::volumeDownKeys);
+  c.field("muteKeys", &SoundFrontEnd::muteKeys);
   c.field("soundTrayEnabled", &SoundFrontEnd::soundTrayEnabled);
   c.field("defaultMusicGroup", &SoundFrontEnd::defaultMusicGroup);
   c.field("defaultSoundGroup", &SoundFrontEnd::defaultSoundGroup);
@@ -66,6 +73,19 @@ BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.method("update", &SoundFrontEnd::update);
   c.method("toggleMuted", &SoundFrontEnd::toggleMuted);
   c.method("changeVolume", &SoundFrontEnd::changeVolume);
+  c.property("soundTray", [](SoundFrontEnd& s) { return Ref<FlxSoundTray>(s.get_soundTray()); });
+  c.method("showSoundTray", [](SoundFrontEnd& s, Args a) -> Dynamic {
+    s.showSoundTray(argOr(a, 0, false));
+    return Dynamic();
+  });
+  c.method("cache", [](SoundFrontEnd&, Args a) -> Dynamic {
+    return Dynamic(SoundFrontEnd::cache(argOr(a, 0, std::string())));
+  });
+  c.method("cacheAll", [](SoundFrontEnd&, Args) -> Dynamic {
+    SoundFrontEnd::cacheAll();
+    return Dynamic();
+  });
+  c.method("loadSavedPrefs", &SoundFrontEnd::loadSavedPrefs);
 }
 
 SoundFrontEnd::SoundFrontEnd() {
@@ -90,6 +110,10 @@ Ref<platform::Sound> SoundFrontEnd::cache(const std::string& assetKey) {
   if (platform::Assets::exists(assetKey, platform::AssetType::MUSIC))
     return platform::Assets::getMusic(assetKey, true);
   return nullptr;
+}
+
+void SoundFrontEnd::cacheAll() {
+  for (const std::string& key : platform::Assets::list(platform::AssetType::SOUND)) cache(key);
 }
 
 void SoundFrontEnd::playMusic(const FlxSoundAsset& asset, double vol, bool looped, FlxSoundGroup* group) {
@@ -209,6 +233,15 @@ void SoundFrontEnd::destroy(bool force) {
 void SoundFrontEnd::update(double elapsed) {
   if (Ref<FlxSound> m = music; m && m->active) m->update(elapsed);
   if (list && list->active) list->update(elapsed);
+  const FlxKeyboard* keys = FlxG::keys.get();
+  if (!keys) return;
+  constexpr int32_t released = FlxInputState::JUST_RELEASED;
+  if (keys->checkKeyArrayState(muteKeys, released))
+    toggleMuted();
+  else if (keys->checkKeyArrayState(volumeUpKeys, released))
+    changeVolume(0.1);
+  else if (keys->checkKeyArrayState(volumeDownKeys, released))
+    changeVolume(-0.1);
 }
 
 double SoundFrontEnd::set_volume(double value) {
@@ -220,20 +253,29 @@ double SoundFrontEnd::set_volume(double value) {
 void SoundFrontEnd::changeVolume(double amount) {
   muted = false;
   set_volume(volume + amount);
+  showSoundTray(amount > 0);
 }
 
 void SoundFrontEnd::toggleMuted() {
   muted = !muted;
   if (volumeHandler) volumeHandler(muted ? 0 : volume);
+  showSoundTray(true);
+}
+
+FlxSoundTray* SoundFrontEnd::get_soundTray() const { return FlxG::game ? FlxG::game->soundTray.get() : nullptr; }
+
+void SoundFrontEnd::showSoundTray(bool up) {
+  if (!soundTrayEnabled) return;
+  if (Ref<FlxSoundTray> tray = Ref<FlxSoundTray>(get_soundTray())) tray->show(up);
 }
 
 void SoundFrontEnd::loadSavedPrefs() {
   const Ref<FlxSave>& save = FlxG::save;
   if (!save || !save->get_isBound()) return;
-  // A value of another type, or a volume that is no finite number, is
-  // passed over.
+  // The file is outside input: a value of another type, or a volume that is
+  // NaN or outside 0 ... 1, is passed over rather than applied.
   const Dynamic v = save->data.get("volume");
-  if (v.isNumber() && std::isfinite(v.asNumber())) set_volume(v.asNumber());
+  if (v.isNumber() && v.asNumber() >= 0 && v.asNumber() <= 1) set_volume(v.asNumber());
   const Dynamic m = save->data.get("mute");
   if (m.isBool()) muted = m.asBool();
 }

@@ -4,19 +4,27 @@
 // The game object updates it once per update step, releases the sounds that
 // are not persistent at every state switch (all of them at a game reset)
 // and passes window focus changes on to every sound while auto-pause is on.
+// Its update also reads the volume keys: a key acts when it is released, and
+// of a mute, a louder and a quieter key released together only the first
+// counts. Volume changes show the game's volume tray, which saves the volume
+// and mute state when it hides; they are read back (type-checked: a value of
+// another type or out of range is passed over) when the front end is made.
 //
 // A sound source is an asset key ("SOUND" or "MUSIC" assets, taken through
 // the asset cache) or a platform sound; streams take a sound asset id or a
 // path into the game's assets or mods folder (see FlxSound::loadStream).
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/FlxSoundGroup.h"
 #include "runtime/ReflectDecl.h"
 
+class FlxSoundTray;
 namespace platform {
 class Sound;
 }
@@ -34,6 +42,12 @@ class SoundFrontEnd : public Object {
   // Called with the effective volume (0 while muted) when the volume or the
   // mute switch changes.
   std::function<void(double)> volumeHandler;
+  // Key codes that raise and lower the volume by a tenth and toggle the
+  // mute, on release.
+  std::vector<int32_t> volumeUpKeys{187, 107};    // PLUS, NUMPADPLUS
+  std::vector<int32_t> volumeDownKeys{189, 109};  // MINUS, NUMPADMINUS
+  std::vector<int32_t> muteKeys{48, 96};          // ZERO, NUMPADZERO
+  // Whether volume changes show the tray.
   bool soundTrayEnabled = true;
   // Given to music and to effects when the caller names no group.
   Ref<FlxSoundGroup> defaultMusicGroup;
@@ -63,6 +77,8 @@ class SoundFrontEnd : public Object {
                        FlxSound::Callback onComplete = nullptr, FlxSound::Callback onLoad = nullptr);
   // The platform sound of a "SOUND" or "MUSIC" asset (cached); null else.
   static Ref<platform::Sound> cache(const std::string& assetKey);
+  // `cache` of every "SOUND" asset.
+  static void cacheAll();
   // Sets the volume, plays when asked, and puts the sound in `group` (else
   // the default sound group).
   FlxSound* loadHelper(FlxSound* sound, double volume, FlxSoundGroup* group, bool autoPlay = false);
@@ -80,8 +96,16 @@ class SoundFrontEnd : public Object {
 
   // Clamped to 0 ... 1; returns the stored value.
   double set_volume(double value);
+  // Unmutes, moves the volume by `amount` and shows the tray.
   void changeVolume(double amount);
   void toggleMuted();
+  // The game's tray, or null.
+  FlxSoundTray* get_soundTray() const;
+  // Shows the game's tray, when there is one and it is enabled.
+  void showSoundTray(bool up = false);
+  // The volume and mute state of `FlxG.save` when it is bound: a volume that
+  // is a number from 0 to 1 and a mute that is a boolean; anything else
+  // (another type, NaN, out of range) is passed over.
   void loadSavedPrefs();
 
  private:

@@ -501,17 +501,18 @@ TEST_F(FlxGameTest, OpenUrlHandsOnlyHttpAddressesToTheOpenerUnchanged) {
 
 TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
   start();
-  // The default camera's display, then the input container.
+  // The default camera's display, the input container, the volume tray.
   ASSERT_EQ(FlxG::cameras->list->size(), 1u);
-  ASSERT_EQ(game->numChildren(), 2);
+  ASSERT_EQ(game->numChildren(), 3);
+  EXPECT_EQ(game->getChildIndex(game->soundTray.get()), 2);
   EXPECT_EQ(game->getChildIndex(FlxG::camera->flashSprite.get()), 0);
   game->removeChild(FlxG::camera->flashSprite.get());
   auto a = make<platform::Sprite>(), b = make<platform::Sprite>(), c = make<platform::Sprite>();
   FlxG::addChildBelowMouse(a);
   EXPECT_EQ(game->getChildIndex(a.get()), 0);
   EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), 1);
-  FlxG::addChildBelowMouse(b, 100);  // clamped: on top of everything
-  EXPECT_EQ(game->getChildIndex(b.get()), 2);
+  FlxG::addChildBelowMouse(b, 100);  // clamped: on top of everything, the tray too
+  EXPECT_EQ(game->getChildIndex(b.get()), 3);
   FlxG::addChildBelowMouse(c, -100);  // clamped: at the bottom
   EXPECT_EQ(game->getChildIndex(c.get()), 0);
   EXPECT_EQ(FlxG::removeChild(b.get()), b.get());
@@ -620,7 +621,7 @@ TEST_F(FlxGameTest, CameraDisplaysSitBelowTheInputContainerAndShowWhatTheStateDr
   EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), 2);
   FlxG::cameras->remove(second, false);
   EXPECT_EQ(second->flashSprite->parent(), nullptr);
-  EXPECT_EQ(game->numChildren(), 2);
+  EXPECT_EQ(game->numChildren(), 3);  // with the volume tray
 
   // A red square drawn by the state shows in the game's picture over the
   // camera's background.
@@ -640,7 +641,7 @@ TEST_F(FlxGameTest, CameraDisplaysSitBelowTheInputContainerAndShowWhatTheStateDr
   FlxG::switchState(make<Screen>("next"));
   frame(17);
   EXPECT_EQ(first->flashSprite ? first->flashSprite->parent() : nullptr, nullptr);
-  EXPECT_EQ(game->numChildren(), 2);
+  EXPECT_EQ(game->numChildren(), 3);
   EXPECT_EQ(game->getChildIndex(FlxG::camera->flashSprite.get()), 0);
 }
 

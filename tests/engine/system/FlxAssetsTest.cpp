@@ -82,7 +82,7 @@ TEST_F(FlxAssetsTest, SoundIdsWithoutAKnownExtensionGetTheDefaultOne) {
     const char* id;
     const char* asked;
   } cases[] = {
-      {"engine/sounds/beep", "engine/sounds/beep.ogg"},
+      {"missing/beep", "missing/beep.ogg"},
       {"missing/a.wav", "missing/a.wav"},
       {"missing/a.mp3", "missing/a.mp3"},
       {"missing/a.ogg", "missing/a.ogg"},

@@ -14,6 +14,7 @@
 #include "../../GameOnStage.h"
 #include "../SoundTestKit.h"
 #include "engine/FlxState.h"
+#include "platform/AssetCache.h"
 #include "platform/AssetLibrary.h"
 #include "platform/AssetManifest.h"
 #include "platform/Assets.h"
@@ -42,9 +43,13 @@ class SoundFrontEndTest : public SoundFixture, public GameOnStage {
     const auto menu = platform::audio::encodeVorbis(sinePcm(4.0, 0.5));
     ASSERT_TRUE(platform::FileSystem::writeBytes(root + "/assets/sounds/beep.wav", beep));
     ASSERT_TRUE(platform::FileSystem::writeBytes(root + "/assets/music/menu.ogg", menu));
+    ASSERT_TRUE(platform::FileSystem::writeBytes(root + "/assets/sounds/click.ogg", menu));
+    ASSERT_TRUE(platform::FileSystem::writeText(root + "/assets/sounds/broken.ogg", "OggS but nothing more"));
     auto manifest = platform::AssetManifest::parse(
         R"({"name": "default", "assets": [
           {"id": "sounds/beep.wav", "path": "assets/sounds/beep.wav", "type": "SOUND"},
+          {"id": "sounds/click.ogg", "path": "assets/sounds/click.ogg", "type": "SOUND"},
+          {"id": "sounds/broken.ogg", "path": "assets/sounds/broken.ogg", "type": "SOUND"},
           {"id": "music/menu.ogg", "path": "assets/music/menu.ogg", "type": "MUSIC"}]})",
         root, "front-test.json");
     ASSERT_TRUE(manifest);
@@ -216,6 +221,65 @@ TEST_F(SoundFrontEndTest, StateSwitchReleasesWhatDoesNotPersistAndTheMasterVolum
   EXPECT_TRUE(front.defaultSoundGroup->sounds.empty());
 }
 
+TEST_F(SoundFrontEndTest, MusicPlayedBeforeASwitchIsStillHeardAfterIt) {
+  makeGame();
+  start();
+  SoundFrontEnd& front = *FlxG::sound;
+  front.playMusic(tone(4.0, 0.4));
+  front.play(tone(4.0, 0.2));
+  render(17);
+  frame(17);
+  EXPECT_NEAR(peak(render(50), 0, 0, kRate / 20), 0.6, 0.02);
+
+  FlxG::switchState(make<FlxState>());
+  frame(17);
+  const Frames after = render(300);
+  EXPECT_NEAR(peak(after, 0, 0, kRate / 20), 0.4, 0.02);  // the music alone
+  EXPECT_NEAR(peak(after, 0, kRate / 4, kRate * 3 / 10), 0.4, 0.02);
+  frame(17);
+  EXPECT_NEAR(front.music->get_time(), 367, 20);  // going on from where it was
+}
+
+TEST_F(SoundFrontEndTest, PauseHoldsEverySoundAndResumeGoesOnFromThere) {
+  SoundFrontEnd& front = *FlxG::sound;
+  front.playMusic(tone(4.0, 0.4));
+  Ref<FlxSound> effect = front.play(tone(4.0, 0.2));
+  Ref<FlxSound> inactive = front.play(tone(4.0, 0.1));
+  inactive->active = false;  // pause passes over it
+  render(200);
+  front.pause();
+  EXPECT_NEAR(peak(render(100), 0, 0, kRate / 10), 0.1, 0.01);
+  const double at = front.music->get_time();
+  EXPECT_NEAR(at, 200, 15);
+  front.resume();
+  EXPECT_NEAR(peak(render(100), 0, 0, kRate / 10), 0.7, 0.02);
+  front.update(0.1);
+  EXPECT_NEAR(front.music->get_time(), at + 100, 15);
+  EXPECT_NEAR(effect->get_time(), at + 100, 15);
+  // Nothing to pause or resume: no music yet, destroyed effects.
+  front.destroy(true);
+  front.pause();
+  front.resume();
+  EXPECT_EQ(peak(render(50), 0, 0, kRate / 20), 0);
+}
+
+TEST_F(SoundFrontEndTest, CacheAllLoadsEverySoundAssetAndABrokenOnePlaysSilently) {
+  TraceCapture traces;
+  platform::AssetCache& cache = platform::Assets::cache();
+  ASSERT_FALSE(cache.hasSound("sounds/click.ogg"));
+  SoundFrontEnd::cacheAll();
+  EXPECT_TRUE(traces.mentions("sounds/broken.ogg"));
+  // Music assets are listed among the sounds too.
+  for (const char* id : {"sounds/beep.wav", "sounds/click.ogg", "music/menu.ogg", "sounds/broken.ogg"})
+    EXPECT_TRUE(cache.hasSound(id)) << id;
+  // What `play` takes afterwards is the cached sound.
+  Ref<FlxSound> s = FlxG::sound->play("sounds/click.ogg");
+  EXPECT_EQ(s->_sound, cache.getSound("sounds/click.ogg"));
+  s->stop();
+  Ref<FlxSound> broken = FlxG::sound->play("sounds/broken.ogg");
+  EXPECT_EQ(peak(render(100), 0, 0, kRate / 10), 0);
+}
+
 TEST_F(SoundFrontEndTest, ReachableByName) {
   Dynamic front(static_cast<Object*>(FlxG::sound.get()));
   const Dynamic args[] = {Dynamic("sounds/beep.wav"), Dynamic(0.4)};
@@ -232,4 +296,9 @@ TEST_F(SoundFrontEndTest, ReachableByName) {
   EXPECT_DOUBLE_EQ(FlxG::sound->volume, 1);  // clamped
   const Dynamic wrong[] = {Dynamic(3.0)};
   EXPECT_THROW(Reflect::callMethod(front, "play", wrong), Error);
+  // The game's own key bindings replace the volume keys.
+  Reflect::setField(front, "muteKeys", Dynamic::array({Dynamic(int32_t(77))}));
+  EXPECT_EQ(FlxG::sound->muteKeys, std::vector<int32_t>{77});
+  EXPECT_EQ(Reflect::getPath(front, "volumeUpKeys").length(), 2);
+  EXPECT_TRUE(Reflect::getPath(front, "soundTray").isNull());  // no game, no tray
 }

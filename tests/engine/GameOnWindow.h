@@ -1,0 +1,53 @@
+#pragma once
+// A game on a hidden window's stage, driven by the application's own event
+// pump: tests push real SDL events into SDL's queue and let the platform
+// read them, then step frames on the game's hand-stepped clock.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "engine/FlxGame.h"
+#include "platform/Application.h"
+#include "platform/Stage.h"
+
+struct GameOnWindow {
+  Ref<platform::Application> app;
+  Ref<FlxGame> game;
+  int32_t clock = 1000;
+
+  // A window of `width` × `height` with a game of that size (no splash) on
+  // its stage, started by one frame; false when no window can be made.
+  bool openWindow(int width, int height) {
+    platform::WindowAttributes attrs;
+    attrs.width = width;
+    attrs.height = height;
+    attrs.hidden = true;
+    attrs.resizable = false;
+    app = platform::Application::create(attrs);
+    if (!app) return false;
+    game = make<FlxGame>(width, height, nullptr, 60, 60, true);
+    game->getTimer = [this] { return clock; };
+    app->root().addChild(game);
+    frame();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return true;
+  }
+  // Takes the game off the stage; the window goes with `app`.
+  void dropGame() {
+    if (game && game->parent()) game->parent()->removeChild(game.get());
+    game = nullptr;
+  }
+  // Pushes the events into SDL's queue and lets the platform pump them.
+  void push(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    app->pumpEvents();
+  }
+  // One frame, `ms` after the last (one update step at the default 17).
+  void frame(int32_t ms = 17) {
+    clock += ms;
+    app->stage().broadcastEnterFrame();
+  }
+};
