@@ -423,7 +423,9 @@ namespace {
 // A size read by name: an object or record with `width` and `height`.
 platform::Rectangle rectFromDynamic(const Dynamic& d) {
   if (auto* r = d.objectAs<FlxRect>()) return platform::Rectangle(r->x, r->y, r->width, r->height);
-  if (d.isRecord()) return platform::Rectangle(0, 0, d.get("width").asNumber(), d.get("height").asNumber());
+  if (d.isRecord())
+    return platform::Rectangle(d.get("x").asNumber(), d.get("y").asNumber(), d.get("width").asNumber(),
+                               d.get("height").asNumber());
   throw ArgumentError("FlxUI9SliceSprite: the size must be a rectangle, got " + Reflect::valueTypeName(d));
 }
 
@@ -440,6 +442,30 @@ Dynamic cacheCounterSnapshot() {
   for (const auto& [id, entry] : *FlxUI9SliceSprite::cacheCounter)
     out.set(id, Dynamic::record({{"useCount", Dynamic(entry.useCount)}, {"subKeys", toDynamic(entry.subKeys)}}));
   return out;
+}
+
+Dynamic staticRectsView() {
+  if (!FlxUI9SliceSprite::_staticRects) return Dynamic();
+  Dynamic out = Dynamic::record();
+  for (const auto& [name, rect] : *FlxUI9SliceSprite::_staticRects) out.set(name, Dynamic(Ref<Object>(rect.get())));
+  return out;
+}
+
+// Arguments of the painting functions read by name: bitmaps, rectangles,
+// slice lists; a wrong kind is refused.
+platform::BitmapData& bitmapArg(Args a, size_t i, const char* fn) {
+  auto* b = i < a.size() ? a[i].objectAs<platform::BitmapData>() : nullptr;
+  if (!b) throw ArgumentError(std::string(fn) + ": expected a bitmap as argument " + std::to_string(i + 1));
+  return *b;
+}
+platform::BitmapData* optionalBitmapArg(Args a, size_t i, const char* fn) {
+  if (i >= a.size() || a[i].isNull()) return nullptr;
+  return &bitmapArg(a, i, fn);
+}
+FlxRect& flxRectArg(Args a, size_t i, const char* fn) {
+  auto* r = i < a.size() ? a[i].objectAs<FlxRect>() : nullptr;
+  if (!r) throw ArgumentError(std::string(fn) + ": expected a FlxRect as argument " + std::to_string(i + 1));
+  return *r;
 }
 
 }  // namespace
@@ -488,6 +514,39 @@ BT_REFLECT(FlxUI9SliceSprite, "engine.addons.ui.FlxUI9SliceSprite") {
     if (a.size() < 3 || !fromDynamic(a[1], slices) || !fromDynamic(a[2], rect) || !rect)
       throw ArgumentError("makePaintScale9Id: expected an asset id, a list of slices and a rectangle");
     return Dynamic(FlxUI9SliceSprite::makePaintScale9Id(argOr(a, 0, std::string()), slices, *rect));
+  });
+  c.staticProperty("_staticRects", [] { return staticRectsView(); });
+  c.staticMethod("paintScale9", [](Args a) -> Dynamic {
+    std::optional<std::vector<int32_t>> slices;
+    if (a.size() > 2 && !a[2].isNull() && !fromDynamic(a[2], slices))
+      throw ArgumentError("paintScale9: the slices must be a list of integers");
+    return Dynamic(FlxUI9SliceSprite::paintScale9(bitmapArg(a, 0, "paintScale9"), argOr(a, 1, std::string()),
+                                                  slices ? &*slices : nullptr, flxRectArg(a, 3, "paintScale9"),
+                                                  argOr(a, 4, 0), argOr(a, 5, false),
+                                                  optionalBitmapArg(a, 6, "paintScale9")));
+  });
+  c.staticMethod("paintBitmapSection", [](Args a) -> Dynamic {
+    FlxUI9SliceSprite::paintBitmapSection(bitmapArg(a, 0, "paintBitmapSection"), argOr(a, 1, std::string()),
+                                          flxRectArg(a, 2, "paintBitmapSection"), flxRectArg(a, 3, "paintBitmapSection"),
+                                          optionalBitmapArg(a, 4, "paintBitmapSection"), argOr(a, 5, 0),
+                                          argOr(a, 6, false), optionalBitmapArg(a, 7, "paintBitmapSection"));
+    return Dynamic();
+  });
+  c.staticMethod("paintCompoundBitmap", [](Args a) -> Dynamic {
+    std::map<std::string, Ref<FlxRect>> rects;
+    if (a.size() > 2 && a[2].isRecord())
+      for (const std::string& name : a[2].keys())
+        if (auto* r = a[2].get(name).objectAs<FlxRect>()) rects[name] = Ref<FlxRect>(r);
+    FlxUI9SliceSprite::paintCompoundBitmap(bitmapArg(a, 0, "paintCompoundBitmap"), argOr(a, 1, std::string()), rects,
+                                           flxRectArg(a, 3, "paintCompoundBitmap"), argOr(a, 4, 0), argOr(a, 5, false),
+                                           optionalBitmapArg(a, 6, "paintCompoundBitmap"));
+    return Dynamic();
+  });
+  c.staticMethod("bitmapFillRect", [](Args a) -> Dynamic {
+    const platform::Rectangle r = rectFromDynamic(a.size() > 1 ? a[1] : Dynamic());
+    FlxUI9SliceSprite::bitmapFillRect(bitmapArg(a, 0, "bitmapFillRect"), r, bitmapArg(a, 2, "bitmapFillRect"),
+                                      argOr(a, 3, 0), argOr(a, 4, false));
+    return Dynamic();
   });
   c.staticMethod("getRectFromString", [](Args a) -> Dynamic {
     auto r = FlxUI9SliceSprite::getRectFromString(argOr(a, 0, std::string()));

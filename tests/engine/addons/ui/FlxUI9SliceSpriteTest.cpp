@@ -364,5 +364,18 @@ TEST_F(FlxUI9SliceSpriteTest, ScriptsMakeAndReadTheSpriteByName) {
   EXPECT_EQ(Reflect::field(Dynamic(&Sprite::staticClass()), "bitmapsCreated").asInt(), 9);
   const std::vector<Dynamic> notASize{Dynamic(0.0), Dynamic(0.0), Dynamic(SKIN), Dynamic("not a size")};
   EXPECT_THROW(Reflect::createInstance("engine.addons.ui.FlxUI9SliceSprite", Args(notASize)), Error);
+
+  // The painting functions by name.
+  auto canvas = platform::BitmapData::create(22, 19, true, 0);
+  size->set(0, 0, 22, 19);
+  const Dynamic cls(&Sprite::staticClass());
+  const std::vector<Dynamic> paintArgs{Dynamic(Ref<Object>(canvas.get())), Dynamic(SKIN),
+                                       Dynamic::array({Dynamic(4), Dynamic(4), Dynamic(7), Dynamic(7)}),
+                                       Dynamic(Ref<Object>(size.get()))};
+  EXPECT_EQ(Reflect::callMethod(cls, "paintScale9", Args(paintArgs)).asString(),
+            "test/skin.png_4,4,7,7_(x: 0 | y: 0 | w: 22 | h: 19)");
+  EXPECT_EQ(rowSources(*canvas, 0, 0, 22), "0123444555666789abcdef");
+  const std::vector<Dynamic> wrong{Dynamic("not a bitmap"), Dynamic::record({{"width", Dynamic(4)}}), Dynamic()};
+  EXPECT_THROW(Reflect::callMethod(cls, "bitmapFillRect", Args(wrong)), Error);
   size->put();
 }
