@@ -732,12 +732,37 @@ std::optional<T> listArg(Args a, size_t i, const char* what) {
 }  // namespace
 
 BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
+  // (x, y, click callback), or (x, y, label sprite, click callback).
   c.factory([](Args a) -> Ref<Object> {
+    Ref<FlxSprite> label;
+    size_t callbackAt = 2;
+    if (a.size() > 2 && a[2].objectAs<FlxSprite>()) {
+      fromDynamic(a[2], label);
+      callbackAt = 3;
+    }
     FlxTypedButton::Callback onClick;
-    if (a.size() > 2 && !a[2].isNull() && !fromDynamic(a[2], onClick))
+    if (a.size() > callbackAt && !a[callbackAt].isNull() && !fromDynamic(a[callbackAt], onClick))
       throw ArgumentError("FlxUITypedButton: the click callback must be a function");
-    return make<FlxUITypedButton>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), std::move(onClick));
+    auto b = make<FlxUITypedButton>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), std::move(onClick));
+    if (label) b->set_label(label);
+    return b;
   });
+  c.property(
+      "_slice9_assets",
+      [](FlxUITypedButton& b) -> Dynamic {
+        if (!b._slice9_assets) return Dynamic();
+        Dynamic out = Dynamic::array();
+        for (const FlxGraphicSource& g : *b._slice9_assets)
+          out.push(g.assetId    ? Dynamic(*g.assetId)
+                   : g.bitmap   ? Dynamic(Ref<Object>(g.bitmap.get()))
+                   : g.graphic  ? Dynamic(Ref<Object>(g.graphic.get()))
+                                : Dynamic());
+        return out;
+      },
+      [](FlxUITypedButton& b, const Dynamic& v) -> Dynamic {
+        b._slice9_assets = imagesArg(Args(&v, 1), 0);
+        return v;
+      });
   c.field("resize_ratio", &FlxUITypedButton::resize_ratio);
   c.field("resize_ratio_axis", &FlxUITypedButton::resize_ratio_axis);
   c.field("resize_point", &FlxUITypedButton::resize_point);

@@ -25,6 +25,7 @@
 #include "engine/ui/FlxButtonEvent.h"
 #include "platform/BitmapData.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 #include "UITestEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 
@@ -467,4 +468,33 @@ TEST_F(FlxUITypedButtonTest, TheBuiltInSkinPaintsAButtonWhoseCornersAreTheSkinsO
     EXPECT_EQ(g.getPixel32(99, 30 * state + 29), skin->getPixel32(skin->width() - 1, frame * state + frame - 1));
     EXPECT_EQ(g.getPixel32(3, 30 * state + 3), skin->getPixel32(3, frame * state + 3));
   }
+}
+
+TEST_F(FlxUITypedButtonTest, ScriptsMakeButtonsByNameWithOrWithoutALabelAndReadTheirSkinInputs) {
+  int clicks = 0;
+  auto icon = make<FlxSprite>(0, 0);
+  icon->makeGraphic(4, 4);
+  const Dynamic onClick = Dynamic::function([&](Args) -> Dynamic {
+    ++clicks;
+    return Dynamic();
+  });
+  const std::vector<Dynamic> withLabel{Dynamic(1.0), Dynamic(2.0), Dynamic(Ref<Object>(icon.get())), onClick};
+  const std::vector<Dynamic> plain{Dynamic(1.0), Dynamic(2.0), onClick};
+  for (const std::vector<Dynamic>* args : {&withLabel, &plain}) {
+    Ref<Object> made = Reflect::createInstance("engine.addons.ui.FlxUITypedButton", Args(*args));
+    auto* b = dynamic_cast<Button*>(made.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->label.get(), args == &withLabel ? icon.get() : nullptr);
+    b->forceStateHandler(std::string("click_button"));
+  }
+  EXPECT_EQ(clicks, 2);
+
+  cache("test/a.png", codedStrip(1));
+  auto b = make<Button>(0, 0);
+  b->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/a.png", "test/a.png", "test/a.png"}, 30, 18);
+  Dynamic assets = Reflect::field(Dynamic(Ref<Object>(b.get())), "_slice9_assets");
+  ASSERT_EQ(assets.length(), 3);
+  EXPECT_EQ(assets.at(0).asString(), "test/a.png");
+  const std::vector<Dynamic> notAFunction{Dynamic(0.0), Dynamic(0.0), Dynamic(5)};
+  EXPECT_THROW(Reflect::createInstance("engine.addons.ui.FlxUITypedButton", Args(notAFunction)), Error);
 }
