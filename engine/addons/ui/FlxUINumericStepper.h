@@ -1,0 +1,80 @@
+#pragma once
+// A number box: a text field showing a value and two buttons that add or
+// subtract a step. The value is clamped to [min, max] (with min above max
+// the result is max) and shown rounded half up to `decimals` places in its
+// shortest form, or as a percentage; typing a number sets it. Changes are
+// reported to the screen through `FlxUI::event`: a button gives
+// "click_numeric_stepper" then "change_numeric_stepper", typing
+// "edit_numeric_stepper" then "change_numeric_stepper", each with the value
+// as data, and only while `broadcastToFlxUI` is set.
+//
+// The text field and the buttons are the group's members (in that order)
+// and go with it. Their callbacks hold the stepper weakly.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/addons/ui/FlxUIGroup.h"
+#include "engine/addons/ui/interfaces/IFlxUIClickable.h"
+#include "engine/addons/ui/interfaces/IHasParams.h"
+
+class FlxText;
+class FlxUITypedButton;
+
+class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IHasParams {
+  BT_CLASS(FlxUINumericStepper, FlxUIGroup)
+
+ public:
+  static constexpr int32_t STACK_VERTICAL = 0;
+  static constexpr int32_t STACK_HORIZONTAL = 1;
+  static constexpr const char* CLICK_EVENT = "click_numeric_stepper";
+  static constexpr const char* EDIT_EVENT = "edit_numeric_stepper";
+  static constexpr const char* CHANGE_EVENT = "change_numeric_stepper";
+
+  // Without a text field a 25-pixel-wide widget text field is made; without
+  // buttons, thin skinned buttons with plus and minus marks, as high as the
+  // field plus one.
+  explicit FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0,
+                               double min = -999, double max = 999, int32_t decimals = 0,
+                               int32_t stack = STACK_HORIZONTAL, Ref<FlxText> textField = nullptr,
+                               Ref<FlxUITypedButton> buttonPlus = nullptr, Ref<FlxUITypedButton> buttonMinus = nullptr,
+                               bool isPercent = false);
+  ~FlxUINumericStepper() override;
+
+  Ref<FlxUITypedButton> button_plus;
+  Ref<FlxUITypedButton> button_minus;
+  Ref<FlxText> text_field;
+  double stepSize = 0;
+  int32_t decimals = 0;
+  double min = 0;
+  double max = 10;
+  double value = 0;
+  int32_t stack = STACK_HORIZONTAL;
+  bool isPercent = false;
+
+  // A NaN leaves the value as it is.
+  double set_value(double v);
+  double set_min(double v);
+  double set_max(double v);
+  int32_t set_decimals(int32_t v);
+  bool set_isPercent(bool v);
+  int32_t set_stack(int32_t s);
+  Ref<DynArray> set_params(Ref<DynArray> list) override { return params = std::move(list); }
+  bool set_skipButtonUpdate(bool b) override;
+  // The stepper's own colour, both buttons' colours and the input field's
+  // background (a plain text field's colour).
+  uint32_t set_color(uint32_t c) override;
+  void destroy() override;
+
+  void _onPlus();
+  void _onMinus();
+  // The text field's edit callback: the typed text becomes the value.
+  void _onInputTextEvent(const std::string& text, const std::string& action);
+  void _doCallback(const std::string& name);
+
+  // f rounded half up to `digits` places, in its shortest decimal form.
+  static std::string decimalize(double f, int32_t digits);
+
+ private:
+  void step(double by);
+};
