@@ -498,3 +498,41 @@ TEST_F(FlxUITypedButtonTest, ScriptsMakeButtonsByNameWithOrWithoutALabelAndReadT
   const std::vector<Dynamic> notAFunction{Dynamic(0.0), Dynamic(0.0), Dynamic(5)};
   EXPECT_THROW(Reflect::createInstance("engine.addons.ui.FlxUITypedButton", Args(notAFunction)), Error);
 }
+
+TEST_F(FlxUITypedButtonTest, SlicedImageListsPaintEachStateBlankButtonsAreClearAndStripsResizeToTheDefaultSkin) {
+  // Three images, the first two sliced, the third shown as it is.
+  auto a = codedStrip(1), c = codedStrip(1);
+  c->fillRect(c->rect(), 0xFF0000FFu);
+  cache("test/a.png", a);
+  cache("test/c.png", c);
+  auto b = make<Button>(0, 0);
+  b->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/a.png", "test/a.png", "test/c.png"}, 40, 18,
+                       std::vector<std::vector<int32_t>>{{6, 6, 11, 11}, {6, 6, 11, 11}});
+  ASSERT_TRUE(b->graphic);
+  const platform::BitmapData& g = *b->graphic->bitmap;
+  EXPECT_EQ(g.width(), 40);
+  EXPECT_EQ(g.height(), 54);
+  EXPECT_EQ(g.getPixel32(39, 17), 0xFF000000u | 17u << 16 | 17u << 8);  // corner of the painted up frame
+  EXPECT_EQ(g.getPixel32(39, 35), 0xFF000000u | 17u << 16 | 17u << 8);  // and of the over frame
+  EXPECT_EQ(g.getPixel32(5, 40), 0xFF0000FFu);                        // the down frame unpainted
+  ASSERT_TRUE(b->_slice9_arrays);
+  EXPECT_EQ(b->_slice9_arrays->size(), 3u);  // padded with a missing slice
+
+  // A blank button: transparent frames of its size.
+  auto blank = make<Button>(0, 0);
+  blank->_no_graphic = true;
+  blank->resize(30, 10);
+  ASSERT_TRUE(blank->graphic);
+  EXPECT_EQ(blank->frameWidth, 30);
+  EXPECT_EQ(blank->frameHeight, 10);
+  EXPECT_EQ(blank->graphic->bitmap->getPixel32(15, 15), 0u);
+
+  // Frames cut from a strip keep no skin inputs: a resize paints the default skin.
+  auto strip = make<Button>(0, 0);
+  strip->loadGraphicsUpOverDown(FlxUIAssets::IMG_BUTTON);
+  EXPECT_FALSE(strip->_slice9_assets);
+  EXPECT_EQ(strip->frameWidth, 18);
+  strip->resize(60, 24);
+  EXPECT_EQ(strip->frameWidth, 60);
+  EXPECT_EQ(strip->graphic->key.rfind("[" + FlxUIAssets::IMG_BUTTON + "]", 0), 0u);
+}
