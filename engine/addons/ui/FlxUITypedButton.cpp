@@ -685,8 +685,10 @@ void FlxUITypedButton::copyGraphic(FlxUITypedButton* other) {
   resize_ratio = other->resize_ratio;
   _no_graphic = other->_no_graphic;
   _frame_indeces = other->_frame_indeces;
-  if (other->_centerLabelOffset)
+  if (other->_centerLabelOffset) {
+    if (_centerLabelOffset) _centerLabelOffset->put();  // replaced: back to its pool
     _centerLabelOffset = FlxPoint::get(other->_centerLabelOffset->x, other->_centerLabelOffset->y);
+  }
   if (other->_slice9_arrays) _slice9_arrays = other->_slice9_arrays;
   if (other->_slice9_assets) _slice9_assets = other->_slice9_assets;
   if (_slice9_arrays && _slice9_assets) {
