@@ -204,6 +204,20 @@ TEST_F(TrayFixture, StaysOneSecondThenSlidesAtTwiceTheGameHeightAndSavesOnceAsIt
   EXPECT_TRUE(mute.isBool() && !mute.asBool());
   reread->destroy();
 
+  // A change while it slides puts it back up for a whole second.
+  FlxG::sound->changeVolume(0.1);
+  for (int i = 0; i < 8; ++i) frame(125);
+  frame(10);
+  ASSERT_LT(t.y(), 0);
+  FlxG::sound->changeVolume(-0.1);
+  EXPECT_DOUBLE_EQ(t.y(), 0);
+  EXPECT_DOUBLE_EQ(t._timer, 1);
+  for (int i = 0; i < 8; ++i) frame(125);
+  EXPECT_DOUBLE_EQ(t.y(), 0);
+  for (int i = 0; i < 7; ++i) frame(10);
+  EXPECT_FALSE(t.active);
+  EXPECT_EQ(writes.take(), 1);
+
   // Disabled, the keys' changes neither show the tray nor save.
   FlxG::sound->soundTrayEnabled = false;
   FlxG::sound->toggleMuted();
