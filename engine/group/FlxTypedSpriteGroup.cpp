@@ -366,12 +366,13 @@ void FlxTypedSpriteGroupBase::revive() {
 }
 
 void FlxTypedSpriteGroupBase::update(double elapsed) {
-  if (group) group->update(elapsed);
+  // Held for the walk: a member may destroy this group while it updates.
+  if (Ref<FlxTypedGroupBase> g = group) g->update(elapsed);
   if (moves) updateMotion(elapsed);
 }
 
 void FlxTypedSpriteGroupBase::draw() {
-  if (group) group->draw();
+  if (Ref<FlxTypedGroupBase> g = group) g->draw();
 }
 
 Ref<FlxSprite> FlxTypedSpriteGroupBase::clone() {

@@ -497,9 +497,12 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
     }
     while (imgs.size() < slotCount) imgs.emplace_back(std::string());
     if (images) _slice9_assets = imgs;  // padded in place
+    bool blank = false;
     if (isEmptyText(imgs[0])) {
+      // Blank: one transparent bitmap holding all three W × H frames.
       slots[0] = platform::BitmapData::create(W, H * 3, true, 0);
       _no_graphic = true;
+      blank = true;
     } else if (firstSlice) {
       while (sliceList->size() < imgs.size()) sliceList->emplace_back();
       if (slices) _slice9_arrays = sliceList;
@@ -517,7 +520,7 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
     } else {
       for (size_t i = 0; i < imgs.size() && i < slotCount; ++i) slots[i] = getBmp(imgs[i]);
     }
-    if (slots[0]) {
+    if (slots[0] && !blank) {
       W = slots[0]->width();
       H = slots[0]->height();
     }

@@ -184,3 +184,29 @@ TEST_F(FlxUIGroupTest, WidgetFieldsAndOperationsAreReachedByName) {
   EXPECT_EQ(Reflect::createInstance("engine.addons.ui.FlxUIGroup", {})->getClass()->name(),
             std::string("engine.addons.ui.FlxUIGroup"));
 }
+
+TEST_F(FlxUIGroupTest, AMemberMayDestroyItsGroupWhileTheGroupUpdates) {
+  // A member whose update destroys the group it is in (as a widget's
+  // callback may); the group's inner member list goes away mid-walk.
+  class Destroyer : public FlxSprite {
+   public:
+    void update(double) override {
+      ++updates;
+      if (FlxUIGroup* g = holder.get()) g->destroy();
+    }
+    Weak<FlxUIGroup> holder;
+    int updates = 0;
+  };
+  auto first = make<Destroyer>();
+  auto second = make<Destroyer>();
+  auto g = make<FlxUIGroup>();  // held, as a state holds its members while it updates them
+  g->add(first);
+  g->add(second);
+  first->holder = g;
+  g->update(1.0 / 60);
+  EXPECT_EQ(first->updates, 1);
+  EXPECT_EQ(second->updates, 0);  // the walk ended with the destroyed member list
+  EXPECT_EQ(g->group, nullptr);
+  g->update(1.0 / 60);  // a destroyed group updates nothing
+  EXPECT_EQ(first->updates, 1);
+}

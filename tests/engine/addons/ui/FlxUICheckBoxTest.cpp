@@ -1,0 +1,231 @@
+// The check box driven by real mouse clicks: toggling, the callback before
+// the event, params, the broadcast switch, visibility, the label's place and
+// the click area following the label text.
+
+#include "engine/addons/ui/FlxUICheckBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetPointerEnv.h"
+#include "engine/addons/ui/CheckStyle.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUIText.h"
+#include "platform/TextField.h"
+#include "runtime/Reflect.h"
+
+namespace {
+
+// Check boxes at (20, 30): the box covers [20, 36) × [30, 46) and the click
+// area runs 118 pixels from x 20.
+constexpr int kX = 20, kY = 30;
+
+class FlxUICheckBoxTest : public WidgetPointerEnv {
+ protected:
+  Ref<FlxUICheckBox> addCheckBox(const std::optional<std::string>& text = std::string("Loud"),
+                                 Ref<DynArray> params = nullptr, FlxUICheckBox::Callback cb = nullptr) {
+    auto c = make<FlxUICheckBox>(kX, kY, FlxUICheckBox::Art(), FlxUICheckBox::Art(), text, 100, params,
+                                 std::move(cb));
+    FlxG::get_state()->add(c);
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(FlxUICheckBoxTest, ANewCheckBoxShowsAnUncheckedBoxAndAWhiteLabelAfterIt) {
+  auto c = addCheckBox();
+  EXPECT_FALSE(c->checked);
+  EXPECT_FALSE(c->mark->visible);
+  EXPECT_EQ(c->box->x, kX);
+  EXPECT_EQ(c->box->y, kY);
+  EXPECT_EQ(c->box->get_width(), 16);
+  EXPECT_EQ(c->box->get_height(), 16);
+  EXPECT_EQ(c->max_width, 118);
+  EXPECT_EQ(c->button->get_width(), 118);
+  EXPECT_EQ(c->button->get_height(), 16);
+  EXPECT_EQ(c->button->x, kX);
+  Ref<FlxUIText> label = c->getLabel();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text, "Loud");
+  EXPECT_EQ(label->get_size(), 8);
+  EXPECT_EQ(label->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(label->borderStyle, FlxTextBorderStyle::OUTLINE);
+  // Drawn 18 pixels right of the box's left edge (2 after the box).
+  EXPECT_EQ(label->offset->x, -18);
+  EXPECT_EQ(c->get_text(), "Loud");
+}
+
+TEST_F(FlxUICheckBoxTest, ClicksToggleCallTheCallbackThenSendTheEventWithTheNewState) {
+  std::vector<std::string> order;
+  Ref<FlxUICheckBox> c;
+  // The inner button reports its own clicks too; only the check box's
+  // event is followed here.
+  screen->onEvent = [&](const uitest::Received& r) {
+    if (r.name == FlxUICheckBox::CLICK_EVENT) order.push_back(r.name + (c->checked ? " checked" : " unchecked"));
+  };
+  auto params = make<DynArray>(std::vector<Dynamic>{Dynamic(5)});
+  c = addCheckBox("Loud", params, [&] { order.push_back(c->checked ? "callback checked" : "callback unchecked"); });
+  step();
+  click(kX + 5, kY + 5);
+  EXPECT_TRUE(c->checked);
+  EXPECT_TRUE(c->mark->visible);
+  click(kX + 60, kY + 8);  // on the label: the click area covers it
+  EXPECT_FALSE(c->checked);
+  EXPECT_FALSE(c->mark->visible);
+  EXPECT_EQ(order, (std::vector<std::string>{"callback checked", "click_check_box checked", "callback unchecked",
+                                             "click_check_box unchecked"}));
+  std::vector<uitest::Received> boxEvents;
+  for (const auto& r : screen->events)
+    if (r.name == FlxUICheckBox::CLICK_EVENT) boxEvents.push_back(r);
+  ASSERT_EQ(boxEvents.size(), 2u);
+  EXPECT_TRUE(boxEvents[0].data.asBool());
+  EXPECT_FALSE(boxEvents[1].data.asBool());
+  EXPECT_EQ(boxEvents[0].sender.object(), c.get());
+  // The caller's own list, with the one "checked" entry appended (always
+  // false, whatever the state).
+  EXPECT_EQ(boxEvents[0].params, params);
+  ASSERT_EQ(params->items.size(), 2u);
+  EXPECT_EQ(params->items[0].asInt(), 5);
+  EXPECT_EQ(Reflect::field(params->items[1], "name").asString(), "checked");
+  EXPECT_FALSE(Reflect::field(params->items[1], "value").asBool());
+  // A click beside the click area does nothing.
+  click(kX + 130, kY + 5);
+  EXPECT_FALSE(c->checked);
+  EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(FlxUICheckBoxTest, WithoutBroadcastAClickStillTogglesAndCallsBack) {
+  int calls = 0;
+  auto c = addCheckBox("Quiet", nullptr, [&] { ++calls; });
+  c->broadcastToFlxUI = false;
+  step();
+  click(kX + 5, kY + 5);
+  EXPECT_TRUE(c->checked);
+  EXPECT_EQ(calls, 1);
+  for (const auto& r : screen->events) EXPECT_NE(r.name, FlxUICheckBox::CLICK_EVENT);
+}
+
+TEST_F(FlxUICheckBoxTest, SettingCheckedShowsTheMarkWithoutCallbackOrEvent) {
+  int calls = 0;
+  auto c = addCheckBox("Set", nullptr, [&] { ++calls; });
+  c->set_checked(true);
+  EXPECT_TRUE(c->mark->visible);
+  step();
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(screen->events.empty());
+  c->set_checked(false);
+  EXPECT_FALSE(c->mark->visible);
+}
+
+TEST_F(FlxUICheckBoxTest, AHiddenCheckBoxIgnoresClicksAndKeepsItsMark) {
+  int calls = 0;
+  auto c = addCheckBox("Hidden", nullptr, [&] { ++calls; });
+  c->set_checked(true);
+  c->set_visible(false);
+  EXPECT_TRUE(c->mark->visible);  // only the check box's own flag changed
+  step();
+  c->_clickCheck();  // as the button would when it still takes input
+  EXPECT_TRUE(c->checked);
+  EXPECT_EQ(calls, 0);
+  c->set_visible(true);
+  EXPECT_TRUE(c->mark->visible);
+  click(kX + 5, kY + 5);
+  EXPECT_FALSE(c->checked);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FlxUICheckBoxTest, TheClickAreaFollowsTheLabelTextAtTheNextUpdate) {
+  auto c = addCheckBox("Short");
+  step();
+  EXPECT_EQ(c->button->get_width(), 118);  // the constructor's until the text changes
+  auto* label = c->getLabel().get();
+  c->set_text("ab");
+  EXPECT_TRUE(c->checkbox_dirty);
+  step();
+  EXPECT_FALSE(c->checkbox_dirty);
+  EXPECT_EQ(c->button->get_width(), label->textField->textWidth() + 16 + 2);
+  EXPECT_LT(c->button->get_width(), 40);
+  const double narrow = c->button->get_width();
+  c->set_text("A longer label");
+  step();
+  EXPECT_EQ(c->button->get_width(), label->textField->textWidth() + 16 + 2);
+  EXPECT_GT(c->button->get_width(), narrow + 30);
+  // The wider area takes clicks that the narrow one did not.
+  click(static_cast<int>(kX + narrow + 10), kY + 5);
+  EXPECT_TRUE(c->checked);
+}
+
+TEST_F(FlxUICheckBoxTest, LabelOffsetsMoveTheButtonRowButNotTheBox) {
+  auto c = addCheckBox();
+  const double buttonY = c->button->y;
+  c->set_textY(4);
+  EXPECT_EQ(c->button->y, buttonY + 4);
+  EXPECT_EQ(c->box->y, kY);
+  EXPECT_EQ(c->mark->y, kY);
+  c->set_textX(3);
+  EXPECT_EQ(c->getLabel()->offset->x, -21);
+}
+
+TEST_F(FlxUICheckBoxTest, AReadySpriteAsBoxIsUsedAsItIs) {
+  auto big = make<FlxSprite>();
+  big->makeGraphic(30, 24, 0xFF0000FFu);
+  auto c = make<FlxUICheckBox>(10, 10, FlxUICheckBox::Art(big), FlxUICheckBox::Art(), std::string("Big"), 50);
+  EXPECT_EQ(c->box, big);
+  EXPECT_EQ(c->button->get_height(), 24);
+  EXPECT_EQ(c->max_width, 82);
+  EXPECT_EQ(c->getLabel()->offset->x, -32);
+}
+
+TEST_F(FlxUICheckBoxTest, AColourTintsTheLabelAndEveryPartAndAStyleRestylesTheLabel) {
+  auto c = addCheckBox();
+  c->set_color(0xFF00FF00u);
+  EXPECT_EQ(c->getLabel()->color & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(c->box->color & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(c->mark->color & 0xFFFFFFu, 0x00FF00u);
+  // A style tints the whole box first; its own colour then wins on the label.
+  make<CheckStyle>(0xFFFF0000u, nullptr, std::nullopt, 0xFF0000FFu)->applyToCheck(c.get());
+  EXPECT_EQ(c->box->color & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(c->getLabel()->color & 0xFFFFFFu, 0x0000FFu);
+  // A style without parts changes nothing.
+  make<CheckStyle>()->applyToCheck(c.get());
+  EXPECT_EQ(c->box->color & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(c->getLabel()->color & 0xFFFFFFu, 0x0000FFu);
+}
+
+TEST_F(FlxUICheckBoxTest, ACheckBoxDestroyedByItsOwnCallbackLeavesNothingBehind) {
+  Ref<FlxUICheckBox> c;
+  c = addCheckBox("Once", nullptr, [&] {
+    FlxG::get_state()->remove(c.get(), true);
+    c->destroy();
+    c = nullptr;  // the last holder besides the click itself
+  });
+  const Weak<FlxUICheckBox> watch(c);
+  step();
+  click(kX + 5, kY + 5);
+  EXPECT_EQ(c, nullptr);
+  EXPECT_TRUE(watch.expired());
+  // Destroyed before the event: nothing is sent for it.
+  for (const auto& r : screen->events) EXPECT_NE(r.name, FlxUICheckBox::CLICK_EVENT);
+  click(kX + 5, kY + 5);  // nothing there any more
+  EXPECT_TRUE(screen->events.empty() || screen->events.back().name != FlxUICheckBox::CLICK_EVENT);
+}
+
+TEST_F(FlxUICheckBoxTest, FieldsAndTheLabelAreReachedByName) {
+  auto c = addCheckBox();
+  const Dynamic self(c);
+  Reflect::setField(self, "checked", Dynamic(true));
+  EXPECT_TRUE(c->mark->visible);
+  Reflect::setField(self, "text", Dynamic("By name"));
+  EXPECT_EQ(c->getLabel()->text, "By name");
+  EXPECT_TRUE(c->checkbox_dirty);
+  Reflect::setField(self, "skipButtonUpdate", Dynamic(true));
+  EXPECT_TRUE(c->button->skipButtonUpdate);
+  EXPECT_EQ(Reflect::field(Reflect::resolvePath("engine.addons.ui.FlxUICheckBox"), "CLICK_EVENT").asString(),
+            "click_check_box");
+  auto other = make<FlxUIText>(0, 0, 0, std::string("Other"));
+  EXPECT_EQ(c->setLabel(other), other);
+  EXPECT_EQ(c->getLabel(), other);
+}
