@@ -1,0 +1,249 @@
+#include "engine/addons/ui/FlxUIList.h"
+
+#include "engine/addons/ui/FlxUIAssets.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUISpriteButton.h"
+#include "engine/addons/ui/FlxUIText.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/ui/FlxButtonEvent.h"
+#include "runtime/Convert.h"
+#include "runtime/Reflect.h"
+
+FlxUIList::FlxUIList(double x, double y, const std::vector<Ref<FlxSprite>>* widgets, double width, double height,
+                     const std::optional<std::string>& more, int32_t stack, double space, Ref<FlxPoint> prevOffset,
+                     Ref<FlxPoint> nextOffset, Ref<FlxUITypedButton> prev, Ref<FlxUITypedButton> next)
+    : FlxUIGroup(x, y) {
+  scrollIndex = 0;
+  _skipRefresh = true;
+  stacking = stack;
+  spacing = space;
+  if (widgets)
+    for (const Ref<FlxSprite>& w : *widgets) add(w);
+  prevButtonOffset = std::move(prevOffset);
+  nextButtonOffset = std::move(nextOffset);
+  moreString = more.value_or("<X> more...");
+  prevButton = prev ? std::move(prev) : makeButton(-1);
+  nextButton = next ? std::move(next) : makeButton(1);
+  if (prevButton) hookButton(prevButton.get(), -1);
+  if (nextButton) hookButton(nextButton.get(), 1);
+  if (!prevButtonOffset) prevButtonOffset = FlxPoint::get(0, 0);
+  if (!nextButtonOffset) nextButtonOffset = FlxPoint::get(0, 0);
+  _skipRefresh = false;
+  setSize(width, height);
+}
+
+void FlxUIList::hookButton(FlxUITypedButton* button, int32_t step) {
+  if (!dynamic_cast<FlxUIButton*>(button) && !dynamic_cast<FlxUISpriteButton*>(button)) return;
+  if (!button->onUp) return;
+  Weak<FlxUIList> self(this);
+  button->onUp->callback = [self, step] {
+    if (FlxUIList* l = self.get()) l->onClick(step);
+  };
+}
+
+Ref<FlxUITypedButton> FlxUIList::makeButton(int32_t step) {
+  const bool horizontal = stacking == STACK_HORIZONTAL;
+  auto b = make<FlxUIButton>(0, 0, std::string(" "));
+  const std::string& image = step < 0 ? (horizontal ? FlxUIAssets::IMG_BUTTON_ARROW_LEFT : FlxUIAssets::IMG_BUTTON_ARROW_UP)
+                                      : (horizontal ? FlxUIAssets::IMG_BUTTON_ARROW_RIGHT : FlxUIAssets::IMG_BUTTON_ARROW_DOWN);
+  b->loadGraphicsUpOverDown(image);
+  Ref<FlxUIText> label = b->getLabel();
+  if (!label) return b;
+  label->set_fieldWidth(100);
+  label->set_width(100);
+  label->set_text(getMoreString(0));
+  const double bw = b->get_width(), bh = b->get_height();
+  if (horizontal) {
+    if (step < 0) {
+      b->setAllLabelOffsets(bw - label->get_width(), bh + 2);
+      label->set_alignment(std::string("right"));
+    } else {
+      b->setAllLabelOffsets(0, bh + 2);
+      label->set_alignment(std::string("left"));
+    }
+  } else {
+    b->setAllLabelOffsets(0, 0);
+    if (step < 0) {
+      b->setCenterLabelOffset(bw + 2, bh - label->get_height());
+    } else {
+      b->setCenterLabelOffset(bw + 2, 0);
+    }
+    label->set_alignment(std::string("left"));
+  }
+  return b;
+}
+
+Ref<FlxSprite> FlxUIList::add(const Ref<FlxSprite>& sprite) {
+  Ref<FlxSprite> added = FlxUIGroup::add(sprite);
+  refreshList();
+  return added;
+}
+
+std::string FlxUIList::getMoreString(int32_t count) const {
+  std::string s = moreString;
+  const std::string n = intToText(count);
+  for (size_t at = s.find("<X>"); at != std::string::npos; at = s.find("<X>", at + n.size())) s.replace(at, 3, n);
+  return s;
+}
+
+void FlxUIList::refreshList() {
+  if (_skipRefresh || !group) return;
+  autoBounds = false;
+  for (FlxUITypedButton* b : {prevButton.get(), nextButton.get()})
+    if (b && hasThis(b)) FlxUIGroup::remove(b, true);
+  const double listW = _listWidth, listH = _listHeight;
+  const bool horizontal = stacking == STACK_HORIZONTAL;
+  if (FlxUITypedButton* b = prevButton.get()) {
+    const FlxPoint& o = *prevButtonOffset;
+    b->set_x(horizontal ? o.x - b->get_width() - 2 : o.x);
+    b->set_y(horizontal ? o.y : o.y - b->get_height() - 2);
+  }
+  if (FlxUITypedButton* b = nextButton.get()) {
+    const FlxPoint& o = *nextButtonOffset;
+    b->set_x(horizontal ? listW + o.x + 2 : o.x);
+    b->set_y(horizontal ? o.y : listH + o.y + 2);
+  }
+  for (FlxUITypedButton* b : {prevButton.get(), nextButton.get()}) {
+    if (!b) continue;
+    b->set_x(static_cast<double>(toInt32(b->x)));
+    b->set_y(static_cast<double>(toInt32(b->y)));
+  }
+  double xx = 0, yy = 0;
+  int32_t last = 0, count = 0;
+  // Walks by index and re-reads the slot count before every slot.
+  for (int32_t i = 0; group && i < group->slotCount(); ++i) {
+    Ref<FlxBasic> held = group->held(i);
+    auto* w = dynamic_cast<FlxSprite*>(held.get());
+    if (!w) continue;
+    ++count;
+    bool show = false;
+    if (i >= scrollIndex) {
+      if (stacking == STACK_VERTICAL) {
+        show = listH <= 0 || listH >= yy + w->get_height();
+      } else {
+        show = listW <= 0 || listW >= xx + w->get_width();
+      }
+    }
+    if (!show) {
+      w->set_y(0);
+      w->set_x(0);
+      w->set_active(false);
+      w->set_visible(false);
+      continue;
+    }
+    last = i;
+    w->set_active(true);
+    w->set_visible(true);
+    w->set_x(x + xx);
+    w->set_y(y + yy);
+    if (stacking == STACK_VERTICAL) {
+      yy += w->get_height() + spacing;
+    } else {
+      xx += w->get_width() + spacing;
+    }
+  }
+  amountPrevious = scrollIndex;
+  amountNext = count - last - 1;
+  auto showButton = [this](FlxUITypedButton* b, int32_t amount) {
+    if (!b || amount <= 0) return;
+    FlxUIGroup::add(Ref<FlxSprite>(b));
+    if (auto* tb = dynamic_cast<FlxUIButton*>(b))
+      if (Ref<FlxUIText> label = tb->getLabel()) label->set_text(getMoreString(amount));
+  };
+  showButton(prevButton.get(), amountPrevious);
+  showButton(nextButton.get(), amountNext);
+}
+
+void FlxUIList::setSize(double width, double height) {
+  const bool skipHere = !_skipRefresh;
+  _skipRefresh = true;
+  set_width(width);
+  set_height(height);
+  if (skipHere) _skipRefresh = false;
+  refreshList();
+}
+
+double FlxUIList::set_width(double value) {
+  _listWidth = value;
+  refreshList();
+  return value;
+}
+
+double FlxUIList::set_height(double value) {
+  _listHeight = value;
+  refreshList();
+  return value;
+}
+
+bool FlxUIList::set_visible(bool value) {
+  FlxUIGroup::set_visible(value);
+  refreshList();
+  return value;
+}
+
+int32_t FlxUIList::set_scrollIndex(int32_t value) {
+  scrollIndex = value;
+  refreshList();
+  return value;
+}
+
+int32_t FlxUIList::set_stacking(int32_t value) {
+  stacking = value;
+  refreshList();
+  return value;
+}
+
+double FlxUIList::set_spacing(double value) {
+  spacing = value;
+  refreshList();
+  return value;
+}
+
+const std::string& FlxUIList::set_moreString(const std::string& value) {
+  moreString = value;
+  refreshList();
+  return moreString;
+}
+
+void FlxUIList::onClick(int32_t step) {
+  set_scrollIndex(scrollIndex + step);
+  refreshList();
+}
+
+void FlxUIList::destroy() {
+  prevButton = nullptr;
+  nextButton = nullptr;
+  if (prevButtonOffset) prevButtonOffset->put();
+  if (nextButtonOffset) nextButtonOffset->put();
+  prevButtonOffset = nullptr;
+  nextButtonOffset = nullptr;
+  FlxUIGroup::destroy();
+}
+
+BT_REFLECT(FlxUIList, "engine.addons.ui.FlxUIList") {
+  c.factory([](Args a) {
+    std::optional<std::vector<Ref<FlxSprite>>> widgets = argOr(a, 2, std::optional<std::vector<Ref<FlxSprite>>>());
+    return make<FlxUIList>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), widgets ? &*widgets : nullptr, argOr(a, 3, 0.0),
+                           argOr(a, 4, 0.0), argOr(a, 5, std::optional<std::string>()), argOr(a, 6, 1),
+                           argOr(a, 7, 0.0), argOr(a, 8, Ref<FlxPoint>()), argOr(a, 9, Ref<FlxPoint>()),
+                           argOr(a, 10, Ref<FlxUITypedButton>()), argOr(a, 11, Ref<FlxUITypedButton>()));
+  });
+  c.staticProperty("STACK_HORIZONTAL", []() { return FlxUIList::STACK_HORIZONTAL; });
+  c.staticProperty("STACK_VERTICAL", []() { return FlxUIList::STACK_VERTICAL; });
+  c.property("scrollIndex", &FlxUIList::scrollIndex, &FlxUIList::set_scrollIndex);
+  c.property("stacking", &FlxUIList::stacking, &FlxUIList::set_stacking);
+  c.property("spacing", &FlxUIList::spacing, &FlxUIList::set_spacing);
+  c.property("moreString", &FlxUIList::moreString, &FlxUIList::set_moreString);
+  c.field("prevButtonOffset", &FlxUIList::prevButtonOffset);
+  c.field("nextButtonOffset", &FlxUIList::nextButtonOffset);
+  c.field("prevButton", &FlxUIList::prevButton);
+  c.field("nextButton", &FlxUIList::nextButton);
+  c.field("amountPrevious", &FlxUIList::amountPrevious);
+  c.field("amountNext", &FlxUIList::amountNext);
+  c.field("_skipRefresh", &FlxUIList::_skipRefresh).scriptWritable();
+  c.method("safeAdd", &FlxUIList::safeAdd);
+  c.method("refreshList", &FlxUIList::refreshList);
+  c.method("getMoreString", &FlxUIList::getMoreString);
+  c.method("setSize", &FlxUIList::setSize);
+  c.method("onClick", &FlxUIList::onClick);
+}

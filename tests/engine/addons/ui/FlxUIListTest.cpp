@@ -1,0 +1,120 @@
+// The scrolling widget list: which widgets show within its size, the more
+// counts, the previous and next buttons (clicked with the mouse), and
+// hiding.
+
+#include "engine/addons/ui/FlxUIList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "WidgetPointerEnv.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUIText.h"
+
+namespace {
+
+class FlxUIListTest : public WidgetPointerEnv {
+ protected:
+  // Five widgets of w × h.
+  static std::vector<Ref<FlxSprite>> widgets(int w, int h, int n = 5) {
+    std::vector<Ref<FlxSprite>> v;
+    for (int i = 0; i < n; ++i) {
+      auto s = make<FlxSprite>();
+      s->makeGraphic(w, h, 0xFF00FF00u);
+      v.push_back(s);
+    }
+    return v;
+  }
+  static std::vector<bool> shown(const std::vector<Ref<FlxSprite>>& v) {
+    std::vector<bool> r;
+    for (const auto& s : v) r.push_back(s->visible);
+    return r;
+  }
+  static std::string labelOf(FlxUITypedButton* b) {
+    auto* tb = dynamic_cast<FlxUIButton*>(b);
+    return tb && tb->getLabel() ? tb->getLabel()->text : "";
+  }
+};
+
+}  // namespace
+
+TEST_F(FlxUIListTest, AVerticalListShowsWhatFitsAndCountsTheRest) {
+  auto w = widgets(40, 20);
+  auto list = make<FlxUIList>(100, 40, &w, 0, 60);
+  EXPECT_EQ(shown(w), (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_EQ(w[2]->y, 80);  // 40 + 20 + 20: the third fits exactly
+  EXPECT_EQ(list->amountPrevious, 0);
+  EXPECT_EQ(list->amountNext, 2);
+  EXPECT_FALSE(list->hasThis(list->prevButton.get()));
+  EXPECT_TRUE(list->hasThis(list->nextButton.get()));
+  EXPECT_EQ(labelOf(list->nextButton.get()), "2 more...");
+  list->onClick(1);
+  EXPECT_EQ(list->scrollIndex, 1);
+  EXPECT_EQ(shown(w), (std::vector<bool>{false, true, true, true, false}));
+  EXPECT_EQ(w[0]->x, 0);
+  EXPECT_EQ(w[0]->y, 0);
+  EXPECT_EQ(w[1]->y, 40);
+  EXPECT_TRUE(list->hasThis(list->prevButton.get()));
+  EXPECT_TRUE(list->hasThis(list->nextButton.get()));
+  EXPECT_EQ(labelOf(list->prevButton.get()), "1 more...");
+  EXPECT_EQ(labelOf(list->nextButton.get()), "1 more...");
+}
+
+TEST_F(FlxUIListTest, TheNextButtonScrollsWhenClicked) {
+  auto w = widgets(40, 20);
+  auto list = make<FlxUIList>(100, 40, &w, 0, 60);
+  FlxG::get_state()->add(list);
+  step();
+  FlxUITypedButton* next = list->nextButton.get();
+  ASSERT_TRUE(next);
+  click(static_cast<int>(next->x) + 3, static_cast<int>(next->y) + 3);
+  EXPECT_EQ(list->scrollIndex, 1);
+  EXPECT_EQ(shown(w), (std::vector<bool>{false, true, true, true, false}));
+}
+
+TEST_F(FlxUIListTest, SizesOfZeroBoundNothingAndScrollingPastTheEndShowsNothing) {
+  auto w = widgets(30, 30);
+  auto list = make<FlxUIList>(0, 0, &w);
+  EXPECT_EQ(shown(w), (std::vector<bool>(5, true)));
+  EXPECT_EQ(list->amountNext, 0);
+  list->set_scrollIndex(5);
+  EXPECT_EQ(shown(w), (std::vector<bool>(5, false)));
+  EXPECT_EQ(list->amountNext, 4);  // nothing shown: the last index stays 0
+  EXPECT_TRUE(list->hasThis(list->nextButton.get()));
+}
+
+TEST_F(FlxUIListTest, MoreTextsCarryTheCountInEveryPlace) {
+  auto list = make<FlxUIList>();
+  list->moreString = "<X> of <X>";
+  EXPECT_EQ(list->getMoreString(12), "12 of 12");
+  list->moreString = "none";
+  EXPECT_EQ(list->getMoreString(3), "none");
+}
+
+TEST_F(FlxUIListTest, AHorizontalListPutsItsButtonsTwoPixelsOutsideItsEnds) {
+  auto w = widgets(30, 10);
+  auto list = make<FlxUIList>(50, 20, &w, 70, 0, std::string("<X> more..."), FlxUIList::STACK_HORIZONTAL);
+  EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false, false}));
+  list->set_scrollIndex(1);
+  FlxUITypedButton* prev = list->prevButton.get();
+  FlxUITypedButton* next = list->nextButton.get();
+  ASSERT_TRUE(list->hasThis(prev));
+  ASSERT_TRUE(list->hasThis(next));
+  EXPECT_EQ(prev->x + prev->get_width(), 50 - 2);
+  EXPECT_EQ(next->x, 50 + 70 + 2);
+  EXPECT_EQ(prev->y, 20);
+  EXPECT_EQ(next->y, 20);
+}
+
+TEST_F(FlxUIListTest, ShowingTheListAgainKeepsTheWidgetsOutsideItHidden) {
+  auto w = widgets(40, 20);
+  auto list = make<FlxUIList>(0, 0, &w, 0, 40);
+  list->set_visible(false);
+  EXPECT_FALSE(list->visible);  // the list is not drawn; it lays itself out again all the same
+  list->set_visible(true);
+  EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false, false}));
+  list->destroy();
+  EXPECT_EQ(list->prevButtonOffset, nullptr);
+  EXPECT_EQ(list->nextButton, nullptr);
+}
