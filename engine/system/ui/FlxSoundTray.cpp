@@ -21,6 +21,7 @@ constexpr int kPanelHeight = 30;
 }  // namespace
 
 BT_REFLECT(FlxSoundTray, "engine.system.ui.FlxSoundTray") {
+  c.factory([](Args) -> Ref<Object> { return FlxSoundTray::create(); });
   c.field("active", &FlxSoundTray::active);
   c.field("_timer", &FlxSoundTray::_timer);
   c.field("_width", &FlxSoundTray::_width);

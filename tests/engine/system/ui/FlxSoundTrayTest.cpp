@@ -30,6 +30,7 @@
 #include "platform/Event.h"
 #include "platform/Stage.h"
 #include "platform/fs/StorageFolder.h"
+#include "runtime/Reflect.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/platform/RenderHarness.h"
@@ -144,6 +145,15 @@ TEST_F(TrayFixture, BuiltHiddenAboveTheTopAndShownWithTheVolumeInItsBars) {
     EXPECT_DOUBLE_EQ(t._bars[i]->y() + t._bars[i]->height(), 15);
     EXPECT_DOUBLE_EQ(t._bars[i]->height(), i + 1.0);
   }
+
+  // Made by name (as a custom tray class would be), it is built the same.
+  Ref<Object> byName = Reflect::createInstance("engine.system.ui.FlxSoundTray");
+  auto* named = dynamic_cast<FlxSoundTray*>(byName.get());
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->_bars.size(), 10u);
+  EXPECT_DOUBLE_EQ(named->height(), 92);
+  Reflect::setField(Dynamic(byName), "silent", Dynamic(true));
+  EXPECT_TRUE(named->silent);
 
   struct Case {
     double volume;
