@@ -15,6 +15,7 @@
 #include "engine/addons/ui/FlxUIText.h"
 #include "platform/TextField.h"
 #include "runtime/Reflect.h"
+#include "tests/fixtures/CameraCapture.h"
 
 namespace {
 
@@ -211,6 +212,36 @@ TEST_F(FlxUICheckBoxTest, ACheckBoxDestroyedByItsOwnCallbackLeavesNothingBehind)
   for (const auto& r : screen->events) EXPECT_NE(r.name, FlxUICheckBox::CLICK_EVENT);
   click(kX + 5, kY + 5);  // nothing there any more
   EXPECT_TRUE(screen->events.empty() || screen->events.back().name != FlxUICheckBox::CLICK_EVENT);
+}
+
+TEST_F(FlxUICheckBoxTest, TheMarkIsDrawnOverTheBoxOnlyWhileChecked) {
+  auto c = addCheckBox();
+  FlxCamera& cam = *FlxG::camera;
+  cam.bgColor = 0xFF000000u;
+  // The box's 16 × 16 pixels as drawn, with the check box in a frame.
+  auto boxPixels = [&] {
+    bt_test::beginCameraFrame(cam);
+    c->draw();
+    Ref<platform::BitmapData> px = bt_test::captureCamera(cam);
+    std::vector<uint32_t> v;
+    if (!px) return v;
+    for (int y = kY; y < kY + 16; ++y)
+      for (int x = kX; x < kX + 16; ++x) v.push_back(px->getPixel32(x, y));
+    return v;
+  };
+  const std::vector<uint32_t> unchecked = boxPixels();
+  ASSERT_EQ(unchecked.size(), 256u);
+  int drawn = 0;
+  for (uint32_t p : unchecked) drawn += p != 0xFF000000u;
+  EXPECT_GT(drawn, 0);  // the box shows
+  click(kX + 5, kY + 5);
+  ASSERT_TRUE(c->checked);
+  const std::vector<uint32_t> checked = boxPixels();
+  int changed = 0;
+  for (size_t i = 0; i < checked.size(); ++i) changed += checked[i] != unchecked[i];
+  EXPECT_GT(changed, 0);  // the mark over it
+  click(kX + 5, kY + 5);
+  EXPECT_EQ(boxPixels(), unchecked);
 }
 
 TEST_F(FlxUICheckBoxTest, FieldsAndTheLabelAreReachedByName) {
