@@ -14,6 +14,8 @@
 #include "InputTextEnv.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/addons/ui/FlxUITypedButton.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -193,4 +195,35 @@ TEST_F(FlxUINumericStepperTest, ColourGoesToTheFieldsBackgroundAndTheButtons) {
   EXPECT_EQ(f.color, textColour);
   EXPECT_EQ(s->button_plus->color & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(s->button_minus->color & 0xFFFFFF, 0xFF0000u);
+}
+
+// Made and driven by name as layouts and scripts do: writes go through the
+// setters, and wrong types are refused.
+TEST_F(FlxUINumericStepperTest, ReachableByNameThroughItsSetters) {
+  std::vector<Dynamic> args = {Dynamic(5.0), Dynamic(6.0), Dynamic(0.5), Dynamic(1.0), Dynamic(0.0), Dynamic(2.0),
+                               Dynamic(1)};
+  Ref<Object> o = Reflect::createInstance("engine.addons.ui.FlxUINumericStepper", args);
+  auto* s = dynamic_cast<FlxUINumericStepper*>(o.get());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->text_field->text, "1");
+  const Dynamic d(o);
+  Reflect::setField(d, "value", Dynamic(7.25));
+  EXPECT_EQ(s->value, 2);  // clamped by the setter
+  Reflect::setField(d, "decimals", Dynamic(-3));
+  EXPECT_EQ(Reflect::field(d, "decimals").asInt(), 0);
+  EXPECT_THROW(Reflect::setField(d, "value", Dynamic("x")), Error);
+  EXPECT_EQ(Reflect::callMethod(Dynamic(Reflect::resolveClass("engine.addons.ui.FlxUINumericStepper")),
+                                "decimalize", std::vector<Dynamic>{Dynamic(2.5), Dynamic(0)})
+                .asString(),
+            "3");
+
+  Ref<Object> field = Reflect::createInstance("engine.addons.ui.FlxUIInputText",
+                                              std::vector<Dynamic>{Dynamic(0.0), Dynamic(0.0), Dynamic(80), Dynamic("ab")});
+  const Dynamic fd(field);
+  EXPECT_EQ(Reflect::field(fd, "text").asString(), "ab");
+  EXPECT_THROW(Reflect::setField(fd, "filterMode", Dynamic(9)), Error);
+  Reflect::setField(fd, "maxLength", Dynamic(1));
+  EXPECT_EQ(Reflect::field(fd, "text").asString(), "a");
+  EXPECT_EQ(Reflect::field(Dynamic(Reflect::resolveClass("engine.addons.ui.FlxUIInputText")), "CHANGE_EVENT").asString(),
+            "change_input_text");
 }
