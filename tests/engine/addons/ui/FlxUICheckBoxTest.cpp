@@ -244,6 +244,18 @@ TEST_F(FlxUICheckBoxTest, TheMarkIsDrawnOverTheBoxOnlyWhileChecked) {
   EXPECT_EQ(boxPixels(), unchecked);
 }
 
+TEST_F(FlxUICheckBoxTest, ACheckBoxWithoutLabelTextStillToggles) {
+  auto c = addCheckBox(std::nullopt);
+  EXPECT_FALSE(c->getLabel());
+  EXPECT_EQ(c->get_text(), "");
+  c->set_text("ignored");
+  c->set_textX(5);
+  step();
+  click(kX + 5, kY + 5);
+  EXPECT_TRUE(c->checked);
+  EXPECT_EQ(c->button->get_width(), 118);
+}
+
 TEST_F(FlxUICheckBoxTest, FieldsAndTheLabelAreReachedByName) {
   auto c = addCheckBox();
   const Dynamic self(c);

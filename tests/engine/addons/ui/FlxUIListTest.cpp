@@ -10,7 +10,9 @@
 
 #include "WidgetPointerEnv.h"
 #include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUISpriteButton.h"
 #include "engine/addons/ui/FlxUIText.h"
+#include "engine/ui/FlxButtonEvent.h"
 
 namespace {
 
@@ -117,4 +119,30 @@ TEST_F(FlxUIListTest, ShowingTheListAgainKeepsTheWidgetsOutsideItHidden) {
   list->destroy();
   EXPECT_EQ(list->prevButtonOffset, nullptr);
   EXPECT_EQ(list->nextButton, nullptr);
+}
+
+TEST_F(FlxUIListTest, GivenTextAndSpriteLabelButtonsPageTheListOthersAreLeftAlone) {
+  auto w = widgets(40, 20);
+  auto prev = make<FlxUISpriteButton>();
+  auto next = make<FlxUIButton>(0, 0, std::string("next"));
+  int ownClicks = 0;
+  next->onUp->callback = [&] { ++ownClicks; };
+  auto list = make<FlxUIList>(0, 0, &w, 0, 40, std::string("<X>"), FlxUIList::STACK_VERTICAL, 0, nullptr, nullptr,
+                              prev, next);
+  EXPECT_EQ(list->prevButton, prev);
+  next->onUp->fire();  // the list's step replaced the button's own callback
+  EXPECT_EQ(ownClicks, 0);
+  EXPECT_EQ(list->scrollIndex, 1);
+  prev->onUp->fire();
+  EXPECT_EQ(list->scrollIndex, 0);
+  EXPECT_EQ(next->getLabel()->text, "3");  // a text button shows the count
+  // A plain skinned button keeps its own callback.
+  auto plain = make<FlxUITypedButton>();
+  bool plainClicked = false;
+  plain->onUp->callback = [&] { plainClicked = true; };
+  auto other = make<FlxUIList>(0, 0, &w, 0, 40, std::nullopt, FlxUIList::STACK_VERTICAL, 0, nullptr, nullptr,
+                               nullptr, plain);
+  plain->onUp->fire();
+  EXPECT_TRUE(plainClicked);
+  EXPECT_EQ(other->scrollIndex, 0);
 }
