@@ -22,6 +22,8 @@ void bindShakeAndMotionFactories(ClassBuilder<FlxTweenManager>& c);
 std::optional<TweenOptions> TweenOptions::fromDynamic(const Dynamic& record) {
   if (record.isNull()) return std::nullopt;
   if (!record.isRecord()) throw Error("tween options: expected Record, got " + Reflect::valueTypeName(record));
+  // A record without a type is given one, as a record passed in C++ is.
+  if (!record.has("type")) Dynamic(record).set("type", Dynamic(FlxTween::ONESHOT));
   TweenOptions o;
   auto read = [&](const char* name, auto& out) {
     Dynamic v = record.get(name);

@@ -67,7 +67,8 @@ struct TweenOptions {
 
   // From a record given by name ("type", "onStart", "onUpdate",
   // "onComplete", "ease", "startDelay", "loopDelay"); null gives no options.
-  // A field of the wrong type raises an Error.
+  // A record without "type" is given ONESHOT there. A field of the wrong
+  // type raises an Error.
   static std::optional<TweenOptions> fromDynamic(const Dynamic& record);
 };
 

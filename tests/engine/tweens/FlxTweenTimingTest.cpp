@@ -180,6 +180,14 @@ TEST_F(FlxTweenTimingTest, MembersAndTypeRulesAreReachableByName) {
   Reflect::callMethod(Dynamic(b.get()), "onEnd");
   EXPECT_FALSE(b->active);
   EXPECT_TRUE(b->finished);
+  // A script's options record without a type is given ONESHOT, like the
+  // caller's options in C++; a type it has is left alone.
+  Dynamic bare = Dynamic::record({{"startDelay", 0.5}});
+  Dynamic typedRecord = Dynamic::record({{"type", Dynamic(FlxTween::LOOPING)}});
+  Reflect::callMethod(cls, "num", std::vector<Dynamic>{0.0, 1.0, 1.0, bare});
+  Reflect::callMethod(cls, "num", std::vector<Dynamic>{0.0, 1.0, 1.0, typedRecord});
+  EXPECT_EQ(bare.get("type").asInt(), FlxTween::ONESHOT);
+  EXPECT_EQ(typedRecord.get("type").asInt(), FlxTween::LOOPING);
 }
 
 }  // namespace
