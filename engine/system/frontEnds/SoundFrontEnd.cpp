@@ -273,9 +273,10 @@ void SoundFrontEnd::loadSavedPrefs() {
   const Ref<FlxSave>& save = FlxG::save;
   if (!save || !save->get_isBound()) return;
   // The file is outside input: a value of another type, or a volume that is
-  // NaN or outside 0 ... 1, is passed over rather than applied.
+  // NaN, is passed over rather than applied; other numbers go through the
+  // volume's own clamp to 0 ... 1.
   const Dynamic v = save->data.get("volume");
-  if (v.isNumber() && v.asNumber() >= 0 && v.asNumber() <= 1) set_volume(v.asNumber());
+  if (v.isNumber() && !std::isnan(v.asNumber())) set_volume(v.asNumber());
   const Dynamic m = save->data.get("mute");
   if (m.isBool()) muted = m.asBool();
 }

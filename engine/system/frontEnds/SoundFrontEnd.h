@@ -8,7 +8,7 @@
 // of a mute, a louder and a quieter key released together only the first
 // counts. Volume changes show the game's volume tray, which saves the volume
 // and mute state when it hides; they are read back (type-checked: a value of
-// another type or out of range is passed over) when the front end is made.
+// another type, or a NaN volume, is passed over) when the front end is made.
 //
 // A sound source is an asset key ("SOUND" or "MUSIC" assets, taken through
 // the asset cache) or a platform sound; streams take a sound asset id or a
@@ -104,8 +104,8 @@ class SoundFrontEnd : public Object {
   // Shows the game's tray, when there is one and it is enabled.
   void showSoundTray(bool up = false);
   // The volume and mute state of `FlxG.save` when it is bound: a volume that
-  // is a number from 0 to 1 and a mute that is a boolean; anything else
-  // (another type, NaN, out of range) is passed over.
+  // is a number (clamped to 0 ... 1 like any volume) and a mute that is a
+  // boolean; anything else (another type, NaN) is passed over.
   void loadSavedPrefs();
 
  private:

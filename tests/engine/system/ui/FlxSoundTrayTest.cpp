@@ -290,7 +290,7 @@ TEST_F(TrayFixture, BeepsOnEveryChangeUnlessSilentAndLeavesNoSoundBehind) {
   EXPECT_DOUBLE_EQ(t._timer, 1);
 }
 
-TEST_F(TrayFixture, SavedVolumeAndMuteAreReadBackAtStartUpOnlyWhenWellTyped) {
+TEST_F(TrayFixture, SavedVolumeAndMuteAreReadBackAtStartUpOnlyWhenWellTypedAndClamped) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     const char* what;
@@ -306,9 +306,10 @@ TEST_F(TrayFixture, SavedVolumeAndMuteAreReadBackAtStartUpOnlyWhenWellTyped) {
       {"record and array", Dynamic::record({{"v", Dynamic(0.2)}}), Dynamic::array({Dynamic(true)}), 1.0, false},
       {"number for the mute", Dynamic(), Dynamic(int32_t(1)), 1.0, false},
       {"NaN", Dynamic(nan), Dynamic(), 1.0, false},
-      {"infinite", Dynamic(std::numeric_limits<double>::infinity()), Dynamic(), 1.0, false},
+      // Numbers out of range are clamped like any volume.
+      {"minus infinity", Dynamic(-std::numeric_limits<double>::infinity()), Dynamic(), 0.0, false},
       {"above one", Dynamic(1.5), Dynamic(), 1.0, false},
-      {"below zero", Dynamic(-0.2), Dynamic(true), 1.0, true},
+      {"below zero", Dynamic(-0.2), Dynamic(true), 0.0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
