@@ -60,8 +60,11 @@ TransitionFade::TransitionFade(Ref<TransitionData> data) : TransitionEffect(std:
 
 TransitionFade::~TransitionFade() {
   // Let go of without `destroy` (a sub-state request replaced before it
-  // opened): the tween stops moving the sprite.
+  // opened): the tween stops moving the sprite, and the sprite lets go of
+  // its graphic, which is outside the graphic cache and held in a cycle with
+  // its frames until it is released.
   if (_tween) _tween->cancel();
+  if (back) back->destroy();
 }
 
 Ref<FlxSprite> TransitionFade::makeSprite(double dx, double dy, FlxRect* region) {

@@ -114,8 +114,9 @@ TEST_F(FlxTransitionableStateTest, InTransitionUncoversTheNewScreenThenCloses) {
   // Opened at the first update; the screen starts fully covered.
   auto* trans = dynamic_cast<Transition*>(a.subState.get());
   ASSERT_NE(trans, nullptr);
-  auto* effect = dynamic_cast<TransitionFade*>(trans->_effect.get());
-  ASSERT_NE(effect, nullptr);
+  // Held: the effect goes with its sub-state when that closes.
+  Ref<TransitionFade> effect(dynamic_cast<TransitionFade*>(trans->_effect.get()));
+  ASSERT_TRUE(effect);
   // One update step of 1/60 s into 0.5 s: alpha 1 − 1/30 of red over the
   // black background, everywhere.
   Ref<platform::BitmapData> covered = picture();
