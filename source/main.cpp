@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/addons/ui/U.h"
 #include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/FlxG.h"
 #include "engine/util/FlxSpriteUtil.h"
@@ -108,6 +109,7 @@ void initClasses() {
   FlxAtlas::initClass();
   FlxSpriteUtil::initClass();
   Achievements::initClass();
+  U::initClass();
 }
 
 int runGame(int argc, char** argv) {

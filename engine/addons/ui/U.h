@@ -48,6 +48,8 @@ class U {
 
  public:
   U() = delete;
+  // Class initialisation: no scratch matrix until the first `getMatrix`.
+  static void initClass() { _matrix.reset(); }
 
   // ---- layout-node attribute readers --------------------------------------
   // Absent and empty attributes differ; each reader says what it does with

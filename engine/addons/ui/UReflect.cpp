@@ -199,8 +199,10 @@ BT_REFLECT(U, "engine.addons.ui.U") {
     return Dynamic();
   });
 
-  // ---- layout values (the node readers and documents work on XML nodes,
-  // which have no script value, so only the text parsers are reachable)
+  // ---- layout values (the node readers and the XML documents work on XML
+  // nodes, which have no script value, so the text parsers and the JSON
+  // documents are what is reachable)
+  c.staticMethod("json", [](Args a) -> Dynamic { return U::json(text(a, 0), text(a, 1, "json"), text(a, 2, "assets/json/")); });
   c.staticMethod("pointify", [](Args a) -> Dynamic {
     std::optional<std::string> t = optionalTextArg(a, 0);
     return Dynamic(U::pointify(t ? std::optional<std::string_view>(*t) : std::nullopt));

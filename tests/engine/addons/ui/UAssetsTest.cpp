@@ -372,7 +372,8 @@ TEST_F(UAssets, SharedMatrixAndAccessByName) {
   const Class* u = Class::byName("engine.addons.ui.U");
   ASSERT_TRUE(u);
   Dynamic cls(u);
-  U::_matrix.reset();
+  U::getMatrix();
+  U::initClass();
   EXPECT_TRUE(Reflect::field(cls, "_matrix").isNull());
   platform::Matrix& m = U::getMatrix();
   EXPECT_EQ(&m, &U::getMatrix());

@@ -16,6 +16,7 @@
 #include "engine/math/FlxPoint.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -192,6 +193,9 @@ TEST_F(ULayoutDocuments, AssetDocumentsByIdWithRawPrefixes) {
   EXPECT_TRUE(U::json("empty").isNull());
   EXPECT_TRUE(U::json("missing").isNull());
   EXPECT_THROW(U::json("bad"), Error);
+  Dynamic u(Class::byName("engine.addons.ui.U"));
+  EXPECT_EQ(Reflect::callMethod(u, "json", std::vector<Dynamic>{"cfg"}).get("w").asNumber(), 3);
+  EXPECT_TRUE(Reflect::callMethod(u, "json", std::vector<Dynamic>{"cfg", "xml"}).isNull());
 }
 
 TEST_F(ULayoutDocuments, EntitiesAndExternalDefinitionsAreNeverExpanded) {
