@@ -144,7 +144,10 @@ void FlxTrailArea::paint(FlxSprite& sprite) {
 }
 
 void FlxTrailArea::destroy() {
-  group = FlxDestroyUtil::destroy(group);
+  // Taken out first: an area traced by itself (or by an area it traces) is
+  // reached again from the group and must not destroy the group again.
+  Ref<FlxTypedGroup<FlxSprite>> traced = std::move(group);
+  FlxDestroyUtil::destroy(traced);
   blendMode = std::nullopt;
   if (_areaPixels && _areaPixels != get_pixels()) _areaPixels->dispose();
   _areaPixels = nullptr;

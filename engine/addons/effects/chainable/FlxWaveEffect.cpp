@@ -61,7 +61,9 @@ double FlxWaveEffect::calculateOffset(double line) const {
 }
 
 Ref<platform::BitmapData> FlxWaveEffect::apply(Ref<platform::BitmapData> bitmap) {
-  if (!bitmap) return bitmap;
+  // A destroyed wave (its offset given back, say by one of two sprites that
+  // shared it) bends nothing: the bitmap goes on as it is.
+  if (!bitmap || !offset) return bitmap;
   const int64_t margin = std::abs(int64_t(strength));
   const int64_t mx = direction == FlxWaveDirection::HORIZONTAL ? margin : 0;
   const int64_t my = direction == FlxWaveDirection::VERTICAL ? margin : 0;

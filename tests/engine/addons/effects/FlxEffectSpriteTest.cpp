@@ -3,6 +3,7 @@
 // switching effects and the chain off, bitmaps that change size, the
 // target's animation, destruction, and targets or effects that go missing.
 #include "engine/addons/effects/chainable/FlxEffectSprite.h"
+#include "engine/addons/effects/chainable/FlxWaveEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,23 @@ TEST_F(FlxEffectSpriteTest, DestroyTakesTheEffectsButLeavesTheTarget) {
   EXPECT_EQ(s->target, nullptr);
   EXPECT_TRUE(t->exists);
   EXPECT_NE(t->scale, nullptr);
+}
+
+TEST_F(FlxEffectSpriteTest, AWaveSharedByTwoSpritesOutlivesTheFirstDestroyed) {
+  // One wave swaying two sprites: destroying the first destroys the wave; the
+  // second then shows its target's frame as it is, at its own place.
+  auto wave = make<FlxWaveEffect>();
+  auto first = at(0, 0, target(), {wave});
+  auto second = at(20, 20, target(), {wave});
+  first->draw();
+  second->draw();
+  first->destroy();
+  second->update(0.1);
+  auto px = picture([&] { second->draw(); });
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(second->_effectOffset->x, 0);
+  EXPECT_EQ(second->_effectOffset->y, 0);
+  expectPixels(*px, {{20, 20, RED}, {23, 23, BLUE}, {19, 20, BLACK}, {24, 20, BLACK}});
 }
 
 TEST_F(FlxEffectSpriteTest, MissingTargetsAndResultsDrawNothingAndSharedGraphicsStayIntact) {

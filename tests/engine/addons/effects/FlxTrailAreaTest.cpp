@@ -181,4 +181,24 @@ TEST_F(FlxTrailAreaTest, DestroyTakesTheTracedSpritesAlongAndNamesReachTheArea) 
   EXPECT_TRUE(pixels->disposed());
 }
 
+TEST_F(FlxTrailAreaTest, AreasTracingThemselvesOrEachOtherAreDestroyedOnce) {
+  // An area in its own group, and two areas each in the other's: destroying
+  // one destroys the other (and itself) once instead of without end.
+  auto self = make<FlxTrailArea>(0, 0, 8, 8);
+  self->add(self);
+  self->draw();
+  self->draw();
+  self->destroy();
+  EXPECT_EQ(self->group, nullptr);
+  EXPECT_EQ(self->_areaPixels, nullptr);
+
+  auto a = make<FlxTrailArea>(0, 0, 8, 8), b = make<FlxTrailArea>(0, 0, 8, 8);
+  a->add(b);
+  b->add(a);
+  a->destroy();
+  EXPECT_EQ(a->group, nullptr);
+  EXPECT_EQ(b->group, nullptr);
+  EXPECT_EQ(b->_areaPixels, nullptr);
+}
+
 }  // namespace
