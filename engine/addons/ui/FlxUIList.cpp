@@ -211,13 +211,19 @@ void FlxUIList::onClick(int32_t step) {
 }
 
 void FlxUIList::destroy() {
-  prevButton = nullptr;
-  nextButton = nullptr;
+  // A button shown at this moment is a member and goes with the others; one
+  // that is not shown goes here, so that its graphics leave the cache too.
+  std::vector<Ref<FlxUITypedButton>> unshown;
+  for (Ref<FlxUITypedButton>* b : {&prevButton, &nextButton}) {
+    if (*b && !hasThis(b->get())) unshown.push_back(*b);
+    *b = nullptr;
+  }
   if (prevButtonOffset) prevButtonOffset->put();
   if (nextButtonOffset) nextButtonOffset->put();
   prevButtonOffset = nullptr;
   nextButtonOffset = nullptr;
   FlxUIGroup::destroy();
+  for (const Ref<FlxUITypedButton>& b : unshown) b->destroy();
 }
 
 BT_REFLECT(FlxUIList, "engine.addons.ui.FlxUIList") {

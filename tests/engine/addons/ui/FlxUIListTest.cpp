@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "WidgetPointerEnv.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUISpriteButton.h"
 #include "engine/addons/ui/FlxUIText.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/ui/FlxButtonEvent.h"
 
 namespace {
@@ -145,4 +148,31 @@ TEST_F(FlxUIListTest, GivenTextAndSpriteLabelButtonsPageTheListOthersAreLeftAlon
   plain->onUp->fire();
   EXPECT_TRUE(plainClicked);
   EXPECT_EQ(other->scrollIndex, 0);
+}
+
+// The list makes its own previous and next buttons, each with a text graphic
+// of its own in the bitmap cache; a button the list is not showing when it
+// goes away must let go of that graphic too, or every list leaks it.
+TEST_F(FlxUIListTest, ADestroyedListLetsGoOfItsButtonsGraphicsShownOrNot) {
+  struct Case {
+    int widgetCount;
+    bool nextShown;
+  };
+  for (const Case& k : {Case{5, true}, Case{0, false}}) {
+    SCOPED_TRACE(k.widgetCount);
+    auto w = widgets(40, 20, k.widgetCount);
+    auto list = make<FlxUIList>(0, 0, &w, 0, 60);
+    ASSERT_FALSE(list->hasThis(list->prevButton.get()));
+    ASSERT_EQ(list->hasThis(list->nextButton.get()), k.nextShown);
+    std::vector<std::string> keys;
+    for (FlxUITypedButton* b : {list->prevButton.get(), list->nextButton.get()}) {
+      auto* tb = dynamic_cast<FlxUIButton*>(b);
+      ASSERT_TRUE(tb && tb->getLabel() && tb->getLabel()->graphic);
+      keys.push_back(tb->getLabel()->graphic->key);
+      ASSERT_TRUE(FlxG::bitmap->checkCache(keys.back()));
+    }
+    list->destroy();
+    list = nullptr;
+    for (const std::string& key : keys) EXPECT_FALSE(FlxG::bitmap->checkCache(key)) << key;
+  }
 }
