@@ -222,8 +222,9 @@ void FlxUINumericStepper::_onInputTextEvent(const std::string& typed, const std:
     if (!numberBegun(text)) set_value(value);
     return;
   }
-  // A percentage is typed as it is shown.
-  if (isPercent) v /= 100;
+  // A percentage is typed as it is shown; an emptied field is the minimum
+  // itself.
+  if (isPercent && !typed.empty()) v /= 100;
   set_value(v);
   _doCallback(EDIT_EVENT);
   _doCallback(CHANGE_EVENT);

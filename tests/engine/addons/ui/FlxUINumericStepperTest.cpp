@@ -155,6 +155,22 @@ TEST_F(FlxUINumericStepperTest, TypingSetsTheValueAndSendsEditThenChange) {
   key(SDL_SCANCODE_BACKSPACE);  // "25"
   EXPECT_DOUBLE_EQ(p->value, 0.25);
   EXPECT_EQ(pf.text, "25%");
+
+  // Emptied, a percentage field also means the minimum itself, not a
+  // hundredth of it.
+  auto n = addStepper(20, 100, 0.1, 0.5, -2, 2, 0, FlxUINumericStepper::STACK_HORIZONTAL, nullptr, nullptr, nullptr,
+                      true);
+  FlxUIInputText& nf = fieldOf(*n);
+  f.set_hasFocus(false);
+  pf.set_hasFocus(false);
+  nf.set_hasFocus(true);
+  nf.set_text("");
+  typeKeys("-");
+  events();
+  key(SDL_SCANCODE_BACKSPACE);  // ""
+  EXPECT_DOUBLE_EQ(n->value, -2);
+  EXPECT_EQ(nf.text, "-200%");
+  EXPECT_EQ(events(), (std::vector<std::string>{"edit_numeric_stepper|-2", "change_numeric_stepper|-2"}));
 }
 
 // Buttons sit right of the field: side by side, as high as the field plus
