@@ -96,7 +96,11 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
   double set_height(double value) override;
   void destroy() override;
 
-  void _onCheckBoxEvent(FlxUICheckBox* radio) { _onClick(radio, true); }
+  // The radio has toggled itself before it calls here: a click the group
+  // refuses toggles it back, so that it keeps agreeing with the selection.
+  void _onCheckBoxEvent(FlxUICheckBox* radio) {
+    if (!_onClick(radio, true) && radio) radio->set_checked(!radio->checked);
+  }
   bool _onClick(FlxUICheckBox* radio, bool doCallback);
   void _refreshRadios();
 

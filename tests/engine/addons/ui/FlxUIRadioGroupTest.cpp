@@ -128,6 +128,25 @@ TEST_F(FlxUIRadioGroupTest, BroadcastAndClickableGateTheEventAndTheClick) {
   EXPECT_EQ(groupEvents().size(), 1u);
 }
 
+// Restyling the radios of a group that takes no clicks lets them receive the
+// mouse again; a click the group then refuses must not leave the clicked
+// radio checked beside the selected one.
+TEST_F(FlxUIRadioGroupTest, AClickTheGroupRefusesLeavesEveryRadioAsItWas) {
+  int calls = 0;
+  auto g = addGroup(ids({"a", "b", "c"}), nullptr, [&](const Opt&) { ++calls; });
+  g->set_selectedIndex(0);
+  g->set_clickable(false);
+  g->setRadioActive(2, false);  // restyles every radio, making the others active again
+  step();
+  ASSERT_TRUE(g->getRadios()[1]->active);
+  clickRadio(1);
+  EXPECT_EQ(checks(*g), (std::vector<bool>{true, false, false}));
+  EXPECT_FALSE(g->getRadios()[1]->mark->visible);
+  EXPECT_EQ(g->get_selectedIndex(), 0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(groupEvents().empty());
+}
+
 TEST_F(FlxUIRadioGroupTest, SelectionSettersCheckRadiosWithoutCallbackOrEvent) {
   int calls = 0;
   auto g = addGroup(ids({"a", "b", "a"}), ids({"x", "y", "z"}), [&](const Opt&) { ++calls; });
