@@ -126,8 +126,8 @@ class U {
   static void disposeXML(const Xml&) {}
 
   // ---- text, numbers and colours -------------------------------------------
-  // Integer reading is `parseInt` (decimal or "0x" hexadecimal, longest
-  // valid beginning), float reading `parseFloat`, colour reading
+  // Integer reading is `parseInt` (decimal, or "0x" hexadecimal when the
+  // text begins with it; longest valid beginning), float reading `parseFloat`, colour reading
   // `FlxColor::fromString`. Case changes are ASCII-only.
   static std::string FU(std::string_view text);
   static std::string FUL(std::string_view text);

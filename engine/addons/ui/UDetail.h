@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/Convert.h"
+
 namespace u_detail {
 
 inline std::string lower(std::string_view s) {
@@ -32,6 +34,20 @@ inline std::string replaceAll(std::string_view s, std::string_view from, std::st
   }
   out.append(s.substr(at));
   return out;
+}
+
+// Integer reading of layout texts: "0x" or "0X" hexadecimal only when the
+// text begins with it; otherwise white space, a sign and decimal digits,
+// so that " 0x1F" and "-0x10" read as 0 (the decimal digits stop at "x").
+inline std::optional<int32_t> readInt(std::string_view s) {
+  const bool hexAtStart = s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  if (!hexAtStart) {
+    size_t i = s.find_first_not_of(" \t\n\v\f\r");
+    if (i != std::string_view::npos && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i != std::string_view::npos && i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X'))
+      s = s.substr(0, i + 1);
+  }
+  return parseInt(s);
 }
 
 // Every piece between separators, empty pieces included ("a,,b" gives 3).

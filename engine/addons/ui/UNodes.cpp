@@ -67,7 +67,7 @@ bool U::xml_bool(const Xml& node, std::string_view name, bool def) {
 
 int32_t U::xml_i(const Xml& node, std::string_view name, int32_t def) {
   std::optional<std::string> t = node.attr(name);
-  return t ? parseInt(*t).value_or(0) : def;
+  return t ? u_detail::readInt(*t).value_or(0) : def;
 }
 
 double U::xml_f(const Xml& node, std::string_view name, double def) {
@@ -93,7 +93,7 @@ std::optional<std::vector<int32_t>> U::xml_iArray(const Xml& node, std::string_v
   auto items = xml_strArray(node, name);
   if (!items || items->empty()) return std::nullopt;
   std::vector<int32_t> out;
-  for (const std::string& s : *items) out.push_back(parseInt(s).value_or(0));
+  for (const std::string& s : *items) out.push_back(u_detail::readInt(s).value_or(0));
   return out;
 }
 

@@ -63,12 +63,12 @@ std::vector<std::optional<int32_t>> intListItems(std::string_view text) {
   std::vector<std::optional<int32_t>> out;
   for (const std::string& item : u_detail::split(text, ",")) {
     if (item.find('-') == std::string::npos) {
-      out.push_back(parseInt(item));
+      out.push_back(u_detail::readInt(item));
       continue;
     }
     std::vector<std::string> ends = u_detail::split(item, "-");
     if (ends.size() != 2) continue;
-    const int64_t from = parseInt(ends[0]).value_or(0), to = parseInt(ends[1]).value_or(0);
+    const int64_t from = u_detail::readInt(ends[0]).value_or(0), to = u_detail::readInt(ends[1]).value_or(0);
     if (from < 0 || from > to) continue;
     if (static_cast<int64_t>(out.size()) + (to - from + 1) > U::kMaxListItems) {
       BT_TRACE("U.intStr_to_arr: skipped the range \"" + item + "\" (lists hold at most " +
@@ -172,7 +172,7 @@ bool U::compareStringVars(const std::optional<std::string>& value1, const std::o
     return false;
   }
   if (type == "float") return ordered(parseFloat(a), op, parseFloat(b));
-  if (type == "int") return ordered(parseInt(a).value_or(0), op, parseInt(b).value_or(0));
+  if (type == "int") return ordered(u_detail::readInt(a).value_or(0), op, u_detail::readInt(b).value_or(0));
   if (type == "string") {
     const bool same = value1 == value2;
     if (op == "==" || op == "=") return same;

@@ -58,6 +58,9 @@ TEST(UNodeReaders, IntegersAndFloats) {
       {"a=\"0x1F\"", 0, 31},  {"a=\"0X1f\"", 0, 31},      {"a=\"12px\"", 0, 12},   {"a=\"abc\"", 5, 0},
       {"", 5, 5},             {"a=\"\"", 5, 0},           {"a=\"-7\"", 0, -7},     {"a=\" 42\"", 0, 42},
       {"a=\"0x\"", 5, 0},     {"a=\"0xFFFFFFFF\"", 0, -1}, {"a=\"1.9\"", 0, 1},    {"a=\"+3\"", 0, 3},
+      // Hexadecimal only right at the start: after a sign or white space the
+      // decimal reading stops at the "x".
+      {"a=\"-0x10\"", 5, 0},  {"a=\"+0x10\"", 5, 0},      {"a=\" 0x1F\"", 5, 0}, {"a=\"-012x\"", 0, -12},
   };
   for (const IntCase& c : ints) EXPECT_EQ(U::xml_i(node(c.attrs), "a", c.def), c.expected) << c.attrs;
 

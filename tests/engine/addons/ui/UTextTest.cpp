@@ -47,6 +47,7 @@ TEST(UText, TypedComparisonsByOperatorWord) {
       {"true", "true", "bool", "<", false},   {"a", "a", "string", "=", true},
       {"a", "b", "string", "!==", true},      {std::nullopt, std::nullopt, "string", "==", true},
       {std::nullopt, "", "string", "==", false}, {"1", "1", "int", "<>", false},
+      {"-0x10", "0", "int", "==", true},      {" 0x10", "16", "int", "==", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(U::compareStringVars(c.a, c.b, c.type, c.op), c.expected)
