@@ -170,6 +170,15 @@ void TransitionFade::start(int32_t status) {
     if (Ref<TransitionFade> fade = self.get()) fade->finishTween(t);
   };
   if (_tween) _tween->cancel();
+  _tween = nullptr;
+  // A tween of no length never runs, and one of NaN or endless length never
+  // ends: the covering takes its end values at once and ends as a tween would.
+  if (!(std::isfinite(_data->duration) && _data->duration > 0)) {
+    setStart(tweenStr, tweenValEnd);
+    setStart(tweenStr2, tweenValEnd2);
+    delayThenFinish();
+    return;
+  }
   _tween = FlxTween::tween(toDynamic(back), values, _data->duration, &*_data->tweenOptions);
 }
 

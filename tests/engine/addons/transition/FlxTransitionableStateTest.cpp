@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,4 +236,26 @@ TEST_F(FlxTransitionableStateTest, ASwitchBeforeTheInTransitionOpensStopsItsFade
   ASSERT_TRUE(dynamic_cast<Transition*>(a->subState.get()));
   // Only the out-transition's fade runs on.
   EXPECT_EQ(FlxTween::globalManager->_tweens.size(), before + 1);
+}
+
+TEST_F(FlxTransitionableStateTest, AFadeWithNoLengthCoversAtOnceAndTheScreenIsLeft) {
+  // Durations a record may be given by content: none of them may hold the
+  // screen for ever.
+  for (const double duration : {0.0, std::nan(""), -1.0, double(INFINITY)}) {
+    SCOPED_TRACE(duration);
+    log.clear();
+    Screen& a = startOn(nullptr, fade(duration, 0xFF00FF00u));
+    auto b = screen("B");
+    FlxG::switchState(b);
+    EXPECT_TRUE(a._exiting);
+    frames(1);
+    ASSERT_TRUE(dynamic_cast<Transition*>(a.subState.get()));
+    EXPECT_EQ(picture()->getPixel32(640, 360), 0xFF00FF00u);
+    frames(3);
+    EXPECT_EQ(FlxG::get_state(), b.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"create A", "create B"}));
+    dropGame();
+    resetStatics();
+    makeGame([this]() -> Ref<FlxState> { return firstState(); });
+  }
 }
