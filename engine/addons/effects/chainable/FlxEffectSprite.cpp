@@ -1,11 +1,14 @@
 #include "engine/addons/effects/chainable/FlxEffectSprite.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
 #include "engine/addons/effects/EffectPixels.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "platform/BitmapData.h"
 #include "platform/geom/Point.h"
@@ -33,6 +36,14 @@ void FlxEffectSprite::update(double elapsed) {
 }
 
 void FlxEffectSprite::showOwn(const Ref<platform::BitmapData>& bitmap) {
+  // An effect may hand back a bitmap that is already cached (another
+  // graphic's): it is shown, but neither claimed nor later written over.
+  std::string key;
+  if (bitmap.get() != shown_ && FlxG::bitmap && FlxG::bitmap->findKeyForBitmap(bitmap.get(), key)) {
+    set_pixels(bitmap);
+    shown_ = nullptr;
+    return;
+  }
   effect_pixels::show(*this, bitmap);
   shown_ = bitmap.get();
 }

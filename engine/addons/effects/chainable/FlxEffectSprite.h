@@ -43,8 +43,9 @@ class FlxEffectSprite : public FlxSprite {
   // This sprite's pixels as a copy of the target's frame pixels; false when
   // there is nothing to copy.
   void copyTargetFrame(const Ref<platform::BitmapData>& framePixels);
-  // Shows a bitmap made here as this sprite's graphic.
+  // Shows a bitmap as this sprite's graphic, claimed as the sprite's own
+  // unless it is already another graphic's in the cache.
   void showOwn(const Ref<platform::BitmapData>& bitmap);
-  // The bitmap last shown by `showOwn` (compared, never dereferenced).
+  // The bitmap last claimed by `showOwn` (compared, never dereferenced).
   const platform::BitmapData* shown_ = nullptr;
 };

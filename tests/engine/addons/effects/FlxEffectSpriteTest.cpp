@@ -13,6 +13,7 @@
 #include "EffectsTestEnv.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/BitmapData.h"
 #include "runtime/Reflect.h"
 
@@ -37,6 +38,7 @@ class PaintEffect : public IFlxEffect {
   Ref<platform::BitmapData> apply(Ref<platform::BitmapData> bitmap) override {
     log->push_back(name + " apply");
     if (returnNothing) return nullptr;
+    if (replaceWith) return replaceWith;
     if (growTo > 0) {
       auto bigger = platform::BitmapData::create(growTo, bitmap->height(), true, color);
       bigger->copyPixels(*bitmap, bitmap->rect(), platform::Point(0, 0));
@@ -55,6 +57,7 @@ class PaintEffect : public IFlxEffect {
   bool destroyed = false;
   bool returnNothing = false;
   int growTo = 0;
+  Ref<platform::BitmapData> replaceWith;
   Ref<platform::BitmapData> lastMade;
 };
 
@@ -223,6 +226,24 @@ TEST_F(FlxEffectSpriteTest, MissingTargetsAndResultsDrawNothingAndSharedGraphics
   EXPECT_FALSE(shared->disposed());
   EXPECT_EQ(shared->getPixel32(0, 0), GREEN);
   EXPECT_TRUE(near(px->getPixel32(30, 30), RED, 0));
+
+  // Nor when an effect hands back the cached bitmap as its result: the
+  // sprite shows it, and the next draw copies the target's frame into a
+  // bitmap of its own, not over the shared one.
+  auto overlay = paint("overlay", BLUE, platform::Rectangle());
+  overlay->replaceWith = other->get_pixels();
+  auto replaced = at(40, 30, target(), {overlay});
+  for (int i = 0; i < 2; ++i) {
+    px = picture([&] { replaced->draw(); });
+    EXPECT_FALSE(shared->disposed());
+    EXPECT_EQ(shared->getPixel32(0, 0), GREEN);
+    EXPECT_TRUE(near(px->getPixel32(40, 30), GREEN, 0));
+  }
+  replaced->effects.clear();
+  px = picture([&] { replaced->draw(); });
+  EXPECT_EQ(shared->getPixel32(0, 0), GREEN);
+  EXPECT_TRUE(near(px->getPixel32(40, 30), RED, 0));
+  EXPECT_TRUE(FlxG::bitmap->checkCache(other->graphic->key));
 }
 
 TEST_F(FlxEffectSpriteTest, MadeByNameWithItsChain) {
