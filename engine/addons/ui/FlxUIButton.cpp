@@ -113,6 +113,7 @@ void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) 
   FlxG::bitmap->add(drawn, false, &key);
   const auto w = static_cast<int32_t>(get_width()), h = static_cast<int32_t>(get_height());
   loadStateFrames(key, w, h);
+  _iconGraphic = graphic;
   if (center) {
     ix = static_cast<int32_t>((get_width() - icon->get_width()) * 0.5);
     iy = static_cast<int32_t>((get_height() - icon->get_height()) * 0.5);
@@ -126,7 +127,7 @@ void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) 
 }
 
 void FlxUIButton::removeIcon() {
-  if (!_noIconGraphicsBkup || !graphic || !graphic->bitmap) return;
+  if (!_noIconGraphicsBkup || !graphic || graphic != _iconGraphic || !graphic->bitmap) return;
   platform::BitmapData& bmp = *graphic->bitmap;
   bmp.fillRect(bmp.rect(), 0);
   bmp.copyPixels(*_noIconGraphicsBkup, _noIconGraphicsBkup->rect(), platform::Point(0, 0));
@@ -173,6 +174,7 @@ Ref<FlxSprite> FlxUIButton::clone() {
 
 void FlxUIButton::destroy() {
   _noIconGraphicsBkup = FlxDestroyUtil::dispose(_noIconGraphicsBkup);
+  _iconGraphic = nullptr;
   FlxUITypedButton::destroy();
 }
 

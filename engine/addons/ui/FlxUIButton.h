@@ -59,5 +59,9 @@ class FlxUIButton : public FlxUITypedButton, public ILabeled {
   void autoCenterLabel() override;
 
  private:
+  // The graphic the last icon was stamped on: only it is restored by
+  // `removeIcon` (after a resize the button shows another, maybe shared, one).
+  Ref<FlxGraphic> _iconGraphic;
+
   void applyStyle(const Ref<ButtonLabelStyle>& plain, const Ref<ButtonLabelStyle>& whenToggled);
 };

@@ -143,6 +143,27 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
   EXPECT_NE(b->graphic->bitmap->getPixel32(36, 47), GREEN);
 }
 
+TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
+  auto b = addButton(std::nullopt);
+  auto other = addButton(std::nullopt);
+  auto icon = make<FlxSprite>(0, 0);
+  icon->makeGraphic(10, 10, GREEN);
+  b->addIcon(icon.get());
+  // Both repainted at a new size: one shared graphic, without the icon.
+  b->resize(100, 30);
+  other->resize(100, 30);
+  ASSERT_EQ(b->graphic, other->graphic);
+  const platform::BitmapData& shared = *other->graphic->bitmap;
+  const std::vector<uint32_t> before(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
+
+  b->removeIcon();
+  b->changeIcon(icon.get());
+  const std::vector<uint32_t> after(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
+  EXPECT_TRUE(before == after) << "the other button's picture changed";
+  EXPECT_NE(b->graphic, other->graphic);  // the new icon went on a graphic of b's own
+  EXPECT_EQ(b->graphic->bitmap->getPixel32(50, 15), GREEN);
+}
+
 TEST_F(FlxUIButtonTest, AStyleCopyTakesStylesAndFontAndAPlainButtonGivesOnlyItsBaseStyle) {
   auto a = make<FlxUIButton>(0, 0, std::string("A"));
   auto style = make<ButtonLabelStyle>();
