@@ -770,7 +770,18 @@ BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
       });
   c.field("resize_ratio", &FlxUITypedButton::resize_ratio);
   c.field("resize_ratio_axis", &FlxUITypedButton::resize_ratio_axis);
-  c.field("resize_point", &FlxUITypedButton::resize_point);
+  // Written by name, the button keeps a pooled copy (it gives its point back
+  // on destroy; the writer's point stays the writer's).
+  c.property(
+      "resize_point", [](FlxUITypedButton& b) { return Dynamic(Ref<Object>(b.resize_point.get())); },
+      [](FlxUITypedButton& b, const Dynamic& v) -> Dynamic {
+        Ref<FlxPoint> given;
+        if (!v.isNull() && (!fromDynamic(v, given) || !given))
+          throw ArgumentError("FlxUITypedButton: resize_point must be a point, got " + Reflect::valueTypeName(v));
+        if (b.resize_point) b.resize_point->put();
+        b.resize_point = given ? FlxPoint::get(given->x, given->y) : nullptr;
+        return Dynamic(Ref<Object>(b.resize_point.get()));
+      });
   c.field("tile", &FlxUITypedButton::tile);
   c.field("has_toggle", &FlxUITypedButton::has_toggle);
   c.property("toggled", &FlxUITypedButton::toggled, &FlxUITypedButton::set_toggled);

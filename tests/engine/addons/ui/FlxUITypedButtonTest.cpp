@@ -352,6 +352,25 @@ TEST_F(FlxUITypedButtonTest, ResizingKeepsTheAnchorAndResizesAResizableLabel) {
   EXPECT_DOUBLE_EQ(label->y, 50);
 }
 
+TEST_F(FlxUITypedButtonTest, AResizePointWrittenByNameStaysTheWritersWhenAButtonGoes) {
+  auto gone = addButton();
+  auto kept = addButton();
+  Ref<FlxPoint> centre = FlxPoint::get(0.5, 0.5);
+  for (Button* b : {gone.get(), kept.get()})
+    Reflect::setField(Dynamic(Ref<Object>(b)), "resize_point", Dynamic(Ref<Object>(centre.get())));
+  gone->destroy();
+  EXPECT_FALSE(centre->_inPool);
+  Ref<FlxPoint> next = FlxPoint::get(7, 7);  // would reuse a point given back
+  EXPECT_DOUBLE_EQ(centre->x, 0.5);
+  kept->resize(100, 30);
+  EXPECT_DOUBLE_EQ(kept->x, 90);  // the centre stays
+  EXPECT_DOUBLE_EQ(kept->y, 45);
+  Reflect::setField(Dynamic(Ref<Object>(kept.get())), "resize_point", Dynamic());
+  EXPECT_FALSE(kept->resize_point);
+  next->put();
+  centre->put();
+}
+
 TEST_F(FlxUITypedButtonTest, CopyStyleCopiesLabelLookAndLeavesTheOtherAlone) {
   auto a = make<Button>(0, 0), b = make<Button>(0, 0);
   a->up_color = 1;
