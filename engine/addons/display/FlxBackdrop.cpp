@@ -66,19 +66,22 @@ bool steppable(double step) { return std::isfinite(step) && step > 0; }
 // Where a run of tiles along one axis starts, and how many there are:
 // from the first tile whose box (of `size`, starting at `start`) still
 // reaches past `viewStart` to the last that starts before `viewEnd`; tiles
-// `period` apart, each drawn `tileSize` long. False when nothing sensible
-// can be drawn (a period or tile size of zero or less, numbers that are not
-// finite).
+// `period` apart, each drawn `tileSize` long. For `copies` of a blit graphic
+// holding several periods the count is rounded up, so that the copies reach
+// the run's end (rounded to nearest, they can stop short of the view's
+// edge). False when nothing sensible can be drawn (a period or tile size of
+// zero or less, numbers that are not finite).
 struct TileRun {
   double left = 0;
   double count = 1;
 };
 bool tileRun(double start, double size, double period, double viewStart, double viewEnd, double tileSize,
-             TileRun& run) {
+             TileRun& run, bool copies = false) {
   if (!steppable(period) || !steppable(tileSize) || !std::isfinite(start) || !std::isfinite(size)) return false;
   run.left = FlxBackdrop::modMin(start + size, period, viewStart) - size;
   const double right = FlxBackdrop::modMax(start, period, viewEnd) + period;
-  run.count = std::max(0.0, roundHalfUp((right - run.left) / tileSize));
+  const double tiles = (right - run.left) / tileSize;
+  run.count = std::max(0.0, copies ? std::ceil(tiles) : roundHalfUp(tiles));
   return std::isfinite(run.count);
 }
 
@@ -235,12 +238,12 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
     bool drawable = true;
     if (repeatsX()) {
       drawable = tileRun(bounds->x, bounds->width, (frameWidth + spacing->x) * scale->x, view->x,
-                         view->x + view->width, tileW, runX);
+                         view->x + view->width, tileW, runX, drawBlit);
       if (drawable) _point->x += runX.left - bounds->x;
     }
     if (drawable && repeatsY()) {
       drawable = tileRun(bounds->y, bounds->height, (frameHeight + spacing->y) * scale->y, view->y,
-                         view->y + view->height, tileH, runY);
+                         view->y + view->height, tileH, runY, drawBlit);
       if (drawable) _point->y += runY.left - bounds->y;
     }
     view->put();
@@ -440,13 +443,15 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
   if (repeatAxes != FlxAxes::XY) {
     Ref<FlxRect> frameBounds = getScreenBounds(nullptr, nullptr);
     Ref<FlxPoint> screen = getScreenPosition(nullptr, nullptr);
+    // The bounds are moved by `offset`, which drawing subtracts again: the
+    // offset of the picture within the graphic leaves it out.
     if (!repeatsX()) {
       width = std::ceil(frameBounds->width);
-      _blitOffset->x = frameBounds->x - screen->x;
+      _blitOffset->x = frameBounds->x - screen->x + offset->x;
     }
     if (!repeatsY()) {
       height = std::ceil(frameBounds->height);
-      _blitOffset->y = frameBounds->y - screen->y;
+      _blitOffset->y = frameBounds->y - screen->y + offset->y;
     }
     frameBounds->put();
     screen->put();

@@ -186,9 +186,19 @@ TEST_F(FlxBackdropTest, BlitDrawingShowsWhatDirectDrawingShows) {
     bool flip;
     double x, y;
     double angle = 0;
+    BackdropBlitMode mode = BackdropBlitMode::AUTO();
+    double offset = 0;
   };
   const Case cases[] = {
       {"turned a quarter: one more ring of tiles", FlxAxes::XY, 1, 0, false, 5, 2, 90},
+      // Copies of a blit graphic narrower than the view: 4 tiles (32 pixels)
+      // drawn from -5 must reach past 64, so three copies, not round(72 / 32).
+      {"a third of the view per copy", FlxAxes::XY, 1, 0, false, -13, 7, 0, BackdropBlitMode::SPLIT(3)},
+      {"two tiles per copy", FlxAxes::XY, 1, 0, false, -13, 7, 0, BackdropBlitMode::MAX_TILES(2)},
+      // The offset moves the drawn frame once; the blit graphic still holds
+      // the whole frame on the axis that does not repeat.
+      {"one axis, offset", FlxAxes::Y, 1, 0, false, 20, 9, 0, BackdropBlitMode::AUTO(), 2},
+      {"other axis, offset", FlxAxes::X, 1, 0, false, 3, 9, 0, BackdropBlitMode::AUTO(), -3},
       {"both axes", FlxAxes::XY, 1, 0, false, 5, 2},
       {"scaled twice about the centre", FlxAxes::XY, 2, 0, false, 5, 2},
       {"with gaps", FlxAxes::XY, 1, 4, false, -3, 1},
@@ -203,6 +213,8 @@ TEST_F(FlxBackdropTest, BlitDrawingShowsWhatDirectDrawingShows) {
     b->set_flipX(c.flip);
     b->set_angle(c.angle);
     b->setPosition(c.x, c.y);
+    b->offset->set(c.offset, c.offset);
+    b->blitMode = c.mode;
     auto direct = shot(*b);
     b->drawBlit = true;
     auto blit = shot(*b);
