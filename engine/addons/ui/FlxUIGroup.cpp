@@ -17,7 +17,9 @@ Ref<FlxSprite> FlxUIGroup::add(const Ref<FlxSprite>& sprite) {
 }
 
 Ref<FlxSprite> FlxUIGroup::remove(FlxSprite* sprite, bool splice) {
-  Ref<FlxSprite> removed = FlxTypedSpriteGroupBase::remove(sprite, splice);
+  // A sprite that is no member keeps its place (the base takes the group's
+  // position off before it looks for the sprite).
+  Ref<FlxSprite> removed = hasThis(sprite) ? FlxTypedSpriteGroupBase::remove(sprite, splice) : nullptr;
   if (autoBounds) calcBounds();
   return removed;
 }

@@ -132,6 +132,24 @@ TEST_F(FlxUIGroupTest, MembersArePlacedRelativeToTheGroupAndKeptOnce) {
   EXPECT_EQ(s->x, 115);
 }
 
+// Only a member has the group's position to give back: removing a sprite a
+// second time, or one never added, leaves it where it is.
+TEST_F(FlxUIGroupTest, RemovingASpriteThatIsNoMemberLeavesItInPlace) {
+  auto g = make<FlxUIGroup>(100, 50);
+  auto s = box(5, 6, 2, 2);
+  g->add(s);
+  EXPECT_EQ(g->remove(s.get()), s);
+  EXPECT_EQ(s->x, 5);
+  EXPECT_EQ(s->y, 6);
+  auto stranger = box(7, 8, 2, 2);
+  for (FlxSprite* notMember : {s.get(), stranger.get()}) {
+    const double x = notMember->x, y = notMember->y;
+    EXPECT_EQ(g->remove(notMember), nullptr);
+    EXPECT_EQ(notMember->x, x);
+    EXPECT_EQ(notMember->y, y);
+  }
+}
+
 TEST_F(FlxUIGroupTest, FloorAllAndSetScrollFactorWalkTheMembersSkippingEmptySlots) {
   auto g = make<FlxUIGroup>();
   auto a = box(3.7, -2.2, 1, 1);
