@@ -20,6 +20,9 @@ std::string GraphicDiagonalGradient::resourceName =
 
 namespace {
 
+// The length, in seconds, of a fade whose record gives no usable length.
+constexpr double kShortestFade = 1e-9;
+
 // A graphic of the effect's own, outside the graphic cache.
 Ref<FlxGraphic> ownGraphic(const Ref<platform::BitmapData>& bitmap) {
   return bitmap ? FlxGraphic::fromBitmapData(bitmap, true, nullptr, false) : nullptr;
@@ -170,16 +173,10 @@ void TransitionFade::start(int32_t status) {
     if (Ref<TransitionFade> fade = self.get()) fade->finishTween(t);
   };
   if (_tween) _tween->cancel();
-  _tween = nullptr;
   // A tween of no length never runs, and one of NaN or endless length never
-  // ends: the covering takes its end values at once and ends as a tween would.
-  if (!(std::isfinite(_data->duration) && _data->duration > 0)) {
-    setStart(tweenStr, tweenValEnd);
-    setStart(tweenStr2, tweenValEnd2);
-    delayThenFinish();
-    return;
-  }
-  _tween = FlxTween::tween(toDynamic(back), values, _data->duration, &*_data->tweenOptions);
+  // ends: such a fade is the shortest one, ending at its tween's first update.
+  const double duration = std::isfinite(_data->duration) && _data->duration > 0 ? _data->duration : kShortestFade;
+  _tween = FlxTween::tween(toDynamic(back), values, duration, &*_data->tweenOptions);
 }
 
 void TransitionFade::finishTween(FlxTween*) {

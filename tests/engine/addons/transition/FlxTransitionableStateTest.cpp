@@ -239,12 +239,17 @@ TEST_F(FlxTransitionableStateTest, ASwitchBeforeTheInTransitionOpensStopsItsFade
 }
 
 TEST_F(FlxTransitionableStateTest, AFadeWithNoLengthCoversAtOnceAndTheScreenIsLeft) {
-  // Durations a record may be given by content: none of them may hold the
-  // screen for ever.
-  for (const double duration : {0.0, std::nan(""), -1.0, double(INFINITY)}) {
+  // A fade shorter than one frame, and durations a record may be given by
+  // content: none of them may hold the screen for ever.
+  for (const double duration : {0.01, 0.0, std::nan(""), -1.0, double(INFINITY)}) {
     SCOPED_TRACE(duration);
     log.clear();
-    Screen& a = startOn(nullptr, fade(duration, 0xFF00FF00u));
+    const Ref<TransitionData> record = fade(duration, 0xFF00FF00u);
+    Screen& a = startOn(record, record);
+    // Entering uncovers at once and closes.
+    frames(2);
+    EXPECT_FALSE(a.subState);
+    EXPECT_NE(picture()->getPixel32(640, 360), 0xFF00FF00u);
     auto b = screen("B");
     FlxG::switchState(b);
     EXPECT_TRUE(a._exiting);
