@@ -1,9 +1,13 @@
 #include "engine/addons/ui/FlxUIList.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUISpriteButton.h"
 #include "engine/addons/ui/FlxUIText.h"
+#include "engine/addons/ui/PooledPointField.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/ui/FlxButtonEvent.h"
 #include "runtime/Convert.h"
@@ -240,8 +244,16 @@ BT_REFLECT(FlxUIList, "engine.addons.ui.FlxUIList") {
   c.property("stacking", &FlxUIList::stacking, &FlxUIList::set_stacking);
   c.property("spacing", &FlxUIList::spacing, &FlxUIList::set_spacing);
   c.property("moreString", &FlxUIList::moreString, &FlxUIList::set_moreString);
-  c.field("prevButtonOffset", &FlxUIList::prevButtonOffset);
-  c.field("nextButtonOffset", &FlxUIList::nextButtonOffset);
+  // The list gives its offsets back to the pool when it goes: written by name
+  // it keeps pooled copies, and no point stands for (0, 0).
+  for (auto [name, member] : {std::pair{"prevButtonOffset", &FlxUIList::prevButtonOffset},
+                              std::pair{"nextButtonOffset", &FlxUIList::nextButtonOffset}}) {
+    c.property(
+        name, [member](FlxUIList& l) { return Dynamic(Ref<Object>((l.*member).get())); },
+        [member, name](FlxUIList& l, const Dynamic& v) -> Dynamic {
+          return writePooledPointCopy(l.*member, v, std::string("FlxUIList: ") + name, true);
+        });
+  }
   c.field("prevButton", &FlxUIList::prevButton);
   c.field("nextButton", &FlxUIList::nextButton);
   c.field("amountPrevious", &FlxUIList::amountPrevious);

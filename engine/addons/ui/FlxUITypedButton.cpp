@@ -9,6 +9,7 @@
 #include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/addons/ui/FlxUISprite.h"
+#include "engine/addons/ui/PooledPointField.h"
 #include "engine/addons/ui/U.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
@@ -775,12 +776,7 @@ BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
   c.property(
       "resize_point", [](FlxUITypedButton& b) { return Dynamic(Ref<Object>(b.resize_point.get())); },
       [](FlxUITypedButton& b, const Dynamic& v) -> Dynamic {
-        Ref<FlxPoint> given;
-        if (!v.isNull() && (!fromDynamic(v, given) || !given))
-          throw ArgumentError("FlxUITypedButton: resize_point must be a point, got " + Reflect::valueTypeName(v));
-        if (b.resize_point) b.resize_point->put();
-        b.resize_point = given ? FlxPoint::get(given->x, given->y) : nullptr;
-        return Dynamic(Ref<Object>(b.resize_point.get()));
+        return writePooledPointCopy(b.resize_point, v, "FlxUITypedButton: resize_point", false);
       });
   c.field("tile", &FlxUITypedButton::tile);
   c.field("has_toggle", &FlxUITypedButton::has_toggle);

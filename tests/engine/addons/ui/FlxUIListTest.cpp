@@ -14,8 +14,10 @@
 #include "engine/addons/ui/FlxUISpriteButton.h"
 #include "engine/addons/ui/FlxUIText.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/ui/FlxButtonEvent.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -175,4 +177,35 @@ TEST_F(FlxUIListTest, ADestroyedListLetsGoOfItsButtonsGraphicsShownOrNot) {
     list = nullptr;
     for (const std::string& key : keys) EXPECT_FALSE(FlxG::bitmap->checkCache(key)) << key;
   }
+}
+
+// The list gives its offset points back to the pool when it goes; a point a
+// script writes into one by name stays the script's, and one point written
+// into two lists survives both.
+TEST_F(FlxUIListTest, AnOffsetWrittenByNameStaysTheWritersWhenTheListGoes) {
+  auto w = widgets(40, 20);
+  auto gone = make<FlxUIList>(0, 0, nullptr, 0, 60);
+  auto kept = make<FlxUIList>(100, 40, &w, 0, 60);
+  Ref<FlxPoint> mine = FlxPoint::get(5, 7);
+  for (FlxUIList* l : {gone.get(), kept.get()})
+    for (const char* field : {"prevButtonOffset", "nextButtonOffset"})
+      Reflect::setField(Dynamic(Ref<Object>(l)), field, Dynamic(Ref<Object>(mine.get())));
+  gone->destroy();
+  EXPECT_FALSE(mine->_inPool);
+  Ref<FlxPoint> next = FlxPoint::get(9, 9);  // would reuse a point given back
+  EXPECT_DOUBLE_EQ(mine->x, 5);
+  EXPECT_DOUBLE_EQ(mine->y, 7);
+  kept->refreshList();
+  ASSERT_TRUE(kept->hasThis(kept->nextButton.get()));
+  EXPECT_EQ(kept->nextButton->x, 100 + 5);
+  EXPECT_EQ(kept->nextButton->y, 40 + 60 + 7 + 2);
+  EXPECT_THROW(Reflect::setField(Dynamic(Ref<Object>(kept.get())), "prevButtonOffset", Dynamic(3)), std::exception);
+  // No point at all places the button as a zero offset does.
+  Reflect::setField(Dynamic(Ref<Object>(kept.get())), "prevButtonOffset", Dynamic());
+  kept->set_scrollIndex(1);
+  ASSERT_TRUE(kept->hasThis(kept->prevButton.get()));
+  EXPECT_EQ(kept->prevButton->x, 100);
+  EXPECT_EQ(kept->prevButton->y + kept->prevButton->get_height() + 2, 40);
+  next->put();
+  mine->put();
 }
