@@ -180,7 +180,8 @@ void TransitionFade::start(int32_t status) {
 }
 
 void TransitionFade::finishTween(FlxTween*) {
-  _tween = nullptr;
+  // The tween is kept: one that runs on (looping, ping-pong) or stays
+  // (persist) is stopped when the fade goes.
   delayThenFinish();
 }
 

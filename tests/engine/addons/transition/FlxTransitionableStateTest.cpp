@@ -264,3 +264,21 @@ TEST_F(FlxTransitionableStateTest, AFadeWithNoLengthCoversAtOnceAndTheScreenIsLe
     makeGame([this]() -> Ref<FlxState> { return firstState(); });
   }
 }
+
+TEST_F(FlxTransitionableStateTest, ALoopingFadeStopsWhenItsTransitionCloses) {
+  // Tween options that never end a run of their own: the in-transition
+  // still closes after its first run, and its fade stops with it.
+  for (const int32_t type : {FlxTween::LOOPING, FlxTween::PINGPONG, FlxTween::PERSIST}) {
+    SCOPED_TRACE(type);
+    const Ref<TransitionData> record = fade(0.1);
+    record->tweenOptions->type = type;
+    Screen& a = startOn(record);
+    ASSERT_TRUE(a.subState);
+    frames(12);  // 0.1 s of tween, the report, then the close
+    EXPECT_FALSE(a.subState);
+    EXPECT_TRUE(FlxTween::globalManager->_tweens.empty());
+    dropGame();
+    resetStatics();
+    makeGame([this]() -> Ref<FlxState> { return firstState(); });
+  }
+}
