@@ -347,9 +347,12 @@ std::string FlxUITypedButton::imagesText(const std::vector<FlxGraphicSource>& im
   for (size_t i = 0; i < images.size(); ++i) {
     if (i) s += ',';
     const FlxGraphicSource& g = images[i];
+    // A graphic is named by its cache key; a bitmap has no name, so each
+    // mention is a name of its own (keys never let two bitmaps share).
+    static uint64_t bitmapsNamed = 0;
     if (g.assetId) s += *g.assetId;
-    else if (g.bitmap) s += Dynamic(Ref<Object>(g.bitmap.get())).toString();
-    else if (g.graphic) s += Dynamic(Ref<Object>(g.graphic.get())).toString();
+    else if (g.bitmap) s += "bitmap#" + std::to_string(++bitmapsNamed);
+    else if (g.graphic) s += g.graphic->key;
     else s += "null";
   }
   return s + "]";
@@ -483,7 +486,8 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
       for (size_t i = 0; i < slotCount; ++i)
         slots[i] = grabButtonFrame(strip, static_cast<int32_t>(i), has_toggle, _src_w, _src_h, &B);
     if (firstSlice) {
-      const std::string name = imagesText({imgs[0]}).substr(1, imagesText({imgs[0]}).size() - 2);
+      const std::string listed = imagesText({imgs[0]});
+      const std::string name = listed.substr(1, listed.size() - 2);
       for (size_t i = 0; i < slotCount; ++i)
         if (slots[i]) slots[i] = paint(slots[i], (*sliceList)[0], name + ":" + intText(int64_t(i)));
       if (slots[0]) {

@@ -240,6 +240,44 @@ TEST_F(FlxUITypedButtonTest, StripsAndImageListsGiveTheirFrames) {
   EXPECT_EQ(one->height(), 18);
 }
 
+TEST_F(FlxUITypedButtonTest, ButtonsBuiltFromDifferentBitmapsOrGraphicsShowTheirOwnPictures) {
+  auto filled = [](uint32_t colour, int rows) { return platform::BitmapData::create(18, 18 * rows, true, colour); };
+  using Build = void (*)(Button&, const FlxGraphicSource&);
+  const struct {
+    const char* how;
+    Build build;
+  } cases[] = {
+      {"three images", [](Button& b, const FlxGraphicSource& i) { b.loadGraphicSlice9(std::vector{i, i, i}, 18, 18); }},
+      {"three sliced images",
+       [](Button& b, const FlxGraphicSource& i) {
+         b.loadGraphicSlice9(std::vector{i, i, i}, 30, 30, std::vector<std::vector<int32_t>>{{4, 4, 7, 7}});
+       }},
+      {"one strip",
+       [](Button& b, const FlxGraphicSource& i) {
+         b.loadGraphicSlice9(std::vector{i}, 18, 18, std::nullopt, 0, -1, false, 18, 18);
+       }},
+      {"image list", [](Button& b, const FlxGraphicSource& i) { b.loadGraphicsMultiple({i, i, i}); }},
+  };
+  for (const auto& c : cases) {
+    for (bool asGraphic : {false, true}) {
+      SCOPED_TRACE(std::string(c.how) + (asGraphic ? ", graphics" : ", bitmaps"));
+      Ref<platform::BitmapData> red = filled(0xFFFF0000u, c.build == cases[2].build ? 3 : 1);
+      Ref<platform::BitmapData> green = filled(0xFF00FF00u, c.build == cases[2].build ? 3 : 1);
+      auto source = [&](const Ref<platform::BitmapData>& bmp) {
+        return asGraphic ? FlxGraphicSource(FlxGraphic::fromBitmapData(bmp)) : FlxGraphicSource(bmp);
+      };
+      auto first = make<Button>(0, 0), second = make<Button>(0, 0);
+      c.build(*first, source(red));
+      c.build(*second, source(green));
+      ASSERT_TRUE(first->graphic && second->graphic);
+      EXPECT_EQ(first->graphic->bitmap->getPixel32(9, 9), 0xFFFF0000u);
+      EXPECT_EQ(second->graphic->bitmap->getPixel32(9, 9), 0xFF00FF00u);
+      first->destroy();
+      second->destroy();
+    }
+  }
+}
+
 TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
   auto b = addButton();
   b->has_toggle = true;
