@@ -149,9 +149,11 @@ class U {
   // "50%" gives 0.5; anything but unsigned digits and a point before "%" gives NaN.
   static double perc_to_float(std::string_view text);
   // Copies of pad in front until the number has `digits` digits (at most
-  // kMaxPadDigits; more is clamped with a diagnostic).
+  // kMaxPadDigits; more is clamped with a diagnostic). The padding stops
+  // before it would pass kMaxPadBytes (a long pad times many digits).
   static std::string padDigits(int32_t number, int32_t digits, std::string_view pad = "0");
   static constexpr int32_t kMaxPadDigits = 4096;
+  static constexpr size_t kMaxPadBytes = 1 << 20;
   // Colour reading as an integer; a text that is no colour raises an Error
   // ("U.parseHex() unable to parse hex String " + text) unless `safe`,
   // which gives `def`. The 32-bit flag has no effect.

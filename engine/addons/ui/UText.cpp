@@ -227,7 +227,13 @@ std::string U::padDigits(int32_t number, int32_t digits, std::string_view pad) {
   int32_t count = number == 0 ? 1 : 0;
   for (int32_t n = number; n >= 1; n /= 10) ++count;
   std::string out;
-  for (; count < digits; ++count) out += pad;
+  for (; count < digits; ++count) {
+    if (out.size() + pad.size() > kMaxPadBytes) {
+      BT_TRACE("U.padDigits: padding stopped at " + intToText(static_cast<int32_t>(out.size())) + " characters");
+      break;
+    }
+    out += pad;
+  }
   return out + intToText(number);
 }
 

@@ -94,6 +94,11 @@ TEST(UText, PaddedDigits) {
   TraceCapture traces;
   EXPECT_EQ(U::padDigits(1, 2000000000).size(), static_cast<size_t>(U::kMaxPadDigits));
   EXPECT_TRUE(traces.mentions("U.padDigits"));
+  // A long pad times many digits: the padding is bounded, whole copies only.
+  const std::string longPad(64 * 1024, '0');
+  const std::string padded = U::padDigits(1, U::kMaxPadDigits, longPad);
+  EXPECT_LE(padded.size(), U::kMaxPadBytes + 1);
+  EXPECT_EQ(padded.size() % longPad.size(), 1u);
 }
 
 TEST(UText, HexadecimalAndColourValues) {
