@@ -35,17 +35,16 @@ void FlxEffectSprite::update(double elapsed) {
   FlxSprite::update(elapsed);
 }
 
-void FlxEffectSprite::showOwn(const Ref<platform::BitmapData>& bitmap) {
+Ref<platform::BitmapData> FlxEffectSprite::showOwn(Ref<platform::BitmapData> bitmap) {
   // An effect may hand back a bitmap that is already cached (another
-  // graphic's): it is shown, but neither claimed nor later written over.
+  // graphic's): a copy of it is shown, so that neither the next effect nor
+  // the next draw writes over or disposes the shared one.
   std::string key;
-  if (bitmap.get() != shown_ && FlxG::bitmap && FlxG::bitmap->findKeyForBitmap(bitmap.get(), key)) {
-    set_pixels(bitmap);
-    shown_ = nullptr;
-    return;
-  }
+  if (bitmap.get() != shown_ && FlxG::bitmap && FlxG::bitmap->findKeyForBitmap(bitmap.get(), key))
+    bitmap = bitmap->clone();
   effect_pixels::show(*this, bitmap);
   shown_ = bitmap.get();
+  return bitmap;
 }
 
 void FlxEffectSprite::copyTargetFrame(const Ref<platform::BitmapData>& framePixels) {
@@ -92,8 +91,7 @@ void FlxEffectSprite::draw() {
       }
       if (out != pixels) {
         pixels->unlock();
-        showOwn(out);
-        pixels = out;
+        pixels = showOwn(out);
         pixels->lock();
       }
       if (effect->offset) _effectOffset->add(effect->offset->x, effect->offset->y);

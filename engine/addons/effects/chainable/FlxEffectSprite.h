@@ -43,9 +43,9 @@ class FlxEffectSprite : public FlxSprite {
   // This sprite's pixels as a copy of the target's frame pixels; false when
   // there is nothing to copy.
   void copyTargetFrame(const Ref<platform::BitmapData>& framePixels);
-  // Shows a bitmap as this sprite's graphic, claimed as the sprite's own
-  // unless it is already another graphic's in the cache.
-  void showOwn(const Ref<platform::BitmapData>& bitmap);
+  // Shows a bitmap as this sprite's own graphic (a copy of it when it is
+  // already another graphic's in the cache); returns the bitmap shown.
+  Ref<platform::BitmapData> showOwn(Ref<platform::BitmapData> bitmap);
   // The bitmap last claimed by `showOwn` (compared, never dereferenced).
   const platform::BitmapData* shown_ = nullptr;
 };

@@ -228,8 +228,8 @@ TEST_F(FlxEffectSpriteTest, MissingTargetsAndResultsDrawNothingAndSharedGraphics
   EXPECT_TRUE(near(px->getPixel32(30, 30), RED, 0));
 
   // Nor when an effect hands back the cached bitmap as its result: the
-  // sprite shows it, and the next draw copies the target's frame into a
-  // bitmap of its own, not over the shared one.
+  // sprite shows its picture, and the next draw copies the target's frame
+  // into a bitmap of its own, not over the shared one.
   auto overlay = paint("overlay", BLUE, platform::Rectangle());
   overlay->replaceWith = other->get_pixels();
   auto replaced = at(40, 30, target(), {overlay});
@@ -239,6 +239,10 @@ TEST_F(FlxEffectSpriteTest, MissingTargetsAndResultsDrawNothingAndSharedGraphics
     EXPECT_EQ(shared->getPixel32(0, 0), GREEN);
     EXPECT_TRUE(near(px->getPixel32(40, 30), GREEN, 0));
   }
+  // A wave after it disposes what it gets: never the shared bitmap.
+  replaced->effects.push_back(make<FlxWaveEffect>());
+  picture([&] { replaced->draw(); });
+  EXPECT_FALSE(shared->disposed());
   replaced->effects.clear();
   px = picture([&] { replaced->draw(); });
   EXPECT_EQ(shared->getPixel32(0, 0), GREEN);
