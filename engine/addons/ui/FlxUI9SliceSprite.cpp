@@ -246,8 +246,13 @@ std::string FlxUI9SliceSprite::paintScale9(platform::BitmapData& canvas, const s
   if (!slice9) return "";
   Ref<platform::BitmapData> source = sourceImage(assetId, raw);
   const double W = source ? source->width() : 0, H = source ? source->height() : 0;
-  auto slice = [&](size_t i) -> double { return i < slice9->size() ? (*slice9)[i] : 0; };
-  const double x1 = slice(0), y1 = slice(1), x2 = slice(2), y2 = slice(3);
+  // Cuts lie within the image: a grid from a layout file that reaches far
+  // past it ("0,0,16000,16000" on a 16-pixel skin) would otherwise cut a
+  // mostly empty section of up to a gigabyte and keep it cached.
+  auto slice = [&](size_t i, double limit) -> double {
+    return std::clamp(i < slice9->size() ? double((*slice9)[i]) : 0.0, 0.0, limit);
+  };
+  const double x1 = slice(0, W), y1 = slice(1, H), x2 = slice(2, W), y2 = slice(3, H);
 
   if (!_staticRects) {
     _staticRects.emplace();

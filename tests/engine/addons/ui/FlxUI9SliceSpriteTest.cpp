@@ -133,6 +133,43 @@ TEST_F(FlxUI9SliceSpriteTest, CornersOverlapInPaintingOrderWhenTheSizeIsBelowThe
   }
 }
 
+// Grids reaching past the image (from a layout file) cut no more than the
+// image holds: each paints what the grid cut at the image's edges paints, and
+// no cached section is larger than the 16 × 16 image.
+TEST_F(FlxUI9SliceSpriteTest, ASliceGridReachingPastTheImageIsCutAtItsEdges) {
+  cacheImage(SKIN);
+  struct Case {
+    std::vector<int32_t> given, withinImage;
+  };
+  const Case cases[] = {
+      {{0, 0, 16000, 16000}, {0, 0, 16, 16}},
+      {{-5, -5, 7, 7}, {0, 0, 7, 7}},
+      {{4, 4, 7, 40}, {4, 4, 7, 16}},
+  };
+  auto paint = [](const std::vector<int32_t>& slice) {
+    Sprite::Options o;
+    o.slice9 = slice;
+    return make<Sprite>(0, 0, SKIN, platform::Rectangle(0, 0, 30, 24), o);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.given));
+    auto given = paint(c.given);
+    ASSERT_TRUE(given->graphic);
+    ASSERT_TRUE(Sprite::sectionCache);
+    for (const auto& [key, section] : *Sprite::sectionCache) {
+      EXPECT_LE(section->width(), 16) << key;
+      EXPECT_LE(section->height(), 16) << key;
+    }
+    auto within = paint(c.withinImage);
+    ASSERT_TRUE(within->graphic);
+    platform::BitmapData &a = canvasOf(*given), &b = canvasOf(*within);
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 30; ++x) ASSERT_EQ(a.getPixel32(x, y), b.getPixel32(x, y)) << x << "," << y;
+    given->destroy();
+    within->destroy();
+  }
+}
+
 TEST_F(FlxUI9SliceSpriteTest, SizesBelowOneBecomeOneAndAbsurdSizesAreRefusedBeforeAnythingIsMade) {
   struct Case {
     const char* name;
