@@ -7,6 +7,8 @@
 // - TileSheet: a sheet of 16 × 16 tiles scaled twice, every tile drawn on
 //   its own; the counter tiles_per_second gives the cost of one tile.
 // The side of the source image is the argument.
+// - LongTextHelpers: a digit grid line and a hexadecimal text of the given
+//   length read by splitBitString and hex2dec (one pass over the text).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -75,9 +77,19 @@ void TileSheet(benchmark::State& state) {
   state.counters["tiles_per_second"] = benchmark::Counter(double(tiles), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void LongTextHelpers(benchmark::State& state) {
+  const std::string bits(size_t(state.range(0)), '1'), hex(size_t(state.range(0)), 'f');
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(U::splitBitString(bits));
+    benchmark::DoNotOptimize(U::hex2dec(hex));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(CachedScaledImage)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaintedScaledImage)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TileSheet)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongTextHelpers)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -255,9 +255,13 @@ int32_t U::hexChar2dec(std::string_view text) {
 }
 
 int32_t U::hex2dec(std::string_view text) {
+  // One pass over the 16-bit units (indexing the UTF-8 text unit by unit
+  // would rescan it for every digit).
+  const std::u16string units = utf16::toUtf16(text);
   uint32_t sum = 0, place = 1;
-  for (int32_t i = utf16::length(text) - 1; i >= 0; --i) {
-    sum += static_cast<uint32_t>(hexChar2dec(utf16::substring(text, i, i + 1))) * place;
+  for (size_t i = units.size(); i-- > 0;) {
+    const std::string digit = utf16::fromUtf16(std::u16string_view(units).substr(i, 1));
+    sum += static_cast<uint32_t>(hexChar2dec(digit)) * place;
     place *= 16;
   }
   return static_cast<int32_t>(sum);
@@ -298,11 +302,7 @@ std::vector<std::string> U::intStr_to_arrStr(std::string_view text) {
 std::vector<int32_t> U::splitBitString(std::string_view text) {
   std::vector<int32_t> out;
   for (const std::string& line : u_detail::split(text, "\n")) {
-    const int32_t n = utf16::length(line);
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t code = utf16::charCodeAt(line, i);
-      out.push_back(code >= '0' && code <= '9' ? code - '0' : 0);
-    }
+    for (const char16_t code : utf16::toUtf16(line)) out.push_back(code >= u'0' && code <= u'9' ? code - u'0' : 0);
   }
   return out;
 }

@@ -155,6 +155,8 @@ TEST(UText, IntegerListsWithRanges) {
 TEST(UText, DigitGrids) {
   EXPECT_EQ(U::splitBitString("10\n01"), (std::vector<int32_t>{1, 0, 0, 1}));
   EXPECT_EQ(U::splitBitString("2x\n9"), (std::vector<int32_t>{2, 0, 9}));
+  // One value per 16-bit unit: one for é, two for a character above U+FFFF.
+  EXPECT_EQ(U::splitBitString("\xC3\xA9" "1\n" "\xF0\x9D\x94\xB8" "1"), (std::vector<int32_t>{0, 1, 0, 0, 1}));
   struct Case {
     const char* text;
     double x, y;
