@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../input/PointerTestEnv.h"
+#include "ButtonTestEnv.h"
 #include "engine/FlxState.h"
 #include "engine/addons/ui/BorderDef.h"
 #include "engine/addons/ui/ButtonLabelStyle.h"
@@ -23,17 +23,8 @@ namespace {
 
 constexpr uint32_t GREEN = 0xFF00FF00u;
 
-class FlxUIButtonTest : public PointerTestEnv {
+class FlxUIButtonTest : public ButtonTestEnv {
  protected:
-  void SetUp() override {
-    startGame();
-    step();
-    FlxUI9SliceSprite::resetCaches();
-  }
-  void TearDown() override {
-    FlxUI9SliceSprite::resetCaches();
-    PointerTestEnv::TearDown();
-  }
   // A button over [100, 180) × [50, 70) in the running state.
   Ref<FlxUIButton> addButton(const std::optional<std::string>& text = std::string("Go")) {
     auto b = make<FlxUIButton>(100, 50, text);

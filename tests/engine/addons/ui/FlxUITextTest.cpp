@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../text/TextTestEnv.h"
+#include "FontTextTestEnv.h"
 #include "UITestEnv.h"
 #include "engine/addons/ui/FontFixer.h"
 #include "platform/TextField.h"
@@ -13,16 +13,8 @@
 
 namespace {
 
-class FlxUITextTest : public TextTestEnv {
+class FlxUITextTest : public FontTextTestEnv {
  protected:
-  void SetUp() override {
-    TextTestEnv::SetUp();
-    FontFixer::reset();
-  }
-  void TearDown() override {
-    FontFixer::reset();
-    TextTestEnv::TearDown();
-  }
   // Rendered height of `text` in a new text at a font size.
   static double heightAt(const std::string& text, int32_t size, double fieldWidth = 0) {
     auto t = make<FlxText>(0, 0, fieldWidth, text, size);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "../../text/TextTestEnv.h"
+#include "FontTextTestEnv.h"
 #include "UITestEnv.h"
 #include "engine/addons/ui/BorderDef.h"
 #include "engine/addons/ui/ButtonLabelStyle.h"
@@ -24,16 +24,8 @@ using text_test::inkOf;
 
 namespace {
 
-class FontDefTest : public TextTestEnv {
+class FontDefTest : public FontTextTestEnv {
  protected:
-  void SetUp() override {
-    TextTestEnv::SetUp();
-    FontFixer::reset();
-  }
-  void TearDown() override {
-    FontFixer::reset();
-    TextTestEnv::TearDown();
-  }
   static Xml node(const std::string& text) { return Xml::parse(text).firstElement(); }
 };
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../../EngineObjectsEnv.h"
-#include "../../input/PointerTestEnv.h"
+#include "ButtonTestEnv.h"
 #include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUISpriteButton.h"
@@ -187,18 +187,7 @@ TEST_F(UObjects, FieldsByNameWithDefaults) {
 
 namespace {
 
-class UButtonLabels : public PointerTestEnv {
- protected:
-  void SetUp() override {
-    startGame();
-    step();
-    FlxUI9SliceSprite::resetCaches();
-  }
-  void TearDown() override {
-    FlxUI9SliceSprite::resetCaches();
-    PointerTestEnv::TearDown();
-  }
-};
+class UButtonLabels : public ButtonTestEnv {};
 
 TEST_F(UButtonLabels, TextButtonsAndTheFirstTextOfAGroupLabel) {
   auto text = make<FlxUIButton>(0, 0, std::string("Old"));
