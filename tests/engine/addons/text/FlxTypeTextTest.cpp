@@ -64,7 +64,7 @@ TEST_F(FlxTypeTextTest, CharactersAppearOnePerDelayAndSeveralInALongUpdate) {
     EXPECT_EQ(t->text, c.shown);
     EXPECT_LE(t->_length, 5);
   }
-  // The spec'd rhythm at 60 updates per second with 0.05 s per character:
+  // The stated rhythm at 60 updates per second with 0.05 s per character:
   // ten characters in half a second, give or take the last one.
   auto t = typeText("abcdefghijklmnopqrstuvwxyz");
   t->start(0.05);
