@@ -10,7 +10,8 @@
 FlxUIGroup::FlxUIGroup(double x, double y) : FlxUIWidget<FlxTypedSpriteGroup<FlxSprite>>(x, y) {}
 
 Ref<FlxSprite> FlxUIGroup::add(const Ref<FlxSprite>& sprite) {
-  // A member added again is not offset by the group's position a second time.
+  // A member added again is not offset by the group's position a second
+  // time (the sprite group's own add moves it before refusing it).
   Ref<FlxSprite> added = sprite && hasThis(sprite.get()) ? sprite : FlxTypedSpriteGroupBase::add(sprite);
   if (autoBounds) calcBounds();
   return added;
@@ -29,11 +30,7 @@ void FlxUIGroup::destroy() {
   FlxTypedSpriteGroupBase::destroy();
 }
 
-bool FlxUIGroup::hasThis(const FlxSprite* sprite) const {
-  for (int32_t i = 0; group && i < group->slotCount(); ++i)
-    if (group->held(i).get() == sprite) return true;
-  return false;
-}
+bool FlxUIGroup::hasThis(const FlxSprite* sprite) const { return sprite && group && group->indexOf(sprite) >= 0; }
 
 void FlxUIGroup::calcBounds(FlxRect* rect) {
   if (!group || group->length == 0) {
