@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/audio/Encoder.h"
-#include "platform/fs/FileSystem.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -52,17 +52,8 @@ std::vector<uint8_t> synthesizeClick() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bt_addons_assets <output folder>\n");
-    return 2;
-  }
-  const std::string out = argv[1];
-  if (!platform::FileSystem::createDirectory(out)) return 1;
-  const std::vector<uint8_t> click = synthesizeClick();
-  const std::string path = platform::FileSystem::join(out, "TypeSound.ogg");
-  if (click.empty() || !platform::FileSystem::writeBytes(path, click)) {
-    std::fprintf(stderr, "bt_addons_assets: cannot write %s\n", path.c_str());
-    return 1;
-  }
-  return 0;
+  constexpr const char* kTool = "bt_addons_assets";
+  const std::string out = tool_output::folderFromArgs(kTool, argc, argv);
+  if (out.empty()) return 2;
+  return tool_output::write(kTool, out, "TypeSound.ogg", synthesizeClick()) ? 0 : 1;
 }

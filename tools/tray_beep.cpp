@@ -16,6 +16,7 @@
 
 #include "platform/audio/Encoder.h"
 #include "platform/fs/FileSystem.h"
+#include "tools/ToolOutput.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  const std::vector<uint8_t> bytes = synthesizeBeep();
-  if (bytes.empty() || !platform::FileSystem::writeBytes(out, bytes)) {
-    std::fprintf(stderr, "bt_tray_beep: cannot write %s\n", out.c_str());
-    return 1;
-  }
-  return 0;
+  const bool ok = tool_output::write("bt_tray_beep", platform::FileSystem::directoryOf(out),
+                                     platform::FileSystem::fileNameOf(out), synthesizeBeep());
+  return ok ? 0 : 1;
 }
