@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../SpriteTestEnv.h"
+#include "BarRenderEnv.h"
 #include "engine/graphics/frames/FlxImageFrame.h"
-#include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/ui/FlxBar.h"
 #include "engine/util/FlxGradient.h"
-#include "platform/render/GLRenderer.h"
-#include "tests/platform/RenderHarness.h"
 
 using bt_test::near;
 
@@ -25,35 +22,13 @@ constexpr uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, G
                    WHITE = 0xFFFFFFFFu;
 constexpr int AT = 2;  // where bars are placed (both coordinates)
 
-enum class Path { Tile, Blit };
-
-class FlxBarRenderTest : public SpriteTestEnv, public ::testing::WithParamInterface<Path> {
+class FlxBarRenderTest : public BarRenderEnv {
  protected:
-  void SetUp() override {
-    SpriteTestEnv::SetUp();
-    ASSERT_NE(platform::GLRenderer::shared(), nullptr);
-    FlxG::renderBlit = GetParam() == Path::Blit;
-    FlxG::renderTile = !FlxG::renderBlit;
-    bt_test::useUnitScaleMode();
-    camera = make<FlxCamera>(0, 0, 240, 48);
-    camera->bgColor = BLACK;
-    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
-    FlxG::camera = camera;
-  }
-
   // A 40 × 40 bar at (AT, AT): blue when empty, red when filled.
   Ref<FlxBar> bar(FlxBarFillDirection direction, int w = 40, int h = 40) {
     auto b = make<FlxBar>(AT, AT, direction, w, h);
     b->createFilledBar(BLUE, RED);
     return b;
-  }
-
-  // The camera's picture with the bar drawn on it.
-  Ref<platform::BitmapData> render(FlxBar& b) {
-    CameraFrontEnd::lockCamera(*camera);
-    b.draw();
-    if (FlxG::renderBlit) return camera->buffer;
-    return bt_test::captureCamera(*camera);
   }
 
   // Along the fill axis through the middle of a bar of `length`: "." for
@@ -75,17 +50,12 @@ class FlxBarRenderTest : public SpriteTestEnv, public ::testing::WithParamInterf
     for (int i = from; i < to; ++i) s[i] = '#';
     return s;
   }
-
-  Ref<FlxCamera> camera;
 };
-
-std::string pathName(const ::testing::TestParamInfo<Path>& info) {
-  return info.param == Path::Tile ? "Tile" : "Blit";
-}
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, FlxBarRenderTest, ::testing::Values(Path::Tile, Path::Blit), pathName);
+INSTANTIATE_TEST_SUITE_P(BothPaths, FlxBarRenderTest, ::testing::Values(RenderPath::Tile, RenderPath::Blit),
+                         renderPathName);
 
 TEST_P(FlxBarRenderTest, EachDirectionPutsTheFillWhereItBelongs) {
   using D = FlxBarFillDirection;
