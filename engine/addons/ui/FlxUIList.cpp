@@ -129,6 +129,10 @@ void FlxUIList::refreshList() {
       }
     }
     if (!show) {
+      // A widget hidden by an earlier layout and not touched since is left
+      // alone: re-hiding it would only repeat its setters (for a button,
+      // the placing of its label), once per hidden widget per scroll.
+      if (!w->active && !w->visible && w->x == 0 && w->y == 0) continue;
       w->set_y(0);
       w->set_x(0);
       w->set_active(false);

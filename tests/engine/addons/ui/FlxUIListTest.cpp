@@ -126,6 +126,48 @@ TEST_F(FlxUIListTest, ShowingTheListAgainKeepsTheWidgetsOutsideItHidden) {
   EXPECT_EQ(list->nextButton, nullptr);
 }
 
+TEST_F(FlxUIListTest, AHiddenWidgetTouchedBetweenLayoutsIsHiddenAgain) {
+  struct Case {
+    const char* what;
+    void (*touch)(FlxSprite&);
+  };
+  const Case cases[] = {
+      {"moved", [](FlxSprite& s) { s.set_x(7); }},
+      {"moved down", [](FlxSprite& s) { s.set_y(9); }},
+      {"shown", [](FlxSprite& s) { s.set_visible(true); }},
+      {"made active", [](FlxSprite& s) { s.set_active(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = widgets(40, 20);
+    auto list = make<FlxUIList>(100, 40, &w, 0, 40);
+    c.touch(*w[4]);
+    list->set_spacing(0);  // lays the list out again
+    EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false, false}));
+    EXPECT_FALSE(w[4]->active);
+    EXPECT_EQ(w[4]->x, 0);
+    EXPECT_EQ(w[4]->y, 0);
+  }
+}
+
+TEST_F(FlxUIListTest, AButtonScrolledOutAndBackShowsItsLabelOnItsNewPlace) {
+  std::vector<Ref<FlxSprite>> items;
+  for (int i = 0; i < 4; ++i) items.push_back(make<FlxUIButton>(0, 0, std::string("Item")));
+  auto list = make<FlxUIList>(200, 100, &items, 0, 40);
+  FlxG::get_state()->add(list);
+  list->set_scrollIndex(2);
+  step();
+  list->set_scrollIndex(0);
+  step();
+  auto* first = static_cast<FlxUIButton*>(items[0].get());
+  ASSERT_TRUE(first->visible);
+  EXPECT_EQ(first->x, 200);
+  EXPECT_EQ(first->y, 100);
+  Ref<FlxUIText> label = first->getLabel();
+  EXPECT_EQ(label->y, first->y + first->_centerLabelOffset->y + first->labelOffsets[0]->y);
+  EXPECT_TRUE(label->visible);
+}
+
 TEST_F(FlxUIListTest, GivenTextAndSpriteLabelButtonsPageTheListOthersAreLeftAlone) {
   auto w = widgets(40, 20);
   auto prev = make<FlxUISpriteButton>();
