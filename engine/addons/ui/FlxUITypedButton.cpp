@@ -447,6 +447,10 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
   std::string B = imagesText(imgs) + "_slice9=" + (sliceList ? slicesText(*sliceList) : "null") + "_src=" +
                   intText(_src_w) + "x" + intText(_src_h);
   std::string K = B + "_final=" + intText(W) + "x" + intText(H) + "_fi=" + intsText(fi);
+  // A tiled painting differs from a stretched one, so a tile mode other
+  // than none is part of the final key: buttons share a graphic only when
+  // their pixels are the same.
+  const std::string tiled = tile != 0 ? "_tile=" + intText(tile) : std::string();
   const bool firstSlice = sliceList && !sliceList->empty() && !(*sliceList)[0].empty();
 
   // A nine-slice painting of `image` at W × H; its canvas lives as long as
@@ -476,7 +480,7 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
     const bool multi = strip->height() > _src_h;
     const std::string all = multi ? "_all_multiframe" : "_all";
     B += all;
-    K += all;
+    K += all + tiled;
     if (FlxG::bitmap && FlxG::bitmap->checkCache(K)) {
       loadStateFrames(K, W, H);
       return;
@@ -496,6 +500,7 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
       }
     }
   } else {
+    K += tiled;
     if (FlxG::bitmap && FlxG::bitmap->checkCache(K)) {
       loadStateFrames(K, W, H);
       return;

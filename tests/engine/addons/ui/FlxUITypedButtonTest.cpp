@@ -121,8 +121,8 @@ TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFrames
 
   const int32_t cut = FlxUI9SliceSprite::bitmapsCreated;
   auto b = make<Button>(0, 0);
-  b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, FlxUI9SliceSprite::TILE_BOTH);
-  EXPECT_EQ(b->graphic, a->graphic);  // the tile mode is not in the key
+  b->loadGraphicSlice9(std::nullopt, 80, 20);
+  EXPECT_EQ(b->graphic, a->graphic);  // equal inputs: one painted graphic
   EXPECT_EQ(FlxUI9SliceSprite::bitmapsCreated, cut);
 
   const std::string key = a->graphic->key;
@@ -131,6 +131,38 @@ TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFrames
   b->destroy();
   EXPECT_FALSE(FlxG::bitmap->checkCache(key));  // gone with its last button
   EXPECT_TRUE(!FlxUI9SliceSprite::sectionCache || FlxUI9SliceSprite::sectionCache->empty());
+}
+
+TEST_F(FlxUITypedButtonTest, ButtonsThatDifferOnlyInTileModeShowTheirOwnPaintings) {
+  // The middle of the coded skin is columns 6 to 10 (slice 6,6,11,11): five
+  // columns. Tiled, the middle of a frame repeats them every five pixels;
+  // stretched, neighbouring pixels five apart come from different columns.
+  auto stretched = make<Button>(0, 0);
+  stretched->loadGraphicSlice9(std::nullopt, 80, 20);
+  for (int32_t mode : {FlxUI9SliceSprite::TILE_H, FlxUI9SliceSprite::TILE_BOTH}) {
+    SCOPED_TRACE(mode);
+    auto tiled = make<Button>(0, 0);
+    tiled->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, mode);
+    ASSERT_TRUE(tiled->graphic);
+    EXPECT_NE(tiled->graphic, stretched->graphic);
+    const platform::BitmapData& t = *tiled->graphic->bitmap;
+    const platform::BitmapData& s = *stretched->graphic->bitmap;
+    for (int row = 0; row < 3; ++row) {
+      SCOPED_TRACE(row);
+      const int y = 20 * row + 10;
+      int tiledRepeats = 0, stretchedRepeats = 0;
+      for (int x = 8; x < 60; ++x) {
+        tiledRepeats += t.getPixel32(x, y) == t.getPixel32(x + 5, y);
+        stretchedRepeats += s.getPixel32(x, y) == s.getPixel32(x + 5, y);
+      }
+      EXPECT_EQ(tiledRepeats, 52);
+      EXPECT_LT(stretchedRepeats, 52);
+      EXPECT_EQ(rowOf(t.getPixel32(20, y)), uint32_t(row));
+    }
+    auto again = make<Button>(0, 0);
+    again->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, mode);
+    EXPECT_EQ(again->graphic, tiled->graphic);  // the same tile mode shares
+  }
 }
 
 TEST_F(FlxUITypedButtonTest, FrameIndexListsArePaddedAndClamped) {
