@@ -74,3 +74,48 @@ TEST_F(FlxUIInputTextTest, ResizeSetsTheBoxAndRedraws) {
   EXPECT_EQ(f->backgroundSprite->graphic->width, 200);
   EXPECT_EQ(f->backgroundSprite->graphic->height, 30);
 }
+
+// A field destroyed by its own callback, or by the screen as one of its
+// events arrives, sends nothing more and takes no more input.
+TEST_F(FlxUIInputTextTest, AFieldDestroyedWhileReportingAnEditSendsNothingMore) {
+  struct Case {
+    const char* name;
+    const char* destroyOn;  // an event name, or null: the callback destroys
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"by its callback", nullptr, {}},
+      {"on the input event", FlxUIInputText::INPUT_EVENT, {"input_input_text|a"}},
+      {"on the change event", FlxUIInputText::CHANGE_EVENT, {"input_input_text|a", "change_input_text|a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uitest::UIScreen* screen = useUIScreen();
+    Ref<FlxUIInputText> f = addField<FlxUIInputText>(10, 10, 150);
+    const Weak<FlxUIInputText> watch(f);
+    auto drop = [&] {
+      FlxG::get_state()->remove(f.get(), true);
+      f->destroy();
+      f = nullptr;
+    };
+    if (c.destroyOn) {
+      const std::string on = c.destroyOn;
+      screen->onEvent = [&, on](const uitest::Received& r) {
+        if (r.name == on && f) drop();
+      };
+    } else {
+      f->callback = [&](const std::string&, const std::string&) { drop(); };
+    }
+    f->set_hasFocus(true);
+    typeKeys("a");
+    EXPECT_EQ(eventsOf(*screen), c.expected);
+    EXPECT_EQ(f, nullptr);
+    // Nothing but the screen's record of the events it received holds it.
+    screen->events.clear();
+    EXPECT_TRUE(watch.expired());
+    typeKeys("b");
+    key(SDL_SCANCODE_BACKSPACE);
+    step();
+    EXPECT_TRUE(screen->events.empty());
+  }
+}
