@@ -18,6 +18,7 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/ui/FlxButtonEvent.h"
 #include "platform/BitmapData.h"
+#include "tests/fixtures/CameraCapture.h"
 
 namespace {
 
@@ -193,4 +194,54 @@ TEST_F(FlxUIButtonTest, ACloneLooksAndActsLikeTheButtonAtTheOrigin) {
   EXPECT_EQ(c->graphic, b->graphic);
   c->forceStateHandler(std::string("click_button"));
   EXPECT_EQ(clicks, 1);
+}
+
+namespace {
+
+// The picture of `b` as the camera shows it, on black, as the label's
+// colour channel: 1 where the label's dark grey reaches, else 0, over the
+// rectangle [x0, x1) × [y0, y1).
+std::vector<int> labelInk(FlxUIButton& b, int x0, int y0, int x1, int y1) {
+  FlxCamera& cam = *FlxG::camera;
+  cam.bgColor = 0xFF000000u;
+  bt_test::beginCameraFrame(cam);
+  b.draw();
+  Ref<platform::BitmapData> px = bt_test::captureCamera(cam);
+  std::vector<int> ink;
+  if (!px) return ink;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) ink.push_back(px->getPixel32(x, y) != 0xFF000000u);
+  return ink;
+}
+int count(const std::vector<int>& v) {
+  int n = 0;
+  for (int i : v) n += i;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(FlxUIButtonTest, NonLatinLabelsAreShapedAndLongLabelsStayWithinTheButtonsWidth) {
+  // A skinless (blank) button, so whatever is drawn is the label.
+  auto make = [](const std::string& text) {
+    auto b = ::make<FlxUIButton>(100, 50, text, nullptr, false, true);
+    b->update(0);
+    return b;
+  };
+  // Real glyphs: different letters of the same script draw differently,
+  // the same word draws the same.
+  const std::vector<int> zhuk = labelInk(*make("Жук"), 100, 50, 180, 70);
+  ASSERT_FALSE(zhuk.empty());
+  EXPECT_GT(count(zhuk), 10);
+  EXPECT_NE(labelInk(*make("Щук"), 100, 50, 180, 70), zhuk);
+  EXPECT_EQ(labelInk(*make("Жук"), 100, 50, 180, 70), zhuk);
+  EXPECT_NE(labelInk(*make("Λύκος"), 100, 50, 180, 70), zhuk);
+
+  // A label far wider than the button wraps inside the button's 80 pixels:
+  // ink on the button's columns, none left or right of it.
+  auto longLabel = make("Подтвердить все изменения в этом разделе сейчас");
+  EXPECT_DOUBLE_EQ(longLabel->getLabel()->get_fieldWidth(), 80);
+  EXPECT_GT(count(labelInk(*longLabel, 100, 40, 180, 140)), 20);
+  EXPECT_EQ(count(labelInk(*longLabel, 0, 40, 100, 140)), 0);
+  EXPECT_EQ(count(labelInk(*longLabel, 180, 40, 300, 140)), 0);
 }
