@@ -1,0 +1,412 @@
+#include "engine/addons/ui/FlxUITooltip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/FlxG.h"
+#include "engine/addons/ui/FlxUIAssets.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/text/FlxText.h"
+#include "platform/BitmapData.h"
+#include "platform/TextField.h"
+#include "runtime/Reflect.h"
+
+namespace {
+
+// Truncated toward zero; what is no number (NaN, infinite) counts as 0.
+double whole(double v) { return std::isfinite(v) ? std::trunc(v) : 0; }
+
+// A painted side: truncated and kept within 1 .. MAX_SIDE.
+int32_t side(double v) {
+  if (!(v >= 1)) return 1;
+  return static_cast<int32_t>(std::min<double>(std::trunc(v), FlxUITooltip::MAX_SIDE));
+}
+
+// A padding or border read from a style: unset and negative count as 0.
+int32_t amount(const std::optional<int32_t>& v) {
+  return v ? std::clamp(*v, 0, FlxUITooltip::MAX_MARGIN) : 0;
+}
+
+bool is(const std::optional<std::string>& word, const std::string& what) { return word && *word == what; }
+
+std::string hex8(std::optional<uint32_t> color) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", color.value_or(0));
+  return buf;
+}
+
+std::string decimal(const std::optional<int32_t>& v) { return v ? std::to_string(*v) : "null"; }
+std::string signedColor(const std::optional<uint32_t>& v) {
+  return v ? std::to_string(static_cast<int32_t>(*v)) : "null";
+}
+
+bool usable(const Ref<Anchor>& a) { return a && a->x && a->y; }
+
+}  // namespace
+
+Ref<Anchor> FlxUITooltip::defaultAnchor() { return make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP); }
+
+FlxUITooltip::FlxUITooltip(int32_t width, int32_t height, Ref<Anchor> anchor, Ref<TooltipStyle> style)
+    : FlxUIGroup(0, 0) {
+  if (!anchor) anchor = defaultAnchor();
+  style = styleFix(std::move(style));
+  refresh(width, height, std::string(), std::string(), std::move(anchor), std::move(style));
+  setScrollFactor(0, 0);
+}
+
+Ref<FlxGraphic> FlxUITooltip::arrowSheet() {
+  if (style->arrow.empty()) style->arrow = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW);
+  Ref<FlxGraphic> sheet = style->arrow.resolve();
+  if (!sheet || !sheet->bitmap || sheet->bitmap->height() <= 0)
+    sheet = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW).resolve();
+  return sheet;
+}
+
+void FlxUITooltip::refresh(int32_t width, int32_t height, const std::optional<std::string>& titleText,
+                           const std::optional<std::string>& bodyText, Ref<Anchor> a, Ref<TooltipStyle> s) {
+  if (!s) s = styleFix(nullptr);
+  const bool hadBkg = !!_bkg, hadTitle = !!_titleText, hadArrow = !!_arrow, hadBody = !!_bodyText;
+  if (!_bkg) _bkg = make<FlxSprite>(0, 0);
+  if (!_arrow) _arrow = make<FlxSprite>(0, 0);
+  auto makeText = [&](Ref<FlxUIText>& text, const Ref<FontDef>& format, const Ref<BorderDef>& border) {
+    if (text) return;
+    text = make<FlxUIText>(0, 0, width);
+    if (format) format->apply(nullptr, text.get());
+    if (border) border->apply(text.get());
+  };
+  makeText(_titleText, s->titleFormat, s->titleBorder);
+  makeText(_bodyText, s->bodyFormat, s->bodyBorder);
+  _titleText->set_text(titleText.value_or(""));
+  _bodyText->set_text(bodyText.value_or(""));
+
+  style = s;  // the sheet is the new style's
+  _arrow->set_color(s->background.value_or(0));
+  if (Ref<FlxGraphic> sheet = arrowSheet()) {
+    const int32_t h = sheet->bitmap->height();
+    _arrow->loadGraphic(sheet, true, h, h);
+  }
+  if (!hadArrow) {
+    _arrow->animation->add("right", std::vector<int32_t>{0}, 0, false);
+    _arrow->animation->add("down", std::vector<int32_t>{1}, 0, false);
+    _arrow->animation->add("left", std::vector<int32_t>{2}, 0, false);
+    _arrow->animation->add("up", std::vector<int32_t>{3}, 0, false);
+  }
+  refreshBkg(width, height, s);
+  if (!hadArrow && s->borderSize && *s->borderSize > 0) {
+    _arrowBkg = make<FlxSprite>(0, 0);
+    add(_arrowBkg);
+  }
+  anchor = usable(a) ? a : defaultAnchor();
+  _anchorArrow = getArrowAnchor(anchor, _anchorArrow);
+  if (_arrowBkg) makeArrowBkg(_arrowBkg);
+  if (!hadBkg) add(_bkg);
+  if (!hadArrow) add(_arrow);
+  if (!hadTitle) add(_titleText);
+  if (!hadBody) add(_bodyText);
+}
+
+std::string FlxUITooltip::getStyleKey(int32_t width, int32_t height, const TooltipStyle* s) {
+  const TooltipStyle none;
+  if (!s) s = &none;
+  return std::to_string(width) + "," + std::to_string(height) + ",0x" + hex8(s->background) + "," +
+         decimal(s->borderSize) + ",0x" + hex8(s->borderColor);
+}
+
+void FlxUITooltip::refreshBkg(int32_t width, int32_t height, const Ref<TooltipStyle>& s) {
+  const TooltipStyle none;
+  const TooltipStyle& st = s ? *s : none;
+  width = side(width);
+  height = side(height);
+  const std::string key = getStyleKey(width, height, &st);
+  if (!FlxG::bitmap->checkCache(key)) {
+    const uint32_t background = st.background.value_or(0);
+    auto pixels = make<platform::BitmapData>(width, height, false,
+                                             st.borderSize && *st.borderSize > 0 ? st.borderColor.value_or(0)
+                                                                                 : background);
+    if (st.borderSize && *st.borderSize > 0) {
+      const int32_t b = amount(st.borderSize);
+      if (width > 2 * b && height > 2 * b)
+        pixels->fillRect(platform::Rectangle(b, b, width - 2 * b, height - 2 * b), background);
+    }
+    FlxG::bitmap->add(pixels, true, &key);
+  }
+  _bkg->loadGraphic(FlxG::bitmap->get(key));
+}
+
+Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
+  if (!sprite) sprite = make<FlxSprite>(0, 0);
+  std::optional<std::string> direction;
+  if (_arrow && _arrow->animation) direction = _arrow->animation->get_name();
+  std::string key = "arrowBkg:" + signedColor(style->background) + "," + decimal(style->borderSize) + "," +
+                    signedColor(style->borderColor) + "," + direction.value_or("null");
+  // The arrow sheet shapes the outline too: a sheet other than the default
+  // one gets outlines of its own.
+  const std::string sheetKey = _arrow && _arrow->graphic ? _arrow->graphic->key : std::string();
+  if (!sheetKey.empty() && sheetKey != FlxUIAssets::IMG_TOOLTIP_ARROW) key += "," + sheetKey;
+  if (!FlxG::bitmap->checkCache(key)) {
+    const int32_t b = amount(style->borderSize);
+    const double aw = _arrow ? _arrow->width : 0, ah = _arrow ? _arrow->height : 0;
+    auto pixels = make<platform::BitmapData>(side(aw + b), side(ah + b), true, 0x00000000);
+    Ref<FlxGraphic> g = FlxG::bitmap->add(pixels, false, &key);
+    sprite->loadGraphic(g);
+    if (_arrow && _arrow->graphic) {
+      const uint32_t tint = _arrow->color;
+      _arrow->set_color(style->borderColor.value_or(0));
+      const int32_t s = b;
+      for (auto [ox, oy] : {std::pair{0, 0}, {s, 0}, {2 * s, 0}, {0, s}, {2 * s, s}, {0, 2 * s}, {s, 2 * s},
+                            {2 * s, 2 * s}})
+        sprite->stamp(_arrow.get(), ox, oy);
+      _arrow->set_color(tint);
+    }
+  }
+  sprite->loadGraphic(FlxG::bitmap->get(key));
+  return sprite;
+}
+
+Ref<Anchor> FlxUITooltip::getArrowAnchor(const Ref<Anchor>& a, Ref<Anchor> b) {
+  if (!usable(a)) return b ? b : a;
+  const double bs = style ? amount(style->borderSize) : 0;
+  const bool outsideX = (is(a->x->side, Anchor::LEFT) && is(a->x->flush, Anchor::RIGHT)) ||
+                        (is(a->x->side, Anchor::RIGHT) && is(a->x->flush, Anchor::LEFT));
+  const bool outsideY = (is(a->y->side, Anchor::TOP) && is(a->y->flush, Anchor::BOTTOM)) ||
+                        (is(a->y->side, Anchor::BOTTOM) && is(a->y->flush, Anchor::TOP));
+  const bool insideX = a->x->side && a->x->side == a->x->flush && (is(a->x->side, Anchor::LEFT) || is(a->x->side, Anchor::RIGHT));
+  const bool insideY = a->y->side && a->y->side == a->y->flush && (is(a->y->side, Anchor::TOP) || is(a->y->side, Anchor::BOTTOM));
+  auto play = [this](const char* name) {
+    if (_arrow && _arrow->animation) _arrow->animation->play(std::string(name));
+  };
+  if (!(outsideX && outsideY)) {
+    if (outsideX) {
+      b = a->getFlipped(true, false, b);
+      if (is(b->x->flush, Anchor::LEFT)) {
+        b->x->offset -= bs;
+        play("right");
+      } else if (is(b->x->flush, Anchor::RIGHT)) {
+        b->x->offset += bs;
+        play("left");
+      }
+    }
+    if (outsideY) {
+      b = a->getFlipped(false, true, b);
+      if (is(b->y->flush, Anchor::TOP)) {
+        b->y->offset -= bs;
+        play("down");
+      } else if (is(b->y->flush, Anchor::BOTTOM)) {
+        b->y->offset += bs;
+        play("up");
+      }
+    }
+  }
+  if (!(insideX && insideY) && usable(b)) {
+    if (insideX) b->x->offset += is(b->x->flush, Anchor::LEFT) ? bs : is(b->x->flush, Anchor::RIGHT) ? -bs : 0;
+    if (insideY) b->y->offset += is(b->y->flush, Anchor::TOP) ? bs : is(b->y->flush, Anchor::BOTTOM) ? -bs : 0;
+  }
+  return b ? b : a;
+}
+
+Ref<Anchor> FlxUITooltip::set_anchor(Ref<Anchor> a) {
+  anchor = usable(a) ? std::move(a) : defaultAnchor();
+  _anchorArrow = getArrowAnchor(anchor, _anchorArrow);
+  if (_arrowBkg) makeArrowBkg(_arrowBkg);
+  return anchor;
+}
+
+void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& titleText,
+                        const std::optional<std::string>& bodyText, bool autoSizeVertical, bool autoSizeHorizontal,
+                        bool showArrow) {
+  if (!_bkg || !_arrow || !_titleText || !_bodyText) return;  // destroyed
+  if (!style) style = styleFix(nullptr);
+  Ref<FlxUITooltip> keep(this);  // a text setter may reach code that drops the last reference
+  set_visible(true);
+  set_active(true);
+  setPosition(0, 0);
+  _bkg->setPosition(0, 0);
+  _arrow->setPosition(0, 0);
+  if (_arrowBkg) _arrowBkg->setPosition(0, 0);
+  _arrowBkg = makeArrowBkg(_arrowBkg);
+  _arrow->set_color(style->background.value_or(0));
+  _arrowBkg->set_visible(showArrow);
+  _arrow->set_visible(showArrow);
+
+  auto wrap = [](FlxUIText& text, const std::optional<int32_t>& w) {
+    if (!w || *w <= 0 || !text.textField) return;
+    const int32_t width = std::min(*w, MAX_SIDE);
+    text.textField->setWidth(width);
+    text.set_width(width);
+  };
+  wrap(*_titleText, style->titleWidth);
+  wrap(*_bodyText, style->bodyWidth);
+  if (style->titleFormat) style->titleFormat->apply(nullptr, _titleText.get());
+  if (style->bodyFormat) style->bodyFormat->apply(nullptr, _bodyText.get());
+  if (style->titleBorder) style->titleBorder->apply(_titleText.get());
+  if (style->bodyBorder) style->bodyBorder->apply(_bodyText.get());
+  const std::string t = titleText.value_or(""), bd = bodyText.value_or("");
+  _titleText->set_text(t);
+  _bodyText->set_text(bd);
+  _titleText->update(0);
+  _bodyText->update(0);
+
+  const double titleHeight = whole((_titleText->textField ? _titleText->textField->height() : 0) + 4);
+  if (style->titleOffset) {
+    _titleText->set_x(whole(style->titleOffset->x));
+    _titleText->set_y(whole(style->titleOffset->y));
+  }
+  if (style->bodyOffset) {
+    _bodyText->set_x(whole(style->bodyOffset->x));
+    _bodyText->set_y(whole(titleHeight + _titleText->y + style->bodyOffset->y));
+  }
+  const int32_t left = amount(style->leftPadding), right = amount(style->rightPadding);
+  const int32_t top = amount(style->topPadding), bottom = amount(style->bottomPadding);
+  double W, H;
+  if (autoSizeHorizontal) {
+    const double tw = t.empty() ? 0 : _titleText->x + _titleText->get_width();
+    const double bw = bd.empty() ? 0 : _bodyText->x + _bodyText->get_width();
+    W = whole(std::max(tw, bw));
+  } else {
+    // The background keeps its size: the paddings it holds are taken off
+    // before they are added again.
+    W = std::max(0.0, whole(_bkg->width) - left - right);
+  }
+  if (autoSizeVertical) {
+    const double th = t.empty() ? 0 : _titleText->y + titleHeight;
+    const double bh = bd.empty() ? 0 : _bodyText->y + _bodyText->get_height();
+    const double h = whole(std::max(th, bh));
+    H = whole(std::max(h, _arrowBkg->height));
+  } else {
+    H = std::max(0.0, whole(_bkg->height) - top - bottom);
+  }
+  if (!style->leftPadding) style->leftPadding = 0;
+  if (!style->rightPadding) style->rightPadding = 0;
+  if (!style->topPadding) style->topPadding = 0;
+  if (!style->bottomPadding) style->bottomPadding = 0;
+  const double fullH = H + top + bottom;
+  refreshBkg(side(W + left + right), side(fullH), style);
+
+  if (usable(_anchorArrow) && usable(anchor)) {
+    const double ox = whole(_anchorArrow->x->offset), oy = whole(_anchorArrow->y->offset);
+    _anchorArrow->x->offset = whole(_anchorArrow->x->offset - anchor->x->offset);
+    _anchorArrow->y->offset = whole(anchor->y->offset + _anchorArrow->y->offset);
+    _anchorArrow->anchorThing(_arrow.get(), _bkg.get());
+    _anchorArrow->x->offset = ox;
+    _anchorArrow->y->offset = oy;
+  }
+  // An arrow left of or above the background moves the rest by its overhang.
+  FlxSprite* const content[] = {_bkg.get(), _titleText.get(), _bodyText.get()};
+  if (_arrow->x < 0) {
+    const double d = whole(std::fabs(_arrow->x));
+    for (FlxSprite* s : content) s->set_x(s->x + d);
+    _arrow->set_x(0);
+  }
+  if (_arrow->y < 0) {
+    const double d = whole(std::fabs(_arrow->y));
+    for (FlxSprite* s : content) s->set_y(s->y + d);
+    _arrow->set_y(0);
+  }
+  if (!t.empty() && bd.empty()) _titleText->set_y(_titleText->y + whole((fullH - top - bottom - titleHeight) * 0.5));
+  _titleText->set_x(_titleText->x + left);
+  _bodyText->set_x(_bodyText->x + left);
+  _titleText->set_y(_titleText->y + top);
+  _bodyText->set_y(_bodyText->y + top);
+  if (t.empty()) {
+    _titleText->setPosition(_bkg->x, _bkg->y);
+    _titleText->set_width(_bkg->width);
+  }
+  if (bd.empty()) {
+    _bodyText->setPosition(_bkg->x, _bkg->y);
+    _bodyText->set_width(_bkg->width);
+  }
+  if (usable(anchor)) anchor->anchorThing(this, target);
+  set_x(whole(x));
+  set_y(whole(y));
+  const double bs = amount(style->borderSize);
+  _arrowBkg->set_x(whole(_arrow->x - bs));
+  _arrowBkg->set_y(whole(_arrow->y - bs));
+  _titleText->set_x(whole(_titleText->x));
+  _bodyText->set_x(whole(_bodyText->x));
+  _bkg->set_x(whole(_bkg->x));
+  _bkg->set_y(whole(_bkg->y));
+  _arrowBkg->set_x(whole(_arrowBkg->x));
+  _arrowBkg->set_y(whole(_arrowBkg->y));
+  _arrow->set_x(whole(_arrow->x));
+  _arrow->set_y(whole(_arrow->y));
+}
+
+void FlxUITooltip::hide() {
+  set_visible(false);
+  set_active(false);
+}
+
+double FlxUITooltip::get_height() const {
+  bool any = false;
+  double top = 0, foot = 0;
+  forEachMember([&](FlxSprite* s) {
+    if (dynamic_cast<FlxText*>(s)) return;
+    const double y0 = s->y, y1 = s->y + s->get_height();
+    top = any ? std::min(top, y0) : y0;
+    foot = any ? std::max(foot, y1) : y1;
+    any = true;
+  });
+  return any ? foot - top : 0;
+}
+
+BT_REFLECT(FlxUITooltip, "engine.addons.ui.FlxUITooltip") {
+  c.factory([](Args a) {
+    return make<FlxUITooltip>(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<Anchor>()),
+                              argOr(a, 3, Ref<TooltipStyle>()));
+  });
+  c.property("style", &FlxUITooltip::style, &FlxUITooltip::set_style);
+  c.property("anchor", &FlxUITooltip::anchor, &FlxUITooltip::set_anchor);
+  c.property("title", &FlxUITooltip::title, &FlxUITooltip::set_title);
+  c.property("body", &FlxUITooltip::body, &FlxUITooltip::set_body);
+  c.field("_bkg", &FlxUITooltip::_bkg);
+  c.field("_titleText", &FlxUITooltip::_titleText);
+  c.field("_bodyText", &FlxUITooltip::_bodyText);
+  c.field("_arrow", &FlxUITooltip::_arrow);
+  c.field("_arrowBkg", &FlxUITooltip::_arrowBkg);
+  c.field("_anchorArrow", &FlxUITooltip::_anchorArrow);
+  c.method("show", [](FlxUITooltip& t, Args a) -> Dynamic {
+    t.show(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, std::optional<std::string>()),
+           argOr(a, 2, std::optional<std::string>()), argOr(a, 3, true), argOr(a, 4, true), argOr(a, 5, true));
+    return Dynamic();
+  });
+  c.method("hide", &FlxUITooltip::hide);
+  c.method("refresh", [](FlxUITooltip& t, Args a) -> Dynamic {
+    t.refresh(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, std::optional<std::string>()),
+              argOr(a, 3, std::optional<std::string>()), argOr(a, 4, Ref<Anchor>()), argOr(a, 5, Ref<TooltipStyle>()));
+    return Dynamic();
+  });
+  c.method("refreshBkg", [](FlxUITooltip& t, Args a) -> Dynamic {
+    t.refreshBkg(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<TooltipStyle>()));
+    return Dynamic();
+  });
+  c.method("getStyleKey", [](FlxUITooltip&, Args a) -> Dynamic {
+    return Dynamic(FlxUITooltip::getStyleKey(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<TooltipStyle>()).get()));
+  });
+  c.method("makeArrowBkg", [](FlxUITooltip& t, Args a) -> Dynamic {
+    return toDynamic(t.makeArrowBkg(argOr(a, 0, Ref<FlxSprite>())));
+  });
+  c.method("getArrowAnchor", [](FlxUITooltip& t, Args a) -> Dynamic {
+    return toDynamic(t.getArrowAnchor(argOr(a, 0, Ref<Anchor>()), argOr(a, 1, Ref<Anchor>())));
+  });
+  c.method("set_anchor", &FlxUITooltip::set_anchor);
+  c.method("set_style", &FlxUITooltip::set_style);
+  c.method("get_height", &FlxUITooltip::get_height);
+  c.staticMethod("styleFix", [](Args a) -> Dynamic {
+    return toDynamic(FlxUITooltip::styleFix(argOr(a, 0, Ref<TooltipStyle>()), argOr(a, 1, Ref<TooltipStyle>())));
+  });
+  c.staticMethod("cloneStyle", [](Args a) -> Dynamic {
+    return toDynamic(FlxUITooltip::cloneStyle(argOr(a, 0, Ref<TooltipStyle>())));
+  });
+  c.staticMethod("fillFontDefNulls", [](Args a) -> Dynamic {
+    FlxUITooltip::fillFontDefNulls(argOr(a, 0, Ref<FontDef>()).get(), argOr(a, 1, Ref<FontDef>()).get());
+    return Dynamic();
+  });
+  c.staticMethod("fillFormatNulls", [](Args a) -> Dynamic {
+    FlxUITooltip::fillFormatNulls(argOr(a, 0, Ref<platform::TextFormat>()).get(),
+                                  argOr(a, 1, Ref<platform::TextFormat>()).get());
+    return Dynamic();
+  });
+}
