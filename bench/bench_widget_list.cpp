@@ -11,6 +11,7 @@
 //
 // BM_WidgetListStill is the same list without scrolling, for comparison:
 // the difference is the cost of the layout and the relabelling.
+// BM_WidgetListBuild makes the list of 500 ready buttons.
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +73,21 @@ void run(benchmark::State& state, bool scrolling) {
   reportDrawStack(state, *scene.camera);
 }
 
+// Making the list of 500 ready buttons (the buttons are made once).
+void BM_WidgetListBuild(benchmark::State& state) {
+  WidgetList scene;
+  std::vector<Ref<FlxSprite>> widgets;
+  for (int i = 0; i < kWidgets; ++i) widgets.push_back(make<FlxUIButton>(0, 0, "Item " + std::to_string(i)));
+  for (auto _ : state) {
+    auto list = make<FlxUIList>(200, 60, &widgets, 0, 600);
+    benchmark::DoNotOptimize(list.get());
+    state.PauseTiming();
+    for (const Ref<FlxSprite>& w : widgets) list->remove(w.get(), true);
+    list->destroy();
+    state.ResumeTiming();
+  }
+}
+
 void BM_WidgetListScrolledEveryFrame(benchmark::State& state) { run(state, true); }
 void BM_WidgetListStill(benchmark::State& state) { run(state, false); }
 
@@ -79,4 +95,5 @@ void BM_WidgetListStill(benchmark::State& state) { run(state, false); }
 
 BENCHMARK(BM_WidgetListScrolledEveryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidgetListStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidgetListBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -21,6 +21,11 @@ FlxUIList::FlxUIList(double x, double y, const std::vector<Ref<FlxSprite>>* widg
   _skipRefresh = true;
   stacking = stack;
   spacing = space;
+  // The list's size is its own, not its members' span, and the first layout
+  // (below) switches automatic bounds off for good: measuring all members
+  // after every one added would only be thrown away (quadratic in the
+  // number of widgets given).
+  autoBounds = false;
   if (widgets)
     for (const Ref<FlxSprite>& w : *widgets) add(w);
   prevButtonOffset = std::move(prevOffset);
