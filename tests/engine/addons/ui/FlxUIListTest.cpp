@@ -18,6 +18,8 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/ui/FlxButtonEvent.h"
 #include "runtime/Reflect.h"
+#include "tests/fixtures/CameraCapture.h"
+#include "platform/BitmapData.h"
 
 namespace {
 
@@ -250,4 +252,41 @@ TEST_F(FlxUIListTest, AnOffsetWrittenByNameStaysTheWritersWhenTheListGoes) {
   EXPECT_EQ(kept->prevButton->y + kept->prevButton->get_height() + 2, 40);
   next->put();
   mine->put();
+}
+
+TEST_F(FlxUIListTest, TheCameraShowsTheWidgetsThatFitStackedAndNoneOfTheHiddenOnes) {
+  const uint32_t colours[5] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu};
+  std::vector<Ref<FlxSprite>> w;
+  for (uint32_t c : colours) {
+    auto s = make<FlxSprite>();
+    s->makeGraphic(40, 20, c);
+    w.push_back(s);
+  }
+  auto list = make<FlxUIList>(100, 40, &w, 0, 60);
+  FlxCamera& cam = *FlxG::camera;
+  cam.bgColor = 0xFF000000u;
+  auto picture = [&] {
+    bt_test::beginCameraFrame(cam);
+    list->draw();
+    return bt_test::captureCamera(cam);
+  };
+  struct Case {
+    int scrollIndex;
+    std::vector<uint32_t> rows;  // the colours at y 50, 70, 90 inside the list
+  };
+  const Case cases[] = {
+      {0, {colours[0], colours[1], colours[2]}},
+      {1, {colours[1], colours[2], colours[3]}},
+      {3, {colours[3], colours[4], 0xFF000000u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scrollIndex);
+    list->set_scrollIndex(c.scrollIndex);
+    Ref<platform::BitmapData> px = picture();
+    ASSERT_TRUE(px);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(px->getPixel32(120, 50 + 20 * r), c.rows[size_t(r)]) << r;
+    // The hidden widgets wait at (0, 0) without being drawn there.
+    for (int y = 0; y < 20; y += 4)
+      for (int x = 0; x < 40; x += 4) EXPECT_EQ(px->getPixel32(x, y), 0xFF000000u);
+  }
 }
