@@ -211,6 +211,9 @@ void FlxUITooltipManager::show(int32_t index) {
       if (!fixedPosition.isNull()) {
         if (fixed) fixed->anchorThing(tooltip.get(), fixedObj.get());
       } else {
+        // The arrow follows the flipped anchor, so that when it is shown it
+        // points at the widget from the side the box now stands on.
+        tooltip->set_anchor(tooltip->anchor);
         tooltip->show(btn, data->title, data->body, autoSizeVertical, autoSizeHorizontal, showTooltipArrow);
       }
     }
@@ -295,6 +298,9 @@ void FlxUITooltipManager::remove(FlxObject* thing) {
   if (i == current) hide(current);
   Ref<FlxUITooltipEntry> entry = list[i];
   list.erase(list.begin() + i);
+  // The displayed entry moved down with the others: `current` follows it,
+  // so that leaving its widget still hides the box.
+  if (current > i) --current;
   entry->destroy();
 }
 
