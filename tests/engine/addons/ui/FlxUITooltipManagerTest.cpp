@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TooltipTestEnv.h"
+#include "engine/FlxSubState.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/ui/FlxButtonEvent.h"
@@ -308,6 +309,57 @@ TEST_F(FlxUITooltipManagerTest, FixedPositionAndDestroyWhileShown) {
   FlxG::switchState(make<FlxState>());
   step();
   EXPECT_FALSE(box->exists);
+}
+
+// The first display always shows the arrow; setting `showTooltipArrow`
+// while the box shows hides or shows it at once.
+TEST_F(FlxUITooltipManagerTest, ArrowFlagChangesTheShownBoxAtOnce) {
+  auto b = button(150, 60);
+  tips().add(b.get(), tip("Arrow"));
+  ASSERT_EQ(stepsUntilShown(170, 70), 6);
+  FlxUITooltip& box = *tips().tooltip;
+  EXPECT_FALSE(tips().showTooltipArrow);
+  EXPECT_TRUE(box._arrow->visible);
+  const int ax = static_cast<int>(box._arrow->x), ay = static_cast<int>(box._arrow->y);
+  auto px = picture();
+  EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 2, ay + 7), PALE));
+  tips().set_showTooltipArrow(false);
+  EXPECT_FALSE(box._arrow->visible);
+  EXPECT_FALSE(box._arrowBkg->visible);
+  px = picture();
+  EXPECT_FALSE(bt_test::near(px->getPixel32(ax + 2, ay + 7), PALE));
+}
+
+// A sub-state owns its manager the same way: the box goes into the
+// sub-state's members while shown, with a title in another script.
+TEST_F(FlxUITooltipManagerTest, SubStateOwnsItsManager) {
+  auto sub = make<FlxSubState>();
+  screen->openSubState(sub);
+  step();
+  auto manager = make<FlxUITooltipManager>(nullptr, sub.get());
+  EXPECT_EQ(manager->subState, sub.get());
+  EXPECT_EQ(manager->state, nullptr);
+  auto b = make<FlxUIButton>(100, 60, std::string("Sub"));
+  sub->add(b);
+  manager->add(b.get(), tip("Подсказка"));
+  manager->stickyTooltipFor(b.get());
+  manager->showTooltipFor(b.get());
+  EXPECT_TRUE(manager->isVisible());
+  bool held = false;
+  for (const Ref<FlxBasic>& m : sub->members) held = held || m.get() == manager->tooltip.get();
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(screenHolds(manager->tooltip.get()));
+  auto px = picture();
+  FlxUITooltip& box = *manager->tooltip;
+  EXPECT_GT(darkPixels(*px, static_cast<int>(box._bkg->x) + 1, static_cast<int>(box._bkg->y) + 1,
+                       static_cast<int>(box._bkg->x + box._bkg->width) - 1,
+                       static_cast<int>(box._bkg->y + box._bkg->height) - 1),
+            20);
+  manager->hideCurrent();
+  held = false;
+  for (const Ref<FlxBasic>& m : sub->members) held = held || m.get() == manager->tooltip.get();
+  EXPECT_FALSE(held);
+  manager->destroy();
 }
 
 }  // namespace

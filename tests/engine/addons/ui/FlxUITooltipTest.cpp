@@ -13,6 +13,7 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "platform/TextField.h"
+#include "runtime/Reflect.h"
 #include "platform/TextFormat.h"
 
 namespace {
@@ -346,6 +347,30 @@ TEST_F(FlxUITooltipTest, HostileSizesGiveABoundedBox) {
   EXPECT_EQ(f->group->slotCount(), 4);
   auto px = picture();
   EXPECT_TRUE(bt_test::near(px->getPixel32(static_cast<int>(f->_bkg->x), static_cast<int>(f->_bkg->y)), 0xFF204060u));
+}
+
+// By name: a box made with its four arguments; writing `anchor` goes
+// through its setter and points the arrow again; writing `title` shows
+// nothing; the style operations are reachable on the class.
+TEST_F(FlxUITooltipTest, ReachableByName) {
+  Ref<Object> made = Reflect::createInstance(
+      "engine.addons.ui.FlxUITooltip",
+      std::vector<Dynamic>{Dynamic(80), Dynamic(30), Dynamic(), toDynamic(FlxUITooltip::styleFix(nullptr))});
+  auto* b = dynamic_cast<FlxUITooltip*>(made.get());
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(FlxG::bitmap->checkCache("80,30,0x00FFFFCA,1,0xFF000000"));
+  Reflect::setField(Dynamic(made), "anchor",
+                    toDynamic(make<Anchor>(0, 0, Anchor::LEFT, Anchor::BOTTOM, Anchor::LEFT, Anchor::TOP)));
+  EXPECT_EQ(arrowDirection(*b), "up");
+  EXPECT_EQ(b->_anchorArrow->y->side, Anchor::TOP);
+  EXPECT_EQ(b->_anchorArrow->y->flush, Anchor::BOTTOM);
+  Reflect::setField(Dynamic(made), "title", Dynamic(std::string("stored")));
+  EXPECT_EQ(b->title, "stored");
+  EXPECT_EQ(b->_titleText->text, "");
+  const Dynamic cls(Reflect::resolveClass("engine.addons.ui.FlxUITooltip"));
+  Dynamic fixed = Reflect::callMethod(cls, "styleFix", std::vector<Dynamic>{Dynamic()});
+  EXPECT_EQ(Reflect::field(fixed, "titleWidth").asInt(), 100);
+  EXPECT_EQ(Reflect::field(fixed, "arrow").asString(), FlxUIAssets::IMG_TOOLTIP_ARROW);
 }
 
 }  // namespace
