@@ -67,6 +67,7 @@ Ref<FlxGraphic> FlxUITooltip::arrowSheet() {
 
 void FlxUITooltip::refresh(int32_t width, int32_t height, const std::optional<std::string>& titleText,
                            const std::optional<std::string>& bodyText, Ref<Anchor> a, Ref<TooltipStyle> s) {
+  if (!group) return;  // destroyed
   if (!s) s = styleFix(nullptr);
   const bool hadBkg = !!_bkg, hadTitle = !!_titleText, hadArrow = !!_arrow, hadBody = !!_bodyText;
   if (!_bkg) _bkg = make<FlxSprite>(0, 0);
@@ -217,7 +218,7 @@ Ref<Anchor> FlxUITooltip::set_anchor(Ref<Anchor> a) {
 void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& titleText,
                         const std::optional<std::string>& bodyText, bool autoSizeVertical, bool autoSizeHorizontal,
                         bool showArrow) {
-  if (!_bkg || !_arrow || !_titleText || !_bodyText) return;  // destroyed
+  if (!group || !_bkg || !_arrow || !_titleText || !_bodyText) return;  // destroyed
   if (!style) style = styleFix(nullptr);
   Ref<FlxUITooltip> keep(this);  // a text setter may reach code that drops the last reference
   set_visible(true);

@@ -170,7 +170,8 @@ void FlxUITooltipManager::update(double elapsed) {
 }
 
 void FlxUITooltipManager::show(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(list.size()) || !tooltip) return;
+  // A box destroyed with the members of its owner is never shown again.
+  if (index < 0 || index >= static_cast<int32_t>(list.size()) || !tooltip || !tooltip->group) return;
   Ref<FlxUITooltipEntry> entry = list[index];
   FlxSprite* btn = entry->btn.get();
   if (!btn || !btn->visible) return;

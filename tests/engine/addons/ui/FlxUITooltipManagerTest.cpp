@@ -362,4 +362,22 @@ TEST_F(FlxUITooltipManagerTest, SubStateOwnsItsManager) {
   manager->destroy();
 }
 
+// The box destroyed with the screen's members while the manager lives on:
+// nothing shows it again, and the manager's other work goes on.
+TEST_F(FlxUITooltipManagerTest, DestroyedBoxIsNeverShownAgain) {
+  auto b = button(100, 60);
+  tips().add(b.get(), tip("Gone"));
+  ASSERT_EQ(stepsUntilShown(120, 70), 6);
+  Ref<FlxUITooltip> box = tips().tooltip;
+  screen->remove(box.get(), true);
+  box->destroy();
+  hover(5, 5);
+  EXPECT_FALSE(tips().isVisible());
+  EXPECT_EQ(stepsUntilShown(120, 70), 0);
+  EXPECT_FALSE(screenHolds(box.get()));
+  box->show(b.get(), std::string("still"), std::string("gone"));
+  box->refresh(10, 10, std::string("a"), std::string("b"), nullptr, nullptr);
+  picture();
+}
+
 }  // namespace
