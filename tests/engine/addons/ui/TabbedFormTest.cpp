@@ -1,0 +1,161 @@
+// A form as a user meets it: a game in a real (hidden) window whose screen
+// hosts a tab menu with a drop-down list on one tab and a text field on the
+// other, driven only by SDL events through the application's event pump
+// (mouse clicks, the wheel, text input and keys). What the screen's
+// `getEvent` received and what the window shows are checked at each step.
+
+#include <string>
+#include <vector>
+
+#include "DropDownEnv.h"
+#include "WidgetPicture.h"
+#include "engine/addons/ui/FlxUIInputText.h"
+#include "engine/addons/ui/FlxUITabMenu.h"
+#include "tests/fixtures/SdlEvents.h"
+
+namespace {
+
+class TabbedFormTest : public DropDownEnv {
+ protected:
+  void SetUp() override {
+    DropDownEnv::SetUp();
+    if (HasFatalFailure()) return;
+    // Tabs "choose" and "write" stretched over a 310 × 170 menu at (5, 5).
+    menu = make<FlxUITabMenu>(nullptr, std::nullopt,
+                              std::vector<Dynamic>{tab("write", "Write"), tab("choose", "Choose")}, nullptr, true);
+    menu->set_x(5);
+    menu->set_y(5);
+    menu->resize(310, 170);
+    auto chooseGroup = make<FlxUIGroup>();
+    chooseGroup->name = "choose";
+    dropDown = make<FlxUIDropDownMenu>(10, 10, FlxUIDropDownMenu::makeStrIdLabelArray(items(20), true));
+    chooseGroup->add(dropDown);
+    auto writeGroup = make<FlxUIGroup>();
+    writeGroup->name = "write";
+    field = make<FlxUIInputText>(10, 60, 150);  // below where the header stands
+    writeGroup->add(field);
+    screen->add(menu);
+    menu->addGroup(chooseGroup);
+    menu->addGroup(writeGroup);
+    step();
+  }
+
+  static Dynamic tab(const char* name, const char* label) {
+    return Dynamic::record({{"name", Dynamic(name)}, {"label", Dynamic(label)}});
+  }
+  void clickTab(const char* id) {
+    const FlxUITypedButton* t = menu->getTab(std::string(id));
+    ASSERT_NE(t, nullptr);
+    click(static_cast<int>(t->x) + 20, static_cast<int>(t->y) + 10);
+    moveTo(300, 170);  // away, over the back
+  }
+  // Text as the system's text input delivers it, behind a key of its own
+  // when `sc` is given.
+  void type(const char* text, SDL_Scancode sc = SDL_SCANCODE_UNKNOWN) {
+    if (sc != SDL_SCANCODE_UNKNOWN) push(bt_test::keyEvent(SDL_KEYDOWN, sc));
+    push(bt_test::textEvent(text));
+    if (sc != SDL_SCANCODE_UNKNOWN) push(bt_test::keyEvent(SDL_KEYUP, sc));
+    step();
+  }
+  void pressKey(SDL_Scancode sc) {
+    push(bt_test::keyEvent(SDL_KEYDOWN, sc));
+    step();
+    push(bt_test::keyEvent(SDL_KEYUP, sc));
+    step();
+  }
+  // The events a form's user cares about, as "name data".
+  std::vector<std::string> formEvents() const {
+    std::vector<std::string> out;
+    for (const uitest::Received& r : screen->events)
+      if (r.name == "tab_menu_click" || r.name == "click_dropdown" || r.name == "input_input_text" ||
+          r.name == "enter_input_text")
+        out.push_back(r.name + " " + r.data.toString());
+    return out;
+  }
+  // Pixels of the field's box that are not its white background.
+  int inkInField(const platform::BitmapData& shot) const {
+    return uitest::countOther(shot, int(field->x) + 2, int(field->y) + 2, 146, int(field->get_height()) - 4,
+                              0xFFFFFFFFu);
+  }
+
+  Ref<FlxUITabMenu> menu;
+  Ref<FlxUIDropDownMenu> dropDown;
+  Ref<FlxUIInputText> field;
+};
+
+}  // namespace
+
+TEST_F(TabbedFormTest, TheUserSwitchesTabsPicksFromTheListAndTypesIntoTheField) {
+  // At first the "choose" tab (first by id) shows the drop-down's header.
+  const int hx = int(dropDown->x) + 40, hy = int(dropDown->y) + 10;
+  const int fx = int(field->x) + 5, fy = int(field->y) + 5;
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  const uint32_t backColour = shot->getPixel32(300, 150);
+  EXPECT_FALSE(bt_test::near(shot->getPixel32(hx, hy), backColour)) << "the header shows";
+  EXPECT_EQ(menu->get_selected_tab_id(), std::optional<std::string>("choose"));
+
+  clickTab("write");
+  shot = picture();
+  EXPECT_TRUE(bt_test::near(shot->getPixel32(hx, hy), backColour)) << "the header went with its tab";
+  EXPECT_TRUE(bt_test::near(shot->getPixel32(fx, fy), 0xFFFFFFFFu)) << "the empty field shows";
+  EXPECT_EQ(inkInField(*shot), 0);
+
+  clickTab("choose");
+  click(hx, hy);  // opens the list below the header
+  ASSERT_TRUE(dropDown->isOpen());
+  const int shown = dropDown->shownCount();
+  ASSERT_GT(shown, 2);
+  ASSERT_LT(shown, 20) << "the list is cut to the screen";
+  turnWheel(hx, hy + 40, -2);  // two items further
+  EXPECT_EQ(dropDown->get_scrollIndex(), 2);
+  click(hx, hy + 20 * 3);  // the third row shown: item 2 + 2
+  EXPECT_FALSE(dropDown->isOpen());
+  EXPECT_EQ(dropDown->header->text->text, "item 4");
+
+  clickTab("write");
+  click(fx, fy);  // into the field
+  EXPECT_TRUE(field->hasFocus);
+  type("h", SDL_SCANCODE_H);
+  type("i", SDL_SCANCODE_I);
+  type("Жук");  // committed by an input method, no key of its own
+  pressKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(field->text, "hiЖук");
+  moveTo(300, 170);
+  shot = picture();
+  EXPECT_GT(inkInField(*shot), 20) << "the typed text shows in the field";
+
+  EXPECT_EQ(formEvents(), (std::vector<std::string>{
+                              "tab_menu_click write",
+                              "tab_menu_click choose",
+                              "click_dropdown 4",
+                              "tab_menu_click write",
+                              "input_input_text h",
+                              "input_input_text hi",
+                              // Committed text arrives one character at a time.
+                              "input_input_text hiЖ",
+                              "input_input_text hiЖу",
+                              "input_input_text hiЖук",
+                              "enter_input_text hiЖук",
+                          }));
+  for (const uitest::Received& r : screen->events) {
+    if (r.name == "tab_menu_click") {
+      EXPECT_EQ(r.sender.object(), menu.get());
+    }
+  }
+}
+
+TEST_F(TabbedFormTest, WidgetsOfAHiddenTabTakeNoInput) {
+  // On "choose", a click where the field lies and text typed reach nothing.
+  const int fx = int(field->x) + 5, fy = int(field->y) + 5;
+  moveTo(300, 170);
+  click(fx, fy);
+  type("x", SDL_SCANCODE_X);
+  EXPECT_EQ(field->text, "");
+  EXPECT_FALSE(field->hasFocus);
+  // On "write", the header's place opens nothing.
+  clickTab("write");
+  click(int(dropDown->x) + 40, int(dropDown->y) + 10);
+  EXPECT_FALSE(dropDown->isOpen());
+  for (const uitest::Received& r : screen->events) EXPECT_NE(r.name, "input_input_text");
+}
