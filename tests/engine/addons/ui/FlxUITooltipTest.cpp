@@ -12,6 +12,7 @@
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "platform/BitmapData.h"
 #include "platform/TextField.h"
 #include "runtime/Reflect.h"
 #include "platform/TextFormat.h"
@@ -371,6 +372,37 @@ TEST_F(FlxUITooltipTest, ReachableByName) {
   Dynamic fixed = Reflect::callMethod(cls, "styleFix", std::vector<Dynamic>{Dynamic()});
   EXPECT_EQ(Reflect::field(fixed, "titleWidth").asInt(), 100);
   EXPECT_EQ(Reflect::field(fixed, "arrow").asString(), FlxUIAssets::IMG_TOOLTIP_ARROW);
+}
+
+// Arrow sheets from layout data: one of a single frame has no pictures for
+// three of the directions, a missing image falls back to the default sheet;
+// outlines of different sheets are cached apart.
+TEST_F(FlxUITooltipTest, OddArrowSheets) {
+  auto t = target(200, 60);
+  auto single = FlxUITooltip::styleFix(nullptr);
+  single->arrow = FlxGraphicSource(make<platform::BitmapData>(9, 9, true, 0xFFFFFFFFu));
+  auto b = box(nullptr, single);
+  EXPECT_EQ(b->_arrow->width, 9);
+  for (const auto& side : {Anchor::LEFT, Anchor::RIGHT}) {
+    b->set_anchor(make<Anchor>(0, 0, side, Anchor::TOP, Anchor::flipAnchorSide(side), Anchor::TOP));
+    b->show(t.get(), std::string("One"), std::string("frame"));
+  }
+  b->set_anchor(make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::LEFT, Anchor::BOTTOM));
+  b->show(t.get(), std::string("One"), std::string("frame"));
+  picture();
+  // Only "right" has a picture on that sheet.
+  EXPECT_EQ(arrowDirection(*b), "right");
+  b->set_anchor(nullptr);
+  auto plain = box();
+  EXPECT_EQ(arrowDirection(*plain), arrowDirection(*b));
+  EXPECT_NE(plain->_arrowBkg->graphic, b->_arrowBkg->graphic);
+
+  auto missing = FlxUITooltip::styleFix(nullptr);
+  missing->arrow = FlxGraphicSource(std::string("no/such/arrow.png"));
+  auto m = box(nullptr, missing);
+  EXPECT_EQ(m->_arrow->width, 15);
+  m->show(t.get(), std::string("Missing"), std::string("sheet"));
+  picture();
 }
 
 }  // namespace
