@@ -1,17 +1,35 @@
 #include "engine/addons/ui/FlxUI.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/FlxSubState.h"
 #include "engine/addons/ui/U.h"
+#include "engine/addons/ui/UDetail.h"
+#include "engine/addons/ui/interfaces/IFlxUIClickable.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "engine/text/FlxText.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
 #include "engine/addons/ui/interfaces/IFireTongue.h"
 #include "engine/addons/ui/interfaces/IFlxUIState.h"
 #include "runtime/Reflect.h"
 
-FlxUI::FlxUI(IEventGetter* owner, FlxUI* parent, IFireTongue* tongue)
-    : _ptr_tongue(tongue), _ptr(owner), _superIndexUI(parent) {}
+FlxUI::FlxUI(IEventGetter* owner, FlxUI* parent, IFireTongue* tongue, const Variables* uiVars)
+    : _ptr_tongue(tongue), _ptr(owner) {
+  if (parent) setSuperIndex(parent);
+  if (uiVars) _variable_index = *uiVars;
+}
+
+Ref<FlxUI> FlxUI::create(const Xml& data, IEventGetter* owner, FlxUI* parent, IFireTongue* tongue,
+                         const std::string&, const Variables* uiVars) {
+  auto ui = make<FlxUI>(owner, parent, tongue, uiVars);
+  if (data) ui->load(data);
+  return ui;
+}
 
 namespace {
 // The deepest open state, held; null without a current state.
@@ -63,9 +81,56 @@ int32_t FlxUI::fontSize(const std::string& name, int32_t size) {
   return tongue ? tongue->getFontSize(name, size) : size;
 }
 
+
+namespace {
+
+FlxSprite* asSprite(IFlxUIWidget* w) { return dynamic_cast<FlxSprite*>(w); }
+IFlxUIWidget* asWidget(FlxSprite* s) { return dynamic_cast<IFlxUIWidget*>(s); }
+
+// The widget library's drop-down list, the only widget whose focus
+// suppresses the others; found by name so this file needs no part of it.
+bool isDropDown(const Object* o) {
+  static const Class* dropDown = nullptr;
+  if (!dropDown) dropDown = Reflect::resolveClass("engine.addons.ui.FlxUIDropDownMenu");
+  return o && dropDown && dropDown->isInstance(o);
+}
+
+// A destroyed sprite group has no inner group left.
+bool isGone(const Object* o) {
+  if (!o) return true;
+  auto* g = dynamic_cast<const FlxTypedSpriteGroupBase*>(o);
+  return g && !g->group;
+}
+
+}  // namespace
+
+// Visits this container, then each parent once, until `fn` answers
+// something that reads as true.
+template <class F>
+auto FlxUI::walkUp(F&& fn) const -> decltype(fn(this)) {
+  std::vector<const FlxUI*> seen;
+  for (const FlxUI* ui = this; ui; ui = ui->_superIndexUI.get()) {
+    for (const FlxUI* v : seen)
+      if (v == ui) return decltype(fn(this))();
+    seen.push_back(ui);
+    if (auto found = fn(ui)) return found;
+  }
+  return decltype(fn(this))();
+}
+
 void FlxUI::getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
                      const Ref<DynArray>& params) {
-  if (_ptr) _ptr->getEvent(name, sender, data, params);
+  if (_passingPostLoad) return;  // a registry that leads back here
+  Ref<FlxUI> self(this);         // the owner may destroy the container
+  if (!_ptr) return;
+  _ptr->getEvent(name, sender, data, params);
+  if (name != "post_load" || !_asset_index) return;
+  std::vector<Ref<FlxUI>> nested;
+  for (const auto& [key, widget] : *_asset_index)
+    if (auto* ui = dynamic_cast<FlxUI*>(widget.get())) nested.emplace_back(ui);
+  _passingPostLoad = true;
+  for (const Ref<FlxUI>& ui : nested) ui->getEvent("post_load", sender, data, nullptr);
+  _passingPostLoad = false;
 }
 
 Dynamic FlxUI::getRequest(const std::string& name, const Dynamic& sender, const Dynamic& data,
@@ -79,29 +144,437 @@ bool FlxUI::get_isRoot() const {
   return leaf && static_cast<IEventGetter*>(leaf) == _ptr;
 }
 
-IFlxUIWidget* FlxUI::get_focus() const { return dynamic_cast<IFlxUIWidget*>(_focus.get()); }
+// ---- registries
+
+void FlxUI::makeRegistries() {
+  _group_index.emplace();
+  _asset_index.emplace();
+  _tag_index.emplace();
+  _definition_index.emplace();
+  _mode_index.emplace();
+  if (!_variable_index) _variable_index.emplace();
+}
+
+bool FlxUI::addAsset(IFlxUIWidget* asset, const std::string& key, const std::string& groupName, bool recursive) {
+  Ref<FlxSprite> sprite(asSprite(asset));
+  if (!sprite) return false;
+  if (!_asset_index) makeRegistries();
+  if (_asset_index->count(key)) return false;
+  FlxUIGroup* group = groupName.empty() ? nullptr : getGroup(groupName, recursive);
+  if (group && group != sprite.get()) {
+    group->add(sprite);
+  } else if (sprite.get() != this) {
+    add(sprite);
+  }
+  (*_asset_index)[key] = sprite;
+  return true;
+}
+
+IFlxUIWidget* FlxUI::getAsset(const std::string& key, bool recursive) const {
+  if (!recursive) {
+    if (!_asset_index) return nullptr;
+    auto it = _asset_index->find(key);
+    return it == _asset_index->end() ? nullptr : asWidget(it->second.get());
+  }
+  return walkUp([&](const FlxUI* ui) { return ui->getAsset(key, false); });
+}
+
+bool FlxUI::hasAsset(const std::string& key, bool recursive) const {
+  return walkUp([&](const FlxUI* ui) {
+    return ui->_asset_index && ui->_asset_index->count(key) && (recursive || ui == this);
+  });
+}
+
+FlxUIGroup* FlxUI::getGroup(const std::string& key, bool recursive) const {
+  return walkUp([&](const FlxUI* ui) -> FlxUIGroup* {
+    if (!recursive && ui != this) return nullptr;
+    if (!ui->_group_index) return nullptr;
+    auto it = ui->_group_index->find(key);
+    return it == ui->_group_index->end() ? nullptr : it->second.get();
+  });
+}
+
+FlxUIGroup* FlxUI::getAssetGroup(const std::string& key, IFlxUIWidget* thing) const {
+  if (!thing && !key.empty()) thing = getAsset(key, true);
+  FlxSprite* sprite = asSprite(thing);
+  if (!sprite || !_group_index) return nullptr;
+  for (const auto& [name, group] : *_group_index)
+    if (group && group->hasThis(sprite)) return group.get();
+  return nullptr;
+}
+
+std::vector<IFlxUIWidget*> FlxUI::getAllAssets() const {
+  std::vector<IFlxUIWidget*> all;
+  for (const std::string& key : getAssetKeys()) all.push_back(getAsset(key, true));
+  return all;
+}
+
+std::vector<std::string> FlxUI::getAssetKeys() const {
+  std::vector<std::string> keys;
+  if (_asset_index)
+    for (const auto& [key, widget] : *_asset_index) keys.push_back(key);
+  return keys;
+}
+
+std::optional<std::vector<IFlxUIWidget*>> FlxUI::getAssetsWithTag(const std::string& tag) const {
+  if (!_tag_index) return std::nullopt;
+  auto it = _tag_index->find(tag);
+  if (it == _tag_index->end() || it->second.empty()) return std::nullopt;
+  std::vector<IFlxUIWidget*> found;
+  for (const std::string& key : it->second)
+    if (IFlxUIWidget* w = getAsset(key, true)) found.push_back(w);
+  return found;
+}
+
+void FlxUI::_addTags(const std::vector<std::string>& tags, const std::string& key) {
+  if (!_tag_index) makeRegistries();
+  for (const std::string& tag : tags) {
+    std::vector<std::string>& keys = (*_tag_index)[tag];
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+}
+
+FlxText* FlxUI::getFlxText(const std::string& key, bool recursive) const {
+  return dynamic_cast<FlxText*>(getAsset(key, recursive));
+}
+
+Ref<FlxSprite> FlxUI::removeAsset(const std::string& key, bool destroy) {
+  Ref<FlxSprite> widget(asSprite(getAsset(key, false)));
+  if (!widget) return nullptr;
+  replaceInGroup(widget.get(), nullptr, true);
+  _asset_index->erase(key);
+  if (!destroy) return widget;
+  widget->destroy();
+  return nullptr;
+}
+
+Ref<FlxSprite> FlxUI::replaceAsset(const std::string& key, IFlxUIWidget* replace, bool centerX, bool centerY,
+                                   bool destroyOld) {
+  IFlxUIWidget* oldWidget = getAsset(key, false);
+  Ref<FlxSprite> old(asSprite(oldWidget));
+  Ref<FlxSprite> sprite(asSprite(replace));
+  if (!old || !sprite) return nullptr;
+  replace->set_x(centerX ? oldWidget->get_x() + (oldWidget->get_width() - replace->get_width()) * 0.5
+                         : oldWidget->get_x());
+  replace->set_y(centerY ? oldWidget->get_y() + (oldWidget->get_height() - replace->get_height()) * 0.5
+                         : oldWidget->get_y());
+  replaceInGroup(old.get(), sprite, false);
+  _asset_index->erase(key);
+  (*_asset_index)[key] = sprite;
+  if (!destroyOld) return old;
+  old->destroy();
+  return nullptr;
+}
+
+void FlxUI::replaceInGroup(FlxSprite* widget, const Ref<FlxSprite>& replacement, bool splice) {
+  auto swap = [&](FlxUIGroup* g) {
+    if (!g || !g->hasThis(widget)) return false;
+    if (replacement) {
+      g->replace(widget, replacement);
+    } else {
+      g->remove(widget, splice);
+    }
+    return true;
+  };
+  if (_group_index)
+    for (const auto& [name, group] : *_group_index)
+      if (swap(group.get())) return;
+  swap(this);
+}
+
+namespace {
+void showSprite(FlxSprite* s, bool visible, std::optional<bool> active) {
+  if (!s) return;
+  s->set_visible(visible);
+  if (active) s->set_active(*active);
+}
+}  // namespace
+
+void FlxUI::showAsset(const std::string& key, bool visible, std::optional<bool> active) {
+  showSprite(asSprite(getAsset(key, false)), visible, active.value_or(visible));
+}
+
+void FlxUI::showGroup(const std::string& key, bool visible, std::optional<bool> active) {
+  showSprite(getGroup(key, false), visible, active.value_or(visible));
+}
+
+void FlxUI::showThing(const std::string& id, bool visible, std::optional<bool> active) {
+  auto one = [&](const std::string& name) {
+    FlxSprite* s = asSprite(getAsset(name, true));
+    showSprite(s ? s : getGroup(name, true), visible, active);
+  };
+  if (id.find(',') != std::string::npos) {
+    for (const std::string& part : u_detail::split(id, ",")) one(part);
+  } else if (id == "*") {
+    for (const std::string& key : getAssetKeys())
+      if (key != "*") one(key);
+  } else {
+    one(id);
+  }
+}
+
+bool FlxUI::toggleShow(const std::string& key) {
+  FlxSprite* s = asSprite(getAsset(key, false));
+  if (!s) s = getGroup(key, false);
+  if (!s) return false;
+  return s->set_visible(!s->visible);
+}
+
+void FlxUI::sendToFront(const std::string& name, bool recursive) {
+  if (IFlxUIWidget* w = getAsset(name, recursive)) _sendTo(w, 1);
+}
+
+void FlxUI::sendToBack(const std::string& name, bool recursive) {
+  if (IFlxUIWidget* w = getAsset(name, recursive)) _sendTo(w, -1);
+}
+
+void FlxUI::_sendTo(IFlxUIWidget* thing, int32_t dir) {
+  Ref<FlxSprite> sprite(asSprite(thing));
+  if (!sprite || (dir != 1 && dir != -1)) return;
+  FlxUIGroup* group = getAssetGroup("", thing);
+  if (!group) group = hasThis(sprite.get()) ? this : nullptr;
+  if (!group) return;
+  group->remove(sprite.get(), true);
+  if (dir == -1) {
+    group->insert(0, sprite);
+  } else {
+    group->add(sprite);
+  }
+}
+
+// ---- variables
+
+std::optional<std::string> FlxUI::getVariable(const std::string& key, bool recursive) const {
+  return walkUp([&](const FlxUI* ui) -> std::optional<std::string> {
+    if (!recursive && ui != this) return std::nullopt;
+    if (!ui->_variable_index) return std::nullopt;
+    auto it = ui->_variable_index->find(key);
+    if (it == ui->_variable_index->end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+void FlxUI::setVariable(const std::string& key, const std::string& value) {
+  if (!_variable_index) _variable_index.emplace();
+  (*_variable_index)[key] = value;
+}
+
+// ---- texts
+
+std::string FlxUI::getText(const std::string& flag, const std::string& context, bool safe,
+                           const std::string& code) const {
+  if (_ptr_tongue) return formatFromCode(_ptr_tongue->get(flag, context, safe), code);
+  if (getTextFallback) return formatFromCode(getTextFallback(flag, context, safe), code);
+  return flag;
+}
+
+std::string FlxUI::formatFromCode(const std::string& text, const std::string& code) {
+  return U::strCase(text, code);
+}
+
+// ---- nesting
+
+void FlxUI::setSuperIndex(FlxUI* parent) {
+  for (FlxUI* ui = parent; ui; ui = ui->_superIndexUI.get())
+    if (ui == this) {
+      BT_TRACE("FlxUI.setSuperIndex: a container cannot be its own parent; parent unchanged");
+      return;
+    }
+  _superIndexUI = parent;
+}
+
+Ref<FlxUI> FlxUI::createUI(const Xml& data) {
+  return create(data, this, this, _ptr_tongue, liveFilePath.value_or(""), nullptr);
+}
+
+// ---- focus
+
+IFlxUIWidget* FlxUI::get_focus() const {
+  Object* o = _focus.get();
+  return isGone(o) ? nullptr : dynamic_cast<IFlxUIWidget*>(o);
+}
 
 IFlxUIWidget* FlxUI::set_focus(IFlxUIWidget* widget) {
-  if (IFlxUIWidget* old = get_focus()) onFocusLost(old);
+  if (IFlxUIWidget* old = get_focus()) {
+    onFocusLost(old);
+  } else if (_suppressing) {
+    releaseSuppression();
+  }
   _focus = dynamic_cast<Object*>(widget);
   if (widget) onFocus(widget);
   return widget;
 }
 
-// Only the library's drop-down list takes part in focus (it suppresses the
-// other widgets while it is open); it hooks in here when it exists.
-void FlxUI::onFocus(IFlxUIWidget*) {}
-void FlxUI::onFocusLost(IFlxUIWidget*) {}
+void FlxUI::onFocus(IFlxUIWidget* widget) {
+  if (!isDropDown(dynamic_cast<Object*>(widget))) return;
+  _suppressing = true;
+  forEachMember([&](FlxSprite* member) { setWidgetSuppression(member, widget, true); });
+}
+
+void FlxUI::onFocusLost(IFlxUIWidget* widget) {
+  if (isDropDown(dynamic_cast<Object*>(widget))) releaseSuppression();
+}
+
+void FlxUI::releaseSuppression() {
+  _suppressing = false;
+  forEachMember([&](FlxSprite* member) { setWidgetSuppression(member, nullptr, false); });
+}
+
+void FlxUI::setWidgetSuppression(FlxSprite* asset, IFlxUIWidget* butNotThisOne, bool suppressed) {
+  if (!asset) return;
+  if (auto* clickable = dynamic_cast<IFlxUIClickable*>(asset)) {
+    const bool spared = isDropDown(asset) && asWidget(asset) == butNotThisOne && butNotThisOne;
+    if (!spared) clickable->set_skipButtonUpdate(suppressed);
+    return;
+  }
+  if (auto* group = dynamic_cast<FlxUIGroup*>(asset)) {
+    std::vector<Ref<FlxSprite>> members;
+    for (int32_t i = 0; group->group && i < group->group->slotCount(); ++i)
+      if (auto* s = dynamic_cast<FlxSprite*>(group->group->slot(i))) members.emplace_back(s);
+    for (const Ref<FlxSprite>& m : members) setWidgetSuppression(m.get(), butNotThisOne, suppressed);
+  }
+}
+
+// ---- localisation provider
+
+IFireTongue* FlxUI::set_tongue(IFireTongue* tongue) {
+  _ptr_tongue = tongue;
+  std::function<void(FlxUIGroup*)> walk = [&](FlxUIGroup* g) {
+    for (int32_t i = 0; g->group && i < g->group->slotCount(); ++i) {
+      FlxBasic* m = g->group->slot(i);
+      if (auto* ui = dynamic_cast<FlxUI*>(m)) {
+        if (ui != this) ui->set_tongue(tongue);
+      } else if (auto* sub = dynamic_cast<FlxUIGroup*>(m)) {
+        walk(sub);
+      }
+    }
+  };
+  walk(this);
+  return tongue;
+}
+
+// ---- clean-up
+
+void FlxUI::addToCleanup(const std::string& key) {
+  if (_assetsToCleanUp && std::find(_assetsToCleanUp->begin(), _assetsToCleanUp->end(), key) == _assetsToCleanUp->end())
+    _assetsToCleanUp->push_back(key);
+}
+
+void FlxUI::addToScaledAssets(const std::string& key) {
+  if (_scaledAssets && std::find(_scaledAssets->begin(), _scaledAssets->end(), key) == _scaledAssets->end())
+    _scaledAssets->push_back(key);
+}
+
+void FlxUI::cleanup() {
+  if (_assetsToCleanUp && FlxG::bitmap)
+    for (const std::string& key : *_assetsToCleanUp) FlxG::bitmap->removeByKey(&key);
+  _assetsToCleanUp.reset();
+  _scaledAssets.reset();
+}
+
+// ---- helpers of the layout reader
+
+double FlxUI::doRound(double value, Rounding round) {
+  switch (round) {
+    case Rounding::Floor:
+      return std::floor(value);
+    case Rounding::Ceil:
+      return std::ceil(value);
+    case Rounding::Round:
+      return std::floor(value + 0.5);
+    case Rounding::None:
+      break;
+  }
+  return value;
+}
+
+int32_t FlxUI::thisWidth() const { return FlxG::width; }
+int32_t FlxUI::thisHeight() const { return FlxG::height; }
+
+IFlxUIWidget* FlxUI::_center(IFlxUIWidget* thing, bool centerX, bool centerY) {
+  if (!thing) return nullptr;
+  if (centerX) thing->set_x((FlxG::width - thing->get_width()) * 0.5);
+  if (centerY) thing->set_y((FlxG::height - thing->get_height()) * 0.5);
+  return thing;
+}
+
+void FlxUI::_delta(IFlxUIWidget* thing, double dx, double dy) {
+  if (!thing) return;
+  thing->set_x(thing->get_x() + dx);
+  thing->set_y(thing->get_y() + dy);
+}
+
+// ---- loading without a document
+
+void FlxUI::load(const Xml& data) {
+  makeRegistries();
+  if (!data) {
+    _onFinishLoad();
+    return;
+  }
+  _loadDocument(data);
+}
+
+// Replaced by the layout-document reader when it lands; until then a
+// document is refused with an error, as the loader's own errors are.
+void FlxUI::_loadDocument(const Xml&) { throw Error("FlxUI.load: layout documents cannot be read in this build"); }
+
+void FlxUI::_onFinishLoad() {
+  Ref<FlxUI> self(this);
+  getEvent("finish_load", Dynamic(Ref<Object>(this)), Dynamic(), nullptr);
+}
+
+Xml FlxUI::getDefinition(const std::string& key, bool recursive) const {
+  Xml found = walkUp([&](const FlxUI* ui) -> Xml {
+    if (!recursive && ui != this) return Xml();
+    if (!ui->_definition_index) return Xml();
+    auto it = ui->_definition_index->find(key);
+    return it == ui->_definition_index->end() ? Xml() : it->second;
+  });
+  if (!found && key.find("include:") == std::string::npos) return getDefinition("include:" + key, recursive);
+  return found;
+}
+
+// ---- life cycle
+
+void FlxUI::update(double elapsed) {
+  if (_suppressing && !get_focus()) releaseSuppression();  // the drop-down went away while open
+  if (do_safe_input_delay) {
+    _safe_input_delay_elapsed += FlxG::elapsed;
+    if (_safe_input_delay_elapsed <= safe_input_delay_time) return;
+    do_safe_input_delay = false;
+  }
+  FlxUIGroup::update(elapsed);
+}
 
 void FlxUI::destroy() {
+  if (_tag_index)
+    for (auto& [tag, keys] : *_tag_index) keys.clear();
+  _group_index.reset();
+  _asset_index.reset();
+  _tag_index.reset();
+  _definition_index.reset();
+  _variable_index.reset();
+  _mode_index.reset();
   _ptr = nullptr;
   _superIndexUI = nullptr;
-  _focus = nullptr;
+  _ptr_tongue = nullptr;
+  cursorLists.reset();
+  _failure_checks.reset();
+  _assetsToCleanUp.reset();
+  _scaledAssets.reset();
   FlxUIGroup::destroy();
 }
 
 namespace {
 Dynamic relayArgs(Args a, size_t i) { return a.size() > i ? a[i] : Dynamic(); }
+Dynamic widgetValue(IFlxUIWidget* w) { return Dynamic(dynamic_cast<Object*>(w)); }
+IFlxUIWidget* widgetArg(Args a, size_t i) { return dynamic_cast<IFlxUIWidget*>(argOr(a, i, Ref<Object>()).get()); }
+Dynamic optionalText(const std::optional<std::string>& s) { return s ? Dynamic(*s) : Dynamic(); }
+std::optional<bool> optionalFlag(Args a, size_t i) {
+  if (a.size() <= i || a[i].isNull()) return std::nullopt;
+  return argOr(a, i, false);
+}
 }  // namespace
 
 BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
@@ -114,11 +587,76 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
     return FlxUI::request(argOr(a, 0, std::string()), relayArgs(a, 1), relayArgs(a, 2),
                           argOr(a, 3, Ref<DynArray>()));
   });
+  c.staticMethod("forceFocus", [](Args a) -> Dynamic {
+    FlxUI::forceFocus(argOr(a, 0, false), widgetArg(a, 1));
+    return Dynamic();
+  });
   c.staticMethod("font", [](Args a) -> Dynamic {
     return Dynamic(FlxUI::font(argOr(a, 0, std::string()), argOr(a, 1, std::string()),
                                argOr(a, 2, std::string(".ttf"))));
   });
   c.staticMethod("fontSize", &FlxUI::fontSize);
+  c.staticMethod("doRound", &FlxUI::doRound);
   c.property("isRoot", &FlxUI::get_isRoot);
+  c.field("do_safe_input_delay", &FlxUI::do_safe_input_delay);
+  c.field("safe_input_delay_time", &FlxUI::safe_input_delay_time);
+  c.field("failed", &FlxUI::failed);
+  c.field("failed_by", &FlxUI::failed_by);
+  c.field("_postLoaded", &FlxUI::_postLoaded);
+  c.field("_pointX", &FlxUI::_pointX);
+  c.field("_pointY", &FlxUI::_pointY);
+  c.field("_safe_input_delay_elapsed", &FlxUI::_safe_input_delay_elapsed);
+  c.property("focus", [](FlxUI& ui) { return widgetValue(ui.get_focus()); },
+             [](FlxUI& ui, const Dynamic& v) { ui.set_focus(dynamic_cast<IFlxUIWidget*>(v.object())); });
+  c.method("addAsset", [](FlxUI& ui, Args a) -> Dynamic {
+    return Dynamic(ui.addAsset(widgetArg(a, 0), argOr(a, 1, std::string()), argOr(a, 2, std::string()),
+                               argOr(a, 3, false)));
+  });
+  c.method("getAsset", [](FlxUI& ui, Args a) -> Dynamic {
+    return widgetValue(ui.getAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
+  });
+  c.method("hasAsset", [](FlxUI& ui, Args a) -> Dynamic {
+    return Dynamic(ui.hasAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
+  });
+  c.method("getGroup", [](FlxUI& ui, Args a) -> Dynamic {
+    return Dynamic(static_cast<Object*>(ui.getGroup(argOr(a, 0, std::string()), argOr(a, 1, true))));
+  });
+  c.method("removeAsset", [](FlxUI& ui, Args a) -> Dynamic {
+    return Dynamic(ui.removeAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
+  });
+  c.method("showAsset", [](FlxUI& ui, Args a) -> Dynamic {
+    ui.showAsset(argOr(a, 0, std::string()), argOr(a, 1, false), optionalFlag(a, 2));
+    return Dynamic();
+  });
+  c.method("showGroup", [](FlxUI& ui, Args a) -> Dynamic {
+    ui.showGroup(argOr(a, 0, std::string()), argOr(a, 1, false), optionalFlag(a, 2));
+    return Dynamic();
+  });
+  c.method("showThing", [](FlxUI& ui, Args a) -> Dynamic {
+    ui.showThing(argOr(a, 0, std::string()), argOr(a, 1, true), optionalFlag(a, 2));
+    return Dynamic();
+  });
+  c.method("toggleShow", &FlxUI::toggleShow);
+  c.method("sendToFront", [](FlxUI& ui, Args a) -> Dynamic {
+    ui.sendToFront(argOr(a, 0, std::string()), argOr(a, 1, true));
+    return Dynamic();
+  });
+  c.method("sendToBack", [](FlxUI& ui, Args a) -> Dynamic {
+    ui.sendToBack(argOr(a, 0, std::string()), argOr(a, 1, true));
+    return Dynamic();
+  });
+  c.method("getVariable", [](FlxUI& ui, Args a) -> Dynamic {
+    return optionalText(ui.getVariable(argOr(a, 0, std::string()), argOr(a, 1, true)));
+  });
+  c.method("setVariable", &FlxUI::setVariable);
+  c.method("getText", [](FlxUI& ui, Args a) -> Dynamic {
+    return Dynamic(ui.getText(argOr(a, 0, std::string()), argOr(a, 1, std::string("data")), argOr(a, 2, true),
+                              argOr(a, 3, std::string())));
+  });
+  c.method("addToCleanup", &FlxUI::addToCleanup);
+  c.method("addToScaledAssets", &FlxUI::addToScaledAssets);
+  c.method("cleanup", &FlxUI::cleanup);
+  c.method("thisWidth", &FlxUI::thisWidth);
+  c.method("thisHeight", &FlxUI::thisHeight);
   c.implements<IEventGetter>();
 }

@@ -9,15 +9,33 @@
 // visited, so a sub-state link that loops back cannot hang it. The state is
 // held for the duration of the call.
 //
-// This file holds the container's event relay, its owner's events and the
-// widget focus; the registries and the layout loading belong with the
-// loader.
+// Registries: widgets, groups, tags, definitions and modes by name. They are
+// absent until `load` makes them (all together); the variables exist as soon
+// as one is set. Lookups with the recursive flag walk up the chain of parent
+// containers (`_superIndexUI`), never down; the walk stops at a container
+// already visited, so a chain that loops back answers "not found" instead of
+// recursing for ever. The registries hold their widgets and groups; the
+// container's members are what it draws and destroys.
+//
+// Focus: while the widget library's drop-down list has the focus, every
+// other clickable widget of the tree (`IFlxUIClickable`) ignores the mouse;
+// clearing the focus, or the focused widget going away, gives it back.
+//
+// The layout-document reader (element loaders, geometry, modes) lives in
+// the FlxUILoad*.cpp files; its declarations are in the marked section.
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/addons/ui/FlxUIGroup.h"
+#include "engine/addons/ui/Rounding.h"
 #include "engine/addons/ui/interfaces/IEventGetter.h"
+#include "runtime/Xml.h"
 
+class FlxText;
 class IFireTongue;
 class IFlxUIState;
 
@@ -25,10 +43,23 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   BT_CLASS(FlxUI, FlxUIGroup)
 
  public:
-  // A container without a layout; `owner` receives the container's own
-  // events and requests, `parent` is the container whose lookups this one
-  // falls back to. Neither is owned.
-  explicit FlxUI(IEventGetter* owner = nullptr, FlxUI* parent = nullptr, IFireTongue* tongue = nullptr);
+  // (flag, context, safe) → text.
+  using TextFallback = std::function<std::string(const std::string&, const std::string&, bool)>;
+  template <class V>
+  using Index = std::optional<std::map<std::string, V>>;
+  using Variables = std::map<std::string, std::string>;
+
+  // A container, unloaded (no registries, no events): `owner` receives the
+  // container's own events and requests, `parent` is the container whose
+  // lookups this one falls back to; neither is owned. `uiVars` become its
+  // first variables.
+  explicit FlxUI(IEventGetter* owner = nullptr, FlxUI* parent = nullptr, IFireTongue* tongue = nullptr,
+                 const Variables* uiVars = nullptr);
+  // A container as above that then loads `data` (none leaves it unloaded).
+  // The path of a live layout file is accepted and not kept.
+  static Ref<FlxUI> create(const Xml& data, IEventGetter* owner, FlxUI* parent = nullptr,
+                           IFireTongue* tongue = nullptr, const std::string& liveFilePath = "",
+                           const Variables* uiVars = nullptr);
 
   // ---- the static relay
   // The deepest open state when it is a UI state, else null.
@@ -48,6 +79,7 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   static int32_t fontSize(const std::string& name, int32_t size);
 
   // ---- the container's own events: passed to the owner
+  // "post_load" is also passed down to every registered nested container.
   void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
                 const Ref<DynArray>& params) override;
   Dynamic getRequest(const std::string& name, const Dynamic& sender, const Dynamic& data,
@@ -59,26 +91,151 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   // True when there is an owner and it is the deepest open UI state.
   bool get_isRoot() const;
 
+  // ---- registries
+  // Registers the widget under `key` and adds it to the group registered
+  // as `groupName` (this container when there is none). False, and nothing
+  // changes, when the key is taken or the widget is no sprite. On a
+  // container never loaded, the registries are made first.
+  bool addAsset(IFlxUIWidget* asset, const std::string& key, const std::string& groupName = "",
+                bool recursive = false);
+  IFlxUIWidget* getAsset(const std::string& key, bool recursive = true) const;
+  bool hasAsset(const std::string& key, bool recursive = true) const;
+  FlxUIGroup* getGroup(const std::string& key, bool recursive = true) const;
+  // The registered group of this container whose members hold `thing` (or
+  // the widget named `key` when `thing` is null).
+  FlxUIGroup* getAssetGroup(const std::string& key = "", IFlxUIWidget* thing = nullptr) const;
+  std::vector<IFlxUIWidget*> getAllAssets() const;
+  std::vector<std::string> getAssetKeys() const;
+  // The widgets listed under the tag; none when the tag lists nothing.
+  std::optional<std::vector<IFlxUIWidget*>> getAssetsWithTag(const std::string& tag) const;
+  void _addTags(const std::vector<std::string>& tags, const std::string& key);
+  FlxText* getFlxText(const std::string& key, bool recursive = true) const;
+  // Takes the widget out of its member list (slot removed) and the
+  // registry; destroys it and answers null when asked, else answers it.
+  Ref<FlxSprite> removeAsset(const std::string& key, bool destroy = true);
+  // Puts `replace` in the old widget's slot and registry entry, centred on
+  // it along the chosen axes; destroys the old one when asked (answers null),
+  // else answers it.
+  Ref<FlxSprite> replaceAsset(const std::string& key, IFlxUIWidget* replace, bool centerX = true,
+                              bool centerY = true, bool destroyOld = true);
+  // The first slot holding `widget` (registered groups first, in key order,
+  // then this container) takes `replacement`; a null replacement with
+  // `splice` removes the slot.
+  void replaceInGroup(FlxSprite* widget, const Ref<FlxSprite>& replacement, bool splice = false);
+  void showAsset(const std::string& key, bool visible, std::optional<bool> active = std::nullopt);
+  void showGroup(const std::string& key, bool visible, std::optional<bool> active = std::nullopt);
+  // Names joined by commas, "*" for every widget registered here, or one
+  // name (widget, else group, parents searched); activity only when given.
+  void showThing(const std::string& id, bool visible = true, std::optional<bool> active = std::nullopt);
+  bool toggleShow(const std::string& key);
+  void sendToFront(const std::string& name, bool recursive = true);
+  void sendToBack(const std::string& name, bool recursive = true);
+  void _sendTo(IFlxUIWidget* thing, int32_t dir);
+
+  // ---- variables
+  std::optional<std::string> getVariable(const std::string& key, bool recursive = true) const;
+  void setVariable(const std::string& key, const std::string& value);
+
+  // ---- texts
+  // The provider's text, else the fallback's, each with the case code
+  // applied; else the flag unchanged.
+  std::string getText(const std::string& flag, const std::string& context = "data", bool safe = true,
+                      const std::string& code = "") const;
+  // "fu", "fu_", "l", "u"; any other code leaves the text as it is.
+  static std::string formatFromCode(const std::string& text, const std::string& code);
+
+  // ---- nesting
+  // Refuses this container itself and any container whose own parent chain
+  // leads back here, so lookups always end.
+  void setSuperIndex(FlxUI* parent);
+  FlxUI* get_superIndexUI() const { return _superIndexUI.get(); }
+  // A nested container owned by this one, with its provider and live path.
+  Ref<FlxUI> createUI(const Xml& data);
+
   // ---- focus
   // The focused widget, or null (also once that widget is gone).
   IFlxUIWidget* get_focus() const;
   // Tells the previous widget it lost the focus, stores the new one and
   // tells it it has the focus (setting the same widget again runs both).
   IFlxUIWidget* set_focus(IFlxUIWidget* widget);
+  // Only the library's drop-down list takes part: it suppresses (focus) or
+  // frees (lost) every other clickable widget of the tree.
   virtual void onFocus(IFlxUIWidget* widget);
   virtual void onFocusLost(IFlxUIWidget* widget);
+  // A clickable widget gets `skipButtonUpdate` = `suppressed` (the drop-down
+  // `butNotThisOne` is left alone); a plain group is walked into.
+  void setWidgetSuppression(FlxSprite* asset, IFlxUIWidget* butNotThisOne, bool suppressed = true);
 
+  // ---- localisation provider: handed down to every nested container
   IFireTongue* get_tongue() const { return _ptr_tongue; }
-  IFireTongue* set_tongue(IFireTongue* tongue) { return _ptr_tongue = tongue; }
-  void setSuperIndex(FlxUI* parent) { _superIndexUI = parent; }
+  IFireTongue* set_tongue(IFireTongue* tongue);
 
+  // ---- graphics made while loading, dropped at `cleanup`
+  void addToCleanup(const std::string& key);
+  void addToScaledAssets(const std::string& key);
+  void cleanup();
+
+  // ---- small helpers of the layout reader
+  static double doRound(double value, Rounding round);
+  int32_t thisWidth() const;
+  int32_t thisHeight() const;
+  static IFlxUIWidget* _center(IFlxUIWidget* thing, bool centerX = true, bool centerY = true);
+  static void _delta(IFlxUIWidget* thing, double dx = 0, double dy = 0);
+
+  // Holds member updates back until the safe input delay has passed.
+  void update(double elapsed) override;
   void destroy() override;
 
+  // ---- layout loading
+  // Makes new registries (keeping the variables); no document sends
+  // "finish_load" to the owner at once; a document is read by `_loadDocument`.
+  void load(const Xml& data);
+  // The document steps of `load`, after the registries are made.
+  void _loadDocument(const Xml& data);
+  // Tells the owner that loading ended ("finish_load", this container).
+  void _onFinishLoad();
+  // The definition under `key`, then the parents', then "include:" + key.
+  Xml getDefinition(const std::string& key, bool recursive = true) const;
+  std::optional<std::string> get_currMode() const { return _curr_mode; }
+  // ---- end of layout loading
+
+  bool do_safe_input_delay = true;
+  double safe_input_delay_time = 0.01;
+  bool failed = false;
+  double failed_by = 0;
+  std::optional<std::string> liveFilePath;
+  // Widget lists for the widget cursor, filled by the layout reader.
+  std::optional<std::vector<std::vector<Ref<FlxSprite>>>> cursorLists;
   IFireTongue* _ptr_tongue = nullptr;
+  Xml _data;
+  bool _postLoaded = false;
+  double _pointX = 1;
+  double _pointY = 1;
+  Index<Ref<FlxUIGroup>> _group_index;
+  Index<Ref<FlxSprite>> _asset_index;
+  Index<std::vector<std::string>> _tag_index;
+  Index<Xml> _definition_index;
+  Index<std::string> _variable_index;
+  Index<Xml> _mode_index;
+  std::string _curr_mode;
   IEventGetter* _ptr = nullptr;
-  Weak<FlxUI> _superIndexUI;
+  double _safe_input_delay_elapsed = 0;
+  std::optional<std::vector<Dynamic>> _failure_checks;
+  std::optional<std::vector<std::string>> _assetsToCleanUp = std::vector<std::string>();
+  std::optional<std::vector<std::string>> _scaledAssets = std::vector<std::string>();
+  TextFallback getTextFallback;
 
  private:
+  void makeRegistries();
+  void releaseSuppression();
+  // Walks this container and its parents (each once) until `fn` answers.
+  template <class F>
+  auto walkUp(F&& fn) const -> decltype(fn(this));
+  Weak<FlxUI> _superIndexUI;
   // Held weakly: a focused widget that goes away leaves no dangling focus.
   Weak<Object> _focus;
+  // The drop-down's focus holds the other widgets back.
+  bool _suppressing = false;
+  // "post_load" is being passed down from here.
+  bool _passingPostLoad = false;
 };

@@ -1,10 +1,13 @@
 #pragma once
 // A screen that hosts a widget tree (the UI state and sub-state classes).
 // The event relay (`FlxUI::event`) tests the deepest open state for this
-// interface and hands it the event.
+// interface and hands it the event; the layout reader reaches the state's
+// tooltip manager and localisation provider through it.
 
 #include "engine/addons/ui/interfaces/IEventGetter.h"
 
+class FlxUICursor;
+class FlxUITooltipManager;
 class IFireTongue;
 class IFlxUIWidget;
 
@@ -15,6 +18,9 @@ class IFlxUIState : public IEventGetter {
   // Makes the widget the focused widget of the state's root container when
   // `focus` is true; clears that focus when false.
   virtual void forceFocus(bool focus, IFlxUIWidget* widget) = 0;
+  // The state's tooltip manager and widget cursor, or null (owned by the state).
+  virtual FlxUITooltipManager* get_tooltips() const { return nullptr; }
+  virtual FlxUICursor* get_cursor() const { return nullptr; }
 
   // The state's localisation provider, or null (not owned).
   IFireTongue* _tongue = nullptr;

@@ -1,0 +1,212 @@
+#include "engine/addons/ui/FlxUIStateHost.h"
+
+#include "engine/FlxG.h"
+#include "engine/FlxState.h"
+#include "engine/addons/ui/U.h"
+#include "engine/addons/ui/interfaces/IFireTongue.h"
+#include "engine/system/scaleModes/BaseScaleMode.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#ifdef BT_UI_HAS_TOOLTIPS
+#include "engine/addons/ui/FlxUITooltipManager.h"
+#endif
+#ifdef BT_UI_HAS_CURSOR
+#include "engine/addons/ui/FlxUICursor.h"
+#endif
+
+IFireTongue* FlxUIStateHost::static_tongue = nullptr;
+
+FlxUIStateHost::FlxUIStateHost() = default;
+FlxUIStateHost::~FlxUIStateHost() = default;
+
+void FlxUIStateHost::getEvent(const std::string&, const Dynamic&, const Dynamic&, const Ref<DynArray>&) {}
+
+Dynamic FlxUIStateHost::getRequest(const std::string&, const Dynamic&, const Dynamic&, const Ref<DynArray>&) {
+  return Dynamic();
+}
+
+void FlxUIStateHost::forceFocus(bool focus, IFlxUIWidget* widget) {
+  if (_ui) _ui->set_focus(focus ? widget : nullptr);
+}
+
+FlxUITooltipManager* FlxUIStateHost::get_tooltips() const {
+#ifdef BT_UI_HAS_TOOLTIPS
+  return tooltips.get();
+#else
+  return nullptr;
+#endif
+}
+
+FlxUICursor* FlxUIStateHost::get_cursor() const {
+#ifdef BT_UI_HAS_CURSOR
+  return cursor.get();
+#else
+  return nullptr;
+#endif
+}
+
+void FlxUIStateHost::onCursorEvent(const std::string& code, IFlxUIWidget* target) {
+  getEvent(code, Dynamic(dynamic_cast<Object*>(target)), Dynamic(), nullptr);
+}
+
+void FlxUIStateHost::onShowTooltip(FlxUITooltip*) {}
+
+std::string FlxUIStateHost::getText(const std::string& flag, const std::string& context, bool safe) const {
+  if (_tongue) return _tongue->get(flag, context, safe);
+  if (getTextFallback) return getTextFallback(flag, context, safe);
+  return flag;
+}
+
+void FlxUIStateHost::cleanup() {
+  if (_ui) _ui->cleanup();
+}
+
+#ifdef BT_UI_HAS_CURSOR
+Ref<FlxUICursor> FlxUIStateHost::createCursor() {
+  // The cursor may outlive the state (something else may hold it): its
+  // callback reaches the state only while the state is there.
+  Weak<FlxState> self(&hostState());
+  FlxUIStateHost* host = this;
+  return make<FlxUICursor>([self, host](const std::string& code, IFlxUIWidget* target) {
+    if (self.get()) host->onCursorEvent(code, target);
+  });
+}
+#endif
+
+Xml FlxUIStateHost::fetchLayout(bool secondTry) const {
+  Xml doc;
+  try {
+    doc = U::xml(_xml_id);
+    if (!doc && secondTry) doc = U::xml(_xml_id, "xml", true, "");
+  } catch (const Error& e) {
+    BT_TRACE("layout \"" + _xml_id + "\" cannot be read: " + e.what());
+    doc = Xml();
+  }
+  return doc;
+}
+
+bool FlxUIStateHost::createHost(bool copyNullFallback) {
+  FlxState& state = hostState();
+  Ref<FlxState> hold(&state);
+  if (static_tongue) _tongue = static_tongue;
+#ifdef BT_UI_HAS_CURSOR
+  if (_makeCursor) cursor = createCursor();
+#endif
+  makeTooltips();
+  _ui = makeUI();
+  state.add(_ui);
+  if (getTextFallback || copyNullFallback) _ui->getTextFallback = getTextFallback;
+  Ref<FlxUI> ui = _ui;
+  if (!_xml_id.empty()) {
+    if (Xml doc = fetchLayout(true)) loadInto(*ui, doc);
+  } else {
+    loadInto(*ui, Xml());
+  }
+  if (destroyed) return false;
+#ifdef BT_UI_HAS_CURSOR
+  if (cursor && _ui) {
+    state.add(cursor);
+    cursor->addWidgetsFromUI(_ui.get());
+    cursor->findVisibleLocation(0);
+  }
+#endif
+#ifdef BT_UI_HAS_TOOLTIPS
+  if (tooltips) tooltips->init();
+#endif
+  return !destroyed;
+}
+
+void FlxUIStateHost::updateHost(double elapsed) {
+  if (destroyed) return;
+#ifdef BT_UI_HAS_TOOLTIPS
+  if (Ref<FlxUITooltipManager> tips = tooltips) tips->update(elapsed);
+  if (destroyed) return;
+#else
+  (void)elapsed;
+#endif
+  if (_reload && _reload_countdown > 0) {
+    --_reload_countdown;
+    if (_reload_countdown == 0) reloadUI();
+  }
+}
+
+void FlxUIStateHost::resizeHost(int32_t width, int32_t height, int32_t countdown) {
+  if (!reload_ui_on_resize) return;
+  if (FlxG::scaleMode) FlxG::scaleMode->onMeasure(width, height);
+  _reload = true;
+  _reload_countdown = countdown;
+}
+
+void FlxUIStateHost::dropUI() {
+  if (Ref<FlxUI> ui = std::exchange(_ui, nullptr)) {
+    ui->destroy();
+    hostState().remove(ui.get(), true);
+  }
+}
+
+void FlxUIStateHost::dropTooltips() {
+#ifdef BT_UI_HAS_TOOLTIPS
+  if (Ref<FlxUITooltipManager> tips = std::exchange(tooltips, nullptr)) tips->destroy();
+#endif
+}
+
+void FlxUIStateHost::reloadHost(bool loadMissing) {
+  FlxState& state = hostState();
+  Ref<FlxState> hold(&state);
+  if (Ref<FlxUI> old = std::exchange(_ui, nullptr)) {
+    state.remove(old.get(), true);
+    old->destroy();
+  }
+  _ui = makeUI();
+  state.add(_ui);
+  Ref<FlxUI> ui = _ui;
+  Xml doc = fetchLayout(false);
+  if (doc || loadMissing) loadInto(*ui, doc);
+  if (destroyed) return;
+  _reload_countdown = 0;
+  _reload = false;
+}
+
+void FlxUIStateHost::loadInto(FlxUI& ui, const Xml& doc) {
+  try {
+    ui.load(doc);
+  } catch (const Error& e) {
+    BT_TRACE(std::string("layout not loaded: ") + e.what());
+  }
+}
+
+namespace {
+IFlxUIWidget* widgetArg(Args a, size_t i) { return dynamic_cast<IFlxUIWidget*>(argOr(a, i, Ref<Object>()).get()); }
+}  // namespace
+
+// The members both UI screen classes show by name.
+BT_REFLECT(FlxUIStateHost, "engine.addons.ui.FlxUIStateHost") {
+  c.field("destroyed", &FlxUIStateHost::destroyed);
+  c.field("_xml_id", &FlxUIStateHost::_xml_id);
+  c.field("_makeCursor", &FlxUIStateHost::_makeCursor);
+  c.field("_ui", &FlxUIStateHost::_ui);
+  c.field("reload_ui_on_resize", &FlxUIStateHost::reload_ui_on_resize);
+  c.field("_reload", &FlxUIStateHost::_reload);
+  c.field("_reload_countdown", &FlxUIStateHost::_reload_countdown);
+#ifdef BT_UI_HAS_TOOLTIPS
+  c.field("tooltips", &FlxUIStateHost::tooltips);
+#endif
+#ifdef BT_UI_HAS_CURSOR
+  c.field("cursor", &FlxUIStateHost::cursor);
+#endif
+  c.method("getText", [](FlxUIStateHost& s, Args a) -> Dynamic {
+    return Dynamic(s.getText(argOr(a, 0, std::string()), argOr(a, 1, std::string("ui")), argOr(a, 2, true)));
+  });
+  c.method("forceFocus", [](FlxUIStateHost& s, Args a) -> Dynamic {
+    s.forceFocus(argOr(a, 0, false), widgetArg(a, 1));
+    return Dynamic();
+  });
+  c.method("onCursorEvent", [](FlxUIStateHost& s, Args a) -> Dynamic {
+    s.onCursorEvent(argOr(a, 0, std::string()), widgetArg(a, 1));
+    return Dynamic();
+  });
+  c.method("onShowTooltip", [](FlxUIStateHost&, Args) -> Dynamic { return Dynamic(); });
+  c.method("cleanup", &FlxUIStateHost::cleanup);
+  c.implements<IFlxUIState>();
+}
