@@ -1,0 +1,27 @@
+#include "engine/addons/ui/FlxUIRegion.h"
+
+#include <cmath>
+
+#include "runtime/Reflect.h"
+
+FlxUIRegion::FlxUIRegion(double x, double y, double width, double height) : FlxUIWidget<FlxSprite>(x, y) {
+  broadcastToFlxUI = true;
+  makeGraphic(1, 1, 0);
+  // `!(v >= 1)` also catches NaN.
+  FlxSprite::set_width(!(width >= 1) ? 1 : width);
+  FlxSprite::set_height(!(height >= 1) ? 1 : height);
+}
+
+void FlxUIRegion::resize(double width, double height) {
+  if (!std::isnan(width)) FlxSprite::set_width(width);
+  if (!std::isnan(height)) FlxSprite::set_height(height);
+}
+
+BT_REFLECT(FlxUIRegion, "engine.addons.ui.FlxUIRegion") {
+  c.factory([](Args a) -> Ref<Object> {
+    return make<FlxUIRegion>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 16.0), argOr(a, 3, 16.0));
+  });
+  c.method("resize", &FlxUIRegion::resize);
+  c.implements<IFlxUIWidget>();
+  c.implements<IResizable>();
+}
