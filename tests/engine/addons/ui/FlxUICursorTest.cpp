@@ -1,0 +1,410 @@
+// The widget cursor over a grid of real widgets, driven by real SDL key
+// events and virtual SDL controllers: which widget each input selects, how
+// the finger sits beside it, and presses that reach the widgets as mouse
+// clicks through the engine mouse (the button's callback runs, the check
+// box toggles). Faults: empty and all-hidden lists, widgets destroyed by
+// their own click or dropped from the tree while registered.
+//
+// The grid (game 320 × 180, buttons 80 × 20, check box 16 high):
+//   row y 20:  A (20)   B (120)   C (220)
+//   row y 60:  D (20, check box)  E (150)
+
+#include "engine/addons/ui/FlxUICursor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CursorInputEnv.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUICheckBox.h"
+#include "engine/addons/ui/FlxUIGroup.h"
+#include "engine/addons/ui/FlxUIInputText.h"
+#include "engine/addons/ui/FlxUIMouse.h"
+#include "engine/addons/ui/FlxUISprite.h"
+#include "engine/input/FlxInputState.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
+#include "engine/ui/FlxButtonEvent.h"
+#include "runtime/Reflect.h"
+
+namespace {
+
+class FlxUICursorTest : public CursorInputEnv {
+ protected:
+  void SetUp() override {
+    CursorInputEnv::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    screen->add(screen->ui);
+  }
+
+  Ref<FlxUIButton> button(const std::string& name, double x, double y) {
+    Ref<FlxUIButton> b = make<FlxUIButton>(x, y, name);
+    b->name = name;
+    FlxUIButton* raw = b.get();
+    b->onUp->callback = [this, raw] { clicks.push_back(*raw->name); };
+    screen->ui->add(b);
+    return b;
+  }
+  Ref<FlxUICheckBox> checkBox(const std::string& name, double x, double y) {
+    auto c = make<FlxUICheckBox>(x, y, FlxUICheckBox::Art(), FlxUICheckBox::Art(), name, 100);
+    c->name = name;
+    screen->ui->add(c);
+    return c;
+  }
+  // The grid of the file comment, registered with a new cursor made as a
+  // UI screen makes it.
+  void grid(int32_t keys = FlxUICursor::KEYS_TAB) {
+    a = button("A", 20, 20);
+    b = button("B", 120, 20);
+    c = button("C", 220, 20);
+    d = checkBox("D", 20, 60);
+    e = button("E", 150, 60);
+    makeCursor(keys);
+  }
+  void makeCursor(int32_t keys) {
+    cursor = make<FlxUICursor>([this](const std::string& name, IFlxUIWidget* w) {
+      events.push_back(name + ":" + (w && w->name ? *w->name : "none"));
+    }, FlxUICursor::INPUT_KEYS, keys);
+    screen->add(cursor);
+    cursor->addWidgetsFromUI(screen->ui.get());
+    cursor->findVisibleLocation(0);
+  }
+  std::string current() const {
+    auto* w = dynamic_cast<IFlxUIWidget*>(cursor->getCurrentWidget());
+    return w && w->name ? *w->name : "none";
+  }
+  // The names of the current list's widgets in list order.
+  std::vector<std::string> order() const {
+    std::vector<std::string> names;
+    for (const auto& entry : cursor->_widgets->items) {
+      auto* w = dynamic_cast<IFlxUIWidget*>(entry.get());
+      names.push_back(w && w->name ? *w->name : "none");
+    }
+    return names;
+  }
+
+  Ref<FlxUIButton> a, b, c, e;
+  Ref<FlxUICheckBox> d;
+  Ref<FlxUICursor> cursor;
+  std::vector<std::string> events, clicks;
+};
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FlxUICursorTest, TheDefaultCursorAnswersTabShiftTabAndEnterOnly) {
+  grid();
+  EXPECT_EQ(order(), (Strings{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(current(), "A");
+  EXPECT_TRUE(cursor->visible);
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_EQ(current(), "B");
+  key(true, SDL_SCANCODE_LSHIFT);
+  step();
+  tap(SDL_SCANCODE_TAB, KMOD_LSHIFT);
+  key(false, SDL_SCANCODE_LSHIFT);
+  step();
+  EXPECT_EQ(current(), "A");
+  EXPECT_EQ(events, (Strings{"cursor_jump:B", "cursor_jump:A"}));
+
+  // Arrows and a controller's d-pad and A button do nothing.
+  SDL_Joystick* pad = nullptr;
+  ASSERT_TRUE(attachGamepad(pad));
+  for (SDL_Scancode sc : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN, SDL_SCANCODE_D, SDL_SCANCODE_KP_6}) tap(sc);
+  for (int button : {0, 12, 14}) tapButton(pad, button);
+  EXPECT_EQ(current(), "A");
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_TRUE(clicks.empty());
+
+  // Tab past the last widget wraps to the first.
+  for (int i = 0; i < 5; ++i) tap(SDL_SCANCODE_TAB);
+  EXPECT_EQ(current(), "A");
+}
+
+TEST_F(FlxUICursorTest, EnterClicksTheButtonAndTogglesTheCheckBoxThroughTheMouse) {
+  grid();
+  step();
+  tap(SDL_SCANCODE_TAB);  // B
+  events.clear();
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  EXPECT_EQ(clicks, (Strings{"B"}));
+  EXPECT_EQ(events, (Strings{"cursor_down:B", "cursor_click:B"}));
+  // The button's own event reached the screen, as for a real click.
+  bool sawButtonClick = false;
+  for (const uitest::Received& r : screen->events) sawButtonClick |= r.sender.object() == b.get();
+  EXPECT_TRUE(sawButtonClick);
+
+  ASSERT_TRUE(cursor->jumpTo(d.get()));
+  EXPECT_FALSE(d->checked);
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  EXPECT_TRUE(d->checked);
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  EXPECT_FALSE(d->checked);
+  EXPECT_EQ(clicks, (Strings{"B"}));  // no other button was hit
+  // Released, the engine mouse follows the real one again.
+  ASSERT_TRUE(cursor->_newMouse);
+  EXPECT_TRUE(cursor->_newMouse->updateGlobalScreenPosition);
+}
+
+TEST_F(FlxUICursorTest, HoldingTheClickKeyKeepsTheMouseOnTheWidgetUntilItIsLetGo) {
+  grid();
+  step();
+  tap(SDL_SCANCODE_TAB);  // B: centre (160, 30)
+  key(true, SDL_SCANCODE_RETURN);
+  step();
+  for (int i = 0; i < 3; ++i) {
+    pushMotion(5, 170);  // the real mouse moves away
+    step();
+    EXPECT_EQ(FlxG::mouse->x, 160);
+    EXPECT_EQ(FlxG::mouse->y, 30);
+    EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+  }
+  EXPECT_TRUE(clicks.empty());
+  key(false, SDL_SCANCODE_RETURN);
+  step();  // the cursor releases
+  step();  // the button takes the release under the pinned mouse
+  EXPECT_EQ(clicks, (Strings{"B"}));
+  EXPECT_EQ(FlxG::mouse->x, 5);
+  EXPECT_EQ(FlxG::mouse->y, 170);
+}
+
+TEST_F(FlxUICursorTest, KeysAndGamepadInputsMoveByPositionOnScreen) {
+  struct Move {
+    const char* input;  // a key name, or "pad:<button>" / "stick:<axis>:<value>"
+    const char* lands;
+  };
+  // From A: down to the nearest row below, nearest in x; up from E picks
+  // B (30 pixels off) over C (70); wrapping lands on the farthest row.
+  const std::vector<Move> moves = {
+      {"Down", "D"}, {"Right", "E"}, {"Up", "B"},   {"Left", "A"},  {"Up", "D"},   {"Down", "A"},
+      {"S", "D"},    {"W", "A"},     {"D", "B"},    {"Keypad 6", "C"}, {"Keypad 2", "E"}, {"Keypad 8", "B"},
+      {"Keypad 4", "A"}, {"pad:12", "D"}, {"pad:14", "E"}, {"pad:11", "B"}, {"pad:13", "A"},
+      {"pad:10", "B"}, {"pad:9", "A"}, {"stick:0:30000", "B"}, {"stick:1:30000", "E"}, {"stick:3:-30000", "B"},
+  };
+  grid(FlxUICursor::KEYS_ARROWS | FlxUICursor::KEYS_WASD | FlxUICursor::KEYS_NUMPAD | FlxUICursor::GAMEPAD_DPAD |
+       FlxUICursor::GAMEPAD_SHOULDER_BUTTONS | FlxUICursor::GAMEPAD_LEFT_STICK | FlxUICursor::GAMEPAD_RIGHT_STICK);
+  SDL_Joystick* pad = nullptr;
+  ASSERT_TRUE(attachGamepad(pad));
+  // The cursor takes the gamepad once it is used (and acts on that input).
+  EXPECT_EQ(cursor->get_gamepad(), nullptr);
+  // ENTER and the A button are each bound once however many bits ask.
+  EXPECT_EQ(cursor->keysClick.size(), 2u);
+  for (const Move& m : moves) {
+    const std::string in = m.input;
+    SCOPED_TRACE(in);
+    if (in.rfind("pad:", 0) == 0) {
+      tapButton(pad, std::stoi(in.substr(4)));
+    } else if (in.rfind("stick:", 0) == 0) {
+      const int axis = in[6] - '0';
+      SDL_JoystickSetVirtualAxis(pad, axis, static_cast<Sint16>(std::stoi(in.substr(8))));
+      step();
+      SDL_JoystickSetVirtualAxis(pad, axis, 0);
+      step();
+    } else {
+      tap(SDL_GetScancodeFromName(m.input));
+    }
+    EXPECT_EQ(current(), m.lands);
+  }
+  EXPECT_EQ(cursor->get_gamepad().get(), FlxG::gamepads->getByID(0));
+  // The A button presses.
+  ASSERT_TRUE(cursor->jumpTo(a.get()));
+  tapButton(pad, 0);
+  step();
+  EXPECT_EQ(clicks, (Strings{"A"}));
+}
+
+TEST_F(FlxUICursorTest, WithoutWrapMovesStopAtTheEndsAndStillReport) {
+  grid(FlxUICursor::KEYS_ARROWS);
+  cursor->wrap = false;
+  tap(SDL_SCANCODE_LEFT);   // A is first
+  tap(SDL_SCANCODE_UP);     // nothing above
+  cursor->jumpTo(e.get());  // E is last
+  tap(SDL_SCANCODE_RIGHT);
+  tap(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(events, (Strings{"cursor_jump:A", "cursor_jump:none", "cursor_jump:E", "cursor_jump:none"}));
+  EXPECT_EQ(current(), "E");
+}
+
+TEST_F(FlxUICursorTest, HiddenWidgetsArePassedOverAndAllHiddenEndsWithoutASelection) {
+  grid();
+  b->set_visible(false);
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_EQ(current(), "C");
+  EXPECT_EQ(events, (Strings{"cursor_jump:C"}));
+
+  for (auto* w : {static_cast<FlxSprite*>(a.get()), static_cast<FlxSprite*>(c.get()), static_cast<FlxSprite*>(d.get()),
+                  static_cast<FlxSprite*>(e.get())})
+    w->set_visible(false);
+  cursor->findVisibleLocation(0);
+  EXPECT_EQ(cursor->location, -1);
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
+  for (int i = 0; i < 3; ++i) tap(SDL_SCANCODE_TAB);  // ends (after as many tries as widgets)
+  tap(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(FlxUICursorTest, ACursorWithoutWidgetsMovesAndPressesNothing) {
+  makeCursor(FlxUICursor::KEYS_TAB | FlxUICursor::KEYS_ARROWS);
+  EXPECT_EQ(cursor->location, -1);
+  EXPECT_FALSE(cursor->visible);
+  for (SDL_Scancode sc : {SDL_SCANCODE_TAB, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}) tap(sc);
+  EXPECT_EQ(events, (Strings{"cursor_jump:none", "cursor_jump:none", "cursor_jump:none"}));
+  EXPECT_EQ(cursor->set_location(-5), -5);
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_FALSE(cursor->jumpToXY(30, 30));
+}
+
+TEST_F(FlxUICursorTest, AButtonDestroyedByItsOwnClickLeavesNoDanglingEntry) {
+  grid();
+  b->onUp->callback = [this] {
+    clicks.push_back("B gone");
+    screen->ui->remove(b.get(), true);
+    b->destroy();
+    b = nullptr;
+  };
+  step();
+  tap(SDL_SCANCODE_TAB);
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  EXPECT_EQ(clicks, (Strings{"B gone"}));
+  EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
+  // Pressing again sends nothing; moving on passes over the empty entry.
+  events.clear();
+  tap(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(events.empty());
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_EQ(current(), "C");
+  key(true, SDL_SCANCODE_LSHIFT);
+  tap(SDL_SCANCODE_TAB, KMOD_LSHIFT);
+  key(false, SDL_SCANCODE_LSHIFT);
+  step();
+  EXPECT_EQ(current(), "A");
+  EXPECT_FALSE(cursor->jumpToXY(160, 30));
+}
+
+TEST_F(FlxUICursorTest, AWidgetDroppedFromTheTreeWhileRegisteredIsPassedOver) {
+  grid();
+  FlxSprite* gone = c.get();
+  screen->ui->remove(c.get(), true);
+  c = nullptr;  // released: the cursor does not keep it
+  EXPECT_EQ(cursor->_widgets->items[2].get(), nullptr);
+  cursor->jumpTo(b.get());
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_EQ(current(), "D");
+  EXPECT_FALSE(cursor->jumpTo(gone));
+  EXPECT_FALSE(cursor->removeWidget(gone));
+  EXPECT_TRUE(cursor->removeWidget(d.get()));
+  EXPECT_FALSE(cursor->removeWidget(d.get()));
+}
+
+TEST_F(FlxUICursorTest, TheRealMouseSelectsTheWidgetUnderItWithoutShowingTheFinger) {
+  grid();
+  step();
+  cursor->set_visible(false);
+  pushMotion(230, 25);  // over C
+  step();
+  EXPECT_EQ(current(), "C");
+  EXPECT_FALSE(cursor->visible);
+  pushMotion(5, 5);  // over nothing
+  step();
+  EXPECT_EQ(current(), "C");
+  // The first move while hidden only shows the finger at its widget.
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_TRUE(cursor->visible);
+  EXPECT_EQ(current(), "C");
+}
+
+TEST_F(FlxUICursorTest, IgnoreNextInputSwallowsOneMoveOrOnePressButNotTheRelease) {
+  grid();
+  step();
+  cursor->ignoreNextInput = true;
+  tap(SDL_SCANCODE_TAB);
+  EXPECT_EQ(current(), "A");
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(cursor->ignoreNextInput);
+
+  cursor->ignoreNextInput = true;
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  EXPECT_EQ(events, (Strings{"cursor_click:A"}));
+  EXPECT_TRUE(clicks.empty());  // no press reached the button
+
+  // Without dispatching, presses report but reach no widget.
+  events.clear();
+  cursor->dispatchEvents = false;
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  EXPECT_EQ(events, (Strings{"cursor_down:A", "cursor_click:A"}));
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(FlxUICursorTest, TheFingerSitsLeftOfTheWidgetAndIsMirroredPastTheLeftEdge) {
+  grid();
+  // 16 × 16 finger (game height below 400), right edge 2 left of A,
+  // vertically centred.
+  EXPECT_EQ(cursor->get_width(), 16);
+  EXPECT_EQ(cursor->x, 20 - 2 - 16);
+  EXPECT_EQ(cursor->y, 20 + 10 - 8);
+  EXPECT_FALSE(cursor->flipX);
+  // On the check box it points at the box, not the label.
+  cursor->jumpTo(d.get());
+  EXPECT_EQ(cursor->x, 20 - 2 - 16);
+  EXPECT_EQ(cursor->y, 60 + 8 - 8);
+  a->set_x(4);
+  cursor->jumpTo(a.get());
+  EXPECT_EQ(cursor->x, 4 + 80 + 2);
+  EXPECT_TRUE(cursor->flipX);
+  EXPECT_FALSE(cursor->flipY);
+}
+
+TEST_F(FlxUICursorTest, GroupsContributeTheirPointableMembersAtAnyDepth) {
+  auto outer = make<FlxUIGroup>(0, 0);
+  auto inner = make<FlxUIGroup>(0, 0);
+  auto deep = make<FlxUIButton>(200, 100, std::string("deep"));
+  deep->name = "deep";
+  auto text = make<FlxUIInputText>(10, 100);
+  auto plain = make<FlxUISprite>(10, 140);
+  auto top = make<FlxUIButton>(10, 10, std::string("top"));
+  top->name = "top";
+  inner->add(deep);
+  inner->add(text);
+  outer->add(inner);
+  outer->add(plain);
+  outer->add(top);
+  screen->ui->add(outer);
+  makeCursor(FlxUICursor::KEYS_TAB);
+  EXPECT_EQ(order(), (Strings{"top", "deep"}));
+
+  // A list equal to a registered one is ignored; another list is added.
+  const std::vector<Ref<FlxSprite>> same = {top, deep};
+  cursor->addWidgetList(same);
+  EXPECT_EQ(cursor->_lists.size(), 1u);
+  const std::vector<Ref<FlxSprite>> other = {deep};
+  cursor->addWidgetList(other);
+  EXPECT_EQ(cursor->_lists.size(), 2u);
+  cursor->addWidgetList(other);
+  EXPECT_EQ(cursor->_lists.size(), 2u);
+  EXPECT_EQ(cursor->set_listIndex(99), 1);
+  EXPECT_EQ(cursor->set_listIndex(-3), 0);
+}
+
+TEST_F(FlxUICursorTest, OneUIMouseServesEveryCursor) {
+  ASSERT_FALSE(dynamic_cast<FlxUIMouse*>(FlxG::mouse.get()));
+  grid();
+  auto* installed = dynamic_cast<FlxUIMouse*>(FlxG::mouse.get());
+  ASSERT_NE(installed, nullptr);
+  EXPECT_EQ(cursor->_newMouse.get(), installed);
+  auto second = make<FlxUICursor>(nullptr);
+  EXPECT_EQ(FlxG::mouse.get(), installed);
+  EXPECT_EQ(second->_newMouse.get(), installed);
+  second->destroy();
+  EXPECT_EQ(second->_newMouse, nullptr);
+  EXPECT_EQ(FlxG::mouse.get(), installed);  // it stays the engine mouse
+}
