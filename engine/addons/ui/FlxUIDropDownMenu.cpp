@@ -309,6 +309,12 @@ FlxUIDropDownMenuDropDirection FlxUIDropDownMenu::set_dropDirection(FlxUIDropDow
 
 void FlxUIDropDownMenu::showList(bool show) {
   Ref<FlxUIDropDownMenu> keep(refCount() > 0 ? this : nullptr);
+  setShown(show);
+  _focusUntilRelease = false;
+  FlxUI::forceFocus(show, this);
+}
+
+void FlxUIDropDownMenu::setShown(bool show) {
   _open = show;
   if (show) {
     // The selected item comes into view.
@@ -324,7 +330,6 @@ void FlxUIDropDownMenu::showList(bool show) {
   }
   applyWindow();
   if (dropPanel) dropPanel->set_visible(show && !list.empty());
-  FlxUI::forceFocus(show, this);
 }
 
 void FlxUIDropDownMenu::onDropdown() { showList(!_open); }
@@ -383,18 +388,28 @@ bool FlxUIDropDownMenu::set_visible(bool value) {
 void FlxUIDropDownMenu::update(double elapsed) {
   Ref<FlxUIDropDownMenu> keep(refCount() > 0 ? this : nullptr);
   FlxUIGroup::update(elapsed);
-  if (!group || !_open) return;
   FlxMouse* mouse = FlxG::mouse.get();
-  if (!mouse) return;
+  if (!group || !mouse) return;
+  if (_focusUntilRelease && !mouse->get_pressed()) {
+    _focusUntilRelease = false;
+    FlxUI::forceFocus(false, this);
+    return;
+  }
+  if (!_open) return;
   if (mouse->wheel != 0 && shownCount() < count() && dropPanel && mouse->overlaps(dropPanel.get()))
     scrollTo(_scrollIndex - mouse->wheel);
-  if (mouse->get_justPressed() && !mouse->overlaps(this)) showList(false);
+  if (mouse->get_justPressed() && !mouse->overlaps(this)) {
+    // Closed at once; the other widgets get the mouse back once this press
+    // is over, so that it clicks nothing under it.
+    setShown(false);
+    _focusUntilRelease = true;
+  }
 }
 
 void FlxUIDropDownMenu::destroy() {
   // Nothing may stay suppressed by a list that no longer exists.
-  if (_open) {
-    _open = false;
+  if (_open || _focusUntilRelease) {
+    _open = _focusUntilRelease = false;
     FlxUI::forceFocus(false, this);
   }
   FlxUIGroup::destroy();

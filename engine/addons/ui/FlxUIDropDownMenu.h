@@ -6,7 +6,9 @@
 // (while `broadcastToFlxUI`) reports "click_dropdown" through `FlxUI::event`.
 // While the list is open the drop-down holds its root container's focus
 // (`FlxUI::forceFocus`), so no other widget of the tree takes the clicks
-// meant for the list; a left press outside the drop-down closes it.
+// meant for the list; a left press outside the drop-down closes it, and the
+// focus is given back once that press is released, so the press that closes
+// the list never clicks the widget under it.
 //
 // Members, in drawing order: the panel, the item buttons (`list` holds the
 // same buttons in item order; buttons added later by `setData` come after),
@@ -133,7 +135,11 @@ class FlxUIDropDownMenu : public FlxUIGroup, public IFlxUIClickable, public IHas
 
  private:
   bool _open = false;
+  bool _focusUntilRelease = false;
   int32_t _scrollIndex = 0;
+
+  // Opens or closes the list without touching the focus.
+  void setShown(bool show);
 
   double rowHeight() const;
   double headerWidth() const;

@@ -421,3 +421,63 @@ TEST(StrNameLabelTest, PairsPrintCopyAndSortByCodeUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen's root container holding a drop-down and a button, the button
+// before or after the drop-down in the tree.
+class DropDownInContainer : public DropDownEnv {
+ protected:
+  void build(bool buttonFirst) {
+    if (screen->indexOf(screen->ui.get()) < 0) screen->add(screen->ui);
+    button = make<FlxUIButton>(200, 100, std::string("Go"));
+    menu = make<FlxUIDropDownMenu>(10, 10, FlxUIDropDownMenu::makeStrIdLabelArray({"a", "b"}));
+    if (buttonFirst) screen->ui->add(button);
+    screen->ui->add(menu);
+    if (!buttonFirst) screen->ui->add(button);
+    step();
+  }
+  // Moved there in one update, pressed in the next, released in the next.
+  void slowClick(int x, int y) {
+    moveTo(x, y);
+    pushButton(true, SDL_BUTTON_LEFT, x, y);
+    step();
+    pushButton(false, SDL_BUTTON_LEFT, x, y);
+    step();
+  }
+  int buttonClicks() const {
+    int n = 0;
+    for (const uitest::Received& e : screen->events)
+      if (e.name == "click_button" && e.sender.object() == button.get()) ++n;
+    return n;
+  }
+  Ref<FlxUIButton> button;
+  Ref<FlxUIDropDownMenu> menu;
+};
+
+// While the list is open the other widgets of the tree ignore the mouse: the
+// press that closes the list is nobody's click, wherever the widget stands in
+// the tree; once closed, the button works again.
+TEST_F(DropDownInContainer, OtherWidgetsIgnoreTheMouseWhileTheListIsOpen) {
+  for (bool buttonFirst : {true, false}) {
+    SCOPED_TRACE(buttonFirst ? "button before the drop-down" : "button after the drop-down");
+    build(buttonFirst);
+    slowClick(60, 20);
+    ASSERT_TRUE(menu->isOpen());
+    EXPECT_TRUE(button->skipButtonUpdate);
+    EXPECT_FALSE(menu->skipButtonUpdate);
+    slowClick(220, 110);  // on the button: closes the list only
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(buttonClicks(), 0);
+    EXPECT_FALSE(button->skipButtonUpdate);
+    slowClick(220, 110);
+    EXPECT_EQ(buttonClicks(), 1);
+    screen->ui->remove(button.get(), true);
+    screen->ui->remove(menu.get(), true);
+    button->destroy();
+    menu->destroy();
+    screen->events.clear();
+  }
+}
+
+}  // namespace
