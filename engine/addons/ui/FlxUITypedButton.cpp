@@ -42,6 +42,25 @@ double textureLimit() {
   return FlxG::bitmap ? FlxG::bitmap->get_maxTextureSize() : platform::BitmapData::MAX_SIDE;
 }
 
+// The name of a bitmap in cache keys.
+std::string bitmapName(const platform::BitmapData& bitmap) {
+  // A bitmap has no key: it gets a serial number at its first mention, kept
+  // while it lives (a weak handle tells when it has gone, so a new bitmap at
+  // the same address is never taken for it), and its pixel version, so
+  // buttons made from one unchanged bitmap share their painting while a
+  // changed bitmap is painted again.
+  struct Named {
+    Weak<platform::BitmapData> bitmap;
+    uint64_t serial;
+  };
+  static std::vector<Named> named;
+  static uint64_t serials = 0;
+  std::erase_if(named, [](const Named& n) { return !n.bitmap.get(); });
+  auto it = std::find_if(named.begin(), named.end(), [&](const Named& n) { return n.bitmap.get() == &bitmap; });
+  if (it == named.end()) it = named.insert(named.end(), Named{Weak<platform::BitmapData>(&bitmap), ++serials});
+  return "bitmap#" + std::to_string(it->serial) + "v" + std::to_string(bitmap.version());
+}
+
 }  // namespace
 
 FlxUITypedButton::FlxUITypedButton(double x, double y, Callback onClick)
@@ -347,11 +366,9 @@ std::string FlxUITypedButton::imagesText(const std::vector<FlxGraphicSource>& im
   for (size_t i = 0; i < images.size(); ++i) {
     if (i) s += ',';
     const FlxGraphicSource& g = images[i];
-    // A graphic is named by its cache key; a bitmap has no name, so each
-    // mention is a name of its own (keys never let two bitmaps share).
-    static uint64_t bitmapsNamed = 0;
+    // A graphic is named by its cache key, a bitmap by `bitmapName`.
     if (g.assetId) s += *g.assetId;
-    else if (g.bitmap) s += "bitmap#" + std::to_string(++bitmapsNamed);
+    else if (g.bitmap) s += bitmapName(*g.bitmap);
     else if (g.graphic) s += g.graphic->key;
     else s += "null";
   }
@@ -519,13 +536,11 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
       slots[0] = paint(imgs[0], (*sliceList)[0], "");
       for (size_t i = 1; i < imgs.size() && i < slotCount; ++i) {
         if (isEmptyText(imgs[i])) continue;
-        if (!(*sliceList)[i].empty()) {
-          slots[i] = paint(imgs[i], (*sliceList)[i], "");
-        } else {
-          auto plain = FlxUISprite::create(0, 0, imgs[i]);
-          painters.push_back(plain);
-          slots[i] = plain->graphic ? plain->graphic->bitmap : nullptr;
-        }
+        // Without a slice of its own the image is used as it is: the picture
+        // a plain sprite would show of it is its own bitmap. (A sprite made
+        // for it would take a graphic of the caller's bitmap and, going
+        // with the painters, dispose of it.)
+        slots[i] = !(*sliceList)[i].empty() ? paint(imgs[i], (*sliceList)[i], "") : getBmp(imgs[i]);
       }
     } else {
       for (size_t i = 0; i < imgs.size() && i < slotCount; ++i) slots[i] = getBmp(imgs[i]);

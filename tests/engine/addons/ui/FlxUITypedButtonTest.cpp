@@ -310,6 +310,55 @@ TEST_F(FlxUITypedButtonTest, ButtonsBuiltFromDifferentBitmapsOrGraphicsShowTheir
   }
 }
 
+TEST_F(FlxUITypedButtonTest, ButtonsFromOneUnchangedBitmapShareOnePaintingAndAChangedBitmapIsPaintedAgain) {
+  Ref<platform::BitmapData> skin = platform::BitmapData::create(18, 18, true, 0xFFFF0000u);
+  const std::vector<FlxGraphicSource> images{skin, skin, skin};
+  const std::vector<std::vector<int32_t>> slices{{4, 4, 7, 7}};
+  auto first = make<Button>(0, 0);
+  first->loadGraphicSlice9(images, 40, 30, slices);
+  ASSERT_TRUE(first->graphic);
+  EXPECT_EQ(skin->width(), 18);  // the caller's bitmap is left as it was
+  EXPECT_EQ(skin->getPixel32(9, 9), 0xFFFF0000u);
+  const int32_t painted = FlxUI9SliceSprite::bitmapsCreated;
+  auto second = make<Button>(0, 0);
+  second->loadGraphicSlice9(images, 40, 30, slices);
+  EXPECT_EQ(second->graphic->key, first->graphic->key);
+  EXPECT_EQ(second->graphic, first->graphic);
+  EXPECT_EQ(FlxUI9SliceSprite::bitmapsCreated, painted);  // nothing painted for the second
+
+  skin->fillRect(skin->rect(), 0xFF0000FFu);
+  auto third = make<Button>(0, 0);
+  third->loadGraphicSlice9(images, 40, 30, slices);
+  ASSERT_TRUE(third->graphic);
+  EXPECT_NE(third->graphic, first->graphic);
+  EXPECT_EQ(third->graphic->bitmap->getPixel32(20, 15), 0xFF0000FFu);
+  EXPECT_EQ(first->graphic->bitmap->getPixel32(20, 15), 0xFFFF0000u);  // painted before the change
+
+  // A new bitmap never takes the name of one that has gone.
+  const std::string key = first->graphic->key;
+  first->destroy();
+  second->destroy();
+  third->destroy();
+  skin = nullptr;
+  Ref<platform::BitmapData> other = platform::BitmapData::create(18, 18, true, 0xFF00FF00u);
+  auto fourth = make<Button>(0, 0);
+  fourth->loadGraphicSlice9(std::vector<FlxGraphicSource>{other, other, other}, 40, 30, slices);
+  ASSERT_TRUE(fourth->graphic);
+  EXPECT_NE(fourth->graphic->key, key);
+  EXPECT_EQ(fourth->graphic->bitmap->getPixel32(20, 15), 0xFF00FF00u);
+
+  // A graphic given for the unsliced states stays the caller's, pixels and all.
+  Ref<FlxGraphic> given = FlxGraphic::fromBitmapData(platform::BitmapData::create(40, 30, true, 0xFF00FFFFu));
+  auto fifth = make<Button>(0, 0);
+  fifth->loadGraphicSlice9(std::vector<FlxGraphicSource>{other, given, given}, 40, 30, slices);
+  ASSERT_TRUE(fifth->graphic);
+  EXPECT_EQ(fifth->graphic->bitmap->getPixel32(20, 30 + 15), 0xFF00FFFFu);
+  fifth->destroy();
+  ASSERT_TRUE(given->bitmap);
+  EXPECT_EQ(given->bitmap->width(), 40);
+  EXPECT_EQ(given->bitmap->getPixel32(20, 15), 0xFF00FFFFu);
+}
+
 TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
   auto b = addButton();
   b->has_toggle = true;
