@@ -49,8 +49,9 @@ class FlxUIStateHost : public IFlxUIState {
 
   // The cursor's callback: its codes reach `getEvent` (code, target).
   void onCursorEvent(const std::string& code, IFlxUIWidget* target);
-  // A hook reachable by name; does nothing.
-  void onShowTooltip(FlxUITooltip* tooltip);
+  // Told by the tooltip manager when it shows a tooltip afresh; reachable by
+  // name; does nothing here.
+  virtual void onShowTooltip(FlxUITooltip* tooltip);
   // The provider's text, else the fallback's, else the flag itself.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
   // The root container's clean-up (graphics registered while loading).

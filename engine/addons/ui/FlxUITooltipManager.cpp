@@ -8,6 +8,7 @@
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUIGroup.h"
+#include "engine/addons/ui/FlxUIStateHost.h"
 #include "engine/addons/ui/interfaces/IFlxUIButton.h"
 #include "runtime/Reflect.h"
 
@@ -38,7 +39,7 @@ void FlxUITooltipEntry::destroy() {
 
 namespace {
 
-// The member named `name` of an object read by name; null when it has none.
+// Whether an object read by name has a member called `name`.
 bool hasMember(const Dynamic& target, const std::string& name) {
   for (const MemberInfo& m : Reflect::describeMembers(target))
     if (m.name == name) return true;
@@ -75,21 +76,16 @@ FlxUITooltipManager::~FlxUITooltipManager() = default;
 
 FlxState* FlxUITooltipManager::owner() const { return state ? state : subState; }
 
-FlxUI* FlxUITooltipManager::ownerUI() const {
-  FlxState* o = owner();
-  if (!o) return nullptr;
-  Ref<FlxUI> ui;
-  fromDynamic(Reflect::field(toDynamic(Ref<FlxState>(o)), "_ui"), ui);
-  return ui.get();
-}
+FlxUIStateHost* FlxUITooltipManager::host() const { return dynamic_cast<FlxUIStateHost*>(owner()); }
 
 void FlxUITooltipManager::init() {
-  FlxUI* ui = ownerUI();
-  if (!ui) return;
+  FlxUIStateHost* h = host();
+  FlxUI* ui = h ? h->_ui.get() : nullptr;
+  if (!ui || !ui->getDefinition("default:tooltip", true)) return;
+  // The tooltip record is read by the container's layout reader, reached by
+  // name (it merges the "default:tooltip" definition itself).
   const Dynamic container = toDynamic(Ref<FlxUI>(ui));
-  if (!hasMember(container, "getDefinition") || !hasMember(container, "_loadTooltipData")) return;
-  const Dynamic args[] = {Dynamic(std::string("default:tooltip")), Dynamic(true)};
-  if (Reflect::callMethod(container, "getDefinition", args).isNull()) return;
+  if (!hasMember(container, "_loadTooltipData")) return;
   const Dynamic none[] = {Dynamic()};
   Ref<TooltipData> data;
   fromDynamic(Reflect::callMethod(container, "_loadTooltipData", none), data);
@@ -220,13 +216,7 @@ void FlxUITooltipManager::show(int32_t index) {
     }
   }
   lastPosition->set(btn->x, btn->y);
-  FlxState* o = owner();
-  if (!o || !tooltip) return;
-  const Dynamic self = toDynamic(Ref<FlxState>(o));
-  if (hasMember(self, "onShowTooltip")) {
-    const Dynamic args[] = {toDynamic(tooltip)};
-    Reflect::callMethod(self, "onShowTooltip", args);
-  }
+  if (FlxUIStateHost* h = host(); h && tooltip) h->onShowTooltip(tooltip.get());
 }
 
 bool FlxUITooltipManager::checkAutoFlip(FlxUITooltip* box, Anchor* anchor) {

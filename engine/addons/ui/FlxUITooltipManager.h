@@ -24,7 +24,7 @@
 
 class FlxState;
 class FlxSubState;
-class FlxUI;
+class FlxUIStateHost;
 class IFlxUIButton;
 
 // One registered tooltip.
@@ -102,7 +102,9 @@ class FlxUITooltipManager : public Object, public IFlxDestroyable {
  private:
   // The owner's member list: the state's, else the sub-state's.
   FlxState* owner() const;
-  FlxUI* ownerUI() const;
+  // The owner as a UI screen (root container, show hook); null for any
+  // other owner.
+  FlxUIStateHost* host() const;
   Ref<Anchor> fixedAnchor() const;
   Ref<FlxObject> fixedObject() const;
   // Whether the entry's widget was destroyed or no longer exists.
