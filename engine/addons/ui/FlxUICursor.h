@@ -24,11 +24,11 @@
 #include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/GamepadAutoConnectPreference.h"
 #include "engine/addons/ui/SortMethod.h"
+#include "engine/input/gamepad/FlxGamepad.h"
 
 class Anchor;
 class FlxBaseMultiInput;
 class FlxCamera;
-class FlxGamepad;
 class FlxUI;
 class FlxUIMouse;
 
