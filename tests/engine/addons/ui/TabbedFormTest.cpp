@@ -1,16 +1,20 @@
-// A form as a user meets it: a game in a real (hidden) window whose screen
-// hosts a tab menu with a drop-down list on one tab and a text field on the
-// other, driven only by SDL events through the application's event pump
-// (mouse clicks, the wheel, text input and keys). What the screen's
-// `getEvent` received and what the window shows are checked at each step.
+// A form as a user meets it: a game in a real (hidden) window whose UI
+// state hosts, in its root container, a tab menu with a drop-down list on
+// one tab and a text field on the other, driven only by SDL events through
+// the application's event pump (mouse clicks, the wheel, text input and
+// keys). What the state's `getEvent` received and what the window shows are
+// checked at each step.
 
 #include <string>
 #include <vector>
 
 #include "DropDownEnv.h"
+#include "UIStateEnv.h"
 #include "WidgetPicture.h"
+#include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/addons/ui/FlxUITabMenu.h"
+#include "engine/tweens/FlxTween.h"
 #include "tests/fixtures/SdlEvents.h"
 
 namespace {
@@ -20,6 +24,14 @@ class TabbedFormTest : public DropDownEnv {
   void SetUp() override {
     DropDownEnv::SetUp();
     if (HasFatalFailure()) return;
+    // The recording screen of the base makes way for a real UI state.
+    FlxTween::initClass();
+    auto hosting = make<uitest::RecordingUIState>();
+    FlxG::switchState(hosting);
+    step();
+    ASSERT_EQ(FlxG::get_state(), hosting.get());
+    state = hosting.get();
+    screen = nullptr;
     // Tabs "choose" and "write" stretched over a 310 × 170 menu at (5, 5).
     menu = make<FlxUITabMenu>(nullptr, std::nullopt,
                               std::vector<Dynamic>{tab("write", "Write"), tab("choose", "Choose")}, nullptr, true);
@@ -34,7 +46,7 @@ class TabbedFormTest : public DropDownEnv {
     writeGroup->name = "write";
     field = make<FlxUIInputText>(10, 60, 150);  // below where the header stands
     writeGroup->add(field);
-    screen->add(menu);
+    state->_ui->add(menu);
     menu->addGroup(chooseGroup);
     menu->addGroup(writeGroup);
     step();
@@ -66,7 +78,7 @@ class TabbedFormTest : public DropDownEnv {
   // The events a form's user cares about, as "name data".
   std::vector<std::string> formEvents() const {
     std::vector<std::string> out;
-    for (const uitest::Received& r : screen->events)
+    for (const uitest::HeardEvent& r : state->heard)
       if (r.name == "tab_menu_click" || r.name == "click_dropdown" || r.name == "input_input_text" ||
           r.name == "enter_input_text")
         out.push_back(r.name + " " + r.data.toString());
@@ -78,6 +90,7 @@ class TabbedFormTest : public DropDownEnv {
                               0xFFFFFFFFu);
   }
 
+  uitest::RecordingUIState* state = nullptr;
   Ref<FlxUITabMenu> menu;
   Ref<FlxUIDropDownMenu> dropDown;
   Ref<FlxUIInputText> field;
@@ -103,6 +116,14 @@ TEST_F(TabbedFormTest, TheUserSwitchesTabsPicksFromTheListAndTypesIntoTheField) 
 
   clickTab("choose");
   click(hx, hy);  // opens the list below the header
+  ASSERT_TRUE(dropDown->isOpen());
+  EXPECT_EQ(state->_ui->get_focus(), dropDown.get());
+  // While the list is open it holds the focus: a click on a tab closes the
+  // list and switches nothing.
+  clickTab("write");
+  EXPECT_FALSE(dropDown->isOpen());
+  EXPECT_EQ(menu->get_selected_tab_id(), std::optional<std::string>("choose"));
+  click(hx, hy);
   ASSERT_TRUE(dropDown->isOpen());
   const int shown = dropDown->shownCount();
   ASSERT_GT(shown, 2);
@@ -138,7 +159,7 @@ TEST_F(TabbedFormTest, TheUserSwitchesTabsPicksFromTheListAndTypesIntoTheField) 
                               "input_input_text hiЖук",
                               "enter_input_text hiЖук",
                           }));
-  for (const uitest::Received& r : screen->events) {
+  for (const uitest::HeardEvent& r : state->heard) {
     if (r.name == "tab_menu_click") {
       EXPECT_EQ(r.sender.object(), menu.get());
     }
@@ -157,5 +178,5 @@ TEST_F(TabbedFormTest, WidgetsOfAHiddenTabTakeNoInput) {
   clickTab("write");
   click(int(dropDown->x) + 40, int(dropDown->y) + 10);
   EXPECT_FALSE(dropDown->isOpen());
-  for (const uitest::Received& r : screen->events) EXPECT_NE(r.name, "input_input_text");
+  for (const uitest::HeardEvent& r : state->heard) EXPECT_NE(r.name, "input_input_text");
 }
