@@ -4,12 +4,10 @@
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/interfaces/IFireTongue.h"
 #include "runtime/Reflect.h"
-#ifdef BT_UI_HAS_TOOLTIPS
+#include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/FlxUITooltipManager.h"
-#endif
-#ifdef BT_UI_HAS_CURSOR
-#include "engine/addons/ui/FlxUICursor.h"
-#endif
+
+FlxUIState::FlxUIState() : FlxUIState(nullptr, nullptr) {}
 
 FlxUIState::FlxUIState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
     : FlxTransitionableState(std::move(transIn), std::move(transOut)) {}
@@ -19,9 +17,7 @@ FlxUIState::~FlxUIState() = default;
 Ref<FlxUI> FlxUIState::makeUI() { return createUI(Xml(), this, nullptr, _tongue, ""); }
 
 void FlxUIState::makeTooltips() {
-#ifdef BT_UI_HAS_TOOLTIPS
   tooltips = make<FlxUITooltipManager>(this, nullptr);
-#endif
 }
 
 void FlxUIState::create() {
@@ -46,22 +42,18 @@ void FlxUIState::destroy() {
 }
 
 void FlxUIState::openSubState(Ref<FlxSubState> subState) {
-#ifdef BT_UI_HAS_CURSOR
   if (cursor && hideCursorOnSubstate && cursor->visible) {
     _cursorHidden = true;
     cursor->set_visible(false);
   }
-#endif
   FlxTransitionableState::openSubState(std::move(subState));
 }
 
 void FlxUIState::closeSubState() {
-#ifdef BT_UI_HAS_CURSOR
   if (cursor && hideCursorOnSubstate && _cursorHidden) {
     _cursorHidden = false;
     cursor->set_visible(true);
   }
-#endif
   FlxTransitionableState::closeSubState();
 }
 

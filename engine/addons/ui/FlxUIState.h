@@ -22,7 +22,9 @@ class FlxUIState : public FlxTransitionableState, public FlxUIStateHost {
   BT_CLASS(FlxUIState, FlxTransitionableState)
 
  public:
-  explicit FlxUIState(Ref<TransitionData> transIn = nullptr, Ref<TransitionData> transOut = nullptr);
+  // No transitions of its own: the class-wide defaults (if any).
+  FlxUIState();
+  FlxUIState(Ref<TransitionData> transIn, Ref<TransitionData> transOut);
   ~FlxUIState() override;
 
   void create() override;

@@ -8,12 +8,8 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#ifdef BT_UI_HAS_TOOLTIPS
+#include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/FlxUITooltipManager.h"
-#endif
-#ifdef BT_UI_HAS_CURSOR
-#include "engine/addons/ui/FlxUICursor.h"
-#endif
 
 IFireTongue* FlxUIStateHost::static_tongue = nullptr;
 
@@ -30,21 +26,7 @@ void FlxUIStateHost::forceFocus(bool focus, IFlxUIWidget* widget) {
   if (_ui) _ui->set_focus(focus ? widget : nullptr);
 }
 
-FlxUITooltipManager* FlxUIStateHost::get_tooltips() const {
-#ifdef BT_UI_HAS_TOOLTIPS
-  return tooltips.get();
-#else
-  return nullptr;
-#endif
-}
-
-FlxUICursor* FlxUIStateHost::get_cursor() const {
-#ifdef BT_UI_HAS_CURSOR
-  return cursor.get();
-#else
-  return nullptr;
-#endif
-}
+FlxUITooltipManager* FlxUIStateHost::get_tooltips() const { return tooltips.get(); }
 
 void FlxUIStateHost::onCursorEvent(const std::string& code, IFlxUIWidget* target) {
   getEvent(code, Dynamic(dynamic_cast<Object*>(target)), Dynamic(), nullptr);
@@ -62,17 +44,7 @@ void FlxUIStateHost::cleanup() {
   if (_ui) _ui->cleanup();
 }
 
-#ifdef BT_UI_HAS_CURSOR
-Ref<FlxUICursor> FlxUIStateHost::createCursor() {
-  // The cursor may outlive the state (something else may hold it): its
-  // callback reaches the state only while the state is there.
-  Weak<FlxState> self(&hostState());
-  FlxUIStateHost* host = this;
-  return make<FlxUICursor>([self, host](const std::string& code, IFlxUIWidget* target) {
-    if (self.get()) host->onCursorEvent(code, target);
-  });
-}
-#endif
+Ref<FlxUISprite> FlxUIStateHost::createCursor() { return nullptr; }
 
 Xml FlxUIStateHost::fetchLayout(bool secondTry) const {
   Xml doc;
@@ -90,9 +62,7 @@ bool FlxUIStateHost::createHost(bool copyNullFallback) {
   FlxState& state = hostState();
   Ref<FlxState> hold(&state);
   if (static_tongue) _tongue = static_tongue;
-#ifdef BT_UI_HAS_CURSOR
   if (_makeCursor) cursor = createCursor();
-#endif
   makeTooltips();
   _ui = makeUI();
   state.add(_ui);
@@ -104,27 +74,15 @@ bool FlxUIStateHost::createHost(bool copyNullFallback) {
     loadInto(*ui, Xml());
   }
   if (destroyed) return false;
-#ifdef BT_UI_HAS_CURSOR
-  if (cursor && _ui) {
-    state.add(cursor);
-    cursor->addWidgetsFromUI(_ui.get());
-    cursor->findVisibleLocation(0);
-  }
-#endif
-#ifdef BT_UI_HAS_TOOLTIPS
+  if (cursor && _ui) state.add(cursor);
   if (tooltips) tooltips->init();
-#endif
   return !destroyed;
 }
 
 void FlxUIStateHost::updateHost(double elapsed) {
   if (destroyed) return;
-#ifdef BT_UI_HAS_TOOLTIPS
   if (Ref<FlxUITooltipManager> tips = tooltips) tips->update(elapsed);
   if (destroyed) return;
-#else
-  (void)elapsed;
-#endif
   if (_reload && _reload_countdown > 0) {
     --_reload_countdown;
     if (_reload_countdown == 0) reloadUI();
@@ -146,9 +104,7 @@ void FlxUIStateHost::dropUI() {
 }
 
 void FlxUIStateHost::dropTooltips() {
-#ifdef BT_UI_HAS_TOOLTIPS
   if (Ref<FlxUITooltipManager> tips = std::exchange(tooltips, nullptr)) tips->destroy();
-#endif
 }
 
 void FlxUIStateHost::reloadHost(bool loadMissing) {
@@ -189,12 +145,8 @@ BT_REFLECT(FlxUIStateHost, "engine.addons.ui.FlxUIStateHost") {
   c.field("reload_ui_on_resize", &FlxUIStateHost::reload_ui_on_resize);
   c.field("_reload", &FlxUIStateHost::_reload);
   c.field("_reload_countdown", &FlxUIStateHost::_reload_countdown);
-#ifdef BT_UI_HAS_TOOLTIPS
   c.field("tooltips", &FlxUIStateHost::tooltips);
-#endif
-#ifdef BT_UI_HAS_CURSOR
   c.field("cursor", &FlxUIStateHost::cursor);
-#endif
   c.method("getText", [](FlxUIStateHost& s, Args a) -> Dynamic {
     return Dynamic(s.getText(argOr(a, 0, std::string()), argOr(a, 1, std::string("ui")), argOr(a, 2, true)));
   });

@@ -10,8 +10,8 @@
 // `destroyed` after every call that can reach `getEvent` and stop there, so
 // nothing touches a released container, manager or cursor.
 //
-// The tooltip manager and the widget cursor are held only in builds that
-// have their classes.
+// The widget cursor is held as the sprite it is; `createCursor` makes it
+// once the cursor class is wired in (until then `_makeCursor` makes none).
 
 #include <cstdint>
 #include <string>
@@ -19,14 +19,8 @@
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/interfaces/IFlxUIState.h"
 
-#if __has_include("engine/addons/ui/FlxUITooltipManager.h")
-#define BT_UI_HAS_TOOLTIPS 1
-#endif
-#if __has_include("engine/addons/ui/FlxUICursor.h")
-#define BT_UI_HAS_CURSOR 1
-#endif
-
 class FlxState;
+class FlxUISprite;
 class FlxUITooltip;
 
 class FlxUIStateHost : public IFlxUIState {
@@ -45,7 +39,6 @@ class FlxUIStateHost : public IFlxUIState {
   // The root container's focus becomes `widget` (true) or none (false).
   void forceFocus(bool focus, IFlxUIWidget* widget) override;
   FlxUITooltipManager* get_tooltips() const override;
-  FlxUICursor* get_cursor() const override;
 
   // The cursor's callback: its codes reach `getEvent` (code, target).
   void onCursorEvent(const std::string& code, IFlxUIWidget* target);
@@ -56,18 +49,13 @@ class FlxUIStateHost : public IFlxUIState {
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
   // The root container's clean-up (graphics registered while loading).
   void cleanup();
-#ifdef BT_UI_HAS_CURSOR
-  // A cursor whose codes go to `onCursorEvent`, everything else default.
-  Ref<FlxUICursor> createCursor();
-#endif
+  // A cursor whose codes go to `onCursorEvent`, everything else default;
+  // none while the cursor class is not wired in.
+  Ref<FlxUISprite> createCursor();
 
   bool destroyed = false;
-#ifdef BT_UI_HAS_CURSOR
-  Ref<FlxUICursor> cursor;
-#endif
-#ifdef BT_UI_HAS_TOOLTIPS
+  Ref<FlxUISprite> cursor;
   Ref<FlxUITooltipManager> tooltips;
-#endif
   std::string _xml_id;
   bool _makeCursor = false;
   Ref<FlxUI> _ui;

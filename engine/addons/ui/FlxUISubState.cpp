@@ -4,12 +4,8 @@
 #include "engine/addons/ui/FlxUIState.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "runtime/Reflect.h"
-#ifdef BT_UI_HAS_TOOLTIPS
+#include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/FlxUITooltipManager.h"
-#endif
-#ifdef BT_UI_HAS_CURSOR
-#include "engine/addons/ui/FlxUICursor.h"
-#endif
 
 FlxUISubState::FlxUISubState(uint32_t bgColor) : FlxSubState(bgColor) {}
 
@@ -18,9 +14,7 @@ FlxUISubState::~FlxUISubState() = default;
 Ref<FlxUI> FlxUISubState::makeUI() { return createUI(Xml(), this, nullptr, _tongue, ""); }
 
 void FlxUISubState::makeTooltips() {
-#ifdef BT_UI_HAS_TOOLTIPS
   tooltips = make<FlxUITooltipManager>(nullptr, this);
-#endif
 }
 
 void FlxUISubState::create() {

@@ -79,7 +79,7 @@ class Tongue : public IFireTongue {
 }  // namespace
 
 TEST_F(FlxUIStateTest, AScreenWithoutALayoutHearsFinishLoadOnceFromItsRootContainerBeforeItsInTransition) {
-  auto state = make<RecordingUIState>(make<TransitionData>(std::string("fade")));
+  auto state = make<RecordingUIState>(make<TransitionData>(std::string("fade")), nullptr);
   FlxTransitionableState::skipNextTransIn = false;
   enter(state);
   ASSERT_EQ(state->names(), std::vector<std::string>{"finish_load"});
