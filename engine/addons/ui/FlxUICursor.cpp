@@ -208,6 +208,8 @@ Ref<FlxGamepad> FlxUICursor::getGamepad(bool fallback) const {
   return found;
 }
 
+Ref<FlxGamepad> FlxUICursor::get_gamepad() const { return _gamepad; }
+
 Ref<FlxGamepad> FlxUICursor::set_gamepad(Ref<FlxGamepad> gamepad) {
   _gamepad = gamepad;
   setDefaultKeys(_defaultCode);
@@ -276,16 +278,10 @@ void FlxUICursor::addWidgetList(const std::vector<Ref<FlxSprite>>& widgets) {
 
 void FlxUICursor::addWidgetsFromUI(FlxUI* ui) {
   if (!ui) return;
-  // The container's cursor lists are read by name: a list of widget lists.
-  const Dynamic lists = Reflect::field(Dynamic(static_cast<Object*>(ui)), "cursorLists");
-  if (lists.isArray()) {
-    for (const Dynamic& list : lists.arrayBox()->items) {
-      std::vector<Ref<FlxSprite>> widgets;
-      if (list.isArray())
-        for (const Dynamic& w : list.arrayBox()->items)
-          if (auto* s = dynamic_cast<FlxSprite*>(w.object())) widgets.emplace_back(s);
-      addWidgetList(widgets);
-    }
+  if (ui->cursorLists) {
+    // The container keeps its lists; the cursor copies their widgets.
+    const std::vector<std::vector<Ref<FlxSprite>>> lists = *ui->cursorLists;
+    for (const std::vector<Ref<FlxSprite>>& list : lists) addWidgetList(list);
     if (!_lists.empty()) _widgets = _lists[0]->widgets;
     set_location(0);
     set_listIndex(0);

@@ -115,7 +115,7 @@ class FlxUICursor : public FlxUISprite {
   int32_t set_listIndex(int32_t index);
   int32_t set_location(int32_t index);
   bool set_visible(bool value) override;
-  Ref<FlxGamepad> get_gamepad() const { return _gamepad; }
+  Ref<FlxGamepad> get_gamepad() const;
   // Rebuilds the bindings and points every gamepad binding at `gamepad`.
   Ref<FlxGamepad> set_gamepad(Ref<FlxGamepad> gamepad);
   void destroy() override;

@@ -36,6 +36,7 @@ void FlxUIState::update(double elapsed) {
 
 void FlxUIState::destroy() {
   destroyed = true;
+  dropCursor();
   dropUI();
   dropTooltips();
   FlxTransitionableState::destroy();

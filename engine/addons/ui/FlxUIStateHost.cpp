@@ -103,6 +103,15 @@ void FlxUIStateHost::dropUI() {
   }
 }
 
+void FlxUIStateHost::dropCursor() {
+#ifdef BT_UI_HAS_CURSOR
+  if (Ref<FlxUICursor> c = std::exchange(cursor, nullptr)) {
+    hostState().remove(c.get(), true);
+    c->destroy();
+  }
+#endif
+}
+
 void FlxUIStateHost::dropTooltips() {
   if (Ref<FlxUITooltipManager> tips = std::exchange(tooltips, nullptr)) tips->destroy();
 }

@@ -82,6 +82,8 @@ class FlxUIStateHost : public IFlxUIState {
   // Drops the root container: destroyed, its slot spliced out.
   void dropUI();
   void dropTooltips();
+  // Takes the cursor off the state and destroys it.
+  void dropCursor();
   // Replaces the root container with a new one and loads the layout again;
   // `loadMissing` loads no document (empty registries) when none is found.
   void reloadHost(bool loadMissing);

@@ -36,6 +36,7 @@ void FlxUISubState::update(double elapsed) {
 void FlxUISubState::destroy() {
   destroyed = true;
   dropTooltips();
+  dropCursor();
   dropUI();
   FlxSubState::destroy();
 }

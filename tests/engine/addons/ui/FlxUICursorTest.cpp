@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CursorInputEnv.h"
+#include "UIStateEnv.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIGroup.h"
@@ -26,6 +27,8 @@
 #include "engine/addons/ui/FlxUISprite.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
+#include "engine/addons/transition/TransitionData.h"
+#include "engine/tweens/FlxTween.h"
 #include "engine/ui/FlxButtonEvent.h"
 #include "runtime/Reflect.h"
 
@@ -407,4 +410,83 @@ TEST_F(FlxUICursorTest, OneUIMouseServesEveryCursor) {
   second->destroy();
   EXPECT_EQ(second->_newMouse, nullptr);
   EXPECT_EQ(FlxG::mouse.get(), installed);  // it stays the engine mouse
+}
+
+TEST_F(FlxUICursorTest, TheContainersCursorListsAreNavigatedListByList) {
+  a = button("A", 20, 20);
+  b = button("B", 120, 20);
+  c = button("C", 20, 100);
+  e = button("E", 120, 100);
+  screen->ui->cursorLists = std::vector<std::vector<Ref<FlxSprite>>>{{e, c}, {b, a}};
+  makeCursor(FlxUICursor::KEYS_TAB | FlxUICursor::KEYS_ARROWS);
+  // Lists ordered by their boxes' top-left corners, widgets within by place.
+  ASSERT_EQ(cursor->_lists.size(), 2u);
+  EXPECT_EQ(cursor->_lists[0]->y, 20);
+  EXPECT_EQ(cursor->_lists[0]->width, 180);
+  EXPECT_EQ(cursor->_lists[0]->height, 20);
+  EXPECT_EQ(cursor->_lists[1]->y, 100);
+  EXPECT_EQ(current(), "A");
+  const std::vector<std::pair<SDL_Scancode, const char*>> moves = {
+      {SDL_SCANCODE_TAB, "B"},  {SDL_SCANCODE_TAB, "C"},   // on into the next list at its first
+      {SDL_SCANCODE_LEFT, "B"},                            // back into the previous one at its last
+      {SDL_SCANCODE_DOWN, "C"},                            // no row below in the list: the next list
+      {SDL_SCANCODE_RIGHT, "E"}, {SDL_SCANCODE_RIGHT, "A"},  // past the last list: the first
+  };
+  for (const auto& [sc, lands] : moves) {
+    SCOPED_TRACE(SDL_GetScancodeName(sc));
+    tap(sc);
+    EXPECT_EQ(current(), lands);
+  }
+}
+
+namespace {
+
+// A UI state with the cursor flag whose root container starts with three
+// buttons in a row.
+class CursorScreen : public uitest::RecordingUIState {
+ public:
+  CursorScreen() { _makeCursor = true; }
+
+ protected:
+  Ref<FlxUI> makeUI() override {
+    Ref<FlxUI> ui = uitest::RecordingUIState::makeUI();
+    for (auto [name, x] : {std::pair{"A", 20}, std::pair{"B", 120}, std::pair{"C", 220}}) {
+      auto button = make<FlxUIButton>(x, 20, std::string(name));
+      button->name = name;
+      ui->add(button);
+    }
+    return ui;
+  }
+};
+
+}  // namespace
+
+TEST_F(FlxUICursorTest, AUIStateWithTheCursorFlagHearsTheCursorsEventsAndDestroysIt) {
+  FlxTween::initClass();
+  auto state = make<CursorScreen>();
+  FlxG::switchState(state);
+  step();
+  ASSERT_EQ(FlxG::get_state(), state.get());
+  Ref<FlxUICursor> owned = state->cursor;
+  ASSERT_TRUE(owned);
+  EXPECT_EQ(state->members.back().get(), owned.get());  // after the root container: drawn above it
+  EXPECT_EQ(dynamic_cast<IFlxUIWidget*>(owned->getCurrentWidget())->name, "A");
+  step();
+  tap(SDL_SCANCODE_TAB);
+  tap(SDL_SCANCODE_RETURN);
+  step();
+  std::vector<std::string> heard;
+  for (const uitest::HeardEvent& ev : state->heard) {
+    auto* w = dynamic_cast<IFlxUIWidget*>(ev.sender.object());
+    heard.push_back(ev.name + ":" + (w && w->name ? *w->name : "?"));
+  }
+  // The button takes the press and the release in its update after the
+  // cursor dispatched them.
+  EXPECT_EQ(heard, (Strings{"finish_load:?", "cursor_jump:B", "cursor_down:B", "down_button:B", "cursor_click:B",
+                            "click_button:B"}));
+
+  FlxG::switchState(make<uitest::UIScreen>());
+  step();
+  EXPECT_TRUE(owned->_lists.empty());  // destroyed with its state
+  EXPECT_EQ(owned->anchor, nullptr);
 }
