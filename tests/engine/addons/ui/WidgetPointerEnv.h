@@ -12,7 +12,8 @@
 class WidgetPointerEnv : public PointerTestEnv {
  protected:
   void SetUp() override {
-    startGame();
+    startGame(windowWidth, windowHeight, windowWidth, windowHeight);
+    if (HasFatalFailure()) return;
     step();
     FlxG::switchState(make<uitest::UIScreen>("screen"));
     step();
@@ -43,4 +44,5 @@ class WidgetPointerEnv : public PointerTestEnv {
   }
 
   uitest::UIScreen* screen = nullptr;
+  int windowWidth = 320, windowHeight = 180;  // the window's and the game's size, set before SetUp
 };
