@@ -1,6 +1,7 @@
 // The widget library's reference picture: a game in a hidden 640 × 480
 // window whose screen holds one of each widget in the default skin (chrome,
-// texts, buttons plain, toggled and with a sprite, check boxes, a radio
+// texts in Latin, Cyrillic and Greek script, buttons plain, toggled, with a
+// sprite and with a label wrapped to the button's width, check boxes, a radio
 // group, a text field, a stepper, a closed drop-down list, a tab menu, a
 // scrolling list, lines, a bar, an invisible region, a checkerboard, a shown
 // tooltip and the widget cursor), rendered for one frame and read back.
@@ -76,7 +77,8 @@ class WidgetPanelTest : public WidgetPointerEnv {
     // field, a stepper and a drop-down list.
     put(make<FlxUI9SliceSprite>(10, 10, FlxGraphicSource(FlxUIAssets::IMG_CHROME), platform::Rectangle(0, 0, 200, 60)));
     put(make<FlxUIText>(20, 18, 180, std::string("Widget panel"), 16))->set_color(kInk);
-    put(make<FlxUIText>(20, 44, 180, std::string("Grüße, naïve façade")))->set_color(kInk);
+    put(make<FlxUIText>(20, 40, 180, std::string("Grüße, naïve façade")))->set_color(kInk);
+    put(make<FlxUIText>(20, 52, 180, std::string("Привет, Κόσμε")))->set_color(kInk);
 
     put(make<FlxUIButton>(10, 85, std::string("Button")));
     auto toggled = make<FlxUIButton>(100, 85, std::string("Toggled"));
@@ -87,6 +89,7 @@ class WidgetPanelTest : public WidgetPointerEnv {
     auto icon = make<FlxSprite>();
     icon->makeGraphic(14, 14, 0xFFE0A020);
     put(make<FlxUISpriteButton>(10, 115, icon))->resize(40, 24);
+    put(make<FlxUIButton>(60, 117, std::string("A label far longer than its button")));
 
     auto checked = make<FlxUICheckBox>(10, 150, FlxUICheckBox::Art(), FlxUICheckBox::Art(), std::string("Checked"));
     checked->set_checked(true);
