@@ -8,6 +8,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "engine/addons/ui/FlxUICursor.h"
 #include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/FlxUITooltipManager.h"
 
@@ -44,7 +45,15 @@ void FlxUIStateHost::cleanup() {
   if (_ui) _ui->cleanup();
 }
 
-Ref<FlxUISprite> FlxUIStateHost::createCursor() { return nullptr; }
+Ref<FlxUISprite> FlxUIStateHost::createCursor() {
+  // The cursor may outlive the state (something else may hold it): its
+  // callback reaches the state only while the state is there.
+  Weak<FlxState> self(&hostState());
+  FlxUIStateHost* host = this;
+  return make<FlxUICursor>([self, host](const std::string& code, IFlxUIWidget* target) {
+    if (self.get()) host->onCursorEvent(code, target);
+  });
+}
 
 Xml FlxUIStateHost::fetchLayout(bool secondTry) const {
   Xml doc;
@@ -74,7 +83,13 @@ bool FlxUIStateHost::createHost(bool copyNullFallback) {
     loadInto(*ui, Xml());
   }
   if (destroyed) return false;
-  if (cursor && _ui) state.add(cursor);
+  if (cursor && _ui) {
+    state.add(cursor);
+    if (auto* c = dynamic_cast<FlxUICursor*>(cursor.get())) {
+      c->addWidgetsFromUI(_ui.get());
+      c->findVisibleLocation(0);
+    }
+  }
   if (tooltips) tooltips->init();
   return !destroyed;
 }
@@ -104,12 +119,10 @@ void FlxUIStateHost::dropUI() {
 }
 
 void FlxUIStateHost::dropCursor() {
-#ifdef BT_UI_HAS_CURSOR
-  if (Ref<FlxUICursor> c = std::exchange(cursor, nullptr)) {
+  if (Ref<FlxUISprite> c = std::exchange(cursor, nullptr)) {
     hostState().remove(c.get(), true);
     c->destroy();
   }
-#endif
 }
 
 void FlxUIStateHost::dropTooltips() {

@@ -10,8 +10,9 @@
 // `destroyed` after every call that can reach `getEvent` and stop there, so
 // nothing touches a released container, manager or cursor.
 //
-// The widget cursor is held as the sprite it is; `createCursor` makes it
-// once the cursor class is wired in (until then `_makeCursor` makes none).
+// The widget cursor (made when `_makeCursor` is set) is held as the sprite
+// it is, added after the root container (updated after the widgets, drawn
+// above them) and destroyed with the state.
 
 #include <cstdint>
 #include <string>
@@ -49,8 +50,8 @@ class FlxUIStateHost : public IFlxUIState {
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
   // The root container's clean-up (graphics registered while loading).
   void cleanup();
-  // A cursor whose codes go to `onCursorEvent`, everything else default;
-  // none while the cursor class is not wired in.
+  // A widget cursor whose codes go to `onCursorEvent`, everything else
+  // default.
   Ref<FlxUISprite> createCursor();
 
   bool destroyed = false;

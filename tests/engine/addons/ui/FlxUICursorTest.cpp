@@ -467,7 +467,7 @@ TEST_F(FlxUICursorTest, AUIStateWithTheCursorFlagHearsTheCursorsEventsAndDestroy
   FlxG::switchState(state);
   step();
   ASSERT_EQ(FlxG::get_state(), state.get());
-  Ref<FlxUICursor> owned = state->cursor;
+  Ref<FlxUICursor> owned(dynamic_cast<FlxUICursor*>(state->cursor.get()));
   ASSERT_TRUE(owned);
   EXPECT_EQ(state->members.back().get(), owned.get());  // after the root container: drawn above it
   EXPECT_EQ(dynamic_cast<IFlxUIWidget*>(owned->getCurrentWidget())->name, "A");
