@@ -25,12 +25,15 @@
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/addons/ui/FlxUIMouse.h"
 #include "engine/addons/ui/FlxUISprite.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/ui/FlxButtonEvent.h"
+#include "platform/BitmapData.h"
 #include "runtime/Reflect.h"
+#include "tests/fixtures/CameraCapture.h"
 
 namespace {
 
@@ -489,4 +492,38 @@ TEST_F(FlxUICursorTest, AUIStateWithTheCursorFlagHearsTheCursorsEventsAndDestroy
   step();
   EXPECT_TRUE(owned->_lists.empty());  // destroyed with its state
   EXPECT_EQ(owned->anchor, nullptr);
+}
+
+TEST_F(FlxUICursorTest, TheFingerIsDrawnBesideItsWidgetAndMirroredPastTheLeftEdge) {
+  grid();
+  FlxCamera& cam = *FlxG::camera;
+  cam.bgColor = 0xFF000000u;
+  ASSERT_TRUE(cursor->graphic && cursor->graphic->bitmap);
+  platform::BitmapData& image = *cursor->graphic->bitmap;
+  ASSERT_EQ(image.width(), 16);
+  // How many of the finger image's opaque pixels are drawn where the finger
+  // sits (mirrored or not), and how many opaque pixels the image has.
+  auto matches = [&](int left, int top, bool mirrored, int& opaque) {
+    bt_test::beginCameraFrame(cam);
+    cursor->draw();
+    Ref<platform::BitmapData> px = bt_test::captureCamera(cam);
+    int same = 0;
+    opaque = 0;
+    if (!px) return same;
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 16; ++i) {
+        const uint32_t want = image.getPixel32(mirrored ? 15 - i : i, j);
+        if ((want >> 24) != 0xFF) continue;
+        ++opaque;
+        same += (px->getPixel32(left + i, top + j) & 0xFFFFFFu) == (want & 0xFFFFFFu);
+      }
+    return same;
+  };
+  int opaque = 0;
+  EXPECT_EQ(matches(2, 22, false, opaque), opaque);  // left of A: (20 - 2 - 16, 30 - 8)
+  EXPECT_GT(opaque, 20);
+  EXPECT_LT(matches(2, 22, true, opaque), opaque);  // the image is not its own mirror
+  a->set_x(4);
+  cursor->jumpTo(a.get());
+  EXPECT_EQ(matches(86, 22, true, opaque), opaque);  // right of A, mirrored
 }
