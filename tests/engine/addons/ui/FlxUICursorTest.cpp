@@ -13,12 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CursorInputEnv.h"
 #include "UIStateEnv.h"
+#include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIGroup.h"
@@ -28,7 +29,6 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
-#include "engine/addons/transition/TransitionData.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/ui/FlxButtonEvent.h"
 #include "platform/BitmapData.h"
