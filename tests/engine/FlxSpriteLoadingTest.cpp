@@ -17,7 +17,7 @@ namespace {
 
 class FlxSpriteLoadingTest : public SpriteTestEnv {};
 
-constexpr uint32_t RED = 0xFFFF0000u;
+constexpr uint32_t STRIP_RED = 0xFFFF0000u;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsShowThePictureForTheAngle) {
   // An 8 × 8 picture whose left half is red: turned a quarter clockwise its
   // top half is red.
   auto brush = platform::BitmapData::create(8, 8, true, 0);
-  brush->fillRect(platform::Rectangle(0, 0, 4, 8), RED);
+  brush->fillRect(platform::Rectangle(0, 0, 4, 8), STRIP_RED);
   Ref<FlxGraphic> g = FlxG::bitmap->add(brush, false, nullptr);
   auto s = make<FlxSprite>();
   s->loadRotatedGraphic(g, 4);
@@ -78,13 +78,13 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsShowThePictureForTheAngle) {
   s->set_angle(90);
   s->drawFrame();
   ASSERT_NE(s->framePixels, nullptr);
-  EXPECT_EQ(s->framePixels->getPixel32(2, 1), RED);
-  EXPECT_EQ(s->framePixels->getPixel32(6, 1), RED);
+  EXPECT_EQ(s->framePixels->getPixel32(2, 1), STRIP_RED);
+  EXPECT_EQ(s->framePixels->getPixel32(6, 1), STRIP_RED);
   EXPECT_EQ(s->framePixels->getPixel32(2, 6) >> 24, 0u);
   // Turned half way: the right half is red.
   s->set_angle(180);
   s->drawFrame();
-  EXPECT_EQ(s->framePixels->getPixel32(6, 4), RED);
+  EXPECT_EQ(s->framePixels->getPixel32(6, 4), STRIP_RED);
   EXPECT_EQ(s->framePixels->getPixel32(1, 4) >> 24, 0u);
 
   // The drawn frame is the picture, never turned again by the matrix.
@@ -109,7 +109,7 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedPicturesOfAStripAreKeyedByTheirNumber) {
 
   // A strip narrower than high has no whole square: the number stays and
   // the square is read from outside the image (transparent).
-  auto narrow = platform::BitmapData::create(16, 32, true, RED);
+  auto narrow = platform::BitmapData::create(16, 32, true, STRIP_RED);
   Ref<FlxGraphic> n = FlxG::bitmap->add(narrow, false, nullptr);
   auto t = make<FlxSprite>();
   t->loadRotatedGraphic(n, 16, 3);
@@ -120,7 +120,7 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedPicturesOfAStripAreKeyedByTheirNumber) {
 }
 
 TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsWithABuffer) {
-  auto brush = platform::BitmapData::create(10, 6, true, RED);
+  auto brush = platform::BitmapData::create(10, 6, true, STRIP_RED);
   Ref<FlxGraphic> g = FlxG::bitmap->add(brush, false, nullptr);
   auto s = make<FlxSprite>();
   s->loadRotatedGraphic(g, 8, -1, false, true);
@@ -133,7 +133,7 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsWithABuffer) {
 
 TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsRefuseWhatCannotBeTurned) {
   TraceCapture traces;
-  auto brush = platform::BitmapData::create(8, 8, true, RED);
+  auto brush = platform::BitmapData::create(8, 8, true, STRIP_RED);
   Ref<FlxGraphic> g = FlxG::bitmap->add(brush, false, nullptr);
   auto s = make<FlxSprite>();
   s->makeGraphic(3, 3);
@@ -153,7 +153,7 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsRefuseWhatCannotBeTurned) {
 }
 
 TEST_F(FlxSpriteLoadingTest, PreRotatedFramesAreCachedByNameOrRectangle) {
-  auto sheet = platform::BitmapData::create(32, 48, true, RED);
+  auto sheet = platform::BitmapData::create(32, 48, true, STRIP_RED);
   Ref<FlxGraphic> g = FlxG::bitmap->add(sheet, false, nullptr);
   auto frames = make<FlxFramesCollection>(g, FlxFrameCollectionType::USER("parts"));
   Ref<FlxFrame> named = frames->addAtlasFrame(FlxRect::get(0, 0, 16, 16), FlxPoint::get(16, 16),

@@ -10,7 +10,7 @@ using namespace platform;
 
 namespace {
 
-Ref<TextField> field(const std::string& text, uint32_t color = 0x000000, double size = 16) {
+Ref<TextField> colouredField(const std::string& text, uint32_t color = 0x000000, double size = 16) {
   auto tf = make<TextField>();
   tf->setDefaultTextFormat(TextFormat("_sans", size, color));
   tf->setText(text);
@@ -40,7 +40,7 @@ Ink inkOf(const BitmapData& bmp) {
 }  // namespace
 
 TEST(TextRender, GlyphsLandInsideTheTextBoxInTheTextColour) {
-  auto tf = field("Hello", 0xFF0000);
+  auto tf = colouredField("Hello", 0xFF0000);
   tf->setAutoSize(TextFieldAutoSize::LEFT);
   BitmapData bmp(120, 60, true, 0);
   Matrix m;
@@ -66,7 +66,7 @@ TEST(TextRender, GlyphsLandInsideTheTextBoxInTheTextColour) {
 }
 
 TEST(TextRender, NothingIsDrawnOutsideTheFieldBox) {
-  auto tf = field("A long line that does not fit", 0x000000, 20);
+  auto tf = colouredField("A long line that does not fit", 0x000000, 20);
   tf->setWidth(60);
   tf->setHeight(14);  // shorter than the line too
   BitmapData bmp(200, 60, true, 0);
@@ -87,7 +87,7 @@ TEST(TextRender, NothingIsDrawnOutsideTheFieldBox) {
 }
 
 TEST(TextRender, TranslationMovesTheInkExactly) {
-  auto tf = field("Wg");
+  auto tf = colouredField("Wg");
   BitmapData a(80, 60, true, 0), b(80, 60, true, 0);
   Matrix ma, mb;
   ma.translate(3, 4);
@@ -99,7 +99,7 @@ TEST(TextRender, TranslationMovesTheInkExactly) {
 }
 
 TEST(TextRender, BackgroundAndBorderFillTheBox) {
-  auto tf = field("", 0x000000);
+  auto tf = colouredField("", 0x000000);
   tf->setWidth(20);
   tf->setHeight(10);
   tf->setBackground(true);
@@ -118,7 +118,7 @@ TEST(TextRender, BackgroundAndBorderFillTheBox) {
 }
 
 TEST(TextRender, ScrollingAndPasswordChangeWhatIsDrawn) {
-  auto tf = field("iiiiiiiiiiWWWWWWWWWW");
+  auto tf = colouredField("iiiiiiiiiiWWWWWWWWWW");
   tf->setWidth(60);
   BitmapData left(60, 30, true, 0), scrolled(60, 30, true, 0);
   tf->renderTo(left);
@@ -126,7 +126,7 @@ TEST(TextRender, ScrollingAndPasswordChangeWhatIsDrawn) {
   tf->renderTo(scrolled);
   EXPECT_GT(inkOf(scrolled).count, inkOf(left).count);  // wide W's scrolled into view
 
-  auto pw = field("iiii");
+  auto pw = colouredField("iiii");
   BitmapData plain(60, 30, true, 0), masked(60, 30, true, 0);
   pw->renderTo(plain);
   pw->setDisplayAsPassword(true);
@@ -148,7 +148,7 @@ TEST(TextRender, TextBlendsOverWhatIsThereAndOpaqueBitmapsStayOpaque) {
   };
   for (const Case& c : cases) EXPECT_EQ(text::blendOver(c.dst, c.rgb, c.alpha), c.expected) << std::hex << c.dst;
 
-  auto tf = field("Hello", 0xFFFFFF);
+  auto tf = colouredField("Hello", 0xFFFFFF);
   BitmapData opaque(80, 30, false, 0xFF000000);
   tf->renderTo(opaque);
   int lit = 0;

@@ -36,7 +36,7 @@ class FlxCameraFollowTest : public CameraTestEnv {
   Ref<FlxCamera> camera;
 };
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kFollowNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -83,7 +83,7 @@ TEST_F(FlxCameraFollowTest, LerpIsBoundedByTheUpdateRate) {
     double asked, stored;
   };
   const Case cases[] = {
-      {60, 5, 1}, {60, -1, 0}, {60, 0.25, 0.25}, {30, 5, 2}, {30, 1.5, 1.5}, {120, 1, 0.5}, {60, kNaN, 0},
+      {60, 5, 1}, {60, -1, 0}, {60, 0.25, 0.25}, {30, 5, 2}, {30, 1.5, 1.5}, {120, 1, 0.5}, {60, kFollowNaN, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
@@ -266,7 +266,7 @@ TEST_F(FlxCameraFollowTest, TargetThatGoesBadWhileFollowed) {
   camera->update(1.0 / 60);
   const double x = camera->scroll->x;
   // A position that is not a number: the camera waits where it is...
-  target->set_x(kNaN);
+  target->set_x(kFollowNaN);
   for (int i = 0; i < 3; ++i) camera->update(1.0 / 60);
   EXPECT_DOUBLE_EQ(camera->scroll->x, x);
   EXPECT_TRUE(std::isfinite(camera->_scrollTarget->x));

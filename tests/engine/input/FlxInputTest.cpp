@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "tests/engine/input/InputStates.h"
 
 namespace {
-
-constexpr int32_t JR = FlxInputState::JUST_RELEASED, R = FlxInputState::RELEASED, P = FlxInputState::PRESSED,
-                  JP = FlxInputState::JUST_PRESSED;
 
 // The four answers in the order justReleased, released, pressed, justPressed.
 std::vector<bool> answers(const FlxInput& in) {

@@ -8,13 +8,9 @@
 #include "KeyboardTestEnv.h"
 #include "engine/system/replay/CodeValuePair.h"
 #include "runtime/Reflect.h"
+#include "tests/engine/input/InputStates.h"
 
 using namespace keytest;
-
-namespace {
-constexpr int32_t JR = FlxInputState::JUST_RELEASED, R = FlxInputState::RELEASED, P = FlxInputState::PRESSED,
-                  JP = FlxInputState::JUST_PRESSED;
-}  // namespace
 
 TEST_F(KeyboardTest, EveryNamedKeyHasOneInputInTableOrder) {
   ASSERT_EQ(keys->_keyListArray.size(), 99u);

@@ -19,7 +19,7 @@ using bt_test::near;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kMaskRed = 0xFFFF0000u, kMaskBlue = 0xFF0000FFu, kMaskBlack = 0xFF000000u, kMaskWhite = 0xFFFFFFFFu;
 
 // A filter that swaps red and blue.
 Ref<platform::Shader> swapRedBlue() {
@@ -63,26 +63,26 @@ class FlxShaderMaskCameraTest : public DisplayTestEnv {
 
 TEST_F(FlxShaderMaskCameraTest, TheShadedCopyShowsOnlyWhereTheMaskIsDrawn) {
   ASSERT_TRUE(haveGL());
-  auto world = block(0, 0, 32, 32, kRed);
-  auto hole = block(0, 0, 16, 32, kWhite);  // the left half
+  auto world = block(0, 0, 32, 32, kMaskRed);
+  auto hole = block(0, 0, 16, 32, kMaskWhite);  // the left half
   mask->addMaskObject(hole);
   EXPECT_EQ(hole->get_camera(), mask);
   auto px = frame({world.get()});
   ASSERT_NE(px, nullptr);
   // Left: the shaded copy (red turned blue); right: the plain picture. The
   // mask object itself shows nowhere.
-  EXPECT_TRUE(near(px->getPixel32(4, 10), kBlue));
-  EXPECT_TRUE(near(px->getPixel32(15, 30), kBlue));
-  EXPECT_TRUE(near(px->getPixel32(16, 10), kRed));
-  EXPECT_TRUE(near(px->getPixel32(30, 30), kRed));
+  EXPECT_TRUE(near(px->getPixel32(4, 10), kMaskBlue));
+  EXPECT_TRUE(near(px->getPixel32(15, 30), kMaskBlue));
+  EXPECT_TRUE(near(px->getPixel32(16, 10), kMaskRed));
+  EXPECT_TRUE(near(px->getPixel32(30, 30), kMaskRed));
 
   // The shaded copy has the background too: where the world leaves black,
   // the masked part stays black (black swapped is black).
   world->setPosition(8, 0);
   px = frame({world.get()});
-  EXPECT_TRUE(near(px->getPixel32(4, 10), kBlack));
-  EXPECT_TRUE(near(px->getPixel32(10, 10), kBlue));
-  EXPECT_TRUE(near(px->getPixel32(20, 10), kRed));
+  EXPECT_TRUE(near(px->getPixel32(4, 10), kMaskBlack));
+  EXPECT_TRUE(near(px->getPixel32(10, 10), kMaskBlue));
+  EXPECT_TRUE(near(px->getPixel32(20, 10), kMaskRed));
 
   // Out of the mask: nothing is shaded any more; the object keeps its camera.
   world->setPosition(0, 0);
@@ -90,11 +90,11 @@ TEST_F(FlxShaderMaskCameraTest, TheShadedCopyShowsOnlyWhereTheMaskIsDrawn) {
   EXPECT_EQ(mask->_maskGroup->length, 1);  // the slot stays, empty
   EXPECT_EQ(hole->get_camera(), mask);
   px = frame({world.get()});
-  EXPECT_TRUE(near(px->getPixel32(4, 10), kRed));
+  EXPECT_TRUE(near(px->getPixel32(4, 10), kMaskRed));
 }
 
 TEST_F(FlxShaderMaskCameraTest, MaskObjectsAreUpdatedByTheCamera) {
-  auto hole = block(0, 0, 4, 4, kWhite);
+  auto hole = block(0, 0, 4, 4, kMaskWhite);
   hole->velocity->set(10, 0);
   mask->addMaskObject(hole);
   mask->update(0.5);
@@ -137,11 +137,11 @@ TEST_F(FlxShaderMaskCameraTest, FillsAndEffectsGoIntoBothCopiesUnlessGivenATarge
 
   // A white flash covers the shaded copy as well.
   ASSERT_TRUE(haveGL());
-  auto world = block(0, 0, 32, 32, kRed);
-  mask->addMaskObject(block(0, 0, 32, 32, kWhite));
+  auto world = block(0, 0, 32, 32, kMaskRed);
+  mask->addMaskObject(block(0, 0, 32, 32, kMaskWhite));
   mask->flash(0xFFFFFFFFu, 1);
   auto px = frame({world.get()});
-  EXPECT_TRUE(near(px->getPixel32(10, 10), kWhite));
+  EXPECT_TRUE(near(px->getPixel32(10, 10), kMaskWhite));
 }
 
 TEST_F(FlxShaderMaskCameraTest, TheBlitRendererIsRefused) {
@@ -156,7 +156,7 @@ TEST_F(FlxShaderMaskCameraTest, TheBlitRendererIsRefused) {
 }
 
 TEST_F(FlxShaderMaskCameraTest, ADestroyedCameraLetsGoOfItsLayersAndMask) {
-  auto hole = block(0, 0, 4, 4, kWhite);
+  auto hole = block(0, 0, 4, 4, kMaskWhite);
   mask->addMaskObject(hole);
   Ref<platform::Sprite> flash = mask->flashSprite, shaded = mask->_shadedScrollRect;
   mask->destroy();
@@ -184,7 +184,7 @@ TEST_F(FlxShaderMaskCameraTest, ReachableByName) {
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->width, 16);
   ASSERT_NE(cam->shaderFilter, nullptr);
-  auto hole = block(0, 0, 4, 4, kWhite);
+  auto hole = block(0, 0, 4, 4, kMaskWhite);
   Reflect::callMethod(made, "addMaskObject", std::vector<Dynamic>{Dynamic(hole)});
   EXPECT_EQ(cam->_maskGroup->length, 1);
   EXPECT_THROW(Reflect::callMethod(made, "addMaskObject", std::vector<Dynamic>{Dynamic(3)}), Error);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint32_t GREEN = 0xFF00FF00u;
+constexpr uint32_t LABEL_GREEN = 0xFF00FF00u;
 
 class FlxUIButtonTest : public ButtonTestEnv {
  protected:
@@ -100,7 +100,7 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
   b->resize(80, 20);
   b->setAllLabelOffsets(0, 0);
   auto icon = make<FlxSprite>(0, 0);
-  icon->makeGraphic(10, 10, GREEN);
+  icon->makeGraphic(10, 10, LABEL_GREEN);
   auto other = addButton(std::nullopt);  // shares the painted skin
   other->resize(80, 20);
   Ref<FlxGraphic> skin = b->graphic;
@@ -115,10 +115,10 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
   ASSERT_EQ(g.height(), 60);
   for (int state = 0; state < 3; ++state) {
     SCOPED_TRACE(state);
-    EXPECT_EQ(g.getPixel32(35, 20 * state + 5), GREEN);
-    EXPECT_EQ(g.getPixel32(44, 20 * state + 14), GREEN);
-    EXPECT_NE(g.getPixel32(34, 20 * state + 5), GREEN);
-    EXPECT_NE(g.getPixel32(45, 20 * state + 14), GREEN);
+    EXPECT_EQ(g.getPixel32(35, 20 * state + 5), LABEL_GREEN);
+    EXPECT_EQ(g.getPixel32(44, 20 * state + 14), LABEL_GREEN);
+    EXPECT_NE(g.getPixel32(34, 20 * state + 5), LABEL_GREEN);
+    EXPECT_NE(g.getPixel32(45, 20 * state + 14), LABEL_GREEN);
   }
   b->removeIcon();
   EXPECT_EQ(b->graphic->bitmap->getPixel32(35, 5), skinPixel);
@@ -128,18 +128,18 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
   b->changeIcon(icon.get());
   b->changeIcon(icon.get());  // one icon, not two
   const platform::BitmapData& h = *b->graphic->bitmap;
-  EXPECT_EQ(h.getPixel32(36, 47), GREEN);
-  EXPECT_NE(h.getPixel32(35, 45), GREEN);
-  EXPECT_EQ(h.getPixel32(35, 5), GREEN);
+  EXPECT_EQ(h.getPixel32(36, 47), LABEL_GREEN);
+  EXPECT_NE(h.getPixel32(35, 45), LABEL_GREEN);
+  EXPECT_EQ(h.getPixel32(35, 5), LABEL_GREEN);
   b->removeIcon();
-  EXPECT_NE(b->graphic->bitmap->getPixel32(36, 47), GREEN);
+  EXPECT_NE(b->graphic->bitmap->getPixel32(36, 47), LABEL_GREEN);
 }
 
 TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
   auto b = addButton(std::nullopt);
   auto other = addButton(std::nullopt);
   auto icon = make<FlxSprite>(0, 0);
-  icon->makeGraphic(10, 10, GREEN);
+  icon->makeGraphic(10, 10, LABEL_GREEN);
   b->addIcon(icon.get());
   // Both repainted at a new size: one shared graphic, without the icon.
   b->resize(100, 30);
@@ -153,7 +153,7 @@ TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
   const std::vector<uint32_t> after(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
   EXPECT_TRUE(before == after) << "the other button's picture changed";
   EXPECT_NE(b->graphic, other->graphic);  // the new icon went on a graphic of b's own
-  EXPECT_EQ(b->graphic->bitmap->getPixel32(50, 15), GREEN);
+  EXPECT_EQ(b->graphic->bitmap->getPixel32(50, 15), LABEL_GREEN);
 }
 
 TEST_F(FlxUIButtonTest, AStyleCopyTakesStylesAndFontAndAPlainButtonGivesOnlyItsBaseStyle) {

@@ -19,14 +19,12 @@
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/input/FlxInputState.h"
+#include "tests/engine/input/InputStates.h"
 #include "engine/input/actions/FlxActionInputDigital.h"
 #include "platform/Application.h"
 #include "platform/GameInput.h"
 
 namespace actiontest {
-
-constexpr int32_t JR = FlxInputState::JUST_RELEASED, R = FlxInputState::RELEASED, P = FlxInputState::PRESSED,
-                  JP = FlxInputState::JUST_PRESSED;
 
 // Per action, its answer in each update step.
 using Answers = std::vector<std::vector<bool>>;

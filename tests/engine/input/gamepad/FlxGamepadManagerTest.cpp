@@ -22,7 +22,7 @@ using platform::GameInput;
 using platform::GameInputDevice;
 
 namespace {
-struct Log : Object {
+struct ConnectionLog : Object {
   std::vector<std::string> events;
   void onConnected(FlxGamepad* g) { events.push_back("+" + std::to_string(g->id)); }
   void onDisconnected(FlxGamepad* g) {
@@ -38,8 +38,8 @@ class FlxGamepadManagerTest : public ::testing::Test {
     FlxBasePoint::initClass();
     GameInput::shutdown();  // no device left over from elsewhere
     manager = make<FlxGamepadManager>();
-    manager->deviceConnected->add({log.get(), &Log::onConnected});
-    manager->deviceDisconnected->add({log.get(), &Log::onDisconnected});
+    manager->deviceConnected->add({log.get(), &ConnectionLog::onConnected});
+    manager->deviceDisconnected->add({log.get(), &ConnectionLog::onDisconnected});
   }
   void TearDown() override {
     manager->destroy();
@@ -53,7 +53,7 @@ class FlxGamepadManagerTest : public ::testing::Test {
   static void press(GameInputDevice* d, int control, double value = 1) { d->getControlAt(control)->value = value; }
 
   Ref<FlxGamepadManager> manager;
-  Ref<Log> log = make<Log>();
+  Ref<ConnectionLog> log = make<ConnectionLog>();
 };
 }  // namespace
 
@@ -250,8 +250,8 @@ TEST_F(FlxGamepadManagerTest, DevicesListedBeforeTheManagerAreBoundAtOnce) {
   EXPECT_EQ(second->_gamepads[0]->_device, a);
   EXPECT_EQ(second->_gamepads[0]->model, FlxGamepadModel::PS4);
   // Destroying takes the gamepads down without disconnection signals.
-  auto seen = make<Log>();
-  second->deviceDisconnected->add({seen.get(), &Log::onDisconnected});
+  auto seen = make<ConnectionLog>();
+  second->deviceDisconnected->add({seen.get(), &ConnectionLog::onDisconnected});
   Ref<FlxGamepad> pad = second->_gamepads[0];
   second->destroy();
   EXPECT_FALSE(pad->connected);

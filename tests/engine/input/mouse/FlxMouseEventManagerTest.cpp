@@ -23,7 +23,7 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using EventLog = std::vector<std::string>;
 
 // Public: the table of reentrant actions below reaches into it.
 class FlxMouseEventManagerTest : public PointerTestEnv {
@@ -69,16 +69,16 @@ class FlxMouseEventManagerTest : public PointerTestEnv {
   }
 
   // What the callbacks noted during one step (events pumped first).
-  Log stepLog() {
+  EventLog stepLog() {
     log.clear();
     step();
     return log;
   }
-  Log clickAt(int x, int y) {
+  EventLog clickAt(int x, int y) {
     pushButton(true, SDL_BUTTON_LEFT, x, y);
-    Log a = stepLog();
+    EventLog a = stepLog();
     pushButton(false, SDL_BUTTON_LEFT, x, y);
-    Log b = stepLog();
+    EventLog b = stepLog();
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
@@ -86,7 +86,7 @@ class FlxMouseEventManagerTest : public PointerTestEnv {
   PluginFrontEnd::PluginMaker savedMaker = nullptr;
   PluginFrontEnd::PluginMaker savedTweenMaker = nullptr;
   Ref<FlxMouseEventManager> manager;
-  Log log;
+  EventLog log;
 };
 
 }  // namespace
@@ -99,46 +99,46 @@ TEST_F(FlxMouseEventManagerTest, IsTheThirdPluginAndEmptiesBeforeEveryStateSwitc
   auto a = sprite(10, 10);
   watch(a.get(), "A");
   pushMotion(20, 20);
-  EXPECT_EQ(stepLog(), Log{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
 
   FlxG::switchState(make<FlxState>());
   step();
   EXPECT_TRUE(manager->_list.empty());
   EXPECT_TRUE(manager->_overList.empty());
   // The old registration is gone: nothing for it, not even its out.
-  EXPECT_EQ(clickAt(20, 20), Log{});
+  EXPECT_EQ(clickAt(20, 20), EventLog{});
   EXPECT_FALSE(manager->isObjectMouseEnabled(a.get()));
 }
 
 TEST_F(FlxMouseEventManagerTest, OverAndOutFollowThePointerAndTheObjectsVisibility) {
   auto a = sprite(10, 10);
   watch(a.get(), "A");
-  EXPECT_EQ(stepLog(), Log{});
+  EXPECT_EQ(stepLog(), EventLog{});
   pushMotion(20, 20);
-  EXPECT_EQ(stepLog(), Log{"over A"});
-  EXPECT_EQ(stepLog(), Log{});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{});
   a->set_visible(false);
-  EXPECT_EQ(stepLog(), Log{"out A"});
-  EXPECT_EQ(stepLog(), Log{});  // no over while hidden
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
+  EXPECT_EQ(stepLog(), EventLog{});  // no over while hidden
   a->set_visible(true);
-  EXPECT_EQ(stepLog(), Log{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
   a->set_exists(false);
-  EXPECT_EQ(stepLog(), Log{"out A"});
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
   a->set_exists(true);
-  EXPECT_EQ(stepLog(), Log{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
   pushMotion(100, 100);
-  EXPECT_EQ(stepLog(), Log{"out A"});
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
   // The left and top edges belong to the object, the right and bottom do not.
   pushMotion(10, 10);
-  EXPECT_EQ(stepLog(), Log{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
   pushMotion(50, 30);
-  EXPECT_EQ(stepLog(), Log{"out A"});
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
 }
 
 TEST_F(FlxMouseEventManagerTest, TheFirstHitStopsTheSearchUnlessItLetsEventsThrough) {
   struct Case {
     bool topLetsThrough;
-    Log expected;
+    EventLog expected;
   };
   const Case cases[] = {
       {false, {"over Top", "down Top"}},
@@ -179,7 +179,7 @@ TEST_F(FlxMouseEventManagerTest, PixelPerfectTestsAskTheFramesAlpha) {
     manager->removeAll();
     watch(s.get(), "S", false, c.pixelPerfect);
     pushMotion(c.x, 30);
-    EXPECT_EQ(stepLog(), c.hit ? Log{"over S"} : Log{});
+    EXPECT_EQ(stepLog(), c.hit ? EventLog{"over S"} : EventLog{});
     pushMotion(200, 150);
     step();
   }
@@ -193,16 +193,16 @@ TEST_F(FlxMouseEventManagerTest, ClicksNeedTheReleaseOverTheObjectAndDoubleClick
 
   // Pressed over it, released elsewhere: down only.
   pushButton(true, SDL_BUTTON_LEFT, 20, 20);
-  EXPECT_EQ(stepLog(), Log{"down A"});
+  EXPECT_EQ(stepLog(), EventLog{"down A"});
   pushMotion(100, 100);
   pushButton(false, SDL_BUTTON_LEFT, 100, 100);
-  EXPECT_EQ(stepLog(), (Log{"out A"}));
+  EXPECT_EQ(stepLog(), (EventLog{"out A"}));
   pushMotion(20, 20);
   step();
 
   struct Case {
     int gapSteps;  // 20 ms each, between the two releases
-    Log second;
+    EventLog second;
   };
   const Case cases[] = {
       {20, {"down A", "up A", "click A", "double A"}},  // 400 ms
@@ -212,16 +212,16 @@ TEST_F(FlxMouseEventManagerTest, ClicksNeedTheReleaseOverTheObjectAndDoubleClick
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gapSteps);
     for (int i = 0; i < 40; ++i) step();  // any earlier click has expired
-    EXPECT_EQ(clickAt(20, 20), (Log{"down A", "up A", "click A"}));
+    EXPECT_EQ(clickAt(20, 20), (EventLog{"down A", "up A", "click A"}));
     for (int i = 0; i < c.gapSteps - 2; ++i) step();
     EXPECT_EQ(clickAt(20, 20), c.second);
   }
   // A third click in a row starts a new pair.
   for (int i = 0; i < 40; ++i) step();
   clickAt(20, 20);
-  EXPECT_EQ(clickAt(20, 20), (Log{"down A", "up A", "click A", "double A"}));
-  EXPECT_EQ(clickAt(20, 20), (Log{"down A", "up A", "click A"}));
-  EXPECT_EQ(clickAt(20, 20), (Log{"down A", "up A", "click A", "double A"}));
+  EXPECT_EQ(clickAt(20, 20), (EventLog{"down A", "up A", "click A", "double A"}));
+  EXPECT_EQ(clickAt(20, 20), (EventLog{"down A", "up A", "click A"}));
+  EXPECT_EQ(clickAt(20, 20), (EventLog{"down A", "up A", "click A", "double A"}));
 }
 
 TEST_F(FlxMouseEventManagerTest, ListedButtonsTriggerDownAndUpWhileClicksStayOnTheLeftButton) {
@@ -230,16 +230,16 @@ TEST_F(FlxMouseEventManagerTest, ListedButtonsTriggerDownAndUpWhileClicksStayOnT
   pushMotion(20, 20);
   step();
   pushButton(true, SDL_BUTTON_RIGHT, 20, 20);
-  EXPECT_EQ(stepLog(), Log{"down A"});
+  EXPECT_EQ(stepLog(), EventLog{"down A"});
   pushButton(false, SDL_BUTTON_RIGHT, 20, 20);
-  EXPECT_EQ(stepLog(), Log{"up A"});
-  EXPECT_EQ(clickAt(20, 20), Log{"click A"});
+  EXPECT_EQ(stepLog(), EventLog{"up A"});
+  EXPECT_EQ(clickAt(20, 20), EventLog{"click A"});
 
   // Two listed buttons pressed in one step: the callback twice.
   manager->setObjectMouseButtons(a.get(), {-1, -2, 7});
   pushButton(true, SDL_BUTTON_LEFT, 20, 20);
   pushButton(true, SDL_BUTTON_MIDDLE, 20, 20);
-  EXPECT_EQ(stepLog(), (Log{"down A", "down A"}));
+  EXPECT_EQ(stepLog(), (EventLog{"down A", "down A"}));
 }
 
 TEST_F(FlxMouseEventManagerTest, MoveAndWheelReachTheObjectsUnderThePointer) {
@@ -248,17 +248,17 @@ TEST_F(FlxMouseEventManagerTest, MoveAndWheelReachTheObjectsUnderThePointer) {
   manager->setMouseMoveCallback(a.get(), note("move A"));
   manager->setMouseWheelCallback(a.get(), note("wheel A"));
   pushMotion(20, 20);
-  EXPECT_EQ(stepLog(), (Log{"over A", "move A"}));
-  EXPECT_EQ(stepLog(), Log{});
+  EXPECT_EQ(stepLog(), (EventLog{"over A", "move A"}));
+  EXPECT_EQ(stepLog(), EventLog{});
   pushMotion(25, 20);
   pushWheel(2);
-  EXPECT_EQ(stepLog(), (Log{"move A", "wheel A"}));
+  EXPECT_EQ(stepLog(), (EventLog{"move A", "wheel A"}));
   // The camera scrolls under a still mouse: the world position moves.
   FlxG::camera->scroll->set(5, 0);
-  EXPECT_EQ(stepLog(), Log{"move A"});
+  EXPECT_EQ(stepLog(), EventLog{"move A"});
   pushWheel(-1);
   pushMotion(150, 150);
-  EXPECT_EQ(stepLog(), Log{"out A"});
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
 }
 
 TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutAndKeepsTheOldOverList) {
@@ -270,12 +270,12 @@ TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutAndKeepsTheO
   pushMotion(20, 20);
   pushButton(true, SDL_BUTTON_LEFT, 20, 20);
   pushWheel(1);
-  EXPECT_EQ(stepLog(), Log{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
   pushButton(false, SDL_BUTTON_LEFT, 20, 20);
-  EXPECT_EQ(stepLog(), Log{"over A"});  // the over list is not replaced
+  EXPECT_EQ(stepLog(), EventLog{"over A"});  // the over list is not replaced
   FlxG::mouse->enabled = true;
-  EXPECT_EQ(stepLog(), Log{"over A"});
-  EXPECT_EQ(stepLog(), Log{});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{});
 }
 
 TEST_F(FlxMouseEventManagerTest, ATouchPointHitsAsTheMouseDoes) {
@@ -285,14 +285,14 @@ TEST_F(FlxMouseEventManagerTest, ATouchPointHitsAsTheMouseDoes) {
   step();
   // The window is 320 × 180: (0.375, 0.5) is (120, 90).
   pushFinger(SDL_FINGERDOWN, 7, 0.375f, 0.5f);
-  EXPECT_EQ(stepLog(), Log{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
   pushFinger(SDL_FINGERUP, 7, 0.375f, 0.5f);
-  Log after;
+  EventLog after;
   for (int i = 0; i < 3; ++i) {
-    Log part = stepLog();
+    EventLog part = stepLog();
     after.insert(after.end(), part.begin(), part.end());
   }
-  EXPECT_EQ(after, Log{"out A"});
+  EXPECT_EQ(after, EventLog{"out A"});
 }
 
 TEST_F(FlxMouseEventManagerTest, RegistryOperationsActOnTheFirstRegistration) {
@@ -375,9 +375,9 @@ struct ReentryCase {
   const char* name;
   const char* when;  // "over", "down" or "click" of A
   std::function<void(T&, FlxSprite& a, FlxSprite& b)> act;
-  Log expected;
+  EventLog expected;
 };
-const Log kBaseline{"over A", "over B", "|", "down A", "down B", "|", "up A", "up B", "click A", "click B", "|", "|"};
+const EventLog kBaseline{"over A", "over B", "|", "down A", "down B", "|", "up A", "up B", "click A", "click B", "|", "|"};
 
 std::vector<ReentryCase> reentryCases() {
   return {
@@ -436,8 +436,8 @@ TEST_P(MouseEventReentry, NothingDanglesAndNothingIsCalledTwice) {
   if (when == "down") manager->setMouseDownCallback(a.get(), chain(note("down A")));
   if (when == "click") manager->setMouseClickCallback(a.get(), chain(note("click A")));
 
-  Log all;
-  auto run = [&](Log part) {
+  EventLog all;
+  auto run = [&](EventLog part) {
     all.insert(all.end(), part.begin(), part.end());
     all.push_back("|");
   };
