@@ -95,6 +95,16 @@ bool isDropDown(const Object* o) {
   return o && dropDown && dropDown->isInstance(o);
 }
 
+// Whether `target` is `root` or lies anywhere in `root`'s member tree.
+bool inTree(const FlxSprite* root, const FlxSprite* target, int depth = 0) {
+  if (root == target) return true;
+  auto* g = dynamic_cast<const FlxTypedSpriteGroupBase*>(root);
+  if (!g || !g->group || depth > 256) return false;
+  for (int32_t i = 0; i < g->group->slotCount(); ++i)
+    if (auto* s = dynamic_cast<const FlxSprite*>(g->group->slot(i)); s && inTree(s, target, depth + 1)) return true;
+  return false;
+}
+
 // A destroyed sprite group has no inner group left.
 bool isGone(const Object* o) {
   if (!o) return true;
@@ -161,11 +171,13 @@ bool FlxUI::addAsset(IFlxUIWidget* asset, const std::string& key, const std::str
   if (!_asset_index) makeRegistries();
   if (_asset_index->count(key)) return false;
   FlxUIGroup* group = groupName.empty() ? nullptr : getGroup(groupName, recursive);
-  if (group && group != sprite.get()) {
-    group->add(sprite);
-  } else if (sprite.get() != this) {
-    add(sprite);
+  FlxUIGroup* into = group ? group : this;
+  // A widget that holds the group it would join would make the tree a loop.
+  if (inTree(sprite.get(), into)) {
+    BT_TRACE("FlxUI.addAsset: \"" + key + "\" holds the group it would be added to; not added");
+    return false;
   }
+  into->add(sprite);
   (*_asset_index)[key] = sprite;
   return true;
 }
