@@ -13,6 +13,7 @@
 #include "UIStateEnv.h"
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUICursor.h"
 #include "engine/addons/ui/interfaces/IFireTongue.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/tweens/FlxTween.h"
@@ -294,4 +295,22 @@ TEST_F(FlxUIStateTest, AScreenDestroyedOrLeftFromInsideItsOwnEventHandlingStopsC
   step();
   EXPECT_EQ(FlxG::get_state(), next.get());
   EXPECT_TRUE(state->destroyed);
+}
+
+TEST_F(FlxUIStateTest, TheCursorHidesWhileASubStateIsOpenOnlyWhenItWasShown) {
+  for (bool shownBefore : {true, false}) {
+    SCOPED_TRACE(shownBefore ? "shown" : "hidden before");
+    auto made = make<RecordingUIState>();
+    made->_makeCursor = true;
+    made->hideCursorOnSubstate = true;
+    auto* state = enter(made);
+    ASSERT_TRUE(state->cursor);
+    state->cursor->set_visible(shownBefore);
+    open(make<FlxSubState>());
+    EXPECT_FALSE(state->cursor->visible);
+    EXPECT_EQ(state->_cursorHidden, shownBefore);
+    state->closeSubState();
+    step();
+    EXPECT_EQ(state->cursor->visible, shownBefore);
+  }
 }
