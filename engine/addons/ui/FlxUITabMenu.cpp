@@ -127,9 +127,10 @@ FlxUIGroup* FlxUITabMenu::getTabGroup(const Id& id, std::optional<int32_t> index
 
 FlxUITypedButton* FlxUITabMenu::getFirstTab() const { return _tabs.empty() ? nullptr : _tabs.front().get(); }
 
-void FlxUITabMenu::showTabId(const Id& id) {
+void FlxUITabMenu::showTabId(const Id& wanted) {
   if (_destroyed) return;
   const Ref<FlxUITabMenu> keep(this);
+  const Id id = wanted;  // may be `_selected_tab_id` itself, which is cleared below
   _selected_tab = -1;
   _selected_tab_id = std::string();
   for (size_t i = 0; i < _tabs.size(); ++i) {

@@ -246,6 +246,7 @@ TEST_F(FlxUITabMenuTest, SelectingByIndexOrIdShowsOnlyThatTabsGroup) {
       {"index past the end", [&] { m->showTabInt(3); }, -1, "", false, false, true},
       {"an id no tab has", [&] { m->showTabId(std::string("zz")); }, -1, "", false, false, false},
       {"a tab without group", [&] { m->showTabId(std::string("c")); }, 2, "c", false, false, false},
+      {"the selected id again", [&] { m->showTabId(m->get_selected_tab_id()); }, 2, "c", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
