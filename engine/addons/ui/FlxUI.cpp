@@ -527,9 +527,6 @@ void FlxUI::load(const Xml& data) {
   _loadDocument(data);
 }
 
-// Replaced by the layout-document reader when it lands; until then a
-// document is refused with an error, as the loader's own errors are.
-void FlxUI::_loadDocument(const Xml&) { throw Error("FlxUI.load: layout documents cannot be read in this build"); }
 
 void FlxUI::_onFinishLoad() {
   Ref<FlxUI> self(this);

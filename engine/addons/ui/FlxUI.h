@@ -25,6 +25,7 @@
 // the FlxUILoad*.cpp files; its declarations are in the marked section.
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@
 #include "runtime/Xml.h"
 
 class FlxText;
+class BorderDef;
+class FlxUI9SliceSprite;
+class FlxUISprite;
+class FlxUIText;
+class IResizable;
 class IFireTongue;
 class IFlxUIState;
 
@@ -197,6 +203,80 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   // The definition under `key`, then the parents', then "include:" + key.
   Xml getDefinition(const std::string& key, bool recursive = true) const;
   std::optional<std::string> get_currMode() const { return _curr_mode; }
+  // The reader (FlxUILoad.cpp: the document passes; FlxUILoadGeometry.cpp:
+  // value texts, placement, alignment and size limits;
+  // FlxUILoadElements.cpp: sprites, panels, texts, buttons and parameters;
+  // FlxUILoadModes.cpp: conditions, changes and modes). Documents are outside
+  // input: sizes that are not finite or beyond the texture limit are refused
+  // before a bitmap is made, references to unknown widgets read as absent,
+  // and injections that never end are dropped.
+  struct SizeLimits {
+    double min_width = 0, min_height = 0;
+    double max_width = std::numeric_limits<double>::infinity();
+    double max_height = std::numeric_limits<double>::infinity();
+  };
+  struct Operation {
+    std::string reference, op;
+    double operand = 0;
+    bool points = false;
+  };
+  void _loadSub(const Xml& node);
+  // The widget the element builds (a sprite that is a widget), or null.
+  Ref<FlxSprite> _loadThing(const std::string& type, const Xml& data);
+  Ref<FlxSprite> loadThing(const std::string& type, const Xml& data) { return _loadThing(type, data); }
+  Xml _loadThingGetInfo(const Xml& data);
+  static Xml consolidateData(const Xml& data, const Xml& definition, bool combineUniqueChildren = false);
+  void _postLoad(const Xml& data);
+  void _postLoadThing(const std::string& type, const Xml& data);
+  void _loadGlobals(const Xml& data, IFlxUIWidget* thing);
+
+  double _getDataSize(const std::string& target, const std::string& text, double def = 0);
+  double _getStretch(int index, const std::string& target, const std::string& text);
+  std::optional<Operation> _getOperation(const std::string& text);
+  static double _doOperation(double a, const std::string& op, double b);
+  double getAssetProperty(int index, const std::string& target, const std::string& text);
+  int32_t screenWidth();
+  double screenHeight();
+  static Rounding getRound(const Xml& node, const std::string& def = "");
+  double _loadWidth(const Xml& node, double def = 10, const std::string& attribute = "width",
+                    const std::string& defaultRound = "");
+  double _loadHeight(const Xml& node, double def = 10, const std::string& attribute = "height",
+                     const std::string& defaultRound = "");
+  double _loadX(const Xml& node, double def = 0) { return _loadWidth(node, def, "x"); }
+  double _loadY(const Xml& node, double def = 0) { return _loadHeight(node, def, "y"); }
+  void _loadPointSize(const Xml& data);
+  void _loadPosition(const Xml& node, IFlxUIWidget* widget);
+  double _getAnchorPos(const std::string& axis, const std::string& text);
+  static Ref<FlxPoint> _loadCompass(const Xml& node, const std::string& attribute = "resize_point");
+  void _alignThing(const Xml& node);
+  void _doAlign(const std::vector<std::string>& ids, const std::string& axis, double spacing, bool resize,
+                double min, double max, bool grow = true, bool shrink = true);
+  std::optional<SizeLimits> calcMaxMinSize(const Xml& node, std::optional<double> width = std::nullopt,
+                                           std::optional<double> height = std::nullopt);
+  static void _resizeThing(IResizable* widget, const SizeLimits& limits);
+  static Ref<FlxPoint> getResizeRatio(const Xml& node, int32_t defaultAxis = 1);
+
+  Ref<FlxUISprite> _loadSprite(const Xml& node);
+  Ref<FlxUI9SliceSprite> _load9SliceSprite(const Xml& node, const std::string& loadCode = "");
+  static uint32_t _loadColor(const Xml& node, const std::string& name = "color", uint32_t def = 0xFFFFFFFF);
+  Ref<BorderDef> _loadBorder(const Xml& node);
+  static Ref<DynArray> getParams(const Xml& data);
+  std::string _loadString(const Xml& data, const std::string& attribute);
+  Ref<FlxUIText> _loadText(const Xml& data);
+  std::optional<std::string> _loadFontFace(const Xml& node);
+  Ref<FlxSprite> _loadButton(const Xml& data, bool setParams = true, bool isToggle = false,
+                             const std::string& loadCode = "");
+
+  bool _loadTest(const Xml& data);
+  bool _loadTestSub(const Xml& data);
+  Xml applyNodeConditionals(const Xml& data);
+  Xml applyNodeChanges(const Xml& data, const std::string& nodeName);
+  void _changeThing(const Xml& data);
+  Xml getMode(const std::string& name, bool recursive = true) const;
+  void setMode(const std::string& mode_id, const std::string& target_id = "");
+  std::string set_currMode(const std::string& mode);
+  // The modes marked "is_default" by the document being loaded.
+  std::vector<std::string> _defaultModes;
   // ---- end of layout loading
 
   bool do_safe_input_delay = true;

@@ -1,0 +1,369 @@
+// Layout documents, the two passes: the document steps (screen region,
+// injections, includes, definitions, defaults, variables, modes, groups),
+// the load pass that builds and registers each element's widget and the
+// post-load pass that sizes, places and stacks them once all exist.
+//
+// Documents are outside input. Injections stop after kMaxInjections
+// expansions (a document that injects itself, or one that cannot be
+// loaded, is dropped); `<load_if>` blocks nest to kMaxBlockDepth levels,
+// deeper blocks are skipped with a diagnostic instead of exhausting the
+// stack. The element being loaded is held by a handle, so a widget that
+// loading replaces in the registry stays alive while it is placed.
+#include <algorithm>
+
+#include "engine/FlxG.h"
+#include "engine/addons/ui/FlxUI.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUISprite.h"
+#include "engine/addons/ui/FlxUIText.h"
+#include "engine/addons/ui/U.h"
+#include "engine/addons/ui/UDetail.h"
+#include "engine/addons/ui/interfaces/IResizable.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+
+using u_detail::lower;
+
+namespace {
+
+constexpr int kMaxInjections = 256;
+constexpr int kMaxBlockDepth = 64;
+
+FlxSprite* spriteOf(IFlxUIWidget* widget) { return dynamic_cast<FlxSprite*>(widget); }
+
+bool isElement(const Xml& node) { return node.valid() && node.isElement(); }
+
+std::string kindName(const Xml& node) {
+  switch (node.kind()) {
+    case Xml::Kind::Null: return "null";
+    case Xml::Kind::Document: return "Document";
+    case Xml::Kind::Element: return "Element";
+    case Xml::Kind::Text: return "PCData";
+    case Xml::Kind::CData: return "CData";
+    case Xml::Kind::Comment: return "Comment";
+    case Xml::Kind::ProcessingInstruction: return "ProcessingInstruction";
+    case Xml::Kind::Declaration: return "Declaration";
+    case Xml::Kind::DocType: return "DocType";
+  }
+  return "unknown";
+}
+
+// The element children of `root` named `tag` (exact name), in order.
+std::vector<Xml> childrenNamed(const Xml& root, std::string_view tag) { return root.elements(tag); }
+
+// Expands `<inject>` children in place until none is left (or the bound is
+// reached; the rest are dropped).
+void expandInjections(Xml root) {
+  int done = 0;
+  for (Xml inject = root.element("inject"); inject.valid(); inject = root.element("inject")) {
+    Xml source;
+    if (done < kMaxInjections) {
+      try {
+        source = U::xml(U::xml_name(inject), "xml");
+      } catch (const Error& e) {
+        BT_TRACE(std::string("FlxUI: injected document not read: ") + e.what());
+      }
+    }
+    ++done;
+    std::vector<Xml> siblings = root.children();
+    size_t index = 0;
+    while (index < siblings.size() && !(siblings[index] == inject)) ++index;
+    if (source.valid()) {
+      size_t at = index;
+      for (const Xml& e : source.elements()) root.insertChild(e, at++);
+    } else if (done <= kMaxInjections) {
+      BT_TRACE("FlxUI: document to inject not found: " + U::xml_name(inject));
+    }
+    root.removeChild(inject);
+  }
+}
+
+}  // namespace
+
+void FlxUI::_loadDocument(const Xml& data) {
+  Ref<FlxUI> self(this);
+  // 3. The screen region of a root container.
+  if (!_superIndexUI.get()) {
+    // The region class is found by name: formulas fall back to the game's
+    // size while no region answers for "screen".
+    Ref<FlxSprite> region;
+    if (const Class* regionClass = Class::byName("engine.addons.ui.FlxUIRegion")) {
+      Dynamic args[] = {Dynamic(0.0), Dynamic(0.0), Dynamic(double(FlxG::width)), Dynamic(double(FlxG::height))};
+      region = Ref<FlxSprite>(dynamic_cast<FlxSprite*>(regionClass->create(args).get()));
+    }
+    if (auto* screen = dynamic_cast<IFlxUIWidget*>(region.get())) {
+      screen->name = "screen";
+      addAsset(screen, "screen");
+      Xml over = data.element("screen_override");
+      if (over.valid() && _loadTest(over)) {
+        _loadPosition(over, screen);
+        screen->set_width(_loadWidth(over, FlxG::width));
+        screen->set_height(_loadHeight(over, FlxG::height));
+      }
+    }
+  }
+  // 4. - 5.
+  _data = data;
+  expandInjections(data);
+
+  // 6. Includes.
+  for (const Xml& include : childrenNamed(data, "include")) {
+    Xml doc;
+    try {
+      doc = U::xml(U::xml_name(include));
+    } catch (const Error& e) {
+      BT_TRACE(std::string("FlxUI: included document not read: ") + e.what());
+    }
+    if (!doc.valid()) continue;
+    for (Xml def : childrenNamed(doc, "definition")) {
+      const std::string name = U::xml_name(def);
+      (*_definition_index)["include:" + name] = U::unparentXML(def);
+    }
+    if (doc.element("point_size").valid()) _loadPointSize(doc);
+    for (Xml def : childrenNamed(doc, "default"))
+      if (_loadTest(def)) (*_definition_index)["default:" + U::xml_name(def)] = U::unparentXML(def);
+  }
+  // 7.
+  if (data.element("point_size").valid()) _loadPointSize(data);
+  // 8. - 9.
+  for (Xml def : childrenNamed(data, "definition")) {
+    const std::string name = U::xml_name(def);
+    if (!_loadTest(def) || u_detail::contains(name, "default:") || u_detail::contains(name, "include:")) continue;
+    (*_definition_index)[name] = U::unparentXML(def);
+  }
+  for (Xml def : childrenNamed(data, "default"))
+    if (_loadTest(def)) (*_definition_index)["default:" + U::xml_name(def)] = U::unparentXML(def);
+  // 10.
+  for (const Xml& var : childrenNamed(data, "variable")) {
+    if (!_loadTest(var)) continue;
+    const std::string name = U::xml_name(var);
+    if (!name.empty()) setVariable(name, U::xml_str(var, "value"));
+  }
+  // 11. A mode without conditional sections leaves the document. Modes
+  // marked "is_default" are remembered here, so that the post-load pass
+  // applies them whether or not they are still in the document.
+  std::vector<std::string> defaultModes;
+  for (Xml mode : childrenNamed(data, "mode")) {
+    if (!_loadTest(mode)) continue;
+    const std::string name = U::xml_name(mode);
+    if (U::xml_bool(mode, "is_default")) defaultModes.push_back(name);
+    Xml applied = applyNodeConditionals(mode);
+    if (applied == mode) applied = U::unparentXML(mode);
+    (*_mode_index)[name] = applied;
+  }
+  // 12. Groups, stacked in document order.
+  for (const Xml& g : childrenNamed(data, "group")) {
+    if (!_loadTest(g)) continue;
+    const std::string name = U::xml_name(g);
+    Ref<FlxUIGroup> group;
+    const std::string custom = U::xml_str(g, "custom");
+    if (!custom.empty() && _ptr) {
+      Dynamic answer = _ptr->getRequest("ui_get_group:", Dynamic(Ref<Object>(this)), Dynamic(custom), nullptr);
+      if (answer.isObject()) group = Ref<FlxUIGroup>(dynamic_cast<FlxUIGroup*>(answer.object()));
+    }
+    if (!group) group = make<FlxUIGroup>(0, 0);
+    group->name = name;
+    (*_group_index)[name] = group;
+    add(group);
+  }
+  // 13. - 14.
+  for (const Xml& node : data.elements()) _loadSub(node);
+  _defaultModes = std::move(defaultModes);
+  _postLoad(data);
+}
+
+namespace {
+// Depth of the `<load_if>` blocks being walked.
+int blockDepth = 0;
+struct BlockLevel {
+  bool ok;
+  BlockLevel() : ok(++blockDepth <= kMaxBlockDepth) {
+    if (!ok) BT_TRACE("FlxUI: <load_if> blocks nested too deep; the inner ones are skipped");
+  }
+  ~BlockLevel() { --blockDepth; }
+};
+}  // namespace
+
+void FlxUI::_loadSub(const Xml& node) {
+  if (!isElement(node)) return;
+  const std::string type = lower(node.name());
+  if (type == "load_if") {
+    BlockLevel level;
+    if (level.ok && _loadTest(node))
+      for (const Xml& child : node.elements()) _loadSub(child);
+    return;
+  }
+  const std::string name = U::xml_name(node);
+  FlxUIGroup* group = nullptr;
+  if (node.has("group")) group = getGroup(U::xml_str(node, "group"));
+  Ref<FlxSprite> sprite = _loadThing(type, node);
+  auto* thing = dynamic_cast<IFlxUIWidget*>(sprite.get());
+  if (!thing) return;
+  _loadGlobals(node, thing);
+  if (!name.empty()) {
+    if (sprite) (*_asset_index)[name] = sprite;
+    thing->name = name;
+    const std::string tags = U::xml_str(node, "tags");
+    if (!tags.empty()) _addTags(u_detail::split(tags, ","), name);
+  }
+  if (sprite && sprite.get() != this && sprite.get() != group) {
+    if (group)
+      group->add(sprite);
+    else
+      add(sprite);
+  }
+  _loadPosition(node, thing);
+}
+
+Ref<FlxSprite> FlxUI::_loadThing(const std::string& type, const Xml& data) {
+  if (!isElement(data)) throw Error("Bad node type, expected Element but found " + kindName(data));
+  Xml info = _loadThingGetInfo(data);
+  if (!info.valid()) return nullptr;
+  Ref<FlxSprite> made;
+  if (type == "sprite") {
+    made = _loadSprite(info);
+  } else if (type == "chrome" || type == "nine_slice" || type == "nine_slice_sprite" || type == "nineslice" ||
+             type == "nineslicesprite") {
+    made = _load9SliceSprite(info);
+  } else if (type == "text") {
+    made = _loadText(info);
+  } else if (type == "button") {
+    made = _loadButton(info);
+  } else if (type == "button_toggle") {
+    made = _loadButton(info, true, true);
+  } else if (type == "align") {
+    _alignThing(info);
+    return nullptr;
+  } else if (type == "change") {
+    _changeThing(info);
+    return nullptr;
+  } else if (type == "position") {
+    IFlxUIWidget* target = getAsset(U::xml_name(info));
+    if (target) _loadPosition(info, target);
+    return nullptr;
+  } else if (type == "failure") {
+    if (!_failure_checks) _failure_checks.emplace();
+    _failure_checks->push_back(Dynamic(U::xml_name(data)));
+    return nullptr;
+  } else if (type == "default" || type == "group" || type == "include" || type == "inject" || type == "load_if" ||
+             type == "mode") {
+    return nullptr;
+  } else {
+    // Elements this reader does not build reach the owner.
+    if (!_ptr) return nullptr;
+    auto list = make<DynArray>();
+    Dynamic answer = _ptr->getRequest("ui_get:" + type, Dynamic(Ref<Object>(this)), Dynamic(), list);
+    if (!answer.isObject()) return nullptr;
+    made = Ref<FlxSprite>(dynamic_cast<FlxSprite*>(answer.object()));
+  }
+  if (!dynamic_cast<IFlxUIWidget*>(made.get())) return nullptr;
+  return made;
+}
+
+Xml FlxUI::_loadThingGetInfo(const Xml& data) {
+  Xml info = data;
+  Xml def = getDefinition("default:" + data.name());
+  if (def.valid()) info = consolidateData(data, def, true);
+  const std::string use_def = U::xml_str(info, "use_def", true);
+  if (!use_def.empty()) {
+    Xml named = getDefinition(use_def);
+    if (named.valid()) info = consolidateData(info, named, false);
+  }
+  info = applyNodeConditionals(info);
+  return _loadTest(info) ? info : Xml();
+}
+
+Xml FlxUI::consolidateData(const Xml& data, const Xml& definition, bool combineUniqueChildren) {
+  if (!data.valid()) return definition;
+  if (!definition.valid()) return data;
+  Xml doc = Xml::createDocument();
+  Xml result = doc.appendChild(definition);
+  result.setName(data.name());
+  for (const std::string& attr : data.attributeNames()) result.setAttr(attr, data.attrOr(attr, ""));
+  result.setAttr("name", data.has("name") || data.has("id") ? U::xml_name(data) : std::string());
+  for (const Xml& child : data.elements()) {
+    if (combineUniqueChildren) {
+      std::vector<Xml> mine = data.elements(child.name());
+      std::vector<Xml> theirs = result.elements(child.name());
+      if (mine.size() == 1 && theirs.size() == 1)
+        for (const std::string& attr : child.attributeNames()) theirs[0].setAttr(attr, child.attrOr(attr, ""));
+    }
+    result.insertChild(child, 0);
+  }
+  return result;
+}
+
+void FlxUI::_loadGlobals(const Xml& data, IFlxUIWidget* thing) {
+  if (auto* basic = dynamic_cast<FlxBasic*>(thing)) {
+    basic->set_visible(U::xml_bool(data, "visible", true));
+    basic->set_active(U::xml_bool(data, "active", true));
+    basic->ID = U::xml_i(data, "num_id", 0);
+  }
+  if (auto* sprite = dynamic_cast<FlxSprite*>(thing)) sprite->set_alpha(U::xml_f(data, "alpha", 1.0));
+}
+
+void FlxUI::_postLoad(const Xml& data) {
+  _postLoaded = true;
+  for (const Xml& node : data.elements()) _postLoadThing(lower(node.name()), node);
+  std::vector<std::string> modes = std::move(_defaultModes);
+  for (const std::string& mode : modes) setMode(mode);
+  if (_failure_checks) _failure_checks.reset();
+  _onFinishLoad();
+}
+
+void FlxUI::_postLoadThing(const std::string& type, const Xml& data) {
+  if (type == "load_if") {
+    BlockLevel level;
+    if (level.ok && _loadTest(data))
+      for (const Xml& child : data.elements()) _postLoadThing(lower(child.name()), child);
+    return;
+  }
+  if (!_loadTest(data)) return;
+  const std::string name = U::xml_name(data);
+  IFlxUIWidget* thing = getAsset(name);
+  FlxUIGroup* group = nullptr;
+  bool isGroup = false;
+  if (type == "group") {
+    group = getGroup(name);
+    thing = group;
+    isGroup = true;
+  }
+  if (type == "align") _alignThing(data);
+  if (type == "change") _changeThing(data);
+  if (type == "position") {
+    if (thing) _loadPosition(data, thing);
+    return;
+  }
+  if (!thing && !isGroup) return;
+  Ref<FlxSprite> hold(spriteOf(thing));
+  if (thing && !isGroup) {
+    if (auto* resizable = dynamic_cast<IResizable*>(thing)) {
+      double w = _getDataSize("w", U::xml_str(data, "width"), 0);
+      double h = _getDataSize("h", U::xml_str(data, "height"), 0);
+      if (w == 0 || w == thing->get_width()) w = 0;
+      if (h == 0 || h == thing->get_height()) h = 0;
+      if (std::optional<SizeLimits> bounds = calcMaxMinSize(data)) {
+        if (w != 0) {
+          w = std::min(std::max(w, bounds->min_width), bounds->max_width);
+          bounds->min_width = bounds->max_width = w;
+        }
+        if (h != 0) {
+          h = std::min(std::max(h, bounds->min_height), bounds->max_height);
+          bounds->min_height = bounds->max_height = h;
+        }
+        _resizeThing(resizable, *bounds);
+      }
+    }
+    thing->set_x(0);
+    thing->set_y(0);
+    _loadPosition(data, thing);
+  }
+  if (thing) {
+    const std::string sendTo = U::xml_str(data, "send_to", true);
+    if (sendTo == "back" || sendTo == "bottom") _sendTo(thing, -1);
+    if (sendTo == "front" || sendTo == "top") _sendTo(thing, 1);
+  }
+  if (auto* nested = dynamic_cast<FlxUI*>(thing); nested && !isGroup && !nested->_postLoaded)
+    nested->getEvent("post_load", Dynamic(Ref<Object>(this)), Dynamic(), nullptr);
+}

@@ -1,0 +1,358 @@
+// Loading layout documents into a root container on a running 640 × 360
+// game: value texts, placement, the elements the library's own documents
+// use, modes, and documents that are broken, hostile or absurd.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "LayoutTestEnv.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUISprite.h"
+#include "engine/addons/ui/FlxUIText.h"
+#include "platform/BitmapData.h"
+#include "runtime/Error.h"
+#include "tests/fixtures/TraceCapture.h"
+
+namespace {
+
+using Layout = LayoutTestEnv;
+
+// Three rectangles to measure against: a at x 10, 20 wide; b at x 50;
+// btn at (30, 40), 60 × 20.
+const char* kRuler = R"(<data>
+  <sprite id="a" x="10" y="0" width="20" height="5" color="0xff00ff00"/>
+  <sprite id="b" x="50" y="0" width="5" height="5"/>
+  <sprite id="btn" x="30" y="40" width="60" height="20"/>
+</data>)";
+
+TEST_F(Layout, ValueTextsEvaluate) {
+  load(kRuler);
+  ui->_pointX = 2;
+  ui->_pointY = 3;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* target;
+    const char* text;
+    double expected;  // NaN: the default (-7) is expected
+  } cases[] = {
+      {"w", "42", 42},
+      {"w", "-5", -5},
+      {"w", "50%", 320},        // half the screen width
+      {"x", "50%", nan},        // a percentage needs an axis target
+      {"h", "25%", 90},         // a quarter of the screen height
+      {"scale", "25%", 0.25},
+      {"w", "12pt", 24},
+      {"h", "12pt", 36},
+      {"scale", "12pt", nan},
+      {"w", "1.5pt", 1},         // read as a reference to the id "1"
+      {"w", "stretch:a,b", 20},  // end of a (30) to start of b (50)
+      {"w", "stretch:a,nothing", nan},
+      {"w", "stretch:a", nan},
+      {"w", "btn.right+10", 100},
+      {"w", "btn.right+2pt", 94},
+      {"w", "asset:btn+0", 30},
+      {"w", "asset:btn+0.0", -1},  // invalid operation: looked up whole
+      {"w", "btn+0", nan},
+      {"w", "btn.centerx", 0},
+      {"w", "btn.center", 60},
+      {"h", "btn.center", 50},
+      {"x", "btn.centerx", 60},
+      {"w", "btn.width*0.25", 15},
+      {"w", "btn.width/4", 15},
+      {"w", "btn.width^2", 3600},
+      {"h", "btn.bottom", 60},
+      {"w", "nobody.width", -1},
+      {"w", "nonsense", nan},
+      {"w", "", nan},
+      {"w", "nan", nan},
+      {"w", "inf", nan},
+      {"w", "0x20", nan},
+  };
+  for (const Case& c : cases) {
+    double got = ui->_getDataSize(c.target, c.text, -7);
+    double want = std::isnan(c.expected) ? -7 : c.expected;
+    EXPECT_DOUBLE_EQ(got, want) << c.target << " " << c.text;
+  }
+  EXPECT_TRUE(std::isinf(ui->_getDataSize("w", "btn.width/0", -7)));
+}
+
+TEST_F(Layout, PlacementAnchorsCentresAndOffsets) {
+  load(R"(<data>
+    <chrome id="back" center_x="true" center_y="true" width="400" height="100"/>
+    <sprite id="right" width="20" height="10" x="5"><anchor x="right" x-flush="right"/></sprite>
+    <sprite id="wrongcase" width="20" height="10"><anchor x="Right" x-flush="RIGHT"/></sprite>
+    <sprite id="under" width="20" height="10" y="5"><anchor x="back.center" x-flush="center" y="back.bottom" y-flush="top"/></sprite>
+    <sprite id="on" width="20" height="10" center_on="back"/>
+    <sprite id="onx" width="20" height="10" y="7" center_on_x="back"/>
+    <sprite id="rounded" width="10.2" height="10" x="1.5" round="up"/>
+  </data>)");
+  struct Case {
+    const char* id;
+    double x, y, w, h;
+  } cases[] = {
+      {"back", 120, 130, 400, 100},  // centred on the 640 × 360 game
+      {"right", 625, 0, 20, 10},     // right edge on the screen's, then 5 further
+      {"wrongcase", -20, 0, 20, 10}, // "Right" is no word: 0, flushed right
+      {"under", 310, 235, 20, 10},
+      {"on", 310, 175, 20, 10},
+      {"onx", 310, 7, 20, 10},
+      {"rounded", 2, 0, 11, 10},
+  };
+  for (const Case& c : cases) {
+    IFlxUIWidget* w = widget(c.id);
+    ASSERT_TRUE(w) << c.id;
+    EXPECT_DOUBLE_EQ(w->get_x(), c.x) << c.id;
+    EXPECT_DOUBLE_EQ(w->get_y(), c.y) << c.id;
+    EXPECT_DOUBLE_EQ(w->get_width(), c.w) << c.id;
+    EXPECT_DOUBLE_EQ(w->get_height(), c.h) << c.id;
+  }
+}
+
+TEST_F(Layout, ElementsBuildTheirWidgets) {
+  load(R"(<data>
+    <sprite id="fill" width="20" height="10" color="0xff00ff00"/>
+    <sprite id="clear" width="4" height="4"/>
+    <chrome id="panel" width="50" height="30" alpha="0.5" visible="false" num_id="7"/>
+    <text id="caption" text="$HELLO" width="120" size="12" align="center"><param type="int" value="3"/></text>
+    <text id="plain" text="abc"/>
+    <button id="go" label="Go" width="70" height="24"><param type="string" value="x" sort="2"/><param type="bool" value="TRUE" sort="1"/></button>
+    <button id="bare"/>
+  </data>)");
+  auto* fill = dynamic_cast<FlxUISprite*>(widget("fill"));
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->get_pixels()->getPixel32(5, 5), 0xff00ff00u);
+  auto* clear = dynamic_cast<FlxUISprite*>(widget("clear"));
+  ASSERT_TRUE(clear);
+  EXPECT_EQ(clear->get_pixels()->getPixel32(1, 1) >> 24, 0u);
+
+  auto* panel = dynamic_cast<FlxUI9SliceSprite*>(widget("panel"));
+  ASSERT_TRUE(panel);
+  EXPECT_DOUBLE_EQ(panel->get_alpha(), 0.5);
+  EXPECT_FALSE(panel->visible);
+  EXPECT_EQ(panel->ID, 7);
+  EXPECT_EQ(panel->name, std::optional<std::string>("panel"));
+
+  auto* caption = dynamic_cast<FlxUIText*>(widget("caption"));
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->text, "$HELLO");  // no provider, no fallback
+  EXPECT_DOUBLE_EQ(caption->get_fieldWidth(), 120);
+  EXPECT_EQ(caption->get_size(), 12);
+  ASSERT_TRUE(caption->params);
+  ASSERT_EQ(caption->params->items.size(), 1u);
+  EXPECT_EQ(caption->params->items[0].asInt(), 3);
+  auto* plain = dynamic_cast<FlxUIText*>(widget("plain"));
+  ASSERT_TRUE(plain);
+  EXPECT_DOUBLE_EQ(plain->get_fieldWidth(), 100);
+  EXPECT_EQ(plain->get_size(), 8);
+
+  auto* go = dynamic_cast<FlxUIButton*>(widget("go"));
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->getLabel()->text, "Go");
+  EXPECT_DOUBLE_EQ(go->get_width(), 70);
+  EXPECT_DOUBLE_EQ(go->get_height(), 24);
+  ASSERT_TRUE(go->params);
+  ASSERT_EQ(go->params->items.size(), 2u);  // sorted: the flag (1), then the text (2)
+  EXPECT_TRUE(go->params->items[0].asBool());
+  EXPECT_EQ(go->params->items[1].asString(), "x");
+  auto* bare = dynamic_cast<FlxUIButton*>(widget("bare"));
+  ASSERT_TRUE(bare);
+  EXPECT_DOUBLE_EQ(bare->get_width(), 80);
+  EXPECT_DOUBLE_EQ(bare->get_height(), 20);
+  EXPECT_FALSE(bare->params);
+
+  EXPECT_EQ(finishLoads(), 1);
+}
+
+TEST_F(Layout, TextsGoThroughTheFallbackWithTheUiContext) {
+  std::vector<std::string> asked;
+  ui->getTextFallback = [&](const std::string& flag, const std::string& context, bool) {
+    asked.push_back(flag + "@" + context);
+    return flag == "$GO" ? std::string("Los") : flag;
+  };
+  load(R"(<data><button id="b" label="$GO"/><text id="t" text="$GO" code="u"/></data>)");
+  EXPECT_EQ(dynamic_cast<FlxUIButton*>(widget("b"))->getLabel()->text, "Los");
+  EXPECT_EQ(dynamic_cast<FlxUIText*>(widget("t"))->text, "LOS");
+  EXPECT_EQ(asked, (std::vector<std::string>{"$GO@ui", "$GO@ui"}));
+}
+
+TEST_F(Layout, ModesShowHideChangeAlignAndPosition) {
+  load(R"(<data>
+    <chrome id="back" center_x="true" center_y="true" width="400" height="100"/>
+    <button id="b0" label="A"/>
+    <button id="b1" label="B"/>
+    <button id="b2" label="C"/>
+    <mode id="one">
+      <show id="b0"/><hide id="b1,b2"/>
+      <change id="b0" label="One" width="back.width*0.25"/>
+      <position id="b0"><anchor x="back.center" x-flush="center"/></position>
+    </mode>
+    <mode id="three">
+      <show id="b0,b1,b2"/>
+      <align axis="horizontal" spacing="5" resize="true">
+        <bounds left="back.left+5" right="back.right-5"/><objects value="b0,b1,b2"/>
+      </align>
+    </mode>
+    <mode id="plain">
+      <align axis="horizontal"><bounds left="0" right="100"/><objects value="b0,b1,b2"/></align>
+    </mode>
+  </data>)");
+  auto* b0 = dynamic_cast<FlxUIButton*>(widget("b0"));
+  auto* b1 = dynamic_cast<FlxUIButton*>(widget("b1"));
+  auto* b2 = dynamic_cast<FlxUIButton*>(widget("b2"));
+  ASSERT_TRUE(b0 && b1 && b2);
+
+  ui->set_currMode("one");
+  EXPECT_EQ(ui->get_currMode(), std::optional<std::string>("one"));
+  EXPECT_TRUE(b0->visible);
+  EXPECT_FALSE(b1->visible);
+  EXPECT_FALSE(b2->visible);
+  EXPECT_EQ(b0->getLabel()->text, "One");
+  EXPECT_DOUBLE_EQ(b0->get_width(), 100);
+  EXPECT_DOUBLE_EQ(b0->get_x(), 270);  // centred on the panel's centre (320)
+
+  ui->set_currMode("three");
+  // (390 - 2 × 5) / 3 = 126.67, cut to 126, from 125 on.
+  const double xs[] = {125, 256, 387};
+  FlxUIButton* all[] = {b0, b1, b2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(all[i]->visible) << i;
+    EXPECT_DOUBLE_EQ(all[i]->get_width(), 126) << i;
+    EXPECT_DOUBLE_EQ(all[i]->get_x(), xs[i]) << i;
+  }
+
+  // Without resizing, three 126-wide widgets over 0..100 overlap evenly.
+  ui->set_currMode("plain");
+  EXPECT_DOUBLE_EQ(b0->get_x(), 0);
+  EXPECT_DOUBLE_EQ(b1->get_x(), 126 - 139);  // space = (100 - 378) / 2 = -139
+  // The current mode again does nothing; an unknown one still becomes current.
+  b0->set_x(1);
+  ui->set_currMode("plain");
+  EXPECT_DOUBLE_EQ(b0->get_x(), 1);
+  ui->set_currMode("nowhere");
+  EXPECT_EQ(ui->get_currMode(), std::optional<std::string>("nowhere"));
+}
+
+TEST_F(Layout, DefinitionsDefaultsVariablesAndConditions) {
+  ui->setVariable("skin", "dark");
+  load(R"(<data>
+    <definition id="wide" width="300" height="7" x="99"/>
+    <definition id="default:sneaky" width="1"/>
+    <default id="sprite" color="0xffff0000"/>
+    <variable id="level" value="3"/>
+    <sprite id="d" use_def="WIDE"/>
+    <sprite id="own" use_def="wide" width="30"/>
+    <sprite id="darkonly" width="5" height="5"><load_if variable="skin=dark"/></sprite>
+    <sprite id="lightonly" width="5" height="5"><load_if variable="skin=light"/></sprite>
+    <sprite id="levelled" width="5" height="5"><load_if variable="level>=3" type="int"/></sprite>
+    <load_if variable="level!=3" type="int"><sprite id="blocked" width="5" height="5"/></load_if>
+    <load_if aspect_ratio="1.5" tolerance="0.1"><sprite id="narrow" width="5" height="5"/></load_if>
+    <load_if aspect_ratio="1.5" tolerance_minus="0.3"><sprite id="wideok" width="5" height="5"/></load_if>
+  </data>)");
+  auto* d = dynamic_cast<FlxUISprite*>(widget("d"));
+  ASSERT_TRUE(d);
+  EXPECT_DOUBLE_EQ(d->get_width(), 300);
+  EXPECT_DOUBLE_EQ(d->get_x(), 0);  // a definition never places an element
+  EXPECT_EQ(d->get_pixels()->getPixel32(1, 1), 0xffff0000u);  // the default of every sprite
+  EXPECT_DOUBLE_EQ(widget("own")->get_width(), 30);
+  EXPECT_FALSE(ui->getDefinition("default:sneaky").valid());
+  EXPECT_EQ(ui->getVariable("level"), std::optional<std::string>("3"));
+  EXPECT_TRUE(widget("darkonly"));
+  EXPECT_FALSE(widget("lightonly"));
+  EXPECT_TRUE(widget("levelled"));
+  EXPECT_FALSE(widget("blocked"));
+  EXPECT_FALSE(widget("narrow"));  // 16:9 is 0.28 off 1.5
+  EXPECT_TRUE(widget("wideok"));   // wider than asked: only tolerance_plus would limit it
+}
+
+TEST_F(Layout, HostileDocumentsLoadWhatMakesSenseAndFinish) {
+  TraceCapture trace;
+  struct Case {
+    const char* what;
+    std::string doc;
+    std::vector<std::string> present, absent;
+  };
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<load_if>";
+  deep += R"(<sprite id="deepest" width="5" height="5"/>)";
+  for (int i = 0; i < 5000; ++i) deep += "</load_if>";
+  const Case cases[] = {
+      {"empty", "<data/>", {}, {"x"}},
+      {"another root name", R"(<layout><sprite id="s" width="5" height="5"/></layout>)", {"s"}, {}},
+      {"unknown element without an answer", R"(<data><gizmo id="g"/></data>)", {}, {"g"}},
+      {"width no number", R"(<data><chrome id="c" width="wide" height="5"/></data>)", {"c"}, {}},
+      {"self-referring width", R"(<data><chrome id="c" width="c.width+10" height="5"/></data>)", {}, {"c"}},
+      {"circular pair", R"(<data><chrome id="p" width="q.width" height="5"/><chrome id="q" width="p.width" height="5"/></data>)",
+       {}, {"p", "q"}},
+      {"huge", R"(<data><sprite id="s" width="1e12" height="5"/><chrome id="c" width="99999999" height="5"/></data>)",
+       {}, {"s", "c"}},
+      {"division by zero", R"(<data><sprite id="r" width="5" height="5"/><sprite id="s" width="r.width/0" height="5"/></data>)",
+       {"r"}, {"s"}},
+      {"negative", R"(<data><sprite id="s" width="-30" height="5"/><text id="t" width="-5"/></data>)", {}, {"s", "t"}},
+      {"position and change of nobody", R"(<data><position id="ghost" x="5"/><change id="ghost" width="5"/></data>)",
+       {}, {"ghost"}},
+      {"mode naming nobody", R"(<data><mode id="m" is_default="true"><show id="ghost"/><change id="ghost" label="x"/></mode></data>)",
+       {}, {"ghost"}},
+      {"deep blocks", "<data>" + deep + "</data>", {}, {"deepest"}},
+      {"group naming nobody", R"(<data><sprite id="s" group="nope" width="5" height="5"/></data>)", {"s"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner->events.clear();
+    ui->destroy();
+    ui = make<FlxUI>(owner.get());
+    owner->ui = ui;
+    ASSERT_NO_THROW(load(c.doc));
+    EXPECT_EQ(finishLoads(), 1);
+    for (const std::string& id : c.present) EXPECT_TRUE(widget(id)) << id;
+    for (const std::string& id : c.absent) EXPECT_FALSE(widget(id)) << id;
+    step();  // the loaded tree updates and draws
+  }
+}
+
+TEST_F(Layout, ErrorsStopLoadingWithTheirMessages) {
+  struct Case {
+    const char* doc;
+    const char* message;
+  } cases[] = {
+      {R"(<data><sprite id="s" width="5" height="5" color="mud"/></data>)", "U.parseHex() unable to parse hex String mud"},
+      {R"(<data><text id="t"><param type="color" value="mud"/></text></data>)", "U.parseHex() unable to parse hex String mud"},
+      {R"(<data><text id="t" input="true"/></data>)",
+       "FlxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead."},
+      {R"(<data><align axis="horizontal"/></data>)", "FlxUI._alignThing(): <objects> node not found!"},
+      {R"(<data><align axis="diagonal"><objects value="a"/></align></data>)",
+       "FlxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    try {
+      load(c.doc);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  Xml text = Xml::parse("<data>words</data>").firstElement().children()[0];
+  try {
+    ui->loadThing("text", text);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Bad node type, expected Element but found PCData");
+  }
+}
+
+TEST_F(Layout, PostLoadPassPlacesAgainstWidgetsLoadedLater) {
+  load(R"(<data>
+    <sprite id="early" width="10" height="10"><anchor x="late.right" y="late.bottom"/></sprite>
+    <sprite id="late" x="100" y="50" width="20" height="30"/>
+    <sprite id="front" width="5" height="5" send_to="back"/>
+  </data>)");
+  EXPECT_DOUBLE_EQ(widget("early")->get_x(), 120);
+  EXPECT_DOUBLE_EQ(widget("early")->get_y(), 80);
+  // "send_to" back puts the widget first among the container's members.
+  EXPECT_EQ(ui->member(0), dynamic_cast<FlxSprite*>(widget("front")));
+}
+
+}  // namespace
