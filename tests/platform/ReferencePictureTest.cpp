@@ -15,7 +15,9 @@ using platform::BitmapData;
 
 namespace {
 
-Ref<BitmapData> plain(int w, int h, uint32_t color = 0xFF336699u) { return BitmapData::create(w, h, true, color); }
+Ref<BitmapData> solidPicture(int w, int h, uint32_t color = 0xFF336699u) {
+  return BitmapData::create(w, h, true, color);
+}
 
 }  // namespace
 
@@ -33,7 +35,7 @@ TEST(ReferencePictureTest, PixelsBeyondTheToleranceInAnyChannelAreCountedAndTheF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ref<BitmapData> expected = plain(5, 4), actual = plain(5, 4);
+    Ref<BitmapData> expected = solidPicture(5, 4), actual = solidPicture(5, 4);
     actual->setPixel32(3, 1, c.changed);
     actual->setPixel32(1, 2, c.changed);
     bt_test::PictureDifference d = bt_test::comparePictures(*actual, *expected, 2);
@@ -50,14 +52,14 @@ TEST(ReferencePictureTest, PixelsBeyondTheToleranceInAnyChannelAreCountedAndTheF
     }
     EXPECT_NE(d.diff->getPixel32(0, 0), 0xFFFF0000u);  // matching pixels are not marked
   }
-  EXPECT_FALSE(bt_test::comparePictures(*plain(5, 4), *plain(4, 5), 2).sameSize);
+  EXPECT_FALSE(bt_test::comparePictures(*solidPicture(5, 4), *solidPicture(4, 5), 2).sameSize);
 }
 
 TEST(ReferencePictureTest, AMissingReferenceFailsAndLeavesTheActualPictureWithoutWritingAReference) {
   unsetenv("BT_UPDATE_REFERENCE");
   const std::string name = "reference-picture-test-missing";
   std::filesystem::remove_all(bt_test::pictureOutputDir(name));
-  ::testing::AssertionResult r = bt_test::matchesReference(*plain(6, 6), name);
+  ::testing::AssertionResult r = bt_test::matchesReference(*solidPicture(6, 6), name);
   EXPECT_FALSE(r);
   EXPECT_NE(std::string(r.message()).find("BT_UPDATE_REFERENCE=1"), std::string::npos) << r.message();
   EXPECT_FALSE(std::filesystem::exists(bt_test::referencePath(name)));

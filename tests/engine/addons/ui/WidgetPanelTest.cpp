@@ -45,8 +45,8 @@
 
 namespace {
 
-constexpr uint32_t kBackground = 0xFF6C7A88;
-constexpr uint32_t kInk = 0xFF202830;  // texts on the pale chrome
+constexpr uint32_t kPanelBackground = 0xFF6C7A88;
+constexpr uint32_t kPanelInk = 0xFF202830;  // texts on the pale chrome
 
 class WidgetPanelTest : public WidgetPointerEnv {
  protected:
@@ -57,7 +57,7 @@ class WidgetPanelTest : public WidgetPointerEnv {
   void SetUp() override {
     WidgetPointerEnv::SetUp();
     if (HasFatalFailure()) return;
-    FlxG::cameras->set_bgColor(kBackground);
+    FlxG::cameras->set_bgColor(kPanelBackground);
     FlxG::mouse->set_visible(false);  // the system arrow is not part of the panel
     screen->add(screen->ui);
   }
@@ -76,9 +76,9 @@ class WidgetPanelTest : public WidgetPointerEnv {
     // Left column: chrome with texts, buttons, check boxes, radios, a
     // field, a stepper and a drop-down list.
     put(make<FlxUI9SliceSprite>(10, 10, FlxGraphicSource(FlxUIAssets::IMG_CHROME), platform::Rectangle(0, 0, 200, 60)));
-    put(make<FlxUIText>(20, 18, 180, std::string("Widget panel"), 16))->set_color(kInk);
-    put(make<FlxUIText>(20, 40, 180, std::string("Grüße, naïve façade")))->set_color(kInk);
-    put(make<FlxUIText>(20, 52, 180, std::string("Привет, Κόσμε")))->set_color(kInk);
+    put(make<FlxUIText>(20, 18, 180, std::string("Widget panel"), 16))->set_color(kPanelInk);
+    put(make<FlxUIText>(20, 40, 180, std::string("Grüße, naïve façade")))->set_color(kPanelInk);
+    put(make<FlxUIText>(20, 52, 180, std::string("Привет, Κόσμε")))->set_color(kPanelInk);
 
     put(make<FlxUIButton>(10, 85, std::string("Button")));
     auto toggled = make<FlxUIButton>(100, 85, std::string("Toggled"));
@@ -116,7 +116,7 @@ class WidgetPanelTest : public WidgetPointerEnv {
     auto content = make<FlxUIGroup>();
     content->name = "first";
     auto inside = make<FlxUIText>(10, 40, 150, std::string("Tab content"));
-    inside->set_color(kInk);
+    inside->set_color(kPanelInk);
     content->add(inside);
     put(menu);
     menu->addGroup(content);
