@@ -3,7 +3,9 @@
 // border definitions of every element, and the number, list and grid
 // helpers on every attribute text. Hostile text gives defaults, none or the
 // readers' documented Error (an unreadable colour or hexadecimal digit),
-// never a crash, a hang or runaway memory.
+// never a crash, a hang or runaway memory. Then a root widget container
+// loads the document as a screen would: it builds what makes sense and
+// finishes.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/addons/ui/BorderDef.h"
+#include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FontDef.h"
 #include "engine/addons/ui/U.h"
 #include "engine/math/FlxBasePoint.h"
@@ -90,5 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Xml child : node.children()) stack.push_back(child);
   }
   (void)U::formatXml(doc);
+
+  Xml root = doc.firstElement();
+  if (root.valid()) {
+    Ref<FlxUI> ui = make<FlxUI>();
+    attempt([&] { ui->load(root); });
+    ui->destroy();
+  }
   return 0;
 }
