@@ -706,7 +706,9 @@ void FlxUICursor::_doRelease(Ref<FlxPoint> point) {
   // Widgets take the release in their next update, testing the pointer
   // where it is then: the mouse stays on the widget until this cursor's
   // next update.
-  if (pressEdge(true, std::move(point)) && _newMouse) _releasePending = true;
+  // A mouse pinned on a widget that has gone since is let go all the same.
+  const bool sent = pressEdge(true, std::move(point));
+  if (_newMouse && (sent || !_newMouse->updateGlobalScreenPosition)) _releasePending = true;
 }
 
 bool FlxUICursor::pressEdge(bool release, Ref<FlxPoint> point) {

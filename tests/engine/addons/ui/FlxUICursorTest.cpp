@@ -527,3 +527,38 @@ TEST_F(FlxUICursorTest, TheFingerIsDrawnBesideItsWidgetAndMirroredPastTheLeftEdg
   cursor->jumpTo(a.get());
   EXPECT_EQ(matches(86, 22, true, opaque), opaque);  // right of A, mirrored
 }
+
+TEST_F(FlxUICursorTest, TheMouseFollowsTheRealOneAgainWhenThePressedWidgetIsGoneBeforeTheRelease) {
+  // The widget under the pinned mouse leaves while the click key is held:
+  // dropped from the cursor's list, or destroyed.
+  grid();
+  step();
+  struct Case {
+    const char* name;
+    Ref<FlxUIButton>* widget;
+    bool destroy;
+  };
+  for (const Case& k : {Case{"B removed from the list", &b, false}, Case{"C destroyed", &c, true}}) {
+    SCOPED_TRACE(k.name);
+    ASSERT_TRUE(cursor->jumpTo(k.widget->get()));
+    key(true, SDL_SCANCODE_RETURN);
+    step();
+    ASSERT_FALSE(FlxG::mouse->x == 5 && FlxG::mouse->y == 170);
+    if (k.destroy) {
+      screen->ui->remove(k.widget->get(), true);
+      (*k.widget)->destroy();
+    } else {
+      cursor->removeWidget(k.widget->get());
+    }
+    step();
+    key(false, SDL_SCANCODE_RETURN);
+    step();
+    step();
+    pushMotion(5, 170);
+    step();
+    EXPECT_EQ(FlxG::mouse->x, 5);
+    EXPECT_EQ(FlxG::mouse->y, 170);
+    pushMotion(40, 100);
+    step();
+  }
+}
