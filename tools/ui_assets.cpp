@@ -44,7 +44,7 @@ constexpr Rgba kAccent = rgb(0x3A6BC4), kAccentLight = rgb(0x6E97DF), kAccentDar
 constexpr Rgba kHighlight = rgb(0xFFFFFF, 0.75);
 constexpr Rgba kPanel = rgb(0xDCE0E7), kPanelLight = rgb(0xF2F4F7), kPanelBorder = rgb(0x8C95A3);
 constexpr Rgba kField = rgb(0xFFFFFF), kInset = rgb(0xE3E6EB), kInsetShadow = rgb(0x7D8592);
-constexpr Rgba kTabBack = rgb(0xB9C1CC);
+constexpr Rgba kTabBack = rgb(0x4A5261);
 constexpr Rgba kInk = rgb(0x262B34);
 constexpr Rgba kSkin = rgb(0xFFFFFF);
 
@@ -297,13 +297,13 @@ std::vector<uint8_t> radio(bool dot) {
 }
 
 // Tabs: open at the bottom so they join the panel below; the selected tab
-// has the panel's face, the others a darker one with a border line along
-// the bottom.
+// has the accent's face, the others a slate one with a border line along
+// the bottom. Both faces are dark enough for the tab menu's white labels.
 std::vector<uint8_t> tab(bool selected) {
   Canvas c(18, 18);
-  c.fill(topRoundRect(0, 0, 18, 18, 3), kPanelBorder);
-  c.fill(topRoundRect(1, 1, 17, selected ? 18 : 17, 2),
-         selected ? vertical(kPanelLight, kPanel, 1, 8) : vertical(mix(kTabBack, kPanel, 0.4), kTabBack, 1, 17));
+  c.fill(topRoundRect(0, 0, 18, 18, 3), selected ? kAccentDark : kOutline);
+  c.fill(topRoundRect(1, 1, 17, selected ? 18 : 17, 2), selected ? vertical(kAccent, kAccentDark, 1, 17)
+                                                                 : vertical(mix(kTabBack, kPanelBorder, 0.25), kTabBack, 1, 17));
   return c.png();
 }
 

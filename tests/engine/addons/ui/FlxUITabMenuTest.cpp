@@ -407,6 +407,44 @@ TEST_F(FlxUITabMenuTest, LabelsInAnyScriptAreDrawnOnTheirTabs) {
   EXPECT_EQ(button->getLabel()->text, "Ωμέγα");
 }
 
+namespace {
+// Contrast ratio of two colours from their relative luminances (sRGB).
+double contrast(uint32_t a, uint32_t b) {
+  auto luminance = [](uint32_t c) {
+    auto channel = [](uint32_t v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((c >> 16) & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel(c & 0xFF);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+TEST_F(FlxUITabMenuTest, LabelsStandOutFromTheFacesOfSelectedAndOtherTabs) {
+  auto m = addMenu({"a", "b"});
+  m->showTabId(std::string("a"));
+  step();
+  Ref<platform::BitmapData> px = uitest::picture({m.get()});
+  ASSERT_TRUE(px);
+  for (const char* id : {"a", "b"}) {
+    SCOPED_TRACE(id);
+    const FlxUITypedButton* t = m->getTab(std::string(id));
+    const int tx = int(t->x), ty = int(t->y);
+    // The label's brightest ink against the face beside the label on its row.
+    uint32_t ink = 0;
+    int inkRow = 0;
+    for (int y = 3; y < 17; ++y)
+      for (int x = 30; x < 50; ++x) {
+        const uint32_t c = px->getPixel32(tx + x, ty + y);
+        if (contrast(c, 0xFF000000u) > contrast(ink, 0xFF000000u)) ink = c, inkRow = y;
+      }
+    const uint32_t face = px->getPixel32(tx + 8, ty + inkRow);
+    EXPECT_GE(contrast(ink, face), 4.5) << std::hex << ink << " on " << face;
+  }
+}
+
 TEST_F(FlxUITabMenuTest, TheMenuIsMadeAndDrivenByName) {
   const std::vector<Dynamic> args{Dynamic(), Dynamic(), Dynamic::array({tab("p", "P"), tab("q", "Q")})};
   Ref<Object> made = Reflect::createInstance("engine.addons.ui.FlxUITabMenu", args);
