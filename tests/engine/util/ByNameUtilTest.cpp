@@ -22,7 +22,7 @@ Dynamic callStatic(const char* cls, std::string_view name, List args = {}) {
 Dynamic list(List items) { return Dynamic::array(std::move(items)); }
 
 // A destroyable object that counts its destroy calls.
-class Counted : public Object, public IFlxDestroyable {
+class ByNameDestroyable : public Object, public IFlxDestroyable {
  public:
   void destroy() override { ++destroyed; }
   int destroyed = 0;
@@ -128,12 +128,12 @@ TEST(FlxPoolByName, CountAndArrayWritesKeepGetSafe) {
 
 TEST(FlxPoolByName, UntypedPoolCreatedByNameDestroysWhatComesBack) {
   Ref<Object> made = Reflect::createInstance(
-      "engine.util.FlxPool", List{Dynamic::function([](Args) -> Dynamic { return Dynamic(make<Counted>()); })});
+      "engine.util.FlxPool", List{Dynamic::function([](Args) -> Dynamic { return Dynamic(make<ByNameDestroyable>()); })});
   Dynamic pool(made);
   Dynamic obj = call(pool, "get");
-  ASSERT_NE(obj.objectAs<Counted>(), nullptr);
+  ASSERT_NE(obj.objectAs<ByNameDestroyable>(), nullptr);
   call(pool, "put", {obj});
-  EXPECT_EQ(obj.objectAs<Counted>()->destroyed, 1);
+  EXPECT_EQ(obj.objectAs<ByNameDestroyable>()->destroyed, 1);
   EXPECT_EQ(Reflect::field(pool, "length").asInt(), 1);
   // Any object is accepted by the untyped pool.
   call(pool, "putUnsafe", {Dynamic(make<FlxPoint>())});

@@ -6,9 +6,9 @@
 
 namespace {
 // A pooled object that counts its destroy calls.
-class Counted : public Object, public IFlxDestroyable {
+class PooledThing : public Object, public IFlxDestroyable {
  public:
-  explicit Counted(int v = 0) : value(v) {}
+  explicit PooledThing(int v = 0) : value(v) {}
   void destroy() override { ++destroyed; }
   int value;
   int destroyed = 0;
@@ -16,19 +16,19 @@ class Counted : public Object, public IFlxDestroyable {
 
 struct PoolFixture : ::testing::Test {
   int built = 0;
-  Ref<FlxPool<Counted>> pool = make<FlxPool<Counted>>([this] { return make<Counted>(++built); });
+  Ref<FlxPool<PooledThing>> pool = make<FlxPool<PooledThing>>([this] { return make<PooledThing>(++built); });
 };
 }  // namespace
 
 TEST_F(PoolFixture, GetOnEmptyPoolBuildsWithoutStoring) {
-  Ref<Counted> a = pool->get();
+  Ref<PooledThing> a = pool->get();
   EXPECT_EQ(a->value, 1);
   EXPECT_EQ(pool->length(), 0);
   EXPECT_TRUE(pool->_pool.empty());
 }
 
 TEST_F(PoolFixture, PutIsLastInFirstOutAndIgnoresFreeObjects) {
-  Ref<Counted> a = pool->get(), b = pool->get();
+  Ref<PooledThing> a = pool->get(), b = pool->get();
   pool->put(a);
   pool->put(b);
   pool->put(a);  // already free: no change, no destroy
@@ -45,7 +45,7 @@ TEST_F(PoolFixture, PutIsLastInFirstOutAndIgnoresFreeObjects) {
 }
 
 TEST_F(PoolFixture, PutUnsafeDoesNotCheckAndNullIsIgnored) {
-  Ref<Counted> a = pool->get();
+  Ref<PooledThing> a = pool->get();
   pool->putUnsafe(a);
   EXPECT_EQ(pool->length(), 1);
   EXPECT_EQ(a->destroyed, 1);
@@ -63,31 +63,31 @@ TEST_F(PoolFixture, PreAllocateAddsNewObjectsLastCreatedFirst) {
   EXPECT_EQ(pool->length(), 3);
   EXPECT_EQ(pool->get()->value, 3);
   EXPECT_EQ(pool->get()->value, 2);
-  Ref<Counted> first = pool->get();
+  Ref<PooledThing> first = pool->get();
   EXPECT_EQ(first->value, 1);
   EXPECT_EQ(first->destroyed, 0);  // never destroyed on the way out
 }
 
 TEST_F(PoolFixture, ClearReturnsOldArrayWithStaleEntries) {
   pool->preAllocate(2);
-  Ref<Counted> taken = pool->get();
-  std::vector<Ref<Counted>> old = pool->clear();
+  Ref<PooledThing> taken = pool->get();
+  std::vector<Ref<PooledThing>> old = pool->clear();
   EXPECT_EQ(old.size(), 2u);
   EXPECT_EQ(pool->length(), 0);
   EXPECT_EQ(pool->get()->value, 3);  // a new object
 }
 
 TEST(FlxDestroyUtil, HelpersSkipAbsentElementsAndEmptyTheArray) {
-  Ref<Counted> a = make<Counted>(), b = make<Counted>();
-  std::vector<Ref<Counted>> list{a, nullptr, b};
+  Ref<PooledThing> a = make<PooledThing>(), b = make<PooledThing>();
+  std::vector<Ref<PooledThing>> list{a, nullptr, b};
   EXPECT_EQ(FlxDestroyUtil::destroyArray(list), nullptr);
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(a->destroyed, 1);
   EXPECT_EQ(b->destroyed, 1);
-  Ref<Counted> field = a;
+  Ref<PooledThing> field = a;
   field = FlxDestroyUtil::destroy(field);
   EXPECT_FALSE(field);
   EXPECT_EQ(a->destroyed, 2);
-  EXPECT_EQ(FlxDestroyUtil::destroy(Ref<Counted>()), nullptr);
-  EXPECT_EQ(FlxDestroyUtil::destroyArray(static_cast<std::vector<Ref<Counted>>*>(nullptr)), nullptr);
+  EXPECT_EQ(FlxDestroyUtil::destroy(Ref<PooledThing>()), nullptr);
+  EXPECT_EQ(FlxDestroyUtil::destroyArray(static_cast<std::vector<Ref<PooledThing>>*>(nullptr)), nullptr);
 }

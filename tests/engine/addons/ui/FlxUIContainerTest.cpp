@@ -26,9 +26,9 @@ using namespace uitest;
 namespace {
 
 // A widget that counts its updates.
-class Counted : public FlxUISprite {
+class ContainerMember : public FlxUISprite {
  public:
-  explicit Counted(double x = 0, double y = 0, double w = 0, double h = 0) : FlxUISprite(x, y) {
+  explicit ContainerMember(double x = 0, double y = 0, double w = 0, double h = 0) : FlxUISprite(x, y) {
     width = w;
     height = h;
   }
@@ -57,14 +57,14 @@ class FlxUIContainerTest : public ::testing::Test, public GameOnStage {
     ui->load(Xml());
     return ui;
   }
-  static Ref<Counted> widget(double x = 0, double w = 0) { return make<Counted>(x, 0, w, 10); }
-  static IFlxUIWidget* W(const Ref<Counted>& c) { return c.get(); }
+  static Ref<ContainerMember> widget(double x = 0, double w = 0) { return make<ContainerMember>(x, 0, w, 10); }
+  static IFlxUIWidget* W(const Ref<ContainerMember>& c) { return c.get(); }
   static int32_t indexIn(FlxUIGroup& g, const FlxSprite* s) { return g.group->indexOf(s); }
 
   EventLog owner{"owner"};
 };
 
-class Tongue : public IFireTongue {
+class ContainerTongue : public IFireTongue {
  public:
   std::string get(const std::string& flag, const std::string&, bool) override { return "t:" + flag; }
   std::string getFont(const std::string& name) override { return name; }
@@ -273,7 +273,7 @@ TEST_F(FlxUIContainerTest, PostLoadPassesDownToRegisteredContainersOnceAndThePro
   EventLog innerOwner("inner");
   auto inner = make<FlxUI>(&innerOwner, root.get());
   inner->load(Xml());
-  root->addAsset(W(make<Counted>()), "plain");
+  root->addAsset(W(make<ContainerMember>()), "plain");
   root->addAsset(inner.get(), "inner");
   {
     TraceCapture traces;
@@ -289,7 +289,7 @@ TEST_F(FlxUIContainerTest, PostLoadPassesDownToRegisteredContainersOnceAndThePro
   ASSERT_EQ(innerOwner.events.size(), 1u);
   EXPECT_EQ(innerOwner.events[0].data.asInt(), 3);
 
-  Tongue tongue;
+  ContainerTongue tongue;
   auto group = make<FlxUIGroup>();
   auto deep = make<FlxUI>();
   group->add(deep);
@@ -324,7 +324,7 @@ TEST_F(FlxUIContainerTest, MembersWaitForTheSafeInputDelayOnlyWhileStepsAreShort
   for (const Case& c : {Case{1.0 / 60, 3}, Case{0.005, 1}}) {
     SCOPED_TRACE(c.step);
     auto ui = make<FlxUI>();
-    auto member = make<Counted>();
+    auto member = make<ContainerMember>();
     ui->add(member);
     FlxG::elapsed = c.step;
     for (int i = 0; i < 3; ++i) ui->update(c.step);

@@ -67,7 +67,7 @@ class FlxUIStateTest : public PointerTestEnv {
   }
 };
 
-class Tongue : public IFireTongue {
+class StateTongue : public IFireTongue {
  public:
   std::string get(const std::string& flag, const std::string& context, bool safe) override {
     return "tongue:" + flag + "/" + context + "/" + (safe ? "safe" : "unsafe");
@@ -117,7 +117,7 @@ TEST_F(FlxUIStateTest, LayoutVariablesSetBeforeCreateReachTheRootContainerAndAre
 }
 
 TEST_F(FlxUIStateTest, TextsComeFromTheProviderElseTheFallbackElseTheFlagItself) {
-  Tongue tongue;
+  StateTongue tongue;
   struct Seen {
     std::string flag, context;
     bool safe = false;
