@@ -165,7 +165,21 @@ Xml Xml::insertChild(const Xml& node, size_t index) {
 
 bool Xml::removeChild(const Xml& node) {
   if (!node.valid() || node.doc_ != doc_) return false;
-  return N(node_).remove_child(N(node.node_));
+  pugi::xml_node target = N(node.node_);
+  if (target.parent() != N(node_)) return false;
+  // The subtree is taken apart from its leaves up first: releasing a node
+  // releases its children by recursion, and a document from outside may
+  // nest deeper than the call stack holds.
+  for (pugi::xml_node n = target.first_child(); n;) {
+    if (pugi::xml_node below = n.first_child()) {
+      n = below;
+      continue;
+    }
+    pugi::xml_node up = n.parent();
+    up.remove_child(n);
+    n = up == target ? target.first_child() : up;
+  }
+  return N(node_).remove_child(target);
 }
 
 Xml Xml::deepCopy() const {

@@ -57,6 +57,21 @@ TEST(Xml, EditsMoveWithinADocumentAndCopyAcrossDocuments) {
   EXPECT_EQ(deep.print(), "<root z=\"1\"><b/><x k=\"w\"><y/></x></root>");
 }
 
+// A document from outside may nest far deeper than a call stack holds;
+// removing such a subtree (as detaching a layout definition or mode does)
+// must finish.
+TEST(Xml, RemovingADeeplyNestedChildFinishes) {
+  constexpr int kDepth = 400000;
+  std::string text = "<root><keep/><deep>";
+  for (int i = 0; i < kDepth; ++i) text += "<a>";
+  for (int i = 0; i < kDepth; ++i) text += "</a>";
+  text += "</deep><after/></root>";
+  Xml doc = Xml::parse(text);
+  Xml root = doc.firstElement();
+  EXPECT_TRUE(root.removeChild(root.element("deep")));
+  EXPECT_EQ(doc.print(), "<root><keep/><after/></root>");
+}
+
 TEST(Xml, HandlesKeepTheirDocumentAlive) {
   Xml child;
   {
