@@ -360,6 +360,14 @@ Ref<FlxObject> FlxUITooltipManager::fixedObject() const {
 
 void FlxUITooltipManager::destroy() {
   FlxDestroyUtil::destroyArray(list);
+  // A displayed box goes with its owner's members; one no owner holds is
+  // destroyed here, so its parts give back the bitmaps they keep cached.
+  if (tooltip) {
+    FlxState* o = owner();
+    const bool held = o && std::any_of(o->members.begin(), o->members.end(),
+                                       [&](const Ref<FlxBasic>& m) { return m.get() == tooltip.get(); });
+    if (!held) tooltip->destroy();
+  }
   tooltip = nullptr;
   lastPosition = nullptr;
   state = nullptr;

@@ -8,12 +8,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../../input/PointerTestEnv.h"
 #include "UIStateEnv.h"
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUITooltipManager.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/tweens/FlxTween.h"
 
 namespace {
@@ -117,6 +120,43 @@ TEST_F(FlxUITooltipStateTest, SwitchingAwayWhileATooltipShows) {
   EXPECT_TRUE(screen->destroyed);
   EXPECT_FALSE(screen->tooltips);
   EXPECT_FALSE(box->exists);
+}
+
+// Leaving a screen releases every bitmap its box keeps in the graphic
+// cache (background, arrow outline, the texts' own), whether a tooltip
+// shows at that moment or was hidden before.
+TEST_F(FlxUITooltipStateTest, LeavingTheScreenReleasesTheBoxsBitmaps) {
+  for (bool shownAtExit : {true, false}) {
+    SCOPED_TRACE(shownAtExit);
+    if (!screen) {
+      screen = make<TipsScreen>();
+      FlxG::switchState(screen);
+      step();
+      button = make<FlxUIButton>(100, 60, std::string("Tip"));
+      screen->_ui->add(button);
+      screen->tooltips->add(button.get(), make<TooltipData>(std::string("Title"), std::string("Body")));
+    }
+    ASSERT_EQ(restOnButton(), 6);
+    if (!shownAtExit) {
+      pushMotion(5, 5);
+      step();
+      ASSERT_FALSE(screen->tooltips->isVisible());
+    }
+    const FlxUITooltip& box = *screen->tooltips->tooltip;
+    std::vector<std::string> keys;
+    const FlxSprite* parts[] = {box._bkg.get(), box._arrowBkg.get(), box._titleText.get(), box._bodyText.get()};
+    for (const FlxSprite* part : parts) {
+      ASSERT_TRUE(part->graphic);
+      keys.push_back(part->graphic->key);
+      ASSERT_TRUE(FlxG::bitmap->checkCache(keys.back()));
+    }
+    FlxG::switchState(make<FlxState>());
+    step();
+    EXPECT_TRUE(screen->destroyed);
+    for (const std::string& key : keys) EXPECT_FALSE(FlxG::bitmap->checkCache(key)) << key;
+    screen = nullptr;
+    button = nullptr;
+  }
 }
 
 }  // namespace
