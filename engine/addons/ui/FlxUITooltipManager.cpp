@@ -296,6 +296,9 @@ void FlxUITooltipManager::remove(FlxObject* thing) {
 }
 
 void FlxUITooltipManager::clear() {
+  // The displayed tooltip goes with its entry: left up, it would never hide,
+  // and a widget registered later at its index would take it over.
+  hideCurrent();
   while (!list.empty()) {
     Ref<FlxUITooltipEntry> entry = list.back();
     list.pop_back();

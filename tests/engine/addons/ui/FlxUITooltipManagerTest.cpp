@@ -284,6 +284,23 @@ TEST_F(FlxUITooltipManagerTest, RemovingAnEarlierEntryKeepsTheDisplayedOne) {
   EXPECT_FALSE(tips().isVisible());
 }
 
+// Clearing every entry takes the displayed tooltip down with them; a widget
+// registered afterwards shows its own tooltip, not the old one.
+TEST_F(FlxUITooltipManagerTest, ClearingTakesTheDisplayedTooltipDown) {
+  auto first = button(100, 60);
+  tips().add(first.get(), tip("First"));
+  ASSERT_EQ(stepsUntilShown(120, 70), 6);
+  tips().clear();
+  EXPECT_FALSE(tips().isVisible());
+  EXPECT_FALSE(screenHolds(tips().tooltip.get()));
+  auto second = button(100, 100);
+  tips().add(second.get(), tip("Second"));
+  EXPECT_EQ(stepsUntilShown(120, 110), 6);
+  EXPECT_EQ(tips().tooltip->_titleText->text, "Second");
+  hover(5, 5);
+  EXPECT_FALSE(tips().isVisible());
+}
+
 // A fixed position places the box against its object instead of the
 // widget; destroying the manager while a tooltip shows leaves the screen
 // running, and the box goes with the screen.
