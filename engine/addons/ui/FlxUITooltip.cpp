@@ -60,7 +60,7 @@ FlxUITooltip::FlxUITooltip(int32_t width, int32_t height, Ref<Anchor> anchor, Re
 Ref<FlxGraphic> FlxUITooltip::arrowSheet() {
   if (style->arrow.empty()) style->arrow = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW);
   Ref<FlxGraphic> sheet = style->arrow.resolve();
-  if (!sheet || !sheet->bitmap || sheet->bitmap->height() <= 0)
+  if (!sheet || !sheet->bitmap || sheet->bitmap->height() <= 0 || sheet->bitmap->width() < sheet->bitmap->height())
     sheet = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW).resolve();
   return sheet;
 }
@@ -139,6 +139,7 @@ void FlxUITooltip::refreshBkg(int32_t width, int32_t height, const Ref<TooltipSt
 
 Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
   if (!sprite) sprite = make<FlxSprite>(0, 0);
+  if (!style) style = styleFix(nullptr);  // cleared by name
   std::optional<std::string> direction;
   if (_arrow && _arrow->animation) direction = _arrow->animation->get_name();
   std::string key = "arrowBkg:" + signedColor(style->background) + "," + decimal(style->borderSize) + "," +

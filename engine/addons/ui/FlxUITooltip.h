@@ -86,6 +86,6 @@ class FlxUITooltip : public FlxUIGroup {
 
  private:
   // The arrow sheet's graphic; the default sheet when the style's cannot be
-  // had or has no height.
+  // had or holds no square frame.
   Ref<FlxGraphic> arrowSheet();
 };

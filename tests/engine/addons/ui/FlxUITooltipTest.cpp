@@ -403,6 +403,33 @@ TEST_F(FlxUITooltipTest, OddArrowSheets) {
   EXPECT_EQ(m->_arrow->width, 15);
   m->show(t.get(), std::string("Missing"), std::string("sheet"));
   picture();
+
+  // Narrower than high: not one square frame fits, so the default sheet
+  // stands in.
+  auto narrow = FlxUITooltip::styleFix(nullptr);
+  narrow->arrow = FlxGraphicSource(make<platform::BitmapData>(5, 15, true, 0xFFFFFFFFu));
+  auto n = box(nullptr, narrow);
+  n->show(t.get(), std::string("Narrow"), std::string("sheet"));
+  EXPECT_EQ(n->_arrow->width, 15);
+  EXPECT_EQ(n->_arrow->height, 15);
+  EXPECT_EQ(n->_arrowBkg->width, 16);
+}
+
+// A style cleared by name: setting the anchor, then showing, work on the
+// completed default style.
+TEST_F(FlxUITooltipTest, StyleClearedByName) {
+  auto t = target(200, 60);
+  auto b = box();
+  Reflect::setField(toDynamic(b), "style", Dynamic());
+  Reflect::setField(toDynamic(b), "anchor",
+                    toDynamic(make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP)));
+  ASSERT_TRUE(b->style);
+  EXPECT_EQ(b->style->background, 0x00FFFFCAu);
+  b->show(t.get(), std::string("Cleared"), std::string("style"));
+  auto px = picture();
+  // Right of the short texts: the default background.
+  const int rx = static_cast<int>(b->_bkg->x + b->_bkg->width) - 4, ry = static_cast<int>(b->_bkg->y) + 3;
+  EXPECT_TRUE(bt_test::near(px->getPixel32(rx, ry), PALE));
 }
 
 }  // namespace
