@@ -28,6 +28,7 @@ void FlxUIStateHost::forceFocus(bool focus, IFlxUIWidget* widget) {
 }
 
 FlxUITooltipManager* FlxUIStateHost::get_tooltips() const { return tooltips.get(); }
+FlxUICursor* FlxUIStateHost::get_cursor() const { return dynamic_cast<FlxUICursor*>(cursor.get()); }
 
 void FlxUIStateHost::onCursorEvent(const std::string& code, IFlxUIWidget* target) {
   getEvent(code, Dynamic(dynamic_cast<Object*>(target)), Dynamic(), nullptr);

@@ -40,6 +40,7 @@ class FlxUIStateHost : public IFlxUIState {
   // The root container's focus becomes `widget` (true) or none (false).
   void forceFocus(bool focus, IFlxUIWidget* widget) override;
   FlxUITooltipManager* get_tooltips() const override;
+  FlxUICursor* get_cursor() const override;
 
   // The cursor's callback: its codes reach `getEvent` (code, target).
   void onCursorEvent(const std::string& code, IFlxUIWidget* target);

@@ -297,6 +297,19 @@ TEST_F(FlxUIStateTest, AScreenDestroyedOrLeftFromInsideItsOwnEventHandlingStopsC
   EXPECT_TRUE(state->destroyed);
 }
 
+TEST_F(FlxUIStateTest, AScreenShowsItsOwnCursorAndTooltipManagerThroughTheScreenInterface) {
+  for (bool withCursor : {true, false}) {
+    SCOPED_TRACE(withCursor ? "with cursor" : "without cursor");
+    auto made = make<RecordingUIState>();
+    made->_makeCursor = withCursor;
+    auto* state = enter(made);
+    const IFlxUIState& screen = *state;
+    EXPECT_EQ(withCursor, state->cursor != nullptr);
+    EXPECT_EQ(screen.get_cursor(), dynamic_cast<FlxUICursor*>(state->cursor.get()));
+    EXPECT_EQ(screen.get_tooltips(), state->tooltips.get());
+  }
+}
+
 TEST_F(FlxUIStateTest, TheCursorHidesWhileASubStateIsOpenOnlyWhenItWasShown) {
   for (bool shownBefore : {true, false}) {
     SCOPED_TRACE(shownBefore ? "shown" : "hidden before");
