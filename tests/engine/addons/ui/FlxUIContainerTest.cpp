@@ -288,6 +288,7 @@ TEST_F(FlxUIContainerTest, PostLoadPassesDownToRegisteredContainersOnceAndThePro
   ASSERT_EQ(owner.events.size(), 1u);
   ASSERT_EQ(innerOwner.events.size(), 1u);
   EXPECT_EQ(innerOwner.events[0].data.asInt(), 3);
+  inner->_asset_index->erase("back_to_root");  // the loop was only made by hand for this check
 
   ContainerTongue tongue;
   auto group = make<FlxUIGroup>();
