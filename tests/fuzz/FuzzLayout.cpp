@@ -21,7 +21,7 @@
 #include "engine/math/FlxRect.h"
 #include "runtime/Error.h"
 #include "runtime/Xml.h"
-#include "tests/fuzz/Fuzz.h"
+#include "tests/fuzz/FuzzXmlDoc.h"
 
 namespace {
 
@@ -74,24 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  Xml doc;
-  try {
-    doc = Xml::parse(fuzz::text(data, size));
-  } catch (const Error&) {
-    return 0;
-  }
-  // An explicit stack: the document may nest deeper than a call stack holds.
-  std::vector<Xml> stack{doc};
-  while (!stack.empty()) {
-    Xml node = stack.back();
-    stack.pop_back();
+  const std::optional<Xml> parsed = fuzz::document(data, size);
+  if (!parsed) return 0;
+  const Xml& doc = *parsed;
+  fuzz::eachNode(doc, [](const Xml& node) {
     const std::string name = U::xml_name(node);
     for (char c : name) fuzz::check(!(c >= 'A' && c <= 'Z'), "element names read lower-cased");
     for (const std::string& a : node.attributeNames()) readAttribute(node, a, node.attr(a).value_or(""));
     attempt([&] { (void)FontDef::fromXML(node); });
     attempt([&] { (void)BorderDef::fromXML(node); });
-    for (Xml child : node.children()) stack.push_back(child);
-  }
+  });
   (void)U::formatXml(doc);
 
   Xml root = doc.firstElement();

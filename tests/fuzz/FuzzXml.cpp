@@ -6,31 +6,21 @@
 
 #include "runtime/Error.h"
 #include "runtime/Xml.h"
-#include "tests/fuzz/Fuzz.h"
+#include "tests/fuzz/FuzzXmlDoc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  Xml doc;
-  try {
-    doc = Xml::parse(fuzz::text(data, size));
-  } catch (const Error&) {
-    return 0;
-  }
-  // Every node, as the atlas and layout readers visit them (an explicit
-  // stack: the document may nest deeper than a call stack would hold).
-  std::vector<Xml> stack{doc};
-  while (!stack.empty()) {
-    Xml node = stack.back();
-    stack.pop_back();
+  const std::optional<Xml> parsed = fuzz::document(data, size);
+  if (!parsed) return 0;
+  const Xml& doc = *parsed;
+  // Every node, as the atlas and layout readers visit them.
+  fuzz::eachNode(doc, [](const Xml& node) {
     (void)node.name();
     (void)node.value();
     (void)node.innerText();
     for (const std::string& a : node.attributeNames()) fuzz::check(node.attr(a).has_value(), "a listed attribute is present");
-    for (Xml child : node.children()) {
-      fuzz::check(child.parent() == node, "a child's parent is the node that lists it");
-      stack.push_back(child);
-    }
-  }
+    for (Xml child : node.children()) fuzz::check(child.parent() == node, "a child's parent is the node that lists it");
+  });
   const std::string printed = doc.print();
   try {
     (void)Xml::parse(printed);
