@@ -1,0 +1,102 @@
+#include "tools/content/kit/Content.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
+#include "platform/fs/FileSystem.h"
+
+namespace kit {
+
+using platform::FileSystem;
+
+namespace {
+
+std::string libraryRoot(Library library) { return library == Library::Shared ? "assets/shared/" : "assets/"; }
+
+// A path inside the root: relative, with no empty, "." or ".." parts.
+bool isPlainRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string imagePath(std::string_view key, Library library) {
+  return libraryRoot(library) + "images/" + std::string(key) + ".png";
+}
+std::string soundPath(std::string_view key, Library library) {
+  return libraryRoot(library) + "sounds/" + std::string(key) + ".ogg";
+}
+std::string musicPath(std::string_view key, Library library) {
+  return libraryRoot(library) + "music/" + std::string(key) + ".ogg";
+}
+
+Content Content::fromArgs(const char* program, int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <content root> <preview folder>\n", program);
+    std::exit(2);
+  }
+  return Content(program, argv[1], argv[2]);
+}
+
+Content::Content(std::string program, std::string root, std::string previews)
+    : program_(std::move(program)), root_(std::move(root)), previews_(std::move(previews)) {}
+
+void Content::write(std::string_view relative, std::span<const uint8_t> bytes) {
+  if (!isPlainRelative(relative)) {
+    fail("refusing to write outside the content root: \"" + std::string(relative) + "\"");
+    return;
+  }
+  writeFile(FileSystem::join(root_, relative), bytes);
+}
+
+void Content::writeText(std::string_view relative, std::string_view text) {
+  write(relative, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void Content::writePng(std::string_view relative, const platform::BitmapData& bitmap) {
+  write(relative, platform::PngCodec::encode(bitmap));
+}
+
+void Content::writePreview(std::string_view name, const platform::BitmapData& bitmap) {
+  if (!isPlainRelative(name)) {
+    fail("refusing a preview name outside the preview folder: \"" + std::string(name) + "\"");
+    return;
+  }
+  writeFile(FileSystem::join(previews_, std::string(name) + ".png"), platform::PngCodec::encode(bitmap));
+}
+
+void Content::writeFile(const std::string& path, std::span<const uint8_t> bytes) {
+  if (bytes.empty()) {
+    fail("nothing to write to " + path);
+    return;
+  }
+  if (auto old = FileSystem::readBytes(path); old && old->size() == bytes.size() &&
+                                              std::equal(old->begin(), old->end(), bytes.begin()))
+    return;
+  if (!FileSystem::createDirectory(FileSystem::directoryOf(path))) {
+    fail("cannot create the folder of " + path);
+    return;
+  }
+  if (!FileSystem::writeBytes(path, bytes.data(), bytes.size())) fail("cannot write " + path);
+}
+
+void Content::fail(std::string_view message) {
+  ++failures_;
+  std::fprintf(stderr, "%s: %.*s\n", program_.c_str(), int(message.size()), message.data());
+}
+
+int Content::finish() const { return failures_ ? 1 : 0; }
+
+}  // namespace kit
