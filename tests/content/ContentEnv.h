@@ -14,6 +14,10 @@ inline std::string root() { return BT_CONTENT_ROOT; }
 // <root>/<relative>.
 inline std::string path(const std::string& relative) { return platform::FileSystem::join(root(), relative); }
 inline bool exists(const std::string& relative) { return platform::FileSystem::isFile(path(relative)); }
+// The manifest of an asset library ("default", "shared", "songs", "videos").
+inline std::string manifest(const std::string& library) {
+  return platform::FileSystem::join(BT_MANIFEST_DIR, library + ".json");
+}
 inline std::optional<std::string> text(const std::string& relative) {
   return platform::FileSystem::readText(path(relative));
 }
