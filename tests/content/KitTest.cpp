@@ -1,0 +1,274 @@
+// The content kit: headless vector drawing reduced from a supersampled
+// render, and atlases written to a scratch content root and read back by the
+// engine's own atlas readers, each frame drawn through the engine.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/FlxSprite.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/math/FlxPoint.h"
+#include "platform/BitmapData.h"
+#include "platform/Graphics.h"
+#include "platform/fs/FileSystem.h"
+#include "tests/engine/EngineObjectsEnv.h"
+#include "tools/content/kit/Atlas.h"
+#include "tools/content/kit/Content.h"
+#include "tools/content/kit/Draw.h"
+#include "tools/content/kit/Style.h"
+
+namespace {
+
+using platform::BitmapData;
+namespace fs = std::filesystem;
+
+uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
+
+// A disk of `rgb` with the given centre and radius on a w × h picture.
+Ref<BitmapData> disk(int w, int h, double cx, double cy, double r, uint32_t rgb) {
+  return kit::draw(w, h, [&](platform::Graphics& g) {
+    g.beginFill(rgb);
+    g.drawCircle(cx, cy, r);
+    g.endFill();
+  });
+}
+
+TEST(KitDraw, DrawingIsDeterministicAndAntiAliasedWithoutDarkEdges) {
+  const uint32_t green = kit::style::kUp;
+  Ref<BitmapData> first = disk(40, 40, 20, 20, 12, green);
+  Ref<BitmapData> second = disk(40, 40, 20, 20, 12, green);
+  ASSERT_TRUE(first && second);
+  ASSERT_EQ(first->width(), 40);
+  ASSERT_EQ(first->height(), 40);
+  EXPECT_EQ(first->getPixels(first->rect()), second->getPixels(second->rect()));
+
+  EXPECT_EQ(first->getPixel32(20, 20), 0xFF000000u | green);
+  EXPECT_EQ(first->getPixel32(0, 0), 0u);
+  double coverage = 0;
+  int partial = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const uint32_t p = first->getPixel32(x, y);
+      coverage += alphaOf(p) / 255.0;
+      if (alphaOf(p) == 0 || alphaOf(p) == 255) continue;
+      ++partial;
+      // A half-covered pixel keeps the disk's colour: only its alpha drops.
+      if (alphaOf(p) >= 16) {
+        for (int shift : {0, 8, 16})
+          EXPECT_NEAR(int((p >> shift) & 0xFF), int((green >> shift) & 0xFF), 3) << x << "," << y;
+      }
+    }
+  EXPECT_GT(partial, 40);  // the whole rim is smoothed, not a few stray pixels
+  EXPECT_NEAR(coverage, M_PI * 12 * 12, M_PI * 12 * 12 * 0.03);
+}
+
+TEST(KitDraw, ShapeIsFilledInsideAnInkOutline) {
+  const std::vector<kit::Vec> square{{8, 8}, {32, 8}, {32, 32}, {8, 32}};
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "smooth" : "straight");
+    Ref<BitmapData> p = kit::draw(40, 40, [&](platform::Graphics& g) {
+      kit::shape(g, square, kit::style::kRight, 4, smooth);
+    });
+    EXPECT_EQ(p->getPixel32(20, 20), 0xFF000000u | kit::style::kRight);
+    // The outline straddles the left side, x = 8: solid ink on it.
+    EXPECT_EQ(p->getPixel32(8, 20), 0xFF000000u | kit::style::kInk);
+    EXPECT_EQ(p->getPixel32(1, 20), 0u);
+    // Straight sides keep the corner; smoothed ones cut it off.
+    EXPECT_EQ(alphaOf(p->getPixel32(9, 9)) == 255, !smooth);
+  }
+}
+
+TEST(KitDraw, PixelHelpers) {
+  Ref<BitmapData> p = BitmapData::create(2, 1, true, 0);
+  p->setPixel32(0, 0, 0x80FF8040);
+  p->setPixel32(1, 0, 0xFF00FF00);
+  Ref<BitmapData> m = kit::mirrored(*p);
+  EXPECT_EQ(m->getPixel32(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(m->getPixel32(1, 0), 0x80FF8040u);
+  Ref<BitmapData> t = kit::tinted(*p, 0x808080);
+  EXPECT_EQ(t->getPixel32(0, 0), 0x80804020u);
+  Ref<BitmapData> e = kit::enlarged(*p, 3);
+  ASSERT_EQ(e->width(), 6);
+  ASSERT_EQ(e->height(), 3);
+  EXPECT_EQ(e->getPixel32(2, 2), 0x80FF8040u);
+  EXPECT_EQ(e->getPixel32(3, 0), 0xFF00FF00u);
+}
+
+// The engine paints `frame` as exactly `picture` (every transparent pixel
+// reads 0), at its full untrimmed size.
+void expectShows(FlxFrame& frame, const BitmapData& picture) {
+  Ref<BitmapData> shown = frame.paint();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->width(), picture.width());
+  ASSERT_EQ(shown->height(), picture.height());
+  for (int y = 0; y < shown->height(); ++y)
+    for (int x = 0; x < shown->width(); ++x) {
+      const uint32_t want = picture.getPixel32(x, y);
+      ASSERT_EQ(shown->getPixel32(x, y), alphaOf(want) ? want : 0u) << "at " << x << ", " << y;
+    }
+}
+
+class KitAtlas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initEngineObjects();
+    root = (fs::temp_directory_path() / ("kit_atlas_" + std::to_string(getpid()))).string();
+    fs::remove_all(root);
+  }
+  void TearDown() override {
+    FlxG::shutdown();
+    fs::remove_all(root);
+  }
+  kit::Content content() { return kit::Content("kit-test", root, root + "/previews"); }
+  std::string file(const std::string& relative) { return root + "/" + relative; }
+
+  std::string root;
+};
+
+// The frames of a small animation: a disk moving right, the last frame the
+// same picture as the first; and a frame with nothing drawn.
+std::vector<Ref<BitmapData>> walkFrames() {
+  return {disk(48, 32, 12, 16, 7, kit::style::kLeft), disk(48, 32, 24, 14, 8, kit::style::kLeft),
+          disk(48, 32, 36, 18, 9, kit::style::kDown), disk(48, 32, 12, 16, 7, kit::style::kLeft)};
+}
+
+TEST_F(KitAtlas, SparrowAtlasReadsBackWithEveryFrameInPlace) {
+  const std::vector<Ref<BitmapData>> walk = walkFrames();
+  Ref<BitmapData> still = disk(20, 60, 10, 40, 6, kit::style::kGold);
+  Ref<BitmapData> blank = BitmapData::create(10, 10, true, 0);
+  kit::SparrowAtlas atlas;
+  atlas.add("walk", walk);
+  atlas.addNamed("idle still", still);
+  atlas.addNamed("gone", blank);
+  kit::Content out = content();
+  ASSERT_TRUE(atlas.write(out, "sheets/hero"));
+  ASSERT_FALSE(out.failed());
+
+  const auto xml = platform::FileSystem::readText(file("assets/images/sheets/hero.xml"));
+  ASSERT_TRUE(xml);
+  EXPECT_NE(xml->find("imagePath=\"hero.png\""), std::string::npos);
+  Ref<BitmapData> image = BitmapData::fromFile(file("assets/images/sheets/hero.png"));
+  ASSERT_TRUE(image);
+  Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSparrow(image, *xml);
+  ASSERT_TRUE(frames);
+
+  struct Expected {
+    const char* name;
+    Ref<BitmapData> picture;
+  };
+  const std::vector<Expected> expected{{"walk0000", walk[0]}, {"walk0001", walk[1]}, {"walk0002", walk[2]},
+                                       {"walk0003", walk[3]}, {"idle still", still}, {"gone", blank}};
+  ASSERT_EQ(frames->get_numFrames(), int(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    Ref<FlxFrame> f = frames->frames[i];
+    ASSERT_TRUE(f->name);
+    EXPECT_EQ(*f->name, expected[i].name);
+    EXPECT_EQ(f->sourceSize->x, expected[i].picture->width());
+    EXPECT_EQ(f->sourceSize->y, expected[i].picture->height());
+    expectShows(*f, *expected[i].picture);
+  }
+  // Trimmed: a 14 px disk keeps about 14 px of its 48 px frame.
+  EXPECT_LE(frames->frames[0]->frame->width, 16);
+  EXPECT_LE(frames->frames[4]->frame->height, 14);
+  // The first and last walk frames are one picture: one region; the other
+  // pictures each have their own.
+  std::set<std::pair<double, double>> corners;
+  for (const Ref<FlxFrame>& f : frames->frames) corners.emplace(f->frame->x, f->frame->y);
+  EXPECT_EQ(corners.size(), expected.size() - 1);
+  EXPECT_EQ(frames->frames[0]->frame->x, frames->frames[3]->frame->x);
+  EXPECT_EQ(frames->frames[0]->frame->y, frames->frames[3]->frame->y);
+
+  Ref<BitmapData> preview = BitmapData::fromFile(file("previews/sheets_hero.png"));
+  ASSERT_TRUE(preview);
+  EXPECT_LE(preview->width(), 2048);
+}
+
+TEST_F(KitAtlas, WritingIsRefusedWhenAPrefixSelectsTheWrongFrames) {
+  struct Case {
+    const char* prefix;
+    int count;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"red0", 2, true},
+      {"red hold", 1, true},
+      {"red", 2, false},      // also takes "red hold0000"
+      {"red0", 3, false},     // one frame short
+      {"rde0", 2, false},     // misspelt: selects nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    kit::SparrowAtlas atlas;
+    atlas.add("red0", {disk(16, 16, 8, 8, 5, kit::style::kRight), disk(16, 16, 8, 8, 6, kit::style::kRight)});
+    atlas.add("red hold", {disk(16, 16, 8, 8, 3, kit::style::kRight)});
+    atlas.expect(c.prefix, c.count);
+    kit::Content out = content();
+    EXPECT_EQ(atlas.write(out, "notes"), c.accepted);
+    EXPECT_EQ(out.failed(), !c.accepted);
+    EXPECT_EQ(fs::exists(file("assets/images/notes.png")), c.accepted);
+    fs::remove_all(root);
+  }
+}
+
+TEST_F(KitAtlas, WritingIsRefusedForMissingOrRepeatedFrames) {
+  kit::SparrowAtlas none;
+  kit::SparrowAtlas empty;
+  empty.add("zero", {BitmapData::create(0, 0)});
+  kit::SparrowAtlas nullFrame;
+  nullFrame.add("missing", {nullptr});
+  kit::SparrowAtlas twice;
+  twice.addNamed("same", disk(8, 8, 4, 4, 3, kit::style::kUp));
+  twice.addNamed("same", disk(8, 8, 4, 4, 2, kit::style::kUp));
+  for (const kit::SparrowAtlas* atlas : {&none, &empty, &nullFrame, &twice}) {
+    kit::Content out = content();
+    EXPECT_FALSE(atlas->write(out, "bad"));
+    EXPECT_TRUE(out.failed());
+  }
+  EXPECT_FALSE(fs::exists(file("assets/images/bad.png")));
+}
+
+TEST_F(KitAtlas, PackerAtlasReadsBackInTheSharedLibrary) {
+  const std::vector<Ref<BitmapData>> pictures = walkFrames();
+  kit::PackerAtlas atlas;
+  const char* names[] = {"sky", "hill", "tree", "sky copy"};
+  for (size_t i = 0; i < pictures.size(); ++i) atlas.add(names[i], pictures[i]);
+  kit::Content out = content();
+  ASSERT_TRUE(atlas.write(out, "backdrop", kit::Library::Shared));
+  const auto text = platform::FileSystem::readText(file("assets/shared/images/backdrop.txt"));
+  ASSERT_TRUE(text);
+  Ref<BitmapData> image = BitmapData::fromFile(file("assets/shared/images/backdrop.png"));
+  ASSERT_TRUE(image);
+  Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSpriteSheetPacker(image, *text);
+  ASSERT_TRUE(frames);
+  ASSERT_EQ(frames->get_numFrames(), 4);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    Ref<FlxFrame> f = frames->getByName(names[i]);
+    ASSERT_TRUE(f);
+    expectShows(*f, *pictures[i]);
+  }
+  EXPECT_TRUE(fs::exists(file("previews/backdrop.png")));
+}
+
+TEST(KitGrid, CellsGoInRowsAndMustShareOneSize) {
+  std::vector<Ref<BitmapData>> cells;
+  for (uint32_t i = 0; i < 5; ++i) cells.push_back(BitmapData::create(3, 2, true, 0xFF000000u | (i + 1)));
+  Ref<BitmapData> sheet = kit::grid(cells, 2);
+  ASSERT_EQ(sheet->width(), 6);
+  ASSERT_EQ(sheet->height(), 6);
+  EXPECT_EQ(sheet->getPixel32(0, 0), 0xFF000001u);
+  EXPECT_EQ(sheet->getPixel32(5, 1), 0xFF000002u);
+  EXPECT_EQ(sheet->getPixel32(3, 3), 0xFF000004u);
+  EXPECT_EQ(sheet->getPixel32(2, 5), 0xFF000005u);
+  EXPECT_EQ(sheet->getPixel32(3, 5), 0u);  // the empty last cell
+  cells.push_back(BitmapData::create(3, 3, true, 0));
+  EXPECT_THROW(kit::grid(cells, 2), std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+#include "tools/content/kit/Atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "platform/Bitmap.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
+#include "platform/TextField.h"
+#include "platform/TextFieldAutoSize.h"
+#include "platform/TextFormat.h"
+#include "tools/content/kit/Style.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kPadding = 2;        // empty pixels between regions of a texture
+constexpr int kMaxTextureSide = 8192;
+constexpr int kPreviewWidth = 2048;
+constexpr int kPreviewMaxHeight = 8192;
+constexpr int kLabelHeight = 26;   // room for an animation's name in a preview
+constexpr int kPreviewGap = 8;
+
+// A rectangle of a picture.
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The smallest box holding every pixel with some alpha; a picture with none
+// keeps one transparent pixel at its top left (a region of size 0 is no
+// frame the engine accepts).
+Box opaqueBox(const platform::BitmapData& picture) {
+  const int w = picture.width(), h = picture.height();
+  const uint32_t* p = picture.data();
+  int minX = w, minY = h, maxX = -1, maxY = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = p + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  }
+  if (maxX < 0) return Box{0, 0, 1, 1};
+  return Box{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+// The pixels of `box` of `picture`, row by row, with fully transparent
+// pixels made equal whatever colour they carry.
+std::vector<uint32_t> pixelsOf(const platform::BitmapData& picture, const Box& box) {
+  std::vector<uint32_t> out;
+  out.reserve(size_t(box.width) * size_t(box.height));
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x) {
+      const uint32_t v = picture.getPixel32(x, y);
+      out.push_back((v >> 24) == 0 ? 0 : v);
+    }
+  return out;
+}
+
+// A distinct region of the texture: its pixels, and where it is placed.
+struct Region {
+  std::vector<uint32_t> pixels;
+  int width = 0, height = 0;
+  int x = 0, y = 0;
+};
+
+// The regions of a set of pictures, each picture's pixels stored once: equal
+// pixels share a region. `regionOf[i]` is the region of `pictures[i]`.
+struct Regions {
+  std::vector<Region> regions;
+  std::vector<size_t> regionOf;
+
+  size_t add(std::vector<uint32_t> pixels, int width, int height) {
+    auto [it, fresh] = index_.try_emplace(Key{width, height, pixels}, regions.size());
+    if (fresh) regions.push_back(Region{std::move(pixels), width, height});
+    regionOf.push_back(it->second);
+    return it->second;
+  }
+
+ private:
+  struct Key {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    bool operator<(const Key& o) const {
+      if (width != o.width) return width < o.width;
+      if (height != o.height) return height < o.height;
+      return pixels < o.pixels;
+    }
+  };
+  std::map<Key, size_t> index_;
+};
+
+// Places every region on shelves: tallest first (then widest, then in the
+// order added), left to right until a shelf is full, with kPadding between
+// regions. The shelf width is about the square root of the area, at least
+// the widest region. Returns the texture's size.
+std::pair<int, int> pack(std::vector<Region>& regions) {
+  int64_t area = 0;
+  int widest = 0;
+  for (const Region& r : regions) {
+    area += int64_t(r.width + kPadding) * int64_t(r.height + kPadding);
+    widest = std::max(widest, r.width);
+  }
+  const int shelfWidth = std::max(widest, int(std::ceil(std::sqrt(double(area)))));
+  std::vector<size_t> order(regions.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (regions[a].height != regions[b].height) return regions[a].height > regions[b].height;
+    return regions[a].width > regions[b].width;
+  });
+  int x = 0, y = 0, shelfHeight = 0, usedWidth = 0;
+  for (size_t i : order) {
+    Region& r = regions[i];
+    if (x > 0 && x + r.width > shelfWidth) {
+      y += shelfHeight + kPadding;
+      x = 0;
+      shelfHeight = 0;
+    }
+    r.x = x;
+    r.y = y;
+    usedWidth = std::max(usedWidth, x + r.width);
+    shelfHeight = std::max(shelfHeight, r.height);
+    x += r.width + kPadding;
+  }
+  return {usedWidth, y + shelfHeight};
+}
+
+// The texture holding every region at its place.
+Ref<platform::BitmapData> texture(const std::vector<Region>& regions, int width, int height) {
+  Ref<platform::BitmapData> out = platform::BitmapData::create(width, height, true, 0);
+  uint32_t* dst = out->mutableData();
+  for (const Region& r : regions)
+    for (int y = 0; y < r.height; ++y)
+      std::memcpy(dst + size_t(r.y + y) * size_t(width) + size_t(r.x), r.pixels.data() + size_t(y) * size_t(r.width),
+                  size_t(r.width) * sizeof(uint32_t));
+  out->pixelsChanged();
+  return out;
+}
+
+std::string xmlEscaped(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string fileNameOf(std::string_view key) {
+  const size_t slash = key.rfind('/');
+  return std::string(slash == std::string_view::npos ? key : key.substr(slash + 1));
+}
+
+std::string previewNameOf(std::string_view key) {
+  std::string name(key);
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+// A label in the preview's text colour.
+Ref<platform::TextField> label(const std::string& text, double x, double y) {
+  Ref<platform::TextField> field = make<platform::TextField>();
+  field->setDefaultTextFormat(platform::TextFormat(std::nullopt, 16.0, style::kInk, true));
+  field->setAutoSize(platform::TextFieldAutoSize::LEFT);
+  field->setText(text);
+  field->setX(x);
+  field->setY(y);
+  return field;
+}
+
+// A light card behind a picture (its full frame) so that its extent and
+// transparent parts show.
+void card(platform::Graphics& g, double x, double y, double w, double h) {
+  g.lineStyle(1, style::kStone, 1);
+  g.beginFill(style::kPaper, 1);
+  g.drawRect(x, y, w, h);
+  g.endFill();
+  g.lineStyle();
+}
+
+Ref<platform::Bitmap> picture(const Ref<platform::BitmapData>& bitmap, double x, double y, double scale) {
+  Ref<platform::Bitmap> b = make<platform::Bitmap>(bitmap, platform::PixelSnapping::NEVER, true);
+  b->setX(x);
+  b->setY(y);
+  b->setScaleX(scale);
+  b->setScaleY(scale);
+  return b;
+}
+
+// Renders a preview tree onto a neutral background of the given size.
+Ref<platform::BitmapData> renderPreview(platform::Sprite& root, int width, int height) {
+  Ref<platform::BitmapData> sheet = platform::BitmapData::create(std::max(1, width), std::max(1, height), false,
+                                                                 0xFF000000u | style::kPaperShade);
+  sheet->draw(root, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+  return sheet;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ SparrowAtlas
+
+void SparrowAtlas::add(std::string name, std::vector<Ref<platform::BitmapData>> frames) {
+  std::vector<Entry> entries;
+  entries.reserve(frames.size());
+  for (size_t i = 0; i < frames.size(); ++i) {
+    std::string index = std::to_string(i);
+    if (index.size() < 4) index.insert(0, 4 - index.size(), '0');
+    entries.push_back(Entry{name + index, std::move(frames[i])});
+  }
+  animations_.emplace_back(std::move(name), std::move(entries));
+}
+
+void SparrowAtlas::addNamed(std::string fullName, Ref<platform::BitmapData> frame) {
+  std::vector<Entry> entries;
+  entries.push_back(Entry{fullName, std::move(frame)});
+  animations_.emplace_back(std::move(fullName), std::move(entries));
+}
+
+void SparrowAtlas::expect(std::string prefix, int frames) { expected_.emplace_back(std::move(prefix), frames); }
+
+bool SparrowAtlas::write(Content& out, std::string_view key, Library library) const {
+  const std::string who = "atlas " + std::string(key) + ": ";
+  std::vector<const Entry*> entries;
+  std::set<std::string> names;
+  bool ok = true;
+  for (const auto& [animation, frames] : animations_) {
+    if (frames.empty()) {
+      out.fail(who + "animation \"" + animation + "\" has no frames");
+      ok = false;
+    }
+    for (const Entry& e : frames) {
+      if (!e.bitmap || e.bitmap->width() == 0 || e.bitmap->height() == 0) {
+        out.fail(who + "frame \"" + e.name + "\" is empty");
+        ok = false;
+      } else if (!names.insert(e.name).second) {
+        out.fail(who + "two frames are named \"" + e.name + "\"");
+        ok = false;
+      } else {
+        entries.push_back(&e);
+      }
+    }
+  }
+  if (entries.empty() && ok) {
+    out.fail(who + "no frames");
+    ok = false;
+  }
+  for (const auto& [prefix, count] : expected_) {
+    const auto selected = std::count_if(entries.begin(), entries.end(), [&](const Entry* e) {
+      return e->name.compare(0, prefix.size(), prefix) == 0;
+    });
+    if (selected != count) {
+      out.fail(who + "prefix \"" + prefix + "\" selects " + std::to_string(selected) + " frames, not " +
+               std::to_string(count));
+      ok = false;
+    }
+  }
+  if (!ok) return false;
+
+  Regions regions;
+  std::vector<Box> trims;
+  for (const Entry* e : entries) {
+    const Box box = opaqueBox(*e->bitmap);
+    trims.push_back(box);
+    regions.add(pixelsOf(*e->bitmap, box), box.width, box.height);
+  }
+  const auto [width, height] = pack(regions.regions);
+  if (width > kMaxTextureSide || height > kMaxTextureSide) {
+    out.fail(who + "the texture would be " + std::to_string(width) + " x " + std::to_string(height) +
+             ", beyond " + std::to_string(kMaxTextureSide));
+    return false;
+  }
+
+  const std::string file = fileNameOf(key);
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscaped(file) +
+                    ".png\">\n";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Region& r = regions.regions[regions.regionOf[i]];
+    const Box& trim = trims[i];
+    xml += "  <SubTexture name=\"" + xmlEscaped(entries[i]->name) + "\" x=\"" + std::to_string(r.x) + "\" y=\"" +
+           std::to_string(r.y) + "\" width=\"" + std::to_string(r.width) + "\" height=\"" +
+           std::to_string(r.height) + "\" frameX=\"" + std::to_string(-trim.x) + "\" frameY=\"" +
+           std::to_string(-trim.y) + "\" frameWidth=\"" + std::to_string(entries[i]->bitmap->width()) +
+           "\" frameHeight=\"" + std::to_string(entries[i]->bitmap->height()) + "\"/>\n";
+  }
+  xml += "</TextureAtlas>\n";
+  const std::string png = imagePath(key, library);
+  out.writePng(png, *texture(regions.regions, width, height));
+  out.writeText(png.substr(0, png.size() - 4) + ".xml", xml);
+
+  // The preview: one row per animation, its frames at their full size.
+  int widestRow = 1;
+  for (const auto& [animation, frames] : animations_) {
+    int rowWidth = 0;
+    for (const Entry& e : frames) rowWidth += e.bitmap->width() + kPreviewGap;
+    widestRow = std::max(widestRow, rowWidth);
+  }
+  double scale = std::min(1.0, double(kPreviewWidth - 2 * kPreviewGap) / widestRow);
+  const auto sheetHeight = [&](double s) {
+    double h = kPreviewGap;
+    for (const auto& [animation, frames] : animations_) {
+      int tallest = 0;
+      for (const Entry& e : frames) tallest = std::max(tallest, e.bitmap->height());
+      h += kLabelHeight + std::ceil(tallest * s) + kPreviewGap;
+    }
+    return h;
+  };
+  while (sheetHeight(scale) > kPreviewMaxHeight && scale > 0.02) scale *= 0.9;
+  Ref<platform::Sprite> holder = make<platform::Sprite>();  // display objects live on the heap
+  platform::Sprite& root = *holder;
+  double y = kPreviewGap;
+  int sheetWidth = 1;
+  for (const auto& [animation, frames] : animations_) {
+    root.addChild(label(animation + " (" + std::to_string(frames.size()) + ")", kPreviewGap, y));
+    y += kLabelHeight;
+    double x = kPreviewGap;
+    int tallest = 0;
+    for (const Entry& e : frames) {
+      const double w = e.bitmap->width() * scale, h = e.bitmap->height() * scale;
+      card(root.graphics(), x, y, w, h);
+      root.addChild(picture(e.bitmap, x, y, scale));
+      x += w + kPreviewGap * scale;
+      tallest = std::max(tallest, e.bitmap->height());
+    }
+    sheetWidth = std::max(sheetWidth, int(std::ceil(x)) + kPreviewGap);
+    y += std::ceil(tallest * scale) + kPreviewGap;
+  }
+  out.writePreview(previewNameOf(key), *renderPreview(root, std::min(sheetWidth, kPreviewWidth), int(std::ceil(y))));
+  return true;
+}
+
+// ------------------------------------------------------------- PackerAtlas
+
+void PackerAtlas::add(std::string name, Ref<platform::BitmapData> frame) {
+  frames_.emplace_back(std::move(name), std::move(frame));
+}
+
+bool PackerAtlas::write(Content& out, std::string_view key, Library library) const {
+  const std::string who = "atlas " + std::string(key) + ": ";
+  if (frames_.empty()) {
+    out.fail(who + "no frames");
+    return false;
+  }
+  std::set<std::string> names;
+  Regions regions;
+  for (const auto& [name, bitmap] : frames_) {
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) {
+      out.fail(who + "frame \"" + name + "\" is empty");
+      return false;
+    }
+    // A line is "<name> = <numbers>": a name holding '=' or a line break, or
+    // with spaces around it, would not read back as itself.
+    if (name.empty() || name.find_first_of("=\n\r") != std::string::npos || name.front() == ' ' ||
+        name.back() == ' ' || !names.insert(name).second) {
+      out.fail(who + "frame name \"" + name + "\" is unusable or repeated");
+      return false;
+    }
+    regions.add(pixelsOf(*bitmap, Box{0, 0, bitmap->width(), bitmap->height()}), bitmap->width(), bitmap->height());
+  }
+  const auto [width, height] = pack(regions.regions);
+  if (width > kMaxTextureSide || height > kMaxTextureSide) {
+    out.fail(who + "the texture would pass " + std::to_string(kMaxTextureSide) + " pixels");
+    return false;
+  }
+  std::string text;
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    const Region& r = regions.regions[regions.regionOf[i]];
+    text += frames_[i].first + " = " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+            std::to_string(r.width) + " " + std::to_string(r.height) + "\n";
+  }
+  const std::string png = imagePath(key, library);
+  out.writePng(png, *texture(regions.regions, width, height));
+  out.writeText(png.substr(0, png.size() - 4) + ".txt", text);
+  previewPictures(out, previewNameOf(key), frames_);
+  return true;
+}
+
+// ------------------------------------------------------------------- grid
+
+Ref<platform::BitmapData> grid(const std::vector<Ref<platform::BitmapData>>& cells, int columns) {
+  if (cells.empty() || columns <= 0 || !cells.front())
+    throw std::invalid_argument("kit::grid: no cells, or no columns");
+  const int w = cells.front()->width(), h = cells.front()->height();
+  for (const Ref<platform::BitmapData>& c : cells)
+    if (!c || c->width() != w || c->height() != h)
+      throw std::invalid_argument("kit::grid: every cell must be " + std::to_string(w) + " x " + std::to_string(h));
+  const int count = int(cells.size());
+  const int cols = std::min(columns, count);
+  const int rows = (count + columns - 1) / columns;
+  Ref<platform::BitmapData> out = platform::BitmapData::create(cols * w, rows * h, true, 0);
+  if (!out) throw std::invalid_argument("kit::grid: the sheet is beyond the bitmap limits");
+  for (int i = 0; i < count; ++i)
+    out->copyPixels(*cells[size_t(i)], cells[size_t(i)]->rect(),
+                    platform::Point((i % columns) * w, (i / columns) * h));
+  return out;
+}
+
+// ---------------------------------------------------------- previewPictures
+
+void previewPictures(Content& out, std::string_view name,
+                     const std::vector<std::pair<std::string, Ref<platform::BitmapData>>>& pictures) {
+  constexpr double kCell = 480;  // the longest side a picture is shown at
+  Ref<platform::Sprite> holder = make<platform::Sprite>();  // display objects live on the heap
+  platform::Sprite& root = *holder;
+  double x = kPreviewGap, y = kPreviewGap, rowHeight = 0;
+  int sheetWidth = 1;
+  for (const auto& [title, bitmap] : pictures) {
+    if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) continue;
+    const double scale = std::min(1.0, kCell / std::max(bitmap->width(), bitmap->height()));
+    const double w = bitmap->width() * scale, h = bitmap->height() * scale;
+    const double cellWidth = std::max(w, 160.0);
+    if (x > kPreviewGap && x + cellWidth > kPreviewWidth - kPreviewGap) {
+      x = kPreviewGap;
+      y += rowHeight + kPreviewGap;
+      rowHeight = 0;
+    }
+    root.addChild(label(title, x, y));
+    card(root.graphics(), x, y + kLabelHeight, w, h);
+    root.addChild(picture(bitmap, x, y + kLabelHeight, scale));
+    x += cellWidth + kPreviewGap;
+    rowHeight = std::max(rowHeight, kLabelHeight + h);
+    sheetWidth = std::max(sheetWidth, int(std::ceil(x)));
+  }
+  const int sheetHeight = int(std::ceil(y + rowHeight + kPreviewGap));
+  out.writePreview(std::string(name), *renderPreview(root, std::min(sheetWidth, kPreviewWidth), sheetHeight));
+}
+
+}  // namespace kit

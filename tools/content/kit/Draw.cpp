@@ -1,0 +1,152 @@
+#include "tools/content/kit/Draw.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/DisplayObject.h"
+#include "platform/Graphics.h"
+#include "platform/Shape.h"
+#include "platform/geom/Matrix.h"
+#include "platform/render/GLRenderer.h"
+#include "tools/content/kit/Style.h"
+
+namespace kit {
+
+namespace {
+
+// Averages each factor × factor block of `big` into one pixel of a
+// width × height picture. Colours are weighted by their alpha, so that a
+// half-covered edge pixel keeps the colour of the shape instead of fading
+// towards the (black) transparent background.
+Ref<platform::BitmapData> reduce(const platform::BitmapData& big, int width, int height, int factor) {
+  Ref<platform::BitmapData> out = platform::BitmapData::create(width, height, true, 0);
+  const uint32_t* src = big.data();
+  uint32_t* dst = out->mutableData();
+  const int bigWidth = big.width();
+  const uint64_t samples = uint64_t(factor) * uint64_t(factor);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = 0; sy < factor; ++sy) {
+        const uint32_t* row = src + size_t(y * factor + sy) * size_t(bigWidth) + size_t(x * factor);
+        for (int sx = 0; sx < factor; ++sx) {
+          const uint32_t p = row[sx];
+          const uint32_t pa = p >> 24;
+          a += pa;
+          r += ((p >> 16) & 0xFF) * pa;
+          g += ((p >> 8) & 0xFF) * pa;
+          b += (p & 0xFF) * pa;
+        }
+      }
+      uint32_t pixel = 0;
+      if (a > 0) {
+        const uint32_t outA = uint32_t((a + samples / 2) / samples);
+        if (outA > 0) {
+          const auto channel = [&](uint64_t sum) { return uint32_t((sum + a / 2) / a); };
+          pixel = outA << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+        }
+      }
+      dst[size_t(y) * size_t(width) + size_t(x)] = pixel;
+    }
+  }
+  out->pixelsChanged();
+  return out;
+}
+
+}  // namespace
+
+Ref<platform::BitmapData> draw(int width, int height, const Paint& paint, int supersample) {
+  Ref<platform::Shape> shape = make<platform::Shape>();  // display objects are shared: never on the stack
+  if (paint) paint(shape->graphics());
+  return draw(width, height, *shape, supersample);
+}
+
+Ref<platform::BitmapData> draw(int width, int height, platform::DisplayObject& root, int supersample) {
+  if (width <= 0 || height <= 0) return platform::BitmapData::create(0, 0);
+  if (!platform::BitmapData::sizeAllowed(width, height))
+    throw std::invalid_argument("kit::draw: a " + std::to_string(width) + " x " + std::to_string(height) +
+                                " picture is beyond the bitmap limits");
+  // The largest factor (at most the one asked for, at least 1) whose render
+  // still fits the bitmap limits.
+  int factor = std::max(1, supersample);
+  while (factor > 1 && !platform::BitmapData::sizeAllowed(int64_t(width) * factor, int64_t(height) * factor))
+    --factor;
+  if (!platform::GLRenderer::shared())
+    throw std::runtime_error("kit::draw: no renderer available (an offscreen GL context is needed)");
+  platform::BitmapData big(width * factor, height * factor, true, 0);
+  const platform::Matrix scale(factor, 0, 0, factor, 0, 0);
+  big.draw(root, &scale, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+  if (factor == 1) return big.clone();
+  return reduce(big, width, height, factor);
+}
+
+void shape(platform::Graphics& g, std::span<const Vec> points, uint32_t rgb, double outline, bool smooth,
+           double alpha) {
+  const size_t n = points.size();
+  if (n < 2) return;
+  if (outline > 0)
+    g.lineStyle(outline, style::kInk, alpha, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND,
+                platform::JointStyle::ROUND);
+  else
+    g.lineStyle();
+  g.beginFill(rgb, alpha);
+  if (smooth && n >= 3) {
+    const auto mid = [&](size_t i, size_t j) {
+      return Vec{(points[i].x + points[j].x) / 2, (points[i].y + points[j].y) / 2};
+    };
+    const Vec start = mid(n - 1, 0);
+    g.moveTo(start.x, start.y);
+    for (size_t i = 0; i < n; ++i) {
+      const Vec to = mid(i, (i + 1) % n);
+      g.curveTo(points[i].x, points[i].y, to.x, to.y);
+    }
+  } else {
+    g.moveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i < n; ++i) g.lineTo(points[i].x, points[i].y);
+    g.lineTo(points[0].x, points[0].y);
+  }
+  g.endFill();
+  g.lineStyle();
+}
+
+Ref<platform::BitmapData> tinted(const platform::BitmapData& picture, uint32_t rgb) {
+  Ref<platform::BitmapData> out = picture.clone();
+  const uint32_t tr = (rgb >> 16) & 0xFF, tg = (rgb >> 8) & 0xFF, tb = rgb & 0xFF;
+  uint32_t* p = out->mutableData();
+  const size_t count = size_t(out->width()) * size_t(out->height());
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t v = p[i];
+    p[i] = (v & 0xFF000000u) | platform::div255(((v >> 16) & 0xFF) * tr) << 16 |
+           platform::div255(((v >> 8) & 0xFF) * tg) << 8 | platform::div255((v & 0xFF) * tb);
+  }
+  out->pixelsChanged();
+  return out;
+}
+
+Ref<platform::BitmapData> mirrored(const platform::BitmapData& picture) {
+  Ref<platform::BitmapData> out = picture.clone();
+  const int w = out->width(), h = out->height();
+  uint32_t* p = out->mutableData();
+  for (int y = 0; y < h; ++y) std::reverse(p + size_t(y) * size_t(w), p + size_t(y + 1) * size_t(w));
+  out->pixelsChanged();
+  return out;
+}
+
+Ref<platform::BitmapData> enlarged(const platform::BitmapData& picture, int factor) {
+  factor = std::max(1, factor);
+  const int w = picture.width(), h = picture.height();
+  if (!platform::BitmapData::sizeAllowed(int64_t(w) * factor, int64_t(h) * factor))
+    throw std::invalid_argument("kit::enlarged: the enlarged picture is beyond the bitmap limits");
+  Ref<platform::BitmapData> out = platform::BitmapData::create(w * factor, h * factor, true, 0);
+  const uint32_t* src = picture.data();
+  uint32_t* dst = out->mutableData();
+  const size_t outWidth = size_t(w) * size_t(factor);
+  for (int y = 0; y < h * factor; ++y)
+    for (int x = 0; x < w * factor; ++x)
+      dst[size_t(y) * outWidth + size_t(x)] = src[size_t(y / factor) * size_t(w) + size_t(x / factor)];
+  out->pixelsChanged();
+  return out;
+}
+
+}  // namespace kit
