@@ -1,0 +1,106 @@
+#include "tools/content/stages/Layouts.h"
+
+#include <cstdlib>
+
+#include "runtime/Json.h"
+
+namespace stages {
+
+// Floor lines (feet): the default stage's floor board starts at y 600 behind
+// the singers, who stand at 670; the wide stages put the floor near 780 with
+// the opponent left and the player right, so that the camera, following
+// either of them at zoom 1, stays inside the 2000 × 1100 backdrops.
+const std::vector<Layout>& layouts() {
+  static const std::vector<Layout> all = [] {
+    auto stage = [](std::string_view id, double zoom, Point opponent, Point girlfriend, Point boyfriend) {
+      Layout l;
+      l.id = id;
+      l.defaultZoom = zoom;
+      l.opponent = opponent;
+      l.girlfriend = girlfriend;
+      l.boyfriend = boyfriend;
+      return l;
+    };
+    std::vector<Layout> v;
+    v.push_back(stage("stage", 0.9, {100, 220}, {400, 170}, {770, 220}));
+    v.push_back(stage("clouds", 1, {300, 360}, {760, 300}, {1150, 360}));
+    v.back().cameraSpeed = 0.8;
+    v.push_back(stage("computer", 1, {300, 330}, {760, 280}, {1150, 330}));
+    v.back().cameraOpponent = {0, -20};
+    // The modern HUD locks the camera on the player's camera offset, taken
+    // as a point: the middle of the 1280 x 720 drawing room.
+    v.push_back(stage("plazmo", 0.9, {60, 300}, {470, 250}, {880, 300}));
+    v.back().cameraBoyfriend = {640, 360};
+    v.push_back(stage("tower", 1, {330, 330}, {660, 280}, {1050, 330}));
+    v.back().directionOffset = 20;
+    v.push_back(stage("void", 0.9, {150, 280}, {500, 230}, {850, 300}));
+    v.back().cameraSpeed = 0.7;
+    v.back().directionOffset = 15;
+    v.push_back(stage("killer", 0.9, {150, 300}, {480, 260}, {850, 320}));
+    v.push_back(stage("obby", 1, {100, 160}, {400, 110}, {700, 160}));
+    // The TV stage hides the player and looks at the screen's middle; the
+    // opponent stands in the picture.
+    v.push_back(stage("tv", 1, {465, 250}, {470, 230}, {820, 270}));
+    v.back().hideGirlfriend = true;
+    return v;
+  }();
+  return all;
+}
+
+const Layout& layout(std::string_view id) {
+  for (const Layout& l : layouts())
+    if (l.id == id) return l;
+  std::abort();  // every caller names a catalogue stage
+}
+
+namespace {
+
+void number(std::string& out, double v) { Json::writeNumber(out, v); }
+void pair(std::string& out, std::string_view key, Point p) {
+  out += "\t";
+  Json::quote(out, key);
+  out += ": [";
+  number(out, p.x);
+  out += ", ";
+  number(out, p.y);
+  out += "],\n";
+}
+void member(std::string& out, std::string_view key, std::string_view rawValue, bool last = false) {
+  out += "\t";
+  Json::quote(out, key);
+  out += ": ";
+  out += rawValue;
+  out += last ? "\n" : ",\n";
+}
+
+}  // namespace
+
+std::string stageFile(const Layout& l, std::string_view targetHUD) {
+  std::string out = "{\n";
+  member(out, "directory", "\"\"");
+  std::string zoom;
+  number(zoom, l.defaultZoom);
+  member(out, "defaultZoom", zoom);
+  member(out, "isPixelStage", "false");
+  pair(out, "boyfriend", l.boyfriend);
+  pair(out, "girlfriend", l.girlfriend);
+  pair(out, "opponent", l.opponent);
+  member(out, "hide_girlfriend", l.hideGirlfriend ? "true" : "false");
+  pair(out, "camera_boyfriend", l.cameraBoyfriend);
+  pair(out, "camera_opponent", l.cameraOpponent);
+  pair(out, "camera_girlfriend", l.cameraGirlfriend);
+  std::string speed, lean;
+  number(speed, l.cameraSpeed);
+  number(lean, l.directionOffset);
+  member(out, "camera_speed", speed);
+  member(out, "camera_DirectionOffset", lean);
+  member(out, "isCamTweened", l.isCamTweened ? "true" : "false");
+  std::string hud;
+  Json::quote(hud, targetHUD);
+  member(out, "targetHUD", hud);
+  member(out, "isSquareAspect", "false", true);
+  out += "}\n";
+  return out;
+}
+
+}  // namespace stages
