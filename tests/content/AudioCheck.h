@@ -1,0 +1,92 @@
+#pragma once
+// Listening to generated sound in tests: decoding a file with the platform's
+// own decoder, the strength of one frequency, an estimate of the pitch, and
+// where the sound starts after silence.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Decoder.h"
+
+namespace audio_check {
+
+// Decodes encoded bytes whole; `error` says why when it returns false.
+inline bool decode(const std::vector<uint8_t>& bytes, platform::audio::PcmData& out, std::string& error) {
+  auto shared = std::make_shared<const std::vector<uint8_t>>(bytes);
+  auto decoder = platform::audio::openDecoder(shared, error);
+  if (!decoder) return false;
+  return platform::audio::decodeAll(*decoder, out, error) && error.empty();
+}
+
+// One channel of interleaved 16-bit PCM, as floats in -1..1.
+inline std::vector<float> channel(const platform::audio::PcmData& pcm, int which) {
+  std::vector<float> out(size_t(pcm.frames()));
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = float(pcm.samples[i * size_t(pcm.channels) + size_t(which)]) / 32768.f;
+  return out;
+}
+
+// The amplitude of the `hz` component of samples [first, first + count) (a
+// Goertzel filter; a full-scale sine at `hz` reads about 1).
+inline double amplitudeAt(const std::vector<float>& s, double hz, int rate, size_t first = 0, size_t count = 0) {
+  if (first >= s.size()) return 0.0;
+  if (count == 0 || first + count > s.size()) count = s.size() - first;
+  const double w = 2.0 * std::numbers::pi * hz / rate, c = 2.0 * std::cos(w);
+  double s1 = 0.0, s2 = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    // A Hann window keeps neighbouring strong components from leaking in.
+    const double win = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(count));
+    const double v = s[first + i] * win + c * s1 - s2;
+    s2 = s1;
+    s1 = v;
+  }
+  const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+  return 2.0 * std::sqrt(std::max(power, 0.0)) / (0.5 * double(count));
+}
+
+// The period in samples (within [minLag, maxLag]) that best matches the
+// signal with itself over [first, first + count): the pitch's period.
+inline double period(const std::vector<float>& s, size_t first, size_t count, int minLag, int maxLag) {
+  double best = -1e30;
+  int bestLag = minLag;
+  std::vector<double> score(size_t(maxLag + 2), 0.0);
+  for (int lag = minLag; lag <= maxLag + 1; ++lag) {
+    double sum = 0.0, e0 = 0.0, e1 = 0.0;
+    for (size_t i = first; i < first + count && i + size_t(lag) < s.size(); ++i) {
+      sum += double(s[i]) * s[i + size_t(lag)];
+      e0 += double(s[i]) * s[i];
+      e1 += double(s[i + size_t(lag)]) * s[i + size_t(lag)];
+    }
+    score[size_t(lag)] = sum / std::sqrt(e0 * e1 + 1e-20);
+  }
+  for (int lag = minLag; lag <= maxLag; ++lag)
+    if (score[size_t(lag)] > best) best = score[size_t(lag)], bestLag = lag;
+  // A parabola through the peak and its neighbours places it between lags.
+  const double a = score[size_t(std::max(bestLag - 1, minLag))], b = score[size_t(bestLag)],
+               c = score[size_t(bestLag + 1)];
+  const double denom = a - 2.0 * b + c;
+  return bestLag + (denom != 0.0 ? 0.5 * (a - c) / denom : 0.0);
+}
+
+// The root-mean-square level of samples [first, first + count).
+inline double rms(const std::vector<float>& s, size_t first, size_t count) {
+  double sum = 0.0;
+  size_t n = 0;
+  for (size_t i = first; i < first + count && i < s.size(); ++i, ++n) sum += double(s[i]) * s[i];
+  return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+// The first sample at or after `from` whose magnitude exceeds `threshold`;
+// s.size() when there is none.
+inline size_t firstAbove(const std::vector<float>& s, size_t from, float threshold) {
+  for (size_t i = from; i < s.size(); ++i)
+    if (std::abs(s[i]) > threshold) return i;
+  return s.size();
+}
+
+}  // namespace audio_check

@@ -1,0 +1,169 @@
+#pragma once
+// Sound synthesis for the content programs: band-limited oscillators, noise,
+// envelopes, filters, a sung vowel voice, synthesized drums, stereo mixing
+// with pan, soft limiting and Ogg Vorbis output. Everything runs at kRate
+// (44100 Hz) in floating point, one sample per frame and channel, and is
+// deterministic: noise comes from a seeded generator of our own, so the same
+// calls give the same bytes.
+//
+// Building blocks return mono buffers (`Mono`, samples in about -1..1) that
+// start at their onset: the first sample of a tone or a drum hit is its
+// attack, so placing a buffer at a frame puts its onset exactly there.
+// `Stereo` mixes them with a gain and a pan, then `limit` keeps the peaks
+// below full scale and `toPcm`/`encodeOgg` turn the mix into a file.
+//
+//   kit::synth::Stereo mix(kit::synth::seconds(1.0));
+//   mix.add(kit::synth::tone(kit::synth::Wave::Square, 440, 0.2, {0.005, 0.05, 0.6, 0.05}), 0, 0.5, -0.3);
+//   mix.add(kit::synth::snare(7), kit::synth::seconds(0.5), 0.7);
+//   mix.limit();
+//   content.write(kit::soundPath("blip"), kit::synth::encodeOgg(mix));
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit::synth {
+
+constexpr int kRate = 44100;
+using Mono = std::vector<float>;
+
+// Frames in `s` seconds (rounded to the nearest frame).
+int64_t seconds(double s);
+// Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz); fractional
+// numbers bend between semitones.
+double midiToHz(double note);
+
+// A small xorshift generator: the only source of randomness here.
+class Random {
+ public:
+  explicit Random(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+  uint32_t next();
+  // Uniform in [0, 1).
+  double unit();
+  // Uniform in [-1, 1).
+  double signedUnit() { return unit() * 2.0 - 1.0; }
+  // Uniform integer in [0, n) (0 when n <= 0).
+  int below(int n);
+
+ private:
+  uint32_t state_;
+};
+
+// Oscillator shapes. Saw and Square/Pulse are band-limited with PolyBLEP
+// (the step at each discontinuity is smoothed over one sample), Triangle is
+// additive (odd harmonics below the Nyquist frequency), Sine is exact.
+enum class Wave { Sine, Triangle, Saw, Square, Pulse };
+
+class Oscillator {
+ public:
+  // `duty` is the high part of a Pulse period (0.5 gives Square).
+  explicit Oscillator(Wave wave, double duty = 0.25, double phase = 0.0);
+  // The next sample at `hz` (which may change from sample to sample, for
+  // vibrato and slides). Amplitude about -1..1.
+  float next(double hz);
+  double phase() const { return phase_; }
+
+ private:
+  Wave wave_;
+  double duty_;
+  double phase_;
+};
+
+// Attack, decay, sustain level and release, in seconds (sustain 0..1).
+// The level rises linearly from 0 to 1 over `attack`, falls linearly to
+// `sustain` over `decay`, holds while the note is held, then falls from
+// where it is to 0 over `release`.
+struct Adsr {
+  double attack = 0.005;
+  double decay = 0.1;
+  double sustain = 0.7;
+  double release = 0.05;
+  // The level `t` seconds after the onset of a note held for `held` seconds.
+  double at(double t, double held) const;
+  // How long a note held for `held` seconds sounds, release included.
+  double length(double held) const { return held + release; }
+};
+
+// A second-order (biquad) filter, in the usual cookbook forms. Cutoffs above
+// the Nyquist frequency are clamped just below it.
+class Biquad {
+ public:
+  static Biquad lowPass(double hz, double q = 0.7071);
+  static Biquad highPass(double hz, double q = 0.7071);
+  // Band pass with a peak gain of 1 at `hz`.
+  static Biquad bandPass(double hz, double q);
+  float process(float x);
+  void apply(Mono& samples);
+
+ private:
+  static Biquad normalised(double b0, double b1, double b2, double a0, double a1, double a2);
+
+  double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// A simple low-pass over a whole buffer (a cookbook low pass at `hz`).
+void lowPass(Mono& samples, double hz);
+
+// `held` seconds of a note at `hz` shaped by `env` (the buffer also holds
+// the release). `cutoff` > 0 runs it through a low pass.
+Mono tone(Wave wave, double hz, double held, const Adsr& env, double cutoff = 0.0, double duty = 0.25);
+// White noise in -1..1 for `length` seconds, under `env`.
+Mono noise(uint32_t seed, double held, const Adsr& env);
+
+// The vowels the sung voice forms (their first three formants).
+enum class Vowel { A, E, I, O, U };
+
+// A sung note: a glottal-like pulse train at `hz` through the vowel's
+// formant filters, with vibrato that sets in after the attack (depth in
+// semitones) and a soft breath noise. `held` seconds plus a short release.
+struct VoiceStyle {
+  double vibratoHz = 5.5;
+  double vibratoDepth = 0.25;  // semitones, peak
+  double vibratoDelay = 0.18;  // seconds before the vibrato reaches full depth
+  double breath = 0.04;        // noise level relative to the tone
+  double brightness = 1.0;     // scales the upper formants' levels
+  double scoop = 0.6;          // semitones the note slides up from at its onset
+};
+Mono sung(double hz, double held, Vowel vowel, const VoiceStyle& style = {}, uint32_t seed = 1);
+
+// Drums. Each starts at its hit and decays by itself; `seed` varies the
+// noise so that repeated hits are not identical copies.
+Mono kick(uint32_t seed = 1);
+Mono snare(uint32_t seed = 1);
+// A closed hat (short) or an open hat (ringing).
+Mono hat(uint32_t seed = 1, bool open = false);
+// A short bright click (a metronome tick), `hz` its pitch.
+Mono click(double hz = 1600.0);
+
+// A stereo mix of a fixed length in frames.
+class Stereo {
+ public:
+  explicit Stereo(int64_t frames = 0) : left(size_t(frames), 0.f), right(size_t(frames), 0.f) {}
+  int64_t frames() const { return int64_t(left.size()); }
+  // Adds `sound` starting at `frame`, scaled by `gain` and panned with an
+  // equal-power law (`pan` -1 left .. 0 centre .. 1 right). The parts before
+  // frame 0 or past the end are dropped.
+  void add(const Mono& sound, int64_t frame, double gain = 1.0, double pan = 0.0);
+  // Adds another mix, frame for frame, scaled by `gain`.
+  void add(const Stereo& other, double gain = 1.0);
+  // Soft limiting: samples below `knee` pass unchanged, louder ones bend
+  // smoothly towards `ceiling` and never pass it.
+  void limit(double knee = 0.7, double ceiling = 0.98);
+  // The largest absolute sample of either channel.
+  float peak() const;
+
+  std::vector<float> left, right;
+};
+
+// 16-bit interleaved PCM (stereo, kRate) of the mix; samples are clamped.
+std::vector<int16_t> toPcm16(const Stereo& mix);
+// The mix as an Ogg Vorbis file (quality as libvorbis takes it, -0.1..1).
+// Empty when the encoder refused it.
+std::vector<uint8_t> encodeOgg(const Stereo& mix, float quality = 0.3f, const std::string& title = {},
+                               const std::string& artist = {});
+// A mono buffer as a mono Ogg Vorbis file.
+std::vector<uint8_t> encodeOgg(const Mono& sound, float quality = 0.3f, const std::string& title = {},
+                               const std::string& artist = {});
+
+}  // namespace kit::synth
