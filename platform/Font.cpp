@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/fs/ContentPath.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/text/FaceLibrary.h"
 #include "platform/text/FontTable.h"
 #include "runtime/Trace.h"
@@ -16,11 +17,29 @@ using text::FontFace;
 using text::FontTableEntry;
 using text::ResolvedFace;
 
+namespace {
+
+FontStyle styleOf(const FontFace* face) {
+  if (!face) return FontStyle::REGULAR;
+  if (face->isBold() && face->isItalic()) return FontStyle::BOLD_ITALIC;
+  if (face->isBold()) return FontStyle::BOLD;
+  if (face->isItalic()) return FontStyle::ITALIC;
+  return FontStyle::REGULAR;
+}
+
+}  // namespace
+
 struct FontAccess {
   static const FontTableEntry* entry(const Font& f) {
     return static_cast<const FontTableEntry*>(f.tableEntry_);
   }
   static void setEntry(Font& f, const FontTableEntry* e) { f.tableEntry_ = e; }
+  static bool ownFace(const Font& f) { return f.ownFace_; }
+  static void setOwnFace(Font& f, FontFace* face) {
+    f.face_ = face;
+    f.fontStyle_ = styleOf(face);
+    f.ownFace_ = true;
+  }
   static void setFace(Font& f, FontFace* face) { f.face_ = face; }
   static void setLoaded(Font& f, bool v) { f.loaded_ = v; }
   static void setStyle(Font& f, FontStyle s) { f.fontStyle_ = s; }
@@ -47,14 +66,6 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
-}
-
-FontStyle styleOf(const FontFace* face) {
-  if (!face) return FontStyle::REGULAR;
-  if (face->isBold() && face->isItalic()) return FontStyle::BOLD_ITALIC;
-  if (face->isBold()) return FontStyle::BOLD;
-  if (face->isItalic()) return FontStyle::ITALIC;
-  return FontStyle::REGULAR;
 }
 
 ResolvedFace resolveEntry(const FontTableEntry& e, bool bold, bool italic) {
@@ -115,6 +126,17 @@ Ref<Font> fromEntry(const FontTableEntry& e) {
   return f;
 }
 
+// A font of the table made from one of its files: it draws with the file's
+// own face when that reads (`own`), else with the table's bundled face.
+Ref<Font> tableFont(const FontTableEntry& e, FontFace* own, const std::string& origin, const std::string& error) {
+  Ref<Font> f = fromEntry(e);
+  if (own)
+    FontAccess::setOwnFace(*f, own);
+  else if (!error.empty())
+    BT_TRACE("Font " + origin + ": " + error + "; using the bundled face of " + f->fontName());
+  return f;
+}
+
 }  // namespace
 
 Ref<Font> Font::fromTable(const std::string& name) {
@@ -123,18 +145,24 @@ Ref<Font> Font::fromTable(const std::string& name) {
 }
 
 Ref<Font> Font::fromFile(const std::string& path) {
-  if (const FontTableEntry* e = text::findFontByFile(path)) return fromEntry(*e);
-  Ref<Font> f = make<Font>();
   std::string error;
+  if (const FontTableEntry* e = text::findFontByFile(path)) {
+    FontFace* own = FileSystem::isFile(path) ? FaceLibrary::instance().fromFile(path, error) : nullptr;
+    return tableFont(*e, own, path, error);
+  }
+  Ref<Font> f = make<Font>();
   FontFace* face = FaceLibrary::instance().fromFile(path, error);
   fillFromFace(*f, face, path, error);
   return f;
 }
 
 Ref<Font> Font::fromBytes(std::vector<uint8_t> bytes, const std::string& origin) {
-  if (const FontTableEntry* e = text::findFontByFile(origin)) return fromEntry(*e);
-  Ref<Font> f = make<Font>();
   std::string error;
+  if (const FontTableEntry* e = text::findFontByFile(origin)) {
+    FontFace* own = bytes.empty() ? nullptr : FaceLibrary::instance().fromBytes(std::move(bytes), origin, error);
+    return tableFont(*e, own, origin, error);
+  }
+  Ref<Font> f = make<Font>();
   FontFace* face = FaceLibrary::instance().fromBytes(std::move(bytes), origin, error);
   fillFromFace(*f, face, origin, error);
   return f;
@@ -186,17 +214,22 @@ ResolvedFace resolveFace(std::string_view name, bool bold, bool italic) {
 
   const std::string_view lookup = std::string_view(key).substr(0, key.size() - 2);
   ResolvedFace out;
+  // A registered font draws with its own face, or with its table entry's.
+  auto fromRegistered = [&](const Font& font) {
+    const FontTableEntry* e = FontAccess::entry(font);
+    if (e && !FontAccess::ownFace(font)) return resolveEntry(*e, bold, italic);
+    return pickStyle(font.face(), nullptr, nullptr, nullptr, bold, italic);
+  };
+  const FontTableEntry* entry = findFontByName(name);
+  if (!entry && name.find('.') != std::string_view::npos) entry = findFontByFile(name);
   auto reg = r.byName.find(std::string(lookup));
   if (reg != r.byName.end()) {
-    const Font& font = *reg->second;
-    if (const FontTableEntry* e = FontAccess::entry(font))
-      out = resolveEntry(*e, bold, italic);
-    else
-      out = pickStyle(font.face(), nullptr, nullptr, nullptr, bold, italic);
-  } else if (const FontTableEntry* e = findFontByName(name)) {
-    out = resolveEntry(*e, bold, italic);
-  } else if (const FontTableEntry* e2 = findFontByFile(name); e2 && name.find('.') != std::string_view::npos) {
-    out = resolveEntry(*e2, bold, italic);
+    out = fromRegistered(*reg->second);
+  } else if (entry) {
+    // Any name of a table font selects the font registered under the table's
+    // name (the game's own file) when there is one.
+    auto named = r.byName.find(lowered(entry->fontName));
+    out = named != r.byName.end() ? fromRegistered(*named->second) : resolveEntry(*entry, bold, italic);
   } else {
     FontFace* face = nullptr;
     std::string error = "not a known font";

@@ -2,9 +2,10 @@
 // A font the text layer can draw with, and the registry of fonts by name.
 //
 // A font made from a file the font table knows ("vcr.ttf",
-// "assets/fonts/Arimo-Bold.ttf") stands for the bundled face the table maps
-// it to and reports the table's name ("VCR OSD Mono"); any other file is
-// read as it is and reports its own full name. A file that cannot be read
+// "assets/fonts/Arimo-Bold.ttf") reports the table's name ("VCR OSD Mono")
+// and draws with the file's own face, or with the bundled face the table
+// maps it to when the file is absent or unreadable; any other file is read
+// as it is and reports its own full name. A file that cannot be read
 // as a font gives the default face, with a diagnostic. Registering a font
 // makes its name selectable in text formats.
 
@@ -61,8 +62,10 @@ class Font : public Object {
   FontType fontType_ = FontType::EMBEDDED;
   bool loaded_ = true;
   text::FontFace* face_ = nullptr;
-  // Set when the font stands for a table entry: its style faces come from it.
+  // Set when the font stands for a table entry: its style faces come from it
+  // unless the font's file gave its own face.
   const void* tableEntry_ = nullptr;
+  bool ownFace_ = false;
 
   friend struct FontAccess;
 };

@@ -19,6 +19,8 @@ PACKAGES=(
   libluajit-5.1-dev libvlc-dev
   # fonts we bundle (free licences)
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono
+  # the game's own font files (assets/fonts/README says which file is which)
+  fonts-3270 fonts-open-sans fonts-comic-neue fonts-league-spartan fonts-croscore fonts-dotgothic16
   # headless display for runs and tests that need a real window
   xvfb xauth
 )

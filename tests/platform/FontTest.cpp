@@ -7,6 +7,7 @@
 
 #include "platform/Font.h"
 #include "platform/TextField.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/text/FaceLibrary.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontTable.h"
@@ -159,6 +160,55 @@ TEST_F(FontRegistry, ContentFontPathsThroughLinksLeadingOutAreNotRead) {
   }
   fs::remove_all(dir);
   if (madeMods) fs::remove("mods");
+}
+
+// A file the table knows draws with its own face once it exists and reads,
+// whether it comes as a file or as bytes, so that the table's family name
+// ("VCR OSD Mono") selects the game's file; absent or unreadable, it keeps
+// the bundled face.
+TEST_F(FontRegistry, ATableFontFromARealFileDrawsWithThatFileUnderTheTableName) {
+  namespace fs = std::filesystem;
+  const std::string serif = std::string(BT_BINARY_DIR) + "/fonts/DejaVuSerif-Bold.ttf";
+  const std::string dir = fs::temp_directory_path().string() + "/table-font-" + std::to_string(getpid());
+  fs::create_directories(dir);
+  fs::copy_file(serif, dir + "/vcr.ttf");
+  fs::copy_file(std::string(BT_FIXTURES_DIR) + "/fonts/corrupt.ttf", dir + "/pixel.otf");
+  const double bundledWidth = widthWith("VCR OSD Mono");
+  const double pixelBundledWidth = widthWith("Pixel Arial 11 Bold");
+  Font::registerFont(Font::fromFile(serif));
+  const double serifWidth = widthWith("DejaVu Serif Bold");
+  ASSERT_NE(serifWidth, bundledWidth);
+  Font::clearRegistered();
+
+  auto bytes = platform::FileSystem::readBytes(serif);
+  ASSERT_TRUE(bytes);
+  const Ref<Font> fromFile = Font::fromFile(dir + "/vcr.ttf");
+  const Ref<Font> fromBytes = Font::fromBytes(*bytes, "assets/fonts/vcr.ttf");
+  for (const Ref<Font>& f : {fromFile, fromBytes}) {
+    EXPECT_EQ(f->fontName(), "VCR OSD Mono");
+    ASSERT_NE(f->face(), nullptr);
+    EXPECT_EQ(f->face()->familyName(), "DejaVu Serif");
+    EXPECT_EQ(f->fontStyle(), FontStyle::BOLD);
+    Font::registerFont(f);
+    EXPECT_EQ(widthWith("VCR OSD Mono"), serifWidth);
+    EXPECT_EQ(widthWith("vcr"), serifWidth);  // the alias and the file name select the same font
+    EXPECT_EQ(widthWith("vcr.ttf"), serifWidth);
+    Font::clearRegistered();
+  }
+
+  // Unreadable or absent: the bundled face, and a diagnostic for the former.
+  TraceCapture capture;
+  const Ref<Font> corrupt = Font::fromFile(dir + "/pixel.otf");
+  EXPECT_EQ(corrupt->fontName(), "Pixel Arial 11 Bold");
+  EXPECT_TRUE(corrupt->loaded());
+  EXPECT_TRUE(capture.mentions("pixel.otf"));
+  const Ref<Font> absent = Font::fromFile(dir + "/SourceSansPro-Bold.ttf");
+  Font::registerFont(corrupt);
+  Font::registerFont(absent);
+  Font::registerFont(Font::fromBytes({}, "vcr.ttf"));
+  EXPECT_EQ(widthWith("VCR OSD Mono"), bundledWidth);
+  EXPECT_EQ(widthWith("Pixel Arial 11 Bold"), pixelBundledWidth);
+  fs::remove_all(dir);
 }
 
 TEST_F(FontRegistry, UnknownNamesAreReportedOnce) {
