@@ -10,13 +10,13 @@
 #include "engine/math/FlxPoint.h"
 #include "platform/render/GLRenderer.h"
 #include "tests/platform/RenderHarness.h"
+#include "tests/fixtures/Colours.h"
 
 using bt_test::near;
 
 namespace {
 
-constexpr uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, BLUE = 0xFF0000FFu,
-                   WHITE = 0xFFFFFFFFu;
+using namespace test_colours;
 
 class FlxSpriteDrawPixelsTest : public SpriteTestEnv {
  protected:

@@ -13,13 +13,13 @@
 #include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/ui/FlxBar.h"
 #include "engine/util/FlxGradient.h"
+#include "tests/fixtures/Colours.h"
 
 using bt_test::near;
 
 namespace {
 
-constexpr uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, GREEN = 0xFF00FF00u,
-                   WHITE = 0xFFFFFFFFu;
+using namespace test_colours;
 constexpr int AT = 2;  // where bars are placed (both coordinates)
 
 class FlxBarRenderTest : public BarRenderEnv {

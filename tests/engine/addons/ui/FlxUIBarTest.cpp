@@ -13,13 +13,13 @@
 #include "../../ui/BarRenderEnv.h"
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/fixtures/Colours.h"
 
 using bt_test::near;
 
 namespace {
 
-constexpr uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, GREEN = 0xFF00FF00u,
-                   WHITE = 0xFFFFFFFFu, CYAN = 0xFF00FFFFu, MAGENTA = 0xFFFF00FFu;
+using namespace test_colours;
 constexpr int AT = 2;  // bars stand at (AT, AT)
 
 Dynamic color(uint32_t c) { return Dynamic(static_cast<int32_t>(c)); }

@@ -12,10 +12,11 @@
 #include "WidgetPicture.h"
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/fixtures/Colours.h"
 
 namespace {
 
-constexpr uint32_t BLACK = 0xFF000000u, RED = 0xFFFF0000u;
+using namespace test_colours;
 
 class FlxUILineTest : public ButtonTestEnv {};
 

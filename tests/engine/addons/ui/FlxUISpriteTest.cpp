@@ -11,11 +11,12 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
+#include "tests/fixtures/Colours.h"
 
 namespace {
 
 constexpr const char* BOX = "assets/gfx/box.png";  // 100 × 50: left half red, right half blue
-constexpr uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu;
+using namespace test_colours;
 
 class FlxUISpriteTest : public UTestEnv {
  protected:

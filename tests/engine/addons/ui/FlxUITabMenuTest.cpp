@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+
+#include "tests/fixtures/Colours.h"
 #include <vector>
 
 #include "WidgetPicture.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-constexpr uint32_t RED = 0xFFFF0000u, BLUE = 0xFF0000FFu, BLACK = 0xFF000000u;
+using namespace test_colours;
 
 Dynamic tab(const char* name, const char* label) {
   return Dynamic::record({{"name", Dynamic(name)}, {"label", Dynamic(label)}});

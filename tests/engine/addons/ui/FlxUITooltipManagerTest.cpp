@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/fixtures/Colours.h"
+
 #include "TooltipTestEnv.h"
 #include "engine/FlxSubState.h"
 #include "engine/addons/ui/FlxUIButton.h"
@@ -16,8 +18,8 @@
 
 namespace {
 
-constexpr uint32_t PALE = 0xFFFFFFCAu;
-constexpr uint32_t RED = 0xFFFF0000u;
+using namespace test_colours;
+using tiptest::PALE;
 
 class FlxUITooltipManagerTest : public TooltipTestEnv {
  protected:

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/fixtures/Colours.h"
+
 #include "TooltipTestEnv.h"
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/animation/FlxAnimationController.h"
@@ -19,10 +21,8 @@
 
 namespace {
 
-constexpr uint32_t PALE = 0xFFFFFFCAu;  // the default background, opaque
-constexpr uint32_t BLACK = 0xFF000000u;
-constexpr uint32_t RED = 0xFFFF0000u;
-constexpr uint32_t BLUE = 0xFF0000FFu;
+using namespace test_colours;
+using tiptest::PALE;
 
 class FlxUITooltipTest : public TooltipTestEnv {
  protected:

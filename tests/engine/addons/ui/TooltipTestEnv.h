@@ -15,6 +15,9 @@
 
 namespace tiptest {
 
+// The default tooltip background, opaque.
+inline constexpr uint32_t PALE = 0xFFFFFFCAu;
+
 class TipScreen : public FlxState {
  public:
   void create() override {
