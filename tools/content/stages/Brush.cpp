@@ -1,0 +1,221 @@
+#include "tools/content/stages/Brush.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/geom/Matrix.h"
+#include "tools/content/kit/Style.h"
+
+namespace stages {
+
+namespace st = kit::style;
+
+uint32_t mix(uint32_t a, uint32_t b, double t) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
+  }
+  return out;
+}
+
+uint32_t haze(uint32_t rgb, double t) { return mix(rgb, 0xB9C4DD, t); }
+
+namespace {
+
+void pen(Graphics& g, double outline, double alpha) {
+  if (outline > 0)
+    g.lineStyle(outline, st::kInk, alpha);
+  else
+    g.lineStyle();
+}
+
+}  // namespace
+
+void rect(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha) {
+  pen(g, outline, alpha);
+  g.beginFill(rgb, alpha);
+  g.drawRect(x, y, w, h);
+  g.endFill();
+  g.lineStyle();
+}
+
+void roundRect(Graphics& g, double x, double y, double w, double h, double radius, uint32_t rgb, double outline,
+               double alpha) {
+  pen(g, outline, alpha);
+  g.beginFill(rgb, alpha);
+  g.drawRoundRect(x, y, w, h, radius * 2);
+  g.endFill();
+  g.lineStyle();
+}
+
+void ellipse(Graphics& g, double cx, double cy, double rx, double ry, uint32_t rgb, double outline, double alpha) {
+  pen(g, outline, alpha);
+  g.beginFill(rgb, alpha);
+  g.drawEllipse(cx - rx, cy - ry, rx * 2, ry * 2);
+  g.endFill();
+  g.lineStyle();
+}
+
+void poly(Graphics& g, std::initializer_list<kit::Vec> points, uint32_t rgb, double outline, bool smooth,
+          double alpha) {
+  const std::vector<kit::Vec> v(points);
+  kit::shape(g, v, rgb, outline, smooth, alpha);
+}
+
+void line(Graphics& g, double x1, double y1, double x2, double y2, double width, uint32_t rgb, double alpha) {
+  g.lineStyle(width, rgb, alpha);
+  g.moveTo(x1, y1);
+  g.lineTo(x2, y2);
+  g.lineStyle();
+}
+
+void gradient(Graphics& g, double x, double y, double w, double h, uint32_t from, uint32_t to, double alphaFrom,
+              double alphaTo, bool vertical) {
+  const uint32_t colors[] = {from, to};
+  const double alphas[] = {alphaFrom, alphaTo};
+  const double ratios[] = {0, 255};
+  platform::Matrix m;
+  m.createGradientBox(w, h, vertical ? std::numbers::pi / 2 : 0, x, y);
+  g.lineStyle();
+  g.beginGradientFill(platform::GradientType::LINEAR, colors, alphas, ratios, &m);
+  g.drawRect(x, y, w, h);
+  g.endFill();
+}
+
+void glow(Graphics& g, double cx, double cy, double radius, uint32_t rgb, double alpha) {
+  const uint32_t colors[] = {rgb, rgb};
+  const double alphas[] = {alpha, 0};
+  const double ratios[] = {0, 255};
+  platform::Matrix m;
+  m.createGradientBox(radius * 2, radius * 2, 0, cx - radius, cy - radius);
+  g.lineStyle();
+  g.beginGradientFill(platform::GradientType::RADIAL, colors, alphas, ratios, &m);
+  g.drawCircle(cx, cy, radius);
+  g.endFill();
+}
+
+void cloud(Graphics& g, double x, double y, double w, double h, uint32_t rgb, uint32_t shade, double outline) {
+  // Puffs along the top, largest in the middle, on a flat base.
+  const int puffs = std::max(3, int(w / h * 2.2));
+  std::vector<kit::Vec> outlinePts;
+  const double base = y + h;
+  outlinePts.push_back({x + w, base});
+  outlinePts.push_back({x, base});
+  for (int i = 0; i <= puffs; ++i) {
+    const double t = double(i) / puffs;
+    const double lift = std::sin(t * std::numbers::pi);
+    const double px = x + t * w;
+    const double py = base - h * (0.35 + 0.65 * lift);
+    outlinePts.push_back({px, py + h * 0.12 * ((i % 2) ? 1 : -0.3)});
+  }
+  // Outline and fill as one smooth shape, then a flat shade band at the base.
+  kit::shape(g, outlinePts, rgb, outline, true);
+  const double band = h * 0.22;
+  g.lineStyle();
+  g.beginFill(shade);
+  g.drawRoundRect(x + w * 0.08, base - band - outline * 0.5, w * 0.84, band, band);
+  g.endFill();
+}
+
+// ---------------------------------------------------------------- lettering
+
+namespace {
+
+struct Glyph {
+  char c;
+  std::vector<std::vector<kit::Vec>> strokes;
+};
+
+const std::vector<Glyph>& glyphs() {
+  static const std::vector<Glyph> all{
+      {'A', {{{0, 6}, {0, 2}, {2, 0}, {4, 2}, {4, 6}}, {{0, 3.6}, {4, 3.6}}}},
+      {'B', {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{3, 3}, {4, 4}, {4, 5}, {3, 6}, {0, 6}}}},
+      {'C', {{{4, 0.8}, {3.2, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3.2, 6}, {4, 5.2}}}},
+      {'D', {{{0, 0}, {0, 6}, {2.5, 6}, {4, 4.5}, {4, 1.5}, {2.5, 0}, {0, 0}}}},
+      {'E', {{{4, 0}, {0, 0}, {0, 6}, {4, 6}}, {{0, 3}, {3, 3}}}},
+      {'F', {{{4, 0}, {0, 0}, {0, 6}}, {{0, 3}, {3, 3}}}},
+      {'G', {{{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 3.5}, {2.4, 3.5}}}},
+      {'H', {{{0, 0}, {0, 6}}, {{4, 0}, {4, 6}}, {{0, 3}, {4, 3}}}},
+      {'I', {{{1, 0}, {3, 0}}, {{2, 0}, {2, 6}}, {{1, 6}, {3, 6}}}},
+      {'J', {{{4, 0}, {4, 5}, {3, 6}, {1, 6}, {0, 5}}}},
+      {'K', {{{0, 0}, {0, 6}}, {{4, 0}, {0, 3.6}}, {{1.4, 2.6}, {4, 6}}}},
+      {'L', {{{0, 0}, {0, 6}, {4, 6}}}},
+      {'M', {{{0, 6}, {0, 0}, {2, 3}, {4, 0}, {4, 6}}}},
+      {'N', {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}}},
+      {'O', {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}}},
+      {'P', {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}}},
+      {'Q', {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}, {{2.5, 4.5}, {4, 6.2}}}},
+      {'R', {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{2, 3}, {4, 6}}}},
+      {'S',
+       {{{4, 1}, {3, 0}, {1, 0}, {0, 1}, {0, 2}, {1, 3}, {3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5}}}},
+      {'T', {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}},
+      {'U', {{{0, 0}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 0}}}},
+      {'V', {{{0, 0}, {2, 6}, {4, 0}}}},
+      {'W', {{{0, 0}, {1, 6}, {2, 3}, {3, 6}, {4, 0}}}},
+      {'X', {{{0, 0}, {4, 6}}, {{4, 0}, {0, 6}}}},
+      {'Y', {{{0, 0}, {2, 3}, {4, 0}}, {{2, 3}, {2, 6}}}},
+      {'Z', {{{0, 0}, {4, 0}, {0, 6}, {4, 6}}}},
+      {'0', {{{1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}}, {{3.6, 0.6}, {0.4, 5.4}}}},
+      {'1', {{{0.8, 1.2}, {2.2, 0}, {2.2, 6}}, {{0.8, 6}, {3.6, 6}}}},
+      {'2', {{{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2.4}, {0, 6}, {4, 6}}}},
+      {'3', {{{0, 0.6}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {1.4, 3}}, {{3, 3}, {4, 4}, {4, 5}, {3, 6}, {1, 6}, {0, 5.4}}}},
+      {'4', {{{3, 6}, {3, 0}, {0, 4}, {4, 4}}}},
+      {'5', {{{4, 0}, {0.4, 0}, {0, 2.8}, {3, 2.6}, {4, 3.6}, {4, 5}, {3, 6}, {1, 6}, {0, 5.2}}}},
+      {'6', {{{3.6, 0.4}, {2.6, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}}},
+      {'7', {{{0, 0}, {4, 0}, {1.6, 6}}}},
+      {'8', {{{1, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {1, 3}, {0, 4}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}},
+             {{1, 3}, {0, 2}, {0, 1}, {1, 0}}}},
+      {'9', {{{4, 3}, {1, 3}, {0, 2}, {0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 5}, {3, 6}, {0.6, 6}}}},
+      {'!', {{{2, 0}, {2, 3.8}}, {{2, 5.7}, {2, 5.8}}}},
+      {'\'', {{{2.2, 0}, {1.8, 1.6}}}},
+      {'-', {{{0.6, 3.2}, {3.4, 3.2}}}},
+      {'.', {{{2, 5.7}, {2, 5.8}}}},
+  };
+  return all;
+}
+
+const Glyph* glyph(char c) {
+  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  for (const Glyph& gl : glyphs())
+    if (gl.c == c) return &gl;
+  return nullptr;
+}
+
+constexpr double kAdvance = 5.5, kSpace = 3.5;
+
+void strokes(Graphics& g, std::string_view text, double x, double y, double unit, double width, uint32_t rgb) {
+  double pen = x;
+  for (char c : text) {
+    if (const Glyph* gl = glyph(c)) {
+      g.lineStyle(width, rgb, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND,
+                  platform::JointStyle::ROUND);
+      for (const auto& s : gl->strokes) {
+        g.moveTo(pen + s[0].x * unit, y + s[0].y * unit);
+        for (size_t i = 1; i < s.size(); ++i) g.lineTo(pen + s[i].x * unit, y + s[i].y * unit);
+      }
+      pen += kAdvance * unit;
+    } else {
+      pen += kSpace * unit;
+    }
+  }
+  g.lineStyle();
+}
+
+}  // namespace
+
+double letteringWidth(std::string_view text, double unit) {
+  double w = 0;
+  for (char c : text) w += (glyph(c) ? kAdvance : kSpace) * unit;
+  return w > 0 ? w - 1.5 * unit : 0;
+}
+
+void lettering(Graphics& g, std::string_view text, double x, double y, double unit, uint32_t rgb, double outline) {
+  const double width = unit * 1.1;
+  if (outline > 0) strokes(g, text, x, y, unit, width + outline * 2, st::kInk);
+  strokes(g, text, x, y, unit, width, rgb);
+}
+
+}  // namespace stages
