@@ -1,0 +1,317 @@
+// The HUD and UI pictures, read back from the content tree by the engine's
+// own readers: every key where the game looks for it, every atlas prefix the
+// game plays selecting that animation's frames and no others, and the
+// placement rules the game applies drawn against correctly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ContentEnv.h"
+#include "engine/FlxSprite.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/graphics/frames/FlxFrame.h"
+#include "platform/BitmapData.h"
+#include "tests/engine/EngineObjectsEnv.h"
+#include "tools/content/kit/Content.h"
+
+namespace {
+
+using platform::BitmapData;
+
+Ref<BitmapData> image(const std::string& key, kit::Library library = kit::Library::Default) {
+  return BitmapData::fromFile(content_test::path(kit::imagePath(key, library)));
+}
+
+// Where the opaque pixels of a picture lie.
+struct Ink {
+  int left = -1, top = -1, right = -1, bottom = -1;  // inclusive; -1 when none
+  bool any() const { return left >= 0; }
+};
+
+Ink inkOf(const BitmapData& b, int minAlpha = 128) {
+  Ink k;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if ((b.getPixel32(x, y) >> 24) >= uint32_t(minAlpha)) {
+        if (!k.any()) k = {x, y, x, y};
+        k.left = std::min(k.left, x), k.right = std::max(k.right, x);
+        k.top = std::min(k.top, y), k.bottom = std::max(k.bottom, y);
+      }
+  return k;
+}
+
+class HudContent : public ::testing::Test {
+ protected:
+  void SetUp() override { initEngineObjects(); }
+  void TearDown() override { FlxG::shutdown(); }
+
+  // A Sparrow atlas read by the engine, on a sprite.
+  Ref<FlxSprite> atlasSprite(const std::string& key, kit::Library library = kit::Library::Default) {
+    std::string xmlPath = kit::imagePath(key, library);
+    xmlPath.replace(xmlPath.size() - 4, 4, ".xml");
+    const auto xml = content_test::text(xmlPath);
+    Ref<BitmapData> png = image(key, library);
+    if (!xml || !png) return nullptr;
+    Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSparrow(png, *xml);
+    if (!frames) return nullptr;
+    auto sprite = make<FlxSprite>();
+    sprite->set_frames(frames);
+    return sprite;
+  }
+
+  // The frames the game's animation controller takes for `prefix`.
+  static std::vector<Ref<FlxFrame>> played(FlxSprite& sprite, const std::string& prefix) {
+    sprite.animation->addByPrefix(prefix, prefix, 24, true);
+    std::vector<Ref<FlxFrame>> out;
+    if (Ref<FlxAnimation> a = sprite.animation->getByName(prefix); a && a->frames)
+      for (int32_t i : *a->frames) out.push_back(sprite.frames->frames[size_t(i)]);
+    return out;
+  }
+
+  // `prefix` selects at least one frame, each named exactly the prefix and
+  // a frame number, so no neighbouring animation's frames slip in; returns
+  // the frames.
+  static std::vector<Ref<FlxFrame>> expectOwnFrames(FlxSprite& sprite, const std::string& prefix) {
+    std::vector<Ref<FlxFrame>> frames = played(sprite, prefix);
+    EXPECT_FALSE(frames.empty()) << "no frames for \"" << prefix << "\"";
+    for (const Ref<FlxFrame>& f : frames) {
+      const std::string name = f->name.value_or("");
+      const std::string rest = name.substr(std::min(name.size(), prefix.size()));
+      EXPECT_TRUE(!rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return std::isdigit(c); }))
+          << "\"" << prefix << "\" takes the frame \"" << name << "\"";
+    }
+    return frames;
+  }
+};
+
+// ---- letter sprites
+
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kNumbers = "1234567890";
+constexpr std::string_view kSymbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
+
+// The frame-name prefix the game asks for, by style and kind.
+std::string boldPrefix(char c) {
+  if (kNumbers.find(c) != std::string_view::npos) return std::string("bold") + c;
+  if (kSymbols.find(c) == std::string_view::npos) return std::string(1, char(std::toupper(c))) + " bold";
+  switch (c) {
+    case '!': return "EXCLAMATION POINT bold";
+    case '\'': return "APOSTRAPHIE bold";
+    case '(': return "bold (";
+    case ')': return "bold )";
+    case '.': return "PERIOD bold";
+    case '?': return "QUESTION MARK bold";
+    default: return std::string("bold ") + c;
+  }
+}
+
+std::string normalPrefix(char c) {
+  if (std::isalpha(static_cast<unsigned char>(c)))
+    return std::string(1, c) + (std::isupper(static_cast<unsigned char>(c)) ? " capital" : " lowercase");
+  switch (c) {
+    case '!': return "exclamation point";
+    case '#': return "hashtag";
+    case '\'': return "apostraphie";
+    case ',': return "comma";
+    case '.': return "period";
+    case '?': return "question mark";
+    default: return std::string(1, c);
+  }
+}
+
+TEST_F(HudContent, EveryCharacterHasItsOwnLetterFramesInBothStyles) {
+  Ref<FlxSprite> s = atlasSprite("alphabet");
+  ASSERT_TRUE(s);
+  std::vector<std::string> prefixes;
+  for (char c : kLetters) {
+    prefixes.push_back(boldPrefix(c));
+    prefixes.push_back(normalPrefix(c));
+    prefixes.push_back(normalPrefix(char(std::toupper(c))));
+  }
+  for (std::string_view set : {kNumbers, kSymbols})
+    for (char c : set) {
+      prefixes.push_back(boldPrefix(c));
+      prefixes.push_back(normalPrefix(c));
+    }
+  std::set<const FlxFrame*> seen;
+  for (const std::string& p : prefixes) {
+    SCOPED_TRACE(p);
+    const auto frames = expectOwnFrames(*s, p);
+    EXPECT_GE(frames.size(), 2u);  // a wobble, not a still
+    for (const auto& f : frames) {
+      EXPECT_TRUE(inkOf(*f->paint()).any());
+      EXPECT_TRUE(seen.insert(f.get()).second) << "a frame played by two characters";
+    }
+  }
+}
+
+// The normal style stands every frame on the line 110 px below the text's
+// top by its bottom edge, so a shared baseline must sit at one height in
+// every frame; the game lifts "-" 16 px and "'" 20 px, and drops a bold "."
+// 45 px, and those frames are drawn against that.
+TEST_F(HudContent, LettersShareABaselineAfterTheGamesOwnCorrections) {
+  Ref<FlxSprite> s = atlasSprite("alphabet");
+  ASSERT_TRUE(s);
+  auto first = [&](const std::string& prefix) {
+    const auto frames = played(*s, prefix);
+    return frames.empty() ? Ink{} : inkOf(*frames.front()->paint());
+  };
+  auto height = [&](const std::string& prefix) {
+    const auto frames = played(*s, prefix);
+    return frames.empty() ? 0 : frames.front()->paint()->height();
+  };
+  // Normal style: the bottom of the ink of letters without descenders, as a
+  // distance above the frame's bottom edge (which the game puts on its line).
+  const int base = height("x lowercase") - first("x lowercase").bottom;
+  for (const char* p : {"a lowercase", "z lowercase", "A capital", "W capital", "1", "0", "period", "exclamation point"}) {
+    SCOPED_TRACE(p);
+    EXPECT_NEAR(height(p) - first(p).bottom, base, 3);
+  }
+  EXPECT_LT(height("g lowercase") - first("g lowercase").bottom, base - 8);  // descends
+  // Capitals stand taller than the x-height.
+  EXPECT_LT(first("H capital").top, first("x lowercase").top - 8);
+  // A dash, lifted by 16, sits between the baseline and the x-height.
+  const Ink dash = first("-");
+  const int xTop = first("x lowercase").top, xBottom = first("x lowercase").bottom;
+  EXPECT_GT((dash.top + dash.bottom) / 2 - 16, xTop);
+  EXPECT_LT((dash.top + dash.bottom) / 2 - 16, xBottom);
+  // An apostrophe, lifted by 20, reaches the capital height.
+  EXPECT_NEAR(first("apostraphie").top - 20, first("H capital").top, 4);
+
+  // Bold: frames keep the text's top; a period dropped by 45 sits on the
+  // baseline, a dash pushed down 20 mid-height.
+  const Ink h = first("H bold");
+  EXPECT_NEAR(first("PERIOD bold").bottom + 45, h.bottom, 4);
+  const Ink bdash = first("bold -");
+  EXPECT_NEAR((bdash.top + bdash.bottom) / 2 + 20, (h.top + h.bottom) / 2, 8);
+}
+
+// ---- check box
+
+TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
+  Ref<FlxSprite> s = atlasSprite("checkboxanim");
+  ASSERT_TRUE(s);
+  struct Anim {
+    const char* prefix;
+    int offsetX, offsetY;
+  };
+  const Anim anims[] = {{"checkbox0", 0, 2}, {"checkbox anim reverse", 25, 28}, {"checkbox anim0", 34, 25},
+                        {"checkbox finish", 3, 12}};
+  std::optional<std::pair<int, int>> box;  // the box's lower-left corner on screen
+  for (const Anim& a : anims) {
+    SCOPED_TRACE(a.prefix);
+    const auto frames = expectOwnFrames(*s, a.prefix);
+    ASSERT_FALSE(frames.empty());
+    // The settled states are stills; the tick comes and goes over several.
+    if (a.prefix == std::string("checkbox0") || a.prefix == std::string("checkbox finish"))
+      EXPECT_EQ(frames.size(), 1u);
+    else
+      EXPECT_GE(frames.size(), 4u);
+    for (const auto& f : frames) {
+      // The tick overshoots the box's top right; its left and bottom edges
+      // are the box's own.
+      const Ink k = inkOf(*f->paint());
+      const std::pair<int, int> corner{k.left - a.offsetX, k.bottom - a.offsetY};
+      if (!box) box = corner;
+      EXPECT_NEAR(corner.first, box->first, 2);
+      EXPECT_NEAR(corner.second, box->second, 2);
+    }
+  }
+  // The first frame is the unchecked box; the game sizes the sprite by it.
+  EXPECT_EQ(s->frames->frames[0], played(*s, "checkbox0").front());
+}
+
+// ---- bars, countdown, ratings, digits
+
+TEST_F(HudContent, BarFramesLeaveTheirMiddleToTheBar) {
+  struct Bar {
+    const char* key;
+    int width, height;
+  };
+  for (const Bar& b : {Bar{"healthBar", 601, 19}, Bar{"timeBar", 400, 19}}) {
+    SCOPED_TRACE(b.key);
+    Ref<BitmapData> p = image(b.key);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->width(), b.width);
+    ASSERT_EQ(p->height(), b.height);
+    // The game draws the bar 4 px in, the frame's size less 8.
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) {
+        const bool inside = x >= 4 && y >= 4 && x < b.width - 4 && y < b.height - 4;
+        const uint32_t a = p->getPixel32(x, y) >> 24;
+        if (inside) {
+          ASSERT_EQ(a, 0u) << x << "," << y;
+        }
+      }
+    EXPECT_EQ(p->getPixel32(b.width / 2, 1) >> 24, 255u);
+    EXPECT_EQ(p->getPixel32(1, b.height / 2) >> 24, 255u);
+  }
+}
+
+TEST_F(HudContent, SongScreenPicturesAreWhereEveryScreenLooksForThem) {
+  using kit::Library;
+  struct Key {
+    std::string key;
+    Library library;
+    bool pixel;  // pixel art: enlarged by the game without smoothing
+  };
+  std::vector<Key> keys = {{"ready", Library::Default, false},
+                           {"set", Library::Default, false},
+                           {"go", Library::Default, false},
+                           {"pixelUI/ready-pixel", Library::Default, true},
+                           {"pixelUI/set-pixel", Library::Default, true},
+                           {"pixelUI/date-pixel", Library::Default, true},
+                           {"combo", Library::Shared, false},
+                           {"pixelUI/combo-pixel", Library::Shared, true}};
+  for (const char* r : {"sick", "good", "bad", "shit"}) {
+    const std::string k = r;
+    keys.push_back({"ratings/default/" + k, Library::Shared, false});
+    keys.push_back({"ratings/plazmo/" + k, Library::Shared, false});
+    keys.push_back({"ratings/default/" + k + "-pixel", Library::Shared, true});
+    keys.push_back({"ratings/plazmo/" + k + "-pixel", Library::Shared, true});
+    keys.push_back({k, Library::Default, false});
+    keys.push_back({"pixelUI/" + k + "-pixel", Library::Default, true});
+  }
+  for (int d = 0; d < 10; ++d) {
+    const std::string n = "num" + std::to_string(d);
+    keys.push_back({"numbers/default/" + n, Library::Shared, false});
+    keys.push_back({"numbers/plazmo/" + n, Library::Shared, false});
+    keys.push_back({"numbers/default/" + n + "-pixel", Library::Shared, true});
+    keys.push_back({"numbers/plazmo/" + n + "-pixel", Library::Shared, true});
+    keys.push_back({n, Library::Default, false});
+    keys.push_back({"pixelUI/" + n + "-pixel", Library::Default, true});
+  }
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.key);
+    Ref<BitmapData> p = image(k.key, k.library);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(inkOf(*p).any());
+    if (!k.pixel) {
+      EXPECT_GE(p->height(), 60);
+      continue;
+    }
+    // Pixel art: small, and every pixel either solid or clear.
+    EXPECT_LE(p->height(), 16);
+    for (int y = 0; y < p->height(); ++y)
+      for (int x = 0; x < p->width(); ++x) {
+        const uint32_t a = p->getPixel32(x, y) >> 24;
+        ASSERT_TRUE(a == 0 || a == 255) << x << "," << y;
+      }
+  }
+  // Combo digits sit 43 px apart at half their width: a digit keeps to
+  // about that room.
+  for (int d = 0; d < 10; ++d) {
+    Ref<BitmapData> p = image("numbers/default/num" + std::to_string(d), Library::Shared);
+    ASSERT_TRUE(p);
+    EXPECT_LE(p->width() / 2, 55);
+    EXPECT_GE(p->width() / 2, 30);
+  }
+}
+
+}  // namespace
