@@ -98,26 +98,36 @@ void glow(Graphics& g, double cx, double cy, double radius, uint32_t rgb, double
 }
 
 void cloud(Graphics& g, double x, double y, double w, double h, uint32_t rgb, uint32_t shade, double outline) {
-  // Puffs along the top, largest in the middle, on a flat base.
-  const int puffs = std::max(3, int(w / h * 2.2));
-  std::vector<kit::Vec> outlinePts;
-  const double base = y + h;
-  outlinePts.push_back({x + w, base});
-  outlinePts.push_back({x, base});
-  for (int i = 0; i <= puffs; ++i) {
-    const double t = double(i) / puffs;
-    const double lift = std::sin(t * std::numbers::pi);
-    const double px = x + t * w;
-    const double py = base - h * (0.35 + 0.65 * lift);
-    outlinePts.push_back({px, py + h * 0.12 * ((i % 2) ? 1 : -0.3)});
+  // Round puffs over a flat base, tallest in the middle. Drawn three times:
+  // grown by the outline in ink, in the shade colour, then lifted a little in
+  // the light colour, which leaves a shade crescent along the bottom.
+  const double base = y + h, baseH = h * 0.42;
+  const int puffs = std::max(3, int(w / (h * 0.55)));
+  struct Puff {
+    double cx, cy, r;
+  };
+  std::vector<Puff> p;
+  for (int i = 0; i < puffs; ++i) {
+    const double t = puffs == 1 ? 0.5 : double(i) / (puffs - 1);
+    const double r = h * (0.3 + 0.22 * std::sin(t * std::numbers::pi)) * (i % 2 ? 0.9 : 1.0);
+    p.push_back({x + r + t * (w - 2 * r), base - baseH * 0.5 - r * 0.55, r});
   }
-  // Outline and fill as one smooth shape, then a flat shade band at the base.
-  kit::shape(g, outlinePts, rgb, outline, true);
-  const double band = h * 0.22;
-  g.lineStyle();
-  g.beginFill(shade);
-  g.drawRoundRect(x + w * 0.08, base - band - outline * 0.5, w * 0.84, band, band);
-  g.endFill();
+  auto pass = [&](double grow, double lift, double shrink, uint32_t colour) {
+    // One fill per shape: shapes inside one fill would cut holes where they
+    // overlap (even-odd filling).
+    g.lineStyle();
+    for (const Puff& q : p) {
+      g.beginFill(colour);
+      g.drawCircle(q.cx, q.cy - lift, q.r * shrink + grow);
+      g.endFill();
+    }
+    g.beginFill(colour);
+    g.drawRoundRect(x - grow, base - baseH - grow - lift, w + 2 * grow, baseH + 2 * grow - lift * 0.5, baseH);
+    g.endFill();
+  };
+  if (outline > 0) pass(outline, 0, 1, st::kInk);
+  pass(0, 0, 1, shade);
+  pass(0, h * 0.09, 0.93, rgb);
 }
 
 // ---------------------------------------------------------------- lettering

@@ -128,8 +128,12 @@ Ref<platform::BitmapData> panel(int n) {
           poly(g, {{fx - 40, fy}, {fx, fy - 190}, {fx + 40, fy}}, i % 2 ? st::kEmber : st::kGold, 3, true);
         }
       if (n == 5) ellipse(g, 200, 420, 120, 120, st::kGold, 4);
-      poly(g, {{0, 540}, {0, 470}, {300, 440}, {660, 470}, {960, 430}, {960, 540}}, n == 5 ? st::kMoss : st::kNight, 4,
-           true);
+      std::vector<kit::Vec> hill{{966, 546}, {-6, 546}};
+      for (int i = 0; i <= 24; ++i) {
+        const double t = i / 24.0;
+        hill.push_back({-6 + t * 972, 470 - 24 * std::sin(t * 6.0) - 10 * std::sin(t * 15.0)});
+      }
+      kit::shape(g, hill, n == 5 ? st::kMoss : st::kNight, 4);
     } else if (n == 3) {
       // A winding stair seen from inside.
       for (int i = 0; i < 9; ++i) {
