@@ -1,0 +1,72 @@
+#pragma once
+// Drawing pieces the stage props share: outlined shapes, limbs drawn as
+// round-capped strokes over a wider ink stroke (so a bent limb reads as one
+// outlined piece), colour mixing inside the house palette, and a seeded
+// generator so that every picture is the same on every run.
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "tools/content/kit/Draw.h"
+#include "tools/content/kit/Style.h"
+
+namespace props {
+
+using kit::Vec;
+using platform::Graphics;
+namespace st = kit::style;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A mix of two palette colours, t = 0 gives `a`.
+uint32_t mix(uint32_t a, uint32_t b, double t);
+
+// A closed outlined shape (kit::shape) from a list of points.
+void poly(Graphics& g, std::initializer_list<Vec> points, uint32_t rgb, double outline, bool smooth = false,
+          double alpha = 1);
+void poly(Graphics& g, const std::vector<Vec>& points, uint32_t rgb, double outline, bool smooth = false,
+          double alpha = 1);
+// Circles, ellipses and rectangles with the ink outline (none when outline is 0).
+void disc(Graphics& g, double x, double y, double r, uint32_t rgb, double outline, double alpha = 1);
+void oval(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha = 1);
+void box(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha = 1);
+void roundBox(Graphics& g, double x, double y, double w, double h, double corner, uint32_t rgb, double outline,
+              double alpha = 1);
+// An open stroke through `points`: ink `width` + 2 × outline wide, then the
+// colour `width` wide on top.
+void limb(Graphics& g, std::initializer_list<Vec> points, double width, uint32_t rgb, double outline);
+void limb(Graphics& g, const std::vector<Vec>& points, double width, uint32_t rgb, double outline);
+// A plain stroke with no ink under it.
+void line(Graphics& g, std::initializer_list<Vec> points, double width, uint32_t rgb, double alpha = 1);
+
+// A point `length` away from `from` in the direction `angle` measured from
+// straight down, turning towards +x for positive angles.
+inline Vec reach(Vec from, double angle, double length) {
+  return {from.x + std::sin(angle) * length, from.y + std::cos(angle) * length};
+}
+inline Vec lerp(Vec a, Vec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// Points of a star burst (alternating outer and inner radius), for impact marks.
+std::vector<Vec> burst(double cx, double cy, double outer, double inner, int spikes, double turn = 0);
+
+// xorshift32 with a fixed seed: the same numbers on every run.
+class Rng {
+ public:
+  explicit Rng(uint32_t seed) : s_(seed ? seed : 0x9E3779B9u) {}
+  uint32_t next() {
+    s_ ^= s_ << 13;
+    s_ ^= s_ >> 17;
+    s_ ^= s_ << 5;
+    return s_;
+  }
+  // Uniform in [lo, hi).
+  double range(double lo, double hi) { return lo + (hi - lo) * (next() % 1000000) / 1000000.0; }
+
+ private:
+  uint32_t s_;
+};
+
+}  // namespace props
