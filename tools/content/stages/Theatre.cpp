@@ -171,7 +171,7 @@ void drape(Graphics& g, bool right, const std::vector<kit::Vec>& profile) {
   }
   // The drape's outline on top.
   g.lineStyle(5, st::kInk);
-  const kit::Vec first = at(0, profile.front());
+  const kit::Vec first = at(1, profile.front());
   g.moveTo(first.x, first.y);
   for (const kit::Vec& p : profile) {
     const kit::Vec q = at(1, p);
