@@ -7,6 +7,9 @@ namespace kit::score {
 
 namespace {
 
+// Drums ignore pitch and length (the click keeps its pitch).
+bool isDrum(Instrument i) { return i >= Instrument::Kick && i <= Instrument::OpenHat; }
+
 double sane(double bpm) { return bpm > 0.0 && std::isfinite(bpm) ? bpm : 120.0; }
 
 }  // namespace
@@ -112,6 +115,8 @@ synth::Stereo render(const Score& score, const std::function<bool(const Note&)>&
   constexpr int64_t kTail = synth::kRate * 2;  // room for the longest release
   synth::Stereo mix(frames + kTail);
   uint32_t seed = 1;
+  constexpr size_t kTakes = 4;
+  std::vector<synth::Mono> drums(kTakes * (size_t(Instrument::OpenHat) - size_t(Instrument::Kick) + 1));
   for (const Note& note : score.notes) {
     ++seed;
     if (which && !which(note)) continue;
@@ -132,19 +137,25 @@ synth::Stereo render(const Score& score, const std::function<bool(const Note&)>&
         pan = note.singer == Singer::Opponent ? -0.3 : note.singer == Singer::Player ? 0.3 : 0.0;
         break;
     }
-    mix.add(voice(score, note, seed), score.frameAt(note.beat), gain, pan);
-  }
-  synth::Stereo out(frames);
-  for (int64_t i = 0; i < frames; ++i) {
-    out.left[size_t(i)] = mix.left[size_t(i)];
-    out.right[size_t(i)] = mix.right[size_t(i)];
+    const int64_t at = score.frameAt(note.beat);
+    if (isDrum(note.instrument)) {
+      // A drum sounds the same whatever its pitch and length: four takes of
+      // each, made once, vary the hits without making every one anew.
+      const size_t take = size_t(int(note.instrument) - int(Instrument::Kick)) * kTakes + seed % kTakes;
+      if (drums[take].empty()) drums[take] = voice(score, note, uint32_t(take + 1));
+      mix.add(drums[take], at, gain, pan);
+    } else {
+      mix.add(voice(score, note, seed), at, gain, pan);
+    }
   }
   if (loop && frames > 0)
     for (int64_t i = frames; i < frames + kTail; ++i) {
-      out.left[size_t(i % frames)] += mix.left[size_t(i)];
-      out.right[size_t(i % frames)] += mix.right[size_t(i)];
+      mix.left[size_t(i % frames)] += mix.left[size_t(i)];
+      mix.right[size_t(i % frames)] += mix.right[size_t(i)];
     }
-  return out;
+  mix.left.resize(size_t(frames));
+  mix.right.resize(size_t(frames));
+  return mix;
 }
 
 }  // namespace kit::score

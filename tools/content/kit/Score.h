@@ -55,6 +55,9 @@ struct Note {
   Singer singer = Singer::None;
   int direction = -1;  // a sung note's direction 0-3 (left, down, up, right); -1 otherwise
   float velocity = 1.0f;
+  // The easiest chart that carries a sung note: 0 every chart, 1 the normal
+  // and the hard one, 2 only the hard one. Every tier is heard in the audio.
+  int tier = 0;
 };
 
 struct Score {

@@ -210,7 +210,7 @@ Mono sung(double hz, double held, Vowel vowel, const VoiceStyle& style, uint32_t
     const double delay = std::max(style.vibratoDelay, 1e-3);
     const double depth = style.vibratoDepth * std::clamp((t - 0.5 * delay) / (0.5 * delay), 0.0, 1.0);
     const double bend = depth * std::sin(2.0 * kPi * style.vibratoHz * t) - style.scoop * std::exp(-t / 0.03);
-    const double pitch = hz * std::pow(2.0, bend / 12.0);
+    const double pitch = hz * std::exp2(bend / 12.0);
     const float glottal = source.next(pitch) + float(style.breath * random.signedUnit());
     const double voiced = f1.process(glottal) + 0.6 * upper * f2.process(glottal) +
                           0.3 * upper * f3.process(glottal) + 0.5 * body.process(glottal);
@@ -294,18 +294,27 @@ void Stereo::add(const Stereo& other, double gain) {
   }
 }
 
-void Stereo::limit(double knee, double ceiling) {
+void limit(Mono& samples, double knee, double ceiling) {
   knee = std::clamp(knee, 0.0, 1.0);
   ceiling = std::max(ceiling, knee + 1e-6);
   const double room = ceiling - knee;
-  auto bend = [&](float& s) {
+  for (float& s : samples) {
     const double a = std::abs(double(s));
-    if (a <= knee) return;
+    if (a <= knee) continue;
     const double bent = knee + room * std::tanh((a - knee) / room);
     s = float(s < 0 ? -bent : bent);
-  };
-  for (float& s : left) bend(s);
-  for (float& s : right) bend(s);
+  }
+}
+
+void Stereo::limit(double knee, double ceiling) {
+  synth::limit(left, knee, ceiling);
+  synth::limit(right, knee, ceiling);
+}
+
+Mono Stereo::mono() const {
+  Mono out(left.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = 0.5f * (left[i] + right[i]);
+  return out;
 }
 
 float Stereo::peak() const {

@@ -152,9 +152,15 @@ class Stereo {
   void limit(double knee = 0.7, double ceiling = 0.98);
   // The largest absolute sample of either channel.
   float peak() const;
+  // Both channels averaged.
+  Mono mono() const;
 
   std::vector<float> left, right;
 };
+
+// Soft limiting of one buffer or both channels, as Stereo::limit.
+void limit(Mono& samples, double knee = 0.7, double ceiling = 0.98);
+inline void limit(Stereo& mix, double knee = 0.7, double ceiling = 0.98) { mix.limit(knee, ceiling); }
 
 // 16-bit interleaved PCM (stereo, kRate) of the mix; samples are clamped.
 std::vector<int16_t> toPcm16(const Stereo& mix);

@@ -1,0 +1,66 @@
+// Every song of the catalogue, from one composed score each: the
+// instrumental (songs/<id>/Inst.ogg), both singers' voices
+// (songs/<id>/Voices.ogg), the chart (data/<id>/<id>.json, and -easy and
+// -hard for a week that offers three difficulties) and the credits
+// (data/<id>/songcredits.json). Audio and charts take their times from the
+// same tempo map, so every chart note sits on a sung onset.
+
+#include <string>
+
+#include "tools/content/kit/Catalogue.h"
+#include "tools/content/kit/Compose.h"
+#include "tools/content/kit/Content.h"
+#include "tools/content/kit/Score.h"
+#include "tools/content/songs/Chart.h"
+
+namespace {
+
+namespace cat = kit::catalogue;
+using kit::score::Instrument;
+using kit::score::Note;
+
+bool hasThreeDifficulties(std::string_view id) {
+  for (const cat::Week& week : cat::kWeeks) {
+    if (week.difficulties.empty()) continue;
+    for (std::string_view s : week.songs)
+      if (s == id) return true;
+  }
+  return false;
+}
+
+template <class Sound>
+void writeTrack(kit::Content& out, const std::string& path, Sound sound, const cat::Song& song) {
+  kit::synth::limit(sound);
+  auto bytes = kit::synth::encodeOgg(sound, 0.2f, std::string(song.title), "Tavrel Sound Lab");
+  if (bytes.empty()) {
+    out.fail("could not encode " + path);
+    return;
+  }
+  out.write(path, bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kit::Content out = kit::Content::fromArgs("bt_content_songs", argc, argv);
+  for (const cat::Song& song : cat::kSongs) {
+    const std::string id(song.id);
+    const kit::compose::SongScore composed = kit::compose::composeSong(song);
+    writeTrack(out, "assets/songs/" + id + "/Inst.ogg",
+               kit::score::render(composed.score, [](const Note& n) { return n.instrument != Instrument::Voice; }),
+               song);
+    writeTrack(out, "assets/songs/" + id + "/Voices.ogg",
+               kit::score::render(composed.score, [](const Note& n) { return n.instrument == Instrument::Voice; }).mono(),
+               song);
+    const std::string data = "assets/data/" + id + "/";
+    out.writeText(data + id + ".json", songs::chartJson(song, composed, songs::Difficulty::Normal));
+    if (hasThreeDifficulties(song.id)) {
+      out.writeText(data + id + "-easy.json", songs::chartJson(song, composed, songs::Difficulty::Easy));
+      out.writeText(data + id + "-hard.json", songs::chartJson(song, composed, songs::Difficulty::Hard));
+    }
+    out.writeText(data + "songcredits.json", "{\n\t\"songName\": \"" + std::string(song.title) +
+                                                 "\",\n\t\"composer\": \"Tavrel Sound Lab\",\n\t\"artist\": "
+                                                 "\"Tavrel Sound Lab\",\n\t\"charter\": \"Tavrel Charting\"\n}\n");
+  }
+  return out.finish();
+}
