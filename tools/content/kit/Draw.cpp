@@ -81,16 +81,9 @@ Ref<platform::BitmapData> draw(int width, int height, platform::DisplayObject& r
   return reduce(big, width, height, factor);
 }
 
-void shape(platform::Graphics& g, std::span<const Vec> points, uint32_t rgb, double outline, bool smooth,
-           double alpha) {
+void trace(platform::Graphics& g, std::span<const Vec> points, bool smooth) {
   const size_t n = points.size();
   if (n < 2) return;
-  if (outline > 0)
-    g.lineStyle(outline, style::kInk, alpha, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND,
-                platform::JointStyle::ROUND);
-  else
-    g.lineStyle();
-  g.beginFill(rgb, alpha);
   if (smooth && n >= 3) {
     const auto mid = [&](size_t i, size_t j) {
       return Vec{(points[i].x + points[j].x) / 2, (points[i].y + points[j].y) / 2};
@@ -106,6 +99,19 @@ void shape(platform::Graphics& g, std::span<const Vec> points, uint32_t rgb, dou
     for (size_t i = 1; i < n; ++i) g.lineTo(points[i].x, points[i].y);
     g.lineTo(points[0].x, points[0].y);
   }
+}
+
+void shape(platform::Graphics& g, std::span<const Vec> points, uint32_t rgb, double outline, bool smooth,
+           double alpha) {
+  const size_t n = points.size();
+  if (n < 2) return;
+  if (outline > 0)
+    g.lineStyle(outline, style::kInk, alpha, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND,
+                platform::JointStyle::ROUND);
+  else
+    g.lineStyle();
+  g.beginFill(rgb, alpha);
+  trace(g, points, smooth);
   g.endFill();
   g.lineStyle();
 }

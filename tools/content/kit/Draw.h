@@ -42,6 +42,11 @@ struct Vec {
 void shape(platform::Graphics& g, std::span<const Vec> points, uint32_t rgb, double outline, bool smooth = false,
            double alpha = 1);
 
+// Traces the path `shape` fills and outlines (straight or smoothed), with
+// the graphics' current line and fill styles: for an outline drawn on its
+// own, over parts filled before it.
+void trace(platform::Graphics& g, std::span<const Vec> points, bool smooth = false);
+
 // The same picture with every pixel's colour multiplied by `rgb` (alpha kept).
 Ref<platform::BitmapData> tinted(const platform::BitmapData& picture, uint32_t rgb);
 // The picture mirrored left to right.

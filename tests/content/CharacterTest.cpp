@@ -1,0 +1,368 @@
+// The cast as the game reads it: character files with every key of their
+// format, atlases read by the engine's Sparrow reader with every animation
+// selecting frames the way the animation controller does, the animation
+// names the song screen and the game-over screen play, feet that stay on
+// one line through every frame, health icons of two faces, the story-menu
+// characters and the player's dialogue portrait.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/FlxSprite.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "platform/BitmapData.h"
+#include "runtime/Json.h"
+#include "tests/content/ContentEnv.h"
+#include "tests/engine/EngineObjectsEnv.h"
+#include "tools/content/kit/Catalogue.h"
+#include "tools/content/kit/Content.h"
+
+namespace {
+
+namespace cat = kit::catalogue;
+using platform::BitmapData;
+
+class Characters : public ::testing::Test {
+ protected:
+  void SetUp() override { initEngineObjects(); }
+  void TearDown() override { FlxG::shutdown(); }
+};
+
+Dynamic readJson(const std::string& relative) {
+  auto text = content_test::text(relative);
+  if (!text) return Dynamic();
+  return Json::parse(*text);
+}
+
+// The atlas images/<key>.png + .xml through the engine's Sparrow reader.
+struct Atlas {
+  Ref<BitmapData> image;
+  Ref<FlxAtlasFrames> frames;
+};
+Atlas readAtlas(const std::string& key) {
+  Atlas a;
+  const std::string png = kit::imagePath(key);
+  const std::string xml = png.substr(0, png.size() - 4) + ".xml";
+  a.image = BitmapData::fromFile(content_test::path(png));
+  auto description = content_test::text(xml);
+  if (a.image && description) a.frames = FlxAtlasFrames::fromSparrow(a.image, *description);
+  return a;
+}
+
+// A sprite showing the atlas, to add animations to as the game does.
+Ref<FlxSprite> spriteOf(const Atlas& atlas) {
+  Ref<FlxSprite> sprite = make<FlxSprite>();
+  sprite->set_frames(atlas.frames);
+  return sprite;
+}
+
+std::vector<int32_t> framesOf(FlxSprite& sprite, const std::string& name) {
+  Ref<FlxAnimation> a = sprite.animation->getByName(name);
+  return a && a->frames ? *a->frames : std::vector<int32_t>{};
+}
+
+std::vector<int32_t> ints(const Dynamic& array) {
+  std::vector<int32_t> out;
+  if (array.isArray())
+    for (int i = 0; i < array.length(); ++i) out.push_back(int32_t(array.at(i).asNumber()));
+  return out;
+}
+
+// A character's animations added from its file the way the character does:
+// by indices when "indices" is not empty, else by prefix.
+struct Loaded {
+  Dynamic file;
+  Atlas atlas;
+  Ref<FlxSprite> sprite;
+  std::map<std::string, Dynamic> entries;  // by "anim"
+};
+Loaded loadCharacter(const std::string& id) {
+  Loaded l;
+  l.file = readJson("assets/characters/" + id + ".json");
+  if (!l.file.isRecord() || !l.file.get("image").isString()) return l;
+  l.atlas = readAtlas(l.file.get("image").asString());
+  if (!l.atlas.frames) return l;
+  l.sprite = spriteOf(l.atlas);
+  const Dynamic anims = l.file.get("animations");
+  for (int i = 0; anims.isArray() && i < anims.length(); ++i) {
+    const Dynamic e = anims.at(i);
+    const std::string anim = e.get("anim").asString(), prefix = e.get("name").asString();
+    const auto indices = ints(e.get("indices"));
+    const int fps = int(e.get("fps").asNumber());
+    const bool loop = e.get("loop").isBool() && e.get("loop").asBool();
+    if (!indices.empty()) {
+      l.sprite->animation->addByIndices(anim, prefix, indices, "", fps, loop);
+    } else {
+      l.sprite->animation->addByPrefix(anim, prefix, fps, loop);
+    }
+    l.entries[anim] = e;
+  }
+  return l;
+}
+
+bool isNumberPair(const Dynamic& v) {
+  return v.isArray() && v.length() == 2 && v.at(0).isNumber() && v.at(1).isNumber();
+}
+
+TEST_F(Characters, EveryCastMemberHasAFileWithEveryKeyOfTheFormat) {
+  for (const cat::Character& member : cat::kCast) {
+    const std::string id(member.id);
+    SCOPED_TRACE(id);
+    const Dynamic f = readJson("assets/characters/" + id + ".json");
+    ASSERT_TRUE(f.isRecord()) << "missing or not a JSON object";
+    EXPECT_TRUE(f.get("image").isString());
+    EXPECT_TRUE(f.get("scale").isNumber());
+    EXPECT_GT(f.get("scale").asNumber(), 0);
+    EXPECT_TRUE(isNumberPair(f.get("position")));
+    EXPECT_TRUE(isNumberPair(f.get("camera_position")));
+    EXPECT_TRUE(f.get("healthicon").isString());
+    EXPECT_TRUE(f.get("sing_duration").isNumber());
+    EXPECT_GT(f.get("sing_duration").asNumber(), 0);
+    EXPECT_TRUE(f.get("flip_x").isBool());
+    EXPECT_TRUE(f.get("no_antialiasing").isBool());
+    const Dynamic colours = f.get("healthbar_colors");
+    ASSERT_TRUE(colours.isArray());
+    ASSERT_EQ(colours.length(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(colours.at(i).asNumber(), double(int(colours.at(i).asNumber())));
+      EXPECT_GE(colours.at(i).asNumber(), 0);
+      EXPECT_LE(colours.at(i).asNumber(), 255);
+    }
+    const Dynamic anims = f.get("animations");
+    ASSERT_TRUE(anims.isArray());
+    ASSERT_GT(anims.length(), 0);
+    std::set<std::string> names;
+    for (int i = 0; i < anims.length(); ++i) {
+      const Dynamic e = anims.at(i);
+      ASSERT_TRUE(e.isRecord());
+      ASSERT_TRUE(e.get("anim").isString());
+      SCOPED_TRACE(e.get("anim").asString());
+      EXPECT_TRUE(names.insert(e.get("anim").asString()).second) << "named twice";
+      EXPECT_TRUE(e.get("name").isString());
+      EXPECT_TRUE(e.get("fps").isNumber());
+      EXPECT_EQ(e.get("fps").asNumber(), 24);
+      EXPECT_TRUE(e.get("loop").isBool());
+      EXPECT_TRUE(e.get("indices").isArray());
+      EXPECT_TRUE(isNumberPair(e.get("offsets")));
+    }
+    // The player faces the opponent: its file is mirrored, which the
+    // player flag mirrors back, so the picture itself faces left.
+    EXPECT_EQ(f.get("flip_x").asBool(), member.role == cat::Role::Player);
+  }
+}
+
+TEST_F(Characters, AtlasesSelectFramesForEveryAnimationAndHoldTheNamesTheGamePlays) {
+  // What the song screen, the player character and the game-over screen
+  // play, by role; every singer also sings the four directions.
+  const std::vector<std::string> sing{"singLEFT", "singDOWN", "singUP", "singRIGHT"};
+  const std::map<cat::Role, std::vector<std::string>> played{
+      {cat::Role::Player,
+       {"idle", "singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss", "hey", "hurt", "firstDeath", "deathLoop",
+        "deathConfirm"}},
+      {cat::Role::Spectator, {"danceLeft", "danceRight", "cheer", "sad", "hey"}},
+      {cat::Role::Opponent, {"idle"}},
+  };
+  for (const cat::Character& member : cat::kCast) {
+    const std::string id(member.id);
+    SCOPED_TRACE(id);
+    Loaded c = loadCharacter(id);
+    ASSERT_TRUE(c.atlas.frames) << "atlas not read";
+    EXPECT_LE(c.atlas.image->width(), 4096);
+    EXPECT_LE(c.atlas.image->height(), 4096);
+    for (const auto& [anim, entry] : c.entries) {
+      SCOPED_TRACE(anim);
+      const auto frames = framesOf(*c.sprite, anim);
+      EXPECT_FALSE(frames.empty()) << "prefix \"" << entry.get("name").asString() << "\" selects no frame";
+      const auto indices = ints(entry.get("indices"));
+      if (!indices.empty()) {
+        EXPECT_EQ(frames.size(), indices.size());
+      }
+      // A sing animation and its miss or -alt variant never share frames:
+      // a prefix that swallows a neighbour's frames would show the wrong pose.
+      for (const auto& [other, otherEntry] : c.entries) {
+        if (other == anim || !otherEntry.get("indices").isArray() || otherEntry.get("indices").length() > 0 ||
+            entry.get("indices").length() > 0)
+          continue;
+        const auto theirs = framesOf(*c.sprite, other);
+        for (int32_t f : frames)
+          EXPECT_EQ(std::count(theirs.begin(), theirs.end(), f), 0) << "shares frame " << f << " with " << other;
+      }
+    }
+    std::vector<std::string> wanted = sing;
+    const auto& more = played.at(member.role);
+    wanted.insert(wanted.end(), more.begin(), more.end());
+    for (const std::string& name : wanted) EXPECT_TRUE(c.sprite->animation->exists(name)) << "no animation " << name;
+  }
+}
+
+TEST_F(Characters, ThePlayerSuitsTheGameOverAndMissRules) {
+  Loaded bf = loadCharacter("bf");
+  ASSERT_TRUE(bf.sprite);
+  // A finished miss restarts the idle at frame 10; the game-over camera
+  // follows from frame 12 of the first death animation, and the loop
+  // starts when it has finished.
+  EXPECT_GE(framesOf(*bf.sprite, "idle").size(), 11u);
+  EXPECT_GE(framesOf(*bf.sprite, "firstDeath").size(), 13u);
+  EXPECT_FALSE(bf.entries["firstDeath"].get("loop").asBool());
+  EXPECT_TRUE(bf.entries["deathLoop"].get("loop").asBool());
+  EXPECT_FALSE(bf.entries["deathConfirm"].get("loop").asBool());
+  // The character counts its miss animations only through their offsets.
+  for (const char* miss : {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"})
+    EXPECT_TRUE(isNumberPair(bf.entries[miss].get("offsets"))) << miss;
+
+  // The spectator dances by halves: both halves come from one sequence.
+  Loaded gf = loadCharacter("gf");
+  ASSERT_TRUE(gf.sprite);
+  const auto left = framesOf(*gf.sprite, "danceLeft"), right = framesOf(*gf.sprite, "danceRight");
+  ASSERT_FALSE(left.empty());
+  ASSERT_FALSE(right.empty());
+  EXPECT_EQ(gf.entries["danceLeft"].get("name").asString(), gf.entries["danceRight"].get("name").asString());
+  for (int32_t f : left) EXPECT_EQ(std::count(right.begin(), right.end(), f), 0);
+  EXPECT_FALSE(gf.sprite->animation->exists("idle")) << "an idle would stop the left/right dance";
+}
+
+// The lowest row with a solid pixel of the frame painted at its full size
+// (-1 when it has none), and the first column where it is solid.
+struct Lowest {
+  int row = -1, column = -1;
+};
+Lowest lowestRow(FlxFrame& frame) {
+  Ref<BitmapData> shown = frame.paint();
+
+  for (int y = shown->height() - 1; y >= 0; --y)
+    for (int x = 0; x < shown->width(); ++x)
+      if ((shown->getPixel32(x, y) >> 24) >= 128) return {y, x};
+  return {};
+}
+
+TEST_F(Characters, FeetStayOnOneLineThroughEveryFrameOfEveryAnimation) {
+  for (const cat::Character& member : cat::kCast) {
+    const std::string id(member.id);
+    SCOPED_TRACE(id);
+    Loaded c = loadCharacter(id);
+    ASSERT_TRUE(c.sprite);
+    std::map<int32_t, Lowest> lowest;  // per frame index, painted once
+    int low = 1 << 30, high = -1;
+    std::string lowAt, highAt;
+    for (const auto& [anim, entry] : c.entries) {
+      // The animation's offset moves the picture up by its y.
+      const double offsetY = entry.get("offsets").at(1).asNumber();
+      for (int32_t f : framesOf(*c.sprite, anim)) {
+        auto it = lowest.find(f);
+        if (it == lowest.end()) it = lowest.emplace(f, lowestRow(*c.atlas.frames->frames[f])).first;
+        ASSERT_GE(it->second.row, 0) << anim << " has an empty frame";
+        const int row = it->second.row - int(offsetY);
+        const std::string where = anim + " (frame " + std::to_string(f) + ", column " +
+                                  std::to_string(it->second.column) + ")";
+        if (row < low) low = row, lowAt = where;
+        if (row > high) high = row, highAt = where;
+      }
+    }
+    EXPECT_LE(high - low, 2) << "lowest row " << low << " in " << lowAt << ", " << high << " in " << highAt;
+  }
+}
+
+// Opaque pixels of the w × h rectangle at x0.
+int coverage(const BitmapData& b, int x0, int w, int h) {
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += (b.getPixel32(x, y) >> 24) >= 128;
+  return n;
+}
+
+TEST_F(Characters, HealthIconsHoldTwoFacesOfOneSize) {
+  std::vector<std::string> ids{"bf-old", "icon-face"};
+  for (const cat::Character& member : cat::kCast) ids.emplace_back(member.id);
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    Ref<BitmapData> icon = BitmapData::fromFile(content_test::path(kit::imagePath("icons/" + id)));
+    ASSERT_TRUE(icon) << "not found or not readable";
+    ASSERT_EQ(icon->width(), 300);
+    ASSERT_EQ(icon->height(), 150);
+    // Each face fills a good part of its square, and the losing face is
+    // another picture.
+    const int normal = coverage(*icon, 0, 150, 150), losing = coverage(*icon, 150, 150, 150);
+    EXPECT_GT(normal, 150 * 150 / 5);
+    EXPECT_GT(losing, 150 * 150 / 5);
+    int differing = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 150; ++x) differing += icon->getPixel32(x, y) != icon->getPixel32(x + 150, y);
+    EXPECT_GT(differing, 300);
+  }
+}
+
+TEST_F(Characters, StoryMenuCharactersPointAtAtlasesWithTheirAnimations) {
+  // Every week's characters, and the files the menu and its editor fall
+  // back to.
+  std::set<std::string> names{"bf", "gf", "dad"};
+  for (const cat::Week& week : cat::kWeeks)
+    for (std::string_view name : week.weekCharacters)
+      if (!name.empty()) names.emplace(name);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Dynamic f = readJson("assets/images/menucharacters/" + name + ".json");
+    ASSERT_TRUE(f.isRecord());
+    ASSERT_TRUE(f.get("image").isString());
+    ASSERT_TRUE(f.get("idle_anim").isString());
+    EXPECT_TRUE(isNumberPair(f.get("position")));
+    EXPECT_TRUE(f.get("scale").isNumber());
+    EXPECT_GT(f.get("scale").asNumber(), 0);
+    EXPECT_TRUE(f.get("flipX").isBool());
+    Atlas atlas = readAtlas("menucharacters/" + f.get("image").asString());
+    ASSERT_TRUE(atlas.frames);
+    Ref<FlxSprite> sprite = spriteOf(atlas);
+    sprite->animation->addByPrefix("idle", f.get("idle_anim").asString(), 24, true);
+    EXPECT_FALSE(framesOf(*sprite, "idle").empty());
+    if (f.get("confirm_anim").isString() && f.get("confirm_anim").asString() != f.get("idle_anim").asString()) {
+      sprite->animation->addByPrefix("confirm", f.get("confirm_anim").asString(), 24, false);
+      EXPECT_FALSE(framesOf(*sprite, "confirm").empty());
+    }
+  }
+  // The player's menu character confirms a started week.
+  const Dynamic bf = readJson("assets/images/menucharacters/bf.json");
+  EXPECT_NE(bf.get("confirm_anim").asString(), bf.get("idle_anim").asString());
+  // The menu-character editor opens on this record.
+  Atlas dad = readAtlas("menucharacters/Menu_Dad");
+  ASSERT_TRUE(dad.frames);
+  Ref<FlxSprite> sprite = spriteOf(dad);
+  sprite->animation->addByPrefix("idle", "M Dad Idle", 24, true);
+  EXPECT_FALSE(framesOf(*sprite, "idle").empty());
+}
+
+TEST_F(Characters, ThePlayerPortraitHasTalkingAndIdleFramesPerExpression) {
+  const Dynamic f = readJson("assets/images/dialogue/bf.json");
+  ASSERT_TRUE(f.isRecord());
+  const std::set<std::string> sides{"left", "center", "right"};
+  ASSERT_TRUE(f.get("dialogue_pos").isString());
+  EXPECT_TRUE(sides.count(f.get("dialogue_pos").asString()));
+  EXPECT_TRUE(isNumberPair(f.get("position")));
+  ASSERT_TRUE(f.get("image").isString());
+  Atlas atlas = readAtlas("dialogue/" + f.get("image").asString());
+  ASSERT_TRUE(atlas.frames);
+  Ref<FlxSprite> sprite = spriteOf(atlas);
+  const Dynamic anims = f.get("animations");
+  ASSERT_TRUE(anims.isArray());
+  ASSERT_GT(anims.length(), 0);
+  for (int i = 0; i < anims.length(); ++i) {
+    const Dynamic e = anims.at(i);
+    const std::string anim = e.get("anim").asString();
+    SCOPED_TRACE(anim);
+    EXPECT_TRUE(isNumberPair(e.get("loop_offsets")));
+    EXPECT_TRUE(isNumberPair(e.get("idle_offsets")));
+    sprite->animation->addByPrefix(anim, e.get("loop_name").asString(), 24, true);
+    sprite->animation->addByPrefix(anim + "-IDLE", e.get("idle_name").asString(), 24, true);
+    const auto talk = framesOf(*sprite, anim), idle = framesOf(*sprite, anim + "-IDLE");
+    EXPECT_GT(talk.size(), 1u) << "talking needs moving frames";
+    EXPECT_FALSE(idle.empty());
+    for (int32_t t : talk) EXPECT_EQ(std::count(idle.begin(), idle.end(), t), 0) << "talking shows an idle frame";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+// Makes the cast: every character's atlas and character file, the health
+// icons, the story-menu characters and the player's dialogue portrait.
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "platform/geom/Point.h"
+#include "tools/content/characters/Cast.h"
+#include "tools/content/kit/Atlas.h"
+#include "tools/content/kit/Content.h"
+#include "tools/content/kit/Style.h"
+
+using namespace characters;
+using kit::style::kDown;
+
+namespace {
+
+std::string number(double v) {
+  if (v == std::floor(v) && std::abs(v) < 1e9) return std::to_string(static_cast<long long>(v));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+std::string rgbArray(uint32_t rgb) {
+  return "[" + std::to_string((rgb >> 16) & 255) + ", " + std::to_string((rgb >> 8) & 255) + ", " +
+         std::to_string(rgb & 255) + "]";
+}
+
+// Pictures of poses, drawn once per distinct pose.
+class PoseCache {
+ public:
+  PoseCache(const Character& c) : c_(c) {}
+  Ref<platform::BitmapData> get(const Pose& pose, uint32_t tint) {
+    std::string key = keyOf(pose) + "/" + std::to_string(tint);
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) return it->second;
+    auto picture = drawFigure(c_.canvas, c_.look, pose, c_.facingLeft);
+    if (tint) picture = kit::tinted(*picture, tint);
+    pictures_.emplace(key, picture);
+    return picture;
+  }
+
+ private:
+  static std::string keyOf(const Pose& p) {
+    std::ostringstream s;
+    s.precision(9);
+    s << p.hip.x << ',' << p.hip.y << ',' << p.lean << ',' << p.head << ',' << p.armFront[0] << ',' << p.armFront[1]
+      << ',' << p.armBack[0] << ',' << p.armBack[1] << ',' << p.stepFront << ',' << p.stepBack << ',' << p.squash << ','
+      << p.propTurn << ',' << p.propDropped << ',' << int(p.face.mouth) << ',' << int(p.face.eyes) << ','
+      << int(p.face.brows) << ',' << p.face.look << ',' << p.mark << ',' << p.pulse;
+    return s.str();
+  }
+  const Character& c_;
+  std::map<std::string, Ref<platform::BitmapData>> pictures_;
+};
+
+std::string characterFile(const Character& c) {
+  std::string s = "{\n\t\"animations\": [\n";
+  for (size_t i = 0; i < c.animations.size(); ++i) {
+    const Animation& a = c.animations[i];
+    std::string indices;
+    for (size_t k = 0; k < a.indices.size(); ++k) indices += (k ? ", " : "") + std::to_string(a.indices[k]);
+    s += "\t\t{\n\t\t\t\"anim\": " + quoted(a.anim) + ",\n\t\t\t\"name\": " + quoted(a.prefix) +
+         ",\n\t\t\t\"fps\": 24,\n\t\t\t\"loop\": " + (a.loop ? "true" : "false") + ",\n\t\t\t\"indices\": [" + indices +
+         "],\n\t\t\t\"offsets\": [0, 0]\n\t\t}" + (i + 1 < c.animations.size() ? "," : "") + "\n";
+  }
+  s += "\t],\n";
+  s += "\t\"image\": " + quoted(c.image) + ",\n";
+  s += "\t\"scale\": " + number(c.scale) + ",\n";
+  s += "\t\"position\": [" + number(c.position[0]) + ", " + number(c.position[1]) + "],\n";
+  s += "\t\"camera_position\": [" + number(c.cameraPosition[0]) + ", " + number(c.cameraPosition[1]) + "],\n";
+  s += "\t\"healthicon\": " + quoted(c.id) + ",\n";
+  s += "\t\"sing_duration\": " + number(c.singDuration) + ",\n";
+  s += "\t\"flip_x\": " + std::string(c.flipX ? "true" : "false") + ",\n";
+  s += "\t\"no_antialiasing\": false,\n";
+  s += "\t\"healthbar_colors\": " + rgbArray(c.healthColour) + "\n}\n";
+  return s;
+}
+
+// The atlas of a character: its animations' frames under their prefixes.
+bool writeCharacter(kit::Content& out, const Character& c, PoseCache& cache) {
+  kit::SparrowAtlas atlas;
+  for (const Animation& a : c.animations) {
+    if (a.shared) continue;
+    std::vector<Ref<platform::BitmapData>> frames;
+    for (const Pose& p : a.frames) frames.push_back(cache.get(p, a.tint));
+    atlas.add(a.prefix, frames);
+    atlas.expect(a.prefix, int(a.frames.size()));
+  }
+  if (!atlas.write(out, c.image)) return false;
+  out.writeText("assets/characters/" + c.id + ".json", characterFile(c));
+  return true;
+}
+
+// A sheet of a character's key poses at full size on a light ground, so
+// the drawing can be judged as it will be seen.
+void writePoseSheet(kit::Content& out, const Character& c, PoseCache& cache) {
+  std::vector<Ref<platform::BitmapData>> shown;
+  for (const Animation& a : c.animations) {
+    if (a.shared || a.frames.empty()) continue;
+    if (a.anim.find("miss") != std::string::npos && a.anim != "singLEFTmiss") continue;
+    if (a.anim.find("-alt") != std::string::npos && a.anim != "singUP-alt") continue;
+    shown.push_back(cache.get(a.frames.front(), a.tint));
+  }
+  const int columns = 6, w = c.canvas.width, h = c.canvas.height;
+  const int rows = int(shown.size() + columns - 1) / columns;
+  auto sheet = make<platform::BitmapData>(w * columns, h * rows, true, 0xFFF6F1E7);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    platform::Point at(double(int(i) % columns * w), double(int(i) / columns * h));
+    sheet->copyPixels(*shown[i], shown[i]->rect(), at, nullptr, nullptr, true);
+  }
+  out.writePreview(c.id + "-poses", *sheet);
+}
+
+const Animation* find(const Character& c, const std::string& anim) {
+  for (const Animation& a : c.animations)
+    if (a.anim == anim) return &a;
+  return nullptr;
+}
+
+// A health icon: the head facing right, normal and losing, 150 × 150 each.
+Ref<platform::BitmapData> iconFace(const Character& c, bool losing, bool pixel) {
+  const int side = pixel ? 30 : 150;
+  const double zoom = (c.id == "puppeteer" ? 0.62 : 1.0) * side / 150.0;
+  Look look = scaled(c.look, zoom * 50 / c.look.headRx);
+  Pose pose = c.iconPose;
+  if (losing) pose.face = {Mouth::Frown, Eyes::Sad, Brows::Worried, 0};
+  Vec centre{side * 0.47, side * (c.id == "puppeteer" ? 0.66 : 0.56)};
+  double turn = losing ? 8 : -4;
+  return kit::draw(side, side,
+                   [&](platform::Graphics& g) {
+                     Pen pen(g, pixel ? 1.2 : kit::style::kOutlineSmall * 1.5);
+                     paintHeadAt(pen, centre, turn, look, pose);
+                     if (losing) {
+                       // A drop of sweat beside the brow.
+                       Vec d = centre + Vec{-look.headRx * 0.95, -look.headRy * 0.5};
+                       double r = look.headRx * 0.13;
+                       pen.flat({d + Vec{0, -r * 2.2}, d + Vec{r, -r * 0.2}, d + Vec{r * 0.6, r * 0.8},
+                                 d + Vec{-r * 0.6, r * 0.8}, d + Vec{-r, -r * 0.2}},
+                                kDown, true, pen.outline() * 0.7);
+                     }
+                   },
+                   pixel ? 1 : 4);
+}
+
+void writeIcon(kit::Content& out, const std::string& id, Ref<platform::BitmapData> normal,
+               Ref<platform::BitmapData> losing, std::vector<std::pair<std::string, Ref<platform::BitmapData>>>& shown) {
+  auto sheet = kit::grid({normal, losing}, 2);
+  out.writePng(kit::imagePath("icons/" + id), *sheet);
+  shown.emplace_back("icons/" + id, sheet);
+}
+
+// The fallback icon: a plain face with no character's features.
+Character plainFace() {
+  Character c;
+  c.id = "face";
+  c.look.headRx = 50, c.look.headRy = 50;
+  c.look.skin = {kit::style::kPaper, kit::style::kPaperShade};
+  c.iconPose.face = {Mouth::Closed, Eyes::Open, Brows::Calm, 0};
+  return c;
+}
+
+// Story-menu characters: the character's own frames, placed in the menu's
+// slot (x = slot + 150 at the centre, the feet on the band's lower part).
+struct MenuCharacter {
+  std::string name, image, idle, idleAnim, confirm, confirmAnim;
+  double scale;
+};
+
+void writeMenuCharacter(kit::Content& out, const Character& c, PoseCache& cache, const MenuCharacter& m) {
+  kit::SparrowAtlas atlas;
+  auto add = [&](const std::string& prefix, const std::string& anim) {
+    const Animation* a = find(c, anim);
+    if (!a) {
+      out.fail("menu character " + m.name + ": no animation " + anim);
+      return;
+    }
+    std::vector<Ref<platform::BitmapData>> frames;
+    for (const Pose& p : a->frames) frames.push_back(cache.get(p, a->tint));
+    atlas.add(prefix, frames);
+    atlas.expect(prefix, int(frames.size()));
+  };
+  add(m.idle, m.idleAnim);
+  if (!m.confirm.empty()) add(m.confirm, m.confirmAnim);
+  if (!atlas.write(out, "menucharacters/" + m.image)) return;
+  // Drawn at (x - position) shifted by the scaling about the frame centre:
+  // left = x - px + W (1 - s) / 2, top = y - py + H (1 - s) / 2, with the
+  // slot's x, y = 0 (the menu adds the slot).
+  const double s = m.scale, w = c.canvas.width, h = c.canvas.height;
+  const double wantCentre = 150, wantGround = 370;  // below the slot's top (y 70 on screen)
+  const double px = w * (1 - s) / 2 + w * s / 2 - wantCentre;
+  const double py = h * (1 - s) / 2 + c.canvas.ground * s - wantGround;
+  std::string json = "{\n\t\"image\": " + quoted(m.image) + ",\n\t\"scale\": " + number(s) + ",\n\t\"position\": [" +
+                     number(std::round(px)) + ", " + number(std::round(py)) + "],\n\t\"idle_anim\": " + quoted(m.idle) +
+                     ",\n\t\"confirm_anim\": " + quoted(m.confirm.empty() ? m.idle : m.confirm) +
+                     ",\n\t\"flipX\": false\n}\n";
+  out.writeText("assets/images/menucharacters/" + m.name + ".json", json);
+}
+
+// The player's dialogue portrait: a bust, larger than on stage, facing left
+// (it stands on the right of the box), with three expressions.
+void writePortrait(kit::Content& out, const Character& bf) {
+  Canvas canvas{420, 330, 693, 195};
+  Look look = scaled(bf.look, 2.0);
+  look.prop = nullptr;  // both hands free for gestures
+  struct Expression {
+    std::string anim, talk, idle;
+    Face face;
+    double arm;
+  };
+  const std::vector<Expression> expressions{
+      {"talk", "BF Portrait Talk", "BF Portrait Idle", {Mouth::Smile, Eyes::Open, Brows::Calm, 0.6}, 40},
+      {"happy", "BF Portrait Happy talk", "BF Portrait Happy wait", {Mouth::Grin, Eyes::Closed, Brows::Up, 0}, 150},
+      {"worried", "BF Portrait Worried talk", "BF Portrait Worried wait", {Mouth::Frown, Eyes::Sad, Brows::Worried, -0.4},
+       100},
+  };
+  kit::SparrowAtlas atlas;
+  std::string animations;
+  for (size_t i = 0; i < expressions.size(); ++i) {
+    const Expression& e = expressions[i];
+    Pose rest;
+    rest.armFront[0] = e.arm * 0.6, rest.armFront[1] = e.arm + 20;
+    rest.armBack[0] = -10, rest.armBack[1] = 0;
+    rest.face = e.face;
+    std::vector<Ref<platform::BitmapData>> talk;
+    for (Mouth mouth : {Mouth::Open, Mouth::Wide, Mouth::Open, e.face.mouth}) {
+      Pose p = rest;
+      p.face.mouth = mouth;
+      p.head = mouth == Mouth::Wide ? -3 : 0;
+      talk.push_back(drawFigure(canvas, look, p, true));
+    }
+    atlas.add(e.talk, talk);
+    atlas.expect(e.talk, 4);
+    atlas.add(e.idle, {drawFigure(canvas, look, rest, true)});
+    atlas.expect(e.idle, 1);
+    animations += "\t\t{\n\t\t\t\"anim\": " + quoted(e.anim) + ",\n\t\t\t\"loop_name\": " + quoted(e.talk) +
+                  ",\n\t\t\t\"loop_offsets\": [0, 0],\n\t\t\t\"idle_name\": " + quoted(e.idle) +
+                  ",\n\t\t\t\"idle_offsets\": [0, 0]\n\t\t}" + (i + 1 < expressions.size() ? "," : "") + "\n";
+  }
+  if (!atlas.write(out, "dialogue/bf")) return;
+  out.writeText("assets/images/dialogue/bf.json", "{\n\t\"animations\": [\n" + animations +
+                                                      "\t],\n\t\"no_antialiasing\": false,\n\t\"image\": \"bf\",\n"
+                                                      "\t\"position\": [0, 0],\n\t\"dialogue_pos\": \"right\",\n"
+                                                      "\t\"scale\": 1\n}\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kit::Content out = kit::Content::fromArgs("bt_content_characters", argc, argv);
+  std::vector<Character> all = cast();
+  std::vector<std::pair<std::string, Ref<platform::BitmapData>>> icons;
+  for (const Character& c : all) {
+    PoseCache cache(c);
+    if (!writeCharacter(out, c, cache)) continue;
+    writePoseSheet(out, c, cache);
+    writeIcon(out, c.id, iconFace(c, false, false), iconFace(c, true, false), icons);
+    const std::vector<MenuCharacter> menus{
+        {"bf", "Menu_BF", "M BF Idle", "idle", "M bf HEY", "hey", 0.72},
+        {"gf", "Menu_GF", "M GF Idle", "danceLeft", "", "", 0.68},
+        {"dad", "Menu_Dad", "M Dad Idle", "idle", "", "", 0.6},
+        {"mono", "Menu_Mono", "M Mono Idle", "idle", "", "", 0.66},
+    };
+    for (const MenuCharacter& m : menus)
+      if (m.name == c.id) writeMenuCharacter(out, c, cache, m);
+    if (c.id == "bf") {
+      writeIcon(out, "bf-old", kit::enlarged(*iconFace(c, false, true), 5), kit::enlarged(*iconFace(c, true, true), 5),
+                icons);
+      writePortrait(out, c);
+    }
+  }
+  Character face = plainFace();
+  writeIcon(out, "icon-face", iconFace(face, false, false), iconFace(face, true, false), icons);
+  kit::previewPictures(out, "icons", icons);
+  return out.finish();
+}
