@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/FlxG.h"
@@ -325,6 +327,42 @@ TEST_F(MenuAtlas, PixelTreesLoopThroughNineteenFrames) {
   Ref<BitmapData> sky = picture(std::string(pixelweek::kFolder) + "sky");
   ASSERT_TRUE(sky);
   EXPECT_EQ(sprite->frameWidth, sky->width());
+}
+
+// The pixel dialogue box opens with its prefix and rests on one frame of
+// "<prefix> instance 1" (index 4, or 11 for the third song's box); the
+// portraits enter by their prefixes. Everything is enlarged 5.4 times, so
+// the box must stay within the 1280-pixel screen.
+TEST_F(MenuAtlas, PixelDialogueBoxesOpenAndRestOnTheirFrames) {
+  const std::string folder(pixelweek::kFolder);
+  struct Case {
+    pixelweek::DialogueBox box;
+    int resting;
+  };
+  // The first box's prefix and the resting indices are fixed by the
+  // dialogue box; the other two prefixes are ours.
+  ASSERT_EQ(pixelweek::kCalmBox.prefix, "Text Box Appear");
+  for (const Case& c : {Case{pixelweek::kCalmBox, 4}, Case{pixelweek::kAngryBox, 4}, Case{pixelweek::kEvilBox, 11}}) {
+    SCOPED_TRACE(std::string(c.box.key));
+    Ref<FlxSprite> box = sparrow(folder + std::string(c.box.key));
+    ASSERT_TRUE(box);
+    const std::string prefix(c.box.prefix);
+    box->animation->addByPrefix("normalOpen", prefix, 24, false);
+    box->animation->addByIndices("normal", prefix + " instance 1", {c.resting}, "", 24);
+    EXPECT_GT(framesOf(*box, "normalOpen"), c.resting);
+    EXPECT_EQ(framesOf(*box, "normal"), 1);
+    EXPECT_LE(int(box->frameWidth * 5.4), 1280);
+  }
+  for (auto [key, prefix] : {std::pair{pixelweek::kPlayerPortrait, std::string_view("Boyfriend portrait enter")},
+                             std::pair{pixelweek::kRivalPortrait, pixelweek::kRivalPortraitEnter}}) {
+    SCOPED_TRACE(std::string(key));
+    Ref<FlxSprite> face = sparrow(folder + std::string(key));
+    ASSERT_TRUE(face);
+    face->animation->addByPrefix("enter", std::string(prefix), 24, false);
+    EXPECT_GT(framesOf(*face, "enter"), 0);
+  }
+  for (std::string_view key : {pixelweek::kHand, pixelweek::kFace})
+    EXPECT_TRUE(picture(folder + std::string(key))) << key;
 }
 
 }  // namespace

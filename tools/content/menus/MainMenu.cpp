@@ -109,7 +109,7 @@ Ref<platform::BitmapData> topLayer() {
   s.text("Search songs", 858, 10, 13, st::kStone, 0, Align::Left, false);
   s.text("240", 1174, 11, 13, st::kPaper, 0);
   s.text("Tavrel", 54, 9, 17, st::kPaper, 0);
-  return s.render(w, h);
+  return s.render(w, h, kArtSupersample);
 }
 
 // The cast as they look in the friends list.

@@ -4,6 +4,7 @@
 // and shed petals in a loop. Every layer spans the same 256-pixel width,
 // the trees are drawn 1.4 times as wide when shown.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -110,6 +111,106 @@ Ref<platform::BitmapData> trees(int k) {
   }, 1);
 }
 
+// ---- the dialogue set, drawn for a 5.4-times enlargement
+
+constexpr int kBoxW = 232, kBoxH = 126;
+constexpr double kBoxCX = 116, kBoxCY = 102, kBoxHalfW = 108, kBoxHalfH = 20;
+
+// A text box at `grow` of its full size (0..1 and a little past), moved
+// right by `shake` pixels; `face`, `rim` and `shade` are its colours.
+Ref<platform::BitmapData> boxFrame(double grow, int shake, uint32_t face, uint32_t rim, uint32_t shade, bool jagged) {
+  return kit::draw(kBoxW, kBoxH, [=](Graphics& g) {
+    const double hw = std::max(2.0, kBoxHalfW * grow), hh = std::max(2.0, kBoxHalfH * grow);
+    const double cx = kBoxCX + shake;
+    if (jagged) {
+      // Spikes all round: an outline that steps out and in every 12 pixels.
+      std::vector<Vec> edge;
+      const int across = std::max(2, int(hw / 6)), down = std::max(2, int(hh / 6));
+      for (int i = 0; i <= across; ++i)
+        edge.push_back({cx - hw + 2 * hw * i / across, kBoxCY - hh - (i % 2 ? 5 : 0)});
+      for (int i = 1; i <= down; ++i) edge.push_back({cx + hw + (i % 2 ? 5 : 0), kBoxCY - hh + 2 * hh * i / down});
+      for (int i = 1; i <= across; ++i)
+        edge.push_back({cx + hw - 2 * hw * i / across, kBoxCY + hh + (i % 2 ? 5 : 0)});
+      for (int i = 1; i < down; ++i) edge.push_back({cx - hw - (i % 2 ? 5 : 0), kBoxCY + hh - 2 * hh * i / down});
+      fill(g, edge, rim, 0);
+      box(g, cx - hw + 3, kBoxCY - hh + 3, 2 * hw - 6, 2 * hh - 6, face, 0);
+    } else {
+      box(g, cx - hw - 1, kBoxCY - hh - 1, 2 * hw + 2, 2 * hh + 2, st::kInk, 0);
+      box(g, cx - hw, kBoxCY - hh, 2 * hw, 2 * hh, rim, 0);
+      box(g, cx - hw + 2, kBoxCY - hh + 2, 2 * hw - 4, 2 * hh - 4, face, 0);
+    }
+    box(g, cx - hw + 3, kBoxCY + hh - 6, 2 * hw - 6, 2, shade, 0);
+    if (grow >= 1 && !jagged) {  // the speech tail, once the box is open
+      const std::array<Vec, 3> tail{Vec{cx - 70, kBoxCY - hh - 9}, Vec{cx - 60, kBoxCY - hh + 1},
+                                    Vec{cx - 76, kBoxCY - hh + 1}};
+      fill(g, tail, rim, 0);
+    }
+  }, 1);
+}
+
+void writeBox(kit::Content& out, const pixelweek::DialogueBox& which, const std::vector<Ref<platform::BitmapData>>& frames) {
+  kit::SparrowAtlas atlas;
+  atlas.add(std::string(which.prefix) + " instance 1", frames);
+  atlas.expect(std::string(which.prefix), int(frames.size()));
+  atlas.write(out, std::string(pixelweek::kFolder) + std::string(which.key));
+}
+
+void dialogueBoxes(kit::Content& out) {
+  std::vector<Ref<platform::BitmapData>> calm, angry, evil;
+  for (double grow : {0.2, 0.45, 0.75, 0.95, 1.0, 1.0})
+    calm.push_back(boxFrame(grow, 0, st::kWhite, st::kBlush, st::kPaperShade, false));
+  constexpr std::array<std::pair<double, int>, 6> kBurst{{{0.5, 0}, {1.12, 3}, {0.94, -3}, {1.03, 2}, {1.0, 0}, {1.0, -1}}};
+  for (auto [grow, shake] : kBurst) angry.push_back(boxFrame(grow, shake, st::kWhite, st::kRight, st::kPaperShade, true));
+  for (int k = 0; k < 12; ++k) {
+    const double grow = std::min(1.0, (k + 1) / 8.0);
+    evil.push_back(boxFrame(grow, 0, st::kNight, k % 3 == 1 ? st::kRightShade : st::kRight, st::kNightLight, false));
+  }
+  writeBox(out, pixelweek::kCalmBox, calm);
+  writeBox(out, pixelweek::kAngryBox, angry);
+  writeBox(out, pixelweek::kEvilBox, evil);
+}
+
+// The pointing hand shown when a line is complete.
+Ref<platform::BitmapData> hand() {
+  return kit::draw(16, 12, [](Graphics& g) {
+    block(g, 0, 3, 11, 6, st::kWhite);
+    block(g, 9, 4, 7, 3, st::kWhite);
+    block(g, 2, 8, 7, 4, st::kWhite);
+    block(g, 1, 4, 9, 4, st::kWhite, false);
+    block(g, 3, 8, 5, 3, st::kWhite, false);
+    block(g, 2, 6, 6, 1, st::kPaperShade, false);
+  }, 1);
+}
+
+// A portrait at the side it speaks from, rising into place over its four
+// "enter" frames.
+// The figures face right as drawn; the player's is mirrored to face the
+// box from the right.
+void portrait(kit::Content& out, std::string_view key, std::string_view prefix, const Person& who, bool right) {
+  constexpr int w = 236, h = 86;
+  std::vector<Ref<platform::BitmapData>> frames;
+  for (int rise : {16, 7, 2, 0}) {
+    auto frame = kit::draw(w, h, [&](Graphics& g) { bust(g, who, 60, 58 + rise, 25); }, 1);
+    frames.push_back(right ? kit::mirrored(*frame) : frame);
+  }
+  kit::SparrowAtlas atlas;
+  atlas.add(std::string(prefix), frames);
+  atlas.expect(std::string(prefix), 4);
+  atlas.write(out, std::string(pixelweek::kFolder) + std::string(key));
+}
+
+Ref<platform::BitmapData> shadowFace() {
+  return kit::draw(80, 80, [](Graphics& g) {
+    circle(g, 40, 42, 34, st::kInk, 0);
+    circle(g, 40, 42, 32, st::kNight, 0);
+    block(g, 22, 34, 12, 6, st::kRight, false);
+    block(g, 46, 34, 12, 6, st::kRight, false);
+    block(g, 26, 36, 4, 2, st::kWhite, false);
+    block(g, 50, 36, 4, 2, st::kWhite, false);
+    block(g, 28, 56, 24, 3, st::kRightShade, false);
+  }, 1);
+}
+
 }  // namespace
 
 void makePixelWeek(kit::Content& out) {
@@ -127,6 +228,21 @@ void makePixelWeek(kit::Content& out) {
     row.add("trees_" + std::to_string(k), frame);
   }
   row.write(out, folder + "trees");
+
+  dialogueBoxes(out);
+  const auto pointer = hand(), face = shadowFace();
+  out.writePng(kit::imagePath(folder + std::string(pixelweek::kHand)), *pointer);
+  out.writePng(kit::imagePath(folder + std::string(pixelweek::kFace)), *face);
+  sheet.show(folder + std::string(pixelweek::kHand), kit::enlarged(*pointer, 4));
+  sheet.show(folder + std::string(pixelweek::kFace), kit::enlarged(*face, 2));
+  const Person player{st::kPlayerBlue, st::kPlayerBlueShade, st::kCompanionRed, st::kCompanionRedShade,
+                      st::kSkin,       st::kSkinShade,       4,                 false,
+                      false};
+  const Person rival{st::kRivalPurple, st::kRivalPurpleShade, st::kNightLight, st::kNight,
+                     st::kSkin,        st::kSkinShade,        3,               false,
+                     false};
+  portrait(out, pixelweek::kPlayerPortrait, pixelweek::kPlayerPortraitEnter, player, true);
+  portrait(out, pixelweek::kRivalPortrait, pixelweek::kRivalPortraitEnter, rival, false);
 }
 
 }  // namespace menus

@@ -48,7 +48,7 @@ Ref<platform::BitmapData> logoPicture() {
   }
   s.text("BRINDLECAST", w / 2.0, 158, 62, st::kGold, 5, Align::Center);
   s.text("TAVREL", w / 2.0, 222, 84, st::kWhite, 6, Align::Center);
-  return s.render(w, h);
+  return s.render(w, h, kArtSupersample);
 }
 
 void logoAtlas(kit::Content& out) {
@@ -149,18 +149,25 @@ void dancerAtlas(kit::Content& out) {
   const auto seat = speaker(), body = dancerBody(), head = dancerHead();
   // Frame k: 0..14 lean left and back, 15..29 lean right and back, 30 at
   // rest; the head dips at the middle of each lean.
-  std::vector<Ref<platform::BitmapData>> frames;
+  // A lean's frames mirror in time (k and 14 - k show one pose), so each
+  // pose is placed once and shared.
+  std::vector<Ref<platform::BitmapData>> frames(31);
   for (int k = 0; k <= 30; ++k) {
+    const int phase = k % 15, twin = k - phase + (14 - phase);
+    if (k < 30 && twin < k) {
+      frames[size_t(k)] = frames[size_t(twin)];
+      continue;
+    }
     double lean = 0, dip = 0;
     if (k < 30) {
-      const double t = (k % 15) / 14.0;
+      const double t = phase / 14.0;
       lean = (k < 15 ? -1 : 1) * std::sin(std::numbers::pi * t);
       dip = std::sin(std::numbers::pi * t);
     }
-    frames.push_back(compose(kDancerW, kDancerH,
-                             {{seat, 0, 0, 0, 0},
-                              {body, 0, dip * 4, 0, 0},
-                              {head, kNeckX + lean * 10, kNeckY + dip * 10, kNeckX, kNeckY, lean * 14}}));
+    frames[size_t(k)] = compose(kDancerW, kDancerH,
+                                {{seat, 0, 0, 0, 0},
+                                 {body, 0, dip * 4, 0, 0},
+                                 {head, kNeckX + lean * 10, kNeckY + dip * 10, kNeckX, kNeckY, lean * 14}});
   }
   kit::SparrowAtlas atlas;
   atlas.add("gfDance", frames);
