@@ -83,6 +83,32 @@ TEST(KitDraw, ShapeIsFilledInsideAnInkOutline) {
   }
 }
 
+TEST(KitDraw, WidePicturesAndDrawingsPastTheEdgeComeOutWhole) {
+  // 700 px at four times is rendered in several pieces; a rectangle on whole
+  // pixels must still come out exact, with no seam, gap or doubled column,
+  // and what lies past the picture's edge is cut off cleanly.
+  Ref<BitmapData> p = kit::draw(700, 60, [](platform::Graphics& g) {
+    g.beginFill(kit::style::kDown);
+    g.drawRect(-40, 10, 780, 30);  // from left of 0 to right of 700
+    g.beginFill(kit::style::kGold);
+    g.drawRect(333, 45, 1, 10);  // one pixel wide
+    g.endFill();
+  });
+  ASSERT_EQ(p->width(), 700);
+  ASSERT_EQ(p->height(), 60);
+  for (int x = 0; x < 700; ++x) {
+    ASSERT_EQ(p->getPixel32(x, 9), 0u) << x;
+    ASSERT_EQ(p->getPixel32(x, 10), 0xFF000000u | kit::style::kDown) << x;
+    ASSERT_EQ(p->getPixel32(x, 39), 0xFF000000u | kit::style::kDown) << x;
+    ASSERT_EQ(p->getPixel32(x, 40), 0u) << x;
+    ASSERT_EQ(p->getPixel32(x, 50), x == 333 ? 0xFF000000u | kit::style::kGold : 0u) << x;
+  }
+  // Nothing drawn at all: a clear picture of the asked size.
+  Ref<BitmapData> empty = kit::draw(30, 20, [](platform::Graphics&) {});
+  ASSERT_EQ(empty->width(), 30);
+  EXPECT_EQ(empty->getPixel32(15, 10), 0u);
+}
+
 TEST(KitDraw, PixelHelpers) {
   Ref<BitmapData> p = BitmapData::create(2, 1, true, 0);
   p->setPixel32(0, 0, 0x80FF8040);

@@ -7,12 +7,10 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/Bitmap.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
 #include "platform/TextField.h"
 #include "platform/TextFieldAutoSize.h"
 #include "platform/TextFormat.h"
+#include "tools/content/kit/Draw.h"
 #include "tools/content/kit/Style.h"
 
 namespace kit {
@@ -171,43 +169,111 @@ std::string previewNameOf(std::string_view key) {
   return name;
 }
 
-// A label in the preview's text colour.
-Ref<platform::TextField> label(const std::string& text, double x, double y) {
-  Ref<platform::TextField> field = make<platform::TextField>();
-  field->setDefaultTextFormat(platform::TextFormat(std::nullopt, 16.0, style::kInk, true));
-  field->setAutoSize(platform::TextFieldAutoSize::LEFT);
-  field->setText(text);
-  field->setX(x);
-  field->setY(y);
-  return field;
-}
+// A preview sheet: captions and pictures placed on it while it is laid out,
+// then composed on the CPU onto a neutral background (a sheet can be
+// thousands of pixels high; only the captions go through the renderer).
+class PreviewSheet {
+ public:
+  // A caption with its top left at (x, y); returns its width.
+  double caption(const std::string& text, double x, double y) {
+    Ref<platform::TextField> field = make<platform::TextField>();
+    field->setDefaultTextFormat(platform::TextFormat(std::nullopt, 16.0, style::kInk, true));
+    field->setAutoSize(platform::TextFieldAutoSize::LEFT);
+    field->setText(text);
+    const double w = field->textWidth() + 6, h = field->textHeight() + 6;
+    items_.push_back(Item{draw(int(std::ceil(w)), int(std::ceil(h)), *field, 1), int(x), int(y), 1, false});
+    return w;
+  }
+  // Moves the caption added last.
+  void moveLastCaption(double x, double y) {
+    items_.back().x = int(x);
+    items_.back().y = int(y);
+  }
+  // A picture at (x, y) scaled by `scale`, on a light card the size of its
+  // whole frame so that its extent and transparent parts show.
+  void picture(const Ref<platform::BitmapData>& bitmap, double x, double y, double scale) {
+    items_.push_back(Item{bitmap, int(std::lround(x)), int(std::lround(y)), scale, true});
+  }
 
-// A light card behind a picture (its full frame) so that its extent and
-// transparent parts show.
-void card(platform::Graphics& g, double x, double y, double w, double h) {
-  g.lineStyle(1, style::kStone, 1);
-  g.beginFill(style::kPaper, 1);
-  g.drawRect(x, y, w, h);
-  g.endFill();
-  g.lineStyle();
-}
+  Ref<platform::BitmapData> compose(int width, int height) const {
+    Ref<platform::BitmapData> sheet =
+        platform::BitmapData::create(std::max(1, width), std::max(1, height), true, 0xFF000000u | style::kPaperShade);
+    for (const Item& item : items_) {
+      const int w = std::max(1, int(std::lround(item.bitmap->width() * item.scale)));
+      const int h = std::max(1, int(std::lround(item.bitmap->height() * item.scale)));
+      if (item.card) {
+        sheet->fillRect(platform::Rectangle(item.x - 1, item.y - 1, w + 2, h + 2), 0xFF000000u | style::kStone);
+        sheet->fillRect(platform::Rectangle(item.x, item.y, w, h), 0xFF000000u | style::kPaper);
+      }
+      blendScaled(*sheet, *item.bitmap, item.x, item.y, w, h);
+    }
+    sheet->pixelsChanged();
+    return sheet;
+  }
 
-Ref<platform::Bitmap> picture(const Ref<platform::BitmapData>& bitmap, double x, double y, double scale) {
-  Ref<platform::Bitmap> b = make<platform::Bitmap>(bitmap, platform::PixelSnapping::NEVER, true);
-  b->setX(x);
-  b->setY(y);
-  b->setScaleX(scale);
-  b->setScaleY(scale);
-  return b;
-}
+ private:
+  struct Item {
+    Ref<platform::BitmapData> bitmap;
+    int x, y;
+    double scale;
+    bool card;
+  };
 
-// Renders a preview tree onto a neutral background of the given size.
-Ref<platform::BitmapData> renderPreview(platform::Sprite& root, int width, int height) {
-  Ref<platform::BitmapData> sheet = platform::BitmapData::create(std::max(1, width), std::max(1, height), false,
-                                                                 0xFF000000u | style::kPaperShade);
-  sheet->draw(root, nullptr, nullptr, platform::BlendMode::NORMAL, nullptr, true);
-  return sheet;
-}
+  // `src` resized to w × h (an average of the source pixels falling in each
+  // target pixel when reduced, the nearest one when enlarged) blended over
+  // `dst` at (x, y). The caller reports the change of `dst`.
+  static void blendScaled(platform::BitmapData& dst, const platform::BitmapData& src, int x, int y, int w, int h) {
+    const int sw = src.width(), sh = src.height();
+    uint32_t* out = dst.mutableData();
+    if (w == sw && h == sh) {
+      for (int sy = std::max(0, -y); sy < std::min(sh, dst.height() - y); ++sy)
+        for (int sx = std::max(0, -x); sx < std::min(sw, dst.width() - x); ++sx) {
+          uint32_t& target = out[size_t(y + sy) * size_t(dst.width()) + size_t(x + sx)];
+          target = platform::blendOverARGB(src.data()[size_t(sy) * size_t(sw) + size_t(sx)], target);
+        }
+      return;
+    }
+    std::vector<uint64_t> sums(size_t(w) * size_t(h) * 5, 0);
+    const bool reducing = w < sw || h < sh;
+    const auto add = [&](int dx, int dy, uint32_t p) {
+      uint64_t* cell = &sums[(size_t(dy) * size_t(w) + size_t(dx)) * 5];
+      const uint64_t a = p >> 24;
+      cell[0] += a;
+      cell[1] += ((p >> 16) & 0xFF) * a;
+      cell[2] += ((p >> 8) & 0xFF) * a;
+      cell[3] += (p & 0xFF) * a;
+      cell[4] += 1;
+    };
+    const uint32_t* pixels = src.data();
+    if (reducing) {
+      for (int sy = 0; sy < sh; ++sy)
+        for (int sx = 0; sx < sw; ++sx)
+          add(std::min(w - 1, int(int64_t(sx) * w / sw)), std::min(h - 1, int(int64_t(sy) * h / sh)),
+              pixels[size_t(sy) * size_t(sw) + size_t(sx)]);
+    } else {
+      for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx)
+          add(dx, dy, pixels[size_t(int64_t(dy) * sh / h) * size_t(sw) + size_t(int64_t(dx) * sw / w)]);
+    }
+    for (int dy = 0; dy < h; ++dy) {
+      const int ty = y + dy;
+      if (ty < 0 || ty >= dst.height()) continue;
+      for (int dx = 0; dx < w; ++dx) {
+        const int tx = x + dx;
+        if (tx < 0 || tx >= dst.width()) continue;
+        const uint64_t* cell = &sums[(size_t(dy) * size_t(w) + size_t(dx)) * 5];
+        if (cell[0] == 0) continue;
+        const uint32_t a = uint32_t((cell[0] + cell[4] / 2) / cell[4]);
+        const auto channel = [&](uint64_t sum) { return uint32_t((sum + cell[0] / 2) / cell[0]); };
+        const uint32_t p = a << 24 | channel(cell[1]) << 16 | channel(cell[2]) << 8 | channel(cell[3]);
+        uint32_t& target = out[size_t(ty) * size_t(dst.width()) + size_t(tx)];
+        target = platform::blendOverARGB(p, target);
+      }
+    }
+  }
+
+  std::vector<Item> items_;
+};
 
 }  // namespace
 
@@ -319,26 +385,23 @@ bool SparrowAtlas::write(Content& out, std::string_view key, Library library) co
     return h;
   };
   while (sheetHeight(scale) > kPreviewMaxHeight && scale > 0.02) scale *= 0.9;
-  Ref<platform::Sprite> holder = make<platform::Sprite>();  // display objects live on the heap
-  platform::Sprite& root = *holder;
+  PreviewSheet sheet;
   double y = kPreviewGap;
   int sheetWidth = 1;
   for (const auto& [animation, frames] : animations_) {
-    root.addChild(label(animation + " (" + std::to_string(frames.size()) + ")", kPreviewGap, y));
+    sheet.caption(animation + " (" + std::to_string(frames.size()) + ")", kPreviewGap, y);
     y += kLabelHeight;
     double x = kPreviewGap;
     int tallest = 0;
     for (const Entry& e : frames) {
-      const double w = e.bitmap->width() * scale, h = e.bitmap->height() * scale;
-      card(root.graphics(), x, y, w, h);
-      root.addChild(picture(e.bitmap, x, y, scale));
-      x += w + kPreviewGap * scale;
+      sheet.picture(e.bitmap, x, y, scale);
+      x += e.bitmap->width() * scale + kPreviewGap * scale;
       tallest = std::max(tallest, e.bitmap->height());
     }
     sheetWidth = std::max(sheetWidth, int(std::ceil(x)) + kPreviewGap);
     y += std::ceil(tallest * scale) + kPreviewGap;
   }
-  out.writePreview(previewNameOf(key), *renderPreview(root, std::min(sheetWidth, kPreviewWidth), int(std::ceil(y))));
+  out.writePreview(previewNameOf(key), *sheet.compose(std::min(sheetWidth, kPreviewWidth), int(std::ceil(y))));
   return true;
 }
 
@@ -413,29 +476,28 @@ Ref<platform::BitmapData> grid(const std::vector<Ref<platform::BitmapData>>& cel
 void previewPictures(Content& out, std::string_view name,
                      const std::vector<std::pair<std::string, Ref<platform::BitmapData>>>& pictures) {
   constexpr double kCell = 480;  // the longest side a picture is shown at
-  Ref<platform::Sprite> holder = make<platform::Sprite>();  // display objects live on the heap
-  platform::Sprite& root = *holder;
+  PreviewSheet sheet;
   double x = kPreviewGap, y = kPreviewGap, rowHeight = 0;
   int sheetWidth = 1;
   for (const auto& [title, bitmap] : pictures) {
     if (!bitmap || bitmap->width() == 0 || bitmap->height() == 0) continue;
     const double scale = std::min(1.0, kCell / std::max(bitmap->width(), bitmap->height()));
     const double w = bitmap->width() * scale, h = bitmap->height() * scale;
-    const double cellWidth = std::max(w, 160.0);
+    const double captionWidth = sheet.caption(title, -10000, -10000);  // measured, placed below
+    const double cellWidth = std::max(w, captionWidth);
     if (x > kPreviewGap && x + cellWidth > kPreviewWidth - kPreviewGap) {
       x = kPreviewGap;
       y += rowHeight + kPreviewGap;
       rowHeight = 0;
     }
-    root.addChild(label(title, x, y));
-    card(root.graphics(), x, y + kLabelHeight, w, h);
-    root.addChild(picture(bitmap, x, y + kLabelHeight, scale));
+    sheet.moveLastCaption(x, y);
+    sheet.picture(bitmap, x, y + kLabelHeight, scale);
     x += cellWidth + kPreviewGap;
     rowHeight = std::max(rowHeight, kLabelHeight + h);
     sheetWidth = std::max(sheetWidth, int(std::ceil(x)));
   }
   const int sheetHeight = int(std::ceil(y + rowHeight + kPreviewGap));
-  out.writePreview(std::string(name), *renderPreview(root, std::min(sheetWidth, kPreviewWidth), sheetHeight));
+  out.writePreview(std::string(name), *sheet.compose(std::min(sheetWidth, kPreviewWidth), sheetHeight));
 }
 
 }  // namespace kit

@@ -1,6 +1,10 @@
 #include "tools/content/kit/Draw.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "platform/Shape.h"
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/render/GLRenderer.h"
 #include "tools/content/kit/Style.h"
 
@@ -15,18 +20,24 @@ namespace kit {
 
 namespace {
 
-// Averages each factor × factor block of `big` into one pixel of a
-// width × height picture. Colours are weighted by their alpha, so that a
-// half-covered edge pixel keeps the colour of the shape instead of fading
-// towards the (black) transparent background.
-Ref<platform::BitmapData> reduce(const platform::BitmapData& big, int width, int height, int factor) {
-  Ref<platform::BitmapData> out = platform::BitmapData::create(width, height, true, 0);
+// Render tiles are whole steps of kTileStep pixels, at most kTileMost a
+// side; the scratch bitmaps kept for them are at most kScratchKept.
+constexpr int kTileStep = 32, kTileMost = 1024;
+constexpr size_t kScratchKept = 8;
+
+// Averages each factor × factor block of `big` into one pixel of `out`,
+// placed at (left, top) and clipped to `out`; the caller reports the
+// change. Colours are weighted by their alpha, so that a half-covered edge
+// pixel keeps the colour of the shape instead of fading towards the (black)
+// transparent background.
+void reduceInto(const platform::BitmapData& big, platform::BitmapData& out, int left, int top, int factor) {
   const uint32_t* src = big.data();
-  uint32_t* dst = out->mutableData();
-  const int bigWidth = big.width();
+  uint32_t* dst = out.mutableData();
+  const int bigWidth = big.width(), width = big.width() / factor, height = big.height() / factor;
   const uint64_t samples = uint64_t(factor) * uint64_t(factor);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+  const int rows = std::min(height, out.height() - top), columns = std::min(width, out.width() - left);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
       uint64_t a = 0, r = 0, g = 0, b = 0;
       for (int sy = 0; sy < factor; ++sy) {
         const uint32_t* row = src + size_t(y * factor + sy) * size_t(bigWidth) + size_t(x * factor);
@@ -47,11 +58,25 @@ Ref<platform::BitmapData> reduce(const platform::BitmapData& big, int width, int
           pixel = outA << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
         }
       }
-      dst[size_t(y) * size_t(width) + size_t(x)] = pixel;
+      dst[size_t(top + y) * size_t(out.width()) + size_t(left + x)] = pixel;
     }
   }
-  out->pixelsChanged();
-  return out;
+}
+
+// A cleared render target of this size. The bitmaps of the last few sizes
+// are kept (the frames of an animation come one after another at one size);
+// a new size past kScratchKept drops them all.
+platform::BitmapData& scratch(int width, int height) {
+  static std::map<std::pair<int, int>, Ref<platform::BitmapData>> kept;
+  if (kept.size() >= kScratchKept && !kept.count({width, height})) kept.clear();
+  Ref<platform::BitmapData>& bitmap = kept[{width, height}];
+  if (bitmap) {
+    std::memset(bitmap->mutableData(), 0, size_t(width) * size_t(height) * sizeof(uint32_t));
+    bitmap->pixelsChanged();
+  } else {
+    bitmap = platform::BitmapData::create(width, height, true, 0);
+  }
+  return *bitmap;
 }
 
 }  // namespace
@@ -67,18 +92,44 @@ Ref<platform::BitmapData> draw(int width, int height, platform::DisplayObject& r
   if (!platform::BitmapData::sizeAllowed(width, height))
     throw std::invalid_argument("kit::draw: a " + std::to_string(width) + " x " + std::to_string(height) +
                                 " picture is beyond the bitmap limits");
-  // The largest factor (at most the one asked for, at least 1) whose render
-  // still fits the bitmap limits.
-  int factor = std::max(1, supersample);
-  while (factor > 1 && !platform::BitmapData::sizeAllowed(int64_t(width) * factor, int64_t(height) * factor))
-    --factor;
+  Ref<platform::BitmapData> out = platform::BitmapData::create(width, height, true, 0);
+  // Only the part of the picture the drawing covers is rendered (with a
+  // margin for smoothing); most pictures leave much of their frame empty.
+  int left = 0, top = 0, right = width, bottom = height;
+  const platform::Rectangle extent = root.subtreeBounds(platform::Matrix());
+  if (extent.width > 0 && extent.height > 0) {
+    left = std::clamp(int(std::floor(extent.x)) - 2, 0, width);
+    top = std::clamp(int(std::floor(extent.y)) - 2, 0, height);
+    right = std::clamp(int(std::ceil(extent.x + extent.width)) + 2, left, width);
+    bottom = std::clamp(int(std::ceil(extent.y + extent.height)) + 2, top, height);
+  }
+  if (right == left || bottom == top) return out;
   if (!platform::GLRenderer::shared())
     throw std::runtime_error("kit::draw: no renderer available (an offscreen GL context is needed)");
-  platform::BitmapData big(width * factor, height * factor, true, 0);
-  const platform::Matrix scale(factor, 0, 0, factor, 0, 0);
-  big.draw(root, &scale, nullptr, platform::BlendMode::NORMAL, nullptr, true);
-  if (factor == 1) return big.clone();
-  return reduce(big, width, height, factor);
+  // The region is rendered in tiles of at most kTileMost pixels a side, in
+  // steps of kTileStep, so that the renderer keeps and reuses its offscreen
+  // targets (it keeps small ones) and the scratch bitmaps serve the next
+  // frame of the same size. Tiles may pass the picture's edge; only pixels
+  // inside it are kept.
+  const int factor = std::clamp(supersample, 1, 16);
+  const int step = std::max(1, kTileStep / factor), most = std::max(step, kTileMost / factor / step * step);
+  const auto tiling = [&](int extent, int& count, int& size) {
+    count = (extent + most - 1) / most;
+    size = ((extent + count - 1) / count + step - 1) / step * step;
+  };
+  int columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
+  tiling(right - left, columns, tileWidth);
+  tiling(bottom - top, rows, tileHeight);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const int x0 = left + column * tileWidth, y0 = top + row * tileHeight;
+      platform::BitmapData& big = scratch(tileWidth * factor, tileHeight * factor);
+      const platform::Matrix place(factor, 0, 0, factor, -double(x0) * factor, -double(y0) * factor);
+      big.draw(root, &place, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+      reduceInto(big, *out, x0, y0, factor);
+    }
+  out->pixelsChanged();
+  return out;
 }
 
 void trace(platform::Graphics& g, std::span<const Vec> points, bool smooth) {
