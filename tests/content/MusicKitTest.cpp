@@ -134,6 +134,25 @@ TEST(MusicKitMix, LimiterPassesQuietSamplesAndBendsLoudOnesBelowTheCeiling) {
   EXPECT_LE(mix.peak(), 0.98f);
 }
 
+TEST(MusicKitMix, NormalizingSetsTheLoudestSampleAndKeepsTheBalance) {
+  Stereo mix(3);
+  mix.left = {0.5f, -2.0f, 0.25f};
+  mix.right = {1.0f, 0.0f, -0.1f};
+  mix.normalize(0.8);
+  EXPECT_FLOAT_EQ(mix.peak(), 0.8f);
+  EXPECT_FLOAT_EQ(mix.left[1], -0.8f);
+  EXPECT_FLOAT_EQ(mix.left[0], 0.2f);  // both channels by the same factor
+  EXPECT_FLOAT_EQ(mix.right[0], 0.4f);
+  Mono quiet{0.01f, -0.02f};
+  normalize(quiet, 0.5);
+  EXPECT_FLOAT_EQ(quiet[1], -0.5f);
+  EXPECT_FLOAT_EQ(quiet[0], 0.25f);
+  Stereo silent(4);
+  silent.normalize(0.9);
+  EXPECT_EQ(silent.peak(), 0.f);
+  EXPECT_FALSE(std::isnan(silent.left[0]));
+}
+
 TEST(MusicKitOgg, StereoAndMonoDecodeBackWithTheirLengthAndPitches) {
   Stereo mix(seconds(1.5));
   mix.add(tone(Wave::Sine, 440, 1.5, {0.01, 0.0, 1.0, 0.0}), 0, 0.5, -1.0);

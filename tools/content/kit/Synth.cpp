@@ -317,12 +317,33 @@ Mono Stereo::mono() const {
   return out;
 }
 
-float Stereo::peak() const {
+namespace {
+
+void scale(Mono& samples, float by) {
+  for (float& s : samples) s *= by;
+}
+
+float peakOf(const Mono& samples) {
   float p = 0.f;
-  for (float s : left) p = std::max(p, std::abs(s));
-  for (float s : right) p = std::max(p, std::abs(s));
+  for (float s : samples) p = std::max(p, std::abs(s));
   return p;
 }
+
+}  // namespace
+
+void normalize(Mono& samples, double peak) {
+  const float loudest = peakOf(samples);
+  if (loudest > 0.f) scale(samples, float(peak) / loudest);
+}
+
+void Stereo::normalize(double target) {
+  const float loudest = peak();
+  if (loudest <= 0.f) return;
+  scale(left, float(target) / loudest);
+  scale(right, float(target) / loudest);
+}
+
+float Stereo::peak() const { return std::max(peakOf(left), peakOf(right)); }
 
 namespace {
 

@@ -150,6 +150,9 @@ class Stereo {
   // Soft limiting: samples below `knee` pass unchanged, louder ones bend
   // smoothly towards `ceiling` and never pass it.
   void limit(double knee = 0.7, double ceiling = 0.98);
+  // Scales both channels alike so that the loudest sample is `peak`; a
+  // silent mix stays silent.
+  void normalize(double peak = 0.89);
   // The largest absolute sample of either channel.
   float peak() const;
   // Both channels averaged.
@@ -161,6 +164,9 @@ class Stereo {
 // Soft limiting of one buffer or both channels, as Stereo::limit.
 void limit(Mono& samples, double knee = 0.7, double ceiling = 0.98);
 inline void limit(Stereo& mix, double knee = 0.7, double ceiling = 0.98) { mix.limit(knee, ceiling); }
+// Scales one buffer or a mix so that its loudest sample is `peak`.
+void normalize(Mono& samples, double peak = 0.89);
+inline void normalize(Stereo& mix, double peak = 0.89) { mix.normalize(peak); }
 
 // 16-bit interleaved PCM (stereo, kRate) of the mix; samples are clamped.
 std::vector<int16_t> toPcm16(const Stereo& mix);

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   kit::Content out = kit::Content::fromArgs("bt_content_music", argc, argv);
   for (const music::Track& track : music::tracks()) {
     kit::synth::Stereo mix = kit::score::render(track.score, {}, track.loop);
-    mix.limit();
+    mix.normalize(0.85);
     const auto bytes = kit::synth::encodeOgg(mix, 0.3f, std::string(track.key), "Tavrel Sound Lab");
     if (bytes.empty()) {
       out.fail("could not encode " + std::string(track.key));

@@ -3,7 +3,8 @@
 // (songs/<id>/Voices.ogg), the chart (data/<id>/<id>.json, and -easy and
 // -hard for a week that offers three difficulties) and the credits
 // (data/<id>/songcredits.json). Audio and charts take their times from the
-// same tempo map, so every chart note sits on a sung onset.
+// same tempo map, so every chart note sits on a sung onset. A picture of each
+// score goes to the preview folder.
 
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "tools/content/kit/Content.h"
 #include "tools/content/kit/Score.h"
 #include "tools/content/songs/Chart.h"
+#include "tools/content/songs/PianoRoll.h"
 
 namespace {
 
@@ -28,9 +30,10 @@ bool hasThreeDifficulties(std::string_view id) {
   return false;
 }
 
+// The loudest moment of each track at `peak`, leaving the encoder room.
 template <class Sound>
-void writeTrack(kit::Content& out, const std::string& path, Sound sound, const cat::Song& song) {
-  kit::synth::limit(sound);
+void writeTrack(kit::Content& out, const std::string& path, Sound sound, double peak, const cat::Song& song) {
+  kit::synth::normalize(sound, peak);
   auto bytes = kit::synth::encodeOgg(sound, 0.2f, std::string(song.title), "Tavrel Sound Lab");
   if (bytes.empty()) {
     out.fail("could not encode " + path);
@@ -48,10 +51,11 @@ int main(int argc, char** argv) {
     const kit::compose::SongScore composed = kit::compose::composeSong(song);
     writeTrack(out, "assets/songs/" + id + "/Inst.ogg",
                kit::score::render(composed.score, [](const Note& n) { return n.instrument != Instrument::Voice; }),
-               song);
+               0.85, song);
     writeTrack(out, "assets/songs/" + id + "/Voices.ogg",
                kit::score::render(composed.score, [](const Note& n) { return n.instrument == Instrument::Voice; }).mono(),
-               song);
+               0.6, song);
+    if (auto roll = songs::pianoRoll(composed)) out.writePreview(id, *roll);
     const std::string data = "assets/data/" + id + "/";
     out.writeText(data + id + ".json", songs::chartJson(song, composed, songs::Difficulty::Normal));
     if (hasThreeDifficulties(song.id)) {
