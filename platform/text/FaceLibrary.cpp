@@ -58,9 +58,13 @@ const std::vector<std::string>& FaceLibrary::searchFolders() {
 
 FontFace* FaceLibrary::fromBytes(std::vector<uint8_t> bytes, const std::string& origin,
                                  std::string& error) {
+  const auto [first, last] = byOrigin_.equal_range(origin);
+  for (auto it = first; it != last; ++it)
+    if (it->second->bytes() == bytes) return it->second;
   std::unique_ptr<FontFace> face = FontFace::load(std::move(bytes), origin, error);
   if (!face) return nullptr;
   faces_.push_back(std::move(face));
+  byOrigin_.emplace(origin, faces_.back().get());
   return faces_.back().get();
 }
 

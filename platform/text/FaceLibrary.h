@@ -29,7 +29,9 @@ class FaceLibrary {
   FontFace* bundled(const char* file);
   // A face read from a font file, cached by path; null with `error` set.
   FontFace* fromFile(const std::string& path, std::string& error);
-  // A face read from bytes; null with `error` set.
+  // A face read from bytes; null with `error` set. The same bytes from the
+  // same origin give the face already read, so that reading a font again
+  // (after its cache entry went) does not hold a second copy.
   FontFace* fromBytes(std::vector<uint8_t> bytes, const std::string& origin, std::string& error);
   // The face of the default device font, or any face that loads; null only
   // when no face at all can be read.
@@ -42,6 +44,7 @@ class FaceLibrary {
   FaceLibrary() = default;
   std::vector<std::unique_ptr<FontFace>> faces_;
   std::unordered_map<std::string, FontFace*> byPath_;
+  std::unordered_multimap<std::string, FontFace*> byOrigin_;
   std::unordered_map<std::string, FontFace*> bundled_;
   std::vector<std::string> folders_;
   bool foldersKnown_ = false;

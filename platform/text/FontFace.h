@@ -58,6 +58,8 @@ class FontFace {
                                         std::string& error);
 
   const std::string& origin() const { return origin_; }
+  // The font file's bytes the face reads from.
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
   const std::string& familyName() const { return family_; }
   const std::string& styleName() const { return style_; }
   // The face's full name ("DejaVu Sans Bold"), or family + style.

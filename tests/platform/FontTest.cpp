@@ -184,6 +184,10 @@ TEST_F(FontRegistry, ATableFontFromARealFileDrawsWithThatFileUnderTheTableName) 
   ASSERT_TRUE(bytes);
   const Ref<Font> fromFile = Font::fromFile(dir + "/vcr.ttf");
   const Ref<Font> fromBytes = Font::fromBytes(*bytes, "assets/fonts/vcr.ttf");
+  // Read again (its cache entry gone), the same file keeps its one face.
+  EXPECT_EQ(Font::fromBytes(*bytes, "assets/fonts/vcr.ttf")->face(), fromBytes->face());
+  EXPECT_EQ(Font::fromBytes(*bytes, "assets/fonts/headline.ttf")->face(),
+            Font::fromBytes(*bytes, "assets/fonts/headline.ttf")->face());
   for (const Ref<Font>& f : {fromFile, fromBytes}) {
     EXPECT_EQ(f->fontName(), "VCR OSD Mono");
     ASSERT_NE(f->face(), nullptr);
