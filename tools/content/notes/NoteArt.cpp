@@ -115,15 +115,23 @@ void arrowShape(Graphics& g, Lane lane, double radius, Vec centre, uint32_t rgb,
   g.lineStyle();
 }
 
-// A soft round glow: rings of falling alpha.
-void glowDisc(Graphics& g, Vec centre, double radius, uint32_t rgb, double strength) {
-  constexpr int kRings = 8;
-  for (int i = 0; i < kRings; ++i) {
-    const double r = radius * (1.0 - 0.07 * i);
-    g.beginFill(rgb, strength / kRings * 1.6);
-    g.drawCircle(centre.x, centre.y, r);
-    g.endFill();
-  }
+// A soft round glow of `rgb` filling a size × size picture, strongest
+// (`strength` alpha) in the middle and fading smoothly to nothing at the
+// edge. Computed per pixel: a gradient this soft would show bands as rings.
+Ref<platform::BitmapData> glowDisc(int size, uint32_t rgb, double strength) {
+  Ref<platform::BitmapData> out = platform::BitmapData::create(size, size, true, 0);
+  uint32_t* p = out->mutableData();
+  const double c = size / 2.0, radius = size / 2.0 - 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / radius;
+      if (d >= 1) continue;
+      const double fade = 1 - d * d;
+      const uint32_t a = uint32_t(std::lround(255 * strength * fade * fade));
+      if (a > 0) p[size_t(y) * size_t(size) + size_t(x)] = a << 24 | (rgb & 0xFFFFFF);
+    }
+  out->pixelsChanged();
+  return out;
 }
 
 // Spikes around a hazard, like the points of a burr.
@@ -157,11 +165,9 @@ void cross(Graphics& g, Vec centre, double size, uint32_t rgb, double outline) {
 }
 
 // The whole arrow picture in a look, on a size × size picture.
-void paintArrow(Graphics& g, Lane lane, const Look& look, double size, double scale, double glow,
-                double outline) {
+void paintArrow(Graphics& g, Lane lane, const Look& look, double size, double scale, double outline) {
   const Vec c{size / 2, size / 2};
   const double full = kHeadSize / 2.0 - 10;  // the radius of a full-size arrow
-  if (glow > 0) glowDisc(g, c, size / 2 - 4, look.body, glow);
   double radius = full * scale;
   if (look.hazard) {  // a spiked mine under the arrow
     spikes(g, c, full * 0.5 * scale, (full + 7) * scale, outline * 0.7);
@@ -208,8 +214,15 @@ Look litLook(Lane lane, bool hazard) {
 
 Ref<platform::BitmapData> arrow(Lane lane, const Look& look, int size, double scale, double glow,
                                 int supersample) {
-  return kit::draw(size, size, [&](Graphics& g) { paintArrow(g, lane, look, size, scale, glow, 6); },
-                   supersample);
+  Ref<platform::BitmapData> drawn =
+      kit::draw(size, size, [&](Graphics& g) { paintArrow(g, lane, look, size, scale, 6); }, supersample);
+  if (glow <= 0) return drawn;
+  Ref<platform::BitmapData> out = glowDisc(size, look.body, glow);
+  uint32_t* under = out->mutableData();
+  const uint32_t* over = drawn->data();
+  for (size_t i = 0, n = size_t(size) * size_t(size); i < n; ++i) under[i] = platform::blendOverARGB(over[i], under[i]);
+  out->pixelsChanged();
+  return out;
 }
 
 Ref<platform::BitmapData> holdPiece(const Look& look) {

@@ -79,13 +79,18 @@ void noteAtlas(kit::Content& out, bool hazard) {
 
 void splashAtlas(kit::Content& out, bool hazard) {
   kit::SparrowAtlas atlas;
+  // A hurt note's splash is the same whatever its lane: drawn once.
+  std::vector<Picture> hazardFrames[2];
   for (Lane lane : notes::kLanes)
     for (int variant : {1, 2}) {
       const std::string prefix = "note splash " + notes::colourName(lane) + " " + std::to_string(variant);
-      const notes::Look look = hazard ? notes::Look{st::kNight, st::kNightLight, st::kRight, true}
-                                      : notes::noteLook(lane, false);
-      std::vector<Picture> frames;
-      for (int i = 0; i < kSplashFrames; ++i) frames.push_back(notes::splash(look, variant, i, kSplashFrames));
+      std::vector<Picture>& frames = hazardFrames[variant - 1];
+      if (!hazard || frames.empty()) {
+        const notes::Look look =
+            hazard ? notes::Look{st::kNight, st::kNightLight, st::kRight, true} : notes::noteLook(lane, false);
+        frames.clear();
+        for (int i = 0; i < kSplashFrames; ++i) frames.push_back(notes::splash(look, variant, i, kSplashFrames));
+      }
       atlas.add(prefix, frames);
       atlas.expect(prefix, kSplashFrames);
     }
