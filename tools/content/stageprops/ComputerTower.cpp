@@ -148,14 +148,17 @@ Bitmap fireFrame(int frame, int frames) {
 void makeComputerAndTower(kit::Content& out) {
   {
     std::vector<Bitmap> frames;
-    for (int i = 0; i < 10; ++i) frames.push_back(punchFrame(i));
-    // The impact holds, shaking between its two frames.
+    // The wind-up holds each pose for two frames; the impact holds, shaking
+    // between its two frames.
+    const Bitmap back = punchFrame(0), further = punchFrame(2);
+    frames = {back, back, further, further};
+    for (int i = 4; i < 10; ++i) frames.push_back(punchFrame(i));
     for (int i = 10; i < 14; ++i) frames.push_back(frames[8 + i % 2]);
     writeAnimation(out, keys::kMonoPunch, Library::Shared, keys::kMonoPunchPrefix, frames);
   }
   {
     std::vector<Bitmap> frames;
-    for (int i = 0; i < 6; ++i) frames.push_back(fireFrame(i, 6));
+    for (int i = 0; i < 4; ++i) frames.push_back(fireFrame(i, 4));
     writeAnimation(out, keys::kTowerFire, Library::Shared, keys::kTowerFirePrefix, frames);
   }
 }

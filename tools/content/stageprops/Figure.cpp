@@ -115,7 +115,16 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
       // The forearm shows skin below a sleeve cut at the elbow, except on coats.
       if (!L.longCoat) limb(g, {F.at(lerp(elbow, hand, 0.35)), F.at(hand)}, lw * 0.8, L.skin, 0);
     }
-    disc(g, F.at(hand).x, F.at(hand).y, lw * 0.62, back ? mix(L.hands, st::kInk, 0.15) : L.hands, ol);
+    const uint32_t handColour = back ? mix(L.hands, st::kInk, 0.15) : L.hands;
+    if (L.claws) {
+      for (int k = -1; k <= 1; ++k) {
+        const Vec tip = reach(hand, a[0] + a[1] + k * 0.45, lw * 1.5);
+        limb(g, {F.at(hand), F.at(tip)}, lw * 0.32, handColour, ol);
+      }
+      disc(g, F.at(hand).x, F.at(hand).y, lw * 0.8, handColour, ol);
+    } else {
+      disc(g, F.at(hand).x, F.at(hand).y, lw * 0.62, handColour, ol);
+    }
   };
   auto drawLeg = [&](Vec hp, const double a[2], double len, bool back) {
     auto [knee, foot] = leg(hp, a, len);
@@ -152,11 +161,20 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
     const double flare = L.longCoat ? 1.5 : L.dress ? 2.0 : 1.0;
     const Vec c = rot({hw * flare, tail * u}, P.lean * 0.5);
     const Vec d = rot({-hw * flare, tail * u}, P.lean * 0.5);
-    poly(g, {F.at(a), F.at(b), F.at(c), F.at(d)}, L.top, ol, false);
-    // One shade step down the back side.
-    const Vec a2 = lerp(a, b, 0.32), d2 = lerp(d, c, 0.25);
-    poly(g, {F.at(a), F.at(a2), F.at(d2), F.at(d)}, L.topShade, 0, false);
-    if (L.dress || L.longCoat) {
+    if (L.dress) {
+      // A fitted bodice to a narrow waist, then a flared skirt.
+      const Vec wR = rot({hw * 0.8, -0.07 * u}, P.lean * 0.5), wL = rot({-hw * 0.8, -0.07 * u}, P.lean * 0.5);
+      poly(g, {F.at(a), F.at(b), F.at(wR), F.at(c), F.at(d), F.at(wL)}, L.top, ol, false);
+      poly(g, {F.at(a), F.at(lerp(a, b, 0.3)), F.at(lerp(wL, wR, 0.3)), F.at(lerp(d, c, 0.25)), F.at(d), F.at(wL)},
+           L.topShade, 0, false);
+      line(g, {F.at(wL), F.at(wR)}, ol, st::kInk);
+    } else {
+      poly(g, {F.at(a), F.at(b), F.at(c), F.at(d)}, L.top, ol, false);
+      // One shade step down the back side.
+      const Vec a2 = lerp(a, b, 0.32), d2 = lerp(d, c, 0.25);
+      poly(g, {F.at(a), F.at(a2), F.at(d2), F.at(d)}, L.topShade, 0, false);
+    }
+    if (L.longCoat) {
       const Vec w1 = lerp(a, d, 0.45), w2 = lerp(b, c, 0.45);  // the waist line
       line(g, {F.at(w1), F.at(w2)}, ol, st::kInk);
     }

@@ -30,6 +30,7 @@ struct Look {
   bool bow = false;         // a bow in the hair, in the top's colour
   double limbWidth = 0.055;  // of the height
   double armLength = 1.0;    // 1 = ordinary; the strangler's are longer
+  bool claws = false;        // big gloved hands with long fingers
 };
 
 struct Pose {

@@ -46,7 +46,8 @@ Look stranglerLook() {
   l.headwear = Headwear::WideHat;
   l.longCoat = true;
   l.armLength = 1.4;
-  l.limbWidth = 0.045;
+  l.claws = true;
+  l.limbWidth = 0.05;
   return l;
 }
 
@@ -66,10 +67,11 @@ Bitmap girlWalkFrame(int i, int count) {
     p.frontLegLength = 1 - 0.13 * std::max(0.0, -std::sin(ph));
     p.backLeg[0] = 0.04;
     p.frontLeg[0] = -0.04;
-    p.backArm[0] = 0.22 + 0.1 * std::sin(ph);
-    p.backArm[1] = -0.1;
-    p.frontArm[0] = -0.22 + 0.1 * std::sin(ph);
-    p.frontArm[1] = 0.1;
+    // Arms hang out from the sides and swing with the steps.
+    p.backArm[0] = -0.3 + 0.1 * std::sin(ph);
+    p.backArm[1] = 0.12;
+    p.frontArm[0] = 0.3 + 0.1 * std::sin(ph);
+    p.frontArm[1] = -0.12;
     drawFigure(g, l, p);
   }, 2);
 }

@@ -153,23 +153,27 @@ Bitmap fallenPlayer() {
   return kit::draw(560, 260, [](Graphics& g) {
     const Look l = playerLook(330);
     Pose p;
-    p.turn = -kPi / 2;  // on the back, head to the left
-    p.hip = {330, 170};
+    p.turn = -kPi / 2;  // flat on the back, head to the left
+    p.hip = {360, 175};
     p.face = 0;
     p.expression = Face::KnockedOut;
-    p.backArm[0] = 1.2;
+    // One arm flung up off the ground, the other limp along the body.
+    p.backArm[0] = 2.1;
     p.backArm[1] = 0.5;
-    p.frontArm[0] = -1.4;
-    p.frontArm[1] = -0.4;
-    p.backLeg[0] = 0.4;
-    p.backLeg[1] = -0.6;
-    p.frontLeg[0] = -0.1;
-    oval(g, 300, 232, 500, 40, st::kInk, 0, 0.25);
+    p.frontArm[0] = 0.35;
+    p.frontArm[1] = 0.2;
+    p.backLeg[0] = 0.3;
+    p.backLeg[1] = -0.25;
+    p.frontLeg[0] = -0.3;
+    p.frontLeg[1] = 0.35;
+    oval(g, 290, 232, 520, 40, st::kInk, 0, 0.25);
     drawFigure(g, l, p);
     // Stars circling the head.
+    const Vec head = headOf(l, p);
     for (int k = 0; k < 3; ++k) {
-      const double a = k * 2 * kPi / 3;
-      poly(g, burst(120 + std::cos(a) * 70, 70 + std::sin(a) * 22, 20, 9, 5, -kPi / 2), st::kGold, st::kOutlineProp);
+      const double a = k * 2 * kPi / 3 + 0.4;
+      poly(g, burst(head.x + std::cos(a) * 75, head.y - 70 + std::sin(a) * 22, 18, 8, 5, -kPi / 2), st::kGold,
+           st::kOutlineProp);
     }
   }, 2);
 }
@@ -314,7 +318,14 @@ void makeObby(kit::Content& out) {
     std::vector<Bitmap> frames;
     // The fall and landing are drawn frame by frame; standing, the wave
     // swings between three poses.
-    for (int i = 0; i < 13; ++i) frames.push_back(introFrame(i));
+    // The fall is drawn every other frame and each pose shown twice; the
+    // landing frame by frame; standing, the wave swings between three poses.
+    for (int i = 0; i < 6; i += 2) {
+      const Bitmap fall = introFrame(i);
+      frames.push_back(fall);
+      frames.push_back(fall);
+    }
+    for (int i = 6; i < 13; ++i) frames.push_back(introFrame(i));
     for (int i = 13; i < kIntroFrames; ++i) frames.push_back(frames[10 + (i - 10) % 3]);
     writeAnimation(out, keys::kTuskelIntro, Library::Shared, keys::kTuskelIntroPrefix, frames);
   }
