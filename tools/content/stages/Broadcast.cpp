@@ -29,7 +29,10 @@ Ref<platform::BitmapData> voidOverlay(std::string_view name) {
       gradient(g, 0, 0, 1280, 260, st::kBlack, st::kBlack, 0.85, 0);
       for (int i = 0; i < 9; ++i) {
         const double x = 90 + i * 137 + rng.range(-30, 30), len = rng.range(380, 700);
-        line(g, x, -10, x + rng.range(-20, 20), len, 3, st::kPaperShade, 0.9);
+        const double end = x + rng.range(-20, 20);
+        line(g, x, -10, end, len, 5, st::kInk, 0.8);
+        line(g, x, -10, end, len, 2.5, st::kPaperShade, 0.95);
+        ellipse(g, end, len, 6, 6, st::kPaperShade, 2);
         if (i % 3 == 1) rect(g, x - 60, 120 + rng.range(0, 80), 120, 14, st::kEmberShade, 3);
       }
     } else if (name == "eyes") {

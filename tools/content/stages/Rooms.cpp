@@ -95,7 +95,7 @@ Ref<platform::BitmapData> bedroom() {
     rect(g, 0, 800, 1500, 250, st::kEmberShade);
     line(g, 0, 801, 1500, 801, 5, st::kInk);
     for (double y = 840; y < 1050; y += 45) line(g, 0, y, 1500, y, 3, mix(st::kEmberShade, st::kInk, 0.4));
-  }, 2);
+  }, 1);
 }
 
 Ref<platform::BitmapData> glassCrack() {

@@ -145,11 +145,27 @@ Ref<platform::BitmapData> panel(int n) {
       // Two silhouettes facing each other on the roof, the fire behind.
       glow(g, 480, 540, 520, st::kEmber, 0.7);
       rect(g, 0, 420, 960, 120, st::kNight, 4);
-      for (double cx : {300.0, 660.0}) {
-        poly(g, {{cx - 60, 420}, {cx - 45, 260}, {cx + 45, 260}, {cx + 60, 420}}, st::kNight, 4);
-        ellipse(g, cx, 225, 42, 46, st::kNight, 4);
+      // Each figure: legs, a body with shoulders, an arm raised to the other,
+      // and a head, all in one dark rim-lit mass.
+      for (int side = 0; side < 2; ++side) {
+        const double cx = side ? 660 : 300, dir = side ? -1 : 1;
+        line(g, cx - 22, 330, cx - 30, 424, 34, st::kInk);
+        line(g, cx + 22, 330, cx + 30, 424, 34, st::kInk);
+        line(g, cx + dir * 40, 280, cx + dir * 120, 240, 30, st::kInk);
+        poly(g, {{cx - 58, 350}, {cx - 66, 282}, {cx - 40, 252}, {cx + 40, 252}, {cx + 66, 282}, {cx + 58, 350}},
+             st::kNight, 4, true);
+        line(g, cx - 22, 330, cx - 30, 420, 24, st::kNight);
+        line(g, cx + 22, 330, cx + 30, 420, 24, st::kNight);
+        line(g, cx + dir * 40, 280, cx + dir * 120, 240, 20, st::kNight);
+        ellipse(g, cx, 214, 40, 44, st::kNight, 4);
+        g.lineStyle(4, st::kEmber);
+        g.moveTo(cx + dir * 36, 196);
+        g.curveTo(cx + dir * 44, 214, cx + dir * 34, 236);
+        g.lineStyle();
       }
-      poly(g, {{470, 250}, {490, 250}, {480, 200}}, st::kGold, 3);
+      // Between their hands, the spark that lit the tower.
+      glow(g, 480, 236, 70, st::kGold, 0.8);
+      poly(g, {{466, 250}, {494, 250}, {480, 204}}, st::kGold, 3, true);
     }
     // The panel's frame.
     g.lineStyle(12, st::kInk);
