@@ -99,13 +99,19 @@ Mono sweptNoise(uint32_t seed, double hz0, double hz1, double held, const Adsr& 
   return out;
 }
 
-// Volume in four steps, as a small sound chip would set it.
-void stepped(Mono& s, int steps = 4) {
-  for (float& v : s) {
-    const float a = std::abs(v);
-    const float q = std::ceil(a * float(steps)) / float(steps);
-    v = v < 0 ? -std::min(q, 1.f) : std::min(q, 1.f);
+// A sound-chip note: a square wave whose volume moves in eighths, as a
+// small sound chip sets it; below the lowest step it fades smoothly, so
+// that the note does not end on a jump.
+Mono chipTone(double hz, double held, const Adsr& env) {
+  constexpr double kSteps = 8.0;
+  Mono out(size_t(seconds(env.length(held))));
+  Oscillator osc(Wave::Square);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double level = env.at(double(i) / kRate, held);
+    const double stepped = level >= 1.0 / kSteps ? std::round(level * kSteps) / kSteps : level;
+    out[i] = float(osc.next(hz) * stepped);
   }
+  return out;
 }
 
 // A chord of `notes` (MIDI) on one wave, each a plucked tone of `length`.
@@ -161,9 +167,7 @@ Mono drums(const std::vector<std::pair<double, char>>& hits, double bpm) {
 
 Mono leadVoice(double hz, double held) { return tone(Wave::Pulse, hz, held, {0.004, 0.08, 0.6, 0.06}, 5200, 0.25); }
 Mono chipVoice(double hz, double held) {
-  Mono s = tone(Wave::Square, hz, held, {0.001, 0.05, 0.7, 0.03});
-  stepped(s);
-  return s;
+  return chipTone(hz, held, {0.001, 0.05, 0.7, 0.03});
 }
 Mono bassVoice(double hz, double held) { return tone(Wave::Saw, hz, held, {0.004, 0.1, 0.7, 0.05}, 900); }
 Mono bellVoice(double hz, double held) {
@@ -200,20 +204,19 @@ Mono cancelMenu() {
 }
 
 // One count-in beep: plain ones are warm saw-and-sine tones, pixel ones
-// plain square waves with stepped volume; Go is a bright chord.
+// sound-chip square waves; Go is a bright chord.
 Mono countIn(double midi, bool pixel, bool go) {
   const double length = go ? 0.5 : 0.24;
   Mono s;
   if (pixel) {
     if (go) {
       for (double n : {midi, midi + 4, midi + 7, midi + 12})
-        mixIn(s, tone(Wave::Square, midiToHz(n), length * 0.5, {0.001, 0.1, 0.6, length * 0.4}), 0.0, 0.3);
+        mixIn(s, chipTone(midiToHz(n), length * 0.5, {0.001, 0.1, 0.6, length * 0.4}), 0.0, 0.3);
     } else {
       // A quick octave flick, then the note.
-      mixIn(s, tone(Wave::Square, midiToHz(midi + 12), 0.025, {0.001, 0.0, 1.0, 0.001}), 0.0, 0.6);
-      mixIn(s, tone(Wave::Square, midiToHz(midi), length * 0.4, {0.001, 0.06, 0.6, length * 0.5}), 0.026, 0.6);
+      mixIn(s, chipTone(midiToHz(midi + 12), 0.025, {0.001, 0.0, 1.0, 0.001}), 0.0, 0.6);
+      mixIn(s, chipTone(midiToHz(midi), length * 0.4, {0.001, 0.06, 0.6, length * 0.5}), 0.026, 0.6);
     }
-    stepped(s);
   } else {
     const std::vector<double> notes = go ? std::vector<double>{midi, midi + 4, midi + 7, midi + 12}
                                          : std::vector<double>{midi};
@@ -328,15 +331,13 @@ Mono dialogueClose() {
 }
 
 Mono pixelText() {
-  Mono s = tone(Wave::Square, 990, 0.02, {0.001, 0.01, 0.6, 0.012});
-  stepped(s);
+  Mono s = chipTone(990, 0.02, {0.001, 0.01, 0.6, 0.012});
   return finished(s, 0.5, 0.004);
 }
 
 Mono clickText() {
-  Mono s = tone(Wave::Square, 1320, 0.025, {0.001, 0.0, 1.0, 0.004});
-  mixIn(s, tone(Wave::Square, 1760, 0.03, {0.001, 0.01, 0.7, 0.02}), 0.032);
-  stepped(s);
+  Mono s = chipTone(1320, 0.025, {0.001, 0.0, 1.0, 0.004});
+  mixIn(s, chipTone(1760, 0.03, {0.001, 0.01, 0.7, 0.02}), 0.032);
   return finished(s, 0.55, 0.006);
 }
 
