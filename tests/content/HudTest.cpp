@@ -17,6 +17,8 @@
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "platform/BitmapData.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "tests/engine/EngineObjectsEnv.h"
 #include "tools/content/kit/Content.h"
 
@@ -312,6 +314,174 @@ TEST_F(HudContent, SongScreenPicturesAreWhereEveryScreenLooksForThem) {
     EXPECT_LE(p->width() / 2, 55);
     EXPECT_GE(p->width() / 2, 30);
   }
+}
+
+
+// ---- dialogue bubble
+
+TEST_F(HudContent, SpeechBubbleOpensInPlaceAndShoutsWithoutMoving) {
+  Ref<FlxSprite> s = atlasSprite("speech_bubble");
+  ASSERT_TRUE(s);
+  struct Pair {
+    const char* idle;
+    const char* open;
+    int offsetX, offsetY;  // the game's draw offset while it plays
+  };
+  const Pair pairs[] = {{"speech bubble normal", "Speech Bubble Normal Open", 10, 0},
+                        {"AHH speech bubble", "speech bubble loud open", 50, 65},
+                        {"speech bubble middle", "Speech Bubble Middle Open", 10, 0},
+                        {"AHH Speech Bubble middle", "speech bubble Middle loud open", 50, 30}};
+  std::optional<std::pair<double, double>> centre;
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.idle);
+    const auto idle = expectOwnFrames(*s, p.idle);
+    const auto open = expectOwnFrames(*s, p.open);
+    ASSERT_FALSE(idle.empty());
+    ASSERT_GE(open.size(), 3u);
+    const Ink rest = inkOf(*idle.front()->paint());
+    const Ink start = inkOf(*open.front()->paint());
+    const Ink end = inkOf(*open.back()->paint());
+    // Opening grows from small to the resting bubble.
+    EXPECT_LT(start.right - start.left, (rest.right - rest.left) / 2);
+    EXPECT_NEAR(end.right - end.left, rest.right - rest.left, 4);
+    // Shouting keeps the bubble's middle where it was on screen.
+    const std::pair<double, double> c{(rest.left + rest.right) / 2.0 - p.offsetX,
+                                      (rest.top + rest.bottom) / 2.0 - p.offsetY};
+    if (!centre) centre = c;
+    EXPECT_NEAR(c.first, centre->first, 12);
+    EXPECT_NEAR(c.second, centre->second, 40);  // the loud tail reaches higher
+  }
+  // At 0.9 from (70, 370) the bubble stays on the 1280 x 720 screen.
+  const auto frames = played(*s, "speech bubble normal");
+  ASSERT_FALSE(frames.empty());
+  Ref<BitmapData> f = frames.front()->paint();
+  EXPECT_LE(70 + f->width() * 0.9, 1280);
+  EXPECT_LE(370 + f->height() * 0.9, 720);
+}
+
+// ---- platform look, pause menus, achievements
+
+TEST_F(HudContent, PlatformLookPicturesFitWhereTheGamePlacesThem) {
+  using kit::Library;
+  const struct {
+    const char* key;
+    Library library;
+  } keys[] = {{"huds/modernplazmo/vignette", Library::Shared},
+              {"huds/modernplazmo/scoreBox", Library::Default},
+              {"huds/modernplazmo/timeBarOverlay", Library::Shared},
+              {"huds/modernplazmo/healthBarBG", Library::Shared},
+              {"huds/modernplazmo/healthBar", Library::Shared},
+              {"huds/modernplazmo/hammer", Library::Default},
+              {"huds/modernplazmo/premium", Library::Default},
+              {"huds/modernplazmo/friend", Library::Default},
+              {"huds/modernplazmo/gameover/bg", Library::Default},
+              {"huds/modernplazmo/gameover/leave button", Library::Default},
+              {"huds/modernplazmo/gameover/reconnect button", Library::Default},
+              {"huds/oldplazmo/inventory_wr", Library::Shared},
+              {"huds/oldplazmo/inventory_mono", Library::Shared},
+              {"huds/oldplazmo/chatIcon", Library::Shared},
+              {"huds/oldplazmo/menuIcon", Library::Shared},
+              {"huds/oldplazmo/points", Library::Shared},
+              {"huds/oldplazmo/hp_bg", Library::Shared},
+              {"huds/oldplazmo/hp_bar", Library::Shared},
+              {"huds/oldplazmo/hp_text", Library::Shared},
+              {"huds/oldplazmo/playerlist_top", Library::Shared},
+              {"huds/oldplazmo/playerlist_middle", Library::Shared},
+              {"huds/oldplazmo/playerlist_bottom", Library::Shared},
+              {"pauseMenu/old/pauseBG", Library::Shared},
+              {"pauseMenu/modern/pauseBG", Library::Shared},
+              {"pauseMenu/modern/leaveButton", Library::Shared},
+              {"pauseMenu/modern/resetButton", Library::Shared},
+              {"pauseMenu/modern/resumeButton", Library::Shared},
+              {"chatBox", Library::Shared},
+              {"gameLoading/box", Library::Shared},
+              {"lockedachievement", Library::Default}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.key);
+    Ref<BitmapData> p = image(k.key, k.library);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(inkOf(*p).any());
+    EXPECT_LE(p->width(), 1280);
+    EXPECT_LE(p->height(), 720);
+  }
+  auto size = [](const char* key, Library library) {
+    Ref<BitmapData> p = image(key, library);
+    return p ? std::pair<int, int>{p->width(), p->height()} : std::pair<int, int>{0, 0};
+  };
+  // The damage vignette covers the screen and leaves its middle clear.
+  Ref<BitmapData> vignette = image("huds/modernplazmo/vignette", Library::Shared);
+  ASSERT_TRUE(vignette);
+  EXPECT_EQ(vignette->width(), 1280);
+  EXPECT_EQ(vignette->height(), 720);
+  EXPECT_EQ(vignette->getPixel32(640, 360) >> 24, 0u);
+  EXPECT_GT(vignette->getPixel32(2, 2) >> 24, 128u);
+  // The health bar hangs from (W - 100, 10); its bar matches its track.
+  EXPECT_EQ(size("huds/modernplazmo/healthBar", Library::Shared), size("huds/modernplazmo/healthBarBG", Library::Shared));
+  EXPECT_LE(size("huds/modernplazmo/healthBarBG", Library::Shared).first, 100);
+  EXPECT_EQ(size("huds/modernplazmo/timeBarOverlay", Library::Shared), (std::pair<int, int>{200, 8}));
+  // The old health bar's fill sits at (3, 2) inside its track.
+  const auto hpBg = size("huds/oldplazmo/hp_bg", Library::Shared), hpBar = size("huds/oldplazmo/hp_bar", Library::Shared);
+  EXPECT_LE(hpBar.first + 3, hpBg.first);
+  EXPECT_LE(hpBar.second + 2, hpBg.second);
+  // The game-over buttons sit 20 px in from the panel's sides, side by side.
+  const auto panel = size("huds/modernplazmo/gameover/bg", Library::Default);
+  const auto leave = size("huds/modernplazmo/gameover/leave button", Library::Default);
+  const auto reconnect = size("huds/modernplazmo/gameover/reconnect button", Library::Default);
+  EXPECT_LE(20 + leave.first + reconnect.first + 20, panel.first);
+  EXPECT_LE(leave.second + 23, panel.second);
+  // Modern pause: buttons at 13, 194 and 375 across and 450 down.
+  const auto modern = size("pauseMenu/modern/pauseBG", Library::Shared);
+  for (const char* b : {"pauseMenu/modern/leaveButton", "pauseMenu/modern/resetButton", "pauseMenu/modern/resumeButton"}) {
+    SCOPED_TRACE(b);
+    const auto button = size(b, Library::Shared);
+    EXPECT_LE(button.first, 181 - 8);
+    EXPECT_LE(375 + button.first, modern.first);
+    EXPECT_LE(450 + button.second, modern.second);
+  }
+}
+
+TEST_F(HudContent, OldPauseButtonsStackAboveTheLeaveButton) {
+  Ref<FlxSprite> s = atlasSprite("pauseMenu/old/button", kit::Library::Shared);
+  ASSERT_TRUE(s);
+  const auto idle = expectOwnFrames(*s, "button idle");
+  const auto select = expectOwnFrames(*s, "button select");
+  ASSERT_EQ(idle.size(), 1u);
+  ASSERT_EQ(select.size(), 1u);
+  Ref<BitmapData> a = idle.front()->paint(), b = select.front()->paint();
+  EXPECT_EQ(a->width(), b->width());
+  EXPECT_EQ(a->height(), b->height());
+  EXPECT_NE(a->getPixels(a->rect()), b->getPixels(b->rect()));
+  // Resume and Reset from (463, 206) down, 5 px apart; Leave at (463, 510);
+  // all inside the backdrop centred on the screen.
+  EXPECT_LE(206 + 2 * (a->height() + 5), 510);
+  Ref<BitmapData> bg = image("pauseMenu/old/pauseBG", kit::Library::Shared);
+  ASSERT_TRUE(bg);
+  const double left = (1280 - bg->width()) / 2.0, top = (720 - bg->height()) / 2.0;
+  EXPECT_GE(463, left);
+  EXPECT_LE(463 + a->width(), left + bg->width());
+  EXPECT_GE(206, top);
+  EXPECT_LE(510 + a->height(), top + bg->height());
+}
+
+TEST_F(HudContent, AchievementGridHoldsSixteenDistinctBadges) {
+  Ref<BitmapData> grid = image("achievementgrid");
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->width() % 150, 0);
+  ASSERT_EQ(grid->height() % 150, 0);
+  const int columns = grid->width() / 150;
+  ASSERT_GE(columns * (grid->height() / 150), 16);
+  std::set<std::vector<uint8_t>> badges;
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    const platform::Rectangle cell((i % columns) * 150, (i / columns) * 150, 150, 150);
+    auto b = BitmapData::create(150, 150, true, 0);
+    b->copyPixels(*grid, cell, platform::Point(0, 0));
+    const Ink k = inkOf(*b);
+    ASSERT_TRUE(k.any());
+    EXPECT_GE(k.right - k.left, 100);  // a whole badge in its own cell
+    badges.insert(b->getPixels(b->rect()));
+  }
+  EXPECT_EQ(badges.size(), 16u);
 }
 
 }  // namespace

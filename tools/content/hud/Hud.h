@@ -19,4 +19,10 @@ void makeCheckbox(kit::Content& out);
 // Health and time bar frames, the countdown words, rating words, combo
 // digits and the combo label, in every place the game looks for them.
 void makeSongPieces(kit::Content& out);
+// The platform-look HUD sets, their pause menus and game-over panel.
+void makePlatformLook(kit::Content& out);
+// Achievement badges and the locked badge.
+void makeAchievements(kit::Content& out);
+// The dialogue speech bubble, the chat bubble and the loading-card box.
+void makeBubbles(kit::Content& out);
 }  // namespace hud

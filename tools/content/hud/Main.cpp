@@ -6,5 +6,8 @@ int main(int argc, char** argv) {
   hud::makeAlphabet(out);
   hud::makeCheckbox(out);
   hud::makeSongPieces(out);
+  hud::makeBubbles(out);
+  hud::makeAchievements(out);
+  hud::makePlatformLook(out);
   return out.finish();
 }

@@ -52,7 +52,7 @@ Ref<platform::BitmapData> lettered(std::string_view text, const Pen& pen, double
     for (Stroke& st : strokes)
       for (kit::Vec& p : st) p = {W / 2.0 + p.x * c - p.y * s, H / 2.0 + p.x * s + p.y * c};
     ink(g, strokes, pen);
-  });
+  }, 3);
 }
 
 Pen wordPen(double scale, uint32_t fill, uint32_t shade) {
