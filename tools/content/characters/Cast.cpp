@@ -53,8 +53,8 @@ Pose singPose(const Pose& rest, Way way, bool hit) {
     case Way::Up:
       p.lean = rest.lean - 5 * k;
       p.head = -16 * k;
-      p.armFront[0] = 150;
-      p.armFront[1] = 172;
+      p.armFront[0] = 128;
+      p.armFront[1] = 162;
       p.armBack[0] = -140 * k;
       p.armBack[1] = -165 * k;
       p.hip = rest.hip + Vec{0, -6 * k};
@@ -261,12 +261,12 @@ Character bf() {
 
   // hey: the microphone thrown up, a big grin.
   Pose hey = rest;
-  hey.armFront[0] = 160, hey.armFront[1] = 178;
-  hey.armBack[0] = -60, hey.armBack[1] = -20;
+  hey.armFront[0] = 118, hey.armFront[1] = 158;
+  hey.armBack[0] = -125, hey.armBack[1] = -150;
   hey.lean = -6, hey.head = -8, hey.hip = {0, -4};
   hey.face = {Mouth::Grin, Eyes::Closed, Brows::Up, 0};
   Pose heySettle = hey;
-  heySettle.armFront[0] = 150, heySettle.hip = {0, 0};
+  heySettle.armFront[0] = 108, heySettle.armBack[0] = -115, heySettle.hip = {0, 0};
   c.animations.push_back({"hey", "BF HEY", held({{hey, 3}, {heySettle, 2}})});
 
   // hurt: struck, recoiling.
@@ -427,19 +427,20 @@ Character gf() {
                           {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}, 0, true});
   addStandard(c, "GF", rest, false, false);
 
+  // Arms flung up and apart, clear of the face.
   Pose cheer = rest;
-  cheer.armFront[0] = 165, cheer.armFront[1] = 185;
-  cheer.armBack[0] = -160, cheer.armBack[1] = -185;
+  cheer.armFront[0] = 125, cheer.armFront[1] = 150;
+  cheer.armBack[0] = -135, cheer.armBack[1] = -160;
   cheer.head = -8;
   cheer.face = {Mouth::Wide, Eyes::Closed, Brows::Up, 0};
   Pose cheer2 = cheer;
-  cheer2.armFront[0] = 150, cheer2.armBack[0] = -145, cheer2.pulse = 1;
+  cheer2.armFront[0] = 115, cheer2.armBack[0] = -125, cheer2.pulse = 1;
   c.animations.push_back({"cheer", "GF Cheer", held({{cheer, 3}, {cheer2, 3}})});
   Pose hey = cheer;
   hey.armBack[0] = -20, hey.armBack[1] = 20;
   hey.face.mouth = Mouth::Grin;
   Pose hey2 = hey;
-  hey2.armFront[0] = 150;
+  hey2.armFront[0] = 112;
   c.animations.push_back({"hey", "GF HEY", held({{hey, 3}, {hey2, 2}})});
   Pose sad = rest;
   sad.lean = 10, sad.head = 14;
@@ -528,7 +529,7 @@ Character mono() {
   l.torso = 112, l.waist = 44, l.chest = 50;
   l.upperArm = 56, l.forearm = 52, l.armWidth = 15, l.hand = 13, l.neck = 4, l.headRx = 54, l.headRy = 50;
   l.blocky = true;
-  l.skin = paint(kPaper, kPaperShade);
+  l.skin = paint(kPaperShade, kStone);
   l.top = l.arms = paint(kStone, kStoneShade);
   l.bottom = paint(kNightLight, kNight);
   l.shoes = paint(kTeal, kTealShade);
