@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "platform/BitmapData.h"
 #include "runtime/Json.h"
+#include "tests/content/AudioCheck.h"
 #include "tests/content/ContentEnv.h"
 #include "tests/engine/EngineObjectsEnv.h"
 #include "tools/content/kit/Catalogue.h"
@@ -305,6 +307,24 @@ TEST_F(MenuAtlas, TitleLayoutPlacesEverySpriteOnScreen) {
     EXPECT_LE(x + sprite->frameWidth, 1280);
     EXPECT_LE(y + sprite->frameHeight, 720);
   }
+}
+
+// The logo bumps and the dancer sways on the beats of the menu music, so
+// the layout's tempo must be the loop's: the loop is a whole number of
+// four-beat bars long at that tempo.
+TEST(MenuTitle, LayoutTempoIsTheMenuMusicsTempo) {
+  const Dynamic layout = Json::parse(content_test::text("assets/images/gfDanceTitle.json").value_or("{}"));
+  ASSERT_TRUE(layout.get("bpm").isNumber());
+  const double bpm = layout.get("bpm").asNumber();
+  const auto bytes = platform::FileSystem::readBytes(content_test::path(kit::musicPath("ombrivo")));
+  ASSERT_TRUE(bytes) << "the menu music is missing";
+  platform::audio::PcmData pcm;
+  std::string error;
+  ASSERT_TRUE(audio_check::decode(*bytes, pcm, error)) << error;
+  const double seconds = double(pcm.frames()) / pcm.rate;
+  const double bars = seconds * bpm / 60 / 4;
+  EXPECT_GE(bars, 1);
+  EXPECT_NEAR(bars, std::round(bars), 0.02) << seconds << " s at " << bpm << " BPM";
 }
 
 // The character editor's tree row: a packer atlas whose frames 0 to 18

@@ -189,7 +189,8 @@ Ref<platform::BitmapData> advert(const kit::catalogue::Song& song, std::string_v
   return s.render(w, h, kArtSupersample);
 }
 
-// A song's icon: its card with a rolling horizon and its emblem.
+// A song's icon: its card with a rolling horizon and its emblem. Icons are
+// mostly shown at a quarter of their size, so four samples a pixel do.
 Ref<platform::BitmapData> songIcon(std::string_view id) {
   const CardColours card = songCard(id);
   return kit::draw(kIconSize, kIconSize, [&](Graphics& g) {
@@ -205,7 +206,7 @@ Ref<platform::BitmapData> songIcon(std::string_view id) {
     g.lineStyle(6, st::kInk);
     g.drawRoundRect(inset, inset, size, size, corner * 2);
     g.lineStyle();
-  }, kArtSupersample);
+  }, 2);
 }
 
 Ref<platform::BitmapData> backArrow() {
@@ -215,27 +216,56 @@ Ref<platform::BitmapData> backArrow() {
 }  // namespace
 
 void makeMainMenu(kit::Content& out) {
+  const Ref<platform::BitmapData> bar = topLayer(), banner = friends();
+  std::vector<Ref<platform::BitmapData>> ads;
   {
     Sheet sheet(out, "main_menu");
     sheet.put("menuDesat", menuDesat());
-    sheet.put("menus/main/toplayer", topLayer());
-    sheet.put("menus/main/friends", friends());
+    sheet.put("menus/main/toplayer", bar);
+    sheet.put("menus/main/friends", banner);
     sheet.put("backARROW", backArrow());
     const std::array<std::pair<std::string_view, std::string_view>, 3> adverts{
         {{"cloudline", "above the weather"}, {"static-signal", "stay tuned"}, {"tower-climb", "race to the top"}}};
     for (const auto& [id, tagline] : adverts)
       for (const auto& song : kit::catalogue::kSongs)
-        if (song.id == id) sheet.put("menus/main/ads/" + std::string(id), advert(song, tagline));
+        if (song.id == id) {
+          ads.push_back(advert(song, tagline));
+          sheet.put("menus/main/ads/" + std::string(id), ads.back());
+        }
   }
   // The icons are asked for without a library (the menu and the loading
   // card) and with "shared" (the pause menu), which has no fallback.
-  Sheet icons(out, "song_icons");
-  for (const auto& song : kit::catalogue::kSongs) {
-    const std::string key = "menus/main/icons/" + std::string(song.id);
-    Ref<platform::BitmapData> icon = songIcon(song.id);
-    icons.put(key, icon);
-    icons.put(key, icon, kit::Library::Shared);
+  std::vector<std::pair<std::string_view, Ref<platform::BitmapData>>> icons;
+  {
+    Sheet sheet(out, "song_icons");
+    for (const auto& song : kit::catalogue::kSongs) {
+      const std::string key = "menus/main/icons/" + std::string(song.id);
+      Ref<platform::BitmapData> icon = songIcon(song.id);
+      sheet.put(key, icon);
+      sheet.put(key, icon, kit::Library::Shared);
+      icons.emplace_back(song.id, icon);
+    }
   }
+  // The screen as the menu lays it out (rows from y 340, icons at 8/31 from
+  // x 243, 15 apart, lines 180 apart), to judge the pictures together.
+  std::vector<Piece> screen{{kit::draw(1280, 720, [](Graphics& g) { box(g, 0, 0, 1280, 720, 0x232527, 0); }, 1),
+                             0, 0, 0, 0},
+                            {banner, 234, 86, 0, 0},
+                            {ads[0], 49, 133, 0, 0},
+                            {ads.size() > 1 ? ads[1] : ads[0], 1066, 133, 0, 0}};
+  double rowY = 340;
+  for (const auto& row : kit::catalogue::kMenuRows) {
+    int column = 0;
+    for (std::string_view id : row.songs)
+      for (const auto& [iconId, icon] : icons)
+        if (!id.empty() && iconId == id) {
+          const double scale = 8.0 / 31;
+          screen.push_back({icon, 243 + (icon->width() * scale + 15) * column++, rowY + 31, 0, 0, 0, scale});
+        }
+    rowY += 225;
+  }
+  screen.push_back({bar, (1280 - bar->width()) / 2.0, 0, 0, 0});
+  out.writePreview("main_menu_screen", *compose(1280, 720, screen));
 }
 
 }  // namespace menus

@@ -180,7 +180,7 @@ Ref<platform::BitmapData> prompt(uint32_t fill, uint32_t glow) {
   Graphics& g = s.layer();
   if (glow) box(g, 40, 14, kPromptW - 80, kPromptH - 28, glow, 0, 34, 0.35);
   s.text("PRESS ENTER TO BEGIN", kPromptW / 2.0, 18, 50, fill, 5, Align::Center);
-  return s.render(kPromptW, kPromptH, kArtSupersample);
+  return s.render(kPromptW, kPromptH, 2);
 }
 
 void promptAtlas(kit::Content& out) {
@@ -253,7 +253,7 @@ void makeTitle(kit::Content& out) {
                 "\t\"gfx\": 820,\n"
                 "\t\"gfy\": 116,\n"
                 "\t\"backgroundSprite\": \"\",\n"
-                "\t\"bpm\": 102\n"
+                "\t\"bpm\": 104\n"
                 "}\n");
 }
 
