@@ -343,7 +343,7 @@ void speaker(Pen& pen, const Joints&, const Look& look, const Pose& pose, const 
 Character gf() {
   Character c;
   c.id = "gf";
-  c.image = "characters/GF_assets";
+  c.image = "characters/GF";
   c.canvas = {325, 410, 399, 172};
   Look& l = c.look;
   l.thigh = 54, l.shin = 56, l.legWidth = 13, l.footLength = 36, l.heavyShoes = false;
@@ -478,7 +478,7 @@ Character opponentBase(const std::string& id, const std::string& image, Canvas c
 }
 
 Character dad() {
-  Character c = opponentBase("dad", "characters/DADDY_DEAREST", {420, 470, 462, 217});
+  Character c = opponentBase("dad", "characters/DAD", {420, 470, 462, 217});
   Look& l = c.look;
   l.thigh = 84, l.shin = 86, l.legWidth = 16, l.footLength = 48, l.stance = 30, l.heavyShoes = false;
   l.torso = 140, l.waist = 36, l.chest = 52;
