@@ -6,10 +6,12 @@
 
 namespace stages {
 
-// Floor lines (feet): the default stage's floor board starts at y 600 behind
-// the singers, who stand at 670; the wide stages put the floor near 780 with
-// the opponent left and the player right, so that the camera, following
-// either of them at zoom 1, stays inside the 2000 × 1100 backdrops.
+// Floor lines (feet): the cast's character files put every singer's feet
+// about 460 px below its stage position and the spectator's about 420. The
+// default stage's floor board starts at y 600, behind the singers, who stand
+// at 680; the wide stages put the floor near 780 with the opponent left and
+// the player right, so that the camera, following either of them at zoom 1,
+// stays inside the 2000 × 1100 backdrops.
 const std::vector<Layout>& layouts() {
   static const std::vector<Layout> all = [] {
     auto stage = [](std::string_view id, double zoom, Point opponent, Point girlfriend, Point boyfriend) {
@@ -22,22 +24,22 @@ const std::vector<Layout>& layouts() {
       return l;
     };
     std::vector<Layout> v;
-    v.push_back(stage("stage", 0.9, {100, 220}, {400, 170}, {770, 220}));
-    v.push_back(stage("clouds", 1, {300, 360}, {760, 300}, {1150, 360}));
+    v.push_back(stage("stage", 0.9, {100, 220}, {400, 210}, {770, 220}));
+    v.push_back(stage("clouds", 1, {300, 360}, {760, 360}, {1150, 360}));
     v.back().cameraSpeed = 0.8;
-    v.push_back(stage("computer", 1, {300, 330}, {760, 280}, {1150, 330}));
+    v.push_back(stage("computer", 1, {300, 330}, {760, 350}, {1150, 330}));
     v.back().cameraOpponent = {0, -20};
     // The modern HUD locks the camera on the player's camera offset, taken
     // as a point: the middle of the 1280 x 720 drawing room.
-    v.push_back(stage("plazmo", 0.9, {60, 300}, {470, 250}, {880, 300}));
+    v.push_back(stage("plazmo", 0.9, {60, 300}, {470, 270}, {880, 300}));
     v.back().cameraBoyfriend = {640, 360};
-    v.push_back(stage("tower", 1, {330, 330}, {660, 280}, {1050, 330}));
+    v.push_back(stage("tower", 1, {330, 330}, {660, 300}, {1050, 330}));
     v.back().directionOffset = 20;
     v.push_back(stage("void", 0.9, {150, 280}, {500, 230}, {850, 300}));
     v.back().cameraSpeed = 0.7;
     v.back().directionOffset = 15;
     v.push_back(stage("killer", 0.9, {150, 300}, {480, 260}, {850, 320}));
-    v.push_back(stage("obby", 1, {100, 160}, {400, 110}, {700, 160}));
+    v.push_back(stage("obby", 1, {100, 160}, {400, 150}, {700, 160}));
     // The TV stage hides the player and looks at the screen's middle; the
     // opponent stands in the picture.
     v.push_back(stage("tv", 1, {465, 250}, {470, 230}, {820, 270}));

@@ -1,9 +1,10 @@
 #pragma once
 // Where the characters stand on each built-in stage and how the camera looks
 // at it: the stage files (stages/<id>.json) are written from these records,
-// and the stage previews place their character boxes by them. Characters are
-// drawn about 450 px tall with their feet at the bottom of the frame, so a
-// character's y is its floor line minus about 450.
+// and the stage previews place their character boxes by them. The cast's
+// character files put a singer's feet about 460 px below its position and
+// the spectator's about 420 px, so a character's y is its floor line minus
+// that.
 
 #include <string>
 #include <string_view>
@@ -35,7 +36,8 @@ const Layout& layout(std::string_view id);
 // catalogue.
 std::string stageFile(const Layout& layout, std::string_view targetHUD);
 
-// A character box for previews: roughly the size the cast is drawn at.
-inline constexpr double kCharacterWidth = 350, kCharacterHeight = 450;
+// A character box for previews: roughly the size the cast is drawn at, from
+// its position down to its feet.
+inline constexpr double kCharacterWidth = 350, kSingerFeet = 460, kSpectatorFeet = 420;
 
 }  // namespace stages

@@ -50,7 +50,7 @@ Point startCamera(const Layout& layout) {
   if (layout.id == "plazmo") return layout.cameraBoyfriend;
   if (layout.id == "tv") return {640, 360};  // the middle of the screen, where the stage points the camera
   return {layout.girlfriend.x + kCharacterWidth / 2 + layout.cameraGirlfriend.x,
-          layout.girlfriend.y + kCharacterHeight / 2 + layout.cameraGirlfriend.y};
+          layout.girlfriend.y + kSpectatorFeet / 2 + layout.cameraGirlfriend.y};
 }
 
 Ref<platform::BitmapData> composeStage(const StageArt& art, const Layout& layout, Point cam) {
@@ -59,16 +59,16 @@ Ref<platform::BitmapData> composeStage(const StageArt& art, const Layout& layout
   for (const Layer& l : art.scene) drawLayer(*canvas, art, l, cam, zoom);
   // The singers as outlined boxes with their feet marked.
   auto boxes = make<platform::Shape>();
-  auto box = [&](Point at, double scroll, uint32_t rgb, bool shown) {
+  auto box = [&](Point at, double feet, double scroll, uint32_t rgb, bool shown) {
     if (!shown) return;
     const Point a = toScreen(at.x, at.y, scroll, scroll, cam, zoom);
-    const double w = kCharacterWidth * zoom, h = kCharacterHeight * zoom;
+    const double w = kCharacterWidth * zoom, h = feet * zoom;
     rect(boxes->graphics(), a.x, a.y, w, h, rgb, 4, 0.45);
     line(boxes->graphics(), a.x - 20, a.y + h, a.x + w + 20, a.y + h, 6, rgb);
   };
-  box(layout.girlfriend, 0.95, kit::style::kCompanionRed, !layout.hideGirlfriend);
-  box(layout.opponent, 1, kit::style::kRivalPurple, true);
-  box(layout.boyfriend, 1, kit::style::kPlayerBlue, layout.id != "tv");
+  box(layout.girlfriend, kSpectatorFeet, 0.95, kit::style::kCompanionRed, !layout.hideGirlfriend);
+  box(layout.opponent, kSingerFeet, 1, kit::style::kRivalPurple, true);
+  box(layout.boyfriend, kSingerFeet, 1, kit::style::kPlayerBlue, layout.id != "tv");
   canvas->draw(*boxes);
   for (const Layer& l : art.front) drawLayer(*canvas, art, l, cam, zoom);
   return canvas;

@@ -142,7 +142,7 @@ Ref<platform::BitmapData> spotlight() {
   }, 2);
 }
 
-constexpr double kCurtainW = 2450, kCurtainH = 1250;
+constexpr double kCurtainW = 2450, kCurtainH = 1400;
 
 // One drape: a profile of (y, width) pairs; vertical folds follow it.
 void drape(Graphics& g, bool right, const std::vector<kit::Vec>& profile) {
