@@ -84,12 +84,21 @@ Bitmap flickerFrame(int frame) {
     const double swing = 0.12 * std::sin(2 * kPi * frame / 8);
     const Vec top{640, -10};
     const Vec bulb = reach(top, swing, 130);
-    // Dark corners, heavier while the bulb is out.
+    // Dark corners, heavier while the bulb is out: each a wedge from the
+    // corner with a rounded inner edge.
     const double dark = 0.55 + 0.35 * (1 - level);
-    for (int s : {-1, 1}) {
-      poly(g, {{640 + s * 660.0, -20}, {640 + s * 300.0, -20}, {640 + s * 660.0, 400}}, st::kInk, 0, true, dark);
-      poly(g, {{640 + s * 660.0, 740}, {640 + s * 260.0, 740}, {640 + s * 660.0, 260}}, st::kInk, 0, true, dark);
-    }
+    g.lineStyle();
+    for (int sx : {0, 1})
+      for (int sy : {0, 1}) {
+        const double cx = sx ? 1300 : -20, cy = sy ? 740 : -20;
+        const double ex = sx ? 1300 - 520 : 500, ey = sy ? 740 - 380 : 360;
+        g.beginFill(st::kInk, dark);
+        g.moveTo(cx, cy);
+        g.lineTo(ex, cy);
+        g.curveTo(sx ? 1300 - 300 : 280, sy ? 740 - 260 : 240, cx, ey);
+        g.lineTo(cx, cy);
+        g.endFill();
+      }
     if (level > 0.1) {
       poly(g, {{bulb.x - 20, bulb.y}, {bulb.x + 20, bulb.y}, {bulb.x + 420, 740}, {bulb.x - 420, 740}}, st::kGold, 0,
            false, 0.16 * level);
