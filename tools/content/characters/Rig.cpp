@@ -161,12 +161,14 @@ void paintFace(Pen& pen, Vec c, double rx, double ry, double turn, const Look& l
         break;
       }
     }
-    // Brows.
-    double bl = -0.38, br = -0.38;
-    if (face.brows == Brows::Up) bl = br = -0.5;
-    if (face.brows == Brows::Angry) bl = -0.48, br = -0.3;
-    if (face.brows == Brows::Worried) bl = -0.32, br = -0.5;
-    Vec b0 = at(e.u - e.width * 0.9, bl), b1 = at(e.u + e.width * 0.9, br);
+    // Brows: their inner ends (towards the other eye) drop in anger and
+    // rise in worry.
+    double outer = -0.38, inner = -0.38;
+    if (face.brows == Brows::Up) outer = inner = -0.5;
+    if (face.brows == Brows::Angry) outer = -0.48, inner = -0.28;
+    if (face.brows == Brows::Worried) outer = -0.32, inner = -0.52;
+    const bool near = e.u < 0.3;  // the near eye's inner end is its front one
+    Vec b0 = at(e.u - e.width * 0.9, near ? outer : inner), b1 = at(e.u + e.width * 0.9, near ? inner : outer);
     pen.stroke({b0, b1}, w * 1.2, kInk);
   }
   // Mouth, centred under the eyes.
