@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "platform/geom/Matrix.h"
 #include "tools/content/hud/Hud.h"
 #include "tools/content/hud/Paint.h"
 #include "tools/content/kit/Atlas.h"
@@ -35,26 +36,21 @@ kit::Vec shiftOf(const Look& l) {
   return l.middle ? kit::Vec{40, 30} : kit::Vec{40, 65};
 }
 
-// The bubble at `grow` (0..1) of its size about the body's centre; `take`
-// shakes its outline.
-void bubble(platform::Graphics& g, const Look& look, double grow, int take) {
+void bubble(platform::Graphics& g, const Look& look) {
   const kit::Vec s = shiftOf(look);
   const double cx = s.x + kBodyX + kBodyW / 2, cy = s.y + kBodyY + kBodyH / 2;
-  auto at = [&](double x, double y) { return kit::Vec{cx + (x - cx) * grow, cy + (y - cy) * grow}; };
-  const double shake = take * 1.7;
   // The tail points up at the speaker: to the right-hand portrait (the game
   // mirrors the bubble for a left-hand one) or straight up from the middle.
   const double tailX = s.x + (look.middle ? kBodyX + kBodyW / 2 : kBodyX + kBodyW * 0.78);
   const double top = s.y + kBodyY;
-  std::vector<kit::Vec> tail = {at(tailX - 80, top + 30), at(tailX + 60 + shake, top - 74 + shake),
-                                at(tailX + 60, top + 30)};
-  if (look.loud) tail = {at(tailX - 80, top + 30), at(tailX - 20, top - 40), at(tailX + 40 - shake, top - 76),
-                         at(tailX + 25, top - 30), at(tailX + 70, top + 30)};
+  std::vector<kit::Vec> tail = {{tailX - 80, top + 30}, {tailX + 60, top - 74},
+                                {tailX + 60, top + 30}};
+  if (look.loud) tail = {{tailX - 80, top + 30}, {tailX - 20, top - 40}, {tailX + 40, top - 76},
+                         {tailX + 25, top - 30}, {tailX + 70, top + 30}};
   const double outline = look.loud ? 7 : 6;
   kit::shape(g, tail, st::kPaper, outline);
   if (!look.loud) {
-    const double w = kBodyW * grow, h = kBodyH * grow;
-    panel(g, cx - w / 2, cy - h / 2, w, h, 60 * grow, st::kPaper, st::kPaperShade, outline, 16 * grow);
+    panel(g, s.x + kBodyX, s.y + kBodyY, kBodyW, kBodyH, 60, st::kPaper, st::kPaperShade, outline, 16);
   } else {
     // A burst: points around the body's rounded outline, every other one
     // pushed out.
@@ -66,24 +62,34 @@ void bubble(platform::Graphics& g, const Look& look, double grow, int take) {
       // A superellipse keeps the burst boxy like the plain bubble.
       const double px = std::copysign(std::pow(std::abs(ca), 0.45), ca);
       const double py = std::copysign(std::pow(std::abs(sa), 0.45), sa);
-      const double out = (i % 2 == 0 ? 1.0 : 0.86) + 0.015 * std::sin(i * 2.3 + take);
-      burst.push_back(at(cx + px * (kBodyW / 2 + 28) * out, cy + py * (kBodyH / 2 + 40) * out));
+      const double out = (i % 2 == 0 ? 1.0 : 0.86) + 0.015 * std::sin(i * 2.3);
+      burst.push_back({cx + px * (kBodyW / 2 + 28) * out, cy + py * (kBodyH / 2 + 40) * out});
     }
     kit::shape(g, burst, st::kPaperShade, outline);
     std::vector<kit::Vec> inner;
-    for (const kit::Vec& p : burst) inner.push_back({cx + (p.x - cx) * 0.97, cy - 6 * grow + (p.y - cy) * 0.95});
+    for (const kit::Vec& p : burst) inner.push_back({cx + (p.x - cx) * 0.97, cy - 6 + (p.y - cy) * 0.95});
     kit::shape(g, inner, st::kPaper, 0);
   }
   // The tail's fill over the body's rim, so the two read as one outline.
-  std::vector<kit::Vec> joint = {at(tailX - 70, top + 36), at(tailX + 56, top - 62), at(tailX + 53, top + 36)};
-  if (look.loud) joint = {at(tailX - 66, top + 44), at(tailX + 30, top - 58), at(tailX + 60, top + 44)};
+  std::vector<kit::Vec> joint = {{tailX - 70, top + 36}, {tailX + 56, top - 62}, {tailX + 53, top + 36}};
+  if (look.loud) joint = {{tailX - 66, top + 44}, {tailX + 30, top - 58}, {tailX + 60, top + 44}};
   kit::shape(g, joint, st::kPaper, 0);
 }
 
-Ref<platform::BitmapData> bubbleFrame(const Look& look, double grow, int take) {
+Ref<platform::BitmapData> bubbleFrame(const Look& look) {
   const kit::Vec s = shiftOf(look);
   const int w = kPlainW + static_cast<int>(2 * s.x), h = kPlainH + static_cast<int>(s.y + 40);
-  return kit::draw(w, h, [&](platform::Graphics& g) { bubble(g, look, grow, take); }, 2);
+  return kit::draw(w, h, [&](platform::Graphics& g) { bubble(g, look); }, 2);
+}
+
+// The opening frames: the whole bubble scaled about its body's centre.
+Ref<platform::BitmapData> grown(platform::BitmapData& whole, const Look& look, double grow) {
+  const kit::Vec s = shiftOf(look);
+  const double cx = s.x + kBodyX + kBodyW / 2, cy = s.y + kBodyY + kBodyH / 2;
+  auto frame = platform::BitmapData::create(whole.width(), whole.height(), true, 0);
+  const platform::Matrix m(grow, 0, 0, grow, cx * (1 - grow), cy * (1 - grow));
+  frame->draw(whole, &m, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+  return frame;
 }
 
 void makeSpeechBubble(kit::Content& out) {
@@ -102,8 +108,8 @@ void makeSpeechBubble(kit::Content& out) {
   const double opening[] = {0.4, 0.75, 0.97, 1};
   for (const Anim& a : anims) {
     std::vector<Ref<platform::BitmapData>> idle, open;
-    idle.push_back(bubbleFrame(a.look, 1, 0));
-    for (double g : opening) open.push_back(g == 1 ? idle.front() : bubbleFrame(a.look, g, 0));
+    idle.push_back(bubbleFrame(a.look));
+    for (double g : opening) open.push_back(g == 1 ? idle.front() : grown(*idle.front(), a.look, g));
     atlas.add(a.idle, idle);
     atlas.add(a.open, open);
     atlas.expect(a.idle, 1);
