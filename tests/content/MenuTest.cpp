@@ -383,6 +383,13 @@ TEST_F(MenuAtlas, PixelDialogueBoxesOpenAndRestOnTheirFrames) {
   }
   for (std::string_view key : {pixelweek::kHand, pixelweek::kFace})
     EXPECT_TRUE(picture(folder + std::string(key))) << key;
+  // The crazy form is drawn six times its frame width, centred on the screen.
+  Ref<FlxSprite> crazy = sparrow(folder + std::string(pixelweek::kCrazyForm));
+  ASSERT_TRUE(crazy);
+  crazy->animation->addByPrefix("idle", std::string(pixelweek::kCrazyFormPrefix), 24, false);
+  EXPECT_GT(framesOf(*crazy, "idle"), 1);
+  EXPECT_LE(crazy->frameWidth * 6, 1280);
+  EXPECT_LE(crazy->frameHeight * 6, 720);
 }
 
 }  // namespace

@@ -211,6 +211,38 @@ Ref<platform::BitmapData> shadowFace() {
   }, 1);
 }
 
+// The crazy form: the shadow swells out of the dark, eyes first, then
+// shudders; the last frames hold it at full size.
+void crazyForm(kit::Content& out) {
+  constexpr int w = 160, h = 120;
+  std::vector<Ref<platform::BitmapData>> frames;
+  for (int k = 0; k < 10; ++k) {
+    const double grow = std::min(1.0, 0.3 + k * 0.12);
+    const int shake = k >= 6 && k < 9 ? (k % 2 ? 2 : -2) : 0;
+    frames.push_back(kit::draw(w, h, [=](Graphics& g) {
+      const double cx = w / 2.0 + shake, cy = 70, r = 46 * grow;
+      // Ragged spikes around the head, then the head and its glowing eyes.
+      std::vector<Vec> spikes;
+      for (int i = 0; i < 14; ++i) {
+        const double a = std::numbers::pi * 2 * i / 14, reach = i % 2 ? r * 1.35 : r * 0.95;
+        spikes.push_back({cx + std::cos(a) * reach, cy + std::sin(a) * reach * 0.8});
+      }
+      fill(g, spikes, st::kNightLight, 1);
+      circle(g, cx, cy, r, st::kInk, 0);
+      circle(g, cx, cy, r - 2, st::kNight, 0);
+      if (k >= 1) {
+        block(g, int(cx - r * 0.5), int(cy - r * 0.2), std::max(2, int(r * 0.3)), std::max(2, int(r * 0.16)), st::kRight, false);
+        block(g, int(cx + r * 0.2), int(cy - r * 0.2), std::max(2, int(r * 0.3)), std::max(2, int(r * 0.16)), st::kRight, false);
+      }
+      if (k >= 4) block(g, int(cx - r * 0.4), int(cy + r * 0.35), std::max(2, int(r * 0.8)), 3, st::kRightShade, false);
+    }, 1));
+  }
+  kit::SparrowAtlas atlas;
+  atlas.add(std::string(pixelweek::kCrazyFormPrefix), frames);
+  atlas.expect(std::string(pixelweek::kCrazyFormPrefix), int(frames.size()));
+  atlas.write(out, std::string(pixelweek::kFolder) + std::string(pixelweek::kCrazyForm));
+}
+
 }  // namespace
 
 void makePixelWeek(kit::Content& out) {
@@ -243,6 +275,7 @@ void makePixelWeek(kit::Content& out) {
                      false};
   portrait(out, pixelweek::kPlayerPortrait, pixelweek::kPlayerPortraitEnter, player, true);
   portrait(out, pixelweek::kRivalPortrait, pixelweek::kRivalPortraitEnter, rival, false);
+  crazyForm(out);
 }
 
 }  // namespace menus

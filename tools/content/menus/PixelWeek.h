@@ -31,4 +31,9 @@ inline constexpr std::string_view kRivalPortrait = "rivalPortrait";
 inline constexpr std::string_view kRivalPortraitEnter = "Rival portrait enter";
 inline constexpr std::string_view kFace = "shadowFace";
 
+// The rival's crazy form (a Sparrow atlas in kFolder), shown six times
+// enlarged in the middle of the screen during the pixel week's intro.
+inline constexpr std::string_view kCrazyForm = "shadowCrazy";
+inline constexpr std::string_view kCrazyFormPrefix = "Shadow Crazy Burst";
+
 }  // namespace pixelweek
