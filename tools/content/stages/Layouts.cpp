@@ -38,8 +38,11 @@ const std::vector<Layout>& layouts() {
     v.push_back(stage("void", 0.9, {150, 280}, {500, 230}, {850, 300}));
     v.back().cameraSpeed = 0.7;
     v.back().directionOffset = 15;
-    v.push_back(stage("killer", 0.9, {150, 300}, {480, 260}, {850, 320}));
-    v.push_back(stage("obby", 1, {100, 160}, {400, 150}, {700, 160}));
+    // The alley's floor runs from y 690 to its bottom edge at 1150; the
+    // singers stand well inside it so the camera never passes its left edge.
+    v.push_back(stage("killer", 0.9, {400, 490}, {780, 460}, {1150, 490}));
+    // The course's grass top is at y 610.
+    v.push_back(stage("obby", 1, {100, 160}, {400, 190}, {700, 160}));
     // The TV stage hides the player and looks at the screen's middle; the
     // opponent stands in the picture.
     v.push_back(stage("tv", 1, {465, 250}, {470, 230}, {820, 270}));
