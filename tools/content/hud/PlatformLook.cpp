@@ -271,6 +271,15 @@ void pauseMenus(Writer& w) {
   // (463, 206) down and "Leave Game" at (463, 510).
   w.put("pauseMenu/old/pauseBG", draw2(440, 470, [](platform::Graphics& g) {
           slab(g, 0, 0, 440, 470, 14, st::kNight, 0.88);
+          // A lighter band across the top for the song's lines, parted from
+          // the buttons by a thin rule.
+          slab(g, 0, 0, 440, 70, 14, st::kNightLight, 0.9);
+          g.beginFill(st::kNightLight, 0.9);
+          g.drawRect(0, 50, 440, 20);
+          g.endFill();
+          g.beginFill(st::kDusk);
+          g.drawRect(20, 70, 400, 2);
+          g.endFill();
           g.lineStyle(2, st::kDusk);
           g.drawRoundRect(1, 1, 438, 468, 26);
           g.lineStyle();
