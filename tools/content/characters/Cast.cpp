@@ -267,7 +267,7 @@ Character bf() {
   hey.face = {Mouth::Grin, Eyes::Closed, Brows::Up, 0};
   Pose heySettle = hey;
   heySettle.armFront[0] = 108, heySettle.armBack[0] = -115, heySettle.hip = {0, 0};
-  c.animations.push_back({"hey", "BF HEY", held({{hey, 3}, {heySettle, 2}})});
+  c.animations.push_back({"hey", "BF cheers", held({{hey, 3}, {heySettle, 2}})});
 
   // hurt: struck, recoiling.
   Pose hurt = rest;
@@ -278,7 +278,7 @@ Character bf() {
   hurt.face = {Mouth::Grit, Eyes::Squint, Brows::Worried, 0};
   Pose hurtSettle = hurt;
   hurtSettle.lean = -8, hurtSettle.hip = {-6, 5};
-  c.animations.push_back({"hurt", "BF hit", held({{hurt, 3}, {hurtSettle, 2}})});
+  c.animations.push_back({"hurt", "BF hurt", held({{hurt, 3}, {hurtSettle, 2}})});
 
   // The game-over animations: shock, a slump to the knees with the
   // microphone dropped; dazed breathing; then springing up for a retry.
@@ -301,7 +301,7 @@ Character bf() {
   slump.armFront[0] = 35, slump.armFront[1] = 85;  // resting on the knees
   slump.armBack[0] = 20, slump.armBack[1] = 80;
   slump.face = {Mouth::Open, Eyes::Closed, Brows::Worried, 0};
-  c.animations.push_back({"firstDeath", "BF dies", held({{shock, 4}, {recoil, 6}, {sag, 6}, {slump, 12}})});
+  c.animations.push_back({"firstDeath", "BF falls", held({{shock, 4}, {recoil, 6}, {sag, 6}, {slump, 12}})});
   std::vector<Pose> loop;
   for (int i = 0; i < 24; ++i) {
     Pose p = slump;
@@ -310,7 +310,7 @@ Character bf() {
     p.mark = uint32_t(1 + i / 6);
     loop.push_back(p);
   }
-  c.animations.push_back({"deathLoop", "BF Dead Loop", loop, true});
+  c.animations.push_back({"deathLoop", "BF dazed", loop, true});
   Pose rise = sag;
   rise.hip = {0, 24}, rise.lean = 8, rise.head = -4, rise.propDropped = false;
   rise.armFront[0] = 90, rise.armFront[1] = 140;
@@ -318,7 +318,7 @@ Character bf() {
   Pose triumph = hey;
   triumph.mark = 100;
   triumph.face = {Mouth::Wide, Eyes::Squint, Brows::Up, 0};
-  c.animations.push_back({"deathConfirm", "BF Dead confirm", held({{rise, 3}, {hey, 3}, {triumph, 18}})});
+  c.animations.push_back({"deathConfirm", "BF gets up", held({{rise, 3}, {hey, 3}, {triumph, 18}})});
   return c;
 }
 
@@ -422,8 +422,8 @@ Character gf() {
       dance.push_back(p);
     }
   }
-  c.animations.push_back({"danceLeft", "GF Dancing Beat", dance, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}});
-  c.animations.push_back({"danceRight", "GF Dancing Beat", {}, false,
+  c.animations.push_back({"danceLeft", "GF sway", dance, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}});
+  c.animations.push_back({"danceRight", "GF sway", {}, false,
                           {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}, 0, true});
   addStandard(c, "GF", rest, false, false);
 
@@ -435,13 +435,13 @@ Character gf() {
   cheer.face = {Mouth::Wide, Eyes::Closed, Brows::Up, 0};
   Pose cheer2 = cheer;
   cheer2.armFront[0] = 115, cheer2.armBack[0] = -125, cheer2.pulse = 1;
-  c.animations.push_back({"cheer", "GF Cheer", held({{cheer, 3}, {cheer2, 3}})});
+  c.animations.push_back({"cheer", "GF cheers", held({{cheer, 3}, {cheer2, 3}})});
   Pose hey = cheer;
   hey.armBack[0] = -20, hey.armBack[1] = 20;
   hey.face.mouth = Mouth::Grin;
   Pose hey2 = hey;
   hey2.armFront[0] = 112;
-  c.animations.push_back({"hey", "GF HEY", held({{hey, 3}, {hey2, 2}})});
+  c.animations.push_back({"hey", "GF waves", held({{hey, 3}, {hey2, 2}})});
   Pose sad = rest;
   sad.lean = 10, sad.head = 14;
   sad.armFront[0] = 60, sad.armFront[1] = 150;
@@ -449,7 +449,7 @@ Character gf() {
   sad.face = {Mouth::Frown, Eyes::Sad, Brows::Worried, 0};
   Pose sad2 = sad;
   sad2.head = 18, sad2.face.eyes = Eyes::Closed;
-  c.animations.push_back({"sad", "gf sad", held({{sad, 4}, {sad2, 4}})});
+  c.animations.push_back({"sad", "GF sulks", held({{sad, 4}, {sad2, 4}})});
   return c;
 }
 
@@ -472,7 +472,7 @@ Character opponentBase(const std::string& id, const std::string& image, Canvas c
   c.id = id;
   c.image = image;
   c.canvas = canvas;
-  c.singDuration = 6.1;
+  c.singDuration = 6;
   c.position[0] = 0, c.position[1] = kFloor - canvas.ground;
   return c;
 }

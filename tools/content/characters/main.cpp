@@ -271,10 +271,10 @@ int main(int argc, char** argv) {
     writePoseSheet(out, c, cache);
     writeIcon(out, c.id, iconFace(c, false, false), iconFace(c, true, false), icons);
     const std::vector<MenuCharacter> menus{
-        {"bf", "Menu_BF", "M BF Idle", "idle", "M bf HEY", "hey", 0.72},
-        {"gf", "Menu_GF", "M GF Idle", "danceLeft", "", "", 0.68},
+        {"bf", "Menu_BF", "M BF Stand", "idle", "M BF Cheer", "hey", 0.72},
+        {"gf", "Menu_GF", "M GF Sway", "danceLeft", "", "", 0.68},
         {"dad", "Menu_Dad", "M Dad Idle", "idle", "", "", 0.6},
-        {"mono", "Menu_Mono", "M Mono Idle", "idle", "", "", 0.66},
+        {"mono", "Menu_Mono", "M Mono Stand", "idle", "", "", 0.66},
     };
     for (const MenuCharacter& m : menus)
       if (m.name == c.id) writeMenuCharacter(out, c, cache, m);
