@@ -135,11 +135,16 @@ void paintPanel(Graphics& g, int n) {
     case 5: {  // someone on the far island
       skyAndBlocks(g, 560);
       blockRow(g, 780, 260, 300, 50, 100, st::kUp, st::kUpShade, st::kEmberShade, st::kEmberShade, st::kOutlineSmall);
+      // A dark figure watching, only its eyes lit.
       Look far = tusk;
-      far.height = 170;
+      far.height = 200;
+      far.tusks = false;
       far.skin = far.hands = far.top = far.legs = far.shoes = st::kNight;
       far.skinShade = far.topShade = far.legsShade = st::kInk;
-      drawFigure(g, far, standing({930, hipAbove(far, 262)}, -1, Face::Blank));
+      const Pose watcher = standing({930, hipAbove(far, 262)}, 0, Face::Blank);
+      drawFigure(g, far, watcher);
+      const Vec eyes = headOf(far, watcher);
+      for (int s : {-1, 1}) oval(g, eyes.x + s * 7, eyes.y, 7, 4, st::kGold, 0);
       Pose p = standing({300, hipAbove(bf, 560)}, 1, Face::Scared);
       drawFigure(g, bf, p);
       const Vec h = headOf(bf, p);
