@@ -95,6 +95,7 @@ constexpr std::array<uint32_t, 8> kBacks{st::kDown, st::kLeft, st::kGold, st::kR
 
 // A member's card: their colour behind them, drawn from the chest up. The
 // card's lower corners are square, as the shoulders run to its bottom edge.
+// Eight cards: four samples a pixel keep the drawing time down.
 Ref<platform::BitmapData> peep(const Person& person, uint32_t back) {
   constexpr int w = 240, h = 300;
   return kit::draw(w, h, [&](Graphics& g) {
@@ -106,7 +107,7 @@ Ref<platform::BitmapData> peep(const Person& person, uint32_t back) {
     g.lineStyle(st::kOutlineProp * 1.5, st::kInk);
     g.drawRoundRectComplex(2, 2, w - 4, h - 4, 20, 20, 0, 0);
     g.lineStyle();
-  }, kArtSupersample);
+  }, 2);
 }
 
 // A game's tile: its emblem on its card colours, its title on a band.

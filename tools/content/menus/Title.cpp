@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/menus/Art.h"
 #include "tools/content/menus/Menus.h"
@@ -73,18 +75,33 @@ void cone(Graphics& g, double cx, double cy, double r, double outline) {
   circle(g, cx, cy, r * 0.22, st::kNight, 0);
 }
 
-// The dancer in three pieces on one canvas: the speaker she sits on, her
-// body, and her head (turned about the neck).
-Ref<platform::BitmapData> speaker() {
-  return kit::draw(kDancerW, kDancerH, [](Graphics& g) {
+// The dancer in three pieces, each drawn in the dancer's own coordinates
+// into the band of rows it covers (so that little empty canvas is
+// supersampled): the speaker she sits on, her body, and her head (turned
+// about the neck).
+struct Band {
+  Ref<platform::BitmapData> picture;
+  double top;
+};
+Band band(double top, int rows, const kit::Paint& paint) {
+  auto shape = make<platform::Shape>();
+  paint(shape->graphics());
+  shape->setY(-top);
+  auto holder = make<platform::Sprite>();
+  holder->addChild(shape);
+  return {kit::draw(kDancerW, rows, *holder, kArtSupersample), top};
+}
+
+Band speaker() {
+  return band(290, 170, [](Graphics& g) {
     panel(g, 60, 300, 280, 150, st::kNightLight, st::kNight, st::kOutlineCharacter, 12);
     for (double cx : {130.0, 270.0}) cone(g, cx, 375, 48, st::kOutlineProp);
     box(g, 180, 318, 40, 10, st::kGold, st::kOutlineSmall, 4);
-  }, kArtSupersample);
+  });
 }
 
-Ref<platform::BitmapData> dancerBody() {
-  return kit::draw(kDancerW, kDancerH, [](Graphics& g) {
+Band dancerBody() {
+  return band(170, 270, [](Graphics& g) {
     // Legs over the speaker's front, shoes on the floor line.
     for (double x : {166.0, 222.0}) {
       box(g, x, 296, 30, 120, st::kSkin, st::kOutlineCharacter, 12);
@@ -108,11 +125,11 @@ Ref<platform::BitmapData> dancerBody() {
       g.lineStyle();
     }
     box(g, kNeckX - 12, 180, 24, 26, st::kSkinShade, st::kOutlineProp, 6);
-  }, kArtSupersample);
+  });
 }
 
-Ref<platform::BitmapData> dancerHead() {
-  return kit::draw(kDancerW, kDancerH, [](Graphics& g) {
+Band dancerHead() {
+  return band(40, 200, [](Graphics& g) {
     const double cx = kNeckX, cy = 140, r = 56;
     // Hair behind: a long fall to the shoulders.
     const std::array<Vec, 6> back{Vec{cx - r * 1.1, cy - r * 0.3}, Vec{cx - r * 1.35, cy + r * 1.25},
@@ -142,7 +159,7 @@ Ref<platform::BitmapData> dancerHead() {
                                       Vec{cx + 32, cy - 60}};
     fill(g, bowRight, st::kGold, st::kOutlineProp);
     circle(g, cx + 31, cy - 61, 7, st::kGoldShade, st::kOutlineSmall);
-  }, kArtSupersample);
+  });
 }
 
 void dancerAtlas(kit::Content& out) {
@@ -165,9 +182,10 @@ void dancerAtlas(kit::Content& out) {
       dip = std::sin(std::numbers::pi * t);
     }
     frames[size_t(k)] = compose(kDancerW, kDancerH,
-                                {{seat, 0, 0, 0, 0},
-                                 {body, 0, dip * 4, 0, 0},
-                                 {head, kNeckX + lean * 10, kNeckY + dip * 10, kNeckX, kNeckY, lean * 14}});
+                                {{seat.picture, 0, seat.top, 0, 0},
+                                 {body.picture, 0, body.top + dip * 4, 0, 0},
+                                 {head.picture, kNeckX + lean * 10, kNeckY + dip * 10, kNeckX, kNeckY - head.top,
+                                  lean * 14}});
   }
   kit::SparrowAtlas atlas;
   atlas.add("gfDance", frames);
