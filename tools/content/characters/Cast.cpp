@@ -240,6 +240,18 @@ Character bf() {
     pen.part(local(j, t, {{0.55, -0.52}, {1.0, -0.45}, {1.45, -0.32}, {1.42, -0.22}, {0.95, -0.27}, {0.5, -0.32}}, rx, ry),
              paint(kPlayerBlueShade, kPlayerBlueShade), 0);
   };
+  l.torsoDetail = [](Pen& pen, const Joints& j, const Look& look, const Pose& pose) {
+    // A round white collar and a white band across the chest.
+    const double t = look.torso * pose.squash;
+    pen.part(placed({{-look.chest * 0.45, -t * 1.0}, {look.chest * 0.55, -t * 1.0}, {look.chest * 0.35, -t * 0.86},
+                     {-look.chest * 0.25, -t * 0.86}},
+                    j.hip, j.torsoTurn),
+             paint(kPaper, kPaperShade), 0, true);
+    pen.part(placed({{-look.chest * 0.97, -t * 0.6}, {look.chest * 1.0, -t * 0.6}, {look.chest * 0.99, -t * 0.48},
+                     {-look.chest * 0.99, -t * 0.48}},
+                    j.hip, j.torsoTurn),
+             paint(kPaper, kPaperShade), 0);
+  };
   l.prop = microphone;
   l.extra = [](Pen& pen, const Joints& j, const Look& look, const Pose& pose) {
     if (pose.mark >= 100) {

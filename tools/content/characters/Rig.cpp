@@ -369,6 +369,7 @@ void paintFigure(platform::Graphics& g, const Canvas& canvas, const Look& look, 
   } else {
     paintTorso(pen, j, look, pose);
   }
+  if (look.torsoDetail) look.torsoDetail(pen, j, look, pose);
   paintHead(pen, j, look, pose);
   if (!pose.propDropped && look.prop) look.prop(pen, j, look, pose);
   paintArm(pen, look, j.shoulderFront, j.elbowFront, j.handFront, false);

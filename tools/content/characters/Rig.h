@@ -120,6 +120,7 @@ struct Look {
   // The painters that give the character its silhouette. Each may be
   // empty; the rig's default is then used.
   std::function<void(Pen&, const Joints&, const Look&, const Pose&)> torsoPainter;
+  std::function<void(Pen&, const Joints&, const Look&, const Pose&)> torsoDetail; // over the torso (collar, print)
   std::function<void(Pen&, const Joints&, const Look&, const Pose&)> headBack;  // behind the head (hair)
   std::function<void(Pen&, const Joints&, const Look&, const Pose&)> headFront; // over the face (cap, hat)
   std::function<void(Pen&, const Joints&, const Look&, const Pose&)> prop;      // held in the front hand
