@@ -132,8 +132,8 @@ Bitmap introFrame(int i) {
     p.frontLeg[0] = 0.15 + crouch * 0.9;
     p.frontLeg[1] = -crouch * 1.6;
     p.hip = {kIntroW / 2.0, kIntroFloor - soleDrop(l, p) - lift};
-    if (i >= 6 && i < 12) {  // blocks bursting out on landing
-      const double t = (i - 5) / 6.0;
+    if (i >= 6 && i < 10) {  // blocks bursting out on landing
+      const double t = (i - 5) / 4.0;
       for (int k = 0; k < 6; ++k) {
         const double a = kPi * (0.1 + 0.16 * k);
         const double d = 80 + t * 170;
