@@ -143,7 +143,7 @@ TEST_P(Songs, EveryChartHasTheFieldsAndTypesOfAChartFile) {
       const char* key;
       std::string value;
     };
-    for (const Text& t : {Text{"song", std::string(song.title)}, Text{"arrowSkin", ""}, Text{"splashSkin", ""},
+    for (const Text& t : {Text{"arrowSkin", ""}, Text{"splashSkin", ""},
                           Text{"stage", std::string(song.stage)}, Text{"player1", "bf"},
                           Text{"player2", std::string(song.opponent)}, Text{"gfVersion", "gf"}}) {
       EXPECT_TRUE(chart.get(t.key).isString()) << t.key;
@@ -157,10 +157,6 @@ TEST_P(Songs, EveryChartHasTheFieldsAndTypesOfAChartFile) {
     EXPECT_TRUE(chart.get("validScore").isBool() && chart.get("validScore").asBool());
     ASSERT_TRUE(chart.get("events").isArray());
     EXPECT_EQ(chart.get("events").length(), 0);
-    // The title leads the game to this folder (lower case, blanks as dashes).
-    std::string folder(song.title);
-    for (char& c : folder) c = c == ' ' ? '-' : char(std::tolower(uint8_t(c)));
-    EXPECT_EQ(folder, id);
 
     const Dynamic sections = chart.get("notes");
     ASSERT_TRUE(sections.isArray());
@@ -202,6 +198,30 @@ TEST_P(Songs, EveryChartHasTheFieldsAndTypesOfAChartFile) {
     EXPECT_FALSE(c.get(key).asString().empty()) << key;
   }
   EXPECT_EQ(c.get("songName").asString(), song.title);
+}
+
+// The game builds paths from the chart's "song" in two ways: lower case with
+// blanks as dashes for the song's folders (charts, audio, scores), and lower
+// case alone for the song's icon (the loading card and the main menu's row of
+// recent songs look in the default library, the platform-look pause menu in
+// "shared"). Both must lead to this song's files.
+TEST_P(Songs, TheChartsSongNameLeadsToTheSongsFoldersAndIcon) {
+  const cat::Song& song = GetParam();
+  const std::string id(song.id);
+  for (const std::string& difficulty : difficultiesOf(song.id)) {
+    const std::string file = "assets/data/" + id + "/" + id + suffixOf(difficulty) + ".json";
+    SCOPED_TRACE(file);
+    const Dynamic name = loadChart(file).get("song");
+    ASSERT_TRUE(name.isString());
+    std::string folder = name.asString(), lower = name.asString();
+    for (char& c : folder) c = c == ' ' ? '-' : char(std::tolower(uint8_t(c)));
+    for (char& c : lower) c = char(std::tolower(uint8_t(c)));
+    EXPECT_EQ(folder, id);
+    EXPECT_TRUE(content_test::exists("assets/songs/" + folder + "/Inst.ogg"));
+    for (const char* images : {"assets/images/", "assets/shared/images/"})
+      EXPECT_TRUE(content_test::exists(images + std::string("menus/main/icons/") + lower + ".png"))
+          << images << "menus/main/icons/" << lower;
+  }
 }
 
 TEST_P(Songs, TheTempoChangesOnlyWhereTheSongDoesAndEverySectionStatesItsTempo) {

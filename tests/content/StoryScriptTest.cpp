@@ -64,9 +64,9 @@ TEST(StoryScriptTest, AFirstWeekSongFromTheMainMenuOpensTheStoryMenu) {
     bool storyMode;
     bool toStory;
   };
-  for (const Case& c : {Case{"First Light", false, true}, Case{"Brass Lantern", false, true},
-                        Case{"Tallow Run", false, true}, Case{"First Light", true, false},
-                        Case{"Cloudline", false, false}, Case{"", false, false}}) {
+  for (const Case& c : {Case{"first-light", false, true}, Case{"First Light", false, true},
+                        Case{"Brass Lantern", false, true}, Case{"Tallow Run", false, true},
+                        Case{"First Light", true, false}, Case{"Cloudline", false, false}, Case{"", false, false}}) {
     SCOPED_TRACE(std::string(c.song) + (c.storyMode ? " in story mode" : ""));
     const Ending run = endSong(*script, c.song, c.storyMode);
     if (c.toStory) {

@@ -63,7 +63,10 @@ std::string chartJson(const kit::catalogue::Song& song, const kit::compose::Song
     notes += "\t\t\t\t\"altAnim\": false\n\t\t\t}";
   }
   std::string text = "{\n\t\"song\": {\n";
-  text += "\t\t\"song\": " + quoted(song.title) + ",\n";
+  // The song's id, not its title: the game looks up the song's icon by this
+  // name in lower case with its blanks kept. The title reaches the screen
+  // through songcredits.json.
+  text += "\t\t\"song\": " + quoted(song.id) + ",\n";
   text += "\t\t\"notes\": [\n" + notes + "\n\t\t],\n";
   text += "\t\t\"events\": [],\n";
   text += "\t\t\"bpm\": " + number(song.bpm) + ",\n";
