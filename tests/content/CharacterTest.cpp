@@ -48,10 +48,8 @@ struct Atlas {
 };
 Atlas readAtlas(const std::string& key) {
   Atlas a;
-  const std::string png = kit::imagePath(key);
-  const std::string xml = png.substr(0, png.size() - 4) + ".xml";
-  a.image = BitmapData::fromFile(content_test::path(png));
-  auto description = content_test::text(xml);
+  a.image = content_test::picture(key);
+  auto description = content_test::atlasXml(key);
   if (a.image && description) a.frames = FlxAtlasFrames::fromSparrow(a.image, *description);
   return a;
 }
@@ -282,7 +280,7 @@ TEST_F(Characters, HealthIconsHoldTwoFacesOfOneSize) {
   for (const cat::Character& member : cat::kCast) ids.emplace_back(member.id);
   for (const std::string& id : ids) {
     SCOPED_TRACE(id);
-    Ref<BitmapData> icon = BitmapData::fromFile(content_test::path(kit::imagePath("icons/" + id)));
+    Ref<BitmapData> icon = content_test::picture("icons/" + id);
     ASSERT_TRUE(icon) << "not found or not readable";
     ASSERT_EQ(icon->width(), 300);
     ASSERT_EQ(icon->height(), 150);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/FlxSprite.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
@@ -24,14 +25,25 @@ inline std::string manifest(const std::string& library) {
 inline std::optional<std::string> text(const std::string& relative) {
   return platform::FileSystem::readText(path(relative));
 }
+// The picture <key>.png of the images folder of `library`, where the game
+// looks for it; null when it is missing or unreadable.
+inline Ref<platform::BitmapData> picture(std::string_view key, kit::Library library = kit::Library::Default) {
+  const std::string png = kit::imagePath(key, library);
+  if (!exists(png)) return nullptr;
+  return platform::BitmapData::fromFile(path(png));
+}
+// The atlas description <key>.xml beside that picture.
+inline std::optional<std::string> atlasXml(std::string_view key, kit::Library library = kit::Library::Default) {
+  const std::string png = kit::imagePath(key, library);
+  return text(png.substr(0, png.size() - 4) + ".xml");
+}
 // A sprite with the Sparrow atlas <key>.png + <key>.xml of the images folder
 // of `library`, read by the engine's reader as the game reads it; null when
 // either file is missing or the reader refuses them. Needs the engine's
 // classes initialised.
-inline Ref<FlxSprite> sparrowSprite(const std::string& key, kit::Library library = kit::Library::Default) {
-  const std::string png = kit::imagePath(key, library);
-  Ref<platform::BitmapData> image = platform::BitmapData::fromFile(path(png));
-  const std::optional<std::string> xml = text(png.substr(0, png.size() - 4) + ".xml");
+inline Ref<FlxSprite> sparrowSprite(std::string_view key, kit::Library library = kit::Library::Default) {
+  Ref<platform::BitmapData> image = picture(key, library);
+  const std::optional<std::string> xml = atlasXml(key, library);
   if (!image || !xml) return nullptr;
   Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSparrow(image, *xml);
   if (!frames) return nullptr;

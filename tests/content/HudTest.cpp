@@ -26,10 +26,6 @@ namespace {
 
 using platform::BitmapData;
 
-Ref<BitmapData> image(const std::string& key, kit::Library library = kit::Library::Default) {
-  return BitmapData::fromFile(content_test::path(kit::imagePath(key, library)));
-}
-
 // Where the opaque pixels of a picture lie.
 struct Ink {
   int left = -1, top = -1, right = -1, bottom = -1;  // inclusive; -1 when none
@@ -52,20 +48,6 @@ class HudContent : public ::testing::Test {
  protected:
   void SetUp() override { initEngineObjects(); }
   void TearDown() override { FlxG::shutdown(); }
-
-  // A Sparrow atlas read by the engine, on a sprite.
-  Ref<FlxSprite> atlasSprite(const std::string& key, kit::Library library = kit::Library::Default) {
-    std::string xmlPath = kit::imagePath(key, library);
-    xmlPath.replace(xmlPath.size() - 4, 4, ".xml");
-    const auto xml = content_test::text(xmlPath);
-    Ref<BitmapData> png = image(key, library);
-    if (!xml || !png) return nullptr;
-    Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSparrow(png, *xml);
-    if (!frames) return nullptr;
-    auto sprite = make<FlxSprite>();
-    sprite->set_frames(frames);
-    return sprite;
-  }
 
   // The frames the game's animation controller takes for `prefix`.
   static std::vector<Ref<FlxFrame>> played(FlxSprite& sprite, const std::string& prefix) {
@@ -128,7 +110,7 @@ std::string normalPrefix(char c) {
 }
 
 TEST_F(HudContent, EveryCharacterHasItsOwnLetterFramesInBothStyles) {
-  Ref<FlxSprite> s = atlasSprite("alphabet");
+  Ref<FlxSprite> s = content_test::sparrowSprite("alphabet");
   ASSERT_TRUE(s);
   std::vector<std::string> prefixes;
   for (char c : kLetters) {
@@ -158,7 +140,7 @@ TEST_F(HudContent, EveryCharacterHasItsOwnLetterFramesInBothStyles) {
 // every frame; the game lifts "-" 16 px and "'" 20 px, and drops a bold "."
 // 45 px, and those frames are drawn against that.
 TEST_F(HudContent, LettersShareABaselineAfterTheGamesOwnCorrections) {
-  Ref<FlxSprite> s = atlasSprite("alphabet");
+  Ref<FlxSprite> s = content_test::sparrowSprite("alphabet");
   ASSERT_TRUE(s);
   auto first = [&](const std::string& prefix) {
     const auto frames = played(*s, prefix);
@@ -197,7 +179,7 @@ TEST_F(HudContent, LettersShareABaselineAfterTheGamesOwnCorrections) {
 // ---- check box
 
 TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
-  Ref<FlxSprite> s = atlasSprite("checkboxanim");
+  Ref<FlxSprite> s = content_test::sparrowSprite("checkboxanim");
   ASSERT_TRUE(s);
   struct Anim {
     const char* prefix;
@@ -238,7 +220,7 @@ TEST_F(HudContent, BarFramesLeaveTheirMiddleToTheBar) {
   };
   for (const Bar& b : {Bar{"healthBar", 601, 19}, Bar{"timeBar", 400, 19}}) {
     SCOPED_TRACE(b.key);
-    Ref<BitmapData> p = image(b.key);
+    Ref<BitmapData> p = content_test::picture(b.key);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->width(), b.width);
     ASSERT_EQ(p->height(), b.height);
@@ -291,7 +273,7 @@ TEST_F(HudContent, SongScreenPicturesAreWhereEveryScreenLooksForThem) {
   }
   for (const Key& k : keys) {
     SCOPED_TRACE(k.key);
-    Ref<BitmapData> p = image(k.key, k.library);
+    Ref<BitmapData> p = content_test::picture(k.key, k.library);
     ASSERT_TRUE(p);
     ASSERT_TRUE(inkOf(*p).any());
     if (!k.pixel) {
@@ -309,7 +291,7 @@ TEST_F(HudContent, SongScreenPicturesAreWhereEveryScreenLooksForThem) {
   // Combo digits sit 43 px apart at half their width: a digit keeps to
   // about that room.
   for (int d = 0; d < 10; ++d) {
-    Ref<BitmapData> p = image("numbers/default/num" + std::to_string(d), Library::Shared);
+    Ref<BitmapData> p = content_test::picture("numbers/default/num" + std::to_string(d), Library::Shared);
     ASSERT_TRUE(p);
     EXPECT_LE(p->width() / 2, 55);
     EXPECT_GE(p->width() / 2, 30);
@@ -320,7 +302,7 @@ TEST_F(HudContent, SongScreenPicturesAreWhereEveryScreenLooksForThem) {
 // ---- dialogue bubble
 
 TEST_F(HudContent, SpeechBubbleOpensInPlaceAndShoutsWithoutMoving) {
-  Ref<FlxSprite> s = atlasSprite("speech_bubble");
+  Ref<FlxSprite> s = content_test::sparrowSprite("speech_bubble");
   ASSERT_TRUE(s);
   struct Pair {
     const char* idle;
@@ -398,18 +380,18 @@ TEST_F(HudContent, PlatformLookPicturesFitWhereTheGamePlacesThem) {
               {"lockedachievement", Library::Default}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.key);
-    Ref<BitmapData> p = image(k.key, k.library);
+    Ref<BitmapData> p = content_test::picture(k.key, k.library);
     ASSERT_TRUE(p);
     EXPECT_TRUE(inkOf(*p).any());
     EXPECT_LE(p->width(), 1280);
     EXPECT_LE(p->height(), 720);
   }
   auto size = [](const char* key, Library library) {
-    Ref<BitmapData> p = image(key, library);
+    Ref<BitmapData> p = content_test::picture(key, library);
     return p ? std::pair<int, int>{p->width(), p->height()} : std::pair<int, int>{0, 0};
   };
   // The damage vignette covers the screen and leaves its middle clear.
-  Ref<BitmapData> vignette = image("huds/modernplazmo/vignette", Library::Shared);
+  Ref<BitmapData> vignette = content_test::picture("huds/modernplazmo/vignette", Library::Shared);
   ASSERT_TRUE(vignette);
   EXPECT_EQ(vignette->width(), 1280);
   EXPECT_EQ(vignette->height(), 720);
@@ -441,7 +423,7 @@ TEST_F(HudContent, PlatformLookPicturesFitWhereTheGamePlacesThem) {
 }
 
 TEST_F(HudContent, OldPauseButtonsStackAboveTheLeaveButton) {
-  Ref<FlxSprite> s = atlasSprite("pauseMenu/old/button", kit::Library::Shared);
+  Ref<FlxSprite> s = content_test::sparrowSprite("pauseMenu/old/button", kit::Library::Shared);
   ASSERT_TRUE(s);
   const auto idle = expectOwnFrames(*s, "button idle");
   const auto select = expectOwnFrames(*s, "button select");
@@ -454,7 +436,7 @@ TEST_F(HudContent, OldPauseButtonsStackAboveTheLeaveButton) {
   // Resume and Reset from (463, 206) down, 5 px apart; Leave at (463, 510);
   // all inside the backdrop centred on the screen.
   EXPECT_LE(206 + 2 * (a->height() + 5), 510);
-  Ref<BitmapData> bg = image("pauseMenu/old/pauseBG", kit::Library::Shared);
+  Ref<BitmapData> bg = content_test::picture("pauseMenu/old/pauseBG", kit::Library::Shared);
   ASSERT_TRUE(bg);
   const double left = (1280 - bg->width()) / 2.0, top = (720 - bg->height()) / 2.0;
   EXPECT_GE(463, left);
@@ -464,7 +446,7 @@ TEST_F(HudContent, OldPauseButtonsStackAboveTheLeaveButton) {
 }
 
 TEST_F(HudContent, AchievementGridHoldsSixteenDistinctBadges) {
-  Ref<BitmapData> grid = image("achievementgrid");
+  Ref<BitmapData> grid = content_test::picture("achievementgrid");
   ASSERT_TRUE(grid);
   ASSERT_EQ(grid->width() % 150, 0);
   ASSERT_EQ(grid->height() % 150, 0);

@@ -31,10 +31,6 @@ namespace {
 
 using platform::BitmapData;
 
-Ref<BitmapData> picture(const std::string& key, kit::Library library = kit::Library::Default) {
-  return BitmapData::fromFile(content_test::path(kit::imagePath(key, library)));
-}
-
 uint8_t channel(uint32_t argb, int shift) { return uint8_t((argb >> shift) & 0xFF); }
 
 TEST(MenuPictures, EveryKeyTheMenusAskForIsInItsLibrary) {
@@ -74,7 +70,7 @@ TEST(MenuPictures, EveryKeyTheMenusAskForIsInItsLibrary) {
   }
   for (const auto& key : keys) {
     SCOPED_TRACE(key);
-    Ref<BitmapData> image = picture(key);
+    Ref<BitmapData> image = content_test::picture(key);
     ASSERT_TRUE(image) << "missing or unreadable";
     EXPECT_GT(image->width(), 0);
     EXPECT_GT(image->height(), 0);
@@ -93,7 +89,7 @@ TEST(MenuPictures, AdvertsFitBesideThePage) {
   EXPECT_LE(names.size(), 4u);
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    Ref<BitmapData> ad = picture("menus/main/ads/" + name);
+    Ref<BitmapData> ad = content_test::picture("menus/main/ads/" + name);
     ASSERT_TRUE(ad);
     EXPECT_LE(49 + ad->width(), 234) << "the left advert runs under the page";
     EXPECT_LE(1066 + ad->width(), 1280) << "the right advert runs off the screen";
@@ -113,7 +109,7 @@ TEST(MenuPictures, EverySongHasAnIcon310WideInBothLibraries) {
   for (std::string_view id : ids)
     for (kit::Library library : {kit::Library::Default, kit::Library::Shared}) {
       SCOPED_TRACE(std::string(id) + (library == kit::Library::Shared ? " (shared)" : ""));
-      Ref<BitmapData> icon = picture("menus/main/icons/" + std::string(id), library);
+      Ref<BitmapData> icon = content_test::picture("menus/main/icons/" + std::string(id), library);
       ASSERT_TRUE(icon);
       EXPECT_EQ(icon->width(), 310);
       EXPECT_LE(icon->height() * 8 / 31, 180 - 5 - 20) << "the icon and its name overrun the next line";
@@ -124,7 +120,7 @@ TEST(MenuPictures, EverySongHasAnIcon310WideInBothLibraries) {
 // of its own and is light enough for a tint to show; it covers the screen
 // when centred.
 TEST(MenuPictures, MenuDesatIsALightGreyCoveringTheScreen) {
-  Ref<BitmapData> desat = picture("menuDesat");
+  Ref<BitmapData> desat = content_test::picture("menuDesat");
   ASSERT_TRUE(desat);
   EXPECT_GE(desat->width(), 1280);
   EXPECT_GE(desat->height(), 720);
@@ -144,7 +140,7 @@ TEST(MenuPictures, MenuDesatIsALightGreyCoveringTheScreen) {
 // The top bar spans the screen from y 0 and is tall enough for the
 // 24-point entries drawn on it at y 5.
 TEST(MenuPictures, TopBarSpansTheScreenUnderItsEntries) {
-  Ref<BitmapData> bar = picture("menus/main/toplayer");
+  Ref<BitmapData> bar = content_test::picture("menus/main/toplayer");
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->width(), 1280);
   EXPECT_GE(bar->height(), 5 + 30);
@@ -154,7 +150,7 @@ TEST(MenuPictures, TopBarSpansTheScreenUnderItsEntries) {
 
 // The backdrop drifts diagonally without end: its opposite edges must meet.
 TEST(MenuPictures, CreditGridTilesWithoutSeams) {
-  Ref<BitmapData> tile = picture("menus/credits/creditGrid");
+  Ref<BitmapData> tile = content_test::picture("menus/credits/creditGrid");
   ASSERT_TRUE(tile);
   const int w = tile->width(), h = tile->height();
   for (int y = 0; y < h; ++y) ASSERT_EQ(tile->getPixel32(0, y), tile->getPixel32(w - 1, y)) << "row " << y;
@@ -165,8 +161,8 @@ TEST(MenuPictures, CreditGridTilesWithoutSeams) {
 // boxes, at (108, 175) and (874, 175), with their arrows 5 pixels outside;
 // people and game tiles fit their box even at the 110 % hover scale.
 TEST(MenuPictures, CreditsPanelHoldsBothBoxesAndEveryEntryFitsItsBox) {
-  Ref<BitmapData> panel = picture("menus/credits/creditBG");
-  Ref<BitmapData> arrow = picture("menus/credits/creditArrow");
+  Ref<BitmapData> panel = content_test::picture("menus/credits/creditBG");
+  Ref<BitmapData> arrow = content_test::picture("menus/credits/creditArrow");
   ASSERT_TRUE(panel);
   ASSERT_TRUE(arrow);
   const double left = (1280 - panel->width()) / 2.0, top = (720 - panel->height()) / 2.0;
@@ -180,14 +176,14 @@ TEST(MenuPictures, CreditsPanelHoldsBothBoxesAndEveryEntryFitsItsBox) {
   }
   for (const auto& row : credits::kDevelopers) {
     SCOPED_TRACE(row.name);
-    Ref<BitmapData> peep = picture("menus/credits/peeps/" + std::string(row.icon));
+    Ref<BitmapData> peep = content_test::picture("menus/credits/peeps/" + std::string(row.icon));
     ASSERT_TRUE(peep);
     EXPECT_LE(peep->width() * 1.1, 298);
     EXPECT_LE(peep->height() * 1.1, 501);
   }
   for (const auto& row : credits::kGames) {
     SCOPED_TRACE(row.title);
-    Ref<BitmapData> tile = picture("menus/credits/games/" + std::string(row.logo));
+    Ref<BitmapData> tile = content_test::picture("menus/credits/games/" + std::string(row.logo));
     ASSERT_TRUE(tile);
     EXPECT_LE(tile->height() * 298.0 / tile->width() * 1.1, 501);
   }
@@ -212,7 +208,7 @@ TEST(MenuPictures, CreditsRowsAreDistinct) {
 TEST(MenuPictures, DifficultyNamesFitTheirSlot) {
   for (const char* name : {"easy", "normal", "hard"}) {
     SCOPED_TRACE(name);
-    Ref<BitmapData> image = picture(std::string("menudifficulties/") + name);
+    Ref<BitmapData> image = content_test::picture(std::string("menudifficulties/") + name);
     ASSERT_TRUE(image);
     EXPECT_LE(image->width(), 308);
   }
@@ -223,17 +219,6 @@ class MenuAtlas : public ::testing::Test {
   void SetUp() override { initEngineObjects(); }
   void TearDown() override { FlxG::shutdown(); }
 
-  // A sprite showing the Sparrow atlas images/<key>.png + .xml.
-  static Ref<FlxSprite> sparrow(const std::string& key) {
-    Ref<BitmapData> image = picture(key);
-    const auto xml = content_test::text("assets/images/" + key + ".xml");
-    if (!image || !xml) return nullptr;
-    Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSparrow(image, *xml);
-    if (!frames) return nullptr;
-    auto sprite = make<FlxSprite>();
-    sprite->set_frames(frames);
-    return sprite;
-  }
   static int framesOf(FlxSprite& sprite, const std::string& name) {
     Ref<FlxAnimation> a = sprite.animation->getByName(name);
     return a ? a->get_numFrames() : 0;
@@ -241,7 +226,7 @@ class MenuAtlas : public ::testing::Test {
 };
 
 TEST_F(MenuAtlas, StoryMenuAtlasPlaysTheLockAndBothArrows) {
-  Ref<FlxSprite> sprite = sparrow("campaign_menu_UI_assets");
+  Ref<FlxSprite> sprite = content_test::sparrowSprite("campaign_menu_UI_assets");
   ASSERT_TRUE(sprite);
   // Each prefix selects its own frames only: "arrow left" must not take
   // the frames of "arrow push left".
@@ -258,13 +243,13 @@ TEST_F(MenuAtlas, StoryMenuAtlasPlaysTheLockAndBothArrows) {
 }
 
 TEST_F(MenuAtlas, TitleAtlasesPlayTheirPrefixesAndTheDancersIndices) {
-  Ref<FlxSprite> logo = sparrow("logoBumpin");
+  Ref<FlxSprite> logo = content_test::sparrowSprite("logoBumpin");
   ASSERT_TRUE(logo);
   logo->animation->addByPrefix("bump", "logo bumpin", 24, false);
   EXPECT_GT(framesOf(*logo, "bump"), 1);
 
   // The dancer's two halves: indices past the atlas would be dropped.
-  Ref<FlxSprite> dancer = sparrow("gfDanceTitle");
+  Ref<FlxSprite> dancer = content_test::sparrowSprite("gfDanceTitle");
   ASSERT_TRUE(dancer);
   std::vector<int32_t> left{30}, right;
   for (int i = 0; i <= 14; ++i) left.push_back(i);
@@ -274,7 +259,7 @@ TEST_F(MenuAtlas, TitleAtlasesPlayTheirPrefixesAndTheDancersIndices) {
   EXPECT_EQ(framesOf(*dancer, "danceLeft"), 16);
   EXPECT_EQ(framesOf(*dancer, "danceRight"), 15);
 
-  Ref<FlxSprite> prompt = sparrow("titleEnter");
+  Ref<FlxSprite> prompt = content_test::sparrowSprite("titleEnter");
   ASSERT_TRUE(prompt);
   prompt->animation->addByPrefix("idle", "Press Enter to Begin", 24);
   prompt->animation->addByPrefix("press", "ENTER PRESSED", 24);
@@ -299,7 +284,7 @@ TEST_F(MenuAtlas, TitleLayoutPlacesEverySpriteOnScreen) {
   for (const Placed& p : {Placed{"logoBumpin", "titlex", "titley"}, Placed{"gfDanceTitle", "gfx", "gfy"},
                           Placed{"titleEnter", "startx", "starty"}}) {
     SCOPED_TRACE(p.key);
-    Ref<FlxSprite> sprite = sparrow(p.key);
+    Ref<FlxSprite> sprite = content_test::sparrowSprite(p.key);
     ASSERT_TRUE(sprite);
     const double x = layout.get(p.x).asNumber(), y = layout.get(p.y).asNumber();
     EXPECT_GE(x, 0);
@@ -331,7 +316,7 @@ TEST(MenuTitle, LayoutTempoIsTheMenuMusicsTempo) {
 // loop as "treeLoop".
 TEST_F(MenuAtlas, PixelTreesLoopThroughNineteenFrames) {
   const std::string key = std::string(pixelweek::kFolder) + "trees";
-  Ref<BitmapData> image = picture(key);
+  Ref<BitmapData> image = content_test::picture(key);
   const auto list = content_test::text("assets/images/" + key + ".txt");
   ASSERT_TRUE(image);
   ASSERT_TRUE(list);
@@ -344,7 +329,7 @@ TEST_F(MenuAtlas, PixelTreesLoopThroughNineteenFrames) {
   sprite->animation->add("treeLoop", loop, 12);
   EXPECT_EQ(framesOf(*sprite, "treeLoop"), 19);
   // The row is as wide as the sky it stands in front of.
-  Ref<BitmapData> sky = picture(std::string(pixelweek::kFolder) + "sky");
+  Ref<BitmapData> sky = content_test::picture(std::string(pixelweek::kFolder) + "sky");
   ASSERT_TRUE(sky);
   EXPECT_EQ(sprite->frameWidth, sky->width());
 }
@@ -364,7 +349,7 @@ TEST_F(MenuAtlas, PixelDialogueBoxesOpenAndRestOnTheirFrames) {
   ASSERT_EQ(pixelweek::kCalmBox.prefix, "Text Box Appear");
   for (const Case& c : {Case{pixelweek::kCalmBox, 4}, Case{pixelweek::kAngryBox, 4}, Case{pixelweek::kEvilBox, 11}}) {
     SCOPED_TRACE(std::string(c.box.key));
-    Ref<FlxSprite> box = sparrow(folder + std::string(c.box.key));
+    Ref<FlxSprite> box = content_test::sparrowSprite(folder + std::string(c.box.key));
     ASSERT_TRUE(box);
     const std::string prefix(c.box.prefix);
     box->animation->addByPrefix("normalOpen", prefix, 24, false);
@@ -376,15 +361,15 @@ TEST_F(MenuAtlas, PixelDialogueBoxesOpenAndRestOnTheirFrames) {
   for (auto [key, prefix] : {std::pair{pixelweek::kPlayerPortrait, std::string_view("Boyfriend portrait enter")},
                              std::pair{pixelweek::kRivalPortrait, pixelweek::kRivalPortraitEnter}}) {
     SCOPED_TRACE(std::string(key));
-    Ref<FlxSprite> face = sparrow(folder + std::string(key));
+    Ref<FlxSprite> face = content_test::sparrowSprite(folder + std::string(key));
     ASSERT_TRUE(face);
     face->animation->addByPrefix("enter", std::string(prefix), 24, false);
     EXPECT_GT(framesOf(*face, "enter"), 0);
   }
   for (std::string_view key : {pixelweek::kHand, pixelweek::kFace})
-    EXPECT_TRUE(picture(folder + std::string(key))) << key;
+    EXPECT_TRUE(content_test::picture(folder + std::string(key))) << key;
   // The crazy form is drawn six times its frame width, centred on the screen.
-  Ref<FlxSprite> crazy = sparrow(folder + std::string(pixelweek::kCrazyForm));
+  Ref<FlxSprite> crazy = content_test::sparrowSprite(folder + std::string(pixelweek::kCrazyForm));
   ASSERT_TRUE(crazy);
   crazy->animation->addByPrefix("idle", std::string(pixelweek::kCrazyFormPrefix), 24, false);
   EXPECT_GT(framesOf(*crazy, "idle"), 1);

@@ -215,7 +215,7 @@ TEST_F(NotesContent, PixelSheetsCutIntoTheGameGrid) {
                           {"pixelUI/HURTNOTE_assetsENDS", 4, 2}};
   for (const Sheet& s : sheets) {
     SCOPED_TRACE(s.key);
-    Ref<BitmapData> image = BitmapData::fromFile(content_test::path(std::string("assets/images/") + s.key + ".png"));
+    Ref<BitmapData> image = content_test::picture(s.key);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width() % s.columns, 0);
     ASSERT_EQ(image->height() % s.rows, 0);
@@ -239,7 +239,7 @@ TEST_F(NotesContent, PixelSheetsCutIntoTheGameGrid) {
     }
   }
   // The game stretches hold tiles by 6 / their height: tiles are 6 px high.
-  Ref<BitmapData> ends = BitmapData::fromFile(content_test::path("assets/images/pixelUI/NOTE_assetsENDS.png"));
+  Ref<BitmapData> ends = content_test::picture("pixelUI/NOTE_assetsENDS");
   ASSERT_TRUE(ends);
   EXPECT_EQ(ends->height() / 2, 6);
 }
@@ -251,7 +251,7 @@ TEST_F(NotesContent, ChartEditorPictures) {
   ASSERT_TRUE(quant);
   EXPECT_EQ(select(*quant, {"chart_quant"}).at("chart_quant").size(), 5u);
 
-  Ref<BitmapData> icon = BitmapData::fromFile(content_test::path("assets/images/eventArrow.png"));
+  Ref<BitmapData> icon = content_test::picture("eventArrow");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), icon->height());  // shown at 30 × 30
   EXPECT_GE(icon->width(), 30);

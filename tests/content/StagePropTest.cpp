@@ -71,27 +71,10 @@ std::vector<AtlasCase> atlases() {
   };
 }
 
-std::string atlasFile(const std::string& key, Library library, const char* extension) {
-  std::string png = kit::imagePath(key, library);
-  return png.substr(0, png.size() - 4) + extension;
-}
-
 class StageProps : public ::testing::Test {
  protected:
   void SetUp() override { initEngineObjects(); }
   void TearDown() override { FlxG::shutdown(); }
-
-  // The atlas as the game loads it: a sprite with the Sparrow frames.
-  Ref<FlxSprite> load(const std::string& key, Library library) {
-    Ref<BitmapData> image = BitmapData::fromFile(content_test::path(atlasFile(key, library, ".png")));
-    const auto xml = platform::FileSystem::readText(content_test::path(atlasFile(key, library, ".xml")));
-    if (!image || !xml) return nullptr;
-    Ref<FlxAtlasFrames> frames = FlxAtlasFrames::fromSparrow(image, *xml);
-    if (!frames) return nullptr;
-    Ref<FlxSprite> sprite = make<FlxSprite>();
-    sprite->set_frames(frames);
-    return sprite;
-  }
 
   // The pictures of animation `name`, each at its full untrimmed size.
   std::vector<Ref<BitmapData>> pictures(FlxSprite& sprite, const std::string& name) {
@@ -130,7 +113,7 @@ Box opaqueBox(const BitmapData& picture) {
 TEST_F(StageProps, EveryAtlasPlaysEachPrefixTheStagesPlay) {
   for (const AtlasCase& c : atlases()) {
     SCOPED_TRACE(c.key);
-    Ref<FlxSprite> sprite = load(c.key, c.library);
+    Ref<FlxSprite> sprite = content_test::sparrowSprite(c.key, c.library);
     ASSERT_TRUE(sprite) << "atlas missing or unreadable in its library";
     for (const Played& p : c.played) {
       SCOPED_TRACE(p.prefix);
@@ -160,7 +143,7 @@ TEST_F(StageProps, EveryAtlasPlaysEachPrefixTheStagesPlay) {
 // their width: the 4 px where two tiles overlap must be the same picture
 // from both, and no tile may let the scenery behind show through.
 TEST_F(StageProps, FireWallTilesAtTheBackdropSpacing) {
-  Ref<FlxSprite> sprite = load("stages/tower/wr-fire", Library::Shared);
+  Ref<FlxSprite> sprite = content_test::sparrowSprite("stages/tower/wr-fire", Library::Shared);
   ASSERT_TRUE(sprite);
   sprite->animation->addByPrefix("idle", "wr-fire idle", 8);
   const std::vector<Ref<BitmapData>> shown = pictures(*sprite, "idle");
@@ -185,8 +168,8 @@ TEST_F(StageProps, FireWallTilesAtTheBackdropSpacing) {
 // shoulders: the right end of his outstretched arms lies inside her
 // outline's width, in its upper third.
 TEST_F(StageProps, StranglerReachesTheVictimWhereHerWalkEnds) {
-  Ref<FlxSprite> strangler = load(std::string(keys::kStrangler), Library::Shared);
-  Ref<FlxSprite> victim = load("stages/killer/girlkilled", Library::Shared);
+  Ref<FlxSprite> strangler = content_test::sparrowSprite(std::string(keys::kStrangler), Library::Shared);
+  Ref<FlxSprite> victim = content_test::sparrowSprite("stages/killer/girlkilled", Library::Shared);
   ASSERT_TRUE(strangler && victim);
   strangler->animation->addByPrefix("strangle", std::string(keys::kStranglerStrangle), 38);
   victim->animation->addByPrefix("idle", "girlkilled walkin", 12);
@@ -215,7 +198,7 @@ TEST_F(StageProps, StranglerReachesTheVictimWhereHerWalkEnds) {
 
 // The runner crosses the frame from one side to the other over the run.
 TEST_F(StageProps, TuskelRunsAcrossTheFrame) {
-  Ref<FlxSprite> sprite = load("stages/obby/tuskel", Library::Shared);
+  Ref<FlxSprite> sprite = content_test::sparrowSprite("stages/obby/tuskel", Library::Shared);
   ASSERT_TRUE(sprite);
   sprite->animation->addByPrefix("idle", "run", 24);
   const auto shown = pictures(*sprite, "idle");
@@ -251,7 +234,7 @@ TEST_F(StageProps, EveryPictureIsInTheLibraryItIsAskedIn) {
   for (int n = 1; n <= 9; ++n) pictures.push_back({"stages/obby/panels/panel" + std::to_string(n), Library::Shared, 0, 0});
   for (const Picture& p : pictures) {
     SCOPED_TRACE(p.key);
-    Ref<BitmapData> image = BitmapData::fromFile(content_test::path(kit::imagePath(p.key, p.library)));
+    Ref<BitmapData> image = content_test::picture(p.key, p.library);
     ASSERT_TRUE(image) << "missing or not a PNG";
     EXPECT_GE(image->width(), p.minWidth);
     EXPECT_GE(image->height(), p.minHeight);

@@ -62,11 +62,7 @@ TEST(StageFiles, ThePlayerStandsRightOfTheOpponent) {
 
 // ---------------------------------------------------------------- pictures
 
-Ref<platform::BitmapData> picture(std::string_view key, kit::Library library) {
-  const std::string file = content_test::path(kit::imagePath(key, library));
-  if (!content_test::exists(kit::imagePath(key, library))) return nullptr;
-  return platform::BitmapData::fromFile(file);
-}
+using content_test::picture;
 
 bool opaque(const platform::BitmapData& b, int x, int y) { return (b.getPixel32(x, y) >> 24) == 0xFF; }
 
