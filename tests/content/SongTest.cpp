@@ -37,6 +37,12 @@ std::string suffixOf(std::string name) {
   return "-" + name;
 }
 
+// A song name as the game turns it into a folder: lower case, blanks as dashes.
+std::string folderOf(std::string name) {
+  for (char& c : name) c = c == ' ' ? '-' : char(std::tolower(uint8_t(c)));
+  return name;
+}
+
 // The difficulties a song is charted in: those of the week it is in, or
 // Normal alone.
 std::vector<std::string> difficultiesOf(std::string_view id) {
@@ -213,8 +219,8 @@ TEST_P(Songs, TheChartsSongNameLeadsToTheSongsFoldersAndIcon) {
     SCOPED_TRACE(file);
     const Dynamic name = loadChart(file).get("song");
     ASSERT_TRUE(name.isString());
-    std::string folder = name.asString(), lower = name.asString();
-    for (char& c : folder) c = c == ' ' ? '-' : char(std::tolower(uint8_t(c)));
+    const std::string folder = folderOf(name.asString());
+    std::string lower = name.asString();
     for (char& c : lower) c = char(std::tolower(uint8_t(c)));
     EXPECT_EQ(folder, id);
     EXPECT_TRUE(content_test::exists("assets/songs/" + folder + "/Inst.ogg"));
@@ -344,6 +350,52 @@ TEST(SongCharts, HarderChartsAddNotesToEasierOnes) {
     }
   }
   EXPECT_GT(checked, 0) << "no song is charted in three difficulties";
+}
+
+// The story and free-play menus read each listed week's difficulty text
+// (trimmed, split at commas, each name trimmed; none gives Normal alone) and
+// load data/<song>/<song><suffix>.json for the song names of the week: every
+// one of those charts exists and reads as a chart of that song.
+TEST(SongCharts, EveryDifficultyAWeekOffersHasAChartForEachOfItsSongs) {
+  auto trim = [](std::string t) {
+    const size_t first = t.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
+  };
+  const auto list = content_test::text("assets/weeks/weekList.txt");
+  ASSERT_TRUE(list);
+  int charts = 0;
+  for (size_t start = 0; start < list->size();) {
+    const size_t end = std::min(list->find('\n', start), list->size());
+    const std::string week = trim(list->substr(start, end - start));
+    start = end + 1;
+    if (week.empty()) continue;
+    SCOPED_TRACE(week);
+    const auto text = content_test::text("assets/weeks/" + week + ".json");
+    ASSERT_TRUE(text);
+    const Dynamic file = Json::parse(*text);
+    std::vector<std::string> difficulties;
+    const std::string all = trim(file.get("difficulties").isString() ? file.get("difficulties").asString() : "");
+    for (size_t from = 0; !all.empty() && from <= all.size();) {
+      const size_t comma = std::min(all.find(',', from), all.size());
+      difficulties.push_back(trim(all.substr(from, comma - from)));
+      from = comma + 1;
+    }
+    if (difficulties.empty()) difficulties = {"Normal"};
+    const Dynamic songs = file.get("songs");
+    ASSERT_GT(songs.length(), 0);
+    for (int i = 0; i < songs.length(); ++i) {
+      const std::string folder = folderOf(songs.at(i).at(0).asString());
+      for (const std::string& difficulty : difficulties) {
+        const std::string chart = "assets/data/" + folder + "/" + folder + suffixOf(difficulty) + ".json";
+        const Dynamic read = loadChart(chart);
+        EXPECT_TRUE(read.isRecord()) << chart;
+        EXPECT_EQ(folderOf(read.get("song").asString()), folder) << chart;
+        ++charts;
+      }
+    }
+  }
+  EXPECT_GE(charts, int(cat::kSongs.size()));
 }
 
 TEST_P(Songs, BothTracksDecodeLongEnoughAndTheVoicesAreHeardAtTheNotes) {
