@@ -200,7 +200,12 @@ TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
     for (const auto& f : frames) {
       // The tick overshoots the box's top right; its left and bottom edges
       // are the box's own.
-      const Ink k = inkOf(*f->paint());
+      const Ref<BitmapData> drawn = f->paint();
+      const Ink k = inkOf(*drawn);
+      // No stroke runs into the frame's edge, where it would be cut off.
+      EXPECT_TRUE(k.left > 0 && k.top > 0 && k.right < drawn->width() - 1 && k.bottom < drawn->height() - 1)
+          << "ink " << k.left << "," << k.top << " to " << k.right << "," << k.bottom << " in a " << drawn->width()
+          << " x " << drawn->height() << " frame";
       const std::pair<int, int> corner{k.left - a.offsetX, k.bottom - a.offsetY};
       if (!box) box = corner;
       EXPECT_NEAR(corner.first, box->first, 2);

@@ -70,15 +70,16 @@ void makeCheckbox(kit::Content& out) {
   {
     std::vector<Ref<platform::BitmapData>> f;
     const double amounts[] = {1, 0.8, 0.55, 0.3, 0.1, 0};
-    for (double a : amounts) f.push_back(frame(170, 164, boxAt({25, 28}), a, 0.9 + 0.1 * a));
+    for (double a : amounts) f.push_back(frame(176, 164, boxAt({25, 28}), a, 0.9 + 0.1 * a));
     atlas.add("checkbox anim reverse", f);
   }
-  // Checking: the tick is drawn in one stroke and pops past its size.
+  // Checking: the tick is drawn in one stroke and pops past its size; the
+  // frame leaves room for the popped tip.
   {
     std::vector<Ref<platform::BitmapData>> f;
     const double amounts[] = {0.15, 0.4, 0.7, 1, 1, 1, 1};
     const double pops[] = {1, 1, 1, 1.08, 1.12, 1.05, 1};
-    for (int i = 0; i < 7; ++i) f.push_back(frame(180, 164, boxAt({34, 25}), amounts[i], pops[i]));
+    for (int i = 0; i < 7; ++i) f.push_back(frame(194, 164, boxAt({34, 25}), amounts[i], pops[i]));
     atlas.add("checkbox anim", f);
   }
   // Settled, checked.
