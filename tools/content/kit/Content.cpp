@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
@@ -58,7 +59,9 @@ void Content::write(std::string_view relative, std::span<const uint8_t> bytes) {
     fail("refusing to write outside the content root: \"" + std::string(relative) + "\"");
     return;
   }
+  const int before = failures_;
   writeFile(FileSystem::join(root_, relative), bytes);
+  if (failures_ == before) written_.emplace_back(relative);
 }
 
 void Content::writeText(std::string_view relative, std::string_view text) {
@@ -97,6 +100,37 @@ void Content::fail(std::string_view message) {
   std::fprintf(stderr, "%s: %.*s\n", program_.c_str(), int(message.size()), message.data());
 }
 
-int Content::finish() const { return failures_ ? 1 : 0; }
+int Content::finish() {
+  if (!failures_) forgetStaleFiles();
+  return failures_ ? 1 : 0;
+}
+
+void Content::forgetStaleFiles() {
+  // The list is named after the program; a name that is not a plain file
+  // name keeps no list.
+  if (program_.empty() || program_.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+                              std::string::npos)
+    return;
+  const std::string list = FileSystem::join(root_, ".written/" + program_ + ".txt");
+  std::set<std::string> now(written_.begin(), written_.end());
+  if (auto old = FileSystem::readText(list)) {
+    size_t start = 0;
+    while (start < old->size()) {
+      size_t end = old->find('\n', start);
+      if (end == std::string::npos) end = old->size();
+      const std::string relative = old->substr(start, end - start);
+      start = end + 1;
+      // Only plain paths inside the root that this run did not write; a
+      // damaged list deletes nothing outside it.
+      if (!isPlainRelative(relative) || now.count(relative)) continue;
+      const std::string path = FileSystem::join(root_, relative);
+      if (FileSystem::entryKind(path) == platform::EntryKind::File) FileSystem::deleteFile(path);
+    }
+  }
+  std::string text;
+  for (const auto& relative : now) text += relative + "\n";
+  if (!FileSystem::createDirectory(FileSystem::directoryOf(list)) || !FileSystem::writeText(list, text))
+    std::fprintf(stderr, "%s: cannot keep the list of written files in %s\n", program_.c_str(), list.c_str());
+}
 
 }  // namespace kit

@@ -52,14 +52,20 @@ class Content {
   // name); the program then ends with status 1.
   void fail(std::string_view message);
   bool failed() const { return failures_ > 0; }
-  // The program's exit status: 0 when nothing failed.
-  int finish() const;
+  // Ends the program's work: when nothing failed, the files under the root
+  // that its last run wrote and this run did not are deleted (so a renamed
+  // or dropped asset does not linger in the tree and its manifest), and this
+  // run's list is kept for the next (<root>/.written/<program>.txt). Returns
+  // the exit status: 0 when nothing failed.
+  int finish();
 
  private:
   void writeFile(const std::string& path, std::span<const uint8_t> bytes);
+  void forgetStaleFiles();
 
   std::string program_, root_, previews_;
   int failures_ = 0;
+  std::vector<std::string> written_;  // relative paths under the root, in order
 };
 
 }  // namespace kit
