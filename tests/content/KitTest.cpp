@@ -109,6 +109,30 @@ TEST(KitDraw, WidePicturesAndDrawingsPastTheEdgeComeOutWhole) {
   EXPECT_EQ(empty->getPixel32(15, 10), 0u);
 }
 
+// A stroke's ends reach past the path by the line's half width in every
+// direction, further than its bounds on a slant: a thick slanted line comes
+// out the same drawn alone as with the whole picture covered by something
+// clear.
+TEST(KitDraw, ThickSlantedLinesAreNotCutByTheDrawnRegion) {
+  for (double width : {4.0, 16.0, 30.0}) {
+    SCOPED_TRACE(width);
+    const auto line = [&](platform::Graphics& g) {
+      g.lineStyle(width, kit::style::kInk);
+      g.moveTo(40, 40);
+      g.lineTo(80, 80);
+      g.lineStyle();
+    };
+    Ref<BitmapData> alone = kit::draw(120, 120, line);
+    Ref<BitmapData> covered = kit::draw(120, 120, [&](platform::Graphics& g) {
+      g.beginFill(0, 0);
+      g.drawRect(0, 0, 120, 120);
+      g.endFill();
+      line(g);
+    });
+    EXPECT_EQ(alone->getPixels(alone->rect()), covered->getPixels(covered->rect()));
+  }
+}
+
 TEST(KitDraw, PixelHelpers) {
   Ref<BitmapData> p = BitmapData::create(2, 1, true, 0);
   p->setPixel32(0, 0, 0x80FF8040);

@@ -79,6 +79,42 @@ platform::BitmapData& scratch(int width, int height) {
   return *bitmap;
 }
 
+// Renders the region [left, right) × [top, bottom) of `root` into `out`
+// in tiles of at most kTileMost pixels a side, in steps of kTileStep, so
+// that the renderer keeps and reuses its offscreen targets (it keeps small
+// ones) and the scratch bitmaps serve the next frame of the same size.
+// Tiles may pass the region's edge; only pixels inside `out` are kept.
+void renderRegion(platform::DisplayObject& root, platform::BitmapData& out, int left, int top, int right, int bottom,
+                  int factor) {
+  const int step = std::max(1, kTileStep / factor), most = std::max(step, kTileMost / factor / step * step);
+  const auto tiling = [&](int extent, int& count, int& size) {
+    count = (extent + most - 1) / most;
+    size = ((extent + count - 1) / count + step - 1) / step * step;
+  };
+  int columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
+  tiling(right - left, columns, tileWidth);
+  tiling(bottom - top, rows, tileHeight);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      const int x0 = left + column * tileWidth, y0 = top + row * tileHeight;
+      platform::BitmapData& big = scratch(tileWidth * factor, tileHeight * factor);
+      const platform::Matrix place(factor, 0, 0, factor, -double(x0) * factor, -double(y0) * factor);
+      big.draw(root, &place, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+      reduceInto(big, out, x0, y0, factor);
+    }
+}
+
+// Whether a pixel on the outer ring of the region holds ink, on the sides
+// where the region stops short of the picture's edge.
+bool inkOnMargin(const platform::BitmapData& out, int left, int top, int right, int bottom) {
+  const auto inked = [&](int x, int y) { return (out.getPixel32(x, y) >> 24) != 0; };
+  for (int y = top; y < bottom; ++y)
+    if ((left > 0 && inked(left, y)) || (right < out.width() && inked(right - 1, y))) return true;
+  for (int x = left; x < right; ++x)
+    if ((top > 0 && inked(x, top)) || (bottom < out.height() && inked(x, bottom - 1))) return true;
+  return false;
+}
+
 }  // namespace
 
 Ref<platform::BitmapData> draw(int width, int height, const Paint& paint, int supersample) {
@@ -106,28 +142,16 @@ Ref<platform::BitmapData> draw(int width, int height, platform::DisplayObject& r
   if (right == left || bottom == top) return out;
   if (!platform::GLRenderer::shared())
     throw std::runtime_error("kit::draw: no renderer available (an offscreen GL context is needed)");
-  // The region is rendered in tiles of at most kTileMost pixels a side, in
-  // steps of kTileStep, so that the renderer keeps and reuses its offscreen
-  // targets (it keeps small ones) and the scratch bitmaps serve the next
-  // frame of the same size. Tiles may pass the picture's edge; only pixels
-  // inside it are kept.
   const int factor = std::clamp(supersample, 1, 16);
-  const int step = std::max(1, kTileStep / factor), most = std::max(step, kTileMost / factor / step * step);
-  const auto tiling = [&](int extent, int& count, int& size) {
-    count = (extent + most - 1) / most;
-    size = ((extent + count - 1) / count + step - 1) / step * step;
-  };
-  int columns = 0, rows = 0, tileWidth = 0, tileHeight = 0;
-  tiling(right - left, columns, tileWidth);
-  tiling(bottom - top, rows, tileHeight);
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column) {
-      const int x0 = left + column * tileWidth, y0 = top + row * tileHeight;
-      platform::BitmapData& big = scratch(tileWidth * factor, tileHeight * factor);
-      const platform::Matrix place(factor, 0, 0, factor, -double(x0) * factor, -double(y0) * factor);
-      big.draw(root, &place, nullptr, platform::BlendMode::NORMAL, nullptr, true);
-      reduceInto(big, *out, x0, y0, factor);
-    }
+  renderRegion(root, *out, left, top, right, bottom, factor);
+  // A stroke's ends reach further than its bounds on a slant (its square
+  // ends stick out at the corners), so ink on the region's margin, which a
+  // drawing inside its bounds leaves clear, means the drawing went past it:
+  // the whole picture is drawn instead.
+  if (inkOnMargin(*out, left, top, right, bottom)) {
+    std::memset(out->mutableData(), 0, size_t(width) * size_t(height) * sizeof(uint32_t));
+    renderRegion(root, *out, 0, 0, width, height, factor);
+  }
   out->pixelsChanged();
   return out;
 }
