@@ -199,6 +199,11 @@ TEST_F(NotesContent, SplashesBurstOverTheReceptorTheyAreSpawnedAt) {
         const Ref<FlxFrame> frame = sprite->frames->frames[size_t(f)];
         EXPECT_NEAR(frame->sourceSize->x / 2, 56 + 0.95 * 112 + 10, 2) << prefix;
         EXPECT_NEAR(frame->sourceSize->y / 2, 56 + 112 + 10, 2) << prefix;
+        // The burst stays inside its frame: nothing is cut flat at an edge.
+        EXPECT_GE(frame->offset->x, 1) << prefix << " frame " << f;
+        EXPECT_GE(frame->offset->y, 1) << prefix << " frame " << f;
+        EXPECT_LE(frame->offset->x + frame->frame->width, frame->sourceSize->x - 1) << prefix << " frame " << f;
+        EXPECT_LE(frame->offset->y + frame->frame->height, frame->sourceSize->y - 1) << prefix << " frame " << f;
       }
     }
   }

@@ -274,7 +274,8 @@ Ref<platform::BitmapData> splash(const Look& look, int variant, int frame, int f
     const Vec c{kSplashWidth / 2.0, kSplashHeight / 2.0};
     const int count = variant == 1 ? 6 : 8;
     const double turn = variant == 1 ? M_PI / 12 : 0;
-    const double distance = variant == 1 ? 58 + 92 * t : 52 + 104 * t;
+    // The last sparks' tips (and their outlines) stay inside the frame.
+    const double distance = variant == 1 ? 58 + 92 * t : 52 + 84 * t;
     const double length = (variant == 1 ? 92 : 112) * (1 - 0.45 * t);
     const double width = (variant == 1 ? 46 : 28) * (1 - 0.5 * t);
     if (frame <= 1) {  // the flash at the moment of the hit
