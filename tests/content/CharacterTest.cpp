@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -360,6 +361,52 @@ TEST_F(Characters, ThePlayerPortraitHasTalkingAndIdleFramesPerExpression) {
     EXPECT_GT(talk.size(), 1u) << "talking needs moving frames";
     EXPECT_FALSE(idle.empty());
     for (int32_t t : talk) EXPECT_EQ(std::count(idle.begin(), idle.end(), t), 0) << "talking shows an idle frame";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The floor board "stagefront" stands at (-650, 600) with scroll factors
+// 0.9, its width made 1.1 times (whole pixels) and its height with it. The
+// note-offset screen puts "bf" at (770, 100) and "gf" at (400, 130) with
+// scroll factors 0.95, and its camera at scroll (120, 130), zoom 1; a song
+// without a stage file puts the opponent at (100, 100). A character's file
+// position is added to its place, and its animation offset is subtracted
+// when it is drawn.
+struct Placed {
+  const char* id;
+  const char* dance;
+  double x, y, scroll;
+};
+
+TEST_F(Characters, OnTheDefaultStageEverySingerStandsOnTheFloorBoard) {
+  Ref<BitmapData> front = BitmapData::fromFile(content_test::path(kit::imagePath("stagefront")));
+  ASSERT_TRUE(front);
+  const double frontScale = std::floor(front->width() * 1.1) / front->width();
+  const double camX = 120, camY = 130;
+  for (const Placed& p : {Placed{"bf", "idle", 770, 100, 1}, Placed{"gf", "danceLeft", 400, 130, 0.95},
+                          Placed{"gf", "danceRight", 400, 130, 0.95}, Placed{"dad", "idle", 100, 100, 1}}) {
+    SCOPED_TRACE(std::string(p.id) + " " + p.dance);
+    Loaded c = loadCharacter(p.id);
+    ASSERT_TRUE(c.sprite);
+    const Dynamic position = c.file.get("position"), offsets = c.entries[p.dance].get("offsets");
+    const auto frames = framesOf(*c.sprite, p.dance);
+    ASSERT_FALSE(frames.empty());
+    for (int32_t f : frames) {
+      const Lowest low = lowestRow(*c.atlas.frames->frames[f]);
+      ASSERT_GE(low.row, 0);
+      // The lowest solid pixel on the screen, and the board's pixel there.
+      const double screenX = p.x + position.at(0).asNumber() - offsets.at(0).asNumber() + low.column - camX * p.scroll;
+      const double screenY = p.y + position.at(1).asNumber() - offsets.at(1).asNumber() + low.row - camY * p.scroll;
+      EXPECT_LT(screenY, 720) << "frame " << f << ": the feet are below the screen";
+      const double boardX = (screenX + camX * 0.9 + 650) / frontScale, boardY = (screenY + camY * 0.9 - 600) / frontScale;
+      const bool onBoard = boardX >= 0 && boardY >= 0 && boardX < front->width() && boardY < front->height() &&
+                           (front->getPixel32(int(boardX), int(boardY)) >> 24) == 0xFF;
+      EXPECT_TRUE(onBoard) << "frame " << f << ": the feet at screen (" << screenX << ", " << screenY
+                           << ") are not on the floor board (its pixel " << boardX << ", " << boardY << ")";
+    }
   }
 }
 

@@ -18,9 +18,12 @@ namespace {
 enum class Way { Forward, Back, Up, Down };
 
 // Where the soles stand below a stage's singer slot: the stages put the
-// floor 450 px below the player's and the opponent's slots (the spectator's
-// slot is 50 px higher, and her speaker stands 40 px further back).
-constexpr double kFloor = 450;
+// floor 550 px below the player's and the opponent's slots (the spectator's
+// slot is 50 px higher, and her speaker stands 40 px further back). The
+// note-offset screen and a song without a stage file place the singers at
+// y 100 in front of the floor board that starts at y 600, so the soles come
+// out on the board.
+constexpr double kFloor = 550;
 
 // The poses of the four ways, from the rest pose. `hit` is the first,
 // stronger frame; the settle frame eases back part of the way.

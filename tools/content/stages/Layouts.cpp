@@ -7,7 +7,8 @@
 namespace stages {
 
 // Floor lines (feet): the cast's character files put every singer's feet
-// about 460 px below its stage position and the spectator's about 420. The
+// about 560 px below its stage position and the spectator's about 520 (they
+// are drawn from about 100 px below it). The
 // default stage's floor board starts at y 600, behind the singers, who stand
 // at 680; the wide stages put the floor near 780 with the opponent left and
 // the player right, so that the camera, following either of them at zoom 1,
@@ -24,28 +25,28 @@ const std::vector<Layout>& layouts() {
       return l;
     };
     std::vector<Layout> v;
-    v.push_back(stage("stage", 0.9, {100, 220}, {400, 210}, {770, 220}));
-    v.push_back(stage("clouds", 1, {300, 360}, {760, 360}, {1150, 360}));
+    v.push_back(stage("stage", 0.9, {100, 120}, {400, 110}, {770, 120}));
+    v.push_back(stage("clouds", 1, {300, 260}, {760, 260}, {1150, 260}));
     v.back().cameraSpeed = 0.8;
-    v.push_back(stage("computer", 1, {300, 330}, {760, 350}, {1150, 330}));
+    v.push_back(stage("computer", 1, {300, 230}, {760, 250}, {1150, 230}));
     v.back().cameraOpponent = {0, -20};
     // The modern HUD locks the camera on the player's camera offset, taken
     // as a point: the middle of the 1280 x 720 drawing room.
-    v.push_back(stage("plazmo", 0.9, {60, 300}, {470, 270}, {880, 300}));
+    v.push_back(stage("plazmo", 0.9, {60, 200}, {470, 170}, {880, 200}));
     v.back().cameraBoyfriend = {640, 360};
-    v.push_back(stage("tower", 1, {330, 330}, {660, 300}, {1050, 330}));
+    v.push_back(stage("tower", 1, {330, 230}, {660, 200}, {1050, 230}));
     v.back().directionOffset = 20;
-    v.push_back(stage("void", 0.9, {150, 280}, {500, 230}, {850, 300}));
+    v.push_back(stage("void", 0.9, {150, 180}, {500, 130}, {850, 200}));
     v.back().cameraSpeed = 0.7;
     v.back().directionOffset = 15;
     // The alley's floor runs from y 690 to its bottom edge at 1150; the
     // singers stand well inside it so the camera never passes its left edge.
-    v.push_back(stage("killer", 0.9, {400, 490}, {780, 460}, {1150, 490}));
+    v.push_back(stage("killer", 0.9, {400, 390}, {780, 360}, {1150, 390}));
     // The course's grass top is at y 610.
-    v.push_back(stage("obby", 1, {100, 160}, {400, 190}, {700, 160}));
+    v.push_back(stage("obby", 1, {100, 60}, {400, 90}, {700, 60}));
     // The TV stage hides the player and looks at the screen's middle; the
     // opponent stands in the picture.
-    v.push_back(stage("tv", 1, {465, 250}, {470, 230}, {820, 270}));
+    v.push_back(stage("tv", 1, {465, 150}, {470, 130}, {820, 170}));
     v.back().hideGirlfriend = true;
     return v;
   }();

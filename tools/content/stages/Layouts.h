@@ -37,7 +37,7 @@ const Layout& layout(std::string_view id);
 std::string stageFile(const Layout& layout, std::string_view targetHUD);
 
 // A character box for previews: roughly the size the cast is drawn at, from
-// its position down to its feet.
-inline constexpr double kCharacterWidth = 350, kSingerFeet = 460, kSpectatorFeet = 420;
+// kCharacterTop below its position down to its feet.
+inline constexpr double kCharacterWidth = 350, kCharacterTop = 100, kSingerFeet = 460, kSpectatorFeet = 420;
 
 }  // namespace stages

@@ -50,7 +50,7 @@ Point startCamera(const Layout& layout) {
   if (layout.id == "plazmo") return layout.cameraBoyfriend;
   if (layout.id == "tv") return {640, 360};  // the middle of the screen, where the stage points the camera
   return {layout.girlfriend.x + kCharacterWidth / 2 + layout.cameraGirlfriend.x,
-          layout.girlfriend.y + kSpectatorFeet / 2 + layout.cameraGirlfriend.y};
+          layout.girlfriend.y + kCharacterTop + kSpectatorFeet / 2 + layout.cameraGirlfriend.y};
 }
 
 Ref<platform::BitmapData> composeStage(const StageArt& art, const Layout& layout, Point cam) {
@@ -61,7 +61,7 @@ Ref<platform::BitmapData> composeStage(const StageArt& art, const Layout& layout
   auto boxes = make<platform::Shape>();
   auto box = [&](Point at, double feet, double scroll, uint32_t rgb, bool shown) {
     if (!shown) return;
-    const Point a = toScreen(at.x, at.y, scroll, scroll, cam, zoom);
+    const Point a = toScreen(at.x, at.y + kCharacterTop, scroll, scroll, cam, zoom);
     const double w = kCharacterWidth * zoom, h = feet * zoom;
     rect(boxes->graphics(), a.x, a.y, w, h, rgb, 4, 0.45);
     line(boxes->graphics(), a.x - 20, a.y + h, a.x + w + 20, a.y + h, 6, rgb);
