@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/graphics/frames/FlxFrame.h"
+#include "engine/math/FlxPoint.h"
 #include "platform/BitmapData.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -187,7 +189,12 @@ TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
   };
   const Anim anims[] = {{"checkbox0", 0, 2}, {"checkbox anim reverse", 25, 28}, {"checkbox anim0", 34, 25},
                         {"checkbox finish", 3, 12}};
-  std::optional<std::pair<int, int>> box;  // the box's lower-left corner on screen
+  // The game draws the box at 0.9 of its first frame's width, about that
+  // frame's centre, and then moves it by the animation's draw offset.
+  const Ref<FlxFrame> first = s->frames->frames[0];
+  const double scale = std::floor(first->sourceSize->x * 0.9) / first->sourceSize->x;
+  const double originX = first->sourceSize->x / 2, originY = first->sourceSize->y / 2;
+  std::optional<std::pair<double, double>> box;  // the box's lower-left corner on screen
   for (const Anim& a : anims) {
     SCOPED_TRACE(a.prefix);
     const auto frames = expectOwnFrames(*s, a.prefix);
@@ -206,10 +213,11 @@ TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
       EXPECT_TRUE(k.left > 0 && k.top > 0 && k.right < drawn->width() - 1 && k.bottom < drawn->height() - 1)
           << "ink " << k.left << "," << k.top << " to " << k.right << "," << k.bottom << " in a " << drawn->width()
           << " x " << drawn->height() << " frame";
-      const std::pair<int, int> corner{k.left - a.offsetX, k.bottom - a.offsetY};
+      const std::pair<double, double> corner{originX + scale * (k.left - originX) - a.offsetX,
+                                             originY + scale * (k.bottom - originY) - a.offsetY};
       if (!box) box = corner;
-      EXPECT_NEAR(corner.first, box->first, 2);
-      EXPECT_NEAR(corner.second, box->second, 2);
+      EXPECT_NEAR(corner.first, box->first, 1.5);
+      EXPECT_NEAR(corner.second, box->second, 1.5);
     }
   }
   // The first frame is the unchecked box; the game sizes the sprite by it.

@@ -57,7 +57,14 @@ Ref<platform::BitmapData> frame(int w, int h, kit::Vec at, double amount, double
   });
 }
 
-kit::Vec boxAt(kit::Vec offset) { return {kBase.x + offset.x, kBase.y + offset.y}; }
+// The game shows the box at 0.9 of the first frame's width (whole pixels),
+// scaled about that frame's centre, and moves it by the draw offset after
+// scaling: the box sits offset / scale further in so it stays still on
+// screen.
+constexpr int kFirst = 134;
+const double kShown = std::floor(kFirst * 0.9) / kFirst;
+
+kit::Vec boxAt(kit::Vec offset) { return {kBase.x + offset.x / kShown, kBase.y + offset.y / kShown}; }
 
 }  // namespace
 
@@ -65,7 +72,7 @@ void makeCheckbox(kit::Content& out) {
   kit::SparrowAtlas atlas;
   // Settled, unchecked: the first frame of the atlas (its width sizes the
   // sprite).
-  atlas.add("checkbox", {frame(134, 134, boxAt({0, 2}), 0, 1)});
+  atlas.add("checkbox", {frame(kFirst, kFirst, boxAt({0, 2}), 0, 1)});
   // Unchecking: the tick shrinks away.
   {
     std::vector<Ref<platform::BitmapData>> f;
@@ -79,11 +86,11 @@ void makeCheckbox(kit::Content& out) {
     std::vector<Ref<platform::BitmapData>> f;
     const double amounts[] = {0.15, 0.4, 0.7, 1, 1, 1, 1};
     const double pops[] = {1, 1, 1, 1.08, 1.12, 1.05, 1};
-    for (int i = 0; i < 7; ++i) f.push_back(frame(194, 164, boxAt({34, 25}), amounts[i], pops[i]));
+    for (int i = 0; i < 7; ++i) f.push_back(frame(198, 164, boxAt({34, 25}), amounts[i], pops[i]));
     atlas.add("checkbox anim", f);
   }
   // Settled, checked.
-  atlas.add("checkbox finish", {frame(150, 150, boxAt({3, 12}), 1, 1)});
+  atlas.add("checkbox finish", {frame(154, 154, boxAt({3, 12}), 1, 1)});
 
   atlas.expect("checkbox0", 1);
   atlas.expect("checkbox anim reverse", 6);
