@@ -28,15 +28,6 @@ std::string_view directionUpper(Lane lane) {
   return kNames[int(lane)];
 }
 
-uint32_t mix(uint32_t a, uint32_t b, double t) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
-  }
-  return out;
-}
-
 namespace {
 
 uint32_t laneColour(Lane lane) {

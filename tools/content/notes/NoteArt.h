@@ -14,6 +14,7 @@
 
 #include "platform/BitmapData.h"
 #include "runtime/Object.h"
+#include "tools/content/kit/Brush.h"
 
 namespace notes {
 
@@ -27,8 +28,7 @@ std::string_view colourName(Lane lane);
 std::string_view directionName(Lane lane);
 std::string_view directionUpper(Lane lane);
 
-// A colour `t` of the way from `a` to `b` (0: a, 1: b).
-uint32_t mix(uint32_t a, uint32_t b, double t);
+using kit::mix;
 
 // How a picture is coloured.
 struct Look {

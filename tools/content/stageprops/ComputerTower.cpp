@@ -21,15 +21,15 @@ using Bitmap = Ref<platform::BitmapData>;
 // A fist seen knuckles-first, centred on (cx, cy), `s` pixels across.
 void fist(Graphics& g, double cx, double cy, double s, double ol) {
   const double h = s * 0.82;
-  roundBox(g, cx - s / 2, cy - h / 2, s, h, s * 0.35, st::kPaper, ol);
+  roundRect(g, cx - s / 2, cy - h / 2, s, h, s * 0.175, st::kPaper, ol);
   // Four fingers folded over, each with a knuckle shade.
   for (int i = 0; i < 4; ++i) {
     const double fx = cx - s * 0.44 + i * s * 0.22;
-    roundBox(g, fx, cy - h * 0.45, s * 0.22, h * 0.5, s * 0.1, i % 2 ? st::kPaper : mix(st::kPaper, st::kPaperShade, 0.5), ol);
-    roundBox(g, fx + s * 0.03, cy - h * 0.42, s * 0.16, h * 0.12, s * 0.05, st::kPaperShade, 0);
+    roundRect(g, fx, cy - h * 0.45, s * 0.22, h * 0.5, s * 0.05, i % 2 ? st::kPaper : mix(st::kPaper, st::kPaperShade, 0.5), ol);
+    roundRect(g, fx + s * 0.03, cy - h * 0.42, s * 0.16, h * 0.12, s * 0.025, st::kPaperShade, 0);
   }
   // The thumb across the lower fingers.
-  roundBox(g, cx - s * 0.42, cy + h * 0.05, s * 0.6, h * 0.26, s * 0.12, st::kPaperShade, ol);
+  roundRect(g, cx - s * 0.42, cy + h * 0.05, s * 0.6, h * 0.26, s * 0.06, st::kPaperShade, ol);
   line(g, {{cx - s * 0.05, cy + h * 0.2}, {cx + s * 0.12, cy + h * 0.2}}, ol, st::kStone);
 }
 
@@ -66,7 +66,7 @@ Bitmap punchFrame(int i) {
          st::kNightLight, st::kOutlineCharacter);
     poly(g, {{kPunchW + 60.0, kPunchH + 60.0}, {kPunchW + 60.0 - sw * 0.5, kPunchH + 60.0}, {fx + sw * 0.1, fy}, {fx + sw * 0.5, fy - size * 0.1}},
          st::kNight, 0);
-    roundBox(g, fx - size * 0.36, fy + size * 0.12, size * 0.72, size * 0.3, size * 0.1, st::kStoneShade, st::kOutlineCharacter);
+    roundRect(g, fx - size * 0.36, fy + size * 0.12, size * 0.72, size * 0.3, size * 0.05, st::kStoneShade, st::kOutlineCharacter);
     fist(g, fx, fy, size, size > 300 ? st::kOutlineCharacter * 1.5 : st::kOutlineCharacter);
     if (i >= 4 && i < 8) {  // speed lines
       for (int k = 0; k < 10; ++k) {
@@ -89,7 +89,7 @@ Bitmap fireFrame(int frame, int frames) {
     // Smoke-dark sky warming towards the flames, in flat bands.
     const uint32_t bands[] = {st::kInk, st::kNight, mix(st::kNight, st::kEmberShade, 0.3), mix(st::kNight, st::kEmberShade, 0.6),
                               st::kEmberShade};
-    for (int b = 0; b < 5; ++b) box(g, 0, b * 150.0, kFireW, kFireH, bands[b], 0);
+    for (int b = 0; b < 5; ++b) rect(g, 0, b * 150.0, kFireW, kFireH, bands[b], 0);
     // Everything that crosses the tile edge is drawn again one period away.
     auto wrap = [&](auto&& paint) {
       for (int copy = -1; copy <= 1; ++copy) paint(copy * double(kFirePeriod));
@@ -97,7 +97,7 @@ Bitmap fireFrame(int frame, int frames) {
     // Smoke puffs.
     for (int k = 0; k < 6; ++k) {
       const double x = k * kFirePeriod / 6.0 + 40, y = 120 + (k % 3) * 60 + std::sin(ph + k) * 10;
-      wrap([&](double dx) { oval(g, x + dx, y, 260, 120, st::kNightLight, 0, 0.6); });
+      wrap([&](double dx) { ellipse(g, x + dx, y, 130, 60, st::kNightLight, 0, 0.6); });
     }
     // Three rows of flame tongues: dark back, bright middle, hot front.
     struct Row {
@@ -133,7 +133,7 @@ Bitmap fireFrame(int frame, int frames) {
     for (int k = 0; k < 14; ++k) {
       const double x = k * kFirePeriod / 14.0 + 17 * std::sin(k * 3.1);
       const double y = std::fmod(900 - k * 53 - frame * 40 + 2000, 900) + 60;
-      wrap([&](double dx) { disc(g, x + dx + 12 * std::sin(ph + k), y, 6 + (k % 3) * 2, st::kGold, 2); });
+      wrap([&](double dx) { circle(g, x + dx + 12 * std::sin(ph + k), y, 6 + (k % 3) * 2, st::kGold, 2); });
     }
   }, 1);
   // The last columns are the first ones again, exactly, so the overlap of

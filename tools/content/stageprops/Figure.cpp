@@ -109,7 +109,7 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
     if (L.puppet) {
       limb(g, {F.at(sh), F.at(elbow)}, lw, sleeve, ol);
       limb(g, {F.at(elbow), F.at(hand)}, lw * 0.8, back ? L.skinShade : L.skin, ol);
-      disc(g, F.at(elbow).x, F.at(elbow).y, lw * 0.45, st::kGoldShade, ol * 0.6);
+      circle(g, F.at(elbow).x, F.at(elbow).y, lw * 0.45, st::kGoldShade, ol * 0.6);
     } else {
       limb(g, {F.at(sh), F.at(elbow), F.at(hand)}, lw, sleeve, ol);
       // The forearm shows skin below a sleeve cut at the elbow, except on coats.
@@ -121,16 +121,16 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
         const Vec tip = reach(hand, a[0] + a[1] + k * 0.45, lw * 1.5);
         limb(g, {F.at(hand), F.at(tip)}, lw * 0.32, handColour, ol);
       }
-      disc(g, F.at(hand).x, F.at(hand).y, lw * 0.8, handColour, ol);
+      circle(g, F.at(hand).x, F.at(hand).y, lw * 0.8, handColour, ol);
     } else {
-      disc(g, F.at(hand).x, F.at(hand).y, lw * 0.62, handColour, ol);
+      circle(g, F.at(hand).x, F.at(hand).y, lw * 0.62, handColour, ol);
     }
   };
   auto drawLeg = [&](Vec hp, const double a[2], double len, bool back) {
     auto [knee, foot] = leg(hp, a, len);
     const uint32_t c = L.dress ? (back ? L.skinShade : L.skin) : (back ? L.legsShade : L.legs);
     limb(g, {F.at(hp), F.at(knee), F.at(foot)}, lw * (L.dress ? 0.8 : 1.05), c, ol);
-    if (L.puppet) disc(g, F.at(knee).x, F.at(knee).y, lw * 0.45, st::kGoldShade, ol * 0.6);
+    if (L.puppet) circle(g, F.at(knee).x, F.at(knee).y, lw * 0.45, st::kGoldShade, ol * 0.6);
     // Shoe: pointing the way the figure faces, a small oval seen from the front.
     const double dir = P.face >= 0 ? 1 : -1;
     const double shoeLen = (0.06 + side * 0.035) * u;
@@ -181,7 +181,7 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
     if (L.longCoat) {  // buttons down the front
       for (int i = 1; i <= 3; ++i) {
         const Vec p = F.at(lerp(lerp(a, b, 0.62), lerp(d, c, 0.62), i * 0.22));
-        disc(g, p.x, p.y, 0.008 * u, st::kStone, 0);
+        circle(g, p.x, p.y, 0.008 * u, st::kStone, 0);
       }
     }
   }
@@ -191,10 +191,10 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
   const double r = kHead * u;
   limb(g, {F.at(shoulderMid), F.at(neckTop)}, lw * 0.9, L.skinShade, 0);
   if (L.squareHead) {
-    roundBox(g, hc.x - r * 1.05, hc.y - r * 1.05, r * 2.1, r * 2.1, r * 0.5, L.skin, ol);
-    box(g, hc.x - r * 1.05 + ol / 2, hc.y + r * 0.55, r * 2.1 - ol, r * 0.45, L.skinShade, 0);
+    roundRect(g, hc.x - r * 1.05, hc.y - r * 1.05, r * 2.1, r * 2.1, r * 0.25, L.skin, ol);
+    rect(g, hc.x - r * 1.05 + ol / 2, hc.y + r * 0.55, r * 2.1 - ol, r * 0.45, L.skinShade, 0);
   } else {
-    disc(g, hc.x, hc.y, r, L.skin, ol);
+    circle(g, hc.x, hc.y, r, L.skin, ol);
   }
   const double fx = P.face * r * 0.38;
   // Eyes and mouth.
@@ -211,21 +211,21 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
         break;
       default:
         if (L.puppet) {
-          disc(g, ex, ey, r * 0.15, st::kInk, 0);
-          disc(g, ex - r * 0.04, ey - r * 0.05, r * 0.05, st::kPaper, 0);
+          circle(g, ex, ey, r * 0.15, st::kInk, 0);
+          circle(g, ex - r * 0.04, ey - r * 0.05, r * 0.05, st::kPaper, 0);
         } else if (P.expression == Face::Scared) {
-          oval(g, ex, ey, r * 0.3, r * 0.4, st::kWhite, ol * 0.6);
-          disc(g, ex + P.face * r * 0.05, ey, r * 0.07, st::kInk, 0);
+          ellipse(g, ex, ey, r * 0.15, r * 0.2, st::kWhite, ol * 0.6);
+          circle(g, ex + P.face * r * 0.05, ey, r * 0.07, st::kInk, 0);
         } else {
-          oval(g, ex, ey, r * 0.16, r * 0.26, st::kInk, 0);
-          disc(g, ex - r * 0.03, ey - r * 0.07, r * 0.04, st::kWhite, 0);
+          ellipse(g, ex, ey, r * 0.08, r * 0.13, st::kInk, 0);
+          circle(g, ex - r * 0.03, ey - r * 0.07, r * 0.04, st::kWhite, 0);
         }
         if (P.expression == Face::Angry)
           line(g, {{ex - s * r * 0.2, ey - r * 0.38}, {ex + s * r * 0.16, ey - r * 0.22}}, ol * 1.2, st::kInk);
     }
   }
   if (L.puppet) {
-    for (int s : {-1, 1}) disc(g, hc.x + fx + s * r * 0.62, hc.y + r * 0.3, r * 0.16, st::kBlush, 0, 0.8);
+    for (int s : {-1, 1}) circle(g, hc.x + fx + s * r * 0.62, hc.y + r * 0.3, r * 0.16, st::kBlush, 0, 0.8);
   }
   const double mx = hc.x + fx, my = hc.y + r * 0.45;
   switch (P.expression) {
@@ -237,7 +237,7 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
            st::kInk, 0);
       break;
     case Face::Scared:
-      oval(g, mx, my + r * 0.05, r * 0.22, r * 0.3, st::kInk, 0);
+      ellipse(g, mx, my + r * 0.05, r * 0.11, r * 0.15, st::kInk, 0);
       break;
     case Face::KnockedOut:
       line(g, {{mx - r * 0.25, my}, {mx - r * 0.08, my + r * 0.08}, {mx + r * 0.08, my}, {mx + r * 0.25, my + r * 0.08}},
@@ -285,9 +285,9 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
       break;
     }
     case Headwear::WideHat:
-      oval(g, hc.x, hc.y - r * 0.55, r * 3.3, r * 0.75, L.hair, ol);
-      roundBox(g, hc.x - r * 0.8, hc.y - r * 1.6, r * 1.6, r * 1.1, r * 0.35, L.hair, ol);
-      box(g, hc.x - r * 0.8 + ol / 2, hc.y - r * 0.9, r * 1.6 - ol, r * 0.22, L.hairShade, 0);
+      ellipse(g, hc.x, hc.y - r * 0.55, r * 1.65, r * 0.375, L.hair, ol);
+      roundRect(g, hc.x - r * 0.8, hc.y - r * 1.6, r * 1.6, r * 1.1, r * 0.175, L.hair, ol);
+      rect(g, hc.x - r * 0.8 + ol / 2, hc.y - r * 0.9, r * 1.6 - ol, r * 0.22, L.hairShade, 0);
       break;
     case Headwear::None:
       break;
@@ -296,7 +296,7 @@ void drawFigure(Graphics& g, const Look& L, const Pose& P) {
     const double bx = hc.x - r * 0.65, by = hc.y - r * 0.95;
     poly(g, {{bx, by}, {bx - r * 0.55, by - r * 0.35}, {bx - r * 0.5, by + r * 0.35}}, L.top, ol);
     poly(g, {{bx, by}, {bx + r * 0.55, by - r * 0.35}, {bx + r * 0.5, by + r * 0.35}}, L.top, ol);
-    disc(g, bx, by, r * 0.16, L.topShade, ol);
+    circle(g, bx, by, r * 0.16, L.topShade, ol);
   }
 
   drawArm(shF, P.frontArm, false);

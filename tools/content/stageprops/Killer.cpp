@@ -109,7 +109,7 @@ Bitmap stranglerFrame(double breath, double reachOut, double squeeze) {
     drawFigure(g, l, p);
     // Two small lamps for eyes under the hat brim.
     const Vec head = headOf(l, p);
-    for (int s : {0, 1}) disc(g, head.x + 8 + s * 22, head.y - 6 + s * 2, 6.5, st::kGold, 0);
+    for (int s : {0, 1}) circle(g, head.x + 8 + s * 22, head.y - 6 + s * 2, 6.5, st::kGold, 0);
   }, 2);
 }
 
@@ -118,20 +118,20 @@ Bitmap alley(int width, int height) {
     const double w = width, h = height;
     const double horizon = h * 0.6;
     // Sky and a pale moon behind the roofs.
-    box(g, 0, 0, w, horizon, st::kNight, 0);
-    disc(g, w * 0.72, h * 0.14, 70, st::kPaperShade, st::kOutlineProp);
-    disc(g, w * 0.72 + 26, h * 0.14 - 14, 58, st::kNight, 0);
+    rect(g, 0, 0, w, horizon, st::kNight, 0);
+    circle(g, w * 0.72, h * 0.14, 70, st::kPaperShade, st::kOutlineProp);
+    circle(g, w * 0.72 + 26, h * 0.14 - 14, 58, st::kNight, 0);
     // Back wall with a shuttered door and a lit window.
-    box(g, w * 0.22, h * 0.22, w * 0.56, horizon - h * 0.22, st::kNightLight, st::kOutlineProp);
+    rect(g, w * 0.22, h * 0.22, w * 0.56, horizon - h * 0.22, st::kNightLight, st::kOutlineProp);
     for (double y = h * 0.22 + 40; y < horizon; y += 40) {
       line(g, {{w * 0.22, y}, {w * 0.78, y}}, 3, st::kNight, 0.7);
       const double off = (static_cast<int>(y / 40) % 2) * 45;
       for (double x = w * 0.22 + off; x < w * 0.78; x += 90) line(g, {{x, y - 40}, {x, y}}, 3, st::kNight, 0.7);
     }
-    box(g, w * 0.45, horizon - 300, 190, 300, st::kNight, st::kOutlineProp);
+    rect(g, w * 0.45, horizon - 300, 190, 300, st::kNight, st::kOutlineProp);
     for (int i = 1; i < 10; ++i) line(g, {{w * 0.45, horizon - 300 + i * 30}, {w * 0.45 + 190, horizon - 300 + i * 30}}, 3, st::kNightLight);
-    box(g, w * 0.3, h * 0.3, 120, 90, st::kGoldShade, st::kOutlineProp);
-    box(g, w * 0.3 + 6, h * 0.3 + 6, 50, 78, st::kGold, 0);
+    rect(g, w * 0.3, h * 0.3, 120, 90, st::kGoldShade, st::kOutlineProp);
+    rect(g, w * 0.3 + 6, h * 0.3 + 6, 50, 78, st::kGold, 0);
     line(g, {{w * 0.3 + 60, h * 0.3}, {w * 0.3 + 60, h * 0.3 + 90}}, 4, st::kInk);
     // Side walls in perspective.
     poly(g, {{0, 0}, {w * 0.22, h * 0.22}, {w * 0.22, horizon}, {0, h * 0.85}}, st::kDusk, st::kOutlineProp);
@@ -154,22 +154,22 @@ Bitmap alley(int width, int height) {
       const double t = i / 6.0;
       line(g, {{w * 0.22 + w * 0.56 * t, horizon}, {w * (t * 1.4 - 0.2), h}}, 3, st::kNight, 0.6);
     }
-    oval(g, w * 0.35, h * 0.8, 300, 50, st::kDusk, 0, 0.8);
-    oval(g, w * 0.68, h * 0.9, 380, 60, st::kDusk, 0, 0.8);
+    ellipse(g, w * 0.35, h * 0.8, 150, 25, st::kDusk, 0, 0.8);
+    ellipse(g, w * 0.68, h * 0.9, 190, 30, st::kDusk, 0, 0.8);
     // Bins and boxes by the left wall.
-    roundBox(g, w * 0.12, horizon + 10, 150, 190, 20, st::kStoneShade, st::kOutlineProp);
-    box(g, w * 0.11, horizon, 172, 26, st::kStone, st::kOutlineProp);
-    box(g, w * 0.19, horizon + 80, 130, 110, st::kEmberShade, st::kOutlineProp);
+    roundRect(g, w * 0.12, horizon + 10, 150, 190, 10, st::kStoneShade, st::kOutlineProp);
+    rect(g, w * 0.11, horizon, 172, 26, st::kStone, st::kOutlineProp);
+    rect(g, w * 0.19, horizon + 80, 130, 110, st::kEmberShade, st::kOutlineProp);
     line(g, {{w * 0.19, horizon + 120}, {w * 0.19 + 130, horizon + 120}}, 3, st::kInk);
     // The street lamp and its pool of light.
     const double lx = w * 0.62;
     poly(g, {{lx - 20, h * 0.1}, {lx + 20, h * 0.1}, {lx + 210, h * 0.95}, {lx - 250, h * 0.95}}, st::kGold, 0, false,
          0.12);
-    oval(g, lx - 20, h * 0.93, 520, 90, st::kGold, 0, 0.18);
-    box(g, w * 0.78 + 10, h * 0.05, 16, h * 0.55, st::kStoneShade, 3);
+    ellipse(g, lx - 20, h * 0.93, 260, 45, st::kGold, 0, 0.18);
+    rect(g, w * 0.78 + 10, h * 0.05, 16, h * 0.55, st::kStoneShade, 3);
     line(g, {{w * 0.78 + 18, h * 0.07}, {lx, h * 0.07}}, 10, st::kStoneShade);
     poly(g, {{lx - 36, h * 0.07}, {lx + 36, h * 0.07}, {lx + 22, h * 0.11}, {lx - 22, h * 0.11}}, st::kStone, 3);
-    oval(g, lx, h * 0.115, 30, 16, st::kPaper, 2);
+    ellipse(g, lx, h * 0.115, 15, 8, st::kPaper, 2);
   }, 1);
 }
 
@@ -220,7 +220,7 @@ Bitmap girlTorso() {
   return kit::draw(150, 170, [](Graphics& g) {
     poly(g, {{35, 20}, {115, 20}, {128, 60}, {112, 150}, {38, 150}, {22, 60}}, st::kCompanionRed, st::kOutlineProp, true);
     poly(g, {{35, 20}, {60, 20}, {55, 150}, {38, 150}, {22, 60}}, st::kCompanionRedShade, 0, true);
-    oval(g, 75, 20, 46, 18, st::kSkinShade, st::kOutlineProp);
+    ellipse(g, 75, 20, 23, 9, st::kSkinShade, st::kOutlineProp);
     for (int i = 0; i < 5; ++i) line(g, {{40.0 + i * 18, 140}, {48.0 + i * 18, 156}}, 3, st::kInk);
     line(g, {{38, 148}, {112, 148}}, 3, st::kInk);
   });
@@ -228,8 +228,8 @@ Bitmap girlTorso() {
 Bitmap girlLimb() {
   return kit::draw(90, 160, [](Graphics& g) {
     limb(g, {{45, 22}, {40, 80}, {50, 128}}, 26, st::kSkin, st::kOutlineProp);
-    box(g, 30, 12, 30, 22, st::kCompanionRed, st::kOutlineProp);
-    disc(g, 51, 134, 16, st::kSkin, st::kOutlineProp);
+    rect(g, 30, 12, 30, 22, st::kCompanionRed, st::kOutlineProp);
+    circle(g, 51, 134, 16, st::kSkin, st::kOutlineProp);
     for (int i = 0; i < 3; ++i) line(g, {{32.0 + i * 10, 8}, {36.0 + i * 10, 38}}, 3, st::kInk);
   });
 }
@@ -237,19 +237,19 @@ Bitmap girlLimb() {
 Bitmap endScreen(int width, int height) {
   return kit::draw(width, height, [&](Graphics& g) {
     const double w = width, h = height;
-    box(g, 0, 0, w, h, st::kInk, 0);
+    rect(g, 0, 0, w, h, st::kInk, 0);
     const double floor = h * 0.68;
-    box(g, 0, 0, w, floor, st::kNight, 0);
-    box(g, 0, floor, w, h - floor, mix(st::kNight, st::kInk, 0.4), 0);
+    rect(g, 0, 0, w, floor, st::kNight, 0);
+    rect(g, 0, floor, w, h - floor, mix(st::kNight, st::kInk, 0.4), 0);
     // The lamp high up, its light pooling round what was left behind.
     const double lx = w * 0.5;
     poly(g, {{lx - 30, h * 0.12}, {lx + 30, h * 0.12}, {lx + 520, h * 0.9}, {lx - 520, h * 0.9}}, st::kGold, 0, false,
          0.1);
-    oval(g, lx, h * 0.86, 1150, 220, st::kGold, 0, 0.16);
-    oval(g, lx, h * 0.86, 700, 130, st::kGold, 0, 0.16);
-    box(g, lx - 9, 0, 18, h * 0.1, st::kStoneShade, 4);
+    ellipse(g, lx, h * 0.86, 575, 110, st::kGold, 0, 0.16);
+    ellipse(g, lx, h * 0.86, 350, 65, st::kGold, 0, 0.16);
+    rect(g, lx - 9, 0, 18, h * 0.1, st::kStoneShade, 4);
     poly(g, {{lx - 60, h * 0.1}, {lx + 60, h * 0.1}, {lx + 40, h * 0.135}, {lx - 40, h * 0.135}}, st::kStone, 4);
-    oval(g, lx, h * 0.14, 50, 24, st::kPaper, 3);
+    ellipse(g, lx, h * 0.14, 25, 12, st::kPaper, 3);
     // Rain.
     Rng rng(5);
     for (int i = 0; i < 260; ++i) {
@@ -261,7 +261,7 @@ Bitmap endScreen(int width, int height) {
     poly(g, {{bx, by}, {bx - 95, by - 55}, {bx - 90, by + 50}}, st::kCompanionRed, 6);
     poly(g, {{bx, by}, {bx + 95, by - 60}, {bx + 92, by + 48}}, st::kCompanionRed, 6);
     poly(g, {{bx, by}, {bx - 95, by - 55}, {bx - 92, by - 10}}, st::kCompanionRedShade, 0);
-    disc(g, bx, by, 24, st::kCompanionRedShade, 6);
+    circle(g, bx, by, 24, st::kCompanionRedShade, 6);
     line(g, {{bx - 10, by + 20}, {bx - 40, by + 110}}, 14, st::kCompanionRed);
     line(g, {{bx + 10, by + 20}, {bx + 35, by + 105}}, 14, st::kCompanionRedShade);
     const double px = lx + 230, py = h * 0.86;
@@ -274,8 +274,8 @@ Bitmap endScreen(int width, int height) {
       poly(g, {{x - 10, h * 0.35}, {x + 10, h * 0.35}, {x + 14, h * 0.7}, {x - 14, h * 0.7}}, st::kInk, 0);
     }
     poly(g, {{w * 0.84, h * 0.2}, {w * 0.905, h * 0.2}, {w * 0.915, h * 0.4}, {w * 0.83, h * 0.4}}, st::kInk, 0, true);
-    oval(g, w * 0.872, h * 0.16, 190, 34, st::kInk, 0);
-    roundBox(g, w * 0.857, h * 0.09, 64, 60, 16, st::kInk, 0);
+    ellipse(g, w * 0.872, h * 0.16, 95, 17, st::kInk, 0);
+    roundRect(g, w * 0.857, h * 0.09, 64, 60, 8, st::kInk, 0);
     // A darkened frame.
     g.lineStyle(160, st::kInk, 0.6);
     g.drawRect(0, 0, w, h);

@@ -70,11 +70,11 @@ Pose runPose(const Look& l, double q, Vec at, double floor) {
 void blockRow(Graphics& g, double x, double y, double w, double cell, double depth, uint32_t top, uint32_t topShade,
               uint32_t side, uint32_t sideShade, double ol) {
   // Grass-topped blocks: a lip of `top`, then `side` cells in a grid.
-  box(g, x, y, w, depth, side, ol);
+  rect(g, x, y, w, depth, side, ol);
   for (double cx = x + cell; cx < x + w - 1; cx += cell) line(g, {{cx, y}, {cx, y + depth}}, ol * 0.8, sideShade);
   for (double cy = y + cell; cy < y + depth - 1; cy += cell) line(g, {{x, cy}, {x + w, cy}}, ol * 0.8, sideShade);
-  box(g, x, y, w, cell * 0.35, top, ol);
-  box(g, x + ol / 2, y + cell * 0.25, w - ol, cell * 0.1, topShade, 0);
+  rect(g, x, y, w, cell * 0.35, top, ol);
+  rect(g, x + ol / 2, y + cell * 0.25, w - ol, cell * 0.1, topShade, 0);
 }
 
 namespace {
@@ -87,7 +87,7 @@ Bitmap strideFrame(int phase) {
     const Look l = tuskelLook(400);
     const double x = kRunCell * 0.55;
     drawFigure(g, l, runPose(l, 2 * kPi * phase / kStride, {x, 0}, kRunH - 10));
-    if (phase % 2 == 0) disc(g, x - 150, kRunH - 30, 18, st::kPaperShade, st::kOutlineProp, 0.9);
+    if (phase % 2 == 0) circle(g, x - 150, kRunH - 30, 18, st::kPaperShade, st::kOutlineProp, 0.9);
   }, 2);
 }
 
@@ -138,7 +138,7 @@ Bitmap introFrame(int i) {
         const double a = kPi * (0.1 + 0.16 * k);
         const double d = 80 + t * 170;
         const double bx = kIntroW / 2.0 + std::cos(a) * d * 1.3, by = kIntroFloor - 30 - std::sin(a) * d * 0.8;
-        box(g, bx - 14, by - 14, 28, 28, k % 2 ? st::kUp : st::kGold, st::kOutlineProp, 1 - t * 0.6);
+        rect(g, bx - 14, by - 14, 28, 28, k % 2 ? st::kUp : st::kGold, st::kOutlineProp, 1 - t * 0.6);
       }
     }
     if (i < 6) {  // fall streaks
@@ -166,7 +166,7 @@ Bitmap fallenPlayer() {
     p.backLeg[1] = -0.25;
     p.frontLeg[0] = -0.3;
     p.frontLeg[1] = 0.35;
-    oval(g, 290, 232, 520, 40, st::kInk, 0, 0.25);
+    ellipse(g, 290, 232, 260, 20, st::kInk, 0, 0.25);
     drawFigure(g, l, p);
     // Stars circling the head.
     const Vec head = headOf(l, p);
@@ -181,17 +181,17 @@ Bitmap fallenPlayer() {
 Bitmap skyBack(int w, int h) {
   return kit::draw(w, h, [=](Graphics& g) {
     const uint32_t sky = mix(st::kDown, st::kPaper, 0.35);
-    box(g, 0, 0, w, h, sky, 0);
-    box(g, 0, h * 0.55, w, h, mix(sky, st::kPaper, 0.3), 0);
-    box(g, 0, h * 0.8, w, h, mix(sky, st::kPaper, 0.55), 0);
+    rect(g, 0, 0, w, h, sky, 0);
+    rect(g, 0, h * 0.55, w, h, mix(sky, st::kPaper, 0.3), 0);
+    rect(g, 0, h * 0.8, w, h, mix(sky, st::kPaper, 0.55), 0);
     // A square sun and blocky clouds.
-    roundBox(g, w * 0.78, h * 0.1, 170, 170, 30, st::kGold, st::kOutlineProp);
-    roundBox(g, w * 0.78 + 24, h * 0.1 + 24, 122, 122, 20, mix(st::kGold, st::kPaper, 0.5), 0);
+    roundRect(g, w * 0.78, h * 0.1, 170, 170, 15, st::kGold, st::kOutlineProp);
+    roundRect(g, w * 0.78 + 24, h * 0.1 + 24, 122, 122, 10, mix(st::kGold, st::kPaper, 0.5), 0);
     Rng rng(31);
     for (int k = 0; k < 9; ++k) {
       const double cx = rng.range(0, w), cy = rng.range(h * 0.08, h * 0.6), s = rng.range(50, 90);
       for (int b = 0; b < 4; ++b)
-        roundBox(g, cx + b * s * 0.8 - s * 1.6, cy - (b == 1 || b == 2 ? s * 0.5 : 0), s * 1.3, s, s * 0.25, st::kPaper,
+        roundRect(g, cx + b * s * 0.8 - s * 1.6, cy - (b == 1 || b == 2 ? s * 0.5 : 0), s * 1.3, s, s * 0.125, st::kPaper,
                  st::kOutlineSmall);
     }
   }, 1);
@@ -210,11 +210,11 @@ Bitmap farIslands(int w, int h) {
       blockRow(g, is.x, is.y, is.w, cell, is.d, mix(st::kUp, haze, 0.45), mix(st::kUpShade, haze, 0.45),
                mix(st::kEmberShade, haze, 0.5), mix(st::kEmberShade, st::kInk, 0.2), st::kOutlineSmall);
     // A block tower with a flag, and stepping blocks between the islands.
-    for (int k = 0; k < 6; ++k) box(g, 1000 + (k % 2) * 8, 420 - (k + 1) * cell, cell * 2, cell, mix(st::kStone, haze, 0.3), st::kOutlineSmall);
+    for (int k = 0; k < 6; ++k) rect(g, 1000 + (k % 2) * 8, 420 - (k + 1) * cell, cell * 2, cell, mix(st::kStone, haze, 0.3), st::kOutlineSmall);
     line(g, {{1040, 180}, {1040, 60}}, 5, st::kInk);
     poly(g, {{1042, 60}, {1110, 80}, {1042, 100}}, mix(st::kRight, haze, 0.3), st::kOutlineSmall);
-    for (int k = 0; k < 4; ++k) box(g, 370 + k * 22, 330 - k * 20, cell * 0.7, cell * 0.7, mix(st::kLeft, haze, 0.4), st::kOutlineSmall);
-    for (int k = 0; k < 3; ++k) box(g, 1230 + k * 30, 380 - k * 30, cell * 0.7, cell * 0.7, mix(st::kDown, haze, 0.2), st::kOutlineSmall);
+    for (int k = 0; k < 4; ++k) rect(g, 370 + k * 22, 330 - k * 20, cell * 0.7, cell * 0.7, mix(st::kLeft, haze, 0.4), st::kOutlineSmall);
+    for (int k = 0; k < 3; ++k) rect(g, 1230 + k * 30, 380 - k * 30, cell * 0.7, cell * 0.7, mix(st::kDown, haze, 0.2), st::kOutlineSmall);
   }, 1);
 }
 
@@ -226,22 +226,22 @@ Bitmap course(int w, int h) {
     blockRow(g, 0, top, w, cell, h - top, st::kUp, st::kUpShade, st::kEmberShade, mix(st::kEmberShade, st::kInk, 0.35),
              st::kOutlineProp);
     // Checkpoint pad and flag.
-    box(g, 240, top - 24, 160, 24, st::kStone, st::kOutlineProp);
+    rect(g, 240, top - 24, 160, 24, st::kStone, st::kOutlineProp);
     line(g, {{320, top - 24}, {320, 0 + 12}}, 8, st::kInk);
     poly(g, {{324, 14}, {430, 40}, {324, 66}}, st::kGold, st::kOutlineProp);
     // A kill brick, glowing.
-    box(g, w - 460, top - 60, 120, 60, st::kRight, st::kOutlineProp);
-    box(g, w - 452, top - 52, 104, 14, mix(st::kRight, st::kPaper, 0.45), 0);
+    rect(g, w - 460, top - 60, 120, 60, st::kRight, st::kOutlineProp);
+    rect(g, w - 452, top - 52, 104, 14, mix(st::kRight, st::kPaper, 0.45), 0);
     // Little stepping blocks.
-    box(g, w - 700, top - 48, 48, 48, st::kLeft, st::kOutlineProp);
-    box(g, 900, top - 48, 48, 48, st::kDown, st::kOutlineProp);
-    box(g, 948, top - 96, 48, 96, st::kDown, st::kOutlineProp);
+    rect(g, w - 700, top - 48, 48, 48, st::kLeft, st::kOutlineProp);
+    rect(g, 900, top - 48, 48, 48, st::kDown, st::kOutlineProp);
+    rect(g, 948, top - 96, 48, 96, st::kDown, st::kOutlineProp);
   }, 1);
 }
 
 Bitmap angryTuskel() {
   return kit::draw(1280, 720, [](Graphics& g) {
-    box(g, 0, 0, 1280, 720, st::kRightShade, 0);
+    rect(g, 0, 0, 1280, 720, st::kRightShade, 0);
     poly(g, burst(640, 380, 900, 700, 18, 0.1), st::kRight, 0);
     for (int k = 0; k < 36; ++k) {
       const double a = k * 2 * kPi / 36;
@@ -258,7 +258,7 @@ Bitmap angryTuskel() {
     drawFigure(g, l, p);
     // Steam puffs either side of the head.
     for (int s : {-1, 1})
-      for (int k = 0; k < 3; ++k) disc(g, 640 + s * (330 + k * 55), 190 - k * 50, 34 - k * 6, st::kPaper, st::kOutlineProp);
+      for (int k = 0; k < 3; ++k) circle(g, 640 + s * (330 + k * 55), 190 - k * 50, 34 - k * 6, st::kPaper, st::kOutlineProp);
   }, 1);
 }
 
@@ -266,7 +266,7 @@ Bitmap angryTuskel() {
 // hammer, glaring out of the dark.
 Bitmap modFreak() {
   return kit::draw(2560, 1440, [](Graphics& g) {
-    box(g, 0, 0, 2560, 1440, st::kInk, 0);
+    rect(g, 0, 0, 2560, 1440, st::kInk, 0);
     poly(g, burst(1280, 760, 1500, 1150, 20, 0), st::kNight, 0);
     poly(g, burst(1280, 760, 1000, 760, 20, 0.16), st::kRightShade, 0);
     Look l = tuskelLook(3200);
@@ -288,8 +288,8 @@ Bitmap modFreak() {
     drawFigure(g, l, p);
     // Glowing eyes and a wide grin, drawn big.
     for (int s : {-1, 1}) {
-      oval(g, 1280 + s * 130, 560, 150, 110, st::kGold, 8);
-      disc(g, 1280 + s * 130, 565, 26, st::kInk, 0);
+      ellipse(g, 1280 + s * 130, 560, 75, 55, st::kGold, 8);
+      circle(g, 1280 + s * 130, 565, 26, st::kInk, 0);
       line(g, {{1280 + s * 40.0, 470}, {1280 + s * 230.0, 430}}, 26, st::kInk);
     }
     poly(g, {{1080, 700}, {1480, 700}, {1420, 800}, {1140, 800}}, st::kPaper, 10);
@@ -299,8 +299,8 @@ Bitmap modFreak() {
     poly(g, {{1220, 1170}, {1340, 1170}, {1334, 1270}, {1280, 1315}, {1226, 1270}}, st::kDownShade, 0);
     // The hammer in the raised hand.
     limb(g, {{1690, 760}, {1890, 300}}, 40, st::kEmberShade, 10);
-    roundBox(g, 1760, 170, 300, 170, 30, st::kStoneShade, 10);
-    box(g, 1790, 190, 240, 40, st::kStone, 0);
+    roundRect(g, 1760, 170, 300, 170, 15, st::kStoneShade, 10);
+    rect(g, 1790, 190, 240, 40, st::kStone, 0);
   }, 1);
 }
 

@@ -20,24 +20,24 @@ constexpr int kW = 1200, kH = 680;
 constexpr double kOl = st::kOutlineCharacter;
 
 void skyAndBlocks(Graphics& g, double groundY) {
-  box(g, 0, 0, kW, kH, mix(st::kDown, st::kPaper, 0.35), 0);
-  for (int k = 0; k < 3; ++k) roundBox(g, 120 + k * 380, 70 + (k % 2) * 60, 190, 70, 18, st::kPaper, st::kOutlineSmall);
+  rect(g, 0, 0, kW, kH, mix(st::kDown, st::kPaper, 0.35), 0);
+  for (int k = 0; k < 3; ++k) roundRect(g, 120 + k * 380, 70 + (k % 2) * 60, 190, 70, 9, st::kPaper, st::kOutlineSmall);
   blockRow(g, -10, groundY, kW + 20, 70, kH - groundY + 10, st::kUp, st::kUpShade, st::kEmberShade,
            mix(st::kEmberShade, st::kInk, 0.35), st::kOutlineProp);
 }
 
 void room(Graphics& g) {
-  box(g, 0, 0, kW, kH, st::kNight, 0);
-  box(g, 0, 520, kW, 160, st::kNightLight, 0);
+  rect(g, 0, 0, kW, kH, st::kNight, 0);
+  rect(g, 0, 520, kW, 160, st::kNightLight, 0);
   // Window with a moon.
-  box(g, 120, 80, 260, 200, st::kInk, kOl);
-  disc(g, 300, 150, 40, st::kPaperShade, 0);
+  rect(g, 120, 80, 260, 200, st::kInk, kOl);
+  circle(g, 300, 150, 40, st::kPaperShade, 0);
   line(g, {{250, 80}, {250, 280}}, kOl * 1.5, st::kNightLight);
 }
 
 void monitor(Graphics& g, double x, double y, double w, double h, bool game) {
-  roundBox(g, x, y, w, h, 20, st::kStoneShade, kOl);
-  box(g, x + 18, y + 18, w - 36, h - 36, game ? mix(st::kDown, st::kPaper, 0.35) : st::kDusk, kOl * 0.75);
+  roundRect(g, x, y, w, h, 10, st::kStoneShade, kOl);
+  rect(g, x + 18, y + 18, w - 36, h - 36, game ? mix(st::kDown, st::kPaper, 0.35) : st::kDusk, kOl * 0.75);
   if (game) {
     const double sx = x + 18, sy = y + 18, sw = w - 36, sh = h - 36;
     blockRow(g, sx + sw * 0.1, sy + sh * 0.7, sw * 0.35, sh * 0.1, sh * 0.2, st::kUp, st::kUpShade, st::kEmberShade,
@@ -45,22 +45,22 @@ void monitor(Graphics& g, double x, double y, double w, double h, bool game) {
     blockRow(g, sx + sw * 0.6, sy + sh * 0.5, sw * 0.28, sh * 0.1, sh * 0.2, st::kUp, st::kUpShade, st::kEmberShade,
              st::kEmberShade, st::kOutlineSmall);
     for (int k = 0; k < 4; ++k)
-      box(g, sx + sw * 0.68, sy + sh * (0.5 - 0.1 * (k + 1)), sh * 0.1, sh * 0.1, st::kStone, st::kOutlineSmall);
+      rect(g, sx + sw * 0.68, sy + sh * (0.5 - 0.1 * (k + 1)), sh * 0.1, sh * 0.1, st::kStone, st::kOutlineSmall);
   }
-  box(g, x + w / 2 - 30, y + h, 60, 50, st::kStoneShade, kOl);
-  box(g, x + w / 2 - 90, y + h + 50, 180, 20, st::kStoneShade, kOl);
+  rect(g, x + w / 2 - 30, y + h, 60, 50, st::kStoneShade, kOl);
+  rect(g, x + w / 2 - 90, y + h + 50, 180, 20, st::kStoneShade, kOl);
 }
 
 void microphone(Graphics& g, Vec hand, double angle) {
   const Vec top = reach(hand, kPi + angle, 60);
   limb(g, {hand, top}, 14, st::kNight, kOl);
-  disc(g, top.x, top.y, 20, st::kStone, kOl);
+  circle(g, top.x, top.y, 20, st::kStone, kOl);
 }
 
 void notes(Graphics& g, double x, double y) {
   for (int k = 0; k < 3; ++k) {
     const double nx = x + k * 60, ny = y + (k % 2) * 30;
-    oval(g, nx, ny + 40, 34, 24, k % 2 ? st::kLeft : st::kRight, st::kOutlineProp);
+    ellipse(g, nx, ny + 40, 17, 12, k % 2 ? st::kLeft : st::kRight, st::kOutlineProp);
     line(g, {{nx + 14, ny + 38}, {nx + 14, ny - 20}}, 6, st::kInk);
   }
 }
@@ -86,9 +86,9 @@ void paintPanel(Graphics& g, int n) {
   switch (n) {
     case 1: {  // late at night, playing
       room(g);
-      box(g, 560, 430, 560, 30, st::kEmberShade, kOl);
-      box(g, 600, 460, 24, 120, st::kEmberShade, kOl);
-      box(g, 1060, 460, 24, 120, st::kEmberShade, kOl);
+      rect(g, 560, 430, 560, 30, st::kEmberShade, kOl);
+      rect(g, 600, 460, 24, 120, st::kEmberShade, kOl);
+      rect(g, 1060, 460, 24, 120, st::kEmberShade, kOl);
       monitor(g, 760, 190, 300, 210, true);
       poly(g, {{760, 300}, {560, 640}, {1200, 640}, {1060, 300}}, st::kDown, 0, false, 0.12);
       Pose p = standing({470, 470}, 1, Face::Grin);
@@ -101,9 +101,9 @@ void paintPanel(Graphics& g, int n) {
       p.frontArm[1] = 0.2;
       p.backArm[0] = 1.1;
       p.backArm[1] = 0.3;
-      roundBox(g, 380, 300, 60, 200, 20, st::kRightShade, kOl);  // chair back
+      roundRect(g, 380, 300, 60, 200, 10, st::kRightShade, kOl);  // chair back
       drawFigure(g, bf, p);
-      box(g, 390, 470, 160, 26, st::kRightShade, kOl);
+      rect(g, 390, 470, 160, 26, st::kRightShade, kOl);
       break;
     }
     case 2: {  // the game on the screen
@@ -113,7 +113,7 @@ void paintPanel(Graphics& g, int n) {
       break;
     }
     case 3: {  // pulled into the screen
-      box(g, 0, 0, kW, kH, st::kInk, 0);
+      rect(g, 0, 0, kW, kH, st::kInk, 0);
       const uint32_t cols[] = {st::kLeft, st::kDown, st::kUp, st::kRight};
       for (int k = 11; k >= 0; --k) poly(g, burst(600, 340, 60 + k * 60, 40 + k * 60, 6, k * 0.35), cols[k % 4], st::kOutlineSmall);
       Pose p = standing({600, 380}, 0, Face::Scared);
@@ -144,16 +144,16 @@ void paintPanel(Graphics& g, int n) {
       const Pose watcher = standing({930, hipAbove(far, 262)}, 0, Face::Blank);
       drawFigure(g, far, watcher);
       const Vec eyes = headOf(far, watcher);
-      for (int s : {-1, 1}) oval(g, eyes.x + s * 7, eyes.y, 7, 4, st::kGold, 0);
+      for (int s : {-1, 1}) ellipse(g, eyes.x + s * 7, eyes.y, 3.5, 2, st::kGold, 0);
       Pose p = standing({300, hipAbove(bf, 560)}, 1, Face::Scared);
       drawFigure(g, bf, p);
       const Vec h = headOf(bf, p);
-      roundBox(g, h.x - 12, h.y - 150, 24, 70, 10, st::kGold, st::kOutlineProp);
-      disc(g, h.x, h.y - 60, 13, st::kGold, st::kOutlineProp);
+      roundRect(g, h.x - 12, h.y - 150, 24, 70, 5, st::kGold, st::kOutlineProp);
+      circle(g, h.x, h.y - 60, 13, st::kGold, st::kOutlineProp);
       break;
     }
     case 6: {  // Tuskel, up close
-      box(g, 0, 0, kW, kH, st::kGold, 0);
+      rect(g, 0, 0, kW, kH, st::kGold, 0);
       poly(g, burst(600, 340, 800, 560, 16, 0), mix(st::kGold, st::kPaper, 0.4), 0);
       Look big = tusk;
       big.height = 1900;
@@ -166,14 +166,14 @@ void paintPanel(Graphics& g, int n) {
       p.frontArm[0] = -1.6;
       p.frontArm[1] = 0;
       drawFigure(g, tusk, p);
-      roundBox(g, 170, 70, 420, 200, 60, st::kPaper, kOl);
+      roundRect(g, 170, 70, 420, 200, 30, st::kPaper, kOl);
       poly(g, {{480, 250}, {560, 250}, {640, 330}}, st::kPaper, kOl);
-      box(g, 478, 244, 84, 10, st::kPaper, 0);
+      rect(g, 478, 244, 84, 10, st::kPaper, 0);
       notes(g, 280, 110);
       break;
     }
     case 8: {  // the player takes the microphone
-      box(g, 0, 0, kW, kH, st::kPlayerBlueShade, 0);
+      rect(g, 0, 0, kW, kH, st::kPlayerBlueShade, 0);
       poly(g, burst(600, 300, 760, 520, 14, 0.2), st::kPlayerBlue, 0);
       Look big = bf;
       big.height = 900;

@@ -2,71 +2,6 @@
 
 namespace props {
 
-uint32_t mix(uint32_t a, uint32_t b, double t) {
-  auto ch = [&](int s) {
-    const double v = ((a >> s) & 0xFF) * (1 - t) + ((b >> s) & 0xFF) * t;
-    return static_cast<uint32_t>(std::lround(v)) << s;
-  };
-  return ch(16) | ch(8) | ch(0);
-}
-
-void poly(Graphics& g, std::initializer_list<Vec> points, uint32_t rgb, double outline, bool smooth, double alpha) {
-  kit::shape(g, std::span<const Vec>(points.begin(), points.size()), rgb, outline, smooth, alpha);
-}
-void poly(Graphics& g, const std::vector<Vec>& points, uint32_t rgb, double outline, bool smooth, double alpha) {
-  kit::shape(g, points, rgb, outline, smooth, alpha);
-}
-
-namespace {
-void ink(Graphics& g, double outline, double alpha) {
-  if (outline > 0)
-    g.lineStyle(outline, st::kInk, alpha);
-  else
-    g.lineStyle();
-}
-}  // namespace
-
-void disc(Graphics& g, double x, double y, double r, uint32_t rgb, double outline, double alpha) {
-  ink(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawCircle(x, y, r);
-  g.endFill();
-  g.lineStyle();
-}
-void oval(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha) {
-  ink(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawEllipse(x - w / 2, y - h / 2, w, h);
-  g.endFill();
-  g.lineStyle();
-}
-void box(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha) {
-  ink(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawRect(x, y, w, h);
-  g.endFill();
-  g.lineStyle();
-}
-void roundBox(Graphics& g, double x, double y, double w, double h, double corner, uint32_t rgb, double outline,
-              double alpha) {
-  ink(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawRoundRect(x, y, w, h, corner);
-  g.endFill();
-  g.lineStyle();
-}
-
-namespace {
-void stroke(Graphics& g, const Vec* p, size_t n, double width, uint32_t rgb, double alpha) {
-  if (n == 0) return;
-  g.lineStyle(width, rgb, alpha);
-  g.moveTo(p[0].x, p[0].y);
-  if (n == 1) g.lineTo(p[0].x + 0.01, p[0].y);
-  for (size_t i = 1; i < n; ++i) g.lineTo(p[i].x, p[i].y);
-  g.lineStyle();
-}
-}  // namespace
-
 // A wide stroke as filled pieces: a band along each segment and a round
 // dot on every point, so ends and bends are round and edges straight (the
 // renderer's own wide lines step along their edges).
@@ -100,9 +35,6 @@ void limb(Graphics& g, const std::vector<Vec>& points, double width, uint32_t rg
 }
 void limb(Graphics& g, std::initializer_list<Vec> points, double width, uint32_t rgb, double outline) {
   limb(g, std::vector<Vec>(points), width, rgb, outline);
-}
-void line(Graphics& g, std::initializer_list<Vec> points, double width, uint32_t rgb, double alpha) {
-  stroke(g, points.begin(), points.size(), width, rgb, alpha);
 }
 
 std::vector<Vec> burst(double cx, double cy, double outer, double inner, int spikes, double turn) {

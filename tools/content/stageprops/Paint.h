@@ -1,8 +1,8 @@
 #pragma once
-// Drawing pieces the stage props share: outlined shapes, limbs drawn as
-// round-capped strokes over a wider ink stroke (so a bent limb reads as one
-// outlined piece), colour mixing inside the house palette, and a seeded
-// generator so that every picture is the same on every run.
+// Drawing pieces the stage props share: the kit's house-style brushes,
+// limbs drawn as round-capped strokes over a wider ink stroke (so a bent
+// limb reads as one outlined piece), and a seeded generator so that every
+// picture is the same on every run.
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Graphics.h"
+#include "tools/content/kit/Brush.h"
 #include "tools/content/kit/Draw.h"
 #include "tools/content/kit/Style.h"
 
@@ -21,26 +22,18 @@ namespace st = kit::style;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A mix of two palette colours, t = 0 gives `a`.
-uint32_t mix(uint32_t a, uint32_t b, double t);
+using kit::circle;
+using kit::ellipse;
+using kit::line;
+using kit::mix;
+using kit::poly;
+using kit::rect;
+using kit::roundRect;
 
-// A closed outlined shape (kit::shape) from a list of points.
-void poly(Graphics& g, std::initializer_list<Vec> points, uint32_t rgb, double outline, bool smooth = false,
-          double alpha = 1);
-void poly(Graphics& g, const std::vector<Vec>& points, uint32_t rgb, double outline, bool smooth = false,
-          double alpha = 1);
-// Circles, ellipses and rectangles with the ink outline (none when outline is 0).
-void disc(Graphics& g, double x, double y, double r, uint32_t rgb, double outline, double alpha = 1);
-void oval(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha = 1);
-void box(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha = 1);
-void roundBox(Graphics& g, double x, double y, double w, double h, double corner, uint32_t rgb, double outline,
-              double alpha = 1);
 // An open stroke through `points`: ink `width` + 2 × outline wide, then the
 // colour `width` wide on top.
 void limb(Graphics& g, std::initializer_list<Vec> points, double width, uint32_t rgb, double outline);
 void limb(Graphics& g, const std::vector<Vec>& points, double width, uint32_t rgb, double outline);
-// A plain stroke with no ink under it.
-void line(Graphics& g, std::initializer_list<Vec> points, double width, uint32_t rgb, double alpha = 1);
 
 // A point `length` away from `from` in the direction `angle` measured from
 // straight down, turning towards +x for positive angles.

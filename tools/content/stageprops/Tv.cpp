@@ -34,30 +34,30 @@ Bitmap hand(Sign sign, bool evil) {
         poly(g, {{tip.x - 6, tip.y}, {tip.x + 6, tip.y}, claw}, st::kPaper, 2);
       } else if (up) {
         const Vec nail = reach(tip, angle, 5);
-        oval(g, nail.x, nail.y, 8, 9, st::kPaper, 0, 0.7);
+        ellipse(g, nail.x, nail.y, 4, 4.5, st::kPaper, 0, 0.7);
       }
     };
     if (evil) poly(g, burst(64, 62, 62, 44, 10, 0.2), st::kRightShade, 0, false, 0.55);
-    box(g, 44, 100, 40, 28, cuff, ol);
+    rect(g, 44, 100, 40, 28, cuff, ol);
     const bool up[4] = {sign == Sign::Paper, sign != Sign::Rock, sign != Sign::Rock, sign == Sign::Paper};
     const double lens[4] = {36, 46, 48, 42};
     for (int f = 0; f < 4; ++f) {
       const double spread = sign == Sign::Scissors && up[f] ? (f == 1 ? -0.32 : 0.32) : (f - 1.5) * 0.1;
       finger(42 + f * 14.5, 58, lens[f], spread, up[f]);
     }
-    roundBox(g, 32, 50, 64, 56, 20, skin, ol);
-    roundBox(g, 36, 88, 56, 14, 7, shade, 0);
+    roundRect(g, 32, 50, 64, 56, 10, skin, ol);
+    roundRect(g, 36, 88, 56, 14, 3.5, shade, 0);
     // Knuckles of folded fingers.
     for (int f = 0; f < 4; ++f)
-      if (!up[f]) roundBox(g, 34 + f * 15, 46, 16, 18, 7, skin, ol);
+      if (!up[f]) roundRect(g, 34 + f * 15, 46, 16, 18, 3.5, skin, ol);
     // Thumb across (folded) or out to the side (paper).
     if (sign == Sign::Paper)
       limb(g, {{34, 84}, {18, 66}, {14, 52}}, 15, skin, ol);
     else
       limb(g, {{36, 86}, {56, 76}}, 14, shade, ol);
     if (evil) {
-      oval(g, 66, 72, 22, 14, st::kGold, 2);
-      disc(g, 66, 72, 4, st::kInk, 0);
+      ellipse(g, 66, 72, 11, 7, st::kGold, 2);
+      circle(g, 66, 72, 4, st::kInk, 0);
     }
   });
 }
@@ -67,16 +67,16 @@ constexpr int kStaticW = 640, kStaticH = 360;
 Bitmap noise(int frame) {
   return kit::draw(kStaticW, kStaticH, [frame](Graphics& g) {
     Rng rng(1000 + frame * 7919);
-    box(g, 0, 0, kStaticW, kStaticH, st::kBlack, 0);
+    rect(g, 0, 0, kStaticW, kStaticH, st::kBlack, 0);
     const double bandY = std::fmod(frame * 97.0, kStaticH);
-    box(g, 0, bandY, kStaticW, 26, st::kStoneShade, 0, 0.5);
+    rect(g, 0, bandY, kStaticW, 26, st::kStoneShade, 0, 0.5);
     const uint32_t greys[] = {st::kStoneShade, st::kStone, st::kPaperShade, st::kWhite};
     for (int i = 0; i < 5200; ++i) {
       const int x = static_cast<int>(rng.range(0, kStaticW / 2)) * 2;
       const int y = static_cast<int>(rng.range(0, kStaticH / 2)) * 2;
       const uint32_t c = greys[rng.next() % 4];
       const double w = (rng.next() % 5 == 0) ? 6 : 2;
-      box(g, x, y, w, 2, c, 0);
+      rect(g, x, y, w, 2, c, 0);
     }
   }, 1);
 }

@@ -102,11 +102,11 @@ Bitmap flickerFrame(int frame) {
     if (level > 0.1) {
       poly(g, {{bulb.x - 20, bulb.y}, {bulb.x + 20, bulb.y}, {bulb.x + 420, 740}, {bulb.x - 420, 740}}, st::kGold, 0,
            false, 0.16 * level);
-      disc(g, bulb.x, bulb.y + 16, 70 * level + 10, st::kGold, 0, 0.25 * level);
+      circle(g, bulb.x, bulb.y + 16, 70 * level + 10, st::kGold, 0, 0.25 * level);
     }
     line(g, {top, bulb}, 5, st::kInk);
-    roundBox(g, bulb.x - 12, bulb.y - 8, 24, 20, 6, st::kStoneShade, st::kOutlineSmall);
-    disc(g, bulb.x, bulb.y + 22, 20, level > 0.1 ? st::kPaper : st::kStone, st::kOutlineSmall);
+    roundRect(g, bulb.x - 12, bulb.y - 8, 24, 20, 3, st::kStoneShade, st::kOutlineSmall);
+    circle(g, bulb.x, bulb.y + 22, 20, level > 0.1 ? st::kPaper : st::kStone, st::kOutlineSmall);
   }, 1);
 }
 

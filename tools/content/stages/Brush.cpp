@@ -12,65 +12,7 @@ namespace stages {
 
 namespace st = kit::style;
 
-uint32_t mix(uint32_t a, uint32_t b, double t) {
-  uint32_t out = 0;
-  for (int shift : {16, 8, 0}) {
-    const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
-  }
-  return out;
-}
-
 uint32_t haze(uint32_t rgb, double t) { return mix(rgb, 0xB9C4DD, t); }
-
-namespace {
-
-void pen(Graphics& g, double outline, double alpha) {
-  if (outline > 0)
-    g.lineStyle(outline, st::kInk, alpha);
-  else
-    g.lineStyle();
-}
-
-}  // namespace
-
-void rect(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline, double alpha) {
-  pen(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawRect(x, y, w, h);
-  g.endFill();
-  g.lineStyle();
-}
-
-void roundRect(Graphics& g, double x, double y, double w, double h, double radius, uint32_t rgb, double outline,
-               double alpha) {
-  pen(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawRoundRect(x, y, w, h, radius * 2);
-  g.endFill();
-  g.lineStyle();
-}
-
-void ellipse(Graphics& g, double cx, double cy, double rx, double ry, uint32_t rgb, double outline, double alpha) {
-  pen(g, outline, alpha);
-  g.beginFill(rgb, alpha);
-  g.drawEllipse(cx - rx, cy - ry, rx * 2, ry * 2);
-  g.endFill();
-  g.lineStyle();
-}
-
-void poly(Graphics& g, std::initializer_list<kit::Vec> points, uint32_t rgb, double outline, bool smooth,
-          double alpha) {
-  const std::vector<kit::Vec> v(points);
-  kit::shape(g, v, rgb, outline, smooth, alpha);
-}
-
-void line(Graphics& g, double x1, double y1, double x2, double y2, double width, uint32_t rgb, double alpha) {
-  g.lineStyle(width, rgb, alpha);
-  g.moveTo(x1, y1);
-  g.lineTo(x2, y2);
-  g.lineStyle();
-}
 
 void gradient(Graphics& g, double x, double y, double w, double h, uint32_t from, uint32_t to, double alphaFrom,
               double alphaTo, bool vertical) {

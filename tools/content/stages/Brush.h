@@ -1,12 +1,13 @@
 #pragma once
-// The stage painters' brushes: house-style shapes (flat fill, ink outline),
-// soft gradients for light and haze, outlined stroke lettering, and a seeded
-// random source, all drawn into a `platform::Graphics`.
+// The stage painters' brushes: the kit's house-style shapes (flat fill, ink
+// outline), soft gradients for light and haze, outlined stroke lettering,
+// and a seeded random source, all drawn into a `platform::Graphics`.
 
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
+#include "tools/content/kit/Brush.h"
 #include "tools/content/kit/Draw.h"
 
 namespace platform {
@@ -17,20 +18,15 @@ namespace stages {
 
 using platform::Graphics;
 
-// `a` moved towards `b` by t (0..1), per channel.
-uint32_t mix(uint32_t a, uint32_t b, double t);
+using kit::ellipse;
+using kit::line;
+using kit::mix;
+using kit::poly;
+using kit::rect;
+using kit::roundRect;
+
 // Distance haze: far scenery is paler and cooler.
 uint32_t haze(uint32_t rgb, double t);
-
-void rect(Graphics& g, double x, double y, double w, double h, uint32_t rgb, double outline = 0, double alpha = 1);
-void roundRect(Graphics& g, double x, double y, double w, double h, double radius, uint32_t rgb, double outline = 0,
-               double alpha = 1);
-void ellipse(Graphics& g, double cx, double cy, double rx, double ry, uint32_t rgb, double outline = 0,
-             double alpha = 1);
-void poly(Graphics& g, std::initializer_list<kit::Vec> points, uint32_t rgb, double outline = 0, bool smooth = false,
-          double alpha = 1);
-// A straight stroke with round ends.
-void line(Graphics& g, double x1, double y1, double x2, double y2, double width, uint32_t rgb, double alpha = 1);
 
 // Fills the box with a gradient from `from` to `to`, top to bottom
 // (`vertical`) or left to right.
