@@ -289,8 +289,8 @@ Joints solve(const Canvas& canvas, const Look& look, const Pose& pose) {
     j.ankleBack = j.kneeBack + direction(2 + pose.stepBack * 0.5) * look.shin;
   } else {
     double groundAnkle = canvas.ground - ankleHeight;
-    j.ankleFront = {canvas.centreX + look.stance * 0.55 + pose.stepFront, groundAnkle};
-    j.ankleBack = {canvas.centreX - look.stance + pose.stepBack, groundAnkle};
+    j.ankleFront = {canvas.centreX + look.stance * 0.55 + pose.stepFront, groundAnkle - pose.liftFront};
+    j.ankleBack = {canvas.centreX - look.stance + pose.stepBack, groundAnkle - pose.liftBack};
     j.kneeFront = bend(hipFront, j.ankleFront, look.thigh, look.shin, true);
     j.kneeBack = bend(hipBack, j.ankleBack, look.thigh, look.shin, true);
   }
@@ -311,14 +311,15 @@ void twoParts(Pen& pen, const Look& look, Vec root, Vec joint, Vec end, Radii r,
   pen.part(limb(root, joint, r.upperRoot, r.upperJoint), upper);
 }
 
-void paintLeg(Pen& pen, const Look& look, Vec hip, Vec knee, Vec ankle, bool back, double ground, bool seated) {
+void paintLeg(Pen& pen, const Look& look, Vec hip, Vec knee, Vec ankle, bool back, double ground, bool seated,
+              double lift) {
   Paint2 trousers = back ? behindPaint(look.bottom) : look.bottom;
   Paint2 shoes = back ? behindPaint(look.shoes) : look.shoes;
   const double w = look.legWidth;
   twoParts(pen, look, hip, knee, ankle, {w * 1.15, w * 0.98, w * 0.95, w * 0.8}, trousers, trousers);
   // The shoe sits flat: heel behind the ankle, toe ahead, sole on the
-  // ground (or under the ankle when the leg hangs).
-  double sole = seated ? ankle.y + w * 0.9 : ground;
+  // ground (or under the ankle when the leg hangs), or `lift` above it.
+  double sole = seated ? ankle.y + w * 0.9 : ground - lift;
   double fl = look.footLength, h = look.heavyShoes ? w * 1.9 : w * 1.3;
   std::vector<Vec> shoe{{ankle.x - fl * 0.32, sole},        {ankle.x + fl * 0.78, sole},
                         {ankle.x + fl * 0.84, sole - h * 0.45}, {ankle.x + fl * 0.55, sole - h * 0.8},
@@ -361,9 +362,9 @@ void paintFigure(platform::Graphics& g, const Canvas& canvas, const Look& look, 
   if (pose.propDropped && look.prop) look.prop(pen, j, look, pose);
   paintArm(pen, look, j.shoulderBack, j.elbowBack, j.handBack, true);
   paintLeg(pen, look, j.hip + turned({-look.waist * 0.35, 0}, pose.lean * 0.3), j.kneeBack, j.ankleBack, true,
-           canvas.ground, look.seated);
+           canvas.ground, look.seated, pose.liftBack);
   paintLeg(pen, look, j.hip + turned({look.waist * 0.35, 0}, pose.lean * 0.3), j.kneeFront, j.ankleFront, false,
-           canvas.ground, look.seated);
+           canvas.ground, look.seated, pose.liftFront);
   if (look.torsoPainter) {
     look.torsoPainter(pen, j, look, pose);
   } else {

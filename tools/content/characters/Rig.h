@@ -87,6 +87,7 @@ struct Pose {
   double armFront[2] = {10, 40};  // front arm: upper arm and forearm angles
   double armBack[2] = {-8, 10};   // back arm
   double stepFront = 0, stepBack = 0;  // feet moved along the ground
+  double liftFront = 0, liftBack = 0;  // feet raised off the ground (a run's swinging foot)
   double squash = 1;    // body height factor (breathing, hits)
   double propTurn = 0;  // extra turn of the held prop
   bool propDropped = false;  // the prop lies on the ground

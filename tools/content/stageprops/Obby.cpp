@@ -2,10 +2,13 @@
 // running across it and spawning in, the player knocked out, Tuskel's angry
 // close-up and the moderator's glare.
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/geom/Point.h"
 
+#include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/stageprops/Figure.h"
 #include "tools/content/stageprops/Obby.h"
@@ -49,24 +52,6 @@ Look playerLook(double height) {
   return l;
 }
 
-Pose runPose(const Look& l, double q, Vec at, double floor) {
-  Pose p;
-  p.face = 1;
-  p.lean = 0.22;
-  p.expression = Face::Grin;
-  const double s = std::sin(q);
-  p.frontLeg[0] = 0.85 * s;
-  p.frontLeg[1] = -0.2 - 1.1 * std::max(0.0, -s);
-  p.backLeg[0] = -0.85 * s;
-  p.backLeg[1] = -0.2 - 1.1 * std::max(0.0, s);
-  p.frontArm[0] = -0.8 * s;
-  p.frontArm[1] = 1.3;
-  p.backArm[0] = 0.8 * s;
-  p.backArm[1] = 1.3;
-  p.hip = {at.x, floor - soleDrop(l, p) - std::abs(std::cos(q)) * 12};
-  return p;
-}
-
 void blockRow(Graphics& g, double x, double y, double w, double cell, double depth, uint32_t top, uint32_t topShade,
               uint32_t side, uint32_t sideShade, double ol) {
   // Grass-topped blocks: a lip of `top`, then `side` cells in a grid.
@@ -81,12 +66,45 @@ namespace {
 
 constexpr int kRunW = 2400, kRunH = 520, kRunFrames = 36, kStride = 8, kRunCell = 440;
 
+// Tuskel as the cast draws him, without the microphone he sings into.
+characters::Look castTuskel() {
+  for (const characters::Character& c : characters::cast())
+    if (c.id == "tuskel") {
+      characters::Look l = characters::scaled(c.look, 1.1);
+      l.prop = nullptr;
+      return l;
+    }
+  throw std::logic_error("the cast has no tuskel");
+}
+
+// The cast rig's pose at phase q of the stride: the feet swap along the
+// ground, each lifted while it swings forward, the arms swinging against
+// the legs and the body bobbing twice a stride.
+characters::Pose runPose(double q) {
+  characters::Pose p;
+  const double s = std::sin(q), c = std::cos(q);
+  p.lean = 14;
+  p.head = -6;
+  p.stepFront = 38 * s;
+  p.stepBack = -38 * s;
+  p.liftFront = 30 * std::max(0.0, c);
+  p.liftBack = 30 * std::max(0.0, -c);
+  p.hip = {0, 14 - 10 * std::abs(std::cos(2 * q))};
+  p.armFront[0] = 15 - 50 * s;
+  p.armFront[1] = p.armFront[0] + 85;
+  p.armBack[0] = 15 + 50 * s;
+  p.armBack[1] = p.armBack[0] + 85;
+  p.face = {characters::Mouth::Grin, characters::Eyes::Open, characters::Brows::Angry, 1};
+  return p;
+}
+
 // One stride of the run, drawn once per phase in a cell around the runner.
 Bitmap strideFrame(int phase) {
   return kit::draw(kRunCell, kRunH, [phase](Graphics& g) {
-    const Look l = tuskelLook(400);
+    static const characters::Look tuskel = castTuskel();
     const double x = kRunCell * 0.55;
-    drawFigure(g, l, runPose(l, 2 * kPi * phase / kStride, {x, 0}, kRunH - 10));
+    const characters::Canvas canvas{kRunCell, kRunH, kRunH - 10.0, x};
+    characters::paintFigure(g, canvas, tuskel, runPose(2 * kPi * phase / kStride));
     if (phase % 2 == 0) circle(g, x - 150, kRunH - 30, 18, st::kPaperShade, st::kOutlineProp, 0.9);
   }, 2);
 }

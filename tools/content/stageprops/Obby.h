@@ -8,8 +8,6 @@ namespace props {
 
 Look tuskelLook(double height);
 Look playerLook(double height);
-// A running stride at phase `q` (one stride per 2π), feet on `floor`.
-Pose runPose(const Look& look, double q, Vec at, double floor);
 // A row of grass-topped blocks `w` wide and `depth` deep from (x, y).
 void blockRow(Graphics& g, double x, double y, double w, double cell, double depth, uint32_t top, uint32_t topShade,
               uint32_t side, uint32_t sideShade, double ol);
