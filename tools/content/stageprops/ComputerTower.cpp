@@ -7,6 +7,7 @@
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "tools/content/kit/Atlas.h"
+#include "tools/content/stageprops/CastLooks.h"
 #include "tools/content/stageprops/Paint.h"
 #include "tools/content/stageprops/PropKeys.h"
 #include "tools/content/stageprops/Scenes.h"
@@ -18,26 +19,28 @@ namespace {
 using kit::Library;
 using Bitmap = Ref<platform::BitmapData>;
 
-// A fist seen knuckles-first, centred on (cx, cy), `s` pixels across.
-void fist(Graphics& g, double cx, double cy, double s, double ol) {
+// A fist seen knuckles-first, centred on (cx, cy), `s` pixels across, in
+// the skin colours `skin`.
+void fist(Graphics& g, double cx, double cy, double s, double ol, characters::Paint2 skin) {
   const double h = s * 0.82;
-  roundRect(g, cx - s / 2, cy - h / 2, s, h, s * 0.175, st::kPaper, ol);
+  roundRect(g, cx - s / 2, cy - h / 2, s, h, s * 0.175, skin.main, ol);
   // Four fingers folded over, each with a knuckle shade.
   for (int i = 0; i < 4; ++i) {
     const double fx = cx - s * 0.44 + i * s * 0.22;
-    roundRect(g, fx, cy - h * 0.45, s * 0.22, h * 0.5, s * 0.05, i % 2 ? st::kPaper : mix(st::kPaper, st::kPaperShade, 0.5), ol);
-    roundRect(g, fx + s * 0.03, cy - h * 0.42, s * 0.16, h * 0.12, s * 0.025, st::kPaperShade, 0);
+    roundRect(g, fx, cy - h * 0.45, s * 0.22, h * 0.5, s * 0.05, i % 2 ? skin.main : mix(skin.main, skin.shade, 0.5), ol);
+    roundRect(g, fx + s * 0.03, cy - h * 0.42, s * 0.16, h * 0.12, s * 0.025, skin.shade, 0);
   }
   // The thumb across the lower fingers.
-  roundRect(g, cx - s * 0.42, cy + h * 0.05, s * 0.6, h * 0.26, s * 0.06, st::kPaperShade, ol);
-  line(g, {{cx - s * 0.05, cy + h * 0.2}, {cx + s * 0.12, cy + h * 0.2}}, ol, st::kStone);
+  roundRect(g, cx - s * 0.42, cy + h * 0.05, s * 0.6, h * 0.26, s * 0.06, skin.shade, ol);
+  line(g, {{cx - s * 0.05, cy + h * 0.2}, {cx + s * 0.12, cy + h * 0.2}}, ol, st::kInk);
 }
 
-// Wind-up, rush and impact. `t` runs 0..1 over the throw; the arm comes in
-// from the lower right.
+// Wind-up, rush and impact. `t` runs 0..1 over the throw; Mono's arm, in
+// the cast's colours, comes in from the lower right.
 constexpr int kPunchW = 1280, kPunchH = 720;
 Bitmap punchFrame(int i) {
   return kit::draw(kPunchW, kPunchH, [i](Graphics& g) {
+    const characters::Look& mono = castLook("mono");
     const double cx = kPunchW / 2.0, cy = kPunchH / 2.0 - 40;
     double size, fx, fy;
     if (i < 4) {  // pulled back, far away
@@ -63,11 +66,12 @@ Bitmap punchFrame(int i) {
     const double sw = size * 0.55;
     poly(g, {{kPunchW + 60.0, kPunchH + 60.0}, {kPunchW + 60.0 - sw * 1.2, kPunchH + 60.0}, {fx - sw * 0.4, fy + size * 0.1},
              {fx + sw * 0.5, fy - size * 0.1}},
-         st::kNightLight, st::kOutlineCharacter);
+         mono.arms.main, st::kOutlineCharacter);
     poly(g, {{kPunchW + 60.0, kPunchH + 60.0}, {kPunchW + 60.0 - sw * 0.5, kPunchH + 60.0}, {fx + sw * 0.1, fy}, {fx + sw * 0.5, fy - size * 0.1}},
-         st::kNight, 0);
-    roundRect(g, fx - size * 0.36, fy + size * 0.12, size * 0.72, size * 0.3, size * 0.05, st::kStoneShade, st::kOutlineCharacter);
-    fist(g, fx, fy, size, size > 300 ? st::kOutlineCharacter * 1.5 : st::kOutlineCharacter);
+         mono.arms.shade, 0);
+    roundRect(g, fx - size * 0.36, fy + size * 0.12, size * 0.72, size * 0.3, size * 0.05, mono.arms.shade,
+              st::kOutlineCharacter);
+    fist(g, fx, fy, size, size > 300 ? st::kOutlineCharacter * 1.5 : st::kOutlineCharacter, mono.skin);
     if (i >= 4 && i < 8) {  // speed lines
       for (int k = 0; k < 10; ++k) {
         const double a = k * 2 * kPi / 10 + 0.3;

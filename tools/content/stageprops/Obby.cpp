@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/geom/Point.h"
 
-#include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Atlas.h"
+#include "tools/content/stageprops/CastLooks.h"
 #include "tools/content/stageprops/Figure.h"
 #include "tools/content/stageprops/Obby.h"
 #include "tools/content/stageprops/PropKeys.h"
@@ -68,13 +67,9 @@ constexpr int kRunW = 2400, kRunH = 520, kRunFrames = 36, kStride = 8, kRunCell 
 
 // Tuskel as the cast draws him, without the microphone he sings into.
 characters::Look castTuskel() {
-  for (const characters::Character& c : characters::cast())
-    if (c.id == "tuskel") {
-      characters::Look l = characters::scaled(c.look, 1.1);
-      l.prop = nullptr;
-      return l;
-    }
-  throw std::logic_error("the cast has no tuskel");
+  characters::Look l = characters::scaled(castLook("tuskel"), 1.1);
+  l.prop = nullptr;
+  return l;
 }
 
 // The cast rig's pose at phase q of the stride: the feet swap along the
@@ -122,34 +117,36 @@ Bitmap runFrame(const std::vector<Bitmap>& stride, int i) {
 constexpr int kIntroW = 520, kIntroH = 620, kIntroFloor = 610, kIntroFrames = 20;
 
 // Falls in from above, lands in a crouch with a puff of blocks, stands up
-// and grins.
+// and grins and waves: the cast's Tuskel, drawn with the cast's rig.
 Bitmap introFrame(int i) {
   return kit::draw(kIntroW, kIntroH, [i](Graphics& g) {
-    const Look l = tuskelLook(470);
-    Pose p;
-    p.face = 0;
-    p.expression = i < 6 ? Face::Scared : Face::Grin;
-    double lift = 0, crouch = 0;
-    if (i < 6) {
+    static const characters::Look tuskel = [] {
+      characters::Look l = characters::scaled(castLook("tuskel"), 1.25);
+      l.prop = nullptr;
+      return l;
+    }();
+    characters::Pose p;
+    double lift = 0;
+    if (i < 6) {  // falling, arms flung up
       lift = (1 - i / 6.0) * (1 - i / 6.0) * 460;
-      p.backArm[0] = -2.4;
-      p.frontArm[0] = 2.4;
-      p.backArm[1] = p.frontArm[1] = 0;
-    } else if (i < 10) {
-      crouch = i < 8 ? 1 : 0.5;
-      p.backArm[0] = -0.9;
-      p.frontArm[0] = 0.9;
-    } else {
+      p.armFront[0] = 110, p.armFront[1] = 135;
+      p.armBack[0] = -165, p.armBack[1] = -175;
+      p.face = {characters::Mouth::Oh, characters::Eyes::Wide, characters::Brows::Worried, 0};
+    } else if (i < 10) {  // landed in a crouch
+      p.hip = {0, i < 8 ? 46.0 : 24.0};
+      p.squash = i < 8 ? 0.92 : 0.97;
+      p.stepFront = 14, p.stepBack = -14;
+      p.armFront[0] = 55, p.armFront[1] = 80;
+      p.armBack[0] = -50, p.armBack[1] = -30;
+      p.face = {characters::Mouth::Grit, characters::Eyes::Squint, characters::Brows::Angry, 0};
+    } else {  // up, grinning, waving the far arm above his head
       const double wave = std::sin((i - 10) * 2 * kPi / 3);
-      p.backArm[0] = -0.3;
-      p.frontArm[0] = 2.6 + 0.3 * wave;
-      p.frontArm[1] = 0.4;
+      p.armBack[0] = -150 + 10 * wave, p.armBack[1] = -175 + 25 * wave;
+      p.armFront[0] = 25, p.armFront[1] = 60;
+      p.face = {characters::Mouth::Grin, characters::Eyes::Open, characters::Brows::Angry, 0.5};
     }
-    p.backLeg[0] = -0.15 - crouch * 0.9;
-    p.backLeg[1] = crouch * 1.6;
-    p.frontLeg[0] = 0.15 + crouch * 0.9;
-    p.frontLeg[1] = -crouch * 1.6;
-    p.hip = {kIntroW / 2.0, kIntroFloor - soleDrop(l, p) - lift};
+    p.hip.y -= lift;
+    p.liftFront = p.liftBack = lift;
     if (i >= 6 && i < 10) {  // blocks bursting out on landing
       const double t = (i - 5) / 4.0;
       for (int k = 0; k < 6; ++k) {
@@ -159,11 +156,13 @@ Bitmap introFrame(int i) {
         rect(g, bx - 14, by - 14, 28, 28, k % 2 ? st::kUp : st::kGold, st::kOutlineProp, 1 - t * 0.6);
       }
     }
-    if (i < 6) {  // fall streaks
+    if (i < 6) {  // fall streaks above the head
+      const double top = kIntroFloor - 470 - lift;
       for (int k = -2; k <= 2; ++k)
-        line(g, {{kIntroW / 2.0 + k * 50, p.hip.y - 330}, {kIntroW / 2.0 + k * 50, p.hip.y - 330 - 120}}, 6, st::kPaper, 0.8);
+        line(g, {{kIntroW / 2.0 + k * 50, top - 20}, {kIntroW / 2.0 + k * 50, top - 140}}, 6, st::kPaper, 0.8);
     }
-    drawFigure(g, l, p);
+    const characters::Canvas canvas{kIntroW, kIntroH, double(kIntroFloor), kIntroW / 2.0};
+    characters::paintFigure(g, canvas, tuskel, p);
   }, 2);
 }
 
