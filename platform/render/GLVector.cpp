@@ -68,6 +68,24 @@ struct QuadList {
   }
 };
 
+// Closed outlines are listed once around: a contour's last point that
+// repeats its first (a path closed by drawing back to its start) is
+// dropped, so that the corner at the start counts as one.
+void dropClosingPoints(std::vector<float>& path, std::vector<uint32_t>& contours) {
+  const size_t points = path.size() / 2;
+  size_t w = 0;
+  for (size_t ci = 0; ci < contours.size(); ++ci) {
+    size_t b = contours[ci], e = ci + 1 < contours.size() ? contours[ci + 1] : points;
+    if (e > b + 1 && path[2 * b] == path[2 * (e - 1)] && path[2 * b + 1] == path[2 * (e - 1) + 1]) --e;
+    contours[ci] = static_cast<uint32_t>(w);
+    for (size_t k = b; k < e; ++k, ++w) {
+      path[2 * w] = path[2 * k];
+      path[2 * w + 1] = path[2 * k + 1];
+    }
+  }
+  path.resize(2 * w);
+}
+
 // sRGB <-> linear light, for gradients interpolated in linear RGB.
 double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double fromLinear(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
@@ -241,6 +259,7 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       glUniform1i(p->uMode, mode);
       glUniform3f(p->uFillX, float(inv.a), float(inv.c), float(inv.tx));
       glUniform3f(p->uFillY, float(inv.b), float(inv.d), float(inv.ty));
+      dropClosingPoints(I.path, I.contours);
       // One convex contour: its fan covers it exactly.
       size_t points = I.path.size() / 2;
       bool convex = I.contours.size() == 1 && tess::isConvex(I.path.data(), points);
@@ -252,7 +271,16 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       auto emitFans = [&]() {
         tess::fans(I.contours, points, I.fanIndices);
         I.fillVerts.clear();
-        for (uint32_t k : I.fanIndices) emitVertex(k);
+        // A triangle of no area covers nothing under either fill rule; some
+        // drivers drop the whole draw over one whose corners repeat.
+        const float* P = I.path.data();
+        for (size_t t = 0; t + 2 < I.fanIndices.size(); t += 3) {
+          const uint32_t a = I.fanIndices[t], b = I.fanIndices[t + 1], c = I.fanIndices[t + 2];
+          double cross = (double(P[2 * b]) - P[2 * a]) * (double(P[2 * c + 1]) - P[2 * a + 1]) -
+                         (double(P[2 * b + 1]) - P[2 * a + 1]) * (double(P[2 * c]) - P[2 * a]);
+          if (cross == 0) continue;
+          emitVertex(a), emitVertex(b), emitVertex(c);
+        }
       };
       if (convex) {
         emitFans();
