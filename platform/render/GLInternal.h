@@ -176,7 +176,9 @@ struct GLRenderer::Impl {
   // vector scratch
   std::vector<float> path;        // local x, y pairs
   std::vector<uint32_t> contours;  // start index (in points) of each contour
-  std::vector<float> strokes;      // world x0 y0 x1 y1 halfWidth r g b a ext
+  std::vector<float> strokes;      // line triangles, as fill vertices in world space
+  std::vector<float> strokeLine;   // world x, y pairs of the line being drawn
+  std::vector<float> ring;         // points around a round cap or joint
   std::vector<float> curve;           // points of one curve
   std::vector<uint32_t> fanIndices;  // triangles over `path`
   std::vector<float> fillVerts;

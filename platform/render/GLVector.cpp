@@ -27,7 +27,9 @@ struct LineState {
   bool on = false;
   float halfWidth = 0.5f;
   float r = 0, g = 0, b = 0, a = 1;
-  bool extend = true;
+  CapsStyle caps = CapsStyle::ROUND;
+  JointStyle joints = JointStyle::ROUND;
+  double miterLimit = 3;
   bool scaled = true;
 };
 
@@ -86,6 +88,75 @@ void dropClosingPoints(std::vector<float>& path, std::vector<uint32_t>& contours
   path.resize(2 * w);
 }
 
+// Triangles of a line through `pts` (world x, y pairs, no point repeated
+// next to itself) of half width `hw`, appended to `out` as fill vertices:
+// a quad along each segment, the style's joint where two meet and its cap
+// at each end of an open line. `ring` is scratch for round pieces.
+void strokeTriangles(std::vector<float>& out, std::vector<float>& ring, const std::vector<float>& pts, bool closed,
+                     float hw, const LineState& line) {
+  size_t n = pts.size() / 2;
+  if (n == 0) return;
+  auto vertex = [&](double x, double y) {
+    out.insert(out.end(), {float(x), float(y), 0, 0, line.r, line.g, line.b, line.a});
+  };
+  auto disc = [&](float cx, float cy) {
+    ring.clear();
+    tess::ellipse(ring, cx, cy, hw, hw, 1);
+    size_t m = ring.size() / 2;
+    for (size_t k = 0; k < m; ++k) {
+      size_t j = (k + 1) % m;
+      vertex(cx, cy), vertex(ring[2 * k], ring[2 * k + 1]), vertex(ring[2 * j], ring[2 * j + 1]);
+    }
+  };
+  auto quad = [&](size_t a, size_t b, float startExtend, float endExtend) {
+    float q[12];
+    if (!tess::lineQuad(pts[2 * a], pts[2 * a + 1], pts[2 * b], pts[2 * b + 1], hw, startExtend, endExtend, q)) return;
+    for (int k = 0; k < 6; ++k) vertex(q[2 * k], q[2 * k + 1]);
+  };
+  // The corner at point `b`, reached from `a` and left towards `c`.
+  auto joint = [&](size_t a, size_t b, size_t c) {
+    const double px = pts[2 * b], py = pts[2 * b + 1];
+    if (line.joints == JointStyle::ROUND) {
+      disc(float(px), float(py));
+      return;
+    }
+    double ux = px - pts[2 * a], uy = py - pts[2 * a + 1], vx = pts[2 * c] - px, vy = pts[2 * c + 1] - py;
+    double ul = std::hypot(ux, uy), vl = std::hypot(vx, vy);
+    double cross = ux * vy - uy * vx;
+    if (ul <= 0 || vl <= 0 || cross == 0) return;  // straight on, or turning back
+    // The outer side is away from the turn; o1 and o2 reach it from each segment.
+    double side = cross > 0 ? -1 : 1;
+    double o1x = side * -uy / ul * hw, o1y = side * ux / ul * hw;
+    double o2x = side * -vy / vl * hw, o2y = side * vx / vl * hw;
+    vertex(px, py), vertex(px + o1x, py + o1y), vertex(px + o2x, py + o2y);  // the bevel
+    if (line.joints != JointStyle::MITER) return;
+    // The miter's tip lies past the bevel, along the middle of o1 and o2,
+    // at hw / cos(half the turn); past the limit the corner stays bevelled.
+    double mx = (o1x + o2x) / 2, my = (o1y + o2y) / 2, m2 = mx * mx + my * my;
+    if (m2 <= 0 || hw / std::sqrt(m2) > line.miterLimit) return;
+    double tx = px + mx * hw * hw / m2, ty = py + my * hw * hw / m2;
+    vertex(px + o1x, py + o1y), vertex(tx, ty), vertex(px + o2x, py + o2y);
+  };
+  if (n >= 3 && pts[0] == pts[2 * n - 2] && pts[1] == pts[2 * n - 1]) closed = true, --n;
+  if (n == 1) {  // a line of no length: a dot as wide as the line, if capped
+    if (line.caps == CapsStyle::ROUND) disc(pts[0], pts[1]);
+    if (line.caps == CapsStyle::SQUARE) quad(0, 0, 1, 1);
+    return;
+  }
+  closed = closed && n >= 3;
+  const float capReach = line.caps == CapsStyle::SQUARE ? 1.0f : 0.0f;
+  for (size_t k = 0; k + 1 < n; ++k) quad(k, k + 1, k == 0 && !closed ? capReach : 0, k + 2 == n && !closed ? capReach : 0);
+  for (size_t k = 1; k + 1 < n; ++k) joint(k - 1, k, k + 1);
+  if (closed) {
+    quad(n - 1, 0, 0, 0);
+    joint(n - 2, n - 1, 0);
+    joint(n - 1, 0, 1);
+  } else if (line.caps == CapsStyle::ROUND) {
+    disc(pts[0], pts[1]);
+    disc(pts[2 * n - 2], pts[2 * n - 1]);
+  }
+}
+
 // sRGB <-> linear light, for gradients interpolated in linear RGB.
 double toLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double fromLinear(double c) { return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
@@ -125,15 +196,7 @@ void GLRenderer::strokeSegments(const RenderState& state, BlendMode blend) {
   setFillUniforms(s);
   glUniform1i(p->uMode, 0);
   setBlend(blend);
-  I.fillVerts.clear();
-  for (size_t i = 0; i + 10 <= I.strokes.size(); i += 10) {
-    const float* q = &I.strokes[i];
-    float quad[12];
-    if (!tess::lineQuad(q[0], q[1], q[2], q[3], q[4], q[9], quad)) continue;
-    for (int k = 0; k < 6; ++k)
-      I.fillVerts.insert(I.fillVerts.end(), {quad[2 * k], quad[2 * k + 1], 0, 0, q[5], q[6], q[7], q[8]});
-  }
-  drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+  drawFillVerts(p, I.strokes, I.vbo, I.enabledAttribs, GL_TRIANGLES);
   ++stats_.drawCalls;
   I.strokes.clear();
 }
@@ -155,17 +218,38 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
     I.path.push_back(float(y));
   };
   auto newContour = [&]() { I.contours.push_back(static_cast<uint32_t>(I.path.size() / 2)); };
+  // The line being drawn: its points in world space (repeats left out)
+  // and how many segments were asked for (a line of no length is a dot).
+  std::vector<float>& strokeLine = I.strokeLine;
+  strokeLine.clear();
+  size_t strokeSegmentCount = 0;
+  auto addStrokePoint = [&](double x, double y) {
+    float wx = float(W.transformX(x, y)), wy = float(W.transformY(x, y));
+    size_t n = strokeLine.size();
+    if (n >= 2 && strokeLine[n - 2] == wx && strokeLine[n - 1] == wy) return;
+    strokeLine.push_back(wx);
+    strokeLine.push_back(wy);
+  };
   auto addStroke = [&](double x0, double y0, double x1, double y1) {
     if (!line.on) return;
-    double wx0 = W.transformX(x0, y0), wy0 = W.transformY(x0, y0);
-    double wx1 = W.transformX(x1, y1), wy1 = W.transformY(x1, y1);
-    float hw = line.halfWidth;
-    if (line.scaled) {
-      double s = std::sqrt(std::abs(W.a * W.d - W.b * W.c));
-      hw = float(std::max(0.5, hw * s));
+    if (strokeLine.empty()) addStrokePoint(x0, y0);
+    addStrokePoint(x1, y1);
+    ++strokeSegmentCount;
+  };
+  // Turns the line gathered so far into triangles with the current style:
+  // segments, the joints between them and the caps of an open line. A line
+  // that ends where it began (or `closed`) has a joint there instead.
+  auto endStroke = [&](bool closed) {
+    if (line.on && strokeSegmentCount > 0) {
+      float hw = line.halfWidth;
+      if (line.scaled) {
+        double s = std::sqrt(std::abs(W.a * W.d - W.b * W.c));
+        hw = float(std::max(0.5, hw * s));
+      }
+      strokeTriangles(I.strokes, I.ring, strokeLine, closed, hw, line);
     }
-    I.strokes.insert(I.strokes.end(), {float(wx0), float(wy0), float(wx1), float(wy1), hw, line.r, line.g, line.b,
-                                       line.a, line.extend ? 1.0f : 0.0f});
+    strokeLine.clear();
+    strokeSegmentCount = 0;
   };
   auto lineToPt = [&](double x, double y) {
     if (!open) {
@@ -186,16 +270,19 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
     size_t first = I.path.size();
     emit();
     // Outline of the shape for the line style.
+    endStroke(false);
     size_t n = (I.path.size() - first) / 2;
-    for (size_t k = 0; k < n && line.on; ++k) {
-      size_t a = first + 2 * k, b = first + 2 * ((k + 1) % n);
-      addStroke(I.path[a], I.path[a + 1], I.path[b], I.path[b + 1]);
+    for (size_t k = 0; k + 1 < n && line.on; ++k) {
+      size_t a = first + 2 * k;
+      addStroke(I.path[a], I.path[a + 1], I.path[a + 2], I.path[a + 3]);
     }
+    endStroke(true);
   };
   const double scale = pixelScale(W);
 
   // Draws the contours gathered so far with the current fill, then the lines.
   auto flushShapes = [&]() {
+    endStroke(false);
     if (fill.kind != FillState::None && fill.kind != FillState::Shader && !I.contours.empty()) {
       flush();
       Program* p = I.fill;
@@ -350,15 +437,19 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
         break;
       case Graphics::Kind::LineStyle: {
         if (open) flushShapes();  // lines drawn so far keep their style
+        endStroke(false);
         line.on = !std::isnan(f[0]);
         line.halfWidth = float(std::max(0.5, double(f[0]) / 2));
         line.scaled = g.ints(c)[3] == int(LineScaleMode::NORMAL) && f[0] > 0;
         unpackRGB(g.ints(c)[0], line.r, line.g, line.b);
         line.a = f[1];
-        line.extend = g.ints(c)[1] != int(CapsStyle::NONE);
+        line.caps = static_cast<CapsStyle>(g.ints(c)[1]);
+        line.joints = static_cast<JointStyle>(g.ints(c)[2]);
+        line.miterLimit = std::max(1.0, double(f[2]));
         break;
       }
       case Graphics::Kind::MoveTo:
+        endStroke(false);
         open = false;
         penX = startX = f[0];
         penY = startY = f[1];

@@ -88,16 +88,21 @@ void fans(const std::vector<uint32_t>& contourStarts, size_t pointCount, std::ve
 }
 
 bool lineQuad(float x0, float y0, float x1, float y1, float hw, float capExtend, float out[12]) {
+  return lineQuad(x0, y0, x1, y1, hw, capExtend, capExtend, out);
+}
+
+bool lineQuad(float x0, float y0, float x1, float y1, float hw, float startExtend, float endExtend, float out[12]) {
   float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0) {
-    if (capExtend == 0) return false;
+    if (startExtend == 0 || endExtend == 0) return false;
     dx = 1, dy = 0, len = 1;
   }
   dx /= len, dy /= len;
   float nx = -dy * hw, ny = dx * hw;
-  float ex = dx * hw * capExtend, ey = dy * hw * capExtend;
-  const float px[4] = {x0 - ex + nx, x0 - ex - nx, x1 + ex + nx, x1 + ex - nx};
-  const float py[4] = {y0 - ey + ny, y0 - ey - ny, y1 + ey + ny, y1 + ey - ny};
+  float sx = dx * hw * startExtend, sy = dy * hw * startExtend;
+  float ex = dx * hw * endExtend, ey = dy * hw * endExtend;
+  const float px[4] = {x0 - sx + nx, x0 - sx - nx, x1 + ex + nx, x1 + ex - nx};
+  const float py[4] = {y0 - sy + ny, y0 - sy - ny, y1 + ey + ny, y1 + ey - ny};
   const int order[6] = {0, 1, 2, 2, 1, 3};
   for (int i = 0; i < 6; ++i) {
     out[2 * i] = px[order[i]];

@@ -48,5 +48,8 @@ void fans(const std::vector<uint32_t>& contourStarts, size_t pointCount, std::ve
 // (square caps), 0 stops at the ends. A line of no length gives nothing
 // without caps and a square of side 2·hw with them.
 bool lineQuad(float x0, float y0, float x1, float y1, float hw, float capExtend, float out[12]);
+// The same with its own reach past each end (`startExtend` past (x0, y0),
+// `endExtend` past (x1, y1)); a line of no length needs both.
+bool lineQuad(float x0, float y0, float x1, float y1, float hw, float startExtend, float endExtend, float out[12]);
 
 }  // namespace platform::tess
