@@ -116,6 +116,8 @@ TEST(LineStyleTest, CapsAndJointsShapeTheEndsAndCorners) {
       {"round joint", corner, CapsStyle::NONE, JointStyle::ROUND, 3, {{50, 25}, {74, 26}}, {{78, 21}, {18, 30}}},
       {"miter joint", corner, CapsStyle::NONE, JointStyle::MITER, 3, {{74, 26}, {78, 21}}, {{82, 18}}},
       {"miter past its limit is bevelled", corner, CapsStyle::NONE, JointStyle::MITER, 1, {{74, 26}}, {{78, 21}}},
+      {"square caps on a bent line, mitred", corner, CapsStyle::SQUARE, JointStyle::MITER, 3,
+       {{12, 30}, {70, 88}, {78, 21}}, {{8, 30}, {70, 92}}},
       {"bevel joint", corner, CapsStyle::NONE, JointStyle::BEVEL, 3, {{74, 26}, {71, 22}}, {{78, 21}}},
       {"a line back to its start joins there", square, CapsStyle::NONE, JointStyle::ROUND, 3, {{27, 27}, {72, 72}},
        {{21, 21}, {50, 50}}},
