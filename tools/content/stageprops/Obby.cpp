@@ -25,13 +25,13 @@ Look tuskelLook(double height) {
   l.skin = st::kMoss;
   l.skinShade = st::kMossShade;
   l.hands = st::kMoss;
-  l.top = st::kGold;
-  l.topShade = st::kGoldShade;
-  l.legs = st::kNightLight;
-  l.legsShade = st::kNight;
+  // The cast's colours: ember overalls over moss skin, a round head.
+  l.top = st::kEmber;
+  l.topShade = st::kEmberShade;
+  l.legs = st::kEmber;
+  l.legsShade = st::kEmberShade;
   l.shoes = st::kNight;
   l.headwear = Headwear::None;
-  l.squareHead = true;
   l.tusks = true;
   l.limbWidth = 0.075;
   return l;
@@ -288,6 +288,7 @@ Bitmap modFreak() {
     poly(g, burst(1280, 760, 1000, 760, 20, 0.16), st::kRightShade, 0);
     Look l = tuskelLook(3200);
     l.tusks = false;
+    l.squareHead = true;
     l.skin = st::kStone;
     l.skinShade = st::kStoneShade;
     l.hands = st::kStone;
