@@ -70,14 +70,20 @@ TEST_F(ContentWriteTest, ADamagedListRemovesNothingOutsideTheRoot) {
   ASSERT_TRUE(FileSystem::writeText((base / "victim.txt").string(), "keep me"));
   fs::create_directories(base / "root" / "assets");
   fs::create_symlink(base / "victim.txt", base / "root" / "assets" / "link.txt");
+  // A folder inside the root that is a link to one outside it.
+  fs::create_directories(base / "outside");
+  ASSERT_TRUE(FileSystem::writeText((base / "outside" / "victim.txt").string(), "keep me too"));
+  fs::create_directory_symlink(base / "outside", base / "root" / "assets" / "linked");
   ASSERT_TRUE(FileSystem::createDirectory(root() + "/.written"));
   ASSERT_TRUE(FileSystem::writeText(root() + "/.written/bt_content_test.txt",
-                                    "../victim.txt\n/" + (base / "victim.txt").string() + "\nassets/link.txt\n\n"));
+                                    "../victim.txt\n/" + (base / "victim.txt").string() +
+                                        "\nassets/link.txt\nassets/linked/victim.txt\n\n"));
   kit::Content again = run();
   again.writeText("assets/a.txt", "a");
   EXPECT_EQ(again.finish(), 0);
   EXPECT_TRUE(fs::exists(base / "victim.txt"));
   EXPECT_TRUE(fs::is_symlink(base / "root" / "assets" / "link.txt"));
+  EXPECT_TRUE(fs::exists(base / "outside" / "victim.txt"));
 }
 
 TEST_F(ContentWriteTest, AnUnchangedFileIsLeftAsItIs) {

@@ -31,6 +31,19 @@ bool isPlainRelative(std::string_view path) {
   return true;
 }
 
+// Whether a folder on the way from `root` to `relative` is a link, which
+// could lead a deletion outside the root.
+bool reachesThroughLink(const std::string& root, std::string_view relative) {
+  std::string path = root;
+  size_t start = 0;
+  for (size_t slash = relative.find('/'); slash != std::string_view::npos; slash = relative.find('/', start)) {
+    path = FileSystem::join(path, relative.substr(start, slash - start));
+    if (FileSystem::entryKind(path) != platform::EntryKind::Directory) return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string imagePath(std::string_view key, Library library) {
@@ -123,6 +136,7 @@ void Content::forgetStaleFiles() {
       // Only plain paths inside the root that this run did not write; a
       // damaged list deletes nothing outside it.
       if (!isPlainRelative(relative) || now.count(relative)) continue;
+      if (reachesThroughLink(root_, relative)) continue;
       const std::string path = FileSystem::join(root_, relative);
       if (FileSystem::entryKind(path) == platform::EntryKind::File) FileSystem::deleteFile(path);
     }
