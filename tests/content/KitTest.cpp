@@ -306,6 +306,22 @@ TEST_F(KitAtlas, PackerAtlasReadsBackInTheSharedLibrary) {
   EXPECT_TRUE(fs::exists(file("previews/backdrop.png")));
 }
 
+// A preview with more pictures than one bitmap can hold is a recorded
+// failure, not a crash; one that fits is written.
+TEST_F(KitAtlas, PreviewBeyondTheBitmapLimitsIsAFailure) {
+  Ref<BitmapData> big = BitmapData::create(480, 480, true, 0xFF000000u | kit::style::kLeft);
+  for (const auto& [count, fits] : {std::pair{2, true}, std::pair{160, false}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::pair<std::string, Ref<BitmapData>>> pictures;
+    for (int i = 0; i < count; ++i) pictures.emplace_back("p" + std::to_string(i), big);
+    kit::Content out = content();
+    const std::string name = "many" + std::to_string(count);
+    kit::previewPictures(out, name, pictures);
+    EXPECT_EQ(out.failed(), !fits);
+    EXPECT_EQ(fs::exists(file("previews/" + name + ".png")), fits);
+  }
+}
+
 TEST(KitGrid, CellsGoInRowsAndMustShareOneSize) {
   std::vector<Ref<BitmapData>> cells;
   for (uint32_t i = 0; i < 5; ++i) cells.push_back(BitmapData::create(3, 2, true, 0xFF000000u | (i + 1)));

@@ -195,9 +195,18 @@ class PreviewSheet {
     items_.push_back(Item{bitmap, int(std::lround(x)), int(std::lround(y)), scale, true});
   }
 
-  Ref<platform::BitmapData> compose(int width, int height) const {
-    Ref<platform::BitmapData> sheet =
-        platform::BitmapData::create(std::max(1, width), std::max(1, height), true, 0xFF000000u | style::kPaperShade);
+  // Composes the sheet at width x height and writes it as
+  // <preview folder>/<name>.png; a sheet beyond the bitmap limits is
+  // recorded as a failure in `out`.
+  void write(Content& out, const std::string& name, int width, int height) const {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    Ref<platform::BitmapData> sheet = platform::BitmapData::create(width, height, true, 0xFF000000u | style::kPaperShade);
+    if (!sheet) {
+      out.fail("preview " + name + ": the sheet would be " + std::to_string(width) + " x " + std::to_string(height) +
+               ", beyond the bitmap limits");
+      return;
+    }
     for (const Item& item : items_) {
       const int w = std::max(1, int(std::lround(item.bitmap->width() * item.scale)));
       const int h = std::max(1, int(std::lround(item.bitmap->height() * item.scale)));
@@ -208,7 +217,7 @@ class PreviewSheet {
       blendScaled(*sheet, *item.bitmap, item.x, item.y, w, h);
     }
     sheet->pixelsChanged();
-    return sheet;
+    out.writePreview(name, *sheet);
   }
 
  private:
@@ -401,7 +410,7 @@ bool SparrowAtlas::write(Content& out, std::string_view key, Library library) co
     sheetWidth = std::max(sheetWidth, int(std::ceil(x)) + kPreviewGap);
     y += std::ceil(tallest * scale) + kPreviewGap;
   }
-  out.writePreview(previewNameOf(key), *sheet.compose(std::min(sheetWidth, kPreviewWidth), int(std::ceil(y))));
+  sheet.write(out, previewNameOf(key), std::min(sheetWidth, kPreviewWidth), int(std::ceil(y)));
   return true;
 }
 
@@ -497,7 +506,7 @@ void previewPictures(Content& out, std::string_view name,
     sheetWidth = std::max(sheetWidth, int(std::ceil(x)));
   }
   const int sheetHeight = int(std::ceil(y + rowHeight + kPreviewGap));
-  out.writePreview(std::string(name), *sheet.compose(std::min(sheetWidth, kPreviewWidth), sheetHeight));
+  sheet.write(out, std::string(name), std::min(sheetWidth, kPreviewWidth), sheetHeight);
 }
 
 }  // namespace kit
