@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "runtime/Json.h"
 #include "tools/content/kit/Catalogue.h"
 #include "tools/content/kit/Compose.h"
 #include "tools/content/kit/Content.h"
@@ -62,9 +63,11 @@ int main(int argc, char** argv) {
       out.writeText(data + id + "-easy.json", songs::chartJson(song, composed, songs::Difficulty::Easy));
       out.writeText(data + id + "-hard.json", songs::chartJson(song, composed, songs::Difficulty::Hard));
     }
-    out.writeText(data + "songcredits.json", "{\n\t\"songName\": \"" + std::string(song.title) +
-                                                 "\",\n\t\"composer\": \"Tavrel Sound Lab\",\n\t\"artist\": "
-                                                 "\"Tavrel Sound Lab\",\n\t\"charter\": \"Tavrel Charting\"\n}\n");
+    std::string credits = "{\n\t\"songName\": ";
+    Json::quote(credits, song.title);
+    credits += ",\n\t\"composer\": \"Tavrel Sound Lab\",\n\t\"artist\": \"Tavrel Sound Lab\",\n\t\"charter\": "
+               "\"Tavrel Charting\"\n}\n";
+    out.writeText(data + "songcredits.json", credits);
   }
   return out.finish();
 }
