@@ -125,10 +125,7 @@ Mono chord(Wave wave, const std::vector<double>& notes, double length, double cu
 // The last step of every sound: a short fade to exact zero, a little true
 // silence after it, and a peak at `peak` of full scale.
 Mono finished(Mono s, double peak, double fade = 0.012, double tail = 0.04) {
-  float top = 0.f;
-  for (float v : s) top = std::max(top, std::abs(v));
-  if (top > 0.f)
-    for (float& v : s) v *= float(peak) / top;
+  normalize(s, peak);
   const size_t n = std::min(s.size(), size_t(seconds(fade)));
   for (size_t i = 0; i < n; ++i) {
     const double x = double(i + 1) / double(n);  // 1/n .. 1 towards the end
