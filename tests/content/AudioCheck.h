@@ -49,11 +49,11 @@ inline double amplitudeAt(const std::vector<float>& s, double hz, int rate, size
   return 2.0 * std::sqrt(std::max(power, 0.0)) / (0.5 * double(count));
 }
 
-// The period in samples (within [minLag, maxLag]) that best matches the
-// signal with itself over [first, first + count): the pitch's period.
-inline double period(const std::vector<float>& s, size_t first, size_t count, int minLag, int maxLag) {
-  double best = -1e30;
-  int bestLag = minLag;
+// How well the signal over [first, first + count) matches itself `lag`
+// samples later (1 for a perfect match), for every lag in [minLag, maxLag + 1];
+// lags below minLag read 0.
+inline std::vector<double> correlations(const std::vector<float>& s, size_t first, size_t count, int minLag,
+                                        int maxLag) {
   std::vector<double> score(size_t(maxLag + 2), 0.0);
   for (int lag = minLag; lag <= maxLag + 1; ++lag) {
     double sum = 0.0, e0 = 0.0, e1 = 0.0;
@@ -64,13 +64,26 @@ inline double period(const std::vector<float>& s, size_t first, size_t count, in
     }
     score[size_t(lag)] = sum / std::sqrt(e0 * e1 + 1e-20);
   }
+  return score;
+}
+
+// The lag of the peak of `score` at `lag`, placed between lags by a parabola
+// through it and its neighbours.
+inline double refinedLag(const std::vector<double>& score, int lag, int minLag) {
+  const double a = score[size_t(std::max(lag - 1, minLag))], b = score[size_t(lag)], c = score[size_t(lag + 1)];
+  const double denom = a - 2.0 * b + c;
+  return lag + (denom != 0.0 ? 0.5 * (a - c) / denom : 0.0);
+}
+
+// The period in samples (within [minLag, maxLag]) that best matches the
+// signal with itself over [first, first + count): the pitch's period.
+inline double period(const std::vector<float>& s, size_t first, size_t count, int minLag, int maxLag) {
+  const std::vector<double> score = correlations(s, first, count, minLag, maxLag);
+  double best = -1e30;
+  int bestLag = minLag;
   for (int lag = minLag; lag <= maxLag; ++lag)
     if (score[size_t(lag)] > best) best = score[size_t(lag)], bestLag = lag;
-  // A parabola through the peak and its neighbours places it between lags.
-  const double a = score[size_t(std::max(bestLag - 1, minLag))], b = score[size_t(bestLag)],
-               c = score[size_t(bestLag + 1)];
-  const double denom = a - 2.0 * b + c;
-  return bestLag + (denom != 0.0 ? 0.5 * (a - c) / denom : 0.0);
+  return refinedLag(score, bestLag, minLag);
 }
 
 // The root-mean-square level of samples [first, first + count).

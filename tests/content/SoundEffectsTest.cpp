@@ -101,22 +101,11 @@ double pitchAt(const Decoded& d, double from) {
   const int rate = d.pcm.rate;
   const size_t first = size_t(from * rate), count = size_t(0.06 * rate);
   const int minLag = rate / 1600, maxLag = rate / 120;
-  std::vector<double> score(size_t(maxLag + 2), 0.0);
-  for (int lag = minLag; lag <= maxLag + 1; ++lag) {
-    double sum = 0, e0 = 0, e1 = 0;
-    for (size_t i = first; i < first + count && i + size_t(lag) < d.mono.size(); ++i) {
-      const double a = d.mono[i], b = d.mono[i + size_t(lag)];
-      sum += a * b, e0 += a * a, e1 += b * b;
-    }
-    score[size_t(lag)] = sum / std::sqrt(e0 * e1 + 1e-20);
-  }
+  const std::vector<double> score = audio_check::correlations(d.mono, first, count, minLag, maxLag);
   const double best = *std::max_element(score.begin() + minLag, score.end());
   for (int lag = minLag + 1; lag <= maxLag; ++lag) {
     const double a = score[size_t(lag - 1)], b = score[size_t(lag)], c = score[size_t(lag + 1)];
-    if (b >= a && b >= c && b >= 0.9 * best) {
-      const double denom = a - 2 * b + c;
-      return rate / (lag + (denom != 0 ? 0.5 * (a - c) / denom : 0.0));
-    }
+    if (b >= a && b >= c && b >= 0.9 * best) return rate / audio_check::refinedLag(score, lag, minLag);
   }
   return 0;
 }
