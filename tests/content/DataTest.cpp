@@ -105,6 +105,24 @@ TEST(DataWeeks, EveryBuiltInSongIsInAFreePlayWeek) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), std::string(song.id)), listed.end()) << song.id;
 }
 
+// A song's free-play colour is its opponent's own colour, the health bar
+// colour of the opponent's character file.
+TEST(DataWeeks, ASongsColourIsItsOpponentsHealthBarColour) {
+  for (const auto& name : weekNames()) {
+    const Dynamic songs = Json::parse(content_test::text("assets/weeks/" + name + ".json").value_or("{}")).get("songs");
+    for (int i = 0; i < songs.length(); ++i) {
+      const std::string opponent = songs.at(i).at(1).asString();
+      SCOPED_TRACE(name + ": " + songs.at(i).at(0).asString() + " against " + opponent);
+      const auto character = content_test::text("assets/characters/" + opponent + ".json");
+      ASSERT_TRUE(character);
+      const Dynamic health = Json::parse(*character).get("healthbar_colors");
+      ASSERT_TRUE(health.isArray());
+      ASSERT_EQ(health.length(), 3);
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(songs.at(i).at(2).at(c).asInt(), health.at(c).asInt()) << c;
+    }
+  }
+}
+
 // The story menu needs at least one week it may show; its difficulty text,
 // when present, splits into names with no empty first piece.
 TEST(DataWeeks, AStoryWeekExistsAndItsDifficultiesSplitIntoNames) {

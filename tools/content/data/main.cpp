@@ -6,14 +6,16 @@
 // A week's song entry is [title, free-play character, [r, g, b]]: the game
 // turns the title into the song's folder (lower case, blanks as dashes),
 // which is the catalogue id, and shows the opponent's health icon in the
-// free-play list, tinted with that opponent's colour.
+// free-play list, tinted with that opponent's health bar colour.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/Json.h"
+#include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Catalogue.h"
 #include "tools/content/kit/Content.h"
 #include "tools/content/kit/Style.h"
@@ -34,12 +36,13 @@ std::string rgbList(uint32_t rgb) {
          std::to_string(rgb & 0xFF) + "]";
 }
 
-// The colour the free-play list takes behind a song of this opponent.
-uint32_t opponentColour(std::string_view id) {
-  if (id == "dad") return st::kRivalPurple;
-  if (id == "mono") return st::kTeal;
-  if (id == "tuskel") return st::kEmber;
-  if (id == "puppeteer") return st::kCompanionRed;
+// The colour the free-play list takes behind a song of this opponent: the
+// opponent's health bar colour, from the cast (an opponent missing from it
+// is a failure).
+uint32_t opponentColour(kit::Content& out, const std::vector<characters::Character>& cast, std::string_view id) {
+  for (const auto& c : cast)
+    if (c.id == id) return c.healthColour;
+  out.fail("a song's opponent is missing from the cast: " + std::string(id));
   return st::kPlayerBlue;
 }
 
@@ -49,7 +52,8 @@ const cat::Song* findSong(std::string_view id) {
   return nullptr;
 }
 
-std::string weekFile(kit::Content& out, const cat::Week& week, std::string_view before) {
+std::string weekFile(kit::Content& out, const std::vector<characters::Character>& cast, const cat::Week& week,
+                     std::string_view before) {
   std::string songs;
   uint32_t firstColour = st::kPlayerBlue;
   bool first = true;
@@ -60,7 +64,7 @@ std::string weekFile(kit::Content& out, const cat::Week& week, std::string_view 
       out.fail("week " + std::string(week.file) + " names a song missing from the catalogue: " + std::string(id));
       continue;
     }
-    const uint32_t colour = opponentColour(song->opponent);
+    const uint32_t colour = opponentColour(out, cast, song->opponent);
     if (first) firstColour = colour;
     songs += std::string(first ? "" : ",\n") + "\t\t[" + quoted(song->title) + ", " + quoted(song->opponent) + ", " +
              rgbList(colour) + "]";
@@ -99,11 +103,12 @@ constexpr std::array<std::string_view, 12> kIntroLines{
 
 int main(int argc, char** argv) {
   kit::Content out = kit::Content::fromArgs("bt_content_data", argc, argv);
+  const std::vector<characters::Character> cast = characters::cast();
 
   std::string weekList;
   std::string_view before;
   for (const auto& week : cat::kWeeks) {
-    out.writeText("assets/weeks/" + std::string(week.file) + ".json", weekFile(out, week, before));
+    out.writeText("assets/weeks/" + std::string(week.file) + ".json", weekFile(out, cast, week, before));
     weekList += std::string(week.file) + "\n";
     before = week.file;
   }
