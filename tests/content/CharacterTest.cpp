@@ -22,6 +22,7 @@
 #include "runtime/Json.h"
 #include "tests/content/ContentEnv.h"
 #include "tests/engine/EngineObjectsEnv.h"
+#include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Catalogue.h"
 #include "tools/content/kit/Content.h"
 
@@ -408,6 +409,37 @@ TEST_F(Characters, OnTheDefaultStageEverySingerStandsOnTheFloorBoard) {
                            << ") are not on the floor board (its pixel " << boardX << ", " << boardY << ")";
     }
   }
+}
+
+// The cache that draws each pose once hands back the picture of the pose
+// asked for: poses that differ in any field that moves the figure (a raised
+// foot of a run among them) get their own pictures, an equal pose its
+// earlier one.
+TEST(CharacterPoses, TheCacheTellsApartPosesThatDifferInAnyField) {
+  const characters::Character bf = characters::cast().front();
+  characters::PoseCache cache(bf);
+  const characters::Pose rest;
+  const Ref<BitmapData> restPicture = cache.get(rest, 0);
+  auto pixels = [](const BitmapData& b) { return b.getPixels(b.rect()); };
+
+  struct Case {
+    const char* field;
+    void (*change)(characters::Pose&);
+  };
+  const Case cases[] = {
+      {"liftFront", [](characters::Pose& p) { p.liftFront = 30; }},
+      {"liftBack", [](characters::Pose& p) { p.liftBack = 30; }},
+      {"stepFront", [](characters::Pose& p) { p.stepFront = 30; }},
+      {"lean", [](characters::Pose& p) { p.lean = 20; }},
+  };
+  for (const Case& c : cases) {
+    characters::Pose moved = rest;
+    c.change(moved);
+    const Ref<BitmapData> drawn = characters::drawFigure(bf.canvas, bf.look, moved, bf.facingLeft);
+    ASSERT_NE(pixels(*drawn), pixels(*restPicture)) << c.field << " does not move the figure";
+    EXPECT_EQ(pixels(*cache.get(moved, 0)), pixels(*drawn)) << c.field;
+  }
+  EXPECT_EQ(cache.get(characters::Pose{}, 0), restPicture);
 }
 
 }  // namespace

@@ -744,4 +744,13 @@ Character puppeteer() {
 
 std::vector<Character> cast() { return {bf(), gf(), dad(), mono(), tuskel(), puppeteer()}; }
 
+Ref<platform::BitmapData> PoseCache::get(const Pose& pose, uint32_t tint) {
+  for (const Entry& e : pictures_)
+    if (e.tint == tint && e.pose == pose) return e.picture;
+  auto picture = drawFigure(c_.canvas, c_.look, pose, c_.facingLeft);
+  if (tint) picture = kit::tinted(*picture, tint);
+  pictures_.push_back({pose, tint, picture});
+  return picture;
+}
+
 }  // namespace characters

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BitmapData.h"
 #include "tools/content/characters/Rig.h"
 
 namespace characters {
@@ -42,5 +43,22 @@ struct Character {
 
 // bf, gf, dad, mono, tuskel and puppeteer, in the catalogue's order.
 std::vector<Character> cast();
+
+// A character's pictures of poses, each drawn once per distinct pose and
+// tint (0 none); lives as long as the character it draws.
+class PoseCache {
+ public:
+  explicit PoseCache(const Character& c) : c_(c) {}
+  Ref<platform::BitmapData> get(const Pose& pose, uint32_t tint);
+
+ private:
+  struct Entry {
+    Pose pose;
+    uint32_t tint;
+    Ref<platform::BitmapData> picture;
+  };
+  const Character& c_;
+  std::vector<Entry> pictures_;
+};
 
 }  // namespace characters

@@ -26,6 +26,7 @@ using kit::Vec;
 inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 inline Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
+inline bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
 
 // The unit direction of a limb angle (see above).
 Vec direction(double degrees);
@@ -77,6 +78,7 @@ struct Face {
   Eyes eyes = Eyes::Open;
   Brows brows = Brows::Calm;
   double look = 0;  // pupils: -1 back .. 1 forward
+  bool operator==(const Face&) const = default;
 };
 
 // A pose: where the hips go, how the body leans and where the limbs point.
@@ -94,6 +96,8 @@ struct Pose {
   Face face;
   uint32_t mark = 0;  // pose-specific extra (see Look::extra), 0 none
   double pulse = 0;   // 0..1: a beat pulse for parts that throb (speaker cones)
+  // Every field: poses that compare equal draw the same picture.
+  bool operator==(const Pose&) const = default;
 };
 
 // Where the parts of a posed figure ended up, for the painters.

@@ -3,8 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,34 +38,6 @@ std::string rgbArray(uint32_t rgb) {
   return "[" + std::to_string((rgb >> 16) & 255) + ", " + std::to_string((rgb >> 8) & 255) + ", " +
          std::to_string(rgb & 255) + "]";
 }
-
-// Pictures of poses, drawn once per distinct pose.
-class PoseCache {
- public:
-  PoseCache(const Character& c) : c_(c) {}
-  Ref<platform::BitmapData> get(const Pose& pose, uint32_t tint) {
-    std::string key = keyOf(pose) + "/" + std::to_string(tint);
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) return it->second;
-    auto picture = drawFigure(c_.canvas, c_.look, pose, c_.facingLeft);
-    if (tint) picture = kit::tinted(*picture, tint);
-    pictures_.emplace(key, picture);
-    return picture;
-  }
-
- private:
-  static std::string keyOf(const Pose& p) {
-    std::ostringstream s;
-    s.precision(9);
-    s << p.hip.x << ',' << p.hip.y << ',' << p.lean << ',' << p.head << ',' << p.armFront[0] << ',' << p.armFront[1]
-      << ',' << p.armBack[0] << ',' << p.armBack[1] << ',' << p.stepFront << ',' << p.stepBack << ',' << p.squash << ','
-      << p.propTurn << ',' << p.propDropped << ',' << int(p.face.mouth) << ',' << int(p.face.eyes) << ','
-      << int(p.face.brows) << ',' << p.face.look << ',' << p.mark << ',' << p.pulse;
-    return s.str();
-  }
-  const Character& c_;
-  std::map<std::string, Ref<platform::BitmapData>> pictures_;
-};
 
 std::string characterFile(const Character& c) {
   std::string s = "{\n\t\"animations\": [\n";
