@@ -196,8 +196,23 @@ void GLRenderer::strokeSegments(const RenderState& state, BlendMode blend) {
   setFillUniforms(s);
   glUniform1i(p->uMode, 0);
   setBlend(blend);
+  // The segments, caps and joints of a line overlap: a stencil bit lets each
+  // pixel take the line once, so that a translucent line is as see-through
+  // at its ends and corners as along its length. A second pass clears the
+  // bits again, leaving the stencil as the fills expect it.
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0x01);
+  glStencilFunc(GL_EQUAL, 0, 0x01);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
   drawFillVerts(p, I.strokes, I.vbo, I.enabledAttribs, GL_TRIANGLES);
-  ++stats_.drawCalls;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_ALWAYS, 0, 0x01);
+  glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+  drawFillVerts(p, I.strokes, I.vbo, I.enabledAttribs, GL_TRIANGLES);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+  glStencilMask(0xFF);
+  stats_.drawCalls += 2;
   I.strokes.clear();
 }
 

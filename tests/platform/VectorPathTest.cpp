@@ -138,3 +138,25 @@ TEST(LineStyleTest, CapsAndJointsShapeTheEndsAndCorners) {
     for (auto [x, y] : l.outside) EXPECT_EQ(target->getPixel32(x, y), 0x00000000u) << "at " << x << "," << y;
   }
 }
+
+// A translucent line is as see-through at its ends and corners as along its
+// length: its caps and joints do not cover the same pixels twice.
+TEST(LineStyleTest, ATranslucentLineCoversEachPixelOnce) {
+  const Points bent = {{20, 30}, {70, 30}, {70, 80}};
+  for (JointStyle joints : {JointStyle::ROUND, JointStyle::BEVEL, JointStyle::MITER}) {
+    SCOPED_TRACE(int(joints));
+    auto target = make<BitmapData>(100, 100, true, 0x00000000);
+    auto s = make<Shape>();
+    Graphics& g = s->graphics();
+    g.lineStyle(20, 0x0000FF, 0.5, false, LineScaleMode::NORMAL, CapsStyle::ROUND, joints, 3);
+    g.moveTo(bent[0].first, bent[0].second);
+    for (size_t k = 1; k < bent.size(); ++k) g.lineTo(bent[k].first, bent[k].second);
+    target->draw(*s);
+    const uint32_t along = target->getPixel32(45, 30);
+    EXPECT_NE(along, 0x00000000u);
+    // Inside the first segment next to its cap, in the cap, at the corner and
+    // inside both segments where they meet.
+    for (auto [x, y] : Pixels{{22, 30}, {14, 30}, {66, 34}, {74, 26}, {70, 30}, {74, 36}})
+      EXPECT_EQ(target->getPixel32(x, y), along) << "at " << x << "," << y;
+  }
+}
