@@ -154,7 +154,7 @@ void FlxFlicker::flickerProgress(FlxTimer* t) {
   if (run_ != run) return;
   call(progressCallback, this);
   if (run_ != run) return;
-  if (t && t->loops > 0 && t->get_loopsLeft() <= 0) {
+  if (t && t->get_loops() > 0 && t->get_loopsLeft() <= 0) {
     target->set_visible(endVisibility);
     if (run_ != run) return;
     call(completionCallback, this);

@@ -1,5 +1,7 @@
 #include "engine/util/FlxTimer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/FlxG.h"
@@ -23,8 +25,8 @@ BT_REFLECT(FlxTimer, "engine.util.FlxTimer") {
     return make<FlxTimer>(m.get());
   });
   c.field("manager", &FlxTimer::manager);
-  c.field("time", &FlxTimer::time);
-  c.field("loops", &FlxTimer::loops);
+  c.property("time", &FlxTimer::get_time, &FlxTimer::set_time);
+  c.property("loops", &FlxTimer::get_loops, &FlxTimer::set_loops);
   c.field("active", &FlxTimer::active);
   c.field("finished", &FlxTimer::finished);
   c.field("onComplete", &FlxTimer::onComplete);
@@ -56,18 +58,30 @@ FlxTimer* FlxTimer::start(double t, Callback callback, int32_t n) {
   }
   active = true;
   finished = false;
-  time = std::fabs(t);
-  // The size of the most negative count does not fit; it runs forever like 0.
-  loops = n == INT32_MIN ? 0 : (n < 0 ? -n : n);
+  set_time(t);
+  set_loops(n);
   onComplete = std::move(callback);
   _timeCounter = 0;
   _loopsCounter = 0;
   return this;
 }
 
+double FlxTimer::set_time(double value) {
+  // NaN is no length: the timer completes like one of length 0 instead of
+  // never (and `completeAll` could never run it down).
+  time_ = std::isnan(value) ? 0 : std::fabs(value);
+  return time_;
+}
+
+int32_t FlxTimer::set_loops(int32_t value) {
+  // The size of the most negative count does not fit; it runs forever like 0.
+  loops_ = value == INT32_MIN ? 0 : (value < 0 ? -value : value);
+  return loops_;
+}
+
 FlxTimer* FlxTimer::reset(double newTime) {
-  if (newTime < 0 || std::isnan(newTime)) newTime = time;
-  return start(newTime, onComplete, loops);
+  if (newTime < 0 || std::isnan(newTime)) newTime = time_;
+  return start(newTime, onComplete, loops_);
 }
 
 void FlxTimer::cancel() {
@@ -79,38 +93,49 @@ void FlxTimer::cancel() {
   }
 }
 
+void FlxTimer::countLoops(double n) {
+  looped_ = true;
+  const double total = static_cast<double>(_loopsCounter) + n;
+  _loopsCounter = total >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+}
+
 void FlxTimer::update(double elapsed) {
+  looped_ = false;
+  // A NaN step (by name) would leave the counter unable to reach any end.
+  if (std::isnan(elapsed)) return;
   _timeCounter += elapsed;
+  if (!active || finished || !(_timeCounter >= time_)) return;
   // A timer that runs forever with no length (or a counter that can never run
   // down) would loop without end within one step: it counts one loop per step.
-  if (loops == 0 && (time <= 0 || !std::isfinite(_timeCounter))) {
-    if (_timeCounter >= time && active && !finished) {
-      _timeCounter = 0;
-      ++_loopsCounter;
-    }
+  if (loops_ == 0 && (time_ <= 0 || !std::isfinite(_timeCounter))) {
+    _timeCounter = 0;
+    countLoops(1);
     return;
   }
   // Very many loops in one step (a tiny time from content, a zero-length
   // timer of a huge loop count) are counted at once: one by one they would
   // stall the step. An endless timer then counts one loop per step, as above.
-  const double due = time > 0 ? std::floor(_timeCounter / time) : static_cast<double>(loops) - _loopsCounter;
-  if (due > kLoopsCountedOneByOne && active && !finished) {
-    if (loops == 0) {
-      _timeCounter = std::fmod(_timeCounter, time);
-      ++_loopsCounter;
+  const double due = time_ > 0 ? std::floor(_timeCounter / time_) : static_cast<double>(loops_) - _loopsCounter;
+  if (due > kLoopsCountedOneByOne) {
+    if (loops_ == 0) {
+      _timeCounter = std::fmod(_timeCounter, time_);
+      countLoops(1);
       return;
     }
-    const double left = static_cast<double>(loops) - _loopsCounter;
+    // A count already past the loops (lowered by name) ends with one more.
+    const double left = std::max(1.0, static_cast<double>(loops_) - _loopsCounter);
     const double n = due < left ? due : left;
-    _loopsCounter += static_cast<int32_t>(n);
-    _timeCounter -= n * time;
-    if (_timeCounter < 0) _timeCounter = 0;  // rounding of n * time
-    if (_loopsCounter >= loops) finished = true;
+    countLoops(n);
+    _timeCounter -= n * time_;
+    if (!(_timeCounter >= 0)) _timeCounter = 0;  // rounding of n * time
+    if (_loopsCounter >= loops_) finished = true;
   }
-  while (_timeCounter >= time && active && !finished) {
-    _timeCounter -= time;
-    ++_loopsCounter;
-    if (loops > 0 && _loopsCounter >= loops) finished = true;
+  // What is left is at most the one-by-one share (and the count's rounding);
+  // the bound holds whatever was written into the fields between steps.
+  for (double turns = 0; turns <= kLoopsCountedOneByOne + 2 && _timeCounter >= time_ && !finished; ++turns) {
+    _timeCounter -= time_;
+    countLoops(1);
+    if (loops_ > 0 && _loopsCounter >= loops_) finished = true;
   }
 }
 
@@ -160,10 +185,9 @@ void FlxTimerManager::update(double elapsed) {
   const size_t first = looped.size();
   for (size_t i = 0; i < _timers.size(); ++i) {
     FlxTimer* t = _timers[i].get();
-    if (!t->active || t->finished || !(t->time >= 0)) continue;
-    const int32_t before = t->_loopsCounter;
+    if (!t->active || t->finished || !(t->get_time() >= 0)) continue;
     t->update(elapsed);
-    if (t->_loopsCounter != before) looped.push_back(_timers[i]);
+    if (t->loopedInLastUpdate()) looped.push_back(_timers[i]);
   }
   const bool outer = !updating_;
   updating_ = true;
@@ -201,12 +225,20 @@ void FlxTimerManager::remove(FlxTimer* timer) {
 void FlxTimerManager::completeAll() {
   std::vector<Ref<FlxTimer>> finite;
   for (const auto& t : _timers)
-    if (t->loops > 0 && t->active) finite.push_back(t);
+    if (t->get_loops() > 0 && t->active) finite.push_back(t);
   for (const auto& t : finite) {
     // A callback that pauses its timer or makes it endless would never let it
-    // finish: stop completing it then.
-    while (!t->finished && t->active && t->loops > 0) {
+    // finish: stop completing it then. A pass that falls short of the loop's
+    // end by rounding is made up by the next one; a second in a row stops.
+    bool shortOnce = false;
+    while (!t->finished && t->active && t->get_loops() > 0) {
       t->update(t->get_timeLeft());
+      if (!t->loopedInLastUpdate()) {
+        if (shortOnce) break;
+        shortOnce = true;
+        continue;
+      }
+      shortOnce = false;
       t->onLoopFinished();
     }
   }

@@ -30,8 +30,6 @@ class FlxTimer : public Object, public IFlxDestroyable {
   explicit FlxTimer(FlxTimerManager* manager = nullptr);
 
   Weak<FlxTimerManager> manager;
-  double time = 0;
-  int32_t loops = 0;
   bool active = false;
   bool finished = false;
   Callback onComplete;
@@ -52,11 +50,30 @@ class FlxTimer : public Object, public IFlxDestroyable {
   // Drops the callback; the timer stays in its manager.
   void destroy() override;
 
-  double get_timeLeft() const { return time - _timeCounter; }
+  // The length of one loop and the number of loops (0: for ever). Every
+  // write, by name too, stores the size of the value, as `start` does: a
+  // negative count would never be reached and the loop would run without end.
+  double get_time() const { return time_; }
+  double set_time(double value);
+  int32_t get_loops() const { return loops_; }
+  int32_t set_loops(int32_t value);
+
+  double get_timeLeft() const { return time_ - _timeCounter; }
   double get_elapsedTime() const { return _timeCounter; }
-  int32_t get_loopsLeft() const { return loops - _loopsCounter; }
+  int32_t get_loopsLeft() const { return loops_ - _loopsCounter; }
   int32_t get_elapsedLoops() const { return _loopsCounter; }
-  double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
+  double get_progress() const { return time_ > 0 ? _timeCounter / time_ : 0; }
+  // Whether the last `update` completed a loop: an endless timer whose
+  // count has stopped at the largest value still loops.
+  bool loopedInLastUpdate() const { return looped_; }
+
+ private:
+  // Counts `n` more loops (n >= 0); an endless timer's count stops at the
+  // largest value instead of overflowing.
+  void countLoops(double n);
+  double time_ = 0;
+  int32_t loops_ = 0;
+  bool looped_ = false;
 };
 
 class FlxTimerManager : public FlxBasic {

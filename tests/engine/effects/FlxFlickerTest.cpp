@@ -91,7 +91,7 @@ TEST_F(FlxFlickerTest, DefaultsToggleEveryIntervalAndEndVisibleAfterOneSecond) {
       [&](FlxFlicker*) { calls.push_back("progress"); });
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(FlxFlicker::isFlickering(obj.get()));
-  EXPECT_EQ(f->timer->loops, 25);
+  EXPECT_EQ(f->timer->get_loops(), 25);
 
   std::vector<bool> seen;
   for (int i = 1; i <= 50; ++i) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ TEST_F(FlxTimerTest, DefaultStartIsOneLoopOfOneSecond) {
   int calls = 0;
   auto t = timer();
   t->start();
-  EXPECT_EQ(t->time, 1.0);
-  EXPECT_EQ(t->loops, 1);
+  EXPECT_EQ(t->get_time(), 1.0);
+  EXPECT_EQ(t->get_loops(), 1);
   EXPECT_TRUE(t->_inManager);
   t->onComplete = [&](FlxTimer*) { ++calls; };
   manager->update(0.5);
@@ -88,8 +90,8 @@ TEST_F(FlxTimerTest, SeveralLoopsInOneStepMakeOneCallback) {
 TEST_F(FlxTimerTest, NegativeArgumentsAreTakenBySize) {
   auto t = timer();
   t->start(-2.5, nullptr, -4);
-  EXPECT_EQ(t->time, 2.5);
-  EXPECT_EQ(t->loops, 4);
+  EXPECT_EQ(t->get_time(), 2.5);
+  EXPECT_EQ(t->get_loops(), 4);
 }
 
 TEST_F(FlxTimerTest, EndlessZeroLengthTimerCountsOneLoopPerStep) {
@@ -100,6 +102,84 @@ TEST_F(FlxTimerTest, EndlessZeroLengthTimerCountsOneLoopPerStep) {
   manager->update(0.016);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(t->get_elapsedLoops(), 2);
+}
+
+// Scripts write the fields by name; a value a timer cannot run with is stored
+// as `start` stores it, so the timer still comes to an end.
+TEST_F(FlxTimerTest, TimeAndLoopsWrittenByNameAreStoredBySize) {
+  struct Case {
+    const char* field;
+    Dynamic written;
+    double readBack;
+  };
+  const Case cases[] = {
+      {"loops", Dynamic(-3), 3},
+      {"loops", Dynamic(INT32_MIN), 0},  // no size fits: endless, as from `start`
+      {"loops", Dynamic(7), 7},
+      {"time", Dynamic(-0.5), 0.5},
+      {"time", Dynamic(std::nan("")), 0},
+      {"time", Dynamic(2.25), 2.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.written.toString());
+    auto t = timer();
+    Reflect::setField(Dynamic(t), c.field, c.written, Access::Script);
+    EXPECT_EQ(Reflect::field(Dynamic(t), c.field).asNumber(), c.readBack);
+    t->cancel();
+  }
+}
+
+// A running zero-length timer whose count a script turned negative used to
+// count without end inside one step.
+TEST_F(FlxTimerTest, ZeroLengthTimerGivenANegativeCountByNameRunsThatManyLoops) {
+  auto t = timer();
+  std::vector<int> seen;
+  t->start(1.0, [&](FlxTimer* x) { seen.push_back(x->get_elapsedLoops()); }, 1);
+  Reflect::setField(Dynamic(t), "time", Dynamic(0.0), Access::Script);
+  Reflect::setField(Dynamic(t), "loops", Dynamic(-3), Access::Script);
+  ASSERT_EQ(t->get_loops(), 3);
+  manager->update(1.0 / 60);
+  EXPECT_EQ(seen, std::vector<int>{3});
+  EXPECT_TRUE(t->finished);
+  EXPECT_TRUE(manager->_timers.empty());
+}
+
+// An endless timer of a short loop reaches the largest count after a while
+// of play; there its count stays, and it keeps calling back every step.
+TEST_F(FlxTimerTest, EndlessTimerCountStopsAtTheLargestValueAndKeepsCallingBack) {
+  auto t = timer();
+  int calls = 0;
+  t->start(0.001, [&](FlxTimer*) { ++calls; }, 0);
+  t->_loopsCounter = INT32_MAX - 3;
+  manager->update(0.0105);  // ten loops, three of them still counted
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(t->get_elapsedLoops(), INT32_MAX);
+  EXPECT_EQ(t->get_loopsLeft(), -INT32_MAX);
+  manager->update(0.01);
+  manager->update(0.01);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(t->get_elapsedLoops(), INT32_MAX);
+  EXPECT_FALSE(t->finished);
+}
+
+// A NaN step (an update called by name) or a NaN length would leave a timer
+// that can never end, and `completeAll` spinning on it.
+TEST_F(FlxTimerTest, NaNStepsAndLengthsDoNotStopTheTimer) {
+  auto t = timer();
+  int calls = 0;
+  t->start(0.5, [&](FlxTimer*) { ++calls; }, 1);
+  t->update(std::nan(""));
+  EXPECT_EQ(t->get_elapsedTime(), 0);
+  manager->update(0.5);
+  EXPECT_EQ(calls, 1);
+
+  auto n = timer();
+  std::vector<int> seen;
+  n->start(std::nan(""), [&](FlxTimer* x) { seen.push_back(x->get_elapsedLoops()); }, 2);
+  EXPECT_EQ(n->get_time(), 0);
+  manager->completeAll();
+  EXPECT_EQ(seen, (std::vector<int>{2}));  // a length of 0 runs all its loops in one pass
+  EXPECT_TRUE(n->finished);
 }
 
 // Loop counts and times from content that would take billions of
@@ -161,10 +241,10 @@ TEST_F(FlxTimerTest, CallbackRestartingItsOwnTimerRunsItAgain) {
   EXPECT_TRUE(manager->_timers.empty());
   // reset keeps callback and loops
   t->reset(2.0);
-  EXPECT_EQ(t->time, 2.0);
+  EXPECT_EQ(t->get_time(), 2.0);
   EXPECT_EQ(manager->_timers.size(), 1u);
   t->reset();
-  EXPECT_EQ(t->time, 2.0);
+  EXPECT_EQ(t->get_time(), 2.0);
   EXPECT_EQ(manager->_timers.size(), 1u);
 }
 
