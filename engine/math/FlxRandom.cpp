@@ -81,6 +81,44 @@ int32_t FlxRandom::int_(int32_t min, int32_t max, const std::vector<int32_t>* ex
   return result;
 }
 
+namespace {
+// Draws of `float` with an exclusion list tried before the list is checked
+// for leaving any value at all; then the most draws before a value left is
+// taken as it is (only a list of nearly every value of the range gets there).
+constexpr int kDrawsBeforeCheck = 64;
+constexpr int kMostDraws = 1 << 16;
+
+// The smallest-state value of unit × (max − min) + min that the sorted list
+// does not hold; none when it holds them all. The value never falls (or never
+// rises) as the state grows, so the walk goes from one value to the next by
+// bisecting for the last state that still gives the same one; it meets at
+// most one value more than the list holds.
+std::optional<double> firstValueLeft(double min, double max, const std::vector<double>& sortedExcludes) {
+  const double modulus = FlxRandom::MODULUS;
+  auto at = [&](double state) { return state / modulus * (max - min) + min; };
+  // NaN equals nothing, so no list excludes it.
+  auto excluded = [&](double v) {
+    return !std::isnan(v) && std::binary_search(sortedExcludes.begin(), sortedExcludes.end(), v);
+  };
+  const double last = modulus - 1;
+  double state = 1;
+  while (true) {
+    const double v = at(state);
+    if (!excluded(v)) return v;
+    double lo = state, hi = last;
+    while (lo < hi) {
+      const double mid = std::floor((lo + hi + 1) / 2);
+      if (at(mid) == v)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    if (lo >= last) return std::nullopt;
+    state = lo + 1;
+  }
+}
+}  // namespace
+
 double FlxRandom::float_(double min, double max, const std::vector<double>* excludes) {
   if (min == 0 && max == 1 && !excludes) return unit();
   if (min == max) return min;
@@ -91,10 +129,28 @@ double FlxRandom::float_(double min, double max, const std::vector<double>* excl
   }
   auto draw = [&] { return unit() * (max - min) + min; };
   if (!excludes) return draw();
-  double result;
-  do {
+  auto isExcluded = [&](double v) { return std::find(excludes->begin(), excludes->end(), v) != excludes->end(); };
+  double result = draw();
+  std::optional<double> left;
+  for (int drawn = 1; isExcluded(result); ++drawn) {
+    if (drawn == kDrawsBeforeCheck) {
+      // A narrow range has few values; a list that holds all of them would
+      // make the retry endless.
+      std::vector<double> sorted;
+      sorted.reserve(excludes->size());
+      for (double v : *excludes)
+        if (!std::isnan(v)) sorted.push_back(v);
+      std::sort(sorted.begin(), sorted.end());
+      left = firstValueLeft(min, max, sorted);
+      if (!left) {
+        BT_TRACE("FlxRandom.float: every value from " + Dynamic(min).toString() + " to " + Dynamic(max).toString() +
+                 " is excluded; the exclusion list is ignored");
+        return draw();
+      }
+    }
+    if (drawn >= kMostDraws) return *left;
     result = draw();
-  } while (std::find(excludes->begin(), excludes->end(), result) != excludes->end());
+  }
   return result;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "tests/fixtures/TraceCapture.h"
 
 namespace {
 // The same generator in 64-bit integer arithmetic, written independently.
@@ -91,6 +95,47 @@ TEST(FlxRandom, FloatBoolAndNormalSteps) {
   double state = r.internalSeed;
   EXPECT_DOUBLE_EQ(r.floatNormal(10, 2), 2 * rho * std::sin(theta) + 10);
   EXPECT_EQ(r.internalSeed, state);
+}
+
+// An exclusion list is retried step by step, as the plain draw would go on;
+// a list that holds every value a narrow range can give does not hang, and
+// one that leaves a single value gives that value.
+TEST(FlxRandom, FloatDrawsWithExclusions) {
+  // The retry: the first draw excluded, the second returned.
+  {
+    FlxRandom r(5);
+    Lehmer ref{5};
+    const double first = ref.next() / 2147483647.0 * 10;
+    const double second = ref.next() / 2147483647.0 * 10;
+    std::vector<double> excludes{first};
+    EXPECT_EQ(r.float_(0, 10, &excludes), second);
+  }
+  const double one = 1, next = std::nextafter(1.0, 2.0), nextNext = std::nextafter(next, 2.0);
+  struct Case {
+    const char* name;
+    double min, max;
+    std::vector<double> excludes;
+    std::vector<double> allowed;  // what may come back
+    bool traced;                  // the list was found to leave nothing
+  };
+  const std::vector<Case> cases = {
+      {"two neighbouring values, both excluded", one, next, {one, next}, {one, next}, true},
+      {"the same with the bounds given the other way", next, one, {next, one}, {one, next}, true},
+      {"every value excluded, and a NaN in the list", one, nextNext, {std::nan(""), one, next, nextNext},
+       {one, next, nextNext}, true},
+      {"three values, all but the last excluded", one, nextNext, {one, next}, {nextNext}, false},
+      {"three values, all but the middle excluded", one, nextNext, {nextNext, one}, {next}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TraceCapture traces;
+    FlxRandom r(77);
+    for (int i = 0; i < 20; ++i) {
+      const double v = r.float_(c.min, c.max, &c.excludes);
+      ASSERT_NE(std::find(c.allowed.begin(), c.allowed.end(), v), c.allowed.end()) << v;
+    }
+    EXPECT_EQ(traces.mentions("is excluded"), c.traced);
+  }
 }
 
 TEST(FlxRandom, WeightedPicksAndObjects) {
