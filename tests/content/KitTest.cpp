@@ -20,6 +20,7 @@
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/kit/Content.h"
 #include "tools/content/kit/Draw.h"
+#include "tools/content/kit/Random.h"
 #include "tools/content/kit/Style.h"
 
 namespace {
@@ -335,6 +336,39 @@ TEST(KitGrid, CellsGoInRowsAndMustShareOneSize) {
   EXPECT_EQ(sheet->getPixel32(3, 5), 0u);  // the empty last cell
   cells.push_back(BitmapData::create(3, 3, true, 0));
   EXPECT_THROW(kit::grid(cells, 2), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's generator is Marsaglia's 32-bit xorshift with the shifts
+// 13, 17, 5, whose published sequence from the seed 1 starts as below; the
+// pictures and the songs drawn from it stay the same bytes only while it
+// does.
+TEST(KitRandom, FollowsTheXorshiftSequenceAndStaysInItsRanges) {
+  kit::Random one(1);
+  EXPECT_EQ(one.next(), 270369u);
+  EXPECT_EQ(one.next(), 67634689u);
+  EXPECT_EQ(one.next(), 2647435461u);
+  // A zero seed would stick at zero; it draws as a fixed non-zero seed.
+  kit::Random zero(0), fixed(0x9E3779B9u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(zero.next(), fixed.next());
+  kit::Random r(77);
+  for (int i = 0; i < 2000; ++i) {
+    const double u = r.unit(), s = r.signedUnit(), v = r.range(-3, 5);
+    const int b = r.below(7);
+    ASSERT_GE(u, 0);
+    ASSERT_LT(u, 1);
+    ASSERT_GE(s, -1);
+    ASSERT_LT(s, 1);
+    ASSERT_GE(v, -3);
+    ASSERT_LT(v, 5);
+    ASSERT_GE(b, 0);
+    ASSERT_LT(b, 7);
+  }
+  EXPECT_EQ(r.below(0), 0);
+  EXPECT_EQ(r.below(-4), 0);
 }
 
 }  // namespace

@@ -48,17 +48,6 @@ int64_t seconds(double s) { return int64_t(std::llround(s * kRate)); }
 
 double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
-uint32_t Random::next() {
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return state_;
-}
-
-double Random::unit() { return double(next() >> 8) / double(1u << 24); }
-
-int Random::below(int n) { return n <= 0 ? 0 : int(next() % uint32_t(n)); }
-
 Oscillator::Oscillator(Wave wave, double duty, double phase)
     : wave_(wave), duty_(wave == Wave::Square ? 0.5 : std::clamp(duty, 0.01, 0.99)), phase_(phase) {}
 

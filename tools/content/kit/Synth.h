@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/kit/Random.h"
+
 namespace kit::synth {
 
 constexpr int kRate = 44100;
@@ -33,21 +35,8 @@ int64_t seconds(double s);
 // numbers bend between semitones.
 double midiToHz(double note);
 
-// A small xorshift generator: the only source of randomness here.
-class Random {
- public:
-  explicit Random(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
-  uint32_t next();
-  // Uniform in [0, 1).
-  double unit();
-  // Uniform in [-1, 1).
-  double signedUnit() { return unit() * 2.0 - 1.0; }
-  // Uniform integer in [0, n) (0 when n <= 0).
-  int below(int n);
-
- private:
-  uint32_t state_;
-};
+// Noise comes from the kit's one seeded generator.
+using Random = kit::Random;
 
 // Oscillator shapes. Saw and Square/Pulse are band-limited with PolyBLEP
 // (the step at each discontinuity is smoothed over one sample), Triangle is

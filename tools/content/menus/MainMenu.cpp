@@ -15,6 +15,7 @@
 
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/kit/Catalogue.h"
+#include "tools/content/kit/Random.h"
 #include "tools/content/menus/Art.h"
 #include "tools/content/menus/Menus.h"
 
@@ -60,13 +61,8 @@ Ref<platform::BitmapData> menuDesat() {
                                         Vec{x + 420, 0}};
           fill(g, band, grey(250), 0, false, 0.35);
         }
-        uint32_t seed = 0x9E3779B9u;
-        auto next = [&] {
-          seed ^= seed << 13;
-          seed ^= seed >> 17;
-          seed ^= seed << 5;
-          return seed;
-        };
+        kit::Random random(0x9E3779B9u);
+        auto next = [&] { return random.next(); };
         for (int row = 0; row < 5; ++row)
           for (int col = 0; col < 8; ++col) {
             const double x = 90 + col * 160 + (row % 2) * 80 + double(next() % 40) - 20;

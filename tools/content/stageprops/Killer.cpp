@@ -175,7 +175,7 @@ Bitmap alley(int width, int height) {
 
 Bitmap evilShadows(int w, int h) {
   return kit::draw(w, h, [&](Graphics& g) {
-    Rng rng(77);
+    kit::Random rng(77);
     // Shadow closing in from the edges, in two layers: a soft wide one and
     // a dark narrow one, each side a band with a ragged inner edge.
     for (int layer = 0; layer < 2; ++layer) {
@@ -251,7 +251,7 @@ Bitmap endScreen(int width, int height) {
     poly(g, {{lx - 60, h * 0.1}, {lx + 60, h * 0.1}, {lx + 40, h * 0.135}, {lx - 40, h * 0.135}}, st::kStone, 4);
     ellipse(g, lx, h * 0.14, 25, 12, st::kPaper, 3);
     // Rain.
-    Rng rng(5);
+    kit::Random rng(5);
     for (int i = 0; i < 260; ++i) {
       const double x = rng.range(0, w), y = rng.range(0, h * 0.95), len = rng.range(30, 70);
       line(g, {{x, y}, {x - len * 0.25, y + len}}, 3, st::kDusk, 0.55);

@@ -204,7 +204,7 @@ Bitmap skyBack(int w, int h) {
     // A square sun and blocky clouds.
     roundRect(g, w * 0.78, h * 0.1, 170, 170, 15, st::kGold, st::kOutlineProp);
     roundRect(g, w * 0.78 + 24, h * 0.1 + 24, 122, 122, 10, mix(st::kGold, st::kPaper, 0.5), 0);
-    Rng rng(31);
+    kit::Random rng(31);
     for (int k = 0; k < 9; ++k) {
       const double cx = rng.range(0, w), cy = rng.range(h * 0.08, h * 0.6), s = rng.range(50, 90);
       for (int b = 0; b < 4; ++b)

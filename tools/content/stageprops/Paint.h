@@ -1,8 +1,8 @@
 #pragma once
 // Drawing pieces the stage props share: the kit's house-style brushes,
 // limbs drawn as round-capped strokes over a wider ink stroke (so a bent
-// limb reads as one outlined piece), and a seeded generator so that every
-// picture is the same on every run.
+// limb reads as one outlined piece); scattered pieces take their places
+// from the kit's seeded generator (kit/Random.h), the same on every run.
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "platform/Graphics.h"
 #include "tools/content/kit/Brush.h"
 #include "tools/content/kit/Draw.h"
+#include "tools/content/kit/Random.h"
 #include "tools/content/kit/Style.h"
 
 namespace props {
@@ -44,22 +45,5 @@ inline Vec lerp(Vec a, Vec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (
 
 // Points of a star burst (alternating outer and inner radius), for impact marks.
 std::vector<Vec> burst(double cx, double cy, double outer, double inner, int spikes, double turn = 0);
-
-// xorshift32 with a fixed seed: the same numbers on every run.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : s_(seed ? seed : 0x9E3779B9u) {}
-  uint32_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  // Uniform in [lo, hi).
-  double range(double lo, double hi) { return lo + (hi - lo) * (next() % 1000000) / 1000000.0; }
-
- private:
-  uint32_t s_;
-};
 
 }  // namespace props

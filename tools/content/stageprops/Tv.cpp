@@ -66,7 +66,7 @@ Bitmap hand(Sign sign, bool evil) {
 constexpr int kStaticW = 640, kStaticH = 360;
 Bitmap noise(int frame) {
   return kit::draw(kStaticW, kStaticH, [frame](Graphics& g) {
-    Rng rng(1000 + frame * 7919);
+    kit::Random rng(1000 + frame * 7919);
     rect(g, 0, 0, kStaticW, kStaticH, st::kBlack, 0);
     const double bandY = std::fmod(frame * 97.0, kStaticH);
     rect(g, 0, bandY, kStaticW, 26, st::kStoneShade, 0, 0.5);

@@ -23,7 +23,7 @@ namespace {
 
 Ref<platform::BitmapData> voidOverlay(std::string_view name) {
   return kit::draw(1280, 720, [name](Graphics& g) {
-    Rng rng(uint32_t(name.size() * 977 + name.front()));
+    kit::Random rng(uint32_t(name.size() * 977 + name.front()));
     if (name == "strings") {
       // Puppet strings falling from the dark above, each with a cross-bar.
       gradient(g, 0, 0, 1280, 260, st::kBlack, st::kBlack, 0.85, 0);
@@ -210,7 +210,7 @@ Ref<platform::BitmapData> tvSet(bool broken) {
     rect(g, 0, kHoleY, kHoleX, 720, wood);
     rect(g, kHoleX + 1280, kHoleY, kSetW - kHoleX - 1280, 720, wood);
     // Wood grain or cracks, then the bezel around the opening.
-    Rng rng(broken ? 3 : 2);
+    kit::Random rng(broken ? 3 : 2);
     // Wood grain (or cracks) on the bands around the opening only.
     for (int i = 0; i < 40; ++i) {
       const bool top = i % 2 == 0;

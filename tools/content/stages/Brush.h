@@ -1,7 +1,8 @@
 #pragma once
 // The stage painters' brushes: the kit's house-style shapes (flat fill, ink
 // outline), soft gradients for light and haze, outlined stroke lettering,
-// and a seeded random source, all drawn into a `platform::Graphics`.
+// all drawn into a `platform::Graphics`; scattered pieces take their places
+// from the kit's seeded generator (kit/Random.h).
 
 #include <cstdint>
 #include <initializer_list>
@@ -9,6 +10,7 @@
 
 #include "tools/content/kit/Brush.h"
 #include "tools/content/kit/Draw.h"
+#include "tools/content/kit/Random.h"
 
 namespace platform {
 class Graphics;
@@ -45,22 +47,5 @@ void cloud(Graphics& g, double x, double y, double w, double h, uint32_t rgb, ui
 void lettering(Graphics& g, std::string_view text, double x, double y, double unit, uint32_t rgb, double outline);
 double letteringWidth(std::string_view text, double unit);
 inline constexpr double kLetterHeight = 6;
-
-// A small xorshift generator: the same numbers for the same seed.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-  uint32_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  // Uniform in [lo, hi).
-  double range(double lo, double hi) { return lo + (hi - lo) * (next() / 4294967296.0); }
-
- private:
-  uint32_t s_;
-};
 
 }  // namespace stages

@@ -24,7 +24,7 @@ Ref<platform::BitmapData> machineRoom() {
     const uint32_t wall = haze(st::kTealShade, 0.45), wallShade = haze(st::kNightLight, 0.35);
     gradient(g, 0, 0, 2000, 760, wallShade, wall);
     // Circuit traces on the wall.
-    Rng rng(5);
+    kit::Random rng(5);
     for (int i = 0; i < 26; ++i) {
       double x = rng.range(0, 2000), y = rng.range(40, 600);
       const double len = rng.range(80, 220);
@@ -100,7 +100,7 @@ Ref<platform::BitmapData> bedroom() {
 
 Ref<platform::BitmapData> glassCrack() {
   return kit::draw(854, 480, [](Graphics& g) {
-    Rng rng(31);
+    kit::Random rng(31);
     const double cx = 470, cy = 210;
     // Radial cracks with a few branches, ink under a pale edge.
     for (int i = 0; i < 14; ++i) {

@@ -26,7 +26,7 @@ Ref<platform::BitmapData> air() {
 
 Ref<platform::BitmapData> farClouds() {
   return kit::draw(1500, 720, [](Graphics& g) {
-    Rng rng(7);
+    kit::Random rng(7);
     for (int row = 0; row < 3; ++row) {
       const double y = 330 + row * 110, h = 90 + row * 30;
       const uint32_t fill = haze(st::kPaper, 0.5 - row * 0.15), shade = haze(st::kPaperShade, 0.55 - row * 0.15);
@@ -41,7 +41,7 @@ Ref<platform::BitmapData> farClouds() {
 // The near cloud the singers stand on: its top near y 790.
 Ref<platform::BitmapData> cloudPlatform() {
   return kit::draw(2000, 1100, [](Graphics& g) {
-    Rng rng(11);
+    kit::Random rng(11);
     // Back puffs a shade darker, then the platform's top row.
     for (double x = -80; x < 2000; x += 230) cloud(g, x, 700 + rng.range(-30, 10), 330, 200, st::kPaperShade,
                                                    mix(st::kPaperShade, st::kDusk, 0.3), 3);
@@ -57,7 +57,7 @@ Ref<platform::BitmapData> cloudPlatform() {
 Ref<platform::BitmapData> towerSky() {
   return kit::draw(1800, 1050, [](Graphics& g) {
     gradient(g, 0, 0, 1800, 1050, st::kNight, mix(st::kEmber, st::kDusk, 0.35));
-    Rng rng(23);
+    kit::Random rng(23);
     for (int i = 0; i < 70; ++i) {
       const double x = rng.range(0, 1800), y = rng.range(0, 520);
       ellipse(g, x, y, 2.5, 2.5, haze(st::kPaper, 0.2), 0, rng.range(0.4, 0.9));
