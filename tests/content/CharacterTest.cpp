@@ -25,6 +25,7 @@
 #include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Catalogue.h"
 #include "tools/content/kit/Content.h"
+#include "tools/content/kit/Style.h"
 
 namespace {
 
@@ -440,6 +441,119 @@ TEST(CharacterPoses, TheCacheTellsApartPosesThatDifferInAnyField) {
     EXPECT_EQ(pixels(*cache.get(moved, 0)), pixels(*drawn)) << c.field;
   }
   EXPECT_EQ(cache.get(characters::Pose{}, 0), restPicture);
+}
+
+}  // namespace
+
+namespace {
+
+using characters::Character;
+using characters::Joints;
+using characters::Pose;
+
+// The first pose of every animation that has frames of its own.
+std::vector<std::pair<std::string, Pose>> keyPoses(const Character& c) {
+  std::vector<std::pair<std::string, Pose>> out;
+  for (const characters::Animation& a : c.animations)
+    if (!a.shared && !a.frames.empty()) out.emplace_back(a.anim, a.frames.front());
+  return out;
+}
+
+bool solid(const BitmapData& b, double x, double y) {
+  const int ix = int(std::floor(x)), iy = int(std::floor(y));
+  return ix >= 0 && iy >= 0 && ix < b.width() && iy < b.height() && (b.getPixel32(ix, iy) >> 24) >= 128;
+}
+
+// A figure is one piece from the crown down: the straight way from the
+// middle of the head through the neck to the hips crosses no gap (a head
+// hovering over its collar leaves one).
+TEST(CastFigures, EveryHeadJoinsItsTorsoInEveryPose) {
+  for (const Character& c : characters::cast()) {
+    for (const auto& [anim, pose] : keyPoses(c)) {
+      SCOPED_TRACE(c.id + " " + anim);
+      const Ref<BitmapData> picture = characters::drawFigure(c.canvas, c.look, pose, false);
+      const Joints j = characters::solve(c.canvas, c.look, pose);
+      int gaps = 0;
+      for (const auto& [from, to] : {std::pair{j.head, j.neck}, std::pair{j.neck, j.hip}}) {
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        for (double t = 0; t <= length; t += 1)
+          gaps += !solid(*picture, from.x + (to.x - from.x) * t / length, from.y + (to.y - from.y) * t / length);
+      }
+      EXPECT_EQ(gaps, 0) << "pixels of the spine that show the background";
+    }
+  }
+}
+
+// Whatever a singer holds, it is held below the eyes, never against the
+// brow or the top of the head, in every sing pose (sung up included).
+TEST(CastFigures, TheHeldPropStaysOffTheUpperHalfOfTheHeadWhileSinging) {
+  for (const Character& c : characters::cast()) {
+    if (!c.look.prop) continue;
+    characters::Look emptyHanded = c.look;
+    emptyHanded.prop = nullptr;
+    for (const characters::Animation& a : c.animations) {
+      if (a.anim.rfind("sing", 0) != 0) continue;
+      for (const Pose& pose : {a.frames.front(), a.frames.back()}) {
+        SCOPED_TRACE(c.id + " " + a.anim);
+        const Ref<BitmapData> held = characters::drawFigure(c.canvas, c.look, pose, false);
+        const Ref<BitmapData> bare = characters::drawFigure(c.canvas, emptyHanded, pose, false);
+        const Joints j = characters::solve(c.canvas, c.look, pose);
+        int onBrow = 0, prop = 0;
+        for (int y = 0; y < held->height(); ++y)
+          for (int x = 0; x < held->width(); ++x) {
+            if (held->getPixel32(x, y) == bare->getPixel32(x, y)) continue;
+            ++prop;
+            const double u = (x - j.head.x) / c.look.headRx, v = (y - j.head.y) / c.look.headRy;
+            onBrow += v < 0 && u * u + v * v < 1;
+          }
+        EXPECT_GT(prop, 0) << "the prop is not drawn";
+        EXPECT_EQ(onBrow, 0) << "prop pixels over the upper half of the head";
+      }
+    }
+  }
+}
+
+uint32_t rgbOf(uint32_t argb) { return argb & 0xFFFFFF; }
+
+// The spectator sits on her speaker: in every frame of her atlas, her dress
+// (its lit red) ends above the gold strip along the speaker's top.
+TEST_F(Characters, TheSpectatorSitsOnHerSpeakerWithoutSinkingIntoIt) {
+  Loaded gf = loadCharacter("gf");
+  ASSERT_TRUE(gf.atlas.frames);
+  for (size_t f = 0; f < gf.atlas.frames->frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    const Ref<BitmapData> shown = gf.atlas.frames->frames[f]->paint();
+    int stripTop = -1, dressBottom = -1;
+    for (int y = 0; y < shown->height(); ++y)
+      for (int x = 0; x < shown->width(); ++x) {
+        const uint32_t p = shown->getPixel32(x, y);
+        if ((p >> 24) != 0xFF) continue;
+        if (rgbOf(p) == kit::style::kGold && stripTop < 0) stripTop = y;
+        if (rgbOf(p) == kit::style::kCompanionRed) dressBottom = y;
+      }
+    ASSERT_GE(stripTop, 0) << "no speaker";
+    ASSERT_GE(dressBottom, 0) << "no dress";
+    EXPECT_LT(dressBottom, stripTop) << "the dress reaches into the speaker";
+  }
+}
+
+// No health icon is cut at the edge of its square: every border pixel of
+// both faces is clear.
+TEST(HealthIcons, NoPartOfAFaceTouchesTheEdgeOfItsSquare) {
+  std::vector<std::string> ids{"bf-old", "icon-face"};
+  for (const cat::Character& member : cat::kCast) ids.emplace_back(member.id);
+  for (const std::string& id : ids) {
+    Ref<BitmapData> icon = content_test::picture("icons/" + id);
+    ASSERT_TRUE(icon) << id;
+    for (int cell = 0; cell < icon->width() / 150; ++cell) {
+      SCOPED_TRACE(id + (cell ? " losing" : " normal"));
+      int touching = 0;
+      for (int k = 0; k < 150; ++k)
+        for (auto [x, y] : {std::pair{k, 0}, std::pair{k, 149}, std::pair{0, k}, std::pair{149, k}})
+          touching += (icon->getPixel32(cell * 150 + x, y) >> 24) != 0;
+      EXPECT_EQ(touching, 0) << "border pixels with paint on them";
+    }
+  }
 }
 
 }  // namespace

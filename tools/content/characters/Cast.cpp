@@ -54,12 +54,15 @@ Pose singPose(const Pose& rest, Way way, bool hit) {
       p.face = {hit ? Mouth::Wide : Mouth::Open, Eyes::Open, Brows::Calm, -1};
       break;
     case Way::Up:
+      // Singing up at the sky: the free arm points up, the microphone is
+      // held upright out in front of the face, clear of the brow.
       p.lean = rest.lean - 5 * k;
       p.head = -16 * k;
-      p.armFront[0] = 128;
-      p.armFront[1] = 162;
-      p.armBack[0] = -140 * k;
-      p.armBack[1] = -165 * k;
+      p.armFront[0] = 45;
+      p.armFront[1] = 150;
+      p.propTurn = -80;
+      p.armBack[0] = -150 * k;
+      p.armBack[1] = -172 * k;
       p.hip = rest.hip + Vec{0, -6 * k};
       p.squash = 1.03;
       p.face = {hit ? Mouth::Oh : Mouth::Open, Eyes::Open, Brows::Up, 0.4};

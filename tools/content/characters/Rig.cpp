@@ -1,5 +1,5 @@
 // The figure rig: solves a pose into joint positions and paints the parts
-// in back-to-front order (seat, back arm, legs, torso, head, prop, front
+// in back-to-front order (seat, back arm, legs, neck, torso, head, prop, front
 // arm, marks).
 
 #include "tools/content/characters/Rig.h"
@@ -252,15 +252,13 @@ Look scaled(const Look& look, double k) {
   return out;
 }
 
-namespace {
-
 Joints solve(const Canvas& canvas, const Look& look, const Pose& pose) {
   Joints j;
   const double ankleHeight = look.legWidth * 0.9;
   const double legReach = look.thigh + look.shin;
   const double squash = pose.squash;
   if (look.seated) {
-    j.hip = look.seat + pose.hip;
+    j.hip = look.seat + Vec{pose.hip.x, std::min(pose.hip.y, 0.0)};
   } else {
     j.hip = {canvas.centreX + pose.hip.x, canvas.ground - ankleHeight - legReach * 0.96 + pose.hip.y};
   }
@@ -296,6 +294,8 @@ Joints solve(const Canvas& canvas, const Look& look, const Pose& pose) {
   }
   return j;
 }
+
+namespace {
 
 Paint2 behindPaint(Paint2 p) { return {p.shade, p.shade}; }
 
@@ -353,6 +353,15 @@ void paintTorso(Pen& pen, const Joints& j, const Look& look, const Pose& pose) {
   pen.part(placed(body, j.hip, j.torsoTurn), look.top, 0.14, true);
 }
 
+// The neck from inside the top of the torso up into the head, drawn before
+// both so that only the stretch between them shows: a long-necked figure's
+// head never floats over its shoulders.
+void paintNeck(Pen& pen, const Joints& j, const Look& look) {
+  const Vec down = turned({0, 1}, j.torsoTurn);
+  const double r = std::max(look.headRx * 0.2, look.armWidth * 0.9);
+  pen.part(capsule(j.neck + down * (look.torso * 0.12), j.head, r, r), look.skin, 0.1);
+}
+
 }  // namespace
 
 void paintFigure(platform::Graphics& g, const Canvas& canvas, const Look& look, const Pose& pose) {
@@ -365,6 +374,7 @@ void paintFigure(platform::Graphics& g, const Canvas& canvas, const Look& look, 
            canvas.ground, look.seated, pose.liftBack);
   paintLeg(pen, look, j.hip + turned({look.waist * 0.35, 0}, pose.lean * 0.3), j.kneeFront, j.ankleFront, false,
            canvas.ground, look.seated, pose.liftFront);
+  paintNeck(pen, j, look);
   if (look.torsoPainter) {
     look.torsoPainter(pen, j, look, pose);
   } else {

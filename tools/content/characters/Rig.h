@@ -136,7 +136,9 @@ struct Look {
   std::function<std::vector<Vec>(Vec centre, const Look&, double turn)> headShape;
 
   // Seated figures: the hips rest on `seat` (canvas point) and the legs
-  // hang to the given angles instead of standing on the ground.
+  // hang to the given angles instead of standing on the ground. A pose
+  // may shift the hips sideways or lift them, never push them down into
+  // the seat.
   bool seated = false;
   Vec seat;
 };
@@ -150,6 +152,9 @@ struct Canvas {
 
 // The same look `factor` times the size (for portraits and icons).
 Look scaled(const Look& look, double factor);
+
+// Where the parts of `look` in `pose` land on `canvas` (unmirrored).
+Joints solve(const Canvas& canvas, const Look& look, const Pose& pose);
 
 // Draws `look` in `pose` (a full frame of the canvas). `facingLeft`
 // mirrors the finished picture.

@@ -1,6 +1,7 @@
 // Makes the cast: every character's atlas and character file, the health
 // icons, the story-menu characters and the player's dialogue portrait.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -103,29 +104,63 @@ const Animation* find(const Character& c, const std::string& anim) {
   return nullptr;
 }
 
+// The opaque bounds of a picture: [x0, x1) × [y0, y1); empty when it has none.
+struct Bounds {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+Bounds opaqueBounds(const platform::BitmapData& b) {
+  Bounds r{b.width(), b.height(), 0, 0};
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.getPixel32(x, y) >> 24) {
+        r.x0 = std::min(r.x0, x), r.y0 = std::min(r.y0, y);
+        r.x1 = std::max(r.x1, x + 1), r.y1 = std::max(r.y1, y + 1);
+      }
+  return r;
+}
+
 // A health icon: the head facing right, normal and losing, 150 × 150 each.
+// The head (with its hair, hat and sweat drop) is drawn once on a large
+// trial canvas to find its extent, then made to fit its square with a
+// margin, so that no part of it is cut at the square's edge.
 Ref<platform::BitmapData> iconFace(const Character& c, bool losing, bool pixel) {
   const int side = pixel ? 30 : 150;
-  const double zoom = (c.id == "puppeteer" ? 0.62 : 1.0) * side / 150.0;
-  Look look = scaled(c.look, zoom * 50 / c.look.headRx);
+  const double margin = pixel ? 1 : 4;
   Pose pose = c.iconPose;
   if (losing) pose.face = {Mouth::Frown, Eyes::Sad, Brows::Worried, 0};
-  Vec centre{side * 0.47, side * (c.id == "puppeteer" ? 0.66 : 0.56)};
-  double turn = losing ? 8 : -4;
-  return kit::draw(side, side,
-                   [&](platform::Graphics& g) {
-                     Pen pen(g, pixel ? 1.2 : kit::style::kOutlineSmall * 1.5);
-                     paintHeadAt(pen, centre, turn, look, pose);
-                     if (losing) {
-                       // A drop of sweat beside the brow.
-                       Vec d = centre + Vec{-look.headRx * 0.95, -look.headRy * 0.5};
-                       double r = look.headRx * 0.13;
-                       pen.flat({d + Vec{0, -r * 2.2}, d + Vec{r, -r * 0.2}, d + Vec{r * 0.6, r * 0.8},
-                                 d + Vec{-r * 0.6, r * 0.8}, d + Vec{-r, -r * 0.2}},
-                                kDown, true, pen.outline() * 0.7);
-                     }
-                   },
-                   pixel ? 1 : 4);
+  const double turn = losing ? 8 : -4;
+  auto paint = [&](const Look& look, Vec centre) {
+    return [&, look, centre](platform::Graphics& g) {
+      Pen pen(g, pixel ? 1.2 : kit::style::kOutlineSmall * 1.5);
+      paintHeadAt(pen, centre, turn, look, pose);
+      if (losing) {
+        // A drop of sweat beside the brow.
+        Vec d = centre + Vec{-look.headRx * 0.95, -look.headRy * 0.5};
+        double r = look.headRx * 0.13;
+        pen.flat({d + Vec{0, -r * 2.2}, d + Vec{r, -r * 0.2}, d + Vec{r * 0.6, r * 0.8}, d + Vec{-r * 0.6, r * 0.8},
+                  d + Vec{-r, -r * 0.2}},
+                 kDown, true, pen.outline() * 0.7);
+      }
+    };
+  };
+  // The head at its icon size (a head 100 px across in a 150 px square),
+  // centred on a canvas three squares wide.
+  const double zoom = side / 150.0;
+  const Look trialLook = scaled(c.look, zoom * 50 / c.look.headRx);
+  const int trialSide = side * 3;
+  const Vec trialCentre{trialSide / 2.0, trialSide / 2.0};
+  const Bounds b = opaqueBounds(*kit::draw(trialSide, trialSide, paint(trialLook, trialCentre), 1));
+  if (b.empty()) return kit::draw(side, side, paint(trialLook, {side / 2.0, side / 2.0}), pixel ? 1 : 4);
+  const double room = side - 2 * margin;
+  const double fit = std::min({1.0, room / (b.x1 - b.x0), room / (b.y1 - b.y0)});
+  // Centred across; down the square, the head sits low when it has room to
+  // spare, as a face looks out over the bar.
+  const double boxCentreX = (b.x0 + b.x1) / 2.0, boxCentreY = (b.y0 + b.y1) / 2.0;
+  const double spareY = std::max(0.0, room - (b.y1 - b.y0) * fit);
+  const Vec centre{side / 2.0 + (trialCentre.x - boxCentreX) * fit,
+                   side / 2.0 + spareY * 0.3 + (trialCentre.y - boxCentreY) * fit};
+  return kit::draw(side, side, paint(scaled(c.look, zoom * 50 / c.look.headRx * fit), centre), pixel ? 1 : 4);
 }
 
 void writeIcon(kit::Content& out, const std::string& id, Ref<platform::BitmapData> normal,
