@@ -178,6 +178,22 @@ TEST_F(HudContent, LettersShareABaselineAfterTheGamesOwnCorrections) {
   EXPECT_NEAR((bdash.top + bdash.bottom) / 2 + 20, (h.top + h.bottom) / 2, 8);
 }
 
+// No letter is cut at its frame's edge: in every frame of the letter
+// sprites, drawn at its full size, the outermost rows and columns are clear.
+TEST_F(HudContent, NoLetterTouchesTheEdgeOfItsFrame) {
+  Ref<FlxSprite> s = content_test::sparrowSprite("alphabet");
+  ASSERT_TRUE(s);
+  for (const Ref<FlxFrame>& f : s->frames->frames) {
+    const Ref<BitmapData> shown = f->paint();
+    const int w = shown->width(), h = shown->height();
+    auto inked = [&](int x, int y) { return int((shown->getPixel32(x, y) >> 24) != 0); };
+    int touching = 0;
+    for (int x = 0; x < w; ++x) touching += inked(x, 0) + inked(x, h - 1);
+    for (int y = 0; y < h; ++y) touching += inked(0, y) + inked(w - 1, y);
+    EXPECT_EQ(touching, 0) << f->name.value_or("?") << ": border pixels with ink on them";
+  }
+}
+
 // ---- check box
 
 TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {

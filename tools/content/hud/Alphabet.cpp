@@ -73,9 +73,12 @@ Face boldFace() {
   f.pen.fill = st::kPaper;
   f.pen.shade = st::kPaperShade;
   f.pen.wobble = 0.1;
-  f.top = 13;
-  f.height = 92;  // room below the baseline for "_", "|", "," and "["
-  f.bearing = 2;
+  // Room above the capitals for "$" and "|", below the baseline for "_",
+  // "|", "," and "[", and beside every glyph for its shake and its smoothed
+  // edge, so that no stroke is cut at the frame's edge.
+  f.top = 17;
+  f.height = 100;
+  f.bearing = 3.5;
   return f;
 }
 
@@ -87,9 +90,11 @@ Face normalFace() {
   f.pen.fill = st::kNightLight;
   f.pen.shade = st::kNight;
   f.pen.wobble = 0.09;
-  f.top = 7;
-  f.height = 70;  // capitals, ascenders and descenders in every frame
-  f.bearing = 1.5;
+  // Capitals, ascenders and descenders in every frame, with room around
+  // each stroke for its shake and its smoothed edge.
+  f.top = 11;
+  f.height = 80;
+  f.bearing = 3;
   return f;
 }
 
@@ -219,7 +224,9 @@ void makeAlphabet(kit::Content& out) {
   // Normal: small letters and capitals, digits, symbols; the game lifts
   // "'" by 20 px and "-" by 16 px above the baseline rule, so they are drawn
   // that much lower.
-  for (char c : kLetters) add(normalName(c), normal, c, {});
+  // The small "j" hooks back under the letter before it: its frame starts
+  // a little earlier so that the hook is not cut.
+  for (char c : kLetters) add(normalName(c), normal, c, c == 'j' ? Cut{{}, 3, 0} : Cut{});
   for (char c : kLetters) add(normalName(char(c - 'a' + 'A')), normal, char(c - 'a' + 'A'), {});
   for (char c : kNumbers) add(normalName(c), normal, c, {});
   for (char c : kSymbols) {

@@ -185,10 +185,9 @@ class PreviewSheet {
     return w;
   }
   // Moves the caption added last.
-  void moveLastCaption(double x, double y) {
-    items_.back().x = int(x);
-    items_.back().y = int(y);
-  }
+  void moveLastCaption(double x, double y) { moveItem(items_.size() - 1, x, y); }
+  // Moves the item added `index`-th (captions and pictures counted alike).
+  void moveCaption(size_t index, double x, double y) { moveItem(index, x, y); }
   // A picture at (x, y) scaled by `scale`, on a light card the size of its
   // whole frame so that its extent and transparent parts show.
   void picture(const Ref<platform::BitmapData>& bitmap, double x, double y, double scale) {
@@ -221,6 +220,10 @@ class PreviewSheet {
   }
 
  private:
+  void moveItem(size_t index, double x, double y) {
+    items_[index].x = int(x);
+    items_[index].y = int(y);
+  }
   struct Item {
     Ref<platform::BitmapData> bitmap;
     int x, y;
@@ -376,7 +379,10 @@ bool SparrowAtlas::write(Content& out, std::string_view key, Library library) co
   out.writePng(png, *texture(regions.regions, width, height));
   out.writeText(png.substr(0, png.size() - 4) + ".xml", xml);
 
-  // The preview: one row per animation, its frames at their full size.
+  // The preview: each animation's frames side by side under its name, the
+  // animations laid out left to right in rows as wide as the sheet (a long
+  // animation takes a row of its own), all at one scale that fits the
+  // widest animation across the sheet and the whole sheet in its height.
   int widestRow = 1;
   for (const auto& [animation, frames] : animations_) {
     int rowWidth = 0;
@@ -384,33 +390,50 @@ bool SparrowAtlas::write(Content& out, std::string_view key, Library library) co
     widestRow = std::max(widestRow, rowWidth);
   }
   double scale = std::min(1.0, double(kPreviewWidth - 2 * kPreviewGap) / widestRow);
-  const auto sheetHeight = [&](double s) {
-    double h = kPreviewGap;
-    for (const auto& [animation, frames] : animations_) {
-      int tallest = 0;
-      for (const Entry& e : frames) tallest = std::max(tallest, e.bitmap->height());
-      h += kLabelHeight + std::ceil(tallest * s) + kPreviewGap;
-    }
-    return h;
+  struct Block {
+    double x, y, width;
   };
-  while (sheetHeight(scale) > kPreviewMaxHeight && scale > 0.02) scale *= 0.9;
+  std::vector<double> captionWidths;
   PreviewSheet sheet;
-  double y = kPreviewGap;
-  int sheetWidth = 1;
-  for (const auto& [animation, frames] : animations_) {
-    sheet.caption(animation + " (" + std::to_string(frames.size()) + ")", kPreviewGap, y);
-    y += kLabelHeight;
-    double x = kPreviewGap;
-    int tallest = 0;
-    for (const Entry& e : frames) {
-      sheet.picture(e.bitmap, x, y, scale);
-      x += e.bitmap->width() * scale + kPreviewGap * scale;
-      tallest = std::max(tallest, e.bitmap->height());
+  for (const auto& [animation, frames] : animations_)
+    captionWidths.push_back(sheet.caption(animation + " (" + std::to_string(frames.size()) + ")", -10000, -10000));
+  std::vector<Block> blocks;
+  // Places every animation's block at the scale `s` and returns the sheet's
+  // height.
+  const auto layout = [&](double s) {
+    blocks.clear();
+    double x = kPreviewGap, y = kPreviewGap, rowHeight = 0;
+    for (size_t i = 0; i < animations_.size(); ++i) {
+      double framesWidth = 0, tallest = 0;
+      for (const Entry& e : animations_[i].second) {
+        framesWidth += (e.bitmap->width() + kPreviewGap) * s;
+        tallest = std::max(tallest, double(e.bitmap->height()));
+      }
+      const double width = std::max(framesWidth, captionWidths[i]);
+      if (x > kPreviewGap && x + width > kPreviewWidth - kPreviewGap) {
+        x = kPreviewGap;
+        y += rowHeight + kPreviewGap;
+        rowHeight = 0;
+      }
+      blocks.push_back({x, y, width});
+      x += width + 2 * kPreviewGap;
+      rowHeight = std::max(rowHeight, kLabelHeight + std::ceil(tallest * s));
     }
-    sheetWidth = std::max(sheetWidth, int(std::ceil(x)) + kPreviewGap);
-    y += std::ceil(tallest * scale) + kPreviewGap;
+    return y + rowHeight + kPreviewGap;
+  };
+  while (layout(scale) > kPreviewMaxHeight && scale > 0.02) scale *= 0.9;
+  const double sheetHeight = layout(scale);
+  int sheetWidth = 1;
+  for (size_t i = 0; i < animations_.size(); ++i) {
+    sheet.moveCaption(i, blocks[i].x, blocks[i].y);
+    double x = blocks[i].x;
+    for (const Entry& e : animations_[i].second) {
+      sheet.picture(e.bitmap, x, blocks[i].y + kLabelHeight, scale);
+      x += (e.bitmap->width() + kPreviewGap) * scale;
+    }
+    sheetWidth = std::max(sheetWidth, int(std::ceil(blocks[i].x + blocks[i].width)) + kPreviewGap);
   }
-  sheet.write(out, previewNameOf(key), std::min(sheetWidth, kPreviewWidth), int(std::ceil(y)));
+  sheet.write(out, previewNameOf(key), std::min(sheetWidth, kPreviewWidth), int(std::ceil(sheetHeight)));
   return true;
 }
 
