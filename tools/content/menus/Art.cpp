@@ -12,6 +12,7 @@
 #include "platform/Shape.h"
 #include "platform/TextField.h"
 #include "platform/TextFormat.h"
+#include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Atlas.h"
 
 namespace menus {
@@ -400,6 +401,49 @@ void bust(Graphics& g, const Person& p, double x, double chinY, double r) {
     g.curveTo(x, top - r * 0.75, x + r * 1.12, headY - r * 0.2);
     g.lineStyle();
   }
+}
+
+void castBust(Graphics& g, std::string_view id, double x, double chinY, double r, double room) {
+  static const std::vector<characters::Character> cast = characters::cast();
+  const characters::Character* who = nullptr;
+  for (const characters::Character& c : cast)
+    if (c.id == id) who = &c;
+  if (!who) return;
+  // A tall hat or hair would reach past the room above the chin: the head
+  // is drawn once on its own to measure how far it reaches, and made
+  // smaller to fit.
+  {
+    const characters::Look trial = characters::scaled(who->look, r / who->look.headRx);
+    const int side = int(std::ceil(r * 10));
+    const double trialChin = side * 0.7;
+    const Ref<platform::BitmapData> head = kit::draw(side, side, [&](Graphics& tg) {
+      characters::Pen pen(tg, 2);
+      characters::paintHeadAt(pen, {side / 2.0, trialChin - trial.headRy}, 0, trial, who->iconPose);
+    }, 1);
+    int top = side;
+    for (int y = 0; y < side && top == side; ++y)
+      for (int px = 0; px < side; ++px)
+        if (head->getPixel32(px, y) >> 24) {
+          top = y;
+          break;
+        }
+    const double reach = trialChin - top;
+    if (room > 0 && reach > room) r *= room / reach;
+  }
+  const characters::Look look = characters::scaled(who->look, r / who->look.headRx);
+  const double o = std::max(2.0, r * 0.06);
+  characters::Pen pen(g, o);
+  const Vec head{x, chinY - look.headRy};
+  // Shoulders in the sleeves' colours, the chest of the top between them.
+  const double wide = std::max(look.chest * 1.5, r * 1.7);
+  pen.part({{x - wide * 1.1, chinY + r * 2.4}, {x - wide, chinY + r * 0.8}, {x - wide * 0.45, chinY + r * 0.35},
+            {x + wide * 0.45, chinY + r * 0.35}, {x + wide, chinY + r * 0.8}, {x + wide * 1.1, chinY + r * 2.4}},
+           look.arms, 0.1, true);
+  pen.part({{x - wide * 0.55, chinY + r * 2.4}, {x - wide * 0.5, chinY + r * 0.55}, {x + wide * 0.5, chinY + r * 0.55},
+            {x + wide * 0.55, chinY + r * 2.4}},
+           look.top, 0.1, true);
+  pen.part(characters::capsule({x, chinY + r * 0.5}, head, r * 0.28, r * 0.28), look.skin, 0.1);
+  characters::paintHeadAt(pen, head, 0, look, who->iconPose);
 }
 
 }  // namespace menus

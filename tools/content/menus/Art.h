@@ -2,8 +2,9 @@
 // The menus' drawing vocabulary, in the house style (kit/Style.h): a scene
 // of vector layers and outlined texts rendered headless, and the shapes the
 // menu pictures share: rounded panels, arrows, the emblem that stands for
-// each built-in song (its icon, its advert, the credits' game tiles) and a
-// person's bust (the credits' team members, the friends list).
+// each built-in song (its icon, its advert, the credits' game tiles), a
+// person's bust (the credits' team members) and a cast member's bust drawn
+// with the cast's own look (the friends list, the pixel week's portrait).
 
 #include <cstdint>
 #include <span>
@@ -124,5 +125,12 @@ struct Person {
   bool glasses, headphones;
 };
 void bust(platform::Graphics& g, const Person& person, double x, double chinY, double headR);
+
+// A member of the cast (kit::catalogue::kCast) from the chest up, drawn with
+// the cast's own look and its icon's face: centred on x with the chin at
+// `chinY`, the head `headR` across its half-width, made smaller when its
+// hair or hat would reach more than `room` above the chin. An unknown id
+// draws nothing.
+void castBust(platform::Graphics& g, std::string_view id, double x, double chinY, double headR, double room);
 
 }  // namespace menus

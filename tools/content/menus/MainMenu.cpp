@@ -108,16 +108,6 @@ Ref<platform::BitmapData> topLayer() {
   return s.render(w, h, kArtSupersample);
 }
 
-// The cast as they look in the friends list.
-Person castPerson(std::string_view id) {
-  if (id == "bf") return {st::kPlayerBlue, st::kPlayerBlueShade, st::kCompanionRed, st::kCompanionRedShade, st::kSkin, st::kSkinShade, 4, false, false};
-  if (id == "gf") return {st::kCompanionRed, st::kCompanionRedShade, st::kCompanionRed, st::kCompanionRedShade, st::kSkin, st::kSkinShade, 1, false, false};
-  if (id == "dad") return {st::kNight, st::kNightLight, st::kRivalPurple, st::kRivalPurpleShade, st::kSkin, st::kSkinShade, 0, false, false};
-  if (id == "mono") return {st::kTeal, st::kTealShade, st::kNightLight, st::kNight, st::kPaper, st::kPaperShade, 5, false, true};
-  if (id == "tuskel") return {st::kEmber, st::kEmberShade, st::kMoss, st::kMossShade, st::kSkinShade, st::kEmberShade, 3, false, false};
-  return {st::kStone, st::kStoneShade, st::kNightLight, st::kNight, st::kPaperShade, st::kStone, 2, true, false};
-}
-
 Ref<platform::BitmapData> friends() {
   constexpr int w = 800, h = 232;
   Scene s;
@@ -132,7 +122,7 @@ Ref<platform::BitmapData> friends() {
   for (size_t i = 0; i < kit::catalogue::kCast.size(); ++i) {
     const double x = left + double(i) * (cardW + gap);
     box(cards, x, top, cardW, cardH, st::kDusk, 0, 14);
-    bust(cards, castPerson(kit::catalogue::kCast[i].id), x + cardW / 2, top + 80, 26);
+    castBust(cards, kit::catalogue::kCast[i].id, x + cardW / 2, top + 84, 26, 78);
   }
   // Covers the shoulders below the cards, then rings each card.
   Graphics& front = s.layer();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -186,11 +187,13 @@ Ref<platform::BitmapData> hand() {
 // "enter" frames.
 // The figures face right as drawn; the player's is mirrored to face the
 // box from the right.
-void portrait(kit::Content& out, std::string_view key, std::string_view prefix, const Person& who, bool right) {
+// `who` draws the bust with its chin at the height given.
+void portrait(kit::Content& out, std::string_view key, std::string_view prefix,
+              const std::function<void(Graphics&, double)>& who, bool right) {
   constexpr int w = 236, h = 86;
   std::vector<Ref<platform::BitmapData>> frames;
   for (int rise : {16, 7, 2, 0}) {
-    auto frame = kit::draw(w, h, [&](Graphics& g) { bust(g, who, 60, 58 + rise, 25); }, 1);
+    auto frame = kit::draw(w, h, [&](Graphics& g) { who(g, 58.0 + rise); }, 1);
     frames.push_back(right ? kit::mirrored(*frame) : frame);
   }
   kit::SparrowAtlas atlas;
@@ -267,14 +270,14 @@ void makePixelWeek(kit::Content& out) {
   out.writePng(kit::imagePath(folder + std::string(pixelweek::kFace)), *face);
   sheet.show(folder + std::string(pixelweek::kHand), kit::enlarged(*pointer, 4));
   sheet.show(folder + std::string(pixelweek::kFace), kit::enlarged(*face, 2));
-  const Person player{st::kPlayerBlue, st::kPlayerBlueShade, st::kCompanionRed, st::kCompanionRedShade,
-                      st::kSkin,       st::kSkinShade,       4,                 false,
-                      false};
+  // The player as the cast draws him; the rival is the pixel week's own.
   const Person rival{st::kRivalPurple, st::kRivalPurpleShade, st::kNightLight, st::kNight,
                      st::kSkin,        st::kSkinShade,        3,               false,
                      false};
-  portrait(out, pixelweek::kPlayerPortrait, pixelweek::kPlayerPortraitEnter, player, true);
-  portrait(out, pixelweek::kRivalPortrait, pixelweek::kRivalPortraitEnter, rival, false);
+  portrait(out, pixelweek::kPlayerPortrait, pixelweek::kPlayerPortraitEnter,
+           [](Graphics& g, double chinY) { castBust(g, "bf", 60, chinY, 22, 56); }, true);
+  portrait(out, pixelweek::kRivalPortrait, pixelweek::kRivalPortraitEnter,
+           [&](Graphics& g, double chinY) { bust(g, rival, 60, chinY, 25); }, false);
   crazyForm(out);
 }
 

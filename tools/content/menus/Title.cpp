@@ -1,10 +1,12 @@
 // The title screen's pictures and its layout file, and the loading-state
 // picture. The logo bumps on every beat ("logo bumpin": a quick swell that
-// settles); the companion sits on a speaker and sways her head, left on the
-// frames 30, 0..14 and right on 15..29 ("gfDance", 31 frames); the prompt
-// breathes while it waits and flashes once pressed. Animated pieces are
-// drawn once, supersampled, and placed again for each frame.
+// settles); the companion, drawn by the cast, sits on her speaker and
+// dances her stage dance, left on the frames 30, 0..14 and right on 15..29
+// ("gfDance", 31 frames); the prompt breathes while it waits and flashes
+// once pressed. Animated pieces are drawn once, supersampled, and placed
+// again for each frame.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Shape.h"
-#include "platform/Sprite.h"
+#include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/menus/Art.h"
 #include "tools/content/menus/Menus.h"
@@ -27,7 +28,6 @@ using platform::Graphics;
 constexpr int kLogoW = 680, kLogoH = 430;
 constexpr int kDancerW = 400, kDancerH = 460;
 constexpr int kPromptW = 900, kPromptH = 96;
-constexpr double kNeckX = 200, kNeckY = 196;
 
 Ref<platform::BitmapData> logoPicture() {
   constexpr int w = 620, h = 390;
@@ -75,117 +75,30 @@ void cone(Graphics& g, double cx, double cy, double r, double outline) {
   circle(g, cx, cy, r * 0.22, st::kNight, 0);
 }
 
-// The dancer in three pieces, each drawn in the dancer's own coordinates
-// into the band of rows it covers (so that little empty canvas is
-// supersampled): the speaker she sits on, her body, and her head (turned
-// about the neck).
-struct Band {
-  Ref<platform::BitmapData> picture;
-  double top;
-};
-Band band(double top, int rows, const kit::Paint& paint) {
-  auto shape = make<platform::Shape>();
-  paint(shape->graphics());
-  shape->setY(-top);
-  auto holder = make<platform::Sprite>();
-  holder->addChild(shape);
-  return {kit::draw(kDancerW, rows, *holder, kArtSupersample), top};
-}
-
-Band speaker() {
-  return band(290, 170, [](Graphics& g) {
-    panel(g, 60, 300, 280, 150, st::kNightLight, st::kNight, st::kOutlineCharacter, 12);
-    for (double cx : {130.0, 270.0}) cone(g, cx, 375, 48, st::kOutlineProp);
-    box(g, 180, 318, 40, 10, st::kGold, st::kOutlineSmall, 4);
-  });
-}
-
-Band dancerBody() {
-  return band(170, 270, [](Graphics& g) {
-    // Legs over the speaker's front, shoes on the floor line.
-    for (double x : {166.0, 222.0}) {
-      box(g, x, 296, 30, 120, st::kSkin, st::kOutlineCharacter, 12);
-      box(g, x - 6, 404, 44, 24, st::kNight, st::kOutlineCharacter, 10);
-    }
-    // The dress.
-    const std::array<Vec, 6> dress{Vec{172, 200}, Vec{228, 200}, Vec{250, 260},
-                                   Vec{272, 318}, Vec{128, 318}, Vec{150, 260}};
-    fill(g, dress, st::kCompanionRed, st::kOutlineCharacter, true);
-    const std::array<Vec, 4> fold{Vec{214, 226}, Vec{244, 270}, Vec{262, 312}, Vec{226, 312}};
-    fill(g, fold, st::kCompanionRedShade, 0, true);
-    // Arms resting on the knees.
-    for (int side = 0; side < 2; ++side) {
-      const double dir = side ? 1 : -1;
-      g.lineStyle(26, st::kInk, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND);
-      g.moveTo(kNeckX + dir * 30, 214);
-      g.curveTo(kNeckX + dir * 62, 258, kNeckX + dir * 40, 300);
-      g.lineStyle(18, st::kSkin, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND);
-      g.moveTo(kNeckX + dir * 30, 214);
-      g.curveTo(kNeckX + dir * 62, 258, kNeckX + dir * 40, 300);
-      g.lineStyle();
-    }
-    box(g, kNeckX - 12, 180, 24, 26, st::kSkinShade, st::kOutlineProp, 6);
-  });
-}
-
-Band dancerHead() {
-  return band(40, 200, [](Graphics& g) {
-    const double cx = kNeckX, cy = 140, r = 56;
-    // Hair behind: a long fall to the shoulders.
-    const std::array<Vec, 6> back{Vec{cx - r * 1.1, cy - r * 0.3}, Vec{cx - r * 1.35, cy + r * 1.25},
-                                  Vec{cx - r * 0.5, cy + r * 1.2},  Vec{cx + r * 0.5, cy + r * 1.2},
-                                  Vec{cx + r * 1.35, cy + r * 1.25}, Vec{cx + r * 1.1, cy - r * 0.3}};
-    fill(g, back, st::kCompanionRedShade, st::kOutlineCharacter, true);
-    ellipse(g, cx - r, cy - r, r * 2, r * 2, st::kSkin, st::kOutlineCharacter);
-    for (double side : {-1.0, 1.0}) {
-      ellipse(g, cx + side * r * 0.38 - 9, cy - 8, 18, 26, st::kInk, 0);
-      circle(g, cx + side * r * 0.38 + 3, cy - 4, 4, st::kWhite, 0);
-      circle(g, cx + side * r * 0.6, cy + r * 0.35, 9, st::kBlush, 0, 0.7);
-    }
-    g.lineStyle(st::kOutlineProp, st::kInk, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND);
-    g.moveTo(cx - 14, cy + 24);
-    g.curveTo(cx, cy + 38, cx + 14, cy + 24);
-    g.lineStyle();
-    // Fringe and a gold bow.
-    const std::array<Vec, 7> fringe{Vec{cx - r * 1.1, cy + r * 0.2}, Vec{cx - r * 1.05, cy - r * 0.9},
-                                    Vec{cx - r * 0.2, cy - r * 1.25}, Vec{cx + r * 0.8, cy - r * 1.0},
-                                    Vec{cx + r * 1.12, cy + r * 0.1}, Vec{cx + r * 0.5, cy - r * 0.5},
-                                    Vec{cx - r * 0.5, cy - r * 0.35}};
-    fill(g, fringe, st::kCompanionRed, st::kOutlineCharacter, true);
-    const std::array<Vec, 4> bowLeft{Vec{cx + 30, cy - 62}, Vec{cx + 6, cy - 84}, Vec{cx + 4, cy - 50},
-                                     Vec{cx + 30, cy - 60}};
-    fill(g, bowLeft, st::kGold, st::kOutlineProp);
-    const std::array<Vec, 4> bowRight{Vec{cx + 32, cy - 62}, Vec{cx + 60, cy - 80}, Vec{cx + 62, cy - 46},
-                                      Vec{cx + 32, cy - 60}};
-    fill(g, bowRight, st::kGold, st::kOutlineProp);
-    circle(g, cx + 31, cy - 61, 7, st::kGoldShade, st::kOutlineSmall);
-  });
-}
-
+// The companion as the cast draws her, on her speaker: her own dance, the
+// left sway on frames 0..14 and the right on 15..29, and her rest pose on
+// frame 30; each picture is her stage frame enlarged onto the title's frame,
+// her speaker standing on its bottom edge.
 void dancerAtlas(kit::Content& out) {
-  const auto seat = speaker(), body = dancerBody(), head = dancerHead();
-  // Frame k: 0..14 lean left and back, 15..29 lean right and back, 30 at
-  // rest; the head dips at the middle of each lean.
-  // A lean's frames mirror in time (k and 14 - k show one pose), so each
-  // pose is placed once and shared.
-  std::vector<Ref<platform::BitmapData>> frames(31);
+  const std::vector<characters::Character> cast = characters::cast();
+  const characters::Character* gf = nullptr;
+  for (const characters::Character& c : cast)
+    if (c.id == "gf") gf = &c;
+  const characters::Animation* dance = nullptr;
+  if (gf)
+    for (const characters::Animation& a : gf->animations)
+      if (a.anim == "danceLeft") dance = &a;
+  if (!gf || !dance || dance->frames.size() < 30) {
+    out.fail("title: the cast has no companion with a 30-frame dance");
+    return;
+  }
+  characters::PoseCache cache(*gf);
+  const double scale = std::min(double(kDancerW) / gf->canvas.width, (kDancerH - 4.0) / gf->canvas.ground);
+  const double x = (kDancerW - gf->canvas.width * scale) / 2, y = kDancerH - 2 - gf->canvas.ground * scale;
+  std::vector<Ref<platform::BitmapData>> frames;
   for (int k = 0; k <= 30; ++k) {
-    const int phase = k % 15, twin = k - phase + (14 - phase);
-    if (k < 30 && twin < k) {
-      frames[size_t(k)] = frames[size_t(twin)];
-      continue;
-    }
-    double lean = 0, dip = 0;
-    if (k < 30) {
-      const double t = phase / 14.0;
-      lean = (k < 15 ? -1 : 1) * std::sin(std::numbers::pi * t);
-      dip = std::sin(std::numbers::pi * t);
-    }
-    frames[size_t(k)] = compose(kDancerW, kDancerH,
-                                {{seat.picture, 0, seat.top, 0, 0},
-                                 {body.picture, 0, body.top + dip * 4, 0, 0},
-                                 {head.picture, kNeckX + lean * 10, kNeckY + dip * 10, kNeckX, kNeckY - head.top,
-                                  lean * 14}});
+    const characters::Pose& pose = k < 30 ? dance->frames[size_t(k)] : gf->iconPose;
+    frames.push_back(compose(kDancerW, kDancerH, {{cache.get(pose, 0), x, y, 0, 0, 0, scale}}));
   }
   kit::SparrowAtlas atlas;
   atlas.add("gfDance", frames);
