@@ -185,6 +185,31 @@ TEST(StagePictures, TheDefaultStageFillsTheViewWhereverTheCameraFollowsTheSinger
   EXPECT_TRUE(covered(viewOf(120 + 640, 130 + 360, 1, 0.9), *back, *front)) << "the note-offset screen";
 }
 
+// The drawing room, at (0, 0) with scroll 1 over the builder's light grey,
+// fills the whole view at the stage's zoom with the camera on the point the
+// platform-look HUD locks it to, leaning by the stage's direction offset
+// either way: no strip of grey shows on any side.
+TEST(StagePictures, ThePlazmoRoomFillsTheViewWithNoGreyMargin) {
+  const auto room = picture("stages/gameplay/bg", kit::Library::Default);
+  ASSERT_TRUE(room);
+  const Dynamic file = stageFile("plazmo");
+  ASSERT_TRUE(file.isRecord());
+  const double zoom = file.get("defaultZoom").asNumber(), lean = file.get("camera_DirectionOffset").asNumber();
+  const Dynamic camera = file.get("camera_boyfriend");
+  for (double lx : {-lean, 0.0, lean})
+    for (double ly : {-lean, 0.0, lean}) {
+      SCOPED_TRACE(testing::Message() << "lean " << lx << "," << ly);
+      const View v = viewOf(camera.at(0).asNumber() + lx, camera.at(1).asNumber() + ly, zoom, 1);
+      int grey = 0;
+      for (double y = v.top; y < v.bottom; y += 4)
+        for (double x = v.left; x < v.right; x += 4) {
+          const int px = int(std::floor(x)), py = int(std::floor(y));
+          grey += !(px >= 0 && py >= 0 && px < room->width() && py < room->height() && opaque(*room, px, py));
+        }
+      EXPECT_EQ(grey, 0) << "points of the view the room leaves to the grey";
+    }
+}
+
 // The time bar's two images lie on each other; the fill differs from the
 // back it drains to, and the back is dark enough for the light grey caption.
 TEST(StagePictures, ThePlatformStageTimeBarShowsItsFillOverADarkBack) {

@@ -32,8 +32,12 @@ const std::vector<Layout>& layouts() {
     v.back().cameraOpponent = {0, -20};
     // The modern HUD locks the camera on the player's camera offset, taken
     // as a point: the middle of the 1280 x 720 drawing room.
-    v.push_back(stage("plazmo", 0.9, {60, 200}, {470, 170}, {880, 200}));
+    // The drawing room is exactly the screen: seen at zoom 1 from its middle,
+    // with no lean on the notes, it fills the view with no grey around it;
+    // the singers stand on its floor, their feet above the screen's bottom.
+    v.push_back(stage("plazmo", 1, {60, 140}, {470, 110}, {880, 140}));
     v.back().cameraBoyfriend = {640, 360};
+    v.back().directionOffset = 0;
     v.push_back(stage("tower", 1, {330, 230}, {660, 200}, {1050, 230}));
     v.back().directionOffset = 20;
     v.push_back(stage("void", 0.9, {150, 180}, {500, 130}, {850, 200}));

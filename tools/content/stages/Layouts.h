@@ -1,7 +1,7 @@
 #pragma once
 // Where the characters stand on each built-in stage and how the camera looks
 // at it: the stage files (stages/<id>.json) are written from these records,
-// and the stage previews place their character boxes by them. The cast's
+// and the stage previews place the cast by them. The cast's
 // character files put a singer's feet about 460 px below its position and
 // the spectator's about 420 px, so a character's y is its floor line minus
 // that.

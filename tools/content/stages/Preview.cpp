@@ -1,10 +1,6 @@
 #include "tools/content/stages/Preview.h"
 
-#include "platform/Shape.h"
 #include "platform/geom/Matrix.h"
-#include "tools/content/kit/Draw.h"
-#include "tools/content/kit/Style.h"
-#include "tools/content/stages/Brush.h"
 
 namespace stages {
 
@@ -53,23 +49,17 @@ Point startCamera(const Layout& layout) {
           layout.girlfriend.y + kCharacterTop + kSpectatorFeet / 2 + layout.cameraGirlfriend.y};
 }
 
-Ref<platform::BitmapData> composeStage(const StageArt& art, const Layout& layout, Point cam) {
+Ref<platform::BitmapData> composeStage(const StageArt& art, const Layout& layout, Point cam,
+                                       const std::vector<Singer>& singers) {
   const double zoom = layout.defaultZoom;
   auto canvas = make<platform::BitmapData>(int(kW), int(kH), true, art.backdrop);
   for (const Layer& l : art.scene) drawLayer(*canvas, art, l, cam, zoom);
-  // The singers as outlined boxes with their feet marked.
-  auto boxes = make<platform::Shape>();
-  auto box = [&](Point at, double feet, double scroll, uint32_t rgb, bool shown) {
-    if (!shown) return;
-    const Point a = toScreen(at.x, at.y + kCharacterTop, scroll, scroll, cam, zoom);
-    const double w = kCharacterWidth * zoom, h = feet * zoom;
-    rect(boxes->graphics(), a.x, a.y, w, h, rgb, 4, 0.45);
-    line(boxes->graphics(), a.x - 20, a.y + h, a.x + w + 20, a.y + h, 6, rgb);
-  };
-  box(layout.girlfriend, kSpectatorFeet, 0.95, kit::style::kCompanionRed, !layout.hideGirlfriend);
-  box(layout.opponent, kSingerFeet, 1, kit::style::kRivalPurple, true);
-  box(layout.boyfriend, kSingerFeet, 1, kit::style::kPlayerBlue, layout.id != "tv");
-  canvas->draw(*boxes);
+  for (const Singer& s : singers) {
+    if (!s.picture) continue;
+    const Point at = toScreen(s.at.x, s.at.y, s.scroll, s.scroll, cam, zoom);
+    platform::Matrix m(zoom, 0, 0, zoom, at.x, at.y);
+    canvas->draw(*s.picture, &m, nullptr, platform::BlendMode::NORMAL, nullptr, true);
+  }
   for (const Layer& l : art.front) drawLayer(*canvas, art, l, cam, zoom);
   return canvas;
 }
