@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 
 #include "tools/content/kit/Atlas.h"
@@ -34,20 +35,6 @@ Look tuskelLook(double height) {
   l.headwear = Headwear::None;
   l.tusks = true;
   l.limbWidth = 0.075;
-  return l;
-}
-
-Look playerLook(double height) {
-  Look l;
-  l.height = height;
-  l.headwear = Headwear::Cap;
-  l.hair = st::kPlayerBlue;
-  l.hairShade = st::kPlayerBlueShade;
-  l.top = st::kPlayerBlue;
-  l.topShade = st::kPlayerBlueShade;
-  l.legs = st::kNightLight;
-  l.legsShade = st::kNight;
-  l.shoes = st::kRight;
   return l;
 }
 
@@ -166,30 +153,32 @@ Bitmap introFrame(int i) {
   }, 2);
 }
 
+// The player knocked flat on his back, head to the left, one arm flung up
+// over his head: the cast's figure drawn standing on its own canvas and laid
+// down a quarter turn, with stars circling the head.
 Bitmap fallenPlayer() {
-  return kit::draw(560, 260, [](Graphics& g) {
-    const Look l = playerLook(330);
-    Pose p;
-    p.turn = -kPi / 2;  // flat on the back, head to the left
-    p.hip = {360, 175};
-    p.face = 0;
-    p.expression = Face::KnockedOut;
-    // One arm flung up off the ground, the other limp along the body.
-    p.backArm[0] = 2.1;
-    p.backArm[1] = 0.5;
-    p.frontArm[0] = 0.35;
-    p.frontArm[1] = 0.2;
-    p.backLeg[0] = 0.3;
-    p.backLeg[1] = -0.25;
-    p.frontLeg[0] = -0.3;
-    p.frontLeg[1] = 0.35;
-    ellipse(g, 290, 232, 260, 20, st::kInk, 0, 0.25);
-    drawFigure(g, l, p);
-    // Stars circling the head.
-    const Vec head = headOf(l, p);
+  characters::Look bf = castLook("bf");
+  bf.prop = nullptr;
+  const characters::Canvas own{350, 385, 375, 170};
+  characters::Pose p;
+  p.face = {characters::Mouth::Open, characters::Eyes::Closed, characters::Brows::Worried, 0};
+  p.armBack[0] = -172, p.armBack[1] = -178;
+  p.armFront[0] = 8, p.armFront[1] = 4;
+  p.stepFront = 14, p.stepBack = -6;
+  const Bitmap standing = characters::drawFigure(own, bf, p, false);
+  const characters::Joints j = characters::solve(own, bf, p);
+  // A quarter turn back: (x, y) on the figure's canvas lands on (y + tx, ty - x).
+  constexpr double tx = 175, ty = 350;
+  return kit::draw(560, 260, [&](Graphics& g) {
+    ellipse(g, 360, 232, 200, 20, st::kInk, 0, 0.25);
+    const platform::Matrix laid(0, -1, 1, 0, tx, ty);
+    g.beginBitmapFill(standing, &laid, false, true);
+    g.drawRect(tx, ty - own.width, own.height, own.width);
+    g.endFill();
+    const Vec head{j.head.y + tx, ty - j.head.x};
     for (int k = 0; k < 3; ++k) {
       const double a = k * 2 * kPi / 3 + 0.4;
-      poly(g, burst(head.x + std::cos(a) * 75, head.y - 70 + std::sin(a) * 22, 18, 8, 5, -kPi / 2), st::kGold,
+      poly(g, burst(head.x + std::cos(a) * 75, head.y - 80 + std::sin(a) * 22, 18, 8, 5, -kPi / 2), st::kGold,
            st::kOutlineProp);
     }
   }, 2);
@@ -265,14 +254,15 @@ Bitmap angryTuskel() {
       line(g, {{640 + std::cos(a) * 420, 380 + std::sin(a) * 300}, {640 + std::cos(a) * 900, 380 + std::sin(a) * 700}}, 10,
            st::kRightShade, 0.7);
     }
-    const Look l = tuskelLook(2600);
-    Pose p;
-    p.face = 0;
-    p.expression = Face::Angry;
-    p.hip = {640, 1540};
-    p.backArm[0] = -0.3;
-    p.frontArm[0] = 0.3;
-    drawFigure(g, l, p);
+    // The cast's Tuskel, close enough that his head and shoulders fill the
+    // view, glaring straight out.
+    characters::Look tuskel = characters::scaled(castLook("tuskel"), 6.4);
+    tuskel.prop = nullptr;
+    characters::Pose p;
+    p.face = {characters::Mouth::Grit, characters::Eyes::Open, characters::Brows::Angry, 0};
+    p.armFront[0] = 20, p.armFront[1] = 30;
+    p.armBack[0] = -20, p.armBack[1] = -30;
+    characters::paintFigure(g, characters::Canvas{1280, 720, 2760, 560}, tuskel, p);
     // Steam puffs either side of the head.
     for (int s : {-1, 1})
       for (int k = 0; k < 3; ++k) circle(g, 640 + s * (330 + k * 55), 190 - k * 50, 34 - k * 6, st::kPaper, st::kOutlineProp);

@@ -6,8 +6,8 @@
 
 namespace props {
 
+// The moderator is built on this block-limbed brute.
 Look tuskelLook(double height);
-Look playerLook(double height);
 // A row of grass-topped blocks `w` wide and `depth` deep from (x, y).
 void blockRow(Graphics& g, double x, double y, double w, double cell, double depth, uint32_t top, uint32_t topShade,
               uint32_t side, uint32_t sideShade, double ol);

@@ -1,10 +1,14 @@
 // The obby stage's story, nine comic panels shown one by one over black: the
 // player plays a block game late at night, is pulled into it, lands on the
-// course and meets Tuskel, who challenges him to a sing-off.
+// course and meets Tuskel, who challenges him to a sing-off. Both are drawn
+// by the cast's rig with the cast's looks, as they sing on the stage.
 
 #include <cmath>
+#include <string_view>
 
+#include "platform/geom/Matrix.h"
 #include "tools/content/kit/Atlas.h"
+#include "tools/content/stageprops/CastLooks.h"
 #include "tools/content/stageprops/Obby.h"
 #include "tools/content/stageprops/PropKeys.h"
 #include "tools/content/stageprops/Scenes.h"
@@ -51,12 +55,6 @@ void monitor(Graphics& g, double x, double y, double w, double h, bool game) {
   rect(g, x + w / 2 - 90, y + h + 50, 180, 20, st::kStoneShade, kOl);
 }
 
-void microphone(Graphics& g, Vec hand, double angle) {
-  const Vec top = reach(hand, kPi + angle, 60);
-  limb(g, {hand, top}, 14, st::kNight, kOl);
-  circle(g, top.x, top.y, 20, st::kStone, kOl);
-}
-
 void notes(Graphics& g, double x, double y) {
   for (int k = 0; k < 3; ++k) {
     const double nx = x + k * 60, ny = y + (k % 2) * 30;
@@ -73,16 +71,40 @@ void arrow(Graphics& g, double cx, double cy, double s, double angle, uint32_t r
   poly(g, pts, rgb, st::kOutlineProp);
 }
 
-Pose standing(Vec hip, double face, Face expression) {
-  Pose p;
-  p.hip = hip;
+// The player and Tuskel as the cast draws them: `id` in `pose`, `scale`
+// times his stage size, his soles on `ground` at x (his hips over it).
+// Facing left, he is drawn on his own canvas and laid in mirrored.
+void castMember(Graphics& g, std::string_view id, const characters::Pose& pose, double x, double ground, double scale,
+                bool facingLeft = false, bool holdsProp = false) {
+  characters::Look look = characters::scaled(castLook(id), scale);
+  if (!holdsProp) look.prop = nullptr;
+  if (!facingLeft) {
+    characters::paintFigure(g, characters::Canvas{kW, kH, ground, x}, look, pose);
+    return;
+  }
+  const int w = int(std::ceil(look.headRx * 9)), h = int(std::ceil(look.headRy * 11));
+  const characters::Canvas own{w, h, h - 6.0, w / 2.0};
+  const Ref<platform::BitmapData> picture = characters::drawFigure(own, look, pose, true);
+  const platform::Matrix at(1, 0, 0, 1, x - own.centreX, ground - own.ground);
+  g.beginBitmapFill(picture, &at, false, true);
+  g.drawRect(x - own.centreX, ground - own.ground, w, h);
+  g.endFill();
+}
+
+characters::Pose posed(characters::Face face, double armFront0, double armFront1, double armBack0, double armBack1) {
+  characters::Pose p;
   p.face = face;
-  p.expression = expression;
+  p.armFront[0] = armFront0, p.armFront[1] = armFront1;
+  p.armBack[0] = armBack0, p.armBack[1] = armBack1;
   return p;
 }
 
+using characters::Brows;
+using characters::Eyes;
+using characters::Mouth;
+constexpr double kTuskelScale = 1.27;  // he towers over the player on the course
+
 void paintPanel(Graphics& g, int n) {
-  const Look bf = playerLook(330), tusk = tuskelLook(420);
   switch (n) {
     case 1: {  // late at night, playing
       room(g);
@@ -91,19 +113,17 @@ void paintPanel(Graphics& g, int n) {
       rect(g, 1060, 460, 24, 120, st::kEmberShade, kOl);
       monitor(g, 760, 190, 300, 210, true);
       poly(g, {{760, 300}, {560, 640}, {1200, 640}, {1060, 300}}, st::kDown, 0, false, 0.12);
-      Pose p = standing({470, 470}, 1, Face::Grin);
-      p.lean = 0.15;
-      p.backLeg[0] = 1.4;
-      p.backLeg[1] = -1.4;
-      p.frontLeg[0] = 1.5;
-      p.frontLeg[1] = -1.5;
-      p.frontArm[0] = 1.3;
-      p.frontArm[1] = 0.2;
-      p.backArm[0] = 1.1;
-      p.backArm[1] = 0.3;
       roundRect(g, 380, 300, 60, 200, 10, st::kRightShade, kOl);  // chair back
-      drawFigure(g, bf, p);
-      rect(g, 390, 470, 160, 26, st::kRightShade, kOl);
+      {
+        characters::Look seated = castLook("bf");
+        seated.prop = nullptr;
+        seated.seated = true;
+        seated.seat = {455, 478};
+        characters::Pose p = posed({Mouth::Grin, Eyes::Open, Brows::Up, 1}, 75, 100, 62, 96);
+        p.lean = 8;
+        characters::paintFigure(g, characters::Canvas{kW, kH, 640, 455}, seated, p);
+      }
+      rect(g, 390, 478, 160, 26, st::kRightShade, kOl);
       break;
     }
     case 2: {  // the game on the screen
@@ -116,56 +136,60 @@ void paintPanel(Graphics& g, int n) {
       rect(g, 0, 0, kW, kH, st::kInk, 0);
       const uint32_t cols[] = {st::kLeft, st::kDown, st::kUp, st::kRight};
       for (int k = 11; k >= 0; --k) poly(g, burst(600, 340, 60 + k * 60, 40 + k * 60, 6, k * 0.35), cols[k % 4], st::kOutlineSmall);
-      Pose p = standing({600, 380}, 0, Face::Scared);
-      p.turn = 0.6;
-      p.backArm[0] = -2.6;
-      p.frontArm[0] = 2.4;
-      drawFigure(g, bf, p);
+      characters::Pose p = posed({Mouth::Wide, Eyes::Wide, Brows::Worried, 0}, 150, 165, -155, -170);
+      p.lean = -24, p.head = -10;
+      p.liftFront = 60, p.liftBack = 24, p.stepFront = 30, p.stepBack = -20;
+      castMember(g, "bf", p, 600, 560, 1);
       break;
     }
     case 4: {  // landing on the course
       skyAndBlocks(g, 520);
-      Pose p = standing({600, hipAbove(bf, 520)}, 0, Face::Scared);
-      p.backArm[0] = -1.2;
-      p.frontArm[0] = 1.2;
-      drawFigure(g, bf, p);
+      characters::Pose p = posed({Mouth::Oh, Eyes::Wide, Brows::Worried, 0}, 85, 110, -85, -110);
+      p.hip = {0, 18};
+      p.stepFront = 16, p.stepBack = -16;
+      castMember(g, "bf", p, 600, 520, 1);
       for (int k = 0; k < 4; ++k) line(g, {{480.0 + k * 80, 530}, {470.0 + k * 80, 560}}, 5, st::kInk);
       break;
     }
     case 5: {  // someone on the far island
       skyAndBlocks(g, 560);
       blockRow(g, 780, 260, 300, 50, 100, st::kUp, st::kUpShade, st::kEmberShade, st::kEmberShade, st::kOutlineSmall);
-      // A dark figure watching, only its eyes lit.
-      Look far = tusk;
-      far.height = 200;
-      far.tusks = false;
-      far.skin = far.hands = far.top = far.legs = far.shoes = st::kNight;
-      far.skinShade = far.topShade = far.legsShade = st::kInk;
-      const Pose watcher = standing({930, hipAbove(far, 262)}, 0, Face::Blank);
-      drawFigure(g, far, watcher);
-      const Vec eyes = headOf(far, watcher);
-      for (int s : {-1, 1}) ellipse(g, eyes.x + s * 7, eyes.y, 3.5, 2, st::kGold, 0);
-      Pose p = standing({300, hipAbove(bf, 560)}, 1, Face::Scared);
-      drawFigure(g, bf, p);
-      const Vec h = headOf(bf, p);
-      roundRect(g, h.x - 12, h.y - 150, 24, 70, 5, st::kGold, st::kOutlineProp);
-      circle(g, h.x, h.y - 60, 13, st::kGold, st::kOutlineProp);
+      // A dark figure watching, only its eyes lit: Tuskel's own shape in
+      // shadow.
+      characters::Look far = characters::scaled(castLook("tuskel"), 0.55);
+      far.prop = nullptr;
+      for (characters::Paint2* paint : {&far.skin, &far.top, &far.bottom, &far.shoes, &far.arms})
+        *paint = {st::kNight, st::kInk};
+      far.headBack = nullptr;
+      far.facePainter = [](characters::Pen& pen, Vec c, double rx, double ry, double turn, const characters::Look&,
+                           const characters::Face&) {
+        for (double u : {0.1, 0.55}) {
+          const Vec at = characters::turned({u * rx, -0.15 * ry}, turn);
+          pen.fill(characters::ellipse({c.x + at.x, c.y + at.y}, rx * 0.12, ry * 0.08, turn), st::kGold);
+        }
+      };
+      characters::paintFigure(g, characters::Canvas{kW, kH, 262, 930}, far,
+                              posed({Mouth::Closed, Eyes::Open, Brows::Angry, 0}, 10, 20, -10, 0));
+      const characters::Pose p = posed({Mouth::Oh, Eyes::Wide, Brows::Worried, 1}, 20, 60, -20, 0);
+      castMember(g, "bf", p, 300, 560, 1);
+      characters::Look bf = castLook("bf");
+      const characters::Joints j = characters::solve(characters::Canvas{kW, kH, 560, 300}, bf, p);
+      const double top = j.head.y - bf.headRy * 1.2;
+      roundRect(g, j.head.x - 12, top - 150, 24, 70, 5, st::kGold, st::kOutlineProp);
+      circle(g, j.head.x, top - 60, 13, st::kGold, st::kOutlineProp);
       break;
     }
     case 6: {  // Tuskel, up close
       rect(g, 0, 0, kW, kH, st::kGold, 0);
       poly(g, burst(600, 340, 800, 560, 16, 0), mix(st::kGold, st::kPaper, 0.4), 0);
-      Look big = tusk;
-      big.height = 1900;
-      drawFigure(g, big, standing({600, 1150}, 0, Face::Grin));
+      characters::Pose p = posed({Mouth::Grin, Eyes::Open, Brows::Angry, 0.3}, 20, 40, -20, -10);
+      castMember(g, "tuskel", p, 560, 1850, 5.2);
       break;
     }
     case 7: {  // the challenge
       skyAndBlocks(g, 580);
-      Pose p = standing({760, hipAbove(tusk, 580)}, -1, Face::Grin);
-      p.frontArm[0] = -1.6;
-      p.frontArm[1] = 0;
-      drawFigure(g, tusk, p);
+      characters::Pose p = posed({Mouth::Grin, Eyes::Open, Brows::Angry, 1}, 88, 92, -25, -10);
+      castMember(g, "tuskel", p, 760, 580, kTuskelScale, true);
       roundRect(g, 170, 70, 420, 200, 30, st::kPaper, kOl);
       poly(g, {{480, 250}, {560, 250}, {640, 330}}, st::kPaper, kOl);
       rect(g, 478, 244, 84, 10, st::kPaper, 0);
@@ -175,25 +199,17 @@ void paintPanel(Graphics& g, int n) {
     case 8: {  // the player takes the microphone
       rect(g, 0, 0, kW, kH, st::kPlayerBlueShade, 0);
       poly(g, burst(600, 300, 760, 520, 14, 0.2), st::kPlayerBlue, 0);
-      Look big = bf;
-      big.height = 900;
-      Pose p = standing({600, 900}, 0, Face::Grin);
-      p.frontArm[0] = 2.7;
-      p.frontArm[1] = 0.5;
-      drawFigure(g, big, p);
-      microphone(g, handOf(big, p, true), 0.3);
+      characters::Pose p = posed({Mouth::Grin, Eyes::Squint, Brows::Up, 0.5}, 60, 150, -30, -10);
+      p.propTurn = -80;  // held up in front of him, clear of his face
+      castMember(g, "bf", p, 560, 1220, 2.6, false, true);
       break;
     }
     default: {  // face-off across the course, arrows between them
       skyAndBlocks(g, 560);
-      Pose a = standing({260, hipAbove(bf, 560)}, 1, Face::Grin);
-      a.frontArm[0] = 1.9;
-      a.frontArm[1] = 0.4;
-      drawFigure(g, bf, a);
-      microphone(g, handOf(bf, a, true), -0.5);
-      Pose b = standing({930, hipAbove(tusk, 560)}, -1, Face::Grin);
-      b.frontArm[0] = -1.5;
-      drawFigure(g, tusk, b);
+      castMember(g, "bf", posed({Mouth::Grin, Eyes::Open, Brows::Angry, 1}, 60, 150, -15, 5), 260, 560, 1, false,
+                 true);
+      castMember(g, "tuskel", posed({Mouth::Grin, Eyes::Open, Brows::Angry, 1}, 80, 95, -20, -5), 930, 560,
+                 kTuskelScale, true);
       const uint32_t cols[] = {st::kLeft, st::kDown, st::kUp, st::kRight};
       const double turns[] = {-kPi / 2, kPi, 0, kPi / 2};
       for (int k = 0; k < 4; ++k) arrow(g, 480 + k * 80, 250 + (k % 2) * 40, 34, turns[k], cols[k]);
