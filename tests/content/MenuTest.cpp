@@ -116,6 +116,23 @@ TEST(MenuPictures, EverySongHasAnIcon310WideInBothLibraries) {
     }
 }
 
+// A song's icon is drawn from its catalogue card: its sky colour above the
+// horizon at the left edge, its ground colour below it, and no two songs'
+// icons the same picture.
+TEST(MenuPictures, EverySongsIconShowsItsCatalogueCardColours) {
+  std::vector<std::vector<uint8_t>> seen;
+  for (const auto& song : kit::catalogue::kSongs) {
+    SCOPED_TRACE(std::string(song.id));
+    Ref<BitmapData> icon = content_test::picture("menus/main/icons/" + std::string(song.id));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->getPixel32(24, 60), 0xFF000000u | song.card.sky);
+    EXPECT_EQ(icon->getPixel32(24, 270), 0xFF000000u | song.card.ground);
+    const std::vector<uint8_t> pixels = icon->getPixels(icon->rect());
+    for (const auto& other : seen) EXPECT_NE(pixels, other) << "the same icon as an earlier song";
+    seen.push_back(pixels);
+  }
+}
+
 // menuDesat is tinted by every screen that uses it, so it holds no colour
 // of its own and is light enough for a tint to show; it covers the screen
 // when centred.

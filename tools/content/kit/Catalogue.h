@@ -5,7 +5,10 @@
 // chart, its audio, its icon, its week and its stage always agree.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+
+#include "tools/content/kit/Style.h"
 
 namespace kit::catalogue {
 
@@ -36,6 +39,16 @@ inline constexpr std::array kStages{
     Stage{"tv", "tv", ""},
 };
 
+// What a song's card shows on its icon, its advert and the credits' tiles:
+// its emblem (one picture each, drawn by the menus) over its two card
+// colours from the house palette.
+enum class Emblem { Note, Sunrise, Lantern, Candle, CloudArrow, Screen, PartyBlob, Tower, PuppetCross, MoonPhone,
+                    Blocks, Television };
+struct Card {
+  uint32_t sky, ground;
+  Emblem emblem;
+};
+
 // A song. `id` is its folder under data/ and songs/ and its icon under
 // images/menus/main/icons/; `title` is its display name. Tempo in beats per
 // minute, with an optional change of tempo at `changeAtBeat` (0: none).
@@ -51,20 +64,39 @@ struct Song {
   int key;
   bool minor;
   double speed;  // scroll speed in the chart
+  Card card;
 };
 inline constexpr std::array kSongs{
-    Song{"first-light", "First Light", "stage", "dad", 100, 0, 0, 60, false, 1.6},
-    Song{"brass-lantern", "Brass Lantern", "stage", "dad", 128, 0, 0, 64, true, 2.0},
-    Song{"tallow-run", "Tallow Run", "stage", "dad", 150, 165, 96, 62, true, 2.3},
-    Song{"cloudline", "Cloudline", "clouds", "tuskel", 112, 0, 0, 65, false, 1.8},
-    Song{"bitrate", "Bitrate", "computer", "mono", 140, 0, 0, 57, true, 2.2},
-    Song{"plazmo-party", "Plazmo Party", "plazmo", "mono", 122, 0, 0, 62, false, 2.0},
-    Song{"tower-climb", "Tower Climb", "tower", "mono", 132, 0, 0, 55, true, 2.1},
-    Song{"hollow-strings", "Hollow Strings", "void", "puppeteer", 96, 0, 0, 59, true, 1.7},
-    Song{"last-call", "Last Call", "killer", "puppeteer", 160, 0, 0, 60, true, 2.5},
-    Song{"obby-dash", "Obby Dash", "obby", "tuskel", 175, 0, 0, 64, false, 2.7},
-    Song{"static-signal", "Static Signal", "tv", "puppeteer", 118, 0, 0, 66, true, 2.0},
+    Song{"first-light", "First Light", "stage", "dad", 100, 0, 0, 60, false, 1.6,
+         {style::kGold, style::kRivalPurple, Emblem::Sunrise}},
+    Song{"brass-lantern", "Brass Lantern", "stage", "dad", 128, 0, 0, 64, true, 2.0,
+         {style::kRivalPurple, style::kNight, Emblem::Lantern}},
+    Song{"tallow-run", "Tallow Run", "stage", "dad", 150, 165, 96, 62, true, 2.3,
+         {style::kEmber, style::kRivalPurpleShade, Emblem::Candle}},
+    Song{"cloudline", "Cloudline", "clouds", "tuskel", 112, 0, 0, 65, false, 1.8,
+         {style::kDown, style::kPaper, Emblem::CloudArrow}},
+    Song{"bitrate", "Bitrate", "computer", "mono", 140, 0, 0, 57, true, 2.2,
+         {style::kNightLight, style::kNight, Emblem::Screen}},
+    Song{"plazmo-party", "Plazmo Party", "plazmo", "mono", 122, 0, 0, 62, false, 2.0,
+         {style::kTeal, style::kTealShade, Emblem::PartyBlob}},
+    Song{"tower-climb", "Tower Climb", "tower", "mono", 132, 0, 0, 55, true, 2.1,
+         {style::kEmber, style::kEmberShade, Emblem::Tower}},
+    Song{"hollow-strings", "Hollow Strings", "void", "puppeteer", 96, 0, 0, 59, true, 1.7,
+         {style::kNight, style::kRivalPurpleShade, Emblem::PuppetCross}},
+    Song{"last-call", "Last Call", "killer", "puppeteer", 160, 0, 0, 60, true, 2.5,
+         {style::kCompanionRedShade, style::kNight, Emblem::MoonPhone}},
+    Song{"obby-dash", "Obby Dash", "obby", "tuskel", 175, 0, 0, 64, false, 2.7,
+         {style::kUp, style::kMoss, Emblem::Blocks}},
+    Song{"static-signal", "Static Signal", "tv", "puppeteer", 118, 0, 0, 66, true, 2.0,
+         {style::kDusk, style::kStoneShade, Emblem::Television}},
 };
+
+// The song `id`, or null when the catalogue has none.
+constexpr const Song* findSong(std::string_view id) {
+  for (const Song& song : kSongs)
+    if (song.id == id) return &song;
+  return nullptr;
+}
 
 // The weeks, in the order of weeks/weekList.txt. Week 1 is the story week
 // (three difficulties; charts data/<id>/<id>-easy.json and -hard.json

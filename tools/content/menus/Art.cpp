@@ -14,6 +14,7 @@
 #include "platform/TextFormat.h"
 #include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Atlas.h"
+#include "tools/content/kit/Catalogue.h"
 
 namespace menus {
 
@@ -192,121 +193,152 @@ void leftArrow(Graphics& g, double x, double y, double w, double h, uint32_t fac
   noLine(g);
 }
 
-CardColours songCard(std::string_view id) {
-  if (id == "first-light") return {st::kGold, st::kRivalPurple};
-  if (id == "brass-lantern") return {st::kRivalPurple, st::kNight};
-  if (id == "tallow-run") return {st::kEmber, st::kRivalPurpleShade};
-  if (id == "cloudline") return {st::kDown, st::kPaper};
-  if (id == "bitrate") return {st::kNightLight, st::kNight};
-  if (id == "plazmo-party") return {st::kTeal, st::kTealShade};
-  if (id == "tower-climb") return {st::kEmber, st::kEmberShade};
-  if (id == "hollow-strings") return {st::kNight, st::kRivalPurpleShade};
-  if (id == "last-call") return {st::kCompanionRedShade, st::kNight};
-  if (id == "obby-dash") return {st::kUp, st::kMoss};
-  if (id == "static-signal") return {st::kDusk, st::kStoneShade};
-  return {st::kStone, st::kStoneShade};
+namespace {
+
+// A song's card from the catalogue; a plain stone card with a note for an id
+// it does not hold.
+kit::catalogue::Card cardOf(std::string_view songId) {
+  const kit::catalogue::Song* song = kit::catalogue::findSong(songId);
+  return song ? song->card : kit::catalogue::Card{st::kStone, st::kStoneShade, kit::catalogue::Emblem::Note};
 }
 
-void songEmblem(Graphics& g, std::string_view id, double cx, double cy, double size) {
+}  // namespace
+
+CardColours songCard(std::string_view songId) {
+  const kit::catalogue::Card card = cardOf(songId);
+  return {card.sky, card.ground};
+}
+
+void songEmblem(Graphics& g, std::string_view songId, double cx, double cy, double size) {
+  songEmblem(g, cardOf(songId), cx, cy, size);
+}
+
+void songEmblem(Graphics& g, const kit::catalogue::Card& card, double cx, double cy, double size) {
+  using kit::catalogue::Emblem;
   const Frame f{cx, cy, size};
   const double o = std::max(2.0, size * 0.025);
-  if (id == "first-light") {  // a sun rising over a hill
-    for (int i = 0; i < 7; ++i) {
-      const double a = kPi + kPi * (i + 0.5) / 7;
-      stroke(g, f.at(std::cos(a) * 0.26, 0.12 + std::sin(a) * 0.26), f.at(std::cos(a) * 0.42, 0.12 + std::sin(a) * 0.42),
-             o * 2.2, st::kGoldShade);
+  switch (card.emblem) {
+    case Emblem::Sunrise: {  // a sun rising over a hill
+      for (int i = 0; i < 7; ++i) {
+        const double a = kPi + kPi * (i + 0.5) / 7;
+        stroke(g, f.at(std::cos(a) * 0.26, 0.12 + std::sin(a) * 0.26),
+               f.at(std::cos(a) * 0.42, 0.12 + std::sin(a) * 0.42), o * 2.2, st::kGoldShade);
+      }
+      circle(g, cx, cy + f.len(0.12), f.len(0.2), st::kGold, o);
+      poly(g, f, {{-0.48, 0.42}, {-0.2, 0.12}, {0.1, 0.22}, {0.48, 0.08}, {0.48, 0.42}}, st::kMoss, o, true);
+      break;
     }
-    circle(g, cx, cy + f.len(0.12), f.len(0.2), st::kGold, o);
-    poly(g, f, {{-0.48, 0.42}, {-0.2, 0.12}, {0.1, 0.22}, {0.48, 0.08}, {0.48, 0.42}}, st::kMoss, o, true);
-  } else if (id == "brass-lantern") {  // a lantern with a glowing pane
-    circle(g, cx, cy + f.len(0.05), f.len(0.36), st::kGold, 0, 0.25);
-    box(g, cx - f.len(0.06), cy - f.len(0.42), f.len(0.12), f.len(0.1), st::kGoldShade, o, f.len(0.04));
-    poly(g, f, {{-0.2, -0.3}, {0.2, -0.3}, {0.26, -0.2}, {-0.26, -0.2}}, st::kGold, o);
-    box(g, cx - f.len(0.2), cy - f.len(0.2), f.len(0.4), f.len(0.46), st::kEmber, o, f.len(0.04));
-    box(g, cx - f.len(0.12), cy - f.len(0.13), f.len(0.24), f.len(0.32), st::kGold, o * 0.7, f.len(0.03));
-    poly(g, f, {{0, -0.08}, {0.06, 0.06}, {0, 0.14}, {-0.06, 0.06}}, st::kPaper, 0, true);
-    poly(g, f, {{-0.26, 0.26}, {0.26, 0.26}, {0.2, 0.36}, {-0.2, 0.36}}, st::kGoldShade, o);
-  } else if (id == "tallow-run") {  // a candle with a leaning flame
-    ellipse(g, cx - f.len(0.3), cy + f.len(0.3), f.len(0.6), f.len(0.14), st::kStone, o);
-    box(g, cx - f.len(0.13), cy - f.len(0.12), f.len(0.26), f.len(0.48), st::kPaper, o, f.len(0.03));
-    box(g, cx + f.len(0.03), cy - f.len(0.1), f.len(0.08), f.len(0.44), st::kPaperShade, 0);
-    stroke(g, f.at(0, -0.12), f.at(0, -0.18), o);
-    poly(g, f, {{0, -0.44}, {0.1, -0.28}, {0.04, -0.17}, {-0.06, -0.18}, {-0.08, -0.28}}, st::kEmber, o, true);
-    poly(g, f, {{0.01, -0.34}, {0.05, -0.25}, {0.01, -0.2}, {-0.03, -0.24}}, st::kGold, 0, true);
-  } else if (id == "cloudline") {  // a cloud with an up arrow riding it
-    poly(g, f, {{-0.42, 0.2}, {-0.42, 0.02}, {-0.26, -0.06}, {-0.16, -0.24}, {0.08, -0.26}, {0.2, -0.1},
-                {0.4, -0.06}, {0.44, 0.2}},
-         st::kWhite, o, true);
-    poly(g, f, {{-0.36, 0.14}, {0.38, 0.14}, {0.36, 0.2}, {-0.36, 0.2}}, st::kPaperShade, 0);
-    poly(g, f, {{0.12, -0.44}, {0.3, -0.22}, {0.18, -0.22}, {0.18, 0.02}, {0.06, 0.02}, {0.06, -0.22},
-                {-0.06, -0.22}},
-         st::kUp, o);
-  } else if (id == "bitrate") {  // a screen with a sound wave
-    box(g, cx - f.len(0.4), cy - f.len(0.32), f.len(0.8), f.len(0.54), st::kStone, o, f.len(0.05));
-    box(g, cx - f.len(0.33), cy - f.len(0.25), f.len(0.66), f.len(0.4), st::kNight, o * 0.7, f.len(0.03));
-    g.lineStyle(o * 1.6, st::kUp, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND);
-    g.moveTo(cx - f.len(0.28), cy - f.len(0.05));
-    const std::array<double, 9> wave{-0.05, -0.16, 0.08, -0.2, 0.1, -0.1, 0.04, -0.14, -0.05};
-    for (size_t i = 0; i < wave.size(); ++i) g.lineTo(cx + f.len(-0.28 + 0.07 * double(i)), cy + f.len(wave[i]));
-    noLine(g);
-    box(g, cx - f.len(0.12), cy + f.len(0.22), f.len(0.24), f.len(0.1), st::kStoneShade, o);
-    box(g, cx - f.len(0.24), cy + f.len(0.32), f.len(0.48), f.len(0.07), st::kStone, o, f.len(0.03));
-  } else if (id == "plazmo-party") {  // a round blob in a party hat
-    poly(g, f, {{-0.34, 0.38}, {-0.38, 0.04}, {-0.2, -0.16}, {0.2, -0.16}, {0.38, 0.04}, {0.34, 0.38}},
-         st::kDown, o, true);
-    circle(g, cx - f.len(0.12), cy + f.len(0.08), f.len(0.06), st::kWhite, o * 0.7);
-    circle(g, cx + f.len(0.12), cy + f.len(0.08), f.len(0.06), st::kWhite, o * 0.7);
-    circle(g, cx - f.len(0.11), cy + f.len(0.09), f.len(0.025), st::kInk, 0);
-    circle(g, cx + f.len(0.13), cy + f.len(0.09), f.len(0.025), st::kInk, 0);
-    poly(g, f, {{-0.1, 0.22}, {0.1, 0.22}, {0, 0.28}}, st::kBlush, o * 0.6, true);
-    poly(g, f, {{-0.14, -0.14}, {0.14, -0.14}, {0.02, -0.46}}, st::kCompanionRed, o);
-    circle(g, cx + f.len(0.02), cy - f.len(0.46), f.len(0.05), st::kGold, o * 0.7);
-  } else if (id == "tower-climb") {  // a tower with a flag on top
-    poly(g, f, {{-0.2, 0.44}, {-0.14, -0.2}, {0.14, -0.2}, {0.2, 0.44}}, st::kStone, o);
-    poly(g, f, {{0.04, 0.44}, {0.08, -0.2}, {0.14, -0.2}, {0.2, 0.44}}, st::kStoneShade, 0);
-    poly(g, f, {{-0.2, -0.2}, {-0.2, -0.3}, {-0.12, -0.3}, {-0.12, -0.25}, {-0.04, -0.25}, {-0.04, -0.3},
-                {0.04, -0.3}, {0.04, -0.25}, {0.12, -0.25}, {0.12, -0.3}, {0.2, -0.3}, {0.2, -0.2}},
-         st::kStone, o);
-    box(g, cx - f.len(0.05), cy - f.len(0.05), f.len(0.1), f.len(0.14), st::kNight, o * 0.7, f.len(0.05));
-    stroke(g, f.at(0, -0.3), f.at(0, -0.48), o * 1.2);
-    poly(g, f, {{0, -0.48}, {0.22, -0.42}, {0, -0.36}}, st::kCompanionRed, o);
-  } else if (id == "hollow-strings") {  // a puppet cross with its strings
-    stroke(g, f.at(-0.3, -0.3), f.at(0.3, -0.3), o * 4);
-    stroke(g, f.at(-0.3, -0.3), f.at(0.3, -0.3), o * 2, st::kEmberShade);
-    stroke(g, f.at(0, -0.44), f.at(0, -0.16), o * 4);
-    stroke(g, f.at(0, -0.44), f.at(0, -0.16), o * 2, st::kEmberShade);
-    for (double x : {-0.26, 0.0, 0.26}) stroke(g, f.at(x, -0.28), f.at(x * 0.9, 0.14), o * 0.5, st::kPaper);
-    circle(g, cx, cy + f.len(0.22), f.len(0.13), st::kPaperShade, o);
-    circle(g, cx - f.len(0.05), cy + f.len(0.2), f.len(0.025), st::kInk, 0);
-    circle(g, cx + f.len(0.05), cy + f.len(0.2), f.len(0.025), st::kInk, 0);
-    for (double x : {-0.23, 0.23}) circle(g, cx + f.len(x), cy + f.len(0.16), f.len(0.05), st::kPaperShade, o * 0.7);
-  } else if (id == "last-call") {  // a crescent moon over a phone handset
-    circle(g, cx + f.len(0.16), cy - f.len(0.2), f.len(0.18), st::kGold, o);
-    circle(g, cx + f.len(0.24), cy - f.len(0.26), f.len(0.15), songCard(id).sky, 0);
-    poly(g, f, {{-0.4, 0.12}, {-0.3, 0.0}, {-0.18, 0.06}, {-0.22, 0.18}, {0.22, 0.18}, {0.18, 0.06},
-                {0.3, 0.0}, {0.4, 0.12}, {0.36, 0.34}, {-0.36, 0.34}},
-         st::kNightLight, o, true);
-    box(g, cx - f.len(0.16), cy + f.len(0.22), f.len(0.32), f.len(0.08), st::kDusk, o * 0.7, f.len(0.03));
-  } else if (id == "obby-dash") {  // stepping blocks and a dash arrow
-    box(g, cx - f.len(0.42), cy + f.len(0.14), f.len(0.26), f.len(0.26), st::kCompanionRed, o, f.len(0.03));
-    box(g, cx - f.len(0.12), cy - f.len(0.06), f.len(0.26), f.len(0.46), st::kGold, o, f.len(0.03));
-    box(g, cx + f.len(0.18), cy - f.len(0.26), f.len(0.26), f.len(0.66), st::kDown, o, f.len(0.03));
-    poly(g, f, {{-0.44, -0.24}, {-0.06, -0.24}, {-0.06, -0.34}, {0.12, -0.18}, {-0.06, -0.02}, {-0.06, -0.12},
-                {-0.44, -0.12}},
-         st::kWhite, o);
-  } else if (id == "static-signal") {  // an old television with antennas
-    stroke(g, f.at(0, -0.22), f.at(-0.2, -0.46), o * 1.2);
-    stroke(g, f.at(0, -0.22), f.at(0.22, -0.44), o * 1.2);
-    box(g, cx - f.len(0.4), cy - f.len(0.24), f.len(0.8), f.len(0.56), st::kEmberShade, o, f.len(0.06));
-    box(g, cx - f.len(0.33), cy - f.len(0.17), f.len(0.5), f.len(0.42), st::kPaperShade, o * 0.7, f.len(0.06));
-    for (int i = 0; i < 4; ++i)
-      box(g, cx - f.len(0.3), cy + f.len(-0.12 + 0.09 * i), f.len(0.44), f.len(0.04),
-          i % 2 ? st::kStone : st::kWhite, 0);
-    circle(g, cx + f.len(0.28), cy - f.len(0.06), f.len(0.04), st::kGold, o * 0.6);
-    circle(g, cx + f.len(0.28), cy + f.len(0.1), f.len(0.04), st::kGold, o * 0.6);
-  } else {  // any other song: a note head
-    circle(g, cx - f.len(0.1), cy + f.len(0.2), f.len(0.14), st::kPaper, o);
-    stroke(g, f.at(0.03, 0.2), f.at(0.03, -0.36), o * 1.5);
+    case Emblem::Lantern: {  // a lantern with a glowing pane
+      circle(g, cx, cy + f.len(0.05), f.len(0.36), st::kGold, 0, 0.25);
+      box(g, cx - f.len(0.06), cy - f.len(0.42), f.len(0.12), f.len(0.1), st::kGoldShade, o, f.len(0.04));
+      poly(g, f, {{-0.2, -0.3}, {0.2, -0.3}, {0.26, -0.2}, {-0.26, -0.2}}, st::kGold, o);
+      box(g, cx - f.len(0.2), cy - f.len(0.2), f.len(0.4), f.len(0.46), st::kEmber, o, f.len(0.04));
+      box(g, cx - f.len(0.12), cy - f.len(0.13), f.len(0.24), f.len(0.32), st::kGold, o * 0.7, f.len(0.03));
+      poly(g, f, {{0, -0.08}, {0.06, 0.06}, {0, 0.14}, {-0.06, 0.06}}, st::kPaper, 0, true);
+      poly(g, f, {{-0.26, 0.26}, {0.26, 0.26}, {0.2, 0.36}, {-0.2, 0.36}}, st::kGoldShade, o);
+      break;
+    }
+    case Emblem::Candle: {  // a candle with a leaning flame
+      ellipse(g, cx - f.len(0.3), cy + f.len(0.3), f.len(0.6), f.len(0.14), st::kStone, o);
+      box(g, cx - f.len(0.13), cy - f.len(0.12), f.len(0.26), f.len(0.48), st::kPaper, o, f.len(0.03));
+      box(g, cx + f.len(0.03), cy - f.len(0.1), f.len(0.08), f.len(0.44), st::kPaperShade, 0);
+      stroke(g, f.at(0, -0.12), f.at(0, -0.18), o);
+      poly(g, f, {{0, -0.44}, {0.1, -0.28}, {0.04, -0.17}, {-0.06, -0.18}, {-0.08, -0.28}}, st::kEmber, o, true);
+      poly(g, f, {{0.01, -0.34}, {0.05, -0.25}, {0.01, -0.2}, {-0.03, -0.24}}, st::kGold, 0, true);
+      break;
+    }
+    case Emblem::CloudArrow: {  // a cloud with an up arrow riding it
+      poly(g, f, {{-0.42, 0.2}, {-0.42, 0.02}, {-0.26, -0.06}, {-0.16, -0.24}, {0.08, -0.26}, {0.2, -0.1},
+                  {0.4, -0.06}, {0.44, 0.2}},
+           st::kWhite, o, true);
+      poly(g, f, {{-0.36, 0.14}, {0.38, 0.14}, {0.36, 0.2}, {-0.36, 0.2}}, st::kPaperShade, 0);
+      poly(g, f, {{0.12, -0.44}, {0.3, -0.22}, {0.18, -0.22}, {0.18, 0.02}, {0.06, 0.02}, {0.06, -0.22},
+                  {-0.06, -0.22}},
+           st::kUp, o);
+      break;
+    }
+    case Emblem::Screen: {  // a screen with a sound wave
+      box(g, cx - f.len(0.4), cy - f.len(0.32), f.len(0.8), f.len(0.54), st::kStone, o, f.len(0.05));
+      box(g, cx - f.len(0.33), cy - f.len(0.25), f.len(0.66), f.len(0.4), st::kNight, o * 0.7, f.len(0.03));
+      g.lineStyle(o * 1.6, st::kUp, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::ROUND);
+      g.moveTo(cx - f.len(0.28), cy - f.len(0.05));
+      const std::array<double, 9> wave{-0.05, -0.16, 0.08, -0.2, 0.1, -0.1, 0.04, -0.14, -0.05};
+      for (size_t i = 0; i < wave.size(); ++i) g.lineTo(cx + f.len(-0.28 + 0.07 * double(i)), cy + f.len(wave[i]));
+      noLine(g);
+      box(g, cx - f.len(0.12), cy + f.len(0.22), f.len(0.24), f.len(0.1), st::kStoneShade, o);
+      box(g, cx - f.len(0.24), cy + f.len(0.32), f.len(0.48), f.len(0.07), st::kStone, o, f.len(0.03));
+      break;
+    }
+    case Emblem::PartyBlob: {  // a round blob in a party hat
+      poly(g, f, {{-0.34, 0.38}, {-0.38, 0.04}, {-0.2, -0.16}, {0.2, -0.16}, {0.38, 0.04}, {0.34, 0.38}},
+           st::kDown, o, true);
+      circle(g, cx - f.len(0.12), cy + f.len(0.08), f.len(0.06), st::kWhite, o * 0.7);
+      circle(g, cx + f.len(0.12), cy + f.len(0.08), f.len(0.06), st::kWhite, o * 0.7);
+      circle(g, cx - f.len(0.11), cy + f.len(0.09), f.len(0.025), st::kInk, 0);
+      circle(g, cx + f.len(0.13), cy + f.len(0.09), f.len(0.025), st::kInk, 0);
+      poly(g, f, {{-0.1, 0.22}, {0.1, 0.22}, {0, 0.28}}, st::kBlush, o * 0.6, true);
+      poly(g, f, {{-0.14, -0.14}, {0.14, -0.14}, {0.02, -0.46}}, st::kCompanionRed, o);
+      circle(g, cx + f.len(0.02), cy - f.len(0.46), f.len(0.05), st::kGold, o * 0.7);
+      break;
+    }
+    case Emblem::Tower: {  // a tower with a flag on top
+      poly(g, f, {{-0.2, 0.44}, {-0.14, -0.2}, {0.14, -0.2}, {0.2, 0.44}}, st::kStone, o);
+      poly(g, f, {{0.04, 0.44}, {0.08, -0.2}, {0.14, -0.2}, {0.2, 0.44}}, st::kStoneShade, 0);
+      poly(g, f, {{-0.2, -0.2}, {-0.2, -0.3}, {-0.12, -0.3}, {-0.12, -0.25}, {-0.04, -0.25}, {-0.04, -0.3},
+                  {0.04, -0.3}, {0.04, -0.25}, {0.12, -0.25}, {0.12, -0.3}, {0.2, -0.3}, {0.2, -0.2}},
+           st::kStone, o);
+      box(g, cx - f.len(0.05), cy - f.len(0.05), f.len(0.1), f.len(0.14), st::kNight, o * 0.7, f.len(0.05));
+      stroke(g, f.at(0, -0.3), f.at(0, -0.48), o * 1.2);
+      poly(g, f, {{0, -0.48}, {0.22, -0.42}, {0, -0.36}}, st::kCompanionRed, o);
+      break;
+    }
+    case Emblem::PuppetCross: {  // a puppet cross with its strings
+      stroke(g, f.at(-0.3, -0.3), f.at(0.3, -0.3), o * 4);
+      stroke(g, f.at(-0.3, -0.3), f.at(0.3, -0.3), o * 2, st::kEmberShade);
+      stroke(g, f.at(0, -0.44), f.at(0, -0.16), o * 4);
+      stroke(g, f.at(0, -0.44), f.at(0, -0.16), o * 2, st::kEmberShade);
+      for (double x : {-0.26, 0.0, 0.26}) stroke(g, f.at(x, -0.28), f.at(x * 0.9, 0.14), o * 0.5, st::kPaper);
+      circle(g, cx, cy + f.len(0.22), f.len(0.13), st::kPaperShade, o);
+      circle(g, cx - f.len(0.05), cy + f.len(0.2), f.len(0.025), st::kInk, 0);
+      circle(g, cx + f.len(0.05), cy + f.len(0.2), f.len(0.025), st::kInk, 0);
+      for (double x : {-0.23, 0.23}) circle(g, cx + f.len(x), cy + f.len(0.16), f.len(0.05), st::kPaperShade, o * 0.7);
+      break;
+    }
+    case Emblem::MoonPhone: {  // a crescent moon over a phone handset
+      circle(g, cx + f.len(0.16), cy - f.len(0.2), f.len(0.18), st::kGold, o);
+      circle(g, cx + f.len(0.24), cy - f.len(0.26), f.len(0.15), card.sky, 0);
+      poly(g, f, {{-0.4, 0.12}, {-0.3, 0.0}, {-0.18, 0.06}, {-0.22, 0.18}, {0.22, 0.18}, {0.18, 0.06},
+                  {0.3, 0.0}, {0.4, 0.12}, {0.36, 0.34}, {-0.36, 0.34}},
+           st::kNightLight, o, true);
+      box(g, cx - f.len(0.16), cy + f.len(0.22), f.len(0.32), f.len(0.08), st::kDusk, o * 0.7, f.len(0.03));
+      break;
+    }
+    case Emblem::Blocks: {  // stepping blocks and a dash arrow
+      box(g, cx - f.len(0.42), cy + f.len(0.14), f.len(0.26), f.len(0.26), st::kCompanionRed, o, f.len(0.03));
+      box(g, cx - f.len(0.12), cy - f.len(0.06), f.len(0.26), f.len(0.46), st::kGold, o, f.len(0.03));
+      box(g, cx + f.len(0.18), cy - f.len(0.26), f.len(0.26), f.len(0.66), st::kDown, o, f.len(0.03));
+      poly(g, f, {{-0.44, -0.24}, {-0.06, -0.24}, {-0.06, -0.34}, {0.12, -0.18}, {-0.06, -0.02}, {-0.06, -0.12},
+                  {-0.44, -0.12}},
+           st::kWhite, o);
+      break;
+    }
+    case Emblem::Television: {  // an old television with antennas
+      stroke(g, f.at(0, -0.22), f.at(-0.2, -0.46), o * 1.2);
+      stroke(g, f.at(0, -0.22), f.at(0.22, -0.44), o * 1.2);
+      box(g, cx - f.len(0.4), cy - f.len(0.24), f.len(0.8), f.len(0.56), st::kEmberShade, o, f.len(0.06));
+      box(g, cx - f.len(0.33), cy - f.len(0.17), f.len(0.5), f.len(0.42), st::kPaperShade, o * 0.7, f.len(0.06));
+      for (int i = 0; i < 4; ++i)
+        box(g, cx - f.len(0.3), cy + f.len(-0.12 + 0.09 * i), f.len(0.44), f.len(0.04),
+            i % 2 ? st::kStone : st::kWhite, 0);
+      circle(g, cx + f.len(0.28), cy - f.len(0.06), f.len(0.04), st::kGold, o * 0.6);
+      circle(g, cx + f.len(0.28), cy + f.len(0.1), f.len(0.04), st::kGold, o * 0.6);
+      break;
+    }
+    case Emblem::Note: {  // a note head
+      circle(g, cx - f.len(0.1), cy + f.len(0.2), f.len(0.14), st::kPaper, o);
+      stroke(g, f.at(0.03, 0.2), f.at(0.03, -0.36), o * 1.5);
+      break;
+    }
   }
 }
 

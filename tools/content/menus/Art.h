@@ -17,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/Sprite.h"
 #include "runtime/Object.h"
+#include "tools/content/kit/Catalogue.h"
 #include "tools/content/kit/Content.h"
 #include "tools/content/kit/Draw.h"
 #include "tools/content/kit/Style.h"
@@ -109,8 +110,11 @@ void panel(platform::Graphics& g, double x, double y, double w, double h, uint32
 void leftArrow(platform::Graphics& g, double x, double y, double w, double h, uint32_t face, uint32_t shade,
                double outline);
 
-// The emblem of a built-in song, centred on (cx, cy) and `size` across,
-// and the two colours (sky, ground) of the song's card behind it.
+// The emblem of a song's card (kit::catalogue::Card), centred on (cx, cy)
+// and `size` across; and the same for a song of the catalogue by its id,
+// whose card gives its emblem and its two colours (sky, ground). An id the
+// catalogue does not hold gets a plain stone card with a note.
+void songEmblem(platform::Graphics& g, const kit::catalogue::Card& card, double cx, double cy, double size);
 void songEmblem(platform::Graphics& g, std::string_view songId, double cx, double cy, double size);
 struct CardColours {
   uint32_t sky, ground;
