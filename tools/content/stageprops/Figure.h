@@ -1,9 +1,15 @@
 #pragma once
-// A small posable figure for the stage props: the victim, the strangler,
-// the obby runner, the fallen player and the void's puppets are each a look
-// (colours, proportions, headwear) plus one pose per frame. Angles are in
-// radians from straight down, positive turning towards +x; a pose also
-// says which way the face looks (-1 left, 0 the viewer, 1 right).
+// A small posable figure for the stage props' figures outside the cast: the
+// killer stage's victim and strangler, the void's marionettes and the obby
+// stage's moderator are each a look (colours, proportions, headwear) plus
+// one pose per frame. Cast members are drawn by the cast's rig
+// (characters/Rig.h) wherever they appear; this one stays apart because it
+// draws what that rig cannot: a figure seen from the front walking at the
+// viewer (legs foreshortened), a whole figure turned about its hips,
+// marionettes with wooden joints on strings, and clawed, overlong arms aimed
+// at a point. Angles are in radians from straight down, positive turning
+// towards +x; a pose also says which way the face looks (-1 left, 0 the
+// viewer, 1 right).
 
 #include <cstdint>
 

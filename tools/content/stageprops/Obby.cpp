@@ -20,24 +20,6 @@ namespace props {
 using kit::Library;
 using Bitmap = Ref<platform::BitmapData>;
 
-Look tuskelLook(double height) {
-  Look l;
-  l.height = height;
-  l.skin = st::kMoss;
-  l.skinShade = st::kMossShade;
-  l.hands = st::kMoss;
-  // The cast's colours: ember overalls over moss skin, a round head.
-  l.top = st::kEmber;
-  l.topShade = st::kEmberShade;
-  l.legs = st::kEmber;
-  l.legsShade = st::kEmberShade;
-  l.shoes = st::kNight;
-  l.headwear = Headwear::None;
-  l.tusks = true;
-  l.limbWidth = 0.075;
-  return l;
-}
-
 void blockRow(Graphics& g, double x, double y, double w, double cell, double depth, uint32_t top, uint32_t topShade,
               uint32_t side, uint32_t sideShade, double ol) {
   // Grass-topped blocks: a lip of `top`, then `side` cells in a grid.
@@ -269,6 +251,24 @@ Bitmap angryTuskel() {
   }, 1);
 }
 
+// The moderator's build: a heavy, block-limbed avatar.
+Look moderatorLook(double height) {
+  Look l;
+  l.height = height;
+  l.skin = st::kMoss;
+  l.skinShade = st::kMossShade;
+  l.hands = st::kMoss;
+  l.top = st::kEmber;
+  l.topShade = st::kEmberShade;
+  l.legs = st::kEmber;
+  l.legsShade = st::kEmberShade;
+  l.shoes = st::kNight;
+  l.headwear = Headwear::None;
+  l.tusks = true;
+  l.limbWidth = 0.075;
+  return l;
+}
+
 // The moderator: a grey block avatar with a shield badge and a raised
 // hammer, glaring out of the dark.
 Bitmap modFreak() {
@@ -276,7 +276,7 @@ Bitmap modFreak() {
     rect(g, 0, 0, 2560, 1440, st::kInk, 0);
     poly(g, burst(1280, 760, 1500, 1150, 20, 0), st::kNight, 0);
     poly(g, burst(1280, 760, 1000, 760, 20, 0.16), st::kRightShade, 0);
-    Look l = tuskelLook(3200);
+    Look l = moderatorLook(3200);
     l.tusks = false;
     l.squareHead = true;
     l.skin = st::kStone;
