@@ -255,7 +255,6 @@ StageArt voidStage() {
     if (i == stage_keys::kVoidAnimatedOverlay) continue;  // an atlas, made with the stage props
     const std::string key = std::string(stage_keys::kVoidFolder) + std::string(stage_keys::kVoidOverlays[i]);
     art.pictures.push_back({key, kit::Library::Shared, voidOverlay(stage_keys::kVoidOverlays[i])});
-    if (stage_keys::kVoidOverlays[i] == "frame") art.front.push_back(centred(key));
   }
   return art;
 }

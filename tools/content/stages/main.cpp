@@ -1,14 +1,18 @@
 // The built-in stages: a stage file for every stage of the catalogue, and the
 // scenery the stage builder asks for, with a sheet of each stage's pictures
 // and every stage composed as the camera first shows it, the cast standing
-// in it. The killer and obby stages' scenery is drawn by the stage props
-// program; their compositions read it from the content tree.
+// in it. The killer and obby stages' scenery and the void's puppet theatre
+// are drawn by the stage props program; their compositions read them from
+// the content tree.
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/fs/FileSystem.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "tools/content/characters/Cast.h"
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/kit/Catalogue.h"
@@ -72,6 +76,30 @@ stages::StageArt fromContent(kit::Content& out, std::string_view id, std::vector
   return art;
 }
 
+// The first frame of the Sparrow atlas images/<key>.png + .xml in the
+// content tree, at its full (untrimmed) size; null when it cannot be read.
+Ref<platform::BitmapData> firstFrame(const kit::Content& out, std::string_view key) {
+  const std::string png = platform::FileSystem::join(out.root(), kit::imagePath(key));
+  const auto xml = platform::FileSystem::readText(png.substr(0, png.size() - 4) + ".xml");
+  Ref<platform::BitmapData> sheet = platform::BitmapData::fromFile(png);
+  if (!sheet || !xml) return nullptr;
+  const size_t at = xml->find("<SubTexture ");
+  if (at == std::string::npos) return nullptr;
+  const std::string entry = xml->substr(at, xml->find('>', at) - at);
+  auto number = [&](const std::string& name) {
+    const size_t p = entry.find(" " + name + "=\"");
+    return p == std::string::npos ? 0 : std::atoi(entry.c_str() + p + name.size() + 3);
+  };
+  const int w = number("frameWidth"), h = number("frameHeight");
+  if (w <= 0 || h <= 0) return nullptr;
+  Ref<platform::BitmapData> frame = platform::BitmapData::create(w, h, true, 0);
+  if (!frame) return nullptr;
+  frame->copyPixels(*sheet,
+                    platform::Rectangle(number("x"), number("y"), number("width"), number("height")),
+                    platform::Point(-number("frameX"), -number("frameY")));
+  return frame;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +127,16 @@ int main(int argc, char** argv) {
       sheet.emplace_back(p.key, p.bitmap);
     }
     kit::previewPictures(out, "layers-" + std::string(art.id), sheet);
+    if (art.id == "void") {
+      // The void as its song shows it: the puppet theatre the stage props
+      // draw, at (600, 250) with scroll 0.8, glowing behind the singers.
+      stages::StageArt shown = art;
+      const std::string key(props::keys::kPuppets);
+      shown.pictures.push_back({key, kit::Library::Default, firstFrame(out, key)});
+      shown.scene.push_back(stages::placed(key, 600, 250, 0.8, 0.8));
+      compose(shown);
+      continue;
+    }
     compose(art);
   }
   namespace keys = props::keys;
