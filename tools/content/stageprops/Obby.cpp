@@ -251,24 +251,6 @@ Bitmap angryTuskel() {
   }, 1);
 }
 
-// The moderator's build: a heavy, block-limbed avatar.
-Look moderatorLook(double height) {
-  Look l;
-  l.height = height;
-  l.skin = st::kMoss;
-  l.skinShade = st::kMossShade;
-  l.hands = st::kMoss;
-  l.top = st::kEmber;
-  l.topShade = st::kEmberShade;
-  l.legs = st::kEmber;
-  l.legsShade = st::kEmberShade;
-  l.shoes = st::kNight;
-  l.headwear = Headwear::None;
-  l.tusks = true;
-  l.limbWidth = 0.075;
-  return l;
-}
-
 // The moderator: a grey block avatar with a shield badge and a raised
 // hammer, glaring out of the dark.
 Bitmap modFreak() {
@@ -276,14 +258,17 @@ Bitmap modFreak() {
     rect(g, 0, 0, 2560, 1440, st::kInk, 0);
     poly(g, burst(1280, 760, 1500, 1150, 20, 0), st::kNight, 0);
     poly(g, burst(1280, 760, 1000, 760, 20, 0.16), st::kRightShade, 0);
-    Look l = moderatorLook(3200);
-    l.tusks = false;
+    Look l;
+    l.height = 3200;
     l.squareHead = true;
-    l.skin = st::kStone;
+    l.skin = l.hands = st::kStone;
     l.skinShade = st::kStoneShade;
-    l.hands = st::kStone;
     l.top = st::kNightLight;
     l.topShade = st::kNight;
+    l.legs = st::kEmber;
+    l.legsShade = st::kEmberShade;
+    l.shoes = st::kNight;
+    l.headwear = Headwear::None;
     l.limbWidth = 0.07;
     Pose p;
     p.face = 0;
