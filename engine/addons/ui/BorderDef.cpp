@@ -16,7 +16,7 @@ FlxText* BorderDef::apply(FlxText* text) const {
 
 Ref<BorderDef> BorderDef::fromXML(const Xml& node) {
   const std::string border = U::xml_str(node, "border");
-  const uint32_t color = U::xml_color(node, "border_color", true, FlxColor(0u)).value_or(FlxColor(0u));
+  const uint32_t color = U::xml_colorOr(node, "border_color", FlxColor(0u));
   auto def = make<BorderDef>(FlxTextBorderStyle::NONE, color, U::xml_f(node, "border_size", 1),
                              U::xml_f(node, "border_quality", 0));
   if (!border.empty()) {

@@ -34,10 +34,9 @@ namespace {
 
 using flxui_load::side;
 
-uint32_t parseColor(const std::string& text) {
-  std::optional<FlxColor> c = FlxColor::fromString(text);
-  if (!c) throw Error("U.parseHex() unable to parse hex String " + text);
-  return uint32_t(*c);
+// Where a colour attribute sits, for the diagnostic of a text that is no colour.
+std::string colorPlace(const Xml& node, const std::string& attribute) {
+  return "FlxUI: <" + (node.valid() ? node.name() : std::string()) + "> " + U::xml_name(node) + " " + attribute;
 }
 
 // The image path of an attribute; a missing image is passed on all the same.
@@ -61,7 +60,7 @@ uint32_t FlxUI::_loadColor(const Xml& node, const std::string& name, uint32_t de
   std::string text = U::xml_str(node, name);
   if (text.empty() && node.valid() && node.name() == name) text = U::xml_str(node, "value");
   if (text.empty()) return def;
-  return parseColor(text);
+  return uint32_t(U::colorOr(text, FlxColor(def), colorPlace(node, name)));
 }
 
 Ref<BorderDef> FlxUI::_loadBorder(const Xml& node) {
@@ -91,7 +90,9 @@ Ref<DynArray> FlxUI::getParams(const Xml& data) {
     } else if (type == "float") {
       v = Dynamic(U::xml_f(p, "value", 0));
     } else if (type == "color" || type == "hex") {
-      v = Dynamic(int32_t(parseColor(value)));
+      // A colour that does not read is left null, as an integer that does not.
+      if (std::optional<FlxColor> c = FlxColor::fromString(value)) v = Dynamic(c->toInt());
+      else BT_TRACE(colorPlace(p, "value") + ": \"" + value + "\" is no colour; the parameter is null");
     } else {
       v = Dynamic(value);
     }
@@ -126,7 +127,8 @@ Ref<FlxUISprite> FlxUI::_loadSprite(const Xml& node) {
   Ref<FlxUISprite> sprite;
   if (src.empty()) {
     const std::string colorText = U::xml_str(node, "color");
-    const uint32_t color = colorText.empty() ? 0 : parseColor(colorText);
+    const uint32_t color =
+        colorText.empty() ? 0 : uint32_t(U::colorOr(colorText, FlxColor(0u), colorPlace(node, "color")));
     std::optional<int32_t> sw = side(w, false), sh = side(h, false);
     if (!sw || !sh) {
       BT_TRACE("FlxUI: <sprite> " + U::xml_name(node) + " has no usable size; nothing is made");

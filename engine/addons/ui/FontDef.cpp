@@ -247,7 +247,7 @@ Ref<FontDef> FontDef::fromXML(const Xml& node) {
   const std::string style = U::xml_str(node, "style");
   const std::string file = face.empty() ? "" : FlxUI::font(face, style);
   const int32_t size = FlxUI::fontSize(file, U::xml_i(node, "size", 8));
-  const uint32_t color = U::xml_color(node, "color", true, FlxColor(0xFFFFFFFFu)).value_or(FlxColor(0xFFFFFFFFu));
+  const uint32_t color = U::xml_colorOr(node, "color", FlxColor(0xFFFFFFFFu));
   const std::string alignWord = U::xml_str(node, "align", true);
   TextFormatAlign align = TextFormatAlign::LEFT;
   if (alignWord == "center") {

@@ -68,6 +68,10 @@ class U {
   // colour raises an Error. The 32-bit flag has no effect.
   static std::optional<FlxColor> xml_color(const Xml& node, std::string_view name, bool cast32Bit = true,
                                            std::optional<FlxColor> def = std::nullopt);
+  // The same for readers of whole documents, where one bad attribute must
+  // not lose the rest: absent or empty gives `def`, and a text that is no
+  // colour gives `def` with a diagnostic line (`colorOr`).
+  static FlxColor xml_colorOr(const Xml& node, std::string_view name, FlxColor def);
   // Absent or empty: `def`. Otherwise the text (lower-cased unless told
   // not to) split at every ",", nothing trimmed.
   static std::optional<std::vector<std::string>> xml_strArray(
@@ -158,6 +162,9 @@ class U {
   // ("U.parseHex() unable to parse hex String " + text) unless `safe`,
   // which gives `def`. The 32-bit flag has no effect.
   static int32_t parseHex(std::string_view text, bool cast32Bit = true, bool safe = false, int32_t def = 0);
+  // The colour of a text from a document; a text that is no colour gives
+  // `def` and a diagnostic line naming `where` (the element and attribute).
+  static FlxColor colorOr(std::string_view text, FlxColor def, std::string_view where);
   // Hexadecimal digits read right to left in 32-bit arithmetic; a
   // character that is not one raises an Error.
   static int32_t hex2dec(std::string_view text);

@@ -82,6 +82,12 @@ std::optional<FlxColor> U::xml_color(const Xml& node, std::string_view name, boo
   return FlxColor(parseHex(*t, cast32Bit));
 }
 
+FlxColor U::xml_colorOr(const Xml& node, std::string_view name, FlxColor def) {
+  std::optional<std::string> t = nonEmpty(node, name, true);
+  if (!t) return def;
+  return colorOr(*t, def, "<" + (node.valid() ? node.name() : std::string()) + "> " + std::string(name));
+}
+
 std::optional<std::vector<std::string>> U::xml_strArray(const Xml& node, std::string_view name, bool lowerCase,
                                                         std::optional<std::vector<std::string>> def) {
   std::optional<std::string> t = nonEmpty(node, name, lowerCase);

@@ -243,6 +243,12 @@ int32_t U::parseHex(std::string_view text, bool /*cast32Bit*/, bool safe, int32_
   throw Error("U.parseHex() unable to parse hex String " + std::string(text));
 }
 
+FlxColor U::colorOr(std::string_view text, FlxColor def, std::string_view where) {
+  if (std::optional<FlxColor> c = FlxColor::fromString(text)) return *c;
+  BT_TRACE(std::string(where) + ": \"" + std::string(text) + "\" is no colour; " + def.toHexString() + " used");
+  return def;
+}
+
 int32_t U::hexChar2dec(std::string_view text) {
   if (text == "10") return 10;
   if (text.size() == 1) {

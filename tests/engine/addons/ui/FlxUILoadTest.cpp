@@ -317,8 +317,6 @@ TEST_F(Layout, ErrorsStopLoadingWithTheirMessages) {
     const char* doc;
     const char* message;
   } cases[] = {
-      {R"(<data><sprite id="s" width="5" height="5" color="mud"/></data>)", "U.parseHex() unable to parse hex String mud"},
-      {R"(<data><text id="t"><param type="color" value="mud"/></text></data>)", "U.parseHex() unable to parse hex String mud"},
       {R"(<data><text id="t" input="true"/></data>)",
        "FlxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead."},
       {R"(<data><align axis="horizontal"/></data>)", "FlxUI._alignThing(): <objects> node not found!"},
@@ -341,6 +339,42 @@ TEST_F(Layout, ErrorsStopLoadingWithTheirMessages) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Bad node type, expected Element but found PCData");
   }
+}
+
+TEST_F(Layout, ColoursThatDoNotReadAreReportedAndTheirDefaultsUsed) {
+  TraceCapture traces;
+  ASSERT_NO_THROW(load(R"(<data>
+    <sprite id="fill" width="6" height="6" color="mud"/>
+    <text id="t" text="x" color="mud" border="outline" border_color="#nope"><param type="color" value="mud"/><param type="int" value="4"/></text>
+    <button id="b" label="Go" color="0xGG0000"/>
+    <chrome id="panel" width="20" height="20" color="mud"/>
+    <sprite id="after" width="4" height="4" color="0xff0000ff"/>
+  </data>)"));
+  EXPECT_EQ(finishLoads(), 1);
+  // Every widget after a bad colour is still made, the last one included.
+  for (const char* id : {"fill", "t", "b", "panel", "after"}) EXPECT_TRUE(widget(id)) << id;
+
+  auto* fill = dynamic_cast<FlxUISprite*>(widget("fill"));
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(fill->get_pixels()->getPixel32(3, 3) >> 24, 0u);  // a rectangle's default fill is transparent
+  auto* after = dynamic_cast<FlxUISprite*>(widget("after"));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->get_pixels()->getPixel32(1, 1), 0xff0000ffu);
+
+  auto* t = dynamic_cast<FlxUIText*>(widget("t"));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->color & 0xFFFFFFu, 0xFFFFFFu);  // white, the text default
+  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(t->borderColor, 0u);
+  ASSERT_TRUE(t->params);
+  ASSERT_EQ(t->params->items.size(), 2u);
+  EXPECT_TRUE(t->params->items[0].isNull());
+  EXPECT_EQ(t->params->items[1].asInt(), 4);
+
+  // One line per bad attribute, naming the text that did not read.
+  EXPECT_EQ(traces.count("\"mud\" is no colour"), 4);
+  EXPECT_EQ(traces.count("\"#nope\" is no colour"), 1);
+  EXPECT_EQ(traces.count("\"0xGG0000\" is no colour"), 1);
 }
 
 TEST_F(Layout, PostLoadPassPlacesAgainstWidgetsLoadedLater) {

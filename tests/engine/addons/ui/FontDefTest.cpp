@@ -18,6 +18,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Xml.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using platform::TextFormatAlign;
 using text_test::inkOf;
@@ -252,7 +253,10 @@ TEST_F(FontDefTest, BordersAreReadFromLayoutNodes) {
       {R"(<t outline_fast="NONE"/>)", FlxTextBorderStyle::OUTLINE_FAST, 0, 1, 0},  // not lower-cased
       {R"(<t outline="not a colour"/>)", FlxTextBorderStyle::OUTLINE, 0, 1, 0},
       {R"(<t border_color="0xff0000ff" shadow=""/>)", FlxTextBorderStyle::NONE, 0xFF0000FFu, 1, 0},
+      // A border colour that does not read is reported and the default used.
+      {R"(<t border="outline" border_color="reddish"/>)", FlxTextBorderStyle::OUTLINE, 0, 1, 0},
   };
+  TraceCapture traces;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
     Ref<BorderDef> b = BorderDef::fromXML(node(c.xml));
@@ -261,7 +265,7 @@ TEST_F(FontDefTest, BordersAreReadFromLayoutNodes) {
     EXPECT_EQ(b->size, c.size);
     EXPECT_EQ(b->quality, c.quality);
   }
-  EXPECT_THROW(BorderDef::fromXML(node(R"(<t border="outline" border_color="reddish"/>)")), Error);
+  EXPECT_EQ(traces.count("border_color: \"reddish\" is no colour"), 1);
 }
 
 TEST_F(FontDefTest, FontDefinitionsAreReadFromLayoutNodes) {
@@ -283,7 +287,11 @@ TEST_F(FontDefTest, FontDefinitionsAreReadFromLayoutNodes) {
   EXPECT_EQ(b->format->color.value_or(0) & 0xFFFFFFu, 0x336699u);
   EXPECT_EQ(b->format->align, TextFormatAlign::LEFT);
   EXPECT_EQ(b->border->style, FlxTextBorderStyle::OUTLINE);
-  EXPECT_THROW(FontDef::fromXML(node(R"(<t color="nope"/>)")), Error);
+  TraceCapture traces;
+  Ref<FontDef> c = FontDef::fromXML(node(R"(<t color="nope" size="12"/>)"));
+  EXPECT_EQ(c->format->color, 0xFFFFFFFFu);  // the default, and the rest is still read
+  EXPECT_EQ(c->get_size(), 12);
+  EXPECT_EQ(traces.count("color: \"nope\" is no colour"), 1);
 }
 
 TEST_F(FontDefTest, ALabelStyleAppliesOnlyThePartsItHas) {
