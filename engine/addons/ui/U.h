@@ -9,8 +9,8 @@
 // Everything runs on the main thread. The only state is the scratch matrix
 // `_matrix`, which every user sets to identity before use.
 //
-// Scaled images are painted once per source and size into the engine's
-// graphic cache (`FlxG.bitmap`) under a key naming the source and the size.
+// Scaled images are painted once per source, size and drawing flags into
+// the engine's graphic cache (`FlxG.bitmap`) under a key naming all three.
 // The copies are not persistent: once their last user lets go, or at the
 // next state switch while nobody uses them, the cache drops them. Sizes come
 // from layout files, so a size that is not a number, below one pixel or
@@ -274,13 +274,15 @@ class U {
   static Ref<platform::BitmapData> getBmp(const Dynamic& asset);
 
   // The image `gfx(source)` at width × height (a negative side keeps the
-  // source's); its cache key path + "_" + W + "x" + H, or the plain path
-  // when the size is the source's. None when the image is missing or the
-  // size is refused.
+  // source's); its cache key path + "_" + W + "x" + H (+ "_unsmoothed"
+  // without smoothing), or the plain path when the size is the source's.
+  // None when the image is missing or the size is refused.
   static std::optional<std::string> loadScaledImage(std::string_view source, double width, double height,
                                                     bool smooth = true);
-  // The image scaled by one factor (key path + "_ScaleX" + scale); a scale
-  // not above 0 raises an Error. With `blackMatte` the copy lies on black.
+  // The image scaled by one factor (key path + "_ScaleX" + scale, then
+  // "_unsmoothed" without smoothing and "_blackmatte" with the matte); a
+  // scale not above 0 raises an Error. With `blackMatte` the copy lies on
+  // black.
   static std::optional<std::string> loadMonoScaledImage(std::string_view source, double scale,
                                                         bool smooth = true, bool fromCache = false,
                                                         bool blackMatte = false);

@@ -85,6 +85,14 @@ Ref<platform::BitmapData> drawScaled(platform::BitmapData& source, int w, int h,
   return out;
 }
 
+// The part of a scaled copy's cache key that names the flags shaping its
+// pixels, so that callers asking for other flags never share a copy. The
+// default flags (smoothed, no matte) add nothing, which keeps the keys that
+// callers and layouts already know.
+std::string flagsKey(bool smooth, bool blackMatte) {
+  return std::string(smooth ? "" : "_unsmoothed") + (blackMatte ? "_blackmatte" : "");
+}
+
 }  // namespace
 
 // ---- paths ---------------------------------------------------------------
@@ -196,7 +204,7 @@ std::optional<std::string> U::loadScaledImage(std::string_view source, double wi
   if (std::abs(height - sh) + std::abs(width - sw) <= 0.01) return path;
   if (sizeRefused(width, height, "U.loadScaledImage(" + path + ")")) return std::nullopt;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
-  const std::string key = path + "_" + intToText(w) + "x" + intToText(h);
+  const std::string key = path + "_" + intToText(w) + "x" + intToText(h) + flagsKey(smooth, false);
   if (FlxG::bitmap && !FlxG::bitmap->checkCache(key))
     storeInCache(drawScaled(*src, w, h, width / sw, height / sh, smooth), key, true);
   return key;
@@ -218,7 +226,7 @@ std::optional<std::string> U::loadMonoScaledImage(std::string_view source, doubl
     storeInCache(src, path, false);
     return path;
   }
-  const std::string key = path + "_ScaleX" + floatToText(scale);
+  const std::string key = path + "_ScaleX" + floatToText(scale) + flagsKey(smooth, blackMatte);
   if (!FlxG::bitmap || FlxG::bitmap->checkCache(key)) return key;
   const double w = scale * src->width(), h = scale * src->height();
   if (sizeRefused(w, h, "U.loadMonoScaledImage(" + path + ")")) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "UTestEnv.h"
@@ -114,7 +115,7 @@ TEST_F(UAssets, FontsAreRegisteredUnderTheirOwnNames) {
 TEST_F(UAssets, ScaledImageIsPaintedOnceUnderItsSizeKey) {
   const auto key = U::loadScaledImage("btn", 40, 20, false);
   ASSERT_TRUE(key);
-  EXPECT_EQ(*key, "assets/gfx/btn.png_40x20");
+  EXPECT_EQ(*key, "assets/gfx/btn.png_40x20_unsmoothed");
   Ref<FlxGraphic> g = cached(*key);
   ASSERT_TRUE(g);
   ASSERT_EQ(g->width, 40);
@@ -129,10 +130,59 @@ TEST_F(UAssets, ScaledImageIsPaintedOnceUnderItsSizeKey) {
   EXPECT_EQ(cached(*key), g);
 
   // A negative side keeps the source's.
-  EXPECT_EQ(U::loadScaledImage("btn", -1, 20, false), "assets/gfx/btn.png_20x20");
-  ASSERT_TRUE(cached("assets/gfx/btn.png_20x20"));
-  EXPECT_EQ(cached("assets/gfx/btn.png_20x20")->width, 20);
-  EXPECT_EQ(cached("assets/gfx/btn.png_20x20")->height, 20);
+  EXPECT_EQ(U::loadScaledImage("btn", -1, 20, false), "assets/gfx/btn.png_20x20_unsmoothed");
+  ASSERT_TRUE(cached("assets/gfx/btn.png_20x20_unsmoothed"));
+  EXPECT_EQ(cached("assets/gfx/btn.png_20x20_unsmoothed")->width, 20);
+  EXPECT_EQ(cached("assets/gfx/btn.png_20x20_unsmoothed")->height, 20);
+}
+
+// Two callers asking for the same source at the same size with other
+// drawing flags each get pixels drawn with their own flags, whichever asks
+// first.
+TEST_F(UAssets, ScaledCopiesWithOtherFlagsAreNotShared) {
+  // Twice the size: the destination pixel 19 samples the source at 9.75,
+  // between the last red column and the first blue one.
+  struct Case {
+    const char* what;
+    std::function<std::optional<std::string>(bool smooth)> load;
+  };
+  const Case cases[] = {
+      {"by size", [](bool smooth) { return U::loadScaledImage("btn", 40, 20, smooth); }},
+      {"by factor", [](bool smooth) { return U::loadMonoScaledImage("btn", 2, smooth); }},
+      {"by height", [](bool smooth) { return U::loadImageScaleToHeight("btn", 20, smooth); }},
+  };
+  for (const Case& c : cases) {
+    for (bool smoothFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (smoothFirst ? ", smoothed first" : ", unsmoothed first"));
+      FlxG::bitmap->clearCache();
+      const auto first = c.load(smoothFirst), second = c.load(!smoothFirst);
+      ASSERT_TRUE(first && second);
+      EXPECT_NE(*first, *second);
+      const auto& smoothKey = smoothFirst ? *first : *second;
+      const auto& sharpKey = smoothFirst ? *second : *first;
+      ASSERT_TRUE(cached(smoothKey) && cached(sharpKey));
+      EXPECT_TRUE(near(cached(sharpKey)->bitmap->getPixel32(19, 5), kRed));
+      const uint32_t blended = cached(smoothKey)->bitmap->getPixel32(19, 5);
+      EXPECT_FALSE(near(blended, kRed, 16)) << std::hex << blended;
+      EXPECT_FALSE(near(blended, kBlue, 16)) << std::hex << blended;
+    }
+  }
+  // The matte shapes the pixels too: a copy without it is not handed to a
+  // caller that asks for it, nor the other way round.
+  auto b = platform::BitmapData::create(2, 1, true, 0x80FF0000u);
+  addImage("assets/gfx/glass.png", *b);
+  registerAssets();
+  for (bool matteFirst : {true, false}) {
+    SCOPED_TRACE(matteFirst ? "matte first" : "plain first");
+    FlxG::bitmap->clearCache();
+    const auto first = U::loadMonoScaledImage("glass", 2, false, false, matteFirst);
+    const auto second = U::loadMonoScaledImage("glass", 2, false, false, !matteFirst);
+    ASSERT_TRUE(first && second);
+    const auto& matte = matteFirst ? *first : *second;
+    const auto& plain = matteFirst ? *second : *first;
+    EXPECT_TRUE(near(cached(matte)->bitmap->getPixel32(1, 1), 0x80800000u));
+    EXPECT_TRUE(near(cached(plain)->bitmap->getPixel32(1, 1), 0x80FF0000u));
+  }
 }
 
 TEST_F(UAssets, UnscaledOrMissingImagesPaintNothing) {
@@ -207,8 +257,8 @@ TEST_F(UAssets, ScaledCopiesLeaveTheCacheWithTheirLastUser) {
 }
 
 TEST_F(UAssets, OneFactorScalingAndItsPlainCase) {
-  EXPECT_EQ(U::loadMonoScaledImage("btn", 2, false), "assets/gfx/btn.png_ScaleX2");
-  Ref<FlxGraphic> g = cached("assets/gfx/btn.png_ScaleX2");
+  EXPECT_EQ(U::loadMonoScaledImage("btn", 2, false), "assets/gfx/btn.png_ScaleX2_unsmoothed");
+  Ref<FlxGraphic> g = cached("assets/gfx/btn.png_ScaleX2_unsmoothed");
   ASSERT_TRUE(g);
   EXPECT_EQ(g->width, 40);
   EXPECT_EQ(g->height, 20);
@@ -216,7 +266,7 @@ TEST_F(UAssets, OneFactorScalingAndItsPlainCase) {
   EXPECT_TRUE(near(g->bitmap->getPixel32(20, 10), kBlue));
   EXPECT_FALSE(g->persist);
 
-  EXPECT_EQ(U::loadMonoScaledImage("btn", 0.5, false), "assets/gfx/btn.png_ScaleX0.5");
+  EXPECT_EQ(U::loadMonoScaledImage("btn", 0.5), "assets/gfx/btn.png_ScaleX0.5");
   ASSERT_TRUE(cached("assets/gfx/btn.png_ScaleX0.5"));
   EXPECT_EQ(cached("assets/gfx/btn.png_ScaleX0.5")->width, 10);
 
@@ -226,12 +276,13 @@ TEST_F(UAssets, OneFactorScalingAndItsPlainCase) {
   EXPECT_EQ(cached("assets/gfx/btn.png")->width, 20);
 
   // From the cache: the graphic under the path is the source.
-  EXPECT_EQ(U::loadMonoScaledImage("btn", 3, false, true), "assets/gfx/btn.png_ScaleX3");
+  EXPECT_EQ(U::loadMonoScaledImage("btn", 3, true, true), "assets/gfx/btn.png_ScaleX3");
   EXPECT_EQ(cached("assets/gfx/btn.png_ScaleX3")->width, 60);
   EXPECT_FALSE(U::loadMonoScaledImage("other", 3, false, true));
 
   // By height: 20 pixels high is twice the source.
-  EXPECT_EQ(U::loadImageScaleToHeight("btn", 20, false), "assets/gfx/btn.png_ScaleX2");
+  EXPECT_EQ(U::loadImageScaleToHeight("btn", 20), "assets/gfx/btn.png_ScaleX2");
+  EXPECT_EQ(U::loadImageScaleToHeight("btn", 20, false), "assets/gfx/btn.png_ScaleX2_unsmoothed");
 }
 
 TEST_F(UAssets, ScaleNotAboveZeroIsAnError) {
@@ -258,7 +309,7 @@ TEST_F(UAssets, BlackMatteDarkensTranslucentPixelsAndKeepsAlpha) {
   addImage("assets/gfx/glass.png", *b);
   registerAssets();
   const auto key = U::loadMonoScaledImage("glass", 2, false, false, true);
-  ASSERT_EQ(key, "assets/gfx/glass.png_ScaleX2");
+  ASSERT_EQ(key, "assets/gfx/glass.png_ScaleX2_unsmoothed_blackmatte");
   Ref<FlxGraphic> g = cached(*key);
   ASSERT_TRUE(g);
   ASSERT_EQ(g->width, 6);
