@@ -145,7 +145,7 @@ class U {
   static bool compareStringVars(const std::optional<std::string>& value1, const std::optional<std::string>& value2,
                                 std::string_view type, std::string_view op = "==");
   static bool test_int(int32_t a, std::string_view op, int32_t b);
-  // b loses its fraction first; a NaN a is only "!=".
+  // Compared as floats; a NaN a is only "!=".
   static bool test_float(double a, std::string_view op, double b);
   static bool isStrNum(std::optional<std::string_view> text);
   static bool isStrInt(std::optional<std::string_view> text);
@@ -153,8 +153,9 @@ class U {
   // "50%" gives 0.5; anything but unsigned digits and a point before "%" gives NaN.
   static double perc_to_float(std::string_view text);
   // Copies of pad in front until the number has `digits` digits (at most
-  // kMaxPadDigits; more is clamped with a diagnostic). The padding stops
-  // before it would pass kMaxPadBytes (a long pad times many digits).
+  // kMaxPadDigits; more is clamped with a diagnostic), after the minus sign
+  // of a negative number. The padding stops before it would pass
+  // kMaxPadBytes (a long pad times many digits).
   static std::string padDigits(int32_t number, int32_t digits, std::string_view pad = "0");
   static constexpr int32_t kMaxPadDigits = 4096;
   static constexpr size_t kMaxPadBytes = 1 << 20;
@@ -197,7 +198,8 @@ class U {
   // Overlap or touch of the boxes (each scaled about its centre by its factor).
   static bool aabb_test(const FlxObject& a, const FlxObject& b);
   static bool aabb_test_mult(const FlxObject& a, const FlxObject& b, double factorA = 1, double factorB = 1);
-  // r1² + r2² against the squared distance (not (r1 + r2)²).
+  // Whether the circles overlap or touch: the distance of the centres is
+  // at most the sum of the radii.
   static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);
   static bool point_circle_test(double px, double py, double cx, double cy, double r);
   // Pooled points of every integer position, rows from y min; at most

@@ -85,7 +85,7 @@ bool U::aabb_test_mult(const FlxObject& a, const FlxObject& b, double factorA, d
 }
 
 bool U::circle_test(double x1, double y1, double r1, double x2, double y2, double r2) {
-  return r1 * r1 + r2 * r2 >= (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+  return (r1 + r2) * (r1 + r2) >= (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
 }
 
 bool U::point_circle_test(double px, double py, double cx, double cy, double r) {

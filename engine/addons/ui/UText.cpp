@@ -92,6 +92,7 @@ const std::unordered_map<std::string, std::string>& shortToKey() {
         {"CT", "CONTROL"},   {"DE", "DELETE"},      {"DN", "DOWN"},       {"EC", "ESCAPE"},
         {"ED", "END"},       {"EN", "ENTER"},       {"HM", "HOME"},       {"IN", "INSERT"},
         {"LT", "LEFT"},      {"N+", "NUMPLUS"},     {"N-", "NUMMINUS"},   {"N.", "NUMDEC"},
+        {"N*", "NUMMULT"},
         {"N/", "NUMDIV"},    {"NM", "NUMLOCK"},     {"PB", "PAUSEBREAK"}, {"PD", "PAGEDOWN"},
         {"PU", "PAGEUP"},    {"RT", "RIGHT"},       {"SC", "SCROLLLOCK"}, {"SH", "SHIFT"},
         {"SP", "SPACE"},     {"TB", "TAB"},         {"UP", "UP"},         {"[", "LBRACKET"},
@@ -189,14 +190,15 @@ bool U::test_int(int32_t a, std::string_view op, int32_t b) {
 
 bool U::test_float(double a, std::string_view op, double b) {
   if (op == "=" || op == "!==") return false;
-  return ordered(a, op, static_cast<double>(toInt32(b)));
+  return ordered(a, op, b);
 }
 
 bool U::isStrNum(std::optional<std::string_view> text) {
   if (!text || text->empty()) return false;
   std::string_view s = *text;
   if (s[0] == '-') s.remove_prefix(1);
-  return unsignedNumberText(s);
+  // A sign or a point alone is no number.
+  return s.find_first_of("0123456789") != std::string_view::npos && unsignedNumberText(s);
 }
 
 bool U::isStrInt(std::optional<std::string_view> text) {
@@ -224,17 +226,19 @@ std::string U::padDigits(int32_t number, int32_t digits, std::string_view pad) {
     BT_TRACE("U.padDigits: " + intToText(digits) + " digits asked, padded to " + intToText(kMaxPadDigits));
     digits = kMaxPadDigits;
   }
-  int32_t count = number == 0 ? 1 : 0;
-  for (int32_t n = number; n >= 1; n /= 10) ++count;
-  std::string out;
-  for (; count < digits; ++count) {
+  // The sign goes in front of the padding: -5 to three digits is "-005".
+  const std::string digitsText = intToText(number);
+  const bool negative = number < 0;
+  const int32_t count = static_cast<int32_t>(digitsText.size()) - (negative ? 1 : 0);
+  std::string out = negative ? "-" : "";
+  for (int32_t have = count; have < digits; ++have) {
     if (out.size() + pad.size() > kMaxPadBytes) {
       BT_TRACE("U.padDigits: padding stopped at " + intToText(static_cast<int32_t>(out.size())) + " characters");
       break;
     }
     out += pad;
   }
-  return out + intToText(number);
+  return out + digitsText.substr(negative ? 1 : 0);
 }
 
 int32_t U::parseHex(std::string_view text, bool /*cast32Bit*/, bool safe, int32_t def) {

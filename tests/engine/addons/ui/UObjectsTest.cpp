@@ -86,8 +86,21 @@ TEST_F(UObjects, OverlapTestsCountTouching) {
   EXPECT_FALSE(U::aabb_test_mult(*a, *far, 1.5, 1));
   EXPECT_TRUE(U::aabb_test_mult(*a, *far, 1.8, 1));
 
-  EXPECT_FALSE(U::circle_test(0, 0, 2, 4, 0, 2));  // touching, but 8 < 16
-  EXPECT_TRUE(U::circle_test(0, 0, 3, 4, 0, 3));
+  // Circles meet when their centres are at most the sum of the radii apart.
+  struct Circles {
+    double x1, y1, r1, x2, y2, r2;
+    bool meet;
+  };
+  const Circles circles[] = {
+      {0, 0, 2, 4, 0, 2, true},    // touching
+      {0, 0, 2, 4.01, 0, 2, false},
+      {0, 0, 3, 4, 0, 3, true},    // overlapping
+      {0, 0, 1, 3, 4, 4, true},    // 3-4-5: touching on a slant
+      {0, 0, 1, 3, 4, 3.9, false},
+      {1, 1, 5, 1, 1, 0, true},    // a point inside
+  };
+  for (const Circles& c : circles)
+    EXPECT_EQ(U::circle_test(c.x1, c.y1, c.r1, c.x2, c.y2, c.r2), c.meet) << c.x2 << "," << c.y2 << " r " << c.r2;
   EXPECT_TRUE(U::point_circle_test(3, 4, 0, 0, 5));
   EXPECT_FALSE(U::point_circle_test(3, 4.1, 0, 0, 5));
 }

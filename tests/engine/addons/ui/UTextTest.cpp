@@ -56,17 +56,28 @@ TEST(UText, TypedComparisonsByOperatorWord) {
   EXPECT_TRUE(U::test_int(2, "<=", 2));
   EXPECT_TRUE(U::test_int(2, "!=", 3));
   EXPECT_FALSE(U::test_int(2, "=", 2));  // not one of its operators
-  EXPECT_FALSE(U::test_float(1.5, "<", 1.7));  // 1.7 is taken as 1
-  EXPECT_TRUE(U::test_float(1.5, ">", 1.7));
-  EXPECT_TRUE(U::test_float(-0.5, ">", -1.9));
+  // Fractions on both sides count.
+  struct FloatCase {
+    double a;
+    const char* op;
+    double b;
+    bool expected;
+  };
+  const FloatCase floats[] = {
+      {1.5, "<", 1.7, true},   {1.5, ">", 1.7, false},  {1.7, "==", 1.7, true}, {1.7, "==", 1.0, false},
+      {-0.5, ">", -1.9, true}, {-1.5, "<", -1.2, true}, {2.25, ">=", 2.25, true}, {0.1, "<=", 0.0, false},
+      {0.5, "!=", 0.0, true},
+  };
+  for (const FloatCase& c : floats) EXPECT_EQ(U::test_float(c.a, c.op, c.b), c.expected) << c.a << c.op << c.b;
   const double nan = std::nan("");
   for (const char* op : {"==", "<", "<=", ">", ">="}) EXPECT_FALSE(U::test_float(nan, op, 1)) << op;
   EXPECT_TRUE(U::test_float(nan, "!=", 1));
 }
 
 TEST(UText, NumberTestsAndPercentages) {
-  for (const char* yes : {"12.5", "-3", ".5", "-", ".", "-.", "7", "7."}) EXPECT_TRUE(U::isStrNum(yes)) << yes;
-  for (const char* no : {"", "1.2.3", "abc", " 1", "1e5", "+1", "--1", "1-"}) EXPECT_FALSE(U::isStrNum(no)) << no;
+  for (const char* yes : {"12.5", "-3", ".5", "-.5", "7", "7.", "-7."}) EXPECT_TRUE(U::isStrNum(yes)) << yes;
+  for (const char* no : {"", "1.2.3", "abc", " 1", "1e5", "+1", "--1", "1-", "-", ".", "-."})
+    EXPECT_FALSE(U::isStrNum(no)) << no;
   EXPECT_FALSE(U::isStrNum(std::nullopt));
   for (const char* yes : {"0", "123"}) EXPECT_TRUE(U::isStrInt(yes)) << yes;
   for (const char* no : {"", "-1", "1.0", "1a"}) EXPECT_FALSE(U::isStrInt(no)) << no;
@@ -87,8 +98,9 @@ TEST(UText, PaddedDigits) {
     const char* expected;
   };
   const Case cases[] = {
-      {7, 3, "0", "007"},   {1234, 3, "0", "1234"}, {0, 2, "0", "00"},   {-5, 3, "0", "000-5"},
+      {7, 3, "0", "007"},   {1234, 3, "0", "1234"}, {0, 2, "0", "00"},   {-5, 3, "0", "-005"},
       {10, 3, "0", "010"},  {99, 3, " ", " 99"},    {5, 3, "ab", "abab5"}, {5, 0, "0", "5"},
+      {-42, 2, "0", "-42"}, {-1234, 6, "0", "-001234"}, {-2147483647 - 1, 12, "0", "-002147483648"},
   };
   for (const Case& c : cases) EXPECT_EQ(U::padDigits(c.number, c.digits, c.pad), c.expected);
   TraceCapture traces;
@@ -175,12 +187,16 @@ TEST(UText, ShortKeyCodesBothWays) {
     const char* out;
   };
   const Case toKey[] = {{"sp", "SPACE"}, {"f1", "F1"}, {"", " "},        {"N+", "NUMPLUS"}, {"n5", "NUM5"},
-                        {"*", "NUMMULT"}, {"`", "ACCENT"}, {"\\", "BACKSLASH"}, {"10", "TEN"}, {"ec", "ESCAPE"}};
+                        {"*", "NUMMULT"}, {"`", "ACCENT"}, {"\\", "BACKSLASH"}, {"10", "TEN"}, {"ec", "ESCAPE"},
+                        {"N*", "NUMMULT"}, {"n*", "NUMMULT"}};
   for (const Case& c : toKey) EXPECT_EQ(U::getFlxKeyTextFromShortText(c.in), c.out) << c.in;
   const Case toShort[] = {{"escape", "EC"}, {"ESC", "EC"},  {"NUMMULT", "N*"}, {"NULL", " "}, {"num0", "N0"},
                           {"quote", "\""}, {"ACCENT", "`"}, {"A", "A"},        {"space", "SP"}};
   for (const Case& c : toShort) EXPECT_EQ(U::getShortTextFromFlxKeyText(c.in), c.out) << c.in;
-  // Not each other's inverse.
+  // Every short code a key name writes reads back as that key.
+  for (const char* key : {"NUMMULT", "NUMPLUS", "NUMDEC", "ESCAPE", "NUM7", "QUOTE", "SPACE", "TEN"})
+    EXPECT_EQ(U::getFlxKeyTextFromShortText(U::getShortTextFromFlxKeyText(key)), key) << key;
+  // "*" reads as the multiply key as well; NULL writes a space, which reads back as itself.
   EXPECT_EQ(U::getShortTextFromFlxKeyText(U::getFlxKeyTextFromShortText("*")), "N*");
   EXPECT_EQ(U::getFlxKeyTextFromShortText(U::getShortTextFromFlxKeyText("NULL")), " ");
 }
