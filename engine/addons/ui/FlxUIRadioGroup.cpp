@@ -113,6 +113,15 @@ void FlxUIRadioGroup::updateRadios(IdList ids, IdList labels) {
   _labels = std::move(labels);
   for (const Ref<FlxUICheckBox>& r : _list_radios) r->set_visible(false);
   _refreshRadios();
+  // A selection among the radios now hidden goes with them.
+  const int32_t shown = shownRadios();
+  for (int32_t i = shown; i < get_numRadios(); ++i) _list_radios[static_cast<size_t>(i)]->set_checked(false);
+  if (_selected >= shown) _selected = -1;
+}
+
+int32_t FlxUIRadioGroup::shownRadios() const {
+  const size_t ids = _ids ? _ids->size() : 0;
+  return static_cast<int32_t>(std::min(ids, _list_radios.size()));
 }
 
 bool FlxUIRadioGroup::updateId(int32_t index, const std::optional<std::string>& id) {
@@ -222,16 +231,17 @@ bool FlxUIRadioGroup::set_clickable(bool value) {
 }
 
 int32_t FlxUIRadioGroup::set_selectedIndex(int32_t index) {
-  _selected = index;
-  for (size_t i = 0; i < _list_radios.size(); ++i) _list_radios[i]->set_checked(static_cast<int32_t>(i) == index);
-  if (_selected < 0 || _selected >= get_numRadios()) _selected = -1;
+  _selected = index < 0 || index >= shownRadios() ? -1 : index;
+  for (size_t i = 0; i < _list_radios.size(); ++i) _list_radios[i]->set_checked(static_cast<int32_t>(i) == _selected);
   return _selected;
 }
 
 void FlxUIRadioGroup::selectBy(const Ids* list, const std::optional<std::string>& value) {
   _selected = -1;
+  const size_t shown = static_cast<size_t>(shownRadios());
   for (size_t i = 0; i < _list_radios.size(); ++i) {
     _list_radios[i]->set_checked(false);
+    if (i >= shown) continue;
     const std::optional<std::string> e = list && i < list->size() ? (*list)[i] : std::nullopt;
     if (e == value) {
       _selected = static_cast<int32_t>(i);

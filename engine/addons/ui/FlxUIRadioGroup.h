@@ -10,7 +10,8 @@
 // that fit. Radios are made on demand and reused: fewer ids hide the surplus
 // radios, more ids make only the missing ones. A rebuild lays the list out
 // at most once. The group keeps the id and label lists it is given (no
-// copies) and writes into them.
+// copies) and writes into them. Hidden radios (beyond the id list) are never
+// checked or selected.
 
 #include <cstdint>
 #include <functional>
@@ -56,7 +57,9 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
   int32_t _width = 100;
   int32_t _height = 20;
   double _y_space = 25;
-  int32_t _selected = 0;
+  // Nothing is selected until a click or a selection setter: no radio is
+  // checked then either.
+  int32_t _selected = -1;
   bool _clickable = true;
   std::vector<Ref<FlxUICheckBox>> _list_radios;
 
@@ -105,8 +108,10 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
   void _refreshRadios();
 
  private:
-  // Checks exactly the radios whose entry in `list` equals `value`; the last
-  // match becomes the selection (-1 without one).
+  // Checks exactly the shown radios whose entry in `list` equals `value`;
+  // the last match becomes the selection (-1 without one).
   void selectBy(const Ids* list, const std::optional<std::string>& value);
   static std::optional<std::string> entry(const IdList& list, int32_t index);
+  // The radios that show an entry: the first ones, one per id.
+  int32_t shownRadios() const;
 };

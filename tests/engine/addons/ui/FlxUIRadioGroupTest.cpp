@@ -68,9 +68,10 @@ TEST_F(FlxUIRadioGroupTest, ANewGroupMakesOneQuietRadioPerIdInAColumn) {
     EXPECT_TRUE(r.visible);
     EXPECT_EQ(r.params->items[0].asString(), idOf[i]);
   }
-  // Selected 0 while nothing is checked yet.
-  EXPECT_EQ(g->get_selectedIndex(), 0);
-  EXPECT_EQ(g->get_selectedId(), "a");
+  // Nothing is selected yet, and nothing is checked.
+  EXPECT_EQ(g->get_selectedIndex(), -1);
+  EXPECT_EQ(g->get_selectedId(), std::nullopt);
+  EXPECT_EQ(g->get_selectedLabel(), std::nullopt);
   EXPECT_EQ(checks(*g), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(g->activeStyle);  // made when the second radio was
   EXPECT_EQ(FlxUIRadioGroup::CLICK_EVENT, std::string("click_radio_group"));
@@ -200,9 +201,13 @@ TEST_F(FlxUIRadioGroupTest, RebuildsReuseRadiosHideTheSurplusAndKeepTheFirstInPl
   EXPECT_EQ(g->getRadios()[0]->x, 40.7);
   EXPECT_EQ(g->getRadios()[1]->x, 40);
   EXPECT_EQ(g->getRadios()[1]->y, 56);
-  // A hidden radio's id counts as null.
+  // A hidden radio is never selected: not by a missing id, not by index.
   EXPECT_EQ(g->set_selectedId(std::nullopt), std::nullopt);
-  EXPECT_EQ(g->get_selectedIndex(), 2);
+  EXPECT_EQ(g->get_selectedIndex(), -1);
+  EXPECT_EQ(g->set_selectedIndex(2), -1);
+  EXPECT_EQ(checks(*g), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(g->set_selectedIndex(1), 1);
+  EXPECT_EQ(g->get_selectedId(), "y");
   // More ids make only the missing radios.
   g->updateRadios(ids({"1", "2", "3", "4"}), ids({"one"}));
   ASSERT_EQ(g->get_numRadios(), 4);
@@ -210,6 +215,29 @@ TEST_F(FlxUIRadioGroupTest, RebuildsReuseRadiosHideTheSurplusAndKeepTheFirstInPl
   EXPECT_EQ(g->getRadios()[0]->get_text(), "one");
   EXPECT_EQ(g->getRadios()[3]->get_text(), "<4>");
   EXPECT_EQ(g->getRadios()[3]->y, 106);
+}
+
+// A selected radio that a rebuild hides takes the selection with it; one
+// that stays shown keeps it.
+TEST_F(FlxUIRadioGroupTest, ARebuildThatHidesTheSelectedRadioClearsTheSelection) {
+  struct Case {
+    const char* what;
+    int selectBefore;
+    int indexAfter;
+    std::vector<bool> checkedAfter;
+  };
+  const Case cases[] = {
+      {"the selected radio is hidden", 2, -1, {false, false, false}},
+      {"the selected radio stays", 1, 1, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = addGroup(ids({"a", "b", "c"}), nullptr);
+    ASSERT_EQ(g->set_selectedIndex(c.selectBefore), c.selectBefore);
+    g->updateRadios(ids({"x", "y"}), nullptr);
+    EXPECT_EQ(g->get_selectedIndex(), c.indexAfter);
+    EXPECT_EQ(checks(*g), c.checkedAfter);
+  }
 }
 
 TEST_F(FlxUIRadioGroupTest, EntriesAreReadAndWrittenByIndexWithinRange) {
