@@ -106,7 +106,8 @@ FlxText* FlxText::removeFormat(const Ref<FlxTextFormat>& format, std::optional<i
     const int32_t s = r->range->start, e = r->range->end;
     if (*start >= e || *end <= s) continue;
     if (s < *start && *end < e) {
-      addFormat(format, *end + 1, e);
+      // The span [start, end) goes; the part after it begins at end.
+      addFormat(format, *end, e);
       r->range->end = *start;
     } else if (*start <= s && *end < e) {
       r->range->start = *end;

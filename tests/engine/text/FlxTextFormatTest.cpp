@@ -174,9 +174,10 @@ TEST_F(FlxTextFormatTest, RemovingAFormatCutsItsRangesAroundTheRemovedSpan) {
     Span range;
     std::vector<Span> after;
   };
-  // removeFormat(format, 3, 5): the part after the span starts at 6.
+  // removeFormat(format, 3, 5) takes characters 3 and 4 out of the format:
+  // the part after the span starts at 5, character 5 keeping its format.
   const Case cases[] = {
-      {"span inside: split", {0, 10, 0}, {{0, 3, 0}, {6, 10, 0}}},
+      {"span inside: split", {0, 10, 0}, {{0, 3, 0}, {5, 10, 0}}},
       {"span over the beginning", {3, 10, 0}, {{5, 10, 0}}},
       {"span over the end", {0, 4, 0}, {{0, 3, 0}}},
       {"span over all of it", {3, 5, 0}, {}},
@@ -192,6 +193,13 @@ TEST_F(FlxTextFormatTest, RemovingAFormatCutsItsRangesAroundTheRemovedSpan) {
     EXPECT_TRUE(t->_regen);
     EXPECT_EQ(spansOf(*t, formats), c.after);
   }
+  // Shown: only the two removed characters lose the colour.
+  auto shown = make<FlxText>(0, 0, 0, "0123456789", 16);
+  shown->addFormat(formats[0], 0, 10);
+  shown->removeFormat(formats[0], 3, 5);
+  const uint32_t perCharacter[] = {0xFF0000u, 0xFF0000u, 0xFF0000u, 0xFFFFFFu, 0xFFFFFFu,
+                                   0xFF0000u, 0xFF0000u, 0xFF0000u, 0xFF0000u, 0xFF0000u};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(fieldColor(*shown, i, i + 1), perCharacter[i]) << "character " << i;
   // Without bounds every range of that very object goes; an equal format
   // that is another object stays.
   auto t = make<FlxText>(0, 0, 0, "0123456789", 16);
