@@ -225,7 +225,9 @@ FlxSprite* FlxSpriteUtil::alphaMaskFlxSprite(FlxSprite* sprite, FlxSprite* mask,
   Ref<platform::BitmapData> data = sprite->get_pixels();
   Ref<platform::BitmapData> maskData = mask->get_pixels();
   if (!data || !maskData) return output;
-  output->set_pixels(withAlphaOf(*data, *maskData, platform::Rectangle(0, 0, sprite->width, sprite->height)));
+  // The whole bitmap: a hit box smaller than the pixels (or scaled) would
+  // leave part of the picture unmasked.
+  output->set_pixels(withAlphaOf(*data, *maskData, data->rect()));
   return output;
 }
 

@@ -181,14 +181,21 @@ TEST_F(FlxSpriteUtilDrawTest, AlphaMasksTakeColoursFromOneImageAndAlphaFromTheOt
   EXPECT_EQ(FlxSpriteUtil::alphaMask(untouched.get(), Dynamic("no/such/image.png"), Dynamic(mask)), nullptr);
   EXPECT_FALSE(untouched->graphic);
 
-  // The sprite form masks over the sprite's hit box only.
-  auto sprite = canvasSprite(4, 4, 0xFF0000FFu);
-  sprite->setSize(2, 4);
-  auto maskSprite = canvasSprite(4, 4, 0);
-  auto output = make<FlxSprite>();
-  EXPECT_EQ(FlxSpriteUtil::alphaMaskFlxSprite(sprite.get(), maskSprite.get(), output.get()), output.get());
-  EXPECT_EQ(channel(px(*output, 0, 0), 24), 0);
-  EXPECT_EQ(px(*output, 3, 0), 0xFF0000FFu);
+  // The sprite form masks the whole bitmap, whatever the hit box: smaller
+  // than the pixels or larger.
+  for (double hitWidth : {2.0, 4.0, 9.0}) {
+    SCOPED_TRACE(hitWidth);
+    auto sprite = canvasSprite(4, 4, 0xFF0000FFu);
+    sprite->setSize(hitWidth, 4);
+    auto maskSprite = canvasSprite(4, 4, 0);
+    maskSprite->get_pixels()->fillRect(platform::Rectangle(0, 0, 4, 2), 0x40FFFFFFu);
+    auto output = make<FlxSprite>();
+    EXPECT_EQ(FlxSpriteUtil::alphaMaskFlxSprite(sprite.get(), maskSprite.get(), output.get()), output.get());
+    for (int x : {0, 3}) {
+      EXPECT_EQ(px(*output, x, 0), 0x400000FFu) << x;  // colour kept, alpha from the mask
+      EXPECT_EQ(channel(px(*output, x, 3), 24), 0) << x;
+    }
+  }
 }
 
 TEST_F(FlxSpriteUtilDrawTest, ScriptsPassStyleRecordsThatCallsComplete) {
