@@ -60,7 +60,9 @@ FlxUICheckBox::FlxUICheckBox(double x, double y, const Art& boxArt, const Art& c
 
 bool FlxUICheckBox::set_checked(bool value) {
   if (mark) mark->set_visible(value);
-  return checked = value;
+  checked = value;
+  if (_checkedParam.isRecord()) _checkedParam.set("value", Dynamic(value));
+  return checked;
 }
 
 std::string FlxUICheckBox::get_text() const {
@@ -89,8 +91,11 @@ double FlxUICheckBox::set_textY(double value) {
 }
 
 Ref<DynArray> FlxUICheckBox::set_params(Ref<DynArray> list) {
-  params = list ? std::move(list) : make<DynArray>();
-  params->items.push_back(Dynamic::record({{"name", Dynamic("checked")}, {"value", Dynamic(false)}}));
+  // A copy: the caller's list stays as it was, however often it is given.
+  params = make<DynArray>();
+  if (list) params->items = list->items;
+  _checkedParam = Dynamic::record({{"name", Dynamic("checked")}, {"value", Dynamic(checked)}});
+  params->items.push_back(_checkedParam);
   return params;
 }
 
@@ -121,8 +126,7 @@ void FlxUICheckBox::anchorLabelY() {
 void FlxUICheckBox::_clickCheck() {
   Ref<FlxUICheckBox> keep(this);  // the callback may let go of the last other holder
   if (!visible || !group) return;
-  if (mark) mark->set_visible(!checked);
-  checked = !checked;
+  set_checked(!checked);
   if (callback) callback();
   if (broadcastToFlxUI && group) FlxUI::event(CLICK_EVENT, Dynamic(keep), Dynamic(checked), params);
 }

@@ -67,8 +67,9 @@ class FlxUICheckBox : public FlxUIGroup,
   const std::string& set_text(const std::string& value);
   double set_textX(double value);
   double set_textY(double value);
-  // Stores the list (a new one for null) and appends to that very list one
-  // record {name: "checked", value: false}; each call appends another.
+  // Stores a copy of the list (an empty one for null) ending in one record
+  // {name: "checked", value: the state}, which follows every change of
+  // `checked`; the caller's list is left as it was.
   Ref<DynArray> set_params(Ref<DynArray> list) override;
   bool set_skipButtonUpdate(bool value) override;
   Ref<FlxUIText> getLabel() override;
@@ -84,4 +85,8 @@ class FlxUICheckBox : public FlxUIGroup,
   // Only the check box's own flag: the mark keeps showing the state.
   bool set_visible(bool value) override;
   uint32_t set_color(uint32_t value) override;
+
+ private:
+  // The "checked" record of `params`, kept in step with `checked`.
+  Dynamic _checkedParam;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,44 @@ class FlxUICheckBoxTest : public WidgetPointerEnv {
 
 }  // namespace
 
+// Giving the same list again and again neither grows it nor piles up
+// "checked" entries, and the entry tells the state set before or after.
+TEST_F(FlxUICheckBoxTest, ParamsAreACopyEndingInOneEntryForTheCurrentState) {
+  auto given = make<DynArray>(std::vector<Dynamic>{Dynamic("a"), Dynamic(2)});
+  auto c = addCheckBox("Box", given);
+  auto checkedEntries = [&] {
+    int n = 0;
+    for (const Dynamic& d : c->params->items) n += d.isRecord() && Reflect::field(d, "name").asString() == "checked";
+    return n;
+  };
+  auto state = [&] { return Reflect::field(c->params->items.back(), "value").asBool(); };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool expected;
+  };
+  const Step steps[] = {
+      {"new", [] {}, false},
+      {"checked", [&] { c->set_checked(true); }, true},
+      {"the same list again while checked", [&] { c->set_params(given); }, true},
+      {"and again", [&] { c->set_params(given); }, true},
+      {"unchecked by name", [&] { Reflect::setField(Dynamic(c), "checked", Dynamic(false)); }, false},
+      {"no list", [&] { c->set_params(nullptr); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(checkedEntries(), 1);
+    EXPECT_EQ(state(), s.expected);
+    ASSERT_EQ(given->items.size(), 2u);  // the caller's list never grows
+  }
+  EXPECT_EQ(c->params->items.size(), 1u);  // after a null list: the entry alone
+  c->set_params(given);
+  ASSERT_EQ(c->params->items.size(), 3u);
+  EXPECT_EQ(c->params->items[0].asString(), "a");
+  EXPECT_EQ(c->params->items[1].asInt(), 2);
+}
+
 TEST_F(FlxUICheckBoxTest, ANewCheckBoxShowsAnUncheckedBoxAndAWhiteLabelAfterIt) {
   auto c = addCheckBox();
   EXPECT_FALSE(c->checked);
@@ -64,8 +103,13 @@ TEST_F(FlxUICheckBoxTest, ClicksToggleCallTheCallbackThenSendTheEventWithTheNewS
   Ref<FlxUICheckBox> c;
   // The inner button reports its own clicks too; only the check box's
   // event is followed here.
+  // The state the event's params carry when it is sent.
+  std::vector<bool> sentStates;
   screen->onEvent = [&](const uitest::Received& r) {
-    if (r.name == FlxUICheckBox::CLICK_EVENT) order.push_back(r.name + (c->checked ? " checked" : " unchecked"));
+    if (r.name != FlxUICheckBox::CLICK_EVENT) return;
+    order.push_back(r.name + (c->checked ? " checked" : " unchecked"));
+    if (r.params && !r.params->items.empty())
+      sentStates.push_back(Reflect::field(r.params->items.back(), "value").asBool());
   };
   auto params = make<DynArray>(std::vector<Dynamic>{Dynamic(5)});
   c = addCheckBox("Loud", params, [&] { order.push_back(c->checked ? "callback checked" : "callback unchecked"); });
@@ -85,13 +129,16 @@ TEST_F(FlxUICheckBoxTest, ClicksToggleCallTheCallbackThenSendTheEventWithTheNewS
   EXPECT_TRUE(boxEvents[0].data.asBool());
   EXPECT_FALSE(boxEvents[1].data.asBool());
   EXPECT_EQ(boxEvents[0].sender.object(), c.get());
-  // The caller's own list, with the one "checked" entry appended (always
-  // false, whatever the state).
-  EXPECT_EQ(boxEvents[0].params, params);
-  ASSERT_EQ(params->items.size(), 2u);
+  // The caller's values, then one "checked" entry holding the state of
+  // the moment; the caller's own list is left as it was.
+  EXPECT_EQ(sentStates, (std::vector<bool>{true, false}));
+  ASSERT_TRUE(boxEvents[0].params);
+  EXPECT_NE(boxEvents[0].params, params);
+  ASSERT_EQ(boxEvents[0].params->items.size(), 2u);
+  EXPECT_EQ(boxEvents[0].params->items[0].asInt(), 5);
+  EXPECT_EQ(Reflect::field(boxEvents[0].params->items[1], "name").asString(), "checked");
+  ASSERT_EQ(params->items.size(), 1u);
   EXPECT_EQ(params->items[0].asInt(), 5);
-  EXPECT_EQ(Reflect::field(params->items[1], "name").asString(), "checked");
-  EXPECT_FALSE(Reflect::field(params->items[1], "value").asBool());
   // A click beside the click area does nothing.
   click(kX + 130, kY + 5);
   EXPECT_FALSE(c->checked);
