@@ -116,6 +116,9 @@ void FlxUITooltipManager::add(FlxObject* thing, const Ref<TooltipData>& data) {
     return;
   }
   auto proxy = make<FlxUIButton>(0, 0, std::string(""), nullptr, false, true);
+  // The proxy only tells where the pointer is: its clicks and hovers are
+  // not the screen's business.
+  proxy->broadcastToFlxUI = false;
   proxy->resize(thing->get_width(), thing->get_height());
   alignProxy(*proxy, *thing);
   if (FlxState* o = owner()) o->add(proxy);
@@ -292,7 +295,18 @@ void FlxUITooltipManager::remove(FlxObject* thing) {
   // The displayed entry moved down with the others: `current` follows it,
   // so that leaving its widget still hides the box.
   if (current > i) --current;
-  entry->destroy();
+  dropEntry(*entry);
+}
+
+void FlxUITooltipManager::dropEntry(FlxUITooltipEntry& entry) {
+  // A proxy this manager made goes with its entry: left in the owner it
+  // would keep taking the pointer for an object nobody points at.
+  if (entry.obj && entry.btn) {
+    Ref<FlxSprite> proxy = entry.btn;
+    if (FlxState* o = owner()) o->remove(proxy.get(), true);
+    proxy->destroy();
+  }
+  entry.destroy();
 }
 
 void FlxUITooltipManager::clear() {
@@ -302,7 +316,7 @@ void FlxUITooltipManager::clear() {
   while (!list.empty()) {
     Ref<FlxUITooltipEntry> entry = list.back();
     list.pop_back();
-    entry->destroy();
+    dropEntry(*entry);
   }
 }
 

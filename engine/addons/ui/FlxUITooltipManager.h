@@ -4,7 +4,8 @@
 // it goes away. A registered thing is a button (anything implementing
 // `IFlxUIButton`) or any other engine object; for a plain object the manager
 // makes an invisible proxy button of the same place, size and scroll factor
-// in its owner and keeps it aligned every frame. Only buttons tell where the
+// in its owner and keeps it aligned every frame; the proxy sends no UI
+// events and leaves the owner with its entry. Only buttons tell where the
 // pointer is.
 //
 // The owner (a UI state or a UI sub-state) holds the manager and, while a
@@ -109,4 +110,7 @@ class FlxUITooltipManager : public Object, public IFlxDestroyable {
   Ref<FlxObject> fixedObject() const;
   // Whether the entry's widget was destroyed or no longer exists.
   static bool gone(const FlxUITooltipEntry& entry);
+  // Destroys an entry taken out of the list, with the proxy button made for
+  // it (taken out of the owner first).
+  void dropEntry(FlxUITooltipEntry& entry);
 };

@@ -198,7 +198,7 @@ TEST_F(FlxUITooltipManagerTest, MovingTooltipsFollowTheirWidget) {
 
 // A plain object gets a blank proxy button in the screen that tracks the
 // pointer for it; registering it again re-aligns the proxy without a second
-// entry; removing it leaves the proxy.
+// entry.
 TEST_F(FlxUITooltipManagerTest, PlainObjectsGetAProxyButton) {
   auto sprite = make<FlxSprite>(150, 100);
   sprite->makeGraphic(40, 20, RED);
@@ -229,7 +229,7 @@ TEST_F(FlxUITooltipManagerTest, PlainObjectsGetAProxyButton) {
 
   tips().remove(sprite.get());
   EXPECT_EQ(tips().list.size(), 1u);
-  EXPECT_TRUE(screenHolds(proxy.get()));
+  EXPECT_FALSE(screenHolds(proxy.get()));  // the proxy goes with its entry
 }
 
 // A widget destroyed while its tooltip is displayed (also from inside its

@@ -122,6 +122,50 @@ TEST_F(FlxUITooltipStateTest, SwitchingAwayWhileATooltipShows) {
   EXPECT_FALSE(box->exists);
 }
 
+// A plain object's proxy button only tells the manager where the pointer
+// is: hovering and clicking it sends the screen no event. Removing the
+// object's tooltip, or clearing them all, takes the proxy out of the screen
+// and destroys it.
+TEST_F(FlxUITooltipStateTest, ProxyButtonsAreQuietAndLeaveWithTheirTooltips) {
+  for (bool byClear : {false, true}) {
+    SCOPED_TRACE(byClear ? "clear" : "remove");
+    auto sprite = make<FlxSprite>(150, 100);
+    sprite->makeGraphic(40, 20, 0xFFFF0000u);
+    screen->add(sprite);
+    screen->tooltips->add(sprite.get(), make<TooltipData>(std::string("Plain"), std::string("Body")));
+    const size_t entries = screen->tooltips->list.size();
+    Ref<FlxSprite> proxy = screen->tooltips->list.back()->btn;
+    ASSERT_TRUE(proxy);
+    ASSERT_TRUE(screenHolds(proxy.get()));
+    screen->heard.clear();
+    pushMotion(170, 110);
+    for (int i = 0; i < 8; ++i) step();
+    EXPECT_TRUE(screen->tooltips->isVisible());
+    pushButton(true, SDL_BUTTON_LEFT, 170, 110);
+    step();
+    pushButton(false, SDL_BUTTON_LEFT, 170, 110);
+    step();
+    for (const auto& e : screen->heard) EXPECT_NE(e.sender.object(), proxy.get()) << e.name;
+
+    if (byClear) {
+      screen->tooltips->clear();
+      EXPECT_TRUE(screen->tooltips->list.empty());
+    } else {
+      screen->tooltips->remove(sprite.get());
+      EXPECT_EQ(screen->tooltips->list.size(), entries - 1);
+    }
+    EXPECT_FALSE(screenHolds(proxy.get()));
+    EXPECT_FALSE(proxy->exists);
+    EXPECT_FALSE(screen->tooltips->isVisible());
+    // The object itself stays, and nothing answers for it any more.
+    EXPECT_TRUE(screenHolds(sprite.get()));
+    for (int i = 0; i < 8; ++i) step();
+    EXPECT_FALSE(screen->tooltips->isVisible());
+    pushMotion(5, 5);
+    step();
+  }
+}
+
 // Leaving a screen releases every bitmap its box keeps in the graphic
 // cache (background, arrow outline, the texts' own), whether a tooltip
 // shows at that moment or was hidden before.
