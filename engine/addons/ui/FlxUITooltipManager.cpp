@@ -195,15 +195,18 @@ void FlxUITooltipManager::show(int32_t index) {
     autoSizeVertical = data->style->autoSizeVertical.value_or(true);
     autoSizeHorizontal = data->style->autoSizeHorizontal.value_or(true);
   }
+  // The box gets a copy: an automatic flip below changes this showing only,
+  // never the record of the tooltip or the manager's default.
   if (data->anchor) {
-    tooltip->set_anchor(data->anchor);
+    tooltip->set_anchor(data->anchor->clone());
   } else if (defaultAnchor) {
-    tooltip->set_anchor(defaultAnchor);
+    tooltip->set_anchor(defaultAnchor->clone());
   }
   if (state) state->add(tooltip);
   if (subState) subState->add(tooltip);
   tooltip->show(btn, data->title, data->body, autoSizeVertical, autoSizeHorizontal);
   Ref<Anchor> fixed = fixedAnchor();
+  if (fixed) fixed = fixed->clone();  // flipped for this showing only, as the box's own
   Ref<FlxObject> fixedObj = fixedObject();
   if (!fixedPosition.isNull() && fixed) fixed->anchorThing(tooltip.get(), fixedObj.get());
   if (autoFlipAnchor) {

@@ -82,6 +82,40 @@ TEST_F(FlxUITooltipManagerTest, HoverDelays) {
   EXPECT_FALSE(tips().tooltip->visible);
 }
 
+// One tooltip flipped near an edge leaves the manager's default anchor as it
+// was: the next tooltip, away from the edges, shows on the default side
+// (left of its widget) with its arrow pointing at the widget from there.
+TEST_F(FlxUITooltipManagerTest, AFlipNearAnEdgeLeavesLaterTooltipsUnflipped) {
+  tips().set_showTooltipArrow(true);
+  auto nearEdge = button(10, 80);
+  tips().add(nearEdge.get(), tip("Flip"));
+  tips().stickyTooltipFor(nearEdge.get());
+  tips().showTooltipFor(nearEdge.get());
+  FlxUITooltip& box = *tips().tooltip;
+  ASSERT_TRUE(box.visible);
+  EXPECT_EQ(box.x, 90);  // flipped to the widget's right
+  EXPECT_EQ(box._arrow->animation->get_name().value_or("none"), "left");
+  const double w = box.get_width();
+  tips().remove(nearEdge.get());
+  EXPECT_EQ(tips().defaultAnchor->x->flush, Anchor::RIGHT);
+
+  // Room on both sides of this one: no flip is needed.
+  const double bx = w + 5;
+  ASSERT_LE(bx + 80 + w, 320);
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    auto middle = button(bx, 80);
+    tips().add(middle.get(), tip("Flip"));
+    tips().stickyTooltipFor(middle.get());
+    tips().showTooltipFor(middle.get());
+    ASSERT_TRUE(box.visible);
+    EXPECT_EQ(box.x + box.get_width(), bx);
+    EXPECT_EQ(box._arrow->animation->get_name().value_or("none"), "right");
+    tips().remove(middle.get());
+    middle->destroy();
+  }
+}
+
 // Leaving a widget hides its tooltip at the next update and starts its
 // count again; a sticky one stays until it is disabled.
 TEST_F(FlxUITooltipManagerTest, LeavingHidesUnlessSticky) {
@@ -144,8 +178,11 @@ TEST_F(FlxUITooltipManagerTest, BoxesFlipAtTheScreenEdges) {
                             : edge == "top"   ? box.y
                                               : box.y + box.get_height();
     EXPECT_EQ(touching, c.against);
-    // The flip is kept in the tooltip's own anchor record.
-    EXPECT_NE(data->anchor->x->flush == c.xFlush && data->anchor->y->flush == c.yFlush, true);
+    // The flip is this showing's: the tooltip's own record is unchanged.
+    EXPECT_EQ(data->anchor->x->side, c.xSide);
+    EXPECT_EQ(data->anchor->y->side, c.ySide);
+    EXPECT_EQ(data->anchor->x->flush, c.xFlush);
+    EXPECT_EQ(data->anchor->y->flush, c.yFlush);
     EXPECT_EQ(box._arrow->animation->get_name().value_or("none"), c.arrow);
     EXPECT_TRUE(box._arrow->visible);
     // The arrow's base, painted in the background colour, faces the box.
