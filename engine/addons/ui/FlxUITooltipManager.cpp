@@ -156,8 +156,10 @@ void FlxUITooltipManager::update(double elapsed) {
     }
     if (b->get_mouseIsOver()) entry->count += elapsed;
     const TooltipData* d = entry->data.get();
-    const bool ready =
-        entry->count > delay || (d && d->delay && *d->delay >= 0 && entry->count > *d->delay);
+    // A tooltip's own delay (when set, 0 or more) replaces the manager's,
+    // longer or shorter.
+    const double wait = d && d->delay && *d->delay >= 0 ? *d->delay : delay;
+    const bool ready = entry->count > wait;
     if (!ready) continue;
     if (i != current) {
       show(i);

@@ -55,7 +55,7 @@ class FlxUITooltipManagerTest : public TooltipTestEnv {
 // Each update is 20 ms. The pointer moves onto the button with the first
 // update, so after k updates it has rested there k × 20 ms; a tooltip shows
 // once that time is strictly longer than its delay. A per-tooltip delay
-// only ever shortens the manager's 0.1 s.
+// replaces the manager's 0.1 s, shorter or longer; a negative one leaves it.
 TEST_F(FlxUITooltipManagerTest, HoverDelays) {
   struct Case {
     std::optional<double> delay;
@@ -65,7 +65,8 @@ TEST_F(FlxUITooltipManagerTest, HoverDelays) {
       {std::nullopt, 6},  // 0.1 s: 100 ms is not more than it
       {-1.0, 6},
       {0.05, 3},
-      {0.5, 6},
+      {0.51, 26},
+      {0.15, 8},
       {0.0, 1},
   };
   auto b = button(100, 60);
