@@ -97,15 +97,19 @@ void FlxUIBar::resize(double width, double height) {
   const uint32_t emptyColor = styleColor(style, "emptyColor", 0xFF000000u);
   const uint32_t filledColor = styleColor(style, "filledColor", 0xFFFF0000u);
   const uint32_t borderColor = styleColor(style, "borderColor", 0xFF000000u);
-  if (!styleField(style, "filledColor").isNull()) createFilledBar(emptyColor, filledColor, border, borderColor);
-  if (!styleField(style, "filledColors").isNull()) {
+  // Images make an image bar, a colour list a gradient bar; a filled colour,
+  // or a style that names none of the three (a null style included), a bar
+  // of two colours.
+  const FlxGraphicSource emptyImage = styleImage(style, "emptyImgSrc"), filledImage = styleImage(style, "filledImgSrc");
+  const bool images = !emptyImage.empty() || !filledImage.empty();
+  const bool gradient = !styleField(style, "filledColors").isNull();
+  if (!styleField(style, "filledColor").isNull() || (!gradient && !images))
+    createFilledBar(emptyColor, filledColor, border, borderColor);
+  if (gradient) {
     createGradientBar(styleColors(style, "emptyColors", {0xFF000000u}), styleColors(style, "filledColors", {}),
                       styleInt(style, "chunkSize", 1), styleInt(style, "gradRotation", 180), border, borderColor);
   }
-  const Dynamic filledImg = styleField(style, "filledImgSrc");
-  if (!(filledImg.isString() && filledImg.asString().empty())) {
-    createImageBar(styleImage(style, "emptyImgSrc"), styleImage(style, "filledImgSrc"), emptyColor, filledColor);
-  }
+  if (images) createImageBar(emptyImage, filledImage, emptyColor, filledColor);
   setRange(min, max);
   set_value(value);
 }

@@ -4,10 +4,11 @@
 //
 // The style is read by field name; a missing or null field takes its
 // default. "filledColor" selects a two-colour bar, "filledColors" a
-// gradient, and unless "filledImgSrc" is exactly the empty text an image
-// bar is built last (from the images, or from the empty and filled colours
-// where an image is missing), so the last applicable kind wins. Without a
-// style, `resize` builds the bar as an empty style would.
+// gradient, and an image in "filledImgSrc" or "emptyImgSrc" an image bar
+// (the empty and filled colours stand in for a missing image); they are
+// built in that order, so the last applicable kind wins. A style that
+// selects none of them gets a two-colour bar of the default colours; a
+// null style is read as an empty one.
 //
 // Sizes that are not finite numbers or do not fit a whole pixel count are
 // refused with a diagnostic; the bar keeps its graphics. A style field of

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, FlxUIBarTest, ::testing::Values(RenderPath::
 TEST_P(FlxUIBarTest, TheStyleChoosesWhatTheBarIsBuiltFrom) {
   auto cyan = platform::BitmapData::create(40, 10, true, CYAN);
   auto magenta = platform::BitmapData::create(40, 10, true, MAGENTA);
+  auto emptyOnly = platform::BitmapData::create(40, 10, true, MAGENTA);  // a bar's graphic goes with the bar
   struct Case {
     const char* name;
     Dynamic style;
@@ -64,9 +65,18 @@ TEST_P(FlxUIBarTest, TheStyleChoosesWhatTheBarIsBuiltFrom) {
       {"a gradient without empty colours is empty in black",
        Dynamic::record({{"filledColors", Dynamic::array({color(RED), color(RED)})}, {"filledImgSrc", Dynamic("")}}),
        RED, RED, BLACK},
-      {"no image field: an image bar from the colours, without border",
-       Dynamic::record({{"filledColor", color(GREEN)}, {"borderColor", color(BLUE)}}), GREEN, GREEN, BLACK},
+      {"no image field: the filled bar stays, with its border",
+       Dynamic::record({{"filledColor", color(GREEN)}, {"borderColor", color(BLUE)}}), BLUE, GREEN, BLACK},
+      {"no image field: the gradient stays, with its border",
+       Dynamic::record({{"filledColors", Dynamic::array({color(RED), color(RED)})}, {"borderColor", color(BLUE)}}),
+       BLUE, RED, BLACK},
       {"no image field and no colours: black and red", Dynamic::record(), RED, RED, BLACK},
+      {"a null style reads as an empty one", Dynamic(), RED, RED, BLACK},
+      {"an empty image text is no image", Dynamic::record({{"filledImgSrc", Dynamic("")}, {"emptyImgSrc", Dynamic("")}}),
+       RED, RED, BLACK},
+      {"an empty image over a filled colour",
+       Dynamic::record({{"emptyImgSrc", Dynamic(Ref<Object>(emptyOnly))}, {"filledColor", color(GREEN)}}), GREEN,
+       GREEN, MAGENTA},
       {"images", Dynamic::record({{"filledImgSrc", Dynamic(Ref<Object>(cyan))}, {"emptyImgSrc", Dynamic(Ref<Object>(magenta))}}),
        CYAN, CYAN, MAGENTA},
   };
