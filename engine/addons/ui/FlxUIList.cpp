@@ -1,5 +1,6 @@
 #include "engine/addons/ui/FlxUIList.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -117,16 +118,25 @@ void FlxUIList::refreshList() {
     b->set_x(static_cast<double>(toInt32(b->x)));
     b->set_y(static_cast<double>(toInt32(b->y)));
   }
+  // The first widget shown is at most the last one: Next cannot scroll
+  // past the end, Previous not before the start.
+  int32_t widgets = 0;
+  for (int32_t i = 0; group && i < group->slotCount(); ++i)
+    widgets += dynamic_cast<FlxSprite*>(group->held(i).get()) != nullptr;
+  scrollIndex = std::max(0, std::min(scrollIndex, widgets - 1));
   double xx = 0, yy = 0;
-  int32_t last = 0, count = 0;
+  // Widgets are counted by their order among the widgets (empty slots do
+  // not count); `after` counts those from the scroll index on that are not
+  // shown after the last one that is.
+  int32_t n = -1, after = 0;
   // Walks by index and re-reads the slot count before every slot.
   for (int32_t i = 0; group && i < group->slotCount(); ++i) {
     Ref<FlxBasic> held = group->held(i);
     auto* w = dynamic_cast<FlxSprite*>(held.get());
     if (!w) continue;
-    ++count;
+    ++n;
     bool show = false;
-    if (i >= scrollIndex) {
+    if (n >= scrollIndex) {
       if (stacking == STACK_VERTICAL) {
         show = listH <= 0 || listH >= yy + w->get_height();
       } else {
@@ -134,6 +144,7 @@ void FlxUIList::refreshList() {
       }
     }
     if (!show) {
+      if (n >= scrollIndex) ++after;
       // A widget hidden by an earlier layout and not touched since is left
       // alone: re-hiding it would only repeat its setters (for a button,
       // the placing of its label), once per hidden widget per scroll.
@@ -144,7 +155,7 @@ void FlxUIList::refreshList() {
       w->set_visible(false);
       continue;
     }
-    last = i;
+    after = 0;
     w->set_active(true);
     w->set_visible(true);
     w->set_x(x + xx);
@@ -156,7 +167,7 @@ void FlxUIList::refreshList() {
     }
   }
   amountPrevious = scrollIndex;
-  amountNext = count - last - 1;
+  amountNext = after;
   auto showButton = [this](FlxUITypedButton* b, int32_t amount) {
     if (!b || amount <= 0) return;
     FlxUIGroup::add(Ref<FlxSprite>(b));
@@ -197,7 +208,7 @@ bool FlxUIList::set_visible(bool value) {
 int32_t FlxUIList::set_scrollIndex(int32_t value) {
   scrollIndex = value;
   refreshList();
-  return value;
+  return scrollIndex;
 }
 
 int32_t FlxUIList::set_stacking(int32_t value) {

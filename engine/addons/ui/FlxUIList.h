@@ -5,7 +5,8 @@
 // say how many widgets lie beyond them ("<X> more...").
 //
 // Widgets before `scrollIndex` and widgets that do not fit are hidden (moved
-// to (0, 0), inactive, invisible). Every change of the view through a setter
+// to (0, 0), inactive, invisible). A layout keeps `scrollIndex` between the
+// first and the last widget, so the buttons cannot page past either end. Every change of the view through a setter
 // lays the list out again, except while `_skipRefresh` is set. The list owns
 // its two offset points and returns them to the pool when destroyed; the
 // buttons call back through a weak handle.

@@ -82,15 +82,71 @@ TEST_F(FlxUIListTest, TheNextButtonScrollsWhenClicked) {
   EXPECT_EQ(shown(w), (std::vector<bool>{false, true, true, true, false}));
 }
 
-TEST_F(FlxUIListTest, SizesOfZeroBoundNothingAndScrollingPastTheEndShowsNothing) {
+TEST_F(FlxUIListTest, SizesOfZeroBoundNothingAndTheScrollIndexStaysOnTheWidgets) {
   auto w = widgets(30, 30);
   auto list = make<FlxUIList>(0, 0, &w);
   EXPECT_EQ(shown(w), (std::vector<bool>(5, true)));
   EXPECT_EQ(list->amountNext, 0);
-  list->set_scrollIndex(5);
+  struct Case {
+    int asked, index;
+    std::vector<bool> shown;
+    int previous;
+  };
+  const Case cases[] = {
+      {5, 4, {false, false, false, false, true}, 4},
+      {1000, 4, {false, false, false, false, true}, 4},
+      {-3, 0, {true, true, true, true, true}, 0},
+      {2, 2, {false, false, true, true, true}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(list->set_scrollIndex(c.asked), c.index);
+    EXPECT_EQ(list->scrollIndex, c.index);
+    EXPECT_EQ(shown(w), c.shown);
+    EXPECT_EQ(list->amountPrevious, c.previous);
+    EXPECT_EQ(list->amountNext, 0);
+    EXPECT_FALSE(list->hasThis(list->nextButton.get()));
+    EXPECT_EQ(list->hasThis(list->prevButton.get()), c.previous > 0);
+  }
+  // An empty list stays at 0.
+  auto empty = make<FlxUIList>(0, 0, nullptr, 0, 60);
+  empty->set_scrollIndex(3);
+  EXPECT_EQ(empty->scrollIndex, 0);
+  EXPECT_EQ(empty->amountNext, 0);
+  EXPECT_FALSE(empty->hasThis(empty->nextButton.get()));
+}
+
+// Paging on and on stops at the last widget, the counts always adding up
+// to the widgets not shown; the Next button goes once nothing lies beyond.
+TEST_F(FlxUIListTest, NextStopsAtTheLastWidget) {
+  auto w = widgets(40, 20);
+  auto list = make<FlxUIList>(100, 40, &w, 0, 60);
+  struct Expected {
+    int index, previous, next;
+  };
+  const Expected after[] = {{1, 1, 1}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {4, 4, 0}, {4, 4, 0}};
+  for (const Expected& e : after) {
+    list->onClick(1);
+    EXPECT_EQ(list->scrollIndex, e.index);
+    EXPECT_EQ(list->amountPrevious, e.previous);
+    EXPECT_EQ(list->amountNext, e.next);
+    EXPECT_EQ(list->hasThis(list->nextButton.get()), e.next > 0);
+  }
+  EXPECT_EQ(shown(w), (std::vector<bool>{false, false, false, false, true}));
+}
+
+// When nothing fits, every widget from the scroll index on is counted as
+// lying beyond.
+TEST_F(FlxUIListTest, WhenNothingFitsEveryWidgetFromTheScrollIndexIsMore) {
+  auto w = widgets(40, 20);
+  auto list = make<FlxUIList>(0, 0, &w, 0, 10);  // 10 high: no 20-pixel widget fits
   EXPECT_EQ(shown(w), (std::vector<bool>(5, false)));
-  EXPECT_EQ(list->amountNext, 4);  // nothing shown: the last index stays 0
-  EXPECT_TRUE(list->hasThis(list->nextButton.get()));
+  EXPECT_EQ(list->amountPrevious, 0);
+  EXPECT_EQ(list->amountNext, 5);
+  EXPECT_EQ(labelOf(list->nextButton.get()), "5 more...");
+  list->set_scrollIndex(3);
+  EXPECT_EQ(list->amountPrevious, 3);
+  EXPECT_EQ(list->amountNext, 2);
 }
 
 TEST_F(FlxUIListTest, MoreTextsCarryTheCountInEveryPlace) {
