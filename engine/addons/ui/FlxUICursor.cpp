@@ -357,6 +357,8 @@ int32_t FlxUICursor::set_location(int32_t index) {
 int32_t FlxUICursor::set_listIndex(int32_t index) {
   const int32_t count = static_cast<int32_t>(_lists.size());
   listIndex = index >= count ? count - 1 : index < 0 ? 0 : index;
+  // The location is counted in the list switched to, not the one left.
+  _widgets = listIndex >= 0 && listIndex < count ? _lists[static_cast<size_t>(listIndex)]->widgets : nullptr;
   const int32_t held = countOf(_widgets.get());
   location = held > 0 ? 0 : held - 1;
   _updateCursor();
@@ -385,16 +387,11 @@ void FlxUICursor::_updateCursor() {
   if (auto* box = dynamic_cast<FlxUICheckBox*>(widget); box && box->box) target = box->box.get();
   if (anchor) anchor->anchorThing(this, target);
   // Past an edge of the game the finger moves to the widget's other side
-  // (where the anchor allows it) and is mirrored.
+  // (where the anchor allows it) and is mirrored; a finger the anchor does
+  // not move keeps pointing at the widget unmirrored.
   auto pastEdge = [&](double pos, double size, int32_t gameSize, const std::string& low, const std::string& high) {
-    if (pos < 0) {
-      _flipAnchor(low, target);
-      return true;
-    }
-    if (pos > size + gameSize) {
-      _flipAnchor(high, target);
-      return true;
-    }
+    if (pos < 0) return _flipAnchor(low, target);
+    if (pos + size > gameSize) return _flipAnchor(high, target);
     return false;
   };
   const bool flipXNow = pastEdge(x, get_width(), FlxG::width, Anchor::LEFT, Anchor::RIGHT);
@@ -403,19 +400,20 @@ void FlxUICursor::_updateCursor() {
   set_flipY(flipYNow);
 }
 
-void FlxUICursor::_flipAnchor(const std::string& side, FlxObject* target) {
-  if (!anchor) return;
+bool FlxUICursor::_flipAnchor(const std::string& side, FlxObject* target) {
+  if (!anchor) return false;
   const bool horizontal = side == Anchor::LEFT || side == Anchor::RIGHT;
   const bool vertical = side == Anchor::TOP || side == Anchor::BOTTOM;
-  if (!horizontal && !vertical) return;
+  if (!horizontal && !vertical) return false;
   const auto& axisSide = horizontal ? anchor->x->side : anchor->y->side;
-  if (axisSide != side) return;
+  if (axisSide != side) return false;
   Ref<Anchor>& slot = side == Anchor::LEFT    ? _leftAnchor
                       : side == Anchor::RIGHT ? _rightAnchor
                       : side == Anchor::TOP   ? _topAnchor
                                               : _bottomAnchor;
   slot = anchor->getFlipped(horizontal, vertical, slot);
   slot->anchorThing(this, target);
+  return true;
 }
 
 void FlxUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapAround) {
@@ -629,13 +627,16 @@ void FlxUICursor::_checkKeys() {
   if (_clickKeysJustPressed()) {
     if (ignoreNextInput) {
       ignoreNextInput = false;
+      _swallowingClick = true;
     } else {
       _clickPressed = true;
       _clickTime = 0;
       _doPress();
     }
   }
-  if (_clickKeysPressed()) {
+  if (_swallowingClick) {
+    if (!_clickKeysPressed()) _swallowingClick = false;
+  } else if (_clickKeysPressed()) {
     _clickPressed = true;
     _doMouseMove();
   } else if (_clickTime > 0 && _clickPressed) {

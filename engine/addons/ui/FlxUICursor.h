@@ -105,6 +105,9 @@ class FlxUICursor : public FlxUISprite {
   double _clickTime = 0;
   // A release was dispatched; the mouse is unpinned at the next update.
   bool _releasePending = false;
+  // A click press swallowed by `ignoreNextInput` is held: until the click
+  // keys are let go it neither pins the mouse nor ends in a click.
+  bool _swallowingClick = false;
 
   // Selects the first visible widget from `start` on in the direction,
   // wrapping once when asked; the pointer hides when there is none.
@@ -159,7 +162,8 @@ class FlxUICursor : public FlxUISprite {
  private:
   void _addToKeys(Inputs& list, const Ref<FlxBaseMultiInput>& input);
   void _clearKeys();
-  void _flipAnchor(const std::string& side, FlxObject* target);
+  // Whether the finger moved: only a side the anchor puts it on flips.
+  bool _flipAnchor(const std::string& side, FlxObject* target);
   // The press (or release) of the current widget: platform mouse events
   // when dispatching, then the cursor's event; false without a widget.
   bool pressEdge(bool release, Ref<FlxPoint> point);

@@ -20,6 +20,7 @@
 #include "CursorInputEnv.h"
 #include "UIStateEnv.h"
 #include "engine/addons/transition/TransitionData.h"
+#include "engine/addons/ui/Anchor.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIGroup.h"
@@ -327,7 +328,7 @@ TEST_F(FlxUICursorTest, TheRealMouseSelectsTheWidgetUnderItWithoutShowingTheFing
   EXPECT_EQ(current(), "C");
 }
 
-TEST_F(FlxUICursorTest, IgnoreNextInputSwallowsOneMoveOrOnePressButNotTheRelease) {
+TEST_F(FlxUICursorTest, IgnoreNextInputSwallowsOneMoveOrOneWholeClick) {
   grid();
   step();
   cursor->ignoreNextInput = true;
@@ -336,11 +337,26 @@ TEST_F(FlxUICursorTest, IgnoreNextInputSwallowsOneMoveOrOnePressButNotTheRelease
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(cursor->ignoreNextInput);
 
-  cursor->ignoreNextInput = true;
+  // A swallowed press takes its release with it, however long it is held.
+  for (int held : {1, 4}) {
+    SCOPED_TRACE(held);
+    events.clear();
+    cursor->ignoreNextInput = true;
+    key(true, SDL_SCANCODE_RETURN, KMOD_NUM);
+    for (int i = 0; i < held; ++i) step();
+    key(false, SDL_SCANCODE_RETURN, KMOD_NUM);
+    step();
+    step();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(cursor->ignoreNextInput);
+  }
+  // The next press clicks as ever.
   tap(SDL_SCANCODE_RETURN);
   step();
-  EXPECT_EQ(events, (Strings{"cursor_click:A"}));
-  EXPECT_TRUE(clicks.empty());  // no press reached the button
+  EXPECT_EQ(events, (Strings{"cursor_down:A", "cursor_click:A"}));
+  EXPECT_EQ(clicks, (Strings{"A"}));
+  clicks.clear();
 
   // Without dispatching, presses report but reach no widget.
   events.clear();
@@ -368,6 +384,65 @@ TEST_F(FlxUICursorTest, TheFingerSitsLeftOfTheWidgetAndIsMirroredPastTheLeftEdge
   EXPECT_EQ(cursor->x, 4 + 80 + 2);
   EXPECT_TRUE(cursor->flipX);
   EXPECT_FALSE(cursor->flipY);
+}
+
+// An anchor that puts the finger right of or below its widget moves it to
+// the other side when it would reach past the right or bottom edge of the
+// 320 × 180 game, and mirrors it; one just inside stays. A finger the anchor
+// cannot move is left unmirrored.
+TEST_F(FlxUICursorTest, TheFingerFlipsAtTheRightAndBottomEdges) {
+  grid();
+  struct Case {
+    const char* what;
+    Ref<Anchor> anchor;
+    FlxSprite* widget;
+    double wx, wy;
+    double x, y;  // where the finger ends
+    bool flipX, flipY;
+  };
+  auto right = [] { return make<Anchor>(2, 0, Anchor::RIGHT, Anchor::CENTER, Anchor::LEFT, Anchor::CENTER); };
+  auto below = [] { return make<Anchor>(0, 2, Anchor::LEFT, Anchor::BOTTOM, Anchor::LEFT, Anchor::TOP); };
+  const Case cases[] = {
+      // C is 80 wide: at 222 the finger spans 304..320, just inside.
+      {"right, inside", right(), c.get(), 222, 20, 304, 22, false, false},
+      {"right, past by 8", right(), c.get(), 230, 20, 230 - 2 - 16, 22, true, false},
+      // E is 20 high: the finger hangs 2 below it.
+      {"below, inside", below(), e.get(), 150, 142, 150, 164, false, false},
+      {"below, past by 8", below(), e.get(), 150, 150, 150, 150 - 2 - 16, false, true},
+      {"left of the widget, the widget past the right edge", nullptr, a.get(), 330, 20, 330 - 2 - 16, 22, false, false},
+  };
+  Ref<Anchor> original = cursor->anchor;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cursor->anchor = k.anchor ? k.anchor : original;
+    k.widget->setPosition(k.wx, k.wy);
+    cursor->jumpTo(k.widget);
+    EXPECT_EQ(cursor->x, k.x);
+    EXPECT_EQ(cursor->y, k.y);
+    EXPECT_EQ(cursor->flipX, k.flipX);
+    EXPECT_EQ(cursor->flipY, k.flipY);
+  }
+}
+
+// Switching lists counts the entries of the list switched to: an empty list
+// hides the finger, a list with widgets shows it on its first.
+TEST_F(FlxUICursorTest, SwitchingListsCountsTheNewList) {
+  grid();
+  cursor->addWidgetList(std::vector<Ref<FlxSprite>>{});
+  int32_t emptyList = -1, fullList = -1;
+  for (size_t i = 0; i < cursor->_lists.size(); ++i)
+    (cursor->_lists[i]->widgets->items.empty() ? emptyList : fullList) = static_cast<int32_t>(i);
+  ASSERT_NE(emptyList, -1);
+  ASSERT_NE(fullList, -1);
+  cursor->set_listIndex(fullList);
+  ASSERT_EQ(current(), "A");
+  cursor->set_listIndex(emptyList);
+  EXPECT_EQ(cursor->location, -1);
+  EXPECT_FALSE(cursor->visible);
+  cursor->set_listIndex(fullList);
+  EXPECT_EQ(cursor->location, 0);
+  EXPECT_TRUE(cursor->visible);
+  EXPECT_EQ(current(), "A");
 }
 
 TEST_F(FlxUICursorTest, GroupsContributeTheirPointableMembersAtAnyDepth) {
