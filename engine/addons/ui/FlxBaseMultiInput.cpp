@@ -30,15 +30,17 @@ bool allIn(const std::vector<int32_t>& mine, const std::vector<int32_t>& theirs)
   return std::all_of(mine.begin(), mine.end(),
                      [&](int32_t c) { return std::find(theirs.begin(), theirs.end(), c) != theirs.end(); });
 }
+// The same codes, whatever their order or repeats.
+bool sameCodes(const std::vector<int32_t>& a, const std::vector<int32_t>& b) { return allIn(a, b) && allIn(b, a); }
 }  // namespace
 
 bool FlxBaseMultiInput::equals(const FlxBaseMultiInput* other) const {
   if (!other || typeid(*other) != typeid(*this) || other->input != input) return false;
   if (combos.has_value() != other->combos.has_value()) return false;
   if (forbiddens.has_value() != other->forbiddens.has_value()) return false;
-  if (combos && !allIn(*combos, *other->combos)) return false;
-  if (forbiddens && !allIn(*forbiddens, *other->forbiddens)) return false;
-  return true;
+  if (combos && !sameCodes(*combos, *other->combos)) return false;
+  if (forbiddens && !sameCodes(*forbiddens, *other->forbiddens)) return false;
+  return sameSource(*other);
 }
 
 BT_REFLECT(FlxBaseMultiInput, "engine.addons.ui.FlxBaseMultiInput") {

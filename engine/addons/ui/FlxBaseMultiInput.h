@@ -44,9 +44,14 @@ class FlxBaseMultiInput : public Object, public IFlxDestroyable {
   // The combinations are not consulted: they may be let go in any order.
   bool justReleased() const;
   bool pressed() const;
-  // Same class, same main input, the same lists present, and every entry
-  // of this one's lists in the other's (a subset passes; the gamepad and
-  // the stick record are not compared).
+  // Same class, same main input, the same lists present holding the same
+  // codes (in any order), and the same source (`sameSource`): a binding
+  // that differs in any of them is another binding.
   bool equals(const FlxBaseMultiInput* other) const;
   bool passCombosAndForbiddens(bool combosExpected = true, bool forbiddensExpected = false) const;
+
+ protected:
+  // What a kind adds to the main input: the gamepad, the stick direction.
+  // `other` is of the same class.
+  virtual bool sameSource(const FlxBaseMultiInput& /*other*/) const { return true; }
 };

@@ -27,6 +27,10 @@ bool FlxMultiGamepad::listHeldIs(const Codes& codes, bool value) const {
   const bool held = codes && gamepad->checkButtonArrayState(std::span<const int32_t>(*codes), FlxInputState::PRESSED);
   return value == held;
 }
+bool FlxMultiGamepad::sameSource(const FlxBaseMultiInput& other) const {
+  return static_cast<const FlxMultiGamepad&>(other).gamepad == gamepad;
+}
+
 bool FlxMultiGamepad::checkCombos(bool value) const { return listHeldIs(combos, value); }
 bool FlxMultiGamepad::checkForbiddens(bool value) const { return listHeldIs(forbiddens, value); }
 

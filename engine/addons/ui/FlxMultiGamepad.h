@@ -24,6 +24,7 @@ class FlxMultiGamepad : public FlxBaseMultiInput {
   bool checkForbiddens(bool value) const override;
 
  protected:
+  bool sameSource(const FlxBaseMultiInput& other) const override;
   // Whether `value` equals "some button of the list is held"; false
   // without a gamepad.
   bool listHeldIs(const Codes& codes, bool value) const;

@@ -18,6 +18,10 @@ FlxMultiGamepadAnalogStick::FlxMultiGamepadAnalogStick(Ref<FlxGamepad> pad, std:
                       std::move(forbiddens_)),
       sInput(record) {}
 
+bool FlxMultiGamepadAnalogStick::sameSource(const FlxBaseMultiInput& other) const {
+  return FlxMultiGamepad::sameSource(other) && static_cast<const FlxMultiGamepadAnalogStick&>(other).sInput == sInput;
+}
+
 void FlxMultiGamepadAnalogStick::destroy() {
   FlxMultiGamepad::destroy();
   sInput.reset();

@@ -41,6 +41,9 @@ class FlxMultiGamepadAnalogStick : public FlxMultiGamepad {
   // letter case); nothing for another name.
   static std::optional<StickInput> getStickInput(std::string_view name);
 
+ protected:
+  bool sameSource(const FlxBaseMultiInput& other) const override;
+
  private:
   // The stick and the raw id of the selected axis, or null when the record
   // or the gamepad cannot say.

@@ -255,19 +255,24 @@ TEST_F(FlxMultiInputTest, StickDirectionNamesGiveTheirRecordsInAnyLetterCase) {
   EXPECT_FALSE(Reflect::field(byName, "positive").asBool());
 }
 
-TEST_F(FlxMultiInputTest, EqualityAsksForTheSameKindAndInputAndListsThatHoldTheOthersEntries) {
+TEST_F(FlxMultiInputTest, EqualityAsksForTheSameKindInputListsAndSource) {
   auto p = make<FlxMultiKey>(FlxKey::TAB, list({FlxKey::A}));
   auto q = make<FlxMultiKey>(FlxKey::TAB, list({FlxKey::A, FlxKey::B}));
   auto stickX = make<Stick>(nullptr, Stick::getStickInput("left_analog_stick_x_plus"));
   auto stickY = make<Stick>(nullptr, Stick::getStickInput("left_analog_stick_y_minus"));
+  auto pad = make<FlxGamepad>(3, nullptr);
   struct Case {
     const char* what;
     Ref<FlxBaseMultiInput> a, b;
     bool equal;
   };
   const Case cases[] = {
-      {"P's list inside Q's", p, q, true},
+      {"P's list inside Q's", p, q, false},
       {"Q's list not inside P's", q, p, false},
+      {"the same lists in another order", q, make<FlxMultiKey>(FlxKey::TAB, list({FlxKey::B, FlxKey::A})), true},
+      {"the same codes repeated", p, make<FlxMultiKey>(FlxKey::TAB, list({FlxKey::A, FlxKey::A})), true},
+      {"forbidden list inside another", make<FlxMultiKey>(FlxKey::TAB, std::nullopt, list({FlxKey::SHIFT})),
+       make<FlxMultiKey>(FlxKey::TAB, std::nullopt, list({FlxKey::SHIFT, FlxKey::ALT})), false},
       {"null", p, nullptr, false},
       {"another key", p, make<FlxMultiKey>(FlxKey::ENTER, list({FlxKey::A})), false},
       {"another kind with the same code", make<FlxMultiGamepad>(nullptr, 9), make<FlxMultiKey>(9), false},
@@ -275,9 +280,14 @@ TEST_F(FlxMultiInputTest, EqualityAsksForTheSameKindAndInputAndListsThatHoldTheO
       {"absent against empty list", make<FlxMultiKey>(FlxKey::TAB), make<FlxMultiKey>(FlxKey::TAB, list({})), false},
       {"forbidden lists compared too", make<FlxMultiKey>(FlxKey::TAB, std::nullopt, list({FlxKey::SHIFT})),
        make<FlxMultiKey>(FlxKey::TAB, std::nullopt, list({FlxKey::ALT})), false},
-      {"one stick, other axis and direction", stickX, stickY, true},
-      {"gamepads are not compared", make<FlxMultiGamepad>(nullptr, ID::A),
-       make<FlxMultiGamepad>(make<FlxGamepad>(3, nullptr), ID::A), true},
+      {"one stick, other axis and direction", stickX, stickY, false},
+      {"one stick, other direction", stickX,
+       make<Stick>(nullptr, Stick::getStickInput("left_analog_stick_x_minus")), false},
+      {"one stick, the same direction", stickX,
+       make<Stick>(nullptr, Stick::getStickInput("LEFT_ANALOG_STICK_X_PLUS")), true},
+      {"another gamepad", make<FlxMultiGamepad>(nullptr, ID::A),
+       make<FlxMultiGamepad>(make<FlxGamepad>(3, nullptr), ID::A), false},
+      {"the same gamepad", make<FlxMultiGamepad>(pad, ID::A), make<FlxMultiGamepad>(pad, ID::A), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
