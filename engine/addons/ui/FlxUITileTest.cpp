@@ -82,7 +82,7 @@ BT_REFLECT(FlxUITileTest, "engine.addons.ui.FlxUITileTest") {
   c.factory([](Args a) -> Ref<Object> {
     if (a.size() < 6) throw ArgumentError("FlxUITileTest: expected x, y, tile width, tile height and tile counts");
     return make<FlxUITileTest>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, 0),
-                               argOr(a, 5, 0), argOr(a, 6, 0x808080u), argOr(a, 7, 0xC4C4C4u), argOr(a, 8, false));
+                               argOr(a, 5, 0), argOr(a, 6, 0xFF808080u), argOr(a, 7, 0xFFC4C4C4u), argOr(a, 8, false));
   });
   c.property("widthInTiles", &FlxUITileTest::get_widthInTiles);
   c.property("heightInTiles", &FlxUITileTest::get_heightInTiles);

@@ -24,10 +24,9 @@ class FlxUITileTest : public FlxUISprite {
   BT_CLASS(FlxUITileTest, FlxUISprite)
 
  public:
-  // The default colours have no alpha: a board made without colours is
-  // fully transparent.
+  // The default colours are opaque greys, as those of `makeTiles`.
   FlxUITileTest(double x, double y, int32_t tileWidth, int32_t tileHeight, int32_t tilesWide, int32_t tilesTall,
-                uint32_t color1 = 0x808080, uint32_t color2 = 0xC4C4C4, bool floorToEven = false);
+                uint32_t color1 = 0xFF808080, uint32_t color2 = 0xFFC4C4C4, bool floorToEven = false);
 
   int32_t tileWidth = 0;
   int32_t tileHeight = 0;

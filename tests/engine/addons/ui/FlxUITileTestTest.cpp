@@ -110,9 +110,17 @@ TEST_F(BoardEnv, ResizingKeepsTheBoardsSizeAndPicture) {
   expectTiles(*picture(), 30, 30, 10, 4, 3, kWhite, kBlack);
 }
 
-TEST_F(BoardEnv, ABoardWithoutColoursIsTransparent) {
+// Made without colours, in C++ or by name: opaque light and dark grey.
+TEST_F(BoardEnv, ABoardWithoutColoursIsOpaqueGrey) {
   show(make<FlxUITileTest>(30, 30, 10, 10, 4, 3));
-  expectTiles(*picture(), 30, 30, 10, 4, 3, kBack, kBack);
+  const Dynamic args[] = {Dynamic(100), Dynamic(30), Dynamic(10), Dynamic(10), Dynamic(4), Dynamic(3)};
+  Ref<Object> byName = Reflect::createInstance("engine.addons.ui.FlxUITileTest", Args(args, 6));
+  auto* named = dynamic_cast<FlxUITileTest*>(byName.get());
+  ASSERT_NE(named, nullptr);
+  show(Ref<FlxUITileTest>(named));
+  Ref<platform::BitmapData> shot = picture();
+  expectTiles(*shot, 30, 30, 10, 4, 3, 0xFFC4C4C4, 0xFF808080);
+  expectTiles(*shot, 100, 30, 10, 4, 3, 0xFFC4C4C4, 0xFF808080);
 }
 
 // Two boards of one size and first colour, with different second colours:
