@@ -151,7 +151,9 @@ Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
   if (!FlxG::bitmap->checkCache(key)) {
     const int32_t b = amount(style->borderSize);
     const double aw = _arrow ? _arrow->width : 0, ah = _arrow ? _arrow->height : 0;
-    auto pixels = make<platform::BitmapData>(side(aw + b), side(ah + b), true, 0x00000000);
+    // The arrow stamped up to 2b pixels from the corner: the arrow's size
+    // and one border width on each side.
+    auto pixels = make<platform::BitmapData>(side(aw + 2 * b), side(ah + 2 * b), true, 0x00000000);
     Ref<FlxGraphic> g = FlxG::bitmap->add(pixels, false, &key);
     sprite->loadGraphic(g);
     if (_arrow && _arrow->graphic) {
@@ -295,18 +297,22 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
     _anchorArrow->x->offset = ox;
     _anchorArrow->y->offset = oy;
   }
-  // An arrow left of or above the background moves the rest by its overhang.
+  // An arrow whose outline (one border width around it) lies left of or
+  // above the background moves the rest by that overhang: the box starts
+  // where the outline does, so it is measured and placed as it is drawn.
+  const double bs = amount(style->borderSize);
   FlxSprite* const content[] = {_bkg.get(), _titleText.get(), _bodyText.get()};
-  if (_arrow->x < 0) {
-    const double d = whole(std::fabs(_arrow->x));
+  if (_arrow->x - bs < 0) {
+    const double d = whole(std::fabs(_arrow->x - bs));
     for (FlxSprite* s : content) s->set_x(s->x + d);
-    _arrow->set_x(0);
+    _arrow->set_x(bs);
   }
-  if (_arrow->y < 0) {
-    const double d = whole(std::fabs(_arrow->y));
+  if (_arrow->y - bs < 0) {
+    const double d = whole(std::fabs(_arrow->y - bs));
     for (FlxSprite* s : content) s->set_y(s->y + d);
-    _arrow->set_y(0);
+    _arrow->set_y(bs);
   }
+  _arrowBkg->setPosition(_arrow->x - bs, _arrow->y - bs);
   if (!t.empty() && bd.empty()) _titleText->set_y(_titleText->y + whole((fullH - top - bottom - titleHeight) * 0.5));
   _titleText->set_x(_titleText->x + left);
   _bodyText->set_x(_bodyText->x + left);
@@ -323,7 +329,6 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
   if (usable(anchor)) anchor->anchorThing(this, target);
   set_x(whole(x));
   set_y(whole(y));
-  const double bs = amount(style->borderSize);
   _arrowBkg->set_x(whole(_arrow->x - bs));
   _arrowBkg->set_y(whole(_arrow->y - bs));
   _titleText->set_x(whole(_titleText->x));

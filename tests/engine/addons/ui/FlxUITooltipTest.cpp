@@ -244,16 +244,18 @@ TEST_F(FlxUITooltipTest, EqualBoxesShareOneBackgroundWhichGoesWhenUnused) {
 }
 
 // A box placed to the right of its target has its arrow on its left,
-// pointing left: the background and texts move right by the arrow's
-// overhang, so the arrow starts at the box's left edge.
+// pointing left: the background and texts move right by the overhang of
+// the arrow and its one-pixel outline, so the outline starts at the box's
+// left edge and the arrow one pixel in.
 TEST_F(FlxUITooltipTest, ArrowOverhangMovesTheBackgroundAndTexts) {
   auto t = target(100, 60);
   auto b = box(make<Anchor>(0, 0, Anchor::RIGHT, Anchor::TOP, Anchor::LEFT, Anchor::TOP));
   EXPECT_EQ(arrowDirection(*b), "left");
   b->show(t.get(), std::string("Left"), std::string("pointing"));
-  EXPECT_EQ(b->_arrow->x, b->x);
+  EXPECT_EQ(b->_arrowBkg->x, b->x);
+  EXPECT_EQ(b->_arrow->x, b->x + 1);
   EXPECT_EQ(b->x, 120);  // against the target's right edge
-  EXPECT_EQ(b->_bkg->x, b->x + 15 - 1);  // one frame wide, over the border by one
+  EXPECT_EQ(b->_bkg->x, b->_arrow->x + 15 - 1);  // one frame wide, over the border by one
   EXPECT_GE(b->_titleText->x, b->_bkg->x);
   auto px = picture();
   const int ax = static_cast<int>(b->_arrow->x), ay = static_cast<int>(b->_arrow->y);
@@ -412,7 +414,40 @@ TEST_F(FlxUITooltipTest, OddArrowSheets) {
   n->show(t.get(), std::string("Narrow"), std::string("sheet"));
   EXPECT_EQ(n->_arrow->width, 15);
   EXPECT_EQ(n->_arrow->height, 15);
-  EXPECT_EQ(n->_arrowBkg->width, 16);
+  EXPECT_EQ(n->_arrowBkg->width, 17);  // the arrow and one border pixel each side
+}
+
+// The outline rings the whole arrow: with an arrow that fills its square
+// frame, the border colour shows one border width beyond each of its four
+// sides, the far ones included.
+TEST_F(FlxUITooltipTest, TheArrowOutlineRingsAllFourSidesOfTheArrow) {
+  auto t = target(200, 60);
+  for (int border : {1, 2}) {
+    SCOPED_TRACE(border);
+    auto style = FlxUITooltip::styleFix(nullptr);
+    style->arrow = FlxGraphicSource(make<platform::BitmapData>(9, 9, true, 0xFFFFFFFFu));
+    style->borderColor = BLUE;
+    style->borderSize = border;
+    auto b = box(nullptr, style);
+    b->show(t.get(), std::string("Ring"), std::string("all round"));
+    ASSERT_EQ(b->_arrowBkg->width, 9 + 2 * border);
+    ASSERT_EQ(b->_arrowBkg->height, 9 + 2 * border);
+    const platform::BitmapData& ring = *b->_arrowBkg->graphic->bitmap;
+    for (int i = 0; i < 9 + 2 * border; ++i) {
+      for (int edge : {0, 8 + 2 * border}) {
+        EXPECT_TRUE(bt_test::near(ring.getPixel32(edge, i), BLUE)) << edge << "," << i;
+        EXPECT_TRUE(bt_test::near(ring.getPixel32(i, edge), BLUE)) << i << "," << edge;
+      }
+    }
+    // Drawn: the arrow in the background colour, its outline beyond its tip
+    // and above and below it (its base side lies under the background).
+    auto px = picture();
+    const int ax = static_cast<int>(b->_arrow->x), ay = static_cast<int>(b->_arrow->y);
+    EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 4, ay + 4), PALE));
+    for (auto [dx, dy] : {std::pair{8 + border, 4}, {4, -border}, {4, 8 + border}})
+      EXPECT_TRUE(bt_test::near(px->getPixel32(ax + dx, ay + dy), BLUE)) << dx << "," << dy;
+    b->destroy();
+  }
 }
 
 // A style cleared by name: setting the anchor, then showing, work on the
