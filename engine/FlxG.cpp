@@ -319,13 +319,13 @@ void FlxG::reset() {
 FlxState* FlxG::get_state() { return game ? game->_state.get() : nullptr; }
 
 int32_t FlxG::set_updateFramerate(int32_t rate) {
-  updateFramerate = rate;
+  updateFramerate = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(rate), 1, maxUpdateFramerate));
   if (game) {
-    game->_stepMS = std::abs(1000.0 / rate);
+    game->_stepMS = 1000.0 / updateFramerate;
     game->_stepSeconds = game->_stepMS / 1000.0;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
   }
-  return rate;
+  return updateFramerate;
 }
 
 int32_t FlxG::set_drawFramerate(int32_t rate) {

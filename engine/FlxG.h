@@ -143,6 +143,11 @@ class FlxG {
   // held.
   static Ref<FlxMouse> set_mouse(Ref<FlxMouse> newMouse);
 
+  // Update steps per second, stored as the size of `rate` within
+  // 1 .. maxUpdateFramerate (0 would never step again, a huge rate would run
+  // millions of steps a frame); sets the game's step length. Gives the rate
+  // stored.
+  static constexpr int32_t maxUpdateFramerate = 1000;
   static int32_t set_updateFramerate(int32_t rate);
   static int32_t set_drawFramerate(int32_t rate);
 

@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -136,7 +137,12 @@ void FlxGame::onEnterFrame() {
   }
   if (FlxG::fixedTimestep) {
     _accumulator = std::min(_maxAccumulation, _accumulator + _elapsedMS);
-    while (_accumulator >= _stepMS) {
+    for (int32_t steps = 0; _accumulator >= _stepMS; ++steps) {
+      if (steps == maxStepsPerFrame) {
+        // Whole steps left over are dropped; the part of a step carries on.
+        _accumulator = std::fmod(_accumulator, _stepMS);
+        break;
+      }
       step();
       _accumulator -= _stepMS;
     }

@@ -12,6 +12,9 @@
 // Its children are the input container (parent of the mouse cursor) and,
 // above it, the volume tray, which every frame advances by the frame's real
 // milliseconds while it is active, paused or not.
+//
+// With fixed steps a frame catches up at most `maxStepsPerFrame` steps; the
+// backlog beyond them is dropped, so a frame never stalls on a backlog.
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +35,9 @@ class FlxGame : public platform::Sprite {
   using StateFactory = std::function<Ref<FlxState>()>;
   // Makes the volume tray in `create`.
   using SoundTrayFactory = std::function<Ref<FlxSoundTray>()>;
+
+  // The most fixed update steps one frame runs.
+  static constexpr int32_t maxStepsPerFrame = 32;
 
   // A width or height of 0 takes the stage's current size.
   FlxGame(int32_t gameWidth = 0, int32_t gameHeight = 0, StateFactory initialState = nullptr,

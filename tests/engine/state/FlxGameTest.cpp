@@ -262,6 +262,36 @@ TEST_F(FlxGameTest, FixedStepRunsWhatTheCappedBacklogHolds) {
   }
 }
 
+// The update rate comes from scripts and saved settings: it is kept between
+// 1 and 1000 steps a second, and however long the backlog a frame may hold
+// (a low draw rate allows nearly two seconds), one frame runs 32 steps at most.
+TEST_F(FlxGameTest, UpdateRateStaysWithinOneToAThousandAndAFrameRunsAtMost32Steps) {
+  start();
+  Dynamic flxG(Reflect::resolveClass("engine.FlxG"));
+  struct Case {
+    int32_t written, stored;
+  } cases[] = {{100000000, 1000}, {1001, 1000}, {1000, 1000}, {144, 144},
+               {1, 1},            {0, 1},       {-60, 60},    {INT32_MIN, 1000}};
+  for (const Case& c : cases) {
+    Reflect::setField(flxG, "updateFramerate", Dynamic(c.written), Access::Script);
+    EXPECT_EQ(FlxG::updateFramerate, c.stored) << c.written;
+    EXPECT_EQ(Reflect::field(flxG, "updateFramerate").asInt(), c.stored) << c.written;
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / c.stored) << c.written;
+  }
+
+  makeGame(firstScreen(), 100000000, 1);  // steps of 1 ms, backlog up to 1999 ms
+  start();
+  EXPECT_EQ(FlxG::updateFramerate, 1000);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1999);
+  log.clear();
+  frame(2000);
+  EXPECT_EQ(countSteps(log), 32);
+  EXPECT_DOUBLE_EQ(game->_accumulator, 0);  // the rest of the backlog is dropped
+  log.clear();
+  frame(5);
+  EXPECT_EQ(countSteps(log), 5);
+}
+
 TEST_F(FlxGameTest, VariableStepRunsOneStepOfTheCappedScaledFrameTime) {
   start();
   FlxG::fixedTimestep = false;
