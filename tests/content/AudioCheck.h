@@ -102,4 +102,68 @@ inline size_t firstAbove(const std::vector<float>& s, size_t from, float thresho
   return s.size();
 }
 
+// The loudness of decoded sound as the game plays it, in the manner of
+// ITU-R BS.1770 (LUFS): each channel K-weighted (a +4 dB shelf above about
+// 1.7 kHz over a 38 Hz high pass), the channels' mean squares summed (a mono
+// file is played on both speakers, so it counts twice), over 400 ms blocks
+// every 100 ms; blocks below -70 dB, then those 10 dB below the mean of the
+// rest, are left out. A sound shorter than a block is one block. -inf dB
+// for silence.
+inline double loudness(const platform::audio::PcmData& pcm) {
+  const double rate = pcm.rate > 0 ? pcm.rate : 44100;
+  struct Filter {
+    double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double operator()(double x) {
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      return y;
+    }
+  };
+  // The two stages as second-order sections: the shelf from the analogue
+  // prototype (gain 10^(4/20) at high frequencies, corner 1681.97 Hz, Q
+  // 0.7072), the high pass at 38.14 Hz with Q 0.5, both through the bilinear
+  // transform with prewarping.
+  auto shelf = [&] {
+    const double k = std::tan(std::numbers::pi * 1681.974450955533 / rate), q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / q + k * k;
+    return Filter{(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                  2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+  };
+  auto highPass = [&] {
+    const double k = std::tan(std::numbers::pi * 38.13547087602444 / rate), q = 0.5003270373238773;
+    const double a0 = 1.0 + k / q + k * k;
+    return Filter{1.0 / a0, -2.0 / a0, 1.0 / a0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+  };
+  const size_t frames = size_t(pcm.frames());
+  if (frames == 0) return -INFINITY;
+  std::vector<double> power(frames, 0.0);
+  for (int c = 0; c < pcm.channels; ++c) {
+    Filter a = shelf(), b = highPass();
+    const double weight = pcm.channels == 1 ? 2.0 : 1.0;
+    for (size_t i = 0; i < frames; ++i) {
+      const double y = b(a(pcm.samples[i * size_t(pcm.channels) + size_t(c)] / 32768.0));
+      power[i] += weight * y * y;
+    }
+  }
+  const size_t block = std::min(frames, size_t(0.4 * rate)), hop = std::max<size_t>(1, size_t(0.1 * rate));
+  std::vector<double> blocks;
+  for (size_t at = 0; at + block <= frames; at += hop) {
+    double sum = 0.0;
+    for (size_t i = at; i < at + block; ++i) sum += power[i];
+    blocks.push_back(sum / double(block));
+  }
+  auto lufs = [](double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); };
+  auto gatedMean = [&](double gate) {
+    double sum = 0.0;
+    size_t n = 0;
+    for (double z : blocks)
+      if (z > 0.0 && lufs(z) > gate) sum += z, ++n;
+    return n ? sum / double(n) : 0.0;
+  };
+  const double ungated = gatedMean(-70.0);
+  if (ungated <= 0.0) return -INFINITY;
+  return lufs(gatedMean(lufs(ungated) - 10.0));
+}
+
 }  // namespace audio_check

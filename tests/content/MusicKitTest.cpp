@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "tests/content/AudioCheck.h"
 #include "tools/content/kit/Score.h"
@@ -245,6 +246,66 @@ TEST(MusicKitVoice, SingsAtItsPitchWithVibratoAndTheVowelShapesTheSpectrum) {
   // The note lasts as long as it is held, plus a short release, then stops.
   EXPECT_GT(steady.size(), size_t(seconds(1.0)));
   EXPECT_LT(steady.size(), size_t(seconds(1.2)));
+}
+
+TEST(MusicKitLoudness, ReadsOnTheBroadcastScaleAndLeavesOutSilence) {
+  auto sine = [](double hz, double amplitude, double secondsLong) {
+    Mono s(size_t(seconds(secondsLong)));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = float(amplitude * std::sin(2.0 * std::numbers::pi * hz * double(i) / kRate));
+    return s;
+  };
+  auto stereo = [](const Mono& left, const Mono& right) {
+    Stereo mix(int64_t(std::max(left.size(), right.size())));
+    for (size_t i = 0; i < left.size(); ++i) mix.left[i] = left[i];
+    for (size_t i = 0; i < right.size(); ++i) mix.right[i] = right[i];
+    return mix;
+  };
+  const Mono full = sine(1000, 1.0, 3.0), silent(full.size(), 0.f);
+  struct Case {
+    const char* what;
+    double measured, expected, within;
+  };
+  // A full-scale 1 kHz sine in one channel reads -3.01 dB by the scale's own
+  // definition; in both, or in a mono sound played on both speakers, 0 dB.
+  // The weighting lifts 10 kHz by about 4 dB over 1 kHz (+3.3 in all) and
+  // cuts 20 Hz by about 13 dB (the second-order low cut at 38 Hz, Q 0.5).
+  // After three loud seconds the silence and the quiet part are gated out,
+  // but the three blocks that straddle the edge, a quarter to three quarters
+  // loud, count: 27 loud blocks and 1.5 blocks' worth in 30.
+  const double straddled = 10.0 * std::log10(28.5 / 30.0);
+  Mono gapped = full;
+  gapped.resize(gapped.size() * 4, 0.f);  // three quarters silence
+  Mono withQuiet = full;
+  const Mono quiet = sine(1000, 0.05, 3.0);  // 26 dB down: below the relative gate
+  withQuiet.insert(withQuiet.end(), quiet.begin(), quiet.end());
+  const Case cases[] = {
+      {"one channel", loudness(stereo(full, silent)), -3.01, 0.05},
+      {"both channels", loudness(stereo(full, full)), 0.0, 0.05},
+      {"mono", loudness(full), 0.0, 0.05},
+      {"half amplitude", loudness(sine(1000, 0.5, 3.0)), -6.02, 0.05},
+      {"10 kHz", loudness(sine(10000, 1.0, 3.0)), 3.3, 0.3},
+      {"20 Hz", loudness(sine(20, 1.0, 3.0)), -14.0, 1.0},
+      {"followed by silence", loudness(gapped), straddled, 0.05},
+      {"followed by a far quieter part", loudness(withQuiet), straddled, 0.05},
+      {"shorter than a block", loudness(sine(1000, 1.0, 0.2)), 0.0, 0.05},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.measured, c.expected, c.within) << c.what;
+  EXPECT_EQ(loudness(Mono(1000, 0.f)), -HUGE_VAL);
+  EXPECT_EQ(loudness(Mono{}), -HUGE_VAL);
+
+  // Set to a loudness, a sound keeps its shape; silence stays silence.
+  Stereo mix = stereo(sine(440, 0.3, 2.0), sine(660, 0.1, 2.0));
+  const Stereo before = mix;
+  setLoudness(mix, -14.0);
+  EXPECT_NEAR(loudness(mix), -14.0, 0.01);
+  const float by = mix.left[1000] / before.left[1000];
+  EXPECT_NEAR(mix.right[1500], before.right[1500] * by, 1e-6);
+  Mono tone = sine(440, 0.9, 1.0);
+  setLoudness(tone, -20.0);
+  EXPECT_NEAR(loudness(tone), -20.0, 0.01);
+  Mono nothing(100, 0.f);
+  setLoudness(nothing, -10.0);
+  EXPECT_EQ(nothing, Mono(100, 0.f));
 }
 
 TEST(MusicKitTempo, BeatsTurnIntoMillisecondsAcrossTempoChanges) {

@@ -181,3 +181,19 @@ TEST(SoundEffects, VariantsAreDistinctSounds) {
     for (size_t b = a + 1; b < pitches.size(); ++b)
       EXPECT_GT(std::abs(std::log2(pitches[a] / pitches[b])), 1.5 / 12) << "GF_" << a + 1 << " and GF_" << b + 1;
 }
+
+TEST(SoundEffects, ThePlainAndThePixelCountInsPlayAtOneLoudness) {
+  // Each beat of the count-in sounds as loud in either look, and the beats
+  // of one count-in as loud as each other.
+  std::vector<double> levels;
+  for (const char* count : {"intro3", "intro2", "intro1", "introGo"}) {
+    SCOPED_TRACE(count);
+    const double plain = audio_check::loudness(decodeSound(count, Library::Default).pcm);
+    const double pixel = audio_check::loudness(decodeSound(std::string(count) + "-pixel", Library::Default).pcm);
+    EXPECT_NEAR(plain, pixel, 1.5);
+    levels.push_back(plain);
+    levels.push_back(pixel);
+  }
+  const auto [quietest, loudest] = std::minmax_element(levels.begin(), levels.end());
+  EXPECT_LT(*loudest - *quietest, 3.0);
+}

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <vector>
 
 #include "platform/audio/Encoder.h"
 
@@ -330,6 +332,82 @@ void Stereo::normalize(double target) {
   if (loudest <= 0.f) return;
   scale(left, float(target) / loudest);
   scale(right, float(target) / loudest);
+}
+
+namespace {
+
+// The K weighting's two stages (BS.1770's analogue prototypes through the
+// bilinear transform at kRate): the shelf, then the low cut.
+Biquad loudnessShelf() {
+  const double k = std::tan(kPi * 1681.974450955533 / kRate), q = 0.7071752369554196;
+  const double high = std::pow(10.0, 3.999843853973347 / 20.0), mid = std::pow(high, 0.4996667741545416);
+  return Biquad::normalised(high + mid * k / q + k * k, 2.0 * (k * k - high), high - mid * k / q + k * k,
+                            1.0 + k / q + k * k, 2.0 * (k * k - 1.0), 1.0 - k / q + k * k);
+}
+
+Biquad loudnessLowCut() {
+  const double k = std::tan(kPi * 38.13547087602444 / kRate), q = 0.5003270373238773;
+  return Biquad::normalised(1.0, -2.0, 1.0, 1.0 + k / q + k * k, 2.0 * (k * k - 1.0), 1.0 - k / q + k * k);
+}
+
+// The summed K-weighted power of `channels` (each counted `weight` times),
+// gated over blocks as loudness() describes.
+double gatedLoudness(std::initializer_list<const Mono*> channels, double weight) {
+  size_t frames = 0;
+  for (const Mono* c : channels) frames = std::max(frames, c->size());
+  if (frames == 0) return -HUGE_VAL;
+  // The power summed over each hop; a block is four hops.
+  const size_t hop = size_t(seconds(0.1)), hopsPerBlock = 4;
+  std::vector<double> hops((frames + hop - 1) / hop, 0.0);
+  for (const Mono* c : channels) {
+    Biquad shelf = loudnessShelf(), cut = loudnessLowCut();
+    for (size_t i = 0; i < c->size(); ++i) {
+      const double y = cut.process(shelf.process((*c)[i]));
+      hops[i / hop] += weight * y * y;
+    }
+  }
+  std::vector<double> means;
+  if (frames < hop * hopsPerBlock) {
+    double sum = 0.0;
+    for (double h : hops) sum += h;
+    means.push_back(sum / double(frames));
+  }
+  for (size_t at = 0; at + hopsPerBlock <= frames / hop; ++at) {
+    double sum = 0.0;
+    for (size_t k = at; k < at + hopsPerBlock; ++k) sum += hops[k];
+    means.push_back(sum / double(hop * hopsPerBlock));
+  }
+  auto level = [](double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); };
+  auto meanAbove = [&](double gate) {
+    double sum = 0.0;
+    int n = 0;
+    for (double m : means)
+      if (m > 0.0 && level(m) > gate) sum += m, ++n;
+    return n ? sum / n : 0.0;
+  };
+  const double loud = meanAbove(-70.0);
+  if (loud <= 0.0) return -HUGE_VAL;
+  const double kept = meanAbove(level(loud) - 10.0);
+  return kept > 0.0 ? level(kept) : level(loud);
+}
+
+}  // namespace
+
+double loudness(const Mono& sound) { return gatedLoudness({&sound}, 2.0); }
+
+double loudness(const Stereo& mix) { return gatedLoudness({&mix.left, &mix.right}, 1.0); }
+
+void setLoudness(Mono& sound, double target) {
+  const double now = loudness(sound);
+  if (std::isfinite(now)) scale(sound, float(std::pow(10.0, (target - now) / 20.0)));
+}
+
+void setLoudness(Stereo& mix, double target) {
+  const double now = loudness(mix);
+  if (!std::isfinite(now)) return;
+  const float by = float(std::pow(10.0, (target - now) / 20.0));
+  scale(mix.left, by);
+  scale(mix.right, by);
 }
 
 float Stereo::peak() const { return std::max(peakOf(left), peakOf(right)); }

@@ -81,11 +81,12 @@ class Biquad {
   static Biquad highPass(double hz, double q = 0.7071);
   // Band pass with a peak gain of 1 at `hz`.
   static Biquad bandPass(double hz, double q);
+  // Any second-order section, from its transfer function's terms.
+  static Biquad normalised(double b0, double b1, double b2, double a0, double a1, double a2);
   float process(float x);
   void apply(Mono& samples);
 
  private:
-  static Biquad normalised(double b0, double b1, double b2, double a0, double a1, double a2);
 
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
@@ -156,6 +157,21 @@ inline void limit(Stereo& mix, double knee = 0.7, double ceiling = 0.98) { mix.l
 // Scales one buffer or a mix so that its loudest sample is `peak`.
 void normalize(Mono& samples, double peak = 0.89);
 inline void normalize(Stereo& mix, double peak = 0.89) { mix.normalize(peak); }
+
+// How loud a sound is as the game plays it (a mono buffer on both
+// speakers), in dB on the scale of ITU-R BS.1770 (LUFS): each channel
+// K-weighted (a 4 dB shelf over the highs, a low cut at 38 Hz), the
+// channels' mean squares summed over 400 ms blocks every 100 ms, and the
+// blocks below -70 dB, then those 10 dB below the mean of the rest, left
+// out. A sound shorter than a block is one block. Peak levels say little
+// about loudness: a plucked note and a held square wave of the same peak
+// differ by over 10 dB. -infinity for silence.
+double loudness(const Mono& sound);
+double loudness(const Stereo& mix);
+// Scales a sound or a mix so that its loudness is `target` dB; a silent one
+// stays silent. Nothing keeps the peaks within full scale: see limit.
+void setLoudness(Mono& sound, double target);
+void setLoudness(Stereo& mix, double target);
 
 // 16-bit interleaved PCM (stereo, kRate) of the mix; samples are clamped.
 std::vector<int16_t> toPcm16(const Stereo& mix);

@@ -114,18 +114,10 @@ Mono chipTone(double hz, double held, const Adsr& env) {
   return out;
 }
 
-// A chord of `notes` (MIDI) on one wave, each a plucked tone of `length`.
-Mono chord(Wave wave, const std::vector<double>& notes, double length, double cutoff = 0.0,
-           double attack = 0.003) {
-  Mono out;
-  for (double n : notes) mixIn(out, struck(wave, midiToHz(n), length, cutoff, attack), 0.0);
-  return out;
-}
-
 // The last step of every sound: a short fade to exact zero, a little true
-// silence after it, and a peak at `peak` of full scale.
+// silence after it, and a peak at `peak` of full scale (0: the level kept).
 Mono finished(Mono s, double peak, double fade = 0.012, double tail = 0.04) {
-  normalize(s, peak);
+  if (peak > 0.0) normalize(s, peak);
   const size_t n = std::min(s.size(), size_t(seconds(fade)));
   for (size_t i = 0; i < n; ++i) {
     const double x = double(i + 1) / double(n);  // 1/n .. 1 towards the end
@@ -200,6 +192,11 @@ Mono cancelMenu() {
   return finished(s, 0.7);
 }
 
+// The loudness of every beat of the count-in, plain or pixel: a beep is
+// heard by its loudness, not its peak, and a held square wave reaches the
+// same peak as a plucked tone at a far greater loudness.
+constexpr double kCountInLoudness = -11.0;
+
 // One count-in beep: plain ones are warm saw-and-sine tones, pixel ones
 // sound-chip square waves; Go is a bright chord.
 Mono countIn(double midi, bool pixel, bool go) {
@@ -215,13 +212,20 @@ Mono countIn(double midi, bool pixel, bool go) {
       mixIn(s, chipTone(midiToHz(midi), length * 0.4, {0.001, 0.06, 0.6, length * 0.5}), 0.026, 0.6);
     }
   } else {
+    // A tone that holds a moment before it fades, under a struck edge.
     const std::vector<double> notes = go ? std::vector<double>{midi, midi + 4, midi + 7, midi + 12}
                                          : std::vector<double>{midi};
-    s = chord(Wave::Saw, notes, length, go ? 5000 : 3200, 0.002);
-    for (double n : notes) mixIn(s, struck(Wave::Sine, midiToHz(n), length), 0.0, 0.8);
+    const Adsr held{0.003, 0.05, 0.7, length * 0.45};
+    for (double n : notes) {
+      mixIn(s, tone(Wave::Saw, midiToHz(n), length * 0.5, held, go ? 5000 : 3200), 0.0, 0.5);
+      mixIn(s, tone(Wave::Sine, midiToHz(n), length * 0.5, held), 0.0, 0.5);
+      mixIn(s, struck(Wave::Sine, midiToHz(n), length), 0.0, 0.3);
+    }
     if (go) mixIn(s, sweptNoise(9, 1500, 7000, 0.3, {0.002, 0.2, 0.0, 0.05}, 2.0), 0.0, 0.3);
   }
-  return finished(s, 0.8, 0.01);
+  setLoudness(s, kCountInLoudness);
+  limit(s, 0.85, 0.95);
+  return finished(s, 0.0, 0.01);
 }
 
 Mono brindlecastIntro() {
