@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -28,6 +29,8 @@ namespace cat = kit::catalogue;
 using kit::score::Singer;
 
 constexpr int kRate = 44100;
+// The loudness every song's band and singers are mixed to (dB, LUFS-like).
+constexpr double kSongLoudness = -16.0;
 
 // A chart's difficulty suffix: "" for Normal, else "-" and the name in lower
 // case with blanks as dashes.
@@ -133,6 +136,59 @@ struct Tracks {
   platform::audio::PcmData inst, voices;
   double instMs() const { return inst.frames() * 1000.0 / kRate; }
 };
+
+// What a chart asks of a player. A row is one time on one side: a single
+// note, or two or more at once (a chord). Times come from each section's own
+// tempo: a section is 16 steps, four beats.
+struct Figures {
+  double songSeconds = 0, playerSeconds = 0;  // the whole chart; the sections the player sings
+  int notes = 0, playerNotes = 0;             // every note; the player's in the player's sections
+  int rows = 0, chords = 0;
+  int pairs = 0, repeats = 0;  // rows after another on their side; those sharing a lane with it
+  std::array<int, 4> lanes{};
+  double perSecond() const { return notes / songSeconds; }
+  double playerPerSecond() const { return playerNotes / playerSeconds; }
+};
+
+// Each side's rows in time order: the time and the lanes used.
+using Rows = std::map<bool, std::map<double, std::set<int>>>;
+
+Rows rowsOf(const std::vector<ChartNote>& notes) {
+  Rows rows;
+  for (const ChartNote& n : notes) rows[n.player][n.ms].insert(n.data % 4);
+  return rows;
+}
+
+Figures figuresOf(const Dynamic& chart) {
+  Figures f;
+  const Dynamic sections = chart.get("notes");
+  for (int i = 0; i < sections.length(); ++i) {
+    const double seconds = 4 * 60.0 / sections.at(i).get("bpm").asNumber();
+    f.songSeconds += seconds;
+    if (sections.at(i).get("mustHitSection").asBool()) f.playerSeconds += seconds;
+  }
+  const std::vector<ChartNote> notes = notesOf(chart);
+  for (const ChartNote& n : notes) {
+    ++f.notes;
+    ++f.lanes[size_t(n.data % 4)];
+    if (n.player && chart.get("notes").at(n.section).get("mustHitSection").asBool()) ++f.playerNotes;
+  }
+  for (const auto& [side, rows] : rowsOf(notes)) {
+    (void)side;
+    const std::set<int>* previous = nullptr;
+    for (const auto& [ms, lanes] : rows) {
+      (void)ms;
+      ++f.rows;
+      if (lanes.size() > 1) ++f.chords;
+      if (previous) {
+        ++f.pairs;
+        if (std::any_of(lanes.begin(), lanes.end(), [&](int lane) { return previous->count(lane) > 0; })) ++f.repeats;
+      }
+      previous = &lanes;
+    }
+  }
+  return f;
+}
 
 class Songs : public testing::TestWithParam<cat::Song> {};
 
@@ -285,7 +341,9 @@ TEST_P(Songs, EveryNoteIsASungOnsetOfTheScoreWithItsSingerAndDirection) {
       auto match = std::find_if(sung.begin(), sung.end(), [&](const auto& s) { return std::abs(msOf(s.beat) - n.ms) < 0.01; });
       ASSERT_NE(match, sung.end()) << "no sung onset at this time";
       EXPECT_EQ(match->singer, n.player ? Singer::Player : Singer::Opponent);
-      EXPECT_EQ(match->direction, n.data % 4);
+      // Its direction, or the second one of an accent charted as a chord.
+      EXPECT_TRUE(match->direction == n.data % 4 || match->chord == n.data % 4)
+          << "sung as " << match->direction << " (chord " << match->chord << ")";
       // Held where the singer holds the note, never past its end.
       const double heldMs = msOf(match->beat + match->length) - msOf(match->beat);
       if (match->length >= 1.5) {
@@ -407,8 +465,9 @@ TEST_P(Songs, BothTracksDecodeLongEnoughAndTheVoicesAreHeardAtTheNotes) {
   EXPECT_EQ(t.inst.rate, kRate);
   EXPECT_EQ(t.voices.rate, kRate);
   EXPECT_EQ(t.inst.frames(), t.voices.frames());
-  EXPECT_GE(t.instMs(), 60000.0);
-  EXPECT_LE(t.instMs(), 80000.0);
+  // As long as the genre's songs run: a minute and a half to two and a half.
+  EXPECT_GE(t.instMs(), 90000.0);
+  EXPECT_LE(t.instMs(), 150000.0);
   const auto inst = audio_check::channel(t.inst, 0);
   EXPECT_GT(audio_check::rms(inst, 0, inst.size()), 0.02) << "the instrumental is next to silent";
 
@@ -446,6 +505,118 @@ TEST_P(Songs, BothTracksDecodeLongEnoughAndTheVoicesAreHeardAtTheNotes) {
     EXPECT_LE(double(onset), double(at) + kRate * 0.025);
   }
   EXPECT_GE(heard, 10);
+}
+
+// The singers sit in the band rather than above it, and every song plays at
+// the same level: loudness measured on the decoded files as the game plays
+// them (the mono voice track on both speakers).
+TEST_P(Songs, TheVoicesAndTheBandAreMixedToOneLoudness) {
+  const std::string id(GetParam().id);
+  Tracks t;
+  ASSERT_TRUE(decodeFile("assets/songs/" + id + "/Inst.ogg", t.inst));
+  ASSERT_TRUE(decodeFile("assets/songs/" + id + "/Voices.ogg", t.voices));
+  const double band = audio_check::loudness(t.inst), voices = audio_check::loudness(t.voices);
+  EXPECT_NEAR(voices, band, 1.5);
+  EXPECT_NEAR(band, kSongLoudness, 1.0);
+}
+
+// How busy a chart of each difficulty is, in notes a second: over the whole
+// song (both singers' notes, as they scroll by) and in the sections the
+// player sings (the player's own notes). Players of the genre expect about
+// two to four on normal and four to seven on hard; easy is thinner still.
+TEST_P(Songs, EveryChartIsAsBusyAsItsDifficultyAndReadsWell) {
+  const cat::Song& song = GetParam();
+  const std::string id(song.id);
+  struct Bounds {
+    const char* difficulty;
+    double songLow, songHigh, playerLow, playerHigh;
+    double chordsLow, chordsHigh;  // chords as a share of rows
+  };
+  const Bounds table[] = {
+      {"Easy", 0.8, 2.5, 1.0, 2.5, 0.0, 0.0},
+      {"Normal", 2.0, 4.0, 2.0, 4.0, 0.005, 0.08},
+      {"Hard", 4.0, 7.0, 4.0, 7.0, 0.03, 0.2},
+  };
+  for (const std::string& difficulty : difficultiesOf(song.id)) {
+    const std::string file = "assets/data/" + id + "/" + id + suffixOf(difficulty) + ".json";
+    SCOPED_TRACE(file);
+    const Dynamic chart = loadChart(file);
+    ASSERT_TRUE(chart.isRecord());
+    const Figures f = figuresOf(chart);
+    const Bounds* b = nullptr;
+    for (const Bounds& row : table)
+      if (difficulty == row.difficulty) b = &row;
+    ASSERT_NE(b, nullptr);
+    EXPECT_GE(f.perSecond(), b->songLow);
+    EXPECT_LE(f.perSecond(), b->songHigh);
+    EXPECT_GE(f.playerPerSecond(), b->playerLow);
+    EXPECT_LE(f.playerPerSecond(), b->playerHigh);
+    const double chordShare = double(f.chords) / f.rows;
+    EXPECT_GE(chordShare, b->chordsLow);
+    EXPECT_LE(chordShare, b->chordsHigh);
+    // Few same-lane repeats, and no lane carries much more than its share.
+    EXPECT_LT(double(f.repeats) / f.pairs, 0.12) << f.repeats << " of " << f.pairs;
+    for (int lane = 0; lane < 4; ++lane) {
+      EXPECT_LE(f.lanes[size_t(lane)], 0.35 * f.notes) << "lane " << lane;
+      EXPECT_GE(f.lanes[size_t(lane)], 0.15 * f.notes) << "lane " << lane;
+    }
+  }
+}
+
+// Each harder chart asks clearly more than the one below it, over the song
+// and in the player's sections.
+TEST(SongCharts, EachHarderChartIsClearlyBusier) {
+  int checked = 0;
+  for (const cat::Song& song : cat::kSongs) {
+    const auto difficulties = difficultiesOf(song.id);
+    if (difficulties.size() < 2) continue;
+    const std::string id(song.id);
+    std::vector<Figures> figures;
+    for (const std::string& difficulty : difficulties)
+      figures.push_back(figuresOf(loadChart("assets/data/" + id + "/" + id + suffixOf(difficulty) + ".json")));
+    for (size_t i = 1; i < figures.size(); ++i) {
+      SCOPED_TRACE(id + " " + difficulties[i]);
+      ++checked;
+      EXPECT_GE(figures[i].perSecond(), 1.3 * figures[i - 1].perSecond());
+      EXPECT_GE(figures[i].playerPerSecond(), 1.3 * figures[i - 1].playerPerSecond());
+    }
+  }
+  EXPECT_GT(checked, 0) << "no song is charted in more than one difficulty";
+}
+
+// A lane repeats on one side only where the singer sings the same pitch
+// again: the two notes and every note sung between them share the pitch.
+// A chord's notes are sung as one note.
+TEST_P(Songs, AChartRepeatsALaneOnlyWhereTheSingerRepeatsAPitch) {
+  const cat::Song& song = GetParam();
+  const std::string id(song.id);
+  const kit::compose::SongScore composed = kit::compose::composeSong(song);
+  std::map<bool, std::vector<kit::score::Note>> lines;
+  for (const auto& n : composed.score.notes)
+    if (n.instrument == kit::score::Instrument::Voice) lines[n.singer == Singer::Player].push_back(n);
+  for (const std::string& difficulty : difficultiesOf(song.id)) {
+    const std::string file = "assets/data/" + id + "/" + id + suffixOf(difficulty) + ".json";
+    SCOPED_TRACE(file);
+    const Dynamic chart = loadChart(file);
+    for (const auto& [player, rows] : rowsOf(notesOf(chart))) {
+      const std::vector<kit::score::Note>& line = lines[player];
+      auto sungAt = [&](double ms) {
+        return size_t(std::find_if(line.begin(), line.end(),
+                                   [&](const auto& n) { return std::abs(composed.score.tempo.ms(n.beat) - ms) < 0.01; }) -
+                      line.begin());
+      };
+      for (auto row = std::next(rows.begin()); row != rows.end(); ++row) {
+        const auto before = std::prev(row);
+        if (std::none_of(row->second.begin(), row->second.end(), [&](int l) { return before->second.count(l) > 0; }))
+          continue;
+        SCOPED_TRACE(testing::Message() << "a lane repeated at " << row->first << " ms");
+        const size_t from = sungAt(before->first), to = sungAt(row->first);
+        ASSERT_LT(to, line.size());
+        ASSERT_LT(from, to);
+        for (size_t i = from; i <= to; ++i) EXPECT_EQ(line[i].pitch, line[from].pitch) << "sung note " << i;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Songs, testing::ValuesIn(cat::kSongs),

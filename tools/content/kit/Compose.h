@@ -71,11 +71,40 @@ struct Line {
 std::vector<score::Note> phrase(const Key& key, std::span<const int> chords, double fromBeat, int bars,
                                 const Line& line, int& degree, score::Instrument instrument, synth::Random& random);
 
-// Marks a sung phrase: its singer, a direction per note that follows the
-// contour (up/right rising, down/left falling, a repeat keeps its direction)
-// and a tier per note: on the beat 0; an offbeat eighth 1, or 2 for every
-// other offbeat of a long run of eighths; a sixteenth 2.
+// A sung line over `bars` bars from `fromBeat`, made a beat at a time from
+// rhythm cells (a quarter, two eighths, a dotted eighth and a sixteenth, an
+// eighth and two sixteenths either way round, four sixteenths; the
+// sixteenths only when `line.sixteenths`), mixed so that the line carries
+// about `notesPerBeat` notes a beat. Each beat starts on a chord tone and
+// runs through the scale from it within [line.low, line.high]; a pitch is
+// sung twice running only now and then. The last bar closes as phrase()
+// does. `degree` carries the line on from phrase to phrase.
+std::vector<score::Note> sungPhrase(const Key& key, std::span<const int> chords, double fromBeat, int bars,
+                                    const Line& line, double notesPerBeat, int& degree, synth::Random& random);
+
+// Marks a phrase as sung by `singer`.
 void sing(std::vector<score::Note>& notes, score::Singer singer);
+
+// The charts' share of one singer's notes, given in time order:
+// - tiers: the hard chart carries every note; the normal one each note on a
+//   beat, and of the offbeat eighths those the bar's pace calls for (in a
+//   bar of kBusy notes a second or more every one, from kLively those of
+//   its second and fourth beats, else only one sung without the beat
+//   before it) where it comes at least kNormalGap seconds after the last
+//   note the chart carries and before the next beat's, or, in a bar of
+//   seven notes or more, the offbeat of its second or fourth beat when it
+//   comes kBurstGap after the last note; the easy one the
+//   beats of the normal one at least kEasyGap seconds apart, a strong beat
+//   (the first or third of a bar) before a weak one when they come closer;
+// - a direction per note, following the contour (a rise moves right, a fall
+//   left, a leap two lanes, around the four), never the lane of the note
+//   before in any chart that carries both unless the pitch is the same, so
+//   that a chart repeats a lane only where the singer repeats a pitch;
+// - a chord on accents: in the hard chart, and in the normal one too where
+//   the accent is held a beat or more; on a second lane no neighbouring note
+//   of the chart uses.
+constexpr double kNormalGap = 0.21, kBurstGap = 0.15, kEasyGap = 0.45, kBusy = 4.2, kLively = 3.0;
+void chartLine(std::span<score::Note* const> line, const score::TempoMap& tempo);
 
 // A song of the catalogue: the score (instruments and both singers) and who
 // sings in each four-beat section (Singer::None where nobody sings; the

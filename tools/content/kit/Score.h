@@ -58,6 +58,13 @@ struct Note {
   // The easiest chart that carries a sung note: 0 every chart, 1 the normal
   // and the hard one, 2 only the hard one. Every tier is heard in the audio.
   int tier = 0;
+  // A stressed note of a phrase (its first on a downbeat, its held close).
+  bool accent = false;
+  // A second direction (0-3; -1 none) the charts from tier `chordTier` on
+  // add to the note, making it a chord; never an easier tier than the
+  // note's own.
+  int chord = -1;
+  int chordTier = 2;
 };
 
 struct Score {

@@ -38,12 +38,17 @@ std::string chartJson(const kit::catalogue::Song& song, const kit::compose::Song
     // Rows 0-3 belong to the side the section follows, 4-7 to the other.
     const bool playerSection = composed.sections[section] == Singer::Player;
     const bool player = note.singer == Singer::Player;
-    const int data = note.direction + (player == playerSection ? 0 : 4);
+    const int side = player == playerSection ? 0 : 4;
     const double ms = score.tempo.ms(note.beat);
     const double sustain = note.length >= kSustainBeats ? score.tempo.ms(note.beat + note.length) - ms : 0.0;
     std::string& r = rows[section];
-    r += std::string(r.empty() ? "" : ",\n") + "\t\t\t\t[" + number(ms) + ", " + std::to_string(data) + ", " +
-         number(sustain) + ", \"\"]";
+    auto row = [&](int direction) {
+      r += std::string(r.empty() ? "" : ",\n") + "\t\t\t\t[" + number(ms) + ", " + std::to_string(direction + side) +
+           ", " + number(sustain) + ", \"\"]";
+    };
+    row(note.direction);
+    // An accent the chart doubles: the same note on a second lane.
+    if (note.chord >= 0 && note.chord != note.direction && note.chordTier <= int(difficulty)) row(note.chord);
   }
   std::string notes;
   double bpm = song.bpm;
