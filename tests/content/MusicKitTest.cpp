@@ -7,8 +7,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <vector>
 
 #include "tests/content/AudioCheck.h"
+#include "tools/content/kit/Compose.h"
 #include "tools/content/kit/Score.h"
 #include "tools/content/kit/Synth.h"
 
@@ -306,6 +309,74 @@ TEST(MusicKitLoudness, ReadsOnTheBroadcastScaleAndLeavesOutSilence) {
   Mono nothing(100, 0.f);
   setLoudness(nothing, -10.0);
   EXPECT_EQ(nothing, Mono(100, 0.f));
+}
+
+TEST(MusicKitCharting, TiersFollowTheBeatAndTheGapsAndALaneRepeatsOnlyOnARepeatedPitch) {
+  // One bar at 120 beats a minute (a beat 0.5 s, an eighth 0.25 s): nine
+  // notes in two seconds, a pace at which the normal chart takes every
+  // offbeat eighth that keeps its gaps.
+  const score::TempoMap tempo(120);
+  struct Case {
+    double beat, length;
+    int pitch;
+    bool accent;
+    int tier;  // by hand from the rules
+  };
+  const Case cases[] = {
+      {0.0, 0.2, 60, false, 0},   // the downbeat: every chart
+      {0.25, 0.2, 62, false, 2},  // a sixteenth: hard only
+      {0.5, 0.2, 64, false, 1},   // an offbeat eighth 0.25 s from its neighbours: normal
+      {0.75, 0.2, 65, false, 2},
+      {1.0, 0.4, 67, false, 0},   // a beat 0.5 s after the last easy note
+      {1.5, 0.4, 67, false, 1},   // the same pitch again
+      {2.0, 1.0, 65, true, 0},    // a held accent
+      {3.0, 0.4, 64, true, 0},    // a short accent
+      {3.5, 0.4, 62, false, 1},
+  };
+  std::vector<score::Note> notes;
+  for (const Case& c : cases) {
+    score::Note n;
+    n.beat = c.beat;
+    n.length = c.length;
+    n.pitch = c.pitch;
+    n.instrument = score::Instrument::Voice;
+    n.singer = score::Singer::Player;
+    n.accent = c.accent;
+    notes.push_back(n);
+  }
+  std::vector<score::Note*> line;
+  for (score::Note& n : notes) line.push_back(&n);
+  kit::compose::chartLine(line, tempo);
+  for (size_t i = 0; i < notes.size(); ++i) {
+    EXPECT_EQ(notes[i].tier, cases[i].tier) << "beat " << cases[i].beat;
+    EXPECT_GE(notes[i].direction, 0);
+    EXPECT_LE(notes[i].direction, 3);
+  }
+  // A held accent is a chord from the normal chart on, a short one in the
+  // hard chart only; its second lane is another lane.
+  EXPECT_EQ(notes[6].chordTier, 1);
+  EXPECT_EQ(notes[7].chordTier, 2);
+  for (size_t i : {size_t(6), size_t(7)}) {
+    EXPECT_GE(notes[i].chord, 0);
+    EXPECT_NE(notes[i].chord, notes[i].direction);
+  }
+  for (size_t i : {size_t(0), size_t(1), size_t(5)}) EXPECT_EQ(notes[i].chord, -1);
+  // In each chart, consecutive rows share no lane, except where the pitch
+  // is sung again: there the hard chart repeats the lane.
+  EXPECT_EQ(notes[4].direction, notes[5].direction);
+  for (int chart = 0; chart < 3; ++chart) {
+    const score::Note* previous = nullptr;
+    for (const score::Note& n : notes) {
+      if (n.tier > chart) continue;
+      if (previous && !(previous->pitch == n.pitch && &n == previous + 1)) {
+        std::set<int> before{previous->direction}, now{n.direction};
+        if (previous->chord >= 0 && previous->chordTier <= chart) before.insert(previous->chord);
+        if (n.chord >= 0 && n.chordTier <= chart) now.insert(n.chord);
+        for (int lane : now) EXPECT_EQ(before.count(lane), 0u) << "chart " << chart << " at beat " << n.beat;
+      }
+      previous = &n;
+    }
+  }
 }
 
 TEST(MusicKitTempo, BeatsTurnIntoMillisecondsAcrossTempoChanges) {
