@@ -31,7 +31,9 @@ namespace {
 using ID = FlxGamepadInputID;
 using State = FlxInputState;
 
-bool isUp(int32_t s) { return s == State::RELEASED || s == State::JUST_RELEASED; }
+bool isDown(int32_t s) { return s == State::PRESSED || s == State::JUST_PRESSED; }
+bool isJustPressed(int32_t s) { return s == State::JUST_PRESSED; }
+bool isJustReleased(int32_t s) { return s == State::JUST_RELEASED; }
 }  // namespace
 
 FlxGamepad::FlxGamepad(int32_t ID, FlxGamepadManager* manager, std::optional<FlxGamepadModel> model,
@@ -229,16 +231,23 @@ int32_t FlxGamepad::firstRawIDWhere(bool (*test)(int32_t current)) const {
   return -1;
 }
 
-int32_t FlxGamepad::firstJustPressedRawID() const {
-  return firstRawIDWhere([](int32_t s) { return s == State::JUST_PRESSED; });
+int32_t FlxGamepad::firstIDWhere(bool (*test)(int32_t current)) const {
+  // Raw ids without an identifier (a stick's axis, whose directions come
+  // later in the array) are passed over, so a stick reads as its direction.
+  for (const Ref<FlxGamepadButton>& b : buttons) {
+    if (!b || !test(b->current)) continue;
+    const int32_t id = mapping->getID(b->ID);
+    if (id >= 0) return id;
+  }
+  return ID::NONE;
 }
-int32_t FlxGamepad::firstJustReleasedRawID() const {
-  return firstRawIDWhere([](int32_t s) { return s == State::JUST_RELEASED; });
-}
-int32_t FlxGamepad::firstPressedRawID() const { return firstRawIDWhere(&isUp); }
-int32_t FlxGamepad::firstPressedID() const { return mapping->getID(firstPressedRawID()); }
-int32_t FlxGamepad::firstJustPressedID() const { return mapping->getID(firstJustPressedRawID()); }
-int32_t FlxGamepad::firstJustReleasedID() const { return mapping->getID(firstJustReleasedRawID()); }
+
+int32_t FlxGamepad::firstJustPressedRawID() const { return firstRawIDWhere(&isJustPressed); }
+int32_t FlxGamepad::firstJustReleasedRawID() const { return firstRawIDWhere(&isJustReleased); }
+int32_t FlxGamepad::firstPressedRawID() const { return firstRawIDWhere(&isDown); }
+int32_t FlxGamepad::firstPressedID() const { return firstIDWhere(&isDown); }
+int32_t FlxGamepad::firstJustPressedID() const { return firstIDWhere(&isJustPressed); }
+int32_t FlxGamepad::firstJustReleasedID() const { return firstIDWhere(&isJustReleased); }
 
 // ---- axes and sticks
 

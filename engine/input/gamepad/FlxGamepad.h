@@ -111,10 +111,13 @@ class FlxGamepad : public Object, public IFlxDestroyable {
   bool anyJustReleasedRaw(std::span<const int32_t> rawIDs) const;
   bool anyButton(int32_t state = 1) const;
   bool anyInput() const;
+  // The raw id of the first button (lowest raw id) that is held, was just
+  // pressed or was just released in this step; -1 when there is none.
   int32_t firstJustPressedRawID() const;
   int32_t firstJustReleasedRawID() const;
-  // As the engine has always answered it: the first button that is up.
   int32_t firstPressedRawID() const;
+  // The same as an input identifier: the first such button that the model
+  // names; NONE (-1) when there is none, never an identifier for "nothing".
   int32_t firstPressedID() const;
   int32_t firstJustPressedID() const;
   int32_t firstJustReleasedID() const;
@@ -152,4 +155,5 @@ class FlxGamepad : public Object, public IFlxDestroyable {
   bool beyondDeadZone(double value) const;
   FlxGamepadAnalogStick* stickFor(int32_t axesID) const;
   int32_t firstRawIDWhere(bool (*test)(int32_t current)) const;
+  int32_t firstIDWhere(bool (*test)(int32_t current)) const;
 };

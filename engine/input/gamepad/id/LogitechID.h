@@ -1,7 +1,8 @@
 #pragma once
-// Raw ids of Logitech pads, whose raw ids 0 to 3 are both stick axes and face buttons (the table gives the buttons):
-// the control numbers its devices report for each input, and its sticks (built on first use, shared by every mapping of
-// the model, replaceable by name).
+// Raw ids of Logitech pads: the control numbers its devices report for each input, and its sticks (built on first use,
+// shared by every mapping of the model, replaceable by name). The platform lays every controller out alike (axes 0 to
+// 5, buttons from 6), so the pad's buttons sit where the platform reports them and never on a stick's axis; only the
+// labels name the pad's own numbered buttons.
 
 #include <cstdint>
 
@@ -14,23 +15,23 @@ class LogitechID {
  public:
   LogitechID() = delete;
 
-  static constexpr int32_t A = 1;
-  static constexpr int32_t B = 2;
-  static constexpr int32_t X = 0;
-  static constexpr int32_t Y = 3;
-  static constexpr int32_t LEFT_SHOULDER = 4;
-  static constexpr int32_t RIGHT_SHOULDER = 5;
-  static constexpr int32_t BACK = 8;
-  static constexpr int32_t START = 9;
-  static constexpr int32_t LEFT_STICK_CLICK = 10;
-  static constexpr int32_t RIGHT_STICK_CLICK = 11;
-  static constexpr int32_t GUIDE = -5;
-  static constexpr int32_t DPAD_UP = 16;
-  static constexpr int32_t DPAD_DOWN = 17;
-  static constexpr int32_t DPAD_LEFT = 18;
-  static constexpr int32_t DPAD_RIGHT = 19;
-  static constexpr int32_t LEFT_TRIGGER = 6;
-  static constexpr int32_t RIGHT_TRIGGER = 7;
+  static constexpr int32_t A = 6;
+  static constexpr int32_t B = 7;
+  static constexpr int32_t X = 8;
+  static constexpr int32_t Y = 9;
+  static constexpr int32_t LEFT_SHOULDER = 15;
+  static constexpr int32_t RIGHT_SHOULDER = 16;
+  static constexpr int32_t BACK = 10;
+  static constexpr int32_t START = 12;
+  static constexpr int32_t LEFT_STICK_CLICK = 13;
+  static constexpr int32_t RIGHT_STICK_CLICK = 14;
+  static constexpr int32_t GUIDE = 11;
+  static constexpr int32_t DPAD_UP = 17;
+  static constexpr int32_t DPAD_DOWN = 18;
+  static constexpr int32_t DPAD_LEFT = 19;
+  static constexpr int32_t DPAD_RIGHT = 20;
+  static constexpr int32_t LEFT_TRIGGER = 4;
+  static constexpr int32_t RIGHT_TRIGGER = 5;
 
   static Ref<FlxGamepadAnalogStick>& LEFT_ANALOG_STICK();
   static Ref<FlxGamepadAnalogStick>& RIGHT_ANALOG_STICK();

@@ -22,7 +22,7 @@ Ref<FlxGamepadAnalogStick>& MayflashWiiRemoteID::LEFT_ANALOG_STICK() {
 
 Ref<FlxGamepadAnalogStick>& MayflashWiiRemoteID::RIGHT_ANALOG_STICK() {
   static Ref<FlxGamepadAnalogStick> stick =
-      make<FlxGamepadAnalogStick>(2, 3, FlxGamepadAnalogStickSettings{.up = 26, .down = 27, .left = 28, .right = 29});
+      make<FlxGamepadAnalogStick>(2, 3, FlxGamepadAnalogStickSettings{.up = 30, .down = 31, .left = 32, .right = 33});
   return stick;
 }
 

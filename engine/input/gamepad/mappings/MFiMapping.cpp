@@ -34,7 +34,6 @@ void MFiMapping::initValues() {
 }
 
 int32_t MFiMapping::getID(int32_t rawID) const {
-  if (rawID == 4 || rawID == 5) return -1;  // the triggers are not translated back
   return idFromRows(kRows, rawID);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The mapping of Wii remotes reached through a Mayflash adapter; the tables and the
-// sticks follow the attachment (the two analog sticks share their direction
-// raw ids, and the left stick is compared first).
+// sticks follow the attachment. Each analog stick has direction raw ids of
+// its own, so the right stick is never reported as the left one.
 
 #include "engine/input/gamepad/id/MayflashWiiRemoteID.h"
 #include "engine/input/gamepad/mappings/WiiFamilyMapping.h"

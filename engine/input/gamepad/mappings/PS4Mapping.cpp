@@ -50,7 +50,6 @@ void PS4Mapping::initValues() {
 }
 
 int32_t PS4Mapping::getID(int32_t rawID) const {
-  if (rawID == 4 || rawID == 5) return -1;  // the triggers are not translated back
   return idFromRows(kRows, rawID);
 }
 

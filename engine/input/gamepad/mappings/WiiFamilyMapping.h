@@ -4,8 +4,10 @@
 // raw-id class with its REMOTE_DPAD, LEFT_ANALOG_STICK and RIGHT_ANALOG_STICK.
 // Without an attachment the remote's pad is the left stick; the nunchuck and
 // the classic controller bring the analog left stick, the classic controller
-// also the right one. Only the classic controller's table is followed by the
-// stick comparisons when raw ids are translated back.
+// also the right one. The nunchuck's and the classic controller's tables are
+// followed by the stick comparisons when raw ids are translated back, so a
+// pushed stick is reported as its direction; the remote's own pad is in the
+// table already.
 
 #include <span>
 
@@ -44,7 +46,7 @@ class WiiFamilyMapping : public FlxGamepadMapping {
 
   // One attachment's translation each; getID and getRawID use the current one's.
   int32_t getIDDefault(int32_t rawID) const { return idFromRows(default_, rawID, false); }
-  int32_t getIDNunchuk(int32_t rawID) const { return idFromRows(nunchuk_, rawID, false); }
+  int32_t getIDNunchuk(int32_t rawID) const { return idFromRows(nunchuk_, rawID); }
   int32_t getIDClassicController(int32_t rawID) const { return idFromRows(classic_, rawID); }
   int32_t getRawDefault(int32_t id) const { return rawFromRows(default_, id, nullptr, nullptr); }
   int32_t getRawNunchuk(int32_t id) const {

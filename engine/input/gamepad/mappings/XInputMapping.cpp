@@ -33,7 +33,6 @@ void XInputMapping::initValues() {
 }
 
 int32_t XInputMapping::getID(int32_t rawID) const {
-  if (rawID == -1) return FlxGamepadInputID::GUIDE;  // the model's guide has no raw id
   return idFromRows(kRows, rawID);
 }
 

@@ -82,9 +82,12 @@ TEST(FlxGamepadMapping, IdentifierToRawIdPerModel) {
       {"PS4", {}, ID::LEFT_STICK_DIGITAL_UP, 22},
       {"PSVita", {}, ID::LEFT_TRIGGER, -1},
       {"PSVita", {}, ID::LEFT_STICK_CLICK, -1},
-      {"Logitech", {}, ID::GUIDE, -5},
-      {"Logitech", {}, ID::X, 0},
-      {"Logitech", {}, ID::START, 9},
+      {"Logitech", {}, ID::GUIDE, 11},
+      {"Logitech", {}, ID::X, 8},
+      {"Logitech", {}, ID::A, 6},
+      {"Logitech", {}, ID::START, 12},
+      {"Logitech", {}, ID::LEFT_TRIGGER, 4},
+      {"Logitech", {}, ID::LEFT_STICK_DIGITAL_UP, 24},
       {"OUYA", {}, ID::GUIDE, 16777234},
       {"OUYA", {}, ID::START, -1},
       {"OUYA", {}, ID::BACK, -1},
@@ -107,7 +110,8 @@ TEST(FlxGamepadMapping, IdentifierToRawIdPerModel) {
       {"Wii", Att::WII_CLASSIC_CONTROLLER, ID::RIGHT_STICK_DIGITAL_UP, 32},
       {"Wii", Att::WII_CLASSIC_CONTROLLER, ID::EXTRA_1, 21},
       {"Wii", Att::WII_CLASSIC_CONTROLLER, ID::TILT_PITCH, -1},
-      {"Mayflash", Att::WII_CLASSIC_CONTROLLER, ID::RIGHT_STICK_DIGITAL_UP, 26},
+      {"Mayflash", Att::WII_CLASSIC_CONTROLLER, ID::RIGHT_STICK_DIGITAL_UP, 30},
+      {"Mayflash", Att::WII_CLASSIC_CONTROLLER, ID::RIGHT_STICK_DIGITAL_LEFT, 32},
       {"Mayflash", Att::WII_CLASSIC_CONTROLLER, ID::LEFT_STICK_DIGITAL_UP, 26},
       {"Mayflash", Att::WII_CLASSIC_CONTROLLER, ID::EXTRA_0, -1},
       {"Mayflash", Att::WII_NUNCHUCK, ID::POINTER_X, 2},
@@ -122,22 +126,25 @@ TEST(FlxGamepadMapping, IdentifierToRawIdPerModel) {
 
 TEST(FlxGamepadMapping, RawIdToIdentifierPerModel) {
   const Reverse cases[] = {
-      {"XInput", {}, -1, ID::GUIDE},
+      {"XInput", {}, -1, ID::NONE},
       {"XInput", {}, 11, -1},
       {"XInput", {}, 6, ID::A},
       {"XInput", {}, 4, ID::LEFT_TRIGGER},
       {"XInput", {}, 21, ID::LEFT_STICK_DIGITAL_UP},
       {"XInput", {}, 28, ID::RIGHT_STICK_DIGITAL_RIGHT},
       {"XInput", {}, 30, -1},
-      {"PS4", {}, 4, -1},
+      {"PS4", {}, 4, ID::LEFT_TRIGGER},
+      {"PS4", {}, 5, ID::RIGHT_TRIGGER},
       {"PS4", {}, 22, ID::LEFT_STICK_DIGITAL_UP},
       {"PS4", {}, -1, -1},
-      {"MFi", {}, 5, -1},
+      {"MFi", {}, 5, ID::RIGHT_TRIGGER},
       {"PSVita", {}, 22, ID::LEFT_STICK_DIGITAL_DOWN},
       {"PSVita", {}, 21, ID::LEFT_STICK_DIGITAL_UP},
-      {"Logitech", {}, -5, ID::GUIDE},
-      {"Logitech", {}, 0, ID::X},
-      {"Logitech", {}, 6, ID::LEFT_TRIGGER},
+      {"Logitech", {}, 0, ID::NONE},  // the sticks' axes are no buttons
+      {"Logitech", {}, 1, ID::NONE},
+      {"Logitech", {}, 6, ID::A},
+      {"Logitech", {}, 8, ID::X},
+      {"Logitech", {}, 11, ID::GUIDE},
       {"OUYA", {}, 16777234, ID::GUIDE},
       {"SwitchPro", {}, 21, ID::EXTRA_0},
       {"JoyconR", {}, 23, ID::LEFT_STICK_DIGITAL_DOWN},
@@ -145,17 +152,77 @@ TEST(FlxGamepadMapping, RawIdToIdentifierPerModel) {
       {"Wii", Att::NONE, 11, ID::A},
       {"Wii", Att::NONE, 22, ID::DPAD_UP},
       {"Wii", Att::NONE, 2, -1},
-      {"Wii", Att::WII_NUNCHUCK, 28, -1},
+      {"Wii", Att::WII_NUNCHUCK, 28, ID::LEFT_STICK_DIGITAL_UP},
+      {"Mayflash", Att::WII_NUNCHUCK, 29, ID::LEFT_STICK_DIGITAL_RIGHT},
       {"Wii", Att::WII_NUNCHUCK, 3, -1},
       {"Wii", Att::WII_CLASSIC_CONTROLLER, 32, ID::RIGHT_STICK_DIGITAL_UP},
       {"Wii", Att::WII_CLASSIC_CONTROLLER, 30, ID::LEFT_STICK_DIGITAL_LEFT},
       {"Mayflash", Att::WII_CLASSIC_CONTROLLER, 26, ID::LEFT_STICK_DIGITAL_UP},
+      {"Mayflash", Att::WII_CLASSIC_CONTROLLER, 30, ID::RIGHT_STICK_DIGITAL_UP},
+      {"Mayflash", Att::WII_CLASSIC_CONTROLLER, 33, ID::RIGHT_STICK_DIGITAL_RIGHT},
       {"Mayflash", Att::WII_NUNCHUCK, 2, -1},
       {"Base", {}, 6, -1},
   };
   for (const auto& c : cases) {
     auto m = mappingFor(c.model, c.attachment);
     EXPECT_EQ(m->getID(c.raw), c.id) << c.model << " raw " << c.raw;
+  }
+}
+
+namespace {
+struct ModelCase {
+  const char* model;
+  std::optional<Att> attachment;
+};
+const ModelCase kEveryModel[] = {
+    {"XInput", {}},
+    {"PS4", {}},
+    {"PSVita", {}},
+    {"Logitech", {}},
+    {"OUYA", {}},
+    {"MFi", {}},
+    {"SwitchPro", {}},
+    {"JoyconL", {}},
+    {"JoyconR", {}},
+    {"Wii", Att::NONE},
+    {"Wii", Att::WII_NUNCHUCK},
+    {"Wii", Att::WII_CLASSIC_CONTROLLER},
+    {"Mayflash", Att::NONE},
+    {"Mayflash", Att::WII_NUNCHUCK},
+    {"Mayflash", Att::WII_CLASSIC_CONTROLLER},
+};
+
+// Tilt and pointer identifiers are values read from axes, never reported as
+// a pressed button.
+bool isValueAxis(int32_t id) {
+  return id == ID::TILT_PITCH || id == ID::TILT_ROLL || id == ID::POINTER_X || id == ID::POINTER_Y;
+}
+}  // namespace
+
+TEST(FlxGamepadMapping, EveryMappedButtonTranslatesBackToItsIdentifier) {
+  // A button that is seen pressed must be reported as the identifier that
+  // asks for it, or a "press a button to bind" screen binds something else.
+  for (const auto& m : kEveryModel) {
+    auto mapping = mappingFor(m.model, m.attachment);
+    for (int32_t id = ID::A; id <= ID::RIGHT_STICK_DIGITAL_LEFT; ++id) {
+      if (isValueAxis(id)) continue;
+      const int32_t raw = mapping->getRawID(id);
+      if (raw == -1) continue;
+      EXPECT_EQ(mapping->getID(raw), id) << m.model << " " << ID::toString(id).value_or("?") << " raw " << raw;
+    }
+  }
+}
+
+TEST(FlxGamepadMapping, NoButtonSharesARawIdWithAStickAxis) {
+  // The platform reports every control once: a raw id that is a stick's
+  // axis cannot also be a button, or moving the stick presses it.
+  for (const auto& m : kEveryModel) {
+    auto mapping = mappingFor(m.model, m.attachment);
+    for (const FlxGamepadAnalogStick* stick : {mapping->leftStick.get(), mapping->rightStick.get()}) {
+      if (!stick) continue;
+      for (int32_t axis : {stick->x, stick->y})
+        EXPECT_EQ(mapping->getID(axis), ID::NONE) << m.model << " axis " << axis;
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/input/FlxInputState.h"
 #include "engine/input/gamepad/FlxGamepad.h"
@@ -232,9 +234,9 @@ TEST(FlxGamepad, RawIdsWithoutButtons) {
   PadOnDevice p;
   p.pad->update();
   EXPECT_EQ(p.pad->buttons.size(), 21u);
-  EXPECT_EQ(p.pad->firstPressedRawID(), 0);  // the first button that is up
+  EXPECT_EQ(p.pad->firstPressedRawID(), -1);
   EXPECT_EQ(p.pad->firstJustPressedRawID(), -1);
-  EXPECT_EQ(p.pad->firstJustPressedID(), ID::GUIDE);  // XInput translates -1 to GUIDE
+  EXPECT_EQ(p.pad->firstJustPressedID(), ID::NONE);
   ASSERT_NE(p.pad->getButton(25), nullptr);
   EXPECT_EQ(p.pad->buttons.size(), 26u);
   for (int raw = 21; raw < 25; ++raw) EXPECT_EQ(p.pad->buttons[static_cast<size_t>(raw)], nullptr);
@@ -249,6 +251,104 @@ TEST(FlxGamepad, RawIdsWithoutButtons) {
   EXPECT_FALSE(p.pad->checkButtonArrayState(none, State::RELEASED));
   EXPECT_TRUE(p.pad->checkButtonArrayState(some, State::PRESSED));
   EXPECT_FALSE(p.pad->checkButtonArrayState({}, State::RELEASED));
+}
+
+TEST(FlxGamepad, FirstInputIsNoneAtRestAndTheHeldButtonOtherwise) {
+  // A "press a button to bind" screen asks these every step: at rest they
+  // must answer none on every model, then the button that was pressed.
+  // Platform layout: A 6, B 7, X 8, Y 9.
+  const struct {
+    FlxGamepadModel model;
+    int control;
+    int32_t id;
+  } cases[] = {
+      {FlxGamepadModel::XINPUT, 7, ID::B},         {FlxGamepadModel::PS4, 8, ID::X},
+      {FlxGamepadModel::LOGITECH, 6, ID::A},       {FlxGamepadModel::MFI, 9, ID::Y},
+      {FlxGamepadModel::SWITCH_PRO, 6, ID::A},     {FlxGamepadModel::OUYA, 7, ID::B},
+      {FlxGamepadModel::SWITCH_JOYCON_LEFT, 8, ID::X},
+  };
+  for (const auto& c : cases) {
+    PadOnDevice p(c.model);
+    const std::string model = toDynamic(c.model).toString();
+    p.pad->update();
+    p.pad->update();
+    EXPECT_EQ(p.pad->firstPressedRawID(), -1) << model;
+    EXPECT_EQ(p.pad->firstPressedID(), ID::NONE) << model;
+    EXPECT_EQ(p.pad->firstJustPressedID(), ID::NONE) << model;
+    EXPECT_EQ(p.pad->firstJustReleasedID(), ID::NONE) << model;
+    p.step(c.control, 1);
+    EXPECT_EQ(p.pad->firstPressedRawID(), c.control) << model;
+    EXPECT_EQ(p.pad->firstPressedID(), c.id) << model;
+    EXPECT_EQ(p.pad->firstJustPressedID(), c.id) << model;
+    EXPECT_EQ(p.pad->firstJustReleasedID(), ID::NONE) << model;
+    p.pad->update();
+    EXPECT_EQ(p.pad->firstPressedID(), c.id) << model;
+    EXPECT_EQ(p.pad->firstJustPressedID(), ID::NONE) << model;
+    p.step(c.control, 0);
+    EXPECT_EQ(p.pad->firstPressedID(), ID::NONE) << model;
+    EXPECT_EQ(p.pad->firstJustReleasedID(), c.id) << model;
+  }
+}
+
+TEST(FlxGamepad, SticksPressOnlyTheirDirectionsOnEveryModel) {
+  // Each stick axis pushed both ways past the threshold: no face button
+  // may read as held, only the stick's own direction.
+  const FlxGamepadModel models[] = {FlxGamepadModel::XINPUT, FlxGamepadModel::PS4, FlxGamepadModel::LOGITECH,
+                                    FlxGamepadModel::OUYA, FlxGamepadModel::MFI, FlxGamepadModel::SWITCH_PRO};
+  const struct {
+    int axis;
+    double value;
+    int32_t direction;
+  } pushes[] = {
+      {0, -0.9, ID::LEFT_STICK_DIGITAL_LEFT}, {0, 0.9, ID::LEFT_STICK_DIGITAL_RIGHT},
+      {1, -0.9, ID::LEFT_STICK_DIGITAL_UP},   {1, 0.9, ID::LEFT_STICK_DIGITAL_DOWN},
+      {2, -0.9, ID::RIGHT_STICK_DIGITAL_LEFT}, {2, 0.9, ID::RIGHT_STICK_DIGITAL_RIGHT},
+      {3, -0.9, ID::RIGHT_STICK_DIGITAL_UP},  {3, 0.9, ID::RIGHT_STICK_DIGITAL_DOWN},
+  };
+  for (FlxGamepadModel model : models) {
+    for (const auto& push : pushes) {
+      PadOnDevice p(model);
+      p.step(push.axis, push.value);
+      const std::string at = toDynamic(model).toString() + " axis " + std::to_string(push.axis);
+      for (int32_t face : {ID::A, ID::B, ID::X, ID::Y, ID::LEFT_SHOULDER, ID::RIGHT_SHOULDER, ID::BACK, ID::START})
+        EXPECT_FALSE(p.pad->checkStatus(face, State::PRESSED)) << at << " " << ID::toString(face).value_or("?");
+      EXPECT_TRUE(p.pad->justPressed->check(push.direction)) << at;
+      // The axis itself has no identifier: the direction is what was pressed.
+      EXPECT_EQ(p.pad->firstJustPressedID(), push.direction) << at;
+    }
+  }
+}
+
+TEST(FlxGamepad, TriggersAndAdapterRightStickAreReportedAsThemselves) {
+  const struct {
+    FlxGamepadModel model;
+    std::optional<FlxGamepadAttachment> attachment;
+    int control;
+    double value;
+    int32_t held, notHeld;
+  } cases[] = {
+      {FlxGamepadModel::PS4, {}, 4, 1.0, ID::LEFT_TRIGGER, ID::NONE},
+      {FlxGamepadModel::PS4, {}, 5, 1.0, ID::RIGHT_TRIGGER, ID::NONE},
+      {FlxGamepadModel::MFI, {}, 4, 1.0, ID::LEFT_TRIGGER, ID::NONE},
+      {FlxGamepadModel::MFI, {}, 5, 1.0, ID::RIGHT_TRIGGER, ID::NONE},
+      {FlxGamepadModel::MAYFLASH_WII_REMOTE, FlxGamepadAttachment::WII_CLASSIC_CONTROLLER, 3, -0.9,
+       ID::RIGHT_STICK_DIGITAL_UP, ID::LEFT_STICK_DIGITAL_UP},
+      {FlxGamepadModel::MAYFLASH_WII_REMOTE, FlxGamepadAttachment::WII_CLASSIC_CONTROLLER, 2, 0.9,
+       ID::RIGHT_STICK_DIGITAL_RIGHT, ID::LEFT_STICK_DIGITAL_RIGHT},
+      {FlxGamepadModel::MAYFLASH_WII_REMOTE, FlxGamepadAttachment::WII_CLASSIC_CONTROLLER, 1, 0.9,
+       ID::LEFT_STICK_DIGITAL_DOWN, ID::RIGHT_STICK_DIGITAL_DOWN},
+  };
+  for (const auto& c : cases) {
+    PadOnDevice p(c.model);
+    if (c.attachment) p.pad->set_attachment(*c.attachment);
+    p.step(c.control, c.value);
+    const std::string at = toDynamic(c.model).toString() + " control " + std::to_string(c.control);
+    EXPECT_EQ(p.pad->firstJustPressedID(), c.held) << at;
+    EXPECT_TRUE(p.pad->pressed->check(c.held)) << at;
+    if (c.notHeld != ID::NONE) {
+      EXPECT_FALSE(p.pad->pressed->check(c.notHeld)) << at;
+    }
+  }
 }
 
 TEST(FlxGamepad, ModelChangeKeepsDetectedModelAndButtonStates) {
