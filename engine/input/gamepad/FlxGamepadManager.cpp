@@ -47,6 +47,8 @@ void FlxGamepadManager::destroy() {
   Ref<FlxGamepadManager> hold(this);
   std::vector<Ref<FlxGamepad>> gone;
   gone.swap(_gamepads);
+  // The compact list goes too: it would otherwise hand out destroyed pads.
+  _activeGamepads.clear();
   for (const Ref<FlxGamepad>& g : gone)
     if (g) g->destroy();
   firstActive = nullptr;

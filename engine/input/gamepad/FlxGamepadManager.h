@@ -14,7 +14,8 @@
 //
 // Removal dispatches `deviceDisconnected` with the gamepad before the
 // gamepad is destroyed (its id and model still readable); listeners may do
-// anything to the manager meanwhile.
+// anything to the manager meanwhile. `destroy` empties both lists, so no
+// query hands out a destroyed gamepad afterwards.
 
 #include <cstdint>
 #include <optional>

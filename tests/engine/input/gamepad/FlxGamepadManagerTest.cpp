@@ -190,6 +190,27 @@ TEST_F(FlxGamepadManagerTest, ListenerMayDestroyTheManagerDuringRemoval) {
   manager->update();
 }
 
+TEST_F(FlxGamepadManagerTest, ADestroyedManagerHandsOutNoGamepad) {
+  auto a = plug("Xbox 360 Controller");
+  auto b = plug("Wireless Controller");
+  press(a.get(), 6);
+  manager->update();
+  Ref<FlxGamepad> padA = manager->getByID(0), padB = manager->getByID(1);
+  ASSERT_TRUE(padA && padB);
+  manager->destroy();
+  EXPECT_FALSE(padA->connected);
+  EXPECT_FALSE(padB->connected);
+  // No query reaches a destroyed pad, by position, by activity or by id.
+  for (int32_t position : {0, 1, 2}) EXPECT_EQ(manager->getByID(position), nullptr) << position;
+  EXPECT_EQ(manager->getFirstActiveGamepad(), nullptr);
+  EXPECT_EQ(manager->getFirstActiveGamepadID(), -1);
+  EXPECT_EQ(manager->get_numActiveGamepads(), 0);
+  EXPECT_FALSE(manager->anyButton());
+  EXPECT_TRUE(manager->getActiveGamepads().empty());
+  EXPECT_EQ(manager->firstActive, nullptr);
+  EXPECT_EQ(manager->lastActive, nullptr);
+}
+
 TEST_F(FlxGamepadManagerTest, ManyDevicesEachGetAGamepad) {
   std::vector<Ref<GameInputDevice>> devices;
   for (int i = 0; i < 40; ++i) devices.push_back(plug("Xbox 360 Controller"));
