@@ -33,8 +33,9 @@ void FlxActionInputDigitalGamepad::update() {
   // Held while the gamepad is examined: nothing below may free it.
   Ref<FlxGamepad> gamepad(chooseGamepad(deviceID));
   if (!gamepad) {
-    // A named gamepad that is gone keeps the input as it was.
-    if (deviceID == FlxInputDeviceID::FIRST_ACTIVE) input->release();
+    // No gamepad holds anything: a pad pulled out while a button was held
+    // reads released from here on, whichever way it was chosen.
+    input->release();
     return;
   }
   if (inputID == FlxGamepadInputID::ANY && trigger == FlxInputState::RELEASED) {

@@ -4,8 +4,9 @@
 // so it has just-pressed and just-released steps like any button.
 //
 // `deviceID` chooses the gamepad: a gamepad id, `FIRST_ACTIVE` (the first
-// gamepad that shows input; none releases the input) or `ALL` (any gamepad).
-// A gamepad id that finds no gamepad leaves the input as it is. `inputID` is
+// gamepad that shows input) or `ALL` (any gamepad). When the choice finds no
+// gamepad (none active, or the named one disconnected) the input is
+// released, so a button held as its pad went away does not stay down. `inputID` is
 // a `FlxGamepadInputID`, including `ANY` (-2) and `NONE` (-1); one the
 // gamepad's model does not map is never down.
 

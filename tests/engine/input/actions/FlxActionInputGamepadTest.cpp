@@ -57,16 +57,28 @@ TEST_F(GamepadActionTest, AButtonOnTheFirstActiveANamedOrAnyGamepad) {
       make<FlxActionDigital>("pad0")->addGamepad(ID::A, P, 0),
       make<FlxActionDigital>("pad2")->addGamepad(ID::A, P, 2),
       make<FlxActionDigital>("unmapped")->addGamepad(ID::EXTRA_0, P),
+      make<FlxActionDigital>("pad0Up")->addGamepad(ID::A, JR, 0),
   };
   step();
   SDL_JoystickSetVirtualButton(pad, kButtonA, 1);
-  EXPECT_EQ(answers(2, actions),
-            (Answers{{true, false}, {true, true}, {true, true}, {true, true}, {false, false}, {false, false}}));
+  EXPECT_EQ(answers(2, actions), (Answers{{true, false},
+                                          {true, true},
+                                          {true, true},
+                                          {true, true},
+                                          {false, false},
+                                          {false, false},
+                                          {false, false}}));
 
-  // Pulled while held: a named gamepad's input stays as it was, the first
-  // active one's is released.
+  // Pulled while held: every input of that pad is released, the named
+  // gamepad's as well as the first active one's, with one just-released step.
   detachController(pad);
-  EXPECT_EQ(answers(1, actions), (Answers{{false}, {false}, {false}, {true}, {false}, {false}}));
+  EXPECT_EQ(answers(2, actions), (Answers{{false, false},
+                                          {false, false},
+                                          {false, false},
+                                          {false, false},
+                                          {false, false},
+                                          {false, false},
+                                          {true, false}}));
   auto firstReleased = make<FlxActionDigital>("fr")->addGamepad(ID::A, JR);
   std::vector<Ref<FlxActionDigital>> after{firstReleased};
   EXPECT_EQ(answers(1, after), (Answers{{false}}));  // a new input starts released
