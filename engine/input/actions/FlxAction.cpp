@@ -9,13 +9,15 @@
 FlxAction::FlxAction(FlxInputType type, std::string name) : type(type), name(std::move(name)) {}
 
 bool FlxAction::check() {
-  _x.reset();
-  _y.reset();
   // No game: no update step has run, the same as a step count still at 0.
   const uint32_t step = FlxG::game ? FlxG::game->updateSteps : 0;
   if (step != _timestamp) {
     _timestamp = step;
     _checked = false;
+    // The values belong to the step's one evaluation and hold for the
+    // whole step, however often the action is asked again.
+    _x.reset();
+    _y.reset();
     Ref<FlxAction> hold(this);
     evaluate();
   }

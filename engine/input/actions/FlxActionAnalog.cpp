@@ -13,11 +13,7 @@ FlxActionAnalog::FlxActionAnalog(std::string name, FlxActionCallback<FlxActionAn
 
 bool FlxActionAnalog::check() { return checkAndCall(this, callback); }
 
-void FlxActionAnalog::update() {
-  _x.reset();
-  _y.reset();
-  check();
-}
+void FlxActionAnalog::update() { check(); }
 
 void FlxActionAnalog::destroy() {
   callback = nullptr;

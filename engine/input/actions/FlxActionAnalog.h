@@ -1,8 +1,9 @@
 #pragma once
 // An action that is on or off like a digital one and also reports two
 // values, `x` and `y`, from the analog input that supplied them during the
-// step's evaluation (the last-added triggering one). A further `check` in
-// the same step answers from the cache and leaves both at 0.
+// step's evaluation (the last-added triggering one). The values hold for the
+// whole update step: a further `check` or `update` in the same step answers
+// from the cache and keeps them.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,7 @@ class FlxActionAnalog : public FlxAction {
   double get_y() const { return _y.value_or(0); }
 
   bool check() override;
-  // Empties the values, then checks.
+  // `check()`, answer dropped; a new step's evaluation empties the values first.
   void update() override;
   void destroy() override;
   // "FlxAction(ANALOG) name:move x/y:0.5,null".

@@ -123,7 +123,7 @@ TEST(FlxActionInputTest, ASuccessfulCheckFillsOnlyTheActionsEmptyValues) {
   EXPECT_FALSE(action->_x || action->_y);
 }
 
-TEST_F(FlxActionAnalogTest, TheLastAddedTriggeringInputSuppliesTheValuesOncePerStep) {
+TEST_F(FlxActionAnalogTest, TheLastAddedTriggeringInputSuppliesTheValuesForTheWholeStep) {
   auto action = make<FlxActionAnalog>("move");
   auto a = make<Stick>(P), b = make<Stick>(P), idle = make<Stick>(P);
   a->feedX = 1, a->feedY = 2;
@@ -135,10 +135,16 @@ TEST_F(FlxActionAnalogTest, TheLastAddedTriggeringInputSuppliesTheValuesOncePerS
     EXPECT_EQ(action->get_x(), 3);
     EXPECT_EQ(action->get_y(), 0);  // b hands over its y of 0 as well
     EXPECT_EQ(action->toString(), "FlxAction(ANALOG) name:move x/y:3,0");
-    // A cached answer keeps the answer but not the values.
-    EXPECT_TRUE(action->check());
-    EXPECT_EQ(action->get_x(), 0);
-    EXPECT_EQ(action->get_y(), 0);
+    // Asked again in the same step, by check or update: the cached answer
+    // and the same values.
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_TRUE(action->check());
+      EXPECT_EQ(action->get_x(), 3);
+      EXPECT_EQ(action->get_y(), 0);
+      action->update();
+      EXPECT_EQ(action->get_x(), 3);
+      EXPECT_EQ(action->toString(), "FlxAction(ANALOG) name:move x/y:3,0");
+    }
   });
   // Next step nothing moves any more: stopped inputs do not trigger PRESSED.
   a->feedX = a->feedY = b->feedX = 0;
