@@ -248,8 +248,7 @@ bool FlxMouseEventManager::isObjectMouseEnabled(const FlxObject* object) const {
 
 bool FlxMouseEventManager::isObjectMouseChildren(const FlxObject* object) const {
   const FlxMouseEvent* e = get(object);
-  if (!e) throw Error("FlxMouseEventManager , isObjectMouseChildren() : object not found");
-  return e->mouseChildren;
+  return e && e->mouseChildren;
 }
 
 // ---- hit tests
@@ -334,10 +333,11 @@ void FlxMouseEventManager::update(double) {
     if (!e->onMouseOver || !shown(e->object.get())) continue;
     if (!hasObject(previous, e->object.get())) call(e.get(), &Event::onMouseOver);
   }
-  // 4. A disabled (or absent) mouse reports nothing more and keeps the old
-  // over list.
+  // 4. A disabled (or absent) mouse reports nothing more. The hits still
+  // become the over list, so an object reported over is not reported again
+  // in every later step, and gets its out when the pointer leaves.
   if (!mouse() || !mouse()->enabled) {
-    finish(previous, hits);
+    finish(hits, previous);
     return;
   }
   // 5. Move.

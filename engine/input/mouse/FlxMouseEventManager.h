@@ -76,7 +76,8 @@ class FlxMouseEventManager : public FlxBasic {
   void setObjectMouseButtons(FlxObject* object, Buttons mouseButtons);
   // False for an object that is not registered.
   bool isObjectMouseEnabled(const FlxObject* object) const;
-  // Raises an Error for an object that is not registered.
+  // False for an object that is not registered: scripts reach it by name,
+  // and an unregistered object has no children to let events through to.
   bool isObjectMouseChildren(const FlxObject* object) const;
 
   // Whether the mouse or a touch point is over the registration's object on

@@ -20,6 +20,7 @@
 #include "engine/util/FlxTimer.h"
 #include "platform/BitmapData.h"
 #include "platform/geom/Rectangle.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(FlxMouseEventManagerTest, MoveAndWheelReachTheObjectsUnderThePointer) {
   EXPECT_EQ(stepLog(), EventLog{"out A"});
 }
 
-TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutAndKeepsTheOldOverList) {
+TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutEachOnce) {
   auto a = sprite(10, 10);
   watch(a.get(), "A");
   manager->setMouseMoveCallback(a.get(), note("move A"));
@@ -272,10 +273,18 @@ TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutAndKeepsTheO
   pushWheel(1);
   EXPECT_EQ(stepLog(), EventLog{"over A"});
   pushButton(false, SDL_BUTTON_LEFT, 20, 20);
-  EXPECT_EQ(stepLog(), EventLog{"over A"});  // the over list is not replaced
-  FlxG::mouse->enabled = true;
-  EXPECT_EQ(stepLog(), EventLog{"over A"});
+  EXPECT_EQ(stepLog(), EventLog{});  // still over: no second over, no up, no click
   EXPECT_EQ(stepLog(), EventLog{});
+  pushMotion(150, 150);
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
+  EXPECT_EQ(stepLog(), EventLog{});
+  pushMotion(20, 20);
+  EXPECT_EQ(stepLog(), EventLog{"over A"});
+  // Enabled again over the object: it is already over, nothing repeats.
+  FlxG::mouse->enabled = true;
+  EXPECT_EQ(stepLog(), EventLog{});
+  pushMotion(150, 150);
+  EXPECT_EQ(stepLog(), EventLog{"out A"});
 }
 
 TEST_F(FlxMouseEventManagerTest, ATouchPointHitsAsTheMouseDoes) {
@@ -311,12 +320,15 @@ TEST_F(FlxMouseEventManagerTest, RegistryOperationsActOnTheFirstRegistration) {
   EXPECT_TRUE(manager->isObjectMouseEnabled(a.get()));
   EXPECT_FALSE(manager->isObjectMouseEnabled(stranger.get()));
   EXPECT_TRUE(manager->isObjectMouseChildren(c.get()));
-  try {
-    manager->isObjectMouseChildren(stranger.get());
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "FlxMouseEventManager , isObjectMouseChildren() : object not found");
-  }
+  EXPECT_FALSE(manager->isObjectMouseChildren(a.get()));
+  // An object never registered has no children to let events through to;
+  // asked by name, from a script, it answers false instead of failing.
+  EXPECT_FALSE(manager->isObjectMouseChildren(stranger.get()));
+  EXPECT_FALSE(FlxMouseEvent::isObjectMouseChildren(stranger.get()));
+  const std::vector<Dynamic> strangerArg{Dynamic(Ref<Object>(stranger))};
+  Dynamic byName;
+  EXPECT_NO_THROW(byName = Reflect::callMethod(Dynamic(Ref<Object>(manager)), "isObjectMouseChildren", strangerArg));
+  EXPECT_EQ(byName, Dynamic(false));
   // Taken out and put back by the same rule: before c, the first one that
   // lets events through.
   manager->setObjectMouseChildren(a.get(), true);
