@@ -29,11 +29,15 @@ BT_REFLECT(FlxSwipe, "engine.input.FlxSwipe") {
   c.method("toString", &FlxSwipe::toString);
 }
 
-FlxSwipe::FlxSwipe(int32_t ID, Ref<FlxPoint> startPosition, Ref<FlxPoint> endPosition, int32_t startTimeInTicks)
+namespace {
+Ref<FlxPoint> ownCopy(const Ref<FlxPoint>& p) { return p ? make<FlxPoint>(p->x, p->y) : make<FlxPoint>(); }
+}  // namespace
+
+FlxSwipe::FlxSwipe(int32_t ID, const Ref<FlxPoint>& startPosition, const Ref<FlxPoint>& endPosition,
+                   int32_t startTimeInTicks)
     : ID(ID),
-      // A swipe always has two points to measure between.
-      startPosition(startPosition ? std::move(startPosition) : FlxPoint::get()),
-      endPosition(endPosition ? std::move(endPosition) : FlxPoint::get()),
+      startPosition(ownCopy(startPosition)),
+      endPosition(ownCopy(endPosition)),
       startTimeInTicks_(startTimeInTicks),
       endTimeInTicks_(FlxG::game ? FlxG::game->ticks : 0) {}
 

@@ -6,9 +6,10 @@
 // rest of that step only; the game loop empties the list (without destroying
 // anything) at the end of the step.
 //
-// `startPosition` is the pointer's own just-pressed point, not a copy: a
-// later press of the same pointer moves it. `endPosition` is a pooled point
-// that the swipe keeps and nobody gives back.
+// The swipe keeps points of its own, outside the pool, holding the values of
+// the points it was made with: a later press of the same pointer, or the
+// pool handing the pointer's points out again, never moves a swipe already
+// made.
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,10 @@ class FlxSwipe : public Object {
   BT_CLASS(FlxSwipe, Object)
 
  public:
-  // The end time is the game's tick count now.
-  FlxSwipe(int32_t ID, Ref<FlxPoint> startPosition, Ref<FlxPoint> endPosition, int32_t startTimeInTicks);
+  // Copies both points ((0, 0) for a null one); the end time is the game's
+  // tick count now.
+  FlxSwipe(int32_t ID, const Ref<FlxPoint>& startPosition, const Ref<FlxPoint>& endPosition,
+           int32_t startTimeInTicks);
 
   // Not changed after construction (read only by name).
   int32_t ID;

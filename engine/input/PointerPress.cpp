@@ -48,5 +48,6 @@ void PointerPress::update(FlxInput& input, FlxPointer* pointer, Ref<FlxPoint>& j
   } else if (input.current == FlxInputState::JUST_RELEASED) {
     Ref<FlxPoint> end = pointer ? pointer->getScreenPosition() : FlxPoint::get();
     FlxG::swipes.push_back(make<FlxSwipe>(input.ID, justPressedPosition, end, justPressedTimeInTicks));
+    end->put();  // the swipe holds a copy
   }
 }

@@ -49,11 +49,23 @@ TEST_F(FlxSwipeTest, TextListsItsSixValuesInOrder) {
   EXPECT_EQ(s.toString(), "(ID: -1 | start: (x: 0 | y: 0) | end: (x: 0 | y: 10) | distance: 10 | degrees: 90 | duration: 0)");
 }
 
-TEST_F(FlxSwipeTest, TheStartIsThePointersOwnPoint) {
+TEST_F(FlxSwipeTest, TheSwipeKeepsItsOwnPoints) {
   Ref<FlxPoint> pressedAt = FlxPoint::get(1, 2);
-  FlxSwipe s(0, pressedAt, FlxPoint::get(5, 2), 0);
+  Ref<FlxPoint> releasedAt = FlxPoint::get(5, 2);
+  FlxSwipe s(0, pressedAt, releasedAt, 0);
   EXPECT_DOUBLE_EQ(s.get_distance(), 4);
-  // The pointer is pressed again somewhere else: a kept swipe sees it.
+  // The pointer is pressed again somewhere else: the swipe stays as made.
   pressedAt->set(5, 5);
-  EXPECT_DOUBLE_EQ(s.get_distance(), 3);
+  EXPECT_DOUBLE_EQ(s.get_distance(), 4);
+  // Both points go back to the pool and come out again for other uses.
+  pressedAt->put();
+  releasedAt->put();
+  Ref<FlxPoint> again1 = FlxPoint::get(100, 100), again2 = FlxPoint::get(-50, 7);
+  EXPECT_EQ(s.startPosition->x, 1);
+  EXPECT_EQ(s.startPosition->y, 2);
+  EXPECT_EQ(s.endPosition->x, 5);
+  EXPECT_EQ(s.endPosition->y, 2);
+  // A swipe made without points measures from (0, 0) to (0, 0).
+  FlxSwipe bare(0, nullptr, nullptr, 0);
+  EXPECT_EQ(bare.get_distance(), 0);
 }

@@ -83,6 +83,10 @@ TEST_F(FlxTouchManagerTest, ATapOverSeveralStepsIsStartedReleasedSweptThenPooled
   EXPECT_EQ(touch->get_touchPointID(), 0);
   EXPECT_EQ(ids(touches().list), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(touches().getFirst(), touch);
+  // The swipe handed out before is not moved by the pooled touch's new press.
+  EXPECT_EQ(swipes[0]->startPosition->x, 80);
+  EXPECT_EQ(swipes[0]->startPosition->y, 100);
+  EXPECT_DOUBLE_EQ(swipes[0]->get_distance(), 80);
 }
 
 TEST_F(FlxTouchManagerTest, ABeginAndEndBetweenTwoStepsIsSeenStartedThenReleased) {
