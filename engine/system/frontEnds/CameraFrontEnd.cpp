@@ -91,6 +91,14 @@ void CameraFrontEnd::remove(const Ref<FlxCamera>& camera, bool destroy) {
   if (FlxG::renderTile)
     for (size_t i = 0; i < list->size(); ++i)
       if (FlxCamera* c = (*list)[i].get()) c->ID = static_cast<int32_t>(i);
+  // The main camera moves on before listeners hear of the removal; with no
+  // camera left it stays until the next one is made main.
+  if (FlxG::camera == keep) {
+    if (!defaults->empty())
+      FlxG::camera = defaults->front();
+    else if (!list->empty())
+      FlxG::camera = list->front();
+  }
   if (destroy) keep->destroy();
   cameraRemoved->dispatch(keep.get());
 }

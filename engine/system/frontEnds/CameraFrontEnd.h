@@ -49,6 +49,10 @@ class CameraFrontEnd : public Object {
   uint32_t set_bgColor(uint32_t color);
 
   Ref<FlxCamera> add(const Ref<FlxCamera>& camera, bool defaultDrawTarget = true);
+  // Takes the camera out of both lists (destroying it when asked). When it
+  // was `FlxG.camera`, the first remaining default camera becomes the main
+  // one (the first remaining camera when no default is left; none left: it
+  // stays).
   void remove(const Ref<FlxCamera>& camera, bool destroy = true);
   // Removes and destroys every camera (but `newCamera`), then adds
   // `newCamera` (or a new camera of the game's size) as the main and only

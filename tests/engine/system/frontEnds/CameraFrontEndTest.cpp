@@ -90,6 +90,44 @@ TEST_F(CameraFrontEndTest, RemovingRenumbersOnTheTilePathOnly) {
   }
 }
 
+TEST_F(CameraFrontEndTest, RemovingTheMainCameraMakesTheFirstRemainingDefaultMain) {
+  // Lists as (camera, default draw target); the main camera is removed.
+  struct Case {
+    const char* name;
+    std::vector<bool> defaults;  // one per camera, the first is main
+    int expectedMain;            // index of the new main camera; -1: unchanged
+  };
+  const Case cases[] = {
+      {"next default", {true, true, true}, 1},
+      {"a non-default is skipped", {true, false, true}, 2},
+      {"no default left: the first camera", {true, false, false}, 1},
+      {"alone: stays", {true}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cams->list->clear();
+    cams->defaults->clear();
+    std::vector<Ref<FlxCamera>> made;
+    for (bool asDefault : c.defaults) made.push_back(cams->add(cam(), asDefault));
+    FlxG::camera = made[0];
+    Ref<FlxCamera> mainSeenByListener;
+    CameraFrontEnd::CameraSignal::Listener seen([&](FlxCamera*) { mainSeenByListener = FlxG::camera; });
+    cams->cameraRemoved->add(seen);
+    cams->remove(made[0]);
+    cams->cameraRemoved->remove(seen);
+    const Ref<FlxCamera> expected = c.expectedMain < 0 ? made[0] : made[static_cast<size_t>(c.expectedMain)];
+    EXPECT_EQ(FlxG::camera, expected);
+    EXPECT_EQ(mainSeenByListener, expected);  // already moved when listeners hear of it
+  }
+  // Removing another camera leaves the main one where it is.
+  cams->list->clear();
+  cams->defaults->clear();
+  auto a = cams->add(cam()), b = cams->add(cam());
+  FlxG::camera = a;
+  cams->remove(b);
+  EXPECT_EQ(FlxG::camera, a);
+}
+
 TEST_F(CameraFrontEndTest, RemoveOfAStrangerDoesNothing) {
   auto a = cams->add(cam());
   auto stranger = cam();
