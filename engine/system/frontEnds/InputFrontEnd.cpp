@@ -52,12 +52,13 @@ std::string InputFrontEnd::shortClassName(const IFlxInputManager& input) {
   return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
-void InputFrontEnd::addManager(const Ref<IFlxInputManager>& input) {
-  if (!input) return;
+Ref<IFlxInputManager> InputFrontEnd::addManager(const Ref<IFlxInputManager>& input) {
+  if (!input) return nullptr;
   const std::string name = shortClassName(*input);
   for (const Ref<IFlxInputManager>& m : list)
-    if (m && shortClassName(*m) == name) return;
+    if (m && (m == input || shortClassName(*m) == name)) return m;
   list.push_back(input);
+  return input;
 }
 
 Ref<IFlxInputManager> InputFrontEnd::replace(IFlxInputManager* oldInput, const Ref<IFlxInputManager>& newInput) {
@@ -70,9 +71,12 @@ Ref<IFlxInputManager> InputFrontEnd::replace(IFlxInputManager* oldInput, const R
 
 template <class F>
 void InputFrontEnd::forEachManager(F&& f) {
-  const std::vector<Ref<IFlxInputManager>> walk = list;
-  for (const Ref<IFlxInputManager>& m : walk)
+  // By index, the length read again before every slot; the handle keeps the
+  // manager alive while its hook runs, even when the hook takes it off.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Ref<IFlxInputManager> m = list[i];
     if (m) f(*m);
+  }
 }
 
 void InputFrontEnd::reset() {

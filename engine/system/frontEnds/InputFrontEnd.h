@@ -4,6 +4,11 @@
 // and resets them at state switches (when `resetOnStateSwitch` is set) and
 // game resets. At most one manager of each class is listed; nothing takes
 // a manager off the list.
+//
+// Passes walk the list by index and re-read its length before every slot,
+// holding the manager they call: a manager's hook may add, replace or drop
+// managers without invalidating the walk, and the per-step update allocates
+// nothing.
 
 #include <string>
 #include <vector>
@@ -18,13 +23,19 @@ class InputFrontEnd : public Object {
   bool resetOnStateSwitch = true;
 
   // Appends the manager unless one with the same short class name is
-  // listed; returns the argument either way (null is not listed).
+  // listed, and returns the manager that is listed for that name: the
+  // argument when it was added (or was already listed), else the one listed
+  // before it, so a caller never keeps a manager that is not updated. Null
+  // for a null argument, or when the listed one is not a T.
   template <class T>
   Ref<T> add(const Ref<T>& input) {
-    addManager(input);
-    return input;
+    Ref<IFlxInputManager> listed = addManager(input);
+    if (listed.get() == static_cast<IFlxInputManager*>(input.get())) return input;
+    return Ref<T>(dynamic_cast<T*>(listed.get()));
   }
-  void addManager(const Ref<IFlxInputManager>& input);
+  // The listed manager of the argument's short class name (the argument
+  // itself when it is appended); null for null.
+  Ref<IFlxInputManager> addManager(const Ref<IFlxInputManager>& input);
   // Puts `newInput` in the place of `oldInput` and returns it; null (and no
   // change) when `oldInput` is not listed or `newInput` is null.
   Ref<IFlxInputManager> replace(IFlxInputManager* oldInput, const Ref<IFlxInputManager>& newInput);
@@ -42,9 +53,6 @@ class InputFrontEnd : public Object {
   static std::string shortClassName(const IFlxInputManager& input);
 
  private:
-  // Each pass walks a copy of the list, so a manager that adds, replaces or
-  // removes managers from its hook neither invalidates the walk nor is
-  // freed while it runs.
   template <class F>
   void forEachManager(F&& f);
 };

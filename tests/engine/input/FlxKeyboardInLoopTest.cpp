@@ -200,7 +200,7 @@ TEST_F(KeyboardInLoopTest, LosingTheWindowReleasesHeldKeysWhileAutoPauseIsOn) {
 TEST_F(KeyboardInLoopTest, ASecondKeyboardIsNeitherListedNorUpdated) {
   const size_t managers = FlxG::inputs->list.size();
   Ref<FlxKeyboard> second = make<FlxKeyboard>();
-  EXPECT_EQ(FlxG::inputs->add(second), second);
+  EXPECT_EQ(FlxG::inputs->add(second), FlxG::keys);  // the keyboard that is updated
   EXPECT_EQ(FlxG::inputs->list.size(), managers);
   second->updateKeyStates(FlxKey::B, true);
   steps(1);

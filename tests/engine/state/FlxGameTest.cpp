@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,23 @@ class NotingInput : public IFlxInputManager {
 class OtherInput : public NotingInput {
  public:
   OtherInput() : NotingInput("other") {}
+};
+namespace elsewhere {
+// Another class under the same short name.
+class NotingInput : public ::NotingInput {
+ public:
+  NotingInput() : ::NotingInput("elsewhere") {}
+};
+}  // namespace elsewhere
+// An input manager whose update runs a hook (which may change the list).
+class HookedInput : public NotingInput {
+ public:
+  explicit HookedInput(std::string n) : NotingInput(std::move(n)) {}
+  void update() override {
+    NotingInput::update();
+    if (hook) hook();
+  }
+  std::function<void()> hook;
 };
 
 // Counts the update steps the current screen runs.
@@ -454,13 +472,49 @@ TEST_F(FlxGameTest, InputsResetAtSwitchesAndSubStateOpeningsUnlessKept) {
   EXPECT_EQ(count(), 0);
 }
 
+TEST(InputFrontEndTest, HooksMayChangeTheListWhileItIsWalked) {
+  InputFrontEnd inputs;
+  auto first = make<HookedInput>("first");
+  auto late = make<OtherInput>();
+  auto second = make<HookedInput>("second");
+  Ref<IFlxInputManager> replacement = make<elsewhere::NotingInput>();
+  inputs.add(Ref<IFlxInputManager>(first));
+  inputs.list.push_back(second);  // two of a class, as a script could list them
+  // The first adds a manager, which is updated in the same pass; the second
+  // replaces itself and drops the list's last hold on it while it runs.
+  first->hook = [&] { inputs.add(late); };
+  second->hook = [&] {
+    inputs.replace(second.get(), replacement);
+    second = nullptr;
+  };
+  std::vector<std::string> log;
+  journal = &log;
+  inputs.update();
+  first->hook = nullptr;
+  inputs.update();
+  journal = nullptr;
+  EXPECT_EQ(log, (std::vector<std::string>{"first update", "second update", "other update", "first update",
+                                           "elsewhere update", "other update"}));
+  EXPECT_EQ(inputs.list, (std::vector<Ref<IFlxInputManager>>{first, replacement, late}));
+}
+
 TEST(InputFrontEndTest, OneManagerPerClassInOrderReplaceKeepsThePlace) {
   InputFrontEnd inputs;
   auto a = make<NotingInput>("a"), a2 = make<NotingInput>("a2");
   auto b = make<OtherInput>();
   EXPECT_EQ(inputs.add(a), a);
   EXPECT_EQ(inputs.add(b), b);
-  EXPECT_EQ(inputs.add(a2), a2);  // the argument comes back, but is not listed
+  // A second manager of a listed class is not listed: the answer is the
+  // listed one, the manager that the front end updates.
+  EXPECT_EQ(inputs.add(a2), a);
+  // The same manager again: itself, listed once.
+  EXPECT_EQ(inputs.add(a), a);
+  EXPECT_EQ(inputs.add(b), b);
+  // Another class under a listed short name is not listed, and it is not the
+  // listed class either: no manager to hand back.
+  auto namesake = make<elsewhere::NotingInput>();
+  EXPECT_EQ(inputs.add(namesake), nullptr);
+  EXPECT_EQ(inputs.add(Ref<NotingInput>()), nullptr);
   ASSERT_EQ(inputs.list.size(), 2u);
   EXPECT_EQ(inputs.list[0], a);
   EXPECT_EQ(inputs.replace(a2.get(), make<NotingInput>("x")), nullptr);  // not listed: no change
