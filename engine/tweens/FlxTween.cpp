@@ -105,11 +105,8 @@ FlxTween* FlxTween::start() {
   _waitingForRestart = false;
   _secondsSinceStart = 0;
   _delayToUse = executions > 0 ? loopDelay : startDelay;
-  // A duration of 0 never runs; NaN (from a script) would never end.
-  if (duration == 0 || std::isnan(duration)) {
-    active = false;
-    return this;
-  }
+  // A run of no length (or of a NaN length) runs too: it ends at the first
+  // update past its delay.
   active = true;
   _running = false;
   finished = false;
@@ -204,6 +201,16 @@ void FlxTween::update(double elapsed) {
   _secondsSinceStart += elapsed;
   const double delay = executions > 0 ? loopDelay : startDelay;
   if (_secondsSinceStart < delay) return;
+  if (hasNoLength()) {
+    // Nothing to run through: started and at its end at once.
+    scale = backward ? 0 : 1;
+    if (!_running) {
+      _running = true;
+      if (onStart) callHeld(onStart, this);
+    }
+    finished = true;
+    return;
+  }
   scale = std::max(_secondsSinceStart - delay, 0.0) / duration;
   if (ease) {
     // An ease whose constants were set out of range (by name) can give NaN:
@@ -237,6 +244,15 @@ void FlxTween::finish() {
     _secondsSinceStart = duration + startDelay;
     if (kind == ONESHOT)
       if (Ref<FlxTweenManager> m = manager.lock()) m->remove(this, true);
+  } else if (hasNoLength()) {
+    // No time carries over a run of no length.
+    _secondsSinceStart = _delayToUse;
+    scale = 0;
+    if (kind == PINGPONG) {
+      backward = !backward;
+      if (backward) scale = 1;
+    }
+    restart();
   } else {
     _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
     scale = std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
@@ -309,8 +325,8 @@ void FlxTween::processTweenChain() {
     }
     next->setChain(std::move(rest));
     if (wasActive || next->active) return;
-    // A link of duration 0 can never run, so it would hold the rest of the
-    // chain for ever: it ends at once and hands the chain on.
+    // A link that did not start (a start that leaves it inactive) would
+    // hold the rest of the chain for ever: it ends at once and hands it on.
     rest = std::move(next->_chainedTweens);
     if (owner) owner->remove(next.get(), true);
     if (!rest) return;

@@ -16,8 +16,10 @@
 //
 // Tweens are shared references: the manager's list holds them; a tween's
 // link to its manager is weak. Chains (`then`, `wait`) run tweens one after
-// another; a link of duration 0, which could never run, is passed over.
+// another. A run of duration 0 ends at its manager's next update past its
+// delay: it is started and completed once there and its chain goes on.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -156,7 +158,7 @@ class FlxTween : public Object, public IFlxDestroyable {
     return _chainedTweens ? *_chainedTweens : std::vector<Ref<FlxTween>>{};
   }
 
-  // Starts a run at time 0 (a duration of exactly 0 leaves it inactive).
+  // Starts a run at time 0.
   virtual FlxTween* start();
   FlxTween* restart();
   bool set_active(bool value);
@@ -195,6 +197,8 @@ class FlxTween : public Object, public IFlxDestroyable {
 
  protected:
   void setVarsOnEnd();
+  // A duration of 0 (or NaN, from a script): the run has nothing to go through.
+  bool hasNoLength() const { return duration == 0 || std::isnan(duration); }
   // Calls a function held in a field of this tween that the call itself may
   // clear (by destroying the tween) or replace: the function is moved out for
   // the call, not copied, and put back unless it was replaced or the tween

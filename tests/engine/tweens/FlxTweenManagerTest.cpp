@@ -133,10 +133,11 @@ TEST_F(FlxTweenManagerTest, NullsAndZeroLengthsAndTweensOutsideTheList) {
   TweenOptions o;
   o.onComplete = [&](FlxTween*) { ++completes; };
   auto zero = FlxTween::num(0, 1, 0, &o);
+  EXPECT_TRUE(zero->active);
   for (int i = 0; i < 3; ++i) manager->update(1);
-  ASSERT_EQ(manager->_tweens.size(), 1u);  // stays, inactive, never finishes
+  EXPECT_TRUE(manager->_tweens.empty());  // ended at the first update and left
   EXPECT_FALSE(zero->active);
-  EXPECT_EQ(completes, 0);
+  EXPECT_EQ(completes, 1);
   // Removing a tween that is not in the list still stops and destroys it.
   auto outside = make<FlxTween>(&o, manager.get());
   outside->duration = 1;
@@ -144,12 +145,12 @@ TEST_F(FlxTweenManagerTest, NullsAndZeroLengthsAndTweensOutsideTheList) {
   manager->remove(outside.get());
   EXPECT_FALSE(outside->active);
   EXPECT_FALSE(outside->onComplete);
-  EXPECT_EQ(manager->_tweens.size(), 1u);
+  EXPECT_TRUE(manager->_tweens.empty());
   // Kept, not destroyed, when asked.
   auto kept = FlxTween::num(0, 1, 1, &o);
   manager->remove(kept.get(), false);
   EXPECT_TRUE(kept->onComplete);
-  EXPECT_EQ(manager->_tweens.size(), 1u);
+  EXPECT_TRUE(manager->_tweens.empty());
 }
 
 TEST_F(FlxTweenManagerTest, TheTweensOfASpriteAreFoundByItsMembersAndFieldPaths) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -132,14 +133,70 @@ TEST_F(FlxTweenTest, TypesDirectionsAndDelaysFollowTheirRules) {
   auto p = plain(2, d);
   p->set_percent(0.5);
   EXPECT_EQ(p->_secondsSinceStart, 2);
-  // A duration of 0 never runs.
+  // A duration of 0 ends at the next update.
   int calls = 0;
   TweenOptions z;
   z.onComplete = [&](FlxTween*) { ++calls; };
   auto zero = plain(0, z);
   manager->update(5);
   EXPECT_FALSE(zero->active);
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(calls, 1);
+}
+
+// A run of no length has nothing to go through: at the first update past its
+// delay it is started and completed once and ends by its type, so nothing
+// waiting for it (its chain, a caller's completion) waits for ever.
+TEST_F(FlxTweenTest, ARunOfNoLengthEndsAtTheFirstUpdatePastItsDelay) {
+  struct Case {
+    const char* name;
+    double duration;
+    int32_t type;
+    double startDelay;
+    std::vector<double> steps;
+    std::vector<std::string> calls;  // after all the steps
+    double scale;                    // after all the steps
+    bool inManager;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"one-shot", 0, FlxTween::ONESHOT, 0, {0.016, 0.016}, {"start", "complete"}, 1, false},
+      {"one-shot, NaN long", nan, FlxTween::ONESHOT, 0, {0.016, 0.016}, {"start", "complete"}, 1, false},
+      {"one-shot, updated with no time", 0, FlxTween::ONESHOT, 0, {0}, {"start", "complete"}, 1, false},
+      {"after its start delay", 0, FlxTween::ONESHOT, 0.5, {0.25}, {}, 0, true},
+      {"after its start delay, passed", 0, FlxTween::ONESHOT, 0.5, {0.25, 0.25}, {"start", "complete"}, 1, false},
+      {"persistent: stays, inactive", 0, FlxTween::PERSIST, 0, {0.016, 0.016}, {"start", "complete"}, 1, true},
+      {"backward ends at 0", 0, FlxTween::BACKWARD, 0, {0.016}, {"start", "complete"}, 0, true},
+      {"looping: one run per update", 0, FlxTween::LOOPING, 0, {0.016, 0.016, 0.016},
+       {"start", "complete", "start", "complete", "start", "complete"}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> calls;
+    TweenOptions o;
+    o.type = c.type;
+    o.startDelay = c.startDelay;
+    o.onStart = [&](FlxTween*) { calls.push_back("start"); };
+    o.onUpdate = [&](FlxTween*) { calls.push_back("update"); };
+    o.onComplete = [&](FlxTween*) { calls.push_back("complete"); };
+    auto t = plain(c.duration, o);
+    EXPECT_TRUE(t->active);
+    for (double step : c.steps) manager->update(step);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(t->scale, c.scale);
+    EXPECT_EQ(std::find(manager->_tweens.begin(), manager->_tweens.end(), t) != manager->_tweens.end(), c.inManager);
+    manager->clear();
+  }
+  // Ping-pong turns round at every run, like any other.
+  TweenOptions pp;
+  pp.type = FlxTween::PINGPONG;
+  auto p = plain(0, pp);
+  std::vector<bool> directions;
+  for (int i = 0; i < 3; ++i) {
+    manager->update(0.016);
+    directions.push_back(p->backward);
+  }
+  EXPECT_EQ(directions, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(p->executions, 3);
 }
 
 TEST_F(FlxTweenTest, LoopingUsesTheLoopDelayAndPingPongTurnsAround) {
@@ -214,7 +271,7 @@ TEST_F(FlxTweenTest, PausedInOnCompleteALoopWaitsAndRestartsWhenActiveAgain) {
   EXPECT_DOUBLE_EQ(t->scale, 0.5);
 }
 
-TEST_F(FlxTweenTest, AChainRunsInOrderWithWaitsAndASkippedZeroLengthLink) {
+TEST_F(FlxTweenTest, AChainRunsInOrderWithWaitsAndAZeroLengthLink) {
   std::vector<std::string> events;
   auto note = [&](const char* name) {
     TweenOptions o;
@@ -236,12 +293,18 @@ TEST_F(FlxTweenTest, AChainRunsInOrderWithWaitsAndASkippedZeroLengthLink) {
   manager->update(1);  // b ends; the wait begins
   manager->update(0.25);
   EXPECT_FALSE(c->active);
-  manager->update(0.25);  // the wait ends: the zero-length link and wait(0) pass straight on to c
+  manager->update(0.25);  // the wait ends: the zero-length link starts
+  EXPECT_TRUE(zero->active);
+  EXPECT_FALSE(c->active);
+  manager->update(0.25);  // it ends at once, and wait(0) starts
+  EXPECT_FALSE(c->active);
+  manager->update(0.25);  // wait(0) ends: c starts
   EXPECT_TRUE(c->active);
   ASSERT_EQ(manager->_tweens.size(), 1u);  // nothing left behind that can never run
   EXPECT_EQ(manager->_tweens[0], c);
   manager->update(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"a starts", "a ends", "b starts", "b ends", "c starts", "c ends"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"a starts", "a ends", "b starts", "b ends", "zero starts", "zero ends",
+                                              "c starts", "c ends"}));
   EXPECT_TRUE(manager->_tweens.empty());
   // Chained to a tween that has already ended for good: runs as made.
   auto d = plain(1);
@@ -456,12 +519,13 @@ TEST_F(FlxTweenTest, AWaitRunsAndEndsOnTheManagerOfItsChain) {
 }
 
 TEST_F(FlxTweenTest, NaNDurationsAndNaNEasesWriteNoNaN) {
-  // A duration of NaN (from a script) never runs instead of never ending.
+  // A duration of NaN (from a script) ends at once at its end value instead
+  // of never ending.
   auto never = plain(std::nan(""));
-  EXPECT_FALSE(never->active);
+  EXPECT_TRUE(never->active);
   manager->update(1);
   EXPECT_FALSE(never->active);
-  EXPECT_DOUBLE_EQ(never->scale, 0);
+  EXPECT_DOUBLE_EQ(never->scale, 1);
 
   // An ease giving NaN leaves the run unshaped.
   TweenOptions o;

@@ -70,10 +70,14 @@ TEST_F(LinearMotionTest, DuringAStartDelayTheObjectIsHeldAtTheStart) {
 
 TEST_F(LinearMotionTest, ALineOfNoLengthGivesFinitePositions) {
   auto object = make<FlxObject>();
-  // By speed: nothing to travel, a duration of 0 (inactive, where it is).
+  // By speed: nothing to travel, a duration of 0: it ends at its first
+  // update, on its one point.
   auto bySpeed = manager->linearMotion(object.get(), 4, 4, 4, 4, 10, false);
   EXPECT_EQ(bySpeed->duration, 0);
-  EXPECT_FALSE(bySpeed->active);
+  run(0.1);
+  EXPECT_EQ(object->x, 4);
+  EXPECT_EQ(object->y, 4);
+  EXPECT_TRUE(manager->_tweens.empty());
   // By duration: it runs, standing on its one point.
   auto byDuration = manager->linearMotion(object.get(), 4, 4, 4, 4, 1);
   run(0.5);
