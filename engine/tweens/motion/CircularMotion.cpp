@@ -18,6 +18,10 @@ CircularMotion* CircularMotion::setMotion(double centerX, double centerY, double
   _radius = radius;
   this->angle = _angleStart = angle * kPi / -180;
   _angleFinish = (clockwise ? 1 : -1) * (kPi * 2);
+  // The first update places the object where the last one left the motion:
+  // at the start, on the circle.
+  x = std::cos(_angleStart) * _radius + _centerX;
+  y = std::sin(_angleStart) * _radius + _centerY;
   duration = durationFor(get_circumference(), durationOrSpeed, useDuration);
   start();
   return this;

@@ -8,14 +8,22 @@
 
 Motion::Motion(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
-Motion::~Motion() = default;
+Motion::~Motion() { releaseObject(); }
 
 Motion* Motion::setObject(FlxObject* object) {
   if (!object) throw Error("A motion needs an object to move");
+  // An object left for another gets its own flag back.
+  releaseObject();
   _object = object;
   _wasObjectImmovable = object->immovable;
   object->set_immovable(true);
+  holdsObject_ = true;
   return this;
+}
+
+void Motion::releaseObject() {
+  if (holdsObject_ && _object) _object->set_immovable(_wasObjectImmovable);
+  holdsObject_ = false;
 }
 
 void Motion::postUpdate() {
@@ -28,7 +36,7 @@ void Motion::update(double elapsed) {
 }
 
 void Motion::onEnd() {
-  if (_object) _object->set_immovable(_wasObjectImmovable);
+  releaseObject();
   FlxTween::onEnd();
 }
 
@@ -38,6 +46,7 @@ bool Motion::isTweenOf(const Dynamic& object, const std::string* field) const {
 }
 
 void Motion::destroy() {
+  releaseObject();
   FlxTween::destroy();
   _object = nullptr;
 }

@@ -6,13 +6,14 @@
 // then `postUpdate` places the object at the position computed by the
 // previous update; only then do the kinds compute the new position (the
 // paths place the object again at once, the other motions only in the
-// update that finishes them). While attached, the object is immovable; when
-// the motion ends (also when it is cancelled) its former flag comes back. A
-// motion destroyed without ending (a manager's clear) leaves it immovable.
+// update that finishes them). While attached, the object is immovable; its
+// former flag comes back once, however the motion lets go of it: at its end,
+// when cancelled, removed and destroyed (a manager's clear), or dropped
+// unstarted from a chain.
 //
 // Kinds timed by a speed take their duration from the path's length; a
-// speed of 0 (or NaN) gives a duration of 0, which leaves the motion
-// inactive where it stands, never dividing by zero. A NaN duration is 0 too.
+// speed of 0 (or NaN) gives a duration of 0, never dividing by zero, and so
+// does a NaN duration: such a motion ends at its first update.
 
 #include <optional>
 #include <vector>
@@ -34,7 +35,8 @@ class Motion : public FlxTween {
   Ref<FlxObject> _object;
   bool _wasObjectImmovable = false;
 
-  // Takes the object (raises an Error for null) and makes it immovable.
+  // Takes the object (raises an Error for null) and makes it immovable; an
+  // object taken before gets its flag back.
   Motion* setObject(FlxObject* object);
   // Places the object at (`x`, `y`) when there is one.
   void postUpdate();
@@ -62,6 +64,11 @@ class Motion : public FlxTween {
     CreateArgs made = createArgs(a);
     return make<T>(made.optionsOrNull(), made.manager);
   }
+
+ private:
+  // Gives the object its former immovable flag back, once.
+  void releaseObject();
+  bool holdsObject_ = false;
 
  protected:
   // For the paths: the point at `index` modulo the number of points (null

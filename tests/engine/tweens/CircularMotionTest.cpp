@@ -49,16 +49,26 @@ TEST_F(CircularMotionTest, SpeedGivesTheTimeForTheWholeCircle) {
   EXPECT_EQ(point->duration, 0);
 }
 
-TEST_F(CircularMotionTest, TheObjectStartsAtTheOriginThenFollowsOneUpdateBehind) {
-  auto object = make<FlxObject>(33, 44);
-  auto m = manager->circularMotion(object.get(), 100, 100, 10, 0, true, 4);
-  run(1);
-  EXPECT_EQ(object->x, 0);  // the motion's own position before its first update
-  EXPECT_EQ(object->y, 0);
-  const double x1 = m->x, y1 = m->y;
-  run(1);
-  EXPECT_EQ(object->x, x1);
-  EXPECT_EQ(object->y, y1);
+TEST_F(CircularMotionTest, TheObjectStartsOnTheCircleThenFollowsOneUpdateBehind) {
+  struct Case {
+    double angle;
+    double startX, startY;  // centre (100, 100), radius 10, y up
+  } cases[] = {{0, 110, 100}, {90, 100, 90}, {180, 90, 100}, {270, 100, 110}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    auto object = make<FlxObject>(33, 44);
+    auto m = manager->circularMotion(object.get(), 100, 100, 10, c.angle, true, 4);
+    EXPECT_NEAR(m->x, c.startX, 1e-9);
+    EXPECT_NEAR(m->y, c.startY, 1e-9);
+    run(1);
+    EXPECT_NEAR(object->x, c.startX, 1e-9);  // the start, never the origin
+    EXPECT_NEAR(object->y, c.startY, 1e-9);
+    const double x1 = m->x, y1 = m->y;
+    run(1);
+    EXPECT_EQ(object->x, x1);
+    EXPECT_EQ(object->y, y1);
+    m->cancel();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "MotionTestEnv.h"
 #include "engine/FlxObject.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/tweens/misc/NumTween.h"
 #include "engine/tweens/motion/CircularMotion.h"
 #include "engine/tweens/motion/CubicMotion.h"
 #include "engine/tweens/motion/LinearMotion.h"
@@ -38,23 +41,56 @@ TEST_F(MotionTest, ObjectIsImmovableWhileMovedAndGetsItsFlagBackAtTheEnd) {
   }
 }
 
-TEST_F(MotionTest, CancelRestoresTheFlagButClearingTheManagerDoesNot) {
-  auto a = make<FlxObject>(), b = make<FlxObject>(), c = make<FlxObject>();
-  auto cancelled = manager->linearMotion(a.get(), 0, 0, 10, 0, 1);
-  run(0.25);
-  cancelled->cancel();
-  EXPECT_FALSE(a->immovable);
-  manager->linearMotion(b.get(), 0, 0, 10, 0, 1);
-  FlxTween::cancelTweensOf(Dynamic(b.get()));
-  EXPECT_FALSE(b->immovable);
-  // Destroyed without ending (a state switch clears the manager).
-  auto cleared = manager->linearMotion(c.get(), 0, 0, 10, 0, 1);
+// However a motion lets go of its object before its end, the object gets
+// its own flag back, once: a later end or destroy changes nothing.
+TEST_F(MotionTest, EveryWayOfLettingGoBeforeTheEndRestoresTheFlagOnce) {
+  struct Way {
+    const char* name;
+    std::function<void(FlxTweenManager&, Ref<LinearMotion>&, FlxObject*)> letGo;
+  };
+  const Way ways[] = {
+      {"cancel", [](FlxTweenManager&, Ref<LinearMotion>& m, FlxObject*) { m->cancel(); }},
+      {"cancelTweensOf", [](FlxTweenManager&, Ref<LinearMotion>&, FlxObject* o) {
+         FlxTween::cancelTweensOf(Dynamic(o));
+       }},
+      {"the manager cleared (a state switch)", [](FlxTweenManager& env, Ref<LinearMotion>&, FlxObject*) {
+         env.clear();
+       }},
+      {"removed and destroyed", [](FlxTweenManager& env, Ref<LinearMotion>& m, FlxObject*) {
+         env.remove(m.get(), true);
+       }},
+      {"dropped while waiting in a cancelled chain", [](FlxTweenManager& env, Ref<LinearMotion>& m, FlxObject*) {
+         auto first = env.num(0, 1, 1);
+         first->then(m.get());
+         first->cancelChain();
+       }},
+      {"let go unstarted, held by nothing", [](FlxTweenManager& env, Ref<LinearMotion>& m, FlxObject*) {
+         env.remove(m.get(), false);
+       }},
+  };
+  for (const Way& way : ways) {
+    for (bool wasImmovable : {false, true}) {
+      SCOPED_TRACE(std::string(way.name) + (wasImmovable ? ", immovable before" : ", movable before"));
+      auto object = make<FlxObject>();
+      object->set_immovable(wasImmovable);
+      auto m = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
+      run(0.25);
+      ASSERT_TRUE(object->immovable);
+      way.letGo(*manager, m, object.get());
+      m = nullptr;  // whatever still held it is gone
+      EXPECT_EQ(object->immovable, wasImmovable);
+      manager->clear();
+    }
+  }
+  // Given back once: ending or destroying afterwards leaves the flag alone.
+  auto object = make<FlxObject>();
+  auto cleared = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
   manager->clear();
-  EXPECT_TRUE(c->immovable);
-  // Ending after destruction reaches no object.
-  c->set_immovable(false);
+  EXPECT_FALSE(object->immovable);
+  object->set_immovable(true);
   cleared->onEnd();
-  EXPECT_FALSE(c->immovable);
+  cleared->destroy();
+  EXPECT_TRUE(object->immovable);
   EXPECT_EQ(cleared->_object.get(), nullptr);
 }
 
@@ -148,20 +184,32 @@ TEST_F(MotionTest, FactoriesByNameTakeTheirArgumentsInOrder) {
   EXPECT_EQ(manager->_tweens.size(), 5u);
 }
 
-TEST_F(MotionTest, ASpeedOfZeroOrNaNOrADurationOfNaNLeavesTheMotionInactiveWhereItStands) {
-  auto object = make<FlxObject>();
+// Nothing to travel in no time: such a motion starts and ends at its first
+// update, at its end point, and leaves the manager and its object.
+TEST_F(MotionTest, ASpeedOfZeroOrNaNOrADurationOfZeroOrNaNEndsTheMotionAtItsFirstUpdate) {
   const double nan = std::nan("");
   struct Case {
     double value;
     bool useDuration;
-  } cases[] = {{0, false}, {nan, false}, {nan, true}};
+  } cases[] = {{0, false}, {nan, false}, {0, true}, {nan, true}};
   for (const Case& c : cases) {
-    auto m = manager->circularMotion(object.get(), 50, 50, 10, 0, true, c.value, c.useDuration);
+    SCOPED_TRACE(std::to_string(c.value) + (c.useDuration ? " seconds" : " pixels a second"));
+    auto object = make<FlxObject>();
+    std::vector<std::string> calls;
+    TweenOptions o;
+    o.onStart = [&](FlxTween*) { calls.push_back("start"); };
+    o.onComplete = [&](FlxTween*) { calls.push_back("complete"); };
+    auto m = manager->linearMotion(object.get(), 5, 5, 35, 45, c.value, c.useDuration, &o);
     EXPECT_EQ(m->duration, 0);
-    EXPECT_FALSE(m->active);
-    m->update(0.5);  // even when driven by hand
-    EXPECT_TRUE(std::isfinite(m->x) && std::isfinite(m->y));
-    EXPECT_TRUE(std::isfinite(object->x) && std::isfinite(object->y));
+    EXPECT_TRUE(object->immovable);
+    run(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
+    EXPECT_EQ(object->x, 35);
+    EXPECT_EQ(object->y, 45);
+    EXPECT_FALSE(object->immovable);
+    EXPECT_TRUE(manager->_tweens.empty());
+    run(1.0 / 60);
+    EXPECT_EQ(calls.size(), 2u);
   }
 }
 
