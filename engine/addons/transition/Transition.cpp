@@ -42,9 +42,8 @@ std::function<void()> Transition::set_finishCallback(std::function<void()> callb
 }
 
 void Transition::update(double elapsed) {
+  // The effect is a member: the sub-state's update advances it, once a frame.
   FlxSubState::update(elapsed);
-  // Held for the call: the effect's report may close and destroy this.
-  if (Ref<TransitionEffect> effect = _effect) effect->update(elapsed);
 }
 
 void Transition::destroy() {

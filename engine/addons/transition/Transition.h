@@ -2,8 +2,8 @@
 // The sub-state a transition plays in: it builds the effect the record's
 // type asks for ("fade" or "tiles"), shows it fixed to the screen over its
 // parent state, forwards the state's status commands to it and hands its
-// completion back through `finishCallback`. The effect is updated twice per
-// frame (once as the sub-state's member, once more directly).
+// completion back through `finishCallback`. The effect is a member of the
+// sub-state, updated once per frame with it.
 //
 // A record of any other type has no effect: such a sub-state shows nothing,
 // ignores the commands and never reports an end (the transitionable state

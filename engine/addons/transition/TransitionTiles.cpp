@@ -51,6 +51,12 @@ TransitionTiles::TransitionTiles(Ref<TransitionData> data) : TransitionEffect(st
       for (int32_t c = 0; c < cols; ++c) {
         auto tile = make<FlxTransitionSprite>(startX + double(c) * tw, startY + double(r) * th, yDelay + xDelay,
                                               tiles.asset, tileWidth, tileHeight, frameRate);
+        // A strip cut to another size (the default diamonds are 32 pixels)
+        // is drawn at the cell's size, so the tiles meet without gaps.
+        if (tile->frameWidth != tileWidth || tile->frameHeight != tileHeight) {
+          tile->setGraphicSize(tileWidth, tileHeight);
+          tile->updateHitbox();
+        }
         tile->set_color(d.color);
         tile->scrollFactor->set(0, 0);
         _grpSprites->add(tile);

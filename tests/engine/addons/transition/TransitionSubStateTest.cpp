@@ -1,5 +1,5 @@
 // The transition sub-state: which effect it builds, the effect fixed to the
-// screen and updated twice per frame, the finish callback forwarded, and
+// screen and updated once per frame, the finish callback forwarded, and
 // nothing heard from an effect whose sub-state was destroyed.
 
 #include "engine/addons/transition/Transition.h"
@@ -50,7 +50,7 @@ TEST_F(TransitionSubStateTest, BuildsTheEffectOfTheRecordsType) {
   none->destroy();
 }
 
-TEST_F(TransitionSubStateTest, EachFrameUpdatesTheEffectTwice) {
+TEST_F(TransitionSubStateTest, EachFrameUpdatesTheEffectOnce) {
   auto data = make<TransitionData>(std::string("tiles"), 0xFFFFFFFFu, 100.0, make<FlxPoint>(1, 0), nullptr,
                                    make<FlxRect>(0, 0, 64, 32));
   auto trans = make<Transition>(data);
@@ -60,9 +60,9 @@ TEST_F(TransitionSubStateTest, EachFrameUpdatesTheEffectTwice) {
   FlxTransitionSprite* late = effect->_grpSprites->member(1);
   ASSERT_GT(late->_delay, 1);  // waits: its count shows every update
   trans->update(0.1);
-  EXPECT_DOUBLE_EQ(late->_count, 0.2);
+  EXPECT_DOUBLE_EQ(late->_count, 0.1);
   trans->update(0.05);
-  EXPECT_DOUBLE_EQ(late->_count, 0.3);
+  EXPECT_DOUBLE_EQ(late->_count, 0.15);
 }
 
 TEST_F(TransitionSubStateTest, FinishCallbackLivesInTheEffect) {

@@ -279,14 +279,14 @@ TEST_F(TransitionTilesTest, CoveringSweepsAcrossThePicture) {
   // A tile's corner is covered only in its last frames.
   Ref<platform::BitmapData> before = look();
   EXPECT_NE(before->getPixel32(2, 2), 0xFF00FF00u);
-  // 0.25 s of frames, counted twice: the first columns are covered, the
-  // last ones not yet started.
-  for (int i = 0; i < 15; ++i) state->tryUpdate(1.0 / 60);
+  // 0.4 s of frames: the first column's animation (15 frames at 40 a
+  // second) has run, the last columns have not started.
+  for (int i = 0; i < 24; ++i) state->tryUpdate(1.0 / 60);
   Ref<platform::BitmapData> mid = look();
   EXPECT_EQ(mid->getPixel32(2, 2), 0xFF00FF00u);
   EXPECT_EQ(mid->getPixel32(2, 706), 0xFF00FF00u);
   EXPECT_NE(mid->getPixel32(1264, 16), 0xFF00FF00u);
-  for (int i = 0; i < 60 && !reports; ++i) {
+  for (int i = 0; i < 120 && !reports; ++i) {
     state->tryUpdate(1.0 / 60);
     frames(1);
   }
@@ -294,4 +294,34 @@ TEST_F(TransitionTilesTest, CoveringSweepsAcrossThePicture) {
   Ref<platform::BitmapData> after = look();
   for (int y = 0; y < 720; y += 37)
     for (int x = 0; x < 1280; x += 41) ASSERT_EQ(after->getPixel32(x, y), 0xFF00FF00u) << x << "," << y;
+}
+
+// Cells of any size are covered whole: a strip cut to another size (the
+// default diamonds are 32 pixels) is drawn at the cell's size.
+TEST_F(TransitionTilesTest, CellsOfAnySizeCoverThePictureWithoutGaps) {
+  for (int32_t cell : {64, 48, 20}) {
+    SCOPED_TRACE(cell);
+    auto state = make<FlxState>();
+    auto data = tiles(0, 0, nullptr, 0.1);
+    data->tileData = make<TransitionTileData>(Dynamic(), cell, cell);
+    auto trans = make<Transition>(data);
+    trans->setStatus(TransitionStatus::EMPTY);
+    state->openSubState(trans);
+    int reports = 0;
+    trans->set_finishCallback([&] { ++reports; });
+    trans->start(TransitionStatus::IN);
+    state->tryUpdate(0);
+    for (int i = 0; i < 120 && !reports; ++i) {
+      state->tryUpdate(1.0 / 60);
+      frames(1);
+    }
+    EXPECT_EQ(reports, 1);
+    bt_test::beginCameraFrame(*FlxG::camera);
+    state->draw();
+    Ref<platform::BitmapData> after = bt_test::captureCamera(*FlxG::camera);
+    int uncovered = 0;
+    for (int y = 0; y < 720; y += 7)
+      for (int x = 0; x < 1280; x += 7) uncovered += after->getPixel32(x, y) != 0xFF00FF00u;
+    EXPECT_EQ(uncovered, 0);
+  }
 }
