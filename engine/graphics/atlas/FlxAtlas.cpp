@@ -605,9 +605,11 @@ std::string FlxAtlas::getLibGdxData() const {
   std::string out = "\n" + name + "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
   for (const auto& [key, node] : nodes) {
     if (!node) continue;
-    const int32_t a = allowRotation ? node->get_height() : node->get_width();
-    const int32_t b = allowRotation ? node->get_width() : node->get_height();
-    const std::string size = std::to_string(a) + ", " + std::to_string(b) + "\n";
+    // The image's own size, as it was given: a turned node holds it on its
+    // side, and every node holds the border beside it.
+    const int32_t w = (node->rotated ? node->get_height() : node->get_width()) - border;
+    const int32_t h = (node->rotated ? node->get_width() : node->get_height()) - border;
+    const std::string size = std::to_string(w) + ", " + std::to_string(h) + "\n";
     out += node->key + "\n";
     out += std::string("  rotate: ") + (node->rotated ? "true" : "false") + "\n";
     out += "  xy: " + std::to_string(node->get_x()) + ", " + std::to_string(node->get_y()) + "\n";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "AtlasTestEnv.h"
@@ -101,14 +103,45 @@ TEST_F(FlxAtlasBatchTest, LibGdxTextListsEveryNode) {
   const std::string header = "\nat\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
   auto plain = make<FlxAtlas>("at");
   ASSERT_TRUE(plain->addNode(Dynamic(image(10, 20)), std::string("k")));
+  // The size is the image's, without the border beside it in the node.
   EXPECT_EQ(plain->getLibGdxData(), header +
-                                        "k\n  rotate: false\n  xy: 0, 0\nsize: 11, 21\norig: 11, 21\n"
+                                        "k\n  rotate: false\n  xy: 0, 0\nsize: 10, 20\norig: 10, 20\n"
                                         "  offset: 0, 0\n  index: -1\n");
+  // An atlas that may turn images writes an unturned node as it is.
   auto turning = make<FlxAtlas>("at", false, 1, true);
   ASSERT_TRUE(turning->addNode(Dynamic(image(10, 20)), std::string("k")));
   EXPECT_EQ(turning->getLibGdxData(), header +
-                                          "k\n  rotate: false\n  xy: 0, 0\nsize: 21, 11\norig: 21, 11\n"
+                                          "k\n  rotate: false\n  xy: 0, 0\nsize: 10, 20\norig: 10, 20\n"
                                           "  offset: 0, 0\n  index: -1\n");
+}
+
+// Every node's size line gives the image as it was added, turned or not, and
+// with any border.
+TEST_F(FlxAtlasBatchTest, LibGdxSizesAreTheImagesOwnWhetherTurnedOrNot) {
+  for (int32_t border : {0, 1, 3}) {
+    SCOPED_TRACE(border);
+    // In a 32 × 32 atlas the tall image fits only on its side below the
+    // wide one.
+    auto a = make<FlxAtlas>("turns", false, border, true, make<FlxPoint>(32, 32));
+    std::map<std::string, std::pair<int, int>> given = {{"wide", {30, 10}}, {"tall", {8, 24}}};
+    int colour = 1;
+    for (const std::string key : {"wide", "tall"})
+      ASSERT_TRUE(a->addNode(Dynamic(image(given[key].first, given[key].second, colour++)), key)) << key;
+    ASSERT_TRUE(a->getNode("tall")->rotated);
+    const std::string text = a->getLibGdxData();
+    int turned = 0;
+    for (const auto& [key, size] : given) {
+      const Ref<FlxNode> node = a->getNode(key);
+      ASSERT_TRUE(node) << key;
+      turned += node->rotated;
+      const std::string expected = key + "\n  rotate: " + (node->rotated ? "true" : "false") + "\n  xy: " +
+                                   std::to_string(node->get_x()) + ", " + std::to_string(node->get_y()) +
+                                   "\nsize: " + std::to_string(size.first) + ", " + std::to_string(size.second) +
+                                   "\norig: " + std::to_string(size.first) + ", " + std::to_string(size.second) + "\n";
+      EXPECT_NE(text.find(expected), std::string::npos) << key << " in\n" << text;
+    }
+    EXPECT_EQ(turned, 1);
+  }
 }
 
 TEST_F(FlxAtlasBatchTest, LibGdxTextReadsBackToTheNodeRectangles) {
@@ -123,8 +156,8 @@ TEST_F(FlxAtlasBatchTest, LibGdxTextReadsBackToTheNodeRectangles) {
     ASSERT_TRUE(f) << key;
     EXPECT_EQ(f->frame->x, node->get_x()) << key;
     EXPECT_EQ(f->frame->y, node->get_y()) << key;
-    EXPECT_EQ(f->frame->width, node->get_width()) << key;  // border included
-    EXPECT_EQ(f->frame->height, node->get_height()) << key;
+    EXPECT_EQ(f->frame->width, node->get_width() - 1) << key;  // the image, without the border
+    EXPECT_EQ(f->frame->height, node->get_height() - 1) << key;
   }
 }
 
