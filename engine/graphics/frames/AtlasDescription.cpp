@@ -234,7 +234,8 @@ AtlasFrameRecords readLibGdxAtlas(std::string_view text) {
       std::string_view rest = l[6].substr(colon + 1);
       index = parseInt(rest.substr(0, rest.find(':')));
     }
-    if (index != -1) name += "_" + (index ? std::to_string(*index) : std::string("null"));
+    // An index that cannot be read names no picture of a sequence.
+    if (index && *index != -1) name += "_" + std::to_string(*index);
     r.name = std::move(name);
     r.x = xy.x;
     r.y = xy.y;

@@ -188,7 +188,7 @@ TEST(AtlasDescriptionTest, LibGdxHeadersIndicesRotationAndBottomOffset) {
     expectRecord(r[0], {2, 4, 10, 20, 14, 30, 1, 7, A::ANGLE_0}, "run");
     EXPECT_EQ(r[1].name, "idle");
     expectRecord(r[1], {0, 0, 5, 6, 5, 6, 0, 0, A::ANGLE_90}, "rotated LibGDX frames turn the other way");
-    EXPECT_EQ(r[2].name, "odd_null");
+    EXPECT_EQ(r[2].name, "odd");  // an unreadable index names no picture of a sequence
   }
   EXPECT_TRUE(readLibGdxAtlas("").empty());
   EXPECT_TRUE(readLibGdxAtlas("a\nb\nc").empty());
