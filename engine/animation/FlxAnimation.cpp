@@ -67,8 +67,9 @@ void FlxAnimation::play(bool force, bool reversed_, int32_t frame) {
   paused = false;
   reversed = reversed_;
   _frameTimer = 0;
+  // A rate that never steps ends at once; showing the start frame of the
+  // finished animation reports that finish, once.
   finished = delay == 0;
-  const bool endsAtOnce = finished;
   const int32_t last = get_numFrames() - 1;
   int32_t start;
   if (frame < 0) {
@@ -78,9 +79,6 @@ void FlxAnimation::play(bool force, bool reversed_, int32_t frame) {
     if (reversed) start = last - start;
   }
   set_curFrame(start);
-  // Reported only when it ended here: an animation that a frame callback
-  // stopped or replaced in the meantime did not finish.
-  if (endsAtOnce && finished && parent) parent->fireFinishCallback(name);
 }
 
 int32_t FlxAnimation::set_curFrame(int32_t position) {

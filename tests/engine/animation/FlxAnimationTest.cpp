@@ -150,7 +150,7 @@ TEST_F(FlxAnimationTest, ZeroNegativeAndNaNRatesShowTheStartFrameFinishedAndNeve
     anim->play("a");
     EXPECT_EQ(a.delay, 0);
     EXPECT_TRUE(a.finished);
-    EXPECT_EQ(log, (std::vector<std::string>{"frame a 0 3", "finish a", "finish a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"frame a 0 3", "finish a"}));  // reported once
     anim->update(10);
     EXPECT_EQ(a.curFrame, 0);
     EXPECT_EQ(shownIndex(*sprite), 3);
