@@ -173,8 +173,9 @@ void TransitionFade::start(int32_t status) {
     if (Ref<TransitionFade> fade = self.get()) fade->finishTween(t);
   };
   if (_tween) _tween->cancel();
-  // A tween of no length never runs, and one of NaN or endless length never
-  // ends: such a fade is the shortest one, ending at its tween's first update.
+  // A tween of endless length never ends, and one of no length would jump
+  // to its end unseen: such a fade is the shortest one, ending at its
+  // tween's first update.
   const double duration = std::isfinite(_data->duration) && _data->duration > 0 ? _data->duration : kShortestFade;
   _tween = FlxTween::tween(toDynamic(back), values, duration, &*_data->tweenOptions);
 }
