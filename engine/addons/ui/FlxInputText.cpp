@@ -259,6 +259,7 @@ std::string FlxInputText::insertSubstring(const std::string& value, const std::s
 const std::string& FlxInputText::set_text(const std::string& value) {
   if (textField) lastScroll = textField->scrollH();
   FlxText::set_text(value);
+  if (_valueParam.isRecord()) _valueParam.set("value", Dynamic(text));
   if (!textField) return text;
   const int32_t n = textField->length();
   // Text replaced from outside may be shorter than the caret's place.
@@ -626,8 +627,11 @@ bool FlxInputText::set_passwordMode(bool value) {
 }
 
 Ref<DynArray> FlxInputText::set_params(Ref<DynArray> list) {
-  params = list ? list : make<DynArray>();
-  params->items.push_back(Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(text)}}));
+  // A copy: the caller's list stays as it was, however often it is given.
+  params = make<DynArray>();
+  if (list) params->items = list->items;
+  _valueParam = Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(text)}});
+  params->items.push_back(_valueParam);
   return list;
 }
 

@@ -108,8 +108,9 @@ class FlxInputText : public FlxText, public IHasParams {
   const std::shared_ptr<const Regex>& set_customFilterPattern(std::shared_ptr<const Regex> pattern);
   uint32_t set_caretColor(uint32_t value);
   int32_t set_caretWidth(int32_t value);
-  // `params`: null becomes a new empty list; a record {name: "value",
-  // value: text} is appended to the list on every call. Returns `list`.
+  // Stores a copy of the list (an empty one for null) ending in one record
+  // {name: "value", value: the text}, which follows every change of the
+  // text; the caller's list is left as it was. Returns `list`.
   Ref<DynArray> set_params(Ref<DynArray> list) override;
   bool get_passwordMode() const;
   bool set_passwordMode(bool value);
@@ -172,6 +173,8 @@ class FlxInputText : public FlxText, public IHasParams {
   void refreshLayout();
 
   CaretLook madeCaret_;
+  // The "value" record of `params`, kept in step with the text.
+  Dynamic _valueParam;
   Weak<platform::Stage> stage_;
   platform::Rectangle caretPlace_;
 };

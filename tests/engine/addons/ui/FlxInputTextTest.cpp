@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,17 +346,38 @@ TEST_F(FlxInputTextTest, EqualCaretsShareOneGraphic) {
   EXPECT_EQ(a->caret->height, 12);
 }
 
-// Params always end with a record of the text, also when set by name.
-TEST_F(FlxInputTextTest, ParamsGainARecordOfTheText) {
+// Params are a copy of the caller's list ending in one record of the text:
+// giving the same list again neither grows it nor piles up records, and the
+// record follows the text whenever it changes.
+TEST_F(FlxInputTextTest, ParamsAreACopyEndingInOneRecordOfTheText) {
   auto f = addField(0, 0, 50, std::string("hi"));
   f->set_params(nullptr);
   ASSERT_TRUE(f->params);
   EXPECT_EQ(Dynamic(f->params).toString(), "[{name: value, value: hi}]");
   auto mine = make<DynArray>(std::vector<Dynamic>{Dynamic(1)});
-  f->set_params(mine);
-  EXPECT_EQ(f->params.get(), mine.get());  // shared, not copied
-  EXPECT_EQ(Dynamic(mine).toString(), "[1,{name: value, value: hi}]");
   Ref<Object> asObject(f.get());
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"given", [&] { f->set_params(mine); }, "[1,{name: value, value: hi}]"},
+      {"given again", [&] { f->set_params(mine); }, "[1,{name: value, value: hi}]"},
+      {"and by name", [&] { Reflect::setField(Dynamic(asObject), "params", Dynamic(mine)); },
+       "[1,{name: value, value: hi}]"},
+      {"text set", [&] { f->set_text("yo"); }, "[1,{name: value, value: yo}]"},
+      {"text set by name", [&] { Reflect::setField(Dynamic(asObject), "text", Dynamic("abc")); },
+       "[1,{name: value, value: abc}]"},
+      {"given once more", [&] { f->set_params(mine); }, "[1,{name: value, value: abc}]"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(Dynamic(f->params).toString(), s.expected);
+    EXPECT_EQ(Dynamic(mine).toString(), "[1]");  // the caller's list never changes
+  }
+  EXPECT_NE(f->params.get(), mine.get());
   EXPECT_THROW(Reflect::setField(Dynamic(asObject), "params", Dynamic(3)), Error);
 }
 
