@@ -282,9 +282,10 @@ class U {
   static std::optional<std::string> loadScaledImage(std::string_view source, double width, double height,
                                                     bool smooth = true);
   // The image scaled by one factor (key path + "_ScaleX" + scale, then
-  // "_unsmoothed" without smoothing and "_blackmatte" with the matte); a
-  // scale not above 0 raises an Error. With `blackMatte` the copy lies on
-  // black.
+  // "_unsmoothed" without smoothing, "_blackmatte" with the matte and
+  // "_fromcache" for a source taken from the graphic cache); a scale not
+  // above 0 raises an Error. With `blackMatte` the copy lies on black; only
+  // without it does a scale of about 1 give the plain path.
   static std::optional<std::string> loadMonoScaledImage(std::string_view source, double scale,
                                                         bool smooth = true, bool fromCache = false,
                                                         bool blackMatte = false);
@@ -296,7 +297,10 @@ class U {
   static Ref<platform::BitmapData> scaleTileBmp(const std::string& sourcePath, double scale, int32_t tileWidth,
                                                 int32_t tileHeight, int32_t newTileWidth = -1,
                                                 int32_t newTileHeight = -1, bool smooth = true);
-  // `scaleTileBmp` stored in the graphic cache under sourcePath + "_x" + scale.
+  // `scaleTileBmp` stored in the graphic cache under sourcePath + "_x" +
+  // scale + "_" + tile width + "x" + tile height, then "_to" + new width +
+  // "x" + new height when either is given and "_unsmoothed" without
+  // smoothing.
   static std::string scaleAndStoreTileset(const std::string& sourcePath, double scale, int32_t tileWidth,
                                           int32_t tileHeight, int32_t newTileWidth = -1,
                                           int32_t newTileHeight = -1, bool smooth = true);

@@ -223,10 +223,18 @@ std::optional<std::string> U::loadMonoScaledImage(std::string_view source, doubl
   if (!src) return std::nullopt;
   if (!(scale > 0)) throw Error("Error! Scale must be positive & > 0! (Scale was = " + floatToText(scale) + ")");
   if (std::abs(scale - 1) <= 0.001) {
-    storeInCache(src, path, false);
-    return path;
+    if (!blackMatte) {
+      storeInCache(src, path, false);
+      return path;
+    }
+    // The source as it is would lack the matte asked for: a copy at its
+    // own size is painted on black like any other.
+    scale = 1;
   }
-  const std::string key = path + "_ScaleX" + floatToText(scale) + flagsKey(smooth, blackMatte);
+  // A source taken from the graphic cache may hold other pixels than the
+  // file under the same path, so its copies are kept apart.
+  const std::string key =
+      path + "_ScaleX" + floatToText(scale) + flagsKey(smooth, blackMatte) + (fromCache ? "_fromcache" : "");
   if (!FlxG::bitmap || FlxG::bitmap->checkCache(key)) return key;
   const double w = scale * src->width(), h = scale * src->height();
   if (sizeRefused(w, h, "U.loadMonoScaledImage(" + path + ")")) return std::nullopt;
@@ -301,7 +309,12 @@ Ref<platform::BitmapData> U::scaleTileBmp(const std::string& sourcePath, double 
 
 std::string U::scaleAndStoreTileset(const std::string& sourcePath, double scale, int32_t tw, int32_t th,
                                     int32_t nw, int32_t nh, bool smooth) {
-  const std::string key = sourcePath + "_x" + floatToText(scale);
+  // Every input that shapes the sheet's pixels is named, so sheets cut or
+  // drawn otherwise are never shared; new tile sides left to the scale
+  // (-1) add nothing.
+  std::string key = sourcePath + "_x" + floatToText(scale) + "_" + intToText(tw) + "x" + intToText(th);
+  if (nw != -1 || nh != -1) key += "_to" + intToText(nw) + "x" + intToText(nh);
+  key += flagsKey(smooth, false);
   if (FlxG::bitmap && FlxG::bitmap->checkCache(key)) return key;
   storeInCache(scaleTileBmp(sourcePath, scale, tw, th, nw, nh, smooth), key, false);
   return key;

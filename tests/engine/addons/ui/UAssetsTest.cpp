@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "UTestEnv.h"
 #include "engine/FlxSprite.h"
@@ -195,8 +197,8 @@ TEST_F(UAssets, UnscaledOrMissingImagesPaintNothing) {
   EXPECT_FALSE(U::loadImageScaleToHeight("nothing", 2));
   EXPECT_FALSE(U::scaleTileBmp("assets/gfx/nothing.png", 2, 16, 16));
   // A missing tile sheet stores nothing but still names its key.
-  EXPECT_EQ(U::scaleAndStoreTileset("assets/gfx/nothing.png", 2, 16, 16), "assets/gfx/nothing.png_x2");
-  EXPECT_FALSE(cached("assets/gfx/nothing.png_x2"));
+  EXPECT_EQ(U::scaleAndStoreTileset("assets/gfx/nothing.png", 2, 16, 16), "assets/gfx/nothing.png_x2_16x16");
+  EXPECT_FALSE(cached("assets/gfx/nothing.png_x2_16x16"));
 }
 
 TEST_F(UAssets, AbsurdSizesAreRefusedBeforeAllocating) {
@@ -276,8 +278,9 @@ TEST_F(UAssets, OneFactorScalingAndItsPlainCase) {
   EXPECT_EQ(cached("assets/gfx/btn.png")->width, 20);
 
   // From the cache: the graphic under the path is the source.
-  EXPECT_EQ(U::loadMonoScaledImage("btn", 3, true, true), "assets/gfx/btn.png_ScaleX3");
-  EXPECT_EQ(cached("assets/gfx/btn.png_ScaleX3")->width, 60);
+  EXPECT_EQ(U::loadMonoScaledImage("btn", 3, true, true), "assets/gfx/btn.png_ScaleX3_fromcache");
+  ASSERT_TRUE(cached("assets/gfx/btn.png_ScaleX3_fromcache"));
+  EXPECT_EQ(cached("assets/gfx/btn.png_ScaleX3_fromcache")->width, 60);
   EXPECT_FALSE(U::loadMonoScaledImage("other", 3, false, true));
 
   // By height: 20 pixels high is twice the source.
@@ -319,6 +322,54 @@ TEST_F(UAssets, BlackMatteDarkensTranslucentPixelsAndKeepsAlpha) {
   EXPECT_EQ(g->bitmap->getPixel32(5, 1) >> 24, 0u);
 }
 
+// The matte is laid at any scale, also at about 1, where the plain source
+// would otherwise be handed back; without the matte that stays the path.
+TEST_F(UAssets, BlackMatteIsLaidAlsoAtTheSourceSize) {
+  auto b = platform::BitmapData::create(2, 1, true, 0x80FF0000u);
+  addImage("assets/gfx/glass.png", *b);
+  registerAssets();
+  for (double scale : {1.0, 1.0005, 0.9995}) {
+    SCOPED_TRACE(scale);
+    FlxG::bitmap->clearCache();
+    const auto matte = U::loadMonoScaledImage("glass", scale, true, false, true);
+    const auto plain = U::loadMonoScaledImage("glass", scale, true, false, false);
+    ASSERT_TRUE(matte && plain);
+    EXPECT_EQ(*plain, "assets/gfx/glass.png");
+    ASSERT_NE(*matte, *plain);
+    Ref<FlxGraphic> m = cached(*matte), p = cached(*plain);
+    ASSERT_TRUE(m && p);
+    EXPECT_EQ(m->width, 2);
+    EXPECT_EQ(m->height, 1);
+    // Red at half strength laid on black; the plain source keeps its red.
+    EXPECT_TRUE(near(m->bitmap->getPixel32(1, 0), 0x80800000u)) << std::hex << m->bitmap->getPixel32(1, 0);
+    EXPECT_TRUE(near(p->bitmap->getPixel32(1, 0), 0x80FF0000u)) << std::hex << p->bitmap->getPixel32(1, 0);
+  }
+}
+
+// A source taken from the graphic cache may differ from the file under the
+// same path: copies scaled from one are never handed out for the other,
+// whichever is asked for first.
+TEST_F(UAssets, CopiesFromTheCacheAndFromTheFileAreKeptApart) {
+  const std::string path = "assets/gfx/btn.png";
+  for (bool cacheFirst : {true, false}) {
+    SCOPED_TRACE(cacheFirst ? "from the cache first" : "from the file first");
+    FlxG::bitmap->clearCache();
+    // A green bitmap under the file's path, unlike the file's red and blue.
+    Ref<FlxGraphic> green = FlxG::bitmap->add(platform::BitmapData::create(20, 10, true, kGreen), false, &path);
+    ASSERT_TRUE(green);
+    const auto first = U::loadMonoScaledImage("btn", 2, false, cacheFirst);
+    const auto second = U::loadMonoScaledImage("btn", 2, false, !cacheFirst);
+    ASSERT_TRUE(first && second);
+    const auto& fromCache = cacheFirst ? *first : *second;
+    const auto& fromFile = cacheFirst ? *second : *first;
+    ASSERT_NE(fromCache, fromFile);
+    ASSERT_TRUE(cached(fromCache) && cached(fromFile));
+    EXPECT_TRUE(near(cached(fromCache)->bitmap->getPixel32(5, 5), kGreen));
+    EXPECT_TRUE(near(cached(fromFile)->bitmap->getPixel32(5, 5), kRed));
+    EXPECT_TRUE(near(cached(fromFile)->bitmap->getPixel32(35, 5), kBlue));
+  }
+}
+
 // 64 × 32, four 16 × 16 tiles per row, two rows; each tile white with a
 // coloured 8 × 8 top-left corner (red, green, blue, then black, in turn).
 Ref<platform::BitmapData> tileSheet() {
@@ -333,7 +384,7 @@ TEST_F(UAssets, TileSheetScalesEveryTileOnItsOwn) {
   addImage("assets/gfx/tiles.png", *tileSheet());
   registerAssets();
   const std::string key = U::scaleAndStoreTileset("assets/gfx/tiles.png", 2, 16, 16, -1, -1, false);
-  EXPECT_EQ(key, "assets/gfx/tiles.png_x2");
+  EXPECT_EQ(key, "assets/gfx/tiles.png_x2_16x16_unsmoothed");
   Ref<FlxGraphic> g = cached(key);
   ASSERT_TRUE(g);
   ASSERT_EQ(g->width, 128);
@@ -345,7 +396,7 @@ TEST_F(UAssets, TileSheetScalesEveryTileOnItsOwn) {
       EXPECT_TRUE(near(g->bitmap->getPixel32(c * 32 + 24, r * 32 + 24), kWhite)) << c << "," << r;
     }
   // Stored once: the second call returns the key and leaves the graphic.
-  EXPECT_EQ(U::scaleAndStoreTileset("assets/gfx/tiles.png", 2, 16, 16), key);
+  EXPECT_EQ(U::scaleAndStoreTileset("assets/gfx/tiles.png", 2, 16, 16, -1, -1, false), key);
   EXPECT_EQ(cached(key), g);
   EXPECT_FALSE(g->persist);
 
@@ -365,6 +416,58 @@ TEST_F(UAssets, TileSheetScalesEveryTileOnItsOwn) {
   ASSERT_TRUE(same);
   EXPECT_EQ(same->width(), 64);
   EXPECT_EQ(same->getPixel32(1, 17), kRed);
+}
+
+// Sheets of one source at one scale cut into other tiles, cropped to other
+// tile sides or drawn with other smoothing each get their own pixels,
+// whichever is asked for first.
+TEST_F(UAssets, TileSheetsCutOrDrawnOtherwiseAreNotShared) {
+  addImage("assets/gfx/tiles.png", *tileSheet());
+  registerAssets();
+  // 2 × (16 × 16) tiles of the 64 × 32 sheet: 128 × 64, the red corner
+  // scaled to 16 × 16 and unblended at its edge (pixel 15).
+  struct Sheet {
+    int32_t tw, th, nw, nh;
+    bool smooth;
+    int width, height;
+    bool blendedEdge;
+  };
+  const Sheet base{16, 16, -1, -1, false, 128, 64, false};
+  struct Case {
+    const char* what;
+    Sheet other;
+  };
+  const Case cases[] = {
+      // 24 wide: two columns of 48 pixels each.
+      {"wider tiles", {24, 16, -1, -1, false, 96, 64, false}},
+      // Cells of 16 × 16: four columns and two rows of them.
+      {"given tile sides", {16, 16, 16, 16, false, 64, 32, false}},
+      {"smoothed", {16, 16, -1, -1, true, 128, 64, true}},
+  };
+  auto load = [](const Sheet& s) {
+    return U::scaleAndStoreTileset("assets/gfx/tiles.png", 2, s.tw, s.th, s.nw, s.nh, s.smooth);
+  };
+  for (const Case& c : cases) {
+    for (bool baseFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (baseFirst ? ", plain first" : ", other first"));
+      FlxG::bitmap->clearCache();
+      const std::string first = load(baseFirst ? base : c.other);
+      const std::string second = load(baseFirst ? c.other : base);
+      ASSERT_NE(first, second);
+      for (const auto& [key, sheet] : {std::pair{first, baseFirst ? base : c.other},
+                                      std::pair{second, baseFirst ? c.other : base}}) {
+        Ref<FlxGraphic> g = cached(key);
+        ASSERT_TRUE(g) << key;
+        EXPECT_EQ(g->width, sheet.width) << key;
+        EXPECT_EQ(g->height, sheet.height) << key;
+        EXPECT_TRUE(near(g->bitmap->getPixel32(1, 1), kRed)) << key;
+        if (sheet.width == 128) {
+          const uint32_t edge = g->bitmap->getPixel32(15, 5);
+          EXPECT_EQ(!near(edge, kRed, 16), sheet.blendedEdge) << key << " " << std::hex << edge;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(UAssets, BitmapsByKeyGraphicOrThemselves) {
