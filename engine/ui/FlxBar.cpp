@@ -441,6 +441,19 @@ Ref<platform::BitmapData> FlxBar::copyOfImage(const FlxGraphicSource& image) {
   return pixels->clone();
 }
 
+Ref<FlxGraphic> FlxBar::tileGraphic(const FlxGraphicSource& image) {
+  if (!FlxG::bitmap) return nullptr;
+  std::string key;
+  if (image.graphic || !image.bitmap || FlxG::bitmap->findKeyForBitmap(image.bitmap.get(), key))
+    return image.resolve();
+  // A graphic made around the caller's bitmap would dispose of it with the
+  // bar's last use: the cache gets a copy of its own instead, which goes
+  // with its last user while the caller's bitmap stays usable.
+  const Ref<platform::BitmapData>& pixels = image.bitmap;
+  if (pixels->disposed() || pixels->width() <= 0 || pixels->height() <= 0) return nullptr;
+  return FlxG::bitmap->add(pixels->clone());
+}
+
 void FlxBar::ensureCanvas() {
   if (graphic && !graphic->isDestroyed && graphic->get_isLoaded() && frame && frame->sourceSize &&
       int32_t(frame->sourceSize->x) == barWidth && int32_t(frame->sourceSize->y) == barHeight)
@@ -468,7 +481,7 @@ void FlxBar::installImage(bool filled, const FlxGraphicSource& image, uint32_t b
   Ref<FlxImageFrame> whole;
   Ref<platform::BitmapData> copy;
   if (FlxG::renderTile) {
-    Ref<FlxGraphic> g = image.resolve();
+    Ref<FlxGraphic> g = tileGraphic(image);
     whole = g ? g->get_imageFrame() : nullptr;
   } else {
     copy = copyOfImage(image);

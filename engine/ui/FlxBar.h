@@ -165,6 +165,11 @@ class FlxBar : public FlxSprite {
   // A private copy of an image source's pixels (blit path); null when the
   // source gives none. A cache entry made only for the copy is dropped.
   static Ref<platform::BitmapData> copyOfImage(const FlxGraphicSource& image);
+  // The tile path's graphic of an image source: a graphic or asset through
+  // the cache, a bitmap through the graphic already made of it or else as
+  // a cached copy, so the caller's bitmap is never disposed of with the
+  // bar. Null when the source gives nothing.
+  static Ref<FlxGraphic> tileGraphic(const FlxGraphicSource& image);
   // An image side: shared through the cache on the tile path, a private
   // copy when blitting; a plain bar of the background colour without one.
   void installImage(bool filled, const FlxGraphicSource& image, uint32_t background);

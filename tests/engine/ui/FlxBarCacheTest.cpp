@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../SpriteTestEnv.h"
+#include "engine/FlxSprite.h"
 #include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "engine/ui/FlxBar.h"
@@ -162,4 +163,54 @@ TEST_F(FlxBarCacheTest, BarSizesStayDrawable) {
       b->destroy();
     }
   }
+}
+
+// A bitmap handed to a bar is borrowed: the bar going leaves it whole, so
+// later bars can show it again, and the copy the bar put into the cache
+// goes with the bar. A graphic someone else already made of the bitmap is
+// shared, and stays with its other user.
+TEST_F(FlxBarCacheTest, ABitmapShownByABarStaysUsableAfterTheBarGoes) {
+  const uint32_t red = 0xFFFF0000u;
+  auto pic = platform::BitmapData::create(100, 10, true, red);
+  struct Case {
+    const char* what;
+    bool empty, filled;
+  };
+  const Case cases[] = {{"the empty side", true, false}, {"the filled side", false, true}, {"both sides", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> keys;
+    for (int round = 0; round < 2; ++round) {
+      auto b = make<FlxBar>();
+      if (c.empty) b->createImageEmptyBar(FlxGraphicSource(pic));
+      if (c.filled) b->createImageFilledBar(FlxGraphicSource(pic));
+      std::vector<Ref<FlxGraphic>> shown;
+      if (c.empty) shown.push_back(b->graphic);
+      if (c.filled) shown.push_back(b->frontFrames ? b->frontFrames->parent : nullptr);
+      for (const Ref<FlxGraphic>& g : shown) {
+        ASSERT_TRUE(g && g->get_isLoaded()) << "round " << round;
+        EXPECT_EQ(g->bitmap->getPixel32(50, 5), red) << "round " << round;
+        keys.push_back(g->key);
+      }
+      b->destroy();
+      ASSERT_FALSE(pic->disposed()) << "round " << round;
+      EXPECT_EQ(pic->getPixel32(50, 5), red);
+    }
+    for (const std::string& k : keys) EXPECT_FALSE(cached(k)) << k;
+  }
+
+  // Shown by a sprite first: the bar takes a use of the sprite's graphic.
+  auto sprite = make<FlxSprite>();
+  sprite->loadGraphic(FlxGraphicSource(pic));
+  Ref<FlxGraphic> mine = sprite->graphic;
+  ASSERT_TRUE(mine);
+  auto b = make<FlxBar>();
+  b->createImageBar(FlxGraphicSource(pic), FlxGraphicSource(pic));
+  EXPECT_EQ(b->graphic, mine);
+  EXPECT_EQ(b->frontFrames->parent, mine);
+  b->destroy();
+  EXPECT_FALSE(mine->isDestroyed);
+  EXPECT_EQ(sprite->graphic, mine);
+  EXPECT_TRUE(cached(mine->key));
+  EXPECT_FALSE(pic->disposed());
 }

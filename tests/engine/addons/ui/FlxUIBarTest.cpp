@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, FlxUIBarTest, ::testing::Values(RenderPath::
 
 TEST_P(FlxUIBarTest, TheStyleChoosesWhatTheBarIsBuiltFrom) {
   auto cyan = platform::BitmapData::create(40, 10, true, CYAN);
+  // One bitmap serves bars in turn: a bar going leaves the images it was
+  // given usable for the next.
   auto magenta = platform::BitmapData::create(40, 10, true, MAGENTA);
-  auto emptyOnly = platform::BitmapData::create(40, 10, true, MAGENTA);  // a bar's graphic goes with the bar
   struct Case {
     const char* name;
     Dynamic style;
@@ -75,7 +76,7 @@ TEST_P(FlxUIBarTest, TheStyleChoosesWhatTheBarIsBuiltFrom) {
       {"an empty image text is no image", Dynamic::record({{"filledImgSrc", Dynamic("")}, {"emptyImgSrc", Dynamic("")}}),
        RED, RED, BLACK},
       {"an empty image over a filled colour",
-       Dynamic::record({{"emptyImgSrc", Dynamic(Ref<Object>(emptyOnly))}, {"filledColor", color(GREEN)}}), GREEN,
+       Dynamic::record({{"emptyImgSrc", Dynamic(Ref<Object>(magenta))}, {"filledColor", color(GREEN)}}), GREEN,
        GREEN, MAGENTA},
       {"images", Dynamic::record({{"filledImgSrc", Dynamic(Ref<Object>(cyan))}, {"emptyImgSrc", Dynamic(Ref<Object>(magenta))}}),
        CYAN, CYAN, MAGENTA},
