@@ -887,23 +887,27 @@ const Enum& buildEnum(const char* fullName, void (*fill)(EnumBuilder&));
 
 // In the class's .cpp, followed by the table body `{ c.field(...); ... }`:
 // defines the descriptor accessor and the class's binder, so the body may
-// name private members.
-#define BT_REFLECT(Type, fullName)                                                 \
+// name private members. The file-local registrars are named after a counter,
+// not the line, so that several .cpp files compiled as one batch never
+// collide.
+#define BT_REFLECT(Type, fullName) BT_REFLECT_WITH_ID_(Type, fullName, __COUNTER__)
+#define BT_REFLECT_WITH_ID_(Type, fullName, id)                                    \
   const ::Class& Type::staticClass() {                                             \
     static const ::Class& cls = ::detail::buildClass<Type>(fullName, &Type::btBindMembers); \
     return cls;                                                                    \
   }                                                                                \
-  static const ::detail::ClassRegistrar BT_REFLECT_CAT_(btReflectReg_, __LINE__)(  \
+  static const ::detail::ClassRegistrar BT_REFLECT_CAT_(btReflectReg_, id)(        \
       fullName, &Type::staticClass);                                               \
   void Type::btBindMembers([[maybe_unused]] ::ClassBuilder<Type>& c)
 
 // In a .cpp, in the enum's namespace, followed by `{ e.values({...}); }`.
-#define BT_REFLECT_ENUM(E, fullName)                                                          \
-  static void BT_REFLECT_CAT_(btEnumFill_, __LINE__)(::EnumBuilder & e);                      \
+#define BT_REFLECT_ENUM(E, fullName) BT_REFLECT_ENUM_WITH_ID_(E, fullName, __COUNTER__)
+#define BT_REFLECT_ENUM_WITH_ID_(E, fullName, id)                                             \
+  static void BT_REFLECT_CAT_(btEnumFill_, id)(::EnumBuilder & e);                            \
   const ::Enum& btEnumOf(E*) {                                                                \
-    static const ::Enum& en = ::detail::buildEnum(fullName, &BT_REFLECT_CAT_(btEnumFill_, __LINE__)); \
+    static const ::Enum& en = ::detail::buildEnum(fullName, &BT_REFLECT_CAT_(btEnumFill_, id)); \
     return en;                                                                                \
   }                                                                                           \
-  static const ::detail::EnumRegistrar BT_REFLECT_CAT_(btEnumReg_, __LINE__)(                 \
+  static const ::detail::EnumRegistrar BT_REFLECT_CAT_(btEnumReg_, id)(                       \
       fullName, +[]() -> const ::Enum& { return btEnumOf(static_cast<E*>(nullptr)); });       \
-  static void BT_REFLECT_CAT_(btEnumFill_, __LINE__)([[maybe_unused]] ::EnumBuilder & e)
+  static void BT_REFLECT_CAT_(btEnumFill_, id)([[maybe_unused]] ::EnumBuilder & e)

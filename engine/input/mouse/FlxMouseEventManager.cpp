@@ -395,7 +395,7 @@ void FlxMouseEventManager::update(double) {
 // ---- by name
 
 namespace {
-Ref<FlxObject> objectArg(Args a, size_t i, const char* op) {
+Ref<FlxObject> managerObjectArg(Args a, size_t i, const char* op) {
   Ref<FlxObject> o;
   if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], o))
     throw Error(std::string("FlxMouseEventManager.") + op + ": expected FlxObject, got " +
@@ -416,7 +416,7 @@ FlxMouseEvent::Buttons buttonsArg(Args a, size_t i) {
 }
 template <void (FlxMouseEventManager::*Set)(FlxObject*, Callback)>
 Dynamic setByName(FlxMouseEventManager& m, Args a) {
-  (m.*Set)(objectArg(a, 0, "set callback").get(), callbackArg(a, 1));
+  (m.*Set)(managerObjectArg(a, 0, "set callback").get(), callbackArg(a, 1));
   return Dynamic();
 }
 }  // namespace
@@ -431,7 +431,7 @@ BT_REFLECT(FlxMouseEventManager, "engine.input.mouse.FlxMouseEventManager") {
   c.field("_point", &FlxMouseEventManager::_point);
   c.field("maxDoubleClickDelay", &FlxMouseEventManager::maxDoubleClickDelay);
   c.method("add", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    Ref<FlxObject> o = objectArg(a, 0, "add");
+    Ref<FlxObject> o = managerObjectArg(a, 0, "add");
     return Dynamic(m.add(o.get(), callbackArg(a, 1), callbackArg(a, 2), callbackArg(a, 3), callbackArg(a, 4),
                          argOr(a, 5, false), argOr(a, 6, true), argOr(a, 7, true), buttonsArg(a, 8)));
   });
@@ -441,12 +441,12 @@ BT_REFLECT(FlxMouseEventManager, "engine.input.mouse.FlxMouseEventManager") {
     return Dynamic(m.addEvent(e));
   });
   c.method("remove", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    return Dynamic(m.remove(objectArg(a, 0, "remove").get()));
+    return Dynamic(m.remove(managerObjectArg(a, 0, "remove").get()));
   });
   c.method("removeAll", &FlxMouseEventManager::removeAll);
   c.method("reorder", &FlxMouseEventManager::reorder);
   c.method("get", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    Ref<FlxObject> o = objectArg(a, 0, "get");
+    Ref<FlxObject> o = managerObjectArg(a, 0, "get");
     FlxMouseEventManager::List list;
     if (a.size() > 1 && !a[1].isNull()) {
       if (!fromDynamic(a[1], list)) throw Error("FlxMouseEventManager.get: expected a list of registrations");
@@ -463,22 +463,22 @@ BT_REFLECT(FlxMouseEventManager, "engine.input.mouse.FlxMouseEventManager") {
   c.method("setMouseDoubleClickCallback", &setByName<&FlxMouseEventManager::setMouseDoubleClickCallback>);
   c.method("setMouseWheelCallback", &setByName<&FlxMouseEventManager::setMouseWheelCallback>);
   c.method("setObjectMouseEnabled", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    m.setObjectMouseEnabled(objectArg(a, 0, "setObjectMouseEnabled").get(), argOr(a, 1, false));
+    m.setObjectMouseEnabled(managerObjectArg(a, 0, "setObjectMouseEnabled").get(), argOr(a, 1, false));
     return Dynamic();
   });
   c.method("setObjectMouseChildren", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    m.setObjectMouseChildren(objectArg(a, 0, "setObjectMouseChildren").get(), argOr(a, 1, false));
+    m.setObjectMouseChildren(managerObjectArg(a, 0, "setObjectMouseChildren").get(), argOr(a, 1, false));
     return Dynamic();
   });
   c.method("setObjectMouseButtons", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    m.setObjectMouseButtons(objectArg(a, 0, "setObjectMouseButtons").get(), buttonsArg(a, 1));
+    m.setObjectMouseButtons(managerObjectArg(a, 0, "setObjectMouseButtons").get(), buttonsArg(a, 1));
     return Dynamic();
   });
   c.method("isObjectMouseEnabled", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    return m.isObjectMouseEnabled(objectArg(a, 0, "isObjectMouseEnabled").get());
+    return m.isObjectMouseEnabled(managerObjectArg(a, 0, "isObjectMouseEnabled").get());
   });
   c.method("isObjectMouseChildren", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    return m.isObjectMouseChildren(objectArg(a, 0, "isObjectMouseChildren").get());
+    return m.isObjectMouseChildren(managerObjectArg(a, 0, "isObjectMouseChildren").get());
   });
   c.method("clearRegistry", &FlxMouseEventManager::clearRegistry);
 }
