@@ -1,14 +1,46 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-# Usage: scripts/test.sh [preset]   (debug by default; asan runs the sanitizer build)
+# Usage: scripts/test.sh [preset]
+#   debug (the default): the debug build's tests, one CTest entry per suite;
+#     then each test program run whole, in shuffled order, so that state one
+#     test leaves behind shows in another; then the fuzz build (clang, ASan +
+#     UBSan), replaying every hostile input of the readers' corpora.
+#   asan: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Let ccache share results between checkouts in different folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 preset="${1:-debug}"
+jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-# Every test case is its own process: spread them over the machine's cores
-# (or CTEST_PARALLEL_LEVEL of them).
-ctest --preset "$preset" -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+ctest --preset "$preset" -j"$jobs"
+[ "$preset" = debug ] || exit 0
+
+# Whole programs, shuffled: the order comes from the commit, so a failure
+# repeats on the same tree (the seed is printed with the order).
+seed=$(( $(git rev-parse --short=6 HEAD 2>/dev/null | sed 's/^/0x/' || echo 1) % 99999 + 1 ))
+echo "Running each test program whole, shuffled with seed $seed"
+status=0
+pids=()
+for program in runtime platform engine game content; do
+  exe="build/debug/tests/${program}_tests"
+  [ -x "$exe" ] || continue
+  (
+    cd build/debug/tests
+    env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null BT_HEADLESS=1 \
+      "./${program}_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+      >"${program}_tests.shuffled.log" 2>&1 \
+      && echo "${program}_tests: whole and shuffled, passed" \
+      || { tail -n 80 "${program}_tests.shuffled.log"; echo "${program}_tests: whole and shuffled, FAILED (seed $seed)"; exit 1; }
+  ) &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+[ "$status" -eq 0 ] || exit "$status"
+
+# The readers' hostile inputs, replayed under the sanitizers.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz -j"$jobs"

@@ -214,7 +214,7 @@ constexpr std::pair<const char*, ByName> kFactories[] = {
 
 void bindShakeAndMotionFactories(ClassBuilder<FlxTween>& c) {
   for (const auto& [name, fn] : kFactories)
-    c.staticMethod(name, [fn](Args a) { return fn(globalTweens(), a); });
+    c.staticMethod(name, [fn = fn](Args a) { return fn(globalTweens(), a); });
 }
 
 void bindShakeAndMotionFactories(ClassBuilder<FlxTweenManager>& c) {

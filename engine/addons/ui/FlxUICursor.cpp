@@ -176,7 +176,7 @@ void FlxUICursor::setDefaultKeys(int32_t code) {
   for (auto [bit, stickId] : {std::pair{GAMEPAD_LEFT_STICK, Pad::LEFT_ANALOG_STICK},
                               std::pair{GAMEPAD_RIGHT_STICK, Pad::RIGHT_ANALOG_STICK}}) {
     if (!(code & bit)) continue;
-    auto stick = [&](XY axis, bool positive) {
+    auto stick = [&, stickId = stickId](XY axis, bool positive) {
       return Ref<FlxBaseMultiInput>(make<FlxMultiGamepadAnalogStick>(
           _gamepad, FlxMultiGamepadAnalogStick::StickInput{stickId, axis, positive}));
     };

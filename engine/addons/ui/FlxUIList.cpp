@@ -269,8 +269,8 @@ BT_REFLECT(FlxUIList, "engine.addons.ui.FlxUIList") {
   for (auto [name, member] : {std::pair{"prevButtonOffset", &FlxUIList::prevButtonOffset},
                               std::pair{"nextButtonOffset", &FlxUIList::nextButtonOffset}}) {
     c.property(
-        name, [member](FlxUIList& l) { return Dynamic(Ref<Object>((l.*member).get())); },
-        [member, name](FlxUIList& l, const Dynamic& v) -> Dynamic {
+        name, [member = member](FlxUIList& l) { return Dynamic(Ref<Object>((l.*member).get())); },
+        [member = member, name = name](FlxUIList& l, const Dynamic& v) -> Dynamic {
           return writePooledPointCopy(l.*member, v, std::string("FlxUIList: ") + name, true);
         });
   }
