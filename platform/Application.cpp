@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -68,6 +69,12 @@ bool applyWindowOverride(const std::string& name, const std::string& value, Wind
   }
   return false;
 }
+bool hasPngExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
 }  // namespace
 
 StartOptions StartOptions::parse(int argc, const char* const* argv) {
@@ -83,7 +90,14 @@ StartOptions StartOptions::parse(int argc, const char* const* argv) {
         o.errors.push_back("--screenshot needs the name of a PNG file to write");
         continue;
       }
-      o.screenshotPath = argv[++i];
+      // Only PNG is written: a name that promises another format would hold
+      // bytes its readers cannot take.
+      const std::string path = argv[++i];
+      if (!hasPngExtension(path)) {
+        o.errors.push_back("--screenshot " + path + ": only PNG files are written; give a name ending in .png");
+        continue;
+      }
+      o.screenshotPath = path;
     } else if (a == "--frames") {
       framesGiven = true;
       if (!hasValue) {

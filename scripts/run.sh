@@ -5,6 +5,42 @@
 # caller's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+# Help answers at once, before anything is installed or built. The options
+# listed here are the game's own (a test compares them with its --help).
+for arg in "$@"; do
+  case "$arg" in
+    --help|-h)
+      cat <<'USAGE'
+Usage: scripts/run.sh [options]
+Installs the Debian packages the game needs (scripts/install-deps.sh), builds
+the game and its content in build/release/ (the first build takes several
+minutes and about 2 GB of disk; later builds only redo what changed), then
+runs it in a window of 1280 x 720. The tests build their own tree,
+build/debug/, with scripts/test.sh.
+
+Options (passed to the game):
+  --help                   show this text and exit
+  --version                show the game's version and exit
+  --screenshot FILE.png    save a frame as a PNG file, then quit
+  --frames N               the frame to save with --screenshot (default 1)
+  --window-width N, --window-height N
+                           the window's size in pixels
+  --window-title TEXT      the window's title
+  --window-fullscreen B, --window-resizable B, --window-borderless B,
+  --window-hidden B, --window-vsync B
+                           window settings, B is true/false or 1/0
+  --window-fps N           frames per second
+
+Environment:
+  BT_HEADLESS=1            run without a display (offscreen drawing), e.g.
+                           BT_HEADLESS=1 scripts/run.sh --screenshot frame.png --frames 60
+  CMAKE_BUILD_PARALLEL_LEVEL=N   build with N jobs (every core by default)
+USAGE
+      exit 0 ;;
+  esac
+done
+
 (
   cd "$root"
   # Let ccache share results between checkouts in different folders.
