@@ -1,8 +1,9 @@
-// Layers and filters of the GL renderer: an object with a clip
-// (`scrollRect`), filters or a mask is drawn into an offscreen layer sized to
-// what can reach the current target, filtered pass by pass (each pass reads
-// one target and writes another of the same allocation), masked, and then
-// composited as one quad.
+// Clips, layers and filters of the GL renderer: an object with a clip
+// (`scrollRect`) is drawn inside a scissor box where that gives the picture
+// a layer would; otherwise, and with filters or a mask, it is drawn into an
+// offscreen layer sized to what can reach the current target, filtered pass
+// by pass (each pass reads one target and writes another of the same
+// allocation), masked, and then composited as one quad.
 
 #include <cmath>
 
@@ -22,6 +23,43 @@ void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderS
   addQuadDefault(t->tex, t->texW, t->texH, Rectangle(0, 0, t->width, t->height), toTarget, s, smooth,
                  state.hasColorTransform());
   flush();
+}
+
+bool GLRenderer::renderScissored(DisplayObject& o, const RenderState& state) {
+  if (!o.scrollRect() || !o.filters().empty() || o.mask()) return false;
+  const Rectangle& r = *o.scrollRect();
+  // A layer is drawn at the object's opacity, tint and blend mode as one
+  // picture, and turned, scaled back or moved by part of a pixel as a
+  // picture: any of these needs it. Otherwise its pixels land one to one on
+  // the target's, and a scissor box cuts the same picture out of a direct
+  // draw.
+  const Matrix& W = state.matrix;
+  if (W.b != 0 || W.c != 0 || !(W.a > 0) || !(W.d > 0)) return false;
+  if (state.alpha != 1 || state.hasColorTransform() || state.blendMode != BlendMode::NORMAL) return false;
+  constexpr double kFar = 1 << 24;  // whole pixels of a float, and of an int
+  if (!(std::abs(W.tx) < kFar && std::abs(W.ty) < kFar) || W.tx != std::floor(W.tx) || W.ty != std::floor(W.ty))
+    return false;
+  Impl& I = *impl_;
+  // The layer's size: whole pixels, rounded up.
+  double x0 = W.tx, y0 = W.ty;
+  double x1 = x0 + std::ceil(std::min(r.width * W.a, kFar)), y1 = y0 + std::ceil(std::min(r.height * W.d, kFar));
+  const ClipBox outer = I.clip;
+  const Target* t = I.targetStack.empty() ? nullptr : I.targetStack.back();
+  const double tw = t ? t->width : I.windowW, th = t ? t->height : I.windowH;
+  x0 = std::max(x0, outer.on ? double(outer.x) : 0.0);
+  y0 = std::max(y0, outer.on ? double(outer.y) : 0.0);
+  x1 = std::min(x1, outer.on ? double(outer.x + outer.w) : tw);
+  y1 = std::min(y1, outer.on ? double(outer.y + outer.h) : th);
+  ++stats_.scissorClips;
+  if (!(x1 > x0 && y1 > y0)) return true;  // nothing of it shows
+  flush();
+  I.clip = ClipBox{true, int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+  applyClip();
+  renderContentAndChildren(o, state);
+  flush();
+  I.clip = outer;
+  applyClip();
+  return true;
 }
 
 void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {

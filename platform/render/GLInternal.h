@@ -61,6 +61,12 @@ inline constexpr int kPlainStride = 5;   // pos2 uv2 alpha1
 inline constexpr int kTintedStride = 13;  // pos2 uv2 alpha1 mult4 offset4
 inline int defaultStride(bool hasCT) { return hasCT ? kTintedStride : kPlainStride; }
 
+// A scissor box in a target's pixels (x right, y down from the top row).
+struct ClipBox {
+  bool on = false;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 // 16-bit indices reach every vertex of a bounded batch.
 inline constexpr size_t kMaxQuadsPerDraw = GLRenderer::kMaxQuadsPerDraw;
 static_assert(kMaxQuadsPerDraw * 4 <= 65536);
@@ -151,8 +157,14 @@ struct GLRenderer::Impl {
   // The stack a draw into a bitmap works on while the caller's waits; kept
   // between draws so that its storage is reused.
   std::vector<Target*> spareTargetStack;
-  Target* clipTarget = nullptr;  // the target `clipBox` scissors
-  int clipBox[4] = {0, 0, 0, 0};
+  // The scissor box of the current target, in its pixels (top row first):
+  // set by a clip drawn without a layer and by a draw into a bitmap with a
+  // clip rectangle. Each target on the stack keeps its own; a layer pushed
+  // on top starts unclipped (it clears whole) and the box below comes back
+  // when it is popped.
+  glr::ClipBox clip;
+  std::vector<glr::ClipBox> clipStack;
+  std::vector<glr::ClipBox> spareClipStack;  // as `spareTargetStack`
   int windowW = 1, windowH = 1;
   float proj[16];
 

@@ -248,6 +248,8 @@ void GLRenderer::renderStage(Stage& stage, int width, int height) {
   impl_->windowW = std::max(width, 1);
   impl_->windowH = std::max(height, 1);
   impl_->targetStack.clear();
+  impl_->clipStack.clear();
+  impl_->clip = ClipBox();
   ++impl_->stageFrames;
   beginPass();
   applyTarget();
@@ -285,7 +287,7 @@ void GLRenderer::renderObject(DisplayObject& o, const RenderState& parent, bool 
   state.setColorTransform(parent, o.colorTransform(), !o.hasColorTransform());
   state.blendMode = o.blendMode() != BlendMode::NORMAL ? o.blendMode() : parent.blendMode;
   if (o.scrollRect() || !o.filters().empty() || o.mask()) {
-    renderLayered(o, state);
+    if (!renderScissored(o, state)) renderLayered(o, state);
     return;
   }
   renderContentAndChildren(o, state);
@@ -323,8 +325,11 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   std::vector<Target*> savedStack = std::move(impl_->spareTargetStack);
   savedStack.clear();
   savedStack.swap(impl_->targetStack);
-  Target* savedClip = impl_->clipTarget;
-  impl_->clipTarget = nullptr;
+  std::vector<ClipBox> savedClips = std::move(impl_->spareClipStack);
+  savedClips.clear();
+  savedClips.swap(impl_->clipStack);
+  const ClipBox savedClip = impl_->clip;
+  impl_->clip = ClipBox();
   beginPass();
   Target* t = acquireTarget(target.width(), target.height());
   pushTarget(t);
@@ -338,12 +343,8 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
     Rectangle r = clip->intersection(target.rect());
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     int x1 = static_cast<int>(std::ceil(r.right())), y1 = static_cast<int>(std::ceil(r.bottom()));
-    impl_->clipTarget = t;
-    impl_->clipBox[0] = x0;
-    impl_->clipBox[1] = y0;
-    impl_->clipBox[2] = std::max(0, x1 - x0);
-    impl_->clipBox[3] = std::max(0, y1 - y0);
-    applyTarget();
+    impl_->clip = ClipBox{true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    applyClip();
   }
   RenderState state;
   state.matrix = matrix ? *matrix : Matrix();
@@ -357,8 +358,6 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
     renderObject(*source, state, true);
   }
   flush();
-  impl_->clipTarget = nullptr;
-  applyTarget();
   impl_->pixels.resize(size_t(target.width()) * target.height() * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
@@ -368,7 +367,9 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   endPass();
   impl_->targetStack.swap(savedStack);
   impl_->spareTargetStack = std::move(savedStack);
-  impl_->clipTarget = savedClip;
+  impl_->clipStack.swap(savedClips);
+  impl_->spareClipStack = std::move(savedClips);
+  impl_->clip = savedClip;
   applyTarget();
 }
 

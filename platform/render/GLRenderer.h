@@ -5,9 +5,12 @@
 //
 // Textured quads that share program, textures, blend mode and smoothing go
 // into one draw call of at most `kMaxQuadsPerDraw` quads. An object with
-// filters, a clip (`scrollRect`) or a mask is drawn into an offscreen layer
-// first; layers come from a pool bounded in count and bytes whose unused
-// targets are deleted after a few frames.
+// filters or a mask is drawn into an offscreen layer first, and so is one
+// with a clip (`scrollRect`) unless a scissor box gives the same picture
+// (unturned, unfaded, untinted, blended normally, on whole pixels); layers
+// come from a pool bounded in count and bytes whose unused targets are
+// deleted after a few frames. An opaque solid rectangle is filled by
+// clearing its pixels.
 //
 // One renderer per GL context; everything runs on the main thread with the
 // context current. Steady-state frames allocate nothing: vertex storage,
@@ -82,6 +85,10 @@ class GLRenderer {
     int quads = 0;
     int textureUploads = 0;
     int layers = 0;
+    // Clips drawn with a scissor box instead of a layer, and opaque
+    // rectangles filled by clearing their pixels.
+    int scissorClips = 0;
+    int clearedRects = 0;
   };
   const Stats& lastStats() const { return last_; }
   const Stats& currentStats() const { return stats_; }
@@ -135,6 +142,8 @@ class GLRenderer {
   void pushTarget(Target* t);
   void popTarget();
   void applyTarget();
+  // Sets GL's scissor from the current target's clip box.
+  void applyClip();
 
   // ---- batching
   void flush();
@@ -155,7 +164,15 @@ class GLRenderer {
   void drawTrianglesCmd(const Graphics& g, const Graphics::Command* fill, const Graphics::Command& tris,
                         const RenderState& state, BlendMode blend);
 
-  // ---- layers and filters
+  // ---- clips, layers and filters
+  // Draws an object with a clip (`scrollRect`) straight into the current
+  // target inside a scissor box, when that gives the picture its layer
+  // would; false (nothing drawn) when it needs the layer.
+  bool renderScissored(DisplayObject& o, const RenderState& state);
+  // Fills the current contour (a rectangle, solid and opaque) by clearing
+  // the pixels it covers; false (nothing drawn) when the fill is not one
+  // a clear reproduces exactly.
+  bool clearRectFill(const RenderState& state, BlendMode blend, float r, float g, float b, float a);
   void renderLayered(DisplayObject& o, const RenderState& state);
   void renderContentAndChildren(DisplayObject& o, const RenderState& state);
   Target* applyBlur(Target* src, const BlurFilter& f);

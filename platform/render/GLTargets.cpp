@@ -1,8 +1,8 @@
 // Textures, offscreen targets and GL state of the GL renderer: bitmap
 // textures follow their bitmap's version; offscreen targets come from a
 // pool that reuses them by size class and deletes what stays unused; the
-// current target sets viewport, projection and the clip of a draw into a
-// bitmap; blend modes map to GL blend functions.
+// current target sets viewport, projection and its scissor box; blend modes
+// map to GL blend functions.
 
 #include <bit>
 
@@ -182,6 +182,8 @@ void GLRenderer::evictTargets() {
 void GLRenderer::pushTarget(Target* t) {
   flush();
   impl_->targetStack.push_back(t);
+  impl_->clipStack.push_back(impl_->clip);
+  impl_->clip = ClipBox();
   applyTarget();
   clearAll(0, 0, 0, 0);
   ++stats_.layers;
@@ -200,6 +202,10 @@ void GLRenderer::clearAll(float r, float g, float b, float a) {
 void GLRenderer::popTarget() {
   flush();
   impl_->targetStack.pop_back();
+  if (!impl_->clipStack.empty()) {
+    impl_->clip = impl_->clipStack.back();
+    impl_->clipStack.pop_back();
+  }
   applyTarget();
 }
 
@@ -209,14 +215,19 @@ void GLRenderer::applyTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
   glViewport(0, 0, w, h);
   projection(impl_->proj, w, h, t == nullptr);
-  // The clip of a draw into a bitmap holds in that bitmap only, not in the
-  // layers drawn on the way (which must clear whole).
-  if (t && t == impl_->clipTarget) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(impl_->clipBox[0], impl_->clipBox[1], impl_->clipBox[2], impl_->clipBox[3]);
-  } else {
+  applyClip();
+}
+
+void GLRenderer::applyClip() {
+  const ClipBox& c = impl_->clip;
+  if (!c.on) {
     glDisable(GL_SCISSOR_TEST);
+    return;
   }
+  glEnable(GL_SCISSOR_TEST);
+  // Targets keep their top row at GL's row 0; the window has it at the top.
+  const bool window = impl_->targetStack.empty();
+  glScissor(c.x, window ? impl_->windowH - c.y - c.h : c.y, c.w, c.h);
 }
 
 // ---------------------------------------------------------------- blending

@@ -1,8 +1,8 @@
 // Vector drawing of the GL renderer: `Graphics` command lists become
 // outlines (points from the tessellator), filled with the fill program
 // (solid, gradient or bitmap; convex outlines as fans, others through an
-// even-odd stencil), lines as quads, and quads and triangles of bitmaps
-// and shaders.
+// even-odd stencil; an opaque solid rectangle by clearing its pixels), lines
+// as quads, and quads and triangles of bitmaps and shaders.
 
 #include <cmath>
 
@@ -186,6 +186,66 @@ static void drawFillVerts(GLRenderer::Program* p, std::vector<float>& v, VertexS
   glDrawArrays(mode, 0, static_cast<GLsizei>(v.size() / kFillStride));
 }
 
+namespace {
+// The pixels in [from, to) whose centres lie in [lo, hi), as [first, end);
+// false when an edge lies on one of those centres (or is no number), where
+// the rasteriser's tie rule and the snapping of its vertices decide.
+bool coveredPixels(double lo, double hi, int from, int to, int& first, int& end) {
+  if (std::isnan(lo) || std::isnan(hi)) return false;
+  constexpr double kTie = 1.0 / 64;  // well past the rasteriser's sub-pixel steps
+  for (double e : {lo, hi}) {
+    const double centre = std::floor(e) + 0.5;
+    if (std::abs(e - centre) < kTie && centre > from && centre < to) return false;
+  }
+  lo = std::clamp(lo, from - 1.0, to + 1.0);
+  hi = std::clamp(hi, from - 1.0, to + 1.0);
+  first = std::max(from, static_cast<int>(std::ceil(lo - 0.5)));
+  end = std::min(to, static_cast<int>(std::ceil(hi - 0.5)));
+  return true;
+}
+}  // namespace
+
+bool GLRenderer::clearRectFill(const RenderState& state, BlendMode blend, float r, float g, float b, float a) {
+  Impl& I = *impl_;
+  // Opaque and blended normally, the fill replaces what it covers: so does
+  // a clear of the same pixels, without shading them.
+  if (blend != BlendMode::NORMAL || !(a >= 1) || state.alpha != 1 || state.hasColorTransform()) return false;
+  const Matrix& W = state.matrix;
+  if (W.b != 0 || W.c != 0) return false;
+  if (I.contours.size() != 1 || I.contours[0] != 0) return false;
+  const float* P = I.path.data();
+  size_t n = I.path.size() / 2;
+  if (n == 5 && P[8] == P[0] && P[9] == P[1]) n = 4;  // drawn back to its start
+  if (n != 4) return false;
+  // Four corners in order round, the sides alternately level and upright.
+  const bool levelFirst = P[1] == P[3] && P[2] == P[4] && P[5] == P[7] && P[6] == P[0];
+  const bool uprightFirst = P[0] == P[2] && P[3] == P[5] && P[4] == P[6] && P[7] == P[1];
+  if (!levelFirst && !uprightFirst) return false;
+  // Opposite corners where the fill's vertices would put them.
+  const double xa = float(W.transformX(P[0], P[1])), xb = float(W.transformX(P[4], P[5]));
+  const double ya = float(W.transformY(P[0], P[1])), yb = float(W.transformY(P[4], P[5]));
+  const ClipBox saved = I.clip;
+  const Target* t = I.targetStack.empty() ? nullptr : I.targetStack.back();
+  const int tw = t ? t->width : I.windowW, th = t ? t->height : I.windowH;
+  const int rx0 = saved.on ? saved.x : 0, ry0 = saved.on ? saved.y : 0;
+  const int rx1 = saved.on ? saved.x + saved.w : tw, ry1 = saved.on ? saved.y + saved.h : th;
+  int x0, x1, y0, y1;
+  if (!coveredPixels(std::min(xa, xb), std::max(xa, xb), rx0, rx1, x0, x1) ||
+      !coveredPixels(std::min(ya, yb), std::max(ya, yb), ry0, ry1, y0, y1))
+    return false;
+  ++stats_.clearedRects;
+  if (x1 <= x0 || y1 <= y0) return true;  // it covers no pixel that can change
+  flush();
+  const bool whole = x0 == 0 && y0 == 0 && x1 == tw && y1 == th;
+  I.clip = whole ? ClipBox() : ClipBox{true, x0, y0, x1 - x0, y1 - y0};
+  applyClip();
+  glClearColor(r, g, b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  I.clip = saved;
+  applyClip();
+  return true;
+}
+
 void GLRenderer::strokeSegments(const RenderState& state, BlendMode blend) {
   Impl& I = *impl_;
   if (I.strokes.empty()) return;
@@ -298,7 +358,9 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
   // Draws the contours gathered so far with the current fill, then the lines.
   auto flushShapes = [&]() {
     endStroke(false);
-    if (fill.kind != FillState::None && fill.kind != FillState::Shader && !I.contours.empty()) {
+    const bool cleared = fill.kind == FillState::Solid && !I.contours.empty() &&
+                         clearRectFill(state, blend, fill.r, fill.g, fill.b, fill.a);
+    if (!cleared && fill.kind != FillState::None && fill.kind != FillState::Shader && !I.contours.empty()) {
       flush();
       Program* p = I.fill;
       useProgram(p);

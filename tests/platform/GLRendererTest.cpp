@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,7 +171,196 @@ TEST_F(RendererTest, ScrollRectClipsAndScrolls) {
   EXPECT_TRUE(near(f->getPixel32(31, 15), 0xFF000000, 0));  // clipped on the right
   EXPECT_TRUE(near(f->getPixel32(15, 31), 0xFF000000, 0));  // clipped below
   EXPECT_TRUE(near(f->getPixel32(8, 15), 0xFF000000, 0));   // nothing left of the clip
+  // Unturned, unfaded and on whole pixels, the clip is a scissor box.
+  EXPECT_EQ(app->renderer().lastStats().layers, 0);
+  EXPECT_EQ(app->renderer().lastStats().scissorClips, 1);
+}
+
+// A faded clip shows its content as one picture at the clip's opacity: where
+// two opaque children overlap only the upper one shows, half see-through.
+// (Fading each child on its own would let the lower one through.)
+TEST_F(RendererTest, FadedScrollRectFadesItsContentAsOnePicture) {
+  auto clip = make<Sprite>();
+  clip->setScrollRect(Rectangle(0, 0, 40, 20));
+  clip->setAlpha(0.5);
+  for (auto [colour, left] : {std::pair{0xFF0000u, 0}, {0x0000FFu, 10}}) {
+    auto s = make<Shape>();
+    s->graphics().beginFill(colour);
+    s->graphics().drawRect(left, 0, 20, 20);
+    clip->addChild(s);
+  }
+  app->stage().addChild(clip);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(5, 5), 0xFF800000, 1));   // red alone
+  EXPECT_TRUE(near(f->getPixel32(15, 5), 0xFF000080, 1));  // blue over red: blue only
+  EXPECT_TRUE(near(f->getPixel32(45, 5), 0xFF000000, 0));  // clipped
   EXPECT_GE(app->renderer().lastStats().layers, 1);
+}
+
+// What a layer does that a scissor box cannot (a turn, a flip, a fade, a
+// tint, a blend mode, a place between pixels) keeps the clip on a layer;
+// the clip still holds.
+TEST_F(RendererTest, ScrollRectKeepsItsLayerWhereAScissorBoxWouldDiffer) {
+  struct Case {
+    const char* what;
+    void (*set)(Sprite&);
+  };
+  const Case cases[] = {
+      {"between pixels", [](Sprite& s) { s.setX(8.5); }},
+      {"turned", [](Sprite& s) { s.setRotation(30); }},
+      {"flipped", [](Sprite& s) { s.setScaleX(-1), s.setX(40); }},
+      {"faded", [](Sprite& s) { s.setAlpha(0.75); }},
+      {"tinted", [](Sprite& s) { s.setColorTransform(ColorTransform(1, 0.5, 0.5, 1)); }},
+      {"blended", [](Sprite& s) { s.setBlendMode(BlendMode::ADD); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app->stage().removeChildren();
+    auto clip = make<Sprite>();
+    clip->setX(8);
+    clip->setY(8);
+    clip->setScrollRect(Rectangle(0, 0, 32, 16));
+    auto s = make<Shape>();
+    s->graphics().beginFill(0xFFFFFF);
+    s->graphics().drawRect(-100, -100, 200, 200);
+    clip->addChild(s);
+    c.set(*clip);
+    app->stage().addChild(clip);
+    auto f = bt_test::frame(*app);
+    EXPECT_GE(app->renderer().lastStats().layers, 1);
+    EXPECT_EQ(app->renderer().lastStats().scissorClips, 0);
+    EXPECT_TRUE(near(f->getPixel32(60, 60), 0xFF000000, 0));  // outside every placement of the clip
+  }
+}
+
+// Clips inside clips show the overlap of both; a filtered child drawn on its
+// own layer inside a clip clears and draws that layer whole, and the clip
+// holds again for what follows it.
+TEST_F(RendererTest, NestedScrollRectsShowTheirOverlapAroundALayeredChild) {
+  auto outer = make<Sprite>();
+  outer->setX(8);
+  outer->setY(8);
+  outer->setScrollRect(Rectangle(0, 0, 32, 32));  // stage 8..40
+  auto inner = make<Sprite>();
+  inner->setX(16);
+  inner->setY(16);
+  inner->setScrollRect(Rectangle(0, 0, 32, 32));  // stage 24..56
+  auto white = make<Shape>();
+  white->graphics().beginFill(0xFFFFFF);
+  white->graphics().drawRect(0, 0, 64, 64);
+  inner->addChild(white);
+  outer->addChild(inner);
+  // A blurred green square in the outer clip's corner (stage 8..16).
+  auto blurred = make<Shape>();
+  blurred->graphics().beginFill(0x00FF00);
+  blurred->graphics().drawRect(0, 0, 8, 8);
+  blurred->setFilters({make<BlurFilter>(2, 2, 1)});
+  outer->addChild(blurred);
+  // Drawn after the layer: a red bar from stage x 4 to 12, half outside.
+  auto after = make<Shape>();
+  after->graphics().beginFill(0xFF0000);
+  after->graphics().drawRect(-4, 20, 8, 4);
+  outer->addChild(after);
+  app->stage().addChild(outer);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(24, 24), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(near(f->getPixel32(39, 39), 0xFFFFFFFF, 0));
+  EXPECT_TRUE(near(f->getPixel32(40, 30), 0xFF000000, 0));  // past the outer clip
+  EXPECT_TRUE(near(f->getPixel32(30, 40), 0xFF000000, 0));
+  EXPECT_TRUE(near(f->getPixel32(23, 30), 0xFF000000, 0));  // before the inner one
+  EXPECT_TRUE(near(f->getPixel32(12, 12), 0xFF00FF00, 0));  // the blurred square's middle
+  EXPECT_TRUE(near(f->getPixel32(9, 30), 0xFFFF0000, 0));
+  EXPECT_TRUE(near(f->getPixel32(6, 30), 0xFF000000, 0));   // the red bar cut by the outer clip
+  EXPECT_EQ(app->renderer().lastStats().scissorClips, 2);
+  EXPECT_GE(app->renderer().lastStats().layers, 1);
+}
+
+// A draw into a bitmap with a clip rectangle and a clipped object inside
+// it: only the overlap of both changes.
+TEST_F(RendererTest, DrawIntoBitmapKeepsBothItsClipAndTheObjects) {
+  auto clip = make<Sprite>();
+  clip->setX(4);
+  clip->setY(4);
+  clip->setScrollRect(Rectangle(0, 0, 20, 20));  // 4..24
+  auto white = make<Shape>();
+  white->graphics().beginFill(0xFFFFFF);
+  white->graphics().drawRect(0, 0, 64, 64);
+  clip->addChild(white);
+  auto root = make<Sprite>();
+  root->addChild(clip);
+  auto target = make<BitmapData>(32, 32, true, 0);
+  const Rectangle area(10, 0, 32, 32);
+  target->draw(*root, nullptr, nullptr, BlendMode::NORMAL, &area);
+  EXPECT_EQ(target->getPixel32(12, 10), 0xFFFFFFFFu);
+  EXPECT_EQ(target->getPixel32(23, 23), 0xFFFFFFFFu);
+  EXPECT_EQ(target->getPixel32(8, 10), 0u);   // inside the object's clip, outside the draw's
+  EXPECT_EQ(target->getPixel32(24, 10), 0u);  // the other way round
+  EXPECT_EQ(target->getPixel32(12, 2), 0u);
+}
+
+// An opaque solid rectangle is filled by clearing its pixels: those whose
+// centres it covers, exactly the pixels its fill covers (the same rectangle
+// turned by a billionth of a degree is filled by the rasteriser).
+// Translucent fills and edges on pixel centres are drawn as fills.
+TEST_F(RendererTest, OpaqueRectangleFillCoversThePixelsItsFillWould) {
+  struct Case {
+    double x, y, w, h, alpha;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {2, 3, 10, 10, 1, true},           {2.25, 3.75, 10.4, 9.2, 1, true}, {-5.3, 1.1, 9.7, 4.6, 1, true},
+      {2.5, 3, 10, 10, 1, false},        {2.25, 3.75, 10.4, 9.2, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " " << c.w << " x " << c.h << " alpha " << c.alpha);
+    app->stage().removeChildren();
+    auto plain = make<Shape>(), turned = make<Shape>();
+    for (Shape* s : {plain.get(), turned.get()}) {
+      s->graphics().beginFill(0x40C080, c.alpha);
+      s->graphics().drawRect(c.x, c.y, c.w, c.h);
+    }
+    turned->setRotation(1e-9);  // the same pixels, through the fill
+    turned->setY(32);
+    app->stage().addChild(plain);
+    app->stage().addChild(turned);
+    auto f = bt_test::frame(*app);
+    EXPECT_EQ(app->renderer().lastStats().clearedRects, c.cleared ? 1 : 0);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(f->getPixel32(x, y), f->getPixel32(x, y + 32)) << "at " << x << ", " << y;
+    if (c.alpha == 1) {
+      // Pixel centres inside the rectangle, on its left and right.
+      const int first = static_cast<int>(std::ceil(c.x - 0.5)), end = static_cast<int>(std::ceil(c.x + c.w - 0.5));
+      const int row = static_cast<int>(c.y + c.h / 2);
+      if (first > 0) {
+        EXPECT_EQ(f->getPixel32(first - 1, row), 0xFF000000u);
+      }
+      EXPECT_EQ(f->getPixel32(std::max(first, 0), row), 0xFF40C080u);
+      EXPECT_EQ(f->getPixel32(end - 1, row), 0xFF40C080u);
+      EXPECT_EQ(f->getPixel32(end, row), 0xFF000000u);
+    }
+  }
+}
+
+// Inside a clip, the cleared rectangle stays in the clip.
+TEST_F(RendererTest, ClearedRectangleStaysInsideItsClip) {
+  auto clip = make<Sprite>();
+  clip->setX(8);
+  clip->setY(8);
+  clip->setScrollRect(Rectangle(0, 0, 16, 16));
+  auto s = make<Shape>();
+  s->graphics().beginFill(0x2060A0);
+  s->graphics().drawRect(-50, -50, 200, 200);
+  clip->addChild(s);
+  app->stage().addChild(clip);
+  auto f = bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().lastStats().clearedRects, 1);
+  EXPECT_EQ(f->getPixel32(8, 8), 0xFF2060A0u);
+  EXPECT_EQ(f->getPixel32(23, 23), 0xFF2060A0u);
+  EXPECT_EQ(f->getPixel32(7, 8), 0xFF000000u);
+  EXPECT_EQ(f->getPixel32(24, 8), 0xFF000000u);
+  EXPECT_EQ(f->getPixel32(8, 24), 0xFF000000u);
+  EXPECT_EQ(f->getPixel32(8, 7), 0xFF000000u);
 }
 
 TEST_F(RendererTest, ScrollRectRotatesWithItsParent) {
