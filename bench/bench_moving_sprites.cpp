@@ -19,7 +19,10 @@
 // Without a display it falls back to SDL's offscreen driver (BT_HEADLESS=1,
 // Mesa through EGL). Options: --reps=R (runs of each path per size, the two
 // paths alternating; default 3), --frames=F (timed frames per run; default
-// 60), --sizes=LIST.
+// 60), --sizes=LIST, --only=platform|engine (one path, for a profiler; the
+// other's columns read 0), --logic-only (the engine's update and draw into
+// its camera on a stage of no window, no GL: what a profiler that counts
+// instructions can repeat).
 //
 // Each run opens its own window, draws warm-up frames (the driver compiles
 // its shader variants on first use, buffers reach their size), then times F
@@ -40,6 +43,8 @@
 //                    warm (goal 0).
 
 #include <GL/gl.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +88,20 @@ constexpr double kStep = 0.017;        // one update step of 17 ms per frame
 constexpr int kWarmupFrames = 40;
 // Bounce rules in pixels per step, as bench_render's moving bitmaps have them.
 constexpr double kGravity = 0.75, kBounce = 0.85, kKick = 6;
+
+// With BT_BENCH_ALLOC_TRACES=N the first N allocations of the timed frames
+// of --logic-only print their call stacks (raw addresses; addr2line -Cfe
+// the binary) to standard error.
+int gTracesLeft = 0;
+void traceAllocation() {
+  if (gTracesLeft <= 0) return;
+  --gTracesLeft;
+  void* frames[16];
+  const int n = backtrace(frames, 16);
+  backtrace_symbols_fd(frames, n, 2);
+  static const char rule[] = "----\n";
+  (void)!write(2, rule, sizeof rule - 1);
+}
 
 // Main-thread CPU time in milliseconds.
 double threadMs() {
@@ -327,7 +346,7 @@ RunResult runEngine(int count, int frames) {
     auto game = make<FlxGame>(kWidth, kHeight, [count] { return make<BunnyState>(count); }, 60, 60, true);
     game->getTimer = [&clock] { return clock; };
     app->root().addChild(game);
-    // One update step of exactly 1/60 s per frame.
+    // One update step of 17 ms per frame.
     FlxG::fixedTimestep = false;
     FlxG::signals->preDraw->add(&onPreDraw);
     FlxG::signals->postDraw->add(&onPostDraw);
@@ -341,6 +360,50 @@ RunResult runEngine(int count, int frames) {
         });
     app->root().removeChild(game.get());
     game = nullptr;
+  }
+  FlxG::shutdown();
+  return r;
+}
+
+// The engine path's logic alone, on a stage of no window: the sprites'
+// update and their draw into the camera, no GL. Repeatable under a
+// profiler that counts instructions.
+RunResult runEngineLogic(int count, int frames) {
+  FlxBasePoint::initClass();
+  FlxRect::initClass();
+  FlxObject::initClass();
+  FlxG::initClass();
+  RunResult r;
+  {
+    int32_t clock = 1000;
+    auto stage = make<platform::Stage>(kWidth, kHeight);
+    auto game = make<FlxGame>(kWidth, kHeight, [count] { return make<BunnyState>(count); }, 60, 60, true);
+    game->getTimer = [&clock] { return clock; };
+    stage->addChild(game);
+    FlxG::fixedTimestep = false;
+    FlxG::signals->preDraw->add(&onPreDraw);
+    FlxG::signals->postDraw->add(&onPostDraw);
+    std::vector<double> updates, draws;
+    for (int i = 0; i < kWarmupFrames + frames; ++i) {
+      clock += 17;
+      if (i == kWarmupFrames) {
+        if (const char* n = std::getenv("BT_BENCH_ALLOC_TRACES")) {
+          gTracesLeft = std::atoi(n);
+          setAllocationObserver(&traceAllocation);
+        }
+      }
+      const long long before = allocationCount();
+      const double t0 = threadMs();
+      stage->broadcastEnterFrame();
+      if (i < kWarmupFrames) continue;
+      r.allocsPerFrame += double(allocationCount() - before) / frames;
+      updates.push_back(gDrawStart - t0);
+      draws.push_back(gDrawEnd - gDrawStart);
+    }
+    setAllocationObserver(nullptr);
+    r.updateMs = median(updates);
+    r.drawMs = median(draws);
+    stage->removeChild(game.get());
   }
   FlxG::shutdown();
   return r;
@@ -362,15 +425,34 @@ std::vector<int> parseSizes(const char* s) {
 
 int main(int argc, char** argv) {
   int reps = 3, frames = 60;
+  bool platformPath = true, enginePath = true, logicOnly = false;
   std::vector<int> sizes = {1, 100, 1000, 2000, 5000, 20000};
   for (int i = 1; i < argc; ++i) {
     if (!std::strncmp(argv[i], "--reps=", 7)) reps = std::max(1, std::atoi(argv[i] + 7));
     else if (!std::strncmp(argv[i], "--frames=", 9)) frames = std::max(1, std::atoi(argv[i] + 9));
     else if (!std::strncmp(argv[i], "--sizes=", 8)) sizes = parseSizes(argv[i] + 8);
+    else if (!std::strcmp(argv[i], "--only=platform")) enginePath = false;
+    else if (!std::strcmp(argv[i], "--only=engine")) platformPath = false;
+    else if (!std::strcmp(argv[i], "--logic-only")) logicOnly = true;
     else {
-      std::fprintf(stderr, "usage: %s [--reps=R] [--frames=F] [--sizes=N,N,...]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--reps=R] [--frames=F] [--sizes=N,N,...] [--only=platform|engine] [--logic-only]\n", argv[0]);
       return 2;
     }
+  }
+  if (logicOnly) {
+    std::printf("engine logic on a stage of no window, %d runs, %d frames per run\n", reps, frames);
+    std::printf("%6s | %9s %9s %13s %9s\n", "N", "update_ms", "draw_ms", "cpu_us/sprite", "allocs");
+    for (int n : sizes) {
+      std::vector<double> u, d, a;
+      for (int r = 0; r < reps; ++r) {
+        const RunResult x = runEngineLogic(n, frames);
+        u.push_back(x.updateMs), d.push_back(x.drawMs), a.push_back(x.allocsPerFrame);
+      }
+      const double mu = median(u), md = median(d);
+      std::printf("%6d | %9.3f %9.3f %13.3f %9.2f\n", n, mu, md, (mu + md) * 1000 / n, median(a));
+      std::fflush(stdout);
+    }
+    return 0;
   }
   std::printf("display: %s, %d runs per path and size (paths alternating), %d timed frames per run\n",
               std::getenv("DISPLAY") ? "X11" : "offscreen (EGL)", reps, frames);
@@ -380,12 +462,9 @@ int main(int argc, char** argv) {
     std::vector<RunResult> plat, eng;
     for (int r = 0; r < reps; ++r) {
       // Alternate which path goes first, so neither always follows the other.
-      if (r % 2 == 0) {
-        plat.push_back(runPlatform(n, frames));
-        eng.push_back(runEngine(n, frames));
-      } else {
-        eng.push_back(runEngine(n, frames));
-        plat.push_back(runPlatform(n, frames));
+      for (int k = 0; k < 2; ++k) {
+        if ((k == r % 2) && platformPath) plat.push_back(runPlatform(n, frames));
+        if ((k != r % 2) && enginePath) eng.push_back(runEngine(n, frames));
       }
     }
     auto med = [](const std::vector<RunResult>& v, double RunResult::*f) {

@@ -444,6 +444,8 @@ Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   if (isPixelPerfectRender(camera)) rect->floor();
   rect->width = frameWidth * std::abs(scale->x);
   rect->height = frameHeight * std::abs(scale->y);
+  // Unturned, the bounds are the rectangle itself.
+  if (angle == 0) return rect;
   return rect->getRotatedBounds(angle, _scaledOrigin, rect);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Shader.h"
 
@@ -217,9 +218,12 @@ void Graphics::drawQuads(std::span<const float> rects, std::span<const int> indi
   c.gn = addFloats(transforms);
   ints_.insert(ints_.end(), indices.begin(), indices.end());
   c.in = static_cast<uint32_t>(indices.size());
-  // Bounds of the placed quads.
+  // Bounds of the placed quads: their corners (those that are numbers),
+  // gathered here and added as one box.
   size_t quads = indices.empty() ? rectCount : indices.size();
   size_t stride = transforms.size() >= quads * 6 ? 6 : (transforms.size() >= quads * 2 ? 2 : 0);
+  double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+  bool any = false;
   for (size_t q = 0; q < quads; ++q) {
     size_t r = indices.empty() ? q : static_cast<size_t>(indices[q]);
     if (r >= rectCount) continue;
@@ -233,7 +237,19 @@ void Graphics::drawQuads(std::span<const float> rects, std::span<const int> indi
     }
     const double xs[2] = {0, w}, ys[2] = {0, h};
     for (double px : xs)
-      for (double py : ys) growBounds(a * px + cc * py + tx, b * px + d * py + ty);
+      for (double py : ys) {
+        const double x = a * px + cc * py + tx, y = b * px + d * py + ty;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        any = true;
+      }
+  }
+  if (any) {
+    growBounds(minX, minY);
+    growBounds(maxX, maxY);
   }
 }
 

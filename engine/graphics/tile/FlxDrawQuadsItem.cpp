@@ -36,8 +36,17 @@ void FlxDrawQuadsItem::dispose() {
 void FlxDrawQuadsItem::addQuad(const FlxFrame& frame, const FlxMatrix& matrix,
                                const platform::ColorTransform* transform) {
   const FlxRect* r = frame.frame.get();
-  rects.insert(rects.end(), {r ? r->x : 0.0, r ? r->y : 0.0, r ? r->width : 0.0, r ? r->height : 0.0});
-  transforms.insert(transforms.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+  // Element by element: a warm item has the room, and each write is a store.
+  rects.push_back(r ? r->x : 0.0);
+  rects.push_back(r ? r->y : 0.0);
+  rects.push_back(r ? r->width : 0.0);
+  rects.push_back(r ? r->height : 0.0);
+  transforms.push_back(matrix.a);
+  transforms.push_back(matrix.b);
+  transforms.push_back(matrix.c);
+  transforms.push_back(matrix.d);
+  transforms.push_back(matrix.tx);
+  transforms.push_back(matrix.ty);
   const float alphaMultiplier = transform ? float(transform->alphaMultiplier) : 1.f;
   for (int i = 0; i < VERTICES_PER_QUAD; ++i) alphas.push_back(alphaMultiplier);
   if (!colored && !hasColorOffsets) return;
