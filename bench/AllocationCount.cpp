@@ -4,6 +4,9 @@
 // and every delete matches its new.
 #include "AllocationCount.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -21,6 +24,23 @@ std::atomic<AllocationObserver> g_observer{nullptr};
   throw std::bad_alloc();
 }
 }  // namespace
+
+namespace {
+std::atomic<int> g_tracesLeft{0};
+void traceStack() {
+  if (g_tracesLeft.fetch_sub(1, std::memory_order_relaxed) <= 0) return;
+  void* frames[16];
+  const int n = backtrace(frames, 16);
+  backtrace_symbols_fd(frames, n, 2);
+  static const char rule[] = "----\n";
+  (void)!write(2, rule, sizeof rule - 1);
+}
+}  // namespace
+
+void traceAllocationStacks(int n) {
+  g_tracesLeft.store(n, std::memory_order_relaxed);
+  setAllocationObserver(n > 0 ? &traceStack : nullptr);
+}
 
 long long allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 void setAllocationObserver(AllocationObserver observer) { g_observer.store(observer, std::memory_order_relaxed); }

@@ -21,6 +21,11 @@ long long allocationCount();
 using AllocationObserver = void (*)();
 void setAllocationObserver(AllocationObserver observer);
 
+// Prints the call stacks of the next `n` allocations (raw addresses; feed
+// them to addr2line -Cfe the binary) to standard error, to find where a
+// per-frame allocation comes from; 0 stops. Replaces the observer.
+void traceAllocationStacks(int n);
+
 // Runs `frame` once per benchmark iteration and reports the heap allocations
 // per timed frame as the counter "allocs_per_frame".
 template <class State, class Frame>

@@ -43,8 +43,6 @@
 //                    warm (goal 0).
 
 #include <GL/gl.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,18 +88,7 @@ constexpr int kWarmupFrames = 40;
 constexpr double kGravity = 0.75, kBounce = 0.85, kKick = 6;
 
 // With BT_BENCH_ALLOC_TRACES=N the first N allocations of the timed frames
-// of --logic-only print their call stacks (raw addresses; addr2line -Cfe
-// the binary) to standard error.
-int gTracesLeft = 0;
-void traceAllocation() {
-  if (gTracesLeft <= 0) return;
-  --gTracesLeft;
-  void* frames[16];
-  const int n = backtrace(frames, 16);
-  backtrace_symbols_fd(frames, n, 2);
-  static const char rule[] = "----\n";
-  (void)!write(2, rule, sizeof rule - 1);
-}
+// of --logic-only print their call stacks (see AllocationCount.h).
 
 // Main-thread CPU time in milliseconds.
 double threadMs() {
@@ -333,23 +320,30 @@ class BunnyState : public FlxState {
   Random rng_;
 };
 
-RunResult runEngine(int count, int frames) {
-  auto app = openWindow();
-  if (!app) return {};
+// The engine's classes set up and a game of `count` sprites started on
+// `parent`, reading `clock`, one update step of 17 ms per frame, with the
+// draw signals timing its draw pass. `FlxG::shutdown` ends it.
+Ref<FlxGame> startGame(platform::DisplayObjectContainer& parent, int count, int32_t& clock) {
   FlxBasePoint::initClass();
   FlxRect::initClass();
   FlxObject::initClass();
   FlxG::initClass();
+  auto game = make<FlxGame>(kWidth, kHeight, [count] { return make<BunnyState>(count); }, 60, 60, true);
+  game->getTimer = [&clock] { return clock; };
+  parent.addChild(game);
+  FlxG::fixedTimestep = false;
+  FlxG::signals->preDraw->add(&onPreDraw);
+  FlxG::signals->postDraw->add(&onPostDraw);
+  return game;
+}
+
+RunResult runEngine(int count, int frames) {
+  auto app = openWindow();
+  if (!app) return {};
   RunResult r;
   {
     int32_t clock = 1000;
-    auto game = make<FlxGame>(kWidth, kHeight, [count] { return make<BunnyState>(count); }, 60, 60, true);
-    game->getTimer = [&clock] { return clock; };
-    app->root().addChild(game);
-    // One update step of 17 ms per frame.
-    FlxG::fixedTimestep = false;
-    FlxG::signals->preDraw->add(&onPreDraw);
-    FlxG::signals->postDraw->add(&onPostDraw);
+    Ref<FlxGame> game = startGame(app->root(), count, clock);
     r = timeFrames(
         *app, frames, [&] { clock += 17; },
         [&] {
@@ -369,28 +363,16 @@ RunResult runEngine(int count, int frames) {
 // update and their draw into the camera, no GL. Repeatable under a
 // profiler that counts instructions.
 RunResult runEngineLogic(int count, int frames) {
-  FlxBasePoint::initClass();
-  FlxRect::initClass();
-  FlxObject::initClass();
-  FlxG::initClass();
   RunResult r;
   {
     int32_t clock = 1000;
     auto stage = make<platform::Stage>(kWidth, kHeight);
-    auto game = make<FlxGame>(kWidth, kHeight, [count] { return make<BunnyState>(count); }, 60, 60, true);
-    game->getTimer = [&clock] { return clock; };
-    stage->addChild(game);
-    FlxG::fixedTimestep = false;
-    FlxG::signals->preDraw->add(&onPreDraw);
-    FlxG::signals->postDraw->add(&onPostDraw);
+    Ref<FlxGame> game = startGame(*stage, count, clock);
     std::vector<double> updates, draws;
     for (int i = 0; i < kWarmupFrames + frames; ++i) {
       clock += 17;
       if (i == kWarmupFrames) {
-        if (const char* n = std::getenv("BT_BENCH_ALLOC_TRACES")) {
-          gTracesLeft = std::atoi(n);
-          setAllocationObserver(&traceAllocation);
-        }
+        if (const char* n = std::getenv("BT_BENCH_ALLOC_TRACES")) traceAllocationStacks(std::atoi(n));
       }
       const long long before = allocationCount();
       const double t0 = threadMs();
@@ -400,7 +382,7 @@ RunResult runEngineLogic(int count, int frames) {
       updates.push_back(gDrawStart - t0);
       draws.push_back(gDrawEnd - gDrawStart);
     }
-    setAllocationObserver(nullptr);
+    traceAllocationStacks(0);
     r.updateMs = median(updates);
     r.drawMs = median(draws);
     stage->removeChild(game.get());

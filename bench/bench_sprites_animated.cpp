@@ -12,7 +12,6 @@
 // to standard error, to find where a per-frame allocation comes from.
 
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 
 #include <cstdlib>
 #include <string>
@@ -38,17 +37,6 @@ namespace {
 
 constexpr int kFrames = 12;  // pictures of the animation
 constexpr int kTile = 24;
-
-int gTracesLeft = 0;
-void traceAllocation() {
-  if (gTracesLeft <= 0) return;
-  --gTracesLeft;
-  void* frames[16];
-  const int n = backtrace(frames, 16);
-  backtrace_symbols_fd(frames, n, 2);
-  static const char rule[] = "----\n";
-  (void)!write(2, rule, sizeof rule - 1);
-}
 
 struct Scene {
   Ref<FlxCamera> camera = make<FlxCamera>(0, 0, 1280, 720);
@@ -107,10 +95,9 @@ void BM_AnimatedSprites(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   for (int i = 0; i < 30; ++i) scene.frame();
   if (const char* n = std::getenv("BT_BENCH_ALLOC_TRACES")) {
-    gTracesLeft = std::atoi(n);
-    setAllocationObserver(&traceAllocation);
+    traceAllocationStacks(std::atoi(n));
     scene.frame();
-    setAllocationObserver(nullptr);
+    traceAllocationStacks(0);
   }
   const long long before = allocationCount();
   long long frames = 0;
