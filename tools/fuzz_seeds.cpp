@@ -329,6 +329,12 @@ void writeVorbisSeeds(const fs::path& dir) {
   Bytes secondStereo = editPages(stereo, [](Bytes& b, const Page& p, size_t, size_t) { putLe32(b, p.at + 14, 0x42540003); });
   monoFirst.insert(monoFirst.end(), secondStereo.begin(), secondStereo.end());
   write(dir, "chained-mono-stereo.ogg", monoFirst);
+  // A second link at 1 Hz: resampled to the first link's rate, each of its
+  // samples would stand for 22 050 frames.
+  Bytes slowSecond = stereo;
+  Bytes oneHertz = withIdField(secondMono, 12, le32Bytes(1));
+  slowSecond.insert(slowSecond.end(), oneHertz.begin(), oneHertz.end());
+  write(dir, "chained-second-1hz.ogg", slowSecond);
   // Headers only, and cut in the middle of the audio.
   const std::vector<Page> pages = oggPages(stereo);
   for (const Page& p : pages) {

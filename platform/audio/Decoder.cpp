@@ -226,7 +226,7 @@ class VorbisDecoder final : public Decoder {
     int64_t srcTotal = 0, outTotal = 0;
     for (int i = 0; i < count; ++i) {
       vorbis_info* vi = ov_info(&vf_, i);
-      if (!vi || vi->channels < 1 || vi->rate < 1 || vi->rate > kMaxSampleRate) {
+      if (!vi || vi->channels < 1 || vi->rate < kMinVorbisRate || vi->rate > kMaxSampleRate) {
         error = "Ogg Vorbis stream " + std::to_string(i + 1) + " has an unsupported layout (" +
                 std::to_string(vi ? vi->channels : 0) + " channels at " + std::to_string(vi ? vi->rate : 0) + " Hz)";
         return false;
@@ -492,7 +492,7 @@ std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& erro
   }
 }
 
-bool decodeAll(Decoder& decoder, PcmData& out, std::string& error) {
+bool decodeAll(Decoder& decoder, PcmData& out, std::string& error, int64_t maxSamples) {
   const int chunk = 4096;
   // What a header may reserve before any data backs it: a minute at 48 kHz.
   const int64_t trusted = int64_t(60) * 48000;
@@ -500,13 +500,24 @@ bool decodeAll(Decoder& decoder, PcmData& out, std::string& error) {
   out.rate = decoder.rate();
   out.samples.clear();
   const size_t ch = size_t(out.channels);
+  if (ch == 0) {
+    error = "no channels to decode";
+    return false;
+  }
+  const size_t maxFrames = size_t(std::max<int64_t>(maxSamples, 0)) / ch;
   size_t frames = 0;
+  bool cut = false;
   try {
     // Room for one chunk past the end, so the last read does not reallocate.
-    out.samples.resize((size_t(std::clamp<int64_t>(decoder.frames(), 0, trusted)) + chunk) * ch);
+    out.samples.resize((size_t(std::clamp<int64_t>(decoder.frames(), 0, std::min<int64_t>(trusted, int64_t(maxFrames)))) + chunk) * ch);
     for (;;) {
+      if (frames >= maxFrames) {
+        std::vector<int16_t> probe(ch);  // one frame more says whether the data goes on
+        cut = decoder.read(probe.data(), 1) > 0;
+        break;
+      }
       if (out.samples.size() < (frames + chunk) * ch) out.samples.resize((frames + chunk) * ch);
-      int n = decoder.read(out.samples.data() + frames * ch, chunk);
+      int n = decoder.read(out.samples.data() + frames * ch, int(std::min<size_t>(chunk, maxFrames - frames)));
       if (n <= 0) break;
       frames += size_t(n);
     }
@@ -516,6 +527,10 @@ bool decodeAll(Decoder& decoder, PcmData& out, std::string& error) {
     return false;
   }
   out.samples.resize(frames * ch);
+  if (cut) {
+    error = "more than " + std::to_string(maxFrames) + " frames decode from the stream; the sound is cut there";
+    return false;
+  }
   if (int64_t(frames) < decoder.frames()) {
     error = "stream ended early (" + std::to_string(frames) + " of " + std::to_string(decoder.frames()) + " frames)";
     return false;

@@ -32,6 +32,13 @@ struct PcmData {
 
 // The highest sample rate we read; headers claiming more are refused.
 constexpr int kMaxSampleRate = 384000;
+// The lowest rate of an Ogg Vorbis stream we read. Later streams of a chained
+// file are resampled to the first one's rate, so a low rate multiplies the
+// frames a few bytes decode to; no encoder writes Vorbis below this.
+constexpr int kMinVorbisRate = 8000;
+// The most samples (all channels) a whole decode keeps: 256 MiB of them, some
+// 25 minutes of 44.1 kHz stereo. Longer data is cut there.
+constexpr int64_t kMaxDecodedSamples = int64_t(1) << 27;
 
 // Whether a sound of `frames` frames at `rate` Hz is one we accept: a rate
 // from 1 to kMaxSampleRate and a length in milliseconds that fits an int.
@@ -71,7 +78,8 @@ using SharedPcm = std::shared_ptr<const PcmData>;
 // or length outside `lengthAllowed`. `tags` receives the file's tags when
 // given. A chained Ogg Vorbis file (several streams one after the other)
 // plays every link in the layout and rate of the first: channels are
-// duplicated or mixed down and other rates resampled. Never throws; running
+// duplicated or mixed down and other rates resampled. Every link needs a rate
+// from kMinVorbisRate to kMaxSampleRate. Never throws; running
 // out of memory is an error like any other.
 std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags = nullptr);
 // A decoder over PCM already in memory.
@@ -80,6 +88,7 @@ std::unique_ptr<Decoder> openPcmDecoder(const SharedPcm& pcm);
 // Decodes a whole stream. A decoding error in the middle keeps what came
 // before it and sets `error`. The length a header claims only sizes the first
 // allocation, within a bound; the buffer grows with the data actually decoded.
-bool decodeAll(Decoder& decoder, PcmData& out, std::string& error);
+// Past `maxSamples` samples the decode stops, keeps what it has and sets `error`.
+bool decodeAll(Decoder& decoder, PcmData& out, std::string& error, int64_t maxSamples = kMaxDecodedSamples);
 
 }  // namespace platform::audio

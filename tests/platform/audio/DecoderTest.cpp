@@ -240,3 +240,82 @@ TEST(DecoderTest, DecodingWholeTrustsTheDataNotTheClaimedLength) {
   EXPECT_NEAR(double(pcm.frames()), 3 * 44100, 2048);
   EXPECT_LT(pcm.samples.capacity(), size_t(44100) * 3600);
 }
+
+// A chained file whose later link claims a rate far below the first one's:
+// resampled, a few KB of it would decode to hours. Links need a rate a Vorbis
+// encoder writes (8 000 Hz and up), whichever place they hold in the chain.
+TEST(DecoderTest, StreamsBelowTheLowestVorbisRateAreRefusedInAnyLink) {
+  const std::vector<uint8_t> first = audio::encodeVorbis(tone(44100, 0.5, {0.5, 0.5}), 0.4f, {}, 1);
+  const std::vector<uint8_t> second = audio::encodeVorbis(tone(22050, 0.5, {0.4}), 0.4f, {}, 2);
+  auto join = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool accepted;
+  } cases[] = {
+      {"second link at 1 Hz", join(first, withHeader(second, 1, -1)), false},
+      {"second link at 7 999 Hz", join(first, withHeader(second, 7999, -1)), false},
+      {"second link at 8 000 Hz", join(first, withHeader(second, 8000, -1)), true},
+      {"first link at 1 Hz", join(withHeader(first, 1, -1), second), false},
+      {"a lone stream at 4 000 Hz", withHeader(second, 4000, -1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto d = audio::openDecoder(shared(c.bytes), error);
+    EXPECT_EQ(bool(d), c.accepted) << error;
+    if (!d) {
+      EXPECT_NE(error.find("Hz"), std::string::npos) << error;
+    }
+    if (d) {
+      // The second link's 0.5 s (11 025 samples at 22 050 Hz read as 8 000 Hz
+      // last 1.378 s) in the first link's rate.
+      EXPECT_NEAR(double(d->frames()), 44100 * 0.5 + 11025.0 * 44100 / 8000, 1100);
+    }
+    TraceCapture traces;
+    Ref<Sound> s = Sound::fromBytes(c.bytes, "chained.ogg");
+    EXPECT_EQ(s->hasData(), c.accepted);
+    EXPECT_EQ(traces.empty(), c.accepted);
+  }
+}
+
+// A whole decode keeps at most the samples it is allowed: past them it stops,
+// keeps the start of the sound unchanged and says it cut the sound.
+TEST(DecoderTest, DecodingWholeStopsAtTheSampleBound) {
+  auto bytes = shared(audio::encodeVorbis(tone(44100, 3.0, {0.5, 0.3})));
+  std::string error;
+  auto full = audio::openDecoder(bytes, error);
+  ASSERT_TRUE(full) << error;
+  PcmData all;
+  ASSERT_TRUE(audio::decodeAll(*full, all, error)) << error;
+  ASSERT_NEAR(double(all.frames()), 3 * 44100, 2);
+  const int64_t total = int64_t(all.samples.size());
+  struct Case {
+    const char* name;
+    int64_t maxSamples;
+    bool whole;
+    int64_t frames;
+  } cases[] = {
+      {"one second", 2 * 44100, false, 44100},
+      {"an odd sample count", 2 * 1000 + 1, false, 1000},
+      {"exactly the sound", total, true, total / 2},
+      {"more than the sound", total + 4096, true, total / 2},
+      {"nothing", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = audio::openDecoder(bytes, error);
+    ASSERT_TRUE(d) << error;
+    PcmData pcm;
+    error.clear();
+    EXPECT_EQ(audio::decodeAll(*d, pcm, error, c.maxSamples), c.whole) << error;
+    EXPECT_EQ(pcm.frames(), c.frames);
+    if (!c.whole) {
+      EXPECT_NE(error.find("cut"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::equal(pcm.samples.begin(), pcm.samples.end(), all.samples.begin()));
+  }
+}
