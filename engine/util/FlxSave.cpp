@@ -4,6 +4,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Regex.h"
+#include "runtime/Trace.h"
 
 const char* const FlxSave::invalidChars = "[ ~%&\\\\;:\"',<>?#]+";
 
@@ -95,6 +96,7 @@ std::optional<std::string> FlxSave::get_path() const {
 
 void FlxSave::destroy() {
   _sharedObject = nullptr;
+  bindWarning_.clear();
   status = FlxSaveStatus::empty();
   data = Dynamic();
 }
@@ -108,6 +110,8 @@ bool FlxSave::bind(const std::optional<std::string>& rawName, const std::optiona
     _sharedObject = so;
     status = FlxSaveStatus::bound(*name, path);
     data = so->data;
+    bindWarning_ = so->keptProblem();
+    if (!bindWarning_.empty()) BT_TRACE("save slot \"" + *name + "\" opens empty: " + bindWarning_);
     return true;
   } catch (const PlatformError&) {
     destroy();

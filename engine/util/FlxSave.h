@@ -70,9 +70,14 @@ class FlxSave : public Object {
   std::optional<std::string> get_name() const;
   std::optional<std::string> get_path() const;
   bool get_isBound() const { return status.kind == FlxSaveStatus::Kind::BOUND; }
+  // Set by a bind that found a save file it could not read (unreadable, a
+  // link, too large): the slot opens empty and will not replace that file,
+  // and this says why. Empty otherwise.
+  const std::string& get_bindWarning() const { return bindWarning_; }
 
  private:
   bool checkStatus() const { return get_isBound(); }
   // The status a failed flush replaced, given back when a retry succeeds.
   FlxSaveStatus bound_;
+  std::string bindWarning_;
 };

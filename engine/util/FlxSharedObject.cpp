@@ -117,6 +117,25 @@ std::string asideName(const std::string& path, int i) {
 }
 constexpr int kMaxAsideCopies = 1000;
 
+// A reader's message may quote the file's bytes: control bytes (terminal
+// escapes among them) are written as \xNN so a log line shows them inert.
+std::string printable(const std::string& text) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += digits[b >> 4];
+      out += digits[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Keeps a copy of a file that could not be decoded next to it, unless a
 // copy of the same content is there already. False (with the cause) when no
 // copy could be kept.
@@ -326,10 +345,14 @@ Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>&
   if (hasDotDotSegment(*name)) throw invalidName();
 
   std::optional<Stored> stored = readStored(*name, lp);
+  // Writes killed before their rename left temporary files; none of them
+  // will ever be finished.
+  if (!applicationStorageDirectory().empty())
+    if (const std::string path = getPath(lp, *name); !path.empty()) FileSystem::removeAbandonedTemps(path);
   if (lp.empty()) lp = getDefaultLocalPath();
   Ref<FlxSharedObject> o = make<FlxSharedObject>(lp, *name);
   if (stored && !stored->text) {
-    o->kept_ = KeptFile{stored->path, "it could not be read: " + stored->problem.cause};
+    o->kept_ = KeptFile{stored->path, "it could not be read: " + printable(stored->problem.cause)};
     BT_TRACE("save file " + stored->path + " " + o->kept_->why + "; it is kept and not replaced");
   } else if (stored && !stored->text->empty()) {
     try {
@@ -344,8 +367,9 @@ Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>&
     } catch (const std::exception& e) {
       o->data = Dynamic::record();
       std::string cause;
-      if (!keepAside(stored->path, *stored->text, e.what(), cause)) {
-        o->kept_ = KeptFile{stored->path, "it could not be read (" + std::string(e.what()) +
+      const std::string why = printable(e.what());
+      if (!keepAside(stored->path, *stored->text, why, cause)) {
+        o->kept_ = KeptFile{stored->path, "it could not be read (" + why +
                                               ") nor copied aside: " + cause};
         BT_TRACE("save file " + stored->path + " " + o->kept_->why + "; it is kept and not replaced");
       }

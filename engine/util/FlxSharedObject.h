@@ -79,6 +79,9 @@ class FlxSharedObject : public Object {
   bool clear();
   // Why the last flush or clear failed.
   const std::string& lastError() const { return lastError_; }
+  // Why the file found at opening is kept (neither read nor replaced while
+  // it stays); empty when there is none.
+  std::string keptProblem() const { return kept_ ? "the file " + kept_->path + " is kept: " + kept_->why : ""; }
 
   Dynamic data;
   const std::string& localPath() const { return localPath_; }

@@ -93,17 +93,34 @@ void syncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+// Whether the temporary file `name` (of `fileName`) names, as its writer, a
+// process other than this one that is no longer running. Names without a
+// writer (the older single name) never do.
+bool writerGone(const std::string& name, const std::string& fileName) {
+  const std::string rest = name.substr(tempPrefix(fileName).size());
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
+  long pid = 0;
+  for (size_t i = 0; i < dash; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return false;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  if (pid <= 1 || pid == long(::getpid())) return false;
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 // Removes temporary files of `fileName` in `dir` that a crashed write left:
-// only those not changed for kStaleTempSeconds, so a write still in progress
-// in another program keeps its file.
-void removeStaleTemps(const std::string& dir, const std::string& fileName) {
+// those not changed for kStaleTempSeconds and, when `byWriter`, those whose
+// writer is gone; a write still in progress in another program keeps its
+// file. A link at such a name is removed itself, never what it points to.
+void removeStaleTemps(const std::string& dir, const std::string& fileName, bool byWriter = false) {
   const time_t now = ::time(nullptr);
   for (const std::string& name : FileSystem::readDirectory(dir.empty() ? "." : dir)) {
     if (!FileSystem::isTempNameFor(name, fileName)) continue;
     const std::string path = FileSystem::join(dir, name);
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    if (now - st.st_mtime < FileSystem::kStaleTempSeconds) continue;
+    if (now - st.st_mtime < FileSystem::kStaleTempSeconds && !(byWriter && writerGone(name, fileName))) continue;
     if (::unlink(path.c_str()) == 0) BT_TRACE("Removed the stale temporary file \"" + path + "\"");
   }
 }
@@ -304,6 +321,15 @@ bool FileSystem::isTempNameFor(const std::string& name, const std::string& fileN
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')) return false;
   }
   return true;
+}
+
+void FileSystem::removeAbandonedTemps(const std::string& path) {
+#ifndef _WIN32
+  const std::string fileName = fileNameOf(path);
+  if (!fileName.empty()) removeStaleTemps(directoryOf(path), fileName, true);
+#else
+  (void)path;
+#endif
 }
 
 void FileSystem::setBeforeRenameHook(BeforeRenameHook hook) { beforeRenameHook() = hook; }

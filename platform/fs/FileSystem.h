@@ -92,6 +92,11 @@ class FileSystem {
   // Whether `name` (a file name, no folder) is one of the temporary files
   // `writeBytes` makes for a file named `fileName`.
   static bool isTempNameFor(const std::string& name, const std::string& fileName);
+  // Removes the temporary files of `path` (in its own folder only) that no
+  // write will finish: older than kStaleTempSeconds, or made by a process
+  // that is gone. A link at such a name is removed, never what it points to.
+  // Stores call it when they open a file, so killed writes leave nothing.
+  static void removeAbandonedTemps(const std::string& path);
 
   // Deletes a file (not a folder). True when it is gone afterwards.
   static bool deleteFile(const std::string& path);

@@ -10,8 +10,10 @@
 #include <csignal>
 #include <ctime>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using platform::EntryKind;
 using platform::FileOp;
@@ -112,6 +114,58 @@ TEST_F(FileSystemTest, CrashBeforeRenameLeavesTheOldFileWhole) {
   ASSERT_TRUE(FileSystem::writeText(path, "after"));
   EXPECT_TRUE(tempsOf(path).empty());
   EXPECT_EQ(FileSystem::readDirectory(dir), std::vector<std::string>{"settings.sol"});
+}
+
+// A store opening a file clears the temporary files of writes that were
+// killed, fresh as they are, and keeps those a running program may finish.
+TEST_F(FileSystemTest, OpeningAFileRemovesTheTempsOfWritersThatAreGone) {
+  const std::string path = FileSystem::join(dir, "game.sol");
+  ASSERT_TRUE(FileSystem::writeText(path, "old contents"));
+  // Writers killed before their rename, three times.
+  for (int i = 0; i < 3; ++i) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FileSystem::setBeforeRenameHook([](const std::string&) { _exit(3); });
+      FileSystem::writeText(path, "never lands");
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+  }
+  ASSERT_EQ(tempsOf(path).size(), 3u);
+  const std::string victim = FileSystem::join(dir, "victim.txt");
+  ASSERT_TRUE(FileSystem::writeText(victim, "keep me"));
+  struct Kept {
+    std::string name;
+    bool kept;
+  } planted[] = {
+      {".game.sol." + std::to_string(getppid()) + "-1f.tmp", true},  // a running writer
+      {".game.sol." + std::to_string(getpid()) + "-2e.tmp", true},   // this program's own
+      {".game.sol.tmp", true},                                       // no writer named: age decides
+      {".other.sol.99999999-3.tmp", true},                           // another file's
+      {".game.sol.corrupt", true},                                   // not a temporary name
+  };
+  for (const Kept& k : planted) ASSERT_TRUE(FileSystem::writeText(FileSystem::join(dir, k.name), "x"));
+  // A link at a dead writer's name goes, what it points to stays.
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string link = FileSystem::join(dir, ".game.sol." + std::to_string(gone) + "-4.tmp");
+  std::filesystem::create_symlink(victim, link);
+
+  FileSystem::removeAbandonedTemps(path);
+  std::vector<std::string> left = tempsOf(path);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {planted[0].name, planted[1].name, planted[2].name};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const Kept& k : planted) EXPECT_EQ(FileSystem::exists(FileSystem::join(dir, k.name)), k.kept) << k.name;
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FileSystem::readText(victim).value(), "keep me");
+  EXPECT_EQ(FileSystem::readText(path).value(), "old contents");
 }
 
 TEST_F(FileSystemTest, LeftoverTemporaryLinkIsNotWrittenThrough) {

@@ -21,6 +21,7 @@
 #include "platform/fs/StorageFolder.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "tests/fixtures/TraceCapture.h"
 
 namespace fs = std::filesystem;
 using platform::FileSystem;
@@ -303,7 +304,14 @@ TEST_F(SaveStoreTest, ASaveThatCannotBeReadIsKeptNotReplaced) {
     put("BrindlecastTavrel/BrindlecastTavrel//game.sol", "oy6:legacyi1g");  // never a stand-in for it
     c.damage(file("TavrelCo/game.sol"));
     auto save = make<FlxSave>();
-    ASSERT_TRUE(save->bind("game"));
+    {
+      TraceCapture traces;
+      ASSERT_TRUE(save->bind("game"));
+      // Said when the slot is bound, not first at the next save.
+      EXPECT_TRUE(contains(save->get_bindWarning(), c.cause)) << save->get_bindWarning();
+      EXPECT_TRUE(contains(save->get_bindWarning(), file("TavrelCo/game.sol"))) << save->get_bindWarning();
+      EXPECT_TRUE(traces.mentions(c.cause));
+    }
     EXPECT_TRUE(save->isEmpty());
     setFault(platform::FileOp::Read, 0, "");
     // New progress is not written over the file that could not be read.
@@ -403,6 +411,7 @@ TEST_F(SaveStoreTest, HostileSaveFilesOpenEmptyAndLaterSavesSucceed) {
     put("TavrelCo/hostile.sol", text);
     auto save = make<FlxSave>();
     ASSERT_TRUE(save->bind("hostile"));
+    EXPECT_EQ(save->get_bindWarning(), "");  // copied aside: nothing is kept in the save's place
     EXPECT_TRUE(save->isEmpty());
     EXPECT_EQ(read("TavrelCo/hostile.sol.corrupt"), text);
     save->data.set("ok", true);
@@ -430,6 +439,7 @@ TEST_F(SaveStoreTest, LinksAreNeitherReadThroughNorReplaced) {
     fs::create_symlink(target, file("TavrelCo/linked.sol"));
     auto save = make<FlxSave>();
     ASSERT_TRUE(save->bind("linked"));
+    EXPECT_TRUE(contains(save->get_bindWarning(), "it is a link")) << save->get_bindWarning();
     EXPECT_TRUE(save->isEmpty());  // not read through
     EXPECT_FALSE(fs::exists(file("TavrelCo/linked.sol.corrupt")));  // nor copied in
     save->data.set("x", 1);
@@ -756,4 +766,50 @@ TEST_F(SaveStoreTest, EngineDefaultSlotMergesTheOlderEngineSaveWhenEmpty) {
     EXPECT_TRUE(fs::exists(file("TavrelCo/engine.sol")));
     FlxG::shutdown();
   }
+}
+
+// A damaged save's name bytes reach the diagnostics through the reader's
+// message: control bytes are written as escapes, never sent to a terminal,
+// while the copy kept aside holds the file as it was.
+TEST_F(SaveStoreTest, ControlBytesFromASaveAreEscapedInItsDiagnostics) {
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"a screen-clearing escape", "cy4:\x1b[2Jg", "\\x1B[2J"},
+      {"a bell and a carriage return", "cy3:\a\rXg", "\\x07\\x0DX"},
+      {"a delete byte", "cy2:\x7fZg", "\\x7FZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    restart();
+    put("TavrelCo/escape.sol", c.text);
+    TraceCapture traces;
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind("escape"));
+    ASSERT_TRUE(traces.mentions(c.shown)) << (traces.empty() ? "" : traces.lines().back());
+    for (const std::string& line : traces.lines())
+      for (const char ch : line) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) << line;
+    EXPECT_EQ(read("TavrelCo/escape.sol.corrupt"), c.text);
+    fs::remove(file("TavrelCo/escape.sol.corrupt"));
+  }
+}
+
+// Binding a slot clears what killed writes of its file left in its folder.
+TEST_F(SaveStoreTest, BindingRemovesTheTempsOfKilledWrites) {
+  put("TavrelCo/game.sol", "oy5:scorei42g");
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = "TavrelCo/.game.sol." + std::to_string(gone) + "-7.tmp";
+  const std::string running = "TavrelCo/.game.sol." + std::to_string(getppid()) + "-8.tmp";
+  put(dead, "half");
+  put(running, "half");
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("game"));
+  EXPECT_EQ(save->data.get("score").intValue(), 42);
+  EXPECT_FALSE(fs::exists(file(dead)));
+  EXPECT_TRUE(fs::exists(file(running)));
 }
