@@ -25,6 +25,7 @@
 //     c.property("pixels", &FlxSprite::get_pixels);              // read only
 //     c.field("_frame", &FlxSprite::_frame).scriptWritable();    // "_" names: scripts may write only when marked
 //     c.method("kill", &FlxSprite::kill);                        // bound method by name
+//     c.method("centerOffsets", &FlxSprite::centerOffsets, defaults(false));  // trailing defaults
 //     c.method("add", [](FlxSprite& self, Args a) -> Dynamic { ... });  // hand-written
 //     c.staticField("defaultAlpha", &FlxSprite::defaultAlpha);
 //     c.staticMethod("lerp", &FlxMath::lerp);
@@ -33,6 +34,8 @@
 //
 // The base class must have a table of its own (or derive straight from
 // `Object`). Constructors that need defaults other than 0/""/null use
+// `c.ctor<double, double, double, std::string, int32_t>(defaults(8))` when
+// only trailing ones differ, or
 // `c.factory([](Args a) { return make<FlxText>(argOr(a, 0, 0.0), argOr(a, 3, 8)); })`.
 //
 // Interfaces are plain abstract classes (not derived from `Object`) with
@@ -53,6 +56,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -326,6 +330,24 @@ Ref<Object> createInstance(std::string_view className, Args args = {});
 Dynamic bind(Object* self, const Member& method);
 }  // namespace Reflect
 
+// The trailing default arguments of a bound method, function or constructor,
+// in parameter order:
+//   c.method("flash", &FlxCamera::flash, defaults(0xFFFFFFFFu, 1.0, nullptr, false));
+// gives the last four parameters of `flash` their defaults. A by-name call
+// that leaves one of them out, or passes null, gets the default; the
+// arguments before them convert as in any bound call, and a value of a wrong
+// type is refused the same way. Each default must convert to its parameter's
+// type without narrowing (a double parameter takes `1.0`, not `1`), which is
+// checked when the table compiles.
+template <class... D>
+struct Defaults {
+  std::tuple<D...> values;
+};
+template <class... D>
+Defaults<std::decay_t<D>...> defaults(D&&... d) {
+  return Defaults<std::decay_t<D>...>{std::tuple<std::decay_t<D>...>(std::forward<D>(d)...)};
+}
+
 // Argument `i` of a dynamic call converted to T, or `def` when the list is
 // shorter or the argument is null. Raises an Error when it cannot convert.
 template <class T>
@@ -479,6 +501,7 @@ struct MemFn;
       return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{}); \
     }                                                         \
     static constexpr size_t arity = sizeof...(A);             \
+    using Params = std::tuple<std::decay_t<A>...>;            \
   };
 BT_MEMFN_()
 BT_MEMFN_(const)
@@ -495,6 +518,7 @@ struct FreeFn<R (*)(A...)> {
     return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{});
   }
   static constexpr size_t arity = sizeof...(A);
+  using Params = std::tuple<std::decay_t<A>...>;
 };
 template <class R, class... A>
 struct FreeFn<R (*)(A...) noexcept> : FreeFn<R (*)(A...)> {};
@@ -671,6 +695,92 @@ Dynamic staticMethodThunk(const Member& m, Object*, Args args) {
   }
 }
 
+// ---- trailing defaults
+
+// Whether `D` initialises a parameter of type `P` without narrowing.
+template <class P, class D>
+concept DefaultFor = requires(D&& d) { P{std::forward<D>(d)}; };
+
+template <class Params, class Idx, class... D>
+struct DefaultsFitImpl : std::false_type {};
+template <class Params, size_t... I, class... D>
+  requires(sizeof...(I) == sizeof...(D))
+struct DefaultsFitImpl<Params, std::index_sequence<I...>, D...>
+    : std::bool_constant<(DefaultFor<std::tuple_element_t<std::tuple_size_v<Params> - sizeof...(D) + I, Params>, D> &&
+                          ...)> {};
+
+// The defaults `D...` fit the last parameters of `Params` (a tuple).
+template <class Params, class... D>
+concept DefaultsFit = sizeof...(D) <= std::tuple_size_v<Params> &&
+                      DefaultsFitImpl<Params, std::index_sequence_for<D...>, D...>::value;
+
+// The stored defaults: the last sizeof...(D) parameter types of `Params`.
+template <class Params, size_t First, class Idx>
+struct TailOf;
+template <class Params, size_t First, size_t... I>
+struct TailOf<Params, First, std::index_sequence<I...>> {
+  using type = std::tuple<std::tuple_element_t<First + I, Params>...>;
+};
+template <class Params, size_t K>
+using Tail = typename TailOf<Params, std::tuple_size_v<Params> - K, std::make_index_sequence<K>>::type;
+
+// The defaults converted to their parameters' types, kept for the life of
+// the descriptor that holds the pointer (descriptors live for the process).
+template <class TailT, class... D, size_t... I>
+const TailT* storeDefaults(Defaults<D...>& defs, std::index_sequence<I...>) {
+  return new TailT(std::tuple_element_t<I, TailT>{std::move(std::get<I>(defs.values))}...);
+}
+
+// Argument I converted to P; absent or null, the default when it has one.
+template <size_t I, size_t First, class P, class TailT>
+P argWithDefault(const Member* m, Args args, const TailT& tail) {
+  if constexpr (I >= First) {
+    if (I >= args.size() || args[I].isNull()) return std::get<I - First>(tail);
+  }
+  return convertArg<P>(m, args, I);
+}
+
+template <class Params, class TailT, class F, size_t... I>
+Dynamic callWithDefaults(const Member* m, Args args, const TailT& tail, F&& fn, std::index_sequence<I...>) {
+  constexpr size_t first = sizeof...(I) - std::tuple_size_v<TailT>;
+  using R = decltype(fn(argWithDefault<I, first, std::tuple_element_t<I, Params>>(m, args, tail)...));
+  if constexpr (std::is_void_v<R>) {
+    fn(argWithDefault<I, first, std::tuple_element_t<I, Params>>(m, args, tail)...);
+    return Dynamic();
+  } else {
+    return toDynamic(fn(argWithDefault<I, first, std::tuple_element_t<I, Params>>(m, args, tail)...));
+  }
+}
+
+template <class T, class F, class TailT>
+Dynamic methodDefaultsThunk(const Member& m, Object* self, Args args) {
+  T& t = selfRef<T>(m, self);
+  const F& f = unpack<F>(m.getData);
+  using Params = typename MemFn<F>::Params;
+  return callWithDefaults<Params>(
+      &m, args, *unpack<const TailT*>(m.setData),
+      [&](auto&&... a) -> decltype(auto) { return (t.*f)(std::forward<decltype(a)>(a)...); },
+      std::make_index_sequence<std::tuple_size_v<Params>>{});
+}
+
+template <class F, class TailT>
+Dynamic staticMethodDefaultsThunk(const Member& m, Object*, Args args) {
+  const F& f = unpack<F>(m.getData);
+  using Params = typename FreeFn<F>::Params;
+  return callWithDefaults<Params>(&m, args, *unpack<const TailT*>(m.setData), f,
+                                  std::make_index_sequence<std::tuple_size_v<Params>>{});
+}
+
+template <class T, class TailT, class... A, size_t... I>
+Ref<Object> ctorDefaultsCall(Args args, const TailT& tail, std::index_sequence<I...>) {
+  constexpr size_t first = sizeof...(I) - std::tuple_size_v<TailT>;
+  return Ref<Object>(make<T>(argWithDefault<I, first, std::decay_t<A>>(nullptr, args, tail)...));
+}
+template <class T, class TailT, class... A>
+Ref<Object> ctorDefaultsThunk(const MemberData& d, Args args) {
+  return ctorDefaultsCall<T, TailT, A...>(args, *unpack<const TailT*>(d), std::index_sequence_for<A...>{});
+}
+
 template <class T, class... A, size_t... I>
 Ref<Object> ctorCall([[maybe_unused]] Args args, std::index_sequence<I...>) {
   return Ref<Object>(make<T>(convertArg<A>(nullptr, args, I)...));
@@ -772,6 +882,19 @@ class ClassBuilder {
     return MemberOptions(m);
   }
 
+  // A member function whose last parameters take `defs` when a by-name call
+  // leaves them out (see `defaults`).
+  template <class F, class... D>
+    requires detail::DefaultsFit<typename detail::MemFn<F>::Params, D...>
+  MemberOptions method(std::string_view name, F fn, Defaults<D...> defs) {
+    using TailT = detail::Tail<typename detail::MemFn<F>::Params, sizeof...(D)>;
+    Member& m = c_.addMember(name, MemberKind::Method, false);
+    detail::pack(m.getData, fn);
+    detail::pack(m.setData, detail::storeDefaults<TailT>(defs, std::index_sequence_for<D...>{}));
+    m.call = &detail::methodDefaultsThunk<T, F, TailT>;
+    return MemberOptions(m);
+  }
+
   template <class V>
   MemberOptions staticField(std::string_view name, V* ptr) {
     Member& m = c_.addMember(name, MemberKind::Field, true);
@@ -817,11 +940,33 @@ class ClassBuilder {
     return MemberOptions(m);
   }
 
+  // A class-level function whose last parameters take `defs` when a by-name
+  // call leaves them out (see `defaults`).
+  template <class F, class... D>
+    requires detail::DefaultsFit<typename detail::FreeFn<F>::Params, D...>
+  MemberOptions staticMethod(std::string_view name, F fn, Defaults<D...> defs) {
+    using TailT = detail::Tail<typename detail::FreeFn<F>::Params, sizeof...(D)>;
+    Member& m = c_.addMember(name, MemberKind::Method, true);
+    detail::pack(m.getData, fn);
+    detail::pack(m.setData, detail::storeDefaults<TailT>(defs, std::index_sequence_for<D...>{}));
+    m.call = &detail::staticMethodDefaultsThunk<F, TailT>;
+    return MemberOptions(m);
+  }
+
   // Creation by name through `make<T>(A...)`, each argument converted (a
   // missing or null argument gives 0, "", false or null).
   template <class... A>
   void ctor() {
     c_.setFactory(&detail::ctorThunk<T, A...>, MemberData{});
+  }
+  // The same, the last arguments taking `defs` when left out or null.
+  template <class... A, class... D>
+    requires detail::DefaultsFit<std::tuple<std::decay_t<A>...>, D...>
+  void ctor(Defaults<D...> defs) {
+    using TailT = detail::Tail<std::tuple<std::decay_t<A>...>, sizeof...(D)>;
+    MemberData d;
+    detail::pack(d, detail::storeDefaults<TailT>(defs, std::index_sequence_for<D...>{}));
+    c_.setFactory(&detail::ctorDefaultsThunk<T, TailT, A...>, d);
   }
   // Creation by name through a callable (Args) returning a Ref.
   template <class F>

@@ -126,6 +126,46 @@ BT_REFLECT(TestSprite, "engine.test.TestSprite") {
   c.implements<ITestClickable>();
 }
 
+// Methods, functions and a constructor whose last parameters have defaults,
+// bound in one line each with the defaults listed.
+class TestMixer : public Object {
+  BT_CLASS(TestMixer, Object)
+ public:
+  explicit TestMixer(double gain = 0, std::string label = "mixer") : gain(gain), label(std::move(label)) {}
+  double gain;
+  std::string label;
+  int32_t calls = 0;
+  std::string lastTag;
+  // The defaults of the C++ signature are the ones the table repeats.
+  double mix(double a, double b = 2.0, const std::string& tag = "dry") {
+    ++calls;
+    lastTag = tag;
+    return a * gain + b;
+  }
+  void retag(const std::string& tag = "reset") { label = tag; }
+  static int32_t clampTo(int32_t v, int32_t lo = 0, int32_t hi = 100) { return v < lo ? lo : (v > hi ? hi : v); }
+};
+BT_REFLECT(TestMixer, "engine.test.TestMixer") {
+  c.ctor<double, std::string>(defaults("mixer"));
+  c.field("gain", &TestMixer::gain);
+  c.field("label", &TestMixer::label);
+  c.method("mix", &TestMixer::mix, defaults(2.0, "dry"));
+  c.method("retag", &TestMixer::retag, defaults("reset"));
+  c.staticMethod("clampTo", &TestMixer::clampTo, defaults(0, 100));
+}
+
+// Whether `fn` binds with the given defaults (the table would not compile).
+template <class F, class... D>
+concept BindsWithDefaults = requires(ClassBuilder<TestMixer>& c, F fn, Defaults<D...> d) { c.method("m", fn, d); };
+using MixFn = decltype(&TestMixer::mix);
+static_assert(BindsWithDefaults<MixFn, double, const char*>);
+static_assert(BindsWithDefaults<MixFn, std::string>);  // only the last parameter defaulted
+static_assert(BindsWithDefaults<MixFn, double, double, std::string>);  // every parameter defaulted
+static_assert(!BindsWithDefaults<MixFn, double, double, double, std::string>);  // more defaults than parameters
+static_assert(!BindsWithDefaults<MixFn, int, const char*>);  // an int literal narrows into a double parameter
+static_assert(!BindsWithDefaults<MixFn, double, double>);    // a number is no default for a text parameter
+static_assert(!BindsWithDefaults<MixFn, const char*, double>);  // defaults in the wrong order
+
 
 namespace {
 // Catches an Error and returns its text ("" when nothing was raised).
@@ -445,4 +485,79 @@ TEST(Reflect, Enums) {
   EXPECT_FALSE(a == mode->create("SIZED", {{Dynamic(1), Dynamic(3)}}));
   EXPECT_NE(errorText([&] { mode->create("SIZED", {{Dynamic(1)}}); }), "");
   EXPECT_FALSE(top == mode->value(0));  // same index, other enum
+}
+
+TEST(Reflect, TrailingDefaultsFillWhatACallLeavesOut) {
+  auto m = make<TestMixer>(10.0);
+  Dynamic d(m);
+  struct Case {
+    const char* what;
+    std::vector<Dynamic> args;
+    double result;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {"both defaults", {Dynamic(1.5)}, 17.0, "dry"},
+      {"second given", {Dynamic(1.5), Dynamic(0.25)}, 15.25, "dry"},
+      {"all given", {Dynamic(1), Dynamic(-1), Dynamic("wet")}, 9.0, "wet"},
+      {"null takes the default", {Dynamic(1), Dynamic(), Dynamic("wet")}, 12.0, "wet"},
+      {"null at the end", {Dynamic(1), Dynamic(3), Dynamic()}, 13.0, "dry"},
+      {"extra arguments are ignored", {Dynamic(1), Dynamic(3), Dynamic("wet"), Dynamic("more")}, 13.0, "wet"},
+      // A required argument left out converts from null, as in every bound call.
+      {"required left out", {}, 2.0, "dry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->lastTag.clear();
+    EXPECT_EQ(Reflect::callMethod(d, "mix", Args(c.args.data(), c.args.size())).asNumber(), c.result);
+    EXPECT_EQ(m->lastTag, c.tag);
+  }
+  // A bound value takes the same defaults.
+  Dynamic mix = Reflect::field(d, "mix");
+  Dynamic one[] = {Dynamic(2)};
+  EXPECT_EQ(mix.call(Args(one, 1)).asNumber(), 22.0);
+  // A method whose only parameter is defaulted; a class-level function.
+  Reflect::callMethod(d, "retag");
+  EXPECT_EQ(m->label, "reset");
+  Dynamic cls(&TestMixer::staticClass());
+  Dynamic below[] = {Dynamic(-5)};
+  Dynamic above[] = {Dynamic(500), Dynamic(0), Dynamic(50)};
+  Dynamic nullLow[] = {Dynamic(-5), Dynamic(), Dynamic(50)};
+  EXPECT_EQ(Reflect::callMethod(cls, "clampTo", below).intValue(), 0);
+  EXPECT_EQ(Reflect::callMethod(cls, "clampTo", above).intValue(), 50);
+  EXPECT_EQ(Reflect::callMethod(cls, "clampTo", nullLow).intValue(), 0);
+  // Creation by name: the label defaults, the gain converts from null.
+  Ref<Object> made = Reflect::createInstance("engine.test.TestMixer", {{Dynamic(4.0)}});
+  auto* mixer = dynamic_cast<TestMixer*>(made.get());
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_EQ(mixer->gain, 4.0);
+  EXPECT_EQ(mixer->label, "mixer");
+  Ref<Object> named = Reflect::createInstance("engine.test.TestMixer", {{Dynamic(), Dynamic("bus")}});
+  EXPECT_EQ(dynamic_cast<TestMixer&>(*named).gain, 0.0);
+  EXPECT_EQ(dynamic_cast<TestMixer&>(*named).label, "bus");
+}
+
+TEST(Reflect, DefaultedArgumentsOfAWrongTypeAreRefused) {
+  auto m = make<TestMixer>(1.0);
+  Dynamic d(m);
+  struct Case {
+    std::vector<Dynamic> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{Dynamic(1), Dynamic("two")}, "Invalid argument 1 of mix: expected Float, got String"},
+      {{Dynamic(1), Dynamic(2), Dynamic::array()}, "Invalid argument 2 of mix: expected String, got Array"},
+      {{Dynamic::record()}, "Invalid argument 0 of mix: expected Float, got Record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(errorText([&] { Reflect::callMethod(d, "mix", Args(c.args.data(), c.args.size())); }), c.message);
+  }
+  EXPECT_EQ(m->calls, 0);  // a refused call does not reach the method
+  Dynamic cls(&TestMixer::staticClass());
+  Dynamic badHi[] = {Dynamic(1), Dynamic(0), Dynamic(make<TestPoint>())};
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(cls, "clampTo", badHi); }),
+            "Invalid argument 2 of clampTo: expected Int, got TestPoint");
+  EXPECT_EQ(errorText([&] { Reflect::createInstance("engine.test.TestMixer", {{Dynamic(1), Dynamic::record()}}); }),
+            "Invalid argument 1 of constructor: expected String, got Record");
 }
