@@ -115,15 +115,9 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.method("onResize", &FlxCamera::onResize);
   c.method("calcOffsetX", &FlxCamera::calcOffsetX);
   c.method("calcOffsetY", &FlxCamera::calcOffsetY);
-  c.method("getViewRect", [](FlxCamera& o, Args a) { return o.getViewRect(argOr(a, 0, Ref<FlxRect>())); });
-  c.method("setScrollBounds", [](FlxCamera& o, Args a) {
-    using N = std::optional<double>;
-    o.setScrollBounds(argOr(a, 0, N()), argOr(a, 1, N()), argOr(a, 2, N()), argOr(a, 3, N()));
-  });
-  c.method("setScrollBoundsRect", [](FlxCamera& o, Args a) {
-    o.setScrollBoundsRect(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                          argOr(a, 4, false));
-  });
+  c.method("getViewRect", &FlxCamera::getViewRect);
+  c.method("setScrollBounds", &FlxCamera::setScrollBounds);
+  c.method("setScrollBoundsRect", &FlxCamera::setScrollBoundsRect);
   c.method("updateScroll", &FlxCamera::updateScroll);
   c.method("containsPoint", [](FlxCamera& o, Args a) {
     return o.containsPoint(requiredObjectArg<FlxPoint>(a, 0, "FlxCamera.containsPoint"), argOr(a, 1, 0.0),
@@ -135,10 +129,7 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.method("transformRect", &FlxCamera::transformRect);
   c.method("transformPoint", &FlxCamera::transformPoint);
   c.method("transformVector", &FlxCamera::transformVector);
-  c.method("follow", [](FlxCamera& o, Args a) {
-    o.follow(argOr(a, 0, Ref<FlxObject>()), argOr(a, 1, std::optional<FlxCameraFollowStyle>()),
-             argOr(a, 2, std::optional<double>()));
-  });
+  c.method("follow", &FlxCamera::follow);
   c.method("updateFollow", &FlxCamera::updateFollow);
   c.method("focusOn", [](FlxCamera& o, Args a) { o.focusOn(requiredObjectArg<FlxPoint>(a, 0, "FlxCamera.focusOn")); });
   c.method("snapToTarget", &FlxCamera::snapToTarget);
@@ -149,14 +140,8 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.method("fill", [](FlxCamera& o, Args a) {
     o.fill(static_cast<uint32_t>(argOr(a, 0, int32_t(0))), argOr(a, 1, true), argOr(a, 2, 1.0));
   });
-  c.method("flash", [](FlxCamera& o, Args a) {
-    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), argOr(a, 2, Cb()),
-            argOr(a, 3, false));
-  });
-  c.method("fade", [](FlxCamera& o, Args a) {
-    o.fade(static_cast<uint32_t>(argOr(a, 0, int32_t(0xff000000u))), argOr(a, 1, 1.0), argOr(a, 2, false),
-           argOr(a, 3, Cb()), argOr(a, 4, false));
-  });
+  c.method("flash", &FlxCamera::flash, defaults(0xFFFFFFFFu, 1.0, nullptr, false));
+  c.method("fade", &FlxCamera::fade, defaults(0xFF000000u, 1.0, false, nullptr, false));
   c.method("shake", [](FlxCamera& o, Args a) {
     o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), argOr(a, 2, Cb()), argOr(a, 3, true),
             FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));

@@ -177,9 +177,7 @@ BT_REFLECT(FlxG, "engine.FlxG") {
     return Dynamic(p.get());
   });
   c.staticMethod("removePostProcess", [](Args) -> Dynamic { return Dynamic(); });
-  c.staticMethod("openURL", [](Args a) -> Dynamic {
-    return FlxG::openURL(argOr(a, 0, std::string()), argOr(a, 1, std::string("_blank")));
-  });
+  c.staticMethod("openURL", &FlxG::openURL, defaults("_blank"));
 }
 
 void FlxG::shutdown() {

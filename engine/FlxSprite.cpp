@@ -912,26 +912,14 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
   c.method("clone", &FlxSprite::clone);
   c.method("updateHitbox", &FlxSprite::updateHitbox);
   c.method("centerOrigin", &FlxSprite::centerOrigin);
-  c.method("centerOffsets", [](FlxSprite& s, Args a) -> Dynamic {
-    s.centerOffsets(argOr(a, 0, false));
-    return Dynamic();
-  });
-  c.method("setGraphicSize", [](FlxSprite& s, Args a) -> Dynamic {
-    s.setGraphicSize(argOr(a, 0, 0), argOr(a, 1, 0));
-    return Dynamic();
-  });
-  c.method("getGraphicMidpoint", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(s.getGraphicMidpoint(argOr(a, 0, Ref<FlxPoint>())));
-  });
+  c.method("centerOffsets", &FlxSprite::centerOffsets);
+  c.method("setGraphicSize", &FlxSprite::setGraphicSize);
+  c.method("getGraphicMidpoint", &FlxSprite::getGraphicMidpoint);
   c.method("setFacingFlip", &FlxSprite::setFacingFlip);
   c.method("resetFrame", &FlxSprite::resetFrame);
   c.method("resetHelpers", &FlxSprite::resetHelpers);
   c.method("updateColorTransform", &FlxSprite::updateColorTransform);
-  c.method("setColorTransform", [](FlxSprite& s, Args a) -> Dynamic {
-    s.setColorTransform(argOr(a, 0, 1.0), argOr(a, 1, 1.0), argOr(a, 2, 1.0), argOr(a, 3, 1.0),
-                        argOr(a, 4, 0), argOr(a, 5, 0), argOr(a, 6, 0), argOr(a, 7, 0));
-    return Dynamic();
-  });
+  c.method("setColorTransform", &FlxSprite::setColorTransform, defaults(1.0, 1.0, 1.0, 1.0, 0, 0, 0, 0));
   c.method("draw", &FlxSprite::draw);
   c.field("_frameGraphic", &FlxSprite::_frameGraphic);
   c.method("loadRotatedGraphic", [](FlxSprite& s, Args a) -> Dynamic {
@@ -941,21 +929,10 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
     return Dynamic(Ref<FlxSprite>(s.loadRotatedGraphic(src, argOr(a, 1, 16), argOr(a, 2, -1), argOr(a, 3, false),
                                                        argOr(a, 4, false), key ? &*key : nullptr)));
   });
-  c.method("loadRotatedFrame", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(Ref<FlxSprite>(s.loadRotatedFrame(argOr(a, 0, Ref<FlxFrame>()), argOr(a, 1, 16),
-                                                     argOr(a, 2, false), argOr(a, 3, false))));
-  });
-  c.method("setFrames", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(Ref<FlxSprite>(s.setFrames(argOr(a, 0, Ref<FlxFramesCollection>()), argOr(a, 1, true))));
-  });
-  c.method("stamp", [](FlxSprite& s, Args a) -> Dynamic {
-    s.stamp(argOr(a, 0, Ref<FlxSprite>()).get(), argOr(a, 1, 0), argOr(a, 2, 0));
-    return Dynamic();
-  });
-  c.method("drawFrame", [](FlxSprite& s, Args a) -> Dynamic {
-    s.drawFrame(argOr(a, 0, false));
-    return Dynamic();
-  });
+  c.method("loadRotatedFrame", &FlxSprite::loadRotatedFrame, defaults(16, false, false));
+  c.method("setFrames", &FlxSprite::setFrames, defaults(true));
+  c.method("stamp", &FlxSprite::stamp);
+  c.method("drawFrame", &FlxSprite::drawFrame);
   c.method("updateFramePixels", &FlxSprite::updateFramePixels);
   c.method("replaceColor", [](FlxSprite& s, Args a) -> Dynamic {
     FlxPointList list = s.replaceColor(static_cast<uint32_t>(argOr<int32_t>(a, 0, 0)),
@@ -971,27 +948,12 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
         s.getPixelAtScreen(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get());
     return c ? Dynamic(static_cast<int32_t>(*c)) : Dynamic();
   });
-  c.method("pixelsOverlapPoint", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(
-        s.pixelsOverlapPoint(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, 0xFF), argOr(a, 2, Ref<FlxCamera>()).get()));
-  });
-  c.method("getScreenBounds", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(s.getScreenBounds(argOr(a, 0, Ref<FlxRect>()), argOr(a, 1, Ref<FlxCamera>()).get()));
-  });
-  c.method("transformScreenToPixels", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(s.transformScreenToPixels(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get(),
-                                             argOr(a, 2, Ref<FlxPoint>())));
-  });
-  c.method("transformWorldToPixels", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(s.transformWorldToPixels(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get(),
-                                            argOr(a, 2, Ref<FlxPoint>())));
-  });
-  c.method("transformWorldToPixelsSimple", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(s.transformWorldToPixelsSimple(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxPoint>())));
-  });
-  c.method("isSimpleRender", [](FlxSprite& s, Args a) -> Dynamic {
-    return Dynamic(s.isSimpleRender(argOr(a, 0, Ref<FlxCamera>()).get()));
-  });
+  c.method("pixelsOverlapPoint", &FlxSprite::pixelsOverlapPoint, defaults(0xFF, nullptr));
+  c.method("getScreenBounds", &FlxSprite::getScreenBounds);
+  c.method("transformScreenToPixels", &FlxSprite::transformScreenToPixels);
+  c.method("transformWorldToPixels", &FlxSprite::transformWorldToPixels);
+  c.method("transformWorldToPixelsSimple", &FlxSprite::transformWorldToPixelsSimple);
+  c.method("isSimpleRender", &FlxSprite::isSimpleRender);
   c.method("checkFlipX", &FlxSprite::checkFlipX);
   c.method("checkFlipY", &FlxSprite::checkFlipY);
   c.method("updateAnimation", &FlxSprite::updateAnimation);

@@ -182,10 +182,7 @@ BT_REFLECT(FlxAnimation, "engine.animation.FlxAnimation") {
         a.frames = v.isNull() ? nullptr : std::make_shared<std::vector<int32_t>>(std::move(list));
       });
   c.field("_frameTimer", &FlxAnimation::_frameTimer);
-  c.method("play", [](FlxAnimation& a, Args args) -> Dynamic {
-    a.play(argOr(args, 0, false), argOr(args, 1, false), argOr(args, 2, 0));
-    return Dynamic();
-  });
+  c.method("play", &FlxAnimation::play);
   c.method("pause", &FlxAnimation::pause);
   c.method("resume", &FlxAnimation::resume);
   c.method("stop", &FlxAnimation::stop);

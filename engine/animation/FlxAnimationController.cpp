@@ -516,58 +516,18 @@ BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
            argOr(a, 3, true), argOr(a, 4, false), argOr(a, 5, false));
     return Dynamic();
   });
-  c.method("addByIndices", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.addByIndices(argOr(a, 0, std::string()), argOr(a, 1, std::string()), argOr(a, 2, std::vector<int32_t>()),
-                    argOr(a, 3, std::string()), argOr(a, 4, 30), argOr(a, 5, true), argOr(a, 6, false),
-                    argOr(a, 7, false));
-    return Dynamic();
-  });
-  c.method("addByStringIndices", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.addByStringIndices(argOr(a, 0, std::string()), argOr(a, 1, std::string()),
-                          argOr(a, 2, std::vector<std::string>()), argOr(a, 3, std::string()), argOr(a, 4, 30),
-                          argOr(a, 5, true), argOr(a, 6, false), argOr(a, 7, false));
-    return Dynamic();
-  });
-  c.method("addByNames", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.addByNames(argOr(a, 0, std::string()), argOr(a, 1, std::vector<std::string>()), argOr(a, 2, 30),
-                  argOr(a, 3, true), argOr(a, 4, false), argOr(a, 5, false));
-    return Dynamic();
-  });
-  c.method("addByPrefix", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.addByPrefix(argOr(a, 0, std::string()), argOr(a, 1, std::string()), argOr(a, 2, 30), argOr(a, 3, true),
-                   argOr(a, 4, false), argOr(a, 5, false));
-    return Dynamic();
-  });
-  c.method("append", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.append(argOr(a, 0, std::string()), argOr(a, 1, std::vector<int32_t>()));
-    return Dynamic();
-  });
-  c.method("appendByIndices", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.appendByIndices(argOr(a, 0, std::string()), argOr(a, 1, std::string()),
-                       argOr(a, 2, std::vector<int32_t>()), argOr(a, 3, std::string()));
-    return Dynamic();
-  });
-  c.method("appendByStringIndices", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.appendByStringIndices(argOr(a, 0, std::string()), argOr(a, 1, std::string()),
-                             argOr(a, 2, std::vector<std::string>()), argOr(a, 3, std::string()));
-    return Dynamic();
-  });
-  c.method("appendByNames", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.appendByNames(argOr(a, 0, std::string()), argOr(a, 1, std::vector<std::string>()));
-    return Dynamic();
-  });
-  c.method("appendByPrefix", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.appendByPrefix(argOr(a, 0, std::string()), argOr(a, 1, std::string()));
-    return Dynamic();
-  });
+  c.method("addByIndices", &FlxAnimationController::addByIndices, defaults(std::vector<int32_t>(), "", 30, true, false, false));
+  c.method("addByStringIndices", &FlxAnimationController::addByStringIndices, defaults(std::vector<std::string>(), "", 30, true, false, false));
+  c.method("addByNames", &FlxAnimationController::addByNames, defaults(std::vector<std::string>(), 30, true, false, false));
+  c.method("addByPrefix", &FlxAnimationController::addByPrefix, defaults(30, true, false, false));
+  c.method("append", &FlxAnimationController::append, defaults(std::vector<int32_t>()));
+  c.method("appendByIndices", &FlxAnimationController::appendByIndices, defaults(std::vector<int32_t>(), ""));
+  c.method("appendByStringIndices", &FlxAnimationController::appendByStringIndices, defaults(std::vector<std::string>(), ""));
+  c.method("appendByNames", &FlxAnimationController::appendByNames, defaults(std::vector<std::string>()));
+  c.method("appendByPrefix", &FlxAnimationController::appendByPrefix);
   c.method("findSpriteFrame", &FlxAnimationController::findSpriteFrame);
-  c.method("getFrameIndex", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    return Dynamic(ac.getFrameIndex(argOr(a, 0, Ref<FlxFrame>()).get()));
-  });
-  c.method("play", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.play(argOr(a, 0, std::optional<std::string>()), argOr(a, 1, false), argOr(a, 2, false), argOr(a, 3, 0));
-    return Dynamic();
-  });
+  c.method("getFrameIndex", &FlxAnimationController::getFrameIndex);
+  c.method("play", &FlxAnimationController::play);
   c.method("pause", &FlxAnimationController::pause);
   c.method("resume", &FlxAnimationController::resume);
   c.method("stop", &FlxAnimationController::stop);
@@ -596,9 +556,6 @@ BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
   c.method("destroyAnimations", &FlxAnimationController::destroyAnimations);
   c.method("destroy", &FlxAnimationController::destroy);
   c.method("fireCallback", &FlxAnimationController::fireCallback);
-  c.method("fireFinishCallback", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.fireFinishCallback(argOr(a, 0, std::optional<std::string>()));
-    return Dynamic();
-  });
+  c.method("fireFinishCallback", &FlxAnimationController::fireFinishCallback);
   c.implements<IFlxDestroyable>();
 }

@@ -463,12 +463,8 @@ BT_REFLECT(FlxTypedSpriteGroupBase, "engine.group.FlxTypedSpriteGroup") {
   c.property("_sprites", [](FlxTypedSpriteGroupBase& g) {
     return g.group ? toDynamic(g.group->members) : Dynamic();
   });
-  c.method("add", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
-    return Dynamic(g.add(argOr(a, 0, Ref<FlxSprite>())));
-  });
-  c.method("insert", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
-    return Dynamic(g.insert(argOr(a, 0, 0), argOr(a, 1, Ref<FlxSprite>())));
-  });
+  c.method("add", &FlxTypedSpriteGroupBase::add);
+  c.method("insert", &FlxTypedSpriteGroupBase::insert);
   c.method("remove", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
     Ref<FlxSprite> s = argOr(a, 0, Ref<FlxSprite>());
     return Dynamic(g.remove(s.get(), argOr(a, 1, false)));

@@ -74,7 +74,7 @@ BT_REFLECT(FlxKeyManager, "engine.input.FlxKeyManager") {
   c.method("resolveKeyCode", [](FlxKeyManager& self, Args a) -> Dynamic { return self.resolveKeyCode(eventArg(a, 0)); });
   c.method("handlePreventDefaultKeys",
            [](FlxKeyManager& self, Args a) { self.handlePreventDefaultKeys(argOr(a, 0, 0), eventArg(a, 1)); });
-  c.method("getKey", [](FlxKeyManager& self, Args a) -> Dynamic { return Ref<FlxInput>(self.getKey(argOr(a, 0, 0))); });
+  c.method("getKey", &FlxKeyManager::getKey);
   c.method("checkStatus", &FlxKeyManager::checkStatus);
   c.method("checkStatusUnsafe", &FlxKeyManager::checkStatusUnsafe);
   c.method("checkKeyArrayState", [](FlxKeyManager& self, Args a) {

@@ -44,21 +44,11 @@ BT_REFLECT(FlxPointer, "engine.input.FlxPointer") {
   c.field("screenY", &FlxPointer::screenY);
   c.field("_globalScreenX", &FlxPointer::_globalScreenX);
   c.field("_globalScreenY", &FlxPointer::_globalScreenY);
-  c.method("getScreenPosition", [](FlxPointer& p, Args a) -> Dynamic {
-    return p.getScreenPosition(argOr(a, 0, Ref<FlxCamera>()).get(), argOr(a, 1, Ref<FlxPoint>()));
-  });
-  c.method("getPositionInCameraView", [](FlxPointer& p, Args a) -> Dynamic {
-    return p.getPositionInCameraView(argOr(a, 0, Ref<FlxCamera>()).get(), argOr(a, 1, Ref<FlxPoint>()));
-  });
-  c.method("getWorldPosition", [](FlxPointer& p, Args a) -> Dynamic {
-    return p.getWorldPosition(argOr(a, 0, Ref<FlxCamera>()).get(), argOr(a, 1, Ref<FlxPoint>()));
-  });
-  c.method("getPosition", [](FlxPointer& p, Args a) -> Dynamic {
-    return p.getPosition(argOr(a, 0, Ref<FlxPoint>()));
-  });
-  c.method("overlaps", [](FlxPointer& p, Args a) -> Dynamic {
-    return p.overlaps(argOr(a, 0, Ref<FlxBasic>()).get(), argOr(a, 1, Ref<FlxCamera>()).get());
-  });
+  c.method("getScreenPosition", &FlxPointer::getScreenPosition);
+  c.method("getPositionInCameraView", &FlxPointer::getPositionInCameraView);
+  c.method("getWorldPosition", &FlxPointer::getWorldPosition);
+  c.method("getPosition", &FlxPointer::getPosition);
+  c.method("overlaps", &FlxPointer::overlaps);
   c.method("setGlobalScreenPositionUnsafe", &FlxPointer::setGlobalScreenPositionUnsafe);
   c.method("updatePositions", &FlxPointer::updatePositions);
   c.method("toString", &FlxPointer::toString);

@@ -99,18 +99,14 @@ BT_REFLECT(FlxMath, "engine.math.FlxMath") {
   c.staticMethod("isOdd", &FlxMath::isOdd);
   c.staticMethod("isEven", &FlxMath::isEven);
   c.staticMethod("numericComparison", &FlxMath::numericComparison);
-  c.staticMethod("maxAdd", [](Args a) -> Dynamic {
-    return FlxMath::maxAdd(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0));
-  });
+  c.staticMethod("maxAdd", &FlxMath::maxAdd);
   c.staticMethod("wrap", &FlxMath::wrap);
   c.staticMethod("remapToRange", &FlxMath::remapToRange);
   c.staticMethod("dotProduct", &FlxMath::dotProduct);
   c.staticMethod("vectorLength", &FlxMath::vectorLength);
   c.staticMethod("pointInCoordinates", &FlxMath::pointInCoordinates);
   c.staticMethod("getDecimals", &FlxMath::getDecimals);
-  c.staticMethod("equal", [](Args a) -> Dynamic {
-    return FlxMath::equal(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, FlxMath::EPSILON));
-  });
+  c.staticMethod("equal", &FlxMath::equal, defaults(FlxMath::EPSILON));
   c.staticMethod("signOf", &FlxMath::signOf);
   c.staticMethod("sameSign", &FlxMath::sameSign);
   c.staticMethod("fastSin", &FlxMath::fastSin);

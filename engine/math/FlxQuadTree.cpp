@@ -316,21 +316,10 @@ BT_REFLECT(FlxQuadTree, "engine.math.FlxQuadTree") {
   c.staticField("_checkObjectHullHeight", &FlxQuadTree::_checkObjectHullHeight);
   c.staticField("_cachedTreesHead", &FlxQuadTree::_cachedTreesHead);
   c.staticField("_NUM_CACHED_QUAD_TREES", &FlxQuadTree::_NUM_CACHED_QUAD_TREES);
-  c.staticMethod("recycle", [](Args a) -> Dynamic {
-    return toDynamic(FlxQuadTree::recycle(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                          argOr(a, 4, Ref<FlxQuadTree>()).get()));
-  });
+  c.staticMethod("recycle", &FlxQuadTree::recycle);
   c.staticMethod("clearCache", &FlxQuadTree::clearCache);
-  c.method("reset", [](FlxQuadTree& self, Args a) -> Dynamic {
-    self.reset(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-               argOr(a, 4, Ref<FlxQuadTree>()).get());
-    return Dynamic();
-  });
-  c.method("load", [](FlxQuadTree& self, Args a) -> Dynamic {
-    self.load(argOr(a, 0, Ref<FlxBasic>()).get(), argOr(a, 1, Ref<FlxBasic>()).get(),
-              argOr(a, 2, FlxQuadTree::NotifyCallback()), argOr(a, 3, FlxQuadTree::ProcessCallback()));
-    return Dynamic();
-  });
+  c.method("reset", &FlxQuadTree::reset);
+  c.method("load", &FlxQuadTree::load, defaults(FlxQuadTree::NotifyCallback(), FlxQuadTree::ProcessCallback()));
   c.method("add", &FlxQuadTree::add);
   c.method("execute", &FlxQuadTree::execute);
   c.method("destroy", &FlxQuadTree::destroy);

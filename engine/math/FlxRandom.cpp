@@ -237,11 +237,9 @@ BT_REFLECT(FlxRandom, "engine.math.FlxRandom") {
     auto excludes = listArg<double>(a, 2);
     return r.float_(argOr(a, 0, 0.0), argOr(a, 1, 1.0), excludes ? &*excludes : nullptr);
   });
-  c.method("floatNormal", [](FlxRandom& r, Args a) -> Dynamic {
-    return r.floatNormal(argOr(a, 0, 0.0), argOr(a, 1, 1.0));
-  });
-  c.method("bool", [](FlxRandom& r, Args a) -> Dynamic { return r.bool_(argOr(a, 0, 50.0)); });
-  c.method("sign", [](FlxRandom& r, Args a) -> Dynamic { return r.sign(argOr(a, 0, 50.0)); });
+  c.method("floatNormal", &FlxRandom::floatNormal, defaults(1.0));
+  c.method("bool", &FlxRandom::bool_, defaults(50.0));
+  c.method("sign", &FlxRandom::sign, defaults(50.0));
   c.method("weightedPick", [](FlxRandom& r, Args a) -> Dynamic {
     auto weights = listArg<double>(a, 0);
     return r.weightedPick(weights ? *weights : std::vector<double>());

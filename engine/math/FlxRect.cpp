@@ -220,9 +220,7 @@ BT_REFLECT(FlxRect, "engine.math.FlxRect") {
   c.method("unionWithPoint", &FlxRect::unionWithPoint);
   c.method("fromTwoPoints", &FlxRect::fromTwoPoints);
   c.method("intersection", &FlxRect::intersection);
-  c.method("getRotatedBounds", [](FlxRect& r, Args a) -> Dynamic {
-    return Dynamic(r.getRotatedBounds(argOr(a, 0, 0.0), argOr(a, 1, Ref<FlxPoint>()), argOr(a, 2, Ref<FlxRect>())));
-  });
+  c.method("getRotatedBounds", &FlxRect::getRotatedBounds);
   c.method("destroy", &FlxRect::destroy);
   c.method("toString", &FlxRect::toString);
 }

@@ -135,9 +135,7 @@ BT_REFLECT(FlxAssets, "engine.system.FlxAssets") {
     FlxAssets::drawLogo(*g);
     return Dynamic();
   });
-  c.staticMethod("getBitmapData", [](Args a) -> Dynamic {
-    return toDynamic(FlxAssets::getBitmapData(argOr(a, 0, std::string())));
-  });
+  c.staticMethod("getBitmapData", &FlxAssets::getBitmapData);
   c.staticMethod("getBitmapFromClass", [](Args a) -> Dynamic {
     return toDynamic(FlxAssets::getBitmapFromClass(a.empty() ? nullptr : a[0].classValue()));
   });
@@ -147,7 +145,6 @@ BT_REFLECT(FlxAssets, "engine.system.FlxAssets") {
     auto key = FlxAssets::resolveKey(a.empty() ? Dynamic() : a[0], optionalText(a, 1));
     return key ? Dynamic(*key) : Dynamic();
   });
-  c.staticMethod("getVirtualInputFrames", [](Args) -> Dynamic { return toDynamic(FlxAssets::getVirtualInputFrames()); });
-  c.staticMethod("getSound",
-                 [](Args a) -> Dynamic { return toDynamic(FlxAssets::getSound(argOr(a, 0, std::string()))); });
+  c.staticMethod("getVirtualInputFrames", &FlxAssets::getVirtualInputFrames);
+  c.staticMethod("getSound", &FlxAssets::getSound);
 }

@@ -134,9 +134,9 @@ BT_REFLECT(FlxSound, "engine.system.FlxSound") {
   c.method("play", [](FlxSound& s, Args a) -> Dynamic {
     return Dynamic(s.play(argOr(a, 0, false), argOr(a, 1, 0.0), optionalNumberArg(a, 2)));
   });
-  c.method("pause", [](FlxSound& s, Args) -> Dynamic { return Dynamic(s.pause()); });
-  c.method("resume", [](FlxSound& s, Args) -> Dynamic { return Dynamic(s.resume()); });
-  c.method("stop", [](FlxSound& s, Args) -> Dynamic { return Dynamic(s.stop()); });
+  c.method("pause", &FlxSound::pause);
+  c.method("resume", &FlxSound::resume);
+  c.method("stop", &FlxSound::stop);
   c.method("fadeIn", [](FlxSound& s, Args a) -> Dynamic {
     return Dynamic(s.fadeIn(argOr(a, 0, 1.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0),
                             callbackArg<FlxSound::FadeCallback>(a, 3, "fadeIn")));
@@ -149,10 +149,7 @@ BT_REFLECT(FlxSound, "engine.system.FlxSound") {
     Ref<FlxObject> target = requiredObjectArg<FlxObject>(a, 2, "FlxSound.proximity");
     return Dynamic(s.proximity(argOr(a, 0, 0.0), argOr(a, 1, 0.0), target.get(), argOr(a, 3, 0.0), argOr(a, 4, true)));
   });
-  c.method("setPosition", [](FlxSound& s, Args a) -> Dynamic {
-    s.setPosition(argOr(a, 0, 0.0), argOr(a, 1, 0.0));
-    return Dynamic();
-  });
+  c.method("setPosition", &FlxSound::setPosition);
   c.method("getActualVolume", &FlxSound::getActualVolume);
   c.method("reset", &FlxSound::reset);
   c.method("onFocusLost", &FlxSound::onFocusLost);

@@ -601,16 +601,14 @@ BT_REFLECT(FlxText, "engine.text.FlxText") {
     return Dynamic(Ref<FlxText>(t.setBorderStyle(argOr(a, 0, FlxTextBorderStyle::NONE), colorArg(a, 1, 0),
                                                  argOr(a, 2, 1.0), argOr(a, 3, 1.0))));
   });
-  c.method("addFormat", [](FlxText& t, Args a) -> Dynamic {
-    return Dynamic(Ref<FlxText>(t.addFormat(argOr(a, 0, Ref<FlxTextFormat>()), argOr(a, 1, -1), argOr(a, 2, -1))));
-  });
+  c.method("addFormat", &FlxText::addFormat, defaults(-1, -1));
   c.method("removeFormat", [](FlxText& t, Args a) -> Dynamic {
     auto bound = [&](size_t i) {
       return i < a.size() && !a[i].isNull() ? std::optional<int32_t>(argOr(a, i, 0)) : std::nullopt;
     };
     return Dynamic(Ref<FlxText>(t.removeFormat(argOr(a, 0, Ref<FlxTextFormat>()), bound(1), bound(2))));
   });
-  c.method("clearFormats", [](FlxText& t, Args) -> Dynamic { return Dynamic(Ref<FlxText>(t.clearFormats())); });
+  c.method("clearFormats", &FlxText::clearFormats);
   c.method("applyMarkup", [](FlxText& t, Args a) -> Dynamic {
     const std::string input = textArg(a, 0).value_or(std::string());
     return Dynamic(
@@ -619,7 +617,5 @@ BT_REFLECT(FlxText, "engine.text.FlxText") {
   c.method("regenGraphic", &FlxText::regenGraphic);
   c.method("updateDefaultFormat", &FlxText::updateDefaultFormat);
   c.method("dtfCopy", &FlxText::dtfCopy);
-  c.method("stampOnAtlas", [](FlxText& t, Args a) -> Dynamic {
-    return Dynamic(t.stampOnAtlas(argOr(a, 0, Ref<FlxAtlas>()).get()));
-  });
+  c.method("stampOnAtlas", &FlxText::stampOnAtlas);
 }

@@ -442,11 +442,11 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
   c.field("_running", &FlxTween::_running);
   c.field("_waitingForRestart", &FlxTween::_waitingForRestart);
   c.field("_nextTweenInChain", &FlxTween::_nextTweenInChain);
-  c.method("start", [](FlxTween& t, Args) -> Dynamic { return toDynamic(t.start()); });
-  c.method("restart", [](FlxTween& t, Args) -> Dynamic { return toDynamic(t.restart()); });
+  c.method("start", &FlxTween::start);
+  c.method("restart", &FlxTween::restart);
   c.method("cancel", &FlxTween::cancel);
   c.method("cancelChain", &FlxTween::cancelChain);
-  c.method("wait", [](FlxTween& t, Args a) -> Dynamic { return toDynamic(t.wait(argOr(a, 0, 0.0))); });
+  c.method("wait", &FlxTween::wait);
   c.method("then", [](FlxTween& t, Args a) -> Dynamic {
     FlxTween* next = nullptr;
     if (!a.empty() && !::fromDynamic(a[0], next)) throw Error("then: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
@@ -459,7 +459,7 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
     return toDynamic(t.setDelays(s, l));
   });
   c.method("destroy", &FlxTween::destroy);
-  c.method("update", [](FlxTween& t, Args a) { t.update(argOr(a, 0, 0.0)); });
+  c.method("update", &FlxTween::update);
   c.method("finish", &FlxTween::finish);
   c.method("onEnd", &FlxTween::onEnd);
   c.property("_chainedTweens", &FlxTween::get_chainedTweens);
@@ -665,10 +665,7 @@ BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
     if (!a.empty() && !::fromDynamic(a[0], t)) throw Error("remove: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
     return toDynamic(m.remove(t, argOr(a, 1, true)));
   });
-  c.method("update", [](FlxTweenManager& m, Args a) -> Dynamic {
-    m.update(argOr(a, 0, 0.0));
-    return Dynamic();
-  });
+  c.method("update", &FlxTweenManager::update);
   c.method("clear", &FlxTweenManager::clear);
   c.method("completeAll", &FlxTweenManager::completeAll);
   c.method("cancelTweensOf", &cancelTweensOfByName);

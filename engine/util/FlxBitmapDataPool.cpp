@@ -107,10 +107,7 @@ BT_REFLECT(FlxBitmapDataPool, "engine.util.FlxBitmapDataPool") {
     return get(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), argOr<bool>(a, 2, true), fill,
                argOr<bool>(a, 4, false));
   });
-  c.staticMethod("put", [](Args a) -> Dynamic {
-    put(argOr<Ref<BitmapData>>(a, 0, nullptr));
-    return Dynamic();
-  });
+  c.staticMethod("put", &FlxBitmapDataPool::put);
   c.staticMethod("clear", &FlxBitmapDataPool::clear);
   c.staticMethod("set_maxLength", &FlxBitmapDataPool::set_maxLength);
 }

@@ -267,12 +267,6 @@ BT_REFLECT(FlxCollision, "engine.util.FlxCollision") {
     return Dynamic(Ref<Object>(FlxCollision::createCameraWall(camera.get(), argOr(a, 1, true), argOr(a, 2, 0),
                                                               argOr(a, 3, false))));
   });
-  c.staticMethod("calcRectEntry", [](Args a) -> Dynamic {
-    return Dynamic(FlxCollision::calcRectEntry(argOr(a, 0, Ref<FlxRect>()), argOr(a, 1, Ref<FlxPoint>()),
-                                               argOr(a, 2, Ref<FlxPoint>()), argOr(a, 3, Ref<FlxPoint>())));
-  });
-  c.staticMethod("calcRectExit", [](Args a) -> Dynamic {
-    return Dynamic(FlxCollision::calcRectExit(argOr(a, 0, Ref<FlxRect>()), argOr(a, 1, Ref<FlxPoint>()),
-                                              argOr(a, 2, Ref<FlxPoint>()), argOr(a, 3, Ref<FlxPoint>())));
-  });
+  c.staticMethod("calcRectEntry", &FlxCollision::calcRectEntry);
+  c.staticMethod("calcRectExit", &FlxCollision::calcRectExit);
 }

@@ -35,5 +35,5 @@ BT_REFLECT(FlxBaseRange, "engine.util.FlxRange") {
   c.method("equals", [](FlxBaseRange& r, Args a) -> Dynamic {
     return r.equalsRange(a.empty() ? nullptr : a[0].objectAs<FlxBaseRange>());
   });
-  c.method("toString", [](FlxBaseRange& r, Args) -> Dynamic { return r.toString(); });
+  c.method("toString", &FlxBaseRange::toString);
 }

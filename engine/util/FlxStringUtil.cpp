@@ -411,19 +411,13 @@ std::string withColorMap(Args a, F convert) {
 BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
   c.staticField("debugPrecision", &FlxStringUtil::debugPrecision);
   c.staticMethod("formatTicks", &FlxStringUtil::formatTicks);
-  c.staticMethod("formatTime", [](Args a) -> Dynamic {
-    return FlxStringUtil::formatTime(argOr(a, 0, 0.0), argOr(a, 1, false));
-  });
+  c.staticMethod("formatTime", &FlxStringUtil::formatTime);
   c.staticMethod("formatArray", [](Args a) -> Dynamic { return FlxStringUtil::formatArray(a.empty() ? Dynamic() : a[0]); });
   c.staticMethod("formatStringMap", [](Args a) -> Dynamic {
     return FlxStringUtil::formatStringMap(a.empty() ? Dynamic() : a[0]);
   });
-  c.staticMethod("formatMoney", [](Args a) -> Dynamic {
-    return FlxStringUtil::formatMoney(argOr(a, 0, 0.0), argOr(a, 1, true), argOr(a, 2, true));
-  });
-  c.staticMethod("formatBytes", [](Args a) -> Dynamic {
-    return FlxStringUtil::formatBytes(argOr(a, 0, 0.0), argOr(a, 1, 2));
-  });
+  c.staticMethod("formatMoney", &FlxStringUtil::formatMoney, defaults(true, true));
+  c.staticMethod("formatBytes", &FlxStringUtil::formatBytes, defaults(2));
   c.staticMethod("insert", [](Args a) -> Dynamic {
     return FlxStringUtil::insert(argOr(a, 0, std::string()), argOr(a, 1, 0), argOr(a, 2, std::string()));
   });
@@ -474,9 +468,7 @@ BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
     return FlxStringUtil::htmlFormat(argOr(a, 0, std::string()), argOr(a, 1, 12), color, argOr(a, 3, false),
                                      argOr(a, 4, false), argOr(a, 5, false));
   });
-  c.staticMethod("arrayToCSV", [](Args a) -> Dynamic {
-    return FlxStringUtil::arrayToCSV(argOr(a, 0, std::vector<int32_t>()), argOr(a, 1, 0), argOr(a, 2, false));
-  });
+  c.staticMethod("arrayToCSV", &FlxStringUtil::arrayToCSV, defaults(std::vector<int32_t>(), 0, false));
   c.staticMethod("bitmapToCSV", [](Args a) -> Dynamic {
     return withColorMap(a, [&](std::vector<FlxColor>* map) {
       return FlxStringUtil::bitmapToCSV(argOr(a, 0, Ref<platform::BitmapData>()), argOr(a, 1, false),

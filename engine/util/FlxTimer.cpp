@@ -43,7 +43,7 @@ BT_REFLECT(FlxTimer, "engine.util.FlxTimer") {
     if (a.size() > 1 && !fromDynamic(a[1], cb)) throw Error("FlxTimer.start: the callback must be a function");
     return Dynamic(t.start(argOr(a, 0, 1.0), std::move(cb), argOr(a, 2, 1)));
   });
-  c.method("reset", [](FlxTimer& t, Args a) -> Dynamic { return Dynamic(t.reset(argOr(a, 0, -1.0))); });
+  c.method("reset", &FlxTimer::reset, defaults(-1.0));
   c.method("cancel", &FlxTimer::cancel);
   c.method("update", &FlxTimer::update);
   c.method("onLoopFinished", &FlxTimer::onLoopFinished);

@@ -78,10 +78,7 @@ FlxSprite* FlxGridOverlay::overlay(FlxSprite* sprite, int32_t cellWidth, int32_t
 }
 
 BT_REFLECT(FlxGridOverlay, "engine.addons.display.FlxGridOverlay") {
-  c.staticMethod("create", [](Args a) -> Dynamic {
-    return FlxGridOverlay::create(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, -1), argOr(a, 3, -1),
-                                  argOr(a, 4, true), argOr(a, 5, uint32_t(0xFFE7E6E6u)), argOr(a, 6, uint32_t(0xFFD9D5D5u)));
-  });
+  c.staticMethod("create", &FlxGridOverlay::create, defaults(-1, -1, true, uint32_t(0xFFE7E6E6u), uint32_t(0xFFD9D5D5u)));
   c.staticMethod("overlay", [](Args a) -> Dynamic {
     Ref<FlxSprite> sprite = requiredObjectArg<FlxSprite>(a, 0, "FlxGridOverlay.overlay");
     FlxSprite* out = FlxGridOverlay::overlay(sprite.get(), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, -1),

@@ -205,10 +205,8 @@ BT_REFLECT(FlxTrail, "engine.addons.effects.FlxTrail") {
   c.method("changeGraphic", [](FlxTrail& t, Args a) {
     t.changeGraphic(a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]));
   });
-  c.method("increaseLength", [](FlxTrail& t, Args a) { t.increaseLength(argOr(a, 0, int32_t(0))); });
-  c.method("changeValuesEnabled", [](FlxTrail& t, Args a) {
-    t.changeValuesEnabled(argOr(a, 0, false), argOr(a, 1, true), argOr(a, 2, true), argOr(a, 3, true));
-  });
-  c.method("update", [](FlxTrail& t, Args a) { t.update(argOr(a, 0, 0.0)); });
+  c.method("increaseLength", &FlxTrail::increaseLength);
+  c.method("changeValuesEnabled", &FlxTrail::changeValuesEnabled, defaults(true, true, true));
+  c.method("update", &FlxTrail::update);
   c.method("destroy", &FlxTrail::destroy);
 }

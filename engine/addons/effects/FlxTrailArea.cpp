@@ -196,11 +196,11 @@ BT_REFLECT(FlxTrailArea, "engine.addons.effects.FlxTrailArea") {
     return toDynamic(t.add(requiredObjectArg<FlxSprite>(a, 0, "add")));
   });
   c.method("resetTrail", &FlxTrailArea::resetTrail);
-  c.method("setSize", [](FlxTrailArea& t, Args a) { t.setSize(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
+  c.method("setSize", &FlxTrailArea::setSize);
   c.method("draw", &FlxTrailArea::draw);
   c.method("destroy", &FlxTrailArea::destroy);
-  c.method("get_width", [](FlxTrailArea& t, Args) { return t.get_width(); });
-  c.method("get_height", [](FlxTrailArea& t, Args) { return t.get_height(); });
-  c.method("set_width", [](FlxTrailArea& t, Args a) { return t.set_width(argOr(a, 0, 0.0)); });
-  c.method("set_height", [](FlxTrailArea& t, Args a) { return t.set_height(argOr(a, 0, 0.0)); });
+  c.method("get_width", &FlxTrailArea::get_width);
+  c.method("get_height", &FlxTrailArea::get_height);
+  c.method("set_width", &FlxTrailArea::set_width);
+  c.method("set_height", &FlxTrailArea::set_height);
 }

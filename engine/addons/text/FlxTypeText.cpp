@@ -342,8 +342,7 @@ BT_REFLECT(FlxTypeText, "engine.addons.text.FlxTypeText") {
   });
   c.method("resetText", &FlxTypeText::resetText);
   c.method("skip", &FlxTypeText::skip);
-  c.method("setTypingVariation",
-           [](FlxTypeText& t, Args a) { t.setTypingVariation(argOr(a, 0, 0.5), argOr(a, 1, true)); });
+  c.method("setTypingVariation", &FlxTypeText::setTypingVariation, defaults(0.5, true));
   c.method("insertBreakLines", &FlxTypeText::insertBreakLines);
   c.method("loadDefaultSound", &FlxTypeText::loadDefaultSound);
   c.method("onComplete", &FlxTypeText::onComplete);

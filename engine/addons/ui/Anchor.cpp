@@ -86,13 +86,8 @@ BT_REFLECT(Anchor, "engine.addons.ui.Anchor") {
   c.staticField("BOTTOM", &Anchor::BOTTOM);
   c.staticField("CENTER", &Anchor::CENTER);
   c.staticField("UNKNOWN", &Anchor::UNKNOWN);
-  c.method("anchorThing", [](Anchor& a, Args args) -> Dynamic {
-    a.anchorThing(argOr(args, 0, Ref<FlxObject>()).get(), argOr(args, 1, Ref<FlxObject>()).get());
-    return Dynamic();
-  });
-  c.method("getFlipped", [](Anchor& a, Args args) -> Dynamic {
-    return Dynamic(a.getFlipped(argOr(args, 0, false), argOr(args, 1, false), argOr(args, 2, Ref<Anchor>())));
-  });
+  c.method("anchorThing", &Anchor::anchorThing);
+  c.method("getFlipped", &Anchor::getFlipped);
   c.method("clone", &Anchor::clone);
   c.staticMethod("flipAnchorSide", &Anchor::flipAnchorSide);
   c.method("destroy", &Anchor::destroy);

@@ -17,8 +17,5 @@ BT_REFLECT(ButtonLabelStyle, "engine.addons.ui.ButtonLabelStyle") {
   c.field("border", &ButtonLabelStyle::border);
   c.field("color", &ButtonLabelStyle::color);
   c.field("align", &ButtonLabelStyle::align);
-  c.method("apply", [](ButtonLabelStyle& s, Args a) -> Dynamic {
-    s.apply(argOr(a, 0, Ref<FlxText>()).get());
-    return Dynamic();
-  });
+  c.method("apply", &ButtonLabelStyle::apply);
 }

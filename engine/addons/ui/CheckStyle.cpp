@@ -15,8 +15,5 @@ BT_REFLECT(CheckStyle, "engine.addons.ui.CheckStyle") {
   c.ctor<std::optional<uint32_t>, Ref<FontDef>, std::optional<std::string>, std::optional<uint32_t>,
          Ref<BorderDef>>();
   c.field("checkColor", &CheckStyle::checkColor);
-  c.method("applyToCheck", [](CheckStyle& s, Args a) -> Dynamic {
-    s.applyToCheck(argOr(a, 0, Ref<FlxUICheckBox>()).get());
-    return Dynamic();
-  });
+  c.method("applyToCheck", &CheckStyle::applyToCheck);
 }

@@ -59,8 +59,6 @@ BT_REFLECT(FlxBaseMultiInput, "engine.addons.ui.FlxBaseMultiInput") {
   c.method("equals", [](FlxBaseMultiInput& self, Args a) -> Dynamic {
     return Dynamic(self.equals(a.empty() ? nullptr : dynamic_cast<FlxBaseMultiInput*>(a[0].object())));
   });
-  c.method("passCombosAndForbiddens", [](FlxBaseMultiInput& self, Args a) -> Dynamic {
-    return Dynamic(self.passCombosAndForbiddens(argOr(a, 0, true), argOr(a, 1, false)));
-  });
+  c.method("passCombosAndForbiddens", &FlxBaseMultiInput::passCombosAndForbiddens, defaults(true, false));
   c.implements<IFlxDestroyable>();
 }

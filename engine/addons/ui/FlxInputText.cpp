@@ -721,9 +721,7 @@ BT_REFLECT(FlxInputText, "engine.addons.ui.FlxInputText") {
   c.field("lastScroll", &FlxInputText::lastScroll);
   c.method("getCaretIndex", &FlxInputText::getCaretIndex);
   c.implements<IHasParams>();
-  c.method("getCharIndexAtPoint", [](FlxInputText& t, Args a) -> Dynamic {
-    return Dynamic(t.getCharIndexAtPoint(argOr(a, 0, 0.0), argOr(a, 1, 0.0)));
-  });
+  c.method("getCharIndexAtPoint", &FlxInputText::getCharIndexAtPoint);
   c.method("onChange", [](FlxInputText& t, Args a) -> Dynamic {
     t.onChange(a.size() > 0 && a[0].isString() ? a[0].asString() : std::string());
     return Dynamic();

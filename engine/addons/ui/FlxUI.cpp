@@ -600,10 +600,7 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
     FlxUI::forceFocus(argOr(a, 0, false), widgetArg(a, 1));
     return Dynamic();
   });
-  c.staticMethod("font", [](Args a) -> Dynamic {
-    return Dynamic(FlxUI::font(argOr(a, 0, std::string()), argOr(a, 1, std::string()),
-                               argOr(a, 2, std::string(".ttf"))));
-  });
+  c.staticMethod("font", &FlxUI::font, defaults(".ttf"));
   c.staticMethod("fontSize", &FlxUI::fontSize);
   c.staticMethod("doRound", &FlxUI::doRound);
   c.property("isRoot", &FlxUI::get_isRoot);
@@ -624,15 +621,11 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
   c.method("getAsset", [](FlxUI& ui, Args a) -> Dynamic {
     return widgetValue(ui.getAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
   });
-  c.method("hasAsset", [](FlxUI& ui, Args a) -> Dynamic {
-    return Dynamic(ui.hasAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
-  });
+  c.method("hasAsset", &FlxUI::hasAsset, defaults(true));
   c.method("getGroup", [](FlxUI& ui, Args a) -> Dynamic {
     return Dynamic(static_cast<Object*>(ui.getGroup(argOr(a, 0, std::string()), argOr(a, 1, true))));
   });
-  c.method("removeAsset", [](FlxUI& ui, Args a) -> Dynamic {
-    return Dynamic(ui.removeAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
-  });
+  c.method("removeAsset", &FlxUI::removeAsset, defaults(true));
   c.method("showAsset", [](FlxUI& ui, Args a) -> Dynamic {
     ui.showAsset(argOr(a, 0, std::string()), argOr(a, 1, false), optionalFlag(a, 2));
     return Dynamic();
@@ -646,22 +639,13 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
     return Dynamic();
   });
   c.method("toggleShow", &FlxUI::toggleShow);
-  c.method("sendToFront", [](FlxUI& ui, Args a) -> Dynamic {
-    ui.sendToFront(argOr(a, 0, std::string()), argOr(a, 1, true));
-    return Dynamic();
-  });
-  c.method("sendToBack", [](FlxUI& ui, Args a) -> Dynamic {
-    ui.sendToBack(argOr(a, 0, std::string()), argOr(a, 1, true));
-    return Dynamic();
-  });
+  c.method("sendToFront", &FlxUI::sendToFront, defaults(true));
+  c.method("sendToBack", &FlxUI::sendToBack, defaults(true));
   c.method("getVariable", [](FlxUI& ui, Args a) -> Dynamic {
     return optionalText(ui.getVariable(argOr(a, 0, std::string()), argOr(a, 1, true)));
   });
   c.method("setVariable", &FlxUI::setVariable);
-  c.method("getText", [](FlxUI& ui, Args a) -> Dynamic {
-    return Dynamic(ui.getText(argOr(a, 0, std::string()), argOr(a, 1, std::string("data")), argOr(a, 2, true),
-                              argOr(a, 3, std::string())));
-  });
+  c.method("getText", &FlxUI::getText, defaults("data", true, ""));
   c.method("addToCleanup", &FlxUI::addToCleanup);
   c.method("addToScaledAssets", &FlxUI::addToScaledAssets);
   c.method("cleanup", &FlxUI::cleanup);

@@ -558,7 +558,5 @@ BT_REFLECT(FlxUI9SliceSprite, "engine.addons.ui.FlxUI9SliceSprite") {
     if (!r) return Dynamic();
     return Dynamic(Ref<Object>(FlxRect::get(r->x, r->y, r->width, r->height).get()));
   });
-  c.staticMethod("getRectIntsFromString", [](Args a) -> Dynamic {
-    return toDynamic(FlxUI9SliceSprite::getRectIntsFromString(argOr(a, 0, std::string())));
-  });
+  c.staticMethod("getRectIntsFromString", &FlxUI9SliceSprite::getRectIntsFromString);
 }

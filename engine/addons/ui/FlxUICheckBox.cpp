@@ -192,10 +192,7 @@ BT_REFLECT(FlxUICheckBox, "engine.addons.ui.FlxUICheckBox") {
   c.staticProperty("CLICK_EVENT", []() -> std::string { return FlxUICheckBox::CLICK_EVENT; });
   c.method("anchorLabelX", &FlxUICheckBox::anchorLabelX);
   c.method("anchorLabelY", &FlxUICheckBox::anchorLabelY);
-  c.method("anchorTime", [](FlxUICheckBox& b, Args) -> Dynamic {
-    b.anchorLabelY();
-    return Dynamic();
-  });
+  c.method("anchorTime", &FlxUICheckBox::anchorLabelY);
   c.implements<ILabeled>();
   c.implements<IHasParams>();
   c.implements<IFlxUIClickable>();

@@ -822,11 +822,8 @@ BT_REFLECT(FlxUICursor, "engine.addons.ui.FlxUICursor") {
   c.field("_clickPressed", &FlxUICursor::_clickPressed);
   c.field("_defaultCode", &FlxUICursor::_defaultCode);
   c.field("_clickTime", &FlxUICursor::_clickTime);
-  c.method("findVisibleLocation", [](FlxUICursor& cur, Args a) -> Dynamic {
-    cur.findVisibleLocation(argOr(a, 0, 0), argOr(a, 1, true), argOr(a, 2, true));
-    return Dynamic();
-  });
-  c.method("getCurrentWidget", [](FlxUICursor& cur, Args) { return Dynamic(cur.getCurrentWidget()); });
+  c.method("findVisibleLocation", &FlxUICursor::findVisibleLocation, defaults(true, true));
+  c.method("getCurrentWidget", &FlxUICursor::getCurrentWidget);
   c.method("set_location", &FlxUICursor::set_location);
   c.method("set_listIndex", &FlxUICursor::set_listIndex);
   c.method("set_gamepad", &FlxUICursor::set_gamepad);
@@ -840,7 +837,7 @@ BT_REFLECT(FlxUICursor, "engine.addons.ui.FlxUICursor") {
   c.method("removeWidget", [](FlxUICursor& cur, Args a) { return Dynamic(cur.removeWidget(spriteArg(a))); });
   c.method("clearWidgets", &FlxUICursor::clearWidgets);
   c.method("setDefaultKeys", &FlxUICursor::setDefaultKeys);
-  c.method("getGamepad", [](FlxUICursor& cur, Args a) { return Dynamic(cur.getGamepad(argOr(a, 0, true))); });
+  c.method("getGamepad", &FlxUICursor::getGamepad, defaults(true));
   c.method("addWidgetsFromUI", [](FlxUICursor& cur, Args a) {
     cur.addWidgetsFromUI(a.empty() ? nullptr : dynamic_cast<FlxUI*>(a[0].object()));
     return Dynamic();

@@ -495,12 +495,8 @@ BT_REFLECT(FlxUIDropDownMenu, "engine.addons.ui.FlxUIDropDownMenu") {
   c.method("dropsUp", &FlxUIDropDownMenu::dropsUp);
   c.method("exceedsHeight", &FlxUIDropDownMenu::exceedsHeight);
   c.method("getPanelHeight", &FlxUIDropDownMenu::getPanelHeight);
-  c.method("getBtnById", [](FlxUIDropDownMenu& d, Args a) -> Dynamic {
-    return Dynamic(Ref<Object>(d.getBtnById(argOr(a, 0, std::string()))));
-  });
-  c.method("getBtnByIndex", [](FlxUIDropDownMenu& d, Args a) -> Dynamic {
-    return Dynamic(Ref<Object>(d.getBtnByIndex(argOr(a, 0, 0))));
-  });
+  c.method("getBtnById", &FlxUIDropDownMenu::getBtnById);
+  c.method("getBtnByIndex", &FlxUIDropDownMenu::getBtnByIndex);
   c.method("changeLabelById", &FlxUIDropDownMenu::changeLabelById);
   c.method("changeLabelByIndex", &FlxUIDropDownMenu::changeLabelByIndex);
   c.method("scrollTo", &FlxUIDropDownMenu::scrollTo);

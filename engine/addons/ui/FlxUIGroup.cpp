@@ -83,13 +83,8 @@ void FlxUIGroup::setScrollFactor(double x, double y) {
 BT_REFLECT(FlxUIGroup, "engine.addons.ui.FlxUIGroup") {
   c.ctor<double, double>();
   c.field("autoBounds", &FlxUIGroup::autoBounds);
-  c.method("hasThis", [](FlxUIGroup& g, Args a) -> Dynamic {
-    return Dynamic(g.hasThis(argOr(a, 0, Ref<FlxSprite>()).get()));
-  });
-  c.method("calcBounds", [](FlxUIGroup& g, Args a) -> Dynamic {
-    g.calcBounds(argOr(a, 0, Ref<FlxRect>()).get());
-    return Dynamic();
-  });
+  c.method("hasThis", &FlxUIGroup::hasThis);
+  c.method("calcBounds", &FlxUIGroup::calcBounds);
   c.method("floorAll", &FlxUIGroup::floorAll);
   c.method("setScrollFactor", &FlxUIGroup::setScrollFactor);
   c.implements<IFlxUIWidget>();

@@ -259,9 +259,7 @@ BT_REFLECT(FlxUINumericStepper, "engine.addons.ui.FlxUINumericStepper") {
   c.property("value", &FlxUINumericStepper::value, &FlxUINumericStepper::set_value);
   c.property("stack", &FlxUINumericStepper::stack, &FlxUINumericStepper::set_stack);
   c.property("isPercent", &FlxUINumericStepper::isPercent, &FlxUINumericStepper::set_isPercent);
-  c.staticMethod("decimalize", [](Args a) -> Dynamic {
-    return Dynamic(FlxUINumericStepper::decimalize(argOr(a, 0, 0.0), argOr(a, 1, 0)));
-  });
+  c.staticMethod("decimalize", &FlxUINumericStepper::decimalize);
   c.implements<IFlxUIClickable>();
   c.implements<IHasParams>();
 }

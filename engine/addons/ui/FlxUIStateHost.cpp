@@ -170,9 +170,7 @@ BT_REFLECT(FlxUIStateHost, "engine.addons.ui.FlxUIStateHost") {
   c.field("_reload_countdown", &FlxUIStateHost::_reload_countdown);
   c.field("tooltips", &FlxUIStateHost::tooltips);
   c.field("cursor", &FlxUIStateHost::cursor);
-  c.method("getText", [](FlxUIStateHost& s, Args a) -> Dynamic {
-    return Dynamic(s.getText(argOr(a, 0, std::string()), argOr(a, 1, std::string("ui")), argOr(a, 2, true)));
-  });
+  c.method("getText", &FlxUIStateHost::getText, defaults("ui", true));
   c.method("forceFocus", [](FlxUIStateHost& s, Args a) -> Dynamic {
     s.forceFocus(argOr(a, 0, false), widgetArg(a, 1));
     return Dynamic();

@@ -391,17 +391,14 @@ BT_REFLECT(FlxUITabMenu, "engine.addons.ui.FlxUITabMenu") {
   c.method("getTabGroup", [idArg](FlxUITabMenu& m, Args a) -> Dynamic {
     return Dynamic(Ref<Object>(m.getTabGroup(idArg(a, 0), argOr(a, 1, std::optional<int32_t>()))));
   });
-  c.method("getFirstTab", [](FlxUITabMenu& m, Args) -> Dynamic { return Dynamic(Ref<Object>(m.getFirstTab())); });
-  c.method("getBack", [](FlxUITabMenu& m, Args) -> Dynamic { return Dynamic(Ref<Object>(m.getBack())); });
+  c.method("getFirstTab", &FlxUITabMenu::getFirstTab);
+  c.method("getBack", &FlxUITabMenu::getBack);
   c.method("showTabId", [idArg](FlxUITabMenu& m, Args a) -> Dynamic {
     m.showTabId(idArg(a, 0));
     return Dynamic();
   });
   c.method("showTabInt", &FlxUITabMenu::showTabInt);
-  c.method("distributeTabs", [](FlxUITabMenu& m, Args a) -> Dynamic {
-    m.distributeTabs(argOr(a, 0, -1.0));
-    return Dynamic();
-  });
+  c.method("distributeTabs", &FlxUITabMenu::distributeTabs, defaults(-1.0));
   c.method("stackTabs", &FlxUITabMenu::stackTabs);
   c.method("sortTabs", [](FlxUITabMenu&, Args a) -> Dynamic {
     return Dynamic(FlxUITabMenu::sortTabs(dynamic_cast<FlxUITypedButton*>(a.size() > 0 ? a[0].object() : nullptr),

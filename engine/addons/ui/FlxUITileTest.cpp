@@ -94,11 +94,7 @@ BT_REFLECT(FlxUITileTest, "engine.addons.ui.FlxUITileTest") {
   c.field("_color2", &FlxUITileTest::_color2);
   c.field("floorToEven", &FlxUITileTest::floorToEven);
   c.field("baseTileSize", &FlxUITileTest::baseTileSize);
-  c.method("makeTiles", [](FlxUITileTest& t, Args a) -> Dynamic {
-    t.makeTiles(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, 0xFF808080u),
-                argOr(a, 5, 0xFFC4C4C4u));
-    return Dynamic();
-  });
+  c.method("makeTiles", &FlxUITileTest::makeTiles, defaults(0xFF808080u, 0xFFC4C4C4u));
   c.method("constrain", &FlxUITileTest::constrain);
   c.method("resize", &FlxUITileTest::resize);
 }

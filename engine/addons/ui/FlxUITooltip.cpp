@@ -374,46 +374,20 @@ BT_REFLECT(FlxUITooltip, "engine.addons.ui.FlxUITooltip") {
   c.field("_arrow", &FlxUITooltip::_arrow);
   c.field("_arrowBkg", &FlxUITooltip::_arrowBkg);
   c.field("_anchorArrow", &FlxUITooltip::_anchorArrow);
-  c.method("show", [](FlxUITooltip& t, Args a) -> Dynamic {
-    t.show(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, std::optional<std::string>()),
-           argOr(a, 2, std::optional<std::string>()), argOr(a, 3, true), argOr(a, 4, true), argOr(a, 5, true));
-    return Dynamic();
-  });
+  c.method("show", &FlxUITooltip::show, defaults(true, true, true));
   c.method("hide", &FlxUITooltip::hide);
-  c.method("refresh", [](FlxUITooltip& t, Args a) -> Dynamic {
-    t.refresh(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, std::optional<std::string>()),
-              argOr(a, 3, std::optional<std::string>()), argOr(a, 4, Ref<Anchor>()), argOr(a, 5, Ref<TooltipStyle>()));
-    return Dynamic();
-  });
-  c.method("refreshBkg", [](FlxUITooltip& t, Args a) -> Dynamic {
-    t.refreshBkg(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<TooltipStyle>()));
-    return Dynamic();
-  });
+  c.method("refresh", &FlxUITooltip::refresh);
+  c.method("refreshBkg", &FlxUITooltip::refreshBkg);
   c.method("getStyleKey", [](FlxUITooltip&, Args a) -> Dynamic {
     return Dynamic(FlxUITooltip::getStyleKey(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<TooltipStyle>()).get()));
   });
-  c.method("makeArrowBkg", [](FlxUITooltip& t, Args a) -> Dynamic {
-    return toDynamic(t.makeArrowBkg(argOr(a, 0, Ref<FlxSprite>())));
-  });
-  c.method("getArrowAnchor", [](FlxUITooltip& t, Args a) -> Dynamic {
-    return toDynamic(t.getArrowAnchor(argOr(a, 0, Ref<Anchor>()), argOr(a, 1, Ref<Anchor>())));
-  });
+  c.method("makeArrowBkg", &FlxUITooltip::makeArrowBkg);
+  c.method("getArrowAnchor", &FlxUITooltip::getArrowAnchor);
   c.method("set_anchor", &FlxUITooltip::set_anchor);
   c.method("set_style", &FlxUITooltip::set_style);
   c.method("get_height", &FlxUITooltip::get_height);
-  c.staticMethod("styleFix", [](Args a) -> Dynamic {
-    return toDynamic(FlxUITooltip::styleFix(argOr(a, 0, Ref<TooltipStyle>()), argOr(a, 1, Ref<TooltipStyle>())));
-  });
-  c.staticMethod("cloneStyle", [](Args a) -> Dynamic {
-    return toDynamic(FlxUITooltip::cloneStyle(argOr(a, 0, Ref<TooltipStyle>())));
-  });
-  c.staticMethod("fillFontDefNulls", [](Args a) -> Dynamic {
-    FlxUITooltip::fillFontDefNulls(argOr(a, 0, Ref<FontDef>()).get(), argOr(a, 1, Ref<FontDef>()).get());
-    return Dynamic();
-  });
-  c.staticMethod("fillFormatNulls", [](Args a) -> Dynamic {
-    FlxUITooltip::fillFormatNulls(argOr(a, 0, Ref<platform::TextFormat>()).get(),
-                                  argOr(a, 1, Ref<platform::TextFormat>()).get());
-    return Dynamic();
-  });
+  c.staticMethod("styleFix", &FlxUITooltip::styleFix);
+  c.staticMethod("cloneStyle", &FlxUITooltip::cloneStyle);
+  c.staticMethod("fillFontDefNulls", &FlxUITooltip::fillFontDefNulls);
+  c.staticMethod("fillFormatNulls", &FlxUITooltip::fillFormatNulls);
 }

@@ -427,39 +427,19 @@ BT_REFLECT(FlxUITooltipManager, "engine.addons.ui.FlxUITooltipManager") {
   c.method("init", &FlxUITooltipManager::init);
   c.method("update", &FlxUITooltipManager::update);
   c.method("destroy", &FlxUITooltipManager::destroy);
-  c.method("add", [](FlxUITooltipManager& m, Args a) -> Dynamic {
-    m.add(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, Ref<TooltipData>()));
-    return Dynamic();
-  });
-  c.method("remove", [](FlxUITooltipManager& m, Args a) -> Dynamic {
-    m.remove(argOr(a, 0, Ref<FlxObject>()).get());
-    return Dynamic();
-  });
+  c.method("add", &FlxUITooltipManager::add);
+  c.method("remove", &FlxUITooltipManager::remove);
   c.method("clear", &FlxUITooltipManager::clear);
-  c.method("findBtn", [](FlxUITooltipManager& m, Args a) { return m.findBtn(argOr(a, 0, Ref<FlxObject>()).get()); });
-  c.method("findObj", [](FlxUITooltipManager& m, Args a) { return m.findObj(argOr(a, 0, Ref<FlxObject>()).get()); });
-  c.method("findThing", [](FlxUITooltipManager& m, Args a) {
-    return m.findThing(argOr(a, 0, Ref<FlxObject>()).get());
-  });
-  c.method("doesCurrentTooltipBelongTo", [](FlxUITooltipManager& m, Args a) {
-    return m.doesCurrentTooltipBelongTo(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, true));
-  });
+  c.method("findBtn", &FlxUITooltipManager::findBtn);
+  c.method("findObj", &FlxUITooltipManager::findObj);
+  c.method("findThing", &FlxUITooltipManager::findThing);
+  c.method("doesCurrentTooltipBelongTo", &FlxUITooltipManager::doesCurrentTooltipBelongTo, defaults(true));
   c.method("isVisible", &FlxUITooltipManager::isVisible);
-  c.method("enableTooltipFor", [](FlxUITooltipManager& m, Args a) {
-    return m.enableTooltipFor(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, true));
-  });
-  c.method("stickyTooltipFor", [](FlxUITooltipManager& m, Args a) -> Dynamic {
-    m.stickyTooltipFor(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, true));
-    return Dynamic();
-  });
-  c.method("showTooltipFor", [](FlxUITooltipManager& m, Args a) -> Dynamic {
-    m.showTooltipFor(argOr(a, 0, Ref<FlxObject>()).get(), argOr(a, 1, true));
-    return Dynamic();
-  });
+  c.method("enableTooltipFor", &FlxUITooltipManager::enableTooltipFor, defaults(true));
+  c.method("stickyTooltipFor", &FlxUITooltipManager::stickyTooltipFor, defaults(true));
+  c.method("showTooltipFor", &FlxUITooltipManager::showTooltipFor, defaults(true));
   c.method("show", &FlxUITooltipManager::show);
   c.method("hide", &FlxUITooltipManager::hide);
   c.method("hideCurrent", &FlxUITooltipManager::hideCurrent);
-  c.method("checkAutoFlip", [](FlxUITooltipManager& m, Args a) {
-    return m.checkAutoFlip(argOr(a, 0, Ref<FlxUITooltip>()).get(), argOr(a, 1, Ref<Anchor>()).get());
-  });
+  c.method("checkAutoFlip", &FlxUITooltipManager::checkAutoFlip);
 }

@@ -851,10 +851,7 @@ BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
     return Dynamic();
   });
   c.method("resize", &FlxUITypedButton::resize);
-  c.method("doResize", [](FlxUITypedButton& b, Args a) -> Dynamic {
-    b.doResize(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, true));
-    return Dynamic();
-  });
+  c.method("doResize", &FlxUITypedButton::doResize, defaults(true));
   c.method("copyStyle", [](FlxUITypedButton& b, Args a) -> Dynamic {
     b.copyStyle(a.empty() ? nullptr : a[0].objectAs<FlxUITypedButton>());
     return Dynamic();

@@ -279,10 +279,7 @@ BT_REFLECT(FontDef, "engine.addons.ui.FontDef") {
   c.property("size", &FontDef::get_size, &FontDef::set_size);
   c.field("_size", &FontDef::_size);
   c.staticField("EXTENSIONS", &FontDef::EXTENSIONS);
-  c.method("fromStr", [](FontDef& d, Args a) -> Dynamic {
-    d.fromStr(argOr(a, 0, std::string()), argOr(a, 1, 0));
-    return Dynamic();
-  });
+  c.method("fromStr", &FontDef::fromStr);
   c.method("setFontStyle", &FontDef::setFontStyle);
   c.method("fixFontName", &FontDef::fixFontName);
   c.staticMethod("getFontStyle", &FontDef::getFontStyle);
@@ -295,7 +292,5 @@ BT_REFLECT(FontDef, "engine.addons.ui.FontDef") {
     d.applyFlx(t.get());
     return Dynamic(t);
   });
-  c.staticMethod("copyFromFlxText", [](Args a) -> Dynamic {
-    return Dynamic(FontDef::copyFromFlxText(argOr(a, 0, Ref<FlxText>()).get()));
-  });
+  c.staticMethod("copyFromFlxText", &FontDef::copyFromFlxText);
 }

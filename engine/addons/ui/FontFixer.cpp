@@ -37,8 +37,6 @@ std::string FontFixer::fix(const std::string& name) {
 
 BT_REFLECT(FontFixer, "engine.addons.ui.FontFixer") {
   c.staticMethod("init", &FontFixer::init);
-  c.staticMethod("add", [](Args a) -> Dynamic {
-    return Dynamic(FontFixer::add(argOr(a, 0, std::string()), argOr(a, 1, std::optional<std::string>(""))));
-  });
+  c.staticMethod("add", &FontFixer::add, defaults(std::optional<std::string>("")));
   c.staticMethod("fix", &FontFixer::fix);
 }

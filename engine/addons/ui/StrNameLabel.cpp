@@ -29,7 +29,7 @@ BT_REFLECT(StrNameLabel, "engine.addons.ui.StrNameLabel") {
   c.field("name", &StrNameLabel::name);
   c.field("label", &StrNameLabel::label);
   c.method("copy", &StrNameLabel::copy);
-  c.method("toString", [](StrNameLabel& s, Args) -> Dynamic { return Dynamic(s.toString()); });
+  c.method("toString", &StrNameLabel::toString);
   auto compareBy = [](int32_t (*fn)(const StrNameLabel&, const StrNameLabel&)) {
     return [fn](Args a) -> Dynamic {
       auto* x = a.size() > 0 ? a[0].objectAs<StrNameLabel>() : nullptr;

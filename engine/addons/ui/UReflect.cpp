@@ -114,9 +114,7 @@ BT_REFLECT(U, "engine.addons.ui.U") {
   c.staticMethod("hex2dec", [](Args a) -> Dynamic { return U::hex2dec(text(a, 0)); });
   c.staticMethod("hexChar2dec", [](Args a) -> Dynamic { return U::hexChar2dec(text(a, 0)); });
   c.staticMethod("hex2rgb", [](Args a) -> Dynamic { return list(U::hex2rgb(static_cast<int32_t>(colorArg(a, 0)))); });
-  c.staticMethod("rgb2hex", [](Args a) -> Dynamic {
-    return U::rgb2hex(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0));
-  });
+  c.staticMethod("rgb2hex", &U::rgb2hex);
   c.staticMethod("interpolate", [](Args a) -> Dynamic {
     return U::interpolate(static_cast<int32_t>(colorArg(a, 0)), static_cast<int32_t>(colorArg(a, 1)),
                           argOr(a, 2, 0.0));
@@ -135,7 +133,7 @@ BT_REFLECT(U, "engine.addons.ui.U") {
   });
 
   // ---- geometry
-  c.staticMethod("dirStr", [](Args a) -> Dynamic { return U::dirStr(argOr(a, 0, 0), argOr(a, 1, 0)); });
+  c.staticMethod("dirStr", &U::dirStr);
   c.staticMethod("obj_direction", [](Args a) -> Dynamic {
     return Dynamic(U::obj_direction(objectArg(a, 0), objectArg(a, 1)));
   });
@@ -159,14 +157,8 @@ BT_REFLECT(U, "engine.addons.ui.U") {
   c.staticMethod("aabb_test_mult", [](Args a) -> Dynamic {
     return U::aabb_test_mult(objectArg(a, 0), objectArg(a, 1), argOr(a, 2, 1.0), argOr(a, 3, 1.0));
   });
-  c.staticMethod("circle_test", [](Args a) -> Dynamic {
-    return U::circle_test(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 0.0),
-                          argOr(a, 5, 0.0));
-  });
-  c.staticMethod("point_circle_test", [](Args a) -> Dynamic {
-    return U::point_circle_test(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                argOr(a, 4, 0.0));
-  });
+  c.staticMethod("circle_test", &U::circle_test);
+  c.staticMethod("point_circle_test", &U::point_circle_test);
   c.staticMethod("getLocList", [](Args a) -> Dynamic {
     return list(U::getLocList(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0)));
   });
@@ -220,9 +212,9 @@ BT_REFLECT(U, "engine.addons.ui.U") {
   c.staticMethod("font", [](Args a) -> Dynamic { return U::font(text(a, 0), text(a, 1), text(a, 2, ".ttf")); });
   c.staticMethod("fontStr", [](Args a) -> Dynamic { return U::fontStr(text(a, 0), text(a, 1)); });
   c.staticMethod("_font", [](Args a) -> Dynamic { return U::_font(text(a, 0), text(a, 1)); });
-  c.staticMethod("slash", [](Args) -> Dynamic { return U::slash(); });
+  c.staticMethod("slash", &U::slash);
   c.staticMethod("fixSlash", [](Args a) -> Dynamic { return U::fixSlash(text(a, 0)); });
-  c.staticMethod("endline", [](Args) -> Dynamic { return U::endline(); });
+  c.staticMethod("endline", &U::endline);
   c.staticMethod("checkBuildDefine", [](Args a) -> Dynamic { return U::checkBuildDefine(text(a, 0)); });
 
   // ---- bitmaps and scaled images

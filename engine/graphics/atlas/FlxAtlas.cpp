@@ -750,10 +750,7 @@ BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
   c.method("expand", [](FlxAtlas& t, Args a) -> Dynamic {
     return t.expand(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), argOr<std::string>(a, 1, ""));
   });
-  c.method("expandRoot", [](FlxAtlas& t, Args a) -> Dynamic {
-    t.expandRoot(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), argOr<bool>(a, 2, false), argOr<bool>(a, 3, false));
-    return Dynamic();
-  });
+  c.method("expandRoot", &FlxAtlas::expandRoot);
   c.method("wrapRoot", &FlxAtlas::wrapRoot);
   c.method("expandBitmapData", &FlxAtlas::expandBitmapData);
   c.method("addNodeToAtlasFrames", [](FlxAtlas& t, Args a) -> Dynamic {

@@ -94,9 +94,6 @@ BT_REFLECT(FlxNode, "engine.graphics.atlas.FlxNode") {
   c.field("rotated", &FlxNode::rotated);
   c.method("canPlace", &FlxNode::canPlace);
   c.method("getImageFrame", &FlxNode::getImageFrame);
-  c.method("getTileFrames", [](FlxNode& n, Args a) -> Dynamic {
-    return n.getTileFrames(argOr<Ref<FlxPoint>>(a, 0, nullptr), argOr<Ref<FlxPoint>>(a, 1, nullptr),
-                           argOr<Ref<FlxPoint>>(a, 2, nullptr));
-  });
+  c.method("getTileFrames", &FlxNode::getTileFrames);
   c.method("destroy", &FlxNode::destroy);
 }

@@ -209,7 +209,5 @@ BT_REFLECT(FlxAtlasFrames, "engine.graphics.frames.FlxAtlasFrames") {
     const AtlasDimensions d = FlxAtlasFrames::getDimensions(argOr(a, 0, std::string()));
     return Dynamic::record({{"x", Dynamic(d.x)}, {"y", Dynamic(d.y)}});
   });
-  c.method("addBorder", [](FlxAtlasFrames& f, Args a) -> Dynamic {
-    return Dynamic(f.addBorder(argOr(a, 0, Ref<FlxPoint>())));
-  });
+  c.method("addBorder", &FlxAtlasFrames::addBorder);
 }

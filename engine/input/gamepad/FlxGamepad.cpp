@@ -379,7 +379,7 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.method("reset", &FlxGamepad::reset);
   c.method("destroy", &FlxGamepad::destroy);
   c.method("getInputLabel", &FlxGamepad::getInputLabel);
-  c.method("toString", [](FlxGamepad& g, Args) { return g.toString(); });
+  c.method("toString", &FlxGamepad::toString);
   c.method("checkStatus", &FlxGamepad::checkStatus);
   c.method("checkStatusRaw", &FlxGamepad::checkStatusRaw);
   c.method("checkButtonArrayState",
@@ -392,7 +392,7 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.method("anyPressedRaw", [](FlxGamepad& g, Args a) { return g.anyPressedRaw(intList(a, 0)); });
   c.method("anyJustPressedRaw", [](FlxGamepad& g, Args a) { return g.anyJustPressedRaw(intList(a, 0)); });
   c.method("anyJustReleasedRaw", [](FlxGamepad& g, Args a) { return g.anyJustReleasedRaw(intList(a, 0)); });
-  c.method("anyButton", [](FlxGamepad& g, Args a) { return g.anyButton(argOr(a, 0, FlxInputState::PRESSED)); });
+  c.method("anyButton", &FlxGamepad::anyButton, defaults(FlxInputState::PRESSED));
   c.method("anyInput", &FlxGamepad::anyInput);
   c.method("firstJustPressedRawID", &FlxGamepad::firstJustPressedRawID);
   c.method("firstJustReleasedRawID", &FlxGamepad::firstJustReleasedRawID);
@@ -402,26 +402,17 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.method("firstJustReleasedID", &FlxGamepad::firstJustReleasedID);
   // Handed out as an Object: a handle typed as the button would call the
   // button's own `release` (the input's) when dropped.
-  c.method("getButton", [](FlxGamepad& g, Args a) { return Ref<Object>(g.getButton(argOr(a, 0, -1))); });
+  c.method("getButton", &FlxGamepad::getButton, defaults(-1));
   c.method("getAxisValue", &FlxGamepad::getAxisValue);
   c.method("applyAxisFlip", &FlxGamepad::applyAxisFlip);
   c.method("isAxisForAnalogStick", &FlxGamepad::isAxisForAnalogStick);
-  c.method("getAnalogStickByAxis",
-           [](FlxGamepad& g, Args a) { return Ref<FlxGamepadAnalogStick>(g.getAnalogStickByAxis(argOr(a, 0, -1))); });
+  c.method("getAnalogStickByAxis", &FlxGamepad::getAnalogStickByAxis, defaults(-1));
   c.method("getAnalogAxisValueIndependent", &FlxGamepad::getAnalogAxisValueIndependent);
-  c.method("getAnalogAxisValueCircular", [](FlxGamepad& g, Args a) {
-    return g.getAnalogAxisValueCircular(argOr(a, 0, Ref<FlxGamepadAnalogStick>()).get(), argOr(a, 1, -1));
-  });
-  c.method("getAnalogXAxisValue", [](FlxGamepad& g, Args a) {
-    return g.getAnalogXAxisValue(argOr(a, 0, Ref<FlxGamepadAnalogStick>()).get());
-  });
-  c.method("getAnalogYAxisValue", [](FlxGamepad& g, Args a) {
-    return g.getAnalogYAxisValue(argOr(a, 0, Ref<FlxGamepadAnalogStick>()).get());
-  });
-  c.method("getXAxisRaw",
-           [](FlxGamepad& g, Args a) { return g.getXAxisRaw(argOr(a, 0, Ref<FlxGamepadAnalogStick>()).get()); });
-  c.method("getYAxisRaw",
-           [](FlxGamepad& g, Args a) { return g.getYAxisRaw(argOr(a, 0, Ref<FlxGamepadAnalogStick>()).get()); });
+  c.method("getAnalogAxisValueCircular", &FlxGamepad::getAnalogAxisValueCircular, defaults(-1));
+  c.method("getAnalogXAxisValue", &FlxGamepad::getAnalogXAxisValue);
+  c.method("getAnalogYAxisValue", &FlxGamepad::getAnalogYAxisValue);
+  c.method("getXAxisRaw", &FlxGamepad::getXAxisRaw);
+  c.method("getYAxisRaw", &FlxGamepad::getYAxisRaw);
   c.method("getXAxis", &FlxGamepad::getXAxis);
   c.method("getYAxis", &FlxGamepad::getYAxis);
   c.method("getAnalogAxes", &FlxGamepad::getAnalogAxes);
@@ -429,8 +420,5 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.method("getAxisRaw", &FlxGamepad::getAxisRaw);
   c.method("createMappingForModel", &FlxGamepad::createMappingForModel);
   c.method("handleAxisMove", &FlxGamepad::handleAxisMove);
-  c.method("handleAxisMoveSub", [](FlxGamepad& g, Args a) {
-    g.handleAxisMoveSub(argOr(a, 0, Ref<FlxGamepadAnalogStick>()).get(), argOr(a, 1, -1), argOr(a, 2, 0.0),
-                        argOr(a, 3, 0.0), argOr(a, 4, 1.0));
-  });
+  c.method("handleAxisMoveSub", &FlxGamepad::handleAxisMoveSub, defaults(-1, 0.0, 0.0, 1.0));
 }

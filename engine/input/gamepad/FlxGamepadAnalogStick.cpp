@@ -61,5 +61,5 @@ BT_REFLECT(FlxGamepadAnalogStick, "engine.input.gamepad.FlxGamepadAnalogStick") 
   c.field("rawRight", &FlxGamepadAnalogStick::rawRight);
   c.field("digitalThreshold", &FlxGamepadAnalogStick::digitalThreshold);
   c.field("mode", &FlxGamepadAnalogStick::mode);
-  c.method("toString", [](FlxGamepadAnalogStick& s, Args) { return s.toString(); });
+  c.method("toString", &FlxGamepadAnalogStick::toString);
 }

@@ -275,25 +275,19 @@ BT_REFLECT(FlxGamepadManager, "engine.input.gamepad.FlxGamepadManager") {
   c.method("update", &FlxGamepadManager::update);
   c.method("onFocus", &FlxGamepadManager::onFocus);
   c.method("onFocusLost", &FlxGamepadManager::onFocusLost);
-  c.method("createByID", [](FlxGamepadManager& m, Args a) {
-    return Ref<FlxGamepad>(m.createByID(argOr(a, 0, -1), argOr(a, 1, std::optional<FlxGamepadModel>())));
-  });
+  c.method("createByID", &FlxGamepadManager::createByID, defaults(-1, std::optional<FlxGamepadModel>()));
   c.method("removeByID", &FlxGamepadManager::removeByID);
   c.staticMethod("getModelFromDeviceName", [](Args a) -> Dynamic {
     auto name = argOr(a, 0, std::optional<std::string>());
     return toDynamic(
         FlxGamepadManager::getModelFromDeviceName(name ? std::optional<std::string_view>(*name) : std::nullopt));
   });
-  c.method("getByID", [](FlxGamepadManager& m, Args a) { return Ref<FlxGamepad>(m.getByID(argOr(a, 0, -1))); });
-  c.method("getActiveGamepadIDs",
-           [](FlxGamepadManager& m, Args a) { return m.getActiveGamepadIDs(argOr(a, 0, std::vector<int32_t>())); });
-  c.method("getActiveGamepads", [](FlxGamepadManager& m, Args a) {
-    return m.getActiveGamepads(argOr(a, 0, std::vector<Ref<FlxGamepad>>()));
-  });
-  c.method("getFirstActiveGamepad",
-           [](FlxGamepadManager& m, Args) { return Ref<FlxGamepad>(m.getFirstActiveGamepad()); });
+  c.method("getByID", &FlxGamepadManager::getByID, defaults(-1));
+  c.method("getActiveGamepadIDs", &FlxGamepadManager::getActiveGamepadIDs, defaults(std::vector<int32_t>()));
+  c.method("getActiveGamepads", &FlxGamepadManager::getActiveGamepads, defaults(std::vector<Ref<FlxGamepad>>()));
+  c.method("getFirstActiveGamepad", &FlxGamepadManager::getFirstActiveGamepad);
   c.method("getFirstActiveGamepadID", &FlxGamepadManager::getFirstActiveGamepadID);
-  c.method("anyButton", [](FlxGamepadManager& m, Args a) { return m.anyButton(argOr(a, 0, FlxInputState::PRESSED)); });
+  c.method("anyButton", &FlxGamepadManager::anyButton, defaults(FlxInputState::PRESSED));
   c.method("anyInput", &FlxGamepadManager::anyInput);
   c.method("anyHasState", &FlxGamepadManager::anyHasState);
   c.method("anyPressed", &FlxGamepadManager::anyPressed);

@@ -23,8 +23,7 @@ BT_REFLECT(FlxMouseButton, "engine.input.mouse.FlxMouseButton") {
     b.onUp();
     return Dynamic();
   });
-  c.staticMethod("getByID",
-                 [](Args a) -> Dynamic { return toDynamic(Ref<FlxMouseButton>(FlxMouseButton::getByID(argOr(a, 0, 0)))); });
+  c.staticMethod("getByID", &FlxMouseButton::getByID);
 }
 
 FlxMouseButton::FlxMouseButton(int32_t ID) : FlxInput(ID), justPressedPosition(FlxPoint::get()) {}

@@ -133,14 +133,8 @@ BT_REFLECT(FlxMouseEvent, "engine.input.mouse.FlxMouseEvent") {
                                       argOr(a, 6, true), argOr(a, 7, true), buttonsArg(a, 8, "add")));
   });
   c.staticMethod("remove", [](Args a) -> Dynamic { return Dynamic(FlxMouseEvent::remove(objectArg(a, 0, "remove").get())); });
-  c.staticMethod("reorder", [](Args) -> Dynamic {
-    FlxMouseEvent::reorder();
-    return Dynamic();
-  });
-  c.staticMethod("removeAll", [](Args) -> Dynamic {
-    FlxMouseEvent::removeAll();
-    return Dynamic();
-  });
+  c.staticMethod("reorder", &FlxMouseEvent::reorder);
+  c.staticMethod("removeAll", &FlxMouseEvent::removeAll);
   using Setter = void (*)(FlxObject*, FlxMouseEvent::Callback);
   static constexpr struct {
     const char* name;

@@ -15,10 +15,8 @@ int32_t FlxTouchManager::maxTouchPoints = 0;
 BT_REFLECT(FlxTouchManager, "engine.input.touch.FlxTouchManager") {
   c.staticField("maxTouchPoints", &FlxTouchManager::maxTouchPoints);
   c.field("list", &FlxTouchManager::list).readOnly();
-  c.method("getByID", [](FlxTouchManager& m, Args a) -> Dynamic {
-    return toDynamic(Ref<FlxTouch>(m.getByID(argOr(a, 0, 0))));
-  });
-  c.method("getFirst", [](FlxTouchManager& m, Args) -> Dynamic { return toDynamic(Ref<FlxTouch>(m.getFirst())); });
+  c.method("getByID", &FlxTouchManager::getByID);
+  c.method("getFirst", &FlxTouchManager::getFirst);
   c.method("justStarted", [](FlxTouchManager& m, Args) -> Dynamic { return toDynamic(m.justStarted()); });
   c.method("justReleased", [](FlxTouchManager& m, Args) -> Dynamic { return toDynamic(m.justReleased()); });
   c.method("update", &FlxTouchManager::update);

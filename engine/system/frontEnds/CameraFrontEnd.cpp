@@ -28,18 +28,12 @@ BT_REFLECT(CameraFrontEnd, "engine.system.frontEnds.CameraFrontEnd") {
     if (!cam) return nullptr;  // a camera is required; none adds nothing
     return o.add(cam, argOr(a, 1, true));
   });
-  c.method("remove", [](CameraFrontEnd& o, Args a) { o.remove(argOr(a, 0, Ref<FlxCamera>()), argOr(a, 1, true)); });
-  c.method("reset", [](CameraFrontEnd& o, Args a) { o.reset(argOr(a, 0, Ref<FlxCamera>())); });
+  c.method("remove", &CameraFrontEnd::remove, ::defaults(true));
+  c.method("reset", &CameraFrontEnd::reset);
   c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget);
   using Cb = std::function<void()>;
-  c.method("flash", [](CameraFrontEnd& o, Args a) {
-    o.flash(static_cast<uint32_t>(argOr(a, 0, int32_t(-1))), argOr(a, 1, 1.0), argOr(a, 2, Cb()),
-            argOr(a, 3, false));
-  });
-  c.method("fade", [](CameraFrontEnd& o, Args a) {
-    o.fade(static_cast<uint32_t>(argOr(a, 0, int32_t(0xff000000u))), argOr(a, 1, 1.0), argOr(a, 2, false),
-           argOr(a, 3, Cb()), argOr(a, 4, false));
-  });
+  c.method("flash", &CameraFrontEnd::flash, ::defaults(0xFFFFFFFFu, 1.0, nullptr, false));
+  c.method("fade", &CameraFrontEnd::fade, ::defaults(0xFF000000u, 1.0, false, nullptr, false));
   c.method("shake", [](CameraFrontEnd& o, Args a) {
     o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), argOr(a, 2, Cb()), argOr(a, 3, true),
             FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));

@@ -33,10 +33,7 @@ BT_REFLECT(PluginFrontEnd, "engine.system.frontEnds.PluginFrontEnd") {
     return a.empty() ? Dynamic() : a[0];
   });
   c.method("removeType", [](PluginFrontEnd& self, Args a) -> Dynamic { return self.removeType(classArg(a, 0)); });
-  c.method("update", [](PluginFrontEnd& self, Args a) -> Dynamic {
-    self.update(argOr(a, 0, 0.0));
-    return Dynamic();
-  });
+  c.method("update", &PluginFrontEnd::update);
   c.method("draw", &PluginFrontEnd::draw);
 }
 

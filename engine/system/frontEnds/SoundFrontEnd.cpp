@@ -58,26 +58,17 @@ BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
     return Dynamic(s.stream(urlArg(a, 0), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
                             argOr(a, 4, true), callbackArg(a, 5, "stream"), callbackArg(a, 6, "stream")));
   });
-  c.method("destroySound", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    s.destroySound(argOr(a, 0, Ref<FlxSound>()).get());
-    return Dynamic();
-  });
+  c.method("destroySound", &SoundFrontEnd::destroySound);
   c.method("pause", &SoundFrontEnd::pause);
   c.method("resume", &SoundFrontEnd::resume);
   c.method("onFocus", &SoundFrontEnd::onFocus);
   c.method("onFocusLost", &SoundFrontEnd::onFocusLost);
-  c.method("destroy", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    s.destroy(argOr(a, 0, false));
-    return Dynamic();
-  });
+  c.method("destroy", &SoundFrontEnd::destroy);
   c.method("update", &SoundFrontEnd::update);
   c.method("toggleMuted", &SoundFrontEnd::toggleMuted);
   c.method("changeVolume", &SoundFrontEnd::changeVolume);
   c.property("soundTray", [](SoundFrontEnd& s) { return Ref<FlxSoundTray>(s.get_soundTray()); });
-  c.method("showSoundTray", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    s.showSoundTray(argOr(a, 0, false));
-    return Dynamic();
-  });
+  c.method("showSoundTray", &SoundFrontEnd::showSoundTray);
   c.method("cache", [](SoundFrontEnd&, Args a) -> Dynamic {
     return Dynamic(SoundFrontEnd::cache(argOr(a, 0, std::string())));
   });

@@ -29,10 +29,7 @@ BT_REFLECT(FlxSoundTray, "engine.system.ui.FlxSoundTray") {
   c.field("volumeUpSound", &FlxSoundTray::volumeUpSound);
   c.field("volumeDownSound", &FlxSoundTray::volumeDownSound);
   c.field("silent", &FlxSoundTray::silent);
-  c.method("show", [](FlxSoundTray& t, Args a) -> Dynamic {
-    t.show(argOr(a, 0, false));
-    return Dynamic();
-  });
+  c.method("show", &FlxSoundTray::show);
   c.method("update", &FlxSoundTray::update);
   c.method("screenCenter", &FlxSoundTray::screenCenter);
 }

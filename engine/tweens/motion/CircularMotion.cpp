@@ -46,9 +46,6 @@ BT_REFLECT(CircularMotion, "engine.tweens.motion.CircularMotion") {
   c.field("_radius", &CircularMotion::_radius);
   c.field("_angleStart", &CircularMotion::_angleStart);
   c.field("_angleFinish", &CircularMotion::_angleFinish);
-  c.method("setMotion", [](CircularMotion& m, Args a) -> Dynamic {
-    return toDynamic(m.setMotion(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                 argOr(a, 4, false), argOr(a, 5, 0.0), argOr(a, 6, true)));
-  });
+  c.method("setMotion", &CircularMotion::setMotion, defaults(true));
   c.method("get_circumference", &CircularMotion::get_circumference);
 }

@@ -43,9 +43,5 @@ BT_REFLECT(CubicMotion, "engine.tweens.motion.CubicMotion") {
   c.field("_aY", &CubicMotion::_aY);
   c.field("_bX", &CubicMotion::_bX);
   c.field("_bY", &CubicMotion::_bY);
-  c.method("setMotion", [](CubicMotion& m, Args a) -> Dynamic {
-    return toDynamic(m.setMotion(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                 argOr(a, 4, 0.0), argOr(a, 5, 0.0), argOr(a, 6, 0.0), argOr(a, 7, 0.0),
-                                 argOr(a, 8, 0.0)));
-  });
+  c.method("setMotion", &CubicMotion::setMotion);
 }

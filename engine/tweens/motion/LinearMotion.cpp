@@ -40,8 +40,5 @@ BT_REFLECT(LinearMotion, "engine.tweens.motion.LinearMotion") {
   c.field("_moveY", &LinearMotion::_moveY);
   c.field("_distance", &LinearMotion::_distance);
   c.property("distance", &LinearMotion::get_distance);
-  c.method("setMotion", [](LinearMotion& m, Args a) -> Dynamic {
-    return toDynamic(m.setMotion(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                 argOr(a, 4, 0.0), argOr(a, 5, true)));
-  });
+  c.method("setMotion", &LinearMotion::setMotion, defaults(true));
 }

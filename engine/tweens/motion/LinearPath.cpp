@@ -105,12 +105,8 @@ BT_REFLECT(LinearPath, "engine.tweens.motion.LinearPath") {
   c.field("_last", &LinearPath::_last);
   c.field("_prevPoint", &LinearPath::_prevPoint);
   c.field("_nextPoint", &LinearPath::_nextPoint);
-  c.method("addPoint", [](LinearPath& p, Args a) -> Dynamic {
-    return toDynamic(p.addPoint(argOr(a, 0, 0.0), argOr(a, 1, 0.0)));
-  });
-  c.method("getPoint", [](LinearPath& p, Args a) -> Dynamic { return toDynamic(p.getPoint(argOr(a, 0, 0))); });
-  c.method("setMotion", [](LinearPath& p, Args a) -> Dynamic {
-    return toDynamic(p.setMotion(argOr(a, 0, 0.0), argOr(a, 1, true)));
-  });
+  c.method("addPoint", &LinearPath::addPoint);
+  c.method("getPoint", &LinearPath::getPoint);
+  c.method("setMotion", &LinearPath::setMotion, defaults(true));
   c.method("updatePath", &LinearPath::updatePath);
 }

@@ -42,8 +42,5 @@ BT_REFLECT(QuadMotion, "engine.tweens.motion.QuadMotion") {
   c.field("_controlX", &QuadMotion::_controlX);
   c.field("_controlY", &QuadMotion::_controlY);
   c.property("distance", &QuadMotion::get_distance);
-  c.method("setMotion", [](QuadMotion& m, Args a) -> Dynamic {
-    return toDynamic(m.setMotion(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                 argOr(a, 4, 0.0), argOr(a, 5, 0.0), argOr(a, 6, 0.0), argOr(a, 7, true)));
-  });
+  c.method("setMotion", &QuadMotion::setMotion, defaults(true));
 }

@@ -149,15 +149,9 @@ BT_REFLECT(QuadPath, "engine.tweens.motion.QuadPath") {
   c.field("_a", &QuadPath::_a);
   c.field("_b", &QuadPath::_b);
   c.field("_c", &QuadPath::_c);
-  c.method("addPoint", [](QuadPath& p, Args a) -> Dynamic {
-    return toDynamic(p.addPoint(argOr(a, 0, 0.0), argOr(a, 1, 0.0)));
-  });
-  c.method("getPoint", [](QuadPath& p, Args a) -> Dynamic { return toDynamic(p.getPoint(argOr(a, 0, 0))); });
-  c.method("setMotion", [](QuadPath& p, Args a) -> Dynamic {
-    return toDynamic(p.setMotion(argOr(a, 0, 0.0), argOr(a, 1, true)));
-  });
+  c.method("addPoint", &QuadPath::addPoint);
+  c.method("getPoint", &QuadPath::getPoint);
+  c.method("setMotion", &QuadPath::setMotion, defaults(true));
   c.method("updatePath", &QuadPath::updatePath);
-  c.staticMethod("getCurveLength", [](Args a) -> Dynamic {
-    return getCurveLength(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxPoint>()), argOr(a, 2, Ref<FlxPoint>()));
-  });
+  c.staticMethod("getCurveLength", &QuadPath::getCurveLength);
 }

@@ -130,7 +130,7 @@ BT_REFLECT(FlxEffectSprite, "engine.addons.effects.chainable.FlxEffectSprite") {
   c.field("effects", &FlxEffectSprite::effects);
   c.field("_effectOffset", &FlxEffectSprite::_effectOffset);
   c.method("draw", &FlxEffectSprite::draw);
-  c.method("update", [](FlxEffectSprite& s, Args a) { s.update(argOr(a, 0, 0.0)); });
+  c.method("update", &FlxEffectSprite::update);
   c.method("destroy", &FlxEffectSprite::destroy);
   c.method("getScreenPosition", [](FlxEffectSprite& s, Args a) -> Dynamic {
     Ref<FlxPoint> point;

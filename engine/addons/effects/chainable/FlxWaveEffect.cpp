@@ -167,8 +167,8 @@ BT_REFLECT(FlxWaveEffect, "engine.addons.effects.chainable.FlxWaveEffect") {
     if (!a.empty() && !a[0].isNull()) bitmap = requiredObjectArg<platform::BitmapData>(a, 0, "apply");
     return toDynamic(e.apply(bitmap));
   });
-  c.method("update", [](FlxWaveEffect& e, Args a) { e.update(argOr(a, 0, 0.0)); });
+  c.method("update", &FlxWaveEffect::update);
   c.method("destroy", &FlxWaveEffect::destroy);
-  c.method("calculateOffset", [](FlxWaveEffect& e, Args a) { return e.calculateOffset(argOr(a, 0, 0.0)); });
-  c.method("set_interlaceOffset", [](FlxWaveEffect& e, Args a) { return e.set_interlaceOffset(argOr(a, 0, 0.0)); });
+  c.method("calculateOffset", &FlxWaveEffect::calculateOffset);
+  c.method("set_interlaceOffset", &FlxWaveEffect::set_interlaceOffset);
 }

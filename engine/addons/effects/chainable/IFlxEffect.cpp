@@ -8,7 +8,7 @@ BT_REFLECT(IFlxEffect, "engine.addons.effects.chainable.IFlxEffect") {
   c.field("active", &IFlxEffect::active);
   c.field("offset", &IFlxEffect::offset);
   c.method("destroy", &IFlxEffect::destroy);
-  c.method("update", [](IFlxEffect& e, Args a) { e.update(argOr(a, 0, 0.0)); });
+  c.method("update", &IFlxEffect::update);
   c.method("apply", [](IFlxEffect& e, Args a) -> Dynamic {
     Ref<platform::BitmapData> bitmap;
     if (!a.empty() && !a[0].isNull()) bitmap = requiredObjectArg<platform::BitmapData>(a, 0, "apply");

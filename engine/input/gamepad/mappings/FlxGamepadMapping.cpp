@@ -145,7 +145,6 @@ BT_REFLECT(FlxGamepadMapping, "engine.input.gamepad.mappings.FlxGamepadMapping")
   c.method("isAxisFlipped", &FlxGamepadMapping::isAxisFlipped);
   c.method("isAxisForMotion", &FlxGamepadMapping::isAxisForMotion);
   c.method("getInputLabel", &FlxGamepadMapping::getInputLabel);
-  c.method("getAnalogStick",
-           [](FlxGamepadMapping& m, Args a) { return Ref<FlxGamepadAnalogStick>(m.getAnalogStick(argOr(a, 0, -1))); });
+  c.method("getAnalogStick", &FlxGamepadMapping::getAnalogStick, defaults(-1));
   c.method("set_attachment", &FlxGamepadMapping::set_attachment);
 }

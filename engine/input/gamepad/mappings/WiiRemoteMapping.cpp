@@ -127,14 +127,8 @@ BT_REFLECT(WiiRemoteMapping, "engine.input.gamepad.mappings.WiiRemoteMapping") {
     return FlxGamepadMapping::create<WiiRemoteMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
   });
   bindTranslations(c);
-  c.staticMethod("getWiiInputLabel", [](Args a) -> Dynamic {
-    return toDynamic(WiiRemoteMapping::getWiiInputLabel(argOr(a, 0, -1), argOr(a, 1, FlxGamepadAttachment::NONE)));
-  });
-  c.staticMethod("getLabelNunchuk",
-                 [](Args a) -> Dynamic { return toDynamic(WiiRemoteMapping::getLabelNunchuk(argOr(a, 0, -1))); });
-  c.staticMethod("getLabelClassicController", [](Args a) -> Dynamic {
-    return toDynamic(WiiRemoteMapping::getLabelClassicController(argOr(a, 0, -1)));
-  });
-  c.staticMethod("getLabelDefault",
-                 [](Args a) -> Dynamic { return toDynamic(WiiRemoteMapping::getLabelDefault(argOr(a, 0, -1))); });
+  c.staticMethod("getWiiInputLabel", &WiiRemoteMapping::getWiiInputLabel, defaults(-1, FlxGamepadAttachment::NONE));
+  c.staticMethod("getLabelNunchuk", &WiiRemoteMapping::getLabelNunchuk, defaults(-1));
+  c.staticMethod("getLabelClassicController", &WiiRemoteMapping::getLabelClassicController, defaults(-1));
+  c.staticMethod("getLabelDefault", &WiiRemoteMapping::getLabelDefault, defaults(-1));
 }
