@@ -44,13 +44,13 @@ struct Motions : EngineBench {
       sprite->set_height(32);
       sprites.push_back(sprite);
       FlxObject* s = sprite.get();
-      manager->linearMotion(s, 0, 0, 300, 200, d, true, &o);
-      manager->quadMotion(s, 0, 0, 150, 300, 300, 0, d, true, &o);
-      manager->cubicMotion(s, 0, 0, 100, 300, 200, -100, 300, 0, d, &o);
-      manager->circularMotion(s, 640, 360, 100, i % 360, i % 2 == 0, d, true, &o);
-      manager->linearPath(s, &path, d, true, &o);
-      manager->quadPath(s, &path, d, true, &o);
-      manager->shake(sprite.get(), 0.05, d, FlxAxes::XY, &o);
+      manager->linearMotion(s, 0, 0, 300, 200, d, true, o);
+      manager->quadMotion(s, 0, 0, 150, 300, 300, 0, d, true, o);
+      manager->cubicMotion(s, 0, 0, 100, 300, 200, -100, 300, 0, d, o);
+      manager->circularMotion(s, 640, 360, 100, i % 360, i % 2 == 0, d, true, o);
+      manager->linearPath(s, &path, d, true, o);
+      manager->quadPath(s, &path, d, true, o);
+      manager->shake(sprite.get(), 0.05, d, FlxAxes::XY, o);
     }
   }
   ~Motions() {

@@ -38,16 +38,16 @@ struct Tweens : EngineBench {
       auto sprite = make<FlxSprite>(i % 1280, i % 720);
       sprites.push_back(sprite);
       const Dynamic target(sprite.get());
-      manager->tween(target, Dynamic::record({{"x", double(i % 1280 + 200)}}), duration, &o);
-      manager->tween(target, Dynamic::record({{"alpha", 0.0}}), duration * 1.5, &o);
+      manager->tween(target, Dynamic::record({{"x", double(i % 1280 + 200)}}), duration, o);
+      manager->tween(target, Dynamic::record({{"alpha", 0.0}}), duration * 1.5, o);
       double* out = &values[i];
-      manager->num(0, 1, duration, &o, [out](double v) { *out = v; });
+      manager->num(0, 1, duration, o, [out](double v) { *out = v; });
       // Script records: field names short and long (past the length that
       // text keeps without the heap).
       Dynamic record = Dynamic::record({{"zoom", 1.0}, {"cameraZoomMultiplier", 1.0}});
       records.push_back(record);
       const char* field = i % 2 ? "zoom" : "cameraZoomMultiplier";
-      manager->tween(record, Dynamic::record({{field, 1.2}}), duration * 0.7, &o);
+      manager->tween(record, Dynamic::record({{field, 1.2}}), duration * 0.7, o);
     }
   }
   ~Tweens() {

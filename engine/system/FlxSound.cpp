@@ -344,7 +344,7 @@ FlxSound* FlxSound::fadeIn(double duration, double from, double to, FadeCallback
   TweenOptions options;
   options.onComplete = std::move(complete);
   Weak<FlxSound> self(this);
-  fadeTween = FlxTween::num(from, to, duration, &options, [self](double v) {
+  fadeTween = FlxTween::num(from, to, duration, options, [self](double v) {
     if (FlxSound* s = self.get()) s->volumeTween(v);
   });
   return this;
@@ -355,7 +355,7 @@ FlxSound* FlxSound::fadeOut(double duration, std::optional<double> to, FadeCallb
   TweenOptions options;
   options.onComplete = std::move(complete);
   Weak<FlxSound> self(this);
-  fadeTween = FlxTween::num(_volume, to.value_or(0.0), duration, &options, [self](double v) {
+  fadeTween = FlxTween::num(_volume, to.value_or(0.0), duration, options, [self](double v) {
     if (FlxSound* s = self.get()) s->volumeTween(v);
   });
   return this;

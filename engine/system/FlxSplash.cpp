@@ -131,10 +131,10 @@ void FlxSplash::timerCallback(FlxTimer*) {
   spriteFade.onComplete = [self](FlxTween* tween) {
     if (Ref<FlxSplash> s = self.lock()) s->onComplete(tween);
   };
-  FlxTween::tween(Dynamic(_sprite.get()), Dynamic::record({{"alpha", 0.0}}), kFadeSeconds, &spriteFade);
+  FlxTween::tween(Dynamic(_sprite.get()), Dynamic::record({{"alpha", 0.0}}), kFadeSeconds, spriteFade);
   TweenOptions textFade;
   textFade.ease = &FlxEase::quadOut;
-  FlxTween::tween(Dynamic(_text.get()), Dynamic::record({{"alpha", 0.0}}), kFadeSeconds, &textFade);
+  FlxTween::tween(Dynamic(_text.get()), Dynamic::record({{"alpha", 0.0}}), kFadeSeconds, textFade);
 }
 
 void FlxSplash::restoreSettings() {

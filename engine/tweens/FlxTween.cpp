@@ -59,22 +59,22 @@ FlxTweenManager& requireGlobalManager() {
 
 }  // namespace
 
-Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, double duration, TweenOptions* options) {
+Ref<VarTween> FlxTween::tween(const Dynamic& object, const Dynamic& values, double duration, const TweenOptions& options) {
   return requireGlobalManager().tween(object, values, duration, options);
 }
 
-Ref<NumTween> FlxTween::num(double from, double to, double duration, TweenOptions* options,
+Ref<NumTween> FlxTween::num(double from, double to, double duration, const TweenOptions& options,
                             std::function<void(double)> tweenFunction) {
   return requireGlobalManager().num(from, to, duration, options, std::move(tweenFunction));
 }
 
 Ref<AngleTween> FlxTween::angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration,
-                                TweenOptions* options) {
+                                const TweenOptions& options) {
   return requireGlobalManager().angle(sprite, fromAngle, toAngle, duration, options);
 }
 
 Ref<ColorTween> FlxTween::color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
-                                TweenOptions* options) {
+                                const TweenOptions& options) {
   return requireGlobalManager().color(sprite, duration, fromColor, toColor, options);
 }
 
@@ -86,16 +86,13 @@ void FlxTween::completeTweensOf(const Dynamic& object, const std::vector<std::st
   requireGlobalManager().completeTweensOf(object, fieldPaths);
 }
 
-FlxTween::FlxTween(TweenOptions* options, FlxTweenManager* owner) {
-  TweenOptions none;
-  TweenOptions& o = options ? *options : none;
-  if (!o.type) o.type = ONESHOT;
-  set_type(*o.type);
-  onStart = o.onStart;
-  onUpdate = o.onUpdate;
-  onComplete = o.onComplete;
-  ease = o.ease;
-  setDelays(o.startDelay, o.loopDelay);
+FlxTween::FlxTween(const TweenOptions& options, FlxTweenManager* owner) {
+  set_type(options.type.value_or(ONESHOT));
+  onStart = options.onStart;
+  onUpdate = options.onUpdate;
+  onComplete = options.onComplete;
+  ease = options.ease;
+  setDelays(options.startDelay, options.loopDelay);
   manager = owner ? owner : globalManager.get();
 }
 
@@ -345,8 +342,8 @@ void FlxTween::setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChai
 namespace {
 // The operations scripts reach by name, on the manager given: the manager's
 // methods pass themselves, the statics of FlxTween the global manager.
-std::optional<TweenOptions> optionsArg(Args a, size_t i) {
-  return TweenOptions::fromDynamic(i < a.size() ? a[i] : Dynamic());
+TweenOptions optionsArg(Args a, size_t i) {
+  return TweenOptions::fromDynamic(i < a.size() ? a[i] : Dynamic()).value_or(TweenOptions{});
 }
 
 Dynamic objectArg(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
@@ -372,7 +369,7 @@ T* orNull(std::optional<T>& v) {
 
 Dynamic tweenByName(FlxTweenManager& m, Args a) {
   auto options = optionsArg(a, 3);
-  return toDynamic(m.tween(objectArg(a, 0), objectArg(a, 1), argOr(a, 2, 1.0), orNull(options)));
+  return toDynamic(m.tween(objectArg(a, 0), objectArg(a, 1), argOr(a, 2, 1.0), options));
 }
 
 Dynamic numByName(FlxTweenManager& m, Args a) {
@@ -381,19 +378,19 @@ Dynamic numByName(FlxTweenManager& m, Args a) {
   if (!fn.isNull() && !fn.isFunction()) throw Error("num: expected a function, got " + Reflect::valueTypeName(fn));
   std::function<void(double)> call;
   if (fn.isFunction()) call = [fn](double v) { fn({Dynamic(v)}); };
-  return toDynamic(m.num(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0), orNull(options), std::move(call)));
+  return toDynamic(m.num(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0), options, std::move(call)));
 }
 
 Dynamic angleByName(FlxTweenManager& m, Args a) {
   auto options = optionsArg(a, 4);
   return toDynamic(
-      m.angle(spriteArg(a, 0, "angle"), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0), orNull(options)));
+      m.angle(spriteArg(a, 0, "angle"), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0), options));
 }
 
 Dynamic colorByName(FlxTweenManager& m, Args a) {
   auto options = optionsArg(a, 4);
   return toDynamic(m.color(spriteArg(a, 0, "color"), argOr(a, 1, 1.0), argOr(a, 2, uint32_t(0)),
-                           argOr(a, 3, uint32_t(0)), orNull(options)));
+                           argOr(a, 3, uint32_t(0)), options));
 }
 
 Dynamic cancelTweensOfByName(FlxTweenManager& m, Args a) {
@@ -485,7 +482,7 @@ FlxTweenManager::FlxTweenManager() {
 FlxTweenManager::~FlxTweenManager() = default;
 
 Ref<VarTween> FlxTweenManager::tween(const Dynamic& object, const Dynamic& values, double duration,
-                                     TweenOptions* options) {
+                                     const TweenOptions& options) {
   Ref<VarTween> t = make<VarTween>(options, this);
   t->tween(object, values, duration);
   // A tween whose paths lead nowhere was dropped with a diagnostic.
@@ -493,18 +490,18 @@ Ref<VarTween> FlxTweenManager::tween(const Dynamic& object, const Dynamic& value
   return t;
 }
 
-Ref<NumTween> FlxTweenManager::num(double from, double to, double duration, TweenOptions* options,
+Ref<NumTween> FlxTweenManager::num(double from, double to, double duration, const TweenOptions& options,
                                    std::function<void(double)> tweenFunction) {
   return create<NumTween>(options, [&](NumTween& t) { t.tween(from, to, duration, std::move(tweenFunction)); });
 }
 
 Ref<AngleTween> FlxTweenManager::angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration,
-                                       TweenOptions* options) {
+                                       const TweenOptions& options) {
   return create<AngleTween>(options, [&](AngleTween& t) { t.tween(fromAngle, toAngle, duration, sprite); });
 }
 
 Ref<ColorTween> FlxTweenManager::color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
-                                       TweenOptions* options) {
+                                       const TweenOptions& options) {
   return create<ColorTween>(options, [&](ColorTween& t) { t.tween(duration, fromColor, toColor, sprite); });
 }
 

@@ -11,8 +11,9 @@
 // itself at every state switch. The statics (`tween`, `num`, `angle`,
 // `color`, the motions, `cancelTweensOf`, ...) forward to it.
 //
-//   FlxTween::tween(sprite, Dynamic::record({{"alpha", 0.0}}), 3.0,
-//                   TweenOptions{.onComplete = ..., .ease = &FlxEase::quadOut});
+//   #include "engine/tweens/package.h"  // the tween kinds the calls return
+//   FlxTween::tween(Dynamic(sprite), Dynamic::record({{"alpha", 0.0}}), 3.0,
+//                   {.onComplete = ..., .ease = &FlxEase::quadOut});
 //
 // Tweens are shared references: the manager's list holds them; a tween's
 // link to its manager is weak. Chains (`then`, `wait`) run tweens one after
@@ -92,44 +93,44 @@ class FlxTween : public Object, public IFlxDestroyable {
 
   // Shake and motion tweens on the global manager (see FlxTweenManager).
   static Ref<ShakeTween> shake(FlxSprite* sprite, double intensity = 0.05, double duration = 1,
-                               FlxAxes axes = FlxAxes::XY, TweenOptions* options = nullptr);
+                               FlxAxes axes = FlxAxes::XY, const TweenOptions& options = {});
   static Ref<LinearMotion> linearMotion(FlxObject* object, double fromX, double fromY, double toX, double toY,
                                         double durationOrSpeed = 1, bool useDuration = true,
-                                        TweenOptions* options = nullptr);
+                                        const TweenOptions& options = {});
   static Ref<QuadMotion> quadMotion(FlxObject* object, double fromX, double fromY, double controlX,
                                     double controlY, double toX, double toY, double durationOrSpeed = 1,
-                                    bool useDuration = true, TweenOptions* options = nullptr);
+                                    bool useDuration = true, const TweenOptions& options = {});
   static Ref<CubicMotion> cubicMotion(FlxObject* object, double fromX, double fromY, double aX, double aY,
                                       double bX, double bY, double toX, double toY, double duration = 1,
-                                      TweenOptions* options = nullptr);
+                                      const TweenOptions& options = {});
   static Ref<CircularMotion> circularMotion(FlxObject* object, double centerX, double centerY, double radius,
                                             double angle, bool clockwise, double durationOrSpeed = 1,
-                                            bool useDuration = true, TweenOptions* options = nullptr);
+                                            bool useDuration = true, const TweenOptions& options = {});
   static Ref<LinearPath> linearPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
                                     double durationOrSpeed = 1, bool useDuration = true,
-                                    TweenOptions* options = nullptr);
+                                    const TweenOptions& options = {});
   static Ref<QuadPath> quadPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
-                                double durationOrSpeed = 1, bool useDuration = true, TweenOptions* options = nullptr);
+                                double durationOrSpeed = 1, bool useDuration = true, const TweenOptions& options = {});
 
   // A property tween on the global manager (see FlxTweenManager::tween).
   static Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
-                             TweenOptions* options = nullptr);
+                             const TweenOptions& options = {});
   // A number tween on the global manager (see FlxTweenManager::num).
-  static Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions* options = nullptr,
+  static Ref<NumTween> num(double from, double to, double duration = 1, const TweenOptions& options = {},
                            std::function<void(double)> tweenFunction = nullptr);
   // An angle tween on the global manager (see FlxTweenManager::angle).
   static Ref<AngleTween> angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration = 1,
-                               TweenOptions* options = nullptr);
+                               const TweenOptions& options = {});
   // A colour tween on the global manager (see FlxTweenManager::color); by
   // name a null duration counts as 1.
   static Ref<ColorTween> color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
-                               TweenOptions* options = nullptr);
+                               const TweenOptions& options = {});
   static void cancelTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
   static void completeTweensOf(const Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
 
-  // Reads the options (a missing type is written back into them as ONESHOT);
-  // without a manager the tween belongs to the global one.
-  FlxTween(TweenOptions* options, FlxTweenManager* manager);
+  // Reads the options (a missing type is ONESHOT); without a manager the
+  // tween belongs to the global one.
+  FlxTween(const TweenOptions& options, FlxTweenManager* manager);
   ~FlxTween() override;
 
   Weak<FlxTweenManager> manager;
@@ -235,24 +236,24 @@ class FlxTweenManager : public FlxBasic {
   // or a target that is not a number is traced, and the tween returned is
   // ended and never added.
   Ref<VarTween> tween(const Dynamic& object, const Dynamic& values, double duration = 1,
-                      TweenOptions* options = nullptr);
+                      const TweenOptions& options = {});
   // Runs a number from `from` to `to` over `duration` seconds, handing each
   // value to `tweenFunction` (which may be null).
-  Ref<NumTween> num(double from, double to, double duration = 1, TweenOptions* options = nullptr,
+  Ref<NumTween> num(double from, double to, double duration = 1, const TweenOptions& options = {},
                     std::function<void(double)> tweenFunction = nullptr);
   // Runs an angle from `fromAngle` to `toAngle` (degrees), applied to the
   // sprite when there is one.
   Ref<AngleTween> angle(FlxSprite* sprite, double fromAngle, double toAngle, double duration = 1,
-                        TweenOptions* options = nullptr);
+                        const TweenOptions& options = {});
   // Blends a colour from `fromColor` to `toColor`, applied to the sprite's
   // colour and alpha when there is a sprite.
   Ref<ColorTween> color(FlxSprite* sprite, double duration, uint32_t fromColor, uint32_t toColor,
-                        TweenOptions* options = nullptr);
+                        const TweenOptions& options = {});
 
   // What a factory does: makes a tween of kind T with the options and this
   // manager, configures it (which starts it) and adds it.
   template <class T, class Configure>
-  Ref<T> create(TweenOptions* options, Configure&& configure) {
+  Ref<T> create(const TweenOptions& options, Configure&& configure) {
     Ref<T> t = make<T>(options, this);
     configure(*t);
     add(t.get());
@@ -280,26 +281,26 @@ class FlxTweenManager : public FlxBasic {
 
   // Shakes the sprite's drawing offset by `intensity` of its size on `axes`.
   Ref<ShakeTween> shake(FlxSprite* sprite, double intensity = 0.05, double duration = 1, FlxAxes axes = FlxAxes::XY,
-                        TweenOptions* options = nullptr);
+                        const TweenOptions& options = {});
   // Motions of an object: `durationOrSpeed` is seconds when `useDuration`,
   // else pixels per second along the way. Each raises an Error for a null
   // object (and a path for too few points); the tween is then not added.
   Ref<LinearMotion> linearMotion(FlxObject* object, double fromX, double fromY, double toX, double toY,
-                                 double durationOrSpeed = 1, bool useDuration = true, TweenOptions* options = nullptr);
+                                 double durationOrSpeed = 1, bool useDuration = true, const TweenOptions& options = {});
   Ref<QuadMotion> quadMotion(FlxObject* object, double fromX, double fromY, double controlX, double controlY,
                              double toX, double toY, double durationOrSpeed = 1, bool useDuration = true,
-                             TweenOptions* options = nullptr);
+                             const TweenOptions& options = {});
   Ref<CubicMotion> cubicMotion(FlxObject* object, double fromX, double fromY, double aX, double aY, double bX,
-                               double bY, double toX, double toY, double duration = 1, TweenOptions* options = nullptr);
+                               double bY, double toX, double toY, double duration = 1, const TweenOptions& options = {});
   // Once round the circle from `angle` degrees (y pointing up).
   Ref<CircularMotion> circularMotion(FlxObject* object, double centerX, double centerY, double radius, double angle,
                                      bool clockwise, double durationOrSpeed = 1, bool useDuration = true,
-                                     TweenOptions* options = nullptr);
+                                     const TweenOptions& options = {});
   // Through the points (copied; none when null) in list order.
   Ref<LinearPath> linearPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points, double durationOrSpeed = 1,
-                             bool useDuration = true, TweenOptions* options = nullptr);
+                             bool useDuration = true, const TweenOptions& options = {});
   Ref<QuadPath> quadPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points, double durationOrSpeed = 1,
-                         bool useDuration = true, TweenOptions* options = nullptr);
+                         bool useDuration = true, const TweenOptions& options = {});
 
  private:
   void unsubscribe();

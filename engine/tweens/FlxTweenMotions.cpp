@@ -24,7 +24,7 @@ FlxTweenManager& globalTweens() {
 
 template <class Path>
 Ref<Path> makePath(FlxTweenManager& m, FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
-                   double durationOrSpeed, bool useDuration, TweenOptions* options) {
+                   double durationOrSpeed, bool useDuration, const TweenOptions& options) {
   Ref<Path> path = make<Path>(options, &m);
   if (points)
     for (const Ref<FlxPoint>& p : *points)
@@ -39,7 +39,7 @@ Ref<Path> makePath(FlxTweenManager& m, FlxObject* object, const std::vector<Ref<
 // ---- the manager's factories
 
 Ref<ShakeTween> FlxTweenManager::shake(FlxSprite* sprite, double intensity, double duration, FlxAxes axes,
-                                       TweenOptions* options) {
+                                       const TweenOptions& options) {
   Ref<ShakeTween> t = make<ShakeTween>(options, this);
   t->tween(sprite, intensity, duration, axes);
   add(t.get());
@@ -47,7 +47,7 @@ Ref<ShakeTween> FlxTweenManager::shake(FlxSprite* sprite, double intensity, doub
 }
 
 Ref<LinearMotion> FlxTweenManager::linearMotion(FlxObject* object, double fromX, double fromY, double toX, double toY,
-                                                double durationOrSpeed, bool useDuration, TweenOptions* options) {
+                                                double durationOrSpeed, bool useDuration, const TweenOptions& options) {
   Ref<LinearMotion> t = make<LinearMotion>(options, this);
   t->setObject(object);
   t->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
@@ -57,7 +57,7 @@ Ref<LinearMotion> FlxTweenManager::linearMotion(FlxObject* object, double fromX,
 
 Ref<QuadMotion> FlxTweenManager::quadMotion(FlxObject* object, double fromX, double fromY, double controlX,
                                             double controlY, double toX, double toY, double durationOrSpeed,
-                                            bool useDuration, TweenOptions* options) {
+                                            bool useDuration, const TweenOptions& options) {
   Ref<QuadMotion> t = make<QuadMotion>(options, this);
   t->setObject(object);
   t->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
@@ -67,7 +67,7 @@ Ref<QuadMotion> FlxTweenManager::quadMotion(FlxObject* object, double fromX, dou
 
 Ref<CubicMotion> FlxTweenManager::cubicMotion(FlxObject* object, double fromX, double fromY, double aX, double aY,
                                               double bX, double bY, double toX, double toY, double duration,
-                                              TweenOptions* options) {
+                                              const TweenOptions& options) {
   Ref<CubicMotion> t = make<CubicMotion>(options, this);
   t->setObject(object);
   t->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
@@ -77,7 +77,7 @@ Ref<CubicMotion> FlxTweenManager::cubicMotion(FlxObject* object, double fromX, d
 
 Ref<CircularMotion> FlxTweenManager::circularMotion(FlxObject* object, double centerX, double centerY, double radius,
                                                     double angle, bool clockwise, double durationOrSpeed,
-                                                    bool useDuration, TweenOptions* options) {
+                                                    bool useDuration, const TweenOptions& options) {
   Ref<CircularMotion> t = make<CircularMotion>(options, this);
   t->setObject(object);
   t->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
@@ -86,53 +86,53 @@ Ref<CircularMotion> FlxTweenManager::circularMotion(FlxObject* object, double ce
 }
 
 Ref<LinearPath> FlxTweenManager::linearPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
-                                            double durationOrSpeed, bool useDuration, TweenOptions* options) {
+                                            double durationOrSpeed, bool useDuration, const TweenOptions& options) {
   return makePath<LinearPath>(*this, object, points, durationOrSpeed, useDuration, options);
 }
 
 Ref<QuadPath> FlxTweenManager::quadPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
-                                        double durationOrSpeed, bool useDuration, TweenOptions* options) {
+                                        double durationOrSpeed, bool useDuration, const TweenOptions& options) {
   return makePath<QuadPath>(*this, object, points, durationOrSpeed, useDuration, options);
 }
 
 // ---- the statics on the global manager
 
 Ref<ShakeTween> FlxTween::shake(FlxSprite* sprite, double intensity, double duration, FlxAxes axes,
-                                TweenOptions* options) {
+                                const TweenOptions& options) {
   return globalTweens().shake(sprite, intensity, duration, axes, options);
 }
 
 Ref<LinearMotion> FlxTween::linearMotion(FlxObject* object, double fromX, double fromY, double toX, double toY,
-                                         double durationOrSpeed, bool useDuration, TweenOptions* options) {
+                                         double durationOrSpeed, bool useDuration, const TweenOptions& options) {
   return globalTweens().linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration, options);
 }
 
 Ref<QuadMotion> FlxTween::quadMotion(FlxObject* object, double fromX, double fromY, double controlX, double controlY,
                                      double toX, double toY, double durationOrSpeed, bool useDuration,
-                                     TweenOptions* options) {
+                                     const TweenOptions& options) {
   return globalTweens().quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration,
                                    options);
 }
 
 Ref<CubicMotion> FlxTween::cubicMotion(FlxObject* object, double fromX, double fromY, double aX, double aY, double bX,
-                                       double bY, double toX, double toY, double duration, TweenOptions* options) {
+                                       double bY, double toX, double toY, double duration, const TweenOptions& options) {
   return globalTweens().cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration, options);
 }
 
 Ref<CircularMotion> FlxTween::circularMotion(FlxObject* object, double centerX, double centerY, double radius,
                                              double angle, bool clockwise, double durationOrSpeed, bool useDuration,
-                                             TweenOptions* options) {
+                                             const TweenOptions& options) {
   return globalTweens().circularMotion(object, centerX, centerY, radius, angle, clockwise, durationOrSpeed,
                                        useDuration, options);
 }
 
 Ref<LinearPath> FlxTween::linearPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points,
-                                     double durationOrSpeed, bool useDuration, TweenOptions* options) {
+                                     double durationOrSpeed, bool useDuration, const TweenOptions& options) {
   return globalTweens().linearPath(object, points, durationOrSpeed, useDuration, options);
 }
 
 Ref<QuadPath> FlxTween::quadPath(FlxObject* object, const std::vector<Ref<FlxPoint>>* points, double durationOrSpeed,
-                                 bool useDuration, TweenOptions* options) {
+                                 bool useDuration, const TweenOptions& options) {
   return globalTweens().quadPath(object, points, durationOrSpeed, useDuration, options);
 }
 
@@ -141,9 +141,9 @@ Ref<QuadPath> FlxTween::quadPath(FlxObject* object, const std::vector<Ref<FlxPoi
 namespace {
 // Argument `i` as tween options (absent or null: none).
 struct OptionsArg {
-  std::optional<TweenOptions> value;
-  OptionsArg(Args a, size_t i) : value(TweenOptions::fromDynamic(i < a.size() ? a[i] : Dynamic())) {}
-  TweenOptions* get() { return value ? &*value : nullptr; }
+  TweenOptions value;
+  OptionsArg(Args a, size_t i) : value(TweenOptions::fromDynamic(i < a.size() ? a[i] : Dynamic()).value_or(TweenOptions{})) {}
+  const TweenOptions& get() const { return value; }
 };
 
 double num(Args a, size_t i, double def = 0) { return argOr(a, i, def); }

@@ -621,7 +621,7 @@ FlxSprite* FlxSpriteUtil::fadeTo(FlxSprite* sprite, double to, double duration,
   // The tween does not keep the sprite alive; once the sprite is gone it
   // writes nowhere.
   Weak<FlxSprite> target(sprite);
-  FlxTween::num(sprite->alpha, to, duration, &options, [target](double v) {
+  FlxTween::num(sprite->alpha, to, duration, options, [target](double v) {
     if (Ref<FlxSprite> s = target.lock()) alphaTween(s.get(), v);
   });
   return sprite;

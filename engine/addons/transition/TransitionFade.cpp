@@ -177,7 +177,7 @@ void TransitionFade::start(int32_t status) {
   // to its end unseen: such a fade is the shortest one, ending at its
   // tween's first update.
   const double duration = std::isfinite(_data->duration) && _data->duration > 0 ? _data->duration : kShortestFade;
-  _tween = FlxTween::tween(toDynamic(back), values, duration, &*_data->tweenOptions);
+  _tween = FlxTween::tween(toDynamic(back), values, duration, *_data->tweenOptions);
 }
 
 void TransitionFade::finishTween(FlxTween*) {

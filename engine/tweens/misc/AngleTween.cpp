@@ -5,7 +5,7 @@
 #include "engine/FlxSprite.h"
 #include "runtime/Reflect.h"
 
-AngleTween::AngleTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+AngleTween::AngleTween(const TweenOptions& options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
 AngleTween* AngleTween::tween(double fromAngle, double toAngle, double duration, FlxSprite* target) {
   angle = fromAngle;

@@ -14,7 +14,7 @@ class AngleTween : public FlxTween {
   BT_CLASS(AngleTween, FlxTween)
 
  public:
-  AngleTween(TweenOptions* options, FlxTweenManager* manager);
+  AngleTween(const TweenOptions& options, FlxTweenManager* manager);
 
   double angle = 0;
   Ref<FlxSprite> sprite;

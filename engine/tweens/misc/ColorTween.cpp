@@ -6,7 +6,7 @@
 #include "engine/FlxSprite.h"
 #include "runtime/Reflect.h"
 
-ColorTween::ColorTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+ColorTween::ColorTween(const TweenOptions& options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
 ColorTween* ColorTween::tween(double duration, uint32_t fromColor, uint32_t toColor, FlxSprite* target) {
   color = fromColor;

@@ -17,7 +17,7 @@ class ColorTween : public FlxTween {
   BT_CLASS(ColorTween, FlxTween)
 
  public:
-  ColorTween(TweenOptions* options, FlxTweenManager* manager);
+  ColorTween(const TweenOptions& options, FlxTweenManager* manager);
 
   uint32_t color = 0;
   uint32_t startColor = 0;

@@ -2,7 +2,7 @@
 
 #include "runtime/Reflect.h"
 
-NumTween::NumTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+NumTween::NumTween(const TweenOptions& options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
 NumTween* NumTween::tween(double from, double to, double duration, std::function<void(double)> tweenFunction) {
   value = from;

@@ -3,7 +3,7 @@
 // handed to a callback on every update (delays included, when it still
 // holds the start value).
 //
-//   FlxTween::num(0, 1, 0.5, nullptr, [sprite](double v) { sprite->set_alpha(v); });
+//   FlxTween::num(0, 1, 0.5, {}, [sprite](double v) { sprite->set_alpha(v); });
 
 #include <functional>
 
@@ -13,7 +13,7 @@ class NumTween : public FlxTween {
   BT_CLASS(NumTween, FlxTween)
 
  public:
-  NumTween(TweenOptions* options, FlxTweenManager* manager);
+  NumTween(const TweenOptions& options, FlxTweenManager* manager);
 
   double value = 0;
   std::function<void(double)> _tweenFunction;

@@ -8,7 +8,7 @@
 #include "engine/math/FlxRandom.h"
 #include "runtime/Reflect.h"
 
-ShakeTween::ShakeTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+ShakeTween::ShakeTween(const TweenOptions& options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
 ShakeTween::~ShakeTween() = default;
 

@@ -16,7 +16,7 @@ class ShakeTween : public FlxTween {
   BT_CLASS(ShakeTween, FlxTween)
 
  public:
-  ShakeTween(TweenOptions* options, FlxTweenManager* manager);
+  ShakeTween(const TweenOptions& options, FlxTweenManager* manager);
   ~ShakeTween() override;
 
   // The reach, as a fraction of the sprite's width and height.

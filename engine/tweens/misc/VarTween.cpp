@@ -6,7 +6,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
-VarTween::VarTween(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+VarTween::VarTween(const TweenOptions& options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
 VarTween* VarTween::tween(const Dynamic& object, const Dynamic& properties, double duration) {
   _object = object;

@@ -31,7 +31,7 @@ class VarTween : public FlxTween {
     const Member* member;
   };
 
-  VarTween(TweenOptions* options, FlxTweenManager* manager);
+  VarTween(const TweenOptions& options, FlxTweenManager* manager);
 
   Dynamic _object;
   Dynamic _properties;

@@ -9,7 +9,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 }
 
-CircularMotion::CircularMotion(TweenOptions* options, FlxTweenManager* manager) : Motion(options, manager) {}
+CircularMotion::CircularMotion(const TweenOptions& options, FlxTweenManager* manager) : Motion(options, manager) {}
 
 CircularMotion* CircularMotion::setMotion(double centerX, double centerY, double radius, double angle,
                                           bool clockwise, double durationOrSpeed, bool useDuration) {

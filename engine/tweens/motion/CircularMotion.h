@@ -11,7 +11,7 @@ class CircularMotion : public Motion {
   BT_CLASS(CircularMotion, Motion)
 
  public:
-  CircularMotion(TweenOptions* options, FlxTweenManager* manager);
+  CircularMotion(const TweenOptions& options, FlxTweenManager* manager);
 
   double angle = 0;
   double _centerX = 0;

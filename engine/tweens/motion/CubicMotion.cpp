@@ -2,7 +2,7 @@
 
 #include "runtime/Reflect.h"
 
-CubicMotion::CubicMotion(TweenOptions* options, FlxTweenManager* manager) : Motion(options, manager) {}
+CubicMotion::CubicMotion(const TweenOptions& options, FlxTweenManager* manager) : Motion(options, manager) {}
 
 CubicMotion* CubicMotion::setMotion(double fromX, double fromY, double aX, double aY, double bX, double bY,
                                     double toX, double toY, double duration) {

@@ -8,7 +8,7 @@ class CubicMotion : public Motion {
   BT_CLASS(CubicMotion, Motion)
 
  public:
-  CubicMotion(TweenOptions* options, FlxTweenManager* manager);
+  CubicMotion(const TweenOptions& options, FlxTweenManager* manager);
 
   double _fromX = 0;
   double _fromY = 0;

@@ -4,7 +4,7 @@
 
 #include "runtime/Reflect.h"
 
-LinearMotion::LinearMotion(TweenOptions* options, FlxTweenManager* manager) : Motion(options, manager) {}
+LinearMotion::LinearMotion(const TweenOptions& options, FlxTweenManager* manager) : Motion(options, manager) {}
 
 LinearMotion* LinearMotion::setMotion(double fromX, double fromY, double toX, double toY, double durationOrSpeed,
                                       bool useDuration) {

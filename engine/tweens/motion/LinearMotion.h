@@ -8,7 +8,7 @@ class LinearMotion : public Motion {
   BT_CLASS(LinearMotion, Motion)
 
  public:
-  LinearMotion(TweenOptions* options, FlxTweenManager* manager);
+  LinearMotion(const TweenOptions& options, FlxTweenManager* manager);
 
   double _fromX = 0;
   double _fromY = 0;

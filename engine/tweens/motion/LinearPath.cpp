@@ -7,7 +7,7 @@
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Reflect.h"
 
-LinearPath::LinearPath(TweenOptions* options, FlxTweenManager* manager) : Motion(options, manager) {}
+LinearPath::LinearPath(const TweenOptions& options, FlxTweenManager* manager) : Motion(options, manager) {}
 
 LinearPath* LinearPath::addPoint(double px, double py) {
   if (_last) {

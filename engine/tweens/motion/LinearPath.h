@@ -16,7 +16,7 @@ class LinearPath : public Motion {
   BT_CLASS(LinearPath, Motion)
 
  public:
-  LinearPath(TweenOptions* options, FlxTweenManager* manager);
+  LinearPath(const TweenOptions& options, FlxTweenManager* manager);
 
   double distance = 0;
   std::vector<Ref<FlxPoint>> points;

@@ -6,7 +6,7 @@
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 
-Motion::Motion(TweenOptions* options, FlxTweenManager* manager) : FlxTween(options, manager) {}
+Motion::Motion(const TweenOptions& options, FlxTweenManager* manager) : FlxTween(options, manager) {}
 
 Motion::~Motion() { releaseObject(); }
 
@@ -81,7 +81,7 @@ double Motion::fractionBetween(double scale, double from, double to) {
 
 Motion::CreateArgs Motion::createArgs(Args a) {
   CreateArgs made;
-  made.options = TweenOptions::fromDynamic(a.size() > 0 ? a[0] : Dynamic());
+  made.options = TweenOptions::fromDynamic(a.size() > 0 ? a[0] : Dynamic()).value_or(TweenOptions{});
   if (a.size() > 1 && !a[1].isNull()) {
     made.manager = a[1].objectAs<FlxTweenManager>();
     if (!made.manager) throw Error("expected FlxTweenManager, got " + Reflect::valueTypeName(a[1]));

@@ -27,7 +27,7 @@ class Motion : public FlxTween {
   BT_CLASS(Motion, FlxTween)
 
  public:
-  Motion(TweenOptions* options, FlxTweenManager* manager);
+  Motion(const TweenOptions& options, FlxTweenManager* manager);
   ~Motion() override;
 
   double x = 0;
@@ -53,16 +53,15 @@ class Motion : public FlxTween {
   // The (options, manager) pair a motion is created with by name; the
   // options stay owned here.
   struct CreateArgs {
-    std::optional<TweenOptions> options;
+    TweenOptions options;  // none given: all absent
     FlxTweenManager* manager = nullptr;
-    TweenOptions* optionsOrNull() { return options ? &*options : nullptr; }
   };
   static CreateArgs createArgs(Args a);
   // Creation by name of a motion kind from (options, manager).
   template <class T>
   static Ref<T> createByName(Args a) {
     CreateArgs made = createArgs(a);
-    return make<T>(made.optionsOrNull(), made.manager);
+    return make<T>(made.options, made.manager);
   }
 
  private:

@@ -3,7 +3,7 @@
 #include "engine/tweens/motion/QuadPath.h"
 #include "runtime/Reflect.h"
 
-QuadMotion::QuadMotion(TweenOptions* options, FlxTweenManager* manager) : Motion(options, manager) {}
+QuadMotion::QuadMotion(const TweenOptions& options, FlxTweenManager* manager) : Motion(options, manager) {}
 
 QuadMotion* QuadMotion::setMotion(double fromX, double fromY, double controlX, double controlY, double toX,
                                   double toY, double durationOrSpeed, bool useDuration) {

@@ -8,7 +8,7 @@ class QuadMotion : public Motion {
   BT_CLASS(QuadMotion, Motion)
 
  public:
-  QuadMotion(TweenOptions* options, FlxTweenManager* manager);
+  QuadMotion(const TweenOptions& options, FlxTweenManager* manager);
 
   // Never stores a length: -1 from construction and every setMotion.
   double _distance = -1;

@@ -7,7 +7,7 @@
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Reflect.h"
 
-QuadPath::QuadPath(TweenOptions* options, FlxTweenManager* manager) : Motion(options, manager) {}
+QuadPath::QuadPath(const TweenOptions& options, FlxTweenManager* manager) : Motion(options, manager) {}
 
 QuadPath* QuadPath::addPoint(double px, double py) {
   _updateCurve = true;

@@ -18,7 +18,7 @@ class QuadPath : public Motion {
   BT_CLASS(QuadPath, Motion)
 
  public:
-  QuadPath(TweenOptions* options, FlxTweenManager* manager);
+  QuadPath(const TweenOptions& options, FlxTweenManager* manager);
 
   std::vector<Ref<FlxPoint>> _points;
   double _distance = 0;

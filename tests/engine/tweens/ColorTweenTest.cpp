@@ -43,11 +43,11 @@ TEST_F(ColorTweenTest, ChannelsBlendOnTheirOwnAndReachTheSprite) {
 TEST_F(ColorTweenTest, AnOvershootingEaseClampsEveryChannelInsteadOfWrapping) {
   TweenOptions o;
   o.ease = [](double t) { return 2 * t - 0.5; };  // 1.0 at t = 0.75, 1.5 at the end's approach
-  auto t = FlxTween::color(nullptr, 1, 0x00FF0080, 0xFF00FF80, &o);
+  auto t = FlxTween::color(nullptr, 1, 0x00FF0080, 0xFF00FF80, o);
   manager->update(0.999);  // scale just under 1.5: a 382, r -127, g 382, b 128
   EXPECT_EQ(t->color, 0xFF00FF80u);
   o.ease = [](double t) { return t - 0.5; };
-  auto u = FlxTween::color(nullptr, 1, 0x00FF0080, 0xFF00FF80, &o);
+  auto u = FlxTween::color(nullptr, 1, 0x00FF0080, 0xFF00FF80, o);
   manager->update(0.25);  // scale -0.25: a -63.75, r 318.75, g -63.75, b 128
   EXPECT_EQ(u->color, 0x00FF0080u);
 }
@@ -58,7 +58,7 @@ TEST_F(ColorTweenTest, TheSpriteIsTouchedOnlyFromTheFirstUpdateThenOnEveryOne) {
   TweenOptions o;
   o.startDelay = 1;
   o.type = FlxTween::BACKWARD;
-  auto t = FlxTween::color(sprite.get(), 2, 0xFF000000, 0x00FFFFFF, &o);
+  auto t = FlxTween::color(sprite.get(), 2, 0xFF000000, 0x00FFFFFF, o);
   EXPECT_EQ(sprite->color, 0x123456u);  // not yet
   EXPECT_EQ(sprite->alpha, 1);
   manager->update(0.5);  // in the delay: the start colour, backward or not

@@ -132,7 +132,7 @@ TEST_F(FlxTweenManagerTest, NullsAndZeroLengthsAndTweensOutsideTheList) {
   int completes = 0;
   TweenOptions o;
   o.onComplete = [&](FlxTween*) { ++completes; };
-  auto zero = FlxTween::num(0, 1, 0, &o);
+  auto zero = FlxTween::num(0, 1, 0, o);
   EXPECT_TRUE(zero->active);
   for (int i = 0; i < 3; ++i) manager->update(1);
   EXPECT_TRUE(manager->_tweens.empty());  // ended at the first update and left
@@ -147,7 +147,7 @@ TEST_F(FlxTweenManagerTest, NullsAndZeroLengthsAndTweensOutsideTheList) {
   EXPECT_FALSE(outside->onComplete);
   EXPECT_TRUE(manager->_tweens.empty());
   // Kept, not destroyed, when asked.
-  auto kept = FlxTween::num(0, 1, 1, &o);
+  auto kept = FlxTween::num(0, 1, 1, o);
   manager->remove(kept.get(), false);
   EXPECT_TRUE(kept->onComplete);
   EXPECT_TRUE(manager->_tweens.empty());
@@ -195,7 +195,7 @@ TEST_F(FlxTweenManagerTest, EachTweenOfAnObjectIsHandedOverOnceAndCompleteWaitsF
   Dynamic object = Dynamic::record({{"a", 0.0}, {"b", 0.0}});
   TweenOptions delayed;
   delayed.startDelay = 5;
-  auto both = FlxTween::tween(object, Dynamic::record({{"a", 1.0}, {"b", 1.0}}), 1, &delayed);
+  auto both = FlxTween::tween(object, Dynamic::record({{"a", 1.0}, {"b", 1.0}}), 1, delayed);
   int visits = 0;
   Dynamic count = Dynamic::function([&](Args) -> Dynamic {
     ++visits;

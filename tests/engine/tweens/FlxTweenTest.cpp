@@ -427,7 +427,7 @@ TEST_F(FlxTweenTest, PropertyTweenReadsItsStartAtTheFirstUpdateAndWritesThroughS
   o.ease = &FlxEase::quadOut;
   int completes = 0;
   o.onComplete = [&](FlxTween*) { ++completes; };
-  auto t = FlxTween::tween(target, Dynamic::record({{"alpha", 0.0}, {"x", 100}}), 3.0, &o);
+  auto t = FlxTween::tween(target, Dynamic::record({{"alpha", 0.0}, {"x", 100}}), 3.0, o);
   sprite->setAlpha(0.5);  // changed before the first pass: the start
   sprite->setX(40);
   manager->update(1.5);  // quadOut(0.5) = 0.75 of the way

@@ -47,7 +47,7 @@ TEST_F(LinearMotionTest, BackwardRunsFromTheEndToTheStart) {
   auto object = make<FlxObject>();
   TweenOptions o;
   o.type = FlxTween::BACKWARD;
-  auto m = manager->linearMotion(object.get(), 0, 0, 100, 0, 1, true, &o);
+  auto m = manager->linearMotion(object.get(), 0, 0, 100, 0, 1, true, o);
   run(0.25);
   EXPECT_EQ(m->x, 75);
   run(0.25);
@@ -61,7 +61,7 @@ TEST_F(LinearMotionTest, DuringAStartDelayTheObjectIsHeldAtTheStart) {
   auto object = make<FlxObject>(99, 99);
   TweenOptions o;
   o.startDelay = 1;
-  auto m = manager->linearMotion(object.get(), 5, 6, 100, 0, 1, true, &o);
+  auto m = manager->linearMotion(object.get(), 5, 6, 100, 0, 1, true, o);
   run(0.5);
   EXPECT_EQ(object->x, 5);
   EXPECT_EQ(object->y, 6);

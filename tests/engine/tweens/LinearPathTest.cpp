@@ -52,7 +52,7 @@ TEST_F(LinearPathTest, BackwardStartsAtTheLastPointAndEndsAtTheFirst) {
   auto pts = points({{0, 0}, {100, 0}, {100, 100}});
   TweenOptions o;
   o.type = FlxTween::BACKWARD;
-  auto path = manager->linearPath(object.get(), &pts, 4, true, &o);
+  auto path = manager->linearPath(object.get(), &pts, 4, true, o);
   EXPECT_EQ(path->_index, 2);
   const double expected[][2] = {{100, 50}, {100, 0}, {50, 0}, {0, 0}};
   for (const auto& e : expected) {

@@ -19,14 +19,14 @@ TEST_F(NumTweenTest, TheCallbackGetsTheFromValueDuringTheDelayThenTheWayAlong) {
   std::vector<double> seen;
   TweenOptions o;
   o.startDelay = 0.5;
-  auto t = FlxTween::num(10, -10, 2, &o, [&](double v) { seen.push_back(v); });
+  auto t = FlxTween::num(10, -10, 2, o, [&](double v) { seen.push_back(v); });
   manager->update(0.25);
   manager->update(0.75);  // 0.5 into the run
   manager->update(2);     // past the end
   EXPECT_EQ(seen, (std::vector<double>{10, 5, -10}));
   // Without a callback the value still moves.
   TweenOptions back = typed(FlxTween::BACKWARD);
-  auto quiet = FlxTween::num(0, 8, 1, &back);
+  auto quiet = FlxTween::num(0, 8, 1, back);
   manager->update(0.25);
   EXPECT_DOUBLE_EQ(quiet->value, 6);
   EXPECT_FALSE(quiet->isTweenOf(Dynamic(quiet.get()), nullptr));
@@ -37,7 +37,7 @@ TEST_F(NumTweenTest, ACallbackMayCancelOrReplaceItselfWhileItRuns) {
   // tween's callback while it runs must not free what it is using.
   auto state = std::make_shared<int>(0);
   Ref<NumTween> self;
-  self = FlxTween::num(0, 1, 1, nullptr, [state, &self](double) {
+  self = FlxTween::num(0, 1, 1, {}, [state, &self](double) {
     ++*state;
     self->cancel();
     ++*state;  // still valid
@@ -51,7 +51,7 @@ TEST_F(NumTweenTest, ACallbackMayCancelOrReplaceItselfWhileItRuns) {
 
   int first = 0, second = 0;
   Ref<NumTween> swaps;
-  swaps = FlxTween::num(0, 1, 1, nullptr, [&](double) {
+  swaps = FlxTween::num(0, 1, 1, {}, [&](double) {
     ++first;
     swaps->_tweenFunction = [&](double) { ++second; };
   });

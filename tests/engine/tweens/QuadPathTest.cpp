@@ -24,7 +24,7 @@ class QuadPathTest : public MotionTestEnv {
     for (auto [x, y] : xy) pts.push_back(make<FlxPoint>(x, y));
     TweenOptions o;
     o.type = type;
-    return manager->quadPath(object.get(), &pts, durationOrSpeed, useDuration, &o);
+    return manager->quadPath(object.get(), &pts, durationOrSpeed, useDuration, o);
   }
   Ref<FlxObject> object = make<FlxObject>();
 };

@@ -86,7 +86,7 @@ TEST_F(ShakeTweenTest, TheOffsetComesBackWhenTheShakeEndsIsCancelledOrCleared) {
   // Cleared with the manager (a state switch), looping or not.
   TweenOptions looping;
   looping.type = FlxTween::LOOPING;
-  manager->shake(sprite.get(), 0.1, 1, FlxAxes::X, &looping);
+  manager->shake(sprite.get(), 0.1, 1, FlxAxes::X, looping);
   run(0.5);
   manager->clear();
   EXPECT_EQ(sprite->offset->x, 3);
@@ -96,7 +96,7 @@ TEST_F(ShakeTweenTest, TheOffsetComesBackWhenTheShakeEndsIsCancelledOrCleared) {
 TEST_F(ShakeTweenTest, AStartDelayAlreadyShakes) {
   TweenOptions o;
   o.startDelay = 5;
-  manager->shake(sprite.get(), 0.05, 1, FlxAxes::XY, &o);
+  manager->shake(sprite.get(), 0.05, 1, FlxAxes::XY, o);
   std::set<double> xs;
   for (int i = 0; i < 10; ++i) {
     run(0.1);

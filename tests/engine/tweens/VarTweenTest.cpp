@@ -47,8 +47,8 @@ TEST_F(VarTweenTest, ABadFieldIsTracedAndDropsItsTweenWhileTheOthersRunOn) {
     TweenOptions counting;
     counting.onComplete = [&](FlxTween*) { ++completes; };
     auto before = FlxTween::tween(good, Dynamic::record({{"v", 10.0}}), 1);
-    auto bad = FlxTween::tween(object, c.values, 1, &counting);
-    auto next = FlxTween::num(0, 1, 1, nullptr, [&](double) { ++chained; });
+    auto bad = FlxTween::tween(object, c.values, 1, counting);
+    auto next = FlxTween::num(0, 1, 1, {}, [&](double) { ++chained; });
     bad->then(next.get());
     auto after = FlxTween::tween(good, Dynamic::record({{"w", 10.0}}), 1);
     // The chained tween leaves the list for the chain, or stays in it when
@@ -95,7 +95,7 @@ TEST_F(VarTweenTest, StartValuesAreReadAfterTheDelayAndOnlyOnce) {
   TweenOptions o;
   o.startDelay = 1;
   o.type = FlxTween::PINGPONG;
-  auto t = FlxTween::tween(object, Dynamic::record({{"x", 100.0}}), 2, &o);
+  auto t = FlxTween::tween(object, Dynamic::record({{"x", 100.0}}), 2, o);
   object.set("x", 20.0);  // after creation, before the first pass
   manager->update(0.5);
   EXPECT_TRUE(std::isnan(t->_propertyInfos[0].startValue));
@@ -121,7 +121,7 @@ TEST_F(VarTweenTest, ARunThatEndsInTheUpdateWhereItsDelayRunsOutWritesNothing) {
   o.startDelay = 0.5;
   int completes = 0;
   o.onComplete = [&](FlxTween*) { ++completes; };
-  FlxTween::tween(object, Dynamic::record({{"x", 100.0}}), 1, &o);
+  FlxTween::tween(object, Dynamic::record({{"x", 100.0}}), 1, o);
   manager->update(5);
   EXPECT_EQ(completes, 1);
   EXPECT_TRUE(manager->_tweens.empty());
@@ -131,7 +131,7 @@ TEST_F(VarTweenTest, ARunThatEndsInTheUpdateWhereItsDelayRunsOutWritesNothing) {
 TEST_F(VarTweenTest, BackwardWritesTheTargetFirstAndTheLaterTweenOfAFieldWins) {
   Dynamic object = Dynamic::record({{"x", 0.0}});
   TweenOptions back = typed(FlxTween::BACKWARD);
-  FlxTween::tween(object, Dynamic::record({{"x", 8.0}}), 2, &back);
+  FlxTween::tween(object, Dynamic::record({{"x", 8.0}}), 2, back);
   manager->update(0);
   EXPECT_EQ(numberAt(object, "x"), 8);
   manager->update(0.5);

@@ -172,7 +172,7 @@ TEST_F(FlxSpriteUtilPlacementTest, FadesTweenAlphaFromWhereItIs) {
 
 TEST_F(FlxSpriteUtilPlacementTest, NumberTweensHandEveryValueToTheirFunction) {
   std::vector<double> seen;
-  Ref<NumTween> t = FlxTween::num(10, 20, 2, nullptr, [&](double v) { seen.push_back(v); });
+  Ref<NumTween> t = FlxTween::num(10, 20, 2, {}, [&](double v) { seen.push_back(v); });
   FlxTween::globalManager->update(1);
   FlxTween::globalManager->update(1);
   EXPECT_EQ(seen, (std::vector<double>{15, 20}));
@@ -186,7 +186,7 @@ TEST_F(FlxSpriteUtilPlacementTest, NumberTweensHandEveryValueToTheirFunction) {
   // A function that cancels its own tween ends it cleanly.
   Ref<NumTween> self;
   int calls = 0;
-  self = FlxTween::num(0, 1, 1, nullptr, [&](double) {
+  self = FlxTween::num(0, 1, 1, {}, [&](double) {
     ++calls;
     self->cancel();
   });

@@ -1,0 +1,9 @@
+#pragma once
+// The package engine.addons.text for game code: every class of the package, and the
+// classes its functions hand back that the class headers only name, so that
+// one include reaches everything a call into the package returns.
+
+#include "engine/addons/text/FlxTypeText.h"
+
+// Returned by the classes above.
+#include "engine/system/FlxSound.h"

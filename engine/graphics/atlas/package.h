@@ -1,0 +1,15 @@
+#pragma once
+// The package engine.graphics.atlas for game code: every class of the package, and the
+// classes its functions hand back that the class headers only name, so that
+// one include reaches everything a call into the package returns.
+
+#include "engine/graphics/atlas/FlxAtlas.h"
+#include "engine/graphics/atlas/FlxNode.h"
+
+// Returned by the classes above.
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/graphics/frames/FlxImageFrame.h"
+#include "engine/graphics/frames/FlxTileFrames.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"

@@ -1,0 +1,8 @@
+#pragma once
+// The package engine.input.keyboard for game code: every class of the package, and the
+// classes its functions hand back that the class headers only name, so that
+// one include reaches everything a call into the package returns.
+
+#include "engine/input/keyboard/FlxKey.h"
+#include "engine/input/keyboard/FlxKeyList.h"
+#include "engine/input/keyboard/FlxKeyboard.h"

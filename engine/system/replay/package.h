@@ -1,0 +1,7 @@
+#pragma once
+// The package engine.system.replay for game code: every class of the package, and the
+// classes its functions hand back that the class headers only name, so that
+// one include reaches everything a call into the package returns.
+
+#include "engine/system/replay/CodeValuePair.h"
+#include "engine/system/replay/MouseRecord.h"

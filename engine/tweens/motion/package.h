@@ -1,0 +1,16 @@
+#pragma once
+// The package engine.tweens.motion for game code: every class of the package, and the
+// classes its functions hand back that the class headers only name, so that
+// one include reaches everything a call into the package returns.
+
+#include "engine/tweens/motion/CircularMotion.h"
+#include "engine/tweens/motion/CubicMotion.h"
+#include "engine/tweens/motion/LinearMotion.h"
+#include "engine/tweens/motion/LinearPath.h"
+#include "engine/tweens/motion/Motion.h"
+#include "engine/tweens/motion/QuadMotion.h"
+#include "engine/tweens/motion/QuadPath.h"
+
+// Returned by the classes above.
+#include "engine/FlxObject.h"
+#include "engine/math/FlxPoint.h"

@@ -1,0 +1,40 @@
+#pragma once
+// The package engine.util for game code: every class of the package, and the
+// classes its functions hand back that the class headers only name, so that
+// one include reaches everything a call into the package returns.
+
+#include "engine/util/FlxArrayUtil.h"
+#include "engine/util/FlxAxes.h"
+#include "engine/util/FlxBitmapDataPool.h"
+#include "engine/util/FlxBitmapDataUtil.h"
+#include "engine/util/FlxCollision.h"
+#include "engine/util/FlxColor.h"
+#include "engine/util/FlxColorTransformUtil.h"
+#include "engine/util/FlxDestroyUtil.h"
+#include "engine/util/FlxDirection.h"
+#include "engine/util/FlxDirectionFlags.h"
+#include "engine/util/FlxGradient.h"
+#include "engine/util/FlxHorizontalAlign.h"
+#include "engine/util/FlxPool.h"
+#include "engine/util/FlxRange.h"
+#include "engine/util/FlxSave.h"
+#include "engine/util/FlxSharedObject.h"
+#include "engine/util/FlxSignal.h"
+#include "engine/util/FlxSort.h"
+#include "engine/util/FlxSpriteUtil.h"
+#include "engine/util/FlxStringUtil.h"
+#include "engine/util/FlxTimer.h"
+#include "engine/util/FlxUnicodeUtil.h"
+#include "engine/util/FlxVerticalAlign.h"
+#include "engine/util/LabelValuePair.h"
+#include "engine/util/SaveTextReader.h"
+#include "engine/util/SaveTextWriter.h"
+
+// Returned by the classes above.
+#include "engine/FlxCamera.h"
+#include "engine/FlxObject.h"
+#include "engine/FlxSprite.h"
+#include "engine/effects/FlxFlicker.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "platform/BitmapData.h"
