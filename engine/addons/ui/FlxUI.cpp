@@ -191,6 +191,23 @@ IFlxUIWidget* FlxUI::getAsset(const std::string& key, bool recursive) const {
   return walkUp([&](const FlxUI* ui) { return ui->getAsset(key, false); });
 }
 
+Object* FlxUI::getAssetOf(const std::string& key, const Class& cls, bool recursive) const {
+  IFlxUIWidget* widget = getAsset(key, recursive);
+  if (!widget) {
+    BT_TRACE("FlxUI.get: no widget named \"" + key + "\"");
+    return nullptr;
+  }
+  Object* object = dynamic_cast<Object*>(widget);
+  if (!object || !cls.isInstance(object)) {
+    const Class* found = object ? object->getClass() : nullptr;
+    BT_TRACE("FlxUI.get: the widget named \"" + key + "\" is a " +
+             std::string(found ? found->shortName() : std::string_view("widget")) + ", not a " +
+             std::string(cls.shortName()));
+    return nullptr;
+  }
+  return object;
+}
+
 bool FlxUI::hasAsset(const std::string& key, bool recursive) const {
   return walkUp([&](const FlxUI* ui) {
     return ui->_asset_index && ui->_asset_index->count(key) && (recursive || ui == this);

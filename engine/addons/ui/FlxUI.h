@@ -29,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/addons/ui/FlxUIGroup.h"
@@ -116,6 +117,18 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   std::optional<std::vector<IFlxUIWidget*>> getAssetsWithTag(const std::string& tag) const;
   void _addTags(const std::vector<std::string>& tags, const std::string& key);
   FlxText* getFlxText(const std::string& key, bool recursive = true) const;
+  // The widget under `key` as a `W` (a widget class reachable by name):
+  // null, with one trace naming the key, when no widget is registered
+  // under it or the one there is not a `W`.
+  //   Ref<FlxUIButton> ok = ui->get<FlxUIButton>("ok");
+  template <class W>
+  Ref<W> get(const std::string& key, bool recursive = true) const {
+    static_assert(std::is_base_of_v<Object, W>, "get<W>: W must be a widget class");
+    return Ref<W>(dynamic_cast<W*>(getAssetOf(key, W::staticClass(), recursive)));
+  }
+  // The widget under `key` when it is an instance of `cls`; else null and
+  // one trace.
+  Object* getAssetOf(const std::string& key, const Class& cls, bool recursive = true) const;
   // Takes the widget out of its member list (slot removed) and the
   // registry; destroys it and answers null when asked, else answers it.
   Ref<FlxSprite> removeAsset(const std::string& key, bool destroy = true);

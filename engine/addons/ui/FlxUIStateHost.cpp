@@ -15,6 +15,10 @@
 IFireTongue* FlxUIStateHost::static_tongue = nullptr;
 
 FlxUIStateHost::FlxUIStateHost() = default;
+
+void FlxUIStateHost::traceNoContainer(const std::string& key) {
+  BT_TRACE("FlxUIState.get: no widget named \"" + key + "\": the state has no widget container");
+}
 FlxUIStateHost::~FlxUIStateHost() = default;
 
 void FlxUIStateHost::getEvent(const std::string&, const Dynamic&, const Dynamic&, const Ref<DynArray>&) {}

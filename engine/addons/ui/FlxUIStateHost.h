@@ -49,6 +49,17 @@ class FlxUIStateHost : public IFlxUIState {
   virtual void onShowTooltip(FlxUITooltip* tooltip);
   // The provider's text, else the fallback's, else the flag itself.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
+  // The widget under `key` in the root container as a `W`; null, with one
+  // trace, when there is no container, no such key or a widget of another
+  // class (see `FlxUI::get`).
+  template <class W>
+  Ref<W> get(const std::string& key) const {
+    if (!_ui) {
+      traceNoContainer(key);
+      return nullptr;
+    }
+    return _ui->get<W>(key);
+  }
   // The root container's clean-up (graphics registered while loading).
   void cleanup();
   // A widget cursor whose codes go to `onCursorEvent`, everything else
@@ -65,6 +76,8 @@ class FlxUIStateHost : public IFlxUIState {
   bool _reload = false;
   int32_t _reload_countdown = 0;
   FlxUI::TextFallback getTextFallback;
+
+  static void traceNoContainer(const std::string& key);
 
   // Every UI state and sub-state takes this provider at `create` when set.
   static IFireTongue* static_tongue;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -346,4 +347,45 @@ TEST_F(FlxUIContainerTest, DestroyDropsRegistriesAndLinksAndDestroysTheMembers) 
   EXPECT_EQ(ui->get_superIndexUI(), nullptr);
   EXPECT_FALSE(w->exists);
   EXPECT_FALSE(ui->getAsset("w"));
+}
+
+TEST_F(FlxUIContainerTest, TypedLookupsAnswerAHandleOfTheClassOrNullWithOneTrace) {
+  auto root = loaded();
+  auto nested = loaded(root.get());
+  auto sprite = widget();
+  auto text = make<FlxUIText>(0, 0, 0, std::string("hello"));
+  ASSERT_TRUE(root->addAsset(W(sprite), "sprite"));
+  ASSERT_TRUE(root->addAsset(text.get(), "label"));
+  TraceCapture traces;
+  // The class asked for or one of its bases, here or up the parent chain.
+  Ref<FlxUIText> label = root->get<FlxUIText>("label");
+  ASSERT_EQ(label.get(), text.get());
+  EXPECT_EQ(label->text, "hello");
+  EXPECT_EQ(nested->get<FlxUIText>("label").get(), text.get());
+  EXPECT_EQ(root->get<FlxText>("label").get(), text.get());
+  EXPECT_EQ(root->get<FlxUISprite>("sprite").get(), sprite.get());
+  EXPECT_EQ(root->get<FlxSprite>("sprite").get(), sprite.get());
+  EXPECT_TRUE(traces.empty());
+
+  struct Case {
+    const char* what;
+    std::function<bool()> lookup;  // true when it answered null
+    const char* trace;
+  };
+  const Case cases[] = {
+      {"another class", [&] { return !root->get<FlxUIText>("sprite"); },
+       "FlxUI.get: the widget named \"sprite\" is a FlxUISprite, not a FlxUIText"},
+      {"a base asked as a subclass", [&] { return !root->get<FlxUISprite>("label"); },
+       "FlxUI.get: the widget named \"label\" is a FlxUIText, not a FlxUISprite"},
+      {"a missing key", [&] { return !root->get<FlxUIText>("nothing"); }, "FlxUI.get: no widget named \"nothing\""},
+      {"a parent's key, not recursive", [&] { return !nested->get<FlxUIText>("label", false); },
+       "FlxUI.get: no widget named \"label\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    traces.clear();
+    EXPECT_TRUE(c.lookup());
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_TRUE(traces.mentions(c.trace)) << traces.lines()[0];
+  }
 }

@@ -14,9 +14,11 @@
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUICursor.h"
+#include "engine/addons/ui/FlxUIText.h"
 #include "engine/addons/ui/interfaces/IFireTongue.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/tweens/FlxTween.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace uitest;
 
@@ -326,4 +328,20 @@ TEST_F(FlxUIStateTest, TheCursorHidesWhileASubStateIsOpenOnlyWhenItWasShown) {
     step();
     EXPECT_EQ(state->cursor->visible, shownBefore);
   }
+}
+
+TEST_F(FlxUIStateTest, TypedLookupsGoThroughTheRootContainerAndTraceOnceWithoutOne) {
+  auto state = make<RecordingUIState>();
+  TraceCapture traces;
+  EXPECT_EQ(state->get<FlxUIButton>("go"), nullptr) << "not created yet: no root container";
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_TRUE(traces.mentions("FlxUIState.get: no widget named \"go\": the state has no widget container"));
+  enter(state);
+  auto button = make<FlxUIButton>(10, 10, std::string("Go"));
+  ASSERT_TRUE(state->_ui->addAsset(button.get(), "go"));
+  traces.clear();
+  EXPECT_EQ(state->get<FlxUIButton>("go").get(), button.get());
+  EXPECT_TRUE(traces.empty());
+  EXPECT_EQ(state->get<FlxUIText>("go"), nullptr);
+  EXPECT_EQ(traces.size(), 1u);
 }
