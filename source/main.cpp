@@ -8,18 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/addons/ui/U.h"
-#include "engine/graphics/atlas/FlxAtlas.h"
+#include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
-#include "engine/util/FlxSpriteUtil.h"
-#include "source/Achievements.h"
+#include "engine/addons/AddonClasses.h"
+#include "source/GameClasses.h"
 #include "engine/FlxGame.h"
-#include "engine/FlxObject.h"
 #include "engine/FlxState.h"
-#include "engine/math/FlxBasePoint.h"
-#include "engine/math/FlxRect.h"
-#include "engine/input/mouse/FlxMouseEvent.h"
-#include "engine/tweens/FlxTween.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "runtime/TopLevel.h"
@@ -98,18 +92,11 @@ void registerAssetLibraries() {
     platform::Assets::setLibraryPath(library, std::string(BT_MANIFEST_DIR) + "/" + library + ".json", BT_CONTENT_DIR);
 }
 
-// Class-level defaults, in the order the engine expects them.
-void initClasses() {
-  FlxBasePoint::initClass();
-  FlxRect::initClass();
-  FlxObject::initClass();
-  FlxTween::initClass();
-  FlxMouseEvent::initClass();
-  FlxG::initClass();
-  FlxAtlas::initClass();
-  FlxSpriteUtil::initClass();
-  Achievements::initClass();
-  U::initClass();
+// Class-level state, each layer's list after the lists of the layers below.
+void initAllClasses() {
+  initClasses(engineClasses());
+  initClasses(addonClasses());
+  initClasses(gameClasses());
 }
 
 int runGame(int argc, char** argv) {
@@ -124,7 +111,7 @@ int runGame(int argc, char** argv) {
                  kProgram, kProgram);
     return 1;
   }
-  initClasses();
+  initAllClasses();
   registerAssetLibraries();
 
   platform::WindowAttributes attrs;  // 1280 x 720, titled with the product's name

@@ -1,7 +1,6 @@
 #include "engine/system/FlxAssets.h"
 
 #include "engine/FlxSprite.h"
-#include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/system/GraphicVirtualInput.h"
@@ -30,7 +29,6 @@ void ensureEngineResources() {
                                 "__ASSET__:engine/images/ui/button.png");
   platform::Assets::addEmbedded("engine/sounds/engine.ogg", platform::AssetType::SOUND,
                                 "__ASSET__:engine/sounds/engine.ogg");
-  FlxUIAssets::registerEmbedded();
   btRegisterResources_engine_ui_xml();
   for (const char* id : {"engine/ui/xml/defaults.xml", "engine/ui/xml/default_popup.xml",
                          "engine/ui/xml/default_loading_screen.xml"})

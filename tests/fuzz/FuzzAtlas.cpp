@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
@@ -45,10 +46,7 @@ bool isFinite(double v) { return std::isfinite(v); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
   static const bool ready = [] {
-    FlxBasePoint::initClass();
-    FlxRect::initClass();
-    FlxObject::initClass();
-    FlxG::initClass();
+    initClasses(engineClasses());
     FlxG::renderTile = true;
     return true;
   }();

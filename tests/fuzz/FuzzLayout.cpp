@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineClasses.h"
+#include "engine/addons/AddonClasses.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/addons/ui/BorderDef.h"
@@ -66,11 +68,8 @@ void readAttribute(const Xml& node, const std::string& name, const std::string& 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
   static const bool ready = [] {
-    FlxBasePoint::initClass();
-    FlxRect::initClass();
-    FlxObject::initClass();
-    FlxG::initClass();
-    U::initClass();
+    initClasses(engineClasses());
+    initClasses(addonClasses());
     return true;
   }();
   (void)ready;

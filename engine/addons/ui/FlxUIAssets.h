@@ -6,7 +6,7 @@
 //
 // The images are drawn at build time (tools/ui_assets.cpp) and compiled into
 // the program, each under its id, so a widget can be built with no asset
-// folder: `registerEmbedded` (run by the engine's asset lookups) adds them to
+// folder: `registerEmbedded` (run by the add-ons' class set-up) adds them to
 // the default library.
 
 #include <span>

@@ -1,0 +1,121 @@
+#include "engine/EngineClasses.h"
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxObject.h"
+#include "engine/FlxSprite.h"
+#include "engine/effects/FlxFlicker.h"
+#include "engine/graphics/atlas/FlxAtlas.h"
+#include "engine/input/mouse/FlxMouseEvent.h"
+#include "engine/input/mouse/FlxMouseEventManager.h"
+#include "engine/math/FlxBasePoint.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/system/frontEnds/PluginFrontEnd.h"
+#include "engine/tweens/FlxEase.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/util/FlxPool.h"
+#include "engine/util/FlxSpriteUtil.h"
+#include "engine/util/FlxTimer.h"
+#include "engine/util/LabelValuePair.h"
+#include "engine/util/SaveTextWriter.h"
+#include "platform/Sprite.h"
+
+namespace {
+
+void shutdownPoints() {
+  FlxBasePoint::pool = nullptr;
+  FlxPoint::_point1 = nullptr;
+  FlxPoint::_point2 = nullptr;
+  FlxPoint::_point3 = nullptr;
+}
+
+void shutdownRects() { FlxRect::_pool = nullptr; }
+
+void shutdownObjects() {
+  FlxObject::_firstSeparateFlxRect = nullptr;
+  FlxObject::_secondSeparateFlxRect = nullptr;
+}
+
+// The managers the plug-in list makes: released with the makers, so a plug-in
+// list made after this makes none until the classes are set up again.
+void shutdownTweens() {
+  if (FlxTween::globalManager) FlxTween::globalManager->destroy();
+  FlxTween::globalManager = nullptr;
+  PluginFrontEnd::makeTweenManager = nullptr;
+  FlxEase::ELASTIC_AMPLITUDE = 1;
+  FlxEase::ELASTIC_PERIOD = 0.4;
+}
+
+void shutdownMouseEvents() {
+  if (FlxMouseEvent::globalManager) FlxMouseEvent::globalManager->destroy();
+  FlxMouseEvent::globalManager = nullptr;
+  PluginFrontEnd::makeMouseEventManager = nullptr;
+}
+
+void shutdownTimers() {
+  if (FlxTimer::globalManager) FlxTimer::globalManager->destroy();
+  FlxTimer::globalManager = nullptr;
+}
+
+// `FlxG::shutdown` drops the game, its front ends and the default cameras;
+// the settings go back to the values the class starts with.
+void shutdownG() {
+  FlxG::shutdown();
+  FlxG::autoPause = true;
+  FlxG::fixedTimestep = true;
+  FlxG::timeScale = 1.0;
+  FlxG::worldDivisions = 6;
+  FlxG::elapsed = 0;
+  FlxG::maxElapsed = 0.1;
+  FlxG::updateFramerate = 0;
+  FlxG::drawFramerate = 0;
+  FlxG::VERSION = FlxVersion(5, 1, 0);
+  FlxG::renderMethod = FlxRenderMethod::DRAW_TILES;
+  FlxG::renderBlit = false;
+  FlxG::renderTile = false;
+  FlxG::width = 0;
+  FlxG::height = 0;
+  FlxG::initialWidth = 0;
+  FlxG::initialHeight = 0;
+}
+
+void shutdownAtlas() {
+  FlxAtlas::defaultMinSize = nullptr;
+  FlxAtlas::defaultMaxSize = nullptr;
+}
+
+void shutdownSpriteUtil() {
+  FlxSpriteUtil::flashGfx = nullptr;
+  FlxSpriteUtil::flashGfxSprite = nullptr;
+}
+
+// Class-wide defaults a game or a test may change.
+void shutdownDefaults() {
+  FlxCamera::defaultZoom = 1;
+  FlxSprite::defaultAntialiasing = false;
+  SaveTextWriter::USE_CACHE = false;
+  SaveTextWriter::USE_ENUM_INDEX = false;
+  FlxFlicker::_pool = nullptr;
+  LabelValuePair::_pool = nullptr;
+}
+
+// In the order the classes need each other: pools before the objects that
+// take from them, the tween and mouse-event makers before `FlxG` makes the
+// plug-in list.
+const ClassSetup kEngineClasses[] = {
+    {"FlxBasePoint", &FlxBasePoint::initClass, &shutdownPoints},
+    {"FlxRect", &FlxRect::initClass, &shutdownRects},
+    {"FlxObject", &FlxObject::initClass, &shutdownObjects},
+    {"FlxTween", &FlxTween::initClass, &shutdownTweens},
+    {"FlxMouseEvent", &FlxMouseEvent::initClass, &shutdownMouseEvents},
+    {"FlxTimer", nullptr, &shutdownTimers},
+    {"FlxG", &FlxG::initClass, &shutdownG},
+    {"FlxAtlas", &FlxAtlas::initClass, &shutdownAtlas},
+    {"FlxSpriteUtil", &FlxSpriteUtil::initClass, &shutdownSpriteUtil},
+    {"defaults", nullptr, &shutdownDefaults},
+};
+
+}  // namespace
+
+std::span<const ClassSetup> engineClasses() { return kEngineClasses; }
