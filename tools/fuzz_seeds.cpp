@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/audio/Encoder.h"
-#include "tests/fuzz/Framing.h"
+#include "tools/Framing.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;

@@ -8,7 +8,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
-#include "tests/fuzz/Framing.h"
+#include "tools/Framing.h"
 #include "tests/fuzz/Fuzz.h"
 
 using platform::BitmapData;

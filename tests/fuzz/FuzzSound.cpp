@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio/Decoder.h"
-#include "tests/fuzz/Framing.h"
+#include "tools/Framing.h"
 #include "tests/fuzz/Fuzz.h"
 
 using namespace platform::audio;

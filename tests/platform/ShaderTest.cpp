@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "RenderHarness.h"
 #include "platform/Shape.h"
 #include "platform/ShaderFilter.h"
@@ -13,39 +15,24 @@ using bt_test::near;
 
 namespace {
 
-// A quad shader in the engine's style: per-vertex alpha and colour
-// transform attributes, bool uniforms declared in both stages.
-const char* kVertex = R"(
-attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-uniform bool hasColorTransform;
-void main(void) {
-  openfl_Alphav = openfl_Alpha;
-  openfl_TextureCoordv = openfl_TextureCoord;
-  if (openfl_HasColorTransform) {
-    openfl_ColorMultiplierv = openfl_ColorMultiplier;
-    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
-  }
-  gl_Position = openfl_Matrix * openfl_Position;
-  openfl_Alphav = openfl_Alpha * alpha;
-  if (hasColorTransform) {
-    openfl_ColorOffsetv = colorOffset / 255.0;
-    openfl_ColorMultiplierv = colorMultiplier;
-  }
-})";
+// A quad shader in the engine's style, on the platform's own default vertex
+// stage: per-vertex alpha and colour transform attributes added to it, bool
+// uniforms declared in both stages.
+std::string quadVertex() {
+  return GraphicsShader::vertexDeclarations() +
+         "attribute float alpha;\n"
+         "attribute vec4 colorMultiplier;\n"
+         "attribute vec4 colorOffset;\n"
+         "uniform bool hasColorTransform;\n"
+         "void main(void) {\n" +
+         GraphicsShader::vertexMainBody() +
+         "  openfl_Alphav = openfl_Alpha * alpha;\n"
+         "  if (hasColorTransform) {\n"
+         "    openfl_ColorOffsetv = colorOffset / 255.0;\n"
+         "    openfl_ColorMultiplierv = colorMultiplier;\n"
+         "  }\n"
+         "}\n";
+}
 
 const char* kFragment = R"(
 #ifdef GL_ES
@@ -77,7 +64,7 @@ void main(void) {
   gl_FragColor = vec4(c.rgb * tint, c.a);
 })";
 
-Ref<GraphicsShader> quadShader() { return make<GraphicsShader>(kVertex, kFragment); }
+Ref<GraphicsShader> quadShader() { return make<GraphicsShader>(quadVertex(), kFragment); }
 
 }  // namespace
 
