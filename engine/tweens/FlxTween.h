@@ -59,14 +59,16 @@ using EaseFunction = std::function<double(double)>;
 
 // What a tween is created with; every field may be absent (type ONESHOT, no
 // callbacks, linear, no delays).
+// Every member has its initializer, so designated initializers may name any
+// few of them: `{.onComplete = done, .ease = &FlxEase::quadOut}`.
 struct TweenOptions {
-  std::optional<int32_t> type;
-  TweenCallback onStart;
-  TweenCallback onUpdate;
-  TweenCallback onComplete;
-  EaseFunction ease;
-  std::optional<double> startDelay;
-  std::optional<double> loopDelay;
+  std::optional<int32_t> type = std::nullopt;
+  TweenCallback onStart = nullptr;
+  TweenCallback onUpdate = nullptr;
+  TweenCallback onComplete = nullptr;
+  EaseFunction ease = nullptr;
+  std::optional<double> startDelay = std::nullopt;
+  std::optional<double> loopDelay = std::nullopt;
 
   // From a record given by name ("type", "onStart", "onUpdate",
   // "onComplete", "ease", "startDelay", "loopDelay"); null gives no options.
