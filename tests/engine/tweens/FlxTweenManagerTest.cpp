@@ -26,7 +26,7 @@ class FlxTweenManagerTest : public TweenTestEnv {
       log.push_back(name);
       if (inner) inner(t);
     };
-    auto t = make<FlxTween>(&o, manager.get());
+    auto t = make<FlxTween>(o, manager.get());
     t->duration = duration;
     t->start();
     manager->add(t.get());
@@ -139,7 +139,7 @@ TEST_F(FlxTweenManagerTest, NullsAndZeroLengthsAndTweensOutsideTheList) {
   EXPECT_FALSE(zero->active);
   EXPECT_EQ(completes, 1);
   // Removing a tween that is not in the list still stops and destroys it.
-  auto outside = make<FlxTween>(&o, manager.get());
+  auto outside = make<FlxTween>(o, manager.get());
   outside->duration = 1;
   outside->start();
   manager->remove(outside.get());

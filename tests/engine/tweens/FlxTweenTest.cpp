@@ -108,13 +108,14 @@ TEST_F(FlxTweenTest, TypesDirectionsAndDelaysFollowTheirRules) {
   for (const Case& c : cases) {
     TweenOptions o;
     o.type = c.given;
-    auto t = make<FlxTween>(&o, manager.get());
+    auto t = make<FlxTween>(o, manager.get());
     EXPECT_EQ(t->type, c.stored) << c.given;
     EXPECT_EQ(t->backward, c.backward) << c.given;
   }
   TweenOptions none;
-  auto t = make<FlxTween>(&none, manager.get());
-  EXPECT_EQ(none.type, FlxTween::ONESHOT);  // written back into the caller's options
+  auto t = make<FlxTween>(none, manager.get());
+  EXPECT_EQ(t->type, FlxTween::ONESHOT);
+  EXPECT_FALSE(none.type) << "options are taken by const reference: the caller's stay as given";
   EXPECT_EQ(t->set_startDelay(-2), 2);
   EXPECT_EQ(t->startDelay, 2);
   // Backward: 1 − progress, ending at 0, kept (persistent) but inactive.
@@ -498,7 +499,7 @@ TEST_F(FlxTweenTest, AWaitRunsAndEndsOnTheManagerOfItsChain) {
   auto other = make<FlxTweenManager>();
   auto onOther = [&](double duration) {
     TweenOptions o;
-    auto t = make<FlxTween>(&o, other.get());
+    auto t = make<FlxTween>(o, other.get());
     t->duration = duration;
     t->start();
     other->add(t.get());

@@ -133,7 +133,7 @@ TEST_F(FlxTweenTimingTest, CancelWithoutAManagerOnlyEndsAndAZeroLengthTweenHasNo
   TweenOptions o;
   int completes = 0;
   o.onComplete = [&](FlxTween*) { ++completes; };
-  auto lone = make<FlxTween>(&o, manager.get());
+  auto lone = make<FlxTween>(o, manager.get());
   lone->duration = 1;
   lone->start();
   lone->manager = nullptr;

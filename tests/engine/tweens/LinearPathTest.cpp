@@ -63,7 +63,7 @@ TEST_F(LinearPathTest, BackwardStartsAtTheLastPointAndEndsAtTheFirst) {
 }
 
 TEST_F(LinearPathTest, TheTableIsRebuiltOnlyAfterPointsWereAdded) {
-  auto path = make<LinearPath>(nullptr, manager.get());
+  auto path = make<LinearPath>(TweenOptions{}, manager.get());
   path->addPoint(0, 0)->addPoint(10, 0);
   path->setMotion(1);
   EXPECT_EQ(path->_pointT, (std::vector<double>{0, 1}));
@@ -77,7 +77,7 @@ TEST_F(LinearPathTest, TheTableIsRebuiltOnlyAfterPointsWereAdded) {
 }
 
 TEST_F(LinearPathTest, PointsByIndexWrapAndNegativeIndexesGiveNull) {
-  auto path = make<LinearPath>(nullptr, manager.get());
+  auto path = make<LinearPath>(TweenOptions{}, manager.get());
   EXPECT_THROW(path->getPoint(0), Error);
   path->addPoint(1, 1)->addPoint(2, 2)->addPoint(3, 3);
   EXPECT_EQ(path->getPoint(4)->x, 2);
@@ -113,7 +113,7 @@ TEST_F(LinearPathTest, DegeneratePathsGiveFinitePositions) {
   };
   for (const Case& c : cases) {
     for (int type : {FlxTween::ONESHOT, FlxTween::BACKWARD | FlxTween::ONESHOT}) {
-      auto path = make<LinearPath>(nullptr, manager.get());
+      auto path = make<LinearPath>(TweenOptions{}, manager.get());
       path->type = type;
       path->backward = (type & FlxTween::BACKWARD) != 0;
       for (auto [x, y] : c.xy) path->addPoint(x, y);
@@ -136,7 +136,7 @@ TEST_F(LinearPathTest, DegeneratePathsGiveFinitePositions) {
   EXPECT_EQ(bySpeed->duration, 0);
   EXPECT_EQ(bySpeed->_speed, 10);
   // One point, started by hand: the path stands on it.
-  auto single = make<LinearPath>(nullptr, manager.get());
+  auto single = make<LinearPath>(TweenOptions{}, manager.get());
   single->addPoint(7, 8);
   single->duration = 1;
   single->start();

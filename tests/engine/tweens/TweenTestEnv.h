@@ -14,7 +14,7 @@
 // A base tween of the manager, configured as the concrete kinds do: its
 // duration set, started and added.
 inline Ref<FlxTween> plainTween(FlxTweenManager& manager, double duration, TweenOptions options = {}) {
-  auto t = make<FlxTween>(&options, &manager);
+  auto t = make<FlxTween>(options, &manager);
   t->duration = duration;
   t->start();
   manager.add(t.get());
