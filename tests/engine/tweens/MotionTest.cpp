@@ -199,7 +199,7 @@ TEST_F(MotionTest, ASpeedOfZeroOrNaNOrADurationOfZeroOrNaNEndsTheMotionAtItsFirs
     TweenOptions o;
     o.onStart = [&](FlxTween*) { calls.push_back("start"); };
     o.onComplete = [&](FlxTween*) { calls.push_back("complete"); };
-    auto m = manager->linearMotion(object.get(), 5, 5, 35, 45, c.value, c.useDuration, &o);
+    auto m = manager->linearMotion(object.get(), 5, 5, 35, 45, c.value, c.useDuration, o);
     EXPECT_EQ(m->duration, 0);
     EXPECT_TRUE(object->immovable);
     run(1.0 / 60);

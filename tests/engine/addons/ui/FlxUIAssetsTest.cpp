@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/addons/AddonClasses.h"
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/system/FlxAssets.h"
 #include "platform/Assets.h"
@@ -37,7 +38,10 @@ const Size kSizes[] = {
     {&FlxUIAssets::IMG_FINGER_BIG, 32, 32},
 };
 
+// The skins join the default library through the add-ons' set-up, as the
+// program runs it; a suite run on its own has no other test to do it first.
 Ref<BitmapData> image(const std::string& id) {
+  initClasses(addonClasses());
   Ref<BitmapData> bmp = FlxAssets::getBitmapData(id);
   EXPECT_NE(bmp, nullptr) << id;
   return bmp;
