@@ -39,8 +39,8 @@ struct BackdropScene : EngineBench {
     backdrop->drawBlit = blit;
   }
   void frame() {
-    backdrop->x += 0.37;
-    backdrop->y += 0.21;
+    backdrop->set_x(backdrop->get_x() + 0.37);
+    backdrop->set_y(backdrop->get_y() + 0.21);
     CameraFrontEnd::lockCamera(*camera);
     backdrop->draw();
   }

@@ -53,8 +53,8 @@ struct World {
     // Keep the movers inside the box.
     for (int i = 0; i < movers->length; ++i) {
       auto* o = static_cast<FlxObject*>(movers->slot(i));
-      if (o->x < 0 || o->x > 3990) o->velocity->set_x(-o->velocity->x);
-      if (o->y < 0 || o->y > 3990) o->velocity->set_y(-o->velocity->y);
+      if (o->get_x() < 0 || o->get_x() > 3990) o->velocity->set_x(-o->velocity->x);
+      if (o->get_y() < 0 || o->get_y() > 3990) o->velocity->set_y(-o->velocity->y);
     }
   }
 };
@@ -78,7 +78,7 @@ BENCHMARK(BM_GroupUpdateAndCollide)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_GroupSortByY(benchmark::State& state) {
   World world(static_cast<int>(state.range(0)));
   auto byY = [](int32_t order, FlxBasic* a, FlxBasic* b) {
-    double ya = static_cast<FlxObject*>(a)->y, yb = static_cast<FlxObject*>(b)->y;
+    double ya = static_cast<FlxObject*>(a)->get_y(), yb = static_cast<FlxObject*>(b)->get_y();
     return ya < yb ? order : ya > yb ? -order : 0;
   };
   world.movers->sortBasic(byY);

@@ -57,7 +57,7 @@ void BM_ScoreTextEveryFrame(benchmark::State& state) {
 
   auto text = make<FlxText>(40, 20, 0, "Score: 0", 20);
   text->setFormat(std::string("vcr.ttf"), 20, 0xFFFFFFFFu, std::string("center"), style, borderColor);
-  text->borderSize = 1.25;
+  text->set_borderSize(1.25);
   std::string line;
   long long frame = 0;
   auto step = [&] {

@@ -51,9 +51,9 @@ struct WidgetList : EngineBench {
 
   void scroll() {
     const int last = kWidgets - 30;
-    if (list->scrollIndex >= last) direction = -1;
-    if (list->scrollIndex <= 0) direction = 1;
-    list->set_scrollIndex(list->scrollIndex + direction);
+    if (list->get_scrollIndex() >= last) direction = -1;
+    if (list->get_scrollIndex() <= 0) direction = 1;
+    list->set_scrollIndex(list->get_scrollIndex() + direction);
   }
 
   void frame(bool scrolling) {

@@ -13,10 +13,10 @@ BT_REFLECT(FlxBasic, "engine.FlxBasic") {
   c.ctor<>();
   c.staticField("idEnumerator", &FlxBasic::idEnumerator);
   c.field("ID", &FlxBasic::ID);
-  c.property("active", &FlxBasic::active, &FlxBasic::set_active);
-  c.property("visible", &FlxBasic::visible, &FlxBasic::set_visible);
-  c.property("alive", &FlxBasic::alive, &FlxBasic::set_alive);
-  c.property("exists", &FlxBasic::exists, &FlxBasic::set_exists);
+  c.property("active", &FlxBasic::get_active, &FlxBasic::set_active, &FlxBasic::active_);
+  c.property("visible", &FlxBasic::get_visible, &FlxBasic::set_visible, &FlxBasic::visible_);
+  c.property("alive", &FlxBasic::get_alive, &FlxBasic::set_alive, &FlxBasic::alive_);
+  c.property("exists", &FlxBasic::get_exists, &FlxBasic::set_exists, &FlxBasic::exists_);
   c.property("engineType", &FlxBasic::engineTypeCode);
   c.method("destroy", &FlxBasic::destroy);
   c.method("kill", &FlxBasic::kill);
@@ -44,10 +44,10 @@ void FlxBasic::revive() {
 void FlxBasic::update(double) {}
 void FlxBasic::draw() {}
 
-bool FlxBasic::set_visible(bool value) { return visible = value; }
-bool FlxBasic::set_active(bool value) { return active = value; }
-bool FlxBasic::set_exists(bool value) { return exists = value; }
-bool FlxBasic::set_alive(bool value) { return alive = value; }
+bool FlxBasic::set_visible(bool value) { return visible_ = value; }
+bool FlxBasic::set_active(bool value) { return active_ = value; }
+bool FlxBasic::set_exists(bool value) { return exists_ = value; }
+bool FlxBasic::set_alive(bool value) { return alive_ = value; }
 
 Ref<FlxCamera> FlxBasic::set_camera(Ref<FlxCamera> camera) {
   if (!_cameras) {
@@ -79,13 +79,13 @@ FlxCameraListRef FlxBasic::get_cameras() const {
 std::string FlxBasic::toString() const {
   auto flag = [](bool b) { return b ? "true" : "false"; };
   std::string s = "(active: ";
-  s += flag(active);
+  s += flag(active_);
   s += " | visible: ";
-  s += flag(visible);
+  s += flag(visible_);
   s += " | alive: ";
-  s += flag(alive);
+  s += flag(alive_);
   s += " | exists: ";
-  s += flag(exists);
+  s += flag(exists_);
   s += ")";
   return s;
 }

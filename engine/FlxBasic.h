@@ -39,10 +39,6 @@ class FlxBasic : public Object, public IFlxDestroyable {
   ~FlxBasic() override;
 
   int32_t ID = 0;
-  bool active = true;
-  bool visible = true;
-  bool alive = true;
-  bool exists = true;
   FlxBasicKind engineType = FlxBasicKind::NONE;
   FlxCameraListRef _cameras;
 
@@ -52,9 +48,13 @@ class FlxBasic : public Object, public IFlxDestroyable {
   virtual void revive();
   virtual void update(double elapsed);
   virtual void draw();
+  bool get_visible() const { return visible_; }
   virtual bool set_visible(bool value);
+  bool get_active() const { return active_; }
   virtual bool set_active(bool value);
+  bool get_exists() const { return exists_; }
   virtual bool set_exists(bool value);
+  bool get_alive() const { return alive_; }
   virtual bool set_alive(bool value);
   virtual Ref<FlxCamera> set_camera(Ref<FlxCamera> camera);
   virtual FlxCameraListRef set_cameras(FlxCameraListRef list);
@@ -68,4 +68,11 @@ class FlxBasic : public Object, public IFlxDestroyable {
   virtual std::string toString() const;
 
   int32_t engineTypeCode() const { return static_cast<int32_t>(engineType); }
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  bool active_ = true;
+  bool alive_ = true;
+  bool exists_ = true;
+  bool visible_ = true;
 };

@@ -528,7 +528,7 @@ void FlxCamera::updateFollow() {
   if (!t || !scroll || !_scrollTarget || !_point) return;
   // A target somewhere that is not a number would poison the goal for
   // good; the camera waits where it is until the target is back.
-  if (!std::isfinite(t->x) || !std::isfinite(t->y)) return;
+  if (!std::isfinite(t->get_x()) || !std::isfinite(t->get_y())) return;
   // A goal made unusable from outside (a write by name) restarts from the
   // current scroll.
   if (!std::isfinite(_scrollTarget->x) || !std::isfinite(_scrollTarget->y))
@@ -543,7 +543,7 @@ void FlxCamera::updateFollow() {
 
   const double offX = targetOffset ? targetOffset->x : 0;
   const double offY = targetOffset ? targetOffset->y : 0;
-  const double tx = t->x + offX, ty = t->y + offY;
+  const double tx = t->get_x() + offX, ty = t->get_y() + offY;
   if (style == FlxCameraFollowStyle::SCREEN_BY_SCREEN) {
     if (tx >= scroll->x + width)
       _scrollTarget->set_x(_scrollTarget->x + width);
@@ -565,10 +565,10 @@ void FlxCamera::updateFollow() {
   }
 
   if (followLead && dynamic_cast<FlxSprite*>(t.get())) {
-    if (!_lastTargetPosition) _lastTargetPosition = FlxPoint::get(t->x, t->y);
-    _scrollTarget->set_x(_scrollTarget->x + (t->x - _lastTargetPosition->x) * followLead->x);
-    _scrollTarget->set_y(_scrollTarget->y + (t->y - _lastTargetPosition->y) * followLead->y);
-    _lastTargetPosition->set(t->x, t->y);
+    if (!_lastTargetPosition) _lastTargetPosition = FlxPoint::get(t->get_x(), t->get_y());
+    _scrollTarget->set_x(_scrollTarget->x + (t->get_x() - _lastTargetPosition->x) * followLead->x);
+    _scrollTarget->set_y(_scrollTarget->y + (t->get_y() - _lastTargetPosition->y) * followLead->y);
+    _lastTargetPosition->set(t->get_x(), t->get_y());
   }
 
   const double rate = FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60;

@@ -197,7 +197,7 @@ void FlxGame::step() {
 }
 
 void FlxGame::update() {
-  if (!_state || !_state->active || !_state->exists) return;
+  if (!_state || !_state->get_active() || !_state->get_exists()) return;
   if (_requestedState != _state) switchState();
   updateElapsed();
   if (FlxG::signals) dispatch(FlxG::signals->preUpdate);
@@ -279,7 +279,7 @@ void FlxGame::updateElapsed() {
 }
 
 void FlxGame::draw() {
-  if (!_state || !_state->visible || !_state->exists) return;
+  if (!_state || !_state->get_visible() || !_state->get_exists()) return;
   if (FlxG::signals) dispatch(FlxG::signals->preDraw);
   if (FlxG::renderTile) FlxDrawBaseItem::drawCalls = 0;
   if (FlxG::cameras) FlxG::cameras->lock();

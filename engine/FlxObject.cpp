@@ -50,7 +50,7 @@ FlxObject::~FlxObject() = default;
 
 void FlxObject::initVars() {
   engineType = FlxBasicKind::OBJECT;
-  last = FlxPoint::get(x, y);
+  last = FlxPoint::get(x_, y_);
   scrollFactor = FlxPoint::get(1, 1);
   pixelPerfectPosition = defaultPixelPerfectPosition;
   initMotionVars();
@@ -76,9 +76,9 @@ void FlxObject::destroy() {
 }
 
 void FlxObject::update(double elapsed) {
-  if (last) last->set(x, y);
-  if (path && path->active) path->update(elapsed);
-  if (moves) updateMotion(elapsed);
+  if (last) last->set(x_, y_);
+  if (path_ && path_->active) path_->update(elapsed);
+  if (moves_) updateMotion(elapsed);
   wasTouching = touching;
   touching = NONE;
 }
@@ -89,7 +89,7 @@ void FlxObject::updateMotion(double elapsed) {
   double half = (FlxVelocity::computeVelocity(v, angularAcceleration, angularDrag, maxAngular, elapsed) - v) * 0.5;
   angularVelocity = v + half;
   double change = angularVelocity * elapsed;
-  set_angle(angle + change);
+  set_angle(angle_ + change);
   angularVelocity += half;
 
   v = velocity->x;
@@ -97,14 +97,14 @@ void FlxObject::updateMotion(double elapsed) {
   velocity->set_x(v + half);
   change = velocity->x * elapsed;
   velocity->set_x(velocity->x + half);
-  set_x(x + change);
+  set_x(x_ + change);
 
   v = velocity->y;
   half = (FlxVelocity::computeVelocity(v, acceleration->y, drag->y, maxVelocity->y, elapsed) - v) * 0.5;
   velocity->set_y(v + half);
   change = velocity->y * elapsed;
   velocity->set_y(velocity->y + half);
-  set_y(y + change);
+  set_y(y_ + change);
 }
 
 void FlxObject::draw() {}
@@ -112,7 +112,7 @@ void FlxObject::draw() {}
 Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* camera) {
   if (!result) result = FlxPoint::get();
   camera = cameraOrDefault(camera);
-  result->set(x, y);
+  result->set(x_, y_);
   if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
   if (camera && scrollFactor)
     result->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
@@ -121,26 +121,26 @@ Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* came
 
 Ref<FlxPoint> FlxObject::getPosition(Ref<FlxPoint> result) {
   if (!result) result = FlxPoint::get();
-  result->set(x, y);
+  result->set(x_, y_);
   return result;
 }
 
 Ref<FlxPoint> FlxObject::getMidpoint(Ref<FlxPoint> result) {
   if (!result) result = FlxPoint::get();
-  result->set(x + get_width() * 0.5, y + get_height() * 0.5);
+  result->set(x_ + get_width() * 0.5, y_ + get_height() * 0.5);
   return result;
 }
 
 Ref<FlxRect> FlxObject::getHitbox(Ref<FlxRect> result) {
   if (!result) result = FlxRect::get();
-  result->set(x, y, get_width(), get_height());
+  result->set(x_, y_, get_width(), get_height());
   return result;
 }
 
 Ref<FlxRect> FlxObject::getRotatedBounds(Ref<FlxRect> result) {
   if (!result) result = FlxRect::get();
-  result->set(x, y, get_width(), get_height());
-  return result->getRotatedBounds(angle, nullptr, result);
+  result->set(x_, y_, get_width(), get_height());
+  return result->getRotatedBounds(angle_, nullptr, result);
 }
 
 bool FlxObject::isOnScreen(FlxCamera* camera) {
@@ -163,7 +163,7 @@ FlxRect* FlxObject::getBoundingBox(FlxCamera* camera) {
 
 bool FlxObject::isPixelPerfectRender(FlxCamera* camera) {
   camera = cameraOrDefault(camera);
-  if (pixelPerfectRender.has_value()) return *pixelPerfectRender;
+  if (pixelPerfectRender_.has_value()) return *pixelPerfectRender_;
   return camera && camera->pixelPerfectRender;
 }
 
@@ -171,7 +171,7 @@ void FlxObject::reset(double newX, double newY) {
   touching = NONE;
   wasTouching = NONE;
   setPosition(newX, newY);
-  if (last) last->set(x, y);
+  if (last) last->set(x_, y_);
   if (velocity) velocity->set(0, 0);
   revive();
 }
@@ -197,23 +197,23 @@ void FlxObject::setSize(double w, double h) {
   set_height(h);
 }
 
-double FlxObject::set_x(double value) { return x = value; }
-double FlxObject::set_y(double value) { return y = value; }
-double FlxObject::set_width(double value) { return width = value; }
-double FlxObject::set_height(double value) { return height = value; }
-double FlxObject::get_width() const { return width; }
-double FlxObject::get_height() const { return height; }
-double FlxObject::set_angle(double value) { return angle = value; }
-bool FlxObject::set_moves(bool value) { return moves = value; }
-bool FlxObject::set_immovable(bool value) { return immovable = value; }
+double FlxObject::set_x(double value) { return x_ = value; }
+double FlxObject::set_y(double value) { return y_ = value; }
+double FlxObject::set_width(double value) { return width_ = value; }
+double FlxObject::set_height(double value) { return height_ = value; }
+double FlxObject::get_width() const { return width_; }
+double FlxObject::get_height() const { return height_; }
+double FlxObject::set_angle(double value) { return angle_ = value; }
+bool FlxObject::set_moves(bool value) { return moves_ = value; }
+bool FlxObject::set_immovable(bool value) { return immovable_ = value; }
 
 bool FlxObject::set_solid(bool value) {
-  allowCollisions = value ? ANY : NONE;
+  allowCollisions_ = value ? ANY : NONE;
   return value;
 }
 
 bool FlxObject::set_pixelPerfectRender(bool value) {
-  pixelPerfectRender = value;
+  pixelPerfectRender_ = value;
   return value;
 }
 
@@ -223,17 +223,17 @@ bool FlxObject::set_collisonXDrag(bool value) {
 }
 
 Ref<FlxPath> FlxObject::set_path(Ref<FlxPath> newPath) {
-  if (path == newPath) return newPath;
-  if (path) path->object = nullptr;
+  if (path_ == newPath) return newPath;
+  if (path_) path_->object = nullptr;
   if (newPath) newPath->object = this;
-  path = newPath;
+  path_ = newPath;
   return newPath;
 }
 
 std::string FlxObject::toString() const {
   auto flag = [](bool b) { return b ? "true" : "false"; };
-  std::string s = "(x: " + floatToText(x) + " | y: " + floatToText(y) + " | w: " + floatToText(get_width()) +
-                  " | h: " + floatToText(get_height()) + " | visible: " + flag(visible) + " | velocity: ";
+  std::string s = "(x: " + floatToText(x_) + " | y: " + floatToText(y_) + " | w: " + floatToText(get_width()) +
+                  " | h: " + floatToText(get_height()) + " | visible: " + flag(get_visible()) + " | velocity: ";
   s += velocity ? velocity->toString() : "null";
   s += ")";
   return s;
@@ -248,8 +248,8 @@ bool FlxObject::overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, 
   auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
   if (!target) return false;
   if (!inScreenSpace) {
-    return target->x + target->get_width() > px && target->x < px + get_width() &&
-           target->y + target->get_height() > py && target->y < py + get_height();
+    return target->x_ + target->get_width() > px && target->x_ < px + get_width() &&
+           target->y_ + target->get_height() > py && target->y_ < py + get_height();
   }
   // On screen the object's own place counts, whatever position was asked for.
   camera = cameraOrDefault(camera);
@@ -269,7 +269,7 @@ bool FlxObject::overlaps(FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera*
         },
         group, 0, 0, inScreenSpace, camera);
   }
-  return overlapsObjectAt(x, y, objectOrGroup, inScreenSpace, camera);
+  return overlapsObjectAt(x_, y_, objectOrGroup, inScreenSpace, camera);
 }
 
 bool FlxObject::overlapsAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace,
@@ -287,7 +287,7 @@ bool FlxObject::overlapsAt(double px, double py, FlxBasic* objectOrGroup, bool i
 bool FlxObject::overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace, FlxCamera* camera) {
   if (!point) return false;
   if (!inScreenSpace) {
-    bool hit = point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
+    bool hit = point->x >= x_ && point->x < x_ + get_width() && point->y >= y_ && point->y < y_ + get_height();
     point->putWeak();
     return hit;
   }
@@ -312,21 +312,21 @@ bool FlxObject::overlapsAtCallback(FlxBasic* member, double px, double py, bool 
 bool FlxObject::inWorldBounds() const {
   const FlxRect* b = FlxG::worldBounds.get();
   if (!b) return false;
-  return x + get_width() > b->x && x < b->x + b->width && y + get_height() > b->y &&
-         y < b->y + b->height;
+  return x_ + get_width() > b->x && x_ < b->x + b->width && y_ + get_height() > b->y &&
+         y_ < b->y + b->height;
 }
 
 // ---- collision separation
 
 bool FlxObject::allowCollisionDrag(CollisionDragMode type, FlxObject* object1, FlxObject* object2) {
-  if (!object2->active || !object2->moves) return false;
+  if (!object2->get_active() || !object2->moves_) return false;
   switch (type) {
     case CollisionDragMode::ALWAYS:
       return true;
     case CollisionDragMode::WHEN_IMMOVABLE:
-      return object2->immovable;
+      return object2->immovable_;
     case CollisionDragMode::WHEN_HEAVIER:
-      return object2->immovable || object2->mass > object1->mass;
+      return object2->immovable_ || object2->mass > object1->mass;
     default:
       return false;
   }
@@ -337,10 +337,10 @@ namespace {
 // The two axes differ only in which coordinates they read and which sides
 // they test; `Axis` names them so the algorithm is written once.
 struct AxisX {
-  static double pos(const FlxObject* o) { return o->x; }
-  static double last(const FlxObject* o) { return o->last ? o->last->x : o->x; }
+  static double pos(const FlxObject* o) { return o->get_x(); }
+  static double last(const FlxObject* o) { return o->last ? o->last->x : o->get_x(); }
   static double size(const FlxObject* o) { return o->get_width(); }
-  static double otherPos(const FlxObject* o) { return o->last ? o->last->y : o->y; }
+  static double otherPos(const FlxObject* o) { return o->last ? o->last->y : o->get_y(); }
   static double otherSize(const FlxObject* o) { return o->get_height(); }
   static constexpr int32_t forward = FlxObject::RIGHT, backward = FlxObject::LEFT;
   static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
@@ -351,16 +351,16 @@ struct AxisX {
   static void setPos(FlxObject* o, double v) { o->set_x(v); }
   // Carrying on a horizontal contact moves along y.
   static CollisionDragMode carryMode(const FlxObject* o) { return o->collisionYDrag; }
-  static double crossMove(const FlxObject* o) { return o->y - o->last->y; }
-  static void carry(FlxObject* o, double d) { o->set_y(o->y + d); }
+  static double crossMove(const FlxObject* o) { return o->get_y() - o->last->y; }
+  static void carry(FlxObject* o, double d) { o->set_y(o->get_y() + d); }
 };
 
 struct AxisY {
-  static double pos(const FlxObject* o) { return o->y; }
-  static double last(const FlxObject* o) { return o->last ? o->last->y : o->y; }
+  static double pos(const FlxObject* o) { return o->get_y(); }
+  static double last(const FlxObject* o) { return o->last ? o->last->y : o->get_y(); }
   static double size(const FlxObject* o) { return o->get_height(); }
   // Vertical sweeps use the current x (already moved by a horizontal separation).
-  static double otherPos(const FlxObject* o) { return o->x; }
+  static double otherPos(const FlxObject* o) { return o->get_x(); }
   static double otherSize(const FlxObject* o) { return o->get_width(); }
   static constexpr int32_t forward = FlxObject::DOWN, backward = FlxObject::UP;
   static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
@@ -371,8 +371,8 @@ struct AxisY {
   static void setPos(FlxObject* o, double v) { o->set_y(v); }
   // Carrying on a vertical contact moves along x.
   static CollisionDragMode carryMode(const FlxObject* o) { return o->collisionXDrag; }
-  static double crossMove(const FlxObject* o) { return o->x - o->last->x; }
-  static void carry(FlxObject* o, double d) { o->set_x(o->x + d); }
+  static double crossMove(const FlxObject* o) { return o->get_x() - o->last->x; }
+  static void carry(FlxObject* o, double d) { o->set_x(o->get_x() + d); }
 };
 
 bool rectsOverlap(const FlxRect* a, const FlxRect* b) {
@@ -402,7 +402,7 @@ double computeOverlap(FlxObject* o1, FlxObject* o2, bool checkMax) {
   if (delta1 > delta2) {
     overlap = A::pos(o1) + A::size(o1) - A::pos(o2);
     if (checkMax && overlap > maxOverlap) return 0;
-    if ((o1->allowCollisions & A::forward) && (o2->allowCollisions & A::backward)) {
+    if ((o1->get_allowCollisions() & A::forward) && (o2->get_allowCollisions() & A::backward)) {
       o1->touching |= A::forward;
       o2->touching |= A::backward;
       return overlap;
@@ -411,7 +411,7 @@ double computeOverlap(FlxObject* o1, FlxObject* o2, bool checkMax) {
   }
   overlap = A::pos(o1) - A::size(o2) - A::pos(o2);
   if (checkMax && -overlap > maxOverlap) return 0;
-  if ((o1->allowCollisions & A::backward) && (o2->allowCollisions & A::forward)) {
+  if ((o1->get_allowCollisions() & A::backward) && (o2->get_allowCollisions() & A::forward)) {
     o1->touching |= A::backward;
     o2->touching |= A::forward;
     return overlap;
@@ -426,7 +426,7 @@ bool separable(const FlxObject* o) { return o->velocity && o->last; }
 
 template <class A>
 bool separateAxis(FlxObject* object1, FlxObject* object2) {
-  if (object1->immovable && object2->immovable) return false;
+  if (object1->get_immovable() && object2->get_immovable()) return false;
   if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
   if (!separable(object1) || !separable(object2)) return false;
   const double overlap = computeOverlap<A>(object1, object2, true);
@@ -435,13 +435,13 @@ bool separateAxis(FlxObject* object1, FlxObject* object2) {
   const double m1 = object1->mass, m2 = object2->mass;
   const double e1 = object1->elasticity, e2 = object2->elasticity;
   const double delta1 = A::pos(object1) - A::last(object1), delta2 = A::pos(object2) - A::last(object2);
-  if (!object1->immovable && !object2->immovable) {
+  if (!object1->get_immovable() && !object2->get_immovable()) {
     A::setPos(object1, A::pos(object1) - overlap * 0.5);
     A::setPos(object2, A::pos(object2) + overlap * 0.5);
     const double momentum = m1 * v1 + m2 * v2;
     A::setVel(object1, (momentum + e1 * m2 * (v2 - v1)) / (m1 + m2));
     A::setVel(object2, (momentum + e2 * m1 * (v1 - v2)) / (m1 + m2));
-  } else if (!object1->immovable) {
+  } else if (!object1->get_immovable()) {
     A::setPos(object1, A::pos(object1) - overlap);
     A::setVel(object1, v2 - v1 * e1);
   } else {
@@ -504,16 +504,16 @@ CollisionDragMode dragModeFromCode(int32_t code, std::string_view member) {
 
 BT_REFLECT(FlxObject, "engine.FlxObject") {
   c.ctor<double, double, double, double>();
-  c.property("x", &FlxObject::x, &FlxObject::set_x);
-  c.property("y", &FlxObject::y, &FlxObject::set_y);
+  c.property("x", &FlxObject::get_x, &FlxObject::set_x, &FlxObject::x_);
+  c.property("y", &FlxObject::get_y, &FlxObject::set_y, &FlxObject::y_);
   c.property("width", &FlxObject::get_width, &FlxObject::set_width);
   c.property("height", &FlxObject::get_height, &FlxObject::set_height);
-  c.property("pixelPerfectRender", &FlxObject::pixelPerfectRender,
-             [](FlxObject& o, bool v) { o.set_pixelPerfectRender(v); });
+  c.property("pixelPerfectRender", &FlxObject::get_pixelPerfectRender,
+             [](FlxObject& o, bool v) { o.set_pixelPerfectRender(v); }, &FlxObject::pixelPerfectRender_);
   c.field("pixelPerfectPosition", &FlxObject::pixelPerfectPosition);
-  c.property("angle", &FlxObject::angle, &FlxObject::set_angle);
-  c.property("moves", &FlxObject::moves, &FlxObject::set_moves);
-  c.property("immovable", &FlxObject::immovable, &FlxObject::set_immovable);
+  c.property("angle", &FlxObject::get_angle, &FlxObject::set_angle, &FlxObject::angle_);
+  c.property("moves", &FlxObject::get_moves, &FlxObject::set_moves, &FlxObject::moves_);
+  c.property("immovable", &FlxObject::get_immovable, &FlxObject::set_immovable, &FlxObject::immovable_);
   c.property("solid", &FlxObject::get_solid, &FlxObject::set_solid);
   c.field("scrollFactor", &FlxObject::scrollFactor);
   c.field("velocity", &FlxObject::velocity);
@@ -530,7 +530,7 @@ BT_REFLECT(FlxObject, "engine.FlxObject") {
   c.field("health", &FlxObject::health);
   c.field("touching", &FlxObject::touching);
   c.field("wasTouching", &FlxObject::wasTouching);
-  c.field("allowCollisions", &FlxObject::allowCollisions);
+  c.property("allowCollisions", &FlxObject::get_allowCollisions, &FlxObject::set_allowCollisions, &FlxObject::allowCollisions_);
   c.property("collisonXDrag", &FlxObject::get_collisonXDrag, &FlxObject::set_collisonXDrag);
   c.property(
       "collisionXDrag", [](FlxObject& o) { return static_cast<int32_t>(o.collisionXDrag); },

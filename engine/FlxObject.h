@@ -48,15 +48,7 @@ class FlxObject : public FlxBasic {
   explicit FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
   ~FlxObject() override;
 
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-  std::optional<bool> pixelPerfectRender;
   bool pixelPerfectPosition = true;
-  double angle = 0;
-  bool moves = true;
-  bool immovable = false;
   Ref<FlxPoint> scrollFactor;
   Ref<FlxPoint> velocity;
   Ref<FlxPoint> acceleration;
@@ -72,10 +64,8 @@ class FlxObject : public FlxBasic {
   double health = 1;
   int32_t touching = NONE;
   int32_t wasTouching = NONE;
-  int32_t allowCollisions = ANY;
   CollisionDragMode collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
   CollisionDragMode collisionYDrag = CollisionDragMode::NEVER;
-  Ref<FlxPath> path;
   Ref<FlxPoint> _point;
   Ref<FlxRect> _rect;
 
@@ -98,16 +88,22 @@ class FlxObject : public FlxBasic {
   virtual void setPosition(double x = 0, double y = 0);
   virtual void setSize(double width, double height);
   virtual Ref<FlxRect> getRotatedBounds(Ref<FlxRect> result = nullptr);
+  double get_x() const { return x_; }
   virtual double set_x(double value);
+  double get_y() const { return y_; }
   virtual double set_y(double value);
   virtual double set_width(double value);
   virtual double set_height(double value);
   virtual double get_width() const;
   virtual double get_height() const;
   virtual bool set_solid(bool value);
+  double get_angle() const { return angle_; }
   virtual double set_angle(double value);
+  bool get_moves() const { return moves_; }
   virtual bool set_moves(bool value);
+  bool get_immovable() const { return immovable_; }
   virtual bool set_immovable(bool value);
+  const std::optional<bool>& get_pixelPerfectRender() const { return pixelPerfectRender_; }
   virtual bool set_pixelPerfectRender(bool value);
 
   void initMotionVars();
@@ -124,10 +120,12 @@ class FlxObject : public FlxBasic {
   FlxObject* screenCenter(int32_t axes = 0x11);
   std::string toString() const override;
 
-  int32_t set_allowCollisions(int32_t value) { return allowCollisions = value; }
-  bool get_solid() const { return (allowCollisions & ANY) > NONE; }
+  int32_t get_allowCollisions() const { return allowCollisions_; }
+  int32_t set_allowCollisions(int32_t value) { return allowCollisions_ = value; }
+  bool get_solid() const { return (allowCollisions_ & ANY) > NONE; }
   bool get_collisonXDrag() const { return collisionXDrag == CollisionDragMode::WHEN_IMMOVABLE; }
   bool set_collisonXDrag(bool value);
+  const Ref<FlxPath>& get_path() const { return path_; }
   Ref<FlxPath> set_path(Ref<FlxPath> newPath);
 
   // Overlap helpers and touching tests.
@@ -154,6 +152,19 @@ class FlxObject : public FlxBasic {
   // The overlap test against one object (not a group), this object's box
   // placed at (px, py) in world space.
   bool overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera* camera);
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  double x_ = 0;
+  double y_ = 0;
+  double width_ = 0;
+  double height_ = 0;
+  double angle_ = 0;
+  bool moves_ = true;
+  bool immovable_ = false;
+  int32_t allowCollisions_ = ANY;
+  Ref<FlxPath> path_;
+  std::optional<bool> pixelPerfectRender_;
 };
 
 // The path that moves an object. Path following belongs to the path class;

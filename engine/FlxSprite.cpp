@@ -349,8 +349,8 @@ void FlxSprite::resetHelpers() {
 void FlxSprite::centerOffsets(bool adjustPosition) {
   offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
   if (adjustPosition) {
-    set_x(x + offset->x);
-    set_y(y + offset->y);
+    set_x(get_x() + offset->x);
+    set_y(get_y() + offset->y);
   }
 }
 
@@ -423,14 +423,14 @@ void FlxSprite::setGraphicSize(int32_t width_, int32_t height_) {
 
 Ref<FlxPoint> FlxSprite::getGraphicMidpoint(Ref<FlxPoint> point) {
   if (!point) point = FlxPoint::get();
-  point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+  point->set(get_x() + frameWidth * 0.5, get_y() + frameHeight * 0.5);
   return point;
 }
 
 Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   if (!rect) rect = FlxRect::get();
   camera = cameraOrDefault(camera);
-  rect->set(x, y, rect->width, rect->height);
+  rect->set(get_x(), get_y(), rect->width, rect->height);
   if (pixelPerfectPosition) rect->floor();
   // Where the origin lies within the drawn frame. A negative scale mirrors
   // the frame about the origin, so on that axis the frame's far edge comes
@@ -445,14 +445,14 @@ Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   rect->width = frameWidth * std::abs(scale->x);
   rect->height = frameHeight * std::abs(scale->y);
   // Unturned, the bounds are the rectangle itself.
-  if (angle == 0) return rect;
-  return rect->getRotatedBounds(angle, _scaledOrigin, rect);
+  if (get_angle() == 0) return rect;
+  return rect->getRotatedBounds(get_angle(), _scaledOrigin, rect);
 }
 
 Ref<FlxRect> FlxSprite::getRotatedBounds(Ref<FlxRect> result) {
   if (!result) result = FlxRect::get();
-  result->set(x, y, get_width(), get_height());
-  return result->getRotatedBounds(angle, origin, result);
+  result->set(get_x(), get_y(), get_width(), get_height());
+  return result->getRotatedBounds(get_angle(), origin, result);
 }
 
 bool FlxSprite::isOnScreen(FlxCamera* camera) {
@@ -481,7 +481,7 @@ Ref<FlxPoint> FlxSprite::toFramePixels(FlxPoint& point, Ref<FlxPoint>& result) {
   result->set(point.x - result->x, point.y - result->y);
   result->set(result->x + offset->x - origin->x, result->y + offset->y - origin->y);
   result->set(result->x * (1 / scale->x), result->y * (1 / scale->y));
-  const double a = (std::atan2(result->y, result->x) * 180 / M_PI - angle) * M_PI / 180;
+  const double a = (std::atan2(result->y, result->x) * 180 / M_PI - get_angle()) * M_PI / 180;
   const double l = std::sqrt(result->x * result->x + result->y * result->y);
   result->set(std::cos(a) * l, std::sin(a) * l);
   result->set(result->x + origin->x, result->y + origin->y);
@@ -500,14 +500,14 @@ Ref<FlxPoint> FlxSprite::transformWorldToPixels(const Ref<FlxPoint>& worldPoint,
 
 void FlxSprite::updateTrig() {
   if (!_angleChanged) return;
-  const double radians = (M_PI / 180) * angle;
+  const double radians = (M_PI / 180) * get_angle();
   _sinAngle = std::sin(radians);
   _cosAngle = std::cos(radians);
   _angleChanged = false;
 }
 
 double FlxSprite::set_angle(double value) {
-  if (value == angle) return angle = value;
+  if (value == get_angle()) return FlxObject::set_angle(value);
   FlxObject::set_angle(value);
   _angleChanged = true;
   // A pre-rotated sheet shows the picture for the new angle at once.
@@ -727,7 +727,7 @@ void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
     _matrix.identity();
     _matrix.translate(-brush->origin->x, -brush->origin->y);
     _matrix.scale(brush->scale->x, brush->scale->y);
-    if (brush->angle != 0) _matrix.rotate((M_PI / 180) * brush->angle);
+    if (brush->get_angle() != 0) _matrix.rotate((M_PI / 180) * brush->get_angle());
     _matrix.translate(stampX + area.x + brush->origin->x, stampY + area.y + brush->origin->y);
     target->draw(*b, &_matrix, nullptr, brush->blend.value_or(platform::BlendMode::NORMAL), nullptr,
                  brush->antialiasing);
@@ -741,8 +741,8 @@ void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
 bool FlxSprite::isSimpleRender(FlxCamera* camera) { return !FlxG::renderTile && isSimpleRenderBlit(camera); }
 
 bool FlxSprite::isSimpleRenderBlit(FlxCamera* camera) {
-  const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
-  return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend && pixelPerfect;
+  const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : get_pixelPerfectRender().value_or(false);
+  return (get_angle() == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend && pixelPerfect;
 }
 
 void FlxSprite::draw() {
@@ -756,7 +756,7 @@ void FlxSprite::draw() {
   if (!cams) return;
   for (size_t i = 0; i < cams->size(); ++i) {
     FlxCamera* camera = (*cams)[i].get();
-    if (!camera || !camera->visible || !camera->exists) continue;
+    if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
     if (!isOnScreen(camera)) continue;
     if (FlxG::renderBlit && isSimpleRenderBlit(camera)) {
       drawSimple(camera);
@@ -781,7 +781,7 @@ void FlxSprite::drawComplex(FlxCamera* camera) {
   _matrix.scale(scale->x, scale->y);
   if (bakedRotationAngle <= 0) {
     updateTrig();
-    if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
   }
   getScreenPosition(_point, camera);
   _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);

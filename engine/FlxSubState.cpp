@@ -28,7 +28,7 @@ void FlxSubState::draw() {
     if (_bgSprite) _bgSprite->draw();
   } else if (FlxCameraListRef cams = get_cameras()) {
     for (const Ref<FlxCamera>& c : *cams)
-      if (c && c->visible && c->exists) c->fill(_bgColor);
+      if (c && c->get_visible() && c->get_exists()) c->fill(_bgColor);
   }
   FlxState::draw();
 }

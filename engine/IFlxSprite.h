@@ -66,13 +66,13 @@ class FlxSpriteInterface : public Sprite, public Interface {
   bool set_moves(bool value) override { return Sprite::set_moves(value); }
   bool set_immovable(bool value) override { return Sprite::set_immovable(value); }
 
-  double get_x() const override { return this->x; }
-  double get_y() const override { return this->y; }
+  double get_x() const override { return Sprite::get_x(); }
+  double get_y() const override { return Sprite::get_y(); }
   double get_alpha() const override { return this->alpha; }
-  double get_angle() const override { return this->angle; }
+  double get_angle() const override { return Sprite::get_angle(); }
   int32_t get_facing() const override { return this->facing; }
-  bool get_moves() const override { return this->moves; }
-  bool get_immovable() const override { return this->immovable; }
+  bool get_moves() const override { return Sprite::get_moves(); }
+  bool get_immovable() const override { return Sprite::get_immovable(); }
 
   Ref<FlxPoint> get_offset() const override { return this->offset; }
   Ref<FlxPoint> get_origin() const override { return this->origin; }

@@ -9,8 +9,9 @@
 //   class FlxSprite : public FlxObject {
 //     BT_CLASS(FlxSprite, FlxObject)      // first in the body; what follows is private
 //     Ref<FlxFrame> _frame;               // private: the table is bound from inside the class
+//     double alpha_ = 1.0;                // private: C++ writes go through set_alpha
 //    public:
-//     double alpha = 1.0;
+//     double get_alpha() const { return alpha_; }
 //     double set_alpha(double v);
 //     void kill() override;
 //     static double defaultAlpha;
@@ -20,7 +21,8 @@
 //   BT_REFLECT(FlxSprite, "engine.FlxSprite") {       // the body is FlxSprite::btBindMembers
 //     c.ctor<double, double, Dynamic>();                         // FlxSprite(x, y, graphic), nulls take 0
 //     c.field("frameWidth", &FlxSprite::frameWidth);             // plain store
-//     c.property("alpha", &FlxSprite::alpha, &FlxSprite::set_alpha);  // write runs set_alpha
+//     c.property("alpha", &FlxSprite::get_alpha, &FlxSprite::set_alpha,  // write runs set_alpha;
+//                &FlxSprite::alpha_);                                   // a plain write stores here
 //     c.property("width", &FlxSprite::get_width, &FlxSprite::set_width);
 //     c.property("pixels", &FlxSprite::get_pixels);              // read only
 //     c.field("_frame", &FlxSprite::_frame).scriptWritable();    // "_" names: scripts may write only when marked
@@ -103,6 +105,9 @@ struct Member {
   // Asked for only when needed, so a table may name classes not built yet.
   std::string_view (*valueType)() = nullptr;
   MemberData getData, setData;
+  // The storage a plain write stores into when the getter is a function
+  // (a field kept private behind its accessors).
+  MemberData storeData;
 
   bool writable() const { return (set || store) && !(flags & MemberReadOnly); }
   // "Bool", "Int", "Float", "String", "Array", "Record", "Function",
@@ -629,6 +634,17 @@ void storeThunk(const Member& m, Object* self, const Dynamic& v) {
   t.*g = std::move(value);
 }
 
+// Plain store into private storage kept in storeData.
+template <class T, class P>
+void storageThunk(const Member& m, Object* self, const Dynamic& v) {
+  T& t = selfRef<T>(m, self);
+  const P& p = unpack<P>(m.storeData);
+  using V = std::remove_reference_t<decltype(t.*p)>;
+  V value{};
+  if (!DynTraits<V>::from(v, value)) refuseWrite(m, v);
+  t.*p = std::move(value);
+}
+
 template <class T, class F>
 Dynamic methodThunk(const Member& m, Object* self, Args args) {
   T& t = selfRef<T>(m, self);
@@ -869,6 +885,22 @@ class ClassBuilder {
     m.set = &detail::setThunk<T, S>;
     m.valueType = detail::typeNameFn<detail::GetterValue<T, G>>();
     if constexpr (std::is_member_object_pointer_v<G>) m.store = &detail::storeThunk<T, G>;
+    return MemberOptions(m);
+  }
+
+  // A property whose storage is private behind its accessors: reads and
+  // writes as above, and a plain write (Write::Plain) stores into `storage`
+  // without the setter, as it would into a public field.
+  template <class G, class S, class V, class C>
+  MemberOptions property(std::string_view name, G getter, S setter, V C::*storage) {
+    Member& m = c_.addMember(name, MemberKind::Property, false);
+    detail::pack(m.getData, getter);
+    detail::pack(m.setData, setter);
+    detail::pack(m.storeData, storage);
+    m.get = &detail::getThunk<T, G>;
+    m.set = &detail::setThunk<T, S>;
+    m.store = &detail::storageThunk<T, V C::*>;
+    m.valueType = detail::typeNameFn<detail::GetterValue<T, G>>();
     return MemberOptions(m);
   }
 

@@ -292,9 +292,9 @@ void FlxAnimationController::randomFrame() {
 
 void FlxAnimationController::followAngle() {
   FlxSprite* s = _sprite.get();
-  if (!s || std::isnan(s->angle) || _prerotated->rotations == 0) return;
+  if (!s || std::isnan(s->get_angle()) || _prerotated->rotations == 0) return;
   Ref<FlxPrerotatedAnimation> pre = _prerotated;
-  pre->set_angle(s->angle);
+  pre->set_angle(s->get_angle());
 }
 
 void FlxAnimationController::update(double elapsed) {
@@ -374,7 +374,7 @@ void FlxAnimationController::createPrerotated(FlxAnimationController* controller
   _prerotated = make<FlxPrerotatedAnimation>(owner, ownerSprite ? ownerSprite->bakedRotationAngle : 0);
   FlxSprite* s = _sprite.get();
   Ref<FlxPrerotatedAnimation> pre = _prerotated;
-  pre->set_angle(s ? s->angle : 0);
+  pre->set_angle(s ? s->get_angle() : 0);
 }
 
 void FlxAnimationController::clearPrerotated() {

@@ -150,7 +150,7 @@ void FlxFlicker::flickerProgress(FlxTimer* t) {
     release();
     return;
   }
-  target->set_visible(!target->visible);
+  target->set_visible(!target->get_visible());
   if (run_ != run) return;
   call(progressCallback, this);
   if (run_ != run) return;

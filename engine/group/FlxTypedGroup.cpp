@@ -57,7 +57,7 @@ void FlxTypedGroupBase::destroy() {
 void FlxTypedGroupBase::kill() {
   for (int32_t i = 0; i < length;) {
     Ref<FlxBasic> b = held(i++);
-    if (b && b->exists) b->kill();
+    if (b && b->get_exists()) b->kill();
   }
   FlxBasic::kill();
 }
@@ -65,7 +65,7 @@ void FlxTypedGroupBase::kill() {
 void FlxTypedGroupBase::revive() {
   for (int32_t i = 0; i < length;) {
     Ref<FlxBasic> b = held(i++);
-    if (b && !b->exists) b->revive();
+    if (b && !b->get_exists()) b->revive();
   }
   FlxBasic::revive();
 }
@@ -73,7 +73,7 @@ void FlxTypedGroupBase::revive() {
 void FlxTypedGroupBase::update(double elapsed) {
   for (int32_t i = 0; i < length;) {
     Ref<FlxBasic> b = held(i++);
-    if (b && b->exists && b->active) b->update(elapsed);
+    if (b && b->get_exists() && b->get_active()) b->update(elapsed);
   }
 }
 
@@ -88,7 +88,7 @@ void FlxTypedGroupBase::draw() {
   if (own) FlxCamera::_defaultCameras = own;
   for (int32_t i = 0; i < length;) {
     Ref<FlxBasic> b = held(i++);
-    if (b && b->exists && b->visible) b->draw();
+    if (b && b->get_exists() && b->get_visible()) b->draw();
   }
 }
 
@@ -237,7 +237,7 @@ FlxBasic* FlxTypedGroupBase::getFirstAvailableBasic(const Class* objectClass, bo
   if (force && !objectClass) return nullptr;
   for (int32_t i = 0; i < length;) {
     FlxBasic* b = slot(i++);
-    if (!b || b->exists) continue;
+    if (!b || b->get_exists()) continue;
     if (objectClass) {
       if (!flxgroup_detail::isInstance(objectClass, b)) continue;
       if (force && !flxgroup_detail::isExactly(objectClass, b)) continue;
@@ -256,7 +256,7 @@ int32_t FlxTypedGroupBase::getFirstNull() const {
 FlxBasic* FlxTypedGroupBase::getFirstExistingBasic() const {
   for (int32_t i = 0; i < length;) {
     FlxBasic* b = slot(i++);
-    if (b && b->exists) return b;
+    if (b && b->get_exists()) return b;
   }
   return nullptr;
 }
@@ -264,7 +264,7 @@ FlxBasic* FlxTypedGroupBase::getFirstExistingBasic() const {
 FlxBasic* FlxTypedGroupBase::getFirstAliveBasic() const {
   for (int32_t i = 0; i < length;) {
     FlxBasic* b = slot(i++);
-    if (b && b->exists && b->alive) return b;
+    if (b && b->get_exists() && b->get_alive()) return b;
   }
   return nullptr;
 }
@@ -272,7 +272,7 @@ FlxBasic* FlxTypedGroupBase::getFirstAliveBasic() const {
 FlxBasic* FlxTypedGroupBase::getFirstDeadBasic() const {
   for (int32_t i = 0; i < length;) {
     FlxBasic* b = slot(i++);
-    if (b && !b->alive) return b;
+    if (b && !b->get_alive()) return b;
   }
   return nullptr;
 }
@@ -283,7 +283,7 @@ int32_t FlxTypedGroupBase::countLiving() const {
     FlxBasic* b = slot(i++);
     if (!b) continue;
     if (count < 0) count = 0;
-    if (b->exists && b->alive) ++count;
+    if (b->get_exists() && b->get_alive()) ++count;
   }
   return count;
 }
@@ -294,7 +294,7 @@ int32_t FlxTypedGroupBase::countDead() const {
     FlxBasic* b = slot(i++);
     if (!b) continue;
     if (count < 0) count = 0;
-    if (!b->alive) ++count;
+    if (!b->get_alive()) ++count;
   }
   return count;
 }
@@ -309,8 +309,8 @@ void FlxTypedGroupBase::forEachWhere(Walk which, const BasicFunction& function, 
   for (int32_t i = 0; i < length;) {
     Ref<FlxBasic> b = held(i++);
     if (!b) continue;
-    bool pass = which == Walk::Any || (which == Walk::Alive && b->exists && b->alive) ||
-                (which == Walk::Dead && !b->alive) || (which == Walk::Exists && b->exists);
+    bool pass = which == Walk::Any || (which == Walk::Alive && b->get_exists() && b->get_alive()) ||
+                (which == Walk::Dead && !b->get_alive()) || (which == Walk::Exists && b->get_exists());
     if (!pass) continue;
     if (recurse) {
       if (FlxTypedGroupBase* g = resolveGroup(b.get())) g->forEachWhere(which, function, true);

@@ -58,13 +58,13 @@ FlxSprite* FlxTypedSpriteGroupBase::spriteAt(int32_t i) const {
 // ---- member management
 
 void FlxTypedSpriteGroupBase::preAdd(FlxSprite* sprite) {
-  sprite->set_x(sprite->x + x);
-  sprite->set_y(sprite->y + y);
+  sprite->set_x(sprite->get_x() + get_x());
+  sprite->set_y(sprite->get_y() + get_y());
   sprite->set_alpha(sprite->alpha * alpha);
   if (sprite->scrollFactor) sprite->scrollFactor->copyFrom(scrollFactor);
   sprite->set_cameras(_cameras);
   if (clipRect) {
-    sprite->set_clipRect(FlxRect::get(clipRect->x - sprite->x + x, clipRect->y - sprite->y + y,
+    sprite->set_clipRect(FlxRect::get(clipRect->x - sprite->get_x() + get_x(), clipRect->y - sprite->get_y() + get_y(),
                                       clipRect->width, clipRect->height));
   }
 }
@@ -85,8 +85,8 @@ Ref<FlxSprite> FlxTypedSpriteGroupBase::insert(int32_t position, const Ref<FlxSp
 
 Ref<FlxSprite> FlxTypedSpriteGroupBase::remove(FlxSprite* sprite, bool splice) {
   if (!sprite || !group) return nullptr;
-  sprite->set_x(sprite->x - x);
-  sprite->set_y(sprite->y - y);
+  sprite->set_x(sprite->get_x() - get_x());
+  sprite->set_y(sprite->get_y() - get_y());
   sprite->set_cameras(nullptr);
   return Ref<FlxSprite>(static_cast<FlxSprite*>(group->removeBasic(sprite, splice).get()));
 }
@@ -123,9 +123,9 @@ void FlxTypedSpriteGroupBase::multiTransformChildren(
       true);
 }
 
-void FlxTypedSpriteGroupBase::xTransform(FlxSprite* s, double v) { s->set_x(s->x + v); }
-void FlxTypedSpriteGroupBase::yTransform(FlxSprite* s, double v) { s->set_y(s->y + v); }
-void FlxTypedSpriteGroupBase::angleTransform(FlxSprite* s, double v) { s->set_angle(s->angle + v); }
+void FlxTypedSpriteGroupBase::xTransform(FlxSprite* s, double v) { s->set_x(s->get_x() + v); }
+void FlxTypedSpriteGroupBase::yTransform(FlxSprite* s, double v) { s->set_y(s->get_y() + v); }
+void FlxTypedSpriteGroupBase::angleTransform(FlxSprite* s, double v) { s->set_angle(s->get_angle() + v); }
 void FlxTypedSpriteGroupBase::alphaTransform(FlxSprite* s, double v) {
   if (s->alpha != 0 || v == 0) s->set_alpha(s->alpha * v);
   else s->set_alpha(1 / v);
@@ -166,7 +166,7 @@ void FlxTypedSpriteGroupBase::clipRectTransform(FlxSprite* s, const Ref<FlxRect>
     s->set_clipRect(nullptr);
     return;
   }
-  s->set_clipRect(FlxRect::get(v->x - s->x + x, v->y - s->y + y, v->width, v->height));
+  s->set_clipRect(FlxRect::get(v->x - s->get_x() + get_x(), v->y - s->get_y() + get_y(), v->width, v->height));
 }
 
 // ---- property setters
@@ -177,23 +177,23 @@ bool differs(double a, double b) { return !(a == b); }
 }  // namespace
 
 double FlxTypedSpriteGroupBase::set_x(double value) {
-  if (exists && differs(x, value)) transformChildren(&xTransform, value - x);
-  return x = value;
+  if (get_exists() && differs(get_x(), value)) transformChildren(&xTransform, value - get_x());
+  return FlxObject::set_x(value);
 }
 
 double FlxTypedSpriteGroupBase::set_y(double value) {
-  if (exists && differs(y, value)) transformChildren(&yTransform, value - y);
-  return y = value;
+  if (get_exists() && differs(get_y(), value)) transformChildren(&yTransform, value - get_y());
+  return FlxObject::set_y(value);
 }
 
 double FlxTypedSpriteGroupBase::set_angle(double value) {
-  if (exists && differs(angle, value)) transformChildren(&angleTransform, value - angle);
-  return angle = value;
+  if (get_exists() && differs(get_angle(), value)) transformChildren(&angleTransform, value - get_angle());
+  return FlxObject::set_angle(value);
 }
 
 double FlxTypedSpriteGroupBase::set_alpha(double value) {
   value = value > 1 ? 1 : (value < 0 ? 0 : value);
-  if (exists && differs(alpha, value)) {
+  if (get_exists() && differs(alpha, value)) {
     if (directAlpha || alpha == 0) transformChildren(&directAlphaTransform, value);
     else transformChildren(&alphaTransform, value / alpha);
   }
@@ -201,69 +201,69 @@ double FlxTypedSpriteGroupBase::set_alpha(double value) {
 }
 
 uint32_t FlxTypedSpriteGroupBase::set_color(uint32_t value) {
-  if (exists && color != value) transformChildren(&gColorTransform, value);
+  if (get_exists() && color != value) transformChildren(&gColorTransform, value);
   return color = value;
 }
 
 std::optional<platform::BlendMode> FlxTypedSpriteGroupBase::set_blend(std::optional<platform::BlendMode> value) {
-  if (exists && blend != value) transformChildren(&blendTransform, value);
+  if (get_exists() && blend != value) transformChildren(&blendTransform, value);
   return blend = value;
 }
 
 int32_t FlxTypedSpriteGroupBase::set_facing(int32_t value) {
-  if (exists && facing != value) transformChildren(&facingTransform, value);
+  if (get_exists() && facing != value) transformChildren(&facingTransform, value);
   return facing = value;
 }
 
 bool FlxTypedSpriteGroupBase::set_flipX(bool value) {
-  if (exists && flipX != value) transformChildren(&flipXTransform, value);
+  if (get_exists() && flipX != value) transformChildren(&flipXTransform, value);
   return flipX = value;
 }
 
 bool FlxTypedSpriteGroupBase::set_flipY(bool value) {
-  if (exists && flipY != value) transformChildren(&flipYTransform, value);
+  if (get_exists() && flipY != value) transformChildren(&flipYTransform, value);
   return flipY = value;
 }
 
 bool FlxTypedSpriteGroupBase::set_moves(bool value) {
-  if (exists && moves != value) transformChildren(&movesTransform, value);
-  return moves = value;
+  if (get_exists() && get_moves() != value) transformChildren(&movesTransform, value);
+  return FlxObject::set_moves(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_immovable(bool value) {
-  if (exists && immovable != value) transformChildren(&immovableTransform, value);
-  return immovable = value;
+  if (get_exists() && get_immovable() != value) transformChildren(&immovableTransform, value);
+  return FlxObject::set_immovable(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_solid(bool value) {
-  if (exists && get_solid() != value) transformChildren(&solidTransform, value);
+  if (get_exists() && get_solid() != value) transformChildren(&solidTransform, value);
   return FlxObject::set_solid(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_pixelPerfectRender(bool value) {
-  if (exists && pixelPerfectRender != std::optional<bool>(value))
+  if (get_exists() && get_pixelPerfectRender() != std::optional<bool>(value))
     transformChildren(&pixelPerfectTransform, value);
   return FlxObject::set_pixelPerfectRender(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_visible(bool value) {
-  if (exists && visible != value) transformChildren(&visibleTransform, value);
-  return visible = value;
+  if (get_exists() && get_visible() != value) transformChildren(&visibleTransform, value);
+  return FlxBasic::set_visible(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_active(bool value) {
-  if (exists && active != value) transformChildren(&activeTransform, value);
-  return active = value;
+  if (get_exists() && get_active() != value) transformChildren(&activeTransform, value);
+  return FlxBasic::set_active(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_alive(bool value) {
-  if (alive != value) transformChildren(&aliveTransform, value);
-  return alive = value;
+  if (get_alive() != value) transformChildren(&aliveTransform, value);
+  return FlxBasic::set_alive(value);
 }
 
 bool FlxTypedSpriteGroupBase::set_exists(bool value) {
-  if (exists != value) transformChildren(&existsTransform, value);
-  return exists = value;
+  if (get_exists() != value) transformChildren(&existsTransform, value);
+  return FlxBasic::set_exists(value);
 }
 
 Ref<FlxCamera> FlxTypedSpriteGroupBase::set_camera(Ref<FlxCamera> value) {
@@ -277,7 +277,7 @@ FlxCameraListRef FlxTypedSpriteGroupBase::set_cameras(FlxCameraListRef value) {
 }
 
 Ref<FlxRect> FlxTypedSpriteGroupBase::set_clipRect(Ref<FlxRect> rect) {
-  if (exists) walkChildren([&](FlxSprite* s) { clipRectTransform(s, rect); }, false);
+  if (get_exists()) walkChildren([&](FlxSprite* s) { clipRectTransform(s, rect); }, false);
   return FlxSprite::set_clipRect(rect);
 }
 
@@ -296,7 +296,7 @@ double FlxTypedSpriteGroupBase::extentHelper(bool yAxis, bool maximum) {
       candidate = yAxis ? (maximum ? nested->findMaxY() : nested->findMinY())
                         : (maximum ? nested->findMaxX() : nested->findMinX());
     } else {
-      const double start = yAxis ? s->y : s->x;
+      const double start = yAxis ? s->get_y() : s->get_x();
       candidate = maximum ? start + (yAxis ? s->get_height() : s->get_width()) : start;
     }
     if (maximum ? candidate > value : candidate < value) value = candidate;
@@ -309,10 +309,10 @@ double FlxTypedSpriteGroupBase::findMaxXHelper() { return extentHelper(false, tr
 double FlxTypedSpriteGroupBase::findMinYHelper() { return extentHelper(true, false); }
 double FlxTypedSpriteGroupBase::findMaxYHelper() { return extentHelper(true, true); }
 
-double FlxTypedSpriteGroupBase::findMinX() { return get_length() == 0 ? x : findMinXHelper(); }
-double FlxTypedSpriteGroupBase::findMaxX() { return get_length() == 0 ? x : findMaxXHelper(); }
-double FlxTypedSpriteGroupBase::findMinY() { return get_length() == 0 ? y : findMinYHelper(); }
-double FlxTypedSpriteGroupBase::findMaxY() { return get_length() == 0 ? y : findMaxYHelper(); }
+double FlxTypedSpriteGroupBase::findMinX() { return get_length() == 0 ? get_x() : findMinXHelper(); }
+double FlxTypedSpriteGroupBase::findMaxX() { return get_length() == 0 ? get_x() : findMaxXHelper(); }
+double FlxTypedSpriteGroupBase::findMinY() { return get_length() == 0 ? get_y() : findMinYHelper(); }
+double FlxTypedSpriteGroupBase::findMaxY() { return get_length() == 0 ? get_y() : findMaxYHelper(); }
 
 double FlxTypedSpriteGroupBase::get_width() const {
   auto* self = const_cast<FlxTypedSpriteGroupBase*>(this);
@@ -327,7 +327,7 @@ double FlxTypedSpriteGroupBase::get_height() const {
 // ---- sprite operations
 
 void FlxTypedSpriteGroupBase::setPosition(double newX, double newY) {
-  const double dx = newX - x, dy = newY - y;
+  const double dx = newX - get_x(), dy = newY - get_y();
   multiTransformChildren({&xTransform, &yTransform}, {dx, dy});
   _skipTransformChildren = true;
   set_x(newX);
@@ -339,7 +339,7 @@ void FlxTypedSpriteGroupBase::reset(double newX, double newY) {
   for (int32_t i = 0; group && i < group->slotCount(); ++i) {
     Ref<FlxBasic> held = group->held(i);
     auto* s = static_cast<FlxSprite*>(held.get());
-    if (s) s->reset(newX + s->x - x, newY + s->y - y);
+    if (s) s->reset(newX + s->get_x() - get_x(), newY + s->get_y() - get_y());
   }
   _skipTransformChildren = true;
   touching = NONE;
@@ -368,7 +368,7 @@ void FlxTypedSpriteGroupBase::revive() {
 void FlxTypedSpriteGroupBase::update(double elapsed) {
   // Held for the walk: a member may destroy this group while it updates.
   if (Ref<FlxTypedGroupBase> g = group) g->update(elapsed);
-  if (moves) updateMotion(elapsed);
+  if (get_moves()) updateMotion(elapsed);
 }
 
 void FlxTypedSpriteGroupBase::draw() {
@@ -376,7 +376,7 @@ void FlxTypedSpriteGroupBase::draw() {
 }
 
 Ref<FlxSprite> FlxTypedSpriteGroupBase::clone() {
-  auto copy = make<FlxTypedSpriteGroupBase>(x, y, get_maxSize());
+  auto copy = make<FlxTypedSpriteGroupBase>(get_x(), get_y(), get_maxSize());
   for (int32_t i = 0; group && i < group->slotCount(); ++i) {
     if (FlxSprite* s = spriteAt(i)) copy->add(s->clone());
   }
@@ -386,7 +386,7 @@ Ref<FlxSprite> FlxTypedSpriteGroupBase::clone() {
 bool FlxTypedSpriteGroupBase::isOnScreen(FlxCamera* camera) {
   for (int32_t i = 0; group && i < group->slotCount(); ++i) {
     FlxSprite* s = spriteAt(i);
-    if (s && s->exists && s->visible && s->isOnScreen(camera)) return true;
+    if (s && s->get_exists() && s->get_visible() && s->isOnScreen(camera)) return true;
   }
   return false;
 }
@@ -401,7 +401,7 @@ bool FlxTypedSpriteGroupBase::anyMemberAt(const Ref<FlxPoint>& point,
   for (int32_t i = 0; !found && group && i < group->slotCount(); ++i) {
     Ref<FlxBasic> held = group->held(i);
     auto* s = static_cast<FlxSprite*>(held.get());
-    if (!s || !s->exists || !s->visible) continue;
+    if (!s || !s->get_exists() || !s->get_visible()) continue;
     if (!weak) {
       found = test(s, point);
     } else {

@@ -179,7 +179,7 @@ class FlxTypedSpriteGroupBase : public FlxSprite, public FlxTypedGroupBase::Hold
     for (int32_t i = 0; group && i < group->slotCount(); ++i) {
       Ref<FlxBasic> held = group->held(i);
       auto* s = static_cast<FlxSprite*>(held.get());
-      if (!s || (existingOnly && !s->exists)) continue;
+      if (!s || (existingOnly && !s->get_exists())) continue;
       fn(s);
     }
   }

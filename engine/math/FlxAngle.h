@@ -41,8 +41,8 @@ class FlxAngle {
 
   template <class S>
   static double radiansBetween(const S& spriteA, const S& spriteB) {
-    return std::atan2((spriteB->y + spriteB->origin->y) - (spriteA->y + spriteA->origin->y),
-                      (spriteB->x + spriteB->origin->x) - (spriteA->x + spriteA->origin->x));
+    return std::atan2((spriteB->get_y() + spriteB->origin->y) - (spriteA->get_y() + spriteA->origin->y),
+                      (spriteB->get_x() + spriteB->origin->x) - (spriteA->get_x() + spriteA->origin->x));
   }
   template <class S>
   static double degreesBetween(const S& spriteA, const S& spriteB) {
@@ -56,7 +56,7 @@ class FlxAngle {
   // A weak target is given back.
   template <class S>
   static double radiansBetweenPoint(const S& sprite, const Ref<FlxPoint>& target) {
-    double r = std::atan2(target->y - (sprite->y + sprite->origin->y), target->x - (sprite->x + sprite->origin->x));
+    double r = std::atan2(target->y - (sprite->get_y() + sprite->origin->y), target->x - (sprite->get_x() + sprite->origin->x));
     target->putWeak();
     return r;
   }

@@ -115,11 +115,11 @@ class FlxMath {
  private:
   template <class S>
   static double originX(const S& s) {
-    return s->x + s->origin->x;
+    return s->get_x() + s->origin->x;
   }
   template <class S>
   static double originY(const S& s) {
-    return s->y + s->origin->y;
+    return s->get_y() + s->origin->y;
   }
   template <class S>
   static double squaredBetween(const S& s, double x, double y) {

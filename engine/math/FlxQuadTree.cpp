@@ -116,7 +116,7 @@ void FlxQuadTree::add(FlxBasic* objectOrGroup, int32_t list) {
     const int32_t length = group->length;
     for (int32_t i = 0; i < length; ++i) {
       FlxBasic* member = group->slot(i);
-      if (!member || !member->exists) continue;
+      if (!member || !member->get_exists()) continue;
       if (FlxTypedGroupBase::resolveGroup(member))
         add(member, list);
       else
@@ -124,18 +124,18 @@ void FlxQuadTree::add(FlxBasic* objectOrGroup, int32_t list) {
     }
     return;
   }
-  if (objectOrGroup->exists) addMember(objectOrGroup);
+  if (objectOrGroup->get_exists()) addMember(objectOrGroup);
 }
 
 void FlxQuadTree::addMember(FlxBasic* member) {
   // A plain basic (neither object nor group) cannot take part.
   auto* object = dynamic_cast<FlxObject*>(member);
-  if (!object || object->allowCollisions == 0) return;
+  if (!object || object->get_allowCollisions() == 0) return;
   _object = object;
-  _objectLeftEdge = object->x;
-  _objectTopEdge = object->y;
-  _objectRightEdge = object->x + object->get_width();
-  _objectBottomEdge = object->y + object->get_height();
+  _objectLeftEdge = object->get_x();
+  _objectTopEdge = object->get_y();
+  _objectRightEdge = object->get_x() + object->get_width();
+  _objectBottomEdge = object->get_y() + object->get_height();
   addObject();
 }
 
@@ -200,7 +200,7 @@ bool FlxQuadTree::execute() {
     for (FlxLinkedList* cell = _headA.get(); cell; cell = cell->next.get()) {
       _object = cell->object.get();
       _iterator = _useBothLists ? _headB.get() : cell->next.get();
-      if (_object && _object->exists && _object->allowCollisions > 0 && _iterator && _iterator->object) {
+      if (_object && _object->get_exists() && _object->get_allowCollisions() > 0 && _iterator && _iterator->object) {
         if (overlapNode()) result = true;
       }
     }
@@ -215,12 +215,12 @@ bool FlxQuadTree::execute() {
 namespace {
 // The box an object swept this frame: from where it was to where it is.
 void hullOf(const FlxObject* o, double& hx, double& hy, double& hw, double& hh) {
-  const double lastX = o->last ? o->last->x : o->x;
-  const double lastY = o->last ? o->last->y : o->y;
-  hx = o->x < lastX ? o->x : lastX;
-  hy = o->y < lastY ? o->y : lastY;
-  hw = o->get_width() + std::fabs(o->x - lastX);
-  hh = o->get_height() + std::fabs(o->y - lastY);
+  const double lastX = o->last ? o->last->x : o->get_x();
+  const double lastY = o->last ? o->last->y : o->get_y();
+  hx = o->get_x() < lastX ? o->get_x() : lastX;
+  hy = o->get_y() < lastY ? o->get_y() : lastY;
+  hw = o->get_width() + std::fabs(o->get_x() - lastX);
+  hh = o->get_height() + std::fabs(o->get_y() - lastY);
 }
 }  // namespace
 
@@ -229,8 +229,8 @@ bool FlxQuadTree::overlapNode() {
   bool overlapProcessed = false;
   while (_iterator) {
     FlxObject* checkObject = _iterator->object.get();
-    if (checkObject == _object || !checkObject || !checkObject->exists ||
-        checkObject->allowCollisions <= 0) {
+    if (checkObject == _object || !checkObject || !checkObject->get_exists() ||
+        checkObject->get_allowCollisions() <= 0) {
       _iterator = _iterator->next.get();
       continue;
     }

@@ -21,7 +21,7 @@ void FlxBGSprite::draw() {
   if (!cams) return;
   for (size_t i = 0; i < cams->size(); ++i) {
     FlxCamera* camera = (*cams)[i].get();
-    if (!camera || !camera->visible || !camera->exists) continue;
+    if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
     _matrix.identity();
     _matrix.scale(camera->viewWidth, camera->viewHeight);
     camera->drawPixels(_frame.get(), nullptr, _matrix, &colorTransform);

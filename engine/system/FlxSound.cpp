@@ -310,7 +310,7 @@ FlxSound* FlxSound::init(bool loop, bool autoDestroySound, Callback complete) {
 }
 
 FlxSound* FlxSound::play(bool forceRestart, double startTime, std::optional<double> end) {
-  if (!exists) return this;
+  if (!get_exists()) return this;
   if (forceRestart)
     cleanup(false, true);
   else if (_channel)
@@ -428,7 +428,7 @@ void FlxSound::stopped() {
   }
   if (looped) {
     cleanup(false, true);
-    if (exists && !_channel) startSound(loopTime);
+    if (get_exists() && !_channel) startSound(loopTime);
   } else {
     cleanup(autoDestroy, true);
   }

@@ -94,7 +94,7 @@ bool sameUnits(std::u16string_view units, std::string_view utf8) {
 }  // namespace
 
 const std::string& FlxText::set_text(const std::string& value) {
-  if (text != value) text = value;
+  if (text_ != value) text_ = value;
   // The field already holding this text is the usual case of a text set
   // every frame: it is found without copying anything.
   if (textField && !sameUnits(textField->text16(), value)) {
@@ -102,7 +102,7 @@ const std::string& FlxText::set_text(const std::string& value) {
     textField->setText(value);
     if (textField->text16() != before) _regen = true;
   }
-  return text;
+  return text_;
 }
 
 int32_t FlxText::get_size() const {
@@ -259,27 +259,27 @@ Ref<TextFormat> FlxText::dtfCopy() const {
 // ---- borders
 
 FlxTextBorderStyle FlxText::set_borderStyle(FlxTextBorderStyle value) {
-  if (value != borderStyle) _regen = true;
-  return borderStyle = value;
+  if (value != borderStyle_) _regen = true;
+  return borderStyle_ = value;
 }
 
 uint32_t FlxText::set_borderColor(uint32_t value) {
-  if (value != borderColor && borderStyle != FlxTextBorderStyle::NONE) _regen = true;
-  borderColor = value;
+  if (value != borderColor_ && borderStyle_ != FlxTextBorderStyle::NONE) _regen = true;
+  borderColor_ = value;
   _hasBorderAlpha = (value >> 24) < 0xFF;
   return value;
 }
 
 double FlxText::set_borderSize(double value) {
-  if (value != borderSize && borderStyle != FlxTextBorderStyle::NONE) _regen = true;
-  return borderSize = value;
+  if (value != borderSize_ && borderStyle_ != FlxTextBorderStyle::NONE) _regen = true;
+  return borderSize_ = value;
 }
 
 double FlxText::set_borderQuality(double value) {
   // NaN counts as 0, like any value below the range.
   value = value >= 0 ? std::min(value, 1.0) : 0.0;
-  if (value != borderQuality && borderStyle != FlxTextBorderStyle::NONE) _regen = true;
-  return borderQuality = value;
+  if (value != borderQuality_ && borderStyle_ != FlxTextBorderStyle::NONE) _regen = true;
+  return borderQuality_ = value;
 }
 
 FlxText* FlxText::setBorderStyle(FlxTextBorderStyle style, uint32_t color_, double size, double quality) {
@@ -325,21 +325,21 @@ void FlxText::copyTextWithOffset(double dx, double dy) {
 }
 
 void FlxText::applyBorderStyle() {
-  if (borderStyle == FlxTextBorderStyle::NONE) return;
+  if (borderStyle_ == FlxTextBorderStyle::NONE) return;
   // Rings from the inside out; quality trades smoothness for renderings.
-  double product = borderSize * borderQuality;
+  double product = borderSize_ * borderQuality_;
   // At most kMaxBorderIterations rings: a border size from a script cannot
   // make one rebuild render the text millions of times.
   int32_t iterations =
       std::isfinite(product) ? static_cast<int32_t>(std::clamp(product, 1.0, double(kMaxBorderIterations))) : 1;
-  const double delta = borderSize / iterations;
+  const double delta = borderSize_ / iterations;
 
   applyFormats(*_formatAdjusted, true);
-  switch (borderStyle) {
+  switch (borderStyle_) {
     case FlxTextBorderStyle::SHADOW:
       for (int32_t i = 0; i < iterations; ++i) copyTextWithOffset(delta, delta);
       // The text goes where the last shadow pass lies `shadowOffset` away.
-      _matrix.translate(-shadowOffset->x * borderSize, -shadowOffset->y * borderSize);
+      _matrix.translate(-shadowOffset->x * borderSize_, -shadowOffset->y * borderSize_);
       break;
     case FlxTextBorderStyle::OUTLINE:
       for (int32_t i = 1; i <= iterations; ++i) {
@@ -372,7 +372,7 @@ void FlxText::applyBorderStyle() {
 void FlxText::applyBorderTransparency() {
   if (!_hasBorderAlpha || !_borderPixels || !graphic || !graphic->bitmap) return;
   if (!_borderColorTransform) _borderColorTransform = platform::ColorTransform();
-  _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
+  _borderColorTransform->alphaMultiplier = (borderColor_ >> 24) / 255.0;
   platform::BitmapData& target = *graphic->bitmap;
   platform::BitmapData& layer = *_borderPixels;
   if (layer.width() != target.width() || layer.height() != target.height() || layer.disposed() ||
@@ -555,14 +555,14 @@ BT_REFLECT(FlxText, "engine.text.FlxText") {
   });
   c.staticProperty("VERTICAL_GUTTER", [] { return FlxText::VERTICAL_GUTTER; });
   c.property(
-      "text", [](FlxText& t) { return t.text; },
+      "text", [](FlxText& t) { return t.text_; },
       [](FlxText& t, const Dynamic& v) { t.set_text(textOrNone(v).value_or(std::string())); });
-  c.property("borderStyle", &FlxText::borderStyle, &FlxText::set_borderStyle);
+  c.property("borderStyle", &FlxText::get_borderStyle, &FlxText::set_borderStyle, &FlxText::borderStyle_);
   c.property(
-      "borderColor", [](FlxText& t) { return static_cast<int32_t>(t.borderColor); },
+      "borderColor", [](FlxText& t) { return static_cast<int32_t>(t.borderColor_); },
       [](FlxText& t, const Dynamic& v) { t.set_borderColor(colorFrom(v)); });
-  c.property("borderSize", &FlxText::borderSize, &FlxText::set_borderSize);
-  c.property("borderQuality", &FlxText::borderQuality, &FlxText::set_borderQuality);
+  c.property("borderSize", &FlxText::get_borderSize, &FlxText::set_borderSize, &FlxText::borderSize_);
+  c.property("borderQuality", &FlxText::get_borderQuality, &FlxText::set_borderQuality, &FlxText::borderQuality_);
   c.field("textField", &FlxText::textField);
   c.field("shadowOffset", &FlxText::shadowOffset);
   c.field("_defaultFormat", &FlxText::_defaultFormat);

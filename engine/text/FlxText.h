@@ -54,11 +54,6 @@ class FlxText : public FlxSprite {
                    bool embeddedFont = true);
   ~FlxText() override;
 
-  std::string text;
-  FlxTextBorderStyle borderStyle = FlxTextBorderStyle::NONE;
-  uint32_t borderColor = 0;
-  double borderSize = 1;
-  double borderQuality = 1;
   Ref<platform::TextField> textField;
   Ref<FlxPoint> shadowOffset;
   Ref<platform::TextFormat> _defaultFormat;
@@ -88,6 +83,7 @@ class FlxText : public FlxSprite {
   // FlxTextFormats.cpp); no rules: nothing changes.
   virtual FlxText* applyMarkup(const std::string& input,
                                const std::vector<Ref<FlxTextFormatMarkerPair>>& rules);
+  const std::string& get_text() const { return text_; }
   virtual const std::string& set_text(const std::string& value);
   virtual int32_t set_size(int32_t value);
 
@@ -113,9 +109,13 @@ class FlxText : public FlxSprite {
   bool get_autoSize() const;
   bool set_autoSize(bool value);
 
+  FlxTextBorderStyle get_borderStyle() const { return borderStyle_; }
   FlxTextBorderStyle set_borderStyle(FlxTextBorderStyle value);
+  uint32_t get_borderColor() const { return borderColor_; }
   uint32_t set_borderColor(uint32_t value);
+  double get_borderSize() const { return borderSize_; }
   double set_borderSize(double value);
+  double get_borderQuality() const { return borderQuality_; }
   double set_borderQuality(double value);
 
   // ---- operations
@@ -161,4 +161,12 @@ class FlxText : public FlxSprite {
     _regen = true;
     return value;
   }
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  std::string text_;
+  FlxTextBorderStyle borderStyle_ = FlxTextBorderStyle::NONE;
+  uint32_t borderColor_ = 0;
+  double borderSize_ = 1;
+  double borderQuality_ = 1;
 };

@@ -134,7 +134,7 @@ FlxText* FlxText::clearFormats() {
 void FlxText::applyFormats(platform::TextFormat& formatAdjusted, bool useBorderColor) {
   if (!textField || !_defaultFormat) return;
   copyTextFormat(*_defaultFormat, formatAdjusted, false);
-  formatAdjusted.color = useBorderColor ? std::optional<uint32_t>(borderColor & 0xFFFFFFu) : _defaultFormat->color;
+  formatAdjusted.color = useBorderColor ? std::optional<uint32_t>(borderColor_ & 0xFFFFFFu) : _defaultFormat->color;
   textField->setTextFormat(formatAdjusted);
 
   const CharUnits chars(textField->text16());

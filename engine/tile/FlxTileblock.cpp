@@ -7,7 +7,7 @@
 
 FlxTileblock::FlxTileblock(int32_t x_, int32_t y_, int32_t width_, int32_t height_) : FlxSprite(x_, y_) {
   makeGraphic(std::max(width_, 0), std::max(height_, 0), 0, true);
-  active = false;
+  set_active(false);
   set_immovable(true);
   set_moves(false);
 }

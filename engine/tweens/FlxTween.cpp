@@ -472,7 +472,7 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
 // ---- the manager
 
 FlxTweenManager::FlxTweenManager() {
-  visible = false;
+  set_visible(false);
   if (FlxG::signals && FlxG::signals->preStateSwitch) {
     FlxG::signals->preStateSwitch->add({this, &FlxTweenManager::clear});
     subscribed_ = true;

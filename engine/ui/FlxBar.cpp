@@ -93,7 +93,7 @@ FlxBar::FlxBar(double x, double y, std::optional<FlxBarFillDirection> direction,
                bool showBorder)
     : FlxSprite(x, y) {
   _maxPercent = 100;
-  numDivisions = 100;
+  numDivisions_ = 100;
   killOnEmpty = false;
   fixedPosition = true;
   barWidth = barSide(width, "width");
@@ -139,40 +139,40 @@ void FlxBar::setRange(double a, double b) {
   pct = range / _maxPercent;
   max = b;
   pxPerPercent = double(_fillHorizontal ? barWidth : barHeight) / _maxPercent;
-  if (std::isnan(value)) set_value(a);
-  else set_value(std::max(a, std::min(value, b)));
+  if (std::isnan(value_)) set_value(a);
+  else set_value(std::max(a, std::min(value_, b)));
 }
 
 double FlxBar::set_value(double newValue) {
   if (destroyed_) return newValue;
   if (std::isnan(newValue)) return newValue;  // not a place in the range: the bar keeps its value
-  value = std::max(min, std::min(newValue, max));
+  value_ = std::max(min, std::min(newValue, max));
   // A callback may destroy the bar; it stays in memory until this returns.
   Ref<FlxBar> keep(refCount() > 0 ? this : nullptr);
-  if (value == min && emptyCallback) {
+  if (value_ == min && emptyCallback) {
     Callback call = emptyCallback;
     call();
     if (destroyed_) return newValue;
   }
-  if (value == max && filledCallback) {
+  if (value_ == max && filledCallback) {
     Callback call = filledCallback;
     call();
     if (destroyed_) return newValue;
   }
-  if (value == min && killOnEmpty) kill();
+  if (value_ == min && killOnEmpty) kill();
   redraw();
   return newValue;
 }
 
 double FlxBar::fraction() const {
   if (!(range > 0) || !std::isfinite(range)) return 0;
-  const double f = (value - min) / range;
+  const double f = (value_ - min) / range;
   if (!(f > 0)) return 0;  // below the range, or NaN
   return std::min(f, 1.0);
 }
 
 double FlxBar::get_percent() const {
-  if (value > max) return _maxPercent;
+  if (value_ > max) return _maxPercent;
   return floorOfShare(fraction() * _maxPercent);
 }
 
@@ -182,13 +182,13 @@ double FlxBar::set_percent(double newPercent) {
 }
 
 int32_t FlxBar::set_numDivisions(int32_t count) {
-  numDivisions = count > 0 ? count : 100;
+  numDivisions_ = count > 0 ? count : 100;
   updateFilledBar();
   return count;
 }
 
 FlxBarFillDirection FlxBar::set_fillDirection(FlxBarFillDirection direction) {
-  fillDirection = direction;
+  fillDirection_ = direction;
   _fillHorizontal = isHorizontalFill(direction);
   return direction;
 }
@@ -282,7 +282,7 @@ void FlxBar::update(double elapsed) {
     double v = 0;
     const ParentRead read = readParentField(v);
     // NaN on either side counts as a change.
-    if (read != ParentRead::Number || !(v == value)) updateValueFromParent();
+    if (read != ParentRead::Number || !(v == value_)) updateValueFromParent();
     if (destroyed_) return;
     const Dynamic p = get_parent();
     if (!fixedPosition && !p.isNull()) {
@@ -516,11 +516,11 @@ void FlxBar::installImage(bool filled, const FlxGraphicSource& image, uint32_t b
 
 // ---- frame collections
 
-Ref<FlxImageFrame> FlxBar::get_frontFrames() const { return FlxG::renderTile ? frontFrames : nullptr; }
+Ref<FlxImageFrame> FlxBar::get_frontFrames() const { return FlxG::renderTile ? frontFrames_ : nullptr; }
 
 void FlxBar::releaseFront() {
-  Ref<FlxGraphic> old = frontFrames ? frontFrames->parent : nullptr;
-  frontFrames = nullptr;
+  Ref<FlxGraphic> old = frontFrames_ ? frontFrames_->parent : nullptr;
+  frontFrames_ = nullptr;
   if (old) old->set_useCount(old->get_useCount() - 1);
 }
 
@@ -535,9 +535,9 @@ Ref<FlxImageFrame> FlxBar::set_frontFrames(Ref<FlxImageFrame> value) {
   }
   // The new graphic's use is taken before the old one's is given back, so
   // a graphic that stays is never evicted in between.
-  if (value && value->parent && value != frontFrames) value->parent->set_useCount(value->parent->get_useCount() + 1);
-  if (value != frontFrames) releaseFront();
-  frontFrames = value;
+  if (value && value->parent && value != frontFrames_) value->parent->set_useCount(value->parent->get_useCount() + 1);
+  if (value != frontFrames_) releaseFront();
+  frontFrames_ = value;
   Ref<FlxFrame> f = value ? value->get_frame() : nullptr;
   if (f) {
     _frontFrame = f->copyTo(_frontFrame);
@@ -572,13 +572,13 @@ Ref<FlxImageFrame> FlxBar::set_backFrames(Ref<FlxImageFrame> value) {
 bool FlxBar::placeFill() {
   const int32_t w = barWidth, h = barHeight;
   const int32_t length = _fillHorizontal ? w : h;
-  const int32_t divisions = numDivisions > 0 ? numDivisions : 100;
+  const int32_t divisions = numDivisions_ > 0 ? numDivisions_ : 100;
   const double step = double(length) / divisions;
   const double steps = floorOfShare(fraction() * divisions);
   const int32_t filled = int32_t(std::floor(steps * step + 0.5));
   // Start and length of the visible part along the fill axis.
   int32_t start = 0, span = filled;
-  switch (fillDirection) {
+  switch (fillDirection_) {
     case FlxBarFillDirection::LEFT_TO_RIGHT:
     case FlxBarFillDirection::TOP_TO_BOTTOM:
       break;
@@ -625,11 +625,11 @@ void FlxBar::redraw() {
     return;
   }
   fillVisible_ = placeFill();
-  if (!frontFrames || !_filledFlxRect) return;
+  if (!frontFrames_ || !_filledFlxRect) return;
   const platform::Rectangle& r = _filledBarRect;
   _filledFlxRect->set(std::floor(r.x + 0.5), std::floor(r.y + 0.5), std::floor(r.width + 0.5),
                       std::floor(r.height + 0.5));
-  Ref<FlxFrame> whole = frontFrames->get_frame();
+  Ref<FlxFrame> whole = frontFrames_->get_frame();
   if (fillVisible_ && whole) _frontFrame = whole->clipTo(_filledFlxRect, _frontFrame);
 }
 
@@ -651,13 +651,13 @@ void FlxBar::draw() {
   if (!cams) return;
   for (size_t i = 0; i < cams->size(); ++i) {
     FlxCamera* camera = (*cams)[i].get();
-    if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    if (!camera || !camera->get_visible() || !camera->get_exists() || !isOnScreen(camera)) continue;
     getScreenPosition(_point, camera);
     _point->subtract(offset->x, offset->y);
     _frontFrame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, flipX, flipY);
     _matrix.translate(-origin->x, -origin->y);
     _matrix.scale(scale->x, scale->y);
-    if (angle != 0) {
+    if (get_angle() != 0) {
       updateTrig();
       _matrix.rotateWithTrig(_cosAngle, _sinAngle);
     }
@@ -700,7 +700,7 @@ std::string FlxBar::toString() const {
   return FlxStringUtil::getDebugString(
       {LabelValuePair::weak("min", Dynamic(min)), LabelValuePair::weak("max", Dynamic(max)),
        LabelValuePair::weak("range", Dynamic(range)), LabelValuePair::weak("%", Dynamic(pct)),
-       LabelValuePair::weak("px/%", Dynamic(pxPerPercent)), LabelValuePair::weak("value", Dynamic(value))});
+       LabelValuePair::weak("px/%", Dynamic(pxPerPercent)), LabelValuePair::weak("value", Dynamic(value_))});
 }
 
 // ---- access by name
@@ -758,12 +758,12 @@ BT_REFLECT(FlxBar, "engine.ui.FlxBar") {
   c.field("positionOffset", &FlxBar::positionOffset);
   c.field("killOnEmpty", &FlxBar::killOnEmpty);
   c.property("percent", &FlxBar::get_percent, &FlxBar::set_percent);
-  c.property("value", &FlxBar::value, &FlxBar::set_value);
+  c.property("value", &FlxBar::get_value, &FlxBar::set_value, &FlxBar::value_);
   c.field("min", &FlxBar::min);
   c.field("max", &FlxBar::max);
   c.field("range", &FlxBar::range);
   c.field("pct", &FlxBar::pct);
-  c.property("numDivisions", &FlxBar::numDivisions, &FlxBar::set_numDivisions);
+  c.property("numDivisions", &FlxBar::get_numDivisions, &FlxBar::set_numDivisions, &FlxBar::numDivisions_);
   c.field("emptyCallback", &FlxBar::emptyCallback);
   c.field("filledCallback", &FlxBar::filledCallback);
   c.property("parent", &FlxBar::get_parent, [](FlxBar& b, const Dynamic& v) { b.set_parent(v); });
@@ -774,7 +774,7 @@ BT_REFLECT(FlxBar, "engine.ui.FlxBar") {
              [](FlxBar& b, const Dynamic& v) { b.set_frontFrames(imageFrameOrNull(v)); });
   c.property("backFrames", &FlxBar::get_backFrames,
              [](FlxBar& b, const Dynamic& v) { b.set_backFrames(imageFrameOrNull(v)); });
-  c.property("fillDirection", &FlxBar::fillDirection, &FlxBar::set_fillDirection);
+  c.property("fillDirection", &FlxBar::get_fillDirection, &FlxBar::set_fillDirection, &FlxBar::fillDirection_);
   c.field("_fillHorizontal", &FlxBar::_fillHorizontal);
   c.field("_frontFrame", &FlxBar::_frontFrame);
   c.field("_filledFlxRect", &FlxBar::_filledFlxRect);

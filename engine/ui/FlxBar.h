@@ -57,19 +57,15 @@ class FlxBar : public FlxSprite {
   double pxPerPercent = 0;
   Ref<FlxPoint> positionOffset;
   bool killOnEmpty = false;
-  double value = 0;
   double min = 0;
   double max = 100;
   double range = 100;
   double pct = 1;
-  int32_t numDivisions = 100;
   Callback emptyCallback;
   Callback filledCallback;
   std::optional<std::string> parentVariable;
   int32_t barWidth = 100;
   int32_t barHeight = 10;
-  Ref<FlxImageFrame> frontFrames;
-  FlxBarFillDirection fillDirection = FlxBarFillDirection::LEFT_TO_RIGHT;
   bool _fillHorizontal = true;
   Ref<FlxFrame> _frontFrame;
   Ref<FlxRect> _filledFlxRect;
@@ -83,11 +79,13 @@ class FlxBar : public FlxSprite {
 
   // --- value, range and tracking
   void setRange(double min, double max);
-  double get_value() const { return value; }
+  double get_value() const { return value_; }
   double set_value(double newValue);
   double get_percent() const;
   double set_percent(double newPercent);
+  int32_t get_numDivisions() const { return numDivisions_; }
   int32_t set_numDivisions(int32_t count);
+  FlxBarFillDirection get_fillDirection() const { return fillDirection_; }
   FlxBarFillDirection set_fillDirection(FlxBarFillDirection direction);
   void setCallbacks(Callback onEmpty, Callback onFilled, bool killOnEmpty = false);
   void setParent(const Dynamic& parent, const std::string& variable, bool track = false, int32_t offsetX = 0,
@@ -183,4 +181,11 @@ class FlxBar : public FlxSprite {
   bool hasParent_ = false;
   bool fillVisible_ = false;
   bool destroyed_ = false;
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  double value_ = 0;
+  int32_t numDivisions_ = 100;
+  Ref<FlxImageFrame> frontFrames_;
+  FlxBarFillDirection fillDirection_ = FlxBarFillDirection::LEFT_TO_RIGHT;
 };

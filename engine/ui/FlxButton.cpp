@@ -70,7 +70,7 @@ FlxText* FlxButton::get_textLabel() const { return dynamic_cast<FlxText*>(label.
 void FlxButton::initLabel(const std::optional<std::string>& text) {
   if (!text) return;
   const FlxPoint* normal = labelOffsets.empty() ? nullptr : labelOffsets[0].get();
-  auto caption = make<FlxText>(x + (normal ? normal->x : 0), y + (normal ? normal->y : 0), 80, text);
+  auto caption = make<FlxText>(get_x() + (normal ? normal->x : 0), get_y() + (normal ? normal->y : 0), 80, text);
   // A caption made earlier (initLabel called again by name) belongs to this
   // button: it is destroyed, so its graphic leaves the cache.
   Ref<FlxText> previous(get_textLabel());
@@ -83,7 +83,7 @@ void FlxButton::initLabel(const std::optional<std::string>& text) {
 }
 
 std::optional<std::string> FlxButton::get_text() const {
-  if (FlxText* t = get_textLabel()) return t->text;
+  if (FlxText* t = get_textLabel()) return t->get_text();
   return std::nullopt;
 }
 
@@ -100,7 +100,7 @@ void FlxButton::resetHelpers() {
   FlxSprite::resetHelpers();
   FlxText* t = get_textLabel();
   if (!t) return;
-  const int32_t n = static_cast<int32_t>(std::trunc(width));
+  const int32_t n = static_cast<int32_t>(std::trunc(get_width()));
   t->frameWidth = n;
   t->set_fieldWidth(n);
   t->set_size(t->get_size());

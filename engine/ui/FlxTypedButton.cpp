@@ -186,7 +186,7 @@ void FlxTypedButton::update(double elapsed) {
   Ref<FlxTypedButton> keepAlive(refCount() > 0 ? this : nullptr);
   FlxSprite::update(elapsed);
   if (_destroyed) return;
-  if (visible) {
+  if (get_visible()) {
     updateButton();
     if (_destroyed) return;
     if (status != lastStatus) {
@@ -379,7 +379,7 @@ bool FlxTypedButton::leftMouseOverNow() {
 }
 
 void FlxTypedButton::onUpEventListener(platform::Event&) {
-  if (_destroyed || !visible || !exists || !active || status != PRESSED) return;
+  if (_destroyed || !get_visible() || !get_exists() || !get_active() || status != PRESSED) return;
   if (!FlxG::mouse || !FlxG::mouse->enabled) return;
   if (leftMouseOverNow()) onUpHandler();
 }
@@ -410,8 +410,8 @@ int32_t FlxTypedButton::set_status(int32_t value) {
 void FlxTypedButton::updateLabelPosition() {
   if (!_spriteLabel || status < 0 || size_t(status) >= labelOffsets.size() || !labelOffsets[size_t(status)]) return;
   const FlxPoint& o = *labelOffsets[size_t(status)];
-  _spriteLabel->set_x((pixelPerfectPosition ? std::floor(x) : x) + o.x);
-  _spriteLabel->set_y((pixelPerfectPosition ? std::floor(y) : y) + o.y);
+  _spriteLabel->set_x((pixelPerfectPosition ? std::floor(get_x()) : get_x()) + o.x);
+  _spriteLabel->set_y((pixelPerfectPosition ? std::floor(get_y()) : get_y()) + o.y);
 }
 
 void FlxTypedButton::updateLabelAlpha() {
@@ -422,13 +422,13 @@ void FlxTypedButton::updateLabelAlpha() {
 double FlxTypedButton::set_x(double value) {
   FlxSprite::set_x(value);
   updateLabelPosition();
-  return x;
+  return get_x();
 }
 
 double FlxTypedButton::set_y(double value) {
   FlxSprite::set_y(value);
   updateLabelPosition();
-  return y;
+  return get_y();
 }
 
 double FlxTypedButton::set_alpha(double value) {
@@ -441,7 +441,7 @@ double FlxTypedButton::set_alpha(double value) {
 
 void FlxTypedButton::draw() {
   FlxSprite::draw();
-  if (_spriteLabel && _spriteLabel->visible) {
+  if (_spriteLabel && _spriteLabel->get_visible()) {
     _spriteLabel->set_cameras(get_cameras());
     _spriteLabel->draw();
   }

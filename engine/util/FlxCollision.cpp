@@ -64,7 +64,7 @@ Ref<platform::BitmapData> drawTransformed(FlxSprite& sprite, platform::BitmapDat
   FlxMatrix& m = FlxCollision::testMatrix;
   m.identity();
   m.translate(-sprite.origin->x, -sprite.origin->y);
-  m.rotate(sprite.angle * M_PI / 180);
+  m.rotate(sprite.get_angle() * M_PI / 180);
   m.scale(sprite.scale->x, sprite.scale->y);
   m.translate(box.width / 2, box.height / 2);
   const double w = std::floor(box.width), h = std::floor(box.height);
@@ -89,7 +89,7 @@ bool FlxCollision::pixelPerfectCheck(FlxSprite* contact, FlxSprite* target, int3
   if (!contact || !target) return false;
   initClass();
   Ref<FlxSprite> keepContact(contact), keepTarget(target);
-  const bool advanced = contact->angle != 0 || target->angle != 0 || contact->scale->x != 1 ||
+  const bool advanced = contact->get_angle() != 0 || target->get_angle() != 0 || contact->scale->x != 1 ||
                         contact->scale->y != 1 || target->scale->x != 1 || target->scale->y != 1;
   contact->getScreenBounds(boundsA, camera);
   target->getScreenBounds(boundsB, camera);
@@ -150,14 +150,14 @@ bool FlxCollision::pixelPerfectPointCheck(int32_t pointX, int32_t pointY, FlxSpr
                                           int32_t alphaTolerance) {
   if (!target) return false;
   Ref<FlxSprite> keep(target);
-  if (!FlxMath::pointInCoordinates(std::floor(pointX), std::floor(pointY), std::floor(target->x),
-                                   std::floor(target->y), std::trunc(target->get_width()),
+  if (!FlxMath::pointInCoordinates(std::floor(pointX), std::floor(pointY), std::floor(target->get_x()),
+                                   std::floor(target->get_y()), std::trunc(target->get_width()),
                                    std::trunc(target->get_height())))
     return false;
   if (FlxG::renderTile) target->drawFrame();
   const platform::BitmapData* pixels = target->framePixels.get();
   if (!pixels) return false;
-  const double px = std::floor(pointX - target->x), py = std::floor(pointY - target->y);
+  const double px = std::floor(pointX - target->get_x()), py = std::floor(pointY - target->get_y());
   uint32_t alpha = pixels->getPixel32(static_cast<int>(px), static_cast<int>(py)) >> 24;
   if (FlxG::renderTile) alpha = static_cast<uint32_t>(alpha * target->alpha);
   return static_cast<int64_t>(alpha) >= alphaTolerance;

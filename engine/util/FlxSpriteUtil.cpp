@@ -151,8 +151,8 @@ FlxSprite* FlxSpriteUtil::drawCircle(FlxSprite* sprite, double x, double y, doub
                                      LineStyle* lineStyle, DrawStyle* drawStyle) {
   if (sprite && (x == -1 || y == -1)) {
     Ref<FlxPoint> mid = sprite->getGraphicMidpoint();
-    if (x == -1) x = mid->x - sprite->x;
-    if (y == -1) y = mid->y - sprite->y;
+    if (x == -1) x = mid->x - sprite->get_x();
+    if (y == -1) y = mid->y - sprite->get_y();
     mid->put();
   }
   if (sprite && radius < 1) radius = std::min(sprite->frameWidth, sprite->frameHeight) / 2.0;
@@ -462,14 +462,14 @@ BT_REFLECT(FlxSpriteUtil, "engine.util.FlxSpriteUtil") {
 
 FlxSprite* FlxSpriteUtil::screenWrap(FlxSprite* sprite, bool left, bool right, bool top, bool bottom) {
   if (!sprite) return nullptr;
-  if (left && sprite->x + sprite->frameWidth * 0.5 <= 0) {
+  if (left && sprite->get_x() + sprite->frameWidth * 0.5 <= 0) {
     sprite->set_x(FlxG::width);
-  } else if (right && sprite->x >= FlxG::width) {
+  } else if (right && sprite->get_x() >= FlxG::width) {
     sprite->set_x(0);
   }
-  if (top && sprite->y + sprite->frameHeight * 0.5 <= 0) {
+  if (top && sprite->get_y() + sprite->frameHeight * 0.5 <= 0) {
     sprite->set_y(FlxG::height);
-  } else if (bottom && sprite->y >= FlxG::height) {
+  } else if (bottom && sprite->get_y() >= FlxG::height) {
     sprite->set_y(0);
   }
   return sprite;
@@ -481,9 +481,9 @@ FlxSprite* FlxSpriteUtil::bound(FlxSprite* sprite, double left, double right, do
   if (bottom <= 0) bottom = FlxG::height;
   const double maxX = right - sprite->frameWidth;
   const double maxY = bottom - sprite->frameHeight;
-  const double vx = left > sprite->x ? left : sprite->x;
+  const double vx = left > sprite->get_x() ? left : sprite->get_x();
   sprite->set_x(maxX < vx ? maxX : vx);
-  const double vy = top > sprite->y ? top : sprite->y;
+  const double vy = top > sprite->get_y() ? top : sprite->get_y();
   sprite->set_y(maxY < vy ? maxY : vy);
   return sprite;
 }
@@ -500,7 +500,7 @@ struct CameraPlacement {
   CameraPlacement(FlxSprite& sprite, FlxCamera* cam) : camera(cam ? cam : FlxG::camera.get()) {
     bounds = sprite.getScreenBounds(FlxRect::get(), camera);
     view = camera->getViewRect(FlxRect::get());
-    offset = FlxPoint::get(sprite.x - bounds->x - camera->scroll->x, sprite.y - bounds->y - camera->scroll->y);
+    offset = FlxPoint::get(sprite.get_x() - bounds->x - camera->scroll->x, sprite.get_y() - bounds->y - camera->scroll->y);
   }
   ~CameraPlacement() {
     bounds->put();
@@ -568,7 +568,7 @@ void FlxSpriteUtil::space(const std::vector<Ref<FlxObject>>& objects, double sta
   };
   FlxObject* first = list.front();
   double prevWidth = 0, prevHeight = 0;
-  double runningX = first->x, runningY = first->y;
+  double runningX = first->get_x(), runningY = first->get_y();
   if (horizontalSpacing) {
     runningX = startX;
     if (spaceFromBounds) prevWidth = first->get_width();
@@ -580,7 +580,7 @@ void FlxSpriteUtil::space(const std::vector<Ref<FlxObject>>& objects, double sta
   place(first, runningX, runningY);
   for (size_t i = 1; i < list.size(); ++i) {
     FlxObject* o = list[i];
-    double curX = o->x, curY = o->y;
+    double curX = o->get_x(), curY = o->get_y();
     if (horizontalSpacing) curX = runningX = runningX + prevWidth + *horizontalSpacing;
     if (verticalSpacing) curY = runningY = runningY + prevHeight + *verticalSpacing;
     place(o, curX, curY);

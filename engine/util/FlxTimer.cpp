@@ -151,7 +151,7 @@ void FlxTimer::onLoopFinished() {
 void FlxTimer::destroy() { onComplete = nullptr; }
 
 FlxTimerManager::FlxTimerManager() {
-  visible = false;
+  set_visible(false);
   if (FlxG::signals && FlxG::signals->preStateSwitch) {
     FlxG::signals->preStateSwitch->add({this, &FlxTimerManager::clear});
     subscribed_ = true;

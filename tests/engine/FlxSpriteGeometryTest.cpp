@@ -174,7 +174,7 @@ TEST_F(FlxSpriteGeometryTest, SimpleSoftwareCopyOnlyForUnturnedUnscaledUnblended
     s->bakedRotationAngle = c.baked;
     s->scale->set(c.sx, c.sy);
     if (c.blend) s->set_blend(platform::BlendMode::MULTIPLY);
-    s->pixelPerfectRender = c.ownPixelPerfect;
+    if (c.ownPixelPerfect) s->set_pixelPerfectRender(*c.ownPixelPerfect);
     camera->pixelPerfectRender = c.cameraPixelPerfect;
     FlxCamera* cam = c.withCamera ? camera.get() : nullptr;
     EXPECT_EQ(s->isSimpleRenderBlit(cam), c.simple) << c.what;

@@ -31,8 +31,8 @@ void expectMatrix(const FlxMatrix& m, double a, double b, double c, double d, do
 
 TEST_F(FlxSpriteTest, NewSpriteDefaults) {
   auto s = make<FlxSprite>(3, 4);
-  EXPECT_EQ(s->x, 3);
-  EXPECT_EQ(s->y, 4);
+  EXPECT_EQ(s->get_x(), 3);
+  EXPECT_EQ(s->get_y(), 4);
   EXPECT_EQ(s->frame, nullptr);
   EXPECT_EQ(s->graphic, nullptr);
   EXPECT_EQ(s->frameWidth, 0);
@@ -206,10 +206,10 @@ TEST_F(FlxSpriteTest, HitboxAndSizeHelpers) {
 
   s->centerOffsets();
   EXPECT_EQ(s->offset->x, -5);
-  EXPECT_EQ(s->x, 10);
+  EXPECT_EQ(s->get_x(), 10);
   s->centerOffsets(true);
-  EXPECT_EQ(s->x, 5);  // moved by the offset
-  EXPECT_EQ(s->y, 20);
+  EXPECT_EQ(s->get_x(), 5);  // moved by the offset
+  EXPECT_EQ(s->get_y(), 20);
 
   Ref<FlxPoint> mid = s->getGraphicMidpoint();
   EXPECT_EQ(mid->x, 10);  // the frame size, not the hitbox
@@ -337,7 +337,7 @@ TEST_F(FlxSpriteTest, DrawAppliesFlipsScrollAndPixelRounding) {
 
 TEST_F(FlxSpriteTest, DrawSkipsHiddenCamerasOffScreenAndTransparentSprites) {
   auto hidden = make<FlxCamera>(0, 0, 640, 360);
-  hidden->visible = false;
+  hidden->set_visible(false);
   FlxCamera::_defaultCameras->push_back(hidden);
   auto s = make<FlxSprite>(10, 10);
   s->makeGraphic(10, 10);
@@ -439,7 +439,7 @@ TEST_F(FlxSpriteTest, CloneSharesFramesButNotProperties) {
   EXPECT_EQ(c->frames, s->frames);
   EXPECT_EQ(c->graphic, s->graphic);
   EXPECT_EQ(s->graphic->get_useCount(), 2);
-  EXPECT_EQ(c->x, 0);
+  EXPECT_EQ(c->get_x(), 0);
   EXPECT_EQ(c->alpha, 1);
   EXPECT_TRUE(c->antialiasing);
   EXPECT_EQ(c->frameWidth, 8);
@@ -467,7 +467,7 @@ TEST_F(FlxSpriteTest, ReachableByName) {
   Ref<Object> made = cls->create(Args(args, 3));
   auto s = refCast<FlxSprite>(made);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->x, 1.5);
+  EXPECT_EQ(s->get_x(), 1.5);
   EXPECT_EQ(s->frameWidth, 6);
   Dynamic self(made);
   Reflect::setField(self, "alpha", Dynamic(1.5));
@@ -492,7 +492,7 @@ TEST_F(FlxSpriteTest, ReachableByName) {
 TEST_F(FlxSpriteTest, BackgroundSpriteCoversEachVisibleCamerasView) {
   auto second = make<FlxCamera>(0, 0, 200, 100);
   auto hidden = make<FlxCamera>(0, 0, 50, 50);
-  hidden->visible = false;
+  hidden->set_visible(false);
   FlxCamera::_defaultCameras->push_back(second);
   FlxCamera::_defaultCameras->push_back(hidden);
   camera->scroll->x = 500;  // scroll and position play no part

@@ -44,17 +44,17 @@ TEST_F(IFlxSpriteTest, MembersAreTheSpritesOwnThroughItsSetters) {
   EXPECT_TRUE(w->flipX);
   i.set_moves(false);
   i.set_immovable(true);
-  EXPECT_FALSE(w->moves);
+  EXPECT_FALSE(w->get_moves());
   EXPECT_TRUE(i.get_immovable());
   EXPECT_EQ(i.get_scale(), w->scale);
   EXPECT_EQ(i.get_scrollFactor(), w->scrollFactor);
   EXPECT_EQ(i.get_drag(), w->drag);
   i.setPosition(7, 8);
-  EXPECT_EQ(w->x, 7);
-  EXPECT_EQ(w->y, 8);
+  EXPECT_EQ(w->get_x(), 7);
+  EXPECT_EQ(w->get_y(), 8);
   w->velocity->set(5, 5);
   i.reset(1, 2);
-  EXPECT_EQ(w->x, 1);
+  EXPECT_EQ(w->get_x(), 1);
   EXPECT_EQ(w->velocity->x, 0);
 }
 

@@ -165,7 +165,7 @@ void FlxBackdrop::draw() {
   if (!cams) return;
   for (size_t i = 0; i < cams->size(); ++i) {
     FlxCamera* camera = (*cams)[i].get();
-    if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    if (!camera || !camera->get_visible() || !camera->get_exists() || !isOnScreen(camera)) continue;
     if (isSimpleRender(camera)) {
       drawSimple(camera);
     } else {
@@ -191,7 +191,7 @@ bool FlxBackdrop::isOnScreen(FlxCamera* camera) {
 
 bool FlxBackdrop::isSimpleRenderBlit(FlxCamera* camera) {
   if (repeatAxes == FlxAxes::NONE) return FlxSprite::isSimpleRenderBlit(camera);
-  const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false);
+  const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : get_pixelPerfectRender().value_or(false);
   return (FlxSprite::isSimpleRenderBlit(camera) || drawBlit) && pixelPerfect;
 }
 
@@ -225,7 +225,7 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
     _matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
       updateTrig();
-      if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+      if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
     }
   }
 
@@ -304,7 +304,7 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
   }
   // Copies without a matrix wrap by the unscaled period from the graphic's
   // corner: a scaled or turned blit graphic needs the matrix path.
-  if (drawBlit && (scale->x != 1 || scale->y != 1 || (angle != 0 && bakedRotationAngle <= 0))) {
+  if (drawBlit && (scale->x != 1 || scale->y != 1 || (get_angle() != 0 && bakedRotationAngle <= 0))) {
     drawComplex(camera);
     return;
   }
@@ -384,7 +384,7 @@ void FlxBackdrop::drawToLargestCamera() {
   double bestArea = 0;
   for (size_t i = 0; i < cams->size(); ++i) {
     FlxCamera* camera = (*cams)[i].get();
-    if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    if (!camera || !camera->get_visible() || !camera->get_exists() || !isOnScreen(camera)) continue;
     camera->getViewRect(view);
     const double area = view->width * view->height;
     if (area > bestArea) {
@@ -491,7 +491,7 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
   _matrix.scale(scale->x, scale->y);
   if (bakedRotationAngle <= 0) {
     updateTrig();
-    if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
   }
   _matrix.translate(origin->x, origin->y);
   _matrix.translate(-_blitOffset->x, -_blitOffset->y);
@@ -501,8 +501,8 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
   // One more ring of tiles on the repeated axes when the first tile does not
   // start at the graphic's corner (turned, or scaled about an origin inside
   // the frame), so that the picture repeats without a gap.
-  const int64_t extraX = repeatsX() && (angle != 0 || _point->x != 0) ? 1 : 0;
-  const int64_t extraY = repeatsY() && (angle != 0 || _point->y != 0) ? 1 : 0;
+  const int64_t extraX = repeatsX() && (get_angle() != 0 || _point->x != 0) ? 1 : 0;
+  const int64_t extraY = repeatsY() && (get_angle() != 0 || _point->y != 0) ? 1 : 0;
   for (int64_t tx = -extraX; tx < tilesX + extraX; ++tx) {
     for (int64_t ty = -extraY; ty < tilesY + extraY; ++ty) {
       _matrix.tx = _point->x + double(tx) * tileW;
@@ -518,7 +518,7 @@ bool FlxBackdrop::matchPrevDrawParams(int32_t tilesX, int32_t tilesY) const {
       graphic && graphic->hasKey ? std::optional<std::string>(graphic->key) : std::nullopt;
   return p.graphicKey == key && p.tilesX == tilesX && p.tilesY == tilesY && p.scaleX == scale->x &&
          p.scaleY == scale->y && p.spacingX == spacing->x && p.spacingY == spacing->y &&
-         p.repeatAxes == int32_t(repeatAxes) && p.angle == angle;
+         p.repeatAxes == int32_t(repeatAxes) && p.angle == get_angle();
 }
 
 void FlxBackdrop::setDrawParams(int32_t tilesX, int32_t tilesY) {
@@ -531,16 +531,16 @@ void FlxBackdrop::setDrawParams(int32_t tilesX, int32_t tilesY) {
   p.spacingX = spacing->x;
   p.spacingY = spacing->y;
   p.repeatAxes = repeatAxes;
-  p.angle = angle;
+  p.angle = get_angle();
 }
 
 Ref<FlxRect> FlxBackdrop::getFrameScreenBounds(FlxCamera* camera) {
   if (drawBlit) {
     FlxGraphic* g = liveBlitGraphic();
-    return FlxRect::get(x, y, g ? g->width : 0, g ? g->height : 0);
+    return FlxRect::get(get_x(), get_y(), g ? g->width : 0, g ? g->height : 0);
   }
   camera = cameraOrDefault(camera);
-  Ref<FlxRect> r = FlxRect::get(x, y);
+  Ref<FlxRect> r = FlxRect::get(get_x(), get_y());
   if (pixelPerfectPosition) r->floor();
   const double scrollX = camera ? std::trunc(camera->scroll->x * scrollFactor->x) : 0;
   const double scrollY = camera ? std::trunc(camera->scroll->y * scrollFactor->y) : 0;
@@ -550,7 +550,7 @@ Ref<FlxRect> FlxBackdrop::getFrameScreenBounds(FlxCamera* camera) {
   r->width = frameWidth * std::abs(scale->x);
   r->height = frameHeight * std::abs(scale->y);
   Ref<FlxPoint> pivot = FlxPoint::get(origin->x * scale->x, origin->y * scale->y);
-  r->getRotatedBounds(angle, pivot, r);
+  r->getRotatedBounds(get_angle(), pivot, r);
   pivot->put();
   return r;
 }

@@ -100,8 +100,8 @@ void FlxTrail::update(double elapsed) {
   ++_counter;
   if (_counter >= delay && _trailLength >= 1 && targetReadable()) {
     _counter = 0;
-    recordPoint(_recentPositions, target->x - target->offset->x, target->y - target->offset->y);
-    if (rotationsEnabled) cacheValue(_recentAngles, target->angle);
+    recordPoint(_recentPositions, target->get_x() - target->offset->x, target->get_y() - target->offset->y);
+    if (rotationsEnabled) cacheValue(_recentAngles, target->get_angle());
     if (scalesEnabled) recordPoint(_recentScales, target->scale->x, target->scale->y);
     if (framesEnabled && _graphic.empty() && target->animation) {
       cacheValue(_recentFrames, target->animation->frameIndex);

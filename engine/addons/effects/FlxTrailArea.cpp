@@ -110,7 +110,7 @@ void FlxTrailArea::draw() {
     for (size_t i = 0; group && i < group->members.size(); ++i) {
       Ref<FlxBasic> held = group->members[i];
       auto* sprite = static_cast<FlxSprite*>(held.get());
-      if (sprite && sprite->exists) paint(*sprite);
+      if (sprite && sprite->get_exists()) paint(*sprite);
     }
     area->unlock();
     showArea();
@@ -122,7 +122,7 @@ void FlxTrailArea::paint(FlxSprite& sprite) {
   if (!sprite.offset || !sprite.scale || !sprite.origin) return;  // destroyed
   Ref<platform::BitmapData> pixels = sprite.updateFramePixels();
   if (!pixels || pixels->disposed()) return;
-  const double px = sprite.x - x - sprite.offset->x, py = sprite.y - y - sprite.offset->y;
+  const double px = sprite.get_x() - get_x() - sprite.offset->x, py = sprite.get_y() - get_y() - sprite.offset->y;
   if (simpleRender) {
     _areaPixels->copyPixels(*pixels, platform::Rectangle(0, 0, sprite.frameWidth, sprite.frameHeight),
                             platform::Point(px, py), nullptr, nullptr, true);
@@ -130,11 +130,11 @@ void FlxTrailArea::paint(FlxSprite& sprite) {
   }
   _matrix.identity();
   const bool scaled = sprite.scale->x != 1 || sprite.scale->y != 1;
-  const bool rotated = sprite.angle != 0 && sprite.bakedRotationAngle <= 0;
+  const bool rotated = sprite.get_angle() != 0 && sprite.bakedRotationAngle <= 0;
   if (scaled || rotated) {
     _matrix.translate(-sprite.origin->x, -sprite.origin->y);
     if (scaled) _matrix.scale(sprite.scale->x, sprite.scale->y);
-    if (rotated) _matrix.rotate(sprite.angle * M_PI / 180);
+    if (rotated) _matrix.rotate(sprite.get_angle() * M_PI / 180);
     _matrix.translate(sprite.origin->x, sprite.origin->y);
   }
   _matrix.translate(px, py);

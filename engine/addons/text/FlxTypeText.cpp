@@ -104,7 +104,7 @@ void FlxTypeText::setTypingVariation(double amount, bool on) {
 
 FlxText* FlxTypeText::applyMarkup(const std::string& input, const std::vector<Ref<FlxTextFormatMarkerPair>>& rules) {
   FlxText::applyMarkup(input, rules);
-  resetText(text);
+  resetText(get_text());
   return this;
 }
 
@@ -177,7 +177,7 @@ void FlxTypeText::update(double elapsed) {
     }
     if (_cursorTimer > cursorBlinkSpeed) _cursorTimer = 0;
   }
-  if (helperString != text) set_text(helperString);
+  if (helperString != get_text()) set_text(helperString);
   // Checked in every update, not only when the shown text changed, so that
   // an empty text (or one already shown whole) still completes.
   if (_length >= total && _typing && !_waiting && !_erasing) onComplete();
@@ -230,7 +230,7 @@ void FlxTypeText::onErased() {
 
 void FlxTypeText::insertBreakLines() {
   if (!textField) return;
-  const std::string remembered = text;
+  const std::string remembered = get_text();
   if (FlxUnicodeUtil::uLength(_finalText) > kMeasuredBreaksLimit) {
     breakWhereWrapped();
   } else {
@@ -264,7 +264,7 @@ void FlxTypeText::breakWhereWrapped() {
 void FlxTypeText::loadDefaultSound() {
   // One click per text: a click still held is played again rather than a
   // new sound added to the front end's list at every start.
-  if (_sound && _sound->exists) return;
+  if (_sound && _sound->get_exists()) return;
   if (!FlxG::sound) return;
   _sound = FlxG::sound->load(FlxSoundAsset(Ref<platform::Sound>(make<TypeSound>())));
 }

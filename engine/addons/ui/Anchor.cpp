@@ -13,13 +13,13 @@ bool is(const Anchor::Word& w, const std::string& word) { return w && *w == word
 
 void Anchor::anchorThing(FlxObject* thing, FlxObject* destination) {
   if (!thing || !destination || !x || !y) return;
-  double X = destination->x;
+  double X = destination->get_x();
   if (is(x->side, CENTER)) {
     X += destination->get_width() * 0.5;
   } else if (is(x->side, RIGHT)) {
     X += destination->get_width();
   }
-  double Y = destination->y;
+  double Y = destination->get_y();
   if (is(y->side, BOTTOM)) {
     Y += destination->get_height();
   } else if (is(y->side, CENTER)) {

@@ -68,7 +68,7 @@ FlxInputText::FlxInputText(double x, double y, int32_t width, const std::optiona
   // transparent one, turns it on.
   background = backgroundColor_ != 0;
   set_color(textColor);
-  caretColor = textColor;
+  caretColor_ = textColor;
   dirty = true;
   caret = make<FlxSprite>(0, 0);
   _caretTimer = make<FlxTimer>();
@@ -80,7 +80,7 @@ FlxInputText::FlxInputText(double x, double y, int32_t width, const std::optiona
   }
   textField->setWordWrap(false);
   textField->setMultiline(false);
-  lines = 1;
+  lines_ = 1;
   listen(true);
   set_text(initialText.value_or(std::string()));
   calcFrame();
@@ -110,7 +110,7 @@ void FlxInputText::destroy() {
   listen(false);
   if (_caretTimer) _caretTimer->cancel();
   _caretTimer = nullptr;
-  hasFocus = false;
+  hasFocus_ = false;
   backgroundSprite = FlxDestroyUtil::destroy(backgroundSprite);
   fieldBorderSprite = FlxDestroyUtil::destroy(fieldBorderSprite);
   // The caret's graphic is released with it.
@@ -125,7 +125,7 @@ void FlxInputText::destroy() {
 // ---- editing
 
 void FlxInputText::onChange(const std::string& action) {
-  if (callback) callback(text, action);
+  if (callback) callback(get_text(), action);
 }
 
 int32_t FlxInputText::previousIndex(int32_t index) const {
@@ -144,43 +144,43 @@ int32_t FlxInputText::nextIndex(int32_t index) const {
 
 bool FlxInputText::removeCharacter(bool before) {
   const int32_t length = textField->length();
-  if (caretIndex < 0 || (before ? caretIndex == 0 : caretIndex >= length)) return false;
-  const int32_t from = before ? previousIndex(caretIndex) : caretIndex;
-  const int32_t to = before ? caretIndex : nextIndex(caretIndex);
+  if (caretIndex_ < 0 || (before ? caretIndex_ == 0 : caretIndex_ >= length)) return false;
+  const int32_t from = before ? previousIndex(caretIndex_) : caretIndex_;
+  const int32_t to = before ? caretIndex_ : nextIndex(caretIndex_);
   const std::u16string& u = textField->text16();
   std::u16string rest = u.substr(0, from);
   rest.append(u, to);
   // The caret first, so that scrolling follows it to its new place.
-  caretIndex = from;
+  set_caretIndex(from);
   set_text(utf16::fromUtf16(rest));
   return true;
 }
 
 void FlxInputText::onKeyDown(platform::KeyboardEvent& event) {
-  if (!hasFocus || !textField) return;
+  if (!hasFocus_ || !textField) return;
   // A callback may drop the last reference to the field.
   Ref<FlxInputText> hold(this);
   const int32_t length = textField->length();
   switch (event.keyCode) {
     case 37:  // left
-      if (caretIndex > 0) {
-        set_caretIndex(previousIndex(caretIndex));
-        set_text(text);
+      if (caretIndex_ > 0) {
+        set_caretIndex(previousIndex(caretIndex_));
+        set_text(get_text());
       }
       break;
     case 39:  // right
-      if (caretIndex >= 0 && caretIndex < length) {
-        set_caretIndex(nextIndex(caretIndex));
-        set_text(text);
+      if (caretIndex_ >= 0 && caretIndex_ < length) {
+        set_caretIndex(nextIndex(caretIndex_));
+        set_text(get_text());
       }
       break;
     case 35:  // End
       set_caretIndex(length);
-      set_text(text);
+      set_text(get_text());
       break;
     case 36:  // Home
       set_caretIndex(0);
-      set_text(text);
+      set_text(get_text());
       break;
     case 8:  // Backspace
       if (removeCharacter(true)) onChange(BACKSPACE_ACTION);
@@ -198,13 +198,13 @@ void FlxInputText::onKeyDown(platform::KeyboardEvent& event) {
 }
 
 void FlxInputText::onTextInput(platform::TextEvent& event) {
-  if (!hasFocus || !textField) return;
+  if (!hasFocus_ || !textField) return;
   Ref<FlxInputText> hold(this);
   // One event may carry several characters (a committed composition):
   // each is typed in turn, as if its own key had been pressed.
   const std::string& typed = event.text;
   std::string one;
-  for (size_t i = 0; i < typed.size() && hasFocus && textField;) {
+  for (size_t i = 0; i < typed.size() && hasFocus_ && textField;) {
     const char32_t c = utf16::decode(typed, i);
     if (c < 0x20 || c == 0x7F) continue;  // control characters are no text
     one.clear();
@@ -213,19 +213,19 @@ void FlxInputText::onTextInput(platform::TextEvent& event) {
     if (result.empty()) continue;
     const int32_t length = textField->length();
     const int32_t added = utf16::length(result);
-    if (maxLength > 0 && length + added > maxLength) continue;
-    const int32_t at = caretIndex < 0 ? length : caretIndex;
-    caretIndex = at + added;
-    set_text(insertSubstring(text, result, at));
+    if (maxLength_ > 0 && length + added > maxLength_) continue;
+    const int32_t at = caretIndex_ < 0 ? length : caretIndex_;
+    caretIndex_ = at + added;
+    set_text(insertSubstring(get_text(), result, at));
     onChange(INPUT_ACTION);
   }
 }
 
 std::string FlxInputText::filter(const std::string& value) const {
-  std::string out = forceCase == UPPER_CASE ? mapCase(value, true)
-                    : forceCase == LOWER_CASE ? mapCase(value, false)
+  std::string out = forceCase_ == UPPER_CASE ? mapCase(value, true)
+                    : forceCase_ == LOWER_CASE ? mapCase(value, false)
                                               : value;
-  switch (filterMode) {
+  switch (filterMode_) {
     case NO_FILTER:
       return out;
     case ONLY_ALPHA: {
@@ -242,9 +242,9 @@ std::string FlxInputText::filter(const std::string& value) const {
     }
     case CUSTOM_FILTER:
       // Without a pattern nothing is removed.
-      return customFilterPattern ? customFilterPattern->replace(out, "") : out;
+      return customFilterPattern_ ? customFilterPattern_->replace(out, "") : out;
     default:
-      throw Error("FlxInputText: Unknown filterMode (" + std::to_string(filterMode) + ")");
+      throw Error("FlxInputText: Unknown filterMode (" + std::to_string(filterMode_) + ")");
   }
 }
 
@@ -259,11 +259,11 @@ std::string FlxInputText::insertSubstring(const std::string& value, const std::s
 const std::string& FlxInputText::set_text(const std::string& value) {
   if (textField) lastScroll = textField->scrollH();
   FlxText::set_text(value);
-  if (_valueParam.isRecord()) _valueParam.set("value", Dynamic(text));
-  if (!textField) return text;
+  if (_valueParam.isRecord()) _valueParam.set("value", Dynamic(get_text()));
+  if (!textField) return get_text();
   const int32_t n = textField->length();
   // Text replaced from outside may be shorter than the caret's place.
-  if (caretIndex > n) caretIndex = n;
+  if (caretIndex_ > n) caretIndex_ = n;
   prepareCharBoundaries(n);
   for (int32_t i = 0; i < n; ++i) {
     std::optional<platform::Rectangle> r = textField->getCharBoundaries(i);
@@ -271,7 +271,7 @@ const std::string& FlxInputText::set_text(const std::string& value) {
     if (r) _charBoundaries[i]->set(r->x, r->y, r->width, r->height);
   }
   onSetTextCheck();
-  return text;
+  return get_text();
 }
 
 void FlxInputText::prepareCharBoundaries(int32_t count) {
@@ -292,11 +292,11 @@ std::optional<platform::Rectangle> FlxInputText::getCharBoundaries(int32_t index
 void FlxInputText::onSetTextCheck() {
   if (!textField) return;
   const int32_t length = textField->length();
-  const int32_t at = caretIndex < 0 ? length : caretIndex;
+  const int32_t at = caretIndex_ < 0 ? length : caretIndex_;
   const std::optional<platform::Rectangle> place = textField->getCaretBoundaries(at);
   if (!place) return;
   // The caret and the character after it are kept inside the gutters.
-  double left = place->x, right = place->x + caretWidth;
+  double left = place->x, right = place->x + caretWidth_;
   if (at < length)
     if (std::optional<platform::Rectangle> box = textField->getCharBoundaries(at))
       right = std::max(right, box->x + box->width);
@@ -315,28 +315,28 @@ void FlxInputText::onSetTextCheck() {
 
 void FlxInputText::refreshLayout() {
   _regen = true;
-  set_text(text);
+  set_text(get_text());
 }
 
 // ---- caret
 
 FlxInputText::CaretLook FlxInputText::caretLook() const {
   CaretLook look;
-  look.width = caretWidth;
+  look.width = caretWidth_;
   look.height = get_size() + 2;
-  look.caret = 0xFF000000u | (caretColor & 0xFFFFFFu);
-  look.border = 0xFF000000u | (borderColor & 0xFFFFFFu);
-  look.style = borderStyle;
-  look.borderSize = borderSize;
-  switch (borderStyle) {
+  look.caret = 0xFF000000u | (caretColor_ & 0xFFFFFFu);
+  look.border = 0xFF000000u | (get_borderColor() & 0xFFFFFFu);
+  look.style = get_borderStyle();
+  look.borderSize = get_borderSize();
+  switch (get_borderStyle()) {
     case FlxTextBorderStyle::SHADOW:
-      look.width += static_cast<int32_t>(borderSize);
-      look.height += static_cast<int32_t>(borderSize);
+      look.width += static_cast<int32_t>(get_borderSize());
+      look.height += static_cast<int32_t>(get_borderSize());
       break;
     case FlxTextBorderStyle::OUTLINE:
     case FlxTextBorderStyle::OUTLINE_FAST:
-      look.width += static_cast<int32_t>(borderSize * 2);
-      look.height += static_cast<int32_t>(borderSize * 2);
+      look.width += static_cast<int32_t>(get_borderSize() * 2);
+      look.height += static_cast<int32_t>(get_borderSize() * 2);
       break;
     default:
       break;
@@ -348,74 +348,74 @@ void FlxInputText::makeCaret() {
   if (!caret) return;
   const CaretLook look = caretLook();
   const int32_t h = get_size() + 2;
-  std::string key = "caret" + std::to_string(caretWidth) + "x" + std::to_string(h) +
+  std::string key = "caret" + std::to_string(caretWidth_) + "x" + std::to_string(h) +
                     "c:" + std::to_string(static_cast<int32_t>(look.caret)) +
-                    "b:" + btEnumOf(static_cast<FlxTextBorderStyle*>(nullptr)).valueName(static_cast<int32_t>(borderStyle)) +
-                    "," + floatToShortest(borderSize) + "," + std::to_string(static_cast<int32_t>(look.border));
+                    "b:" + btEnumOf(static_cast<FlxTextBorderStyle*>(nullptr)).valueName(static_cast<int32_t>(get_borderStyle())) +
+                    "," + floatToShortest(get_borderSize()) + "," + std::to_string(static_cast<int32_t>(look.border));
   double off = 0;
-  switch (borderStyle) {
+  switch (get_borderStyle()) {
     case FlxTextBorderStyle::NONE:
       caret->makeGraphic(look.width, look.height, look.caret, false, &key);
       break;
     case FlxTextBorderStyle::SHADOW:
       caret->makeGraphic(look.width, look.height, 0x00000000, false, &key);
       if (Ref<platform::BitmapData> px = caret->get_pixels()) {
-        px->fillRect(platform::Rectangle(borderSize, borderSize, caretWidth, h), look.border);
-        px->fillRect(platform::Rectangle(0, 0, caretWidth, h), look.caret);
+        px->fillRect(platform::Rectangle(get_borderSize(), get_borderSize(), caretWidth_, h), look.border);
+        px->fillRect(platform::Rectangle(0, 0, caretWidth_, h), look.caret);
       }
       break;
     case FlxTextBorderStyle::OUTLINE:
     case FlxTextBorderStyle::OUTLINE_FAST:
       caret->makeGraphic(look.width, look.height, look.border, false, &key);
       if (Ref<platform::BitmapData> px = caret->get_pixels())
-        px->fillRect(platform::Rectangle(borderSize, borderSize, caretWidth, h), look.caret);
-      off = borderSize;
+        px->fillRect(platform::Rectangle(get_borderSize(), get_borderSize(), caretWidth_, h), look.caret);
+      off = get_borderSize();
       break;
   }
   caret->offset->set(off, off);
-  caret->width = look.width;
-  caret->height = look.height;
+  caret->set_width(look.width);
+  caret->set_height(look.height);
   caret->dirty = true;
   madeCaret_ = look;
 }
 
 void FlxInputText::placeCaret() {
-  if (!caret || !textField || caretIndex < 0) return;
-  const std::optional<platform::Rectangle> r = textField->getCaretBoundaries(caretIndex);
+  if (!caret || !textField || caretIndex_ < 0) return;
+  const std::optional<platform::Rectangle> r = textField->getCaretBoundaries(caretIndex_);
   if (!r) return;
   // Field coordinates to the sprite's: the text's bitmap shows the field
   // `kFieldOffset` pixels up and left, scrolled by `scrollH`.
-  double cx = x + r->x - kFieldOffset - textField->scrollH();
+  double cx = get_x() + r->x - kFieldOffset - textField->scrollH();
   const double fieldWidth = textField->width();
-  if (lines == 1 && cx + caret->width > x + fieldWidth) cx = x + fieldWidth - 2;
+  if (lines_ == 1 && cx + caret->get_width() > get_x() + fieldWidth) cx = get_x() + fieldWidth - 2;
   caret->set_x(cx);
-  caret->set_y(y + r->y - kFieldOffset);
+  caret->set_y(get_y() + r->y - kFieldOffset);
 }
 
 int32_t FlxInputText::set_caretIndex(int32_t index) {
-  const int32_t length = textField ? textField->length() : utf16::length(text);
+  const int32_t length = textField ? textField->length() : utf16::length(get_text());
   if (index < 0 || index > length) {
-    caretIndex = -1;
+    caretIndex_ = -1;
   } else {
-    caretIndex = index;
+    caretIndex_ = index;
     // Never inside a character.
     if (textField && index > 0 && index < length && isLowSurrogate(textField->text16()[index]) &&
         isHighSurrogate(textField->text16()[index - 1]))
-      --caretIndex;
+      --caretIndex_;
   }
   placeCaret();
-  return caretIndex;
+  return caretIndex_;
 }
 
 void FlxInputText::toggleCaret(FlxTimer*) {
-  if (caret) caret->set_visible(!caret->visible);
+  if (caret) caret->set_visible(!caret->get_visible());
 }
 
 // ---- focus
 
 bool FlxInputText::set_hasFocus(bool value) {
   if (value) {
-    if (!hasFocus) {
+    if (!hasFocus_) {
       if (_caretTimer) _caretTimer->cancel();
       _caretTimer = make<FlxTimer>();
       Weak<FlxInputText> self(this);
@@ -426,7 +426,7 @@ bool FlxInputText::set_hasFocus(bool value) {
           },
           0);
       if (caret) caret->set_visible(true);
-      caretIndex = textField ? textField->length() : utf16::length(text);
+      caretIndex_ = textField ? textField->length() : utf16::length(get_text());
       // The end of the text comes into view.
       if (textField) lastScroll = textField->scrollH();
       onSetTextCheck();
@@ -435,8 +435,8 @@ bool FlxInputText::set_hasFocus(bool value) {
     if (caret) caret->set_visible(false);
     if (_caretTimer) _caretTimer->cancel();
   }
-  if (value != hasFocus) calcFrame();
-  hasFocus = value;
+  if (value != hasFocus_) calcFrame();
+  hasFocus_ = value;
   return value;
 }
 
@@ -445,7 +445,7 @@ void FlxInputText::update(double elapsed) {
   FlxMouse* mouse = FlxG::mouse.get();
   if (!mouse || !mouse->get_justPressed()) return;
   Ref<FlxInputText> hold(this);
-  const bool had = hasFocus;
+  const bool had = hasFocus_;
   if (mouse->overlaps(this)) {
     set_caretIndex(getCaretIndex());
     set_hasFocus(true);
@@ -460,7 +460,7 @@ void FlxInputText::update(double elapsed) {
 
 int32_t FlxInputText::getCaretIndex() {
   if (!FlxG::mouse) return 0;
-  return getCharIndexAtPoint(FlxG::mouse->x - x, FlxG::mouse->y - y);
+  return getCharIndexAtPoint(FlxG::mouse->x - get_x(), FlxG::mouse->y - get_y());
 }
 
 int32_t FlxInputText::getCharIndexAtPoint(double px, double py) {
@@ -496,7 +496,7 @@ namespace {
 
 // A sprite whose graphic went from the cache (or never came).
 bool lostGraphic(const FlxSprite* s) {
-  return s && s->visible && (!s->graphic || s->graphic->isDestroyed || !s->graphic->bitmap);
+  return s && s->get_visible() && (!s->graphic || s->graphic->isDestroyed || !s->graphic->bitmap);
 }
 
 }  // namespace
@@ -504,11 +504,11 @@ bool lostGraphic(const FlxSprite* s) {
 void FlxInputText::calcFrame(bool runOnCpu) {
   FlxText::calcFrame(runOnCpu);
   if (fieldBorderSprite) {
-    const int32_t t = fieldBorderThickness;
+    const int32_t t = fieldBorderThickness_;
     if (t > 0) {
       fieldBorderSprite->makeGraphic(static_cast<int32_t>(get_width() + 2 * t),
-                                     static_cast<int32_t>(get_height() + 2 * t), fieldBorderColor);
-      fieldBorderSprite->setPosition(x - t, y - t);
+                                     static_cast<int32_t>(get_height() + 2 * t), fieldBorderColor_);
+      fieldBorderSprite->setPosition(get_x() - t, get_y() - t);
       fieldBorderSprite->set_visible(true);
     } else if (t == 0) {
       fieldBorderSprite->set_visible(false);
@@ -517,8 +517,8 @@ void FlxInputText::calcFrame(bool runOnCpu) {
   if (backgroundSprite) {
     if (background) {
       backgroundSprite->makeGraphic(static_cast<int32_t>(get_width()), static_cast<int32_t>(get_height()),
-                                    backgroundColor);
-      backgroundSprite->setPosition(x, y);
+                                    backgroundColor_);
+      backgroundSprite->setPosition(get_x(), get_y());
       backgroundSprite->set_visible(true);
     } else {
       backgroundSprite->set_visible(false);
@@ -526,12 +526,12 @@ void FlxInputText::calcFrame(bool runOnCpu) {
   }
   if (caret) {
     makeCaret();
-    set_caretIndex(caretIndex);
+    set_caretIndex(caretIndex_);
   }
 }
 
 void FlxInputText::drawSprite(FlxSprite* sprite) {
-  if (!sprite || !sprite->visible) return;
+  if (!sprite || !sprite->get_visible()) return;
   // Values, not the point object: a sprite gives its point back to the pool
   // when destroyed.
   if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
@@ -554,19 +554,19 @@ void FlxInputText::draw() {
 // ---- position and other setters
 
 double FlxInputText::set_x(double value) {
-  if (fieldBorderSprite && fieldBorderThickness > 0) fieldBorderSprite->set_x(value - fieldBorderThickness);
+  if (fieldBorderSprite && fieldBorderThickness_ > 0) fieldBorderSprite->set_x(value - fieldBorderThickness_);
   if (backgroundSprite && background) backgroundSprite->set_x(value);
   FlxText::set_x(value);
   placeCaret();
-  return x;
+  return get_x();
 }
 
 double FlxInputText::set_y(double value) {
-  if (fieldBorderSprite && fieldBorderThickness > 0) fieldBorderSprite->set_y(value - fieldBorderThickness);
+  if (fieldBorderSprite && fieldBorderThickness_ > 0) fieldBorderSprite->set_y(value - fieldBorderThickness_);
   if (backgroundSprite && background) backgroundSprite->set_y(value);
   FlxText::set_y(value);
   placeCaret();
-  return y;
+  return get_y();
 }
 
 int32_t FlxInputText::set_size(int32_t value) {
@@ -583,37 +583,37 @@ int32_t FlxInputText::set_lines(int32_t value) {
     textField->setWordWrap(value > 1);
     textField->setMultiline(value > 1);
   }
-  lines = value;
+  lines_ = value;
   if (textField) refreshLayout();
   calcFrame();
   return value;
 }
 
 int32_t FlxInputText::set_maxLength(int32_t value) {
-  maxLength = value;
-  if (maxLength > 0 && maxLength < utf16::length(text)) set_text(cutToUnits(text, maxLength));
-  return maxLength;
+  maxLength_ = value;
+  if (maxLength_ > 0 && maxLength_ < utf16::length(get_text())) set_text(cutToUnits(get_text(), maxLength_));
+  return maxLength_;
 }
 
 int32_t FlxInputText::set_filterMode(int32_t value) {
   if (value < NO_FILTER || value > CUSTOM_FILTER)
     throw ArgumentError("FlxInputText: Unknown filterMode (" + std::to_string(value) + ")");
-  filterMode = value;
-  set_text(filter(text));
-  return filterMode;
+  filterMode_ = value;
+  set_text(filter(get_text()));
+  return filterMode_;
 }
 
 int32_t FlxInputText::set_forceCase(int32_t value) {
-  forceCase = value;
-  set_text(filter(text));
-  return forceCase;
+  forceCase_ = value;
+  set_text(filter(get_text()));
+  return forceCase_;
 }
 
 const std::shared_ptr<const Regex>& FlxInputText::set_customFilterPattern(std::shared_ptr<const Regex> pattern) {
-  customFilterPattern = std::move(pattern);
-  filterMode = CUSTOM_FILTER;
-  set_text(filter(text));
-  return customFilterPattern;
+  customFilterPattern_ = std::move(pattern);
+  filterMode_ = CUSTOM_FILTER;
+  set_text(filter(get_text()));
+  return customFilterPattern_;
 }
 
 bool FlxInputText::get_passwordMode() const { return textField && textField->displayAsPassword(); }
@@ -630,39 +630,39 @@ Ref<DynArray> FlxInputText::set_params(Ref<DynArray> list) {
   // A copy: the caller's list stays as it was, however often it is given.
   params = make<DynArray>();
   if (list) params->items = list->items;
-  _valueParam = Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(text)}});
+  _valueParam = Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(get_text())}});
   params->items.push_back(_valueParam);
   return list;
 }
 
 uint32_t FlxInputText::set_caretColor(uint32_t value) {
-  caretColor = value;
+  caretColor_ = value;
   dirty = true;
-  return caretColor;
+  return caretColor_;
 }
 
 int32_t FlxInputText::set_caretWidth(int32_t value) {
-  caretWidth = value;
+  caretWidth_ = value;
   dirty = true;
-  return caretWidth;
+  return caretWidth_;
 }
 
 uint32_t FlxInputText::set_fieldBorderColor(uint32_t value) {
-  fieldBorderColor = value;
+  fieldBorderColor_ = value;
   calcFrame();
-  return fieldBorderColor;
+  return fieldBorderColor_;
 }
 
 int32_t FlxInputText::set_fieldBorderThickness(int32_t value) {
-  fieldBorderThickness = value;
+  fieldBorderThickness_ = value;
   calcFrame();
-  return fieldBorderThickness;
+  return fieldBorderThickness_;
 }
 
 uint32_t FlxInputText::set_backgroundColor(uint32_t value) {
-  backgroundColor = value;
+  backgroundColor_ = value;
   calcFrame();
-  return backgroundColor;
+  return backgroundColor_;
 }
 
 // ---- access by name
@@ -698,22 +698,22 @@ BT_REFLECT(FlxInputText, "engine.addons.ui.FlxInputText") {
   c.staticProperty("INPUT_ACTION", [] { return std::string(FlxInputText::INPUT_ACTION); });
   c.field("background", &FlxInputText::background);
   c.property(
-      "caretColor", [](FlxInputText& t) { return static_cast<int32_t>(t.caretColor); },
+      "caretColor", [](FlxInputText& t) { return static_cast<int32_t>(t.caretColor_); },
       [](FlxInputText& t, const Dynamic& v) { t.set_caretColor(colorOf(v)); });
-  c.property("caretWidth", &FlxInputText::caretWidth, &FlxInputText::set_caretWidth);
+  c.property("caretWidth", &FlxInputText::get_caretWidth, &FlxInputText::set_caretWidth, &FlxInputText::caretWidth_);
   c.property("passwordMode", &FlxInputText::get_passwordMode, &FlxInputText::set_passwordMode);
-  c.property("hasFocus", &FlxInputText::hasFocus, &FlxInputText::set_hasFocus);
-  c.property("caretIndex", &FlxInputText::caretIndex, &FlxInputText::set_caretIndex);
-  c.property("forceCase", &FlxInputText::forceCase, &FlxInputText::set_forceCase);
-  c.property("maxLength", &FlxInputText::maxLength, &FlxInputText::set_maxLength);
-  c.property("lines", &FlxInputText::lines, &FlxInputText::set_lines);
-  c.property("filterMode", &FlxInputText::filterMode, &FlxInputText::set_filterMode);
+  c.property("hasFocus", &FlxInputText::get_hasFocus, &FlxInputText::set_hasFocus, &FlxInputText::hasFocus_);
+  c.property("caretIndex", &FlxInputText::get_caretIndex, &FlxInputText::set_caretIndex, &FlxInputText::caretIndex_);
+  c.property("forceCase", &FlxInputText::get_forceCase, &FlxInputText::set_forceCase, &FlxInputText::forceCase_);
+  c.property("maxLength", &FlxInputText::get_maxLength, &FlxInputText::set_maxLength, &FlxInputText::maxLength_);
+  c.property("lines", &FlxInputText::get_lines, &FlxInputText::set_lines, &FlxInputText::lines_);
+  c.property("filterMode", &FlxInputText::get_filterMode, &FlxInputText::set_filterMode, &FlxInputText::filterMode_);
   c.property(
-      "fieldBorderColor", [](FlxInputText& t) { return static_cast<int32_t>(t.fieldBorderColor); },
+      "fieldBorderColor", [](FlxInputText& t) { return static_cast<int32_t>(t.fieldBorderColor_); },
       [](FlxInputText& t, const Dynamic& v) { t.set_fieldBorderColor(colorOf(v)); });
-  c.property("fieldBorderThickness", &FlxInputText::fieldBorderThickness, &FlxInputText::set_fieldBorderThickness);
+  c.property("fieldBorderThickness", &FlxInputText::get_fieldBorderThickness, &FlxInputText::set_fieldBorderThickness, &FlxInputText::fieldBorderThickness_);
   c.property(
-      "backgroundColor", [](FlxInputText& t) { return static_cast<int32_t>(t.backgroundColor); },
+      "backgroundColor", [](FlxInputText& t) { return static_cast<int32_t>(t.backgroundColor_); },
       [](FlxInputText& t, const Dynamic& v) { t.set_backgroundColor(colorOf(v)); });
   c.field("backgroundSprite", &FlxInputText::backgroundSprite);
   c.field("caret", &FlxInputText::caret);

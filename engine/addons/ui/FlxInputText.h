@@ -66,22 +66,10 @@ class FlxInputText : public FlxText, public IHasParams {
                bool embeddedFont = true);
   ~FlxInputText() override;
 
-  std::shared_ptr<const Regex> customFilterPattern;
   Callback callback;
   bool background = false;
-  uint32_t caretColor = 0xFF000000;
-  int32_t caretWidth = 1;
-  bool hasFocus = false;
-  int32_t caretIndex = 0;
   std::function<void()> focusGained;
   std::function<void()> focusLost;
-  int32_t forceCase = ALL_CASES;
-  int32_t maxLength = 0;
-  int32_t lines = 1;
-  int32_t filterMode = NO_FILTER;
-  uint32_t fieldBorderColor = 0xFF000000;
-  int32_t fieldBorderThickness = 1;
-  uint32_t backgroundColor = 0xFFFFFFFF;
   Ref<FlxSprite> backgroundSprite;
   Ref<FlxTimer> _caretTimer;
   Ref<FlxSprite> caret;
@@ -105,8 +93,11 @@ class FlxInputText : public FlxText, public IHasParams {
 
   // ---- setters
   // Stores the pattern and switches to CUSTOM_FILTER.
+  const std::shared_ptr<const Regex>& get_customFilterPattern() const { return customFilterPattern_; }
   const std::shared_ptr<const Regex>& set_customFilterPattern(std::shared_ptr<const Regex> pattern);
+  uint32_t get_caretColor() const { return caretColor_; }
   uint32_t set_caretColor(uint32_t value);
+  int32_t get_caretWidth() const { return caretWidth_; }
   int32_t set_caretWidth(int32_t value);
   // Stores a copy of the list (an empty one for null) ending in one record
   // {name: "value", value: the text}, which follows every change of the
@@ -114,17 +105,26 @@ class FlxInputText : public FlxText, public IHasParams {
   Ref<DynArray> set_params(Ref<DynArray> list) override;
   bool get_passwordMode() const;
   bool set_passwordMode(bool value);
+  bool get_hasFocus() const { return hasFocus_; }
   bool set_hasFocus(bool value);
   // 0..text.length; a place inside a character moves to its start; any
   // other value becomes −1 (no valid place: the caret is left where it is).
+  int32_t get_caretIndex() const { return caretIndex_; }
   int32_t set_caretIndex(int32_t index);
+  int32_t get_forceCase() const { return forceCase_; }
   int32_t set_forceCase(int32_t value);
+  int32_t get_maxLength() const { return maxLength_; }
   int32_t set_maxLength(int32_t value);
+  int32_t get_lines() const { return lines_; }
   int32_t set_lines(int32_t value);
   // A mode outside the five filters is refused before it is stored.
+  int32_t get_filterMode() const { return filterMode_; }
   int32_t set_filterMode(int32_t value);
+  uint32_t get_fieldBorderColor() const { return fieldBorderColor_; }
   uint32_t set_fieldBorderColor(uint32_t value);
+  int32_t get_fieldBorderThickness() const { return fieldBorderThickness_; }
   int32_t set_fieldBorderThickness(int32_t value);
+  uint32_t get_backgroundColor() const { return backgroundColor_; }
   uint32_t set_backgroundColor(uint32_t value);
 
   // ---- input
@@ -177,4 +177,19 @@ class FlxInputText : public FlxText, public IHasParams {
   Dynamic _valueParam;
   Weak<platform::Stage> stage_;
   platform::Rectangle caretPlace_;
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  std::shared_ptr<const Regex> customFilterPattern_;
+  uint32_t caretColor_ = 0xFF000000;
+  int32_t caretWidth_ = 1;
+  bool hasFocus_ = false;
+  int32_t caretIndex_ = 0;
+  int32_t forceCase_ = ALL_CASES;
+  int32_t maxLength_ = 0;
+  int32_t lines_ = 1;
+  int32_t filterMode_ = NO_FILTER;
+  uint32_t fieldBorderColor_ = 0xFF000000;
+  int32_t fieldBorderThickness_ = 1;
+  uint32_t backgroundColor_ = 0xFFFFFFFF;
 };

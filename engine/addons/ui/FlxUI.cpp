@@ -346,7 +346,7 @@ bool FlxUI::toggleShow(const std::string& key) {
   FlxSprite* s = asSprite(getAsset(key, false));
   if (!s) s = getGroup(key, false);
   if (!s) return false;
-  return s->set_visible(!s->visible);
+  return s->set_visible(!s->get_visible());
 }
 
 void FlxUI::sendToFront(const std::string& name, bool recursive) {

@@ -111,19 +111,19 @@ void FlxUIBar::resize(double width, double height) {
   }
   if (images) createImageBar(emptyImage, filledImage, emptyColor, filledColor);
   setRange(min, max);
-  set_value(value);
+  set_value(get_value());
 }
 
 Ref<FlxSprite> FlxUIBar::clone() {
   const bool border = !styleField(style, "borderColor").isNull();
   const double w = std::trunc(get_width()) - (border ? 2 : 0), h = std::trunc(get_height()) - (border ? 2 : 0);
   const Dynamic parentNow = get_parent();
-  auto copy = make<FlxUIBar>(x, y, fillDirection, usableSide(w) ? static_cast<int32_t>(w) : 1,
+  auto copy = make<FlxUIBar>(get_x(), get_y(), get_fillDirection(), usableSide(w) ? static_cast<int32_t>(w) : 1,
                              usableSide(h) ? static_cast<int32_t>(h) : 1, parentNow, parentVariable, min, max,
                              border);
   copy->style = style;
   copy->resize(copy->barWidth, copy->barHeight);
-  copy->set_value(value);
+  copy->set_value(get_value());
   return copy;
 }
 

@@ -160,12 +160,12 @@ void FlxUIButton::copyStyle(FlxUITypedButton* other) {
   const int32_t size = format && format->size ? static_cast<int32_t>(*format->size) : 0;
   const uint32_t color = format && format->color ? *format->color : 0xFFFFFFFFu;
   mine->setFormat(std::nullopt, size, color, FlxTextAlign::fromOpenFL(format ? format->align : std::nullopt),
-                  theirs->borderStyle, theirs->borderColor, true);
+                  theirs->get_borderStyle(), theirs->get_borderColor(), true);
 }
 
 Ref<FlxSprite> FlxUIButton::clone() {
   Ref<FlxUIText> text = getLabel();
-  auto copy = make<FlxUIButton>(0, 0, text ? std::optional<std::string>(text->text) : std::nullopt,
+  auto copy = make<FlxUIButton>(0, 0, text ? std::optional<std::string>(text->get_text()) : std::nullopt,
                                 onUp ? onUp->callback : nullptr, false);
   copy->copyGraphic(this);
   copy->copyStyle(this);

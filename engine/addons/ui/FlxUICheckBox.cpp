@@ -50,7 +50,7 @@ FlxUICheckBox::FlxUICheckBox(double x, double y, const Art& boxArt, const Art& c
   anchorLabelX();
   anchorLabelY();
   mark->set_visible(false);
-  checked = false;
+  checked_ = false;
   button->setAllLabelOffsets(0, 0);
   set_x(x);
   set_y(y);
@@ -60,15 +60,15 @@ FlxUICheckBox::FlxUICheckBox(double x, double y, const Art& boxArt, const Art& c
 
 bool FlxUICheckBox::set_checked(bool value) {
   if (mark) mark->set_visible(value);
-  checked = value;
+  checked_ = value;
   if (_checkedParam.isRecord()) _checkedParam.set("value", Dynamic(value));
-  return checked;
+  return checked_;
 }
 
 std::string FlxUICheckBox::get_text() const {
   if (!button) return "";
   auto* label = dynamic_cast<FlxText*>(button->label.get());
-  return label ? label->text : "";
+  return label ? label->get_text() : "";
 }
 
 const std::string& FlxUICheckBox::set_text(const std::string& value) {
@@ -79,13 +79,13 @@ const std::string& FlxUICheckBox::set_text(const std::string& value) {
 }
 
 double FlxUICheckBox::set_textX(double value) {
-  textX = value;
+  textX_ = value;
   anchorLabelX();
   return value;
 }
 
 double FlxUICheckBox::set_textY(double value) {
-  textY = value;
+  textY_ = value;
   anchorLabelY();
   return value;
 }
@@ -94,7 +94,7 @@ Ref<DynArray> FlxUICheckBox::set_params(Ref<DynArray> list) {
   // A copy: the caller's list stays as it was, however often it is given.
   params = make<DynArray>();
   if (list) params->items = list->items;
-  _checkedParam = Dynamic::record({{"name", Dynamic("checked")}, {"value", Dynamic(checked)}});
+  _checkedParam = Dynamic::record({{"name", Dynamic("checked")}, {"value", Dynamic(checked_)}});
   params->items.push_back(_checkedParam);
   return params;
 }
@@ -115,20 +115,20 @@ Ref<FlxUIText> FlxUICheckBox::setLabel(Ref<FlxUIText> label) {
 
 void FlxUICheckBox::anchorLabelX() {
   if (!button || !button->label || !box) return;
-  button->label->offset->set_x(-(box->get_width() + box_space + textX));
+  button->label->offset->set_x(-(box->get_width() + box_space + textX_));
 }
 
 void FlxUICheckBox::anchorLabelY() {
   if (!button || !box) return;
-  button->set_y(box->y + (box->get_height() - button->get_height()) * 0.5 + textY);
+  button->set_y(box->get_y() + (box->get_height() - button->get_height()) * 0.5 + textY_);
 }
 
 void FlxUICheckBox::_clickCheck() {
   Ref<FlxUICheckBox> keep(this);  // the callback may let go of the last other holder
-  if (!visible || !group) return;
-  set_checked(!checked);
+  if (!get_visible() || !group) return;
+  set_checked(!checked_);
   if (callback) callback();
-  if (broadcastToFlxUI && group) FlxUI::event(CLICK_EVENT, Dynamic(keep), Dynamic(checked), params);
+  if (broadcastToFlxUI && group) FlxUI::event(CLICK_EVENT, Dynamic(keep), Dynamic(checked_), params);
 }
 
 void FlxUICheckBox::update(double elapsed) {
@@ -143,7 +143,7 @@ void FlxUICheckBox::update(double elapsed) {
   checkbox_dirty = false;
 }
 
-bool FlxUICheckBox::set_visible(bool value) { return visible = value; }
+bool FlxUICheckBox::set_visible(bool value) { return FlxBasic::set_visible(value); }
 
 uint32_t FlxUICheckBox::set_color(uint32_t value) {
   if (button && button->label) button->label->set_color(value);
@@ -182,11 +182,11 @@ BT_REFLECT(FlxUICheckBox, "engine.addons.ui.FlxUICheckBox") {
   c.field("mark", &FlxUICheckBox::mark);
   c.field("button", &FlxUICheckBox::button);
   c.field("max_width", &FlxUICheckBox::max_width);
-  c.property("checked", &FlxUICheckBox::checked, &FlxUICheckBox::set_checked);
+  c.property("checked", &FlxUICheckBox::get_checked, &FlxUICheckBox::set_checked, &FlxUICheckBox::checked_);
   c.field("textIsClickable", &FlxUICheckBox::textIsClickable);
   c.field("checkbox_dirty", &FlxUICheckBox::checkbox_dirty);
-  c.property("textX", &FlxUICheckBox::textX, &FlxUICheckBox::set_textX);
-  c.property("textY", &FlxUICheckBox::textY, &FlxUICheckBox::set_textY);
+  c.property("textX", &FlxUICheckBox::get_textX, &FlxUICheckBox::set_textX, &FlxUICheckBox::textX_);
+  c.property("textY", &FlxUICheckBox::get_textY, &FlxUICheckBox::set_textY, &FlxUICheckBox::textY_);
   c.field("box_space", &FlxUICheckBox::box_space);
   c.property("text", &FlxUICheckBox::get_text, &FlxUICheckBox::set_text);
   c.staticProperty("CLICK_EVENT", []() -> std::string { return FlxUICheckBox::CLICK_EVENT; });

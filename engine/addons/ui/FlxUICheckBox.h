@@ -54,18 +54,18 @@ class FlxUICheckBox : public FlxUIGroup,
   Ref<FlxSprite> mark;
   Ref<FlxUIButton> button;
   double max_width = -1;
-  bool checked = false;
   bool textIsClickable = true;
   bool checkbox_dirty = false;
-  double textX = 0;
-  double textY = 0;
   double box_space = 2;
   Callback callback;
 
+  bool get_checked() const { return checked_; }
   bool set_checked(bool value);
   std::string get_text() const;
   const std::string& set_text(const std::string& value);
+  double get_textX() const { return textX_; }
   double set_textX(double value);
+  double get_textY() const { return textY_; }
   double set_textY(double value);
   // Stores a copy of the list (an empty one for null) ending in one record
   // {name: "checked", value: the state}, which follows every change of
@@ -89,4 +89,8 @@ class FlxUICheckBox : public FlxUIGroup,
  private:
   // The "checked" record of `params`, kept in step with `checked`.
   Dynamic _checkedParam;
+  // Storage behind the accessors: every write from outside goes through the setter.
+  bool checked_ = false;
+  double textX_ = 0;
+  double textY_ = 0;
 };

@@ -56,7 +56,7 @@ FlxSprite* entryAt(const CursorWidgets* list, int32_t i) {
 int32_t countOf(const CursorWidgets* list) { return list ? static_cast<int32_t>(list->items.size()) : 0; }
 
 int32_t visibleOrder(const FlxSprite* a, const FlxSprite* b) {
-  const bool va = a && a->visible, vb = b && b->visible;
+  const bool va = a && a->get_visible(), vb = b && b->get_visible();
   if (va && !vb) return -1;
   if (vb && !va) return 1;
   return 0;
@@ -74,8 +74,8 @@ bool positionOf(const CursorWidgets* widgets, const std::vector<Ref<CursorWidget
   }
   const FlxSprite* w = entryAt(widgets, i);
   if (!w) return false;
-  x = static_cast<int32_t>(w->x);
-  y = static_cast<int32_t>(w->y);
+  x = static_cast<int32_t>(w->get_x());
+  y = static_cast<int32_t>(w->get_y());
   return true;
 }
 
@@ -247,10 +247,10 @@ void FlxUICursor::addWidgetList(const std::vector<Ref<FlxSprite>>& widgets) {
   double right = -left, bottom = -left;
   for (const Ref<FlxSprite>& w : widgets) {
     if (!w) continue;
-    left = std::min(left, w->x);
-    top = std::min(top, w->y);
-    right = std::max(right, w->x + w->get_width());
-    bottom = std::max(bottom, w->y + w->get_height());
+    left = std::min(left, w->get_x());
+    top = std::min(top, w->get_y());
+    right = std::max(right, w->get_x() + w->get_width());
+    bottom = std::max(bottom, w->get_y() + w->get_height());
   }
   // An empty list has no box: it sits at the origin.
   if (left > right) left = top = right = bottom = 0;
@@ -324,10 +324,10 @@ void FlxUICursor::sortList(CursorWidgets* list, int32_t (*compare)(const FlxSpri
 int32_t FlxUICursor::_sortXYVisible(const FlxSprite* a, const FlxSprite* b) {
   if (int32_t v = visibleOrder(a, b)) return v;
   if (!a || !b) return 0;
-  if (a->y < b->y) return -1;
-  if (b->y < a->y) return 1;
-  if (a->x < b->x) return -1;
-  if (b->x < a->x) return 1;
+  if (a->get_y() < b->get_y()) return -1;
+  if (b->get_y() < a->get_y()) return 1;
+  if (a->get_x() < b->get_x()) return -1;
+  if (b->get_x() < a->get_x()) return 1;
   return 0;
 }
 
@@ -367,7 +367,7 @@ int32_t FlxUICursor::set_listIndex(int32_t index) {
 }
 
 bool FlxUICursor::set_visible(bool value) {
-  visible = value;
+  FlxBasic::set_visible(value);
   return value;
 }
 
@@ -394,8 +394,8 @@ void FlxUICursor::_updateCursor() {
     if (pos + size > gameSize) return _flipAnchor(high, target);
     return false;
   };
-  const bool flipXNow = pastEdge(x, get_width(), FlxG::width, Anchor::LEFT, Anchor::RIGHT);
-  const bool flipYNow = pastEdge(y, get_height(), FlxG::height, Anchor::TOP, Anchor::BOTTOM);
+  const bool flipXNow = pastEdge(get_x(), get_width(), FlxG::width, Anchor::LEFT, Anchor::RIGHT);
+  const bool flipYNow = pastEdge(get_y(), get_height(), FlxG::height, Anchor::TOP, Anchor::BOTTOM);
   set_flipX(flipXNow);
   set_flipY(flipYNow);
 }
@@ -425,7 +425,7 @@ void FlxUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapArou
   for (;;) {
     if (location < 0) return;
     FlxSprite* w = entryAt(_widgets.get(), location);
-    if (w && w->visible) return;
+    if (w && w->get_visible()) return;
     const int32_t last = countOf(_widgets.get()) - 1;
     if (forward) {
       if (location < last) {
@@ -473,10 +473,10 @@ bool FlxUICursor::jumpToXY(double px, double py) {
     const auto& items = _lists[r]->widgets->items;
     for (size_t i = 0; i < items.size(); ++i) {
       FlxSprite* w = usable(items[i]);
-      if (!w || !w->visible) continue;
+      if (!w || !w->get_visible()) continue;
       const double wd = w->get_width(), ht = w->get_height();
-      if (px < w->x || px > w->x + wd || py < w->y || py > w->y + ht) continue;
-      const double dx = w->x + wd * 0.5 - px, dy = w->y + ht * 0.5 - py;
+      if (px < w->get_x() || px > w->get_x() + wd || py < w->get_y() || py > w->get_y() + ht) continue;
+      const double dx = w->get_x() + wd * 0.5 - px, dy = w->get_y() + ht * 0.5 - py;
       const double d = dx * dx + dy * dy;
       if (d < bestDistance) {
         bestDistance = d;
@@ -584,7 +584,7 @@ void FlxUICursor::_doInput(int32_t xStep, int32_t yStep, int32_t tries) {
     }
   }
   const bool onEntry = landed && location >= 0 && location < countOf(_widgets.get());
-  if (onEntry && (!current || !current->visible) && tries < countOf(_widgets.get())) {
+  if (onEntry && (!current || !current->get_visible()) && tries < countOf(_widgets.get())) {
     _doInput(xStep, yStep, tries + 1);
     return;
   }
@@ -607,7 +607,7 @@ bool FlxUICursor::_clickKeysPressed() const { return anyOf(keysClick, &FlxBaseMu
 
 void FlxUICursor::_checkKeys() {
   const int32_t lastLocation = location;
-  const bool wasVisible = visible;
+  const bool wasVisible = get_visible();
   struct Direction {
     Inputs* list;
     int32_t dx, dy;
@@ -623,7 +623,7 @@ void FlxUICursor::_checkKeys() {
       }
     }
   }
-  if (!wasVisible && visible && lastLocation != -1) set_location(lastLocation);
+  if (!wasVisible && get_visible() && lastLocation != -1) set_location(lastLocation);
   if (_clickKeysJustPressed()) {
     if (ignoreNextInput) {
       ignoreNextInput = false;
@@ -654,7 +654,7 @@ void FlxUICursor::update(double elapsed) {
   if (FlxG::mouse) {
     const double mx = FlxG::mouse->x, my = FlxG::mouse->y;
     if (mx != lastMouseX || my != lastMouseY) {
-      const bool wasVisible = visible;
+      const bool wasVisible = get_visible();
       jumpToXY(mx, my);
       set_visible(wasVisible);
       lastMouseX = mx;

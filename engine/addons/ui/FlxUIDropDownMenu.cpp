@@ -29,7 +29,7 @@ Ref<FlxUI9SliceSprite> boxSprite(double width, double height) {
 
 std::string labelText(FlxUIButton& button) {
   Ref<FlxUIText> label = button.getLabel();
-  return label ? label->text : std::string();
+  return label ? label->get_text() : std::string();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int32_t width, Ref<FlxSprite> bg, Ref<F
   }
   const double h = background->get_height();
   button->resize(h, h);
-  button->set_x(background->x + background->get_width() - button->get_width());
+  button->set_x(background->get_x() + background->get_width() - button->get_width());
   // The hit box spans the header; the picture stays at the right end.
   button->set_width(width);
   button->offset->set_x(button->offset->x - (width - button->frameWidth));
@@ -221,7 +221,7 @@ std::optional<std::string> FlxUIDropDownMenu::set_selectedId(const std::optional
 std::optional<std::string> FlxUIDropDownMenu::set_selectedLabel(const std::optional<std::string>& label) {
   if (label == _selectedLabel || !label) return label;
   for (const Ref<FlxUIButton>& b : list) {
-    if (!b || !b->getLabel() || b->getLabel()->text != *label) continue;
+    if (!b || !b->getLabel() || b->getLabel()->get_text() != *label) continue;
     _selectedId = b->name;
     _selectedLabel = label;
     if (header && header->text) header->text->set_text(*label);
@@ -232,10 +232,10 @@ std::optional<std::string> FlxUIDropDownMenu::set_selectedLabel(const std::optio
 
 bool FlxUIDropDownMenu::exceedsHeight() const {
   const double H = rowHeight();
-  return y + H * count() + H > FlxG::height;
+  return get_y() + H * count() + H > FlxG::height;
 }
 
-double FlxUIDropDownMenu::roomBelow() const { return FlxG::height - (y + rowHeight()); }
+double FlxUIDropDownMenu::roomBelow() const { return FlxG::height - (get_y() + rowHeight()); }
 
 bool FlxUIDropDownMenu::dropsUp() const {
   switch (dropDirection) {
@@ -268,14 +268,14 @@ void FlxUIDropDownMenu::updateButtonPositions() {
   const double H = rowHeight();
   _scrollIndex = std::clamp(_scrollIndex, 0, std::max(0, n - m));
   dropPanel->resize(headerWidth(), H * m);
-  const double top = header->background->y;
+  const double top = header->background->get_y();
   dropPanel->set_y(dropsUp() ? top - H * m : top + H);
   for (int32_t k = 0; k < n; ++k) {
     FlxUIButton* b = list[static_cast<size_t>(k)].get();
     if (!b) continue;
     int32_t row = k - _scrollIndex;
     if (row < 0 || row >= m) row = 0;  // parked under the first shown row
-    b->set_y(dropPanel->y + row * H);
+    b->set_y(dropPanel->get_y() + row * H);
   }
   const bool cut = m < n;
   if (cut || _cut) applyWindow();
@@ -374,10 +374,10 @@ bool FlxUIDropDownMenu::set_skipButtonUpdate(bool value) {
 }
 
 bool FlxUIDropDownMenu::set_visible(bool value) {
-  const bool panelShown = dropPanel && dropPanel->visible;
+  const bool panelShown = dropPanel && dropPanel->get_visible();
   std::vector<bool> shown;
   shown.reserve(list.size());
-  for (const Ref<FlxUIButton>& b : list) shown.push_back(b && b->visible);
+  for (const Ref<FlxUIButton>& b : list) shown.push_back(b && b->get_visible());
   FlxUIGroup::set_visible(value);
   if (dropPanel) dropPanel->set_visible(panelShown);
   for (size_t i = 0; i < list.size() && i < shown.size(); ++i)

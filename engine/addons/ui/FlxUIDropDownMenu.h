@@ -146,7 +146,7 @@ class FlxUIDropDownMenu : public FlxUIGroup, public IFlxUIClickable, public IHas
   int32_t count() const { return static_cast<int32_t>(list.size()); }
   // Rows that fit between the header and the screen edge on that side.
   double roomBelow() const;
-  double roomAbove() const { return y; }
+  double roomAbove() const { return get_y(); }
   void resizePanel();
   // Shows and activates the items of the shown window while open (every
   // item of a list that fits); hides and deactivates the others.

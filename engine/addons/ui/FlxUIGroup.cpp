@@ -47,10 +47,10 @@ void FlxUIGroup::calcBounds(FlxRect* rect) {
       w = widget->get_width();
       h = widget->get_height();
     }
-    left = std::min(left, s->x);
-    right = std::max(right, s->x + w);
-    top = std::min(top, s->y);
-    bottom = std::max(bottom, s->y + h);
+    left = std::min(left, s->get_x());
+    right = std::max(right, s->get_x() + w);
+    top = std::min(top, s->get_y());
+    bottom = std::max(bottom, s->get_y() + h);
   });
   if (!any) {  // only empty slots: bounds of nothing, not of infinities
     set_width(set_height(0));
@@ -68,8 +68,8 @@ void FlxUIGroup::calcBounds(FlxRect* rect) {
 
 void FlxUIGroup::floorAll() {
   forEachMember([](FlxSprite* s) {
-    s->set_x(std::floor(s->x));
-    s->set_y(std::floor(s->y));
+    s->set_x(std::floor(s->get_x()));
+    s->set_y(std::floor(s->get_y()));
   });
 }
 

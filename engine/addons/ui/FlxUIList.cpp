@@ -18,10 +18,10 @@ FlxUIList::FlxUIList(double x, double y, const std::vector<Ref<FlxSprite>>* widg
                      const std::optional<std::string>& more, int32_t stack, double space, Ref<FlxPoint> prevOffset,
                      Ref<FlxPoint> nextOffset, Ref<FlxUITypedButton> prev, Ref<FlxUITypedButton> next)
     : FlxUIGroup(x, y) {
-  scrollIndex = 0;
+  scrollIndex_ = 0;
   _skipRefresh = true;
-  stacking = stack;
-  spacing = space;
+  stacking_ = stack;
+  spacing_ = space;
   // The list's size is its own, not its members' span, and the first layout
   // (below) switches automatic bounds off for good: measuring all members
   // after every one added would only be thrown away (quadratic in the
@@ -31,7 +31,7 @@ FlxUIList::FlxUIList(double x, double y, const std::vector<Ref<FlxSprite>>* widg
     for (const Ref<FlxSprite>& w : *widgets) add(w);
   prevButtonOffset = std::move(prevOffset);
   nextButtonOffset = std::move(nextOffset);
-  moreString = more.value_or("<X> more...");
+  moreString_ = more.value_or("<X> more...");
   prevButton = prev ? std::move(prev) : makeButton(-1);
   nextButton = next ? std::move(next) : makeButton(1);
   if (prevButton) hookButton(prevButton.get(), -1);
@@ -52,7 +52,7 @@ void FlxUIList::hookButton(FlxUITypedButton* button, int32_t step) {
 }
 
 Ref<FlxUITypedButton> FlxUIList::makeButton(int32_t step) {
-  const bool horizontal = stacking == STACK_HORIZONTAL;
+  const bool horizontal = stacking_ == STACK_HORIZONTAL;
   auto b = make<FlxUIButton>(0, 0, std::string(" "));
   const std::string& image = step < 0 ? (horizontal ? FlxUIAssets::IMG_BUTTON_ARROW_LEFT : FlxUIAssets::IMG_BUTTON_ARROW_UP)
                                       : (horizontal ? FlxUIAssets::IMG_BUTTON_ARROW_RIGHT : FlxUIAssets::IMG_BUTTON_ARROW_DOWN);
@@ -90,7 +90,7 @@ Ref<FlxSprite> FlxUIList::add(const Ref<FlxSprite>& sprite) {
 }
 
 std::string FlxUIList::getMoreString(int32_t count) const {
-  std::string s = moreString;
+  std::string s = moreString_;
   const std::string n = intToText(count);
   for (size_t at = s.find("<X>"); at != std::string::npos; at = s.find("<X>", at + n.size())) s.replace(at, 3, n);
   return s;
@@ -102,7 +102,7 @@ void FlxUIList::refreshList() {
   for (FlxUITypedButton* b : {prevButton.get(), nextButton.get()})
     if (b && hasThis(b)) FlxUIGroup::remove(b, true);
   const double listW = _listWidth, listH = _listHeight;
-  const bool horizontal = stacking == STACK_HORIZONTAL;
+  const bool horizontal = stacking_ == STACK_HORIZONTAL;
   if (FlxUITypedButton* b = prevButton.get()) {
     const FlxPoint& o = *prevButtonOffset;
     b->set_x(horizontal ? o.x - b->get_width() - 2 : o.x);
@@ -115,15 +115,15 @@ void FlxUIList::refreshList() {
   }
   for (FlxUITypedButton* b : {prevButton.get(), nextButton.get()}) {
     if (!b) continue;
-    b->set_x(static_cast<double>(toInt32(b->x)));
-    b->set_y(static_cast<double>(toInt32(b->y)));
+    b->set_x(static_cast<double>(toInt32(b->get_x())));
+    b->set_y(static_cast<double>(toInt32(b->get_y())));
   }
   // The first widget shown is at most the last one: Next cannot scroll
   // past the end, Previous not before the start.
   int32_t widgets = 0;
   for (int32_t i = 0; group && i < group->slotCount(); ++i)
     widgets += dynamic_cast<FlxSprite*>(group->held(i).get()) != nullptr;
-  scrollIndex = std::max(0, std::min(scrollIndex, widgets - 1));
+  scrollIndex_ = std::max(0, std::min(scrollIndex_, widgets - 1));
   double xx = 0, yy = 0;
   // Widgets are counted by their order among the widgets (empty slots do
   // not count); `after` counts those from the scroll index on that are not
@@ -136,19 +136,19 @@ void FlxUIList::refreshList() {
     if (!w) continue;
     ++n;
     bool show = false;
-    if (n >= scrollIndex) {
-      if (stacking == STACK_VERTICAL) {
+    if (n >= scrollIndex_) {
+      if (stacking_ == STACK_VERTICAL) {
         show = listH <= 0 || listH >= yy + w->get_height();
       } else {
         show = listW <= 0 || listW >= xx + w->get_width();
       }
     }
     if (!show) {
-      if (n >= scrollIndex) ++after;
+      if (n >= scrollIndex_) ++after;
       // A widget hidden by an earlier layout and not touched since is left
       // alone: re-hiding it would only repeat its setters (for a button,
       // the placing of its label), once per hidden widget per scroll.
-      if (!w->active && !w->visible && w->x == 0 && w->y == 0) continue;
+      if (!w->get_active() && !w->get_visible() && w->get_x() == 0 && w->get_y() == 0) continue;
       w->set_y(0);
       w->set_x(0);
       w->set_active(false);
@@ -158,15 +158,15 @@ void FlxUIList::refreshList() {
     after = 0;
     w->set_active(true);
     w->set_visible(true);
-    w->set_x(x + xx);
-    w->set_y(y + yy);
-    if (stacking == STACK_VERTICAL) {
-      yy += w->get_height() + spacing;
+    w->set_x(get_x() + xx);
+    w->set_y(get_y() + yy);
+    if (stacking_ == STACK_VERTICAL) {
+      yy += w->get_height() + spacing_;
     } else {
-      xx += w->get_width() + spacing;
+      xx += w->get_width() + spacing_;
     }
   }
-  amountPrevious = scrollIndex;
+  amountPrevious = scrollIndex_;
   amountNext = after;
   auto showButton = [this](FlxUITypedButton* b, int32_t amount) {
     if (!b || amount <= 0) return;
@@ -206,31 +206,31 @@ bool FlxUIList::set_visible(bool value) {
 }
 
 int32_t FlxUIList::set_scrollIndex(int32_t value) {
-  scrollIndex = value;
+  scrollIndex_ = value;
   refreshList();
-  return scrollIndex;
+  return scrollIndex_;
 }
 
 int32_t FlxUIList::set_stacking(int32_t value) {
-  stacking = value;
+  stacking_ = value;
   refreshList();
   return value;
 }
 
 double FlxUIList::set_spacing(double value) {
-  spacing = value;
+  spacing_ = value;
   refreshList();
   return value;
 }
 
 const std::string& FlxUIList::set_moreString(const std::string& value) {
-  moreString = value;
+  moreString_ = value;
   refreshList();
-  return moreString;
+  return moreString_;
 }
 
 void FlxUIList::onClick(int32_t step) {
-  set_scrollIndex(scrollIndex + step);
+  set_scrollIndex(scrollIndex_ + step);
   refreshList();
 }
 
@@ -260,10 +260,10 @@ BT_REFLECT(FlxUIList, "engine.addons.ui.FlxUIList") {
   });
   c.staticProperty("STACK_HORIZONTAL", []() { return FlxUIList::STACK_HORIZONTAL; });
   c.staticProperty("STACK_VERTICAL", []() { return FlxUIList::STACK_VERTICAL; });
-  c.property("scrollIndex", &FlxUIList::scrollIndex, &FlxUIList::set_scrollIndex);
-  c.property("stacking", &FlxUIList::stacking, &FlxUIList::set_stacking);
-  c.property("spacing", &FlxUIList::spacing, &FlxUIList::set_spacing);
-  c.property("moreString", &FlxUIList::moreString, &FlxUIList::set_moreString);
+  c.property("scrollIndex", &FlxUIList::get_scrollIndex, &FlxUIList::set_scrollIndex, &FlxUIList::scrollIndex_);
+  c.property("stacking", &FlxUIList::get_stacking, &FlxUIList::set_stacking, &FlxUIList::stacking_);
+  c.property("spacing", &FlxUIList::get_spacing, &FlxUIList::set_spacing, &FlxUIList::spacing_);
+  c.property("moreString", &FlxUIList::get_moreString, &FlxUIList::set_moreString, &FlxUIList::moreString_);
   // The list gives its offsets back to the pool when it goes: written by name
   // it keeps pooled copies, and no point stands for (0, 0).
   for (auto [name, member] : {std::pair{"prevButtonOffset", &FlxUIList::prevButtonOffset},

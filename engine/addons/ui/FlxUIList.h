@@ -34,14 +34,10 @@ class FlxUIList : public FlxUIGroup {
                      Ref<FlxPoint> nextButtonOffset = nullptr, Ref<FlxUITypedButton> prevButton = nullptr,
                      Ref<FlxUITypedButton> nextButton = nullptr);
 
-  int32_t scrollIndex = 0;
-  int32_t stacking = STACK_VERTICAL;
-  double spacing = 0;
   Ref<FlxPoint> prevButtonOffset;
   Ref<FlxPoint> nextButtonOffset;
   Ref<FlxUITypedButton> prevButton;
   Ref<FlxUITypedButton> nextButton;
-  std::string moreString = "<X> more...";
   int32_t amountPrevious = 0;
   int32_t amountNext = 0;
   bool _skipRefresh = false;
@@ -57,9 +53,13 @@ class FlxUIList : public FlxUIGroup {
   double get_width() const override { return _listWidth; }
   double get_height() const override { return _listHeight; }
   bool set_visible(bool value) override;
+  int32_t get_scrollIndex() const { return scrollIndex_; }
   int32_t set_scrollIndex(int32_t value);
+  int32_t get_stacking() const { return stacking_; }
   int32_t set_stacking(int32_t value);
+  double get_spacing() const { return spacing_; }
   double set_spacing(double value);
+  const std::string& get_moreString() const { return moreString_; }
   const std::string& set_moreString(const std::string& value);
   void onClick(int32_t step);
   void destroy() override;
@@ -72,4 +72,11 @@ class FlxUIList : public FlxUIGroup {
   // A given button clicks through to `onClick` when it is a text or a
   // sprite-label button.
   void hookButton(FlxUITypedButton* button, int32_t step);
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  int32_t scrollIndex_ = 0;
+  int32_t stacking_ = STACK_VERTICAL;
+  double spacing_ = 0;
+  std::string moreString_ = "<X> more...";
 };

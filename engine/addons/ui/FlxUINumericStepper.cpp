@@ -120,36 +120,36 @@ std::string FlxUINumericStepper::decimalize(double f, int32_t digits) {
 }
 
 double FlxUINumericStepper::set_value(double v) {
-  if (!std::isnan(v)) value = v;
-  if (min > value) value = min;
-  if (value > max) value = max;
-  if (!text_field) return value;
-  text_field->set_text(isPercent ? decimalize(value * 100, decimals) + "%" : decimalize(value, decimals));
-  return value;
+  if (!std::isnan(v)) value_ = v;
+  if (min_ > value_) value_ = min_;
+  if (value_ > max_) value_ = max_;
+  if (!text_field) return value_;
+  text_field->set_text(isPercent_ ? decimalize(value_ * 100, decimals_) + "%" : decimalize(value_, decimals_));
+  return value_;
 }
 
 double FlxUINumericStepper::set_min(double v) {
-  min = v;
-  if (value < v) set_value(v);
-  return min;
+  min_ = v;
+  if (value_ < v) set_value(v);
+  return min_;
 }
 
 double FlxUINumericStepper::set_max(double v) {
-  max = v;
-  if (value > v) set_value(v);
-  return max;
+  max_ = v;
+  if (value_ > v) set_value(v);
+  return max_;
 }
 
 int32_t FlxUINumericStepper::set_decimals(int32_t v) {
-  decimals = v < 0 ? 0 : v;
-  set_value(value);
-  return decimals;
+  decimals_ = v < 0 ? 0 : v;
+  set_value(value_);
+  return decimals_;
 }
 
 bool FlxUINumericStepper::set_isPercent(bool v) {
-  isPercent = v;
-  set_value(value);
-  return isPercent;
+  isPercent_ = v;
+  set_value(value_);
+  return isPercent_;
 }
 
 bool FlxUINumericStepper::set_skipButtonUpdate(bool b) {
@@ -175,10 +175,10 @@ uint32_t FlxUINumericStepper::set_color(uint32_t c) {
 // ---- layout
 
 int32_t FlxUINumericStepper::set_stack(int32_t s) {
-  stack = s;
-  if (!text_field || !button_plus || !button_minus) return stack;
+  stack_ = s;
+  if (!text_field || !button_plus || !button_minus) return stack_;
   const double o = dynamic_cast<FlxUIInputText*>(text_field.get()) ? 1 : 0;  // the input field's border
-  const double tx = text_field->x, ty = text_field->y, tw = text_field->get_width(), th = text_field->get_height();
+  const double tx = text_field->get_x(), ty = text_field->get_y(), tw = text_field->get_width(), th = text_field->get_height();
   auto fit = [](FlxUITypedButton& b, int32_t side) {
     if (b.get_height() != side) b.resize(side, side);
   };
@@ -187,7 +187,7 @@ int32_t FlxUINumericStepper::set_stack(int32_t s) {
     fit(*button_plus, b);
     fit(*button_minus, b);
     button_plus->setPosition(o + tx + tw, ty - o);
-    button_minus->setPosition(button_plus->x + button_plus->get_width(), button_plus->y);
+    button_minus->setPosition(button_plus->get_x() + button_plus->get_width(), button_plus->get_y());
   } else if (s == STACK_VERTICAL) {
     const int32_t b = 1 + static_cast<int32_t>(th / 2);
     fit(*button_plus, b);
@@ -195,14 +195,14 @@ int32_t FlxUINumericStepper::set_stack(int32_t s) {
     button_plus->setPosition(o + tx + tw, ty - o);
     button_minus->setPosition(o + tx + tw, o + ty + th - button_minus->get_height());
   }
-  return stack;
+  return stack_;
 }
 
 // ---- input
 
 void FlxUINumericStepper::step(double by) {
   Ref<FlxUINumericStepper> hold(this);  // a screen may drop the stepper
-  set_value(value + by);
+  set_value(value_ + by);
   _doCallback(CLICK_EVENT);
   _doCallback(CHANGE_EVENT);
 }
@@ -212,26 +212,26 @@ void FlxUINumericStepper::_onMinus() { step(-stepSize); }
 
 void FlxUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string&) {
   Ref<FlxUINumericStepper> hold(this);
-  const std::string text = typed.empty() ? floatToShortest(min) : typed;
+  const std::string text = typed.empty() ? floatToShortest(min_) : typed;
   // A point just typed after the number: the field keeps showing it.
   if (std::count(text.begin(), text.end(), '.') == 1 && text.back() == '.') return;
   double v = parseFloat(text);
   if (std::isnan(v)) {
     // A sign or point with no digit yet stays as typed; anything else
     // without a number gives way to the value's own text.
-    if (!numberBegun(text)) set_value(value);
+    if (!numberBegun(text)) set_value(value_);
     return;
   }
   // A percentage is typed as it is shown; an emptied field is the minimum
   // itself.
-  if (isPercent && !typed.empty()) v /= 100;
+  if (isPercent_ && !typed.empty()) v /= 100;
   set_value(v);
   _doCallback(EDIT_EVENT);
   _doCallback(CHANGE_EVENT);
 }
 
 void FlxUINumericStepper::_doCallback(const std::string& name) {
-  if (broadcastToFlxUI) FlxUI::event(name, Dynamic(static_cast<Object*>(this)), Dynamic(value), params);
+  if (broadcastToFlxUI) FlxUI::event(name, Dynamic(static_cast<Object*>(this)), Dynamic(value_), params);
 }
 
 // ---- access by name
@@ -253,12 +253,12 @@ BT_REFLECT(FlxUINumericStepper, "engine.addons.ui.FlxUINumericStepper") {
   c.field("button_minus", &FlxUINumericStepper::button_minus);
   c.field("text_field", &FlxUINumericStepper::text_field);
   c.field("stepSize", &FlxUINumericStepper::stepSize);
-  c.property("decimals", &FlxUINumericStepper::decimals, &FlxUINumericStepper::set_decimals);
-  c.property("min", &FlxUINumericStepper::min, &FlxUINumericStepper::set_min);
-  c.property("max", &FlxUINumericStepper::max, &FlxUINumericStepper::set_max);
-  c.property("value", &FlxUINumericStepper::value, &FlxUINumericStepper::set_value);
-  c.property("stack", &FlxUINumericStepper::stack, &FlxUINumericStepper::set_stack);
-  c.property("isPercent", &FlxUINumericStepper::isPercent, &FlxUINumericStepper::set_isPercent);
+  c.property("decimals", &FlxUINumericStepper::get_decimals, &FlxUINumericStepper::set_decimals, &FlxUINumericStepper::decimals_);
+  c.property("min", &FlxUINumericStepper::get_min, &FlxUINumericStepper::set_min, &FlxUINumericStepper::min_);
+  c.property("max", &FlxUINumericStepper::get_max, &FlxUINumericStepper::set_max, &FlxUINumericStepper::max_);
+  c.property("value", &FlxUINumericStepper::get_value, &FlxUINumericStepper::set_value, &FlxUINumericStepper::value_);
+  c.property("stack", &FlxUINumericStepper::get_stack, &FlxUINumericStepper::set_stack, &FlxUINumericStepper::stack_);
+  c.property("isPercent", &FlxUINumericStepper::get_isPercent, &FlxUINumericStepper::set_isPercent, &FlxUINumericStepper::isPercent_);
   c.staticMethod("decimalize", &FlxUINumericStepper::decimalize);
   c.implements<IFlxUIClickable>();
   c.implements<IHasParams>();

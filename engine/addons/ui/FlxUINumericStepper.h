@@ -45,19 +45,19 @@ class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IH
   Ref<FlxUITypedButton> button_minus;
   Ref<FlxText> text_field;
   double stepSize = 0;
-  int32_t decimals = 0;
-  double min = 0;
-  double max = 10;
-  double value = 0;
-  int32_t stack = STACK_HORIZONTAL;
-  bool isPercent = false;
 
   // A NaN leaves the value as it is.
+  double get_value() const { return value_; }
   double set_value(double v);
+  double get_min() const { return min_; }
   double set_min(double v);
+  double get_max() const { return max_; }
   double set_max(double v);
+  int32_t get_decimals() const { return decimals_; }
   int32_t set_decimals(int32_t v);
+  bool get_isPercent() const { return isPercent_; }
   bool set_isPercent(bool v);
+  int32_t get_stack() const { return stack_; }
   int32_t set_stack(int32_t s);
   Ref<DynArray> set_params(Ref<DynArray> list) override { return params = std::move(list); }
   bool set_skipButtonUpdate(bool b) override;
@@ -77,4 +77,13 @@ class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IH
 
  private:
   void step(double by);
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  bool isPercent_ = false;
+  int32_t decimals_ = 0;
+  double min_ = 0;
+  double max_ = 10;
+  double value_ = 0;
+  int32_t stack_ = STACK_HORIZONTAL;
 };

@@ -43,7 +43,7 @@ std::optional<std::string> FlxUIRadioGroup::entry(const IdList& list, int32_t in
 
 void FlxUIRadioGroup::_refreshRadios() {
   if (!_list || !_ids) return;
-  double xx = x, yy = y;
+  double xx = get_x(), yy = get_y();
   double maxX = 0, maxY = 0;
   _list->_skipRefresh = true;
   for (size_t i = 0; i < _ids->size(); ++i) {
@@ -57,8 +57,8 @@ void FlxUIRadioGroup::_refreshRadios() {
       radio->set_visible(true);
       radio->set_text(label);
       if (i == 0) {
-        xx = radio->x;
-        yy = radio->y;
+        xx = radio->get_x();
+        yy = radio->get_y();
       } else {
         radio->set_x(static_cast<double>(toInt32(xx)));
         radio->set_y(static_cast<double>(toInt32(yy)));
@@ -86,8 +86,8 @@ void FlxUIRadioGroup::_refreshRadios() {
           radio->button->set_width(first.button->get_width());
           radio->button->set_height(first.button->get_height());
         }
-        radio->set_textX(first.textX);
-        radio->set_textY(first.textY);
+        radio->set_textX(first.get_textX());
+        radio->set_textY(first.get_textY());
       }
       _list_radios.push_back(radio);
       _list_active.push_back(true);
@@ -148,7 +148,7 @@ std::optional<std::string> FlxUIRadioGroup::getLabel(int32_t index) const { retu
 
 bool FlxUIRadioGroup::getIsVisible(int32_t index) const {
   if (index < 0 || index >= get_numRadios()) return false;
-  return _list_radios[static_cast<size_t>(index)]->visible;
+  return _list_radios[static_cast<size_t>(index)]->get_visible();
 }
 
 void FlxUIRadioGroup::show(bool visible) {
@@ -178,7 +178,7 @@ Ref<CheckStyle> FlxUIRadioGroup::makeActiveStyle() {
   if (!t) return nullptr;
   return make<CheckStyle>(0xFFFFFFu, FontDef::copyFromFlxText(t),
                           FlxTextAlign::fromOpenFL(t->_defaultFormat ? t->_defaultFormat->align : std::nullopt),
-                          t->color, make<BorderDef>(t->borderStyle, t->borderColor, t->borderSize, t->borderQuality));
+                          t->color, make<BorderDef>(t->get_borderStyle(), t->get_borderColor(), t->get_borderSize(), t->get_borderQuality()));
 }
 
 void FlxUIRadioGroup::loadGraphics(const FlxUICheckBox::Art& box, const FlxUICheckBox::Art& dot) {
@@ -202,7 +202,7 @@ void FlxUIRadioGroup::loadGraphics(const FlxUICheckBox::Art& box, const FlxUIChe
 Ref<FlxPoint> FlxUIRadioGroup::setLineScroll(int32_t line, std::optional<double> height) {
   if (!_list) return FlxPoint::get(0, 0);
   _list->set_scrollIndex(line);
-  if (height && _list->stacking == FlxUIList::STACK_VERTICAL) set_height(*height * _y_space + 1);
+  if (height && _list->get_stacking() == FlxUIList::STACK_VERTICAL) set_height(*height * _y_space + 1);
   return FlxPoint::get(_list->amountPrevious, _list->amountNext);
 }
 

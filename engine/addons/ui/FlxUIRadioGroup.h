@@ -102,7 +102,7 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
   // The radio has toggled itself before it calls here: a click the group
   // refuses toggles it back, so that it keeps agreeing with the selection.
   void _onCheckBoxEvent(FlxUICheckBox* radio) {
-    if (!_onClick(radio, true) && radio) radio->set_checked(!radio->checked);
+    if (!_onClick(radio, true) && radio) radio->set_checked(!radio->get_checked());
   }
   bool _onClick(FlxUICheckBox* radio, bool doCallback);
   void _refreshRadios();

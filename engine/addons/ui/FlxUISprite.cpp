@@ -52,8 +52,8 @@ void FlxUISprite::resize(double w, double h) {
 
 void FlxUISprite::keepResizePoint(double oldW, double oldH) {
   if (!resize_point) return;
-  set_x(x - (get_width() - oldW) * resize_point->x);
-  set_y(y - (get_height() - oldH) * resize_point->y);
+  set_x(get_x() - (get_width() - oldW) * resize_point->x);
+  set_y(get_y() - (get_height() - oldH) * resize_point->y);
 }
 
 Ref<FlxPoint> FlxUISprite::set_resize_point(const Ref<FlxPoint>& point) {

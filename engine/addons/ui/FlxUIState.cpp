@@ -43,7 +43,7 @@ void FlxUIState::destroy() {
 }
 
 void FlxUIState::openSubState(Ref<FlxSubState> subState) {
-  if (cursor && hideCursorOnSubstate && cursor->visible) {
+  if (cursor && hideCursorOnSubstate && cursor->get_visible()) {
     _cursorHidden = true;
     cursor->set_visible(false);
   }

@@ -190,11 +190,11 @@ void FlxUITabMenu::distributeTabs(double width) {
   for (size_t i = 0; i < _tabs.size(); ++i) {
     const Ref<FlxUITypedButton> tab = _tabs[i];
     if (!tab) continue;
-    tab->set_x(x + xx);
-    tab->set_y(y);
+    tab->set_x(get_x() + xx);
+    tab->set_y(get_y());
     if (_tab_offset) {
-      tab->set_x(tab->x + _tab_offset->x);
-      tab->set_y(tab->y + _tab_offset->y);
+      tab->set_x(tab->get_x() + _tab_offset->x);
+      tab->set_y(tab->get_y() + _tab_offset->y);
     }
     if (stretch) {
       double th = tab->get_height();
@@ -216,8 +216,8 @@ void FlxUITabMenu::distributeTabs(double width) {
     if (i == 0) h0 = tab->get_height();
   }
   if (FlxUITypedButton* first = getFirstTab()) {
-    _back->set_y(first->y + first->get_height() - 2);
-    if (_tab_offset) _back->set_y(_back->y - _tab_offset->y);
+    _back->set_y(first->get_y() + first->get_height() - 2);
+    if (_tab_offset) _back->set_y(_back->get_y() - _tab_offset->y);
   }
   calcBounds();
 }
@@ -226,7 +226,7 @@ void FlxUITabMenu::stackTabs() {
   if (_destroyed || !group || !_back) return;
   const Ref<FlxUITabMenu> keep(this);
   const Ref<FlxSprite> back = _back;
-  const double bx = back->x, by = back->y;
+  const double bx = back->get_x(), by = back->get_y();
   Tabs toggled;
   for (const Ref<FlxUITypedButton>& tab : _tabs)
     if (tab && tab->toggled) toggled.push_back(tab);
@@ -237,7 +237,7 @@ void FlxUITabMenu::stackTabs() {
   const std::vector<Ref<FlxUIGroup>> groups = _tab_groups;
   for (const Ref<FlxUIGroup>& g : groups) {
     if (!g || _destroyed) continue;
-    const double gx = g->x, gy = g->y;
+    const double gx = g->get_x(), gy = g->get_y();
     remove(g.get(), true);
     add(g);
     g->set_x(gx);
@@ -255,7 +255,7 @@ int32_t FlxUITabMenu::sortTabs(const FlxUITypedButton* a, const FlxUITypedButton
 void FlxUITabMenu::addGroup(const Ref<FlxUIGroup>& g) {
   if (_destroyed || !g || g.get() == this) return;
   if (!hasThis(g.get())) {
-    g->set_y(_back->y - y);
+    g->set_y(_back->get_y() - get_y());
     add(g);
     _tab_groups.push_back(g);
   }
@@ -273,8 +273,8 @@ void FlxUITabMenu::replaceBack(const Ref<FlxSprite>& newBack) {
   if (auto* r = dynamic_cast<IResizable*>(newBack.get())) r->resize(_back->get_width(), _back->get_height());
   const Ref<FlxSprite> old = _back;
   group->replaceBasic(old.get(), newBack);
-  newBack->set_x(old->x);
-  newBack->set_y(old->y);
+  newBack->set_x(old->get_x());
+  newBack->set_y(old->get_y());
   _back = newBack;
   old->destroy();
 }
@@ -298,7 +298,7 @@ double FlxUITabMenu::get_width() const { return _back ? _back->get_width() : 0; 
 
 double FlxUITabMenu::get_height() const {
   if (!_back) return 0;
-  if (FlxUITypedButton* first = getFirstTab()) return _back->y + _back->get_height() - first->y;
+  if (FlxUITypedButton* first = getFirstTab()) return _back->get_y() + _back->get_height() - first->get_y();
   return _back->get_height();
 }
 

@@ -60,11 +60,11 @@ Ref<FlxSprite> FlxUIText::clone() {
   copy->set_height(get_height());
   copy->setFormat(FontFixer::fix(get_font()), get_size(), color);
   if (_defaultFormat && _defaultFormat->align) copy->set_alignment(FlxTextAlign::fromOpenFL(_defaultFormat->align));
-  copy->set_borderStyle(borderStyle);
-  copy->set_borderColor(borderColor);
-  copy->set_borderSize(borderSize);
-  copy->set_borderQuality(borderQuality);
-  copy->set_text(text);
+  copy->set_borderStyle(get_borderStyle());
+  copy->set_borderColor(get_borderColor());
+  copy->set_borderSize(get_borderSize());
+  copy->set_borderQuality(get_borderQuality());
+  copy->set_text(get_text());
   return copy;
 }
 

@@ -58,8 +58,8 @@ FlxUITooltip::FlxUITooltip(int32_t width, int32_t height, Ref<Anchor> anchor, Re
 }
 
 Ref<FlxGraphic> FlxUITooltip::arrowSheet() {
-  if (style->arrow.empty()) style->arrow = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW);
-  Ref<FlxGraphic> sheet = style->arrow.resolve();
+  if (style_->arrow.empty()) style_->arrow = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW);
+  Ref<FlxGraphic> sheet = style_->arrow.resolve();
   if (!sheet || !sheet->bitmap || sheet->bitmap->height() <= 0 || sheet->bitmap->width() < sheet->bitmap->height())
     sheet = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW).resolve();
   return sheet;
@@ -83,7 +83,7 @@ void FlxUITooltip::refresh(int32_t width, int32_t height, const std::optional<st
   _titleText->set_text(titleText.value_or(""));
   _bodyText->set_text(bodyText.value_or(""));
 
-  style = s;  // the sheet is the new style's
+  style_ = s;  // the sheet is the new style's
   _arrow->set_color(s->background.value_or(0));
   if (Ref<FlxGraphic> sheet = arrowSheet()) {
     const int32_t h = sheet->bitmap->height();
@@ -100,8 +100,8 @@ void FlxUITooltip::refresh(int32_t width, int32_t height, const std::optional<st
     _arrowBkg = make<FlxSprite>(0, 0);
     add(_arrowBkg);
   }
-  anchor = usable(a) ? a : defaultAnchor();
-  _anchorArrow = getArrowAnchor(anchor, _anchorArrow);
+  anchor_ = usable(a) ? a : defaultAnchor();
+  _anchorArrow = getArrowAnchor(anchor_, _anchorArrow);
   if (_arrowBkg) makeArrowBkg(_arrowBkg);
   if (!hadBkg) add(_bkg);
   if (!hadArrow) add(_arrow);
@@ -139,18 +139,18 @@ void FlxUITooltip::refreshBkg(int32_t width, int32_t height, const Ref<TooltipSt
 
 Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
   if (!sprite) sprite = make<FlxSprite>(0, 0);
-  if (!style) style = styleFix(nullptr);  // cleared by name
+  if (!style_) style_ = styleFix(nullptr);  // cleared by name
   std::optional<std::string> direction;
   if (_arrow && _arrow->animation) direction = _arrow->animation->get_name();
-  std::string key = "arrowBkg:" + signedColor(style->background) + "," + decimal(style->borderSize) + "," +
-                    signedColor(style->borderColor) + "," + direction.value_or("null");
+  std::string key = "arrowBkg:" + signedColor(style_->background) + "," + decimal(style_->borderSize) + "," +
+                    signedColor(style_->borderColor) + "," + direction.value_or("null");
   // The arrow sheet shapes the outline too: a sheet other than the default
   // one gets outlines of its own.
   const std::string sheetKey = _arrow && _arrow->graphic ? _arrow->graphic->key : std::string();
   if (!sheetKey.empty() && sheetKey != FlxUIAssets::IMG_TOOLTIP_ARROW) key += "," + sheetKey;
   if (!FlxG::bitmap->checkCache(key)) {
-    const int32_t b = amount(style->borderSize);
-    const double aw = _arrow ? _arrow->width : 0, ah = _arrow ? _arrow->height : 0;
+    const int32_t b = amount(style_->borderSize);
+    const double aw = _arrow ? _arrow->get_width() : 0, ah = _arrow ? _arrow->get_height() : 0;
     // The arrow stamped up to 2b pixels from the corner: the arrow's size
     // and one border width on each side.
     auto pixels = make<platform::BitmapData>(side(aw + 2 * b), side(ah + 2 * b), true, 0x00000000);
@@ -158,7 +158,7 @@ Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
     sprite->loadGraphic(g);
     if (_arrow && _arrow->graphic) {
       const uint32_t tint = _arrow->color;
-      _arrow->set_color(style->borderColor.value_or(0));
+      _arrow->set_color(style_->borderColor.value_or(0));
       const int32_t s = b;
       for (auto [ox, oy] : {std::pair{0, 0}, {s, 0}, {2 * s, 0}, {0, s}, {2 * s, s}, {0, 2 * s}, {s, 2 * s},
                             {2 * s, 2 * s}})
@@ -172,7 +172,7 @@ Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
 
 Ref<Anchor> FlxUITooltip::getArrowAnchor(const Ref<Anchor>& a, Ref<Anchor> b) {
   if (!usable(a)) return b ? b : a;
-  const double bs = style ? amount(style->borderSize) : 0;
+  const double bs = style_ ? amount(style_->borderSize) : 0;
   const bool outsideX = (is(a->x->side, Anchor::LEFT) && is(a->x->flush, Anchor::RIGHT)) ||
                         (is(a->x->side, Anchor::RIGHT) && is(a->x->flush, Anchor::LEFT));
   const bool outsideY = (is(a->y->side, Anchor::TOP) && is(a->y->flush, Anchor::BOTTOM)) ||
@@ -212,17 +212,17 @@ Ref<Anchor> FlxUITooltip::getArrowAnchor(const Ref<Anchor>& a, Ref<Anchor> b) {
 }
 
 Ref<Anchor> FlxUITooltip::set_anchor(Ref<Anchor> a) {
-  anchor = usable(a) ? std::move(a) : defaultAnchor();
-  _anchorArrow = getArrowAnchor(anchor, _anchorArrow);
+  anchor_ = usable(a) ? std::move(a) : defaultAnchor();
+  _anchorArrow = getArrowAnchor(anchor_, _anchorArrow);
   if (_arrowBkg) makeArrowBkg(_arrowBkg);
-  return anchor;
+  return anchor_;
 }
 
 void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& titleText,
                         const std::optional<std::string>& bodyText, bool autoSizeVertical, bool autoSizeHorizontal,
                         bool showArrow) {
   if (!group || !_bkg || !_arrow || !_titleText || !_bodyText) return;  // destroyed
-  if (!style) style = styleFix(nullptr);
+  if (!style_) style_ = styleFix(nullptr);
   Ref<FlxUITooltip> keep(this);  // a text setter may reach code that drops the last reference
   set_visible(true);
   set_active(true);
@@ -231,7 +231,7 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
   _arrow->setPosition(0, 0);
   if (_arrowBkg) _arrowBkg->setPosition(0, 0);
   _arrowBkg = makeArrowBkg(_arrowBkg);
-  _arrow->set_color(style->background.value_or(0));
+  _arrow->set_color(style_->background.value_or(0));
   _arrowBkg->set_visible(showArrow);
   _arrow->set_visible(showArrow);
 
@@ -241,12 +241,12 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
     text.textField->setWidth(width);
     text.set_width(width);
   };
-  wrap(*_titleText, style->titleWidth);
-  wrap(*_bodyText, style->bodyWidth);
-  if (style->titleFormat) style->titleFormat->apply(nullptr, _titleText.get());
-  if (style->bodyFormat) style->bodyFormat->apply(nullptr, _bodyText.get());
-  if (style->titleBorder) style->titleBorder->apply(_titleText.get());
-  if (style->bodyBorder) style->bodyBorder->apply(_bodyText.get());
+  wrap(*_titleText, style_->titleWidth);
+  wrap(*_bodyText, style_->bodyWidth);
+  if (style_->titleFormat) style_->titleFormat->apply(nullptr, _titleText.get());
+  if (style_->bodyFormat) style_->bodyFormat->apply(nullptr, _bodyText.get());
+  if (style_->titleBorder) style_->titleBorder->apply(_titleText.get());
+  if (style_->bodyBorder) style_->bodyBorder->apply(_bodyText.get());
   const std::string t = titleText.value_or(""), bd = bodyText.value_or("");
   _titleText->set_text(t);
   _bodyText->set_text(bd);
@@ -254,45 +254,45 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
   _bodyText->update(0);
 
   const double titleHeight = whole((_titleText->textField ? _titleText->textField->height() : 0) + 4);
-  if (style->titleOffset) {
-    _titleText->set_x(whole(style->titleOffset->x));
-    _titleText->set_y(whole(style->titleOffset->y));
+  if (style_->titleOffset) {
+    _titleText->set_x(whole(style_->titleOffset->x));
+    _titleText->set_y(whole(style_->titleOffset->y));
   }
-  if (style->bodyOffset) {
-    _bodyText->set_x(whole(style->bodyOffset->x));
-    _bodyText->set_y(whole(titleHeight + _titleText->y + style->bodyOffset->y));
+  if (style_->bodyOffset) {
+    _bodyText->set_x(whole(style_->bodyOffset->x));
+    _bodyText->set_y(whole(titleHeight + _titleText->get_y() + style_->bodyOffset->y));
   }
-  const int32_t left = amount(style->leftPadding), right = amount(style->rightPadding);
-  const int32_t top = amount(style->topPadding), bottom = amount(style->bottomPadding);
+  const int32_t left = amount(style_->leftPadding), right = amount(style_->rightPadding);
+  const int32_t top = amount(style_->topPadding), bottom = amount(style_->bottomPadding);
   double W, H;
   if (autoSizeHorizontal) {
-    const double tw = t.empty() ? 0 : _titleText->x + _titleText->get_width();
-    const double bw = bd.empty() ? 0 : _bodyText->x + _bodyText->get_width();
+    const double tw = t.empty() ? 0 : _titleText->get_x() + _titleText->get_width();
+    const double bw = bd.empty() ? 0 : _bodyText->get_x() + _bodyText->get_width();
     W = whole(std::max(tw, bw));
   } else {
     // The background keeps its size: the paddings it holds are taken off
     // before they are added again.
-    W = std::max(0.0, whole(_bkg->width) - left - right);
+    W = std::max(0.0, whole(_bkg->get_width()) - left - right);
   }
   if (autoSizeVertical) {
-    const double th = t.empty() ? 0 : _titleText->y + titleHeight;
-    const double bh = bd.empty() ? 0 : _bodyText->y + _bodyText->get_height();
+    const double th = t.empty() ? 0 : _titleText->get_y() + titleHeight;
+    const double bh = bd.empty() ? 0 : _bodyText->get_y() + _bodyText->get_height();
     const double h = whole(std::max(th, bh));
-    H = whole(std::max(h, _arrowBkg->height));
+    H = whole(std::max(h, _arrowBkg->get_height()));
   } else {
-    H = std::max(0.0, whole(_bkg->height) - top - bottom);
+    H = std::max(0.0, whole(_bkg->get_height()) - top - bottom);
   }
-  if (!style->leftPadding) style->leftPadding = 0;
-  if (!style->rightPadding) style->rightPadding = 0;
-  if (!style->topPadding) style->topPadding = 0;
-  if (!style->bottomPadding) style->bottomPadding = 0;
+  if (!style_->leftPadding) style_->leftPadding = 0;
+  if (!style_->rightPadding) style_->rightPadding = 0;
+  if (!style_->topPadding) style_->topPadding = 0;
+  if (!style_->bottomPadding) style_->bottomPadding = 0;
   const double fullH = H + top + bottom;
-  refreshBkg(side(W + left + right), side(fullH), style);
+  refreshBkg(side(W + left + right), side(fullH), style_);
 
-  if (usable(_anchorArrow) && usable(anchor)) {
+  if (usable(_anchorArrow) && usable(anchor_)) {
     const double ox = whole(_anchorArrow->x->offset), oy = whole(_anchorArrow->y->offset);
-    _anchorArrow->x->offset = whole(_anchorArrow->x->offset - anchor->x->offset);
-    _anchorArrow->y->offset = whole(anchor->y->offset + _anchorArrow->y->offset);
+    _anchorArrow->x->offset = whole(_anchorArrow->x->offset - anchor_->x->offset);
+    _anchorArrow->y->offset = whole(anchor_->y->offset + _anchorArrow->y->offset);
     _anchorArrow->anchorThing(_arrow.get(), _bkg.get());
     _anchorArrow->x->offset = ox;
     _anchorArrow->y->offset = oy;
@@ -300,45 +300,45 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
   // An arrow whose outline (one border width around it) lies left of or
   // above the background moves the rest by that overhang: the box starts
   // where the outline does, so it is measured and placed as it is drawn.
-  const double bs = amount(style->borderSize);
+  const double bs = amount(style_->borderSize);
   FlxSprite* const content[] = {_bkg.get(), _titleText.get(), _bodyText.get()};
-  if (_arrow->x - bs < 0) {
-    const double d = whole(std::fabs(_arrow->x - bs));
-    for (FlxSprite* s : content) s->set_x(s->x + d);
+  if (_arrow->get_x() - bs < 0) {
+    const double d = whole(std::fabs(_arrow->get_x() - bs));
+    for (FlxSprite* s : content) s->set_x(s->get_x() + d);
     _arrow->set_x(bs);
   }
-  if (_arrow->y - bs < 0) {
-    const double d = whole(std::fabs(_arrow->y - bs));
-    for (FlxSprite* s : content) s->set_y(s->y + d);
+  if (_arrow->get_y() - bs < 0) {
+    const double d = whole(std::fabs(_arrow->get_y() - bs));
+    for (FlxSprite* s : content) s->set_y(s->get_y() + d);
     _arrow->set_y(bs);
   }
-  _arrowBkg->setPosition(_arrow->x - bs, _arrow->y - bs);
-  if (!t.empty() && bd.empty()) _titleText->set_y(_titleText->y + whole((fullH - top - bottom - titleHeight) * 0.5));
-  _titleText->set_x(_titleText->x + left);
-  _bodyText->set_x(_bodyText->x + left);
-  _titleText->set_y(_titleText->y + top);
-  _bodyText->set_y(_bodyText->y + top);
+  _arrowBkg->setPosition(_arrow->get_x() - bs, _arrow->get_y() - bs);
+  if (!t.empty() && bd.empty()) _titleText->set_y(_titleText->get_y() + whole((fullH - top - bottom - titleHeight) * 0.5));
+  _titleText->set_x(_titleText->get_x() + left);
+  _bodyText->set_x(_bodyText->get_x() + left);
+  _titleText->set_y(_titleText->get_y() + top);
+  _bodyText->set_y(_bodyText->get_y() + top);
   if (t.empty()) {
-    _titleText->setPosition(_bkg->x, _bkg->y);
-    _titleText->set_width(_bkg->width);
+    _titleText->setPosition(_bkg->get_x(), _bkg->get_y());
+    _titleText->set_width(_bkg->get_width());
   }
   if (bd.empty()) {
-    _bodyText->setPosition(_bkg->x, _bkg->y);
-    _bodyText->set_width(_bkg->width);
+    _bodyText->setPosition(_bkg->get_x(), _bkg->get_y());
+    _bodyText->set_width(_bkg->get_width());
   }
-  if (usable(anchor)) anchor->anchorThing(this, target);
-  set_x(whole(x));
-  set_y(whole(y));
-  _arrowBkg->set_x(whole(_arrow->x - bs));
-  _arrowBkg->set_y(whole(_arrow->y - bs));
-  _titleText->set_x(whole(_titleText->x));
-  _bodyText->set_x(whole(_bodyText->x));
-  _bkg->set_x(whole(_bkg->x));
-  _bkg->set_y(whole(_bkg->y));
-  _arrowBkg->set_x(whole(_arrowBkg->x));
-  _arrowBkg->set_y(whole(_arrowBkg->y));
-  _arrow->set_x(whole(_arrow->x));
-  _arrow->set_y(whole(_arrow->y));
+  if (usable(anchor_)) anchor_->anchorThing(this, target);
+  set_x(whole(get_x()));
+  set_y(whole(get_y()));
+  _arrowBkg->set_x(whole(_arrow->get_x() - bs));
+  _arrowBkg->set_y(whole(_arrow->get_y() - bs));
+  _titleText->set_x(whole(_titleText->get_x()));
+  _bodyText->set_x(whole(_bodyText->get_x()));
+  _bkg->set_x(whole(_bkg->get_x()));
+  _bkg->set_y(whole(_bkg->get_y()));
+  _arrowBkg->set_x(whole(_arrowBkg->get_x()));
+  _arrowBkg->set_y(whole(_arrowBkg->get_y()));
+  _arrow->set_x(whole(_arrow->get_x()));
+  _arrow->set_y(whole(_arrow->get_y()));
 }
 
 void FlxUITooltip::hide() {
@@ -351,7 +351,7 @@ double FlxUITooltip::get_height() const {
   double top = 0, foot = 0;
   forEachMember([&](FlxSprite* s) {
     if (dynamic_cast<FlxText*>(s)) return;
-    const double y0 = s->y, y1 = s->y + s->get_height();
+    const double y0 = s->get_y(), y1 = s->get_y() + s->get_height();
     top = any ? std::min(top, y0) : y0;
     foot = any ? std::max(foot, y1) : y1;
     any = true;
@@ -364,10 +364,10 @@ BT_REFLECT(FlxUITooltip, "engine.addons.ui.FlxUITooltip") {
     return make<FlxUITooltip>(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<Anchor>()),
                               argOr(a, 3, Ref<TooltipStyle>()));
   });
-  c.property("style", &FlxUITooltip::style, &FlxUITooltip::set_style);
-  c.property("anchor", &FlxUITooltip::anchor, &FlxUITooltip::set_anchor);
-  c.property("title", &FlxUITooltip::title, &FlxUITooltip::set_title);
-  c.property("body", &FlxUITooltip::body, &FlxUITooltip::set_body);
+  c.property("style", &FlxUITooltip::get_style, &FlxUITooltip::set_style, &FlxUITooltip::style_);
+  c.property("anchor", &FlxUITooltip::get_anchor, &FlxUITooltip::set_anchor, &FlxUITooltip::anchor_);
+  c.property("title", &FlxUITooltip::get_title, &FlxUITooltip::set_title, &FlxUITooltip::title_);
+  c.property("body", &FlxUITooltip::get_body, &FlxUITooltip::set_body, &FlxUITooltip::body_);
   c.field("_bkg", &FlxUITooltip::_bkg);
   c.field("_titleText", &FlxUITooltip::_titleText);
   c.field("_bodyText", &FlxUITooltip::_bodyText);

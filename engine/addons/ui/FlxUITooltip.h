@@ -38,10 +38,6 @@ class FlxUITooltip : public FlxUIGroup {
 
   FlxUITooltip(int32_t width, int32_t height, Ref<Anchor> anchor = nullptr, Ref<TooltipStyle> style = nullptr);
 
-  Ref<TooltipStyle> style;
-  Ref<Anchor> anchor;
-  std::optional<std::string> title;
-  std::optional<std::string> body;
   Ref<FlxSprite> _bkg;
   Ref<FlxUIText> _titleText;
   Ref<FlxUIText> _bodyText;
@@ -68,10 +64,14 @@ class FlxUITooltip : public FlxUIGroup {
 
   // A null anchor stands for the default one (right edge on the target's
   // left edge, tops aligned).
+  const Ref<Anchor>& get_anchor() const { return anchor_; }
   Ref<Anchor> set_anchor(Ref<Anchor> a);
-  Ref<TooltipStyle> set_style(Ref<TooltipStyle> s) { return style = std::move(s); }
-  std::optional<std::string> set_title(std::optional<std::string> t) { return title = std::move(t); }
-  std::optional<std::string> set_body(std::optional<std::string> t) { return body = std::move(t); }
+  const Ref<TooltipStyle>& get_style() const { return style_; }
+  Ref<TooltipStyle> set_style(Ref<TooltipStyle> s) { return style_ = std::move(s); }
+  const std::optional<std::string>& get_title() const { return title_; }
+  std::optional<std::string> set_title(std::optional<std::string> t) { return title_ = std::move(t); }
+  const std::optional<std::string>& get_body() const { return body_; }
+  std::optional<std::string> set_body(std::optional<std::string> t) { return body_ = std::move(t); }
 
   // Over the members that are not texts.
   double get_height() const override;
@@ -88,4 +88,11 @@ class FlxUITooltip : public FlxUIGroup {
   // The arrow sheet's graphic; the default sheet when the style's cannot be
   // had or holds no square frame.
   Ref<FlxGraphic> arrowSheet();
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  Ref<TooltipStyle> style_;
+  Ref<Anchor> anchor_;
+  std::optional<std::string> title_;
+  std::optional<std::string> body_;
 };

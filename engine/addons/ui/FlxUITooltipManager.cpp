@@ -48,8 +48,8 @@ bool hasMember(const Dynamic& target, const std::string& name) {
 
 // The proxy button takes the object's place, size and scroll factor.
 void alignProxy(FlxSprite& proxy, FlxObject& thing) {
-  proxy.set_x(thing.x);
-  proxy.set_y(thing.y);
+  proxy.set_x(thing.get_x());
+  proxy.set_y(thing.get_y());
   proxy.set_width(thing.get_width());
   proxy.set_height(thing.get_height());
   if (proxy.scrollFactor && thing.scrollFactor) {
@@ -68,8 +68,8 @@ FlxUITooltipManager::FlxUITooltipManager(FlxState* state, FlxSubState* subState)
   }
   tooltip = make<FlxUITooltip>(100, 50);
   lastPosition = make<FlxPoint>(0, 0);
-  defaultAnchor = tooltip->anchor->clone();
-  defaultStyle = FlxUITooltip::cloneStyle(tooltip->style);
+  defaultAnchor = tooltip->get_anchor()->clone();
+  defaultStyle = FlxUITooltip::cloneStyle(tooltip->get_style());
 }
 
 FlxUITooltipManager::~FlxUITooltipManager() = default;
@@ -126,7 +126,7 @@ void FlxUITooltipManager::add(FlxObject* thing, const Ref<TooltipData>& data) {
 }
 
 bool FlxUITooltipManager::gone(const FlxUITooltipEntry& e) {
-  return !e.btn || !e.btn->exists || !e.button() || (e.obj && !e.obj->exists);
+  return !e.btn || !e.btn->get_exists() || !e.button() || (e.obj && !e.obj->get_exists());
 }
 
 void FlxUITooltipManager::update(double elapsed) {
@@ -143,13 +143,13 @@ void FlxUITooltipManager::update(double elapsed) {
     FlxSprite* btn = entry->btn.get();
     IFlxUIButton* b = entry->button();
     if (FlxObject* obj = entry->obj.get()) {
-      btn->set_x(obj->x);
-      btn->set_y(obj->y);
+      btn->set_x(obj->get_x());
+      btn->set_y(obj->get_y());
       btn->set_width(obj->get_width());
       btn->set_height(obj->get_height());
-      btn->set_visible(obj->visible);
+      btn->set_visible(obj->get_visible());
     }
-    if (!entry->sticky && (!btn->visible || b->get_justMousedOut() || b->get_mouseIsOut())) {
+    if (!entry->sticky && (!btn->get_visible() || b->get_justMousedOut() || b->get_mouseIsOut())) {
       entry->count = 0;
       hide(i);
       continue;
@@ -175,13 +175,13 @@ void FlxUITooltipManager::show(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(list.size()) || !tooltip || !tooltip->group) return;
   Ref<FlxUITooltipEntry> entry = list[index];
   FlxSprite* btn = entry->btn.get();
-  if (!btn || !btn->visible) return;
-  if (entry->obj && !entry->obj->visible) return;
+  if (!btn || !btn->get_visible()) return;
+  if (entry->obj && !entry->obj->get_visible()) return;
   if (index == current) {
-    const double dx = btn->x - lastPosition->x, dy = btn->y - lastPosition->y;
-    lastPosition->set(btn->x, btn->y);
-    tooltip->set_x(tooltip->x + dx);
-    tooltip->set_y(tooltip->y + dy);
+    const double dx = btn->get_x() - lastPosition->x, dy = btn->get_y() - lastPosition->y;
+    lastPosition->set(btn->get_x(), btn->get_y());
+    tooltip->set_x(tooltip->get_x() + dx);
+    tooltip->set_y(tooltip->get_y() + dy);
     return;
   }
   current = index;
@@ -218,21 +218,21 @@ void FlxUITooltipManager::show(int32_t index) {
       } else {
         // The arrow follows the flipped anchor, so that when it is shown it
         // points at the widget from the side the box now stands on.
-        tooltip->set_anchor(tooltip->anchor);
+        tooltip->set_anchor(tooltip->get_anchor());
         tooltip->show(btn, data->title, data->body, autoSizeVertical, autoSizeHorizontal, showTooltipArrow);
       }
     }
   }
-  lastPosition->set(btn->x, btn->y);
+  lastPosition->set(btn->get_x(), btn->get_y());
   if (FlxUIStateHost* h = host(); h && tooltip) h->onShowTooltip(tooltip.get());
 }
 
 bool FlxUITooltipManager::checkAutoFlip(FlxUITooltip* box, Anchor* anchor) {
   if (!box) return false;
-  const bool flipX = box->x < 0 || box->x + box->get_width() > FlxG::width;
-  const bool flipY = box->y < 0 || box->y + box->get_height() > FlxG::height;
+  const bool flipX = box->get_x() < 0 || box->get_x() + box->get_width() > FlxG::width;
+  const bool flipY = box->get_y() < 0 || box->get_y() + box->get_height() > FlxG::height;
   if (!flipX && !flipY) return false;
-  Ref<Anchor> a(anchor ? anchor : box->anchor.get());
+  Ref<Anchor> a(anchor ? anchor : box->get_anchor().get());
   if (!a || !a->x || !a->y) return false;
   a->getFlipped(flipX, flipY, a);
   return true;
@@ -355,13 +355,13 @@ FlxCameraListRef FlxUITooltipManager::set_cameras(FlxCameraListRef value) {
 
 Dynamic FlxUITooltipManager::set_fixedPosition(const Dynamic& value) {
   fixedPosition = value;
-  if (tooltip && tooltip->visible) show(current);
+  if (tooltip && tooltip->get_visible()) show(current);
   return value;
 }
 
 bool FlxUITooltipManager::set_showTooltipArrow(bool value) {
   showTooltipArrow = value;
-  if (tooltip && tooltip->visible) {
+  if (tooltip && tooltip->get_visible()) {
     if (tooltip->_arrowBkg) tooltip->_arrowBkg->set_visible(value);
     if (tooltip->_arrow) tooltip->_arrow->set_visible(value);
   }

@@ -220,8 +220,8 @@ void FlxUITypedButton::update(double elapsed) {
   Ref<FlxSprite> shown = fetchAndShowCorrectLabel();
   if (!shown) return;
   const FlxPoint* o = currentLabelOffset();
-  shown->set_x(labelCoordinate(x, _centerLabelOffset ? _centerLabelOffset->x : 0, o ? o->x : 0));
-  shown->set_y(labelCoordinate(y, _centerLabelOffset ? _centerLabelOffset->y : 0, o ? o->y : 0));
+  shown->set_x(labelCoordinate(get_x(), _centerLabelOffset ? _centerLabelOffset->x : 0, o ? o->x : 0));
+  shown->set_y(labelCoordinate(get_y(), _centerLabelOffset ? _centerLabelOffset->y : 0, o ? o->y : 0));
   // The label follows the button's scroll factor (a copy of its values, so
   // destroying either never gives the other's point back to the pool).
   if (shown->scrollFactor && scrollFactor && shown->scrollFactor != scrollFactor)
@@ -244,14 +244,14 @@ void FlxUITypedButton::updateStatusAnimation() {
 
 void FlxUITypedButton::draw() {
   FlxTypedButton::draw();
-  if (has_toggle && toggled && toggle_label && toggle_label->visible) {
+  if (has_toggle && toggled && toggle_label && toggle_label->get_visible()) {
     toggle_label->set_cameras(get_cameras());
     toggle_label->draw();
   }
 }
 
 bool FlxUITypedButton::set_visible(bool value) {
-  if (visible && !value && inputOver) inputOver->release();
+  if (get_visible() && !value && inputOver) inputOver->release();
   return FlxTypedButton::set_visible(value);
 }
 
@@ -259,20 +259,20 @@ double FlxUITypedButton::set_x(double value) {
   FlxTypedButton::set_x(value);
   if (label && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
-    label->set_x(labelCoordinate(x, _centerLabelOffset->x, o ? o->x : 0));
-    if (has_toggle && toggle_label) toggle_label->set_x(label->x);
+    label->set_x(labelCoordinate(get_x(), _centerLabelOffset->x, o ? o->x : 0));
+    if (has_toggle && toggle_label) toggle_label->set_x(label->get_x());
   }
-  return x;
+  return get_x();
 }
 
 double FlxUITypedButton::set_y(double value) {
   FlxTypedButton::set_y(value);
   if (label && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
-    label->set_y(labelCoordinate(y, _centerLabelOffset->y, o ? o->y : 0));
-    if (has_toggle && toggle_label) toggle_label->set_y(label->y);
+    label->set_y(labelCoordinate(get_y(), _centerLabelOffset->y, o ? o->y : 0));
+    if (has_toggle && toggle_label) toggle_label->set_y(label->get_y());
   }
-  return y;
+  return get_y();
 }
 
 void FlxUITypedButton::graphicLoaded() {
@@ -322,8 +322,8 @@ void FlxUITypedButton::doResize(double width, double height, bool redraw) {
   if (label && autoResizeLabel) resizeLabel(label.get(), width - mx, height - my);
   autoCenterLabel();
   if (resize_point) {
-    set_x(x - (get_width() - oldW) * resize_point->x);
-    set_y(y - (get_height() - oldH) * resize_point->y);
+    set_x(get_x() - (get_width() - oldW) * resize_point->x);
+    set_y(get_y() - (get_height() - oldH) * resize_point->y);
   }
 }
 

@@ -235,10 +235,10 @@ Ref<FontDef> FontDef::copyFromFlxText(FlxText* text) {
   if (!text) return make<FontDef>("");
   Ref<FontDef> fd = copyFromTextField(text->textField.get());
   fd->fromStr(text->get_font());
-  fd->border->style = text->borderStyle;
-  fd->border->color = text->borderColor;
-  fd->border->quality = text->borderQuality;
-  fd->border->size = text->borderSize;
+  fd->border->style = text->get_borderStyle();
+  fd->border->color = text->get_borderColor();
+  fd->border->quality = text->get_borderQuality();
+  fd->border->size = text->get_borderSize();
   return fd;
 }
 

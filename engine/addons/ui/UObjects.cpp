@@ -47,12 +47,12 @@ std::string U::dirStr(int32_t dx, int32_t dy) {
 }
 
 Ref<FlxPoint> U::obj_direction(const FlxObject& a, const FlxObject& b) {
-  return FlxPoint::get(sign(a.x - b.x), sign(a.y - b.y));
+  return FlxPoint::get(sign(a.get_x() - b.get_x()), sign(a.get_y() - b.get_y()));
 }
 
 void U::center(const FlxObject& outer, FlxObject& inner, bool centerX, bool centerY) {
-  if (centerX) inner.set_x(outer.x + (outer.get_width() - inner.get_width()) * 0.5);
-  if (centerY) inner.set_y(outer.y + (outer.get_height() - inner.get_height()) * 0.5);
+  if (centerX) inner.set_x(outer.get_x() + (outer.get_width() - inner.get_width()) * 0.5);
+  if (centerY) inner.set_y(outer.get_y() + (outer.get_height() - inner.get_height()) * 0.5);
 }
 
 platform::Point& U::conformToBounds(platform::Point& point, const Dynamic& bounds) {
@@ -71,8 +71,8 @@ platform::Point& U::conformToBounds(platform::Point& point, const Dynamic& bound
 bool U::aabb_test(const FlxObject& a, const FlxObject& b) { return aabb_test_mult(a, b, 1, 1); }
 
 bool U::aabb_test_mult(const FlxObject& a, const FlxObject& b, double factorA, double factorB) {
-  double ax = a.x, ay = a.y, aw = a.get_width(), ah = a.get_height();
-  double bx = b.x, by = b.y, bw = b.get_width(), bh = b.get_height();
+  double ax = a.get_x(), ay = a.get_y(), aw = a.get_width(), ah = a.get_height();
+  double bx = b.get_x(), by = b.get_y(), bw = b.get_width(), bh = b.get_height();
   if (factorA != 1) {
     grow(ax, aw, factorA);
     grow(ay, ah, factorA);

@@ -58,8 +58,8 @@ FlxAtlas::FlxAtlas(std::string atlasName, bool pot, int32_t atlasBorder, bool ro
   // While the maxima still hold 1024, so a larger minimum is refused.
   set_minWidth(toInt32(wholePixels(minX)));
   set_minHeight(toInt32(wholePixels(minY)));
-  set_maxWidth(maxX > minX ? toInt32(wholePixels(maxX)) : minWidth);
-  set_maxHeight(maxY > minY ? toInt32(wholePixels(maxY)) : minHeight);
+  set_maxWidth(maxX > minX ? toInt32(wholePixels(maxX)) : minWidth_);
+  set_maxHeight(maxY > minY ? toInt32(wholePixels(maxY)) : minHeight_);
   allowRotation = rotate;
   initRoot();
   if (FlxG::signals && FlxG::signals->preStateCreate) FlxG::signals->preStateCreate->add(onClearListener(this));
@@ -93,8 +93,8 @@ bool bitmapSizeAllowed(int64_t width, int64_t height) {
 }  // namespace
 
 bool FlxAtlas::fitsLimits(int64_t width, int64_t height) const {
-  if (maxWidth > 0 && width > maxWidth) return false;
-  if (maxHeight > 0 && height > maxHeight) return false;
+  if (maxWidth_ > 0 && width > maxWidth_) return false;
+  if (maxHeight_ > 0 && height > maxHeight_) return false;
   return bitmapSizeAllowed(width, height);
 }
 
@@ -103,7 +103,7 @@ int32_t FlxAtlas::get_height() const { return root ? root->get_height() : 0; }
 
 int64_t FlxAtlas::set_width(int64_t value) {
   if (value > get_width()) value = rounded(value);
-  if (value <= maxWidth && root && root->get_width() < value && fitsLimits(value, root->get_height())) {
+  if (value <= maxWidth_ && root && root->get_width() < value && fitsLimits(value, root->get_height())) {
     expandRoot(double(value), root->get_height(), false);
   }
   return value;
@@ -111,36 +111,36 @@ int64_t FlxAtlas::set_width(int64_t value) {
 
 int64_t FlxAtlas::set_height(int64_t value) {
   if (value > get_height()) value = rounded(value);
-  if (value <= maxHeight && root && root->get_height() < value && fitsLimits(root->get_width(), value)) {
+  if (value <= maxHeight_ && root && root->get_height() < value && fitsLimits(root->get_width(), value)) {
     expandRoot(root->get_width(), double(value), false);
   }
   return value;
 }
 
 int32_t FlxAtlas::set_minWidth(int32_t value) {
-  if (value <= maxWidth) {
-    minWidth = value;
+  if (value <= maxWidth_) {
+    minWidth_ = value;
     if (get_width() < value) set_width(value);
   }
-  return minWidth;
+  return minWidth_;
 }
 
 int32_t FlxAtlas::set_minHeight(int32_t value) {
-  if (value <= maxHeight) {
-    minHeight = value;
+  if (value <= maxHeight_) {
+    minHeight_ = value;
     if (get_height() < value) set_height(value);
   }
-  return minHeight;
+  return minHeight_;
 }
 
 int32_t FlxAtlas::set_maxWidth(int32_t value) {
-  if (value >= minWidth && (!root || value >= root->get_width())) maxWidth = value;
-  return maxWidth;
+  if (value >= minWidth_ && (!root || value >= root->get_width())) maxWidth_ = value;
+  return maxWidth_;
 }
 
 int32_t FlxAtlas::set_maxHeight(int32_t value) {
-  if (value >= minHeight && (!root || value >= root->get_height())) maxHeight = value;
-  return maxHeight;
+  if (value >= minHeight_ && (!root || value >= root->get_height())) maxHeight_ = value;
+  return maxHeight_;
 }
 
 bool FlxAtlas::set_powerOfTwo(bool value) {
@@ -200,7 +200,7 @@ Ref<FlxNode> FlxAtlas::makeNode(double x, double y, double width, double height,
 }
 
 void FlxAtlas::initRoot() {
-  root = makeNode(0, 0, double(rounded(minWidth)), double(rounded(minHeight)));
+  root = makeNode(0, 0, double(rounded(minWidth_)), double(rounded(minHeight_)));
 }
 
 bool FlxAtlas::needToDivideHorizontally(const FlxNode* node, int64_t insertWidth, int64_t insertHeight) const {
@@ -266,7 +266,7 @@ Ref<FlxNode> FlxAtlas::findNodeToInsert(int64_t iw, int64_t ih) const {
   std::vector<FlxNode*> stack;
   FlxNode* node = root.get();
   FlxNode* result = nullptr;
-  int64_t best = int64_t(maxWidth) * int64_t(maxHeight) + 1;
+  int64_t best = int64_t(maxWidth_) * int64_t(maxHeight_) + 1;
   while (node) {
     if (node->get_isEmpty() && node->canPlace(iw, ih)) {
       const int64_t area = int64_t(node->get_width()) * node->get_height();
@@ -297,8 +297,8 @@ Ref<FlxNode> FlxAtlas::findNodeToInsert(int64_t iw, int64_t ih) const {
 Ref<FlxNode> FlxAtlas::insertFirstNodeInRoot(BitmapData* bitmap, const std::string& key) {
   if (!root || root->left || !bitmap || keyTaken(key)) return nullptr;
   const int64_t iw = int64_t(bitmap->width()) + border, ih = int64_t(bitmap->height()) + border;
-  const int64_t w = rounded(std::max<int64_t>(minWidth, rounded(iw)));
-  const int64_t h = rounded(std::max<int64_t>(minHeight, rounded(ih)));
+  const int64_t w = rounded(std::max<int64_t>(minWidth_, rounded(iw)));
+  const int64_t h = rounded(std::max<int64_t>(minHeight_, rounded(ih)));
   if (!fitsLimits(w, h)) return nullptr;
   root->set_width(toInt32(w));
   root->set_height(toInt32(h));
@@ -667,10 +667,10 @@ BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
   c.field("border", &FlxAtlas::border);
   c.property("width", &FlxAtlas::get_width, &FlxAtlas::set_width);
   c.property("height", &FlxAtlas::get_height, &FlxAtlas::set_height);
-  c.property("minWidth", &FlxAtlas::minWidth, &FlxAtlas::set_minWidth);
-  c.property("minHeight", &FlxAtlas::minHeight, &FlxAtlas::set_minHeight);
-  c.property("maxWidth", &FlxAtlas::maxWidth, &FlxAtlas::set_maxWidth);
-  c.property("maxHeight", &FlxAtlas::maxHeight, &FlxAtlas::set_maxHeight);
+  c.property("minWidth", &FlxAtlas::get_minWidth, &FlxAtlas::set_minWidth, &FlxAtlas::minWidth_);
+  c.property("minHeight", &FlxAtlas::get_minHeight, &FlxAtlas::set_minHeight, &FlxAtlas::minHeight_);
+  c.property("maxWidth", &FlxAtlas::get_maxWidth, &FlxAtlas::set_maxWidth, &FlxAtlas::maxWidth_);
+  c.property("maxHeight", &FlxAtlas::get_maxHeight, &FlxAtlas::set_maxHeight, &FlxAtlas::maxHeight_);
   c.field("allowRotation", &FlxAtlas::allowRotation);
   c.property("powerOfTwo", &FlxAtlas::get_powerOfTwo, &FlxAtlas::set_powerOfTwo);
   c.property("_graphic", [](FlxAtlas& t) { return t._graphic; });

@@ -70,10 +70,6 @@ class FlxAtlas : public Object, public IFlxDestroyable {
   std::string name;
   std::map<std::string, Ref<FlxNode>> nodes;  // painted slots by key
   int32_t border = 1;
-  int32_t minWidth = 128;
-  int32_t minHeight = 128;
-  int32_t maxWidth = 1024;
-  int32_t maxHeight = 1024;
   bool allowRotation = false;
   std::optional<std::vector<FlxAtlasEntry>> _tempStorage;
 
@@ -87,9 +83,13 @@ class FlxAtlas : public Object, public IFlxDestroyable {
   int64_t set_width(int64_t value);
   int32_t get_height() const;
   int64_t set_height(int64_t value);
+  int32_t get_minWidth() const { return minWidth_; }
   int32_t set_minWidth(int32_t value);
+  int32_t get_minHeight() const { return minHeight_; }
   int32_t set_minHeight(int32_t value);
+  int32_t get_maxWidth() const { return maxWidth_; }
   int32_t set_maxWidth(int32_t value);
+  int32_t get_maxHeight() const { return maxHeight_; }
   int32_t set_maxHeight(int32_t value);
   bool get_powerOfTwo() const { return powerOfTwo_; }
   bool set_powerOfTwo(bool value);
@@ -176,4 +176,11 @@ class FlxAtlas : public Object, public IFlxDestroyable {
   bool persist_ = false;
   bool powerOfTwo_ = false;
   bool destroyed_ = false;
+
+ private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  int32_t minWidth_ = 128;
+  int32_t minHeight_ = 128;
+  int32_t maxWidth_ = 1024;
+  int32_t maxHeight_ = 1024;
 };

@@ -25,7 +25,7 @@ using Event = FlxMouseEvent;
 using Callback = FlxMouseEvent::Callback;
 using List = FlxMouseEventManager::List;
 
-bool shown(const FlxObject* o) { return o && o->exists && o->visible; }
+bool shown(const FlxObject* o) { return o && o->get_exists() && o->get_visible(); }
 
 bool hasObject(const List& list, const FlxObject* o) {
   for (const auto& e : list)
@@ -303,7 +303,7 @@ void FlxMouseEventManager::update(double) {
   for (size_t i = 0; i < _list.size(); ++i) {
     Ref<FlxMouseEvent> e = _list[i];
     const FlxObject* o = e->object.get();
-    if (!o || !o->alive || !o->exists || !o->visible || !e->mouseEnabled) continue;
+    if (!o || !o->get_alive() || !o->get_exists() || !o->get_visible() || !e->mouseEnabled) continue;
     if (!checkOverlap(e.get())) continue;
     hits.push_back(e);
     if (!e->mouseChildren) break;

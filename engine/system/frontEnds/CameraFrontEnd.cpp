@@ -159,21 +159,21 @@ void CameraFrontEnd::lockCamera(FlxCamera& camera) {
 void CameraFrontEnd::lock() {
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<FlxCamera> c = (*list)[i];
-    if (c && c->exists && c->visible) lockCamera(*c);
+    if (c && c->get_exists() && c->get_visible()) lockCamera(*c);
   }
 }
 
 void CameraFrontEnd::render() {
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<FlxCamera> c = (*list)[i];
-    if (c && c->exists && c->visible) c->render();
+    if (c && c->get_exists() && c->get_visible()) c->render();
   }
 }
 
 void CameraFrontEnd::unlock() {
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<FlxCamera> c = (*list)[i];
-    if (!c || !c->exists || !c->visible) continue;
+    if (!c || !c->get_exists() || !c->get_visible()) continue;
     c->drawFX();
     if (c->blitting() && c->screen) c->screen->dirty = true;
   }
@@ -188,7 +188,7 @@ void CameraFrontEnd::update(double elapsed) {
   _updating.assign(list->begin(), list->end());
   for (size_t i = 0; i < _updating.size(); ++i) {
     Ref<FlxCamera> c = std::move(_updating[i]);
-    if (!c || !c->exists || !c->active) continue;
+    if (!c || !c->get_exists() || !c->get_active()) continue;
     if (i > 0 && std::find(list->begin(), list->end(), c) == list->end()) continue;
     c->update(elapsed);
   }

@@ -93,13 +93,13 @@ bool PluginFrontEnd::removeType(const Class& cls) {
 void PluginFrontEnd::update(double elapsed) {
   for (size_t i = 0; i < list.size(); ++i) {
     Ref<FlxBasic> p = list[i];
-    if (p && p->exists && p->active) p->update(elapsed);
+    if (p && p->get_exists() && p->get_active()) p->update(elapsed);
   }
 }
 
 void PluginFrontEnd::draw() {
   for (size_t i = 0; i < list.size(); ++i) {
     Ref<FlxBasic> p = list[i];
-    if (p && p->exists && p->visible) p->draw();
+    if (p && p->get_exists() && p->get_visible()) p->draw();
   }
 }

@@ -110,7 +110,7 @@ void SoundFrontEnd::cacheAll() {
 void SoundFrontEnd::playMusic(const FlxSoundAsset& asset, double vol, bool looped, FlxSoundGroup* group) {
   if (!music)
     music = make<FlxSound>();
-  else if (music->active)
+  else if (music->get_active())
     music->stop();
   Ref<FlxSound> m = music;
   m->loadEmbedded(asset, looped, false);
@@ -190,13 +190,13 @@ void SoundFrontEnd::destroySound(FlxSound* sound) {
 
 void SoundFrontEnd::pause() {
   forEachSound([](FlxSound& s) {
-    if (s.exists && s.active) s.pause();
+    if (s.get_exists() && s.get_active()) s.pause();
   });
 }
 
 void SoundFrontEnd::resume() {
   forEachSound([](FlxSound& s) {
-    if (s.exists) s.resume();
+    if (s.get_exists()) s.resume();
   });
 }
 
@@ -222,8 +222,8 @@ void SoundFrontEnd::destroy(bool force) {
 }
 
 void SoundFrontEnd::update(double elapsed) {
-  if (Ref<FlxSound> m = music; m && m->active) m->update(elapsed);
-  if (list && list->active) list->update(elapsed);
+  if (Ref<FlxSound> m = music; m && m->get_active()) m->update(elapsed);
+  if (list && list->get_active()) list->update(elapsed);
   const FlxKeyboard* keys = FlxG::keys.get();
   if (!keys) return;
   constexpr int32_t released = FlxInputState::JUST_RELEASED;

@@ -15,7 +15,7 @@ Motion* Motion::setObject(FlxObject* object) {
   // An object left for another gets its own flag back.
   releaseObject();
   _object = object;
-  _wasObjectImmovable = object->immovable;
+  _wasObjectImmovable = object->get_immovable();
   object->set_immovable(true);
   holdsObject_ = true;
   return this;

@@ -147,7 +147,7 @@ TEST_F(FlxCameraModelTest, DestroyedCameraIsStillSafeToReadAndDraw) {
   auto g = solid(2, 2, 0xFFFFFFFFu);
   c->drawPixels(frameOf(g).get(), nullptr, FlxMatrix());
   c->destroy();
-  EXPECT_FALSE(c->exists);
+  EXPECT_FALSE(c->get_exists());
   EXPECT_EQ(c->flashSprite, nullptr);
   EXPECT_EQ(c->_headOfDrawStack, nullptr);  // its items went back for others
   ASSERT_NE(c->scroll, nullptr);            // still read through FlxG.camera

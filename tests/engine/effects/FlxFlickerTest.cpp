@@ -96,7 +96,7 @@ TEST_F(FlxFlickerTest, DefaultsToggleEveryIntervalAndEndVisibleAfterOneSecond) {
   std::vector<bool> seen;
   for (int i = 1; i <= 50; ++i) {
     step(kHalfInterval);
-    seen.push_back(obj->visible);
+    seen.push_back(obj->get_visible());
     if (i < 50) {
       EXPECT_TRUE(FlxFlicker::isFlickering(obj.get())) << "step " << i;
     }
@@ -145,11 +145,11 @@ TEST_F(FlxFlickerTest, TogglesAndEndStateFollowDurationIntervalAndStep) {
     for (int i = 0; i < c.steps; ++i) step(c.stepLength);
     EXPECT_EQ(toggles, c.toggles);
     EXPECT_EQ(completions, c.completions);
-    EXPECT_EQ(obj->visible, c.visibleAtEnd);
+    EXPECT_EQ(obj->get_visible(), c.visibleAtEnd);
     EXPECT_EQ(FlxFlicker::isFlickering(obj.get()), c.completions == 0);
     // A flicker without an end runs until it is stopped, which shows the object.
     FlxFlicker::stopFlickering(obj.get());
-    EXPECT_EQ(obj->visible, c.completions == 0 || c.visibleAtEnd);
+    EXPECT_EQ(obj->get_visible(), c.completions == 0 || c.visibleAtEnd);
     EXPECT_FALSE(FlxFlicker::isFlickering(obj.get()));
   }
 }
@@ -193,7 +193,7 @@ TEST_F(FlxFlickerTest, DegenerateIntervalsNeitherHangNorRunForever) {
       EXPECT_TRUE(FlxFlicker::isFlickering(obj.get()));
       FlxFlicker::stopFlickering(obj.get());
     }
-    EXPECT_TRUE(obj->visible);
+    EXPECT_TRUE(obj->get_visible());
   }
 }
 
@@ -205,20 +205,20 @@ TEST_F(FlxFlickerTest, RestartFlagKeepsOrReplacesTheRunningFlicker) {
   step(kHalfInterval);
   step(kHalfInterval);
   step(kHalfInterval);
-  ASSERT_FALSE(obj->visible);
+  ASSERT_FALSE(obj->get_visible());
 
   // Without restart: the same flicker, its timer untouched, new arguments ignored.
   EXPECT_EQ(FlxFlicker::flicker(obj.get(), 5, 0.5, false, false), first);
   EXPECT_EQ(first->timer, firstTimer);
   EXPECT_EQ(first->duration, 1);
   EXPECT_DOUBLE_EQ(firstTimer->_timeCounter, kHalfInterval);
-  EXPECT_FALSE(obj->visible);
+  EXPECT_FALSE(obj->get_visible());
 
   // With restart: visible at once, the old run dropped without its callback.
   int secondCompletions = 0;
   FlxFlicker* second =
       FlxFlicker::flicker(obj.get(), 0.08, 0.04, true, true, [&](FlxFlicker*) { ++secondCompletions; });
-  EXPECT_TRUE(obj->visible);
+  EXPECT_TRUE(obj->get_visible());
   EXPECT_NE(second->timer, firstTimer);
   EXPECT_FALSE(firstTimer->active);
   EXPECT_EQ(timers->_timers.size(), 1u);
@@ -235,18 +235,18 @@ TEST_F(FlxFlickerTest, StopMakesVisibleAndCallsNothing) {
     FlxFlicker* fa = FlxFlicker::flicker(a.get(), 1, 0.04, endVisibility, true, count, count);
     FlxFlicker::flicker(b.get(), 1, 0.04, endVisibility, true, count, count);
     step(0.04);
-    ASSERT_FALSE(a->visible);
+    ASSERT_FALSE(a->get_visible());
     calls = 0;
     fa->stop();
     FlxFlicker::stopFlickering(b.get());
     FlxFlicker::stopFlickering(b.get());  // not flickering any more: nothing
-    EXPECT_TRUE(a->visible);
-    EXPECT_TRUE(b->visible);
+    EXPECT_TRUE(a->get_visible());
+    EXPECT_TRUE(b->get_visible());
     EXPECT_FALSE(FlxFlicker::isFlickering(a.get()));
     EXPECT_FALSE(FlxFlicker::isFlickering(b.get()));
     for (int i = 0; i < 60; ++i) step(kHalfInterval);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(a->visible);
+    EXPECT_TRUE(a->get_visible());
     EXPECT_TRUE(timers->_timers.empty());
   }
   EXPECT_FALSE(FlxFlicker::isFlickering(nullptr));
@@ -362,7 +362,7 @@ TEST_F(FlxFlickerTest, CallbacksMayStopRestartOrDestroyWhileCalledBack) {
     EXPECT_EQ(c.completions, k.completions);
     if (c.obj) {
       EXPECT_EQ(FlxFlicker::isFlickering(c.obj.get()), k.flickeringAfter);
-      EXPECT_EQ(c.obj->visible, k.visibleAfter);
+      EXPECT_EQ(c.obj->get_visible(), k.visibleAfter);
     } else {
       EXPECT_FALSE(FlxFlicker::isFlickering(address));
     }
@@ -407,12 +407,12 @@ TEST_F(FlxFlickerTest, StateSwitchStopsEveryFlickerVisible) {
   FlxFlicker::flicker(a.get(), 0, 0.04);
   FlxFlicker::flicker(b.get(), 5, 0.04, false);
   step(0.04);
-  ASSERT_FALSE(a->visible);
+  ASSERT_FALSE(a->get_visible());
   FlxG::signals->preStateSwitch->dispatch();
   EXPECT_FALSE(FlxFlicker::isFlickering(a.get()));
   EXPECT_FALSE(FlxFlicker::isFlickering(b.get()));
-  EXPECT_TRUE(a->visible);
-  EXPECT_TRUE(b->visible);
+  EXPECT_TRUE(a->get_visible());
+  EXPECT_TRUE(b->get_visible());
   // Flickers start again after the switch.
   FlxFlicker::flicker(a.get(), 0.04, 0.04);
   step(0.04);
@@ -436,7 +436,7 @@ TEST_F(FlxFlickerTest, ReachableByName) {
   EXPECT_TRUE(call("isFlickering", {Dynamic(obj.get())}).asBool());
   for (int i = 0; i < 4; ++i) step(kHalfInterval);
   EXPECT_EQ(completions, 1);
-  EXPECT_FALSE(obj->visible);
+  EXPECT_FALSE(obj->get_visible());
   EXPECT_THROW(call("flicker", {Dynamic(obj.get()), 1, 0.04, true, true, 3}), Error);
   EXPECT_THROW(call("flicker", {Dynamic("text")}), Error);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -41,8 +42,8 @@ class Counter : public FlxSprite {
 TEST_F(FlxSpriteGroupTest, ConstructionMakesCallbackPointsAndAnInnerGroup) {
   auto g = make<FlxSpriteGroup>(5, 6, 3);
   EXPECT_EQ(g->engineType, FlxBasicKind::SPRITE_GROUP);
-  EXPECT_EQ(g->x, 5);
-  EXPECT_EQ(g->y, 6);
+  EXPECT_EQ(g->get_x(), 5);
+  EXPECT_EQ(g->get_y(), 6);
   ASSERT_NE(g->group, nullptr);
   EXPECT_EQ(g->get_maxSize(), 3);
   EXPECT_EQ(g->get_length(), 0);
@@ -70,8 +71,8 @@ TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
   auto s = make<FlxSprite>(10, 10);
   s->set_alpha(0.8);
   EXPECT_EQ(g->add(s), s);
-  EXPECT_EQ(s->x, 110);
-  EXPECT_EQ(s->y, 60);
+  EXPECT_EQ(s->get_x(), 110);
+  EXPECT_EQ(s->get_y(), 60);
   EXPECT_DOUBLE_EQ(s->alpha, 0.4);
   EXPECT_EQ(s->scrollFactor->x, 0.25);
   EXPECT_EQ(s->scrollFactor->y, 0.75);
@@ -79,8 +80,8 @@ TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
   EXPECT_EQ(g->get_length(), 1);
 
   EXPECT_EQ(g->remove(s.get()), s);
-  EXPECT_EQ(s->x, 10);
-  EXPECT_EQ(s->y, 10);
+  EXPECT_EQ(s->get_x(), 10);
+  EXPECT_EQ(s->get_y(), 10);
   EXPECT_DOUBLE_EQ(s->alpha, 0.4);  // not restored
   EXPECT_EQ(s->scrollFactor->x, 0.25);
   EXPECT_EQ(s->_cameras, nullptr);
@@ -93,12 +94,12 @@ TEST_F(FlxSpriteGroupTest, AddingTwiceOrToAFullGroupStillAdaptsTheSprite) {
   auto s = make<FlxSprite>(10, 0);
   g->add(s);
   g->add(s);
-  EXPECT_EQ(s->x, 210);
+  EXPECT_EQ(s->get_x(), 210);
   EXPECT_EQ(g->get_length(), 1);
   g->set_alpha(0.5);
   auto refused = make<FlxSprite>(0, 0);
   EXPECT_EQ(g->add(refused), refused);
-  EXPECT_EQ(refused->x, 100);
+  EXPECT_EQ(refused->get_x(), 100);
   EXPECT_DOUBLE_EQ(refused->alpha, 0.5);
   EXPECT_EQ(g->get_length(), 1);
   EXPECT_EQ(g->member(0), s.get());
@@ -111,21 +112,21 @@ TEST_F(FlxSpriteGroupTest, InsertReplaceAndRecycleDoNotPlaceNewSprites) {
   g->add(a);
   g->insert(0, b);
   EXPECT_EQ(g->member(0), b.get());
-  EXPECT_EQ(b->x, 102);
+  EXPECT_EQ(b->get_x(), 102);
   auto c = make<FlxSprite>(3, 0);
   EXPECT_EQ(g->replace(a.get(), c), c);
-  EXPECT_EQ(c->x, 3);
+  EXPECT_EQ(c->get_x(), 3);
   EXPECT_EQ(g->member(1), c.get());
   Ref<FlxSprite> made = g->recycle(nullptr, [] { return make<FlxSprite>(7, 0); });
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->x, 7);
+  EXPECT_EQ(made->get_x(), 7);
   EXPECT_EQ(g->get_length(), 3);
   c->kill();
   EXPECT_EQ(g->recycle(&FlxSprite::staticClass()), c);  // a dead member comes back
-  EXPECT_TRUE(c->exists);
+  EXPECT_TRUE(c->get_exists());
   g->clear();
   EXPECT_EQ(g->get_length(), 0);
-  EXPECT_EQ(b->x, 102);  // former members keep their positions
+  EXPECT_EQ(b->get_x(), 102);  // former members keep their positions
 }
 
 TEST_F(FlxSpriteGroupTest, MovingTheGroup) {
@@ -136,26 +137,58 @@ TEST_F(FlxSpriteGroupTest, MovingTheGroup) {
   g->add(b);
   b->set_exists(false);
   g->set_x(130);
-  EXPECT_EQ(a->x, 130);
-  EXPECT_EQ(b->x, 150);  // non-existing members move too
+  EXPECT_EQ(a->get_x(), 130);
+  EXPECT_EQ(b->get_x(), 150);  // non-existing members move too
   g->setPosition(160, 60);
-  EXPECT_EQ(a->x, 160);
-  EXPECT_EQ(a->y, 60);
-  EXPECT_EQ(b->x, 150);  // only existing members
-  EXPECT_EQ(b->y, 50);
-  EXPECT_EQ(g->x, 160);
-  EXPECT_EQ(g->y, 60);
+  EXPECT_EQ(a->get_x(), 160);
+  EXPECT_EQ(a->get_y(), 60);
+  EXPECT_EQ(b->get_x(), 150);  // only existing members
+  EXPECT_EQ(b->get_y(), 50);
+  EXPECT_EQ(g->get_x(), 160);
+  EXPECT_EQ(g->get_y(), 60);
 
   g->kill();
-  EXPECT_FALSE(a->exists);
+  EXPECT_FALSE(a->get_exists());
   g->set_x(200);
-  EXPECT_EQ(a->x, 160);
+  EXPECT_EQ(a->get_x(), 160);
   g->revive();
-  EXPECT_TRUE(a->exists);
-  EXPECT_TRUE(b->exists);
-  EXPECT_EQ(a->x, 160);  // not brought in line
+  EXPECT_TRUE(a->get_exists());
+  EXPECT_TRUE(b->get_exists());
+  EXPECT_EQ(a->get_x(), 160);  // not brought in line
   g->set_x(std::numeric_limits<double>::quiet_NaN());  // NaN counts as a change
-  EXPECT_TRUE(std::isnan(a->x));
+  EXPECT_TRUE(std::isnan(a->get_x()));
+}
+
+TEST_F(FlxSpriteGroupTest, AHudPlacedFromCodeCarriesItsMembersAndKeepsTheirOffsets) {
+  // A score panel: a backdrop at the group's corner and a label 8 px in and
+  // 4 px down, moved about by game code the way a HUD is.
+  auto hud = make<FlxSpriteGroup>();
+  auto backdrop = make<FlxSprite>(0, 0);
+  auto label = make<FlxSprite>(8, 4);
+  hud->add(backdrop);
+  hud->add(label);
+  struct Step {
+    const char* what;
+    std::function<void(FlxSpriteGroup&)> move;
+    double x, y;
+  };
+  const Step steps[] = {
+      {"placed at the right edge", [](FlxSpriteGroup& g) { g.set_x(100); }, 100, 0},
+      {"nudged along", [](FlxSpriteGroup& g) { g.set_x(g.get_x() + 5); }, 105, 0},
+      {"dropped down", [](FlxSpriteGroup& g) { g.set_y(g.get_y() + 30); }, 105, 30},
+      {"put back in the corner", [](FlxSpriteGroup& g) { g.setPosition(0, 0); }, 0, 0},
+      {"slid off to the left", [](FlxSpriteGroup& g) { g.set_x(-40.5); }, -40.5, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.move(*hud);
+    EXPECT_EQ(hud->get_x(), s.x);
+    EXPECT_EQ(hud->get_y(), s.y);
+    EXPECT_EQ(backdrop->get_x(), s.x);
+    EXPECT_EQ(backdrop->get_y(), s.y);
+    EXPECT_EQ(label->get_x(), s.x + 8);
+    EXPECT_EQ(label->get_y(), s.y + 4);
+  }
 }
 
 TEST_F(FlxSpriteGroupTest, AlphaScalesOrSetsMembers) {
@@ -199,13 +232,13 @@ TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
   g->add(inner);
 
   g->set_angle(90);
-  EXPECT_EQ(s->angle, 95);
-  EXPECT_EQ(s->x, 10);  // not turned about the group
-  EXPECT_EQ(deep->angle, 90);  // through the nested group
+  EXPECT_EQ(s->get_angle(), 95);
+  EXPECT_EQ(s->get_x(), 10);  // not turned about the group
+  EXPECT_EQ(deep->get_angle(), 90);  // through the nested group
   g->scale->set(2, 2);
   EXPECT_EQ(s->scale->x, 2);
   EXPECT_EQ(deep->scale->y, 2);
-  EXPECT_EQ(s->x, 10);
+  EXPECT_EQ(s->get_x(), 10);
   g->origin->set_x(3);
   EXPECT_EQ(s->origin->x, 3);
   g->offset->set(4, 5);
@@ -225,14 +258,14 @@ TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
   g->set_immovable(true);
   g->set_solid(false);
   g->set_pixelPerfectRender(true);
-  EXPECT_FALSE(s->moves);
-  EXPECT_TRUE(s->immovable);
+  EXPECT_FALSE(s->get_moves());
+  EXPECT_TRUE(s->get_immovable());
   EXPECT_FALSE(s->get_solid());
-  EXPECT_EQ(s->pixelPerfectRender, std::optional<bool>(true));
+  EXPECT_EQ(s->get_pixelPerfectRender(), std::optional<bool>(true));
   g->set_visible(false);
   g->set_active(false);
-  EXPECT_FALSE(deep->visible);
-  EXPECT_FALSE(s->active);
+  EXPECT_FALSE(deep->get_visible());
+  EXPECT_FALSE(s->get_active());
   auto other = make<FlxCamera>(0, 0, 10, 10);
   g->set_camera(other);
   EXPECT_EQ(s->get_camera(), other);
@@ -246,15 +279,15 @@ TEST_F(FlxSpriteGroupTest, ChangesAreNotPassedWhileTheGroupDoesNotExist) {
   auto s = make<FlxSprite>();
   g->add(s);
   g->set_exists(false);
-  EXPECT_FALSE(s->exists);  // exists itself is passed on
+  EXPECT_FALSE(s->get_exists());  // exists itself is passed on
   g->set_angle(30);
   g->set_color(0x00FF00);
   g->set_visible(false);
-  EXPECT_EQ(s->angle, 0);
+  EXPECT_EQ(s->get_angle(), 0);
   EXPECT_EQ(s->color, 0xffffffu);
-  EXPECT_TRUE(s->visible);
+  EXPECT_TRUE(s->get_visible());
   g->set_alive(false);
-  EXPECT_FALSE(s->alive);  // alive is passed on whether or not the group exists
+  EXPECT_FALSE(s->get_alive());  // alive is passed on whether or not the group exists
   g->scale->set(3, 3);
   EXPECT_EQ(s->scale->x, 3);  // point callbacks have no exists condition
 }
@@ -313,11 +346,11 @@ TEST_F(FlxSpriteGroupTest, UpdateRunsMembersThenTheGroupsMotion) {
   g->velocity->set(10, 0);
   for (int i = 0; i < 4; ++i) g->update(0.25);
   EXPECT_EQ(c->updates, 4);
-  EXPECT_NEAR(g->x, 10, 1e-9);
-  EXPECT_NEAR(c->x, 10, 1e-9);  // members follow the group's motion
+  EXPECT_NEAR(g->get_x(), 10, 1e-9);
+  EXPECT_NEAR(c->get_x(), 10, 1e-9);  // members follow the group's motion
   g->set_moves(false);
   g->update(1);
-  EXPECT_NEAR(c->x, 10, 1e-9);
+  EXPECT_NEAR(c->get_x(), 10, 1e-9);
 }
 
 TEST_F(FlxSpriteGroupTest, ResetKeepsEachMembersOffset) {
@@ -328,12 +361,12 @@ TEST_F(FlxSpriteGroupTest, ResetKeepsEachMembersOffset) {
   g->touching = FlxDirectionFlags::ANY;
   g->kill();
   g->reset(10, 20);
-  EXPECT_EQ(s->x, 15);
-  EXPECT_EQ(s->y, 27);
-  EXPECT_TRUE(s->exists);
-  EXPECT_TRUE(g->exists);
-  EXPECT_TRUE(g->alive);
-  EXPECT_EQ(g->x, 10);
+  EXPECT_EQ(s->get_x(), 15);
+  EXPECT_EQ(s->get_y(), 27);
+  EXPECT_TRUE(s->get_exists());
+  EXPECT_TRUE(g->get_exists());
+  EXPECT_TRUE(g->get_alive());
+  EXPECT_EQ(g->get_x(), 10);
   EXPECT_EQ(g->velocity->x, 0);
   EXPECT_EQ(g->touching, 0);
 }
@@ -351,10 +384,10 @@ TEST_F(FlxSpriteGroupTest, DrawDrawsMembersOnlyAndCloneCopiesMembers) {
   Ref<FlxSprite> copy = g->clone();
   auto* cg = dynamic_cast<FlxTypedSpriteGroupBase*>(copy.get());
   ASSERT_NE(cg, nullptr);
-  EXPECT_EQ(cg->x, 30);
+  EXPECT_EQ(cg->get_x(), 30);
   ASSERT_EQ(cg->get_length(), 1);
   EXPECT_NE(cg->spriteAt(0), s.get());
-  EXPECT_EQ(cg->spriteAt(0)->x, 30);  // a clone starts at (0, 0), then is placed
+  EXPECT_EQ(cg->spriteAt(0)->get_x(), 30);  // a clone starts at (0, 0), then is placed
   EXPECT_EQ(cg->spriteAt(0)->graphic, s->graphic);
 }
 
@@ -404,12 +437,12 @@ TEST_F(FlxSpriteGroupTest, SortPassesAscendingByDefault) {
   std::vector<int32_t> orders;
   g->sort([&](int32_t order, FlxSprite* a, FlxSprite* b) {
     orders.push_back(order);
-    return a->x < b->x ? order : (a->x > b->x ? -order : 0);
+    return a->get_x() < b->get_x() ? order : (a->get_x() > b->get_x() ? -order : 0);
   });
   ASSERT_FALSE(orders.empty());
   EXPECT_EQ(orders.front(), -1);
-  EXPECT_EQ(g->member(0)->x, 1);
-  EXPECT_EQ(g->member(2)->x, 3);
+  EXPECT_EQ(g->member(0)->get_x(), 1);
+  EXPECT_EQ(g->member(2)->get_x(), 3);
   int visited = 0;
   g->forEachAlive([&](FlxSprite*) { ++visited; });
   EXPECT_EQ(visited, 3);
@@ -425,7 +458,7 @@ TEST_F(FlxSpriteGroupTest, DestroyDestroysMembersAndStopsPassingOn) {
   g->destroy();
   EXPECT_EQ(g->group, nullptr);
   EXPECT_EQ(g->_sprites(), nullptr);
-  EXPECT_FALSE(s->exists);
+  EXPECT_FALSE(s->get_exists());
   EXPECT_EQ(graphic->get_useCount(), 0);  // the member released its graphic
   g->set_x(50);  // nothing to pass on to, no failure
   EXPECT_EQ(g->add(make<FlxSprite>()), nullptr);
@@ -443,9 +476,9 @@ TEST_F(FlxSpriteGroupTest, ReachableByName) {
   Dynamic self(made);
   Dynamic addArgs[] = {Dynamic(Ref<Object>(s))};
   Reflect::callMethod(self, "add", Args(addArgs, 1));
-  EXPECT_EQ(s->x, 11);
+  EXPECT_EQ(s->get_x(), 11);
   Reflect::setField(self, "x", Dynamic(15.0));  // through the group's setter
-  EXPECT_EQ(s->x, 16);
+  EXPECT_EQ(s->get_x(), 16);
   Reflect::setField(self, "alpha", Dynamic(0.5));
   EXPECT_DOUBLE_EQ(s->alpha, 0.5);
   EXPECT_EQ(Reflect::field(self, "length").asInt(), 1);

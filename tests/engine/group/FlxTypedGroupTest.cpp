@@ -93,8 +93,8 @@ TEST(FlxTypedGroupTest, RemoveSpliceReplaceInsertAndClear) {
   g->clear();
   EXPECT_EQ(g->length, 0);
   EXPECT_EQ(events, (std::vector<std::string>{"r7", "r9", "r3", "r8"}));
-  EXPECT_TRUE(q->exists);
-  EXPECT_TRUE(q->alive);
+  EXPECT_TRUE(q->get_exists());
+  EXPECT_TRUE(q->get_alive());
 }
 
 TEST(FlxTypedGroupTest, UpdateWalkSeesAppendsAndSkipsAfterSplice) {
@@ -151,12 +151,12 @@ TEST(FlxTypedGroupTest, KillAndReviveReachMembersAndGroup) {
   g->add(a), g->add(b);
   b->set_active(false);
   g->kill();
-  EXPECT_FALSE(g->exists);
-  EXPECT_FALSE(a->alive);
-  EXPECT_FALSE(b->exists);
-  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(g->get_exists());
+  EXPECT_FALSE(a->get_alive());
+  EXPECT_FALSE(b->get_exists());
+  EXPECT_FALSE(b->get_active());
   g->revive();
-  EXPECT_TRUE(g->alive && g->exists && a->exists && b->alive);
+  EXPECT_TRUE(g->get_alive() && g->get_exists() && a->get_exists() && b->get_alive());
 }
 
 TEST(FlxTypedGroupTest, SetMaxSizeDestroysMembersBeyondWithSignalFirst) {
@@ -165,13 +165,13 @@ TEST(FlxTypedGroupTest, SetMaxSizeDestroysMembersBeyondWithSignalFirst) {
   for (int i = 0; i < 4; ++i) p.push_back(make<Probe>(nullptr, i)), g->add(p.back());
   std::vector<std::pair<int, bool>> seen;  // tag, existed when announced
   g->get_memberRemoved()->add(FlxSignalListener<FlxBasic*>([&](FlxBasic* m) {
-    seen.push_back({static_cast<Probe*>(m)->tag, m->exists});
+    seen.push_back({static_cast<Probe*>(m)->tag, m->get_exists()});
   }));
   EXPECT_EQ(g->set_maxSize(-2), 2);
   EXPECT_EQ(g->length, 2);
   EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}}));
-  EXPECT_FALSE(p[2]->exists);
-  EXPECT_TRUE(p[1]->exists);
+  EXPECT_FALSE(p[2]->get_exists());
+  EXPECT_TRUE(p[1]->get_exists());
 }
 
 TEST(FlxTypedGroupTest, RotatedRecyclingHandsOutSlotsInTurn) {
@@ -190,7 +190,7 @@ TEST(FlxTypedGroupTest, RotatedRecyclingHandsOutSlotsInTurn) {
   EXPECT_EQ(got[5], got[2]);
   EXPECT_EQ(got[6], got[0]);
   g->recycle(nullptr, factory);  // slot 1, revived
-  EXPECT_TRUE(got[1]->exists);
+  EXPECT_TRUE(got[1]->get_exists());
 }
 
 TEST(FlxTypedGroupTest, GrowRecyclingReusesDeadMembersThenMakesNew) {
@@ -201,10 +201,10 @@ TEST(FlxTypedGroupTest, GrowRecyclingReusesDeadMembersThenMakesNew) {
   EXPECT_EQ(made, 1);
   a->kill();
   EXPECT_EQ(g->recycle(nullptr, factory), a);
-  EXPECT_TRUE(a->exists);
+  EXPECT_TRUE(a->get_exists());
   a->kill();
   EXPECT_EQ(g->recycle(nullptr, factory, false, false), a);
-  EXPECT_FALSE(a->exists);  // no revive asked
+  EXPECT_FALSE(a->get_exists());  // no revive asked
   a->revive();
   g->recycle(nullptr, factory);  // nothing available: a new member
   EXPECT_EQ(made, 2);
@@ -344,13 +344,13 @@ TEST(FlxTypedGroupTest, DestroyDestroysMembersAndRefusesLaterWork) {
   g->add(a);
   FlxMemberSignal* added = g->get_memberAdded();
   g->destroy();
-  EXPECT_FALSE(a->exists);
+  EXPECT_FALSE(a->get_exists());
   EXPECT_TRUE(added->isDestroyed());
   EXPECT_EQ(g->length, 1);
   EXPECT_TRUE(g->membersDestroyed);
   EXPECT_EQ(g->remove(a.get()), nullptr);
   g->update(0.1);  // no crash, nothing walked
-  EXPECT_EQ(g->add(make<Probe>())->exists, true);
+  EXPECT_EQ(g->add(make<Probe>())->get_exists(), true);
   EXPECT_EQ(g->slotCount(), 0);
 }
 

@@ -128,7 +128,7 @@ TEST_F(FlxPointerTest, OverlapsTestsEveryExistingMemberOfAGroup) {
   auto p = at(55, 55);
   auto group = make<FlxGroup>();
   auto gone = make<Target>(50, 50);
-  gone->exists = false;
+  gone->set_exists(false);
   group->add(gone);
   EXPECT_FALSE(p->overlaps(group.get())) << "a member that does not exist is not under the pointer";
   EXPECT_EQ(gone->asked, 0);

@@ -13,6 +13,9 @@ namespace {
 struct Mover : Object {
   Mover(double x_, double y_, double ox = 0, double oy = 0) : x(x_), y(y_), origin(make<FlxPoint>(ox, oy)) {}
   double x, y;
+  // Read as the engine's objects are read.
+  double get_x() const { return x; }
+  double get_y() const { return y; }
   Ref<FlxPoint> origin;
   Ref<FlxPoint> velocity = make<FlxPoint>(), acceleration = make<FlxPoint>(), maxVelocity = make<FlxPoint>();
   FlxDirectionFlags facing = FlxDirectionFlags::RIGHT;

@@ -238,13 +238,13 @@ TEST_F(FlxQuadTreeTest, MembersThatCannotTakePartAreLeftOut) {
   const FlxRect root(0, 0, 20, 20);
   auto base = obj(0, 0, 10, 10);
   auto dead = obj(0, 0, 10, 10);
-  dead->exists = false;
+  dead->set_exists(false);
   auto solidless = obj(0, 0, 10, 10);
-  solidless->allowCollisions = FlxObject::NONE;
+  solidless->set_allowCollisions(FlxObject::NONE);
   auto hidden = obj(0, 0, 10, 10);
   auto hiddenGroup = make<FlxGroup>();
   hiddenGroup->add(hidden);
-  hiddenGroup->exists = false;
+  hiddenGroup->set_exists(false);
   auto nested = obj(1, 1, 5, 5);
   auto inner = make<FlxGroup>(), middle = make<FlxGroup>();
   inner->add(nested);

@@ -32,14 +32,14 @@ TEST_F(FlxObjectTest, ConstructionDefaults) {
   EXPECT_EQ(o->scrollFactor->x, 1);
   EXPECT_EQ(o->maxVelocity->x, 10000);
   EXPECT_EQ(o->maxVelocity->y, 10000);
-  EXPECT_EQ(o->allowCollisions, 4369);
+  EXPECT_EQ(o->get_allowCollisions(), 4369);
   EXPECT_TRUE(o->get_solid());
   EXPECT_EQ(o->collisionXDrag, CollisionDragMode::WHEN_IMMOVABLE);
   EXPECT_EQ(o->collisionYDrag, CollisionDragMode::NEVER);
   EXPECT_EQ(o->health, 1);
   EXPECT_EQ(o->mass, 1);
   EXPECT_EQ(o->engineType, FlxBasicKind::OBJECT);
-  EXPECT_FALSE(o->pixelPerfectRender.has_value());
+  EXPECT_FALSE(o->get_pixelPerfectRender().has_value());
 }
 
 TEST_F(FlxObjectTest, MotionUsesTheHalfStepRule) {
@@ -60,13 +60,13 @@ TEST_F(FlxObjectTest, MotionUsesTheHalfStepRule) {
     o->maxVelocity->set(c.max, c.max);
     o->update(c.elapsed);
     EXPECT_DOUBLE_EQ(o->velocity->x, c.wantV) << c.v << " " << c.a << " " << c.d;
-    EXPECT_DOUBLE_EQ(o->x, c.wantDx) << c.v << " " << c.a << " " << c.d;
+    EXPECT_DOUBLE_EQ(o->get_x(), c.wantDx) << c.v << " " << c.a << " " << c.d;
   }
   auto spin = make<FlxObject>();
   spin->angularAcceleration = 90;
   spin->update(1);
   EXPECT_DOUBLE_EQ(spin->angularVelocity, 90);
-  EXPECT_DOUBLE_EQ(spin->angle, 45);
+  EXPECT_DOUBLE_EQ(spin->get_angle(), 45);
 }
 
 TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
@@ -76,7 +76,7 @@ TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
   o->touching = FlxObject::DOWN;
   o->set_x(7);
   o->update(0.5);
-  EXPECT_EQ(o->x, 7);
+  EXPECT_EQ(o->get_x(), 7);
   EXPECT_EQ(o->last->x, 7);
   EXPECT_EQ(o->velocity->x, 100);
   EXPECT_EQ(o->wasTouching, FlxObject::DOWN);
@@ -109,9 +109,9 @@ TEST_F(FlxObjectTest, SolidCollisonDragCenterHurtAndPath) {
   auto o = make<FlxObject>(0, 0, 100, 50);
   o->set_allowCollisions(FlxObject::LEFT);
   o->set_solid(true);
-  EXPECT_EQ(o->allowCollisions, 4369);
+  EXPECT_EQ(o->get_allowCollisions(), 4369);
   o->set_solid(false);
-  EXPECT_EQ(o->allowCollisions, 0);
+  EXPECT_EQ(o->get_allowCollisions(), 0);
   o->set_collisonXDrag(true);
   EXPECT_EQ(o->collisionXDrag, CollisionDragMode::WHEN_IMMOVABLE);
   o->collisionXDrag = CollisionDragMode::ALWAYS;
@@ -120,11 +120,11 @@ TEST_F(FlxObjectTest, SolidCollisonDragCenterHurtAndPath) {
   FlxG::width = 1280;
   FlxG::height = 720;
   o->screenCenter();
-  EXPECT_EQ(o->x, 590);
-  EXPECT_EQ(o->y, 335);
+  EXPECT_EQ(o->get_x(), 590);
+  EXPECT_EQ(o->get_y(), 335);
   o->set_x(1);
   o->screenCenter(0);
-  EXPECT_EQ(o->x, 1);
+  EXPECT_EQ(o->get_x(), 1);
 
   auto p1 = make<FlxPath>(), p2 = make<FlxPath>();
   o->set_path(p1);
@@ -134,8 +134,8 @@ TEST_F(FlxObjectTest, SolidCollisonDragCenterHurtAndPath) {
   EXPECT_EQ(p2->object.get(), o.get());
 
   o->hurt(1);
-  EXPECT_FALSE(o->alive);
-  EXPECT_FALSE(o->exists);
+  EXPECT_FALSE(o->get_alive());
+  EXPECT_FALSE(o->get_exists());
 }
 
 TEST_F(FlxObjectTest, DestroyGivesPointsBackAndKeepsPath) {
@@ -146,7 +146,7 @@ TEST_F(FlxObjectTest, DestroyGivesPointsBackAndKeepsPath) {
   EXPECT_FALSE(o->velocity);
   EXPECT_FALSE(o->last);
   EXPECT_FALSE(o->_rect);
-  EXPECT_EQ(o->path, p);
+  EXPECT_EQ(o->get_path(), p);
   o->update(0.1);  // a destroyed object's update changes nothing and does not crash
 }
 
@@ -186,8 +186,8 @@ TEST_F(FlxObjectTest, SeparationWorkedExample) {
   EXPECT_DOUBLE_EQ(FlxObject::computeOverlapX(o1.get(), o2.get(), false), 2);
   o1->touching = o2->touching = 0;
   EXPECT_TRUE(FlxObject::separate(o1.get(), o2.get()));
-  EXPECT_DOUBLE_EQ(o1->x, -1);
-  EXPECT_DOUBLE_EQ(o2->x, 9);
+  EXPECT_DOUBLE_EQ(o1->get_x(), -1);
+  EXPECT_DOUBLE_EQ(o2->get_x(), 9);
   EXPECT_DOUBLE_EQ(o1->velocity->x, 50);
   EXPECT_DOUBLE_EQ(o2->velocity->x, 50);
   EXPECT_EQ(o1->touching, FlxObject::RIGHT);
@@ -200,8 +200,8 @@ TEST_F(FlxObjectTest, SeparationWorkedExample) {
   p1->elasticity = 0.5;
   p2->set_immovable(true);
   EXPECT_TRUE(FlxObject::separate(p1.get(), p2.get()));
-  EXPECT_DOUBLE_EQ(p1->x, -2);
-  EXPECT_DOUBLE_EQ(p2->x, 8);
+  EXPECT_DOUBLE_EQ(p1->get_x(), -2);
+  EXPECT_DOUBLE_EQ(p2->get_x(), 8);
   EXPECT_DOUBLE_EQ(p1->velocity->x, 0 - 100 * 0.5);
 }
 
@@ -226,13 +226,13 @@ TEST_F(FlxObjectTest, SeparationRefusals) {
   e->set_allowCollisions(FlxObject::ANY & ~FlxObject::RIGHT);
   EXPECT_FALSE(FlxObject::separate(e.get(), f.get()));
   EXPECT_EQ(e->touching, 0);
-  EXPECT_EQ(e->x, 0);
+  EXPECT_EQ(e->get_x(), 0);
 
   // Too deep for separation, but touching flags still reported.
   auto g = make<FlxObject>(0, 0, 10, 10), h = make<FlxObject>(1, 0, 10, 10);
   moveFrame(g.get(), -1, 0, 0, 0);  // overlap 9 > 1 + 0 + 4
   EXPECT_FALSE(FlxObject::separate(g.get(), h.get()));
-  EXPECT_EQ(g->x, 0);
+  EXPECT_EQ(g->get_x(), 0);
   EXPECT_TRUE(FlxObject::updateTouchingFlags(g.get(), h.get()));
   EXPECT_EQ(g->touching, FlxObject::RIGHT);
   EXPECT_EQ(h->touching, FlxObject::LEFT);
@@ -247,8 +247,8 @@ TEST_F(FlxObjectTest, PlatformCarriesObjectStandingOnIt) {
     moveFrame(box.get(), 50, -1, 50, 0);
     if (!drag) box->collisionXDrag = CollisionDragMode::NEVER;
     EXPECT_TRUE(FlxObject::separate(box.get(), platform.get()));
-    EXPECT_DOUBLE_EQ(box->y, -1);  // pushed back on top
-    EXPECT_DOUBLE_EQ(box->x, drag ? 53 : 50);
+    EXPECT_DOUBLE_EQ(box->get_y(), -1);  // pushed back on top
+    EXPECT_DOUBLE_EQ(box->get_x(), drag ? 53 : 50);
     EXPECT_TRUE(box->isTouching(FlxObject::DOWN));
   }
 }
@@ -258,7 +258,7 @@ TEST_F(FlxObjectTest, DestroyedObjectIsNotSeparated) {
   moveFrame(a.get(), -5, 0, 0, 0);
   b->destroy();
   EXPECT_FALSE(FlxObject::separate(a.get(), b.get()));
-  EXPECT_EQ(a->x, 0);
+  EXPECT_EQ(a->get_x(), 0);
 }
 
 TEST_F(FlxObjectTest, TilemapPartnerRaises) {
@@ -285,28 +285,28 @@ TEST_F(FlxObjectTest, CollideSeparatesGroupAgainstObject) {
   int notified = 0;
   EXPECT_TRUE(FlxG::collide(group.get(), wall.get(), [&](FlxBasic*, FlxBasic*) { ++notified; }));
   EXPECT_EQ(notified, 3);
-  for (auto& m : movers) EXPECT_DOUBLE_EQ(m->x, 90);
-  EXPECT_EQ(far->x, 0);
+  for (auto& m : movers) EXPECT_DOUBLE_EQ(m->get_x(), 90);
+  EXPECT_EQ(far->get_x(), 0);
   // A group against itself: two overlapping members are pushed apart.
   auto self = make<FlxGroup>();
   auto a = make<FlxObject>(0, 0, 10, 10), b = make<FlxObject>(8, 0, 10, 10);
   moveFrame(a.get(), -5, 0, 0, 0);
   self->add(a), self->add(b);
   EXPECT_TRUE(FlxG::collide(self.get(), self.get()));
-  EXPECT_DOUBLE_EQ(a->x, -1);
-  EXPECT_DOUBLE_EQ(b->x, 9);
+  EXPECT_DOUBLE_EQ(a->get_x(), -1);
+  EXPECT_DOUBLE_EQ(b->get_x(), 9);
   // Within the same frame the swept boxes (from the last position) still
   // overlap; from the next frame on the two only touch.
   EXPECT_TRUE(FlxG::overlap(self.get()));
-  a->last->set(a->x, a->y);
-  b->last->set(b->x, b->y);
+  a->last->set(a->get_x(), a->get_y());
+  b->last->set(b->get_x(), b->get_y());
   EXPECT_FALSE(FlxG::overlap(self.get()));
 }
 
 TEST_F(FlxObjectTest, ToStringListsPositionSizeVisibilityAndVelocity) {
   auto o = make<FlxObject>(1.5, -2, 0.1, 1e21);
   o->velocity->set(3, 0);
-  o->visible = false;
+  o->set_visible(false);
   EXPECT_EQ(o->toString(),
             "(x: 1.5 | y: -2 | w: 0.1 | h: 1e+21 | visible: false | velocity: " + o->velocity->toString() + ")");
   o->destroy();

@@ -664,7 +664,7 @@ TEST_F(FlxGameTest, CamerasRunLastInAStepAndAroundTheDrawAndAreResetAtSwitches) 
   // A switch replaces every camera by one new default camera.
   FlxG::switchState(make<Screen>("next"));
   frame(17);
-  EXPECT_FALSE(cam->exists);
+  EXPECT_FALSE(cam->get_exists());
   ASSERT_EQ(FlxG::cameras->list->size(), 1u);
   EXPECT_NE((*FlxG::cameras->list)[0].get(), cam.get());
   EXPECT_EQ(FlxG::camera, (*FlxG::cameras->list)[0]);

@@ -71,7 +71,7 @@ TEST_F(FlxStateTest, ReplacingAndReopeningSubStates) {
   state->openSubState(b);
   state->resetSubState();
   EXPECT_EQ(signals, (std::vector<std::string>{"open A", "closeCallback A", "close A", "open B"}));
-  EXPECT_FALSE(a->exists);  // destroyed with destroySubStates
+  EXPECT_FALSE(a->get_exists());  // destroyed with destroySubStates
 
   // Open then close before the change: the open wins.
   auto c = make<Sub>("C");
@@ -94,7 +94,7 @@ TEST_F(FlxStateTest, ReplacingAndReopeningSubStates) {
   }
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(std::count(log.begin(), log.end(), "create D"), 1);
-  EXPECT_TRUE(d->exists);
+  EXPECT_TRUE(d->get_exists());
   // close() on a sub-state that is not open does nothing.
   state->_requestSubStateReset = false;
   d->close();

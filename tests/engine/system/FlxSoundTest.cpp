@@ -65,19 +65,19 @@ class FlxSoundTest : public SoundFixture, public GameOnStage {
 
 TEST_F(FlxSoundTest, PauseKeepsThePositionAndPlayResumesThere) {
   auto s = make<FlxSound>();
-  EXPECT_FALSE(s->exists);  // unloaded
+  EXPECT_FALSE(s->get_exists());  // unloaded
   s->pause();
   EXPECT_FALSE(s->_paused);  // nothing was playing
   s->loadEmbedded(tone(2.0));
-  EXPECT_TRUE(s->exists);
+  EXPECT_TRUE(s->get_exists());
   EXPECT_DOUBLE_EQ(s->get_length(), 2000);
   s->play();
   EXPECT_TRUE(s->get_playing());
-  EXPECT_TRUE(s->active);
+  EXPECT_TRUE(s->get_active());
   play(500);
   s->pause();
   EXPECT_FALSE(s->get_playing());
-  EXPECT_FALSE(s->active);
+  EXPECT_FALSE(s->get_active());
   EXPECT_NEAR(s->get_time(), 500, 15);
   const double at = s->get_time();
   play(300);  // paused: nothing advances
@@ -93,7 +93,7 @@ TEST_F(FlxSoundTest, PauseKeepsThePositionAndPlayResumesThere) {
   s->stop();
   EXPECT_FALSE(s->get_playing());
   EXPECT_DOUBLE_EQ(s->get_time(), 0);
-  EXPECT_TRUE(s->exists);  // stopped, not reset
+  EXPECT_TRUE(s->get_exists());  // stopped, not reset
 }
 
 TEST_F(FlxSoundTest, CompletionLoopsOrResets) {
@@ -102,13 +102,13 @@ TEST_F(FlxSoundTest, CompletionLoopsOrResets) {
   int calls = 0;
   once->loadEmbedded(tone(0.2), false, true, [&] {
     ++calls;
-    EXPECT_TRUE(once->exists);  // the callback comes before the reset
+    EXPECT_TRUE(once->get_exists());  // the callback comes before the reset
   });
   once->set_volume(0.4);
   once->play();
   play(400);
   EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(once->exists);
+  EXPECT_FALSE(once->get_exists());
   EXPECT_DOUBLE_EQ(once->get_volume(), 1);
 
   // Looping with an end time: restarts at the loop time each time the
@@ -172,15 +172,15 @@ TEST_F(FlxSoundTest, FrontEndLoadsRecyclesAndReleasesAtSwitchesAndResets) {
 
   FlxG::switchState(make<FlxState>());
   soundFrame(17);
-  EXPECT_FALSE(a->exists);  // released with the old screen
+  EXPECT_FALSE(a->get_exists());  // released with the old screen
   EXPECT_TRUE(b->get_playing());
   EXPECT_TRUE(music->get_playing());
   EXPECT_EQ(FlxG::sound->play(effect), a);  // its slot is recycled
 
   FlxG::resetGame();  // a reset releases everything
   soundFrame(17);
-  EXPECT_FALSE(b->exists);
-  EXPECT_FALSE(music->exists);
+  EXPECT_FALSE(b->get_exists());
+  EXPECT_FALSE(music->get_exists());
   EXPECT_EQ(FlxG::sound->music, nullptr);
 }
 
@@ -238,7 +238,7 @@ struct Seen {
   bool exists, active, playing, paused;
   bool operator==(const Seen&) const = default;
 };
-Seen seen(const FlxSound& s) { return {s.exists, s.active, s.get_playing(), s._paused}; }
+Seen seen(const FlxSound& s) { return {s.get_exists(), s.get_active(), s.get_playing(), s._paused}; }
 std::string show(const Seen& v) {
   return std::string(v.exists ? "exists " : "gone ") + (v.active ? "active " : "idle ") +
          (v.playing ? "playing " : "silent ") + (v.paused ? "paused" : "-");
@@ -452,7 +452,7 @@ TEST_F(FlxSoundTest, SoundDestroyedOrReleasedWhileFadingIsLeftAlone) {
   u->loadEmbedded(tone(3.0))->play();
   u->fadeOut(0.2, 0, [&](FlxTween*) { u->destroy(); });
   step(300);
-  EXPECT_FALSE(u->exists);
+  EXPECT_FALSE(u->get_exists());
   EXPECT_TRUE(tweens->_tweens.empty());
 }
 
@@ -462,10 +462,10 @@ TEST_F(FlxSoundTest, FailedStartIsReportedAndTheSoundPlaysOnceLoadedAgain) {
   Ref<platform::Sound> broken = platform::Sound::fromBytes(junk, "broken.ogg");
   auto s = make<FlxSound>();
   s->loadEmbedded(broken);
-  EXPECT_TRUE(s->exists);
+  EXPECT_TRUE(s->get_exists());
   s->play();
-  EXPECT_FALSE(s->exists);  // dead, not left half playing
-  EXPECT_FALSE(s->active);
+  EXPECT_FALSE(s->get_exists());  // dead, not left half playing
+  EXPECT_FALSE(s->get_active());
   EXPECT_TRUE(traces.mentions("broken.ogg"));
   EXPECT_TRUE(traces.mentions("could not start"));
   s->play();  // dead: nothing until loaded again or revived
@@ -483,7 +483,7 @@ TEST_F(FlxSoundTest, FailedStartIsReportedAndTheSoundPlaysOnceLoadedAgain) {
   // A key that names no sound leaves it loaded but silent, without a message.
   traces.clear();
   s->loadEmbedded("sounds/none")->play();
-  EXPECT_TRUE(s->exists);
+  EXPECT_TRUE(s->get_exists());
   EXPECT_FALSE(s->get_playing());
   EXPECT_DOUBLE_EQ(s->get_length(), 0);
   // A null source leaves the sound as it was.
@@ -504,7 +504,7 @@ TEST_F(FlxSoundTest, CompletionCallbackMayKillOrReleaseTheSound) {
   render(500);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(s->get_playing());
-  EXPECT_FALSE(s->exists);
+  EXPECT_FALSE(s->get_exists());
   // Let go by its callback: the sound lives until the completion is over.
   auto d = make<FlxSound>();
   d->loadEmbedded(tone(0.2), true, false, [&] { d = nullptr; });
@@ -634,7 +634,7 @@ TEST_F(FlxSoundStreamTest, StreamsOnlySoundAssetsAndPathsIntoTheGamesFolders) {
     auto s = make<FlxSound>();
     int loads = 0;
     s->loadStream(c.url, false, false, nullptr, [&] { ++loads; });
-    EXPECT_TRUE(s->exists) << c.url;
+    EXPECT_TRUE(s->get_exists()) << c.url;
     render(20);  // the load completes on the pump
     EXPECT_EQ(loads, c.streams ? 1 : 0) << c.url;
     EXPECT_DOUBLE_EQ(s->get_length(), c.streams ? 8000 : 0) << c.url;

@@ -95,7 +95,7 @@ TEST_F(FlxTextFormatTest, MarkupBecomesRangesOverTheStrippedText) {
     for (const Rule& r : c.rules)
       rules.push_back(make<FlxTextFormatMarkerPair>(r.format >= 0 ? formats[r.format] : nullptr, r.marker));
     t->applyMarkup(c.input, rules);
-    EXPECT_EQ(t->text, c.text);
+    EXPECT_EQ(t->get_text(), c.text);
     EXPECT_EQ(t->textField->text(), c.text);
     EXPECT_EQ(spansOf(*t, formats), c.spans);
   }
@@ -106,11 +106,11 @@ TEST_F(FlxTextFormatTest, MarkupWithoutRulesLeavesTextAndRangesAlone) {
   auto f = make<FlxTextFormat>(0xFF0000u);
   t->addFormat(f, 0, 1);
   t->applyMarkup("*new*", {});
-  EXPECT_EQ(t->text, "old");
+  EXPECT_EQ(t->get_text(), "old");
   ASSERT_EQ(t->_formatRanges.size(), 1u);
   // A list holding no rule object marks nothing (and crashes nothing).
   t->applyMarkup("*new*", {nullptr});
-  EXPECT_EQ(t->text, "*new*");
+  EXPECT_EQ(t->get_text(), "*new*");
   EXPECT_TRUE(t->_formatRanges.empty());
 }
 

@@ -175,7 +175,7 @@ TEST_F(FlxTextRegenTest, ADestroyedTextIgnoresWhatIsStillAskedOfIt) {
   // The text, field width, auto size and rebuild entry points are safe;
   // so are the other setters, which change nothing then.
   t->set_text("again");
-  EXPECT_EQ(t->text, "again");
+  EXPECT_EQ(t->get_text(), "again");
   t->set_fieldWidth(100);
   t->set_autoSize(true);
   t->regenGraphic();

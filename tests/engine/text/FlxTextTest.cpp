@@ -96,7 +96,7 @@ TEST_F(FlxTextTest, AnEmptyTextIsOneTransparentLineHighAndKeepsItsHeightWhenEmpt
   const Measured space = measure(" ", 16);
   for (const std::optional<std::string>& empty : {std::optional<std::string>(), std::optional<std::string>("")}) {
     auto t = make<FlxText>(0, 0, 0, empty, 16);
-    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(t->get_text(), "");
     EXPECT_EQ(t->textField->text(), " ");
     platform::BitmapData& b = bitmapOf(*t);
     EXPECT_EQ(b.height(), ceilInt(space.textHeight) + FlxText::VERTICAL_GUTTER);
@@ -152,13 +152,29 @@ TEST_F(FlxTextTest, DrawnInEitherRenderPathTheTextShowsWhereTheSpriteIs) {
   }
 }
 
+TEST_F(FlxTextTest, AScoreRewrittenFromCodeShowsTheNewTextAtItsOwnWidth) {
+  // A HUD counter: the text is replaced from game code every time the score
+  // changes, and the picture must follow each time.
+  auto t = make<FlxText>(0, 0, 0, "Score: 0", 16);
+  EXPECT_EQ(bitmapOf(*t).width(), ceilInt(measure("Score: 0", 16).autoWidth));
+  for (const char* shown : {"Score: 10", "Score: 12345", "Score: 7", "Game over"}) {
+    SCOPED_TRACE(shown);
+    t->set_text(shown);
+    EXPECT_EQ(t->get_text(), shown);
+    EXPECT_EQ(t->textField->text(), shown);
+    platform::BitmapData& b = bitmapOf(*t);
+    EXPECT_EQ(b.width(), ceilInt(measure(shown, 16).autoWidth));
+    EXPECT_GT(inkOf(b).count, 20);
+  }
+}
+
 TEST_F(FlxTextTest, SettersKeepTheirValuesWhereTheFieldAndFormatHoldThem) {
   auto t = make<FlxText>(0, 0, 0, "abc", 12);
   EXPECT_EQ(t->get_size(), 12);
   EXPECT_EQ(t->get_font(), FlxAssets::FONT_DEFAULT);
   EXPECT_TRUE(t->get_embedded());
-  EXPECT_EQ(t->allowCollisions, FlxObject::NONE);
-  EXPECT_FALSE(t->moves);
+  EXPECT_EQ(t->get_allowCollisions(), FlxObject::NONE);
+  EXPECT_FALSE(t->get_moves());
   EXPECT_EQ(t->shadowOffset->x, 1);
   EXPECT_EQ(t->shadowOffset->y, 1);
 
@@ -172,9 +188,9 @@ TEST_F(FlxTextTest, SettersKeepTheirValuesWhereTheFieldAndFormatHoldThem) {
   EXPECT_FALSE(t->get_wordWrap());
 
   t->set_borderQuality(2);
-  EXPECT_EQ(t->borderQuality, 1);
+  EXPECT_EQ(t->get_borderQuality(), 1);
   t->set_borderQuality(-1);
-  EXPECT_EQ(t->borderQuality, 0);
+  EXPECT_EQ(t->get_borderQuality(), 0);
 
   // The colour goes to the format; the sprite's colour transform keeps
   // only the opacity.
@@ -233,10 +249,10 @@ TEST_F(FlxTextTest, SetFormatWithoutArgumentsGivesTheDefaults) {
   EXPECT_EQ(t->_defaultFormat->color, 0xFFFFFFu);
   EXPECT_EQ(t->color, 0xFFFFFFFFu);
   EXPECT_EQ(t->get_alignment(), "right");  // no alignment given: unchanged
-  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::NONE);
-  EXPECT_EQ(t->borderColor, 0u);
-  EXPECT_EQ(t->borderSize, 1);
-  EXPECT_EQ(t->borderQuality, 1);
+  EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::NONE);
+  EXPECT_EQ(t->get_borderColor(), 0u);
+  EXPECT_EQ(t->get_borderSize(), 1);
+  EXPECT_EQ(t->get_borderQuality(), 1);
 }
 
 TEST_F(FlxTextTest, AlignmentNamesConvertToAndFromThePlatformsExactly) {
@@ -264,8 +280,8 @@ TEST_F(FlxTextTest, ByNameATextIsMadeReadAndWrittenThroughItsSetters) {
   Ref<Object> made = Reflect::createInstance("engine.text.FlxText", args);
   auto* t = dynamic_cast<FlxText*>(made.get());
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->x, 10);
-  EXPECT_EQ(t->text, "Hi");
+  EXPECT_EQ(t->get_x(), 10);
+  EXPECT_EQ(t->get_text(), "Hi");
   EXPECT_EQ(t->get_size(), 12);
   const Dynamic self(made.get());
   t->regenGraphic();
@@ -278,9 +294,9 @@ TEST_F(FlxTextTest, ByNameATextIsMadeReadAndWrittenThroughItsSetters) {
   const Dynamic outline = styles->create("OUTLINE");
   EXPECT_EQ(outline.toString(), "FlxTextBorderStyle.OUTLINE");
   Reflect::setField(self, "borderStyle", outline);
-  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   Reflect::setField(self, "borderQuality", Dynamic(5.0));
-  EXPECT_EQ(t->borderQuality, 1);
+  EXPECT_EQ(t->get_borderQuality(), 1);
   Reflect::setField(self, "alignment", Dynamic("center"));
   EXPECT_EQ(Reflect::field(self, "alignment").toString(), "center");
   EXPECT_EQ(Reflect::field(self, "embedded").asBool(), true);
@@ -301,7 +317,7 @@ TEST_F(FlxTextTest, ByNameATextIsMadeReadAndWrittenThroughItsSetters) {
   const Dynamic pair(Reflect::createInstance("engine.text.FlxTextFormatMarkerPair", pairArgs).get());
   const Dynamic markup[] = {Dynamic("a *b* c"), Dynamic::array({pair})};
   Reflect::callMethod(self, "applyMarkup", markup);
-  EXPECT_EQ(t->text, "a b c");
+  EXPECT_EQ(t->get_text(), "a b c");
   ASSERT_EQ(t->_formatRanges.size(), 1u);
   EXPECT_EQ(Reflect::getPath(self, "_formatRanges.0.range.start").asInt(), 2);
 }

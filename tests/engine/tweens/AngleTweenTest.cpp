@@ -29,7 +29,7 @@ TEST_F(AngleTweenTest, SpriteAngleIsTheTweenAngleWrappedWithItsSign) {
     auto t = FlxTween::angle(sprite.get(), c.from, c.to, c.duration);
     manager->update(c.elapsed);
     EXPECT_DOUBLE_EQ(t->angle, c.tweenAngle) << c.from << " to " << c.to;
-    EXPECT_DOUBLE_EQ(sprite->angle, c.spriteAngle) << c.from << " to " << c.to;
+    EXPECT_DOUBLE_EQ(sprite->get_angle(), c.spriteAngle) << c.from << " to " << c.to;
     manager->clear();
   }
 }
@@ -43,9 +43,9 @@ TEST_F(AngleTweenTest, TheSpriteTakesTheStartAngleAtOnceAndEachUpdateDelaysInclu
   EXPECT_DOUBLE_EQ(sprite->angle, 45);  // before any update
   sprite->set_angle(7);
   manager->update(0.5);  // within the delay: the start angle again
-  EXPECT_DOUBLE_EQ(sprite->angle, 45);
+  EXPECT_DOUBLE_EQ(sprite->get_angle(), 45);
   manager->update(1.0);
-  EXPECT_DOUBLE_EQ(sprite->angle, 90);  // 450 halfway
+  EXPECT_DOUBLE_EQ(sprite->get_angle(), 90);  // 450 halfway
   EXPECT_TRUE(t->active);
 }
 
@@ -77,7 +77,7 @@ TEST_F(AngleTweenTest, MadeByNameThroughTheStatics) {
                                   std::vector<Dynamic>{Dynamic(sprite.get()), 0.0, 180.0});
   ASSERT_TRUE(t.isObject());
   manager->update(0.5);  // duration defaults to 1
-  EXPECT_DOUBLE_EQ(sprite->angle, 90);
+  EXPECT_DOUBLE_EQ(sprite->get_angle(), 90);
   EXPECT_DOUBLE_EQ(Reflect::field(t, "angle").asNumber(), 90);
   EXPECT_THROW(Reflect::callMethod(Dynamic(&FlxTween::staticClass()), "angle",
                                    std::vector<Dynamic>{Dynamic("sprite"), 0.0, 180.0}),

@@ -27,8 +27,8 @@ TEST_F(CubicMotionTest, FollowsTheCubicCurve) {
     EXPECT_NEAR(m->x, deCasteljau(0, 10, 90, 100, t), 1e-9) << t;
     EXPECT_NEAR(m->y, deCasteljau(0, 80, -40, 20, t), 1e-9) << t;
   }
-  EXPECT_EQ(object->x, 100);
-  EXPECT_EQ(object->y, 20);
+  EXPECT_EQ(object->get_x(), 100);
+  EXPECT_EQ(object->get_y(), 20);
 }
 
 TEST_F(CubicMotionTest, ControlsOnTheLineAtThirdsMoveEvenlyAlongIt) {

@@ -412,7 +412,7 @@ TEST_F(FlxTweenTest, PluginListMakesTheGlobalManagerAfterTheTimers) {
   PluginFrontEnd::makeTweenManager = savedMaker;
   ASSERT_GE(plugins->list.size(), 2u);
   EXPECT_EQ(plugins->list[1].get(), FlxTween::globalManager.get());
-  EXPECT_FALSE(FlxTween::globalManager->visible);
+  EXPECT_FALSE(FlxTween::globalManager->get_visible());
   // The plug-in list's update drives it.
   auto sprite = make<platform::Sprite>();
   FlxTween::tween(Dynamic(sprite.get()), Dynamic::record({{"x", 10.0}}), 1);

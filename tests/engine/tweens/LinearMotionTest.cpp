@@ -35,11 +35,11 @@ TEST_F(LinearMotionTest, MidpointHalfwayAndTheEndPointExactlyOnTheLastStep) {
   run(0.5);
   EXPECT_EQ(m->x, 20);
   EXPECT_EQ(m->y, 40);
-  EXPECT_EQ(object->x, 10);  // the previous step's position: the start
-  EXPECT_EQ(object->y, 20);
+  EXPECT_EQ(object->get_x(), 10);  // the previous step's position: the start
+  EXPECT_EQ(object->get_y(), 20);
   run(0.5);
-  EXPECT_EQ(object->x, 30);
-  EXPECT_EQ(object->y, 60);
+  EXPECT_EQ(object->get_x(), 30);
+  EXPECT_EQ(object->get_y(), 60);
   EXPECT_TRUE(m->finished);
 }
 
@@ -51,10 +51,10 @@ TEST_F(LinearMotionTest, BackwardRunsFromTheEndToTheStart) {
   run(0.25);
   EXPECT_EQ(m->x, 75);
   run(0.25);
-  EXPECT_EQ(object->x, 75);
+  EXPECT_EQ(object->get_x(), 75);
   EXPECT_EQ(m->x, 50);
   run(0.5);
-  EXPECT_EQ(object->x, 0);
+  EXPECT_EQ(object->get_x(), 0);
 }
 
 TEST_F(LinearMotionTest, DuringAStartDelayTheObjectIsHeldAtTheStart) {
@@ -63,8 +63,8 @@ TEST_F(LinearMotionTest, DuringAStartDelayTheObjectIsHeldAtTheStart) {
   o.startDelay = 1;
   auto m = manager->linearMotion(object.get(), 5, 6, 100, 0, 1, true, o);
   run(0.5);
-  EXPECT_EQ(object->x, 5);
-  EXPECT_EQ(object->y, 6);
+  EXPECT_EQ(object->get_x(), 5);
+  EXPECT_EQ(object->get_y(), 6);
   EXPECT_EQ(m->x, 5);
 }
 
@@ -84,7 +84,7 @@ TEST_F(LinearMotionTest, ALineOfNoLengthGivesFinitePositions) {
   EXPECT_EQ(byDuration->x, 4);
   EXPECT_EQ(byDuration->y, 4);
   run(0.5);
-  EXPECT_EQ(object->x, 4);
+  EXPECT_EQ(object->get_x(), 4);
   EXPECT_TRUE(byDuration->finished);
 }
 

@@ -37,8 +37,8 @@ TEST_F(LinearPathTest, LengthIsTheSumOfTheSegmentsAndPositionsFollowTheTable) {
     run(1);
     EXPECT_DOUBLE_EQ(path->x, e[0]);
     EXPECT_DOUBLE_EQ(path->y, e[1]);
-    EXPECT_EQ(object->x, path->x);  // a path places its object at once
-    EXPECT_EQ(object->y, path->y);
+    EXPECT_EQ(object->get_x(), path->x);  // a path places its object at once
+    EXPECT_EQ(object->get_y(), path->y);
   }
   // A 3-4-5 and a 6-8-10 step: 15 in all; by speed 5, three seconds.
   auto pts2 = points({{0, 0}, {3, 4}, {9, 12}});
@@ -122,7 +122,7 @@ TEST_F(LinearPathTest, DegeneratePathsGiveFinitePositions) {
       for (int i = 0; i <= 8; ++i) {
         path->update(i == 0 ? 0 : 0.125);
         ASSERT_TRUE(std::isfinite(path->x) && std::isfinite(path->y)) << c.what << " at step " << i;
-        ASSERT_TRUE(std::isfinite(object->x) && std::isfinite(object->y)) << c.what;
+        ASSERT_TRUE(std::isfinite(object->get_x()) && std::isfinite(object->get_y())) << c.what;
       }
       // Ends where the run ends.
       const auto& end = path->backward ? c.xy.front() : c.xy.back();

@@ -32,11 +32,11 @@ TEST_F(MotionTest, ObjectIsImmovableWhileMovedAndGetsItsFlagBackAtTheEnd) {
     auto object = make<FlxObject>();
     object->set_immovable(wasImmovable);
     auto m = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
-    EXPECT_TRUE(object->immovable);
+    EXPECT_TRUE(object->get_immovable());
     run(0.5);
-    EXPECT_TRUE(object->immovable);
+    EXPECT_TRUE(object->get_immovable());
     run(0.5);  // the end: one-shot, ended and removed
-    EXPECT_EQ(object->immovable, wasImmovable);
+    EXPECT_EQ(object->get_immovable(), wasImmovable);
     EXPECT_TRUE(manager->_tweens.empty());
   }
 }
@@ -98,10 +98,10 @@ TEST_F(MotionTest, TheObjectStandsWhereThePreviousUpdateComputed) {
   auto object = make<FlxObject>(7, 7);
   auto m = manager->linearMotion(object.get(), 0, 0, 100, 0, 1);
   run(0.25);
-  EXPECT_EQ(object->x, 0);  // at the start point set by setMotion
+  EXPECT_EQ(object->get_x(), 0);  // at the start point set by setMotion
   EXPECT_DOUBLE_EQ(m->x, 25);
   run(0.25);
-  EXPECT_DOUBLE_EQ(object->x, 25);
+  EXPECT_DOUBLE_EQ(object->get_x(), 25);
   EXPECT_DOUBLE_EQ(m->x, 50);
 }
 

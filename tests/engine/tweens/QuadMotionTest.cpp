@@ -24,8 +24,8 @@ TEST_F(QuadMotionTest, PassesTheCurvesPointsAtKnownFractions) {
     EXPECT_DOUBLE_EQ(m->x, e[0]);
     EXPECT_DOUBLE_EQ(m->y, e[1]);
   }
-  EXPECT_EQ(object->x, 100);  // placed at the end in the finishing update
-  EXPECT_EQ(object->y, 0);
+  EXPECT_EQ(object->get_x(), 100);  // placed at the end in the finishing update
+  EXPECT_EQ(object->get_y(), 0);
 }
 
 TEST_F(QuadMotionTest, SpeedTimingUsesTheCurvesLength) {

@@ -66,10 +66,10 @@ TEST_F(QuadPathTest, OneCurveThroughItsMidpointAndTheDistanceOfTheParabola) {
   run(1);
   EXPECT_DOUBLE_EQ(p->x, 50);
   EXPECT_DOUBLE_EQ(p->y, 50);
-  EXPECT_EQ(object->x, 50);  // placed at once
+  EXPECT_EQ(object->get_x(), 50);  // placed at once
   run(1);
-  EXPECT_EQ(object->x, 100);
-  EXPECT_EQ(object->y, 0);
+  EXPECT_EQ(object->get_x(), 100);
+  EXPECT_EQ(object->get_y(), 0);
 }
 
 TEST_F(QuadPathTest, TwoCurvesShareTheRunByLengthInBothDirections) {

@@ -33,7 +33,7 @@ TEST_F(FlxBarCacheTest, TheConstructorsGraphicsAreSharedUnderTheirKeys) {
   ASSERT_TRUE(cached("empty: 100x10:0xFF005100"));
   ASSERT_TRUE(cached("filled: 100x10:0xFF00F400"));
   EXPECT_EQ(a->graphic, b->graphic);
-  EXPECT_EQ(a->frontFrames->parent, b->frontFrames->parent);
+  EXPECT_EQ(a->get_frontFrames()->parent, b->get_frontFrames()->parent);
   auto bordered = make<FlxBar>(0, 0, std::nullopt, 30, 4, Dynamic(), "", 0, 100, true);
   EXPECT_TRUE(cached("empty: 30x4:0xFF005100,border: 0xFFFFFFFF"));
   EXPECT_TRUE(cached("filled: 30x4:0xFF00F400,border: 0xFFFFFFFF"));
@@ -42,7 +42,7 @@ TEST_F(FlxBarCacheTest, TheConstructorsGraphicsAreSharedUnderTheirKeys) {
   a->destroy();
   EXPECT_TRUE(cached("empty: 100x10:0xFF005100"));
   EXPECT_TRUE(cached("filled: 100x10:0xFF00F400"));
-  EXPECT_FALSE(b->frontFrames->parent->isDestroyed);
+  EXPECT_FALSE(b->get_frontFrames()->parent->isDestroyed);
   b->destroy();
   EXPECT_FALSE(cached("empty: 100x10:0xFF005100"));
   EXPECT_FALSE(cached("filled: 100x10:0xFF00F400"));
@@ -69,7 +69,7 @@ TEST_F(FlxBarCacheTest, EqualGradientsShareOneGraphicUntilBothSidesLetGo) {
   auto b = make<FlxBar>();
   b->createGradientBar(colors, colors);
   ASSERT_TRUE(cached(key));
-  EXPECT_EQ(b->graphic, b->frontFrames->parent);
+  EXPECT_EQ(b->graphic, b->get_frontFrames()->parent);
   b->createColoredEmptyBar(0xFF101010u);
   EXPECT_TRUE(cached(key));  // the filled side still shows it
   b->createColoredFilledBar(0xFF202020u);
@@ -82,7 +82,7 @@ TEST_F(FlxBarCacheTest, ABarsGraphicsSurviveClearingTheCacheWhileItLives) {
   b->set_value(50);
   FlxG::bitmap->clearCache();  // as a state switch does
   EXPECT_TRUE(cached(FlxBar::coloredKey(true, 100, 10, 0xFFFF0000u, false, 0)));
-  EXPECT_FALSE(b->frontFrames->parent->isDestroyed);
+  EXPECT_FALSE(b->get_frontFrames()->parent->isDestroyed);
   EXPECT_FALSE(b->_frontFrame->parent->isDestroyed);
 }
 

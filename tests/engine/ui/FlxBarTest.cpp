@@ -41,10 +41,10 @@ TEST_F(FlxBarTest, ADefaultBarIsEmptyOnARangeOfAHundred) {
   EXPECT_EQ(b->range, 100);
   EXPECT_EQ(b->pct, 1);
   EXPECT_EQ(b->pxPerPercent, 1);
-  EXPECT_EQ(b->value, 0);
+  EXPECT_EQ(b->get_value(), 0);
   EXPECT_EQ(b->get_percent(), 0);
-  EXPECT_EQ(b->numDivisions, 100);
-  EXPECT_EQ(b->fillDirection, FlxBarFillDirection::LEFT_TO_RIGHT);
+  EXPECT_EQ(b->get_numDivisions(), 100);
+  EXPECT_EQ(b->get_fillDirection(), FlxBarFillDirection::LEFT_TO_RIGHT);
   EXPECT_TRUE(b->fixedPosition);
   EXPECT_TRUE(b->get_parent().isNull());
   EXPECT_EQ(b->toString(), "(min: 0 | max: 100 | range: 100 | %: 1 | px/%: 1 | value: 0)");
@@ -58,12 +58,12 @@ TEST_F(FlxBarTest, ValuesAreKeptInsideTheRange) {
   auto b = bar();
   for (const Case& c : cases) {
     EXPECT_EQ(b->set_value(c.set), c.set) << c.set;  // the argument comes back unchanged
-    EXPECT_EQ(b->value, c.stored) << c.set;
+    EXPECT_EQ(b->get_value(), c.stored) << c.set;
   }
   // NaN is no place in the range: the value stays.
   b->set_value(30);
   EXPECT_TRUE(std::isnan(b->set_value(NaN)));
-  EXPECT_EQ(b->value, 30);
+  EXPECT_EQ(b->get_value(), 30);
 }
 
 TEST_F(FlxBarTest, PercentAndValueConvertBothWays) {
@@ -77,7 +77,7 @@ TEST_F(FlxBarTest, PercentAndValueConvertBothWays) {
   for (const Case& c : cases) {
     auto b = bar(c.min, c.max);
     EXPECT_EQ(b->set_percent(c.percent), c.percent);
-    EXPECT_NEAR(b->value, c.value, 1e-12) << c.min << ".." << c.max << " at " << c.percent << "%";
+    EXPECT_NEAR(b->get_value(), c.value, 1e-12) << c.min << ".." << c.max << " at " << c.percent << "%";
     EXPECT_EQ(b->get_percent(), c.readBack) << c.min << ".." << c.max << " at " << c.percent << "%";
   }
   // Outside 0..100 (and NaN) a percent changes nothing.
@@ -85,7 +85,7 @@ TEST_F(FlxBarTest, PercentAndValueConvertBothWays) {
   b->set_value(70);
   for (double q : {100.5, -1.0, NaN}) {
     b->set_percent(q);
-    EXPECT_EQ(b->value, 70) << q;
+    EXPECT_EQ(b->get_value(), 70) << q;
   }
 }
 
@@ -117,21 +117,21 @@ TEST_F(FlxBarTest, RangesMustBeOrderedAndFinite) {
     }
     EXPECT_EQ(b->min, 0);
     EXPECT_EQ(b->max, 100);
-    EXPECT_EQ(b->value, 50);
+    EXPECT_EQ(b->get_value(), 50);
   }
   TraceCapture traces;
   for (auto [lo, hi] : {std::pair{NaN, 10.0}, std::pair{0.0, std::numeric_limits<double>::infinity()}}) {
     b->setRange(lo, hi);
     EXPECT_EQ(b->min, 0);
     EXPECT_EQ(b->max, 100);
-    EXPECT_EQ(b->value, 50);
+    EXPECT_EQ(b->get_value(), 50);
   }
   EXPECT_EQ(traces.count("FlxBar: a range needs two finite bounds"), 2);
 
   int filled = 0;
   b->setCallbacks(nullptr, [&] { ++filled; });
   b->setRange(0, 10);
-  EXPECT_EQ(b->value, 10);
+  EXPECT_EQ(b->get_value(), 10);
   EXPECT_EQ(filled, 1);
   EXPECT_EQ(b->range, 10);
   EXPECT_EQ(b->pct, 0.1);
@@ -144,7 +144,7 @@ TEST_F(FlxBarTest, StepCountsBelowOneMeanAHundred) {
   for (int32_t n : {0, -3}) {
     b->set_numDivisions(7);
     EXPECT_EQ(b->set_numDivisions(n), n);
-    EXPECT_EQ(b->numDivisions, 100);
+    EXPECT_EQ(b->get_numDivisions(), 100);
   }
 }
 
@@ -160,17 +160,17 @@ TEST_F(FlxBarTest, CallbacksFireOnEverySetThatLandsOnABound) {
   b->set_value(-5);
   b->set_value(0);
   EXPECT_EQ(empty, 2);
-  EXPECT_TRUE(b->alive);
+  EXPECT_TRUE(b->get_alive());
 
   // A null callback keeps the one set; the kill flag is always taken.
   b->setCallbacks(nullptr, nullptr, true);
   b->set_value(0);
   EXPECT_EQ(empty, 3);
-  EXPECT_FALSE(b->alive);
-  EXPECT_FALSE(b->exists);
+  EXPECT_FALSE(b->get_alive());
+  EXPECT_FALSE(b->get_exists());
   // Setting a value does not revive it.
   b->set_value(50);
-  EXPECT_FALSE(b->alive);
+  EXPECT_FALSE(b->get_alive());
 }
 
 TEST_F(FlxBarTest, ACallbackMayDestroyTheBar) {
@@ -185,25 +185,25 @@ TEST_F(FlxBarTest, FollowsANumberOfItsParentByNameOrPath) {
   auto parent = make<FlxSprite>(100, 50);
   parent->health = 0.5;
   auto b = make<FlxBar>(0, 0, std::nullopt, 100, 10, Dynamic(parent), "health", 0, 2);
-  EXPECT_EQ(b->value, 0);  // the constructor does not read it yet
+  EXPECT_EQ(b->get_value(), 0);  // the constructor does not read it yet
   b->update(0);
-  EXPECT_EQ(b->value, 0.5);
+  EXPECT_EQ(b->get_value(), 0.5);
   parent->health = 3;
   b->update(0);
-  EXPECT_EQ(b->value, 2);
+  EXPECT_EQ(b->get_value(), 2);
 
   // A dotted path, read at once by setParent.
   parent->scale->set(1.25, 1);
   b->setParent(Dynamic(parent), "scale.x");
-  EXPECT_EQ(b->value, 1.25);
+  EXPECT_EQ(b->get_value(), 1.25);
 
   // A record works as a parent too; a field that reads null gives 0.
   Dynamic record = Dynamic::record({{"hp", Dynamic(1.5)}});
   b->setParent(record, "hp");
-  EXPECT_EQ(b->value, 1.5);
+  EXPECT_EQ(b->get_value(), 1.5);
   record.set("hp", Dynamic());
   b->update(0);
-  EXPECT_EQ(b->value, 0);
+  EXPECT_EQ(b->get_value(), 0);
   EXPECT_FALSE(b->get_parent().isNull());
 }
 
@@ -231,7 +231,7 @@ TEST_F(FlxBarTest, AFieldThatIsMissingOrNotANumberStopsTheFollowing) {
     EXPECT_EQ(traces.count("the bar stops following its parent"), 1) << c.field;
     EXPECT_TRUE(b->get_parent().isNull()) << c.field;
     EXPECT_TRUE(b->fixedPosition);
-    EXPECT_EQ(b->value, 40);
+    EXPECT_EQ(b->get_value(), 40);
     b->update(0);  // told once
     EXPECT_EQ(traces.size(), 1u);
   }
@@ -246,11 +246,11 @@ TEST_F(FlxBarTest, TracksItsParentsPositionAndScrollFactor) {
   EXPECT_EQ(b->scrollFactor->x, 0.5);
   EXPECT_EQ(b->scrollFactor->y, 0.25);
   b->update(0);
-  EXPECT_EQ(b->x, 105);
-  EXPECT_EQ(b->y, 47);
+  EXPECT_EQ(b->get_x(), 105);
+  EXPECT_EQ(b->get_y(), 47);
   parent->set_x(200);
   b->update(0);
-  EXPECT_EQ(b->x, 205);
+  EXPECT_EQ(b->get_x(), 205);
 
   // Tracking again gives the old offset back to the pool, which hands the
   // most recently returned point out first.
@@ -263,8 +263,8 @@ TEST_F(FlxBarTest, TracksItsParentsPositionAndScrollFactor) {
   b->stopTrackingParent(7, 8);
   parent->set_x(300);
   b->update(0);
-  EXPECT_EQ(b->x, 7);
-  EXPECT_EQ(b->y, 8);
+  EXPECT_EQ(b->get_x(), 7);
+  EXPECT_EQ(b->get_y(), 8);
   EXPECT_FALSE(b->get_parent().isNull());  // the value is still read
 }
 
@@ -273,11 +273,11 @@ TEST_F(FlxBarTest, AParentThatIsGoneIsNoLongerRead) {
   parent->health = 30;
   auto b = bar();
   b->setParent(Dynamic(parent), "health");
-  EXPECT_EQ(b->value, 30);
+  EXPECT_EQ(b->get_value(), 30);
   parent = nullptr;  // the bar does not keep it alive
   b->update(0);
   EXPECT_TRUE(b->get_parent().isNull());
-  EXPECT_EQ(b->value, 30);
+  EXPECT_EQ(b->get_value(), 30);
 }
 
 TEST_F(FlxBarTest, ScriptsReachTheBarByName) {
@@ -290,11 +290,11 @@ TEST_F(FlxBarTest, ScriptsReachTheBarByName) {
   Dynamic b(made);
   auto* bar = made.get() ? dynamic_cast<FlxBar*>(made.get()) : nullptr;
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->x, 4);
+  EXPECT_EQ(bar->get_x(), 4);
   EXPECT_EQ(bar->barHeight, 50);
-  EXPECT_EQ(bar->fillDirection, FlxBarFillDirection::BOTTOM_TO_TOP);
+  EXPECT_EQ(bar->get_fillDirection(), FlxBarFillDirection::BOTTOM_TO_TOP);
   EXPECT_FALSE(bar->_fillHorizontal);
-  EXPECT_EQ(bar->value, 0);
+  EXPECT_EQ(bar->get_value(), 0);
 
   // Properties run their setters; a plain write stores as given.
   Reflect::setField(b, "value", Dynamic(50.0));
@@ -303,9 +303,9 @@ TEST_F(FlxBarTest, ScriptsReachTheBarByName) {
   EXPECT_EQ(Reflect::field(b, "value").asNumber(), -5);
   EXPECT_EQ(Reflect::field(b, "percent").asNumber(), 25);
   Reflect::setField(b, "numDivisions", Dynamic(0));
-  EXPECT_EQ(bar->numDivisions, 100);
+  EXPECT_EQ(bar->get_numDivisions(), 100);
   Reflect::setField(b, "numDivisions", Dynamic(0), Access::Code, Write::Plain);
-  EXPECT_EQ(bar->numDivisions, 0);
+  EXPECT_EQ(bar->get_numDivisions(), 0);
   bar->updateBar();  // a step count of 0 still draws
 
   // Methods, callbacks and the parent, as a script would use them.
@@ -324,14 +324,14 @@ TEST_F(FlxBarTest, ScriptsReachTheBarByName) {
   EXPECT_TRUE(FlxG::bitmap->checkCache("filled: 20x50:0xFF445566"));
   Dynamic record = Dynamic::record({{"hp", Dynamic(3)}});
   call(b, "setParent", {record, Dynamic("hp")});
-  EXPECT_EQ(bar->value, 3);
+  EXPECT_EQ(bar->get_value(), 3);
   EXPECT_EQ(Reflect::field(b, "parentVariable").asString(), "hp");
   Reflect::setField(b, "parent", Dynamic());
   EXPECT_TRUE(Reflect::field(b, "parent").isNull());
 
   // Something that is not a one-frame collection arrives as null.
   Reflect::setField(b, "frontFrames", Dynamic(made));
-  EXPECT_EQ(bar->frontFrames, nullptr);
+  EXPECT_EQ(bar->get_frontFrames(), nullptr);
 
   // Fill directions by name; an unknown name or an argument is an error.
   const Enum* directions = Reflect::resolveEnum("engine.ui.FlxBarFillDirection");

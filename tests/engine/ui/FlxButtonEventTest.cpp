@@ -61,7 +61,7 @@ TEST_F(FlxButtonEventTest, DestroyDropsTheCallbackAndDestroysTheSound) {
   event->destroy();
   EXPECT_FALSE(event->callback);
   EXPECT_FALSE(event->sound);
-  EXPECT_FALSE(sound->exists);
+  EXPECT_FALSE(sound->get_exists());
   event->fire();
   EXPECT_EQ(calls, 0);
 }
@@ -81,7 +81,7 @@ TEST_F(FlxButtonEventTest, ACallbackMayDestroyItsOwnEvent) {
       self->destroy();
       holder->reset();
       EXPECT_EQ(text.size(), 42u);
-      EXPECT_FALSE(sound->exists);
+      EXPECT_FALSE(sound->get_exists());
     };
     holder->get()->fire();
   }

@@ -40,9 +40,9 @@ class FlxButtonTest : public PointerTestEnv {
   // A caption label as a button makes it: 80 wide, size 8, dark grey,
   // centred, at 0.8 of the button's alpha, at (x, y).
   static void expectNewCaption(FlxText& t, const std::string& text, double x, double y) {
-    EXPECT_EQ(t.text, text);
-    EXPECT_DOUBLE_EQ(t.x, x);
-    EXPECT_DOUBLE_EQ(t.y, y);
+    EXPECT_EQ(t.get_text(), text);
+    EXPECT_DOUBLE_EQ(t.get_x(), x);
+    EXPECT_DOUBLE_EQ(t.get_y(), y);
     EXPECT_DOUBLE_EQ(t.get_fieldWidth(), 80);
     EXPECT_EQ(t.get_size(), 8);
     EXPECT_EQ(t.color & 0xFFFFFFu, 0x333333u);
@@ -73,9 +73,9 @@ TEST_F(FlxButtonTest, ACaptionBecomesACentredTextLabelBelowTheCorner) {
   b->set_alpha(0.6);
   frame(30, 30, +1);  // pressed: the label's alpha at once, its place next update
   EXPECT_DOUBLE_EQ(t.alpha, 0.6 * 0.5);
-  EXPECT_DOUBLE_EQ(t.y, 23);
+  EXPECT_DOUBLE_EQ(t.get_y(), 23);
   frame(30, 30);
-  EXPECT_DOUBLE_EQ(t.y, 24);
+  EXPECT_DOUBLE_EQ(t.get_y(), 24);
   frame(30, 30, -1);
   frame(30, 30);
   EXPECT_EQ(clicks, 1);
@@ -98,7 +98,7 @@ TEST_F(FlxButtonTest, SettingTheTextMakesTheLabelOnceThenOnlyChangesTheCaption) 
   const Dynamic d{Ref<Object>(b)};
   EXPECT_EQ(Reflect::field(d, "text").asString(), "Load");
   Reflect::setField(d, "text", Dynamic(std::string("Quit")));
-  EXPECT_EQ(t.text, "Quit");
+  EXPECT_EQ(t.get_text(), "Quit");
   EXPECT_ANY_THROW(Reflect::setField(d, "label", Dynamic(Ref<Object>(make<FlxSprite>()))));
   EXPECT_EQ(Reflect::resolvePath("engine.ui.FlxButton.PRESSED").asInt(), 2);
   EXPECT_EQ(Reflect::resolvePath("engine.ui.FlxButton.HIGHLIGHT").asInt(), 1);
@@ -107,7 +107,7 @@ TEST_F(FlxButtonTest, SettingTheTextMakesTheLabelOnceThenOnlyChangesTheCaption) 
   auto* named = dynamic_cast<FlxButton*>(byName.get());
   ASSERT_TRUE(named);
   EXPECT_EQ(named->get_text(), std::optional<std::string>("Hi"));
-  EXPECT_DOUBLE_EQ(named->label->y, 5);
+  EXPECT_DOUBLE_EQ(named->label->get_y(), 5);
 }
 
 TEST_F(FlxButtonTest, TheCaptionFollowsTheWidthOfANewGraphic) {
@@ -132,8 +132,8 @@ TEST_F(FlxButtonTest, ARenderedCaptionBecomesAOneFramePictureLabel) {
   EXPECT_EQ(b->label->frameWidth, 80);
   ASSERT_TRUE(b->label->graphic);
   expectCentred(*b->label->graphic->bitmap, 80);
-  EXPECT_DOUBLE_EQ(b->label->x, -1);
-  EXPECT_DOUBLE_EQ(b->label->y, 4);
+  EXPECT_DOUBLE_EQ(b->label->get_x(), -1);
+  EXPECT_DOUBLE_EQ(b->label->get_y(), 4);
 
   // Again on the same button: the label stays, its picture changes; the
   // graphic cache holds what it shows.

@@ -82,7 +82,7 @@ TEST_F(FlxTypedButtonTest, ANewButtonShowsTheDefaultGraphicAndStartsNormal) {
   EXPECT_EQ(b->frameWidth, 80);
   EXPECT_EQ(b->frameHeight, 20);
   EXPECT_EQ(b->numFrames, 3);
-  EXPECT_DOUBLE_EQ(b->width, 80);
+  EXPECT_DOUBLE_EQ(b->get_width(), 80);
   EXPECT_DOUBLE_EQ(b->scrollFactor->x, 0);
   EXPECT_DOUBLE_EQ(b->scrollFactor->y, 0);
   EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
@@ -291,7 +291,7 @@ TEST_F(FlxTypedButtonTest, EachEventPlaysItsOwnSoundAfterItsCallback) {
   Ref<FlxSound> upSound = b->onUp->sound;
   FlxG::get_state()->remove(b.get());
   b->destroy();
-  EXPECT_FALSE(upSound->exists);
+  EXPECT_FALSE(upSound->get_exists());
   platform::audio::Mixer::close();
 }
 
@@ -415,7 +415,7 @@ TEST_F(FlxTypedButtonTest, AnInvisibleButtonChecksNoInputButItsRecordStillAges) 
   record(*b);
   play({{kInX, kInY, +1}});
   EXPECT_EQ(joined(log), "down");
-  b->visible = false;
+  b->set_visible(false);
   pushButton(false, SDL_BUTTON_LEFT, kInX, kInY);
   step();  // the stage's release is ignored, and so is the update's
   EXPECT_EQ(joined(log), "down");
@@ -433,8 +433,8 @@ TEST_F(FlxTypedButtonTest, TheLabelFollowsTheButtonWithTheOffsetAndAlphaOfItsSta
   l->set_alpha(0.3);
   b->set_label(l);
   EXPECT_EQ(l->scrollFactor, b->scrollFactor);  // one point: they scroll alike
-  EXPECT_DOUBLE_EQ(l->x, 100);
-  EXPECT_DOUBLE_EQ(l->y, 50);
+  EXPECT_DOUBLE_EQ(l->get_x(), 100);
+  EXPECT_DOUBLE_EQ(l->get_y(), 50);
   EXPECT_DOUBLE_EQ(l->alpha, 0.3);  // kept until the status or alpha changes
   b->set_alpha(0.5);
   EXPECT_DOUBLE_EQ(l->alpha, 0.5 * 0.8);
@@ -442,12 +442,12 @@ TEST_F(FlxTypedButtonTest, TheLabelFollowsTheButtonWithTheOffsetAndAlphaOfItsSta
   EXPECT_DOUBLE_EQ(l->alpha, 0.5);  // HIGHLIGHT: the button's alpha
   play({{kInX, kInY, +1}});
   EXPECT_DOUBLE_EQ(l->alpha, 0.25);  // PRESSED: at once
-  EXPECT_DOUBLE_EQ(l->y, 50);        // the offset follows at the next update
+  EXPECT_DOUBLE_EQ(l->get_y(), 50);        // the offset follows at the next update
   step();
-  EXPECT_DOUBLE_EQ(l->y, 51);
+  EXPECT_DOUBLE_EQ(l->get_y(), 51);
   b->set_x(120.7);  // at once, floored with pixel-perfect positions
-  EXPECT_DOUBLE_EQ(l->x, (b->pixelPerfectPosition ? 120 : 120.7));
-  EXPECT_DOUBLE_EQ(l->y, 51);
+  EXPECT_DOUBLE_EQ(l->get_x(), (b->pixelPerfectPosition ? 120 : 120.7));
+  EXPECT_DOUBLE_EQ(l->get_y(), 51);
 
   // The button draws its label on its own cameras and never updates it.
   bt_test::beginCameraFrame(*FlxG::camera);
@@ -547,13 +547,13 @@ TEST_F(FlxTypedButtonTest, ASpriteButtonPlacesItsIconBelowAndLeftOfItsCorner) {
   auto b = make<FlxSpriteButton>(100, 50, icon, [&] { ++clicks; });
   FlxG::get_state()->add(b);
   EXPECT_EQ(b->label, icon);
-  EXPECT_DOUBLE_EQ(icon->x, 99);
-  EXPECT_DOUBLE_EQ(icon->y, 54);
+  EXPECT_DOUBLE_EQ(icon->get_x(), 99);
+  EXPECT_DOUBLE_EQ(icon->get_y(), 54);
   EXPECT_DOUBLE_EQ(icon->alpha, 0.9);  // until the first status change
   play({{kInX, kInY, +1}});
   EXPECT_DOUBLE_EQ(icon->alpha, 0.5);
   step();
-  EXPECT_DOUBLE_EQ(icon->y, 55);
+  EXPECT_DOUBLE_EQ(icon->get_y(), 55);
   play({{kInX, kInY, -1}, {kInX, kInY, 0}});
   EXPECT_EQ(clicks, 1);
 
@@ -563,8 +563,8 @@ TEST_F(FlxTypedButtonTest, ASpriteButtonPlacesItsIconBelowAndLeftOfItsCorner) {
   auto byName = Ref<FlxSpriteButton>(
       dynamic_cast<FlxSpriteButton*>(Reflect::createInstance("engine.ui.FlxSpriteButton", args).get()));
   ASSERT_TRUE(byName);
-  EXPECT_DOUBLE_EQ(byName->label->x, 2);
-  EXPECT_DOUBLE_EQ(byName->label->y, 8);
+  EXPECT_DOUBLE_EQ(byName->label->get_x(), 2);
+  EXPECT_DOUBLE_EQ(byName->label->get_y(), 8);
   const Dynamic bad[] = {Dynamic(0.0), Dynamic(0.0), Dynamic(std::string("icon"))};
   EXPECT_ANY_THROW(Reflect::createInstance("engine.ui.FlxSpriteButton", bad));
   // Without a label there is none.

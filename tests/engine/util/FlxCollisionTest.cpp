@@ -247,13 +247,13 @@ void expectWalls(FlxTypedGroup<FlxTileblock>& walls, std::initializer_list<WallB
     SCOPED_TRACE(i);
     FlxTileblock* wall = walls.member(i++);
     ASSERT_NE(wall, nullptr);
-    EXPECT_EQ(wall->x, e.x);
-    EXPECT_EQ(wall->y, e.y);
+    EXPECT_EQ(wall->get_x(), e.x);
+    EXPECT_EQ(wall->get_y(), e.y);
     EXPECT_EQ(wall->get_width(), e.w);
     EXPECT_EQ(wall->get_height(), e.h);
-    EXPECT_FALSE(wall->active);
-    EXPECT_TRUE(wall->immovable);
-    EXPECT_FALSE(wall->moves);
+    EXPECT_FALSE(wall->get_active());
+    EXPECT_TRUE(wall->get_immovable());
+    EXPECT_FALSE(wall->get_moves());
     ASSERT_NE(wall->graphic, nullptr);
     EXPECT_EQ(wall->graphic->bitmap->getPixel32(0, 0), 0u);  // transparent: no tiles loaded
   }
@@ -269,7 +269,7 @@ TEST_F(FlxCollisionTest, CameraWallsStandOutsideOrInsideTheView) {
               {{0, 16, 16, 448}, {624, 16, 16, 448}, {0, 0, 640, 16}, {0, 464, 640, 16}});
   auto moved = make<FlxCamera>(100, 50, 640, 480);
   auto walls = FlxCollision::createCameraWall(moved.get(), true, 16);
-  EXPECT_EQ(walls->member(3)->y, 530);
+  EXPECT_EQ(walls->member(3)->get_y(), 530);
 }
 
 TEST_F(FlxCollisionTest, CameraWallsCanSetTheWorldBounds) {

@@ -193,8 +193,8 @@ TEST_F(FlxGradientTest, OverlayOnSpriteStampsWithinItsHitBox) {
   EXPECT_EQ(pixels->getPixel32(1, 1), 0xFF00FF00u);
 
   auto bare = make<FlxSprite>();
-  bare->width = 4;
-  bare->height = 4;
+  bare->set_width(4);
+  bare->set_height(4);
   EXPECT_THROW(FlxGradient::overlayGradientOnFlxSprite(bare.get(), 4, 4, std::vector<uint32_t>{kBlack, kWhite}), Error);
 }
 

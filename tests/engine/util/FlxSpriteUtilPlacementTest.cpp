@@ -56,25 +56,25 @@ TEST_F(FlxSpriteUtilPlacementTest, ScreenWrapMovesOnlyPastHalfTheFrame) {
   for (const Case& c : cases) {
     auto s = box(32, 32, c.x, c.y);
     FlxSpriteUtil::screenWrap(s.get());
-    EXPECT_EQ(s->x, c.wantX) << "from " << c.x << "," << c.y;
-    EXPECT_EQ(s->y, c.wantY) << "from " << c.x << "," << c.y;
+    EXPECT_EQ(s->get_x(), c.wantX) << "from " << c.x << "," << c.y;
+    EXPECT_EQ(s->get_y(), c.wantY) << "from " << c.x << "," << c.y;
   }
   auto kept = box(32, 32, -20, 0);
   FlxSpriteUtil::screenWrap(kept.get(), false);
-  EXPECT_EQ(kept->x, -20);
+  EXPECT_EQ(kept->get_x(), -20);
 }
 
 TEST_F(FlxSpriteUtilPlacementTest, BoundKeepsTheFrameInsideAndTheFarLimitWins) {
   auto s = box(100, 50, 2000, -40);
   FlxSpriteUtil::bound(s.get());
-  EXPECT_EQ(s->x, 1180);
-  EXPECT_EQ(s->y, 0);
+  EXPECT_EQ(s->get_x(), 1180);
+  EXPECT_EQ(s->get_y(), 0);
   s->setPosition(-10, 900);
   FlxSpriteUtil::bound(s.get());
-  EXPECT_EQ(s->x, 0);
-  EXPECT_EQ(s->y, 670);
+  EXPECT_EQ(s->get_x(), 0);
+  EXPECT_EQ(s->get_y(), 670);
   FlxSpriteUtil::bound(s.get(), 500, 400);
-  EXPECT_EQ(s->x, 300);
+  EXPECT_EQ(s->get_x(), 300);
 }
 
 TEST_F(FlxSpriteUtilPlacementTest, CameraBoundPullsBackOnlyOnItsEdges) {
@@ -82,36 +82,36 @@ TEST_F(FlxSpriteUtilPlacementTest, CameraBoundPullsBackOnlyOnItsEdges) {
   camera->scroll->set(100, 50);
   auto s = box(20, 20, 50, 100);  // sticks out of the view's left side
   FlxSpriteUtil::cameraBound(s.get());
-  EXPECT_DOUBLE_EQ(s->x, 100);
-  EXPECT_DOUBLE_EQ(s->y, 100);
+  EXPECT_DOUBLE_EQ(s->get_x(), 100);
+  EXPECT_DOUBLE_EQ(s->get_y(), 100);
 
   auto right = box(20, 20, 735, 60);  // sticks out of the right side (view ends at 740)
   FlxSpriteUtil::cameraBound(right.get(), camera.get(), FlxDirectionFlags::LEFT);
-  EXPECT_DOUBLE_EQ(right->x, 735);
+  EXPECT_DOUBLE_EQ(right->get_x(), 735);
   FlxSpriteUtil::cameraBound(right.get(), camera.get(), FlxDirectionFlags::RIGHT);
-  EXPECT_DOUBLE_EQ(right->x, 720);
+  EXPECT_DOUBLE_EQ(right->get_x(), 720);
 
   auto low = box(20, 20, 200, 400);  // the view ends at y 410
   FlxSpriteUtil::cameraBound(low.get(), camera.get(), FlxDirectionFlags::DOWN);
-  EXPECT_DOUBLE_EQ(low->y, 390);
+  EXPECT_DOUBLE_EQ(low->get_y(), 390);
 }
 
 TEST_F(FlxSpriteUtilPlacementTest, CameraWrapWaitsUntilTheSpriteIsWhollyOutside) {
   camera->scroll->set(100, 50);
   auto touching = box(20, 20, 80, 100);  // right edge exactly at the view's left edge
   FlxSpriteUtil::cameraWrap(touching.get());
-  EXPECT_DOUBLE_EQ(touching->x, 80);
+  EXPECT_DOUBLE_EQ(touching->get_x(), 80);
   auto gone = box(20, 20, 79, 100);
   FlxSpriteUtil::cameraWrap(gone.get());
-  EXPECT_DOUBLE_EQ(gone->x, 740);  // its left edge at the view's right edge
+  EXPECT_DOUBLE_EQ(gone->get_x(), 740);  // its left edge at the view's right edge
   auto pastRight = box(20, 20, 741, 100);
   FlxSpriteUtil::cameraWrap(pastRight.get());
-  EXPECT_DOUBLE_EQ(pastRight->x, 80);  // its right edge at the view's left edge
+  EXPECT_DOUBLE_EQ(pastRight->get_x(), 80);  // its right edge at the view's left edge
   auto below = box(20, 20, 200, 411);
   FlxSpriteUtil::cameraWrap(below.get(), camera.get(), FlxDirectionFlags::LEFT);
-  EXPECT_DOUBLE_EQ(below->y, 411);
+  EXPECT_DOUBLE_EQ(below->get_y(), 411);
   FlxSpriteUtil::cameraWrap(below.get(), camera.get(), FlxDirectionFlags::DOWN);
-  EXPECT_DOUBLE_EQ(below->y, 30);
+  EXPECT_DOUBLE_EQ(below->get_y(), 30);
 }
 
 TEST_F(FlxSpriteUtilPlacementTest, SpaceLaysObjectsOutOriginToOriginOrEdgeToEdge) {
@@ -124,8 +124,8 @@ TEST_F(FlxSpriteUtilPlacementTest, SpaceLaysObjectsOutOriginToOriginOrEdgeToEdge
     for (int i = 0; i < 3; ++i) objects.push_back(make<FlxObject>(77, 10.0 * i, 10, 10));
     FlxSpriteUtil::space(objects, 0, 0, 5, std::nullopt, c.fromBounds);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(objects[size_t(i)]->x, c.xs[size_t(i)]) << "from bounds " << c.fromBounds << ", object " << i;
-      EXPECT_EQ(objects[size_t(i)]->y, 10.0 * i);
+      EXPECT_EQ(objects[size_t(i)]->get_x(), c.xs[size_t(i)]) << "from bounds " << c.fromBounds << ", object " << i;
+      EXPECT_EQ(objects[size_t(i)]->get_y(), 10.0 * i);
     }
   }
   // A position function places the objects instead; an empty list is fine.
@@ -133,7 +133,7 @@ TEST_F(FlxSpriteUtilPlacementTest, SpaceLaysObjectsOutOriginToOriginOrEdgeToEdge
   std::vector<std::pair<double, double>> placed;
   FlxSpriteUtil::space(two, 3, 4, 2, 1, false, [&](FlxObject*, double x, double y) { placed.emplace_back(x, y); });
   EXPECT_EQ(placed, (std::vector<std::pair<double, double>>{{3, 4}, {5, 5}}));
-  EXPECT_EQ(two[1]->x, 0);
+  EXPECT_EQ(two[1]->get_x(), 0);
   FlxSpriteUtil::space({}, 0, 0, 1, 1);
 }
 
@@ -200,7 +200,7 @@ TEST_F(FlxSpriteUtilPlacementTest, PlacementAndFadesByName) {
   auto s = box(100, 50, 2000, 0);
   std::vector<Dynamic> args{Dynamic(s)};
   Reflect::callMethod(cls, "bound", args);
-  EXPECT_EQ(s->x, 1180);
+  EXPECT_EQ(s->get_x(), 1180);
   std::vector<Dynamic> fade{Dynamic(s), Dynamic(1), Dynamic(true)};
   Reflect::callMethod(cls, "fadeIn", fade);
   EXPECT_EQ(s->alpha, 0);
@@ -229,7 +229,7 @@ TEST_F(FlxSpriteUtilPlacementTest, FlickerOperationsAreTheFlickerEffects) {
   EXPECT_FALSE(f->endVisibility);
   EXPECT_EQ(FlxSpriteUtil::stopFlickering(s.get()), s.get());
   EXPECT_FALSE(FlxSpriteUtil::isFlickering(s.get()));
-  EXPECT_TRUE(s->visible);
+  EXPECT_TRUE(s->get_visible());
   auto other = box(4, 4);
   EXPECT_EQ(FlxSpriteUtil::stopFlickering(other.get()), other.get());
 }

@@ -321,8 +321,8 @@ TEST_F(FlxTimerTest, DestroyedManagerLeavesTheSignal) {
   EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 2u);
   other->destroy();
   EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 1u);
-  EXPECT_FALSE(other->exists);
-  EXPECT_FALSE(other->visible);
+  EXPECT_FALSE(other->get_exists());
+  EXPECT_FALSE(other->get_visible());
 }
 
 TEST_F(FlxTimerTest, CompleteAllRunsFiniteActiveTimersToTheirEnd) {

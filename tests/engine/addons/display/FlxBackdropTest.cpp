@@ -108,8 +108,8 @@ TEST_F(FlxBackdropTest, EachCameraGetsTheTilesThatReachIntoItsView) {
     SCOPED_TRACE(c.what);
     auto b = backdrop(halves(c.frame, 10), FlxAxes::X, c.spacing);
     b->scale->set(c.scale, c.scale);
-    b->x = c.x;
-    b->y = 100;
+    b->set_x(c.x);
+    b->set_y(100);
     bt_test::beginCameraFrame(*camera);
     b->draw();
     const auto quads = bt_test::queuedQuads(*camera);
@@ -139,12 +139,12 @@ TEST_F(FlxBackdropTest, VisibilityFollowsTheAxesThatDoNotRepeat) {
   const Case cases[] = {{-5000, 0, true}, {5000, 24, true}, {0, -8, false}, {0, -7.5, true}, {0, 32, false},
                         {0, 31.5, true}};
   for (const Case& c : cases) {
-    b->x = c.x;
-    b->y = c.y;
+    b->set_x(c.x);
+    b->set_y(c.y);
     EXPECT_EQ(b->isOnScreen(camera.get()), c.onScreen) << c.x << ", " << c.y;
   }
   b->repeatAxes = FlxAxes::XY;
-  b->y = 5000;
+  b->set_y(5000);
   EXPECT_TRUE(b->isOnScreen(camera.get()));
   // NONE is a plain sprite: off screen is off screen, one tile is drawn.
   b->repeatAxes = FlxAxes::NONE;

@@ -30,7 +30,7 @@ TEST_F(FlxGridOverlayTest, CreateMakesACheckerboardSpriteOfTheAskedSize) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->frameWidth, 64);
   EXPECT_EQ(s->frameHeight, 32);
-  EXPECT_EQ(s->x, 0);
+  EXPECT_EQ(s->get_x(), 0);
   auto px = s->get_pixels();
   ASSERT_NE(px, nullptr);
   // Top-left cell light, the one to its right dark, the one below it dark,

@@ -98,7 +98,7 @@ TEST_F(FlxShaderMaskCameraTest, MaskObjectsAreUpdatedByTheCamera) {
   hole->velocity->set(10, 0);
   mask->addMaskObject(hole);
   mask->update(0.5);
-  EXPECT_DOUBLE_EQ(hole->x, 5);
+  EXPECT_DOUBLE_EQ(hole->get_x(), 5);
 }
 
 TEST_F(FlxShaderMaskCameraTest, ColourAndOpacityReachTheShadedCopy) {
@@ -166,7 +166,7 @@ TEST_F(FlxShaderMaskCameraTest, ADestroyedCameraLetsGoOfItsLayersAndMask) {
   EXPECT_EQ(shaded->parent(), nullptr);
   EXPECT_EQ(shaded->childCount(), 1u);  // the mask canvas only, no longer its mask
   EXPECT_EQ(shaded->mask(), nullptr);
-  EXPECT_FALSE(hole->exists);
+  EXPECT_FALSE(hole->get_exists());
   // What a late frame would ask of it does nothing.
   mask->render();
   mask->drawFX();

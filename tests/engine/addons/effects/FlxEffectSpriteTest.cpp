@@ -174,7 +174,7 @@ TEST_F(FlxEffectSpriteTest, DestroyTakesTheEffectsButLeavesTheTarget) {
   EXPECT_TRUE(a->destroyed);
   EXPECT_TRUE(s->effects.empty());
   EXPECT_EQ(s->target, nullptr);
-  EXPECT_TRUE(t->exists);
+  EXPECT_TRUE(t->get_exists());
   EXPECT_NE(t->scale, nullptr);
 }
 

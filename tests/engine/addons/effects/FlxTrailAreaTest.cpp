@@ -165,7 +165,7 @@ TEST_F(FlxTrailAreaTest, DestroyTakesTheTracedSpritesAlongAndNamesReachTheArea) 
                                              std::vector<Dynamic>{Dynamic(5), Dynamic(6), Dynamic(8), Dynamic(4)});
   auto* area = dynamic_cast<FlxTrailArea*>(made.get());
   ASSERT_NE(area, nullptr);
-  EXPECT_EQ(area->x, 5);
+  EXPECT_EQ(area->get_x(), 5);
   EXPECT_EQ(area->alphaMultiplier, 0.8);
   EXPECT_EQ(area->delay, 2);
   EXPECT_EQ(area->get_width(), 8);

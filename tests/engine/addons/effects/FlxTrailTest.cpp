@@ -30,7 +30,7 @@ class FlxTrailTest : public EffectsTestEnv {
   }
   static int existing(FlxTrail& trail) {
     int n = 0;
-    for (int i = 0; i < trail.get_length(); ++i) n += trail.member(i)->exists ? 1 : 0;
+    for (int i = 0; i < trail.get_length(); ++i) n += trail.member(i)->get_exists() ? 1 : 0;
     return n;
   }
 };
@@ -61,20 +61,20 @@ TEST_F(FlxTrailTest, CopiesStandWhereTheTargetWasDrawnAtEachRecording) {
   for (int i = 0; i < 3; ++i) {
     const int k = recorded[i];
     FlxSprite* copy = trail->member(i);
-    EXPECT_EQ(copy->x, 10 * k - 2) << i;
-    EXPECT_EQ(copy->y, 20 * k - 3) << i;
-    EXPECT_EQ(copy->angle, 15 * k) << i;
+    EXPECT_EQ(copy->get_x(), 10 * k - 2) << i;
+    EXPECT_EQ(copy->get_y(), 20 * k - 3) << i;
+    EXPECT_EQ(copy->get_angle(), 15 * k) << i;
     EXPECT_EQ(copy->scale->x, k) << i;
     EXPECT_EQ(copy->scale->y, k / 2.0) << i;
     EXPECT_EQ(copy->origin->x, 5) << i;
     EXPECT_EQ(copy->origin->y, 6) << i;
   }
-  EXPECT_FALSE(trail->member(3)->exists);
+  EXPECT_FALSE(trail->member(3)->get_exists());
   // Once full, every recording moves the copies one place back and reuses
   // the oldest point.
   for (int k = 10; k <= 15; ++k) step(k);
   EXPECT_EQ(trail->_recentPositions.size(), 4u);
-  EXPECT_EQ(trail->member(3)->x, 10 * 6 - 2);
+  EXPECT_EQ(trail->member(3)->get_x(), 10 * 6 - 2);
   const int poolBefore = FlxPoint::pool->length();
   for (int k = 16; k <= 18; ++k) step(k);
   EXPECT_EQ(FlxPoint::pool->length(), poolBefore);  // no point taken from the pool
@@ -100,16 +100,16 @@ TEST_F(FlxTrailTest, CopiesFadeByTheStepAndOneAtZeroIsKilledYetShownAtItsTurn) {
   // 0.4 − 8 × 0.05 by repeated subtraction stays a hair above 0.
   EXPECT_GT(trail->member(8)->alpha, 0);
   EXPECT_LT(trail->member(8)->alpha, 1e-15);
-  EXPECT_TRUE(trail->member(8)->alive);
+  EXPECT_TRUE(trail->member(8)->get_alive());
   EXPECT_EQ(trail->member(9)->alpha, 0);
-  EXPECT_FALSE(trail->member(9)->alive);
+  EXPECT_FALSE(trail->member(9)->get_alive());
   trail->delay = 1;
   for (int i = 0; i < 10; ++i) trail->update(0.1);
-  EXPECT_TRUE(trail->member(9)->exists);
+  EXPECT_TRUE(trail->member(9)->get_exists());
   EXPECT_EQ(trail->member(9)->alpha, 0);
   EXPECT_FALSE(trail->get_solid());
   EXPECT_FALSE(trail->member(0)->get_solid());
-  EXPECT_FALSE(trail->member(0)->active);  // the group never advances the copies
+  EXPECT_FALSE(trail->member(0)->get_active());  // the group never advances the copies
 }
 
 TEST_F(FlxTrailTest, CopiesShowTheRecordedFrameFlipsAndAnimationWithoutTouchingTheTarget) {
@@ -151,8 +151,8 @@ TEST_F(FlxTrailTest, CopiesShowTheRecordedFrameFlipsAndAnimationWithoutTouchingT
   trail->member(0)->set_angle(99);
   trail->member(1)->set_angle(99);
   trail->update(0.1);
-  EXPECT_EQ(trail->member(0)->angle, 30);
-  EXPECT_EQ(trail->member(1)->angle, 0);
+  EXPECT_EQ(trail->member(0)->get_angle(), 30);
+  EXPECT_EQ(trail->member(1)->get_angle(), 0);
 }
 
 TEST_F(FlxTrailTest, WithAnImageTheCopiesShowItAndNoFramesAreRecorded) {

@@ -61,7 +61,7 @@ TEST_F(FlxTypeTextTest, CharactersAppearOnePerDelayAndSeveralInALongUpdate) {
     auto t = typeText("Hello");
     t->start(c.delay);
     run(*t, c.steps, c.step);
-    EXPECT_EQ(t->text, c.shown);
+    EXPECT_EQ(t->get_text(), c.shown);
     EXPECT_LE(t->_length, 5);
   }
   // The stated rhythm at 60 updates per second with 0.05 s per character:
@@ -83,27 +83,27 @@ TEST_F(FlxTypeTextTest, PrefixAndCursorShowAroundTheTypedPart) {
   const char* expected[] = {"> ", "> ", "> |", "> |", "> |", "> ", "> "};
   for (const char* e : expected) {
     t->update(0.125);
-    EXPECT_EQ(t->text, e) << "cursor timer " << t->_cursorTimer;
+    EXPECT_EQ(t->get_text(), e) << "cursor timer " << t->_cursorTimer;
   }
   // Never in front of a line feed.
   t->_length = 2;
   t->_cursorTimer = 0.4;
   t->update(0);
-  EXPECT_EQ(t->text, "> ab");
+  EXPECT_EQ(t->get_text(), "> ab");
   t->_length = 3;
   t->update(0);
-  EXPECT_EQ(t->text, "> ab\n|");
+  EXPECT_EQ(t->get_text(), "> ab\n|");
   // Only the first character of the cursor text.
   t->cursorCharacter = "_-";
   t->_cursorTimer = 0.4;
   t->update(0);
-  EXPECT_EQ(t->text, "> ab\n_");
+  EXPECT_EQ(t->get_text(), "> ab\n_");
 }
 
 TEST_F(FlxTypeTextTest, LineBreaksGoWhereTheFieldWraps) {
   const std::string words = "one two three four five six seven";
   auto t = typeText(words, 60);
-  t->text = "";
+  t->set_text("");
   t->set_text(words);
   const int wrapped = t->textField->numLines();
   ASSERT_GT(wrapped, 2);
@@ -118,7 +118,7 @@ TEST_F(FlxTypeTextTest, LineBreaksGoWhereTheFieldWraps) {
   t->set_text(t->_finalText);
   EXPECT_EQ(t->textField->numLines(), wrapped);
   // A text typed so far is not shown by the measuring.
-  EXPECT_EQ(t->text, t->_finalText);
+  EXPECT_EQ(t->get_text(), t->_finalText);
 
   // A huge text (from a mod's dialogue file, say) is broken in one layout,
   // the same way: at the spaces that end wrapped lines.
@@ -152,16 +152,16 @@ TEST_F(FlxTypeTextTest, LineBreaksGoWhereTheFieldWraps) {
     auto u = typeText(c.text, c.width);
     u->start();
     EXPECT_EQ(u->_finalText, c.text);
-    EXPECT_EQ(u->text, "");
+    EXPECT_EQ(u->get_text(), "");
   }
 }
 
 TEST_F(FlxTypeTextTest, TypingCompletesErasingEndsAndCallbacksFollow) {
   auto t = typeText("abc");
   std::vector<std::string> calls;
-  t->start(0.25, false, false, std::nullopt, [&] { calls.push_back("complete " + t->text); });
+  t->start(0.25, false, false, std::nullopt, [&] { calls.push_back("complete " + t->get_text()); });
   run(*t, 3, 0.25);
-  EXPECT_EQ(t->text, "abc");
+  EXPECT_EQ(t->get_text(), "abc");
   EXPECT_FALSE(t->_typing);
   ASSERT_EQ(calls, std::vector<std::string>{"complete abc"});
   run(*t, 4, 0.25);  // idle: nothing more
@@ -169,23 +169,23 @@ TEST_F(FlxTypeTextTest, TypingCompletesErasingEndsAndCallbacksFollow) {
 
   // A start without a callback keeps the old one; forced, it types anew.
   t->start(0.25, true);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   run(*t, 3, 0.25);
   EXPECT_EQ(calls.size(), 2u);
 
   // Erasing, forced, shows the whole text first and ends at nothing.
   t->erase(0.125, true, std::nullopt, [&] { calls.push_back("erased"); });
-  EXPECT_EQ(t->text, "abc");
+  EXPECT_EQ(t->get_text(), "abc");
   run(*t, 2, 0.125);
-  EXPECT_EQ(t->text, "a");
+  EXPECT_EQ(t->get_text(), "a");
   run(*t, 1, 0.125);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   EXPECT_FALSE(t->_erasing);
   EXPECT_EQ(calls.back(), "erased");
   // An erase without a callback clears the old one.
   t->erase(0.125, true);
   run(*t, 5, 0.125);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("erased")), 1);
 }
 
@@ -195,22 +195,22 @@ TEST_F(FlxTypeTextTest, RestartsContinueOrBeginAfresh) {
   run(*t, 4, 0.25);
   t->erase(0.25);
   run(*t, 2, 0.25);
-  EXPECT_EQ(t->text, "ab");
+  EXPECT_EQ(t->get_text(), "ab");
   // Not forced: typing goes on from what is shown.
   t->start(0.25);
   t->update(0.25);
-  EXPECT_EQ(t->text, "abc");
+  EXPECT_EQ(t->get_text(), "abc");
   // After resetText everything starts from nothing.
   t->resetText("xyz");
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   EXPECT_FALSE(t->_typing || t->_erasing || t->_waiting || t->paused);
   t->start(0.25);
   t->update(0.25);
-  EXPECT_EQ(t->text, "x");
+  EXPECT_EQ(t->get_text(), "x");
   // Paused, the clock stands still.
   t->paused = true;
   run(*t, 8, 0.25);
-  EXPECT_EQ(t->text, "x");
+  EXPECT_EQ(t->get_text(), "x");
 }
 
 TEST_F(FlxTypeTextTest, AutoEraseWaitsThenErases) {
@@ -233,13 +233,13 @@ TEST_F(FlxTypeTextTest, AutoEraseWaitsThenErases) {
     t->start(0.25, true, true);
     t->eraseCallback = [&] { ++erased; };
     run(*t, 2, 0.25);
-    EXPECT_EQ(t->text, "ab");
+    EXPECT_EQ(t->get_text(), "ab");
     EXPECT_EQ(t->_erasing, c.wait <= 0);
     EXPECT_EQ(t->_waiting, c.wait > 0);
     run(*t, c.updatesToEmpty - 1, 0.25);
-    EXPECT_NE(t->text, "");
+    EXPECT_NE(t->get_text(), "");
     t->update(0.25);
-    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(t->get_text(), "");
     EXPECT_EQ(erased, 1);
   }
   // Skipping while waiting empties the text without an erase callback.
@@ -251,7 +251,7 @@ TEST_F(FlxTypeTextTest, AutoEraseWaitsThenErases) {
   ASSERT_TRUE(t->_waiting);
   t->skip();
   t->update(0);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   EXPECT_FALSE(t->_waiting);
   EXPECT_EQ(erased, 0);
 }
@@ -270,12 +270,12 @@ TEST_F(FlxTypeTextTest, DegenerateDelaysAndEmptyTextsStillFinish) {
     auto t = typeText(c.text);
     t->start(c.delay, true, false, std::nullopt, [&] { ++done; });
     t->update(1.0 / 60);
-    EXPECT_EQ(t->text, c.text);
+    EXPECT_EQ(t->get_text(), c.text);
     EXPECT_FALSE(t->_typing);
     t->eraseDelay = c.delay;
     t->erase();
     t->update(1.0 / 60);
-    EXPECT_EQ(t->text, "");
+    EXPECT_EQ(t->get_text(), "");
     EXPECT_FALSE(t->_erasing);
   }
   EXPECT_EQ(done, 4);
@@ -353,7 +353,7 @@ TEST_F(FlxTypeTextTest, EachStepPlaysOneSoundOfTheListOrTheClick) {
   EXPECT_EQ(t->_sound, click);
   EXPECT_EQ(FlxG::sound->list->length, listed);
   t->destroy();
-  EXPECT_FALSE(click->exists);
+  EXPECT_FALSE(click->get_exists());
 }
 
 TEST_F(FlxTypeTextTest, TheBuiltInClickIsAShortMonoClip) {
@@ -376,11 +376,11 @@ TEST_F(FlxTypeTextTest, MarkedUpTextIsTypedWithoutItsMarkers) {
   t->update(0.25);
   t->applyMarkup("*ab*c", {make<FlxTextFormatMarkerPair>(make<FlxTextFormat>(0xFF0000u), "*")});
   EXPECT_EQ(t->_finalText, "abc");
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   EXPECT_FALSE(t->_typing);
   t->start(0.25);
   run(*t, 3, 0.25);
-  EXPECT_EQ(t->text, "abc");
+  EXPECT_EQ(t->get_text(), "abc");
 }
 
 TEST_F(FlxTypeTextTest, ReachableByName) {
@@ -405,25 +405,25 @@ TEST_F(FlxTypeTextKeysTest, ASkipKeyJustPressedFinishesTypingAndErasing) {
   auto t = make<FlxTypeText>(0, 0, 0, "a long line of text", 8);
   t->start(10, true, false, std::vector<int32_t>{32, 13});  // space, enter
   t->update(0);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   // Another key does nothing.
   push({keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A)});
   step();
   t->update(0);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   push({keyEvent(SDL_KEYUP, SDL_SCANCODE_A), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
   step();
   t->update(0);
-  EXPECT_EQ(t->text, "a long line of text");
+  EXPECT_EQ(t->get_text(), "a long line of text");
   EXPECT_FALSE(t->_typing);
   // Held down, it is not pressed again: erasing goes on.
   t->erase(10, true);
   step();
   t->update(0);
-  EXPECT_EQ(t->text, "a long line of text");
+  EXPECT_EQ(t->get_text(), "a long line of text");
   push({keyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE), keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN)});
   step();
   t->update(0);
-  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->get_text(), "");
   EXPECT_FALSE(t->_erasing);
 }

@@ -67,7 +67,7 @@ const Expect kDirections[] = {
 };
 
 double valueOf(FlxSprite& s, const std::string& prop) {
-  return prop == "alpha" ? s.alpha : prop == "x" ? s.x : s.y;
+  return prop == "alpha" ? s.alpha : prop == "x" ? s.get_x() : s.get_y();
 }
 
 }  // namespace
@@ -84,11 +84,11 @@ TEST_F(TransitionFadeTest, DirectionsChooseSpriteAndTweenValues) {
       EXPECT_EQ(back.flipX, e.flipX);
       EXPECT_EQ(back.flipY, e.flipY);
       // The status set before the start changes nothing that shows.
-      const double alpha = back.alpha, x = back.x, y = back.y;
+      const double alpha = back.alpha, x = back.get_x(), y = back.get_y();
       effect->setStatus(uncover ? TransitionStatus::FULL : TransitionStatus::EMPTY);
       EXPECT_EQ(back.alpha, alpha);
-      EXPECT_EQ(back.x, x);
-      EXPECT_EQ(back.y, y);
+      EXPECT_EQ(back.get_x(), x);
+      EXPECT_EQ(back.get_y(), y);
 
       effect->start(uncover ? TransitionStatus::OUT : TransitionStatus::IN);
       const double from = uncover ? e.coverTo : e.coverFrom, to = uncover ? e.coverFrom : e.coverTo;

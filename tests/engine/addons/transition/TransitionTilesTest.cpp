@@ -61,8 +61,8 @@ TEST_F(TransitionTilesTest, GridCoversTheRegionWithTheDiamondByDefault) {
     EXPECT_EQ(t->color & 0xFFFFFFu, 0x00FF00u);
   }
   // The last row overhangs the region.
-  EXPECT_EQ(all.back()->x, 39 * 32);
-  EXPECT_EQ(all.back()->y, 22 * 32);
+  EXPECT_EQ(all.back()->get_x(), 39 * 32);
+  EXPECT_EQ(all.back()->get_y(), 22 * 32);
   // The strip stays cached across state switches.
   EXPECT_TRUE(diamond->persist);
   EXPECT_FALSE(diamond->get_destroyOnNoUse());
@@ -99,9 +99,9 @@ TEST_F(TransitionTilesTest, DelaysAndCornersFollowTheDirection) {
     std::vector<FlxTransitionSprite*> all = tilesOf(*effect);
     ASSERT_EQ(all.size(), 920u);
     EXPECT_FALSE(effect->_isCenter);
-    EXPECT_EQ(all[0]->x, c.firstX);
-    EXPECT_EQ(all[0]->y, c.firstY);
-    EXPECT_EQ(all[1]->x, c.secondX);
+    EXPECT_EQ(all[0]->get_x(), c.firstX);
+    EXPECT_EQ(all[0]->get_y(), c.firstY);
+    EXPECT_EQ(all[1]->get_x(), c.secondX);
     EXPECT_EQ(all[0]->_delay, 0);
     EXPECT_NEAR(all[22 * 40]->_delay, c.lastRowDelay, 1e-9);
     EXPECT_NEAR(all[39]->_delay, c.lastColumnDelay, 1e-9);
@@ -110,9 +110,9 @@ TEST_F(TransitionTilesTest, DelaysAndCornersFollowTheDirection) {
   auto shifted = make<TransitionTiles>(tiles(-1, 0, make<FlxRect>(10.7, 5.2, 100, 40)));
   std::vector<FlxTransitionSprite*> all = tilesOf(*shifted);
   ASSERT_EQ(all.size(), 4u * 2u);
-  EXPECT_EQ(all[0]->x, 10 + 68);  // int(region.x) + int(W − 32)
-  EXPECT_EQ(all[1]->x, 10 + 68 - 32);
-  EXPECT_EQ(all[4]->y, 5 + 32);
+  EXPECT_EQ(all[0]->get_x(), 10 + 68);  // int(region.x) + int(W − 32)
+  EXPECT_EQ(all[1]->get_x(), 10 + 68 - 32);
+  EXPECT_EQ(all[4]->get_y(), 5 + 32);
 }
 
 TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
@@ -122,7 +122,7 @@ TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
   auto effect = make<TransitionTiles>(big);
   std::vector<FlxTransitionSprite*> all = tilesOf(*effect);
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[1]->x, 64);
+  EXPECT_EQ(all[1]->get_x(), 64);
   EXPECT_EQ(all[0]->frameWidth, 32);
   EXPECT_EQ(all[0]->frameHeight, 32);
 

@@ -53,8 +53,8 @@ TEST_F(AnchorTest, AnchorsPlaceAThingAgainstItsDestination) {
     auto thing = make<FlxObject>(-50, -50, 10, 6);
     auto a = make<Anchor>(c.xOff, c.yOff, c.xSide, c.ySide, c.xFlush, c.yFlush);
     a->anchorThing(thing.get(), dest.get());
-    EXPECT_EQ(thing->x, c.x);
-    EXPECT_EQ(thing->y, c.y);
+    EXPECT_EQ(thing->get_x(), c.x);
+    EXPECT_EQ(thing->get_y(), c.y);
   }
 }
 
@@ -62,9 +62,9 @@ TEST_F(AnchorTest, AThingWiderThanItsDestinationOverhangsBothEdgesEqually) {
   auto dest = make<FlxObject>(0, 0, 20, 20);
   auto thing = make<FlxObject>(0, 0, 60, 10);
   make<Anchor>(0, 0, "center", "center", "center", "center")->anchorThing(thing.get(), dest.get());
-  EXPECT_EQ(thing->x, -20);
-  EXPECT_EQ(thing->x + 60 - 20, 20);
-  EXPECT_EQ(thing->y, 5);
+  EXPECT_EQ(thing->get_x(), -20);
+  EXPECT_EQ(thing->get_x() + 60 - 20, 20);
+  EXPECT_EQ(thing->get_y(), 5);
 }
 
 TEST_F(AnchorTest, AnchoringAGroupMovesItsMembersWithIt) {
@@ -73,9 +73,9 @@ TEST_F(AnchorTest, AnchoringAGroupMovesItsMembersWithIt) {
   auto member = make<FlxSprite>(3, 4);
   g->add(member);
   make<Anchor>(0, 0, "right", "bottom", "left", "top")->anchorThing(g.get(), dest.get());
-  EXPECT_EQ(g->x, 60);
-  EXPECT_EQ(member->x, 63);
-  EXPECT_EQ(member->y, 74);
+  EXPECT_EQ(g->get_x(), 60);
+  EXPECT_EQ(member->get_x(), 63);
+  EXPECT_EQ(member->get_y(), 74);
 }
 
 TEST_F(AnchorTest, FlippingMirrorsTheChosenAxesOnly) {
@@ -141,8 +141,8 @@ TEST_F(AnchorTest, ADestroyedAnchorDropsItsPointsAndPlacesNothing) {
   auto thing = make<FlxObject>(5, 6, 1, 1);
   auto dest = make<FlxObject>(0, 0, 10, 10);
   a->anchorThing(thing.get(), dest.get());
-  EXPECT_EQ(thing->x, 5);
-  EXPECT_EQ(thing->y, 6);
+  EXPECT_EQ(thing->get_x(), 5);
+  EXPECT_EQ(thing->get_y(), 6);
 }
 
 TEST_F(AnchorTest, AnAnchorPointKeepsANullSideAsNull) {

@@ -38,7 +38,7 @@ TEST_F(FlxInputTextTest, TypedTextComesFromTextInputOnlyWhileFocused) {
   auto f = addField(10, 10, 150);
   typeKeys("ab");
   commit(kE);
-  EXPECT_EQ(f->text, "");
+  EXPECT_EQ(f->get_text(), "");
   EXPECT_TRUE(log.empty());
 
   f->set_hasFocus(true);
@@ -46,8 +46,8 @@ TEST_F(FlxInputTextTest, TypedTextComesFromTextInputOnlyWhileFocused) {
   key(SDL_SCANCODE_2, kE);  // é on the 2 key of a French layout
   commit(kCjk);
   commit(kWide);
-  EXPECT_EQ(f->text, std::string("ab") + kE + kCjk + kWide);
-  EXPECT_EQ(f->caretIndex, 6);  // a b é 你 are one unit each, 𝔸 two
+  EXPECT_EQ(f->get_text(), std::string("ab") + kE + kCjk + kWide);
+  EXPECT_EQ(f->get_caretIndex(), 6);  // a b é 你 are one unit each, 𝔸 two
   const std::vector<std::string> expected = {
       "a|input", "ab|input", std::string("ab") + kE + "|input", std::string("ab") + kE + kCjk + "|input",
       std::string("ab") + kE + kCjk + kWide + "|input"};
@@ -57,8 +57,8 @@ TEST_F(FlxInputTextTest, TypedTextComesFromTextInputOnlyWhileFocused) {
   log.clear();
   key(SDL_SCANCODE_HOME);
   commit("\xE4\xBD\xA0\xE5\xA5\xBD");  // 你好
-  EXPECT_EQ(utf16::substring(f->text, 0, 2), "\xE4\xBD\xA0\xE5\xA5\xBD");
-  EXPECT_EQ(f->caretIndex, 2);
+  EXPECT_EQ(utf16::substring(f->get_text(), 0, 2), "\xE4\xBD\xA0\xE5\xA5\xBD");
+  EXPECT_EQ(f->get_caretIndex(), 2);
   EXPECT_EQ(log.size(), 2u);
 }
 
@@ -99,8 +99,8 @@ TEST_F(FlxInputTextTest, EditingKeysMoveAndDeleteWholeCharacters) {
     f->set_caretIndex(c.caret);
     log.clear();
     key(c.key);
-    EXPECT_EQ(f->text, c.after);
-    EXPECT_EQ(f->caretIndex, c.caretAfter);
+    EXPECT_EQ(f->get_text(), c.after);
+    EXPECT_EQ(f->get_caretIndex(), c.caretAfter);
     if (c.action) {
       EXPECT_EQ(log, std::vector<std::string>{c.after + "|" + c.action});
     } else {
@@ -116,13 +116,13 @@ TEST_F(FlxInputTextTest, EditingKeysMoveAndDeleteWholeCharacters) {
   log.clear();
   key(SDL_SCANCODE_DELETE);
   key(SDL_SCANCODE_BACKSPACE);
-  EXPECT_EQ(f->text, wide);
+  EXPECT_EQ(f->get_text(), wide);
   EXPECT_TRUE(log.empty());
   key(SDL_SCANCODE_END);
-  EXPECT_EQ(f->caretIndex, 4);
+  EXPECT_EQ(f->get_caretIndex(), 4);
   // Text replaced by a shorter one keeps the caret inside it.
   f->set_text("x");
-  EXPECT_EQ(f->caretIndex, 1);
+  EXPECT_EQ(f->get_caretIndex(), 1);
 }
 
 // Case, filters and the length limit on typed text and on the text already
@@ -133,35 +133,37 @@ TEST_F(FlxInputTextTest, FiltersCaseAndLengthLimitApplyToTypingAndToTheText) {
 
   f->set_filterMode(FlxInputText::ONLY_NUMERIC);
   typeKeys("a");
-  EXPECT_EQ(f->text, "");
+  EXPECT_EQ(f->get_text(), "");
   EXPECT_TRUE(log.empty());  // nothing inserted, nothing reported
   typeKeys("1");
-  EXPECT_EQ(f->text, "1");
+  EXPECT_EQ(f->get_text(), "1");
   f->set_filterMode(FlxInputText::NO_FILTER);
   f->set_text("a1b2");
   f->set_filterMode(FlxInputText::ONLY_NUMERIC);
-  EXPECT_EQ(f->text, "12");
+  EXPECT_EQ(f->get_text(), "12");
   f->set_text(std::string("a") + kE + "1");
   f->set_filterMode(FlxInputText::ONLY_ALPHANUMERIC);
-  EXPECT_EQ(f->text, "a1");  // letters outside a-z are not letters here
+  EXPECT_EQ(f->get_text(), "a1");  // letters outside a-z are not letters here
   f->set_filterMode(FlxInputText::ONLY_ALPHA);
-  EXPECT_EQ(f->text, "a");
+  EXPECT_EQ(f->get_text(), "a");
 
   // An unknown mode is refused and the filter in force stays.
   EXPECT_THROW(f->set_filterMode(7), ArgumentError);
-  EXPECT_EQ(f->filterMode, FlxInputText::ONLY_ALPHA);
-  f->filterMode = 9;  // written past the setter
+  EXPECT_EQ(f->get_filterMode(), FlxInputText::ONLY_ALPHA);
+  // A plain write by name stores past the setter.
+  Reflect::setField(Dynamic(static_cast<Object*>(f.get())), "filterMode", Dynamic(9), Access::Code, Write::Plain);
+  EXPECT_EQ(f->get_filterMode(), 9);
   EXPECT_THROW(f->filter("x"), Error);
 
   // A custom pattern removes what it matches; without one nothing goes.
   f->set_customFilterPattern(std::make_shared<Regex>("[aeiou]", "g"));
-  EXPECT_EQ(f->filterMode, FlxInputText::CUSTOM_FILTER);
+  EXPECT_EQ(f->get_filterMode(), FlxInputText::CUSTOM_FILTER);
   f->set_text("");
   typeKeys("banana");
-  EXPECT_EQ(f->text, "bnn");
+  EXPECT_EQ(f->get_text(), "bnn");
   f->set_customFilterPattern(nullptr);
   typeKeys("a");
-  EXPECT_EQ(f->text, "bnna");
+  EXPECT_EQ(f->get_text(), "bnna");
 
   // Forced case, also beyond ASCII.
   f->set_filterMode(FlxInputText::NO_FILTER);
@@ -169,9 +171,9 @@ TEST_F(FlxInputTextTest, FiltersCaseAndLengthLimitApplyToTypingAndToTheText) {
   f->set_forceCase(FlxInputText::UPPER_CASE);
   typeKeys("a");
   commit(kE);
-  EXPECT_EQ(f->text, "A\xC3\x89");  // AÉ
+  EXPECT_EQ(f->get_text(), "A\xC3\x89");  // AÉ
   f->set_forceCase(FlxInputText::LOWER_CASE);
-  EXPECT_EQ(f->text, std::string("a") + kE);
+  EXPECT_EQ(f->get_text(), std::string("a") + kE);
   f->set_forceCase(FlxInputText::ALL_CASES);
 
   // The limit is the most units the text may hold.
@@ -179,21 +181,21 @@ TEST_F(FlxInputTextTest, FiltersCaseAndLengthLimitApplyToTypingAndToTheText) {
   f->set_maxLength(3);
   log.clear();
   typeKeys("abcd");
-  EXPECT_EQ(f->text, "abc");
+  EXPECT_EQ(f->get_text(), "abc");
   EXPECT_EQ(log.size(), 3u);
   f->set_maxLength(2);
-  EXPECT_EQ(f->text, "ab");
+  EXPECT_EQ(f->get_text(), "ab");
   // A pair that no longer fits is not typed; one unit still is.
   f->set_maxLength(3);
   commit(kWide);
-  EXPECT_EQ(f->text, "ab");
+  EXPECT_EQ(f->get_text(), "ab");
   commit(kE);
-  EXPECT_EQ(f->text, std::string("ab") + kE);
+  EXPECT_EQ(f->get_text(), std::string("ab") + kE);
   // Cutting never leaves half a pair.
   f->set_maxLength(0);
   f->set_text(std::string("a") + kWide);
   f->set_maxLength(2);
-  EXPECT_EQ(f->text, "a");
+  EXPECT_EQ(f->get_text(), "a");
 }
 
 // The caret stands where the laid-out text puts its characters: on a
@@ -203,28 +205,28 @@ TEST_F(FlxInputTextTest, FiltersCaseAndLengthLimitApplyToTypingAndToTheText) {
 TEST_F(FlxInputTextTest, CaretPlacesFollowTheLaidOutGlyphs) {
   auto mono = addField(20, 20, 200, std::string("ab") + kE + "z", 16);
   mono->set_font(std::string("_typewriter"));
-  mono->set_text(mono->text);
+  mono->set_text(mono->get_text());
   const double advance = 16.0 * 1233 / 2048;
   mono->set_caretIndex(0);
-  const double x0 = mono->caret->x;
+  const double x0 = mono->caret->get_x();
   for (int i = 1; i <= 4; ++i) {
     mono->set_caretIndex(i);
     // Advances are whole 64ths of a pixel.
-    EXPECT_NEAR(mono->caret->x - x0, i * advance, i / 64.0) << i;
+    EXPECT_NEAR(mono->caret->get_x() - x0, i * advance, i / 64.0) << i;
   }
 
   auto f = addField(20, 60, 250, std::string("W") + kE + kCjk + kWide + "k", 24, 0xFF000000, 0xFFFFFFFF);
-  f->caretColor = 0xFFFFFFFF;
+  f->set_caretColor(0xFFFFFFFF);
   mono->kill();
   auto px = picture();
   const int units[] = {0, 1, 2, 3, 5, 6};  // the caret places between the five characters
   std::vector<int> edges;
   for (int u : units) {
     f->set_caretIndex(u);
-    edges.push_back(static_cast<int>(std::lround(f->caret->x)));
+    edges.push_back(static_cast<int>(std::lround(f->caret->get_x())));
   }
   // Dark pixels inside the field's white background, columns [from, to).
-  const int bottom = 60 + static_cast<int>(f->height);
+  const int bottom = 60 + static_cast<int>(f->get_height());
   auto inkIn = [&](int from, int to) {
     int n = 0;
     for (int x = from; x < to; ++x)
@@ -251,16 +253,16 @@ TEST_F(FlxInputTextTest, ClicksGiveAndTakeFocusAndPlaceTheCaret) {
   click(5, 5);
   EXPECT_EQ(gained + lost, 0);
   click(bx, by);
-  EXPECT_TRUE(f->hasFocus);
-  EXPECT_EQ(f->caretIndex, 4);
+  EXPECT_TRUE(f->get_hasFocus());
+  EXPECT_EQ(f->get_caretIndex(), 4);
   EXPECT_EQ(gained, 1);
   click(bx, by);
-  EXPECT_EQ(f->caretIndex, 1);
+  EXPECT_EQ(f->get_caretIndex(), 1);
   click(40 + 140, by);
-  EXPECT_EQ(f->caretIndex, 4);
+  EXPECT_EQ(f->get_caretIndex(), 4);
   EXPECT_EQ(gained, 1);
   click(5, 5);
-  EXPECT_FALSE(f->hasFocus);
+  EXPECT_FALSE(f->get_hasFocus());
   EXPECT_EQ(lost, 1);
   click(6, 6);
   EXPECT_EQ(lost, 1);
@@ -270,18 +272,18 @@ TEST_F(FlxInputTextTest, ClicksGiveAndTakeFocusAndPlaceTheCaret) {
 // the moment of focus; losing focus hides it and stops the timer.
 TEST_F(FlxInputTextTest, TheCaretBlinksWhileFocused) {
   auto f = addField(10, 10, 150);
-  EXPECT_FALSE(f->caret->visible);
+  EXPECT_FALSE(f->caret->get_visible());
   f->set_hasFocus(true);
-  EXPECT_TRUE(f->caret->visible);
+  EXPECT_TRUE(f->caret->get_visible());
   std::vector<bool> seen;
   for (int i = 0; i < 3; ++i) {
     for (int s = 0; s < 500 / kStepMs; ++s) step();
-    seen.push_back(f->caret->visible);
+    seen.push_back(f->caret->get_visible());
   }
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
   f->set_hasFocus(false);
   for (int s = 0; s < 2 * 500 / kStepMs; ++s) step();
-  EXPECT_FALSE(f->caret->visible);
+  EXPECT_FALSE(f->caret->get_visible());
 }
 
 // A text longer than the field scrolls so that the caret stays inside it,
@@ -291,13 +293,13 @@ TEST_F(FlxInputTextTest, LongTextScrollsToKeepTheCaretInside) {
   f->set_hasFocus(true);
   typeKeys("abcdefghijklmnopqrstu");
   EXPECT_GT(f->textField->scrollH(), 0);
-  EXPECT_GE(f->caret->x, f->x);
-  EXPECT_LE(f->caret->x + f->caret->width, f->x + 60);
+  EXPECT_GE(f->caret->get_x(), f->get_x());
+  EXPECT_LE(f->caret->get_x() + f->caret->get_width(), f->get_x() + 60);
   key(SDL_SCANCODE_HOME);
   EXPECT_EQ(f->textField->scrollH(), 0);
-  EXPECT_NEAR(f->caret->x, f->x + 1, 1e-9);  // the gutter, less the drawing offset
+  EXPECT_NEAR(f->caret->get_x(), f->get_x() + 1, 1e-9);  // the gutter, less the drawing offset
   key(SDL_SCANCODE_END);
-  EXPECT_LE(f->caret->x + f->caret->width, f->x + 60);
+  EXPECT_LE(f->caret->get_x() + f->caret->get_width(), f->get_x() + 60);
 }
 
 // The border surrounds the background by its thickness; without a
@@ -319,7 +321,7 @@ TEST_F(FlxInputTextTest, BackgroundBorderAndCaretAreDrawn) {
   EXPECT_TRUE(bt_test::near(px->getPixel32(36, 50), 0xFF000000));   // outside: the camera's black
   EXPECT_TRUE(bt_test::near(px->getPixel32(90, 50), 0xFF00FF00));   // background
   // The empty field's caret stands by the gutter.
-  const int cx = static_cast<int>(f->caret->x), cy = static_cast<int>(f->caret->y);
+  const int cx = static_cast<int>(f->caret->get_x()), cy = static_cast<int>(f->caret->get_y());
   EXPECT_EQ(cx, 41);
   EXPECT_TRUE(bt_test::near(px->getPixel32(cx + 1, cy + 5), 0xFF0000FF));
   EXPECT_TRUE(bt_test::near(px->getPixel32(cx + 2, cy + 5), 0xFF00FF00));
@@ -342,8 +344,8 @@ TEST_F(FlxInputTextTest, EqualCaretsShareOneGraphic) {
   ASSERT_TRUE(a->caret->graphic);
   EXPECT_EQ(a->caret->graphic->key, "caret1x10c:-1b:OUTLINE,1,-16777216");
   EXPECT_EQ(a->caret->graphic.get(), b->caret->graphic.get());
-  EXPECT_EQ(a->caret->width, 3);
-  EXPECT_EQ(a->caret->height, 12);
+  EXPECT_EQ(a->caret->get_width(), 3);
+  EXPECT_EQ(a->caret->get_height(), 12);
 }
 
 // Params are a copy of the caller's list ending in one record of the text:
@@ -409,9 +411,9 @@ TEST_F(FlxInputTextTest, PasswordCaretFollowsTheMask) {
   for (int i = 0; i <= 3; ++i) {
     secret->set_caretIndex(i);
     mask->set_caretIndex(i);
-    EXPECT_NEAR(secret->caret->x, mask->caret->x, 1e-9) << i;
+    EXPECT_NEAR(secret->caret->get_x(), mask->caret->get_x(), 1e-9) << i;
   }
-  EXPECT_EQ(secret->text, "Wil");
+  EXPECT_EQ(secret->get_text(), "Wil");
 }
 
 // A field of several lines wraps its text; the caret and clicks find the
@@ -421,15 +423,15 @@ TEST_F(FlxInputTextTest, MultiLineFieldsPlaceTheCaretOnItsLine) {
   f->set_lines(3);
   ASSERT_GT(f->textField->numLines(), 1);
   f->set_caretIndex(0);
-  const double top = f->caret->y, left = f->caret->x;
+  const double top = f->caret->get_y(), left = f->caret->get_x();
   const int second = f->textField->getLineOffset(1);
   f->set_caretIndex(second);
-  EXPECT_GT(f->caret->y, top + 10);
-  EXPECT_NEAR(f->caret->x, left, 1e-9);
+  EXPECT_GT(f->caret->get_y(), top + 10);
+  EXPECT_NEAR(f->caret->get_x(), left, 1e-9);
   f->set_hasFocus(true);
   // A click on the second line's first character puts the caret before it.
   const auto box = f->textField->getCharBoundaries(second + 1);
   ASSERT_TRUE(box);
   click(20 + static_cast<int>(box->x + box->width / 2) - 1, 20 + static_cast<int>(box->y + box->height / 2) - 1);
-  EXPECT_EQ(f->caretIndex, second + 1);
+  EXPECT_EQ(f->get_caretIndex(), second + 1);
 }

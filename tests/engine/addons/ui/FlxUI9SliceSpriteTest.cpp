@@ -64,7 +64,7 @@ TEST_F(FlxUI9SliceSpriteTest, CornersAreCopiedAndEdgesAndMiddleStretchOrRepeatBy
     ASSERT_EQ(canvas.width(), 22);
     ASSERT_EQ(canvas.height(), 19);
     EXPECT_EQ(s->frameWidth, 22);
-    EXPECT_DOUBLE_EQ(s->height, 19);
+    EXPECT_DOUBLE_EQ(s->get_height(), 19);
     EXPECT_EQ(rowSources(canvas, 0, 0, 22), c.topRow);
     EXPECT_EQ(columnSources(canvas, 0, 0, 19), c.leftColumn);
     EXPECT_EQ(rowSources(canvas, 4, 4, 13), c.middleRow);
@@ -189,7 +189,7 @@ TEST_F(FlxUI9SliceSpriteTest, SizesBelowOneBecomeOneAndAbsurdSizesAreRefusedBefo
     s->resize(c.w, c.h);
     if (c.canvasW == 0) {
       EXPECT_EQ(s->graphic, before);
-      EXPECT_DOUBLE_EQ(s->width, 30);
+      EXPECT_DOUBLE_EQ(s->get_width(), 30);
       EXPECT_EQ(Sprite::bitmapsCreated, cut);
       EXPECT_TRUE(traces.mentions("refused"));
     } else {
@@ -308,13 +308,13 @@ TEST_F(FlxUI9SliceSpriteTest, TheResizePointStaysInPlace) {
   s->set_resize_point(centre);
   EXPECT_NE(s->resize_point, centre);  // the sprite keeps its own copy
   s->resize(40, 30);
-  EXPECT_DOUBLE_EQ(s->x, 0);  // the centre (20, 20) stays
-  EXPECT_DOUBLE_EQ(s->y, 5);
+  EXPECT_DOUBLE_EQ(s->get_x(), 0);  // the centre (20, 20) stays
+  EXPECT_DOUBLE_EQ(s->get_y(), 5);
   centre->set(1, 0);
   s->set_resize_point(centre);
   s->resize(30, 40);  // the top-right corner (40, 5) stays
-  EXPECT_DOUBLE_EQ(s->x + s->width, 40);
-  EXPECT_DOUBLE_EQ(s->y, 5);
+  EXPECT_DOUBLE_EQ(s->get_x() + s->get_width(), 40);
+  EXPECT_DOUBLE_EQ(s->get_y(), 5);
   centre->put();
 }
 
@@ -325,8 +325,8 @@ TEST_F(FlxUI9SliceSpriteTest, ADeferredSpriteTakesItsSizeAndPaintsAtItsFirstResi
   cacheImage(SKIN);
   auto s = make<Sprite>(0, 0, SKIN, platform::Rectangle(0, 0, 100, 30), o);
   EXPECT_FALSE(s->graphic);
-  EXPECT_DOUBLE_EQ(s->width, 100);
-  EXPECT_DOUBLE_EQ(s->height, 50);  // the height follows the width at 2:1
+  EXPECT_DOUBLE_EQ(s->get_width(), 100);
+  EXPECT_DOUBLE_EQ(s->get_height(), 50);  // the height follows the width at 2:1
   EXPECT_EQ(Sprite::bitmapsCreated, 0);
   s->resize(60, 60);
   ASSERT_TRUE(s->graphic);

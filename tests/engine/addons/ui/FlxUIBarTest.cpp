@@ -107,7 +107,7 @@ TEST_P(FlxUIBarTest, ResizeRebuildsTheBarAtTheTruncatedSize) {
   for (int x = 30; x < 60; ++x) EXPECT_TRUE(near(px->getPixel32(AT + x, AT + 5), WHITE)) << x;
   EXPECT_TRUE(near(px->getPixel32(AT + 60, AT + 3), BLACK));
   EXPECT_TRUE(near(px->getPixel32(AT + 10, AT + 6), BLACK));
-  EXPECT_DOUBLE_EQ(b->value, 50);
+  EXPECT_DOUBLE_EQ(b->get_value(), 50);
 }
 
 // A rebuild re-applies the range (which sets the value again) and then sets
@@ -128,8 +128,8 @@ TEST_P(FlxUIBarTest, ARebuildSetsTheValueAgainAndSoFiresTheEndCallbacks) {
   b->set_value(0);
   b->killOnEmpty = true;
   b->resize(20, 5);
-  EXPECT_FALSE(b->alive);
-  EXPECT_FALSE(b->exists);
+  EXPECT_FALSE(b->get_alive());
+  EXPECT_FALSE(b->get_exists());
 }
 
 TEST_P(FlxUIBarTest, AClonedBarSharesTheStyleAndShrinksByItsBorder) {
@@ -145,12 +145,12 @@ TEST_P(FlxUIBarTest, AClonedBarSharesTheStyleAndShrinksByItsBorder) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->barWidth, 38);
   EXPECT_EQ(c->barHeight, 8);
-  EXPECT_DOUBLE_EQ(c->x, AT);
-  EXPECT_DOUBLE_EQ(c->value, 25);
+  EXPECT_DOUBLE_EQ(c->get_x(), AT);
+  EXPECT_DOUBLE_EQ(c->get_value(), 25);
   EXPECT_TRUE(c->style.same(style));
   EXPECT_FALSE(c->name);
   EXPECT_FALSE(c->params);
-  EXPECT_EQ(c->fillDirection, FlxBarFillDirection::LEFT_TO_RIGHT);
+  EXPECT_EQ(c->get_fillDirection(), FlxBarFillDirection::LEFT_TO_RIGHT);
   // A blue frame around a quarter of green.
   EXPECT_TRUE(near(at(*c, 0, 0), BLUE));
   EXPECT_TRUE(near(at(*c, 37, 7), BLUE));

@@ -44,12 +44,12 @@ class FlxUIButtonTest : public ButtonTestEnv {
 
 TEST_F(FlxUIButtonTest, AButtonMadeWithALabelIs80By20WithAnEightPointCentredGreyLabel) {
   auto b = make<FlxUIButton>(0, 0, std::string("Go"), nullptr, true, false, 0xFFFF0000u);
-  EXPECT_DOUBLE_EQ(b->width, 80);
-  EXPECT_DOUBLE_EQ(b->height, 20);
+  EXPECT_DOUBLE_EQ(b->get_width(), 80);
+  EXPECT_DOUBLE_EQ(b->get_height(), 20);
   EXPECT_EQ(b->numFrames, 3);
   Ref<FlxUIText> label = b->getLabel();
   ASSERT_TRUE(label);
-  EXPECT_EQ(label->text, "Go");
+  EXPECT_EQ(label->get_text(), "Go");
   EXPECT_EQ(label->get_size(), 8);
   EXPECT_EQ(rgb(label->color), 0x333333u);  // the button's tint is not the label's
   EXPECT_EQ(b->color, 0xFFFF0000u);
@@ -74,11 +74,11 @@ TEST_F(FlxUIButtonTest, LabelStylesFollowTheStateAndTheToggle) {
 
   play(110, 55, 0);  // over
   EXPECT_EQ(label->color, 0xFFFF0000u);
-  EXPECT_EQ(label->borderStyle, FlxTextBorderStyle::OUTLINE);
-  EXPECT_DOUBLE_EQ(label->borderSize, 2);
+  EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
+  EXPECT_DOUBLE_EQ(label->get_borderSize(), 2);
   play(110, 55, 1);  // down: a style without a colour turns the label black
   EXPECT_EQ(rgb(label->color), 0u);
-  EXPECT_EQ(label->borderStyle, FlxTextBorderStyle::OUTLINE);  // no border: left alone
+  EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);  // no border: left alone
   play(110, 55, -1);  // up: no up style, the label stays black
   EXPECT_EQ(rgb(label->color), 0u);
   b->up_style = red;
@@ -186,10 +186,10 @@ TEST_F(FlxUIButtonTest, ACloneLooksAndActsLikeTheButtonAtTheOrigin) {
   Ref<FlxSprite> copy = b->clone();
   auto* c = dynamic_cast<FlxUIButton*>(copy.get());
   ASSERT_NE(c, nullptr);
-  EXPECT_DOUBLE_EQ(c->x, 0);
-  EXPECT_DOUBLE_EQ(c->y, 0);
+  EXPECT_DOUBLE_EQ(c->get_x(), 0);
+  EXPECT_DOUBLE_EQ(c->get_y(), 0);
   ASSERT_TRUE(c->getLabel());
-  EXPECT_EQ(c->getLabel()->text, "Go");
+  EXPECT_EQ(c->getLabel()->get_text(), "Go");
   EXPECT_EQ(c->frameWidth, 120);
   EXPECT_EQ(c->graphic, b->graphic);
   c->forceStateHandler(std::string("click_button"));

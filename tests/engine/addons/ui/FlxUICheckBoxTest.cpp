@@ -77,22 +77,22 @@ TEST_F(FlxUICheckBoxTest, ParamsAreACopyEndingInOneEntryForTheCurrentState) {
 
 TEST_F(FlxUICheckBoxTest, ANewCheckBoxShowsAnUncheckedBoxAndAWhiteLabelAfterIt) {
   auto c = addCheckBox();
-  EXPECT_FALSE(c->checked);
-  EXPECT_FALSE(c->mark->visible);
-  EXPECT_EQ(c->box->x, kX);
-  EXPECT_EQ(c->box->y, kY);
+  EXPECT_FALSE(c->get_checked());
+  EXPECT_FALSE(c->mark->get_visible());
+  EXPECT_EQ(c->box->get_x(), kX);
+  EXPECT_EQ(c->box->get_y(), kY);
   EXPECT_EQ(c->box->get_width(), 16);
   EXPECT_EQ(c->box->get_height(), 16);
   EXPECT_EQ(c->max_width, 118);
   EXPECT_EQ(c->button->get_width(), 118);
   EXPECT_EQ(c->button->get_height(), 16);
-  EXPECT_EQ(c->button->x, kX);
+  EXPECT_EQ(c->button->get_x(), kX);
   Ref<FlxUIText> label = c->getLabel();
   ASSERT_TRUE(label);
-  EXPECT_EQ(label->text, "Loud");
+  EXPECT_EQ(label->get_text(), "Loud");
   EXPECT_EQ(label->get_size(), 8);
   EXPECT_EQ(label->color & 0xFFFFFFu, 0xFFFFFFu);
-  EXPECT_EQ(label->borderStyle, FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   // Drawn 18 pixels right of the box's left edge (2 after the box).
   EXPECT_EQ(label->offset->x, -18);
   EXPECT_EQ(c->get_text(), "Loud");
@@ -107,19 +107,19 @@ TEST_F(FlxUICheckBoxTest, ClicksToggleCallTheCallbackThenSendTheEventWithTheNewS
   std::vector<bool> sentStates;
   screen->onEvent = [&](const uitest::Received& r) {
     if (r.name != FlxUICheckBox::CLICK_EVENT) return;
-    order.push_back(r.name + (c->checked ? " checked" : " unchecked"));
+    order.push_back(r.name + (c->get_checked() ? " checked" : " unchecked"));
     if (r.params && !r.params->items.empty())
       sentStates.push_back(Reflect::field(r.params->items.back(), "value").asBool());
   };
   auto params = make<DynArray>(std::vector<Dynamic>{Dynamic(5)});
-  c = addCheckBox("Loud", params, [&] { order.push_back(c->checked ? "callback checked" : "callback unchecked"); });
+  c = addCheckBox("Loud", params, [&] { order.push_back(c->get_checked() ? "callback checked" : "callback unchecked"); });
   step();
   click(kX + 5, kY + 5);
-  EXPECT_TRUE(c->checked);
-  EXPECT_TRUE(c->mark->visible);
+  EXPECT_TRUE(c->get_checked());
+  EXPECT_TRUE(c->mark->get_visible());
   click(kX + 60, kY + 8);  // on the label: the click area covers it
-  EXPECT_FALSE(c->checked);
-  EXPECT_FALSE(c->mark->visible);
+  EXPECT_FALSE(c->get_checked());
+  EXPECT_FALSE(c->mark->get_visible());
   EXPECT_EQ(order, (std::vector<std::string>{"callback checked", "click_check_box checked", "callback unchecked",
                                              "click_check_box unchecked"}));
   std::vector<uitest::Received> boxEvents;
@@ -141,7 +141,7 @@ TEST_F(FlxUICheckBoxTest, ClicksToggleCallTheCallbackThenSendTheEventWithTheNewS
   EXPECT_EQ(params->items[0].asInt(), 5);
   // A click beside the click area does nothing.
   click(kX + 130, kY + 5);
-  EXPECT_FALSE(c->checked);
+  EXPECT_FALSE(c->get_checked());
   EXPECT_EQ(order.size(), 4u);
 }
 
@@ -151,7 +151,7 @@ TEST_F(FlxUICheckBoxTest, WithoutBroadcastAClickStillTogglesAndCallsBack) {
   c->broadcastToFlxUI = false;
   step();
   click(kX + 5, kY + 5);
-  EXPECT_TRUE(c->checked);
+  EXPECT_TRUE(c->get_checked());
   EXPECT_EQ(calls, 1);
   for (const auto& r : screen->events) EXPECT_NE(r.name, FlxUICheckBox::CLICK_EVENT);
 }
@@ -160,12 +160,12 @@ TEST_F(FlxUICheckBoxTest, SettingCheckedShowsTheMarkWithoutCallbackOrEvent) {
   int calls = 0;
   auto c = addCheckBox("Set", nullptr, [&] { ++calls; });
   c->set_checked(true);
-  EXPECT_TRUE(c->mark->visible);
+  EXPECT_TRUE(c->mark->get_visible());
   step();
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(screen->events.empty());
   c->set_checked(false);
-  EXPECT_FALSE(c->mark->visible);
+  EXPECT_FALSE(c->mark->get_visible());
 }
 
 TEST_F(FlxUICheckBoxTest, AHiddenCheckBoxIgnoresClicksAndKeepsItsMark) {
@@ -173,15 +173,15 @@ TEST_F(FlxUICheckBoxTest, AHiddenCheckBoxIgnoresClicksAndKeepsItsMark) {
   auto c = addCheckBox("Hidden", nullptr, [&] { ++calls; });
   c->set_checked(true);
   c->set_visible(false);
-  EXPECT_TRUE(c->mark->visible);  // only the check box's own flag changed
+  EXPECT_TRUE(c->mark->get_visible());  // only the check box's own flag changed
   step();
   c->_clickCheck();  // as the button would when it still takes input
-  EXPECT_TRUE(c->checked);
+  EXPECT_TRUE(c->get_checked());
   EXPECT_EQ(calls, 0);
   c->set_visible(true);
-  EXPECT_TRUE(c->mark->visible);
+  EXPECT_TRUE(c->mark->get_visible());
   click(kX + 5, kY + 5);
-  EXPECT_FALSE(c->checked);
+  EXPECT_FALSE(c->get_checked());
   EXPECT_EQ(calls, 1);
 }
 
@@ -203,16 +203,16 @@ TEST_F(FlxUICheckBoxTest, TheClickAreaFollowsTheLabelTextAtTheNextUpdate) {
   EXPECT_GT(c->button->get_width(), narrow + 30);
   // The wider area takes clicks that the narrow one did not.
   click(static_cast<int>(kX + narrow + 10), kY + 5);
-  EXPECT_TRUE(c->checked);
+  EXPECT_TRUE(c->get_checked());
 }
 
 TEST_F(FlxUICheckBoxTest, LabelOffsetsMoveTheButtonRowButNotTheBox) {
   auto c = addCheckBox();
-  const double buttonY = c->button->y;
+  const double buttonY = c->button->get_y();
   c->set_textY(4);
-  EXPECT_EQ(c->button->y, buttonY + 4);
-  EXPECT_EQ(c->box->y, kY);
-  EXPECT_EQ(c->mark->y, kY);
+  EXPECT_EQ(c->button->get_y(), buttonY + 4);
+  EXPECT_EQ(c->box->get_y(), kY);
+  EXPECT_EQ(c->mark->get_y(), kY);
   c->set_textX(3);
   EXPECT_EQ(c->getLabel()->offset->x, -21);
 }
@@ -282,7 +282,7 @@ TEST_F(FlxUICheckBoxTest, TheMarkIsDrawnOverTheBoxOnlyWhileChecked) {
   for (uint32_t p : unchecked) drawn += p != 0xFF000000u;
   EXPECT_GT(drawn, 0);  // the box shows
   click(kX + 5, kY + 5);
-  ASSERT_TRUE(c->checked);
+  ASSERT_TRUE(c->get_checked());
   const std::vector<uint32_t> checked = boxPixels();
   int changed = 0;
   for (size_t i = 0; i < checked.size(); ++i) changed += checked[i] != unchecked[i];
@@ -299,7 +299,7 @@ TEST_F(FlxUICheckBoxTest, ACheckBoxWithoutLabelTextStillToggles) {
   c->set_textX(5);
   step();
   click(kX + 5, kY + 5);
-  EXPECT_TRUE(c->checked);
+  EXPECT_TRUE(c->get_checked());
   EXPECT_EQ(c->button->get_width(), 118);
 }
 
@@ -307,9 +307,9 @@ TEST_F(FlxUICheckBoxTest, FieldsAndTheLabelAreReachedByName) {
   auto c = addCheckBox();
   const Dynamic self(c);
   Reflect::setField(self, "checked", Dynamic(true));
-  EXPECT_TRUE(c->mark->visible);
+  EXPECT_TRUE(c->mark->get_visible());
   Reflect::setField(self, "text", Dynamic("By name"));
-  EXPECT_EQ(c->getLabel()->text, "By name");
+  EXPECT_EQ(c->getLabel()->get_text(), "By name");
   EXPECT_TRUE(c->checkbox_dirty);
   Reflect::setField(self, "skipButtonUpdate", Dynamic(true));
   EXPECT_TRUE(c->button->skipButtonUpdate);

@@ -30,8 +30,8 @@ namespace {
 class ContainerMember : public FlxUISprite {
  public:
   explicit ContainerMember(double x = 0, double y = 0, double w = 0, double h = 0) : FlxUISprite(x, y) {
-    width = w;
-    height = h;
+    set_width(w);
+    set_height(h);
   }
   void update(double elapsed) override {
     ++updates;
@@ -184,9 +184,9 @@ TEST_F(FlxUIContainerTest, RemovingAndReplacingTakeTheWidgetsOwnSlot) {
 
   auto replacement = widget(0, 60);
   EXPECT_EQ(ui->replaceAsset("old", W(replacement)), nullptr);
-  EXPECT_DOUBLE_EQ(replacement->x, 30);
+  EXPECT_DOUBLE_EQ(replacement->get_x(), 30);
   EXPECT_EQ(indexIn(*ui, replacement.get()), slot);
-  EXPECT_FALSE(old->exists) << "the old widget is destroyed";
+  EXPECT_FALSE(old->get_exists()) << "the old widget is destroyed";
   EXPECT_EQ(ui->getAsset("old"), W(replacement));
   EXPECT_EQ(ui->replaceAsset("missing", W(widget())), nullptr);
 
@@ -195,10 +195,10 @@ TEST_F(FlxUIContainerTest, RemovingAndReplacingTakeTheWidgetsOwnSlot) {
   EXPECT_EQ(kept.get(), replacement.get());
   EXPECT_EQ(ui->group->slotCount(), slots - 1) << "the slot is cut out";
   EXPECT_FALSE(ui->hasAsset("old"));
-  EXPECT_TRUE(replacement->exists);
+  EXPECT_TRUE(replacement->get_exists());
   ui->addAsset(W(replacement), "again");
   EXPECT_EQ(ui->removeAsset("again"), nullptr);
-  EXPECT_FALSE(replacement->exists);
+  EXPECT_FALSE(replacement->get_exists());
   EXPECT_EQ(ui->removeAsset("again"), nullptr);
 }
 
@@ -211,20 +211,20 @@ TEST_F(FlxUIContainerTest, ShowingByNameCommaListAndStarTouchesActivityOnlyAsAsk
   parent->addAsset(W(theirs), "theirs");
 
   ui->showAsset("a", false);
-  EXPECT_FALSE(a->visible);
-  EXPECT_FALSE(a->active) << "showAsset without an activity sets it to the visibility";
+  EXPECT_FALSE(a->get_visible());
+  EXPECT_FALSE(a->get_active()) << "showAsset without an activity sets it to the visibility";
   ui->showAsset("a", true);
   ui->showThing("a", false);
-  EXPECT_FALSE(a->visible);
-  EXPECT_TRUE(a->active) << "showThing leaves the activity alone";
+  EXPECT_FALSE(a->get_visible());
+  EXPECT_TRUE(a->get_active()) << "showThing leaves the activity alone";
   ui->showThing("a,b", true, false);
-  EXPECT_TRUE(a->visible && b->visible);
-  EXPECT_FALSE(a->active || b->active);
+  EXPECT_TRUE(a->get_visible() && b->get_visible());
+  EXPECT_FALSE(a->get_active() || b->get_active());
   ui->showThing("*", false);
-  EXPECT_FALSE(a->visible || b->visible);
-  EXPECT_TRUE(theirs->visible) << "\"*\" is this container's widgets only";
+  EXPECT_FALSE(a->get_visible() || b->get_visible());
+  EXPECT_TRUE(theirs->get_visible()) << "\"*\" is this container's widgets only";
   ui->showThing("theirs", false);
-  EXPECT_FALSE(theirs->visible) << "one name is looked up through the parents";
+  EXPECT_FALSE(theirs->get_visible()) << "one name is looked up through the parents";
 
   EXPECT_TRUE(ui->toggleShow("a"));
   EXPECT_FALSE(ui->toggleShow("a"));
@@ -345,7 +345,7 @@ TEST_F(FlxUIContainerTest, DestroyDropsRegistriesAndLinksAndDestroysTheMembers) 
   EXPECT_FALSE(ui->_asset_index || ui->_tag_index || ui->_variable_index || ui->cursorLists);
   EXPECT_EQ(ui->_ptr, nullptr);
   EXPECT_EQ(ui->get_superIndexUI(), nullptr);
-  EXPECT_FALSE(w->exists);
+  EXPECT_FALSE(w->get_exists());
   EXPECT_FALSE(ui->getAsset("w"));
 }
 

@@ -106,7 +106,7 @@ TEST_F(FlxUICursorTest, TheDefaultCursorAnswersTabShiftTabAndEnterOnly) {
   grid();
   EXPECT_EQ(order(), (Strings{"A", "B", "C", "D", "E"}));
   EXPECT_EQ(current(), "A");
-  EXPECT_TRUE(cursor->visible);
+  EXPECT_TRUE(cursor->get_visible());
   tap(SDL_SCANCODE_TAB);
   EXPECT_EQ(current(), "B");
   key(true, SDL_SCANCODE_LSHIFT);
@@ -146,13 +146,13 @@ TEST_F(FlxUICursorTest, EnterClicksTheButtonAndTogglesTheCheckBoxThroughTheMouse
   EXPECT_TRUE(sawButtonClick);
 
   ASSERT_TRUE(cursor->jumpTo(d.get()));
-  EXPECT_FALSE(d->checked);
+  EXPECT_FALSE(d->get_checked());
   tap(SDL_SCANCODE_RETURN);
   step();
-  EXPECT_TRUE(d->checked);
+  EXPECT_TRUE(d->get_checked());
   tap(SDL_SCANCODE_RETURN);
   step();
-  EXPECT_FALSE(d->checked);
+  EXPECT_FALSE(d->get_checked());
   EXPECT_EQ(clicks, (Strings{"B"}));  // no other button was hit
   // Released, the engine mouse follows the real one again.
   ASSERT_TRUE(cursor->_newMouse);
@@ -250,7 +250,7 @@ TEST_F(FlxUICursorTest, HiddenWidgetsArePassedOverAndAllHiddenEndsWithoutASelect
     w->set_visible(false);
   cursor->findVisibleLocation(0);
   EXPECT_EQ(cursor->location, -1);
-  EXPECT_FALSE(cursor->visible);
+  EXPECT_FALSE(cursor->get_visible());
   EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
   for (int i = 0; i < 3; ++i) tap(SDL_SCANCODE_TAB);  // ends (after as many tries as widgets)
   tap(SDL_SCANCODE_RETURN);
@@ -260,11 +260,11 @@ TEST_F(FlxUICursorTest, HiddenWidgetsArePassedOverAndAllHiddenEndsWithoutASelect
 TEST_F(FlxUICursorTest, ACursorWithoutWidgetsMovesAndPressesNothing) {
   makeCursor(FlxUICursor::KEYS_TAB | FlxUICursor::KEYS_ARROWS);
   EXPECT_EQ(cursor->location, -1);
-  EXPECT_FALSE(cursor->visible);
+  EXPECT_FALSE(cursor->get_visible());
   for (SDL_Scancode sc : {SDL_SCANCODE_TAB, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}) tap(sc);
   EXPECT_EQ(events, (Strings{"cursor_jump:none", "cursor_jump:none", "cursor_jump:none"}));
   EXPECT_EQ(cursor->set_location(-5), -5);
-  EXPECT_FALSE(cursor->visible);
+  EXPECT_FALSE(cursor->get_visible());
   EXPECT_FALSE(cursor->jumpToXY(30, 30));
 }
 
@@ -318,13 +318,13 @@ TEST_F(FlxUICursorTest, TheRealMouseSelectsTheWidgetUnderItWithoutShowingTheFing
   pushMotion(230, 25);  // over C
   step();
   EXPECT_EQ(current(), "C");
-  EXPECT_FALSE(cursor->visible);
+  EXPECT_FALSE(cursor->get_visible());
   pushMotion(5, 5);  // over nothing
   step();
   EXPECT_EQ(current(), "C");
   // The first move while hidden only shows the finger at its widget.
   tap(SDL_SCANCODE_TAB);
-  EXPECT_TRUE(cursor->visible);
+  EXPECT_TRUE(cursor->get_visible());
   EXPECT_EQ(current(), "C");
 }
 
@@ -372,16 +372,16 @@ TEST_F(FlxUICursorTest, TheFingerSitsLeftOfTheWidgetAndIsMirroredPastTheLeftEdge
   // 16 × 16 finger (game height below 400), right edge 2 left of A,
   // vertically centred.
   EXPECT_EQ(cursor->get_width(), 16);
-  EXPECT_EQ(cursor->x, 20 - 2 - 16);
-  EXPECT_EQ(cursor->y, 20 + 10 - 8);
+  EXPECT_EQ(cursor->get_x(), 20 - 2 - 16);
+  EXPECT_EQ(cursor->get_y(), 20 + 10 - 8);
   EXPECT_FALSE(cursor->flipX);
   // On the check box it points at the box, not the label.
   cursor->jumpTo(d.get());
-  EXPECT_EQ(cursor->x, 20 - 2 - 16);
-  EXPECT_EQ(cursor->y, 60 + 8 - 8);
+  EXPECT_EQ(cursor->get_x(), 20 - 2 - 16);
+  EXPECT_EQ(cursor->get_y(), 60 + 8 - 8);
   a->set_x(4);
   cursor->jumpTo(a.get());
-  EXPECT_EQ(cursor->x, 4 + 80 + 2);
+  EXPECT_EQ(cursor->get_x(), 4 + 80 + 2);
   EXPECT_TRUE(cursor->flipX);
   EXPECT_FALSE(cursor->flipY);
 }

@@ -22,7 +22,7 @@ TEST_F(DropDownEnv, AClickOpensTheListBelowAndAClickOnAnItemPicksIt) {
   menu->params = make<DynArray>(std::vector<Dynamic>{Dynamic(7)});
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
-  EXPECT_EQ(menu->header->text->text, "apple");
+  EXPECT_EQ(menu->header->text->get_text(), "apple");
   EXPECT_TRUE(bt_test::near(shot->getPixel32(60, 50), kBack)) << "closed: nothing below the header";
 
   click(60, 20);  // the header
@@ -44,7 +44,7 @@ TEST_F(DropDownEnv, AClickOpensTheListBelowAndAClickOnAnItemPicksIt) {
   EXPECT_EQ(picked, std::vector<std::string>{"pear"});
   EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("pear"));
   EXPECT_EQ(menu->get_selectedLabel(), std::optional<std::string>("pear"));
-  EXPECT_EQ(menu->header->text->text, "pear");
+  EXPECT_EQ(menu->header->text->get_text(), "pear");
   ASSERT_EQ(picks().size(), 1u);
   const uitest::Received e = picks()[0];
   EXPECT_EQ(screen->events.back().name, "click_dropdown") << "after the item's own release";
@@ -84,11 +84,11 @@ TEST_F(DropDownEnv, TheListOpensTowardsTheRoomItHas) {
     menu->set_dropDirection(c.direction);
     menu->showList(true);
     EXPECT_EQ(menu->shownCount(), c.rows);
-    EXPECT_DOUBLE_EQ(menu->dropPanel->y, c.firstRowY);
+    EXPECT_DOUBLE_EQ(menu->dropPanel->get_y(), c.firstRowY);
     EXPECT_DOUBLE_EQ(menu->getPanelHeight(), kRow * c.rows);
     for (int k = 0; k < c.rows; ++k) {
-      EXPECT_TRUE(menu->list[k]->visible);
-      EXPECT_DOUBLE_EQ(menu->list[k]->y, c.firstRowY + kRow * k) << "row " << k;
+      EXPECT_TRUE(menu->list[k]->get_visible());
+      EXPECT_DOUBLE_EQ(menu->list[k]->get_y(), c.firstRowY + kRow * k) << "row " << k;
     }
     menu->showList(false);
     screen->remove(menu.get());
@@ -113,12 +113,12 @@ TEST_F(DropDownEnv, AListOpeningUpIsDrawnAboveTheHeader) {
 TEST_F(DropDownEnv, ChangingTheDirectionReplacesAnOpenListAtOnce) {
   Ref<FlxUIDropDownMenu> menu = addMenu(10, 80, {"a", "b"});
   menu->showList(true);
-  ASSERT_DOUBLE_EQ(menu->dropPanel->y, 100);
+  ASSERT_DOUBLE_EQ(menu->dropPanel->get_y(), 100);
   Reflect::setField(Dynamic(Ref<Object>(menu)), "dropDirection",
                     Reflect::resolveEnum("engine.addons.ui.FlxUIDropDownMenuDropDirection")->create("Up"));
   EXPECT_EQ(menu->dropDirection, Dir::Up);
-  EXPECT_DOUBLE_EQ(menu->dropPanel->y, 40);
-  EXPECT_DOUBLE_EQ(menu->list[1]->y, 60);
+  EXPECT_DOUBLE_EQ(menu->dropPanel->get_y(), 40);
+  EXPECT_DOUBLE_EQ(menu->list[1]->get_y(), 60);
 }
 
 TEST_F(DropDownEnv, AMenuMovedAfterItWasMadeOpensTowardsTheRoomWhereItIs) {
@@ -126,7 +126,7 @@ TEST_F(DropDownEnv, AMenuMovedAfterItWasMadeOpensTowardsTheRoomWhereItIs) {
   menu->set_y(150);  // as a layout places it
   click(60, 160);
   ASSERT_TRUE(menu->isOpen());
-  EXPECT_DOUBLE_EQ(menu->dropPanel->y, 90) << "three rows above the header";
+  EXPECT_DOUBLE_EQ(menu->dropPanel->get_y(), 90) << "three rows above the header";
   click(60, 135);
   EXPECT_EQ(picked, std::vector<std::string>{"c"});
 }
@@ -144,8 +144,8 @@ TEST_F(DropDownEnv, TheWheelScrollsAListTallerThanTheScreen) {
 
   turnWheel(100, 100, -1);  // towards the user: later items
   EXPECT_EQ(menu->get_scrollIndex(), 1);
-  EXPECT_FALSE(menu->list[0]->visible);
-  EXPECT_DOUBLE_EQ(menu->list[1]->y, 30);
+  EXPECT_FALSE(menu->list[0]->get_visible());
+  EXPECT_DOUBLE_EQ(menu->list[1]->get_y(), 30);
   turnWheel(100, 100, -100);  // far past the end stops at the last window
   EXPECT_EQ(menu->get_scrollIndex(), 23);
   turnWheel(100, 100, 2);
@@ -155,13 +155,13 @@ TEST_F(DropDownEnv, TheWheelScrollsAListTallerThanTheScreen) {
 
   click(100, 145);  // the sixth row shown (130 to 150): item 21 + 5
   EXPECT_EQ(picked, std::vector<std::string>{"26"});
-  EXPECT_EQ(menu->header->text->text, "item 26");
+  EXPECT_EQ(menu->header->text->get_text(), "item 26");
   // Opening again brings the selection into view wherever the list was.
   menu->scrollTo(0);
   click(60, 20);
   EXPECT_LE(menu->get_scrollIndex(), 26);
   EXPECT_GT(menu->get_scrollIndex() + menu->shownCount(), 26);
-  EXPECT_TRUE(menu->list[26]->visible);
+  EXPECT_TRUE(menu->list[26]->get_visible());
 }
 
 TEST_F(DropDownEnv, AHugeListKeepsItsPanelWithinTheScreen) {
@@ -196,7 +196,7 @@ TEST_F(DropDownEnv, APressOutsideClosesTheListAndAPressOnTheHeaderDoesNot) {
   ASSERT_TRUE(menu->isOpen());
   click(250, 150);
   EXPECT_FALSE(menu->isOpen());
-  EXPECT_FALSE(menu->dropPanel->visible);
+  EXPECT_FALSE(menu->dropPanel->get_visible());
   EXPECT_EQ(focus(), nullptr);
   EXPECT_TRUE(picked.empty());
 }
@@ -264,7 +264,7 @@ TEST_F(DropDownEnv, AnEmptyListSelectsNothingShowsNoPanelAndStillClosesOnAPressO
   Ref<FlxUIDropDownMenu> menu = addMenu(10, 10, {});
   EXPECT_EQ(menu->get_selectedId(), std::nullopt);
   EXPECT_EQ(menu->get_selectedLabel(), std::nullopt);
-  EXPECT_EQ(menu->header->text->text, "");
+  EXPECT_EQ(menu->header->text->get_text(), "");
   click(60, 20);
   EXPECT_TRUE(menu->isOpen());
   EXPECT_EQ(focus(), menu.get());
@@ -279,7 +279,7 @@ TEST_F(DropDownEnv, AnEmptyListSelectsNothingShowsNoPanelAndStillClosesOnAPressO
   full->setData(FlxUIDropDownMenu::Data{});
   EXPECT_TRUE(full->list.empty());
   EXPECT_EQ(full->get_selectedId(), std::nullopt);
-  EXPECT_EQ(full->header->text->text, "");
+  EXPECT_EQ(full->header->text->get_text(), "");
 }
 
 TEST_F(DropDownEnv, TheHeaderShowsThePickedLabelInAnyScript) {
@@ -299,8 +299,8 @@ TEST_F(DropDownEnv, TheHeaderShowsThePickedLabelInAnyScript) {
   for (int k : {1, 2}) {
     click(60, 20);
     click(100, 35 + kRow * k);
-    const std::string label = menu->list[k]->getLabel()->text;
-    EXPECT_EQ(menu->header->text->text, label);
+    const std::string label = menu->list[k]->getLabel()->get_text();
+    EXPECT_EQ(menu->header->text->get_text(), label);
     Ref<platform::BitmapData> shot = picture();
     // The header's ink spans as wide as the label's laid-out text.
     const double textWidth = menu->header->text->textField->textWidth();
@@ -313,18 +313,18 @@ TEST_F(DropDownEnv, HidingAMenuNeverOpensOrClosesItsList) {
   Ref<FlxUIDropDownMenu> open = addMenu(10, 10, {"a", "b"});
   open->showList(true);
   open->set_visible(false);
-  EXPECT_FALSE(open->header->visible);
-  EXPECT_TRUE(open->dropPanel->visible);
-  EXPECT_TRUE(open->list[0]->visible);
+  EXPECT_FALSE(open->header->get_visible());
+  EXPECT_TRUE(open->dropPanel->get_visible());
+  EXPECT_TRUE(open->list[0]->get_visible());
   Ref<platform::BitmapData> shot = picture();
   EXPECT_TRUE(bt_test::near(shot->getPixel32(60, 45), kBack)) << "a hidden menu draws nothing";
 
   Ref<FlxUIDropDownMenu> closed = addMenu(150, 10, {"a", "b"});
   closed->set_visible(false);
   closed->set_visible(true);
-  EXPECT_TRUE(closed->header->visible);
-  EXPECT_FALSE(closed->dropPanel->visible);
-  EXPECT_FALSE(closed->list[1]->visible);
+  EXPECT_TRUE(closed->header->get_visible());
+  EXPECT_FALSE(closed->dropPanel->get_visible());
+  EXPECT_FALSE(closed->list[1]->get_visible());
 }
 
 TEST_F(DropDownEnv, NewDataReusesTheFirstButtonsAndDestroysTheRestFromTheEnd) {
@@ -334,7 +334,7 @@ TEST_F(DropDownEnv, NewDataReusesTheFirstButtonsAndDestroysTheRestFromTheEnd) {
   ASSERT_EQ(menu->list.size(), 2u);
   EXPECT_EQ(menu->list[0], first);
   EXPECT_EQ(menu->list[0]->name, std::optional<std::string>("x"));
-  EXPECT_EQ(menu->list[0]->getLabel()->text, "x");
+  EXPECT_EQ(menu->list[0]->getLabel()->get_text(), "x");
   EXPECT_EQ(last->label, nullptr) << "destroyed";
   EXPECT_FALSE(menu->hasThis(last.get()));
   EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("x"));
@@ -343,32 +343,32 @@ TEST_F(DropDownEnv, NewDataReusesTheFirstButtonsAndDestroysTheRestFromTheEnd) {
   menu->showList(true);
   menu->setData(FlxUIDropDownMenu::makeStrIdLabelArray({"x", "y", "z"}));
   ASSERT_EQ(menu->list.size(), 3u);
-  EXPECT_TRUE(menu->list[1]->visible);
-  EXPECT_FALSE(menu->list[2]->visible) << "a new button arrives hidden even while open";
-  EXPECT_DOUBLE_EQ(menu->list[2]->y, 70);
+  EXPECT_TRUE(menu->list[1]->get_visible());
+  EXPECT_FALSE(menu->list[2]->get_visible()) << "a new button arrives hidden even while open";
+  EXPECT_DOUBLE_EQ(menu->list[2]->get_y(), 70);
 }
 
 TEST_F(DropDownEnv, SelectionFollowsIdsAndLabelsThatAnItemHas) {
   Ref<FlxUIDropDownMenu> menu = addMenu(10, 10, {"a", "b"}, true);  // ids "0", "1"
   menu->header->text->set_text("changed");
   menu->set_selectedId(std::string("0"));
-  EXPECT_EQ(menu->header->text->text, "changed") << "the id already selected changes nothing";
+  EXPECT_EQ(menu->header->text->get_text(), "changed") << "the id already selected changes nothing";
   menu->set_selectedId(std::string("1"));
   EXPECT_EQ(menu->get_selectedLabel(), std::optional<std::string>("b"));
-  EXPECT_EQ(menu->header->text->text, "b");
+  EXPECT_EQ(menu->header->text->get_text(), "b");
   Reflect::setField(Dynamic(Ref<Object>(menu)), "selectedLabel", Dynamic("a"));
   EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("0"));
   menu->set_selectedLabel(std::string("nothing"));
   EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("0"));
   menu->selectSomething(std::string("nothing"), std::string("shown anyway"));
-  EXPECT_EQ(menu->header->text->text, "shown anyway");
+  EXPECT_EQ(menu->header->text->get_text(), "shown anyway");
   EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("0"));
 
   menu->changeLabelByIndex(1, "bee");
   menu->changeLabelById("0", "ay");
   menu->changeLabelByIndex(5, "ignored");
-  EXPECT_EQ(menu->getBtnByIndex(1)->getLabel()->text, "bee");
-  EXPECT_EQ(menu->getBtnById("0")->getLabel()->text, "ay");
+  EXPECT_EQ(menu->getBtnByIndex(1)->getLabel()->get_text(), "bee");
+  EXPECT_EQ(menu->getBtnById("0")->getLabel()->get_text(), "ay");
   EXPECT_EQ(menu->getBtnByIndex(-1), nullptr);
   EXPECT_EQ(menu->getBtnById("9"), nullptr);
 }
@@ -380,8 +380,8 @@ TEST_F(DropDownEnv, AMenuOfGivenButtonsSelectsNothingAndKeepsTheirCallbacks) {
                                       FlxUIDropDownMenu::Buttons{b});
   screen->add(menu);
   EXPECT_EQ(menu->get_selectedId(), std::nullopt);
-  EXPECT_EQ(menu->header->text->text, "");
-  EXPECT_DOUBLE_EQ(b->x, 11);
+  EXPECT_EQ(menu->header->text->get_text(), "");
+  EXPECT_DOUBLE_EQ(b->get_x(), 11);
   EXPECT_DOUBLE_EQ(b->get_width(), 120);
   click(60, 20);
   click(60, 40);

@@ -60,7 +60,7 @@ class FlxUIFocusTest : public PointerTestEnv {
     press(false, x, y);
   }
   static void clickCentre(FlxSprite& s, FlxUIFocusTest& t) {
-    t.clickAt(s.x + s.get_width() / 2, s.y + s.get_height() / 2);
+    t.clickAt(s.get_x() + s.get_width() / 2, s.get_y() + s.get_height() / 2);
   }
   // Which clickable widgets are held back: button, nested button, the
   // other list, the open list.

@@ -39,8 +39,8 @@ class SizedGroup : public FlxUIGroup {
 
 TEST_F(FlxUIGroupTest, ANewGroupIsANamelessBroadcastingWidgetWithAutomaticBounds) {
   auto g = make<FlxUIGroup>(5, 6);
-  EXPECT_EQ(g->x, 5);
-  EXPECT_EQ(g->y, 6);
+  EXPECT_EQ(g->get_x(), 5);
+  EXPECT_EQ(g->get_y(), 6);
   EXPECT_FALSE(g->name);
   EXPECT_TRUE(g->broadcastToFlxUI);
   EXPECT_TRUE(g->autoBounds);
@@ -124,12 +124,12 @@ TEST_F(FlxUIGroupTest, MembersArePlacedRelativeToTheGroupAndKeptOnce) {
   g->add(s);
   g->add(s);
   EXPECT_EQ(g->get_length(), 1);
-  EXPECT_EQ(s->x, 105);
-  EXPECT_EQ(s->y, 56);
+  EXPECT_EQ(s->get_x(), 105);
+  EXPECT_EQ(s->get_y(), 56);
   EXPECT_TRUE(g->hasThis(s.get()));
   EXPECT_FALSE(g->hasThis(box(0, 0, 1, 1).get()));
   g->set_x(110);
-  EXPECT_EQ(s->x, 115);
+  EXPECT_EQ(s->get_x(), 115);
 }
 
 // Only a member has the group's position to give back: removing a sprite a
@@ -139,14 +139,14 @@ TEST_F(FlxUIGroupTest, RemovingASpriteThatIsNoMemberLeavesItInPlace) {
   auto s = box(5, 6, 2, 2);
   g->add(s);
   EXPECT_EQ(g->remove(s.get()), s);
-  EXPECT_EQ(s->x, 5);
-  EXPECT_EQ(s->y, 6);
+  EXPECT_EQ(s->get_x(), 5);
+  EXPECT_EQ(s->get_y(), 6);
   auto stranger = box(7, 8, 2, 2);
   for (FlxSprite* notMember : {s.get(), stranger.get()}) {
-    const double x = notMember->x, y = notMember->y;
+    const double x = notMember->get_x(), y = notMember->get_y();
     EXPECT_EQ(g->remove(notMember), nullptr);
-    EXPECT_EQ(notMember->x, x);
-    EXPECT_EQ(notMember->y, y);
+    EXPECT_EQ(notMember->get_x(), x);
+    EXPECT_EQ(notMember->get_y(), y);
   }
 }
 
@@ -160,10 +160,10 @@ TEST_F(FlxUIGroupTest, FloorAllAndSetScrollFactorWalkTheMembersSkippingEmptySlot
   g->add(b);
   g->remove(gone.get(), false);
   g->floorAll();
-  EXPECT_EQ(a->x, 3);
-  EXPECT_EQ(a->y, -3);
-  EXPECT_EQ(b->x, -1);
-  EXPECT_EQ(b->y, 8);
+  EXPECT_EQ(a->get_x(), 3);
+  EXPECT_EQ(a->get_y(), -3);
+  EXPECT_EQ(b->get_x(), -1);
+  EXPECT_EQ(b->get_y(), 8);
   g->scrollFactor->set(0.5, 0.5);
   g->setScrollFactor(0, 0);
   EXPECT_EQ(a->scrollFactor->x, 0);
@@ -198,7 +198,7 @@ TEST_F(FlxUIGroupTest, WidgetFieldsAndOperationsAreReachedByName) {
   Reflect::callMethod(self, "add", args);
   EXPECT_TRUE(Reflect::callMethod(self, "hasThis", args).asBool());
   Reflect::callMethod(self, "floorAll", {});
-  EXPECT_EQ(s->x, 1);
+  EXPECT_EQ(s->get_x(), 1);
   EXPECT_EQ(Reflect::createInstance("engine.addons.ui.FlxUIGroup", {})->getClass()->name(),
             std::string("engine.addons.ui.FlxUIGroup"));
 }

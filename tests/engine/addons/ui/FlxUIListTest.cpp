@@ -37,12 +37,12 @@ class FlxUIListTest : public WidgetPointerEnv {
   }
   static std::vector<bool> shown(const std::vector<Ref<FlxSprite>>& v) {
     std::vector<bool> r;
-    for (const auto& s : v) r.push_back(s->visible);
+    for (const auto& s : v) r.push_back(s->get_visible());
     return r;
   }
   static std::string labelOf(FlxUITypedButton* b) {
     auto* tb = dynamic_cast<FlxUIButton*>(b);
-    return tb && tb->getLabel() ? tb->getLabel()->text : "";
+    return tb && tb->getLabel() ? tb->getLabel()->get_text() : "";
   }
 };
 
@@ -52,18 +52,18 @@ TEST_F(FlxUIListTest, AVerticalListShowsWhatFitsAndCountsTheRest) {
   auto w = widgets(40, 20);
   auto list = make<FlxUIList>(100, 40, &w, 0, 60);
   EXPECT_EQ(shown(w), (std::vector<bool>{true, true, true, false, false}));
-  EXPECT_EQ(w[2]->y, 80);  // 40 + 20 + 20: the third fits exactly
+  EXPECT_EQ(w[2]->get_y(), 80);  // 40 + 20 + 20: the third fits exactly
   EXPECT_EQ(list->amountPrevious, 0);
   EXPECT_EQ(list->amountNext, 2);
   EXPECT_FALSE(list->hasThis(list->prevButton.get()));
   EXPECT_TRUE(list->hasThis(list->nextButton.get()));
   EXPECT_EQ(labelOf(list->nextButton.get()), "2 more...");
   list->onClick(1);
-  EXPECT_EQ(list->scrollIndex, 1);
+  EXPECT_EQ(list->get_scrollIndex(), 1);
   EXPECT_EQ(shown(w), (std::vector<bool>{false, true, true, true, false}));
-  EXPECT_EQ(w[0]->x, 0);
-  EXPECT_EQ(w[0]->y, 0);
-  EXPECT_EQ(w[1]->y, 40);
+  EXPECT_EQ(w[0]->get_x(), 0);
+  EXPECT_EQ(w[0]->get_y(), 0);
+  EXPECT_EQ(w[1]->get_y(), 40);
   EXPECT_TRUE(list->hasThis(list->prevButton.get()));
   EXPECT_TRUE(list->hasThis(list->nextButton.get()));
   EXPECT_EQ(labelOf(list->prevButton.get()), "1 more...");
@@ -77,8 +77,8 @@ TEST_F(FlxUIListTest, TheNextButtonScrollsWhenClicked) {
   step();
   FlxUITypedButton* next = list->nextButton.get();
   ASSERT_TRUE(next);
-  click(static_cast<int>(next->x) + 3, static_cast<int>(next->y) + 3);
-  EXPECT_EQ(list->scrollIndex, 1);
+  click(static_cast<int>(next->get_x()) + 3, static_cast<int>(next->get_y()) + 3);
+  EXPECT_EQ(list->get_scrollIndex(), 1);
   EXPECT_EQ(shown(w), (std::vector<bool>{false, true, true, true, false}));
 }
 
@@ -151,9 +151,9 @@ TEST_F(FlxUIListTest, WhenNothingFitsEveryWidgetFromTheScrollIndexIsMore) {
 
 TEST_F(FlxUIListTest, MoreTextsCarryTheCountInEveryPlace) {
   auto list = make<FlxUIList>();
-  list->moreString = "<X> of <X>";
+  list->set_moreString("<X> of <X>");
   EXPECT_EQ(list->getMoreString(12), "12 of 12");
-  list->moreString = "none";
+  list->set_moreString("none");
   EXPECT_EQ(list->getMoreString(3), "none");
 }
 
@@ -166,17 +166,17 @@ TEST_F(FlxUIListTest, AHorizontalListPutsItsButtonsTwoPixelsOutsideItsEnds) {
   FlxUITypedButton* next = list->nextButton.get();
   ASSERT_TRUE(list->hasThis(prev));
   ASSERT_TRUE(list->hasThis(next));
-  EXPECT_EQ(prev->x + prev->get_width(), 50 - 2);
-  EXPECT_EQ(next->x, 50 + 70 + 2);
-  EXPECT_EQ(prev->y, 20);
-  EXPECT_EQ(next->y, 20);
+  EXPECT_EQ(prev->get_x() + prev->get_width(), 50 - 2);
+  EXPECT_EQ(next->get_x(), 50 + 70 + 2);
+  EXPECT_EQ(prev->get_y(), 20);
+  EXPECT_EQ(next->get_y(), 20);
 }
 
 TEST_F(FlxUIListTest, ShowingTheListAgainKeepsTheWidgetsOutsideItHidden) {
   auto w = widgets(40, 20);
   auto list = make<FlxUIList>(0, 0, &w, 0, 40);
   list->set_visible(false);
-  EXPECT_FALSE(list->visible);  // the list is not drawn; it lays itself out again all the same
+  EXPECT_FALSE(list->get_visible());  // the list is not drawn; it lays itself out again all the same
   list->set_visible(true);
   EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false, false}));
   list->destroy();
@@ -202,9 +202,9 @@ TEST_F(FlxUIListTest, AHiddenWidgetTouchedBetweenLayoutsIsHiddenAgain) {
     c.touch(*w[4]);
     list->set_spacing(0);  // lays the list out again
     EXPECT_EQ(shown(w), (std::vector<bool>{true, true, false, false, false}));
-    EXPECT_FALSE(w[4]->active);
-    EXPECT_EQ(w[4]->x, 0);
-    EXPECT_EQ(w[4]->y, 0);
+    EXPECT_FALSE(w[4]->get_active());
+    EXPECT_EQ(w[4]->get_x(), 0);
+    EXPECT_EQ(w[4]->get_y(), 0);
   }
 }
 
@@ -218,12 +218,12 @@ TEST_F(FlxUIListTest, AButtonScrolledOutAndBackShowsItsLabelOnItsNewPlace) {
   list->set_scrollIndex(0);
   step();
   auto* first = static_cast<FlxUIButton*>(items[0].get());
-  ASSERT_TRUE(first->visible);
-  EXPECT_EQ(first->x, 200);
-  EXPECT_EQ(first->y, 100);
+  ASSERT_TRUE(first->get_visible());
+  EXPECT_EQ(first->get_x(), 200);
+  EXPECT_EQ(first->get_y(), 100);
   Ref<FlxUIText> label = first->getLabel();
-  EXPECT_EQ(label->y, first->y + first->_centerLabelOffset->y + first->labelOffsets[0]->y);
-  EXPECT_TRUE(label->visible);
+  EXPECT_EQ(label->get_y(), first->get_y() + first->_centerLabelOffset->y + first->labelOffsets[0]->y);
+  EXPECT_TRUE(label->get_visible());
 }
 
 TEST_F(FlxUIListTest, GivenTextAndSpriteLabelButtonsPageTheListOthersAreLeftAlone) {
@@ -237,10 +237,10 @@ TEST_F(FlxUIListTest, GivenTextAndSpriteLabelButtonsPageTheListOthersAreLeftAlon
   EXPECT_EQ(list->prevButton, prev);
   next->onUp->fire();  // the list's step replaced the button's own callback
   EXPECT_EQ(ownClicks, 0);
-  EXPECT_EQ(list->scrollIndex, 1);
+  EXPECT_EQ(list->get_scrollIndex(), 1);
   prev->onUp->fire();
-  EXPECT_EQ(list->scrollIndex, 0);
-  EXPECT_EQ(next->getLabel()->text, "3");  // a text button shows the count
+  EXPECT_EQ(list->get_scrollIndex(), 0);
+  EXPECT_EQ(next->getLabel()->get_text(), "3");  // a text button shows the count
   // A plain skinned button keeps its own callback.
   auto plain = make<FlxUITypedButton>();
   bool plainClicked = false;
@@ -249,7 +249,7 @@ TEST_F(FlxUIListTest, GivenTextAndSpriteLabelButtonsPageTheListOthersAreLeftAlon
                                nullptr, plain);
   plain->onUp->fire();
   EXPECT_TRUE(plainClicked);
-  EXPECT_EQ(other->scrollIndex, 0);
+  EXPECT_EQ(other->get_scrollIndex(), 0);
 }
 
 // The list makes its own previous and next buttons, each with a text graphic
@@ -297,15 +297,15 @@ TEST_F(FlxUIListTest, AnOffsetWrittenByNameStaysTheWritersWhenTheListGoes) {
   EXPECT_DOUBLE_EQ(mine->y, 7);
   kept->refreshList();
   ASSERT_TRUE(kept->hasThis(kept->nextButton.get()));
-  EXPECT_EQ(kept->nextButton->x, 100 + 5);
-  EXPECT_EQ(kept->nextButton->y, 40 + 60 + 7 + 2);
+  EXPECT_EQ(kept->nextButton->get_x(), 100 + 5);
+  EXPECT_EQ(kept->nextButton->get_y(), 40 + 60 + 7 + 2);
   EXPECT_THROW(Reflect::setField(Dynamic(Ref<Object>(kept.get())), "prevButtonOffset", Dynamic(3)), std::exception);
   // No point at all places the button as a zero offset does.
   Reflect::setField(Dynamic(Ref<Object>(kept.get())), "prevButtonOffset", Dynamic());
   kept->set_scrollIndex(1);
   ASSERT_TRUE(kept->hasThis(kept->prevButton.get()));
-  EXPECT_EQ(kept->prevButton->x, 100);
-  EXPECT_EQ(kept->prevButton->y + kept->prevButton->get_height() + 2, 40);
+  EXPECT_EQ(kept->prevButton->get_x(), 100);
+  EXPECT_EQ(kept->prevButton->get_y() + kept->prevButton->get_height() + 2, 40);
   next->put();
   mine->put();
 }

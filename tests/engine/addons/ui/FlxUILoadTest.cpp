@@ -131,13 +131,13 @@ TEST_F(Layout, ElementsBuildTheirWidgets) {
   auto* panel = dynamic_cast<FlxUI9SliceSprite*>(widget("panel"));
   ASSERT_TRUE(panel);
   EXPECT_DOUBLE_EQ(panel->get_alpha(), 0.5);
-  EXPECT_FALSE(panel->visible);
+  EXPECT_FALSE(panel->get_visible());
   EXPECT_EQ(panel->ID, 7);
   EXPECT_EQ(panel->name, std::optional<std::string>("panel"));
 
   auto* caption = dynamic_cast<FlxUIText*>(widget("caption"));
   ASSERT_TRUE(caption);
-  EXPECT_EQ(caption->text, "$HELLO");  // no provider, no fallback
+  EXPECT_EQ(caption->get_text(), "$HELLO");  // no provider, no fallback
   EXPECT_DOUBLE_EQ(caption->get_fieldWidth(), 120);
   EXPECT_EQ(caption->get_size(), 12);
   ASSERT_TRUE(caption->params);
@@ -150,7 +150,7 @@ TEST_F(Layout, ElementsBuildTheirWidgets) {
 
   auto* go = dynamic_cast<FlxUIButton*>(widget("go"));
   ASSERT_TRUE(go);
-  EXPECT_EQ(go->getLabel()->text, "Go");
+  EXPECT_EQ(go->getLabel()->get_text(), "Go");
   EXPECT_DOUBLE_EQ(go->get_width(), 70);
   EXPECT_DOUBLE_EQ(go->get_height(), 24);
   ASSERT_TRUE(go->params);
@@ -173,8 +173,8 @@ TEST_F(Layout, TextsGoThroughTheFallbackWithTheUiContext) {
     return flag == "$GO" ? std::string("Los") : flag;
   };
   load(R"(<data><button id="b" label="$GO"/><text id="t" text="$GO" code="u"/></data>)");
-  EXPECT_EQ(dynamic_cast<FlxUIButton*>(widget("b"))->getLabel()->text, "Los");
-  EXPECT_EQ(dynamic_cast<FlxUIText*>(widget("t"))->text, "LOS");
+  EXPECT_EQ(dynamic_cast<FlxUIButton*>(widget("b"))->getLabel()->get_text(), "Los");
+  EXPECT_EQ(dynamic_cast<FlxUIText*>(widget("t"))->get_text(), "LOS");
   EXPECT_EQ(asked, (std::vector<std::string>{"$GO@ui", "$GO@ui"}));
 }
 
@@ -206,10 +206,10 @@ TEST_F(Layout, ModesShowHideChangeAlignAndPosition) {
 
   ui->set_currMode("one");
   EXPECT_EQ(ui->get_currMode(), std::optional<std::string>("one"));
-  EXPECT_TRUE(b0->visible);
-  EXPECT_FALSE(b1->visible);
-  EXPECT_FALSE(b2->visible);
-  EXPECT_EQ(b0->getLabel()->text, "One");
+  EXPECT_TRUE(b0->get_visible());
+  EXPECT_FALSE(b1->get_visible());
+  EXPECT_FALSE(b2->get_visible());
+  EXPECT_EQ(b0->getLabel()->get_text(), "One");
   EXPECT_DOUBLE_EQ(b0->get_width(), 100);
   EXPECT_DOUBLE_EQ(b0->get_x(), 270);  // centred on the panel's centre (320)
 
@@ -218,7 +218,7 @@ TEST_F(Layout, ModesShowHideChangeAlignAndPosition) {
   const double xs[] = {125, 256, 387};
   FlxUIButton* all[] = {b0, b1, b2};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(all[i]->visible) << i;
+    EXPECT_TRUE(all[i]->get_visible()) << i;
     EXPECT_DOUBLE_EQ(all[i]->get_width(), 126) << i;
     EXPECT_DOUBLE_EQ(all[i]->get_x(), xs[i]) << i;
   }

@@ -33,7 +33,7 @@ class FlxUINumericStepperTest : public InputTextEnv {
   }
   // A click in the middle of a button.
   void clickOn(FlxUITypedButton& b) {
-    click(static_cast<int>(b.x + b.get_width() / 2), static_cast<int>(b.y + b.get_height() / 2));
+    click(static_cast<int>(b.get_x() + b.get_width() / 2), static_cast<int>(b.get_y() + b.get_height() / 2));
   }
   FlxUIInputText& fieldOf(FlxUINumericStepper& s) { return static_cast<FlxUIInputText&>(*s.text_field); }
   std::vector<std::string> events() {
@@ -52,25 +52,25 @@ class FlxUINumericStepperTest : public InputTextEnv {
 TEST_F(FlxUINumericStepperTest, ButtonsStepTheValueAndSendClickThenChange) {
   auto s = addStepper(20, 20, 1, 0, -2, 2);
   step();
-  EXPECT_EQ(s->text_field->text, "0");
+  EXPECT_EQ(s->text_field->get_text(), "0");
   clickOn(*s->button_plus);
-  EXPECT_EQ(s->value, 1);
-  EXPECT_EQ(s->text_field->text, "1");
+  EXPECT_EQ(s->get_value(), 1);
+  EXPECT_EQ(s->text_field->get_text(), "1");
   EXPECT_EQ(events(), (std::vector<std::string>{"click_numeric_stepper|1", "change_numeric_stepper|1"}));
   clickOn(*s->button_plus);
   clickOn(*s->button_plus);
-  EXPECT_EQ(s->value, 2);
+  EXPECT_EQ(s->get_value(), 2);
   EXPECT_EQ(events().size(), 4u);  // at the bound the events still come
   clickOn(*s->button_minus);
-  EXPECT_EQ(s->value, 1);
+  EXPECT_EQ(s->get_value(), 1);
   EXPECT_EQ(events(), (std::vector<std::string>{"click_numeric_stepper|1", "change_numeric_stepper|1"}));
   ASSERT_FALSE(screen->events.size());
 
   // Silenced, the stepper still steps.
   s->broadcastToFlxUI = false;
   clickOn(*s->button_minus);
-  EXPECT_EQ(s->value, 0);
-  EXPECT_EQ(s->text_field->text, "0");
+  EXPECT_EQ(s->get_value(), 0);
+  EXPECT_EQ(s->text_field->get_text(), "0");
   EXPECT_TRUE(events().empty());
 }
 
@@ -96,8 +96,8 @@ TEST_F(FlxUINumericStepperTest, ValuesAreClampedAndShownRoundedHalfUp) {
     s->set_isPercent(c.percent);
     s->set_decimals(c.decimals);
     s->set_value(c.value);
-    EXPECT_EQ(s->text_field->text, c.shown);
-    EXPECT_GE(s->decimals, 0);
+    EXPECT_EQ(s->text_field->get_text(), c.shown);
+    EXPECT_GE(s->get_decimals(), 0);
   }
 
   auto inverted = addStepper(0, 40, 1, 0, 5, 3);
@@ -105,12 +105,12 @@ TEST_F(FlxUINumericStepperTest, ValuesAreClampedAndShownRoundedHalfUp) {
   s->set_isPercent(false);
   s->set_value(4);
   EXPECT_EQ(s->set_value(std::numeric_limits<double>::quiet_NaN()), 4);
-  EXPECT_EQ(s->text_field->text, "4");
+  EXPECT_EQ(s->text_field->get_text(), "4");
   // Bounds move the value only when it falls outside.
   s->set_min(10);
-  EXPECT_EQ(s->value, 10);
+  EXPECT_EQ(s->get_value(), 10);
   s->set_max(20);
-  EXPECT_EQ(s->value, 10);
+  EXPECT_EQ(s->get_value(), 10);
 }
 
 // Typed text becomes the value: a trailing point waits for its digits, an
@@ -121,40 +121,40 @@ TEST_F(FlxUINumericStepperTest, TypingSetsTheValueAndSendsEditThenChange) {
   FlxUIInputText& f = fieldOf(*s);
   f.set_hasFocus(true);  // the caret at the end of "1"
   typeKeys(".");
-  EXPECT_EQ(s->value, 1);
-  EXPECT_EQ(f.text, "1.");
+  EXPECT_EQ(s->get_value(), 1);
+  EXPECT_EQ(f.get_text(), "1.");
   EXPECT_TRUE(events().empty());
   typeKeys("5");
-  EXPECT_EQ(s->value, 1.5);
+  EXPECT_EQ(s->get_value(), 1.5);
   EXPECT_EQ(events(), (std::vector<std::string>{"edit_numeric_stepper|1.5", "change_numeric_stepper|1.5"}));
 
   for (int i = 0; i < 3; ++i) key(SDL_SCANCODE_BACKSPACE);
-  EXPECT_EQ(s->value, -999);
-  EXPECT_EQ(f.text, "-999");
+  EXPECT_EQ(s->get_value(), -999);
+  EXPECT_EQ(f.get_text(), "-999");
   events();
 
   f.set_text("");
   typeKeys("-");
-  EXPECT_EQ(f.text, "-");
-  EXPECT_EQ(s->value, -999);
+  EXPECT_EQ(f.get_text(), "-");
+  EXPECT_EQ(s->get_value(), -999);
   EXPECT_TRUE(events().empty());
   typeKeys("4");
-  EXPECT_EQ(s->value, -4);
-  EXPECT_EQ(f.text, "-4");
+  EXPECT_EQ(s->get_value(), -4);
+  EXPECT_EQ(f.get_text(), "-4");
   events();
   f.set_text("");
   typeKeys("x");
-  EXPECT_EQ(f.text, "-4");
+  EXPECT_EQ(f.get_text(), "-4");
   EXPECT_TRUE(events().empty());
 
   auto p = addStepper(20, 60, 0.1, 0.25, 0, 1, 0, FlxUINumericStepper::STACK_HORIZONTAL, nullptr, nullptr, nullptr,
                       true);
-  EXPECT_EQ(p->text_field->text, "25%");
+  EXPECT_EQ(p->text_field->get_text(), "25%");
   FlxUIInputText& pf = fieldOf(*p);
   pf.set_hasFocus(true);
   key(SDL_SCANCODE_BACKSPACE);  // "25"
-  EXPECT_DOUBLE_EQ(p->value, 0.25);
-  EXPECT_EQ(pf.text, "25%");
+  EXPECT_DOUBLE_EQ(p->get_value(), 0.25);
+  EXPECT_EQ(pf.get_text(), "25%");
 
   // Emptied, a percentage field also means the minimum itself, not a
   // hundredth of it.
@@ -168,8 +168,8 @@ TEST_F(FlxUINumericStepperTest, TypingSetsTheValueAndSendsEditThenChange) {
   typeKeys("-");
   events();
   key(SDL_SCANCODE_BACKSPACE);  // ""
-  EXPECT_DOUBLE_EQ(n->value, -2);
-  EXPECT_EQ(nf.text, "-200%");
+  EXPECT_DOUBLE_EQ(n->get_value(), -2);
+  EXPECT_EQ(nf.get_text(), "-200%");
   EXPECT_EQ(events(), (std::vector<std::string>{"edit_numeric_stepper|-2", "change_numeric_stepper|-2"}));
 }
 
@@ -193,10 +193,10 @@ TEST_F(FlxUINumericStepperTest, ButtonsAreLaidOutBesideTheField) {
     EXPECT_EQ(s->button_plus->get_width(), c.side);
     EXPECT_EQ(s->button_plus->get_height(), c.side);
     EXPECT_EQ(s->button_minus->get_height(), c.side);
-    EXPECT_EQ(s->button_plus->x, c.plusX);
-    EXPECT_EQ(s->button_plus->y, c.plusY);
-    EXPECT_EQ(s->button_minus->x, c.minusX);
-    EXPECT_EQ(s->button_minus->y, c.minusY);
+    EXPECT_EQ(s->button_plus->get_x(), c.plusX);
+    EXPECT_EQ(s->button_plus->get_y(), c.plusY);
+    EXPECT_EQ(s->button_minus->get_x(), c.minusX);
+    EXPECT_EQ(s->button_minus->get_y(), c.minusY);
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(FlxUINumericStepperTest, ColourGoesToTheFieldsBackgroundAndTheButtons) {
   FlxUIInputText& f = fieldOf(*s);
   const uint32_t textColour = f.color;
   s->set_color(0xFFFF0000);
-  EXPECT_EQ(f.backgroundColor, 0xFFFF0000u);
+  EXPECT_EQ(f.get_backgroundColor(), 0xFFFF0000u);
   EXPECT_EQ(f.color, textColour);
   EXPECT_EQ(s->button_plus->color & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(s->button_minus->color & 0xFFFFFF, 0xFF0000u);
@@ -221,10 +221,10 @@ TEST_F(FlxUINumericStepperTest, ReachableByNameThroughItsSetters) {
   Ref<Object> o = Reflect::createInstance("engine.addons.ui.FlxUINumericStepper", args);
   auto* s = dynamic_cast<FlxUINumericStepper*>(o.get());
   ASSERT_TRUE(s);
-  EXPECT_EQ(s->text_field->text, "1");
+  EXPECT_EQ(s->text_field->get_text(), "1");
   const Dynamic d(o);
   Reflect::setField(d, "value", Dynamic(7.25));
-  EXPECT_EQ(s->value, 2);  // clamped by the setter
+  EXPECT_EQ(s->get_value(), 2);  // clamped by the setter
   Reflect::setField(d, "decimals", Dynamic(-3));
   EXPECT_EQ(Reflect::field(d, "decimals").asInt(), 0);
   EXPECT_THROW(Reflect::setField(d, "value", Dynamic("x")), Error);

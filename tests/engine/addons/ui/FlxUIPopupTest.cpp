@@ -84,18 +84,18 @@ TEST_F(PopupTest, OpenedWithoutSetupShowsTheDefaultsOverADimmedScreen) {
   auto* title = dynamic_cast<FlxUIText*>(popup->_ui->getAsset("title"));
   auto* body = dynamic_cast<FlxUIText*>(popup->_ui->getAsset("body"));
   ASSERT_TRUE(title && body);
-  EXPECT_EQ(title->text, "Alert!");
-  EXPECT_EQ(body->text.rfind("Lorem ipsum dolor sit amet", 0), 0u);
+  EXPECT_EQ(title->get_text(), "Alert!");
+  EXPECT_EQ(body->get_text().rfind("Lorem ipsum dolor sit amet", 0), 0u);
   EXPECT_EQ(popup->_ui->get_currMode(), std::optional<std::string>("1btn"));
   ASSERT_TRUE(button("btn0") && button("btn1") && button("btn2"));
-  EXPECT_EQ(button("btn0")->getLabel()->text, "Ok");
-  EXPECT_TRUE(button("btn0")->visible);
-  EXPECT_FALSE(button("btn1")->visible);
-  EXPECT_FALSE(button("btn2")->visible);
+  EXPECT_EQ(button("btn0")->getLabel()->get_text(), "Ok");
+  EXPECT_TRUE(button("btn0")->get_visible());
+  EXPECT_FALSE(button("btn1")->get_visible());
+  EXPECT_FALSE(button("btn2")->get_visible());
   // A quarter of the panel wide, centred on it, 5 pixels above its bottom.
   EXPECT_DOUBLE_EQ(button("btn0")->get_width(), 100);
-  EXPECT_DOUBLE_EQ(button("btn0")->x, 270);
-  EXPECT_DOUBLE_EQ(button("btn0")->y, 230 - 5 - button("btn0")->get_height());
+  EXPECT_DOUBLE_EQ(button("btn0")->get_x(), 270);
+  EXPECT_DOUBLE_EQ(button("btn0")->get_y(), 230 - 5 - button("btn0")->get_height());
 
   Ref<platform::BitmapData> shot = bt_test::frame(*app);
   EXPECT_TRUE(bt_test::near(shot->getPixel32(600, 20), kDimmed, 3));
@@ -129,21 +129,21 @@ TEST_F(PopupTest, QuickSetupPicksTheModeAndLabelsAndTheClickedNumberReachesTheSc
     p->quickSetup("Save?", "Changes are kept until you leave.", c.labels);
     p->params = make<DynArray>(std::vector<Dynamic>{Dynamic("extra")});
     open(p);
-    EXPECT_EQ(dynamic_cast<FlxUIText*>(popup->_ui->getAsset("title"))->text, "Save?");
+    EXPECT_EQ(dynamic_cast<FlxUIText*>(popup->_ui->getAsset("title"))->get_text(), "Save?");
     EXPECT_EQ(popup->_ui->get_currMode(), std::optional<std::string>(c.mode));
     const char* ids[] = {"btn0", "btn1", "btn2"};
     for (size_t i = 0; i < 3; ++i) {
       ASSERT_TRUE(button(ids[i]));
-      EXPECT_EQ(button(ids[i])->visible, i < c.shown.size()) << ids[i];
+      EXPECT_EQ(button(ids[i])->get_visible(), i < c.shown.size()) << ids[i];
       if (i < c.shown.size()) {
-        EXPECT_EQ(button(ids[i])->getLabel()->text, c.shown[i]) << ids[i];
+        EXPECT_EQ(button(ids[i])->getLabel()->get_text(), c.shown[i]) << ids[i];
       }
     }
     // The visible buttons are drawn over the panel in their own places.
     Ref<platform::BitmapData> shot = bt_test::frame(*app);
     FlxUIButton* target = button(ids[c.clickButton]);
-    const int cx = int(target->x + target->get_width() / 2), cy = int(target->y + target->get_height() / 2);
-    EXPECT_FALSE(bt_test::near(shot->getPixel32(int(target->x) + 2, cy), kDimmed, 8));
+    const int cx = int(target->get_x() + target->get_width() / 2), cy = int(target->get_y() + target->get_height() / 2);
+    EXPECT_FALSE(bt_test::near(shot->getPixel32(int(target->get_x()) + 2, cy), kDimmed, 8));
 
     click(cx, cy);
     std::vector<Seen> clicks = popupClicks();
@@ -165,7 +165,7 @@ TEST_F(PopupTest, SetupAfterOpeningChangesNothingAndClicksOutsideDecideNothing) 
   open(make<FlxUIPopup>());
   popup->quickSetup("Late", "Too late", {"x", "y"});
   step();
-  EXPECT_EQ(dynamic_cast<FlxUIText*>(popup->_ui->getAsset("title"))->text, "Alert!");
+  EXPECT_EQ(dynamic_cast<FlxUIText*>(popup->_ui->getAsset("title"))->get_text(), "Alert!");
   EXPECT_EQ(popup->_ui->get_currMode(), std::optional<std::string>("1btn"));
   click(20, 20);  // on the veil
   click(130, 140);  // on the panel
@@ -178,10 +178,10 @@ TEST_F(PopupTest, OverlappingButtonsClickedTogetherMakeOneDecision) {
   p->quickSetup("T", "B", {"<yes>", "<no>", "<cancel>"});
   open(p);
   for (const char* id : {"btn1", "btn2"}) {
-    button(id)->set_x(button("btn0")->x);
-    button(id)->set_y(button("btn0")->y);
+    button(id)->set_x(button("btn0")->get_x());
+    button(id)->set_y(button("btn0")->get_y());
   }
-  click(int(button("btn0")->x) + 10, int(button("btn0")->y) + 5);
+  click(int(button("btn0")->get_x()) + 10, int(button("btn0")->get_y()) + 5);
   ASSERT_EQ(popupClicks().size(), 1u);
   step();
   EXPECT_FALSE(backdrop->subState);
@@ -203,8 +203,8 @@ TEST_F(PopupTest, AnEmptyProviderTextFallsBackToTheWord) {
   p->_tongue = &tongue;
   p->quickSetup("T", "B", {"<yes>", "<no>"});
   open(p);
-  EXPECT_EQ(button("btn0")->getLabel()->text, "YES");
-  EXPECT_EQ(button("btn1")->getLabel()->text, "No");
+  EXPECT_EQ(button("btn0")->getLabel()->get_text(), "YES");
+  EXPECT_EQ(button("btn1")->getLabel()->get_text(), "No");
   backdrop->closeSubState();
   step();
 }

@@ -38,7 +38,7 @@ class FlxUIRadioGroupTest : public WidgetPointerEnv {
   }
   static std::vector<bool> checks(FlxUIRadioGroup& g) {
     std::vector<bool> v;
-    for (const auto& r : g.getRadios()) v.push_back(r->checked);
+    for (const auto& r : g.getRadios()) v.push_back(r->get_checked());
     return v;
   }
   std::vector<uitest::Received> groupEvents() const {
@@ -61,11 +61,11 @@ TEST_F(FlxUIRadioGroupTest, ANewGroupMakesOneQuietRadioPerIdInAColumn) {
     SCOPED_TRACE(i);
     FlxUICheckBox& r = *g->getRadios()[static_cast<size_t>(i)];
     EXPECT_EQ(r.get_text(), shown[i]);
-    EXPECT_EQ(r.box->x, kX);
-    EXPECT_EQ(r.box->y, kY + 25 * i);
+    EXPECT_EQ(r.box->get_x(), kX);
+    EXPECT_EQ(r.box->get_y(), kY + 25 * i);
     EXPECT_EQ(r.box->get_width(), 11);  // the radio image
     EXPECT_FALSE(r.broadcastToFlxUI);
-    EXPECT_TRUE(r.visible);
+    EXPECT_TRUE(r.get_visible());
     EXPECT_EQ(r.params->items[0].asString(), idOf[i]);
   }
   // Nothing is selected yet, and nothing is checked.
@@ -116,14 +116,14 @@ TEST_F(FlxUIRadioGroupTest, BroadcastAndClickableGateTheEventAndTheClick) {
   EXPECT_TRUE(groupEvents().empty());
   g->broadcastToFlxUI = true;
   g->set_clickable(false);
-  EXPECT_FALSE(g->getRadios()[0]->active);
+  EXPECT_FALSE(g->getRadios()[0]->get_active());
   clickRadio(0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(g->get_selectedIndex(), 1);
   EXPECT_FALSE(g->_onClick(g->getRadios()[0].get(), true));
   g->set_clickable(true);
   g->updateActives();  // the per-radio flags come back
-  EXPECT_TRUE(g->getRadios()[0]->active);
+  EXPECT_TRUE(g->getRadios()[0]->get_active());
   clickRadio(0);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(groupEvents().size(), 1u);
@@ -139,10 +139,10 @@ TEST_F(FlxUIRadioGroupTest, AClickTheGroupRefusesLeavesEveryRadioAsItWas) {
   g->set_clickable(false);
   g->setRadioActive(2, false);  // restyles every radio, making the others active again
   step();
-  ASSERT_TRUE(g->getRadios()[1]->active);
+  ASSERT_TRUE(g->getRadios()[1]->get_active());
   clickRadio(1);
   EXPECT_EQ(checks(*g), (std::vector<bool>{true, false, false}));
-  EXPECT_FALSE(g->getRadios()[1]->mark->visible);
+  EXPECT_FALSE(g->getRadios()[1]->mark->get_visible());
   EXPECT_EQ(g->get_selectedIndex(), 0);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(groupEvents().empty());
@@ -214,7 +214,7 @@ TEST_F(FlxUIRadioGroupTest, RebuildsReuseRadiosHideTheSurplusAndKeepTheFirstInPl
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(g->getRadios()[i], before[i]);
   EXPECT_EQ(g->getRadios()[0]->get_text(), "one");
   EXPECT_EQ(g->getRadios()[3]->get_text(), "<4>");
-  EXPECT_EQ(g->getRadios()[3]->y, 106);
+  EXPECT_EQ(g->getRadios()[3]->get_y(), 106);
 }
 
 // A selected radio that a rebuild hides takes the selection with it; one
@@ -264,11 +264,11 @@ TEST_F(FlxUIRadioGroupTest, ActiveStylesFollowThePerRadioFlags) {
   g->set_activeStyle(make<CheckStyle>(0xFF00FF00u));
   g->set_inactiveStyle(make<CheckStyle>(0xFFFF0000u));
   g->setRadioActive(1, false);
-  EXPECT_FALSE(g->getRadios()[1]->active);
+  EXPECT_FALSE(g->getRadios()[1]->get_active());
   EXPECT_EQ(g->getRadios()[1]->box->color & 0xFFFFFFu, 0xFF0000u);
   EXPECT_EQ(g->getRadios()[0]->box->color & 0xFFFFFFu, 0x00FF00u);
   g->setRadioActive(9, false);  // out of range: only restyles
-  EXPECT_TRUE(g->getRadios()[2]->active);
+  EXPECT_TRUE(g->getRadios()[2]->get_active());
   auto empty = make<FlxUIRadioGroup>(0, 0, ids({}), nullptr);
   EXPECT_FALSE(empty->makeActiveStyle());
 }

@@ -57,7 +57,7 @@ TEST_F(FlxUISpriteTest, ResizeShowsTheRecordedImageScaledAndHoldsTheRatio) {
     s->resize(c.w, c.h);
     EXPECT_EQ(s->frameWidth, c.frameW);
     EXPECT_EQ(s->frameHeight, c.frameH);
-    EXPECT_DOUBLE_EQ(s->width, c.frameW);
+    EXPECT_DOUBLE_EQ(s->get_width(), c.frameW);
     EXPECT_EQ(s->_originalKey, BOX);
     const platform::BitmapData& shown = *s->graphic->bitmap;
     EXPECT_EQ(shown.getPixel32(0, 0), RED);
@@ -91,8 +91,8 @@ TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {
     s->set_resize_point(p);
     EXPECT_NE(s->resize_point, p);  // a copy of its own
     s->resize(120, 60);
-    EXPECT_DOUBLE_EQ(s->x, c.x);
-    EXPECT_DOUBLE_EQ(s->y, c.y);
+    EXPECT_DOUBLE_EQ(s->get_x(), c.x);
+    EXPECT_DOUBLE_EQ(s->get_y(), c.y);
     p->put();
     s->destroy();
   }
@@ -109,8 +109,8 @@ TEST_F(FlxUISpriteTest, WithoutARecordedImageResizeChangesNothing) {
   auto empty = FlxUISprite::create(5, 5);
   empty->resize(40, 40);
   EXPECT_FALSE(empty->graphic);
-  EXPECT_DOUBLE_EQ(empty->width, 0);
-  EXPECT_DOUBLE_EQ(empty->x, 5);
+  EXPECT_DOUBLE_EQ(empty->get_width(), 0);
+  EXPECT_DOUBLE_EQ(empty->get_x(), 5);
 
   // A sprite shown from a bitmap records the graphic's cache key.
   auto bmp = platform::BitmapData::create(8, 8, true, RED);
@@ -139,7 +139,7 @@ TEST_F(FlxUISpriteTest, ScriptsReachTheSpriteByNameAndItsPointThroughTheSetter) 
   const std::vector<Dynamic> size{Dynamic(50.0), Dynamic(25.0)};
   Reflect::callMethod(d, "resize", Args(size));
   EXPECT_EQ(s->frameWidth, 50);
-  EXPECT_DOUBLE_EQ(s->x, 53);  // the bottom-right corner (103, 54) stays
-  EXPECT_DOUBLE_EQ(s->y, 29);
+  EXPECT_DOUBLE_EQ(s->get_x(), 53);  // the bottom-right corner (103, 54) stays
+  EXPECT_DOUBLE_EQ(s->get_y(), 29);
   p->put();
 }

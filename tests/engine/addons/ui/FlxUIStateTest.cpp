@@ -322,11 +322,11 @@ TEST_F(FlxUIStateTest, TheCursorHidesWhileASubStateIsOpenOnlyWhenItWasShown) {
     ASSERT_TRUE(state->cursor);
     state->cursor->set_visible(shownBefore);
     open(make<FlxSubState>());
-    EXPECT_FALSE(state->cursor->visible);
+    EXPECT_FALSE(state->cursor->get_visible());
     EXPECT_EQ(state->_cursorHidden, shownBefore);
     state->closeSubState();
     step();
-    EXPECT_EQ(state->cursor->visible, shownBefore);
+    EXPECT_EQ(state->cursor->get_visible(), shownBefore);
   }
 }
 

@@ -73,7 +73,7 @@ class FlxUITabMenuTest : public WidgetPointerEnv {
   void clickTab(FlxUITabMenu& m, const char* id) {
     FlxUITypedButton* t = m.getTab(std::string(id));
     ASSERT_NE(t, nullptr) << id;
-    click(static_cast<int>(t->x + t->get_width() / 2), static_cast<int>(t->y + t->get_height() / 2));
+    click(static_cast<int>(t->get_x() + t->get_width() / 2), static_cast<int>(t->get_y() + t->get_height() / 2));
   }
   std::vector<std::string> eventsNamed(const std::string& name) const {
     std::vector<std::string> out;
@@ -113,13 +113,13 @@ TEST_F(FlxUITabMenuTest, TabsLieInARowOverTheBackInIdOrder) {
       // Looked up by descriptor order, laid out in id order.
       FlxUITypedButton* t = m->getTab(U::field(c.descriptors[i], "name").asString());
       ASSERT_NE(t, nullptr);
-      EXPECT_DOUBLE_EQ(t->x, c.xs[i]) << i;
-      EXPECT_DOUBLE_EQ(t->y, 0);
+      EXPECT_DOUBLE_EQ(t->get_x(), c.xs[i]) << i;
+      EXPECT_DOUBLE_EQ(t->get_y(), 0);
       EXPECT_DOUBLE_EQ(std::trunc(t->get_width()), c.widths[i]) << i;
       EXPECT_DOUBLE_EQ(t->get_height(), 20);
     }
     // The back overlaps the tab row by 2 pixels.
-    EXPECT_DOUBLE_EQ(m->getBack()->y, 18);
+    EXPECT_DOUBLE_EQ(m->getBack()->get_y(), 18);
     if (c.resizeW > 0) {
       EXPECT_DOUBLE_EQ(m->getBack()->get_width(), c.resizeW);
       EXPECT_DOUBLE_EQ(m->getBack()->get_height(), 380);
@@ -135,10 +135,10 @@ TEST_F(FlxUITabMenuTest, TabsLieInARowOverTheBackInIdOrder) {
 
 TEST_F(FlxUITabMenuTest, ATabOffsetMovesTheTabsButNotTheBack) {
   auto m = make<FlxUITabMenu>(nullptr, std::nullopt, tabs({"a", "b"}), FlxPoint::get(3, 4));
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("a"))->x, 3);
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->x, 83);
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("a"))->y, 4);
-  EXPECT_DOUBLE_EQ(m->getBack()->y, 18);  // 4 + 20 - 2, less the offset's 4
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("a"))->get_x(), 3);
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->get_x(), 83);
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("a"))->get_y(), 4);
+  EXPECT_DOUBLE_EQ(m->getBack()->get_y(), 18);  // 4 + 20 - 2, less the offset's 4
 }
 
 TEST_F(FlxUITabMenuTest, AClickShowsOnlyTheClickedTabsGroupDrawnOverTheBack) {
@@ -146,7 +146,7 @@ TEST_F(FlxUITabMenuTest, AClickShowsOnlyTheClickedTabsGroupDrawnOverTheBack) {
   auto ga = content(std::string("a"), RED), gb = content(std::string("b"), BLUE);
   m->addGroup(ga);
   m->addGroup(gb);
-  EXPECT_DOUBLE_EQ(ga->y, m->getBack()->y);  // content starts at the back's top
+  EXPECT_DOUBLE_EQ(ga->get_y(), m->getBack()->get_y());  // content starts at the back's top
   EXPECT_EQ(m->get_selected_tab_id(), std::optional<std::string>("a"));  // the first group selected its tab
   step();
 
@@ -154,8 +154,8 @@ TEST_F(FlxUITabMenuTest, AClickShowsOnlyTheClickedTabsGroupDrawnOverTheBack) {
   FlxUITypedButton* b = m->getTab(std::string("b"));
   FlxSprite* back = m->getBack();
   // The row where the back overlaps the tabs, left of each tab's label.
-  const int row = static_cast<int>(back->y);
-  const int ax = static_cast<int>(a->x + 8), bx = static_cast<int>(b->x + 8);
+  const int row = static_cast<int>(back->get_y());
+  const int ax = static_cast<int>(a->get_x() + 8), bx = static_cast<int>(b->get_x() + 8);
   auto shown = [&] { return uitest::picture({m.get()}); };
   Ref<platform::BitmapData> px = shown();
   ASSERT_TRUE(px);
@@ -165,7 +165,7 @@ TEST_F(FlxUITabMenuTest, AClickShowsOnlyTheClickedTabsGroupDrawnOverTheBack) {
   auto squareOf = [](const FlxUIGroup& g) { return g.group->slot(0); };
   auto* sa = static_cast<FlxSprite*>(squareOf(*ga));
   auto* sb = static_cast<FlxSprite*>(squareOf(*gb));
-  EXPECT_TRUE(uitest::regionIs(px.get(), int(sa->x), int(sa->y), 10, 10, RED));
+  EXPECT_TRUE(uitest::regionIs(px.get(), int(sa->get_x()), int(sa->get_y()), 10, 10, RED));
   EXPECT_FALSE(bt_test::near(px->getPixel32(ax, row), backOnly->getPixel32(ax, row)));
   EXPECT_TRUE(bt_test::near(px->getPixel32(bx, row), backOnly->getPixel32(bx, row)));
   const uint32_t selectedEdge = px->getPixel32(ax, row), selectedFace = px->getPixel32(ax, row - 10);
@@ -178,10 +178,10 @@ TEST_F(FlxUITabMenuTest, AClickShowsOnlyTheClickedTabsGroupDrawnOverTheBack) {
   EXPECT_EQ(m->get_selected_tab(), 1);
   EXPECT_EQ(m->get_selected_tab_id(), std::optional<std::string>("b"));
   EXPECT_EQ(toggledIds(*m), std::vector<std::string>{"b"});
-  EXPECT_TRUE(gb->visible && gb->active);
-  EXPECT_FALSE(ga->visible || ga->active);
+  EXPECT_TRUE(gb->get_visible() && gb->get_active());
+  EXPECT_FALSE(ga->get_visible() || ga->get_active());
   px = shown();
-  EXPECT_TRUE(uitest::regionIs(px.get(), int(sb->x), int(sb->y), 10, 10, BLUE));
+  EXPECT_TRUE(uitest::regionIs(px.get(), int(sb->get_x()), int(sb->get_y()), 10, 10, BLUE));
   // The tabs swapped skins and places in the drawing order.
   EXPECT_TRUE(bt_test::near(px->getPixel32(bx, row), selectedEdge));
   EXPECT_TRUE(bt_test::near(px->getPixel32(bx, row - 10), selectedFace));
@@ -256,9 +256,9 @@ TEST_F(FlxUITabMenuTest, SelectingByIndexOrIdShowsOnlyThatTabsGroup) {
     EXPECT_EQ(m->get_selected_tab(), c.index);
     EXPECT_EQ(m->get_selected_tab_id(), c.id);
     EXPECT_EQ(Reflect::field(Dynamic(m), "selected_tab").asInt(), c.index);
-    EXPECT_EQ(ga->visible, c.aShown);
-    EXPECT_EQ(gb->visible, c.bShown);
-    EXPECT_EQ(gNone->visible, c.noneShown);
+    EXPECT_EQ(ga->get_visible(), c.aShown);
+    EXPECT_EQ(gb->get_visible(), c.bShown);
+    EXPECT_EQ(gNone->get_visible(), c.noneShown);
     EXPECT_EQ(toggledIds(*m).size(), c.index >= 0 ? 1u : 0u);
   }
   EXPECT_EQ(m->getTabGroup(std::string("b")), gb.get());
@@ -309,7 +309,7 @@ TEST_F(FlxUITabMenuTest, AMenuDestroyedByWhoeverHearsItsEventsLeavesNothingBehin
     step();
     armed = true;
     const FlxUITypedButton* b = tabB.get();
-    click(static_cast<int>(b->x + 5), static_cast<int>(b->y + 5));
+    click(static_cast<int>(b->get_x() + 5), static_cast<int>(b->get_y() + 5));
     screen->onEvent = nullptr;
     screen->events.clear();  // the recorded senders
     EXPECT_EQ(m, nullptr);
@@ -332,8 +332,8 @@ TEST_F(FlxUITabMenuTest, AMenuWithoutTabsIsAPanelThatStillHoldsGroups) {
     auto unnamed = content(std::string("")), named = content(std::string("x"));
     menu->addGroup(unnamed);
     menu->addGroup(named);
-    EXPECT_TRUE(unnamed->visible);
-    EXPECT_FALSE(named->visible);
+    EXPECT_TRUE(unnamed->get_visible());
+    EXPECT_FALSE(named->get_visible());
     menu->set_selected_tab(0);
     EXPECT_EQ(menu->get_selected_tab(), -1);
     menu->stackTabs();
@@ -351,7 +351,7 @@ TEST_F(FlxUITabMenuTest, SizesThatAreNoNumbersAreRefusedAndTheLayoutKept) {
   m->resize(160, inf);
   m->distributeTabs(nan);
   EXPECT_EQ(traces.count("FlxUITabMenu: refused"), 3);
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->x, 80);
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->get_x(), 80);
   EXPECT_DOUBLE_EQ(m->get_width(), 160);
   EXPECT_DOUBLE_EQ(m->get_height(), 98);  // the back's 80 from 2 above the tabs' bottom
 }
@@ -360,10 +360,10 @@ TEST_F(FlxUITabMenuTest, ABackThatCannotResizeOnlyHasTheTabsLaidOutAgainAndCanBe
   auto plain = make<FlxSprite>();
   plain->makeGraphic(100, 50, BLUE);
   auto m = make<FlxUITabMenu>(plain, std::nullopt, tabs({"a", "b", "c", "d"}), nullptr, true);
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->x, 25);  // stretched over the back's 100
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->get_x(), 25);  // stretched over the back's 100
   m->resize(300, 300);
   EXPECT_DOUBLE_EQ(m->getBack()->get_width(), 100);
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->x, 25);
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->get_x(), 25);
 
   auto chrome = make<FlxUI9SliceSprite>(0, 0, FlxGraphicSource(), platform::Rectangle(0, 0, 10, 10));
   const Weak<FlxSprite> old(plain);
@@ -374,12 +374,12 @@ TEST_F(FlxUITabMenuTest, ABackThatCannotResizeOnlyHasTheTabsLaidOutAgainAndCanBe
   EXPECT_EQ(m->group->indexOf(chrome.get()), slot);  // its drawing place
   EXPECT_DOUBLE_EQ(chrome->get_width(), 100);  // the old back's size
   EXPECT_DOUBLE_EQ(chrome->get_height(), 50);
-  EXPECT_DOUBLE_EQ(chrome->y, 18);
+  EXPECT_DOUBLE_EQ(chrome->get_y(), 18);
   EXPECT_TRUE(old.expired());
   m->resize(200, 120);  // now the back follows
   EXPECT_DOUBLE_EQ(chrome->get_width(), 200);
   EXPECT_DOUBLE_EQ(chrome->get_height(), 100);
-  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->x, 50);
+  EXPECT_DOUBLE_EQ(m->getTab(std::string("b"))->get_x(), 50);
 }
 
 TEST_F(FlxUITabMenuTest, LabelsInAnyScriptAreDrawnOnTheirTabs) {
@@ -394,7 +394,7 @@ TEST_F(FlxUITabMenuTest, LabelsInAnyScriptAreDrawnOnTheirTabs) {
     const FlxUITypedButton* t = m->getTab(std::string(id));
     std::vector<uint32_t> v;
     for (int y = 4; y < 16; ++y)
-      for (int x = 4; x < 76; ++x) v.push_back(px->getPixel32(int(t->x) + x, int(t->y) + y));
+      for (int x = 4; x < 76; ++x) v.push_back(px->getPixel32(int(t->get_x()) + x, int(t->get_y()) + y));
     return v;
   };
   const std::vector<uint32_t> blank = face("blank");
@@ -406,7 +406,7 @@ TEST_F(FlxUITabMenuTest, LabelsInAnyScriptAreDrawnOnTheirTabs) {
   }
   auto* button = dynamic_cast<FlxUIButton*>(m->getTab(std::string("g")));
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->getLabel()->text, "Ωμέγα");
+  EXPECT_EQ(button->getLabel()->get_text(), "Ωμέγα");
 }
 
 namespace {
@@ -433,7 +433,7 @@ TEST_F(FlxUITabMenuTest, LabelsStandOutFromTheFacesOfSelectedAndOtherTabs) {
   for (const char* id : {"a", "b"}) {
     SCOPED_TRACE(id);
     const FlxUITypedButton* t = m->getTab(std::string(id));
-    const int tx = int(t->x), ty = int(t->y);
+    const int tx = int(t->get_x()), ty = int(t->get_y());
     // The label's brightest ink against the face beside the label on its row.
     uint32_t ink = 0;
     int inkRow = 0;

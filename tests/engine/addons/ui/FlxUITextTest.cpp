@@ -26,7 +26,7 @@ class FlxUITextTest : public FontTextTestEnv {
 
 TEST_F(FlxUITextTest, ANewTextIsABroadcastingWidgetWithAMinimumHeightOfOne) {
   auto t = make<FlxUIText>(3, 4, 0, std::string("hi"), 12);
-  EXPECT_EQ(t->x, 3);
+  EXPECT_EQ(t->get_x(), 3);
   EXPECT_EQ(t->get_size(), 12);
   EXPECT_TRUE(t->broadcastToFlxUI);
   EXPECT_FALSE(t->name);
@@ -113,17 +113,17 @@ TEST_F(FlxUITextTest, ACloneCopiesTheLookAndTextButNotThePlaceOrTheWidgetFields)
   t->set_minimumHeight(9);
   auto c = Ref<FlxUIText>(static_cast<FlxUIText*>(t->clone().get()));
   ASSERT_TRUE(c);
-  EXPECT_EQ(c->text, "Copy me");
+  EXPECT_EQ(c->get_text(), "Copy me");
   EXPECT_EQ(c->get_font(), "DejaVu Serif Bold");
   EXPECT_EQ(c->get_size(), 14);
   EXPECT_EQ(c->color & 0xFFFFFFu, 0x336699u);
   EXPECT_EQ(c->get_alignment(), "right");
-  EXPECT_EQ(c->borderStyle, FlxTextBorderStyle::OUTLINE);
-  EXPECT_EQ(c->borderColor, 0xFFFF0000u);
-  EXPECT_EQ(c->borderSize, 2);
-  EXPECT_EQ(c->borderQuality, 0.5);
-  EXPECT_EQ(c->x, 0);
-  EXPECT_EQ(c->y, 0);
+  EXPECT_EQ(c->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(c->get_borderColor(), 0xFFFF0000u);
+  EXPECT_EQ(c->get_borderSize(), 2);
+  EXPECT_EQ(c->get_borderQuality(), 0.5);
+  EXPECT_EQ(c->get_x(), 0);
+  EXPECT_EQ(c->get_y(), 0);
   EXPECT_FALSE(c->name);
   EXPECT_TRUE(c->broadcastToFlxUI);
   EXPECT_EQ(c->minimumHeight, 1);

@@ -168,7 +168,7 @@ TEST_F(BoardEnv, BoardsWithoutTilesOrTooLargeDrawNothing) {
 
 TEST_F(BoardEnv, ARegionHasASizeAndShowsNothing) {
   Ref<FlxUIRegion> region = show(make<FlxUIRegion>());
-  EXPECT_DOUBLE_EQ(region->x, 0);
+  EXPECT_DOUBLE_EQ(region->get_x(), 0);
   EXPECT_DOUBLE_EQ(region->get_width(), 16);
   EXPECT_DOUBLE_EQ(region->get_height(), 16);
   EXPECT_TRUE(region->broadcastToFlxUI);

@@ -80,7 +80,7 @@ TEST_F(FlxUITooltipManagerTest, HoverDelays) {
   }
   tips().hideCurrent();
   EXPECT_FALSE(tips().isVisible());
-  EXPECT_FALSE(tips().tooltip->visible);
+  EXPECT_FALSE(tips().tooltip->get_visible());
 }
 
 // One tooltip flipped near an edge leaves the manager's default anchor as it
@@ -167,17 +167,17 @@ TEST_F(FlxUITooltipManagerTest, BoxesFlipAtTheScreenEdges) {
     tips().stickyTooltipFor(b.get());  // shown by call, kept while the pointer is elsewhere
     tips().showTooltipFor(b.get());
     FlxUITooltip& box = *tips().tooltip;
-    ASSERT_TRUE(box.visible);
+    ASSERT_TRUE(box.get_visible());
     // Inside the game area now, on the widget's other side.
-    EXPECT_GE(box.x, 0);
-    EXPECT_GE(box.y, 0);
-    EXPECT_LE(box.x + box.get_width(), 320);
-    EXPECT_LE(box.y + box.get_height(), 180);
+    EXPECT_GE(box.get_x(), 0);
+    EXPECT_GE(box.get_y(), 0);
+    EXPECT_LE(box.get_x() + box.get_width(), 320);
+    EXPECT_LE(box.get_y() + box.get_height(), 180);
     const std::string edge = c.edge;
-    const double touching = edge == "left"    ? box.x
-                            : edge == "right" ? box.x + box.get_width()
-                            : edge == "top"   ? box.y
-                                              : box.y + box.get_height();
+    const double touching = edge == "left"    ? box.get_x()
+                            : edge == "right" ? box.get_x() + box.get_width()
+                            : edge == "top"   ? box.get_y()
+                                              : box.get_y() + box.get_height();
     EXPECT_EQ(touching, c.against);
     // The flip is this showing's: the tooltip's own record is unchanged.
     EXPECT_EQ(data->anchor->x->side, c.xSide);
@@ -185,10 +185,10 @@ TEST_F(FlxUITooltipManagerTest, BoxesFlipAtTheScreenEdges) {
     EXPECT_EQ(data->anchor->x->flush, c.xFlush);
     EXPECT_EQ(data->anchor->y->flush, c.yFlush);
     EXPECT_EQ(box._arrow->animation->get_name().value_or("none"), c.arrow);
-    EXPECT_TRUE(box._arrow->visible);
+    EXPECT_TRUE(box._arrow->get_visible());
     // The arrow's base, painted in the background colour, faces the box.
     auto px = picture();
-    const int ax = static_cast<int>(box._arrow->x), ay = static_cast<int>(box._arrow->y);
+    const int ax = static_cast<int>(box._arrow->get_x()), ay = static_cast<int>(box._arrow->get_y());
     const std::string arrow = c.arrow;
     const int baseX = arrow == "left" ? ax + 12 : arrow == "right" ? ax + 2 : ax + 7;
     const int baseY = arrow == "up" ? ay + 12 : arrow == "down" ? ay + 2 : ay + 7;
@@ -208,7 +208,7 @@ TEST_F(FlxUITooltipManagerTest, BoxesFlipAtTheScreenEdges) {
   auto data = tip("Edge");
   tips().add(edge.get(), data);
   tips().showTooltipFor(edge.get());
-  EXPECT_EQ(tips().tooltip->x, 0);
+  EXPECT_EQ(tips().tooltip->get_x(), 0);
   EXPECT_EQ(tips().defaultAnchor->x->flush, Anchor::RIGHT);
 }
 
@@ -222,12 +222,12 @@ TEST_F(FlxUITooltipManagerTest, MovingTooltipsFollowTheirWidget) {
     data->moving = moving;
     tips().add(b.get(), data);
     ASSERT_EQ(stepsUntilShown(170, 70), 6);
-    const double x0 = tips().tooltip->x, y0 = tips().tooltip->y;
+    const double x0 = tips().tooltip->get_x(), y0 = tips().tooltip->get_y();
     b->set_x(157);
     b->set_y(63);
     step();
-    EXPECT_EQ(tips().tooltip->x, moving ? x0 + 7 : x0);
-    EXPECT_EQ(tips().tooltip->y, moving ? y0 + 3 : y0);
+    EXPECT_EQ(tips().tooltip->get_x(), moving ? x0 + 7 : x0);
+    EXPECT_EQ(tips().tooltip->get_y(), moving ? y0 + 3 : y0);
     tips().remove(b.get());
     b->destroy();
     hover(5, 5);
@@ -246,8 +246,8 @@ TEST_F(FlxUITooltipManagerTest, PlainObjectsGetAProxyButton) {
   Ref<FlxSprite> proxy = tips().list[0]->btn;
   ASSERT_TRUE(proxy);
   EXPECT_TRUE(screenHolds(proxy.get()));
-  EXPECT_EQ(proxy->x, 150);
-  EXPECT_EQ(proxy->width, 40);
+  EXPECT_EQ(proxy->get_x(), 150);
+  EXPECT_EQ(proxy->get_width(), 40);
   auto px = picture();
   EXPECT_TRUE(bt_test::near(px->getPixel32(170, 110), RED));  // the proxy draws nothing
   EXPECT_EQ(stepsUntilShown(170, 110), 6);
@@ -257,7 +257,7 @@ TEST_F(FlxUITooltipManagerTest, PlainObjectsGetAProxyButton) {
   tips().add(sprite.get(), tip("Again"));
   EXPECT_EQ(tips().list.size(), 1u);
   EXPECT_EQ(tips().list[0]->count, 0);
-  EXPECT_EQ(proxy->x, 20);
+  EXPECT_EQ(proxy->get_x(), 20);
 
   auto b = button(100, 20);
   tips().add(b.get(), tip("One"));
@@ -336,7 +336,7 @@ TEST_F(FlxUITooltipManagerTest, ClearingTakesTheDisplayedTooltipDown) {
   auto second = button(100, 100);
   tips().add(second.get(), tip("Second"));
   EXPECT_EQ(stepsUntilShown(120, 110), 6);
-  EXPECT_EQ(tips().tooltip->_titleText->text, "Second");
+  EXPECT_EQ(tips().tooltip->_titleText->get_text(), "Second");
   hover(5, 5);
   EXPECT_FALSE(tips().isVisible());
 }
@@ -354,8 +354,8 @@ TEST_F(FlxUITooltipManagerTest, FixedPositionAndDestroyWhileShown) {
   auto b = button(20, 60);
   tips().add(b.get(), tip("Fixed"));
   ASSERT_EQ(stepsUntilShown(40, 70), 6);
-  EXPECT_EQ(tips().tooltip->x, 200);
-  EXPECT_EQ(tips().tooltip->y + tips().tooltip->get_height(), 100);
+  EXPECT_EQ(tips().tooltip->get_x(), 200);
+  EXPECT_EQ(tips().tooltip->get_y() + tips().tooltip->get_height(), 100);
 
   Ref<FlxUITooltip> box = tips().tooltip;
   tips().destroy();
@@ -365,7 +365,7 @@ TEST_F(FlxUITooltipManagerTest, FixedPositionAndDestroyWhileShown) {
   picture();
   FlxG::switchState(make<FlxState>());
   step();
-  EXPECT_FALSE(box->exists);
+  EXPECT_FALSE(box->get_exists());
 }
 
 // The first display always shows the arrow; setting `showTooltipArrow`
@@ -376,13 +376,13 @@ TEST_F(FlxUITooltipManagerTest, ArrowFlagChangesTheShownBoxAtOnce) {
   ASSERT_EQ(stepsUntilShown(170, 70), 6);
   FlxUITooltip& box = *tips().tooltip;
   EXPECT_FALSE(tips().showTooltipArrow);
-  EXPECT_TRUE(box._arrow->visible);
-  const int ax = static_cast<int>(box._arrow->x), ay = static_cast<int>(box._arrow->y);
+  EXPECT_TRUE(box._arrow->get_visible());
+  const int ax = static_cast<int>(box._arrow->get_x()), ay = static_cast<int>(box._arrow->get_y());
   auto px = picture();
   EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 2, ay + 7), PALE));
   tips().set_showTooltipArrow(false);
-  EXPECT_FALSE(box._arrow->visible);
-  EXPECT_FALSE(box._arrowBkg->visible);
+  EXPECT_FALSE(box._arrow->get_visible());
+  EXPECT_FALSE(box._arrowBkg->get_visible());
   px = picture();
   EXPECT_FALSE(bt_test::near(px->getPixel32(ax + 2, ay + 7), PALE));
 }
@@ -408,9 +408,9 @@ TEST_F(FlxUITooltipManagerTest, SubStateOwnsItsManager) {
   EXPECT_FALSE(screenHolds(manager->tooltip.get()));
   auto px = picture();
   FlxUITooltip& box = *manager->tooltip;
-  EXPECT_GT(darkPixels(*px, static_cast<int>(box._bkg->x) + 1, static_cast<int>(box._bkg->y) + 1,
-                       static_cast<int>(box._bkg->x + box._bkg->width) - 1,
-                       static_cast<int>(box._bkg->y + box._bkg->height) - 1),
+  EXPECT_GT(darkPixels(*px, static_cast<int>(box._bkg->get_x()) + 1, static_cast<int>(box._bkg->get_y()) + 1,
+                       static_cast<int>(box._bkg->get_x() + box._bkg->get_width()) - 1,
+                       static_cast<int>(box._bkg->get_y() + box._bkg->get_height()) - 1),
             20);
   manager->hideCurrent();
   held = false;

@@ -96,7 +96,7 @@ TEST_F(FlxUITooltipStateTest, DroppingTheManagerFromTheHook) {
   FlxG::switchState(make<FlxState>());
   step();
   ASSERT_TRUE(box);
-  EXPECT_FALSE(box->exists);  // went with the screen's members
+  EXPECT_FALSE(box->get_exists());  // went with the screen's members
 }
 
 TEST_F(FlxUITooltipStateTest, DestroyingTheWidgetFromTheHook) {
@@ -119,7 +119,7 @@ TEST_F(FlxUITooltipStateTest, SwitchingAwayWhileATooltipShows) {
   step();
   EXPECT_TRUE(screen->destroyed);
   EXPECT_FALSE(screen->tooltips);
-  EXPECT_FALSE(box->exists);
+  EXPECT_FALSE(box->get_exists());
 }
 
 // A plain object's proxy button only tells the manager where the pointer

@@ -45,11 +45,11 @@ class FlxUITooltipTest : public TooltipTestEnv {
 
 TEST_F(FlxUITooltipTest, DefaultBoxHasTheDefaultAnchorStyleOutlineAndCachedBackground) {
   auto b = box();
-  ASSERT_TRUE(b->anchor && b->style && b->_anchorArrow && b->_arrowBkg);
-  EXPECT_EQ(b->anchor->x->side, Anchor::LEFT);
-  EXPECT_EQ(b->anchor->x->flush, Anchor::RIGHT);
-  EXPECT_EQ(b->anchor->y->side, Anchor::TOP);
-  EXPECT_EQ(b->anchor->y->flush, Anchor::TOP);
+  ASSERT_TRUE(b->get_anchor() && b->get_style() && b->_anchorArrow && b->_arrowBkg);
+  EXPECT_EQ(b->get_anchor()->x->side, Anchor::LEFT);
+  EXPECT_EQ(b->get_anchor()->x->flush, Anchor::RIGHT);
+  EXPECT_EQ(b->get_anchor()->y->side, Anchor::TOP);
+  EXPECT_EQ(b->get_anchor()->y->flush, Anchor::TOP);
   // The arrow sits against the background's right side, over its border.
   EXPECT_EQ(b->_anchorArrow->x->side, Anchor::RIGHT);
   EXPECT_EQ(b->_anchorArrow->x->flush, Anchor::LEFT);
@@ -58,8 +58,8 @@ TEST_F(FlxUITooltipTest, DefaultBoxHasTheDefaultAnchorStyleOutlineAndCachedBackg
   EXPECT_EQ(b->_anchorArrow->y->flush, Anchor::TOP);
   EXPECT_EQ(b->_anchorArrow->y->offset, 1);
   EXPECT_EQ(arrowDirection(*b), "right");
-  EXPECT_EQ(b->_arrow->width, 15);  // one square frame of the 60 × 15 sheet
-  EXPECT_EQ(b->_arrow->height, 15);
+  EXPECT_EQ(b->_arrow->get_width(), 15);  // one square frame of the 60 × 15 sheet
+  EXPECT_EQ(b->_arrow->get_height(), 15);
   // Members in drawing order: outline, background, arrow, title, body.
   ASSERT_EQ(b->group->slotCount(), 5);
   EXPECT_EQ(b->group->held(0).get(), b->_arrowBkg.get());
@@ -164,12 +164,12 @@ TEST_F(FlxUITooltipTest, ShownBoxPaintsBackgroundBorderArrowOutlineAndTexts) {
   auto t = target(200, 60);
   auto b = box(nullptr, style);
   b->show(t.get(), std::string("Title"), std::string("Some body text"));
-  const int bx = static_cast<int>(b->_bkg->x), by = static_cast<int>(b->_bkg->y);
-  const int bw = static_cast<int>(b->_bkg->width), bh = static_cast<int>(b->_bkg->height);
-  const int ax = static_cast<int>(b->_arrow->x), ay = static_cast<int>(b->_arrow->y);
+  const int bx = static_cast<int>(b->_bkg->get_x()), by = static_cast<int>(b->_bkg->get_y());
+  const int bw = static_cast<int>(b->_bkg->get_width()), bh = static_cast<int>(b->_bkg->get_height());
+  const int ax = static_cast<int>(b->_arrow->get_x()), ay = static_cast<int>(b->_arrow->get_y());
   // The arrow's tip touches the target's left edge; tops are aligned.
-  EXPECT_EQ(b->x + b->get_width(), 200);
-  EXPECT_EQ(b->y, 60);
+  EXPECT_EQ(b->get_x() + b->get_width(), 200);
+  EXPECT_EQ(b->get_y(), 60);
   EXPECT_EQ(ax, bx + bw - 1);
   EXPECT_EQ(ay, by + 1);
   auto px = picture();
@@ -181,7 +181,7 @@ TEST_F(FlxUITooltipTest, ShownBoxPaintsBackgroundBorderArrowOutlineAndTexts) {
   EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 3, ay + 12), BLUE));          // and below it
   EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 12, ay + 7), BLACK));         // the camera beyond
   EXPECT_TRUE(bt_test::near(px->getPixel32(205, 65), RED));                   // the target, uncovered
-  const int titleTop = static_cast<int>(b->_titleText->y), bodyTop = static_cast<int>(b->_bodyText->y);
+  const int titleTop = static_cast<int>(b->_titleText->get_y()), bodyTop = static_cast<int>(b->_bodyText->get_y());
   EXPECT_GT(bodyTop, titleTop);
   EXPECT_GT(darkPixels(*px, bx + 1, titleTop, bx + bw - 1, bodyTop), 10);
   EXPECT_GT(darkPixels(*px, bx + 1, bodyTop, bx + bw - 1, by + bh - 1), 10);
@@ -189,9 +189,9 @@ TEST_F(FlxUITooltipTest, ShownBoxPaintsBackgroundBorderArrowOutlineAndTexts) {
   // A title in another script is shaped and drawn as well.
   b->show(t.get(), std::string("Привет, мир"), std::string());
   px = picture();
-  EXPECT_GT(darkPixels(*px, static_cast<int>(b->_bkg->x) + 1, static_cast<int>(b->_bkg->y) + 1,
-                       static_cast<int>(b->_bkg->x + b->_bkg->width) - 1,
-                       static_cast<int>(b->_bkg->y + b->_bkg->height) - 1),
+  EXPECT_GT(darkPixels(*px, static_cast<int>(b->_bkg->get_x()) + 1, static_cast<int>(b->_bkg->get_y()) + 1,
+                       static_cast<int>(b->_bkg->get_x() + b->_bkg->get_width()) - 1,
+                       static_cast<int>(b->_bkg->get_y() + b->_bkg->get_height()) - 1),
             20);
 }
 
@@ -208,8 +208,8 @@ TEST_F(FlxUITooltipTest, EqualBoxesShareOneBackgroundWhichGoesWhenUnused) {
   ASSERT_TRUE(a->_bkg->graphic);
   EXPECT_EQ(a->_bkg->graphic, b->_bkg->graphic);
   const std::string shownKey = a->_bkg->graphic->key;
-  EXPECT_EQ(shownKey, FlxUITooltip::getStyleKey(static_cast<int32_t>(a->_bkg->width),
-                                                static_cast<int32_t>(a->_bkg->height), a->style.get()));
+  EXPECT_EQ(shownKey, FlxUITooltip::getStyleKey(static_cast<int32_t>(a->_bkg->get_width()),
+                                                static_cast<int32_t>(a->_bkg->get_height()), a->get_style().get()));
 
   struct Case {
     const char* what;
@@ -252,13 +252,13 @@ TEST_F(FlxUITooltipTest, ArrowOverhangMovesTheBackgroundAndTexts) {
   auto b = box(make<Anchor>(0, 0, Anchor::RIGHT, Anchor::TOP, Anchor::LEFT, Anchor::TOP));
   EXPECT_EQ(arrowDirection(*b), "left");
   b->show(t.get(), std::string("Left"), std::string("pointing"));
-  EXPECT_EQ(b->_arrowBkg->x, b->x);
-  EXPECT_EQ(b->_arrow->x, b->x + 1);
-  EXPECT_EQ(b->x, 120);  // against the target's right edge
-  EXPECT_EQ(b->_bkg->x, b->_arrow->x + 15 - 1);  // one frame wide, over the border by one
-  EXPECT_GE(b->_titleText->x, b->_bkg->x);
+  EXPECT_EQ(b->_arrowBkg->get_x(), b->get_x());
+  EXPECT_EQ(b->_arrow->get_x(), b->get_x() + 1);
+  EXPECT_EQ(b->get_x(), 120);  // against the target's right edge
+  EXPECT_EQ(b->_bkg->get_x(), b->_arrow->get_x() + 15 - 1);  // one frame wide, over the border by one
+  EXPECT_GE(b->_titleText->get_x(), b->_bkg->get_x());
   auto px = picture();
-  const int ax = static_cast<int>(b->_arrow->x), ay = static_cast<int>(b->_arrow->y);
+  const int ax = static_cast<int>(b->_arrow->get_x()), ay = static_cast<int>(b->_arrow->get_y());
   EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 12, ay + 7), PALE));  // the arrow's base, by the box
   EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 1, ay + 7), BLACK));  // its tip side, outline
   EXPECT_TRUE(bt_test::near(px->getPixel32(115, 65), RED));
@@ -273,17 +273,17 @@ TEST_F(FlxUITooltipTest, LoneTitleIsCentredAndAnEmptyTitleTakesTheBackgroundsCor
   b->show(t.get(), std::string("Alone"), std::string(), true, true);
   const double titleH = std::trunc(b->_titleText->textField->height() + 4);
   // Content height: the title's (or the arrow outline's, when taller).
-  const double content = std::max(titleH, b->_arrowBkg->height);
-  EXPECT_EQ(b->_bkg->height, content + 40);
-  const double above = b->_titleText->y - b->_bkg->y - 20, below = content - titleH - above;
+  const double content = std::max(titleH, b->_arrowBkg->get_height());
+  EXPECT_EQ(b->_bkg->get_height(), content + 40);
+  const double above = b->_titleText->get_y() - b->_bkg->get_y() - 20, below = content - titleH - above;
   EXPECT_LE(std::fabs(above - below), 1);
 
   b->show(t.get(), std::string(), std::string("Only a body"));
-  EXPECT_EQ(b->_titleText->x, b->_bkg->x);
-  EXPECT_EQ(b->_titleText->y, b->_bkg->y);
-  EXPECT_EQ(b->_titleText->width, b->_bkg->width);
+  EXPECT_EQ(b->_titleText->get_x(), b->_bkg->get_x());
+  EXPECT_EQ(b->_titleText->get_y(), b->_bkg->get_y());
+  EXPECT_EQ(b->_titleText->get_width(), b->_bkg->get_width());
   // The body alone sets the content size.
-  EXPECT_EQ(b->_bkg->width, std::trunc(b->_bodyText->get_width()));
+  EXPECT_EQ(b->_bkg->get_width(), std::trunc(b->_bodyText->get_width()));
 }
 
 TEST_F(FlxUITooltipTest, HideThenShowRestoresThePicture) {
@@ -292,10 +292,10 @@ TEST_F(FlxUITooltipTest, HideThenShowRestoresThePicture) {
   b->show(t.get(), std::string("Again"), std::string("and again"));
   auto first = picture();
   b->hide();
-  EXPECT_FALSE(b->visible);
-  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(b->get_visible());
+  EXPECT_FALSE(b->get_active());
   auto hidden = picture();
-  const int bx = static_cast<int>(b->_bkg->x) + 3, by = static_cast<int>(b->_bkg->y) + 3;
+  const int bx = static_cast<int>(b->_bkg->get_x()) + 3, by = static_cast<int>(b->_bkg->get_y()) + 3;
   EXPECT_TRUE(bt_test::near(hidden->getPixel32(bx, by), BLACK));
   b->show(t.get(), std::string("Again"), std::string("and again"));
   auto again = picture();
@@ -309,10 +309,10 @@ TEST_F(FlxUITooltipTest, ReportedHeightIgnoresTexts) {
   auto t = target(200, 60);
   auto b = box();
   b->show(t.get(), std::string("T"), std::string("body"), false, true);
-  b->_bodyText->set_y(b->_bkg->y + 500);
-  const double top = std::min(b->_bkg->y, b->_arrowBkg->y);
-  const double foot = std::max({b->_bkg->y + b->_bkg->height, b->_arrow->y + b->_arrow->height,
-                                b->_arrowBkg->y + b->_arrowBkg->height});
+  b->_bodyText->set_y(b->_bkg->get_y() + 500);
+  const double top = std::min(b->_bkg->get_y(), b->_arrowBkg->get_y());
+  const double foot = std::max({b->_bkg->get_y() + b->_bkg->get_height(), b->_arrow->get_y() + b->_arrow->get_height(),
+                                b->_arrowBkg->get_y() + b->_arrowBkg->get_height()});
   EXPECT_EQ(b->get_height(), foot - top);
 }
 
@@ -333,12 +333,12 @@ TEST_F(FlxUITooltipTest, HostileSizesGiveABoundedBox) {
   b->show(t.get(), std::string("Huge"), std::string("sizes"));
   for (FlxSprite* s : {static_cast<FlxSprite*>(b->_bkg.get()), static_cast<FlxSprite*>(b->_titleText.get()),
                        static_cast<FlxSprite*>(b->_bodyText.get()), b->_arrow.get(), b->_arrowBkg.get()}) {
-    EXPECT_TRUE(std::isfinite(s->x));
-    EXPECT_TRUE(std::isfinite(s->y));
+    EXPECT_TRUE(std::isfinite(s->get_x()));
+    EXPECT_TRUE(std::isfinite(s->get_y()));
   }
-  EXPECT_LE(b->_bkg->width, FlxUITooltip::MAX_SIDE);
-  EXPECT_LE(b->_bkg->height, FlxUITooltip::MAX_SIDE);
-  EXPECT_LE(b->_arrowBkg->width, FlxUITooltip::MAX_SIDE);
+  EXPECT_LE(b->_bkg->get_width(), FlxUITooltip::MAX_SIDE);
+  EXPECT_LE(b->_bkg->get_height(), FlxUITooltip::MAX_SIDE);
+  EXPECT_LE(b->_arrowBkg->get_width(), FlxUITooltip::MAX_SIDE);
   picture();
 
   auto flat = FlxUITooltip::styleFix(nullptr);
@@ -349,7 +349,7 @@ TEST_F(FlxUITooltipTest, HostileSizesGiveABoundedBox) {
   f->show(t.get(), std::string(), std::string("flat"));
   EXPECT_EQ(f->group->slotCount(), 4);
   auto px = picture();
-  EXPECT_TRUE(bt_test::near(px->getPixel32(static_cast<int>(f->_bkg->x), static_cast<int>(f->_bkg->y)), 0xFF204060u));
+  EXPECT_TRUE(bt_test::near(px->getPixel32(static_cast<int>(f->_bkg->get_x()), static_cast<int>(f->_bkg->get_y())), 0xFF204060u));
 }
 
 // By name: a box made with its four arguments; writing `anchor` goes
@@ -368,8 +368,8 @@ TEST_F(FlxUITooltipTest, ReachableByName) {
   EXPECT_EQ(b->_anchorArrow->y->side, Anchor::TOP);
   EXPECT_EQ(b->_anchorArrow->y->flush, Anchor::BOTTOM);
   Reflect::setField(Dynamic(made), "title", Dynamic(std::string("stored")));
-  EXPECT_EQ(b->title, "stored");
-  EXPECT_EQ(b->_titleText->text, "");
+  EXPECT_EQ(b->get_title(), "stored");
+  EXPECT_EQ(b->_titleText->get_text(), "");
   const Dynamic cls(Reflect::resolveClass("engine.addons.ui.FlxUITooltip"));
   Dynamic fixed = Reflect::callMethod(cls, "styleFix", std::vector<Dynamic>{Dynamic()});
   EXPECT_EQ(Reflect::field(fixed, "titleWidth").asInt(), 100);
@@ -384,7 +384,7 @@ TEST_F(FlxUITooltipTest, OddArrowSheets) {
   auto single = FlxUITooltip::styleFix(nullptr);
   single->arrow = FlxGraphicSource(make<platform::BitmapData>(9, 9, true, 0xFFFFFFFFu));
   auto b = box(nullptr, single);
-  EXPECT_EQ(b->_arrow->width, 9);
+  EXPECT_EQ(b->_arrow->get_width(), 9);
   for (const auto& side : {Anchor::LEFT, Anchor::RIGHT}) {
     b->set_anchor(make<Anchor>(0, 0, side, Anchor::TOP, Anchor::flipAnchorSide(side), Anchor::TOP));
     b->show(t.get(), std::string("One"), std::string("frame"));
@@ -402,7 +402,7 @@ TEST_F(FlxUITooltipTest, OddArrowSheets) {
   auto missing = FlxUITooltip::styleFix(nullptr);
   missing->arrow = FlxGraphicSource(std::string("no/such/arrow.png"));
   auto m = box(nullptr, missing);
-  EXPECT_EQ(m->_arrow->width, 15);
+  EXPECT_EQ(m->_arrow->get_width(), 15);
   m->show(t.get(), std::string("Missing"), std::string("sheet"));
   picture();
 
@@ -412,9 +412,9 @@ TEST_F(FlxUITooltipTest, OddArrowSheets) {
   narrow->arrow = FlxGraphicSource(make<platform::BitmapData>(5, 15, true, 0xFFFFFFFFu));
   auto n = box(nullptr, narrow);
   n->show(t.get(), std::string("Narrow"), std::string("sheet"));
-  EXPECT_EQ(n->_arrow->width, 15);
-  EXPECT_EQ(n->_arrow->height, 15);
-  EXPECT_EQ(n->_arrowBkg->width, 17);  // the arrow and one border pixel each side
+  EXPECT_EQ(n->_arrow->get_width(), 15);
+  EXPECT_EQ(n->_arrow->get_height(), 15);
+  EXPECT_EQ(n->_arrowBkg->get_width(), 17);  // the arrow and one border pixel each side
 }
 
 // The outline rings the whole arrow: with an arrow that fills its square
@@ -430,8 +430,8 @@ TEST_F(FlxUITooltipTest, TheArrowOutlineRingsAllFourSidesOfTheArrow) {
     style->borderSize = border;
     auto b = box(nullptr, style);
     b->show(t.get(), std::string("Ring"), std::string("all round"));
-    ASSERT_EQ(b->_arrowBkg->width, 9 + 2 * border);
-    ASSERT_EQ(b->_arrowBkg->height, 9 + 2 * border);
+    ASSERT_EQ(b->_arrowBkg->get_width(), 9 + 2 * border);
+    ASSERT_EQ(b->_arrowBkg->get_height(), 9 + 2 * border);
     const platform::BitmapData& ring = *b->_arrowBkg->graphic->bitmap;
     for (int i = 0; i < 9 + 2 * border; ++i) {
       for (int edge : {0, 8 + 2 * border}) {
@@ -442,7 +442,7 @@ TEST_F(FlxUITooltipTest, TheArrowOutlineRingsAllFourSidesOfTheArrow) {
     // Drawn: the arrow in the background colour, its outline beyond its tip
     // and above and below it (its base side lies under the background).
     auto px = picture();
-    const int ax = static_cast<int>(b->_arrow->x), ay = static_cast<int>(b->_arrow->y);
+    const int ax = static_cast<int>(b->_arrow->get_x()), ay = static_cast<int>(b->_arrow->get_y());
     EXPECT_TRUE(bt_test::near(px->getPixel32(ax + 4, ay + 4), PALE));
     for (auto [dx, dy] : {std::pair{8 + border, 4}, {4, -border}, {4, 8 + border}})
       EXPECT_TRUE(bt_test::near(px->getPixel32(ax + dx, ay + dy), BLUE)) << dx << "," << dy;
@@ -458,12 +458,12 @@ TEST_F(FlxUITooltipTest, StyleClearedByName) {
   Reflect::setField(toDynamic(b), "style", Dynamic());
   Reflect::setField(toDynamic(b), "anchor",
                     toDynamic(make<Anchor>(0, 0, Anchor::LEFT, Anchor::TOP, Anchor::RIGHT, Anchor::TOP)));
-  ASSERT_TRUE(b->style);
-  EXPECT_EQ(b->style->background, 0x00FFFFCAu);
+  ASSERT_TRUE(b->get_style());
+  EXPECT_EQ(b->get_style()->background, 0x00FFFFCAu);
   b->show(t.get(), std::string("Cleared"), std::string("style"));
   auto px = picture();
   // Right of the short texts: the default background.
-  const int rx = static_cast<int>(b->_bkg->x + b->_bkg->width) - 4, ry = static_cast<int>(b->_bkg->y) + 3;
+  const int rx = static_cast<int>(b->_bkg->get_x() + b->_bkg->get_width()) - 4, ry = static_cast<int>(b->_bkg->get_y()) + 3;
   EXPECT_TRUE(bt_test::near(px->getPixel32(rx, ry), PALE));
 }
 

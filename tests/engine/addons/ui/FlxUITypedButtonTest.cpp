@@ -102,8 +102,8 @@ TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFrames
   EXPECT_EQ(a->graphic->width, 80);
   EXPECT_EQ(a->graphic->height, 60);
   EXPECT_EQ(a->numFrames, 3);
-  EXPECT_DOUBLE_EQ(a->width, 80);
-  EXPECT_DOUBLE_EQ(a->height, 20);
+  EXPECT_DOUBLE_EQ(a->get_width(), 80);
+  EXPECT_DOUBLE_EQ(a->get_height(), 20);
   EXPECT_EQ(a->graphic->key, "[" + FlxUIAssets::IMG_BUTTON + "]_slice9=[[6,6,11,11]]_src=18x18_final=80x20_fi=[0,1,2]"
                                   "_all_multiframe");
   EXPECT_FALSE(a->_slice9_assets);  // the default is painted again at the next resize
@@ -380,13 +380,13 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
   EXPECT_TRUE(b->get_mouseIsOver());
   EXPECT_EQ(label->color, 0xFF00FF00u);
   // Centred: (80 − 20) / 2 = 30, (20 − 10) / 2 = 5.
-  EXPECT_DOUBLE_EQ(label->x, 130);
-  EXPECT_DOUBLE_EQ(label->y, 55);
+  EXPECT_DOUBLE_EQ(label->get_x(), 130);
+  EXPECT_DOUBLE_EQ(label->get_y(), 55);
 
   play({{110, 55, 1}});
   EXPECT_EQ(log.back(), "down");
   EXPECT_EQ(label->color, 0xFFFF0000u);
-  EXPECT_DOUBLE_EQ(label->y, 56);  // the pressed offset (0, 1)
+  EXPECT_DOUBLE_EQ(label->get_y(), 56);  // the pressed offset (0, 1)
   EXPECT_EQ(animationOf(*b), "pressed");
 
   play({{110, 55, -1}});
@@ -441,9 +441,9 @@ TEST_F(FlxUITypedButtonTest, LabelsAreRoundedToWholePixelsUnlessAskedNotTo) {
     b->round_labels = c.round;
     b->setCenterLabelOffset(c.centerX, 0);
     b->set_x(c.buttonX);
-    EXPECT_DOUBLE_EQ(label->x, c.labelX);
+    EXPECT_DOUBLE_EQ(label->get_x(), c.labelX);
     step();  // the update places it alike
-    EXPECT_DOUBLE_EQ(label->x, c.labelX);
+    EXPECT_DOUBLE_EQ(label->get_x(), c.labelX);
   }
   Ref<FlxPoint> copy = b->getCenterLabelOffset();
   copy->set(50, 50);
@@ -458,17 +458,17 @@ TEST_F(FlxUITypedButtonTest, ResizingKeepsTheAnchorAndResizesAResizableLabel) {
   b->set_label(label);
   b->autoResizeLabel = true;
   b->resize(100, 30);
-  EXPECT_DOUBLE_EQ(b->x, 90);  // (−10, −5): the centre stays
-  EXPECT_DOUBLE_EQ(b->y, 45);
+  EXPECT_DOUBLE_EQ(b->get_x(), 90);  // (−10, −5): the centre stays
+  EXPECT_DOUBLE_EQ(b->get_y(), 45);
   EXPECT_EQ(b->frameWidth, 100);
   EXPECT_EQ(b->frameHeight, 30);
-  EXPECT_DOUBLE_EQ(label->width, 80);  // the margin of 20 is kept
-  EXPECT_DOUBLE_EQ(label->height, 20);
+  EXPECT_DOUBLE_EQ(label->get_width(), 80);  // the margin of 20 is kept
+  EXPECT_DOUBLE_EQ(label->get_height(), 20);
   EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 10);
   EXPECT_DOUBLE_EQ(b->_centerLabelOffset->y, 5);
   step();
-  EXPECT_DOUBLE_EQ(label->x, 100);
-  EXPECT_DOUBLE_EQ(label->y, 50);
+  EXPECT_DOUBLE_EQ(label->get_x(), 100);
+  EXPECT_DOUBLE_EQ(label->get_y(), 50);
 }
 
 TEST_F(FlxUITypedButtonTest, AResizePointWrittenByNameStaysTheWritersWhenAButtonGoes) {
@@ -482,8 +482,8 @@ TEST_F(FlxUITypedButtonTest, AResizePointWrittenByNameStaysTheWritersWhenAButton
   Ref<FlxPoint> next = FlxPoint::get(7, 7);  // would reuse a point given back
   EXPECT_DOUBLE_EQ(centre->x, 0.5);
   kept->resize(100, 30);
-  EXPECT_DOUBLE_EQ(kept->x, 90);  // the centre stays
-  EXPECT_DOUBLE_EQ(kept->y, 45);
+  EXPECT_DOUBLE_EQ(kept->get_x(), 90);  // the centre stays
+  EXPECT_DOUBLE_EQ(kept->get_y(), 45);
   Reflect::setField(Dynamic(Ref<Object>(kept.get())), "resize_point", Dynamic());
   EXPECT_FALSE(kept->resize_point);
   next->put();
@@ -525,10 +525,10 @@ TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndW
   auto b = make<FlxUISpriteButton>(100, 50, group);
   FlxG::get_state()->add(b);
   b->resize(80, 20);
-  EXPECT_DOUBLE_EQ(small->x, 10);  // own positions, one centre shared
-  EXPECT_DOUBLE_EQ(small->y, 5);
-  EXPECT_DOUBLE_EQ(large->x, 0);
-  EXPECT_DOUBLE_EQ(large->y, 0);
+  EXPECT_DOUBLE_EQ(small->get_x(), 10);  // own positions, one centre shared
+  EXPECT_DOUBLE_EQ(small->get_y(), 5);
+  EXPECT_DOUBLE_EQ(large->get_x(), 0);
+  EXPECT_DOUBLE_EQ(large->get_y(), 0);
   EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 25);  // the 30 × 20 group on 80 × 20
   EXPECT_DOUBLE_EQ(b->_centerLabelOffset->y, 0);
 
@@ -541,8 +541,8 @@ TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndW
   EXPECT_EQ(plain->up_color, 0xFFFFFFFFu);
   play({{110, 55, 0}});
   EXPECT_EQ(icon->color, 0xFFFFFFFFu);  // white from the first over
-  EXPECT_DOUBLE_EQ(icon->x, 100 + 32);
-  EXPECT_DOUBLE_EQ(icon->y, 50 + 2);
+  EXPECT_DOUBLE_EQ(icon->get_x(), 100 + 32);
+  EXPECT_DOUBLE_EQ(icon->get_y(), 50 + 2);
 
   auto none = make<FlxUISpriteButton>(0, 0);
   none->autoCenterLabel();  // no label: nothing

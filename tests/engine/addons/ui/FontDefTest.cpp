@@ -169,11 +169,11 @@ TEST_F(FontDefTest, ApplyingADefinitionSetsTheTextsFormatAndBorder) {
   EXPECT_EQ(t->get_size(), 20);
   EXPECT_EQ(t->color & 0xFFFFFFu, 0x00FF00u);
   EXPECT_EQ(t->get_alignment(), "center");
-  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::OUTLINE);
-  EXPECT_EQ(t->borderColor, 0xFFFF0000u);
+  EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(t->get_borderColor(), 0xFFFF0000u);
   // The text format call resets size and quality; the definition's own are
   // not part of it.
-  EXPECT_EQ(t->borderSize, 1);
+  EXPECT_EQ(t->get_borderSize(), 1);
   EXPECT_EQ(t->textField->defaultTextFormat()->leading, 3);
   EXPECT_EQ(t->textField->defaultTextFormat()->letterSpacing, 1);
   // Drawn: green glyphs inside a red outline.
@@ -301,7 +301,7 @@ TEST_F(FontDefTest, ALabelStyleAppliesOnlyThePartsItHas) {
   // Nothing present: nothing changes.
   make<ButtonLabelStyle>()->apply(t.get());
   EXPECT_EQ(t->color & 0xFFFFFFu, 0x123456u);
-  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::SHADOW);
+  EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::SHADOW);
   EXPECT_EQ(t->get_size(), 8);
   // Font and alignment only: the border is the font definition's (none),
   // and the colour the definition's format colour; no label colour.
@@ -320,8 +320,8 @@ TEST_F(FontDefTest, ALabelStyleAppliesOnlyThePartsItHas) {
                                     make<BorderDef>(FlxTextBorderStyle::OUTLINE, 0xFFFF0000u, 2, 0.5));
   all->apply(t.get());
   EXPECT_EQ(t->color & 0xFFFFFFu, 0x00FF00u);
-  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::OUTLINE);
-  EXPECT_EQ(t->borderSize, 2);
-  EXPECT_EQ(t->borderQuality, 0.5);
+  EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(t->get_borderSize(), 2);
+  EXPECT_EQ(t->get_borderQuality(), 0.5);
   EXPECT_EQ(t->get_alignment(), "right");
 }

@@ -58,7 +58,7 @@ class TabbedFormTest : public DropDownEnv {
   void clickTab(const char* id) {
     const FlxUITypedButton* t = menu->getTab(std::string(id));
     ASSERT_NE(t, nullptr);
-    click(static_cast<int>(t->x) + 20, static_cast<int>(t->y) + 10);
+    click(static_cast<int>(t->get_x()) + 20, static_cast<int>(t->get_y()) + 10);
     moveTo(300, 170);  // away, over the back
   }
   // Text as the system's text input delivers it, behind a key of its own
@@ -86,7 +86,7 @@ class TabbedFormTest : public DropDownEnv {
   }
   // Pixels of the field's box that are not its white background.
   int inkInField(const platform::BitmapData& shot) const {
-    return uitest::countOther(shot, int(field->x) + 2, int(field->y) + 2, 146, int(field->get_height()) - 4,
+    return uitest::countOther(shot, int(field->get_x()) + 2, int(field->get_y()) + 2, 146, int(field->get_height()) - 4,
                               0xFFFFFFFFu);
   }
 
@@ -100,8 +100,8 @@ class TabbedFormTest : public DropDownEnv {
 
 TEST_F(TabbedFormTest, TheUserSwitchesTabsPicksFromTheListAndTypesIntoTheField) {
   // At first the "choose" tab (first by id) shows the drop-down's header.
-  const int hx = int(dropDown->x) + 40, hy = int(dropDown->y) + 10;
-  const int fx = int(field->x) + 5, fy = int(field->y) + 5;
+  const int hx = int(dropDown->get_x()) + 40, hy = int(dropDown->get_y()) + 10;
+  const int fx = int(field->get_x()) + 5, fy = int(field->get_y()) + 5;
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   const uint32_t backColour = shot->getPixel32(300, 150);
@@ -132,16 +132,16 @@ TEST_F(TabbedFormTest, TheUserSwitchesTabsPicksFromTheListAndTypesIntoTheField) 
   EXPECT_EQ(dropDown->get_scrollIndex(), 2);
   click(hx, hy + 20 * 3);  // the third row shown: item 2 + 2
   EXPECT_FALSE(dropDown->isOpen());
-  EXPECT_EQ(dropDown->header->text->text, "item 4");
+  EXPECT_EQ(dropDown->header->text->get_text(), "item 4");
 
   clickTab("write");
   click(fx, fy);  // into the field
-  EXPECT_TRUE(field->hasFocus);
+  EXPECT_TRUE(field->get_hasFocus());
   type("h", SDL_SCANCODE_H);
   type("i", SDL_SCANCODE_I);
   type("Жук");  // committed by an input method, no key of its own
   pressKey(SDL_SCANCODE_RETURN);
-  EXPECT_EQ(field->text, "hiЖук");
+  EXPECT_EQ(field->get_text(), "hiЖук");
   moveTo(300, 170);
   shot = picture();
   EXPECT_GT(inkInField(*shot), 20) << "the typed text shows in the field";
@@ -168,15 +168,15 @@ TEST_F(TabbedFormTest, TheUserSwitchesTabsPicksFromTheListAndTypesIntoTheField) 
 
 TEST_F(TabbedFormTest, WidgetsOfAHiddenTabTakeNoInput) {
   // On "choose", a click where the field lies and text typed reach nothing.
-  const int fx = int(field->x) + 5, fy = int(field->y) + 5;
+  const int fx = int(field->get_x()) + 5, fy = int(field->get_y()) + 5;
   moveTo(300, 170);
   click(fx, fy);
   type("x", SDL_SCANCODE_X);
-  EXPECT_EQ(field->text, "");
-  EXPECT_FALSE(field->hasFocus);
+  EXPECT_EQ(field->get_text(), "");
+  EXPECT_FALSE(field->get_hasFocus());
   // On "write", the header's place opens nothing.
   clickTab("write");
-  click(int(dropDown->x) + 40, int(dropDown->y) + 10);
+  click(int(dropDown->get_x()) + 40, int(dropDown->get_y()) + 10);
   EXPECT_FALSE(dropDown->isOpen());
   for (const uitest::HeardEvent& r : state->heard) EXPECT_NE(r.name, "input_input_text");
 }

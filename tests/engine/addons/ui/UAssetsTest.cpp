@@ -556,8 +556,8 @@ TEST_F(UAssets, SpriteShortcutsShowTheGraphic) {
   Ref<FlxUISprite> layout = U::fsx(FlxGraphicSource(key));
   for (FlxSprite* s : {plain.get(), static_cast<FlxSprite*>(layout.get())}) {
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->x, 0);
-    EXPECT_EQ(s->y, 0);
+    EXPECT_EQ(s->get_x(), 0);
+    EXPECT_EQ(s->get_y(), 0);
     EXPECT_EQ(s->get_width(), 20);
     EXPECT_EQ(s->get_height(), 10);
     ASSERT_TRUE(s->graphic);

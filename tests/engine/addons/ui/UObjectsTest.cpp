@@ -50,12 +50,12 @@ TEST_F(UObjects, DirectionCentringAndBounds) {
 
   auto outer = make<FlxObject>(0, 0, 100, 50), inner = make<FlxObject>(7, 9, 20, 10);
   U::center(*outer, *inner);
-  EXPECT_EQ(inner->x, 40);
-  EXPECT_EQ(inner->y, 20);
+  EXPECT_EQ(inner->get_x(), 40);
+  EXPECT_EQ(inner->get_y(), 20);
   inner->setPosition(7, 9);
   U::center(*outer, *inner, true, false);
-  EXPECT_EQ(inner->x, 40);
-  EXPECT_EQ(inner->y, 9);
+  EXPECT_EQ(inner->get_x(), 40);
+  EXPECT_EQ(inner->get_y(), 9);
 
   platform::Point p(5, 500);
   U::conformToBounds(p, Dynamic::record({{"min_width", 10}, {"max_height", 300}}));
@@ -127,7 +127,7 @@ TEST_F(UObjects, ClearingDestroysNestedElementsAndEndsEmpty) {
   U::clearArray(outer);
   EXPECT_EQ(outer.length(), 0);
   EXPECT_EQ(inner.length(), 0);
-  for (auto& s : {s1, s2, s3}) EXPECT_FALSE(s->exists);  // destroyed
+  for (auto& s : {s1, s2, s3}) EXPECT_FALSE(s->get_exists());  // destroyed
 
   // A list that holds itself, directly or through another, ends empty.
   Dynamic self = Dynamic::array({Dynamic(1)});
@@ -142,13 +142,13 @@ TEST_F(UObjects, ClearingDestroysNestedElementsAndEndsEmpty) {
   Dynamic soft = Dynamic::array({Dynamic(kept), Dynamic(2)});
   U::clearArraySoft(soft);
   EXPECT_EQ(soft.length(), 0);
-  EXPECT_TRUE(kept->exists);
+  EXPECT_TRUE(kept->get_exists());
 
   std::vector<Ref<FlxSprite>> typed{make<FlxSprite>(), make<FlxSprite>()};
   auto first = typed[0];
   U::clearArray(&typed);
   EXPECT_TRUE(typed.empty());
-  EXPECT_FALSE(first->exists);
+  EXPECT_FALSE(first->get_exists());
   U::clearArray(static_cast<std::vector<Ref<FlxSprite>>*>(nullptr));
   U::clearArray(Dynamic());
   U::destroyThing(Dynamic("not destroyable"));
@@ -205,7 +205,7 @@ class UButtonLabels : public ButtonTestEnv {};
 TEST_F(UButtonLabels, TextButtonsAndTheFirstTextOfAGroupLabel) {
   auto text = make<FlxUIButton>(0, 0, std::string("Old"));
   U::setButtonLabel(text.get(), "New");
-  EXPECT_EQ(text->getLabel()->text, "New");
+  EXPECT_EQ(text->getLabel()->get_text(), "New");
 
   auto group = make<FlxSpriteGroup>();
   auto icon = make<FlxSprite>();
@@ -215,21 +215,21 @@ TEST_F(UButtonLabels, TextButtonsAndTheFirstTextOfAGroupLabel) {
   group->add(second);
   auto grouped = make<FlxUISpriteButton>(0, 0, group);
   U::setButtonLabel(grouped.get(), "changed");
-  EXPECT_EQ(first->text, "changed");
-  EXPECT_EQ(second->text, "b");
+  EXPECT_EQ(first->get_text(), "changed");
+  EXPECT_EQ(second->get_text(), "b");
 
   // A sprite button whose label is a text itself, not a group: left alone.
   auto lone = make<FlxText>(0, 0, 0, std::string("lone"));
   auto plain = make<FlxUISpriteButton>(0, 0, lone);
   U::setButtonLabel(plain.get(), "changed");
-  EXPECT_EQ(lone->text, "lone");
+  EXPECT_EQ(lone->get_text(), "lone");
   U::setButtonLabel(make<FlxUISpriteButton>().get(), "no label");
   U::setButtonLabel(nullptr, "none");
 
   Dynamic u(Class::byName("engine.addons.ui.U"));
   using List = std::vector<Dynamic>;
   Reflect::callMethod(u, "setButtonLabel", List{Dynamic(text), "By name"});
-  EXPECT_EQ(text->getLabel()->text, "By name");
+  EXPECT_EQ(text->getLabel()->get_text(), "By name");
   EXPECT_THROW(Reflect::callMethod(u, "setButtonLabel", List{Dynamic(lone), "x"}), Error);
 }
 

@@ -106,7 +106,7 @@ TEST_F(WidgetSelfDestroyTest, AListDestroyedWhenItsNextButtonIsClickedLeavesNoth
   const Weak<FlxUIList> watch(list);
   Ref<FlxUITypedButton> next = list->nextButton;
   ASSERT_TRUE(list->hasThis(next.get()));
-  const int nx = static_cast<int>(next->x) + 3, ny = static_cast<int>(next->y) + 3;
+  const int nx = static_cast<int>(next->get_x()) + 3, ny = static_cast<int>(next->get_y()) + 3;
   const Object* nextSender = next.get();
   next = nullptr;
   screen->onEvent = [&](const uitest::Received& r) {
@@ -121,7 +121,7 @@ TEST_F(WidgetSelfDestroyTest, AListDestroyedWhenItsNextButtonIsClickedLeavesNoth
   EXPECT_EQ(list, nullptr);
   screen->events.clear();
   EXPECT_TRUE(watch.expired());
-  for (const Ref<FlxSprite>& item : items) EXPECT_FALSE(item->exists && item->visible && item->active);
+  for (const Ref<FlxSprite>& item : items) EXPECT_FALSE(item->get_exists() && item->get_visible() && item->get_active());
   click(nx, ny);
   click(110, 45);
   EXPECT_TRUE(screen->events.empty());

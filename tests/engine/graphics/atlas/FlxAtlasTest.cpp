@@ -108,10 +108,10 @@ TEST_F(FlxAtlasTest, TheFirstImageSizesTheRoot) {
 
 TEST_F(FlxAtlasTest, MinimaAboveTheDefaultMaximaAreRefusedAtConstruction) {
   auto a = atlas("big", false, 1, false, make<FlxPoint>(2048, 2048));
-  EXPECT_EQ(a->minWidth, 128);
-  EXPECT_EQ(a->minHeight, 128);
-  EXPECT_EQ(a->maxWidth, 128);  // the maximum is not above the given minimum
-  EXPECT_EQ(a->maxHeight, 128);
+  EXPECT_EQ(a->get_minWidth(), 128);
+  EXPECT_EQ(a->get_minHeight(), 128);
+  EXPECT_EQ(a->get_maxWidth(), 128);  // the maximum is not above the given minimum
+  EXPECT_EQ(a->get_maxHeight(), 128);
 }
 
 TEST_F(FlxAtlasTest, ImagesThatCannotBePlacedAreRefused) {
@@ -206,7 +206,7 @@ TEST_F(FlxAtlasTest, AnImageIsTurnedIntoTheOnlyLeafThatHoldsItTurned) {
 
 TEST_F(FlxAtlasTest, WithoutAMaximumEveryLaterImageGrowsTheAtlas) {
   auto a = atlas("unbounded", false, 1, false, make<FlxPoint>(0, 0), make<FlxPoint>(0, 0));
-  EXPECT_EQ(a->maxWidth, 0);
+  EXPECT_EQ(a->get_maxWidth(), 0);
   int64_t area = 0;
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(a->addNode(Dynamic(image(10 - i, 10 - i, i)), "n" + std::to_string(i)));
@@ -502,5 +502,5 @@ TEST_F(FlxAtlasTest, ByNameTheAtlasIsMadeAndFilled) {
   EXPECT_EQ(Reflect::field(node, "width").asInt(), 4);
   EXPECT_EQ(Reflect::field(self, "width").asInt(), 128);
   Reflect::setField(self, "maxWidth", Dynamic(64));  // below the size: ignored by the setter
-  EXPECT_EQ(a->maxWidth, 1024);
+  EXPECT_EQ(a->get_maxWidth(), 1024);
 }

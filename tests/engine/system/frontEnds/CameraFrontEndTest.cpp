@@ -20,7 +20,7 @@ class CameraFrontEndTest : public CameraTestEnv {
     cams = FlxG::cameras.get();
     cams->cameraAdded->add([this](FlxCamera* c) { log.push_back("added " + std::to_string(c->ID)); });
     cams->cameraRemoved->add([this](FlxCamera* c) {
-      log.push_back(std::string("removed") + (c->exists ? "" : " destroyed"));
+      log.push_back(std::string("removed") + (c->get_exists() ? "" : " destroyed"));
     });
   }
   void TearDown() override {
@@ -59,16 +59,16 @@ TEST_F(CameraFrontEndTest, ResetLeavesOneMainCameraOfTheGameSize) {
   EXPECT_EQ(FlxG::camera, own);
   EXPECT_EQ(own->ID, 0);
   EXPECT_EQ(*cams->defaults, FlxCameraList{own});
-  EXPECT_FALSE(main->exists);
+  EXPECT_FALSE(main->get_exists());
 
   // Given a camera that is already listed, it survives the clearing.
   auto extra = cams->add(cam());
   cams->reset(extra);
-  EXPECT_TRUE(extra->exists);
+  EXPECT_TRUE(extra->get_exists());
   EXPECT_NE(extra->canvas, nullptr);
   EXPECT_EQ(*cams->list, FlxCameraList{extra});
   EXPECT_EQ(extra->ID, 0);
-  EXPECT_FALSE(own->exists);
+  EXPECT_FALSE(own->get_exists());
 }
 
 TEST_F(CameraFrontEndTest, RemovingRenumbersOnTheTilePathOnly) {
@@ -86,7 +86,7 @@ TEST_F(CameraFrontEndTest, RemovingRenumbersOnTheTilePathOnly) {
     EXPECT_EQ(c->ID, tile ? 1 : 2);
     EXPECT_EQ(*cams->list, (FlxCameraList{a, c}));
     EXPECT_EQ(*cams->defaults, (FlxCameraList{a, c}));
-    EXPECT_FALSE(b->exists);
+    EXPECT_FALSE(b->get_exists());
   }
 }
 
@@ -135,10 +135,10 @@ TEST_F(CameraFrontEndTest, RemoveOfAStrangerDoesNothing) {
   cams->remove(stranger);
   cams->remove(nullptr);
   EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(stranger->exists);
+  EXPECT_TRUE(stranger->get_exists());
   cams->remove(a, false);  // kept alive when asked
   EXPECT_EQ(log, std::vector<std::string>{"removed"});
-  EXPECT_TRUE(a->exists);
+  EXPECT_TRUE(a->get_exists());
   EXPECT_NE(a->flashSprite, nullptr);
 }
 
@@ -188,8 +188,8 @@ TEST_F(CameraFrontEndTest, PassesSkipHiddenAndGoneCamerasAndUpdateSkipsInactiveO
   auto gone = cams->add(cam());
   auto idle = cams->add(cam());
   hidden->set_visible(false);
-  gone->exists = false;
-  idle->active = false;
+  gone->set_exists(false);
+  idle->set_active(false);
   for (auto& c : *cams->list) c->flash(0xFFFFFFFFu, 1);
   cams->lock();
   cams->render();
@@ -257,7 +257,7 @@ TEST_F(CameraFrontEndTest, CallbacksMayRemoveCamerasDuringTheUpdatePass) {
   second->flash(0xFFFFFFFFu, 0.1, [&] { cams->remove(third); });
   third->flash(0xFFFFFFFFu, 1);
   cams->update(0.1);
-  EXPECT_FALSE(first->exists);
+  EXPECT_FALSE(first->get_exists());
   EXPECT_EQ(first->flashSprite, nullptr);
   EXPECT_LE(second->_fxFlashAlpha, 0);
   EXPECT_EQ(third->_fxFlashAlpha, 1);

@@ -62,7 +62,7 @@ class PluginFrontEndTest : public ::testing::Test {
 TEST_F(PluginFrontEndTest, StartsWithTheTimerManagerAsGlobalManager) {
   ASSERT_GE(plugins->list.size(), 1u);
   EXPECT_EQ(plugins->list[0].get(), FlxTimer::globalManager.get());
-  EXPECT_FALSE(plugins->list[0]->visible);
+  EXPECT_FALSE(plugins->list[0]->get_visible());
   EXPECT_EQ(plugins->get(FlxBasic::staticClass()), plugins->list[0].get());
   // Timers made without a manager run through the plug-in walk.
   int calls = 0;
@@ -99,14 +99,14 @@ TEST_F(PluginFrontEndTest, UpdateAndDrawFollowTheFlags) {
   plugins->draw();
   EXPECT_EQ(gLog, "uAuBdAdB");
   gLog.clear();
-  a->active = false;  // drawn, not updated
-  b->visible = false;  // updated, not drawn
+  a->set_active(false);  // drawn, not updated
+  b->set_visible(false);  // updated, not drawn
   plugins->update(0.1);
   plugins->draw();
   EXPECT_EQ(gLog, "uBdA");
   gLog.clear();
-  a->active = true;
-  a->exists = false;  // neither
+  a->set_active(true);
+  a->set_exists(false);  // neither
   plugins->update(0.1);
   plugins->draw();
   EXPECT_EQ(gLog, "uB");
@@ -133,7 +133,7 @@ TEST_F(PluginFrontEndTest, GetRemoveAndRemoveType) {
   EXPECT_TRUE(plugins->removeType(PluginA::staticClass()));
   ASSERT_EQ(plugins->list.size(), 1u);
   EXPECT_FALSE(plugins->removeType(PluginA::staticClass()));
-  EXPECT_EQ(a->exists, true);  // removed, not destroyed
+  EXPECT_EQ(a->get_exists(), true);  // removed, not destroyed
 }
 
 TEST_F(PluginFrontEndTest, ReachableByName) {

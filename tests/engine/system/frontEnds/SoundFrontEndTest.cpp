@@ -93,7 +93,7 @@ TEST_F(SoundFrontEndTest, PlayRecyclesEffectsIntoTheDefaultSoundGroup) {
 
   // Completed with auto-destroy, they are reset and their slots reused.
   render(400);
-  EXPECT_FALSE(a->exists);
+  EXPECT_FALSE(a->get_exists());
   EXPECT_EQ(front.play("sounds/beep.wav"), a);
   EXPECT_EQ(front.list->length, 3);
 
@@ -203,8 +203,8 @@ TEST_F(SoundFrontEndTest, StateSwitchReleasesWhatDoesNotPersistAndTheMasterVolum
   FlxG::switchState(make<FlxState>());
   render(17);
   frame(17);
-  EXPECT_FALSE(effect->exists);
-  EXPECT_FALSE(fading->exists);  // destroyed mid-fade; the fade went with the old state
+  EXPECT_FALSE(effect->get_exists());
+  EXPECT_FALSE(fading->get_exists());  // destroyed mid-fade; the fade went with the old state
   EXPECT_FALSE(listed(*front.defaultSoundGroup, effect.get()));
   EXPECT_TRUE(kept->get_playing());
   EXPECT_TRUE(listed(*front.defaultSoundGroup, kept.get()));
@@ -215,8 +215,8 @@ TEST_F(SoundFrontEndTest, StateSwitchReleasesWhatDoesNotPersistAndTheMasterVolum
 
   front.destroy(true);  // forced: the music goes too
   EXPECT_EQ(front.music, nullptr);
-  EXPECT_FALSE(music->exists);
-  EXPECT_FALSE(kept->exists);
+  EXPECT_FALSE(music->get_exists());
+  EXPECT_FALSE(kept->get_exists());
   EXPECT_TRUE(front.defaultMusicGroup->sounds.empty());
   EXPECT_TRUE(front.defaultSoundGroup->sounds.empty());
 }
@@ -245,7 +245,7 @@ TEST_F(SoundFrontEndTest, PauseHoldsEverySoundAndResumeGoesOnFromThere) {
   front.playMusic(tone(4.0, 0.4));
   Ref<FlxSound> effect = front.play(tone(4.0, 0.2));
   Ref<FlxSound> inactive = front.play(tone(4.0, 0.1));
-  inactive->active = false;  // pause passes over it
+  inactive->set_active(false);  // pause passes over it
   render(200);
   front.pause();
   EXPECT_NEAR(peak(render(100), 0, 0, kRate / 10), 0.1, 0.01);
