@@ -107,10 +107,10 @@ TEST_F(GameScreenTest, TheScreenSlidesItsSpriteShowsItsTextAndPlaysItsSound) {
   double peakSoFar = 0;
   for (int i = 0; i < 30; ++i)
     for (float s : frameWithAudio(17)) peakSoFar = std::max(peakSoFar, static_cast<double>(std::fabs(s)));
-  const double halfway = screen->hero->x;
+  const double halfway = screen->hero->get_x();
   EXPECT_GT(halfway, 200.0);
   EXPECT_LT(halfway, 400.0);
-  EXPECT_EQ(screen->title->text, "Ready");
+  EXPECT_EQ(screen->title->get_text(), "Ready");
   // The chime sounds: the loopback output carries it, its position moves.
   EXPECT_GT(peakSoFar, 0.01);
   EXPECT_TRUE(screen->chime->get_playing());
@@ -118,8 +118,8 @@ TEST_F(GameScreenTest, TheScreenSlidesItsSpriteShowsItsTextAndPlaysItsSound) {
 
   // Past the end: the sprite rests at its goal and the completion retitled.
   for (int i = 0; i < 40; ++i) frameWithAudio(17);
-  EXPECT_EQ(screen->hero->x, 400.0);
-  EXPECT_EQ(screen->title->text, "Go!");
+  EXPECT_EQ(screen->hero->get_x(), 400.0);
+  EXPECT_EQ(screen->title->get_text(), "Go!");
   FlxG::game->draw();
   Ref<platform::BitmapData> shown = screen->title->get_pixels();
   ASSERT_TRUE(shown);
@@ -131,6 +131,6 @@ TEST_F(GameScreenTest, TheScreenSlidesItsSpriteShowsItsTextAndPlaysItsSound) {
   Reflect::callMethod(self, "setTitle", Args(args, 2));
   EXPECT_EQ(screen->title->get_size(), 40);
   Reflect::callMethod(self, "setTitle", Args(args, 1));
-  EXPECT_EQ(screen->title->text, "Again");
+  EXPECT_EQ(screen->title->get_text(), "Again");
   EXPECT_EQ(screen->title->get_size(), 24);
 }

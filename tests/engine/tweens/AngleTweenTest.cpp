@@ -40,7 +40,7 @@ TEST_F(AngleTweenTest, TheSpriteTakesTheStartAngleAtOnceAndEachUpdateDelaysInclu
   TweenOptions o;
   o.startDelay = 1;
   auto t = FlxTween::angle(sprite.get(), 405, 495, 1, o);
-  EXPECT_DOUBLE_EQ(sprite->angle, 45);  // before any update
+  EXPECT_DOUBLE_EQ(sprite->get_angle(), 45);  // before any update
   sprite->set_angle(7);
   manager->update(0.5);  // within the delay: the start angle again
   EXPECT_DOUBLE_EQ(sprite->get_angle(), 45);

@@ -61,12 +61,12 @@ TEST_F(CircularMotionTest, TheObjectStartsOnTheCircleThenFollowsOneUpdateBehind)
     EXPECT_NEAR(m->x, c.startX, 1e-9);
     EXPECT_NEAR(m->y, c.startY, 1e-9);
     run(1);
-    EXPECT_NEAR(object->x, c.startX, 1e-9);  // the start, never the origin
-    EXPECT_NEAR(object->y, c.startY, 1e-9);
+    EXPECT_NEAR(object->get_x(), c.startX, 1e-9);  // the start, never the origin
+    EXPECT_NEAR(object->get_y(), c.startY, 1e-9);
     const double x1 = m->x, y1 = m->y;
     run(1);
-    EXPECT_EQ(object->x, x1);
-    EXPECT_EQ(object->y, y1);
+    EXPECT_EQ(object->get_x(), x1);
+    EXPECT_EQ(object->get_y(), y1);
     m->cancel();
   }
 }

@@ -75,8 +75,8 @@ TEST_F(LinearMotionTest, ALineOfNoLengthGivesFinitePositions) {
   auto bySpeed = manager->linearMotion(object.get(), 4, 4, 4, 4, 10, false);
   EXPECT_EQ(bySpeed->duration, 0);
   run(0.1);
-  EXPECT_EQ(object->x, 4);
-  EXPECT_EQ(object->y, 4);
+  EXPECT_EQ(object->get_x(), 4);
+  EXPECT_EQ(object->get_y(), 4);
   EXPECT_TRUE(manager->_tweens.empty());
   // By duration: it runs, standing on its one point.
   auto byDuration = manager->linearMotion(object.get(), 4, 4, 4, 4, 1);

@@ -75,10 +75,10 @@ TEST_F(MotionTest, EveryWayOfLettingGoBeforeTheEndRestoresTheFlagOnce) {
       object->set_immovable(wasImmovable);
       auto m = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
       run(0.25);
-      ASSERT_TRUE(object->immovable);
+      ASSERT_TRUE(object->get_immovable());
       way.letGo(*manager, m, object.get());
       m = nullptr;  // whatever still held it is gone
-      EXPECT_EQ(object->immovable, wasImmovable);
+      EXPECT_EQ(object->get_immovable(), wasImmovable);
       manager->clear();
     }
   }
@@ -86,11 +86,11 @@ TEST_F(MotionTest, EveryWayOfLettingGoBeforeTheEndRestoresTheFlagOnce) {
   auto object = make<FlxObject>();
   auto cleared = manager->linearMotion(object.get(), 0, 0, 10, 0, 1);
   manager->clear();
-  EXPECT_FALSE(object->immovable);
+  EXPECT_FALSE(object->get_immovable());
   object->set_immovable(true);
   cleared->onEnd();
   cleared->destroy();
-  EXPECT_TRUE(object->immovable);
+  EXPECT_TRUE(object->get_immovable());
   EXPECT_EQ(cleared->_object.get(), nullptr);
 }
 
@@ -201,12 +201,12 @@ TEST_F(MotionTest, ASpeedOfZeroOrNaNOrADurationOfZeroOrNaNEndsTheMotionAtItsFirs
     o.onComplete = [&](FlxTween*) { calls.push_back("complete"); };
     auto m = manager->linearMotion(object.get(), 5, 5, 35, 45, c.value, c.useDuration, o);
     EXPECT_EQ(m->duration, 0);
-    EXPECT_TRUE(object->immovable);
+    EXPECT_TRUE(object->get_immovable());
     run(1.0 / 60);
     EXPECT_EQ(calls, (std::vector<std::string>{"start", "complete"}));
-    EXPECT_EQ(object->x, 35);
-    EXPECT_EQ(object->y, 45);
-    EXPECT_FALSE(object->immovable);
+    EXPECT_EQ(object->get_x(), 35);
+    EXPECT_EQ(object->get_y(), 45);
+    EXPECT_FALSE(object->get_immovable());
     EXPECT_TRUE(manager->_tweens.empty());
     run(1.0 / 60);
     EXPECT_EQ(calls.size(), 2u);

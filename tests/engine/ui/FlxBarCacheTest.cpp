@@ -186,7 +186,7 @@ TEST_F(FlxBarCacheTest, ABitmapShownByABarStaysUsableAfterTheBarGoes) {
       if (c.filled) b->createImageFilledBar(FlxGraphicSource(pic));
       std::vector<Ref<FlxGraphic>> shown;
       if (c.empty) shown.push_back(b->graphic);
-      if (c.filled) shown.push_back(b->frontFrames ? b->frontFrames->parent : nullptr);
+      if (c.filled) shown.push_back(b->get_frontFrames() ? b->get_frontFrames()->parent : nullptr);
       for (const Ref<FlxGraphic>& g : shown) {
         ASSERT_TRUE(g && g->get_isLoaded()) << "round " << round;
         EXPECT_EQ(g->bitmap->getPixel32(50, 5), red) << "round " << round;
@@ -207,7 +207,7 @@ TEST_F(FlxBarCacheTest, ABitmapShownByABarStaysUsableAfterTheBarGoes) {
   auto b = make<FlxBar>();
   b->createImageBar(FlxGraphicSource(pic), FlxGraphicSource(pic));
   EXPECT_EQ(b->graphic, mine);
-  EXPECT_EQ(b->frontFrames->parent, mine);
+  EXPECT_EQ(b->get_frontFrames()->parent, mine);
   b->destroy();
   EXPECT_FALSE(mine->isDestroyed);
   EXPECT_EQ(sprite->graphic, mine);

@@ -360,7 +360,7 @@ TEST_F(FlxUIContainerTest, TypedLookupsAnswerAHandleOfTheClassOrNullWithOneTrace
   // The class asked for or one of its bases, here or up the parent chain.
   Ref<FlxUIText> label = root->get<FlxUIText>("label");
   ASSERT_EQ(label.get(), text.get());
-  EXPECT_EQ(label->text, "hello");
+  EXPECT_EQ(label->get_text(), "hello");
   EXPECT_EQ(nested->get<FlxUIText>("label").get(), text.get());
   EXPECT_EQ(root->get<FlxText>("label").get(), text.get());
   EXPECT_EQ(root->get<FlxUISprite>("sprite").get(), sprite.get());

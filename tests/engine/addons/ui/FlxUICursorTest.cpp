@@ -417,8 +417,8 @@ TEST_F(FlxUICursorTest, TheFingerFlipsAtTheRightAndBottomEdges) {
     cursor->anchor = k.anchor ? k.anchor : original;
     k.widget->setPosition(k.wx, k.wy);
     cursor->jumpTo(k.widget);
-    EXPECT_EQ(cursor->x, k.x);
-    EXPECT_EQ(cursor->y, k.y);
+    EXPECT_EQ(cursor->get_x(), k.x);
+    EXPECT_EQ(cursor->get_y(), k.y);
     EXPECT_EQ(cursor->flipX, k.flipX);
     EXPECT_EQ(cursor->flipY, k.flipY);
   }
@@ -438,10 +438,10 @@ TEST_F(FlxUICursorTest, SwitchingListsCountsTheNewList) {
   ASSERT_EQ(current(), "A");
   cursor->set_listIndex(emptyList);
   EXPECT_EQ(cursor->location, -1);
-  EXPECT_FALSE(cursor->visible);
+  EXPECT_FALSE(cursor->get_visible());
   cursor->set_listIndex(fullList);
   EXPECT_EQ(cursor->location, 0);
-  EXPECT_TRUE(cursor->visible);
+  EXPECT_TRUE(cursor->get_visible());
   EXPECT_EQ(current(), "A");
 }
 

@@ -101,7 +101,7 @@ TEST_F(FlxUIListTest, SizesOfZeroBoundNothingAndTheScrollIndexStaysOnTheWidgets)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
     EXPECT_EQ(list->set_scrollIndex(c.asked), c.index);
-    EXPECT_EQ(list->scrollIndex, c.index);
+    EXPECT_EQ(list->get_scrollIndex(), c.index);
     EXPECT_EQ(shown(w), c.shown);
     EXPECT_EQ(list->amountPrevious, c.previous);
     EXPECT_EQ(list->amountNext, 0);
@@ -111,7 +111,7 @@ TEST_F(FlxUIListTest, SizesOfZeroBoundNothingAndTheScrollIndexStaysOnTheWidgets)
   // An empty list stays at 0.
   auto empty = make<FlxUIList>(0, 0, nullptr, 0, 60);
   empty->set_scrollIndex(3);
-  EXPECT_EQ(empty->scrollIndex, 0);
+  EXPECT_EQ(empty->get_scrollIndex(), 0);
   EXPECT_EQ(empty->amountNext, 0);
   EXPECT_FALSE(empty->hasThis(empty->nextButton.get()));
 }
@@ -127,7 +127,7 @@ TEST_F(FlxUIListTest, NextStopsAtTheLastWidget) {
   const Expected after[] = {{1, 1, 1}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {4, 4, 0}, {4, 4, 0}};
   for (const Expected& e : after) {
     list->onClick(1);
-    EXPECT_EQ(list->scrollIndex, e.index);
+    EXPECT_EQ(list->get_scrollIndex(), e.index);
     EXPECT_EQ(list->amountPrevious, e.previous);
     EXPECT_EQ(list->amountNext, e.next);
     EXPECT_EQ(list->hasThis(list->nextButton.get()), e.next > 0);

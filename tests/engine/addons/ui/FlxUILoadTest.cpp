@@ -364,8 +364,8 @@ TEST_F(Layout, ColoursThatDoNotReadAreReportedAndTheirDefaultsUsed) {
   auto* t = dynamic_cast<FlxUIText*>(widget("t"));
   ASSERT_TRUE(t);
   EXPECT_EQ(t->color & 0xFFFFFFu, 0xFFFFFFu);  // white, the text default
-  EXPECT_EQ(t->borderStyle, FlxTextBorderStyle::OUTLINE);
-  EXPECT_EQ(t->borderColor, 0u);
+  EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
+  EXPECT_EQ(t->get_borderColor(), 0u);
   ASSERT_TRUE(t->params);
   ASSERT_EQ(t->params->items.size(), 2u);
   EXPECT_TRUE(t->params->items[0].isNull());

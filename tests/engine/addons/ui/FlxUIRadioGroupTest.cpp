@@ -198,9 +198,9 @@ TEST_F(FlxUIRadioGroupTest, RebuildsReuseRadiosHideTheSurplusAndKeepTheFirstInPl
   EXPECT_EQ(g->getRadios()[0]->get_text(), "<x>");
   EXPECT_EQ(g->getRadios()[1]->get_text(), "<y>");
   // The first keeps its place; the next follows 25 below at whole numbers.
-  EXPECT_EQ(g->getRadios()[0]->x, 40.7);
-  EXPECT_EQ(g->getRadios()[1]->x, 40);
-  EXPECT_EQ(g->getRadios()[1]->y, 56);
+  EXPECT_EQ(g->getRadios()[0]->get_x(), 40.7);
+  EXPECT_EQ(g->getRadios()[1]->get_x(), 40);
+  EXPECT_EQ(g->getRadios()[1]->get_y(), 56);
   // A hidden radio is never selected: not by a missing id, not by index.
   EXPECT_EQ(g->set_selectedId(std::nullopt), std::nullopt);
   EXPECT_EQ(g->get_selectedIndex(), -1);

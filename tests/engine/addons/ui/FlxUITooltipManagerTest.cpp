@@ -93,8 +93,8 @@ TEST_F(FlxUITooltipManagerTest, AFlipNearAnEdgeLeavesLaterTooltipsUnflipped) {
   tips().stickyTooltipFor(nearEdge.get());
   tips().showTooltipFor(nearEdge.get());
   FlxUITooltip& box = *tips().tooltip;
-  ASSERT_TRUE(box.visible);
-  EXPECT_EQ(box.x, 90);  // flipped to the widget's right
+  ASSERT_TRUE(box.get_visible());
+  EXPECT_EQ(box.get_x(), 90);  // flipped to the widget's right
   EXPECT_EQ(box._arrow->animation->get_name().value_or("none"), "left");
   const double w = box.get_width();
   tips().remove(nearEdge.get());
@@ -109,8 +109,8 @@ TEST_F(FlxUITooltipManagerTest, AFlipNearAnEdgeLeavesLaterTooltipsUnflipped) {
     tips().add(middle.get(), tip("Flip"));
     tips().stickyTooltipFor(middle.get());
     tips().showTooltipFor(middle.get());
-    ASSERT_TRUE(box.visible);
-    EXPECT_EQ(box.x + box.get_width(), bx);
+    ASSERT_TRUE(box.get_visible());
+    EXPECT_EQ(box.get_x() + box.get_width(), bx);
     EXPECT_EQ(box._arrow->animation->get_name().value_or("none"), "right");
     tips().remove(middle.get());
     middle->destroy();

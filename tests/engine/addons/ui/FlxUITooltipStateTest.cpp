@@ -155,7 +155,7 @@ TEST_F(FlxUITooltipStateTest, ProxyButtonsAreQuietAndLeaveWithTheirTooltips) {
       EXPECT_EQ(screen->tooltips->list.size(), entries - 1);
     }
     EXPECT_FALSE(screenHolds(proxy.get()));
-    EXPECT_FALSE(proxy->exists);
+    EXPECT_FALSE(proxy->get_exists());
     EXPECT_FALSE(screen->tooltips->isVisible());
     // The object itself stays, and nothing answers for it any more.
     EXPECT_TRUE(screenHolds(sprite.get()));
