@@ -1,0 +1,153 @@
+#include "source/ContentLoad.h"
+
+#include <cmath>
+
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+
+namespace content {
+
+namespace {
+
+const char* kindName(const Dynamic& v) {
+  switch (v.kind()) {
+    case DynKind::Null: return "null";
+    case DynKind::Bool: return "a flag";
+    case DynKind::Int:
+    case DynKind::Float: return "a number";
+    case DynKind::String: return "text";
+    case DynKind::Array: return "a list";
+    case DynKind::Record: return "an object";
+    default: return "another kind of value";
+  }
+}
+
+[[noreturn]] void wrongKind(const Dynamic& v, std::string_view path, std::string_view expected) {
+  refuse(path, std::string("expected ") + std::string(expected) + ", got " + kindName(v));
+}
+
+std::string describeRange(double lo, double hi) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "a number from %.15g to %.15g", lo, hi);
+  return buf;
+}
+
+}  // namespace
+
+void refuse(std::string_view path, std::string_view what) {
+  std::string message(path);
+  message += ": ";
+  message += what;
+  throw BadContent{std::move(message)};
+}
+
+ContentFailure failure(ContentFault fault, const std::string& file, std::string_view what) {
+  ContentFailure f;
+  f.fault = fault;
+  f.file = file;
+  f.message = file + ": " + std::string(what);
+  return f;
+}
+
+Loaded<Dynamic> parseJson(std::string_view text, const std::string& file) {
+  if (text.size() > kMaxJsonBytes) {
+    return failure(ContentFault::TooLarge, file,
+                   "the file is " + std::to_string(text.size()) + " bytes, more than the " +
+                       std::to_string(kMaxJsonBytes) + " a content file may hold");
+  }
+  Json::ReadOptions options;
+  options.maxBytes = kMaxJsonBytes;
+  options.maxDepth = kMaxJsonDepth;
+  try {
+    return Json::parse(text, options);
+  } catch (const Error& e) {
+    return failure(ContentFault::NotJson, file, std::string("not valid JSON: ") + e.what());
+  }
+}
+
+std::optional<std::string> optText(const Dynamic& v, std::string_view path) {
+  if (v.isNull()) return std::nullopt;
+  if (!v.isString()) wrongKind(v, path, "text");
+  return v.asString();
+}
+
+std::optional<bool> optFlag(const Dynamic& v, std::string_view path) {
+  if (v.isNull()) return std::nullopt;
+  if (!v.isBool()) wrongKind(v, path, "true or false");
+  return v.boolValue();
+}
+
+std::optional<double> optNumber(const Dynamic& v, std::string_view path, double lo, double hi) {
+  if (v.isNull()) return std::nullopt;
+  if (!v.isNumber()) wrongKind(v, path, "a number");
+  const double d = v.asNumber();
+  if (!(d >= lo && d <= hi)) refuse(path, "expected " + describeRange(lo, hi) + ", got " + v.toString());
+  return d;
+}
+
+std::optional<int32_t> optWhole(const Dynamic& v, std::string_view path, int32_t lo, int32_t hi) {
+  if (v.isNull()) return std::nullopt;
+  if (v.isInt()) {
+    const int32_t i = v.intValue();
+    if (i < lo || i > hi) refuse(path, "expected a whole " + describeRange(lo, hi) + ", got " + v.toString());
+    return i;
+  }
+  if (!v.isFloat()) wrongKind(v, path, "a whole number");
+  const double d = v.floatValue();
+  if (!(d >= lo && d <= hi) || std::floor(d) != d) {
+    refuse(path, "expected a whole " + describeRange(lo, hi) + ", got " + v.toString());
+  }
+  return static_cast<int32_t>(d);
+}
+
+std::string text(const Dynamic& v, std::string_view path) {
+  if (!v.isString()) wrongKind(v, path, "text");
+  return v.asString();
+}
+
+double number(const Dynamic& v, std::string_view path, double lo, double hi) {
+  if (v.isNull()) wrongKind(v, path, "a number");
+  return *optNumber(v, path, lo, hi);
+}
+
+int32_t whole(const Dynamic& v, std::string_view path, int32_t lo, int32_t hi) {
+  if (v.isNull()) wrongKind(v, path, "a whole number");
+  return *optWhole(v, path, lo, hi);
+}
+
+std::string asEventText(const Dynamic& v, std::string_view path) {
+  switch (v.kind()) {
+    case DynKind::Null: return {};
+    case DynKind::String: return v.asString();
+    case DynKind::Bool:
+    case DynKind::Int: return v.toString();
+    case DynKind::Float:
+      if (!std::isfinite(v.floatValue())) refuse(path, "expected a finite number");
+      return v.toString();
+    default: wrongKind(v, path, "text, a number or a flag");
+  }
+}
+
+std::pair<double, double> pair(const Dynamic& v, std::string_view path) {
+  if (!v.isArray()) wrongKind(v, path, "a list [x, y]");
+  if (v.length() != 2) refuse(path, "expected a list of two numbers [x, y], got " + std::to_string(v.length()));
+  constexpr double kFar = 1e7;  // positions far beyond any screen are a mistake
+  return {number(v.at(0), element(path, 0), -kFar, kFar), number(v.at(1), element(path, 1), -kFar, kFar)};
+}
+
+std::string member(std::string_view base, std::string_view key) {
+  std::string out(base);
+  if (!out.empty()) out += '.';
+  out += key;
+  return out;
+}
+
+std::string element(std::string_view base, int32_t index) {
+  std::string out(base);
+  out += '[';
+  out += std::to_string(index);
+  out += ']';
+  return out;
+}
+
+}  // namespace content
