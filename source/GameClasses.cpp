@@ -1,6 +1,8 @@
 #include "source/GameClasses.h"
 
 #include "source/Achievements.h"
+#include "source/Conductor.h"
+#include "source/StageData.h"
 
 namespace {
 
@@ -12,6 +14,8 @@ void shutdownAchievements() {
 
 const ClassSetup kGameClasses[] = {
     {"Achievements", &Achievements::initClass, &shutdownAchievements},
+    {"Conductor", &Conductor::initClass, &Conductor::shutdownClass},
+    {"StageData", &StageData::initClass, &StageData::shutdownClass},
 };
 
 }  // namespace
