@@ -81,6 +81,11 @@ int32_t FlxUI::fontSize(const std::string& name, int32_t size) {
   return tongue ? tongue->getFontSize(name, size) : size;
 }
 
+std::string FlxUI::fontStr(const std::string& name, const std::string& style) {
+  IFireTongue* tongue = __getTongue();
+  return U::fontStr(tongue ? tongue->getFont(name) : name, style);
+}
+
 
 namespace {
 
@@ -541,6 +546,20 @@ void FlxUI::load(const Xml& data) {
     _onFinishLoad();
     return;
   }
+  // The load's pixel budget starts afresh and closes however the load ends.
+  struct Loading {
+    FlxUI& ui;
+    explicit Loading(FlxUI& u) : ui(u) {
+      ui._loading = true;
+      ui._pixelsUsed = 0;
+      ui._budgetRefusals = 0;
+      ui._elementsLoaded = 0;
+      ui._layoutsMade = 0;
+    }
+    ~Loading() { ui._loading = false; }
+  };
+  Ref<FlxUI> self(this);
+  Loading loading(*this);
   _loadDocument(data);
 }
 

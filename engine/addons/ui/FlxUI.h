@@ -38,13 +38,18 @@
 #include "runtime/Xml.h"
 
 class FlxText;
+class Anchor;
 class BorderDef;
+class FontDef;
 class FlxUI9SliceSprite;
 class FlxUISprite;
 class FlxUIText;
 class IResizable;
 class IFireTongue;
 class IFlxUIState;
+namespace platform {
+class BitmapData;
+}
 
 class FlxUI : public FlxUIGroup, public IEventGetter {
   BT_CLASS(FlxUI, FlxUIGroup)
@@ -84,6 +89,8 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
                           const std::string& extension = ".ttf");
   // The provider's size for a font, else `size`.
   static int32_t fontSize(const std::string& name, int32_t size);
+  // "assets/fonts/" + the provider's name + the style letter, no extension.
+  static std::string fontStr(const std::string& name, const std::string& style = "");
 
   // ---- the container's own events: passed to the owner
   // "post_load" is also passed down to every registered nested container.
@@ -221,8 +228,10 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   // FlxUILoadElements.cpp: sprites, panels, texts, buttons and parameters;
   // FlxUILoadModes.cpp: conditions, changes and modes). Documents are outside
   // input: sizes that are not finite or beyond the texture limit are refused
-  // before a bitmap is made, references to unknown widgets read as absent,
-  // and injections that never end are dropped.
+  // before a bitmap is made, every document load has a pixel budget
+  // (`_claimPixels`), references to unknown widgets read as absent, injections
+  // and nested layouts are bounded, and a bad attribute gives a diagnostic
+  // and its default.
   struct SizeLimits {
     double min_width = 0, min_height = 0;
     double max_width = std::numeric_limits<double>::infinity();
@@ -242,6 +251,20 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   void _postLoad(const Xml& data);
   void _postLoadThing(const std::string& type, const Xml& data);
   void _loadGlobals(const Xml& data, IFlxUIWidget* thing);
+  // Reads a `<cursor>` element's `<list ids="...">` children into `cursorLists`.
+  void _loadCursor(const Xml& data);
+
+  // ---- pixel budget of one document load
+  // Pixels (width × height, summed) that the bitmaps made by one `load`,
+  // its nested layouts included, may take; a document asking for more gets
+  // a diagnostic and the element that would exceed it is not made.
+  static inline double pixelBudget = 32.0 * 1024 * 1024;
+  // Every element loader asks before it makes a bitmap of w × h (times
+  // `layers` for widgets that paint several): true and charged to the load
+  // under way (the outermost loading container's), or false with one
+  // diagnostic naming `what`. Outside a load only the sides are checked
+  // against the texture limit.
+  bool _claimPixels(double w, double h, const std::string& what, double layers = 1);
 
   double _getDataSize(const std::string& target, const std::string& text, double def = 0);
   double _getStretch(int index, const std::string& target, const std::string& text);
@@ -257,10 +280,17 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
                      const std::string& defaultRound = "");
   double _loadX(const Xml& node, double def = 0) { return _loadWidth(node, def, "x"); }
   double _loadY(const Xml& node, double def = 0) { return _loadHeight(node, def, "y"); }
+  double _loadScale(const Xml& node, double def = 1, const std::string& attribute = "scale") {
+    return _loadHeight(node, def, attribute, "none");
+  }
+  double _loadScaleX(const Xml& node, double def = 1) { return _loadWidth(node, def, "scale_x", "none"); }
+  double _loadScaleY(const Xml& node, double def = 1) { return _loadHeight(node, def, "scale_y", "none"); }
   void _loadPointSize(const Xml& data);
   void _loadPosition(const Xml& node, IFlxUIWidget* widget);
   double _getAnchorPos(const std::string& axis, const std::string& text);
   static Ref<FlxPoint> _loadCompass(const Xml& node, const std::string& attribute = "resize_point");
+  // A tooltip's anchor from the element's `anchor` child; null without one.
+  Ref<Anchor> _loadAnchor(const Xml& node);
   void _alignThing(const Xml& node);
   void _doAlign(const std::vector<std::string>& ids, const std::string& axis, double spacing, bool resize,
                 double min, double max, bool grow = true, bool shrink = true);
@@ -268,15 +298,34 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
                                            std::optional<double> height = std::nullopt);
   static void _resizeThing(IResizable* widget, const SizeLimits& limits);
   static Ref<FlxPoint> getResizeRatio(const Xml& node, int32_t defaultAxis = 1);
+  // A nested container built from the element (`layout`, `ui`); nesting
+  // deeper than kMaxNesting containers is refused with a diagnostic.
+  Ref<FlxUI> _loadLayout(const Xml& node);
+  static constexpr int kMaxNesting = 16;
 
   Ref<FlxUISprite> _loadSprite(const Xml& node);
   Ref<FlxUI9SliceSprite> _load9SliceSprite(const Xml& node, const std::string& loadCode = "");
   static uint32_t _loadColor(const Xml& node, const std::string& name = "color", uint32_t def = 0xFFFFFFFF);
+  // The image path of the attribute, or the key of a scaled copy chosen by
+  // the element's `scaleName` children for the game's aspect ratio.
+  std::string loadScaledSrc(const Xml& node, const std::string& attribute = "src",
+                            const std::string& scaleName = "scale", int32_t tilesX = 1, int32_t tilesY = 1);
+  static bool loadSmooth(const Xml& node, bool def);
+  // Cut lines given for the unscaled image, moved onto the scaled copy `src`.
+  std::optional<std::vector<int32_t>> load9SliceSprite_scaleSub(std::optional<std::vector<int32_t>> slice9,
+                                                                const Xml& node, const std::string& src,
+                                                                const std::string& attribute = "src");
+  // 0x00 none, 0x01 vertical, 0x10 horizontal, 0x11 both.
+  static int32_t _loadTileRule(const Xml& node);
+  // A new bitmap holding the rectangle "x,y,w,h" of the image; null when
+  // the image or the rectangle does not read.
+  Ref<platform::BitmapData> _loadBitmapRect(const std::string& source, const std::string& rect);
   Ref<BorderDef> _loadBorder(const Xml& node);
   static Ref<DynArray> getParams(const Xml& data);
   std::string _loadString(const Xml& data, const std::string& attribute);
   Ref<FlxUIText> _loadText(const Xml& data);
   std::optional<std::string> _loadFontFace(const Xml& node);
+  Ref<FontDef> _loadFontDef(const Xml& node);
   Ref<FlxSprite> _loadButton(const Xml& data, bool setParams = true, bool isToggle = false,
                              const std::string& loadCode = "");
 
@@ -285,6 +334,11 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   Xml applyNodeConditionals(const Xml& data);
   Xml applyNodeChanges(const Xml& data, const std::string& nodeName);
   void _changeThing(const Xml& data);
+  void _changeParamsThing(const Xml& data);
+  // True when the `<failure>` check fails; records `failed_by`.
+  bool _checkFailure(const Xml& data);
+  bool checkVariable(const std::string& name, const std::string& value, const std::string& type,
+                     const std::string& op = "==", bool recursive = true) const;
   Xml getMode(const std::string& name, bool recursive = true) const;
   void setMode(const std::string& mode_id, const std::string& target_id = "");
   std::string set_currMode(const std::string& mode);
@@ -313,7 +367,7 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   std::string _curr_mode;
   IEventGetter* _ptr = nullptr;
   double _safe_input_delay_elapsed = 0;
-  std::optional<std::vector<Dynamic>> _failure_checks;
+  std::optional<std::vector<Xml>> _failure_checks;
   std::optional<std::vector<std::string>> _assetsToCleanUp = std::vector<std::string>();
   std::optional<std::vector<std::string>> _scaledAssets = std::vector<std::string>();
   TextFallback getTextFallback;
@@ -331,4 +385,15 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   bool _suppressing = false;
   // "post_load" is being passed down from here.
   bool _passingPostLoad = false;
+  // A document is being loaded into this container; its bitmaps are
+  // charged to `_pixelsUsed`.
+  bool _loading = false;
+  double _pixelsUsed = 0;
+  int _budgetRefusals = 0;
+  // Elements and nested layouts of the load under way, bounded per load.
+  int _elementsLoaded = 0;
+  int _layoutsMade = 0;
+  // The outermost container whose load is under way (it keeps the load's
+  // counts); null outside a load.
+  FlxUI* loadPayer();
 };

@@ -3,17 +3,24 @@
 // the load pass that builds and registers each element's widget and the
 // post-load pass that sizes, places and stacks them once all exist.
 //
-// Documents are outside input. Injections stop after kMaxInjections
-// expansions (a document that injects itself, or one that cannot be
-// loaded, is dropped); `<load_if>` blocks nest to kMaxBlockDepth levels,
-// deeper blocks are skipped with a diagnostic instead of exhausting the
-// stack. The element being loaded is held by a handle, so a widget that
-// loading replaces in the registry stays alive while it is placed.
+// Documents are outside input. An `<inject>` whose document cannot be read
+// is dropped with a diagnostic; injections stop after kMaxInjections
+// expansions or kMaxInjectedElements inserted elements (documents that
+// inject themselves or each other), includes after kMaxIncludes, both with
+// one diagnostic; nested layouts stop at FlxUI::kMaxNesting containers;
+// `<load_if>` blocks nest to kMaxBlockDepth levels, deeper blocks are
+// skipped with a diagnostic instead of exhausting the stack. Every bitmap
+// an element asks for is charged to the load's pixel budget first
+// (`_claimPixels`). The element being loaded is held by a handle, so a
+// widget that loading replaces in the registry stays alive while it is
+// placed.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/FlxG.h"
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUILoadDetail.h"
 #include "engine/addons/ui/FlxUISprite.h"
 #include "engine/addons/ui/FlxUIText.h"
 #include "engine/addons/ui/U.h"
@@ -27,10 +34,26 @@ using u_detail::lower;
 
 namespace {
 
-constexpr int kMaxInjections = 256;
+constexpr int kMaxInjections = 64;
+constexpr size_t kMaxInjectedElements = 4096;
+constexpr size_t kMaxIncludes = 64;
 constexpr int kMaxBlockDepth = 64;
+// Refusals of the pixel budget reported per load; the rest are counted only.
+constexpr int kBudgetReports = 5;
+// Elements loaded and layouts nested by one load, its nested layouts
+// included: a document whose nested layouts each inject it again would
+// otherwise grow without bound, branching at every level.
+constexpr int kMaxElements = 20000;
+constexpr int kMaxLayouts = 64;
 
 FlxSprite* spriteOf(IFlxUIWidget* widget) { return dynamic_cast<FlxSprite*>(widget); }
+
+// The element carries placement of its own (offsets, centring, an anchor).
+bool placesItsWidget(const Xml& node) {
+  for (const char* a : {"x", "y", "center_x", "center_y", "center_on", "center_on_x", "center_on_y"})
+    if (node.has(a)) return true;
+  return node.element("anchor").valid();
+}
 
 bool isElement(const Xml& node) { return node.valid() && node.isElement(); }
 
@@ -52,18 +75,28 @@ std::string kindName(const Xml& node) {
 // The element children of `root` named `tag` (exact name), in order.
 std::vector<Xml> childrenNamed(const Xml& root, std::string_view tag) { return root.elements(tag); }
 
-// Expands `<inject>` children in place until none is left (or the bound is
-// reached; the rest are dropped).
+// Expands `<inject>` children in place until none is left. Every `<inject>`
+// taken leaves the document, so the loop ends: one whose document cannot be
+// read is dropped, and once the bounds are reached the rest are dropped.
 void expandInjections(Xml root) {
   int done = 0;
+  size_t inserted = 0;
+  bool bounded = false;
   for (Xml inject = root.element("inject"); inject.valid(); inject = root.element("inject")) {
+    const std::string id = U::xml_name(inject);
     Xml source;
-    if (done < kMaxInjections) {
+    if (done < kMaxInjections && inserted < kMaxInjectedElements) {
       try {
-        source = U::xml(U::xml_name(inject), "xml");
+        source = U::xml(id, "xml");
       } catch (const Error& e) {
-        BT_TRACE(std::string("FlxUI: injected document not read: ") + e.what());
+        BT_TRACE("FlxUI: injected document \"" + id + "\" not read: " + e.what());
       }
+      if (!source.valid()) BT_TRACE("FlxUI: document to inject \"" + id + "\" not found; the <inject> is dropped");
+    } else if (!bounded) {
+      bounded = true;
+      BT_TRACE("FlxUI: injections go on past " + std::to_string(kMaxInjections) + " documents or " +
+               std::to_string(kMaxInjectedElements) +
+               " elements (a document that injects itself?); the remaining <inject> elements are dropped");
     }
     ++done;
     std::vector<Xml> siblings = root.children();
@@ -71,9 +104,10 @@ void expandInjections(Xml root) {
     while (index < siblings.size() && !(siblings[index] == inject)) ++index;
     if (source.valid()) {
       size_t at = index;
-      for (const Xml& e : source.elements()) root.insertChild(e, at++);
-    } else if (done <= kMaxInjections) {
-      BT_TRACE("FlxUI: document to inject not found: " + U::xml_name(inject));
+      for (const Xml& e : source.elements()) {
+        root.insertChild(e, at++);
+        ++inserted;
+      }
     }
     root.removeChild(inject);
   }
@@ -107,15 +141,24 @@ void FlxUI::_loadDocument(const Xml& data) {
   _data = data;
   expandInjections(data);
 
-  // 6. Includes.
-  for (const Xml& include : childrenNamed(data, "include")) {
+  // 6. Includes (their own includes are not followed).
+  std::vector<Xml> includes = childrenNamed(data, "include");
+  if (includes.size() > kMaxIncludes) {
+    BT_TRACE("FlxUI: more than " + std::to_string(kMaxIncludes) + " <include> elements; the rest are not read");
+    includes.resize(kMaxIncludes);
+  }
+  for (const Xml& include : includes) {
+    const std::string id = U::xml_name(include);
     Xml doc;
     try {
-      doc = U::xml(U::xml_name(include));
+      doc = U::xml(id);
     } catch (const Error& e) {
-      BT_TRACE(std::string("FlxUI: included document not read: ") + e.what());
+      BT_TRACE("FlxUI: included document \"" + id + "\" not read: " + e.what());
     }
-    if (!doc.valid()) continue;
+    if (!doc.valid()) {
+      BT_TRACE("FlxUI: document to include \"" + id + "\" not found");
+      continue;
+    }
     for (Xml def : childrenNamed(doc, "definition")) {
       const std::string name = U::xml_name(def);
       (*_definition_index)["include:" + name] = U::unparentXML(def);
@@ -142,7 +185,7 @@ void FlxUI::_loadDocument(const Xml& data) {
   }
   // 11. A mode without conditional sections leaves the document. Modes
   // marked "is_default" are remembered here, so that the post-load pass
-  // applies them whether or not they are still in the document.
+  // applies them although most of them are no longer in the document.
   std::vector<std::string> defaultModes;
   for (Xml mode : childrenNamed(data, "mode")) {
     if (!_loadTest(mode)) continue;
@@ -187,6 +230,12 @@ struct BlockLevel {
 
 void FlxUI::_loadSub(const Xml& node) {
   if (!isElement(node)) return;
+  if (FlxUI* payer = loadPayer(); payer && ++payer->_elementsLoaded > kMaxElements) {
+    if (payer->_elementsLoaded == kMaxElements + 1)
+      BT_TRACE("FlxUI: the document holds more than " + std::to_string(kMaxElements) +
+               " elements; the rest are not loaded");
+    return;
+  }
   const std::string type = lower(node.name());
   if (type == "load_if") {
     BlockLevel level;
@@ -221,6 +270,8 @@ Ref<FlxSprite> FlxUI::_loadThing(const std::string& type, const Xml& data) {
   Xml info = _loadThingGetInfo(data);
   if (!info.valid()) return nullptr;
   Ref<FlxSprite> made;
+  // One line per element name; names are matched exactly (the load pass
+  // hands them lower-cased).
   if (type == "sprite") {
     made = _loadSprite(info);
   } else if (type == "chrome" || type == "nine_slice" || type == "nine_slice_sprite" || type == "nineslice" ||
@@ -232,6 +283,8 @@ Ref<FlxSprite> FlxUI::_loadThing(const std::string& type, const Xml& data) {
     made = _loadButton(info);
   } else if (type == "button_toggle") {
     made = _loadButton(info, true, true);
+  } else if (type == "layout" || type == "ui") {
+    made = _loadLayout(info);
   } else if (type == "align") {
     _alignThing(info);
     return nullptr;
@@ -244,16 +297,19 @@ Ref<FlxSprite> FlxUI::_loadThing(const std::string& type, const Xml& data) {
     return nullptr;
   } else if (type == "failure") {
     if (!_failure_checks) _failure_checks.emplace();
-    _failure_checks->push_back(Dynamic(U::xml_name(data)));
+    Xml check = info == data ? U::unparentXML(data) : info;
+    if (!(info == data)) U::unparentXML(data);
+    _failure_checks->push_back(check);
     return nullptr;
   } else if (type == "default" || type == "group" || type == "include" || type == "inject" || type == "load_if" ||
              type == "mode") {
     return nullptr;
   } else {
-    // Elements this reader does not build reach the owner.
+    // Elements this reader does not build reach the owner, as text.
     if (!_ptr) return nullptr;
     auto list = make<DynArray>();
-    Dynamic answer = _ptr->getRequest("ui_get:" + type, Dynamic(Ref<Object>(this)), Dynamic(), list);
+    list->items.push_back(Dynamic(data.print()));
+    Dynamic answer = _ptr->getRequest("ui_get:" + type, Dynamic(Ref<Object>(this)), Dynamic(info.print()), list);
     if (!answer.isObject()) return nullptr;
     made = Ref<FlxSprite>(dynamic_cast<FlxSprite*>(answer.object()));
   }
@@ -263,7 +319,9 @@ Ref<FlxSprite> FlxUI::_loadThing(const std::string& type, const Xml& data) {
 
 Xml FlxUI::_loadThingGetInfo(const Xml& data) {
   Xml info = data;
-  Xml def = getDefinition("default:" + data.name());
+  // Defaults are registered under lower-cased names, so the element's name
+  // is lower-cased too: <Button> gets the defaults of <button>.
+  Xml def = getDefinition("default:" + lower(data.name()));
   if (def.valid()) info = consolidateData(data, def, true);
   const std::string use_def = U::xml_str(info, "use_def", true);
   if (!use_def.empty()) {
@@ -308,7 +366,12 @@ void FlxUI::_postLoad(const Xml& data) {
   for (const Xml& node : data.elements()) _postLoadThing(lower(node.name()), node);
   std::vector<std::string> modes = std::move(_defaultModes);
   for (const std::string& mode : modes) setMode(mode);
-  if (_failure_checks) _failure_checks.reset();
+  if (_failure_checks) {
+    std::vector<Xml> checks = std::move(*_failure_checks);
+    _failure_checks.reset();
+    for (const Xml& check : checks)
+      if (_checkFailure(check)) failed = true;
+  }
   _onFinishLoad();
 }
 
@@ -335,6 +398,10 @@ void FlxUI::_postLoadThing(const std::string& type, const Xml& data) {
     if (thing) _loadPosition(data, thing);
     return;
   }
+  if (type == "cursor") _loadCursor(data);
+  // A `<change>` or `<align>` names a widget that has an element of its own;
+  // it is placed again only when the element itself says where.
+  if ((type == "change" || type == "align") && !placesItsWidget(data)) thing = nullptr;
   if (!thing && !isGroup) return;
   Ref<FlxSprite> hold(spriteOf(thing));
   if (thing && !isGroup) {
@@ -366,4 +433,68 @@ void FlxUI::_postLoadThing(const std::string& type, const Xml& data) {
   }
   if (auto* nested = dynamic_cast<FlxUI*>(thing); nested && !isGroup && !nested->_postLoaded)
     nested->getEvent("post_load", Dynamic(Ref<Object>(this)), Dynamic(), nullptr);
+}
+
+void FlxUI::_loadCursor(const Xml& data) {
+  std::vector<Xml> lists = data.elements("list");
+  if (lists.empty()) return;
+  if (!cursorLists) cursorLists.emplace();
+  for (const Xml& list : lists) {
+    std::vector<std::string> ids = u_detail::split(U::xml_str(list, "ids"), ",");
+    if (ids.empty()) continue;
+    std::vector<Ref<FlxSprite>> widgets;
+    for (const std::string& id : ids)
+      if (FlxSprite* s = spriteOf(getAsset(id))) widgets.emplace_back(s);
+    cursorLists->push_back(std::move(widgets));
+  }
+}
+
+Ref<FlxUI> FlxUI::_loadLayout(const Xml& node) {
+  int depth = 1;
+  for (const FlxUI* ui = get_superIndexUI(); ui && depth <= kMaxNesting; ui = ui->get_superIndexUI()) ++depth;
+  if (depth >= kMaxNesting) {
+    BT_TRACE("FlxUI: <" + node.name() + "> " + U::xml_name(node) + " nests layouts deeper than " +
+             std::to_string(kMaxNesting) + " containers (a layout that injects itself?); not loaded");
+    return nullptr;
+  }
+  if (FlxUI* payer = loadPayer(); payer && ++payer->_layoutsMade > kMaxLayouts) {
+    if (payer->_layoutsMade == kMaxLayouts + 1)
+      BT_TRACE("FlxUI: the document nests more than " + std::to_string(kMaxLayouts) +
+               " layouts; the rest are not loaded");
+    return nullptr;
+  }
+  const std::string name = U::xml_str(node, "name", true);
+  const double x = _loadX(node), y = _loadY(node);
+  Ref<FlxUI> nested = createUI(node);
+  nested->set_x(std::isfinite(x) ? x : 0);
+  nested->set_y(std::isfinite(y) ? y : 0);
+  nested->name = name;
+  return nested;
+}
+
+bool FlxUI::_claimPixels(double w, double h, const std::string& what, double layers) {
+  const double limit = flxui_load::maxSide();
+  if (!std::isfinite(w) || !std::isfinite(h) || w > limit || h > limit) {
+    BT_TRACE("FlxUI: " + what + " asks for a bitmap beyond the texture limit; not made");
+    return false;
+  }
+  FlxUI* payer = loadPayer();
+  if (!payer) return true;
+  const double pixels = std::max(w, 0.0) * std::max(h, 0.0) * std::max(layers, 1.0);
+  if (payer->_pixelsUsed + pixels <= pixelBudget) {
+    payer->_pixelsUsed += pixels;
+    return true;
+  }
+  if (payer->_budgetRefusals++ < kBudgetReports)
+    BT_TRACE("FlxUI: " + what + " would take the document's bitmaps past " + std::to_string(int64_t(pixelBudget)) +
+             " pixels; not made");
+  return false;
+}
+
+FlxUI* FlxUI::loadPayer() {
+  FlxUI* payer = nullptr;
+  int hops = 0;
+  for (FlxUI* ui = this; ui && hops <= kMaxNesting + 1; ui = ui->get_superIndexUI(), ++hops)
+    if (ui->_loading) payer = ui;
+  return payer;
 }

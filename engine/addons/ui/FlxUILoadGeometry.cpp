@@ -11,12 +11,14 @@
 #include <cstdlib>
 
 #include "engine/FlxG.h"
+#include "engine/addons/ui/Anchor.h"
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/U.h"
 #include "engine/addons/ui/UDetail.h"
 #include "engine/addons/ui/interfaces/IResizable.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 using u_detail::contains;
 using u_detail::lower;
@@ -113,14 +115,16 @@ double FlxUI::_getDataSize(const std::string& target, const std::string& text, d
     return s1 - s0;
   }
   if (text.rfind("asset:", 0) == 0) return _getStretch(1, target, u_detail::replaceAll(text, "asset:", ""));
-  if (hasDottedReference(text)) return _getStretch(1, target, text);
-  if (endsInPoints(text)) {
-    std::string number = text.substr(0, text.size() - 2);
-    if (!U::isStrNum(number)) return def;
+  // A size in points is tested before references: "1.5pt" holds a dot
+  // between word characters but is a number of points, not widget "1".
+  const bool points = endsInPoints(text);
+  const std::string number = points ? text.substr(0, text.size() - 2) : std::string();
+  if (points && U::isStrNum(number)) {
     if (isHeight(target)) return leadingFloat(number) * _pointY;
     if (isWidth(target)) return leadingFloat(number) * _pointX;
     return def;
   }
+  if (hasDottedReference(text)) return _getStretch(1, target, text);
   return def;
 }
 
@@ -300,6 +304,15 @@ void FlxUI::_loadPosition(const Xml& node, IFlxUIWidget* widget) {
   widget->set_y(widget->get_y() + Y);
 }
 
+Ref<Anchor> FlxUI::_loadAnchor(const Xml& node) {
+  const double x = _loadX(node), y = _loadY(node);
+  Xml anchor = node.element("anchor");
+  if (!anchor.valid()) return nullptr;
+  return make<Anchor>(std::isfinite(x) ? x : 0, std::isfinite(y) ? y : 0, U::xml_str(anchor, "x", true, "right"),
+                      U::xml_str(anchor, "y", true, "top"), U::xml_str(anchor, "x-flush", true, "left"),
+                      U::xml_str(anchor, "y-flush", true, "top"));
+}
+
 Ref<FlxPoint> FlxUI::_loadCompass(const Xml& node, const std::string& attribute) {
   const std::string word = U::xml_str(node, attribute, true, "nw");
   double x = 0, y = 0;
@@ -314,14 +327,21 @@ Ref<FlxPoint> FlxUI::_loadCompass(const Xml& node, const std::string& attribute)
   return FlxPoint::get(x, y);
 }
 
+// A document's `<align>` without rows or with an unknown axis is reported
+// and aligns nothing; the rest of the document still loads.
 void FlxUI::_alignThing(const Xml& node) {
   std::vector<Xml> rows = node.elements("objects");
-  if (rows.empty()) throw Error("FlxUI._alignThing(): <objects> node not found!");
+  if (rows.empty()) {
+    BT_TRACE("FlxUI._alignThing(): <objects> node not found!");
+    return;
+  }
   for (const Xml& row : rows) {
     std::vector<std::string> ids = u_detail::split(U::xml_str(row, "value", true), ",");
     const std::string axis = U::xml_str(node, "axis", true);
-    if (axis != "horizontal" && axis != "vertical")
-      throw Error("FlxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+    if (axis != "horizontal" && axis != "vertical") {
+      BT_TRACE("FlxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+      return;
+    }
     const std::string target = axis == "horizontal" ? "w" : "h";
     const double spacing = _getDataSize(target, U::xml_str(node, "spacing", true), -1);
     const bool resize = U::xml_bool(node, "resize"), grow = U::xml_bool(node, "grow", true),

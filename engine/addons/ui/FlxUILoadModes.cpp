@@ -76,10 +76,14 @@ bool FlxUI::_loadTestSub(const Xml& data) {
   if (variable.empty()) return true;
   std::optional<Comparison> cmp = parseVarValue(variable);
   if (!cmp) return is;
-  std::optional<std::string> current = getVariable(cmp->variable);
-  const bool holds =
-      U::compareStringVars(current.value_or(""), cmp->value, U::xml_str(data, "type", true, "string"), cmp->op);
+  const bool holds = checkVariable(cmp->variable, cmp->value, U::xml_str(data, "type", true, "string"), cmp->op);
   return holds == is;
+}
+
+bool FlxUI::checkVariable(const std::string& name, const std::string& value, const std::string& type,
+                          const std::string& op, bool recursive) const {
+  std::optional<std::string> current = getVariable(name, recursive);
+  return U::compareStringVars(current.value_or(""), value, type, op);
 }
 
 Xml FlxUI::applyNodeConditionals(const Xml& data) {
@@ -137,6 +141,38 @@ void FlxUI::_changeThing(const Xml& data) {
   }
   if (!data.elements("param").empty())
     if (auto* p = dynamic_cast<IHasParams*>(thing)) p->set_params(getParams(data));
+}
+
+void FlxUI::_changeParamsThing(const Xml& data) {
+  if (auto* p = dynamic_cast<IHasParams*>(getAsset(U::xml_name(data)))) p->set_params(getParams(data));
+}
+
+bool FlxUI::_checkFailure(const Xml& data) {
+  IFlxUIWidget* thing = getAsset(U::xml_str(data, "target", true));
+  if (!thing) return false;
+  const std::string property = U::xml_str(data, "property", true);
+  const bool horizontal = property == "w" || property == "width", vertical = property == "h" || property == "height";
+  const double current = horizontal ? thing->get_width() : vertical ? thing->get_height() : 0;
+  const std::string value = U::xml_str(data, "value", true);
+  double limit = 0;
+  if (value.size() > 1 && value.back() == '%' && U::isStrNum(value.substr(0, value.size() - 1))) {
+    const double p = U::perc_to_float(value);
+    limit = vertical ? p * screenHeight() : horizontal ? p * screenWidth() : 0;
+  } else if (U::isStrNum(value)) {
+    limit = U::xml_f(data, "value", 0);
+  } else {
+    return false;
+  }
+  const std::string compare = U::xml_str(data, "compare", true);
+  bool fails = false;
+  double by = 0;
+  if (compare == "<") fails = current < limit, by = limit - current;
+  else if (compare == "<=") fails = current <= limit, by = limit - current;
+  else if (compare == "=" || compare == "==") fails = current == limit, by = std::fabs(current - limit);
+  else if (compare == ">") fails = current > limit, by = current - limit;
+  else if (compare == ">=") fails = current >= limit, by = current - limit;
+  if (fails) failed_by = by;
+  return fails;
 }
 
 Xml FlxUI::getMode(const std::string& name, bool recursive) const {

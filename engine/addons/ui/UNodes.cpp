@@ -18,6 +18,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "runtime/Trace.h"
 
 using u_detail::lower;
 
@@ -168,9 +169,17 @@ Xml U::xml(std::string_view id, std::string_view extension, bool /*getAccess*/, 
     id.remove_prefix(4);
     folder = "";
   }
-  const std::string path = std::string(folder) + std::string(id) + "." + std::string(extension);
-  if (!platform::Assets::exists(path, platform::AssetType::TEXT)) return Xml();
-  std::optional<std::string> text = platform::Assets::getText(path);
+  const std::string asked = std::string(folder) + std::string(id) + "." + std::string(extension);
+  // Ids come from documents and mods: the path must stay inside the game's
+  // content (or the library's own embedded documents).
+  std::optional<std::string> path = platform::ContentPath::normalize(asked, true);
+  auto under = [&](std::string_view root) { return path && path->rfind(root, 0) == 0; };
+  if (!under("assets/") && !under("mods/") && !under("engine/ui/")) {
+    BT_TRACE("U.xml: \"" + std::string(id) + "\" leads outside the content folders; not read");
+    return Xml();
+  }
+  if (!platform::Assets::exists(*path, platform::AssetType::TEXT)) return Xml();
+  std::optional<std::string> text = platform::Assets::getText(*path);
   if (!text) return Xml();
   return firstElementOf(*text);
 }

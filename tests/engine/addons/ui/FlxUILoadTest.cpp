@@ -47,7 +47,10 @@ TEST_F(Layout, ValueTextsEvaluate) {
       {"w", "12pt", 24},
       {"h", "12pt", 36},
       {"scale", "12pt", nan},
-      {"w", "1.5pt", 1},         // read as a reference to the id "1"
+      {"w", "1.5pt", 3},         // points, not a reference to a widget "1"
+      {"h", "0.5pt", 1.5},
+      {"w", "-2.5pt", -5},
+      {"scale", "1.5pt", nan},
       {"w", "stretch:a,b", 20},  // end of a (30) to start of b (50)
       {"w", "stretch:a,nothing", nan},
       {"w", "stretch:a", nan},
@@ -243,6 +246,7 @@ TEST_F(Layout, DefinitionsDefaultsVariablesAndConditions) {
     <default id="sprite" color="0xffff0000"/>
     <variable id="level" value="3"/>
     <sprite id="d" use_def="WIDE"/>
+    <Sprite id="capital" width="4" height="4"/>
     <sprite id="own" use_def="wide" width="30"/>
     <sprite id="darkonly" width="5" height="5"><load_if variable="skin=dark"/></sprite>
     <sprite id="lightonly" width="5" height="5"><load_if variable="skin=light"/></sprite>
@@ -257,6 +261,10 @@ TEST_F(Layout, DefinitionsDefaultsVariablesAndConditions) {
   EXPECT_DOUBLE_EQ(d->get_x(), 0);  // a definition never places an element
   EXPECT_EQ(d->get_pixels()->getPixel32(1, 1), 0xffff0000u);  // the default of every sprite
   EXPECT_DOUBLE_EQ(widget("own")->get_width(), 30);
+  // A tag written with a capital letter gets the defaults of its element.
+  auto* capital = dynamic_cast<FlxUISprite*>(widget("capital"));
+  ASSERT_TRUE(capital);
+  EXPECT_EQ(capital->get_pixels()->getPixel32(1, 1), 0xffff0000u);
   EXPECT_FALSE(ui->getDefinition("default:sneaky").valid());
   EXPECT_EQ(ui->getVariable("level"), std::optional<std::string>("3"));
   EXPECT_TRUE(widget("darkonly"));
@@ -312,33 +320,140 @@ TEST_F(Layout, HostileDocumentsLoadWhatMakesSenseAndFinish) {
   }
 }
 
-TEST_F(Layout, ErrorsStopLoadingWithTheirMessages) {
+TEST_F(Layout, BadElementsAreReportedAndLoadingGoesOn) {
   struct Case {
     const char* doc;
     const char* message;
+    bool madeBad;  // the element in question still builds its widget
   } cases[] = {
-      {R"(<data><text id="t" input="true"/></data>)",
-       "FlxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead."},
-      {R"(<data><align axis="horizontal"/></data>)", "FlxUI._alignThing(): <objects> node not found!"},
-      {R"(<data><align axis="diagonal"><objects value="a"/></align></data>)",
-       "FlxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!"},
+      {R"(<data><text id="bad" input="true" text="hi"/><sprite id="after" width="4" height="4"/></data>)",
+       "FlxUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.", true},
+      {R"(<data><align axis="horizontal"/><sprite id="after" width="4" height="4"/></data>)",
+       "FlxUI._alignThing(): <objects> node not found!", false},
+      {R"(<data><align axis="diagonal"><objects value="after"/></align><sprite id="after" width="4" height="4"/></data>)",
+       "FlxUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.doc);
-    try {
-      load(c.doc);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), c.message);
+    TraceCapture traces;
+    owner->events.clear();
+    ASSERT_NO_THROW(load(c.doc));
+    EXPECT_TRUE(traces.mentions(c.message));
+    EXPECT_EQ(finishLoads(), 1);
+    EXPECT_TRUE(widget("after"));
+    EXPECT_EQ(widget("bad") != nullptr, c.madeBad);
+    if (auto* text = dynamic_cast<FlxUIText*>(widget("bad"))) {
+      EXPECT_EQ(text->get_text(), "hi");
     }
   }
-  Xml text = Xml::parse("<data>words</data>").firstElement().children()[0];
+  // A caller that hands the dispatch something other than an element gets
+  // an error: that is a fault of the calling code, not of a document.
+  Xml words = Xml::parse("<data>words</data>").firstElement().children()[0];
   try {
-    ui->loadThing("text", text);
+    ui->loadThing("text", words);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Bad node type, expected Element but found PCData");
   }
+}
+
+TEST_F(Layout, InjectionsAndIncludesEndWhateverTheDocumentsSay) {
+  addDocuments({
+      {"assets/xml/three.xml", R"(<data><sprite id="i1" width="2" height="2"/><sprite id="i2" width="2" height="2"/><sprite id="i3" width="2" height="2"/></data>)"},
+      {"assets/xml/self.xml", R"(<data><sprite id="s" width="2" height="2"/><inject name="self"/></data>)"},
+      {"assets/xml/ping.xml", R"(<data><sprite id="ping" width="2" height="2"/><inject name="pong"/></data>)"},
+      {"assets/xml/pong.xml", R"(<data><sprite id="pong" width="2" height="2"/><inject name="ping"/></data>)"},
+      {"assets/xml/nest.xml", R"(<data><layout id="l"><inject name="nest"/></layout></data>)"},
+      {"assets/xml/fork.xml", R"(<data><layout id="f1"><inject name="fork"/></layout><layout id="f2"><inject name="fork"/></layout></data>)"},
+      {"assets/xml/lib.xml", R"(<data><include id="lib"/><definition id="wide" width="30" height="3"/><default id="sprite" color="0xff0000ff"/></data>)"},
+  });
+  struct Case {
+    const char* what;
+    const char* doc;
+    std::vector<std::string> present, absent;
+    const char* diagnostic;
+  } cases[] = {
+      {"a document that cannot be loaded", R"(<data><inject name="nothere"/><sprite id="after" width="2" height="2"/></data>)",
+       {"after"}, {}, "document to inject \"nothere\" not found"},
+      {"three elements", R"(<data><sprite id="before" width="2" height="2"/><inject name="three"/></data>)",
+       {"before", "i1", "i2", "i3"}, {}, nullptr},
+      {"a document that injects itself", R"(<data><inject name="self"/></data>)", {"s"}, {}, "injections go on past"},
+      {"two documents that inject each other", R"(<data><inject name="ping"/></data>)", {"ping", "pong"}, {},
+       "injections go on past"},
+      {"a layout that injects its own document", R"(<data><inject name="nest"/></data>)", {"l"}, {},
+       "nests layouts deeper than"},
+      {"layouts that inject their document twice at every level", R"(<data><inject name="fork"/></data>)",
+       {"f1"}, {}, "nests more than"},
+      {"a path out of the content", R"(<data><inject name="raw:outside/evil"/><inject name="../../outside/evil"/></data>)",
+       {}, {"evil"}, "leads outside the content folders"},
+      {"a document that includes itself", R"(<data><include id="lib"/><sprite id="w" use_def="wide"/></data>)", {"w"}, {},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TraceCapture traces;
+    owner->events.clear();
+    ui->destroy();
+    ui = make<FlxUI>(owner.get());
+    owner->ui = ui;
+    ASSERT_NO_THROW(load(c.doc));
+    EXPECT_EQ(finishLoads(), 1);
+    for (const std::string& id : c.present) EXPECT_TRUE(widget(id)) << id;
+    for (const std::string& id : c.absent) EXPECT_FALSE(widget(id)) << id;
+    if (c.diagnostic) {
+      EXPECT_TRUE(traces.mentions(c.diagnostic)) << c.diagnostic;
+    }
+  }
+  // The injected elements stand where the <inject> stood, in their order.
+  ui->destroy();
+  ui = make<FlxUI>(owner.get());
+  owner->ui = ui;
+  load(R"(<data><sprite id="a" width="2" height="2"/><inject name="three"/><sprite id="z" width="2" height="2"/></data>)");
+  std::vector<std::string> order;
+  for (int32_t i = 0; i < ui->group->slotCount(); ++i) {
+    if (auto* w = dynamic_cast<IFlxUIWidget*>(ui->member(i)); w && w->name) order.push_back(*w->name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"screen", "a", "i1", "i2", "i3", "z"}));
+  // An included document lends its definitions under both names, and its
+  // defaults apply.
+  load(R"(<data><include id="lib"/><sprite id="w" use_def="wide"/></data>)");
+  EXPECT_TRUE(ui->getDefinition("include:wide").valid());
+  auto* w = dynamic_cast<FlxUISprite*>(widget("w"));
+  ASSERT_TRUE(w);
+  EXPECT_DOUBLE_EQ(w->get_width(), 30);
+  EXPECT_EQ(w->get_pixels()->getPixel32(1, 1), 0xff0000ffu);
+}
+
+TEST_F(Layout, EveryDocumentLoadHasAPixelBudget) {
+  TraceCapture traces;
+  // 244 bytes asking for three 16384 × 16384 bitmaps (3 GiB) and more.
+  const std::string hostile =
+      R"(<data><sprite id="a" width="16384" height="16384"/><chrome id="b" width="16384" height="16384"/>)"
+      R"(<sprite id="c" width="16384" height="16384"/><button id="d" width="16000" height="16000"/></data>)";
+  ASSERT_NO_THROW(load(hostile));
+  EXPECT_EQ(finishLoads(), 1);
+  for (const char* id : {"a", "b", "c", "d"}) EXPECT_FALSE(widget(id)) << id;
+  EXPECT_TRUE(traces.mentions("would take the document's bitmaps past"));
+
+  // The budget is summed over one load, nested layouts included, and starts
+  // afresh with the next load.
+  const double saved = FlxUI::pixelBudget;
+  FlxUI::pixelBudget = 10000;
+  load(R"(<data>
+    <sprite id="s1" width="60" height="60"/>
+    <layout id="inner"><chrome id="n1" width="60" height="60"/></layout>
+    <sprite id="s2" width="60" height="60"/>
+    <sprite id="s3" width="10" height="10"/>
+  </data>)");
+  auto* inner = dynamic_cast<FlxUI*>(widget("inner"));
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(widget("s1"));
+  EXPECT_TRUE(inner->getAsset("n1"));   // 7200 of 10000
+  EXPECT_FALSE(widget("s2"));           // 10800 would pass the budget
+  EXPECT_TRUE(widget("s3"));            // 7300
+  load(R"(<data><sprite id="again" width="90" height="90"/></data>)");
+  EXPECT_TRUE(widget("again"));
+  FlxUI::pixelBudget = saved;
 }
 
 TEST_F(Layout, ColoursThatDoNotReadAreReportedAndTheirDefaultsUsed) {
@@ -382,11 +497,58 @@ TEST_F(Layout, PostLoadPassPlacesAgainstWidgetsLoadedLater) {
     <sprite id="early" width="10" height="10"><anchor x="late.right" y="late.bottom"/></sprite>
     <sprite id="late" x="100" y="50" width="20" height="30"/>
     <sprite id="front" width="5" height="5" send_to="back"/>
+    <chrome id="panel" x="30" y="40" width="10" height="10"/>
+    <change id="panel" width="20"/>
+    <chrome id="moved" x="30" y="40" width="10" height="10"/>
+    <change id="moved" x="5"/>
   </data>)");
   EXPECT_DOUBLE_EQ(widget("early")->get_x(), 120);
   EXPECT_DOUBLE_EQ(widget("early")->get_y(), 80);
   // "send_to" back puts the widget first among the container's members.
   EXPECT_EQ(ui->member(0), dynamic_cast<FlxSprite*>(widget("front")));
+  // A <change> changes what it names and leaves the widget where its own
+  // element put it; one that says where places it again.
+  IFlxUIWidget* panel = widget("panel");
+  EXPECT_DOUBLE_EQ(panel->get_width(), 20);
+  EXPECT_DOUBLE_EQ(panel->get_x(), 30);
+  EXPECT_DOUBLE_EQ(panel->get_y(), 40);
+  EXPECT_DOUBLE_EQ(widget("moved")->get_x(), 5);
+  EXPECT_DOUBLE_EQ(widget("moved")->get_y(), 0);
+}
+
+TEST_F(Layout, DefaultModesFailureChecksCursorListsAndNestedLayouts) {
+  load(R"(<data>
+    <sprite id="wide" width="400" height="10"/>
+    <sprite id="narrow" width="40" height="10"/>
+    <mode id="compact" is_default="true"><hide id="wide"/></mode>
+    <mode id="other"><hide id="narrow"/></mode>
+    <failure target="wide" property="width" compare="&gt;" value="50%"/>
+    <failure target="narrow" property="w" compare="&gt;" value="50%"/>
+    <cursor><list ids="wide,narrow"/><list ids="narrow,ghost"/></cursor>
+    <layout id="inner" x="10" y="5"><sprite id="in" x="2" width="5" height="5"/><sprite id="span" width="screen.width" height="1"/></layout>
+  </data>)");
+  // The mode marked as the default is applied once everything is loaded.
+  EXPECT_EQ(ui->get_currMode(), std::optional<std::string>("compact"));
+  EXPECT_FALSE(dynamic_cast<FlxBasic*>(widget("wide"))->get_visible());
+  EXPECT_TRUE(dynamic_cast<FlxBasic*>(widget("narrow"))->get_visible());
+  // 400 is wider than half the 640 screen by 80; 40 is not.
+  EXPECT_TRUE(ui->failed);
+  EXPECT_DOUBLE_EQ(ui->failed_by, 80);
+  ASSERT_TRUE(ui->cursorLists);
+  ASSERT_EQ(ui->cursorLists->size(), 2u);
+  EXPECT_EQ((*ui->cursorLists)[0].size(), 2u);
+  EXPECT_EQ((*ui->cursorLists)[1].size(), 1u);
+  // A nested layout is a container of its own, placed as a whole; its
+  // widgets are registered there and measure against the root's screen.
+  auto* inner = dynamic_cast<FlxUI*>(widget("inner"));
+  ASSERT_TRUE(inner);
+  EXPECT_DOUBLE_EQ(inner->get_x(), 10);
+  EXPECT_FALSE(ui->getAsset("in"));
+  ASSERT_TRUE(inner->getAsset("in"));
+  EXPECT_DOUBLE_EQ(inner->getAsset("in")->get_x(), 12);
+  EXPECT_FALSE(inner->getAsset("screen", false));
+  EXPECT_DOUBLE_EQ(inner->getAsset("span")->get_width(), 640);
+  EXPECT_EQ(finishLoads(), 1);
 }
 
 }  // namespace

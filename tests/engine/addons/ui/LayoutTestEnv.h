@@ -5,11 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "ButtonTestEnv.h"
 #include "UITestEnv.h"
 #include "engine/addons/ui/FlxUI.h"
+#include "platform/AssetLibrary.h"
+#include "platform/AssetManifest.h"
+#include "platform/Assets.h"
+#include "runtime/Json.h"
 #include "runtime/Xml.h"
 
 class LayoutTestEnv : public ButtonTestEnv {
@@ -22,6 +31,10 @@ class LayoutTestEnv : public ButtonTestEnv {
     ui = owner->ui;
   }
   void TearDown() override {
+    if (!docsRoot.empty()) {
+      platform::Assets::reset();
+      std::filesystem::remove_all(docsRoot);
+    }
     if (ui) ui->destroy();
     ui = nullptr;
     owner = nullptr;
@@ -32,13 +45,34 @@ class LayoutTestEnv : public ButtonTestEnv {
   // the container (`_data`).
   void load(const std::string& text) { ui->load(Xml::parse(text).firstElement()); }
 
+  // Layout documents the loader can fetch by id ("assets/xml/" + id +
+  // ".xml", or any other asset path), written to a folder of the test's own
+  // and registered as the default asset library (the library's embedded
+  // images stay reachable).
+  void addDocuments(const std::vector<std::pair<std::string, std::string>>& docs) {
+    docsRoot = std::string(BT_BINARY_DIR) + "/layout-docs-" + std::to_string(getpid());
+    std::filesystem::remove_all(docsRoot);
+    Dynamic list = Dynamic::array();
+    for (const auto& [path, text] : docs) {
+      std::filesystem::create_directories(std::filesystem::path(docsRoot + "/" + path).parent_path());
+      std::ofstream(docsRoot + "/" + path, std::ios::binary) << text;
+      list.push(Dynamic::record({{"id", path}, {"path", path}, {"type", "TEXT"}}));
+    }
+    auto manifest = platform::AssetManifest::parse(
+        Json::stringify(Dynamic::record({{"name", "default"}, {"assets", list}})), docsRoot, "layout-docs.json");
+    ASSERT_TRUE(manifest);
+    platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifest(*manifest));
+  }
+
   IFlxUIWidget* widget(const std::string& name) { return ui->getAsset(name); }
   int finishLoads() const {
     int n = 0;
-    for (const auto& e : owner->events) n += e.name == "finish_load";
+    // The root container's own; nested layouts report theirs through it.
+    for (const auto& e : owner->events) n += e.name == "finish_load" && e.sender.object() == ui.get();
     return n;
   }
 
+  std::string docsRoot;
   std::unique_ptr<uitest::EventLog> owner;
   Ref<FlxUI> ui;
 };

@@ -188,6 +188,15 @@ TEST_F(ULayoutDocuments, AssetDocumentsByIdWithRawPrefixes) {
   EXPECT_THROW(U::xml("broken"), Error);
   EXPECT_EQ(U::getXML("menu").attr("id"), "main");
   EXPECT_EQ(U::getXML("menu", "sub").attr("id"), "sub");
+  // Ids from documents stay inside the content folders, raw paths included.
+  EXPECT_EQ(U::xml("raw:./assets//ui/menu").attr("id"), "raw");
+  for (const char* id : {"raw:other/menu", "../../other/menu", "raw:assets/../other/menu", "raw:/other/menu",
+                         "raw:assets\\..\\other\\menu", "sub/../../../other/menu"}) {
+    EXPECT_FALSE(U::xml(id).valid()) << id;
+    EXPECT_FALSE(U::xml(id, "xml", true, "").valid()) << id;
+  }
+  EXPECT_FALSE(U::xml("other/menu", "xml", true, "").valid());
+  EXPECT_GE(traces.count("leads outside the content folders"), 7);
 
   Dynamic cfg = U::json("cfg");
   ASSERT_TRUE(cfg.isRecord());
