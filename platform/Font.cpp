@@ -235,8 +235,7 @@ ResolvedFace resolveFace(std::string_view name, bool bold, bool italic) {
     std::string error = "not a known font";
     if (isContentFontPath(name)) {
       // The content folder is the root: a link in it may not lead outside.
-      const size_t slash = name.find('/');
-      auto file = ContentPath::resolve(name.substr(0, slash), name.substr(slash + 1));
+      auto file = ContentPath::resolveGamePath(name);
       if (file) face = FaceLibrary::instance().fromFile(*file, error);
       else error = "its path is refused";
     }

@@ -1,7 +1,11 @@
 #include "source/GameClasses.h"
 
 #include "source/Achievements.h"
+#include "source/ClientPrefs.h"
 #include "source/Conductor.h"
+#include "source/CoolUtil.h"
+#include "source/Main.h"
+#include "source/Paths.h"
 #include "source/StageData.h"
 
 namespace {
@@ -12,10 +16,16 @@ void shutdownAchievements() {
   Achievements::henchmenDeath = 0;
 }
 
+void shutdownMain() { Main::fpsVar = nullptr; }
+
 const ClassSetup kGameClasses[] = {
     {"Achievements", &Achievements::initClass, &shutdownAchievements},
+    {"ClientPrefs", &ClientPrefs::initClass, &ClientPrefs::shutdownClass},
     {"Conductor", &Conductor::initClass, &Conductor::shutdownClass},
     {"StageData", &StageData::initClass, &StageData::shutdownClass},
+    {"Paths", &Paths::initClass, &Paths::shutdownClass},
+    {"CoolUtil", &CoolUtil::initClass, &CoolUtil::shutdownClass},
+    {"Main", nullptr, &shutdownMain},
 };
 
 }  // namespace

@@ -106,6 +106,28 @@ std::optional<std::string> ContentPath::resolveExisting(const std::vector<std::s
   return std::nullopt;
 }
 
+namespace {
+std::string& assetsFolder() {
+  static std::string folder = "assets";
+  return folder;
+}
+std::string& modsFolder() {
+  static std::string folder = "mods";
+  return folder;
+}
+}  // namespace
+
+void ContentPath::setGameFolder(std::string_view name, std::string path) {
+  if (name == "assets") assetsFolder() = path.empty() ? "assets" : std::move(path);
+  else if (name == "mods") modsFolder() = path.empty() ? "mods" : std::move(path);
+}
+
+std::string ContentPath::gameFolder(std::string_view name) {
+  if (name == "assets") return assetsFolder();
+  if (name == "mods") return modsFolder();
+  return std::string(name);
+}
+
 std::optional<std::string> ContentPath::resolveGamePath(std::string_view path) {
   auto clean = normalize(path);
   if (!clean) return std::nullopt;
@@ -113,7 +135,7 @@ std::optional<std::string> ContentPath::resolveGamePath(std::string_view path) {
   const std::string_view folder = std::string_view(*clean).substr(0, slash);
   if (slash == std::string::npos || (folder != "assets" && folder != "mods"))
     return refuse(path, "lies outside the game's assets and mods folders", false);
-  return confine(folder, clean->substr(slash + 1), path);
+  return confine(gameFolder(folder), clean->substr(slash + 1), path);
 }
 
 }  // namespace platform

@@ -31,9 +31,15 @@ class ContentPath {
   static std::optional<std::string> resolveExisting(const std::vector<std::string>& roots,
                                                     std::string_view key);
   // A path into the game's own content folders, "assets/..." or "mods/...",
-  // resolved under that folder of the working directory as `resolve` does;
+  // resolved under that folder (see `setGameFolder`) as `resolve` does;
   // nothing (with a diagnostic) for any other path.
   static std::optional<std::string> resolveGamePath(std::string_view path);
+  // Where the game's folder "assets" or "mods" lies on disk: by default the
+  // folder of that name in the working directory. The program points
+  // "assets" at the content the build makes; an empty path restores the
+  // default. Other names are ignored.
+  static void setGameFolder(std::string_view name, std::string path);
+  static std::string gameFolder(std::string_view name);
 };
 
 }  // namespace platform

@@ -69,6 +69,6 @@ class BitmapFrontEnd : public Object {
   Ref<FlxFrame> get_whitePixel();
   int32_t get_maxTextureSize() const;
 
- private:
+  // The keys of the cache now (a copy: removing entries while walking it is safe).
   std::vector<std::string> keySnapshot() const;
 };

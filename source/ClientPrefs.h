@@ -1,0 +1,88 @@
+#pragma once
+// The user's settings and saved key bindings: static fields with built-in
+// defaults, saved in the main save ("tavrel", `FlxG.save`) under their own
+// field names, the bindings in the save "controls_v2" under
+// "customControls". Options pages and scripts reach every field by its name.
+//
+// A save is untrusted: `loadPrefs` applies a stored value only when it has
+// the field's type and lies in the field's range (a frame rate of 0 or a
+// list of the wrong length never reaches a field); anything else keeps the
+// current value and writes one diagnostic line naming the key.
+//
+// The lists and maps (`arrowHSV`, `comboOffset`, `gameplaySettings`,
+// `keyBinds`, `defaultKeys`) are dynamic values shared by reference, as the
+// options pages and scripts edit them in place.
+//
+// Everything here is static and main-thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/ReflectDecl.h"
+
+class ClientPrefs : public Object {
+  BT_CLASS(ClientPrefs, Object)
+
+ public:
+  // Every field to its default (program start, tests).
+  static void initClass();
+  static void shutdownClass();
+
+  static bool downScroll;
+  static bool middleScroll;
+  static bool filtersEnabled;
+  static bool showFPS;
+  static bool flashing;
+  static bool globalAntialiasing;
+  static bool noteSplashes;
+  static bool lowQuality;
+  static int32_t framerate;
+  static bool cursing;
+  static bool violence;
+  static bool camZooms;
+  static bool hideHud;
+  static int32_t noteOffset;
+  static Dynamic arrowHSV;  // 4 lists of 3 integers (hue, saturation, brightness)
+  static bool imagesPersist;
+  static bool ghostTapping;
+  static std::string timeBarType;
+  static bool scoreZoom;
+  static bool noReset;
+  static double healthBarAlpha;
+  static bool controllerMode;
+  static double hitsoundVolume;
+  static std::string pauseMusic;
+  static Dynamic gameplaySettings;  // string map
+  static Dynamic comboOffset;       // 4 integers
+  static int32_t ratingOffset;
+  static int32_t sickWindow;
+  static int32_t goodWindow;
+  static int32_t badWindow;
+  static double safeFrames;
+  static Dynamic keyBinds;     // string map: control -> list of 2 key codes (-1: none)
+  static Dynamic defaultKeys;  // like keyBinds; null until loadDefaultKeys
+
+  // The accepted ranges of the stored numbers.
+  static constexpr int32_t kMinFramerate = 30;
+  static constexpr int32_t kMaxFramerate = 1000;
+
+  // Reads the settings from the main save, then the bindings from "controls_v2".
+  static void loadPrefs();
+  // Writes the settings to the main save and flushes it, then the bindings.
+  static void saveSettings();
+  // `defaultKeys` becomes a copy of `keyBinds` (its lists copied too, so an
+  // edit of a binding never changes the defaults).
+  static void loadDefaultKeys();
+  // Applies `keyBinds` to the volume keys of the sound front end.
+  static void reloadControls();
+  // The keys without their -1 (no key) entries, in order.
+  static std::vector<int32_t> copyKey(const Dynamic& keys);
+  static Dynamic getGameplaySetting(std::string_view name, const Dynamic& defaultValue);
+
+  // The built-in bindings, as a new map.
+  static Dynamic builtInKeyBinds();
+  // The built-in gameplay modifiers, as a new map.
+  static Dynamic builtInGameplaySettings();
+};

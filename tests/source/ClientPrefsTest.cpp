@@ -1,0 +1,283 @@
+#include "source/ClientPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/util/FlxSave.h"
+#include "runtime/Reflect.h"
+#include "source/Achievements.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+// Every saved setting with a value other than its default, as the save's
+// text format would bring it back.
+struct Stored {
+  const char* key;
+  Dynamic value;
+};
+
+class ClientPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGameClasses();
+    ASSERT_TRUE(FlxG::save->bind(std::string("tavrel")));
+  }
+  // A fresh main save read back from its file, as the next start sees it.
+  void reopen() {
+    FlxG::save = make<FlxSave>();
+    ASSERT_TRUE(FlxG::save->bind(std::string("tavrel")));
+  }
+  static Dynamic ints(std::initializer_list<int32_t> values) {
+    Dynamic list = Dynamic::array();
+    for (int32_t v : values) list.push(Dynamic(v));
+    return list;
+  }
+  GameFolder folder;
+};
+
+TEST_F(ClientPrefsTest, AnEmptySaveLeavesEveryDefault) {
+  ClientPrefs::loadPrefs();
+  EXPECT_FALSE(ClientPrefs::downScroll);
+  EXPECT_TRUE(ClientPrefs::showFPS);
+  EXPECT_EQ(ClientPrefs::framerate, 60);
+  EXPECT_EQ(ClientPrefs::timeBarType, "Time Left");
+  EXPECT_EQ(ClientPrefs::pauseMusic, "Quenlow");
+  EXPECT_EQ(ClientPrefs::sickWindow, 45);
+  EXPECT_EQ(ClientPrefs::goodWindow, 90);
+  EXPECT_EQ(ClientPrefs::badWindow, 135);
+  EXPECT_EQ(ClientPrefs::safeFrames, 10);
+  EXPECT_EQ(ClientPrefs::arrowHSV.length(), 4);
+  EXPECT_EQ(ClientPrefs::arrowHSV.at(3).toString(), "[0,0,0]");
+  EXPECT_EQ(ClientPrefs::comboOffset.toString(), "[0,0,0,0]");
+  EXPECT_EQ(ClientPrefs::gameplaySettings.keys(),
+            (std::vector<std::string>{"scrollspeed", "scrolltype", "songspeed", "healthgain", "healthloss",
+                                      "instakill", "practice", "botplay", "opponentplay"}));
+  // The built-in bindings, from the table of the game's controls.
+  const std::pair<const char*, const char*> bindings[] = {
+      {"note_left", "[65,37]"}, {"note_down", "[83,40]"}, {"note_up", "[87,38]"}, {"note_right", "[68,39]"},
+      {"ui_left", "[65,37]"},   {"ui_down", "[83,40]"},   {"ui_up", "[87,38]"},   {"ui_right", "[68,39]"},
+      {"accept", "[32,13]"},    {"back", "[8,27]"},       {"pause", "[13,27]"},   {"reset", "[82,-1]"},
+      {"volume_mute", "[48,-1]"}, {"volume_up", "[107,187]"}, {"volume_down", "[109,189]"},
+      {"debug_1", "[55,-1]"},   {"debug_2", "[56,-1]"}};
+  ASSERT_EQ(ClientPrefs::keyBinds.keys().size(), std::size(bindings));
+  for (const auto& [control, keys] : bindings) EXPECT_EQ(ClientPrefs::keyBinds.get(control).toString(), keys) << control;
+}
+
+TEST_F(ClientPrefsTest, EverySettingIsSavedUnderItsNameAndLoadedBack) {
+  ClientPrefs::downScroll = true;
+  ClientPrefs::middleScroll = true;
+  ClientPrefs::filtersEnabled = false;
+  ClientPrefs::showFPS = false;
+  ClientPrefs::flashing = false;
+  ClientPrefs::globalAntialiasing = false;
+  ClientPrefs::noteSplashes = false;
+  ClientPrefs::lowQuality = true;
+  ClientPrefs::framerate = 144;
+  ClientPrefs::camZooms = false;
+  ClientPrefs::hideHud = true;
+  ClientPrefs::noteOffset = -25;
+  ClientPrefs::arrowHSV.at(1).setAt(0, Dynamic(-40));
+  ClientPrefs::imagesPersist = true;
+  ClientPrefs::ghostTapping = false;
+  ClientPrefs::timeBarType = "Song Name";
+  ClientPrefs::scoreZoom = false;
+  ClientPrefs::noReset = true;
+  ClientPrefs::healthBarAlpha = 0.5;
+  ClientPrefs::controllerMode = true;
+  ClientPrefs::hitsoundVolume = 0.25;
+  ClientPrefs::pauseMusic = "Tea Time";
+  ClientPrefs::gameplaySettings.set("botplay", Dynamic(true));
+  ClientPrefs::comboOffset.setAt(2, Dynamic(12));
+  ClientPrefs::ratingOffset = 7;
+  ClientPrefs::sickWindow = 40;
+  ClientPrefs::goodWindow = 80;
+  ClientPrefs::badWindow = 120;
+  ClientPrefs::safeFrames = 8.5;
+  ClientPrefs::cursing = false;
+  ClientPrefs::keyBinds.set("note_left", ints({74, -1}));
+  Achievements::achievementsMap.set("hype", Dynamic(true));
+  ClientPrefs::saveSettings();
+
+  // Written under the fields' own names; the two content flags never are.
+  const Dynamic data = FlxG::save->data;
+  for (const char* key : {"downScroll", "middleScroll", "filtersEnabled", "showFPS", "flashing", "globalAntialiasing",
+                          "noteSplashes", "lowQuality", "framerate", "camZooms", "noteOffset", "hideHud", "arrowHSV",
+                          "imagesPersist", "ghostTapping", "timeBarType", "scoreZoom", "noReset", "healthBarAlpha",
+                          "comboOffset", "achievementsMap", "henchmenDeath", "ratingOffset", "sickWindow",
+                          "goodWindow", "badWindow", "safeFrames", "gameplaySettings", "controllerMode",
+                          "hitsoundVolume", "pauseMusic"})
+    EXPECT_TRUE(data.has(key)) << key;
+  EXPECT_FALSE(data.has("cursing"));
+  EXPECT_FALSE(data.has("violence"));
+
+  ClientPrefs::initClass();
+  reopen();
+  ClientPrefs::loadPrefs();
+  EXPECT_TRUE(ClientPrefs::downScroll);
+  EXPECT_TRUE(ClientPrefs::middleScroll);
+  EXPECT_FALSE(ClientPrefs::filtersEnabled);
+  EXPECT_FALSE(ClientPrefs::showFPS);
+  EXPECT_FALSE(ClientPrefs::flashing);
+  EXPECT_FALSE(ClientPrefs::globalAntialiasing);
+  EXPECT_FALSE(ClientPrefs::noteSplashes);
+  EXPECT_TRUE(ClientPrefs::lowQuality);
+  EXPECT_EQ(ClientPrefs::framerate, 144);
+  EXPECT_EQ(FlxG::drawFramerate, 144);
+  EXPECT_EQ(FlxG::updateFramerate, 144);
+  EXPECT_FALSE(ClientPrefs::camZooms);
+  EXPECT_TRUE(ClientPrefs::hideHud);
+  EXPECT_EQ(ClientPrefs::noteOffset, -25);
+  EXPECT_EQ(ClientPrefs::arrowHSV.at(1).toString(), "[-40,0,0]");
+  EXPECT_FALSE(ClientPrefs::imagesPersist) << "written, never read back";
+  EXPECT_FALSE(ClientPrefs::ghostTapping);
+  EXPECT_EQ(ClientPrefs::timeBarType, "Song Name");
+  EXPECT_FALSE(ClientPrefs::scoreZoom);
+  EXPECT_TRUE(ClientPrefs::noReset);
+  EXPECT_EQ(ClientPrefs::healthBarAlpha, 0.5);
+  EXPECT_TRUE(ClientPrefs::controllerMode);
+  EXPECT_EQ(ClientPrefs::hitsoundVolume, 0.25);
+  EXPECT_EQ(ClientPrefs::pauseMusic, "Tea Time");
+  EXPECT_TRUE(ClientPrefs::getGameplaySetting("botplay", Dynamic(false)).asBool());
+  EXPECT_EQ(ClientPrefs::gameplaySettings.keys().size(), 9u);
+  EXPECT_EQ(ClientPrefs::comboOffset.toString(), "[0,0,12,0]");
+  EXPECT_EQ(ClientPrefs::ratingOffset, 7);
+  EXPECT_EQ(ClientPrefs::sickWindow, 40);
+  EXPECT_EQ(ClientPrefs::goodWindow, 80);
+  EXPECT_EQ(ClientPrefs::badWindow, 120);
+  EXPECT_EQ(ClientPrefs::safeFrames, 8.5);
+  EXPECT_TRUE(ClientPrefs::cursing) << "not saved";
+  EXPECT_EQ(ClientPrefs::keyBinds.get("note_left").toString(), "[74,-1]") << "from controls_v2";
+  EXPECT_EQ(ClientPrefs::keyBinds.get("note_down").toString(), "[83,40]");
+}
+
+TEST_F(ClientPrefsTest, DamagedValuesAreRefusedOneByOneAndTheRestApplies) {
+  Dynamic& data = FlxG::save->data;
+  const Stored damaged[] = {
+      {"framerate", Dynamic(0)},
+      {"downScroll", Dynamic(std::string("yes"))},
+      {"noteOffset", Dynamic(std::string("12"))},
+      {"arrowHSV", ints({1, 2, 3})},
+      {"comboOffset", ints({1, 2})},
+      {"healthBarAlpha", Dynamic(std::nan(""))},
+      {"hitsoundVolume", Dynamic(7.0)},
+      {"sickWindow", Dynamic(-5)},
+      {"safeFrames", Dynamic(0)},
+      {"timeBarType", Dynamic(3)},
+      {"gameplaySettings", Dynamic(std::string("fast"))},
+  };
+  for (const Stored& s : damaged) data.set(s.key, s.value);
+  data.set("middleScroll", Dynamic(true));  // a sound value among them
+  data.set("ratingOffset", Dynamic(12.9));  // a fraction is truncated
+
+  const int32_t drawRate = FlxG::drawFramerate;
+  TraceCapture traces;
+  ClientPrefs::loadPrefs();
+  for (const Stored& s : damaged) EXPECT_TRUE(traces.mentions(std::string("\"") + s.key + "\"")) << s.key;
+  EXPECT_EQ(ClientPrefs::framerate, 60);
+  EXPECT_EQ(FlxG::drawFramerate, drawRate) << "a rate of 0 never reaches the engine";
+  EXPECT_FALSE(ClientPrefs::downScroll);
+  EXPECT_EQ(ClientPrefs::noteOffset, 0);
+  EXPECT_EQ(ClientPrefs::arrowHSV.length(), 4);
+  EXPECT_EQ(ClientPrefs::comboOffset.length(), 4);
+  EXPECT_EQ(ClientPrefs::healthBarAlpha, 1);
+  EXPECT_EQ(ClientPrefs::hitsoundVolume, 0);
+  EXPECT_EQ(ClientPrefs::sickWindow, 45);
+  EXPECT_EQ(ClientPrefs::safeFrames, 10);
+  EXPECT_EQ(ClientPrefs::timeBarType, "Time Left");
+  EXPECT_EQ(ClientPrefs::gameplaySettings.keys().size(), 9u);
+  EXPECT_TRUE(ClientPrefs::middleScroll);
+  EXPECT_EQ(ClientPrefs::ratingOffset, 12);
+}
+
+TEST_F(ClientPrefsTest, FrameRateChangesOrderTheEngineRatesSoTheBacklogCapFollowsTheNewRate) {
+  // The game's backlog cap is 2000 / draw rate - 1 ms, raised to the step
+  // length when that is longer. Raising 60 to 144 update rate first leaves
+  // 2000 / 144 - 1 = 12.89 ms; the draw rate first would keep the old 16.67 ms
+  // step as the cap.
+  Ref<FlxGame> game = make<FlxGame>(1280, 720, nullptr, 60, 60, true);
+  struct Case {
+    int32_t stored;
+    double cap;
+  };
+  for (const Case c : {Case{144, 2000.0 / 144 - 1}, Case{30, 2000.0 / 30 - 1}}) {
+    FlxG::set_updateFramerate(60);
+    FlxG::set_drawFramerate(60);
+    FlxG::save->data.set("framerate", Dynamic(c.stored));
+    ClientPrefs::loadPrefs();
+    EXPECT_EQ(FlxG::updateFramerate, c.stored);
+    EXPECT_EQ(FlxG::drawFramerate, c.stored);
+    EXPECT_NEAR(game->_maxAccumulation, c.cap, 1e-9) << c.stored;
+  }
+}
+
+TEST_F(ClientPrefsTest, GameplaySettingsMergeOverTheDefaults) {
+  Dynamic stored = Dynamic::record();
+  stored.set("botplay", Dynamic(true));
+  stored.set("scrolltype", Dynamic(std::string("sideways")));  // not a scroll type
+  stored.set("scrollspeed", Dynamic(2.5));
+  stored.set("custom", Dynamic(3));
+  FlxG::save->data.set("gameplaySettings", stored);
+  ClientPrefs::loadPrefs();
+  EXPECT_TRUE(ClientPrefs::gameplaySettings.get("botplay").asBool());
+  EXPECT_EQ(ClientPrefs::gameplaySettings.get("scrolltype").asString(), "multiplicative");
+  EXPECT_EQ(ClientPrefs::gameplaySettings.get("scrollspeed").asNumber(), 2.5);
+  EXPECT_EQ(ClientPrefs::gameplaySettings.get("custom").asInt(), 3);
+  EXPECT_EQ(ClientPrefs::gameplaySettings.get("healthgain").asNumber(), 1);
+  EXPECT_EQ(ClientPrefs::getGameplaySetting("songspeed", Dynamic(2)).asNumber(), 1);
+  ClientPrefs::gameplaySettings.remove("songspeed");
+  EXPECT_EQ(ClientPrefs::getGameplaySetting("songspeed", Dynamic(2)).asNumber(), 2);
+}
+
+TEST_F(ClientPrefsTest, KeyBindingsAreCopiedAsDefaultsAndReloadedFromTheirOwnSave) {
+  ClientPrefs::loadDefaultKeys();
+  // An edit in place of a binding leaves the recorded defaults alone.
+  ClientPrefs::keyBinds.get("accept").setAt(0, Dynamic(70));
+  EXPECT_EQ(ClientPrefs::defaultKeys.get("accept").toString(), "[32,13]");
+  EXPECT_EQ(ClientPrefs::defaultKeys.keys().size(), 17u);
+
+  Ref<FlxSave> controls = make<FlxSave>();
+  ASSERT_TRUE(controls->bind(std::string("controls_v2")));
+  Dynamic custom = Dynamic::record();
+  custom.set("note_left", ints({74, -1}));
+  custom.set("note_up", ints({1, 2, 3}));        // not two keys
+  custom.set("ui_up", Dynamic(std::string("W")));  // not a list
+  custom.set("fly", ints({70, 71}));             // no such control
+  custom.set("volume_up", ints({-1, 100}));
+  controls->data.set("customControls", custom);
+  ASSERT_TRUE(controls->flush());
+
+  TraceCapture traces;
+  ClientPrefs::initClass();
+  ClientPrefs::loadPrefs();
+  EXPECT_EQ(ClientPrefs::keyBinds.get("note_left").toString(), "[74,-1]");
+  EXPECT_EQ(ClientPrefs::keyBinds.get("note_up").toString(), "[87,38]");
+  EXPECT_EQ(ClientPrefs::keyBinds.get("ui_up").toString(), "[87,38]");
+  EXPECT_FALSE(ClientPrefs::keyBinds.has("fly"));
+  EXPECT_TRUE(traces.mentions("note_up"));
+  EXPECT_TRUE(traces.mentions("ui_up"));
+  EXPECT_TRUE(traces.mentions("fly"));
+  EXPECT_EQ(ClientPrefs::keyBinds.get("volume_up").toString(), "[-1,100]");
+}
+
+TEST_F(ClientPrefsTest, CopyKeyDropsTheEmptySlots) {
+  EXPECT_EQ(ClientPrefs::copyKey(ints({74, -1})), (std::vector<int32_t>{74}));
+  EXPECT_EQ(ClientPrefs::copyKey(ints({-1, -1})), (std::vector<int32_t>{}));
+  EXPECT_EQ(ClientPrefs::copyKey(ints({65, 37})), (std::vector<int32_t>{65, 37}));
+  EXPECT_EQ(ClientPrefs::copyKey(ints({-1, 5, -1, 6})), (std::vector<int32_t>{5, 6}));
+}
+
+TEST_F(ClientPrefsTest, AMainSaveThatIsNotARecordChangesNothing) {
+  FlxG::save->data = Dynamic(std::string("garbage"));
+  TraceCapture traces;
+  ClientPrefs::loadPrefs();
+  EXPECT_EQ(ClientPrefs::framerate, 60);
+  EXPECT_TRUE(traces.mentions("not a record"));
+}
+
+}  // namespace
