@@ -8,6 +8,7 @@
 #include "engine/FlxSprite.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
+#include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/Paths.h"

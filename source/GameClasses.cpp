@@ -16,7 +16,10 @@ void shutdownAchievements() {
   Achievements::henchmenDeath = 0;
 }
 
-void shutdownMain() { Main::fpsVar = nullptr; }
+void shutdownMain() {
+  Main::fpsVar = nullptr;
+  Main::defaultInitialState = nullptr;
+}
 
 const ClassSetup kGameClasses[] = {
     {"Achievements", &Achievements::initClass, &shutdownAchievements},

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/FlxG.h"
+#include "engine/FlxSprite.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxRandom.h"

@@ -1,7 +1,6 @@
-// Process entry of the game: opens the window and runs the engine's frame
-// loop on it. The game's own start-up (asset libraries, the main sprite and
-// the main menu) sits on top of this as it is built; until then the loop
-// runs an empty first state.
+// Process entry of the game: answers the command line, sets up every layer's
+// class-level state, then hands over to the application entry, which opens
+// the window, loads the asset libraries and puts the game on the stage.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,11 +11,11 @@
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
 #include "source/GameClasses.h"
-#include "engine/FlxGame.h"
-#include "engine/FlxState.h"
 #include "platform/Application.h"
-#include "platform/Assets.h"
 #include "runtime/TopLevel.h"
+#include "source/ApplicationMain.h"
+#include "source/Main.h"
+#include "source/StartScreenState.h"
 
 namespace {
 
@@ -85,11 +84,17 @@ bool canShowOrAskedHeadless() {
   return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("BT_HEADLESS") || isSet("SDL_VIDEODRIVER");
 }
 
-// The asset libraries, from the manifests the build writes into its own
-// folder; their paths are relative to the content in the source tree.
-void registerAssetLibraries() {
-  for (const char* library : {"default", "shared", "songs", "videos"})
-    platform::Assets::setLibraryPath(library, std::string(BT_MANIFEST_DIR) + "/" + library + ".json", BT_CONTENT_DIR);
+// Where the build wrote the manifests ("<root>manifest/") and the content
+// their paths are relative to.
+Dynamic buildConfig() {
+  std::string manifests = BT_MANIFEST_DIR;
+  const std::string folder = "manifest";
+  if (manifests.size() >= folder.size() && manifests.compare(manifests.size() - folder.size(), folder.size(), folder) == 0)
+    manifests.resize(manifests.size() - folder.size());
+  Dynamic config = Dynamic::record();
+  config.set("rootPath", Dynamic(manifests));
+  config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+  return config;
 }
 
 // Class-level state, each layer's list after the lists of the layers below.
@@ -112,24 +117,9 @@ int runGame(int argc, char** argv) {
     return 1;
   }
   initAllClasses();
-  registerAssetLibraries();
-
-  platform::WindowAttributes attrs;  // 1280 x 720, titled with the product's name
-  options.applyTo(attrs);
-  Ref<platform::Application> app = platform::Application::create(attrs, options);
-  if (!app) {
-    std::fprintf(stderr, "%s: the window could not be opened (see the line above)\n", kProgram);
-    return 1;
-  }
-  app->meta = {{"name", "BrindlecastTavrel"}, {"file", "BrindlecastTavrel"}, {"company", "Brindlecast"}};
-
-  // On the stage, the game makes its first state and follows the stage's
-  // frames, focus and size.
-  Ref<FlxGame> game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); }, 60, 60, true);
-  app->stage().addChild(game);
-  int code = app->exec();
-  FlxG::shutdown();
-  return code;
+  // The first screen until the main menu takes its place.
+  Main::defaultInitialState = [] { return make<StartScreenState>(); };
+  return ApplicationMain::main(options, buildConfig());
 }
 
 }  // namespace

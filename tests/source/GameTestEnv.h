@@ -15,6 +15,7 @@
 
 #include "engine/EngineClasses.h"
 #include "engine/addons/AddonClasses.h"
+#include "engine/util/FlxSharedObject.h"
 #include "platform/AssetLibrary.h"
 #include "platform/AssetManifest.h"
 #include "platform/Assets.h"
@@ -44,8 +45,11 @@ class GameFolder {
     const char* old = std::getenv("XDG_DATA_HOME");
     oldDataHome_ = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("XDG_DATA_HOME", (root_ / "save").c_str(), 1);
+    // Saves opened by an earlier test belong to its folder.
+    FlxSharedObject::closeAll();
   }
   ~GameFolder() {
+    FlxSharedObject::closeAll();
     platform::Assets::reset();
     platform::ContentPath::setGameFolder("assets", "");
     platform::ContentPath::setGameFolder("mods", "");

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/FlxG.h"
+#include "engine/FlxSprite.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/Sound.h"
+#include "source/Paths.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+class PathsCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGameClasses();
+    FlxGraphic::defaultPersist = true;  // as the main sprite sets it at start-up
+    folder.writePng("assets/images/menu.png", 4, 4, 0xFF112233);
+    folder.writePng("assets/images/song.png", 4, 4, 0xFF445566);
+    folder.writePng("assets/images/kept.png", 4, 4, 0xFF778899);
+    folder.writeSound("assets/sounds/hit1.ogg", 101);
+    folder.writeSound("assets/sounds/hit2.ogg", 102);
+    folder.writeSound("assets/sounds/hit3.ogg", 103);
+    folder.writeSound("assets/shared/sounds/clap.ogg", 50);
+    folder.writeSound("assets/music/ombrivo.ogg", 60);
+    folder.registerLibraries();
+  }
+  // What a screen change does in the menus: clear, then load.
+  static void newScreen() {
+    Paths::clearStoredMemory();
+    Paths::clearUnusedMemory();
+  }
+  static bool cached(const std::string& key) { return FlxG::bitmap->get(key) != nullptr; }
+  GameFolder folder;
+};
+
+TEST_F(PathsCacheTest, AKeyIsDecodedOnceAndRecordedEachTimeItIsAskedFor) {
+  Ref<FlxGraphic> first = Paths::image("menu");
+  Ref<FlxGraphic> second = Paths::image("menu");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(std::count(Paths::localTrackedAssets.begin(), Paths::localTrackedAssets.end(), "assets/images/menu.png"), 2);
+  EXPECT_EQ(Paths::currentTrackedAssets.size(), 1u);
+  EXPECT_TRUE(cached("assets/images/menu.png")) << "the engine's cache holds it under the same key";
+}
+
+TEST_F(PathsCacheTest, AScreenReleasesWhatItNoLongerUsesButALiveSpriteKeepsItsGraphic) {
+  Ref<FlxGraphic> menu = Paths::image("menu");
+  Ref<FlxGraphic> kept = Paths::image("kept");
+  ASSERT_TRUE(menu && kept);
+  // A sprite of the old screen that lives on (a persistent overlay) shows "kept".
+  Ref<FlxSprite> overlay = make<FlxSprite>();
+  overlay->loadGraphic(kept);
+  FlxG::bitmap->create(2, 2, 0xFFFFFFFF, false, nullptr);  // a plain-colour graphic Paths never loaded
+
+  newScreen();  // the next screen starts
+  ASSERT_TRUE(Paths::image("song"));
+  newScreen();  // and the one after it: "menu" was last asked for two screens ago
+
+  EXPECT_FALSE(Paths::currentTrackedAssets.count("assets/images/menu.png"));
+  EXPECT_FALSE(cached("assets/images/menu.png"));
+  EXPECT_TRUE(menu->isDestroyed) << "released and destroyed";
+  EXPECT_TRUE(overlay->graphic == kept);
+  ASSERT_FALSE(kept->isDestroyed) << "the live sprite's graphic keeps its pixels";
+  EXPECT_EQ(kept->bitmap->getPixel32(0, 0), 0xFF778899u);
+  EXPECT_TRUE(Paths::currentTrackedAssets.count("assets/images/kept.png"));
+  EXPECT_TRUE(cached("assets/images/kept.png"));
+  for (const std::string& key : FlxG::bitmap->keySnapshot()) {
+    Ref<FlxGraphic> g = FlxG::bitmap->get(key);
+    EXPECT_TRUE(Paths::currentTrackedAssets.count(key) || g->get_useCount() > 0) << key << " stayed untracked";
+  }
+
+  // Once the sprite is gone, the next screen change releases it too.
+  overlay->destroy();
+  overlay = nullptr;
+  newScreen();
+  EXPECT_FALSE(Paths::currentTrackedAssets.count("assets/images/kept.png"));
+  EXPECT_TRUE(kept->isDestroyed);
+
+  // A released key loads again from its file when asked for.
+  Ref<FlxGraphic> again = Paths::image("menu");
+  ASSERT_TRUE(again && !again->isDestroyed);
+  EXPECT_EQ(again->bitmap->getPixel32(0, 0), 0xFF112233u);
+}
+
+TEST_F(PathsCacheTest, ExcludedKeysSurviveBothClearingsForGraphicsAndSounds) {
+  Paths::excludeAsset("assets/images/kept.png");
+  Paths::excludeAsset("assets/images/kept.png");
+  EXPECT_EQ(Paths::dumpExclusions.size(), 4u) << "three from the start, one added once";
+  Ref<FlxGraphic> kept = Paths::image("kept");
+  Ref<platform::Sound> music = Paths::music("ombrivo");
+  ASSERT_TRUE(kept && music);
+  Paths::sound("hit1");
+  newScreen();
+  newScreen();
+  EXPECT_TRUE(Paths::currentTrackedAssets.count("assets/images/kept.png"));
+  EXPECT_FALSE(kept->isDestroyed);
+  EXPECT_TRUE(Paths::currentTrackedSounds.count("assets/music/ombrivo.ogg"));
+  EXPECT_FALSE(Paths::currentTrackedSounds.count("assets/sounds/hit1.ogg"));
+  EXPECT_EQ(Paths::currentTrackedAssets.size(), 1u);
+}
+
+TEST_F(PathsCacheTest, SoundsAreTrackedUnderThePlainPathOfTheirFile) {
+  Paths::setCurrentLevel("shared");
+  Ref<platform::Sound> clap = Paths::sound("clap");
+  ASSERT_TRUE(clap);
+  EXPECT_EQ(clap->frames(), 50);
+  EXPECT_TRUE(Paths::currentTrackedSounds.count("assets/shared/sounds/clap.ogg"));
+  EXPECT_EQ(Paths::localTrackedAssets.back(), "assets/shared/sounds/clap.ogg");
+}
+
+TEST_F(PathsCacheTest, AMissingSoundIsNotReportedAsLoaded) {
+  TraceCapture traces;
+  EXPECT_FALSE(Paths::sound("nothing"));
+  EXPECT_FALSE(Paths::music("nothing"));
+  folder.write("assets/sounds/broken.ogg", "not a sound at all");
+  EXPECT_FALSE(Paths::sound("broken"));
+  EXPECT_TRUE(Paths::currentTrackedSounds.empty());
+  EXPECT_TRUE(Paths::localTrackedAssets.empty());
+  EXPECT_TRUE(traces.mentions("assets/sounds/nothing.ogg"));
+  EXPECT_TRUE(traces.mentions("assets/sounds/broken.ogg"));
+  EXPECT_FALSE(Paths::image("nothing"));
+  EXPECT_TRUE(traces.mentions("\"nothing\""));
+}
+
+TEST_F(PathsCacheTest, RandomSoundsDrawFromTheWholeInclusiveRange) {
+  std::set<int64_t> heard;
+  for (int i = 0; i < 200 && heard.size() < 3; ++i) {
+    Ref<platform::Sound> s = Paths::soundRandom("hit", 1, 3);
+    ASSERT_TRUE(s);
+    heard.insert(s->frames());
+  }
+  EXPECT_EQ(heard, (std::set<int64_t>{101, 102, 103}));
+}
+
+}  // namespace

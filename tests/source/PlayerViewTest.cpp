@@ -1,0 +1,113 @@
+// The player's view: the real program, started as scripts/run.sh starts it
+// (the built game on the content and manifests the build made), headless,
+// reaches its first screen and saves the third frame.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/util/SaveTextWriter.h"
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
+#include "tests/fixtures/ReferencePicture.h"
+
+namespace {
+
+// Where the frame-rate counter draws its two lines.
+const platform::Rectangle kCounter(0, 0, 220, 44);
+
+struct GameRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the game in a fresh working folder with a fresh save folder.
+GameRun runGame(const std::filesystem::path& folder, const std::string& arguments) {
+  std::filesystem::create_directories(folder / "save");
+  const std::string command = "cd '" + folder.string() + "' && env XDG_DATA_HOME='" + (folder / "save").string() +
+                              "' BT_HEADLESS=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" BT_GAME_BINARY "' " +
+                              arguments + " > output.txt 2>&1";
+  GameRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(folder / "output.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  run.output = text.str();
+  return run;
+}
+
+class PlayerViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-player-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(PlayerViewTest, TheProgramReachesItsFirstScreen) {
+  const GameRun run = runGame(folder_, "--screenshot first.png --frames 3");
+  ASSERT_EQ(run.status, 0) << run.output;
+  // A clean start: no content name refused, no image or sound missing.
+  EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("returning null"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("could not"), std::string::npos) << run.output;
+
+  Ref<platform::BitmapData> shot = platform::PngCodec::decodeFile((folder_ / "first.png").string());
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 1280);
+  ASSERT_EQ(shot->height(), 720);
+  // The frame-rate counter at the top left shows this run's rate and memory:
+  // it is there (light text over the backdrop), and left out of the picture.
+  int counterPixels = 0;
+  for (int y = 0; y < static_cast<int>(kCounter.height); ++y)
+    for (int x = 0; x < static_cast<int>(kCounter.width); ++x) counterPixels += (shot->getPixel32(x, y) >> 16 & 0xFF) > 0xC0;
+  EXPECT_GT(counterPixels, 40) << "the counter's text";
+  shot->fillRect(kCounter, 0xFF000000);
+  // The start screen: the logo in the middle over the purple backdrop and
+  // the line at the bottom.
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "start_screen", 8, 200));
+
+  // The first start wrote no settings; the save folder holds the main save
+  // only once something saves, and the program left the working folder alone
+  // but for its screenshot.
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "first.png" || name == "output.txt" || name == "save") << name;
+  }
+}
+
+TEST_F(PlayerViewTest, StoredSettingsApplyAtTheFirstFrame) {
+  // The counter hidden by an earlier run's settings: the top-left corner
+  // shows the backdrop only.
+  std::filesystem::create_directories(folder_ / "save" / "Brindlecast");
+  const GameRun first = runGame(folder_, "--screenshot with-counter.png --frames 3");
+  ASSERT_EQ(first.status, 0) << first.output;
+  std::ofstream(folder_ / "save" / "Brindlecast" / "tavrel.sol")
+      << SaveTextWriter::run(Dynamic::record({{"showFPS", Dynamic(false)}}));
+  const GameRun second = runGame(folder_, "--screenshot without-counter.png --frames 3");
+  ASSERT_EQ(second.status, 0) << second.output;
+  Ref<platform::BitmapData> with = platform::PngCodec::decodeFile((folder_ / "with-counter.png").string());
+  Ref<platform::BitmapData> without = platform::PngCodec::decodeFile((folder_ / "without-counter.png").string());
+  ASSERT_TRUE(with && without);
+  int differing = 0, differingElsewhere = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      if (with->getPixel32(x, y) == without->getPixel32(x, y)) continue;
+      if (x < 200 && y < 60) ++differing;
+      else ++differingElsewhere;
+    }
+  EXPECT_GT(differing, 50) << "the counter's text is gone";
+  EXPECT_EQ(differingElsewhere, 0);
+}
+
+}  // namespace

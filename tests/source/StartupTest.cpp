@@ -1,0 +1,277 @@
+// Start-up: the application entry's configuration, fonts and libraries, the
+// main sprite's zoom fit and set-up order, and the frame-rate counter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/FlxState.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/util/FlxSave.h"
+#include "platform/Application.h"
+#include "platform/AssetManifest.h"
+#include "platform/Font.h"
+#include "platform/fs/FileSystem.h"
+#include "source/ApplicationMain.h"
+#include "source/ClientPrefs.h"
+#include "source/FPS.h"
+#include "source/Main.h"
+#include "source/StartScreenState.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+// What the first screen saw when its `create` ran.
+struct FirstScreenView {
+  bool ran = false;
+  bool counterExisted = false;
+  bool defaultKeysRecorded = false;
+  bool graphicsPersist = false;
+};
+
+class RecordingScreen : public FlxState {
+ public:
+  explicit RecordingScreen(FirstScreenView& view) : view_(view) {}
+  void create() override {
+    view_.ran = true;
+    view_.counterExisted = Main::fpsVar != nullptr;
+    view_.defaultKeysRecorded = !ClientPrefs::defaultKeys.isNull();
+    view_.graphicsPersist = FlxGraphic::defaultPersist;
+    StartScreenState::loadSettings();  // binds the main save and loads the settings
+  }
+
+ private:
+  FirstScreenView& view_;
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initGameClasses(); }
+  void TearDown() override {
+    main_ = nullptr;
+    app_ = nullptr;
+    FPS::memoryQuery = nullptr;
+  }
+  // A hidden window of the given size with a Main on its stage.
+  Ref<Main> startMain(int width, int height, double zoom = -1) {
+    platform::WindowAttributes attrs;
+    attrs.width = width;
+    attrs.height = height;
+    attrs.hidden = true;
+    attrs.resizable = false;
+    main_ = nullptr;
+    app_ = nullptr;
+    app_ = platform::Application::create(attrs);
+    if (!app_) return nullptr;
+    main_ = make<Main>();
+    main_->zoom = zoom;
+    main_->initialState = [this] { return make<RecordingScreen>(view_); };
+    main_->gameTimer = [] { return 1000; };
+    app_->root().addChild(main_);
+    return main_;
+  }
+
+  GameFolder folder;
+  FirstScreenView view_;
+  Ref<platform::Application> app_;
+  Ref<Main> main_;
+};
+
+TEST_F(StartupTest, TheGameAreaKeepsItsScaleAndGrowsAlongTheAxisWithRoom) {
+  struct Case {
+    int stageWidth, stageHeight;
+    int gameWidth, gameHeight;
+    double zoom;
+  };
+  const Case cases[] = {
+      {1280, 720, 1280, 720, 1},    {1280, 800, 1280, 800, 1},      {1920, 1080, 1280, 720, 1.5},
+      {640, 360, 1280, 720, 0.5},   {2560, 1080, 1707, 720, 1.5},   {1000, 1000, 1280, 1280, 0.78125},
+  };
+  for (const Case& c : cases) {
+    Ref<Main> m = startMain(c.stageWidth, c.stageHeight);
+    ASSERT_TRUE(m) << "no window";
+    ASSERT_EQ(m->stage()->stageWidth(), c.stageWidth);
+    EXPECT_EQ(m->gameWidth, c.gameWidth) << c.stageWidth << " x " << c.stageHeight;
+    EXPECT_EQ(m->gameHeight, c.gameHeight) << c.stageWidth << " x " << c.stageHeight;
+    EXPECT_DOUBLE_EQ(m->zoom, c.zoom) << c.stageWidth << " x " << c.stageHeight;
+    EXPECT_EQ(FlxG::width, c.gameWidth);
+    EXPECT_EQ(FlxG::height, c.gameHeight);
+  }
+  // A zoom given before the set-up leaves the game area as it is.
+  Ref<Main> fixed = startMain(1920, 1080, 2);
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(fixed->gameWidth, 1280);
+  EXPECT_EQ(fixed->gameHeight, 720);
+}
+
+TEST_F(StartupTest, TheFirstScreenLoadsTheSettingsBeforeTheCounterIsAddedOnTop) {
+  // A stored "showFPS" of false, as an earlier run saved it.
+  Ref<FlxSave> earlier = make<FlxSave>();
+  ASSERT_TRUE(earlier->bind(std::string("tavrel")));
+  earlier->data.set("showFPS", Dynamic(false));
+  ASSERT_TRUE(earlier->flush());
+  earlier = nullptr;
+
+  Ref<Main> m = startMain(1280, 720);
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(view_.ran) << "the first screen is created during the set-up";
+  EXPECT_FALSE(view_.counterExisted);
+  EXPECT_TRUE(view_.defaultKeysRecorded);
+  EXPECT_TRUE(view_.graphicsPersist);
+  EXPECT_EQ(ClientPrefs::defaultKeys.get("note_left").toString(), "[65,37]");
+
+  ASSERT_TRUE(Main::fpsVar);
+  EXPECT_EQ(Main::fpsVar->x(), 10);
+  EXPECT_EQ(Main::fpsVar->y(), 3);
+  EXPECT_FALSE(Main::fpsVar->visible()) << "the stored setting applies at start-up";
+  ASSERT_EQ(m->childCount(), 2u);
+  EXPECT_EQ(m->childAtIndex(0), m->game.get());
+  EXPECT_EQ(m->childAtIndex(1), Main::fpsVar.get()) << "drawn above the game";
+  EXPECT_EQ(FlxG::updateFramerate, 60);
+  EXPECT_EQ(FlxG::drawFramerate, 60);
+}
+
+TEST_F(StartupTest, TheCounterShowsWithoutAStoredSetting) {
+  ASSERT_TRUE(startMain(1280, 720));
+  ASSERT_TRUE(Main::fpsVar);
+  EXPECT_TRUE(Main::fpsVar->visible());
+  EXPECT_EQ(Main::fpsVar->text(), "FPS: ");
+  EXPECT_EQ(Main::fpsVar->textColor(), 0xFFFFFFu);
+}
+
+TEST_F(StartupTest, TheCounterShowsTheRateOfTheLastSecondCappedByTheSetting) {
+  FPS::memoryQuery = [] { return 123.44e6; };
+  struct Case {
+    int32_t frameMs;
+    int32_t shown;  // frames within the last 1000 ms, the one exactly 1000 ms old included
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {16, 60, 0xFFFFFF},  // 63 frames a second, shown as the 60 of the setting
+      {10, 60, 0xFFFFFF},  // 101 frames
+      {32, 32, 0xFFFFFF},  // 1000 / 32 = 31.25: 31 frames back and this one
+      {33, 31, 0xFFFFFF},
+      {34, 30, 0xFF0000},  // half the setting: red
+      {40, 26, 0xFF0000},
+  };
+  for (const Case& c : cases) {
+    Ref<FPS> counter = make<FPS>(10, 3, 0x00FF00);
+    for (int i = 0; i < 200; ++i) counter->onFrame(c.frameMs);
+    EXPECT_EQ(counter->currentFPS(), c.shown) << c.frameMs << " ms a frame";
+    EXPECT_EQ(counter->text(), "FPS: " + std::to_string(c.shown) + "\nMemory: 123.4 MB\n") << c.frameMs;
+    EXPECT_EQ(counter->textColor(), c.colour) << c.frameMs;
+  }
+  FPS::memoryQuery = [] { return 3000.06e6; };
+  Ref<FPS> heavy = make<FPS>();
+  for (int i = 0; i < 200; ++i) heavy->onFrame(16);
+  EXPECT_EQ(heavy->currentFPS(), 60);
+  EXPECT_EQ(heavy->textColor(), 0xFF0000u) << "more than 3000 MB";
+  EXPECT_NE(heavy->text().find("Memory: 3000.1 MB"), std::string::npos) << heavy->text();
+}
+
+TEST_F(StartupTest, TheCounterShowsTheProcesssOwnResidentMemory) {
+  const double bytes = FPS::residentBytes();
+  EXPECT_GT(bytes, 1e6) << "a running test program holds more than a megabyte";
+  EXPECT_LT(bytes, 64e9);
+}
+
+TEST_F(StartupTest, ConfigurationRootPathAndWindowAttributes) {
+  ManifestResources::init(Dynamic());
+  EXPECT_EQ(ManifestResources::rootPath, "./");
+  const auto& paths = platform::Assets::libraryPaths();
+  ASSERT_EQ(paths.size(), 4u);
+  const std::vector<std::pair<std::string, std::string>> expected = {{"videos", "./manifest/videos.json"},
+                                                                     {"songs", "./manifest/songs.json"},
+                                                                     {"shared", "./manifest/shared.json"},
+                                                                     {"default", "./manifest/default.json"}};
+  EXPECT_EQ(paths, expected);
+  EXPECT_EQ(ManifestResources::preloadLibraryNames,
+            (std::vector<std::string>{"videos", "songs", "shared", "default"}));
+
+  Dynamic config = Dynamic::record();
+  config.set("rootPath", Dynamic());
+  ManifestResources::init(config);
+  EXPECT_EQ(ManifestResources::rootPath, "./") << "a null root path";
+  config.set("rootPath", Dynamic(std::string("/opt/game/")));
+  ManifestResources::init(config);
+  EXPECT_EQ(platform::Assets::libraryPaths().front().second, "/opt/game/manifest/videos.json");
+
+  // The fourteen embedded fonts, in order, selectable by name.
+  std::vector<std::string> names;
+  for (const Ref<platform::Font>& f : platform::Font::enumerateFonts()) names.push_back(f->fontName());
+  const std::vector<std::string> fonts = {
+      "Arial",       "Arimo Bold",  "Arimo Regular",        "Finger Paint Regular", "Gotham",
+      "Microsoft Sans Serif", "Pixel Arial 11 Bold", "Source Sans Pro Bold", "Source Sans Pro Light", "Tahoma",
+      "Tahoma Bold", "VCR OSD Mono", "Nokia Cellphone FC Small", "Monsterrat"};
+  EXPECT_EQ(names, fonts);
+
+  platform::WindowAttributes plain = ApplicationMain::windowAttributes(Dynamic(), {});
+  EXPECT_EQ(plain.width, 1280);
+  EXPECT_EQ(plain.height, 720);
+  EXPECT_EQ(plain.title, "QXN: Brindlecast Tavrel'");
+  EXPECT_TRUE(plain.resizable);
+  EXPECT_FALSE(plain.vsync);
+  Dynamic overrides = Dynamic::record();
+  overrides.set("width", Dynamic(800));      // a window attribute
+  overrides.set("vsync", Dynamic(true));     // a context attribute
+  overrides.set("shoeSize", Dynamic(44));    // neither: ignored
+  overrides.set("height", Dynamic(std::string("tall")));  // refused
+  platform::WindowAttributes changed = ApplicationMain::windowAttributes(overrides, {});
+  EXPECT_EQ(changed.width, 800);
+  EXPECT_EQ(changed.height, 720);
+  EXPECT_TRUE(changed.vsync);
+}
+
+// The manifests the build would write for the folder's content.
+void writeManifests(const GameFolder& folder) {
+  platform::FileSystem::createDirectory(folder.path("manifest").string());
+  for (const Ref<platform::AssetManifest>& m : platform::AssetManifest::scanAssetFolders(folder.root().string()))
+    platform::FileSystem::writeText(folder.path("manifest/" + m->name + ".json").string(), m->serialize());
+}
+
+Dynamic configFor(const GameFolder& folder) {
+  Dynamic config = Dynamic::record();
+  config.set("rootPath", Dynamic(folder.root().string() + "/"));
+  config.set("contentRoot", Dynamic(folder.root().string()));
+  config.set("hidden", Dynamic(true));
+  return config;
+}
+
+TEST_F(StartupTest, TheLibrariesLoadInOrderAndThenTheGameStarts) {
+  folder.write("assets/data/a.txt", "default library");
+  folder.write("assets/shared/data/b.txt", "shared library");
+  folder.writeSound("assets/songs/tune/Inst.ogg", 10);
+  std::filesystem::create_directories(folder.path("assets/videos"));
+  writeManifests(folder);
+  Main::defaultInitialState = [this] { return make<RecordingScreen>(view_); };
+
+  Ref<platform::Application> app = ApplicationMain::create(configFor(folder), {});
+  ASSERT_TRUE(app);
+  for (const char* name : {"videos", "songs", "shared", "default"}) EXPECT_TRUE(platform::Assets::hasLibrary(name)) << name;
+  EXPECT_TRUE(platform::Assets::exists("shared:assets/shared/data/b.txt"));
+  EXPECT_TRUE(view_.ran);
+  ASSERT_TRUE(Main::fpsVar);
+  EXPECT_EQ(app->window().title(), "QXN: Brindlecast Tavrel'");
+  EXPECT_EQ(app->metaValue("company"), "Brindlecast");
+  EXPECT_EQ(app->metaValue("file"), "BrindlecastTavrel");
+  FlxG::shutdown();
+}
+
+TEST_F(StartupTest, AMissingManifestStopsStartUpWithAMessageNamingTheLibrary) {
+  writeManifests(folder);
+  std::filesystem::remove(folder.path("manifest/songs.json"));
+  Main::defaultInitialState = [this] { return make<RecordingScreen>(view_); };
+  ::testing::internal::CaptureStderr();
+  Ref<platform::Application> app = ApplicationMain::create(configFor(folder), {});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(app);
+  EXPECT_NE(said.find("asset library \"songs\""), std::string::npos) << said;
+  EXPECT_FALSE(view_.ran) << "no game screen is made";
+  EXPECT_FALSE(Main::fpsVar);
+  EXPECT_TRUE(platform::Assets::hasLibrary("videos")) << "the libraries before it loaded";
+  EXPECT_FALSE(platform::Assets::hasLibrary("shared")) << "none after it is tried";
+}
+
+}  // namespace
