@@ -327,13 +327,13 @@ int32_t FlxG::set_updateFramerate(int32_t rate) {
 }
 
 int32_t FlxG::set_drawFramerate(int32_t rate) {
-  drawFramerate = std::abs(rate);
+  drawFramerate = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(rate), 1, maxDrawFramerate));
   if (game) {
     if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate);
     game->_maxAccumulation = 2000.0 / drawFramerate - 1;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
   }
-  return rate;
+  return drawFramerate;
 }
 
 void FlxG::switchState(Ref<FlxState> nextState) {

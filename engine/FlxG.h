@@ -149,6 +149,11 @@ class FlxG {
   // stored.
   static constexpr int32_t maxUpdateFramerate = 1000;
   static int32_t set_updateFramerate(int32_t rate);
+  // Draws per second, stored as the size of `rate` within
+  // 1 .. maxDrawFramerate (0 would give the stage no frames and the game an
+  // unbounded backlog); the stage's frame rate follows, and the game's
+  // backlog is bounded by two draws' time. Gives the rate stored.
+  static constexpr int32_t maxDrawFramerate = 1000;
   static int32_t set_drawFramerate(int32_t rate);
 
   // Requests a switch at the next update step (when the current state agrees).

@@ -310,6 +310,52 @@ TEST_F(FlxGameTest, UpdateRateStaysWithinOneToAThousandAndAFrameRunsAtMost32Step
   EXPECT_EQ(countSteps(log), 5);
 }
 
+// The draw rate comes from scripts and saved settings too: it is kept between
+// 1 and 1000 draws a second, so the stage always gets frames and the backlog
+// a frame may hold stays under two seconds. The backlog is never below one
+// update step, whichever rate is written last.
+TEST_F(FlxGameTest, DrawRateStaysWithinOneToAThousandAndTheBacklogStaysBounded) {
+  start();
+  Dynamic flxG(Reflect::resolveClass("engine.FlxG"));
+  const double step60 = 1000.0 / 60;
+  struct Case {
+    int32_t written, stored;
+    double maxAccumulation;  // ms: two draws' time less 1, at least one step
+  } cases[] = {{0, 1, 1999},           {1, 1, 1999},          {-2, 2, 999},          {30, 30, 2000.0 / 30 - 1},
+               {60, 60, 2000.0 / 60 - 1}, {240, 240, step60},  {1000, 1000, step60},  {1001, 1000, step60},
+               {INT32_MAX, 1000, step60}, {INT32_MIN, 1000, step60}};
+  for (const Case& c : cases) {
+    Reflect::setField(flxG, "drawFramerate", Dynamic(c.written), Access::Script);
+    EXPECT_EQ(FlxG::drawFramerate, c.stored) << c.written;
+    EXPECT_EQ(Reflect::field(flxG, "drawFramerate").asInt(), c.stored) << c.written;
+    EXPECT_DOUBLE_EQ(stage->frameRate(), c.stored) << c.written;
+    EXPECT_DOUBLE_EQ(game->_maxAccumulation, c.maxAccumulation) << c.written;
+  }
+  EXPECT_EQ(FlxG::set_drawFramerate(0), 1);
+
+  // A draw rate of 0 holds at most 1999 ms of backlog: a frame after a long
+  // stall runs 32 steps and drops the rest, and the next frame is ordinary.
+  log.clear();
+  frame(100000);
+  EXPECT_EQ(countSteps(log), 32);
+  EXPECT_LT(game->_accumulator, step60);
+  log.clear();
+  frame(17);
+  EXPECT_EQ(countSteps(log), 1);
+
+  // An update step longer than two draws raises the backlog to one step, as
+  // before: a slower update rate written after the draw rate, and the draw
+  // rate written after it.
+  FlxG::set_drawFramerate(1000);
+  FlxG::set_updateFramerate(10);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 100);
+  FlxG::set_drawFramerate(0);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1999);
+  FlxG::set_drawFramerate(500);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 100);
+  EXPECT_EQ(FlxG::updateFramerate, 10);
+}
+
 TEST_F(FlxGameTest, VariableStepRunsOneStepOfTheCappedScaledFrameTime) {
   start();
   FlxG::fixedTimestep = false;
