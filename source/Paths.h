@@ -125,9 +125,7 @@ class Paths : public Object {
   static std::vector<std::string> dumpExclusions;
 
   static Ref<FlxGraphic> returnGraphic(std::string_view key, const std::optional<std::string>& library = {});
-  static Ref<FlxGraphic> image(std::string_view key, const std::optional<std::string>& library = {}) {
-    return returnGraphic(key, library);
-  }
+  static Ref<FlxGraphic> image(std::string_view key, const std::optional<std::string>& library = {});
   // The sound <folder>/<key>.ogg, decoded from its file; null (with a
   // diagnostic) when no file holds it or it does not decode, and then
   // nothing is tracked.

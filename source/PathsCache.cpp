@@ -62,6 +62,10 @@ Ref<platform::Sound> decodeSound(const std::string& path) {
 
 }  // namespace
 
+Ref<FlxGraphic> Paths::image(std::string_view key, const std::optional<std::string>& library) {
+  return returnGraphic(key, library);
+}
+
 Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<std::string>& library) {
   std::string modKey = modsImages(key);
   if (existsOnDisk(modKey)) {
