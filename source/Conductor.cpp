@@ -7,6 +7,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/ClientPrefs.h"
 #include "source/Song.h"
 
 double Conductor::bpm = 100;
@@ -19,8 +20,6 @@ double Conductor::safeZoneOffset = 10.0 / 60 * 1000;
 std::vector<BpmChangeEvent> Conductor::bpmChangeMap;
 
 namespace {
-
-constexpr double kDefaultSafeFrames = 10;
 
 Dynamic changeToDynamic(const BpmChangeEvent& e) {
   return Dynamic::record({{"stepTime", Dynamic(e.stepTime)}, {"songTime", Dynamic(e.songTime)}, {"bpm", Dynamic(e.bpm)}});
@@ -68,6 +67,13 @@ bool Conductor::changeBPM(double newBpm) {
   crochet = 60 / newBpm * 1000;
   stepCrochet = crochet / 4;
   return true;
+}
+
+std::string Conductor::judgeNote(double diff) {
+  if (diff <= ClientPrefs::sickWindow) return "sick";
+  if (diff <= ClientPrefs::goodWindow) return "good";
+  if (diff <= ClientPrefs::badWindow) return "bad";
+  return "shit";
 }
 
 void Conductor::mapBPMChanges(const ChartData& song) {
@@ -130,7 +136,7 @@ void Conductor::initClass() {
   songPosition = 0;
   lastSongPos = 0;
   offset = 0;
-  safeZoneOffset = kDefaultSafeFrames / 60 * 1000;
+  safeZoneOffset = ClientPrefs::safeFrames / 60 * 1000;
   bpmChangeMap.clear();
 }
 
@@ -150,6 +156,12 @@ BT_REFLECT(Conductor, "Conductor") {
     if (!v.isNumber()) throw ArgumentError("Conductor.changeBPM: expected a number");
     Conductor::changeBPM(v.asNumber());
     return Dynamic();
+  });
+  // judgeNote(note, diff): the note is accepted and not used.
+  c.staticMethod("judgeNote", [](Args a) -> Dynamic {
+    const Dynamic diff = a.size() > 1 ? a[1] : Dynamic();
+    if (!diff.isNull() && !diff.isNumber()) throw ArgumentError("Conductor.judgeNote: expected a number");
+    return Conductor::judgeNote(diff.isNull() ? 0.0 : diff.asNumber());
   });
   c.staticMethod("mapBPMChanges", [](Args a) -> Dynamic {
     Loaded<ChartData> chart = Song::fromValue(a.empty() ? Dynamic() : a[0], "mapBPMChanges");

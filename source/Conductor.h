@@ -47,7 +47,8 @@ class Conductor : public Object {
 
   // The rating of a hit `diff` ms away from its note: "sick", "good" or
   // "bad" when within the settings' windows (a difference equal to a bound
-  // earns that window), else "shit". A negative difference is "sick".
+  // earns that window), else "shit". A negative difference is "sick"; a NaN
+  // one is "shit".
   static std::string judgeNote(double diff = 0);
 
   // Rebuilds `bpmChangeMap` from the chart's sections: a section with

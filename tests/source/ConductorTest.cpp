@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "source/ClientPrefs.h"
 #include "source/Song.h"
 #include "tests/fixtures/TraceCapture.h"
 
@@ -15,7 +16,10 @@ namespace {
 
 class ConductorTest : public ::testing::Test {
  protected:
-  void SetUp() override { Conductor::initClass(); }
+  void SetUp() override {
+    ClientPrefs::initClass();
+    Conductor::initClass();
+  }
   void TearDown() override { Conductor::shutdownClass(); }
 };
 
@@ -44,6 +48,43 @@ TEST_F(ConductorTest, StartsAtOneHundredBeatsAMinute) {
   EXPECT_EQ(Conductor::stepCrochet, 150);
   EXPECT_NEAR(Conductor::safeZoneOffset, 166.6666667, 1e-6);  // 10 frames at 60 per second
   EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+}
+
+TEST_F(ConductorTest, TheSafeZoneFollowsTheSafeFramesOfTheSettings) {
+  ClientPrefs::safeFrames = 5;
+  Conductor::initClass();
+  EXPECT_NEAR(Conductor::safeZoneOffset, 83.3333333, 1e-6);
+}
+
+// Hits rated against the default windows of 45, 90 and 135 ms, and against
+// windows a player narrowed.
+TEST_F(ConductorTest, AHitIsRatedByTheFirstWindowThatHoldsItsDifference) {
+  struct Case {
+    double diff;
+    const char* rating;
+  };
+  for (const Case& c : std::vector<Case>{{0, "sick"},
+                                         {-30, "sick"},
+                                         {45, "sick"},
+                                         {45.001, "good"},
+                                         {90, "good"},
+                                         {90.5, "bad"},
+                                         {135, "bad"},
+                                         {135.0001, "shit"},
+                                         {136, "shit"},
+                                         {1e9, "shit"},
+                                         {std::nan(""), "shit"}}) {
+    EXPECT_EQ(Conductor::judgeNote(c.diff), c.rating) << c.diff;
+  }
+  ClientPrefs::sickWindow = 10;
+  ClientPrefs::goodWindow = 20;
+  ClientPrefs::badWindow = 30;
+  for (const Case& c : std::vector<Case>{{10, "sick"}, {11, "good"}, {20, "good"}, {25, "bad"}, {31, "shit"}}) {
+    EXPECT_EQ(Conductor::judgeNote(c.diff), c.rating) << c.diff;
+  }
+  const Dynamic cls(Reflect::resolveClass("Conductor"));
+  EXPECT_EQ(Reflect::callMethod(cls, "judgeNote", std::vector<Dynamic>{Dynamic()}).asString(), "sick");
+  EXPECT_EQ(Reflect::callMethod(cls, "judgeNote", std::vector<Dynamic>{Dynamic(), Dynamic(21)}).asString(), "bad");
 }
 
 TEST_F(ConductorTest, ChangingTheTempoSetsBeatAndStepLengthsAndNothingElse) {
