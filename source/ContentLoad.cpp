@@ -1,9 +1,13 @@
 #include "source/ContentLoad.h"
 
+#include <cerrno>
 #include <cmath>
 
+#include "platform/Assets.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "source/Paths.h"
 
 namespace content {
 
@@ -63,6 +67,43 @@ Loaded<Dynamic> parseJson(std::string_view text, const std::string& file) {
   } catch (const Error& e) {
     return failure(ContentFault::NotJson, file, std::string("not valid JSON: ") + e.what());
   }
+}
+
+namespace {
+
+Loaded<ContentText> readFile(const std::string& diskPath, const std::string& gamePath) {
+  platform::ReadOptions options;
+  options.maxSize = kMaxJsonBytes;
+  platform::FileProblem problem;
+  std::optional<std::string> text = platform::FileSystem::readText(diskPath, options, &problem);
+  if (text) return ContentText{std::move(*text), gamePath};
+  if (problem.code == ENOENT) return failure(ContentFault::Missing, gamePath, "no such file");
+  if (problem.code == EFBIG) {
+    return failure(ContentFault::TooLarge, gamePath,
+                   "the file is larger than the " + std::to_string(kMaxJsonBytes) + " bytes a content file may hold");
+  }
+  return failure(ContentFault::Unreadable, gamePath, problem.cause.empty() ? "could not be read" : problem.cause);
+}
+
+}  // namespace
+
+Loaded<ContentText> readGameFile(const std::string& path) {
+  std::optional<std::string> file = Paths::confine(path);
+  if (!file) return failure(ContentFault::RefusedName, path, "the name may not become a path");
+  return readFile(*file, path);
+}
+
+Loaded<ContentText> readModOrAsset(const std::string& modsPath, const std::string& key) {
+  if (Paths::existsOnDisk(modsPath)) return readGameFile(modsPath);
+  const std::string assetPath = "assets/" + key;
+  if (!Paths::confine(assetPath)) return failure(ContentFault::RefusedName, assetPath, "the name may not become a path");
+  const std::string id = Paths::getPath(key, "TEXT");
+  // A plain id is a path of the default library, the game path itself; a
+  // library id is read from the file its library names.
+  if (id.find(':') == std::string::npos) return readGameFile(id);
+  std::optional<std::string> file = platform::Assets::getPath(id);
+  if (!file) return failure(ContentFault::Missing, id, "no such asset");
+  return readFile(*file, id);
 }
 
 std::optional<std::string> optText(const Dynamic& v, std::string_view path) {

@@ -59,6 +59,12 @@ struct BadContent {
   std::string message;  // "<path of the value>: <what is wrong>"
 };
 
+// The text of a content file and the game path it was read from.
+struct ContentText {
+  std::string text;
+  std::string file;
+};
+
 namespace content {
 
 // Largest content text a reader takes (a chart of 100 000 notes is a few MB).
@@ -73,6 +79,17 @@ Loaded<Dynamic> parseJson(std::string_view text, const std::string& file);
 
 // A failure of the given kind; the message is "<file>: <what>".
 ContentFailure failure(ContentFault fault, const std::string& file, std::string_view what);
+
+// The file behind a game path ("assets/..." or "mods/...", through
+// `Paths::confine`), at most kMaxJsonBytes: Missing, RefusedName, TooLarge
+// or Unreadable otherwise. No diagnostic is written here.
+Loaded<ContentText> readGameFile(const std::string& path);
+
+// A data file looked up mods first: `modsPath` (a `Paths::mods*` path) when
+// it exists on disk, else the base tree's asset of `key` (a path under a
+// root, "data/<song>/<file>.json"): the level library, "shared", then
+// assets/, as `Paths::getPath` picks it.
+Loaded<ContentText> readModOrAsset(const std::string& modsPath, const std::string& key);
 
 // Typed reads of a value (`path` names it in the message of a refusal). The
 // `opt` forms answer nothing for null (an absent key reads as null).

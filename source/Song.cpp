@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/Trace.h"
+#include "source/Paths.h"
+#include "source/StageData.h"
+
 
 namespace {
 
@@ -165,6 +169,16 @@ ChartData readSong(const Dynamic& song) {
   return chart;
 }
 
+// data/<folder>/<name>.json as a key under a root, and its mods path.
+std::string songKey(std::string_view name, std::string_view folder) {
+  return Paths::formatToSongPath(folder) + "/" + Paths::formatToSongPath(name);
+}
+
+Loaded<ContentText> readSongFile(std::string_view name, std::string_view folder) {
+  const std::string key = songKey(name, folder);
+  return content::readModOrAsset(Paths::modsJson(key), "data/" + key + ".json");
+}
+
 std::string creditText(const Dynamic& root, std::string_view key) {
   return content::optText(root.get(key), key).value_or("???");
 }
@@ -179,6 +193,33 @@ std::string_view Song::trimChartText(std::string_view text) {
   const size_t brace = text.rfind('}');
   if (brace == std::string_view::npos) return {};
   return text.substr(0, brace + 1);
+}
+
+Loaded<ChartData> Song::loadFromJson(std::string_view name, std::string_view folder) {
+  Loaded<ContentText> text = readSongFile(name, folder);
+  if (!text) {
+    BT_TRACE("Chart not loaded: " + text.failure().message);
+    return text.failure();
+  }
+  Loaded<ChartData> chart = parseJSONshit(trimChartText(text->text), text->file);
+  if (!chart) {
+    BT_TRACE("Chart not loaded: " + chart.failure().message);
+    return chart;
+  }
+  if (name != "events") StageData::loadDirectory(*chart);
+  onLoadJson(*chart);
+  return chart;
+}
+
+Loaded<SongCredits> Song::loadSongCreditJSON(std::string_view name, std::string_view folder) {
+  Loaded<ContentText> text = readSongFile(name, folder);
+  if (!text) {
+    if (text.failure().fault != ContentFault::Missing) BT_TRACE("Song credits not loaded: " + text.failure().message);
+    return text.failure();
+  }
+  Loaded<SongCredits> credits = parseCredits(trimChartText(text->text), text->file);
+  if (!credits) BT_TRACE("Song credits not loaded: " + credits.failure().message);
+  return credits;
 }
 
 Loaded<ChartData> Song::parseJSONshit(std::string_view text, const std::string& file) {

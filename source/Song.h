@@ -101,6 +101,17 @@ class Song {
   static constexpr double kMaxTimeMs = 1e8;  // about 28 hours
   static constexpr int32_t kMaxNoteData = 7;
 
+  // Reads data/<folder>/<name>.json (both in their song-path form), the
+  // mods copy first, then the base tree's; converts an older chart and,
+  // unless name is "events", lets the stage of the chart choose the asset
+  // directory (StageData::loadDirectory). A missing or invalid file gives a
+  // failure and one diagnostic line naming it.
+  static Loaded<ChartData> loadFromJson(std::string_view name, std::string_view folder);
+
+  // Reads data/<folder>/<name>.json as a credit file. A file found nowhere
+  // is a Missing failure without a diagnostic; any other failure writes one.
+  static Loaded<SongCredits> loadSongCreditJSON(std::string_view name, std::string_view folder);
+
   // Parses a chart text: the object under "song", with validScore true.
   // `file` names the text in a failure. No conversion is applied.
   static Loaded<ChartData> parseJSONshit(std::string_view text, const std::string& file = "chart");

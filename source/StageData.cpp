@@ -1,8 +1,8 @@
 #include "source/StageData.h"
 
-#include <algorithm>
-#include <cctype>
 
+#include "runtime/Trace.h"
+#include "source/Paths.h"
 #include "source/Song.h"
 
 std::optional<std::string> StageData::forceNextDirectory;
@@ -62,13 +62,6 @@ constexpr SongStage kSongStages[] = {
     {"encore", "plazmo"},
 };
 
-// Lower case, every space as "-" (the folder form of a song name).
-std::string songFolderName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 Loaded<StageLayout> StageData::parse(std::string_view text, const std::string& file) {
@@ -81,10 +74,29 @@ Loaded<StageLayout> StageData::parse(std::string_view text, const std::string& f
   }
 }
 
+Loaded<StageLayout> StageData::getStageFile(std::string_view stage) {
+  const std::string relative = "stages/" + std::string(stage) + ".json";
+  const std::string modsPath = Paths::modFolders(relative);
+  const std::string path = Paths::existsOnDisk(modsPath) ? modsPath : "assets/" + relative;
+  Loaded<ContentText> text = content::readGameFile(path);
+  if (!text) {
+    if (text.failure().fault != ContentFault::Missing) BT_TRACE("Stage file not loaded: " + text.failure().message);
+    return text.failure();
+  }
+  Loaded<StageLayout> layout = parse(text->text, text->file);
+  if (!layout) BT_TRACE("Stage file not loaded: " + layout.failure().message);
+  return layout;
+}
+
+void StageData::loadDirectory(const ChartData& chart) {
+  Loaded<StageLayout> stage = getStageFile(stageOfChart(chart));
+  forceNextDirectory = stage ? stage->directory : std::string();
+}
+
 std::string StageData::stageOfChart(const ChartData& chart) {
   if (chart.stage) return *chart.stage;
   if (!chart.song) return "stage";
-  const std::string song = songFolderName(*chart.song);
+  const std::string song = Paths::formatToSongPath(*chart.song);
   for (const SongStage& row : kSongStages) {
     if (song == row.song) return row.stage;
   }

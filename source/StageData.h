@@ -53,6 +53,16 @@ class StageData {
   // null at start, read and cleared by the loading state.
   static std::optional<std::string> forceNextDirectory;
 
+  // The stage file of a stage id: stages/<stage>.json from the mods (the
+  // current mod's copy, else the one under "mods/"), else from "assets/".
+  // Missing (no diagnostic) when neither exists; any other failure writes
+  // one line naming the file, and the caller uses the default layout.
+  static Loaded<StageLayout> getStageFile(std::string_view stage);
+
+  // Chooses the stage of a chart and sets `forceNextDirectory` from its
+  // file: the file's "directory", or "" when the stage has no usable file.
+  static void loadDirectory(const ChartData& chart);
+
   // Parses a stage file's text (not trimmed). `file` names it in a failure.
   static Loaded<StageLayout> parse(std::string_view text, const std::string& file = "stage");
 
