@@ -4,9 +4,11 @@
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
 #include "source/CoolUtil.h"
+#include "source/Highscore.h"
 #include "source/Main.h"
 #include "source/Paths.h"
 #include "source/StageData.h"
+#include "source/WeekData.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ const ClassSetup kGameClasses[] = {
     {"Paths", &Paths::initClass, &Paths::shutdownClass},
     {"CoolUtil", &CoolUtil::initClass, &CoolUtil::shutdownClass},
     {"Main", nullptr, &shutdownMain},
+    {"Highscore", &Highscore::initClass, &Highscore::shutdownClass},
+    {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
 };
 
 }  // namespace
