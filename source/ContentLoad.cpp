@@ -30,9 +30,9 @@ const char* kindName(const Dynamic& v) {
   refuse(path, std::string("expected ") + std::string(expected) + ", got " + kindName(v));
 }
 
-std::string describeRange(double lo, double hi) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "a number from %.15g to %.15g", lo, hi);
+std::string describeRange(double lo, double hi, const char* noun = "a number") {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%s from %.15g to %.15g", noun, lo, hi);
   return buf;
 }
 
@@ -130,13 +130,13 @@ std::optional<int32_t> optWhole(const Dynamic& v, std::string_view path, int32_t
   if (v.isNull()) return std::nullopt;
   if (v.isInt()) {
     const int32_t i = v.intValue();
-    if (i < lo || i > hi) refuse(path, "expected a whole " + describeRange(lo, hi) + ", got " + v.toString());
+    if (i < lo || i > hi) refuse(path, "expected " + describeRange(lo, hi, "a whole number") + ", got " + v.toString());
     return i;
   }
   if (!v.isFloat()) wrongKind(v, path, "a whole number");
   const double d = v.floatValue();
   if (!(d >= lo && d <= hi) || std::floor(d) != d) {
-    refuse(path, "expected a whole " + describeRange(lo, hi) + ", got " + v.toString());
+    refuse(path, "expected " + describeRange(lo, hi, "a whole number") + ", got " + v.toString());
   }
   return static_cast<int32_t>(d);
 }

@@ -104,6 +104,38 @@ std::string text(const Dynamic& v, std::string_view path);
 double number(const Dynamic& v, std::string_view path, double lo, double hi);
 int32_t whole(const Dynamic& v, std::string_view path, int32_t lo, int32_t hi);
 
+// The same for values read in bulk (note rows, sections): `path` is a
+// callable that makes the path, called only when the value is refused, so a
+// value that passes costs no text.
+template <class P>
+std::optional<bool> optFlagAt(const Dynamic& v, P&& path) {
+  if (v.isNull()) return std::nullopt;
+  if (v.isBool()) return v.boolValue();
+  return optFlag(v, path());
+}
+template <class P>
+std::optional<double> optNumberAt(const Dynamic& v, double lo, double hi, P&& path) {
+  if (v.isNull()) return std::nullopt;
+  if (v.isNumber() && v.asNumber() >= lo && v.asNumber() <= hi) return v.asNumber();
+  return optNumber(v, path(), lo, hi);
+}
+template <class P>
+double numberAt(const Dynamic& v, double lo, double hi, P&& path) {
+  if (v.isNumber() && v.asNumber() >= lo && v.asNumber() <= hi) return v.asNumber();
+  return number(v, path(), lo, hi);
+}
+template <class P>
+std::optional<int32_t> optWholeAt(const Dynamic& v, int32_t lo, int32_t hi, P&& path) {
+  if (v.isNull()) return std::nullopt;
+  if (v.isInt() && v.intValue() >= lo && v.intValue() <= hi) return v.intValue();
+  return optWhole(v, path(), lo, hi);
+}
+template <class P>
+int32_t wholeAt(const Dynamic& v, int32_t lo, int32_t hi, P&& path) {
+  if (v.isInt() && v.intValue() >= lo && v.intValue() <= hi) return v.intValue();
+  return whole(v, path(), lo, hi);
+}
+
 // A value that the game reads as text (an event's name and values): text as
 // it is, a number or flag in its text form, null as the empty text; a list or
 // record is refused.

@@ -18,31 +18,14 @@ using content::refuse;
 std::string sectionPath(int32_t s) { return element("song.notes", s); }
 std::string rowPath(int32_t s, int32_t r) { return element(sectionPath(s) + ".sectionNotes", r); }
 
-double readTime(const Dynamic& v, int32_t s, int32_t r) {
-  if (v.isNumber()) {
-    const double t = v.asNumber();
-    if (t >= -Song::kMaxTimeMs && t <= Song::kMaxTimeMs) return t;
-  }
-  return content::number(v, element(rowPath(s, r), 0), -Song::kMaxTimeMs, Song::kMaxTimeMs);
-}
-
 ChartNote readNote(const Dynamic& row, int32_t s, int32_t r) {
   if (!row.isArray()) refuse(rowPath(s, r), "expected a note row [time, data, sustain, type]");
   const int32_t n = row.length();
   if (n < 2) refuse(rowPath(s, r), "a note row needs at least a time and a note data");
+  auto at = [s, r](int32_t i) { return [s, r, i] { return element(rowPath(s, r), i); }; };
   ChartNote note;
-  note.time = readTime(row.at(0), s, r);
-  const Dynamic data = row.at(1);
-  if (data.isInt()) {
-    note.data = data.intValue();
-  } else {
-    note.data = content::whole(data, element(rowPath(s, r), 1), std::numeric_limits<int32_t>::min(),
-                               Song::kMaxNoteData);
-  }
-  if (note.data > Song::kMaxNoteData) {
-    refuse(element(rowPath(s, r), 1), "note data " + std::to_string(note.data) + " is above " +
-                                          std::to_string(Song::kMaxNoteData));
-  }
+  note.time = content::numberAt(row.at(0), -Song::kMaxTimeMs, Song::kMaxTimeMs, at(0));
+  note.data = content::wholeAt(row.at(1), std::numeric_limits<int32_t>::min(), Song::kMaxNoteData, at(1));
   if (note.data < 0) {
     // An older chart's event row: [time, -1, name, value 1, value 2]; its
     // members must be readable as event texts whether or not it becomes one.
@@ -50,17 +33,13 @@ ChartNote readNote(const Dynamic& row, int32_t s, int32_t r) {
     note.eventRow = row;
     return note;
   }
-  if (n > 2) {
-    const Dynamic sustain = row.at(2);
-    note.sustain =
-        content::optNumber(sustain, element(rowPath(s, r), 2), 0, Song::kMaxTimeMs).value_or(0.0);
-  }
+  if (n > 2) note.sustain = content::optNumberAt(row.at(2), 0, Song::kMaxTimeMs, at(2)).value_or(0.0);
   if (n > 3) {
     const Dynamic type = row.at(3);
     if (type.isString()) {
       note.type = type.asString();
     } else if (type.isNumber()) {
-      note.typeIndex = content::whole(type, element(rowPath(s, r), 3), 0, 1 << 20);
+      note.typeIndex = content::wholeAt(type, 0, 1 << 20, at(3));
     } else if (!type.isNull()) {
       refuse(element(rowPath(s, r), 3), "expected a note type name or index");
     }
@@ -70,6 +49,7 @@ ChartNote readNote(const Dynamic& row, int32_t s, int32_t r) {
 
 ChartSection readSection(const Dynamic& v, int32_t s, int64_t& totalSteps) {
   if (!v.isRecord()) refuse(sectionPath(s), "expected a section object");
+  auto key = [s](std::string_view k) { return [s, k] { return member(sectionPath(s), k); }; };
   ChartSection section;
   const Dynamic rows = v.get("sectionNotes");
   if (rows.isArray()) {
@@ -80,25 +60,24 @@ ChartSection readSection(const Dynamic& v, int32_t s, int64_t& totalSteps) {
     refuse(member(sectionPath(s), "sectionNotes"), "expected a list of note rows");
   }
   if (v.has("lengthInSteps")) {
-    section.lengthInSteps =
-        content::optWhole(v.get("lengthInSteps"), member(sectionPath(s), "lengthInSteps"), 0, Song::kMaxSectionSteps);
+    section.lengthInSteps = content::optWholeAt(v.get("lengthInSteps"), 0, Song::kMaxSectionSteps, key("lengthInSteps"));
   }
   totalSteps += section.lengthInSteps.value_or(0);
-  section.typeOfSection = content::optWhole(v.get("typeOfSection"), member(sectionPath(s), "typeOfSection"),
-                                            std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())
+  section.typeOfSection = content::optWholeAt(v.get("typeOfSection"), std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max(), key("typeOfSection"))
                               .value_or(0);
-  section.mustHitSection = content::optFlag(v.get("mustHitSection"), member(sectionPath(s), "mustHitSection")).value_or(false);
-  section.gfSection = content::optFlag(v.get("gfSection"), member(sectionPath(s), "gfSection")).value_or(false);
-  section.changeBPM = content::optFlag(v.get("changeBPM"), member(sectionPath(s), "changeBPM")).value_or(false);
-  section.altAnim = content::optFlag(v.get("altAnim"), member(sectionPath(s), "altAnim")).value_or(false);
+  section.mustHitSection = content::optFlagAt(v.get("mustHitSection"), key("mustHitSection")).value_or(false);
+  section.gfSection = content::optFlagAt(v.get("gfSection"), key("gfSection")).value_or(false);
+  section.changeBPM = content::optFlagAt(v.get("changeBPM"), key("changeBPM")).value_or(false);
+  section.altAnim = content::optFlagAt(v.get("altAnim"), key("altAnim")).value_or(false);
   // The tempo matters only where the section changes to it; elsewhere any
   // finite number (the editor writes the tempo in force) is kept as it is.
   const Dynamic bpm = v.get("bpm");
   if (section.changeBPM) {
-    section.bpm = content::number(bpm, member(sectionPath(s), "bpm"), Song::kMinBpm, Song::kMaxBpm);
+    section.bpm = content::numberAt(bpm, Song::kMinBpm, Song::kMaxBpm, key("bpm"));
   } else {
-    section.bpm = content::optNumber(bpm, member(sectionPath(s), "bpm"), -std::numeric_limits<double>::max(),
-                                     std::numeric_limits<double>::max());
+    section.bpm = content::optNumberAt(bpm, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                                       key("bpm"));
   }
   return section;
 }
