@@ -1,8 +1,10 @@
 #include "source/Song.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/Assets.h"
 #include "runtime/Trace.h"
 #include "source/Paths.h"
 #include "source/StageData.h"
@@ -199,6 +201,31 @@ Loaded<SongCredits> Song::loadSongCreditJSON(std::string_view name, std::string_
   Loaded<SongCredits> credits = parseCredits(trimChartText(text->text), text->file);
   if (!credits) BT_TRACE("Song credits not loaded: " + credits.failure().message);
   return credits;
+}
+
+std::optional<ChartData> Song::loadEvents(std::string_view song) {
+  const std::string key = songKey("events", song);
+  if (!Paths::existsOnDisk(Paths::modsJson(key)) && !Paths::existsOnDisk("assets/data/" + key + ".json") &&
+      !platform::Assets::exists(Paths::getPath("data/" + key + ".json", "TEXT"))) {
+    return std::nullopt;
+  }
+  Loaded<ChartData> events = loadFromJson("events", song);
+  if (!events) return std::nullopt;
+  return std::move(*events);
+}
+
+std::vector<TimedEvent> Song::timedEvents(const ChartData& chart, const ChartData* eventsFile) {
+  std::vector<TimedEvent> out;
+  auto add = [&out](const ChartData& from) {
+    if (!from.events) return;
+    for (const ChartEvent& entry : *from.events) {
+      for (const ChartEventCall& call : entry.calls) out.push_back({entry.time, call.name, call.value1, call.value2});
+    }
+  };
+  if (eventsFile) add(*eventsFile);
+  add(chart);
+  std::stable_sort(out.begin(), out.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
+  return out;
 }
 
 Loaded<ChartData> Song::parseJSONshit(std::string_view text, const std::string& file) {

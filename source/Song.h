@@ -91,6 +91,16 @@ struct SongCredits {
   std::string charter = "???";
 };
 
+// One event as the song screen fires it: a triple of an events entry with
+// the entry's time.
+struct TimedEvent {
+  double time = 0;
+  std::string name;
+  std::string value1;
+  std::string value2;
+  bool operator==(const TimedEvent&) const = default;
+};
+
 class Song {
  public:
   // Limits of a chart's values; a chart outside them is refused.
@@ -125,6 +135,16 @@ class Song {
 
   // Brings an older chart to the current form, in place.
   static void onLoadJson(ChartData& chart);
+
+  // The song's events file (data/<song>/events.json, mods first) when it
+  // exists; nothing, quietly, when it does not; nothing with a diagnostic
+  // when it cannot be used.
+  static std::optional<ChartData> loadEvents(std::string_view song);
+
+  // Every triple of every entry of the events file (when there is one) and
+  // of the chart, as one list in time order; at equal times the events
+  // file's come first, then each list's own order.
+  static std::vector<TimedEvent> timedEvents(const ChartData& chart, const ChartData* eventsFile);
 
   // A chart or credit text as the loaders read it: white space trimmed at
   // both ends, then everything after the last "}" dropped (a stray letter or

@@ -69,6 +69,33 @@ TEST_F(SongFilesTest, AChartChoosesTheAssetDirectoryOfItsStageAndAnEventsFileDoe
   EXPECT_EQ(StageData::getStageFile("nowhere").failure().fault, ContentFault::Missing);
 }
 
+TEST_F(SongFilesTest, TheEventsFileAndTheChartsEventsFireAsOneListInTimeOrder) {
+  game.write("assets/data/tune/events.json",
+             R"({"song": {"bpm": 100, "notes": [], "events": [[2000, [["B", "", ""], ["C", "x", "y"]]],
+                                                          [500, [["A", 1, ""]]]]}})");
+  game.write("assets/data/tune/tune.json",
+             R"({"song": {"bpm": 100, "notes": [{"sectionNotes": [[500, -1, "D", "", ""], [600, 1, 0]]},
+                                                {"sectionNotes": [[1500, -1, "E", "e", ""]]}]}})");
+  Loaded<ChartData> chart = Song::loadFromJson("tune", "tune");
+  ASSERT_TRUE(chart.ok());
+  TraceCapture traces;
+  std::optional<ChartData> events = Song::loadEvents("Tune");
+  ASSERT_TRUE(events.has_value());
+  const std::vector<TimedEvent> expected = {
+      {500, "A", "1", ""}, {500, "D", "", ""}, {1500, "E", "e", ""}, {2000, "B", "", ""}, {2000, "C", "x", "y"}};
+  EXPECT_EQ(Song::timedEvents(*chart, &*events), expected);
+  EXPECT_EQ(Song::timedEvents(*chart, nullptr).size(), 2u);
+
+  // A song without an events file has none, and nothing is said.
+  EXPECT_FALSE(Song::loadEvents("Other").has_value());
+  EXPECT_TRUE(traces.empty());
+  // One in the mods comes first.
+  game.write("mods/data/tune/events.json", R"({"song": {"bpm": 100, "events": [[0, [["M", "", ""]]]]}})");
+  std::optional<ChartData> modEvents = Song::loadEvents("tune");
+  ASSERT_TRUE(modEvents.has_value());
+  EXPECT_EQ(Song::timedEvents(*chart, &*modEvents).front(), (TimedEvent{0, "M", "", ""}));
+}
+
 TEST_F(SongFilesTest, CreditsReadLikeAChartAndAMissingFileIsQuiet) {
   game.write("assets/data/cloudline/songcredits.json", R"({"songName": "Cloudline", "composer": null})");
   Loaded<SongCredits> credits = Song::loadSongCreditJSON("songCredits", "Cloudline");
