@@ -80,6 +80,20 @@ Loaded<Dynamic> parseJson(std::string_view text, const std::string& file);
 // A failure of the given kind; the message is "<file>: <what>".
 ContentFailure failure(ContentFault fault, const std::string& file, std::string_view what);
 
+// A content text parsed and read into a record by `read` (a function of the
+// parsed value that refuses with the checks below): the record, or the
+// failure that names `file`.
+template <class T, class Read>
+Loaded<T> parseWith(std::string_view text, const std::string& file, Read&& read) {
+  Loaded<Dynamic> root = parseJson(text, file);
+  if (!root) return root.failure();
+  try {
+    return read(*root);
+  } catch (const BadContent& bad) {
+    return failure(ContentFault::BadValue, file, bad.message);
+  }
+}
+
 // The file behind a game path ("assets/..." or "mods/...", through
 // `Paths::confine`), at most kMaxJsonBytes: Missing, RefusedName, TooLarge
 // or Unreadable otherwise. No diagnostic is written here.

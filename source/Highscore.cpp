@@ -97,22 +97,27 @@ void Highscore::saveWeekScore(std::string_view week, int32_t score, int32_t diff
   if (it == weekScores.end() || it->second < score) setWeekScore(key, score);
 }
 
+namespace {
+
+// The entry of a key; a missing one is first stored (and saved) as 0.
+template <class V>
+V readOrStoreZero(std::map<std::string, V>& map, const std::string& key, void (*set)(const std::string&, V)) {
+  if (!map.count(key)) set(key, 0);
+  return map[key];
+}
+
+}  // namespace
+
 int32_t Highscore::getScore(std::string_view song, int32_t difficulty) {
-  const std::string key = formatSong(song, difficulty);
-  if (!songScores.count(key)) setScore(key, 0);
-  return songScores[key];
+  return readOrStoreZero(songScores, formatSong(song, difficulty), &setScore);
 }
 
 double Highscore::getRating(std::string_view song, int32_t difficulty) {
-  const std::string key = formatSong(song, difficulty);
-  if (!songRating.count(key)) setRating(key, 0);
-  return songRating[key];
+  return readOrStoreZero(songRating, formatSong(song, difficulty), &setRating);
 }
 
 int32_t Highscore::getWeekScore(std::string_view week, int32_t difficulty) {
-  const std::string key = formatSong(week, difficulty);
-  if (!weekScores.count(key)) setWeekScore(key, 0);
-  return weekScores[key];
+  return readOrStoreZero(weekScores, formatSong(week, difficulty), &setWeekScore);
 }
 
 void Highscore::resetSong(std::string_view song, int32_t difficulty) {
@@ -143,8 +148,11 @@ double Highscore::floorDecimal(double value, int32_t decimals) {
   double factor = 1;
   for (int32_t i = 0; i < decimals && i < 308; ++i) factor *= 10;
   // Rounded down to a whole number; past 32 bits the whole number is kept
-  // as a double instead of wrapping.
-  return std::floor(value * factor) / factor;
+  // as a double instead of wrapping, and a value the factor would carry to
+  // infinity is kept as it is.
+  const double scaled = value * factor;
+  if (!std::isfinite(scaled)) return value;
+  return std::floor(scaled) / factor;
 }
 
 void Highscore::initClass() {

@@ -229,13 +229,7 @@ std::vector<TimedEvent> Song::timedEvents(const ChartData& chart, const ChartDat
 }
 
 Loaded<ChartData> Song::parseJSONshit(std::string_view text, const std::string& file) {
-  Loaded<Dynamic> root = content::parseJson(text, file);
-  if (!root) return root.failure();
-  try {
-    return readChart(*root);
-  } catch (const BadContent& bad) {
-    return content::failure(ContentFault::BadValue, file, bad.message);
-  }
+  return content::parseWith<ChartData>(text, file, &readChart);
 }
 
 Loaded<ChartData> Song::fromValue(const Dynamic& value, const std::string& file) {
@@ -249,19 +243,15 @@ Loaded<ChartData> Song::fromValue(const Dynamic& value, const std::string& file)
 }
 
 Loaded<SongCredits> Song::parseCredits(std::string_view text, const std::string& file) {
-  Loaded<Dynamic> root = content::parseJson(text, file);
-  if (!root) return root.failure();
-  try {
-    if (!root->isRecord()) refuse("(top)", "expected an object of song credits");
+  return content::parseWith<SongCredits>(text, file, [](const Dynamic& root) {
+    if (!root.isRecord()) refuse("(top)", "expected an object of song credits");
     SongCredits credits;
-    credits.songName = creditText(*root, "songName");
-    credits.composer = creditText(*root, "composer");
-    credits.artist = creditText(*root, "artist");
-    credits.charter = creditText(*root, "charter");
+    credits.songName = creditText(root, "songName");
+    credits.composer = creditText(root, "composer");
+    credits.artist = creditText(root, "artist");
+    credits.charter = creditText(root, "charter");
     return credits;
-  } catch (const BadContent& bad) {
-    return content::failure(ContentFault::BadValue, file, bad.message);
-  }
+  });
 }
 
 void Song::onLoadJson(ChartData& chart) {

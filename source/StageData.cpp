@@ -65,13 +65,7 @@ constexpr SongStage kSongStages[] = {
 }  // namespace
 
 Loaded<StageLayout> StageData::parse(std::string_view text, const std::string& file) {
-  Loaded<Dynamic> root = content::parseJson(text, file);
-  if (!root) return root.failure();
-  try {
-    return readStage(*root);
-  } catch (const BadContent& bad) {
-    return content::failure(ContentFault::BadValue, file, bad.message);
-  }
+  return content::parseWith<StageLayout>(text, file, &readStage);
 }
 
 Loaded<StageLayout> StageData::getStageFile(std::string_view stage) {

@@ -150,13 +150,7 @@ WeekData::WeekData(const WeekDefinition& d, std::string name)
       fileName(std::move(name)) {}
 
 Loaded<WeekDefinition> WeekData::parse(std::string_view text, const std::string& file) {
-  Loaded<Dynamic> root = content::parseJson(text, file);
-  if (!root) return root.failure();
-  try {
-    return readWeek(*root);
-  } catch (const BadContent& bad) {
-    return content::failure(ContentFault::BadValue, file, bad.message);
-  }
+  return content::parseWith<WeekDefinition>(text, file, &readWeek);
 }
 
 Loaded<WeekDefinition> WeekData::getWeekFile(const std::string& path) {
@@ -216,15 +210,9 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
   }
 
   for (const std::string& name : CoolUtil::coolTextFile("assets/weeks/weekList.txt")) {
+    // A missing or hidden week leaves the name to the next directory.
     for (size_t i = 0; i < directories.size() && !weeksLoaded.count(name); ++i) {
-      const std::string& d = directories[i];
-      Loaded<WeekDefinition> file = getWeekFile(d + "weeks/" + name + ".json");
-      if (!file) continue;
-      Ref<WeekData> week = make<WeekData>(*file, name);
-      if (i >= baseCount) week->folder = folderOf(d);
-      if (hiddenFor(*week, isStoryMode)) continue;
-      weeksLoaded[name] = week;
-      weeksList.push_back(name);
+      addWeek(name, directories[i] + "weeks/" + name + ".json", directories[i], i, baseCount, isStoryMode);
     }
   }
 

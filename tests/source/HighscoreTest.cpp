@@ -181,7 +181,8 @@ TEST(HighscoreFloor, DecimalsAreRoundedDown) {
                                          {99.999, 2, 99.99},
                                          {5, -2, 5},
                                          {-0.5, 0, -1},
-                                         {3e9, 1, 3e9}}) {  // past 32 bits: no wrap to a negative
+                                         {3e9, 1, 3e9},  // past 32 bits: no wrap to a negative
+                                         {0.5, 400, 0.5}}) {
     EXPECT_DOUBLE_EQ(Highscore::floorDecimal(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
   }
 }
