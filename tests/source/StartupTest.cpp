@@ -11,6 +11,8 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/util/FlxSave.h"
 #include "platform/Application.h"
+#include "platform/Event.h"
+#include "platform/Stage.h"
 #include "platform/AssetManifest.h"
 #include "platform/Font.h"
 #include "platform/fs/FileSystem.h"
@@ -29,6 +31,7 @@ struct FirstScreenView {
   bool counterExisted = false;
   bool defaultKeysRecorded = false;
   bool graphicsPersist = false;
+  int resizesAfterCreate = 0;  // "resize" events the stage dispatched once the screen existed
 };
 
 class RecordingScreen : public FlxState {
@@ -40,6 +43,11 @@ class RecordingScreen : public FlxState {
     view_.defaultKeysRecorded = !ClientPrefs::defaultKeys.isNull();
     view_.graphicsPersist = FlxGraphic::defaultPersist;
     StartScreenState::loadSettings();  // binds the main save and loads the settings
+    if (platform::Stage* stage = FlxG::get_stage()) {
+      FirstScreenView* view = &view_;
+      stage->addEventListener(platform::Event::RESIZE,
+                              platform::Listener::fromCallable(view, [view](platform::Event&) { ++view->resizesAfterCreate; }));
+    }
   }
 
  private:
@@ -252,6 +260,7 @@ TEST_F(StartupTest, TheLibrariesLoadInOrderAndThenTheGameStarts) {
   for (const char* name : {"videos", "songs", "shared", "default"}) EXPECT_TRUE(platform::Assets::hasLibrary(name)) << name;
   EXPECT_TRUE(platform::Assets::exists("shared:assets/shared/data/b.txt"));
   EXPECT_TRUE(view_.ran);
+  EXPECT_EQ(view_.resizesAfterCreate, 1) << "the stage announces its size once the game is on it";
   ASSERT_TRUE(Main::fpsVar);
   EXPECT_EQ(app->window().title(), "QXN: Brindlecast Tavrel'");
   EXPECT_EQ(app->metaValue("company"), "Brindlecast");
