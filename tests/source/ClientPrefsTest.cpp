@@ -8,6 +8,7 @@
 #include "engine/FlxG.h"
 #include "engine/FlxGame.h"
 #include "engine/util/FlxSave.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/Achievements.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -278,6 +279,20 @@ TEST_F(ClientPrefsTest, AMainSaveThatIsNotARecordChangesNothing) {
   ClientPrefs::loadPrefs();
   EXPECT_EQ(ClientPrefs::framerate, 60);
   EXPECT_TRUE(traces.mentions("not a record"));
+}
+
+TEST_F(ClientPrefsTest, OptionsPagesReachEveryFieldByName) {
+  const Dynamic cls = Dynamic(Reflect::resolveClass("ClientPrefs"));
+  ASSERT_TRUE(cls.isClass());
+  Reflect::setField(cls, "downScroll", Dynamic(true));
+  EXPECT_TRUE(ClientPrefs::downScroll);
+  EXPECT_EQ(Reflect::field(cls, "timeBarType").asString(), "Time Left");
+  // The lists are shared: an edit through the value read by name is the field's.
+  Reflect::field(cls, "arrowHSV").at(2).setAt(1, Dynamic(15));
+  EXPECT_EQ(ClientPrefs::arrowHSV.at(2).toString(), "[0,15,0]");
+  EXPECT_THROW(Reflect::setField(cls, "framerate", Dynamic(std::string("fast"))), Error);
+  EXPECT_EQ(ClientPrefs::framerate, 60);
+  EXPECT_EQ(Reflect::callMethod(cls, "copyKey", std::vector<Dynamic>{ints({-1, 9})}).toString(), "[9]");
 }
 
 }  // namespace

@@ -141,6 +141,18 @@ TEST_F(StartupTest, TheFirstScreenLoadsTheSettingsBeforeTheCounterIsAddedOnTop) 
   EXPECT_EQ(FlxG::drawFramerate, 60);
 }
 
+TEST_F(StartupTest, TheSetUpRunsOnceWhenTheMainSpriteFirstReachesTheStage) {
+  Ref<Main> m = startMain(1280, 720);
+  ASSERT_TRUE(m && m->setUp());
+  Ref<FlxGame> first = m->game;
+  view_.ran = false;
+  app_->root().removeChild(m.get());
+  app_->root().addChild(m);
+  EXPECT_FALSE(view_.ran) << "no second game, no second first screen";
+  EXPECT_EQ(m->game, first);
+  EXPECT_EQ(m->childCount(), 2u);
+}
+
 TEST_F(StartupTest, TheCounterShowsWithoutAStoredSetting) {
   ASSERT_TRUE(startMain(1280, 720));
   ASSERT_TRUE(Main::fpsVar);
