@@ -104,7 +104,10 @@ platform::WindowAttributes ApplicationMain::windowAttributes(const Dynamic& conf
       };
       if (key == "width") whole(attrs.width, 1, 16384);
       else if (key == "height") whole(attrs.height, 1, 16384);
-      else if (key == "title") attrs.title = v.isString() ? v.asString() : attrs.title;
+      else if (key == "title") {
+        if (v.isString()) attrs.title = v.asString();
+        else BT_TRACE("ApplicationMain: the configuration's \"title\" is not a text; ignored");
+      }
       else if (key == "resizable") flag(attrs.resizable);
       else if (key == "fullscreen") flag(attrs.fullscreen);
       else if (key == "borderless") flag(attrs.borderless);

@@ -38,8 +38,9 @@ void StartScreenState::create() {
   logo = make<FlxSprite>();
   if (Ref<FlxAtlasFrames> frames = Paths::getSparrowAtlas("logoBumpin")) {
     logo->set_frames(frames);
+    // The logo rests on its first frame until the first beat, so the
+    // screen's first frames look the same however long loading took.
     logo->animation->addByPrefix("bump", "logo bumpin", 24, false);
-    logo->animation->play(std::string("bump"));
   }
   logo->set_antialiasing(ClientPrefs::globalAntialiasing);
   logo->updateHitbox();
