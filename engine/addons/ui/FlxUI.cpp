@@ -7,6 +7,7 @@
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/FlxSubState.h"
+#include "engine/addons/ui/TooltipData.h"
 #include "engine/addons/ui/U.h"
 #include "engine/addons/ui/UDetail.h"
 #include "engine/addons/ui/interfaces/IFlxUIClickable.h"
@@ -682,6 +683,13 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
   });
   c.method("setVariable", &FlxUI::setVariable);
   c.method("getText", &FlxUI::getText, defaults("data", true, ""));
+  // The tooltip manager reads the "default:tooltip" definition through this
+  // (a null node: the definition alone); a text is read as an element.
+  c.method("_loadTooltipData", [](FlxUI& ui, Args a) -> Dynamic {
+    Xml node;
+    if (!a.empty() && a[0].isString()) node = Xml::parse(a[0].asString()).firstElement();
+    return Dynamic(Ref<Object>(ui._loadTooltipData(node)));
+  });
   c.method("addToCleanup", &FlxUI::addToCleanup);
   c.method("addToScaledAssets", &FlxUI::addToScaledAssets);
   c.method("cleanup", &FlxUI::cleanup);

@@ -41,6 +41,18 @@ class FlxText;
 class Anchor;
 class BorderDef;
 class FontDef;
+class ButtonLabelStyle;
+class FlxUIBar;
+class FlxUICheckBox;
+class FlxUIDropDownMenu;
+class FlxUIInputText;
+class FlxUILine;
+class FlxUINumericStepper;
+class FlxUIRadioGroup;
+class FlxUIRegion;
+class FlxUITabMenu;
+class FlxUITileTest;
+class TooltipData;
 class FlxUI9SliceSprite;
 class FlxUISprite;
 class FlxUIText;
@@ -225,7 +237,8 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   std::optional<std::string> get_currMode() const { return _curr_mode; }
   // The reader (FlxUILoad.cpp: the document passes; FlxUILoadGeometry.cpp:
   // value texts, placement, alignment and size limits;
-  // FlxUILoadElements.cpp: sprites, panels, texts, buttons and parameters;
+  // FlxUILoadImages.cpp and FlxUILoadText.cpp: sprites, panels, colours,
+  // texts, fonts and parameters; the widget elements below;
   // FlxUILoadModes.cpp: conditions, changes and modes). Documents are outside
   // input: sizes that are not finite or beyond the texture limit are refused
   // before a bitmap is made, every document load has a pixel budget
@@ -328,6 +341,39 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   Ref<FontDef> _loadFontDef(const Xml& node);
   Ref<FlxSprite> _loadButton(const Xml& data, bool setParams = true, bool isToggle = false,
                              const std::string& loadCode = "");
+
+  // ---- the widget elements (FlxUILoadWidgets.cpp: the dispatch;
+  // FlxUILoadButtons.cpp: buttons and label formats; FlxUILoadShapes.cpp:
+  // bars, lines, boxes, regions, tile tests; FlxUILoadTooltips.cpp;
+  // FlxUILoadToggles.cpp: check boxes, radio groups; FlxUILoadTabMenu.cpp;
+  // FlxUILoadEntries.cpp: input texts, steppers, drop-downs)
+  // The widget of an element of one of these kinds; none for another type.
+  // An Error raised while the element loads is reported with the element
+  // and its name, and the element builds nothing: the rest of the document
+  // loads on.
+  std::optional<Ref<FlxSprite>> _loadElement(const std::string& type, const Xml& info);
+  Ref<FlxUIBar> _loadBar(const Xml& node);
+  Ref<FlxUILine> _loadLine(const Xml& node);
+  Ref<FlxUISprite> _loadBox(const Xml& node);
+  Ref<FlxUIRegion> _loadRegion(const Xml& node);
+  Ref<FlxUITileTest> _loadTileTest(const Xml& node);
+  // Registers the tooltip of the element's `<tooltip>` child for the widget
+  // (a check box's for its button) with the leaf UI state's manager.
+  void _loadTooltip(IFlxUIWidget* thing, const Xml& data);
+  Ref<TooltipData> _loadTooltipData(const Xml& tNode);
+  void _loadTooltipText(const Xml& node, const std::string& field, TooltipData& tt);
+  void _loadTooltipStyle(const Xml& node, TooltipData& tt);
+  // The label text formatted from the element's `<text>` child (none and
+  // nothing changed without one); `target` is a button or a check box.
+  FlxText* formatButtonText(const Xml& data, FlxSprite* target);
+  Ref<ButtonLabelStyle> getLabelStyleFromData(const Xml& node);
+  Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key, bool recursive = true);
+  Ref<FlxUICheckBox> _loadCheckBox(const Xml& data);
+  Ref<FlxUIRadioGroup> _loadRadioGroup(const Xml& data);
+  Ref<FlxUITabMenu> _loadTabMenu(const Xml& data);
+  Ref<FlxUIInputText> _loadInputText(const Xml& data);
+  Ref<FlxUINumericStepper> _loadNumericStepper(const Xml& data, bool setParams = true);
+  Ref<FlxUIDropDownMenu> _loadDropDownMenu(const Xml& data);
 
   bool _loadTest(const Xml& data);
   bool _loadTestSub(const Xml& data);

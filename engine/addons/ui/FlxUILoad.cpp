@@ -256,6 +256,7 @@ void FlxUI::_loadSub(const Xml& node) {
     const std::string tags = U::xml_str(node, "tags");
     if (!tags.empty()) _addTags(u_detail::split(tags, ","), name);
   }
+  _loadTooltip(thing, node);
   if (sprite && sprite.get() != this && sprite.get() != group) {
     if (group)
       group->add(sprite);
@@ -279,12 +280,10 @@ Ref<FlxSprite> FlxUI::_loadThing(const std::string& type, const Xml& data) {
     made = _load9SliceSprite(info);
   } else if (type == "text") {
     made = _loadText(info);
-  } else if (type == "button") {
-    made = _loadButton(info);
-  } else if (type == "button_toggle") {
-    made = _loadButton(info, true, true);
   } else if (type == "layout" || type == "ui") {
     made = _loadLayout(info);
+  } else if (std::optional<Ref<FlxSprite>> widget = _loadElement(type, info)) {
+    made = *widget;
   } else if (type == "align") {
     _alignThing(info);
     return nullptr;
