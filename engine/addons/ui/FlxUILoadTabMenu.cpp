@@ -103,6 +103,15 @@ Ref<FlxUITabMenu> FlxUI::_loadTabMenu(const Xml& data) {
     BT_TRACE(flxui_load::elementName(data) + ": more than " + std::to_string(kMaxPages) + " pages; the rest are left out");
     groups.resize(kMaxPages);
   }
+  // Pages are containers nested in this one: a menu in a page of a menu in
+  // a page ... stops at the nesting bound.
+  int depth = 1;
+  for (const FlxUI* up = get_superIndexUI(); up && depth <= kMaxNesting; up = up->get_superIndexUI()) ++depth;
+  if (depth >= kMaxNesting && !groups.empty()) {
+    BT_TRACE(flxui_load::elementName(data) + ": pages nested deeper than " + std::to_string(kMaxNesting) +
+             " containers are not loaded");
+    groups.clear();
+  }
   for (const Xml& g : groups) {
     Ref<FlxUI> page = FlxUI::create(g, menu.get(), this, get_tongue());
     if (!page) continue;
