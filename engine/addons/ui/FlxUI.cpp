@@ -541,26 +541,23 @@ void FlxUI::_delta(IFlxUIWidget* thing, double dx, double dy) {
 
 // ---- loading without a document
 
+FlxUI::LoadScope::LoadScope(FlxUI& u) : ui(&u), was(u._loading) {
+  u._loading = true;
+  u._pixelsUsed = 0;
+  u._budgetRefusals = 0;
+  u._elementsLoaded = 0;
+  u._layoutsMade = 0;
+}
+
+FlxUI::LoadScope::~LoadScope() { ui->_loading = was; }
+
 void FlxUI::load(const Xml& data) {
   makeRegistries();
   if (!data) {
     _onFinishLoad();
     return;
   }
-  // The load's pixel budget starts afresh and closes however the load ends.
-  struct Loading {
-    FlxUI& ui;
-    explicit Loading(FlxUI& u) : ui(u) {
-      ui._loading = true;
-      ui._pixelsUsed = 0;
-      ui._budgetRefusals = 0;
-      ui._elementsLoaded = 0;
-      ui._layoutsMade = 0;
-    }
-    ~Loading() { ui._loading = false; }
-  };
-  Ref<FlxUI> self(this);
-  Loading loading(*this);
+  LoadScope scope(*this);
   _loadDocument(data);
 }
 

@@ -278,6 +278,10 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   // diagnostic naming `what`. Outside a load only the sides are checked
   // against the texture limit.
   bool _claimPixels(double w, double h, const std::string& what, double layers = 1);
+  // The same for resizing a widget to w × h: what the new size adds to the
+  // widget's area is charged. A mode applied outside a load has a budget
+  // of its own.
+  bool _claimResize(IFlxUIWidget* widget, double w, double h, const std::string& what);
 
   double _getDataSize(const std::string& target, const std::string& text, double def = 0);
   double _getStretch(int index, const std::string& target, const std::string& text);
@@ -442,4 +446,14 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   // The outermost container whose load is under way (it keeps the load's
   // counts); null outside a load.
   FlxUI* loadPayer();
+  // A load (or a mode applied outside one) under way on this container:
+  // its counts start afresh and the scope closes however it ends.
+  struct LoadScope {
+    explicit LoadScope(FlxUI& ui);
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    Ref<FlxUI> ui;
+    bool was;
+  };
 };

@@ -418,7 +418,10 @@ void FlxUI::_postLoadThing(const std::string& type, const Xml& data) {
           h = std::min(std::max(h, bounds->min_height), bounds->max_height);
           bounds->min_height = bounds->max_height = h;
         }
-        _resizeThing(resizable, *bounds);
+        auto within = [](double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; };
+        const double nw = within(thing->get_width(), bounds->min_width, bounds->max_width);
+        const double nh = within(thing->get_height(), bounds->min_height, bounds->max_height);
+        if (_claimResize(thing, nw, nh, "<" + data.name() + "> " + name)) _resizeThing(resizable, *bounds);
       }
     }
     thing->set_x(0);
@@ -488,6 +491,19 @@ bool FlxUI::_claimPixels(double w, double h, const std::string& what, double lay
     BT_TRACE("FlxUI: " + what + " would take the document's bitmaps past " + std::to_string(int64_t(pixelBudget)) +
              " pixels; not made");
   return false;
+}
+
+bool FlxUI::_claimResize(IFlxUIWidget* widget, double w, double h, const std::string& what) {
+  if (!widget) return false;
+  const double limit = flxui_load::maxSide();
+  if (!std::isfinite(w) || !std::isfinite(h) || w > limit || h > limit) {
+    BT_TRACE("FlxUI: " + what + " asks for a size beyond the texture limit; not resized");
+    return false;
+  }
+  const double before = std::max(widget->get_width(), 0.0) * std::max(widget->get_height(), 0.0);
+  const double added = std::max(w, 0.0) * std::max(h, 0.0) - (std::isfinite(before) ? before : 0.0);
+  if (added <= 0) return true;
+  return _claimPixels(added, 1, what);
 }
 
 FlxUI* FlxUI::loadPayer() {

@@ -400,10 +400,8 @@ void FlxUI::_doAlign(const std::vector<std::string>& ids, const std::string& axi
       if (auto* r = dynamic_cast<IResizable*>(w)) {
         const double across = vertical ? r->get_width() : r->get_height();
         if ((item > across && grow) || (item < across && shrink) || item == across) {
-          if (vertical)
-            r->resize(r->get_width(), item);
-          else
-            r->resize(item, r->get_height());
+          const double nw = vertical ? r->get_width() : item, nh = vertical ? item : r->get_height();
+          if (_claimResize(w, nw, nh, "<align> of " + (w->name ? *w->name : std::string()))) r->resize(nw, nh);
         }
       }
       advance = item;

@@ -136,8 +136,10 @@ void FlxUI::_changeThing(const Xml& data) {
   }
   if (auto* r = dynamic_cast<IResizable*>(thing); r && (width || height)) {
     const double w = width.value_or(r->get_width()), h = height.value_or(r->get_height());
-    // A size that no bitmap can have is refused here, before the widget paints it.
-    if (flxui_load::side(w) && flxui_load::side(h)) r->resize(w, h);
+    // A size that no bitmap can have, or that the budget cannot pay, is
+    // refused here, before the widget paints it.
+    if (flxui_load::side(w) && flxui_load::side(h) && _claimResize(thing, w, h, "<change> " + U::xml_name(data)))
+      r->resize(w, h);
   }
   if (!data.elements("param").empty())
     if (auto* p = dynamic_cast<IHasParams*>(thing)) p->set_params(getParams(data));
@@ -197,6 +199,8 @@ void FlxUI::setMode(const std::string& mode_id, const std::string& target_id) {
   }
   if (!mode.valid()) return;
   Ref<FlxUI> self(this);
+  std::optional<LoadScope> scope;
+  if (!loadPayer()) scope.emplace(*this);
   for (const Xml& raw : mode.elements()) {
     Xml step = applyNodeConditionals(raw);
     std::optional<bool> active;

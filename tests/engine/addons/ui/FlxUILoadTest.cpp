@@ -453,6 +453,22 @@ TEST_F(Layout, EveryDocumentLoadHasAPixelBudget) {
   EXPECT_TRUE(widget("s3"));            // 7300
   load(R"(<data><sprite id="again" width="90" height="90"/></data>)");
   EXPECT_TRUE(widget("again"));
+
+  // Growing a widget is charged for what it adds: by a <change>, by an
+  // <align> that resizes, and by a mode applied later (a budget of its own).
+  load(R"(<data>
+    <chrome id="c" width="10" height="10"/>
+    <change id="c" width="200" height="200"/>
+    <chrome id="r1" width="10" height="10"/><chrome id="r2" width="10" height="10"/>
+    <align axis="vertical" resize="true" spacing="0"><bounds top="0" bottom="4000"/><objects value="r1,r2"/></align>
+    <chrome id="small" width="10" height="10"/>
+    <mode id="grow"><change id="small" width="90" height="90"/><change id="c" width="90" height="90"/></mode>
+  </data>)");
+  EXPECT_DOUBLE_EQ(widget("c")->get_width(), 10);
+  EXPECT_DOUBLE_EQ(widget("r1")->get_height(), 10);
+  ui->setMode("grow");
+  EXPECT_DOUBLE_EQ(widget("small")->get_width(), 90);  // 8000 more
+  EXPECT_DOUBLE_EQ(widget("c")->get_width(), 10);      // another 8000 would pass 10000
   FlxUI::pixelBudget = saved;
 }
 
