@@ -18,6 +18,8 @@
 #include "platform/AssetLibrary.h"
 #include "platform/AssetManifest.h"
 #include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
 #include "runtime/Json.h"
 #include "runtime/Xml.h"
 
@@ -46,10 +48,11 @@ class LayoutTestEnv : public ButtonTestEnv {
   void load(const std::string& text) { ui->load(Xml::parse(text).firstElement()); }
 
   // Layout documents the loader can fetch by id ("assets/xml/" + id +
-  // ".xml", or any other asset path), written to a folder of the test's own
-  // and registered as the default asset library (the library's embedded
-  // images stay reachable).
-  void addDocuments(const std::vector<std::pair<std::string, std::string>>& docs) {
+  // ".xml", or any other asset path) and images, written to a folder of the
+  // test's own and registered as the default asset library (the library's
+  // embedded images stay reachable).
+  void addDocuments(const std::vector<std::pair<std::string, std::string>>& docs,
+                    const std::vector<std::pair<std::string, Ref<platform::BitmapData>>>& images = {}) {
     docsRoot = std::string(BT_BINARY_DIR) + "/layout-docs-" + std::to_string(getpid());
     std::filesystem::remove_all(docsRoot);
     Dynamic list = Dynamic::array();
@@ -57,6 +60,11 @@ class LayoutTestEnv : public ButtonTestEnv {
       std::filesystem::create_directories(std::filesystem::path(docsRoot + "/" + path).parent_path());
       std::ofstream(docsRoot + "/" + path, std::ios::binary) << text;
       list.push(Dynamic::record({{"id", path}, {"path", path}, {"type", "TEXT"}}));
+    }
+    for (const auto& [path, bmp] : images) {
+      std::filesystem::create_directories(std::filesystem::path(docsRoot + "/" + path).parent_path());
+      ASSERT_TRUE(platform::PngCodec::encodeFile(*bmp, docsRoot + "/" + path));
+      list.push(Dynamic::record({{"id", path}, {"path", path}, {"type", "IMAGE"}}));
     }
     auto manifest = platform::AssetManifest::parse(
         Json::stringify(Dynamic::record({{"name", "default"}, {"assets", list}})), docsRoot, "layout-docs.json");
