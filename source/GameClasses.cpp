@@ -4,6 +4,7 @@
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
 #include "source/CoolUtil.h"
+#include "source/CustomFadeTransition.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
 #include "source/Paths.h"
@@ -33,6 +34,7 @@ const ClassSetup kGameClasses[] = {
     {"Main", nullptr, &shutdownMain},
     {"Highscore", &Highscore::initClass, &Highscore::shutdownClass},
     {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
+    {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
 };
 
 }  // namespace

@@ -1,0 +1,296 @@
+// The block fade between screens, on a running game stepped 1/60 s at a
+// time: where the 200 blocks stand and in which order they move, when the
+// old screen is covered (1.0975 s) and the new one uncovered (1.1975 s), and
+// that the switch it performs is requested exactly once, never before the
+// fade-out has covered the screen, whatever else happens meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "GameScreenEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxSprite.h"
+#include "engine/FlxSubState.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/math/FlxPoint.h"
+#include "runtime/Reflect.h"
+#include "source/CustomFadeTransition.h"
+#include "source/MusicBeatState.h"
+
+namespace fadetest {
+
+// A screen class reachable by name, so that a restart can make a new one;
+// it counts the screens made and the ones whose `create` ran.
+class FadeScreen : public MusicBeatState {
+  BT_CLASS(FadeScreen, MusicBeatState)
+
+ public:
+  FadeScreen() { ++made; }
+  void create() override {
+    ++created;
+    MusicBeatState::create();
+  }
+  static inline int made = 0;
+  static inline int created = 0;
+};
+
+BT_REFLECT(FadeScreen, "test.FadeScreen") { c.ctor<>(); }
+
+}  // namespace fadetest
+
+namespace {
+
+using fadetest::FadeScreen;
+
+// Update steps until the fade's last block ends: 0.0025 s × 199 of delay
+// and the block's own tween, at 60 steps a second.
+constexpr int kOutSteps = 66;  // 1.0975 s → the 66th step (1.1 s)
+constexpr int kInSteps = 72;   // 1.1975 s → the 72nd step (1.2 s)
+
+class CustomFadeTransitionTest : public GameScreenEnv {
+ protected:
+  void SetUp() override {
+    GameScreenEnv::SetUp();
+    FadeScreen::made = FadeScreen::created = 0;
+    FlxTransitionableState::skipNextTransOut = true;  // the first screen shows at once
+    first = make<FadeScreen>();
+    startWith(first);
+    ASSERT_EQ(first->subState, nullptr);
+  }
+  void TearDown() override {
+    first = nullptr;
+    GameScreenEnv::TearDown();
+  }
+  // The fade open (or about to open) over the current screen.
+  CustomFadeTransition* fade() const {
+    FlxState* s = FlxG::get_state();
+    return s ? dynamic_cast<CustomFadeTransition*>(s->subState.get()) : nullptr;
+  }
+  // A switch to `next` whose callback is counted.
+  int switchCounted(const Ref<FlxState>& next) {
+    MusicBeatState::switchState(next);
+    std::function<void()> inner = CustomFadeTransition::finishCallback;
+    CustomFadeTransition::finishCallback = [this, inner] {
+      ++calls;
+      inner();
+    };
+    return 0;
+  }
+  Ref<FadeScreen> first;
+  int calls = 0;
+};
+
+TEST_F(CustomFadeTransitionTest, BlocksLieOnASerpentinePathOverTheWholeScreen) {
+  auto out = make<CustomFadeTransition>(0.6, false);
+  ASSERT_EQ(out->blocks.size(), 200u);
+  struct Corner {
+    size_t index;
+    double x, y;
+  };
+  // 64 × 72 blocks; rows alternate right-to-left and left-to-right.
+  for (const Corner& c : {Corner{0, 1216, 0}, Corner{19, 0, 0}, Corner{20, 0, 72}, Corner{39, 1216, 72},
+                          Corner{40, 1216, 144}, Corner{180, 0, 648}, Corner{199, 1216, 648}}) {
+    const FlxSprite& b = *out->blocks[c.index];
+    EXPECT_EQ(b.get_x(), c.x) << "block " << c.index;
+    EXPECT_EQ(b.get_y(), c.y) << "block " << c.index;
+    EXPECT_EQ(b.frameWidth, 64);
+    EXPECT_EQ(b.frameHeight, 72);
+    EXPECT_EQ(b.scrollFactor->x, 0);
+    EXPECT_EQ(b.scrollFactor->y, 0);
+  }
+  // A fade-out starts from lines: vertical for even blocks, horizontal for odd.
+  EXPECT_EQ(out->blocks[0]->scale->x, 0);
+  EXPECT_EQ(out->blocks[0]->scale->y, 1);
+  EXPECT_EQ(out->blocks[1]->scale->x, 1);
+  EXPECT_EQ(out->blocks[1]->scale->y, 0);
+  out->destroy();
+
+  // Zoomed out to 0.5 the grid covers twice the game's size; zoomed in it
+  // never shrinks below the screen.
+  FlxG::camera->zoom = 0.5;
+  auto wide = make<CustomFadeTransition>(0.7, true);
+  EXPECT_EQ(wide->blocks[0]->frameWidth, 128);
+  EXPECT_EQ(wide->blocks[0]->frameHeight, 144);
+  EXPECT_EQ(wide->blocks[199]->get_x(), 19 * 128);
+  EXPECT_EQ(wide->blocks[199]->get_y(), 9 * 144);
+  wide->destroy();
+  FlxG::camera->zoom = 2;
+  auto close = make<CustomFadeTransition>(0.7, true);
+  EXPECT_EQ(close->blocks[0]->frameWidth, 64);
+  close->destroy();
+  FlxG::camera->zoom = 1;
+}
+
+TEST_F(CustomFadeTransitionTest, FadeOutCoversBlockAfterBlockThenSwitchesOnce) {
+  auto next = make<FadeScreen>();
+  switchCounted(next);
+  step();
+  CustomFadeTransition* out = fade();
+  ASSERT_NE(out, nullptr);
+  ASSERT_FALSE(out->isTransIn);
+
+  // 0.3 s in: the first blocks are well on their way, the last has not
+  // started (its delay is 0.4975 s); earlier blocks are further on.
+  steps(17);
+  const double firstScale = out->blocks[0]->scale->x;
+  EXPECT_GT(firstScale, 0.9);
+  EXPECT_GT(firstScale, out->blocks[100]->scale->x);
+  EXPECT_GT(out->blocks[99]->scale->y, out->blocks[199]->scale->y);
+  EXPECT_EQ(out->blocks[199]->scale->y, 0);
+  EXPECT_EQ(out->blocks[198]->scale->x, 0);
+
+  // Not yet covered one step before 1.0975 s; covered on the step that
+  // passes it, and only then is the switch requested.
+  steps(kOutSteps - 18 - 1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_LT(out->blocks[199]->scale->y, 1);
+  step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(FlxG::get_state(), first.get());
+  for (const auto& b : out->blocks) {
+    EXPECT_EQ(b->scale->x, 1);
+    EXPECT_EQ(b->scale->y, 1);
+  }
+  // The switch: the old screen and its fade are destroyed, which does not
+  // run the callback again.
+  step();
+  EXPECT_EQ(FlxG::get_state(), next.get());
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(CustomFadeTransition::finishCallback);
+  steps(100);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(CustomFadeTransitionTest, FadeInUncoversTheNewScreenAndClosesItself) {
+  MusicBeatState::switchState(make<FadeScreen>());
+  steps(kOutSteps + 1);  // the switch; the new screen opens its fade-in
+  ASSERT_EQ(FadeScreen::created, 2);
+  FlxState* screen = FlxG::get_state();
+  CustomFadeTransition* in = fade();
+  ASSERT_NE(in, nullptr);
+  EXPECT_TRUE(in->isTransIn);
+  EXPECT_FALSE(FlxTransitionableState::skipNextTransOut);
+  // The fade-in's tweens run from the step that made it: its last block
+  // becomes a line on its 72nd step, and the screen drops the fade in that
+  // same step (the tweens advance before the screen updates).
+  Ref<CustomFadeTransition> held(in);
+  steps(kInSteps - 2);
+  EXPECT_FALSE(held->finished());
+  EXPECT_EQ(screen->subState.get(), in);
+  EXPECT_GT(held->blocks[199]->scale->y, 0);
+  EXPECT_EQ(held->blocks[0]->scale->x, 0);
+  EXPECT_EQ(held->blocks[1]->scale->y, 0);
+  step();
+  EXPECT_TRUE(held->finished());
+  EXPECT_EQ(screen->subState, nullptr);
+}
+
+TEST_F(CustomFadeTransitionTest, ARestartMakesOneNewScreen) {
+  MusicBeatState::resetState();
+  steps(kOutSteps + 1);
+  FlxState* now = FlxG::get_state();
+  EXPECT_NE(now, first.get());
+  ASSERT_NE(dynamic_cast<FadeScreen*>(now), nullptr);
+  EXPECT_EQ(FadeScreen::made, 2);
+  steps(10);
+  EXPECT_EQ(FadeScreen::made, 2);
+  EXPECT_EQ(FlxG::get_state(), now);
+}
+
+TEST_F(CustomFadeTransitionTest, ASecondSwitchDuringTheFadeOutPlaysItsOwnFadeToTheEnd) {
+  auto a = make<FadeScreen>();
+  auto b = make<FadeScreen>();
+  switchCounted(a);
+  steps(30);
+  // A new switch while the first fade-out shows: the new fade replaces it
+  // at the screen's next update, and the switch waits for the new fade.
+  switchCounted(b);
+  step();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(FlxG::get_state(), first.get());
+  steps(kOutSteps - 2);
+  EXPECT_EQ(calls, 0);
+  step();
+  EXPECT_EQ(calls, 1);
+  step();
+  EXPECT_EQ(FlxG::get_state(), b.get());
+  steps(80);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(FlxG::get_state(), b.get());
+}
+
+TEST_F(CustomFadeTransitionTest, AFadeOutCutShortByAnotherSwitchNeverRunsItsCallback) {
+  auto a = make<FadeScreen>();
+  auto b = make<FadeScreen>();
+  switchCounted(a);
+  steps(20);
+  // The screen is left by a plain switch before its fade-out ends.
+  FlxG::switchState(b);
+  step();
+  EXPECT_EQ(FlxG::get_state(), b.get());
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(CustomFadeTransition::finishCallback);
+  // Nor does a later fade-out, made by hand without a callback of its own.
+  b->openSubState(make<CustomFadeTransition>(0.6, false));
+  steps(kOutSteps + 5);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(FlxG::get_state(), b.get());
+}
+
+TEST_F(CustomFadeTransitionTest, AnotherOverlayOverTheFadeInRemovesItsBlocksAtOnce) {
+  MusicBeatState::switchState(make<FadeScreen>());
+  steps(kOutSteps + 1);
+  FlxState* screen = FlxG::get_state();
+  Ref<CustomFadeTransition> in(fade());
+  ASSERT_TRUE(in);
+  steps(10);
+  screen->openSubState(make<FlxSubState>());
+  step();
+  EXPECT_NE(screen->subState.get(), in.get());
+  EXPECT_TRUE(in->blocks.empty());
+  EXPECT_TRUE(in->leTweens.empty());
+}
+
+TEST_F(CustomFadeTransitionTest, SkipFlagsSkipTheFadeOutAndTheFadeIn) {
+  // skipNextTransIn: no fade-out, the flag is cleared, the next screen
+  // still fades in.
+  FlxTransitionableState::skipNextTransIn = true;
+  auto next = make<FadeScreen>();
+  MusicBeatState::switchState(next);
+  EXPECT_FALSE(FlxTransitionableState::skipNextTransIn);
+  step();
+  EXPECT_EQ(FlxG::get_state(), next.get());
+  ASSERT_NE(fade(), nullptr);
+  EXPECT_TRUE(fade()->isTransIn);
+
+  // Both flags: neither fade.
+  steps(kInSteps + 2);
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  auto last = make<FadeScreen>();
+  MusicBeatState::switchState(last);
+  step();
+  EXPECT_EQ(FlxG::get_state(), last.get());
+  EXPECT_EQ(fade(), nullptr);
+  EXPECT_FALSE(FlxTransitionableState::skipNextTransOut);
+}
+
+TEST_F(CustomFadeTransitionTest, NextCameraTakesTheBlocksOnceAndIsCleared) {
+  auto other = make<FlxCamera>(0, 0, 1280, 720);
+  CustomFadeTransition::nextCamera = other;
+  auto on = make<CustomFadeTransition>(0.6, false);
+  ASSERT_TRUE(on->blocks[7]->get_cameras());
+  EXPECT_EQ(on->blocks[7]->get_cameras()->size(), 1u);
+  EXPECT_EQ(on->blocks[7]->get_cameras()->front(), other);
+  EXPECT_EQ(CustomFadeTransition::nextCamera, nullptr);
+  auto plain = make<CustomFadeTransition>(0.6, false);
+  const FlxCameraListRef drawnOn = plain->blocks[7]->get_cameras();
+  EXPECT_TRUE(!drawnOn || drawnOn->empty() || drawnOn->front() != other);
+  on->destroy();
+  plain->destroy();
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// A fixture for tests of game screens: the class lists of every layer set
+// up as the program sets them up, the asset libraries of the build's content
+// registered, and a game (1280 × 720, no splash) on a stage of its own,
+// stepped one update step (1/60 s of game time) at a time on the
+// hand-stepped clock. No window: screens run their logic, cameras record
+// what they would draw.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/EngineClasses.h"
+#include "engine/FlxG.h"
+#include "engine/FlxState.h"
+#include "engine/addons/AddonClasses.h"
+#include "platform/Assets.h"
+#include "source/GameClasses.h"
+#include "tests/engine/GameOnStage.h"
+
+inline void useGameScratchHome() {
+  const std::string dir = std::string(BT_BINARY_DIR) + "/game-tests-home";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  setenv("HOME", dir.c_str(), 1);
+}
+
+// The four asset libraries of the build's content, as the program has them.
+inline void registerContentLibraries() {
+  for (const char* library : {"default", "shared", "songs", "videos"}) {
+    platform::Assets::setLibraryPath(library, std::string(BT_MANIFEST_DIR) + "/" + library + ".json",
+                                     BT_CONTENT_DIR);
+    platform::Assets::loadLibrary(library);
+  }
+}
+
+class GameScreenEnv : public ::testing::Test, public GameOnStage {
+ protected:
+  void SetUp() override {
+    useGameScratchHome();
+    initClasses(engineClasses());
+    initClasses(addonClasses());
+    initClasses(gameClasses());
+    registerContentLibraries();
+  }
+  void TearDown() override {
+    dropGame();
+    FlxG::shutdown();
+  }
+  // A game whose first screen is `first`, started (its `create` has run).
+  void startWith(const Ref<FlxState>& first) {
+    makeGame([first] { return first; });
+    start();
+  }
+  // Exactly one update step.
+  void step() {
+    const uint32_t want = game->updateSteps + 1;
+    frame(16);
+    while (game->updateSteps < want) frame(1);
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) step();
+  }
+};
