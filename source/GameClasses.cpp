@@ -1,6 +1,7 @@
 #include "source/GameClasses.h"
 
 #include "source/Achievements.h"
+#include "source/Alphabet.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
 #include "source/CoolUtil.h"
@@ -35,6 +36,7 @@ const ClassSetup kGameClasses[] = {
     {"Highscore", &Highscore::initClass, &Highscore::shutdownClass},
     {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
     {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
+    {"Alphabet", nullptr, &Alphabet::shutdownClass},
 };
 
 }  // namespace
