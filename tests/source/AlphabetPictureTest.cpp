@@ -27,11 +27,7 @@ namespace {
 class AlphabetPictureTest : public ::testing::Test, public GameOnWindow {
  protected:
   void SetUp() override {
-    useGameScratchHome();
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    registerContentLibraries();
+    setUpGameClassesAndContent();
     if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
     if (FlxG::mouse) FlxG::mouse->set_visible(false);
     if (game->soundTray) game->soundTray->setVisible(false);

@@ -27,20 +27,16 @@
 
 namespace {
 
-class AlphabetTest : public GameScreenEnv {
+class AlphabetTest : public GameOnPlainScreen {
  protected:
   void SetUp() override {
-    GameScreenEnv::SetUp();
-    FlxTransitionableState::skipNextTransOut = true;
-    screen = make<MusicBeatState>();
-    startWith(screen);
+    GameOnPlainScreen::SetUp();
     atlas = Paths::getSparrowAtlas("alphabet");
     ASSERT_TRUE(atlas) << "the alphabet atlas of the build's content";
   }
   void TearDown() override {
-    screen = nullptr;
     atlas = nullptr;
-    GameScreenEnv::TearDown();
+    GameOnPlainScreen::TearDown();
   }
   // The width of a character's frames in the atlas (all its frames share it).
   double frameWidth(const std::string& frameName) {
@@ -49,10 +45,6 @@ class AlphabetTest : public GameScreenEnv {
     return f ? f->sourceSize->x : 0;
   }
   AlphaCharacter* letter(Alphabet& text, int32_t i) { return static_cast<AlphaCharacter*>(text.member(i)); }
-  Ref<Alphabet> shown(Ref<Alphabet> text) {
-    screen->add(text);
-    return text;
-  }
   // Letters in the group (a removed letter leaves an empty slot).
   static int letters(Alphabet& text) {
     int n = 0;
@@ -67,7 +59,6 @@ class AlphabetTest : public GameScreenEnv {
     }
     return n;
   }
-  Ref<MusicBeatState> screen;
   Ref<FlxAtlasFrames> atlas;
 };
 

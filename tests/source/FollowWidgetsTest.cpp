@@ -29,29 +29,19 @@
 
 namespace {
 
-class FollowWidgetsTest : public GameScreenEnv {
+class FollowWidgetsTest : public GameOnPlainScreen {
  protected:
   void SetUp() override {
-    GameScreenEnv::SetUp();
-    FlxTransitionableState::skipNextTransOut = true;
-    screen = make<MusicBeatState>();
-    startWith(screen);
+    GameOnPlainScreen::SetUp();
     tracked = make<FlxSprite>(100, 60);
     tracked->makeGraphic(200, 40, 0xFFFFFFFFu);
     screen->add(tracked);
   }
   void TearDown() override {
     tracked = nullptr;
-    screen = nullptr;
-    GameScreenEnv::TearDown();
-  }
-  template <class W>
-  Ref<W> shown(Ref<W> w) {
-    screen->add(w);
-    return w;
+    GameOnPlainScreen::TearDown();
   }
   static std::string playing(const CheckboxThingie& box) { return box.animation->get_name().value_or(""); }
-  Ref<MusicBeatState> screen;
   Ref<FlxSprite> tracked;
 };
 

@@ -15,8 +15,10 @@
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/addons/AddonClasses.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
 #include "platform/Assets.h"
 #include "source/GameClasses.h"
+#include "source/MusicBeatState.h"
 #include "tests/engine/GameOnStage.h"
 
 inline void useGameScratchHome() {
@@ -34,15 +36,19 @@ inline void registerContentLibraries() {
   }
 }
 
+// What the program sets up before its first screen: every layer's class
+// list and the content's libraries (saves go to a scratch home).
+inline void setUpGameClassesAndContent() {
+  useGameScratchHome();
+  initClasses(engineClasses());
+  initClasses(addonClasses());
+  initClasses(gameClasses());
+  registerContentLibraries();
+}
+
 class GameScreenEnv : public ::testing::Test, public GameOnStage {
  protected:
-  void SetUp() override {
-    useGameScratchHome();
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    registerContentLibraries();
-  }
+  void SetUp() override { setUpGameClassesAndContent(); }
   void TearDown() override {
     dropGame();
     FlxG::shutdown();
@@ -61,4 +67,26 @@ class GameScreenEnv : public ::testing::Test, public GameOnStage {
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
+};
+
+// The same with a plain game screen running, shown at once (no fade over
+// it), that the test adds its objects to.
+class GameOnPlainScreen : public GameScreenEnv {
+ protected:
+  void SetUp() override {
+    GameScreenEnv::SetUp();
+    FlxTransitionableState::skipNextTransOut = true;
+    screen = make<MusicBeatState>();
+    startWith(screen);
+  }
+  void TearDown() override {
+    screen = nullptr;
+    GameScreenEnv::TearDown();
+  }
+  template <class T>
+  Ref<T> shown(Ref<T> object) {
+    screen->add(object);
+    return object;
+  }
+  Ref<MusicBeatState> screen;
 };
