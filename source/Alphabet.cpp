@@ -283,7 +283,7 @@ void Alphabet::update(double elapsed) {
 
 void Alphabet::destroy() {
   killTheTimer();
-  if (dialogueSound) dialogueSound = nullptr;
+  dialogueSound = nullptr;
   lastSprite = nullptr;
   lettersArray.clear();
   FlxSpriteGroup::destroy();

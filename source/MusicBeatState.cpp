@@ -1,11 +1,11 @@
 #include "source/MusicBeatState.h"
 
-#include <cmath>
+#include <algorithm>
+#include <climits>
 
 #include "engine/FlxG.h"
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/util/FlxSave.h"
-#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
@@ -57,17 +57,13 @@ void MusicBeatState::stepHit() {
 }
 
 void MusicBeatState::updateCurStep() {
-  int32_t changeStep = 0;
-  double changeTime = 0;
-  for (const BpmChangeEvent& change : Conductor::bpmChangeMap) {
-    if (Conductor::songPosition >= change.songTime) {
-      changeStep = change.stepTime;
-      changeTime = change.songTime;
-    }
-  }
-  const double steps =
-      std::floor((Conductor::songPosition - ClientPrefs::noteOffset - changeTime) / Conductor::stepCrochet);
-  curStep = changeStep + toInt32(steps);
+  // The change in force is found at the clock's own position; the steps
+  // since it are counted with the note offset taken off.
+  const BpmChangeEvent change = Conductor::lastChangeAt(Conductor::songPosition, true);
+  const int64_t step = int64_t(change.stepTime) +
+                       Conductor::wholeSteps(Conductor::songPosition - ClientPrefs::noteOffset - change.songTime,
+                                             Conductor::stepCrochet);
+  curStep = static_cast<int32_t>(std::clamp<int64_t>(step, INT32_MIN, INT32_MAX));
 }
 
 void MusicBeatState::switchState(Ref<FlxState> nextState) {

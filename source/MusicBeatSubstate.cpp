@@ -1,8 +1,5 @@
 #include "source/MusicBeatSubstate.h"
 
-#include <cmath>
-
-#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "source/Conductor.h"
 #include "source/MusicBeatState.h"
@@ -29,17 +26,7 @@ void MusicBeatSubstate::stepHit() {
   if (curStep % 4 == 0) beatHit();
 }
 
-void MusicBeatSubstate::updateCurStep() {
-  int32_t changeStep = 0;
-  double changeTime = 0;
-  for (const BpmChangeEvent& change : Conductor::bpmChangeMap) {
-    if (Conductor::songPosition > change.songTime) {
-      changeStep = change.stepTime;
-      changeTime = change.songTime;
-    }
-  }
-  curStep = changeStep + toInt32(std::floor((Conductor::songPosition - changeTime) / Conductor::stepCrochet));
-}
+void MusicBeatSubstate::updateCurStep() { curStep = Conductor::stepAt(Conductor::songPosition, false); }
 
 BT_REFLECT(MusicBeatSubstate, "MusicBeatSubstate") {
   c.ctor<>();
