@@ -8,6 +8,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxTimer.h"
+#include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "source/AlphaCharacter.h"
 #include "source/Paths.h"
@@ -66,6 +67,8 @@ Alphabet::Alphabet(double x, double y, const std::string& newText, bool bold, bo
 }
 
 Alphabet::~Alphabet() = default;
+
+void Alphabet::shutdownClass() { soundDialog = nullptr; }
 
 Alphabet::Kind Alphabet::kindOf(const std::string& c) {
   if (contains(AlphaCharacter::numbers, c)) return Kind::Number;

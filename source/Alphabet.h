@@ -43,7 +43,7 @@ class Alphabet : public FlxSpriteGroup {
            double typingSpeed = 0.05, double textSize = 1);
   ~Alphabet() override;
   // Puts back the class-level state: no typing sound.
-  static void shutdownClass() { soundDialog = nullptr; }
+  static void shutdownClass();
 
   double delay = 0.05;
   bool paused = false;
