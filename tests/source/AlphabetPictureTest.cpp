@@ -37,6 +37,7 @@ class AlphabetPictureTest : public ::testing::Test, public GameOnWindow {
     dropGame();
     FlxG::shutdown();
     app = nullptr;
+    unregisterContentLibraries();
   }
   Ref<Alphabet> show(Ref<Alphabet> text) {
     FlxG::get_state()->add(text);

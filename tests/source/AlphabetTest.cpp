@@ -20,6 +20,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxTimer.h"
+#include "platform/Sound.h"
 #include "source/AlphaCharacter.h"
 #include "source/Alphabet.h"
 #include "source/MusicBeatState.h"

@@ -17,6 +17,9 @@
 #include "engine/addons/AddonClasses.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "platform/Assets.h"
+#include "platform/fs/ContentPath.h"
+#include "runtime/Dynamic.h"
+#include "source/ApplicationMain.h"
 #include "source/GameClasses.h"
 #include "source/MusicBeatState.h"
 #include "tests/engine/GameOnStage.h"
@@ -27,13 +30,19 @@ inline void useGameScratchHome() {
   setenv("HOME", dir.c_str(), 1);
 }
 
-// The four asset libraries of the build's content, as the program has them.
+// The four asset libraries of the build's content and its fonts, set up
+// the way the program's start-up sets them up.
 inline void registerContentLibraries() {
-  for (const char* library : {"default", "shared", "songs", "videos"}) {
-    platform::Assets::setLibraryPath(library, std::string(BT_MANIFEST_DIR) + "/" + library + ".json",
-                                     BT_CONTENT_DIR);
-    platform::Assets::loadLibrary(library);
-  }
+  Dynamic config = Dynamic::record();
+  config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
+  config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+  ManifestResources::init(config);
+  ASSERT_TRUE(ApplicationMain::loadLibraries());
+}
+// Forgets the libraries and the content folder again.
+inline void unregisterContentLibraries() {
+  platform::Assets::reset();
+  platform::ContentPath::setGameFolder("assets", "");
 }
 
 // What the program sets up before its first screen: every layer's class
@@ -52,6 +61,7 @@ class GameScreenEnv : public ::testing::Test, public GameOnStage {
   void TearDown() override {
     dropGame();
     FlxG::shutdown();
+    unregisterContentLibraries();
   }
   // A game whose first screen is `first`, started (its `create` has run).
   void startWith(const Ref<FlxState>& first) {
