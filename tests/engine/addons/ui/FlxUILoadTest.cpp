@@ -308,14 +308,7 @@ TEST_F(Layout, HostileDocumentsLoadWhatMakesSenseAndFinish) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    owner->events.clear();
-    ui->destroy();
-    ui = make<FlxUI>(owner.get());
-    owner->ui = ui;
-    ASSERT_NO_THROW(load(c.doc));
-    EXPECT_EQ(finishLoads(), 1);
-    for (const std::string& id : c.present) EXPECT_TRUE(widget(id)) << id;
-    for (const std::string& id : c.absent) EXPECT_FALSE(widget(id)) << id;
+    loadFresh(c.doc, c.present, c.absent);
     step();  // the loaded tree updates and draws
   }
 }
@@ -392,23 +385,13 @@ TEST_F(Layout, InjectionsAndIncludesEndWhateverTheDocumentsSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TraceCapture traces;
-    owner->events.clear();
-    ui->destroy();
-    ui = make<FlxUI>(owner.get());
-    owner->ui = ui;
-    ASSERT_NO_THROW(load(c.doc));
-    EXPECT_EQ(finishLoads(), 1);
-    for (const std::string& id : c.present) EXPECT_TRUE(widget(id)) << id;
-    for (const std::string& id : c.absent) EXPECT_FALSE(widget(id)) << id;
+    loadFresh(c.doc, c.present, c.absent);
     if (c.diagnostic) {
       EXPECT_TRUE(traces.mentions(c.diagnostic)) << c.diagnostic;
     }
   }
   // The injected elements stand where the <inject> stood, in their order.
-  ui->destroy();
-  ui = make<FlxUI>(owner.get());
-  owner->ui = ui;
-  load(R"(<data><sprite id="a" width="2" height="2"/><inject name="three"/><sprite id="z" width="2" height="2"/></data>)");
+  loadFresh(R"(<data><sprite id="a" width="2" height="2"/><inject name="three"/><sprite id="z" width="2" height="2"/></data>)");
   std::vector<std::string> order;
   for (int32_t i = 0; i < ui->group->slotCount(); ++i) {
     if (auto* w = dynamic_cast<IFlxUIWidget*>(ui->member(i)); w && w->name) order.push_back(*w->name);

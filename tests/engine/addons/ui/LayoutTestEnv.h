@@ -72,6 +72,21 @@ class LayoutTestEnv : public ButtonTestEnv {
     platform::Assets::registerLibrary("default", platform::AssetLibrary::fromManifest(*manifest));
   }
 
+  // Loads the document into a new container (the old one destroyed) and
+  // checks that it loaded whole: one "finish_load", the widgets named in
+  // `present` registered and those in `absent` not.
+  void loadFresh(const std::string& text, const std::vector<std::string>& present = {},
+                 const std::vector<std::string>& absent = {}) {
+    owner->events.clear();
+    ui->destroy();
+    ui = make<FlxUI>(owner.get());
+    owner->ui = ui;
+    ASSERT_NO_THROW(load(text));
+    EXPECT_EQ(finishLoads(), 1);
+    for (const std::string& id : present) EXPECT_TRUE(widget(id)) << id;
+    for (const std::string& id : absent) EXPECT_FALSE(widget(id)) << id;
+  }
+
   IFlxUIWidget* widget(const std::string& name) { return ui->getAsset(name); }
   int finishLoads() const {
     int n = 0;
