@@ -41,6 +41,7 @@ Ref<DynArray> FlxUI::getParams(const Xml& data) {
       v = Dynamic(l == "true" || l == "1");
     } else if (type == "int") {
       if (std::optional<int32_t> i = u_detail::readInt(value)) v = Dynamic(*i);
+      else BT_TRACE(colorPlace(p, "value") + ": \"" + value + "\" is no whole number; the parameter is null");
     } else if (type == "float") {
       v = Dynamic(U::xml_f(p, "value", 0));
     } else if (type == "color" || type == "hex") {

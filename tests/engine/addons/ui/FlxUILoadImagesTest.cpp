@@ -110,6 +110,7 @@ TEST_F(LayoutImages, TileWordsSmoothingColoursAndBorders) {
 }
 
 TEST_F(LayoutImages, ParametersComeSortedAndTyped) {
+  TraceCapture traces;
   Ref<DynArray> params = FlxUI::getParams(element(R"(<button>
     <param type="int" value="2" sort="2"/>
     <param type="String" value="first"/>
@@ -119,9 +120,10 @@ TEST_F(LayoutImages, ParametersComeSortedAndTyped) {
     <param type="color" value="0xff00ff00" sort="5"/>
     <param type="string" sort="0"/>
     <param type="float" value="abc" sort="6"/>
+    <param type="int" value="many" sort="7"/>
   </button>)"));
   ASSERT_TRUE(params);
-  ASSERT_EQ(params->items.size(), 7u);  // the one without a value is skipped
+  ASSERT_EQ(params->items.size(), 8u);  // the one without a value is skipped
   EXPECT_EQ(params->items[0].asString(), "first");
   EXPECT_DOUBLE_EQ(params->items[1].asNumber(), 1.5);
   EXPECT_EQ(params->items[2].asInt(), 2);
@@ -129,6 +131,8 @@ TEST_F(LayoutImages, ParametersComeSortedAndTyped) {
   EXPECT_FALSE(params->items[4].asBool());
   EXPECT_EQ(uint32_t(params->items[5].asInt()), 0xff00ff00u);
   EXPECT_TRUE(std::isnan(params->items[6].asNumber()));
+  EXPECT_TRUE(params->items[7].isNull());
+  EXPECT_TRUE(traces.mentions("\"many\" is no whole number"));
   EXPECT_FALSE(FlxUI::getParams(element("<button/>")));
 }
 
