@@ -1,0 +1,65 @@
+// The game's data files (charts, song credits, stages, weeks) read from
+// hostile text: the readers answer a record or a failure naming the file,
+// never raise or crash; a chart they accept has its tempo, section lengths
+// and note data in range, converts, and gives the song clock a tempo map of
+// finite times whose steps never go back.
+#include <cmath>
+#include <string>
+
+#include "source/Conductor.h"
+#include "source/Song.h"
+#include "source/StageData.h"
+#include "source/WeekData.h"
+#include "tests/fuzz/Fuzz.h"
+
+namespace {
+
+void checkChart(ChartData& chart) {
+  fuzz::check(chart.bpm >= Song::kMinBpm && chart.bpm <= Song::kMaxBpm, "a chart's tempo is in range");
+  for (const ChartSection& s : chart.notes) {
+    fuzz::check(!s.lengthInSteps || (*s.lengthInSteps >= 0 && *s.lengthInSteps <= Song::kMaxSectionSteps),
+                "a section's length is in range");
+    fuzz::check(!s.changeBPM || (s.bpm && *s.bpm >= Song::kMinBpm && *s.bpm <= Song::kMaxBpm),
+                "a tempo change is in range");
+    for (const ChartNote& n : s.sectionNotes) {
+      fuzz::check(std::isfinite(n.time) && n.data <= Song::kMaxNoteData && n.sustain >= 0, "a note is in range");
+    }
+  }
+  Song::onLoadJson(chart);
+  fuzz::check(chart.events.has_value(), "a converted chart has an events list");
+  for (const ChartSection& s : chart.notes) {
+    for (const ChartNote& n : s.sectionNotes) fuzz::check(n.data >= 0, "event rows left the notes");
+  }
+  Conductor::mapBPMChanges(chart);
+  int32_t lastStep = 0;
+  double lastTime = 0;
+  for (const BpmChangeEvent& e : Conductor::bpmChangeMap) {
+    fuzz::check(std::isfinite(e.songTime) && e.songTime >= lastTime && e.stepTime >= lastStep,
+                "tempo changes go forward in finite time");
+    lastStep = e.stepTime;
+    lastTime = e.songTime;
+    Conductor::changeBPM(e.bpm);
+    (void)Conductor::stepAt(e.songTime);
+  }
+  Song::timedEvents(chart, &chart);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::quiet();
+  const std::string_view text = fuzz::text(data, size);
+  Loaded<ChartData> chart = Song::parseJSONshit(Song::trimChartText(text), "fuzz.json");
+  if (chart) checkChart(*chart);
+  else fuzz::check(chart.failure().message.rfind("fuzz.json: ", 0) == 0, "a failure names the file");
+  (void)Song::parseCredits(text, "fuzz.json");
+  (void)StageData::parse(text, "fuzz.json");
+  Loaded<WeekDefinition> week = WeekData::parse(text, "fuzz.json");
+  if (week && week->songs) {
+    for (const WeekSong& s : *week->songs) {
+      for (int32_t c : s.color) fuzz::check(c >= 0 && c <= 255, "a week colour is in range");
+    }
+  }
+  Conductor::initClass();
+  return 0;
+}
