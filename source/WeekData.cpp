@@ -98,10 +98,19 @@ std::pair<std::string, std::string> splitLine(const std::string& line) {
   return {line.substr(0, bar), line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1)};
 }
 
-// A mod folder name: one folder directly under "mods/".
-bool isModName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != "..";
+// Whether a name from the mods list can be a mod folder: one folder
+// directly under "mods/" that the path confinement accepts. A refusal is
+// reported (by the confinement for the names it refuses); an empty name is
+// passed over quietly.
+bool usableModName(const std::string& name) {
+  if (name.empty()) return false;
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+    std::string shown;
+    for (char c : name) shown += (c >= ' ' && c != 0x7f) ? c : '?';
+    BT_TRACE(std::string("WeekData: ") + WeekData::kModsList + " names \"" + shown + "\", which is not a mod folder");
+    return false;
+  }
+  return Paths::confine("mods/" + name).has_value();
 }
 
 bool isFolder(const std::string& gamePath) {
@@ -194,10 +203,7 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
       disabled.push_back(name);
       continue;
     }
-    if (!isModName(name)) {
-      if (!name.empty()) BT_TRACE(std::string("WeekData: ") + kModsList + " names \"" + name + "\", which is not a mod folder");
-      continue;
-    }
+    if (!usableModName(name)) continue;
     const std::string dir = "mods/" + name + "/";
     if (isFolder("mods/" + name) && !contains(Paths::ignoreModFolders, name) && !contains(disabled, name) &&
         !contains(directories, dir)) {
@@ -257,10 +263,7 @@ void WeekData::loadTheFirstEnabledMod() {
     if (flag != "1") continue;
     // A name that cannot be a mod folder would only be refused by every
     // look-up made with it; it is not taken.
-    if (!isModName(name)) {
-      BT_TRACE(std::string("WeekData: ") + kModsList + " names \"" + name + "\", which is not a mod folder");
-      continue;
-    }
+    if (!usableModName(name)) continue;
     Paths::currentModDirectory = name;
     return;
   }

@@ -88,7 +88,7 @@ TEST_F(WeekDataTest, TheModsListOrdersAndDisablesMods) {
            // A line without "|" counts as enabled; a kind folder never is a mod.
            {"beta\nimages|1", with({"b1", "a2", "a1", "g1"})},
            // Names that are not mod folders are passed over.
-           {"../assets|1\nnothing|1\n|1", with({"a2", "a1", "b1", "g1"})},
+           {"../assets|1\nnothing|1\n|1\nc:drive|1", with({"a2", "a1", "b1", "g1"})},
        }) {
     if (c.list.empty()) std::filesystem::remove(game.path("modsList.txt"));
     else game.write("modsList.txt", c.list);
@@ -107,6 +107,7 @@ TEST_F(WeekDataTest, TheFirstEnabledModBecomesTheCurrentModDirectory) {
                                          {"plain\nq|1", "q"},
                                          {"a|1|extra", "a"},
                                          {"../../etc|1\nok|1", "ok"},
+                                         {"c:drive|1\nok|1", "ok"},
                                          {"", ""}}) {
     Paths::currentModDirectory = "before";
     game.write("modsList.txt", c.list);
