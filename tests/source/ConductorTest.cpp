@@ -180,6 +180,10 @@ TEST_F(ConductorTest, StepsComeFromTheChangeInForceAndTheClocksStepLength) {
 TEST_F(ConductorTest, ScriptsReachTheClockByName) {
   const Dynamic cls(Reflect::resolveClass("Conductor"));
   ASSERT_FALSE(cls.isNull());
+  for (const char* fn : {"changeBPM", "judgeNote", "mapBPMChanges"}) {
+    EXPECT_TRUE(Reflect::field(cls, fn).isFunction()) << fn << " can be fetched as a function value";
+  }
+  EXPECT_EQ(Reflect::field(cls, "judgeNote")({Dynamic(), Dynamic(100)}).asString(), "bad");
   Reflect::setField(cls, "songPosition", Dynamic(2500.5));
   EXPECT_EQ(Conductor::songPosition, 2500.5);
   Reflect::callMethod(cls, "changeBPM", std::vector<Dynamic>{Dynamic(120)});
