@@ -59,6 +59,7 @@ Loaded<Dynamic> parseJson(std::string_view text, const std::string& file) {
                    "the file is " + std::to_string(text.size()) + " bytes, more than the " +
                        std::to_string(kMaxJsonBytes) + " a content file may hold");
   }
+  if (text.empty()) return failure(ContentFault::NotJson, file, "not valid JSON: the text is empty");
   Json::ReadOptions options;
   options.maxBytes = kMaxJsonBytes;
   options.maxDepth = kMaxJsonDepth;

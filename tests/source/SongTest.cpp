@@ -152,6 +152,7 @@ TEST(SongChart, HostileChartsAreRefusedWithTheFileAndTheValueNamed) {
   const std::string end = "]}]}}";
   const std::vector<Case> cases = {
       {"not json", ContentFault::NotJson, "not valid JSON"},
+      {"", ContentFault::NotJson, "the text is empty"},
       {"[1, 2]", ContentFault::BadValue, "expected an object"},
       {R"({"notes": []})", ContentFault::BadValue, "not a chart"},
       {R"({"song": "Bopeebo"})", ContentFault::BadValue, "not a chart"},
