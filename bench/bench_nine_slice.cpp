@@ -59,10 +59,10 @@ struct NineSlices : EngineBench {
     for (size_t i = 0; i < sprites.size(); ++i) {
       const double w = sizes == Sizes::Shared ? 60 + double(n % 60) : 60 + double((3 * i + size_t(n)) % 600);
       const double h = 20 + double(n % 14);
-      FlxGraphic* shown = sprites[i]->graphic.get();
+      FlxGraphic* shown = sprites[i]->get_graphic().get();
       sprites[i]->resize(w, h);
       // A canvas no sprite showed before was painted for this one.
-      if (sprites[i]->graphic.get() != shown && sprites[i]->graphic->get_useCount() == 1) ++paints;
+      if (sprites[i]->get_graphic().get() != shown && sprites[i]->get_graphic()->get_useCount() == 1) ++paints;
     }
     for (auto& s : sprites) s->draw();
   }

@@ -332,7 +332,7 @@ void FlxCamera::checkResize() {
     Ref<platform::BitmapData> next = platform::BitmapData::create(width, height, true, 0);
     Ref<platform::BitmapData> nextFill = next ? platform::BitmapData::create(width, height, true, 0) : nullptr;
     if (next && nextFill) {
-      Ref<FlxGraphic> oldGraphic = screen ? screen->graphic : nullptr;
+      Ref<FlxGraphic> oldGraphic = screen ? screen->get_graphic() : nullptr;
       buffer = next;
       if (!screen) screen = make<FlxSprite>();
       screen->set_pixels(buffer);

@@ -50,7 +50,7 @@ FlxGraphicSource FlxGraphicSource::fromDynamic(const Dynamic& value) {
 bool FlxSprite::defaultAntialiasing = false;
 
 FlxSprite::FlxSprite(double x, double y) : FlxObject(x, y) {
-  antialiasing = defaultAntialiasing;
+  set_antialiasing(defaultAntialiasing);
   // The object part ran its own `initVars`; the sprite's part follows.
   initSpriteVars();
   set_useFramePixels(FlxG::renderBlit);
@@ -197,17 +197,17 @@ FlxSprite* FlxSprite::makeGraphic(int32_t width, int32_t height, uint32_t fill, 
 
 FlxSprite* FlxSprite::loadGraphicFromSprite(FlxSprite* sprite) {
   if (!sprite) return this;
-  set_frames(sprite->frames);
+  set_frames(sprite->get_frames());
   bakedRotationAngle = sprite->bakedRotationAngle;
   if (bakedRotationAngle > 0) {
     set_width(sprite->get_width());
     set_height(sprite->get_height());
     centerOffsets();
   }
-  antialiasing = sprite->antialiasing;
+  set_antialiasing(sprite->get_antialiasing());
   if (animation && sprite->animation) animation->copyFrom(sprite->animation.get());
   graphicLoaded();
-  set_clipRect(sprite->clipRect);
+  set_clipRect(sprite->get_clipRect());
   return this;
 }
 
@@ -218,11 +218,11 @@ Ref<FlxSprite> FlxSprite::clone() {
 }
 
 Ref<FlxGraphic> FlxSprite::set_graphic(Ref<FlxGraphic> value) {
-  if (value.get() != graphic.get()) {
+  if (value.get() != graphic_.get()) {
     if (value) value->set_useCount(value->get_useCount() + 1);
-    if (Ref<FlxGraphic> old = graphic) old->set_useCount(old->get_useCount() - 1);
+    if (Ref<FlxGraphic> old = graphic_) old->set_useCount(old->get_useCount() - 1);
   }
-  graphic = value;
+  graphic_ = value;
   return value;
 }
 
@@ -230,7 +230,7 @@ Ref<FlxFramesCollection> FlxSprite::set_frames(Ref<FlxFramesCollection> value) {
   if (animation) animation->destroyAnimations();
   if (value) {
     set_graphic(value->parent);
-    frames = value;
+    frames_ = value;
     set_frame(Ref<FlxFrame>(value->getByIndex(0)));
     numFrames = value->get_numFrames();
     resetHelpers();
@@ -238,7 +238,7 @@ Ref<FlxFramesCollection> FlxSprite::set_frames(Ref<FlxFramesCollection> value) {
     if (animation) animation->set_frameIndex(0);
     graphicLoaded();
   } else {
-    frames = nullptr;
+    frames_ = nullptr;
     set_frame(nullptr);
     set_graphic(nullptr);
   }
@@ -278,11 +278,11 @@ FlxSprite* FlxSprite::setFrames(Ref<FlxFramesCollection> value, bool saveAnimati
 }
 
 Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
-  frame = value;
+  frame_ = value;
   if (value) {
     resetFrameSize();
-  } else if (frames && frames->get_numFrames() > 0) {
-    frame = Ref<FlxFrame>(frames->getByIndex(0));
+  } else if (frames_ && frames_->get_numFrames() > 0) {
+    frame_ = Ref<FlxFrame>(frames_->getByIndex(0));
   } else {
     // Nothing to show: the private copy goes too, so nothing is drawn from
     // a graphic that may since have been released.
@@ -296,8 +296,8 @@ Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
   // The painted frame's graphic shows the old frame: it goes, and the
   // frame pixels are painted again when asked for.
   if (FlxG::renderTile) _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
-  _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
-  return frame;
+  _frame = clipRect_ ? frame_->clipTo(clipRect_, _frame) : frame_->copyTo(_frame);
+  return frame_;
 }
 
 Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
@@ -305,15 +305,15 @@ Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
     rect->set(std::floor(rect->x + 0.5), std::floor(rect->y + 0.5), std::floor(rect->width + 0.5),
               std::floor(rect->height + 0.5));
   }
-  clipRect = rect;
-  if (frames) set_frame(Ref<FlxFrame>(frames->getByIndex(animation ? animation->frameIndex : 0)));
+  clipRect_ = rect;
+  if (frames_) set_frame(Ref<FlxFrame>(get_frames()->getByIndex(animation ? animation->frameIndex : 0)));
   return rect;
 }
 
 void FlxSprite::resetFrameSize() {
-  if (frame) {
-    frameWidth = static_cast<int32_t>(frame->sourceSize->x);
-    frameHeight = static_cast<int32_t>(frame->sourceSize->y);
+  if (get_frame()) {
+    frameWidth = static_cast<int32_t>(get_frame()->sourceSize->x);
+    frameHeight = static_cast<int32_t>(get_frame()->sourceSize->y);
   }
   _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
   resetSize();
@@ -326,7 +326,7 @@ void FlxSprite::resetSizeFromFrame() {
   set_height(frameHeight);
 }
 
-void FlxSprite::resetFrame() { set_frame(frame); }
+void FlxSprite::resetFrame() { set_frame(get_frame()); }
 
 void FlxSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
 
@@ -335,9 +335,9 @@ void FlxSprite::resetHelpers() {
   resetSizeFromFrame();
   _flashRect2.x = 0;
   _flashRect2.y = 0;
-  if (graphic) {
-    _flashRect2.width = graphic->width;
-    _flashRect2.height = graphic->height;
+  if (get_graphic()) {
+    _flashRect2.width = get_graphic()->width;
+    _flashRect2.height = get_graphic()->height;
   }
   centerOrigin();
   if (FlxG::renderBlit) {
@@ -360,7 +360,7 @@ void FlxSprite::checkEmptyFrame() {
 }
 
 void FlxSprite::dropLostGraphic() {
-  const bool lost = (graphic && graphic->isDestroyed) ||
+  const bool lost = (get_graphic() && get_graphic()->isDestroyed) ||
                     (_frame && (!_frame->parent || _frame->parent->isDestroyed));
   if (!lost) return;
   // The graphic went out of the cache and was destroyed while this sprite
@@ -390,10 +390,10 @@ void FlxSprite::reportMissingImage(const std::string& id) {
 }
 
 bool FlxSprite::set_useFramePixels(bool value) {
-  if (FlxG::renderBlit) return useFramePixels = true;
-  if (value != useFramePixels) {
-    useFramePixels = value;
-    set_frame(frame);
+  if (FlxG::renderBlit) return useFramePixels_ = true;
+  if (value != useFramePixels_) {
+    useFramePixels_ = value;
+    set_frame(get_frame());
     if (value) updateFramePixels();
   }
   return value;
@@ -526,29 +526,29 @@ int32_t FlxSprite::set_facing(int32_t direction) {
     set_flipX(flip.x);
     set_flipY(flip.y);
   }
-  return facing = direction;
+  return facing_ = direction;
 }
 
 bool FlxSprite::set_flipX(bool value) {
   if (FlxG::renderTile) _facingHorizontalMult = value ? -1 : 1;
-  dirty = (flipX != value) || dirty;
-  return flipX = value;
+  dirty = (flipX_ != value) || dirty;
+  return flipX_ = value;
 }
 
 bool FlxSprite::set_flipY(bool value) {
   if (FlxG::renderTile) _facingVerticalMult = value ? -1 : 1;
-  dirty = (flipY != value) || dirty;
-  return flipY = value;
+  dirty = (flipY_ != value) || dirty;
+  return flipY_ = value;
 }
 
 bool FlxSprite::checkFlipX() const {
-  const bool flip = _frame ? flipX != _frame->flipX : flipX;
+  const bool flip = _frame ? get_flipX() != _frame->flipX : get_flipX();
   const FlxAnimation* anim = animation ? animation->get_curAnim() : nullptr;
   return anim ? flip != anim->flipX : flip;
 }
 
 bool FlxSprite::checkFlipY() const {
-  const bool flip = _frame ? flipY != _frame->flipY : flipY;
+  const bool flip = _frame ? get_flipY() != _frame->flipY : get_flipY();
   const FlxAnimation* anim = animation ? animation->get_curAnim() : nullptr;
   return anim ? flip != anim->flipY : flip;
 }
@@ -556,26 +556,26 @@ bool FlxSprite::checkFlipY() const {
 // ---- colour
 
 double FlxSprite::set_alpha(double value) {
-  if (value == alpha) return value;
-  alpha = std::min(std::max(value, 0.0), 1.0);
+  if (value == alpha_) return value;
+  alpha_ = std::min(std::max(value, 0.0), 1.0);
   updateColorTransform();
-  return alpha;
+  return alpha_;
 }
 
 uint32_t FlxSprite::set_color(uint32_t value) {
-  if (value == color) return value;
-  color = value;
+  if (value == color_) return value;
+  color_ = value;
   updateColorTransform();
-  return color;
+  return color_;
 }
 
 void FlxSprite::updateColorTransform() {
-  useColorTransform = alpha != 1 || color != 0xffffff;
+  useColorTransform = get_alpha() != 1 || get_color() != 0xffffff;
   if (useColorTransform) {
-    colorTransform.redMultiplier = ((color >> 16) & 0xff) / 255.0;
-    colorTransform.greenMultiplier = ((color >> 8) & 0xff) / 255.0;
-    colorTransform.blueMultiplier = (color & 0xff) / 255.0;
-    colorTransform.alphaMultiplier = alpha;
+    colorTransform.redMultiplier = ((get_color() >> 16) & 0xff) / 255.0;
+    colorTransform.greenMultiplier = ((get_color() >> 8) & 0xff) / 255.0;
+    colorTransform.blueMultiplier = (get_color() & 0xff) / 255.0;
+    colorTransform.alphaMultiplier = get_alpha();
   } else {
     colorTransform.redMultiplier = colorTransform.greenMultiplier = colorTransform.blueMultiplier = 1;
     colorTransform.alphaMultiplier = 1;
@@ -599,17 +599,17 @@ void FlxSprite::setColorTransform(double rm, double gm, double bm, double am, in
   colorTransform.blueOffset = bo;
   colorTransform.alphaOffset = ao;
   const bool rgbOffsets = ro != 0 || go != 0 || bo != 0;
-  useColorTransform = alpha != 1 || color != 0xffffff || rgbOffsets;
+  useColorTransform = get_alpha() != 1 || get_color() != 0xffffff || rgbOffsets;
   dirty = true;
 }
 
 std::optional<platform::BlendMode> FlxSprite::set_blend(std::optional<platform::BlendMode> value) {
-  return blend = value;
+  return blend_ = value;
 }
 
 // ---- pixels
 
-Ref<platform::BitmapData> FlxSprite::get_pixels() { return graphic ? graphic->bitmap : nullptr; }
+Ref<platform::BitmapData> FlxSprite::get_pixels() { return get_graphic() ? get_graphic()->bitmap : nullptr; }
 
 Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels) {
   if (!FlxG::bitmap || !pixels) return pixels;
@@ -648,7 +648,7 @@ std::optional<uint32_t> FlxSprite::framePixelAt(double px, double py) {
 bool FlxSprite::pixelsOverlapPoint(const Ref<FlxPoint>& point, int32_t mask, FlxCamera* camera) {
   std::optional<uint32_t> c = getPixelAt(point, camera);
   if (!c) return false;
-  return ((*c >> 24) & 0xff) * alpha >= mask;
+  return ((*c >> 24) & 0xff) * get_alpha() >= mask;
 }
 
 FlxPointList FlxSprite::replaceColor(uint32_t oldColor, uint32_t newColor, bool fetchPositions) {
@@ -695,7 +695,7 @@ Ref<platform::BitmapData> FlxSprite::updateFramePixels() {
                                                  false, true);
   }
   if (framePixels && useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
-  if (FlxG::renderTile && useFramePixels && framePixels) {
+  if (FlxG::renderTile && get_useFramePixels() && framePixels) {
     _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
     _frameGraphic = FlxGraphic::fromBitmapData(framePixels, false, nullptr, false);
     if (Ref<FlxImageFrame> painted = _frameGraphic ? _frameGraphic->get_imageFrame() : nullptr) {
@@ -709,13 +709,13 @@ Ref<platform::BitmapData> FlxSprite::updateFramePixels() {
 void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
   if (!brush) return;
   brush->drawFrame();
-  if (!graphic || !brush->graphic) throw Error("Cannot stamp to or from a FlxSprite with no graphics.");
+  if (!get_graphic() || !brush->get_graphic()) throw Error("Cannot stamp to or from a FlxSprite with no graphics.");
   Ref<platform::BitmapData> b = brush->framePixels;
-  Ref<platform::BitmapData> target = graphic->bitmap;
+  Ref<platform::BitmapData> target = get_graphic()->bitmap;
   // Nothing to draw from or into (a frame that could not be painted, a
   // graphic released meanwhile, no current frame).
-  if (!b || !target || !frame || !frame->frame) return;
-  const FlxRect& area = *frame->frame;
+  if (!b || !target || !get_frame() || !get_frame()->frame) return;
+  const FlxRect& area = *get_frame()->frame;
   if (isSimpleRenderBlit(nullptr)) {
     _flashPoint.setTo(stampX + area.x, stampY + area.y);
     _flashRect2.width = b->width();
@@ -729,8 +729,8 @@ void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
     _matrix.scale(brush->scale->x, brush->scale->y);
     if (brush->get_angle() != 0) _matrix.rotate((M_PI / 180) * brush->get_angle());
     _matrix.translate(stampX + area.x + brush->origin->x, stampY + area.y + brush->origin->y);
-    target->draw(*b, &_matrix, nullptr, brush->blend.value_or(platform::BlendMode::NORMAL), nullptr,
-                 brush->antialiasing);
+    target->draw(*b, &_matrix, nullptr, brush->get_blend().value_or(platform::BlendMode::NORMAL), nullptr,
+                 brush->get_antialiasing());
   }
   if (FlxG::renderBlit) {
     dirty = true;
@@ -742,16 +742,16 @@ bool FlxSprite::isSimpleRender(FlxCamera* camera) { return !FlxG::renderTile && 
 
 bool FlxSprite::isSimpleRenderBlit(FlxCamera* camera) {
   const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : get_pixelPerfectRender().value_or(false);
-  return (get_angle() == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend && pixelPerfect;
+  return (get_angle() == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !get_blend() && pixelPerfect;
 }
 
 void FlxSprite::draw() {
   checkEmptyFrame();
   // A frame of size 0 has no pixels to draw (and its texture coordinates
   // divide by its graphic's size).
-  if (alpha == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0)
+  if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0)
     return;
-  if (dirty) calcFrame(useFramePixels);
+  if (dirty) calcFrame(get_useFramePixels());
   FlxCameraListRef cams = get_cameras();
   if (!cams) return;
   for (size_t i = 0; i < cams->size(); ++i) {
@@ -771,8 +771,8 @@ void FlxSprite::drawSimple(FlxCamera* camera) {
   _point->set(_point->x - offset->x, _point->y - offset->y);
   if (isPixelPerfectRender(camera)) _point->floor();
   _flashPoint.setTo(_point->x, _point->y);
-  camera->copyPixels(_frame.get(), framePixels.get(), &_flashRect, _flashPoint, &colorTransform, blend,
-                     antialiasing, nullptr);
+  camera->copyPixels(_frame.get(), framePixels.get(), &_flashRect, _flashPoint, &colorTransform, get_blend(),
+                     get_antialiasing(), nullptr);
 }
 
 void FlxSprite::drawComplex(FlxCamera* camera) {
@@ -790,7 +790,7 @@ void FlxSprite::drawComplex(FlxCamera* camera) {
     _matrix.tx = std::floor(_matrix.tx);
     _matrix.ty = std::floor(_matrix.ty);
   }
-  camera->drawPixels(_frame.get(), framePixels.get(), _matrix, &colorTransform, blend, antialiasing,
+  camera->drawPixels(_frame.get(), framePixels.get(), _matrix, &colorTransform, get_blend(), get_antialiasing(),
                      shader.get());
 }
 
@@ -855,35 +855,36 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
   c.staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing);
   c.field("animation", &FlxSprite::animation);
   c.field("framePixels", &FlxSprite::framePixels);
-  c.property("useFramePixels", &FlxSprite::useFramePixels, &FlxSprite::set_useFramePixels);
-  c.property("antialiasing", &FlxSprite::antialiasing, &FlxSprite::set_antialiasing);
+  c.property("useFramePixels", &FlxSprite::get_useFramePixels, &FlxSprite::set_useFramePixels,
+             &FlxSprite::useFramePixels_);
+  c.property("antialiasing", &FlxSprite::get_antialiasing, &FlxSprite::set_antialiasing, &FlxSprite::antialiasing_);
   c.field("dirty", &FlxSprite::dirty);
   c.property("pixels", &FlxSprite::get_pixels, &FlxSprite::set_pixels);
-  c.property("frame", &FlxSprite::frame, &FlxSprite::set_frame);
+  c.property("frame", &FlxSprite::get_frame, &FlxSprite::set_frame, &FlxSprite::frame_);
   c.field("frameWidth", &FlxSprite::frameWidth);
   c.field("frameHeight", &FlxSprite::frameHeight);
   c.field("numFrames", &FlxSprite::numFrames);
-  c.property("frames", &FlxSprite::frames, &FlxSprite::set_frames);
-  c.property("graphic", &FlxSprite::graphic, &FlxSprite::set_graphic);
+  c.property("frames", &FlxSprite::get_frames, &FlxSprite::set_frames, &FlxSprite::frames_);
+  c.property("graphic", &FlxSprite::get_graphic, &FlxSprite::set_graphic, &FlxSprite::graphic_);
   c.field("bakedRotationAngle", &FlxSprite::bakedRotationAngle);
-  c.property("alpha", &FlxSprite::alpha, &FlxSprite::set_alpha);
-  c.property("facing", &FlxSprite::facing, &FlxSprite::set_facing);
-  c.property("flipX", &FlxSprite::flipX, &FlxSprite::set_flipX);
-  c.property("flipY", &FlxSprite::flipY, &FlxSprite::set_flipY);
+  c.property("alpha", &FlxSprite::get_alpha, &FlxSprite::set_alpha, &FlxSprite::alpha_);
+  c.property("facing", &FlxSprite::get_facing, &FlxSprite::set_facing, &FlxSprite::facing_);
+  c.property("flipX", &FlxSprite::get_flipX, &FlxSprite::set_flipX, &FlxSprite::flipX_);
+  c.property("flipY", &FlxSprite::get_flipY, &FlxSprite::set_flipY, &FlxSprite::flipY_);
   c.field("origin", &FlxSprite::origin);
   c.field("offset", &FlxSprite::offset);
   c.field("scale", &FlxSprite::scale);
   c.property(
-      "blend", [](FlxSprite& s) { return blendToDynamic(s.blend); },
+      "blend", [](FlxSprite& s) { return blendToDynamic(s.get_blend()); },
       [](FlxSprite& s, const Dynamic& v) { s.set_blend(blendFromDynamic(v)); });
   c.property(
-      "color", [](FlxSprite& s) { return static_cast<int32_t>(s.color); },
+      "color", [](FlxSprite& s) { return static_cast<int32_t>(s.get_color()); },
       [](FlxSprite& s, const Dynamic& v) {
         if (!v.isInt() && !v.isFloat()) throw ArgumentError("not a colour: " + v.toString());
         s.set_color(static_cast<uint32_t>(v.asInt()));
       });
   c.field("useColorTransform", &FlxSprite::useColorTransform);
-  c.property("clipRect", &FlxSprite::clipRect, &FlxSprite::set_clipRect);
+  c.property("clipRect", &FlxSprite::get_clipRect, &FlxSprite::set_clipRect, &FlxSprite::clipRect_);
   c.field("shader", &FlxSprite::shader);
   c.field("_frame", &FlxSprite::_frame);
   c.field("_halfSize", &FlxSprite::_halfSize);

@@ -90,28 +90,16 @@ class FlxSprite : public FlxObject {
   // Named animations that change the current frame; owned by the sprite.
   Ref<FlxAnimationController> animation;
   Ref<platform::BitmapData> framePixels;
-  bool useFramePixels = true;
-  bool antialiasing = false;
   bool dirty = true;
-  Ref<FlxFrame> frame;
   int32_t frameWidth = 0;
   int32_t frameHeight = 0;
   int32_t numFrames = 0;
-  Ref<FlxFramesCollection> frames;
-  Ref<FlxGraphic> graphic;
   double bakedRotationAngle = 0;
-  double alpha = 1;
-  int32_t facing = FlxDirectionFlags::RIGHT;
-  bool flipX = false;
-  bool flipY = false;
   Ref<FlxPoint> origin;
   Ref<FlxPoint> offset;
   Ref<FlxPoint> scale;
-  std::optional<platform::BlendMode> blend;
-  uint32_t color = 0xffffff;
   platform::ColorTransform colorTransform;
   bool useColorTransform = false;
-  Ref<FlxRect> clipRect;
   Ref<platform::Shader> shader;
   Ref<FlxFrame> _frame;
   Ref<FlxGraphic> _frameGraphic;
@@ -166,15 +154,25 @@ class FlxSprite : public FlxObject {
   virtual bool isSimpleRenderBlit(FlxCamera* camera = nullptr);
   virtual Ref<platform::BitmapData> get_pixels();
   virtual Ref<platform::BitmapData> set_pixels(Ref<platform::BitmapData> pixels);
+  const Ref<FlxFrame>& get_frame() const { return frame_; }
   virtual Ref<FlxFrame> set_frame(Ref<FlxFrame> value);
+  int32_t get_facing() const { return facing_; }
   virtual int32_t set_facing(int32_t direction);
+  double get_alpha() const { return alpha_; }
   virtual double set_alpha(double value);
+  uint32_t get_color() const { return color_; }
   virtual uint32_t set_color(uint32_t value);
+  const std::optional<platform::BlendMode>& get_blend() const { return blend_; }
   virtual std::optional<platform::BlendMode> set_blend(std::optional<platform::BlendMode> value);
+  const Ref<FlxGraphic>& get_graphic() const { return graphic_; }
   virtual Ref<FlxGraphic> set_graphic(Ref<FlxGraphic> value);
+  const Ref<FlxRect>& get_clipRect() const { return clipRect_; }
   virtual Ref<FlxRect> set_clipRect(Ref<FlxRect> rect);
+  const Ref<FlxFramesCollection>& get_frames() const { return frames_; }
   virtual Ref<FlxFramesCollection> set_frames(Ref<FlxFramesCollection> value);
+  bool get_flipX() const { return flipX_; }
   virtual bool set_flipX(bool value);
+  bool get_flipY() const { return flipY_; }
   virtual bool set_flipY(bool value);
 
   // `loadRotatedGraphic` of one frame's picture, cached under the graphic's
@@ -193,7 +191,9 @@ class FlxSprite : public FlxObject {
   void resetSizeFromFrame();
   void resetFrame();
   void checkEmptyFrame();
-  bool set_antialiasing(bool value) { return antialiasing = value; }
+  bool get_antialiasing() const { return antialiasing_; }
+  bool set_antialiasing(bool value) { return antialiasing_ = value; }
+  bool get_useFramePixels() const { return useFramePixels_; }
   bool set_useFramePixels(bool value);
 
   // Geometry.
@@ -234,8 +234,32 @@ class FlxSprite : public FlxObject {
   // The sprite's own working objects (the sprite part of `initVars`).
   void initSpriteVars();
   static FlxCamera* cameraOrDefault(FlxCamera* camera);
+  // Plain stores under the setters, for subclasses whose setters replace the
+  // sprite's side effects with their own (the sprite group hands the value to
+  // its members; a text keeps its tint in its format): no colour transform,
+  // no flip refresh, no facing look-up.
+  void storeAlpha(double value) { alpha_ = value; }
+  void storeColor(uint32_t value) { color_ = value; }
+  void storeBlend(std::optional<platform::BlendMode> value) { blend_ = value; }
+  void storeFacing(int32_t value) { facing_ = value; }
+  void storeFlipX(bool value) { flipX_ = value; }
+  void storeFlipY(bool value) { flipY_ = value; }
 
  private:
+  // Storage behind the accessors: every write from outside goes through the setter.
+  bool useFramePixels_ = true;
+  bool antialiasing_ = false;
+  Ref<FlxFrame> frame_;
+  Ref<FlxFramesCollection> frames_;
+  Ref<FlxGraphic> graphic_;
+  double alpha_ = 1;
+  int32_t facing_ = FlxDirectionFlags::RIGHT;
+  bool flipX_ = false;
+  bool flipY_ = false;
+  std::optional<platform::BlendMode> blend_;
+  uint32_t color_ = 0xffffff;
+  Ref<FlxRect> clipRect_;
+
   // Lets go of a graphic that was destroyed while this sprite held it.
   void dropLostGraphic();
   static void reportMissingImage(const std::string& id);

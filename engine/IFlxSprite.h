@@ -68,9 +68,9 @@ class FlxSpriteInterface : public Sprite, public Interface {
 
   double get_x() const override { return Sprite::get_x(); }
   double get_y() const override { return Sprite::get_y(); }
-  double get_alpha() const override { return this->alpha; }
+  double get_alpha() const override { return Sprite::get_alpha(); }
   double get_angle() const override { return Sprite::get_angle(); }
-  int32_t get_facing() const override { return this->facing; }
+  int32_t get_facing() const override { return Sprite::get_facing(); }
   bool get_moves() const override { return Sprite::get_moves(); }
   bool get_immovable() const override { return Sprite::get_immovable(); }
 

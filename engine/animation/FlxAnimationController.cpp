@@ -36,7 +36,7 @@ FlxAnimationController::~FlxAnimationController() = default;
 
 bool FlxAnimationController::hasFrameCollection() const {
   FlxSprite* s = _sprite.get();
-  return s && s->frames;
+  return s && s->get_frames();
 }
 
 void FlxAnimationController::store(const std::string& name, FlxAnimationFrames frames, double frameRate,
@@ -171,7 +171,7 @@ void FlxAnimationController::byStringIndicesHelper(std::vector<int32_t>& target,
 void FlxAnimationController::byNamesHelper(std::vector<int32_t>& target,
                                            const std::vector<std::string>& frameNames) {
   if (!hasFrameCollection()) return;
-  const auto& hash = _sprite.get()->frames->framesHash;
+  const auto& hash = _sprite.get()->get_frames()->framesHash;
   for (const std::string& frameName : frameNames) {
     auto found = hash.find(frameName);
     if (found == hash.end()) continue;
@@ -197,7 +197,7 @@ void FlxAnimationController::byPrefixHelper(std::vector<int32_t>& target, std::v
 
 void FlxAnimationController::findByPrefix(std::vector<Ref<FlxFrame>>& target, const std::string& prefix) {
   if (!hasFrameCollection()) return;
-  for (const Ref<FlxFrame>& f : _sprite.get()->frames->frames) {
+  for (const Ref<FlxFrame>& f : _sprite.get()->get_frames()->frames) {
     if (f && f->name && startsWith(*f->name, prefix)) target.push_back(f);
   }
 }
@@ -206,7 +206,7 @@ int32_t FlxAnimationController::findSpriteFrame(const std::string& prefix, int32
                                                 const std::string& postfix) {
   if (!hasFrameCollection()) return -1;
   FlxSprite* s = _sprite.get();
-  const std::vector<Ref<FlxFrame>>& list = s->frames->frames;
+  const std::vector<Ref<FlxFrame>>& list = s->get_frames()->frames;
   const int32_t count = std::min(s->numFrames, static_cast<int32_t>(list.size()));
   const int32_t prefixLength = utf16::length(prefix);
   const int32_t postfixLength = utf16::length(postfix);
@@ -224,7 +224,7 @@ int32_t FlxAnimationController::findSpriteFrame(const std::string& prefix, int32
 
 int32_t FlxAnimationController::getFrameIndex(const FlxFrame* frame) {
   if (!hasFrameCollection() || !frame) return -1;
-  const std::vector<Ref<FlxFrame>>& list = _sprite.get()->frames->frames;
+  const std::vector<Ref<FlxFrame>>& list = _sprite.get()->get_frames()->frames;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].get() == frame) return static_cast<int32_t>(i);
   }
@@ -433,13 +433,13 @@ Ref<FlxAnimation> FlxAnimationController::set_curAnim(Ref<FlxAnimation> anim) {
 
 int32_t FlxAnimationController::set_frameIndex(int32_t index) {
   FlxSprite* s = _sprite.get();
-  if (!s || !s->frames || s->numFrames <= 0) return frameIndex;
+  if (!s || !s->get_frames() || s->numFrames <= 0) return frameIndex;
   Ref<FlxAnimationController> keep(this);
   index %= s->numFrames;
   // Outside the collection's list (a negative index, or a collection
   // emptied since the sprite counted it) the sprite gets no frame and shows
   // its first one.
-  s->set_frame(Ref<FlxFrame>(s->frames->getByIndex(index)));
+  s->set_frame(Ref<FlxFrame>(s->get_frames()->getByIndex(index)));
   frameIndex = index;
   fireCallback();
   return frameIndex;
@@ -447,13 +447,13 @@ int32_t FlxAnimationController::set_frameIndex(int32_t index) {
 
 std::optional<std::string> FlxAnimationController::get_frameName() const {
   FlxSprite* s = _sprite.get();
-  return s && s->frame ? s->frame->name : std::nullopt;
+  return s && s->get_frame() ? s->get_frame()->name : std::nullopt;
 }
 
 std::optional<std::string> FlxAnimationController::set_frameName(const std::optional<std::string>& value) {
   if (!value || !hasFrameCollection()) return value;
   Ref<FlxAnimationController> keep(this);
-  const auto& hash = _sprite.get()->frames->framesHash;
+  const auto& hash = _sprite.get()->get_frames()->framesHash;
   auto found = hash.find(*value);
   if (found == hash.end()) return value;
   Ref<FlxFrame> stored = found->second;

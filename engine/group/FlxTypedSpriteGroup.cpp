@@ -60,12 +60,12 @@ FlxSprite* FlxTypedSpriteGroupBase::spriteAt(int32_t i) const {
 void FlxTypedSpriteGroupBase::preAdd(FlxSprite* sprite) {
   sprite->set_x(sprite->get_x() + get_x());
   sprite->set_y(sprite->get_y() + get_y());
-  sprite->set_alpha(sprite->alpha * alpha);
+  sprite->set_alpha(sprite->get_alpha() * get_alpha());
   if (sprite->scrollFactor) sprite->scrollFactor->copyFrom(scrollFactor);
   sprite->set_cameras(_cameras);
-  if (clipRect) {
-    sprite->set_clipRect(FlxRect::get(clipRect->x - sprite->get_x() + get_x(), clipRect->y - sprite->get_y() + get_y(),
-                                      clipRect->width, clipRect->height));
+  if (get_clipRect()) {
+    sprite->set_clipRect(FlxRect::get(get_clipRect()->x - sprite->get_x() + get_x(), get_clipRect()->y - sprite->get_y() + get_y(),
+                                      get_clipRect()->width, get_clipRect()->height));
   }
 }
 
@@ -127,7 +127,7 @@ void FlxTypedSpriteGroupBase::xTransform(FlxSprite* s, double v) { s->set_x(s->g
 void FlxTypedSpriteGroupBase::yTransform(FlxSprite* s, double v) { s->set_y(s->get_y() + v); }
 void FlxTypedSpriteGroupBase::angleTransform(FlxSprite* s, double v) { s->set_angle(s->get_angle() + v); }
 void FlxTypedSpriteGroupBase::alphaTransform(FlxSprite* s, double v) {
-  if (s->alpha != 0 || v == 0) s->set_alpha(s->alpha * v);
+  if (s->get_alpha() != 0 || v == 0) s->set_alpha(s->get_alpha() * v);
   else s->set_alpha(1 / v);
 }
 void FlxTypedSpriteGroupBase::directAlphaTransform(FlxSprite* s, double v) { s->set_alpha(v); }
@@ -193,36 +193,42 @@ double FlxTypedSpriteGroupBase::set_angle(double value) {
 
 double FlxTypedSpriteGroupBase::set_alpha(double value) {
   value = value > 1 ? 1 : (value < 0 ? 0 : value);
-  if (get_exists() && differs(alpha, value)) {
-    if (directAlpha || alpha == 0) transformChildren(&directAlphaTransform, value);
-    else transformChildren(&alphaTransform, value / alpha);
+  if (get_exists() && differs(get_alpha(), value)) {
+    if (directAlpha || get_alpha() == 0) transformChildren(&directAlphaTransform, value);
+    else transformChildren(&alphaTransform, value / get_alpha());
   }
-  return alpha = value;
+  storeAlpha(value);
+  return value;
 }
 
 uint32_t FlxTypedSpriteGroupBase::set_color(uint32_t value) {
-  if (get_exists() && color != value) transformChildren(&gColorTransform, value);
-  return color = value;
+  if (get_exists() && get_color() != value) transformChildren(&gColorTransform, value);
+  storeColor(value);
+  return value;
 }
 
 std::optional<platform::BlendMode> FlxTypedSpriteGroupBase::set_blend(std::optional<platform::BlendMode> value) {
-  if (get_exists() && blend != value) transformChildren(&blendTransform, value);
-  return blend = value;
+  if (get_exists() && get_blend() != value) transformChildren(&blendTransform, value);
+  storeBlend(value);
+  return value;
 }
 
 int32_t FlxTypedSpriteGroupBase::set_facing(int32_t value) {
-  if (get_exists() && facing != value) transformChildren(&facingTransform, value);
-  return facing = value;
+  if (get_exists() && get_facing() != value) transformChildren(&facingTransform, value);
+  storeFacing(value);
+  return value;
 }
 
 bool FlxTypedSpriteGroupBase::set_flipX(bool value) {
-  if (get_exists() && flipX != value) transformChildren(&flipXTransform, value);
-  return flipX = value;
+  if (get_exists() && get_flipX() != value) transformChildren(&flipXTransform, value);
+  storeFlipX(value);
+  return value;
 }
 
 bool FlxTypedSpriteGroupBase::set_flipY(bool value) {
-  if (get_exists() && flipY != value) transformChildren(&flipYTransform, value);
-  return flipY = value;
+  if (get_exists() && get_flipY() != value) transformChildren(&flipYTransform, value);
+  storeFlipY(value);
+  return value;
 }
 
 bool FlxTypedSpriteGroupBase::set_moves(bool value) {

@@ -94,7 +94,7 @@ class FlxVelocity {
   }
   template <class S>
   static Ref<FlxPoint> velocityFromFacing(const S& parent, double speed) {
-    const double a = M_PI / 180 * FlxDirectionFlags(parent->facing).get_degrees();
+    const double a = M_PI / 180 * FlxDirectionFlags(parent->get_facing()).get_degrees();
     Ref<FlxPoint> p = FlxPoint::get();
     p->setPolarRadians(speed, a);
     return p;

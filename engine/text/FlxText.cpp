@@ -180,7 +180,7 @@ uint32_t FlxText::set_color(uint32_t value) {
   _defaultFormat->color = rgb;
   // The tint lives in the text format; the sprite's colour transform never
   // sees it.
-  color = value;
+  storeColor(value);
   updateDefaultFormat();
   return value;
 }
@@ -308,7 +308,7 @@ FlxText* FlxText::setFormat(const std::optional<std::string>& font, int32_t size
 
 platform::BitmapData* FlxText::borderTarget() {
   if (_hasBorderAlpha) return _borderPixels.get();
-  return graphic ? graphic->bitmap.get() : nullptr;
+  return get_graphic() ? get_graphic()->bitmap.get() : nullptr;
 }
 
 void FlxText::drawTextFieldTo(platform::BitmapData& target) {
@@ -370,10 +370,10 @@ void FlxText::applyBorderStyle() {
 }
 
 void FlxText::applyBorderTransparency() {
-  if (!_hasBorderAlpha || !_borderPixels || !graphic || !graphic->bitmap) return;
+  if (!_hasBorderAlpha || !_borderPixels || !get_graphic() || !get_graphic()->bitmap) return;
   if (!_borderColorTransform) _borderColorTransform = platform::ColorTransform();
   _borderColorTransform->alphaMultiplier = (borderColor_ >> 24) / 255.0;
-  platform::BitmapData& target = *graphic->bitmap;
+  platform::BitmapData& target = *get_graphic()->bitmap;
   platform::BitmapData& layer = *_borderPixels;
   if (layer.width() != target.width() || layer.height() != target.height() || layer.disposed() ||
       target.disposed()) {
@@ -403,11 +403,11 @@ void FlxText::regenGraphic() {
   if (!textField) return;
   // A graphic destroyed while the text showed it (a reset of the graphic
   // cache) is made again, as if the text had none.
-  const bool lost = graphic && (graphic->isDestroyed || !graphic->bitmap || graphic->bitmap->disposed());
+  const bool lost = get_graphic() && (get_graphic()->isDestroyed || !get_graphic()->bitmap || get_graphic()->bitmap->disposed());
   if (!_regen && !lost) return;
 
-  const int32_t oldWidth = graphic && !lost ? graphic->width : 0;
-  const int32_t oldHeight = graphic && !lost ? graphic->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
+  const int32_t oldWidth = get_graphic() && !lost ? get_graphic()->width : 0;
+  const int32_t oldHeight = get_graphic() && !lost ? get_graphic()->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
   // A bitmap has at least one pixel on each side and at most the renderer's
   // largest texture side, whatever size a field or a text asks for.
   const int32_t maxSide = platform::BitmapData::MAX_SIDE;
@@ -418,7 +418,7 @@ void FlxText::regenGraphic() {
   const double textHeight = textField->textHeight();
   const int32_t newHeight = textHeight == 0 ? oldHeight : side(std::ceil(textHeight) + VERTICAL_GUTTER);
 
-  if (!graphic || lost || oldWidth != newWidth || oldHeight != newHeight) {
+  if (!get_graphic() || lost || oldWidth != newWidth || oldHeight != newHeight) {
     set_height(newHeight);
     if (FlxG::bitmap) {
       static const std::string base = "text";
@@ -426,13 +426,13 @@ void FlxText::regenGraphic() {
       // Installing the frames releases the old graphic and clears `_regen`.
       makeGraphic(newWidth, newHeight, 0, false, &key);
     }
-    if (!graphic || !graphic->bitmap) {
+    if (!get_graphic() || !get_graphic()->bitmap) {
       _regen = false;
       return;
     }
     // The graphic belongs to this text alone and leaves the cache with it.
-    graphic->persist = false;
-    if (_hasBorderAlpha) _borderPixels = graphic->bitmap->clone();
+    get_graphic()->persist = false;
+    if (_hasBorderAlpha) _borderPixels = get_graphic()->bitmap->clone();
     frameHeight = newHeight;
     // The object's own height: the regenerating getter is not needed here.
     // (Installing the frames also set the sprite's flash rectangle to the
@@ -440,7 +440,7 @@ void FlxText::regenGraphic() {
     textField->setHeight(FlxObject::get_height() * 1.2);
   } else {
     const platform::Rectangle area(0, 0, frameWidth, frameHeight);
-    graphic->bitmap->fillRect(area, 0);
+    get_graphic()->bitmap->fillRect(area, 0);
     if (_hasBorderAlpha) {
       if (!_borderPixels || _borderPixels->width() != frameWidth || _borderPixels->height() != frameHeight) {
         _borderPixels = platform::BitmapData::create(frameWidth, frameHeight, true, 0);
@@ -456,11 +456,11 @@ void FlxText::regenGraphic() {
     applyBorderStyle();
     applyBorderTransparency();
     applyFormats(*_formatAdjusted, false);
-    drawTextFieldTo(*graphic->bitmap);
+    drawTextFieldTo(*get_graphic()->bitmap);
   }
 
   _regen = false;
-  set_frame(frame);
+  set_frame(get_frame());
 }
 
 void FlxText::draw() {
@@ -503,7 +503,7 @@ Ref<FlxFramesCollection> FlxText::set_frames(Ref<FlxFramesCollection> value) {
 }
 
 Ref<FlxGraphic> FlxText::set_graphic(Ref<FlxGraphic> value) {
-  Ref<FlxGraphic> old = graphic;
+  Ref<FlxGraphic> old = get_graphic();
   FlxSprite::set_graphic(value);
   if (FlxG::bitmap && old != value) FlxG::bitmap->removeIfNoUse(old);
   return value;
@@ -511,15 +511,15 @@ Ref<FlxGraphic> FlxText::set_graphic(Ref<FlxGraphic> value) {
 
 void FlxText::updateColorTransform() {
   // Only the opacity: the text's colour lives in its text format.
-  colorTransform.alphaMultiplier = alpha != 1 ? alpha : 1;
-  useColorTransform = alpha != 1;
+  colorTransform.alphaMultiplier = get_alpha() != 1 ? get_alpha() : 1;
+  useColorTransform = get_alpha() != 1;
   dirty = true;
 }
 
 bool FlxText::stampOnAtlas(FlxAtlas* atlas) {
   regenGraphic();
-  if (!atlas || !graphic || !graphic->bitmap) return false;
-  Ref<FlxNode> node = atlas->addNode(Dynamic(graphic->bitmap), graphic->key);
+  if (!atlas || !get_graphic() || !get_graphic()->bitmap) return false;
+  Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->bitmap), get_graphic()->key);
   if (!node) return false;
   set_frames(node->getImageFrame());
   return true;
@@ -589,7 +589,7 @@ BT_REFLECT(FlxText, "engine.text.FlxText") {
   c.property("fieldWidth", &FlxText::get_fieldWidth, &FlxText::set_fieldWidth);
   c.property("autoSize", &FlxText::get_autoSize, &FlxText::set_autoSize);
   c.property(
-      "color", [](FlxText& t) { return static_cast<int32_t>(t.color); },
+      "color", [](FlxText& t) { return static_cast<int32_t>(t.get_color()); },
       [](FlxText& t, const Dynamic& v) { t.set_color(colorFrom(v)); });
 
   c.method("setFormat", [](FlxText& t, Args a) -> Dynamic {

@@ -455,8 +455,8 @@ Ref<FlxGraphic> FlxBar::tileGraphic(const FlxGraphicSource& image) {
 }
 
 void FlxBar::ensureCanvas() {
-  if (graphic && !graphic->isDestroyed && graphic->get_isLoaded() && frame && frame->sourceSize &&
-      int32_t(frame->sourceSize->x) == barWidth && int32_t(frame->sourceSize->y) == barHeight)
+  if (get_graphic() && !get_graphic()->isDestroyed && get_graphic()->get_isLoaded() && get_frame() && get_frame()->sourceSize &&
+      int32_t(get_frame()->sourceSize->x) == barWidth && int32_t(get_frame()->sourceSize->y) == barHeight)
     return;
   makeGraphic(barWidth, barHeight, 0, true);
 }
@@ -551,7 +551,7 @@ Ref<FlxImageFrame> FlxBar::set_frontFrames(Ref<FlxImageFrame> value) {
 }
 
 Ref<FlxImageFrame> FlxBar::get_backFrames() const {
-  return FlxG::renderTile ? refCast<FlxImageFrame>(frames) : nullptr;
+  return FlxG::renderTile ? refCast<FlxImageFrame>(get_frames()) : nullptr;
 }
 
 Ref<FlxImageFrame> FlxBar::set_backFrames(Ref<FlxImageFrame> value) {
@@ -645,7 +645,7 @@ void FlxBar::updateFilledBar() { redraw(); }
 
 void FlxBar::draw() {
   FlxSprite::draw();
-  if (!FlxG::renderTile || alpha == 0 || !fillVisible_ || !_frontFrame) return;
+  if (!FlxG::renderTile || get_alpha() == 0 || !fillVisible_ || !_frontFrame) return;
   if (_frontFrame->type == FlxFrameType::EMPTY || !_frontFrame->parent || _frontFrame->parent->isDestroyed) return;
   FlxCameraListRef cams = get_cameras();
   if (!cams) return;
@@ -654,7 +654,7 @@ void FlxBar::draw() {
     if (!camera || !camera->get_visible() || !camera->get_exists() || !isOnScreen(camera)) continue;
     getScreenPosition(_point, camera);
     _point->subtract(offset->x, offset->y);
-    _frontFrame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, flipX, flipY);
+    _frontFrame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, get_flipX(), get_flipY());
     _matrix.translate(-origin->x, -origin->y);
     _matrix.scale(scale->x, scale->y);
     if (get_angle() != 0) {
@@ -664,7 +664,7 @@ void FlxBar::draw() {
     _point->add(origin->x, origin->y);
     if (isPixelPerfectRender(camera)) _point->floor();
     _matrix.translate(_point->x, _point->y);
-    camera->drawPixels(_frontFrame.get(), nullptr, _matrix, &colorTransform, blend, antialiasing, shader.get());
+    camera->drawPixels(_frontFrame.get(), nullptr, _matrix, &colorTransform, get_blend(), get_antialiasing(), shader.get());
   }
 }
 

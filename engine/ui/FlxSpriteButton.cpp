@@ -49,8 +49,8 @@ FlxSpriteButton* FlxSpriteButton::createTextLabel(const std::optional<std::strin
   caption->set_alpha(hasAlpha ? labelAlphas[size_t(status)] : 0);
   caption->drawFrame(true);
   Ref<platform::BitmapData> pixels =
-      caption->graphic && caption->graphic->bitmap ? caption->graphic->bitmap->clone() : nullptr;
-  std::string key = caption->graphic ? caption->graphic->key : std::string();
+      caption->get_graphic() && caption->get_graphic()->bitmap ? caption->get_graphic()->bitmap->clone() : nullptr;
+  std::string key = caption->get_graphic() ? caption->get_graphic()->key : std::string();
   caption->destroy();
   if (!pixels || !FlxG::bitmap) return this;
   if (!label) set_label(make<FlxSprite>());

@@ -416,7 +416,7 @@ void FlxTypedButton::updateLabelPosition() {
 
 void FlxTypedButton::updateLabelAlpha() {
   if (!_spriteLabel || status < 0 || size_t(status) >= labelAlphas.size()) return;
-  _spriteLabel->set_alpha(alpha * labelAlphas[size_t(status)]);
+  _spriteLabel->set_alpha(get_alpha() * labelAlphas[size_t(status)]);
 }
 
 double FlxTypedButton::set_x(double value) {
@@ -434,7 +434,7 @@ double FlxTypedButton::set_y(double value) {
 double FlxTypedButton::set_alpha(double value) {
   FlxSprite::set_alpha(value);
   updateLabelAlpha();
-  return alpha;
+  return get_alpha();
 }
 
 // ---- drawing
@@ -448,15 +448,15 @@ void FlxTypedButton::draw() {
 }
 
 bool FlxTypedButton::stampOnAtlas(FlxAtlas* atlas) {
-  if (!atlas || !graphic || !graphic->bitmap) return false;
-  auto* tiles = dynamic_cast<FlxTileFrames*>(frames.get());
+  if (!atlas || !get_graphic() || !get_graphic()->bitmap) return false;
+  auto* tiles = dynamic_cast<FlxTileFrames*>(get_frames().get());
   if (!tiles || !tiles->tileSize) return false;
-  Ref<FlxNode> node = atlas->addNode(Dynamic(graphic->bitmap), graphic->key);
+  Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->bitmap), get_graphic()->key);
   if (!node) return false;
   set_frames(node->getTileFrames(FlxPoint::get(tiles->tileSize->x, tiles->tileSize->y)));
   if (label) {
-    if (!label->graphic || !label->graphic->bitmap) return false;
-    Ref<FlxNode> labelNode = atlas->addNode(Dynamic(label->graphic->bitmap), label->graphic->key);
+    if (!label->get_graphic() || !label->get_graphic()->bitmap) return false;
+    Ref<FlxNode> labelNode = atlas->addNode(Dynamic(label->get_graphic()->bitmap), label->get_graphic()->key);
     if (!labelNode) return false;
     label->set_frames(labelNode->getImageFrame());
   }

@@ -159,7 +159,7 @@ bool FlxCollision::pixelPerfectPointCheck(int32_t pointX, int32_t pointY, FlxSpr
   if (!pixels) return false;
   const double px = std::floor(pointX - target->get_x()), py = std::floor(pointY - target->get_y());
   uint32_t alpha = pixels->getPixel32(static_cast<int>(px), static_cast<int>(py)) >> 24;
-  if (FlxG::renderTile) alpha = static_cast<uint32_t>(alpha * target->alpha);
+  if (FlxG::renderTile) alpha = static_cast<uint32_t>(alpha * target->get_alpha());
   return static_cast<int64_t>(alpha) >= alphaTolerance;
 }
 

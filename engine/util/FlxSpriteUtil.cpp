@@ -29,7 +29,7 @@ double opacity(uint32_t color) { return double((color >> 24) & 0xFF) / 255; }
 
 // The bitmap a drawing goes into: the sprite's pixels, when it has any.
 platform::BitmapData* targetPixels(FlxSprite* sprite) {
-  if (!sprite || !sprite->graphic) return nullptr;
+  if (!sprite || !sprite->get_graphic()) return nullptr;
   platform::BitmapData* pixels = sprite->get_pixels().get();
   return pixels && !pixels->disposed() ? pixels : nullptr;
 }
@@ -621,7 +621,7 @@ FlxSprite* FlxSpriteUtil::fadeTo(FlxSprite* sprite, double to, double duration,
   // The tween does not keep the sprite alive; once the sprite is gone it
   // writes nowhere.
   Weak<FlxSprite> target(sprite);
-  FlxTween::num(sprite->alpha, to, duration, options, [target](double v) {
+  FlxTween::num(sprite->get_alpha(), to, duration, options, [target](double v) {
     if (Ref<FlxSprite> s = target.lock()) alphaTween(s.get(), v);
   });
   return sprite;

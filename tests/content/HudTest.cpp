@@ -56,7 +56,7 @@ class HudContent : public ::testing::Test {
     sprite.animation->addByPrefix(prefix, prefix, 24, true);
     std::vector<Ref<FlxFrame>> out;
     if (Ref<FlxAnimation> a = sprite.animation->getByName(prefix); a && a->frames)
-      for (int32_t i : *a->frames) out.push_back(sprite.frames->frames[size_t(i)]);
+      for (int32_t i : *a->frames) out.push_back(sprite.get_frames()->frames[size_t(i)]);
     return out;
   }
 
@@ -183,7 +183,7 @@ TEST_F(HudContent, LettersShareABaselineAfterTheGamesOwnCorrections) {
 TEST_F(HudContent, NoLetterTouchesTheEdgeOfItsFrame) {
   Ref<FlxSprite> s = content_test::sparrowSprite("alphabet");
   ASSERT_TRUE(s);
-  for (const Ref<FlxFrame>& f : s->frames->frames) {
+  for (const Ref<FlxFrame>& f : s->get_frames()->frames) {
     const Ref<BitmapData> shown = f->paint();
     const int w = shown->width(), h = shown->height();
     auto inked = [&](int x, int y) { return int((shown->getPixel32(x, y) >> 24) != 0); };
@@ -207,7 +207,7 @@ TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
                         {"checkbox finish", 3, 12}};
   // The game draws the box at 0.9 of its first frame's width, about that
   // frame's centre, and then moves it by the animation's draw offset.
-  const Ref<FlxFrame> first = s->frames->frames[0];
+  const Ref<FlxFrame> first = s->get_frames()->frames[0];
   const double scale = std::floor(first->sourceSize->x * 0.9) / first->sourceSize->x;
   const double originX = first->sourceSize->x / 2, originY = first->sourceSize->y / 2;
   std::optional<std::pair<double, double>> box;  // the box's lower-left corner on screen
@@ -237,7 +237,7 @@ TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
     }
   }
   // The first frame is the unchecked box; the game sizes the sprite by it.
-  EXPECT_EQ(s->frames->frames[0], played(*s, "checkbox0").front());
+  EXPECT_EQ(s->get_frames()->frames[0], played(*s, "checkbox0").front());
 }
 
 // ---- bars, countdown, ratings, digits

@@ -144,13 +144,13 @@ TEST_F(NotesContent, NoteAtlasesHoldEveryPrefixTheGamePlays) {
       for (const std::string& prefix : {std::string(kDirections[lane]) + " press", std::string(kDirections[lane]) + " confirm"})
         EXPECT_GE(selected.at(prefix).size(), 2u) << prefix << " is an animation, not a still";
       // A receptor at rest is as big as a note, so that notes meet it exactly.
-      const Ref<FlxFrame> head = sprite->frames->frames[size_t(selected.at(std::string(kColours[lane]) + "0").front())];
-      const Ref<FlxFrame> rest = sprite->frames->frames[size_t(selected.at(std::string("arrow") + kUpper[lane]).front())];
+      const Ref<FlxFrame> head = sprite->get_frames()->frames[size_t(selected.at(std::string(kColours[lane]) + "0").front())];
+      const Ref<FlxFrame> rest = sprite->get_frames()->frames[size_t(selected.at(std::string("arrow") + kUpper[lane]).front())];
       EXPECT_EQ(head->sourceSize->x, rest->sourceSize->x);
       EXPECT_EQ(head->sourceSize->y, rest->sourceSize->y);
       // Hold pieces are narrower than the note they trail.
       const Ref<FlxFrame> piece =
-          sprite->frames->frames[size_t(selected.at(std::string(kColours[lane]) + " hold piece").front())];
+          sprite->get_frames()->frames[size_t(selected.at(std::string(kColours[lane]) + " hold piece").front())];
       EXPECT_LT(piece->sourceSize->x, head->sourceSize->x * 0.5);
     }
   }
@@ -165,7 +165,7 @@ TEST_F(NotesContent, NoteHeadsPointTheirLanesWayInStrongColoursOfTheirOwn) {
     const std::string prefix = std::string(kColours[lane]) + "0";
     const std::vector<int32_t> frames = select(*sprite, {prefix}).at(prefix);
     ASSERT_FALSE(frames.empty());
-    Ref<FlxFrame> head = sprite->frames->frames[size_t(frames.front())];
+    Ref<FlxFrame> head = sprite->get_frames()->frames[size_t(frames.front())];
     Ref<BitmapData> shown = head->paint();
     ASSERT_TRUE(shown);
     // The broad head of the arrow is on its tip's side, the narrow stem on
@@ -196,7 +196,7 @@ TEST_F(NotesContent, SplashesBurstOverTheReceptorTheyAreSpawnedAt) {
     // is 56 px in: the middle of the splash's frame must meet that centre.
     for (const auto& [prefix, frames] : selected) {
       for (int32_t f : frames) {
-        const Ref<FlxFrame> frame = sprite->frames->frames[size_t(f)];
+        const Ref<FlxFrame> frame = sprite->get_frames()->frames[size_t(f)];
         EXPECT_NEAR(frame->sourceSize->x / 2, 56 + 0.95 * 112 + 10, 2) << prefix;
         EXPECT_NEAR(frame->sourceSize->y / 2, 56 + 112 + 10, 2) << prefix;
         // The burst stays inside its frame: nothing is cut flat at an edge.

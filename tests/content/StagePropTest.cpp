@@ -81,7 +81,7 @@ class StageProps : public ::testing::Test {
     std::vector<Ref<BitmapData>> out;
     Ref<FlxAnimation> anim = sprite.animation->getByName(name);
     if (!anim || !anim->frames) return out;
-    for (int32_t index : *anim->frames) out.push_back(sprite.frames->frames[index]->paint());
+    for (int32_t index : *anim->frames) out.push_back(sprite.get_frames()->frames[index]->paint());
     return out;
   }
 };

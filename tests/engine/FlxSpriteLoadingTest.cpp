@@ -55,9 +55,9 @@ TEST_F(FlxSpriteLoadingTest, TilesThatDoNotFitLeaveTheSpriteAsItWas) {
   TraceCapture traces;
   auto s = make<FlxSprite>();
   s->loadGraphic("strip.png", true);
-  Ref<FlxFramesCollection> before = s->frames;
+  Ref<FlxFramesCollection> before = s->get_frames();
   s->loadGraphic("small.png", true, 16, 16);  // explicit sizes are not capped
-  EXPECT_EQ(s->frames, before);
+  EXPECT_EQ(s->get_frames(), before);
   EXPECT_EQ(s->frameWidth, 32);
   EXPECT_TRUE(traces.mentions("16x16"));
 }
@@ -96,15 +96,15 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsShowThePictureForTheAngle) {
   // A second sprite finds the sheet in the cache.
   auto again = make<FlxSprite>();
   again->loadRotatedGraphic(g, 4);
-  EXPECT_EQ(again->graphic, s->graphic);
+  EXPECT_EQ(again->get_graphic(), s->get_graphic());
 }
 
 TEST_F(FlxSpriteLoadingTest, PreRotatedPicturesOfAStripAreKeyedByTheirNumber) {
   addAsset("ships", 96, 32);
   auto s = make<FlxSprite>();
   s->loadRotatedGraphic("ships", 16, 5);  // three squares: picture 5 is picture 2
-  ASSERT_NE(s->graphic, nullptr);
-  EXPECT_EQ(s->graphic->key, "ships:2:16:false");
+  ASSERT_NE(s->get_graphic(), nullptr);
+  EXPECT_EQ(s->get_graphic()->key, "ships:2:16:false");
   EXPECT_EQ(s->bakedRotationAngle, 22.5);
 
   // A strip narrower than high has no whole square: the number stays and
@@ -113,8 +113,8 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedPicturesOfAStripAreKeyedByTheirNumber) {
   Ref<FlxGraphic> n = FlxG::bitmap->add(narrow, false, nullptr);
   auto t = make<FlxSprite>();
   t->loadRotatedGraphic(n, 16, 3);
-  ASSERT_NE(t->graphic, nullptr);
-  EXPECT_EQ(t->graphic->key, n->key + ":3:16:false");
+  ASSERT_NE(t->get_graphic(), nullptr);
+  EXPECT_EQ(t->get_graphic()->key, n->key + ":3:16:false");
   t->drawFrame();
   EXPECT_EQ(t->framePixels->getPixel32(16, 16), 0u);
 }
@@ -137,18 +137,18 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsRefuseWhatCannotBeTurned) {
   Ref<FlxGraphic> g = FlxG::bitmap->add(brush, false, nullptr);
   auto s = make<FlxSprite>();
   s->makeGraphic(3, 3);
-  Ref<FlxFramesCollection> kept = s->frames;
+  Ref<FlxFramesCollection> kept = s->get_frames();
   s->loadRotatedGraphic(g, 0);
   s->loadRotatedGraphic(g, -4);
-  EXPECT_EQ(s->frames, kept);
+  EXPECT_EQ(s->get_frames(), kept);
   EXPECT_EQ(s->bakedRotationAngle, 0);
   // A strip of height 0 holds no square: no division by its height.
   auto flat = platform::BitmapData::create(8, 0, true, 0);
   Ref<FlxGraphic> f = FlxG::bitmap->add(flat, false, nullptr);
   s->loadRotatedGraphic(f, 4, 2);
-  EXPECT_EQ(s->frames, kept);
+  EXPECT_EQ(s->get_frames(), kept);
   s->loadRotatedGraphic("missing.png", 4);
-  EXPECT_EQ(s->frames, kept);
+  EXPECT_EQ(s->get_frames(), kept);
   EXPECT_TRUE(traces.mentions("missing.png"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedFramesAreCachedByNameOrRectangle) {
   auto s = make<FlxSprite>();
   s->loadRotatedFrame(named, 8);
   EXPECT_TRUE(FlxG::bitmap->checkCache(g->key + ":wing"));
-  EXPECT_EQ(s->graphic->key, g->key + ":wing:8:false");
+  EXPECT_EQ(s->get_graphic()->key, g->key + ":wing:8:false");
   s->loadRotatedFrame(plain, 8);
   EXPECT_TRUE(FlxG::bitmap->checkCache(g->key + ":(x: 0 | y: 32 | w: 16 | h: 16)"));
   EXPECT_EQ(s->numFrames, 8);

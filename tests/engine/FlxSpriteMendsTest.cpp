@@ -29,12 +29,12 @@ TEST_F(FlxSpriteMendsTest, FrameOfSizeZeroDrawsAndReadsNothing) {
     camera->clearDrawStack();
     auto s = make<FlxSprite>(10, 10);
     s->makeGraphic(size[0], size[1]);
-    ASSERT_NE(s->graphic, nullptr);
+    ASSERT_NE(s->get_graphic(), nullptr);
     EXPECT_EQ(s->frameWidth, size[0]);
     EXPECT_EQ(s->frameHeight, size[1]);
     s->draw();
     EXPECT_EQ(bt_test::drawCount(*camera), 0);
-    EXPECT_EQ(s->graphic->bitmap->width(), size[0]);  // no placeholder took its place
+    EXPECT_EQ(s->get_graphic()->bitmap->width(), size[0]);  // no placeholder took its place
 
     s->updateHitbox();
     EXPECT_EQ(s->get_width(), size[0]);
@@ -85,17 +85,17 @@ TEST_F(FlxSpriteMendsTest, GraphicDestroyedWhileShownIsLetGoAndThePlaceholderSho
     camera->clearDrawStack();
     auto s = make<FlxSprite>(10, 10);
     s->makeGraphic(8, 8, 0xFFFF0000u);
-    Ref<FlxGraphic> old = s->graphic;
+    Ref<FlxGraphic> old = s->get_graphic();
     old->persist = true;  // a cache reset drops it even so
     c.evict(old);
     ASSERT_TRUE(old->isDestroyed);
     EXPECT_EQ(s->getPixelAt(FlxPoint::weak(11, 11)), std::nullopt);
     s->draw();
     EXPECT_TRUE(traces.mentions("destroyed"));
-    ASSERT_NE(s->graphic, nullptr);
-    EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
+    ASSERT_NE(s->get_graphic(), nullptr);
+    EXPECT_EQ(s->get_graphic()->key, FlxSprite::DEFAULT_GRAPHIC);
     ASSERT_EQ(bt_test::drawCount(*camera), 1);
-    EXPECT_EQ(bt_test::lastDraw(*camera).graphic, s->graphic.get());
+    EXPECT_EQ(bt_test::lastDraw(*camera).graphic, s->get_graphic().get());
     EXPECT_EQ(s->frameWidth, 12);
     EXPECT_EQ(s->getPixelAt(FlxPoint::weak(11, 11)), std::optional<uint32_t>(0xFF808080u));
   }
@@ -104,12 +104,12 @@ TEST_F(FlxSpriteMendsTest, GraphicDestroyedWhileShownIsLetGoAndThePlaceholderSho
 TEST_F(FlxSpriteMendsTest, MissingImageIsToldAndTheSpriteShowsThePlaceholder) {
   TraceCapture traces;
   auto s = FlxSprite::create(0, 0, "no/such.png");
-  EXPECT_EQ(s->graphic, nullptr);
+  EXPECT_EQ(s->get_graphic(), nullptr);
   EXPECT_TRUE(traces.mentions("no/such.png"));
   addAsset(FlxSprite::DEFAULT_GRAPHIC, 12, 6);
   s->draw();
-  ASSERT_NE(s->graphic, nullptr);
-  EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
+  ASSERT_NE(s->get_graphic(), nullptr);
+  EXPECT_EQ(s->get_graphic()->key, FlxSprite::DEFAULT_GRAPHIC);
   EXPECT_EQ(bt_test::drawCount(*camera), 1);
 }
 
@@ -128,13 +128,13 @@ TEST_F(FlxSpriteMendsTest, MakeGraphicRefusesSizesThatCannotBeAllocated) {
     TraceCapture traces;
     auto s = make<FlxSprite>();
     EXPECT_EQ(s->makeGraphic(size[0], size[1]), s.get());
-    EXPECT_EQ(s->graphic, nullptr);
+    EXPECT_EQ(s->get_graphic(), nullptr);
     EXPECT_FALSE(traces.empty());
     // A sprite that had a graphic keeps it.
     s->makeGraphic(3, 3);
-    Ref<FlxGraphic> kept = s->graphic;
+    Ref<FlxGraphic> kept = s->get_graphic();
     s->makeGraphic(size[0], size[1]);
-    EXPECT_EQ(s->graphic, kept);
+    EXPECT_EQ(s->get_graphic(), kept);
     EXPECT_EQ(s->frameWidth, 3);
   }
 }
@@ -172,7 +172,7 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
   EXPECT_TRUE(s->animation->get_curAnim()->reversed);
   EXPECT_EQ(s->animation->get_curAnim()->curFrame, position);
   EXPECT_EQ(s->animation->frameIndex, shown);
-  EXPECT_EQ(s->frame, same->getByIndex(shown));
+  EXPECT_EQ(s->get_frame(), same->getByIndex(shown));
 
   // A shorter collection under the playing animation: every frame it
   // shows is one of the new collection's, and it draws.
@@ -180,8 +180,8 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
   s->setFrames(shorter);
   for (int step = 0; step < 12; ++step) {
     s->update(0.1);
-    ASSERT_NE(s->frame, nullptr);
-    EXPECT_TRUE(s->frame == shorter->getByIndex(0) || s->frame == shorter->getByIndex(1)) << step;
+    ASSERT_NE(s->get_frame(), nullptr);
+    EXPECT_TRUE(s->get_frame() == shorter->getByIndex(0) || s->get_frame() == shorter->getByIndex(1)) << step;
     EXPECT_EQ(s->_frame->parent, shorter->parent);
     s->draw();
   }
@@ -219,8 +219,8 @@ TEST_F(FlxSpriteMendsTest, CloneCopiesTheAnimationsOverTheSharedFrames) {
   s->animation->add("blink", std::vector<int32_t>{2, 1}, 5);
   s->animation->set_frameIndex(2);
   Ref<FlxSprite> c = s->clone();
-  EXPECT_EQ(c->frames, s->frames);
+  EXPECT_EQ(c->get_frames(), s->get_frames());
   EXPECT_TRUE(c->animation->exists("blink"));
   EXPECT_EQ(c->animation->frameIndex, 2);
-  EXPECT_EQ(c->frame, s->frames->getByIndex(2));
+  EXPECT_EQ(c->get_frame(), s->get_frames()->getByIndex(2));
 }

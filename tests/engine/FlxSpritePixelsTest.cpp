@@ -127,9 +127,9 @@ TEST_F(FlxSpritePixelsTest, PaintedFramesAreDrawnOnTheTilePathWhenAskedFor) {
   ASSERT_EQ(bt_test::drawCount(*camera), 1);
   EXPECT_EQ(bt_test::lastDraw(*camera).graphic, s->_frameGraphic.get());
   // A new frame drops the painted graphic until painted again.
-  s->set_frame(s->frame);
+  s->set_frame(s->get_frame());
   EXPECT_EQ(s->_frameGraphic, nullptr);
-  EXPECT_EQ(s->_frame->parent, s->graphic);
+  EXPECT_EQ(s->_frame->parent, s->get_graphic());
   s->set_useFramePixels(false);
   EXPECT_EQ(s->_frameGraphic, nullptr);
 }
@@ -184,7 +184,7 @@ TEST_F(FlxSpritePixelsTest, SoftwarePathRepaintsAfterAStamp) {
   FlxG::renderBlit = true;
   auto target = make<FlxSprite>();
   target->makeGraphic(2, 2, B);
-  EXPECT_TRUE(target->useFramePixels);
+  EXPECT_TRUE(target->get_useFramePixels());
   ASSERT_NE(target->framePixels, nullptr);  // painted as soon as loaded
   EXPECT_EQ(target->framePixels->getPixel32(0, 0), B);
   auto brush = make<FlxSprite>();

@@ -33,17 +33,17 @@ TEST_F(FlxSpriteTest, NewSpriteDefaults) {
   auto s = make<FlxSprite>(3, 4);
   EXPECT_EQ(s->get_x(), 3);
   EXPECT_EQ(s->get_y(), 4);
-  EXPECT_EQ(s->frame, nullptr);
-  EXPECT_EQ(s->graphic, nullptr);
+  EXPECT_EQ(s->get_frame(), nullptr);
+  EXPECT_EQ(s->get_graphic(), nullptr);
   EXPECT_EQ(s->frameWidth, 0);
   EXPECT_EQ(s->get_width(), 0);
   EXPECT_EQ(s->scale->x, 1);
   EXPECT_EQ(s->scale->y, 1);
-  EXPECT_EQ(s->alpha, 1);
-  EXPECT_EQ(s->color, 0xffffffu);
-  EXPECT_EQ(s->facing, FlxDirectionFlags::RIGHT);
-  EXPECT_FALSE(s->antialiasing);
-  EXPECT_FALSE(s->useFramePixels);  // the tile path keeps no frame pixels
+  EXPECT_EQ(s->get_alpha(), 1);
+  EXPECT_EQ(s->get_color(), 0xffffffu);
+  EXPECT_EQ(s->get_facing(), FlxDirectionFlags::RIGHT);
+  EXPECT_FALSE(s->get_antialiasing());
+  EXPECT_FALSE(s->get_useFramePixels());  // the tile path keeps no frame pixels
   EXPECT_FALSE(s->pixelPerfectPosition);
   EXPECT_TRUE(s->dirty);
   EXPECT_EQ(s->engineType, FlxBasicKind::OBJECT);
@@ -53,14 +53,14 @@ TEST_F(FlxSpriteTest, NewSpriteDefaults) {
   FlxSprite::defaultAntialiasing = true;
   auto smooth = make<FlxSprite>();
   FlxSprite::defaultAntialiasing = false;
-  EXPECT_TRUE(smooth->antialiasing);
+  EXPECT_TRUE(smooth->get_antialiasing());
 }
 
 TEST_F(FlxSpriteTest, LoadGraphicFromAssetSizesTheSprite) {
   addAsset("img/box.png", 64, 32);
   auto s = FlxSprite::create(0, 0, "img/box.png");
-  ASSERT_NE(s->graphic, nullptr);
-  EXPECT_EQ(s->graphic->key, "img/box.png");
+  ASSERT_NE(s->get_graphic(), nullptr);
+  EXPECT_EQ(s->get_graphic()->key, "img/box.png");
   EXPECT_EQ(s->numFrames, 1);
   EXPECT_EQ(s->frameWidth, 64);
   EXPECT_EQ(s->frameHeight, 32);
@@ -69,22 +69,22 @@ TEST_F(FlxSpriteTest, LoadGraphicFromAssetSizesTheSprite) {
   EXPECT_EQ(s->origin->x, 32);
   EXPECT_EQ(s->origin->y, 16);
   ASSERT_NE(s->_frame, nullptr);
-  EXPECT_NE(s->_frame, s->frame);  // a private copy
+  EXPECT_NE(s->_frame, s->get_frame());  // a private copy
   EXPECT_EQ(s->_frame->frame->width, 64);
-  EXPECT_EQ(s->get_pixels(), s->graphic->bitmap);
+  EXPECT_EQ(s->get_pixels(), s->get_graphic()->bitmap);
 }
 
 TEST_F(FlxSpriteTest, LoadGraphicAcceptsGraphicsAndBitmaps) {
   auto bitmap = platform::BitmapData::create(5, 7, true, 0xff00ff00u);
   auto a = make<FlxSprite>();
   a->loadGraphic(bitmap);
-  ASSERT_NE(a->graphic, nullptr);
-  EXPECT_EQ(a->graphic->bitmap, bitmap);
+  ASSERT_NE(a->get_graphic(), nullptr);
+  EXPECT_EQ(a->get_graphic()->bitmap, bitmap);
   EXPECT_EQ(a->frameWidth, 5);
   auto b = make<FlxSprite>();
-  b->loadGraphic(a->graphic);
-  EXPECT_EQ(b->graphic, a->graphic);
-  EXPECT_EQ(a->graphic->get_useCount(), 2);
+  b->loadGraphic(a->get_graphic());
+  EXPECT_EQ(b->get_graphic(), a->get_graphic());
+  EXPECT_EQ(a->get_graphic()->get_useCount(), 2);
 }
 
 TEST_F(FlxSpriteTest, UseCountsFollowTheGraphic) {
@@ -92,12 +92,12 @@ TEST_F(FlxSpriteTest, UseCountsFollowTheGraphic) {
   addAsset("b.png", 4, 4);
   auto s1 = FlxSprite::create(0, 0, "a.png");
   auto s2 = FlxSprite::create(0, 0, "a.png");
-  Ref<FlxGraphic> a = s1->graphic;
-  EXPECT_EQ(a, s2->graphic);
+  Ref<FlxGraphic> a = s1->get_graphic();
+  EXPECT_EQ(a, s2->get_graphic());
   EXPECT_EQ(a->get_useCount(), 2);
   s2->loadGraphic("b.png");
   EXPECT_EQ(a->get_useCount(), 1);
-  EXPECT_EQ(s2->graphic->get_useCount(), 1);
+  EXPECT_EQ(s2->get_graphic()->get_useCount(), 1);
   s1->set_graphic(a);  // the same graphic again
   EXPECT_EQ(a->get_useCount(), 1);
   s1->destroy();
@@ -108,13 +108,13 @@ TEST_F(FlxSpriteTest, UseCountsFollowTheGraphic) {
 TEST_F(FlxSpriteTest, MissingAssetLeavesTheSpriteAsItWas) {
   addAsset("a.png", 8, 8);
   auto s = FlxSprite::create(0, 0, "a.png");
-  Ref<FlxGraphic> before = s->graphic;
+  Ref<FlxGraphic> before = s->get_graphic();
   EXPECT_EQ(s->loadGraphic("missing.png"), s.get());
-  EXPECT_EQ(s->graphic, before);
+  EXPECT_EQ(s->get_graphic(), before);
   EXPECT_EQ(s->frameWidth, 8);
   auto empty = FlxSprite::create(0, 0, "missing.png");
-  EXPECT_EQ(empty->graphic, nullptr);
-  EXPECT_EQ(empty->frame, nullptr);
+  EXPECT_EQ(empty->get_graphic(), nullptr);
+  EXPECT_EQ(empty->get_frame(), nullptr);
 }
 
 TEST_F(FlxSpriteTest, MakeGraphicSharesByKey) {
@@ -122,26 +122,26 @@ TEST_F(FlxSpriteTest, MakeGraphicSharesByKey) {
   auto b = make<FlxSprite>();
   a->makeGraphic(16, 16);
   b->makeGraphic(16, 16);
-  ASSERT_NE(a->graphic, nullptr);
-  EXPECT_EQ(a->graphic->key, "16x16:-1");
-  EXPECT_EQ(a->graphic, b->graphic);
+  ASSERT_NE(a->get_graphic(), nullptr);
+  EXPECT_EQ(a->get_graphic()->key, "16x16:-1");
+  EXPECT_EQ(a->get_graphic(), b->get_graphic());
   auto black = make<FlxSprite>();
   black->makeGraphic(16, 16, 0xFF000000u);
-  EXPECT_EQ(black->graphic->key, "16x16:-16777216");
+  EXPECT_EQ(black->get_graphic()->key, "16x16:-16777216");
   EXPECT_EQ(black->get_pixels()->getPixel32(3, 3), 0xFF000000u);
   auto own = make<FlxSprite>();
   own->makeGraphic(16, 16, 0xFFFFFFFFu, true);
-  EXPECT_NE(own->graphic, a->graphic);
+  EXPECT_NE(own->get_graphic(), a->get_graphic());
   auto bad = make<FlxSprite>();
   bad->makeGraphic(-4, 16);  // refused by the cache: the sprite stays empty
-  EXPECT_EQ(bad->graphic, nullptr);
+  EXPECT_EQ(bad->get_graphic(), nullptr);
 }
 
 TEST_F(FlxSpriteTest, AlphaIsClampedAndUnchangedValuesDoNothing) {
   auto s = make<FlxSprite>();
   EXPECT_EQ(s->set_alpha(1.5), 1);
   EXPECT_EQ(s->set_alpha(-0.2), 0);
-  EXPECT_EQ(s->alpha, 0);
+  EXPECT_EQ(s->get_alpha(), 0);
   s->set_alpha(0.5);
   s->dirty = false;
   s->set_alpha(0.5);
@@ -177,7 +177,7 @@ TEST_F(FlxSpriteTest, ColourDrivesTheColourTransform) {
 TEST_F(FlxSpriteTest, SetColorTransformKeepsOffsetsAcrossLaterChanges) {
   auto s = make<FlxSprite>();
   s->setColorTransform(0.5, 1, 1, 1, 10, 0, 0, 0);
-  EXPECT_EQ(s->color, 0x80FFFFu);
+  EXPECT_EQ(s->get_color(), 0x80FFFFu);
   EXPECT_TRUE(s->useColorTransform);
   EXPECT_DOUBLE_EQ(s->colorTransform.redMultiplier, 0.5);
   EXPECT_EQ(s->colorTransform.redOffset, 10);
@@ -243,12 +243,12 @@ TEST_F(FlxSpriteTest, ClipRectIsRoundedInPlaceAndClipsTheDrawnFrame) {
   EXPECT_EQ(r->y, 1);
   EXPECT_EQ(r->width, 11);
   EXPECT_EQ(r->height, 9);
-  EXPECT_EQ(s->clipRect, r);
+  EXPECT_EQ(s->get_clipRect(), r);
   EXPECT_EQ(s->_frame->frame->x, 0);
   EXPECT_EQ(s->_frame->frame->y, 1);
   EXPECT_EQ(s->_frame->frame->width, 11);
   EXPECT_EQ(s->_frame->frame->height, 9);
-  EXPECT_EQ(s->frame->frame->width, 20);  // the shared frame is untouched
+  EXPECT_EQ(s->get_frame()->frame->width, 20);  // the shared frame is untouched
   s->set_clipRect(FlxRect::get(30, 30, 5, 5));
   EXPECT_EQ(s->_frame->type, FlxFrameType::EMPTY);
   camera->clearDrawStack();
@@ -261,14 +261,14 @@ TEST_F(FlxSpriteTest, ClipRectIsRoundedInPlaceAndClipsTheDrawnFrame) {
 TEST_F(FlxSpriteTest, FacingSelectsFlipsAndFlipsMarkDirty) {
   auto s = make<FlxSprite>();
   s->set_facing(FlxDirectionFlags::LEFT);
-  EXPECT_FALSE(s->flipX);  // no table entry: nothing changes
+  EXPECT_FALSE(s->get_flipX());  // no table entry: nothing changes
   s->setFacingFlip(FlxDirectionFlags::LEFT, true, false);
   s->set_facing(FlxDirectionFlags::LEFT);
-  EXPECT_TRUE(s->flipX);
+  EXPECT_TRUE(s->get_flipX());
   EXPECT_EQ(s->_facingHorizontalMult, -1);
   s->set_facing(FlxDirectionFlags::RIGHT);
-  EXPECT_TRUE(s->flipX);
-  EXPECT_EQ(s->facing, FlxDirectionFlags::RIGHT);
+  EXPECT_TRUE(s->get_flipX());
+  EXPECT_EQ(s->get_facing(), FlxDirectionFlags::RIGHT);
   s->dirty = false;
   s->set_flipX(true);
   EXPECT_FALSE(s->dirty);
@@ -303,7 +303,7 @@ TEST_F(FlxSpriteTest, DrawQueuesTheFrameWithItsMatrix) {
   EXPECT_FALSE(bt_test::lastDraw(*camera).smoothing);
 
   s->set_angle(90);
-  s->antialiasing = true;
+  s->set_antialiasing(true);
   s->set_blend(platform::BlendMode::ADD);
   s->draw();
   ASSERT_EQ(bt_test::drawCount(*camera), 2);
@@ -365,11 +365,11 @@ TEST_F(FlxSpriteTest, EmptySpriteLoadsThePlaceholderWhenDrawn) {
   auto s = make<FlxSprite>();
   s->draw();  // no placeholder asset: nothing drawn, no failure
   EXPECT_EQ(bt_test::drawCount(*camera), 0);
-  EXPECT_EQ(s->graphic, nullptr);
+  EXPECT_EQ(s->get_graphic(), nullptr);
   addAsset(FlxSprite::DEFAULT_GRAPHIC, 12, 6);
   s->draw();
-  ASSERT_NE(s->graphic, nullptr);
-  EXPECT_EQ(s->graphic->key, FlxSprite::DEFAULT_GRAPHIC);
+  ASSERT_NE(s->get_graphic(), nullptr);
+  EXPECT_EQ(s->get_graphic()->key, FlxSprite::DEFAULT_GRAPHIC);
   EXPECT_EQ(bt_test::drawCount(*camera), 1);
 }
 
@@ -434,14 +434,14 @@ TEST_F(FlxSpriteTest, CloneSharesFramesButNotProperties) {
   auto s = make<FlxSprite>(40, 50);
   s->makeGraphic(8, 6);
   s->set_alpha(0.3);
-  s->antialiasing = true;
+  s->set_antialiasing(true);
   Ref<FlxSprite> c = s->clone();
-  EXPECT_EQ(c->frames, s->frames);
-  EXPECT_EQ(c->graphic, s->graphic);
-  EXPECT_EQ(s->graphic->get_useCount(), 2);
+  EXPECT_EQ(c->get_frames(), s->get_frames());
+  EXPECT_EQ(c->get_graphic(), s->get_graphic());
+  EXPECT_EQ(s->get_graphic()->get_useCount(), 2);
   EXPECT_EQ(c->get_x(), 0);
-  EXPECT_EQ(c->alpha, 1);
-  EXPECT_TRUE(c->antialiasing);
+  EXPECT_EQ(c->get_alpha(), 1);
+  EXPECT_TRUE(c->get_antialiasing());
   EXPECT_EQ(c->frameWidth, 8);
 }
 
@@ -449,12 +449,12 @@ TEST_F(FlxSpriteTest, FramesCanBeClearedAndFrameFallsBackToTheFirst) {
   auto s = make<FlxSprite>();
   EXPECT_EQ(s->set_frame(nullptr), nullptr);  // nothing to show
   s->makeGraphic(5, 5);
-  Ref<FlxFrame> first = s->frame;
+  Ref<FlxFrame> first = s->get_frame();
   EXPECT_EQ(s->set_frame(nullptr), first);
-  Ref<FlxGraphic> g = s->graphic;
+  Ref<FlxGraphic> g = s->get_graphic();
   s->set_frames(nullptr);
-  EXPECT_EQ(s->graphic, nullptr);
-  EXPECT_EQ(s->frame, nullptr);
+  EXPECT_EQ(s->get_graphic(), nullptr);
+  EXPECT_EQ(s->get_frame(), nullptr);
   EXPECT_EQ(s->_frame, nullptr);  // nothing is drawn from the released graphic
   EXPECT_EQ(g->get_useCount(), 0);
 }
@@ -471,20 +471,20 @@ TEST_F(FlxSpriteTest, ReachableByName) {
   EXPECT_EQ(s->frameWidth, 6);
   Dynamic self(made);
   Reflect::setField(self, "alpha", Dynamic(1.5));
-  EXPECT_EQ(s->alpha, 1);  // through the setter
+  EXPECT_EQ(s->get_alpha(), 1);  // through the setter
   Reflect::setField(self, "color", Dynamic(0xFF0000));
   EXPECT_TRUE(s->useColorTransform);
   Reflect::setField(self, "blend", Dynamic(std::string("add")));
-  EXPECT_EQ(s->blend, platform::BlendMode::ADD);
+  EXPECT_EQ(s->get_blend(), platform::BlendMode::ADD);
   EXPECT_EQ(Reflect::field(self, "blend").asString(), "add");
   EXPECT_THROW(Reflect::setField(self, "blend", Dynamic(std::string("sparkle"))), Error);
-  EXPECT_EQ(s->blend, platform::BlendMode::ADD);
+  EXPECT_EQ(s->get_blend(), platform::BlendMode::ADD);
   EXPECT_EQ(Reflect::field(self, "frameHeight").asInt(), 3);
   Dynamic mg[] = {Dynamic(4), Dynamic(4)};
   Reflect::callMethod(self, "makeGraphic", Args(mg, 2));
   EXPECT_EQ(s->frameWidth, 4);
   Reflect::setField(self, "flipX", Dynamic(true));
-  EXPECT_TRUE(s->flipX);
+  EXPECT_TRUE(s->get_flipX());
 }
 
 // ---- the background sprite and the sub-state's background
@@ -497,13 +497,13 @@ TEST_F(FlxSpriteTest, BackgroundSpriteCoversEachVisibleCamerasView) {
   FlxCamera::_defaultCameras->push_back(hidden);
   camera->scroll->x = 500;  // scroll and position play no part
   auto bg = make<FlxBGSprite>();
-  ASSERT_NE(bg->graphic, nullptr);
-  EXPECT_EQ(bg->graphic->key, "bg_graphic_");
+  ASSERT_NE(bg->get_graphic(), nullptr);
+  EXPECT_EQ(bg->get_graphic()->key, "bg_graphic_");
   EXPECT_EQ(bg->frameWidth, 1);
   EXPECT_EQ(bg->scrollFactor->x, 0);
   EXPECT_EQ(bg->scrollFactor->y, 0);
   auto other = make<FlxBGSprite>();
-  EXPECT_NE(other->graphic, bg->graphic);  // each has its own pixel
+  EXPECT_NE(other->get_graphic(), bg->get_graphic());  // each has its own pixel
   bg->set_x(1000);
   bg->draw();
   ASSERT_EQ(bt_test::drawCount(*camera), 1);
@@ -527,7 +527,7 @@ TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
   EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), sub->_bgSprite->_frame.get()));
   expectMatrix(bt_test::lastDraw(*camera).matrix, 640, 0, 0, 360, 0, 0);
 
-  Ref<FlxGraphic> g = sub->_bgSprite->graphic;
+  Ref<FlxGraphic> g = sub->_bgSprite->get_graphic();
   sub->destroy();
   EXPECT_EQ(sub->_bgSprite, nullptr);
   EXPECT_EQ(g->get_useCount(), 0);

@@ -34,14 +34,14 @@ TEST_F(IFlxSpriteTest, MembersAreTheSpritesOwnThroughItsSetters) {
   IFlxSprite& i = *w;
   EXPECT_EQ(i.get_x(), 3);
   i.set_alpha(1.5);  // the sprite's setter keeps alpha in 0..1
-  EXPECT_EQ(w->alpha, 1);
+  EXPECT_EQ(w->get_alpha(), 1);
   i.set_alpha(0.25);
   EXPECT_TRUE(w->useColorTransform);
   i.set_angle(90);
   EXPECT_TRUE(w->_angleChanged);
   w->setFacingFlip(FlxDirectionFlags::LEFT, true, false);
   i.set_facing(FlxDirectionFlags::LEFT);
-  EXPECT_TRUE(w->flipX);
+  EXPECT_TRUE(w->get_flipX());
   i.set_moves(false);
   i.set_immovable(true);
   EXPECT_FALSE(w->get_moves());

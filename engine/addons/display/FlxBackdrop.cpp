@@ -157,9 +157,9 @@ void FlxBackdrop::draw() {
   }
   checkEmptyFrame();
   // A frame of size 0 has nothing to repeat (and its period would be 0).
-  if (alpha == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0) return;
+  if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0) return;
   if (scale->x <= 0 || scale->y <= 0) return;
-  if (dirty) calcFrame(useFramePixels);
+  if (dirty) calcFrame(get_useFramePixels());
   if (drawBlit) drawToLargestCamera();
   FlxCameraListRef cams = get_cameras();
   if (!cams) return;
@@ -209,7 +209,7 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
     if (Ref<FlxImageFrame> whole = source->get_imageFrame()) blitFrame = whole->get_frame();
     shown = blitFrame.get();
   } else {
-    source = graphic.get();
+    source = get_graphic().get();
     shown = _frame.get();
   }
   if (!shown || !shown->frame) return;
@@ -271,9 +271,9 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
   const bool pixelPerfect = isPixelPerfectRender(camera);
   FlxDrawQuadsItem* item = nullptr;
   if (FlxG::renderTile && !camera->blitting()) {
-    const bool colored = alpha != 1 || color != 0xffffff;
-    item = camera->startQuadBatch(source, colored, FlxColorTransformUtil::hasRGBAOffsets(colorTransform), blend,
-                                  antialiasing, shader.get());
+    const bool colored = get_alpha() != 1 || get_color() != 0xffffff;
+    item = camera->startQuadBatch(source, colored, FlxColorTransformUtil::hasRGBAOffsets(colorTransform), get_blend(),
+                                  get_antialiasing(), shader.get());
   } else if (camera->buffer) {
     camera->buffer->lock();
   }
@@ -290,7 +290,7 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
       if (item) {
         item->addQuad(*shown, work, &colorTransform);
       } else {
-        camera->drawPixels(shown, pixels, work, &colorTransform, blend, antialiasing, shader.get());
+        camera->drawPixels(shown, pixels, work, &colorTransform, get_blend(), get_antialiasing(), shader.get());
       }
     }
   }
@@ -364,10 +364,10 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
       if (tinted) {
         work.identity();
         work.translate(px, py);
-        camera->drawPixels(shown, pixels, work, &colorTransform, blend, antialiasing);
+        camera->drawPixels(shown, pixels, work, &colorTransform, get_blend(), get_antialiasing());
       } else {
         const platform::Rectangle area = pixels ? pixels->rect() : platform::Rectangle();
-        camera->copyPixels(shown, pixels, &area, platform::Point(px, py), &colorTransform, blend, antialiasing);
+        camera->copyPixels(shown, pixels, &area, platform::Point(px, py), &colorTransform, get_blend(), get_antialiasing());
       }
     }
   }
@@ -515,7 +515,7 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
 bool FlxBackdrop::matchPrevDrawParams(int32_t tilesX, int32_t tilesY) const {
   const BackdropBlitParams& p = *_prevDrawParams;
   const std::optional<std::string> key =
-      graphic && graphic->hasKey ? std::optional<std::string>(graphic->key) : std::nullopt;
+      get_graphic() && get_graphic()->hasKey ? std::optional<std::string>(get_graphic()->key) : std::nullopt;
   return p.graphicKey == key && p.tilesX == tilesX && p.tilesY == tilesY && p.scaleX == scale->x &&
          p.scaleY == scale->y && p.spacingX == spacing->x && p.spacingY == spacing->y &&
          p.repeatAxes == int32_t(repeatAxes) && p.angle == get_angle();
@@ -523,7 +523,7 @@ bool FlxBackdrop::matchPrevDrawParams(int32_t tilesX, int32_t tilesY) const {
 
 void FlxBackdrop::setDrawParams(int32_t tilesX, int32_t tilesY) {
   BackdropBlitParams& p = *_prevDrawParams;
-  p.graphicKey = graphic && graphic->hasKey ? std::optional<std::string>(graphic->key) : std::nullopt;
+  p.graphicKey = get_graphic() && get_graphic()->hasKey ? std::optional<std::string>(get_graphic()->key) : std::nullopt;
   p.tilesX = tilesX;
   p.tilesY = tilesY;
   p.scaleX = scale->x;

@@ -11,9 +11,9 @@ namespace effect_pixels {
 
 inline void show(FlxSprite& sprite, const Ref<platform::BitmapData>& bitmap) {
   sprite.set_pixels(bitmap);
-  if (!sprite.graphic || sprite.graphic->bitmap != bitmap) return;
-  sprite.graphic->persist = false;
-  sprite.graphic->set_destroyOnNoUse(true);
+  if (!sprite.get_graphic() || sprite.get_graphic()->bitmap != bitmap) return;
+  sprite.get_graphic()->persist = false;
+  sprite.get_graphic()->set_destroyOnNoUse(true);
 }
 
 }  // namespace effect_pixels

@@ -50,7 +50,7 @@ void FlxTrail::increaseLength(int32_t amount) {
     copy->set_alpha(_transp);
     _transp -= _difference;
     copy->set_solid(get_solid());
-    if (copy->alpha <= 0) copy->kill();
+    if (copy->get_alpha() <= 0) copy->kill();
   }
 }
 
@@ -105,8 +105,8 @@ void FlxTrail::update(double elapsed) {
     if (scalesEnabled) recordPoint(_recentScales, target->scale->x, target->scale->y);
     if (framesEnabled && _graphic.empty() && target->animation) {
       cacheValue(_recentFrames, target->animation->frameIndex);
-      cacheValue(_recentFlipX, target->flipX);
-      cacheValue(_recentFlipY, target->flipY);
+      cacheValue(_recentFlipX, target->get_flipX());
+      cacheValue(_recentFlipY, target->get_flipY());
       cacheValue(_recentAnimations, Ref<FlxAnimation>(target->animation->get_curAnim()));
     }
     for (size_t i = 0; i < _recentPositions.size(); ++i)

@@ -140,7 +140,7 @@ void FlxTrailArea::paint(FlxSprite& sprite) {
   _matrix.translate(px, py);
   // The frame pixels carry the sprite's colour transform already.
   _areaPixels->draw(*pixels, &_matrix, nullptr, blendMode.value_or(platform::BlendMode::NORMAL), nullptr,
-                    antialiasing);
+                    get_antialiasing());
 }
 
 void FlxTrailArea::destroy() {

@@ -47,9 +47,9 @@ FlxTransitionSprite::FlxTransitionSprite(double x, double y, double delay, const
     if (!graphic.isNull()) BT_TRACE("transition tile: no tiles cut from its graphic; the diamond strip is used");
     loadGraphic(FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass()), true, 32, 32);
   }
-  if (this->graphic) {
-    this->graphic->persist = true;
-    this->graphic->set_destroyOnNoUse(false);
+  if (this->get_graphic()) {
+    this->get_graphic()->persist = true;
+    this->get_graphic()->set_destroyOnNoUse(false);
   }
   const double rate = frameRate > 0 ? frameRate : kDefaultFrameRate;
   std::vector<int32_t> in, out;

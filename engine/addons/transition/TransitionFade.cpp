@@ -91,7 +91,7 @@ Ref<FlxSprite> TransitionFade::makeSprite(double dx, double dy, FlxRect* region)
     sprite->set_flipY(dy < 0);
   }
   // Nothing to cover with: no placeholder picture either.
-  if (!sprite->frame) sprite->set_visible(false);
+  if (!sprite->get_frame()) sprite->set_visible(false);
   return sprite;
 }
 

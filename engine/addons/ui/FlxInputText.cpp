@@ -496,7 +496,7 @@ namespace {
 
 // A sprite whose graphic went from the cache (or never came).
 bool lostGraphic(const FlxSprite* s) {
-  return s && s->get_visible() && (!s->graphic || s->graphic->isDestroyed || !s->graphic->bitmap);
+  return s && s->get_visible() && (!s->get_graphic() || s->get_graphic()->isDestroyed || !s->get_graphic()->bitmap);
 }
 
 }  // namespace

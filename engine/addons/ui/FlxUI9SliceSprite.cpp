@@ -181,7 +181,7 @@ void FlxUI9SliceSprite::resize(double w, double h) {
   Ref<FlxGraphic> cached = !anonymous() && FlxG::bitmap ? FlxG::bitmap->get(key) : nullptr;
   if (cached) {
     // The graphic under the key (already shown: nothing to do).
-    if (cached != graphic) loadGraphic(cached, false, cw, ch);
+    if (cached != get_graphic()) loadGraphic(cached, false, cw, ch);
   } else {
     Ref<platform::BitmapData> canvas = platform::BitmapData::create(cw, ch, true, 0xFFFFFFFF);
     if (!canvas) return;
@@ -201,7 +201,7 @@ void FlxUI9SliceSprite::resize(double w, double h) {
     std::string canvasKey = anonymous() && FlxG::bitmap ? FlxG::bitmap->getUniqueKey(&key) : key;
     loadGraphic(canvas, false, canvas->width(), canvas->height(), false, &canvasKey);
     // A canvas is kept only while some sprite shows it.
-    if (graphic && graphic->bitmap == canvas) graphic->persist = false;
+    if (get_graphic() && get_graphic()->bitmap == canvas) get_graphic()->persist = false;
   }
   keepResizePoint(oldW, oldH);
 }

@@ -105,15 +105,15 @@ void FlxUIButton::resize(double width, double height) { FlxUITypedButton::resize
 void FlxUIButton::autoCenterLabel() { FlxUITypedButton::autoCenterLabel(); }
 
 void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) {
-  if (!icon || !graphic || !graphic->bitmap || !FlxG::bitmap) return;
-  _noIconGraphicsBkup = graphic->bitmap->clone();
+  if (!icon || !get_graphic() || !get_graphic()->bitmap || !FlxG::bitmap) return;
+  _noIconGraphicsBkup = get_graphic()->bitmap->clone();
   Ref<platform::BitmapData> drawn = _noIconGraphicsBkup->clone();
-  std::string key = graphic->key + ",icon:" + (icon->graphic ? icon->graphic->key : std::string());
+  std::string key = get_graphic()->key + ",icon:" + (icon->get_graphic() ? icon->get_graphic()->key : std::string());
   key = FlxG::bitmap->getUniqueKey(&key);
   FlxG::bitmap->add(drawn, false, &key);
   const auto w = static_cast<int32_t>(get_width()), h = static_cast<int32_t>(get_height());
   loadStateFrames(key, w, h);
-  _iconGraphic = graphic;
+  _iconGraphic = get_graphic();
   if (center) {
     ix = static_cast<int32_t>((get_width() - icon->get_width()) * 0.5);
     iy = static_cast<int32_t>((get_height() - icon->get_height()) * 0.5);
@@ -127,8 +127,8 @@ void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) 
 }
 
 void FlxUIButton::removeIcon() {
-  if (!_noIconGraphicsBkup || !graphic || graphic != _iconGraphic || !graphic->bitmap) return;
-  platform::BitmapData& bmp = *graphic->bitmap;
+  if (!_noIconGraphicsBkup || !get_graphic() || get_graphic() != _iconGraphic || !get_graphic()->bitmap) return;
+  platform::BitmapData& bmp = *get_graphic()->bitmap;
   bmp.fillRect(bmp.rect(), 0);
   bmp.copyPixels(*_noIconGraphicsBkup, _noIconGraphicsBkup->rect(), platform::Point(0, 0));
   dirty = true;

@@ -161,7 +161,7 @@ bool FlxUINumericStepper::set_skipButtonUpdate(bool b) {
 
 uint32_t FlxUINumericStepper::set_color(uint32_t c) {
   // The group's own colour only: the members take theirs below.
-  color = c;
+  storeColor(c);
   if (button_plus) button_plus->set_color(c);
   if (button_minus) button_minus->set_color(c);
   if (auto* input = dynamic_cast<FlxInputText*>(text_field.get())) {

@@ -178,13 +178,13 @@ Ref<CheckStyle> FlxUIRadioGroup::makeActiveStyle() {
   if (!t) return nullptr;
   return make<CheckStyle>(0xFFFFFFu, FontDef::copyFromFlxText(t),
                           FlxTextAlign::fromOpenFL(t->_defaultFormat ? t->_defaultFormat->align : std::nullopt),
-                          t->color, make<BorderDef>(t->get_borderStyle(), t->get_borderColor(), t->get_borderSize(), t->get_borderQuality()));
+                          t->get_color(), make<BorderDef>(t->get_borderStyle(), t->get_borderColor(), t->get_borderSize(), t->get_borderQuality()));
 }
 
 void FlxUIRadioGroup::loadGraphics(const FlxUICheckBox::Art& box, const FlxUICheckBox::Art& dot) {
   auto settle = [](const FlxUICheckBox::Art& art, const std::string& fallback) -> FlxUICheckBox::Art {
     if (art.sprite) {
-      if (art.sprite->graphic) return FlxGraphicSource(art.sprite->graphic->key);
+      if (art.sprite->get_graphic()) return FlxGraphicSource(art.sprite->get_graphic()->key);
       return FlxGraphicSource(fallback);
     }
     if (art.asset.empty()) return FlxGraphicSource(fallback);

@@ -26,7 +26,7 @@ void FlxUISprite::fitToRatio(double& w, double& h) const {
 FlxSprite* FlxUISprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t frameWidth,
                                     int32_t frameHeight, bool unique, const std::string* key) {
   FlxSprite::loadGraphic(source, animated, frameWidth, frameHeight, unique, key);
-  if (graphic) _originalKey = graphic->assetsKey.empty() ? graphic->key : graphic->assetsKey;
+  if (get_graphic()) _originalKey = get_graphic()->assetsKey.empty() ? get_graphic()->key : get_graphic()->assetsKey;
   return this;
 }
 

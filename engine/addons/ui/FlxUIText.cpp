@@ -17,7 +17,7 @@ double FlxUIText::set_minimumHeight(double value) { return minimumHeight = std::
 
 double FlxUIText::renderedHeight() {
   regenGraphic();
-  return graphic && graphic->bitmap ? graphic->bitmap->height() : 0;
+  return get_graphic() && get_graphic()->bitmap ? get_graphic()->bitmap->height() : 0;
 }
 
 void FlxUIText::resize(double w, double h) {
@@ -58,7 +58,7 @@ Ref<FlxSprite> FlxUIText::clone() {
   Ref<FlxUIText> copy = make<FlxUIText>();
   copy->set_width(get_width());
   copy->set_height(get_height());
-  copy->setFormat(FontFixer::fix(get_font()), get_size(), color);
+  copy->setFormat(FontFixer::fix(get_font()), get_size(), get_color());
   if (_defaultFormat && _defaultFormat->align) copy->set_alignment(FlxTextAlign::fromOpenFL(_defaultFormat->align));
   copy->set_borderStyle(get_borderStyle());
   copy->set_borderColor(get_borderColor());

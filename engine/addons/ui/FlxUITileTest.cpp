@@ -52,7 +52,7 @@ void FlxUITileTest::makeTiles(int32_t tileW, int32_t tileH, int32_t tilesWide, i
   if (!empty && (tilesWide > limit || tilesTall > limit || !platform::BitmapData::sizeAllowed(tilesWide, tilesTall))) {
     BT_TRACE("FlxUITileTest: refused a board of " + std::to_string(tilesWide) + " x " + std::to_string(tilesTall) +
              " tiles (beyond the texture limit of " + floatToText(limit) + ")");
-    if (graphic) return;  // the board keeps the picture it had
+    if (get_graphic()) return;  // the board keeps the picture it had
     empty = true;         // a new board shows nothing rather than no graphic
   }
   if (empty) s = 0;
@@ -62,10 +62,10 @@ void FlxUITileTest::makeTiles(int32_t tileW, int32_t tileH, int32_t tilesWide, i
   const std::string k(key);
   const bool painted = FlxG::bitmap && FlxG::bitmap->get(&k);
   makeGraphic(w, h, empty ? 0u : color1, false, &k);
-  if (!graphic || graphic->key != k) return;
-  graphic->persist = false;
-  if (!painted && !empty && graphic->bitmap) {
-    platform::BitmapData& bmp = *graphic->bitmap;
+  if (!get_graphic() || get_graphic()->key != k) return;
+  get_graphic()->persist = false;
+  if (!painted && !empty && get_graphic()->bitmap) {
+    platform::BitmapData& bmp = *get_graphic()->bitmap;
     for (int32_t i = 0; i < w; ++i)
       for (int32_t j = 0; j < h; ++j)
         if ((i + j) % 2 == 0) bmp.setPixel32(i, j, color2);

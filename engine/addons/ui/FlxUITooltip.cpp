@@ -146,7 +146,7 @@ Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
                     signedColor(style_->borderColor) + "," + direction.value_or("null");
   // The arrow sheet shapes the outline too: a sheet other than the default
   // one gets outlines of its own.
-  const std::string sheetKey = _arrow && _arrow->graphic ? _arrow->graphic->key : std::string();
+  const std::string sheetKey = _arrow && _arrow->get_graphic() ? _arrow->get_graphic()->key : std::string();
   if (!sheetKey.empty() && sheetKey != FlxUIAssets::IMG_TOOLTIP_ARROW) key += "," + sheetKey;
   if (!FlxG::bitmap->checkCache(key)) {
     const int32_t b = amount(style_->borderSize);
@@ -156,8 +156,8 @@ Ref<FlxSprite> FlxUITooltip::makeArrowBkg(Ref<FlxSprite> sprite) {
     auto pixels = make<platform::BitmapData>(side(aw + 2 * b), side(ah + 2 * b), true, 0x00000000);
     Ref<FlxGraphic> g = FlxG::bitmap->add(pixels, false, &key);
     sprite->loadGraphic(g);
-    if (_arrow && _arrow->graphic) {
-      const uint32_t tint = _arrow->color;
+    if (_arrow && _arrow->get_graphic()) {
+      const uint32_t tint = _arrow->get_color();
       _arrow->set_color(style_->borderColor.value_or(0));
       const int32_t s = b;
       for (auto [ox, oy] : {std::pair{0, 0}, {s, 0}, {2 * s, 0}, {0, s}, {2 * s, s}, {0, 2 * s}, {s, 2 * s},

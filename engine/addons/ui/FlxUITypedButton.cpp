@@ -400,7 +400,7 @@ Ref<platform::BitmapData> FlxUITypedButton::getBmp(const FlxGraphicSource& asset
 void FlxUITypedButton::loadStateFrames(const FlxGraphicSource& source, int32_t w, int32_t h, const std::string* key) {
   loadGraphic(source, true, w, h, false, key);
   // Like the canvases it is painted from, it goes with its last button.
-  if (graphic) graphic->persist = false;
+  if (get_graphic()) get_graphic()->persist = false;
 }
 
 void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, int32_t height, const Slices& slices,
@@ -481,7 +481,7 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
     o.ratio = resize_ratio;
     auto painter = make<FlxUI9SliceSprite>(0, 0, image, platform::Rectangle(0, 0, W, H), o);
     painters.push_back(painter);
-    return painter->graphic ? painter->graphic->bitmap : nullptr;
+    return painter->get_graphic() ? painter->get_graphic()->bitmap : nullptr;
   };
 
   if (imgs.size() == 1) {
@@ -721,8 +721,8 @@ void FlxUITypedButton::copyGraphic(FlxUITypedButton* other) {
   if (other->_slice9_assets) _slice9_assets = other->_slice9_assets;
   if (_slice9_arrays && _slice9_assets) {
     resize(other->get_width(), other->get_height());
-  } else if (other->graphic) {
-    loadGraphic(other->graphic, true, static_cast<int32_t>(other->get_width()),
+  } else if (other->get_graphic()) {
+    loadGraphic(other->get_graphic(), true, static_cast<int32_t>(other->get_width()),
                 static_cast<int32_t>(other->get_height()));
   }
 }

@@ -56,8 +56,8 @@ class AnimationTestEnv : public SpriteTestEnv {
 
   // The frame the sprite shows, as its position in the sheet.
   static int shownIndex(FlxSprite& s) {
-    for (size_t i = 0; i < s.frames->frames.size(); ++i) {
-      if (s.frames->frames[i] == s.frame) return static_cast<int>(i);
+    for (size_t i = 0; i < s.get_frames()->frames.size(); ++i) {
+      if (s.get_frames()->frames[i] == s.get_frame()) return static_cast<int>(i);
     }
     return -1;
   }

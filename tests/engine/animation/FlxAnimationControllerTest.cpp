@@ -291,7 +291,7 @@ TEST_F(FlxAnimationControllerTest, AnimationsOnAnEmptiedOrDestroyedCollectionSho
   frames->destroy();  // the sprite still counts 4 frames
   s->update(0.15);
   EXPECT_EQ(s->animation->frameIndex, 3);
-  EXPECT_EQ(s->frame, nullptr);
+  EXPECT_EQ(s->get_frame(), nullptr);
   s->animation->set_frameName("f1");
   s->animation->addByPrefix("b", "f");
   EXPECT_FALSE(s->animation->exists("b"));

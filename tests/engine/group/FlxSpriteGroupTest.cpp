@@ -59,7 +59,7 @@ TEST_F(FlxSpriteGroupTest, ConstructionMakesCallbackPointsAndAnInnerGroup) {
   EXPECT_EQ(FlxTypedGroupBase::resolveGroup(g.get()), g->group.get());
   EXPECT_EQ(g->get_pixels(), nullptr);
   EXPECT_EQ(g->makeGraphic(4, 4), g.get());  // a group makes no graphic
-  EXPECT_EQ(g->graphic, nullptr);
+  EXPECT_EQ(g->get_graphic(), nullptr);
 }
 
 TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
@@ -73,7 +73,7 @@ TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
   EXPECT_EQ(g->add(s), s);
   EXPECT_EQ(s->get_x(), 110);
   EXPECT_EQ(s->get_y(), 60);
-  EXPECT_DOUBLE_EQ(s->alpha, 0.4);
+  EXPECT_DOUBLE_EQ(s->get_alpha(), 0.4);
   EXPECT_EQ(s->scrollFactor->x, 0.25);
   EXPECT_EQ(s->scrollFactor->y, 0.75);
   EXPECT_EQ(s->_cameras, cams);
@@ -82,7 +82,7 @@ TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
   EXPECT_EQ(g->remove(s.get()), s);
   EXPECT_EQ(s->get_x(), 10);
   EXPECT_EQ(s->get_y(), 10);
-  EXPECT_DOUBLE_EQ(s->alpha, 0.4);  // not restored
+  EXPECT_DOUBLE_EQ(s->get_alpha(), 0.4);  // not restored
   EXPECT_EQ(s->scrollFactor->x, 0.25);
   EXPECT_EQ(s->_cameras, nullptr);
   EXPECT_EQ(g->add(nullptr), nullptr);
@@ -100,7 +100,7 @@ TEST_F(FlxSpriteGroupTest, AddingTwiceOrToAFullGroupStillAdaptsTheSprite) {
   auto refused = make<FlxSprite>(0, 0);
   EXPECT_EQ(g->add(refused), refused);
   EXPECT_EQ(refused->get_x(), 100);
-  EXPECT_DOUBLE_EQ(refused->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(refused->get_alpha(), 0.5);
   EXPECT_EQ(g->get_length(), 1);
   EXPECT_EQ(g->member(0), s.get());
 }
@@ -199,14 +199,14 @@ TEST_F(FlxSpriteGroupTest, AlphaScalesOrSetsMembers) {
   g->add(b);
   b->set_alpha(0.5);
   g->set_alpha(0.5);
-  EXPECT_DOUBLE_EQ(a->alpha, 0.5);
-  EXPECT_DOUBLE_EQ(b->alpha, 0.25);
+  EXPECT_DOUBLE_EQ(a->get_alpha(), 0.5);
+  EXPECT_DOUBLE_EQ(b->get_alpha(), 0.25);
   g->set_alpha(0);
-  EXPECT_EQ(a->alpha, 0);
-  EXPECT_EQ(b->alpha, 0);
+  EXPECT_EQ(a->get_alpha(), 0);
+  EXPECT_EQ(b->get_alpha(), 0);
   g->set_alpha(0.8);
-  EXPECT_DOUBLE_EQ(a->alpha, 0.8);
-  EXPECT_DOUBLE_EQ(b->alpha, 0.8);
+  EXPECT_DOUBLE_EQ(a->get_alpha(), 0.8);
+  EXPECT_DOUBLE_EQ(b->get_alpha(), 0.8);
   EXPECT_EQ(g->set_alpha(1.5), 1);
   EXPECT_EQ(g->set_alpha(-1), 0);
 
@@ -215,10 +215,10 @@ TEST_F(FlxSpriteGroupTest, AlphaScalesOrSetsMembers) {
   h->add(zero);
   zero->set_alpha(0);
   h->set_alpha(0.5);
-  EXPECT_EQ(zero->alpha, 1);  // 1 / 0.5, clamped by the member
+  EXPECT_EQ(zero->get_alpha(), 1);  // 1 / 0.5, clamped by the member
   h->directAlpha = true;
   h->set_alpha(0.3);
-  EXPECT_DOUBLE_EQ(zero->alpha, 0.3);
+  EXPECT_DOUBLE_EQ(zero->get_alpha(), 0.3);
 }
 
 TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
@@ -244,16 +244,16 @@ TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
   g->offset->set(4, 5);
   EXPECT_EQ(deep->offset->y, 5);
   g->set_color(0xFF0000);
-  EXPECT_EQ(s->color, 0xFF0000u);
+  EXPECT_EQ(s->get_color(), 0xFF0000u);
   EXPECT_TRUE(s->useColorTransform);  // the member's own setter ran
   g->set_blend(platform::BlendMode::MULTIPLY);
-  EXPECT_EQ(deep->blend, platform::BlendMode::MULTIPLY);
+  EXPECT_EQ(deep->get_blend(), platform::BlendMode::MULTIPLY);
   g->set_flipX(true);
   g->set_flipY(true);
-  EXPECT_TRUE(s->flipX);
-  EXPECT_TRUE(deep->flipY);
+  EXPECT_TRUE(s->get_flipX());
+  EXPECT_TRUE(deep->get_flipY());
   g->set_facing(FlxDirectionFlags::LEFT);
-  EXPECT_EQ(s->facing, FlxDirectionFlags::LEFT);
+  EXPECT_EQ(s->get_facing(), FlxDirectionFlags::LEFT);
   g->set_moves(false);
   g->set_immovable(true);
   g->set_solid(false);
@@ -284,7 +284,7 @@ TEST_F(FlxSpriteGroupTest, ChangesAreNotPassedWhileTheGroupDoesNotExist) {
   g->set_color(0x00FF00);
   g->set_visible(false);
   EXPECT_EQ(s->get_angle(), 0);
-  EXPECT_EQ(s->color, 0xffffffu);
+  EXPECT_EQ(s->get_color(), 0xffffffu);
   EXPECT_TRUE(s->get_visible());
   g->set_alive(false);
   EXPECT_FALSE(s->get_alive());  // alive is passed on whether or not the group exists
@@ -298,17 +298,17 @@ TEST_F(FlxSpriteGroupTest, ClipRectIsGivenToMembersRelativeToTheGroup) {
   s->makeGraphic(200, 200);
   g->add(s);  // at (70, 60)
   g->set_clipRect(FlxRect::get(0, 0, 100, 100));
-  ASSERT_NE(s->clipRect, nullptr);
-  EXPECT_EQ(s->clipRect->x, -20);
-  EXPECT_EQ(s->clipRect->y, -10);
-  EXPECT_EQ(s->clipRect->width, 100);
+  ASSERT_NE(s->get_clipRect(), nullptr);
+  EXPECT_EQ(s->get_clipRect()->x, -20);
+  EXPECT_EQ(s->get_clipRect()->y, -10);
+  EXPECT_EQ(s->get_clipRect()->width, 100);
   EXPECT_EQ(s->_frame->frame->width, 80);  // the member's frame is clipped
   auto late = make<FlxSprite>(0, 0);
   g->add(late);  // at (50, 50): clipped on joining
-  ASSERT_NE(late->clipRect, nullptr);
-  EXPECT_EQ(late->clipRect->x, 0);
+  ASSERT_NE(late->get_clipRect(), nullptr);
+  EXPECT_EQ(late->get_clipRect()->x, 0);
   g->set_clipRect(nullptr);
-  EXPECT_EQ(s->clipRect, nullptr);
+  EXPECT_EQ(s->get_clipRect(), nullptr);
 }
 
 TEST_F(FlxSpriteGroupTest, ExtentIsTheUnionOfMemberHitboxes) {
@@ -388,7 +388,7 @@ TEST_F(FlxSpriteGroupTest, DrawDrawsMembersOnlyAndCloneCopiesMembers) {
   ASSERT_EQ(cg->get_length(), 1);
   EXPECT_NE(cg->spriteAt(0), s.get());
   EXPECT_EQ(cg->spriteAt(0)->get_x(), 30);  // a clone starts at (0, 0), then is placed
-  EXPECT_EQ(cg->spriteAt(0)->graphic, s->graphic);
+  EXPECT_EQ(cg->spriteAt(0)->get_graphic(), s->get_graphic());
 }
 
 TEST_F(FlxSpriteGroupTest, PointTestsAskMembersUntilOneAnswers) {
@@ -453,7 +453,7 @@ TEST_F(FlxSpriteGroupTest, DestroyDestroysMembersAndStopsPassingOn) {
   auto g = make<FlxSpriteGroup>();
   auto s = make<FlxSprite>();
   s->makeGraphic(3, 3);
-  Ref<FlxGraphic> graphic = s->graphic;
+  Ref<FlxGraphic> graphic = s->get_graphic();
   g->add(s);
   g->destroy();
   EXPECT_EQ(g->group, nullptr);
@@ -480,7 +480,7 @@ TEST_F(FlxSpriteGroupTest, ReachableByName) {
   Reflect::setField(self, "x", Dynamic(15.0));  // through the group's setter
   EXPECT_EQ(s->get_x(), 16);
   Reflect::setField(self, "alpha", Dynamic(0.5));
-  EXPECT_DOUBLE_EQ(s->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(s->get_alpha(), 0.5);
   EXPECT_EQ(Reflect::field(self, "length").asInt(), 1);
   Reflect::setField(self, "maxSize", Dynamic(5));
   EXPECT_EQ(g->group->maxSize, 5);

@@ -19,6 +19,7 @@ struct Mover : Object {
   Ref<FlxPoint> origin;
   Ref<FlxPoint> velocity = make<FlxPoint>(), acceleration = make<FlxPoint>(), maxVelocity = make<FlxPoint>();
   FlxDirectionFlags facing = FlxDirectionFlags::RIGHT;
+  int32_t get_facing() const { return facing; }
   // The top-left corner on a camera without scroll.
   Ref<FlxPoint> getScreenPosition() { return FlxPoint::get(x, y); }
 };

@@ -90,7 +90,7 @@ TEST_F(SpriteFormsByName, VelocityAimsSprites) {
   call("engine.math.FlxVelocity", "accelerateFromAngle", {Dynamic(object), 0, 10, 50});
   EXPECT_EQ(object->velocity->x, 0);
 
-  source->facing = FlxDirectionFlags::DOWN;
+  source->set_facing(FlxDirectionFlags::DOWN);
   Dynamic v = call("engine.math.FlxVelocity", "velocityFromFacing", {s, 5});
   ASSERT_NE(v.objectAs<FlxPoint>(), nullptr);
   EXPECT_NEAR(v.objectAs<FlxPoint>()->x, 0, 1e-12);

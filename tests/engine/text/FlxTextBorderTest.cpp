@@ -140,10 +140,10 @@ TEST_F(FlxTextBorderTest, ATranslucentBorderIsOneLayerAtTheBorderOpacityWherePas
   // The style is set on a text that already has its graphic, with the text
   // unchanged: the size stays and the side bitmap is made then.
   auto t = make<FlxText>(0, 0, 0, kText, kSize);
-  const Ref<FlxGraphic> before = t->graphic;
+  const Ref<FlxGraphic> before = t->get_graphic();
   t->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0x80FF0000u);
   const platform::BitmapData& b = bitmapOf(*t);
-  EXPECT_EQ(t->graphic, before);
+  EXPECT_EQ(t->get_graphic(), before);
   const Counts n = expectBorder(bitmapOf(*plain), b, {0, 0}, rings({1}, false), 0xFF0000, 0x80);
   EXPECT_GT(n.border, 20);
   EXPECT_GT(n.clear, 20);

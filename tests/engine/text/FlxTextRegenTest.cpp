@@ -45,7 +45,7 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     makeCamera(200, 64);
     auto t = make<CountingText>(0, 0, 0, "Score: 0", 16);
     t->get_width();
-    const Ref<FlxGraphic> first = t->graphic;
+    const Ref<FlxGraphic> first = t->get_graphic();
     const uint64_t pixels = first->bitmap->version();
     t->installs = 0;
 
@@ -59,14 +59,14 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     t->set_borderSize(2);
     // Nothing is drawn or made while the changes come in.
     EXPECT_TRUE(t->_regen);
-    EXPECT_EQ(t->graphic, first);
+    EXPECT_EQ(t->get_graphic(), first);
     EXPECT_EQ(first->bitmap->version(), pixels);
     EXPECT_EQ(t->installs, 0);
 
     const double width = t->get_width();
     EXPECT_EQ(t->installs, 1);
-    EXPECT_NE(t->graphic, first);
-    const Ref<FlxGraphic> second = t->graphic;
+    EXPECT_NE(t->get_graphic(), first);
+    const Ref<FlxGraphic> second = t->get_graphic();
     const uint64_t rebuilt = second->bitmap->version();
     // Further reads and draws find it up to date.
     EXPECT_EQ(t->get_width(), width);
@@ -75,7 +75,7 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     t->draw();
     t->draw();
     EXPECT_EQ(t->installs, 1);
-    EXPECT_EQ(t->graphic, second);
+    EXPECT_EQ(t->get_graphic(), second);
     EXPECT_EQ(second->bitmap->version(), rebuilt);
 
     // A change that keeps the size redraws the same bitmap, once.
@@ -83,7 +83,7 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     t->set_color(0xFF0000FFu);
     EXPECT_EQ(second->bitmap->version(), rebuilt);
     t->draw();
-    EXPECT_EQ(t->graphic, second);
+    EXPECT_EQ(t->get_graphic(), second);
     EXPECT_NE(second->bitmap->version(), rebuilt);
     EXPECT_EQ(t->installs, 1);
     EXPECT_GT(text_test::inkOf(*second->bitmap, 0x0000FF).count, 0);
@@ -124,7 +124,7 @@ TEST_F(FlxTextRegenTest, SetterTellsWhetherARebuildIsDue) {
     EXPECT_EQ(t->_regen, c.rebuild);
   }
   // The colour with another alpha changed nothing, not even the sprite's.
-  EXPECT_EQ(t->color, 0xFFFF0000u);
+  EXPECT_EQ(t->get_color(), 0xFFFF0000u);
 }
 
 TEST_F(FlxTextRegenTest, AScoreThatChangesSizeEveryFrameKeepsOneGraphic) {
@@ -139,7 +139,7 @@ TEST_F(FlxTextRegenTest, AScoreThatChangesSizeEveryFrameKeepsOneGraphic) {
     t->set_text("Score: " + std::to_string(frame * 7919 % 100003) + (frame % 3 ? "" : " | Misses: 12"));
     if (frame % 50 == 0) t->set_size(16 + frame / 50);
     t->draw();
-    if (held.empty() || held.back() != t->graphic) held.push_back(t->graphic);
+    if (held.empty() || held.back() != t->get_graphic()) held.push_back(t->get_graphic());
   }
   ASSERT_GT(held.size(), 50u);
   for (size_t i = 0; i + 1 < held.size(); ++i) {
@@ -163,9 +163,9 @@ TEST_F(FlxTextRegenTest, AGraphicDestroyedByACacheResetIsMadeAgainWithTheText) {
   FlxG::bitmap->reset();
   makeCamera(200, 64);  // the camera's own pixels are cached graphics too
   t->draw();
-  ASSERT_NE(t->graphic, nullptr);
-  EXPECT_FALSE(t->graphic->isDestroyed);
-  EXPECT_GT(text_test::inkOf(*t->graphic->bitmap, 0xFFFFFF).count, 20);
+  ASSERT_NE(t->get_graphic(), nullptr);
+  EXPECT_FALSE(t->get_graphic()->isDestroyed);
+  EXPECT_GT(text_test::inkOf(*t->get_graphic()->bitmap, 0xFFFFFF).count, 20);
   EXPECT_GT(text_test::inkOf(*cameraPicture(), 0xFFFFFF).count, 20);
 }
 
@@ -190,5 +190,5 @@ TEST_F(FlxTextRegenTest, ADestroyedTextIgnoresWhatIsStillAskedOfIt) {
   EXPECT_EQ(t->get_size(), 0);
   EXPECT_EQ(t->get_fieldWidth(), 0);
   EXPECT_FALSE(t->get_autoSize());
-  EXPECT_EQ(t->graphic, nullptr);
+  EXPECT_EQ(t->get_graphic(), nullptr);
 }

@@ -247,7 +247,7 @@ TEST_F(FlxTextTest, SetFormatWithoutArgumentsGivesTheDefaults) {
   EXPECT_TRUE(t->get_embedded());
   EXPECT_EQ(t->get_size(), 8);
   EXPECT_EQ(t->_defaultFormat->color, 0xFFFFFFu);
-  EXPECT_EQ(t->color, 0xFFFFFFFFu);
+  EXPECT_EQ(t->get_color(), 0xFFFFFFFFu);
   EXPECT_EQ(t->get_alignment(), "right");  // no alignment given: unchanged
   EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::NONE);
   EXPECT_EQ(t->get_borderColor(), 0u);
@@ -351,12 +351,12 @@ TEST_F(FlxTextTest, FontsAreFoundAmongTheGamesAssetsOnly) {
 TEST_F(FlxTextTest, StampedOnAnAtlasATextShowsTheAtlasCopyOfItsPicture) {
   auto t = make<FlxText>(0, 0, 0, "Atlas", 16);
   t->set_text("Atlas text");  // rebuilt by the stamping
-  const Ref<FlxGraphic> own = t->graphic;
+  const Ref<FlxGraphic> own = t->get_graphic();
   auto atlas = make<FlxAtlas>("texts");
   ASSERT_TRUE(t->stampOnAtlas(atlas.get()));
   EXPECT_FALSE(t->_regen);
-  EXPECT_NE(t->graphic, own);
-  EXPECT_EQ(t->graphic, atlas->get_graphic());
+  EXPECT_NE(t->get_graphic(), own);
+  EXPECT_EQ(t->get_graphic(), atlas->get_graphic());
   // The text's own graphic left the cache when the atlas took its place.
   EXPECT_TRUE(own->isDestroyed);
   EXPECT_FALSE(t->stampOnAtlas(nullptr));

@@ -31,8 +31,8 @@ TEST_F(ColorTweenTest, ChannelsBlendOnTheirOwnAndReachTheSprite) {
     auto t = FlxTween::color(sprite.get(), 1, c.from, c.to);
     manager->update(c.elapsed);
     EXPECT_EQ(t->color, c.expected) << std::hex << c.from << " to " << c.to;
-    EXPECT_EQ(sprite->color & 0xFFFFFF, c.expected & 0xFFFFFF) << std::hex << c.from;
-    EXPECT_DOUBLE_EQ(sprite->alpha, double(c.expected >> 24) / 255.0) << std::hex << c.from;
+    EXPECT_EQ(sprite->get_color() & 0xFFFFFF, c.expected & 0xFFFFFF) << std::hex << c.from;
+    EXPECT_DOUBLE_EQ(sprite->get_alpha(), double(c.expected >> 24) / 255.0) << std::hex << c.from;
     // What the sprite draws with: each colour channel as a multiplier.
     EXPECT_DOUBLE_EQ(sprite->colorTransform.redMultiplier, double((c.expected >> 16) & 0xFF) / 255.0);
     EXPECT_DOUBLE_EQ(sprite->colorTransform.blueMultiplier, double(c.expected & 0xFF) / 255.0);
@@ -59,21 +59,21 @@ TEST_F(ColorTweenTest, TheSpriteIsTouchedOnlyFromTheFirstUpdateThenOnEveryOne) {
   o.startDelay = 1;
   o.type = FlxTween::BACKWARD;
   auto t = FlxTween::color(sprite.get(), 2, 0xFF000000, 0x00FFFFFF, o);
-  EXPECT_EQ(sprite->color, 0x123456u);  // not yet
-  EXPECT_EQ(sprite->alpha, 1);
+  EXPECT_EQ(sprite->get_color(), 0x123456u);  // not yet
+  EXPECT_EQ(sprite->get_alpha(), 1);
   manager->update(0.5);  // in the delay: the start colour, backward or not
   EXPECT_EQ(t->color, 0xFF000000u);
-  EXPECT_EQ(sprite->color & 0xFFFFFF, 0u);
-  EXPECT_EQ(sprite->alpha, 1);
+  EXPECT_EQ(sprite->get_color() & 0xFFFFFF, 0u);
+  EXPECT_EQ(sprite->get_alpha(), 1);
   manager->update(0.5);  // the delay has run out: backward begins at the end colour
   EXPECT_EQ(t->color, 0x00FFFFFFu);
-  EXPECT_EQ(sprite->color & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(sprite->alpha, 0);
+  EXPECT_EQ(sprite->get_color() & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(sprite->get_alpha(), 0);
   manager->update(1.0);  // halfway through the 2 s run
   EXPECT_EQ(t->color, 0x7F7F7F7Fu);
   manager->update(1.0);
   EXPECT_EQ(t->color, 0xFF000000u);  // back at the start colour
-  EXPECT_EQ(sprite->alpha, 1);
+  EXPECT_EQ(sprite->get_alpha(), 1);
   EXPECT_FALSE(t->active);  // BACKWARD alone persists
 }
 
@@ -90,7 +90,7 @@ TEST_F(ColorTweenTest, MatchesItsSpriteByNoFieldOrColorAndMadeByName) {
   manager->update(0.5);  // the null duration counts as 1
   EXPECT_EQ(Reflect::field(byName, "color").asNumber(), double(0xFF00007Fu));
   FlxTween::completeTweensOf(Dynamic(sprite.get()));
-  EXPECT_EQ(sprite->color & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(sprite->get_color() & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(VarTweenTest, DottedPathsOnSpritesWriteThroughSettersAndAreFoundFromEithe
   auto t = FlxTween::tween(target, Dynamic::record({{"scale.x", 3.0}, {"alpha", 0.0}}), 1);
   manager->update(0.5);
   EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
-  EXPECT_DOUBLE_EQ(sprite->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(sprite->get_alpha(), 0.5);
   EXPECT_TRUE(sprite->useColorTransform);  // the alpha setter ran
   const Dynamic scale(sprite->scale.get());
   const std::string x = "x", y = "y";

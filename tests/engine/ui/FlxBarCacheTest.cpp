@@ -32,7 +32,7 @@ TEST_F(FlxBarCacheTest, TheConstructorsGraphicsAreSharedUnderTheirKeys) {
   auto b = make<FlxBar>(5, 5);
   ASSERT_TRUE(cached("empty: 100x10:0xFF005100"));
   ASSERT_TRUE(cached("filled: 100x10:0xFF00F400"));
-  EXPECT_EQ(a->graphic, b->graphic);
+  EXPECT_EQ(a->get_graphic(), b->get_graphic());
   EXPECT_EQ(a->get_frontFrames()->parent, b->get_frontFrames()->parent);
   auto bordered = make<FlxBar>(0, 0, std::nullopt, 30, 4, Dynamic(), "", 0, 100, true);
   EXPECT_TRUE(cached("empty: 30x4:0xFF005100,border: 0xFFFFFFFF"));
@@ -69,7 +69,7 @@ TEST_F(FlxBarCacheTest, EqualGradientsShareOneGraphicUntilBothSidesLetGo) {
   auto b = make<FlxBar>();
   b->createGradientBar(colors, colors);
   ASSERT_TRUE(cached(key));
-  EXPECT_EQ(b->graphic, b->get_frontFrames()->parent);
+  EXPECT_EQ(b->get_graphic(), b->get_frontFrames()->parent);
   b->createColoredEmptyBar(0xFF101010u);
   EXPECT_TRUE(cached(key));  // the filled side still shows it
   b->createColoredFilledBar(0xFF202020u);
@@ -126,14 +126,14 @@ TEST_F(FlxBarCacheTest, BlitBarsOwnTheirBitmapsAndOneGraphic) {
   addAsset("images/timeBar.png", 60, 8, 0xFF336699u);
   auto b = make<FlxBar>();
   EXPECT_FALSE(cached("empty: 100x10:0xFF005100"));  // blit bars share nothing
-  const std::string first = b->graphic->key;
+  const std::string first = b->get_graphic()->key;
   EXPECT_TRUE(cached(first));
   // An image bar copies the pixels; a cache entry made only for that goes.
   b->createImageEmptyBar(FlxGraphicSource("images/timeBar.png"));
   EXPECT_FALSE(cached("images/timeBar.png"));
   EXPECT_EQ(b->barWidth, 60);
   EXPECT_FALSE(cached(first));  // the old canvas went with the resize
-  const std::string second = b->graphic->key;
+  const std::string second = b->get_graphic()->key;
   EXPECT_TRUE(cached(second));
   // Bitmaps replaced by a rebuild are freed, and so are the last ones with the bar.
   Ref<platform::BitmapData> oldFill = b->_filledBar;
@@ -185,7 +185,7 @@ TEST_F(FlxBarCacheTest, ABitmapShownByABarStaysUsableAfterTheBarGoes) {
       if (c.empty) b->createImageEmptyBar(FlxGraphicSource(pic));
       if (c.filled) b->createImageFilledBar(FlxGraphicSource(pic));
       std::vector<Ref<FlxGraphic>> shown;
-      if (c.empty) shown.push_back(b->graphic);
+      if (c.empty) shown.push_back(b->get_graphic());
       if (c.filled) shown.push_back(b->get_frontFrames() ? b->get_frontFrames()->parent : nullptr);
       for (const Ref<FlxGraphic>& g : shown) {
         ASSERT_TRUE(g && g->get_isLoaded()) << "round " << round;
@@ -202,15 +202,15 @@ TEST_F(FlxBarCacheTest, ABitmapShownByABarStaysUsableAfterTheBarGoes) {
   // Shown by a sprite first: the bar takes a use of the sprite's graphic.
   auto sprite = make<FlxSprite>();
   sprite->loadGraphic(FlxGraphicSource(pic));
-  Ref<FlxGraphic> mine = sprite->graphic;
+  Ref<FlxGraphic> mine = sprite->get_graphic();
   ASSERT_TRUE(mine);
   auto b = make<FlxBar>();
   b->createImageBar(FlxGraphicSource(pic), FlxGraphicSource(pic));
-  EXPECT_EQ(b->graphic, mine);
+  EXPECT_EQ(b->get_graphic(), mine);
   EXPECT_EQ(b->get_frontFrames()->parent, mine);
   b->destroy();
   EXPECT_FALSE(mine->isDestroyed);
-  EXPECT_EQ(sprite->graphic, mine);
+  EXPECT_EQ(sprite->get_graphic(), mine);
   EXPECT_TRUE(cached(mine->key));
   EXPECT_FALSE(pic->disposed());
 }

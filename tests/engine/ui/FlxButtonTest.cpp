@@ -45,9 +45,9 @@ class FlxButtonTest : public PointerTestEnv {
     EXPECT_DOUBLE_EQ(t.get_y(), y);
     EXPECT_DOUBLE_EQ(t.get_fieldWidth(), 80);
     EXPECT_EQ(t.get_size(), 8);
-    EXPECT_EQ(t.color & 0xFFFFFFu, 0x333333u);
+    EXPECT_EQ(t.get_color() & 0xFFFFFFu, 0x333333u);
     EXPECT_EQ(t.get_alignment(), "center");
-    EXPECT_DOUBLE_EQ(t.alpha, 0.8);
+    EXPECT_DOUBLE_EQ(t.get_alpha(), 0.8);
   }
   // The caption's ink must stand in the middle of its `width` pixels.
   static void expectCentred(const platform::BitmapData& pixels, int width) {
@@ -66,13 +66,13 @@ TEST_F(FlxButtonTest, ACaptionBecomesACentredTextLabelBelowTheCorner) {
   FlxText& t = textOf(*b);
   expectNewCaption(t, "OK", 10, 23);
   EXPECT_EQ(t.scrollFactor, b->scrollFactor);
-  ASSERT_TRUE(t.graphic);
-  expectCentred(*t.graphic->bitmap, 80);
+  ASSERT_TRUE(t.get_graphic());
+  expectCentred(*t.get_graphic()->bitmap, 80);
   EXPECT_EQ(b->get_text(), std::optional<std::string>("OK"));
 
   b->set_alpha(0.6);
   frame(30, 30, +1);  // pressed: the label's alpha at once, its place next update
-  EXPECT_DOUBLE_EQ(t.alpha, 0.6 * 0.5);
+  EXPECT_DOUBLE_EQ(t.get_alpha(), 0.6 * 0.5);
   EXPECT_DOUBLE_EQ(t.get_y(), 23);
   frame(30, 30);
   EXPECT_DOUBLE_EQ(t.get_y(), 24);
@@ -117,8 +117,8 @@ TEST_F(FlxButtonTest, TheCaptionFollowsTheWidthOfANewGraphic) {
   FlxText& t = textOf(*b);
   EXPECT_DOUBLE_EQ(t.get_fieldWidth(), 120);
   t.regenGraphic();
-  EXPECT_EQ(t.graphic->bitmap->width(), 120);
-  expectCentred(*t.graphic->bitmap, 120);
+  EXPECT_EQ(t.get_graphic()->bitmap->width(), 120);
+  expectCentred(*t.get_graphic()->bitmap, 120);
 }
 
 TEST_F(FlxButtonTest, ARenderedCaptionBecomesAOneFramePictureLabel) {
@@ -130,19 +130,19 @@ TEST_F(FlxButtonTest, ARenderedCaptionBecomesAOneFramePictureLabel) {
   EXPECT_EQ(dynamic_cast<FlxText*>(b->label.get()), nullptr);  // a plain sprite
   EXPECT_EQ(b->label->numFrames, 1);
   EXPECT_EQ(b->label->frameWidth, 80);
-  ASSERT_TRUE(b->label->graphic);
-  expectCentred(*b->label->graphic->bitmap, 80);
+  ASSERT_TRUE(b->label->get_graphic());
+  expectCentred(*b->label->get_graphic()->bitmap, 80);
   EXPECT_DOUBLE_EQ(b->label->get_x(), -1);
   EXPECT_DOUBLE_EQ(b->label->get_y(), 4);
 
   // Again on the same button: the label stays, its picture changes; the
   // graphic cache holds what it shows.
   Ref<FlxSprite> first = b->label;
-  Ref<FlxGraphic> before = first->graphic;
+  Ref<FlxGraphic> before = first->get_graphic();
   b->createTextLabel(std::string("Stop"), std::nullopt, 8, 0xFF0000, std::string("left"));
   EXPECT_EQ(b->label, first);
-  EXPECT_NE(first->graphic, before);
-  EXPECT_EQ(FlxG::bitmap->get(first->graphic->key), first->graphic);
-  const text_test::Ink ink = inkOf(*first->graphic->bitmap);
+  EXPECT_NE(first->get_graphic(), before);
+  EXPECT_EQ(FlxG::bitmap->get(first->get_graphic()->key), first->get_graphic());
+  const text_test::Ink ink = inkOf(*first->get_graphic()->bitmap);
   EXPECT_LT(ink.minX, 10);  // left-aligned
 }

@@ -435,13 +435,13 @@ TEST_F(FlxTypedButtonTest, TheLabelFollowsTheButtonWithTheOffsetAndAlphaOfItsSta
   EXPECT_EQ(l->scrollFactor, b->scrollFactor);  // one point: they scroll alike
   EXPECT_DOUBLE_EQ(l->get_x(), 100);
   EXPECT_DOUBLE_EQ(l->get_y(), 50);
-  EXPECT_DOUBLE_EQ(l->alpha, 0.3);  // kept until the status or alpha changes
+  EXPECT_DOUBLE_EQ(l->get_alpha(), 0.3);  // kept until the status or alpha changes
   b->set_alpha(0.5);
-  EXPECT_DOUBLE_EQ(l->alpha, 0.5 * 0.8);
+  EXPECT_DOUBLE_EQ(l->get_alpha(), 0.5 * 0.8);
   play({{kInX, kInY, 0}});
-  EXPECT_DOUBLE_EQ(l->alpha, 0.5);  // HIGHLIGHT: the button's alpha
+  EXPECT_DOUBLE_EQ(l->get_alpha(), 0.5);  // HIGHLIGHT: the button's alpha
   play({{kInX, kInY, +1}});
-  EXPECT_DOUBLE_EQ(l->alpha, 0.25);  // PRESSED: at once
+  EXPECT_DOUBLE_EQ(l->get_alpha(), 0.25);  // PRESSED: at once
   EXPECT_DOUBLE_EQ(l->get_y(), 50);        // the offset follows at the next update
   step();
   EXPECT_DOUBLE_EQ(l->get_y(), 51);
@@ -528,7 +528,7 @@ TEST_F(FlxTypedButtonTest, FieldsAreReachableByName) {
   l->set_alpha(1);
   Reflect::setField(d, "label", Dynamic(Ref<Object>(l)));
   Reflect::setField(d, "status", Dynamic(2));  // through set_status: the label's alpha follows
-  EXPECT_DOUBLE_EQ(l->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(l->get_alpha(), 0.5);
   EXPECT_EQ(Reflect::field(d, "pressed").asBool(), false);
   EXPECT_ANY_THROW(Reflect::setField(d, "pressed", Dynamic(true)));
   EXPECT_ANY_THROW(Reflect::setField(d, "label", Dynamic(3)));
@@ -549,9 +549,9 @@ TEST_F(FlxTypedButtonTest, ASpriteButtonPlacesItsIconBelowAndLeftOfItsCorner) {
   EXPECT_EQ(b->label, icon);
   EXPECT_DOUBLE_EQ(icon->get_x(), 99);
   EXPECT_DOUBLE_EQ(icon->get_y(), 54);
-  EXPECT_DOUBLE_EQ(icon->alpha, 0.9);  // until the first status change
+  EXPECT_DOUBLE_EQ(icon->get_alpha(), 0.9);  // until the first status change
   play({{kInX, kInY, +1}});
-  EXPECT_DOUBLE_EQ(icon->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(icon->get_alpha(), 0.5);
   step();
   EXPECT_DOUBLE_EQ(icon->get_y(), 55);
   play({{kInX, kInY, -1}, {kInX, kInY, 0}});
@@ -580,8 +580,8 @@ TEST_F(FlxTypedButtonTest, StampingOnAnAtlasMovesTheButtonAndItsLabelThere) {
   auto atlas = make<FlxAtlas>("buttons");
   ASSERT_TRUE(b->stampOnAtlas(atlas.get()));
   Ref<FlxGraphic> atlasGraphic = atlas->get_graphic();
-  EXPECT_EQ(b->graphic, atlasGraphic);
-  EXPECT_EQ(icon->graphic, atlasGraphic);
+  EXPECT_EQ(b->get_graphic(), atlasGraphic);
+  EXPECT_EQ(icon->get_graphic(), atlasGraphic);
   EXPECT_EQ(b->numFrames, 3);
   EXPECT_EQ(b->frameWidth, 80);
   EXPECT_EQ(b->frameHeight, 20);
@@ -598,9 +598,9 @@ TEST_F(FlxTypedButtonTest, StampingOnAnAtlasMovesTheButtonAndItsLabelThere) {
   // An atlas too small for the button's sheet takes nothing.
   auto small = make<FlxSpriteButton>();
   auto tiny = make<FlxAtlas>("tiny", false, 1, false, FlxPoint::get(16, 16), FlxPoint::get(32, 32));
-  Ref<FlxGraphic> own = small->graphic;
+  Ref<FlxGraphic> own = small->get_graphic();
   EXPECT_FALSE(small->stampOnAtlas(tiny.get()));
-  EXPECT_EQ(small->graphic, own);
+  EXPECT_EQ(small->get_graphic(), own);
   // A button whose frames are not cut into tiles has no tile size to keep.
   auto whole = make<FlxTypedButton>();
   whole->loadGraphic(Ref<platform::BitmapData>(make<platform::BitmapData>(10, 10, true, 0xFFFFFFFFu)));

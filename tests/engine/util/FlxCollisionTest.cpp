@@ -254,8 +254,8 @@ void expectWalls(FlxTypedGroup<FlxTileblock>& walls, std::initializer_list<WallB
     EXPECT_FALSE(wall->get_active());
     EXPECT_TRUE(wall->get_immovable());
     EXPECT_FALSE(wall->get_moves());
-    ASSERT_NE(wall->graphic, nullptr);
-    EXPECT_EQ(wall->graphic->bitmap->getPixel32(0, 0), 0u);  // transparent: no tiles loaded
+    ASSERT_NE(wall->get_graphic(), nullptr);
+    EXPECT_EQ(wall->get_graphic()->bitmap->getPixel32(0, 0), 0u);  // transparent: no tiles loaded
   }
 }
 

@@ -158,7 +158,7 @@ TEST_F(FlxGradientTest, ArrayIsTheFirstColumnTopToBottom) {
 
 TEST_F(FlxGradientTest, SpriteHoldsTheGradientAsItsPixels) {
   auto s = FlxGradient::createGradientFlxSprite(6, 8, std::vector<uint32_t>{kBlack, kWhite});
-  ASSERT_TRUE(s && s->graphic);
+  ASSERT_TRUE(s && s->get_graphic());
   EXPECT_EQ(s->frameWidth, 6);
   EXPECT_EQ(s->frameHeight, 8);
   EXPECT_LT(red(s->get_pixels()->getPixel32(0, 0)), red(s->get_pixels()->getPixel32(0, 7)));

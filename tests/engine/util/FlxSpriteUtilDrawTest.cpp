@@ -179,7 +179,7 @@ TEST_F(FlxSpriteUtilDrawTest, AlphaMasksTakeColoursFromOneImageAndAlphaFromTheOt
 
   auto untouched = make<FlxSprite>();
   EXPECT_EQ(FlxSpriteUtil::alphaMask(untouched.get(), Dynamic("no/such/image.png"), Dynamic(mask)), nullptr);
-  EXPECT_FALSE(untouched->graphic);
+  EXPECT_FALSE(untouched->get_graphic());
 
   // The sprite form masks the whole bitmap, whatever the hit box: smaller
   // than the pixels or larger.

@@ -152,16 +152,16 @@ TEST_F(FlxSpriteUtilPlacementTest, FadesTweenAlphaFromWhereItIs) {
     ASSERT_TRUE(tween);
     EXPECT_DOUBLE_EQ(tween->_start, c.firstValue);
     FlxTween::globalManager->update(0.5);
-    EXPECT_NEAR(s->alpha, c.firstValue + (1 - c.firstValue) * 0.5, 1e-9);
+    EXPECT_NEAR(s->get_alpha(), c.firstValue + (1 - c.firstValue) * 0.5, 1e-9);
     FlxTween::globalManager->update(0.6);
-    EXPECT_DOUBLE_EQ(s->alpha, 1.0);
+    EXPECT_DOUBLE_EQ(s->get_alpha(), 1.0);
     EXPECT_EQ(completed, 1);
     FlxTween::globalManager->clear();
   }
   auto out = box(4, 4);
   FlxSpriteUtil::fadeOut(out.get(), 2);
   FlxTween::globalManager->update(1);
-  EXPECT_NEAR(out->alpha, 0.5, 1e-9);
+  EXPECT_NEAR(out->get_alpha(), 0.5, 1e-9);
   // A sprite released mid-fade is not kept alive by the tween, and the fade
   // writes nowhere once it is gone.
   Weak<FlxSprite> watch(out);
@@ -203,9 +203,9 @@ TEST_F(FlxSpriteUtilPlacementTest, PlacementAndFadesByName) {
   EXPECT_EQ(s->get_x(), 1180);
   std::vector<Dynamic> fade{Dynamic(s), Dynamic(1), Dynamic(true)};
   Reflect::callMethod(cls, "fadeIn", fade);
-  EXPECT_EQ(s->alpha, 0);
+  EXPECT_EQ(s->get_alpha(), 0);
   FlxTween::globalManager->update(0.5);
-  EXPECT_NEAR(s->alpha, 0.5, 1e-9);
+  EXPECT_NEAR(s->get_alpha(), 0.5, 1e-9);
   Dynamic got;
   std::vector<Dynamic> num{Dynamic(1), Dynamic(3), Dynamic(1), Dynamic(),
                            Dynamic::function([&](Args a) -> Dynamic {

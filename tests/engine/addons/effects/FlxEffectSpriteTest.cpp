@@ -247,7 +247,7 @@ TEST_F(FlxEffectSpriteTest, MissingTargetsAndResultsDrawNothingAndSharedGraphics
   px = picture([&] { replaced->draw(); });
   EXPECT_EQ(shared->getPixel32(0, 0), GREEN);
   EXPECT_TRUE(near(px->getPixel32(40, 30), RED, 0));
-  EXPECT_TRUE(FlxG::bitmap->checkCache(other->graphic->key));
+  EXPECT_TRUE(FlxG::bitmap->checkCache(other->get_graphic()->key));
 }
 
 TEST_F(FlxEffectSpriteTest, MadeByNameWithItsChain) {

@@ -96,17 +96,17 @@ TEST_F(FlxTrailTest, CopiesFadeByTheStepAndOneAtZeroIsKilledYetShownAtItsTurn) {
   auto trail = make<FlxTrail>(stripTarget());  // length 10, alpha 0.4, step 0.05
   ASSERT_EQ(trail->get_length(), 10);
   const double alphas[] = {0.4, 0.35, 0.3, 0.25, 0.2, 0.15, 0.1, 0.05};
-  for (int i = 0; i < 8; ++i) EXPECT_NEAR(trail->member(i)->alpha, alphas[i], 1e-12) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(trail->member(i)->get_alpha(), alphas[i], 1e-12) << i;
   // 0.4 − 8 × 0.05 by repeated subtraction stays a hair above 0.
-  EXPECT_GT(trail->member(8)->alpha, 0);
-  EXPECT_LT(trail->member(8)->alpha, 1e-15);
+  EXPECT_GT(trail->member(8)->get_alpha(), 0);
+  EXPECT_LT(trail->member(8)->get_alpha(), 1e-15);
   EXPECT_TRUE(trail->member(8)->get_alive());
-  EXPECT_EQ(trail->member(9)->alpha, 0);
+  EXPECT_EQ(trail->member(9)->get_alpha(), 0);
   EXPECT_FALSE(trail->member(9)->get_alive());
   trail->delay = 1;
   for (int i = 0; i < 10; ++i) trail->update(0.1);
   EXPECT_TRUE(trail->member(9)->get_exists());
-  EXPECT_EQ(trail->member(9)->alpha, 0);
+  EXPECT_EQ(trail->member(9)->get_alpha(), 0);
   EXPECT_FALSE(trail->get_solid());
   EXPECT_FALSE(trail->member(0)->get_solid());
   EXPECT_FALSE(trail->member(0)->get_active());  // the group never advances the copies
@@ -134,8 +134,8 @@ TEST_F(FlxTrailTest, CopiesShowTheRecordedFrameFlipsAndAnimationWithoutTouchingT
     EXPECT_EQ(copy->animation->frameIndex, expected[i].frame) << i;
     ASSERT_NE(copy->animation->get_curAnim(), nullptr) << i;
     EXPECT_EQ(copy->animation->get_curAnim()->name, expected[i].anim) << i;
-    EXPECT_EQ(copy->flipX, expected[i].flipX) << i;
-    EXPECT_EQ(copy->flipY, expected[i].flipY) << i;
+    EXPECT_EQ(copy->get_flipX(), expected[i].flipX) << i;
+    EXPECT_EQ(copy->get_flipY(), expected[i].flipY) << i;
   }
   // The copies play animations of their own: the target's is still "a",
   // unpaused, at its frame.
@@ -236,7 +236,7 @@ TEST_F(FlxTrailTest, MadeByNameWithDefaultsForTheMissingArguments) {
   ASSERT_NE(trail, nullptr);
   EXPECT_EQ(trail->get_length(), 10);
   EXPECT_EQ(trail->delay, 3);
-  EXPECT_NEAR(trail->member(1)->alpha, 0.35, 1e-12);
+  EXPECT_NEAR(trail->member(1)->get_alpha(), 0.35, 1e-12);
   const Dynamic t(made.get());
   Dynamic list = Dynamic::array({Dynamic(1), Dynamic(2)});
   Reflect::setField(t, "_trailLength", Dynamic(2));

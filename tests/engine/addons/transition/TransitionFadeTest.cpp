@@ -67,7 +67,7 @@ const Expect kDirections[] = {
 };
 
 double valueOf(FlxSprite& s, const std::string& prop) {
-  return prop == "alpha" ? s.alpha : prop == "x" ? s.get_x() : s.get_y();
+  return prop == "alpha" ? s.get_alpha() : prop == "x" ? s.get_x() : s.get_y();
 }
 
 }  // namespace
@@ -81,12 +81,12 @@ TEST_F(TransitionFadeTest, DirectionsChooseSpriteAndTweenValues) {
       FlxSprite& back = *effect->back;
       EXPECT_EQ(back.get_width(), e.w);
       EXPECT_EQ(back.get_height(), e.h);
-      EXPECT_EQ(back.flipX, e.flipX);
-      EXPECT_EQ(back.flipY, e.flipY);
+      EXPECT_EQ(back.get_flipX(), e.flipX);
+      EXPECT_EQ(back.get_flipY(), e.flipY);
       // The status set before the start changes nothing that shows.
-      const double alpha = back.alpha, x = back.get_x(), y = back.get_y();
+      const double alpha = back.get_alpha(), x = back.get_x(), y = back.get_y();
       effect->setStatus(uncover ? TransitionStatus::FULL : TransitionStatus::EMPTY);
-      EXPECT_EQ(back.alpha, alpha);
+      EXPECT_EQ(back.get_alpha(), alpha);
       EXPECT_EQ(back.get_x(), x);
       EXPECT_EQ(back.get_y(), y);
 
@@ -169,7 +169,7 @@ TEST_F(TransitionFadeTest, WipesLeadWithASoftEdgeAndEndCovering) {
   plain->makeGraphic(1, 1440, kColor);
   auto down = make<TransitionFade>(fade(0, 1));
   EXPECT_EQ(plain->get_pixels()->getPixel32(0, 1439), kColor);
-  EXPECT_NE(down->back->graphic, plain->graphic);
+  EXPECT_NE(down->back->get_graphic(), plain->get_graphic());
   down->start(TransitionStatus::OUT);
   EXPECT_EQ(look(*down)->getPixel32(640, 719), kColor);
   advance(1);

@@ -57,8 +57,8 @@ TEST_F(TransitionTilesTest, GridCoversTheRegionWithTheDiamondByDefault) {
   Ref<FlxGraphic> diamond = FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass());
   for (FlxTransitionSprite* t : all) {
     EXPECT_EQ(t->_delay, 0);
-    EXPECT_EQ(t->graphic, diamond);
-    EXPECT_EQ(t->color & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(t->get_graphic(), diamond);
+    EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0x00FF00u);
   }
   // The last row overhangs the region.
   EXPECT_EQ(all.back()->get_x(), 39 * 32);
@@ -132,7 +132,7 @@ TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
       make<TransitionTileData>(Dynamic(&GraphicTransTileSquare::staticClass()), 32, 32, std::optional<int32_t>(20));
   auto slow = make<TransitionTiles>(square);
   FlxTransitionSprite* t = tilesOf(*slow).at(0);
-  EXPECT_EQ(t->graphic, FlxGraphic::fromClass(&GraphicTransTileSquare::staticClass()));
+  EXPECT_EQ(t->get_graphic(), FlxGraphic::fromClass(&GraphicTransTileSquare::staticClass()));
   EXPECT_EQ(t->animation->getByName("in")->frameRate, 20);
   EXPECT_EQ(t->animation->getByName("out")->frameRate, 20);
 
@@ -141,7 +141,7 @@ TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
   TraceCapture traces;
   for (const Dynamic& asset : {Dynamic("no/such/strip.png"), Dynamic(&GraphicTransTileSquare::staticClass())}) {
     auto tile = make<FlxTransitionSprite>(0, 0, 0, asset, 64, 64);
-    EXPECT_EQ(tile->graphic, FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass()));
+    EXPECT_EQ(tile->get_graphic(), FlxGraphic::fromClass(&GraphicTransTileDiamond::staticClass()));
     EXPECT_EQ(tile->frameWidth, 32);
     EXPECT_EQ(tile->numFrames, 17);
   }

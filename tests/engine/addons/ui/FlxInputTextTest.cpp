@@ -341,9 +341,9 @@ TEST_F(FlxInputTextTest, EqualCaretsShareOneGraphic) {
   b->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
   a->calcFrame();
   b->calcFrame();
-  ASSERT_TRUE(a->caret->graphic);
-  EXPECT_EQ(a->caret->graphic->key, "caret1x10c:-1b:OUTLINE,1,-16777216");
-  EXPECT_EQ(a->caret->graphic.get(), b->caret->graphic.get());
+  ASSERT_TRUE(a->caret->get_graphic());
+  EXPECT_EQ(a->caret->get_graphic()->key, "caret1x10c:-1b:OUTLINE,1,-16777216");
+  EXPECT_EQ(a->caret->get_graphic().get(), b->caret->get_graphic().get());
   EXPECT_EQ(a->caret->get_width(), 3);
   EXPECT_EQ(a->caret->get_height(), 12);
 }

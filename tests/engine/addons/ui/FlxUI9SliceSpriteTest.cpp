@@ -59,7 +59,7 @@ TEST_F(FlxUI9SliceSpriteTest, CornersAreCopiedAndEdgesAndMiddleStretchOrRepeatBy
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = skin(22, 19, c.tile);
-    ASSERT_TRUE(s->graphic);
+    ASSERT_TRUE(s->get_graphic());
     platform::BitmapData& canvas = canvasOf(*s);
     ASSERT_EQ(canvas.width(), 22);
     ASSERT_EQ(canvas.height(), 19);
@@ -154,14 +154,14 @@ TEST_F(FlxUI9SliceSpriteTest, ASliceGridReachingPastTheImageIsCutAtItsEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.given));
     auto given = paint(c.given);
-    ASSERT_TRUE(given->graphic);
+    ASSERT_TRUE(given->get_graphic());
     ASSERT_TRUE(Sprite::sectionCache);
     for (const auto& [key, section] : *Sprite::sectionCache) {
       EXPECT_LE(section->width(), 16) << key;
       EXPECT_LE(section->height(), 16) << key;
     }
     auto within = paint(c.withinImage);
-    ASSERT_TRUE(within->graphic);
+    ASSERT_TRUE(within->get_graphic());
     platform::BitmapData &a = canvasOf(*given), &b = canvasOf(*within);
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 30; ++x) ASSERT_EQ(a.getPixel32(x, y), b.getPixel32(x, y)) << x << "," << y;
@@ -183,12 +183,12 @@ TEST_F(FlxUI9SliceSpriteTest, SizesBelowOneBecomeOneAndAbsurdSizesAreRefusedBefo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = skin(30, 30);
-    Ref<FlxGraphic> before = s->graphic;
+    Ref<FlxGraphic> before = s->get_graphic();
     const int32_t cut = Sprite::bitmapsCreated;
     TraceCapture traces;
     s->resize(c.w, c.h);
     if (c.canvasW == 0) {
-      EXPECT_EQ(s->graphic, before);
+      EXPECT_EQ(s->get_graphic(), before);
       EXPECT_DOUBLE_EQ(s->get_width(), 30);
       EXPECT_EQ(Sprite::bitmapsCreated, cut);
       EXPECT_TRUE(traces.mentions("refused"));
@@ -204,9 +204,9 @@ TEST_F(FlxUI9SliceSpriteTest, KeysNameTheImageSlicesSizeTileModeAndSmoothing) {
   const std::string chrome = FlxUIAssets::IMG_CHROME;
   cacheImage(chrome);
   auto s = make<Sprite>(0, 0, FlxGraphicSource(), platform::Rectangle(0, 0, 120, 40));
-  ASSERT_TRUE(s->graphic);
+  ASSERT_TRUE(s->get_graphic());
   EXPECT_EQ(s->_asset_id, chrome);
-  EXPECT_EQ(s->graphic->key, "engine/ui/img/chrome.png_4,4,7,7_120x40_0_false");
+  EXPECT_EQ(s->get_graphic()->key, "engine/ui/img/chrome.png_4,4,7,7_120x40_0_false");
   EXPECT_EQ(s->paintScale9_id, "engine/ui/img/chrome.png_4,4,7,7_(x: 0 | y: 0 | w: 120 | h: 40)");
   ASSERT_TRUE(Sprite::cacheCounter);
   const Sprite::CounterEntry& entry = Sprite::cacheCounter->at(s->paintScale9_id);
@@ -222,11 +222,11 @@ TEST_F(FlxUI9SliceSpriteTest, KeysNameTheImageSlicesSizeTileModeAndSmoothing) {
   // A fractional width: the canvas is truncated, the paint id keeps the
   // fraction; a later size that truncates alike reuses the canvas.
   s->resize(100.5, 40);
-  EXPECT_EQ(s->graphic->key, "engine/ui/img/chrome.png_4,4,7,7_100x40_0_false");
+  EXPECT_EQ(s->get_graphic()->key, "engine/ui/img/chrome.png_4,4,7,7_100x40_0_false");
   EXPECT_EQ(s->paintScale9_id, "engine/ui/img/chrome.png_4,4,7,7_(x: 0 | y: 0 | w: 100.5 | h: 40)");
-  Ref<FlxGraphic> canvas = s->graphic;
+  Ref<FlxGraphic> canvas = s->get_graphic();
   s->resize(100.7, 40);
-  EXPECT_EQ(s->graphic, canvas);
+  EXPECT_EQ(s->get_graphic(), canvas);
   EXPECT_EQ(s->paintScale9_id, "engine/ui/img/chrome.png_4,4,7,7_(x: 0 | y: 0 | w: 100.5 | h: 40)");
   EXPECT_EQ(Sprite::bitmapsCreated, 9);  // every size reused the cut sections
 
@@ -235,18 +235,18 @@ TEST_F(FlxUI9SliceSpriteTest, KeysNameTheImageSlicesSizeTileModeAndSmoothing) {
   smooth.smooth = true;
   smooth.slice9 = std::vector<int32_t>{2, 3, 9, 10};
   auto t = make<Sprite>(0, 0, chrome, platform::Rectangle(0, 0, 30, 20), smooth);
-  EXPECT_EQ(t->graphic->key, "engine/ui/img/chrome.png_2,3,9,10_30x20_17_true");
+  EXPECT_EQ(t->get_graphic()->key, "engine/ui/img/chrome.png_2,3,9,10_30x20_17_true");
 }
 
 TEST_F(FlxUI9SliceSpriteTest, SpritesOfOneSkinAndSizeShareACanvasThatGoesWithItsLastSprite) {
   auto a = skin(40, 20);
   auto b = skin(40, 20);
-  ASSERT_TRUE(a->graphic);
-  EXPECT_EQ(b->graphic, a->graphic);  // the second one painted nothing
+  ASSERT_TRUE(a->get_graphic());
+  EXPECT_EQ(b->get_graphic(), a->get_graphic());  // the second one painted nothing
   EXPECT_EQ(b->paintScale9_id, "");
   EXPECT_EQ(Sprite::bitmapsCreated, 9);
-  EXPECT_EQ(a->graphic->get_useCount(), 2);
-  const std::string key = a->graphic->key, id = a->paintScale9_id;
+  EXPECT_EQ(a->get_graphic()->get_useCount(), 2);
+  const std::string key = a->get_graphic()->key, id = a->paintScale9_id;
   b->resize(40, 20);  // its own size again: a lookup only
   EXPECT_EQ(Sprite::bitmapsCreated, 9);
   EXPECT_EQ(b->paintScale9_id, "");
@@ -260,7 +260,7 @@ TEST_F(FlxUI9SliceSpriteTest, SpritesOfOneSkinAndSizeShareACanvasThatGoesWithIts
 
   // A sprite resized away lets go of its old canvas, and of the old id.
   auto c = skin(40, 20);
-  const std::string first = c->graphic->key, firstId = c->paintScale9_id;
+  const std::string first = c->get_graphic()->key, firstId = c->paintScale9_id;
   c->resize(50, 20);
   EXPECT_FALSE(FlxG::bitmap->checkCache(first));
   EXPECT_EQ(Sprite::cacheCounter->count(firstId), 0u);
@@ -292,14 +292,14 @@ TEST_F(FlxUI9SliceSpriteTest, BitmapsShareByTheirIdAndNamelessBitmapsNeverShowEa
   EXPECT_EQ(tag(*a, 10, 10), 1u);
   EXPECT_EQ(tag(*b, 0, 0), 2u);
   EXPECT_EQ(tag(*b, 10, 10), 2u);
-  EXPECT_NE(a->graphic, b->graphic);
+  EXPECT_NE(a->get_graphic(), b->get_graphic());
 
   Sprite::Options named;
   named.id = "shared";
   auto c = make<Sprite>(0, 0, one, size, named);
   auto d = make<Sprite>(0, 0, two, size, named);
-  EXPECT_EQ(d->graphic, c->graphic);  // one name, one canvas
-  EXPECT_EQ(c->graphic->key, "shared_4,4,7,7_20x20_0_false");
+  EXPECT_EQ(d->get_graphic(), c->get_graphic());  // one name, one canvas
+  EXPECT_EQ(c->get_graphic()->key, "shared_4,4,7,7_20x20_0_false");
 }
 
 TEST_F(FlxUI9SliceSpriteTest, TheResizePointStaysInPlace) {
@@ -324,12 +324,12 @@ TEST_F(FlxUI9SliceSpriteTest, ADeferredSpriteTakesItsSizeAndPaintsAtItsFirstResi
   o.ratio = 2;
   cacheImage(SKIN);
   auto s = make<Sprite>(0, 0, SKIN, platform::Rectangle(0, 0, 100, 30), o);
-  EXPECT_FALSE(s->graphic);
+  EXPECT_FALSE(s->get_graphic());
   EXPECT_DOUBLE_EQ(s->get_width(), 100);
   EXPECT_DOUBLE_EQ(s->get_height(), 50);  // the height follows the width at 2:1
   EXPECT_EQ(Sprite::bitmapsCreated, 0);
   s->resize(60, 60);
-  ASSERT_TRUE(s->graphic);
+  ASSERT_TRUE(s->get_graphic());
   EXPECT_EQ(canvasOf(*s).width(), 60);
   EXPECT_EQ(canvasOf(*s).height(), 30);
 }

@@ -51,8 +51,8 @@ TEST_F(FlxUIButtonTest, AButtonMadeWithALabelIs80By20WithAnEightPointCentredGrey
   ASSERT_TRUE(label);
   EXPECT_EQ(label->get_text(), "Go");
   EXPECT_EQ(label->get_size(), 8);
-  EXPECT_EQ(rgb(label->color), 0x333333u);  // the button's tint is not the label's
-  EXPECT_EQ(b->color, 0xFFFF0000u);
+  EXPECT_EQ(rgb(label->get_color()), 0x333333u);  // the button's tint is not the label's
+  EXPECT_EQ(b->get_color(), 0xFFFF0000u);
   EXPECT_EQ(label->get_font(), FlxAssets::FONT_DEFAULT);
   EXPECT_DOUBLE_EQ(label->get_fieldWidth(), 80);  // the label spans the button
 
@@ -73,17 +73,17 @@ TEST_F(FlxUIButtonTest, LabelStylesFollowTheStateAndTheToggle) {
   b->over_style = red;
 
   play(110, 55, 0);  // over
-  EXPECT_EQ(label->color, 0xFFFF0000u);
+  EXPECT_EQ(label->get_color(), 0xFFFF0000u);
   EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_DOUBLE_EQ(label->get_borderSize(), 2);
   play(110, 55, 1);  // down: a style without a colour turns the label black
-  EXPECT_EQ(rgb(label->color), 0u);
+  EXPECT_EQ(rgb(label->get_color()), 0u);
   EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);  // no border: left alone
   play(110, 55, -1);  // up: no up style, the label stays black
-  EXPECT_EQ(rgb(label->color), 0u);
+  EXPECT_EQ(rgb(label->get_color()), 0u);
   b->up_style = red;
   play(10, 10, 0);  // out uses the up style
-  EXPECT_EQ(label->color, 0xFFFF0000u);
+  EXPECT_EQ(label->get_color(), 0xFFFF0000u);
 
   // Toggled: only the toggled styles count; none set, nothing changes.
   b->toggled = true;
@@ -92,7 +92,7 @@ TEST_F(FlxUIButtonTest, LabelStylesFollowTheStateAndTheToggle) {
   play(110, 55, 1);
   play(110, 55, -1);
   play(10, 10, 0);
-  EXPECT_EQ(label->color, 0xFF00FF00u);
+  EXPECT_EQ(label->get_color(), 0xFF00FF00u);
 }
 
 TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRemovedAgain) {
@@ -103,15 +103,15 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
   icon->makeGraphic(10, 10, LABEL_GREEN);
   auto other = addButton(std::nullopt);  // shares the painted skin
   other->resize(80, 20);
-  Ref<FlxGraphic> skin = b->graphic;
-  ASSERT_EQ(other->graphic, skin);
+  Ref<FlxGraphic> skin = b->get_graphic();
+  ASSERT_EQ(other->get_graphic(), skin);
   const uint32_t skinPixel = skin->bitmap->getPixel32(35, 5);
 
   b->addIcon(icon.get());
-  ASSERT_TRUE(b->graphic);
-  EXPECT_NE(b->graphic, skin);  // the skin the other button shows is untouched
-  EXPECT_EQ(other->graphic->bitmap->getPixel32(35, 5), skinPixel);
-  const platform::BitmapData& g = *b->graphic->bitmap;
+  ASSERT_TRUE(b->get_graphic());
+  EXPECT_NE(b->get_graphic(), skin);  // the skin the other button shows is untouched
+  EXPECT_EQ(other->get_graphic()->bitmap->getPixel32(35, 5), skinPixel);
+  const platform::BitmapData& g = *b->get_graphic()->bitmap;
   ASSERT_EQ(g.height(), 60);
   for (int state = 0; state < 3; ++state) {
     SCOPED_TRACE(state);
@@ -121,18 +121,18 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
     EXPECT_NE(g.getPixel32(45, 20 * state + 14), LABEL_GREEN);
   }
   b->removeIcon();
-  EXPECT_EQ(b->graphic->bitmap->getPixel32(35, 5), skinPixel);
+  EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(35, 5), skinPixel);
 
   // A pressed-state offset of (1, 2) moves the third stamp to (36, 47).
   b->labelOffsets[2]->set(1, 2);
   b->changeIcon(icon.get());
   b->changeIcon(icon.get());  // one icon, not two
-  const platform::BitmapData& h = *b->graphic->bitmap;
+  const platform::BitmapData& h = *b->get_graphic()->bitmap;
   EXPECT_EQ(h.getPixel32(36, 47), LABEL_GREEN);
   EXPECT_NE(h.getPixel32(35, 45), LABEL_GREEN);
   EXPECT_EQ(h.getPixel32(35, 5), LABEL_GREEN);
   b->removeIcon();
-  EXPECT_NE(b->graphic->bitmap->getPixel32(36, 47), LABEL_GREEN);
+  EXPECT_NE(b->get_graphic()->bitmap->getPixel32(36, 47), LABEL_GREEN);
 }
 
 TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
@@ -144,16 +144,16 @@ TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
   // Both repainted at a new size: one shared graphic, without the icon.
   b->resize(100, 30);
   other->resize(100, 30);
-  ASSERT_EQ(b->graphic, other->graphic);
-  const platform::BitmapData& shared = *other->graphic->bitmap;
+  ASSERT_EQ(b->get_graphic(), other->get_graphic());
+  const platform::BitmapData& shared = *other->get_graphic()->bitmap;
   const std::vector<uint32_t> before(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
 
   b->removeIcon();
   b->changeIcon(icon.get());
   const std::vector<uint32_t> after(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
   EXPECT_TRUE(before == after) << "the other button's picture changed";
-  EXPECT_NE(b->graphic, other->graphic);  // the new icon went on a graphic of b's own
-  EXPECT_EQ(b->graphic->bitmap->getPixel32(50, 15), LABEL_GREEN);
+  EXPECT_NE(b->get_graphic(), other->get_graphic());  // the new icon went on a graphic of b's own
+  EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(50, 15), LABEL_GREEN);
 }
 
 TEST_F(FlxUIButtonTest, AStyleCopyTakesStylesAndFontAndAPlainButtonGivesOnlyItsBaseStyle) {
@@ -167,7 +167,7 @@ TEST_F(FlxUIButtonTest, AStyleCopyTakesStylesAndFontAndAPlainButtonGivesOnlyItsB
   EXPECT_EQ(b->over_style, style);  // shared, not copied
   EXPECT_EQ(b->up_color, 0xFF010203u);
   EXPECT_EQ(b->getLabel()->get_size(), 12);
-  EXPECT_EQ(rgb(b->getLabel()->color), 0x00FF00u);
+  EXPECT_EQ(rgb(b->getLabel()->get_color()), 0x00FF00u);
 
   auto base = make<FlxUITypedButton>(0, 0);
   base->down_color = 0xFF0000FFu;
@@ -191,7 +191,7 @@ TEST_F(FlxUIButtonTest, ACloneLooksAndActsLikeTheButtonAtTheOrigin) {
   ASSERT_TRUE(c->getLabel());
   EXPECT_EQ(c->getLabel()->get_text(), "Go");
   EXPECT_EQ(c->frameWidth, 120);
-  EXPECT_EQ(c->graphic, b->graphic);
+  EXPECT_EQ(c->get_graphic(), b->get_graphic());
   c->forceStateHandler(std::string("click_button"));
   EXPECT_EQ(clicks, 1);
 }

@@ -91,7 +91,7 @@ TEST_F(FlxUICheckBoxTest, ANewCheckBoxShowsAnUncheckedBoxAndAWhiteLabelAfterIt) 
   ASSERT_TRUE(label);
   EXPECT_EQ(label->get_text(), "Loud");
   EXPECT_EQ(label->get_size(), 8);
-  EXPECT_EQ(label->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(label->get_color() & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   // Drawn 18 pixels right of the box's left edge (2 after the box).
   EXPECT_EQ(label->offset->x, -18);
@@ -230,17 +230,17 @@ TEST_F(FlxUICheckBoxTest, AReadySpriteAsBoxIsUsedAsItIs) {
 TEST_F(FlxUICheckBoxTest, AColourTintsTheLabelAndEveryPartAndAStyleRestylesTheLabel) {
   auto c = addCheckBox();
   c->set_color(0xFF00FF00u);
-  EXPECT_EQ(c->getLabel()->color & 0xFFFFFFu, 0x00FF00u);
-  EXPECT_EQ(c->box->color & 0xFFFFFFu, 0x00FF00u);
-  EXPECT_EQ(c->mark->color & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(c->getLabel()->get_color() & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(c->box->get_color() & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(c->mark->get_color() & 0xFFFFFFu, 0x00FF00u);
   // A style tints the whole box first; its own colour then wins on the label.
   make<CheckStyle>(0xFFFF0000u, nullptr, std::nullopt, 0xFF0000FFu)->applyToCheck(c.get());
-  EXPECT_EQ(c->box->color & 0xFFFFFFu, 0xFF0000u);
-  EXPECT_EQ(c->getLabel()->color & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_EQ(c->box->get_color() & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(c->getLabel()->get_color() & 0xFFFFFFu, 0x0000FFu);
   // A style without parts changes nothing.
   make<CheckStyle>()->applyToCheck(c.get());
-  EXPECT_EQ(c->box->color & 0xFFFFFFu, 0xFF0000u);
-  EXPECT_EQ(c->getLabel()->color & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_EQ(c->box->get_color() & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(c->getLabel()->get_color() & 0xFFFFFFu, 0x0000FFu);
 }
 
 TEST_F(FlxUICheckBoxTest, ACheckBoxDestroyedByItsOwnCallbackLeavesNothingBehind) {

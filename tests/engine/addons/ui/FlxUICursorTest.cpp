@@ -374,7 +374,7 @@ TEST_F(FlxUICursorTest, TheFingerSitsLeftOfTheWidgetAndIsMirroredPastTheLeftEdge
   EXPECT_EQ(cursor->get_width(), 16);
   EXPECT_EQ(cursor->get_x(), 20 - 2 - 16);
   EXPECT_EQ(cursor->get_y(), 20 + 10 - 8);
-  EXPECT_FALSE(cursor->flipX);
+  EXPECT_FALSE(cursor->get_flipX());
   // On the check box it points at the box, not the label.
   cursor->jumpTo(d.get());
   EXPECT_EQ(cursor->get_x(), 20 - 2 - 16);
@@ -382,8 +382,8 @@ TEST_F(FlxUICursorTest, TheFingerSitsLeftOfTheWidgetAndIsMirroredPastTheLeftEdge
   a->set_x(4);
   cursor->jumpTo(a.get());
   EXPECT_EQ(cursor->get_x(), 4 + 80 + 2);
-  EXPECT_TRUE(cursor->flipX);
-  EXPECT_FALSE(cursor->flipY);
+  EXPECT_TRUE(cursor->get_flipX());
+  EXPECT_FALSE(cursor->get_flipY());
 }
 
 // An anchor that puts the finger right of or below its widget moves it to
@@ -419,8 +419,8 @@ TEST_F(FlxUICursorTest, TheFingerFlipsAtTheRightAndBottomEdges) {
     cursor->jumpTo(k.widget);
     EXPECT_EQ(cursor->get_x(), k.x);
     EXPECT_EQ(cursor->get_y(), k.y);
-    EXPECT_EQ(cursor->flipX, k.flipX);
-    EXPECT_EQ(cursor->flipY, k.flipY);
+    EXPECT_EQ(cursor->get_flipX(), k.flipX);
+    EXPECT_EQ(cursor->get_flipY(), k.flipY);
   }
 }
 
@@ -573,8 +573,8 @@ TEST_F(FlxUICursorTest, TheFingerIsDrawnBesideItsWidgetAndMirroredPastTheLeftEdg
   grid();
   FlxCamera& cam = *FlxG::camera;
   cam.bgColor = 0xFF000000u;
-  ASSERT_TRUE(cursor->graphic && cursor->graphic->bitmap);
-  platform::BitmapData& image = *cursor->graphic->bitmap;
+  ASSERT_TRUE(cursor->get_graphic() && cursor->get_graphic()->bitmap);
+  platform::BitmapData& image = *cursor->get_graphic()->bitmap;
   ASSERT_EQ(image.width(), 16);
   // How many of the finger image's opaque pixels are drawn where the finger
   // sits (mirrored or not), and how many opaque pixels the image has.

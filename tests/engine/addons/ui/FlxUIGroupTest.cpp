@@ -178,7 +178,7 @@ TEST_F(FlxUIGroupTest, DestroyClearsTheNameAndDestroysTheMembers) {
   g->add(s);
   g->destroy();
   EXPECT_FALSE(g->name);
-  EXPECT_EQ(s->graphic, nullptr);
+  EXPECT_EQ(s->get_graphic(), nullptr);
   EXPECT_FALSE(g->hasThis(s.get()));
   g->calcBounds();  // a destroyed group has no member list: nothing to walk
   g->floorAll();

@@ -70,9 +70,9 @@ TEST_F(FlxUIInputTextTest, ResizeSetsTheBoxAndRedraws) {
   f->resize(200, 30);
   EXPECT_EQ(f->get_width(), 200);
   EXPECT_EQ(f->get_height(), 30);
-  ASSERT_TRUE(f->backgroundSprite && f->backgroundSprite->graphic);
-  EXPECT_EQ(f->backgroundSprite->graphic->width, 200);
-  EXPECT_EQ(f->backgroundSprite->graphic->height, 30);
+  ASSERT_TRUE(f->backgroundSprite && f->backgroundSprite->get_graphic());
+  EXPECT_EQ(f->backgroundSprite->get_graphic()->width, 200);
+  EXPECT_EQ(f->backgroundSprite->get_graphic()->height, 30);
 }
 
 // A field destroyed by its own callback, or by the screen as one of its

@@ -97,7 +97,7 @@ TEST_F(FlxUILineTest, ALineIsMadeByNameWithItsAxisByName) {
   EXPECT_EQ(line->axis, LineAxis::VERTICAL);
   EXPECT_DOUBLE_EQ(line->get_width(), 4);
   EXPECT_DOUBLE_EQ(line->get_height(), 20);
-  EXPECT_EQ(line->color & 0xFFFFFFu, RED & 0xFFFFFFu);
+  EXPECT_EQ(line->get_color() & 0xFFFFFFu, RED & 0xFFFFFFu);
   const std::vector<Dynamic> diagonal{Dynamic(0), Dynamic(0), Dynamic("DIAGONAL"), Dynamic(1), Dynamic(1), Dynamic(0)};
   EXPECT_THROW(Reflect::createInstance("engine.addons.ui.FlxUILine", diagonal), std::exception);
 }

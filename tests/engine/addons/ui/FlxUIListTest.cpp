@@ -269,8 +269,8 @@ TEST_F(FlxUIListTest, ADestroyedListLetsGoOfItsButtonsGraphicsShownOrNot) {
     std::vector<std::string> keys;
     for (FlxUITypedButton* b : {list->prevButton.get(), list->nextButton.get()}) {
       auto* tb = dynamic_cast<FlxUIButton*>(b);
-      ASSERT_TRUE(tb && tb->getLabel() && tb->getLabel()->graphic);
-      keys.push_back(tb->getLabel()->graphic->key);
+      ASSERT_TRUE(tb && tb->getLabel() && tb->getLabel()->get_graphic());
+      keys.push_back(tb->getLabel()->get_graphic()->key);
       ASSERT_TRUE(FlxG::bitmap->checkCache(keys.back()));
     }
     list->destroy();

@@ -477,7 +477,7 @@ TEST_F(Layout, ColoursThatDoNotReadAreReportedAndTheirDefaultsUsed) {
 
   auto* t = dynamic_cast<FlxUIText*>(widget("t"));
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->color & 0xFFFFFFu, 0xFFFFFFu);  // white, the text default
+  EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0xFFFFFFu);  // white, the text default
   EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(t->get_borderColor(), 0u);
   ASSERT_TRUE(t->params);

@@ -205,12 +205,12 @@ TEST_F(FlxUINumericStepperTest, ButtonsAreLaidOutBesideTheField) {
 TEST_F(FlxUINumericStepperTest, ColourGoesToTheFieldsBackgroundAndTheButtons) {
   auto s = addStepper(10, 10);
   FlxUIInputText& f = fieldOf(*s);
-  const uint32_t textColour = f.color;
+  const uint32_t textColour = f.get_color();
   s->set_color(0xFFFF0000);
   EXPECT_EQ(f.get_backgroundColor(), 0xFFFF0000u);
-  EXPECT_EQ(f.color, textColour);
-  EXPECT_EQ(s->button_plus->color & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(s->button_minus->color & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(f.get_color(), textColour);
+  EXPECT_EQ(s->button_plus->get_color() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(s->button_minus->get_color() & 0xFFFFFF, 0xFF0000u);
 }
 
 // Made and driven by name as layouts and scripts do: writes go through the

@@ -265,8 +265,8 @@ TEST_F(FlxUIRadioGroupTest, ActiveStylesFollowThePerRadioFlags) {
   g->set_inactiveStyle(make<CheckStyle>(0xFFFF0000u));
   g->setRadioActive(1, false);
   EXPECT_FALSE(g->getRadios()[1]->get_active());
-  EXPECT_EQ(g->getRadios()[1]->box->color & 0xFFFFFFu, 0xFF0000u);
-  EXPECT_EQ(g->getRadios()[0]->box->color & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(g->getRadios()[1]->box->get_color() & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(g->getRadios()[0]->box->get_color() & 0xFFFFFFu, 0x00FF00u);
   g->setRadioActive(9, false);  // out of range: only restyles
   EXPECT_TRUE(g->getRadios()[2]->get_active());
   auto empty = make<FlxUIRadioGroup>(0, 0, ids({}), nullptr);

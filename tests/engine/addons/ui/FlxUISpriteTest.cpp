@@ -29,7 +29,7 @@ class FlxUISpriteTest : public UTestEnv {
   }
   Ref<FlxUISprite> boxSprite(double x = 0, double y = 0) {
     auto s = FlxUISprite::create(x, y, BOX);
-    EXPECT_TRUE(s->graphic);
+    EXPECT_TRUE(s->get_graphic());
     return s;
   }
 };
@@ -59,7 +59,7 @@ TEST_F(FlxUISpriteTest, ResizeShowsTheRecordedImageScaledAndHoldsTheRatio) {
     EXPECT_EQ(s->frameHeight, c.frameH);
     EXPECT_DOUBLE_EQ(s->get_width(), c.frameW);
     EXPECT_EQ(s->_originalKey, BOX);
-    const platform::BitmapData& shown = *s->graphic->bitmap;
+    const platform::BitmapData& shown = *s->get_graphic()->bitmap;
     EXPECT_EQ(shown.getPixel32(0, 0), RED);
     EXPECT_EQ(shown.getPixel32(c.frameW - 1, c.frameH - 1), BLUE);
     s->destroy();
@@ -70,13 +70,13 @@ TEST_F(FlxUISpriteTest, EveryResizeScalesTheRecordedImageNeverAnEarlierCopy) {
   auto s = boxSprite();
   s->resize(200, 100);
   EXPECT_EQ(s->frameWidth, 200);
-  const std::string big = s->graphic->key;
+  const std::string big = s->get_graphic()->key;
   s->resize(50, 25);
   EXPECT_EQ(s->_originalKey, BOX);
-  EXPECT_EQ(s->graphic->key, std::string(BOX) + "_50x25");
-  EXPECT_NE(s->graphic->key, big + "_50x25");
-  EXPECT_EQ(s->graphic->bitmap->getPixel32(24, 12), RED);
-  EXPECT_EQ(s->graphic->bitmap->getPixel32(25, 12), BLUE);
+  EXPECT_EQ(s->get_graphic()->key, std::string(BOX) + "_50x25");
+  EXPECT_NE(s->get_graphic()->key, big + "_50x25");
+  EXPECT_EQ(s->get_graphic()->bitmap->getPixel32(24, 12), RED);
+  EXPECT_EQ(s->get_graphic()->bitmap->getPixel32(25, 12), BLUE);
 }
 
 TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {
@@ -108,15 +108,15 @@ TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {
 TEST_F(FlxUISpriteTest, WithoutARecordedImageResizeChangesNothing) {
   auto empty = FlxUISprite::create(5, 5);
   empty->resize(40, 40);
-  EXPECT_FALSE(empty->graphic);
+  EXPECT_FALSE(empty->get_graphic());
   EXPECT_DOUBLE_EQ(empty->get_width(), 0);
   EXPECT_DOUBLE_EQ(empty->get_x(), 5);
 
   // A sprite shown from a bitmap records the graphic's cache key.
   auto bmp = platform::BitmapData::create(8, 8, true, RED);
   auto fromBitmap = FlxUISprite::create(0, 0, bmp);
-  ASSERT_TRUE(fromBitmap->graphic);
-  EXPECT_EQ(fromBitmap->_originalKey, fromBitmap->graphic->key);
+  ASSERT_TRUE(fromBitmap->get_graphic());
+  EXPECT_EQ(fromBitmap->_originalKey, fromBitmap->get_graphic()->key);
   EXPECT_FALSE(fromBitmap->_originalKey.empty());
 
   // A missing image leaves the key as it was.

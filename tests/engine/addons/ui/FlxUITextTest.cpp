@@ -116,7 +116,7 @@ TEST_F(FlxUITextTest, ACloneCopiesTheLookAndTextButNotThePlaceOrTheWidgetFields)
   EXPECT_EQ(c->get_text(), "Copy me");
   EXPECT_EQ(c->get_font(), "DejaVu Serif Bold");
   EXPECT_EQ(c->get_size(), 14);
-  EXPECT_EQ(c->color & 0xFFFFFFu, 0x336699u);
+  EXPECT_EQ(c->get_color() & 0xFFFFFFu, 0x336699u);
   EXPECT_EQ(c->get_alignment(), "right");
   EXPECT_EQ(c->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(c->get_borderColor(), 0xFFFF0000u);

@@ -190,8 +190,8 @@ TEST_F(FlxUITooltipStateTest, LeavingTheScreenReleasesTheBoxsBitmaps) {
     std::vector<std::string> keys;
     const FlxSprite* parts[] = {box._bkg.get(), box._arrowBkg.get(), box._titleText.get(), box._bodyText.get()};
     for (const FlxSprite* part : parts) {
-      ASSERT_TRUE(part->graphic);
-      keys.push_back(part->graphic->key);
+      ASSERT_TRUE(part->get_graphic());
+      keys.push_back(part->get_graphic()->key);
       ASSERT_TRUE(FlxG::bitmap->checkCache(keys.back()));
     }
     FlxG::switchState(make<FlxState>());

@@ -68,7 +68,7 @@ TEST_F(FlxUITooltipTest, DefaultBoxHasTheDefaultAnchorStyleOutlineAndCachedBackg
   EXPECT_EQ(b->group->held(3).get(), b->_titleText.get());
   EXPECT_EQ(b->group->held(4).get(), b->_bodyText.get());
   EXPECT_TRUE(FlxG::bitmap->checkCache("100,50,0x00FFFFCA,1,0xFF000000"));
-  EXPECT_EQ(b->_bkg->graphic, FlxG::bitmap->get("100,50,0x00FFFFCA,1,0xFF000000"));
+  EXPECT_EQ(b->_bkg->get_graphic(), FlxG::bitmap->get("100,50,0x00FFFFCA,1,0xFF000000"));
   EXPECT_TRUE(FlxG::bitmap->checkCache("arrowBkg:16777162,1,-16777216,right"));
   // The box does not scroll with the camera.
   EXPECT_EQ(b->_bkg->scrollFactor->x, 0);
@@ -201,13 +201,13 @@ TEST_F(FlxUITooltipTest, ShownBoxPaintsBackgroundBorderArrowOutlineAndTexts) {
 TEST_F(FlxUITooltipTest, EqualBoxesShareOneBackgroundWhichGoesWhenUnused) {
   auto t = target(200, 60);
   auto a = box(), b = box();
-  EXPECT_EQ(a->_bkg->graphic, b->_bkg->graphic);
-  EXPECT_EQ(a->_arrowBkg->graphic, b->_arrowBkg->graphic);
+  EXPECT_EQ(a->_bkg->get_graphic(), b->_bkg->get_graphic());
+  EXPECT_EQ(a->_arrowBkg->get_graphic(), b->_arrowBkg->get_graphic());
   a->show(t.get(), std::string("Same"), std::string("text"));
   b->show(t.get(), std::string("Same"), std::string("text"));
-  ASSERT_TRUE(a->_bkg->graphic);
-  EXPECT_EQ(a->_bkg->graphic, b->_bkg->graphic);
-  const std::string shownKey = a->_bkg->graphic->key;
+  ASSERT_TRUE(a->_bkg->get_graphic());
+  EXPECT_EQ(a->_bkg->get_graphic(), b->_bkg->get_graphic());
+  const std::string shownKey = a->_bkg->get_graphic()->key;
   EXPECT_EQ(shownKey, FlxUITooltip::getStyleKey(static_cast<int32_t>(a->_bkg->get_width()),
                                                 static_cast<int32_t>(a->_bkg->get_height()), a->get_style().get()));
 
@@ -226,18 +226,18 @@ TEST_F(FlxUITooltipTest, EqualBoxesShareOneBackgroundWhichGoesWhenUnused) {
     c.change(*style);
     auto other = box(nullptr, style);
     other->show(t.get(), std::string("Same"), std::string("text"));
-    EXPECT_NE(other->_bkg->graphic, a->_bkg->graphic) << c.what;
+    EXPECT_NE(other->_bkg->get_graphic(), a->_bkg->get_graphic()) << c.what;
     other->destroy();
   }
   auto red = FlxUITooltip::styleFix(nullptr);
   red->borderColor = RED;
   auto c = box(nullptr, red);
-  EXPECT_NE(c->_arrowBkg->graphic, a->_arrowBkg->graphic);
+  EXPECT_NE(c->_arrowBkg->get_graphic(), a->_arrowBkg->get_graphic());
 
   // A longer text gives the first box another size; the shared bitmap stays
   // while the second shows it, and goes with the last one.
   a->show(t.get(), std::string("A much longer title"), std::string("and a body that wraps over lines"));
-  EXPECT_NE(a->_bkg->graphic, b->_bkg->graphic);
+  EXPECT_NE(a->_bkg->get_graphic(), b->_bkg->get_graphic());
   EXPECT_TRUE(FlxG::bitmap->checkCache(shownKey));
   b->destroy();
   EXPECT_FALSE(FlxG::bitmap->checkCache(shownKey));
@@ -397,7 +397,7 @@ TEST_F(FlxUITooltipTest, OddArrowSheets) {
   b->set_anchor(nullptr);
   auto plain = box();
   EXPECT_EQ(arrowDirection(*plain), arrowDirection(*b));
-  EXPECT_NE(plain->_arrowBkg->graphic, b->_arrowBkg->graphic);
+  EXPECT_NE(plain->_arrowBkg->get_graphic(), b->_arrowBkg->get_graphic());
 
   auto missing = FlxUITooltip::styleFix(nullptr);
   missing->arrow = FlxGraphicSource(std::string("no/such/arrow.png"));
@@ -432,7 +432,7 @@ TEST_F(FlxUITooltipTest, TheArrowOutlineRingsAllFourSidesOfTheArrow) {
     b->show(t.get(), std::string("Ring"), std::string("all round"));
     ASSERT_EQ(b->_arrowBkg->get_width(), 9 + 2 * border);
     ASSERT_EQ(b->_arrowBkg->get_height(), 9 + 2 * border);
-    const platform::BitmapData& ring = *b->_arrowBkg->graphic->bitmap;
+    const platform::BitmapData& ring = *b->_arrowBkg->get_graphic()->bitmap;
     for (int i = 0; i < 9 + 2 * border; ++i) {
       for (int edge : {0, 8 + 2 * border}) {
         EXPECT_TRUE(bt_test::near(ring.getPixel32(edge, i), BLUE)) << edge << "," << i;

@@ -98,17 +98,17 @@ class FlxUITypedButtonTest : public PointerTestEnv {
 TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFramesSharedByEqualButtons) {
   auto a = make<Button>(0, 0);
   a->loadGraphicSlice9();
-  ASSERT_TRUE(a->graphic);
-  EXPECT_EQ(a->graphic->width, 80);
-  EXPECT_EQ(a->graphic->height, 60);
+  ASSERT_TRUE(a->get_graphic());
+  EXPECT_EQ(a->get_graphic()->width, 80);
+  EXPECT_EQ(a->get_graphic()->height, 60);
   EXPECT_EQ(a->numFrames, 3);
   EXPECT_DOUBLE_EQ(a->get_width(), 80);
   EXPECT_DOUBLE_EQ(a->get_height(), 20);
-  EXPECT_EQ(a->graphic->key, "[" + FlxUIAssets::IMG_BUTTON + "]_slice9=[[6,6,11,11]]_src=18x18_final=80x20_fi=[0,1,2]"
+  EXPECT_EQ(a->get_graphic()->key, "[" + FlxUIAssets::IMG_BUTTON + "]_slice9=[[6,6,11,11]]_src=18x18_final=80x20_fi=[0,1,2]"
                                   "_all_multiframe");
   EXPECT_FALSE(a->_slice9_assets);  // the default is painted again at the next resize
   // Each frame painted from its own row: corners exact, the middle stretched.
-  const platform::BitmapData& g = *a->graphic->bitmap;
+  const platform::BitmapData& g = *a->get_graphic()->bitmap;
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(g.getPixel32(0, 20 * row), 0xFF000000u | uint32_t(row));
@@ -122,10 +122,10 @@ TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFrames
   const int32_t cut = FlxUI9SliceSprite::bitmapsCreated;
   auto b = make<Button>(0, 0);
   b->loadGraphicSlice9(std::nullopt, 80, 20);
-  EXPECT_EQ(b->graphic, a->graphic);  // equal inputs: one painted graphic
+  EXPECT_EQ(b->get_graphic(), a->get_graphic());  // equal inputs: one painted graphic
   EXPECT_EQ(FlxUI9SliceSprite::bitmapsCreated, cut);
 
-  const std::string key = a->graphic->key;
+  const std::string key = a->get_graphic()->key;
   a->destroy();
   EXPECT_TRUE(FlxG::bitmap->checkCache(key));
   b->destroy();
@@ -143,10 +143,10 @@ TEST_F(FlxUITypedButtonTest, ButtonsThatDifferOnlyInTileModeShowTheirOwnPainting
     SCOPED_TRACE(mode);
     auto tiled = make<Button>(0, 0);
     tiled->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, mode);
-    ASSERT_TRUE(tiled->graphic);
-    EXPECT_NE(tiled->graphic, stretched->graphic);
-    const platform::BitmapData& t = *tiled->graphic->bitmap;
-    const platform::BitmapData& s = *stretched->graphic->bitmap;
+    ASSERT_TRUE(tiled->get_graphic());
+    EXPECT_NE(tiled->get_graphic(), stretched->get_graphic());
+    const platform::BitmapData& t = *tiled->get_graphic()->bitmap;
+    const platform::BitmapData& s = *stretched->get_graphic()->bitmap;
     for (int row = 0; row < 3; ++row) {
       SCOPED_TRACE(row);
       const int y = 20 * row + 10;
@@ -161,7 +161,7 @@ TEST_F(FlxUITypedButtonTest, ButtonsThatDifferOnlyInTileModeShowTheirOwnPainting
     }
     auto again = make<Button>(0, 0);
     again->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, mode);
-    EXPECT_EQ(again->graphic, tiled->graphic);  // the same tile mode shares
+    EXPECT_EQ(again->get_graphic(), tiled->get_graphic());  // the same tile mode shares
   }
 }
 
@@ -246,15 +246,15 @@ TEST_F(FlxUITypedButtonTest, StripsAndImageListsGiveTheirFrames) {
   }
   // A toggle strip of six frames loads as six.
   b->loadGraphicsUpOverDown(FlxUIAssets::IMG_BUTTON_TOGGLE, true);
-  ASSERT_TRUE(b->graphic);
+  ASSERT_TRUE(b->get_graphic());
   EXPECT_EQ(b->numFrames, 6);
-  EXPECT_EQ(rowOf(b->graphic->bitmap->getPixel32(5, 18 * 5 + 5)), 5u);
+  EXPECT_EQ(rowOf(b->get_graphic()->bitmap->getPixel32(5, 18 * 5 + 5)), 5u);
 
   // Two images for a plain button: the list is padded with an empty entry,
   // so the graphic holds two frames.
   auto two = make<Button>(0, 0);
   two->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/a.png", "test/b.png"}, 18, 18);
-  ASSERT_TRUE(two->graphic);
+  ASSERT_TRUE(two->get_graphic());
   EXPECT_EQ(two->numFrames, 2);
   ASSERT_TRUE(two->_slice9_assets);
   EXPECT_EQ(two->_slice9_assets->size(), 3u);
@@ -262,8 +262,8 @@ TEST_F(FlxUITypedButtonTest, StripsAndImageListsGiveTheirFrames) {
   // One image for three states.
   auto multiple = make<Button>(0, 0);
   multiple->loadGraphicsMultiple({"test/a.png"});
-  ASSERT_TRUE(multiple->graphic);
-  EXPECT_EQ(multiple->graphic->key, "test/a.png,test/a.png,test/a.png");
+  ASSERT_TRUE(multiple->get_graphic());
+  EXPECT_EQ(multiple->get_graphic()->key, "test/a.png,test/a.png,test/a.png");
   EXPECT_EQ(multiple->numFrames, 3);
 
   // A missing middle frame leaves out the last one too.
@@ -301,9 +301,9 @@ TEST_F(FlxUITypedButtonTest, ButtonsBuiltFromDifferentBitmapsOrGraphicsShowTheir
       auto first = make<Button>(0, 0), second = make<Button>(0, 0);
       c.build(*first, source(red));
       c.build(*second, source(green));
-      ASSERT_TRUE(first->graphic && second->graphic);
-      EXPECT_EQ(first->graphic->bitmap->getPixel32(9, 9), 0xFFFF0000u);
-      EXPECT_EQ(second->graphic->bitmap->getPixel32(9, 9), 0xFF00FF00u);
+      ASSERT_TRUE(first->get_graphic() && second->get_graphic());
+      EXPECT_EQ(first->get_graphic()->bitmap->getPixel32(9, 9), 0xFFFF0000u);
+      EXPECT_EQ(second->get_graphic()->bitmap->getPixel32(9, 9), 0xFF00FF00u);
       first->destroy();
       second->destroy();
     }
@@ -316,26 +316,26 @@ TEST_F(FlxUITypedButtonTest, ButtonsFromOneUnchangedBitmapShareOnePaintingAndACh
   const std::vector<std::vector<int32_t>> slices{{4, 4, 7, 7}};
   auto first = make<Button>(0, 0);
   first->loadGraphicSlice9(images, 40, 30, slices);
-  ASSERT_TRUE(first->graphic);
+  ASSERT_TRUE(first->get_graphic());
   EXPECT_EQ(skin->width(), 18);  // the caller's bitmap is left as it was
   EXPECT_EQ(skin->getPixel32(9, 9), 0xFFFF0000u);
   const int32_t painted = FlxUI9SliceSprite::bitmapsCreated;
   auto second = make<Button>(0, 0);
   second->loadGraphicSlice9(images, 40, 30, slices);
-  EXPECT_EQ(second->graphic->key, first->graphic->key);
-  EXPECT_EQ(second->graphic, first->graphic);
+  EXPECT_EQ(second->get_graphic()->key, first->get_graphic()->key);
+  EXPECT_EQ(second->get_graphic(), first->get_graphic());
   EXPECT_EQ(FlxUI9SliceSprite::bitmapsCreated, painted);  // nothing painted for the second
 
   skin->fillRect(skin->rect(), 0xFF0000FFu);
   auto third = make<Button>(0, 0);
   third->loadGraphicSlice9(images, 40, 30, slices);
-  ASSERT_TRUE(third->graphic);
-  EXPECT_NE(third->graphic, first->graphic);
-  EXPECT_EQ(third->graphic->bitmap->getPixel32(20, 15), 0xFF0000FFu);
-  EXPECT_EQ(first->graphic->bitmap->getPixel32(20, 15), 0xFFFF0000u);  // painted before the change
+  ASSERT_TRUE(third->get_graphic());
+  EXPECT_NE(third->get_graphic(), first->get_graphic());
+  EXPECT_EQ(third->get_graphic()->bitmap->getPixel32(20, 15), 0xFF0000FFu);
+  EXPECT_EQ(first->get_graphic()->bitmap->getPixel32(20, 15), 0xFFFF0000u);  // painted before the change
 
   // A new bitmap never takes the name of one that has gone.
-  const std::string key = first->graphic->key;
+  const std::string key = first->get_graphic()->key;
   first->destroy();
   second->destroy();
   third->destroy();
@@ -343,16 +343,16 @@ TEST_F(FlxUITypedButtonTest, ButtonsFromOneUnchangedBitmapShareOnePaintingAndACh
   Ref<platform::BitmapData> other = platform::BitmapData::create(18, 18, true, 0xFF00FF00u);
   auto fourth = make<Button>(0, 0);
   fourth->loadGraphicSlice9(std::vector<FlxGraphicSource>{other, other, other}, 40, 30, slices);
-  ASSERT_TRUE(fourth->graphic);
-  EXPECT_NE(fourth->graphic->key, key);
-  EXPECT_EQ(fourth->graphic->bitmap->getPixel32(20, 15), 0xFF00FF00u);
+  ASSERT_TRUE(fourth->get_graphic());
+  EXPECT_NE(fourth->get_graphic()->key, key);
+  EXPECT_EQ(fourth->get_graphic()->bitmap->getPixel32(20, 15), 0xFF00FF00u);
 
   // A graphic given for the unsliced states stays the caller's, pixels and all.
   Ref<FlxGraphic> given = FlxGraphic::fromBitmapData(platform::BitmapData::create(40, 30, true, 0xFF00FFFFu));
   auto fifth = make<Button>(0, 0);
   fifth->loadGraphicSlice9(std::vector<FlxGraphicSource>{other, given, given}, 40, 30, slices);
-  ASSERT_TRUE(fifth->graphic);
-  EXPECT_EQ(fifth->graphic->bitmap->getPixel32(20, 30 + 15), 0xFF00FFFFu);
+  ASSERT_TRUE(fifth->get_graphic());
+  EXPECT_EQ(fifth->get_graphic()->bitmap->getPixel32(20, 30 + 15), 0xFF00FFFFu);
   fifth->destroy();
   ASSERT_TRUE(given->bitmap);
   EXPECT_EQ(given->bitmap->width(), 40);
@@ -378,14 +378,14 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
   EXPECT_EQ(log, std::vector<std::string>({"over"}));
   EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
   EXPECT_TRUE(b->get_mouseIsOver());
-  EXPECT_EQ(label->color, 0xFF00FF00u);
+  EXPECT_EQ(label->get_color(), 0xFF00FF00u);
   // Centred: (80 − 20) / 2 = 30, (20 − 10) / 2 = 5.
   EXPECT_DOUBLE_EQ(label->get_x(), 130);
   EXPECT_DOUBLE_EQ(label->get_y(), 55);
 
   play({{110, 55, 1}});
   EXPECT_EQ(log.back(), "down");
-  EXPECT_EQ(label->color, 0xFFFF0000u);
+  EXPECT_EQ(label->get_color(), 0xFFFF0000u);
   EXPECT_DOUBLE_EQ(label->get_y(), 56);  // the pressed offset (0, 1)
   EXPECT_EQ(animationOf(*b), "pressed");
 
@@ -393,7 +393,7 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
   EXPECT_EQ(log.back(), "up toggled=1");  // toggled before the callback ran
   EXPECT_TRUE(b->toggled);
   EXPECT_EQ(animationOf(*b), "highlight_toggled");
-  EXPECT_EQ(label->color, 0xFFFF0000u);  // toggled, and no up toggle colour: unchanged
+  EXPECT_EQ(label->get_color(), 0xFFFF0000u);  // toggled, and no up toggle colour: unchanged
 
   play({{10, 10, 0}, {10, 10, 0}});
   EXPECT_EQ(log.back(), "out");
@@ -402,7 +402,7 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
   EXPECT_EQ(animationOf(*b), "normal_toggled");
 
   play({{120, 60, 0}});
-  EXPECT_EQ(label->color, 0xFF123456u);  // toggled: the toggled over colour
+  EXPECT_EQ(label->get_color(), 0xFF123456u);  // toggled: the toggled over colour
 
   // A button without a toggle never toggles.
   b->has_toggle = false;
@@ -540,7 +540,7 @@ TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndW
   plain->resize(80, 20);
   EXPECT_EQ(plain->up_color, 0xFFFFFFFFu);
   play({{110, 55, 0}});
-  EXPECT_EQ(icon->color, 0xFFFFFFFFu);  // white from the first over
+  EXPECT_EQ(icon->get_color(), 0xFFFFFFFFu);  // white from the first over
   EXPECT_DOUBLE_EQ(icon->get_x(), 100 + 32);
   EXPECT_DOUBLE_EQ(icon->get_y(), 50 + 2);
 
@@ -578,7 +578,7 @@ TEST_F(FlxUITypedButtonTest, EveryMouseActionIsRelayedToTheScreenWithTheButtonAn
   b->broadcastToFlxUI = false;
   label->set_color(0xFFFFFFFFu);
   play({{110, 55, 0}});
-  EXPECT_EQ(label->color, 0xFF00FF00u);
+  EXPECT_EQ(label->get_color(), 0xFF00FF00u);
   EXPECT_TRUE(screen->events.empty());
 
   // A forced click relays exactly as a real one.
@@ -595,8 +595,8 @@ TEST_F(FlxUITypedButtonTest, TheBuiltInSkinPaintsAButtonWhoseCornersAreTheSkinsO
   ASSERT_EQ(skin->height() % 3, 0);
   auto b = make<Button>(0, 0);
   b->resize(100, 30);
-  ASSERT_TRUE(b->graphic);
-  const platform::BitmapData& g = *b->graphic->bitmap;
+  ASSERT_TRUE(b->get_graphic());
+  const platform::BitmapData& g = *b->get_graphic()->bitmap;
   EXPECT_EQ(g.width(), 100);
   EXPECT_EQ(g.height(), 90);
   const int frame = skin->height() / 3;
@@ -646,8 +646,8 @@ TEST_F(FlxUITypedButtonTest, SlicedImageListsPaintEachStateBlankButtonsAreClearA
   auto b = make<Button>(0, 0);
   b->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/a.png", "test/a.png", "test/c.png"}, 40, 18,
                        std::vector<std::vector<int32_t>>{{6, 6, 11, 11}, {6, 6, 11, 11}});
-  ASSERT_TRUE(b->graphic);
-  const platform::BitmapData& g = *b->graphic->bitmap;
+  ASSERT_TRUE(b->get_graphic());
+  const platform::BitmapData& g = *b->get_graphic()->bitmap;
   EXPECT_EQ(g.width(), 40);
   EXPECT_EQ(g.height(), 54);
   EXPECT_EQ(g.getPixel32(39, 17), 0xFF000000u | 17u << 16 | 17u << 8);  // corner of the painted up frame
@@ -660,10 +660,10 @@ TEST_F(FlxUITypedButtonTest, SlicedImageListsPaintEachStateBlankButtonsAreClearA
   auto blank = make<Button>(0, 0);
   blank->_no_graphic = true;
   blank->resize(30, 10);
-  ASSERT_TRUE(blank->graphic);
+  ASSERT_TRUE(blank->get_graphic());
   EXPECT_EQ(blank->frameWidth, 30);
   EXPECT_EQ(blank->frameHeight, 10);
-  EXPECT_EQ(blank->graphic->bitmap->getPixel32(15, 15), 0u);
+  EXPECT_EQ(blank->get_graphic()->bitmap->getPixel32(15, 15), 0u);
 
   // Frames cut from a strip keep no skin inputs: a resize paints the default skin.
   auto strip = make<Button>(0, 0);
@@ -672,5 +672,5 @@ TEST_F(FlxUITypedButtonTest, SlicedImageListsPaintEachStateBlankButtonsAreClearA
   EXPECT_EQ(strip->frameWidth, 18);
   strip->resize(60, 24);
   EXPECT_EQ(strip->frameWidth, 60);
-  EXPECT_EQ(strip->graphic->key.rfind("[" + FlxUIAssets::IMG_BUTTON + "]", 0), 0u);
+  EXPECT_EQ(strip->get_graphic()->key.rfind("[" + FlxUIAssets::IMG_BUTTON + "]", 0), 0u);
 }

@@ -167,7 +167,7 @@ TEST_F(FontDefTest, ApplyingADefinitionSetsTheTextsFormatAndBorder) {
   fd->apply(nullptr, t.get());
   EXPECT_EQ(t->get_font(), "DejaVu Serif Bold");
   EXPECT_EQ(t->get_size(), 20);
-  EXPECT_EQ(t->color & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0x00FF00u);
   EXPECT_EQ(t->get_alignment(), "center");
   EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(t->get_borderColor(), 0xFFFF0000u);
@@ -300,7 +300,7 @@ TEST_F(FontDefTest, ALabelStyleAppliesOnlyThePartsItHas) {
   t->setBorderStyle(FlxTextBorderStyle::SHADOW, 0xFF00FF00u, 2, 1);
   // Nothing present: nothing changes.
   make<ButtonLabelStyle>()->apply(t.get());
-  EXPECT_EQ(t->color & 0xFFFFFFu, 0x123456u);
+  EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0x123456u);
   EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::SHADOW);
   EXPECT_EQ(t->get_size(), 8);
   // Font and alignment only: the border is the font definition's (none),
@@ -314,12 +314,12 @@ TEST_F(FontDefTest, ALabelStyleAppliesOnlyThePartsItHas) {
   onlyFont->apply(t.get());
   EXPECT_EQ(t->get_size(), 12);
   EXPECT_EQ(t->get_alignment(), "center");
-  EXPECT_EQ(t->color & 0xFFFFFFu, 0xABCDEFu);
+  EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0xABCDEFu);
   // Every part: the colour comes after the font and wins.
   auto all = make<ButtonLabelStyle>(fd, std::string("right"), 0xFF00FF00u,
                                     make<BorderDef>(FlxTextBorderStyle::OUTLINE, 0xFFFF0000u, 2, 0.5));
   all->apply(t.get());
-  EXPECT_EQ(t->color & 0xFFFFFFu, 0x00FF00u);
+  EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0x00FF00u);
   EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(t->get_borderSize(), 2);
   EXPECT_EQ(t->get_borderQuality(), 0.5);

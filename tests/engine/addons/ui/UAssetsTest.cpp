@@ -560,8 +560,8 @@ TEST_F(UAssets, SpriteShortcutsShowTheGraphic) {
     EXPECT_EQ(s->get_y(), 0);
     EXPECT_EQ(s->get_width(), 20);
     EXPECT_EQ(s->get_height(), 10);
-    ASSERT_TRUE(s->graphic);
-    EXPECT_EQ(s->graphic->key, key);
+    ASSERT_TRUE(s->get_graphic());
+    EXPECT_EQ(s->get_graphic()->key, key);
   }
 }
 

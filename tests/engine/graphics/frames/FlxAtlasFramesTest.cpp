@@ -293,8 +293,8 @@ TEST_F(FlxAtlasFramesTest, AnImageIsReadOnceAndItsAtlasShared) {
   auto a = FlxSprite::create(), b = FlxSprite::create();
   a->set_frames(FlxAtlasFrames::fromSparrow("images/hero.png", std::nullopt));
   b->set_frames(FlxAtlasFrames::fromSparrow("images/hero.png", std::nullopt));
-  EXPECT_EQ(a->frames, first);
-  EXPECT_EQ(b->frames, first);
+  EXPECT_EQ(a->get_frames(), first);
+  EXPECT_EQ(b->get_frames(), first);
   EXPECT_EQ(graphic->get_useCount(), 2);
   a->destroy();
   EXPECT_EQ(graphic->get_useCount(), 1);
