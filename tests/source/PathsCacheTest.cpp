@@ -64,7 +64,7 @@ TEST_F(PathsCacheTest, AScreenReleasesWhatItNoLongerUsesButALiveSpriteKeepsItsGr
   EXPECT_FALSE(Paths::currentTrackedAssets.count("assets/images/menu.png"));
   EXPECT_FALSE(cached("assets/images/menu.png"));
   EXPECT_TRUE(menu->isDestroyed) << "released and destroyed";
-  EXPECT_TRUE(overlay->graphic == kept);
+  EXPECT_TRUE(overlay->get_graphic() == kept);
   ASSERT_FALSE(kept->isDestroyed) << "the live sprite's graphic keeps its pixels";
   EXPECT_EQ(kept->bitmap->getPixel32(0, 0), 0xFF778899u);
   EXPECT_TRUE(Paths::currentTrackedAssets.count("assets/images/kept.png"));
