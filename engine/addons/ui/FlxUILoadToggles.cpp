@@ -141,7 +141,7 @@ Ref<FlxUIRadioGroup> FlxUI::_loadRadioGroup(const Xml& data) {
       auto border = make<BorderDef>(label->get_borderStyle(), label->get_borderColor(), label->get_borderSize(),
                                     label->get_borderQuality());
       group->set_activeStyle(make<CheckStyle>(0xFFFFFFu, FontDef::copyFromFlxText(label), label->get_alignment(),
-                                              label->color, border));
+                                              label->get_color(), border));
     }
     radio->set_textX(textX);
     radio->set_textY(textY);

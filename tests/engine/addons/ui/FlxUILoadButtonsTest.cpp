@@ -60,7 +60,7 @@ TEST_F(LoadButtons, PlainToggleAndTabButtonsTakeTheirDefaultSkins) {
   ASSERT_TRUE(sized);
   EXPECT_DOUBLE_EQ(sized->get_width(), 120);
   EXPECT_DOUBLE_EQ(sized->get_height(), 30);
-  EXPECT_EQ(sized->color, 0xFF80FF80u);
+  EXPECT_EQ(sized->get_color(), 0xFF80FF80u);
 
   // A tab without a text child: the tab skin and white labels in all six states.
   Ref<FlxSprite> tab = ui->_loadButton(Xml::parse(R"(<tab label="T" width="60" height="20"/>)").firstElement(),
@@ -121,7 +121,7 @@ TEST_F(LoadButtons, SpriteButtonsLabelsOffsetsAndParams) {
   EXPECT_EQ(text->get_text(), "Go");
   EXPECT_DOUBLE_EQ(text->get_fieldWidth(), 80);
   EXPECT_EQ(text->get_size(), 8);
-  EXPECT_EQ(text->color & 0xFFFFFFu, 0x333333u);
+  EXPECT_EQ(text->get_color() & 0xFFFFFFu, 0x333333u);
   EXPECT_EQ(text->get_alignment(), "center");
   EXPECT_TRUE(dynamic_cast<FlxUISprite*>(buttonAs<FlxUISpriteButton>(widget("bareicon"))->label.get()));
 
@@ -163,7 +163,7 @@ TEST_F(LoadButtons, TheTextChildFormatsTheLabelAndItsStateColours) {
   EXPECT_FALSE(b->down_visible);
   EXPECT_EQ(b->up_toggle_color, std::optional<uint32_t>(0xFFABCDEFu));
   EXPECT_FALSE(b->over_toggle_color);  // never given: stays unset
-  EXPECT_EQ(label->color, 0xFF112233u);
+  EXPECT_EQ(label->get_color(), 0xFF112233u);
 
   auto* c = buttonAs<FlxUICheckBox>(widget("c"));
   ASSERT_TRUE(c);

@@ -41,7 +41,7 @@ TEST_F(LoadEntries, InputTextsReadTheirLookCaseAndFilter) {
   EXPECT_EQ(plain->get_text(), "");
   EXPECT_DOUBLE_EQ(plain->get_width(), 100);
   EXPECT_EQ(plain->get_size(), 8);
-  EXPECT_EQ(plain->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(plain->get_color() & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(plain->get_backgroundColor(), 0u);
   EXPECT_EQ(plain->get_filterMode(), FlxInputText::NO_FILTER);
   EXPECT_EQ(plain->get_forceCase(), FlxInputText::ALL_CASES);

@@ -68,7 +68,7 @@ TEST_F(LoadMenus, TabMenusStretchTheirTabsAndPlaceTheirPages) {
   ASSERT_TRUE(one);
   EXPECT_DOUBLE_EQ(one->get_width() + menu->getTab(std::string("two"))->get_width(), 300);
   auto* label = dynamic_cast<FlxUIButton*>(one)->getLabel().get();
-  EXPECT_EQ(label->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(label->get_color() & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   ASSERT_EQ(menu->_tab_groups.size(), 2u);  // a page whose name matches no tab is still added
   auto* page = dynamic_cast<FlxUI*>(menu->getTabGroup(std::string("one")));
@@ -84,7 +84,7 @@ TEST_F(LoadMenus, TabMenusStretchTheirTabsAndPlaceTheirPages) {
   auto* a = dynamic_cast<FlxUIButton*>(styled->getTab(std::string("a")));
   ASSERT_TRUE(a);
   EXPECT_DOUBLE_EQ(a->get_width(), 70);
-  EXPECT_EQ(a->getLabel()->color, 0xFF00FF00u);  // the definition's text child formats the labels
+  EXPECT_EQ(a->getLabel()->get_color(), 0xFF00FF00u);  // the definition's text child formats the labels
   EXPECT_EQ(a->getLabel()->get_borderStyle(), FlxTextBorderStyle::NONE);
 
   auto* bare = get<FlxUITabMenu>("bare");

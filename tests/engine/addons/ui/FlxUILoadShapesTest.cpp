@@ -95,8 +95,8 @@ TEST_F(LoadShapes, LinesRunAlongTheirAxisWithTheirThickness) {
     EXPECT_DOUBLE_EQ(line->get_width(), c.w) << c.id;
     EXPECT_DOUBLE_EQ(line->get_height(), c.h) << c.id;
   }
-  EXPECT_EQ(shapeAs<FlxUILine>(widget("red"))->color, 0xFFFF0000u);
-  EXPECT_EQ(shapeAs<FlxUILine>(widget("h"))->color, 0xFF000000u);  // black by default
+  EXPECT_EQ(shapeAs<FlxUILine>(widget("red"))->get_color(), 0xFFFF0000u);
+  EXPECT_EQ(shapeAs<FlxUILine>(widget("h"))->get_color(), 0xFF000000u);  // black by default
 }
 
 TEST_F(LoadShapes, BoxesAreFramesSharedByEqualBoxes) {
@@ -109,8 +109,8 @@ TEST_F(LoadShapes, BoxesAreFramesSharedByEqualBoxes) {
   auto* a = shapeAs<FlxUISprite>(widget("a"));
   auto* b = shapeAs<FlxUISprite>(widget("b"));
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(a->graphic.get(), b->graphic.get());
-  EXPECT_EQ(a->graphic->key, "10x10:-16777216:1");
+  EXPECT_EQ(a->get_graphic().get(), b->get_graphic().get());
+  EXPECT_EQ(a->get_graphic()->key, "10x10:-16777216:1");
   EXPECT_EQ(a->get_pixels()->getPixel32(0, 0), 0xFF000000u);
   EXPECT_EQ(a->get_pixels()->getPixel32(5, 5) >> 24, 0u);
   auto* solid = shapeAs<FlxUISprite>(widget("solid"));
@@ -178,7 +178,7 @@ TEST_F(LoadShapes, SenselessAttributesGiveDiagnosticsAndDefaults) {
   ASSERT_TRUE(line);
   EXPECT_DOUBLE_EQ(line->length, 10);
   EXPECT_DOUBLE_EQ(line->thickness, 1);
-  EXPECT_EQ(line->color, 0xFF000000u);
+  EXPECT_EQ(line->get_color(), 0xFF000000u);
   auto* box = shapeAs<FlxUISprite>(widget("box"));
   ASSERT_TRUE(box);
   EXPECT_DOUBLE_EQ(box->get_width(), 10);
