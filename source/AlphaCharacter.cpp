@@ -36,7 +36,7 @@ AlphaCharacter::AlphaCharacter(double x, double y, double size) : FlxSprite(x, y
   setGraphicSize(toInt32(frameWidth * size));
   updateHitbox();
   textSize = size;
-  antialiasing = ClientPrefs::globalAntialiasing;
+  set_antialiasing(ClientPrefs::globalAntialiasing);
 }
 
 AlphaCharacter::~AlphaCharacter() = default;

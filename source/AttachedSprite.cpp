@@ -17,7 +17,7 @@ AttachedSprite::AttachedSprite(const std::optional<std::string>& file, const std
   } else if (file) {
     if (Ref<FlxGraphic> image = Paths::image(*file)) loadGraphic(image);
   }
-  antialiasing = ClientPrefs::globalAntialiasing;
+  set_antialiasing(ClientPrefs::globalAntialiasing);
   scrollFactor->set(0, 0);
 }
 
@@ -35,7 +35,7 @@ void AttachedSprite::update(double elapsed) {
   set_y(get_y() + yAdd);
   scrollFactor->set(t->scrollFactor->x, t->scrollFactor->y);
   if (copyAngle) set_angle(t->get_angle() + angleAdd);
-  if (copyAlpha) set_alpha(t->alpha * alphaMult);
+  if (copyAlpha) set_alpha(t->get_alpha() * alphaMult);
   if (copyVisible) set_visible(t->get_visible());
 }
 

@@ -16,7 +16,7 @@ void AttachedText::update(double elapsed) {
   if (t && t->scrollFactor) {
     setPosition(t->get_x() + offsetX, t->get_y() + offsetY);
     if (copyVisible) set_visible(t->get_visible());
-    if (copyAlpha) set_alpha(t->alpha);
+    if (copyAlpha) set_alpha(t->get_alpha());
   }
   Alphabet::update(elapsed);
 }

@@ -23,7 +23,7 @@ CheckboxThingie::CheckboxThingie(double x, double y, bool checked) : FlxSprite(x
   animation->addByPrefix("unchecking", "checkbox anim reverse", kBoxFrameRate, false);
   animation->addByPrefix("checking", "checkbox anim0", kBoxFrameRate, false);
   animation->addByPrefix("checked", "checkbox finish", kBoxFrameRate, false);
-  antialiasing = ClientPrefs::globalAntialiasing;
+  set_antialiasing(ClientPrefs::globalAntialiasing);
   setGraphicSize(toInt32(get_width() * 0.9));
   updateHitbox();
   animationFinished(checked ? "checking" : "unchecking");
@@ -63,7 +63,7 @@ void CheckboxThingie::update(double elapsed) {
   FlxSprite* t = sprTracker.get();
   if (t && t->scrollFactor) {
     setPosition(t->get_x() - kLeftOfLabel + offsetX, t->get_y() + kBelowLabel + offsetY);
-    if (copyAlpha) set_alpha(t->alpha);
+    if (copyAlpha) set_alpha(t->get_alpha());
   }
   FlxSprite::update(elapsed);
 }

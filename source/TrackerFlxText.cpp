@@ -10,7 +10,7 @@ TrackerFlxText::TrackerFlxText(const std::string& newText, double offsetX, doubl
     : FlxText(0, 0, fieldWidth, newText, size) {
   offset_x = offsetX;
   offset_y = offsetY;
-  antialiasing = false;
+  set_antialiasing(false);
   setFormat(Paths::font(font), size, color, alignment);
 }
 
@@ -39,7 +39,7 @@ void TrackerFlxText::update(double elapsed) {
       centre(*t);
     }
     if (copyVisible) set_visible(t->get_visible());
-    if (copyAlpha) set_alpha(t->alpha);
+    if (copyAlpha) set_alpha(t->get_alpha());
     if (copyWidth) set_fieldWidth(t->get_width());
   }
   FlxText::update(elapsed);

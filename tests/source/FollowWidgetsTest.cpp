@@ -67,7 +67,7 @@ TEST_F(FollowWidgetsTest, AttachedSpriteCentresAddsAndCopiesByItsFlags) {
   step();
   EXPECT_EQ(icon->get_x(), 185);  // 100 + 200 / 2 - 50 / 2 + 10
   EXPECT_EQ(icon->get_y(), 55);
-  EXPECT_EQ(icon->alpha, 0.25);
+  EXPECT_EQ(icon->get_alpha(), 0.25);
   EXPECT_EQ(icon->get_angle(), 30);
   EXPECT_TRUE(icon->get_visible()) << "visibility is not copied by default";
   EXPECT_EQ(icon->scrollFactor->x, 0.5);
@@ -90,7 +90,7 @@ TEST_F(FollowWidgetsTest, AttachedSpriteLoadsAnAnimationOrAStillImage) {
   EXPECT_EQ(animated->animation->get_name(), std::optional<std::string>("idle"));
   EXPECT_TRUE(animated->animation->getByName("idle")->looped);
   auto still = make<AttachedSprite>("alphabet");
-  EXPECT_TRUE(still->graphic);
+  EXPECT_TRUE(still->get_graphic());
   auto none = make<AttachedSprite>("checkboxanim", "no such frames");
   EXPECT_FALSE(none->animation->getByName("idle"));
 }
@@ -104,7 +104,7 @@ TEST_F(FollowWidgetsTest, AttachedTextFollowsWithItsOffsetsAndHidesWithTheTracke
   EXPECT_EQ(label->get_x(), 120);
   EXPECT_EQ(label->get_y(), 50);
   EXPECT_EQ(label->member(0)->get_x(), 120) << "the letters move with the text";
-  EXPECT_NEAR(label->alpha, 0.8, 1e-12) << "alpha is not copied by default";
+  EXPECT_NEAR(label->get_alpha(), 0.8, 1e-12) << "alpha is not copied by default";
   tracked->set_visible(false);
   step();
   EXPECT_FALSE(label->get_visible());
@@ -112,7 +112,7 @@ TEST_F(FollowWidgetsTest, AttachedTextFollowsWithItsOffsetsAndHidesWithTheTracke
   label->copyAlpha = true;
   tracked->set_visible(true);
   step();
-  EXPECT_NEAR(label->alpha, 0.3, 1e-12);
+  EXPECT_NEAR(label->get_alpha(), 0.3, 1e-12);
 }
 
 TEST_F(FollowWidgetsTest, TrackerTextCentresAndTakesOffTheDrawOffsetInEitherOrder) {
@@ -146,7 +146,7 @@ TEST_F(FollowWidgetsTest, CheckBoxStartsSettledAndAnimatesEachChangeOnce) {
   EXPECT_EQ(on->offset->x, 3);
   EXPECT_EQ(on->offset->y, 12);
   EXPECT_EQ(on->get_width(), std::floor(firstWidth * 0.9));
-  EXPECT_EQ(on->antialiasing, ClientPrefs::globalAntialiasing);
+  EXPECT_EQ(on->get_antialiasing(), ClientPrefs::globalAntialiasing);
 
   auto box = shown(make<CheckboxThingie>(0, 0, false));
   EXPECT_EQ(playing(*box), "unchecked");
@@ -186,13 +186,13 @@ TEST_F(FollowWidgetsTest, CheckBoxFollowsItsLabel) {
   step();
   EXPECT_EQ(box->get_x(), 170);
   EXPECT_EQ(box->get_y(), 230);
-  EXPECT_NEAR(box->alpha, 0.4, 1e-12);
+  EXPECT_NEAR(box->get_alpha(), 0.4, 1e-12);
   box->offsetX = 5;
   box->copyAlpha = false;
   tracked->set_alpha(1);
   step();
   EXPECT_EQ(box->get_x(), 175);
-  EXPECT_NEAR(box->alpha, 0.4, 1e-12);
+  EXPECT_NEAR(box->get_alpha(), 0.4, 1e-12);
 }
 
 }  // namespace
