@@ -23,7 +23,8 @@ FPS::FPS(double x, double y, uint32_t color) {
   setAutoSize(platform::TextFieldAutoSize::LEFT);
   setMultiline(true);
   setText("FPS: ");
-  addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FPS::onEnterFrame));
+  // Held weakly: the counter's own listener must not keep it alive.
+  addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FPS::onEnterFrame), false, 0, true);
 }
 
 FPS::~FPS() = default;
