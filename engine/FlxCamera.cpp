@@ -37,7 +37,6 @@ Ref<FlxDrawBaseItem>& FlxCamera::_storageTilesHead() {
 // `followLead`) and its display objects are read only: their coordinates
 // are written through them (`scroll.x`).
 BT_REFLECT(FlxCamera, "engine.FlxCamera") {
-  using Cb = std::function<void()>;
   c.ctor<int32_t, int32_t, int32_t, int32_t, double>();
   c.staticField("defaultZoom", &FlxCamera::defaultZoom);
   // Read by name as an array of the cameras at the time of reading; written
@@ -137,15 +136,10 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.method("updateFlashSpritePosition", &FlxCamera::updateFlashSpritePosition);
   c.method("updateScrollRect", &FlxCamera::updateScrollRect);
   c.method("updateInternalSpritePositions", &FlxCamera::updateInternalSpritePositions);
-  c.method("fill", [](FlxCamera& o, Args a) {
-    o.fill(static_cast<uint32_t>(argOr(a, 0, int32_t(0))), argOr(a, 1, true), argOr(a, 2, 1.0));
-  });
+  c.method("fill", &FlxCamera::fill, defaults(true, 1.0, nullptr));
   c.method("flash", &FlxCamera::flash, defaults(0xFFFFFFFFu, 1.0, nullptr, false));
   c.method("fade", &FlxCamera::fade, defaults(0xFF000000u, 1.0, false, nullptr, false));
-  c.method("shake", [](FlxCamera& o, Args a) {
-    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), argOr(a, 2, Cb()), argOr(a, 3, true),
-            FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));
-  });
+  c.method("shake", &FlxCamera::shake, defaults(0.05, 0.5, nullptr, true, FlxAxes::XY));
   c.method("stopFX", &FlxCamera::stopFX);
   c.method("completeFade", &FlxCamera::completeFade);
   c.method("updateFlash", &FlxCamera::updateFlash);

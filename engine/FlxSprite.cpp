@@ -848,10 +848,7 @@ std::optional<platform::BlendMode> blendFromDynamic(const Dynamic& v) {
 }  // namespace
 
 BT_REFLECT(FlxSprite, "engine.FlxSprite") {
-  c.factory([](Args a) -> Ref<Object> {
-    return FlxSprite::create(argOr(a, 0, 0.0), argOr(a, 1, 0.0),
-                             a.size() > 2 ? FlxGraphicSource::fromDynamic(a[2]) : FlxGraphicSource());
-  });
+  c.factory(&FlxSprite::create);
   c.staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing);
   c.field("animation", &FlxSprite::animation);
   c.field("framePixels", &FlxSprite::framePixels);
@@ -892,24 +889,9 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
   c.field("_sinAngle", &FlxSprite::_sinAngle);
   c.field("_cosAngle", &FlxSprite::_cosAngle);
   c.field("_angleChanged", &FlxSprite::_angleChanged);
-  c.method("loadGraphic", [](FlxSprite& s, Args a) -> Dynamic {
-    std::optional<std::string> key;
-    if (a.size() > 5 && a[5].isString()) key = a[5].asString();
-    FlxGraphicSource src = a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]);
-    return Dynamic(Ref<FlxSprite>(s.loadGraphic(src, argOr(a, 1, false), argOr(a, 2, 0), argOr(a, 3, 0),
-                                                argOr(a, 4, false), key ? &*key : nullptr)));
-  });
-  c.method("makeGraphic", [](FlxSprite& s, Args a) -> Dynamic {
-    std::optional<std::string> key;
-    if (a.size() > 4 && a[4].isString()) key = a[4].asString();
-    const uint32_t fill = a.size() > 2 && !a[2].isNull() ? static_cast<uint32_t>(a[2].asInt()) : 0xFFFFFFFFu;
-    return Dynamic(Ref<FlxSprite>(
-        s.makeGraphic(argOr(a, 0, 0), argOr(a, 1, 0), fill, argOr(a, 3, false), key ? &*key : nullptr)));
-  });
-  c.method("loadGraphicFromSprite", [](FlxSprite& s, Args a) -> Dynamic {
-    Ref<FlxSprite> other = argOr(a, 0, Ref<FlxSprite>());
-    return Dynamic(Ref<FlxSprite>(s.loadGraphicFromSprite(other.get())));
-  });
+  c.method("loadGraphic", &FlxSprite::loadGraphic);
+  c.method("makeGraphic", &FlxSprite::makeGraphic, defaults(0xFFFFFFFFu, false, nullptr));
+  c.method("loadGraphicFromSprite", &FlxSprite::loadGraphicFromSprite);
   c.method("clone", &FlxSprite::clone);
   c.method("updateHitbox", &FlxSprite::updateHitbox);
   c.method("centerOrigin", &FlxSprite::centerOrigin);
@@ -923,30 +905,23 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
   c.method("setColorTransform", &FlxSprite::setColorTransform, defaults(1.0, 1.0, 1.0, 1.0, 0, 0, 0, 0));
   c.method("draw", &FlxSprite::draw);
   c.field("_frameGraphic", &FlxSprite::_frameGraphic);
-  c.method("loadRotatedGraphic", [](FlxSprite& s, Args a) -> Dynamic {
-    std::optional<std::string> key;
-    if (a.size() > 5 && a[5].isString()) key = a[5].asString();
-    FlxGraphicSource src = a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]);
-    return Dynamic(Ref<FlxSprite>(s.loadRotatedGraphic(src, argOr(a, 1, 16), argOr(a, 2, -1), argOr(a, 3, false),
-                                                       argOr(a, 4, false), key ? &*key : nullptr)));
-  });
+  c.method("loadRotatedGraphic", &FlxSprite::loadRotatedGraphic, defaults(16, -1, false, false, nullptr));
   c.method("loadRotatedFrame", &FlxSprite::loadRotatedFrame, defaults(16, false, false));
   c.method("setFrames", &FlxSprite::setFrames, defaults(true));
   c.method("stamp", &FlxSprite::stamp);
   c.method("drawFrame", &FlxSprite::drawFrame);
   c.method("updateFramePixels", &FlxSprite::updateFramePixels);
-  c.method("replaceColor", [](FlxSprite& s, Args a) -> Dynamic {
-    FlxPointList list = s.replaceColor(static_cast<uint32_t>(argOr<int32_t>(a, 0, 0)),
-                                       static_cast<uint32_t>(argOr<int32_t>(a, 1, 0)), argOr(a, 2, false));
-    return list ? DynTraits<std::vector<Ref<FlxPoint>>>::to(*list) : Dynamic();
+  c.method("replaceColor", +[](FlxSprite& s, uint32_t color, uint32_t newColor, bool fetchPositions) -> Dynamic {
+    FlxPointList list = s.replaceColor(color, newColor, fetchPositions);
+    return list ? toDynamic(*list) : Dynamic();
   });
-  c.method("getPixelAt", [](FlxSprite& s, Args a) -> Dynamic {
-    std::optional<uint32_t> c = s.getPixelAt(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get());
+  // Colours come back as their Int code (0xAARRGGBB does not fit a positive Int).
+  c.method("getPixelAt", +[](FlxSprite& s, const Ref<FlxPoint>& point, FlxCamera* camera) -> Dynamic {
+    std::optional<uint32_t> c = s.getPixelAt(point, camera);
     return c ? Dynamic(static_cast<int32_t>(*c)) : Dynamic();
   });
-  c.method("getPixelAtScreen", [](FlxSprite& s, Args a) -> Dynamic {
-    std::optional<uint32_t> c =
-        s.getPixelAtScreen(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, Ref<FlxCamera>()).get());
+  c.method("getPixelAtScreen", +[](FlxSprite& s, const Ref<FlxPoint>& point, FlxCamera* camera) -> Dynamic {
+    std::optional<uint32_t> c = s.getPixelAtScreen(point, camera);
     return c ? Dynamic(static_cast<int32_t>(*c)) : Dynamic();
   });
   c.method("pixelsOverlapPoint", &FlxSprite::pixelsOverlapPoint, defaults(0xFF, nullptr));

@@ -674,6 +674,22 @@ struct DynTraits<std::function<R(A...)>> {
   }
 };
 
+// Small value classes that stand for one integer code (axes, direction
+// flags, colours) declare `using IntCode = int32_t;`: by name they read as
+// that Int and take what an Int takes (a number, a bool, null as 0).
+template <class T>
+concept DynIntCoded = requires { typename T::IntCode; } && std::is_constructible_v<T, int32_t>;
+template <class T>
+struct DynTraits<T, std::enable_if_t<DynIntCoded<T>>> {
+  static Dynamic to(const T& v) { return Dynamic(static_cast<int32_t>(v)); }
+  static bool from(const Dynamic& d, T& out) {
+    int32_t code = 0;
+    if (!DynTraits<int32_t>::from(d, code)) return false;
+    out = T(code);
+    return true;
+  }
+};
+
 // Enums declared with BT_ENUM (runtime/Reflect.h).
 template <class E>
 struct DynTraits<E, std::enable_if_t<std::is_enum_v<E>>> {

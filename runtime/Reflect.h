@@ -28,7 +28,8 @@
 //     c.field("_frame", &FlxSprite::_frame).scriptWritable();    // "_" names: scripts may write only when marked
 //     c.method("kill", &FlxSprite::kill);                        // bound method by name
 //     c.method("centerOffsets", &FlxSprite::centerOffsets, defaults(false));  // trailing defaults
-//     c.method("add", [](FlxSprite& self, Args a) -> Dynamic { ... });  // hand-written
+//     c.method("scale", +[](FlxSprite& s, double k) { ... });     // written beside the table, typed
+//     c.method("add", [](FlxSprite& self, Args a) -> Dynamic { ... });  // hand-written, raw arguments
 //     c.staticField("defaultAlpha", &FlxSprite::defaultAlpha);
 //     c.staticMethod("lerp", &FlxMath::lerp);
 //     c.implements<IFlxDestroyable>();
@@ -37,8 +38,16 @@
 // The base class must have a table of its own (or derive straight from
 // `Object`). Constructors that need defaults other than 0/""/null use
 // `c.ctor<double, double, double, std::string, int32_t>(defaults(8))` when
-// only trailing ones differ, or
-// `c.factory([](Args a) { return make<FlxText>(argOr(a, 0, 0.0), argOr(a, 3, 8)); })`.
+// only trailing ones differ; a class made by a function of its own binds it:
+// `c.factory(&FlxSprite::create, defaults(...))`.
+//
+// Parameters convert from what a script passes as their type says: a text
+// view or a pointer to a text or list holds the value for the call (null: an
+// absent pointer), a span a list, an object by reference must be given (null
+// is refused), an interface pointer takes any object implementing it, a
+// small value class with `using IntCode = int32_t;` reads as its Int, and an
+// engine type with a `fromDynamic` reads through it. A member function of a
+// value class binds at class level with the value as first argument.
 //
 // Interfaces are plain abstract classes (not derived from `Object`) with
 // `BT_INTERFACE(IFlxDestroyable)` in the body and a `BT_REFLECT` table in a
@@ -52,10 +61,12 @@
 // Descriptors are built on first use, so the order in which translation
 // units start does not matter; a registrar only records (name, builder).
 
+#include <concepts>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -355,6 +366,8 @@ Defaults<std::decay_t<D>...> defaults(D&&... d) {
 
 // Argument `i` of a dynamic call converted to T, or `def` when the list is
 // shorter or the argument is null. Raises an Error when it cannot convert.
+// For the lambdas that adapt their arguments; a binding that only restates
+// defaults lists them with `defaults` instead.
 template <class T>
 T argOr(Args a, size_t i, T def);
 
@@ -392,6 +405,10 @@ struct TypeNameOf<bool> {
 };
 template <class T>
 struct TypeNameOf<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string_view get() { return "Int"; }
+};
+template <class T>
+struct TypeNameOf<T, std::enable_if_t<DynIntCoded<T>>> {
   static std::string_view get() { return "Int"; }
 };
 template <class T>
@@ -474,9 +491,147 @@ T& selfRef(const Member& m, Object* o) {
   return *t;
 }
 
+// A parameter that takes an object by reference: the call needs one, so a
+// null argument is refused before the function runs.
 template <class T>
-std::decay_t<T> convertArg(const Member* m, Args args, size_t i) {
-  using V = std::decay_t<T>;
+struct RequiredRef {
+  T* object = nullptr;
+  operator T&() const noexcept { return *object; }
+};
+
+// What a by-name argument converts into before the call: the parameter's
+// own type, a held text for a text view, a held list for a span, a held
+// optional value for a pointer to a text or list, a checked object for a
+// reference.
+template <class A, class = void>
+struct ArgStoreOf {
+  using type = std::decay_t<A>;
+};
+template <class A>
+struct ArgStoreOf<A, std::enable_if_t<std::is_same_v<std::decay_t<A>, std::string_view>>> {
+  using type = std::string;
+};
+template <class A>
+struct ArgStoreOf<A, std::enable_if_t<std::is_same_v<std::decay_t<A>, std::optional<std::string_view>>>> {
+  using type = std::optional<std::string>;
+};
+template <class A>
+struct ArgStoreOf<A, std::enable_if_t<std::is_lvalue_reference_v<A> && std::is_base_of_v<Object, std::remove_cvref_t<A>>>> {
+  using type = RequiredRef<std::remove_reference_t<A>>;
+};
+// A text or a list that may be absent, passed as a pointer to const (null:
+// none): the value is held for the call.
+template <class T>
+struct OptionalArg {
+  OptionalArg() = default;
+  OptionalArg(std::nullptr_t) {}  // NOLINT: the default of such a parameter
+  std::optional<T> value;
+  operator const T*() const noexcept { return value ? &*value : nullptr; }
+};
+template <class T>
+struct IsHeldByPointer : std::false_type {};
+template <>
+struct IsHeldByPointer<std::string> : std::true_type {};
+template <class T>
+struct IsHeldByPointer<std::vector<T>> : std::true_type {};
+template <class A>
+struct ArgStoreOf<A, std::enable_if_t<std::is_pointer_v<std::decay_t<A>> &&
+                                      std::is_const_v<std::remove_pointer_t<std::decay_t<A>>> &&
+                                      IsHeldByPointer<std::remove_cv_t<std::remove_pointer_t<std::decay_t<A>>>>::value>> {
+  using type = OptionalArg<std::remove_cv_t<std::remove_pointer_t<std::decay_t<A>>>>;
+};
+template <class T>
+struct TypeNameOf<OptionalArg<T>> {
+  static std::string_view get() { return TypeNameOf<T>::get(); }
+};
+
+template <class S>
+struct IsConstSpan : std::false_type {};
+template <class T, size_t N>
+struct IsConstSpan<std::span<const T, N>> : std::bool_constant<!std::is_same_v<T, Dynamic>> {};
+template <class A>
+struct ArgStoreOf<A, std::enable_if_t<IsConstSpan<std::decay_t<A>>::value>> {
+  using type = std::vector<std::remove_const_t<typename std::decay_t<A>::element_type>>;
+};
+template <class A>
+using ArgStore = typename ArgStoreOf<A>::type;
+
+template <class T>
+struct TypeNameOf<RequiredRef<T>> {
+  static std::string_view get() { return classNameOf<std::remove_const_t<T>>(); }
+};
+
+}  // namespace detail
+
+template <class T>
+struct DynTraits<detail::OptionalArg<T>> {
+  static bool from(const Dynamic& d, detail::OptionalArg<T>& out) { return DynTraits<std::optional<T>>::from(d, out.value); }
+};
+
+template <class T>
+struct DynTraits<detail::RequiredRef<T>> {
+  static bool from(const Dynamic& d, detail::RequiredRef<T>& out) {
+    std::remove_const_t<T>* p = nullptr;
+    if (d.isNull() || !DynTraits<std::remove_const_t<T>*>::from(d, p) || !p) return false;
+    out.object = p;
+    return true;
+  }
+};
+
+// Interfaces (BT_INTERFACE, not objects themselves) by pointer: null, or an
+// object of a class that implements the interface.
+template <class T>
+concept InterfaceClass = std::is_class_v<T> && !std::is_base_of_v<Object, T> && std::is_polymorphic_v<T> &&
+                         requires { T::staticClass(); };
+template <class T>
+struct DynTraits<T*, std::enable_if_t<InterfaceClass<std::remove_const_t<T>>>> {
+  static Dynamic to(T* v) { return v ? Dynamic(dynamic_cast<Object*>(const_cast<std::remove_const_t<T>*>(v))) : Dynamic(); }
+  static bool from(const Dynamic& d, T*& out) {
+    if (d.isNull()) {
+      out = nullptr;
+      return true;
+    }
+    T* t = d.isObject() ? dynamic_cast<T*>(d.object()) : nullptr;
+    if (!t) return false;  // not an object, or one that does not implement the interface
+    out = t;
+    return true;
+  }
+};
+
+// Engine values that say how they read a value given by name: either
+// `static bool fromDynamic(const Dynamic&, T& out)` (false: refused) or
+// `static T fromDynamic(const Dynamic&)` (anything reads, unknown values as
+// nothing). Bound functions take them as parameters like any other type.
+template <class T>
+concept ReadsByName = requires(const Dynamic& d, T& out) {
+  { T::fromDynamic(d, out) } -> std::same_as<bool>;
+};
+template <class T>
+concept ReadsAnyByName = requires(const Dynamic& d) {
+  { T::fromDynamic(d) } -> std::same_as<T>;
+};
+template <class T>
+struct DynTraits<T, std::enable_if_t<ReadsByName<T> || ReadsAnyByName<T>>> {
+  static bool from(const Dynamic& d, T& out) {
+    if constexpr (ReadsByName<T>) {
+      return T::fromDynamic(d, out);
+    } else {
+      out = T::fromDynamic(d);
+      return true;
+    }
+  }
+};
+
+namespace detail {
+
+template <class T>
+struct TypeNameOf<T*, std::enable_if_t<InterfaceClass<std::remove_const_t<T>>>> {
+  static std::string_view get() { return std::remove_const_t<T>::staticClass().shortName(); }
+};
+
+template <class T>
+ArgStore<T> convertArg(const Member* m, Args args, size_t i) {
+  using V = ArgStore<T>;
   V v{};
   const Dynamic& d = i < args.size() ? args[i] : Dynamic();
   if (!DynTraits<V>::from(d, v)) refuseArgument(m, i, d, TypeNameOf<V>::get());
@@ -506,7 +661,7 @@ struct MemFn;
       return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{}); \
     }                                                         \
     static constexpr size_t arity = sizeof...(A);             \
-    using Params = std::tuple<std::decay_t<A>...>;            \
+    using Params = std::tuple<ArgStore<A>...>;                \
   };
 BT_MEMFN_()
 BT_MEMFN_(const)
@@ -523,10 +678,40 @@ struct FreeFn<R (*)(A...)> {
     return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{});
   }
   static constexpr size_t arity = sizeof...(A);
-  using Params = std::tuple<std::decay_t<A>...>;
+  using Params = std::tuple<ArgStore<A>...>;
 };
 template <class R, class... A>
 struct FreeFn<R (*)(A...) noexcept> : FreeFn<R (*)(A...)> {};
+// A member function of a small value class bound at class level: the value
+// comes first, as the by-name call passes it ("FlxColor.getDarkened(c, 0.3)").
+#define BT_VALUEFN_(CV)                                                             \
+  template <class R, class C, class... A>                                           \
+  struct FreeFn<R (C::*)(A...) CV> {                                                \
+    template <class G>                                                              \
+    static Dynamic invoke(const Member* m, Args args, G&& fn) {                     \
+      return callConverted<C, A...>(m, args, fn, std::index_sequence_for<C, A...>{}); \
+    }                                                                               \
+    static constexpr size_t arity = sizeof...(A) + 1;                               \
+    using Params = std::tuple<C, ArgStore<A>...>;                                   \
+  };
+BT_VALUEFN_()
+BT_VALUEFN_(const)
+BT_VALUEFN_(noexcept)
+BT_VALUEFN_(const noexcept)
+#undef BT_VALUEFN_
+
+// A class-level function as something to call: function pointers as they
+// are, member functions of value classes with the value as first argument.
+template <class F>
+decltype(auto) asFreeCallable(const F& f) {
+  if constexpr (std::is_member_function_pointer_v<F>) {
+    return [f](auto&& self, auto&&... a) -> decltype(auto) { return (self.*f)(std::forward<decltype(a)>(a)...); };
+  } else {
+    return (f);
+  }
+}
+template <class F>
+concept FreeFunction = std::is_pointer_v<F> || std::is_member_function_pointer_v<F>;
 
 // The single argument type of a one-argument setter.
 template <class M>
@@ -645,6 +830,19 @@ void storageThunk(const Member& m, Object* self, const Dynamic& v) {
   t.*p = std::move(value);
 }
 
+// A function taking the object first, then typed arguments: a method
+// written beside the table ("+[](FlxMatrixObject& m, double dx, double dy)").
+template <class F>
+struct SelfFn;
+template <class R, class S, class... A>
+struct SelfFn<R (*)(S&, A...)> {
+  template <class G>
+  static Dynamic invoke(const Member* m, Args args, G&& fn) {
+    return callConverted<A...>(m, args, fn, std::index_sequence_for<A...>{});
+  }
+  using Params = std::tuple<ArgStore<A>...>;
+};
+
 template <class T, class F>
 Dynamic methodThunk(const Member& m, Object* self, Args args) {
   T& t = selfRef<T>(m, self);
@@ -653,6 +851,8 @@ Dynamic methodThunk(const Member& m, Object* self, Args args) {
     return MemFn<F>::invoke(&m, args, [&](auto&&... a) -> decltype(auto) {
       return (t.*f)(std::forward<decltype(a)>(a)...);
     });
+  } else if constexpr (std::is_pointer_v<F> && !std::is_invocable_v<const F&, T&, Args>) {
+    return SelfFn<F>::invoke(&m, args, [&](auto&&... a) -> decltype(auto) { return f(t, std::forward<decltype(a)>(a)...); });
   } else {
     using R = decltype(f(t, args));
     if constexpr (std::is_void_v<R>) {
@@ -698,8 +898,8 @@ void staticSetThunk(const Member& m, Object*, const Dynamic& v) {
 template <class F>
 Dynamic staticMethodThunk(const Member& m, Object*, Args args) {
   const F& f = unpack<F>(m.getData);
-  if constexpr (std::is_pointer_v<F>) {
-    return FreeFn<F>::invoke(&m, args, f);
+  if constexpr (FreeFunction<F>) {
+    return FreeFn<F>::invoke(&m, args, asFreeCallable(f));
   } else {
     using R = decltype(f(args));
     if constexpr (std::is_void_v<R>) {
@@ -768,14 +968,25 @@ Dynamic callWithDefaults(const Member* m, Args args, const TailT& tail, F&& fn, 
   }
 }
 
+// The parameters of a method bound by member function or by a function
+// taking the object first.
+template <class F>
+using MethodParams = typename std::conditional_t<std::is_member_function_pointer_v<F>, MemFn<F>, SelfFn<F>>::Params;
+
 template <class T, class F, class TailT>
 Dynamic methodDefaultsThunk(const Member& m, Object* self, Args args) {
   T& t = selfRef<T>(m, self);
   const F& f = unpack<F>(m.getData);
-  using Params = typename MemFn<F>::Params;
+  using Params = MethodParams<F>;
   return callWithDefaults<Params>(
       &m, args, *unpack<const TailT*>(m.setData),
-      [&](auto&&... a) -> decltype(auto) { return (t.*f)(std::forward<decltype(a)>(a)...); },
+      [&](auto&&... a) -> decltype(auto) {
+        if constexpr (std::is_member_function_pointer_v<F>) {
+          return (t.*f)(std::forward<decltype(a)>(a)...);
+        } else {
+          return f(t, std::forward<decltype(a)>(a)...);
+        }
+      },
       std::make_index_sequence<std::tuple_size_v<Params>>{});
 }
 
@@ -783,14 +994,14 @@ template <class F, class TailT>
 Dynamic staticMethodDefaultsThunk(const Member& m, Object*, Args args) {
   const F& f = unpack<F>(m.getData);
   using Params = typename FreeFn<F>::Params;
-  return callWithDefaults<Params>(&m, args, *unpack<const TailT*>(m.setData), f,
+  return callWithDefaults<Params>(&m, args, *unpack<const TailT*>(m.setData), asFreeCallable(f),
                                   std::make_index_sequence<std::tuple_size_v<Params>>{});
 }
 
 template <class T, class TailT, class... A, size_t... I>
 Ref<Object> ctorDefaultsCall(Args args, const TailT& tail, std::index_sequence<I...>) {
   constexpr size_t first = sizeof...(I) - std::tuple_size_v<TailT>;
-  return Ref<Object>(make<T>(argWithDefault<I, first, std::decay_t<A>>(nullptr, args, tail)...));
+  return Ref<Object>(make<T>(argWithDefault<I, first, ArgStore<A>>(nullptr, args, tail)...));
 }
 template <class T, class TailT, class... A>
 Ref<Object> ctorDefaultsThunk(const MemberData& d, Args args) {
@@ -808,6 +1019,25 @@ Ref<Object> ctorThunk(const MemberData&, Args args) {
 template <class F>
 Ref<Object> factoryThunk(const MemberData& d, Args args) {
   return Ref<Object>(unpack<F>(d)(args));
+}
+
+// Creation through a function (a class's `create`): arguments converted, the
+// last ones taking their defaults when left out or null.
+template <class F, class TailT>
+struct FactoryFnData {
+  F fn;
+  const TailT* tail;
+};
+template <class Params, class TailT, class F, size_t... I>
+Ref<Object> callFactoryFn(Args args, const TailT& tail, const F& fn, std::index_sequence<I...>) {
+  constexpr size_t first = sizeof...(I) - std::tuple_size_v<TailT>;
+  return Ref<Object>(fn(argWithDefault<I, first, std::tuple_element_t<I, Params>>(nullptr, args, tail)...));
+}
+template <class F, class TailT>
+Ref<Object> factoryFnThunk(const MemberData& d, Args args) {
+  const auto& data = unpack<FactoryFnData<F, TailT>>(d);
+  using Params = typename FreeFn<F>::Params;
+  return callFactoryFn<Params>(args, *data.tail, data.fn, std::make_index_sequence<std::tuple_size_v<Params>>{});
 }
 
 }  // namespace detail
@@ -904,8 +1134,9 @@ class ClassBuilder {
     return MemberOptions(m);
   }
 
-  // A method: a member function (arguments and result converted), or a
-  // callable (T&, Args) returning a value or nothing.
+  // A method: a member function or a function taking the object first
+  // (arguments and result converted), or a callable or function (T&, Args)
+  // returning a value or nothing.
   template <class F>
   MemberOptions method(std::string_view name, F fn) {
     Member& m = c_.addMember(name, MemberKind::Method, false);
@@ -917,9 +1148,9 @@ class ClassBuilder {
   // A member function whose last parameters take `defs` when a by-name call
   // leaves them out (see `defaults`).
   template <class F, class... D>
-    requires detail::DefaultsFit<typename detail::MemFn<F>::Params, D...>
+    requires detail::DefaultsFit<detail::MethodParams<F>, D...>
   MemberOptions method(std::string_view name, F fn, Defaults<D...> defs) {
-    using TailT = detail::Tail<typename detail::MemFn<F>::Params, sizeof...(D)>;
+    using TailT = detail::Tail<detail::MethodParams<F>, sizeof...(D)>;
     Member& m = c_.addMember(name, MemberKind::Method, false);
     detail::pack(m.getData, fn);
     detail::pack(m.setData, detail::storeDefaults<TailT>(defs, std::index_sequence_for<D...>{}));
@@ -993,19 +1224,32 @@ class ClassBuilder {
   }
   // The same, the last arguments taking `defs` when left out or null.
   template <class... A, class... D>
-    requires detail::DefaultsFit<std::tuple<std::decay_t<A>...>, D...>
+    requires detail::DefaultsFit<std::tuple<detail::ArgStore<A>...>, D...>
   void ctor(Defaults<D...> defs) {
-    using TailT = detail::Tail<std::tuple<std::decay_t<A>...>, sizeof...(D)>;
+    using TailT = detail::Tail<std::tuple<detail::ArgStore<A>...>, sizeof...(D)>;
     MemberData d;
     detail::pack(d, detail::storeDefaults<TailT>(defs, std::index_sequence_for<D...>{}));
     c_.setFactory(&detail::ctorDefaultsThunk<T, TailT, A...>, d);
   }
   // Creation by name through a callable (Args) returning a Ref.
   template <class F>
+    requires std::is_invocable_v<const F&, Args>
   void factory(F fn) {
     MemberData d;
     detail::pack(d, fn);
     c_.setFactory(&detail::factoryThunk<F>, d);
+  }
+  // Creation by name through a function returning a Ref (a class's
+  // `create`), each argument converted, the last ones taking `defs` when
+  // left out or null.
+  template <class F, class... D>
+    requires std::is_pointer_v<F> && (!std::is_invocable_v<const F&, Args>) &&
+             detail::DefaultsFit<typename detail::FreeFn<F>::Params, D...>
+  void factory(F fn, Defaults<D...> defs = {}) {
+    using TailT = detail::Tail<typename detail::FreeFn<F>::Params, sizeof...(D)>;
+    MemberData d;
+    detail::pack(d, detail::FactoryFnData<F, TailT>{fn, detail::storeDefaults<TailT>(defs, std::index_sequence_for<D...>{})});
+    c_.setFactory(&detail::factoryFnThunk<F, TailT>, d);
   }
 
   template <class I>

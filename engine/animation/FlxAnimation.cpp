@@ -190,8 +190,5 @@ BT_REFLECT(FlxAnimation, "engine.animation.FlxAnimation") {
   c.method("reset", &FlxAnimation::reset);
   c.method("restart", &FlxAnimation::restart);
   c.method("reverse", &FlxAnimation::reverse);
-  c.method("clone", [](FlxAnimation& a, Args args) -> Dynamic {
-    Ref<FlxAnimationController> p = argOr(args, 0, Ref<FlxAnimationController>());
-    return Dynamic(a.clone(p.get()));
-  });
+  c.method("clone", &FlxAnimation::clone);
 }

@@ -495,10 +495,7 @@ int32_t FlxAnimationController::get_frames() const {
 // ---- access by name
 
 BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
-  c.factory([](Args a) -> Ref<Object> {
-    Ref<FlxSprite> s = argOr(a, 0, Ref<FlxSprite>());
-    return make<FlxAnimationController>(s.get());
-  });
+  c.ctor<FlxSprite*>();
   c.property("curAnim", [](FlxAnimationController& ac) { return Ref<FlxAnimation>(ac._curAnim); },
              [](FlxAnimationController& ac, Ref<FlxAnimation> v) { ac.set_curAnim(std::move(v)); });
   c.property("frameIndex", &FlxAnimationController::frameIndex, &FlxAnimationController::set_frameIndex);
@@ -511,11 +508,8 @@ BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
   c.field("finishCallback", &FlxAnimationController::finishCallback);
   c.property("_curAnim", [](FlxAnimationController& ac) { return Ref<FlxAnimation>(ac._curAnim); });
   c.property("_prerotated", [](FlxAnimationController& ac) { return ac._prerotated; });
-  c.method("add", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    ac.add(argOr(a, 0, std::string()), argOr(a, 1, std::vector<int32_t>()), argOr(a, 2, 30.0),
-           argOr(a, 3, true), argOr(a, 4, false), argOr(a, 5, false));
-    return Dynamic();
-  });
+  using AddByIndex = void (FlxAnimationController::*)(const std::string&, std::vector<int32_t>, double, bool, bool, bool);
+  c.method("add", static_cast<AddByIndex>(&FlxAnimationController::add), defaults(30.0, true, false, false));
   c.method("addByIndices", &FlxAnimationController::addByIndices, defaults(std::vector<int32_t>(), "", 30, true, false, false));
   c.method("addByStringIndices", &FlxAnimationController::addByStringIndices, defaults(std::vector<std::string>(), "", 30, true, false, false));
   c.method("addByNames", &FlxAnimationController::addByNames, defaults(std::vector<std::string>(), 30, true, false, false));
@@ -542,15 +536,8 @@ BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
   c.method("getAnimationList", &FlxAnimationController::getAnimationList);
   c.method("remove", &FlxAnimationController::remove);
   c.method("rename", &FlxAnimationController::rename);
-  c.method("copyFrom", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    Ref<FlxAnimationController> other = argOr(a, 0, Ref<FlxAnimationController>());
-    return Dynamic(Ref<FlxAnimationController>(ac.copyFrom(other.get())));
-  });
-  c.method("createPrerotated", [](FlxAnimationController& ac, Args a) -> Dynamic {
-    Ref<FlxAnimationController> other = argOr(a, 0, Ref<FlxAnimationController>());
-    ac.createPrerotated(other.get());
-    return Dynamic();
-  });
+  c.method("copyFrom", &FlxAnimationController::copyFrom);
+  c.method("createPrerotated", &FlxAnimationController::createPrerotated);
   c.method("clearPrerotated", &FlxAnimationController::clearPrerotated);
   c.method("clearAnimations", &FlxAnimationController::clearAnimations);
   c.method("destroyAnimations", &FlxAnimationController::destroyAnimations);

@@ -41,8 +41,5 @@ BT_REFLECT(FlxPrerotatedAnimation, "engine.animation.FlxPrerotatedAnimation") {
   c.field("rotations", &FlxPrerotatedAnimation::rotations);
   c.field("baked", &FlxPrerotatedAnimation::baked);
   c.property("angle", &FlxPrerotatedAnimation::angle, &FlxPrerotatedAnimation::set_angle);
-  c.method("clone", [](FlxPrerotatedAnimation& a, Args args) -> Dynamic {
-    Ref<FlxAnimationController> p = argOr(args, 0, Ref<FlxAnimationController>());
-    return Dynamic(a.clone(p.get()));
-  });
+  c.method("clone", &FlxPrerotatedAnimation::clone);
 }

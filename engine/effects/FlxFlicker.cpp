@@ -13,20 +13,6 @@
 Ref<FlxPool<FlxFlicker>> FlxFlicker::_pool;
 
 namespace {
-FlxFlicker::Callback callbackArg(Args a, size_t i, const char* what) {
-  FlxFlicker::Callback cb;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], cb))
-    throw Error(std::string("FlxFlicker.flicker: the ") + what + " must be a function");
-  return cb;
-}
-
-Ref<FlxObject> objectArg(Args a) {
-  Ref<FlxObject> object;
-  if (!a.empty() && !a[0].isNull() && !fromDynamic(a[0], object))
-    throw Error("FlxFlicker: an FlxObject is expected, got " + Reflect::valueTypeName(a[0]));
-  return object;
-}
-
 // Calls a callback that may replace or clear itself while it runs.
 void call(const FlxFlicker::Callback& callback, FlxFlicker* flicker) {
   if (!callback) return;
@@ -43,17 +29,9 @@ BT_REFLECT(FlxFlicker, "engine.effects.FlxFlicker") {
   c.field("progressCallback", &FlxFlicker::progressCallback);
   c.field("duration", &FlxFlicker::duration);
   c.field("interval", &FlxFlicker::interval);
-  c.staticMethod("flicker", [](Args a) -> Dynamic {
-    Ref<FlxObject> object = objectArg(a);
-    return Dynamic(FlxFlicker::flicker(object.get(), argOr(a, 1, 1.0), argOr(a, 2, 0.04), argOr(a, 3, true),
-                                       argOr(a, 4, true), callbackArg(a, 5, "completion callback"),
-                                       callbackArg(a, 6, "progress callback")));
-  });
-  c.staticMethod("isFlickering", [](Args a) -> Dynamic { return FlxFlicker::isFlickering(objectArg(a).get()); });
-  c.staticMethod("stopFlickering", [](Args a) -> Dynamic {
-    FlxFlicker::stopFlickering(objectArg(a).get());
-    return Dynamic();
-  });
+  c.staticMethod("flicker", &FlxFlicker::flicker, defaults(1.0, 0.04, true, true, nullptr, nullptr));
+  c.staticMethod("isFlickering", &FlxFlicker::isFlickering);
+  c.staticMethod("stopFlickering", &FlxFlicker::stopFlickering);
   c.method("flickerProgress", [](FlxFlicker& f, Args a) -> Dynamic {
     Ref<FlxTimer> t;
     if (!a.empty() && fromDynamic(a[0], t) && t) f.flickerProgress(t.get());

@@ -471,10 +471,7 @@ BT_REFLECT(FlxTypedSpriteGroupBase, "engine.group.FlxTypedSpriteGroup") {
   });
   c.method("add", &FlxTypedSpriteGroupBase::add);
   c.method("insert", &FlxTypedSpriteGroupBase::insert);
-  c.method("remove", [](FlxTypedSpriteGroupBase& g, Args a) -> Dynamic {
-    Ref<FlxSprite> s = argOr(a, 0, Ref<FlxSprite>());
-    return Dynamic(g.remove(s.get(), argOr(a, 1, false)));
-  });
+  c.method("remove", &FlxTypedSpriteGroupBase::remove);
   c.method("clear", &FlxTypedSpriteGroupBase::clear);
   c.method("setPosition", &FlxTypedSpriteGroupBase::setPosition);
   c.method("findMinX", &FlxTypedSpriteGroupBase::findMinX);

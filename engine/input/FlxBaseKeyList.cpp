@@ -4,9 +4,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxBaseKeyList, "engine.input.FlxBaseKeyList") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxBaseKeyList>(argOr(a, 0, 0), a.size() > 1 ? a[1].objectAs<FlxKeyManager>() : nullptr);
-  });
+  c.ctor<int32_t, FlxKeyManager*>();
   c.field("status", &FlxBaseKeyList::status);
   c.property("keyManager", [](FlxBaseKeyList& self) { return self.keyManager.lock(); });
   c.property("ANY", &FlxBaseKeyList::get_ANY);

@@ -27,9 +27,7 @@ BT_REFLECT(FlxAngle, "engine.math.FlxAngle") {
   c.staticMethod("wrapAngle", &FlxAngle::wrapAngle);
   c.staticMethod("asDegrees", &FlxAngle::asDegrees);
   c.staticMethod("asRadians", &FlxAngle::asRadians);
-  c.staticMethod("angleFromFacing", [](Args a) -> Dynamic {
-    return FlxAngle::angleFromFacing(FlxDirectionFlags(argOr(a, 0, 0)), argOr(a, 1, false));
-  });
+  c.staticMethod("angleFromFacing", &FlxAngle::angleFromFacing, defaults(false));
   // Between sprites' origin points, and from a sprite to a point.
   c.staticMethod("angleBetween", [](Args a) -> Dynamic {
     return FlxAngle::angleBetween(requiredObjectArg<FlxSprite>(a, 0, "FlxAngle.angleBetween"),

@@ -14,10 +14,9 @@ const FlxMatrix& matrixArg(Args a, size_t i, const char* op) {
 }  // namespace
 
 BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
-  c.factory([](Args a) {
-    return make<FlxMatrixObject>(FlxMatrix(argOr(a, 0, 1.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0),
-                                           argOr(a, 4, 0.0), argOr(a, 5, 0.0)));
-  });
+  c.factory(+[](double a, double b, double c, double d, double tx, double ty) {
+    return make<FlxMatrixObject>(FlxMatrix(a, b, c, d, tx, ty));
+  }, defaults(1.0, 0.0, 0.0, 1.0, 0.0, 0.0));
   c.property("a", [](M& m) { return m.matrix.a; }, [](M& m, double v) { m.matrix.a = v; });
   c.property("b", [](M& m) { return m.matrix.b; }, [](M& m, double v) { m.matrix.b = v; });
   c.property("c", [](M& m) { return m.matrix.c; }, [](M& m, double v) { m.matrix.c = v; });
@@ -26,9 +25,9 @@ BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
   c.property("ty", [](M& m) { return m.matrix.ty; }, [](M& m, double v) { m.matrix.ty = v; });
 
   // The engine's operations; rotations return the matrix itself.
-  c.method("rotateWithTrig", [](M& m, Args a) -> Dynamic {
-    m.matrix.rotateWithTrig(argOr(a, 0, 0.0), argOr(a, 1, 0.0));
-    return Dynamic(&m);
+  c.method("rotateWithTrig", +[](M& m, double cos, double sin) {
+    m.matrix.rotateWithTrig(cos, sin);
+    return &m;
   });
   c.method("rotateBy180", [](M& m, Args) -> Dynamic {
     m.matrix.rotateBy180();
@@ -42,18 +41,17 @@ BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
     m.matrix.rotateByNegative90();
     return Dynamic(&m);
   });
-  c.method("transformX", [](M& m, Args a) -> Dynamic { return m.matrix.transformX(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
-  c.method("transformY", [](M& m, Args a) -> Dynamic { return m.matrix.transformY(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
+  c.method("transformX", +[](M& m, double px, double py) { return m.matrix.transformX(px, py); });
+  c.method("transformY", +[](M& m, double px, double py) { return m.matrix.transformY(px, py); });
 
   // The platform matrix's.
   c.method("identity", [](M& m, Args) { m.matrix.identity(); });
-  c.method("setTo", [](M& m, Args a) {
-    m.matrix.setTo(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 0.0),
-                   argOr(a, 5, 0.0));
+  c.method("setTo", +[](M& m, double a, double b, double c, double d, double tx, double ty) {
+    m.matrix.setTo(a, b, c, d, tx, ty);
   });
-  c.method("translate", [](M& m, Args a) { m.matrix.translate(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
-  c.method("scale", [](M& m, Args a) { m.matrix.scale(argOr(a, 0, 0.0), argOr(a, 1, 0.0)); });
-  c.method("rotate", [](M& m, Args a) { m.matrix.rotate(argOr(a, 0, 0.0)); });
+  c.method("translate", +[](M& m, double dx, double dy) { m.matrix.translate(dx, dy); });
+  c.method("scale", +[](M& m, double sx, double sy) { m.matrix.scale(sx, sy); });
+  c.method("rotate", +[](M& m, double angle) { m.matrix.rotate(angle); });
   c.method("concat", [](M& m, Args a) { m.matrix.concat(matrixArg(a, 0, "concat")); });
   c.method("copyFrom", [](M& m, Args a) {
     const FlxMatrix& source = matrixArg(a, 0, "copyFrom");
@@ -65,7 +63,7 @@ BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
     return o != nullptr && m.matrix.equals(o->matrix);
   });
   c.method("invert", [](M& m, Args) { m.matrix.invert(); });
-  c.method("createBox", [](M& m, Args a) {
-    m.matrix.createBox(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 0.0));
+  c.method("createBox", +[](M& m, double sx, double sy, double rotation, double tx, double ty) {
+    m.matrix.createBox(sx, sy, rotation, tx, ty);
   });
 }

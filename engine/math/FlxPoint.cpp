@@ -351,11 +351,6 @@ BT_REFLECT(FlxPoint, "engine.math.FlxPoint") {
   c.method("ratio", &FlxPoint::ratio);
   c.method("findIntersection", &FlxPoint::findIntersection);
   c.method("findIntersectionInBounds", &FlxPoint::findIntersectionInBounds);
-  c.method("bounce", [](FlxPoint& p, Args a) -> Dynamic {
-    return Dynamic(static_cast<Object*>(p.bounce(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, 1.0))));
-  });
-  c.method("bounceWithFriction", [](FlxPoint& p, Args a) -> Dynamic {
-    return Dynamic(static_cast<Object*>(
-        p.bounceWithFriction(argOr(a, 0, Ref<FlxPoint>()), argOr(a, 1, 1.0), argOr(a, 2, 0.0))));
-  });
+  c.method("bounce", &FlxPoint::bounce, defaults(1.0));
+  c.method("bounceWithFriction", &FlxPoint::bounceWithFriction, defaults(1.0, 0.0));
 }

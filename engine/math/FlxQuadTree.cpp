@@ -269,10 +269,7 @@ void FlxQuadTree::destroy() {
 }
 
 BT_REFLECT(FlxQuadTree, "engine.math.FlxQuadTree") {
-  c.factory([](Args a) {
-    return make<FlxQuadTree>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                             argOr(a, 4, Ref<FlxQuadTree>()).get());
-  });
+  c.ctor<double, double, double, double, FlxQuadTree*>();
   c.staticField("A_LIST", &FlxQuadTree::A_LIST);
   c.staticField("B_LIST", &FlxQuadTree::B_LIST);
   c.field("exists", &FlxQuadTree::exists);

@@ -202,10 +202,6 @@ std::optional<std::vector<T>> listArg(Args a, size_t i) {
   if (!DynTraits<std::vector<T>>::from(a[i], out)) throw Error("FlxRandom: a list of numbers is expected");
   return out;
 }
-std::optional<FlxColor> colorArg(Args a, size_t i) {
-  if (i >= a.size() || a[i].isNull()) return std::nullopt;
-  return FlxColor(static_cast<uint32_t>(a[i].asInt()));
-}
 }  // namespace
 
 BT_REFLECT(FlxRandom, "engine.math.FlxRandom") {
@@ -229,14 +225,8 @@ BT_REFLECT(FlxRandom, "engine.math.FlxRandom") {
   c.method("get_currentSeed", &FlxRandom::get_currentSeed);
   c.method("set_currentSeed", &FlxRandom::set_currentSeed);
   c.method("generate", &FlxRandom::generate);
-  c.method("int", [](FlxRandom& r, Args a) -> Dynamic {
-    auto excludes = listArg<int32_t>(a, 2);
-    return r.int_(argOr(a, 0, 0), argOr(a, 1, FlxRandom::MODULUS), excludes ? &*excludes : nullptr);
-  });
-  c.method("float", [](FlxRandom& r, Args a) -> Dynamic {
-    auto excludes = listArg<double>(a, 2);
-    return r.float_(argOr(a, 0, 0.0), argOr(a, 1, 1.0), excludes ? &*excludes : nullptr);
-  });
+  c.method("int", &FlxRandom::int_, defaults(0, FlxRandom::MODULUS, nullptr));
+  c.method("float", &FlxRandom::float_, defaults(0.0, 1.0, nullptr));
   c.method("floatNormal", &FlxRandom::floatNormal, defaults(1.0));
   c.method("bool", &FlxRandom::bool_, defaults(50.0));
   c.method("sign", &FlxRandom::sign, defaults(50.0));
@@ -253,9 +243,5 @@ BT_REFLECT(FlxRandom, "engine.math.FlxRandom") {
         r.getObject(a[0].arrayBox()->items, weights ? &*weights : nullptr, argOr(a, 2, 0), end);
     return picked ? *picked : Dynamic();
   });
-  c.method("color", [](FlxRandom& r, Args a) -> Dynamic {
-    std::optional<int32_t> alpha;
-    if (a.size() > 2 && !a[2].isNull()) alpha = a[2].asInt();
-    return r.color(colorArg(a, 0), colorArg(a, 1), alpha, argOr(a, 3, false)).toInt();
-  });
+  c.method("color", &FlxRandom::color);
 }

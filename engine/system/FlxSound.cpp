@@ -34,20 +34,6 @@ bool isSoundAsset(const std::string& key) {
          platform::Assets::exists(key, platform::AssetType::MUSIC);
 }
 
-// A function argument given by name; null or absent gives none.
-template <class F>
-F callbackArg(Args a, size_t i, const char* op) {
-  F fn;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], fn))
-    throw Error(std::string("FlxSound.") + op + ": argument " + std::to_string(i + 1) + " must be a function");
-  return fn;
-}
-
-std::optional<double> optionalNumberArg(Args a, size_t i) {
-  if (i < a.size() && a[i].isNumber()) return a[i].asNumber();
-  return std::nullopt;
-}
-
 }  // namespace
 
 FlxSoundAsset::FlxSoundAsset() = default;
@@ -119,32 +105,15 @@ BT_REFLECT(FlxSound, "engine.system.FlxSound") {
   c.field("_proximityPan", &FlxSound::_proximityPan);
   c.field("_alreadyPaused", &FlxSound::_alreadyPaused);
 
-  c.method("loadEmbedded", [](FlxSound& s, Args a) -> Dynamic {
-    return Dynamic(s.loadEmbedded(FlxSoundAsset::fromArg(a, 0, "FlxSound.loadEmbedded"), argOr(a, 1, false), argOr(a, 2, false),
-                                  callbackArg<FlxSound::Callback>(a, 3, "loadEmbedded")));
-  });
-  c.method("loadStream", [](FlxSound& s, Args a) -> Dynamic {
-    return Dynamic(s.loadStream(argOr(a, 0, std::string()), argOr(a, 1, false), argOr(a, 2, false),
-                                callbackArg<FlxSound::Callback>(a, 3, "loadStream"),
-                                callbackArg<FlxSound::Callback>(a, 4, "loadStream")));
-  });
-  c.method("init", [](FlxSound& s, Args a) -> Dynamic {
-    return Dynamic(s.init(argOr(a, 0, false), argOr(a, 1, false), callbackArg<FlxSound::Callback>(a, 2, "init")));
-  });
-  c.method("play", [](FlxSound& s, Args a) -> Dynamic {
-    return Dynamic(s.play(argOr(a, 0, false), argOr(a, 1, 0.0), optionalNumberArg(a, 2)));
-  });
+  c.method("loadEmbedded", &FlxSound::loadEmbedded);
+  c.method("loadStream", &FlxSound::loadStream);
+  c.method("init", &FlxSound::init);
+  c.method("play", &FlxSound::play);
   c.method("pause", &FlxSound::pause);
   c.method("resume", &FlxSound::resume);
   c.method("stop", &FlxSound::stop);
-  c.method("fadeIn", [](FlxSound& s, Args a) -> Dynamic {
-    return Dynamic(s.fadeIn(argOr(a, 0, 1.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0),
-                            callbackArg<FlxSound::FadeCallback>(a, 3, "fadeIn")));
-  });
-  c.method("fadeOut", [](FlxSound& s, Args a) -> Dynamic {
-    return Dynamic(
-        s.fadeOut(argOr(a, 0, 1.0), optionalNumberArg(a, 1), callbackArg<FlxSound::FadeCallback>(a, 2, "fadeOut")));
-  });
+  c.method("fadeIn", &FlxSound::fadeIn, defaults(1.0, 0.0, 1.0, nullptr));
+  c.method("fadeOut", &FlxSound::fadeOut, defaults(1.0, std::nullopt, nullptr));
   c.method("proximity", [](FlxSound& s, Args a) -> Dynamic {
     Ref<FlxObject> target = requiredObjectArg<FlxObject>(a, 2, "FlxSound.proximity");
     return Dynamic(s.proximity(argOr(a, 0, 0.0), argOr(a, 1, 0.0), target.get(), argOr(a, 3, 0.0), argOr(a, 4, true)));

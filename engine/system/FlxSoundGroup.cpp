@@ -6,7 +6,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxSoundGroup, "engine.system.FlxSoundGroup") {
-  c.factory([](Args a) { return make<FlxSoundGroup>(argOr(a, 0, 1.0)); });
+  c.ctor<double>(defaults(1.0));
   c.field("sounds", &FlxSoundGroup::sounds);
   c.property("volume", &FlxSoundGroup::get_volume, &FlxSoundGroup::set_volume);
   c.method("add", [](FlxSoundGroup& g, Args a) -> Dynamic {

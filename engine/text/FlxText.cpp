@@ -597,17 +597,9 @@ BT_REFLECT(FlxText, "engine.text.FlxText") {
                                             textArg(a, 3), argOr(a, 4, FlxTextBorderStyle::NONE),
                                             colorArg(a, 5, 0), argOr(a, 6, true))));
   });
-  c.method("setBorderStyle", [](FlxText& t, Args a) -> Dynamic {
-    return Dynamic(Ref<FlxText>(t.setBorderStyle(argOr(a, 0, FlxTextBorderStyle::NONE), colorArg(a, 1, 0),
-                                                 argOr(a, 2, 1.0), argOr(a, 3, 1.0))));
-  });
+  c.method("setBorderStyle", &FlxText::setBorderStyle, defaults(FlxTextBorderStyle::NONE, 0u, 1.0, 1.0));
   c.method("addFormat", &FlxText::addFormat, defaults(-1, -1));
-  c.method("removeFormat", [](FlxText& t, Args a) -> Dynamic {
-    auto bound = [&](size_t i) {
-      return i < a.size() && !a[i].isNull() ? std::optional<int32_t>(argOr(a, i, 0)) : std::nullopt;
-    };
-    return Dynamic(Ref<FlxText>(t.removeFormat(argOr(a, 0, Ref<FlxTextFormat>()), bound(1), bound(2))));
-  });
+  c.method("removeFormat", &FlxText::removeFormat);
   c.method("clearFormats", &FlxText::clearFormats);
   c.method("applyMarkup", [](FlxText& t, Args a) -> Dynamic {
     const std::string input = textArg(a, 0).value_or(std::string());

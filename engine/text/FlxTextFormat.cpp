@@ -46,19 +46,13 @@ BT_REFLECT(FlxTextFormat, "engine.text.FlxTextFormat") {
 }
 
 BT_REFLECT(FlxTextFormatRange, "engine.text._FlxText.FlxTextFormatRange") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxTextFormatRange>(argOr(a, 0, Ref<FlxTextFormat>()), argOr(a, 1, 0), argOr(a, 2, 0));
-  });
+  c.ctor<Ref<FlxTextFormat>, int32_t, int32_t>();
   c.field("range", &FlxTextFormatRange::range);
   c.field("format", &FlxTextFormatRange::format);
 }
 
 BT_REFLECT(FlxTextFormatMarkerPair, "engine.text.FlxTextFormatMarkerPair") {
-  c.factory([](Args a) -> Ref<Object> {
-    std::optional<std::string> marker;
-    if (a.size() > 1 && !a[1].isNull()) marker = argOr(a, 1, std::string());
-    return make<FlxTextFormatMarkerPair>(argOr(a, 0, Ref<FlxTextFormat>()), marker);
-  });
+  c.ctor<Ref<FlxTextFormat>, std::optional<std::string>>();
   c.field("format", &FlxTextFormatMarkerPair::format);
   c.field("marker", &FlxTextFormatMarkerPair::marker);
 }

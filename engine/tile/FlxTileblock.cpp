@@ -20,8 +20,6 @@ void FlxTileblock::destroy() {
 }
 
 BT_REFLECT(FlxTileblock, "engine.tile.FlxTileblock") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxTileblock>(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0));
-  });
+  c.ctor<int32_t, int32_t, int32_t, int32_t>();
   c.field("tileSprite", &FlxTileblock::tileSprite);
 }

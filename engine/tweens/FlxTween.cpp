@@ -444,27 +444,14 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
   c.method("cancel", &FlxTween::cancel);
   c.method("cancelChain", &FlxTween::cancelChain);
   c.method("wait", &FlxTween::wait);
-  c.method("then", [](FlxTween& t, Args a) -> Dynamic {
-    FlxTween* next = nullptr;
-    if (!a.empty() && !::fromDynamic(a[0], next)) throw Error("then: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
-    return toDynamic(t.then(next));
-  });
-  c.method("setDelays", [](FlxTween& t, Args a) -> Dynamic {
-    std::optional<double> s, l;
-    if (a.size() > 0 && !a[0].isNull()) s = argOr(a, 0, 0.0);
-    if (a.size() > 1 && !a[1].isNull()) l = argOr(a, 1, 0.0);
-    return toDynamic(t.setDelays(s, l));
-  });
+  c.method("then", &FlxTween::then);
+  c.method("setDelays", &FlxTween::setDelays);
   c.method("destroy", &FlxTween::destroy);
   c.method("update", &FlxTween::update);
   c.method("finish", &FlxTween::finish);
   c.method("onEnd", &FlxTween::onEnd);
   c.property("_chainedTweens", &FlxTween::get_chainedTweens);
-  c.method("isTweenOf", [](FlxTween& t, Args a) {
-    std::optional<std::string> field;
-    if (a.size() > 1 && !a[1].isNull()) field = argOr(a, 1, std::string());
-    return t.isTweenOf(a.empty() ? Dynamic() : a[0], field ? &*field : nullptr);
-  });
+  c.method("isTweenOf", &FlxTween::isTweenOf);
   bindShakeAndMotionFactories(c);
   c.implements<IFlxDestroyable>();
 }
@@ -657,11 +644,7 @@ BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
   c.method("num", &numByName);
   c.method("angle", &angleByName);
   c.method("color", &colorByName);
-  c.method("remove", [](FlxTweenManager& m, Args a) -> Dynamic {
-    FlxTween* t = nullptr;
-    if (!a.empty() && !::fromDynamic(a[0], t)) throw Error("remove: expected FlxTween, got " + Reflect::valueTypeName(a[0]));
-    return toDynamic(m.remove(t, argOr(a, 1, true)));
-  });
+  c.method("remove", &FlxTweenManager::remove, defaults(true));
   c.method("update", &FlxTweenManager::update);
   c.method("clear", &FlxTweenManager::clear);
   c.method("completeAll", &FlxTweenManager::completeAll);

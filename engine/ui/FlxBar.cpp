@@ -713,26 +713,8 @@ uint32_t colorArg(Args a, size_t i, uint32_t def) {
   return static_cast<uint32_t>(a[i].asInt());
 }
 
-std::vector<uint32_t> colorsArg(Args a, size_t i) {
-  std::vector<uint32_t> out;
-  if (i >= a.size() || a[i].isNull()) return out;
-  if (!a[i].isArray()) throw ArgumentError("not a list of colours: " + a[i].toString());
-  for (int32_t k = 0; k < a[i].length(); ++k) {
-    const Dynamic c = a[i].at(k);
-    if (!c.isNumber()) throw ArgumentError("not a colour: " + c.toString());
-    out.push_back(static_cast<uint32_t>(c.asInt()));
-  }
-  return out;
-}
-
 FlxGraphicSource imageArg(Args a, size_t i) {
   return i < a.size() ? FlxGraphicSource::fromDynamic(a[i]) : FlxGraphicSource();
-}
-
-FlxBar::Callback callbackArg(Args a, size_t i) {
-  FlxBar::Callback cb;
-  if (i < a.size() && !fromDynamic(a[i], cb)) throw ArgumentError("not a function: " + a[i].toString());
-  return cb;
 }
 
 Ref<FlxImageFrame> imageFrameOrNull(const Dynamic& v) { return Ref<FlxImageFrame>(v.objectAs<FlxImageFrame>()); }
@@ -742,17 +724,8 @@ Dynamic self(FlxBar& b) { return Dynamic(static_cast<Object*>(&b)); }
 }  // namespace
 
 BT_REFLECT(FlxBar, "engine.ui.FlxBar") {
-  c.factory([](Args a) -> Ref<Object> {
-    std::optional<FlxBarFillDirection> direction;
-    if (a.size() > 2 && !a[2].isNull()) {
-      FlxBarFillDirection d{};
-      if (!fromDynamic(a[2], d)) throw ArgumentError("not a fill direction: " + a[2].toString());
-      direction = d;
-    }
-    return make<FlxBar>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), direction, argOr(a, 3, 100), argOr(a, 4, 10),
-                        a.size() > 5 ? a[5] : Dynamic(), argOr(a, 6, std::string()), argOr(a, 7, 0.0),
-                        argOr(a, 8, 100.0), argOr(a, 9, false));
-  });
+  c.ctor<double, double, std::optional<FlxBarFillDirection>, int32_t, int32_t, Dynamic, std::string, double, double,
+         bool>(defaults(100, 10, Dynamic(), "", 0.0, 100.0, false));
   c.field("fixedPosition", &FlxBar::fixedPosition);
   c.field("pxPerPercent", &FlxBar::pxPerPercent);
   c.field("positionOffset", &FlxBar::positionOffset);
@@ -789,46 +762,18 @@ BT_REFLECT(FlxBar, "engine.ui.FlxBar") {
   c.method("set_percent", &FlxBar::set_percent);
   c.method("set_numDivisions", &FlxBar::set_numDivisions);
   c.method("set_fillDirection", &FlxBar::set_fillDirection);
-  c.method("setCallbacks", [](FlxBar& b, Args a) -> Dynamic {
-    b.setCallbacks(callbackArg(a, 0), callbackArg(a, 1), argOr(a, 2, false));
-    return Dynamic();
-  });
-  c.method("setParent", [](FlxBar& b, Args a) -> Dynamic {
-    b.setParent(a.empty() ? Dynamic() : a[0], argOr(a, 1, std::string()), argOr(a, 2, false), argOr(a, 3, 0),
-                argOr(a, 4, 0));
-    return Dynamic();
-  });
+  c.method("setCallbacks", &FlxBar::setCallbacks, defaults(false));
+  c.method("setParent", &FlxBar::setParent, defaults(false, 0, 0));
   c.method("trackParent", &FlxBar::trackParent);
   c.method("stopTrackingParent", &FlxBar::stopTrackingParent);
   c.method("updateValueFromParent", &FlxBar::updateValueFromParent);
-  c.method("createFilledBar", [](FlxBar& b, Args a) -> Dynamic {
-    b.createFilledBar(colorArg(a, 0, 0), colorArg(a, 1, 0), argOr(a, 2, false),
-                      colorArg(a, 3, FlxBar::DEFAULT_BORDER_COLOR));
-    return self(b);
-  });
-  c.method("createColoredEmptyBar", [](FlxBar& b, Args a) -> Dynamic {
-    b.createColoredEmptyBar(colorArg(a, 0, 0), argOr(a, 1, false), colorArg(a, 2, FlxBar::DEFAULT_BORDER_COLOR));
-    return self(b);
-  });
-  c.method("createColoredFilledBar", [](FlxBar& b, Args a) -> Dynamic {
-    b.createColoredFilledBar(colorArg(a, 0, 0), argOr(a, 1, false), colorArg(a, 2, FlxBar::DEFAULT_BORDER_COLOR));
-    return self(b);
-  });
-  c.method("createGradientBar", [](FlxBar& b, Args a) -> Dynamic {
-    b.createGradientBar(colorsArg(a, 0), colorsArg(a, 1), argOr(a, 2, 1), argOr(a, 3, 180), argOr(a, 4, false),
-                        colorArg(a, 5, FlxBar::DEFAULT_BORDER_COLOR));
-    return self(b);
-  });
-  c.method("createGradientEmptyBar", [](FlxBar& b, Args a) -> Dynamic {
-    b.createGradientEmptyBar(colorsArg(a, 0), argOr(a, 1, 1), argOr(a, 2, 180), argOr(a, 3, false),
-                             colorArg(a, 4, FlxBar::DEFAULT_BORDER_COLOR));
-    return self(b);
-  });
-  c.method("createGradientFilledBar", [](FlxBar& b, Args a) -> Dynamic {
-    b.createGradientFilledBar(colorsArg(a, 0), argOr(a, 1, 1), argOr(a, 2, 180), argOr(a, 3, false),
-                              colorArg(a, 4, FlxBar::DEFAULT_BORDER_COLOR));
-    return self(b);
-  });
+  const uint32_t border = FlxBar::DEFAULT_BORDER_COLOR;
+  c.method("createFilledBar", &FlxBar::createFilledBar, defaults(false, border));
+  c.method("createColoredEmptyBar", &FlxBar::createColoredEmptyBar, defaults(false, border));
+  c.method("createColoredFilledBar", &FlxBar::createColoredFilledBar, defaults(false, border));
+  c.method("createGradientBar", &FlxBar::createGradientBar, defaults(1, 180, false, border));
+  c.method("createGradientEmptyBar", &FlxBar::createGradientEmptyBar, defaults(1, 180, false, border));
+  c.method("createGradientFilledBar", &FlxBar::createGradientFilledBar, defaults(1, 180, false, border));
   c.method("createImageBar", [](FlxBar& b, Args a) -> Dynamic {
     b.createImageBar(imageArg(a, 0), imageArg(a, 1), colorArg(a, 2, 0xFF000000u), colorArg(a, 3, 0xFF00FF00u));
     return self(b);

@@ -27,13 +27,11 @@ FlxAxes FlxAxes::fromString(const std::optional<std::string>& text) {
 }
 
 BT_REFLECT(FlxAxes, "engine.util.FlxAxes") {
-  c.staticMethod("get_self", [](Args a) -> Dynamic { return FlxAxes(argOr(a, 0, 0)).get_self(); });
-  c.staticMethod("get_x", [](Args a) -> Dynamic { return FlxAxes(argOr(a, 0, 0)).get_x(); });
-  c.staticMethod("get_y", [](Args a) -> Dynamic { return FlxAxes(argOr(a, 0, 0)).get_y(); });
-  c.staticMethod("toString", [](Args a) -> Dynamic { return toDynamic(FlxAxes(argOr(a, 0, 0)).toString()); });
-  c.staticMethod("fromBools", [](Args a) -> Dynamic {
-    return FlxAxes::fromBools(argOr(a, 0, false), argOr(a, 1, false)).value;
-  });
+  c.staticMethod("get_self", &FlxAxes::get_self);
+  c.staticMethod("get_x", &FlxAxes::get_x);
+  c.staticMethod("get_y", &FlxAxes::get_y);
+  c.staticMethod("toString", &FlxAxes::toString);
+  c.staticMethod("fromBools", &FlxAxes::fromBools);
   c.staticMethod("fromString", [](Args a) -> Dynamic {
     std::optional<std::string> text;
     if (!a.empty() && a[0].isString()) text = a[0].asString();

@@ -12,6 +12,9 @@ class FlxAxes {
   BT_INTERFACE(FlxAxes)
 
  public:
+  // By name the value reads and writes as its Int code.
+  using IntCode = int32_t;
+
   static constexpr int32_t X = 0x01;
   static constexpr int32_t Y = 0x10;
   static constexpr int32_t XY = 0x11;

@@ -101,12 +101,7 @@ BT_REFLECT(FlxBitmapDataPool, "engine.util.FlxBitmapDataPool") {
   c.staticProperty("length", &FlxBitmapDataPool::get_length);
   c.staticProperty("_head", +[]() { return FlxBitmapDataPool::head_; });
   c.staticProperty("_tail", +[]() { return Ref<FlxBitmapDataPoolNode>(FlxBitmapDataPool::tail_); });
-  c.staticMethod("get", [](Args a) -> Dynamic {
-    std::optional<uint32_t> fill;
-    if (a.size() > 3 && !a[3].isNull()) fill = static_cast<uint32_t>(argOr<int32_t>(a, 3, 0));
-    return get(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), argOr<bool>(a, 2, true), fill,
-               argOr<bool>(a, 4, false));
-  });
+  c.staticMethod("get", &FlxBitmapDataPool::get, defaults(true, std::nullopt, false));
   c.staticMethod("put", &FlxBitmapDataPool::put);
   c.staticMethod("clear", &FlxBitmapDataPool::clear);
   c.staticMethod("set_maxLength", &FlxBitmapDataPool::set_maxLength);

@@ -298,29 +298,13 @@ BT_REFLECT(FlxBitmapDataUtil, "engine.util.FlxBitmapDataUtil") {
     return r.diff ? Dynamic(r.diff) : Dynamic(r.code);
   });
   c.staticMethod("getDiff", &FlxBitmapDataUtil::getDiff);
-  c.staticMethod("getMemorySize",
-                 [](Args a) -> Dynamic { return getMemorySize(argOr<Ref<BitmapData>>(a, 0, nullptr).get()); });
-  c.staticMethod("replaceColor", [](Args a) -> Dynamic {
-    FlxPointList list = replaceColor(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), static_cast<uint32_t>(argOr<int32_t>(a, 1, 0)),
-                                     static_cast<uint32_t>(argOr<int32_t>(a, 2, 0)), argOr<bool>(a, 3, false),
-                                     argOr<Ref<FlxRect>>(a, 4, nullptr).get());
-    if (!list) return Dynamic();
-    return DynTraits<std::vector<Ref<FlxPoint>>>::to(*list);
-  });
-  c.staticMethod("addSpacesAndBorders", [](Args a) -> Dynamic {
-    return addSpacesAndBorders(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), argOr<Ref<FlxPoint>>(a, 1, nullptr).get(),
-                               argOr<Ref<FlxPoint>>(a, 2, nullptr).get(), argOr<Ref<FlxPoint>>(a, 3, nullptr).get(),
-                               argOr<Ref<FlxRect>>(a, 4, nullptr).get());
-  });
-  c.staticMethod("copyBorderPixels", [](Args a) -> Dynamic {
-    Ref<BitmapData> bitmap = argOr<Ref<BitmapData>>(a, 0, nullptr);
-    copyBorderPixels(bitmap.get(), argOr<int32_t>(a, 1, 0), argOr<int32_t>(a, 2, 0), argOr<int32_t>(a, 3, 0),
-                     argOr<int32_t>(a, 4, 0), argOr<int32_t>(a, 5, 0), argOr<int32_t>(a, 6, 0), argOr<int32_t>(a, 7, 0),
-                     argOr<int32_t>(a, 8, 0));
-    return bitmap;
-  });
-  c.staticMethod("generateRotations", [](Args a) -> Dynamic {
-    return generateRotations(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), argOr<int32_t>(a, 1, 16), argOr<bool>(a, 2, false),
-                             argOr<bool>(a, 3, false));
-  });
+  c.staticMethod("getMemorySize", &FlxBitmapDataUtil::getMemorySize);
+  c.staticMethod("replaceColor",
+                 +[](BitmapData* bitmap, uint32_t color, uint32_t newColor, bool fetchPositions, const FlxRect* region) {
+                   FlxPointList list = replaceColor(bitmap, color, newColor, fetchPositions, region);
+                   return list ? toDynamic(*list) : Dynamic();
+                 });
+  c.staticMethod("addSpacesAndBorders", &FlxBitmapDataUtil::addSpacesAndBorders);
+  c.staticMethod("copyBorderPixels", &FlxBitmapDataUtil::copyBorderPixels);
+  c.staticMethod("generateRotations", &FlxBitmapDataUtil::generateRotations, defaults(16, false, false));
 }

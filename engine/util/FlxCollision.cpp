@@ -253,20 +253,9 @@ BT_REFLECT(FlxCollision, "engine.util.FlxCollision") {
   c.staticProperty("boundsA", [] { return FlxCollision::boundsA; });
   c.staticProperty("boundsB", [] { return FlxCollision::boundsB; });
   c.staticProperty("intersect", [] { return FlxCollision::intersect; });
-  c.staticMethod("pixelPerfectCheck", [](Args a) -> Dynamic {
-    Ref<FlxSprite> contact = argOr(a, 0, Ref<FlxSprite>()), target = argOr(a, 1, Ref<FlxSprite>());
-    Ref<FlxCamera> camera = argOr(a, 3, Ref<FlxCamera>());
-    return Dynamic(FlxCollision::pixelPerfectCheck(contact.get(), target.get(), argOr(a, 2, 1), camera.get()));
-  });
-  c.staticMethod("pixelPerfectPointCheck", [](Args a) -> Dynamic {
-    Ref<FlxSprite> target = argOr(a, 2, Ref<FlxSprite>());
-    return Dynamic(FlxCollision::pixelPerfectPointCheck(argOr(a, 0, 0), argOr(a, 1, 0), target.get(), argOr(a, 3, 1)));
-  });
-  c.staticMethod("createCameraWall", [](Args a) -> Dynamic {
-    Ref<FlxCamera> camera = argOr(a, 0, Ref<FlxCamera>());
-    return Dynamic(Ref<Object>(FlxCollision::createCameraWall(camera.get(), argOr(a, 1, true), argOr(a, 2, 0),
-                                                              argOr(a, 3, false))));
-  });
+  c.staticMethod("pixelPerfectCheck", &FlxCollision::pixelPerfectCheck, defaults(1, nullptr));
+  c.staticMethod("pixelPerfectPointCheck", &FlxCollision::pixelPerfectPointCheck, defaults(1));
+  c.staticMethod("createCameraWall", &FlxCollision::createCameraWall, defaults(true, 0, false));
   c.staticMethod("calcRectEntry", &FlxCollision::calcRectEntry);
   c.staticMethod("calcRectExit", &FlxCollision::calcRectExit);
 }

@@ -324,9 +324,6 @@ std::vector<FlxColor> FlxColor::getHSBColorWheel(int32_t alpha) {
 }
 
 namespace {
-FlxColor colorArg(Args a, size_t i) {
-  return FlxColor(static_cast<uint32_t>(i < a.size() ? a[i].asInt() : 0));
-}
 Dynamic colorValue(FlxColor c) { return c.toInt(); }
 Dynamic harmony(const ColorHarmony& h) {
   return Dynamic::record({{"original", colorValue(h.original)}, {"warmer", colorValue(h.warmer)},
@@ -354,99 +351,55 @@ BT_REFLECT(FlxColor, "engine.util.FlxColor") {
   BT_NAMED_COLOR(MAGENTA);
   BT_NAMED_COLOR(CYAN);
 #undef BT_NAMED_COLOR
-  c.staticMethod("new", [](Args a) -> Dynamic { return colorValue(colorArg(a, 0)); });
-  c.staticMethod("fromInt", [](Args a) -> Dynamic { return colorValue(colorArg(a, 0)); });
-  c.staticMethod("fromRGB", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::fromRGB(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 255)));
-  });
-  c.staticMethod("fromRGBFloat", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::fromRGBFloat(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0)));
-  });
-  c.staticMethod("fromCMYK", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::fromCMYK(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0),
-                                         argOr(a, 4, 1.0)));
-  });
-  c.staticMethod("fromHSB", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::fromHSB(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0)));
-  });
-  c.staticMethod("fromHSL", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::fromHSL(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 1.0)));
-  });
-  c.staticMethod("fromString", [](Args a) -> Dynamic {
-    std::optional<FlxColor> color = FlxColor::fromString(argOr(a, 0, std::string()));
-    return color ? colorValue(*color) : Dynamic();
-  });
+  // By name a colour is its Int code; the member operations take it first.
+  c.staticMethod("new", &FlxColor::fromInt);
+  c.staticMethod("fromInt", &FlxColor::fromInt);
+  c.staticMethod("fromRGB", &FlxColor::fromRGB, defaults(255));
+  c.staticMethod("fromRGBFloat", &FlxColor::fromRGBFloat, defaults(1.0));
+  c.staticMethod("fromCMYK", &FlxColor::fromCMYK, defaults(1.0));
+  c.staticMethod("fromHSB", &FlxColor::fromHSB, defaults(1.0));
+  c.staticMethod("fromHSL", &FlxColor::fromHSL, defaults(1.0));
+  c.staticMethod("fromString", +[](const std::string& text) { return FlxColor::fromString(text); });
   c.staticMethod("boundChannel", &FlxColor::boundChannel);
-  c.staticMethod("add", [](Args a) -> Dynamic { return colorValue(FlxColor::add(colorArg(a, 0), colorArg(a, 1))); });
-  c.staticMethod("subtract", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::subtract(colorArg(a, 0), colorArg(a, 1)));
-  });
-  c.staticMethod("multiply", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::multiply(colorArg(a, 0), colorArg(a, 1)));
-  });
-  c.staticMethod("interpolate", [](Args a) -> Dynamic {
-    return colorValue(FlxColor::interpolate(colorArg(a, 0), colorArg(a, 1), argOr(a, 2, 0.5)));
-  });
-  c.staticMethod("gradient", [](Args a) -> Dynamic {
-    Dynamic ease = a.size() > 3 ? a[3] : Dynamic();
-    std::function<double(double)> fn;
-    if (ease.isFunction()) fn = [ease](double t) { return ease.call(std::vector<Dynamic>{t}).asNumber(); };
-    Dynamic out = Dynamic::array();
-    for (FlxColor c : FlxColor::gradient(colorArg(a, 0), colorArg(a, 1), argOr(a, 2, 0), fn)) out.push(colorValue(c));
-    return out;
-  });
-  c.staticMethod("getHSBColorWheel", [](Args a) -> Dynamic {
-    Dynamic out = Dynamic::array();
-    for (FlxColor c : FlxColor::getHSBColorWheel(argOr(a, 0, 255))) out.push(colorValue(c));
-    return out;
-  });
+  c.staticMethod("add", &FlxColor::add);
+  c.staticMethod("subtract", &FlxColor::subtract);
+  c.staticMethod("multiply", &FlxColor::multiply);
+  c.staticMethod("interpolate", &FlxColor::interpolate, defaults(0.5));
+  c.staticMethod("gradient", &FlxColor::gradient, defaults(nullptr));
+  c.staticMethod("getHSBColorWheel", &FlxColor::getHSBColorWheel, defaults(255));
   c.staticMethod("validate", [](Args) -> Dynamic { return Dynamic(); });
-  c.staticMethod("getColorInfo", [](Args a) -> Dynamic { return colorArg(a, 0).getColorInfo(); });
-  c.staticMethod("toHexString", [](Args a) -> Dynamic {
-    return colorArg(a, 0).toHexString(argOr(a, 1, true), argOr(a, 2, true));
-  });
-  c.staticMethod("toWebString", [](Args a) -> Dynamic { return colorArg(a, 0).toWebString(); });
-  c.staticMethod("getInverted", [](Args a) -> Dynamic { return colorValue(colorArg(a, 0).getInverted()); });
-  c.staticMethod("getDarkened", [](Args a) -> Dynamic {
-    return colorValue(colorArg(a, 0).getDarkened(argOr(a, 1, 0.2)));
-  });
-  c.staticMethod("getLightened", [](Args a) -> Dynamic {
-    return colorValue(colorArg(a, 0).getLightened(argOr(a, 1, 0.2)));
-  });
-  c.staticMethod("getComplementHarmony", [](Args a) -> Dynamic {
-    return colorValue(colorArg(a, 0).getComplementHarmony());
-  });
-  c.staticMethod("getAnalogousHarmony", [](Args a) -> Dynamic {
-    return harmony(colorArg(a, 0).getAnalogousHarmony(argOr(a, 1, 30)));
-  });
-  c.staticMethod("getSplitComplementHarmony", [](Args a) -> Dynamic {
-    return harmony(colorArg(a, 0).getSplitComplementHarmony(argOr(a, 1, 30)));
-  });
-  c.staticMethod("getTriadicHarmony", [](Args a) -> Dynamic {
-    ColorTriad t = colorArg(a, 0).getTriadicHarmony();
+  c.staticMethod("getColorInfo", &FlxColor::getColorInfo);
+  c.staticMethod("toHexString", &FlxColor::toHexString, defaults(true, true));
+  c.staticMethod("toWebString", &FlxColor::toWebString);
+  c.staticMethod("getInverted", &FlxColor::getInverted);
+  c.staticMethod("getDarkened", &FlxColor::getDarkened, defaults(0.2));
+  c.staticMethod("getLightened", &FlxColor::getLightened, defaults(0.2));
+  c.staticMethod("getComplementHarmony", &FlxColor::getComplementHarmony);
+  c.staticMethod("getAnalogousHarmony",
+                 +[](FlxColor color, int32_t threshold) { return harmony(color.getAnalogousHarmony(threshold)); },
+                 defaults(30));
+  c.staticMethod("getSplitComplementHarmony",
+                 +[](FlxColor color, int32_t threshold) { return harmony(color.getSplitComplementHarmony(threshold)); },
+                 defaults(30));
+  c.staticMethod("getTriadicHarmony", +[](FlxColor color) {
+    ColorTriad t = color.getTriadicHarmony();
     return Dynamic::record(
         {{"color1", colorValue(t.color1)}, {"color2", colorValue(t.color2)}, {"color3", colorValue(t.color3)}});
   });
-  c.staticMethod("to24Bit", [](Args a) -> Dynamic { return colorValue(colorArg(a, 0).to24Bit()); });
-  c.staticMethod("getThis", [](Args a) -> Dynamic { return colorValue(colorArg(a, 0)); });
-  c.staticMethod("maxColor", [](Args a) -> Dynamic { return colorArg(a, 0).maxColor(); });
-  c.staticMethod("minColor", [](Args a) -> Dynamic { return colorArg(a, 0).minColor(); });
-  c.staticMethod("setRGB", [](Args a) -> Dynamic {
-    return colorValue(colorArg(a, 0).setRGB(argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, 255)));
-  });
-  c.staticMethod("setHSB", [](Args a) -> Dynamic {
-    return colorValue(colorArg(a, 0).setHSB(argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 1.0)));
-  });
-  c.staticMethod("setHSL", [](Args a) -> Dynamic {
-    return colorValue(colorArg(a, 0).setHSL(argOr(a, 1, 0.0), argOr(a, 2, 0.0), argOr(a, 3, 0.0), argOr(a, 4, 1.0)));
-  });
+  c.staticMethod("to24Bit", &FlxColor::to24Bit);
+  c.staticMethod("getThis", &FlxColor::getThis);
+  c.staticMethod("maxColor", &FlxColor::maxColor);
+  c.staticMethod("minColor", &FlxColor::minColor);
+  c.staticMethod("setRGB", &FlxColor::setRGB, defaults(255));
+  c.staticMethod("setHSB", &FlxColor::setHSB, defaults(1.0));
+  c.staticMethod("setHSL", &FlxColor::setHSL, defaults(1.0));
   // Property getters by name.
-  c.staticMethod("get_alpha", [](Args a) -> Dynamic { return colorArg(a, 0).get_alpha(); });
-  c.staticMethod("get_red", [](Args a) -> Dynamic { return colorArg(a, 0).get_red(); });
-  c.staticMethod("get_green", [](Args a) -> Dynamic { return colorArg(a, 0).get_green(); });
-  c.staticMethod("get_blue", [](Args a) -> Dynamic { return colorArg(a, 0).get_blue(); });
-  c.staticMethod("get_hue", [](Args a) -> Dynamic { return colorArg(a, 0).get_hue(); });
-  c.staticMethod("get_saturation", [](Args a) -> Dynamic { return colorArg(a, 0).get_saturation(); });
-  c.staticMethod("get_brightness", [](Args a) -> Dynamic { return colorArg(a, 0).get_brightness(); });
-  c.staticMethod("get_lightness", [](Args a) -> Dynamic { return colorArg(a, 0).get_lightness(); });
+  c.staticMethod("get_alpha", &FlxColor::get_alpha);
+  c.staticMethod("get_red", &FlxColor::get_red);
+  c.staticMethod("get_green", &FlxColor::get_green);
+  c.staticMethod("get_blue", &FlxColor::get_blue);
+  c.staticMethod("get_hue", &FlxColor::get_hue);
+  c.staticMethod("get_saturation", &FlxColor::get_saturation);
+  c.staticMethod("get_brightness", &FlxColor::get_brightness);
+  c.staticMethod("get_lightness", &FlxColor::get_lightness);
 }

@@ -23,6 +23,9 @@ class FlxColor {
   BT_INTERFACE(FlxColor)
 
  public:
+  // By name the value reads and writes as its Int code.
+  using IntCode = int32_t;
+
   static constexpr uint32_t TRANSPARENT = 0x00000000;
   static constexpr uint32_t WHITE = 0xFFFFFFFF;
   static constexpr uint32_t GRAY = 0xFF808080;

@@ -31,19 +31,12 @@ std::string FlxDirectionFlags::toString() const {
 
 // The operations take the flags as their first argument when called by name.
 BT_REFLECT(FlxDirectionFlags, "engine.util.FlxDirectionFlags") {
-  c.staticMethod("get_degrees", [](Args a) -> Dynamic { return FlxDirectionFlags(argOr(a, 0, 0)).get_degrees(); });
-  c.staticMethod("get_radians", [](Args a) -> Dynamic { return FlxDirectionFlags(argOr(a, 0, 0)).get_radians(); });
-  c.staticMethod("has", [](Args a) -> Dynamic { return FlxDirectionFlags(argOr(a, 0, 0)).has(argOr(a, 1, 0)); });
-  c.staticMethod("hasAny", [](Args a) -> Dynamic { return FlxDirectionFlags(argOr(a, 0, 0)).hasAny(argOr(a, 1, 0)); });
-  c.staticMethod("with", [](Args a) -> Dynamic {
-    return FlxDirectionFlags(argOr(a, 0, 0)).with(argOr(a, 1, 0)).value;
-  });
-  c.staticMethod("without", [](Args a) -> Dynamic {
-    return FlxDirectionFlags(argOr(a, 0, 0)).without(argOr(a, 1, 0)).value;
-  });
-  c.staticMethod("toString", [](Args a) -> Dynamic { return FlxDirectionFlags(argOr(a, 0, 0)).toString(); });
-  c.staticMethod("fromBools", [](Args a) -> Dynamic {
-    return FlxDirectionFlags::fromBools(argOr(a, 0, false), argOr(a, 1, false), argOr(a, 2, false), argOr(a, 3, false))
-        .value;
-  });
+  c.staticMethod("get_degrees", &FlxDirectionFlags::get_degrees);
+  c.staticMethod("get_radians", &FlxDirectionFlags::get_radians);
+  c.staticMethod("has", &FlxDirectionFlags::has);
+  c.staticMethod("hasAny", &FlxDirectionFlags::hasAny);
+  c.staticMethod("with", &FlxDirectionFlags::with);
+  c.staticMethod("without", &FlxDirectionFlags::without);
+  c.staticMethod("toString", &FlxDirectionFlags::toString);
+  c.staticMethod("fromBools", &FlxDirectionFlags::fromBools);
 }

@@ -11,6 +11,9 @@ class FlxDirectionFlags {
   BT_INTERFACE(FlxDirectionFlags)
 
  public:
+  // By name the value reads and writes as its Int code.
+  using IntCode = int32_t;
+
   static constexpr int32_t LEFT = 0x0001;
   static constexpr int32_t RIGHT = 0x0010;
   static constexpr int32_t UP = 0x0100;

@@ -396,19 +396,10 @@ BT_REFLECT(FlxSpriteUtil, "engine.util.FlxSpriteUtil") {
   c.staticMethod("alphaMask", [](Args a) -> Dynamic {
     return Dynamic(Ref<FlxSprite>(S::alphaMask(spriteArg(a, 0), at(a, 1), at(a, 2))));
   });
-  c.staticMethod("screenWrap", [](Args a) -> Dynamic {
-    return Dynamic(Ref<FlxSprite>(S::screenWrap(spriteArg(a, 0), argOr(a, 1, true), argOr(a, 2, true),
-                                                argOr(a, 3, true), argOr(a, 4, true))));
-  });
-  c.staticMethod("bound", [](Args a) -> Dynamic {
-    return Dynamic(Ref<FlxSprite>(S::bound(spriteArg(a, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0), num(a, 4, 0))));
-  });
-  c.staticMethod("cameraWrap", [](Args a) -> Dynamic {
-    return Dynamic(Ref<FlxSprite>(S::cameraWrap(spriteArg(a, 0), at(a, 1).objectAs<FlxCamera>(), argOr(a, 2, -1))));
-  });
-  c.staticMethod("cameraBound", [](Args a) -> Dynamic {
-    return Dynamic(Ref<FlxSprite>(S::cameraBound(spriteArg(a, 0), at(a, 1).objectAs<FlxCamera>(), argOr(a, 2, -1))));
-  });
+  c.staticMethod("screenWrap", &S::screenWrap, defaults(true, true, true, true));
+  c.staticMethod("bound", &S::bound);
+  c.staticMethod("cameraWrap", &S::cameraWrap, defaults(nullptr, -1));
+  c.staticMethod("cameraBound", &S::cameraBound, defaults(nullptr, -1));
   c.staticMethod("space", [](Args a) -> Dynamic {
     std::vector<Ref<FlxObject>> objects;
     Dynamic list = at(a, 0);

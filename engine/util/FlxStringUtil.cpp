@@ -418,21 +418,13 @@ BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
   });
   c.staticMethod("formatMoney", &FlxStringUtil::formatMoney, defaults(true, true));
   c.staticMethod("formatBytes", &FlxStringUtil::formatBytes, defaults(2));
-  c.staticMethod("insert", [](Args a) -> Dynamic {
-    return FlxStringUtil::insert(argOr(a, 0, std::string()), argOr(a, 1, 0), argOr(a, 2, std::string()));
-  });
-  c.staticMethod("contains", [](Args a) -> Dynamic {
-    return FlxStringUtil::contains(argOr(a, 0, std::string()), argOr(a, 1, std::string()));
-  });
-  c.staticMethod("remove", [](Args a) -> Dynamic {
-    return FlxStringUtil::remove(argOr(a, 0, std::string()), argOr(a, 1, std::string()));
-  });
+  c.staticMethod("insert", &FlxStringUtil::insert);
+  c.staticMethod("contains", &FlxStringUtil::contains);
+  c.staticMethod("remove", &FlxStringUtil::remove);
   c.staticMethod("isNullOrEmpty", [](Args a) -> Dynamic { return FlxStringUtil::isNullOrEmpty(optText(a, 0)); });
-  c.staticMethod("filterDigits", [](Args a) -> Dynamic { return FlxStringUtil::filterDigits(argOr(a, 0, std::string())); });
-  c.staticMethod("toTitleCase", [](Args a) -> Dynamic { return FlxStringUtil::toTitleCase(argOr(a, 0, std::string())); });
-  c.staticMethod("toUnderscoreCase", [](Args a) -> Dynamic {
-    return FlxStringUtil::toUnderscoreCase(argOr(a, 0, std::string()));
-  });
+  c.staticMethod("filterDigits", &FlxStringUtil::filterDigits);
+  c.staticMethod("toTitleCase", &FlxStringUtil::toTitleCase);
+  c.staticMethod("toUnderscoreCase", &FlxStringUtil::toUnderscoreCase);
   c.staticMethod("sortAlphabetically", [](Args a) -> Dynamic {
     if (a.empty() || !a[0].isArray()) return a.empty() ? Dynamic() : a[0];
     auto& items = a[0].arrayBox()->items;
@@ -441,16 +433,9 @@ BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
     });
     return a[0];
   });
-  c.staticMethod("getClassName", [](Args a) -> Dynamic {
-    return toDynamic(FlxStringUtil::getClassName(a.empty() ? Dynamic() : a[0], argOr(a, 1, false)));
-  });
-  c.staticMethod("getEnumName", [](Args a) -> Dynamic {
-    return toDynamic(FlxStringUtil::getEnumName(a.empty() ? Dynamic() : a[0], argOr(a, 1, false)));
-  });
-  c.staticMethod("sameClassName", [](Args a) -> Dynamic {
-    return FlxStringUtil::sameClassName(a.size() > 0 ? a[0] : Dynamic(), a.size() > 1 ? a[1] : Dynamic(),
-                                        argOr(a, 2, true));
-  });
+  c.staticMethod("getClassName", &FlxStringUtil::getClassName, defaults(false));
+  c.staticMethod("getEnumName", &FlxStringUtil::getEnumName, defaults(false));
+  c.staticMethod("sameClassName", &FlxStringUtil::sameClassName, defaults(true));
   c.staticMethod("formatPackage", [](Args a) -> Dynamic {
     return toDynamic(FlxStringUtil::formatPackage(optText(a, 0), argOr(a, 1, false)));
   });
@@ -461,8 +446,8 @@ BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
         if (auto* pair = d.objectAs<LabelValuePair>()) pairs.emplace_back(pair);
     return FlxStringUtil::getDebugString(pairs);
   });
-  c.staticMethod("getHost", [](Args a) -> Dynamic { return FlxStringUtil::getHost(argOr(a, 0, std::string())); });
-  c.staticMethod("getDomain", [](Args a) -> Dynamic { return FlxStringUtil::getDomain(argOr(a, 0, std::string())); });
+  c.staticMethod("getHost", &FlxStringUtil::getHost);
+  c.staticMethod("getDomain", &FlxStringUtil::getDomain);
   c.staticMethod("htmlFormat", [](Args a) -> Dynamic {
     std::optional<std::string> color = a.size() > 2 ? optText(a, 2) : std::optional<std::string>("FFFFFF");
     return FlxStringUtil::htmlFormat(argOr(a, 0, std::string()), argOr(a, 1, 12), color, argOr(a, 3, false),

@@ -38,11 +38,7 @@ BT_REFLECT(FlxTimer, "engine.util.FlxTimer") {
   c.field("_timeCounter", &FlxTimer::_timeCounter);
   c.field("_loopsCounter", &FlxTimer::_loopsCounter);
   c.field("_inManager", &FlxTimer::_inManager);
-  c.method("start", [](FlxTimer& t, Args a) -> Dynamic {
-    FlxTimer::Callback cb;
-    if (a.size() > 1 && !fromDynamic(a[1], cb)) throw Error("FlxTimer.start: the callback must be a function");
-    return Dynamic(t.start(argOr(a, 0, 1.0), std::move(cb), argOr(a, 2, 1)));
-  });
+  c.method("start", &FlxTimer::start, defaults(1.0, nullptr, 1));
   c.method("reset", &FlxTimer::reset, defaults(-1.0));
   c.method("cancel", &FlxTimer::cancel);
   c.method("update", &FlxTimer::update);

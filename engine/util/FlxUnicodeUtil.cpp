@@ -26,17 +26,13 @@ UnicodeBuffer UnicodeBuffer::addChar(int32_t c) const {
 }
 
 BT_REFLECT(FlxUnicodeUtil, "engine.util.FlxUnicodeUtil") {
-  c.staticMethod("uLength", [](Args a) -> Dynamic { return FlxUnicodeUtil::uLength(argOr(a, 0, std::string())); });
+  c.staticMethod("uLength", &FlxUnicodeUtil::uLength);
   c.staticMethod("uEquals", [](Args a) -> Dynamic {
     auto text = [&](size_t i) {
       return i < a.size() && a[i].isString() ? std::optional<std::string>(a[i].asString()) : std::nullopt;
     };
     return FlxUnicodeUtil::uEquals(text(0), text(1));
   });
-  c.staticMethod("uSub", [](Args a) -> Dynamic {
-    return FlxUnicodeUtil::uSub(argOr(a, 0, std::string()), argOr(a, 1, 0), argOr(a, 2, 0));
-  });
-  c.staticMethod("uCharCodeAt", [](Args a) -> Dynamic {
-    return toDynamic(FlxUnicodeUtil::uCharCodeAt(argOr(a, 0, std::string()), argOr(a, 1, 0)));
-  });
+  c.staticMethod("uSub", &FlxUnicodeUtil::uSub);
+  c.staticMethod("uCharCodeAt", &FlxUnicodeUtil::uCharCodeAt);
 }

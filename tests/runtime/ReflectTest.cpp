@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,21 @@ class TestMixer : public Object {
   }
   void retag(const std::string& tag = "reset") { label = tag; }
   static int32_t clampTo(int32_t v, int32_t lo = 0, int32_t hi = 100) { return v < lo ? lo : (v > hi ? hi : v); }
+  // A text view and an object by reference (one is required).
+  static std::string describe(const TestMixer& m, std::string_view prefix = "gain ") {
+    return std::string(prefix) + std::to_string(static_cast<int32_t>(m.gain));
+  }
+  // Parameters a by-name value is held for: an optional text or list by
+  // pointer, a span, an interface pointer.
+  static std::string tagOf(const std::string* tag) { return tag ? "<" + *tag + ">" : "none"; }
+  static int32_t sumOf(const std::vector<int32_t>* values) {
+    int32_t sum = 0;
+    if (!values) return -1;
+    for (int32_t v : *values) sum += v;
+    return sum;
+  }
+  static int32_t countOf(std::span<const double> values) { return static_cast<int32_t>(values.size()); }
+  static int32_t clicksOf(ITestClickable* c) { return c ? c->clicks() : -1; }
 };
 BT_REFLECT(TestMixer, "engine.test.TestMixer") {
   c.ctor<double, std::string>(defaults("mixer"));
@@ -152,7 +168,55 @@ BT_REFLECT(TestMixer, "engine.test.TestMixer") {
   c.method("mix", &TestMixer::mix, defaults(2.0, "dry"));
   c.method("retag", &TestMixer::retag, defaults("reset"));
   c.staticMethod("clampTo", &TestMixer::clampTo, defaults(0, 100));
+  c.staticMethod("describe", &TestMixer::describe, defaults("gain "));
+  c.staticMethod("tagOf", &TestMixer::tagOf);
+  c.staticMethod("sumOf", &TestMixer::sumOf);
+  c.staticMethod("countOf", &TestMixer::countOf);
+  c.staticMethod("clicksOf", &TestMixer::clicksOf);
+  // A method written beside the table, the object first.
+  c.method("scaled", +[](TestMixer& m, double k) { return m.gain * k; }, defaults(2.0));
 }
+
+// A small value class that stands for an Int code; its members are bound at
+// class level with the value first.
+class TestTint {
+  BT_INTERFACE(TestTint)
+ public:
+  using IntCode = int32_t;
+  constexpr TestTint(int32_t code = 0) noexcept : code(code) {}
+  constexpr operator int32_t() const noexcept { return code; }
+  TestTint darker(int32_t by = 16) const { return TestTint(code - by); }
+  TestTint& shift(int32_t bits = 8) {
+    code <<= bits;
+    return *this;
+  }
+  static TestTint mixOf(TestTint a, TestTint b = TestTint(1)) { return TestTint(a.code + b.code); }
+  int32_t code;
+};
+BT_REFLECT(TestTint, "engine.test.TestTint") {
+  c.staticMethod("darker", &TestTint::darker, defaults(16));
+  c.staticMethod("shift", &TestTint::shift, defaults(8));
+  c.staticMethod("mixOf", &TestTint::mixOf, defaults(TestTint(1)));
+}
+
+// Made by a class-level `create` (two-phase construction).
+class TestMade : public Object {
+  BT_CLASS(TestMade, Object)
+ public:
+  static Ref<TestMade> create(std::string name, int32_t size = 3, TestTint tint = TestTint(7)) {
+    auto m = make<TestMade>();
+    m->name = std::move(name);
+    m->size = size;
+    m->tint = tint;
+    m->ready = true;
+    return m;
+  }
+  std::string name;
+  int32_t size = 0;
+  TestTint tint;
+  bool ready = false;
+};
+BT_REFLECT(TestMade, "engine.test.TestMade") { c.factory(&TestMade::create, defaults(3, TestTint(7))); }
 
 // Whether `fn` binds with the given defaults (the table would not compile).
 template <class F, class... D>
@@ -535,6 +599,95 @@ TEST(Reflect, TrailingDefaultsFillWhatACallLeavesOut) {
   Ref<Object> named = Reflect::createInstance("engine.test.TestMixer", {{Dynamic(), Dynamic("bus")}});
   EXPECT_EQ(dynamic_cast<TestMixer&>(*named).gain, 0.0);
   EXPECT_EQ(dynamic_cast<TestMixer&>(*named).label, "bus");
+}
+
+TEST(Reflect, ValueClassMembersTakeTheValueFirstAndReadAsItsCode) {
+  Dynamic cls(&TestTint::staticClass());
+  struct Case {
+    const char* what;
+    const char* fn;
+    std::vector<Dynamic> args;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"default step", "darker", {Dynamic(100)}, 84},
+      {"given step", "darker", {Dynamic(100), Dynamic(1)}, 99},
+      {"null step takes the default", "darker", {Dynamic(100), Dynamic()}, 84},
+      {"a float code truncates as an Int would", "darker", {Dynamic(100.9), Dynamic(0)}, 100},
+      {"a member returning a reference", "shift", {Dynamic(1)}, 256},
+      {"a value default", "mixOf", {Dynamic(41)}, 42},
+      {"the value left out reads as 0", "mixOf", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dynamic r = Reflect::callMethod(cls, c.fn, Args(c.args.data(), c.args.size()));
+    ASSERT_TRUE(r.isInt());
+    EXPECT_EQ(r.intValue(), c.result);
+  }
+  Dynamic text[] = {Dynamic("red")};
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(cls, "darker", text); }),
+            "Invalid argument 0 of darker: expected Int, got String");
+}
+
+TEST(Reflect, TextViewsAreHeldAndObjectsByReferenceAreRequired) {
+  Dynamic cls(&TestMixer::staticClass());
+  Dynamic mixer(make<TestMixer>(10.0));
+  Dynamic plain[] = {mixer};
+  Dynamic prefixed[] = {mixer, Dynamic("g=")};
+  Dynamic number[] = {mixer, Dynamic(7)};
+  EXPECT_EQ(Reflect::callMethod(cls, "describe", plain).asString(), "gain 10");
+  EXPECT_EQ(Reflect::callMethod(cls, "describe", prefixed).asString(), "g=10");
+  EXPECT_EQ(Reflect::callMethod(cls, "describe", number).asString(), "710");
+  Dynamic none[] = {Dynamic()};
+  Dynamic other[] = {Dynamic(make<TestPoint>())};
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(cls, "describe", none); }),
+            "Invalid argument 0 of describe: expected TestMixer, got Null");
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(cls, "describe", other); }),
+            "Invalid argument 0 of describe: expected TestMixer, got TestPoint");
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(cls, "describe", {}); }),
+            "Invalid argument 0 of describe: expected TestMixer, got Null");
+}
+
+TEST(Reflect, HeldParametersConvertAndRefuseLikeTheirValues) {
+  Dynamic cls(&TestMixer::staticClass());
+  auto call = [&](const char* fn, std::vector<Dynamic> args) {
+    return Reflect::callMethod(cls, fn, Args(args.data(), args.size()));
+  };
+  EXPECT_EQ(call("tagOf", {Dynamic("hi")}).asString(), "<hi>");
+  EXPECT_EQ(call("tagOf", {Dynamic()}).asString(), "none");
+  EXPECT_EQ(call("tagOf", {}).asString(), "none");
+  EXPECT_EQ(call("sumOf", {Dynamic::array({Dynamic(2), Dynamic(3)})}).intValue(), 5);
+  EXPECT_EQ(call("sumOf", {Dynamic()}).intValue(), -1);
+  EXPECT_EQ(errorText([&] { call("sumOf", {Dynamic("x")}); }),
+            "Invalid argument 0 of sumOf: expected Array<Int>, got String");
+  EXPECT_EQ(call("countOf", {Dynamic::array({Dynamic(1.5), Dynamic(2), Dynamic(3)})}).intValue(), 3);
+  EXPECT_EQ(call("countOf", {}).intValue(), 0);
+  EXPECT_EQ(call("clicksOf", {Dynamic(make<TestSprite>())}).intValue(), 7);
+  EXPECT_EQ(call("clicksOf", {Dynamic()}).intValue(), -1);
+  EXPECT_EQ(errorText([&] { call("clicksOf", {Dynamic(make<TestPoint>())}); }),
+            "Invalid argument 0 of clicksOf: expected ITestClickable, got TestPoint");
+  Dynamic mixer(make<TestMixer>(3.0));
+  Dynamic four[] = {Dynamic(4)};
+  EXPECT_EQ(Reflect::callMethod(mixer, "scaled", four).asNumber(), 12.0);
+  EXPECT_EQ(Reflect::callMethod(mixer, "scaled").asNumber(), 6.0);
+  Dynamic text[] = {Dynamic("x")};
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(mixer, "scaled", text); }),
+            "Invalid argument 0 of scaled: expected Float, got String");
+}
+
+TEST(Reflect, AFactoryFunctionConvertsItsArgumentsAndFillsDefaults) {
+  Ref<Object> plain = Reflect::createInstance("engine.test.TestMade", {{Dynamic("box")}});
+  auto* m = dynamic_cast<TestMade*>(plain.get());
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->ready);
+  EXPECT_EQ(m->name, "box");
+  EXPECT_EQ(m->size, 3);
+  EXPECT_EQ(m->tint.code, 7);
+  Ref<Object> given = Reflect::createInstance("engine.test.TestMade", {{Dynamic("crate"), Dynamic(), Dynamic(9)}});
+  EXPECT_EQ(dynamic_cast<TestMade&>(*given).size, 3);
+  EXPECT_EQ(dynamic_cast<TestMade&>(*given).tint.code, 9);
+  EXPECT_EQ(errorText([&] { Reflect::createInstance("engine.test.TestMade", {{Dynamic("x"), Dynamic::array()}}); }),
+            "Invalid argument 1 of constructor: expected Int, got Array");
 }
 
 TEST(Reflect, DefaultedArgumentsOfAWrongTypeAreRefused) {

@@ -190,10 +190,7 @@ void FlxShaderMaskCamera::destroy() {
 }
 
 BT_REFLECT(FlxShaderMaskCamera, "engine.addons.display.FlxShaderMaskCamera") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxShaderMaskCamera>(argOr(a, 0, Ref<platform::Shader>()), argOr(a, 1, 0), argOr(a, 2, 0),
-                                     argOr(a, 3, 0), argOr(a, 4, 0), argOr(a, 5, 0.0));
-  });
+  c.ctor<Ref<platform::Shader>, int32_t, int32_t, int32_t, int32_t, double>();
   c.field("_shadedScrollRect", &FlxShaderMaskCamera::_shadedScrollRect).readOnly();
   c.field("shaderCanvas", &FlxShaderMaskCamera::shaderCanvas).readOnly();
   c.field("maskCanvas", &FlxShaderMaskCamera::maskCanvas).readOnly();

@@ -165,12 +165,7 @@ Dynamic graphicToDynamic(const FlxGraphicSource& g) {
 }  // namespace
 
 BT_REFLECT(FlxTrail, "engine.addons.effects.FlxTrail") {
-  c.factory([](Args a) -> Ref<FlxTrail> {
-    Ref<FlxSprite> target;
-    if (!a.empty() && !a[0].isNull()) target = requiredObjectArg<FlxSprite>(a, 0, "FlxTrail");
-    return make<FlxTrail>(target, a.size() > 1 ? FlxGraphicSource::fromDynamic(a[1]) : FlxGraphicSource(),
-                          argOr(a, 2, int32_t(10)), argOr(a, 3, int32_t(3)), argOr(a, 4, 0.4), argOr(a, 5, 0.05));
-  });
+  c.ctor<Ref<FlxSprite>, FlxGraphicSource, int32_t, int32_t, double, double>(defaults(10, 3, 0.4, 0.05));
   c.field("target", &FlxTrail::target);
   c.field("delay", &FlxTrail::delay);
   c.field("xEnabled", &FlxTrail::xEnabled);

@@ -286,27 +286,8 @@ void FlxTypeText::destroy() {
 
 // ---- access by name
 
-namespace {
-
-std::optional<double> optionalNumber(Args a, size_t i) {
-  if (i >= a.size() || a[i].isNull()) return std::nullopt;
-  return argOr(a, i, 0.0);
-}
-
-std::optional<std::vector<int32_t>> optionalKeys(Args a, size_t i) {
-  if (i >= a.size() || a[i].isNull()) return std::nullopt;
-  return argOr(a, i, std::vector<int32_t>());
-}
-
-FlxTypeText::Callback optionalCallback(Args a, size_t i) { return argOr(a, i, FlxTypeText::Callback()); }
-
-}  // namespace
-
 BT_REFLECT(FlxTypeText, "engine.addons.text.FlxTypeText") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxTypeText>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0), argOr(a, 3, std::string()),
-                             argOr(a, 4, 8), argOr(a, 5, true));
-  });
+  c.ctor<double, double, int32_t, std::string, int32_t, bool>(defaults(8, true));
   c.staticField("helperString", &FlxTypeText::helperString);
   c.field("delay", &FlxTypeText::delay);
   c.field("eraseDelay", &FlxTypeText::eraseDelay);
@@ -334,12 +315,8 @@ BT_REFLECT(FlxTypeText, "engine.addons.text.FlxTypeText") {
   c.field("_typingVariation", &FlxTypeText::_typingVariation);
   c.field("_typeVarPercent", &FlxTypeText::_typeVarPercent);
   c.field("_sound", &FlxTypeText::_sound);
-  c.method("start", [](FlxTypeText& t, Args a) {
-    t.start(optionalNumber(a, 0), argOr(a, 1, false), argOr(a, 2, false), optionalKeys(a, 3), optionalCallback(a, 4));
-  });
-  c.method("erase", [](FlxTypeText& t, Args a) {
-    t.erase(optionalNumber(a, 0), argOr(a, 1, false), optionalKeys(a, 2), optionalCallback(a, 3));
-  });
+  c.method("start", &FlxTypeText::start);
+  c.method("erase", &FlxTypeText::erase);
   c.method("resetText", &FlxTypeText::resetText);
   c.method("skip", &FlxTypeText::skip);
   c.method("setTypingVariation", &FlxTypeText::setTypingVariation, defaults(0.5, true));

@@ -111,11 +111,7 @@ void FlxTransitionSprite::onFinishAnim(const std::optional<std::string>&) {
 }
 
 BT_REFLECT(FlxTransitionSprite, "engine.addons.transition.FlxTransitionSprite") {
-  c.factory([](Args a) {
-    return make<FlxTransitionSprite>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0),
-                                     a.size() > 3 ? a[3] : Dynamic(), argOr(a, 4, 32), argOr(a, 5, 32),
-                                     argOr(a, 6, 40));
-  });
+  c.ctor<double, double, double, Dynamic, int32_t, int32_t, int32_t>(defaults(32, 32, 40));
   c.field("_delay", &FlxTransitionSprite::_delay);
   c.field("_count", &FlxTransitionSprite::_count);
   c.field("_starting", &FlxTransitionSprite::_starting);

@@ -48,18 +48,11 @@ Ref<BorderDef> BorderDef::fromXML(const Xml& node) {
 }
 
 BT_REFLECT(BorderDef, "engine.addons.ui.BorderDef") {
-  c.factory([](Args a) {
-    return make<BorderDef>(argOr(a, 0, FlxTextBorderStyle::NONE), argOr(a, 1, uint32_t{0}), argOr(a, 2, 1.0),
-                           argOr(a, 3, 1.0));
-  });
+  c.ctor<FlxTextBorderStyle, uint32_t, double, double>(defaults(FlxTextBorderStyle::NONE, 0u, 1.0, 1.0));
   c.field("style", &BorderDef::style);
   c.field("color", &BorderDef::color);
   c.field("size", &BorderDef::size);
   c.field("quality", &BorderDef::quality);
-  c.method("apply", [](BorderDef& b, Args a) -> Dynamic {
-    Ref<FlxText> t = argOr(a, 0, Ref<FlxText>());
-    b.apply(t.get());
-    return Dynamic(t);
-  });
+  c.method("apply", &BorderDef::apply);
   c.method("clone", &BorderDef::clone);
 }

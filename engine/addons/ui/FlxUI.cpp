@@ -610,30 +610,14 @@ void FlxUI::destroy() {
 }
 
 namespace {
-Dynamic relayArgs(Args a, size_t i) { return a.size() > i ? a[i] : Dynamic(); }
 Dynamic widgetValue(IFlxUIWidget* w) { return Dynamic(dynamic_cast<Object*>(w)); }
-IFlxUIWidget* widgetArg(Args a, size_t i) { return dynamic_cast<IFlxUIWidget*>(argOr(a, i, Ref<Object>()).get()); }
-Dynamic optionalText(const std::optional<std::string>& s) { return s ? Dynamic(*s) : Dynamic(); }
-std::optional<bool> optionalFlag(Args a, size_t i) {
-  if (a.size() <= i || a[i].isNull()) return std::nullopt;
-  return argOr(a, i, false);
-}
 }  // namespace
 
 BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
   c.ctor<>();
-  c.staticMethod("event", [](Args a) -> Dynamic {
-    FlxUI::event(argOr(a, 0, std::string()), relayArgs(a, 1), relayArgs(a, 2), argOr(a, 3, Ref<DynArray>()));
-    return Dynamic();
-  });
-  c.staticMethod("request", [](Args a) -> Dynamic {
-    return FlxUI::request(argOr(a, 0, std::string()), relayArgs(a, 1), relayArgs(a, 2),
-                          argOr(a, 3, Ref<DynArray>()));
-  });
-  c.staticMethod("forceFocus", [](Args a) -> Dynamic {
-    FlxUI::forceFocus(argOr(a, 0, false), widgetArg(a, 1));
-    return Dynamic();
-  });
+  c.staticMethod("event", &FlxUI::event, defaults(nullptr));
+  c.staticMethod("request", &FlxUI::request, defaults(nullptr));
+  c.staticMethod("forceFocus", &FlxUI::forceFocus);
   c.staticMethod("font", &FlxUI::font, defaults(".ttf"));
   c.staticMethod("fontSize", &FlxUI::fontSize);
   c.staticMethod("doRound", &FlxUI::doRound);
@@ -648,36 +632,18 @@ BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
   c.field("_safe_input_delay_elapsed", &FlxUI::_safe_input_delay_elapsed);
   c.property("focus", [](FlxUI& ui) { return widgetValue(ui.get_focus()); },
              [](FlxUI& ui, const Dynamic& v) { ui.set_focus(dynamic_cast<IFlxUIWidget*>(v.object())); });
-  c.method("addAsset", [](FlxUI& ui, Args a) -> Dynamic {
-    return Dynamic(ui.addAsset(widgetArg(a, 0), argOr(a, 1, std::string()), argOr(a, 2, std::string()),
-                               argOr(a, 3, false)));
-  });
-  c.method("getAsset", [](FlxUI& ui, Args a) -> Dynamic {
-    return widgetValue(ui.getAsset(argOr(a, 0, std::string()), argOr(a, 1, true)));
-  });
+  c.method("addAsset", &FlxUI::addAsset, defaults("", false));
+  c.method("getAsset", &FlxUI::getAsset, defaults(true));
   c.method("hasAsset", &FlxUI::hasAsset, defaults(true));
-  c.method("getGroup", [](FlxUI& ui, Args a) -> Dynamic {
-    return Dynamic(static_cast<Object*>(ui.getGroup(argOr(a, 0, std::string()), argOr(a, 1, true))));
-  });
+  c.method("getGroup", &FlxUI::getGroup, defaults(true));
   c.method("removeAsset", &FlxUI::removeAsset, defaults(true));
-  c.method("showAsset", [](FlxUI& ui, Args a) -> Dynamic {
-    ui.showAsset(argOr(a, 0, std::string()), argOr(a, 1, false), optionalFlag(a, 2));
-    return Dynamic();
-  });
-  c.method("showGroup", [](FlxUI& ui, Args a) -> Dynamic {
-    ui.showGroup(argOr(a, 0, std::string()), argOr(a, 1, false), optionalFlag(a, 2));
-    return Dynamic();
-  });
-  c.method("showThing", [](FlxUI& ui, Args a) -> Dynamic {
-    ui.showThing(argOr(a, 0, std::string()), argOr(a, 1, true), optionalFlag(a, 2));
-    return Dynamic();
-  });
+  c.method("showAsset", &FlxUI::showAsset, defaults(std::nullopt));
+  c.method("showGroup", &FlxUI::showGroup, defaults(std::nullopt));
+  c.method("showThing", &FlxUI::showThing, defaults(true, std::nullopt));
   c.method("toggleShow", &FlxUI::toggleShow);
   c.method("sendToFront", &FlxUI::sendToFront, defaults(true));
   c.method("sendToBack", &FlxUI::sendToBack, defaults(true));
-  c.method("getVariable", [](FlxUI& ui, Args a) -> Dynamic {
-    return optionalText(ui.getVariable(argOr(a, 0, std::string()), argOr(a, 1, true)));
-  });
+  c.method("getVariable", &FlxUI::getVariable, defaults(true));
   c.method("setVariable", &FlxUI::setVariable);
   c.method("getText", &FlxUI::getText, defaults("data", true, ""));
   // The tooltip manager reads the "default:tooltip" definition through this

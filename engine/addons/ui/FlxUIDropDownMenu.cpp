@@ -437,10 +437,7 @@ BT_REFLECT_ENUM(FlxUIDropDownMenuDropDirection, "engine.addons.ui.FlxUIDropDownM
 }
 
 BT_REFLECT(FlxUIDropDownHeader, "engine.addons.ui.FlxUIDropDownHeader") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxUIDropDownHeader>(argOr(a, 0, 120), argOr(a, 1, Ref<FlxSprite>()), argOr(a, 2, Ref<FlxUIText>()),
-                                     argOr(a, 3, Ref<FlxUISpriteButton>()));
-  });
+  c.ctor<int32_t, Ref<FlxSprite>, Ref<FlxUIText>, Ref<FlxUISpriteButton>>(defaults(120, nullptr, nullptr, nullptr));
   c.field("background", &FlxUIDropDownHeader::background);
   c.field("text", &FlxUIDropDownHeader::text);
   c.field("button", &FlxUIDropDownHeader::button);
@@ -501,13 +498,7 @@ BT_REFLECT(FlxUIDropDownMenu, "engine.addons.ui.FlxUIDropDownMenu") {
   c.method("changeLabelByIndex", &FlxUIDropDownMenu::changeLabelByIndex);
   c.method("scrollTo", &FlxUIDropDownMenu::scrollTo);
   c.property("scrollIndex", &FlxUIDropDownMenu::get_scrollIndex);
-  c.staticMethod("makeStrIdLabelArray", [](Args a) -> Dynamic {
-    const auto texts = argOr(a, 0, std::vector<std::string>());
-    FlxUIDropDownMenu::Data data = FlxUIDropDownMenu::makeStrIdLabelArray(texts, argOr(a, 1, false));
-    auto out = make<DynArray>();
-    for (const Ref<StrNameLabel>& d : data) out->items.push_back(Dynamic(Ref<Object>(d)));
-    return Dynamic(out);
-  });
+  c.staticMethod("makeStrIdLabelArray", &FlxUIDropDownMenu::makeStrIdLabelArray, defaults(false));
   c.implements<IFlxUIClickable>();
   c.implements<IHasParams>();
 }

@@ -237,13 +237,9 @@ void FlxUINumericStepper::_doCallback(const std::string& name) {
 // ---- access by name
 
 BT_REFLECT(FlxUINumericStepper, "engine.addons.ui.FlxUINumericStepper") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxUINumericStepper>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 1.0), argOr(a, 3, 0.0),
-                                     argOr(a, 4, -999.0), argOr(a, 5, 999.0), argOr(a, 6, 0),
-                                     argOr(a, 7, FlxUINumericStepper::STACK_HORIZONTAL), argOr(a, 8, Ref<FlxText>()),
-                                     argOr(a, 9, Ref<FlxUITypedButton>()), argOr(a, 10, Ref<FlxUITypedButton>()),
-                                     argOr(a, 11, false));
-  });
+  c.ctor<double, double, double, double, double, double, int32_t, int32_t, Ref<FlxText>, Ref<FlxUITypedButton>,
+         Ref<FlxUITypedButton>, bool>(defaults(1.0, 0.0, -999.0, 999.0, 0, FlxUINumericStepper::STACK_HORIZONTAL,
+                                               nullptr, nullptr, nullptr, false));
   c.staticProperty("STACK_VERTICAL", [] { return FlxUINumericStepper::STACK_VERTICAL; });
   c.staticProperty("STACK_HORIZONTAL", [] { return FlxUINumericStepper::STACK_HORIZONTAL; });
   c.staticProperty("CLICK_EVENT", [] { return std::string(FlxUINumericStepper::CLICK_EVENT); });

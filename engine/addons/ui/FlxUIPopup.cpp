@@ -121,13 +121,7 @@ BT_REFLECT(FlxUIPopup, "engine.addons.ui.FlxUIPopup") {
   c.field("params", &FlxUIPopup::params);
   c.field("_width", &FlxUIPopup::_width);
   c.field("_height", &FlxUIPopup::_height);
-  c.method("quickSetup", [](FlxUIPopup& p, Args a) -> Dynamic {
-    std::vector<std::string> labels;
-    if (Ref<DynArray> list = argOr(a, 2, Ref<DynArray>()))
-      for (const Dynamic& v : list->items) labels.push_back(v.isString() ? v.asString() : v.toString());
-    p.quickSetup(argOr(a, 0, std::string()), argOr(a, 1, std::string()), labels);
-    return Dynamic();
-  });
+  c.method("quickSetup", &FlxUIPopup::quickSetup);
   c.method("_doQuickSetup", &FlxUIPopup::_doQuickSetup);
   c.method("_doQuickSetupButtons", &FlxUIPopup::_doQuickSetupButtons);
   c.implements<IFlxUIWidget>();

@@ -358,11 +358,7 @@ BT_REFLECT(FlxUIRadioGroup, "engine.addons.ui.FlxUIRadioGroup") {
     g.updateRadios(idList(a.size() > 0 ? a[0] : Dynamic()), idList(a.size() > 1 ? a[1] : Dynamic()));
     return Dynamic();
   });
-  c.method("setLineScroll", [](FlxUIRadioGroup& g, Args a) -> Dynamic {
-    std::optional<double> h;
-    if (a.size() > 1 && a[1].isNumber()) h = a[1].asNumber();
-    return Dynamic(g.setLineScroll(argOr(a, 0, 0), h));
-  });
+  c.method("setLineScroll", &FlxUIRadioGroup::setLineScroll);
   c.implements<IFlxUIClickable>();
   c.implements<IHasParams>();
 }

@@ -18,9 +18,7 @@ void FlxUIRegion::resize(double width, double height) {
 }
 
 BT_REFLECT(FlxUIRegion, "engine.addons.ui.FlxUIRegion") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxUIRegion>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 16.0), argOr(a, 3, 16.0));
-  });
+  c.ctor<double, double, double, double>(defaults(16.0, 16.0));
   c.method("resize", &FlxUIRegion::resize);
   c.implements<IFlxUIWidget>();
   c.implements<IResizable>();

@@ -96,21 +96,8 @@ BT_REFLECT(FlxUISprite, "engine.addons.ui.FlxUISprite") {
   c.method("set_resize_ratio", &FlxUISprite::set_resize_ratio);
   c.method("set_resize_point", &FlxUISprite::set_resize_point);
   c.method("loadGraphicAtScale", &FlxUISprite::loadGraphicAtScale);
-  auto load = [](bool record) {
-    return [record](FlxUISprite& s, Args a) -> Dynamic {
-      FlxGraphicSource graphic = a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]);
-      std::optional<std::string> key;
-      if (a.size() > 5 && !a[5].isNull()) key = a[5].toString();
-      const std::string* k = key ? &*key : nullptr;
-      if (record)
-        s.loadGraphic(graphic, argOr(a, 1, false), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, false), k);
-      else
-        s.loadFromScaledGraphic(graphic, argOr(a, 1, false), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, false), k);
-      return Dynamic(Ref<Object>(&s));
-    };
-  };
-  c.method("loadGraphic", load(true));
-  c.method("loadFromScaledGraphic", load(false));
+  c.method("loadGraphic", &FlxUISprite::loadGraphic);
+  c.method("loadFromScaledGraphic", &FlxUISprite::loadFromScaledGraphic);
   c.implements<IFlxUIWidget>();
   c.implements<IResizable>();
 }

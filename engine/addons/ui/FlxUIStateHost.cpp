@@ -159,10 +159,6 @@ void FlxUIStateHost::loadInto(FlxUI& ui, const Xml& doc) {
   }
 }
 
-namespace {
-IFlxUIWidget* widgetArg(Args a, size_t i) { return dynamic_cast<IFlxUIWidget*>(argOr(a, i, Ref<Object>()).get()); }
-}  // namespace
-
 // The members both UI screen classes show by name.
 BT_REFLECT(FlxUIStateHost, "engine.addons.ui.FlxUIStateHost") {
   c.field("destroyed", &FlxUIStateHost::destroyed);
@@ -175,14 +171,8 @@ BT_REFLECT(FlxUIStateHost, "engine.addons.ui.FlxUIStateHost") {
   c.field("tooltips", &FlxUIStateHost::tooltips);
   c.field("cursor", &FlxUIStateHost::cursor);
   c.method("getText", &FlxUIStateHost::getText, defaults("ui", true));
-  c.method("forceFocus", [](FlxUIStateHost& s, Args a) -> Dynamic {
-    s.forceFocus(argOr(a, 0, false), widgetArg(a, 1));
-    return Dynamic();
-  });
-  c.method("onCursorEvent", [](FlxUIStateHost& s, Args a) -> Dynamic {
-    s.onCursorEvent(argOr(a, 0, std::string()), widgetArg(a, 1));
-    return Dynamic();
-  });
+  c.method("forceFocus", &FlxUIStateHost::forceFocus);
+  c.method("onCursorEvent", &FlxUIStateHost::onCursorEvent);
   c.method("onShowTooltip", [](FlxUIStateHost&, Args) -> Dynamic { return Dynamic(); });
   c.method("cleanup", &FlxUIStateHost::cleanup);
   c.implements<IFlxUIState>();

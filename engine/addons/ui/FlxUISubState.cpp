@@ -58,7 +58,7 @@ void FlxUISubState::forceScrollFactor(double x, double y) {
 }
 
 BT_REFLECT(FlxUISubState, "engine.addons.ui.FlxUISubState") {
-  c.factory([](Args a) { return make<FlxUISubState>(static_cast<uint32_t>(argOr(a, 0, 0))); });
+  c.ctor<uint32_t>();
   c.method("forceScrollFactor", &FlxUISubState::forceScrollFactor);
   c.method("reloadUI", &FlxUISubState::reloadUI);
   c.implements<FlxUIStateHost>();

@@ -385,12 +385,8 @@ BT_REFLECT(FlxUITabMenu, "engine.addons.ui.FlxUITabMenu") {
     if (a.size() <= i || a[i].isNull()) return std::nullopt;
     return a[i].isString() ? a[i].asString() : a[i].toString();
   };
-  c.method("getTab", [idArg](FlxUITabMenu& m, Args a) -> Dynamic {
-    return Dynamic(Ref<Object>(m.getTab(idArg(a, 0), argOr(a, 1, std::optional<int32_t>()))));
-  });
-  c.method("getTabGroup", [idArg](FlxUITabMenu& m, Args a) -> Dynamic {
-    return Dynamic(Ref<Object>(m.getTabGroup(idArg(a, 0), argOr(a, 1, std::optional<int32_t>()))));
-  });
+  c.method("getTab", &FlxUITabMenu::getTab);
+  c.method("getTabGroup", &FlxUITabMenu::getTabGroup);
   c.method("getFirstTab", &FlxUITabMenu::getFirstTab);
   c.method("getBack", &FlxUITabMenu::getBack);
   c.method("showTabId", [idArg](FlxUITabMenu& m, Args a) -> Dynamic {

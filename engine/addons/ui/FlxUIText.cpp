@@ -69,10 +69,7 @@ Ref<FlxSprite> FlxUIText::clone() {
 }
 
 BT_REFLECT(FlxUIText, "engine.addons.ui.FlxUIText") {
-  c.factory([](Args a) {
-    return make<FlxUIText>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0),
-                           argOr(a, 3, std::optional<std::string>()), argOr(a, 4, 8), argOr(a, 5, true));
-  });
+  c.ctor<double, double, double, std::optional<std::string>, int32_t, bool>(defaults(8, true));
   c.property("minimumHeight", &FlxUIText::minimumHeight, &FlxUIText::set_minimumHeight);
   c.method("resize", &FlxUIText::resize);
   c.implements<IFlxUIWidget>();

@@ -360,10 +360,7 @@ double FlxUITooltip::get_height() const {
 }
 
 BT_REFLECT(FlxUITooltip, "engine.addons.ui.FlxUITooltip") {
-  c.factory([](Args a) {
-    return make<FlxUITooltip>(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<Anchor>()),
-                              argOr(a, 3, Ref<TooltipStyle>()));
-  });
+  c.ctor<int32_t, int32_t, Ref<Anchor>, Ref<TooltipStyle>>();
   c.property("style", &FlxUITooltip::get_style, &FlxUITooltip::set_style, &FlxUITooltip::style_);
   c.property("anchor", &FlxUITooltip::get_anchor, &FlxUITooltip::set_anchor, &FlxUITooltip::anchor_);
   c.property("title", &FlxUITooltip::get_title, &FlxUITooltip::set_title, &FlxUITooltip::title_);
@@ -378,8 +375,8 @@ BT_REFLECT(FlxUITooltip, "engine.addons.ui.FlxUITooltip") {
   c.method("hide", &FlxUITooltip::hide);
   c.method("refresh", &FlxUITooltip::refresh);
   c.method("refreshBkg", &FlxUITooltip::refreshBkg);
-  c.method("getStyleKey", [](FlxUITooltip&, Args a) -> Dynamic {
-    return Dynamic(FlxUITooltip::getStyleKey(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, Ref<TooltipStyle>()).get()));
+  c.method("getStyleKey", +[](FlxUITooltip&, int32_t width, int32_t height, const TooltipStyle* style) {
+    return FlxUITooltip::getStyleKey(width, height, style);
   });
   c.method("makeArrowBkg", &FlxUITooltip::makeArrowBkg);
   c.method("getArrowAnchor", &FlxUITooltip::getArrowAnchor);

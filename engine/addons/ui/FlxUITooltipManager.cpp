@@ -410,9 +410,7 @@ BT_REFLECT(FlxUITooltipEntry, "engine.addons.ui.FlxUITooltipEntry") {
 }
 
 BT_REFLECT(FlxUITooltipManager, "engine.addons.ui.FlxUITooltipManager") {
-  c.factory([](Args a) {
-    return make<FlxUITooltipManager>(argOr(a, 0, Ref<FlxState>()).get(), argOr(a, 1, Ref<FlxSubState>()).get());
-  });
+  c.ctor<FlxState*, FlxSubState*>();
   c.field("autoFlipAnchor", &FlxUITooltipManager::autoFlipAnchor);
   c.field("defaultAnchor", &FlxUITooltipManager::defaultAnchor);
   c.property("fixedPosition", &FlxUITooltipManager::fixedPosition, &FlxUITooltipManager::set_fixedPosition);

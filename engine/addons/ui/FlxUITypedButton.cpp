@@ -867,13 +867,7 @@ BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
                         listArg<std::vector<int32_t>>(a, 9, "a list of frame indices"));
     return Dynamic();
   });
-  c.method("loadGraphicsUpOverDown", [](FlxUITypedButton& b, Args a) -> Dynamic {
-    std::optional<std::string> key;
-    if (a.size() > 2 && a[2].isString()) key = a[2].asString();
-    b.loadGraphicsUpOverDown(a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]), argOr(a, 1, false),
-                             key);
-    return Dynamic();
-  });
+  c.method("loadGraphicsUpOverDown", &FlxUITypedButton::loadGraphicsUpOverDown);
   c.method("loadGraphicsMultiple", [](FlxUITypedButton& b, Args a) -> Dynamic {
     b.loadGraphicsMultiple(imagesArg(a, 0).value_or(std::vector<FlxGraphicSource>{}), argOr(a, 1, std::string()));
     return Dynamic();

@@ -268,10 +268,7 @@ Ref<FontDef> FontDef::fromXML(const Xml& node) {
 }
 
 BT_REFLECT(FontDef, "engine.addons.ui.FontDef") {
-  c.factory([](Args a) {
-    return make<FontDef>(argOr(a, 0, std::string()), argOr(a, 1, std::string(".ttf")), argOr(a, 2, std::string()),
-                         argOr(a, 3, Ref<TextFormat>()), argOr(a, 4, Ref<BorderDef>()));
-  });
+  c.ctor<std::string, std::string, std::string, Ref<TextFormat>, Ref<BorderDef>>(defaults(".ttf", "", nullptr, nullptr));
   c.field("name", &FontDef::name);
   c.field("extension", &FontDef::extension);
   c.field("file", &FontDef::file);
@@ -287,10 +284,6 @@ BT_REFLECT(FontDef, "engine.addons.ui.FontDef") {
   c.staticMethod("stripFontExtensions", &FontDef::stripFontExtensions);
   c.method("toString", &FontDef::toString);
   c.method("clone", &FontDef::clone);
-  c.method("applyFlx", [](FontDef& d, Args a) -> Dynamic {
-    Ref<FlxText> t = argOr(a, 0, Ref<FlxText>());
-    d.applyFlx(t.get());
-    return Dynamic(t);
-  });
+  c.method("applyFlx", &FontDef::applyFlx);
   c.staticMethod("copyFromFlxText", &FontDef::copyFromFlxText);
 }

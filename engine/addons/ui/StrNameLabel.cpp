@@ -23,9 +23,7 @@ int32_t StrNameLabel::sortByLabel(const StrNameLabel& a, const StrNameLabel& b) 
 }
 
 BT_REFLECT(StrNameLabel, "engine.addons.ui.StrNameLabel") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<StrNameLabel>(argOr(a, 0, std::optional<std::string>()), argOr(a, 1, std::optional<std::string>()));
-  });
+  c.ctor<std::optional<std::string>, std::optional<std::string>>();
   c.field("name", &StrNameLabel::name);
   c.field("label", &StrNameLabel::label);
   c.method("copy", &StrNameLabel::copy);

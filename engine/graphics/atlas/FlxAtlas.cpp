@@ -647,11 +647,7 @@ FlxAtlasEntry entryFrom(const Dynamic& record) {
 
 BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
   c.implements<IFlxDestroyable>();
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxAtlas>(argOr<std::string>(a, 0, ""), argOr<bool>(a, 1, false), argOr<int32_t>(a, 2, 1),
-                          argOr<bool>(a, 3, false), argOr<Ref<FlxPoint>>(a, 4, nullptr),
-                          argOr<Ref<FlxPoint>>(a, 5, nullptr));
-  });
+  c.ctor<std::string, bool, int32_t, bool, Ref<FlxPoint>, Ref<FlxPoint>>(defaults(false, 1, false, nullptr, nullptr));
   c.staticField("defaultMinSize", &FlxAtlas::defaultMinSize);
   c.staticField("defaultMaxSize", &FlxAtlas::defaultMaxSize);
   c.field("root", &FlxAtlas::root);
@@ -704,13 +700,9 @@ BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
     t.onClear(nullptr);
     return Dynamic();
   });
-  c.method("addNodes", [](FlxAtlas& t, Args a) -> Dynamic {
-    return Dynamic(static_cast<Object*>(t.addNodes(argOr<std::vector<Ref<BitmapData>>>(a, 0, {}), argOr<std::vector<std::string>>(a, 1, {}))));
-  });
+  c.method("addNodes", &FlxAtlas::addNodes);
   c.method("createQueue", [](FlxAtlas& t, Args) -> Dynamic { return Dynamic(static_cast<Object*>(t.createQueue())); });
-  c.method("addToQueue", [](FlxAtlas& t, Args a) -> Dynamic {
-    return Dynamic(static_cast<Object*>(t.addToQueue(argOr<Ref<BitmapData>>(a, 0, nullptr), argOr<std::string>(a, 1, ""))));
-  });
+  c.method("addToQueue", &FlxAtlas::addToQueue);
   c.method("generateFromQueue", [](FlxAtlas& t, Args) -> Dynamic { return Dynamic(static_cast<Object*>(t.generateFromQueue())); });
   c.method("addFromAtlasObjects", [](FlxAtlas& t, Args a) -> Dynamic {
     std::vector<FlxAtlasEntry> entries;
@@ -724,39 +716,19 @@ BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
     return Dynamic(double(t.bitmapSorter(entryFrom(a.size() > 0 ? a[0] : Dynamic()),
                                          entryFrom(a.size() > 1 ? a[1] : Dynamic()))));
   });
-  c.method("addNodeWithSpacesAndBorders", [](FlxAtlas& t, Args a) -> Dynamic {
-    return t.addNodeWithSpacesAndBorders(a.empty() ? Dynamic() : a[0], optionalKey(a, 1),
-                                         argOr<Ref<FlxPoint>>(a, 2, nullptr), argOr<Ref<FlxPoint>>(a, 3, nullptr),
-                                         argOr<Ref<FlxPoint>>(a, 4, nullptr), argOr<Ref<FlxRect>>(a, 5, nullptr));
-  });
+  c.method("addNodeWithSpacesAndBorders", &FlxAtlas::addNodeWithSpacesAndBorders);
   c.method("getLibGdxData", &FlxAtlas::getLibGdxData);
   c.method("initRoot", &FlxAtlas::initRoot);
-  c.method("insertFirstNodeInRoot", [](FlxAtlas& t, Args a) -> Dynamic {
-    return t.insertFirstNodeInRoot(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), argOr<std::string>(a, 1, ""));
-  });
-  c.method("tryInsert", [](FlxAtlas& t, Args a) -> Dynamic {
-    return t.tryInsert(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), argOr<std::string>(a, 1, ""));
-  });
+  c.method("insertFirstNodeInRoot", &FlxAtlas::insertFirstNodeInRoot);
+  c.method("tryInsert", &FlxAtlas::tryInsert);
   c.method("findNodeToInsert", &FlxAtlas::findNodeToInsert);
-  c.method("needToDivideHorizontally", [](FlxAtlas& t, Args a) -> Dynamic {
-    return t.needToDivideHorizontally(argOr<Ref<FlxNode>>(a, 0, nullptr).get(), argOr<int32_t>(a, 1, 0),
-                                      argOr<int32_t>(a, 2, 0));
-  });
-  c.method("divideNode", [](FlxAtlas& t, Args a) -> Dynamic {
-    return t.divideNode(argOr<Ref<FlxNode>>(a, 0, nullptr), argOr<int32_t>(a, 1, 0), argOr<int32_t>(a, 2, 0),
-                        argOr<bool>(a, 3, false), argOr<Ref<BitmapData>>(a, 4, nullptr).get(), optionalKey(a, 5),
-                        argOr<bool>(a, 6, false));
-  });
-  c.method("expand", [](FlxAtlas& t, Args a) -> Dynamic {
-    return t.expand(argOr<Ref<BitmapData>>(a, 0, nullptr).get(), argOr<std::string>(a, 1, ""));
-  });
+  c.method("needToDivideHorizontally", &FlxAtlas::needToDivideHorizontally);
+  c.method("divideNode", &FlxAtlas::divideNode);
+  c.method("expand", &FlxAtlas::expand);
   c.method("expandRoot", &FlxAtlas::expandRoot);
   c.method("wrapRoot", &FlxAtlas::wrapRoot);
   c.method("expandBitmapData", &FlxAtlas::expandBitmapData);
-  c.method("addNodeToAtlasFrames", [](FlxAtlas& t, Args a) -> Dynamic {
-    t.addNodeToAtlasFrames(argOr<Ref<FlxNode>>(a, 0, nullptr).get());
-    return Dynamic();
-  });
+  c.method("addNodeToAtlasFrames", &FlxAtlas::addNodeToAtlasFrames);
   c.method("deleteSubtree", &FlxAtlas::deleteSubtree);
   c.method("getNextPowerOfTwo", &FlxAtlas::getNextPowerOfTwo);
 }

@@ -76,10 +76,7 @@ void FlxNode::destroy() {
 
 BT_REFLECT(FlxNode, "engine.graphics.atlas.FlxNode") {
   c.implements<IFlxDestroyable>();
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxNode>(argOr<Ref<FlxRect>>(a, 0, nullptr), argOr<Ref<FlxAtlas>>(a, 1, nullptr).get(),
-                         argOr<bool>(a, 2, false), argOr<std::string>(a, 3, ""), argOr<bool>(a, 4, false));
-  });
+  c.ctor<Ref<FlxRect>, FlxAtlas*, bool, std::string, bool>();
   c.field("left", &FlxNode::left);
   c.field("right", &FlxNode::right);
   c.field("rect", &FlxNode::rect);

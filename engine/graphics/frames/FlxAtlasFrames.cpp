@@ -194,10 +194,7 @@ BT_REFLECT(FlxAtlasFrames, "engine.graphics.frames.FlxAtlasFrames") {
   c.staticMethod("fromTexturePackerJson", [](Args a) -> Dynamic {
     return Dynamic(FlxAtlasFrames::fromTexturePackerJson(sourceArg(a), a.size() > 1 ? a[1] : Dynamic()));
   });
-  c.staticMethod("findFrame", [](Args a) -> Dynamic {
-    Ref<FlxPoint> b = argOr(a, 1, Ref<FlxPoint>());
-    return Dynamic(FlxAtlasFrames::findFrame(argOr(a, 0, Ref<FlxGraphic>()), b.get()));
-  });
+  c.staticMethod("findFrame", &FlxAtlasFrames::findFrame, defaults(nullptr));
   c.staticMethod("texturePackerHelper", [](Args a) -> Dynamic {
     std::optional<std::string> name;
     if (!a.empty() && !a[0].isNull()) name = a[0].toString();
@@ -205,8 +202,8 @@ BT_REFLECT(FlxAtlasFrames, "engine.graphics.frames.FlxAtlasFrames") {
                                         argOr(a, 2, Ref<FlxAtlasFrames>()));
     return Dynamic();
   });
-  c.staticMethod("getDimensions", [](Args a) -> Dynamic {
-    const AtlasDimensions d = FlxAtlasFrames::getDimensions(argOr(a, 0, std::string()));
+  c.staticMethod("getDimensions", +[](const std::string& line) {
+    const AtlasDimensions d = FlxAtlasFrames::getDimensions(line);
     return Dynamic::record({{"x", Dynamic(d.x)}, {"y", Dynamic(d.y)}});
   });
   c.method("addBorder", &FlxAtlasFrames::addBorder);

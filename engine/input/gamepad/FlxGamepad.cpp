@@ -346,10 +346,6 @@ void FlxGamepad::handleAxisMoveSub(const FlxGamepadAnalogStick* stick, int32_t a
 
 // ---- by name
 
-namespace {
-std::vector<int32_t> intList(Args a, size_t i) { return argOr(a, i, std::vector<int32_t>()); }
-}  // namespace
-
 BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.implements<IFlxDestroyable>();
   c.field("id", &FlxGamepad::id);
@@ -382,16 +378,14 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.method("toString", &FlxGamepad::toString);
   c.method("checkStatus", &FlxGamepad::checkStatus);
   c.method("checkStatusRaw", &FlxGamepad::checkStatusRaw);
-  c.method("checkButtonArrayState",
-           [](FlxGamepad& g, Args a) { return g.checkButtonArrayState(intList(a, 0), argOr(a, 1, 0)); });
-  c.method("checkButtonArrayStateRaw",
-           [](FlxGamepad& g, Args a) { return g.checkButtonArrayStateRaw(intList(a, 0), argOr(a, 1, 0)); });
-  c.method("anyPressed", [](FlxGamepad& g, Args a) { return g.anyPressed(intList(a, 0)); });
-  c.method("anyJustPressed", [](FlxGamepad& g, Args a) { return g.anyJustPressed(intList(a, 0)); });
-  c.method("anyJustReleased", [](FlxGamepad& g, Args a) { return g.anyJustReleased(intList(a, 0)); });
-  c.method("anyPressedRaw", [](FlxGamepad& g, Args a) { return g.anyPressedRaw(intList(a, 0)); });
-  c.method("anyJustPressedRaw", [](FlxGamepad& g, Args a) { return g.anyJustPressedRaw(intList(a, 0)); });
-  c.method("anyJustReleasedRaw", [](FlxGamepad& g, Args a) { return g.anyJustReleasedRaw(intList(a, 0)); });
+  c.method("checkButtonArrayState", &FlxGamepad::checkButtonArrayState);
+  c.method("checkButtonArrayStateRaw", &FlxGamepad::checkButtonArrayStateRaw);
+  c.method("anyPressed", &FlxGamepad::anyPressed);
+  c.method("anyJustPressed", &FlxGamepad::anyJustPressed);
+  c.method("anyJustReleased", &FlxGamepad::anyJustReleased);
+  c.method("anyPressedRaw", &FlxGamepad::anyPressedRaw);
+  c.method("anyJustPressedRaw", &FlxGamepad::anyJustPressedRaw);
+  c.method("anyJustReleasedRaw", &FlxGamepad::anyJustReleasedRaw);
   c.method("anyButton", &FlxGamepad::anyButton, defaults(FlxInputState::PRESSED));
   c.method("anyInput", &FlxGamepad::anyInput);
   c.method("firstJustPressedRawID", &FlxGamepad::firstJustPressedRawID);

@@ -86,10 +86,6 @@ std::optional<std::string> FlxGamepadInputID::toString(int32_t id) {
 
 // Only the two conversions are reachable by name; the constants are not.
 BT_REFLECT(FlxGamepadInputID, "engine.input.gamepad.FlxGamepadInputID") {
-  c.staticMethod("fromString",
-                 [](Args a) -> Dynamic { return FlxGamepadInputID::fromString(argOr(a, 0, std::string())); });
-  c.staticMethod("toString", [](Args a) -> Dynamic {
-    auto name = FlxGamepadInputID::toString(argOr(a, 0, 0));
-    return name ? Dynamic(*name) : Dynamic();
-  });
+  c.staticMethod("fromString", &FlxGamepadInputID::fromString);
+  c.staticMethod("toString", &FlxGamepadInputID::toString);
 }

@@ -277,11 +277,7 @@ BT_REFLECT(FlxGamepadManager, "engine.input.gamepad.FlxGamepadManager") {
   c.method("onFocusLost", &FlxGamepadManager::onFocusLost);
   c.method("createByID", &FlxGamepadManager::createByID, defaults(-1, std::optional<FlxGamepadModel>()));
   c.method("removeByID", &FlxGamepadManager::removeByID);
-  c.staticMethod("getModelFromDeviceName", [](Args a) -> Dynamic {
-    auto name = argOr(a, 0, std::optional<std::string>());
-    return toDynamic(
-        FlxGamepadManager::getModelFromDeviceName(name ? std::optional<std::string_view>(*name) : std::nullopt));
-  });
+  c.staticMethod("getModelFromDeviceName", &FlxGamepadManager::getModelFromDeviceName);
   c.method("getByID", &FlxGamepadManager::getByID, defaults(-1));
   c.method("getActiveGamepadIDs", &FlxGamepadManager::getActiveGamepadIDs, defaults(std::vector<int32_t>()));
   c.method("getActiveGamepads", &FlxGamepadManager::getActiveGamepads, defaults(std::vector<Ref<FlxGamepad>>()));

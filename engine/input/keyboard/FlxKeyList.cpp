@@ -5,9 +5,7 @@
 
 // Every key name is a read-only property and its getter a method.
 BT_REFLECT(FlxKeyList, "engine.input.keyboard.FlxKeyList") {
-  c.factory([](Args a) -> Ref<Object> {
-    return make<FlxKeyList>(argOr(a, 0, 0), a.size() > 1 ? a[1].objectAs<FlxKeyManager>() : nullptr);
-  });
+  c.ctor<int32_t, FlxKeyManager*>();
 #define BT_FLX_KEY_MEMBER(name, code)                \
   c.property(#name, &FlxKeyList::get_##name); \
   c.method("get_" #name, &FlxKeyList::get_##name);

@@ -105,10 +105,7 @@ BT_REFLECT(FlxMouse, "engine.input.mouse.FlxMouse") {
   c.property("justPressedTimeInTicksMiddle", &FlxMouse::get_justPressedTimeInTicksMiddle);
   c.method("set_visible", &FlxMouse::set_visible);
   c.method("set_useSystemCursor", &FlxMouse::set_useSystemCursor);
-  c.method("load", [](FlxMouse& m, Args a) -> Dynamic {
-    m.load(a.size() > 0 ? a[0] : Dynamic(), argOr(a, 1, 1.0), argOr(a, 2, 0), argOr(a, 3, 0));
-    return Dynamic();
-  });
+  c.method("load", &FlxMouse::load, defaults(1.0, 0, 0));
   c.method("unload", &FlxMouse::unload);
   c.method("update", &FlxMouse::update);
   c.method("reset", &FlxMouse::reset);

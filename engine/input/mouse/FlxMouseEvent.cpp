@@ -81,35 +81,9 @@ bool FlxMouseEvent::isObjectMouseChildren(FlxObject* o) { return manager().isObj
 
 // ---- by name
 
-namespace {
-Ref<FlxObject> objectArg(Args a, size_t i, const char* op) {
-  Ref<FlxObject> o;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], o))
-    throw Error(std::string("FlxMouseEvent.") + op + ": expected FlxObject, got " + Reflect::valueTypeName(a[i]));
-  return o;
-}
-FlxMouseEvent::Callback callbackArg(Args a, size_t i, const char* op) {
-  FlxMouseEvent::Callback cb;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], cb))
-    throw Error(std::string("FlxMouseEvent.") + op + ": expected Function, got " + Reflect::valueTypeName(a[i]));
-  return cb;
-}
-FlxMouseEvent::Buttons buttonsArg(Args a, size_t i, const char* op) {
-  FlxMouseEvent::Buttons b;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], b))
-    throw Error(std::string("FlxMouseEvent.") + op + ": expected a list of button ids, got " +
-                Reflect::valueTypeName(a[i]));
-  return b;
-}
-}  // namespace
-
 BT_REFLECT(FlxMouseEvent, "engine.input.mouse.FlxMouseEvent") {
-  c.factory([](Args a) {
-    Ref<FlxObject> o = objectArg(a, 0, "new");
-    return make<FlxMouseEvent>(o.get(), callbackArg(a, 1, "new"), callbackArg(a, 2, "new"), callbackArg(a, 3, "new"),
-                               callbackArg(a, 4, "new"), argOr(a, 5, false), argOr(a, 6, true), argOr(a, 7, true),
-                               buttonsArg(a, 8, "new"));
-  });
+  c.ctor<FlxObject*, FlxMouseEvent::Callback, FlxMouseEvent::Callback, FlxMouseEvent::Callback,
+         FlxMouseEvent::Callback, bool, bool, bool, FlxMouseEvent::Buttons>(defaults(true, true, FlxMouseEvent::Buttons{}));
   c.field("object", &FlxMouseEvent::object);
   c.field("onMouseDown", &FlxMouseEvent::onMouseDown);
   c.field("onMouseUp", &FlxMouseEvent::onMouseUp);
@@ -126,13 +100,8 @@ BT_REFLECT(FlxMouseEvent, "engine.input.mouse.FlxMouseEvent") {
   c.field("mouseButtons", &FlxMouseEvent::mouseButtons);
   c.method("destroy", &FlxMouseEvent::destroy);
   c.staticField("globalManager", &FlxMouseEvent::globalManager).readOnly();
-  c.staticMethod("add", [](Args a) -> Dynamic {
-    Ref<FlxObject> o = objectArg(a, 0, "add");
-    return Dynamic(FlxMouseEvent::add(o.get(), callbackArg(a, 1, "add"), callbackArg(a, 2, "add"),
-                                      callbackArg(a, 3, "add"), callbackArg(a, 4, "add"), argOr(a, 5, false),
-                                      argOr(a, 6, true), argOr(a, 7, true), buttonsArg(a, 8, "add")));
-  });
-  c.staticMethod("remove", [](Args a) -> Dynamic { return Dynamic(FlxMouseEvent::remove(objectArg(a, 0, "remove").get())); });
+  c.staticMethod("add", &FlxMouseEvent::add, defaults(true, true, FlxMouseEvent::Buttons{}));
+  c.staticMethod("remove", &FlxMouseEvent::remove);
   c.staticMethod("reorder", &FlxMouseEvent::reorder);
   c.staticMethod("removeAll", &FlxMouseEvent::removeAll);
   using Setter = void (*)(FlxObject*, FlxMouseEvent::Callback);
@@ -149,30 +118,11 @@ BT_REFLECT(FlxMouseEvent, "engine.input.mouse.FlxMouseEvent") {
       {"setMouseDoubleClickCallback", &FlxMouseEvent::setMouseDoubleClickCallback},
       {"setMouseWheelCallback", &FlxMouseEvent::setMouseWheelCallback},
   };
-  for (const auto& s : setters) {
-    c.staticMethod(s.name, [set = s.set, name = s.name](Args a) -> Dynamic {
-      set(objectArg(a, 0, name).get(), callbackArg(a, 1, name));
-      return Dynamic();
-    });
-  }
-  c.staticMethod("setObjectMouseEnabled", [](Args a) -> Dynamic {
-    FlxMouseEvent::setObjectMouseEnabled(objectArg(a, 0, "setObjectMouseEnabled").get(), argOr(a, 1, false));
-    return Dynamic();
-  });
-  c.staticMethod("setObjectMouseChildren", [](Args a) -> Dynamic {
-    FlxMouseEvent::setObjectMouseChildren(objectArg(a, 0, "setObjectMouseChildren").get(), argOr(a, 1, false));
-    return Dynamic();
-  });
-  c.staticMethod("setObjectMouseButtons", [](Args a) -> Dynamic {
-    FlxMouseEvent::setObjectMouseButtons(objectArg(a, 0, "setObjectMouseButtons").get(),
-                                         buttonsArg(a, 1, "setObjectMouseButtons"));
-    return Dynamic();
-  });
-  c.staticMethod("isObjectMouseEnabled", [](Args a) -> Dynamic {
-    return FlxMouseEvent::isObjectMouseEnabled(objectArg(a, 0, "isObjectMouseEnabled").get());
-  });
-  c.staticMethod("isObjectMouseChildren", [](Args a) -> Dynamic {
-    return FlxMouseEvent::isObjectMouseChildren(objectArg(a, 0, "isObjectMouseChildren").get());
-  });
+  for (const auto& s : setters) c.staticMethod(s.name, s.set);
+  c.staticMethod("setObjectMouseEnabled", &FlxMouseEvent::setObjectMouseEnabled);
+  c.staticMethod("setObjectMouseChildren", &FlxMouseEvent::setObjectMouseChildren);
+  c.staticMethod("setObjectMouseButtons", &FlxMouseEvent::setObjectMouseButtons);
+  c.staticMethod("isObjectMouseEnabled", &FlxMouseEvent::isObjectMouseEnabled);
+  c.staticMethod("isObjectMouseChildren", &FlxMouseEvent::isObjectMouseChildren);
   c.implements<IFlxDestroyable>();
 }

@@ -394,33 +394,6 @@ void FlxMouseEventManager::update(double) {
 
 // ---- by name
 
-namespace {
-Ref<FlxObject> managerObjectArg(Args a, size_t i, const char* op) {
-  Ref<FlxObject> o;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], o))
-    throw Error(std::string("FlxMouseEventManager.") + op + ": expected FlxObject, got " +
-                Reflect::valueTypeName(a[i]));
-  return o;
-}
-Callback callbackArg(Args a, size_t i) {
-  Callback cb;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], cb))
-    throw Error("FlxMouseEventManager: expected Function, got " + Reflect::valueTypeName(a[i]));
-  return cb;
-}
-FlxMouseEvent::Buttons buttonsArg(Args a, size_t i) {
-  FlxMouseEvent::Buttons b;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], b))
-    throw Error("FlxMouseEventManager: expected a list of button ids, got " + Reflect::valueTypeName(a[i]));
-  return b;
-}
-template <void (FlxMouseEventManager::*Set)(FlxObject*, Callback)>
-Dynamic setByName(FlxMouseEventManager& m, Args a) {
-  (m.*Set)(managerObjectArg(a, 0, "set callback").get(), callbackArg(a, 1));
-  return Dynamic();
-}
-}  // namespace
-
 BT_REFLECT(FlxMouseEventManager, "engine.input.mouse.FlxMouseEventManager") {
   c.ctor<>();
   c.field("_list", &FlxMouseEventManager::_list);
@@ -430,55 +403,28 @@ BT_REFLECT(FlxMouseEventManager, "engine.input.mouse.FlxMouseEventManager") {
   c.field("mouseClickedTime", &FlxMouseEventManager::mouseClickedTime);
   c.field("_point", &FlxMouseEventManager::_point);
   c.field("maxDoubleClickDelay", &FlxMouseEventManager::maxDoubleClickDelay);
-  c.method("add", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    Ref<FlxObject> o = managerObjectArg(a, 0, "add");
-    return Dynamic(m.add(o.get(), callbackArg(a, 1), callbackArg(a, 2), callbackArg(a, 3), callbackArg(a, 4),
-                         argOr(a, 5, false), argOr(a, 6, true), argOr(a, 7, true), buttonsArg(a, 8)));
-  });
+  c.method("add", &FlxMouseEventManager::add, defaults(true, true, FlxMouseEvent::Buttons{}));
   c.method("addEvent", [](FlxMouseEventManager& m, Args a) -> Dynamic {
     Ref<FlxMouseEvent> e;
     if (a.empty() || !fromDynamic(a[0], e) || !e) throw Error("FlxMouseEventManager.addEvent: expected FlxMouseEvent");
     return Dynamic(m.addEvent(e));
   });
-  c.method("remove", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    return Dynamic(m.remove(managerObjectArg(a, 0, "remove").get()));
-  });
+  c.method("remove", &FlxMouseEventManager::remove);
   c.method("removeAll", &FlxMouseEventManager::removeAll);
   c.method("reorder", &FlxMouseEventManager::reorder);
-  c.method("get", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    Ref<FlxObject> o = managerObjectArg(a, 0, "get");
-    FlxMouseEventManager::List list;
-    if (a.size() > 1 && !a[1].isNull()) {
-      if (!fromDynamic(a[1], list)) throw Error("FlxMouseEventManager.get: expected a list of registrations");
-      return Dynamic(m.get(o.get(), &list));
-    }
-    return Dynamic(m.get(o.get()));
-  });
-  c.method("setMouseDownCallback", &setByName<&FlxMouseEventManager::setMouseDownCallback>);
-  c.method("setMouseUpCallback", &setByName<&FlxMouseEventManager::setMouseUpCallback>);
-  c.method("setMouseOverCallback", &setByName<&FlxMouseEventManager::setMouseOverCallback>);
-  c.method("setMouseOutCallback", &setByName<&FlxMouseEventManager::setMouseOutCallback>);
-  c.method("setMouseMoveCallback", &setByName<&FlxMouseEventManager::setMouseMoveCallback>);
-  c.method("setMouseClickCallback", &setByName<&FlxMouseEventManager::setMouseClickCallback>);
-  c.method("setMouseDoubleClickCallback", &setByName<&FlxMouseEventManager::setMouseDoubleClickCallback>);
-  c.method("setMouseWheelCallback", &setByName<&FlxMouseEventManager::setMouseWheelCallback>);
-  c.method("setObjectMouseEnabled", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    m.setObjectMouseEnabled(managerObjectArg(a, 0, "setObjectMouseEnabled").get(), argOr(a, 1, false));
-    return Dynamic();
-  });
-  c.method("setObjectMouseChildren", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    m.setObjectMouseChildren(managerObjectArg(a, 0, "setObjectMouseChildren").get(), argOr(a, 1, false));
-    return Dynamic();
-  });
-  c.method("setObjectMouseButtons", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    m.setObjectMouseButtons(managerObjectArg(a, 0, "setObjectMouseButtons").get(), buttonsArg(a, 1));
-    return Dynamic();
-  });
-  c.method("isObjectMouseEnabled", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    return m.isObjectMouseEnabled(managerObjectArg(a, 0, "isObjectMouseEnabled").get());
-  });
-  c.method("isObjectMouseChildren", [](FlxMouseEventManager& m, Args a) -> Dynamic {
-    return m.isObjectMouseChildren(managerObjectArg(a, 0, "isObjectMouseChildren").get());
-  });
+  c.method("get", &FlxMouseEventManager::get);
+  c.method("setMouseDownCallback", &FlxMouseEventManager::setMouseDownCallback);
+  c.method("setMouseUpCallback", &FlxMouseEventManager::setMouseUpCallback);
+  c.method("setMouseOverCallback", &FlxMouseEventManager::setMouseOverCallback);
+  c.method("setMouseOutCallback", &FlxMouseEventManager::setMouseOutCallback);
+  c.method("setMouseMoveCallback", &FlxMouseEventManager::setMouseMoveCallback);
+  c.method("setMouseClickCallback", &FlxMouseEventManager::setMouseClickCallback);
+  c.method("setMouseDoubleClickCallback", &FlxMouseEventManager::setMouseDoubleClickCallback);
+  c.method("setMouseWheelCallback", &FlxMouseEventManager::setMouseWheelCallback);
+  c.method("setObjectMouseEnabled", &FlxMouseEventManager::setObjectMouseEnabled);
+  c.method("setObjectMouseChildren", &FlxMouseEventManager::setObjectMouseChildren);
+  c.method("setObjectMouseButtons", &FlxMouseEventManager::setObjectMouseButtons);
+  c.method("isObjectMouseEnabled", &FlxMouseEventManager::isObjectMouseEnabled);
+  c.method("isObjectMouseChildren", &FlxMouseEventManager::isObjectMouseChildren);
   c.method("clearRegistry", &FlxMouseEventManager::clearRegistry);
 }

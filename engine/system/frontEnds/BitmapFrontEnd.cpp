@@ -220,13 +220,7 @@ BT_REFLECT(BitmapFrontEnd, "engine.system.frontEnds.BitmapFrontEnd") {
     if (fromDynamic(source, bitmap) && bitmap) return toDynamic(b.add(bitmap, unique, k));
     return toDynamic(b.add(source.toString(), unique, k));
   });
-  c.method("create", [](BitmapFrontEnd& b, Args a) -> Dynamic {
-    std::string key;
-    const bool hasKey = a.size() > 4 && a[4].isString();
-    if (hasKey) key = a[4].asString();
-    return toDynamic(b.create(argOr(a, 0, 0), argOr(a, 1, 0), static_cast<uint32_t>(argOr(a, 2, 0.0)),
-                              argOr(a, 3, false), hasKey ? &key : nullptr));
-  });
+  c.method("create", &BitmapFrontEnd::create, defaults(false, nullptr));
   c.method("remove", [](BitmapFrontEnd& b, Args a) -> Dynamic {
     Ref<FlxGraphic> g;
     if (!a.empty() && fromDynamic(a[0], g)) b.remove(g);

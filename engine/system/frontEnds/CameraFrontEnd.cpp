@@ -31,13 +31,9 @@ BT_REFLECT(CameraFrontEnd, "engine.system.frontEnds.CameraFrontEnd") {
   c.method("remove", &CameraFrontEnd::remove, ::defaults(true));
   c.method("reset", &CameraFrontEnd::reset);
   c.method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget);
-  using Cb = std::function<void()>;
   c.method("flash", &CameraFrontEnd::flash, ::defaults(0xFFFFFFFFu, 1.0, nullptr, false));
   c.method("fade", &CameraFrontEnd::fade, ::defaults(0xFF000000u, 1.0, false, nullptr, false));
-  c.method("shake", [](CameraFrontEnd& o, Args a) {
-    o.shake(argOr(a, 0, 0.05), argOr(a, 1, 0.5), argOr(a, 2, Cb()), argOr(a, 3, true),
-            FlxAxes(argOr(a, 4, int32_t(FlxAxes::XY))));
-  });
+  c.method("shake", &CameraFrontEnd::shake, ::defaults(0.05, 0.5, nullptr, true, FlxAxes::XY));
   c.method("resize", &CameraFrontEnd::resize);
   c.method("update", &CameraFrontEnd::update);
 }

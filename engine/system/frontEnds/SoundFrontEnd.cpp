@@ -15,20 +15,6 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
-namespace {
-FlxSound::Callback callbackArg(Args a, size_t i, const char* op) {
-  FlxSound::Callback fn;
-  if (i < a.size() && !a[i].isNull() && !fromDynamic(a[i], fn))
-    throw Error(std::string(op) + ": argument " + std::to_string(i + 1) + " must be a function");
-  return fn;
-}
-Ref<FlxSoundGroup> groupArg(Args a, size_t i) { return argOr(a, i, Ref<FlxSoundGroup>()); }
-std::optional<std::string> urlArg(Args a, size_t i) {
-  if (i < a.size() && a[i].isString()) return a[i].asString();
-  return std::nullopt;
-}
-}  // namespace
-
 BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.field("music", &SoundFrontEnd::music);
   c.field("muted", &SoundFrontEnd::muted);
@@ -41,23 +27,10 @@ BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.property("list", [](SoundFrontEnd& s) { return Ref<FlxTypedGroupBase>(s.list); });
   c.property("volume", [](SoundFrontEnd& s) { return s.volume; },
              [](SoundFrontEnd& s, double v) { s.set_volume(v); });
-  c.method("playMusic", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    s.playMusic(FlxSoundAsset::fromArg(a, 0, "SoundFrontEnd.playMusic"), argOr(a, 1, 1.0), argOr(a, 2, true), groupArg(a, 3).get());
-    return Dynamic();
-  });
-  c.method("play", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    return Dynamic(s.play(FlxSoundAsset::fromArg(a, 0, "SoundFrontEnd.play"), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
-                          argOr(a, 4, true), callbackArg(a, 5, "play")));
-  });
-  c.method("load", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    return Dynamic(s.load(FlxSoundAsset::fromArg(a, 0, "SoundFrontEnd.load"), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
-                          argOr(a, 4, false), argOr(a, 5, false), urlArg(a, 6), callbackArg(a, 7, "load"),
-                          callbackArg(a, 8, "load")));
-  });
-  c.method("stream", [](SoundFrontEnd& s, Args a) -> Dynamic {
-    return Dynamic(s.stream(urlArg(a, 0), argOr(a, 1, 1.0), argOr(a, 2, false), groupArg(a, 3).get(),
-                            argOr(a, 4, true), callbackArg(a, 5, "stream"), callbackArg(a, 6, "stream")));
-  });
+  c.method("playMusic", &SoundFrontEnd::playMusic, defaults(1.0, true, nullptr));
+  c.method("play", &SoundFrontEnd::play, defaults(1.0, false, nullptr, true, nullptr));
+  c.method("load", &SoundFrontEnd::load, defaults(1.0, false, nullptr, false, false, std::nullopt, nullptr, nullptr));
+  c.method("stream", &SoundFrontEnd::stream, defaults(1.0, false, nullptr, true, nullptr, nullptr));
   c.method("destroySound", &SoundFrontEnd::destroySound);
   c.method("pause", &SoundFrontEnd::pause);
   c.method("resume", &SoundFrontEnd::resume);
@@ -69,9 +42,7 @@ BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.method("changeVolume", &SoundFrontEnd::changeVolume);
   c.property("soundTray", [](SoundFrontEnd& s) { return Ref<FlxSoundTray>(s.get_soundTray()); });
   c.method("showSoundTray", &SoundFrontEnd::showSoundTray);
-  c.method("cache", [](SoundFrontEnd&, Args a) -> Dynamic {
-    return Dynamic(SoundFrontEnd::cache(argOr(a, 0, std::string())));
-  });
+  c.method("cache", +[](SoundFrontEnd&, const std::string& assetKey) { return SoundFrontEnd::cache(assetKey); });
   c.method("cacheAll", [](SoundFrontEnd&, Args) -> Dynamic {
     SoundFrontEnd::cacheAll();
     return Dynamic();

@@ -40,10 +40,5 @@ BT_REFLECT(AngleTween, "engine.tweens.misc.AngleTween") {
   c.field("sprite", &AngleTween::sprite);
   c.field("_start", &AngleTween::_start);
   c.field("_range", &AngleTween::_range);
-  c.method("tween", [](AngleTween& t, Args a) -> Dynamic {
-    FlxSprite* sprite = nullptr;
-    if (a.size() > 3 && !a[3].isNull() && !::fromDynamic(a[3], sprite))
-      throw Error("tween: expected FlxSprite, got " + Reflect::valueTypeName(a[3]));
-    return toDynamic(t.tween(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), sprite));
-  });
+  c.method("tween", &AngleTween::tween);
 }

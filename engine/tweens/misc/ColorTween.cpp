@@ -54,10 +54,5 @@ BT_REFLECT(ColorTween, "engine.tweens.misc.ColorTween") {
   c.field("startColor", &ColorTween::startColor);
   c.field("endColor", &ColorTween::endColor);
   c.field("sprite", &ColorTween::sprite);
-  c.method("tween", [](ColorTween& t, Args a) -> Dynamic {
-    FlxSprite* sprite = nullptr;
-    if (a.size() > 3 && !a[3].isNull() && !::fromDynamic(a[3], sprite))
-      throw Error("tween: expected FlxSprite, got " + Reflect::valueTypeName(a[3]));
-    return toDynamic(t.tween(argOr(a, 0, 0.0), argOr(a, 1, uint32_t(0)), argOr(a, 2, uint32_t(0)), sprite));
-  });
+  c.method("tween", &ColorTween::tween);
 }

@@ -10,7 +10,7 @@ FlxGamepadAnalogList::FlxGamepadAnalogList(FlxGamepad* gamepad)
       justReleased(make<FlxGamepadAnalogStateList>(FlxInputState::JUST_RELEASED, gamepad)) {}
 
 BT_REFLECT(FlxGamepadAnalogList, "engine.input.gamepad.lists.FlxGamepadAnalogList") {
-  c.factory([](Args a) { return make<FlxGamepadAnalogList>(argOr(a, 0, Ref<FlxGamepad>()).get()); });
+  c.ctor<FlxGamepad*>();
   c.field("value", &FlxGamepadAnalogList::value);
   c.field("justMoved", &FlxGamepadAnalogList::justMoved);
   c.field("justReleased", &FlxGamepadAnalogList::justReleased);

@@ -11,7 +11,7 @@ BT_GAMEPAD_BUTTON_LIST_MEMBERS(BT_GAMEPAD_BUTTON_GETTER)
 #undef BT_GAMEPAD_BUTTON_GETTER
 
 BT_REFLECT(FlxGamepadButtonList, "engine.input.gamepad.lists.FlxGamepadButtonList") {
-  c.factory([](Args a) { return make<FlxGamepadButtonList>(argOr(a, 0, 0), argOr(a, 1, Ref<FlxGamepad>()).get()); });
+  c.ctor<int32_t, FlxGamepad*>();
 #define BT_GAMEPAD_BUTTON_BIND(name)                    \
   c.property(#name, &FlxGamepadButtonList::get_##name); \
   c.method("get_" #name, &FlxGamepadButtonList::get_##name);

@@ -20,7 +20,7 @@ double FlxGamepadMotionValueList::get_TILT_PITCH() const { return getAxis(FlxGam
 double FlxGamepadMotionValueList::get_TILT_ROLL() const { return getAxis(FlxGamepadInputID::TILT_ROLL); }
 
 BT_REFLECT(FlxGamepadMotionValueList, "engine.input.gamepad.lists.FlxGamepadMotionValueList") {
-  c.factory([](Args a) { return make<FlxGamepadMotionValueList>(argOr(a, 0, Ref<FlxGamepad>()).get()); });
+  c.ctor<FlxGamepad*>();
   c.property(
       "gamepad", [](FlxGamepadMotionValueList& l) { return l.gamepad.lock(); },
       [](FlxGamepadMotionValueList& l, Ref<FlxGamepad> g) { l.gamepad = g; });

@@ -20,7 +20,7 @@ double FlxGamepadPointerValueList::get_X() const { return getAxis(FlxGamepadInpu
 double FlxGamepadPointerValueList::get_Y() const { return getAxis(FlxGamepadInputID::POINTER_Y); }
 
 BT_REFLECT(FlxGamepadPointerValueList, "engine.input.gamepad.lists.FlxGamepadPointerValueList") {
-  c.factory([](Args a) { return make<FlxGamepadPointerValueList>(argOr(a, 0, Ref<FlxGamepad>()).get()); });
+  c.ctor<FlxGamepad*>();
   c.property(
       "gamepad", [](FlxGamepadPointerValueList& l) { return l.gamepad.lock(); },
       [](FlxGamepadPointerValueList& l, Ref<FlxGamepad> g) { l.gamepad = g; });

@@ -130,9 +130,7 @@ BT_REFLECT_ENUM(Manufacturer, "engine.input.gamepad.mappings.Manufacturer") {
 }
 
 BT_REFLECT(FlxGamepadMapping, "engine.input.gamepad.mappings.FlxGamepadMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<FlxGamepadMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<FlxGamepadMapping>);
   c.field("supportsMotion", &FlxGamepadMapping::supportsMotion);
   c.field("supportsPointer", &FlxGamepadMapping::supportsPointer);
   c.field("leftStick", &FlxGamepadMapping::leftStick);

@@ -56,7 +56,5 @@ int32_t LogitechMapping::getRawID(int32_t id) const {
 std::optional<std::string> LogitechMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(LogitechMapping, "engine.input.gamepad.mappings.LogitechMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<LogitechMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<LogitechMapping>);
 }

@@ -42,6 +42,5 @@ int32_t MFiMapping::getRawID(int32_t id) const {
 }
 
 BT_REFLECT(MFiMapping, "engine.input.gamepad.mappings.MFiMapping") {
-  c.factory(
-      [](Args a) { return FlxGamepadMapping::create<MFiMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>())); });
+  c.factory(&FlxGamepadMapping::create<MFiMapping>);
 }

@@ -69,8 +69,6 @@ std::optional<std::string> MayflashWiiRemoteMapping::getInputLabel(int32_t id) c
 }
 
 BT_REFLECT(MayflashWiiRemoteMapping, "engine.input.gamepad.mappings.MayflashWiiRemoteMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<MayflashWiiRemoteMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<MayflashWiiRemoteMapping>);
   bindTranslations(c);
 }

@@ -44,7 +44,5 @@ int32_t OUYAMapping::getRawID(int32_t id) const {
 std::optional<std::string> OUYAMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(OUYAMapping, "engine.input.gamepad.mappings.OUYAMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<OUYAMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<OUYAMapping>);
 }

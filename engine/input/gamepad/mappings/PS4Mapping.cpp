@@ -60,6 +60,5 @@ int32_t PS4Mapping::getRawID(int32_t id) const {
 std::optional<std::string> PS4Mapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(PS4Mapping, "engine.input.gamepad.mappings.PS4Mapping") {
-  c.factory(
-      [](Args a) { return FlxGamepadMapping::create<PS4Mapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>())); });
+  c.factory(&FlxGamepadMapping::create<PS4Mapping>);
 }

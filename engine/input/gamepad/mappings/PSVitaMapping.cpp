@@ -45,7 +45,5 @@ bool PSVitaMapping::isAxisFlipped(int32_t axisID) const { return axisID == 1 || 
 std::optional<std::string> PSVitaMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(PSVitaMapping, "engine.input.gamepad.mappings.PSVitaMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<PSVitaMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<PSVitaMapping>);
 }

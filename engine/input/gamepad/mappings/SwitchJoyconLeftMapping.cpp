@@ -43,7 +43,5 @@ std::optional<std::string> SwitchJoyconLeftMapping::getInputLabel(int32_t id) co
 }
 
 BT_REFLECT(SwitchJoyconLeftMapping, "engine.input.gamepad.mappings.SwitchJoyconLeftMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<SwitchJoyconLeftMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<SwitchJoyconLeftMapping>);
 }

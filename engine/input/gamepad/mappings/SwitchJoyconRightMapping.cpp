@@ -51,7 +51,5 @@ std::optional<std::string> SwitchJoyconRightMapping::getInputLabel(int32_t id) c
 }
 
 BT_REFLECT(SwitchJoyconRightMapping, "engine.input.gamepad.mappings.SwitchJoyconRightMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<SwitchJoyconRightMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<SwitchJoyconRightMapping>);
 }

@@ -59,7 +59,5 @@ int32_t SwitchProMapping::getRawID(int32_t id) const {
 std::optional<std::string> SwitchProMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(SwitchProMapping, "engine.input.gamepad.mappings.SwitchProMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<SwitchProMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<SwitchProMapping>);
 }

@@ -123,9 +123,7 @@ std::optional<std::string> WiiRemoteMapping::getInputLabel(int32_t id) const {
 }
 
 BT_REFLECT(WiiRemoteMapping, "engine.input.gamepad.mappings.WiiRemoteMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<WiiRemoteMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<WiiRemoteMapping>);
   bindTranslations(c);
   c.staticMethod("getWiiInputLabel", &WiiRemoteMapping::getWiiInputLabel, defaults(-1, FlxGamepadAttachment::NONE));
   c.staticMethod("getLabelNunchuk", &WiiRemoteMapping::getLabelNunchuk, defaults(-1));

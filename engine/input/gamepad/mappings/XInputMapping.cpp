@@ -41,7 +41,5 @@ int32_t XInputMapping::getRawID(int32_t id) const {
 }
 
 BT_REFLECT(XInputMapping, "engine.input.gamepad.mappings.XInputMapping") {
-  c.factory([](Args a) {
-    return FlxGamepadMapping::create<XInputMapping>(argOr(a, 0, std::optional<FlxGamepadAttachment>()));
-  });
+  c.factory(&FlxGamepadMapping::create<XInputMapping>);
 }
