@@ -5,32 +5,14 @@
 
 #include <cstdint>
 
-#include "engine/input/gamepad/FlxGamepadAnalogStick.h"
+#include "engine/input/gamepad/id/StandardPadID.h"
 #include "runtime/ReflectDecl.h"
 
-class MFiID {
+class MFiID : public StandardPadID {
   BT_INTERFACE(MFiID)
 
  public:
   MFiID() = delete;
-
-  static constexpr int32_t A = 6;
-  static constexpr int32_t B = 7;
-  static constexpr int32_t X = 8;
-  static constexpr int32_t Y = 9;
-  static constexpr int32_t LEFT_SHOULDER = 15;
-  static constexpr int32_t RIGHT_SHOULDER = 16;
-  static constexpr int32_t BACK = 10;
-  static constexpr int32_t START = 12;
-  static constexpr int32_t LEFT_STICK_CLICK = 13;
-  static constexpr int32_t RIGHT_STICK_CLICK = 14;
-  static constexpr int32_t GUIDE = 11;
-  static constexpr int32_t DPAD_UP = 17;
-  static constexpr int32_t DPAD_DOWN = 18;
-  static constexpr int32_t DPAD_LEFT = 19;
-  static constexpr int32_t DPAD_RIGHT = 20;
-  static constexpr int32_t LEFT_TRIGGER = 4;
-  static constexpr int32_t RIGHT_TRIGGER = 5;
 
   static Ref<FlxGamepadAnalogStick>& LEFT_ANALOG_STICK();
   static Ref<FlxGamepadAnalogStick>& RIGHT_ANALOG_STICK();

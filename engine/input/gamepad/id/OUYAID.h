@@ -5,30 +5,18 @@
 
 #include <cstdint>
 
-#include "engine/input/gamepad/FlxGamepadAnalogStick.h"
+#include "engine/input/gamepad/id/StandardPadID.h"
 #include "runtime/ReflectDecl.h"
 
-class OUYAID {
+class OUYAID : public StandardPadID {
   BT_INTERFACE(OUYAID)
 
  public:
   OUYAID() = delete;
 
-  static constexpr int32_t A = 6;
-  static constexpr int32_t B = 7;
-  static constexpr int32_t X = 8;
-  static constexpr int32_t Y = 9;
-  static constexpr int32_t LEFT_SHOULDER = 15;
-  static constexpr int32_t RIGHT_SHOULDER = 16;
-  static constexpr int32_t LEFT_STICK_CLICK = 13;
-  static constexpr int32_t RIGHT_STICK_CLICK = 14;
+  static constexpr NoPadRow BACK{};
+  static constexpr NoPadRow START{};
   static constexpr int32_t GUIDE = 16777234;
-  static constexpr int32_t DPAD_UP = 17;
-  static constexpr int32_t DPAD_DOWN = 18;
-  static constexpr int32_t DPAD_LEFT = 19;
-  static constexpr int32_t DPAD_RIGHT = 20;
-  static constexpr int32_t LEFT_TRIGGER = 4;
-  static constexpr int32_t RIGHT_TRIGGER = 5;
 
   static Ref<FlxGamepadAnalogStick>& LEFT_ANALOG_STICK();
   static Ref<FlxGamepadAnalogStick>& RIGHT_ANALOG_STICK();

@@ -5,27 +5,20 @@
 
 #include <cstdint>
 
-#include "engine/input/gamepad/FlxGamepadAnalogStick.h"
+#include "engine/input/gamepad/id/StandardPadID.h"
 #include "runtime/ReflectDecl.h"
 
-class PSVitaID {
+class PSVitaID : public StandardPadID {
   BT_INTERFACE(PSVitaID)
 
  public:
   PSVitaID() = delete;
 
-  static constexpr int32_t A = 6;
-  static constexpr int32_t B = 7;
-  static constexpr int32_t X = 8;
-  static constexpr int32_t Y = 9;
-  static constexpr int32_t LEFT_SHOULDER = 15;
-  static constexpr int32_t RIGHT_SHOULDER = 16;
-  static constexpr int32_t BACK = 10;
-  static constexpr int32_t START = 12;
-  static constexpr int32_t DPAD_UP = 17;
-  static constexpr int32_t DPAD_DOWN = 18;
-  static constexpr int32_t DPAD_LEFT = 19;
-  static constexpr int32_t DPAD_RIGHT = 20;
+  static constexpr NoPadRow LEFT_STICK_CLICK{};
+  static constexpr NoPadRow RIGHT_STICK_CLICK{};
+  static constexpr NoPadRow GUIDE{};
+  static constexpr NoPadRow LEFT_TRIGGER{};
+  static constexpr NoPadRow RIGHT_TRIGGER{};
 
   static Ref<FlxGamepadAnalogStick>& LEFT_ANALOG_STICK();
   static Ref<FlxGamepadAnalogStick>& RIGHT_ANALOG_STICK();

@@ -5,25 +5,22 @@
 
 #include <cstdint>
 
-#include "engine/input/gamepad/FlxGamepadAnalogStick.h"
+#include "engine/input/gamepad/id/StandardPadID.h"
 #include "runtime/ReflectDecl.h"
 
-class SwitchJoyconRightID {
+class SwitchJoyconRightID : public StandardPadID {
   BT_INTERFACE(SwitchJoyconRightID)
 
  public:
   SwitchJoyconRightID() = delete;
 
-  static constexpr int32_t A = 6;
-  static constexpr int32_t B = 7;
-  static constexpr int32_t X = 8;
-  static constexpr int32_t Y = 9;
-  static constexpr int32_t LEFT_SHOULDER = 15;
-  static constexpr int32_t RIGHT_SHOULDER = 16;
-  static constexpr int32_t START = 12;
-  static constexpr int32_t LEFT_STICK_CLICK = 13;
-  static constexpr int32_t GUIDE = 11;
-  static constexpr int32_t RIGHT_TRIGGER = 5;
+  static constexpr NoPadRow BACK{};
+  static constexpr NoPadRow RIGHT_STICK_CLICK{};
+  static constexpr NoPadRow DPAD_UP{};
+  static constexpr NoPadRow DPAD_DOWN{};
+  static constexpr NoPadRow DPAD_LEFT{};
+  static constexpr NoPadRow DPAD_RIGHT{};
+  static constexpr NoPadRow LEFT_TRIGGER{};
   static constexpr int32_t EXTRA_0 = 10;
 
   static Ref<FlxGamepadAnalogStick>& LEFT_ANALOG_STICK();

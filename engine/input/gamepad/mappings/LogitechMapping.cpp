@@ -2,30 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/LogitechID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, LogitechID::A},
-    {ID::B, LogitechID::B},
-    {ID::X, LogitechID::X},
-    {ID::Y, LogitechID::Y},
-    {ID::LEFT_SHOULDER, LogitechID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, LogitechID::RIGHT_SHOULDER},
-    {ID::BACK, LogitechID::BACK},
-    {ID::START, LogitechID::START},
-    {ID::LEFT_STICK_CLICK, LogitechID::LEFT_STICK_CLICK},
-    {ID::RIGHT_STICK_CLICK, LogitechID::RIGHT_STICK_CLICK},
-    {ID::GUIDE, LogitechID::GUIDE},
-    {ID::DPAD_UP, LogitechID::DPAD_UP},
-    {ID::DPAD_DOWN, LogitechID::DPAD_DOWN},
-    {ID::DPAD_LEFT, LogitechID::DPAD_LEFT},
-    {ID::DPAD_RIGHT, LogitechID::DPAD_RIGHT},
-    {ID::LEFT_TRIGGER, LogitechID::LEFT_TRIGGER},
-    {ID::RIGHT_TRIGGER, LogitechID::RIGHT_TRIGGER},
-};
+constexpr PadRawRows kRows = padRawRows<LogitechID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "2"},

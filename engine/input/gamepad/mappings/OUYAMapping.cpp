@@ -2,28 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/OUYAID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, OUYAID::A},
-    {ID::B, OUYAID::B},
-    {ID::X, OUYAID::X},
-    {ID::Y, OUYAID::Y},
-    {ID::LEFT_SHOULDER, OUYAID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, OUYAID::RIGHT_SHOULDER},
-    {ID::LEFT_STICK_CLICK, OUYAID::LEFT_STICK_CLICK},
-    {ID::RIGHT_STICK_CLICK, OUYAID::RIGHT_STICK_CLICK},
-    {ID::GUIDE, OUYAID::GUIDE},
-    {ID::DPAD_UP, OUYAID::DPAD_UP},
-    {ID::DPAD_DOWN, OUYAID::DPAD_DOWN},
-    {ID::DPAD_LEFT, OUYAID::DPAD_LEFT},
-    {ID::DPAD_RIGHT, OUYAID::DPAD_RIGHT},
-    {ID::LEFT_TRIGGER, OUYAID::LEFT_TRIGGER},
-    {ID::RIGHT_TRIGGER, OUYAID::RIGHT_TRIGGER},
-};
+constexpr PadRawRows kRows = padRawRows<OUYAID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "o"}, {ID::B, "a"}, {ID::X, "u"}, {ID::Y, "y"}, {ID::GUIDE, "home"},

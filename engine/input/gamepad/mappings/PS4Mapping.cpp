@@ -2,30 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/PS4ID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, PS4ID::A},
-    {ID::B, PS4ID::B},
-    {ID::X, PS4ID::X},
-    {ID::Y, PS4ID::Y},
-    {ID::LEFT_SHOULDER, PS4ID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, PS4ID::RIGHT_SHOULDER},
-    {ID::BACK, PS4ID::BACK},
-    {ID::START, PS4ID::START},
-    {ID::LEFT_STICK_CLICK, PS4ID::LEFT_STICK_CLICK},
-    {ID::RIGHT_STICK_CLICK, PS4ID::RIGHT_STICK_CLICK},
-    {ID::GUIDE, PS4ID::GUIDE},
-    {ID::DPAD_UP, PS4ID::DPAD_UP},
-    {ID::DPAD_DOWN, PS4ID::DPAD_DOWN},
-    {ID::DPAD_LEFT, PS4ID::DPAD_LEFT},
-    {ID::DPAD_RIGHT, PS4ID::DPAD_RIGHT},
-    {ID::LEFT_TRIGGER, PS4ID::LEFT_TRIGGER},
-    {ID::RIGHT_TRIGGER, PS4ID::RIGHT_TRIGGER},
-};
+constexpr PadRawRows kRows = padRawRows<PS4ID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "x"},

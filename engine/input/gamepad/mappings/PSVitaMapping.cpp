@@ -2,25 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/PSVitaID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, PSVitaID::A},
-    {ID::B, PSVitaID::B},
-    {ID::X, PSVitaID::X},
-    {ID::Y, PSVitaID::Y},
-    {ID::LEFT_SHOULDER, PSVitaID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, PSVitaID::RIGHT_SHOULDER},
-    {ID::BACK, PSVitaID::BACK},
-    {ID::START, PSVitaID::START},
-    {ID::DPAD_UP, PSVitaID::DPAD_UP},
-    {ID::DPAD_DOWN, PSVitaID::DPAD_DOWN},
-    {ID::DPAD_LEFT, PSVitaID::DPAD_LEFT},
-    {ID::DPAD_RIGHT, PSVitaID::DPAD_RIGHT},
-};
+constexpr PadRawRows kRows = padRawRows<PSVitaID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "x"},         {ID::B, "circle"},         {ID::X, "square"},

@@ -2,23 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/SwitchJoyconLeftID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, SwitchJoyconLeftID::A},
-    {ID::B, SwitchJoyconLeftID::B},
-    {ID::X, SwitchJoyconLeftID::X},
-    {ID::Y, SwitchJoyconLeftID::Y},
-    {ID::LEFT_SHOULDER, SwitchJoyconLeftID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, SwitchJoyconLeftID::RIGHT_SHOULDER},
-    {ID::START, SwitchJoyconLeftID::START},
-    {ID::LEFT_STICK_CLICK, SwitchJoyconLeftID::LEFT_STICK_CLICK},
-    {ID::LEFT_TRIGGER, SwitchJoyconLeftID::LEFT_TRIGGER},
-    {ID::EXTRA_0, SwitchJoyconLeftID::EXTRA_0},
-};
+constexpr PadRawRows kRows = padRawRows<SwitchJoyconLeftID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "down"},      {ID::B, "right"},          {ID::X, "left"},

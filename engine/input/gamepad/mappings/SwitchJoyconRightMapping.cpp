@@ -2,24 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/SwitchJoyconRightID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, SwitchJoyconRightID::A},
-    {ID::B, SwitchJoyconRightID::B},
-    {ID::X, SwitchJoyconRightID::X},
-    {ID::Y, SwitchJoyconRightID::Y},
-    {ID::LEFT_SHOULDER, SwitchJoyconRightID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, SwitchJoyconRightID::RIGHT_SHOULDER},
-    {ID::START, SwitchJoyconRightID::START},
-    {ID::LEFT_STICK_CLICK, SwitchJoyconRightID::LEFT_STICK_CLICK},
-    {ID::GUIDE, SwitchJoyconRightID::GUIDE},
-    {ID::RIGHT_TRIGGER, SwitchJoyconRightID::RIGHT_TRIGGER},
-    {ID::EXTRA_0, SwitchJoyconRightID::EXTRA_0},
-};
+constexpr PadRawRows kRows = padRawRows<SwitchJoyconRightID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "a"},

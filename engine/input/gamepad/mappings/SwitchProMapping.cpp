@@ -2,31 +2,13 @@
 
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/SwitchProID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
 using ID = FlxGamepadInputID;
 
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, SwitchProID::A},
-    {ID::B, SwitchProID::B},
-    {ID::X, SwitchProID::X},
-    {ID::Y, SwitchProID::Y},
-    {ID::LEFT_SHOULDER, SwitchProID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, SwitchProID::RIGHT_SHOULDER},
-    {ID::BACK, SwitchProID::BACK},
-    {ID::START, SwitchProID::START},
-    {ID::LEFT_STICK_CLICK, SwitchProID::LEFT_STICK_CLICK},
-    {ID::RIGHT_STICK_CLICK, SwitchProID::RIGHT_STICK_CLICK},
-    {ID::GUIDE, SwitchProID::GUIDE},
-    {ID::DPAD_UP, SwitchProID::DPAD_UP},
-    {ID::DPAD_DOWN, SwitchProID::DPAD_DOWN},
-    {ID::DPAD_LEFT, SwitchProID::DPAD_LEFT},
-    {ID::DPAD_RIGHT, SwitchProID::DPAD_RIGHT},
-    {ID::LEFT_TRIGGER, SwitchProID::LEFT_TRIGGER},
-    {ID::RIGHT_TRIGGER, SwitchProID::RIGHT_TRIGGER},
-    {ID::EXTRA_0, SwitchProID::EXTRA_0},
-};
+constexpr PadRawRows kRows = padRawRows<SwitchProID>();
 
 constexpr FlxGamepadMapping::LabelRow kLabels[] = {
     {ID::A, "b"},

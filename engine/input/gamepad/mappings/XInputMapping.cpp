@@ -1,30 +1,11 @@
 #include "engine/input/gamepad/mappings/XInputMapping.h"
 
-#include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/gamepad/id/XInputID.h"
+#include "engine/input/gamepad/mappings/PadRawRows.h"
 #include "runtime/Reflect.h"
 
 namespace {
-using ID = FlxGamepadInputID;
-
-constexpr FlxGamepadMapping::RawRow kRows[] = {
-    {ID::A, XInputID::A},
-    {ID::B, XInputID::B},
-    {ID::X, XInputID::X},
-    {ID::Y, XInputID::Y},
-    {ID::LEFT_SHOULDER, XInputID::LEFT_SHOULDER},
-    {ID::RIGHT_SHOULDER, XInputID::RIGHT_SHOULDER},
-    {ID::BACK, XInputID::BACK},
-    {ID::START, XInputID::START},
-    {ID::LEFT_STICK_CLICK, XInputID::LEFT_STICK_CLICK},
-    {ID::RIGHT_STICK_CLICK, XInputID::RIGHT_STICK_CLICK},
-    {ID::DPAD_UP, XInputID::DPAD_UP},
-    {ID::DPAD_DOWN, XInputID::DPAD_DOWN},
-    {ID::DPAD_LEFT, XInputID::DPAD_LEFT},
-    {ID::DPAD_RIGHT, XInputID::DPAD_RIGHT},
-    {ID::LEFT_TRIGGER, XInputID::LEFT_TRIGGER},
-    {ID::RIGHT_TRIGGER, XInputID::RIGHT_TRIGGER},
-};
+constexpr PadRawRows kRows = padRawRows<XInputID>();
 }  // namespace
 
 void XInputMapping::initValues() {
