@@ -40,8 +40,14 @@ const Size kSizes[] = {
 
 // The skins join the default library through the add-ons' set-up, as the
 // program runs it; a suite run on its own has no other test to do it first.
+// The class lists are torn down after every test, so each test sets them up
+// once before it starts.
+class FlxUIAssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initClasses(addonClasses()); }
+};
+
 Ref<BitmapData> image(const std::string& id) {
-  initClasses(addonClasses());
   Ref<BitmapData> bmp = FlxAssets::getBitmapData(id);
   EXPECT_NE(bmp, nullptr) << id;
   return bmp;
@@ -49,7 +55,7 @@ Ref<BitmapData> image(const std::string& id) {
 
 uint32_t alphaAt(const BitmapData& bmp, int x, int y) { return bmp.getPixel32(x, y) >> 24; }
 
-TEST(FlxUIAssetsTest, EveryImageAnswersByItsIdAtItsSize) {
+TEST_F(FlxUIAssetsTest, EveryImageAnswersByItsIdAtItsSize) {
   ASSERT_EQ(FlxUIAssets::images().size(), std::size(kSizes));
   std::set<std::string> ids;
   for (const Size& s : kSizes) {
@@ -64,7 +70,7 @@ TEST(FlxUIAssetsTest, EveryImageAnswersByItsIdAtItsSize) {
   for (const std::string* id : FlxUIAssets::images()) EXPECT_TRUE(ids.count(*id)) << *id;
 }
 
-TEST(FlxUIAssetsTest, SliceGridsAndDocumentIdsAreReachableByNameAndReadOnly) {
+TEST_F(FlxUIAssetsTest, SliceGridsAndDocumentIdsAreReachableByNameAndReadOnly) {
   EXPECT_EQ(FlxUIAssets::SLICE9_BUTTON, "6,6,11,11");
   EXPECT_EQ(FlxUIAssets::SLICE9_BUTTON_TOGGLE, FlxUIAssets::SLICE9_BUTTON);
   EXPECT_EQ(FlxUIAssets::SLICE9_TAB, FlxUIAssets::SLICE9_BUTTON);
@@ -81,7 +87,7 @@ TEST(FlxUIAssetsTest, SliceGridsAndDocumentIdsAreReachableByNameAndReadOnly) {
 
 // The three (six) frames of a button skin are opaque 18 × 18 faces, with the
 // rounded corner left transparent, and each state looks different.
-TEST(FlxUIAssetsTest, ButtonSkinsStackOneFacePerStateAndTheStatesDiffer) {
+TEST_F(FlxUIAssetsTest, ButtonSkinsStackOneFacePerStateAndTheStatesDiffer) {
   for (const std::string* id : {&FlxUIAssets::IMG_BUTTON, &FlxUIAssets::IMG_BUTTON_TOGGLE,
                                 &FlxUIAssets::IMG_BUTTON_THIN, &FlxUIAssets::IMG_BUTTON_ARROW_UP}) {
     auto bmp = image(*id);
@@ -112,7 +118,7 @@ TEST(FlxUIAssetsTest, ButtonSkinsStackOneFacePerStateAndTheStatesDiffer) {
 
 // Each arrow frame is a white triangle with its base on one edge and its
 // tip at the centre: right, down, left, up.
-TEST(FlxUIAssetsTest, TooltipArrowFramesPointRightDownLeftUp) {
+TEST_F(FlxUIAssetsTest, TooltipArrowFramesPointRightDownLeftUp) {
   auto bmp = image(FlxUIAssets::IMG_TOOLTIP_ARROW);
   ASSERT_NE(bmp, nullptr);
   struct Probe {
@@ -127,7 +133,7 @@ TEST(FlxUIAssetsTest, TooltipArrowFramesPointRightDownLeftUp) {
   }
 }
 
-TEST(FlxUIAssetsTest, MarksAndOverlaysHaveTheirShapes) {
+TEST_F(FlxUIAssetsTest, MarksAndOverlaysHaveTheirShapes) {
   auto invis = image(FlxUIAssets::IMG_INVIS);
   ASSERT_NE(invis, nullptr);
   for (int y = 0; y < 5; ++y)
