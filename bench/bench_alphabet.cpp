@@ -16,6 +16,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/Dynamic.h"
 #include "source/ApplicationMain.h"
@@ -53,6 +54,9 @@ struct Scene {
     config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
     ManifestResources::init(config);
     if (!ApplicationMain::loadLibraries()) std::abort();
+    // Graphics persist as the program's main sprite makes them (the letters'
+    // atlas stays cached while one text replaces another).
+    FlxGraphic::defaultPersist = true;
     FlxG::renderTile = true;
     FlxG::renderBlit = false;
     camera = make<FlxCamera>(0, 0, 1280, 720);

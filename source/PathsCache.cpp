@@ -26,6 +26,13 @@ bool listed(const std::vector<std::string>& list, const std::string& key) {
   return std::find(list.begin(), list.end(), key) != list.end();
 }
 
+// A key is recorded once per screen: a screen that asks for the same image
+// every frame (a letter text re-laid out, a script's per-frame look-up) must
+// not grow the list for as long as it runs.
+void recordUse(const std::string& key) {
+  if (!listed(Paths::localTrackedAssets, key)) Paths::localTrackedAssets.push_back(key);
+}
+
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::string out;
   for (std::string_view p : parts) out += p;
@@ -80,7 +87,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       }
       tracked = currentTrackedAssets.emplace(modKey, graphic).first;
     }
-    localTrackedAssets.push_back(modKey);
+    recordUse(modKey);
     return tracked->second;
   }
   std::string path = getPath(cat({"images/", key, ".png"}), "IMAGE", library);
@@ -94,7 +101,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       }
       tracked = currentTrackedAssets.emplace(path, graphic).first;
     }
-    localTrackedAssets.push_back(path);
+    recordUse(path);
     return tracked->second;
   }
   BT_TRACE("Paths: no image \"" + std::string(key) + "\" in the mods or the asset libraries; returning null");
@@ -113,7 +120,7 @@ Ref<platform::Sound> Paths::returnSound(std::string_view folder, std::string_vie
     if (!sound) return nullptr;
     tracked = currentTrackedSounds.emplace(path, sound).first;
   }
-  localTrackedAssets.push_back(path);
+  recordUse(path);
   return tracked->second;
 }
 

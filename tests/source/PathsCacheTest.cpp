@@ -38,12 +38,14 @@ class PathsCacheTest : public ::testing::Test {
   GameFolder folder;
 };
 
-TEST_F(PathsCacheTest, AKeyIsDecodedOnceAndRecordedEachTimeItIsAskedFor) {
+TEST_F(PathsCacheTest, AKeyIsDecodedOnceAndRecordedOnceHoweverOftenItIsAskedFor) {
   Ref<FlxGraphic> first = Paths::image("menu");
   Ref<FlxGraphic> second = Paths::image("menu");
   ASSERT_TRUE(first);
   EXPECT_EQ(first, second);
-  EXPECT_EQ(std::count(Paths::localTrackedAssets.begin(), Paths::localTrackedAssets.end(), "assets/images/menu.png"), 2);
+  // A screen asking every frame for a minute keeps one entry.
+  for (int i = 0; i < 3600; ++i) Paths::image("menu");
+  EXPECT_EQ(std::count(Paths::localTrackedAssets.begin(), Paths::localTrackedAssets.end(), "assets/images/menu.png"), 1);
   EXPECT_EQ(Paths::currentTrackedAssets.size(), 1u);
   EXPECT_TRUE(cached("assets/images/menu.png")) << "the engine's cache holds it under the same key";
 }
