@@ -22,6 +22,7 @@
 #include "EngineBench.h"
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/Sprite.h"
@@ -68,7 +69,10 @@ std::string document() {
 
 struct Layouts : EngineBench {
   std::string text = document();
-  Layouts() { FlxG::mouse = make<FlxMouse>(make<platform::Sprite>()); }
+  Layouts() {
+    FlxUIAssets::registerEmbedded();  // the default skins
+    FlxG::mouse = make<FlxMouse>(make<platform::Sprite>());
+  }
   ~Layouts() {
     if (FlxG::mouse) FlxG::mouse->destroy();
     FlxG::mouse = nullptr;

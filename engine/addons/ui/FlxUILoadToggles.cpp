@@ -33,7 +33,10 @@
 
 namespace {
 
-constexpr size_t kMaxRadios = 1024;
+// Every radio is a check box with its own button and label, and the
+// group lays them all out again on each change: 64 is more than a screen
+// shows.
+constexpr size_t kMaxRadios = 64;
 
 // A whole number from a value text within ± the texture limit; `def`
 // (with a diagnostic) otherwise.

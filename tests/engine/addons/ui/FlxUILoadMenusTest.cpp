@@ -155,6 +155,12 @@ TEST_F(LoadMenus, TheDefaultTooltipDefinitionAppliesToEveryTooltip) {
   EXPECT_EQ(tip->style->background, std::optional<uint32_t>(0xFF202020u));
   EXPECT_EQ(tip->style->leftPadding, std::optional<int32_t>(6));
   EXPECT_EQ(tip->style->borderSize, std::optional<int32_t>(3));
+  // The manager takes the definition as its default style, read by name
+  // through the container.
+  screen->tooltips->init();
+  ASSERT_TRUE(screen->tooltips->defaultStyle);
+  EXPECT_EQ(screen->tooltips->defaultStyle->background, std::optional<uint32_t>(0xFF202020u));
+  EXPECT_EQ(screen->tooltips->defaultStyle->topPadding, std::optional<int32_t>(6));
 }
 
 }  // namespace
