@@ -28,6 +28,21 @@ FlxTypedSpriteGroupBase::~FlxTypedSpriteGroupBase() {
     if (p) p->destroy();
 }
 
+namespace {
+
+// A member's point takes both coordinates of the group's at once. A member
+// that is itself a group hears of it once, not once per coordinate: groups
+// nested n deep would otherwise walk their members 2^n times.
+void assignMemberPoint(FlxPoint* target, const FlxPoint* value) {
+  if (!target || !value) return;
+  if (auto* notified = dynamic_cast<FlxCallbackPoint*>(target))
+    notified->assign(value->x, value->y);
+  else
+    target->set(value->x, value->y);
+}
+
+}  // namespace
+
 Ref<FlxCallbackPoint> FlxTypedSpriteGroupBase::makeCallbackPoint(
     void (FlxTypedSpriteGroupBase::*callback)(FlxPoint*)) {
   return make<FlxCallbackPoint>([this, callback](FlxPoint* p) { (this->*callback)(p); });
@@ -61,7 +76,7 @@ void FlxTypedSpriteGroupBase::preAdd(FlxSprite* sprite) {
   sprite->set_x(sprite->get_x() + get_x());
   sprite->set_y(sprite->get_y() + get_y());
   sprite->set_alpha(sprite->get_alpha() * get_alpha());
-  if (sprite->scrollFactor) sprite->scrollFactor->copyFrom(scrollFactor);
+  assignMemberPoint(sprite->scrollFactor.get(), scrollFactor.get());
   sprite->set_cameras(_cameras);
   if (get_clipRect()) {
     sprite->set_clipRect(FlxRect::get(get_clipRect()->x - sprite->get_x() + get_x(), get_clipRect()->y - sprite->get_y() + get_y(),
@@ -148,17 +163,11 @@ void FlxTypedSpriteGroupBase::aliveTransform(FlxSprite* s, bool v) { s->set_aliv
 void FlxTypedSpriteGroupBase::existsTransform(FlxSprite* s, bool v) { s->set_exists(v); }
 void FlxTypedSpriteGroupBase::cameraTransform(FlxSprite* s, Ref<FlxCamera> v) { s->set_camera(v); }
 void FlxTypedSpriteGroupBase::camerasTransform(FlxSprite* s, FlxCameraListRef v) { s->set_cameras(v); }
-void FlxTypedSpriteGroupBase::offsetTransform(FlxSprite* s, FlxPoint* v) {
-  if (s->offset) s->offset->copyFrom(Ref<FlxPoint>(v));
-}
-void FlxTypedSpriteGroupBase::originTransform(FlxSprite* s, FlxPoint* v) {
-  if (s->origin) s->origin->copyFrom(Ref<FlxPoint>(v));
-}
-void FlxTypedSpriteGroupBase::scaleTransform(FlxSprite* s, FlxPoint* v) {
-  if (s->scale) s->scale->copyFrom(Ref<FlxPoint>(v));
-}
+void FlxTypedSpriteGroupBase::offsetTransform(FlxSprite* s, FlxPoint* v) { assignMemberPoint(s->offset.get(), v); }
+void FlxTypedSpriteGroupBase::originTransform(FlxSprite* s, FlxPoint* v) { assignMemberPoint(s->origin.get(), v); }
+void FlxTypedSpriteGroupBase::scaleTransform(FlxSprite* s, FlxPoint* v) { assignMemberPoint(s->scale.get(), v); }
 void FlxTypedSpriteGroupBase::scrollFactorTransform(FlxSprite* s, FlxPoint* v) {
-  if (s->scrollFactor) s->scrollFactor->copyFrom(Ref<FlxPoint>(v));
+  assignMemberPoint(s->scrollFactor.get(), v);
 }
 
 void FlxTypedSpriteGroupBase::clipRectTransform(FlxSprite* s, const Ref<FlxRect>& v) {

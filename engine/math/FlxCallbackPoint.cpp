@@ -19,6 +19,12 @@ FlxPoint* FlxCallbackPoint::setBoth(double x, double y) {
   return this;
 }
 
+void FlxCallbackPoint::assign(double newX, double newY) {
+  x = newX;
+  y = newY;
+  if (_setXYCallback) _setXYCallback(this);
+}
+
 void FlxCallbackPoint::destroy() {
   FlxPoint::destroy();
   _setXCallback = nullptr;

@@ -20,6 +20,10 @@ class FlxCallbackPoint : public FlxPoint {
                             Callback setXYCallback = nullptr);
 
   FlxPoint* setBoth(double x = 0, double y = 0) override;
+  // Both coordinates with one notification: the pair callback only. For an
+  // owner that passes the point on to points of its own (a group to its
+  // members), where a call per coordinate would repeat the whole pass.
+  void assign(double x, double y);
   // Never given to the pool.
   void put() override {}
   // Drops the callbacks.

@@ -497,3 +497,33 @@ TEST_F(FlxSpriteGroupTest, AHeldCallbackPointOutlivesItsGroupSafely) {
   kept->set(2, 2);  // the group is gone: nothing is called
   EXPECT_EQ(kept->x, 2);
 }
+
+TEST(FlxSpriteGroupNesting, AGroupsPointReachesMembersNestedDeepInOnePass) {
+  // Twenty groups, each inside the one before, with a sprite at the bottom:
+  // the outer group's scroll factor and scale reach the sprite, and each
+  // level passes the value on once, not once per coordinate (which doubled
+  // the work at every level: 2^20 passes here).
+  FlxBasePoint::initClass();
+  std::vector<Ref<FlxSpriteGroup>> levels;
+  levels.push_back(make<FlxSpriteGroup>());
+  for (int i = 1; i < 20; ++i) {
+    levels.push_back(make<FlxSpriteGroup>());
+    levels[i - 1]->add(levels[i]);
+  }
+  Ref<FlxSprite> sprite = make<FlxSprite>();
+  levels.back()->add(sprite);
+  int innerPasses = 0;
+  auto* innermost = static_cast<FlxCallbackPoint*>(levels.back()->scrollFactor.get());
+  innermost->_setXYCallback = [&innerPasses, passOn = innermost->_setXYCallback](FlxPoint* p) {
+    ++innerPasses;
+    passOn(p);
+  };
+  levels.front()->scrollFactor->set(0.25, 0.5);
+  EXPECT_DOUBLE_EQ(sprite->scrollFactor->x, 0.25);
+  EXPECT_DOUBLE_EQ(sprite->scrollFactor->y, 0.5);
+  EXPECT_LE(innerPasses, 2) << "one pass per write of the outer point";
+  levels.front()->scale->set(2, 3);
+  EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
+  EXPECT_DOUBLE_EQ(sprite->scale->y, 3);
+  for (auto& g : levels) g->destroy();
+}

@@ -164,3 +164,16 @@ TEST_F(LoadMenus, TheDefaultTooltipDefinitionAppliesToEveryTooltip) {
 }
 
 }  // namespace
+
+TEST_F(LoadMenus, TabMenusNestedPageInPageLoadInOnePass) {
+  // Each page is a group inside its menu: a menu in a page of a menu in a
+  // page ... down to the containers' nesting bound loads without repeating
+  // the work of every level below it.
+  std::string doc = "<data>";
+  for (int i = 0; i < 14; ++i)
+    doc += "<tab_menu id=\"m" + std::to_string(i) + "\" width=\"100\" height=\"60\"><tab id=\"p\" label=\"P\"/><group id=\"p\">";
+  for (int i = 0; i < 14; ++i) doc += "</group></tab_menu>";
+  doc += "</data>";
+  load(doc);
+  EXPECT_TRUE(screen->_ui->getAsset("m0"));
+}
