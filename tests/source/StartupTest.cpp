@@ -18,9 +18,11 @@
 #include "platform/fs/FileSystem.h"
 #include "source/ApplicationMain.h"
 #include "source/ClientPrefs.h"
+#include "source/DocumentClass.h"
 #include "source/FPS.h"
 #include "source/Main.h"
 #include "source/StartScreenState.h"
+#include "runtime/Reflect.h"
 #include "tests/source/GameTestEnv.h"
 
 namespace {
@@ -296,3 +298,32 @@ TEST_F(StartupTest, AMissingManifestStopsStartUpWithAMessageNamingTheLibrary) {
 }
 
 }  // namespace
+
+TEST_F(StartupTest, TheDocumentObjectJoinsItsContainerAndSetsTheGameUpOnce) {
+  platform::WindowAttributes attrs;
+  attrs.hidden = true;
+  attrs.resizable = false;
+  app_ = platform::Application::create(attrs);
+  ASSERT_TRUE(app_) << "no window";
+  const FlxGame::StateFactory saved = Main::defaultInitialState;
+  Main::defaultInitialState = [this] { return make<RecordingScreen>(view_); };
+  // Made by class name, inside the stage's root: it joins the root, the
+  // first screen is made once, and the counter is on top of the game.
+  Ref<Object> made = Reflect::createInstance("DocumentClass", std::vector<Dynamic>{Dynamic(Ref<Object>(&app_->root()))});
+  Main::defaultInitialState = saved;
+  auto* document = dynamic_cast<DocumentClass*>(made.get());
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->parent(), &app_->root());
+  EXPECT_TRUE(document->setUp());
+  EXPECT_TRUE(view_.ran);
+  ASSERT_TRUE(document->game);
+  EXPECT_EQ(document->childCount(), 2u);
+  // Without a container it still sets the game up, on its own area.
+  view_ = {};
+  Ref<DocumentClass> loose = DocumentClass::create(nullptr);
+  EXPECT_FALSE(loose->parent());
+  EXPECT_TRUE(loose->setUp());
+  EXPECT_TRUE(loose->game);
+  document->game = nullptr;
+  app_->root().removeChild(document);
+}
