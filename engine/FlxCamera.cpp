@@ -53,8 +53,8 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
           throw Error("FlxCamera.defaultCameras: expected Array<FlxCamera>, got " + Reflect::valueTypeName(v));
         _defaultCameras = std::make_shared<FlxCameraList>(std::move(list));
       });
-  c.property("x", &FlxCamera::x, &FlxCamera::set_x);
-  c.property("y", &FlxCamera::y, &FlxCamera::set_y);
+  c.property("x", &FlxCamera::get_x, &FlxCamera::set_x, &FlxCamera::x_);
+  c.property("y", &FlxCamera::get_y, &FlxCamera::set_y, &FlxCamera::y_);
   c.field("scaleX", &FlxCamera::scaleX);
   c.field("scaleY", &FlxCamera::scaleY);
   c.field("totalScaleX", &FlxCamera::totalScaleX);
@@ -62,7 +62,7 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.field("style", &FlxCamera::style);
   c.field("target", &FlxCamera::target);
   c.field("targetOffset", &FlxCamera::targetOffset).readOnly();
-  c.property("followLerp", &FlxCamera::followLerp, &FlxCamera::set_followLerp);
+  c.property("followLerp", &FlxCamera::get_followLerp, &FlxCamera::set_followLerp, &FlxCamera::followLerp_);
   c.field("deadzone", &FlxCamera::deadzone);
   c.field("minScrollX", &FlxCamera::minScrollX);
   c.field("maxScrollX", &FlxCamera::maxScrollX);
@@ -74,20 +74,20 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.field("useBgAlphaBlending", &FlxCamera::useBgAlphaBlending);
   c.field("flashSprite", &FlxCamera::flashSprite).readOnly();
   c.field("pixelPerfectRender", &FlxCamera::pixelPerfectRender);
-  c.property("width", &FlxCamera::width, &FlxCamera::set_width);
-  c.property("height", &FlxCamera::height, &FlxCamera::set_height);
-  c.property("zoom", &FlxCamera::zoom, &FlxCamera::set_zoom);
+  c.property("width", &FlxCamera::get_width, &FlxCamera::set_width, &FlxCamera::width_);
+  c.property("height", &FlxCamera::get_height, &FlxCamera::set_height, &FlxCamera::height_);
+  c.property("zoom", &FlxCamera::get_zoom, &FlxCamera::set_zoom, &FlxCamera::zoom_);
   c.field("viewOffsetX", &FlxCamera::viewOffsetX);
   c.field("viewOffsetY", &FlxCamera::viewOffsetY);
   c.field("viewOffsetWidth", &FlxCamera::viewOffsetWidth);
   c.field("viewOffsetHeight", &FlxCamera::viewOffsetHeight);
   c.field("viewWidth", &FlxCamera::viewWidth);
   c.field("viewHeight", &FlxCamera::viewHeight);
-  c.property("alpha", &FlxCamera::alpha, &FlxCamera::set_alpha);
-  c.property("angle", &FlxCamera::angle, &FlxCamera::set_angle);
-  c.property("color", [](FlxCamera& o) { return static_cast<int32_t>(o.color); },
+  c.property("alpha", &FlxCamera::get_alpha, &FlxCamera::set_alpha, &FlxCamera::alpha_);
+  c.property("angle", &FlxCamera::get_angle, &FlxCamera::set_angle, &FlxCamera::angle_);
+  c.property("color", [](FlxCamera& o) { return static_cast<int32_t>(o.get_color()); },
              [](FlxCamera& o, int32_t v) { o.set_color(static_cast<uint32_t>(v)); });
-  c.property("antialiasing", &FlxCamera::antialiasing, &FlxCamera::set_antialiasing);
+  c.property("antialiasing", &FlxCamera::get_antialiasing, &FlxCamera::set_antialiasing, &FlxCamera::antialiasing_);
   c.field("followLead", &FlxCamera::followLead).readOnly();
   c.field("filtersEnabled", &FlxCamera::filtersEnabled);
   // Fixed at construction: the on-screen size of the camera hangs on it.
@@ -152,7 +152,6 @@ double FlxCamera::modeScaleY() { return FlxG::scaleMode && FlxG::scaleMode->scal
 
 FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
     : targetOffset(FlxPoint::get()),
-      followLerp(maxFollowLerp()),
       scroll(FlxPoint::get()),
       flashSprite(make<platform::Sprite>()),
       followLead(FlxPoint::get()),
@@ -160,6 +159,7 @@ FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
       _scrollRect(make<platform::Sprite>()),
       _scrollTarget(FlxPoint::get()),
       _point(FlxPoint::get()) {
+  followLerp_ = maxFollowLerp();
   set_x(px);
   set_y(py);
   set_width(w > 0 ? w : FlxG::width);
@@ -175,8 +175,8 @@ FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
   }
   set_color(0xffffffffu);
   initialZoom = usableZoom(z);
-  zoom = initialZoom;
-  setScale(zoom, zoom);
+  zoom_ = initialZoom;
+  setScale(zoom_, zoom_);
   updateScrollRect();
   updateFlashOffset();
   updateFlashSpritePosition();
@@ -196,20 +196,20 @@ void FlxCamera::announceResize() {
 // ---- properties
 
 double FlxCamera::set_x(double value) {
-  x = value;
+  x_ = value;
   updateFlashSpritePosition();
   return value;
 }
 
 double FlxCamera::set_y(double value) {
-  y = value;
+  y_ = value;
   updateFlashSpritePosition();
   return value;
 }
 
 int32_t FlxCamera::set_width(int32_t value) {
-  if (value > 0 && value != width) {
-    width = value;
+  if (value > 0 && value != width_) {
+    width_ = value;
     calcOffsetX();
     updateFlashOffset();
     updateScrollRect();
@@ -220,8 +220,8 @@ int32_t FlxCamera::set_width(int32_t value) {
 }
 
 int32_t FlxCamera::set_height(int32_t value) {
-  if (value > 0 && value != height) {
-    height = value;
+  if (value > 0 && value != height_) {
+    height_ = value;
     calcOffsetY();
     updateFlashOffset();
     updateScrollRect();
@@ -243,14 +243,14 @@ double FlxCamera::usableZoom(double value) {
 double FlxCamera::maxFollowLerp() { return 60.0 / (FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60); }
 
 double FlxCamera::set_zoom(double value) {
-  zoom = usableZoom(value);
-  setScale(zoom, zoom);
-  return zoom;
+  zoom_ = usableZoom(value);
+  setScale(zoom_, zoom_);
+  return zoom_;
 }
 
 bool FlxCamera::set_antialiasing(bool value) {
   if (_flashBitmap) _flashBitmap->setSmoothing(value);
-  return antialiasing = value;
+  return antialiasing_ = value;
 }
 
 bool FlxCamera::set_visible(bool value) {
@@ -260,13 +260,13 @@ bool FlxCamera::set_visible(bool value) {
 
 double FlxCamera::set_alpha(double value) {
   // NaN reads as 0, as the picture shows it.
-  alpha = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+  alpha_ = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
   if (canvas) canvas->setAlpha(value);
   return value;
 }
 
 uint32_t FlxCamera::set_color(uint32_t value) {
-  color = value;
+  color_ = value;
   if (!canvas) return value;
   platform::ColorTransform ct = canvas->colorTransform();
   ct.redMultiplier = ((value >> 16) & 0xff) / 255.0;
@@ -277,7 +277,7 @@ uint32_t FlxCamera::set_color(uint32_t value) {
 }
 
 double FlxCamera::set_angle(double value) {
-  angle = value;
+  angle_ = value;
   if (flashSprite) flashSprite->setRotation(value);
   return value;
 }
@@ -310,8 +310,8 @@ void FlxCamera::setScale(double sx, double sy) {
 
 double FlxCamera::set_followLerp(double value) {
   // A NaN would stop the camera for good: it counts as 0 (stand still).
-  followLerp = std::isnan(value) ? 0 : std::clamp(value, 0.0, maxFollowLerp());
-  return followLerp;
+  followLerp_ = std::isnan(value) ? 0 : std::clamp(value, 0.0, maxFollowLerp());
+  return followLerp_;
 }
 
 FlxCamera* FlxCamera::copyFrom(FlxCamera* camera) {
@@ -337,15 +337,15 @@ void FlxCamera::onResize() {
 void FlxCamera::calcOffsetX() {
   // Before the first scale is set (during construction) there is no zoom
   // to hide a margin.
-  viewOffsetX = scaleX == 0 ? 0 : 0.5 * width * (scaleX - initialZoom) / scaleX;
-  viewOffsetWidth = width - viewOffsetX;
-  viewWidth = width - 2 * viewOffsetX;
+  viewOffsetX = scaleX == 0 ? 0 : 0.5 * width_ * (scaleX - initialZoom) / scaleX;
+  viewOffsetWidth = width_ - viewOffsetX;
+  viewWidth = width_ - 2 * viewOffsetX;
 }
 
 void FlxCamera::calcOffsetY() {
-  viewOffsetY = scaleY == 0 ? 0 : 0.5 * height * (scaleY - initialZoom) / scaleY;
-  viewOffsetHeight = height - viewOffsetY;
-  viewHeight = height - 2 * viewOffsetY;
+  viewOffsetY = scaleY == 0 ? 0 : 0.5 * height_ * (scaleY - initialZoom) / scaleY;
+  viewOffsetHeight = height_ - viewOffsetY;
+  viewHeight = height_ - 2 * viewOffsetY;
 }
 
 Ref<FlxRect> FlxCamera::getViewRect(Ref<FlxRect> rect) const {
@@ -376,14 +376,14 @@ void FlxCamera::updateScroll() {
   // never recovers from one (every comparison with NaN is false).
   if (!std::isfinite(scroll->x)) scroll->set_x(_lastScrollX);
   if (!std::isfinite(scroll->y)) scroll->set_y(_lastScrollY);
-  const double z = zoom;
-  const double widen = (z - 1) * width / (2 * z);
-  const double widenY = (z - 1) * height / (2 * z);
+  const double z = zoom_;
+  const double widen = (z - 1) * width_ / (2 * z);
+  const double widenY = (z - 1) * height_ / (2 * z);
   double sx = scroll->x, sy = scroll->y;
   if (minScrollX && sx < *minScrollX - widen) sx = *minScrollX - widen;
-  if (maxScrollX && sx > *maxScrollX + widen - width) sx = *maxScrollX + widen - width;
+  if (maxScrollX && sx > *maxScrollX + widen - width_) sx = *maxScrollX + widen - width_;
   if (minScrollY && sy < *minScrollY - widenY) sy = *minScrollY - widenY;
-  if (maxScrollY && sy > *maxScrollY + widenY - height) sy = *maxScrollY + widenY - height;
+  if (maxScrollY && sy > *maxScrollY + widenY - height_) sy = *maxScrollY + widenY - height_;
   // Bounds that are not numbers leave the scroll as it was.
   if (std::isfinite(sx) && sx != scroll->x) scroll->set_x(sx);
   if (std::isfinite(sy) && sy != scroll->y) scroll->set_y(sy);
@@ -427,8 +427,8 @@ platform::DisplayObject* FlxCamera::transformObject(platform::DisplayObject* obj
   object->setScaleY(object->scaleY() * totalScaleY);
   object->setX(object->x() - scroll->x * totalScaleX);
   object->setY(object->y() - scroll->y * totalScaleY);
-  object->setX(object->x() - 0.5 * width * (scaleX - initialZoom) * modeScaleX());
-  object->setY(object->y() - 0.5 * height * (scaleY - initialZoom) * modeScaleY());
+  object->setX(object->x() - 0.5 * width_ * (scaleX - initialZoom) * modeScaleX());
+  object->setY(object->y() - 0.5 * height_ * (scaleY - initialZoom) * modeScaleY());
   return object;
 }
 
@@ -436,18 +436,18 @@ platform::DisplayObject* FlxCamera::transformObject(platform::DisplayObject* obj
 
 void FlxCamera::updateFlashOffset() {
   if (!_flashOffset) return;
-  _flashOffset->set(width * 0.5 * modeScaleX() * initialZoom, height * 0.5 * modeScaleY() * initialZoom);
+  _flashOffset->set(width_ * 0.5 * modeScaleX() * initialZoom, height_ * 0.5 * modeScaleY() * initialZoom);
 }
 
 void FlxCamera::updateFlashSpritePosition() {
   if (!flashSprite || !_flashOffset) return;
-  flashSprite->setX(x * modeScaleX() + _flashOffset->x);
-  flashSprite->setY(y * modeScaleY() + _flashOffset->y);
+  flashSprite->setX(x_ * modeScaleX() + _flashOffset->x);
+  flashSprite->setY(y_ * modeScaleY() + _flashOffset->y);
 }
 
 void FlxCamera::updateScrollRect() {
   if (!_scrollRect || !_scrollRect->scrollRect()) return;
-  platform::Rectangle clip(0, 0, width * initialZoom * modeScaleX(), height * initialZoom * modeScaleY());
+  platform::Rectangle clip(0, 0, width_ * initialZoom * modeScaleX(), height_ * initialZoom * modeScaleY());
   _scrollRect->setScrollRect(clip);
   _scrollRect->setX(-0.5 * clip.width);
   _scrollRect->setY(-0.5 * clip.height);
@@ -459,8 +459,8 @@ void FlxCamera::updateInternalSpritePositions() {
     _flashBitmap->setY(0);
   }
   if (!canvas) return;
-  canvas->setX(-0.5 * width * (scaleX - initialZoom) * modeScaleX());
-  canvas->setY(-0.5 * height * (scaleY - initialZoom) * modeScaleY());
+  canvas->setX(-0.5 * width_ * (scaleX - initialZoom) * modeScaleX());
+  canvas->setY(-0.5 * height_ * (scaleY - initialZoom) * modeScaleY());
   canvas->setScaleX(totalScaleX);
   canvas->setScaleY(totalScaleY);
 }
@@ -488,7 +488,7 @@ void FlxCamera::follow(const Ref<FlxObject>& newTarget, std::optional<FlxCameraF
   target = newTarget;
   set_followLerp(lerp.value_or(maxFollowLerp()));
   _lastTargetPosition = nullptr;
-  const double w = width, h = height;
+  const double w = width_, h = height_;
   const double tw = target ? target->get_width() : 0;
   const double th = target ? target->get_height() : 0;
   // The old dead zone is dropped, not pooled: a script may still hold it.
@@ -539,14 +539,14 @@ void FlxCamera::updateFollow() {
   const double offY = targetOffset ? targetOffset->y : 0;
   const double tx = t->get_x() + offX, ty = t->get_y() + offY;
   if (style == FlxCameraFollowStyle::SCREEN_BY_SCREEN) {
-    if (tx >= scroll->x + width)
-      _scrollTarget->set_x(_scrollTarget->x + width);
+    if (tx >= scroll->x + width_)
+      _scrollTarget->set_x(_scrollTarget->x + width_);
     else if (tx < scroll->x)
-      _scrollTarget->set_x(_scrollTarget->x - width);
-    if (ty >= scroll->y + height)
-      _scrollTarget->set_y(_scrollTarget->y + height);
+      _scrollTarget->set_x(_scrollTarget->x - width_);
+    if (ty >= scroll->y + height_)
+      _scrollTarget->set_y(_scrollTarget->y + height_);
     else if (ty < scroll->y)
-      _scrollTarget->set_y(_scrollTarget->y - height);
+      _scrollTarget->set_y(_scrollTarget->y - height_);
   } else {
     double edge = tx - deadzone->x;
     if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
@@ -566,13 +566,13 @@ void FlxCamera::updateFollow() {
   }
 
   const double rate = FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60;
-  if (followLerp >= maxFollowLerp()) {
+  if (followLerp_ >= maxFollowLerp()) {
     scroll->copyFrom(_scrollTarget);
   } else {
     // A lerp stored past its setter (a plain write by name) could make the
     // step overshoot and swing ever wider: the step never passes the goal
     // nor moves away from it.
-    double k = followLerp * rate / 60;
+    double k = followLerp_ * rate / 60;
     k = std::isnan(k) ? 0 : std::clamp(k, 0.0, 1.0);
     scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * k);
     scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * k);
@@ -581,7 +581,7 @@ void FlxCamera::updateFollow() {
 
 void FlxCamera::focusOn(const Ref<FlxPoint>& point) {
   if (!point) return;
-  if (scroll) scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+  if (scroll) scroll->set(point->x - width_ * 0.5, point->y - height_ * 0.5);
   point->putWeak();
 }
 
@@ -701,11 +701,11 @@ void FlxCamera::updateShake(double elapsed) {
   }
   if (!flashSprite) return;
   if (_fxShakeAxes.get_x() && FlxG::random) {
-    const double range = _fxShakeIntensity * width;
-    flashSprite->setX(flashSprite->x() + FlxG::random->float_(-range, range) * zoom * modeScaleX());
+    const double range = _fxShakeIntensity * width_;
+    flashSprite->setX(flashSprite->x() + FlxG::random->float_(-range, range) * zoom_ * modeScaleX());
   }
   if (_fxShakeAxes.get_y() && FlxG::random) {
-    const double range = _fxShakeIntensity * height;
-    flashSprite->setY(flashSprite->y() + FlxG::random->float_(-range, range) * zoom * modeScaleY());
+    const double range = _fxShakeIntensity * height_;
+    flashSprite->setY(flashSprite->y() + FlxG::random->float_(-range, range) * zoom_ * modeScaleY());
   }
 }

@@ -78,8 +78,6 @@ class FlxCamera : public FlxBasic {
   ~FlxCamera() override;
 
   // ---- model
-  double x = 0;
-  double y = 0;
   double scaleX = 0;
   double scaleY = 0;
   double totalScaleX = 0;
@@ -88,7 +86,6 @@ class FlxCamera : public FlxBasic {
   std::optional<FlxCameraFollowStyle> style;
   Ref<FlxObject> target;
   Ref<FlxPoint> targetOffset;
-  double followLerp = 1;
   Ref<FlxRect> deadzone;
   // World bounds of the scroll; absent leaves that side free.
   std::optional<double> minScrollX;
@@ -100,19 +97,12 @@ class FlxCamera : public FlxBasic {
   bool useBgAlphaBlending = false;
   Ref<platform::Sprite> flashSprite;
   bool pixelPerfectRender = false;
-  int32_t width = 0;
-  int32_t height = 0;
-  double zoom = 1;
   double viewOffsetX = 0;
   double viewOffsetY = 0;
   double viewOffsetWidth = 0;
   double viewOffsetHeight = 0;
   double viewWidth = 0;
   double viewHeight = 0;
-  double alpha = 1;
-  double angle = 0;
-  uint32_t color = 0xffffffffu;
-  bool antialiasing = false;
   Ref<FlxPoint> followLead;
   double initialZoom = 1;
   Ref<FlxPoint> _flashOffset;
@@ -171,7 +161,17 @@ class FlxCamera : public FlxBasic {
   static FlxPoint& renderPoint();
   static FlxRect& renderRect();
 
-  // ---- properties
+  // ---- properties (storage private: a write runs the setter)
+  double get_x() const { return x_; }
+  double get_y() const { return y_; }
+  double get_followLerp() const { return followLerp_; }
+  int32_t get_width() const { return width_; }
+  int32_t get_height() const { return height_; }
+  double get_zoom() const { return zoom_; }
+  double get_alpha() const { return alpha_; }
+  double get_angle() const { return angle_; }
+  uint32_t get_color() const { return color_; }
+  bool get_antialiasing() const { return antialiasing_; }
   double set_x(double value);
   double set_y(double value);
   int32_t set_width(int32_t value);
@@ -332,4 +332,18 @@ class FlxCamera : public FlxBasic {
   // The last finite scroll, where a scroll that is not finite goes back to.
   double _lastScrollX = 0;
   double _lastScrollY = 0;
+
+ private:
+  // Stored by the class's own code and the plain by-name store; every other
+  // write goes through the setters.
+  double x_ = 0;
+  double y_ = 0;
+  double followLerp_ = 1;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  double zoom_ = 1;
+  double alpha_ = 1;
+  double angle_ = 0;
+  uint32_t color_ = 0xffffffffu;
+  bool antialiasing_ = false;
 };

@@ -112,7 +112,7 @@ void FlxCamera::drawTriangles(FlxGraphic* graphic, std::span<const double> verti
     return;
   }
   if (!_bounds) _bounds = make<FlxRect>();
-  _bounds->set(0, 0, width, height);
+  _bounds->set(0, 0, width_, height_);
   if (blitting()) {
     blitTriangles(*graphic, vertices, indices, uvtData, position, repeat, smoothing);
     return;
@@ -146,7 +146,7 @@ void FlxCamera::blitTriangles(FlxGraphic& graphic, std::span<const double> verti
   }
   platform::Graphics& g = trianglesSprite().graphics();
   g.clear();
-  g.beginBitmapFill(graphic.bitmap, nullptr, repeat, smoothing || antialiasing);
+  g.beginBitmapFill(graphic.bitmap, nullptr, repeat, smoothing || antialiasing_);
   static std::vector<float> uvF;
   uvF.assign(uvtData.begin(), uvtData.end());
   g.drawTriangles(drawn, indices, uvF, platform::TriangleCulling::NONE);
@@ -169,11 +169,11 @@ void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
     _helperMatrix.copyFrom(matrix);
     if (_useBlitMatrix) {
       _helperMatrix.concat(_blitMatrix);
-      buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr, smoothing || antialiasing);
+      buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr, smoothing || antialiasing_);
     } else {
       _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
       buffer->draw(*pixels, &_helperMatrix, transform, blend.value_or(platform::BlendMode::NORMAL), nullptr,
-                   smoothing || antialiasing);
+                   smoothing || antialiasing_);
     }
     return;
   }
@@ -195,7 +195,7 @@ void FlxCamera::copyPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
         _helperMatrix.translate(destPoint.x, destPoint.y);
         _helperMatrix.concat(_blitMatrix);
         buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr,
-                     smoothing || antialiasing);
+                     smoothing || antialiasing_);
       } else {
         _helperPoint = platform::Point(static_cast<int32_t>(destPoint.x - viewOffsetX),
                                        static_cast<int32_t>(destPoint.y - viewOffsetY));
@@ -326,11 +326,11 @@ void FlxCamera::scaleFlashBitmap() {
 
 void FlxCamera::checkResize() {
   if (FlxG::renderTile || canvas) return;
-  if (!buffer || buffer->width() != width || buffer->height() != height) {
+  if (!buffer || buffer->width() != width_ || buffer->height() != height_) {
     // A size that makes no bitmap (0, or past the bitmap limit) keeps the
     // old buffer: drawing goes on into it rather than into nothing.
-    Ref<platform::BitmapData> next = platform::BitmapData::create(width, height, true, 0);
-    Ref<platform::BitmapData> nextFill = next ? platform::BitmapData::create(width, height, true, 0) : nullptr;
+    Ref<platform::BitmapData> next = platform::BitmapData::create(width_, height_, true, 0);
+    Ref<platform::BitmapData> nextFill = next ? platform::BitmapData::create(width_, height_, true, 0) : nullptr;
     if (next && nextFill) {
       Ref<FlxGraphic> oldGraphic = screen ? screen->get_graphic() : nullptr;
       buffer = next;
@@ -343,8 +343,8 @@ void FlxCamera::checkResize() {
       } else {
         _flashBitmap->setBitmapData(buffer);
       }
-      _flashBitmap->setSmoothing(antialiasing);
-      _flashRect = platform::Rectangle(0, 0, width, height);
+      _flashBitmap->setSmoothing(antialiasing_);
+      _flashRect = platform::Rectangle(0, 0, width_, height_);
       if (_fill) _fill->dispose();
       _fill = nextFill;
       if (oldGraphic && FlxG::bitmap) FlxG::bitmap->removeIfNoUse(oldGraphic);

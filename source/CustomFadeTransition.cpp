@@ -18,7 +18,7 @@ Ref<FlxCamera> CustomFadeTransition::nextCamera;
 Weak<CustomFadeTransition> CustomFadeTransition::_callbackOwner;
 
 CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTransIn(transIn) {
-  const double zoom = std::clamp(FlxG::camera ? FlxG::camera->zoom : 1.0, 0.05, 1.0);
+  const double zoom = std::clamp(FlxG::camera ? FlxG::camera->get_zoom() : 1.0, 0.05, 1.0);
   const int32_t width = toInt32(FlxG::width / zoom);
   const int32_t height = toInt32(FlxG::height / zoom);
   const int32_t blockWidth = width / kColumns;

@@ -61,10 +61,10 @@ Ref<FlxPoint> FlxPointer::getScreenPosition(FlxCamera* camera, Ref<FlxPoint> poi
     point->set(_globalScreenX, _globalScreenY);
     return point;
   }
-  point->set_x(((camera->zoom - camera->initialZoom) * (camera->width * 0.5) + (_globalScreenX - camera->x)) /
-               camera->zoom);
-  point->set_y(((camera->zoom - camera->initialZoom) * (camera->height * 0.5) + (_globalScreenY - camera->y)) /
-               camera->zoom);
+  point->set_x(((camera->get_zoom() - camera->initialZoom) * (camera->get_width() * 0.5) + (_globalScreenX - camera->get_x())) /
+               camera->get_zoom());
+  point->set_y(((camera->get_zoom() - camera->initialZoom) * (camera->get_height() * 0.5) + (_globalScreenY - camera->get_y())) /
+               camera->get_zoom());
   return point;
 }
 
@@ -75,8 +75,8 @@ Ref<FlxPoint> FlxPointer::getPositionInCameraView(FlxCamera* camera, Ref<FlxPoin
     point->set(_globalScreenX, _globalScreenY);
     return point;
   }
-  point->set_x((_globalScreenX - camera->x) / camera->zoom + camera->viewOffsetX);
-  point->set_y((_globalScreenY - camera->y) / camera->zoom + camera->viewOffsetY);
+  point->set_x((_globalScreenX - camera->get_x()) / camera->get_zoom() + camera->viewOffsetX);
+  point->set_y((_globalScreenY - camera->get_y()) / camera->get_zoom() + camera->viewOffsetY);
   return point;
 }
 

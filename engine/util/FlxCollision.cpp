@@ -167,8 +167,8 @@ Ref<FlxTypedGroup<FlxTileblock>> FlxCollision::createCameraWall(FlxCamera* camer
                                                                  int32_t thickness, bool adjustWorldBounds) {
   auto walls = make<FlxTypedGroup<FlxTileblock>>();
   if (!camera) return walls;
-  const double x = camera->x, y = camera->y;
-  const double w = camera->width, h = camera->height, t = thickness;
+  const double x = camera->get_x(), y = camera->get_y();
+  const double w = camera->get_width(), h = camera->get_height(), t = thickness;
   const auto wall = [&walls](double wx, double wy, double ww, double wh) {
     const auto whole = [](double v) { return toInt32(std::floor(v)); };
     walls->add(make<FlxTileblock>(whole(wx), whole(wy), std::max(0, whole(ww)), std::max(0, whole(wh))));

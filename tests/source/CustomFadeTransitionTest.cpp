@@ -110,18 +110,18 @@ TEST_F(CustomFadeTransitionTest, BlocksLieOnASerpentinePathOverTheWholeScreen) {
 
   // Zoomed out to 0.5 the grid covers twice the game's size; zoomed in it
   // never shrinks below the screen.
-  FlxG::camera->zoom = 0.5;
+  FlxG::camera->set_zoom(0.5);
   auto wide = make<CustomFadeTransition>(0.7, true);
   EXPECT_EQ(wide->blocks[0]->frameWidth, 128);
   EXPECT_EQ(wide->blocks[0]->frameHeight, 144);
   EXPECT_EQ(wide->blocks[199]->get_x(), 19 * 128);
   EXPECT_EQ(wide->blocks[199]->get_y(), 9 * 144);
   wide->destroy();
-  FlxG::camera->zoom = 2;
+  FlxG::camera->set_zoom(2);
   auto close = make<CustomFadeTransition>(0.7, true);
   EXPECT_EQ(close->blocks[0]->frameWidth, 64);
   close->destroy();
-  FlxG::camera->zoom = 1;
+  FlxG::camera->set_zoom(1);
 }
 
 TEST_F(CustomFadeTransitionTest, FadeOutCoversBlockAfterBlockThenSwitchesOnce) {

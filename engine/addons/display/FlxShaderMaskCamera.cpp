@@ -62,8 +62,8 @@ FlxShaderMaskCamera::FlxShaderMaskCamera(Ref<platform::Shader> shader, int32_t x
   // The camera's constructor placed only its own canvas.
   updateScrollRect();
   updateInternalSpritePositions();
-  set_color(color);
-  set_alpha(alpha);
+  set_color(get_color());
+  set_alpha(get_alpha());
 }
 
 FlxShaderMaskCamera::~FlxShaderMaskCamera() = default;
@@ -141,8 +141,8 @@ void FlxShaderMaskCamera::updateInternalSpritePositions() {
   FlxCamera::updateInternalSpritePositions();
   for (platform::Sprite* layer : {shaderCanvas.get(), maskCanvas.get()}) {
     if (!layer) continue;
-    layer->setX(width * -0.5 * (scaleX - initialZoom) * modeScale(true));
-    layer->setY(height * -0.5 * (scaleY - initialZoom) * modeScale(false));
+    layer->setX(get_width() * -0.5 * (scaleX - initialZoom) * modeScale(true));
+    layer->setY(get_height() * -0.5 * (scaleY - initialZoom) * modeScale(false));
     layer->setScaleX(totalScaleX);
     layer->setScaleY(totalScaleY);
   }

@@ -718,7 +718,7 @@ bool FlxUICursor::pressEdge(bool release, Ref<FlxPoint> point) {
   const bool made = !point;
   if (made) point = _getWidgetPoint();
   if (!point) return false;
-  const double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
+  const double zoom = FlxG::camera ? FlxG::camera->get_zoom() : 1;
   const double localX = zoom * point->x, localY = zoom * point->y;
   if (made) point->put();
   if (dispatchEvents) {

@@ -108,7 +108,7 @@ void FlxDrawQuadsItem::render(FlxCamera* camera) {
   QuadParams p(*use);
   if (p.bitmap) {
     p.bitmap->input = graphics->bitmap;
-    p.bitmap->filter = camera->antialiasing || antialiasing ? platform::ShaderFilterMode::LINEAR
+    p.bitmap->filter = camera->get_antialiasing() || antialiasing ? platform::ShaderFilterMode::LINEAR
                                                             : platform::ShaderFilterMode::NEAREST;
   }
   if (p.alpha) p.alpha->value.assign(alphas.begin(), alphas.end());

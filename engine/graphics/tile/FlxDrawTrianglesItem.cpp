@@ -183,7 +183,7 @@ void FlxDrawTrianglesItem::render(FlxCamera* camera) {
   // Triangle batches carry no blend mode: they draw normally whatever the
   // quad batch before them set.
   g.overrideBlendMode(std::nullopt);
-  g.beginBitmapFill(graphics->bitmap, nullptr, true, camera->antialiasing || antialiasing);
+  g.beginBitmapFill(graphics->bitmap, nullptr, true, camera->get_antialiasing() || antialiasing);
   static std::vector<float> verticesF, uvtF;
   g.drawTriangles(narrowed(verticesF, vertices), indices, narrowed(uvtF, uvtData), platform::TriangleCulling::NONE);
   g.endFill();

@@ -46,7 +46,7 @@ Ref<platform::BitmapData> onScreen(FlxCamera& camera) {
   camera.drawFX();
   auto game = make<platform::Sprite>();
   game->addChild(camera.flashSprite);
-  auto out = platform::BitmapData::create(camera.width, camera.height, true, 0);
+  auto out = platform::BitmapData::create(camera.get_width(), camera.get_height(), true, 0);
   out->draw(*game);
   game->removeChild(camera.flashSprite.get());
   return out;

@@ -90,15 +90,15 @@ TEST_F(FlxCameraFollowTest, LerpIsBoundedByTheUpdateRate) {
     SCOPED_TRACE(c.asked);
     FlxG::updateFramerate = c.rate;
     EXPECT_EQ(camera->set_followLerp(c.asked), c.stored);
-    EXPECT_EQ(camera->followLerp, c.stored);
+    EXPECT_EQ(camera->get_followLerp(), c.stored);
   }
   // The default at 60 updates a second is 1; `follow` without a lerp
   // restores it.
   FlxG::updateFramerate = 60;
-  EXPECT_EQ(make<FlxCamera>()->followLerp, 1);
+  EXPECT_EQ(make<FlxCamera>()->get_followLerp(), 1);
   camera->set_followLerp(0.3);
   camera->follow(make<FlxObject>());
-  EXPECT_EQ(camera->followLerp, 1);
+  EXPECT_EQ(camera->get_followLerp(), 1);
 }
 
 TEST_F(FlxCameraFollowTest, LerpEasesTheScrollOnceAStep) {
@@ -136,7 +136,7 @@ TEST_F(FlxCameraFollowTest, LerpWrittenPastItsSetterNeverOvershoots) {
     SCOPED_TRACE(lerp);
     camera->scroll->set(0, 0);
     Reflect::setField(self, "followLerp", Dynamic(lerp), Access::Script, Write::Plain);
-    EXPECT_EQ(camera->followLerp, lerp);
+    EXPECT_EQ(camera->get_followLerp(), lerp);
     for (int i = 0; i < 20; ++i) {
       camera->update(1.0 / 60);
       EXPECT_GE(camera->scroll->x, 0);
@@ -145,7 +145,7 @@ TEST_F(FlxCameraFollowTest, LerpWrittenPastItsSetterNeverOvershoots) {
   }
   // Through the setter it is bounded.
   Reflect::setField(self, "followLerp", Dynamic(5.0));
-  EXPECT_EQ(camera->followLerp, 1);
+  EXPECT_EQ(camera->get_followLerp(), 1);
 }
 
 TEST_F(FlxCameraFollowTest, ScreenByScreenPagesOnceAStep) {
@@ -302,7 +302,7 @@ TEST_F(FlxCameraFollowTest, CopyFromTakesBoundsTargetAndDeadZoneOnly) {
   EXPECT_NE(camera->deadzone, other->deadzone);  // a copy, not the same rectangle
   EXPECT_DOUBLE_EQ(camera->deadzone->x, 480);
   EXPECT_DOUBLE_EQ(camera->deadzone->width, 320);
-  EXPECT_EQ(camera->followLerp, 1);  // lerp, style and lead are not copied
+  EXPECT_EQ(camera->get_followLerp(), 1);  // lerp, style and lead are not copied
   EXPECT_FALSE(camera->style.has_value());
   EXPECT_EQ(camera->followLead->x, 0);
   // A source without a dead zone clears this camera's.
@@ -319,7 +319,7 @@ TEST_F(FlxCameraFollowTest, FollowByName) {
   Dynamic args[] = {Dynamic(static_cast<Object*>(target.get())), styles->create("TOPDOWN_TIGHT"), Dynamic(0.5)};
   Reflect::callMethod(self, "follow", Args(args, 3));
   EXPECT_EQ(camera->style, FlxCameraFollowStyle::TOPDOWN_TIGHT);
-  EXPECT_EQ(camera->followLerp, 0.5);
+  EXPECT_EQ(camera->get_followLerp(), 0.5);
   EXPECT_EQ(Reflect::field(self, "target").objectAs<FlxObject>(), target.get());
   // The zone is (560, 280, 160, 160): the goal is 20 to the right, half way.
   camera->update(1.0 / 60);

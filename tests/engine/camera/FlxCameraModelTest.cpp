@@ -38,9 +38,9 @@ class FlxCameraModelTest : public CameraTestEnv {
 
 TEST_F(FlxCameraModelTest, DefaultCameraIsTheGameAreaAtZoomOne) {
   auto c = make<FlxCamera>();
-  EXPECT_EQ(c->width, 1280);
-  EXPECT_EQ(c->height, 720);
-  EXPECT_EQ(c->zoom, 1);
+  EXPECT_EQ(c->get_width(), 1280);
+  EXPECT_EQ(c->get_height(), 720);
+  EXPECT_EQ(c->get_zoom(), 1);
   EXPECT_EQ(c->initialZoom, 1);
   EXPECT_EQ(c->scaleX, 1);
   EXPECT_EQ(c->viewOffsetX, 0);
@@ -96,7 +96,7 @@ TEST_F(FlxCameraModelTest, PictureSitsOnTheGameAreaScaledByTheScaleMode) {
 TEST_F(FlxCameraModelTest, PictureProperties) {
   auto c = make<FlxCamera>(0, 0, 10, 10);
   EXPECT_EQ(c->set_alpha(1.5), 1.5);
-  EXPECT_EQ(c->alpha, 1);
+  EXPECT_EQ(c->get_alpha(), 1);
   c->set_color(0xFF808080u);
   EXPECT_DOUBLE_EQ(c->canvas->colorTransform().redMultiplier, 128 / 255.0);
   EXPECT_DOUBLE_EQ(c->canvas->colorTransform().blueMultiplier, 128 / 255.0);
@@ -138,7 +138,7 @@ TEST_F(FlxCameraModelTest, FieldsByName) {
   EXPECT_DOUBLE_EQ(c->flashSprite->x(), 55);
   EXPECT_EQ(Reflect::field(self, "width").asInt(), 100);
   EXPECT_THROW(Reflect::setField(self, "zoom", Dynamic(std::string("near"))), Error);
-  EXPECT_DOUBLE_EQ(c->zoom, 2);
+  EXPECT_DOUBLE_EQ(c->get_zoom(), 2);
 }
 
 TEST_F(FlxCameraModelTest, DestroyedCameraIsStillSafeToReadAndDraw) {
@@ -162,7 +162,7 @@ TEST_F(FlxCameraModelTest, DestroyedCameraIsStillSafeToReadAndDraw) {
 TEST_F(FlxCameraModelTest, ZoomThatIsNoPositiveNumberMeansTheDefault) {
   auto c = make<FlxCamera>(0, 0, 100, 100, -2);
   EXPECT_EQ(c->initialZoom, 1);
-  EXPECT_EQ(c->zoom, 1);
+  EXPECT_EQ(c->get_zoom(), 1);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (double z : {-2.0, nan, std::numeric_limits<double>::infinity(), 0.0}) {
     SCOPED_TRACE(z);
@@ -296,10 +296,10 @@ TEST_F(FlxCameraModelTest, ConversionsOnTheGpuPath) {
 TEST_F(FlxCameraModelTest, AlphaThatIsNoNumberReadsAsZeroLikeThePicture) {
   auto c = make<FlxCamera>(0, 0, 10, 10);
   c->set_alpha(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(c->alpha, 0);
+  EXPECT_EQ(c->get_alpha(), 0);
   EXPECT_EQ(c->canvas->alpha(), 0);
   c->set_alpha(-2);
-  EXPECT_EQ(c->alpha, 0);
+  EXPECT_EQ(c->get_alpha(), 0);
 }
 
 TEST_F(FlxCameraModelTest, ScrollAndBoundsByName) {

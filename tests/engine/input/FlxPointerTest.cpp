@@ -67,7 +67,7 @@ TEST_F(FlxPointerTest, CameraZoomAndScrollMoveScreenAndWorldPositions) {
       {2, 100, 1280, 960, 1060},
   };
   for (const Case& c : cases) {
-    FlxG::camera->zoom = c.zoom;
+    FlxG::camera->set_zoom(c.zoom);
     FlxG::camera->scroll->set(c.scrollX, 0);
     auto p = at(c.globalX, 0);
     EXPECT_EQ(p->screenX, c.screenX) << c.zoom << " " << c.scrollX << " " << c.globalX;

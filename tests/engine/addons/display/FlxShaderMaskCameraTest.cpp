@@ -182,7 +182,7 @@ TEST_F(FlxShaderMaskCameraTest, ReachableByName) {
                                                                   Dynamic(16), Dynamic(8)}));
   auto* cam = made.objectAs<FlxShaderMaskCamera>();
   ASSERT_NE(cam, nullptr);
-  EXPECT_EQ(cam->width, 16);
+  EXPECT_EQ(cam->get_width(), 16);
   ASSERT_NE(cam->shaderFilter, nullptr);
   auto hole = block(0, 0, 4, 4, kMaskWhite);
   Reflect::callMethod(made, "addMaskObject", std::vector<Dynamic>{Dynamic(hole)});

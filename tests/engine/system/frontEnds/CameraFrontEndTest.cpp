@@ -48,8 +48,8 @@ TEST_F(CameraFrontEndTest, ResetLeavesOneMainCameraOfTheGameSize) {
   EXPECT_EQ(cams->defaults->front(), main);
   EXPECT_EQ(FlxG::camera, main);
   EXPECT_EQ(main->ID, 0);
-  EXPECT_EQ(main->width, 320);
-  EXPECT_EQ(main->height, 200);
+  EXPECT_EQ(main->get_width(), 320);
+  EXPECT_EQ(main->get_height(), 200);
   EXPECT_EQ(FlxCamera::_defaultCameras, cams->defaults);
   EXPECT_EQ(a->flashSprite, nullptr);  // destroyed on the way
 
@@ -229,7 +229,7 @@ TEST_F(CameraFrontEndTest, ResizeSignalsComeFromTheCamerasSizeChanges) {
   EXPECT_EQ(resized, 0);
   c->set_width(120);
   EXPECT_EQ(resized, 1);
-  EXPECT_EQ(c->width, 120);
+  EXPECT_EQ(c->get_width(), 120);
   EXPECT_DOUBLE_EQ(c->viewWidth, 120);
 }
 
