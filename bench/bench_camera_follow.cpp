@@ -26,7 +26,7 @@ struct Scene {
   Scene() {
     FlxG::width = 1280;
     FlxG::height = 720;
-    FlxG::updateFramerate = 60;
+    FlxG::set_updateFramerate(60);
     FlxG::scaleMode->scale->set(1, 1);
     target = make<FlxSprite>(0, 0);
     target->set_width(40);

@@ -68,8 +68,7 @@ void shutdownG() {
   FlxG::worldDivisions = 6;
   FlxG::elapsed = 0;
   FlxG::maxElapsed = 0.1;
-  FlxG::updateFramerate = 0;
-  FlxG::drawFramerate = 0;
+  FlxG::resetFramerates();
   FlxG::VERSION = FlxVersion(5, 1, 0);
   FlxG::renderMethod = FlxRenderMethod::DRAW_TILES;
   FlxG::renderBlit = false;

@@ -240,7 +240,7 @@ double FlxCamera::usableZoom(double value) {
   return std::isfinite(defaultZoom) && defaultZoom > 0 ? defaultZoom : 1;
 }
 
-double FlxCamera::maxFollowLerp() { return 60.0 / (FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60); }
+double FlxCamera::maxFollowLerp() { return 60.0 / (FlxG::get_updateFramerate() > 0 ? FlxG::get_updateFramerate() : 60); }
 
 double FlxCamera::set_zoom(double value) {
   zoom_ = usableZoom(value);
@@ -565,7 +565,7 @@ void FlxCamera::updateFollow() {
     _lastTargetPosition->set(t->get_x(), t->get_y());
   }
 
-  const double rate = FlxG::updateFramerate > 0 ? FlxG::updateFramerate : 60;
+  const double rate = FlxG::get_updateFramerate() > 0 ? FlxG::get_updateFramerate() : 60;
   if (followLerp_ >= maxFollowLerp()) {
     scroll->copyFrom(_scrollTarget);
   } else {

@@ -52,8 +52,8 @@ double FlxG::timeScale = 1.0;
 int32_t FlxG::worldDivisions = 6;
 double FlxG::elapsed = 0;
 double FlxG::maxElapsed = 0.1;
-int32_t FlxG::updateFramerate = 0;
-int32_t FlxG::drawFramerate = 0;
+int32_t FlxG::updateFramerate_ = 0;
+int32_t FlxG::drawFramerate_ = 0;
 FlxVersion FlxG::VERSION{5, 1, 0};
 FlxRenderMethod FlxG::renderMethod = FlxRenderMethod::DRAW_TILES;
 bool FlxG::renderBlit = false;
@@ -130,8 +130,8 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticField("worldDivisions", &FlxG::worldDivisions);
   c.staticField("elapsed", &FlxG::elapsed);
   c.staticField("maxElapsed", &FlxG::maxElapsed);
-  c.staticProperty("updateFramerate", [] { return FlxG::updateFramerate; }, &FlxG::set_updateFramerate);
-  c.staticProperty("drawFramerate", [] { return FlxG::drawFramerate; }, &FlxG::set_drawFramerate);
+  c.staticProperty("updateFramerate", &FlxG::get_updateFramerate, &FlxG::set_updateFramerate);
+  c.staticProperty("drawFramerate", &FlxG::get_drawFramerate, &FlxG::set_drawFramerate);
   c.staticProperty("renderBlit", [] { return FlxG::renderBlit; });
   c.staticProperty("renderTile", [] { return FlxG::renderTile; });
   c.staticProperty("width", [] { return FlxG::width; });
@@ -317,23 +317,23 @@ void FlxG::reset() {
 FlxState* FlxG::get_state() { return game ? game->_state.get() : nullptr; }
 
 int32_t FlxG::set_updateFramerate(int32_t rate) {
-  updateFramerate = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(rate), 1, maxUpdateFramerate));
+  updateFramerate_ = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(rate), 1, maxUpdateFramerate));
   if (game) {
-    game->_stepMS = 1000.0 / updateFramerate;
+    game->_stepMS = 1000.0 / updateFramerate_;
     game->_stepSeconds = game->_stepMS / 1000.0;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
   }
-  return updateFramerate;
+  return updateFramerate_;
 }
 
 int32_t FlxG::set_drawFramerate(int32_t rate) {
-  drawFramerate = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(rate), 1, maxDrawFramerate));
+  drawFramerate_ = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(rate), 1, maxDrawFramerate));
   if (game) {
-    if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate);
-    game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+    if (platform::Stage* stage = game->stage()) stage->setFrameRate(drawFramerate_);
+    game->_maxAccumulation = 2000.0 / drawFramerate_ - 1;
     if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
   }
-  return drawFramerate;
+  return drawFramerate_;
 }
 
 void FlxG::switchState(Ref<FlxState> nextState) {

@@ -70,8 +70,6 @@ class FlxG {
   static int32_t worldDivisions;
   static double elapsed;
   static double maxElapsed;
-  static int32_t updateFramerate;
-  static int32_t drawFramerate;
   static FlxVersion VERSION;
   static FlxRenderMethod renderMethod;
   static bool renderBlit;
@@ -148,13 +146,18 @@ class FlxG {
   // millions of steps a frame); sets the game's step length. Gives the rate
   // stored.
   static constexpr int32_t maxUpdateFramerate = 1000;
+  static int32_t get_updateFramerate() { return updateFramerate_; }
   static int32_t set_updateFramerate(int32_t rate);
   // Draws per second, stored as the size of `rate` within
   // 1 .. maxDrawFramerate (0 would give the stage no frames and the game an
   // unbounded backlog); the stage's frame rate follows, and the game's
   // backlog is bounded by two draws' time. Gives the rate stored.
   static constexpr int32_t maxDrawFramerate = 1000;
+  static int32_t get_drawFramerate() { return drawFramerate_; }
   static int32_t set_drawFramerate(int32_t rate);
+  // Both rates back to 0, "not set yet", as the class starts (the game's
+  // set-up sets them); for the class list's tear-down.
+  static void resetFramerates() { updateFramerate_ = drawFramerate_ = 0; }
 
   // Requests a switch at the next update step (when the current state agrees).
   static void switchState(Ref<FlxState> nextState);
@@ -191,4 +194,9 @@ class FlxG {
   // `overlap` with collision separation as the process callback.
   static bool collide(FlxBasic* objectOrGroup1 = nullptr, FlxBasic* objectOrGroup2 = nullptr,
                       const FlxOverlapNotify& notifyCallback = nullptr);
+
+ private:
+  // Written through the setters, which keep them within their bounds.
+  static int32_t updateFramerate_;
+  static int32_t drawFramerate_;
 };

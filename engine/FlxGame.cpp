@@ -93,7 +93,7 @@ void FlxGame::create() {
   FlxG::set_fullscreen(_startFullscreen);
   s->scaleMode = platform::StageScaleMode::NO_SCALE;
   s->align = platform::StageAlign::TOP_LEFT;
-  s->setFrameRate(FlxG::drawFramerate);
+  s->setFrameRate(FlxG::get_drawFramerate());
   addChild(_inputContainer);
   if (_customSoundTray) soundTray = _customSoundTray();
   if (soundTray) addChild(soundTray);
@@ -167,7 +167,7 @@ void FlxGame::onFocus() {
   if (FlxG::signals) dispatch(FlxG::signals->focusGained);
   if (Ref<FlxState> state = _state) state->onFocus();
   if (!FlxG::autoPause) return;
-  if (platform::Stage* s = stage()) s->setFrameRate(FlxG::drawFramerate);
+  if (platform::Stage* s = stage()) s->setFrameRate(FlxG::get_drawFramerate());
   if (FlxG::sound) FlxG::sound->onFocus();
   if (FlxG::inputs) FlxG::inputs->onFocus();
 }

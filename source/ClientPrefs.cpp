@@ -139,7 +139,7 @@ std::function<bool(const Dynamic&)> textField(std::string& field) {
 void applyFramerate(int32_t rate) {
   // Raising the rate sets the update rate first, so a step never runs
   // longer than a drawn frame; lowering it goes the other way.
-  if (rate > FlxG::drawFramerate) {
+  if (rate > FlxG::get_drawFramerate()) {
     FlxG::set_updateFramerate(rate);
     FlxG::set_drawFramerate(rate);
   } else {

@@ -78,7 +78,7 @@ FlxFlicker* FlxFlicker::flicker(FlxObject* target, double duration, double inter
   if (!(interval > 0)) interval = FlxG::elapsed;
   // Before the first update step there is no step length yet: one step at
   // the update rate, so that the flicker still ends.
-  if (!(interval > 0) && FlxG::updateFramerate != 0) interval = 1.0 / std::abs(FlxG::updateFramerate);
+  if (!(interval > 0) && FlxG::get_updateFramerate() != 0) interval = 1.0 / std::abs(FlxG::get_updateFramerate());
   if (FlxG::signals && FlxG::signals->preStateSwitch && !FlxG::signals->preStateSwitch->has(&FlxFlicker::stopAll))
     FlxG::signals->preStateSwitch->add(&FlxFlicker::stopAll);
 

@@ -129,8 +129,8 @@ TEST_F(ClientPrefsTest, EverySettingIsSavedUnderItsNameAndLoadedBack) {
   EXPECT_FALSE(ClientPrefs::noteSplashes);
   EXPECT_TRUE(ClientPrefs::lowQuality);
   EXPECT_EQ(ClientPrefs::framerate, 144);
-  EXPECT_EQ(FlxG::drawFramerate, 144);
-  EXPECT_EQ(FlxG::updateFramerate, 144);
+  EXPECT_EQ(FlxG::get_drawFramerate(), 144);
+  EXPECT_EQ(FlxG::get_updateFramerate(), 144);
   EXPECT_FALSE(ClientPrefs::camZooms);
   EXPECT_TRUE(ClientPrefs::hideHud);
   EXPECT_EQ(ClientPrefs::noteOffset, -25);
@@ -176,12 +176,12 @@ TEST_F(ClientPrefsTest, DamagedValuesAreRefusedOneByOneAndTheRestApplies) {
   data.set("middleScroll", Dynamic(true));  // a sound value among them
   data.set("ratingOffset", Dynamic(12.9));  // a fraction is truncated
 
-  const int32_t drawRate = FlxG::drawFramerate;
+  const int32_t drawRate = FlxG::get_drawFramerate();
   TraceCapture traces;
   ClientPrefs::loadPrefs();
   for (const Stored& s : damaged) EXPECT_TRUE(traces.mentions(std::string("\"") + s.key + "\"")) << s.key;
   EXPECT_EQ(ClientPrefs::framerate, 60);
-  EXPECT_EQ(FlxG::drawFramerate, drawRate) << "a rate of 0 never reaches the engine";
+  EXPECT_EQ(FlxG::get_drawFramerate(), drawRate) << "a rate of 0 never reaches the engine";
   EXPECT_FALSE(ClientPrefs::downScroll);
   EXPECT_EQ(ClientPrefs::noteOffset, 0);
   EXPECT_EQ(ClientPrefs::arrowHSV.length(), 4);
@@ -211,8 +211,8 @@ TEST_F(ClientPrefsTest, FrameRateChangesOrderTheEngineRatesSoTheBacklogCapFollow
     FlxG::set_drawFramerate(60);
     FlxG::save->data.set("framerate", Dynamic(c.stored));
     ClientPrefs::loadPrefs();
-    EXPECT_EQ(FlxG::updateFramerate, c.stored);
-    EXPECT_EQ(FlxG::drawFramerate, c.stored);
+    EXPECT_EQ(FlxG::get_updateFramerate(), c.stored);
+    EXPECT_EQ(FlxG::get_drawFramerate(), c.stored);
     EXPECT_NEAR(game->_maxAccumulation, c.cap, 1e-9) << c.stored;
   }
 }

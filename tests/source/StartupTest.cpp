@@ -139,8 +139,8 @@ TEST_F(StartupTest, TheFirstScreenLoadsTheSettingsBeforeTheCounterIsAddedOnTop) 
   ASSERT_EQ(m->childCount(), 2u);
   EXPECT_EQ(m->childAtIndex(0), m->game.get());
   EXPECT_EQ(m->childAtIndex(1), Main::fpsVar.get()) << "drawn above the game";
-  EXPECT_EQ(FlxG::updateFramerate, 60);
-  EXPECT_EQ(FlxG::drawFramerate, 60);
+  EXPECT_EQ(FlxG::get_updateFramerate(), 60);
+  EXPECT_EQ(FlxG::get_drawFramerate(), 60);
 }
 
 TEST_F(StartupTest, TheSetUpRunsOnceWhenTheMainSpriteFirstReachesTheStage) {

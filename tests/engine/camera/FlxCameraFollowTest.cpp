@@ -24,13 +24,13 @@ class FlxCameraFollowTest : public CameraTestEnv {
     CameraTestEnv::SetUp();
     FlxG::width = 1280;
     FlxG::height = 720;
-    FlxG::updateFramerate = 60;
+    FlxG::set_updateFramerate(60);
     camera = make<FlxCamera>();
   }
   void TearDown() override {
     camera = nullptr;
     FlxG::width = FlxG::height = 0;
-    FlxG::updateFramerate = 0;
+    FlxG::resetFramerates();
     CameraTestEnv::TearDown();
   }
   Ref<FlxCamera> camera;
@@ -88,13 +88,13 @@ TEST_F(FlxCameraFollowTest, LerpIsBoundedByTheUpdateRate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
     SCOPED_TRACE(c.asked);
-    FlxG::updateFramerate = c.rate;
+    FlxG::set_updateFramerate(c.rate);
     EXPECT_EQ(camera->set_followLerp(c.asked), c.stored);
     EXPECT_EQ(camera->get_followLerp(), c.stored);
   }
   // The default at 60 updates a second is 1; `follow` without a lerp
   // restores it.
-  FlxG::updateFramerate = 60;
+  FlxG::set_updateFramerate(60);
   EXPECT_EQ(make<FlxCamera>()->get_followLerp(), 1);
   camera->set_followLerp(0.3);
   camera->follow(make<FlxObject>());

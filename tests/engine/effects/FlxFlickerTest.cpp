@@ -38,7 +38,7 @@ class FlxFlickerTest : public ::testing::Test {
     timers = make<FlxTimerManager>();
     FlxTimer::globalManager = timers;
     FlxG::elapsed = 0;
-    FlxG::updateFramerate = 60;
+    FlxG::set_updateFramerate(60);
   }
   void TearDown() override {
     // Whatever still runs stops, as at a state switch.

@@ -292,14 +292,14 @@ TEST_F(FlxGameTest, UpdateRateStaysWithinOneToAThousandAndAFrameRunsAtMost32Step
                {1, 1},            {0, 1},       {-60, 60},    {INT32_MIN, 1000}};
   for (const Case& c : cases) {
     Reflect::setField(flxG, "updateFramerate", Dynamic(c.written), Access::Script);
-    EXPECT_EQ(FlxG::updateFramerate, c.stored) << c.written;
+    EXPECT_EQ(FlxG::get_updateFramerate(), c.stored) << c.written;
     EXPECT_EQ(Reflect::field(flxG, "updateFramerate").asInt(), c.stored) << c.written;
     EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / c.stored) << c.written;
   }
 
   makeGame(firstScreen(), 100000000, 1);  // steps of 1 ms, backlog up to 1999 ms
   start();
-  EXPECT_EQ(FlxG::updateFramerate, 1000);
+  EXPECT_EQ(FlxG::get_updateFramerate(), 1000);
   EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1999);
   log.clear();
   frame(2000);
@@ -326,7 +326,7 @@ TEST_F(FlxGameTest, DrawRateStaysWithinOneToAThousandAndTheBacklogStaysBounded) 
                {INT32_MAX, 1000, step60}, {INT32_MIN, 1000, step60}};
   for (const Case& c : cases) {
     Reflect::setField(flxG, "drawFramerate", Dynamic(c.written), Access::Script);
-    EXPECT_EQ(FlxG::drawFramerate, c.stored) << c.written;
+    EXPECT_EQ(FlxG::get_drawFramerate(), c.stored) << c.written;
     EXPECT_EQ(Reflect::field(flxG, "drawFramerate").asInt(), c.stored) << c.written;
     EXPECT_DOUBLE_EQ(stage->frameRate(), c.stored) << c.written;
     EXPECT_DOUBLE_EQ(game->_maxAccumulation, c.maxAccumulation) << c.written;
@@ -353,7 +353,7 @@ TEST_F(FlxGameTest, DrawRateStaysWithinOneToAThousandAndTheBacklogStaysBounded) 
   EXPECT_DOUBLE_EQ(game->_maxAccumulation, 1999);
   FlxG::set_drawFramerate(500);
   EXPECT_DOUBLE_EQ(game->_maxAccumulation, 100);
-  EXPECT_EQ(FlxG::updateFramerate, 10);
+  EXPECT_EQ(FlxG::get_updateFramerate(), 10);
 }
 
 TEST_F(FlxGameTest, VariableStepRunsOneStepOfTheCappedScaledFrameTime) {
@@ -787,7 +787,7 @@ TEST_F(FlxGameTest, GlobalsAndTheGameAreReachableByName) {
   EXPECT_EQ(Reflect::getPath(flxG, "width").asInt(), 1280);
   // Writes run the setters: the update rate sets the step length.
   Reflect::setField(flxG, "updateFramerate", Dynamic(30), Access::Script);
-  EXPECT_EQ(FlxG::updateFramerate, 30);
+  EXPECT_EQ(FlxG::get_updateFramerate(), 30);
   EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 30);
   Reflect::setField(flxG, "timeScale", Dynamic(0.5), Access::Script);
   EXPECT_DOUBLE_EQ(FlxG::timeScale, 0.5);
