@@ -64,7 +64,7 @@ void FlxUIButton::resetHelpers() {
 void FlxUIButton::applyStyle(const Ref<ButtonLabelStyle>& plain, const Ref<ButtonLabelStyle>& whenToggled) {
   Ref<FlxUIText> text = getLabel();
   if (!text) return;
-  const Ref<ButtonLabelStyle>& style = toggled ? whenToggled : plain;
+  const Ref<ButtonLabelStyle>& style = get_toggled() ? whenToggled : plain;
   if (!style) return;
   text->set_color(style->color.value_or(0));
   if (!style->border) return;

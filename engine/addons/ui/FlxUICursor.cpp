@@ -345,25 +345,25 @@ int32_t FlxUICursor::_sortXYWidgetList(const CursorWidgetList* a, const CursorWi
 
 // ---- selection
 
-FlxSprite* FlxUICursor::getCurrentWidget() const { return entryAt(_widgets.get(), location); }
+FlxSprite* FlxUICursor::getCurrentWidget() const { return entryAt(_widgets.get(), location_); }
 
 int32_t FlxUICursor::set_location(int32_t index) {
   const int32_t count = countOf(_widgets.get());
-  location = index < count ? index : count - 1;
+  location_ = index < count ? index : count - 1;
   _updateCursor();
-  return location;
+  return location_;
 }
 
 int32_t FlxUICursor::set_listIndex(int32_t index) {
   const int32_t count = static_cast<int32_t>(_lists.size());
-  listIndex = index >= count ? count - 1 : index < 0 ? 0 : index;
+  listIndex_ = index >= count ? count - 1 : index < 0 ? 0 : index;
   // The location is counted in the list switched to, not the one left.
-  _widgets = listIndex >= 0 && listIndex < count ? _lists[static_cast<size_t>(listIndex)]->widgets : nullptr;
+  _widgets = listIndex_ >= 0 && listIndex_ < count ? _lists[static_cast<size_t>(listIndex_)]->widgets : nullptr;
   const int32_t held = countOf(_widgets.get());
-  location = held > 0 ? 0 : held - 1;
+  location_ = held > 0 ? 0 : held - 1;
   _updateCursor();
   _updateCursor();
-  return listIndex;
+  return listIndex_;
 }
 
 bool FlxUICursor::set_visible(bool value) {
@@ -372,15 +372,15 @@ bool FlxUICursor::set_visible(bool value) {
 }
 
 void FlxUICursor::_updateCursor() {
-  _widgets = listIndex >= 0 && listIndex < static_cast<int32_t>(_lists.size()) ? _lists[static_cast<size_t>(listIndex)]->widgets
+  _widgets = listIndex_ >= 0 && listIndex_ < static_cast<int32_t>(_lists.size()) ? _lists[static_cast<size_t>(listIndex_)]->widgets
                                                                                : nullptr;
-  if (location < 0 || !_widgets) {
+  if (location_ < 0 || !_widgets) {
     set_visible(false);
     return;
   }
   set_active(true);
   set_visible(true);
-  FlxSprite* widget = entryAt(_widgets.get(), location);
+  FlxSprite* widget = entryAt(_widgets.get(), location_);
   if (!widget) return;
   if (widget->scrollFactor && scrollFactor) scrollFactor->set(widget->scrollFactor->x, widget->scrollFactor->y);
   FlxObject* target = widget;
@@ -418,18 +418,18 @@ bool FlxUICursor::_flipAnchor(const std::string& side, FlxObject* target) {
 
 void FlxUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapAround) {
   set_location(start);
-  if (location == -1) return;
+  if (location_ == -1) return;
   bool wrapped = false;
   // Every entry is looked at once, and once more after one wrap: the
   // search ends even when no widget is visible.
   for (;;) {
-    if (location < 0) return;
-    FlxSprite* w = entryAt(_widgets.get(), location);
+    if (location_ < 0) return;
+    FlxSprite* w = entryAt(_widgets.get(), location_);
     if (w && w->get_visible()) return;
     const int32_t last = countOf(_widgets.get()) - 1;
     if (forward) {
-      if (location < last) {
-        set_location(location + 1);
+      if (location_ < last) {
+        set_location(location_ + 1);
       } else if (wrapAround && !wrapped) {
         wrapped = true;
         set_location(0);
@@ -438,11 +438,11 @@ void FlxUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapArou
         return;
       }
     } else {
-      if (location > 0) {
-        set_location(location - 1);
+      if (location_ > 0) {
+        set_location(location_ - 1);
       } else if (wrapAround && !wrapped) {
         wrapped = true;
-        location = last;
+        location_ = last;
         _updateCursor();
       } else {
         set_location(-1);
@@ -547,34 +547,34 @@ void FlxUICursor::_doInput(int32_t xStep, int32_t yStep, int32_t tries) {
   // passed over by trying again).
   bool landed = true;
   if (yStep == 0) {
-    const int32_t n = location + xStep, count = countOf(_widgets.get());
+    const int32_t n = location_ + xStep, count = countOf(_widgets.get());
     if (n >= 0 && n < count) {
-      location = n;
+      location_ = n;
       _updateCursor();
     } else if (wrap && lists == 1) {
-      set_location(_wrapX(xStep, location, count));
+      set_location(_wrapX(xStep, location_, count));
     } else if (wrap && lists > 1) {
-      const int32_t m = listIndex + xStep;
+      const int32_t m = listIndex_ + xStep;
       set_listIndex(m < 0 ? m + lists : m >= lists ? m - lists : m);
       if (xStep == -1) {
-        location = countOf(_widgets.get()) - 1;
+        location_ = countOf(_widgets.get()) - 1;
         _updateCursor();
       }
     }
     current = getCurrentWidget();
   } else {
-    const int32_t r = _findNextY(yStep, location, _widgets.get());
+    const int32_t r = _findNextY(yStep, location_, _widgets.get());
     if (r != -1) {
       set_location(r);
       current = getCurrentWidget();
     } else if (wrap) {
       if (lists == 1) {
-        set_location(_wrapY(yStep, location, _widgets.get()));
+        set_location(_wrapY(yStep, location_, _widgets.get()));
       } else {
-        const int32_t s = _findNextY(yStep, listIndex, nullptr, &_lists);
-        set_listIndex(s != -1 ? s : _wrapY(yStep, listIndex, nullptr, &_lists));
+        const int32_t s = _findNextY(yStep, listIndex_, nullptr, &_lists);
+        set_listIndex(s != -1 ? s : _wrapY(yStep, listIndex_, nullptr, &_lists));
         if (yStep == -1) {
-          location = countOf(_widgets.get()) - 1;
+          location_ = countOf(_widgets.get()) - 1;
           _updateCursor();
         }
       }
@@ -583,7 +583,7 @@ void FlxUICursor::_doInput(int32_t xStep, int32_t yStep, int32_t tries) {
       landed = false;
     }
   }
-  const bool onEntry = landed && location >= 0 && location < countOf(_widgets.get());
+  const bool onEntry = landed && location_ >= 0 && location_ < countOf(_widgets.get());
   if (onEntry && (!current || !current->get_visible()) && tries < countOf(_widgets.get())) {
     _doInput(xStep, yStep, tries + 1);
     return;
@@ -606,7 +606,7 @@ bool FlxUICursor::_clickKeysJustPressed() const { return anyOf(keysClick, &FlxBa
 bool FlxUICursor::_clickKeysPressed() const { return anyOf(keysClick, &FlxBaseMultiInput::pressed); }
 
 void FlxUICursor::_checkKeys() {
-  const int32_t lastLocation = location;
+  const int32_t lastLocation = location_;
   const bool wasVisible = get_visible();
   struct Direction {
     Inputs* list;
@@ -793,8 +793,8 @@ BT_REFLECT(FlxUICursor, "engine.addons.ui.FlxUICursor") {
   c.staticField("INPUT_KEYS", &FlxUICursor::INPUT_KEYS);
   c.staticField("INPUT_GAMEPAD", &FlxUICursor::INPUT_GAMEPAD);
   c.field("wrap", &FlxUICursor::wrap);
-  c.property("location", &FlxUICursor::location, &FlxUICursor::set_location);
-  c.property("listIndex", &FlxUICursor::listIndex, &FlxUICursor::set_listIndex);
+  c.property("location", &FlxUICursor::get_location, &FlxUICursor::set_location, &FlxUICursor::location_);
+  c.property("listIndex", &FlxUICursor::get_listIndex, &FlxUICursor::set_listIndex, &FlxUICursor::listIndex_);
   c.field("ignoreNextInput", &FlxUICursor::ignoreNextInput);
   c.property(
       "gamepadAutoConnect", [](FlxUICursor& cur) { return cur.gamepadAutoConnect.toDynamic(); },

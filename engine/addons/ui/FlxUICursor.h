@@ -85,8 +85,8 @@ class FlxUICursor : public FlxUISprite {
 
   Callback callback;
   bool wrap = true;
-  int32_t location = -1;
-  int32_t listIndex = 0;
+  int32_t get_location() const { return location_; }
+  int32_t get_listIndex() const { return listIndex_; }
   bool ignoreNextInput = false;
   GamepadAutoConnectPreference gamepadAutoConnect;
   Ref<FlxGamepad> _gamepad;
@@ -183,4 +183,10 @@ class FlxUICursor : public FlxUISprite {
   void sortList(CursorWidgets* list, int32_t (*compare)(const FlxSprite*, const FlxSprite*));
   void emit(const std::string& name, FlxSprite* widget);
   void dispatchMouse(const char* type, double localX, double localY);
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  int32_t location_ = -1;
+  int32_t listIndex_ = 0;
 };

@@ -26,32 +26,32 @@ FlxUILine::FlxUILine(int32_t x, int32_t y, LineAxis lineAxis, double lineLength,
 }
 
 LineAxis FlxUILine::set_axis(LineAxis value) {
-  axis = value;
+  axis_ = value;
   refresh();
-  return axis;
+  return axis_;
 }
 
 double FlxUILine::set_length(double value) {
-  if (usable(value, "length")) length = value;
+  if (usable(value, "length")) length_ = value;
   refresh();
-  return length;
+  return length_;
 }
 
 double FlxUILine::set_thickness(double value) {
-  if (usable(value, "thickness")) thickness = value;
+  if (usable(value, "thickness")) thickness_ = value;
   refresh();
-  return thickness;
+  return thickness_;
 }
 
 void FlxUILine::refresh() {
   if (!scale) return;  // destroyed
-  if (axis == LineAxis::HORIZONTAL) scale->set(length * 0.5, thickness * 0.5);
-  else scale->set(thickness * 0.5, length * 0.5);
+  if (axis_ == LineAxis::HORIZONTAL) scale->set(length_ * 0.5, thickness_ * 0.5);
+  else scale->set(thickness_ * 0.5, length_ * 0.5);
   updateHitbox();
 }
 
 void FlxUILine::resize(double width, double height) {
-  if (axis == LineAxis::HORIZONTAL) {
+  if (axis_ == LineAxis::HORIZONTAL) {
     set_length(width);
     set_thickness(height);
   } else {
@@ -70,8 +70,8 @@ BT_REFLECT(FlxUILine, "engine.addons.ui.FlxUILine") {
     return make<FlxUILine>(argOr(a, 0, 0), argOr(a, 1, 0), axis, argOr(a, 3, 10.0), argOr(a, 4, 1.0),
                            static_cast<uint32_t>(argOr(a, 5, 0)));
   });
-  c.property("axis", &FlxUILine::axis, &FlxUILine::set_axis);
-  c.property("length", &FlxUILine::length, &FlxUILine::set_length);
-  c.property("thickness", &FlxUILine::thickness, &FlxUILine::set_thickness);
+  c.property("axis", &FlxUILine::get_axis, &FlxUILine::set_axis, &FlxUILine::axis_);
+  c.property("length", &FlxUILine::get_length, &FlxUILine::set_length, &FlxUILine::length_);
+  c.property("thickness", &FlxUILine::get_thickness, &FlxUILine::set_thickness, &FlxUILine::thickness_);
   c.method("refresh", &FlxUILine::refresh);
 }

@@ -22,9 +22,9 @@ class FlxUILine : public FlxUISprite {
  public:
   FlxUILine(int32_t x, int32_t y, LineAxis axis, double length, double thickness, uint32_t color);
 
-  LineAxis axis = LineAxis::HORIZONTAL;
-  double length = 10;
-  double thickness = 1;
+  LineAxis get_axis() const { return axis_; }
+  double get_length() const { return length_; }
+  double get_thickness() const { return thickness_; }
 
   LineAxis set_axis(LineAxis value);
   double set_length(double value);
@@ -34,4 +34,11 @@ class FlxUILine : public FlxUISprite {
   // Width and height taken across and along the axis: length is the
   // extent along it, thickness the extent across it.
   void resize(double width, double height) override;
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  LineAxis axis_ = LineAxis::HORIZONTAL;
+  double length_ = 10;
+  double thickness_ = 1;
 };

@@ -228,7 +228,7 @@ Ref<FlxUISprite> FlxUI::_loadSprite(const Xml& node) {
     sprite = key ? FlxUISprite::create(0, 0, *key) : make<FlxUISprite>(0, 0);
   }
   sprite->set_resize_point(point);
-  sprite->resize_ratio = ratio->x;
+  sprite->set_resize_ratio(ratio->x);
   sprite->resize_ratio_axis = int32_t(ratio->y);
   return sprite;
 }

@@ -81,7 +81,7 @@ void FlxUIRadioGroup::_refreshRadios() {
       if (!_list_radios.empty()) {
         FlxUICheckBox& first = *_list_radios.front();
         if (radio->button && first.button) radio->button->copyStyle(first.button.get());
-        if (!activeStyle) set_activeStyle(makeActiveStyle());
+        if (!activeStyle_) set_activeStyle(makeActiveStyle());
         if (radio->button && first.button) {
           radio->button->set_width(first.button->get_width());
           radio->button->set_height(first.button->get_height());
@@ -162,8 +162,8 @@ void FlxUIRadioGroup::updateActives() {
     FlxUICheckBox* radio = _list_radios[i].get();
     const bool active = i < _list_active.size() && _list_active[i];
     radio->set_active(active);
-    if (active && activeStyle) activeStyle->applyToCheck(radio);
-    if (!active && inactiveStyle) inactiveStyle->applyToCheck(radio);
+    if (active && activeStyle_) activeStyle_->applyToCheck(radio);
+    if (!active && inactiveStyle_) inactiveStyle_->applyToCheck(radio);
   }
 }
 
@@ -207,15 +207,15 @@ Ref<FlxPoint> FlxUIRadioGroup::setLineScroll(int32_t line, std::optional<double>
 }
 
 Ref<CheckStyle> FlxUIRadioGroup::set_activeStyle(Ref<CheckStyle> style) {
-  activeStyle = std::move(style);
+  activeStyle_ = std::move(style);
   updateActives();
-  return activeStyle;
+  return activeStyle_;
 }
 
 Ref<CheckStyle> FlxUIRadioGroup::set_inactiveStyle(Ref<CheckStyle> style) {
-  inactiveStyle = std::move(style);
+  inactiveStyle_ = std::move(style);
   updateActives();
-  return inactiveStyle;
+  return inactiveStyle_;
 }
 
 bool FlxUIRadioGroup::set_skipButtonUpdate(bool value) {
@@ -337,8 +337,8 @@ BT_REFLECT(FlxUIRadioGroup, "engine.addons.ui.FlxUIRadioGroup") {
                                  argOr(a, 13, Ref<FlxUITypedButton>()));
   });
   c.staticProperty("CLICK_EVENT", []() -> std::string { return FlxUIRadioGroup::CLICK_EVENT; });
-  c.property("activeStyle", &FlxUIRadioGroup::activeStyle, &FlxUIRadioGroup::set_activeStyle);
-  c.property("inactiveStyle", &FlxUIRadioGroup::inactiveStyle, &FlxUIRadioGroup::set_inactiveStyle);
+  c.property("activeStyle", &FlxUIRadioGroup::get_activeStyle, &FlxUIRadioGroup::set_activeStyle, &FlxUIRadioGroup::activeStyle_);
+  c.property("inactiveStyle", &FlxUIRadioGroup::get_inactiveStyle, &FlxUIRadioGroup::set_inactiveStyle, &FlxUIRadioGroup::inactiveStyle_);
   c.field("fixedSize", &FlxUIRadioGroup::fixedSize);
   c.property("clickable", &FlxUIRadioGroup::get_clickable, &FlxUIRadioGroup::set_clickable);
   c.property("selectedIndex", &FlxUIRadioGroup::get_selectedIndex, &FlxUIRadioGroup::set_selectedIndex);

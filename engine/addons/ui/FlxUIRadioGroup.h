@@ -24,7 +24,7 @@
 #include "engine/addons/ui/interfaces/IFlxUIClickable.h"
 #include "engine/addons/ui/interfaces/IHasParams.h"
 
-class CheckStyle;
+#include "engine/addons/ui/CheckStyle.h"
 class FlxUIList;
 class FlxUITypedButton;
 
@@ -43,8 +43,8 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
                   Ref<FlxPoint> prevButtonOffset = nullptr, Ref<FlxPoint> nextButtonOffset = nullptr,
                   Ref<FlxUITypedButton> prevButton = nullptr, Ref<FlxUITypedButton> nextButton = nullptr);
 
-  Ref<CheckStyle> activeStyle;
-  Ref<CheckStyle> inactiveStyle;
+  Ref<CheckStyle> get_activeStyle() const { return activeStyle_; }
+  Ref<CheckStyle> get_inactiveStyle() const { return inactiveStyle_; }
   Callback callback;
   bool fixedSize = false;
   std::vector<bool> _list_active;
@@ -114,4 +114,10 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
   static std::optional<std::string> entry(const IdList& list, int32_t index);
   // The radios that show an entry: the first ones, one per id.
   int32_t shownRadios() const;
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  Ref<CheckStyle> activeStyle_;
+  Ref<CheckStyle> inactiveStyle_;
 };

@@ -18,7 +18,7 @@ Ref<FlxUISprite> FlxUISprite::create(double x, double y, const FlxGraphicSource&
 
 void FlxUISprite::fitToRatio(double& w, double& h) const {
   static const Ref<FlxPoint> fitted = make<FlxPoint>(0, 0);
-  U::applyResize(resize_ratio, resize_ratio_axis, w, h, fitted);
+  U::applyResize(resize_ratio_, resize_ratio_axis, w, h, fitted);
   w = fitted->x;
   h = fitted->y;
 }
@@ -51,24 +51,24 @@ void FlxUISprite::resize(double w, double h) {
 }
 
 void FlxUISprite::keepResizePoint(double oldW, double oldH) {
-  if (!resize_point) return;
-  set_x(get_x() - (get_width() - oldW) * resize_point->x);
-  set_y(get_y() - (get_height() - oldH) * resize_point->y);
+  if (!resize_point_) return;
+  set_x(get_x() - (get_width() - oldW) * resize_point_->x);
+  set_y(get_y() - (get_height() - oldH) * resize_point_->y);
 }
 
 Ref<FlxPoint> FlxUISprite::set_resize_point(const Ref<FlxPoint>& point) {
   if (point) {
     Ref<FlxPoint> copy = FlxPoint::get(point->x, point->y);
-    if (resize_point) resize_point->put();
-    resize_point = copy;
+    if (resize_point_) resize_point_->put();
+    resize_point_ = copy;
   }
-  return resize_point;
+  return resize_point_;
 }
 
 void FlxUISprite::destroy() {
   ptr_owner = nullptr;
-  if (resize_point) resize_point->put();
-  resize_point = nullptr;
+  if (resize_point_) resize_point_->put();
+  resize_point_ = nullptr;
   FlxSprite::destroy();
 }
 
@@ -86,9 +86,9 @@ BT_REFLECT(FlxUISprite, "engine.addons.ui.FlxUISprite") {
         return Dynamic(owner);
       });
   c.field("recycled", &FlxUISprite::recycled);
-  c.property("resize_ratio", &FlxUISprite::resize_ratio, &FlxUISprite::set_resize_ratio);
+  c.property("resize_ratio", &FlxUISprite::get_resize_ratio, &FlxUISprite::set_resize_ratio, &FlxUISprite::resize_ratio_);
   c.field("resize_ratio_axis", &FlxUISprite::resize_ratio_axis);
-  c.property("resize_point", &FlxUISprite::resize_point, &FlxUISprite::set_resize_point);
+  c.property("resize_point", &FlxUISprite::get_resize_point, &FlxUISprite::set_resize_point, &FlxUISprite::resize_point_);
   c.field("_originalKey", &FlxUISprite::_originalKey);
   c.method("resize", &FlxUISprite::resize);
   c.method("recycle", &FlxUISprite::recycle);

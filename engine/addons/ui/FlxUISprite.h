@@ -39,9 +39,9 @@ class FlxUISprite : public FlxUIWidget<FlxSprite>, public IResizable {
   // Owner reference; the sprite itself only clears it.
   Weak<Object> ptr_owner;
   bool recycled = false;
-  double resize_ratio = 0;
+  double get_resize_ratio() const { return resize_ratio_; }
+  Ref<FlxPoint> get_resize_point() const { return resize_point_; }
   int32_t resize_ratio_axis = RESIZE_RATIO_Y;
-  Ref<FlxPoint> resize_point;
   std::string _originalKey;
 
   // (w, h) kept to the ratio `resize` holds, each side at least 1
@@ -62,7 +62,7 @@ class FlxUISprite : public FlxUIWidget<FlxSprite>, public IResizable {
   FlxSprite* loadFromScaledGraphic(const FlxGraphicSource& graphic, bool animated = false, int32_t frameWidth = 0,
                                    int32_t frameHeight = 0, bool unique = false, const std::string* key = nullptr);
   void loadGraphicAtScale(const std::string& key, double w, double h);
-  double set_resize_ratio(double ratio) { return resize_ratio = ratio; }
+  double set_resize_ratio(double ratio) { return resize_ratio_ = ratio; }
   // A copy of the point in a pooled point of the sprite's own; null keeps
   // the point set before.
   Ref<FlxPoint> set_resize_point(const Ref<FlxPoint>& point);
@@ -72,4 +72,10 @@ class FlxUISprite : public FlxUIWidget<FlxSprite>, public IResizable {
   // Moves the sprite so that `resize_point` stays in place after the
   // hitbox went from (oldW, oldH) to its current size.
   void keepResizePoint(double oldW, double oldH);
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  double resize_ratio_ = 0;
+  Ref<FlxPoint> resize_point_;
 };

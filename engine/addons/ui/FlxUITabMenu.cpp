@@ -229,7 +229,7 @@ void FlxUITabMenu::stackTabs() {
   const double bx = back->get_x(), by = back->get_y();
   Tabs toggled;
   for (const Ref<FlxUITypedButton>& tab : _tabs)
-    if (tab && tab->toggled) toggled.push_back(tab);
+    if (tab && tab->get_toggled()) toggled.push_back(tab);
   group->removeBasic(back.get(), true);
   for (const Ref<FlxUITypedButton>& tab : toggled) group->removeBasic(tab.get(), true);
   group->addBasic(back);

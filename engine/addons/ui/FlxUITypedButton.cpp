@@ -80,15 +80,15 @@ FlxUITypedButton::~FlxUITypedButton() = default;
 // ---- state and label
 
 bool FlxUITypedButton::set_toggled(bool value) {
-  toggled = value;
+  toggled_ = value;
   updateStatusAnimation();
-  return toggled;
+  return toggled_;
 }
 
 Ref<FlxSprite> FlxUITypedButton::set_toggle_label(Ref<FlxSprite> value) {
   if (!label) return nullptr;
-  toggle_label = std::move(value);
-  return toggle_label;
+  toggle_label_ = std::move(value);
+  return toggle_label_;
 }
 
 bool FlxUITypedButton::get_justMousedOver() const { return inputOver && inputOver->get_justPressed(); }
@@ -98,12 +98,12 @@ bool FlxUITypedButton::get_justMousedOut() const { return inputOver && inputOver
 
 Ref<FlxSprite> FlxUITypedButton::fetchAndShowCorrectLabel() {
   if (!has_toggle) return label;
-  if (toggled && toggle_label) {
+  if (toggled_ && toggle_label_) {
     if (label) label->set_visible(false);
-    toggle_label->set_visible(true);
-    return toggle_label;
+    toggle_label_->set_visible(true);
+    return toggle_label_;
   }
-  if (toggle_label) toggle_label->set_visible(false);
+  if (toggle_label_) toggle_label_->set_visible(false);
   if (label) label->set_visible(true);
   return label;
 }
@@ -116,16 +116,16 @@ void FlxUITypedButton::styleLabel(LabelState state) {
   std::optional<uint32_t> color;
   switch (state) {
     case LabelState::Up:
-      show = toggled ? up_toggle_visible : up_visible;
-      color = toggled ? up_toggle_color : up_color;
+      show = toggled_ ? up_toggle_visible : up_visible;
+      color = toggled_ ? up_toggle_color : up_color;
       break;
     case LabelState::Over:
-      show = toggled ? over_toggle_visible : over_visible;
-      color = toggled ? over_toggle_color : over_color;
+      show = toggled_ ? over_toggle_visible : over_visible;
+      color = toggled_ ? over_toggle_color : over_color;
       break;
     case LabelState::Down:
-      show = toggled ? down_toggle_visible : down_visible;
-      color = toggled ? down_toggle_color : down_color;
+      show = toggled_ ? down_toggle_visible : down_visible;
+      color = toggled_ ? down_toggle_color : down_color;
       break;
   }
   shown->set_visible(show);
@@ -164,7 +164,7 @@ double FlxUITypedButton::labelCoordinate(double buttonCoordinate, double center,
 void FlxUITypedButton::onUpHandler() {
   Ref<FlxUITypedButton> keepAlive(refCount() > 0 ? this : nullptr);
   if (has_toggle) {
-    toggled = !toggled;
+    toggled_ = !toggled_;
     updateStatusAnimation();
   }
   FlxTypedButton::onUpHandler();
@@ -235,7 +235,7 @@ void FlxUITypedButton::updateButton() {
 
 void FlxUITypedButton::updateStatusAnimation() {
   const size_t toggledIndex = size_t(status) + 3;
-  if (has_toggle && toggled && status >= 0 && toggledIndex < statusAnimations.size() && animation) {
+  if (has_toggle && toggled_ && status >= 0 && toggledIndex < statusAnimations.size() && animation) {
     animation->play(statusAnimations[toggledIndex]);
     return;
   }
@@ -244,9 +244,9 @@ void FlxUITypedButton::updateStatusAnimation() {
 
 void FlxUITypedButton::draw() {
   FlxTypedButton::draw();
-  if (has_toggle && toggled && toggle_label && toggle_label->get_visible()) {
-    toggle_label->set_cameras(get_cameras());
-    toggle_label->draw();
+  if (has_toggle && toggled_ && toggle_label_ && toggle_label_->get_visible()) {
+    toggle_label_->set_cameras(get_cameras());
+    toggle_label_->draw();
   }
 }
 
@@ -260,7 +260,7 @@ double FlxUITypedButton::set_x(double value) {
   if (label && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
     label->set_x(labelCoordinate(get_x(), _centerLabelOffset->x, o ? o->x : 0));
-    if (has_toggle && toggle_label) toggle_label->set_x(label->get_x());
+    if (has_toggle && toggle_label_) toggle_label_->set_x(label->get_x());
   }
   return get_x();
 }
@@ -270,7 +270,7 @@ double FlxUITypedButton::set_y(double value) {
   if (label && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
     label->set_y(labelCoordinate(get_y(), _centerLabelOffset->y, o ? o->y : 0));
-    if (has_toggle && toggle_label) toggle_label->set_y(label->get_y());
+    if (has_toggle && toggle_label_) toggle_label_->set_y(label->get_y());
   }
   return get_y();
 }
@@ -804,7 +804,7 @@ BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
       });
   c.field("tile", &FlxUITypedButton::tile);
   c.field("has_toggle", &FlxUITypedButton::has_toggle);
-  c.property("toggled", &FlxUITypedButton::toggled, &FlxUITypedButton::set_toggled);
+  c.property("toggled", &FlxUITypedButton::get_toggled, &FlxUITypedButton::set_toggled, &FlxUITypedButton::toggled_);
   c.field("inputOver", &FlxUITypedButton::inputOver);
   c.property("justMousedOver", &FlxUITypedButton::get_justMousedOver);
   c.property("mouseIsOver", &FlxUITypedButton::get_mouseIsOver);
@@ -822,7 +822,7 @@ BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
   c.field("up_toggle_visible", &FlxUITypedButton::up_toggle_visible);
   c.field("over_toggle_visible", &FlxUITypedButton::over_toggle_visible);
   c.field("down_toggle_visible", &FlxUITypedButton::down_toggle_visible);
-  c.property("toggle_label", &FlxUITypedButton::toggle_label, &FlxUITypedButton::set_toggle_label);
+  c.property("toggle_label", &FlxUITypedButton::get_toggle_label, &FlxUITypedButton::set_toggle_label, &FlxUITypedButton::toggle_label_);
   c.field("round_labels", &FlxUITypedButton::round_labels);
   c.field("autoResizeLabel", &FlxUITypedButton::autoResizeLabel);
   c.field("_autoCleanup", &FlxUITypedButton::_autoCleanup);

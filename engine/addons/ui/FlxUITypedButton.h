@@ -64,13 +64,13 @@ class FlxUITypedButton : public FlxUIWidget<FlxTypedButton>,
   Ref<FlxPoint> resize_point;
   int32_t tile = 0;
   bool has_toggle = false;
-  bool toggled = false;
+  bool get_toggled() const { return toggled_; }
+  Ref<FlxSprite> get_toggle_label() const { return toggle_label_; }
   Ref<FlxInput> inputOver;
   std::optional<uint32_t> up_color, over_color, down_color;
   std::optional<uint32_t> up_toggle_color, over_toggle_color, down_toggle_color;
   bool up_visible = true, over_visible = true, down_visible = true;
   bool up_toggle_visible = true, over_toggle_visible = true, down_toggle_visible = true;
-  Ref<FlxSprite> toggle_label;
   bool round_labels = true;
   bool autoResizeLabel = false;
   bool _autoCleanup = true;
@@ -165,4 +165,10 @@ class FlxUITypedButton : public FlxUIWidget<FlxTypedButton>,
   // Loads the cached graphic under `key` as W × H frames, made not
   // persistent (it goes with its last button).
   void loadStateFrames(const FlxGraphicSource& source, int32_t w, int32_t h, const std::string* key = nullptr);
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  bool toggled_ = false;
+  Ref<FlxSprite> toggle_label_;
 };

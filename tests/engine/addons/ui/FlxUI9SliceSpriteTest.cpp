@@ -306,7 +306,7 @@ TEST_F(FlxUI9SliceSpriteTest, TheResizePointStaysInPlace) {
   auto s = skin(20, 20, Sprite::TILE_NONE, 10, 10);
   Ref<FlxPoint> centre = FlxPoint::get(0.5, 0.5);
   s->set_resize_point(centre);
-  EXPECT_NE(s->resize_point, centre);  // the sprite keeps its own copy
+  EXPECT_NE(s->get_resize_point(), centre);  // the sprite keeps its own copy
   s->resize(40, 30);
   EXPECT_DOUBLE_EQ(s->get_x(), 0);  // the centre (20, 20) stays
   EXPECT_DOUBLE_EQ(s->get_y(), 5);

@@ -86,7 +86,7 @@ TEST_F(FlxUIButtonTest, LabelStylesFollowTheStateAndTheToggle) {
   EXPECT_EQ(label->get_color(), 0xFFFF0000u);
 
   // Toggled: only the toggled styles count; none set, nothing changes.
-  b->toggled = true;
+  b->set_toggled(true);
   label->set_color(0xFF00FF00u);
   play(110, 55, 0);
   play(110, 55, 1);

@@ -249,7 +249,7 @@ TEST_F(FlxUICursorTest, HiddenWidgetsArePassedOverAndAllHiddenEndsWithoutASelect
                   static_cast<FlxSprite*>(e.get())})
     w->set_visible(false);
   cursor->findVisibleLocation(0);
-  EXPECT_EQ(cursor->location, -1);
+  EXPECT_EQ(cursor->get_location(), -1);
   EXPECT_FALSE(cursor->get_visible());
   EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
   for (int i = 0; i < 3; ++i) tap(SDL_SCANCODE_TAB);  // ends (after as many tries as widgets)
@@ -259,7 +259,7 @@ TEST_F(FlxUICursorTest, HiddenWidgetsArePassedOverAndAllHiddenEndsWithoutASelect
 
 TEST_F(FlxUICursorTest, ACursorWithoutWidgetsMovesAndPressesNothing) {
   makeCursor(FlxUICursor::KEYS_TAB | FlxUICursor::KEYS_ARROWS);
-  EXPECT_EQ(cursor->location, -1);
+  EXPECT_EQ(cursor->get_location(), -1);
   EXPECT_FALSE(cursor->get_visible());
   for (SDL_Scancode sc : {SDL_SCANCODE_TAB, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN}) tap(sc);
   EXPECT_EQ(events, (Strings{"cursor_jump:none", "cursor_jump:none", "cursor_jump:none"}));
@@ -437,10 +437,10 @@ TEST_F(FlxUICursorTest, SwitchingListsCountsTheNewList) {
   cursor->set_listIndex(fullList);
   ASSERT_EQ(current(), "A");
   cursor->set_listIndex(emptyList);
-  EXPECT_EQ(cursor->location, -1);
+  EXPECT_EQ(cursor->get_location(), -1);
   EXPECT_FALSE(cursor->get_visible());
   cursor->set_listIndex(fullList);
-  EXPECT_EQ(cursor->location, 0);
+  EXPECT_EQ(cursor->get_location(), 0);
   EXPECT_TRUE(cursor->get_visible());
   EXPECT_EQ(current(), "A");
 }

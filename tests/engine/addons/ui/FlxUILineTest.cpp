@@ -47,8 +47,8 @@ TEST_F(FlxUILineTest, WidthAndHeightAreTheLengthAndThicknessTakenAlongAndAcrossT
   }
   auto v = make<FlxUILine>(0, 0, LineAxis::VERTICAL, 100, 2, RED);
   v->resize(50, 3);
-  EXPECT_DOUBLE_EQ(v->length, 3);
-  EXPECT_DOUBLE_EQ(v->thickness, 50);
+  EXPECT_DOUBLE_EQ(v->get_length(), 3);
+  EXPECT_DOUBLE_EQ(v->get_thickness(), 50);
 }
 
 TEST_F(FlxUILineTest, TheLineCoversExactlyItsRectangleInItsColour) {
@@ -94,7 +94,7 @@ TEST_F(FlxUILineTest, ALineIsMadeByNameWithItsAxisByName) {
   Ref<Object> made = Reflect::createInstance("engine.addons.ui.FlxUILine", args);
   auto* line = dynamic_cast<FlxUILine*>(made.get());
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->axis, LineAxis::VERTICAL);
+  EXPECT_EQ(line->get_axis(), LineAxis::VERTICAL);
   EXPECT_DOUBLE_EQ(line->get_width(), 4);
   EXPECT_DOUBLE_EQ(line->get_height(), 20);
   EXPECT_EQ(line->get_color() & 0xFFFFFFu, RED & 0xFFFFFFu);

@@ -89,9 +89,9 @@ TEST_F(LoadShapes, LinesRunAlongTheirAxisWithTheirThickness) {
   for (const Case& c : cases) {
     auto* line = shapeAs<FlxUILine>(widget(c.id));
     ASSERT_TRUE(line) << c.id;
-    EXPECT_EQ(line->axis, c.axis) << c.id;
-    EXPECT_DOUBLE_EQ(line->length, c.length) << c.id;
-    EXPECT_DOUBLE_EQ(line->thickness, c.thickness) << c.id;
+    EXPECT_EQ(line->get_axis(), c.axis) << c.id;
+    EXPECT_DOUBLE_EQ(line->get_length(), c.length) << c.id;
+    EXPECT_DOUBLE_EQ(line->get_thickness(), c.thickness) << c.id;
     EXPECT_DOUBLE_EQ(line->get_width(), c.w) << c.id;
     EXPECT_DOUBLE_EQ(line->get_height(), c.h) << c.id;
   }
@@ -176,8 +176,8 @@ TEST_F(LoadShapes, SenselessAttributesGiveDiagnosticsAndDefaults) {
   EXPECT_DOUBLE_EQ(bar->max, 100);
   auto* line = shapeAs<FlxUILine>(widget("line"));
   ASSERT_TRUE(line);
-  EXPECT_DOUBLE_EQ(line->length, 10);
-  EXPECT_DOUBLE_EQ(line->thickness, 1);
+  EXPECT_DOUBLE_EQ(line->get_length(), 10);
+  EXPECT_DOUBLE_EQ(line->get_thickness(), 1);
   EXPECT_EQ(line->get_color(), 0xFF000000u);
   auto* box = shapeAs<FlxUISprite>(widget("box"));
   ASSERT_TRUE(box);

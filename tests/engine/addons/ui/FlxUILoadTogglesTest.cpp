@@ -80,8 +80,8 @@ TEST_F(LoadToggles, RadioGroupsListTheirChoicesLastFirstAndFormatEveryLabel) {
     EXPECT_EQ(radio->getLabel()->get_alignment(), "left");
     EXPECT_DOUBLE_EQ(radio->get_textX(), 3);
   }
-  ASSERT_TRUE(g->activeStyle);
-  EXPECT_EQ(g->activeStyle->checkColor, std::optional<uint32_t>(0xFFFFFFu));
+  ASSERT_TRUE(g->get_activeStyle());
+  EXPECT_EQ(g->get_activeStyle()->checkColor, std::optional<uint32_t>(0xFFFFFFu));
   auto* empty = toggleAs<FlxUIRadioGroup>(widget("empty"));
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->get_numRadios(), 0);

@@ -73,7 +73,7 @@ TEST_F(FlxUIRadioGroupTest, ANewGroupMakesOneQuietRadioPerIdInAColumn) {
   EXPECT_EQ(g->get_selectedId(), std::nullopt);
   EXPECT_EQ(g->get_selectedLabel(), std::nullopt);
   EXPECT_EQ(checks(*g), (std::vector<bool>{false, false, false}));
-  EXPECT_TRUE(g->activeStyle);  // made when the second radio was
+  EXPECT_TRUE(g->get_activeStyle());  // made when the second radio was
   EXPECT_EQ(FlxUIRadioGroup::CLICK_EVENT, std::string("click_radio_group"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(FlxUIRadioGroupTest, EntriesAreReadAndWrittenByIndexWithinRange) {
 
 TEST_F(FlxUIRadioGroupTest, ActiveStylesFollowThePerRadioFlags) {
   auto single = addGroup(ids({"only"}), nullptr);
-  EXPECT_FALSE(single->activeStyle);  // one radio never gets an automatic style
+  EXPECT_FALSE(single->get_activeStyle());  // one radio never gets an automatic style
   auto g = addGroup(ids({"a", "b", "c"}), nullptr);
   g->set_activeStyle(make<CheckStyle>(0xFF00FF00u));
   g->set_inactiveStyle(make<CheckStyle>(0xFFFF0000u));

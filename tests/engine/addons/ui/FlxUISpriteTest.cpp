@@ -89,7 +89,7 @@ TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {
     auto s = boxSprite(10, 10);
     Ref<FlxPoint> p = FlxPoint::get(c.px, c.py);
     s->set_resize_point(p);
-    EXPECT_NE(s->resize_point, p);  // a copy of its own
+    EXPECT_NE(s->get_resize_point(), p);  // a copy of its own
     s->resize(120, 60);
     EXPECT_DOUBLE_EQ(s->get_x(), c.x);
     EXPECT_DOUBLE_EQ(s->get_y(), c.y);
@@ -100,8 +100,8 @@ TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {
   Ref<FlxPoint> p = FlxPoint::get(0.25, 0.75);
   s->set_resize_point(p);
   s->set_resize_point(nullptr);  // keeps the point set before
-  ASSERT_TRUE(s->resize_point);
-  EXPECT_DOUBLE_EQ(s->resize_point->x, 0.25);
+  ASSERT_TRUE(s->get_resize_point());
+  EXPECT_DOUBLE_EQ(s->get_resize_point()->x, 0.25);
   p->put();
 }
 
@@ -134,8 +134,8 @@ TEST_F(FlxUISpriteTest, ScriptsReachTheSpriteByNameAndItsPointThroughTheSetter) 
   EXPECT_EQ(Reflect::field(d, "_originalKey").asString(), BOX);
   Ref<FlxPoint> p = FlxPoint::get(1, 1);
   Reflect::setField(d, "resize_point", Dynamic(Ref<Object>(p.get())));
-  EXPECT_NE(s->resize_point, p);
-  EXPECT_DOUBLE_EQ(s->resize_point->x, 1);
+  EXPECT_NE(s->get_resize_point(), p);
+  EXPECT_DOUBLE_EQ(s->get_resize_point()->x, 1);
   const std::vector<Dynamic> size{Dynamic(50.0), Dynamic(25.0)};
   Reflect::callMethod(d, "resize", Args(size));
   EXPECT_EQ(s->frameWidth, 50);

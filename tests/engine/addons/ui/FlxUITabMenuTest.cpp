@@ -66,7 +66,7 @@ class FlxUITabMenuTest : public WidgetPointerEnv {
   static std::vector<std::string> toggledIds(const FlxUITabMenu& m) {
     std::vector<std::string> out;
     for (const auto& t : m._tabs)
-      if (t->toggled) out.push_back(t->name.value_or("<none>"));
+      if (t->get_toggled()) out.push_back(t->name.value_or("<none>"));
     return out;
   }
   // Clicks the middle of a tab.

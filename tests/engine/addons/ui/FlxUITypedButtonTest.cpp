@@ -72,7 +72,7 @@ class FlxUITypedButtonTest : public PointerTestEnv {
   }
   void record(Button& b) {
     b.onDown->callback = [this] { log.push_back("down"); };
-    b.onUp->callback = [this, &b] { log.push_back(std::string("up toggled=") + (b.toggled ? "1" : "0")); };
+    b.onUp->callback = [this, &b] { log.push_back(std::string("up toggled=") + (b.get_toggled() ? "1" : "0")); };
     b.onOver->callback = [this] { log.push_back("over"); };
     b.onOut->callback = [this] { log.push_back("out"); };
   }
@@ -391,7 +391,7 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
 
   play({{110, 55, -1}});
   EXPECT_EQ(log.back(), "up toggled=1");  // toggled before the callback ran
-  EXPECT_TRUE(b->toggled);
+  EXPECT_TRUE(b->get_toggled());
   EXPECT_EQ(animationOf(*b), "highlight_toggled");
   EXPECT_EQ(label->get_color(), 0xFFFF0000u);  // toggled, and no up toggle colour: unchanged
 
@@ -406,10 +406,10 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
 
   // A button without a toggle never toggles.
   b->has_toggle = false;
-  b->toggled = false;
+  b->set_toggled(false);
   play({{120, 60, 1}, {120, 60, -1}});
   EXPECT_EQ(log.back(), "up toggled=0");
-  EXPECT_FALSE(b->toggled);
+  EXPECT_FALSE(b->get_toggled());
 }
 
 TEST_F(FlxUITypedButtonTest, ForcedHandlersReplayMouseActionsAndUnknownNamesDoNothing) {
@@ -417,7 +417,7 @@ TEST_F(FlxUITypedButtonTest, ForcedHandlersReplayMouseActionsAndUnknownNamesDoNo
   b->has_toggle = true;
   record(*b);
   b->forceStateHandler("click_button");
-  EXPECT_TRUE(b->toggled);
+  EXPECT_TRUE(b->get_toggled());
   b->forceStateHandler("down_button");
   b->forceStateHandler("over_button");
   b->forceStateHandler("out_button");

@@ -84,7 +84,7 @@ class WidgetPanelTest : public WidgetPointerEnv {
     auto toggled = make<FlxUIButton>(100, 85, std::string("Toggled"));
     toggled->has_toggle = true;
     toggled->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, -1, true);
-    toggled->toggled = true;
+    toggled->set_toggled(true);
     put(toggled);
     auto icon = make<FlxSprite>();
     icon->makeGraphic(14, 14, 0xFFE0A020);
