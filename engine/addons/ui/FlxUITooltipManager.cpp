@@ -210,16 +210,16 @@ void FlxUITooltipManager::show(int32_t index) {
   Ref<Anchor> fixed = fixedAnchor();
   if (fixed) fixed = fixed->clone();  // flipped for this showing only, as the box's own
   Ref<FlxObject> fixedObj = fixedObject();
-  if (!fixedPosition.isNull() && fixed) fixed->anchorThing(tooltip.get(), fixedObj.get());
+  if (!fixedPosition_.isNull() && fixed) fixed->anchorThing(tooltip.get(), fixedObj.get());
   if (autoFlipAnchor) {
-    if (checkAutoFlip(tooltip.get(), fixedPosition.isNull() ? nullptr : fixed.get())) {
-      if (!fixedPosition.isNull()) {
+    if (checkAutoFlip(tooltip.get(), fixedPosition_.isNull() ? nullptr : fixed.get())) {
+      if (!fixedPosition_.isNull()) {
         if (fixed) fixed->anchorThing(tooltip.get(), fixedObj.get());
       } else {
         // The arrow follows the flipped anchor, so that when it is shown it
         // points at the widget from the side the box now stands on.
         tooltip->set_anchor(tooltip->get_anchor());
-        tooltip->show(btn, data->title, data->body, autoSizeVertical, autoSizeHorizontal, showTooltipArrow);
+        tooltip->show(btn, data->title, data->body, autoSizeVertical, autoSizeHorizontal, showTooltipArrow_);
       }
     }
   }
@@ -354,13 +354,13 @@ FlxCameraListRef FlxUITooltipManager::set_cameras(FlxCameraListRef value) {
 }
 
 Dynamic FlxUITooltipManager::set_fixedPosition(const Dynamic& value) {
-  fixedPosition = value;
+  fixedPosition_ = value;
   if (tooltip && tooltip->get_visible()) show(current);
   return value;
 }
 
 bool FlxUITooltipManager::set_showTooltipArrow(bool value) {
-  showTooltipArrow = value;
+  showTooltipArrow_ = value;
   if (tooltip && tooltip->get_visible()) {
     if (tooltip->_arrowBkg) tooltip->_arrowBkg->set_visible(value);
     if (tooltip->_arrow) tooltip->_arrow->set_visible(value);
@@ -370,13 +370,13 @@ bool FlxUITooltipManager::set_showTooltipArrow(bool value) {
 
 Ref<Anchor> FlxUITooltipManager::fixedAnchor() const {
   Ref<Anchor> a;
-  if (!fixedPosition.isNull()) fromDynamic(Reflect::field(fixedPosition, "anchor"), a);
+  if (!fixedPosition_.isNull()) fromDynamic(Reflect::field(fixedPosition_, "anchor"), a);
   return a;
 }
 
 Ref<FlxObject> FlxUITooltipManager::fixedObject() const {
   Ref<FlxObject> o;
-  if (!fixedPosition.isNull()) fromDynamic(Reflect::field(fixedPosition, "object"), o);
+  if (!fixedPosition_.isNull()) fromDynamic(Reflect::field(fixedPosition_, "object"), o);
   return o;
 }
 
@@ -413,11 +413,11 @@ BT_REFLECT(FlxUITooltipManager, "engine.addons.ui.FlxUITooltipManager") {
   c.ctor<FlxState*, FlxSubState*>();
   c.field("autoFlipAnchor", &FlxUITooltipManager::autoFlipAnchor);
   c.field("defaultAnchor", &FlxUITooltipManager::defaultAnchor);
-  c.property("fixedPosition", &FlxUITooltipManager::fixedPosition, &FlxUITooltipManager::set_fixedPosition);
+  c.property("fixedPosition", &FlxUITooltipManager::get_fixedPosition, &FlxUITooltipManager::set_fixedPosition, &FlxUITooltipManager::fixedPosition_);
   c.field("defaultStyle", &FlxUITooltipManager::defaultStyle);
   c.field("showOnClick", &FlxUITooltipManager::showOnClick);
   c.field("delay", &FlxUITooltipManager::delay);
-  c.property("showTooltipArrow", &FlxUITooltipManager::showTooltipArrow, &FlxUITooltipManager::set_showTooltipArrow);
+  c.property("showTooltipArrow", &FlxUITooltipManager::get_showTooltipArrow, &FlxUITooltipManager::set_showTooltipArrow, &FlxUITooltipManager::showTooltipArrow_);
   c.field("_init", &FlxUITooltipManager::_init);
   c.field("tooltip", &FlxUITooltipManager::tooltip).readOnly();
   c.field("current", &FlxUITooltipManager::current).readOnly();

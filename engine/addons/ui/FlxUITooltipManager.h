@@ -59,11 +59,11 @@ class FlxUITooltipManager : public Object, public IFlxDestroyable {
   Ref<Anchor> defaultAnchor;
   // Null, or a record with `anchor` (an Anchor) and `object` (an engine
   // object) the box is placed against instead of the widget.
-  Dynamic fixedPosition;
+  Dynamic get_fixedPosition() const { return fixedPosition_; }
+  bool get_showTooltipArrow() const { return showTooltipArrow_; }
   Ref<TooltipStyle> defaultStyle;
   bool showOnClick = false;
   double delay = 0.1;
-  bool showTooltipArrow = false;
   FlxCameraListRef cameras;
   bool _init = false;
   std::vector<Ref<FlxUITooltipEntry>> list;
@@ -113,4 +113,10 @@ class FlxUITooltipManager : public Object, public IFlxDestroyable {
   // Destroys an entry taken out of the list, with the proxy button made for
   // it (taken out of the owner first).
   void dropEntry(FlxUITooltipEntry& entry);
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  Dynamic fixedPosition_;
+  bool showTooltipArrow_ = false;
 };

@@ -70,7 +70,7 @@ void renumberSlot(int32_t& slot, int32_t removedIndex) {
 
 // The gamepad model's name in lower case ("xinput").
 std::string modelText(const FlxGamepad& gamepad) {
-  std::string text = btEnumOf(static_cast<FlxGamepadModel*>(nullptr)).valueName(static_cast<int32_t>(gamepad.model));
+  std::string text = btEnumOf(static_cast<FlxGamepadModel*>(nullptr)).valueName(static_cast<int32_t>(gamepad.get_model()));
   if (text.empty()) text = "null";
   for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return text;

@@ -41,7 +41,7 @@ FlxGamepad::FlxGamepad(int32_t ID, FlxGamepadManager* manager, std::optional<Flx
     : id(ID), axis(6, 0.0), manager(manager) {
   // A new gamepad hands its mapping an attachment (NONE unless given), so
   // that the Wii remote models have their pad from the start.
-  attachment = withAttachment.value_or(FlxGamepadAttachment::NONE);
+  attachment_ = withAttachment.value_or(FlxGamepadAttachment::NONE);
   pressed = make<FlxGamepadButtonList>(State::PRESSED, this);
   released = make<FlxGamepadButtonList>(State::RELEASED, this);
   justPressed = make<FlxGamepadButtonList>(State::JUST_PRESSED, this);
@@ -49,9 +49,9 @@ FlxGamepad::FlxGamepad(int32_t ID, FlxGamepadManager* manager, std::optional<Flx
   analog = make<FlxGamepadAnalogList>(this);
   motion = make<FlxGamepadMotionValueList>(this);
   pointer = make<FlxGamepadPointerValueList>(this);
-  this->model = model.value_or(FlxGamepadModel::XINPUT);
-  mapping = createMappingForModel(this->model);
-  detectedModel = this->model;
+  this->model_ = model.value_or(FlxGamepadModel::XINPUT);
+  mapping = createMappingForModel(this->model_);
+  detectedModel = this->model_;
 }
 
 FlxGamepad::~FlxGamepad() = default;
@@ -64,19 +64,19 @@ std::optional<std::string> FlxGamepad::get_name() const {
 }
 
 FlxGamepadModel FlxGamepad::set_model(FlxGamepadModel value) {
-  model = value;
+  model_ = value;
   mapping = createMappingForModel(value);
   return value;
 }
 
 FlxGamepadAttachment FlxGamepad::set_attachment(FlxGamepadAttachment value) {
-  attachment = value;
+  attachment_ = value;
   mapping->set_attachment(value);
   return value;
 }
 
 Ref<FlxGamepadMapping> FlxGamepad::createMappingForModel(FlxGamepadModel value) const {
-  const auto a = std::optional<FlxGamepadAttachment>(attachment);
+  const auto a = std::optional<FlxGamepadAttachment>(attachment_);
   switch (value) {
     case FlxGamepadModel::LOGITECH:
       return FlxGamepadMapping::create<LogitechMapping>(a);
@@ -153,7 +153,7 @@ void FlxGamepad::destroy() {
 std::optional<std::string> FlxGamepad::getInputLabel(int32_t inputID) const { return mapping->getInputLabel(inputID); }
 
 std::string FlxGamepad::toString() const {
-  return FlxStringUtil::getDebugString({LabelValuePair::weak("id", id), LabelValuePair::weak("model", toDynamic(model)),
+  return FlxStringUtil::getDebugString({LabelValuePair::weak("id", id), LabelValuePair::weak("model", toDynamic(model_)),
                                         LabelValuePair::weak("deadZone", get_deadZone())});
 }
 
@@ -350,11 +350,11 @@ BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
   c.implements<IFlxDestroyable>();
   c.field("id", &FlxGamepad::id);
   c.property("name", &FlxGamepad::get_name);
-  c.property("model", &FlxGamepad::model, &FlxGamepad::set_model);
+  c.property("model", &FlxGamepad::get_model, &FlxGamepad::set_model, &FlxGamepad::model_);
   c.field("detectedModel", &FlxGamepad::detectedModel);
   c.field("mapping", &FlxGamepad::mapping);
   c.field("connected", &FlxGamepad::connected);
-  c.property("attachment", &FlxGamepad::attachment, &FlxGamepad::set_attachment);
+  c.property("attachment", &FlxGamepad::get_attachment, &FlxGamepad::set_attachment, &FlxGamepad::attachment_);
   c.property("deadZone", &FlxGamepad::get_deadZone, &FlxGamepad::set_deadZone);
   c.field("deadZoneMode", &FlxGamepad::deadZoneMode);
   c.field("pressed", &FlxGamepad::pressed);

@@ -58,11 +58,11 @@ class FlxGamepad : public Object, public IFlxDestroyable {
   ~FlxGamepad() override;
 
   int32_t id = 0;
-  FlxGamepadModel model = FlxGamepadModel::XINPUT;
+  FlxGamepadModel get_model() const { return model_; }
+  FlxGamepadAttachment get_attachment() const { return attachment_; }
   FlxGamepadModel detectedModel = FlxGamepadModel::XINPUT;
   Ref<FlxGamepadMapping> mapping;
   bool connected = true;
-  FlxGamepadAttachment attachment = FlxGamepadAttachment::NONE;
   FlxGamepadDeadZoneMode deadZoneMode = FlxGamepadDeadZoneMode::INDEPENDENT_AXES;
   Ref<FlxGamepadButtonList> pressed;
   Ref<FlxGamepadButtonList> released;
@@ -156,4 +156,10 @@ class FlxGamepad : public Object, public IFlxDestroyable {
   FlxGamepadAnalogStick* stickFor(int32_t axesID) const;
   int32_t firstRawIDWhere(bool (*test)(int32_t current)) const;
   int32_t firstIDWhere(bool (*test)(int32_t current)) const;
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  FlxGamepadModel model_ = FlxGamepadModel::XINPUT;
+  FlxGamepadAttachment attachment_ = FlxGamepadAttachment::NONE;
 };

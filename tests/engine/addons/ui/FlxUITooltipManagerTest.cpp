@@ -375,7 +375,7 @@ TEST_F(FlxUITooltipManagerTest, ArrowFlagChangesTheShownBoxAtOnce) {
   tips().add(b.get(), tip("Arrow"));
   ASSERT_EQ(stepsUntilShown(170, 70), 6);
   FlxUITooltip& box = *tips().tooltip;
-  EXPECT_FALSE(tips().showTooltipArrow);
+  EXPECT_FALSE(tips().get_showTooltipArrow());
   EXPECT_TRUE(box._arrow->get_visible());
   const int ax = static_cast<int>(box._arrow->get_x()), ay = static_cast<int>(box._arrow->get_y());
   auto px = picture();

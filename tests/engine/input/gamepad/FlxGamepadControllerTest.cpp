@@ -79,7 +79,7 @@ TEST_F(FlxGamepadControllerTest, ButtonsAndSticksReachTheGame) {
   EXPECT_EQ(seen->events, (std::vector<std::string>{"connected 0"}));
   ASSERT_EQ(FlxG::gamepads->get_numActiveGamepads(), 1);
   FlxGamepad* pad = FlxG::gamepads->_gamepads[0].get();
-  EXPECT_EQ(pad->model, FlxGamepadModel::UNKNOWN);  // "Virtual Controller": read as XInput
+  EXPECT_EQ(pad->get_model(), FlxGamepadModel::UNKNOWN);  // "Virtual Controller": read as XInput
   EXPECT_EQ(pad->get_name(), "Virtual Controller");
   pumpAndStep();
   EXPECT_EQ(FlxG::gamepads->getFirstActiveGamepad(), nullptr);

@@ -89,8 +89,8 @@ TEST_F(FlxGamepadManagerTest, DevicesGetIdsFromTheirPlaceAndLeaveEmptyEntries) {
   EXPECT_EQ(log->events, (std::vector<std::string>{"+0", "+1"}));
   ASSERT_EQ(manager->get_numActiveGamepads(), 2);
   Ref<FlxGamepad> padA = manager->_gamepads[0], padB = manager->_gamepads[1];
-  EXPECT_EQ(padA->model, FlxGamepadModel::XINPUT);
-  EXPECT_EQ(padB->model, FlxGamepadModel::PS4);
+  EXPECT_EQ(padA->get_model(), FlxGamepadModel::XINPUT);
+  EXPECT_EQ(padB->get_model(), FlxGamepadModel::PS4);
   EXPECT_TRUE(a->enabled);
   EXPECT_EQ(manager->firstActive, padA);
   EXPECT_EQ(manager->lastActive, padB);
@@ -115,7 +115,7 @@ TEST_F(FlxGamepadManagerTest, DevicesGetIdsFromTheirPlaceAndLeaveEmptyEntries) {
   EXPECT_EQ(padB->_device, b);
   ASSERT_NE(manager->_gamepads[0], nullptr);
   EXPECT_EQ(manager->_gamepads[0]->_device, c);
-  EXPECT_EQ(manager->_gamepads[0]->model, FlxGamepadModel::SWITCH_PRO);
+  EXPECT_EQ(manager->_gamepads[0]->get_model(), FlxGamepadModel::SWITCH_PRO);
   EXPECT_EQ(manager->_activeGamepads[0], manager->_gamepads[0]);
   press(b.get(), 6);
   press(c.get(), 7);
@@ -172,7 +172,7 @@ TEST_F(FlxGamepadManagerTest, ListenerMayDestroyTheManagerDuringRemoval) {
     int seen = 0;
     void on(FlxGamepad* g) {
       ++seen;
-      EXPECT_EQ(g->model, FlxGamepadModel::XINPUT);
+      EXPECT_EQ(g->get_model(), FlxGamepadModel::XINPUT);
       m->destroy();
     }
   };
@@ -269,7 +269,7 @@ TEST_F(FlxGamepadManagerTest, DevicesListedBeforeTheManagerAreBoundAtOnce) {
   auto second = make<FlxGamepadManager>();
   ASSERT_EQ(second->get_numActiveGamepads(), 1);
   EXPECT_EQ(second->_gamepads[0]->_device, a);
-  EXPECT_EQ(second->_gamepads[0]->model, FlxGamepadModel::PS4);
+  EXPECT_EQ(second->_gamepads[0]->get_model(), FlxGamepadModel::PS4);
   // Destroying takes the gamepads down without disconnection signals.
   auto seen = make<ConnectionLog>();
   second->deviceDisconnected->add({seen.get(), &ConnectionLog::onDisconnected});
@@ -287,7 +287,7 @@ TEST_F(FlxGamepadManagerTest, CreateAndRemoveByIdDirectly) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(manager->_gamepads.size(), 5u);
   EXPECT_EQ(manager->createByID(4, FlxGamepadModel::PS4), g);  // existing one, model unchanged
-  EXPECT_EQ(g->model, FlxGamepadModel::MFI);
+  EXPECT_EQ(g->get_model(), FlxGamepadModel::MFI);
   EXPECT_EQ(manager->createByID(-1), nullptr);
   manager->update();  // a gamepad without a device
   manager->removeByID(4);

@@ -71,7 +71,7 @@ TEST(FlxGamepad, ButtonIsJustPressedForExactlyOneStep) {
 
 TEST(FlxGamepad, WithoutDeviceNothingIsHeldAndAxesReadZero) {
   auto pad = make<FlxGamepad>(3, nullptr);
-  EXPECT_EQ(pad->model, FlxGamepadModel::XINPUT);
+  EXPECT_EQ(pad->get_model(), FlxGamepadModel::XINPUT);
   EXPECT_TRUE(pad->checkStatus(ID::NONE, State::PRESSED));
   EXPECT_FALSE(pad->checkStatus(ID::A, State::PRESSED));
   EXPECT_EQ(pad->getAxis(ID::LEFT_TRIGGER), 0);
@@ -221,7 +221,7 @@ TEST(FlxGamepad, WiiRemotePadWorksWithoutAnAttachmentBeingSet) {
   // The remote's own pad is its left stick from the start: pushing it
   // right presses DPAD_RIGHT.
   PadOnDevice p(FlxGamepadModel::WII_REMOTE);
-  EXPECT_EQ(p.pad->attachment, FlxGamepadAttachment::NONE);
+  EXPECT_EQ(p.pad->get_attachment(), FlxGamepadAttachment::NONE);
   ASSERT_NE(p.pad->mapping->leftStick, nullptr);
   p.step(0, 0.9);
   EXPECT_TRUE(p.pad->justPressed->get_DPAD_RIGHT());
@@ -402,7 +402,7 @@ TEST(FlxGamepad, ReachableByName) {
   Reflect::setField(pad, "deadZone", Dynamic(0.4));
   EXPECT_EQ(p.pad->_deadZone, 0.4);
   Reflect::setField(pad, "model", Reflect::resolveEnum("engine.input.gamepad.FlxGamepadModel")->create("PS4"));
-  EXPECT_EQ(p.pad->model, FlxGamepadModel::PS4);
+  EXPECT_EQ(p.pad->get_model(), FlxGamepadModel::PS4);
   EXPECT_EQ(Reflect::callMethod(pad, "checkStatus", std::vector<Dynamic>{ID::A, State::PRESSED}).asBool(), true);
   // Fetching a button by name leaves it as it was.
   Dynamic a = Reflect::callMethod(pad, "getButton", std::vector<Dynamic>{6});
