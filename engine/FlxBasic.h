@@ -65,7 +65,7 @@ class FlxBasic : public Object, public IFlxDestroyable {
   FlxCameraListRef get_cameras() const;
 
   // "(active: true | visible: true | alive: true | exists: true)".
-  virtual std::string toString() const;
+  std::string toString() const override;
 
   int32_t engineTypeCode() const { return static_cast<int32_t>(engineType); }
 

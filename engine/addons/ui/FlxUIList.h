@@ -47,7 +47,7 @@ class FlxUIList : public FlxUIGroup {
   Ref<FlxSprite> safeAdd(const Ref<FlxSprite>& sprite) { return FlxUIGroup::add(sprite); }
   void refreshList();
   std::string getMoreString(int32_t count) const;
-  void setSize(double width, double height);
+  void setSize(double width, double height) override;
   double set_width(double value) override;
   double set_height(double value) override;
   double get_width() const override { return _listWidth; }

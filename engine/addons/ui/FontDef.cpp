@@ -206,8 +206,10 @@ std::string borderText(const BorderDef* b) {
 }
 }  // namespace
 
-std::string FontDef::toString() {
-  return "{name:" + name + ",size:" + std::to_string(get_size()) + ",file:" + file + ",extension:" + extension +
+std::string FontDef::toString() const {
+  // The size as get_size reads it (the format's, when there is one).
+  const int32_t size = format ? (format->size ? toInt32(*format->size) : 0) : _size;
+  return "{name:" + name + ",size:" + std::to_string(size) + ",file:" + file + ",extension:" + extension +
          ",format:" + formatText(format.get()) + ",border:" + borderText(border.get()) + "}";
 }
 

@@ -56,7 +56,7 @@ class FontDef : public Object {
   void fixFontName();
   static std::string getFontExtension(const std::optional<std::string>& font);
   static std::optional<std::string> stripFontExtensions(const std::optional<std::string>& font);
-  std::string toString();
+  std::string toString() const override;
 
   static Ref<FontDef> copyFromTextField(platform::TextField* textField);
   static Ref<FontDef> copyFromFlxText(FlxText* text);
