@@ -93,19 +93,19 @@ void FlxTypedGroupBase::draw() {
 }
 
 int32_t FlxTypedGroupBase::set_maxSize(int32_t size) {
-  maxSize = std::abs(size);
-  if (_marker >= maxSize) _marker = 0;
-  if (maxSize != 0 && !membersDestroyed && maxSize < length) {
-    for (size_t i = static_cast<size_t>(maxSize); i < members.size(); ++i) {
+  maxSize_ = std::abs(size);
+  if (_marker >= maxSize_) _marker = 0;
+  if (maxSize_ != 0 && !membersDestroyed && maxSize_ < length) {
+    for (size_t i = static_cast<size_t>(maxSize_); i < members.size(); ++i) {
       Ref<FlxBasic> b = members[i];
       if (!b) continue;
       dispatchRemoved(b.get());
       b->destroy();
     }
-    if (members.size() > static_cast<size_t>(maxSize)) members.resize(static_cast<size_t>(maxSize));
+    if (members.size() > static_cast<size_t>(maxSize_)) members.resize(static_cast<size_t>(maxSize_));
     length = slotCount();
   }
-  return maxSize;
+  return maxSize_;
 }
 
 void FlxTypedGroupBase::requireMember(const FlxBasic* object) const {
@@ -131,7 +131,7 @@ Ref<FlxBasic> FlxTypedGroupBase::addBasic(const Ref<FlxBasic>& object) {
   if (hole >= 0) {
     members[static_cast<size_t>(hole)] = object;
   } else {
-    if (maxSize > 0 && length >= maxSize) return object;
+    if (maxSize_ > 0 && length >= maxSize_) return object;
     members.push_back(object);
     length = slotCount();
   }
@@ -147,7 +147,7 @@ Ref<FlxBasic> FlxTypedGroupBase::insertBasic(int32_t position, const Ref<FlxBasi
   if (position >= 0 && position < length && position < slotCount() && !members[static_cast<size_t>(position)]) {
     members[static_cast<size_t>(position)] = object;
   } else {
-    if (maxSize > 0 && length >= maxSize) return object;
+    if (maxSize_ > 0 && length >= maxSize_) return object;
     // A negative position counts from the start; beyond the end appends.
     int32_t at = position < 0 ? 0 : (position > slotCount() ? slotCount() : position);
     members.insert(members.begin() + at, object);
@@ -197,7 +197,7 @@ void FlxTypedGroupBase::clear() {
 
 Ref<FlxBasic> FlxTypedGroupBase::recycleBasic(const Class* objectClass, const Factory& factory,
                                               bool force, bool revive) {
-  if (maxSize == 0) {
+  if (maxSize_ == 0) {
     Ref<FlxBasic> available(getFirstAvailableBasic(objectClass, force));
     if (available) {
       if (revive) available->revive();
@@ -205,9 +205,9 @@ Ref<FlxBasic> FlxTypedGroupBase::recycleBasic(const Class* objectClass, const Fa
     }
     return recycleCreateObjectBasic(objectClass, factory);
   }
-  if (length < maxSize) return recycleCreateObjectBasic(objectClass, factory);
+  if (length < maxSize_) return recycleCreateObjectBasic(objectClass, factory);
   Ref<FlxBasic> b = held(_marker);
-  if (++_marker >= maxSize) _marker = 0;
+  if (++_marker >= maxSize_) _marker = 0;
   if (!b) {
     // The slot in turn is empty: make a member to fill the group's hole.
     return recycleCreateObjectBasic(objectClass, factory);
@@ -409,7 +409,7 @@ bool FlxTypedGroupBase::overlaps(const OverlapCallback& callback, FlxTypedGroupB
 BT_REFLECT(FlxTypedGroupBase, "engine.group.FlxTypedGroup") {
   c.ctor<int32_t>();
   c.property("members", [](FlxTypedGroupBase& g) { return g.members; }, &FlxTypedGroupBase::setMembers);
-  c.property("maxSize", &FlxTypedGroupBase::maxSize, &FlxTypedGroupBase::set_maxSize);
+  c.property("maxSize", &FlxTypedGroupBase::get_maxSize, &FlxTypedGroupBase::set_maxSize, &FlxTypedGroupBase::maxSize_);
   c.field("length", &FlxTypedGroupBase::length);
   c.property("memberAdded", [](FlxTypedGroupBase& g) { return Ref<Object>(g.get_memberAdded()); });
   c.property("memberRemoved", [](FlxTypedGroupBase& g) { return Ref<Object>(g.get_memberRemoved()); });

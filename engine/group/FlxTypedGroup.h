@@ -39,7 +39,7 @@ class FlxTypedGroupBase : public FlxBasic {
   // member array after `destroy`.
   std::vector<Ref<FlxBasic>> members;
   bool membersDestroyed = false;
-  int32_t maxSize = 0;
+  int32_t get_maxSize() const { return maxSize_; }
   int32_t length = 0;
 
   void destroy() override;
@@ -132,6 +132,11 @@ class FlxTypedGroupBase : public FlxBasic {
   // between sorts, so a warm sort allocates nothing).
   std::vector<Ref<FlxBasic>> _sortScratch;
   std::vector<Ref<FlxBasic>> _sortMerge;
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  int32_t maxSize_ = 0;
 };
 
 // Walks the slots of a group without copying, skipping empty slots and the

@@ -42,7 +42,7 @@ class FlxTypedSpriteGroupBase : public FlxSprite, public FlxTypedGroupBase::Hold
   FlxSprite* spriteAt(int32_t i) const;
 
   int32_t get_length() const { return group ? group->length : 0; }
-  int32_t get_maxSize() const { return group ? group->maxSize : 0; }
+  int32_t get_maxSize() const { return group ? group->get_maxSize() : 0; }
   int32_t set_maxSize(int32_t size) { return group ? group->set_maxSize(size) : 0; }
 
   // Member management (the two virtual ones are overridden by widget groups).

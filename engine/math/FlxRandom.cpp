@@ -28,7 +28,7 @@ FlxRandom::FlxRandom(std::optional<int32_t> seed) {
   _floatNormalRand2 = 0;
   _floatNormalRand1 = 0;
   _hasFloatNormalSpare = false;
-  initialSeed = 1;
+  initialSeed_ = 1;
   _twoPI = 2 * M_PI;
   if (seed)
     set_initialSeed(*seed);
@@ -43,12 +43,12 @@ int32_t FlxRandom::rangeBound(double value) {
 
 int32_t FlxRandom::resetInitialSeed() {
   set_initialSeed(rangeBound(toInt32(platformRandom() * MODULUS)));
-  return initialSeed;
+  return initialSeed_;
 }
 
 int32_t FlxRandom::set_initialSeed(int32_t seed) {
-  initialSeed = set_currentSeed(seed);
-  return initialSeed;
+  initialSeed_ = set_currentSeed(seed);
+  return initialSeed_;
 }
 
 int32_t FlxRandom::set_currentSeed(int32_t seed) {
@@ -212,7 +212,7 @@ BT_REFLECT(FlxRandom, "engine.math.FlxRandom") {
   c.staticField("MODULUS", &FlxRandom::MODULUS);
   c.staticField("_arrayFloatHelper", &FlxRandom::_arrayFloatHelper).scriptWritable();
   c.staticMethod("rangeBound", &FlxRandom::rangeBound);
-  c.property("initialSeed", &FlxRandom::initialSeed, &FlxRandom::set_initialSeed);
+  c.property("initialSeed", &FlxRandom::get_initialSeed, &FlxRandom::set_initialSeed, &FlxRandom::initialSeed_);
   c.property("currentSeed", &FlxRandom::get_currentSeed, &FlxRandom::set_currentSeed);
   c.field("_hasFloatNormalSpare", &FlxRandom::_hasFloatNormalSpare).scriptWritable();
   c.field("_floatNormalRand1", &FlxRandom::_floatNormalRand1).scriptWritable();

@@ -31,7 +31,7 @@ class FlxRandom : public Object {
   // The weights the last `getObject` passed to `weightedPick`.
   static std::vector<double> _arrayFloatHelper;
 
-  int32_t initialSeed = 1;
+  int32_t get_initialSeed() const { return initialSeed_; }
   double internalSeed = 1;
 
   // Without a seed the generator seeds itself from the platform's source.
@@ -69,6 +69,11 @@ class FlxRandom : public Object {
 
  private:
   double unit() { return generate() / MODULUS; }
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  int32_t initialSeed_ = 1;
 };
 
 template <class T>

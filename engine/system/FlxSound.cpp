@@ -451,7 +451,7 @@ void FlxSound::updateTransform() {
   if (!_transform) return;
   double master = 1;
   if (const SoundFrontEnd* front = FlxG::sound.get()) master = (front->muted ? 0 : 1) * front->volume;
-  const FlxSoundGroup* g = group.get();
+  const FlxSoundGroup* g = group_.get();
   _transform->volume = master * (g ? g->volume : 1) * _volume * _volumeAdjust;
   if (_channel) _channel->setSoundTransform(_transform);
 }
@@ -482,15 +482,15 @@ double FlxSound::set_time(double time) {
   return _time = time;
 }
 
-FlxSoundGroup* FlxSound::get_group() const { return group.get(); }
+FlxSoundGroup* FlxSound::get_group() const { return group_.get(); }
 
 FlxSoundGroup* FlxSound::set_group(FlxSoundGroup* g) {
-  Ref<FlxSoundGroup> old = group.lock();
+  Ref<FlxSoundGroup> old = group_.lock();
   if (old.get() == g) return g;
   // Held: leaving the old group drops its handle to this sound.
   Ref<FlxSound> self(this);
   Ref<FlxSoundGroup> next(g);
-  group = g;
+  group_ = g;
   if (old) old->remove(this);
   if (next) next->add(this);
   updateTransform();

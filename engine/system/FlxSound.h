@@ -94,7 +94,6 @@ class FlxSound : public FlxBasic {
   // Called each time the sound reaches its end or its end time.
   Callback onComplete;
   // Weak: a group that is dropped leaves the sound without one.
-  Weak<FlxSoundGroup> group;
   bool looped = false;
   double loopTime = 0;
   // Milliseconds at which the sound counts as completed; none: its end.
@@ -193,4 +192,9 @@ class FlxSound : public FlxBasic {
   void cancelFade();
   // The proximity factor (and pan) for the target's current position.
   double proximityFactor(FlxObject& target);
+
+ private:
+  // Written by the class's own code; every other write goes through set_group,
+  // which also moves the sound between the groups' lists.
+  Weak<FlxSoundGroup> group_;
 };

@@ -483,7 +483,7 @@ TEST_F(FlxSpriteGroupTest, ReachableByName) {
   EXPECT_DOUBLE_EQ(s->get_alpha(), 0.5);
   EXPECT_EQ(Reflect::field(self, "length").asInt(), 1);
   Reflect::setField(self, "maxSize", Dynamic(5));
-  EXPECT_EQ(g->group->maxSize, 5);
+  EXPECT_EQ(g->group->get_maxSize(), 5);
   EXPECT_EQ(Reflect::field(self, "members").length(), 1);
 }
 

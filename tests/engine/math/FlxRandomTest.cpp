@@ -28,17 +28,17 @@ TEST(FlxRandom, SequenceMatchesIntegerGenerator) {
 }
 
 TEST(FlxRandom, SeedsAreClampedAndReplay) {
-  EXPECT_EQ(FlxRandom(0).initialSeed, 1);
-  EXPECT_EQ(FlxRandom(-5).initialSeed, 1);
-  EXPECT_EQ(FlxRandom(2147483647).initialSeed, 2147483646);
+  EXPECT_EQ(FlxRandom(0).get_initialSeed(), 1);
+  EXPECT_EQ(FlxRandom(-5).get_initialSeed(), 1);
+  EXPECT_EQ(FlxRandom(2147483647).get_initialSeed(), 2147483646);
   FlxRandom r(42);
   double a = r.float_(), b = r.float_();
-  r.set_initialSeed(r.initialSeed);
+  r.set_initialSeed(r.get_initialSeed());
   EXPECT_EQ(r.float_(), a);
   EXPECT_EQ(r.float_(), b);
   FlxRandom unseeded;
-  EXPECT_GE(unseeded.initialSeed, 1);
-  EXPECT_LE(unseeded.initialSeed, 2147483646);
+  EXPECT_GE(unseeded.get_initialSeed(), 1);
+  EXPECT_LE(unseeded.get_initialSeed(), 2147483646);
 }
 
 TEST(FlxRandom, IntegerDraws) {

@@ -62,7 +62,7 @@ bool FlxGamepadMapping::isAxisFlipped(int32_t) const { return false; }
 bool FlxGamepadMapping::isAxisForMotion(int32_t) const { return false; }
 
 FlxGamepadAttachment FlxGamepadMapping::set_attachment(FlxGamepadAttachment value) {
-  attachment = value;
+  attachment_ = value;
   return value;
 }
 
@@ -135,7 +135,7 @@ BT_REFLECT(FlxGamepadMapping, "engine.input.gamepad.mappings.FlxGamepadMapping")
   c.field("supportsPointer", &FlxGamepadMapping::supportsPointer);
   c.field("leftStick", &FlxGamepadMapping::leftStick);
   c.field("rightStick", &FlxGamepadMapping::rightStick);
-  c.property("attachment", &FlxGamepadMapping::attachment, &FlxGamepadMapping::set_attachment);
+  c.property("attachment", &FlxGamepadMapping::get_attachment, &FlxGamepadMapping::set_attachment, &FlxGamepadMapping::attachment_);
   c.field("manufacturer", &FlxGamepadMapping::manufacturer);
   c.method("initValues", &FlxGamepadMapping::initValues);
   c.method("getID", &FlxGamepadMapping::getID);

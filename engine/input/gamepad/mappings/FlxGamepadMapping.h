@@ -43,7 +43,7 @@ class FlxGamepadMapping : public Object {
   // Sticks of the model's raw-id class (shared, never made here); either may be empty.
   Ref<FlxGamepadAnalogStick> leftStick;
   Ref<FlxGamepadAnalogStick> rightStick;
-  FlxGamepadAttachment attachment = FlxGamepadAttachment::NONE;
+  FlxGamepadAttachment get_attachment() const { return attachment_; }
   std::optional<Manufacturer> manufacturer;
 
   // A new mapping of class M: set_attachment when an attachment is given,
@@ -85,4 +85,9 @@ class FlxGamepadMapping : public Object {
   std::optional<std::string> labelFromRows(std::span<const LabelRow> rows, int32_t ID) const;
   // The label of the rows only (none when not listed).
   static std::optional<std::string> findLabel(std::span<const LabelRow> rows, int32_t ID);
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter.
+  FlxGamepadAttachment attachment_ = FlxGamepadAttachment::NONE;
 };

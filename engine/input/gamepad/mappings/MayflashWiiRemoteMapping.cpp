@@ -64,7 +64,7 @@ MayflashWiiRemoteMapping::MayflashWiiRemoteMapping() : WiiFamilyMapping(kDefault
 void MayflashWiiRemoteMapping::initValues() { supportsPointer = true; }
 
 std::optional<std::string> MayflashWiiRemoteMapping::getInputLabel(int32_t id) const {
-  if (auto label = WiiRemoteMapping::getWiiInputLabel(id, attachment)) return label;
+  if (auto label = WiiRemoteMapping::getWiiInputLabel(id, get_attachment())) return label;
   return FlxGamepadMapping::getInputLabel(id);
 }
 

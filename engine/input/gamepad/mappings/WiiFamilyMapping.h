@@ -23,7 +23,7 @@ class WiiFamilyMapping : public FlxGamepadMapping {
   }
 
   int32_t getID(int32_t rawID) const override {
-    switch (attachment) {
+    switch (get_attachment()) {
       case FlxGamepadAttachment::WII_NUNCHUCK:
         return getIDNunchuk(rawID);
       case FlxGamepadAttachment::WII_CLASSIC_CONTROLLER:
@@ -34,7 +34,7 @@ class WiiFamilyMapping : public FlxGamepadMapping {
   }
 
   int32_t getRawID(int32_t id) const override {
-    switch (attachment) {
+    switch (get_attachment()) {
       case FlxGamepadAttachment::WII_NUNCHUCK:
         return getRawNunchuk(id);
       case FlxGamepadAttachment::WII_CLASSIC_CONTROLLER:

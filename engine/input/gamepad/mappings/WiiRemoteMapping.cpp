@@ -69,7 +69,7 @@ void WiiRemoteMapping::initValues() { supportsMotion = true; }
 bool WiiRemoteMapping::isAxisFlipped(int32_t axisID) const { return axisID == 4; }
 
 bool WiiRemoteMapping::isAxisForMotion(int32_t axisID) const {
-  if (attachment == FlxGamepadAttachment::WII_CLASSIC_CONTROLLER) return false;
+  if (get_attachment() == FlxGamepadAttachment::WII_CLASSIC_CONTROLLER) return false;
   return axisID == 2 || axisID == 3;
 }
 
@@ -118,7 +118,7 @@ std::optional<std::string> WiiRemoteMapping::getWiiInputLabel(int32_t id, FlxGam
 }
 
 std::optional<std::string> WiiRemoteMapping::getInputLabel(int32_t id) const {
-  if (auto label = getWiiInputLabel(id, attachment)) return label;
+  if (auto label = getWiiInputLabel(id, get_attachment())) return label;
   return FlxGamepadMapping::getInputLabel(id);
 }
 

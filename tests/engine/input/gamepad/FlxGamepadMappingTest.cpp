@@ -285,14 +285,14 @@ TEST(FlxGamepadMapping, SticksFlagsAndAxisQuestions) {
   auto base = mappingFor("Base");
   EXPECT_FALSE(base->isAxisFlipped(0));
   EXPECT_FALSE(base->isAxisForMotion(2));
-  EXPECT_EQ(base->attachment, Att::NONE);
+  EXPECT_EQ(base->get_attachment(), Att::NONE);
   EXPECT_FALSE(base->manufacturer);
 }
 
 TEST(FlxGamepadMapping, WiiSticksFollowTheAttachment) {
   // Made without an attachment: reports NONE but set_attachment never ran.
   auto bare = mappingFor("Wii");
-  EXPECT_EQ(bare->attachment, Att::NONE);
+  EXPECT_EQ(bare->get_attachment(), Att::NONE);
   EXPECT_EQ(bare->leftStick, nullptr);
   EXPECT_TRUE(bare->supportsMotion);
 
