@@ -57,7 +57,12 @@ void FPS::onFrame(int32_t deltaMs) {
   currentFPS_ = static_cast<int32_t>(std::floor((currentCount + cacheCount_) / 2.0 + 0.5));
   if (currentFPS_ > ClientPrefs::framerate) currentFPS_ = ClientPrefs::framerate;
 
-  if (currentCount != cacheCount_) {
+  // Hidden (the showFPS setting off), the counter reads no memory figure and
+  // lays out no text; it catches up on the first frame it is shown again.
+  if (!visible()) {
+    textStale_ = true;
+  } else if (currentCount != cacheCount_ || textStale_) {
+    textStale_ = false;
     const double megas = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
     std::string text = "FPS: " + std::to_string(currentFPS_);
     text += "\nMemory: " + floatToText(megas) + " MB";

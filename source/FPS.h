@@ -30,6 +30,7 @@ class FPS : public platform::TextField {
 
   int32_t currentFPS_ = 0;
   int32_t cacheCount_ = 0;
+  bool textStale_ = false;
   double currentTime_ = 0;
   std::deque<double> times_;
   int32_t lastTimer_ = 0;

@@ -327,3 +327,20 @@ TEST_F(StartupTest, TheDocumentObjectJoinsItsContainerAndSetsTheGameUpOnce) {
   document->game = nullptr;
   app_->root().removeChild(document);
 }
+
+TEST_F(StartupTest, AHiddenCounterReadsNoMemoryFigureAndCatchesUpWhenShown) {
+  static int reads = 0;
+  reads = 0;
+  FPS::memoryQuery = [] {
+    ++reads;
+    return 50e6;
+  };
+  Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
+  counter->setVisible(false);
+  for (int i = 0; i < 200; ++i) counter->onFrame(i % 2 ? 16 : 17);
+  EXPECT_EQ(reads, 0) << "nothing shown, nothing measured";
+  counter->setVisible(true);
+  counter->onFrame(16);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(counter->text(), "FPS: " + std::to_string(counter->currentFPS()) + "\nMemory: 50 MB\n");
+}
