@@ -410,9 +410,9 @@ void FlxText::regenGraphic() {
   const int32_t oldHeight = get_graphic() && !lost ? get_graphic()->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
   // A bitmap has at least one pixel on each side and at most the renderer's
   // largest texture side, whatever size a field or a text asks for.
-  const int32_t maxSide = platform::BitmapData::MAX_SIDE;
-  auto side = [maxSide](double length) {
-    return length >= 1 ? static_cast<int32_t>(std::min(std::ceil(length), static_cast<double>(maxSide))) : 1;
+  auto side = [](double length) {
+    const double maxSide = platform::BitmapData::MAX_SIDE;
+    return length >= 1 ? static_cast<int32_t>(std::min(std::ceil(length), maxSide)) : 1;
   };
   const int32_t newWidth = side(textField->width());
   const double textHeight = textField->textHeight();
