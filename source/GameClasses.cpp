@@ -2,6 +2,7 @@
 
 #include "source/Achievements.h"
 #include "source/Alphabet.h"
+#include "source/Character.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
 #include "source/CoolUtil.h"
@@ -37,6 +38,7 @@ const ClassSetup kGameClasses[] = {
     {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
     {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
     {"Alphabet", nullptr, &Alphabet::shutdownClass},
+    {"Character", &Character::initClass, &Character::shutdownClass},
 };
 
 }  // namespace
