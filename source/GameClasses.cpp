@@ -9,6 +9,7 @@
 #include "source/CustomFadeTransition.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
+#include "source/Note.h"
 #include "source/Paths.h"
 #include "source/StageData.h"
 #include "source/WeekData.h"
@@ -39,6 +40,7 @@ const ClassSetup kGameClasses[] = {
     {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
     {"Alphabet", nullptr, &Alphabet::shutdownClass},
     {"Character", &Character::initClass, &Character::shutdownClass},
+    {"Note", &Note::initClass, &Note::initClass},
 };
 
 }  // namespace

@@ -1,0 +1,156 @@
+// The colour swap as a player sees it: squares of one colour drawn with
+// their own colour swaps on a hidden 1280 x 720 window, read back from the
+// screen. A half turn of hue makes red cyan, a whole turn changes nothing, a
+// saturation of -1 greys, brightness -1 blackens and +1 doubles; every swap
+// draws with one program, and a swap whose program does not compile is
+// reported and draws its picture unshifted.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "GameScreenEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/FlxSprite.h"
+#include "engine/FlxState.h"
+#include "engine/input/mouse/FlxMouse.h"
+#include "engine/system/ui/FlxSoundTray.h"
+#include "platform/BitmapData.h"
+#include "platform/ShaderParameter.h"
+#include "runtime/Reflect.h"
+#include "source/ColorSwap.h"
+#include "tests/engine/GameOnWindow.h"
+#include "tests/fixtures/TraceCapture.h"
+
+namespace colorswaptest {
+
+class ColorSwapPictureTest : public ::testing::Test, public GameOnWindow {
+ protected:
+  void SetUp() override {
+    setUpGameClassesAndContent();
+    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
+    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+    if (game->soundTray) game->soundTray->setVisible(false);
+    FlxG::camera->bgColor = 0xFF000000u;
+  }
+  void TearDown() override {
+    dropGame();
+    FlxG::shutdown();
+    app = nullptr;
+    unregisterContentLibraries();
+  }
+  // A 40 x 40 square of `argb` at (x, 100) drawn through `swap`.
+  Ref<FlxSprite> square(double x, uint32_t argb, const Ref<ColorSwap>& swap) {
+    Ref<FlxSprite> s = make<FlxSprite>(x, 100);
+    s->makeGraphic(40, 40, argb, true);
+    if (swap) s->shader = swap->shader;
+    FlxG::get_state()->add(s);
+    return s;
+  }
+  Ref<platform::BitmapData> shot() {
+    frame();
+    app->drawFrame();
+    return app->captureFrame();
+  }
+};
+
+// Whether the pixel's colour is within 2 of (r, g, b) in every channel.
+::testing::AssertionResult near(uint32_t argb, int r, int g, int b) {
+  const int pr = (argb >> 16) & 0xFF, pg = (argb >> 8) & 0xFF, pb = argb & 0xFF;
+  if (std::abs(pr - r) <= 2 && std::abs(pg - g) <= 2 && std::abs(pb - b) <= 2) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << pr << ", " << pg << ", " << pb << "), want (" << r << ", " << g
+                                       << ", " << b << ")";
+}
+
+Ref<ColorSwap> swapOf(double hue, double saturation, double brightness) {
+  Ref<ColorSwap> swap = make<ColorSwap>();
+  swap->set_hue(hue);
+  swap->set_saturation(saturation);
+  swap->set_brightness(brightness);
+  return swap;
+}
+
+TEST_F(ColorSwapPictureTest, ShiftsHueSaturationAndBrightness) {
+  struct Case {
+    uint32_t argb;
+    double hue, saturation, brightness;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {0xFFFF0000, 0, 0, 0, 255, 0, 0},         // no shift
+      {0xFFFF0000, 0.5, 0, 0, 0, 255, 255},     // red to cyan
+      {0xFFFF0000, 1.0, 0, 0, 255, 0, 0},       // a whole turn
+      {0xFFFF0000, -1.0, 0, 0, 255, 0, 0},      // the other way round
+      {0xFFC86432, 0, -1, 0, 200, 200, 200},    // grey at the same value
+      {0xFFC86432, 0, 2, 0, 200, 67, 0},        // clamped like +1: full saturation at 20 degrees
+      {0xFFC86432, 0, 0, -1, 0, 0, 0},          // black
+      {0xFF643219, 0, 0, 1, 200, 100, 50},      // value doubled
+  };
+  std::vector<Ref<ColorSwap>> swaps;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    swaps.push_back(swapOf(c.hue, c.saturation, c.brightness));
+    square(20 + 60.0 * i, c.argb, swaps.back());
+  }
+  Ref<platform::BitmapData> picture = shot();
+  ASSERT_TRUE(picture);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_TRUE(near(picture->getPixel32(40 + 60 * static_cast<int>(i), 120), c.r, c.g, c.b)) << "case " << i;
+  }
+  // One program serves every swap.
+  for (const Ref<ColorSwap>& swap : swaps) {
+    EXPECT_TRUE(swap->shader->compiled()) << swap->shader->compileLog();
+    EXPECT_EQ(swap->shader->programSlot, swaps[0]->shader->programSlot);
+  }
+}
+
+TEST_F(ColorSwapPictureTest, ChangeShowsAtTheNextDraw) {
+  Ref<ColorSwap> swap = swapOf(0, 0, 0);
+  square(100, 0xFFFF0000, swap);
+  EXPECT_TRUE(near(shot()->getPixel32(120, 120), 255, 0, 0));
+  swap->set_hue(0.5);
+  EXPECT_TRUE(near(shot()->getPixel32(120, 120), 0, 255, 255));
+  // By name as a property: the setter runs.
+  Reflect::setField(Dynamic(swap), "hue", Dynamic(1.0 / 3));
+  EXPECT_TRUE(near(shot()->getPixel32(120, 120), 0, 255, 0));
+}
+
+TEST_F(ColorSwapPictureTest, ProgramThatDoesNotCompileIsReportedAndDrawsPlain) {
+  Ref<ColorSwap> swap = swapOf(0.5, 0, 0);
+  swap->shader->setGlFragmentSource(ColorSwapShader::fragmentSource() + "\nthis is not GLSL;\n");
+  square(100, 0xFFFF0000, swap);
+  TraceCapture traces;
+  Ref<platform::BitmapData> picture = shot();
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(traces.mentions("shader failed to compile"));
+  EXPECT_FALSE(swap->shader->compiled());
+  EXPECT_TRUE(near(picture->getPixel32(120, 120), 255, 0, 0)) << "the plain picture";
+}
+
+TEST(ColorSwap, SettersWriteTheirElementOfTheUniform) {
+  Ref<ColorSwap> swap = make<ColorSwap>();
+  platform::ShaderParameter* time = swap->shader->uTime();
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->value, (std::vector<float>{0, 0, 0}));
+  ASSERT_TRUE(swap->shader->awesomeOutline());
+  EXPECT_EQ(swap->shader->awesomeOutline()->value, (std::vector<float>{0}));
+  time->value.clear();  // a shorter array is lengthened first
+  swap->set_brightness(0.5);
+  EXPECT_EQ(time->value, (std::vector<float>{0, 0, 0.5f}));
+  swap->set_hue(0.25);
+  swap->set_saturation(-0.5);
+  EXPECT_EQ(time->value, (std::vector<float>{0.25f, -0.5f, 0.5f}));
+  // By name: a property write runs the setter; the uniform reads as a list.
+  const Dynamic value(swap);
+  Reflect::setField(value, "saturation", Dynamic(0.75));
+  EXPECT_FLOAT_EQ(time->value[1], 0.75f);
+  Dynamic uniform = Reflect::field(Reflect::field(value, "shader"), "uTime");
+  ASSERT_TRUE(uniform.isArray());
+  EXPECT_DOUBLE_EQ(uniform.at(1).asNumber(), 0.75);
+}
+
+}  // namespace colorswaptest
