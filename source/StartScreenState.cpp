@@ -4,6 +4,7 @@
 #include "engine/FlxGame.h"
 #include "engine/FlxSprite.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
 #include "source/Achievements.h"
