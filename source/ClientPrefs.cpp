@@ -11,6 +11,7 @@
 #include "runtime/Trace.h"
 #include "source/Achievements.h"
 #include "source/Main.h"
+#include "source/PlayerSettings.h"
 
 bool ClientPrefs::downScroll;
 bool ClientPrefs::middleScroll;
@@ -338,10 +339,12 @@ void ClientPrefs::loadPrefs() {
       if (std::optional<Dynamic> keys = intList(v, 2, kNoKey, kMaxKeyCode)) keyBinds.set(control, *keys);
       else refuse("customControls." + control, v, "a list of two key codes");
     }
-    reloadControls();
   } else if (!stored.isNull()) {
     refuse("customControls", stored, "a map of key bindings");
   }
+  // Also without saved bindings: the first player's keys are then those of
+  // `keyBinds` as they stand, whatever changed them since the set was made.
+  reloadControls();
 }
 
 void ClientPrefs::saveSettings() {
@@ -401,6 +404,8 @@ void ClientPrefs::loadDefaultKeys() {
 }
 
 void ClientPrefs::reloadControls() {
+  if (PlayerSettings::player1 && PlayerSettings::player1->controls)
+    PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);
   if (!FlxG::sound || !isKeyed(keyBinds)) return;
   FlxG::sound->muteKeys = copyKey(keyBinds.get("volume_mute"));
   FlxG::sound->volumeDownKeys = copyKey(keyBinds.get("volume_down"));

@@ -68,14 +68,16 @@ class ClientPrefs : public Object {
   static constexpr int32_t kMinFramerate = 30;
   static constexpr int32_t kMaxFramerate = 1000;
 
-  // Reads the settings from the main save, then the bindings from "controls_v2".
+  // Reads the settings from the main save, then the bindings from
+  // "controls_v2", then applies the bindings (`reloadControls`).
   static void loadPrefs();
   // Writes the settings to the main save and flushes it, then the bindings.
   static void saveSettings();
   // `defaultKeys` becomes a copy of `keyBinds` (its lists copied too, so an
   // edit of a binding never changes the defaults).
   static void loadDefaultKeys();
-  // Applies `keyBinds` to the volume keys of the sound front end.
+  // Applies `keyBinds` to the first player's controls (scheme Solo, earlier
+  // keys dropped) and to the volume keys of the sound front end.
   static void reloadControls();
   // The keys without their -1 (no key) entries, in order.
   static std::vector<int32_t> copyKey(const Dynamic& keys);

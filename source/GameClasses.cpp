@@ -11,6 +11,7 @@
 #include "source/Main.h"
 #include "source/Note.h"
 #include "source/Paths.h"
+#include "source/PlayerSettings.h"
 #include "source/StageData.h"
 #include "source/WeekData.h"
 
@@ -30,6 +31,7 @@ void shutdownMain() {
 const ClassSetup kGameClasses[] = {
     {"Achievements", &Achievements::initClass, &shutdownAchievements},
     {"ClientPrefs", &ClientPrefs::initClass, &ClientPrefs::shutdownClass},
+    {"PlayerSettings", &PlayerSettings::initClass, &PlayerSettings::shutdownClass},
     {"Conductor", &Conductor::initClass, &Conductor::shutdownClass},
     {"StageData", &StageData::initClass, &StageData::shutdownClass},
     {"Paths", &Paths::initClass, &Paths::shutdownClass},

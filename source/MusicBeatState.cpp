@@ -10,6 +10,7 @@
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
 #include "source/CustomFadeTransition.h"
+#include "source/PlayerSettings.h"
 
 CrossedSteps CrossedSteps::between(int32_t from, int32_t to) {
   CrossedSteps run;
@@ -86,6 +87,8 @@ void MusicBeatState::resetState() { switchState(Ref<FlxState>(FlxG::get_state())
 
 MusicBeatState* MusicBeatState::getState() { return dynamic_cast<MusicBeatState*>(FlxG::get_state()); }
 
+Controls& MusicBeatState::get_controls() const { return PlayerSettings::player1Controls(); }
+
 BT_REFLECT(MusicBeatState, "MusicBeatState") {
   c.factory([](Args a) {
     Ref<TransitionData> in, out;
@@ -97,6 +100,7 @@ BT_REFLECT(MusicBeatState, "MusicBeatState") {
   c.field("lastStep", &MusicBeatState::lastStep);
   c.field("curStep", &MusicBeatState::curStep);
   c.field("curBeat", &MusicBeatState::curBeat);
+  c.property("controls", [](MusicBeatState& self) { return Ref<Controls>(&self.get_controls()); });
   c.method("stepHit", &MusicBeatState::stepHit);
   c.method("beatHit", &MusicBeatState::beatHit);
   c.method("updateCurStep", &MusicBeatState::updateCurStep);

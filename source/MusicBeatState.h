@@ -20,6 +20,7 @@
 #include "engine/addons/transition/TransitionData.h"
 #include "engine/addons/ui/FlxUIState.h"
 
+class Controls;
 class FlxState;
 
 // The steps a move of the clock from `from` to `to` calls, in order
@@ -54,6 +55,10 @@ class MusicBeatState : public FlxUIState {
 
   void create() override;
   void update(double elapsed) override;
+
+  // The first player's controls (`PlayerSettings.player1.controls`); an
+  // idle set with no inputs before the players exist.
+  Controls& get_controls() const;
 
   // Calls `beatHit` when `curStep` is a multiple of 4.
   virtual void stepHit();

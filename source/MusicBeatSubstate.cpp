@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 #include "source/Conductor.h"
 #include "source/MusicBeatState.h"
+#include "source/PlayerSettings.h"
 
 MusicBeatSubstate::MusicBeatSubstate() : FlxSubState(0) {}
 
@@ -28,12 +29,15 @@ void MusicBeatSubstate::stepHit() {
 
 void MusicBeatSubstate::updateCurStep() { curStep = Conductor::stepAt(Conductor::songPosition, false); }
 
+Controls& MusicBeatSubstate::get_controls() const { return PlayerSettings::player1Controls(); }
+
 BT_REFLECT(MusicBeatSubstate, "MusicBeatSubstate") {
   c.ctor<>();
   c.field("lastBeat", &MusicBeatSubstate::lastBeat);
   c.field("lastStep", &MusicBeatSubstate::lastStep);
   c.field("curStep", &MusicBeatSubstate::curStep);
   c.field("curBeat", &MusicBeatSubstate::curBeat);
+  c.property("controls", [](MusicBeatSubstate& self) { return Ref<Controls>(&self.get_controls()); });
   c.method("beatHit", &MusicBeatSubstate::beatHit);
   c.method("stepHit", &MusicBeatSubstate::stepHit);
   c.method("updateCurStep", &MusicBeatSubstate::updateCurStep);

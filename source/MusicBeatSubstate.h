@@ -11,6 +11,8 @@
 
 #include "engine/FlxSubState.h"
 
+class Controls;
+
 class MusicBeatSubstate : public FlxSubState {
   BT_CLASS(MusicBeatSubstate, FlxSubState)
 
@@ -25,6 +27,9 @@ class MusicBeatSubstate : public FlxSubState {
 
   void update(double elapsed) override;
   virtual void beatHit() {}
+
+  // The first player's controls, as MusicBeatState::get_controls.
+  Controls& get_controls() const;
 
   // Calls `beatHit` when `curStep` is a multiple of 4 (not overridable).
   void stepHit();

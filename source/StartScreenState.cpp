@@ -10,6 +10,7 @@
 #include "source/Achievements.h"
 #include "source/ClientPrefs.h"
 #include "source/Paths.h"
+#include "source/PlayerSettings.h"
 
 namespace {
 // The logo bumps on every beat at the song clock's starting tempo, 100 beats a minute.
@@ -20,6 +21,8 @@ void StartScreenState::loadSettings() {
   if (FlxG::game) FlxG::game->focusLostFramerate = 60;
   if (!FlxG::save) FlxG::save = make<FlxSave>();
   FlxG::save->bind(std::string("tavrel"));
+  // The players exist before the settings apply the key bindings to them.
+  PlayerSettings::init();
   ClientPrefs::loadPrefs();
   Achievements::loadAchievements();
 }

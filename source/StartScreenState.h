@@ -1,7 +1,8 @@
 #pragma once
 // The program's first screen until the main menu takes its place: it does
-// what the first screen's set-up must (binds the main save "tavrel", loads
-// the stored settings and achievements, clears what earlier screens cached)
+// what the first screen's set-up must (binds the main save "tavrel", creates
+// the players' controls, loads the stored settings and achievements, clears
+// what earlier screens cached)
 // and shows the game's logo bumping over the menu backdrop with a line
 // saying the main menu is on its way.
 

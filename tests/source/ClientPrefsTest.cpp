@@ -11,6 +11,9 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/Achievements.h"
+#include "source/Controls.h"
+#include "source/PlayerSettings.h"
+#include "source/StartScreenState.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 
@@ -264,6 +267,31 @@ TEST_F(ClientPrefsTest, KeyBindingsAreCopiedAsDefaultsAndReloadedFromTheirOwnSav
   EXPECT_TRUE(traces.mentions("ui_up"));
   EXPECT_TRUE(traces.mentions("fly"));
   EXPECT_EQ(ClientPrefs::keyBinds.get("volume_up").toString(), "[-1,100]");
+}
+
+// Loading the settings applies the bindings to the first player's keys,
+// saved or not; the first screen makes the players before it loads them.
+TEST_F(ClientPrefsTest, LoadingTheSettingsAppliesTheBindingsToTheFirstPlayer) {
+  StartScreenState::loadSettings();
+  ASSERT_TRUE(PlayerSettings::player1);
+  Controls& c = *PlayerSettings::player1->controls;
+  EXPECT_EQ(c.getInputsFor(Control::NOTE_LEFT, Device::keys()), (std::vector<int32_t>{65, 37}));
+  // Changed in memory with nothing saved: the next load applies them too.
+  ClientPrefs::keyBinds.set("accept", ints({70, -1}));
+  ClientPrefs::loadPrefs();
+  EXPECT_EQ(c.getInputsFor(Control::ACCEPT, Device::keys()), (std::vector<int32_t>{70}));
+
+  Ref<FlxSave> controls = make<FlxSave>();
+  ASSERT_TRUE(controls->bind(std::string("controls_v2")));
+  Dynamic custom = Dynamic::record();
+  custom.set("note_left", ints({74, -1}));
+  controls->data.set("customControls", custom);
+  ASSERT_TRUE(controls->flush());
+  StartScreenState::loadSettings();
+  EXPECT_EQ(PlayerSettings::player1->controls.get(), &c);
+  EXPECT_EQ(c.getInputsFor(Control::NOTE_LEFT, Device::keys()), (std::vector<int32_t>{74}));
+  EXPECT_EQ(c.getInputsFor(Control::UI_LEFT, Device::keys()), (std::vector<int32_t>{65, 37}));
+  EXPECT_EQ(c.keyboardScheme, KeyboardScheme::solo());
 }
 
 TEST_F(ClientPrefsTest, CopyKeyDropsTheEmptySlots) {
