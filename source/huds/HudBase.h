@@ -1,0 +1,32 @@
+#pragma once
+// The interface every song-screen HUD answers: a group of everything the HUD
+// shows (so the group's update, draw and destroy reach all of it) plus the
+// hooks through which the song screen tells it what happened. The base
+// answers every hook with nothing; each HUD overrides the ones it reacts to.
+// The song screen calls the hooks on every HUD of its `cur_huds`, in order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/group/FlxTypedGroup.h"
+
+class HudBase : public FlxTypedGroup<FlxBasic> {
+  BT_CLASS(HudBase, FlxTypedGroupBase)
+
+ public:
+  HudBase();
+  ~HudBase() override;
+
+  // Hooks, in slot order.
+  virtual void beatHit();
+  virtual void reloadHealthBarColors();
+  virtual void scoreTween();
+  virtual void toggleBotplay();
+  // The song screen passes no amount; each HUD applies its own default to
+  // an absent one (10 here), whichever class the caller holds it by.
+  virtual void noteMiss(std::optional<int32_t> amount = std::nullopt);
+  virtual void noteHitRating(const std::string& rating, int32_t points);
+  virtual void onPause();
+  virtual void onUnPause();
+};
