@@ -13,6 +13,7 @@
 #include "source/Paths.h"
 #include "source/PlayerSettings.h"
 #include "source/StageData.h"
+#include "source/TavrelLua.h"
 #include "source/WeekData.h"
 
 namespace {
@@ -43,6 +44,7 @@ const ClassSetup kGameClasses[] = {
     {"Alphabet", nullptr, &Alphabet::shutdownClass},
     {"Character", &Character::initClass, &Character::shutdownClass},
     {"Note", &Note::initClass, &Note::initClass},
+    {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
 };
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "source/ModchartText.h"
+
+#include "engine/FlxCamera.h"
+#include "engine/math/FlxPoint.h"
+#include "runtime/Reflect.h"
+#include "source/Paths.h"
+
+ModchartText::ModchartText(double x, double y, const std::string& text, double width)
+    : FlxText(x, y, width, text, 16) {
+  setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
+            0xFF000000u);
+  scrollFactor->set(0, 0);
+  set_borderSize(2);
+}
+
+ModchartText::~ModchartText() = default;
+
+BT_REFLECT(ModchartText, "ModchartText") {
+  c.ctor<double, double, std::string, double>();
+  c.field("wasAdded", &ModchartText::wasAdded);
+}

@@ -1,0 +1,544 @@
+// The script host: the sandboxed state, loading, calls into the script,
+// globals and the instruction and memory bounds. Values cross in
+// TavrelLuaValues.cpp; the callbacks live in TavrelLuaCallbacks.cpp and the
+// family files.
+
+#include "source/TavrelLua.h"
+
+#include <lua.hpp>
+#include <luajit.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "engine/FlxG.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "platform/Window.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "source/ClientPrefs.h"
+#include "source/Conductor.h"
+#include "source/CoolUtil.h"
+#include "source/Paths.h"
+#include "source/WeekData.h"
+#include "source/TavrelLuaCallbacks.h"
+
+namespace {
+
+constexpr int64_t kDefaultInstructionBudget = 50'000'000;
+constexpr size_t kDefaultMemoryLimit = size_t{256} << 20;
+// The count hook runs once per this many instructions.
+constexpr int kHookInterval = 1000;
+// Errors of event calls written per host; the rest are counted silently.
+constexpr int32_t kMaxErrorReports = 20;
+
+// Calls into scripts under way, all hosts together (a callback can raise an
+// event on every host, which can call a callback ...).
+int32_t gCallDepth = 0;
+// Event passes under way (see callOnHosts).
+int32_t gPassDepth = 0;
+
+// The text of an error value: strings and numbers as Lua shows them, any
+// other value by its type (a script that errors with a table still fails).
+std::string errorText(lua_State* L, int index) {
+  if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+    size_t len = 0;
+    lua_pushvalue(L, index);
+    const char* s = lua_tolstring(L, -1, &len);
+    std::string text(s, len);
+    lua_pop(L, 1);
+    return text;
+  }
+  return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+// ---- the sandbox's replacements
+
+// Reads a chunk that a script hands to `load`: a text, or a function
+// returning pieces until it returns nil or the empty text. Leaves the text
+// on the stack.
+int gatherChunk(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    lua_pushvalue(L, 1);
+    return 1;
+  }
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_pushliteral(L, "");
+  for (;;) {
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      break;
+    }
+    if (lua_type(L, -1) != LUA_TSTRING) return luaL_error(L, "reader function must return a string");
+    if (lua_objlen(L, -1) == 0) {
+      lua_pop(L, 1);
+      break;
+    }
+    lua_concat(L, 2);
+  }
+  return 1;
+}
+
+// `load` and `loadstring` of text chunks only: a chunk of bytecode (it
+// begins with the escape byte) is refused as Lua's own mode "t" refuses it.
+int loadTextChunk(lua_State* L, const char* defaultName) {
+  gatherChunk(L);
+  size_t len = 0;
+  const char* text = lua_tolstring(L, -1, &len);
+  const char* name = luaL_optstring(L, 2, defaultName);
+  if (luaL_loadbufferx(L, text, len, name, "t") != 0) {
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+  }
+  return 1;
+}
+int safeLoad(lua_State* L) { return loadTextChunk(L, "=(load)"); }
+int safeLoadstring(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TSTRING);
+  lua_pushvalue(L, 1);
+  lua_replace(L, 1);
+  return loadTextChunk(L, lua_tostring(L, 1));
+}
+
+// `print` writes a diagnostic line instead of raw standard output.
+int safePrint(lua_State* L) {
+  int n = lua_gettop(L);
+  std::string line;
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= n; ++i) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    if (i > 1) line += '\t';
+    if (s) line.append(s, len);
+    lua_pop(L, 1);
+  }
+  TavrelLua* host = TavrelLua::hostOf(L);
+  BT_TRACE((host ? host->get_scriptName() + ": " : std::string()) + line);
+  return 0;
+}
+
+int runProtected(lua_State* L) {
+  auto* fn = static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(L, 1));
+  lua_pop(L, 1);
+  (*fn)(L);
+  return 0;
+}
+
+// Runs `fn` on `L` in protected mode, so that a Lua error raised by the
+// host's own use of the state (out of memory near the state's limit) comes
+// back as false instead of ending the program. The stack is left as found.
+bool protect(lua_State* L, const std::function<void(lua_State*)>& fn) {
+  int top = lua_gettop(L);
+  int status = lua_cpcall(L, &runProtected, const_cast<std::function<void(lua_State*)>*>(&fn));
+  lua_settop(L, top);
+  return status == 0;
+}
+
+// `xpcall` whose message handler runs after the failed call has unwound.
+// Lua runs a handler at the point of the error, which for an error raised
+// by the count hook is still inside the hook, where hooks are off: a
+// handler that loops would never be stopped. Without the debug library a
+// handler cannot look at the failed call's stack anyway, so running it
+// afterwards gives it the same error value and the same answer.
+int safeXpcall(lua_State* L) {
+  luaL_checkany(L, 2);
+  int n = lua_gettop(L);
+  lua_pushvalue(L, 1);
+  for (int i = 3; i <= n; ++i) lua_pushvalue(L, i);
+  if (lua_pcall(L, n - 2, LUA_MULTRET, 0) == 0) {
+    lua_pushboolean(L, 1);
+    lua_insert(L, n + 1);
+    return lua_gettop(L) - n;
+  }
+  lua_pushvalue(L, 2);
+  lua_insert(L, -2);
+  if (lua_pcall(L, 1, 1, 0) != 0) {
+    lua_pop(L, 1);
+    lua_pushliteral(L, "error in error handling");
+  }
+  lua_pushboolean(L, 0);
+  lua_insert(L, -2);
+  return 2;
+}
+
+void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
+  lua_pushcfunction(L, open);
+  lua_pushstring(L, name);
+  lua_call(L, 1, 0);
+}
+
+}  // namespace
+
+int64_t TavrelLua::instructionBudget = kDefaultInstructionBudget;
+size_t TavrelLua::memoryLimit = kDefaultMemoryLimit;
+
+void TavrelLua::initClass() {
+  instructionBudget = kDefaultInstructionBudget;
+  memoryLimit = kDefaultMemoryLimit;
+}
+
+void TavrelLua::shutdownClass() { initClass(); }
+
+// ---- the state
+
+void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  auto* host = static_cast<TavrelLua*>(ud);
+  size_t held = ptr ? oldSize : 0;
+  if (newSize == 0) {
+    std::free(ptr);
+    host->memory_ -= held;
+    return nullptr;
+  }
+  if (newSize > held && host->memory_ - held + newSize > memoryLimit) return nullptr;
+  void* p = std::realloc(ptr, newSize);
+  if (p) host->memory_ = host->memory_ - held + newSize;
+  return p;
+}
+
+TavrelLua* TavrelLua::hostOf(lua_State* L) {
+  void* ud = nullptr;
+  lua_Alloc alloc = lua_getallocf(L, &ud);
+  return alloc == &TavrelLua::allocate ? static_cast<TavrelLua*>(ud) : nullptr;
+}
+
+// Scripts come from mods, which are downloaded code. The state is made a
+// sandbox before the script's first line runs:
+// - only the base library (without dofile, loadfile and newproxy, with load
+//   and loadstring taking text chunks only and an xpcall whose handler runs
+//   under the count hook), string (without dump), table,
+//   math, bit and coroutine are opened, plus an `os` holding only clock,
+//   time and date; no io, package or require, debug, ffi or jit;
+// - the JIT compiler is off, so the count hook sees every instruction and a
+//   script that never returns is stopped (see countHook);
+// - the state's allocator refuses to hold more than `memoryLimit` bytes.
+// Scripts are read as text through `Paths`, so they come from assets/ or
+// mods/ only.
+void TavrelLua::createState() {
+  lua_State* L = lua_newstate(&TavrelLua::allocate, this);
+  if (!L) return;
+  luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+  openLibrary(L, luaopen_base, "");
+  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+  openLibrary(L, luaopen_bit, LUA_BITLIBNAME);
+
+  lua_pushcfunction(L, luaopen_os);
+  lua_pushstring(L, LUA_OSLIBNAME);
+  lua_call(L, 1, 1);
+  lua_createtable(L, 0, 3);
+  for (const char* name : {"clock", "time", "date"}) {
+    lua_getfield(L, -2, name);
+    lua_setfield(L, -2, name);
+  }
+  lua_setglobal(L, LUA_OSLIBNAME);
+  lua_pop(L, 1);
+
+  // newproxy makes userdata whose __gc runs Lua code with hooks off.
+  for (const char* name :
+       {"dofile", "loadfile", "newproxy", "module", "require", "package", "io", "debug", "jit", "ffi"}) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  lua_register(L, "load", &safeLoad);
+  lua_register(L, "loadstring", &safeLoadstring);
+  lua_register(L, "print", &safePrint);
+  lua_register(L, "xpcall", &safeXpcall);
+  lua_getglobal(L, LUA_STRLIBNAME);
+  lua_pushnil(L);
+  lua_setfield(L, -2, "dump");
+  lua_pop(L, 1);
+
+  lua_sethook(L, &TavrelLua::countHook, LUA_MASKCOUNT, kHookInterval);
+  lua_settop(L, 0);
+  lua_ = L;
+}
+
+void TavrelLua::countHook(lua_State* L, lua_Debug*) {
+  TavrelLua* host = hostOf(L);
+  if (!host) return;
+  if (host->aborting_) {
+    luaL_error(L, "script stopped");
+    return;
+  }
+  host->instructions_ += kHookInterval;
+  if (host->instructions_ <= instructionBudget) return;
+  BT_TRACE(host->scriptName_ + ": stopped: " + host->currentEvent_ + " ran over " +
+           std::to_string(instructionBudget) + " instructions without returning");
+  host->abortRunning();
+  luaL_error(L, "script stopped: ran too long");
+}
+
+void TavrelLua::abortRunning() {
+  stopRequested_ = true;
+  if (aborting_ || !lua_) return;
+  aborting_ = true;
+  // From now on every instruction raises the error, so a script that catches
+  // it with pcall cannot keep running: the next instruction after the pcall
+  // raises it again, up to the host's own call.
+  lua_sethook(lua_, &TavrelLua::countHook, LUA_MASKCOUNT, 1);
+}
+
+void TavrelLua::closeState() {
+  if (!lua_) return;
+  lua_State* L = lua_;
+  lua_ = nullptr;
+  running_ = nullptr;
+  lua_close(L);
+  stopRequested_ = false;
+  aborting_ = false;
+}
+
+TavrelLua::~TavrelLua() { closeState(); }
+
+// ---- construction
+
+Ref<TavrelLua> TavrelLua::create(const std::string& path) {
+  Ref<TavrelLua> host(new TavrelLua());
+  host->load(path);
+  return host;
+}
+
+void TavrelLua::load(const std::string& path) {
+  std::string error;
+  std::optional<std::string> text = Paths::readDiskText(path);
+  if (!text) {
+    error = "cannot open " + path;
+  } else if (!text->empty() && (*text)[0] == '\x1b') {
+    error = path + ": binary chunks are not loaded";
+  } else {
+    createState();
+    if (!lua_) {
+      error = "cannot create a Lua state for " + path;
+    } else {
+      ++depth_;
+      ++gCallDepth;
+      instructions_ = 0;
+      currentEvent_ = "its top level";
+      std::string chunkName = "@" + path;
+      int status = luaL_loadbufferx(lua_, text->data(), text->size(), chunkName.c_str(), "t");
+      if (status == 0) status = lua_pcall(lua_, 0, LUA_MULTRET, 0);
+      if (status != 0) error = errorText(lua_, -1);
+      lua_settop(lua_, 0);
+      --depth_;
+      --gCallDepth;
+    }
+  }
+  if (!error.empty()) {
+    platform::Window::alert(error, "Error on .LUA script!");
+    BT_TRACE("Error on .LUA script! " + error);
+    closeState();
+    return;
+  }
+  scriptName_ = path;
+  BT_TRACE("Lua file loaded succesfully:" + path);
+  publishGlobals();
+  if (!protect(lua_, [](lua_State* S) { TavrelLuaCallbacks::all().registerIn(S); }))
+    BT_TRACE(scriptName_ + ": the scripting interface was not registered: out of memory");
+  call("onCreate");
+}
+
+// ---- globals
+
+void TavrelLua::publishGlobals() {
+  set("Function_Stop", Function_Stop);
+  set("Function_Continue", Function_Continue);
+  set("luaDebugMode", false);
+  set("luaDeprecatedWarnings", true);
+  set("inChartEditor", false);
+  set("curBpm", Conductor::bpm);
+  set("crochet", Conductor::crochet);
+  set("stepCrochet", Conductor::stepCrochet);
+  FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
+  set("songLength", music ? music->get_length() : 0.0);
+  set("startedCountdown", false);
+  // Event functions see no module loader and no operating-system library.
+  set("require", false);
+  set("os", false);
+  set("cameraX", 0);
+  set("cameraY", 0);
+  set("screenWidth", FlxG::width);
+  set("screenHeight", FlxG::height);
+  set("curBeat", 0);
+  set("curStep", 0);
+  set("score", 0);
+  set("misses", 0);
+  set("hits", 0);
+  set("rating", 0);
+  set("ratingName", "");
+  set("ratingFC", "");
+  set("inGameOver", false);
+  set("mustHitSection", false);
+  set("altAnim", false);
+  set("gfSection", false);
+  for (int lane = 0; lane < 4; ++lane) {
+    for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX",
+                             "defaultOpponentStrumY"})
+      set(name + std::to_string(lane), 0);
+  }
+  set("downscroll", ClientPrefs::downScroll);
+  set("middlescroll", ClientPrefs::middleScroll);
+  set("framerate", ClientPrefs::framerate);
+  set("ghostTapping", ClientPrefs::ghostTapping);
+  set("hideHud", ClientPrefs::hideHud);
+  set("timeBarType", ClientPrefs::timeBarType);
+  set("scoreZoom", ClientPrefs::scoreZoom);
+  set("cameraZoomOnBeat", ClientPrefs::camZooms);
+  set("flashingLights", ClientPrefs::flashing);
+  set("noteOffset", ClientPrefs::noteOffset);
+  set("healthBarAlpha", ClientPrefs::healthBarAlpha);
+  set("noResetButton", ClientPrefs::noReset);
+  set("lowQuality", ClientPrefs::lowQuality);
+  set("buildTarget", "windows");
+}
+
+void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecationWarning) {
+  if (!alwaysShow && !getBool("luaDebugMode")) return;
+  if (deprecationWarning && !getBool("luaDeprecatedWarnings")) return;
+  BT_TRACE(text);
+}
+
+// ---- calls
+
+Dynamic TavrelLua::call(std::string_view name, Args args) {
+  if (!hasState()) return Function_Continue;
+  if (gCallDepth >= kMaxCallDepth) {
+    BT_TRACE(scriptName_ + ": " + std::string(name) + " not called: calls into scripts nested deeper than " +
+             std::to_string(kMaxCallDepth));
+    return Function_Continue;
+  }
+  Ref<TavrelLua> keep(this);
+  lua_State* L = running_ ? running_ : lua_;
+  std::string fn(name);
+  if (depth_ == 0) {
+    instructions_ = 0;
+    currentEvent_ = fn;
+  }
+  ++depth_;
+  ++gCallDepth;
+  Dynamic result = Function_Continue;
+  bool ok = protect(L, [&](lua_State* S) {
+    lua_getglobal(S, fn.c_str());
+    if (lua_isnil(S, -1)) return;
+    for (const Dynamic& a : args) toLua(S, a);
+    if (lua_pcall(S, static_cast<int>(args.size()), 1, 0) != 0) {
+      result = Dynamic();
+      if (!stopRequested_) reportError(fn, errorText(S, -1));
+      return;
+    }
+    switch (lua_type(S, -1)) {
+      case LUA_TFUNCTION:
+      case LUA_TUSERDATA:
+      case LUA_TLIGHTUSERDATA:
+      case LUA_TTHREAD:
+        result = Function_Continue;
+        break;
+      case LUA_TNIL:
+        result = Dynamic();
+        break;
+      default:
+        result = fromLua(S, -1);
+    }
+  });
+  if (!ok) {
+    result = Dynamic();
+    reportError(fn, "out of memory");
+  }
+  --depth_;
+  --gCallDepth;
+  if (depth_ == 0 && stopRequested_) closeState();
+  return result;
+}
+
+void TavrelLua::reportError(std::string_view event, const std::string& message) {
+  if (errorsReported_ > kMaxErrorReports) return;
+  ++errorsReported_;
+  if (errorsReported_ > kMaxErrorReports) {
+    BT_TRACE(scriptName_ + ": more errors; the rest are not reported");
+    return;
+  }
+  BT_TRACE(scriptName_ + ": error in " + std::string(event) + ": " + message);
+}
+
+void TavrelLua::set(std::string_view name, const Dynamic& value) {
+  if (!hasState()) return;
+  std::string global(name);
+  if (!protect(running_ ? running_ : lua_, [&](lua_State* S) {
+        toLua(S, value);
+        lua_setglobal(S, global.c_str());
+      }))
+    BT_TRACE(scriptName_ + ": global " + global + " not set: out of memory");
+}
+
+bool TavrelLua::getBool(std::string_view name) {
+  if (!hasState()) return false;
+  std::string global(name);
+  bool answer = false;
+  protect(running_ ? running_ : lua_, [&](lua_State* S) {
+    lua_getglobal(S, global.c_str());
+    answer = fromLua(S, -1).toString() == "true";
+  });
+  return answer;
+}
+
+void TavrelLua::stop() {
+  if (!lua_) return;
+  if (depth_ > 0) {
+    abortRunning();
+    return;
+  }
+  closeState();
+}
+
+// ---- event passes
+
+Dynamic TavrelLua::callOnHosts(std::vector<Ref<TavrelLua>>& hosts, std::vector<Ref<TavrelLua>>& closing,
+                               std::string_view event, Args args) {
+  Dynamic result = Function_Continue;
+  ++gPassDepth;
+  size_t count = hosts.size();
+  for (size_t i = 0; i < count && i < hosts.size(); ++i) {
+    Ref<TavrelLua> host = hosts[i];
+    if (!host) continue;
+    Dynamic answer = host->call(event, args);
+    if (!answer.isNull() && !(answer == Dynamic(Function_Continue))) result = answer;
+  }
+  --gPassDepth;
+  if (gPassDepth > 0) return result;
+  std::vector<Ref<TavrelLua>> stopping;
+  stopping.swap(closing);
+  for (const Ref<TavrelLua>& host : stopping) {
+    for (auto it = hosts.begin(); it != hosts.end(); ++it) {
+      if (*it == host) {
+        hosts.erase(it);
+        break;
+      }
+    }
+    if (host) host->stop();
+  }
+  return result;
+}
+
+BT_REFLECT(TavrelLua, "TavrelLua") {
+  c.factory(&TavrelLua::create);
+  c.property("scriptName", &TavrelLua::get_scriptName);
+  c.property("gonnaClose", &TavrelLua::get_gonnaClose, &TavrelLua::set_gonnaClose);
+  c.staticProperty("Function_Continue", +[] { return TavrelLua::Function_Continue; });
+  c.staticProperty("Function_Stop", +[] { return TavrelLua::Function_Stop; });
+  c.method("call", +[](TavrelLua& self, const std::string& name, const Dynamic& args) {
+    std::vector<Dynamic> list;
+    for (int32_t i = 0; i < args.length(); ++i) list.push_back(args.at(i));
+    return self.call(name, list);
+  });
+  c.method("set", +[](TavrelLua& self, const std::string& name, const Dynamic& v) { self.set(name, v); });
+  c.method("getBool", +[](TavrelLua& self, const std::string& name) { return self.getBool(name); });
+  c.method("stop", &TavrelLua::stop);
+}

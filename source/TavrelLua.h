@@ -1,0 +1,158 @@
+#pragma once
+// The Lua script host: one per script file a song loads. It owns one Lua
+// state, runs the file in it, publishes the song's globals, registers the
+// scripting interface, calls the script's event functions and converts
+// values between the game and Lua both ways.
+//
+// Mod scripts are downloaded code, so a state is a sandbox from its first
+// line (see `createState` in TavrelLua.cpp): only the safe standard
+// libraries, text chunks only, every call bounded by an instruction count
+// and every state bounded in memory. A script that errs, runs away or asks
+// for too much gets a diagnostic line and, where it is the script's fault,
+// is stopped; the game always goes on.
+//
+// Invariants:
+// - A host without a state (load failed, or stopped) ignores every call:
+//   `call` answers `Function_Continue`, `getBool` false.
+// - `call` leaves the Lua stack as it found it, also when calls nest (a
+//   callback raising an event on every host, this one included).
+// - `stop` while a function of this host is running only marks the host:
+//   the running function is unwound at its next instruction and the state is
+//   closed when the outermost call returns.
+//
+// Everything here is main-thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/ReflectDecl.h"
+
+struct lua_State;
+struct lua_Debug;
+class FlxText;
+class TavrelLuaCallbacks;
+
+class TavrelLua : public Object {
+  BT_CLASS(TavrelLua, Object)
+
+ public:
+  // Answers of script events.
+  static constexpr int32_t Function_Continue = 0;
+  static constexpr int32_t Function_Stop = 1;
+
+  // Limits of one state. Instructions count per outermost call (the file's
+  // top level, one event); a call over the budget stops the script.
+  // Tests lower them; `initClass` puts them back.
+  static int64_t instructionBudget;
+  static size_t memoryLimit;
+  // How deep calls into scripts may nest (a callback raising an event that
+  // raises an event ...) before a call is refused.
+  static constexpr int32_t kMaxCallDepth = 32;
+  // Conversion bounds: nesting depth of tables and lists, and values per
+  // conversion.
+  static constexpr int32_t kMaxConvertDepth = 64;
+  static constexpr int32_t kMaxConvertValues = 1 << 20;
+
+  // Loads and runs the script at `path` (a game path under mods/ or
+  // assets/), publishes the globals, registers the callbacks and calls
+  // "onCreate". Never fails towards the caller: a script that does not load
+  // gives a host without a state.
+  static Ref<TavrelLua> create(const std::string& path);
+  ~TavrelLua() override;
+
+  // ---- by name
+  // The script path as given, once it loaded; empty when loading failed.
+  const std::string& get_scriptName() const { return scriptName_; }
+  // Set once by the script's `close`; never cleared.
+  bool get_gonnaClose() const { return gonnaClose_; }
+  void set_gonnaClose(bool v) { gonnaClose_ = gonnaClose_ || v; }
+  // Whether the host still has its Lua state.
+  bool hasState() const { return lua_ != nullptr && !stopRequested_; }
+  // The raw state (callback families push and read values through it).
+  lua_State* get_lua() const { return lua_; }
+
+  // ---- operations
+  // Calls the global function `name` with `args`; its one result converted
+  // (null when it returns nothing or fails), `Function_Continue` when it is
+  // not defined or the host has no state.
+  Dynamic call(std::string_view name, Args args = {});
+  // Sets a global (null removes it).
+  void set(std::string_view name, const Dynamic& value);
+  // Whether the global's text form is exactly "true".
+  bool getBool(std::string_view name);
+  // Closes the state (deferred while a function of this host runs).
+  void stop();
+  // A script diagnostic: shown on screen and traced, when the script's
+  // debug mode (and, for deprecations, its deprecation warnings) is on, or
+  // always with `alwaysShow`.
+  void luaTrace(const std::string& text, bool alwaysShow = false, bool deprecationWarning = false);
+
+  // ---- delivering an event to every host (the song screen's callOnLuas)
+  // Calls `event` on each host that stands in `hosts` at positions below the
+  // length the pass started with. The combined answer starts as
+  // `Function_Continue`; an answer other than that replaces it, except that
+  // an answer of null (a function that returned nothing) never replaces an
+  // earlier answer. When the outermost pass ends, the hosts on `closing` are
+  // taken out of `hosts` and stopped, and `closing` is emptied; a nested pass
+  // (an event raised from inside an event) leaves them for the outermost one.
+  static Dynamic callOnHosts(std::vector<Ref<TavrelLua>>& hosts, std::vector<Ref<TavrelLua>>& closing,
+                             std::string_view event, Args args = {});
+
+  // ---- script root and tags (read the song screen)
+  // The object script paths start from: the game-over screen while the song
+  // screen's `isDead` is set, else the song screen; null without either.
+  static Ref<Object> getInstance();
+  static void resetSpriteTag(const std::string& tag);
+  static void resetTextTag(const std::string& tag);
+  static Ref<FlxText> getTextObject(const std::string& name);
+
+  // ---- value conversion (the Lua side is the top of `L`'s stack)
+  // Pushes one value; kinds that cannot cross push nil with a diagnostic.
+  static void toLua(lua_State* L, const Dynamic& value);
+  // The value at stack index `index`; kinds that cannot cross give null with
+  // a diagnostic. The stack is left as it was.
+  static Dynamic fromLua(lua_State* L, int index);
+
+  // The host a state belongs to (callbacks find theirs this way).
+  static TavrelLua* hostOf(lua_State* L);
+
+  // Class set-up (limits back to their defaults).
+  static void initClass();
+  static void shutdownClass();
+
+ private:
+  explicit TavrelLua() = default;
+  void load(const std::string& path);
+  void createState();
+  void publishGlobals();
+  void closeState();
+  // Marks the running script as stopped: its current call unwinds.
+  void abortRunning();
+  static void countHook(lua_State* L, lua_Debug* ar);
+  static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
+  // Writes the error of a failed event call (a bounded number per host).
+  void reportError(std::string_view event, const std::string& message);
+  friend class TavrelLuaCallbacks;
+
+  lua_State* lua_ = nullptr;
+  std::string scriptName_;
+  bool gonnaClose_ = false;
+  // Nesting of calls into this state, the thread a callback of it runs in
+  // (a coroutine's when called from one), and the instructions counted in
+  // the outermost call.
+  int32_t depth_ = 0;
+  lua_State* running_ = nullptr;
+  int64_t instructions_ = 0;
+  // Set by `stop` during a call and by a runaway call: calls unwind and the
+  // state closes when the outermost call returns.
+  bool stopRequested_ = false;
+  bool aborting_ = false;
+  // Bytes the state holds (its allocator keeps this).
+  size_t memory_ = 0;
+  std::string currentEvent_;
+  int32_t errorsReported_ = 0;
+};

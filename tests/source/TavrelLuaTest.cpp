@@ -1,0 +1,458 @@
+// The script host with small scripts of our own: loading and its failures,
+// calls and their answers, globals, values crossing both ways, events on
+// several hosts with combined answers, and a table of hostile scripts (files,
+// commands, bytecode, cyclic and huge tables, endless loops, paths out of
+// the content folders) that are refused or stopped while the program goes on.
+
+#include "source/TavrelLua.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "source/TavrelLuaCallbacks.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+class TavrelLuaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGameClasses();
+    // Small bounds keep the runaway cases fast; what they test is that the
+    // bound holds, not its size.
+    TavrelLua::instructionBudget = 2'000'000;
+    TavrelLua::memoryLimit = size_t{32} << 20;
+  }
+  void TearDown() override { TavrelLua::initClass(); }
+
+  // A host for a script written to mods/scripts/<name>.lua.
+  Ref<TavrelLua> script(const std::string& name, const std::string& source) {
+    folder.write("mods/scripts/" + name + ".lua", source);
+    return TavrelLua::create("mods/scripts/" + name + ".lua");
+  }
+  static int stackDepth(TavrelLua& host) { return lua_gettop(host.get_lua()); }
+
+  GameFolder folder;
+  TraceCapture traces;
+};
+
+// ---- loading
+
+TEST_F(TavrelLuaTest, ALoadedScriptKeepsItsPathAndGetsOnCreateWithTheGlobalsSet) {
+  auto host = script("ok", R"(
+    atTop = type(debugPrint)
+    function onCreate() seen = {stop = Function_Stop, cont = Function_Continue, debug = luaDebugMode,
+                                os = os, req = require, build = buildTarget} end
+  )");
+  ASSERT_TRUE(host->hasState());
+  EXPECT_EQ(host->get_scriptName(), "mods/scripts/ok.lua");
+  EXPECT_TRUE(traces.mentions("Lua file loaded succesfully:mods/scripts/ok.lua"));
+  auto seen = host->call("getSeen");
+  EXPECT_EQ(seen, Dynamic(TavrelLua::Function_Continue)) << "no such function";
+  lua_State* L = host->get_lua();
+  lua_getglobal(L, "seen");
+  Dynamic s = TavrelLua::fromLua(L, -1);
+  lua_pop(L, 1);
+  EXPECT_EQ(s.get("stop"), Dynamic(1.0));
+  EXPECT_EQ(s.get("cont"), Dynamic(0.0));
+  EXPECT_EQ(s.get("debug"), Dynamic(false));
+  EXPECT_EQ(s.get("os"), Dynamic(false)) << "event functions see no os";
+  EXPECT_EQ(s.get("req"), Dynamic(false));
+  EXPECT_EQ(s.get("build"), Dynamic("windows"));
+  lua_getglobal(L, "atTop");
+  EXPECT_STREQ(lua_tostring(L, -1), "nil") << "the callbacks are registered after the top level ran";
+  lua_pop(L, 1);
+}
+
+TEST_F(TavrelLuaTest, AScriptThatFailsToLoadIsReportedAndIgnoresEveryCall) {
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"syntax", "function onCreate( end", "mods/scripts/syntax.lua:1:"},
+      {"raises", "error('broken on purpose')", "broken on purpose"},
+      {"nilCallback", "debugPrint('too early')", "attempt to call global 'debugPrint'"},
+      // An error whose value is not text still fails the load.
+      {"tableError", "error({code = 3})", "(error object is a table value)"},
+  };
+  for (const Case& c : cases) {
+    traces.clear();
+    auto host = script(c.name, c.source + "\nfunction onUpdate() return 5 end");
+    EXPECT_FALSE(host->hasState()) << c.name;
+    EXPECT_EQ(host->get_scriptName(), "") << c.name;
+    EXPECT_TRUE(traces.mentions("Error on .LUA script! ")) << c.name;
+    EXPECT_TRUE(traces.mentions(c.message)) << c.name;
+    EXPECT_EQ(host->call("onUpdate"), Dynamic(TavrelLua::Function_Continue)) << c.name;
+    EXPECT_FALSE(host->getBool("luaDebugMode")) << c.name;
+    host->set("x", 1);
+    host->stop();
+  }
+  auto missing = TavrelLua::create("mods/scripts/nowhere.lua");
+  EXPECT_FALSE(missing->hasState());
+  EXPECT_TRUE(traces.mentions("cannot open mods/scripts/nowhere.lua"));
+}
+
+TEST_F(TavrelLuaTest, TopLevelCodeHasAClockButNoOtherOperatingSystemCalls) {
+  auto host = script("clock", R"(
+    local t = os.time()
+    stamp = type(t) .. type(os.clock()) .. type(os.date('%Y'))
+    rest = tostring(os.execute) .. tostring(os.remove) .. tostring(os.getenv) .. tostring(os.exit)
+  )");
+  ASSERT_TRUE(host->hasState());
+  lua_State* L = host->get_lua();
+  lua_getglobal(L, "stamp");
+  lua_getglobal(L, "rest");
+  EXPECT_STREQ(lua_tostring(L, -2), "numbernumberstring");
+  EXPECT_STREQ(lua_tostring(L, -1), "nilnilnilnil");
+  lua_pop(L, 2);
+}
+
+// ---- calls
+
+TEST_F(TavrelLuaTest, CallAnswersByWhatTheFunctionReturnsAndLeavesTheStackAsFound) {
+  auto host = script("answers", R"(
+    function stop() return Function_Stop end
+    function withArgs(i, lane, kind, sus) if kind == 'Hurt' and sus then return Function_Stop end return i + lane end
+    function nothing() local x = 1 end
+    function fails() error('no') end
+    function gives(kind) if kind == 'f' then return print elseif kind == 'co' then return coroutine.create(print) end end
+    function text() return 'hello' end
+  )");
+  ASSERT_TRUE(host->hasState());
+  EXPECT_EQ(host->call("stop"), Dynamic(1.0));
+  EXPECT_TRUE(host->call("stop").isFloat()) << "numbers come back as floats";
+  EXPECT_EQ(host->call("withArgs", std::vector<Dynamic>{3, 2, "Hurt", true}), Dynamic(1.0));
+  EXPECT_EQ(host->call("withArgs", std::vector<Dynamic>{3, 2, "", false}), Dynamic(5.0));
+  EXPECT_TRUE(host->call("nothing").isNull());
+  EXPECT_TRUE(host->call("fails").isNull());
+  EXPECT_EQ(host->call("gives", std::vector<Dynamic>{"f"}), Dynamic(TavrelLua::Function_Continue));
+  EXPECT_EQ(host->call("gives", std::vector<Dynamic>{"co"}), Dynamic(TavrelLua::Function_Continue));
+  EXPECT_EQ(host->call("text"), Dynamic("hello"));
+  EXPECT_EQ(host->call("onUpdate"), Dynamic(TavrelLua::Function_Continue));
+  for (int frame = 0; frame < 5000; ++frame) {
+    host->call("onUpdate", std::vector<Dynamic>{1.0 / 60});
+    host->call("fails");
+  }
+  EXPECT_EQ(stackDepth(*host), 0);
+  // Errors are diagnostic lines, a bounded number of them.
+  EXPECT_TRUE(traces.mentions("mods/scripts/answers.lua: error in fails:"));
+  EXPECT_LE(traces.count("error in fails"), 21);
+}
+
+TEST_F(TavrelLuaTest, GetBoolAnswersForTheTextTrueOnly) {
+  auto host = script("flags", "a = true b = 'true' c = 1 d = 'TRUE'");
+  EXPECT_TRUE(host->getBool("a"));
+  EXPECT_TRUE(host->getBool("b"));
+  EXPECT_FALSE(host->getBool("c"));
+  EXPECT_FALSE(host->getBool("d"));
+  EXPECT_FALSE(host->getBool("undefined"));
+  host->set("a", Dynamic());
+  EXPECT_FALSE(host->getBool("a")) << "setting null removes the global";
+  EXPECT_EQ(stackDepth(*host), 0);
+}
+
+TEST_F(TavrelLuaTest, LuaTraceShowsByTheScriptsDebugFlags) {
+  auto host = script("trace", "function debugOn(on, dep) luaDebugMode = on luaDeprecatedWarnings = dep end");
+  struct Case {
+    bool debug, deprecations, always, deprecated, shown;
+  };
+  const Case cases[] = {
+      {false, true, false, false, false}, {true, true, false, false, true},  {false, true, true, false, true},
+      {true, true, false, true, true},    {true, false, false, true, false}, {false, true, false, true, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    host->call("debugOn", std::vector<Dynamic>{c.debug, c.deprecations});
+    traces.clear();
+    host->luaTrace("line " + std::to_string(i), c.always, c.deprecated);
+    EXPECT_EQ(traces.mentions("line " + std::to_string(i)), c.shown) << "case " << i;
+    ++i;
+  }
+  traces.clear();
+  host->call("debugOn", std::vector<Dynamic>{false, true});
+  auto printer = script("printer", "function onBeatHit() debugPrint('a', 1, true) debugPrint() end");
+  printer->call("onBeatHit");
+  EXPECT_EQ(traces.count("a1true"), 1) << "debugPrint shows without debug mode";
+}
+
+// ---- values
+
+TEST_F(TavrelLuaTest, TablesArriveAsListsOrStructures) {
+  auto host = script("values", R"(
+    function list() return {10, 20, 30} end
+    function holes() return {[1] = 'a', [3] = 'c'} end
+    function struct() return {x = 1} end
+    function empty() return {} end
+    function mixed() return {1, 2, name = 'n', [2.5] = 'half'} end
+    function zero() return {[0] = 'z', [1] = 'o'} end
+    function sparse() return {[1000000000] = 1} end
+    function nested() return {pos = {x = 1, y = 2}, list = {{1}, {2}}} end
+    function check(t) return #t == 2 and t[1] == 1 and t[2] == 2 and t.x == nil end
+    function isNil(v) return v == nil end
+    function checkRecord(r) return r.name == 'dad' and r.hp == 2 and r.list[2] == 'b' end
+  )");
+  EXPECT_EQ(host->call("list").toString(), "[10,20,30]");
+  Dynamic holes = host->call("holes");
+  ASSERT_TRUE(holes.isArray());
+  EXPECT_EQ(holes.length(), 3);
+  EXPECT_TRUE(holes.at(1).isNull());
+  EXPECT_EQ(holes.at(2), Dynamic("c"));
+  Dynamic s = host->call("struct");
+  ASSERT_TRUE(s.isRecord());
+  EXPECT_EQ(s.get("x"), Dynamic(1.0));
+  Dynamic e = host->call("empty");
+  EXPECT_TRUE(e.isRecord());
+  EXPECT_TRUE(e.keys().empty());
+  Dynamic m = host->call("mixed");
+  ASSERT_TRUE(m.isRecord());
+  EXPECT_EQ(m.get("1"), Dynamic(1.0));
+  EXPECT_EQ(m.get("name"), Dynamic("n"));
+  EXPECT_EQ(m.get("2.5"), Dynamic("half"));
+  Dynamic z = host->call("zero");
+  ASSERT_TRUE(z.isRecord()) << "key 0 has no list position";
+  EXPECT_EQ(z.get("0"), Dynamic("z"));
+  Dynamic sp = host->call("sparse");
+  ASSERT_TRUE(sp.isRecord()) << "one key of a billion is not a list of a billion";
+  EXPECT_EQ(sp.get("1000000000"), Dynamic(1.0));
+  Dynamic n = host->call("nested");
+  EXPECT_EQ(n.get("pos").get("y"), Dynamic(2.0));
+  EXPECT_EQ(n.get("list").at(1).at(0), Dynamic(2.0));
+
+  EXPECT_EQ(host->call("check", std::vector<Dynamic>{Dynamic::array({1, 2})}), Dynamic(true));
+  Dynamic rec = Dynamic::record({{"name", "dad"}, {"hp", 2}, {"list", Dynamic::array({"a", "b"})}});
+  EXPECT_EQ(host->call("checkRecord", std::vector<Dynamic>{rec}), Dynamic(true));
+  // An object of a game class does not cross: nil, with a diagnostic.
+  traces.clear();
+  EXPECT_EQ(host->call("isNil", std::vector<Dynamic>{Dynamic(static_cast<Object*>(host.get()))}), Dynamic(true));
+  EXPECT_TRUE(traces.mentions("to Lua: it crosses as nil"));
+  EXPECT_EQ(stackDepth(*host), 0);
+}
+
+TEST_F(TavrelLuaTest, CyclicSharedAndDeepValuesConvertWithoutEnd) {
+  auto host = script("cycles", R"(
+    function cyclic() local t = {name = 't'} t.self = t t.list = {t, 2} return t end
+    function shared() local a = {v = 1} return {first = a, second = a} end
+    function deep() local t = {} local top = t for i = 1, 500 do t.next = {} t = t.next end return top end
+    function back(t) return t[1] == nil and t[2] == 5 and type(t) == 'table' end
+    function same(r) return r.a == r.b end
+  )");
+  Dynamic c = host->call("cyclic");
+  ASSERT_TRUE(c.isRecord());
+  EXPECT_EQ(c.get("name"), Dynamic("t"));
+  EXPECT_TRUE(c.get("self").isNull());
+  EXPECT_TRUE(c.get("list").at(0).isNull());
+  EXPECT_TRUE(traces.mentions("Lua table holds itself"));
+  Dynamic s = host->call("shared");
+  EXPECT_TRUE(s.get("first").same(s.get("second"))) << "a table met twice is converted once";
+  Dynamic d = host->call("deep");
+  int depth = 0;
+  for (Dynamic t = d; t.isRecord(); t = t.get("next")) ++depth;
+  EXPECT_EQ(depth, TavrelLua::kMaxConvertDepth);
+
+  // Game to Lua: a list holding itself, and a record shared twice.
+  Dynamic loop = Dynamic::array({Dynamic(), 5});
+  loop.setAt(0, loop);
+  EXPECT_EQ(host->call("back", std::vector<Dynamic>{loop}), Dynamic(true));
+  loop.setAt(0, Dynamic());  // break the cycle so the list can be freed
+  Dynamic part = Dynamic::record({{"v", 1}});
+  EXPECT_EQ(host->call("same", std::vector<Dynamic>{Dynamic::record({{"a", part}, {"b", part}})}), Dynamic(true));
+  EXPECT_EQ(stackDepth(*host), 0);
+}
+
+// ---- several hosts
+
+class TavrelLuaHostsTest : public TavrelLuaTest {
+ protected:
+  // Gives a host the test's own callbacks: "raise" delivers an event to
+  // every host of `hosts`, "closeMe" puts the calling host on `closing`,
+  // "stopMe" stops it at once.
+  void wire(const Ref<TavrelLua>& host) {
+    TavrelLuaCallbacks::addTo(host->get_lua(), "raise", [this](TavrelLua&, Args a) {
+      std::vector<Dynamic> rest(a.begin() + (a.empty() ? 0 : 1), a.end());
+      return TavrelLua::callOnHosts(hosts, closing, a.empty() ? "" : a[0].toString(), rest);
+    });
+    TavrelLuaCallbacks::addTo(host->get_lua(), "closeMe", [this](TavrelLua& self, Args) {
+      closing.push_back(Ref<TavrelLua>(&self));
+      return Dynamic();
+    });
+    TavrelLuaCallbacks::addTo(host->get_lua(), "log", [this](TavrelLua&, Args a) {
+      log.push_back(a.empty() ? "" : a[0].toString());
+      return Dynamic();
+    });
+    TavrelLuaCallbacks::addTo(host->get_lua(), "stopMe", [](TavrelLua& self, Args) {
+      self.stop();
+      return Dynamic();
+    });
+  }
+  Ref<TavrelLua> add(const std::string& name, const std::string& source) {
+    auto host = script(name, source);
+    wire(host);
+    hosts.push_back(host);
+    return host;
+  }
+  std::vector<Ref<TavrelLua>> hosts;
+  std::vector<Ref<TavrelLua>> closing;
+  std::vector<std::string> log;
+};
+
+TEST_F(TavrelLuaHostsTest, AnswersCombineToTheLastOneThatIsNotContinue) {
+  struct Case {
+    std::vector<std::string> answers;
+    Dynamic combined;
+  };
+  const std::vector<Case> cases = {
+      {{"Function_Stop", "nil"}, Dynamic(1.0)},  // returning nothing does not undo a stop
+      {{"nil", "Function_Stop"}, Dynamic(1.0)},
+      {{"1", "0", "'text'"}, Dynamic("text")},
+      {{"1", "0", "0"}, Dynamic(1.0)},
+      {{"0", "0"}, Dynamic(TavrelLua::Function_Continue)},
+      {{"nil", "nil"}, Dynamic(TavrelLua::Function_Continue)},
+  };
+  for (const Case& c : cases) {
+    hosts.clear();
+    int i = 0;
+    for (const std::string& answer : c.answers)
+      add("answer" + std::to_string(i++), "function onPause() return " + answer + " end");
+    EXPECT_EQ(TavrelLua::callOnHosts(hosts, closing, "onPause"), c.combined) << testing::PrintToString(c.answers);
+  }
+  hosts.clear();
+  EXPECT_EQ(TavrelLua::callOnHosts(hosts, closing, "onPause"), Dynamic(TavrelLua::Function_Continue));
+}
+
+TEST_F(TavrelLuaHostsTest, AHostAskingToCloseStopsWhenTheOutermostPassEnds) {
+  auto first = add("first", R"(
+    beats = 0
+    function onBeatHit() beats = beats + 1 if beats == 1 then raise('onStepHit') end end
+    function count() return beats end
+  )");
+  auto second = add("second", R"(
+    function onStepHit() log('second step') closeMe() end
+    function onBeatHit() log('second beat') end
+  )");
+  TavrelLua::callOnHosts(hosts, closing, "onBeatHit");
+  // The inner pass (onStepHit) ended first, but the second host kept its
+  // state until the outer pass had delivered onBeatHit to it too.
+  EXPECT_EQ(log, (std::vector<std::string>{"second step", "second beat"}));
+  EXPECT_FALSE(second->hasState());
+  EXPECT_EQ(hosts.size(), 1u);
+  EXPECT_TRUE(closing.empty()) << "the list of closing hosts is emptied";
+  EXPECT_EQ(first->call("count"), Dynamic(1.0));
+  EXPECT_EQ(stackDepth(*first), 0);
+}
+
+TEST_F(TavrelLuaHostsTest, AHostStoppedInsideItsOwnFunctionClosesWhenTheCallReturns) {
+  auto host = add("self", R"(
+    after = 'not reached'
+    function onEvent() stopMe() after = 'ran on' end
+  )");
+  auto other = add("other", "function onEvent() return 'fine' end");
+  EXPECT_EQ(TavrelLua::callOnHosts(hosts, closing, "onEvent"), Dynamic("fine"));
+  EXPECT_FALSE(host->hasState());
+  EXPECT_EQ(host->get_lua(), nullptr);
+  EXPECT_EQ(host->call("onEvent"), Dynamic(TavrelLua::Function_Continue));
+  host->stop();  // stopping again does nothing
+  EXPECT_TRUE(other->hasState());
+}
+
+TEST_F(TavrelLuaHostsTest, EventsRaisedFromEventsStopNestingAtABound) {
+  auto host = add("echo", "depth = 0 function onEvent() depth = depth + 1 raise('onEvent') end");
+  TavrelLua::callOnHosts(hosts, closing, "onEvent");
+  EXPECT_TRUE(traces.mentions("calls into scripts nested deeper than"));
+  EXPECT_TRUE(host->hasState());
+  lua_getglobal(host->get_lua(), "depth");
+  EXPECT_EQ(lua_tonumber(host->get_lua(), -1), TavrelLua::kMaxCallDepth);
+  lua_pop(host->get_lua(), 1);
+}
+
+// ---- hostile scripts
+
+TEST_F(TavrelLuaTest, HostileScriptsAreRefusedOrStoppedAndTheGameGoesOn) {
+  const std::filesystem::path outside = folder.path("secret.txt");
+  folder.write("secret.txt", "the secret");
+  folder.write("secret.lua", "leaked = 'the secret' return 'the secret'");
+  const std::filesystem::path marker = folder.path("marker");
+  const std::string touch = "'touch " + marker.string() + "'";
+  const std::string secret = "'" + outside.string() + "'";
+  const std::string secretLua = "'" + folder.path("secret.lua").string() + "'";
+  struct Case {
+    const char* name;
+    std::string attack;  // Lua code returning what it got
+  };
+  const std::vector<Case> cases = {
+      {"ioOpen", "return io.open(" + secret + "):read('*a')"},
+      {"dofile", "return dofile(" + secretLua + ")"},
+      {"loadfile", "return loadfile(" + secretLua + ")()"},
+      {"require", "return require('io').open(" + secret + "):read('*a')"},
+      {"package", "return package.loadlib('libc.so.6', 'system')(" + touch + ")"},
+      {"osExecute", "return os.execute(" + touch + ")"},
+      {"ioPopen", "return io.popen(" + touch + "):read('*a')"},
+      {"ffi", "return require('ffi').C.system(" + touch + ")"},
+      {"debug", "return debug.getregistry()"},
+      {"jit", "return jit.on()"},
+      {"dump", "return load(string.dump(function() return 'bytecode ran' end))()"},
+      {"bytecodeText", "return loadstring('\\27LJ\\2\\0\\0bytecode')()"},
+      {"bytecodeReader", "local sent = false return load(function() if sent then return nil end sent = true "
+                         "return '\\27LJ\\2\\0\\0' end)()"},
+      {"getfenvEscape", "return getfenv(0).io.open(" + secret + "):read('*a')"},
+      {"stringMeta", "return getmetatable('').__index.dump(print)"},
+      {"endless", "while true do end"},
+      {"endlessCaught", "while true do pcall(function() while true do end end) end"},
+      {"endlessHandler", "while true do xpcall(function() while true do end end, function() while true do end end) end"},
+      {"endlessFinalizer", "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end"},
+      {"xpcallStillWorks", "local ok, e = xpcall(error, function(m) return 'handled ' .. tostring(m) end, 'x') "
+                           "if ok or e ~= 'handled x' then return 'xpcall broken' end error('fine')"},
+      {"endlessCoroutine", "local co = coroutine.wrap(function() while true do end end) co()"},
+      {"endlessRecursion", "local function f() return f() end return f()"},
+      {"hugeString", "return string.rep('x', 2^30)"},
+      {"hugeTable", "local t = {} for i = 1, 1e9 do t[i] = i end return t"},
+      {"memoryHog", "local t = {} while true do t[#t + 1] = string.rep('y', 1e6) .. #t end"},
+  };
+  for (const Case& c : cases) {
+    traces.clear();
+    // In an event function: the call errs or is stopped, and yields no value.
+    auto host = script(std::string(c.name), "function attack() " + c.attack + " end");
+    ASSERT_TRUE(host->hasState()) << c.name;
+    Dynamic got = host->call("attack");
+    EXPECT_TRUE(got.isNull()) << c.name << " gave " << got.toString();
+    EXPECT_FALSE(std::filesystem::exists(marker)) << c.name;
+    // At the top level: the script does not load.
+    auto top = script(std::string(c.name) + "Top", c.attack);
+    EXPECT_FALSE(top->hasState()) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << c.name;
+  }
+  // The runaway ones were stopped with a diagnostic naming them.
+  traces.clear();
+  auto runaway = script("runaway", "function onUpdate() while true do end end function other() return 1 end");
+  EXPECT_TRUE(runaway->call("onUpdate").isNull());
+  EXPECT_TRUE(traces.mentions("mods/scripts/runaway.lua: stopped: onUpdate ran over"));
+  EXPECT_FALSE(runaway->hasState());
+  EXPECT_EQ(runaway->call("other"), Dynamic(TavrelLua::Function_Continue));
+  // The program still runs scripts.
+  auto after = script("after", "function onUpdate() return 'alive' end");
+  EXPECT_EQ(after->call("onUpdate"), Dynamic("alive"));
+}
+
+TEST_F(TavrelLuaTest, ScriptFilesOutsideTheContentFoldersOrInBytecodeAreNotLoaded) {
+  folder.write("outside.lua", "function onCreate() end");
+  folder.write("mods/scripts/binary.lua", std::string("\x1bLJ\x02\x00\x00", 6));
+  const std::vector<std::string> paths = {
+      "mods/../outside.lua",  "mods/scripts/../../outside.lua", folder.path("outside.lua").string(),
+      "/etc/passwd",          "mods/scripts/binary.lua",        std::string("mods/scripts/x.lua\0.png", 23),
+  };
+  for (const std::string& path : paths) {
+    traces.clear();
+    auto host = TavrelLua::create(path);
+    EXPECT_FALSE(host->hasState()) << path;
+    EXPECT_TRUE(traces.mentions("Error on .LUA script!")) << path;
+  }
+}
+
+}  // namespace
