@@ -4,6 +4,7 @@
 
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
+#include "source/ShaderUniforms.h"
 
 namespace {
 
@@ -60,25 +61,6 @@ void main(void)
 }
 )";
 
-// A uniform's value as a list of numbers (booleans as true/false), and back.
-Dynamic uniformValues(const platform::ShaderParameter* p) {
-  std::vector<Dynamic> out;
-  if (!p) return Dynamic::array();
-  for (float v : p->value) out.push_back(p->isBool() ? Dynamic(v != 0.0f) : Dynamic(static_cast<double>(v)));
-  return Dynamic::array(std::move(out));
-}
-void storeUniformValues(platform::ShaderParameter* p, const Dynamic& list) {
-  if (!list.isArray()) throw ArgumentError("expected Array, got " + std::string(dynKindName(list.kind())));
-  std::vector<float> values;
-  for (int32_t i = 0; i < list.length(); ++i) {
-    const Dynamic v = list.at(i);
-    if (v.isBool()) values.push_back(v.asBool() ? 1.0f : 0.0f);
-    else if (v.isNumber()) values.push_back(static_cast<float>(v.asNumber()));
-    else throw ArgumentError("expected a list of numbers, got " + list.toString());
-  }
-  if (p) p->value = std::move(values);
-}
-
 }  // namespace
 
 const std::string& ColorSwapShader::fragmentSource() {
@@ -134,11 +116,11 @@ void ColorSwap::setShift(double hue, double saturation, double brightness) {
 BT_REFLECT(ColorSwapShader, "ColorSwapShader") {
   c.ctor<>();
   c.property(
-      "uTime", [](ColorSwapShader& s) { return uniformValues(s.uTime()); },
-      [](ColorSwapShader& s, const Dynamic& v) { storeUniformValues(s.uTime(), v); });
+      "uTime", [](ColorSwapShader& s) { return shader_uniforms::read(s.uTime()); },
+      [](ColorSwapShader& s, const Dynamic& v) { shader_uniforms::write(s.uTime(), v); });
   c.property(
-      "awesomeOutline", [](ColorSwapShader& s) { return uniformValues(s.awesomeOutline()); },
-      [](ColorSwapShader& s, const Dynamic& v) { storeUniformValues(s.awesomeOutline(), v); });
+      "awesomeOutline", [](ColorSwapShader& s) { return shader_uniforms::read(s.awesomeOutline()); },
+      [](ColorSwapShader& s, const Dynamic& v) { shader_uniforms::write(s.awesomeOutline(), v); });
 }
 
 BT_REFLECT(ColorSwap, "ColorSwap") {

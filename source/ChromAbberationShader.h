@@ -1,0 +1,24 @@
+#pragma once
+// A barrel (or, inverted, pincushion) warp of the whole picture with red and
+// blue pulled apart and an exposure factor: the song screen keeps one as a
+// camera filter on some stages and drives `scary`, `chromAmount` and
+// `exposureMult` every frame. With the values the constructor gives, the
+// picture is unchanged.
+//
+// Uniforms are reached by name as lists of numbers (a bool as true/false):
+// `scary`, `xAmount`, `yAmount`, `chromAmount`, `exposureMult`,
+// `isInvertedCurve`; a written value is drawn from the next draw on.
+
+#include <string>
+
+#include "engine/graphics/tile/FlxGraphicsShader.h"
+#include "runtime/ReflectDecl.h"
+
+class ChromAbberationShader : public FlxGraphicsShader {
+  BT_CLASS(ChromAbberationShader, FlxGraphicsShader)
+ public:
+  ChromAbberationShader();
+  ~ChromAbberationShader() override;
+
+  static const std::string& fragmentSource();
+};

@@ -1,0 +1,142 @@
+// The stage's screen shaders as the player sees them: a picture drawn on a
+// hidden 1280 x 720 window through the game camera with the shader as its
+// filter, read back from the screen. The warp shader with its starting
+// values leaves the picture as it is, its exposure doubles or halves,
+// pulling red and blue apart shifts them by a hundredth of the width, and
+// the video-signal shader keeps a flat area flat while smearing an edge to
+// the right only.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "GameScreenEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/FlxSprite.h"
+#include "engine/FlxState.h"
+#include "engine/input/mouse/FlxMouse.h"
+#include "engine/system/ui/FlxSoundTray.h"
+#include "platform/BitmapData.h"
+#include "platform/ShaderFilter.h"
+#include "platform/ShaderParameter.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "source/ChromAbberationShader.h"
+#include "source/VCRShader.h"
+#include "tests/engine/GameOnWindow.h"
+#include "tests/fixtures/TraceCapture.h"
+
+namespace screenshaderstest {
+
+class ScreenShadersPictureTest : public ::testing::Test, public GameOnWindow {
+ protected:
+  void SetUp() override {
+    setUpGameClassesAndContent();
+    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
+    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+    if (game->soundTray) game->soundTray->setVisible(false);
+    FlxG::camera->bgColor = 0xFF000000u;
+  }
+  void TearDown() override {
+    dropGame();
+    FlxG::shutdown();
+    app = nullptr;
+    unregisterContentLibraries();
+  }
+  void rect(double x, double y, int w, int h, uint32_t argb) {
+    Ref<FlxSprite> s = make<FlxSprite>(x, y);
+    s->makeGraphic(w, h, argb, true);
+    FlxG::get_state()->add(s);
+  }
+  void filterWith(const Ref<platform::Shader>& shader) {
+    FlxG::camera->setFilters(std::vector<Ref<platform::BitmapFilter>>{make<platform::ShaderFilter>(shader)});
+  }
+  Ref<platform::BitmapData> shot() {
+    frame();
+    frame();
+    app->drawFrame();
+    return app->captureFrame();
+  }
+};
+
+::testing::AssertionResult near(uint32_t argb, int r, int g, int b, int tolerance = 3) {
+  const int pr = (argb >> 16) & 0xFF, pg = (argb >> 8) & 0xFF, pb = argb & 0xFF;
+  if (std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance && std::abs(pb - b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << pr << ", " << pg << ", " << pb << "), want (" << r << ", " << g
+                                       << ", " << b << ")";
+}
+
+TEST_F(ScreenShadersPictureTest, TheWarpWithItsStartingValuesLeavesThePictureAsItIs) {
+  rect(0, 0, 640, 720, 0xFF806040u);
+  rect(640, 0, 640, 720, 0xFF2080C0u);
+  auto shader = make<ChromAbberationShader>();
+  filterWith(shader);
+  TraceCapture traces;
+  Ref<platform::BitmapData> pic = shot();
+  EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces.lines());
+  for (int x : {10, 320, 630, 650, 1270}) {
+    const bool left = x < 640;
+    EXPECT_TRUE(near(pic->getPixel32(x, 360), left ? 0x80 : 0x20, left ? 0x60 : 0x80, left ? 0x40 : 0xC0)) << x;
+  }
+  // Uniforms read by name as lists; a write that is not a list of numbers is refused.
+  const Dynamic o(static_cast<Object*>(shader.get()));
+  EXPECT_EQ(Reflect::field(o, "xAmount").at(0).asNumber(), 1);
+  EXPECT_EQ(Reflect::field(o, "isInvertedCurve").at(0).asBool(), false);
+  EXPECT_THROW(Reflect::setField(o, "scary", Dynamic("a lot")), Error);
+}
+
+TEST_F(ScreenShadersPictureTest, ExposureDoublesOrHalvesAndChromaPullsRedAndBlueApart) {
+  rect(0, 0, 1280, 720, 0xFF404040u);
+  auto shader = make<ChromAbberationShader>();
+  filterWith(shader);
+  const Dynamic o(static_cast<Object*>(shader.get()));
+  Reflect::setField(o, "exposureMult", Dynamic::array({Dynamic(1)}));
+  EXPECT_TRUE(near(shot()->getPixel32(640, 360), 0x80, 0x80, 0x80));
+  Reflect::setField(o, "exposureMult", Dynamic::array({Dynamic(-1)}));
+  EXPECT_TRUE(near(shot()->getPixel32(640, 360), 0x20, 0x20, 0x20));
+
+  // A white bar 100 px wide at x 600: with chromAmount 1 red is read 12.8 px
+  // to the right and blue 12.8 px to the left (a hundredth of 1280).
+  Reflect::setField(o, "exposureMult", Dynamic::array({Dynamic(0)}));
+  FlxG::get_state()->clear();
+  rect(0, 0, 1280, 720, 0xFF000000u);
+  rect(600, 0, 100, 720, 0xFFFFFFFFu);
+  Reflect::setField(o, "chromAmount", Dynamic::array({Dynamic(1)}));
+  Ref<platform::BitmapData> pic = shot();
+  // Just left of the bar: red comes from inside it, blue from outside.
+  EXPECT_TRUE(near(pic->getPixel32(592, 360), 255, 0, 0));
+  // Just inside its right edge: blue from inside, red from beyond it.
+  EXPECT_TRUE(near(pic->getPixel32(693, 360), 0, 255, 255));
+  EXPECT_TRUE(near(pic->getPixel32(650, 360), 255, 255, 255));
+}
+
+TEST_F(ScreenShadersPictureTest, TheVideoSignalKeepsFlatAreasFlatAndSmearsEdgesRightwards) {
+  rect(0, 0, 640, 720, 0xFF000000u);
+  rect(640, 0, 640, 720, 0xFFC0C0C0u);
+  filterWith(make<VCRShader>());
+  TraceCapture traces;
+  Ref<platform::BitmapData> pic = shot();
+  EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces.lines());
+  // Deep inside the grey half: the normalised kernels keep the grey, then
+  // the gamma 1.25 darkens it: 0.753^1.25 = 0.701 → 179.
+  EXPECT_TRUE(near(pic->getPixel32(1000, 360), 179, 179, 179, 4));
+  // Inside the black half, left of the edge: nothing from the right arrives.
+  EXPECT_TRUE(near(pic->getPixel32(600, 360), 0, 0, 0));
+  EXPECT_TRUE(near(pic->getPixel32(636, 360), 0, 0, 0));
+  // After the edge the grey builds up over the next pixels as more taps
+  // reach it (the last three taps weigh 0.179, 0.336 and 0.278 of it).
+  int before = 0;
+  for (int x = 641; x <= 642; ++x) {
+    const int g = (pic->getPixel32(x, 360) >> 8) & 0xFF;
+    EXPECT_GT(g, before) << x;
+    EXPECT_LT(g, 170) << x;
+    before = g;
+  }
+}
+
+}  // namespace screenshaderstest
