@@ -267,6 +267,28 @@ TEST_F(TavrelLuaTest, CyclicSharedAndDeepValuesConvertWithoutEnd) {
   EXPECT_EQ(stackDepth(*host), 0);
 }
 
+TEST_F(TavrelLuaTest, TextFilesAreReadFromTheModsThenTheAssetsAndNeverFromElsewhere) {
+  folder.write("mods/data/words.txt", "from the mod");
+  folder.write("assets/data/words.txt", "from the game");
+  folder.write("assets/data/only.txt", "only in the game");
+  folder.write("secret.txt", "the secret");
+  auto host = script("reader", R"(
+    function read(path, ignoreMods) return getTextFromFile(path, ignoreMods) end
+  )");
+  auto read = [&](const std::string& path, bool ignoreMods = false) {
+    return host->call("read", std::vector<Dynamic>{path, ignoreMods});
+  };
+  EXPECT_EQ(read("data/words.txt"), Dynamic("from the mod"));
+  EXPECT_EQ(read("data/words.txt", true), Dynamic("from the game"));
+  EXPECT_EQ(read("data/only.txt"), Dynamic("only in the game"));
+  for (const std::string& path : {std::string("../secret.txt"), std::string("data/../../secret.txt"),
+                                  folder.path("secret.txt").string()}) {
+    traces.clear();
+    EXPECT_TRUE(read(path).isNull()) << path;
+    EXPECT_TRUE(read(path, true).isNull()) << path;
+  }
+}
+
 // ---- several hosts
 
 class TavrelLuaHostsTest : public TavrelLuaTest {
