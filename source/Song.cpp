@@ -242,6 +242,59 @@ Loaded<ChartData> Song::fromValue(const Dynamic& value, const std::string& file)
   }
 }
 
+Dynamic Song::toValue(const ChartData& chart) {
+  auto optional = [](const auto& value) { return value ? toDynamic(*value) : Dynamic(); };
+  std::vector<Dynamic> sections;
+  sections.reserve(chart.notes.size());
+  for (const ChartSection& section : chart.notes) {
+    std::vector<Dynamic> rows;
+    rows.reserve(section.sectionNotes.size());
+    for (const ChartNote& note : section.sectionNotes) {
+      if (!note.eventRow.isNull()) {
+        rows.push_back(note.eventRow);
+        continue;
+      }
+      const Dynamic type = note.typeIndex >= 0 ? Dynamic(note.typeIndex) : Dynamic(note.type);
+      rows.push_back(Dynamic::array({Dynamic(note.time), Dynamic(note.data), Dynamic(note.sustain), type}));
+    }
+    sections.push_back(Dynamic::record({{"sectionNotes", Dynamic::array(std::move(rows))},
+                                        {"lengthInSteps", optional(section.lengthInSteps)},
+                                        {"typeOfSection", Dynamic(section.typeOfSection)},
+                                        {"mustHitSection", Dynamic(section.mustHitSection)},
+                                        {"gfSection", Dynamic(section.gfSection)},
+                                        {"bpm", optional(section.bpm)},
+                                        {"changeBPM", Dynamic(section.changeBPM)},
+                                        {"altAnim", Dynamic(section.altAnim)}}));
+  }
+  Dynamic events;
+  if (chart.events) {
+    std::vector<Dynamic> entries;
+    entries.reserve(chart.events->size());
+    for (const ChartEvent& entry : *chart.events) {
+      std::vector<Dynamic> calls;
+      calls.reserve(entry.calls.size());
+      for (const ChartEventCall& call : entry.calls)
+        calls.push_back(Dynamic::array({Dynamic(call.name), Dynamic(call.value1), Dynamic(call.value2)}));
+      entries.push_back(Dynamic::array({Dynamic(entry.time), Dynamic::array(std::move(calls))}));
+    }
+    events = Dynamic::array(std::move(entries));
+  }
+  return Dynamic::record({{"song", optional(chart.song)},
+                          {"notes", Dynamic::array(std::move(sections))},
+                          {"events", events},
+                          {"bpm", Dynamic(chart.bpm)},
+                          {"needsVoices", Dynamic(chart.needsVoices)},
+                          {"speed", optional(chart.speed)},
+                          {"arrowSkin", optional(chart.arrowSkin)},
+                          {"splashSkin", optional(chart.splashSkin)},
+                          {"stage", optional(chart.stage)},
+                          {"player1", optional(chart.player1)},
+                          {"player2", optional(chart.player2)},
+                          {"gfVersion", optional(chart.gfVersion)},
+                          {"player3", optional(chart.player3)},
+                          {"validScore", Dynamic(chart.validScore)}});
+}
+
 Loaded<SongCredits> Song::parseCredits(std::string_view text, const std::string& file) {
   return content::parseWith<SongCredits>(text, file, [](const Dynamic& root) {
     if (!root.isRecord()) refuse("(top)", "expected an object of song credits");

@@ -130,6 +130,10 @@ class Song {
   // chart's outer object) or the inner chart object itself.
   static Loaded<ChartData> fromValue(const Dynamic& value, const std::string& file = "chart");
 
+  // The inner chart object a chart reads back from (`fromValue` of it gives
+  // the same chart): what scripts see of `PlayState.SONG` by name.
+  static Dynamic toValue(const ChartData& chart);
+
   // Parses a song-credit text.
   static Loaded<SongCredits> parseCredits(std::string_view text, const std::string& file = "song credits");
 

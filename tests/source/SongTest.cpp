@@ -213,3 +213,73 @@ TEST(SongChart, AChartTextLargerThanAContentFileMayBeIsRefusedBeforeParsing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every value of a chart, compared member by member.
+void expectSameChart(const ChartData& a, const ChartData& b) {
+  EXPECT_EQ(a.song, b.song);
+  EXPECT_EQ(a.bpm, b.bpm);
+  EXPECT_EQ(a.speed, b.speed);
+  EXPECT_EQ(a.needsVoices, b.needsVoices);
+  EXPECT_EQ(a.arrowSkin, b.arrowSkin);
+  EXPECT_EQ(a.splashSkin, b.splashSkin);
+  EXPECT_EQ(a.stage, b.stage);
+  EXPECT_EQ(a.player1, b.player1);
+  EXPECT_EQ(a.player2, b.player2);
+  EXPECT_EQ(a.gfVersion, b.gfVersion);
+  EXPECT_EQ(a.player3, b.player3);
+  ASSERT_EQ(a.notes.size(), b.notes.size());
+  for (size_t s = 0; s < a.notes.size(); ++s) {
+    const ChartSection& x = a.notes[s];
+    const ChartSection& y = b.notes[s];
+    EXPECT_EQ(x.lengthInSteps, y.lengthInSteps) << s;
+    EXPECT_EQ(x.typeOfSection, y.typeOfSection) << s;
+    EXPECT_EQ(x.mustHitSection, y.mustHitSection) << s;
+    EXPECT_EQ(x.gfSection, y.gfSection) << s;
+    EXPECT_EQ(x.bpm, y.bpm) << s;
+    EXPECT_EQ(x.changeBPM, y.changeBPM) << s;
+    EXPECT_EQ(x.altAnim, y.altAnim) << s;
+    ASSERT_EQ(x.sectionNotes.size(), y.sectionNotes.size()) << s;
+    for (size_t r = 0; r < x.sectionNotes.size(); ++r) {
+      EXPECT_EQ(x.sectionNotes[r].time, y.sectionNotes[r].time);
+      EXPECT_EQ(x.sectionNotes[r].data, y.sectionNotes[r].data);
+      EXPECT_EQ(x.sectionNotes[r].sustain, y.sectionNotes[r].sustain);
+      EXPECT_EQ(x.sectionNotes[r].type, y.sectionNotes[r].type);
+      EXPECT_EQ(x.sectionNotes[r].typeIndex, y.sectionNotes[r].typeIndex);
+      EXPECT_TRUE(x.sectionNotes[r].eventRow.isNull() == y.sectionNotes[r].eventRow.isNull());
+    }
+  }
+  ASSERT_EQ(a.events.has_value(), b.events.has_value());
+  if (!a.events) return;
+  ASSERT_EQ(a.events->size(), b.events->size());
+  for (size_t i = 0; i < a.events->size(); ++i) {
+    EXPECT_EQ((*a.events)[i].time, (*b.events)[i].time);
+    ASSERT_EQ((*a.events)[i].calls.size(), (*b.events)[i].calls.size());
+    for (size_t c = 0; c < (*a.events)[i].calls.size(); ++c) {
+      EXPECT_EQ((*a.events)[i].calls[c].name, (*b.events)[i].calls[c].name);
+      EXPECT_EQ((*a.events)[i].calls[c].value1, (*b.events)[i].calls[c].value1);
+      EXPECT_EQ((*a.events)[i].calls[c].value2, (*b.events)[i].calls[c].value2);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(SongChart, AChartGivenAsAValueReadsBackAsTheSameChart) {
+  const ChartData cases[] = {
+      load(chart(R"("speed": 2.5, "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage",
+                    "arrowSkin": "NOTE_assets", "needsVoices": true,
+                    "events": [[1000, [["Hey!", "BF", "0.6"], ["", "", ""]]]])",
+                 R"({"sectionNotes": [[0, 1, 0, ""], [250.5, 5, 400, "Hurt Note"], [500, 2, 0, 3]],
+                     "mustHitSection": true, "lengthInSteps": 8, "altAnim": true},
+                    {"sectionNotes": [], "changeBPM": true, "bpm": 150, "gfSection": true, "typeOfSection": 2})")),
+      // An older chart: no events list, no speed, a section left without a length.
+      load(chart("", R"({"sectionNotes": [[10, 0]], "lengthInSteps": null})")),
+  };
+  for (const ChartData& original : cases) {
+    Loaded<ChartData> back = Song::fromValue(Song::toValue(original), "value");
+    ASSERT_TRUE(back.ok()) << back.failure().message;
+    expectSameChart(original, *back);
+  }
+}
