@@ -322,6 +322,31 @@ TEST_F(CharacterTest, WithoutAnyUsableFileTheCharacterStillBuildsWithTheBuiltInD
   EXPECT_EQ(d->imageFile, "");
 }
 
+TEST_F(CharacterTest, TheAtlasKindFollowsTheDescriptionFilesBesideTheImage) {
+  // A packer sheet: "<frame> = x y w h" lines beside the image.
+  folder.writePng("assets/images/characters/packed.png", 40, 10, 0xFF808080);
+  folder.write("assets/images/characters/packed.txt",
+               "P idle0000 = 0 0 10 10\nP idle0001 = 10 0 10 10\nP left0000 = 20 0 20 10\n");
+  folder.write("assets/characters/packed.json", R"({"image": "characters/packed", "scale": 1,
+      "animations": [{"anim": "idle", "name": "P idle", "fps": 24}, {"anim": "singLEFT", "name": "P left", "fps": 24}]})");
+  folder.registerLibraries();
+  EXPECT_EQ(CharacterFile::atlasKind("characters/packed"), CharacterAtlasKind::Packer);
+  EXPECT_EQ(CharacterFile::atlasKind("characters/poser"), CharacterAtlasKind::Sparrow);
+  auto packed = make<Character>(0, 0, "packed");
+  EXPECT_EQ(packed->animation->getByName("idle")->get_numFrames(), 2);
+  packed->playAnim("singLEFT");
+  EXPECT_EQ(packed->frameWidth, 20);
+
+  // An animation atlas folder wins over the packer text; this build reads
+  // none, says so, and shows the Sparrow sheet of the same key when there is one.
+  folder.write("mods/images/characters/poser/Animation.json", "{}");
+  EXPECT_EQ(CharacterFile::atlasKind("characters/poser"), CharacterAtlasKind::Texture);
+  TraceCapture traces;
+  auto animated = make<Character>(0, 0, "poser");
+  EXPECT_TRUE(traces.mentions("images/characters/poser/Animation.json")) << ::testing::PrintToString(traces.lines());
+  EXPECT_EQ(playing(*animated), "idle");
+}
+
 TEST_F(CharacterTest, DanceStylesAndTheRateTheyStartWith) {
   auto dancer = make<Character>(0, 0, "gf-poser");
   EXPECT_TRUE(dancer->danceIdle);
