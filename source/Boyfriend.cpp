@@ -26,7 +26,7 @@ Boyfriend::~Boyfriend() = default;
 
 void Boyfriend::update(double elapsed) {
   if (!debugMode && animation && animation->get_curAnim()) {
-    const std::string name = currentAnimName();
+    const std::string& name = currentAnimName();
     if (startsWith(name, "sing")) {
       holdTimer += elapsed;
     } else {
@@ -43,6 +43,7 @@ void Boyfriend::update(double elapsed) {
       }
     }
 
+    // Read afresh: the return from a miss may have changed the pose.
     if (currentAnimName() == "firstDeath" && currentAnimFinished() && startedDeath) playAnim("deathLoop");
   }
   Character::update(elapsed);

@@ -138,9 +138,10 @@ void Character::destroy() {
   FlxSprite::destroy();
 }
 
-std::string Character::currentAnimName() const {
-  if (!animation || !animation->get_curAnim()) return {};
-  return animation->get_name().value_or("");
+const std::string& Character::currentAnimName() const {
+  static const std::string none;
+  const FlxAnimation* current = animation ? animation->get_curAnim() : nullptr;
+  return current && current->name ? *current->name : none;
 }
 
 bool Character::currentAnimFinished() const { return !animation || animation->get_finished(); }
@@ -202,7 +203,7 @@ void Character::update(double elapsed) {
     if (heyTimer > 0) {
       heyTimer -= elapsed;
       if (heyTimer <= 0) {
-        const std::string name = currentAnimName();
+        const std::string& name = currentAnimName();
         if ((specialAnim && name == "hey") || name == "cheer") {
           specialAnim = false;
           dance();
@@ -223,8 +224,11 @@ void Character::update(double elapsed) {
     }
 
     if (animation->get_curAnim() && currentAnimFinished()) {
-      const std::string loop = currentAnimName() + "-loop";
-      if (animation->exists(loop)) playAnim(loop);
+      loopName_.assign(currentAnimName()).append("-loop");
+      if (animation->exists(loopName_)) {
+        const std::string loop = loopName_;
+        playAnim(loop);
+      }
     }
   }
   FlxSprite::update(elapsed);

@@ -84,7 +84,7 @@ class Character : public FlxSprite {
   void recalculateDanceIdle();
 
   // The name of the animation showing; empty when none.
-  std::string currentAnimName() const;
+  const std::string& currentAnimName() const;
   // Whether the animation showing has finished (true when none shows).
   bool currentAnimFinished() const;
 
@@ -92,4 +92,6 @@ class Character : public FlxSprite {
   // Loads the atlas and applies a file's values, in the file's order.
   void applyFile(const CharacterFileRecord& file);
   void loadAtlas(const std::string& image);
+  // Reused for the name of a pose's "-loop" companion, so a frame allocates nothing.
+  std::string loopName_;
 };

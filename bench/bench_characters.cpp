@@ -1,0 +1,90 @@
+// Six characters of the build's cast on a stage, one frame at a time: each
+// frame updates them by 1/60 s (their hold timers, special poses and the
+// player's miss and death rules) and draws them through one 1280 × 720
+// camera; every 8th frame one of them sings a note, every 30th they all
+// dance, every 90th the player misses. The time column is the time per
+// frame; allocs_per_frame counts heap allocations per frame once warm.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AllocationCount.h"
+#include "engine/EngineClasses.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/addons/AddonClasses.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "runtime/Dynamic.h"
+#include "source/ApplicationMain.h"
+#include "source/Boyfriend.h"
+#include "source/Character.h"
+#include "source/Conductor.h"
+#include "source/GameClasses.h"
+
+namespace {
+
+struct Scene {
+  Ref<FlxCamera> camera;
+  std::vector<Ref<Character>> cast;
+  const std::string sings[4] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
+  long frameNumber = 0;
+
+  Scene() {
+    initClasses(engineClasses());
+    initClasses(addonClasses());
+    initClasses(gameClasses());
+    Dynamic config = Dynamic::record();
+    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
+    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+    ManifestResources::init(config);
+    if (!ApplicationMain::loadLibraries()) std::abort();
+    FlxGraphic::defaultPersist = true;
+    FlxG::renderTile = true;
+    FlxG::renderBlit = false;
+    camera = make<FlxCamera>(0, 0, 1280, 720);
+    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
+    FlxG::camera = camera;
+    Conductor::changeBPM(150);
+    cast.push_back(make<Boyfriend>(770, 100, std::string("bf")));
+    for (const char* id : {"gf", "dad", "mono", "tuskel", "puppeteer"}) cast.push_back(make<Character>(100, 100, id));
+  }
+  ~Scene() {
+    for (const Ref<Character>& c : cast) c->destroy();
+    cast.clear();
+    FlxCamera::_defaultCameras = nullptr;
+    shutdownClasses(gameClasses());
+    shutdownClasses(addonClasses());
+    shutdownClasses(engineClasses());
+  }
+  void frame() {
+    ++frameNumber;
+    if (frameNumber % 8 == 0) {
+      Character& singer = *cast[static_cast<size_t>(frameNumber / 8 % cast.size())];
+      singer.playAnim(sings[frameNumber / 8 % 4], true);
+      singer.holdTimer = 0;
+    }
+    if (frameNumber % 30 == 0)
+      for (const Ref<Character>& c : cast) c->dance();
+    if (frameNumber % 90 == 0) cast[0]->playAnim("singLEFTmiss", true);
+    CameraFrontEnd::lockCamera(*camera);
+    for (const Ref<Character>& c : cast) {
+      c->update(1.0 / 60);
+      c->draw();
+    }
+  }
+};
+
+void BM_CharactersDanceAndSing(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 600; ++i) scene.frame();  // warm: every pose played once
+  countFrameAllocations(state, [&] { scene.frame(); });
+}
+BENCHMARK(BM_CharactersDanceAndSing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
