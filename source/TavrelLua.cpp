@@ -125,21 +125,17 @@ int safePrint(lua_State* L) {
   return 0;
 }
 
-int runProtected(lua_State* L) {
-  auto* fn = static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(L, 1));
-  lua_pop(L, 1);
-  (*fn)(L);
-  return 0;
-}
+// A host's protected call: the function to run and what it runs on.
+struct ProtectedCall {
+  void (*invoke)(const void* fn, lua_State* L);
+  const void* fn;
+};
 
-// Runs `fn` on `L` in protected mode, so that a Lua error raised by the
-// host's own use of the state (out of memory near the state's limit) comes
-// back as false instead of ending the program. The stack is left as found.
-bool protect(lua_State* L, const std::function<void(lua_State*)>& fn) {
-  int top = lua_gettop(L);
-  int status = lua_cpcall(L, &runProtected, const_cast<std::function<void(lua_State*)>*>(&fn));
-  lua_settop(L, top);
-  return status == 0;
+int runProtected(lua_State* L) {
+  const auto* call = static_cast<const ProtectedCall*>(lua_touserdata(L, 1));
+  lua_settop(L, 0);
+  call->invoke(call->fn, L);
+  return 0;
 }
 
 // `xpcall` whose message handler runs after the failed call has unwound.
@@ -189,6 +185,34 @@ void TavrelLua::shutdownClass() { initClass(); }
 
 // ---- the state
 
+// Runs `fn` on `L` in protected mode, so that a Lua error raised by the
+// host's own use of the state (out of memory near the state's limit) comes
+// back as false instead of ending the program. The trampoline is made once
+// per state and kept in its registry: a call allocates nothing. The stack
+// is left as found.
+template <class F>
+bool TavrelLua::protect(lua_State* L, const F& fn) {
+  ProtectedCall call{[](const void* f, lua_State* S) { (*static_cast<const F*>(f))(S); }, &fn};
+  int top = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, protectRef_);
+  lua_pushlightuserdata(L, &call);
+  int status = lua_pcall(L, 1, 0, 0);
+  lua_settop(L, top);
+  return status == 0;
+}
+
+const std::string& TavrelLua::eventName(lua_State* L, std::string_view name) {
+  for (const std::string& known : eventNames_)
+    if (known == name) return known;
+  const std::string& added = eventNames_.emplace_back(name);
+  // A registry reference keeps the interned string alive.
+  protect(L, [&](lua_State* S) {
+    lua_pushlstring(S, added.data(), added.size());
+    luaL_ref(S, LUA_REGISTRYINDEX);
+  });
+  return added;
+}
+
 void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   auto* host = static_cast<TavrelLua*>(ud);
   size_t held = ptr ? oldSize : 0;
@@ -213,7 +237,8 @@ TavrelLua* TavrelLua::hostOf(lua_State* L) {
 // sandbox before the script's first line runs:
 // - only the base library (without dofile, loadfile and newproxy, with load
 //   and loadstring taking text chunks only and an xpcall whose handler runs
-//   under the count hook), string (without dump), table,
+//   under the count hook), string (without dump, and with pattern
+//   matching whose steps count as instructions), table,
 //   math, bit and coroutine are opened, plus an `os` holding only clock,
 //   time and date; no io, package or require, debug, ffi or jit;
 // - the JIT compiler is off, so the count hook sees every instruction and a
@@ -256,20 +281,26 @@ void TavrelLua::createState() {
   lua_pushnil(L);
   lua_setfield(L, -2, "dump");
   lua_pop(L, 1);
+  openBoundedPatterns(L);
+
+  lua_pushcfunction(L, &runProtected);
+  protectRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
 
   lua_sethook(L, &TavrelLua::countHook, LUA_MASKCOUNT, kHookInterval);
   lua_settop(L, 0);
   lua_ = L;
 }
 
-void TavrelLua::countHook(lua_State* L, lua_Debug*) {
+void TavrelLua::countHook(lua_State* L, lua_Debug*) { chargeInstructions(L, kHookInterval); }
+
+void TavrelLua::chargeInstructions(lua_State* L, int64_t count) {
   TavrelLua* host = hostOf(L);
   if (!host) return;
   if (host->aborting_) {
     luaL_error(L, "script stopped");
     return;
   }
-  host->instructions_ += kHookInterval;
+  host->instructions_ += count;
   if (host->instructions_ <= instructionBudget) return;
   BT_TRACE(host->scriptName_ + ": stopped: " + host->currentEvent_ + " ran over " +
            std::to_string(instructionBudget) + " instructions without returning");
@@ -341,7 +372,8 @@ void TavrelLua::load(const std::string& path) {
   scriptName_ = path;
   BT_TRACE("Lua file loaded succesfully:" + path);
   publishGlobals();
-  if (!protect(lua_, [](lua_State* S) { TavrelLuaCallbacks::all().registerIn(S); }))
+  auto registerAll = [](lua_State* S) { TavrelLuaCallbacks::all().registerIn(S); };
+  if (!protect(lua_, registerAll))
     BT_TRACE(scriptName_ + ": the scripting interface was not registered: out of memory");
   call("onCreate");
 }
@@ -417,7 +449,7 @@ Dynamic TavrelLua::call(std::string_view name, Args args) {
   }
   Ref<TavrelLua> keep(this);
   lua_State* L = running_ ? running_ : lua_;
-  std::string fn(name);
+  const std::string& fn = eventName(L, name);
   if (depth_ == 0) {
     instructions_ = 0;
     currentEvent_ = fn;
@@ -425,7 +457,7 @@ Dynamic TavrelLua::call(std::string_view name, Args args) {
   ++depth_;
   ++gCallDepth;
   Dynamic result = Function_Continue;
-  bool ok = protect(L, [&](lua_State* S) {
+  auto invoke = [&](lua_State* S) {
     lua_getglobal(S, fn.c_str());
     if (lua_isnil(S, -1)) return;
     for (const Dynamic& a : args) toLua(S, a);
@@ -447,8 +479,8 @@ Dynamic TavrelLua::call(std::string_view name, Args args) {
       default:
         result = fromLua(S, -1);
     }
-  });
-  if (!ok) {
+  };
+  if (!protect(L, invoke)) {
     result = Dynamic();
     reportError(fn, "out of memory");
   }
@@ -471,10 +503,11 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
 void TavrelLua::set(std::string_view name, const Dynamic& value) {
   if (!hasState()) return;
   std::string global(name);
-  if (!protect(running_ ? running_ : lua_, [&](lua_State* S) {
-        toLua(S, value);
-        lua_setglobal(S, global.c_str());
-      }))
+  auto assign = [&](lua_State* S) {
+    toLua(S, value);
+    lua_setglobal(S, global.c_str());
+  };
+  if (!protect(running_ ? running_ : lua_, assign))
     BT_TRACE(scriptName_ + ": global " + global + " not set: out of memory");
 }
 
@@ -482,10 +515,11 @@ bool TavrelLua::getBool(std::string_view name) {
   if (!hasState()) return false;
   std::string global(name);
   bool answer = false;
-  protect(running_ ? running_ : lua_, [&](lua_State* S) {
+  auto read = [&](lua_State* S) {
     lua_getglobal(S, global.c_str());
     answer = fromLua(S, -1).toString() == "true";
-  });
+  };
+  protect(running_ ? running_ : lua_, read);
   return answer;
 }
 

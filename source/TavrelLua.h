@@ -23,6 +23,7 @@
 // Everything here is main-thread only.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,11 @@ class TavrelLua : public Object {
   // a diagnostic. The stack is left as it was.
   static Dynamic fromLua(lua_State* L, int index);
 
+  // Charges `count` instructions of work done for the running script (C
+  // code it called that the count hook cannot see); over the budget the
+  // script is stopped as by the hook.
+  static void chargeInstructions(lua_State* L, int64_t count);
+
   // The host a state belongs to (callbacks find theirs this way).
   static TavrelLua* hostOf(lua_State* L);
 
@@ -130,9 +136,16 @@ class TavrelLua : public Object {
   void createState();
   void publishGlobals();
   void closeState();
+  // Runs `fn(L)` in protected mode (see TavrelLua.cpp).
+  template <class F>
+  bool protect(lua_State* L, const F& fn);
+  // The anchored copy of an event name (see `eventNames_`).
+  const std::string& eventName(lua_State* L, std::string_view name);
   // Marks the running script as stopped: its current call unwinds.
   void abortRunning();
   static void countHook(lua_State* L, lua_Debug* ar);
+  // Replaces the string library's pattern functions (TavrelLuaPatterns.cpp).
+  static void openBoundedPatterns(lua_State* L);
   static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
   // Writes the error of a failed event call (a bounded number per host).
   void reportError(std::string_view event, const std::string& message);
@@ -155,4 +168,9 @@ class TavrelLua : public Object {
   size_t memory_ = 0;
   std::string currentEvent_;
   int32_t errorsReported_ = 0;
+  // The registry slot of the protected-call trampoline, and the names of
+  // events called so far, kept alive in the state so that calling one again
+  // finds its interned string instead of making it anew.
+  int protectRef_ = -2;
+  std::deque<std::string> eventNames_;  // a deque: names stay put while calls nest
 };

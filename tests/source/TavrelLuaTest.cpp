@@ -183,6 +183,84 @@ TEST_F(TavrelLuaTest, LuaTraceShowsByTheScriptsDebugFlags) {
   EXPECT_EQ(traces.count("a1true"), 1) << "debugPrint shows without debug mode";
 }
 
+// ---- the sandbox's own pattern matching
+
+TEST_F(TavrelLuaTest, PatternFunctionsAnswerAsLuasOwn) {
+  // Every case's answers joined into one text, computed by the sandbox and
+  // by a plain Lua state with the standard library.
+  const std::string probe = R"(
+    local out = {}
+    local function put(...) local n = select('#', ...) local t = {} for i = 1, n do t[i] = tostring((select(i, ...))) end
+      out[#out + 1] = table.concat(t, ',') end
+    local s = 'hello world from Lua, 2024-07-15 (nested (parens)) key=value; k2 = v2'
+    put(s:find('o'))  put(s:find('o', 6))  put(s:find('o', -5))  put(s:find('l+'))  put(s:find('(%d+)-(%d+)'))
+    put(s:find('.', 1, true))  put(s:find('%s'))  put(s:find('^hello'))  put(s:find('^world'))  put(s:find(''))
+    put(s:find('', 100))  put(s:find('x*$'))  put(s:match('(%a+)=(%a+)'))  put(s:match('%b()'))
+    put(s:match('%f[%a]%a+', 7))  put(s:match('()ll()'))  put(s:match('(h)(e)(l)(l)(o)'))  put(s:match('[%w_]+'))
+    put(s:match('[^%s]+$'))  put(s:match('(%d%d%d%d)%-(%d%d)'))  put(s:match('(a*(.)%w(%s*))'))
+    put(s:match('^(.-)%s*$'))  put(s:match('k2%s*=%s*(%w+)'))  put(s:match('[a-f]+'))  put(s:match('%u%l*'))
+    put(s:match('(l)%1'))  put(s:match('[%]]'))  put(s:match('.-(%d+)'))  put(s:match('%x+', 40))
+    for k, v in s:gmatch('(%w+)%s*=%s*(%w+)') do put(k, v) end
+    for w in s:gmatch('%a+') do put(w) end
+    for p in s:gmatch('()') do if p > 70 then put(p) end end
+    put(s:gsub('o', '0'))  put(s:gsub('(%w+)', '<%1>', 3))  put(s:gsub('%s+', ' '))  put(s:gsub('^%s*', ''))
+    put(s:gsub('(%w+)=(%w+)', '%2=%1'))  put(s:gsub('%w+', {hello = 'HI', world = false}))
+    put(s:gsub('%d+', function(d) return tonumber(d) + 1 end))  put(s:gsub('', '-', 5))  put(('abc'):gsub('%w', '%0%0'))
+    put(pcall(string.find, s, '(%w+'))  put(pcall(string.find, s, '%'))  put(pcall(string.gsub, s, '(', 'x'))
+    put(pcall(string.rep))  put(pcall(string.match, s, '[a'))  put(pcall(string.gsub, s, 'o', '%2'))
+    return table.concat(out, '|')
+  )";
+  auto host = script("patterns", "function probe() " + probe + " end");
+  Dynamic sandboxed = host->call("probe");
+  ASSERT_TRUE(sandboxed.isString());
+
+  lua_State* plain = luaL_newstate();
+  luaL_openlibs(plain);
+  ASSERT_EQ(luaL_dostring(plain, probe.c_str()), 0) << lua_tostring(plain, -1);
+  const std::string reference = lua_tostring(plain, -1);
+  lua_close(plain);
+  EXPECT_EQ(sandboxed.asString(), reference);
+}
+
+// ---- callbacks
+
+TEST_F(TavrelLuaTest, CallbacksTakeArgumentsByTheirParametersKinds) {
+  TavrelLuaCallbacks cb;  // outlives the host below, which points at its entries
+  cb.add("kinds", [](TavrelLua&, double n, int32_t i, bool b, std::optional<std::string> t, Dynamic d) {
+    return Dynamic::array({n, i, b, t ? Dynamic(*t) : Dynamic("absent"), d});
+  });
+  cb.add("withDefaults", [](TavrelLua&, std::string name, int32_t rate, bool loop) {
+    return name + ":" + std::to_string(rate) + ":" + (loop ? "loop" : "once");
+  }, defaults(24, true));
+  cb.add("fails", [](TavrelLua&) -> Dynamic { throw Error("boom"); });
+  auto host = script("kinds", R"(
+    function plain() return kinds() end
+    function given() return kinds(2.9, -2.9, true, 12, {1}) end
+    function texts() return kinds('3', ' 4.5 ', false, true) end
+    function defaulted() return withDefaults('idle') .. ' ' .. withDefaults('idle', 12, false) end
+    function wrong(...) local ok, e = pcall(kinds, ...) return tostring(ok) .. ' ' .. tostring(e) end
+    function caught() local ok, e = pcall(fails) return e end
+    function uncaught() fails() return 'not reached' end
+  )");
+  cb.registerIn(host->get_lua());
+  // A null last element comes back as a hole at the end of the table.
+  EXPECT_EQ(host->call("plain").toString(), "[0,0,false,absent]");
+  EXPECT_EQ(host->call("given").toString(), "[2.9,-2,true,12,[1]]");
+  EXPECT_EQ(host->call("texts").toString(), "[3,4,false,true]");
+  EXPECT_EQ(host->call("defaulted"), Dynamic("idle:24:loop idle:12:once"));
+  EXPECT_EQ(host->call("wrong", std::vector<Dynamic>{Dynamic::record()}),
+            Dynamic("false bad argument #1 to 'kinds' (number expected, got table)"));
+  EXPECT_EQ(host->call("wrong", std::vector<Dynamic>{1, 2, "yes"}),
+            Dynamic("false bad argument #3 to 'kinds' (boolean expected, got string)"));
+  EXPECT_EQ(host->call("wrong", std::vector<Dynamic>{1, 2, true, "x", 5, 6}),
+            Dynamic("false > 5 arguments is not supported"));
+  EXPECT_EQ(host->call("caught"), Dynamic("boom"));
+  EXPECT_TRUE(host->call("uncaught").isNull());
+  EXPECT_TRUE(host->hasState());
+  EXPECT_EQ(stackDepth(*host), 0);
+  host->stop();
+}
+
 // ---- values
 
 TEST_F(TavrelLuaTest, TablesArriveAsListsOrStructures) {
@@ -433,6 +511,8 @@ TEST_F(TavrelLuaTest, HostileScriptsAreRefusedOrStoppedAndTheGameGoesOn) {
                            "if ok or e ~= 'handled x' then return 'xpcall broken' end error('fine')"},
       {"endlessCoroutine", "local co = coroutine.wrap(function() while true do end end) co()"},
       {"endlessRecursion", "local function f() return f() end return f()"},
+      {"backtracking", "return string.rep('a', 100000):find('.-.-.-.-b')"},
+      {"backtrackingGsub", "return (string.rep('a', 50000)):gsub('a*a*a*a*b', 'x')"},
       {"hugeString", "return string.rep('x', 2^30)"},
       {"hugeTable", "local t = {} for i = 1, 1e9 do t[i] = i end return t"},
       {"memoryHog", "local t = {} while true do t[#t + 1] = string.rep('y', 1e6) .. #t end"},
