@@ -12,16 +12,11 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "engine/EngineClasses.h"
+#include "GameBench.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
-#include "engine/addons/AddonClasses.h"
-#include "engine/graphics/FlxGraphic.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "runtime/Dynamic.h"
-#include "source/ApplicationMain.h"
 #include "source/Alphabet.h"
-#include "source/GameClasses.h"
 
 namespace {
 
@@ -39,38 +34,16 @@ std::string sample(int seed) {
 }
 
 struct Scene {
-  Ref<FlxCamera> camera;
+  GameBench base;
+  Ref<FlxCamera>& camera = base.camera;
   Ref<Alphabet> text;
   std::string texts[2] = {sample(0), sample(7)};
   int turn = 0;
 
-  explicit Scene(bool bold) {
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    // The content's libraries, as the program's start-up loads them.
-    Dynamic config = Dynamic::record();
-    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
-    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-    ManifestResources::init(config);
-    if (!ApplicationMain::loadLibraries()) std::abort();
-    // Graphics persist as the program's main sprite makes them (the letters'
-    // atlas stays cached while one text replaces another).
-    FlxGraphic::defaultPersist = true;
-    FlxG::renderTile = true;
-    FlxG::renderBlit = false;
-    camera = make<FlxCamera>(0, 0, 1280, 720);
-    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
-    FlxG::camera = camera;
-    text = make<Alphabet>(10, 10, texts[0], bold);
-  }
+  explicit Scene(bool bold) { text = make<Alphabet>(10, 10, texts[0], bold); }
   ~Scene() {
     text->destroy();
     text = nullptr;
-    FlxCamera::_defaultCameras = nullptr;
-    shutdownClasses(gameClasses());
-    shutdownClasses(addonClasses());
-    shutdownClasses(engineClasses());
   }
   void frame() {
     turn ^= 1;

@@ -15,6 +15,7 @@
 #include "source/StageData.h"
 #include "source/TavrelLua.h"
 #include "source/WeekData.h"
+#include "source/editors/ChartingState.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ const ClassSetup kGameClasses[] = {
     {"Character", &Character::initClass, &Character::shutdownClass},
     {"Note", &Note::initClass, &Note::initClass},
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
+    {"ChartingState", &ChartingState::initClass, &ChartingState::initClass},
 };
 
 }  // namespace

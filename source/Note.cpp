@@ -1,5 +1,6 @@
 #include "source/Note.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/FlxG.h"
@@ -7,12 +8,14 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
 #include "runtime/Reflect.h"
 #include "source/ClientPrefs.h"
 #include "source/ColorSwap.h"
 #include "source/Conductor.h"
 #include "source/NoteSkin.h"
 #include "source/Paths.h"
+#include "source/editors/ChartingState.h"
 
 double Note::swagWidth = 112;
 int32_t Note::PURP_NOTE = 0;
@@ -22,9 +25,9 @@ int32_t Note::RED_NOTE = 3;
 
 namespace {
 
-// The side of one cell of the chart editor's grid: notes shown there are
-// sized to it.
-constexpr int32_t kEditorGridSize = 40;
+// The side of one cell of the chart editor's grid (a script may have
+// written anything there).
+int32_t editorGridSize() { return std::clamp<int32_t>(ChartingState::GRID_SIZE, 1, 1024); }
 
 }  // namespace
 
@@ -195,7 +198,7 @@ void Note::reloadNote(const std::optional<std::string>& prefix, const std::optio
   updateHitbox();
   if (playing) animation->play(playing, true);
   if (inEditor) {
-    setGraphicSize(kEditorGridSize, kEditorGridSize);
+    setGraphicSize(editorGridSize(), editorGridSize());
     updateHitbox();
   }
 }
@@ -254,7 +257,14 @@ void Note::update(double elapsed) {
   if (tooLate && !inEditor && get_alpha() > 0.3) set_alpha(0.3);
 }
 
+void Note::trimTo(double x, double y, double width, double height) {
+  if (!trimRect_ || get_clipRect().get() != trimRect_.get()) trimRect_ = FlxRect::get();
+  trimRect_->set(x, y, width, height);
+  set_clipRect(trimRect_);
+}
+
 void Note::destroy() {
+  trimRect_ = nullptr;
   prevNote_ = nullptr;
   prevIsSelf_ = false;
   FlxSprite::destroy();

@@ -23,6 +23,7 @@
 #include "runtime/ReflectDecl.h"
 
 class ColorSwap;
+class FlxRect;
 
 class Note : public FlxSprite {
   BT_CLASS(Note, FlxSprite)
@@ -104,6 +105,11 @@ class Note : public FlxSprite {
   void update(double elapsed) override;
   void destroy() override;
 
+  // Clips the note to a rectangle of its frame pixels. The song screen trims
+  // hold pieces every frame: the rectangle it set last is reused while it is
+  // still the note's, so trimming allocates nothing.
+  void trimTo(double x, double y, double width, double height);
+
   // The lane's colour name ("purple", "blue", "green", "red"), empty for a
   // lane outside 0 to 3.
   static std::string_view colorName(int32_t lane);
@@ -113,6 +119,7 @@ class Note : public FlxSprite {
   bool prevIsSelf_ = false;
   std::optional<std::string> noteType_;
   std::optional<std::string> texture_;
+  Ref<FlxRect> trimRect_;
 
   // The user's colour shift of this note's lane into `colorSwap`.
   void applyLaneColours();

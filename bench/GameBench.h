@@ -1,0 +1,49 @@
+#pragma once
+// What a game benchmark stands on, as the program sets it up before its
+// first screen: every layer's class list, the build's content libraries,
+// graphics that persist (as the program's main sprite makes them, so an
+// atlas stays cached while its sprites come and go), the tile renderer and
+// one 1280 × 720 camera as the default camera. Going out of scope takes the
+// camera away and shuts the class lists down again.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/EngineClasses.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/addons/AddonClasses.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "runtime/Dynamic.h"
+#include "source/ApplicationMain.h"
+#include "source/GameClasses.h"
+
+struct GameBench {
+  Ref<FlxCamera> camera;
+
+  GameBench() {
+    initClasses(engineClasses());
+    initClasses(addonClasses());
+    initClasses(gameClasses());
+    Dynamic config = Dynamic::record();
+    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
+    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+    ManifestResources::init(config);
+    if (!ApplicationMain::loadLibraries()) std::abort();
+    FlxGraphic::defaultPersist = true;
+    FlxG::renderTile = true;
+    FlxG::renderBlit = false;
+    camera = make<FlxCamera>(0, 0, 1280, 720);
+    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
+    FlxG::camera = camera;
+  }
+  ~GameBench() {
+    FlxCamera::_defaultCameras = nullptr;
+    shutdownClasses(gameClasses());
+    shutdownClasses(addonClasses());
+    shutdownClasses(engineClasses());
+  }
+  GameBench(const GameBench&) = delete;
+  GameBench& operator=(const GameBench&) = delete;
+};
