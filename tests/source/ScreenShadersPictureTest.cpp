@@ -26,6 +26,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/ChromAbberationShader.h"
+#include "source/CurveShader.h"
 #include "source/VCRShader.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -137,6 +138,27 @@ TEST_F(ScreenShadersPictureTest, TheVideoSignalKeepsFlatAreasFlatAndSmearsEdgesR
     EXPECT_LT(g, 170) << x;
     before = g;
   }
+}
+
+TEST_F(ScreenShadersPictureTest, TheCurvedMonitorBlacksTheSidesAndDarkensOddColumns) {
+  rect(0, 0, 1280, 720, 0xFF808080u);
+  filterWith(make<CurveShader>());
+  TraceCapture traces;
+  Ref<platform::BitmapData> pic = shot();
+  EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces.lines());
+  // The outer eighth of each side (after the curve) is black.
+  for (int x : {10, 60, 1220, 1270}) EXPECT_TRUE(near(pic->getPixel32(x, 360), 0, 0, 0)) << x;
+  // The centre: grey 0.502 plus its ghosts (r, b + 2 %, g + 1.25 %), the tone
+  // curve 0.6 c + 0.4 c², the full vignette 1, then the gain 2.09 / 2.31 / 2.09.
+  const double grey = 128.0 / 255;
+  auto toned = [&](double ghost) {
+    const double c = grey * (1 + ghost);
+    return 0.6 * c + 0.4 * c * c;
+  };
+  const int r = int(toned(0.02) * 2.09 * 255 + 0.5), g = int(toned(0.0125) * 2.31 * 255 + 0.5);
+  EXPECT_TRUE(near(pic->getPixel32(640, 360), r, g, r));
+  // The next column is odd: 35 % of it.
+  EXPECT_TRUE(near(pic->getPixel32(641, 360), int(r * 0.35 + 0.5), int(g * 0.35 + 0.5), int(r * 0.35 + 0.5)));
 }
 
 }  // namespace screenshaderstest
