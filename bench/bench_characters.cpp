@@ -7,47 +7,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "AllocationCount.h"
-#include "engine/EngineClasses.h"
-#include "engine/FlxCamera.h"
-#include "engine/FlxG.h"
-#include "engine/addons/AddonClasses.h"
-#include "engine/graphics/FlxGraphic.h"
+#include "GameBench.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "runtime/Dynamic.h"
-#include "source/ApplicationMain.h"
 #include "source/Boyfriend.h"
 #include "source/Character.h"
 #include "source/Conductor.h"
-#include "source/GameClasses.h"
 
 namespace {
 
 struct Scene {
-  Ref<FlxCamera> camera;
+  GameBench base;
   std::vector<Ref<Character>> cast;
   const std::string sings[4] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
   long frameNumber = 0;
 
   Scene() {
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    Dynamic config = Dynamic::record();
-    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
-    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-    ManifestResources::init(config);
-    if (!ApplicationMain::loadLibraries()) std::abort();
-    FlxGraphic::defaultPersist = true;
-    FlxG::renderTile = true;
-    FlxG::renderBlit = false;
-    camera = make<FlxCamera>(0, 0, 1280, 720);
-    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
-    FlxG::camera = camera;
     Conductor::changeBPM(150);
     cast.push_back(make<Boyfriend>(770, 100, std::string("bf")));
     for (const char* id : {"gf", "dad", "mono", "tuskel", "puppeteer"}) cast.push_back(make<Character>(100, 100, id));
@@ -55,10 +33,6 @@ struct Scene {
   ~Scene() {
     for (const Ref<Character>& c : cast) c->destroy();
     cast.clear();
-    FlxCamera::_defaultCameras = nullptr;
-    shutdownClasses(gameClasses());
-    shutdownClasses(addonClasses());
-    shutdownClasses(engineClasses());
   }
   void frame() {
     ++frameNumber;
@@ -70,7 +44,7 @@ struct Scene {
     if (frameNumber % 30 == 0)
       for (const Ref<Character>& c : cast) c->dance();
     if (frameNumber % 90 == 0) cast[0]->playAnim("singLEFTmiss", true);
-    CameraFrontEnd::lockCamera(*camera);
+    CameraFrontEnd::lockCamera(*base.camera);
     for (const Ref<Character>& c : cast) {
       c->update(1.0 / 60);
       c->draw();
