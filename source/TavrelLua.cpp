@@ -372,6 +372,8 @@ void TavrelLua::load(const std::string& path) {
   scriptName_ = path;
   BT_TRACE("Lua file loaded succesfully:" + path);
   publishGlobals();
+  // Publishing runs the script's own code when it hung some on its globals.
+  if (!hasState()) return;
   auto registerAll = [](lua_State* S) { TavrelLuaCallbacks::all().registerIn(S); };
   if (!protect(lua_, registerAll))
     BT_TRACE(scriptName_ + ": the scripting interface was not registered: out of memory");
@@ -440,22 +442,33 @@ void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecat
 
 // ---- calls
 
-Dynamic TavrelLua::call(std::string_view name, Args args) {
-  if (!hasState()) return Function_Continue;
+bool TavrelLua::enter(std::string_view what) {
   if (gCallDepth >= kMaxCallDepth) {
-    BT_TRACE(scriptName_ + ": " + std::string(name) + " not called: calls into scripts nested deeper than " +
+    BT_TRACE(scriptName_ + ": " + std::string(what) + " not run: calls into scripts nested deeper than " +
              std::to_string(kMaxCallDepth));
-    return Function_Continue;
+    return false;
   }
-  Ref<TavrelLua> keep(this);
-  lua_State* L = running_ ? running_ : lua_;
-  const std::string& fn = eventName(L, name);
   if (depth_ == 0) {
     instructions_ = 0;
-    currentEvent_ = fn;
+    currentEvent_.assign(what);
   }
   ++depth_;
   ++gCallDepth;
+  return true;
+}
+
+void TavrelLua::leave() {
+  --depth_;
+  --gCallDepth;
+  if (depth_ == 0 && stopRequested_) closeState();
+}
+
+Dynamic TavrelLua::call(std::string_view name, Args args) {
+  if (!hasState()) return Function_Continue;
+  Ref<TavrelLua> keep(this);
+  lua_State* L = running_ ? running_ : lua_;
+  const std::string& fn = eventName(L, name);
+  if (!enter(fn)) return Function_Continue;
   Dynamic result = Function_Continue;
   auto invoke = [&](lua_State* S) {
     lua_getglobal(S, fn.c_str());
@@ -484,9 +497,7 @@ Dynamic TavrelLua::call(std::string_view name, Args args) {
     result = Dynamic();
     reportError(fn, "out of memory");
   }
-  --depth_;
-  --gCallDepth;
-  if (depth_ == 0 && stopRequested_) closeState();
+  leave();
   return result;
 }
 
@@ -500,26 +511,34 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
   BT_TRACE(scriptName_ + ": error in " + std::string(event) + ": " + message);
 }
 
+// Globals are read and written with the same bounds as calls: a script can
+// hang Lua code on its global table (a metatable of _G).
 void TavrelLua::set(std::string_view name, const Dynamic& value) {
   if (!hasState()) return;
+  Ref<TavrelLua> keep(this);
   std::string global(name);
+  if (!enter(global)) return;
   auto assign = [&](lua_State* S) {
     toLua(S, value);
     lua_setglobal(S, global.c_str());
   };
   if (!protect(running_ ? running_ : lua_, assign))
-    BT_TRACE(scriptName_ + ": global " + global + " not set: out of memory");
+    BT_TRACE(scriptName_ + ": global " + global + " not set: out of memory or a failing metamethod");
+  leave();
 }
 
 bool TavrelLua::getBool(std::string_view name) {
   if (!hasState()) return false;
+  Ref<TavrelLua> keep(this);
   std::string global(name);
+  if (!enter(global)) return false;
   bool answer = false;
   auto read = [&](lua_State* S) {
     lua_getglobal(S, global.c_str());
     answer = fromLua(S, -1).toString() == "true";
   };
   protect(running_ ? running_ : lua_, read);
+  leave();
   return answer;
 }
 

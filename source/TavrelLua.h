@@ -136,6 +136,11 @@ class TavrelLua : public Object {
   void createState();
   void publishGlobals();
   void closeState();
+  // Entering and leaving the state from the game (calls, globals): counts
+  // the nesting and the instructions of the outermost entry, and closes a
+  // stopped state when that ends. `enter` refuses past kMaxCallDepth.
+  bool enter(std::string_view what);
+  void leave();
   // Runs `fn(L)` in protected mode (see TavrelLua.cpp).
   template <class F>
   bool protect(lua_State* L, const F& fn);

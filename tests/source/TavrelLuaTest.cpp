@@ -537,6 +537,12 @@ TEST_F(TavrelLuaTest, HostileScriptsAreRefusedOrStoppedAndTheGameGoesOn) {
   EXPECT_TRUE(traces.mentions("mods/scripts/runaway.lua: stopped: onUpdate ran over"));
   EXPECT_FALSE(runaway->hasState());
   EXPECT_EQ(runaway->call("other"), Dynamic(TavrelLua::Function_Continue));
+  // Lua code hung on the global table runs under the same bound when the
+  // game sets the song's globals.
+  traces.clear();
+  auto trap = script("trap", "setmetatable(_G, {__newindex = function() while true do end end})");
+  EXPECT_FALSE(trap->hasState());
+  EXPECT_TRUE(traces.mentions("mods/scripts/trap.lua: stopped:"));
   // The program still runs scripts.
   auto after = script("after", "function onUpdate() return 'alive' end");
   EXPECT_EQ(after->call("onUpdate"), Dynamic("alive"));
