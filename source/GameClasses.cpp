@@ -7,12 +7,15 @@
 #include "source/Conductor.h"
 #include "source/CoolUtil.h"
 #include "source/CustomFadeTransition.h"
+#include "source/DiscordClient.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
 #include "source/Note.h"
 #include "source/Paths.h"
+#include "source/PauseSubState.h"
 #include "source/PlayerSettings.h"
 #include "source/StageData.h"
+#include "source/StoryMenuState.h"
 #include "source/TavrelLua.h"
 #include "source/WeekData.h"
 #include "source/editors/ChartingState.h"
@@ -28,6 +31,7 @@ void shutdownAchievements() {
 void shutdownMain() {
   Main::fpsVar = nullptr;
   Main::defaultInitialState = nullptr;
+  Main::defaultGameTimer = nullptr;
 }
 
 const ClassSetup kGameClasses[] = {
@@ -47,6 +51,9 @@ const ClassSetup kGameClasses[] = {
     {"Note", &Note::initClass, &Note::initClass},
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::initClass},
+    {"PauseSubState", nullptr, &PauseSubState::shutdownClass},
+    {"StoryMenuState", nullptr, &StoryMenuState::shutdownClass},
+    {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 Ref<FPS> Main::fpsVar;
 FlxGame::StateFactory Main::defaultInitialState;
+std::function<int32_t()> Main::defaultGameTimer;
 
 Ref<Main> Main::main() {
   Ref<Main> m = make<Main>();

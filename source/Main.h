@@ -18,6 +18,9 @@ class Main : public platform::Sprite {
   static Ref<FPS> fpsVar;
   // The first screen; the program's start screen unless a caller sets another.
   static FlxGame::StateFactory defaultInitialState;
+  // The clock of the game a new Main makes, when it is given none of its
+  // own; empty: the platform's clock.
+  static std::function<int32_t()> defaultGameTimer;
 
   // Makes a Main and adds it to the root display object.
   static Ref<Main> main();
@@ -36,7 +39,7 @@ class Main : public platform::Sprite {
   // The game made by the set-up; null until then.
   Ref<FlxGame> game;
   // For tests: replaces the game's clock before its set-up runs.
-  std::function<int32_t()> gameTimer;
+  std::function<int32_t()> gameTimer = defaultGameTimer;
   bool setUp() const { return setUp_; }
 
  private:

@@ -1,0 +1,25 @@
+#include "source/LoadingState.h"
+
+#include "engine/FlxG.h"
+#include "engine/FlxState.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "source/Paths.h"
+#include "source/StageData.h"
+
+Ref<FlxState> LoadingState::getNextState(const Ref<FlxState>& target, bool stopMusic) {
+  std::string directory = "shared";
+  if (StageData::forceNextDirectory && !StageData::forceNextDirectory->empty())
+    directory = *StageData::forceNextDirectory;
+  StageData::forceNextDirectory.reset();
+  Paths::setCurrentLevel(directory);
+  BT_TRACE("Setting asset folder to " + directory);
+  if (stopMusic && FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
+  return target;
+}
+
+BT_REFLECT(LoadingState, "LoadingState") {
+  c.staticMethod("getNextState", &LoadingState::getNextState, defaults(false));
+}
