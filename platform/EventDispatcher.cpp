@@ -76,6 +76,15 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
   return false;
 }
 
+int EventDispatcher::listenerCount(std::string_view type) const {
+  TypeList* list = find(type);
+  if (!list) return 0;
+  int n = 0;
+  for (auto& e : *list->entries)
+    if (!e->removed && (!e->useWeak || !e->weak.expired())) ++n;
+  return n;
+}
+
 bool EventDispatcher::willTrigger(std::string_view type) const {
   for (const EventDispatcher* d = this; d; d = d->eventParent())
     if (d->hasEventListener(type)) return true;

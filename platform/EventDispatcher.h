@@ -120,6 +120,9 @@ class EventDispatcher : public Object {
   void removeEventListener(std::string_view type, const Listener& listener, bool useCapture = false);
   // Whether this object has a listener for the type (either phase).
   bool hasEventListener(std::string_view type) const;
+  // How many listeners this object has for the type (either phase), weak
+  // ones whose owner is gone not counted.
+  int listenerCount(std::string_view type) const;
   // Whether this object or one of its ancestors would see the type.
   bool willTrigger(std::string_view type) const;
 
