@@ -38,6 +38,9 @@ std::string HealthIcon::imageKeyFor(const std::string& character) {
   if (imageFileExists(key)) return key;
   key = "icons/icon-" + character;
   if (imageFileExists(key)) return key;
+  if (character != "face")
+    BT_TRACE("HealthIcon: no icon image \"icons/" + character + "\" or \"icons/icon-" + character +
+             "\"; showing the face icon");
   return kFallbackKey;
 }
 

@@ -28,9 +28,9 @@ class OldPlazmoHud : public HudBase {
   BT_CLASS(OldPlazmoHud, HudBase)
 
  public:
-  // The second narrowed stage's id, and the invented account names of the
+  // The second narrowed stage (the killer stage), and the invented account names of the
   // per-stage player tables.
-  static constexpr const char* kNarrowStage = "monolith";
+  static constexpr const char* kNarrowStage = "killer";
   static constexpr const char* kLeadName = "TavrelFan_2011";
   static constexpr const char* kSecondName = "mono_builder77";
   static constexpr const char* kTowerDisplayName = "WinRunner";

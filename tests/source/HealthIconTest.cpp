@@ -118,9 +118,9 @@ TEST_F(HealthIconTest, ScaledHitboxKeepsTheOffsetAtTheIconOffsets) {
 TEST_F(HealthIconTest, MissingAndUnusableImagesShowTheFaceIconWithoutLosingTheId) {
   struct Case {
     const char* id;
-    const char* diagnostic;  // what the trace names, or null when no line is due
+    const char* diagnostic;  // what the trace names
   } cases[] = {
-      {"nobody", nullptr},                // no image under either name
+      {"nobody", "icons/nobody"},         // no image under either name
       {"../../etc/passwd", "../../etc"},  // refused by the confinement, named there
       {"/abs/icon", "/abs/icon"},
       {"sliver", "sliver"},  // 1 px wide: no two faces to cut
@@ -134,9 +134,7 @@ TEST_F(HealthIconTest, MissingAndUnusableImagesShowTheFaceIconWithoutLosingTheId
     EXPECT_EQ(shownColour(*icon), kIconNormalFace);
     ASSERT_TRUE(icon->get_graphic());
     EXPECT_NE(icon->get_graphic()->key.find("icon-face"), std::string::npos);
-    if (c.diagnostic) {
-      EXPECT_TRUE(traces.mentions(c.diagnostic));
-    }
+    EXPECT_TRUE(traces.mentions(c.diagnostic));
   }
 }
 
