@@ -3,8 +3,9 @@
 # Usage: scripts/test.sh [preset]
 #   debug (the default): the debug build's tests, one CTest entry per suite;
 #     then each test program run whole, in shuffled order, so that state one
-#     test leaves behind shows in another; then the fuzz build (clang, ASan +
-#     UBSan), replaying every hostile input of the readers' corpora.
+#     test leaves behind shows in another; then the readers' fuzz targets alone
+#     (clang, ASan + UBSan, unoptimised and without coverage feedback: the
+#     fuzz-replay preset), replaying every hostile input of their corpora.
 #   asan: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +41,9 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 [ "$status" -eq 0 ] || exit "$status"
 
-# The readers' hostile inputs, replayed under the sanitizers.
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-ctest --preset fuzz -j"$jobs"
+# The readers' hostile inputs, replayed under the sanitizers. Only the fuzz
+# targets and what they link are built, without the optimisation and the
+# coverage feedback that a fuzzing run (the fuzz preset) needs.
+cmake --preset fuzz-replay >/dev/null
+cmake --build --preset fuzz-replay
+ctest --preset fuzz-replay -j"$jobs"
