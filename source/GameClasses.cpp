@@ -13,6 +13,7 @@
 #include "source/Note.h"
 #include "source/Paths.h"
 #include "source/PauseSubState.h"
+#include "source/PlayState.h"
 #include "source/PlayerSettings.h"
 #include "source/StageData.h"
 #include "source/StoryMenuState.h"
@@ -54,6 +55,7 @@ const ClassSetup kGameClasses[] = {
     {"PauseSubState", nullptr, &PauseSubState::shutdownClass},
     {"StoryMenuState", nullptr, &StoryMenuState::shutdownClass},
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
+    {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 // cancels what the screen's tags hold, so nothing started by the screen
 // completes after it is gone.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -435,6 +436,9 @@ class PlayState : public MusicBeatState {
   std::function<void(FlxTween*)> tweenTagRemover(const std::string& tag);
   // The same for `modchartTimers`.
   std::function<void(FlxTimer*)> timerTagRemover(const std::string& tag);
+  // A tagged sound's completion: removes `tag` from `modchartSounds` while it
+  // names that sound, then sends "onSoundFinished" with the tag.
+  std::function<void()> soundTagDone(const std::string& tag, FlxSound* sound);
   // Stores a tween or timer under a tag, cancelling the one the tag held.
   void setModchartTween(const std::string& tag, const Ref<FlxTween>& tween);
   void setModchartTimer(const std::string& tag, const Ref<FlxTimer>& timer);
@@ -452,6 +456,18 @@ class PlayState : public MusicBeatState {
   // The screen's own group walks and sorts.
   int sortByShit(Note* a, Note* b);
   int sortByTime(const EventNote& a, const EventNote& b);
+
+  // ---- built-in stage layers (PlayStateStages.cpp)
+  // The scenery of `curStage` behind the characters (before the character
+  // groups are added), in front of them (after), and, on "plazmo" with the
+  // modern platform-look HUD, its player name plates (after the HUD's
+  // cameras are set). A stage the builder does not know gets nothing.
+  void addStageLayersBehind();
+  void addStageLayersInFront();
+  void addPlazmoNamePlates();
+  // Where the camera looks on a built-in stage that fixes it (the TV stage's
+  // screen); none elsewhere.
+  std::optional<std::array<double, 2>> stageCameraPoint;
 
   // ---- the rest of the screen (declared here, defined by the file of its concern)
   void addCharacterToList(const std::string& newCharacter, int32_t type);
