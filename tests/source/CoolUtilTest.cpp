@@ -25,7 +25,7 @@ TEST_F(CoolUtilTest, DifficultiesNameTheirChartFiles) {
   CoolUtil::difficulties = {"Easy", "Normal", "Hard", "Very Hard", "normal"};
   const std::pair<int32_t, const char*> cases[] = {{0, "-easy"}, {1, ""}, {2, "-hard"}, {3, "-very-hard"}, {4, "-normal"}};
   for (const auto& [index, suffix] : cases) EXPECT_EQ(CoolUtil::getDifficultyFilePath(index), suffix) << index;
-  EXPECT_EQ(CoolUtil::difficultyString(), "EASY") << "the chosen index starts at 0";
+  EXPECT_EQ(CoolUtil::difficultyString(), "NORMAL") << "the song screen's chosen difficulty starts at 1";
   TraceCapture traces;
   EXPECT_EQ(CoolUtil::getDifficultyFilePath(9), "");
   EXPECT_TRUE(traces.mentions("index 9"));
