@@ -305,34 +305,6 @@ void bindObject(PlayStateBuilder& c, std::string_view name, Ref<V> PlayState::*f
       });
 }
 
-// The HUD fields check their class by its registered name, so the table
-// needs no more of the HUD classes than their declarations.
-template <class V>
-struct PlayStateHudName;
-template <>
-struct PlayStateHudName<BaseGameHud> {
-  static constexpr std::string_view value = "BaseGameHud";
-};
-template <>
-struct PlayStateHudName<ModernPlazmoHud> {
-  static constexpr std::string_view value = "ModernPlazmoHud";
-};
-template <>
-struct PlayStateHudName<OldPlazmoHud> {
-  static constexpr std::string_view value = "OldPlazmoHud";
-};
-
-template <class V>
-void bindHud(PlayStateBuilder& c, std::string_view name, Ref<V> PlayState::*field) {
-  c.property(
-      name, [field](PlayState& s) { return Dynamic(static_cast<Object*>((s.*field).get())); },
-      [field](PlayState& s, const Dynamic& v) {
-        const Class* cls = Reflect::resolveClass(PlayStateHudName<V>::value);
-        Object* object = v.isObject() ? v.object() : nullptr;
-        s.*field = cls && object && cls->isInstance(object) ? Ref<V>(static_cast<V*>(object)) : nullptr;
-      });
-}
-
 // Lists whose default is null read as null while they are empty.
 constexpr bool kNullWhenEmpty = true;
 
@@ -467,9 +439,9 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("defaultHudZoom", &PlayState::defaultHudZoom);
   c.field("isSquareAspect", &PlayState::isSquareAspect);
   bindArray(c, "cur_huds", &PlayState::cur_huds);
-  bindHud(c, "plazmoHud", &PlayState::plazmoHud);
-  bindHud(c, "oldHud", &PlayState::oldHud);
-  bindHud(c, "normalHud", &PlayState::normalHud);
+  bindObject(c, "plazmoHud", &PlayState::plazmoHud);
+  bindObject(c, "oldHud", &PlayState::oldHud);
+  bindObject(c, "normalHud", &PlayState::normalHud);
   bindArray(c, "singAnimations", &PlayState::singAnimations);
   c.field("inCutscene", &PlayState::inCutscene);
   c.field("skipCountdown", &PlayState::skipCountdown);

@@ -17,6 +17,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/PlayState.h"
+#include "source/huds/HudBase.h"
 
 namespace {
 
@@ -155,6 +156,14 @@ TEST_F(PlayStateModelTest, AnObjectFieldTakesNullForAValueThatIsNotAnInstanceOfI
   EXPECT_EQ(screen->strumLine, nullptr);
   set("camGame", Dynamic(camera.get()));
   EXPECT_EQ(get("camGame").object(), camera.get());
+  // A HUD of the base class is not the ordinary HUD, but it is a HUD.
+  Ref<HudBase> hud = make<HudBase>();
+  set("normalHud", Dynamic(hud.get()));
+  EXPECT_EQ(screen->normalHud, nullptr);
+  set("cur_huds", Dynamic::array({Dynamic(hud.get()), Dynamic(camera.get())}));
+  ASSERT_EQ(screen->cur_huds.size(), 2u);
+  EXPECT_EQ(screen->cur_huds[0], hud);
+  EXPECT_EQ(screen->cur_huds[1], nullptr);
 }
 
 TEST_F(PlayStateModelTest, MapFieldsReadAsMapsAndTakeMapsOrRecords) {
