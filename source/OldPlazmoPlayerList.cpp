@@ -12,7 +12,6 @@
 #include "runtime/Trace.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
-#include "source/huds/HudSong.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ int32_t OldPlazmoPlayerList::slotOf(const std::string& name) const {
 }
 
 int32_t OldPlazmoPlayerList::scoreForSlot(int32_t slot) {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (!song) return 0;
   switch (slot) {
     case 0: return song->songScore;

@@ -28,7 +28,7 @@ class PlazmoPlayerList : public FlxTypedGroup<FlxBasic> {
   using Pool = std::vector<std::pair<std::string, Badges>>;
 
   // The fixed account names (invented).
-  static constexpr const char* kLocalPlayer = "TavrelFan_2011";
+  static constexpr const char* kLocalPlayer = "Tavrel_Fan";
   static constexpr const char* kHostPlayer = "builderman_Okra";
   // The obby stage's id.
   static constexpr const char* kObbyStage = "obby";

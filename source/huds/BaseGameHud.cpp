@@ -22,7 +22,6 @@
 #include "source/Highscore.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
-#include "source/huds/HudSong.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ Ref<FlxText> hudText(double x, double y, double fieldWidth, const std::string& t
 }  // namespace
 
 BaseGameHud::BaseGameHud() {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   const double w = FlxG::width;
   const double h = FlxG::height;
   const bool shown = !ClientPrefs::hideHud;
@@ -103,12 +102,12 @@ BaseGameHud::BaseGameHud() {
   reloadHealthBarColors();
 
   const bool showTime = ClientPrefs::timeBarType != "Disabled";
-  timeTxt = hudText(hudsong::strumX() + w / 2 - 248, 19, 400, "", 32, 2);
+  timeTxt = hudText(PlayState::STRUM_X + w / 2 - 248, 19, 400, "", 32, 2);
   timeTxt->set_alpha(0);
   timeTxt->set_visible(showTime);
   if (ClientPrefs::downScroll) timeTxt->set_y(h - 44);
   if (ClientPrefs::timeBarType == "Song Name") {
-    timeTxt->set_text(hudsong::songName());
+    timeTxt->set_text(PlayState::SONG && PlayState::SONG->song ? *PlayState::SONG->song : std::string());
     timeTxt->set_size(24);
     timeTxt->set_y(timeTxt->get_y() + 3);
   }
@@ -152,7 +151,7 @@ BaseGameHud::~BaseGameHud() = default;
 
 void BaseGameHud::reloadHealthBarColors() {
   if (!healthBar) return;
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   uint32_t left = opaqueColour(song ? song->dad.get() : nullptr);
   uint32_t right = opaqueColour(song ? song->boyfriend.get() : nullptr);
   healthBar->createFilledBar(left, right);
@@ -181,7 +180,7 @@ void BaseGameHud::scoreTween() {
 
 void BaseGameHud::toggleBotplay() {
   if (!botplayTxt) return;
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   botplayTxt->set_visible(song && song->cpuControlled);
   botplayTxt->set_alpha(1);
   botplaySine = 0;
@@ -243,7 +242,7 @@ void BaseGameHud::updateIcons(double elapsed) {
 }
 
 void BaseGameHud::updateScoreText() {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (!song || !scoreTxt) return;
   static const std::string kNoFC;
   const std::string& fc = song->ratingFC ? *song->ratingFC : kNoFC;
@@ -261,7 +260,7 @@ void BaseGameHud::updateScoreText() {
 }
 
 void BaseGameHud::updateTimeText() {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (!song || !song->updateTime || !timeTxt) return;
   if (ClientPrefs::timeBarType == "Song Name") return;
   int32_t seconds =
@@ -279,7 +278,7 @@ void BaseGameHud::updateTimeText() {
 
 void BaseGameHud::update(double elapsed) {
   HudBase::update(elapsed);
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (song && healthBar) {
     double percent = std::clamp(song->health / 2 * 100, 0.0, 100.0);
     if (percent == percent && percent != healthBar->get_value()) healthBar->set_percent(percent);

@@ -18,7 +18,6 @@
 #include "source/Highscore.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
-#include "source/huds/HudSong.h"
 #include "source/PlazmoHealthBar.h"
 #include "source/PlazmoPlayerList.h"
 #include "source/huds/BaseGameHud.h"
@@ -48,7 +47,7 @@ ModernPlazmoHud::ModernPlazmoHud() {
   const double w = FlxG::width;
   const double h = FlxG::height;
   const bool shown = !ClientPrefs::hideHud;
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
 
   dmgVignette = hudImage("huds/modernplazmo/vignette", std::string("shared"));
   dmgVignette->set_alpha(0.000001);
@@ -57,10 +56,10 @@ ModernPlazmoHud::ModernPlazmoHud() {
 
   newHPBar = make<PlazmoHealthBar>(w - 100, 10);
   add(newHPBar);
-  playerList = make<PlazmoPlayerList>(hudsong::stage());
+  playerList = make<PlazmoPlayerList>(PlayState::curStage);
   add(playerList);
 
-  if (hudsong::stage() == "plazmo") {
+  if (PlayState::curStage == "plazmo") {
     isScoreTweening = true;
     const double base = ClientPrefs::downScroll ? 0.11 * h : 0.89 * h;
     const double top = ClientPrefs::downScroll ? h - 44 : 19;
@@ -140,16 +139,16 @@ ModernPlazmoHud::ModernPlazmoHud() {
 ModernPlazmoHud::~ModernPlazmoHud() = default;
 
 void ModernPlazmoHud::noteMiss(std::optional<int32_t>) {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (!dmgVignette) return;
   dmgVignette->set_alpha(0.8);
   Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(dmgVignette.get())),
                                         Dynamic::record({{"alpha", 0.000001}}), 2 * Conductor::stepCrochet / 1000,
-                                        {.onComplete = song ? hudsong::tagRemover(*song, "vigTween") : nullptr,
+                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
                                          .ease = &FlxEase::quadOut});
   // Storing under the tag cancels the flash it held, so a miss during a
   // running flash restarts it from 0.8.
-  if (song) hudsong::keepTagged(*song, "vigTween", flash);
+  if (song) song->setModchartTween("vigTween", flash);
 }
 
 void ModernPlazmoHud::scoreTween() {
@@ -166,7 +165,7 @@ void ModernPlazmoHud::scoreTween() {
 
 void ModernPlazmoHud::toggleBotplay() {
   if (!botplayTxt) return;
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   botplayTxt->set_visible(song && song->cpuControlled);
   botplayTxt->set_alpha(1);
   botplaySine = 0;
@@ -174,7 +173,7 @@ void ModernPlazmoHud::toggleBotplay() {
 
 void ModernPlazmoHud::update(double elapsed) {
   HudBase::update(elapsed);
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (!song) return;
   if (newHPBar) newHPBar->percent = song->health * 0.5;
   if (botplayTxt && botplayTxt->get_visible()) {

@@ -17,7 +17,6 @@
 #include "source/OldPlazmoPlayerList.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
-#include "source/huds/HudSong.h"
 #include "source/TrackerFlxText.h"
 
 namespace {
@@ -62,7 +61,7 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged) {
   Dynamic table = Dynamic::stringMap();
   const std::vector<std::pair<std::string, int32_t>>* rows = nullptr;
   for (const auto& [stage, entries] : stagePlayers)
-    if (stage == hudsong::stage()) rows = &entries;
+    if (stage == PlayState::curStage) rows = &entries;
   if (!rows)
     for (const auto& [stage, entries] : stagePlayers)
       if (stage == "defaultStage") rows = &entries;
@@ -77,7 +76,7 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged) {
   add(playerHealth);
 
   inventory = oldHudImage(std::string("huds/oldplazmo/") +
-                          (hudsong::stage() == "tower" ? "inventory_wr" : "inventory_mono"));
+                          (PlayState::curStage == "tower" ? "inventory_wr" : "inventory_mono"));
   inventory->set_x((w - inventory->get_width()) / 2);
   {
     Ref<FlxPoint> at = playerHealth->getPosition();
@@ -130,17 +129,17 @@ void OldPlazmoHud::noteMiss(std::optional<int32_t> amount) {
 }
 
 void OldPlazmoHud::flashVignette() {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (!dmgVignette) return;
   dmgVignette->set_alpha(0.8);
   Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(dmgVignette.get())),
                                         Dynamic::record({{"alpha", 0.000001}}), 2 * Conductor::stepCrochet / 1000,
-                                        {.onComplete = song ? hudsong::tagRemover(*song, "vigTween") : nullptr,
+                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
                                          .ease = &FlxEase::quadOut});
   // Storing under the tag cancels the flash it held (a miss during a
   // running flash restarts it from 0.8), and the song pauses it with the
   // scripts' tweens.
-  if (song) hudsong::keepTagged(*song, "vigTween", flash);
+  if (song) song->setModchartTween("vigTween", flash);
 }
 
 void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {
@@ -183,10 +182,14 @@ void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {
   objects.insert(objects.begin(), {box, line1, line2, icon});
 
   Weak<OldPlazmoHud> self(this);
-  Weak<FlxSprite> boxRef(box);
-  auto gone = [self, boxRef](FlxTween*) {
-    if (OldPlazmoHud* hud = self.get()) hud->dropNotice(boxRef.get());
+  // The end of a notice's way out: its parts go.
+  auto goneOf = [self](FlxSprite* leaving) {
+    Weak<FlxSprite> boxRef(leaving);
+    return [self, boxRef](FlxTween*) {
+      if (OldPlazmoHud* hud = self.get()) hud->dropNotice(boxRef.get());
+    };
   };
+  auto gone = goneOf(box.get());
   Dynamic boxValue(static_cast<Object*>(box.get()));
   Ref<FlxTween> slideIn = FlxTween::tween(
       boxValue, Dynamic::record({{"x", edge - box->get_width()}}), kSlideSeconds,
@@ -210,10 +213,9 @@ void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {
       tweens.erase(tweens.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (i < objects.size() && !objects[i].empty() && objects[i][0]) {
-      Ref<FlxTween> away = FlxTween::tween(Dynamic(static_cast<Object*>(objects[i][0].get())),
-                                           Dynamic::record({{"x", edge}}), kSendAwaySeconds,
-                                           {.onComplete = gone, .ease = &FlxEase::expoIn});
-      (void)away;
+      FlxSprite* leaving = objects[i][0].get();
+      FlxTween::tween(Dynamic(static_cast<Object*>(leaving)), Dynamic::record({{"x", edge}}), kSendAwaySeconds,
+                      {.onComplete = goneOf(leaving), .ease = &FlxEase::expoIn});
     }
   }
 }
@@ -247,7 +249,7 @@ void OldPlazmoHud::onUnPause() {
 }
 
 void OldPlazmoHud::update(double elapsed) {
-  PlayState* song = hudsong::running();
+  PlayState* song = PlayState::instance;
   if (playerHealth && song) playerHealth->percent = song->health * 0.5;
   const double k = std::clamp(5 * elapsed, 0.0, 1.0);
   const double h = FlxG::height;

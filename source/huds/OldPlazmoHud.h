@@ -31,7 +31,7 @@ class OldPlazmoHud : public HudBase {
   // The second narrowed stage (the killer stage), and the invented account names of the
   // per-stage player tables.
   static constexpr const char* kNarrowStage = "killer";
-  static constexpr const char* kLeadName = "TavrelFan_2011";
+  static constexpr const char* kLeadName = "Tavrel_Fan";
   static constexpr const char* kSecondName = "mono_builder77";
   static constexpr const char* kTowerDisplayName = "WinRunner";
 

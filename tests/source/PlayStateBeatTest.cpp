@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameScreenEnv.h"
+#include "engine/animation/FlxAnimationController.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
 #include "engine/tweens/FlxTween.h"

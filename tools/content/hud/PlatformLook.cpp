@@ -80,11 +80,13 @@ void modernHud(Writer& w) {
         }, 1),
         Library::Shared);
 
-  // The score box at the bottom: four columns (score, misses, rank, time).
+  // The score box at the bottom: three columns (score and accuracy at the
+  // left quarter, misses and rank across the middle half, time at the right
+  // quarter), so the dividers stand at a quarter and three quarters.
   w.put("huds/modernplazmo/scoreBox", draw2(560, 84, [](platform::Graphics& g) {
           slab(g, 0, 0, 560, 84, 16, st::kNight, 0.82);
           slab(g, 3, 3, 554, 4, 2, st::kNightLight);
-          for (int i = 1; i < 4; ++i) {
+          for (int i : {1, 3}) {
             g.beginFill(st::kDusk, 0.7);
             g.drawRect(140 * i - 1, 16, 2, 52);
             g.endFill();

@@ -1,0 +1,124 @@
+// Each HUD as a player sees it in the middle of a song: a game on a hidden
+// 1280 x 720 window draws the HUD over a plain backdrop, with the song
+// screen's fields set as a song part-way through would have them (the time
+// elements faded in as the song start does), and the frame is compared with
+// a reference picture (tests/fixtures/pictures/hud_*.png).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameScreenEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/FlxState.h"
+#include "engine/input/mouse/FlxMouse.h"
+#include "engine/system/ui/FlxSoundTray.h"
+#include "engine/text/FlxText.h"
+#include "engine/ui/FlxBar.h"
+#include "platform/BitmapData.h"
+#include "source/AttachedSprite.h"
+#include "source/Boyfriend.h"
+#include "source/Character.h"
+#include "source/ClientPrefs.h"
+#include "source/Conductor.h"
+#include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/huds/BaseGameHud.h"
+#include "source/huds/ModernPlazmoHud.h"
+#include "source/huds/OldPlazmoHud.h"
+#include "tests/engine/GameOnWindow.h"
+#include "tests/fixtures/ReferencePicture.h"
+
+namespace {
+
+class HudPictureTest : public ::testing::Test, public GameOnWindow {
+ protected:
+  void SetUp() override {
+    setUpGameClassesAndContent();
+    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
+    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+    if (game->soundTray) game->soundTray->setVisible(false);
+    FlxG::camera->bgColor = 0xFF3E5C76u;
+    ClientPrefs::downScroll = false;
+    ClientPrefs::hideHud = false;
+    ClientPrefs::healthBarAlpha = 1;
+    ClientPrefs::timeBarType = "Time Left";
+    ClientPrefs::noteOffset = 0;
+    ClientPrefs::filtersEnabled = true;
+    // The song's level, as set-up chooses it: images without a library are
+    // looked up there and in "shared".
+    Paths::setCurrentLevel("shared");
+    song = make<PlayState>();
+    PlayState::instance = song.get();
+    song->boyfriend = make<Boyfriend>(0, 0, "bf");
+    song->dad = make<Character>(0, 0, "dad");
+    // Part-way through a song of 2:30.
+    song->songLength = 150000;
+    Conductor::songPosition = 61500;
+    song->songPercent = 0.41;
+    song->health = 1.3;
+    song->songScore = 48350;
+    song->songMisses = 3;
+    song->ratingName = "Great";
+    song->ratingPercent = 0.8875;
+    song->ratingFC = "SDCB";
+  }
+  void TearDown() override {
+    if (PlayState::instance == song.get()) PlayState::instance = nullptr;
+    song = nullptr;
+    PlayState::curStage = "";
+    Paths::currentLevel.reset();
+    dropGame();
+    FlxG::shutdown();
+    app = nullptr;
+    unregisterContentLibraries();
+  }
+  template <class H>
+  Ref<H> show(Ref<H> hud) {
+    FlxG::get_state()->add(hud);
+    return hud;
+  }
+  Ref<platform::BitmapData> picture() {
+    frame();
+    app->drawFrame();
+    return app->captureFrame();
+  }
+  Ref<PlayState> song;
+};
+
+TEST_F(HudPictureTest, OrdinaryHud) {
+  PlayState::curStage = "stage";
+  auto hud = show(make<BaseGameHud>());
+  for (FlxSprite* faded : {static_cast<FlxSprite*>(hud->timeTxt.get()), static_cast<FlxSprite*>(hud->timeBar.get())})
+    faded->set_alpha(1);
+  for (int i = 0; i < 4; ++i) frame();
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "hud_ordinary", 2, 60));
+}
+
+TEST_F(HudPictureTest, ModernPlatformHudScoreBox) {
+  PlayState::curStage = "stage";
+  auto hud = show(make<ModernPlazmoHud>());
+  hud->timeBar->set_alpha(1);
+  for (int i = 0; i < 4; ++i) frame();
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "hud_modern_plazmo", 2, 60));
+}
+
+TEST_F(HudPictureTest, OldPlatformHudWithANotice) {
+  PlayState::curStage = "tower";
+  song->opponentScore = 51200;
+  song->gfScore = 1200;
+  auto hud = show(make<OldPlazmoHud>(false));
+  hud->addPlayerPoints("", 900);
+  for (int i = 0; i < 60; ++i) frame();
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "hud_old_plazmo", 2, 60));
+}
+
+}  // namespace
