@@ -71,7 +71,12 @@ void MusicBeatState::switchState(Ref<FlxState> nextState) {
   FlxState* current = FlxG::get_state();
   if (FlxTransitionableState::skipNextTransIn || !current) {
     FlxTransitionableState::skipNextTransIn = false;
-    FlxG::switchState(std::move(nextState));
+    // A restart without the fade makes a new instance too: switching to the
+    // screen that runs would keep it as it is.
+    if (current && nextState.get() == current)
+      FlxG::resetState();
+    else
+      FlxG::switchState(std::move(nextState));
     return;
   }
   current->openSubState(make<CustomFadeTransition>(kFadeOutSeconds, false));
