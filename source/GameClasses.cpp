@@ -8,6 +8,7 @@
 #include "source/CoolUtil.h"
 #include "source/CustomFadeTransition.h"
 #include "source/DiscordClient.h"
+#include "source/GameOverSubstate.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
 #include "source/Note.h"
@@ -56,6 +57,7 @@ const ClassSetup kGameClasses[] = {
     {"StoryMenuState", nullptr, &StoryMenuState::shutdownClass},
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
     {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
+    {"GameOverSubstate", &GameOverSubstate::initClass, &GameOverSubstate::shutdownClass},
 };
 
 }  // namespace
