@@ -1,13 +1,19 @@
 #pragma once
-// The title card that covers the song screen while a song gets ready. So far
-// only its shape: the card builds no picture yet, so `isLoaded` stays false
-// and the song screen's set-up drops it, and `outroAnimation` ends at once.
+// The title card that covers the song screen while a song gets ready: the
+// song's menu icon over the whole screen, darkened, a half-transparent box
+// in the middle with a small copy of the icon over its top edge, the song's
+// name on the box and its composer below. `outroAnimation` slides the box
+// out to the right and the picture out to the left, then calls
+// `finishCallback`; its tweens and timer are kept in the song screen's tag
+// tables ("loadingTween1", "loadingTween2", "loadingTimer"), so the song
+// screen's pause holds them and its tear-down cancels them.
 
 #include <functional>
 
 #include "engine/FlxSprite.h"
 #include "engine/group/FlxTypedGroup.h"
-#include "source/TrackerFlxText.h"
+
+class TrackerFlxText;
 
 class LoadingScreen : public FlxTypedGroup<FlxBasic> {
   BT_CLASS(LoadingScreen, FlxTypedGroupBase)
@@ -22,11 +28,11 @@ class LoadingScreen : public FlxTypedGroup<FlxBasic> {
   Ref<FlxSprite> thumbnailBlack;
   Ref<TrackerFlxText> songNameText;
   Ref<TrackerFlxText> artistNameText;
-  // Called once when the outro ends; set by the owner.
   std::function<void()> finishCallback;
   bool isGoingOut = false;
+  // Whether the card could be made: the song has an icon picture.
   bool isLoaded = false;
 
-  // Starts the exit once; with nothing shown it ends at once.
+  void update(double elapsed) override;
   void outroAnimation();
 };
