@@ -8,23 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "AllocationCount.h"
-#include "engine/EngineClasses.h"
-#include "engine/FlxCamera.h"
+#include "GameBench.h"
 #include "engine/FlxG.h"
-#include "engine/addons/AddonClasses.h"
-#include "engine/graphics/FlxGraphic.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "runtime/Dynamic.h"
-#include "source/ApplicationMain.h"
 #include "source/Boyfriend.h"
 #include "source/Character.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
-#include "source/GameClasses.h"
 #include "source/PlayState.h"
 #include "source/huds/BaseGameHud.h"
 #include "source/huds/ModernPlazmoHud.h"
@@ -36,28 +29,14 @@ enum class Kind { Ordinary, Modern, Old };
 enum class Values { Still, Clock, Scoring };
 
 struct Scene {
-  Ref<FlxCamera> camera;
+  GameBench base;
   Ref<PlayState> song;
   Ref<HudBase> hud;
   Values values;
 
   Scene(Kind kind, Values v) : values(v) {
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    Dynamic config = Dynamic::record();
-    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
-    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-    ManifestResources::init(config);
-    if (!ApplicationMain::loadLibraries()) std::abort();
-    FlxGraphic::defaultPersist = true;
-    FlxG::renderTile = true;
-    FlxG::renderBlit = false;
     FlxG::width = 1280;
     FlxG::height = 720;
-    camera = make<FlxCamera>(0, 0, 1280, 720);
-    FlxCamera::_defaultCameras = std::make_shared<FlxCameraList>(FlxCameraList{camera});
-    FlxG::camera = camera;
     ClientPrefs::timeBarType = "Time Left";
     PlayState::curStage = kind == Kind::Old ? "tower" : "stage";
     song = make<PlayState>();
@@ -79,16 +58,12 @@ struct Scene {
     hud = nullptr;
     PlayState::instance = nullptr;
     song = nullptr;
-    FlxCamera::_defaultCameras = nullptr;
-    shutdownClasses(gameClasses());
-    shutdownClasses(addonClasses());
-    shutdownClasses(engineClasses());
   }
   void frame() {
     if (values != Values::Still) Conductor::songPosition += 1000.0 / 60;
     if (values == Values::Scoring) song->songScore += 350;
     hud->update(1.0 / 60);
-    CameraFrontEnd::lockCamera(*camera);
+    CameraFrontEnd::lockCamera(*base.camera);
     hud->draw();
   }
 };

@@ -1,6 +1,10 @@
 #include "source/huds/HudBase.h"
 
+#include "engine/FlxSprite.h"
+#include "engine/tweens/package.h"
 #include "runtime/Reflect.h"
+#include "source/Conductor.h"
+#include "source/PlayState.h"
 
 HudBase::HudBase() : FlxTypedGroup<FlxBasic>(0) {}
 HudBase::~HudBase() = default;
@@ -13,6 +17,17 @@ void HudBase::noteMiss(std::optional<int32_t>) {}
 void HudBase::noteHitRating(const std::string&, int32_t) {}
 void HudBase::onPause() {}
 void HudBase::onUnPause() {}
+
+void HudBase::flashVignette(FlxSprite* vignette) {
+  if (!vignette) return;
+  PlayState* song = PlayState::instance;
+  vignette->set_alpha(0.8);
+  Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(vignette)), Dynamic::record({{"alpha", 0.000001}}),
+                                        2 * Conductor::stepCrochet / 1000,
+                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
+                                         .ease = &FlxEase::quadOut});
+  if (song) song->setModchartTween("vigTween", flash);
+}
 
 BT_REFLECT(HudBase, "huds.HudBase") {
   c.ctor<>();

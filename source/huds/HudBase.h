@@ -11,6 +11,8 @@
 
 #include "engine/group/FlxTypedGroup.h"
 
+class FlxSprite;
+
 class HudBase : public FlxTypedGroup<FlxBasic> {
   BT_CLASS(HudBase, FlxTypedGroupBase)
 
@@ -29,4 +31,10 @@ class HudBase : public FlxTypedGroup<FlxBasic> {
   virtual void noteHitRating(const std::string& rating, int32_t points);
   virtual void onPause();
   virtual void onUnPause();
+
+ protected:
+  // A miss's damage flash: the vignette at alpha 0.8 fading to nearly 0 over
+  // two steps of the song, kept in the song's tagged tweens under
+  // "vigTween", so a miss during a flash restarts it and the song pauses it.
+  static void flashVignette(FlxSprite* vignette);
 };

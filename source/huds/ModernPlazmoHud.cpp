@@ -138,18 +138,7 @@ ModernPlazmoHud::ModernPlazmoHud() {
 
 ModernPlazmoHud::~ModernPlazmoHud() = default;
 
-void ModernPlazmoHud::noteMiss(std::optional<int32_t>) {
-  PlayState* song = PlayState::instance;
-  if (!dmgVignette) return;
-  dmgVignette->set_alpha(0.8);
-  Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(dmgVignette.get())),
-                                        Dynamic::record({{"alpha", 0.000001}}), 2 * Conductor::stepCrochet / 1000,
-                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
-                                         .ease = &FlxEase::quadOut});
-  // Storing under the tag cancels the flash it held, so a miss during a
-  // running flash restarts it from 0.8.
-  if (song) song->setModchartTween("vigTween", flash);
-}
+void ModernPlazmoHud::noteMiss(std::optional<int32_t>) { flashVignette(dmgVignette.get()); }
 
 void ModernPlazmoHud::scoreTween() {
   if (scoreTxtTween) scoreTxtTween->cancel();

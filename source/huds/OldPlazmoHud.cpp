@@ -125,21 +125,7 @@ void OldPlazmoHud::noteHitRating(const std::string& rating, int32_t points) {
 
 void OldPlazmoHud::noteMiss(std::optional<int32_t> amount) {
   accuScore -= amount.value_or(0);
-  flashVignette();
-}
-
-void OldPlazmoHud::flashVignette() {
-  PlayState* song = PlayState::instance;
-  if (!dmgVignette) return;
-  dmgVignette->set_alpha(0.8);
-  Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(dmgVignette.get())),
-                                        Dynamic::record({{"alpha", 0.000001}}), 2 * Conductor::stepCrochet / 1000,
-                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
-                                         .ease = &FlxEase::quadOut});
-  // Storing under the tag cancels the flash it held (a miss during a
-  // running flash restarts it from 0.8), and the song pauses it with the
-  // scripts' tweens.
-  if (song) song->setModchartTween("vigTween", flash);
+  flashVignette(dmgVignette.get());
 }
 
 void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {

@@ -68,5 +68,4 @@ class OldPlazmoHud : public HudBase {
  private:
   // Takes a notice's parts out of the group and destroys them.
   void dropNotice(FlxSprite* box);
-  void flashVignette();
 };
