@@ -4,6 +4,7 @@
 
 #include "runtime/Dynamic.h"
 #include "source/ClientPrefs.h"
+#include "source/PlayState.h"
 
 namespace note_skin {
 
@@ -17,14 +18,23 @@ double hsvElement(const Dynamic& v) {
 
 }  // namespace
 
-double strumX() { return 42; }
-double strumXMiddleScroll() { return -278; }
-bool isPixelStage() { return false; }
-double pixelZoom() { return 6; }
-std::string noteSkin() { return "NOTE_assets"; }
-std::optional<std::string> chartSplashSkin() { return std::nullopt; }
-std::optional<std::string> chartArrowSkin() { return std::nullopt; }
-std::optional<double> liveSongSpeed() { return std::nullopt; }
+double strumX() { return PlayState::STRUM_X; }
+double strumXMiddleScroll() { return PlayState::STRUM_X_MIDDLESCROLL; }
+bool isPixelStage() { return PlayState::isPixelStage; }
+double pixelZoom() {
+  // A zoom a script wrote that could not size anything counts as none.
+  const double zoom = PlayState::daPixelZoom;
+  return std::isfinite(zoom) && zoom > 0 && zoom <= 64 ? zoom : 1;
+}
+std::string noteSkin() { return PlayState::songSkin.empty() ? std::string("NOTE_assets") : PlayState::songSkin; }
+std::optional<std::string> chartSplashSkin() {
+  return PlayState::SONG ? PlayState::SONG->splashSkin : std::nullopt;
+}
+std::optional<std::string> chartArrowSkin() { return PlayState::SONG ? PlayState::SONG->arrowSkin : std::nullopt; }
+std::optional<double> liveSongSpeed() {
+  if (!PlayState::instance) return std::nullopt;
+  return PlayState::instance->get_songSpeed();
+}
 
 LaneShift laneShift(int32_t lane) {
   if (lane < 0 || lane > 3) return {};

@@ -18,6 +18,7 @@
 #include "runtime/Reflect.h"
 #include "source/ColorSwap.h"
 #include "source/NoteSplash.h"
+#include "source/PlayState.h"
 
 namespace splashtest {
 
@@ -130,6 +131,26 @@ TEST_F(NoteSplashTest, SplashWithAMissingTextureStillGoesBackToThePool) {
   step();
   step();
   EXPECT_FALSE(s->get_alive());
+}
+
+TEST_F(NoteSplashTest, ChartSplashSkinChoosesTheTexture) {
+  struct Case {
+    std::optional<std::string> skin;
+    const char* texture;
+  };
+  for (const Case& c : {Case{std::nullopt, "noteSplashes"}, Case{std::string(""), "noteSplashes"},
+                        Case{std::string("HURTnoteSplashes"), "HURTnoteSplashes"}}) {
+    PlayState::SONG = ChartData();
+    PlayState::SONG->splashSkin = c.skin;
+    Ref<NoteSplash> s = make<NoteSplash>();
+    EXPECT_EQ(s->textureLoaded, std::optional<std::string>(c.texture));
+    s->setupNoteSplash(0, 0, 1);
+    EXPECT_EQ(s->textureLoaded, std::optional<std::string>(c.texture));
+    // A texture given to the set-up wins over the chart's.
+    s->setupNoteSplash(0, 0, 1, std::string("noteSplashes"));
+    EXPECT_EQ(s->textureLoaded, std::optional<std::string>("noteSplashes"));
+  }
+  PlayState::SONG.reset();
 }
 
 TEST_F(NoteSplashTest, FieldsReachableByName) {

@@ -22,6 +22,7 @@
 #include "source/ColorSwap.h"
 #include "source/Conductor.h"
 #include "source/Note.h"
+#include "source/PlayState.h"
 
 namespace notetest {
 
@@ -38,6 +39,11 @@ class NoteTest : public GameOnPlainScreen {
     GameOnPlainScreen::SetUp();
     Conductor::changeBPM(100);  // 150 ms steps
     Conductor::songPosition = 0;
+  }
+  void TearDown() override {
+    PlayState::isPixelStage = false;
+    PlayState::songSkin.clear();
+    GameOnPlainScreen::TearDown();
   }
   // A head note and `pieces` hold pieces chained to it, as the chart loader
   // makes them.
@@ -314,6 +320,39 @@ TEST_F(NoteTest, TextureWritesReloadOnlyOnChange) {
   // A skin in a folder takes a prefix on its file name only.
   n->set_texture(std::string("no/such/skin"));
   EXPECT_EQ(n->get_texture(), std::optional<std::string>("no/such/skin"));
+}
+
+TEST_F(NoteTest, PixelStageNotesUseThePixelSheets) {
+  PlayState::isPixelStage = true;
+  // Heads: cells of 17 x 17 in a sheet of 4 x 5, drawn six times as large.
+  Ref<Note> head = make<Note>(0, 2);
+  EXPECT_NE(graphicKey(*head).find("pixelUI/NOTE_assets"), std::string::npos) << graphicKey(*head);
+  EXPECT_DOUBLE_EQ(head->get_width(), 102);
+  EXPECT_EQ(animName(*head), "greenScroll");
+  EXPECT_EQ(head->animation->frameIndex, 6) << "the second row holds the heads";
+  EXPECT_FALSE(head->get_antialiasing());
+  // Hold pieces: tiles of 7 x 6 in a sheet of 4 x 2, drawn 42 wide and six
+  // times as tall, moved 30 px to the right.
+  Ref<Note> end = make<Note>(150, 2, head, true);
+  EXPECT_NE(graphicKey(*end).find("pixelUI/NOTE_assetsENDS"), std::string::npos) << graphicKey(*end);
+  EXPECT_DOUBLE_EQ(end->originalHeightForCalcs, 6);
+  EXPECT_DOUBLE_EQ(end->get_width(), 42);
+  EXPECT_DOUBLE_EQ(end->get_height(), 36);
+  EXPECT_EQ(animName(*end), "greenholdend");
+  EXPECT_EQ(end->animation->frameIndex, 6);
+  EXPECT_DOUBLE_EQ(end->offsetX, 30);
+  EXPECT_DOUBLE_EQ(end->get_x(), 92 + 2 * 112 + 30);
+  // The chart's skin names the sheets on pixel stages too.
+  PlayState::songSkin = "HURTNOTE_assets";
+  Ref<Note> skinned = make<Note>(0, 0);
+  EXPECT_NE(graphicKey(*skinned).find("pixelUI/HURTNOTE_assets"), std::string::npos) << graphicKey(*skinned);
+}
+
+TEST_F(NoteTest, ChartSkinIsTheDefaultTexture) {
+  PlayState::songSkin = "HURTNOTE_assets";
+  EXPECT_NE(graphicKey(*make<Note>(0, 1)).find("HURTNOTE_assets"), std::string::npos);
+  PlayState::songSkin.clear();
+  EXPECT_EQ(graphicKey(*make<Note>(0, 1)).find("HURT"), std::string::npos);
 }
 
 TEST_F(NoteTest, ReachableByName) {

@@ -15,6 +15,7 @@
 #include "runtime/Reflect.h"
 #include "source/ClientPrefs.h"
 #include "source/ColorSwap.h"
+#include "source/PlayState.h"
 #include "source/StrumNote.h"
 
 namespace strumtest {
@@ -24,7 +25,14 @@ std::string playing(const StrumNote& s) {
   return cur && cur->name ? *cur->name : std::string();
 }
 
-using StrumNoteTest = GameOnPlainScreen;
+class StrumNoteTest : public GameOnPlainScreen {
+ protected:
+  void TearDown() override {
+    PlayState::isPixelStage = false;
+    PlayState::SONG.reset();
+    GameOnPlainScreen::TearDown();
+  }
+};
 
 TEST_F(StrumNoteTest, RowsStandHalfAScreenApart) {
   Ref<StrumNote> opponent3 = shown(make<StrumNote>(42, 50, 3, 0));
@@ -114,6 +122,35 @@ TEST_F(StrumNoteTest, TextureReloadsOnlyOnChangeAndKeepsItsAnimation) {
   s->playAnim("confirm");
   s->update(1.0 / 60);
   EXPECT_EQ(playing(*s), "");
+}
+
+TEST_F(StrumNoteTest, PixelStageReceptorsUseTheSheetsCells) {
+  PlayState::isPixelStage = true;
+  for (int32_t lane = 0; lane < 4; ++lane) {
+    Ref<StrumNote> s = make<StrumNote>(0, 0, lane, 1);
+    // A sheet of 68 x 85: cells of 17 x 17, drawn 102 wide.
+    EXPECT_DOUBLE_EQ(s->get_width(), 102) << lane;
+    EXPECT_NE(s->get_graphic()->key.find("pixelUI/NOTE_assets"), std::string::npos);
+    EXPECT_EQ(s->animation->getByName("confirm")->frameRate, lane == 2 ? 12 : 24) << lane;
+    EXPECT_EQ(s->animation->getByName("pressed")->frameRate, 12) << lane;
+    s->playAnim("static");
+    EXPECT_EQ(s->animation->frameIndex, lane) << "the first row holds the receptors at rest";
+    s->playAnim("confirm");
+    EXPECT_EQ(s->animation->frameIndex, 12 + lane);
+  }
+}
+
+TEST_F(StrumNoteTest, ChartArrowSkinOfTwoOrMoreCharacters) {
+  struct Case {
+    std::optional<std::string> skin;
+    const char* texture;
+  };
+  for (const Case& c : {Case{std::nullopt, "NOTE_assets"}, Case{std::string(""), "NOTE_assets"},
+                        Case{std::string("X"), "NOTE_assets"}, Case{std::string("HURTNOTE_assets"), "HURTNOTE_assets"}}) {
+    PlayState::SONG = ChartData();
+    PlayState::SONG->arrowSkin = c.skin;
+    EXPECT_EQ(make<StrumNote>(0, 0, 0, 0)->get_texture(), c.texture) << c.skin.value_or("(absent)");
+  }
 }
 
 TEST_F(StrumNoteTest, UpdateBeforeAnyAnimationIsHarmless) {
