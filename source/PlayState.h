@@ -486,6 +486,11 @@ class PlayState : public MusicBeatState {
   void finishSong(bool ignoreNoteOffset = false);
   void freakyEvent();
   void generateSong(const std::string& dataPath);
+  // The note action of the frame update over every active note (placing,
+  // trimming, the opponent's and the bot's hits, retiring), and its body for
+  // one note with the chart's starting beat length in ms.
+  void moveNotes();
+  void moveNote(Note* note, double chartBeatLength);
   void generateStaticArrows(int32_t player);
   bool getControl(const std::string& key);
   static std::function<double(double)> getEasingStyle(const std::string& ease);
