@@ -254,6 +254,26 @@ TEST_F(PlayStateNotesTest, ScrollSpeedTypes) {
   }
 }
 
+TEST_F(PlayStateNotesTest, ChartFromTextWithShortRowsAndEventRows) {
+  // Rows of two and three values, a row with a negative lane left among the
+  // notes (an older chart's event row, the chart has its own events list),
+  // and a speed of 0.
+  Loaded<ChartData> chart = Song::parseJSONshit(R"({"song": {"song": "No Such Song", "bpm": 150, "speed": 0,
+      "needsVoices": false, "events": [],
+      "notes": [{"mustHitSection": false, "sectionNotes": [[400, 1], [100, 6, 500], [200, -1, "Hey!", "", ""]]}]}})");
+  ASSERT_TRUE(chart);
+  generate(std::move(*chart));
+  // 100 ms steps at 150 beats a minute: 5 steps of hold make 6 pieces; the
+  // speed stays 1, so the first piece is one step after its head.
+  EXPECT_EQ(times(), (std::vector<double>{100, 200, 300, 400, 400, 500, 600, 700}));
+  EXPECT_DOUBLE_EQ(play->get_songSpeed(), 1);
+  for (const Ref<Note>& n : play->unspawnNotes) {
+    EXPECT_GE(n->noteData, 0);
+    EXPECT_EQ(n->mustPress, n->noteData == 2) << "value 6 is the player's lane 2 in an opponent section";
+  }
+  EXPECT_EQ(play->unspawnNotes[3]->get_noteType(), std::optional<std::string>(""));
+}
+
 TEST_F(PlayStateNotesTest, HugeHoldsStopAtTheSongsEnd) {
   // No audio: the song ends with its last note, at 3 000 ms (20 steps; its
   // one section covers 16).
