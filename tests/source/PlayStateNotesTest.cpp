@@ -423,6 +423,64 @@ TEST_F(NoteMovementTest, PastNotesAreRetiredAllInTheSameFrame) {
   for (const Weak<Note>& w : past) EXPECT_FALSE(w.get() && w.get()->scale) << "retired notes are destroyed";
 }
 
+TEST_F(NoteMovementTest, OpponentPlaysEachNoteOnceWhenItsTimeComes) {
+  Note& n = active(1000, 1, false);
+  n.ignoreNote = false;
+  Weak<Note> weak{Ref<Note>(&n)};
+  Conductor::songPosition = 999;
+  play->notes->update(0);
+  play->moveNotes();
+  EXPECT_FALSE(n.hitByOpponent);
+  Conductor::songPosition = 1000;
+  play->notes->update(0);
+  play->moveNotes();
+  EXPECT_FALSE(weak.get() && weak.get()->scale) << "a played head note leaves play";
+  EXPECT_EQ(play->notes->length, 0);
+  EXPECT_EQ(play->songMisses, 0);
+}
+
+TEST_F(NoteMovementTest, BotPlaysPlayerNotesAtTheirTime) {
+  generate(chartOf({}));
+  play->cpuControlled = true;
+  Note& head = active(1000, 0, true);
+  head.ignoreNote = false;
+  Conductor::songPosition = 999;
+  play->moveNotes();
+  EXPECT_FALSE(head.wasGoodHit);
+  Conductor::songPosition = 1000;
+  play->moveNotes();
+  EXPECT_EQ(play->notes->length, 0);
+  // Notes the bot must not hit pass without a miss.
+  Note& hurt = active(1100, 1, true);
+  hurt.ignoreNote = true;
+  hurt.hitCausesMiss = true;
+  Conductor::songPosition = 1500;
+  play->moveNotes();
+  EXPECT_EQ(play->notes->length, 0);
+  EXPECT_EQ(play->songMisses, 0);
+}
+
+TEST_F(NoteMovementTest, UnplayedPlayerNoteIsAMissWhenRetired) {
+  struct Case {
+    bool ignore, hit, tooLate, ending;
+    int misses;
+  };
+  for (const Case& c : {Case{false, false, false, false, 1}, Case{false, true, false, false, 0},
+                        Case{false, true, true, false, 1}, Case{true, false, false, false, 0},
+                        Case{false, false, false, true, 0}}) {
+    generate(chartOf({}));
+    play->endingSong = c.ending;
+    Note& n = active(0, 2, true);
+    n.ignoreNote = c.ignore;
+    n.wasGoodHit = c.hit;
+    n.tooLate = c.tooLate;
+    Conductor::songPosition = 400;
+    play->moveNotes();
+    EXPECT_EQ(play->songMisses, c.misses) << c.ignore << c.hit << c.tooLate << c.ending;
+    EXPECT_EQ(play->notes->length, 0);
+  }
+}
+
 TEST_F(NoteMovementTest, NoteWithoutReceptorIsOnlyRetired) {
   Note& odd = active(1000, 2, true);
   odd.noteData = -1;
