@@ -27,6 +27,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "platform/Sound.h"
 #include "runtime/Trace.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"

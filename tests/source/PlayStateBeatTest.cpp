@@ -15,6 +15,8 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
