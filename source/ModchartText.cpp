@@ -4,11 +4,14 @@
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 #include "source/Paths.h"
+#include "source/PlayState.h"
 
 ModchartText::ModchartText(double x, double y, const std::string& text, double width)
     : FlxText(x, y, width, text, 16) {
   setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
             0xFF000000u);
+  if (PlayState* song = PlayState::instance; song && song->camHUD)
+    set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{song->camHUD}));
   scrollFactor->set(0, 0);
   set_borderSize(2);
 }

@@ -22,6 +22,7 @@
 #include "source/Conductor.h"
 #include "source/CoolUtil.h"
 #include "source/Paths.h"
+#include "source/PlayState.h"
 #include "source/WeekData.h"
 #include "source/TavrelLuaCallbacks.h"
 
@@ -389,11 +390,27 @@ void TavrelLua::publishGlobals() {
   set("luaDeprecatedWarnings", true);
   set("inChartEditor", false);
   set("curBpm", Conductor::bpm);
+  const std::optional<ChartData>& chart = PlayState::SONG;
+  set("bpm", chart ? Dynamic(chart->bpm) : Dynamic());
+  set("scrollSpeed", chart && chart->speed ? Dynamic(*chart->speed) : Dynamic());
   set("crochet", Conductor::crochet);
   set("stepCrochet", Conductor::stepCrochet);
   FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
   set("songLength", music ? music->get_length() : 0.0);
+  set("songName", chart && chart->song ? Dynamic(*chart->song) : Dynamic());
   set("startedCountdown", false);
+  set("isStoryMode", PlayState::isStoryMode);
+  const int32_t difficulty = PlayState::storyDifficulty;
+  set("difficulty", difficulty);
+  set("difficultyName", difficulty >= 0 && static_cast<size_t>(difficulty) < CoolUtil::difficulties.size()
+                            ? Dynamic(CoolUtil::difficulties[static_cast<size_t>(difficulty)])
+                            : Dynamic());
+  const int32_t week = PlayState::storyWeek;
+  set("weekRaw", week);
+  set("week", week >= 0 && static_cast<size_t>(week) < WeekData::weeksList.size()
+                  ? Dynamic(WeekData::weeksList[static_cast<size_t>(week)])
+                  : Dynamic());
+  set("seenCutscene", PlayState::seenCutscene);
   // Event functions see no module loader and no operating-system library.
   set("require", false);
   set("os", false);
@@ -413,11 +430,26 @@ void TavrelLua::publishGlobals() {
   set("mustHitSection", false);
   set("altAnim", false);
   set("gfSection", false);
+  PlayState* song = PlayState::instance;
+  set("healthGainMult", song ? Dynamic(song->healthGain) : Dynamic());
+  set("healthLossMult", song ? Dynamic(song->healthLoss) : Dynamic());
+  set("instakillOnMiss", song ? Dynamic(song->instakillOnMiss) : Dynamic());
+  set("botPlay", song ? Dynamic(song->cpuControlled) : Dynamic());
+  set("practice", song ? Dynamic(song->practiceMode) : Dynamic());
   for (int lane = 0; lane < 4; ++lane) {
     for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX",
                              "defaultOpponentStrumY"})
       set(name + std::to_string(lane), 0);
   }
+  set("defaultBoyfriendX", song ? Dynamic(song->BF_X) : Dynamic());
+  set("defaultBoyfriendY", song ? Dynamic(song->BF_Y) : Dynamic());
+  set("defaultOpponentX", song ? Dynamic(song->DAD_X) : Dynamic());
+  set("defaultOpponentY", song ? Dynamic(song->DAD_Y) : Dynamic());
+  set("defaultGirlfriendX", song ? Dynamic(song->GF_X) : Dynamic());
+  set("defaultGirlfriendY", song ? Dynamic(song->GF_Y) : Dynamic());
+  set("boyfriendName", chart && chart->player1 ? Dynamic(*chart->player1) : Dynamic());
+  set("dadName", chart && chart->player2 ? Dynamic(*chart->player2) : Dynamic());
+  set("gfName", chart && chart->player3 ? Dynamic(*chart->player3) : Dynamic());
   set("downscroll", ClientPrefs::downScroll);
   set("middlescroll", ClientPrefs::middleScroll);
   set("framerate", ClientPrefs::framerate);
@@ -437,6 +469,7 @@ void TavrelLua::publishGlobals() {
 void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecationWarning) {
   if (!alwaysShow && !getBool("luaDebugMode")) return;
   if (deprecationWarning && !getBool("luaDeprecatedWarnings")) return;
+  if (PlayState* song = PlayState::instance) song->addTextToDebug(text);
   BT_TRACE(text);
 }
 
