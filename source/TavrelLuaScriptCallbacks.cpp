@@ -6,10 +6,20 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/FlxG.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "runtime/Trace.h"
+#include "source/ContentLoad.h"
 #include "source/CoolUtil.h"
+#include "source/DialogueBoxMorva.h"
+#include "source/DiscordClient.h"
+#include "source/Highscore.h"
+#include "source/LoadingState.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
+#include "source/Song.h"
 #include "source/TavrelLuaCallbacks.h"
 
 namespace {
@@ -107,6 +117,66 @@ void startVideo(TavrelLua& host, std::string name) {
   if (PlayState* song = PlayState::instance) song->startVideo(name);
 }
 
+void loadSong(TavrelLua&, std::optional<std::string> name, int32_t difficulty) {
+  PlayState* song = PlayState::instance;
+  if (!name || name->empty()) name = PlayState::SONG ? PlayState::SONG->song.value_or("") : std::string();
+  if (difficulty == -1) difficulty = PlayState::storyDifficulty;
+  Loaded<ChartData> chart = Song::loadFromJson(Highscore::formatSong(*name, difficulty), *name);
+  // A chart that does not load leaves the song playing as it is.
+  if (!chart) throw Error(chart.failure().message);
+  PlayState::SONG = *chart;
+  PlayState::storyDifficulty = difficulty;
+  if (song) song->persistentUpdate = false;
+  MusicBeatState::switchState(LoadingState::getNextState(make<PlayState>()));
+  if (FlxG::sound && FlxG::sound->music) {
+    FlxG::sound->music->pause();
+    FlxG::sound->music->set_volume(0);
+  }
+  if (song && song->vocals) {
+    song->vocals->pause();
+    song->vocals->set_volume(0);
+  }
+}
+
+// Opens the dialogue file data/<song>/<name>.json (a mod's first); a
+// missing file goes on with the song instead of leaving it waiting.
+void startDialogue(TavrelLua& host, std::string name, std::optional<std::string> music) {
+  PlayState* song = PlayState::instance;
+  if (!song) return;
+  const std::string folder = Paths::formatToSongPath(PlayState::SONG ? PlayState::SONG->song.value_or("") : "");
+  const std::string file = "data/" + folder + "/" + name + ".json";
+  std::string path = Paths::modFolders(file);
+  const bool fromMods = Paths::existsOnDisk(path);
+  if (!fromMods) path = Paths::getPath(file, "TEXT");
+  host.luaTrace("Trying to load dialogue: " + path);
+  if (!Paths::existsOnDisk(path)) {
+    host.luaTrace("Dialogue file not found");
+    if (song->endingSong) song->endSong();
+    else song->startCountdown();
+    return;
+  }
+  Dynamic dialogue;
+  if (!fromMods) {
+    dialogue = DialogueBoxMorva::parseDialogue(path);
+  } else if (std::optional<std::string> text = Paths::readDiskText(path)) {
+    Loaded<Dynamic> read = content::parseJson(*text, path);
+    if (read) dialogue = *read;
+    else BT_TRACE(read.failure().message);
+  }
+  if (dialogue.get("dialogue").length() > 0) {
+    song->startDialogue(dialogue, music.value_or(""));
+    host.luaTrace("Successfully loaded dialogue");
+  } else {
+    host.luaTrace("Your dialogue file is badly formatted!");
+  }
+}
+
+void changePresence(TavrelLua&, std::string details, std::optional<std::string> state,
+                    std::optional<std::string> smallImageKey, Dynamic hasStartTimestamp, Dynamic endTimestamp) {
+  DiscordClient::changePresence(details, state, smallImageKey, hasStartTimestamp.truthy(),
+                                endTimestamp.isNumber() ? std::optional<double>(endTimestamp.asNumber()) : std::nullopt);
+}
+
 // ---- save data
 
 FlxSave* saveSlot(TavrelLua& host, const std::string& name) {
@@ -170,6 +240,7 @@ void debugPrint(TavrelLua& host, Dynamic a, Dynamic b, Dynamic c, Dynamic d, Dyn
 void registerScriptCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("addLuaScript", &addLuaScript, defaults(false));
   cb.add("removeLuaScript", &removeLuaScript, defaults(false));
+  cb.add("loadSong", &loadSong, defaults(-1));
   cb.add("clearUnusedMemory", &clearUnusedMemory);
   cb.add("addCharacterToList", &addCharacterToList);
   cb.add("precacheImage", &precacheImage);
@@ -178,9 +249,11 @@ void registerScriptCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("triggerEvent", &triggerEvent);
   cb.add("startCountdown", &startCountdown);
   cb.add("endSong", &endSong);
+  cb.add("startDialogue", &startDialogue);
   cb.add("startVideo", &startVideo);
   cb.add("debugPrint", &debugPrint);
   cb.add("close", &close, defaults(false));
+  cb.add("changePresence", &changePresence);
   cb.add("initSaveData", &initSaveData, defaults(std::string("dorereviredaved")));
   cb.add("flushSaveData", &flushSaveData);
   cb.add("getDataFromSave", &getDataFromSave);
