@@ -10,6 +10,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/ContentLoad.h"
 #include "source/CoolUtil.h"
@@ -23,6 +24,13 @@
 #include "source/TavrelLuaCallbacks.h"
 
 namespace {
+
+// The song screen's own operations (countdown, song end, events, dialogue,
+// videos) are called by name, as scripts reach them: one that its file does
+// not define yet is a script error naming it.
+Dynamic songCall(PlayState& song, std::string_view method, std::vector<Dynamic> args = {}) {
+  return Reflect::callMethod(Dynamic(static_cast<Object*>(&song)), method, args);
+}
 
 // ---- managing scripts
 
@@ -88,25 +96,25 @@ void close(TavrelLua& host, bool printMessage) {
 // ---- the song as a whole
 
 void startCountdown(TavrelLua&, Dynamic) {
-  if (PlayState* song = PlayState::instance) song->startCountdown();
+  if (PlayState* song = PlayState::instance) songCall(*song, "startCountdown");
 }
 
 void endSong(TavrelLua&) {
   if (PlayState* song = PlayState::instance) {
-    song->KillNotes();
-    song->endSong();
+    songCall(*song, "KillNotes");
+    songCall(*song, "endSong");
   }
 }
 
 void triggerEvent(TavrelLua&, std::string name, Dynamic value1, Dynamic value2) {
   auto text = [](const Dynamic& v) { return v.isNull() ? std::string() : v.toString(); };
-  if (PlayState* song = PlayState::instance) song->triggerEventNote(name, text(value1), text(value2));
+  if (PlayState* song = PlayState::instance) songCall(*song, "triggerEventNote", {name, text(value1), text(value2)});
 }
 
 void addCharacterToList(TavrelLua&, std::string name, std::string kind) {
   std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char ch) { return std::tolower(ch); });
   const int32_t type = kind == "dad" ? 1 : (kind == "gf" || kind == "girlfriend") ? 2 : 0;
-  if (PlayState* song = PlayState::instance) song->addCharacterToList(name, type);
+  if (PlayState* song = PlayState::instance) songCall(*song, "addCharacterToList", {name, type});
 }
 
 void startVideo(TavrelLua& host, std::string name) {
@@ -114,7 +122,7 @@ void startVideo(TavrelLua& host, std::string name) {
     host.luaTrace("Video file not found: " + name);
     return;
   }
-  if (PlayState* song = PlayState::instance) song->startVideo(name);
+  if (PlayState* song = PlayState::instance) songCall(*song, "startVideo", {name});
 }
 
 void loadSong(TavrelLua&, std::optional<std::string> name, int32_t difficulty) {
@@ -151,8 +159,7 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
   host.luaTrace("Trying to load dialogue: " + path);
   if (!Paths::existsOnDisk(path)) {
     host.luaTrace("Dialogue file not found");
-    if (song->endingSong) song->endSong();
-    else song->startCountdown();
+    songCall(*song, song->endingSong ? "endSong" : "startCountdown");
     return;
   }
   Dynamic dialogue;
@@ -164,7 +171,7 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
     else BT_TRACE(read.failure().message);
   }
   if (dialogue.get("dialogue").length() > 0) {
-    song->startDialogue(dialogue, music.value_or(""));
+    songCall(*song, "startDialogue", {dialogue, music ? Dynamic(*music) : Dynamic()});
     host.luaTrace("Successfully loaded dialogue");
   } else {
     host.luaTrace("Your dialogue file is badly formatted!");

@@ -1,0 +1,187 @@
+// The script host with a song screen behind it: the globals a script
+// starts with, managing scripts from a script (adding, removing, closing),
+// save data, and the tags of script sprites and texts.
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/FlxCamera.h"
+#include "source/DebugLuaText.h"
+#include "source/ModchartSprite.h"
+#include "source/ModchartText.h"
+#include "source/PlayState.h"
+#include "source/TavrelLua.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+class TavrelLuaSongTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGameClasses();
+    song = make<PlayState>();
+    PlayState::instance = song.get();
+  }
+  void TearDown() override {
+    for (const Ref<TavrelLua>& host : song->luaArray) host->stop();
+    PlayState::instance = nullptr;
+    PlayState::SONG.reset();
+    song = nullptr;
+  }
+  Ref<TavrelLua> script(const std::string& path, const std::string& source) {
+    folder.write(path, source);
+    Ref<TavrelLua> host = TavrelLua::create(path);
+    song->luaArray.push_back(host);
+    return host;
+  }
+  Dynamic global(TavrelLua& host, const char* name) {
+    lua_State* L = host.get_lua();
+    lua_getglobal(L, name);
+    Dynamic v = TavrelLua::fromLua(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+  Dynamic deliver(const std::string& event, std::vector<Dynamic> args = {}) {
+    return TavrelLua::callOnHosts(song->luaArray, song->closeLuas, event, args);
+  }
+
+  GameFolder folder;
+  TraceCapture traces;
+  Ref<PlayState> song;
+};
+
+TEST_F(TavrelLuaSongTest, AScriptStartsWithTheSongsGlobals) {
+  ChartData chart;
+  chart.song = "Brass Lantern";
+  chart.bpm = 150;
+  chart.speed = 2.5;
+  chart.player1 = "bf";
+  chart.player2 = "dad";
+  chart.player3 = "gf";
+  PlayState::SONG = chart;
+  PlayState::storyDifficulty = 7;  // outside the difficulty list
+  song->BF_X = 900;
+  song->GF_Y = 42;
+  song->cpuControlled = true;
+  auto host = script("mods/scripts/globals.lua", "");
+  EXPECT_EQ(global(*host, "songName"), Dynamic("Brass Lantern"));
+  EXPECT_EQ(global(*host, "bpm"), Dynamic(150.0));
+  EXPECT_EQ(global(*host, "scrollSpeed"), Dynamic(2.5));
+  EXPECT_EQ(global(*host, "boyfriendName"), Dynamic("bf"));
+  EXPECT_EQ(global(*host, "gfName"), Dynamic("gf"));
+  EXPECT_EQ(global(*host, "difficulty"), Dynamic(7.0));
+  EXPECT_TRUE(global(*host, "difficultyName").isNull());
+  EXPECT_EQ(global(*host, "defaultBoyfriendX"), Dynamic(900.0));
+  EXPECT_EQ(global(*host, "defaultGirlfriendY"), Dynamic(42.0));
+  EXPECT_EQ(global(*host, "botPlay"), Dynamic(true));
+  EXPECT_EQ(global(*host, "defaultOpponentStrumY3"), Dynamic(0.0));
+}
+
+TEST_F(TavrelLuaSongTest, ScriptsAddAndRemoveScriptsByNameModsFirst) {
+  folder.write("mods/scripts/extra.lua", "function whoAmI() return 'mod' end");
+  folder.write("assets/scripts/extra.lua", "function whoAmI() return 'base' end");
+  folder.write("secret.lua", "function whoAmI() return 'outside' end");
+  auto main = script("mods/scripts/main.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function add(name, again) addLuaScript(name, again) end
+    function remove(name) removeLuaScript(name) end
+  )");
+  deliver("add", {"scripts/extra"});
+  ASSERT_EQ(song->luaArray.size(), 2u);
+  EXPECT_EQ(song->luaArray[1]->get_scriptName(), "mods/scripts/extra.lua");
+  EXPECT_EQ(song->luaArray[1]->call("whoAmI"), Dynamic("mod"));
+
+  deliver("add", {"scripts/extra"});
+  EXPECT_EQ(song->luaArray.size(), 2u);
+  EXPECT_TRUE(traces.mentions("The script \"mods/scripts/extra.lua\" is already running!"));
+  deliver("add", {"scripts/extra", true});
+  EXPECT_EQ(song->luaArray.size(), 3u) << "the flag loads it again";
+
+  traces.clear();
+  deliver("add", {"scripts/extra.lua"});
+  deliver("add", {"../secret"});
+  deliver("add", {"scripts/../../secret"});
+  EXPECT_EQ(song->luaArray.size(), 3u);
+  EXPECT_EQ(traces.count("Script doesn't exist!"), 3);
+
+  deliver("remove", {"scripts/extra"});
+  EXPECT_EQ(song->luaArray.size(), 2u);
+  EXPECT_EQ(song->luaArray[0], main);
+}
+
+TEST_F(TavrelLuaSongTest, AScriptThatClosesIsStoppedAfterTheEventAndTheOthersGoOn) {
+  auto first = script("mods/scripts/first.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function onBeatHit() close(true) close(true) return 'first' end
+  )");
+  auto second = script("mods/scripts/second.lua", "beats = 0 function onBeatHit() beats = beats + 1 end");
+  EXPECT_EQ(deliver("onBeatHit"), Dynamic("first"));
+  EXPECT_EQ(traces.count("Stopping lua script: mods/scripts/first.lua"), 1);
+  EXPECT_TRUE(first->get_gonnaClose());
+  EXPECT_FALSE(first->hasState());
+  ASSERT_EQ(song->luaArray.size(), 1u);
+  EXPECT_EQ(song->luaArray[0], second);
+  EXPECT_TRUE(song->closeLuas.empty());
+  deliver("onBeatHit");
+  EXPECT_EQ(global(*second, "beats"), Dynamic(2.0));
+}
+
+TEST_F(TavrelLuaSongTest, SaveDataIsKeptByNameForEveryScriptOfTheSong) {
+  auto writer = script("mods/scripts/writer.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function early() return getDataFromSave('progress', 'level') end
+    function write() initSaveData('progress') initSaveData('progress', 'elsewhere')
+                     setDataFromSave('progress', 'level', 3) flushSaveData('progress') end
+  )");
+  auto reader = script("mods/scripts/reader.lua", "function read() return getDataFromSave('progress', 'level') end");
+  EXPECT_TRUE(writer->call("early").isNull());
+  EXPECT_TRUE(traces.mentions("Save file not initialized: progress"));
+  writer->call("write");
+  EXPECT_EQ(traces.count("Save file already initialized: progress"), 1);
+  EXPECT_EQ(reader->call("read"), Dynamic(3.0)) << "one map of slots per song";
+  ASSERT_EQ(song->modchartSaves.size(), 1u);
+}
+
+TEST_F(TavrelLuaSongTest, ReusingATagTakesTheOldObjectOffTheScreenAndDestroysIt) {
+  auto sprite = make<ModchartSprite>();
+  sprite->wasAdded = true;
+  song->add(sprite);
+  song->modchartSprites["bg"] = sprite;
+  const int32_t slots = song->slotCount();
+  TavrelLua::resetSpriteTag("bg");
+  EXPECT_EQ(song->modchartSprites.count("bg"), 0u);
+  EXPECT_EQ(song->indexOf(sprite.get()), -1);
+  EXPECT_EQ(song->slotCount(), slots - 1) << "taken out with its slot";
+  EXPECT_FALSE(sprite->get_exists());
+  TavrelLua::resetSpriteTag("never");  // nothing to do
+
+  auto text = make<ModchartText>(0, 0, "hi", 0);
+  song->modchartTexts["label"] = text;
+  EXPECT_EQ(TavrelLua::getTextObject("label").get(), text.get());
+  song->hintText = make<FlxText>(0, 0, 0, std::string("hint"));
+  EXPECT_EQ(TavrelLua::getTextObject("hintText").get(), song->hintText.get());
+  EXPECT_EQ(TavrelLua::getTextObject("camHUD").get(), nullptr) << "not a text";
+  TavrelLua::resetTextTag("label");
+  EXPECT_EQ(TavrelLua::getTextObject("label").get(), nullptr);
+  EXPECT_EQ(TavrelLua::getInstance().get(), song.get());
+}
+
+TEST_F(TavrelLuaSongTest, ScriptWarningsShowOnTheSongScreenInDebugModeOnly) {
+  song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+  auto host = script("mods/scripts/warn.lua", R"(
+    function quiet() startVideo('nothing') end
+    function loud() luaDebugMode = true startVideo('nothing') debugPrint('hello ', 3) end
+  )");
+  host->call("quiet");
+  EXPECT_EQ(song->luaDebugGroup->slotCount(), 0);
+  host->call("loud");
+  ASSERT_EQ(song->luaDebugGroup->slotCount(), 2);
+  EXPECT_EQ(song->luaDebugGroup->member(0)->get_text(), "hello 3");
+  EXPECT_EQ(song->luaDebugGroup->member(1)->get_text(), "Video file not found: nothing");
+}
+
+}  // namespace
