@@ -169,8 +169,10 @@ TEST_F(PlayStateScriptsTest, ABeatHandsTheSectionAndTheBeatToTheScriptsOnce) {
     beats = 0
     function onBeatHit() beats = beats + 1 end
     function read() return beats .. '|' .. curBeat .. '|' .. tostring(mustHitSection) .. '|' .. tostring(curBpm) end
-    function bpm() return tostring(curBpm) end)");
-  const std::string bpmBefore = host->call("bpm").asString();
+    function tempo() return tostring(curBpm) end)");
+  // (Not named "bpm": the host publishes a global of that name after the
+  // script's top level has run, which would replace the function.)
+  const std::string bpmBefore = host->call("tempo").asString();
   screen->curStep = 8;
   screen->curBeat = 2;
   screen->beatHit();
