@@ -6,8 +6,8 @@
 
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool endsWith(std::string_view s, std::string_view suffix) {
+bool nameStartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool nameEndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
@@ -27,13 +27,13 @@ Boyfriend::~Boyfriend() = default;
 void Boyfriend::update(double elapsed) {
   if (!debugMode && animation && animation->get_curAnim()) {
     const std::string& name = currentAnimName();
-    if (startsWith(name, "sing")) {
+    if (nameStartsWith(name, "sing")) {
       holdTimer += elapsed;
     } else {
       holdTimer = 0;
     }
 
-    if (endsWith(name, "miss") && currentAnimFinished()) {
+    if (nameEndsWith(name, "miss") && currentAnimFinished()) {
       if (Ref<FlxAnimation> idle = animation->getByName("idle")) {
         playAnim("idle", true, false, idle->get_numFrames() > kIdleAfterMissFrame ? kIdleAfterMissFrame : 0);
       } else {

@@ -77,6 +77,7 @@ namespace platform {
 class BitmapFilter;
 class BlurFilter;
 class KeyboardEvent;
+class Stage;
 }  // namespace platform
 
 // A pending chart event of the running song. `strumTime` is already moved
@@ -396,6 +397,8 @@ class PlayState : public MusicBeatState {
   // without a body would leave the class without its table of operations).
   void beatHit() override;
   void closeSubState() override;
+  void create() override;   // PlayStateSetup.cpp
+  void destroy() override;  // PlayStateEnd.cpp
 
   // ---- model
   // Cancels every tween and timer the screen keeps by tag, the scroll-speed
@@ -561,4 +564,14 @@ class PlayState : public MusicBeatState {
   double curveAmt_ = 0;
   double chromAmt_ = 0;
   bool tornDown_ = false;
+
+  // Set-up's own (PlayStateSetup.cpp), let go by `destroy`: the stage the
+  // key listeners are on, the classic dialogue box, the countdown's fades.
+  void keyDownListener(platform::KeyboardEvent& event);
+  void keyUpListener(platform::KeyboardEvent& event);
+  void countdownTick(FlxTimer& timer, int32_t& counter);
+  Ref<FlxSprite> countdownSprite(const std::string& image, bool smooth);
+  Weak<platform::Stage> keyListenersOn_;
+  Ref<FlxBasic> dialogueBox_;  // a DialogueBox
+  std::vector<Ref<FlxTween>> countdownTweens_;
 };

@@ -15,6 +15,10 @@
 #include "runtime/TopLevel.h"
 #include "source/ApplicationMain.h"
 #include "source/Main.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/Song.h"
 #include "source/StartScreenState.h"
 
 namespace {
@@ -29,6 +33,10 @@ void printUsage() {
       "Options:\n"
       "  --help                   show this text and exit\n"
       "  --version                show the version and exit\n"
+      "  --song ID                start in the song screen with the song ID's chart\n"
+      "                           (data/ID/ID.json) instead of the start screen\n"
+      "  --step-clock             the game's clock moves one update step (1/60 s)\n"
+      "                           each frame, however long the frame took\n"
       "%s"
       "\n"
       "Environment:\n"
@@ -40,17 +48,32 @@ void printUsage() {
       kProgram, platform::StartOptions::usage());
 }
 
+// The game's own switches.
+struct GameOptions {
+  std::optional<std::string> song;
+  bool stepClock = false;
+};
+
 // What the command line asks for before anything starts: the exit status
 // when the program stops here (help, version, or 2 for a command line it
 // refuses, with the reasons on standard error), nothing when the game runs.
-std::optional<int> answerCommandLine(const platform::StartOptions& options) {
+std::optional<int> answerCommandLine(const platform::StartOptions& options, GameOptions& game) {
   std::vector<std::string> errors = options.errors;
   bool help = false, version = false;
-  for (const std::string& arg : options.rest) {
+  for (size_t i = 0; i < options.rest.size(); ++i) {
+    const std::string& arg = options.rest[i];
     if (arg == "--help" || arg == "-h")
       help = true;
     else if (arg == "--version")
       version = true;
+    else if (arg == "--step-clock")
+      game.stepClock = true;
+    else if (arg == "--song") {
+      if (i + 1 >= options.rest.size() || options.rest[i + 1].rfind("--", 0) == 0)
+        errors.push_back("--song needs the id of a song");
+      else
+        game.song = options.rest[++i];
+    }
     else if (!arg.empty() && arg[0] == '-')
       errors.push_back("unknown option " + arg);
     else
@@ -104,9 +127,34 @@ void initAllClasses() {
   initClasses(gameClasses());
 }
 
+// The song screen of a song as the first screen, after what the start
+// screen does first (the main save bound, the settings loaded), shown at
+// once without the screen fade. A chart that cannot be read leaves the
+// song screen's own fallback (the default song) with the loader's
+// diagnostic.
+Ref<FlxState> songScreen(const std::string& song) {
+  StartScreenState::loadSettings();
+  const std::string id = Paths::formatToSongPath(song);
+  Loaded<ChartData> chart = Song::loadFromJson(id, id);
+  if (chart) PlayState::SONG = std::move(*chart);
+  if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(id, id)) PlayState::songCredits = *credits;
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  return make<PlayState>();
+}
+
+// Frame n of the application runs at n / 60 s of game time: every frame is
+// one update step, so runs without a display are the same from run to run.
+int32_t steppedClock() {
+  const platform::Application* app = platform::Application::current();
+  const int64_t frames = app ? app->framesRendered() : 0;
+  return static_cast<int32_t>(frames * 1000 / 60);
+}
+
 int runGame(int argc, char** argv) {
   platform::StartOptions options = platform::StartOptions::parse(argc, argv);
-  if (std::optional<int> status = answerCommandLine(options)) return *status;
+  GameOptions game;
+  if (std::optional<int> status = answerCommandLine(options, game)) return *status;
   if (!canShowOrAskedHeadless()) {
     std::fprintf(stderr,
                  "%s: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -119,6 +167,8 @@ int runGame(int argc, char** argv) {
   initAllClasses();
   // The first screen until the main menu takes its place.
   Main::defaultInitialState = [] { return make<StartScreenState>(); };
+  if (game.song) Main::defaultInitialState = [song = *game.song] { return songScreen(song); };
+  if (game.stepClock) Main::defaultGameTimer = steppedClock;
   return ApplicationMain::main(options, buildConfig());
 }
 
