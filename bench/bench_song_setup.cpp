@@ -1,0 +1,146 @@
+// Setting up the song screen for the densest built-in chart: from the
+// request to switch screens to the first frame the song screen draws,
+// headless, with the build's content.
+//
+//   BM_SongScreenToFirstFrame   the start screen running; the chart with the
+//                               most notes per second of every built-in song
+//                               and difficulty chosen; then the switch is
+//                               requested and frames run until the song
+//                               screen has drawn once. Reported: the time,
+//                               the heap allocations, and the growth of the
+//                               resident memory the first time (kB).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AllocationCount.h"
+#include "engine/EngineClasses.h"
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/addons/AddonClasses.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "platform/Application.h"
+#include "source/ApplicationMain.h"
+#include "source/GameClasses.h"
+#include "source/Main.h"
+#include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/Song.h"
+#include "source/StartScreenState.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Dynamic buildConfig() {
+  Dynamic config = Dynamic::record();
+  config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
+  config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+  config.set("hidden", Dynamic(true));
+  return config;
+}
+
+long residentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// The built-in chart with the most notes per second of song.
+struct Densest {
+  std::string folder, name;
+  double notesPerSecond = 0;
+  size_t notes = 0;
+};
+Densest densestChart() {
+  Densest best;
+  const std::filesystem::path data = std::filesystem::path(BT_CONTENT_DIR) / "assets" / "data";
+  for (const auto& song : std::filesystem::directory_iterator(data)) {
+    if (!song.is_directory()) continue;
+    for (const auto& file : std::filesystem::directory_iterator(song.path())) {
+      const std::string name = file.path().stem().string();
+      if (file.path().extension() != ".json" || name.rfind(song.path().filename().string(), 0) != 0) continue;
+      Loaded<ChartData> chart = Song::loadFromJson(name, song.path().filename().string());
+      if (!chart) continue;
+      size_t count = 0;
+      double last = 0;
+      for (const ChartSection& section : chart->notes)
+        for (const ChartNote& note : section.sectionNotes) {
+          ++count;
+          last = std::max(last, note.time);
+        }
+      const double rate = last > 0 ? count / (last / 1000) : 0;
+      if (rate > best.notesPerSecond) best = {song.path().filename().string(), name, rate, count};
+    }
+  }
+  return best;
+}
+
+void BM_SongScreenToFirstFrame(benchmark::State& state) {
+  ::setenv("BT_HEADLESS", "1", 1);
+  const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-song-setup").string();
+  ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
+  initClasses(engineClasses());
+  initClasses(addonClasses());
+  initClasses(gameClasses());
+  Main::defaultInitialState = [] { return make<StartScreenState>(); };
+  Ref<platform::Application> app = ApplicationMain::create(buildConfig(), {});
+  if (!app) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  app->runFrame();
+  const Densest chart = densestChart();
+  if (chart.notes == 0) {
+    state.SkipWithError("no built-in chart found");
+    return;
+  }
+  std::printf("densest chart: %s (%zu notes, %.2f notes/s)\n", chart.name.c_str(), chart.notes, chart.notesPerSecond);
+  long firstGrowth = -1;
+  long long allocations = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    Loaded<ChartData> loaded = Song::loadFromJson(chart.name, chart.folder);
+    PlayState::SONG = *loaded;
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    const long before = residentKb();
+    const long long allocBefore = allocationCount();
+    const auto begin = Clock::now();
+    Ref<PlayState> song = make<PlayState>();
+    FlxG::switchState(song);
+    // Frames until the song screen has been set up and drawn once.
+    for (int i = 0; i < 10 && FlxG::get_state() != song.get(); ++i) app->runFrame();
+    app->runFrame();
+    const auto end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    allocations += allocationCount() - allocBefore;
+    if (firstGrowth < 0) firstGrowth = residentKb() - before;
+    ++runs;
+    state.PauseTiming();
+    song = nullptr;
+    FlxG::switchState(make<StartScreenState>());
+    app->runFrame();
+    app->runFrame();
+    state.ResumeTiming();
+  }
+  state.counters["allocations"] = double(allocations) / (runs > 0 ? runs : 1);
+  state.counters["first_rss_growth_kB"] = double(firstGrowth);
+  state.counters["notes"] = double(chart.notes);
+  FlxG::shutdown();
+  shutdownClasses(gameClasses());
+  shutdownClasses(addonClasses());
+  shutdownClasses(engineClasses());
+}
+BENCHMARK(BM_SongScreenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
