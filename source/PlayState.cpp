@@ -589,6 +589,8 @@ BT_REFLECT(PlayState, "PlayState") {
     return Dynamic();
   });
   c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
+  c.method("startAndEnd", &PlayState::startAndEnd);
+  c.method("onSongComplete", &PlayState::onSongComplete);
 
   // ---- class-level values
   c.staticProperty(

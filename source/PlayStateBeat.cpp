@@ -80,6 +80,8 @@ void PlayState::beatHit() {
     setOnLuas("gfSection", Dynamic(section->gfSection));
   }
 
+  if (generatedMusic && section && !endingSong && !isCameraOnForcedPos) moveCameraSection(sectionIndex);
+
   if (camZooming && isCamZoom && camGame && camGame->get_zoom() < kMaxBumpedZoom && ClientPrefs::camZooms &&
       curBeat % 4 == 0 && !modchartTweens.contains("cameraZoomTween")) {
     camGame->set_zoom(camGame->get_zoom() + kGameZoomBump);

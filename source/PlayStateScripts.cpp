@@ -179,3 +179,29 @@ std::function<void(const std::string&)> PlayState::tuskelRunningFinished() {
     if (name == "idle" && s.tuskelRunning) s.tuskelRunning->set_alpha(kHiddenAlpha);
   });
 }
+
+// ---- the intro's and the song's own follow-ups
+
+void PlayState::startAndEnd() {
+  if (endingSong) endSong();
+  else startCountdown();
+}
+
+void PlayState::onSongComplete() { finishSong(false); }
+
+// Whether the closed dialogue ends the song is decided when the dialogue
+// opens: one shown at the song's end ends it.
+std::function<void()> PlayState::dialogueFinished() {
+  return whileScreenRuns(this, [ending = endingSong](PlayState& s) {
+    s.morvaDialogue = nullptr;
+    if (ending) s.endSong();
+    else s.startCountdown();
+  });
+}
+
+std::function<void()> PlayState::videoFinished(const Ref<FlxSprite>& backdrop) {
+  return whileScreenRuns(this, [backdrop](PlayState& s) {
+    if (backdrop) s.remove(backdrop.get());
+    s.startAndEnd();
+  });
+}

@@ -18,6 +18,7 @@
 #include "engine/util/FlxTimer.h"
 #include "runtime/Dynamic.h"
 #include "source/DebugLuaText.h"
+#include "source/DialogueBoxMorva.h"
 #include "source/PlayState.h"
 #include "source/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -288,6 +289,21 @@ TEST_F(PlayStateScriptsTest, CompletionsDoNothingOnceTheScreenIsTornDownOrGone) 
   auto speedDone = other->songSpeedTweenDone();
   other = nullptr;
   speedDone(nullptr);  // nothing to reach, nothing happens
+}
+
+TEST_F(PlayStateScriptsTest, IntroFollowUpsDoNothingOnceTheScreenIsTornDown) {
+  Ref<DialogueBoxMorva> box = make<DialogueBoxMorva>();
+  screen->morvaDialogue = box;
+  Ref<FlxSprite> backdrop = make<FlxSprite>();
+  screen->add(backdrop);
+  auto closed = screen->dialogueFinished();
+  auto played = screen->videoFinished(backdrop);
+  screen->tearDownModel();
+  closed();
+  played();
+  EXPECT_EQ(screen->morvaDialogue, box);
+  EXPECT_NE(screen->indexOf(backdrop.get()), -1);
+  EXPECT_FALSE(screen->startedCountdown);
 }
 
 TEST_F(PlayStateScriptsTest, EventCompletionsActOnTheirOwnSpritesAndTags) {
