@@ -24,6 +24,10 @@ Options (passed to the game):
   --version                show the game's version and exit
   --screenshot FILE.png    save a frame as a PNG file, then quit
   --frames N               the frame to save with --screenshot (default 1)
+  --song ID                start straight in the song screen with the song of
+                           this id (the folder name under data/)
+  --step-clock             move the game's clock one update step every frame,
+                           whatever the time taken (repeatable pictures)
   --window-width N, --window-height N
                            the window's size in pixels
   --window-title TEXT      the window's title

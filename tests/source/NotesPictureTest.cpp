@@ -17,6 +17,7 @@
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/input/mouse/FlxMouse.h"
+#include "engine/math/FlxRandom.h"
 #include "engine/system/ui/FlxSoundTray.h"
 #include "platform/BitmapData.h"
 #include "platform/geom/Point.h"
@@ -110,6 +111,9 @@ TEST_F(NotesPictureTest, ReceptorsNotesHoldAndSplash) {
   hurt->set_y(600);
   // A splash over the player's lane 2 (placed from the receptor's corner, as
   // the song screen places it), on its second frame.
+  // The splash draws one of its two looks at random: the generator is
+  // seeded so the picture does not depend on what ran before.
+  FlxG::random->set_initialSeed(2);
   Ref<NoteSplash> splash = show(make<NoteSplash>());
   splash->setupNoteSplash(receptors[6]->get_x(), receptors[6]->get_y(), 2);
   splash->animation->get_curAnim()->set_curFrame(1);
