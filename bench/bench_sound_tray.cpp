@@ -21,7 +21,7 @@ struct TrayBench {
     FlxG::width = 1280;
     FlxG::height = 720;
     FlxG::sound = make<SoundFrontEnd>();
-    FlxG::sound->volume = 0.5;
+    FlxG::sound->set_volume(0.5);
     tray = FlxSoundTray::create();
     tray->silent = true;
   }

@@ -140,13 +140,13 @@ void FlxCamera::blitTriangles(FlxGraphic& graphic, std::span<const double> verti
   if (position) position->putWeak();
   const bool visible = box.x + box.width > _bounds->x && box.x < _bounds->x + _bounds->width &&
                        box.y + box.height > _bounds->y && box.y < _bounds->y + _bounds->height;
-  if (vertices.empty() || !visible || !buffer || !graphic.bitmap || graphic.isDestroyed) {
+  if (vertices.empty() || !visible || !buffer || !graphic.get_bitmap() || graphic.isDestroyed) {
     drawn.clear();
     return;
   }
   platform::Graphics& g = trianglesSprite().graphics();
   g.clear();
-  g.beginBitmapFill(graphic.bitmap, nullptr, repeat, smoothing || antialiasing_);
+  g.beginBitmapFill(graphic.get_bitmap(), nullptr, repeat, smoothing || antialiasing_);
   static std::vector<float> uvF;
   uvF.assign(uvtData.begin(), uvtData.end());
   g.drawTriangles(drawn, indices, uvF, platform::TriangleCulling::NONE);

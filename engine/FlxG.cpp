@@ -269,7 +269,7 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   keys = inputs->add(make<FlxKeyboard>());
   set_mouse(make<FlxMouse>(newGame ? newGame->_inputContainer : nullptr));
   installManager(touches, make<FlxTouchManager>());
-  VCRFrontEnd::useSystemCursor = [] { return mouse && mouse->useSystemCursor; };
+  VCRFrontEnd::useSystemCursor = [] { return mouse && mouse->get_useSystemCursor(); };
   gamepads = inputs->add(make<FlxGamepadManager>());
   initSave();
   // The plug-in list makes the timer manager (and the other managers that

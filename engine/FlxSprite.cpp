@@ -126,7 +126,7 @@ bool FlxSprite::installTiles(const Ref<FlxGraphic>& sheet, int32_t tileWidth, in
 FlxSprite* FlxSprite::loadRotatedGraphic(const FlxGraphicSource& source, int32_t rotations, int32_t frameNumber,
                                          bool antiAliasing, bool autoBuffer, const std::string* key) {
   Ref<FlxGraphic> b = source.resolve(false, key);
-  if (!b || !b->bitmap) {
+  if (!b || !b->get_bitmap()) {
     if (!b && source.assetId) reportMissingImage(*source.assetId);
     return this;
   }
@@ -134,7 +134,7 @@ FlxSprite* FlxSprite::loadRotatedGraphic(const FlxGraphicSource& source, int32_t
     BT_TRACE("a pre-rotated sheet needs at least one rotation, not " + std::to_string(rotations));
     return this;
   }
-  Ref<platform::BitmapData> brush = b->bitmap;
+  Ref<platform::BitmapData> brush = b->get_bitmap();
   std::string k = b->key;
   if (frameNumber >= 0) {
     // One row of square pictures; a strip of height 0 holds none.
@@ -170,12 +170,12 @@ FlxSprite* FlxSprite::loadRotatedGraphic(const FlxGraphicSource& source, int32_t
 
 FlxSprite* FlxSprite::loadRotatedFrame(const Ref<FlxFrame>& source, int32_t rotations, bool antiAliasing,
                                        bool autoBuffer) {
-  if (!source || !source->parent || !source->frame) return this;
+  if (!source || !source->parent || !source->get_frame()) return this;
   std::string k = source->parent->key + ":";
   if (source->name) {
     k += *source->name;
   } else {
-    const FlxRect& r = *source->frame;
+    const FlxRect& r = *source->get_frame();
     k += FlxStringUtil::getDebugString(
         {LabelValuePair::weak("x", Dynamic(r.x)), LabelValuePair::weak("y", Dynamic(r.y)),
          LabelValuePair::weak("w", Dynamic(r.width)), LabelValuePair::weak("h", Dynamic(r.height))});
@@ -254,14 +254,14 @@ FlxSprite* FlxSprite::setFrames(Ref<FlxFramesCollection> value, bool saveAnimati
   Ref<FlxAnimationController> controller = animation;
   auto animations = std::move(controller->_animations);
   controller->_animations.clear();
-  const int32_t index = controller->frameIndex;
+  const int32_t index = controller->get_frameIndex();
   std::optional<std::string> playing;
   bool reversed = false;
   int32_t curFrame = 0;
   if (FlxAnimation* current = controller->get_curAnim()) {
     playing = current->name;
     reversed = current->reversed;
-    curFrame = current->curFrame;
+    curFrame = current->get_curFrame();
   }
   controller->_curAnim = nullptr;
   set_frames(value);
@@ -269,7 +269,7 @@ FlxSprite* FlxSprite::setFrames(Ref<FlxFramesCollection> value, bool saveAnimati
   set_frame(kept);
   // The controller's index follows the frame shown (installing the frames
   // set it to 0), so that a later clip or replay starts from it.
-  if (kept) controller->frameIndex = index;
+  if (kept) controller->set_frameIndex(index);
   // Frame numbers beyond the new collection wrap when shown (the
   // controller's frame index setter), so a shorter collection is safe.
   controller->_animations = std::move(animations);
@@ -306,7 +306,7 @@ Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
               std::floor(rect->height + 0.5));
   }
   clipRect_ = rect;
-  if (frames_) set_frame(Ref<FlxFrame>(get_frames()->getByIndex(animation ? animation->frameIndex : 0)));
+  if (frames_) set_frame(Ref<FlxFrame>(get_frames()->getByIndex(animation ? animation->get_frameIndex() : 0)));
   return rect;
 }
 
@@ -609,7 +609,7 @@ std::optional<platform::BlendMode> FlxSprite::set_blend(std::optional<platform::
 
 // ---- pixels
 
-Ref<platform::BitmapData> FlxSprite::get_pixels() { return get_graphic() ? get_graphic()->bitmap : nullptr; }
+Ref<platform::BitmapData> FlxSprite::get_pixels() { return get_graphic() ? get_graphic()->get_bitmap() : nullptr; }
 
 Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels) {
   if (!FlxG::bitmap || !pixels) return pixels;
@@ -711,11 +711,11 @@ void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
   brush->drawFrame();
   if (!get_graphic() || !brush->get_graphic()) throw Error("Cannot stamp to or from a FlxSprite with no graphics.");
   Ref<platform::BitmapData> b = brush->framePixels;
-  Ref<platform::BitmapData> target = get_graphic()->bitmap;
+  Ref<platform::BitmapData> target = get_graphic()->get_bitmap();
   // Nothing to draw from or into (a frame that could not be painted, a
   // graphic released meanwhile, no current frame).
-  if (!b || !target || !get_frame() || !get_frame()->frame) return;
-  const FlxRect& area = *get_frame()->frame;
+  if (!b || !target || !get_frame() || !get_frame()->get_frame()) return;
+  const FlxRect& area = *get_frame()->get_frame();
   if (isSimpleRenderBlit(nullptr)) {
     _flashPoint.setTo(stampX + area.x, stampY + area.y);
     _flashRect2.width = b->width();

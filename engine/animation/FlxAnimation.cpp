@@ -18,10 +18,10 @@ constexpr double kCatchUpSteps = 4096;
 }  // namespace
 
 FlxAnimation::FlxAnimation(FlxAnimationController* parent_, std::optional<std::string> name_,
-                           FlxAnimationFrames frames_, double frameRate_, bool looped_, bool flipX_,
+                           FlxAnimationFrames frames_, double rate, bool looped_, bool flipX_,
                            bool flipY_)
     : FlxBaseAnimation(parent_, std::move(name_)) {
-  set_frameRate(frameRate_);
+  set_frameRate(rate);
   looped = looped_;
   flipX = flipX_;
   flipY = flipY_;
@@ -31,7 +31,7 @@ FlxAnimation::FlxAnimation(FlxAnimationController* parent_, std::optional<std::s
 FlxAnimation::~FlxAnimation() = default;
 
 double FlxAnimation::set_frameRate(double rate) {
-  frameRate = rate;
+  frameRate_ = rate;
   // NaN, 0 and negative rates do not play; an infinite rate would give a
   // delay of 0 as well.
   delay = rate > 0 ? 1.0 / rate : 0;
@@ -54,8 +54,8 @@ int32_t FlxAnimation::nextPosition() const {
   const int32_t loopAt = effectiveLoopPoint();
   // A position off the cycle (written by hand, or a loop point outside the
   // list) wraps as the cycle's end would, instead of counting away for ever.
-  if (reversed) return looped && curFrame <= loopAt ? last : curFrame - 1;
-  return looped && curFrame >= last ? loopAt : curFrame + 1;
+  if (reversed) return looped && curFrame_ <= loopAt ? last : curFrame_ - 1;
+  return looped && curFrame_ >= last ? loopAt : curFrame_ + 1;
 }
 
 void FlxAnimation::play(bool force, bool reversed_, int32_t frame) {
@@ -86,16 +86,16 @@ int32_t FlxAnimation::set_curFrame(int32_t position) {
   const int32_t last = get_numFrames() - 1;
   const int32_t directed = reversed ? last - position : position;
   if (directed < 0) {
-    curFrame = randomPosition();
+    curFrame_ = randomPosition();
   } else if (!looped && directed > last) {
     finished = true;
-    curFrame = reversed ? 0 : last;
+    curFrame_ = reversed ? 0 : last;
   } else {
-    curFrame = position;
+    curFrame_ = position;
   }
   const bool wasFinished = finished;
   const int32_t n = get_numFrames();
-  set_curIndex(curFrame >= 0 && curFrame < n ? (*frames)[static_cast<size_t>(curFrame)] : 0);
+  set_curIndex(curFrame_ >= 0 && curFrame_ < n ? (*frames)[static_cast<size_t>(curFrame_)] : 0);
   // The finish is reported for a finished animation only; one a frame
   // callback restarted, or stopped by playing another, is not reported.
   if (wasFinished && finished && parent) parent->fireFinishCallback(name);
@@ -157,12 +157,12 @@ void FlxAnimation::destroy() {
 }
 
 Ref<FlxBaseAnimation> FlxAnimation::clone(FlxAnimationController* newParent) {
-  return make<FlxAnimation>(newParent, name, frames, frameRate, looped, flipX, flipY);
+  return make<FlxAnimation>(newParent, name, frames, frameRate_, looped, flipX, flipY);
 }
 
 BT_REFLECT(FlxAnimation, "engine.animation.FlxAnimation") {
-  c.property("frameRate", &FlxAnimation::frameRate, &FlxAnimation::set_frameRate);
-  c.property("curFrame", &FlxAnimation::curFrame, &FlxAnimation::set_curFrame);
+  c.property("frameRate", &FlxAnimation::get_frameRate, &FlxAnimation::set_frameRate, &FlxAnimation::frameRate_);
+  c.property("curFrame", &FlxAnimation::get_curFrame, &FlxAnimation::set_curFrame, &FlxAnimation::curFrame_);
   c.property("numFrames", &FlxAnimation::get_numFrames);
   c.field("delay", &FlxAnimation::delay);
   c.field("finished", &FlxAnimation::finished);

@@ -34,8 +34,9 @@ class FlxAnimation : public FlxBaseAnimation {
                double frameRate = 0, bool looped = true, bool flipX = false, bool flipY = false);
   ~FlxAnimation() override;
 
-  double frameRate = 0;
-  int32_t curFrame = 0;
+  double get_frameRate() const { return frameRate_; }
+  // The position in the frame list (not the frame's index in the collection).
+  int32_t get_curFrame() const { return curFrame_; }
   // Seconds per frame: 1 / frameRate for a positive rate, else 0 (no play).
   double delay = 0;
   bool finished = true;
@@ -79,6 +80,12 @@ class FlxAnimation : public FlxBaseAnimation {
   Ref<FlxBaseAnimation> clone(FlxAnimationController* newParent) override;
 
  private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter, which also sets the delay or shows
+  // the position's frame.
+  double frameRate_ = 0;
+  int32_t curFrame_ = 0;
+
   int32_t randomPosition() const;
   // Where a looping animation wraps to, held within the list.
   int32_t effectiveLoopPoint() const;

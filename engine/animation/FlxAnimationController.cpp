@@ -358,11 +358,11 @@ FlxAnimationController* FlxAnimationController::copyFrom(FlxAnimationController*
   destroyAnimations();
   for (const Ref<FlxAnimation>& anim : source->getAnimationList()) {
     if (!anim->name) continue;
-    add(*anim->name, anim->frames, anim->frameRate, anim->looped, anim->flipX, anim->flipY);
+    add(*anim->name, anim->frames, anim->get_frameRate(), anim->looped, anim->flipX, anim->flipY);
   }
   if (source->_prerotated) createPrerotated(nullptr);
   if (source->_curAnim && source->_curAnim->name) play(source->_curAnim->name);
-  set_frameIndex(source->frameIndex);
+  set_frameIndex(source->get_frameIndex());
   return this;
 }
 
@@ -409,7 +409,7 @@ void FlxAnimationController::fireCallback() {
   FlxAnimationFrameCallback call = callback;
   // Copies too: the callback may destroy the animation it is told about.
   const std::optional<std::string> name = _curAnim ? _curAnim->name : std::nullopt;
-  call(name, _curAnim ? _curAnim->curFrame : frameIndex, frameIndex);
+  call(name, _curAnim ? _curAnim->get_curFrame() : frameIndex_, frameIndex_);
 }
 
 void FlxAnimationController::fireFinishCallback(const std::optional<std::string>& name) {
@@ -433,16 +433,16 @@ Ref<FlxAnimation> FlxAnimationController::set_curAnim(Ref<FlxAnimation> anim) {
 
 int32_t FlxAnimationController::set_frameIndex(int32_t index) {
   FlxSprite* s = _sprite.get();
-  if (!s || !s->get_frames() || s->numFrames <= 0) return frameIndex;
+  if (!s || !s->get_frames() || s->numFrames <= 0) return frameIndex_;
   Ref<FlxAnimationController> keep(this);
   index %= s->numFrames;
   // Outside the collection's list (a negative index, or a collection
   // emptied since the sprite counted it) the sprite gets no frame and shows
   // its first one.
   s->set_frame(Ref<FlxFrame>(s->get_frames()->getByIndex(index)));
-  frameIndex = index;
+  frameIndex_ = index;
   fireCallback();
-  return frameIndex;
+  return frameIndex_;
 }
 
 std::optional<std::string> FlxAnimationController::get_frameName() const {
@@ -498,7 +498,7 @@ BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
   c.ctor<FlxSprite*>();
   c.property("curAnim", [](FlxAnimationController& ac) { return Ref<FlxAnimation>(ac._curAnim); },
              [](FlxAnimationController& ac, Ref<FlxAnimation> v) { ac.set_curAnim(std::move(v)); });
-  c.property("frameIndex", &FlxAnimationController::frameIndex, &FlxAnimationController::set_frameIndex);
+  c.property("frameIndex", &FlxAnimationController::get_frameIndex, &FlxAnimationController::set_frameIndex, &FlxAnimationController::frameIndex_);
   c.property("frameName", &FlxAnimationController::get_frameName, &FlxAnimationController::set_frameName);
   c.property("name", &FlxAnimationController::get_name, &FlxAnimationController::set_name);
   c.property("paused", &FlxAnimationController::get_paused, &FlxAnimationController::set_paused);

@@ -44,7 +44,7 @@ class FlxAnimationController : public Object, public IFlxDestroyable {
   ~FlxAnimationController() override;
 
   // Index into the sprite's frame list of the frame shown.
-  int32_t frameIndex = -1;
+  int32_t get_frameIndex() const { return frameIndex_; }
   FlxAnimationFrameCallback callback;
   FlxAnimationFinishCallback finishCallback;
 
@@ -145,4 +145,9 @@ class FlxAnimationController : public Object, public IFlxDestroyable {
   // Keeps the prerotated animation in step with the sprite's angle; an angle
   // that cannot choose a picture (NaN, no rotations) keeps the one shown.
   void followAngle();
+
+ private:
+  // Written by set_frameIndex, which also shows the frame on the sprite, and
+  // by the plain by-name store.
+  int32_t frameIndex_ = -1;
 };

@@ -9,7 +9,7 @@ FlxBaseAnimation::FlxBaseAnimation(FlxAnimationController* parent_, std::optiona
 FlxBaseAnimation::~FlxBaseAnimation() = default;
 
 int32_t FlxBaseAnimation::set_curIndex(int32_t value) {
-  curIndex = value;
+  curIndex_ = value;
   FlxAnimationController* p = parent.get();
   if (p && p->_curAnim.get() == this) p->set_frameIndex(value);
   return value;
@@ -29,7 +29,7 @@ BT_REFLECT(FlxBaseAnimation, "engine.animation.FlxBaseAnimation") {
       "parent", [](FlxBaseAnimation& a) { return Ref<FlxAnimationController>(a.parent.get()); },
       [](FlxBaseAnimation& a, Ref<FlxAnimationController> p) { a.parent = p; });
   c.field("name", &FlxBaseAnimation::name);
-  c.property("curIndex", &FlxBaseAnimation::curIndex, &FlxBaseAnimation::set_curIndex);
+  c.property("curIndex", &FlxBaseAnimation::get_curIndex, &FlxBaseAnimation::set_curIndex, &FlxBaseAnimation::curIndex_);
   c.method("destroy", &FlxBaseAnimation::destroy);
   c.method("update", &FlxBaseAnimation::update);
   c.implements<IFlxDestroyable>();

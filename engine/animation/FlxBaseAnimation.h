@@ -26,7 +26,8 @@ class FlxBaseAnimation : public Object, public IFlxDestroyable {
 
   Weak<FlxAnimationController> parent;
   std::optional<std::string> name;
-  int32_t curIndex = 0;
+  // The frame shown, as an index in the parent's collection.
+  int32_t get_curIndex() const { return curIndex_; }
 
   // Virtual operations, in slot order.
   virtual int32_t set_curIndex(int32_t value);
@@ -34,4 +35,9 @@ class FlxBaseAnimation : public Object, public IFlxDestroyable {
   virtual void update(double elapsed);
   // A copy belonging to another controller; none from the base.
   virtual Ref<FlxBaseAnimation> clone(FlxAnimationController* newParent);
+
+ protected:
+  // Written by set_curIndex and its overrides (which also show the frame)
+  // and by the plain by-name store.
+  int32_t curIndex_ = 0;
 };

@@ -21,13 +21,13 @@ double FlxPrerotatedAnimation::set_angle(double value) {
   int32_t whole = toInt32(std::floor(std::fmod(value, 360.0))) % 360;
   if (whole < 0) whole += 360;
   const int32_t index = intMod(toInt32(std::floor(whole / baked + 0.5)), rotations);
-  if (index != curIndex) set_curIndex(index);
-  angle = value;
+  if (index != curIndex_) set_curIndex(index);
+  angle_ = value;
   return value;
 }
 
 int32_t FlxPrerotatedAnimation::set_curIndex(int32_t value) {
-  curIndex = value;
+  curIndex_ = value;
   if (FlxAnimationController* p = parent.get()) p->set_frameIndex(value);
   return value;
 }
@@ -40,6 +40,6 @@ BT_REFLECT(FlxPrerotatedAnimation, "engine.animation.FlxPrerotatedAnimation") {
   c.staticProperty("PREROTATED", [] { return std::string(FlxPrerotatedAnimation::PREROTATED); });
   c.field("rotations", &FlxPrerotatedAnimation::rotations);
   c.field("baked", &FlxPrerotatedAnimation::baked);
-  c.property("angle", &FlxPrerotatedAnimation::angle, &FlxPrerotatedAnimation::set_angle);
+  c.property("angle", &FlxPrerotatedAnimation::get_angle, &FlxPrerotatedAnimation::set_angle, &FlxPrerotatedAnimation::angle_);
   c.method("clone", &FlxPrerotatedAnimation::clone);
 }

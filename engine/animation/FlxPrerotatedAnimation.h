@@ -22,11 +22,15 @@ class FlxPrerotatedAnimation : public FlxBaseAnimation {
 
   int32_t rotations = 0;
   double baked = 0;
-  double angle = 0;
-
+  double get_angle() const { return angle_; }
   double set_angle(double value);
   // Shows the frame on the parent's sprite whether or not a regular
   // animation is current.
   int32_t set_curIndex(int32_t value) override;
   Ref<FlxBaseAnimation> clone(FlxAnimationController* newParent) override;
+
+ private:
+  // Written by set_angle, which also picks the rotation's frame, and by the
+  // plain by-name store.
+  double angle_ = 0;
 };

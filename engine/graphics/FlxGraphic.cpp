@@ -129,7 +129,7 @@ Ref<FlxGraphic> FlxGraphic::fromFrame(const Ref<FlxFrame>& source, bool unique, 
   if (source->name) {
     systemKey += *source->name;
   } else {
-    const FlxRect* r = source->frame.get();
+    const FlxRect* r = source->get_frame().get();
     systemKey += FlxStringUtil::getDebugString(
         {LabelValuePair::weak("x", r ? r->x : 0.0), LabelValuePair::weak("y", r ? r->y : 0.0),
          LabelValuePair::weak("w", r ? r->width : 0.0), LabelValuePair::weak("h", r ? r->height : 0.0)});
@@ -153,7 +153,7 @@ Ref<FlxGraphic> FlxGraphic::fromFrames(const Ref<FlxFramesCollection>& source, b
 Ref<FlxGraphic> FlxGraphic::fromGraphic(const Ref<FlxGraphic>& source, bool unique, const std::string* key) {
   if (!source || !unique) return source;
   const std::string k = effectiveKey(source->hasKey ? &source->key : nullptr, key, true);
-  Ref<FlxGraphic> g = createGraphic(source->bitmap, &k, true);
+  Ref<FlxGraphic> g = createGraphic(source->get_bitmap(), &k, true);
   g->assetsClass = source->assetsClass;
   g->assetsKey = source->assetsKey;
   return g;
@@ -174,7 +174,7 @@ Ref<FlxGraphic> FlxGraphic::fromRectangle(int32_t width, int32_t height, uint32_
 
 Ref<platform::BitmapData> FlxGraphic::set_bitmap(const Ref<platform::BitmapData>& value) {
   if (value) {
-    bitmap = value;
+    bitmap_ = value;
     width = value->width();
     height = value->height();
   }
@@ -182,7 +182,7 @@ Ref<platform::BitmapData> FlxGraphic::set_bitmap(const Ref<platform::BitmapData>
 }
 
 bool FlxGraphic::get_isLoaded() const {
-  return bitmap && !bitmap->disposed() && bitmap->width() > 0 && bitmap->height() > 0;
+  return bitmap_ && !bitmap_->disposed() && bitmap_->width() > 0 && bitmap_->height() > 0;
 }
 
 int32_t FlxGraphic::set_useCount(int32_t value) {
@@ -257,7 +257,7 @@ Ref<platform::BitmapData> FlxGraphic::getBitmapFromSystem() const {
 
 void FlxGraphic::destroy() {
   Ref<FlxGraphic> keep(this);  // the registry's collections may hold the last references
-  FlxDestroyUtil::dispose(bitmap);  // `bitmap` keeps the disposed bitmap; it reads 0 × 0
+  FlxDestroyUtil::dispose(bitmap_);  // `bitmap` keeps the disposed bitmap; it reads 0 × 0
   shader = nullptr;
   key.clear();
   hasKey = false;
@@ -292,7 +292,7 @@ BT_REFLECT(FlxGraphic, "engine.graphics.FlxGraphic") {
         g.hasKey = !v.isNull();
         g.key = g.hasKey ? v.toString() : std::string();
       });
-  c.property("bitmap", &FlxGraphic::bitmap, &FlxGraphic::set_bitmap);
+  c.property("bitmap", &FlxGraphic::get_bitmap, &FlxGraphic::set_bitmap, &FlxGraphic::bitmap_);
   c.field("shader", &FlxGraphic::shader);
   c.field("width", &FlxGraphic::width);
   c.field("height", &FlxGraphic::height);

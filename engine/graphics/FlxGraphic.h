@@ -70,8 +70,8 @@ class FlxGraphic : public Object, public IFlxDestroyable {
 
   std::string key;
   bool hasKey = false;
-  Ref<platform::BitmapData> bitmap;  // written through set_bitmap
-  int32_t width = 0;                 // copied from the bitmap by set_bitmap
+  const Ref<platform::BitmapData>& get_bitmap() const { return bitmap_; }
+  int32_t width = 0;  // copied from the bitmap by set_bitmap
   int32_t height = 0;
   std::string assetsKey;  // empty: not from an asset
   // The shader its quads are drawn with when a sprite names none.
@@ -124,4 +124,9 @@ class FlxGraphic : public Object, public IFlxDestroyable {
   bool _destroyOnNoUse = true;
   Ref<FlxImageFrame> _imageFrame;
   std::vector<Ref<FlxFramesCollection>> noCollections_;  // the answer of a destroyed graphic
+
+ private:
+  // Written by set_bitmap, which also copies its size (and keeps the bitmap
+  // on null), by the class's own code and by the plain by-name store.
+  Ref<platform::BitmapData> bitmap_;
 };

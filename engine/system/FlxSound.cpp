@@ -166,7 +166,7 @@ void FlxSound::cancelFade() {
   Ref<FlxTween> fade = std::move(fadeTween);
   // A fade that has reached its end is finishing on its own (its callback
   // may be what destroys this sound).
-  if (fade && fade->active && !fade->finished) fade->cancel();
+  if (fade && fade->get_active() && !fade->finished) fade->cancel();
 }
 
 void FlxSound::reset() {
@@ -450,9 +450,9 @@ void FlxSound::update(double) {
 void FlxSound::updateTransform() {
   if (!_transform) return;
   double master = 1;
-  if (const SoundFrontEnd* front = FlxG::sound.get()) master = (front->muted ? 0 : 1) * front->volume;
+  if (const SoundFrontEnd* front = FlxG::sound.get()) master = (front->muted ? 0 : 1) * front->get_volume();
   const FlxSoundGroup* g = group_.get();
-  _transform->volume = master * (g ? g->volume : 1) * _volume * _volumeAdjust;
+  _transform->volume = master * (g ? g->get_volume() : 1) * _volume * _volumeAdjust;
   if (_channel) _channel->setSoundTransform(_transform);
 }
 

@@ -26,7 +26,6 @@ class FlxSoundGroup : public Object {
 
   // The members, in the order they joined.
   std::vector<Ref<FlxSound>> sounds;
-  double volume = 1.0;
 
   // False (and nothing changes) for a member or null; otherwise joins it,
   // taking it out of its previous group.
@@ -37,9 +36,13 @@ class FlxSoundGroup : public Object {
   void resume();
   // Stored as given (not clamped); every member applies it at once.
   double set_volume(double value);
-  double get_volume() const { return volume; }
+  double get_volume() const { return volume_; }
 
  private:
+  // Written by set_volume, which also applies it to every member, and by
+  // the plain by-name store.
+  double volume_ = 1.0;
+
   bool contains(const FlxSound* sound) const;
   // Runs `f` on a copy of the member list, so `f` may change membership.
   template <class F>

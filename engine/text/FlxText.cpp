@@ -308,7 +308,7 @@ FlxText* FlxText::setFormat(const std::optional<std::string>& font, int32_t size
 
 platform::BitmapData* FlxText::borderTarget() {
   if (_hasBorderAlpha) return _borderPixels.get();
-  return get_graphic() ? get_graphic()->bitmap.get() : nullptr;
+  return get_graphic() ? get_graphic()->get_bitmap().get() : nullptr;
 }
 
 void FlxText::drawTextFieldTo(platform::BitmapData& target) {
@@ -370,10 +370,10 @@ void FlxText::applyBorderStyle() {
 }
 
 void FlxText::applyBorderTransparency() {
-  if (!_hasBorderAlpha || !_borderPixels || !get_graphic() || !get_graphic()->bitmap) return;
+  if (!_hasBorderAlpha || !_borderPixels || !get_graphic() || !get_graphic()->get_bitmap()) return;
   if (!_borderColorTransform) _borderColorTransform = platform::ColorTransform();
   _borderColorTransform->alphaMultiplier = (borderColor_ >> 24) / 255.0;
-  platform::BitmapData& target = *get_graphic()->bitmap;
+  platform::BitmapData& target = *get_graphic()->get_bitmap();
   platform::BitmapData& layer = *_borderPixels;
   if (layer.width() != target.width() || layer.height() != target.height() || layer.disposed() ||
       target.disposed()) {
@@ -403,7 +403,7 @@ void FlxText::regenGraphic() {
   if (!textField) return;
   // A graphic destroyed while the text showed it (a reset of the graphic
   // cache) is made again, as if the text had none.
-  const bool lost = get_graphic() && (get_graphic()->isDestroyed || !get_graphic()->bitmap || get_graphic()->bitmap->disposed());
+  const bool lost = get_graphic() && (get_graphic()->isDestroyed || !get_graphic()->get_bitmap() || get_graphic()->get_bitmap()->disposed());
   if (!_regen && !lost) return;
 
   const int32_t oldWidth = get_graphic() && !lost ? get_graphic()->width : 0;
@@ -426,13 +426,13 @@ void FlxText::regenGraphic() {
       // Installing the frames releases the old graphic and clears `_regen`.
       makeGraphic(newWidth, newHeight, 0, false, &key);
     }
-    if (!get_graphic() || !get_graphic()->bitmap) {
+    if (!get_graphic() || !get_graphic()->get_bitmap()) {
       _regen = false;
       return;
     }
     // The graphic belongs to this text alone and leaves the cache with it.
     get_graphic()->persist = false;
-    if (_hasBorderAlpha) _borderPixels = get_graphic()->bitmap->clone();
+    if (_hasBorderAlpha) _borderPixels = get_graphic()->get_bitmap()->clone();
     frameHeight = newHeight;
     // The object's own height: the regenerating getter is not needed here.
     // (Installing the frames also set the sprite's flash rectangle to the
@@ -440,7 +440,7 @@ void FlxText::regenGraphic() {
     textField->setHeight(FlxObject::get_height() * 1.2);
   } else {
     const platform::Rectangle area(0, 0, frameWidth, frameHeight);
-    get_graphic()->bitmap->fillRect(area, 0);
+    get_graphic()->get_bitmap()->fillRect(area, 0);
     if (_hasBorderAlpha) {
       if (!_borderPixels || _borderPixels->width() != frameWidth || _borderPixels->height() != frameHeight) {
         _borderPixels = platform::BitmapData::create(frameWidth, frameHeight, true, 0);
@@ -456,7 +456,7 @@ void FlxText::regenGraphic() {
     applyBorderStyle();
     applyBorderTransparency();
     applyFormats(*_formatAdjusted, false);
-    drawTextFieldTo(*get_graphic()->bitmap);
+    drawTextFieldTo(*get_graphic()->get_bitmap());
   }
 
   _regen = false;
@@ -518,8 +518,8 @@ void FlxText::updateColorTransform() {
 
 bool FlxText::stampOnAtlas(FlxAtlas* atlas) {
   regenGraphic();
-  if (!atlas || !get_graphic() || !get_graphic()->bitmap) return false;
-  Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->bitmap), get_graphic()->key);
+  if (!atlas || !get_graphic() || !get_graphic()->get_bitmap()) return false;
+  Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->get_bitmap()), get_graphic()->key);
   if (!node) return false;
   set_frames(node->getImageFrame());
   return true;

@@ -9,7 +9,7 @@ FlxTextFormat::FlxTextFormat(std::optional<uint32_t> fontColor, std::optional<bo
 
 int32_t FlxTextFormat::set_leading(int32_t value) {
   format->leading = value;
-  return leading = value;
+  return leading_ = value;
 }
 
 FlxTextFormatRange::FlxTextFormatRange(Ref<FlxTextFormat> f, int32_t start, int32_t end)
@@ -35,7 +35,7 @@ BT_REFLECT(FlxTextFormat, "engine.text.FlxTextFormat") {
   c.factory([](Args a) -> Ref<Object> {
     return make<FlxTextFormat>(colorArg(a, 0), flagArg(a, 1), flagArg(a, 2), colorArg(a, 3));
   });
-  c.property("leading", &FlxTextFormat::leading, &FlxTextFormat::set_leading);
+  c.property("leading", &FlxTextFormat::get_leading, &FlxTextFormat::set_leading, &FlxTextFormat::leading_);
   c.property(
       "borderColor", [](FlxTextFormat& f) { return static_cast<int32_t>(f.borderColor); },
       [](FlxTextFormat& f, const Dynamic& v) {

@@ -28,7 +28,7 @@ class FlxTextFormat : public Object {
 
   // Line spacing; written through `set_leading`, which also puts it into
   // `format` (what the text field sees).
-  int32_t leading = 0;
+  int32_t get_leading() const { return leading_; }
   // Colour of this part of the text in the border passes (red, green and
   // blue only).
   uint32_t borderColor = 0;
@@ -36,6 +36,11 @@ class FlxTextFormat : public Object {
   Ref<platform::TextFormat> format;
 
   int32_t set_leading(int32_t value);
+
+ private:
+  // Written by set_leading, which also puts it into the platform format,
+  // and by the plain by-name store.
+  int32_t leading_ = 0;
 };
 
 // Characters from `range.start` up to, not including, `range.end`, counted

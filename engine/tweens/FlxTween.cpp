@@ -101,17 +101,17 @@ FlxTween::~FlxTween() = default;
 FlxTween* FlxTween::start() {
   _waitingForRestart = false;
   _secondsSinceStart = 0;
-  _delayToUse = executions > 0 ? loopDelay : startDelay;
+  _delayToUse = executions > 0 ? loopDelay_ : startDelay_;
   // A run of no length (or of a NaN length) runs too: it ends at the first
   // update past its delay.
-  active = true;
+  active_ = true;
   _running = false;
   finished = false;
   return this;
 }
 
 FlxTween* FlxTween::restart() {
-  if (active)
+  if (active_)
     start();
   else
     _waitingForRestart = true;
@@ -119,9 +119,9 @@ FlxTween* FlxTween::restart() {
 }
 
 bool FlxTween::set_active(bool value) {
-  active = value;
+  active_ = value;
   if (_waitingForRestart) restart();
-  return active;
+  return active_;
 }
 
 int32_t FlxTween::set_type(int32_t value) {
@@ -129,25 +129,25 @@ int32_t FlxTween::set_type(int32_t value) {
     value = ONESHOT;
   else if (value == BACKWARD)
     value = BACKWARD | PERSIST;
-  type = value;
-  backward = (type & BACKWARD) != 0;
-  return type;
+  type_ = value;
+  backward = (type_ & BACKWARD) != 0;
+  return type_;
 }
 
 double FlxTween::set_startDelay(double value) {
   double d = std::abs(value);
   if (executions == 0) _delayToUse = d;
-  startDelay = d;
+  startDelay_ = d;
   return d;
 }
 
 double FlxTween::set_loopDelay(double value) {
   double d = std::abs(value);
   if (executions > 0) {
-    _secondsSinceStart = duration * get_percent() + std::max(d - loopDelay, 0.0);
+    _secondsSinceStart = duration * get_percent() + std::max(d - loopDelay_, 0.0);
     _delayToUse = d;
   }
-  loopDelay = d;
+  loopDelay_ = d;
   return d;
 }
 
@@ -196,7 +196,7 @@ FlxTween* FlxTween::wait(double delay) {
 void FlxTween::update(double elapsed) {
   Ref<FlxTween> keep(this);
   _secondsSinceStart += elapsed;
-  const double delay = executions > 0 ? loopDelay : startDelay;
+  const double delay = executions > 0 ? loopDelay_ : startDelay_;
   if (_secondsSinceStart < delay) return;
   if (hasNoLength()) {
     // Nothing to run through: started and at its end at once.
@@ -232,13 +232,13 @@ void FlxTween::finish() {
   Ref<FlxTween> keep(this);
   executions++;
   if (onComplete) callHeld(onComplete, this);
-  int32_t kind = type & ~BACKWARD;
+  int32_t kind = type_ & ~BACKWARD;
   // A type with no end of run of its own (set by name) ends as a one-shot:
   // left as it is, the run would stay finished and complete on every pass.
   if (kind != PERSIST && kind != LOOPING && kind != PINGPONG) kind = ONESHOT;
   if (kind == PERSIST || kind == ONESHOT) {
     onEnd();
-    _secondsSinceStart = duration + startDelay;
+    _secondsSinceStart = duration + startDelay_;
     if (kind == ONESHOT)
       if (Ref<FlxTweenManager> m = manager.lock()) m->remove(this, true);
   } else if (hasNoLength()) {
@@ -311,7 +311,7 @@ void FlxTween::processTweenChain() {
     Ref<FlxTween> next = rest->front();
     rest->erase(rest->begin());
     _nextTweenInChain = next;
-    const bool wasActive = next->active;
+    const bool wasActive = next->active_;
     if (!wasActive) {
       next->start();
       if (owner) {
@@ -321,7 +321,7 @@ void FlxTween::processTweenChain() {
       }
     }
     next->setChain(std::move(rest));
-    if (wasActive || next->active) return;
+    if (wasActive || next->active_) return;
     // A link that did not start (a start that leaves it inactive) would
     // hold the rest of the chain for ever: it ends at once and hands it on.
     rest = std::move(next->_chainedTweens);
@@ -420,19 +420,19 @@ BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
   c.staticMethod("cancelTweensOf", [](Args a) { return cancelTweensOfByName(requireGlobalManager(), a); });
   c.staticMethod("completeTweensOf", [](Args a) { return completeTweensOfByName(requireGlobalManager(), a); });
   c.field("manager", &FlxTween::manager);
-  c.property("active", &FlxTween::active, &FlxTween::set_active);
+  c.property("active", &FlxTween::get_active, &FlxTween::set_active, &FlxTween::active_);
   c.field("duration", &FlxTween::duration);
   c.field("ease", &FlxTween::ease);
   c.field("onStart", &FlxTween::onStart);
   c.field("onUpdate", &FlxTween::onUpdate);
   c.field("onComplete", &FlxTween::onComplete);
-  c.property("type", &FlxTween::type, &FlxTween::set_type);
+  c.property("type", &FlxTween::get_type, &FlxTween::set_type, &FlxTween::type_);
   c.field("finished", &FlxTween::finished);
   c.field("scale", &FlxTween::scale);
   c.field("backward", &FlxTween::backward);
   c.field("executions", &FlxTween::executions);
-  c.property("startDelay", &FlxTween::startDelay, &FlxTween::set_startDelay);
-  c.property("loopDelay", &FlxTween::loopDelay, &FlxTween::set_loopDelay);
+  c.property("startDelay", &FlxTween::get_startDelay, &FlxTween::set_startDelay, &FlxTween::startDelay_);
+  c.property("loopDelay", &FlxTween::get_loopDelay, &FlxTween::set_loopDelay, &FlxTween::loopDelay_);
   c.property("percent", &FlxTween::get_percent, &FlxTween::set_percent);
   c.field("_secondsSinceStart", &FlxTween::_secondsSinceStart);
   c.field("_delayToUse", &FlxTween::_delayToUse);
@@ -534,7 +534,7 @@ void FlxTweenManager::update(double elapsed) {
   // then never allocates, however many runs end in it.
   if (&done == &finished_ && done.capacity() < _tweens.size()) done.reserve(_tweens.size());
   for (size_t i = 0; i < _tweens.size(); ++i) {
-    if (!_tweens[i]->active) continue;
+    if (!_tweens[i]->get_active()) continue;
     // Held here: a callback may take the tween out of the list.
     Ref<FlxTween> t = _tweens[i];
     t->update(elapsed);
@@ -554,7 +554,7 @@ void FlxTweenManager::clear() {
 
 namespace {
 bool completable(const FlxTween& t) {
-  return (t.type & (FlxTween::LOOPING | FlxTween::PINGPONG)) == 0 && t.active;
+  return (t.get_type() & (FlxTween::LOOPING | FlxTween::PINGPONG)) == 0 && t.get_active();
 }
 constexpr double kCompleteElapsed = 1.79e+308;
 }  // namespace

@@ -136,19 +136,19 @@ class FlxTween : public Object, public IFlxDestroyable {
   ~FlxTween() override;
 
   Weak<FlxTweenManager> manager;
-  bool active = false;
+  bool get_active() const { return active_; }
   double duration = 0;
   EaseFunction ease;
   TweenCallback onStart;
   TweenCallback onUpdate;
   TweenCallback onComplete;
-  int32_t type = ONESHOT;
+  int32_t get_type() const { return type_; }
   bool finished = false;
   double scale = 0;
   bool backward = false;
   int32_t executions = 0;
-  double startDelay = 0;
-  double loopDelay = 0;
+  double get_startDelay() const { return startDelay_; }
+  double get_loopDelay() const { return loopDelay_; }
 
   double _secondsSinceStart = 0;
   double _delayToUse = 0;
@@ -217,6 +217,13 @@ class FlxTween : public Object, public IFlxDestroyable {
  private:
   FlxTween* addChainedTween(FlxTween* tween);
   bool destroyed_ = false;
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter (a restart waiting for activation,
+  // the backward flag of a type, the delay of a run under way).
+  bool active_ = false;
+  int32_t type_ = ONESHOT;
+  double startDelay_ = 0;
+  double loopDelay_ = 0;
   void processTweenChain();
   void setChain(std::shared_ptr<std::vector<Ref<FlxTween>>> previousChain);
 };

@@ -425,14 +425,14 @@ FlxBar* FlxBar::createImageBar(const FlxGraphicSource& empty, const FlxGraphicSo
 Ref<platform::BitmapData> FlxBar::copyOfImage(const FlxGraphicSource& image) {
   Ref<platform::BitmapData> pixels;
   if (image.graphic) {
-    pixels = image.graphic->get_isLoaded() ? image.graphic->bitmap : nullptr;
+    pixels = image.graphic->get_isLoaded() ? image.graphic->get_bitmap() : nullptr;
   } else if (image.bitmap) {
     pixels = image.bitmap;
   } else if (image.assetId && FlxG::bitmap) {
     const bool cachedBefore = FlxG::bitmap->checkCache(*image.assetId);
     Ref<FlxGraphic> g = FlxG::bitmap->add(*image.assetId);
     if (g && g->get_isLoaded()) {
-      Ref<platform::BitmapData> copy = g->bitmap->clone();
+      Ref<platform::BitmapData> copy = g->get_bitmap()->clone();
       if (!cachedBefore) FlxG::bitmap->removeIfNoUse(g);
       return copy;
     }

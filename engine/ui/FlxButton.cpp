@@ -65,7 +65,7 @@ FlxButton::FlxButton(double x, double y, const std::optional<std::string>& text,
   initLabel(text);
 }
 
-FlxText* FlxButton::get_textLabel() const { return dynamic_cast<FlxText*>(label.get()); }
+FlxText* FlxButton::get_textLabel() const { return dynamic_cast<FlxText*>(label_.get()); }
 
 void FlxButton::initLabel(const std::optional<std::string>& text) {
   if (!text) return;
@@ -77,8 +77,8 @@ void FlxButton::initLabel(const std::optional<std::string>& text) {
   set_label(caption);
   if (previous) previous->destroy();
   caption->setFormat(std::nullopt, 8, 0x333333, std::string("center"));
-  const bool hasAlpha = status >= 0 && size_t(status) < labelAlphas.size();
-  caption->set_alpha(hasAlpha ? labelAlphas[size_t(status)] : 0);
+  const bool hasAlpha = status_ >= 0 && size_t(status_) < labelAlphas.size();
+  caption->set_alpha(hasAlpha ? labelAlphas[size_t(status_)] : 0);
   caption->drawFrame(true);
 }
 

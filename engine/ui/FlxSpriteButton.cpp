@@ -45,20 +45,20 @@ FlxSpriteButton* FlxSpriteButton::createTextLabel(const std::optional<std::strin
   if (!text) return this;
   auto caption = make<FlxText>(0, 0, frameWidth, text);
   caption->setFormat(font, size, color, alignment ? alignment : std::optional<std::string>("center"));
-  const bool hasAlpha = status >= 0 && size_t(status) < labelAlphas.size();
-  caption->set_alpha(hasAlpha ? labelAlphas[size_t(status)] : 0);
+  const bool hasAlpha = status_ >= 0 && size_t(status_) < labelAlphas.size();
+  caption->set_alpha(hasAlpha ? labelAlphas[size_t(status_)] : 0);
   caption->drawFrame(true);
   Ref<platform::BitmapData> pixels =
-      caption->get_graphic() && caption->get_graphic()->bitmap ? caption->get_graphic()->bitmap->clone() : nullptr;
+      caption->get_graphic() && caption->get_graphic()->get_bitmap() ? caption->get_graphic()->get_bitmap()->clone() : nullptr;
   std::string key = caption->get_graphic() ? caption->get_graphic()->key : std::string();
   caption->destroy();
   if (!pixels || !FlxG::bitmap) return this;
-  if (!label) set_label(make<FlxSprite>());
+  if (!label_) set_label(make<FlxSprite>());
   // The text's own graphic normally leaves the cache with the text; should
   // the key still be taken, a graphic of another picture must not be
   // reused in place of the copy.
   if (FlxG::bitmap->get(key)) key = FlxG::bitmap->getUniqueKey(&key);
   Ref<FlxGraphic> copy = FlxG::bitmap->add(pixels, false, &key);
-  label->set_frames(FlxImageFrame::fromGraphic(copy));
+  label_->set_frames(FlxImageFrame::fromGraphic(copy));
   return this;
 }

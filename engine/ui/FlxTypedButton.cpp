@@ -48,14 +48,14 @@ BT_REFLECT(FlxTypedButton, "engine.ui.FlxTypedButton") {
       throw ArgumentError("FlxTypedButton: the click callback must be a function");
     return make<FlxTypedButton>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), std::move(onClick));
   });
-  c.property("label", &FlxTypedButton::label, &FlxTypedButton::set_label);
+  c.property("label", &FlxTypedButton::get_label, &FlxTypedButton::set_label, &FlxTypedButton::label_);
   c.field("labelOffsets", &FlxTypedButton::labelOffsets);
   c.field("labelAlphas", &FlxTypedButton::labelAlphas);
   c.field("statusAnimations", &FlxTypedButton::statusAnimations);
   c.field("allowSwiping", &FlxTypedButton::allowSwiping);
   c.field("mouseButtons", &FlxTypedButton::mouseButtons);
   c.field("maxInputMovement", &FlxTypedButton::maxInputMovement);
-  c.property("status", &FlxTypedButton::status, &FlxTypedButton::set_status);
+  c.property("status", &FlxTypedButton::get_status, &FlxTypedButton::set_status, &FlxTypedButton::status_);
   c.field("onUp", &FlxTypedButton::onUp);
   c.field("onDown", &FlxTypedButton::onDown);
   c.field("onOver", &FlxTypedButton::onOver);
@@ -175,8 +175,8 @@ void FlxTypedButton::setupAnimation(const std::string& animationName, int32_t fr
 }
 
 void FlxTypedButton::updateStatusAnimation() {
-  if (!animation || status < 0 || size_t(status) >= statusAnimations.size()) return;
-  animation->play(statusAnimations[size_t(status)]);
+  if (!animation || status_ < 0 || size_t(status_) >= statusAnimations.size()) return;
+  animation->play(statusAnimations[size_t(status_)]);
 }
 
 // ---- per-frame input
@@ -189,9 +189,9 @@ void FlxTypedButton::update(double elapsed) {
   if (get_visible()) {
     updateButton();
     if (_destroyed) return;
-    if (status != lastStatus) {
+    if (status_ != lastStatus) {
       updateStatusAnimation();
-      lastStatus = status;
+      lastStatus = status_;
     }
   }
   if (input) input->update();
@@ -225,8 +225,8 @@ void FlxTypedButton::updateButton() {
   current = get_currentInput();
   // A press swiped onto the button ends when nothing over it is held any
   // more; it is not a click.
-  const bool swipeEnded = status == PRESSED && !current && !_overPressed;
-  if (status != NORMAL && (!overlap || (current && current->get_justReleased()) || swipeEnded)) onOutHandler();
+  const bool swipeEnded = status_ == PRESSED && !current && !_overPressed;
+  if (status_ != NORMAL && (!overlap || (current && current->get_justReleased()) || swipeEnded)) onOutHandler();
 }
 
 bool FlxTypedButton::checkMouseOverlap() {
@@ -291,7 +291,7 @@ void FlxTypedButton::updateStatus(IFlxInput* pointerInput) {
   Pending transition = Pending::None;
   if (pointerInput->get_justPressed())
     transition = Pending::Down;
-  else if (status == NORMAL)
+  else if (status_ == NORMAL)
     transition = allowSwiping && pointerInput->get_pressed() ? Pending::Swipe : Pending::Over;
   if (transition == Pending::None) return;
   if (_collecting) {
@@ -309,7 +309,7 @@ void FlxTypedButton::applyTransition(Pending transition, Object* pointerInput) {
     case Pending::Down: {
       // A second press while pressed takes the press over without another
       // down: each down is answered by one up or out.
-      const bool wasPressed = status == PRESSED;
+      const bool wasPressed = status_ == PRESSED;
       set_currentInput(pointerInput);
       if (!wasPressed) onDownHandler();
       break;
@@ -379,7 +379,7 @@ bool FlxTypedButton::leftMouseOverNow() {
 }
 
 void FlxTypedButton::onUpEventListener(platform::Event&) {
-  if (_destroyed || !get_visible() || !get_exists() || !get_active() || status != PRESSED) return;
+  if (_destroyed || !get_visible() || !get_exists() || !get_active() || status_ != PRESSED) return;
   if (!FlxG::mouse || !FlxG::mouse->enabled) return;
   if (leftMouseOverNow()) onUpHandler();
 }
@@ -389,34 +389,34 @@ void FlxTypedButton::onUpEventListener(platform::Event&) {
 Ref<FlxSprite> FlxTypedButton::set_label(Ref<FlxSprite> value) {
   // A label that leaves keeps a scroll factor of its own: the shared point
   // goes back to the pool with the button.
-  if (label && label != value && scrollFactor && label->scrollFactor == scrollFactor)
-    label->scrollFactor = FlxPoint::get(scrollFactor->x, scrollFactor->y);
+  if (label_ && label_ != value && scrollFactor && label_->scrollFactor == scrollFactor)
+    label_->scrollFactor = FlxPoint::get(scrollFactor->x, scrollFactor->y);
   if (value && scrollFactor && value->scrollFactor != scrollFactor) {
     FlxDestroyUtil::put(value->scrollFactor);
     value->scrollFactor = scrollFactor;
   }
-  label = value;
+  label_ = value;
   _spriteLabel = value;
   updateLabelPosition();
   return value;
 }
 
 int32_t FlxTypedButton::set_status(int32_t value) {
-  status = value;
+  status_ = value;
   updateLabelAlpha();
-  return status;
+  return status_;
 }
 
 void FlxTypedButton::updateLabelPosition() {
-  if (!_spriteLabel || status < 0 || size_t(status) >= labelOffsets.size() || !labelOffsets[size_t(status)]) return;
-  const FlxPoint& o = *labelOffsets[size_t(status)];
+  if (!_spriteLabel || status_ < 0 || size_t(status_) >= labelOffsets.size() || !labelOffsets[size_t(status_)]) return;
+  const FlxPoint& o = *labelOffsets[size_t(status_)];
   _spriteLabel->set_x((pixelPerfectPosition ? std::floor(get_x()) : get_x()) + o.x);
   _spriteLabel->set_y((pixelPerfectPosition ? std::floor(get_y()) : get_y()) + o.y);
 }
 
 void FlxTypedButton::updateLabelAlpha() {
-  if (!_spriteLabel || status < 0 || size_t(status) >= labelAlphas.size()) return;
-  _spriteLabel->set_alpha(get_alpha() * labelAlphas[size_t(status)]);
+  if (!_spriteLabel || status_ < 0 || size_t(status_) >= labelAlphas.size()) return;
+  _spriteLabel->set_alpha(get_alpha() * labelAlphas[size_t(status_)]);
 }
 
 double FlxTypedButton::set_x(double value) {
@@ -448,17 +448,17 @@ void FlxTypedButton::draw() {
 }
 
 bool FlxTypedButton::stampOnAtlas(FlxAtlas* atlas) {
-  if (!atlas || !get_graphic() || !get_graphic()->bitmap) return false;
+  if (!atlas || !get_graphic() || !get_graphic()->get_bitmap()) return false;
   auto* tiles = dynamic_cast<FlxTileFrames*>(get_frames().get());
   if (!tiles || !tiles->tileSize) return false;
-  Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->bitmap), get_graphic()->key);
+  Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->get_bitmap()), get_graphic()->key);
   if (!node) return false;
   set_frames(node->getTileFrames(FlxPoint::get(tiles->tileSize->x, tiles->tileSize->y)));
-  if (label) {
-    if (!label->get_graphic() || !label->get_graphic()->bitmap) return false;
-    Ref<FlxNode> labelNode = atlas->addNode(Dynamic(label->get_graphic()->bitmap), label->get_graphic()->key);
+  if (label_) {
+    if (!label_->get_graphic() || !label_->get_graphic()->get_bitmap()) return false;
+    Ref<FlxNode> labelNode = atlas->addNode(Dynamic(label_->get_graphic()->get_bitmap()), label_->get_graphic()->key);
     if (!labelNode) return false;
-    label->set_frames(labelNode->getImageFrame());
+    label_->set_frames(labelNode->getImageFrame());
   }
   return true;
 }
@@ -471,9 +471,9 @@ void FlxTypedButton::destroy() {
   Ref<FlxTypedButton> keepAlive(refCount() > 0 ? this : nullptr);
   // The label gets a scroll factor of its own first, so the shared point
   // goes back to the pool once, with the button.
-  if (label && scrollFactor && label->scrollFactor == scrollFactor)
-    label->scrollFactor = FlxPoint::get(scrollFactor->x, scrollFactor->y);
-  set_label(FlxDestroyUtil::destroy(label));
+  if (label_ && scrollFactor && label_->scrollFactor == scrollFactor)
+    label_->scrollFactor = FlxPoint::get(scrollFactor->x, scrollFactor->y);
+  set_label(FlxDestroyUtil::destroy(label_));
   _spriteLabel = nullptr;
   onUp = FlxDestroyUtil::destroy(onUp);
   onDown = FlxDestroyUtil::destroy(onDown);

@@ -63,7 +63,7 @@ class FlxTypedButton : public FlxSprite, public IFlxInput {
   explicit FlxTypedButton(double x = 0, double y = 0, Callback onClick = nullptr);
   ~FlxTypedButton() override;
 
-  Ref<FlxSprite> label;
+  Ref<FlxSprite> get_label() const { return label_; }
   // Label position relative to the button, per status (pooled points).
   std::vector<Ref<FlxPoint>> labelOffsets;
   // Factor of the button's alpha giving the label's alpha, per status.
@@ -74,7 +74,7 @@ class FlxTypedButton : public FlxSprite, public IFlxInput {
   std::vector<int32_t> mouseButtons{-1};
   // Screen pixels a press may travel before it is abandoned (infinite: any).
   double maxInputMovement;
-  int32_t status = NORMAL;
+  int32_t get_status() const { return status_; }
   Ref<FlxButtonEvent> onUp;
   Ref<FlxButtonEvent> onDown;
   Ref<FlxButtonEvent> onOver;
@@ -151,4 +151,11 @@ class FlxTypedButton : public FlxSprite, public IFlxInput {
   // the platform last saw it, is over the button.
   bool leftMouseOverNow();
   void listenForMouseUp(bool add);
+
+ protected:
+  // Written by the class's and its subclasses' own code and by the plain
+  // by-name store; every other write goes through the setter (a label
+  // shares the button's scroll factor, a status sets the label's alpha).
+  Ref<FlxSprite> label_;
+  int32_t status_ = NORMAL;
 };

@@ -225,15 +225,15 @@ TEST_F(KitAtlas, SparrowAtlasReadsBackWithEveryFrameInPlace) {
     expectShows(*f, *expected[i].picture);
   }
   // Trimmed: a 14 px disk keeps about 14 px of its 48 px frame.
-  EXPECT_LE(frames->frames[0]->frame->width, 16);
-  EXPECT_LE(frames->frames[4]->frame->height, 14);
+  EXPECT_LE(frames->frames[0]->get_frame()->width, 16);
+  EXPECT_LE(frames->frames[4]->get_frame()->height, 14);
   // The first and last walk frames are one picture: one region; the other
   // pictures each have their own.
   std::set<std::pair<double, double>> corners;
-  for (const Ref<FlxFrame>& f : frames->frames) corners.emplace(f->frame->x, f->frame->y);
+  for (const Ref<FlxFrame>& f : frames->frames) corners.emplace(f->get_frame()->x, f->get_frame()->y);
   EXPECT_EQ(corners.size(), expected.size() - 1);
-  EXPECT_EQ(frames->frames[0]->frame->x, frames->frames[3]->frame->x);
-  EXPECT_EQ(frames->frames[0]->frame->y, frames->frames[3]->frame->y);
+  EXPECT_EQ(frames->frames[0]->get_frame()->x, frames->frames[3]->get_frame()->x);
+  EXPECT_EQ(frames->frames[0]->get_frame()->y, frames->frames[3]->get_frame()->y);
 
   Ref<BitmapData> preview = BitmapData::fromFile(file("previews/sheets_hero.png"));
   ASSERT_TRUE(preview);

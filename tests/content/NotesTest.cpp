@@ -202,8 +202,8 @@ TEST_F(NotesContent, SplashesBurstOverTheReceptorTheyAreSpawnedAt) {
         // The burst stays inside its frame: nothing is cut flat at an edge.
         EXPECT_GE(frame->offset->x, 1) << prefix << " frame " << f;
         EXPECT_GE(frame->offset->y, 1) << prefix << " frame " << f;
-        EXPECT_LE(frame->offset->x + frame->frame->width, frame->sourceSize->x - 1) << prefix << " frame " << f;
-        EXPECT_LE(frame->offset->y + frame->frame->height, frame->sourceSize->y - 1) << prefix << " frame " << f;
+        EXPECT_LE(frame->offset->x + frame->get_frame()->width, frame->sourceSize->x - 1) << prefix << " frame " << f;
+        EXPECT_LE(frame->offset->y + frame->get_frame()->height, frame->sourceSize->y - 1) << prefix << " frame " << f;
       }
     }
   }

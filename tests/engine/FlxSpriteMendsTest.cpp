@@ -34,7 +34,7 @@ TEST_F(FlxSpriteMendsTest, FrameOfSizeZeroDrawsAndReadsNothing) {
     EXPECT_EQ(s->frameHeight, size[1]);
     s->draw();
     EXPECT_EQ(bt_test::drawCount(*camera), 0);
-    EXPECT_EQ(s->get_graphic()->bitmap->width(), size[0]);  // no placeholder took its place
+    EXPECT_EQ(s->get_graphic()->get_bitmap()->width(), size[0]);  // no placeholder took its place
 
     s->updateHitbox();
     EXPECT_EQ(s->get_width(), size[0]);
@@ -161,8 +161,8 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
   s->animation->add("run", std::vector<int32_t>{0, 1, 2, 3, 4, 5}, 10);
   s->animation->play("run", false, true, 4);
   s->update(0.1);  // one step on, backwards
-  const int32_t shown = s->animation->frameIndex;
-  const int32_t position = s->animation->get_curAnim()->curFrame;
+  const int32_t shown = s->animation->get_frameIndex();
+  const int32_t position = s->animation->get_curAnim()->get_curFrame();
 
   // Kept: the same animation plays on, reversed, from the same position.
   Ref<FlxFramesCollection> same = strip(6);
@@ -170,8 +170,8 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
   ASSERT_NE(s->animation->get_curAnim(), nullptr);
   EXPECT_EQ(s->animation->get_curAnim()->name, std::optional<std::string>("run"));
   EXPECT_TRUE(s->animation->get_curAnim()->reversed);
-  EXPECT_EQ(s->animation->get_curAnim()->curFrame, position);
-  EXPECT_EQ(s->animation->frameIndex, shown);
+  EXPECT_EQ(s->animation->get_curAnim()->get_curFrame(), position);
+  EXPECT_EQ(s->animation->get_frameIndex(), shown);
   EXPECT_EQ(s->get_frame(), same->getByIndex(shown));
 
   // A shorter collection under the playing animation: every frame it
@@ -191,7 +191,7 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
   s->set_frames(strip(3));
   EXPECT_EQ(s->animation->get_curAnim(), nullptr);
   EXPECT_TRUE(s->animation->getNameList().empty());
-  EXPECT_EQ(s->animation->frameIndex, 0);
+  EXPECT_EQ(s->animation->get_frameIndex(), 0);
 }
 
 TEST_F(FlxSpriteMendsTest, CollectionDestroyedUnderAPlayingAnimation) {
@@ -221,6 +221,6 @@ TEST_F(FlxSpriteMendsTest, CloneCopiesTheAnimationsOverTheSharedFrames) {
   Ref<FlxSprite> c = s->clone();
   EXPECT_EQ(c->get_frames(), s->get_frames());
   EXPECT_TRUE(c->animation->exists("blink"));
-  EXPECT_EQ(c->animation->frameIndex, 2);
+  EXPECT_EQ(c->animation->get_frameIndex(), 2);
   EXPECT_EQ(c->get_frame(), s->get_frames()->getByIndex(2));
 }

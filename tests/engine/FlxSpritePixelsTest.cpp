@@ -119,7 +119,7 @@ TEST_F(FlxSpritePixelsTest, PaintedFramesAreDrawnOnTheTilePathWhenAskedFor) {
   s->set_useFramePixels(true);
   ASSERT_NE(s->_frameGraphic, nullptr);
   EXPECT_EQ(s->_frame->parent, s->_frameGraphic);
-  EXPECT_EQ(s->_frameGraphic->bitmap, s->framePixels);
+  EXPECT_EQ(s->_frameGraphic->get_bitmap(), s->framePixels);
   EXPECT_EQ(s->framePixels->getPixel32(0, 0), B);
   // The painted picture is already mirrored: the drawn frame is not
   // mirrored again.

@@ -70,8 +70,8 @@ TEST_F(FlxSpriteTest, LoadGraphicFromAssetSizesTheSprite) {
   EXPECT_EQ(s->origin->y, 16);
   ASSERT_NE(s->_frame, nullptr);
   EXPECT_NE(s->_frame, s->get_frame());  // a private copy
-  EXPECT_EQ(s->_frame->frame->width, 64);
-  EXPECT_EQ(s->get_pixels(), s->get_graphic()->bitmap);
+  EXPECT_EQ(s->_frame->get_frame()->width, 64);
+  EXPECT_EQ(s->get_pixels(), s->get_graphic()->get_bitmap());
 }
 
 TEST_F(FlxSpriteTest, LoadGraphicAcceptsGraphicsAndBitmaps) {
@@ -79,7 +79,7 @@ TEST_F(FlxSpriteTest, LoadGraphicAcceptsGraphicsAndBitmaps) {
   auto a = make<FlxSprite>();
   a->loadGraphic(bitmap);
   ASSERT_NE(a->get_graphic(), nullptr);
-  EXPECT_EQ(a->get_graphic()->bitmap, bitmap);
+  EXPECT_EQ(a->get_graphic()->get_bitmap(), bitmap);
   EXPECT_EQ(a->frameWidth, 5);
   auto b = make<FlxSprite>();
   b->loadGraphic(a->get_graphic());
@@ -244,18 +244,18 @@ TEST_F(FlxSpriteTest, ClipRectIsRoundedInPlaceAndClipsTheDrawnFrame) {
   EXPECT_EQ(r->width, 11);
   EXPECT_EQ(r->height, 9);
   EXPECT_EQ(s->get_clipRect(), r);
-  EXPECT_EQ(s->_frame->frame->x, 0);
-  EXPECT_EQ(s->_frame->frame->y, 1);
-  EXPECT_EQ(s->_frame->frame->width, 11);
-  EXPECT_EQ(s->_frame->frame->height, 9);
-  EXPECT_EQ(s->get_frame()->frame->width, 20);  // the shared frame is untouched
+  EXPECT_EQ(s->_frame->get_frame()->x, 0);
+  EXPECT_EQ(s->_frame->get_frame()->y, 1);
+  EXPECT_EQ(s->_frame->get_frame()->width, 11);
+  EXPECT_EQ(s->_frame->get_frame()->height, 9);
+  EXPECT_EQ(s->get_frame()->get_frame()->width, 20);  // the shared frame is untouched
   s->set_clipRect(FlxRect::get(30, 30, 5, 5));
   EXPECT_EQ(s->_frame->type, FlxFrameType::EMPTY);
   camera->clearDrawStack();
   s->draw();
   EXPECT_EQ(bt_test::drawCount(*camera), 0);  // nothing left to draw
   s->set_clipRect(nullptr);
-  EXPECT_EQ(s->_frame->frame->width, 20);
+  EXPECT_EQ(s->_frame->get_frame()->width, 20);
 }
 
 TEST_F(FlxSpriteTest, FacingSelectsFlipsAndFlipsMarkDirty) {
@@ -578,17 +578,17 @@ TEST_F(FlxSpriteTest, FramePlacementMatricesAndClipping) {
   Ref<FlxRect> r = FlxRect::get(0, 0, 10, 30);
   Ref<FlxFrame> clipped = back->clipTo(r);
   EXPECT_EQ(clipped->type, FlxFrameType::REGULAR);
-  EXPECT_EQ(clipped->frame->x, 100);
-  EXPECT_EQ(clipped->frame->y, 50);
-  EXPECT_EQ(clipped->frame->width, 30);
-  EXPECT_EQ(clipped->frame->height, 10);
+  EXPECT_EQ(clipped->get_frame()->x, 100);
+  EXPECT_EQ(clipped->get_frame()->y, 50);
+  EXPECT_EQ(clipped->get_frame()->width, 30);
+  EXPECT_EQ(clipped->get_frame()->height, 10);
   EXPECT_EQ(r->x, 0);  // the caller's rectangle is unchanged
 
   r->set(200, 0, 5, 5);  // misses the frame
   Ref<FlxFrame> empty = whole->clipTo(r, clipped);
   EXPECT_EQ(empty, clipped);  // written into the given frame
   EXPECT_EQ(empty->type, FlxFrameType::EMPTY);
-  EXPECT_EQ(empty->frame->width, 0);
+  EXPECT_EQ(empty->get_frame()->width, 0);
   EXPECT_EQ(empty->offset->x, 0);
   EXPECT_EQ(empty->sourceSize->x, 200);
 
@@ -603,8 +603,8 @@ TEST_F(FlxSpriteTest, FramePlacementMatricesAndClipping) {
   expectMatrix(m, -1, 0, 0, 1, 10, 0);
 
   Ref<FlxFrame> copy = turned->copyTo();
-  EXPECT_NE(copy->frame, turned->frame);
-  EXPECT_EQ(copy->frame->x, 5);
+  EXPECT_NE(copy->get_frame(), turned->get_frame());
+  EXPECT_EQ(copy->get_frame()->x, 5);
   EXPECT_EQ(copy->angle, FlxFrameAngle::ANGLE_90);
   EXPECT_EQ(copy->blitMatrix, turned->blitMatrix);
   r->put();

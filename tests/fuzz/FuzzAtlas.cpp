@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(frames->frames.size() <= AtlasLimits::kMaxFrames, "the frame count is bounded");
     const double maxSide = FlxAtlasFrames::maxFrameSide();
     for (const Ref<FlxFrame>& f : frames->frames) {
-      const FlxRect& r = *f->frame;
+      const FlxRect& r = *f->get_frame();
       fuzz::check(isFinite(r.x) && isFinite(r.y) && isFinite(r.width) && isFinite(r.height), "frame rectangles are finite");
       fuzz::check(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0, "frame rectangles are not negative");
       fuzz::check(r.x + r.width <= W && r.y + r.height <= H, "frame rectangles lie inside the image");

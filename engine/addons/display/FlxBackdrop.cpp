@@ -212,16 +212,16 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
     source = get_graphic().get();
     shown = _frame.get();
   }
-  if (!shown || !shown->frame) return;
+  if (!shown || !shown->get_frame()) return;
   // The blit graphic already holds the flipped tiles: flipping it as a
   // whole would turn them back.
   shown->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, drawBlit ? false : checkFlipX(),
                        drawBlit ? false : checkFlipY());
   _matrix.translate(-origin->x, -origin->y);
-  double tileW = shown->frame->width, tileH = shown->frame->height;
+  double tileW = shown->get_frame()->width, tileH = shown->get_frame()->height;
   if (!drawBlit) {
-    tileW = (shown->frame->width + spacing->x) * scale->x;
-    tileH = (shown->frame->height + spacing->y) * scale->y;
+    tileW = (shown->get_frame()->width + spacing->x) * scale->x;
+    tileH = (shown->get_frame()->height + spacing->y) * scale->y;
     _matrix.scale(scale->x, scale->y);
     if (bakedRotationAngle <= 0) {
       updateTrig();
@@ -267,7 +267,7 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
     if (!tileCountAllowed(runX.count, runY.count)) return;
   }
 
-  platform::BitmapData* pixels = drawBlit ? source->bitmap.get() : framePixels.get();
+  platform::BitmapData* pixels = drawBlit ? source->get_bitmap().get() : framePixels.get();
   const bool pixelPerfect = isPixelPerfectRender(camera);
   FlxDrawQuadsItem* item = nullptr;
   if (FlxG::renderTile && !camera->blitting()) {
@@ -316,12 +316,12 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
     if (!source) return;
     if (Ref<FlxImageFrame> whole = source->get_imageFrame()) blitFrame = whole->get_frame();
     shown = blitFrame.get();
-    pixels = source->bitmap.get();
+    pixels = source->get_bitmap().get();
   } else {
     shown = _frame.get();
   }
-  if (!shown || !shown->frame) return;
-  double tileW = shown->frame->width, tileH = shown->frame->height;
+  if (!shown || !shown->get_frame()) return;
+  double tileW = shown->get_frame()->width, tileH = shown->get_frame()->height;
   if (!drawBlit) {
     tileW += spacing->x;
     tileH += spacing->y;
@@ -472,7 +472,7 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
     // graphics of the cache leaves it alone.
     _blitGraphic->set_useCount(_blitGraphic->get_useCount() + 1);
   }
-  platform::BitmapData& target = *_blitGraphic->bitmap;
+  platform::BitmapData& target = *_blitGraphic->get_bitmap();
   target.fillRect(target.rect(), 0x00000000u);
 
   // The first frame with its flips, without colour: tint and alpha apply

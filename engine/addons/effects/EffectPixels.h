@@ -11,7 +11,7 @@ namespace effect_pixels {
 
 inline void show(FlxSprite& sprite, const Ref<platform::BitmapData>& bitmap) {
   sprite.set_pixels(bitmap);
-  if (!sprite.get_graphic() || sprite.get_graphic()->bitmap != bitmap) return;
+  if (!sprite.get_graphic() || sprite.get_graphic()->get_bitmap() != bitmap) return;
   sprite.get_graphic()->persist = false;
   sprite.get_graphic()->set_destroyOnNoUse(true);
 }

@@ -104,7 +104,7 @@ void FlxTrail::update(double elapsed) {
     if (rotationsEnabled) cacheValue(_recentAngles, target->get_angle());
     if (scalesEnabled) recordPoint(_recentScales, target->scale->x, target->scale->y);
     if (framesEnabled && _graphic.empty() && target->animation) {
-      cacheValue(_recentFrames, target->animation->frameIndex);
+      cacheValue(_recentFrames, target->animation->get_frameIndex());
       cacheValue(_recentFlipX, target->get_flipX());
       cacheValue(_recentFlipY, target->get_flipY());
       cacheValue(_recentAnimations, Ref<FlxAnimation>(target->animation->get_curAnim()));

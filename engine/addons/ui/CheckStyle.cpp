@@ -8,7 +8,7 @@ void CheckStyle::applyToCheck(FlxUICheckBox* check) const {
   if (!check) return;
   if (checkColor) check->set_color(*checkColor);
   if (check->button)
-    if (auto* text = dynamic_cast<FlxText*>(check->button->label.get())) apply(text);
+    if (auto* text = dynamic_cast<FlxText*>(check->button->get_label().get())) apply(text);
 }
 
 BT_REFLECT(CheckStyle, "engine.addons.ui.CheckStyle") {

@@ -496,7 +496,7 @@ namespace {
 
 // A sprite whose graphic went from the cache (or never came).
 bool lostGraphic(const FlxSprite* s) {
-  return s && s->get_visible() && (!s->get_graphic() || s->get_graphic()->isDestroyed || !s->get_graphic()->bitmap);
+  return s && s->get_visible() && (!s->get_graphic() || s->get_graphic()->isDestroyed || !s->get_graphic()->get_bitmap());
 }
 
 }  // namespace
@@ -628,10 +628,10 @@ bool FlxInputText::set_passwordMode(bool value) {
 
 Ref<DynArray> FlxInputText::set_params(Ref<DynArray> list) {
   // A copy: the caller's list stays as it was, however often it is given.
-  params = make<DynArray>();
-  if (list) params->items = list->items;
+  params_ = make<DynArray>();
+  if (list) params_->items = list->items;
   _valueParam = Dynamic::record({{"name", Dynamic("value")}, {"value", Dynamic(get_text())}});
-  params->items.push_back(_valueParam);
+  params_->items.push_back(_valueParam);
   return list;
 }
 

@@ -119,7 +119,7 @@ FlxUI9SliceSprite::FlxUI9SliceSprite(double x, double y, const FlxGraphicSource&
   _smooth = options.smooth;
   if (graphic.graphic) {
     _asset_id = graphic.graphic->key;
-    _raw_pixels = graphic.graphic->bitmap;
+    _raw_pixels = graphic.graphic->get_bitmap();
   } else if (graphic.bitmap) {
     _asset_id = options.id;
     _raw_pixels = graphic.bitmap;
@@ -201,7 +201,7 @@ void FlxUI9SliceSprite::resize(double w, double h) {
     std::string canvasKey = anonymous() && FlxG::bitmap ? FlxG::bitmap->getUniqueKey(&key) : key;
     loadGraphic(canvas, false, canvas->width(), canvas->height(), false, &canvasKey);
     // A canvas is kept only while some sprite shows it.
-    if (get_graphic() && get_graphic()->bitmap == canvas) get_graphic()->persist = false;
+    if (get_graphic() && get_graphic()->get_bitmap() == canvas) get_graphic()->persist = false;
   }
   keepResizePoint(oldW, oldH);
 }

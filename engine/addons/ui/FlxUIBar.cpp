@@ -77,9 +77,9 @@ FlxUIBar::FlxUIBar(double x, double y, std::optional<FlxBarFillDirection> direct
 }
 
 const Dynamic& FlxUIBar::set_style(const Dynamic& value) {
-  style = value;
+  style_ = value;
   resize(barWidth, barHeight);
-  return style;
+  return style_;
 }
 
 void FlxUIBar::resize(double width, double height) {
@@ -93,21 +93,21 @@ void FlxUIBar::resize(double width, double height) {
   barHeight = static_cast<int32_t>(std::trunc(height));
   if (FlxG::renderBlit) makeGraphic(barWidth, barHeight, 0, true);
 
-  const bool border = !styleField(style, "borderColor").isNull();
-  const uint32_t emptyColor = styleColor(style, "emptyColor", 0xFF000000u);
-  const uint32_t filledColor = styleColor(style, "filledColor", 0xFFFF0000u);
-  const uint32_t borderColor = styleColor(style, "borderColor", 0xFF000000u);
+  const bool border = !styleField(style_, "borderColor").isNull();
+  const uint32_t emptyColor = styleColor(style_, "emptyColor", 0xFF000000u);
+  const uint32_t filledColor = styleColor(style_, "filledColor", 0xFFFF0000u);
+  const uint32_t borderColor = styleColor(style_, "borderColor", 0xFF000000u);
   // Images make an image bar, a colour list a gradient bar; a filled colour,
   // or a style that names none of the three (a null style included), a bar
   // of two colours.
-  const FlxGraphicSource emptyImage = styleImage(style, "emptyImgSrc"), filledImage = styleImage(style, "filledImgSrc");
+  const FlxGraphicSource emptyImage = styleImage(style_, "emptyImgSrc"), filledImage = styleImage(style_, "filledImgSrc");
   const bool images = !emptyImage.empty() || !filledImage.empty();
-  const bool gradient = !styleField(style, "filledColors").isNull();
-  if (!styleField(style, "filledColor").isNull() || (!gradient && !images))
+  const bool gradient = !styleField(style_, "filledColors").isNull();
+  if (!styleField(style_, "filledColor").isNull() || (!gradient && !images))
     createFilledBar(emptyColor, filledColor, border, borderColor);
   if (gradient) {
-    createGradientBar(styleColors(style, "emptyColors", {0xFF000000u}), styleColors(style, "filledColors", {}),
-                      styleInt(style, "chunkSize", 1), styleInt(style, "gradRotation", 180), border, borderColor);
+    createGradientBar(styleColors(style_, "emptyColors", {0xFF000000u}), styleColors(style_, "filledColors", {}),
+                      styleInt(style_, "chunkSize", 1), styleInt(style_, "gradRotation", 180), border, borderColor);
   }
   if (images) createImageBar(emptyImage, filledImage, emptyColor, filledColor);
   setRange(min, max);
@@ -115,13 +115,13 @@ void FlxUIBar::resize(double width, double height) {
 }
 
 Ref<FlxSprite> FlxUIBar::clone() {
-  const bool border = !styleField(style, "borderColor").isNull();
+  const bool border = !styleField(style_, "borderColor").isNull();
   const double w = std::trunc(get_width()) - (border ? 2 : 0), h = std::trunc(get_height()) - (border ? 2 : 0);
   const Dynamic parentNow = get_parent();
   auto copy = make<FlxUIBar>(get_x(), get_y(), get_fillDirection(), usableSide(w) ? static_cast<int32_t>(w) : 1,
                              usableSide(h) ? static_cast<int32_t>(h) : 1, parentNow, parentVariable, min, max,
                              border);
-  copy->style = style;
+  copy->style_ = style_;
   copy->resize(copy->barWidth, copy->barHeight);
   copy->set_value(get_value());
   return copy;
@@ -139,7 +139,7 @@ BT_REFLECT(FlxUIBar, "engine.addons.ui.FlxUIBar") {
                           a.size() > 5 ? a[5] : Dynamic(), argOr(a, 6, std::optional<std::string>()),
                           argOr(a, 7, 0.0), argOr(a, 8, 100.0), argOr(a, 9, false));
   });
-  c.property("style", &FlxUIBar::style, &FlxUIBar::set_style);
+  c.property("style", &FlxUIBar::get_style, &FlxUIBar::set_style, &FlxUIBar::style_);
   c.method("set_style", &FlxUIBar::set_style);
   c.method("clone", &FlxUIBar::clone);
   c.implements<IFlxUIWidget>();

@@ -35,10 +35,10 @@ class FlxUIBar : public FlxUIWidget<FlxBar>, public IResizable, public IHasParam
 
   // `name` and `broadcastToFlxUI` (off: the bar sends no events) are the
   // widget's; `params` is IHasParams'.
-  Dynamic style;
+  const Dynamic& get_style() const { return style_; }
 
   const Dynamic& set_style(const Dynamic& value);
-  Ref<DynArray> set_params(Ref<DynArray> value) override { return params = std::move(value); }
+  Ref<DynArray> set_params(Ref<DynArray> value) override { return params_ = std::move(value); }
   double get_width() const override { return FlxBar::get_width(); }
   double set_width(double value) override { return FlxBar::set_width(value); }
   double get_height() const override { return FlxBar::get_height(); }
@@ -48,4 +48,9 @@ class FlxUIBar : public FlxUIWidget<FlxBar>, public IResizable, public IHasParam
   // and (shared) style; a style with a border makes it 2 pixels smaller on
   // each axis, with its border on. Name and params are not copied.
   Ref<FlxSprite> clone() override;
+
+ private:
+  // Written by set_style, which also draws the bar again, and by the plain
+  // by-name store.
+  Dynamic style_;
 };

@@ -32,7 +32,7 @@ FlxUIButton::FlxUIButton(double x, double y, const std::optional<std::string>& t
 
 FlxUIButton::~FlxUIButton() = default;
 
-Ref<FlxUIText> FlxUIButton::getLabel() { return refCast<FlxUIText>(label); }
+Ref<FlxUIText> FlxUIButton::getLabel() { return refCast<FlxUIText>(label_); }
 
 Ref<FlxUIText> FlxUIButton::setLabel(Ref<FlxUIText> text) {
   set_label(text);
@@ -105,8 +105,8 @@ void FlxUIButton::resize(double width, double height) { FlxUITypedButton::resize
 void FlxUIButton::autoCenterLabel() { FlxUITypedButton::autoCenterLabel(); }
 
 void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) {
-  if (!icon || !get_graphic() || !get_graphic()->bitmap || !FlxG::bitmap) return;
-  _noIconGraphicsBkup = get_graphic()->bitmap->clone();
+  if (!icon || !get_graphic() || !get_graphic()->get_bitmap() || !FlxG::bitmap) return;
+  _noIconGraphicsBkup = get_graphic()->get_bitmap()->clone();
   Ref<platform::BitmapData> drawn = _noIconGraphicsBkup->clone();
   std::string key = get_graphic()->key + ",icon:" + (icon->get_graphic() ? icon->get_graphic()->key : std::string());
   key = FlxG::bitmap->getUniqueKey(&key);
@@ -127,8 +127,8 @@ void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) 
 }
 
 void FlxUIButton::removeIcon() {
-  if (!_noIconGraphicsBkup || !get_graphic() || get_graphic() != _iconGraphic || !get_graphic()->bitmap) return;
-  platform::BitmapData& bmp = *get_graphic()->bitmap;
+  if (!_noIconGraphicsBkup || !get_graphic() || get_graphic() != _iconGraphic || !get_graphic()->get_bitmap()) return;
+  platform::BitmapData& bmp = *get_graphic()->get_bitmap();
   bmp.fillRect(bmp.rect(), 0);
   bmp.copyPixels(*_noIconGraphicsBkup, _noIconGraphicsBkup->rect(), platform::Point(0, 0));
   dirty = true;

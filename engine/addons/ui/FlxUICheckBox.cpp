@@ -67,13 +67,13 @@ bool FlxUICheckBox::set_checked(bool value) {
 
 std::string FlxUICheckBox::get_text() const {
   if (!button) return "";
-  auto* label = dynamic_cast<FlxText*>(button->label.get());
+  auto* label = dynamic_cast<FlxText*>(button->get_label().get());
   return label ? label->get_text() : "";
 }
 
 const std::string& FlxUICheckBox::set_text(const std::string& value) {
   if (button)
-    if (auto* label = dynamic_cast<FlxText*>(button->label.get())) label->set_text(value);
+    if (auto* label = dynamic_cast<FlxText*>(button->get_label().get())) label->set_text(value);
   checkbox_dirty = true;
   return value;
 }
@@ -92,15 +92,15 @@ double FlxUICheckBox::set_textY(double value) {
 
 Ref<DynArray> FlxUICheckBox::set_params(Ref<DynArray> list) {
   // A copy: the caller's list stays as it was, however often it is given.
-  params = make<DynArray>();
-  if (list) params->items = list->items;
+  params_ = make<DynArray>();
+  if (list) params_->items = list->items;
   _checkedParam = Dynamic::record({{"name", Dynamic("checked")}, {"value", Dynamic(checked_)}});
-  params->items.push_back(_checkedParam);
-  return params;
+  params_->items.push_back(_checkedParam);
+  return params_;
 }
 
 bool FlxUICheckBox::set_skipButtonUpdate(bool value) {
-  skipButtonUpdate = value;
+  skipButtonUpdate_ = value;
   if (button) button->set_skipButtonUpdate(value);
   return value;
 }
@@ -114,8 +114,8 @@ Ref<FlxUIText> FlxUICheckBox::setLabel(Ref<FlxUIText> label) {
 }
 
 void FlxUICheckBox::anchorLabelX() {
-  if (!button || !button->label || !box) return;
-  button->label->offset->set_x(-(box->get_width() + box_space + textX_));
+  if (!button || !button->get_label() || !box) return;
+  button->get_label()->offset->set_x(-(box->get_width() + box_space + textX_));
 }
 
 void FlxUICheckBox::anchorLabelY() {
@@ -128,15 +128,15 @@ void FlxUICheckBox::_clickCheck() {
   if (!get_visible() || !group) return;
   set_checked(!checked_);
   if (callback) callback();
-  if (broadcastToFlxUI && group) FlxUI::event(CLICK_EVENT, Dynamic(keep), Dynamic(checked_), params);
+  if (broadcastToFlxUI && group) FlxUI::event(CLICK_EVENT, Dynamic(keep), Dynamic(checked_), params_);
 }
 
 void FlxUICheckBox::update(double elapsed) {
   Ref<FlxUICheckBox> keep(this);
   FlxUIGroup::update(elapsed);
-  if (!checkbox_dirty || !button || !button->label || !box) return;
-  auto* text = dynamic_cast<FlxText*>(button->label.get());
-  if (dynamic_cast<FlxUIText*>(button->label.get())) button->label->drawFrame(true);
+  if (!checkbox_dirty || !button || !button->get_label() || !box) return;
+  auto* text = dynamic_cast<FlxText*>(button->get_label().get());
+  if (dynamic_cast<FlxUIText*>(button->get_label().get())) button->get_label()->drawFrame(true);
   anchorLabelX();
   anchorLabelY();
   if (text && text->textField) button->set_width(text->textField->textWidth() + box->frameWidth + box_space);
@@ -146,7 +146,7 @@ void FlxUICheckBox::update(double elapsed) {
 bool FlxUICheckBox::set_visible(bool value) { return FlxBasic::set_visible(value); }
 
 uint32_t FlxUICheckBox::set_color(uint32_t value) {
-  if (button && button->label) button->label->set_color(value);
+  if (button && button->get_label()) button->get_label()->set_color(value);
   return FlxUIGroup::set_color(value);
 }
 

@@ -55,7 +55,7 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int32_t width, Ref<FlxSprite> bg, Ref<F
   button->set_width(width);
   button->offset->set_x(button->offset->x - (width - button->frameWidth));
   button->set_x(offset->x);
-  if (button->label) button->label->offset->set_x(button->label->offset->x + button->offset->x);
+  if (button->get_label()) button->get_label()->offset->set_x(button->get_label()->offset->x + button->offset->x);
   if (!text) text = make<FlxUIText>(0, 0, std::trunc(background->get_width()), std::nullopt);
   text->set_x(2);
   text->set_y(4);
@@ -238,7 +238,7 @@ bool FlxUIDropDownMenu::exceedsHeight() const {
 double FlxUIDropDownMenu::roomBelow() const { return FlxG::height - (get_y() + rowHeight()); }
 
 bool FlxUIDropDownMenu::dropsUp() const {
-  switch (dropDirection) {
+  switch (dropDirection_) {
     case FlxUIDropDownMenuDropDirection::Up: return true;
     case FlxUIDropDownMenuDropDirection::Down: return false;
     case FlxUIDropDownMenuDropDirection::Automatic: break;
@@ -302,7 +302,7 @@ void FlxUIDropDownMenu::scrollTo(int32_t first) {
 }
 
 FlxUIDropDownMenuDropDirection FlxUIDropDownMenu::set_dropDirection(FlxUIDropDownMenuDropDirection direction) {
-  dropDirection = direction;
+  dropDirection_ = direction;
   updateButtonPositions();
   return direction;
 }
@@ -344,7 +344,7 @@ void FlxUIDropDownMenu::onClickItem(int32_t index) {
   // From a copy: the callback may destroy this drop-down, which drops it.
   if (Callback cb = callback) cb(id);
   if (!group) return;  // destroyed by the callback
-  if (broadcastToFlxUI) FlxUI::event(CLICK_EVENT, Dynamic(Ref<Object>(this)), Dynamic(id), params);
+  if (broadcastToFlxUI) FlxUI::event(CLICK_EVENT, Dynamic(Ref<Object>(this)), Dynamic(id), params_);
 }
 
 FlxUIButton* FlxUIDropDownMenu::getBtnById(const std::string& id) const {
@@ -368,7 +368,7 @@ void FlxUIDropDownMenu::changeLabelByIndex(int32_t index, const std::string& lab
 }
 
 bool FlxUIDropDownMenu::set_skipButtonUpdate(bool value) {
-  skipButtonUpdate = value;
+  skipButtonUpdate_ = value;
   if (header && header->button) header->button->set_skipButtonUpdate(value);
   return value;
 }
@@ -474,7 +474,7 @@ BT_REFLECT(FlxUIDropDownMenu, "engine.addons.ui.FlxUIDropDownMenu") {
   c.field("header", &FlxUIDropDownMenu::header);
   c.field("list", &FlxUIDropDownMenu::list);
   c.field("dropPanel", &FlxUIDropDownMenu::dropPanel);
-  c.property("dropDirection", &FlxUIDropDownMenu::dropDirection, &FlxUIDropDownMenu::set_dropDirection);
+  c.property("dropDirection", &FlxUIDropDownMenu::get_dropDirection, &FlxUIDropDownMenu::set_dropDirection, &FlxUIDropDownMenu::dropDirection_);
   c.property(
       "callback", [](FlxUIDropDownMenu& d) { return Dynamic(d.callback ? Dynamic(true) : Dynamic()); },
       [](FlxUIDropDownMenu& d, Dynamic fn) {

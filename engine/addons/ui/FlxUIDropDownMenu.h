@@ -88,7 +88,7 @@ class FlxUIDropDownMenu : public FlxUIGroup, public IFlxUIClickable, public IHas
   Ref<FlxUIDropDownHeader> header;
   Buttons list;
   Ref<FlxUI9SliceSprite> dropPanel;
-  FlxUIDropDownMenuDropDirection dropDirection = FlxUIDropDownMenuDropDirection::Automatic;
+  FlxUIDropDownMenuDropDirection get_dropDirection() const { return dropDirection_; }
   Callback callback;
 
   void setData(const std::optional<Data>& data);
@@ -113,7 +113,7 @@ class FlxUIDropDownMenu : public FlxUIGroup, public IFlxUIClickable, public IHas
   std::optional<std::string> set_selectedId(const std::optional<std::string>& id);
   std::optional<std::string> set_selectedLabel(const std::optional<std::string>& label);
   FlxUIDropDownMenuDropDirection set_dropDirection(FlxUIDropDownMenuDropDirection direction);
-  Ref<DynArray> set_params(Ref<DynArray> p) override { return params = std::move(p); }
+  Ref<DynArray> set_params(Ref<DynArray> p) override { return params_ = std::move(p); }
   bool set_skipButtonUpdate(bool value) override;
 
   bool set_visible(bool value) override;
@@ -152,4 +152,9 @@ class FlxUIDropDownMenu : public FlxUIGroup, public IFlxUIClickable, public IHas
   // item of a list that fits); hides and deactivates the others.
   void applyWindow();
   bool _cut = false;
+
+ private:
+  // Written by set_dropDirection, which also places the list again, and by
+  // the plain by-name store.
+  FlxUIDropDownMenuDropDirection dropDirection_ = FlxUIDropDownMenuDropDirection::Automatic;
 };

@@ -16,7 +16,7 @@ void FlxUIInputText::onChange(const std::string& action) {
   // A field destroyed by its callback or by the screen receiving one of its
   // events (its text field is gone then) sends nothing more.
   auto send = [this](const char* name) {
-    if (broadcastToFlxUI && textField) FlxUI::event(name, Dynamic(static_cast<Object*>(this)), Dynamic(get_text()), params);
+    if (broadcastToFlxUI && textField) FlxUI::event(name, Dynamic(static_cast<Object*>(this)), Dynamic(get_text()), params_);
   };
   if (action == BACKSPACE_ACTION || action == DELETE_ACTION) {
     send(DELETE_EVENT);

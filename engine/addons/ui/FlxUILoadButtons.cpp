@@ -230,7 +230,7 @@ Ref<FlxSprite> FlxUI::_loadButton(const Xml& data, bool setParams, bool isToggle
     s->offset->y -= Y;
   };
   if (textButton) moveLabel(textButton->getLabel().get());
-  else if (sprite && !label.empty()) moveLabel(firstMemberOf<FlxUIText>(button->label.get()));
+  else if (sprite && !label.empty()) moveLabel(firstMemberOf<FlxUIText>(button->get_label().get()));
   else {
     moveLabel(sprite.get());
     moveLabel(toggleSprite.get());
@@ -275,8 +275,8 @@ FlxText* FlxUI::formatButtonText(const Xml& data, FlxSprite* target) {
   auto* textButton = dynamic_cast<FlxUIButton*>(button);
   FlxText* label = nullptr;
   if (textButton) label = textButton->getLabel().get();
-  else if (auto* t = dynamic_cast<FlxText*>(button->label.get())) label = t;
-  else label = firstMemberOf<FlxText>(button->label.get());
+  else if (auto* t = dynamic_cast<FlxText*>(button->get_label().get())) label = t;
+  else label = firstMemberOf<FlxText>(button->get_label().get());
 
   button->up_color = color;
   button->over_color = 0;

@@ -141,7 +141,7 @@ std::optional<std::vector<int32_t>> FlxUI::load9SliceSprite_scaleSub(std::option
   if (unscaledPath == src) return slice9;
   Ref<platform::BitmapData> scaled;
   if (FlxG::bitmap)
-    if (Ref<FlxGraphic> g = FlxG::bitmap->get(src)) scaled = g->bitmap;
+    if (Ref<FlxGraphic> g = FlxG::bitmap->get(src)) scaled = g->get_bitmap();
   if (!scaled) scaled = platform::Assets::getBitmapData(unscaledPath);
   Ref<platform::BitmapData> unscaled = platform::Assets::getBitmapData(unscaledPath);
   // Without both images there is no ratio to move the lines by.

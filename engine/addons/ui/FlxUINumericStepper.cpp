@@ -85,7 +85,7 @@ void FlxUINumericStepper::destroy() {
   button_plus = nullptr;
   button_minus = nullptr;
   text_field = nullptr;
-  params = nullptr;
+  params_ = nullptr;
 }
 
 // ---- value and display
@@ -153,7 +153,7 @@ bool FlxUINumericStepper::set_isPercent(bool v) {
 }
 
 bool FlxUINumericStepper::set_skipButtonUpdate(bool b) {
-  skipButtonUpdate = b;
+  skipButtonUpdate_ = b;
   if (button_plus) button_plus->set_skipButtonUpdate(b);
   if (button_minus) button_minus->set_skipButtonUpdate(b);
   return b;
@@ -231,7 +231,7 @@ void FlxUINumericStepper::_onInputTextEvent(const std::string& typed, const std:
 }
 
 void FlxUINumericStepper::_doCallback(const std::string& name) {
-  if (broadcastToFlxUI) FlxUI::event(name, Dynamic(static_cast<Object*>(this)), Dynamic(value_), params);
+  if (broadcastToFlxUI) FlxUI::event(name, Dynamic(static_cast<Object*>(this)), Dynamic(value_), params_);
 }
 
 // ---- access by name

@@ -59,7 +59,7 @@ class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IH
   bool set_isPercent(bool v);
   int32_t get_stack() const { return stack_; }
   int32_t set_stack(int32_t s);
-  Ref<DynArray> set_params(Ref<DynArray> list) override { return params = std::move(list); }
+  Ref<DynArray> set_params(Ref<DynArray> list) override { return params_ = std::move(list); }
   bool set_skipButtonUpdate(bool b) override;
   // The stepper's own colour, both buttons' colours and the input field's
   // background (a plain text field's colour).

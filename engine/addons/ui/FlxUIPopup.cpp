@@ -34,11 +34,11 @@ std::string FlxUIPopup::myGetTextFallback(const std::string& flag, const std::st
 
 void FlxUIPopup::create() {
   if (_xml_id.empty()) _xml_id = FlxUIAssets::XML_DEFAULT_POPUP_ID;
-  scrollFactor = FlxPoint::get(0, 0);
+  scrollFactor_ = FlxPoint::get(0, 0);
   getTextFallback = &FlxUIPopup::myGetTextFallback;
   FlxUISubState::create();
   if (_quickSetupParams) _doQuickSetup();
-  if (scrollFactor) scrollFactor->set(0, 0);
+  if (scrollFactor_) scrollFactor_->set(0, 0);
   if (_ui) _ui->setScrollFactor(0, 0);
 }
 

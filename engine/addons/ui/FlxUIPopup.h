@@ -44,50 +44,52 @@ class FlxUIPopup : public FlxUISubState, public IFlxUIWidget {
   void _doQuickSetupButtons();
 
   // ---- the widget interface: stored values only
-  double set_x(double value) override { return x = value; }
-  double set_y(double value) override { return y = value; }
-  double set_alpha(double value) override { return alpha = value; }
-  double set_angle(double value) override { return angle = value; }
-  int32_t set_facing(int32_t value) override { return facing = value; }
-  bool set_moves(bool value) override { return moves = value; }
-  bool set_immovable(bool) override { return immovable; }
-  double get_x() const override { return x; }
-  double get_y() const override { return y; }
-  double get_alpha() const override { return alpha; }
-  double get_angle() const override { return angle; }
-  int32_t get_facing() const override { return facing; }
-  bool get_moves() const override { return moves; }
-  bool get_immovable() const override { return immovable; }
-  Ref<FlxPoint> get_offset() const override { return offset; }
-  Ref<FlxPoint> get_origin() const override { return origin; }
-  Ref<FlxPoint> get_scale() const override { return scale; }
-  Ref<FlxPoint> get_velocity() const override { return velocity; }
-  Ref<FlxPoint> get_maxVelocity() const override { return maxVelocity; }
-  Ref<FlxPoint> get_acceleration() const override { return acceleration; }
-  Ref<FlxPoint> get_drag() const override { return drag; }
-  Ref<FlxPoint> get_scrollFactor() const override { return scrollFactor; }
-  Ref<FlxPoint> set_offset(Ref<FlxPoint> p) { return offset = std::move(p); }
-  Ref<FlxPoint> set_origin(Ref<FlxPoint> p) { return origin = std::move(p); }
-  Ref<FlxPoint> set_scale(Ref<FlxPoint> p) { return scale = std::move(p); }
-  Ref<FlxPoint> set_scrollFactor(Ref<FlxPoint> p) { return scrollFactor = std::move(p); }
-  void reset(double nx, double ny) override { x = nx, y = ny; }
-  void setPosition(double nx = 0, double ny = 0) override { x = nx, y = ny; }
+  double set_x(double value) override { return x_ = value; }
+  double set_y(double value) override { return y_ = value; }
+  double set_alpha(double value) override { return alpha_ = value; }
+  double set_angle(double value) override { return angle_ = value; }
+  int32_t set_facing(int32_t value) override { return facing_ = value; }
+  bool set_moves(bool value) override { return moves_ = value; }
+  bool set_immovable(bool) override { return immovable_; }
+  double get_x() const override { return x_; }
+  double get_y() const override { return y_; }
+  double get_alpha() const override { return alpha_; }
+  double get_angle() const override { return angle_; }
+  int32_t get_facing() const override { return facing_; }
+  bool get_moves() const override { return moves_; }
+  bool get_immovable() const override { return immovable_; }
+  Ref<FlxPoint> get_offset() const override { return offset_; }
+  Ref<FlxPoint> get_origin() const override { return origin_; }
+  Ref<FlxPoint> get_scale() const override { return scale_; }
+  Ref<FlxPoint> get_velocity() const override { return velocity_; }
+  Ref<FlxPoint> get_maxVelocity() const override { return maxVelocity_; }
+  Ref<FlxPoint> get_acceleration() const override { return acceleration_; }
+  Ref<FlxPoint> get_drag() const override { return drag_; }
+  Ref<FlxPoint> get_scrollFactor() const override { return scrollFactor_; }
+  Ref<FlxPoint> set_offset(Ref<FlxPoint> p) { return offset_ = std::move(p); }
+  Ref<FlxPoint> set_origin(Ref<FlxPoint> p) { return origin_ = std::move(p); }
+  Ref<FlxPoint> set_scale(Ref<FlxPoint> p) { return scale_ = std::move(p); }
+  Ref<FlxPoint> set_scrollFactor(Ref<FlxPoint> p) { return scrollFactor_ = std::move(p); }
+  void reset(double nx, double ny) override { x_ = nx, y_ = ny; }
+  void setPosition(double nx = 0, double ny = 0) override { x_ = nx, y_ = ny; }
   double get_width() const override { return _width; }
   double set_width(double value) override { return _width = value; }
   double get_height() const override { return _height; }
   double set_height(double value) override { return _height = value; }
 
-  bool immovable = false;
-  double angle = 0;
-  int32_t facing = 0;
-  bool moves = false;
-  Ref<FlxPoint> offset, origin, scale, velocity, maxVelocity, acceleration, drag, scrollFactor;
-  double x = 0, y = 0;
   Ref<DynArray> params;
-  double alpha = 1.0;
   double _width = 0, _height = 0;
   std::optional<QuickSetup> _quickSetupParams;
 
  private:
   bool _decided = false;
+  // The widget interface's values, stored as they are written through it
+  // (immovable is fixed at false: a pop-up never collides).
+  bool immovable_ = false;
+  double angle_ = 0;
+  int32_t facing_ = 0;
+  bool moves_ = false;
+  Ref<FlxPoint> offset_, origin_, scale_, velocity_, maxVelocity_, acceleration_, drag_, scrollFactor_;
+  double x_ = 0, y_ = 0;
+  double alpha_ = 1.0;
 };

@@ -174,7 +174,7 @@ void FlxUIRadioGroup::setRadioActive(int32_t index, bool active) {
 
 Ref<CheckStyle> FlxUIRadioGroup::makeActiveStyle() {
   if (_list_radios.empty() || !_list_radios.front()->button) return nullptr;
-  auto* t = dynamic_cast<FlxText*>(_list_radios.front()->button->label.get());
+  auto* t = dynamic_cast<FlxText*>(_list_radios.front()->button->get_label().get());
   if (!t) return nullptr;
   return make<CheckStyle>(0xFFFFFFu, FontDef::copyFromFlxText(t),
                           FlxTextAlign::fromOpenFL(t->_defaultFormat ? t->_defaultFormat->align : std::nullopt),
@@ -219,7 +219,7 @@ Ref<CheckStyle> FlxUIRadioGroup::set_inactiveStyle(Ref<CheckStyle> style) {
 }
 
 bool FlxUIRadioGroup::set_skipButtonUpdate(bool value) {
-  skipButtonUpdate = value;
+  skipButtonUpdate_ = value;
   for (const Ref<FlxUICheckBox>& r : _list_radios) r->set_skipButtonUpdate(value);
   return value;
 }
@@ -279,7 +279,7 @@ bool FlxUIRadioGroup::_onClick(FlxUICheckBox* radio, bool doCallback) {
   if (callback) callback(get_selectedId());
   if (broadcastToFlxUI && group) {
     const std::optional<std::string> id = get_selectedId();
-    FlxUI::event(CLICK_EVENT, Dynamic(keep), id ? Dynamic(*id) : Dynamic(), params);
+    FlxUI::event(CLICK_EVENT, Dynamic(keep), id ? Dynamic(*id) : Dynamic(), params_);
   }
   return true;
 }

@@ -84,7 +84,7 @@ class FlxUIRadioGroup : public FlxUIGroup, public IFlxUIClickable, public IHasPa
   Ref<CheckStyle> set_activeStyle(Ref<CheckStyle> style);
   Ref<CheckStyle> set_inactiveStyle(Ref<CheckStyle> style);
   bool set_skipButtonUpdate(bool value) override;
-  Ref<DynArray> set_params(Ref<DynArray> list) override { return params = std::move(list); }
+  Ref<DynArray> set_params(Ref<DynArray> list) override { return params_ = std::move(list); }
   bool get_clickable() const { return _clickable; }
   bool set_clickable(bool value);
   int32_t get_numRadios() const { return static_cast<int32_t>(_list_radios.size()); }

@@ -18,8 +18,8 @@ void FlxUISpriteButton::resize(double width, double height) {
 }
 
 void FlxUISpriteButton::autoCenterLabel() {
-  if (!label) return;
-  if (auto* group = dynamic_cast<FlxTypedSpriteGroupBase*>(label.get()); group && group->group) {
+  if (!label_) return;
+  if (auto* group = dynamic_cast<FlxTypedSpriteGroupBase*>(label_.get()); group && group->group) {
     // The members' own positions: first around one shared centre, then
     // each centred in the span of them all.
     auto eachMember = [&](auto&& fn) {

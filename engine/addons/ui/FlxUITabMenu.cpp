@@ -303,7 +303,7 @@ double FlxUITabMenu::get_height() const {
 }
 
 bool FlxUITabMenu::set_skipButtonUpdate(bool value) {
-  skipButtonUpdate = value;
+  skipButtonUpdate_ = value;
   for (const Ref<FlxUITypedButton>& tab : _tabs)
     if (tab) tab->set_skipButtonUpdate(value);
   for (const Ref<FlxUIGroup>& g : _tab_groups) {
@@ -322,7 +322,7 @@ void FlxUITabMenu::_onTabEvent(const Id& id) {
   showTabId(id);
   if (_destroyed) return;
   FlxUITypedButton* tab = getTab(id);
-  const Ref<DynArray> params = tab ? tab->params : nullptr;
+  const Ref<DynArray> params = tab ? tab->get_params() : nullptr;
   if (broadcastToFlxUI) FlxUI::event(CLICK_EVENT, Dynamic(keep), id ? Dynamic(*id) : Dynamic(), params);
 }
 

@@ -13,15 +13,15 @@ FlxUIText::FlxUIText(double x, double y, double fieldWidth, const std::optional<
                      bool embeddedFont)
     : FlxUIWidget<FlxText>(x, y, fieldWidth, text, size, embeddedFont) {}
 
-double FlxUIText::set_minimumHeight(double value) { return minimumHeight = std::max(1.0, value); }
+double FlxUIText::set_minimumHeight(double value) { return minimumHeight_ = std::max(1.0, value); }
 
 double FlxUIText::renderedHeight() {
   regenGraphic();
-  return get_graphic() && get_graphic()->bitmap ? get_graphic()->bitmap->height() : 0;
+  return get_graphic() && get_graphic()->get_bitmap() ? get_graphic()->get_bitmap()->height() : 0;
 }
 
 void FlxUIText::resize(double w, double h) {
-  h = std::max(minimumHeight, h);
+  h = std::max(minimumHeight_, h);
   const int32_t d = get_height() > h ? -1 : 1;
   set_width(w);
   set_height(h);
@@ -70,7 +70,7 @@ Ref<FlxSprite> FlxUIText::clone() {
 
 BT_REFLECT(FlxUIText, "engine.addons.ui.FlxUIText") {
   c.ctor<double, double, double, std::optional<std::string>, int32_t, bool>(defaults(8, true));
-  c.property("minimumHeight", &FlxUIText::minimumHeight, &FlxUIText::set_minimumHeight);
+  c.property("minimumHeight", &FlxUIText::get_minimumHeight, &FlxUIText::set_minimumHeight, &FlxUIText::minimumHeight_);
   c.method("resize", &FlxUIText::resize);
   c.implements<IFlxUIWidget>();
   c.implements<IResizable>();

@@ -27,10 +27,10 @@ class FlxUIText : public FlxUIWidget<FlxText>, public IResizable, public IHasPar
                      const std::optional<std::string>& text = std::nullopt, int32_t size = 8,
                      bool embeddedFont = true);
 
-  double minimumHeight = 1;
+  double get_minimumHeight() const { return minimumHeight_; }
   double set_minimumHeight(double value);
 
-  Ref<DynArray> set_params(Ref<DynArray> list) override { return params = std::move(list); }
+  Ref<DynArray> set_params(Ref<DynArray> list) override { return params_ = std::move(list); }
 
   double get_width() const override { return FlxText::get_width(); }
   double set_width(double value) override { return FlxText::set_width(value); }
@@ -43,4 +43,9 @@ class FlxUIText : public FlxUIWidget<FlxText>, public IResizable, public IHasPar
  private:
   // Pixel height of the text's graphic, rebuilt first when out of date.
   double renderedHeight();
+
+ private:
+  // Written by set_minimumHeight, which keeps it at 1 or more, and by the
+  // plain by-name store.
+  double minimumHeight_ = 1;
 };

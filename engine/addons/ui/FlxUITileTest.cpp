@@ -64,8 +64,8 @@ void FlxUITileTest::makeTiles(int32_t tileW, int32_t tileH, int32_t tilesWide, i
   makeGraphic(w, h, empty ? 0u : color1, false, &k);
   if (!get_graphic() || get_graphic()->key != k) return;
   get_graphic()->persist = false;
-  if (!painted && !empty && get_graphic()->bitmap) {
-    platform::BitmapData& bmp = *get_graphic()->bitmap;
+  if (!painted && !empty && get_graphic()->get_bitmap()) {
+    platform::BitmapData& bmp = *get_graphic()->get_bitmap();
     for (int32_t i = 0; i < w; ++i)
       for (int32_t j = 0; j < h; ++j)
         if ((i + j) % 2 == 0) bmp.setPixel32(i, j, color2);

@@ -60,7 +60,7 @@ FlxUITooltip::FlxUITooltip(int32_t width, int32_t height, Ref<Anchor> anchor, Re
 Ref<FlxGraphic> FlxUITooltip::arrowSheet() {
   if (style_->arrow.empty()) style_->arrow = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW);
   Ref<FlxGraphic> sheet = style_->arrow.resolve();
-  if (!sheet || !sheet->bitmap || sheet->bitmap->height() <= 0 || sheet->bitmap->width() < sheet->bitmap->height())
+  if (!sheet || !sheet->get_bitmap() || sheet->get_bitmap()->height() <= 0 || sheet->get_bitmap()->width() < sheet->get_bitmap()->height())
     sheet = FlxGraphicSource(FlxUIAssets::IMG_TOOLTIP_ARROW).resolve();
   return sheet;
 }
@@ -86,7 +86,7 @@ void FlxUITooltip::refresh(int32_t width, int32_t height, const std::optional<st
   style_ = s;  // the sheet is the new style's
   _arrow->set_color(s->background.value_or(0));
   if (Ref<FlxGraphic> sheet = arrowSheet()) {
-    const int32_t h = sheet->bitmap->height();
+    const int32_t h = sheet->get_bitmap()->height();
     _arrow->loadGraphic(sheet, true, h, h);
   }
   if (!hadArrow) {

@@ -350,7 +350,7 @@ void FlxUITooltipManager::showTooltipFor(FlxObject* thing, bool showIt) {
 
 FlxCameraListRef FlxUITooltipManager::set_cameras(FlxCameraListRef value) {
   if (tooltip) tooltip->set_cameras(value);
-  return cameras = std::move(value);
+  return cameras_ = std::move(value);
 }
 
 Dynamic FlxUITooltipManager::set_fixedPosition(const Dynamic& value) {

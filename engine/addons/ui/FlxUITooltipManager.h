@@ -64,7 +64,7 @@ class FlxUITooltipManager : public Object, public IFlxDestroyable {
   Ref<TooltipStyle> defaultStyle;
   bool showOnClick = false;
   double delay = 0.1;
-  FlxCameraListRef cameras;
+  FlxCameraListRef get_cameras() const { return cameras_; }
   bool _init = false;
   std::vector<Ref<FlxUITooltipEntry>> list;
   Ref<FlxUITooltip> tooltip;
@@ -115,8 +115,13 @@ class FlxUITooltipManager : public Object, public IFlxDestroyable {
   void dropEntry(FlxUITooltipEntry& entry);
 
  private:
-  // Written by the class's own code and by the plain by-name store; every
-  // other write goes through the setter.
+  // Written by set_cameras, which also gives them to the tooltip, and by
+  // the plain by-name store.
   Dynamic fixedPosition_;
   bool showTooltipArrow_ = false;
+
+ private:
+  // Written by set_cameras, which also gives them to the tooltip, and by
+  // the plain by-name store.
+  FlxCameraListRef cameras_;
 };

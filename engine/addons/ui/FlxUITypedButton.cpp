@@ -86,7 +86,7 @@ bool FlxUITypedButton::set_toggled(bool value) {
 }
 
 Ref<FlxSprite> FlxUITypedButton::set_toggle_label(Ref<FlxSprite> value) {
-  if (!label) return nullptr;
+  if (!label_) return nullptr;
   toggle_label_ = std::move(value);
   return toggle_label_;
 }
@@ -97,19 +97,19 @@ bool FlxUITypedButton::get_mouseIsOut() const { return !inputOver || inputOver->
 bool FlxUITypedButton::get_justMousedOut() const { return inputOver && inputOver->get_justReleased(); }
 
 Ref<FlxSprite> FlxUITypedButton::fetchAndShowCorrectLabel() {
-  if (!has_toggle) return label;
+  if (!has_toggle) return label_;
   if (toggled_ && toggle_label_) {
-    if (label) label->set_visible(false);
+    if (label_) label_->set_visible(false);
     toggle_label_->set_visible(true);
     return toggle_label_;
   }
   if (toggle_label_) toggle_label_->set_visible(false);
-  if (label) label->set_visible(true);
-  return label;
+  if (label_) label_->set_visible(true);
+  return label_;
 }
 
 void FlxUITypedButton::styleLabel(LabelState state) {
-  if (!label) return;
+  if (!label_) return;
   Ref<FlxSprite> shown = fetchAndShowCorrectLabel();
   if (!shown) return;
   bool show = true;
@@ -133,7 +133,7 @@ void FlxUITypedButton::styleLabel(LabelState state) {
 }
 
 void FlxUITypedButton::relay(const char* event) {
-  if (broadcastToFlxUI) FlxUI::event(event, Dynamic(Ref<Object>(this)), Dynamic(), params);
+  if (broadcastToFlxUI) FlxUI::event(event, Dynamic(Ref<Object>(this)), Dynamic(), params_);
 }
 
 void FlxUITypedButton::setAllLabelOffsets(double ox, double oy) {
@@ -151,7 +151,7 @@ Ref<FlxPoint> FlxUITypedButton::getCenterLabelOffset() const {
 }
 
 const FlxPoint* FlxUITypedButton::currentLabelOffset() const {
-  return status >= 0 && size_t(status) < labelOffsets.size() ? labelOffsets[size_t(status)].get() : nullptr;
+  return status_ >= 0 && size_t(status_) < labelOffsets.size() ? labelOffsets[size_t(status_)].get() : nullptr;
 }
 
 double FlxUITypedButton::labelCoordinate(double buttonCoordinate, double center, double offset) const {
@@ -214,9 +214,9 @@ void FlxUITypedButton::update(double elapsed) {
   FlxTypedButton::update(elapsed);
   if (!inputOver) return;  // destroyed by a callback
   // The mouse left without an out handling: forget the hover quietly.
-  if (status == NORMAL && inputOver->get_pressed() && !(input && input->get_justReleased())) inputOver->release();
+  if (status_ == NORMAL && inputOver->get_pressed() && !(input && input->get_justReleased())) inputOver->release();
   inputOver->update();
-  if (!label) return;
+  if (!label_) return;
   Ref<FlxSprite> shown = fetchAndShowCorrectLabel();
   if (!shown) return;
   const FlxPoint* o = currentLabelOffset();
@@ -229,13 +229,13 @@ void FlxUITypedButton::update(double elapsed) {
 }
 
 void FlxUITypedButton::updateButton() {
-  if (skipButtonUpdate) return;
+  if (skipButtonUpdate_) return;
   FlxTypedButton::updateButton();
 }
 
 void FlxUITypedButton::updateStatusAnimation() {
-  const size_t toggledIndex = size_t(status) + 3;
-  if (has_toggle && toggled_ && status >= 0 && toggledIndex < statusAnimations.size() && animation) {
+  const size_t toggledIndex = size_t(status_) + 3;
+  if (has_toggle && toggled_ && status_ >= 0 && toggledIndex < statusAnimations.size() && animation) {
     animation->play(statusAnimations[toggledIndex]);
     return;
   }
@@ -257,20 +257,20 @@ bool FlxUITypedButton::set_visible(bool value) {
 
 double FlxUITypedButton::set_x(double value) {
   FlxTypedButton::set_x(value);
-  if (label && _centerLabelOffset) {
+  if (label_ && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
-    label->set_x(labelCoordinate(get_x(), _centerLabelOffset->x, o ? o->x : 0));
-    if (has_toggle && toggle_label_) toggle_label_->set_x(label->get_x());
+    label_->set_x(labelCoordinate(get_x(), _centerLabelOffset->x, o ? o->x : 0));
+    if (has_toggle && toggle_label_) toggle_label_->set_x(label_->get_x());
   }
   return get_x();
 }
 
 double FlxUITypedButton::set_y(double value) {
   FlxTypedButton::set_y(value);
-  if (label && _centerLabelOffset) {
+  if (label_ && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
-    label->set_y(labelCoordinate(get_y(), _centerLabelOffset->y, o ? o->y : 0));
-    if (has_toggle && toggle_label_) toggle_label_->set_y(label->get_y());
+    label_->set_y(labelCoordinate(get_y(), _centerLabelOffset->y, o ? o->y : 0));
+    if (has_toggle && toggle_label_) toggle_label_->set_y(label_->get_y());
   }
   return get_y();
 }
@@ -282,11 +282,11 @@ void FlxUITypedButton::graphicLoaded() {
 }
 
 void FlxUITypedButton::autoCenterLabel() {
-  if (!label) return;
-  double dx = get_width() - label->get_width();
-  if (auto* text = dynamic_cast<FlxText*>(label.get()); text && text->textField)
+  if (!label_) return;
+  double dx = get_width() - label_->get_width();
+  if (auto* text = dynamic_cast<FlxText*>(label_.get()); text && text->textField)
     dx = get_width() - text->textField->width();
-  const double dy = get_height() - label->get_height();
+  const double dy = get_height() - label_->get_height();
   setCenterLabelOffset(dx * 0.5, dy * 0.5);
 }
 
@@ -298,7 +298,7 @@ void FlxUITypedButton::doResize(double width, double height, bool redraw) {
     return;
   }
   const double oldW = get_width(), oldH = get_height();
-  const double mx = label ? oldW - label->get_width() : 0, my = label ? oldH - label->get_height() : 0;
+  const double mx = label_ ? oldW - label_->get_width() : 0, my = label_ ? oldH - label_->get_height() : 0;
   if (width <= 0) width = 80;
   if (height <= 0) height = 20;
   if (redraw) {
@@ -319,7 +319,7 @@ void FlxUITypedButton::doResize(double width, double height, bool redraw) {
       loadGraphicSlice9(std::nullopt, w, h, std::nullopt, tile, resize_ratio, has_toggle);
     }
   }
-  if (label && autoResizeLabel) resizeLabel(label.get(), width - mx, height - my);
+  if (label_ && autoResizeLabel) resizeLabel(label_.get(), width - mx, height - my);
   autoCenterLabel();
   if (resize_point) {
     set_x(get_x() - (get_width() - oldW) * resize_point->x);
@@ -392,7 +392,7 @@ std::string FlxUITypedButton::slicesText(const std::vector<std::vector<int32_t>>
 
 Ref<platform::BitmapData> FlxUITypedButton::getBmp(const FlxGraphicSource& asset) {
   if (asset.bitmap) return asset.bitmap;
-  if (asset.graphic) return asset.graphic->bitmap;
+  if (asset.graphic) return asset.graphic->get_bitmap();
   if (asset.assetId && !asset.assetId->empty()) return U::getBmp(*asset.assetId);
   return nullptr;
 }
@@ -481,7 +481,7 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
     o.ratio = resize_ratio;
     auto painter = make<FlxUI9SliceSprite>(0, 0, image, platform::Rectangle(0, 0, W, H), o);
     painters.push_back(painter);
-    return painter->get_graphic() ? painter->get_graphic()->bitmap : nullptr;
+    return painter->get_graphic() ? painter->get_graphic()->get_bitmap() : nullptr;
   };
 
   if (imgs.size() == 1) {
@@ -589,7 +589,7 @@ Ref<platform::BitmapData> FlxUITypedButton::grabButtonFrame(const Ref<platform::
   std::string key;
   if (prefix) {
     key = *prefix + "{x:0y:" + intText(y) + "w:" + intText(w) + "h:" + intText(h) + "}";
-    if (Ref<FlxGraphic> cached = FlxG::bitmap ? FlxG::bitmap->get(key) : nullptr) return cached->bitmap;
+    if (Ref<FlxGraphic> cached = FlxG::bitmap ? FlxG::bitmap->get(key) : nullptr) return cached->get_bitmap();
   }
   Ref<platform::BitmapData> frame = platform::BitmapData::create(w, h);
   if (!frame) return nullptr;

@@ -85,8 +85,8 @@ class FlxUITypedButton : public FlxUIWidget<FlxTypedButton>,
 
   bool set_toggled(bool value) override;
   Ref<FlxSprite> set_toggle_label(Ref<FlxSprite> value) override;
-  bool set_skipButtonUpdate(bool value) override { return skipButtonUpdate = value; }
-  Ref<DynArray> set_params(Ref<DynArray> value) override { return params = std::move(value); }
+  bool set_skipButtonUpdate(bool value) override { return skipButtonUpdate_ = value; }
+  Ref<DynArray> set_params(Ref<DynArray> value) override { return params_ = std::move(value); }
   bool get_justMousedOver() const override;
   bool get_mouseIsOver() const override;
   bool get_mouseIsOut() const override;

@@ -69,7 +69,7 @@ void storeInCache(const Ref<platform::BitmapData>& bitmap, const std::string& ke
 
 Ref<platform::BitmapData> cachedBitmap(const std::string& key) {
   Ref<FlxGraphic> g = FlxG::bitmap ? FlxG::bitmap->get(key) : nullptr;
-  return g && g->bitmap && !g->bitmap->disposed() ? g->bitmap : nullptr;
+  return g && g->get_bitmap() && !g->get_bitmap()->disposed() ? g->get_bitmap() : nullptr;
 }
 
 // A new transparent w × h bitmap holding `source` drawn through the shared

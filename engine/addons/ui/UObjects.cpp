@@ -165,7 +165,7 @@ void U::setButtonLabel(IFlxUIButton* button, const std::string& text) {
     return;
   }
   auto* sb = dynamic_cast<FlxUISpriteButton*>(button);
-  auto* group = sb ? dynamic_cast<FlxTypedSpriteGroupBase*>(sb->label.get()) : nullptr;
+  auto* group = sb ? dynamic_cast<FlxTypedSpriteGroupBase*>(sb->get_label().get()) : nullptr;
   const std::vector<Ref<FlxBasic>>* members = group ? group->_sprites() : nullptr;
   if (!members) return;
   for (const Ref<FlxBasic>& m : *members) {

@@ -421,7 +421,7 @@ void FlxAtlas::refreshFrames() {
     for (const Ref<FlxFramesCollection>& collection : collections) {
       if (!collection) continue;
       for (const Ref<FlxFrame>& frame : collection->frames) {
-        if (frame && frame->frame) frame->set_frame(frame->frame);
+        if (frame && frame->get_frame()) frame->set_frame(frame->get_frame());
       }
     }
   }
@@ -486,7 +486,7 @@ void FlxAtlas::removeGraphicFromCache() {
   if (!FlxG::bitmap) return;
   Ref<FlxGraphic> cached = FlxG::bitmap->get(name);
   // Another graphic cached under the same name is not this atlas's to destroy.
-  if (cached && (cached == _graphic || (bitmapData_ && cached->bitmap == bitmapData_))) {
+  if (cached && (cached == _graphic || (bitmapData_ && cached->get_bitmap() == bitmapData_))) {
     FlxG::bitmap->removeByKey(&name);
   } else if (_graphic && !_graphic->isDestroyed && !cached) {
     _graphic->destroy();

@@ -83,14 +83,14 @@ Ref<FlxRect> FlxFrame::set_frame(Ref<FlxRect> value) {
     uv->set(ratio(value->x, w), ratio(value->y, h), ratio(value->x + value->width, w),
             ratio(value->y + value->height, h));
   }
-  frame = value;
+  frame_ = value;
   return value;
 }
 
 FlxMatrix& FlxFrame::prepareBlitMatrix(FlxMatrix& m, bool useFrameRect) const {
   m.identity();
-  if (useFrameRect && frame) m.translate(-frame->x, -frame->y);
-  const double fw = frame ? frame->width : 0, fh = frame ? frame->height : 0;
+  if (useFrameRect && frame_) m.translate(-frame_->x, -frame_->y);
+  const double fw = frame_ ? frame_->width : 0, fh = frame_ ? frame_->height : 0;
   if (angle == FlxFrameAngle::ANGLE_90) {
     m.rotateByPositive90();
     m.translate(fh, 0);
@@ -181,8 +181,8 @@ Ref<platform::BitmapData> FlxFrame::checkInputBitmap(Ref<platform::BitmapData> b
 }
 
 const platform::Rectangle& FlxFrame::getDrawFrameRect(const platform::Matrix& m) {
-  const double x1 = frame ? frame->x : 0, y1 = frame ? frame->y : 0;
-  const double x2 = frame ? frame->x + frame->width : 0, y2 = frame ? frame->y + frame->height : 0;
+  const double x1 = frame_ ? frame_->x : 0, y1 = frame_ ? frame_->y : 0;
+  const double x2 = frame_ ? frame_->x + frame_->width : 0, y2 = frame_ ? frame_->y + frame_->height : 0;
   const double ax = m.a * x1 + m.c * y1 + m.tx, ay = m.b * x1 + m.d * y1 + m.ty;
   const double bx = m.a * x2 + m.c * y2 + m.tx, by = m.b * x2 + m.d * y2 + m.ty;
   rect.setTo(std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay));
@@ -191,19 +191,19 @@ const platform::Rectangle& FlxFrame::getDrawFrameRect(const platform::Matrix& m)
 
 void FlxFrame::drawParentInto(platform::BitmapData& target, const platform::Matrix& m) {
   // An evicted graphic's bitmap is disposed: there is nothing to read.
-  if (!parent || parent->isDestroyed || !parent->bitmap || parent->bitmap->disposed() || !frame) return;
+  if (!parent || parent->isDestroyed || !parent->get_bitmap() || parent->get_bitmap()->disposed() || !frame_) return;
   const platform::Rectangle clip = getDrawFrameRect(m);
-  platform::BitmapData& source = *parent->bitmap;
+  platform::BitmapData& source = *parent->get_bitmap();
   if (!isPixelExact(m)) {
     target.draw(source, &m, nullptr, platform::BlendMode::NORMAL, &clip, false);
     return;
   }
   // Rendering through the GPU would give the same pixels for a quarter turn;
   // copying them is exact and cheap. Source-over, as `draw` blends.
-  const int sx0 = std::max(0, static_cast<int>(std::floor(frame->x)));
-  const int sy0 = std::max(0, static_cast<int>(std::floor(frame->y)));
-  const int sx1 = std::min(source.width(), static_cast<int>(std::ceil(frame->x + frame->width)));
-  const int sy1 = std::min(source.height(), static_cast<int>(std::ceil(frame->y + frame->height)));
+  const int sx0 = std::max(0, static_cast<int>(std::floor(frame_->x)));
+  const int sy0 = std::max(0, static_cast<int>(std::floor(frame_->y)));
+  const int sx1 = std::min(source.width(), static_cast<int>(std::ceil(frame_->x + frame_->width)));
+  const int sy1 = std::min(source.height(), static_cast<int>(std::ceil(frame_->y + frame_->height)));
   const double cx0 = std::max(0.0, clip.x), cy0 = std::max(0.0, clip.y);
   const double cx1 = std::min<double>(target.width(), clip.x + clip.width);
   const double cy1 = std::min<double>(target.height(), clip.y + clip.height);
@@ -239,10 +239,10 @@ Ref<platform::BitmapData> FlxFrame::paint(Ref<platform::BitmapData> bitmap, cons
     drawParentInto(*bitmap, matrix);
     return bitmap;
   }
-  if (!parent || parent->isDestroyed || !parent->bitmap || !frame) return bitmap;
+  if (!parent || parent->isDestroyed || !parent->get_bitmap() || !frame_) return bitmap;
   point2.setTo(offset->x + point->x, offset->y + point->y);
-  rect.setTo(frame->x, frame->y, frame->width, frame->height);
-  bitmap->copyPixels(*parent->bitmap, rect, point2, nullptr, nullptr, mergeAlpha);
+  rect.setTo(frame_->x, frame_->y, frame_->width, frame_->height);
+  bitmap->copyPixels(*parent->get_bitmap(), rect, point2, nullptr, nullptr, mergeAlpha);
   return bitmap;
 }
 
@@ -268,9 +268,9 @@ Ref<platform::BitmapData> FlxFrame::paintRotatedAndFlipped(Ref<platform::BitmapD
 void FlxFrame::takeParentOf(FlxFrame& source) {
   parent = source.parent;
   angle = source.angle;
-  if (frame) {
-    Ref<FlxRect> old = frame;
-    frame = nullptr;
+  if (frame_) {
+    Ref<FlxRect> old = frame_;
+    frame_ = nullptr;
     old->put();
   }
   // A destroyed frame given as the result is brought back to life.
@@ -281,7 +281,7 @@ void FlxFrame::takeParentOf(FlxFrame& source) {
 
 bool FlxFrame::cutInto(FlxRect& r, double shiftX, double shiftY, FlxFrame& result, double offsetX, double offsetY) {
   const bool turned = angle != FlxFrameAngle::ANGLE_0;
-  const double fw = frame ? frame->width : 0, fh = frame ? frame->height : 0;
+  const double fw = frame_ ? frame_->width : 0, fh = frame_ ? frame_->height : 0;
   Ref<FlxRect> clip = FlxRect::get(0, 0, turned ? fh : fw, turned ? fw : fh);
   r.offset(-shiftX, -shiftY);
   Ref<FlxRect> inter = clip->intersection(Ref<FlxRect>(&r));
@@ -308,7 +308,7 @@ bool FlxFrame::cutInto(FlxRect& r, double shiftX, double shiftY, FlxFrame& resul
     };
     back(x1, y1);
     back(x2, y2);
-    result.set_frame(FlxRect::get(std::min(x1, x2) + frame->x, std::min(y1, y2) + frame->y, std::fabs(x2 - x1),
+    result.set_frame(FlxRect::get(std::min(x1, x2) + frame_->x, std::min(y1, y2) + frame_->y, std::fabs(x2 - x1),
                                   std::fabs(y2 - y1)));
     result.cacheFrameMatrix();
   }
@@ -370,7 +370,7 @@ Ref<FlxFrame> FlxFrame::copyTo(Ref<FlxFrame> result) {
   result->flipX = flipX;
   result->flipY = flipY;
   result->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
-  result->set_frame(frame ? FlxRect::get(frame->x, frame->y, frame->width, frame->height) : nullptr);
+  result->set_frame(frame_ ? FlxRect::get(frame_->x, frame_->y, frame_->width, frame_->height) : nullptr);
   result->type = destroyed_ ? FlxFrameType::EMPTY : type;
   result->name = name;
   result->cacheFrameMatrix();
@@ -382,7 +382,7 @@ void FlxFrame::destroy() {
   parent = nullptr;
   sourceSize = FlxDestroyUtil::put(sourceSize);
   offset = FlxDestroyUtil::put(offset);
-  Ref<FlxRect> oldFrame = frame;
+  Ref<FlxRect> oldFrame = frame_;
   set_frame(nullptr);
   FlxDestroyUtil::put(oldFrame);
   uv = FlxDestroyUtil::put(uv);
@@ -413,7 +413,7 @@ void FlxFrame::sort(std::vector<Ref<FlxFrame>>& frames, int32_t prefixLength, in
 
 BT_REFLECT(FlxFrame, "engine.graphics.frames.FlxFrame") {
   c.field("name", &FlxFrame::name);
-  c.property("frame", &FlxFrame::frame, &FlxFrame::set_frame);
+  c.property("frame", &FlxFrame::get_frame, &FlxFrame::set_frame, &FlxFrame::frame_);
   c.field("uv", &FlxFrame::uv);
   c.field("parent", &FlxFrame::parent);
   c.property(

@@ -53,8 +53,8 @@ class FlxFrame : public Object, public IFlxDestroyable {
   FlxMatrix matrix;
 
   std::optional<std::string> name;
-  Ref<FlxRect> frame;  // written through set_frame
-  Ref<FlxRect> uv;     // left, top, right, bottom edges over the bitmap size
+  const Ref<FlxRect>& get_frame() const { return frame_; }
+  Ref<FlxRect> uv;  // left, top, right, bottom edges over the bitmap size
   Ref<FlxGraphic> parent;
   FlxFrameAngle angle = FlxFrameAngle::ANGLE_0;
   bool flipX = false;
@@ -134,4 +134,9 @@ class FlxFrame : public Object, public IFlxDestroyable {
 
   int32_t holders_ = 0;  // collections holding this frame
   bool destroyed_ = false;
+
+ private:
+  // Written by set_frame, which also works out the texture coordinates and
+  // the frame matrix, by the class's own code and by the plain by-name store.
+  Ref<FlxRect> frame_;
 };

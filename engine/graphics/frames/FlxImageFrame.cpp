@@ -18,7 +18,7 @@ bool near(double a, double b) { return std::fabs(a - b) <= kEpsilon; }
 
 bool sameRegion(const FlxFramesCollection& c, const FlxRect& r) {
   const Ref<FlxFrame> first = c.getByIndex(0);
-  const FlxRect* f = first ? first->frame.get() : nullptr;
+  const FlxRect* f = first ? first->get_frame().get() : nullptr;
   return f && near(f->x, r.x) && near(f->y, r.y) && near(f->width, r.width) && near(f->height, r.height);
 }
 
@@ -97,10 +97,10 @@ Ref<FlxImageFrame> FlxImageFrame::fromRectangle(const std::string& source, const
 }
 
 Ref<FlxImageFrame> FlxImageFrame::fromFrame(const Ref<FlxFrame>& frame) {
-  if (!frame || !frame->frame || !canCut(frame->parent)) return nullptr;
-  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(frame->parent, frame->frame))) return hit;
+  if (!frame || !frame->get_frame() || !canCut(frame->parent)) return nullptr;
+  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(frame->parent, frame->get_frame()))) return hit;
   auto collection = make<FlxImageFrame>(frame->parent);
-  const FlxRect& r = *frame->frame;
+  const FlxRect& r = *frame->get_frame();
   collection->addSpriteSheetFrame(FlxRect::get(r.x, r.y, r.width, r.height));
   return collection;
 }
@@ -120,7 +120,7 @@ Ref<FlxImageFrame> borderedCopy(const Ref<FlxGraphic>& graphic, const Ref<FlxPoi
                                                                    nullptr, border.get(), region.get());
   Ref<FlxGraphic> bordered = FlxG::bitmap->get(key);
   if (!bordered) {
-    Ref<platform::BitmapData> pixels = FlxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap.get(), nullptr,
+    Ref<platform::BitmapData> pixels = FlxBitmapDataUtil::addSpacesAndBorders(graphic->get_bitmap().get(), nullptr,
                                                                               nullptr, border.get(), region.get());
     if (!pixels) return nullptr;
     bordered = FlxG::bitmap->add(pixels, false, &key);
@@ -151,7 +151,7 @@ Ref<FlxFramesCollection> FlxImageFrame::addBorder(const Ref<FlxPoint>& b) {
   const Ref<FlxFrame> frame = get_frame();
   if (isDestroyed() || !frame || !canCut(parent)) return nullptr;
   Ref<FlxPoint> total = FlxPoint::get(border->x + (b ? b->x : 0), border->y + (b ? b->y : 0));
-  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(parent, frame->frame, total))) {
+  if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(parent, frame->get_frame(), total))) {
     total->put();
     return hit;
   }

@@ -68,7 +68,7 @@ bool FlxTileFrames::equals(const Ref<FlxPoint>& size, const Ref<FlxRect>& area, 
                            const Ref<FlxPoint>& spacing, const Ref<FlxPoint>& b) const {
   if ((!region && !atlasFrame) || !tileSize || !tileSpacing || !border || !size) return false;
   if (atlasFrame != frame) return false;
-  const FlxRect* r = frame && frame->frame ? frame->frame.get() : area.get();
+  const FlxRect* r = frame && frame->get_frame() ? frame->get_frame().get() : area.get();
   const double rx = r ? r->x : 0, ry = r ? r->y : 0;
   const double rw = r ? r->width : (parent ? parent->width : 0), rh = r ? r->height : (parent ? parent->height : 0);
   if (!region || !near(region->x, rx) || !near(region->y, ry) || !near(region->width, rw) ||
@@ -150,7 +150,7 @@ Ref<FlxTileFrames> FlxTileFrames::fromRectangle(const std::string& source, const
 
 Ref<FlxTileFrames> FlxTileFrames::fromFrame(const Ref<FlxFrame>& frame, const Ref<FlxPoint>& size,
                                             const Ref<FlxPoint>& spacing) {
-  if (!frame || !size || frame->isDestroyed() || !frame->frame || !canCut(frame->parent)) return nullptr;
+  if (!frame || !size || frame->isDestroyed() || !frame->get_frame() || !canCut(frame->parent)) return nullptr;
   if (Ref<FlxTileFrames> hit = lookUp(frame->parent, size, nullptr, frame, spacing, nullptr)) return hit;
   Ref<FlxPoint> sp = spacing ? spacing : FlxPoint::get(0, 0);
   sp->floor();
@@ -162,7 +162,7 @@ Ref<FlxTileFrames> FlxTileFrames::fromFrame(const Ref<FlxFrame>& frame, const Re
   }
   auto tiles = make<FlxTileFrames>(frame->parent);
   tiles->atlasFrame = frame;
-  const FlxRect& fr = *frame->frame;
+  const FlxRect& fr = *frame->get_frame();
   tiles->region = FlxRect::get(fr.x, fr.y, fr.width, fr.height);
   tiles->tileSize = size;
   tiles->tileSpacing = sp;
@@ -230,7 +230,7 @@ Ref<FlxTileFrames> addSpacesAndBordersTo(const Ref<FlxGraphic>& graphic, const R
                                                                    size.get(), spacing.get(), border.get(), area.get());
   Ref<FlxGraphic> spaced = FlxG::bitmap->get(key);
   if (!spaced) {
-    Ref<platform::BitmapData> pixels = FlxBitmapDataUtil::addSpacesAndBorders(graphic->bitmap.get(), size.get(),
+    Ref<platform::BitmapData> pixels = FlxBitmapDataUtil::addSpacesAndBorders(graphic->get_bitmap().get(), size.get(),
                                                                               spacing.get(), border.get(), area.get());
     if (!pixels) return nullptr;
     spaced = FlxG::bitmap->add(pixels, false, &key);
@@ -327,7 +327,7 @@ Ref<FlxTileFrames> FlxTileFrames::combineTileFrames(const std::vector<Ref<FlxTil
   for (const Ref<FlxTileFrames>& set : sets) {
     if (!set) continue;
     for (const Ref<FlxFrame>& f : set->frames) {
-      if (f) f->paint(graphic->bitmap, &at, true);
+      if (f) f->paint(graphic->get_bitmap(), &at, true);
       tiles->addAtlasFrame(FlxRect::get(at.x, at.y, double(tw), double(th)), FlxPoint::get(double(tw), double(th)),
                            FlxPoint::get(0, 0));
       at.x += double(cw + sx);
@@ -337,7 +337,7 @@ Ref<FlxTileFrames> FlxTileFrames::combineTileFrames(const std::vector<Ref<FlxTil
       }
     }
   }
-  FlxBitmapDataUtil::copyBorderPixels(graphic->bitmap.get(), static_cast<int32_t>(tw), static_cast<int32_t>(th),
+  FlxBitmapDataUtil::copyBorderPixels(graphic->get_bitmap().get(), static_cast<int32_t>(tw), static_cast<int32_t>(th),
                                       static_cast<int32_t>(sx), static_cast<int32_t>(sy), static_cast<int32_t>(bx),
                                       static_cast<int32_t>(by), static_cast<int32_t>(n), static_cast<int32_t>(m));
   return tiles;

@@ -46,7 +46,7 @@ void FlxDrawBaseItem::addQuad(const FlxFrame& frame, const FlxMatrix& matrix,
 }
 
 bool FlxDrawBaseItem::drawable() const {
-  return graphics && !graphics->isDestroyed && graphics->bitmap && !graphics->bitmap->disposed();
+  return graphics && !graphics->isDestroyed && graphics->get_bitmap() && !graphics->get_bitmap()->disposed();
 }
 
 std::span<const float> FlxDrawBaseItem::narrowed(std::vector<float>& scratch, const std::vector<double>& in) {

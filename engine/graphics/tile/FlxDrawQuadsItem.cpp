@@ -35,7 +35,7 @@ void FlxDrawQuadsItem::dispose() {
 
 void FlxDrawQuadsItem::addQuad(const FlxFrame& frame, const FlxMatrix& matrix,
                                const platform::ColorTransform* transform) {
-  const FlxRect* r = frame.frame.get();
+  const FlxRect* r = frame.get_frame().get();
   // Element by element: a warm item has the room, and each write is a store.
   rects.push_back(r ? r->x : 0.0);
   rects.push_back(r ? r->y : 0.0);
@@ -107,7 +107,7 @@ void FlxDrawQuadsItem::render(FlxCamera* camera) {
   if (!use) return;
   QuadParams p(*use);
   if (p.bitmap) {
-    p.bitmap->input = graphics->bitmap;
+    p.bitmap->input = graphics->get_bitmap();
     p.bitmap->filter = camera->get_antialiasing() || antialiasing ? platform::ShaderFilterMode::LINEAR
                                                             : platform::ShaderFilterMode::NEAREST;
   }

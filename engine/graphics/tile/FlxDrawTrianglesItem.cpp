@@ -146,7 +146,7 @@ void FlxDrawTrianglesItem::addQuad(const FlxFrame& frame, const FlxMatrix& m,
   const size_t vp = static_cast<size_t>(verticesPosition), ip = static_cast<size_t>(indicesPosition),
                cp = static_cast<size_t>(colorsPosition);
   const auto n = get_numVertices();
-  const double w = frame.frame ? frame.frame->width : 0, h = frame.frame ? frame.frame->height : 0;
+  const double w = frame.get_frame() ? frame.get_frame()->width : 0, h = frame.get_frame() ? frame.get_frame()->height : 0;
   const double cornersX[4] = {0, w, w, 0}, cornersY[4] = {0, 0, h, h};
   double* v = slot(vertices, vp, 8);
   for (int k = 0; k < 4; ++k) {
@@ -183,7 +183,7 @@ void FlxDrawTrianglesItem::render(FlxCamera* camera) {
   // Triangle batches carry no blend mode: they draw normally whatever the
   // quad batch before them set.
   g.overrideBlendMode(std::nullopt);
-  g.beginBitmapFill(graphics->bitmap, nullptr, true, camera->get_antialiasing() || antialiasing);
+  g.beginBitmapFill(graphics->get_bitmap(), nullptr, true, camera->get_antialiasing() || antialiasing);
   static std::vector<float> verticesF, uvtF;
   g.drawTriangles(narrowed(verticesF, vertices), indices, narrowed(uvtF, uvtData), platform::TriangleCulling::NONE);
   g.endFill();

@@ -74,8 +74,8 @@ BT_REFLECT(FlxMouse, "engine.input.mouse.FlxMouse") {
   c.field("enabled", &FlxMouse::enabled);
   c.field("wheel", &FlxMouse::wheel);
   c.field("cursorContainer", &FlxMouse::cursorContainer);
-  c.property("visible", &FlxMouse::visible, &FlxMouse::set_visible);
-  c.property("useSystemCursor", &FlxMouse::useSystemCursor, &FlxMouse::set_useSystemCursor);
+  c.property("visible", &FlxMouse::get_visible, &FlxMouse::set_visible, &FlxMouse::visible_);
+  c.property("useSystemCursor", &FlxMouse::get_useSystemCursor, &FlxMouse::set_useSystemCursor, &FlxMouse::useSystemCursor_);
   c.field("_leftButton", &FlxMouse::_leftButton);
   c.field("_middleButton", &FlxMouse::_middleButton);
   c.field("_rightButton", &FlxMouse::_rightButton);
@@ -182,7 +182,7 @@ void FlxMouse::update() {
   const double gameX = FlxG::game ? FlxG::game->mouseX() : 0;
   const double gameY = FlxG::game ? FlxG::game->mouseY() : 0;
   setGlobalScreenPositionUnsafe(gameX, gameY);
-  if (visible && cursorContainer) {
+  if (visible_ && cursorContainer) {
     cursorContainer->setX(gameX);
     cursorContainer->setY(gameY);
   }
@@ -210,12 +210,12 @@ void FlxMouse::onMouseLeave(platform::Event&) {
   if (_middleButton) _middleButton->onUp();
 }
 
-void FlxMouse::onGameStart() { set_visible(visible); }
+void FlxMouse::onGameStart() { set_visible(visible_); }
 
 // ---- the cursor
 
 void FlxMouse::showCursor() {
-  if (useSystemCursor) {
+  if (useSystemCursor_) {
     platform::Mouse::show();
     return;
   }
@@ -236,7 +236,7 @@ void FlxMouse::showSystemCursor() {
 
 void FlxMouse::hideSystemCursor() {
   platform::Mouse::hide();
-  if (visible && cursorContainer) cursorContainer->setVisible(true);
+  if (visible_ && cursorContainer) cursorContainer->setVisible(true);
 }
 
 bool FlxMouse::set_visible(bool value) {
@@ -244,7 +244,7 @@ bool FlxMouse::set_visible(bool value) {
     showCursor();
   else
     hideCursor();
-  return visible = value;
+  return visible_ = value;
 }
 
 bool FlxMouse::set_useSystemCursor(bool value) {
@@ -252,18 +252,18 @@ bool FlxMouse::set_useSystemCursor(bool value) {
     showSystemCursor();
   else
     hideSystemCursor();
-  return useSystemCursor = value;
+  return useSystemCursor_ = value;
 }
 
 void FlxMouse::onFocusLost() {
-  _visibleWhenFocusLost = visible;
-  if (visible) set_visible(false);
+  _visibleWhenFocusLost = visible_;
+  if (visible_) set_visible(false);
   platform::Mouse::show();
 }
 
 void FlxMouse::onFocus() {
   reset();
-  set_useSystemCursor(useSystemCursor);
+  set_useSystemCursor(useSystemCursor_);
   set_visible(_visibleWhenFocusLost);
 }
 

@@ -60,8 +60,8 @@ class FlxMouse : public FlxPointer, public IFlxInputManager {
   int32_t wheel = 0;
   Ref<platform::Sprite> cursorContainer;
   // Read them here; change them through the setters.
-  bool visible = true;
-  bool useSystemCursor = false;
+  bool get_visible() const { return visible_; }
+  bool get_useSystemCursor() const { return useSystemCursor_; }
 
   Ref<FlxMouseButton> _leftButton;
   Ref<FlxMouseButton> _middleButton;
@@ -140,4 +140,11 @@ class FlxMouse : public FlxPointer, public IFlxInputManager {
   // Adds (or removes) the stage listeners, in their documented order.
   void listen(platform::Stage& stage, bool add);
   void removeCursorImage();
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter, which also shows, hides or swaps
+  // the cursor.
+  bool visible_ = true;
+  bool useSystemCursor_ = false;
 };

@@ -37,7 +37,7 @@ Ref<FlxGraphic> BitmapFrontEnd::addGraphic(const Ref<FlxGraphic>& graphic) {
 
 bool BitmapFrontEnd::findKeyForBitmap(const platform::BitmapData* bitmap, std::string& key) const {
   for (const auto& entry : _cache) {
-    if (entry.second && entry.second->bitmap.get() == bitmap) {
+    if (entry.second && entry.second->get_bitmap().get() == bitmap) {
       key = entry.first;
       return true;
     }

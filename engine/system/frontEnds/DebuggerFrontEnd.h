@@ -23,10 +23,10 @@ class DebuggerFrontEnd : public Object {
   int32_t set_precision(int32_t value);
 
   std::vector<int32_t> toggleKeys{113, 192, 220};  // F2, GRAVEACCENT, BACKSLASH
-  bool drawDebug = false;
+  bool get_drawDebug() const { return drawDebug_; }
   Ref<FlxSignal> drawDebugChanged;
   Ref<FlxSignal> visibilityChanged;
-  bool visible = false;
+  bool get_visible() const { return visible_; }
 
   // Store the value; neither dispatches its signal.
   bool set_drawDebug(bool value);
@@ -43,4 +43,9 @@ class DebuggerFrontEnd : public Object {
     (void)updateLayout;
   }
   void addTrackerProfile(Object* profile) { (void)profile; }
+
+ private:
+  // Written by the setters and by the plain by-name store.
+  bool drawDebug_ = false;
+  bool visible_ = false;
 };

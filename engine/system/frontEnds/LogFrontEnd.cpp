@@ -4,7 +4,7 @@
 
 BT_REFLECT(LogFrontEnd, "engine.system.frontEnds.LogFrontEnd") {
   c.ctor<>();
-  c.property("redirectTraces", &LogFrontEnd::redirectTraces, &LogFrontEnd::set_redirectTraces);
+  c.property("redirectTraces", &LogFrontEnd::get_redirectTraces, &LogFrontEnd::set_redirectTraces, &LogFrontEnd::redirectTraces_);
   c.method("add", &LogFrontEnd::add);
   c.method("warn", &LogFrontEnd::warn);
   c.method("error", &LogFrontEnd::error);
@@ -26,5 +26,5 @@ void LogFrontEnd::processTraceData(std::string_view, const TracePos*) {}
 
 bool LogFrontEnd::set_redirectTraces(bool redirect) {
   setTraceFunction(redirect ? &LogFrontEnd::processTraceData : _standardTraceFunction);
-  return redirectTraces = redirect;
+  return redirectTraces_ = redirect;
 }

@@ -17,7 +17,7 @@ class LogFrontEnd : public Object {
  public:
   LogFrontEnd();
 
-  bool redirectTraces = false;
+  bool get_redirectTraces() const { return redirectTraces_; }
 
   void add(const Dynamic& data);
   void warn(const Dynamic& data);
@@ -28,4 +28,9 @@ class LogFrontEnd : public Object {
   // The routine installed while traces are redirected: drops the trace.
   static void processTraceData(std::string_view message, const TracePos* pos);
   bool set_redirectTraces(bool redirect);
+
+ private:
+  // Written by set_redirectTraces, which also swaps the trace function, and
+  // by the plain by-name store.
+  bool redirectTraces_ = false;
 };

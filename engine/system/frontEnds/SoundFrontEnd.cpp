@@ -25,7 +25,7 @@ BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
   c.field("defaultMusicGroup", &SoundFrontEnd::defaultMusicGroup);
   c.field("defaultSoundGroup", &SoundFrontEnd::defaultSoundGroup);
   c.property("list", [](SoundFrontEnd& s) { return Ref<FlxTypedGroupBase>(s.list); });
-  c.property("volume", [](SoundFrontEnd& s) { return s.volume; },
+  c.property("volume", [](SoundFrontEnd& s) { return s.get_volume(); },
              [](SoundFrontEnd& s, double v) { s.set_volume(v); });
   c.method("playMusic", &SoundFrontEnd::playMusic, defaults(1.0, true, nullptr));
   c.method("play", &SoundFrontEnd::play, defaults(1.0, false, nullptr, true, nullptr));
@@ -209,18 +209,18 @@ void SoundFrontEnd::update(double elapsed) {
 double SoundFrontEnd::set_volume(double value) {
   value = std::min(1.0, std::max(0.0, value));
   if (volumeHandler) volumeHandler(muted ? 0 : value);
-  return volume = value;
+  return volume_ = value;
 }
 
 void SoundFrontEnd::changeVolume(double amount) {
   muted = false;
-  set_volume(volume + amount);
+  set_volume(volume_ + amount);
   showSoundTray(amount > 0);
 }
 
 void SoundFrontEnd::toggleMuted() {
   muted = !muted;
-  if (volumeHandler) volumeHandler(muted ? 0 : volume);
+  if (volumeHandler) volumeHandler(muted ? 0 : volume_);
   showSoundTray(true);
 }
 

@@ -54,7 +54,7 @@ class SoundFrontEnd : public Object {
   Ref<FlxSoundGroup> defaultSoundGroup;
   // Every effect made here; members that no longer exist are recycled.
   Ref<FlxTypedGroup<FlxSound>> list;
-  double volume = 1;
+  double get_volume() const { return volume_; }
 
   // Plays music on the one music sound (stopping what it played), marked
   // persistent, in `group` (else the default music group).
@@ -114,4 +114,9 @@ class SoundFrontEnd : public Object {
   // so `f` may change it).
   template <class F>
   void forEachSound(F&& f);
+
+ private:
+  // Written by set_volume, which keeps it within 0 to 1 and tells the volume
+  // handler, and by the plain by-name store.
+  double volume_ = 1;
 };

@@ -13,8 +13,8 @@ BT_REFLECT(BaseScaleMode, "engine.system.scaleModes.BaseScaleMode") {
   c.field("gameSize", &BaseScaleMode::gameSize);
   c.field("scale", &BaseScaleMode::scale);
   c.field("offset", &BaseScaleMode::offset);
-  c.property("horizontalAlign", &BaseScaleMode::horizontalAlign, &BaseScaleMode::set_horizontalAlign);
-  c.property("verticalAlign", &BaseScaleMode::verticalAlign, &BaseScaleMode::set_verticalAlign);
+  c.property("horizontalAlign", &BaseScaleMode::get_horizontalAlign, &BaseScaleMode::set_horizontalAlign, &BaseScaleMode::horizontalAlign_);
+  c.property("verticalAlign", &BaseScaleMode::get_verticalAlign, &BaseScaleMode::set_verticalAlign, &BaseScaleMode::verticalAlign_);
   c.method("onMeasure", &BaseScaleMode::onMeasure);
   c.method("updateGameSize", &BaseScaleMode::updateGameSize);
 }
@@ -36,7 +36,7 @@ void BaseScaleMode::updateGamePosition() {
 }
 
 FlxHorizontalAlign BaseScaleMode::set_horizontalAlign(FlxHorizontalAlign value) {
-  horizontalAlign = value;
+  horizontalAlign_ = value;
   if (offset) {
     updateOffsetX();
     updateGamePosition();
@@ -45,7 +45,7 @@ FlxHorizontalAlign BaseScaleMode::set_horizontalAlign(FlxHorizontalAlign value) 
 }
 
 FlxVerticalAlign BaseScaleMode::set_verticalAlign(FlxVerticalAlign value) {
-  verticalAlign = value;
+  verticalAlign_ = value;
   if (offset) {
     updateOffsetY();
     updateGamePosition();
@@ -64,7 +64,7 @@ void BaseScaleMode::updateScaleOffset() {
 }
 
 void BaseScaleMode::updateOffsetX() {
-  switch (horizontalAlign) {
+  switch (horizontalAlign_) {
     case FlxHorizontalAlign::LEFT: offset->set_x(0); break;
     case FlxHorizontalAlign::CENTER: offset->set_x(std::ceil((deviceSize->x - gameSize->x) * 0.5)); break;
     case FlxHorizontalAlign::RIGHT: offset->set_x(deviceSize->x - gameSize->x); break;
@@ -72,7 +72,7 @@ void BaseScaleMode::updateOffsetX() {
 }
 
 void BaseScaleMode::updateOffsetY() {
-  switch (verticalAlign) {
+  switch (verticalAlign_) {
     case FlxVerticalAlign::TOP: offset->set_y(0); break;
     case FlxVerticalAlign::CENTER: offset->set_y(std::ceil((deviceSize->y - gameSize->y) * 0.5)); break;
     case FlxVerticalAlign::BOTTOM: offset->set_y(deviceSize->y - gameSize->y); break;

@@ -23,8 +23,8 @@ class BaseScaleMode : public Object {
   Ref<FlxPoint> gameSize;
   Ref<FlxPoint> scale;
   Ref<FlxPoint> offset;
-  FlxHorizontalAlign horizontalAlign = FlxHorizontalAlign::CENTER;
-  FlxVerticalAlign verticalAlign = FlxVerticalAlign::CENTER;
+  FlxHorizontalAlign get_horizontalAlign() const { return horizontalAlign_; }
+  FlxVerticalAlign get_verticalAlign() const { return verticalAlign_; }
 
   // Store the alignment and move the game at once (the scale stays).
   FlxHorizontalAlign set_horizontalAlign(FlxHorizontalAlign value);
@@ -42,4 +42,10 @@ class BaseScaleMode : public Object {
   void updateOffsetY();
   // Places the game's display at `offset` when there is a game.
   void updateGamePosition();
+
+ private:
+  // Written by the class's own code and by the plain by-name store; every
+  // other write goes through the setter, which also places the game again.
+  FlxHorizontalAlign horizontalAlign_ = FlxHorizontalAlign::CENTER;
+  FlxVerticalAlign verticalAlign_ = FlxVerticalAlign::CENTER;
 };

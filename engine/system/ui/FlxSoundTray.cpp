@@ -92,7 +92,7 @@ void FlxSoundTray::show(bool up) {
   active = true;
 
   int lit = 0;
-  if (FlxG::sound && !FlxG::sound->muted) lit = static_cast<int>(std::floor(FlxG::sound->volume * 10 + 0.5));
+  if (FlxG::sound && !FlxG::sound->muted) lit = static_cast<int>(std::floor(FlxG::sound->get_volume() * 10 + 0.5));
   for (size_t i = 0; i < _bars.size(); ++i)
     if (_bars[i]) _bars[i]->setAlpha(static_cast<int>(i) < lit ? 1 : 0.5);
 }
@@ -118,7 +118,7 @@ void FlxSoundTray::hide() {
   const Ref<FlxSave>& save = FlxG::save;
   if (!save || !save->get_isBound() || !FlxG::sound) return;
   save->data.set("mute", Dynamic(FlxG::sound->muted));
-  save->data.set("volume", Dynamic(FlxG::sound->volume));
+  save->data.set("volume", Dynamic(FlxG::sound->get_volume()));
   save->flush();
 }
 

@@ -72,7 +72,7 @@ void VarTween::setStartValues() {
 }
 
 void VarTween::update(double elapsed) {
-  const double delay = executions < 1 ? startDelay : loopDelay;
+  const double delay = executions < 1 ? get_startDelay() : get_loopDelay();
   if (delay > _secondsSinceStart) {
     FlxTween::update(elapsed);
     return;
@@ -86,7 +86,7 @@ void VarTween::update(double elapsed) {
     return;
   }
   FlxTween::update(elapsed);
-  if (!active) return;
+  if (!get_active()) return;
   try {
     for (size_t i = 0; i < _propertyInfos.size(); ++i) {
       const PropertyInfo& info = _propertyInfos[i];

@@ -22,7 +22,7 @@ void LinearMotion::update(double elapsed) {
   Motion::update(elapsed);
   x = _fromX + _moveX * scale;
   y = _fromY + _moveY * scale;
-  if (x == _fromX + _moveX && y == _fromY + _moveY && active && _secondsSinceStart >= duration) finished = true;
+  if (x == _fromX + _moveX && y == _fromY + _moveY && get_active() && _secondsSinceStart >= duration) finished = true;
   if (finished) postUpdate();
 }
 

@@ -118,7 +118,7 @@ TEST_F(FlxAnimationControllerTest, PlayingUnknownNamesOrTheSameNameLeavesTheCurr
   c.play("no such animation");
   EXPECT_EQ(c.get_name(), "a");
   c.play("a");  // still playing: continues
-  EXPECT_EQ(c.get_curAnim()->curFrame, 1);
+  EXPECT_EQ(c.get_curAnim()->get_curFrame(), 1);
   EXPECT_FALSE(c.get_finished());
   c.play(std::nullopt);
   EXPECT_EQ(c.get_curAnim(), nullptr);
@@ -160,10 +160,10 @@ TEST_F(FlxAnimationControllerTest, FrameIndexWrapsIntoTheFramesAndNegativeShowsT
   FlxAnimationController& c = *s->animation;
   listen(c);
   c.set_frameIndex(7);
-  EXPECT_EQ(c.frameIndex, 1);
+  EXPECT_EQ(c.get_frameIndex(), 1);
   EXPECT_EQ(shownIndex(*s), 1);
   c.set_frameIndex(-7);
-  EXPECT_EQ(c.frameIndex, -1);
+  EXPECT_EQ(c.get_frameIndex(), -1);
   EXPECT_EQ(shownIndex(*s), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"frame - 1 1", "frame - -1 -1"}));
 }
@@ -177,7 +177,7 @@ TEST_F(FlxAnimationControllerTest, FrameNameShowsAKnownFrameAndIgnoresUnknownOne
   EXPECT_NE(c.get_curAnim(), nullptr);
   c.set_frameName("c");
   EXPECT_EQ(c.get_curAnim(), nullptr);
-  EXPECT_EQ(c.frameIndex, 2);
+  EXPECT_EQ(c.get_frameIndex(), 2);
   EXPECT_EQ(c.get_frameName(), "c");
 }
 
@@ -188,8 +188,8 @@ TEST_F(FlxAnimationControllerTest, RandomFrameDropsTheCurrentAnimation) {
   c.play("x");
   c.randomFrame();
   EXPECT_EQ(c.get_curAnim(), nullptr);
-  EXPECT_GE(c.frameIndex, 0);
-  EXPECT_LT(c.frameIndex, 5);
+  EXPECT_GE(c.get_frameIndex(), 0);
+  EXPECT_LT(c.get_frameIndex(), 5);
 }
 
 // ---- management
@@ -241,10 +241,10 @@ TEST_F(FlxAnimationControllerTest, CopyFromTakesTheAnimationsPlaysTheCurrentOneA
   ASSERT_TRUE(c.exists("walk"));
   EXPECT_EQ(c.getByName("walk")->frames, from->animation->getByName("walk")->frames);  // shared
   EXPECT_EQ(c.get_name(), "walk");
-  EXPECT_EQ(c.get_curAnim()->curFrame, 0);
+  EXPECT_EQ(c.get_curAnim()->get_curFrame(), 0);
   EXPECT_FALSE(c.get_curAnim()->looped);
   EXPECT_TRUE(c.get_curAnim()->flipX);
-  EXPECT_EQ(c.frameIndex, 4);
+  EXPECT_EQ(c.get_frameIndex(), 4);
   EXPECT_EQ(c.copyFrom(&c), &c);  // from itself: nothing lost
   EXPECT_TRUE(c.exists("walk"));
 }
@@ -277,7 +277,7 @@ TEST_F(FlxAnimationControllerTest, ReplacingTheSpritesFramesDropsTheAnimations) 
   EXPECT_FALSE(s->animation->exists("a"));
   EXPECT_EQ(s->animation->get_curAnim(), nullptr);
   EXPECT_EQ(old->frames, nullptr);
-  EXPECT_EQ(s->animation->frameIndex, 0);
+  EXPECT_EQ(s->animation->get_frameIndex(), 0);
   old->play(true);  // held by game code: plays without touching the sprite
   old->update(1);
   EXPECT_EQ(shownIndex(*s), 0);
@@ -290,7 +290,7 @@ TEST_F(FlxAnimationControllerTest, AnimationsOnAnEmptiedOrDestroyedCollectionSho
   s->animation->play("a");
   frames->destroy();  // the sprite still counts 4 frames
   s->update(0.15);
-  EXPECT_EQ(s->animation->frameIndex, 3);
+  EXPECT_EQ(s->animation->get_frameIndex(), 3);
   EXPECT_EQ(s->get_frame(), nullptr);
   s->animation->set_frameName("f1");
   s->animation->addByPrefix("b", "f");
@@ -362,9 +362,9 @@ TEST_F(FlxAnimationControllerTest, PrerotatedFollowsTheSpritesAngle) {
   s->bakedRotationAngle = 10;
   s->set_angle(95);
   s->animation->createPrerotated();
-  EXPECT_EQ(s->animation->frameIndex, 10);  // 95 / 10 rounds to 10
+  EXPECT_EQ(s->animation->get_frameIndex(), 10);  // 95 / 10 rounds to 10
   s->set_angle(-20);
-  EXPECT_EQ(s->animation->frameIndex, 34);
+  EXPECT_EQ(s->animation->get_frameIndex(), 34);
   EXPECT_EQ(shownIndex(*s), 34);
   s->set_angle(std::nan(""));  // no picture for NaN: keeps the one shown, raises nothing
   s->update(0.1);

@@ -24,10 +24,10 @@ class FlxAnimationTest : public AnimationTestEnv {
   }
   // Positions visited over `updates` updates of `step` seconds each.
   std::vector<int32_t> positions(FlxAnimation& a, int updates, double step) {
-    std::vector<int32_t> seen{a.curFrame};
+    std::vector<int32_t> seen{a.get_curFrame()};
     for (int i = 0; i < updates; ++i) {
       anim->update(step);
-      if (a.curFrame != seen.back()) seen.push_back(a.curFrame);
+      if (a.get_curFrame() != seen.back()) seen.push_back(a.get_curFrame());
     }
     return seen;
   }
@@ -43,7 +43,7 @@ TEST_F(FlxAnimationTest, NewAnimationIsFinishedAndPausedAndDoesNotAdvance) {
   EXPECT_TRUE(a.paused);
   EXPECT_DOUBLE_EQ(a.delay, 0.1);
   a.update(5);
-  EXPECT_EQ(a.curFrame, 0);
+  EXPECT_EQ(a.get_curFrame(), 0);
   EXPECT_EQ(a._frameTimer, 0);
 }
 
@@ -52,18 +52,18 @@ TEST_F(FlxAnimationTest, At24FpsWith60HzUpdatesTheFirstStepComesOnTheThirdUpdate
   anim->play("a");
   anim->update(1.0 / 60);
   anim->update(1.0 / 60);
-  EXPECT_EQ(a.curFrame, 0);  // 2/60 s = 0.033 s < 1/24 s
+  EXPECT_EQ(a.get_curFrame(), 0);  // 2/60 s = 0.033 s < 1/24 s
   anim->update(1.0 / 60);
-  EXPECT_EQ(a.curFrame, 1);  // 3/60 s = 0.05 s > 0.0417 s
+  EXPECT_EQ(a.get_curFrame(), 1);  // 3/60 s = 0.05 s > 0.0417 s
 }
 
 TEST_F(FlxAnimationTest, OneLongUpdateStepsEveryWholeDelayAndKeepsTheRest) {
   FlxAnimation& a = addAnim({0, 1, 2, 3, 4, 5, 6, 7}, 10);
   anim->play("a");
   anim->update(0.55);
-  EXPECT_EQ(a.curFrame, 5);
+  EXPECT_EQ(a.get_curFrame(), 5);
   EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
-  EXPECT_EQ(sprite->animation->frameIndex, 5);
+  EXPECT_EQ(sprite->animation->get_frameIndex(), 5);
   EXPECT_EQ(shownIndex(*sprite), 5);
 }
 
@@ -71,9 +71,9 @@ TEST_F(FlxAnimationTest, ATimerExactlyOneDelayDoesNotStep) {
   FlxAnimation& a = addAnim({0, 1, 2}, 4);  // delay 0.25, exact in binary
   anim->play("a");
   anim->update(0.25);
-  EXPECT_EQ(a.curFrame, 0);
+  EXPECT_EQ(a.get_curFrame(), 0);
   anim->update(0.125);
-  EXPECT_EQ(a.curFrame, 1);
+  EXPECT_EQ(a.get_curFrame(), 1);
 }
 
 TEST_F(FlxAnimationTest, NonLoopingForwardEndsOneDelayAfterItsLastFrameAndReportsOnce) {
@@ -111,21 +111,21 @@ TEST_F(FlxAnimationTest, PlayWithoutForceOnlyUnpausesAndForceRestarts) {
   FlxAnimation& a = addAnim({0, 1, 2, 3, 4}, 10);
   anim->play("a");
   anim->update(0.25);
-  ASSERT_EQ(a.curFrame, 2);
+  ASSERT_EQ(a.get_curFrame(), 2);
   anim->pause();
   anim->update(1);
-  EXPECT_EQ(a.curFrame, 2);  // paused: no advance
+  EXPECT_EQ(a.get_curFrame(), 2);  // paused: no advance
   anim->play("a", false, false, 4);
   EXPECT_FALSE(a.paused);
-  EXPECT_EQ(a.curFrame, 2);  // the frame argument is ignored
+  EXPECT_EQ(a.get_curFrame(), 2);  // the frame argument is ignored
   EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
   anim->play("a", true);
-  EXPECT_EQ(a.curFrame, 0);
+  EXPECT_EQ(a.get_curFrame(), 0);
   EXPECT_EQ(a._frameTimer, 0);
   anim->play("a", true, true);
-  EXPECT_EQ(a.curFrame, 4);
+  EXPECT_EQ(a.get_curFrame(), 4);
   anim->play("a", true, false, 99);  // capped at the last position
-  EXPECT_EQ(a.curFrame, 4);
+  EXPECT_EQ(a.get_curFrame(), 4);
 }
 
 TEST_F(FlxAnimationTest, PauseAndResumeKeepPositionAndTimer) {
@@ -134,11 +134,11 @@ TEST_F(FlxAnimationTest, PauseAndResumeKeepPositionAndTimer) {
   anim->update(0.15);
   anim->set_paused(true);
   anim->update(0.3);
-  EXPECT_EQ(a.curFrame, 1);
+  EXPECT_EQ(a.get_curFrame(), 1);
   EXPECT_NEAR(a._frameTimer, 0.05, 1e-9);
   anim->set_paused(false);
   anim->update(0.06);
-  EXPECT_EQ(a.curFrame, 2);
+  EXPECT_EQ(a.get_curFrame(), 2);
 }
 
 TEST_F(FlxAnimationTest, ZeroNegativeAndNaNRatesShowTheStartFrameFinishedAndNeverStep) {
@@ -152,7 +152,7 @@ TEST_F(FlxAnimationTest, ZeroNegativeAndNaNRatesShowTheStartFrameFinishedAndNeve
     EXPECT_TRUE(a.finished);
     EXPECT_EQ(log, (std::vector<std::string>{"frame a 0 3", "finish a"}));  // reported once
     anim->update(10);
-    EXPECT_EQ(a.curFrame, 0);
+    EXPECT_EQ(a.get_curFrame(), 0);
     EXPECT_EQ(shownIndex(*sprite), 3);
   }
 }
@@ -163,13 +163,13 @@ TEST_F(FlxAnimationTest, FinishAndResetStopAtEitherEndAndReportTheFinish) {
   anim->play("a");
   log.clear();
   anim->finish();
-  EXPECT_EQ(a.curFrame, 3);
+  EXPECT_EQ(a.get_curFrame(), 3);
   EXPECT_TRUE(a.finished);
   EXPECT_TRUE(a.paused);
   EXPECT_EQ(log, (std::vector<std::string>{"frame a 3 3", "finish a"}));
   log.clear();
   anim->reset();
-  EXPECT_EQ(a.curFrame, 0);
+  EXPECT_EQ(a.get_curFrame(), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"frame a 0 0", "finish a"}));
   log.clear();
   a.set_curFrame(2);  // a finished animation reports every move
@@ -180,23 +180,23 @@ TEST_F(FlxAnimationTest, ReverseRestartsAFinishedAnimationAndTurnsAPlayingOne) {
   FlxAnimation& a = addAnim({0, 1, 2, 3, 4}, 10, false);
   anim->play("a");
   anim->update(0.25);
-  ASSERT_EQ(a.curFrame, 2);
+  ASSERT_EQ(a.get_curFrame(), 2);
   anim->reverse();
   EXPECT_TRUE(a.reversed);
-  EXPECT_EQ(a.curFrame, 2);
+  EXPECT_EQ(a.get_curFrame(), 2);
   anim->update(0.11);
-  EXPECT_EQ(a.curFrame, 1);
+  EXPECT_EQ(a.get_curFrame(), 1);
   anim->update(1);
   ASSERT_TRUE(a.finished);
-  ASSERT_EQ(a.curFrame, 0);
+  ASSERT_EQ(a.get_curFrame(), 0);
   anim->reverse();  // finished: plays forwards from the start again
   EXPECT_FALSE(a.reversed);
   EXPECT_FALSE(a.finished);
-  EXPECT_EQ(a.curFrame, 0);
+  EXPECT_EQ(a.get_curFrame(), 0);
   anim->finish();
   anim->reverse();  // finished forwards: plays backwards from the last position
   EXPECT_TRUE(a.reversed);
-  EXPECT_EQ(a.curFrame, 4);
+  EXPECT_EQ(a.get_curFrame(), 4);
 }
 
 TEST_F(FlxAnimationTest, CloneSharesTheFrameListAndStartsNew) {
@@ -207,7 +207,7 @@ TEST_F(FlxAnimationTest, CloneSharesTheFrameListAndStartsNew) {
   auto* c = dynamic_cast<FlxAnimation*>(copy.get());
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->frames, a.frames);
-  EXPECT_EQ(c->frameRate, 12);
+  EXPECT_EQ(c->get_frameRate(), 12);
   EXPECT_FALSE(c->looped);
   EXPECT_TRUE(c->flipX);
   EXPECT_TRUE(c->finished);
@@ -226,7 +226,7 @@ TEST_F(FlxAnimationTest, AHugeRateWithALongElapsedTimeEndsInBoundedWorkWhereTheF
   anim->play("a");
   calls = 0;
   anim->update(5000.0625);
-  EXPECT_EQ(a.curFrame, 2);
+  EXPECT_EQ(a.get_curFrame(), 2);
   EXPECT_LT(calls, 100);
 
   // A rate near the largest float and a day of elapsed time.
@@ -235,8 +235,8 @@ TEST_F(FlxAnimationTest, AHugeRateWithALongElapsedTimeEndsInBoundedWorkWhereTheF
   calls = 0;
   anim->update(86400);
   EXPECT_LT(calls, 10000);
-  EXPECT_GE(b.curFrame, 0);
-  EXPECT_LE(b.curFrame, 2);
+  EXPECT_GE(b.get_curFrame(), 0);
+  EXPECT_LE(b.get_curFrame(), 2);
   EXPECT_FALSE(b.finished);
 }
 
@@ -245,7 +245,7 @@ TEST_F(FlxAnimationTest, ACallbackThatKeepsRewindingCannotHoldTheUpdateForEver) 
   int calls = 0;
   anim->callback = [&](const std::optional<std::string>&, int32_t number, int32_t) {
     ++calls;
-    if (number == 2 && calls < 1000000) a.curFrame = 0;  // straight store: no recursion
+    if (number == 2 && calls < 1000000) a.set_curFrame(0);  // straight store: no recursion
   };
   anim->play("a");
   anim->update(1e9);
@@ -260,7 +260,7 @@ TEST_F(FlxAnimationTest, NonFiniteElapsedTimeIsNotCounted) {
   anim->update(std::numeric_limits<double>::infinity());
   EXPECT_EQ(a._frameTimer, 0);
   anim->update(0.11);
-  EXPECT_EQ(a.curFrame, 1);  // still steps afterwards
+  EXPECT_EQ(a.get_curFrame(), 1);  // still steps afterwards
 }
 
 TEST_F(FlxAnimationTest, PositionsOffTheLoopWrapInsteadOfRunningAway) {
@@ -271,12 +271,12 @@ TEST_F(FlxAnimationTest, PositionsOffTheLoopWrapInsteadOfRunningAway) {
   a.set_curFrame(9);  // past the end by hand: shows index 0, wraps on the next step
   EXPECT_EQ(shownIndex(*sprite), 0);
   anim->update(0.11);
-  EXPECT_EQ(a.curFrame, 0);
+  EXPECT_EQ(a.get_curFrame(), 0);
   anim->play("a", true, true);
   a.loopPoint = 1;
   a.set_curFrame(0);  // below the loop point while reversed: wraps to the last
   anim->update(0.11);
-  EXPECT_EQ(a.curFrame, 2);
+  EXPECT_EQ(a.get_curFrame(), 2);
 }
 
 TEST_F(FlxAnimationTest, AnEmptiedFrameListPlaysWithoutCrashing) {
@@ -287,7 +287,7 @@ TEST_F(FlxAnimationTest, AnEmptiedFrameListPlaysWithoutCrashing) {
   anim->play("a", true, true);
   anim->update(1);
   EXPECT_EQ(a.get_numFrames(), 0);
-  EXPECT_EQ(sprite->animation->frameIndex, 0);
+  EXPECT_EQ(sprite->animation->get_frameIndex(), 0);
 }
 
 // ---- prerotated
@@ -304,12 +304,12 @@ TEST_F(FlxAnimationTest, PrerotatedAnglePicksTheNearestBakedRotation) {
                  Case{15, 2}}) {
     SCOPED_TRACE(c.angle);
     pre->set_angle(c.angle);
-    EXPECT_EQ(pre->curIndex, c.index);
-    EXPECT_EQ(pre->angle, c.angle);
+    EXPECT_EQ(pre->get_curIndex(), c.index);
+    EXPECT_EQ(pre->get_angle(), c.angle);
   }
   pre->set_angle(std::numeric_limits<double>::infinity());  // some rotation, no endless count
-  EXPECT_GE(pre->curIndex, 0);
-  EXPECT_LT(pre->curIndex, 36);
+  EXPECT_GE(pre->get_curIndex(), 0);
+  EXPECT_LT(pre->get_curIndex(), 36);
   EXPECT_EQ(make<FlxPrerotatedAnimation>(anim, 7)->rotations, 51);  // 51.43 rounds down
 }
 
@@ -322,8 +322,8 @@ TEST_F(FlxAnimationTest, PrerotatedRefusesNaNAndZeroRotationsKeepingItsState) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "angle must not be NaN");
   }
-  EXPECT_EQ(pre->angle, 20);
-  EXPECT_EQ(pre->curIndex, 2);
+  EXPECT_EQ(pre->get_angle(), 20);
+  EXPECT_EQ(pre->get_curIndex(), 2);
   auto none = make<FlxPrerotatedAnimation>(anim, 0);
   EXPECT_EQ(none->rotations, 0);
   try {
@@ -332,5 +332,5 @@ TEST_F(FlxAnimationTest, PrerotatedRefusesNaNAndZeroRotationsKeepingItsState) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "Mod by 0 Error.");
   }
-  EXPECT_EQ(none->angle, 0);
+  EXPECT_EQ(none->get_angle(), 0);
 }

@@ -204,7 +204,7 @@ TEST_F(FlxFrameTest, ClipToKeepsTheSourceSizeAndMapsBackThroughTheTurn) {
   f->name = std::string("turned");
   auto r = FlxRect::get(0, 0, 10, 30);
   auto clipped = f->clipTo(r);
-  EXPECT_TRUE(clipped->frame->equals(FlxRect::weak(100, 50, 30, 10))) << clipped->frame->toString();
+  EXPECT_TRUE(clipped->get_frame()->equals(FlxRect::weak(100, 50, 30, 10))) << clipped->get_frame()->toString();
   EXPECT_EQ(clipped->offset->x, 0);
   EXPECT_EQ(clipped->sourceSize->x, 20);
   EXPECT_EQ(*clipped->name, "turned");
@@ -216,7 +216,7 @@ TEST_F(FlxFrameTest, ClipToKeepsTheSourceSizeAndMapsBackThroughTheTurn) {
   for (auto miss : {FlxRect::get(40, 0, 5, 5), FlxRect::get(20, 0, 5, 5)}) {
     auto e = f->clipTo(miss);
     EXPECT_EQ(e->type, FlxFrameType::EMPTY);
-    EXPECT_TRUE(e->frame->equals(FlxRect::weak(0, 0, 0, 0)));
+    EXPECT_TRUE(e->get_frame()->equals(FlxRect::weak(0, 0, 0, 0)));
     EXPECT_TRUE(e->uv->equals(FlxRect::weak(0, 0, 0, 0)));
     EXPECT_EQ(miss->width, 5);
     EXPECT_TRUE(miss->x == 40 || miss->x == 20);
@@ -235,7 +235,7 @@ TEST_F(FlxFrameTest, SubFrameToTakesTheRectanglesSize) {
   f->offset->set(4, 0);
   f->cacheFrameMatrix();
   auto sub = f->subFrameTo(FlxRect::get(10, 0, 10, 20));
-  EXPECT_TRUE(sub->frame->equals(FlxRect::weak(6, 0, 10, 20))) << sub->frame->toString();
+  EXPECT_TRUE(sub->get_frame()->equals(FlxRect::weak(6, 0, 10, 20))) << sub->get_frame()->toString();
   EXPECT_EQ(sub->offset->x, 0);
   EXPECT_EQ(sub->sourceSize->x, 10);
   EXPECT_FALSE(sub->name.has_value());
@@ -243,14 +243,14 @@ TEST_F(FlxFrameTest, SubFrameToTakesTheRectanglesSize) {
   auto n = frameAt(g, 0, 0, 16, 20);
   n->offset->set(-3, 0);
   auto part = n->subFrameTo(FlxRect::get(0, 0, 8, 20));
-  EXPECT_TRUE(part->frame->equals(FlxRect::weak(0, 0, 8, 20))) << part->frame->toString();
+  EXPECT_TRUE(part->get_frame()->equals(FlxRect::weak(0, 0, 8, 20))) << part->get_frame()->toString();
   EXPECT_EQ(part->offset->x, -3);
   // setBorderTo trims the border on every side and keeps the name.
   f->name = std::string("b");
   auto bordered = f->setBorderTo(FlxPoint::get(2, 2));
   EXPECT_EQ(bordered->sourceSize->x, 16);
   EXPECT_EQ(*bordered->name, "b");
-  EXPECT_TRUE(bordered->frame->equals(FlxRect::weak(0, 2, 14, 16))) << bordered->frame->toString();
+  EXPECT_TRUE(bordered->get_frame()->equals(FlxRect::weak(0, 2, 14, 16))) << bordered->get_frame()->toString();
 }
 
 TEST_F(FlxFrameTest, TileMatricesMirrorAboutWholePixels) {
@@ -289,8 +289,8 @@ TEST_F(FlxFrameTest, CopyToCopiesEverythingIntoTheResult) {
   auto reused = frameAt(g, 0, 0, 1, 1);
   auto copy = f->copyTo(reused);
   EXPECT_EQ(copy, reused);
-  EXPECT_NE(copy->frame, f->frame);
-  EXPECT_TRUE(copy->frame->equals(FlxRect::weak(2, 3, 10, 12)));
+  EXPECT_NE(copy->get_frame(), f->get_frame());
+  EXPECT_TRUE(copy->get_frame()->equals(FlxRect::weak(2, 3, 10, 12)));
   EXPECT_EQ(copy->angle, FlxFrameAngle::ANGLE_90);
   EXPECT_TRUE(copy->flipY);
   EXPECT_EQ(copy->blitMatrix, f->blitMatrix);
@@ -318,7 +318,7 @@ TEST_F(FlxFrameTest, DestroyedFramesAreEmptyAndSafe) {
   auto f = frameAt(g, 0, 0, 8, 8);
   f->destroy();
   EXPECT_EQ(f->type, FlxFrameType::EMPTY);
-  EXPECT_EQ(f->frame, nullptr);
+  EXPECT_EQ(f->get_frame(), nullptr);
   EXPECT_EQ(f->paint(), nullptr);
   FlxMatrix m;
   f->prepareMatrix(m, FlxFrameAngle::ANGLE_90, true, true);

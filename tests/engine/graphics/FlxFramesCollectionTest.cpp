@@ -52,7 +52,7 @@ TEST_F(FlxFramesCollectionTest, RegionsAreClampedToTheGraphic) {
   for (const Case& k : cases) {
     auto f = c->addSpriteSheetFrame(FlxRect::get(k.in.x, k.in.y, k.in.width, k.in.height));
     ASSERT_TRUE(f);
-    EXPECT_TRUE(f->frame->equals(FlxRect::weak(k.out.x, k.out.y, k.out.width, k.out.height))) << f->frame->toString();
+    EXPECT_TRUE(f->get_frame()->equals(FlxRect::weak(k.out.x, k.out.y, k.out.width, k.out.height))) << f->get_frame()->toString();
     EXPECT_EQ(f->sourceSize->x, k.out.width);
     EXPECT_EQ(f->sourceSize->y, k.out.height);
   }
@@ -128,7 +128,7 @@ TEST_F(FlxFramesCollectionTest, SharedFramesOutliveTheCollectionDestroyedFirst) 
   sharer->share(f);
   sharer->destroy();
   EXPECT_FALSE(f->isDestroyed());
-  ASSERT_TRUE(f->frame);
+  ASSERT_TRUE(f->get_frame());
   EXPECT_EQ(owner->getByName("run0001"), f);
   // And the other way round: the sharer keeps it when the owner goes first.
   auto sharer2 = make<Sharing>(g, FlxFrameCollectionType::USER("sharer"));

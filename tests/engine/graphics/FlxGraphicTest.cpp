@@ -72,15 +72,15 @@ TEST_F(FlxGraphicTest, AssetsAreReadOnceAndFoundByTheirId) {
 
 TEST_F(FlxGraphicTest, BitmapsAreFoundByIdentityAndCopiedWhenUnique) {
   auto asset = FlxGraphic::fromAssetKey(hero);
-  auto same = FlxGraphic::fromBitmapData(asset->bitmap);
+  auto same = FlxGraphic::fromBitmapData(asset->get_bitmap());
   EXPECT_EQ(same, asset);
-  auto copy = FlxGraphic::fromBitmapData(asset->bitmap, true);
+  auto copy = FlxGraphic::fromBitmapData(asset->get_bitmap(), true);
   ASSERT_TRUE(copy);
   EXPECT_NE(copy, asset);
   EXPECT_EQ(copy->key.rfind(hero, 0), 0u);
   EXPECT_NE(copy->key, hero);
-  EXPECT_NE(copy->bitmap, asset->bitmap);
-  EXPECT_EQ(copy->bitmap->getPixel32(5, 6), marker(5, 6));
+  EXPECT_NE(copy->get_bitmap(), asset->get_bitmap());
+  EXPECT_EQ(copy->get_bitmap()->getPixel32(5, 6), marker(5, 6));
   EXPECT_EQ(copy->assetsKey, hero);  // can still be read again from its source
   auto graphicCopy = FlxGraphic::fromGraphic(asset, true);
   EXPECT_NE(graphicCopy, asset);
@@ -98,7 +98,7 @@ TEST_F(FlxGraphicTest, GraphicsOfFramesAreKeyedByNameOrRectangle) {
   ASSERT_TRUE(g);
   EXPECT_EQ(g->key, "images/hero.png:idle0000");
   EXPECT_EQ(g->width, 16);
-  EXPECT_EQ(g->bitmap->getPixel32(0, 0), marker(8, 4));
+  EXPECT_EQ(g->get_bitmap()->getPixel32(0, 0), marker(8, 4));
   EXPECT_EQ(*g->get_imageFrame()->get_frame()->name, "idle0000");
   EXPECT_EQ(FlxGraphic::fromFrame(named), g);
   auto unnamed = atlas->addAtlasFrame(FlxRect::get(0, 0, 32, 48), FlxPoint::get(32, 48), FlxPoint::get(0, 0));
@@ -187,24 +187,24 @@ TEST_F(FlxGraphicTest, DestroyedGraphicsKeepTheirCollectionsButMakeNoNewOnes) {
 
 TEST_F(FlxGraphicTest, ReadingAgainFromTheSource) {
   auto g = FlxGraphic::fromAssetKey(hero);
-  auto old = g->bitmap;
+  auto old = g->get_bitmap();
   assets[hero] = platform::BitmapData::create(8, 8, true, 0xFF0000FFu);
   g->onAssetsReload();
-  EXPECT_NE(g->bitmap, old);
+  EXPECT_NE(g->get_bitmap(), old);
   EXPECT_EQ(g->width, 8);
-  EXPECT_EQ(g->bitmap->getPixel32(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(g->get_bitmap()->getPixel32(1, 1), 0xFF0000FFu);
   // The asset gone: the bitmap stays and the graphic is no longer dumped.
   assets.clear();
   g->isDumped = true;
-  auto kept = g->bitmap;
+  auto kept = g->get_bitmap();
   cache->undumpCache();
-  EXPECT_EQ(g->bitmap, kept);
+  EXPECT_EQ(g->get_bitmap(), kept);
   EXPECT_FALSE(g->isDumped);
   // A graphic with no source is left alone by a reload.
   auto plain = cache->create(3, 3, 0xFF00FF00u);
-  auto plainBitmap = plain->bitmap;
+  auto plainBitmap = plain->get_bitmap();
   cache->onAssetsReload();
-  EXPECT_EQ(plain->bitmap, plainBitmap);
+  EXPECT_EQ(plain->get_bitmap(), plainBitmap);
 }
 
 TEST_F(FlxGraphicTest, EmptyFramesOfAGraphic) {

@@ -14,7 +14,7 @@ TEST_F(FlxImageFrameTest, OneCollectionPerRegion) {
   ASSERT_TRUE(whole);
   EXPECT_EQ(FlxImageFrame::fromGraphic(g), whole);
   EXPECT_EQ(g->get_imageFrame(), whole);
-  EXPECT_TRUE(whole->get_frame()->frame->equals(FlxRect::weak(0, 0, 32, 32)));
+  EXPECT_TRUE(whole->get_frame()->get_frame()->equals(FlxRect::weak(0, 0, 32, 32)));
   auto left = FlxImageFrame::fromGraphic(g, FlxRect::get(0, 0, 16, 16));
   EXPECT_EQ(FlxImageFrame::fromGraphic(g, FlxRect::get(0, 0, 16, 16)), left);
   EXPECT_NE(FlxImageFrame::fromGraphic(g, FlxRect::get(16, 0, 16, 16)), left);
@@ -25,7 +25,7 @@ TEST_F(FlxImageFrameTest, OneCollectionPerRegion) {
   EXPECT_NE(FlxImageFrame::fromGraphic(g, FlxRect::get(8, 0, 0, 0)), a);
   // Sources the cache accepts.
   EXPECT_EQ(FlxImageFrame::fromImage(g), whole);
-  EXPECT_EQ(FlxImageFrame::fromImage(g->bitmap), whole);
+  EXPECT_EQ(FlxImageFrame::fromImage(g->get_bitmap()), whole);
   EXPECT_EQ(FlxImageFrame::fromImage(Ref<FlxGraphic>()), nullptr);
 }
 
@@ -49,7 +49,7 @@ TEST_F(FlxImageFrameTest, FramesOfAtlasEntriesComeUprightAndUntrimmed) {
   auto c = FlxImageFrame::fromFrame(turned);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->get_frame()->angle, FlxFrameAngle::ANGLE_0);
-  EXPECT_TRUE(c->get_frame()->frame->equals(FlxRect::weak(4, 4, 10, 20)));
+  EXPECT_TRUE(c->get_frame()->get_frame()->equals(FlxRect::weak(4, 4, 10, 20)));
   EXPECT_EQ(c->get_frame()->offset->x, 0);
   EXPECT_EQ(FlxImageFrame::fromFrame(turned), c);
 }
@@ -64,17 +64,17 @@ TEST_F(FlxImageFrameTest, BorderedCopiesAreCachedUnderTheBorderKey) {
   EXPECT_EQ(c->parent, bordered);
   EXPECT_EQ(bordered->width, 14);
   EXPECT_EQ(bordered->height, 10);
-  EXPECT_TRUE(c->get_frame()->frame->equals(FlxRect::weak(2, 2, 10, 6))) << c->get_frame()->frame->toString();
+  EXPECT_TRUE(c->get_frame()->get_frame()->equals(FlxRect::weak(2, 2, 10, 6))) << c->get_frame()->get_frame()->toString();
   EXPECT_EQ(c->border->x, 2);
   // The border repeats the edge pixels; inside are the source's own.
-  EXPECT_EQ(bordered->bitmap->getPixel32(2, 2), marker(0, 0));
-  EXPECT_EQ(bordered->bitmap->getPixel32(0, 0), marker(0, 0));
-  EXPECT_EQ(bordered->bitmap->getPixel32(13, 9), marker(9, 5));
+  EXPECT_EQ(bordered->get_bitmap()->getPixel32(2, 2), marker(0, 0));
+  EXPECT_EQ(bordered->get_bitmap()->getPixel32(0, 0), marker(0, 0));
+  EXPECT_EQ(bordered->get_bitmap()->getPixel32(13, 9), marker(9, 5));
   // Again: the bordered graphic is reused (a new collection with an equal frame).
   auto again = FlxImageFrame::fromBitmapAddSpacesAndBorders(g, FlxPoint::get(2, 2));
   ASSERT_TRUE(again);
   EXPECT_EQ(again->parent, bordered);
-  EXPECT_TRUE(again->get_frame()->frame->equals(FlxRect::weak(2, 2, 10, 6)));
+  EXPECT_TRUE(again->get_frame()->get_frame()->equals(FlxRect::weak(2, 2, 10, 6)));
   auto thicker = Ref<FlxImageFrame>(dynamic_cast<FlxImageFrame*>(c->addBorder(FlxPoint::get(1, 1)).get()));
   ASSERT_TRUE(thicker);
   EXPECT_EQ(thicker->border->x, 3);

@@ -9,7 +9,7 @@ class FlxTileFramesTest : public GraphicsTest {
  protected:
   static void expectRect(const Ref<FlxFrame>& f, double x, double y, double w, double h) {
     ASSERT_TRUE(f);
-    EXPECT_TRUE(f->frame->equals(FlxRect::weak(x, y, w, h))) << f->frame->toString();
+    EXPECT_TRUE(f->get_frame()->equals(FlxRect::weak(x, y, w, h))) << f->get_frame()->toString();
   }
 };
 }  // namespace
@@ -124,7 +124,7 @@ TEST_F(FlxTileFramesTest, SharedFramesByNamePrefix) {
   auto kept = atlas->getByName("idle0002.png");
   ASSERT_TRUE(kept);
   EXPECT_FALSE(kept->isDestroyed());
-  EXPECT_TRUE(kept->frame);
+  EXPECT_TRUE(kept->get_frame());
   // Frames of different sizes do not make a row.
   atlas->addAtlasFrame(FlxRect::get(0, 0, 4, 8), FlxPoint::get(4, 8), FlxPoint::get(0, 0), std::string("idle0003.png"));
   EXPECT_EQ(FlxTileFrames::fromAtlasByPrefix(atlas, "idle"), nullptr);
@@ -141,7 +141,7 @@ TEST_F(FlxTileFramesTest, CombinedSetsPackIntoOneBitmap) {
   EXPECT_EQ(plain->numCols, 2);
   EXPECT_EQ(plain->numRows, 4);
   // The third tile is a's bottom-left one, painted at (0, 16).
-  EXPECT_EQ(plain->parent->bitmap->getPixel32(0, 16), marker(0, 16));
+  EXPECT_EQ(plain->parent->get_bitmap()->getPixel32(0, 16), marker(0, 16));
   auto spaced = FlxTileFrames::combineTileFrames({a, b}, FlxPoint::get(2, 2), FlxPoint::get(1, 1));
   ASSERT_TRUE(spaced);
   EXPECT_EQ(spaced->parent->width, 38);

@@ -302,7 +302,7 @@ TEST_F(FlxSpriteGroupTest, ClipRectIsGivenToMembersRelativeToTheGroup) {
   EXPECT_EQ(s->get_clipRect()->x, -20);
   EXPECT_EQ(s->get_clipRect()->y, -10);
   EXPECT_EQ(s->get_clipRect()->width, 100);
-  EXPECT_EQ(s->_frame->frame->width, 80);  // the member's frame is clipped
+  EXPECT_EQ(s->_frame->get_frame()->width, 80);  // the member's frame is clipped
   auto late = make<FlxSprite>(0, 0);
   g->add(late);  // at (50, 50): clipped on joining
   ASSERT_NE(late->get_clipRect(), nullptr);

@@ -55,7 +55,7 @@ TEST_F(BitmapFrontEndTest, CreateCachesBySizeAndColour) {
   auto g = b->create(10, 20, 0xFFFFFFFFu);
   ASSERT_TRUE(g);
   EXPECT_EQ(g->key, "10x20:-1");
-  EXPECT_EQ(g->bitmap->getPixel32(9, 19), 0xFFFFFFFFu);
+  EXPECT_EQ(g->get_bitmap()->getPixel32(9, 19), 0xFFFFFFFFu);
   EXPECT_EQ(b->create(10, 20, 0xFFFFFFFFu), g);
   auto u = b->create(10, 20, 0xFFFFFFFFu, true);
   EXPECT_NE(u, g);
@@ -111,8 +111,8 @@ TEST_F(BitmapFrontEndTest, BitmapsAndGraphicsAsSources) {
   EXPECT_EQ(b->add(g1), g1);
   auto copy = b->add(g1, true);
   EXPECT_NE(copy, g1);
-  EXPECT_NE(copy->bitmap, g1->bitmap);
-  EXPECT_EQ(copy->bitmap->getPixel32(1, 1), 0xff123456u);
+  EXPECT_NE(copy->get_bitmap(), g1->get_bitmap());
+  EXPECT_EQ(copy->get_bitmap()->getPixel32(1, 1), 0xff123456u);
   EXPECT_EQ(b->add(std::string("no/such/image.png")), nullptr);
 }
 
@@ -122,7 +122,7 @@ TEST_F(BitmapFrontEndTest, WhitePixelIsPersistentAndRebuiltAfterReset) {
   ASSERT_TRUE(w->parent);
   EXPECT_TRUE(w->parent->persist);
   EXPECT_EQ(w->parent->key, "whitePixels");
-  EXPECT_TRUE(w->frame->equals(FlxRect::weak(0, 0, 10, 10)));
+  EXPECT_TRUE(w->get_frame()->equals(FlxRect::weak(0, 0, 10, 10)));
   auto pixels = w->paint();
   EXPECT_EQ(pixels->getPixel32(5, 5), 0xFFFFFFFFu);
   EXPECT_EQ(b->get_whitePixel(), w);

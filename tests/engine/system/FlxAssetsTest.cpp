@@ -285,13 +285,13 @@ TEST(FlxAssetsVirtualInputTest, PadFramesAreCutFromACachedCopyOfThePicture) {
   EXPECT_TRUE(FlxG::bitmap->checkCache(frames->parent->key));
   auto a = frames->getByName("a");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->frame->x, 0);
-  EXPECT_EQ(a->frame->width, 132);
-  EXPECT_EQ(a->frame->height, 45);
+  EXPECT_EQ(a->get_frame()->x, 0);
+  EXPECT_EQ(a->get_frame()->width, 132);
+  EXPECT_EQ(a->get_frame()->height, 45);
   auto thumb = frames->getByName("thumb");
   ASSERT_NE(thumb, nullptr);
-  EXPECT_EQ(thumb->frame->x, 266);
-  EXPECT_EQ(thumb->frame->y, 131);
+  EXPECT_EQ(thumb->get_frame()->x, 266);
+  EXPECT_EQ(thumb->get_frame()->y, 131);
   // Each call makes a graphic of its own under a new key.
   auto again = FlxAssets::getVirtualInputFrames();
   ASSERT_NE(again, nullptr);

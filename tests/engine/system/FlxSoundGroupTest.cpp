@@ -116,7 +116,7 @@ TEST_F(FlxSoundGroupTest, ReachableByName) {
   Ref<Object> o = cls->create(args);
   auto* g = dynamic_cast<FlxSoundGroup*>(o.get());
   ASSERT_NE(g, nullptr);
-  EXPECT_DOUBLE_EQ(g->volume, 0.25);
+  EXPECT_DOUBLE_EQ(g->get_volume(), 0.25);
   auto s = make<FlxSound>();
   Dynamic self(o.get());
   const Dynamic sound[] = {Dynamic(static_cast<Object*>(s.get()))};

@@ -147,7 +147,7 @@ TEST_F(FlxSoundTest, VolumeIsClampedAndFollowsTheMasterVolumeAndMute) {
   EXPECT_DOUBLE_EQ(s->get_volume(), 0.5);
   FlxG::sound->changeVolume(0.7);  // unmutes, clamps
   EXPECT_FALSE(FlxG::sound->muted);
-  EXPECT_DOUBLE_EQ(FlxG::sound->volume, 1);
+  EXPECT_DOUBLE_EQ(FlxG::sound->get_volume(), 1);
   s->update(0);
   EXPECT_DOUBLE_EQ(s->_channel->soundTransform()->volume, 0.5);
 }
@@ -226,7 +226,7 @@ TEST_F(FlxSoundTest, SavedVolumeAndMuteAreReadWhenUsable) {
     save->data.set("mute", c.mute);
     FlxG::save = save;
     auto front = make<SoundFrontEnd>();
-    EXPECT_DOUBLE_EQ(front->volume, c.expectVolume) << c.volume.toString();
+    EXPECT_DOUBLE_EQ(front->get_volume(), c.expectVolume) << c.volume.toString();
     EXPECT_EQ(front->muted, c.expectMuted) << c.mute.toString();
     save->erase();
   }
@@ -407,7 +407,7 @@ TEST_F(FlxSoundTest, FadesRunTheOwnVolumeOnTheTweenManager) {
   // A new fade cancels the running one: it no longer moves the volume.
   Ref<FlxTween> first = s->fadeTween;
   s->fadeOut(1.0);
-  EXPECT_FALSE(first->active);
+  EXPECT_FALSE(first->get_active());
   step(500);
   EXPECT_NEAR(s->get_volume(), 0.25, 1e-9);
   step(600);

@@ -46,7 +46,7 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     auto t = make<CountingText>(0, 0, 0, "Score: 0", 16);
     t->get_width();
     const Ref<FlxGraphic> first = t->get_graphic();
-    const uint64_t pixels = first->bitmap->version();
+    const uint64_t pixels = first->get_bitmap()->version();
     t->installs = 0;
 
     t->set_text("Score: 10");
@@ -60,14 +60,14 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     // Nothing is drawn or made while the changes come in.
     EXPECT_TRUE(t->_regen);
     EXPECT_EQ(t->get_graphic(), first);
-    EXPECT_EQ(first->bitmap->version(), pixels);
+    EXPECT_EQ(first->get_bitmap()->version(), pixels);
     EXPECT_EQ(t->installs, 0);
 
     const double width = t->get_width();
     EXPECT_EQ(t->installs, 1);
     EXPECT_NE(t->get_graphic(), first);
     const Ref<FlxGraphic> second = t->get_graphic();
-    const uint64_t rebuilt = second->bitmap->version();
+    const uint64_t rebuilt = second->get_bitmap()->version();
     // Further reads and draws find it up to date.
     EXPECT_EQ(t->get_width(), width);
     t->get_height();
@@ -76,18 +76,18 @@ TEST_F(FlxTextRegenTest, ManyChangesRebuildOnceAtTheNextMeasureOrDraw) {
     t->draw();
     EXPECT_EQ(t->installs, 1);
     EXPECT_EQ(t->get_graphic(), second);
-    EXPECT_EQ(second->bitmap->version(), rebuilt);
+    EXPECT_EQ(second->get_bitmap()->version(), rebuilt);
 
     // A change that keeps the size redraws the same bitmap, once.
     t->set_color(0xFFFF0000u);
     t->set_color(0xFF0000FFu);
-    EXPECT_EQ(second->bitmap->version(), rebuilt);
+    EXPECT_EQ(second->get_bitmap()->version(), rebuilt);
     t->draw();
     EXPECT_EQ(t->get_graphic(), second);
-    EXPECT_NE(second->bitmap->version(), rebuilt);
+    EXPECT_NE(second->get_bitmap()->version(), rebuilt);
     EXPECT_EQ(t->installs, 1);
-    EXPECT_GT(text_test::inkOf(*second->bitmap, 0x0000FF).count, 0);
-    EXPECT_EQ(text_test::inkOf(*second->bitmap, 0x00FF00).count, 0);
+    EXPECT_GT(text_test::inkOf(*second->get_bitmap(), 0x0000FF).count, 0);
+    EXPECT_EQ(text_test::inkOf(*second->get_bitmap(), 0x00FF00).count, 0);
     camera->destroy();
   }
 }
@@ -165,7 +165,7 @@ TEST_F(FlxTextRegenTest, AGraphicDestroyedByACacheResetIsMadeAgainWithTheText) {
   t->draw();
   ASSERT_NE(t->get_graphic(), nullptr);
   EXPECT_FALSE(t->get_graphic()->isDestroyed);
-  EXPECT_GT(text_test::inkOf(*t->get_graphic()->bitmap, 0xFFFFFF).count, 20);
+  EXPECT_GT(text_test::inkOf(*t->get_graphic()->get_bitmap(), 0xFFFFFF).count, 20);
   EXPECT_GT(text_test::inkOf(*cameraPicture(), 0xFFFFFF).count, 20);
 }
 

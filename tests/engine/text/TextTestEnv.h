@@ -64,7 +64,7 @@ class TextTestEnv : public ::testing::Test {
   // The text's own bitmap, rebuilt first when out of date.
   static platform::BitmapData& bitmapOf(FlxText& t) {
     t.regenGraphic();
-    return *t.get_graphic()->bitmap;
+    return *t.get_graphic()->get_bitmap();
   }
 
   Ref<FlxCamera> camera;

@@ -46,7 +46,7 @@ TEST_F(AngleTweenTest, TheSpriteTakesTheStartAngleAtOnceAndEachUpdateDelaysInclu
   EXPECT_DOUBLE_EQ(sprite->get_angle(), 45);
   manager->update(1.0);
   EXPECT_DOUBLE_EQ(sprite->get_angle(), 90);  // 450 halfway
-  EXPECT_TRUE(t->active);
+  EXPECT_TRUE(t->get_active());
 }
 
 TEST_F(AngleTweenTest, WithoutASpriteOnlyTheTweenMovesAndMatchesNothing) {

@@ -74,7 +74,7 @@ TEST_F(ColorTweenTest, TheSpriteIsTouchedOnlyFromTheFirstUpdateThenOnEveryOne) {
   manager->update(1.0);
   EXPECT_EQ(t->color, 0xFF000000u);  // back at the start colour
   EXPECT_EQ(sprite->get_alpha(), 1);
-  EXPECT_FALSE(t->active);  // BACKWARD alone persists
+  EXPECT_FALSE(t->get_active());  // BACKWARD alone persists
 }
 
 TEST_F(ColorTweenTest, MatchesItsSpriteByNoFieldOrColorAndMadeByName) {

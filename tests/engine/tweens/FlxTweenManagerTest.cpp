@@ -57,7 +57,7 @@ TEST_F(FlxTweenManagerTest, ACancelBehindThePassMovesTheLastTweenThereAndItWaits
   Ref<FlxTween> a = logged("a", 10);
   TweenOptions cancelsA;
   cancelsA.onUpdate = [&](FlxTween*) {
-    if (a->active) a->cancel();
+    if (a->get_active()) a->cancel();
   };
   logged("b", 10, cancelsA);
   logged("c", 10);
@@ -105,9 +105,9 @@ TEST_F(FlxTweenManagerTest, CompleteAllEndsOneShotAndPersistentTweensAndFinishes
   manager->update(0.5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(completes[i], kinds[i].ends ? 1 : 0) << i;
   EXPECT_EQ(manager->_tweens.size(), 4u);  // the one-shot one has left
-  EXPECT_FALSE(tweens[0]->active);
-  EXPECT_FALSE(tweens[1]->active);
-  EXPECT_TRUE(tweens[3]->active);
+  EXPECT_FALSE(tweens[0]->get_active());
+  EXPECT_FALSE(tweens[1]->get_active());
+  EXPECT_TRUE(tweens[3]->get_active());
   EXPECT_DOUBLE_EQ(tweens[4]->scale, 0.375);
 }
 
@@ -121,8 +121,8 @@ TEST_F(FlxTweenManagerTest, ClearInsideThePassEndsItAndTheTweensAlreadyEndedStil
   EXPECT_TRUE(manager->_tweens.empty());
   EXPECT_EQ(ends->executions, 1);  // its finish step ran, though it was destroyed
   EXPECT_EQ(after->_secondsSinceStart, 0);
-  EXPECT_FALSE(clearing->active);
-  EXPECT_FALSE(after->active);
+  EXPECT_FALSE(clearing->get_active());
+  EXPECT_FALSE(after->get_active());
   EXPECT_NO_THROW(manager->update(0.5));
 }
 
@@ -133,17 +133,17 @@ TEST_F(FlxTweenManagerTest, NullsAndZeroLengthsAndTweensOutsideTheList) {
   TweenOptions o;
   o.onComplete = [&](FlxTween*) { ++completes; };
   auto zero = FlxTween::num(0, 1, 0, o);
-  EXPECT_TRUE(zero->active);
+  EXPECT_TRUE(zero->get_active());
   for (int i = 0; i < 3; ++i) manager->update(1);
   EXPECT_TRUE(manager->_tweens.empty());  // ended at the first update and left
-  EXPECT_FALSE(zero->active);
+  EXPECT_FALSE(zero->get_active());
   EXPECT_EQ(completes, 1);
   // Removing a tween that is not in the list still stops and destroys it.
   auto outside = make<FlxTween>(o, manager.get());
   outside->duration = 1;
   outside->start();
   manager->remove(outside.get());
-  EXPECT_FALSE(outside->active);
+  EXPECT_FALSE(outside->get_active());
   EXPECT_FALSE(outside->onComplete);
   EXPECT_TRUE(manager->_tweens.empty());
   // Kept, not destroyed, when asked.
@@ -182,11 +182,11 @@ TEST_F(FlxTweenManagerTest, TheTweensOfASpriteAreFoundByItsMembersAndFieldPaths)
     auto num = FlxTween::num(0, 1, 1);
     const bool noList = &q == &queries[0];
     EXPECT_NO_THROW(FlxTween::cancelTweensOf(q.object, noList ? nullptr : &q.paths)) << q.name;
-    EXPECT_EQ(!x->active, q.x) << q.name;
-    EXPECT_EQ(!sx->active, q.scaleX) << q.name;
-    EXPECT_EQ(!angle->active, q.angle) << q.name;
-    EXPECT_EQ(!color->active, q.color) << q.name;
-    EXPECT_TRUE(num->active) << q.name;  // a number tween belongs to no object
+    EXPECT_EQ(!x->get_active(), q.x) << q.name;
+    EXPECT_EQ(!sx->get_active(), q.scaleX) << q.name;
+    EXPECT_EQ(!angle->get_active(), q.angle) << q.name;
+    EXPECT_EQ(!color->get_active(), q.color) << q.name;
+    EXPECT_TRUE(num->get_active()) << q.name;  // a number tween belongs to no object
     manager->clear();
   }
 }

@@ -92,7 +92,7 @@ TEST_F(FlxTweenTest, DelayThenScaleThenFinishWithoutAFinalOnUpdate) {
   EXPECT_EQ(completes, 1);
   // One-shot: removed and destroyed after its run.
   EXPECT_TRUE(manager->_tweens.empty());
-  EXPECT_FALSE(t->active);
+  EXPECT_FALSE(t->get_active());
   EXPECT_EQ(t->manager.get(), nullptr);
   EXPECT_FALSE(t->onComplete);
 }
@@ -109,15 +109,15 @@ TEST_F(FlxTweenTest, TypesDirectionsAndDelaysFollowTheirRules) {
     TweenOptions o;
     o.type = c.given;
     auto t = make<FlxTween>(o, manager.get());
-    EXPECT_EQ(t->type, c.stored) << c.given;
+    EXPECT_EQ(t->get_type(), c.stored) << c.given;
     EXPECT_EQ(t->backward, c.backward) << c.given;
   }
   TweenOptions none;
   auto t = make<FlxTween>(none, manager.get());
-  EXPECT_EQ(t->type, FlxTween::ONESHOT);
+  EXPECT_EQ(t->get_type(), FlxTween::ONESHOT);
   EXPECT_FALSE(none.type) << "options are taken by const reference: the caller's stay as given";
   EXPECT_EQ(t->set_startDelay(-2), 2);
-  EXPECT_EQ(t->startDelay, 2);
+  EXPECT_EQ(t->get_startDelay(), 2);
   // Backward: 1 − progress, ending at 0, kept (persistent) but inactive.
   TweenOptions back;
   back.type = FlxTween::BACKWARD;
@@ -127,7 +127,7 @@ TEST_F(FlxTweenTest, TypesDirectionsAndDelaysFollowTheirRules) {
   manager->update(2);
   EXPECT_EQ(b->scale, 0);
   ASSERT_EQ(manager->_tweens.size(), 1u);
-  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(b->get_active());
   // Percent: written as a time.
   TweenOptions d;
   d.startDelay = 1;
@@ -140,7 +140,7 @@ TEST_F(FlxTweenTest, TypesDirectionsAndDelaysFollowTheirRules) {
   z.onComplete = [&](FlxTween*) { ++calls; };
   auto zero = plain(0, z);
   manager->update(5);
-  EXPECT_FALSE(zero->active);
+  EXPECT_FALSE(zero->get_active());
   EXPECT_EQ(calls, 1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(FlxTweenTest, ARunOfNoLengthEndsAtTheFirstUpdatePastItsDelay) {
     o.onUpdate = [&](FlxTween*) { calls.push_back("update"); };
     o.onComplete = [&](FlxTween*) { calls.push_back("complete"); };
     auto t = plain(c.duration, o);
-    EXPECT_TRUE(t->active);
+    EXPECT_TRUE(t->get_active());
     for (double step : c.steps) manager->update(step);
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(t->scale, c.scale);
@@ -210,7 +210,7 @@ TEST_F(FlxTweenTest, LoopingUsesTheLoopDelayAndPingPongTurnsAround) {
   auto l = plain(1, loop);
   manager->update(1.5);  // delay 0.5 + run 1.0
   EXPECT_EQ(completes, 1);
-  EXPECT_TRUE(l->active);
+  EXPECT_TRUE(l->get_active());
   manager->update(0.75);  // within the loop delay of 1
   EXPECT_EQ(l->scale, 0);  // the new run's start, kept while its delay runs
   EXPECT_EQ(l->_secondsSinceStart, 0.75);
@@ -246,7 +246,7 @@ TEST_F(FlxTweenTest, AStepPastTheEndGivesTheExactEndAndALoopStartsItsNextRunAfre
   manager->update(2.5);  // one run ends per pass, however long the step
   EXPECT_EQ(completes, 2);
   EXPECT_EQ(looping->executions, 1);
-  EXPECT_TRUE(looping->active);
+  EXPECT_TRUE(looping->get_active());
   manager->update(0.5);  // the next run began at time 0, not 0.5 in
   EXPECT_DOUBLE_EQ(looping->scale, 0.25);
   EXPECT_EQ(completes, 2);
@@ -259,7 +259,7 @@ TEST_F(FlxTweenTest, PausedInOnCompleteALoopWaitsAndRestartsWhenActiveAgain) {
   o.onComplete = [](FlxTween* t) { t->set_active(false); };
   auto t = plain(1, o);
   manager->update(1);
-  EXPECT_FALSE(t->active);
+  EXPECT_FALSE(t->get_active());
   EXPECT_TRUE(t->_waitingForRestart);
   manager->update(3);  // skipped while paused
   EXPECT_EQ(t->executions, 1);
@@ -290,17 +290,17 @@ TEST_F(FlxTweenTest, AChainRunsInOrderWithWaitsAndAZeroLengthLink) {
   manager->update(0.5);  // a ends; b is started and added in the finish step
   ASSERT_EQ(manager->_tweens.size(), 1u);
   EXPECT_EQ(manager->_tweens[0], b);
-  EXPECT_FALSE(a->active);
+  EXPECT_FALSE(a->get_active());
   manager->update(1);  // b ends; the wait begins
   manager->update(0.25);
-  EXPECT_FALSE(c->active);
+  EXPECT_FALSE(c->get_active());
   manager->update(0.25);  // the wait ends: the zero-length link starts
-  EXPECT_TRUE(zero->active);
-  EXPECT_FALSE(c->active);
+  EXPECT_TRUE(zero->get_active());
+  EXPECT_FALSE(c->get_active());
   manager->update(0.25);  // it ends at once, and wait(0) starts
-  EXPECT_FALSE(c->active);
+  EXPECT_FALSE(c->get_active());
   manager->update(0.25);  // wait(0) ends: c starts
-  EXPECT_TRUE(c->active);
+  EXPECT_TRUE(c->get_active());
   ASSERT_EQ(manager->_tweens.size(), 1u);  // nothing left behind that can never run
   EXPECT_EQ(manager->_tweens[0], c);
   manager->update(1);
@@ -310,7 +310,7 @@ TEST_F(FlxTweenTest, AChainRunsInOrderWithWaitsAndAZeroLengthLink) {
   // Chained to a tween that has already ended for good: runs as made.
   auto d = plain(1);
   a->then(d.get());
-  EXPECT_TRUE(d->active);
+  EXPECT_TRUE(d->get_active());
   ASSERT_EQ(manager->_tweens.size(), 1u);
 }
 
@@ -319,14 +319,14 @@ TEST_F(FlxTweenTest, OneShotEndCallsOnCompleteThenStartsTheNextThenLeaves) {
   TweenOptions o;
   Ref<FlxTween> b = plain(1);
   o.onComplete = [&](FlxTween* t) {
-    seen.push_back(b->active ? "next active" : "next waiting");
+    seen.push_back(b->get_active() ? "next active" : "next waiting");
     seen.push_back(t->manager.get() ? "in manager" : "left");
   };
   auto a = plain(1, o);
   a->then(b.get());
   manager->update(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"next waiting", "in manager"}));
-  EXPECT_TRUE(b->active);
+  EXPECT_TRUE(b->get_active());
   EXPECT_EQ(a->manager.get(), nullptr);
 }
 
@@ -338,14 +338,14 @@ TEST_F(FlxTweenTest, CancelChainStopsTheRunningSuccessorAndDropsTheWaitingOnes) 
   auto c = plain(1);
   a->then(b.get())->then(c.get());
   manager->update(1);  // a ends, b runs holding [c]
-  ASSERT_TRUE(b->active);
+  ASSERT_TRUE(b->get_active());
   EXPECT_EQ(a->_nextTweenInChain, b);
   a->cancelChain();
-  EXPECT_FALSE(b->active);
-  EXPECT_FALSE(c->active);
+  EXPECT_FALSE(b->get_active());
+  EXPECT_FALSE(c->get_active());
   manager->update(5);
   EXPECT_TRUE(manager->_tweens.empty());
-  EXPECT_FALSE(c->active);
+  EXPECT_FALSE(c->get_active());
 }
 
 TEST_F(FlxTweenTest, APersistentTweenStaysAfterItsEndAndRunsAgainWithItsLoopDelay) {
@@ -357,7 +357,7 @@ TEST_F(FlxTweenTest, APersistentTweenStaysAfterItsEndAndRunsAgainWithItsLoopDela
   auto t = plain(1, o);
   manager->update(3);
   EXPECT_EQ(completes, 1);
-  EXPECT_FALSE(t->active);
+  EXPECT_FALSE(t->get_active());
   EXPECT_EQ(t->_secondsSinceStart, 3);  // start delay + duration
   manager->update(1);                   // skipped
   t->start();
@@ -377,16 +377,16 @@ TEST_F(FlxTweenTest, CancelEndsWithoutOnCompleteAndStartsTheChain) {
   auto b = plain(1);
   a->then(b.get());
   EXPECT_EQ(manager->_tweens.size(), 1u);  // b waits in a's chain
-  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(b->get_active());
   a->cancel();
   EXPECT_EQ(completes, 0);
-  EXPECT_TRUE(b->active);
+  EXPECT_TRUE(b->get_active());
   ASSERT_EQ(manager->_tweens.size(), 1u);
   EXPECT_EQ(manager->_tweens[0], b);
   // A chain that leads back to itself cancels without running away.
   b->then(b.get());
   b->cancelChain();
-  EXPECT_TRUE(manager->_tweens.empty() || !manager->_tweens[0]->active);
+  EXPECT_TRUE(manager->_tweens.empty() || !manager->_tweens[0]->get_active());
 }
 
 TEST_F(FlxTweenTest, StateSwitchClearsEveryTweenAndDestroyLeavesTheSignal) {
@@ -396,8 +396,8 @@ TEST_F(FlxTweenTest, StateSwitchClearsEveryTweenAndDestroyLeavesTheSignal) {
   auto b = plain(1, persist);
   FlxG::signals->preStateSwitch->dispatch();
   EXPECT_TRUE(manager->_tweens.empty());
-  EXPECT_FALSE(a->active);
-  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(a->get_active());
+  EXPECT_FALSE(b->get_active());
   EXPECT_EQ(b->manager.get(), nullptr);
   EXPECT_EQ(FlxG::signals->preStateSwitch->handlers.size(), 1u);
   manager->destroy();
@@ -464,7 +464,7 @@ TEST_F(FlxTweenTest, DottedPathsReachMemberObjectsAndCancelByPathFindsThem) {
   FlxTween::cancelTweensOf(object, &paths);
   ASSERT_EQ(manager->_tweens.size(), 1u);
   EXPECT_EQ(manager->_tweens[0].get(), u.get());
-  EXPECT_FALSE(t->active);
+  EXPECT_FALSE(t->get_active());
   FlxTween::completeTweensOf(object);  // to the end now; finished in the next pass
   EXPECT_DOUBLE_EQ(object.get("angle").asNumber(), 90);
   EXPECT_EQ(manager->_tweens.size(), 1u);
@@ -514,7 +514,7 @@ TEST_F(FlxTweenTest, AWaitRunsAndEndsOnTheManagerOfItsChain) {
   other->update(0.5);  // the wait ends and leaves; c runs
   ASSERT_EQ(other->_tweens.size(), 1u);
   EXPECT_EQ(other->_tweens[0], c);
-  EXPECT_TRUE(c->active);
+  EXPECT_TRUE(c->get_active());
   EXPECT_TRUE(manager->_tweens.empty());  // nothing went to the global manager
   other->destroy();
 }
@@ -523,9 +523,9 @@ TEST_F(FlxTweenTest, NaNDurationsAndNaNEasesWriteNoNaN) {
   // A duration of NaN (from a script) ends at once at its end value instead
   // of never ending.
   auto never = plain(std::nan(""));
-  EXPECT_TRUE(never->active);
+  EXPECT_TRUE(never->get_active());
   manager->update(1);
-  EXPECT_FALSE(never->active);
+  EXPECT_FALSE(never->get_active());
   EXPECT_DOUBLE_EQ(never->scale, 1);
 
   // An ease giving NaN leaves the run unshaped.

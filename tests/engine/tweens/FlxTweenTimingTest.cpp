@@ -52,9 +52,9 @@ TEST_F(FlxTweenTimingTest, LoopingRunsWaitTheStartDelayOnceThenTheLoopDelay) {
     EXPECT_EQ(t->executions, s.executions) << "at " << now;
   }
   EXPECT_EQ(completes, 2);
-  EXPECT_TRUE(t->active);
+  EXPECT_TRUE(t->get_active());
   EXPECT_EQ(t->_delayToUse, 0.5);
-  EXPECT_EQ(t->startDelay, 1);
+  EXPECT_EQ(t->get_startDelay(), 1);
 }
 
 TEST_F(FlxTweenTimingTest, PingPongTurnsAfterEveryRunAndEasesEachWay) {
@@ -77,7 +77,7 @@ TEST_F(FlxTweenTimingTest, PingPongTurnsAfterEveryRunAndEasesEachWay) {
     EXPECT_EQ(t->backward, s.backward);
   }
   EXPECT_EQ(t->executions, 2);
-  EXPECT_EQ(t->type, FlxTween::PINGPONG);  // the direction turns, the type stays
+  EXPECT_EQ(t->get_type(), FlxTween::PINGPONG);  // the direction turns, the type stays
 }
 
 TEST_F(FlxTweenTimingTest, PausingHoldsTheRunWhereItIsAndResumingGoesOn) {
@@ -119,12 +119,12 @@ TEST_F(FlxTweenTimingTest, ATypeWithNoEndOfItsOwnEndsOnceAsAOneShot) {
     TweenOptions o = typed(type);
     o.onComplete = [&](FlxTween*) { ++completes; };
     auto t = plain(1, o);
-    EXPECT_EQ(t->type, type);
+    EXPECT_EQ(t->get_type(), type);
     manager->update(1);
     manager->update(1);
     manager->update(1);
     EXPECT_EQ(completes, 1) << type;
-    EXPECT_FALSE(t->active) << type;
+    EXPECT_FALSE(t->get_active()) << type;
     EXPECT_TRUE(manager->_tweens.empty()) << type;
   }
 }
@@ -138,7 +138,7 @@ TEST_F(FlxTweenTimingTest, CancelWithoutAManagerOnlyEndsAndAZeroLengthTweenHasNo
   lone->start();
   lone->manager = nullptr;
   lone->cancel();
-  EXPECT_FALSE(lone->active);
+  EXPECT_FALSE(lone->get_active());
   EXPECT_TRUE(lone->finished);
   EXPECT_EQ(completes, 0);
 
@@ -162,10 +162,10 @@ TEST_F(FlxTweenTimingTest, MembersAndTypeRulesAreReachableByName) {
   a->then(b.get());
   const Dynamic t(a.get());
   Reflect::setField(t, "type", Dynamic(FlxTween::BACKWARD));  // through the type rule
-  EXPECT_EQ(a->type, FlxTween::BACKWARD | FlxTween::PERSIST);
+  EXPECT_EQ(a->get_type(), FlxTween::BACKWARD | FlxTween::PERSIST);
   EXPECT_TRUE(Reflect::field(t, "backward").asBool());
   Reflect::setField(t, "startDelay", Dynamic(-1.0));
-  EXPECT_EQ(a->startDelay, 1);
+  EXPECT_EQ(a->get_startDelay(), 1);
   Reflect::setField(t, "percent", Dynamic(0.5));
   EXPECT_EQ(a->_secondsSinceStart, 2);  // 2 × 0.5 + 1
   Dynamic chain = Reflect::field(t, "_chainedTweens");
@@ -174,11 +174,11 @@ TEST_F(FlxTweenTimingTest, MembersAndTypeRulesAreReachableByName) {
   // starts its chain.
   Reflect::callMethod(t, "finish");
   EXPECT_EQ(a->executions, 1);
-  EXPECT_FALSE(a->active);
-  EXPECT_TRUE(b->active);
+  EXPECT_FALSE(a->get_active());
+  EXPECT_TRUE(b->get_active());
   EXPECT_EQ(Reflect::field(Reflect::field(t, "_chainedTweens"), "length").asInt(), 0);
   Reflect::callMethod(Dynamic(b.get()), "onEnd");
-  EXPECT_FALSE(b->active);
+  EXPECT_FALSE(b->get_active());
   EXPECT_TRUE(b->finished);
   // A script's options record without a type is given ONESHOT, like the
   // caller's options in C++; a type it has is left alone.

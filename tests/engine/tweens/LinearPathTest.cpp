@@ -114,7 +114,7 @@ TEST_F(LinearPathTest, DegeneratePathsGiveFinitePositions) {
   for (const Case& c : cases) {
     for (int type : {FlxTween::ONESHOT, FlxTween::BACKWARD | FlxTween::ONESHOT}) {
       auto path = make<LinearPath>(TweenOptions{}, manager.get());
-      path->type = type;
+      path->set_type(type);
       path->backward = (type & FlxTween::BACKWARD) != 0;
       for (auto [x, y] : c.xy) path->addPoint(x, y);
       path->setObject(object.get());

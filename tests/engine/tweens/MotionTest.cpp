@@ -141,9 +141,9 @@ TEST_F(MotionTest, MotionsAreCreatedByNameFromOptionsAndManager) {
     Ref<Object> made = Reflect::createInstance(name, args);
     auto* motion = dynamic_cast<Motion*>(made.get());
     ASSERT_NE(motion, nullptr) << name;
-    EXPECT_EQ(motion->type, FlxTween::PERSIST) << name;
+    EXPECT_EQ(motion->get_type(), FlxTween::PERSIST) << name;
     EXPECT_EQ(motion->manager.get(), other.get()) << name;
-    EXPECT_FALSE(motion->active) << name;
+    EXPECT_FALSE(motion->get_active()) << name;
   }
   // Without a manager it belongs to the global one.
   Ref<Object> made = Reflect::createInstance("engine.tweens.motion.CircularMotion");
@@ -175,7 +175,7 @@ TEST_F(MotionTest, FactoriesByNameTakeTheirArgumentsInOrder) {
     auto* motion = made.objectAs<Motion>();
     ASSERT_NE(motion, nullptr) << c.factory;
     EXPECT_NEAR(motion->duration, c.duration, 1e-12) << c.factory;
-    EXPECT_EQ(motion->type, FlxTween::PERSIST) << c.factory;
+    EXPECT_EQ(motion->get_type(), FlxTween::PERSIST) << c.factory;
     EXPECT_EQ(motion->_object.get(), object.get()) << c.factory;
   }
   EXPECT_EQ(manager->_tweens.size(), 5u);

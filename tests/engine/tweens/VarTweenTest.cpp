@@ -56,7 +56,7 @@ TEST_F(VarTweenTest, ABadFieldIsTracedAndDropsItsTweenWhileTheOthersRunOn) {
     EXPECT_EQ(manager->_tweens.size(), 3u) << c.name;
     EXPECT_NO_THROW(manager->update(0.5)) << c.name;
     EXPECT_TRUE(bad->faulted()) << c.name;
-    EXPECT_FALSE(bad->active) << c.name;
+    EXPECT_FALSE(bad->get_active()) << c.name;
     EXPECT_EQ(completes, 0) << c.name;
     EXPECT_TRUE(traces.mentions(c.message)) << c.name;
     EXPECT_EQ(traces.size(), 1u) << c.name;

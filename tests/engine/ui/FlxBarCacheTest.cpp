@@ -189,7 +189,7 @@ TEST_F(FlxBarCacheTest, ABitmapShownByABarStaysUsableAfterTheBarGoes) {
       if (c.filled) shown.push_back(b->get_frontFrames() ? b->get_frontFrames()->parent : nullptr);
       for (const Ref<FlxGraphic>& g : shown) {
         ASSERT_TRUE(g && g->get_isLoaded()) << "round " << round;
-        EXPECT_EQ(g->bitmap->getPixel32(50, 5), red) << "round " << round;
+        EXPECT_EQ(g->get_bitmap()->getPixel32(50, 5), red) << "round " << round;
         keys.push_back(g->key);
       }
       b->destroy();

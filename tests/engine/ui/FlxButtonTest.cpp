@@ -67,7 +67,7 @@ TEST_F(FlxButtonTest, ACaptionBecomesACentredTextLabelBelowTheCorner) {
   expectNewCaption(t, "OK", 10, 23);
   EXPECT_EQ(t.scrollFactor, b->scrollFactor);
   ASSERT_TRUE(t.get_graphic());
-  expectCentred(*t.get_graphic()->bitmap, 80);
+  expectCentred(*t.get_graphic()->get_bitmap(), 80);
   EXPECT_EQ(b->get_text(), std::optional<std::string>("OK"));
 
   b->set_alpha(0.6);
@@ -83,10 +83,10 @@ TEST_F(FlxButtonTest, ACaptionBecomesACentredTextLabelBelowTheCorner) {
 
 TEST_F(FlxButtonTest, SettingTheTextMakesTheLabelOnceThenOnlyChangesTheCaption) {
   auto b = make<FlxButton>();
-  EXPECT_FALSE(b->label);
+  EXPECT_FALSE(b->get_label());
   EXPECT_EQ(b->get_text(), std::nullopt);
   b->set_text(std::nullopt);
-  EXPECT_FALSE(b->label);
+  EXPECT_FALSE(b->get_label());
   b->set_text(std::string("Save"));
   FlxText& t = textOf(*b);
   expectNewCaption(t, "Save", 0, 3);
@@ -107,7 +107,7 @@ TEST_F(FlxButtonTest, SettingTheTextMakesTheLabelOnceThenOnlyChangesTheCaption) 
   auto* named = dynamic_cast<FlxButton*>(byName.get());
   ASSERT_TRUE(named);
   EXPECT_EQ(named->get_text(), std::optional<std::string>("Hi"));
-  EXPECT_DOUBLE_EQ(named->label->get_y(), 5);
+  EXPECT_DOUBLE_EQ(named->get_label()->get_y(), 5);
 }
 
 TEST_F(FlxButtonTest, TheCaptionFollowsTheWidthOfANewGraphic) {
@@ -117,32 +117,32 @@ TEST_F(FlxButtonTest, TheCaptionFollowsTheWidthOfANewGraphic) {
   FlxText& t = textOf(*b);
   EXPECT_DOUBLE_EQ(t.get_fieldWidth(), 120);
   t.regenGraphic();
-  EXPECT_EQ(t.get_graphic()->bitmap->width(), 120);
-  expectCentred(*t.get_graphic()->bitmap, 120);
+  EXPECT_EQ(t.get_graphic()->get_bitmap()->width(), 120);
+  expectCentred(*t.get_graphic()->get_bitmap(), 120);
 }
 
 TEST_F(FlxButtonTest, ARenderedCaptionBecomesAOneFramePictureLabel) {
   auto b = make<FlxSpriteButton>();
   EXPECT_EQ(b->createTextLabel(std::nullopt), b.get());
-  EXPECT_FALSE(b->label);
+  EXPECT_FALSE(b->get_label());
   b->createTextLabel(std::string("Go"));
-  ASSERT_TRUE(b->label);
-  EXPECT_EQ(dynamic_cast<FlxText*>(b->label.get()), nullptr);  // a plain sprite
-  EXPECT_EQ(b->label->numFrames, 1);
-  EXPECT_EQ(b->label->frameWidth, 80);
-  ASSERT_TRUE(b->label->get_graphic());
-  expectCentred(*b->label->get_graphic()->bitmap, 80);
-  EXPECT_DOUBLE_EQ(b->label->get_x(), -1);
-  EXPECT_DOUBLE_EQ(b->label->get_y(), 4);
+  ASSERT_TRUE(b->get_label());
+  EXPECT_EQ(dynamic_cast<FlxText*>(b->get_label().get()), nullptr);  // a plain sprite
+  EXPECT_EQ(b->get_label()->numFrames, 1);
+  EXPECT_EQ(b->get_label()->frameWidth, 80);
+  ASSERT_TRUE(b->get_label()->get_graphic());
+  expectCentred(*b->get_label()->get_graphic()->get_bitmap(), 80);
+  EXPECT_DOUBLE_EQ(b->get_label()->get_x(), -1);
+  EXPECT_DOUBLE_EQ(b->get_label()->get_y(), 4);
 
   // Again on the same button: the label stays, its picture changes; the
   // graphic cache holds what it shows.
-  Ref<FlxSprite> first = b->label;
+  Ref<FlxSprite> first = b->get_label();
   Ref<FlxGraphic> before = first->get_graphic();
   b->createTextLabel(std::string("Stop"), std::nullopt, 8, 0xFF0000, std::string("left"));
-  EXPECT_EQ(b->label, first);
+  EXPECT_EQ(b->get_label(), first);
   EXPECT_NE(first->get_graphic(), before);
   EXPECT_EQ(FlxG::bitmap->get(first->get_graphic()->key), first->get_graphic());
-  const text_test::Ink ink = inkOf(*first->get_graphic()->bitmap);
+  const text_test::Ink ink = inkOf(*first->get_graphic()->get_bitmap());
   EXPECT_LT(ink.minX, 10);  // left-aligned
 }

@@ -85,7 +85,7 @@ TEST_F(FlxTypedButtonTest, ANewButtonShowsTheDefaultGraphicAndStartsNormal) {
   EXPECT_DOUBLE_EQ(b->get_width(), 80);
   EXPECT_DOUBLE_EQ(b->scrollFactor->x, 0);
   EXPECT_DOUBLE_EQ(b->scrollFactor->y, 0);
-  EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
   EXPECT_EQ(b->lastStatus, -1);
   step();  // the first update starts the animation of NORMAL
   EXPECT_EQ(b->lastStatus, FlxTypedButton::NORMAL);
@@ -142,19 +142,19 @@ TEST_F(FlxTypedButtonTest, OneFrameGraphicsShowTheSameFrameInEveryStatus) {
   for (int32_t s : {FlxTypedButton::NORMAL, FlxTypedButton::HIGHLIGHT, FlxTypedButton::PRESSED}) {
     b->set_status(s);
     b->updateStatusAnimation();
-    EXPECT_EQ(b->animation->frameIndex, 0) << s;
+    EXPECT_EQ(b->animation->get_frameIndex(), 0) << s;
   }
   // Another sheet while hovered: frame 0 until the status changes again.
   b->set_status(FlxTypedButton::NORMAL);
   play({{kInX, kInY, 0}});
-  EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::HIGHLIGHT);
   auto sheet = make<platform::BitmapData>(30, 30, true, 0xFF00FF00u);
   b->loadGraphic(Ref<platform::BitmapData>(sheet), true, 30, 10);
-  EXPECT_EQ(b->animation->frameIndex, 0);
+  EXPECT_EQ(b->animation->get_frameIndex(), 0);
   play({{kInX + 1, kInY, 0}});
-  EXPECT_EQ(b->animation->frameIndex, 0);
+  EXPECT_EQ(b->animation->get_frameIndex(), 0);
   play({{kInX + 1, kInY, +1}});
-  EXPECT_EQ(b->animation->frameIndex, 2);
+  EXPECT_EQ(b->animation->get_frameIndex(), 2);
 }
 
 TEST_F(FlxTypedButtonTest, ClicksNeedAPressAndAReleaseOverTheButton) {
@@ -202,7 +202,7 @@ TEST_F(FlxTypedButtonTest, ClicksNeedAPressAndAReleaseOverTheButton) {
     play(c.frames);
     EXPECT_EQ(joined(log), c.events);
     EXPECT_EQ(clicks, 0);  // the recording replaced the click callback
-    EXPECT_EQ(b->status, c.finalStatus);
+    EXPECT_EQ(b->get_status(), c.finalStatus);
     EXPECT_EQ(animationOf(*b), b->statusAnimations[size_t(c.finalStatus)]);
     EXPECT_EQ(b->get_currentInput(), nullptr);
     EXPECT_TRUE(b->get_released());
@@ -216,7 +216,7 @@ TEST_F(FlxTypedButtonTest, TheReleaseClicksBeforeTheNextUpdateAndOnlyOnce) {
   record(*b);
   play({{kInX, kInY, 0}, {kInX, kInY, +1}});
   EXPECT_EQ(joined(log), "over down");
-  EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::PRESSED);
   EXPECT_EQ(animationOf(*b), "pressed");
   EXPECT_EQ(b->get_currentInput(), static_cast<IFlxInput*>(FlxMouseButton::getByID(-1)));
   // The button's own press record answers as an input does.
@@ -228,13 +228,13 @@ TEST_F(FlxTypedButtonTest, TheReleaseClicksBeforeTheNextUpdateAndOnlyOnce) {
   pushButton(false, SDL_BUTTON_LEFT, kInX, kInY);
   app->pumpEvents();  // the stage's "mouseUp", no update yet
   EXPECT_EQ(joined(log), "over down up");
-  EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::HIGHLIGHT);
   EXPECT_TRUE(b->get_justReleased());
   clock += kStepMs;
   app->stage().broadcastEnterFrame();
   step();
   EXPECT_EQ(joined(log), "over down up");
-  EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::HIGHLIGHT);
   EXPECT_EQ(animationOf(*b), "highlight");
   EXPECT_TRUE(b->get_released());
   EXPECT_FALSE(b->get_justReleased());
@@ -303,17 +303,17 @@ TEST_F(FlxTypedButtonTest, TouchesPressAndClickLikeTheMouse) {
   pushFinger(SDL_FINGERDOWN, 7, inX, inY);
   step();
   EXPECT_EQ(joined(log), "down");
-  EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::PRESSED);
   ASSERT_FALSE(FlxG::touches->list.empty());
   EXPECT_EQ(b->get_currentInput(), static_cast<IFlxInput*>(FlxG::touches->list[0].get()));
   step();
   pushFinger(SDL_FINGERUP, 7, inX, inY);
   step();
   EXPECT_EQ(joined(log), "down up");
-  EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::HIGHLIGHT);
   step();  // the finger is lifted: nothing is over the button
   EXPECT_EQ(joined(log), "down up out");
-  EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
 
   // A finger put down elsewhere and slid onto the button presses it, and
   // lifting it there is no click.
@@ -327,7 +327,7 @@ TEST_F(FlxTypedButtonTest, TouchesPressAndClickLikeTheMouse) {
   step();
   step();
   EXPECT_EQ(joined(log), "down out");
-  EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
 }
 
 TEST_F(FlxTypedButtonTest, ASecondFingerTakesThePressOverWithoutASecondDown) {
@@ -345,7 +345,7 @@ TEST_F(FlxTypedButtonTest, ASecondFingerTakesThePressOverWithoutASecondDown) {
   pushFinger(SDL_FINGERUP, 1, kInX / 320.f, y);
   step();
   EXPECT_EQ(joined(log), "down");
-  EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::PRESSED);
   pushFinger(SDL_FINGERUP, 2, (kInX + 20) / 320.f, y);
   step();
   step();
@@ -387,7 +387,7 @@ TEST_F(FlxTypedButtonTest, MovingTooFarAbandonsThePress) {
     EXPECT_EQ(joined(log), "down");  // 10 pixels are allowed
     play({{kInX + 11, kInY, 0}});
     EXPECT_EQ(joined(log), "down out");
-    EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+    EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
     play({{kInX + 11, kInY, 0}});
     EXPECT_EQ(joined(log), swiping ? "down out down" : "down out over");
     play({{kInX + 11, kInY, -1}, {kInX + 11, kInY, 0}});
@@ -407,7 +407,7 @@ TEST_F(FlxTypedButtonTest, HoveringWithTheMouseDisabledChangesNothing) {
   log.clear();
   play({{kInX + 1, kInY, 0}, {kInX + 2, kInY, 0}});
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
 }
 
 TEST_F(FlxTypedButtonTest, AnInvisibleButtonChecksNoInputButItsRecordStillAges) {
@@ -419,7 +419,7 @@ TEST_F(FlxTypedButtonTest, AnInvisibleButtonChecksNoInputButItsRecordStillAges) 
   pushButton(false, SDL_BUTTON_LEFT, kInX, kInY);
   step();  // the stage's release is ignored, and so is the update's
   EXPECT_EQ(joined(log), "down");
-  EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::PRESSED);
   EXPECT_TRUE(b->get_pressed());
   EXPECT_FALSE(b->get_justPressed());  // aged by the update
   play({{kInX, kInY, +1}, {kInX, kInY, -1}});
@@ -507,7 +507,7 @@ TEST_F(FlxTypedButtonTest, ADestroyedButtonNoLongerHearsTheStage) {
   // Even put back into a pressed state by hand, a release does nothing.
   int calls = 0;
   b->onUp = make<FlxButtonEvent>([&] { ++calls; });
-  b->status = FlxTypedButton::PRESSED;
+  b->set_status(FlxTypedButton::PRESSED);
   b->set_currentInput(FlxMouseButton::getByID(-1));
   pushMotion(kInX, kInY);
   pushButton(true, SDL_BUTTON_LEFT, kInX, kInY);
@@ -546,7 +546,7 @@ TEST_F(FlxTypedButtonTest, ASpriteButtonPlacesItsIconBelowAndLeftOfItsCorner) {
   int clicks = 0;
   auto b = make<FlxSpriteButton>(100, 50, icon, [&] { ++clicks; });
   FlxG::get_state()->add(b);
-  EXPECT_EQ(b->label, icon);
+  EXPECT_EQ(b->get_label(), icon);
   EXPECT_DOUBLE_EQ(icon->get_x(), 99);
   EXPECT_DOUBLE_EQ(icon->get_y(), 54);
   EXPECT_DOUBLE_EQ(icon->get_alpha(), 0.9);  // until the first status change
@@ -563,12 +563,12 @@ TEST_F(FlxTypedButtonTest, ASpriteButtonPlacesItsIconBelowAndLeftOfItsCorner) {
   auto byName = Ref<FlxSpriteButton>(
       dynamic_cast<FlxSpriteButton*>(Reflect::createInstance("engine.ui.FlxSpriteButton", args).get()));
   ASSERT_TRUE(byName);
-  EXPECT_DOUBLE_EQ(byName->label->get_x(), 2);
-  EXPECT_DOUBLE_EQ(byName->label->get_y(), 8);
+  EXPECT_DOUBLE_EQ(byName->get_label()->get_x(), 2);
+  EXPECT_DOUBLE_EQ(byName->get_label()->get_y(), 8);
   const Dynamic bad[] = {Dynamic(0.0), Dynamic(0.0), Dynamic(std::string("icon"))};
   EXPECT_ANY_THROW(Reflect::createInstance("engine.ui.FlxSpriteButton", bad));
   // Without a label there is none.
-  EXPECT_FALSE(make<FlxSpriteButton>()->label);
+  EXPECT_FALSE(make<FlxSpriteButton>()->get_label());
 }
 
 TEST_F(FlxTypedButtonTest, StampingOnAnAtlasMovesTheButtonAndItsLabelThere) {

@@ -255,7 +255,7 @@ void expectWalls(FlxTypedGroup<FlxTileblock>& walls, std::initializer_list<WallB
     EXPECT_TRUE(wall->get_immovable());
     EXPECT_FALSE(wall->get_moves());
     ASSERT_NE(wall->get_graphic(), nullptr);
-    EXPECT_EQ(wall->get_graphic()->bitmap->getPixel32(0, 0), 0u);  // transparent: no tiles loaded
+    EXPECT_EQ(wall->get_graphic()->get_bitmap()->getPixel32(0, 0), 0u);  // transparent: no tiles loaded
   }
 }
 

@@ -35,7 +35,7 @@ void FlxWaveEffect::update(double elapsed) { _time += elapsed * speed; }
 
 double FlxWaveEffect::set_interlaceOffset(double value) {
   // NaN is no fraction of a turn: it counts as none.
-  return interlaceOffset = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
+  return interlaceOffset_ = std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);
 }
 
 double FlxWaveEffect::fastSin(double x) {
@@ -55,8 +55,8 @@ double FlxWaveEffect::fastSin(double x) {
 
 double FlxWaveEffect::calculateOffset(double line) const {
   double extra = 0;
-  if (interlaceOffset != 0 && interlaceOffset != 1 && std::fmod(std::trunc(line), 2) != 0)
-    extra = M_PI * 2 * interlaceOffset;
+  if (interlaceOffset_ != 0 && interlaceOffset_ != 1 && std::fmod(std::trunc(line), 2) != 0)
+    extra = M_PI * 2 * interlaceOffset_;
   return fastSin(line / wavelength + _time + extra);
 }
 
@@ -151,7 +151,7 @@ BT_REFLECT(FlxWaveEffect, "engine.addons.effects.chainable.FlxWaveEffect") {
   c.field("direction", &FlxWaveEffect::direction);
   c.field("wavelength", &FlxWaveEffect::wavelength);
   c.field("strength", &FlxWaveEffect::strength);
-  c.property("interlaceOffset", &FlxWaveEffect::interlaceOffset, &FlxWaveEffect::set_interlaceOffset);
+  c.property("interlaceOffset", &FlxWaveEffect::get_interlaceOffset, &FlxWaveEffect::set_interlaceOffset, &FlxWaveEffect::interlaceOffset_);
   c.field("_time", &FlxWaveEffect::_time);
   // The work point and rectangle are plain values: read as records.
   c.property("_flashPoint", [](FlxWaveEffect& e) {

@@ -41,7 +41,7 @@ class FlxWaveEffect : public IFlxEffect {
   FlxWaveDirection direction = FlxWaveDirection::HORIZONTAL;
   int32_t wavelength = 5;
   int32_t strength = 10;
-  double interlaceOffset = 0;
+  double get_interlaceOffset() const { return interlaceOffset_; }
 
   double _time = 0;
   platform::Point _flashPoint;
@@ -59,4 +59,9 @@ class FlxWaveEffect : public IFlxEffect {
   // The fast sine: a polynomial within 0.0011 of sin(x), in −1..1 and of
   // period 2π; 0 for a value that is not finite.
   static double fastSin(double x);
+
+ private:
+  // Written by set_interlaceOffset, which keeps it within 0 to 1 (NaN as
+  // 0), and by the plain by-name store.
+  double interlaceOffset_ = 0;
 };

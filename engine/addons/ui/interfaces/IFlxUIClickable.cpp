@@ -3,6 +3,6 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxUIClickable, "engine.addons.ui.interfaces.IFlxUIClickable") {
-  c.property("skipButtonUpdate", &IFlxUIClickable::skipButtonUpdate, &IFlxUIClickable::set_skipButtonUpdate);
+  c.property("skipButtonUpdate", &IFlxUIClickable::get_skipButtonUpdate, &IFlxUIClickable::set_skipButtonUpdate, &IFlxUIClickable::skipButtonUpdate_);
   c.method("set_skipButtonUpdate", &IFlxUIClickable::set_skipButtonUpdate);
 }

@@ -12,5 +12,10 @@ class IFlxUIClickable {
   virtual ~IFlxUIClickable() = default;
   virtual bool set_skipButtonUpdate(bool value) = 0;
 
-  bool skipButtonUpdate = false;
+  bool get_skipButtonUpdate() const { return skipButtonUpdate_; }
+
+ protected:
+  // Written by the implementers' set_skipButtonUpdate and by the plain
+  // by-name store.
+  bool skipButtonUpdate_ = false;
 };

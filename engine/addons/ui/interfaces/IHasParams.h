@@ -14,5 +14,10 @@ class IHasParams {
   // Stores the list (each implementer may add to it) and returns it.
   virtual Ref<DynArray> set_params(Ref<DynArray> list) = 0;
 
-  Ref<DynArray> params;
+  Ref<DynArray> get_params() const { return params_; }
+
+ protected:
+  // Written by the implementers' set_params (which may add to the list) and
+  // by the plain by-name store.
+  Ref<DynArray> params_;
 };

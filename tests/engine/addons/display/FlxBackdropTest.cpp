@@ -297,11 +297,11 @@ TEST_F(FlxBackdropTest, TheBlitGraphicIsRepaintedOnlyWhenItsParametersChange) {
   b->drawToLargestCamera();
   ASSERT_NE(b->_blitGraphic, nullptr);
   // An animated backdrop paints its first frame.
-  EXPECT_TRUE(near(b->_blitGraphic->bitmap->getPixel32(3, 3), kRed));
+  EXPECT_TRUE(near(b->_blitGraphic->get_bitmap()->getPixel32(3, 3), kRed));
   // Mark the painted picture; a repaint would wipe the mark.
   constexpr uint32_t kMark = 0xFF0000FFu;
-  auto marked = [&] { return b->_blitGraphic->bitmap->getPixel32(0, 0) == kMark; };
-  b->_blitGraphic->bitmap->setPixel32(0, 0, kMark);
+  auto marked = [&] { return b->_blitGraphic->get_bitmap()->getPixel32(0, 0) == kMark; };
+  b->_blitGraphic->get_bitmap()->setPixel32(0, 0, kMark);
 
   struct Step {
     const char* what;
@@ -324,7 +324,7 @@ TEST_F(FlxBackdropTest, TheBlitGraphicIsRepaintedOnlyWhenItsParametersChange) {
     s.change();
     b->drawToLargestCamera();
     EXPECT_EQ(!marked(), s.repaints);
-    b->_blitGraphic->bitmap->setPixel32(0, 0, kMark);
+    b->_blitGraphic->get_bitmap()->setPixel32(0, 0, kMark);
   }
 }
 

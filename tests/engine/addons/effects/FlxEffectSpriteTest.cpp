@@ -157,12 +157,12 @@ TEST_F(FlxEffectSpriteTest, TheTargetsAnimationAdvancesWithTheSpriteWhenAsked) {
   auto px = picture([&] { s->draw(); });
   EXPECT_TRUE(near(px->getPixel32(4, 4), RED, 0));
   s->update(0.15);  // past one frame of 0.1 s
-  EXPECT_EQ(strip->animation->frameIndex, 1);
+  EXPECT_EQ(strip->animation->get_frameIndex(), 1);
   px = picture([&] { s->draw(); });
   EXPECT_TRUE(near(px->getPixel32(4, 4), GREEN, 0));  // the sprite shows the new frame
   s->updateTargetAnimation = false;
   s->update(0.15);
-  EXPECT_EQ(strip->animation->frameIndex, 1);
+  EXPECT_EQ(strip->animation->get_frameIndex(), 1);
 }
 
 TEST_F(FlxEffectSpriteTest, DestroyTakesTheEffectsButLeavesTheTarget) {

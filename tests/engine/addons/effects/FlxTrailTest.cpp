@@ -131,7 +131,7 @@ TEST_F(FlxTrailTest, CopiesShowTheRecordedFrameFlipsAndAnimationWithoutTouchingT
   } expected[] = {{1, "a", false, true}, {3, "b", true, false}};
   for (int i = 0; i < 2; ++i) {
     FlxSprite* copy = trail->member(i);
-    EXPECT_EQ(copy->animation->frameIndex, expected[i].frame) << i;
+    EXPECT_EQ(copy->animation->get_frameIndex(), expected[i].frame) << i;
     ASSERT_NE(copy->animation->get_curAnim(), nullptr) << i;
     EXPECT_EQ(copy->animation->get_curAnim()->name, expected[i].anim) << i;
     EXPECT_EQ(copy->get_flipX(), expected[i].flipX) << i;
@@ -142,7 +142,7 @@ TEST_F(FlxTrailTest, CopiesShowTheRecordedFrameFlipsAndAnimationWithoutTouchingT
   EXPECT_NE(trail->member(1)->animation->get_curAnim(), target->animation->getByName("b").get());
   EXPECT_EQ(target->animation->get_curAnim()->name, "a");
   EXPECT_FALSE(target->animation->get_curAnim()->paused);
-  EXPECT_EQ(target->animation->frameIndex, 1);
+  EXPECT_EQ(target->animation->get_frameIndex(), 1);
   // Switched on after recording began, a copy without an angle entry is unturned.
   trail->rotationsEnabled = false;
   target->set_angle(30);

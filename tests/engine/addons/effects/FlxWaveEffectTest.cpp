@@ -226,7 +226,7 @@ TEST_F(FlxWaveEffectTest, MadeByNameWithItsEnumerationsByName) {
   EXPECT_EQ(wave->wavelength, 5);
   EXPECT_EQ(wave->direction, FlxWaveDirection::VERTICAL);
   Reflect::setField(Dynamic(made.get()), "interlaceOffset", Dynamic(5.0));
-  EXPECT_EQ(wave->interlaceOffset, 1);
+  EXPECT_EQ(wave->get_interlaceOffset(), 1);
   EXPECT_THROW(Reflect::createInstance("engine.addons.effects.chainable.FlxWaveEffect", std::vector<Dynamic>{Dynamic(7)}),
                Error);
 }

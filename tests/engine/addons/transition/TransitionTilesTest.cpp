@@ -72,7 +72,7 @@ TEST_F(TransitionTilesTest, GridCoversTheRegionWithTheDiamondByDefault) {
   EXPECT_EQ(*anims.getByName("out")->frames, (std::vector<int32_t>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(*anims.getByName("empty")->frames, (std::vector<int32_t>{0}));
   EXPECT_EQ(*anims.getByName("full")->frames, (std::vector<int32_t>{16}));
-  EXPECT_EQ(anims.getByName("in")->frameRate, 40);
+  EXPECT_EQ(anims.getByName("in")->get_frameRate(), 40);
   EXPECT_EQ(all[0]->status, TransitionStatus::FULL);
 }
 
@@ -133,8 +133,8 @@ TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
   auto slow = make<TransitionTiles>(square);
   FlxTransitionSprite* t = tilesOf(*slow).at(0);
   EXPECT_EQ(t->get_graphic(), FlxGraphic::fromClass(&GraphicTransTileSquare::staticClass()));
-  EXPECT_EQ(t->animation->getByName("in")->frameRate, 20);
-  EXPECT_EQ(t->animation->getByName("out")->frameRate, 20);
+  EXPECT_EQ(t->animation->getByName("in")->get_frameRate(), 20);
+  EXPECT_EQ(t->animation->getByName("out")->get_frameRate(), 20);
 
   // A graphic that cannot be had, or from which no tile of the size cuts,
   // gives the diamond rather than the placeholder picture.
@@ -153,7 +153,7 @@ TEST_F(TransitionTilesTest, TileDataChoosesSizeAndSpeed) {
   odd->tileData = make<TransitionTileData>(Dynamic(), 0, -5, std::optional<int32_t>(0));
   auto fallback = make<TransitionTiles>(odd);
   ASSERT_EQ(tilesOf(*fallback).size(), 2u);
-  EXPECT_EQ(tilesOf(*fallback)[0]->animation->getByName("in")->frameRate, 40);
+  EXPECT_EQ(tilesOf(*fallback)[0]->animation->getByName("in")->get_frameRate(), 40);
 }
 
 TEST_F(TransitionTilesTest, TileStatusMachine) {

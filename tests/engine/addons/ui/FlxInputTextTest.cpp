@@ -354,8 +354,8 @@ TEST_F(FlxInputTextTest, EqualCaretsShareOneGraphic) {
 TEST_F(FlxInputTextTest, ParamsAreACopyEndingInOneRecordOfTheText) {
   auto f = addField(0, 0, 50, std::string("hi"));
   f->set_params(nullptr);
-  ASSERT_TRUE(f->params);
-  EXPECT_EQ(Dynamic(f->params).toString(), "[{name: value, value: hi}]");
+  ASSERT_TRUE(f->get_params());
+  EXPECT_EQ(Dynamic(f->get_params()).toString(), "[{name: value, value: hi}]");
   auto mine = make<DynArray>(std::vector<Dynamic>{Dynamic(1)});
   Ref<Object> asObject(f.get());
   struct Step {
@@ -376,10 +376,10 @@ TEST_F(FlxInputTextTest, ParamsAreACopyEndingInOneRecordOfTheText) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.run();
-    EXPECT_EQ(Dynamic(f->params).toString(), s.expected);
+    EXPECT_EQ(Dynamic(f->get_params()).toString(), s.expected);
     EXPECT_EQ(Dynamic(mine).toString(), "[1]");  // the caller's list never changes
   }
-  EXPECT_NE(f->params.get(), mine.get());
+  EXPECT_NE(f->get_params().get(), mine.get());
   EXPECT_THROW(Reflect::setField(Dynamic(asObject), "params", Dynamic(3)), Error);
 }
 

@@ -147,9 +147,9 @@ TEST_P(FlxUIBarTest, AClonedBarSharesTheStyleAndShrinksByItsBorder) {
   EXPECT_EQ(c->barHeight, 8);
   EXPECT_DOUBLE_EQ(c->get_x(), AT);
   EXPECT_DOUBLE_EQ(c->get_value(), 25);
-  EXPECT_TRUE(c->style.same(style));
+  EXPECT_TRUE(c->get_style().same(style));
   EXPECT_FALSE(c->name);
-  EXPECT_FALSE(c->params);
+  EXPECT_FALSE(c->get_params());
   EXPECT_EQ(c->get_fillDirection(), FlxBarFillDirection::LEFT_TO_RIGHT);
   // A blue frame around a quarter of green.
   EXPECT_TRUE(near(at(*c, 0, 0), BLUE));
@@ -174,7 +174,7 @@ TEST_P(FlxUIBarTest, StyleAndParamsAreReachedByNameAndTheBarSendsNoEvents) {
   EXPECT_TRUE(near(at(*b, 30, 5), MAGENTA));
   auto list = make<DynArray>();
   Reflect::setField(self, "params", toDynamic(list));
-  EXPECT_EQ(b->params, list);
+  EXPECT_EQ(b->get_params(), list);
   Ref<Object> made = Reflect::createInstance("engine.addons.ui.FlxUIBar");
   auto* byName = dynamic_cast<FlxUIBar*>(made.get());
   ASSERT_NE(byName, nullptr);

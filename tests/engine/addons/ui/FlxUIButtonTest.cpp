@@ -105,13 +105,13 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
   other->resize(80, 20);
   Ref<FlxGraphic> skin = b->get_graphic();
   ASSERT_EQ(other->get_graphic(), skin);
-  const uint32_t skinPixel = skin->bitmap->getPixel32(35, 5);
+  const uint32_t skinPixel = skin->get_bitmap()->getPixel32(35, 5);
 
   b->addIcon(icon.get());
   ASSERT_TRUE(b->get_graphic());
   EXPECT_NE(b->get_graphic(), skin);  // the skin the other button shows is untouched
-  EXPECT_EQ(other->get_graphic()->bitmap->getPixel32(35, 5), skinPixel);
-  const platform::BitmapData& g = *b->get_graphic()->bitmap;
+  EXPECT_EQ(other->get_graphic()->get_bitmap()->getPixel32(35, 5), skinPixel);
+  const platform::BitmapData& g = *b->get_graphic()->get_bitmap();
   ASSERT_EQ(g.height(), 60);
   for (int state = 0; state < 3; ++state) {
     SCOPED_TRACE(state);
@@ -121,18 +121,18 @@ TEST_F(FlxUIButtonTest, AnIconIsStampedOnEveryStateFrameWithItsLabelOffsetAndRem
     EXPECT_NE(g.getPixel32(45, 20 * state + 14), LABEL_GREEN);
   }
   b->removeIcon();
-  EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(35, 5), skinPixel);
+  EXPECT_EQ(b->get_graphic()->get_bitmap()->getPixel32(35, 5), skinPixel);
 
   // A pressed-state offset of (1, 2) moves the third stamp to (36, 47).
   b->labelOffsets[2]->set(1, 2);
   b->changeIcon(icon.get());
   b->changeIcon(icon.get());  // one icon, not two
-  const platform::BitmapData& h = *b->get_graphic()->bitmap;
+  const platform::BitmapData& h = *b->get_graphic()->get_bitmap();
   EXPECT_EQ(h.getPixel32(36, 47), LABEL_GREEN);
   EXPECT_NE(h.getPixel32(35, 45), LABEL_GREEN);
   EXPECT_EQ(h.getPixel32(35, 5), LABEL_GREEN);
   b->removeIcon();
-  EXPECT_NE(b->get_graphic()->bitmap->getPixel32(36, 47), LABEL_GREEN);
+  EXPECT_NE(b->get_graphic()->get_bitmap()->getPixel32(36, 47), LABEL_GREEN);
 }
 
 TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
@@ -145,7 +145,7 @@ TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
   b->resize(100, 30);
   other->resize(100, 30);
   ASSERT_EQ(b->get_graphic(), other->get_graphic());
-  const platform::BitmapData& shared = *other->get_graphic()->bitmap;
+  const platform::BitmapData& shared = *other->get_graphic()->get_bitmap();
   const std::vector<uint32_t> before(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
 
   b->removeIcon();
@@ -153,7 +153,7 @@ TEST_F(FlxUIButtonTest, TakingAnIconOffAfterAResizeLeavesTheSharedSkinAlone) {
   const std::vector<uint32_t> after(shared.data(), shared.data() + size_t(shared.width()) * size_t(shared.height()));
   EXPECT_TRUE(before == after) << "the other button's picture changed";
   EXPECT_NE(b->get_graphic(), other->get_graphic());  // the new icon went on a graphic of b's own
-  EXPECT_EQ(b->get_graphic()->bitmap->getPixel32(50, 15), LABEL_GREEN);
+  EXPECT_EQ(b->get_graphic()->get_bitmap()->getPixel32(50, 15), LABEL_GREEN);
 }
 
 TEST_F(FlxUIButtonTest, AStyleCopyTakesStylesAndFontAndAPlainButtonGivesOnlyItsBaseStyle) {

@@ -44,10 +44,10 @@ TEST_F(FlxUICheckBoxTest, ParamsAreACopyEndingInOneEntryForTheCurrentState) {
   auto c = addCheckBox("Box", given);
   auto checkedEntries = [&] {
     int n = 0;
-    for (const Dynamic& d : c->params->items) n += d.isRecord() && Reflect::field(d, "name").asString() == "checked";
+    for (const Dynamic& d : c->get_params()->items) n += d.isRecord() && Reflect::field(d, "name").asString() == "checked";
     return n;
   };
-  auto state = [&] { return Reflect::field(c->params->items.back(), "value").asBool(); };
+  auto state = [&] { return Reflect::field(c->get_params()->items.back(), "value").asBool(); };
   struct Step {
     const char* what;
     std::function<void()> run;
@@ -68,11 +68,11 @@ TEST_F(FlxUICheckBoxTest, ParamsAreACopyEndingInOneEntryForTheCurrentState) {
     EXPECT_EQ(state(), s.expected);
     ASSERT_EQ(given->items.size(), 2u);  // the caller's list never grows
   }
-  EXPECT_EQ(c->params->items.size(), 1u);  // after a null list: the entry alone
+  EXPECT_EQ(c->get_params()->items.size(), 1u);  // after a null list: the entry alone
   c->set_params(given);
-  ASSERT_EQ(c->params->items.size(), 3u);
-  EXPECT_EQ(c->params->items[0].asString(), "a");
-  EXPECT_EQ(c->params->items[1].asInt(), 2);
+  ASSERT_EQ(c->get_params()->items.size(), 3u);
+  EXPECT_EQ(c->get_params()->items[0].asString(), "a");
+  EXPECT_EQ(c->get_params()->items[1].asInt(), 2);
 }
 
 TEST_F(FlxUICheckBoxTest, ANewCheckBoxShowsAnUncheckedBoxAndAWhiteLabelAfterIt) {
@@ -312,7 +312,7 @@ TEST_F(FlxUICheckBoxTest, FieldsAndTheLabelAreReachedByName) {
   EXPECT_EQ(c->getLabel()->get_text(), "By name");
   EXPECT_TRUE(c->checkbox_dirty);
   Reflect::setField(self, "skipButtonUpdate", Dynamic(true));
-  EXPECT_TRUE(c->button->skipButtonUpdate);
+  EXPECT_TRUE(c->button->get_skipButtonUpdate());
   EXPECT_EQ(Reflect::field(Reflect::resolvePath("engine.addons.ui.FlxUICheckBox"), "CLICK_EVENT").asString(),
             "click_check_box");
   auto other = make<FlxUIText>(0, 0, 0, std::string("Other"));

@@ -170,7 +170,7 @@ TEST_F(FlxUICursorTest, HoldingTheClickKeyKeepsTheMouseOnTheWidgetUntilItIsLetGo
     step();
     EXPECT_EQ(FlxG::mouse->x, 160);
     EXPECT_EQ(FlxG::mouse->y, 30);
-    EXPECT_EQ(b->status, FlxTypedButton::PRESSED);
+    EXPECT_EQ(b->get_status(), FlxTypedButton::PRESSED);
   }
   EXPECT_TRUE(clicks.empty());
   key(false, SDL_SCANCODE_RETURN);
@@ -573,8 +573,8 @@ TEST_F(FlxUICursorTest, TheFingerIsDrawnBesideItsWidgetAndMirroredPastTheLeftEdg
   grid();
   FlxCamera& cam = *FlxG::camera;
   cam.bgColor = 0xFF000000u;
-  ASSERT_TRUE(cursor->get_graphic() && cursor->get_graphic()->bitmap);
-  platform::BitmapData& image = *cursor->get_graphic()->bitmap;
+  ASSERT_TRUE(cursor->get_graphic() && cursor->get_graphic()->get_bitmap());
+  platform::BitmapData& image = *cursor->get_graphic()->get_bitmap();
   ASSERT_EQ(image.width(), 16);
   // How many of the finger image's opaque pixels are drawn where the finger
   // sits (mirrored or not), and how many opaque pixels the image has.

@@ -19,7 +19,7 @@ using Dir = FlxUIDropDownMenuDropDirection;
 
 TEST_F(DropDownEnv, AClickOpensTheListBelowAndAClickOnAnItemPicksIt) {
   Ref<FlxUIDropDownMenu> menu = addMenu(10, 10, {"apple", "pear", "plum"});
-  menu->params = make<DynArray>(std::vector<Dynamic>{Dynamic(7)});
+  menu->set_params(make<DynArray>(std::vector<Dynamic>{Dynamic(7)}));
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   EXPECT_EQ(menu->header->text->get_text(), "apple");
@@ -50,7 +50,7 @@ TEST_F(DropDownEnv, AClickOpensTheListBelowAndAClickOnAnItemPicksIt) {
   EXPECT_EQ(screen->events.back().name, "click_dropdown") << "after the item's own release";
   EXPECT_EQ(e.sender.object(), menu.get());
   EXPECT_EQ(e.data.toString(), "pear");
-  EXPECT_EQ(e.params, menu->params);
+  EXPECT_EQ(e.params, menu->get_params());
   EXPECT_FALSE(menu->isOpen());
   EXPECT_EQ(focus(), nullptr) << "closing gives the focus back";
   shot = picture();
@@ -116,7 +116,7 @@ TEST_F(DropDownEnv, ChangingTheDirectionReplacesAnOpenListAtOnce) {
   ASSERT_DOUBLE_EQ(menu->dropPanel->get_y(), 100);
   Reflect::setField(Dynamic(Ref<Object>(menu)), "dropDirection",
                     Reflect::resolveEnum("engine.addons.ui.FlxUIDropDownMenuDropDirection")->create("Up"));
-  EXPECT_EQ(menu->dropDirection, Dir::Up);
+  EXPECT_EQ(menu->get_dropDirection(), Dir::Up);
   EXPECT_DOUBLE_EQ(menu->dropPanel->get_y(), 40);
   EXPECT_DOUBLE_EQ(menu->list[1]->get_y(), 60);
 }
@@ -208,7 +208,7 @@ TEST_F(DropDownEnv, WhileOpenTheMenuHoldsTheFocusAndASkippedMenuIgnoresTheMouse)
   EXPECT_FALSE(menu->isOpen()) << "the header button skips the mouse";
   EXPECT_EQ(focus(), nullptr);
   Reflect::setField(Dynamic(Ref<Object>(menu)), "skipButtonUpdate", Dynamic(false));
-  EXPECT_FALSE(menu->header->button->skipButtonUpdate);
+  EXPECT_FALSE(menu->header->button->get_skipButtonUpdate());
   click(60, 20);
   EXPECT_TRUE(menu->isOpen());
   EXPECT_EQ(focus(), menu.get());
@@ -335,7 +335,7 @@ TEST_F(DropDownEnv, NewDataReusesTheFirstButtonsAndDestroysTheRestFromTheEnd) {
   EXPECT_EQ(menu->list[0], first);
   EXPECT_EQ(menu->list[0]->name, std::optional<std::string>("x"));
   EXPECT_EQ(menu->list[0]->getLabel()->get_text(), "x");
-  EXPECT_EQ(last->label, nullptr) << "destroyed";
+  EXPECT_EQ(last->get_label(), nullptr) << "destroyed";
   EXPECT_FALSE(menu->hasThis(last.get()));
   EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("x"));
   EXPECT_DOUBLE_EQ(menu->dropPanel->get_height(), 2 * kRow);
@@ -464,12 +464,12 @@ TEST_F(DropDownInContainer, OtherWidgetsIgnoreTheMouseWhileTheListIsOpen) {
     build(buttonFirst);
     slowClick(60, 20);
     ASSERT_TRUE(menu->isOpen());
-    EXPECT_TRUE(button->skipButtonUpdate);
-    EXPECT_FALSE(menu->skipButtonUpdate);
+    EXPECT_TRUE(button->get_skipButtonUpdate());
+    EXPECT_FALSE(menu->get_skipButtonUpdate());
     slowClick(220, 110);  // on the button: closes the list only
     EXPECT_FALSE(menu->isOpen());
     EXPECT_EQ(buttonClicks(), 0);
-    EXPECT_FALSE(button->skipButtonUpdate);
+    EXPECT_FALSE(button->get_skipButtonUpdate());
     slowClick(220, 110);
     EXPECT_EQ(buttonClicks(), 1);
     screen->ui->remove(button.get(), true);

@@ -65,8 +65,8 @@ class FlxUIFocusTest : public PointerTestEnv {
   // Which clickable widgets are held back: button, nested button, the
   // other list, the open list.
   std::vector<bool> held() const {
-    return {button->skipButtonUpdate, nestedButton->skipButtonUpdate, otherList->skipButtonUpdate,
-            list->skipButtonUpdate};
+    return {button->get_skipButtonUpdate(), nestedButton->get_skipButtonUpdate(), otherList->get_skipButtonUpdate(),
+            list->get_skipButtonUpdate()};
   }
 
   Ref<RecordingUIState> state;
@@ -130,9 +130,9 @@ TEST_F(FlxUIFocusTest, ADropDownThatGoesAwayWhileOpenHoldsNothingBack) {
     }
     step();
     EXPECT_EQ(ui->get_focus(), nullptr);
-    EXPECT_FALSE(button->skipButtonUpdate);
-    EXPECT_FALSE(nestedButton->skipButtonUpdate);
-    EXPECT_FALSE(otherList->skipButtonUpdate);
+    EXPECT_FALSE(button->get_skipButtonUpdate());
+    EXPECT_FALSE(nestedButton->get_skipButtonUpdate());
+    EXPECT_FALSE(otherList->get_skipButtonUpdate());
     state->heard.clear();
     clickCentre(*button, *this);
     EXPECT_EQ(state->names().back(), "click_button");

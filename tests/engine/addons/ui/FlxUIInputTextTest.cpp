@@ -55,7 +55,7 @@ TEST_F(FlxUIInputTextTest, EditsBecomeNamedEventsAfterTheCallback) {
   ASSERT_FALSE(screen->events.empty());
   const uitest::Received& last = screen->events.back();
   EXPECT_EQ(last.sender.object(), static_cast<Object*>(f.get()));
-  EXPECT_EQ(last.params.get(), f->params.get());
+  EXPECT_EQ(last.params.get(), f->get_params().get());
 
   // Silenced, the field still calls back.
   f->broadcastToFlxUI = false;

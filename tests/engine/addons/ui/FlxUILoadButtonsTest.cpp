@@ -48,7 +48,7 @@ TEST_F(LoadButtons, PlainToggleAndTabButtonsTakeTheirDefaultSkins) {
   EXPECT_EQ(bare->getLabel()->get_text(), "");
   EXPECT_DOUBLE_EQ(bare->get_width(), 80);
   EXPECT_DOUBLE_EQ(bare->get_height(), 20);
-  EXPECT_FALSE(bare->params);
+  EXPECT_FALSE(bare->get_params());
   EXPECT_FALSE(bare->has_toggle);
   EXPECT_EQ(bare->getLabel()->get_alignment(), "center");
   auto* toggle = buttonAs<FlxUIButton>(widget("toggle"));
@@ -112,7 +112,7 @@ TEST_F(LoadButtons, SpriteButtonsLabelsOffsetsAndParams) {
   </data>)");
   auto* icon = buttonAs<FlxUISpriteButton>(widget("icon"));
   ASSERT_TRUE(icon);
-  auto* group = dynamic_cast<FlxSpriteGroup*>(icon->label.get());
+  auto* group = dynamic_cast<FlxSpriteGroup*>(icon->get_label().get());
   ASSERT_TRUE(group);
   ASSERT_EQ(group->get_length(), 2);
   EXPECT_TRUE(dynamic_cast<FlxUISprite*>(group->member(0)));
@@ -123,7 +123,7 @@ TEST_F(LoadButtons, SpriteButtonsLabelsOffsetsAndParams) {
   EXPECT_EQ(text->get_size(), 8);
   EXPECT_EQ(text->get_color() & 0xFFFFFFu, 0x333333u);
   EXPECT_EQ(text->get_alignment(), "center");
-  EXPECT_TRUE(dynamic_cast<FlxUISprite*>(buttonAs<FlxUISpriteButton>(widget("bareicon"))->label.get()));
+  EXPECT_TRUE(dynamic_cast<FlxUISprite*>(buttonAs<FlxUISpriteButton>(widget("bareicon"))->get_label().get()));
 
   auto* moved = buttonAs<FlxUIButton>(widget("moved"));
   Ref<FlxSprite> plainButton = ui->_loadButton(Xml::parse(R"(<button label="M"/>)").firstElement());
@@ -134,8 +134,8 @@ TEST_F(LoadButtons, SpriteButtonsLabelsOffsetsAndParams) {
 
   Ref<FlxSprite> unset = ui->_loadButton(Xml::parse(R"(<button><param type="int" value="3"/></button>)").firstElement(),
                                          false);
-  EXPECT_FALSE(dynamic_cast<FlxUIButton*>(unset.get())->params);
-  ASSERT_TRUE(buttonAs<FlxUIButton>(widget("noparams"))->params);
+  EXPECT_FALSE(dynamic_cast<FlxUIButton*>(unset.get())->get_params());
+  ASSERT_TRUE(buttonAs<FlxUIButton>(widget("noparams"))->get_params());
 }
 
 TEST_F(LoadButtons, TheTextChildFormatsTheLabelAndItsStateColours) {

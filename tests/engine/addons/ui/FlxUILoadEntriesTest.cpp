@@ -45,7 +45,7 @@ TEST_F(LoadEntries, InputTextsReadTheirLookCaseAndFilter) {
   EXPECT_EQ(plain->get_backgroundColor(), 0u);
   EXPECT_EQ(plain->get_filterMode(), FlxInputText::NO_FILTER);
   EXPECT_EQ(plain->get_forceCase(), FlxInputText::ALL_CASES);
-  EXPECT_FALSE(plain->params);
+  EXPECT_FALSE(plain->get_params());
   const double ownHeight = plain->get_height();
 
   auto* filtered = entryAs<FlxUIInputText>(widget("filtered"));
@@ -55,8 +55,8 @@ TEST_F(LoadEntries, InputTextsReadTheirLookCaseAndFilter) {
   EXPECT_EQ(filtered->get_forceCase(), FlxInputText::UPPER_CASE);
   EXPECT_EQ(filtered->get_backgroundColor(), 0xFF223344u);
   EXPECT_TRUE(filtered->get_passwordMode());
-  ASSERT_TRUE(filtered->params);
-  EXPECT_EQ(filtered->params->items[0].asInt(), 5);
+  ASSERT_TRUE(filtered->get_params());
+  EXPECT_EQ(filtered->get_params()->items[0].asInt(), 5);
   auto* nums = entryAs<FlxUIInputText>(widget("nums"));
   ASSERT_TRUE(nums);
   EXPECT_EQ(nums->get_filterMode(), FlxInputText::ONLY_NUMERIC);
@@ -93,7 +93,7 @@ TEST_F(LoadEntries, NumericSteppersTakeTheirRangeStackingAndParts) {
   EXPECT_DOUBLE_EQ(plain->get_max(), 10);
   EXPECT_EQ(plain->get_decimals(), 0);
   EXPECT_EQ(plain->get_stack(), FlxUINumericStepper::STACK_HORIZONTAL);
-  EXPECT_FALSE(plain->params);
+  EXPECT_FALSE(plain->get_params());
   auto* vertical = entryAs<FlxUINumericStepper>(widget("vertical"));
   ASSERT_TRUE(vertical);
   EXPECT_EQ(vertical->get_stack(), FlxUINumericStepper::STACK_VERTICAL);
@@ -108,8 +108,8 @@ TEST_F(LoadEntries, NumericSteppersTakeTheirRangeStackingAndParts) {
   ASSERT_TRUE(plus);
   EXPECT_EQ(plus->getLabel()->get_text(), "more");
   EXPECT_TRUE(dynamic_cast<FlxUISpriteButton*>(parts->button_minus.get()));
-  ASSERT_TRUE(parts->params);
-  EXPECT_EQ(parts->params->items[0].asString(), "q");
+  ASSERT_TRUE(parts->get_params());
+  EXPECT_EQ(parts->get_params()->items[0].asString(), "q");
 }
 
 TEST_F(LoadEntries, DropDownsListTheirEntriesAndTakeTheirPartsFromDefinitions) {
@@ -141,14 +141,14 @@ TEST_F(LoadEntries, DropDownsListTheirEntriesAndTakeTheirPartsFromDefinitions) {
   EXPECT_DOUBLE_EQ(named->header->text->get_fieldWidth(), 90);
   // A text button is no header button: the header keeps its own, marked
   // with the 10 × 6 drop-down arrow.
-  EXPECT_FALSE(dynamic_cast<FlxUISprite*>(d->header->button->label.get()));
-  EXPECT_DOUBLE_EQ(d->header->button->label->get_width(), 10);
+  EXPECT_FALSE(dynamic_cast<FlxUISprite*>(d->header->button->get_label().get()));
+  EXPECT_DOUBLE_EQ(d->header->button->get_label()->get_width(), 10);
   auto* rows = entryAs<FlxUIDropDownMenu>(widget("rows"));
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->list.size(), 2u);  // the broken and the unknown definitions are left out
   EXPECT_EQ(rows->list[0]->name, std::optional<std::string>("r1"));
   EXPECT_EQ(rows->list[1]->name, std::optional<std::string>("r2"));
-  EXPECT_TRUE(dynamic_cast<FlxUISprite*>(rows->header->button->label.get()));
+  EXPECT_TRUE(dynamic_cast<FlxUISprite*>(rows->header->button->get_label().get()));
 }
 
 }  // namespace

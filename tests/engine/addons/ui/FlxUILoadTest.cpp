@@ -143,9 +143,9 @@ TEST_F(Layout, ElementsBuildTheirWidgets) {
   EXPECT_EQ(caption->get_text(), "$HELLO");  // no provider, no fallback
   EXPECT_DOUBLE_EQ(caption->get_fieldWidth(), 120);
   EXPECT_EQ(caption->get_size(), 12);
-  ASSERT_TRUE(caption->params);
-  ASSERT_EQ(caption->params->items.size(), 1u);
-  EXPECT_EQ(caption->params->items[0].asInt(), 3);
+  ASSERT_TRUE(caption->get_params());
+  ASSERT_EQ(caption->get_params()->items.size(), 1u);
+  EXPECT_EQ(caption->get_params()->items[0].asInt(), 3);
   auto* plain = dynamic_cast<FlxUIText*>(widget("plain"));
   ASSERT_TRUE(plain);
   EXPECT_DOUBLE_EQ(plain->get_fieldWidth(), 100);
@@ -156,15 +156,15 @@ TEST_F(Layout, ElementsBuildTheirWidgets) {
   EXPECT_EQ(go->getLabel()->get_text(), "Go");
   EXPECT_DOUBLE_EQ(go->get_width(), 70);
   EXPECT_DOUBLE_EQ(go->get_height(), 24);
-  ASSERT_TRUE(go->params);
-  ASSERT_EQ(go->params->items.size(), 2u);  // sorted: the flag (1), then the text (2)
-  EXPECT_TRUE(go->params->items[0].asBool());
-  EXPECT_EQ(go->params->items[1].asString(), "x");
+  ASSERT_TRUE(go->get_params());
+  ASSERT_EQ(go->get_params()->items.size(), 2u);  // sorted: the flag (1), then the text (2)
+  EXPECT_TRUE(go->get_params()->items[0].asBool());
+  EXPECT_EQ(go->get_params()->items[1].asString(), "x");
   auto* bare = dynamic_cast<FlxUIButton*>(widget("bare"));
   ASSERT_TRUE(bare);
   EXPECT_DOUBLE_EQ(bare->get_width(), 80);
   EXPECT_DOUBLE_EQ(bare->get_height(), 20);
-  EXPECT_FALSE(bare->params);
+  EXPECT_FALSE(bare->get_params());
 
   EXPECT_EQ(finishLoads(), 1);
 }
@@ -480,10 +480,10 @@ TEST_F(Layout, ColoursThatDoNotReadAreReportedAndTheirDefaultsUsed) {
   EXPECT_EQ(t->get_color() & 0xFFFFFFu, 0xFFFFFFu);  // white, the text default
   EXPECT_EQ(t->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(t->get_borderColor(), 0u);
-  ASSERT_TRUE(t->params);
-  ASSERT_EQ(t->params->items.size(), 2u);
-  EXPECT_TRUE(t->params->items[0].isNull());
-  EXPECT_EQ(t->params->items[1].asInt(), 4);
+  ASSERT_TRUE(t->get_params());
+  ASSERT_EQ(t->get_params()->items.size(), 2u);
+  EXPECT_TRUE(t->get_params()->items[0].isNull());
+  EXPECT_EQ(t->get_params()->items[1].asInt(), 4);
 
   // One line per bad attribute, naming the text that did not read.
   EXPECT_EQ(traces.count("\"mud\" is no colour"), 4);

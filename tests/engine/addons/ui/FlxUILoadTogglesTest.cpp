@@ -41,8 +41,8 @@ TEST_F(LoadToggles, CheckBoxesTakeTheirLabelStateImagesAndOffsets) {
   EXPECT_TRUE(on->get_checked());
   EXPECT_DOUBLE_EQ(on->get_textX(), 5);
   EXPECT_DOUBLE_EQ(on->get_textY(), 2);
-  ASSERT_TRUE(on->params);
-  EXPECT_EQ(on->params->items[0].asString(), "p");
+  ASSERT_TRUE(on->get_params());
+  EXPECT_EQ(on->get_params()->items[0].asString(), "p");
   // The attribute wins over the child: the box shows the 18 × 18 chrome, not the 11 × 11 radio.
   auto* both = toggleAs<FlxUICheckBox>(widget("both"));
   ASSERT_TRUE(both);
@@ -73,8 +73,8 @@ TEST_F(LoadToggles, RadioGroupsListTheirChoicesLastFirstAndFormatEveryLabel) {
   EXPECT_EQ(g->_width, 12);  // radio width cut to a whole number
   EXPECT_DOUBLE_EQ(g->_y_space, 20.5);
   EXPECT_TRUE(g->fixedSize);
-  ASSERT_TRUE(g->params);
-  EXPECT_EQ(g->params->items[0].asInt(), 9);
+  ASSERT_TRUE(g->get_params());
+  EXPECT_EQ(g->get_params()->items[0].asInt(), 9);
   for (const Ref<FlxUICheckBox>& radio : g->getRadios()) {
     EXPECT_EQ(radio->getLabel()->get_size(), 12);
     EXPECT_EQ(radio->getLabel()->get_alignment(), "left");

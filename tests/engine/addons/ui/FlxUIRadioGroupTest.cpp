@@ -66,7 +66,7 @@ TEST_F(FlxUIRadioGroupTest, ANewGroupMakesOneQuietRadioPerIdInAColumn) {
     EXPECT_EQ(r.box->get_width(), 11);  // the radio image
     EXPECT_FALSE(r.broadcastToFlxUI);
     EXPECT_TRUE(r.get_visible());
-    EXPECT_EQ(r.params->items[0].asString(), idOf[i]);
+    EXPECT_EQ(r.get_params()->items[0].asString(), idOf[i]);
   }
   // Nothing is selected yet, and nothing is checked.
   EXPECT_EQ(g->get_selectedIndex(), -1);

@@ -59,7 +59,7 @@ TEST_F(FlxUISpriteTest, ResizeShowsTheRecordedImageScaledAndHoldsTheRatio) {
     EXPECT_EQ(s->frameHeight, c.frameH);
     EXPECT_DOUBLE_EQ(s->get_width(), c.frameW);
     EXPECT_EQ(s->_originalKey, BOX);
-    const platform::BitmapData& shown = *s->get_graphic()->bitmap;
+    const platform::BitmapData& shown = *s->get_graphic()->get_bitmap();
     EXPECT_EQ(shown.getPixel32(0, 0), RED);
     EXPECT_EQ(shown.getPixel32(c.frameW - 1, c.frameH - 1), BLUE);
     s->destroy();
@@ -75,8 +75,8 @@ TEST_F(FlxUISpriteTest, EveryResizeScalesTheRecordedImageNeverAnEarlierCopy) {
   EXPECT_EQ(s->_originalKey, BOX);
   EXPECT_EQ(s->get_graphic()->key, std::string(BOX) + "_50x25");
   EXPECT_NE(s->get_graphic()->key, big + "_50x25");
-  EXPECT_EQ(s->get_graphic()->bitmap->getPixel32(24, 12), RED);
-  EXPECT_EQ(s->get_graphic()->bitmap->getPixel32(25, 12), BLUE);
+  EXPECT_EQ(s->get_graphic()->get_bitmap()->getPixel32(24, 12), RED);
+  EXPECT_EQ(s->get_graphic()->get_bitmap()->getPixel32(25, 12), BLUE);
 }
 
 TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {

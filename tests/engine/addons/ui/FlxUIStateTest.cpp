@@ -101,7 +101,7 @@ TEST_F(FlxUIStateTest, AScreenWithoutALayoutHearsFinishLoadOnceFromItsRootContai
   open(sub);
   EXPECT_EQ(sub->names(), std::vector<std::string>{"finish_load"});
   EXPECT_EQ(sub->heard[0].sender.object(), sub->_ui.get());
-  EXPECT_TRUE(FlxG::mouse->visible) << "a UI sub-state shows the mouse pointer";
+  EXPECT_TRUE(FlxG::mouse->get_visible()) << "a UI sub-state shows the mouse pointer";
   EXPECT_EQ(state->heard.size(), 1u) << "the state below hears nothing of it";
 }
 

@@ -281,8 +281,8 @@ TEST_F(FlxUITabMenuTest, SkippingButtonUpdatesReachesTheTabsAndTheWidgetsOfEvery
   g->add(box);
   m->addGroup(g);
   Reflect::setField(Dynamic(m), "skipButtonUpdate", Dynamic(true));
-  EXPECT_TRUE(box->skipButtonUpdate);
-  EXPECT_TRUE(box->button->skipButtonUpdate);
+  EXPECT_TRUE(box->get_skipButtonUpdate());
+  EXPECT_TRUE(box->button->get_skipButtonUpdate());
   step();
   clickTab(*m, "b");
   EXPECT_EQ(m->get_selected_tab_id(), std::optional<std::string>("a"));  // the click was ignored

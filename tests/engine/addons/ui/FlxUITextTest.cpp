@@ -30,8 +30,8 @@ TEST_F(FlxUITextTest, ANewTextIsABroadcastingWidgetWithAMinimumHeightOfOne) {
   EXPECT_EQ(t->get_size(), 12);
   EXPECT_TRUE(t->broadcastToFlxUI);
   EXPECT_FALSE(t->name);
-  EXPECT_FALSE(t->params);
-  EXPECT_EQ(t->minimumHeight, 1);
+  EXPECT_FALSE(t->get_params());
+  EXPECT_EQ(t->get_minimumHeight(), 1);
   EXPECT_EQ(t->set_minimumHeight(0), 1);
   EXPECT_EQ(t->set_minimumHeight(-5), 1);
   EXPECT_EQ(t->set_minimumHeight(7.5), 7.5);
@@ -40,9 +40,9 @@ TEST_F(FlxUITextTest, ANewTextIsABroadcastingWidgetWithAMinimumHeightOfOne) {
   Reflect::setField(self, "params", Dynamic::array({Dynamic(1)}));
   Reflect::setField(self, "minimumHeight", Dynamic(0.0));
   EXPECT_EQ(t->name, "title");
-  ASSERT_TRUE(t->params);
-  EXPECT_EQ(t->params->items.size(), 1u);
-  EXPECT_EQ(t->minimumHeight, 1);
+  ASSERT_TRUE(t->get_params());
+  EXPECT_EQ(t->get_params()->items.size(), 1u);
+  EXPECT_EQ(t->get_minimumHeight(), 1);
 }
 
 TEST_F(FlxUITextTest, ResizingToATallerHeightGrowsTheFontUntilTheTextIsAsTall) {
@@ -126,7 +126,7 @@ TEST_F(FlxUITextTest, ACloneCopiesTheLookAndTextButNotThePlaceOrTheWidgetFields)
   EXPECT_EQ(c->get_y(), 0);
   EXPECT_FALSE(c->name);
   EXPECT_TRUE(c->broadcastToFlxUI);
-  EXPECT_EQ(c->minimumHeight, 1);
+  EXPECT_EQ(c->get_minimumHeight(), 1);
   const platform::BitmapData& a = bitmapOf(*t);
   const platform::BitmapData& b = bitmapOf(*c);
   EXPECT_EQ(a.width(), b.width());

@@ -432,7 +432,7 @@ TEST_F(FlxUITooltipTest, TheArrowOutlineRingsAllFourSidesOfTheArrow) {
     b->show(t.get(), std::string("Ring"), std::string("all round"));
     ASSERT_EQ(b->_arrowBkg->get_width(), 9 + 2 * border);
     ASSERT_EQ(b->_arrowBkg->get_height(), 9 + 2 * border);
-    const platform::BitmapData& ring = *b->_arrowBkg->get_graphic()->bitmap;
+    const platform::BitmapData& ring = *b->_arrowBkg->get_graphic()->get_bitmap();
     for (int i = 0; i < 9 + 2 * border; ++i) {
       for (int edge : {0, 8 + 2 * border}) {
         EXPECT_TRUE(bt_test::near(ring.getPixel32(edge, i), BLUE)) << edge << "," << i;

@@ -108,7 +108,7 @@ TEST_F(FlxUITypedButtonTest, TheDefaultSkinIsPaintedAt80By20AsThreeStackedFrames
                                   "_all_multiframe");
   EXPECT_FALSE(a->_slice9_assets);  // the default is painted again at the next resize
   // Each frame painted from its own row: corners exact, the middle stretched.
-  const platform::BitmapData& g = *a->get_graphic()->bitmap;
+  const platform::BitmapData& g = *a->get_graphic()->get_bitmap();
   for (int row = 0; row < 3; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(g.getPixel32(0, 20 * row), 0xFF000000u | uint32_t(row));
@@ -145,8 +145,8 @@ TEST_F(FlxUITypedButtonTest, ButtonsThatDifferOnlyInTileModeShowTheirOwnPainting
     tiled->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, mode);
     ASSERT_TRUE(tiled->get_graphic());
     EXPECT_NE(tiled->get_graphic(), stretched->get_graphic());
-    const platform::BitmapData& t = *tiled->get_graphic()->bitmap;
-    const platform::BitmapData& s = *stretched->get_graphic()->bitmap;
+    const platform::BitmapData& t = *tiled->get_graphic()->get_bitmap();
+    const platform::BitmapData& s = *stretched->get_graphic()->get_bitmap();
     for (int row = 0; row < 3; ++row) {
       SCOPED_TRACE(row);
       const int y = 20 * row + 10;
@@ -248,7 +248,7 @@ TEST_F(FlxUITypedButtonTest, StripsAndImageListsGiveTheirFrames) {
   b->loadGraphicsUpOverDown(FlxUIAssets::IMG_BUTTON_TOGGLE, true);
   ASSERT_TRUE(b->get_graphic());
   EXPECT_EQ(b->numFrames, 6);
-  EXPECT_EQ(rowOf(b->get_graphic()->bitmap->getPixel32(5, 18 * 5 + 5)), 5u);
+  EXPECT_EQ(rowOf(b->get_graphic()->get_bitmap()->getPixel32(5, 18 * 5 + 5)), 5u);
 
   // Two images for a plain button: the list is padded with an empty entry,
   // so the graphic holds two frames.
@@ -302,8 +302,8 @@ TEST_F(FlxUITypedButtonTest, ButtonsBuiltFromDifferentBitmapsOrGraphicsShowTheir
       c.build(*first, source(red));
       c.build(*second, source(green));
       ASSERT_TRUE(first->get_graphic() && second->get_graphic());
-      EXPECT_EQ(first->get_graphic()->bitmap->getPixel32(9, 9), 0xFFFF0000u);
-      EXPECT_EQ(second->get_graphic()->bitmap->getPixel32(9, 9), 0xFF00FF00u);
+      EXPECT_EQ(first->get_graphic()->get_bitmap()->getPixel32(9, 9), 0xFFFF0000u);
+      EXPECT_EQ(second->get_graphic()->get_bitmap()->getPixel32(9, 9), 0xFF00FF00u);
       first->destroy();
       second->destroy();
     }
@@ -331,8 +331,8 @@ TEST_F(FlxUITypedButtonTest, ButtonsFromOneUnchangedBitmapShareOnePaintingAndACh
   third->loadGraphicSlice9(images, 40, 30, slices);
   ASSERT_TRUE(third->get_graphic());
   EXPECT_NE(third->get_graphic(), first->get_graphic());
-  EXPECT_EQ(third->get_graphic()->bitmap->getPixel32(20, 15), 0xFF0000FFu);
-  EXPECT_EQ(first->get_graphic()->bitmap->getPixel32(20, 15), 0xFFFF0000u);  // painted before the change
+  EXPECT_EQ(third->get_graphic()->get_bitmap()->getPixel32(20, 15), 0xFF0000FFu);
+  EXPECT_EQ(first->get_graphic()->get_bitmap()->getPixel32(20, 15), 0xFFFF0000u);  // painted before the change
 
   // A new bitmap never takes the name of one that has gone.
   const std::string key = first->get_graphic()->key;
@@ -345,18 +345,18 @@ TEST_F(FlxUITypedButtonTest, ButtonsFromOneUnchangedBitmapShareOnePaintingAndACh
   fourth->loadGraphicSlice9(std::vector<FlxGraphicSource>{other, other, other}, 40, 30, slices);
   ASSERT_TRUE(fourth->get_graphic());
   EXPECT_NE(fourth->get_graphic()->key, key);
-  EXPECT_EQ(fourth->get_graphic()->bitmap->getPixel32(20, 15), 0xFF00FF00u);
+  EXPECT_EQ(fourth->get_graphic()->get_bitmap()->getPixel32(20, 15), 0xFF00FF00u);
 
   // A graphic given for the unsliced states stays the caller's, pixels and all.
   Ref<FlxGraphic> given = FlxGraphic::fromBitmapData(platform::BitmapData::create(40, 30, true, 0xFF00FFFFu));
   auto fifth = make<Button>(0, 0);
   fifth->loadGraphicSlice9(std::vector<FlxGraphicSource>{other, given, given}, 40, 30, slices);
   ASSERT_TRUE(fifth->get_graphic());
-  EXPECT_EQ(fifth->get_graphic()->bitmap->getPixel32(20, 30 + 15), 0xFF00FFFFu);
+  EXPECT_EQ(fifth->get_graphic()->get_bitmap()->getPixel32(20, 30 + 15), 0xFF00FFFFu);
   fifth->destroy();
-  ASSERT_TRUE(given->bitmap);
-  EXPECT_EQ(given->bitmap->width(), 40);
-  EXPECT_EQ(given->bitmap->getPixel32(20, 15), 0xFF00FFFFu);
+  ASSERT_TRUE(given->get_bitmap());
+  EXPECT_EQ(given->get_bitmap()->width(), 40);
+  EXPECT_EQ(given->get_bitmap()->getPixel32(20, 15), 0xFF00FFFFu);
 }
 
 TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
@@ -376,7 +376,7 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
 
   play({{10, 10, 0}, {110, 55, 0}});
   EXPECT_EQ(log, std::vector<std::string>({"over"}));
-  EXPECT_EQ(b->status, FlxTypedButton::HIGHLIGHT);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::HIGHLIGHT);
   EXPECT_TRUE(b->get_mouseIsOver());
   EXPECT_EQ(label->get_color(), 0xFF00FF00u);
   // Centred: (80 − 20) / 2 = 30, (20 − 10) / 2 = 5.
@@ -397,7 +397,7 @@ TEST_F(FlxUITypedButtonTest, MouseEventsDriveStatusesLabelColoursAndToggling) {
 
   play({{10, 10, 0}, {10, 10, 0}});
   EXPECT_EQ(log.back(), "out");
-  EXPECT_EQ(b->status, FlxTypedButton::NORMAL);
+  EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
   EXPECT_TRUE(b->get_mouseIsOut());
   EXPECT_EQ(animationOf(*b), "normal_toggled");
 
@@ -546,7 +546,7 @@ TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndW
 
   auto none = make<FlxUISpriteButton>(0, 0);
   none->autoCenterLabel();  // no label: nothing
-  EXPECT_FALSE(none->label);
+  EXPECT_FALSE(none->get_label());
 }
 
 TEST_F(FlxUITypedButtonTest, EveryMouseActionIsRelayedToTheScreenWithTheButtonAndItsParams) {
@@ -596,7 +596,7 @@ TEST_F(FlxUITypedButtonTest, TheBuiltInSkinPaintsAButtonWhoseCornersAreTheSkinsO
   auto b = make<Button>(0, 0);
   b->resize(100, 30);
   ASSERT_TRUE(b->get_graphic());
-  const platform::BitmapData& g = *b->get_graphic()->bitmap;
+  const platform::BitmapData& g = *b->get_graphic()->get_bitmap();
   EXPECT_EQ(g.width(), 100);
   EXPECT_EQ(g.height(), 90);
   const int frame = skin->height() / 3;
@@ -622,7 +622,7 @@ TEST_F(FlxUITypedButtonTest, ScriptsMakeButtonsByNameWithOrWithoutALabelAndReadT
     Ref<Object> made = Reflect::createInstance("engine.addons.ui.FlxUITypedButton", Args(*args));
     auto* b = dynamic_cast<Button*>(made.get());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->label.get(), args == &withLabel ? icon.get() : nullptr);
+    EXPECT_EQ(b->get_label().get(), args == &withLabel ? icon.get() : nullptr);
     b->forceStateHandler(std::string("click_button"));
   }
   EXPECT_EQ(clicks, 2);
@@ -647,7 +647,7 @@ TEST_F(FlxUITypedButtonTest, SlicedImageListsPaintEachStateBlankButtonsAreClearA
   b->loadGraphicSlice9(std::vector<FlxGraphicSource>{"test/a.png", "test/a.png", "test/c.png"}, 40, 18,
                        std::vector<std::vector<int32_t>>{{6, 6, 11, 11}, {6, 6, 11, 11}});
   ASSERT_TRUE(b->get_graphic());
-  const platform::BitmapData& g = *b->get_graphic()->bitmap;
+  const platform::BitmapData& g = *b->get_graphic()->get_bitmap();
   EXPECT_EQ(g.width(), 40);
   EXPECT_EQ(g.height(), 54);
   EXPECT_EQ(g.getPixel32(39, 17), 0xFF000000u | 17u << 16 | 17u << 8);  // corner of the painted up frame
@@ -663,7 +663,7 @@ TEST_F(FlxUITypedButtonTest, SlicedImageListsPaintEachStateBlankButtonsAreClearA
   ASSERT_TRUE(blank->get_graphic());
   EXPECT_EQ(blank->frameWidth, 30);
   EXPECT_EQ(blank->frameHeight, 10);
-  EXPECT_EQ(blank->get_graphic()->bitmap->getPixel32(15, 15), 0u);
+  EXPECT_EQ(blank->get_graphic()->get_bitmap()->getPixel32(15, 15), 0u);
 
   // Frames cut from a strip keep no skin inputs: a resize paints the default skin.
   auto strip = make<Button>(0, 0);

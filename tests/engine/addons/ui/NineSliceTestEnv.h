@@ -65,5 +65,5 @@ class NineSliceTestEnv : public SpriteTestEnv {
     }
     return s;
   }
-  static platform::BitmapData& canvasOf(FlxUI9SliceSprite& s) { return *s.get_graphic()->bitmap; }
+  static platform::BitmapData& canvasOf(FlxUI9SliceSprite& s) { return *s.get_graphic()->get_bitmap(); }
 };

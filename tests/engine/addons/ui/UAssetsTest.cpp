@@ -122,10 +122,10 @@ TEST_F(UAssets, ScaledImageIsPaintedOnceUnderItsSizeKey) {
   ASSERT_TRUE(g);
   ASSERT_EQ(g->width, 40);
   ASSERT_EQ(g->height, 20);
-  EXPECT_TRUE(near(g->bitmap->getPixel32(2, 2), kRed));
-  EXPECT_TRUE(near(g->bitmap->getPixel32(17, 17), kRed));
-  EXPECT_TRUE(near(g->bitmap->getPixel32(22, 2), kBlue));
-  EXPECT_TRUE(near(g->bitmap->getPixel32(39, 19), kBlue));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(2, 2), kRed));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(17, 17), kRed));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(22, 2), kBlue));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(39, 19), kBlue));
 
   // The same size again is served from the cache.
   EXPECT_EQ(U::loadScaledImage("btn", 40.7, 20.2, false), key);
@@ -163,8 +163,8 @@ TEST_F(UAssets, ScaledCopiesWithOtherFlagsAreNotShared) {
       const auto& smoothKey = smoothFirst ? *first : *second;
       const auto& sharpKey = smoothFirst ? *second : *first;
       ASSERT_TRUE(cached(smoothKey) && cached(sharpKey));
-      EXPECT_TRUE(near(cached(sharpKey)->bitmap->getPixel32(19, 5), kRed));
-      const uint32_t blended = cached(smoothKey)->bitmap->getPixel32(19, 5);
+      EXPECT_TRUE(near(cached(sharpKey)->get_bitmap()->getPixel32(19, 5), kRed));
+      const uint32_t blended = cached(smoothKey)->get_bitmap()->getPixel32(19, 5);
       EXPECT_FALSE(near(blended, kRed, 16)) << std::hex << blended;
       EXPECT_FALSE(near(blended, kBlue, 16)) << std::hex << blended;
     }
@@ -182,8 +182,8 @@ TEST_F(UAssets, ScaledCopiesWithOtherFlagsAreNotShared) {
     ASSERT_TRUE(first && second);
     const auto& matte = matteFirst ? *first : *second;
     const auto& plain = matteFirst ? *second : *first;
-    EXPECT_TRUE(near(cached(matte)->bitmap->getPixel32(1, 1), 0x80800000u));
-    EXPECT_TRUE(near(cached(plain)->bitmap->getPixel32(1, 1), 0x80FF0000u));
+    EXPECT_TRUE(near(cached(matte)->get_bitmap()->getPixel32(1, 1), 0x80800000u));
+    EXPECT_TRUE(near(cached(plain)->get_bitmap()->getPixel32(1, 1), 0x80FF0000u));
   }
 }
 
@@ -264,8 +264,8 @@ TEST_F(UAssets, OneFactorScalingAndItsPlainCase) {
   ASSERT_TRUE(g);
   EXPECT_EQ(g->width, 40);
   EXPECT_EQ(g->height, 20);
-  EXPECT_TRUE(near(g->bitmap->getPixel32(19, 10), kRed));
-  EXPECT_TRUE(near(g->bitmap->getPixel32(20, 10), kBlue));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(19, 10), kRed));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(20, 10), kBlue));
   EXPECT_FALSE(g->persist);
 
   EXPECT_EQ(U::loadMonoScaledImage("btn", 0.5), "assets/gfx/btn.png_ScaleX0.5");
@@ -316,10 +316,10 @@ TEST_F(UAssets, BlackMatteDarkensTranslucentPixelsAndKeepsAlpha) {
   Ref<FlxGraphic> g = cached(*key);
   ASSERT_TRUE(g);
   ASSERT_EQ(g->width, 6);
-  EXPECT_TRUE(near(g->bitmap->getPixel32(1, 1), kRed));
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(1, 1), kRed));
   // Red at half strength laid on black: half-bright red, alpha kept at one half.
-  EXPECT_TRUE(near(g->bitmap->getPixel32(3, 1), 0x80800000u)) << std::hex << g->bitmap->getPixel32(3, 1);
-  EXPECT_EQ(g->bitmap->getPixel32(5, 1) >> 24, 0u);
+  EXPECT_TRUE(near(g->get_bitmap()->getPixel32(3, 1), 0x80800000u)) << std::hex << g->get_bitmap()->getPixel32(3, 1);
+  EXPECT_EQ(g->get_bitmap()->getPixel32(5, 1) >> 24, 0u);
 }
 
 // The matte is laid at any scale, also at about 1, where the plain source
@@ -341,8 +341,8 @@ TEST_F(UAssets, BlackMatteIsLaidAlsoAtTheSourceSize) {
     EXPECT_EQ(m->width, 2);
     EXPECT_EQ(m->height, 1);
     // Red at half strength laid on black; the plain source keeps its red.
-    EXPECT_TRUE(near(m->bitmap->getPixel32(1, 0), 0x80800000u)) << std::hex << m->bitmap->getPixel32(1, 0);
-    EXPECT_TRUE(near(p->bitmap->getPixel32(1, 0), 0x80FF0000u)) << std::hex << p->bitmap->getPixel32(1, 0);
+    EXPECT_TRUE(near(m->get_bitmap()->getPixel32(1, 0), 0x80800000u)) << std::hex << m->get_bitmap()->getPixel32(1, 0);
+    EXPECT_TRUE(near(p->get_bitmap()->getPixel32(1, 0), 0x80FF0000u)) << std::hex << p->get_bitmap()->getPixel32(1, 0);
   }
 }
 
@@ -364,9 +364,9 @@ TEST_F(UAssets, CopiesFromTheCacheAndFromTheFileAreKeptApart) {
     const auto& fromFile = cacheFirst ? *second : *first;
     ASSERT_NE(fromCache, fromFile);
     ASSERT_TRUE(cached(fromCache) && cached(fromFile));
-    EXPECT_TRUE(near(cached(fromCache)->bitmap->getPixel32(5, 5), kGreen));
-    EXPECT_TRUE(near(cached(fromFile)->bitmap->getPixel32(5, 5), kRed));
-    EXPECT_TRUE(near(cached(fromFile)->bitmap->getPixel32(35, 5), kBlue));
+    EXPECT_TRUE(near(cached(fromCache)->get_bitmap()->getPixel32(5, 5), kGreen));
+    EXPECT_TRUE(near(cached(fromFile)->get_bitmap()->getPixel32(5, 5), kRed));
+    EXPECT_TRUE(near(cached(fromFile)->get_bitmap()->getPixel32(35, 5), kBlue));
   }
 }
 
@@ -392,8 +392,8 @@ TEST_F(UAssets, TileSheetScalesEveryTileOnItsOwn) {
   const uint32_t corner[] = {kRed, kGreen, kBlue, 0xFF000000u};
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 4; ++c) {
-      EXPECT_TRUE(near(g->bitmap->getPixel32(c * 32 + 8, r * 32 + 8), corner[(r * 4 + c) % 4])) << c << "," << r;
-      EXPECT_TRUE(near(g->bitmap->getPixel32(c * 32 + 24, r * 32 + 24), kWhite)) << c << "," << r;
+      EXPECT_TRUE(near(g->get_bitmap()->getPixel32(c * 32 + 8, r * 32 + 8), corner[(r * 4 + c) % 4])) << c << "," << r;
+      EXPECT_TRUE(near(g->get_bitmap()->getPixel32(c * 32 + 24, r * 32 + 24), kWhite)) << c << "," << r;
     }
   // Stored once: the second call returns the key and leaves the graphic.
   EXPECT_EQ(U::scaleAndStoreTileset("assets/gfx/tiles.png", 2, 16, 16, -1, -1, false), key);
@@ -460,9 +460,9 @@ TEST_F(UAssets, TileSheetsCutOrDrawnOtherwiseAreNotShared) {
         ASSERT_TRUE(g) << key;
         EXPECT_EQ(g->width, sheet.width) << key;
         EXPECT_EQ(g->height, sheet.height) << key;
-        EXPECT_TRUE(near(g->bitmap->getPixel32(1, 1), kRed)) << key;
+        EXPECT_TRUE(near(g->get_bitmap()->getPixel32(1, 1), kRed)) << key;
         if (sheet.width == 128) {
-          const uint32_t edge = g->bitmap->getPixel32(15, 5);
+          const uint32_t edge = g->get_bitmap()->getPixel32(15, 5);
           EXPECT_EQ(!near(edge, kRed, 16), sheet.blendedEdge) << key << " " << std::hex << edge;
         }
       }

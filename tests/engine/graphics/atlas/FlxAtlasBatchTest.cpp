@@ -31,11 +31,11 @@ std::vector<std::string> keysOf(const std::vector<FlxAtlasEntry>& entries) {
 // The frame shows the source's w × h block at (sx, sy).
 ::testing::AssertionResult shows(const BitmapData& atlasBitmap, const FlxFrame& f, const BitmapData& src, int sx,
                                  int sy, int w, int h) {
-  if (f.frame->width != w || f.frame->height != h)
-    return ::testing::AssertionFailure() << "frame " << f.frame->width << "x" << f.frame->height;
+  if (f.get_frame()->width != w || f.get_frame()->height != h)
+    return ::testing::AssertionFailure() << "frame " << f.get_frame()->width << "x" << f.get_frame()->height;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (atlasBitmap.getPixel32(int(f.frame->x) + x, int(f.frame->y) + y) != src.getPixel32(sx + x, sy + y))
+      if (atlasBitmap.getPixel32(int(f.get_frame()->x) + x, int(f.get_frame()->y) + y) != src.getPixel32(sx + x, sy + y))
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ")";
   return ::testing::AssertionSuccess();
 }
@@ -154,10 +154,10 @@ TEST_F(FlxAtlasBatchTest, LibGdxTextReadsBackToTheNodeRectangles) {
   for (const auto& [key, node] : a->nodes) {
     Ref<FlxFrame> f = frames->getByName(key);
     ASSERT_TRUE(f) << key;
-    EXPECT_EQ(f->frame->x, node->get_x()) << key;
-    EXPECT_EQ(f->frame->y, node->get_y()) << key;
-    EXPECT_EQ(f->frame->width, node->get_width() - 1) << key;  // the image, without the border
-    EXPECT_EQ(f->frame->height, node->get_height() - 1) << key;
+    EXPECT_EQ(f->get_frame()->x, node->get_x()) << key;
+    EXPECT_EQ(f->get_frame()->y, node->get_y()) << key;
+    EXPECT_EQ(f->get_frame()->width, node->get_width() - 1) << key;  // the image, without the border
+    EXPECT_EQ(f->get_frame()->height, node->get_height() - 1) << key;
   }
 }
 

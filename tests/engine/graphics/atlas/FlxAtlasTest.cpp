@@ -78,7 +78,7 @@ TEST_F(FlxAtlasTest, ANewAtlasIsEmptyUntilItsFirstImage) {
   Ref<FlxGraphic> g = a->get_graphic();
   ASSERT_TRUE(g);
   EXPECT_EQ(FlxG::bitmap->get(std::string("fresh")), g);
-  EXPECT_EQ(g->bitmap, a->get_bitmapData());
+  EXPECT_EQ(g->get_bitmap(), a->get_bitmapData());
 }
 
 TEST_F(FlxAtlasTest, TheFirstImageSizesTheRoot) {
@@ -196,10 +196,10 @@ TEST_F(FlxAtlasTest, AnImageIsTurnedIntoTheOnlyLeafThatHoldsItTurned) {
   Ref<FlxFrame> f = frames->getByName("bar");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->angle, FlxFrameAngle::ANGLE_NEG_90);
-  EXPECT_EQ(f->frame->x, 12);
-  EXPECT_EQ(f->frame->y, 0);
-  EXPECT_EQ(f->frame->width, 2);
-  EXPECT_EQ(f->frame->height, 12);
+  EXPECT_EQ(f->get_frame()->x, 12);
+  EXPECT_EQ(f->get_frame()->y, 0);
+  EXPECT_EQ(f->get_frame()->width, 2);
+  EXPECT_EQ(f->get_frame()->height, 12);
   EXPECT_EQ(f->sourceSize->x, 12);
   EXPECT_EQ(f->sourceSize->y, 2);
 }
@@ -263,8 +263,8 @@ TEST_F(FlxAtlasTest, PackedImagesKeepTheirPixelsAndNeverOverlap) {
     for (const Ref<FlxNode>& n : all) {
       Ref<FlxFrame> f = frames->getByName(n->key);
       ASSERT_TRUE(f);
-      EXPECT_EQ(f->frame->x, n->get_x());
-      EXPECT_EQ(f->frame->width, n->get_width() - c.border);
+      EXPECT_EQ(f->get_frame()->x, n->get_x());
+      EXPECT_EQ(f->get_frame()->width, n->get_width() - c.border);
     }
     a->destroy();
   }
@@ -386,7 +386,7 @@ TEST_F(FlxAtlasTest, FramesFollowTheBitmapWhenItGrows) {
   // Painted after the collection exists: registered at once.
   Ref<FlxFrame> b = frames->getByName("b");
   ASSERT_TRUE(b);
-  EXPECT_EQ(b->frame->x, 16);
+  EXPECT_EQ(b->get_frame()->x, 16);
 }
 
 TEST_F(FlxAtlasTest, LostPixelsEmptyTheAtlasInsteadOfHandingOutBlankSlots) {
@@ -407,7 +407,7 @@ TEST_F(FlxAtlasTest, LostPixelsEmptyTheAtlasInsteadOfHandingOutBlankSlots) {
   Ref<FlxGraphic> again = a->get_graphic();
   ASSERT_TRUE(again);
   EXPECT_FALSE(again->isDestroyed);
-  EXPECT_EQ(again->bitmap, a->get_bitmapData());
+  EXPECT_EQ(again->get_bitmap(), a->get_bitmapData());
 }
 
 TEST_F(FlxAtlasTest, ClearEmptiesAndKeepsOtherGraphicsOfTheSameName) {
@@ -477,10 +477,10 @@ TEST_F(FlxAtlasTest, NodeImageFrameShowsTheNodesPixels) {
   ASSERT_TRUE(frame);
   ASSERT_EQ(frame->get_numFrames(), 1);
   Ref<FlxFrame> f = frame->getByIndex(0);
-  EXPECT_EQ(f->frame->x, b->get_x());
-  EXPECT_EQ(f->frame->y, b->get_y());
-  EXPECT_EQ(f->frame->width, 5);
-  EXPECT_EQ(f->frame->height, 7);
+  EXPECT_EQ(f->get_frame()->x, b->get_x());
+  EXPECT_EQ(f->get_frame()->y, b->get_y());
+  EXPECT_EQ(f->get_frame()->width, 5);
+  EXPECT_EQ(f->get_frame()->height, 7);
   EXPECT_EQ(f->parent, a->get_graphic());
 
   auto loose = make<FlxNode>(FlxRect::get(0, 0, 4, 4), a.get(), true, "nowhere");

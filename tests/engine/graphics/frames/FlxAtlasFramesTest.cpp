@@ -64,10 +64,10 @@ void expectFrames(const Ref<FlxAtlasFrames>& frames, const std::vector<FrameFact
     EXPECT_EQ(*f->name, e.name);
     EXPECT_EQ(frames->framesHash.at(e.name), f);
     EXPECT_EQ(f->parent, frames->parent);
-    EXPECT_DOUBLE_EQ(f->frame->x, e.x);
-    EXPECT_DOUBLE_EQ(f->frame->y, e.y);
-    EXPECT_DOUBLE_EQ(f->frame->width, e.w);
-    EXPECT_DOUBLE_EQ(f->frame->height, e.h);
+    EXPECT_DOUBLE_EQ(f->get_frame()->x, e.x);
+    EXPECT_DOUBLE_EQ(f->get_frame()->y, e.y);
+    EXPECT_DOUBLE_EQ(f->get_frame()->width, e.w);
+    EXPECT_DOUBLE_EQ(f->get_frame()->height, e.h);
     EXPECT_DOUBLE_EQ(f->sourceSize->x, e.sw);
     EXPECT_DOUBLE_EQ(f->sourceSize->y, e.sh);
     EXPECT_DOUBLE_EQ(f->offset->x, e.ox);
@@ -165,14 +165,14 @@ Ref<BitmapData> drawUpright(FlxFrame& f) {
   FlxMatrix local;
   f.prepareMatrix(local);
   // The tile matrix starts at the stored region's corner; move the image there first.
-  FlxMatrix m(1, 0, 0, 1, -f.frame->x, -f.frame->y);
+  FlxMatrix m(1, 0, 0, 1, -f.get_frame()->x, -f.get_frame()->y);
   m.concat(local);
-  const double x0 = m.transformX(f.frame->x, f.frame->y), y0 = m.transformY(f.frame->x, f.frame->y);
-  const double x1 = m.transformX(f.frame->x + f.frame->width, f.frame->y + f.frame->height);
-  const double y1 = m.transformY(f.frame->x + f.frame->width, f.frame->y + f.frame->height);
+  const double x0 = m.transformX(f.get_frame()->x, f.get_frame()->y), y0 = m.transformY(f.get_frame()->x, f.get_frame()->y);
+  const double x1 = m.transformX(f.get_frame()->x + f.get_frame()->width, f.get_frame()->y + f.get_frame()->height);
+  const double y1 = m.transformY(f.get_frame()->x + f.get_frame()->width, f.get_frame()->y + f.get_frame()->height);
   const platform::Rectangle clip(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
   auto out = BitmapData::create(static_cast<int>(f.sourceSize->x), static_cast<int>(f.sourceSize->y), true, 0);
-  out->draw(*f.parent->bitmap, &m, nullptr, platform::BlendMode::NORMAL, &clip, false);
+  out->draw(*f.parent->get_bitmap(), &m, nullptr, platform::BlendMode::NORMAL, &clip, false);
   return out;
 }
 
@@ -280,7 +280,7 @@ TEST_F(FlxAtlasFramesTest, AnImageIsReadOnceAndItsAtlasShared) {
   Ref<FlxGraphic> graphic = FlxG::bitmap->get("images/hero.png");
   EXPECT_EQ(FlxAtlasFrames::fromSparrow("images/hero.png", "<broken"), first);
   EXPECT_EQ(FlxAtlasFrames::fromSpriteSheetPacker(graphic, "x = 1 1 1 1"), first);
-  EXPECT_EQ(FlxAtlasFrames::fromTexturePackerJson(graphic->bitmap, Dynamic("{")), first);
+  EXPECT_EQ(FlxAtlasFrames::fromTexturePackerJson(graphic->get_bitmap(), Dynamic("{")), first);
   EXPECT_EQ(FlxAtlasFrames::fromLibGdx("images/hero.png", std::nullopt), first);
   EXPECT_EQ(loads, 1);
   EXPECT_TRUE(traces.empty()) << traces.lines().front();
@@ -445,10 +445,10 @@ TEST_F(FlxAtlasFramesTest, BorderedCopiesAreFoundAgain) {
   // Each frame loses one pixel left and right and two at top and bottom.
   Ref<FlxFrame> a = bordered->getByIndex(0);
   EXPECT_EQ(*a->name, "a");
-  EXPECT_DOUBLE_EQ(a->frame->x, 1);
-  EXPECT_DOUBLE_EQ(a->frame->y, 2);
-  EXPECT_DOUBLE_EQ(a->frame->width, 8);
-  EXPECT_DOUBLE_EQ(a->frame->height, 4);
+  EXPECT_DOUBLE_EQ(a->get_frame()->x, 1);
+  EXPECT_DOUBLE_EQ(a->get_frame()->y, 2);
+  EXPECT_DOUBLE_EQ(a->get_frame()->width, 8);
+  EXPECT_DOUBLE_EQ(a->get_frame()->height, 4);
   Ref<FlxPoint> border = FlxPoint::get(1, 2);
   EXPECT_EQ(FlxAtlasFrames::findFrame(plain->parent, border.get()), bordered);
   EXPECT_EQ(plain->addBorder(FlxPoint::get(1, 2)), bordered);
@@ -477,7 +477,7 @@ TEST_F(FlxAtlasFramesTest, ScriptsReachTheReadersByName) {
                                            Json::parse(R"({"frame": {"x": 4, "y": 0, "w": 4, "h": 4}, "spriteSourceSize": {}, "sourceSize": {"w": 4, "h": 4}})"),
                                            frames});
   EXPECT_EQ(atlas->get_numFrames(), 2);
-  EXPECT_DOUBLE_EQ(atlas->framesHash.at("b")->frame->x, 4);
+  EXPECT_DOUBLE_EQ(atlas->framesHash.at("b")->get_frame()->x, 4);
 }
 
 }  // namespace

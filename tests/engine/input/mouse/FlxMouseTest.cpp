@@ -297,11 +297,11 @@ TEST_F(FlxMouseTest, FocusLossShowsTheSystemCursorAndFocusBringsTheDrawnOneBack)
   pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
   app->pumpEvents();
   EXPECT_TRUE(platform::Mouse::visible());
-  EXPECT_FALSE(mouse().visible);
+  EXPECT_FALSE(mouse().get_visible());
   EXPECT_FALSE(mouse().cursorContainer->visible());
   pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
   app->pumpEvents();
-  EXPECT_TRUE(mouse().visible);
+  EXPECT_TRUE(mouse().get_visible());
   EXPECT_TRUE(mouse().cursorContainer->visible());
   EXPECT_FALSE(platform::Mouse::visible());
   // Regaining focus releases the buttons without a release step.

@@ -113,9 +113,9 @@ TEST_F(DebugGraphicsCacheTest, TheCrossHairBecomesAGraphicFromItsClass) {
   EXPECT_EQ(cross->width, 11);
   EXPECT_EQ(cross->height, 11);
   // A cross: its centre row and column are drawn away from the middle.
-  EXPECT_NE(cross->bitmap->getPixel32(0, 5) >> 24, 0u);
-  EXPECT_NE(cross->bitmap->getPixel32(5, 0) >> 24, 0u);
-  EXPECT_EQ(cross->bitmap->getPixel32(0, 0) >> 24, 0u);
+  EXPECT_NE(cross->get_bitmap()->getPixel32(0, 5) >> 24, 0u);
+  EXPECT_NE(cross->get_bitmap()->getPixel32(5, 0) >> 24, 0u);
+  EXPECT_EQ(cross->get_bitmap()->getPixel32(0, 0) >> 24, 0u);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ TEST_F(FrontEndsTest, DebuggerKeepsItsSettingsAndSignalsNothing) {
   d.drawDebugChanged->add([&] { ++calls; });
   EXPECT_TRUE(d.set_visible(true));
   EXPECT_TRUE(d.set_drawDebug(true));
-  EXPECT_TRUE(d.visible);
-  EXPECT_TRUE(d.drawDebug);
+  EXPECT_TRUE(d.get_visible());
+  EXPECT_TRUE(d.get_drawDebug());
   EXPECT_EQ(calls, 0);
   // The precision is the one the debug texts use.
   Dynamic self(static_cast<Object*>(&d));
@@ -64,7 +64,7 @@ TEST_F(FrontEndsTest, DebuggerWindowOperationsAreAcceptedByName) {
   const std::vector<Dynamic> logged{Dynamic(), Dynamic(std::string("x"))};
   EXPECT_NO_THROW(Reflect::callMethod(log, "add", logged));
   EXPECT_NO_THROW(Reflect::callMethod(log, "clear"));
-  EXPECT_FALSE(FlxG::debugger->visible);  // nothing opened a window
+  EXPECT_FALSE(FlxG::debugger->get_visible());  // nothing opened a window
 }
 
 TEST_F(FrontEndsTest, PauseShowsTheCursorOnlyOnRealTransitions) {

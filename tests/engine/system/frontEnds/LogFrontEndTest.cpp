@@ -20,7 +20,7 @@ TEST(LogFrontEnd, RedirectionByNameSilencesAndRestoresTraces) {
   Dynamic self(log);
   EXPECT_EQ(traced("hello"), "Game.cpp:12: hello\n");
   Reflect::setField(self, "redirectTraces", true, Access::Script);
-  EXPECT_TRUE(log->redirectTraces);
+  EXPECT_TRUE(log->get_redirectTraces());
   EXPECT_EQ(traced("hidden"), "");
   // Setting the same value again changes nothing.
   Reflect::setField(self, "redirectTraces", true, Access::Script);
@@ -44,7 +44,7 @@ TEST(LogFrontEnd, LoggingPrintsNothing) {
   log->clear();
   Reflect::callMethod(Dynamic(log), "add", std::vector<Dynamic>{Dynamic("by name")});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_FALSE(log->redirectTraces);
+  EXPECT_FALSE(log->get_redirectTraces());
   EXPECT_EQ(traceFunction(), &standardTrace);
 }
 

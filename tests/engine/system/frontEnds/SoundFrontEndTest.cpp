@@ -293,7 +293,7 @@ TEST_F(SoundFrontEndTest, ReachableByName) {
   Reflect::callMethod(front, "playMusic", music);
   EXPECT_TRUE(Reflect::getPath(front, "music.playing").asBool());
   Reflect::setField(front, "volume", Dynamic(2.0));
-  EXPECT_DOUBLE_EQ(FlxG::sound->volume, 1);  // clamped
+  EXPECT_DOUBLE_EQ(FlxG::sound->get_volume(), 1);  // clamped
   const Dynamic wrong[] = {Dynamic(3.0)};
   EXPECT_THROW(Reflect::callMethod(front, "play", wrong), Error);
   // The game's own key bindings replace the volume keys.

@@ -60,7 +60,7 @@ TEST_F(BaseScaleModeTest, OffsetsByAlignment) {
   };
   for (const Case& c : cases) {
     FixedSizeMode mode(1280, 720);
-    mode.horizontalAlign = c.align;
+    mode.set_horizontalAlign(c.align);
     mode.onMeasure(c.window, 720);
     EXPECT_EQ(mode.offset->x, c.offset) << c.window << " align " << static_cast<int>(c.align);
     EXPECT_EQ(mode.offset->y, 0);

@@ -56,12 +56,12 @@ TEST_F(RatioScaleModeTest, ScaleAndCentredOffset) {
   EXPECT_EQ(mode->offset->y, 75);
   mode->onMeasure(1366, 768);
   EXPECT_EQ(mode->offset->x, 1);  // ceil(0.5)
-  mode->horizontalAlign = FlxHorizontalAlign::RIGHT;
-  mode->verticalAlign = FlxVerticalAlign::BOTTOM;
+  mode->set_horizontalAlign(FlxHorizontalAlign::RIGHT);
+  mode->set_verticalAlign(FlxVerticalAlign::BOTTOM);
   mode->onMeasure(800, 600);
   EXPECT_EQ(mode->offset->y, 150);
-  mode->horizontalAlign = FlxHorizontalAlign::LEFT;
-  mode->verticalAlign = FlxVerticalAlign::TOP;
+  mode->set_horizontalAlign(FlxHorizontalAlign::LEFT);
+  mode->set_verticalAlign(FlxVerticalAlign::TOP);
   mode->onMeasure(800, 600);
   EXPECT_EQ(mode->offset->y, 0);
   // The base mode stretches.

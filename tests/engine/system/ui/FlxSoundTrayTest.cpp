@@ -164,14 +164,14 @@ TEST_F(TrayFixture, BuiltHiddenAboveTheTopAndShownWithTheVolumeInItsBars) {
                         {0.05, false, 1}, {1.0, true, 0},  {0.5, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "volume " << c.volume << (c.muted ? " muted" : ""));
-    FlxG::sound->volume = c.volume;
+    FlxG::sound->set_volume(c.volume);
     FlxG::sound->muted = c.muted;
     t.show();
     EXPECT_TRUE(t.visible());
     EXPECT_TRUE(t.active);
     EXPECT_DOUBLE_EQ(t.y(), 0);
     EXPECT_EQ(barAlphas(tray()), lit(c.bright));
-    EXPECT_DOUBLE_EQ(FlxG::sound->volume, c.volume);  // showing changes nothing
+    EXPECT_DOUBLE_EQ(FlxG::sound->get_volume(), c.volume);  // showing changes nothing
   }
 }
 
@@ -327,7 +327,7 @@ TEST_F(TrayFixture, SavedVolumeAndMuteAreReadBackAtStartUpOnlyWhenWellTypedAndCl
     FlxSharedObject::closeAll();  // the next game reads the file
     initEngineObjects();
     startGame();
-    EXPECT_DOUBLE_EQ(FlxG::sound->volume, c.expectVolume);
+    EXPECT_DOUBLE_EQ(FlxG::sound->get_volume(), c.expectVolume);
     EXPECT_EQ(FlxG::sound->muted, c.expectMuted);
   }
 }
@@ -380,24 +380,24 @@ TEST_F(TrayOnWindowTest, VolumeKeysActOnReleaseAndOnlyTheFirstListReleasedCounts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FlxG::sound->volume = c.volume;
+    FlxG::sound->set_volume(c.volume);
     FlxG::sound->muted = c.muted;
     tray().active = false;
     tray().setVisible(false);
     for (SDL_Scancode k : c.keys) push({keyEvent(SDL_KEYDOWN, k)});
     // Held down, over several steps: nothing yet.
     for (int i = 0; i < 3; ++i) frame();
-    EXPECT_DOUBLE_EQ(FlxG::sound->volume, c.volume);
+    EXPECT_DOUBLE_EQ(FlxG::sound->get_volume(), c.volume);
     EXPECT_EQ(FlxG::sound->muted, c.muted);
     EXPECT_FALSE(tray().active);
     for (SDL_Scancode k : c.keys) push({keyEvent(SDL_KEYUP, k)});
     frame();
-    EXPECT_NEAR(FlxG::sound->volume, c.expectVolume, 1e-9);
+    EXPECT_NEAR(FlxG::sound->get_volume(), c.expectVolume, 1e-9);
     EXPECT_EQ(FlxG::sound->muted, c.expectMuted);
     EXPECT_TRUE(tray().active);
     EXPECT_EQ(barAlphas(tray()), lit(c.bright));
     frame();  // released once, acted once
-    EXPECT_NEAR(FlxG::sound->volume, c.expectVolume, 1e-9);
+    EXPECT_NEAR(FlxG::sound->get_volume(), c.expectVolume, 1e-9);
     EXPECT_EQ(FlxG::sound->muted, c.expectMuted);
   }
 }
@@ -405,7 +405,7 @@ TEST_F(TrayOnWindowTest, VolumeKeysActOnReleaseAndOnlyTheFirstListReleasedCounts
 TEST_F(TrayOnWindowTest, BarsAreDrawnBrightAndDimAboveTheGame) {
   FlxG::cameras->set_bgColor(0xFF4080C0);
   frame();
-  FlxG::sound->volume = 0.3;
+  FlxG::sound->set_volume(0.3);
   tray().show();
   Ref<platform::BitmapData> shot = bt_test::frame(*app);
   ASSERT_TRUE(shot);
