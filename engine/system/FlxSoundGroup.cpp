@@ -8,7 +8,7 @@
 BT_REFLECT(FlxSoundGroup, "engine.system.FlxSoundGroup") {
   c.ctor<double>(defaults(1.0));
   c.field("sounds", &FlxSoundGroup::sounds);
-  c.property("volume", &FlxSoundGroup::get_volume, &FlxSoundGroup::set_volume, &FlxSoundGroup::volume_);
+  c.property("volume", &FlxSoundGroup::get_volume, &FlxSoundGroup::set_volume);
   c.method("add", [](FlxSoundGroup& g, Args a) -> Dynamic {
     Ref<FlxSound> s;
     if (!a.empty()) fromDynamic(a[0], s);

@@ -39,8 +39,8 @@ class FlxSoundGroup : public Object {
   double get_volume() const { return volume_; }
 
  private:
-  // Written by set_volume, which also applies it to every member, and by
-  // the plain by-name store.
+  // Written by set_volume, which also applies it to every member (by name
+  // too, a plain write included).
   double volume_ = 1.0;
 
   bool contains(const FlxSound* sound) const;

@@ -81,9 +81,9 @@ TEST_F(BuiltInCharactersTest, EveryCharacterLoadsAndPlaysItsPosesWithTheirOffset
         EXPECT_EQ(ch->offset->y, off.at(1).asNumber());
         // It plays: a few frames on it shows another frame of the same pose
         // (or has ended on its last).
-        const int32_t first = ch->animation->frameIndex;
+        const int32_t first = ch->animation->get_frameIndex();
         steps(3);
-        EXPECT_TRUE(ch->animation->frameIndex != first || ch->animation->get_curAnim()->get_numFrames() == 1);
+        EXPECT_TRUE(ch->animation->get_frameIndex() != first || ch->animation->get_curAnim()->get_numFrames() == 1);
       }
     }
     EXPECT_TRUE(hasIdle);

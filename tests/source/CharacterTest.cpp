@@ -193,7 +193,7 @@ class CharacterTest : public ::testing::Test {
     return c.get_frame() ? c.get_frame()->name.value_or("") : "";
   }
   static int32_t curFrame(const Character& c) {
-    return c.animation->get_curAnim() ? c.animation->get_curAnim()->curFrame : -1;
+    return c.animation->get_curAnim() ? c.animation->get_curAnim()->get_curFrame() : -1;
   }
   // Runs the animation to its end without the character's own rules.
   static void finishAnimation(Character& c) { c.animation->finish(); }

@@ -156,14 +156,14 @@ TEST_F(FollowWidgetsTest, CheckBoxStartsSettledAndAnimatesEachChangeOnce) {
   EXPECT_EQ(box->offset->x, 34);
   EXPECT_EQ(box->offset->y, 25);
   steps(4);  // past its first frame (24 a second)
-  const int32_t at = box->animation->get_curAnim()->curFrame;
+  const int32_t at = box->animation->get_curAnim()->get_curFrame();
   ASSERT_GT(at, 0);
   box->set_daValue(true);  // already on its way: nothing restarts
-  EXPECT_EQ(box->animation->get_curAnim()->curFrame, at);
+  EXPECT_EQ(box->animation->get_curAnim()->get_curFrame(), at);
   // Reversed mid-way: at once, from the first frame, with its offset.
   box->set_daValue(false);
   EXPECT_EQ(playing(*box), "unchecking");
-  EXPECT_EQ(box->animation->get_curAnim()->curFrame, 0);
+  EXPECT_EQ(box->animation->get_curAnim()->get_curFrame(), 0);
   EXPECT_EQ(box->offset->x, 25);
   EXPECT_EQ(box->offset->y, 28);
   // The transition ends and the box settles.

@@ -52,8 +52,8 @@ class HealthIconTest : public ::testing::Test {
     const Ref<FlxFrame>& frame = icon.get_frame();
     const Ref<FlxGraphic>& sheet = icon.get_graphic();
     if (!frame || !sheet) return 0;
-    return sheet->bitmap->getPixel32(static_cast<int>(frame->frame->x + frame->frame->width / 2),
-                                           static_cast<int>(frame->frame->y + frame->frame->height / 2));
+    return sheet->get_bitmap()->getPixel32(static_cast<int>(frame->get_frame()->x + frame->get_frame()->width / 2),
+                                           static_cast<int>(frame->get_frame()->y + frame->get_frame()->height / 2));
   }
 
   GameFolder folder;

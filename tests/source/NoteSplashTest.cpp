@@ -64,7 +64,7 @@ TEST_F(NoteSplashTest, SetUpPlacesTheSplashAboveAndLeftOfThePoint) {
   EXPECT_DOUBLE_EQ(s->offset->y, 10);
   const std::string anim = playing(*s);
   EXPECT_TRUE(anim == "note2-1" || anim == "note2-2") << anim;
-  EXPECT_EQ(s->animation->get_curAnim()->curFrame, 0);
+  EXPECT_EQ(s->animation->get_curAnim()->get_curFrame(), 0);
   EXPECT_FALSE(s->animation->get_curAnim()->looped);
   EXPECT_DOUBLE_EQ(s->colorSwap->get_hue(), 0.5);
   EXPECT_DOUBLE_EQ(s->colorSwap->get_saturation(), -0.25);
@@ -79,7 +79,7 @@ TEST_F(NoteSplashTest, BothVariantsAndEveryRateFrom22To26Occur) {
   for (int i = 0; i < 400; ++i) {
     s->setupNoteSplash(0, 0, 1);
     variants.insert(playing(*s));
-    rates.insert(s->animation->get_curAnim()->frameRate);
+    rates.insert(s->animation->get_curAnim()->get_frameRate());
   }
   EXPECT_EQ(variants, (std::set<std::string>{"note1-1", "note1-2"}));
   EXPECT_EQ(rates, (std::set<double>{22, 23, 24, 25, 26}));

@@ -68,7 +68,7 @@ TEST_F(PathsCacheTest, AScreenReleasesWhatItNoLongerUsesButALiveSpriteKeepsItsGr
   EXPECT_TRUE(menu->isDestroyed) << "released and destroyed";
   EXPECT_TRUE(overlay->get_graphic() == kept);
   ASSERT_FALSE(kept->isDestroyed) << "the live sprite's graphic keeps its pixels";
-  EXPECT_EQ(kept->bitmap->getPixel32(0, 0), 0xFF778899u);
+  EXPECT_EQ(kept->get_bitmap()->getPixel32(0, 0), 0xFF778899u);
   EXPECT_TRUE(Paths::currentTrackedAssets.count("assets/images/kept.png"));
   EXPECT_TRUE(cached("assets/images/kept.png"));
   for (const std::string& key : FlxG::bitmap->keySnapshot()) {
@@ -86,7 +86,7 @@ TEST_F(PathsCacheTest, AScreenReleasesWhatItNoLongerUsesButALiveSpriteKeepsItsGr
   // A released key loads again from its file when asked for.
   Ref<FlxGraphic> again = Paths::image("menu");
   ASSERT_TRUE(again && !again->isDestroyed);
-  EXPECT_EQ(again->bitmap->getPixel32(0, 0), 0xFF112233u);
+  EXPECT_EQ(again->get_bitmap()->getPixel32(0, 0), 0xFF112233u);
 }
 
 TEST_F(PathsCacheTest, ExcludedKeysSurviveBothClearingsForGraphicsAndSounds) {

@@ -95,7 +95,7 @@ TEST_F(PathsTest, ModsOverrideImagesSoundsMusicSongsAndAtlasesInModOrder) {
                "height=\"2\"/></TextureAtlas>");
   folder.registerLibraries();
 
-  auto colourOf = [](const Ref<FlxGraphic>& g) { return g ? g->bitmap->getPixel32(0, 0) : 0u; };
+  auto colourOf = [](const Ref<FlxGraphic>& g) { return g ? g->get_bitmap()->getPixel32(0, 0) : 0u; };
   auto framesOf = [](const Ref<platform::Sound>& s) { return s ? s->frames() : -1; };
   EXPECT_EQ(colourOf(Paths::image("face")), 0xFF0000FFu);
   EXPECT_EQ(framesOf(Paths::sound("hit")), 100);
@@ -136,7 +136,7 @@ TEST_F(PathsTest, ModsOverrideImagesSoundsMusicSongsAndAtlasesInModOrder) {
   Ref<FlxAtlasFrames> modded = Paths::getSparrowAtlas("face");
   ASSERT_TRUE(modded);
   EXPECT_EQ(modded->frames.size(), 2u);
-  EXPECT_EQ(modded->parent->bitmap->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(modded->parent->get_bitmap()->getPixel32(0, 0), 0xFFFF0000u);
 }
 
 TEST_F(PathsTest, TheFifteenKindFoldersAreNeverMods) {

@@ -72,7 +72,7 @@ TEST_F(StageSpritesTest, AnimationNamesAreTheirOwnPrefixesAndTheFirstIsTheIdle) 
     for (const char* name : {"crowd bop", "crowd cheer"}) {
       Ref<FlxAnimation> a = crowd->animation->getByName(name);
       ASSERT_TRUE(a) << name;
-      EXPECT_EQ(a->frameRate, 24);
+      EXPECT_EQ(a->get_frameRate(), 24);
       EXPECT_EQ(a->looped, loop);
       EXPECT_EQ(a->get_numFrames(), 3);
     }
@@ -93,19 +93,19 @@ TEST_F(StageSpritesTest, AnimationNamesAreTheirOwnPrefixesAndTheFirstIsTheIdle) 
 TEST_F(StageSpritesTest, DanceRestartsTheIdleOnlyWhenForcedOrFinished) {
   auto crowd = make<BGSprite>("crowd", 0, 0, 1, 1, std::vector<std::string>{"crowd bop"});
   crowd->update(1.0 / 24 + 1e-6);
-  ASSERT_EQ(crowd->animation->get_curAnim()->curFrame, 1);
+  ASSERT_EQ(crowd->animation->get_curAnim()->get_curFrame(), 1);
   crowd->dance();
-  EXPECT_EQ(crowd->animation->get_curAnim()->curFrame, 1) << "still playing: left alone";
+  EXPECT_EQ(crowd->animation->get_curAnim()->get_curFrame(), 1) << "still playing: left alone";
   crowd->dance(true);
-  EXPECT_EQ(crowd->animation->get_curAnim()->curFrame, 0);
+  EXPECT_EQ(crowd->animation->get_curAnim()->get_curFrame(), 0);
   crowd->animation->finish();
   crowd->dance();
-  EXPECT_EQ(crowd->animation->get_curAnim()->curFrame, 0);
+  EXPECT_EQ(crowd->animation->get_curAnim()->get_curFrame(), 0);
   EXPECT_FALSE(crowd->animation->get_finished());
   // By name, as a stage script calls it.
   crowd->update(1.0 / 24 + 1e-6);
   Reflect::callMethod(Dynamic(static_cast<Object*>(crowd.get())), "dance", std::vector<Dynamic>{Dynamic(true)});
-  EXPECT_EQ(crowd->animation->get_curAnim()->curFrame, 0);
+  EXPECT_EQ(crowd->animation->get_curAnim()->get_curFrame(), 0);
 }
 
 TEST_F(StageSpritesTest, AMissingImageGivesADiagnosticAndAnEmptySprite) {
@@ -192,7 +192,7 @@ TEST_F(StageSpritesTest, AShakingSpriteRunsNoAnimationOrMotionAndIgnoresUnusable
   eye->animation->play("blink");
   eye->velocity->set(100, 100);
   for (int i = 0; i < 30; ++i) eye->update(1.0 / 60);
-  EXPECT_EQ(eye->animation->get_curAnim()->curFrame, 0);
+  EXPECT_EQ(eye->animation->get_curAnim()->get_curFrame(), 0);
   EXPECT_EQ(eye->get_x(), 50);
   EXPECT_EQ(eye->get_y(), 60);
 

@@ -54,8 +54,8 @@ TEST_F(StrumNoteTest, EachLaneHasItsOwnStatesAndAllColours) {
     for (const char* name : {"green", "red", "blue", "purple", "static", "pressed", "confirm"})
       EXPECT_TRUE(s->animation->getByName(name)) << lane << " " << name;
     EXPECT_FALSE(s->animation->getByName("pressed")->looped);
-    EXPECT_EQ(s->animation->getByName("confirm")->frameRate, 24);
-    EXPECT_EQ(s->animation->getByName("static")->frameRate, 30);
+    EXPECT_EQ(s->animation->getByName("confirm")->get_frameRate(), 24);
+    EXPECT_EQ(s->animation->getByName("static")->get_frameRate(), 30);
   }
   // A lane outside 0 to 3 gets only the colours.
   Ref<StrumNote> odd = make<StrumNote>(0, 0, 5, 1);
