@@ -234,7 +234,7 @@ void BaseGameHud::updateIcons(double elapsed) {
   auto showFace = [](HealthIcon& icon, bool losing) {
     if (FlxAnimation* anim = icon.animation ? icon.animation->get_curAnim() : nullptr) {
       int32_t frame = losing ? 1 : 0;
-      if (anim->curFrame != frame) anim->set_curFrame(frame);
+      if (anim->get_curFrame() != frame) anim->set_curFrame(frame);
     }
   };
   showFace(*iconP1, p < kLosingShare);

@@ -248,8 +248,8 @@ TEST_F(PlayStateBeatTest, ResumingRestartsWhatThePauseStoppedAndTellsTheScriptsO
   EXPECT_EQ(hud->unpauses, 1);
   EXPECT_TRUE(running->active);
   EXPECT_FALSE(done->active) << "a finished timer is left alone";
-  EXPECT_TRUE(tween->active);
-  EXPECT_TRUE(colour->active);
+  EXPECT_TRUE(tween->get_active());
+  EXPECT_TRUE(colour->get_active());
   EXPECT_TRUE(tagged->active);
   // The countdown is over: the presence shows the time left.
   const Dynamic p = DiscordClient::lastPresence;
@@ -263,7 +263,7 @@ TEST_F(PlayStateBeatTest, ResumingRestartsWhatThePauseStoppedAndTellsTheScriptsO
   DiscordClient::lastPresence = Dynamic();
   tween->set_active(false);
   screen->closeSubState();
-  EXPECT_FALSE(tween->active);
+  EXPECT_FALSE(tween->get_active());
   EXPECT_TRUE(DiscordClient::lastPresence.isNull());
   ClientPrefs::noteOffset = 0;
 }

@@ -232,7 +232,7 @@ TEST_F(PlayStateScriptsTest, ATweenCompletionRemovesOnlyItsOwnTag) {
                                          {.onComplete = screen->tweenTagRemover("fade")});
   // A new tween under the tag cancels the one it replaces.
   screen->setModchartTween("fade", second);
-  EXPECT_TRUE(first->finished || !first->active);
+  EXPECT_TRUE(first->finished || !first->get_active());
   // The old one's completion, if it still came, leaves the newer tween its tag.
   screen->tweenTagRemover("fade")(first.get());
   ASSERT_TRUE(screen->modchartTweens.contains("fade"));
