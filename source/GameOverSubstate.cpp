@@ -197,7 +197,7 @@ void GameOverSubstate::update(double elapsed) {
   if (!customGameOver && boyfriend && boyfriend->animation) {
     FlxAnimation* current = boyfriend->animation->get_curAnim();
     if (current && current->name == "firstDeath") {
-      if (current->curFrame >= 12 && !isFollowingAlready && FlxG::camera) {
+      if (current->get_curFrame() >= 12 && !isFollowingAlready && FlxG::camera) {
         FlxG::camera->follow(camFollowPos, FlxCameraFollowStyle::LOCKON, 1);
         updateCamera = true;
         isFollowingAlready = true;

@@ -71,7 +71,7 @@ class HudTest : public GameOnPlainScreen {
   }
   static int32_t faceOf(HealthIcon& icon) {
     FlxAnimation* anim = icon.animation->get_curAnim();
-    return anim ? anim->curFrame : -1;
+    return anim ? anim->get_curFrame() : -1;
   }
   Ref<PlayState> song;
 };
@@ -152,8 +152,8 @@ TEST_F(HudTest, TheBarColoursAreTheCharactersColours) {
   Ref<FlxImageFrame> empty = hud->healthBar->get_backFrames();
   Ref<FlxImageFrame> filled = hud->healthBar->get_frontFrames();
   ASSERT_TRUE(empty && filled && empty->parent && filled->parent);
-  EXPECT_EQ(empty->parent->bitmap->getPixel32(1, 1), 0xFFFF0080u);
-  EXPECT_EQ(filled->parent->bitmap->getPixel32(1, 1), 0xFF0A141Eu);
+  EXPECT_EQ(empty->parent->get_bitmap()->getPixel32(1, 1), 0xFFFF0080u);
+  EXPECT_EQ(filled->parent->get_bitmap()->getPixel32(1, 1), 0xFF0A141Eu);
 }
 
 TEST_F(HudTest, TheTimeTextCountsDownOrUpAsTheSettingSays) {

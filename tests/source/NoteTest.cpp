@@ -329,7 +329,7 @@ TEST_F(NoteTest, PixelStageNotesUseThePixelSheets) {
   EXPECT_NE(graphicKey(*head).find("pixelUI/NOTE_assets"), std::string::npos) << graphicKey(*head);
   EXPECT_DOUBLE_EQ(head->get_width(), 102);
   EXPECT_EQ(animName(*head), "greenScroll");
-  EXPECT_EQ(head->animation->frameIndex, 6) << "the second row holds the heads";
+  EXPECT_EQ(head->animation->get_frameIndex(), 6) << "the second row holds the heads";
   EXPECT_FALSE(head->get_antialiasing());
   // Hold pieces: tiles of 7 x 6 in a sheet of 4 x 2, drawn 42 wide and six
   // times as tall, moved 30 px to the right.
@@ -339,7 +339,7 @@ TEST_F(NoteTest, PixelStageNotesUseThePixelSheets) {
   EXPECT_DOUBLE_EQ(end->get_width(), 42);
   EXPECT_DOUBLE_EQ(end->get_height(), 36);
   EXPECT_EQ(animName(*end), "greenholdend");
-  EXPECT_EQ(end->animation->frameIndex, 6);
+  EXPECT_EQ(end->animation->get_frameIndex(), 6);
   EXPECT_DOUBLE_EQ(end->offsetX, 30);
   EXPECT_DOUBLE_EQ(end->get_x(), 92 + 2 * 112 + 30);
   // The chart's skin names the sheets on pixel stages too.

@@ -131,12 +131,12 @@ TEST_F(StrumNoteTest, PixelStageReceptorsUseTheSheetsCells) {
     // A sheet of 68 x 85: cells of 17 x 17, drawn 102 wide.
     EXPECT_DOUBLE_EQ(s->get_width(), 102) << lane;
     EXPECT_NE(s->get_graphic()->key.find("pixelUI/NOTE_assets"), std::string::npos);
-    EXPECT_EQ(s->animation->getByName("confirm")->frameRate, lane == 2 ? 12 : 24) << lane;
-    EXPECT_EQ(s->animation->getByName("pressed")->frameRate, 12) << lane;
+    EXPECT_EQ(s->animation->getByName("confirm")->get_frameRate(), lane == 2 ? 12 : 24) << lane;
+    EXPECT_EQ(s->animation->getByName("pressed")->get_frameRate(), 12) << lane;
     s->playAnim("static");
-    EXPECT_EQ(s->animation->frameIndex, lane) << "the first row holds the receptors at rest";
+    EXPECT_EQ(s->animation->get_frameIndex(), lane) << "the first row holds the receptors at rest";
     s->playAnim("confirm");
-    EXPECT_EQ(s->animation->frameIndex, 12 + lane);
+    EXPECT_EQ(s->animation->get_frameIndex(), 12 + lane);
   }
 }
 
