@@ -236,7 +236,7 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
   persistentUpdate = false;
   persistentDraw = isPlazmoHUD;
   for (const auto& [tag, tween] : modchartTweens)
-    if (tween) tween->active = true;
+    if (tween) tween->set_active(true);
   for (const auto& [tag, timer] : modchartTimers)
     if (timer) timer->active = true;
 

@@ -230,9 +230,9 @@ TEST_F(StageLayersTest, TheKillerStageHasItsKillerStranglerAndScatteredPieces) {
   EXPECT_TRUE(song->forcedMiddle);
   ASSERT_TRUE(song->gfkiller && song->strangler);
   EXPECT_EQ(song->gfkiller->animation->get_name().value_or(""), "idle");
-  EXPECT_EQ(song->gfkiller->animation->getByName("idle")->frameRate, 12);
+  EXPECT_EQ(song->gfkiller->animation->getByName("idle")->get_frameRate(), 12);
   EXPECT_EQ(song->gfkiller->scale->x, 0.3);
-  EXPECT_EQ(song->strangler->animation->getByName("strangle")->frameRate, 38);
+  EXPECT_EQ(song->strangler->animation->getByName("strangle")->get_frameRate(), 38);
   EXPECT_EQ(song->strangler->animation->get_name().value_or(""), "idle");
   ASSERT_EQ(song->gfkilledObjects.size(), 5u);
   for (const Ref<FlxSprite>& piece : song->gfkilledObjects) {
