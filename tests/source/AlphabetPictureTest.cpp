@@ -19,25 +19,15 @@
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "source/Alphabet.h"
-#include "tests/engine/GameOnWindow.h"
+#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
 
 namespace {
 
-class AlphabetPictureTest : public ::testing::Test, public GameOnWindow {
+class AlphabetPictureTest : public GamePictureEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
-    if (game->soundTray) game->soundTray->setVisible(false);
-    FlxG::camera->bgColor = 0xFF5C6A8Au;
-  }
-  void TearDown() override {
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
+    if (!openGameWindow(0xFF5C6A8Au)) GTEST_SKIP() << "no window available";
   }
   Ref<Alphabet> show(Ref<Alphabet> text) {
     FlxG::get_state()->add(text);

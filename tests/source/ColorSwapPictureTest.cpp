@@ -22,25 +22,15 @@
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
 #include "source/ColorSwap.h"
-#include "tests/engine/GameOnWindow.h"
+#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace colorswaptest {
 
-class ColorSwapPictureTest : public ::testing::Test, public GameOnWindow {
+class ColorSwapPictureTest : public GamePictureEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
-    if (game->soundTray) game->soundTray->setVisible(false);
-    FlxG::camera->bgColor = 0xFF000000u;
-  }
-  void TearDown() override {
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
+    if (!openGameWindow(0xFF000000u)) GTEST_SKIP() << "no window available";
   }
   // A 40 x 40 square of `argb` at (x, 100) drawn through `swap`.
   Ref<FlxSprite> square(double x, uint32_t argb, const Ref<ColorSwap>& swap) {

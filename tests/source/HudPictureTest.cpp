@@ -28,19 +28,15 @@
 #include "source/huds/BaseGameHud.h"
 #include "source/huds/ModernPlazmoHud.h"
 #include "source/huds/OldPlazmoHud.h"
-#include "tests/engine/GameOnWindow.h"
+#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
 
 namespace {
 
-class HudPictureTest : public ::testing::Test, public GameOnWindow {
+class HudPictureTest : public GamePictureEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
-    if (game->soundTray) game->soundTray->setVisible(false);
-    FlxG::camera->bgColor = 0xFF3E5C76u;
+    if (!openGameWindow(0xFF3E5C76u)) GTEST_SKIP() << "no window available";
     ClientPrefs::downScroll = false;
     ClientPrefs::hideHud = false;
     ClientPrefs::healthBarAlpha = 1;
@@ -70,10 +66,7 @@ class HudPictureTest : public ::testing::Test, public GameOnWindow {
     song = nullptr;
     PlayState::curStage = "";
     Paths::currentLevel.reset();
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
+    GamePictureEnv::TearDown();
   }
   template <class H>
   Ref<H> show(Ref<H> hud) {

@@ -27,26 +27,16 @@
 #include "source/Note.h"
 #include "source/NoteSplash.h"
 #include "source/StrumNote.h"
-#include "tests/engine/GameOnWindow.h"
+#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
 
 namespace notespicturetest {
 
-class NotesPictureTest : public ::testing::Test, public GameOnWindow {
+class NotesPictureTest : public GamePictureEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
-    if (game->soundTray) game->soundTray->setVisible(false);
-    FlxG::camera->bgColor = 0xFF2A2F45u;
+    if (!openGameWindow(0xFF2A2F45u)) GTEST_SKIP() << "no window available";
     Conductor::changeBPM(100);
-  }
-  void TearDown() override {
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
   }
   template <class T>
   Ref<T> show(Ref<T> object) {

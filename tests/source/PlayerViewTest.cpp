@@ -2,44 +2,21 @@
 // (the built game on the content and manifests the build made), headless,
 // reaches its first screen and saves the third frame.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/util/SaveTextWriter.h"
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "tests/fixtures/ReferencePicture.h"
+#include "tests/source/RealProgram.h"
 
 namespace {
 
-// Where the frame-rate counter draws its two lines.
-const platform::Rectangle kCounter(0, 0, 220, 44);
-
-struct GameRun {
-  int status = -1;
-  std::string output;
-};
-
-// Runs the game in a fresh working folder with a fresh save folder.
-GameRun runGame(const std::filesystem::path& folder, const std::string& arguments) {
-  std::filesystem::create_directories(folder / "save");
-  const std::string command = "cd '" + folder.string() + "' && env XDG_DATA_HOME='" + (folder / "save").string() +
-                              "' BT_HEADLESS=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" BT_GAME_BINARY "' " +
-                              arguments + " > output.txt 2>&1";
-  GameRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(folder / "output.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
+using bt_test::GameRun;
+using bt_test::runGame;
 
 class PlayerViewTest : public ::testing::Test {
  protected:
@@ -69,10 +46,10 @@ TEST_F(PlayerViewTest, TheProgramReachesItsFirstScreen) {
   // The frame-rate counter at the top left shows this run's rate and memory:
   // it is there (light text over the backdrop), and left out of the picture.
   int counterPixels = 0;
-  for (int y = 0; y < static_cast<int>(kCounter.height); ++y)
-    for (int x = 0; x < static_cast<int>(kCounter.width); ++x) counterPixels += (shot->getPixel32(x, y) >> 16 & 0xFF) > 0xC0;
+  for (int y = 0; y < static_cast<int>(bt_test::kCounterArea.height); ++y)
+    for (int x = 0; x < static_cast<int>(bt_test::kCounterArea.width); ++x) counterPixels += (shot->getPixel32(x, y) >> 16 & 0xFF) > 0xC0;
   EXPECT_GT(counterPixels, 40) << "the counter's text";
-  shot->fillRect(kCounter, 0xFF000000);
+  shot->fillRect(bt_test::kCounterArea, 0xFF000000);
   // The start screen: the logo in the middle over the purple backdrop and
   // the line at the bottom.
   EXPECT_TRUE(bt_test::matchesReference(*shot, "start_screen", 8, 200));

@@ -28,25 +28,15 @@
 #include "source/ChromAbberationShader.h"
 #include "source/CurveShader.h"
 #include "source/VCRShader.h"
-#include "tests/engine/GameOnWindow.h"
+#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace screenshaderstest {
 
-class ScreenShadersPictureTest : public ::testing::Test, public GameOnWindow {
+class ScreenShadersPictureTest : public GamePictureEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
-    if (game->soundTray) game->soundTray->setVisible(false);
-    FlxG::camera->bgColor = 0xFF000000u;
-  }
-  void TearDown() override {
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
+    if (!openGameWindow(0xFF000000u)) GTEST_SKIP() << "no window available";
   }
   void rect(double x, double y, int w, int h, uint32_t argb) {
     Ref<FlxSprite> s = make<FlxSprite>(x, y);

@@ -7,22 +7,21 @@
 // the song's loading card over the stage.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "tests/fixtures/ReferencePicture.h"
+#include "tests/source/RealProgram.h"
 
 namespace {
 
-// Where the frame-rate counter draws its two lines (this run's rate and memory).
-const platform::Rectangle kCounter(0, 0, 220, 44);
+using bt_test::GameRun;
+using bt_test::runGame;
+
 // The platform-look HUD's player list at the top right: its names are drawn
 // at random on every run.
 const platform::Rectangle kPlayerList(1160, 0, 120, 330);
@@ -38,26 +37,6 @@ constexpr StageSong kStages[] = {
     {"plazmo", "plazmo-party"},   {"tower", "tower-climb"}, {"void", "hollow-strings"},
     {"killer", "last-call"},      {"obby", "obby-dash"},   {"tv", "static-signal"},
 };
-
-struct GameRun {
-  int status = -1;
-  std::string output;
-};
-
-GameRun runGame(const std::filesystem::path& folder, const std::string& arguments) {
-  std::filesystem::create_directories(folder / "save");
-  const std::string command = "cd '" + folder.string() + "' && env XDG_DATA_HOME='" + (folder / "save").string() +
-                              "' BT_HEADLESS=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" BT_GAME_BINARY "' " +
-                              arguments + " > output.txt 2>&1";
-  GameRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(folder / "output.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
 
 class SongPlayerViewTest : public ::testing::Test {
  protected:
@@ -86,7 +65,7 @@ TEST_F(SongPlayerViewTest, EveryBuiltInStageOpensAsItsReferencePicture) {
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 1280);
     ASSERT_EQ(shot->height(), 720);
-    shot->fillRect(kCounter, 0xFF000000);
+    shot->fillRect(bt_test::kCounterArea, 0xFF000000);
     shot->fillRect(kPlayerList, 0xFF000000);
     EXPECT_TRUE(bt_test::matchesReference(*shot, std::string("song_stage_") + s.stage, 8, 400));
   }
