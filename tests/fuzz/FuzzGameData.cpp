@@ -1,4 +1,4 @@
-// The game's data files (charts, song credits, stages, weeks) read from
+// The game's data files (charts, song credits, stages, weeks, characters) read from
 // hostile text: the readers answer a record or a failure naming the file,
 // never raise or crash; a chart they accept has its tempo, section lengths
 // and note data in range, converts, and gives the song clock a tempo map of
@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "source/CharacterFile.h"
 #include "source/Conductor.h"
 #include "source/Song.h"
 #include "source/StageData.h"
@@ -44,6 +45,28 @@ void checkChart(ChartData& chart) {
   Song::timedEvents(chart, &chart);
 }
 
+void checkCharacter(const CharacterFileRecord& c) {
+  fuzz::check(!c.scale || (*c.scale >= 0 && *c.scale <= CharacterFile::kMaxScale), "a scale is in range");
+  for (const auto* pair : {&c.position, &c.camera_position}) {
+    if (*pair) fuzz::check(std::isfinite((**pair)[0]) && std::isfinite((**pair)[1]), "a position is finite");
+  }
+  fuzz::check(c.sing_duration >= 0 && c.sing_duration <= CharacterFile::kMaxSingDuration,
+              "a sing duration is in range");
+  if (c.healthbar_colors) {
+    for (int32_t v : *c.healthbar_colors) fuzz::check(v >= 0 && v <= 255, "a bar colour is in range");
+  }
+  fuzz::check(c.animations.size() <= CharacterFile::kMaxAnimations, "the animations are bounded");
+  for (const CharacterAnimationEntry& a : c.animations) {
+    fuzz::check(a.fps >= 0 && a.fps <= CharacterFile::kMaxFps, "a frame rate is in range");
+    fuzz::check(a.indices.size() <= CharacterFile::kMaxIndices, "the frame numbers are bounded");
+    for (int32_t i : a.indices) fuzz::check(i >= 0 && i <= CharacterFile::kMaxFrameIndex, "a frame number is in range");
+    if (a.offsets) fuzz::check(std::isfinite((*a.offsets)[0]) && std::isfinite((*a.offsets)[1]), "an offset is finite");
+    // What scripts and the editor read back is read again as the same entry.
+    Loaded<CharacterAnimationEntry> again = CharacterFile::entryFromDynamic(a.toDynamic());
+    fuzz::check(again && *again == a, "an entry reads back as itself");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t c : s.color) fuzz::check(c >= 0 && c <= 255, "a week colour is in range");
     }
   }
+  Loaded<CharacterFileRecord> character = CharacterFile::parse(text, "fuzz.json");
+  if (character) checkCharacter(*character);
+  else fuzz::check(character.failure().message.find("fuzz.json") != std::string::npos, "a failure names the file");
   Conductor::initClass();
   return 0;
 }
