@@ -399,6 +399,11 @@ class PlayState : public MusicBeatState {
   void closeSubState() override;
   void create() override;   // PlayStateSetup.cpp
   void destroy() override;  // PlayStateEnd.cpp
+  void update(double elapsed) override;
+  void stepHit() override;
+  void openSubState(Ref<FlxSubState> subState) override;
+  void onFocus() override;
+  void onFocusLost() override;
 
   // ---- model
   // Cancels every tween and timer the screen keeps by tag, the scroll-speed
@@ -530,6 +535,9 @@ class PlayState : public MusicBeatState {
   void rpsEvent(const std::string& leftPick, const std::string& rightPick);
   void schoolIntro(const Ref<DialogueBox>& dialogueBox);
   void setDirection(int32_t direction);
+  // The lean of one side (the opponent's when `isDad`) towards a note
+  // direction; the one-argument form leans the player's side.
+  void setDirection(bool isDad, int32_t direction);
   void setSongTime(double time);
   void setVocalVolume(double volume);
   void sketchEvent();
@@ -559,6 +567,24 @@ class PlayState : public MusicBeatState {
   void wrEvent1();
 
  private:
+  // ---- pieces of the frame, input, hits and camera
+  bool singPoseOver(Character* character) const;
+  void updateStageEffects(double elapsed);
+  void spawnDueNotes();
+  void advanceSongClock(double elapsed);
+  bool instrumentalPlaying() const;
+  void judgePress(int32_t lane);
+  void sendLaneEvent(bool down, int32_t lane);
+  void retireNote(Note* note);
+  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale);
+  void insertBelowReceptors(const Ref<FlxSprite>& sprite);
+  const ChartSection* chartSection(int32_t index) const;
+  int32_t currentSectionIndex() const;
+  void updateCameraFollow(double elapsed);
+  void updateCameraZoom(double elapsed);
+  // Kept between presses so that judging a press allocates nothing.
+  std::vector<Ref<Note>> pressCandidates_;
+
   double songSpeed_ = 1;
   double blurAmt_ = 0;
   double curveAmt_ = 0;

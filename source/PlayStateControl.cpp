@@ -1,0 +1,186 @@
+// Control operations of the song screen: keeping the voice track and the
+// clock with the instrumental, jumps in time, the scroll speed, the step
+// hook, pausing what runs when an overlay opens, the character scripts and
+// places, and the opponent icon's character.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FlxG.h"
+#include "engine/FlxSubState.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/math/FlxBasePoint.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/util/FlxTimer.h"
+#include "runtime/Trace.h"
+#include "source/Boyfriend.h"
+#include "source/Character.h"
+#include "source/Conductor.h"
+#include "source/HealthIcon.h"
+#include "source/Note.h"
+#include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/TavrelLua.h"
+#include "source/huds/BaseGameHud.h"
+#include "source/huds/HudBase.h"
+
+namespace {
+
+FlxSound* instrumental() { return FlxG::sound ? FlxG::sound->music.get() : nullptr; }
+
+bool isHoldEnd(Note* note) {
+  if (!note->animation) return false;
+  FlxAnimation* anim = note->animation->get_curAnim();
+  return anim && anim->name && std::string_view(*anim->name).ends_with("end");
+}
+
+// The smallest scroll speed notes can move at; below it a speed is refused.
+constexpr double kMinSongSpeed = 0.005;
+// A drift the tracks may have from the clock before they are realigned.
+constexpr double kResyncMs = 20;
+
+}  // namespace
+
+void PlayState::resyncVocals() {
+  if (finishTimer) return;
+  FlxSound* music = instrumental();
+  if (vocals) vocals->pause();
+  if (!music) return;
+  music->play();
+  const double time = music->get_time();
+  if (!std::isfinite(time)) return;
+  Conductor::songPosition = time;
+  if (vocals) {
+    vocals->set_time(time);
+    vocals->play();
+  }
+}
+
+void PlayState::setSongTime(double time) {
+  if (!std::isfinite(time)) {
+    BT_TRACE("setSongTime: " + std::to_string(time) + " is not a time; the song stays where it is");
+    return;
+  }
+  time = std::max(0.0, time);
+  FlxSound* music = instrumental();
+  if (music) music->pause();
+  if (vocals) vocals->pause();
+  if (music) {
+    music->set_time(time);
+    music->play();
+  }
+  if (vocals) {
+    vocals->set_time(time);
+    vocals->play();
+  }
+  Conductor::songPosition = time;
+}
+
+void PlayState::setVocalVolume(double volume) {
+  if (!vocals || !std::isfinite(volume)) return;
+  const bool keepsVoices = SONG && SONG->song && Paths::formatToSongPath(*SONG->song) == "fleeting";
+  if (keepsVoices && volume <= 0) return;
+  vocals->set_volume(volume);
+}
+
+double PlayState::set_songSpeed(double value) {
+  if (!std::isfinite(value) || value < kMinSongSpeed) {
+    BT_TRACE("Scroll speed " + std::to_string(value) + " refused: notes could not move; it stays " +
+             std::to_string(songSpeed_));
+    return songSpeed_;
+  }
+  if (generatedMusic && songSpeed_ > 0) {
+    const double ratio = value / songSpeed_;
+    auto stretch = [ratio](Note* note) {
+      if (!note || !note->isSustainNote || isHoldEnd(note) || !note->scale) return;
+      note->scale->y *= ratio;
+      note->updateHitbox();
+    };
+    if (notes) {
+      for (int32_t i = 0; i < notes->length; ++i) stretch(notes->member(i));
+    }
+    for (const Ref<Note>& note : unspawnNotes) stretch(note.get());
+  }
+  songSpeed_ = value;
+  noteKillOffset = 350 / value;
+  return value;
+}
+
+void PlayState::stepHit() {
+  MusicBeatState::stepHit();
+  if (!isRunning()) return;
+  const double clock = Conductor::songPosition - Conductor::offset;
+  FlxSound* music = instrumental();
+  const bool musicDrift = music && std::fabs(music->get_time() - clock) > kResyncMs;
+  const bool voiceDrift = SONG && SONG->needsVoices && vocals && std::fabs(vocals->get_time() - clock) > kResyncMs;
+  if (musicDrift || voiceDrift) resyncVocals();
+
+  if (curStep == lastStepHit) return;
+  lastStepHit = curStep;
+  setOnLuas("curStep", Dynamic(curStep));
+  callOnLuas("onStepHit");
+}
+
+void PlayState::openSubState(Ref<FlxSubState> subState) {
+  if (paused) {
+    if (FlxSound* music = instrumental()) music->pause();
+    if (vocals) vocals->pause();
+    for (const Ref<HudBase>& hud : cur_huds) {
+      if (hud) hud->onPause();
+    }
+    if (startTimer && !startTimer->finished) startTimer->active = false;
+    if (finishTimer && !finishTimer->finished) finishTimer->active = false;
+    if (songSpeedTween) songSpeedTween->set_active(false);
+    Character* chars[] = {boyfriend.get(), gf.get(), dad.get()};
+    for (Character* c : chars) {
+      if (c && c->colorTween) c->colorTween->set_active(false);
+    }
+    for (auto& [tag, tween] : modchartTweens) {
+      if (tween) tween->set_active(false);
+    }
+    for (auto& [tag, timer] : modchartTimers) {
+      if (timer) timer->active = false;
+    }
+  }
+  MusicBeatState::openSubState(std::move(subState));
+}
+
+void PlayState::onFocus() { MusicBeatState::onFocus(); }
+
+void PlayState::onFocusLost() { MusicBeatState::onFocusLost(); }
+
+void PlayState::startCharacterLua(const std::string& name) {
+  // Both places go through the path confinement of `existsOnDisk`: a name
+  // that would leave the mods or assets folder is refused there.
+  const std::string key = "characters/" + name + ".lua";
+  std::string path = Paths::modFolders(key);
+  if (!Paths::existsOnDisk(path)) {
+    path = Paths::getPreloadPath(key);
+    if (!Paths::existsOnDisk(path)) return;
+  }
+  for (const Ref<TavrelLua>& lua : luaArray) {
+    if (lua && lua->get_scriptName() == path) return;
+  }
+  luaArray.push_back(TavrelLua::create(path));
+}
+
+void PlayState::startCharacterPos(Character* character, bool gfCheck) {
+  if (!character) return;
+  if (gfCheck && character->curCharacter.starts_with("gf")) {
+    character->setPosition(GF_X, GF_Y);
+    character->scrollFactor->set(0.95, 0.95);
+    character->danceEveryNumBeats = 2;
+  }
+  const double dx = std::isfinite(character->positionArray[0]) ? character->positionArray[0] : 0;
+  const double dy = std::isfinite(character->positionArray[1]) ? character->positionArray[1] : 0;
+  character->set_x(character->get_x() + dx);
+  character->set_y(character->get_y() + dy);
+}
+
+std::string PlayState::getIconP2Character() {
+  if (normalHud && normalHud->iconP2) return normalHud->iconP2->getCharacter();
+  return "bf";
+}
