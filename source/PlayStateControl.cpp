@@ -18,7 +18,9 @@
 #include "runtime/Trace.h"
 #include "source/Boyfriend.h"
 #include "source/Character.h"
+#include "source/ClientPrefs.h"
 #include "source/Conductor.h"
+#include "source/DiscordClient.h"
 #include "source/HealthIcon.h"
 #include "source/Note.h"
 #include "source/Paths.h"
@@ -148,9 +150,27 @@ void PlayState::openSubState(Ref<FlxSubState> subState) {
   MusicBeatState::openSubState(std::move(subState));
 }
 
-void PlayState::onFocus() { MusicBeatState::onFocus(); }
+void PlayState::onFocus() {
+  if (health > 0 && !paused) {
+    const std::string state = curSong + " (" + storyDifficultyText + ")";
+    if (Conductor::songPosition > 0) {
+      const double left = songLength - Conductor::songPosition - ClientPrefs::noteOffset;
+      DiscordClient::changePresence(detailsText, state, getIconP2Character(), true,
+                                    std::isfinite(left) ? std::optional<double>(left) : std::nullopt);
+    } else {
+      DiscordClient::changePresence(detailsText, state, getIconP2Character());
+    }
+  }
+  MusicBeatState::onFocus();
+}
 
-void PlayState::onFocusLost() { MusicBeatState::onFocusLost(); }
+void PlayState::onFocusLost() {
+  if (health > 0 && !paused) {
+    DiscordClient::changePresence(detailsPausedText, curSong + " (" + storyDifficultyText + ")",
+                                  getIconP2Character());
+  }
+  MusicBeatState::onFocusLost();
+}
 
 void PlayState::startCharacterLua(const std::string& name) {
   // Both places go through the path confinement of `existsOnDisk`: a name

@@ -29,6 +29,7 @@
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
 #include "source/Controls.h"
+#include "source/NewTimer.h"
 #include "source/Note.h"
 #include "source/PlayState.h"
 #include "source/StrumNote.h"
@@ -191,6 +192,7 @@ void PlayState::update(double elapsed) {
     blurFilter->setBlurY(amount);
   }
   updateStageEffects(elapsed);
+  if (newTimer) newTimer->percent = 1 - songPercent;
 
   if (isPlazmoHUD && strumLineNotes && strumLine) {
     const double r = clamp01(elapsed * 9);

@@ -20,6 +20,7 @@
 #include "engine/input/keyboard/FlxKeyboard.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
+#include "source/DiscordClient.h"
 #include "source/Note.h"
 #include "source/NoteSplash.h"
 #include "source/PlayState.h"
@@ -337,6 +338,20 @@ TEST_F(PlayStatePlayTest, ASplashForALaneOutsideTheRowsReadsNoColourRow) {
   screen->spawnNoteSplash(100, 100, -1);
   screen->spawnNoteSplash(100, 100, 7);
   EXPECT_EQ(screen->grpNoteSplashes->countLiving(), 2);
+}
+
+TEST_F(PlayStatePlayTest, LosingFocusShowsThePausedPresenceUnlessTheSongIsPaused) {
+  screen->detailsPausedText = "Paused - Test Song";
+  screen->curSong = "Test Song";
+  screen->storyDifficultyText = "Hard";
+  screen->paused = true;
+  DiscordClient::lastPresence = Dynamic();
+  screen->onFocusLost();
+  EXPECT_TRUE(DiscordClient::lastPresence.isNull()) << "a paused song leaves the presence alone";
+  screen->paused = false;
+  screen->onFocusLost();
+  EXPECT_EQ(DiscordClient::lastPresence.get("details").asString(), "Paused - Test Song");
+  EXPECT_EQ(DiscordClient::lastPresence.get("state").asString(), "Test Song (Hard)");
 }
 
 }  // namespace
