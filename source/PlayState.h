@@ -576,7 +576,9 @@ class PlayState : public MusicBeatState {
   void judgePress(int32_t lane);
   void sendLaneEvent(bool down, int32_t lane);
   void retireNote(Note* note);
-  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale);
+  // A rating or digit picture on the HUD camera, centred and sized by
+  // `scale` (by `pixelScale` times the pixel zoom on pixel stages).
+  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale);
   void insertBelowReceptors(const Ref<FlxSprite>& sprite);
   const ChartSection* chartSection(int32_t index) const;
   int32_t currentSectionIndex() const;

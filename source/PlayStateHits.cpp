@@ -307,13 +307,13 @@ Judgement judgementOf(const std::string& rating) {
 
 }  // namespace
 
-Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale) {
+Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale) {
   auto sprite = make<FlxSprite>();
   if (Ref<FlxGraphic> graphic = Paths::image(key, std::string("shared"))) sprite->loadGraphic(graphic);
   if (camHUD) sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camHUD}));
   sprite->screenCenter();
   if (isPixelStage) {
-    sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * daPixelZoom * scale)));
+    sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * daPixelZoom * pixelScale)));
   } else {
     sprite->set_antialiasing(ClientPrefs::globalAntialiasing);
     sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * scale)));
@@ -375,7 +375,7 @@ void PlayState::popUpScore(Note* note) {
   FlxRandom* random = FlxG::random.get();
   auto randInt = [random](int32_t lo, int32_t hi) { return random ? random->int_(lo, hi) : lo; };
 
-  Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + rating + pixelSuffix, 0.7);
+  Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + rating + pixelSuffix, 0.7, 0.85);
   ratingSprite->set_x(anchor - 40 - 381);
   ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
   ratingSprite->acceleration->y = 550;
@@ -385,7 +385,7 @@ void PlayState::popUpScore(Note* note) {
   insertBelowReceptors(ratingSprite);
 
   // The combo label is never shown; its fade carries the rating's clean-up.
-  Ref<FlxSprite> comboLabel = makePopUpSprite(pixelPrefix + "combo" + pixelSuffix, 0.7);
+  Ref<FlxSprite> comboLabel = makePopUpSprite(pixelPrefix + "combo" + pixelSuffix, 0.7, 0.85);
   comboLabel->set_x(anchor - 381);
   comboLabel->set_y(comboLabel->get_y() + 261);
   comboLabel->acceleration->y = 600;
@@ -403,7 +403,7 @@ void PlayState::popUpScore(Note* note) {
   Weak<PlayState> weakSelf(this);
   for (int32_t i = 0; i < count; ++i) {
     Ref<FlxSprite> digit =
-        makePopUpSprite("numbers/" + skin + "/num" + std::to_string(digits[i]) + pixelSuffix, isPixelStage ? 1 : 0.5);
+        makePopUpSprite("numbers/" + skin + "/num" + std::to_string(digits[i]) + pixelSuffix, 0.5, 1);
     digit->set_x(anchor + 43 * i - 90 - 336);
     digit->set_y(digit->get_y() + 80 + 223);
     digit->acceleration->y = randInt(200, 300);

@@ -334,6 +334,23 @@ TEST_F(PlayStatePlayTest, RatingsFollowTheJudgementWindowsAndTheRatingOffset) {
   ClientPrefs::ratingOffset = 0;
 }
 
+TEST_F(PlayStatePlayTest, AHitShowsItsRatingAndAtLeastThreeComboDigitsBelowTheReceptors) {
+  struct Case {
+    int32_t comboBefore;
+    int32_t digits;
+  };
+  for (const Case& c : {Case{11, 3}, Case{0, 3}, Case{999, 4}}) {
+    SCOPED_TRACE(c.comboBefore);
+    screen->combo = c.comboBefore;
+    const int32_t receptorsAt = screen->indexOf(screen->strumLineNotes.get());
+    Ref<Note> note(screen->addNote(1000, 0));
+    Conductor::songPosition = 1000;
+    screen->goodNoteHit(note.get());
+    // The rating and the digits go in front of the receptors in the list.
+    EXPECT_EQ(screen->indexOf(screen->strumLineNotes.get()) - receptorsAt, 1 + c.digits);
+  }
+}
+
 TEST_F(PlayStatePlayTest, ASplashForALaneOutsideTheRowsReadsNoColourRow) {
   screen->spawnNoteSplash(100, 100, -1);
   screen->spawnNoteSplash(100, 100, 7);
