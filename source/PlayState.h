@@ -576,6 +576,13 @@ class PlayState : public MusicBeatState {
   void judgePress(int32_t lane);
   void sendLaneEvent(bool down, int32_t lane);
   void retireNote(Note* note);
+  // What every miss does after its health loss: the HUDs' miss hook and,
+  // with instant death on, the muted voices and the death check. False once
+  // the screen is gone.
+  bool missCostsAndSurvives();
+  // Raises a hit's script event with the note's index, `lane`, type and
+  // hold flag, then takes the note out unless it is a hold piece.
+  void tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane);
   // A rating or digit picture on the HUD camera, centred and sized by
   // `scale` (by `pixelScale` times the pixel zoom on pixel stages).
   Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale);

@@ -81,6 +81,15 @@ void PlayState::retireNote(Note* note) {
   note->destroy();
 }
 
+void PlayState::tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane) {
+  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(lane),
+                     note->get_noteType() ? Dynamic(*note->get_noteType()) : Dynamic(),
+                     Dynamic(note->isSustainNote)};
+  callOnLuas(event, args);
+  // A hit note leaves the group at once; hold pieces stay until they pass.
+  if (isRunning() && !note->isSustainNote) retireNote(note);
+}
+
 void PlayState::goodNoteHit(Note* note) {
   if (!note || note->wasGoodHit) return;
   Ref<Note> held(note);
@@ -155,13 +164,7 @@ void PlayState::goodNoteHit(Note* note) {
   note->wasGoodHit = true;
   if (vocals) vocals->set_volume(1);
 
-  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(note) : -1),
-                     Dynamic(static_cast<int32_t>(std::round(std::fabs(static_cast<double>(lane))))),
-                     note->get_noteType() ? Dynamic(*note->get_noteType()) : Dynamic(),
-                     Dynamic(note->isSustainNote)};
-  callOnLuas("goodNoteHit", args);
-  if (!isRunning()) return;
-  if (!note->isSustainNote) retireNote(note);
+  tellScriptsThenRetire("goodNoteHit", note, static_cast<int32_t>(std::round(std::fabs(static_cast<double>(lane)))));
 }
 
 void PlayState::opponentNoteHit(Note* note) {
@@ -199,13 +202,18 @@ void PlayState::opponentNoteHit(Note* note) {
   StrumPlayAnim(true, lane % 4, time);
   note->hitByOpponent = true;
 
-  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(note) : -1),
-                     Dynamic(static_cast<int32_t>(std::fabs(static_cast<double>(lane)))),
-                     note->get_noteType() ? Dynamic(*note->get_noteType()) : Dynamic(),
-                     Dynamic(note->isSustainNote)};
-  callOnLuas("opponentNoteHit", args);
-  if (!isRunning()) return;
-  if (!note->isSustainNote) retireNote(note);
+  tellScriptsThenRetire("opponentNoteHit", note, static_cast<int32_t>(std::fabs(static_cast<double>(lane))));
+}
+
+bool PlayState::missCostsAndSurvives() {
+  for (const Ref<HudBase>& hud : cur_huds) {
+    if (hud) hud->noteMiss();
+  }
+  if (instakillOnMiss) {
+    setVocalVolume(0);
+    doDeathCheck(true);
+  }
+  return isRunning();
 }
 
 void PlayState::noteMiss(Note* daNote) {
@@ -228,14 +236,7 @@ void PlayState::noteMiss(Note* daNote) {
 
   combo = 0;
   health -= daNote->missHealth * healthLoss;
-  for (const Ref<HudBase>& hud : cur_huds) {
-    if (hud) hud->noteMiss();
-  }
-  if (instakillOnMiss) {
-    setVocalVolume(0);
-    doDeathCheck(true);
-    if (!isRunning()) return;
-  }
+  if (!missCostsAndSurvives()) return;
   songMisses += 1;
   setVocalVolume(0);
   if (!practiceMode) songScore -= 10;
@@ -260,14 +261,7 @@ void PlayState::noteMissPress(int32_t direction) {
   if (boyfriend && boyfriend->stunned) return;
   Ref<PlayState> self(this);
   health -= 0.05 * healthLoss;
-  for (const Ref<HudBase>& hud : cur_huds) {
-    if (hud) hud->noteMiss();
-  }
-  if (instakillOnMiss) {
-    setVocalVolume(0);
-    doDeathCheck(true);
-    if (!isRunning()) return;
-  }
+  if (!missCostsAndSurvives()) return;
   if (ClientPrefs::ghostTapping) return;
 
   if (combo > 5 && hasOffset(gf.get(), "sad")) gf->playAnim("sad");
