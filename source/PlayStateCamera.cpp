@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr std::string_view kTelevisionStage = "tv";
+constexpr std::string_view kTvStage = "tv";
 
-double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
-double lerpTo(double from, double to, double ratio) { return from + (to - from) * ratio; }
+double unitClamp(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double easeTowards(double from, double to, double ratio) { return from + (to - from) * ratio; }
 double at(const std::vector<double>& pair, size_t i) {
   return i < pair.size() && std::isfinite(pair[i]) ? pair[i] : 0.0;
 }
@@ -62,7 +62,7 @@ void PlayState::moveCameraSection(int32_t id) {
 
 void PlayState::moveCamera(bool isDad) {
   if (customSectionZoom) sectionCamZoom = isDad ? dadZoom : bfZoom;
-  if (curStage == kTelevisionStage) {
+  if (curStage == kTvStage) {
     targetCurve = isDad ? 0 : 0.35;
     defaultCamZoom = isDad ? 1 : 0.75;
     defaultHudZoom = isDad ? 1 : 0.9;
@@ -138,24 +138,24 @@ void PlayState::updateCameraFollow(double elapsed) {
   double targetY = camFollow->y;
   double r = 0;
   if (!isCamTweened) {
-    r = clamp01(elapsed * 2.4 * cameraSpeed);
+    r = unitClamp(elapsed * 2.4 * cameraSpeed);
   } else {
-    r = clamp01(elapsed * 3.6 * cameraSpeed);
+    r = unitClamp(elapsed * 3.6 * cameraSpeed);
     if (const ChartSection* section = chartSection(currentSectionIndex())) {
-      const double lean = clamp01(elapsed * 15 * cameraSpeed);
+      const double lean = unitClamp(elapsed * 15 * cameraSpeed);
       const bool player = section->mustHitSection;
-      camLerpX = lerpTo(camLerpX, player ? bfCamX : dadCamX, lean);
-      camLerpY = lerpTo(camLerpY, player ? bfCamY : dadCamY, lean);
+      camLerpX = easeTowards(camLerpX, player ? bfCamX : dadCamX, lean);
+      camLerpY = easeTowards(camLerpY, player ? bfCamY : dadCamY, lean);
     }
     targetX += camLerpX;
     targetY += camLerpY;
   }
-  camFollowPos->setPosition(lerpTo(camFollowPos->get_x(), targetX, r), lerpTo(camFollowPos->get_y(), targetY, r));
+  camFollowPos->setPosition(easeTowards(camFollowPos->get_x(), targetX, r), easeTowards(camFollowPos->get_y(), targetY, r));
 }
 
 void PlayState::updateCameraZoom(double elapsed) {
   if (!camZooming || modchartTweens.contains("cameraZoomTween")) return;
-  const double f = clamp01(1 - elapsed * (curStage == kTelevisionStage ? 1.5 : 3.125));
+  const double f = unitClamp(1 - elapsed * (curStage == kTvStage ? 1.5 : 3.125));
   const double rest = customSectionZoom ? sectionCamZoom : defaultCamZoom;
   if (camGame) camGame->set_zoom(rest + (camGame->get_zoom() - rest) * f);
   if (camHUD) camHUD->set_zoom(defaultHudZoom + (camHUD->get_zoom() - defaultHudZoom) * f);

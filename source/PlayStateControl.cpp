@@ -1,5 +1,5 @@
 // Control operations of the song screen: keeping the voice track and the
-// clock with the instrumental, jumps in time, the scroll speed, the step
+// clock with the instrumental on a step, jumps in time, the voice volume, the step
 // hook, pausing what runs when an overlay opens, the character scripts and
 // places, and the opponent icon's character.
 
@@ -33,33 +33,10 @@ namespace {
 
 FlxSound* instrumental() { return FlxG::sound ? FlxG::sound->music.get() : nullptr; }
 
-bool isHoldEnd(Note* note) {
-  if (!note->animation) return false;
-  FlxAnimation* anim = note->animation->get_curAnim();
-  return anim && anim->name && std::string_view(*anim->name).ends_with("end");
-}
-
-// The smallest scroll speed notes can move at; below it a speed is refused.
-constexpr double kMinSongSpeed = 0.005;
 // A drift the tracks may have from the clock before they are realigned.
 constexpr double kResyncMs = 20;
 
 }  // namespace
-
-void PlayState::resyncVocals() {
-  if (finishTimer) return;
-  FlxSound* music = instrumental();
-  if (vocals) vocals->pause();
-  if (!music) return;
-  music->play();
-  const double time = music->get_time();
-  if (!std::isfinite(time)) return;
-  Conductor::songPosition = time;
-  if (vocals) {
-    vocals->set_time(time);
-    vocals->play();
-  }
-}
 
 void PlayState::setSongTime(double time) {
   if (!std::isfinite(time)) {
@@ -86,29 +63,6 @@ void PlayState::setVocalVolume(double volume) {
   const bool keepsVoices = SONG && SONG->song && Paths::formatToSongPath(*SONG->song) == "fleeting";
   if (keepsVoices && volume <= 0) return;
   vocals->set_volume(volume);
-}
-
-double PlayState::set_songSpeed(double value) {
-  if (!std::isfinite(value) || value < kMinSongSpeed) {
-    BT_TRACE("Scroll speed " + std::to_string(value) + " refused: notes could not move; it stays " +
-             std::to_string(songSpeed_));
-    return songSpeed_;
-  }
-  if (generatedMusic && songSpeed_ > 0) {
-    const double ratio = value / songSpeed_;
-    auto stretch = [ratio](Note* note) {
-      if (!note || !note->isSustainNote || isHoldEnd(note) || !note->scale) return;
-      note->scale->y *= ratio;
-      note->updateHitbox();
-    };
-    if (notes) {
-      for (int32_t i = 0; i < notes->length; ++i) stretch(notes->member(i));
-    }
-    for (const Ref<Note>& note : unspawnNotes) stretch(note.get());
-  }
-  songSpeed_ = value;
-  noteKillOffset = 350 / value;
-  return value;
 }
 
 void PlayState::stepHit() {

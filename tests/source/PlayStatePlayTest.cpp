@@ -13,6 +13,8 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/KeyboardEvent.h"
