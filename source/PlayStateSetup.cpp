@@ -22,6 +22,7 @@
 #include <set>
 
 #include "engine/FlxCamera.h"
+#include "engine/FlxGame.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
@@ -49,6 +50,7 @@
 #include "platform/Stage.h"
 #include "platform/KeyboardEvent.h"
 #include "runtime/Convert.h"
+#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/huds/BaseGameHud.h"
 #include "source/Boyfriend.h"
@@ -612,94 +614,6 @@ void PlayState::keyUpListener(platform::KeyboardEvent& event) {
 
 // ---- the later half's operations that set-up calls
 
-void PlayState::startCharacterPos(Character* character, bool gfCheck) {
-  if (!character) return;
-  if (gfCheck && setUp_startsWith(character->curCharacter, "gf")) {
-    character->setPosition(GF_X, GF_Y);
-    character->scrollFactor->set(0.95, 0.95);
-    character->danceEveryNumBeats = 2;
-  }
-  character->set_x(character->get_x() + character->positionArray[0]);
-  character->set_y(character->get_y() + character->positionArray[1]);
-}
-
-void PlayState::startCharacterLua(const std::string& name) {
-  if (!setUp_safeId("characters", name, ".lua")) return;
-  const std::string key = "characters/" + name + ".lua";
-  std::string path = Paths::modFolders(key);
-  if (!Paths::existsOnDisk(path)) path = "assets/" + key;
-  if (!Paths::existsOnDisk(path)) return;
-  for (const Ref<TavrelLua>& lua : luaArray)
-    if (lua && lua->get_scriptName() == path) return;
-  luaArray.push_back(TavrelLua::create(path));
-}
-
-void PlayState::snapCamFollowToPos(double x, double y) {
-  if (camFollow) camFollow->setBoth(x, y);
-  if (camFollowPos) camFollowPos->setPosition(x, y);
-}
-
-void PlayState::moveCameraSection(int32_t id) {
-  if (!SONG || id < 0 || id >= static_cast<int32_t>(SONG->notes.size())) return;
-  const ChartSection& section = SONG->notes[static_cast<size_t>(id)];
-  if (gf && section.gfSection) {
-    Ref<FlxPoint> middle = gf->getGraphicMidpoint();
-    camFollow->setBoth(middle->x + gf->cameraPosition[0] + girlfriendCameraOffset[0],
-                   middle->y + gf->cameraPosition[1] + girlfriendCameraOffset[1]);
-    middle->put();
-    tweenCamIn();
-    callOnLuas("onMoveCamera", std::vector<Dynamic>{Dynamic(std::string("gf"))});
-    return;
-  }
-  if (section.mustHitSection) {
-    moveCamera(false);
-    callOnLuas("onMoveCamera", std::vector<Dynamic>{Dynamic(std::string("boyfriend"))});
-  } else {
-    moveCamera(true);
-    callOnLuas("onMoveCamera", std::vector<Dynamic>{Dynamic(std::string("dad"))});
-  }
-}
-
-void PlayState::moveCamera(bool isDad) {
-  if (customSectionZoom) sectionCamZoom = isDad ? dadZoom : bfZoom;
-  Character* who = isDad ? dad.get() : boyfriend.get();
-  if (!who || !camFollow) return;
-  Ref<FlxPoint> middle = who->getGraphicMidpoint();
-  const double mx = middle->x, my = middle->y;
-  middle->put();
-  if (curStage == "plazmo") {
-    if (camLocked)
-      camFollow->setBoth(boyfriendCameraOffset[0], boyfriendCameraOffset[1]);
-    else if (isDad)
-      camFollow->setBoth(mx + 150 + who->cameraPosition[0] + opponentCameraOffset[0], boyfriendCameraOffset[1]);
-    else
-      camFollow->setBoth(mx - who->cameraPosition[0], boyfriendCameraOffset[1]);
-    return;
-  }
-  if (camLocked) return;
-  if (isDad) {
-    camFollow->setBoth(mx + 150 + who->cameraPosition[0] + opponentCameraOffset[0],
-                   my - 100 + who->cameraPosition[1] + opponentCameraOffset[1]);
-    tweenCamIn();
-  } else {
-    camFollow->setBoth(mx - 100 - (who->cameraPosition[0] - boyfriendCameraOffset[0]),
-                   my - 100 + who->cameraPosition[1] + boyfriendCameraOffset[1]);
-  }
-}
-
-void PlayState::tweenCamIn() {
-  if (!SONG || Paths::formatToSongPath(SONG->song.value_or("")) != "tutorial" || cameraTwn || !camGame ||
-      camGame->get_zoom() == 1.3)
-    return;
-  cameraTwn = FlxTween::tween(Dynamic(camGame), Dynamic::record({{"zoom", 1.3}}), Conductor::stepCrochet * 4 / 1000,
-                              {.onComplete = camInTweenDone(), .ease = &FlxEase::elasticInOut});
-}
-
-std::string PlayState::getIconP2Character() {
-  if (normalHud && normalHud->iconP2) return normalHud->iconP2->getCharacter();
-  return "bf";
-}
-
 void PlayState::generateStaticArrows(int32_t player) {
   const bool middle = ClientPrefs::middleScroll || forcedMiddle;
   for (int32_t i = 0; i < 4; ++i) {
@@ -795,21 +709,6 @@ void PlayState::startCountdown() {
   if (notes) notes->forEachAlive([this](Note* note) { setUp_settleNoteAlpha(note, ClientPrefs::middleScroll || forcedMiddle); });
 }
 
-void PlayState::setSongTime(double time) {
-  if (FlxG::sound->music) FlxG::sound->music->pause();
-  if (vocals) vocals->pause();
-  time = std::max(0.0, time);
-  if (FlxG::sound->music) {
-    FlxG::sound->music->set_time(time);
-    FlxG::sound->music->play();
-  }
-  if (vocals) {
-    vocals->set_time(time);
-    vocals->play();
-  }
-  Conductor::songPosition = time;
-}
-
 // ---- the countdown
 
 void PlayState::countdownTick(FlxTimer& timer, int32_t& counter) {
@@ -877,39 +776,6 @@ Ref<FlxSprite> PlayState::countdownSprite(const std::string& image, bool smooth)
 // later half. The judging of a press (hits, ghost misses) is not built yet:
 // a press finds its lane, marks it held and shows the receptor's press.
 
-int32_t PlayState::getKeyFromEvent(int32_t key) {
-  if (key == -1) return -1;
-  for (size_t lane = 0; lane < keysArray.size(); ++lane)
-    for (int32_t bound : keysArray[lane])
-      if (bound == key) return static_cast<int32_t>(lane);
-  return -1;
-}
-
-void PlayState::onKeyPress(platform::KeyboardEvent* event) {
-  if (!event) return;
-  const int32_t lane = getKeyFromEvent(event->keyCode);
-  if (cpuControlled || paused || lane < 0) return;
-  if (lane < static_cast<int32_t>(keysPressed.size())) keysPressed[static_cast<size_t>(lane)] = true;
-  if (playerStrums)
-    if (StrumNote* receptor = playerStrums->member(lane); receptor) {
-      receptor->playAnim("pressed");
-      receptor->resetAnim = 0;
-    }
-  callOnLuas("onKeyPress", std::vector<Dynamic>{Dynamic(lane)});
-}
-
-void PlayState::onKeyRelease(platform::KeyboardEvent* event) {
-  if (!event) return;
-  const int32_t lane = getKeyFromEvent(event->keyCode);
-  if (cpuControlled || paused || lane < 0) return;
-  if (playerStrums)
-    if (StrumNote* receptor = playerStrums->member(lane)) {
-      receptor->playAnim("static");
-      receptor->resetAnim = 0;
-    }
-  callOnLuas("onKeyRelease", std::vector<Dynamic>{Dynamic(lane)});
-}
-
 void PlayState::startNextDialogue() {
   ++dialogueCount;
   callOnLuas("onNextDialogue", std::vector<Dynamic>{Dynamic(dialogueCount)});
@@ -926,4 +792,53 @@ void PlayState::openChartEditor() {
   MusicBeatState::switchState(make<StartScreenState>());
   chartingMode = true;
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+}
+
+void PlayState::startSong() {
+  startingSong = false;
+  previousFrameTime = FlxG::game ? FlxG::game->getTicks() : 0;
+  lastReportedPlayheadPosition = 0;
+
+  if (FlxG::sound) {
+    FlxG::sound->playMusic(FlxSoundAsset(Paths::inst(curSong)), 1, false);
+    if (FlxSound* music = FlxG::sound->music.get()) {
+      // The instrumental can outlive the screen (a switch keeps the music):
+      // its end reaches this screen only while it runs.
+      Weak<PlayState> self(this);
+      music->onComplete = [self] {
+        Ref<PlayState> screen = self.lock();
+        if (screen && screen->isRunning()) screen->onSongComplete();
+      };
+    }
+  }
+  if (vocals) vocals->play();
+
+  if (startOnTime > 0) setSongTime(startOnTime - 500);
+  startOnTime = 0;
+
+  FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
+  if (paused) {
+    if (music) music->pause();
+    if (vocals) vocals->pause();
+  }
+  songLength = music ? music->get_length() : 0;
+
+  // HUDs that show a time bar bring it in as the song starts.
+  for (const Ref<HudBase>& hud : cur_huds) {
+    if (!hud) continue;
+    const Dynamic target(hud);
+    if (!Reflect::hasField(target, "timeBar") || !Reflect::hasField(target, "timeTxt")) continue;
+    TweenOptions options;
+    options.ease = &FlxEase::circOut;
+    for (const char* name : {"timeBar", "timeTxt"}) {
+      const Dynamic part = Reflect::field(target, name);
+      if (!part.isNull()) FlxTween::tween(part, Dynamic::record({{"alpha", Dynamic(1.0)}}), 0.5, options);
+    }
+  }
+
+  const std::string songName = SONG ? SONG->song.value_or(std::string()) : curSong;
+  DiscordClient::changePresence(detailsText, songName + " (" + storyDifficultyText + ")", getIconP2Character(), true,
+                                songLength);
+  setOnLuas("songLength", Dynamic(songLength));
+  callOnLuas("onSongStart", {});
 }
