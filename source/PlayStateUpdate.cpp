@@ -83,7 +83,7 @@ void PlayState::updateStageEffects(double elapsed) {
     if (strangler && gfkiller) {
       const auto* name = currentAnimName(strangler.get());
       if (name && *name && **name == "strangle") {
-        const int32_t frame = strangler->animation->get_curAnim()->curFrame;
+        const int32_t frame = strangler->animation->get_curAnim()->get_curFrame();
         if (frame == 0) {
           gfkiller->setPosition(strangler->get_x() + 300, strangler->get_y());
           gfkiller->set_angle(3);
