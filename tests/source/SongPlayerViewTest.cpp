@@ -24,7 +24,7 @@ using bt_test::runGame;
 
 // The platform-look HUD's player list at the top right: its names are drawn
 // at random on every run.
-const platform::Rectangle kPlayerList(1160, 0, 120, 330);
+const platform::Rectangle kPlayerList(1060, 0, 220, 330);
 // The first frames are the start-up's; the song screen draws from the third.
 constexpr int kFrame = 3;
 
