@@ -589,6 +589,7 @@ BT_REFLECT(PlayState, "PlayState") {
     return Dynamic();
   });
   c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
+  c.method("triggerEventNote", &PlayState::triggerEventNote);
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("onSongComplete", &PlayState::onSongComplete);
 

@@ -1,41 +1,149 @@
-// The chart events of a running song, as far as the chart conversion and the
-// frame need them: an event gets its lead time, is recorded by name and,
-// when due, goes to the scripts as "onEvent". The built-in event effects and
-// the preloading of characters for character changes come with the event
-// dispatch, which is not built yet.
+// The chart events of a running song: their lead time and preloading while
+// the chart is read, their firing in time order while the song plays, and
+// the dispatch of one event by name through the event table below.
+//
+// The table is the one place that knows which effect an event name runs.
+// Each line names an event and the screen's member that carries it out;
+// the members live in the file of their area (named in each group's
+// comment). Names are matched exactly, case included: "hey!" or "Hey! " is
+// not "Hey!", and such an event only reaches the scripts. Every event,
+// known or not, is handed to the scripts as "onEvent" after its effect.
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
-#include "engine/animation/FlxAnimation.h"
-#include "engine/animation/FlxAnimationController.h"
-#include "engine/group/FlxTypedGroup.h"
 #include "runtime/Dynamic.h"
 #include "source/Conductor.h"
-#include "source/Note.h"
+#include "source/EventValues.h"
+#include "source/OldPlazmoPlayerList.h"
 #include "source/PlayState.h"
-#include "source/StrumNote.h"
+#include "source/PlazmoPlayerList.h"
+#include "source/huds/ModernPlazmoHud.h"
+#include "source/huds/OldPlazmoHud.h"
+
+namespace {
+
+using EventsEffect = void (*)(PlayState&, const std::string& value1, const std::string& value2);
+
+// A member of the screen as a table entry: a member that takes the two
+// values gets them as texts, one that takes none is called without them.
+template <auto Method>
+void eventsMember(PlayState& s, const std::string& value1, const std::string& value2) {
+  if constexpr (std::is_invocable_v<decltype(Method), PlayState&, const std::string&, const std::string&>)
+    (s.*Method)(value1, value2);
+  else
+    (s.*Method)();
+}
+// A member that takes value 1 as a flag.
+template <auto Method>
+void eventsFlag(PlayState& s, const std::string& value1, const std::string&) {
+  (s.*Method)(EventValue::flag(value1));
+}
+// A member that takes both values as flags, value 1 first.
+template <auto Method>
+void eventsFlags(PlayState& s, const std::string& value1, const std::string& value2) {
+  (s.*Method)(EventValue::flag(value1), EventValue::flag(value2));
+}
+
+// ---- hand-over effects to the player lists of the platform-look HUDs
+
+// The name the spectator joins the old player list under.
+constexpr const char* kEventsSpectatorPlayerName = "GFSTAR";
+// Her slot: below every other row.
+constexpr int32_t kEventsSpectatorSlot = -5;
+
+PlazmoPlayerList* eventsModernList(PlayState& s) { return s.plazmoHud ? s.plazmoHud->playerList.get() : nullptr; }
+OldPlazmoPlayerList* eventsOldList(PlayState& s) { return s.oldHud ? s.oldHud->playerList.get() : nullptr; }
+
+void eventsModernJoinPlayer(PlayState& s, const std::string& value1, const std::string&) {
+  if (PlazmoPlayerList* list = eventsModernList(s)) list->AddPlayer(value1);
+}
+void eventsModernLeavePlayer(PlayState& s, const std::string& value1, const std::string&) {
+  if (PlazmoPlayerList* list = eventsModernList(s)) list->LeavePlayer(value1);
+}
+void eventsModernSetMainPlayer(PlayState& s, const std::string& value1, const std::string&) {
+  if (PlazmoPlayerList* list = eventsModernList(s)) list->SetMainPlayer(value1);
+}
+void eventsGirlJoin(PlayState& s, const std::string&, const std::string&) {
+  if (OldPlazmoPlayerList* list = eventsOldList(s)) list->AddPlayer(kEventsSpectatorPlayerName, kEventsSpectatorSlot);
+}
+void eventsGirlLeave(PlayState& s, const std::string&, const std::string&) {
+  if (OldPlazmoPlayerList* list = eventsOldList(s)) list->LeavePlayer(kEventsSpectatorPlayerName);
+}
+
+struct EventsEntry {
+  std::string_view name;
+  EventsEffect run;
+};
+
+// One line per event, grouped by area.
+const EventsEntry kEventsTable[] = {
+    // ---- characters (PlayStateCharacterEvents.cpp)
+
+    // ---- camera, scroll speed and shaders (PlayStateCameraEvents.cpp)
+
+    // ---- screen overlays (PlayStateOverlayEvents.cpp)
+
+    // ---- hand-over: stage sequences (PlayStateSequences.cpp)
+
+    // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
+
+    // ---- hand-over: player lists of the platform-look HUDs (this file)
+    {"Modern Join Player", eventsModernJoinPlayer},
+    {"Modern Leave Player", eventsModernLeavePlayer},
+    {"Modern Set Main Player", eventsModernSetMainPlayer},
+    {"Girl Join Event", eventsGirlJoin},
+    {"Girl Leave Event", eventsGirlLeave},
+};
+
+const EventsEntry* eventsFind(std::string_view name) {
+  for (const EventsEntry& entry : kEventsTable)
+    if (entry.name == name) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1,
+                                 const std::string& value2) {
+  // A constant scroll speed is the chart's promise: the event does not
+  // happen at all, not even for the scripts.
+  if (eventName == "Change Scroll Speed" && songSpeedType == "constant") return;
+  Ref<PlayState> hold(this);
+  if (const EventsEntry* entry = eventsFind(eventName)) entry->run(*this, value1, value2);
+  if (!isRunning()) return;
+  const std::vector<Dynamic> args{Dynamic(eventName), Dynamic(value1), Dynamic(value2)};
+  callOnLuas("onEvent", args);
+}
+
+// ---- event notes
 
 double PlayState::eventNoteEarlyTrigger(const EventNote& event) {
   const std::vector<Dynamic> args{Dynamic(event.event)};
   const Dynamic answer = callOnLuas("eventEarlyTrigger", args);
   double lead = 0;
   if (answer.isNumber()) lead = answer.asNumber();
-  else if (answer.isString()) lead = std::strtod(answer.asString().c_str(), nullptr);
+  else if (answer.isString()) lead = EventValue::number(answer.asString());
+  // A lead that is not a finite number would fire the event at once or never.
   if (lead != 0 && std::isfinite(lead)) return lead;
   return event.event == "Ruzo Rorazudo" ? 280 : 0;
 }
 
 void PlayState::eventPushed(const EventNote& event) { eventPushedMap.emplace(event.event, true); }
 
+// Each note leaves the list before it runs, so an effect or script that
+// changes the list (clearing it, for one) never makes the loop drop a note
+// that has not fired.
 void PlayState::checkEventNote() {
-  while (!eventNotes.empty()) {
+  Ref<PlayState> hold(this);
+  while (!eventNotes.empty() && isRunning()) {
     if (eventNotes.front().strumTime > Conductor::songPosition) break;
-    const EventNote event = eventNotes.front();
+    const EventNote event = std::move(eventNotes.front());
     eventNotes.erase(eventNotes.begin());
-    const std::vector<Dynamic> args{Dynamic(event.event), Dynamic(event.value1), Dynamic(event.value2)};
-    callOnLuas("onEvent", args);
+    triggerEventNote(event.event, event.value1, event.value2);
   }
 }

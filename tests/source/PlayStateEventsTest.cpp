@@ -1,0 +1,164 @@
+// Chart events on the song screen: how event values are read, how the three
+// character selectors pick a character, and the dispatch of one event by
+// name (its effect, then the scripts' "onEvent"), on the real song screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "source/EventValues.h"
+#include "source/OldPlazmoPlayerList.h"
+#include "source/PlayState.h"
+#include "source/PlazmoPlayerList.h"
+#include "source/huds/ModernPlazmoHud.h"
+#include "source/huds/OldPlazmoHud.h"
+#include "tests/source/SongEventsEnv.h"
+
+namespace {
+
+TEST(EventValueTest, NumbersAreReadFromTheStartOfTheText) {
+  struct Case {
+    const char* text;
+    double expected;  // NaN: not a number
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"2.5s", 2.5},   {"", nan},       {"  -3", -3},  {"abc", nan}, {"1e2", 100}, {".5", 0.5},
+      {"0x10", 0},     {"inf", nan},    {"nan", nan},  {"+4,2", 4},  {"-.25", -0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double v = EventValue::number(c.text);
+    if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(v)) << v;
+    else EXPECT_DOUBLE_EQ(v, c.expected);
+  }
+  EXPECT_DOUBLE_EQ(EventValue::numberOr("", 0.6), 0.6);
+  EXPECT_DOUBLE_EQ(EventValue::numberOr("0", 0.6), 0);
+  // A duration never becomes a length that is not a number.
+  EXPECT_DOUBLE_EQ(EventValue::duration("", 3), 3);
+  EXPECT_DOUBLE_EQ(EventValue::duration("1e999", 3), 3);
+  EXPECT_DOUBLE_EQ(EventValue::duration("-2", 3), -2);
+}
+
+TEST(EventValueTest, IntegersFlagsAndLists) {
+  struct IntCase {
+    const char* text;
+    int32_t expected;
+  };
+  const IntCase ints[] = {{"0x1F", 31}, {"0X1f", 31}, {"12abc", 12}, {"abc", 0}, {"", 0},
+                          {" -7", -7},  {"2.9", 2},   {"0x", 0},     {"+5", 5}};
+  for (const IntCase& c : ints) EXPECT_EQ(EventValue::integer(c.text), c.expected) << c.text;
+
+  EXPECT_TRUE(EventValue::flag("TRUE"));
+  EXPECT_TRUE(EventValue::flag("true"));
+  EXPECT_FALSE(EventValue::flag("true "));
+  EXPECT_FALSE(EventValue::flag("1"));
+  EXPECT_FALSE(EventValue::flag(""));
+
+  const std::vector<std::string> parts = EventValue::list("0.5, 4,");
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[1], " 4") << "parts are kept as written";
+  EXPECT_EQ(parts[2], "");
+  EXPECT_EQ(EventValue::part(parts, 3), "");
+  EXPECT_EQ(EventValue::list("").size(), 1u);
+}
+
+TEST(EventValueTest, EachSelectorReadsRoleNamesAndNumbersItsOwnWay) {
+  using R = EventRole;
+  struct Case {
+    const char* value;
+    R roleOrNumber, playerFirstTrimmed, playerFirstUntrimmed, roleOrPlayer;
+  };
+  const Case cases[] = {
+      {"gf", R::spectator, R::spectator, R::spectator, R::spectator},
+      {"girlfriend", R::spectator, R::spectator, R::spectator, R::spectator},
+      // Capitals: only the player-first selector lower-cases.
+      {"GF", R::player, R::spectator, R::spectator, R::player},
+      {"dad", R::opponent, R::opponent, R::opponent, R::opponent},
+      {"opponent", R::opponent, R::opponent, R::opponent, R::opponent},
+      {"bf", R::player, R::player, R::player, R::player},
+      {"Boyfriend", R::player, R::player, R::player, R::player},
+      {"0", R::player, R::opponent, R::opponent, R::player},
+      {"1", R::opponent, R::player, R::player, R::player},
+      {"2", R::spectator, R::spectator, R::spectator, R::player},
+      {"3", R::none, R::opponent, R::opponent, R::player},
+      {"-1", R::none, R::opponent, R::opponent, R::player},
+      {"", R::player, R::opponent, R::opponent, R::player},
+      // White space around a name: only a trimming read sees the name.
+      {" gf ", R::player, R::spectator, R::opponent, R::player},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.value + "\"");
+    EXPECT_EQ(EventValue::roleOrNumber(c.value), c.roleOrNumber);
+    EXPECT_EQ(EventValue::playerFirst(c.value, true), c.playerFirstTrimmed);
+    EXPECT_EQ(EventValue::playerFirst(c.value, false), c.playerFirstUntrimmed);
+    EXPECT_EQ(EventValue::roleOrPlayer(c.value), c.roleOrPlayer);
+  }
+}
+
+using SongEventDispatchTest = SongEventsEnv;
+
+TEST_F(SongEventDispatchTest, EveryEventReachesTheScriptsWithItsValuesUnchanged) {
+  open("first-light");
+  screen->triggerEventNote("Some Mod Event", " 1 ", "a,b");
+  screen->triggerEventNote("Modern Join Player", "Nobody", "");  // no such HUD here: nothing but the scripts
+  EXPECT_EQ(heard(), "Some Mod Event| 1 |a,b;Modern Join Player|Nobody|;");
+}
+
+TEST_F(SongEventDispatchTest, AConstantScrollSpeedSwallowsTheSpeedEventWhole) {
+  open("first-light");
+  screen->songSpeedType = "constant";
+  screen->triggerEventNote("Change Scroll Speed", "2", "0");
+  EXPECT_EQ(heard(), "");
+  screen->songSpeedType = "multiplicative";
+  screen->triggerEventNote("Change Scroll Speed", "2", "0");
+  EXPECT_EQ(heard(), "Change Scroll Speed|2|0;");
+}
+
+TEST_F(SongEventDispatchTest, ModernPlayerListEventsJoinLeaveAndChooseTheMainPlayerByExactName) {
+  open("plazmo-party");
+  ASSERT_TRUE(screen->plazmoHud && screen->plazmoHud->playerList);
+  PlazmoPlayerList& list = *screen->plazmoHud->playerList;
+  auto listed = [&](const std::string& name) {
+    return std::find(list.playerList.begin(), list.playerList.end(), name) != list.playerList.end();
+  };
+  ASSERT_FALSE(listed("Quill_Harrow"));
+  screen->triggerEventNote("Modern Join Player", "Quill_Harrow", "");
+  EXPECT_TRUE(listed("Quill_Harrow"));
+  screen->triggerEventNote("Modern Set Main Player", "Quill_Harrow", "");
+  EXPECT_EQ(list.mainPlayer, "Quill_Harrow");
+  // Names of events are matched exactly: these are other events.
+  screen->triggerEventNote("modern leave player", "Quill_Harrow", "");
+  screen->triggerEventNote("Modern Leave Player ", "Quill_Harrow", "");
+  EXPECT_TRUE(listed("Quill_Harrow"));
+  screen->triggerEventNote("Modern Leave Player", "Quill_Harrow", "");
+  EXPECT_FALSE(listed("Quill_Harrow"));
+  EXPECT_EQ(heard(),
+            "Modern Join Player|Quill_Harrow|;Modern Set Main Player|Quill_Harrow|;"
+            "modern leave player|Quill_Harrow|;Modern Leave Player |Quill_Harrow|;"
+            "Modern Leave Player|Quill_Harrow|;");
+}
+
+TEST_F(SongEventDispatchTest, TheSpectatorJoinsAndLeavesTheOldPlayerListInHerOwnSlot) {
+  open("tower-climb");
+  ASSERT_TRUE(screen->oldHud && screen->oldHud->playerList);
+  OldPlazmoPlayerList& list = *screen->oldHud->playerList;
+  const int32_t before = list.getPlayerListCount();
+  screen->triggerEventNote("Girl Join Event", "", "");
+  ASSERT_EQ(list.getPlayerListCount(), before + 1);
+  // She is the one player in slot -5, under the same name both events use.
+  std::string joined;
+  for (const std::string& name : list.players.keys())
+    if (list.slotOf(name) == -5) joined = name;
+  EXPECT_FALSE(joined.empty());
+  screen->triggerEventNote("Girl Join Event", "", "");
+  EXPECT_EQ(list.getPlayerListCount(), before + 1) << "she joins once";
+  screen->triggerEventNote("Girl Leave Event", "", "");
+  EXPECT_EQ(list.getPlayerListCount(), before);
+  EXPECT_FALSE(list.players.has(joined));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// A fixture for tests of chart events on the real song screen: the build's
+// content on a hidden window, the hand-stepped clock, a built-in song opened
+// without fades, and a listening script (in a scratch mods folder) that
+// writes down every "onEvent" it hears, so a test sees what reached the
+// scripts and in which order.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/FlxG.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "platform/fs/ContentPath.h"
+#include "source/PlayState.h"
+#include "source/Song.h"
+#include "source/StartScreenState.h"
+#include "source/TavrelLua.h"
+#include "engine/system/ui/FlxSoundTray.h"
+#include "tests/engine/GameOnWindow.h"
+#include "tests/source/GameScreenEnv.h"
+
+class SongEventsEnv : public ::testing::Test, public GameOnWindow {
+ protected:
+  void SetUp() override {
+    setUpGameClassesAndContent();
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-events-XXXXXX").string();
+    modsRoot = ::mkdtemp(pattern.data());
+    platform::ContentPath::setGameFolder("mods", modsRoot.string());
+    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
+    if (game->soundTray) game->soundTray->setVisible(false);
+    StartScreenState::loadSettings();
+  }
+  void TearDown() override {
+    screen = nullptr;
+    listener = nullptr;
+    dropGame();
+    FlxG::shutdown();
+    app = nullptr;
+    PlayState::SONG.reset();
+    unregisterContentLibraries();
+    platform::ContentPath::setGameFolder("mods", "");
+    std::error_code ec;
+    std::filesystem::remove_all(modsRoot, ec);
+  }
+
+  // Writes a file under the scratch mods folder ("scripts/a.lua").
+  void writeMod(const std::string& relative, const std::string& text) {
+    const std::filesystem::path p = modsRoot / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  // The built-in chart `id`, with its events replaced by `events` when given.
+  static ChartData chart(const std::string& id) {
+    Loaded<ChartData> loaded = Song::loadFromJson(id, id);
+    EXPECT_TRUE(loaded) << id;
+    return loaded ? *loaded : ChartData();
+  }
+
+  // Opens a song screen for `song` (no fades), runs the frame that sets it
+  // up and adds the listening script to it.
+  void open(const ChartData& song) {
+    PlayState::SONG = song;
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    screen = make<PlayState>();
+    FlxG::switchState(screen);
+    frame();
+    ASSERT_EQ(FlxG::get_state(), screen.get());
+    writeMod("scripts/listener.lua", R"(
+      heard = ''
+      function onEvent(name, value1, value2) heard = heard .. name .. '|' .. value1 .. '|' .. value2 .. ';' end
+      function heardLog() return heard end
+    )");
+    listener = TavrelLua::create("mods/scripts/listener.lua");
+    screen->luaArray.push_back(listener);
+  }
+  void open(const std::string& id) { open(chart(id)); }
+
+  // "name|value1|value2;" for every "onEvent" heard since the screen opened.
+  std::string heard() { return listener->call("heardLog").toString(); }
+
+  std::filesystem::path modsRoot;
+  Ref<PlayState> screen;
+  Ref<TavrelLua> listener;
+};
