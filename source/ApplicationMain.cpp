@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/FlxG.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
 #include "platform/Assets.h"
 #include "platform/Event.h"
 #include "platform/Font.h"
@@ -13,6 +14,9 @@
 #include "runtime/Trace.h"
 #include "source/Main.h"
 #include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/Song.h"
+#include "source/StartScreenState.h"
 
 std::vector<Ref<platform::AssetLibrary>> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
@@ -172,4 +176,21 @@ int ApplicationMain::main(const platform::StartOptions& options, const Dynamic& 
   // The engine lets go of its graphics while the window's context still exists.
   FlxG::shutdown();
   return code;
+}
+
+Ref<FlxState> ApplicationMain::songScreen(const std::string& song) {
+  StartScreenState::loadSettings();
+  const std::string id = Paths::formatToSongPath(song);
+  Loaded<ChartData> chart = Song::loadFromJson(id, id);
+  if (chart) PlayState::SONG = std::move(*chart);
+  if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(id, id)) PlayState::songCredits = *credits;
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  return make<PlayState>();
+}
+
+int32_t ApplicationMain::steppedClock() {
+  const platform::Application* app = platform::Application::current();
+  const int64_t frames = app ? app->framesRendered() : 0;
+  return static_cast<int32_t>(frames * 1000 / 60);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FlxState.h"
 #include "platform/Application.h"
 #include "platform/AssetLibrary.h"
 #include "runtime/Dynamic.h"
@@ -63,4 +64,15 @@ class ApplicationMain {
   // the configuration's fields of the same names and then the command
   // line's "--window-" switches applied.
   static platform::WindowAttributes windowAttributes(const Dynamic& config, const platform::StartOptions& options);
+
+  // The first screen of "--song ID": the song screen of that song's chart,
+  // after what the start screen does first (the main save bound, the
+  // settings loaded), shown at once without the screen fade. A chart that
+  // cannot be read leaves the song screen's own fallback (the default song)
+  // with the loader's diagnostic.
+  static Ref<FlxState> songScreen(const std::string& song);
+  // The game's clock under "--step-clock": frame n of the running
+  // application is at n / 60 s, so runs without a display are the same from
+  // run to run.
+  static int32_t steppedClock();
 };

@@ -15,10 +15,6 @@
 #include "runtime/TopLevel.h"
 #include "source/ApplicationMain.h"
 #include "source/Main.h"
-#include "engine/addons/transition/FlxTransitionableState.h"
-#include "source/Paths.h"
-#include "source/PlayState.h"
-#include "source/Song.h"
 #include "source/StartScreenState.h"
 
 namespace {
@@ -127,30 +123,6 @@ void initAllClasses() {
   initClasses(gameClasses());
 }
 
-// The song screen of a song as the first screen, after what the start
-// screen does first (the main save bound, the settings loaded), shown at
-// once without the screen fade. A chart that cannot be read leaves the
-// song screen's own fallback (the default song) with the loader's
-// diagnostic.
-Ref<FlxState> songScreen(const std::string& song) {
-  StartScreenState::loadSettings();
-  const std::string id = Paths::formatToSongPath(song);
-  Loaded<ChartData> chart = Song::loadFromJson(id, id);
-  if (chart) PlayState::SONG = std::move(*chart);
-  if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(id, id)) PlayState::songCredits = *credits;
-  FlxTransitionableState::skipNextTransIn = true;
-  FlxTransitionableState::skipNextTransOut = true;
-  return make<PlayState>();
-}
-
-// Frame n of the application runs at n / 60 s of game time: every frame is
-// one update step, so runs without a display are the same from run to run.
-int32_t steppedClock() {
-  const platform::Application* app = platform::Application::current();
-  const int64_t frames = app ? app->framesRendered() : 0;
-  return static_cast<int32_t>(frames * 1000 / 60);
-}
-
 int runGame(int argc, char** argv) {
   platform::StartOptions options = platform::StartOptions::parse(argc, argv);
   GameOptions game;
@@ -167,8 +139,8 @@ int runGame(int argc, char** argv) {
   initAllClasses();
   // The first screen until the main menu takes its place.
   Main::defaultInitialState = [] { return make<StartScreenState>(); };
-  if (game.song) Main::defaultInitialState = [song = *game.song] { return songScreen(song); };
-  if (game.stepClock) Main::defaultGameTimer = steppedClock;
+  if (game.song) Main::defaultInitialState = [song = *game.song] { return ApplicationMain::songScreen(song); };
+  if (game.stepClock) Main::defaultGameTimer = ApplicationMain::steppedClock;
   return ApplicationMain::main(options, buildConfig());
 }
 
