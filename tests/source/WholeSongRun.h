@@ -1,0 +1,343 @@
+#pragma once
+// A whole song as a player plays it: the real program's start-up ("--song ID
+// --step-clock": the song screen first, every frame one update step of the
+// game's clock) on the build's content, headless, with its sound on an
+// OpenAL loopback device that mixes exactly one frame of audio per frame, so
+// the instrumental plays in step with the frames and its real position is
+// known to the sample. A player drives it: key presses and releases go into
+// SDL's event queue and reach the game through the platform's event pump,
+// each made when the player hears the instrumental reach a note.
+//
+// The player's part is read from the chart file by the chart's own rules
+// (which side a lane value belongs to, how long a hold's trail runs), not by
+// the game's note-making code.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/util/FlxSharedObject.h"
+#include "platform/Application.h"
+#include "platform/audio/Mixer.h"
+#include "runtime/Json.h"
+#include "source/ApplicationMain.h"
+#include "source/Conductor.h"
+#include "source/Main.h"
+#include "source/PlayState.h"
+#include "source/huds/HudBase.h"
+#include "tests/fixtures/SdlEvents.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace bt_test {
+
+// One press of the player: the lane, the chart time it aims at, how many
+// notes it takes (a stack of notes less than 1 ms apart goes with one
+// press), and when the key comes up again (at the end of a hold's trail, or
+// a short tap).
+struct PlannedPress {
+  double time = 0;
+  int lane = 0;
+  int notes = 1;
+  bool hold = false;
+  double releaseAt = 0;
+};
+
+struct PlayerPart {
+  std::string songName;  // the chart's "song"
+  double bpm = 0;
+  double speed = 0;
+  int headNotes = 0;   // player notes that are not hold pieces
+  int holdPieces = 0;  // pieces of the player's holds
+  std::vector<PlannedPress> presses;  // in time order
+};
+
+inline Dynamic readJsonFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Json::parse(text.str());
+}
+
+// The player's part of the built-in chart data/<id>/<id>.json. A tap is
+// held for `tapMs` (less when the lane's next press comes sooner).
+inline PlayerPart readPlayerPart(const std::string& id, double tapMs = 60) {
+  const Dynamic file = readJsonFile(std::filesystem::path(BT_CONTENT_DIR) / "assets" / "data" / id / (id + ".json"));
+  const Dynamic song = file.get("song");
+  PlayerPart part;
+  part.songName = song.get("song").asString();
+  part.bpm = song.get("bpm").asNumber();
+  // The scroll speed the hold trails are laid out with: the chart's, at the
+  // default scroll-speed setting of 1, to two decimals.
+  part.speed = std::round(song.get("speed").asNumber() * 100) / 100;
+  const double step = 60000 / part.bpm / 4;
+  std::vector<PlannedPress> notes;
+  const Dynamic sections = song.get("notes");
+  for (int32_t s = 0; s < sections.length(); ++s) {
+    const Dynamic section = sections.at(s);
+    // One tempo for the whole song: the layout below assumes it.
+    EXPECT_FALSE(section.get("changeBPM").truthy()) << "section " << s;
+    const bool mustHit = section.get("mustHitSection").truthy();
+    const Dynamic entries = section.get("sectionNotes");
+    for (int32_t n = 0; n < entries.length(); ++n) {
+      const Dynamic entry = entries.at(n);
+      const double value = entry.at(1).asNumber();
+      if (value < 0) continue;
+      const bool player = value > 3 ? !mustHit : mustHit;
+      if (!player) continue;
+      // Plain notes only: a typed note would change what a hit scores.
+      const Dynamic type = entry.at(3);
+      EXPECT_TRUE(type.isNull() || (type.isString() && type.asString().empty()) ||
+                  (type.isNumber() && type.asNumber() == 0))
+          << "section " << s << " note " << n;
+      PlannedPress press;
+      press.time = entry.at(0).asNumber();
+      press.lane = static_cast<int>(std::fmod(value, 4));
+      const double length = entry.at(2).asNumber();
+      const int pieces = static_cast<int>(std::floor(length / step));
+      if (pieces > 0) {
+        // The hold's trail: pieces + 1 pieces, the first one step / speed
+        // after the note, each one step after the last.
+        press.hold = true;
+        press.releaseAt = press.time + step * pieces + step / part.speed;
+        part.holdPieces += pieces + 1;
+      }
+      ++part.headNotes;
+      notes.push_back(press);
+    }
+  }
+  std::stable_sort(notes.begin(), notes.end(), [](const PlannedPress& a, const PlannedPress& b) {
+    return a.lane != b.lane ? a.lane < b.lane : a.time < b.time;
+  });
+  // Stacks: one press takes the notes of a lane less than 1 ms apart.
+  std::vector<PlannedPress> presses;
+  for (const PlannedPress& note : notes) {
+    if (!presses.empty() && presses.back().lane == note.lane && note.time - presses.back().time < 1) {
+      PlannedPress& stack = presses.back();
+      ++stack.notes;
+      stack.hold = stack.hold || note.hold;
+      stack.releaseAt = std::max(stack.releaseAt, note.releaseAt);
+      continue;
+    }
+    presses.push_back(note);
+  }
+  // Releases: a hold at the end of its trail, a tap after `tapMs`; each at
+  // least two frames before the lane's next press.
+  for (size_t i = 0; i < presses.size(); ++i) {
+    PlannedPress& p = presses[i];
+    const bool nextInLane = i + 1 < presses.size() && presses[i + 1].lane == p.lane;
+    const double next = nextInLane ? presses[i + 1].time : std::numeric_limits<double>::infinity();
+    if (!p.hold) p.releaseAt = std::min(p.time + tapMs, p.time + (next - p.time) / 2);
+    EXPECT_LT(p.releaseAt, next - 34) << "lane " << p.lane << " at " << p.time;
+  }
+  std::stable_sort(presses.begin(), presses.end(),
+                   [](const PlannedPress& a, const PlannedPress& b) { return a.time < b.time; });
+  part.presses = std::move(presses);
+  return part;
+}
+
+// A HUD that takes part in the song like the others and records what the
+// song screen tells the HUDs: the clock at each hit (inside the press, where
+// the song clock stands at the judged time), its rating and points, and the
+// misses.
+class RecordingHud : public HudBase {
+ public:
+  struct Hit {
+    double judgedAt;
+    std::string rating;
+    int32_t points;
+  };
+  std::vector<Hit> hits;
+  int misses = 0;
+  void noteHitRating(const std::string& rating, int32_t points) override {
+    hits.push_back({Conductor::songPosition, rating, points});
+  }
+  void noteMiss(std::optional<int32_t>) override { ++misses; }
+};
+
+// One key event the player made, with where the instrumental was.
+struct KeyMade {
+  bool down;
+  int lane;
+  double heardAt;   // the instrumental's real position (ms) when it was made
+  double aimedAt;   // the chart time it was meant for
+};
+
+// Figures of a run's timing.
+struct Spread {
+  int count = 0;
+  double sum = 0;
+  double worst = 0;
+  void add(double v) {
+    ++count;
+    sum += std::fabs(v);
+    worst = std::max(worst, std::fabs(v));
+  }
+  double mean() const { return count ? sum / count : 0; }
+};
+
+class WholeSongRun {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kFramesPerStep = kRate / 60;  // 735 samples: one update step
+  // Arrow keys, lane order (the second binding of each note control).
+  static constexpr SDL_Scancode kLaneKeys[4] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
+                                                SDL_SCANCODE_RIGHT};
+
+  explicit WholeSongRun(const std::string& song) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-whole-song-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+    std::filesystem::create_directories(folder_ / "save");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    if (old) oldDataHome_ = old;
+    ::setenv("XDG_DATA_HOME", (folder_ / "save").c_str(), 1);
+    FlxSharedObject::closeAll();
+
+    initGameClasses();
+    // Sound mixes only when the run asks, one frame's worth per frame.
+    loopback_ = platform::audio::Mixer::openLoopback(kRate);
+    Main::defaultInitialState = [song] { return ApplicationMain::songScreen(song); };
+    Main::defaultGameTimer = ApplicationMain::steppedClock;
+    Dynamic config = Dynamic::record();
+    config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
+    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+    // A small window: the game's 1280 x 720 area drawn at a quarter of its
+    // size, as the program draws it into any window, so that the software
+    // GL driver gets through two minutes of frames quickly.
+    const char* const argv[] = {"BrindlecastTavrel", "--window-width", "320", "--window-height", "180"};
+    app = ApplicationMain::create(config, platform::StartOptions::parse(5, argv));
+    if (app) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  ~WholeSongRun() {
+    hud = nullptr;
+    // The engine lets go of its graphics while the window's context exists.
+    FlxG::shutdown();
+    app = nullptr;
+    Main::defaultInitialState = nullptr;
+    Main::defaultGameTimer = nullptr;
+    Main::fpsVar = nullptr;
+    PlayState::SONG.reset();
+    platform::audio::Mixer::close();
+    FlxSharedObject::closeAll();
+    platform::Assets::reset();
+    platform::ContentPath::setGameFolder("assets", "");
+    if (oldDataHome_.empty()) ::unsetenv("XDG_DATA_HOME");
+    else ::setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  bool ready() const { return app && loopback_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // The song screen while it is the running screen.
+  static PlayState* song() {
+    PlayState* s = PlayState::instance;
+    return s && FlxG::get_state() == s && s->isRunning() ? s : nullptr;
+  }
+
+  // The instrumental's real position (ms): the audio mixed since it started.
+  // NaN until it has.
+  double heard() const {
+    if (instStartedAt_ < 0) return std::numeric_limits<double>::quiet_NaN();
+    return double(mixed_ - instStartedAt_) * 1000.0 / kRate;
+  }
+
+  void key(bool down, int lane) {
+    SDL_Event e = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, kLaneKeys[lane]);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+
+  // Plays the player's part (null: nothing pressed) until `done` says so or
+  // `maxFrames` have run. Each frame: the key events the player makes now
+  // go into SDL's queue, the platform pumps them (a press is judged against
+  // the instrumental as it stands), one step of audio is mixed, and the
+  // frame runs.
+  void play(const PlayerPart* part, const std::function<bool()>& done, int maxFrames) {
+    std::vector<float> out(static_cast<size_t>(kFramesPerStep) * 2);
+    size_t nextPress = 0;
+    std::vector<const PlannedPress*> held;
+    for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+      const double at = heard();
+      if (part && !std::isnan(at)) {
+        // What the player does as the instrumental reaches each time: a
+        // press in the frame nearest its note, a release at the end of its
+        // hold or tap. Releases first, so a lane is up before it goes down.
+        const double due = at + 500.0 / 60;
+        for (auto it = held.begin(); it != held.end();) {
+          if ((*it)->releaseAt <= due) {
+            key(false, (*it)->lane);
+            made.push_back({false, (*it)->lane, at, (*it)->releaseAt});
+            it = held.erase(it);
+          } else {
+            ++it;
+          }
+        }
+        while (nextPress < part->presses.size() && part->presses[nextPress].time <= due) {
+          const PlannedPress& p = part->presses[nextPress++];
+          key(true, p.lane);
+          made.push_back({true, p.lane, at, p.time});
+          held.push_back(&p);
+        }
+      }
+      app->pumpEvents();
+      platform::audio::Mixer::render(out.data(), kFramesPerStep);
+      mixed_ += kFramesPerStep;
+      app->runFrame();
+      observe();
+    }
+  }
+
+  Ref<platform::Application> app;
+  Ref<RecordingHud> hud;
+  std::vector<KeyMade> made;
+  // The song clock against the instrumental's real position, each frame
+  // the instrumental plays.
+  Spread clockDrift;
+  double meanSignedDrift() const { return driftFrames_ ? driftSum_ / driftFrames_ : 0; }
+
+ private:
+  void observe() {
+    PlayState* s = song();
+    if (!s) return;
+    if (!hud) {
+      hud = make<RecordingHud>();
+      s->cur_huds.push_back(hud);
+    }
+    FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
+    const bool instPlaying = !s->startingSong && !s->endingSong && music && music->get_playing();
+    if (instStartedAt_ < 0 && instPlaying) {
+      // Started during this frame: its first sample is the next one mixed.
+      instStartedAt_ = mixed_;
+      return;
+    }
+    if (instPlaying) {
+      const double drift = Conductor::songPosition - heard();
+      clockDrift.add(drift);
+      driftSum_ += drift;
+      ++driftFrames_;
+    }
+  }
+
+  std::filesystem::path folder_;
+  std::string oldDataHome_;
+  bool loopback_ = false;
+  int64_t mixed_ = 0;
+  int64_t instStartedAt_ = -1;
+  double driftSum_ = 0;
+  int driftFrames_ = 0;
+};
+
+}  // namespace bt_test

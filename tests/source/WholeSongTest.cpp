@@ -1,0 +1,195 @@
+// Whole built-in songs played through the real program as a player plays
+// them, by key events in SDL's queue alone (see WholeSongRun.h): every note
+// hit ends the song with a full combo, the score the rating rules give,
+// the score saved and the start screen up with the menu music; pressing
+// nothing ends in the game-over screen. The same runs measure the timing
+// through the real audio path: how far the song clock strays from the
+// instrumental's real position, and how far a press's judged time lies
+// from where the instrumental was when the key event was made.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/FlxG.h"
+#include "engine/FlxState.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/util/FlxSave.h"
+#include "engine/util/FlxSharedObject.h"
+#include "source/GameOverSubstate.h"
+#include "source/PlayState.h"
+#include "source/StartScreenState.h"
+#include "tests/source/WholeSongRun.h"
+
+// A namespace of its own: the tests build in batches of files.
+namespace whole_song_test {
+
+using bt_test::PlayerPart;
+using bt_test::WholeSongRun;
+
+// Judgement windows of the default settings (ms) and what each rating is
+// worth: points and accuracy weight.
+struct RatingRule {
+  const char* name;
+  double window;
+  int points;
+  double weight;
+};
+constexpr RatingRule kRatings[] = {
+    {"sick", 45, 350, 1}, {"good", 90, 200, 0.75}, {"bad", 135, 100, 0.5}, {"shit", 1e300, 50, 0}};
+
+const RatingRule& ratingFor(double distance) {
+  for (const RatingRule& r : kRatings)
+    if (distance <= r.window) return r;
+  return kRatings[3];
+}
+
+// The song screen of the run, kept after it has been left.
+void keepSong(Ref<PlayState>& song) {
+  if (PlayState* s = WholeSongRun::song()) song = Ref<PlayState>(s);
+}
+
+// The saved score of a song, read back from the save file on disk.
+Dynamic savedScores(const char* key) {
+  FlxSharedObject::closeAll();
+  Ref<FlxSave> save = make<FlxSave>();
+  if (!save->bind(std::string("tavrel"))) return Dynamic();
+  return save->data.get(key);
+}
+
+// The chart file name of a song at the default difficulty: its name in
+// lower case with blanks as "-".
+std::string scoreKey(std::string name) {
+  for (char& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+constexpr const char* kSong = "first-light";
+// Longer than any built-in song, with its count-in and the way out.
+constexpr int kMaxFrames = 60 * 240;
+
+TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndTheStartScreen) {
+  const PlayerPart part = bt_test::readPlayerPart(kSong);
+  ASSERT_GT(part.headNotes, 20);
+  ASSERT_GT(part.holdPieces, 0);  // the song has holds to keep down
+  ASSERT_FALSE(part.presses.empty());
+  ASSERT_GT(part.presses.front().time, 100);  // nothing to press before the song starts
+
+  WholeSongRun run(kSong);
+  ASSERT_TRUE(run.ready());
+  Ref<PlayState> end;
+  bool startScreen = false;
+  run.play(
+      &part,
+      [&] {
+        keepSong(end);
+        startScreen = dynamic_cast<StartScreenState*>(FlxG::get_state()) != nullptr;
+        return startScreen;
+      },
+      kMaxFrames);
+
+  // Every press was made, each key came up again.
+  int downs = 0, ups = 0;
+  for (const bt_test::KeyMade& k : run.made) (k.down ? downs : ups) += 1;
+  ASSERT_EQ(downs, static_cast<int>(part.presses.size()));
+  EXPECT_EQ(ups, downs);
+
+  // The expected result from the chart and the rating rules: each press is
+  // rated by how far from its note the instrumental was when it was made.
+  int expectedScore = 0, expectedSicks = 0;
+  double weights = 0;
+  size_t press = 0;
+  for (const bt_test::KeyMade& k : run.made) {
+    if (!k.down) continue;
+    const RatingRule& rule = ratingFor(std::fabs(k.heardAt - k.aimedAt));
+    const int notes = part.presses[press++].notes;
+    expectedScore += rule.points * notes;
+    weights += rule.weight * notes;
+    if (std::string(rule.name) == "sick") expectedSicks += notes;
+  }
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->endingSong);
+  EXPECT_EQ(end->songMisses, 0);
+  EXPECT_EQ(run.hud->misses, 0);
+  EXPECT_EQ(end->songHits, part.headNotes);
+  EXPECT_EQ(end->combo, part.headNotes);  // never broken
+  EXPECT_EQ(end->sicks, expectedSicks);
+  EXPECT_EQ(end->songScore, expectedScore);
+  EXPECT_DOUBLE_EQ(end->ratingPercent, weights / part.headNotes);
+  if (expectedSicks == part.headNotes) {
+    EXPECT_EQ(end->ratingFC.value_or(""), "SFC");
+    EXPECT_EQ(end->ratingName, "Perfect!!");
+  }
+  EXPECT_GT(end->health, 1);  // every hit and hold piece gave some back
+
+  // The song went back to the start screen, which plays the menu music.
+  EXPECT_TRUE(startScreen);
+  ASSERT_TRUE(FlxG::sound && FlxG::sound->music);
+  EXPECT_TRUE(FlxG::sound->music->get_playing());
+
+  // The score and its rating are on disk.
+  const std::string key = scoreKey(part.songName);
+  EXPECT_EQ(savedScores("songScores").get(key).asNumber(), expectedScore);
+  EXPECT_DOUBLE_EQ(savedScores("songRating").get(key).asNumber(), weights / part.headNotes);
+
+  // Timing through the real audio path. Each hit's judged time (the song
+  // clock inside the press) against where the instrumental was when the key
+  // event was made; the hits come in the order of the presses.
+  ASSERT_EQ(static_cast<int>(run.hud->hits.size()), part.headNotes);
+  bt_test::Spread judged;
+  size_t hit = 0;
+  press = 0;
+  for (const bt_test::KeyMade& k : run.made) {
+    if (!k.down) continue;
+    for (int n = 0; n < part.presses[press].notes; ++n, ++hit) judged.add(run.hud->hits[hit].judgedAt - k.heardAt);
+    ++press;
+  }
+  std::printf("[ figures  ] %s: song clock against the instrumental over %d frames: mean |drift| %.2f ms "
+              "(signed %.2f), worst %.2f ms\n",
+              kSong, run.clockDrift.count, run.clockDrift.mean(), run.meanSignedDrift(), run.clockDrift.worst);
+  std::printf("[ figures  ] %s: judged time against the key event over %d hits: mean %.2f ms, worst %.2f ms\n",
+              kSong, judged.count, judged.mean(), judged.worst);
+  ::testing::Test::RecordProperty("clockDriftMeanMs", std::to_string(run.clockDrift.mean()));
+  ::testing::Test::RecordProperty("clockDriftWorstMs", std::to_string(run.clockDrift.worst));
+  ::testing::Test::RecordProperty("judgedMeanMs", std::to_string(judged.mean()));
+  ::testing::Test::RecordProperty("judgedWorstMs", std::to_string(judged.worst));
+  // Bounds a fault would break, not this machine's figures: the clock is
+  // pulled back to the instrumental whenever they are 20 ms apart at a step,
+  // so it never strays by a step's length (a clock that ran at the wrong
+  // rate or was never re-synchronised would); a press is judged where the
+  // instrumental stands, not a frame away from it.
+  EXPECT_GT(run.clockDrift.count, 60 * 30);
+  EXPECT_LT(run.clockDrift.worst, 60000 / part.bpm / 4);
+  EXPECT_LT(judged.worst, 1000.0 / 60 / 2);
+}
+
+TEST(WholeSongTest, PressingNothingEndsInTheGameOverScreenWithNothingSaved) {
+  const PlayerPart part = bt_test::readPlayerPart(kSong);
+  WholeSongRun run(kSong);
+  ASSERT_TRUE(run.ready());
+  Ref<PlayState> end;
+  bool gameOver = false;
+  run.play(
+      nullptr,
+      [&] {
+        keepSong(end);
+        PlayState* s = WholeSongRun::song();
+        gameOver = s && dynamic_cast<GameOverSubstate*>(s->subState.get()) != nullptr;
+        return gameOver;
+      },
+      kMaxFrames);
+  ASSERT_TRUE(gameOver);
+  ASSERT_TRUE(end);
+  EXPECT_LE(end->health, 0);
+  EXPECT_GT(end->songMisses, 0);
+  EXPECT_EQ(end->songHits, 0);
+  EXPECT_EQ(end->combo, 0);
+  EXPECT_FALSE(end->endingSong);
+  EXPECT_EQ(PlayState::deathCounter, 1);
+  EXPECT_TRUE(savedScores("songScores").get(scoreKey(part.songName)).isNull());
+}
+
+}  // namespace whole_song_test
