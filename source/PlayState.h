@@ -490,7 +490,7 @@ class PlayState : public MusicBeatState {
   void endSong();
   double eventNoteEarlyTrigger(const EventNote& event);
   void eventPushed(const EventNote& event);
-  void eyeShakeTween(double duration);
+  void eyeShakeTween(double amount, double duration);
   void finishSong(bool ignoreNoteOffset = false);
   void freakyEvent();
   void generateSong(const std::string& dataPath);
@@ -565,6 +565,19 @@ class PlayState : public MusicBeatState {
   void tweenScale(const std::string& tag, FlxSprite* sprite, double x, double y, double duration,
                   const std::string& ease);
   void wrEvent1();
+
+  // ---- chart event effects: each takes the event's two values as texts
+  // (the event table in PlayStateEvents.cpp names the event of each)
+  // characters (PlayStateCharacterEvents.cpp)
+  void heyEvent(const std::string& value1, const std::string& value2);
+  void playAnimationEvent(const std::string& value1, const std::string& value2);
+  void altIdleAnimationEvent(const std::string& value1, const std::string& value2);
+  void changeCharacterEvent(const std::string& value1, const std::string& value2);
+  void setGfSpeedEvent(const std::string& value1, const std::string& value2);
+  void setCharacterAlphaEvent(const std::string& value1, const std::string& value2);
+  void setCharacterScrollFactorEvent(const std::string& value1, const std::string& value2);
+  void tweenCharacterAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenCharacterScaleEvent(const std::string& value1, const std::string& value2);
 
  private:
   // ---- pieces of the frame, input, hits and camera

@@ -83,6 +83,15 @@ struct EventsEntry {
 // One line per event, grouped by area.
 const EventsEntry kEventsTable[] = {
     // ---- characters (PlayStateCharacterEvents.cpp)
+    {"Hey!", eventsMember<&PlayState::heyEvent>},
+    {"Play Animation", eventsMember<&PlayState::playAnimationEvent>},
+    {"Alt Idle Animation", eventsMember<&PlayState::altIdleAnimationEvent>},
+    {"Change Character", eventsMember<&PlayState::changeCharacterEvent>},
+    {"Set GF Speed", eventsMember<&PlayState::setGfSpeedEvent>},
+    {"Set Character Alpha", eventsMember<&PlayState::setCharacterAlphaEvent>},
+    {"Set Character ScrollFactor", eventsMember<&PlayState::setCharacterScrollFactorEvent>},
+    {"Tween Character Alpha", eventsMember<&PlayState::tweenCharacterAlphaEvent>},
+    {"Tween Character Scale", eventsMember<&PlayState::tweenCharacterScaleEvent>},
 
     // ---- camera, scroll speed and shaders (PlayStateCameraEvents.cpp)
 
@@ -133,7 +142,21 @@ double PlayState::eventNoteEarlyTrigger(const EventNote& event) {
   return event.event == "Ruzo Rorazudo" ? 280 : 0;
 }
 
-void PlayState::eventPushed(const EventNote& event) { eventPushedMap.emplace(event.event, true); }
+// A character that "Change Character" will switch to is made now, while the
+// song loads, in the role the event switches when it fires: the preload
+// reads value 1 with the same selector as the firing, so the character it
+// makes is the one the swap uses.
+void PlayState::eventPushed(const EventNote& event) {
+  if (event.event == "Change Character") {
+    switch (EventValue::roleOrNumber(event.value1)) {
+      case EventRole::player: addCharacterToList(event.value2, 0); break;
+      case EventRole::opponent: addCharacterToList(event.value2, 1); break;
+      case EventRole::spectator: addCharacterToList(event.value2, 2); break;
+      case EventRole::none: break;
+    }
+  }
+  eventPushedMap.emplace(event.event, true);
+}
 
 // Each note leaves the list before it runs, so an effect or script that
 // changes the list (clearing it, for one) never makes the loop drop a note

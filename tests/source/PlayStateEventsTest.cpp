@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/group/FlxSpriteGroup.h"
+#include "engine/math/FlxPoint.h"
+#include "source/Boyfriend.h"
+#include "source/Character.h"
+#include "source/ClientPrefs.h"
+#include "source/Conductor.h"
 #include "source/EventValues.h"
 #include "source/OldPlazmoPlayerList.h"
 #include "source/PlayState.h"
@@ -162,3 +168,113 @@ TEST_F(SongEventDispatchTest, TheSpectatorJoinsAndLeavesTheOldPlayerListInHerOwn
 }
 
 }  // namespace
+
+// ---- event notes of a chart
+
+using SongEventNotesTest = SongEventsEnv;
+
+TEST_F(SongEventNotesTest, ChartEventsFireInTimeOrderWithTheirLeadAndTheNoteOffset) {
+  // A script answers the lead-time question for three of the names.
+  writeMod("scripts/lead.lua", R"(
+    function eventEarlyTrigger(name)
+      if name == 'Early' then return 100 end
+      if name == 'Late' then return '-100' end
+      if name == 'Ruzo Rorazudo' then return 0 end
+    end
+  )");
+  ClientPrefs::noteOffset = 20;
+  ChartData song = chart("first-light");
+  song.events = std::vector<ChartEvent>{
+      event(1000, "Plain"),
+      event(1000, "Ruzo Rorazudo"),
+      event(1000, "Early", "x"),
+      event(1000, "Late"),
+      ChartEvent{2000, {ChartEventCall{"Second", "1", ""}, ChartEventCall{"First", "2", ""}}},
+      // Due before the countdown's first beat: it fires while the song loads.
+      event(-9000, "Set GF Speed", "3"),
+  };
+  open(song);
+  ClientPrefs::noteOffset = 0;
+  EXPECT_EQ(screen->gfSpeed, 3) << "fired while loading";
+
+  struct Expected {
+    const char* name;
+    double time;
+  };
+  // Chart time + note offset - lead: 280 ms for "Ruzo Rorazudo" (a script
+  // answer of 0 leaves it), the script's own answers for the others.
+  const Expected expected[] = {{"Ruzo Rorazudo", 740}, {"Early", 920},   {"Plain", 1020},
+                               {"Late", 1120},         {"Second", 2020}, {"First", 2020}};
+  ASSERT_EQ(screen->eventNotes.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(screen->eventNotes[i].event, expected[i].name) << i;
+    EXPECT_DOUBLE_EQ(screen->eventNotes[i].strumTime, expected[i].time) << expected[i].name;
+  }
+
+  Conductor::songPosition = 739.9;
+  screen->checkEventNote();
+  EXPECT_EQ(heard(), "");
+  Conductor::songPosition = 1020;
+  screen->checkEventNote();
+  EXPECT_EQ(heard(), "Ruzo Rorazudo||;Early|x|;Plain||;");
+  // Equal times fire in one call, in the order the chart lists them.
+  Conductor::songPosition = 5000;
+  screen->checkEventNote();
+  EXPECT_EQ(heard(), "Ruzo Rorazudo||;Early|x|;Plain||;Late||;Second|1|;First|2|;");
+  EXPECT_TRUE(screen->eventNotes.empty());
+}
+
+TEST_F(SongEventNotesTest, EventsFireFromTheFrameAsTheSongClockPassesThem) {
+  // Both during the countdown, whose clock runs on frame time.
+  ChartData song = chart("first-light");
+  song.events = std::vector<ChartEvent>{event(-1500, "Set GF Speed", "2"), event(-200, "Set GF Speed", "4")};
+  open(song);
+  EXPECT_EQ(screen->gfSpeed, 1);
+  for (int i = 0; i < 1000 && Conductor::songPosition < -1500; ++i) frame();
+  EXPECT_EQ(screen->gfSpeed, 2);
+  EXPECT_EQ(heard(), "Set GF Speed|2|;");
+  for (int i = 0; i < 1000 && Conductor::songPosition < -200; ++i) {
+    frame();
+    if (Conductor::songPosition < -200) {
+      ASSERT_EQ(screen->gfSpeed, 2) << "not before its time";
+    }
+  }
+  EXPECT_EQ(screen->gfSpeed, 4);
+  EXPECT_EQ(heard(), "Set GF Speed|2|;Set GF Speed|4|;");
+}
+
+TEST_F(SongEventNotesTest, ChangeCharacterIsPreloadedOnceInTheRoleItSwitchesWhenItFires) {
+  ChartData song = chart("first-light");
+  song.events = std::vector<ChartEvent>{
+      event(1000, "Change Character", "1", "mono"),
+      event(1100, "Change Character", "dad", "mono"),  // same role and id: made once
+      // Capitals are no role name to the event: "GF" reads as the number 0,
+      // the player, both when preloading and when firing.
+      event(1200, "Change Character", "GF", "tuskel"),
+      event(1300, "Change Character", "5", "puppeteer"),  // no role: nothing
+      event(1400, "Change Character", "2", "puppeteer"),
+  };
+  open(song);
+  ASSERT_EQ(screen->dadMap.size(), 1u);
+  ASSERT_EQ(screen->boyfriendMap.size(), 1u);
+  ASSERT_EQ(screen->gfMap.size(), 1u);
+  const Ref<Character> mono = screen->dadMap["mono"];
+  const Ref<Boyfriend> tuskel = screen->boyfriendMap["tuskel"];
+  const Ref<Character> puppeteer = screen->gfMap["puppeteer"];
+  ASSERT_TRUE(mono && tuskel && puppeteer);
+  // Loaded, placed in their groups and practically invisible until used.
+  for (Character* c : {mono.get(), static_cast<Character*>(tuskel.get()), puppeteer.get()})
+    EXPECT_DOUBLE_EQ(c->get_alpha(), 0.00001) << c->curCharacter;
+  const std::vector<Ref<FlxBasic>>& opponents = screen->dadGroup->group->members;
+  EXPECT_NE(std::find(opponents.begin(), opponents.end(), Ref<FlxBasic>(mono)), opponents.end());
+
+  Conductor::songPosition = 2000;
+  screen->checkEventNote();
+  // The swaps use the very characters the preload made.
+  EXPECT_EQ(screen->dad, mono);
+  EXPECT_EQ(screen->boyfriend, tuskel);
+  EXPECT_EQ(screen->gf, puppeteer);
+  EXPECT_EQ(screen->dadMap.size(), 1u);
+  EXPECT_EQ(screen->boyfriendMap.size(), 1u);
+  EXPECT_EQ(screen->gfMap.size(), 1u);
+}

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
@@ -54,7 +55,7 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
     std::ofstream(p, std::ios::binary) << text;
   }
 
-  // The built-in chart `id`, with its events replaced by `events` when given.
+  // The built-in chart `id`.
   static ChartData chart(const std::string& id) {
     Loaded<ChartData> loaded = Song::loadFromJson(id, id);
     EXPECT_TRUE(loaded) << id;
@@ -75,6 +76,7 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
       heard = ''
       function onEvent(name, value1, value2) heard = heard .. name .. '|' .. value1 .. '|' .. value2 .. ';' end
       function heardLog() return heard end
+      function valueOf(name) return _G[name] end
     )");
     listener = TavrelLua::create("mods/scripts/listener.lua");
     screen->luaArray.push_back(listener);
@@ -83,6 +85,16 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
 
   // "name|value1|value2;" for every "onEvent" heard since the screen opened.
   std::string heard() { return listener->call("heardLog").toString(); }
+  // A global of the listening script (the screen sets some in every script).
+  Dynamic scriptGlobal(const std::string& name) {
+    const std::vector<Dynamic> args{Dynamic(name)};
+    return listener->call("valueOf", args);
+  }
+  // A chart event at `time` ms with one call.
+  static ChartEvent event(double time, const std::string& name, const std::string& value1 = "",
+                          const std::string& value2 = "") {
+    return ChartEvent{time, {ChartEventCall{name, value1, value2}}};
+  }
 
   std::filesystem::path modsRoot;
   Ref<PlayState> screen;

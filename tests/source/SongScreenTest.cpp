@@ -30,6 +30,7 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "source/Paths.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/group/FlxSpriteGroup.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/Stage.h"
