@@ -144,7 +144,7 @@ TEST(ContentInventory, EverySoundAndMusicKeyIsInItsLibrary) {
                         "intro3-pixel", "intro2-pixel", "intro1-pixel", "introGo-pixel", "hitsound", "missnote1",
                         "missnote2", "missnote3", "qxn_loss_sfx", "Lights_Shut_off", "pauseMenu/scrollSound1",
                         "pauseMenu/scrollSound2", "pauseMenu/scrollSound3", "dialogue", "dialogueClose", "pixelText",
-                        "clickText", "ANGRY_TEXT_BOX", "Metronome_Tick", "GF_1", "GF_2", "GF_3", "GF_4"})
+                        "clickText", "ANGRY_TEXT_BOX", "Shadow_Dies", "Metronome_Tick", "GF_1", "GF_2", "GF_3", "GF_4"})
     want.push_back(sound(k));
   want.push_back(sharedSound("brindlecast_intro"));
   for (const char* k : {"ombrivo", "quenlow", "velloran", "gameOver", "gameOverEnd", "sketchgameOver", "sketchgameOverEnd",

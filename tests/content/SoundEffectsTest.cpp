@@ -50,6 +50,9 @@ std::vector<Expected> expectedSounds() {
       {"pixelText", Library::Default, 0.01, 0.12, 3},
       {"clickText", Library::Default, 0.02, 0.3, 3},
       {"ANGRY_TEXT_BOX", Library::Default, 0.2, 1.0, 5},
+      // The pixel-week intro whitens the screen 3.2 s to 4.8 s into it and
+      // brings the dialogue back when it ends.
+      {"Shadow_Dies", Library::Default, 4.8, 7.0, 40},
       {"Metronome_Tick", Library::Default, 0.01, 0.12, 2},
   };
   for (const char* suffix : {"", "-pixel"}) {

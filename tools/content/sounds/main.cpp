@@ -357,6 +357,21 @@ Mono angryTextBox() {
   return finished(s, 0.8, 0.03);
 }
 
+Mono crazyFormDies() {
+  // The pixel week's rival bursting apart: a long falling wail over a rumble
+  // that swells and thins out. It lasts past the intro's white-out (from
+  // 3.2 s to 4.8 s after it starts): the dialogue comes back when it ends.
+  Mono s = glide(Wave::Saw, 660, 70, 5.2, {0.02, 0.4, 0.7, 0.4}, 2400);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    s[i] = float(s[i] * (0.75 + 0.25 * std::sin(2 * kPi * (6 + 3 * t) * t)));
+  }
+  Mono rumble = sweptNoise(97, 900, 90, 5.4, {0.3, 1.2, 0.6, 0.3});
+  mixIn(s, rumble, 0.0, 1.2);
+  mixIn(s, burst(98, 0.6), 0.0, 0.5);
+  return finished(s, 0.85, 0.3);
+}
+
 Mono metronomeTick() {
   // A soft woodblock: a damped tone and a breath of noise, loudest at once.
   Mono s = struck(Wave::Sine, 1250, 0.035, 0.0, 0.0005);
@@ -478,6 +493,7 @@ std::vector<Sound> sounds() {
       {"pixelText", Library::Default, pixelText},
       {"clickText", Library::Default, clickText},
       {"ANGRY_TEXT_BOX", Library::Default, angryTextBox},
+      {"Shadow_Dies", Library::Default, crazyFormDies},
       {"Metronome_Tick", Library::Default, metronomeTick},
   };
   // The count-in rises: 3, 2, 1 a fifth apart over two steps, Go the octave.
