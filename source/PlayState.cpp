@@ -45,6 +45,7 @@
 #include "source/Character.h"
 #include "source/ChromAbberationShader.h"
 #include "source/DebugLuaText.h"
+#include "source/DialogueBox.h"
 #include "source/DialogueBoxMorva.h"
 #include "source/huds/HudBase.h"
 #include "source/LoadingScreen.h"
@@ -592,6 +593,21 @@ BT_REFLECT(PlayState, "PlayState") {
   c.method("triggerEventNote", &PlayState::triggerEventNote);
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("onSongComplete", &PlayState::onSongComplete);
+  // Intro and outro (PlayStateIntro.cpp); the dialogue's music may be absent.
+  c.method("startDialogue", [](PlayState& s, Args a) -> Dynamic {
+    const Dynamic music = a.size() > 1 ? a[1] : Dynamic();
+    s.startDialogue(a.size() > 0 ? a[0] : Dynamic(), music.isString() ? music.asString() : std::string());
+    return Dynamic();
+  });
+  c.method("startVideo", &PlayState::startVideo);
+  c.method("startNextDialogue", &PlayState::startNextDialogue);
+  c.method("skipDialogue", &PlayState::skipDialogue);
+  c.method("schoolIntro", [](PlayState& s, Args a) -> Dynamic {
+    Ref<DialogueBox> box;
+    if (a.size() > 0 && !DynTraits<Ref<DialogueBox>>::from(a[0], box)) box = nullptr;
+    s.schoolIntro(box);
+    return Dynamic();
+  });
 
   // ---- class-level values
   c.staticProperty(

@@ -452,6 +452,9 @@ class PlayState : public MusicBeatState {
   void setModchartTimer(const std::string& tag, const Ref<FlxTimer>& timer);
   // Completion callbacks of the intro and event operations.
   std::function<void()> dialogueFinished();
+  // The dialogue box's line starts and skips: `startNextDialogue`, `skipDialogue`.
+  std::function<void()> dialogueLineStarted();
+  std::function<void()> dialogueLineSkipped();
   std::function<void()> videoFinished(const Ref<FlxSprite>& backdrop);
   std::function<void(FlxTween*)> cameraZoomTweenDone();
   std::function<void(FlxTween*)> camInTweenDone();
@@ -492,7 +495,7 @@ class PlayState : public MusicBeatState {
   void eventPushed(const EventNote& event);
   void eyeShakeTween(double amount, double duration);
   void finishSong(bool ignoreNoteOffset = false);
-  void freakyEvent();
+  void freakyEvent(bool show = false);
   void generateSong(const std::string& dataPath);
   // The note action of the frame update over every active note (placing,
   // trimming, the opponent's and the bot's hits, retiring), and its body for
@@ -511,7 +514,7 @@ class PlayState : public MusicBeatState {
   void killerGFEvent2();
   void killerGFEvent3();
   void KillNotes();
-  void modFreakEvent();
+  void modFreakEvent(bool show = false);
   void monoPunchEvent();
   void monoPunchEvent2();
   void monoSecondPhase();

@@ -199,6 +199,14 @@ std::function<void()> PlayState::dialogueFinished() {
   });
 }
 
+std::function<void()> PlayState::dialogueLineStarted() {
+  return whileScreenRuns(this, [](PlayState& s) { s.startNextDialogue(); });
+}
+
+std::function<void()> PlayState::dialogueLineSkipped() {
+  return whileScreenRuns(this, [](PlayState& s) { s.skipDialogue(); });
+}
+
 std::function<void()> PlayState::videoFinished(const Ref<FlxSprite>& backdrop) {
   return whileScreenRuns(this, [backdrop](PlayState& s) {
     if (backdrop) s.remove(backdrop.get());

@@ -117,12 +117,16 @@ void addCharacterToList(TavrelLua&, std::string name, std::string kind) {
   if (PlayState* song = PlayState::instance) songCall(*song, "addCharacterToList", {name, type});
 }
 
+// A video that is not there goes on with the song, as a missing dialogue
+// does, instead of leaving it waiting.
 void startVideo(TavrelLua& host, std::string name) {
+  PlayState* song = PlayState::instance;
   if (!Paths::existsOnDisk(Paths::video(name))) {
     host.luaTrace("Video file not found: " + name);
+    if (song) songCall(*song, "startAndEnd");
     return;
   }
-  if (PlayState* song = PlayState::instance) songCall(*song, "startVideo", {name});
+  if (song) songCall(*song, "startVideo", {name});
 }
 
 void loadSong(TavrelLua&, std::optional<std::string> name, int32_t difficulty) {
@@ -159,7 +163,7 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
   host.luaTrace("Trying to load dialogue: " + path);
   if (!Paths::existsOnDisk(path)) {
     host.luaTrace("Dialogue file not found");
-    songCall(*song, song->endingSong ? "endSong" : "startCountdown");
+    songCall(*song, "startAndEnd");
     return;
   }
   Dynamic dialogue;
@@ -170,11 +174,14 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
     if (read) dialogue = *read;
     else BT_TRACE(read.failure().message);
   }
-  if (dialogue.get("dialogue").length() > 0) {
+  // The screen goes on with the song itself when the record has no lines; a
+  // file that is no record at all goes on here, so the song never waits.
+  if (dialogue.isRecord()) {
     songCall(*song, "startDialogue", {dialogue, music ? Dynamic(*music) : Dynamic()});
     host.luaTrace("Successfully loaded dialogue");
   } else {
     host.luaTrace("Your dialogue file is badly formatted!");
+    songCall(*song, "startAndEnd");
   }
 }
 

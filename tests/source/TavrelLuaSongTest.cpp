@@ -172,6 +172,8 @@ TEST_F(TavrelLuaSongTest, ReusingATagTakesTheOldObjectOffTheScreenAndDestroysIt)
 
 TEST_F(TavrelLuaSongTest, ScriptWarningsShowOnTheSongScreenInDebugModeOnly) {
   song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+  // A missing video goes on with the song: here its countdown runs already.
+  song->startedCountdown = true;
   auto host = script("mods/scripts/warn.lua", R"(
     function quiet() startVideo('nothing') end
     function loud() luaDebugMode = true startVideo('nothing') debugPrint('hello ', 3) end
