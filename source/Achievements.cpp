@@ -4,12 +4,18 @@
 #include <limits>
 
 #include "engine/FlxG.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "source/Paths.h"
 
 Dynamic Achievements::achievementsStuff;
 Dynamic Achievements::achievementsMap;
 int32_t Achievements::henchmenDeath = 0;
+Dynamic Achievements::unreadMapStandIn_;
+bool Achievements::countUnread_ = false;
 
 namespace {
 
@@ -39,17 +45,32 @@ constexpr Row kTable[] = {
     {"Debugger", "Beat the \"Test\" Stage from the Chart Editor.", "debugger", true},
 };
 
-// A stored map as a string map: a string map is taken as it is, a record
-// (the form a map takes after passing through a text format) is copied.
-// Anything else is not a map of ids.
-std::optional<Dynamic> asIdMap(const Dynamic& stored) {
-  if (stored.stringMapBox()) return stored;
-  if (stored.isRecord()) {
-    Dynamic map = Dynamic::stringMap();
-    for (const std::string& key : stored.keys()) map.set(key, stored.get(key));
-    return map;
+// A saved value as it shows in a diagnostic line (short: a hostile save may
+// hold anything).
+std::string achievementsShown(const Dynamic& value) {
+  std::string shown = value.toString();
+  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  return shown;
+}
+
+void achievementsRefuse(const std::string& what, const Dynamic& value, const char* expected) {
+  BT_TRACE("Achievements: the saved " + what + " (" + achievementsShown(value) + ") is not " + expected +
+           "; it is left out");
+}
+
+// The stored map as a string map of ids to true/false: a string map or a
+// record (the form a map takes after passing through a text format); entries
+// that are not true/false are left out and reported. Anything else is not a
+// map of ids.
+std::optional<Dynamic> achievementsIdMap(const Dynamic& stored) {
+  if (!stored.stringMapBox() && !stored.isRecord()) return std::nullopt;
+  Dynamic map = Dynamic::stringMap();
+  for (const std::string& key : stored.keys()) {
+    const Dynamic value = stored.get(key);
+    if (value.isBool()) map.set(key, value);
+    else achievementsRefuse("\"achievementsMap." + key + "\"", value, "true or false");
   }
-  return std::nullopt;
+  return map;
 }
 
 }  // namespace
@@ -62,10 +83,30 @@ void Achievements::initClass() {
   }
   achievementsMap = Dynamic::stringMap();
   henchmenDeath = 0;
+  unreadMapStandIn_ = Dynamic();
+  countUnread_ = false;
+}
+
+void Achievements::shutdownClass() {
+  achievementsStuff = Dynamic();
+  achievementsMap = Dynamic();
+  henchmenDeath = 0;
+  unreadMapStandIn_ = Dynamic();
+  countUnread_ = false;
+}
+
+void Achievements::unlockAchievement(const std::string& name) {
+  if (!achievementsMap.stringMapBox() && !achievementsMap.isRecord()) {
+    BT_TRACE("Achievements: the map of unlocked ids was replaced by " + achievementsShown(achievementsMap) +
+             "; starting a new one");
+    achievementsMap = Dynamic::stringMap();
+  }
+  achievementsMap.set(name, Dynamic(true));
+  if (FlxG::sound) FlxG::sound->play(Paths::sound("confirmMenu"), 0.7);
 }
 
 bool Achievements::isAchievementUnlocked(const std::optional<std::string>& name) {
-  if (!name || !achievementsMap.stringMapBox()) return false;
+  if (!name || (!achievementsMap.stringMapBox() && !achievementsMap.isRecord())) return false;
   if (!achievementsMap.has(*name)) return false;
   const Dynamic value = achievementsMap.get(*name);
   return value.isBool() && value.boolValue();
@@ -74,7 +115,10 @@ bool Achievements::isAchievementUnlocked(const std::optional<std::string>& name)
 int32_t Achievements::getAchievementIndex(const std::optional<std::string>& name) {
   const int32_t rows = achievementsStuff.length();
   for (int32_t i = 0; i < rows; ++i) {
-    const Dynamic id = achievementsStuff.at(i).at(2);
+    // Rows are untyped: one a script replaced by something else is skipped.
+    const Dynamic row = achievementsStuff.at(i);
+    if (!row.isArray()) continue;
+    const Dynamic id = row.at(2);
     if (id.isNull() ? !name : (name && id.toString() == *name)) return i;
   }
   return -1;
@@ -83,10 +127,17 @@ int32_t Achievements::getAchievementIndex(const std::optional<std::string>& name
 void Achievements::loadAchievements() {
   if (!FlxG::save) return;
   const Dynamic& data = FlxG::save->data;
-  if (data.isNull()) return;
+  if (!data.stringMapBox() && !data.isRecord()) return;
   const Dynamic stored = data.get("achievementsMap");
   if (!stored.isNull()) {
-    if (std::optional<Dynamic> map = asIdMap(stored)) achievementsMap = *map;
+    if (std::optional<Dynamic> map = achievementsIdMap(stored)) {
+      achievementsMap = *map;
+      unreadMapStandIn_ = Dynamic();
+    } else {
+      achievementsRefuse("\"achievementsMap\"", stored, "a map of ids to true/false");
+      if (!achievementsMap.stringMapBox()) achievementsMap = Dynamic::stringMap();
+      unreadMapStandIn_ = achievementsMap;
+    }
   }
   const Dynamic unlocked = data.get("achievementsUnlocked");
   if (unlocked.isArray()) {
@@ -94,15 +145,37 @@ void Achievements::loadAchievements() {
     for (int32_t i = 0; i < unlocked.length(); ++i) {
       const Dynamic id = unlocked.at(i);
       if (id.isString()) achievementsMap.set(id.asString(), Dynamic(true));
+      else achievementsRefuse("\"achievementsUnlocked\"[" + std::to_string(i) + "]", id, "an id");
     }
+  } else if (!unlocked.isNull()) {
+    achievementsRefuse("\"achievementsUnlocked\"", unlocked, "a list of ids");
   }
   const Dynamic count = data.get("henchmenDeath");
-  if (henchmenDeath == 0 && count.isNumber()) {
-    const double value = count.asNumber();
-    if (std::isfinite(value) && value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max()) {
+  if (henchmenDeath == 0 && !count.isNull()) {
+    const double value = count.isNumber() ? std::trunc(count.asNumber()) : std::nan("");
+    if (std::isfinite(value) && value >= 0 && value <= std::numeric_limits<int32_t>::max()) {
       henchmenDeath = static_cast<int32_t>(value);
+      countUnread_ = false;
+    } else {
+      achievementsRefuse("\"henchmenDeath\"", count, "a count from 0 up");
+      countUnread_ = true;
     }
+  }
+}
+
+void Achievements::writeTo(Dynamic& data) {
+  // Same map object and still empty: nothing was unlocked since the
+  // unreadable one was met.
+  const bool keepMap = !unreadMapStandIn_.isNull() && achievementsMap.stringMapBox() &&
+                       achievementsMap.stringMapBox() == unreadMapStandIn_.stringMapBox() &&
+                       achievementsMap.keys().empty();
+  if (!keepMap) {
+    data.set("achievementsMap", achievementsMap);
+    unreadMapStandIn_ = Dynamic();
+  }
+  if (!(countUnread_ && henchmenDeath == 0)) {
+    data.set("henchmenDeath", henchmenDeath);
+    countUnread_ = false;
   }
 }
 
@@ -117,6 +190,11 @@ BT_REFLECT(Achievements, "Achievements") {
   c.staticMethod("isAchievementUnlocked", [](Args a) -> Dynamic {
     return Achievements::isAchievementUnlocked(a.empty() || a[0].isNull() ? std::nullopt
                                                                           : std::optional(a[0].toString()));
+  });
+  c.staticMethod("unlockAchievement", [](Args a) -> Dynamic {
+    if (a.empty() || !a[0].isString()) throw ArgumentError("unlockAchievement expects an id (String)");
+    Achievements::unlockAchievement(a[0].asString());
+    return Dynamic();
   });
   c.staticMethod("loadAchievements", [](Args) -> Dynamic {
     Achievements::loadAchievements();

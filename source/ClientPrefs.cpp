@@ -370,8 +370,7 @@ void ClientPrefs::saveSettings() {
     data.set("noReset", noReset);
     data.set("healthBarAlpha", healthBarAlpha);
     data.set("comboOffset", comboOffset);
-    data.set("achievementsMap", Achievements::achievementsMap);
-    data.set("henchmenDeath", Achievements::henchmenDeath);
+    Achievements::writeTo(data);
     data.set("ratingOffset", ratingOffset);
     data.set("sickWindow", sickWindow);
     data.set("goodWindow", goodWindow);

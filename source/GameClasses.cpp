@@ -24,12 +24,6 @@
 
 namespace {
 
-void shutdownAchievements() {
-  Achievements::achievementsStuff = Dynamic();
-  Achievements::achievementsMap = Dynamic();
-  Achievements::henchmenDeath = 0;
-}
-
 void shutdownMain() {
   Main::fpsVar = nullptr;
   Main::defaultInitialState = nullptr;
@@ -37,7 +31,7 @@ void shutdownMain() {
 }
 
 const ClassSetup kGameClasses[] = {
-    {"Achievements", &Achievements::initClass, &shutdownAchievements},
+    {"Achievements", &Achievements::initClass, &Achievements::shutdownClass},
     {"ClientPrefs", &ClientPrefs::initClass, &ClientPrefs::shutdownClass},
     {"PlayerSettings", &PlayerSettings::initClass, &PlayerSettings::shutdownClass},
     {"Conductor", &Conductor::initClass, &Conductor::shutdownClass},

@@ -10,7 +10,11 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/SaveTextReader.h"
 #include "engine/util/SaveTextWriter.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "source/ClientPrefs.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
 
 namespace {
 
@@ -102,13 +106,19 @@ TEST_F(AchievementsTest, NothingStoredOrDamagedEntriesLeaveMemoryAsItIs) {
   EXPECT_EQ(Achievements::achievementsMap.keys(), std::vector<std::string>{"two_keys"});
   EXPECT_EQ(Achievements::henchmenDeath, 0);
 
-  // Wrong types from a damaged or edited save are not applied.
+  // Wrong types from a damaged or edited save are not applied, and each is
+  // reported by its key.
   data().set("achievementsMap", Dynamic(std::string("everything")));
   data().set("achievementsUnlocked", Dynamic(std::string("debugger")));
-  for (const Dynamic& count : {Dynamic(std::string("12")), Dynamic(std::nan("")), Dynamic(1e300), Dynamic(true)}) {
+  for (const Dynamic& count :
+       {Dynamic(std::string("12")), Dynamic(std::nan("")), Dynamic(1e300), Dynamic(-4), Dynamic(true)}) {
     data().set("henchmenDeath", count);
+    TraceCapture traces;
     Achievements::loadAchievements();
     EXPECT_EQ(Achievements::henchmenDeath, 0) << count.toString();
+    EXPECT_TRUE(traces.mentions("\"henchmenDeath\"")) << count.toString();
+    EXPECT_TRUE(traces.mentions("\"achievementsMap\""));
+    EXPECT_TRUE(traces.mentions("\"achievementsUnlocked\""));
   }
   EXPECT_EQ(Achievements::achievementsMap.keys(), std::vector<std::string>{"two_keys"});
   EXPECT_FALSE(Achievements::isAchievementUnlocked(std::string("debugger")));
@@ -131,6 +141,139 @@ TEST_F(AchievementsTest, ScriptsReachTheRegistryByName) {
   data().set("achievementsUnlocked", Dynamic::array({Dynamic(std::string("ur_good"))}));
   EXPECT_TRUE(call(cls, "loadAchievements").isNull());
   EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("ur_good")));
+}
+
+TEST_F(AchievementsTest, UnlockingAddsAnyIdAndOnlyTrueUnlocks) {
+  Achievements::unlockAchievement("hype");
+  Achievements::unlockAchievement("hype");
+  Achievements::unlockAchievement("not_in_the_table");
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("hype")));
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("not_in_the_table")));
+  EXPECT_EQ(Achievements::getAchievementIndex(std::string("not_in_the_table")), -1);
+  EXPECT_EQ(Achievements::achievementsMap.keys(), (std::vector<std::string>{"hype", "not_in_the_table"}));
+
+  // A script that replaced the map with something else gets a new map.
+  Achievements::achievementsMap = Dynamic(3);
+  TraceCapture traces;
+  Achievements::unlockAchievement("ur_good");
+  EXPECT_TRUE(traces.mentions("map of unlocked ids"));
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("ur_good")));
+
+  const Dynamic cls(Reflect::resolveClass("Achievements"));
+  call(cls, "unlockAchievement", {Dynamic(std::string("toastie"))});
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("toastie")));
+  EXPECT_THROW(call(cls, "unlockAchievement", {Dynamic()}), Error);
+}
+
+// The registry against the real main save on disk: what the settings save
+// writes comes back at the next start, and a save holding values of the
+// wrong types loads as the defaults, says so, and keeps its values until
+// there is something to write in their place.
+class AchievementsSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGameClasses();
+    ASSERT_TRUE(FlxG::save->bind(std::string("tavrel")));
+  }
+  // The next start: a fresh registry and the main save read from its file.
+  void restart() {
+    Achievements::initClass();
+    FlxG::save = make<FlxSave>();
+    ASSERT_TRUE(FlxG::save->bind(std::string("tavrel")));
+  }
+  GameFolder folder;
+};
+
+TEST_F(AchievementsSaveTest, TheSettingsSaveWritesTheMapAndCountThatTheNextStartReads) {
+  Achievements::unlockAchievement("week1_nomiss");
+  Achievements::unlockAchievement("an_id_of_a_mod");
+  Achievements::achievementsMap.set("ur_bad", Dynamic(false));
+  Achievements::henchmenDeath = 101;
+  ClientPrefs::saveSettings();
+
+  restart();
+  EXPECT_FALSE(Achievements::isAchievementUnlocked(std::string("week1_nomiss")));
+  TraceCapture traces;
+  Achievements::loadAchievements();
+  EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces.lines());
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("week1_nomiss")));
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("an_id_of_a_mod")));
+  EXPECT_FALSE(Achievements::isAchievementUnlocked(std::string("ur_bad")));
+  EXPECT_TRUE(Achievements::achievementsMap.has("ur_bad"));
+  EXPECT_EQ(Achievements::henchmenDeath, 101);
+}
+
+TEST_F(AchievementsSaveTest, AHostileSaveLoadsAsDefaultsAndIsKeptUntilThereIsSomethingToWrite) {
+  struct Case {
+    const char* key;
+    Dynamic stored;
+  };
+  const Case cases[] = {
+      {"achievementsMap", Dynamic(std::string("everything"))},
+      {"achievementsMap", Dynamic(42)},
+      {"achievementsMap", Dynamic(true)},
+      {"achievementsMap", Dynamic::array({Dynamic(std::string("hype"))})},
+      {"henchmenDeath", Dynamic(std::string("12"))},
+      {"henchmenDeath", Dynamic(-3)},
+      {"henchmenDeath", Dynamic(1e300)},
+      {"henchmenDeath", Dynamic(true)},
+      {"henchmenDeath", Dynamic::array({Dynamic(5)})},
+      {"henchmenDeath", Dynamic::record({{"n", Dynamic(5)}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString());
+    FlxG::save->erase();
+    FlxG::save->data.set(c.key, c.stored);
+    ASSERT_TRUE(FlxG::save->flush());
+    restart();
+    const std::string storedText = FlxG::save->data.get(c.key).toString();
+
+    TraceCapture traces;
+    Achievements::loadAchievements();
+    EXPECT_TRUE(traces.mentions(std::string("\"") + c.key + "\""));
+    EXPECT_TRUE(Achievements::achievementsMap.keys().empty());
+    EXPECT_EQ(Achievements::henchmenDeath, 0);
+
+    // Saving the settings with nothing new keeps what the file holds.
+    ClientPrefs::saveSettings();
+    restart();
+    EXPECT_EQ(FlxG::save->data.get(c.key).toString(), storedText);
+
+    // Once there is an unlock or a count, it is written.
+    Achievements::loadAchievements();
+    Achievements::unlockAchievement("hype");
+    Achievements::henchmenDeath = 7;
+    ClientPrefs::saveSettings();
+    restart();
+    Achievements::loadAchievements();
+    EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("hype")));
+    EXPECT_EQ(Achievements::henchmenDeath, 7);
+  }
+}
+
+TEST_F(AchievementsSaveTest, MapEntriesAndListedIdsOfTheWrongTypeAreLeftOutOneByOne) {
+  Dynamic map = Dynamic::record();
+  map.set("week2_nomiss", Dynamic(true));
+  map.set("week3_nomiss", Dynamic(std::string("yes")));
+  map.set("week4_nomiss", Dynamic(1));
+  map.set("week5_nomiss", Dynamic(false));
+  FlxG::save->data.set("achievementsMap", map);
+  FlxG::save->data.set("achievementsUnlocked",
+                       Dynamic::array({Dynamic(std::string("hype")), Dynamic(7), Dynamic::array()}));
+  ASSERT_TRUE(FlxG::save->flush());
+  restart();
+
+  TraceCapture traces;
+  Achievements::loadAchievements();
+  EXPECT_TRUE(traces.mentions("\"achievementsMap.week3_nomiss\""));
+  EXPECT_TRUE(traces.mentions("\"achievementsMap.week4_nomiss\""));
+  EXPECT_TRUE(traces.mentions("\"achievementsUnlocked\"[1]"));
+  EXPECT_TRUE(traces.mentions("\"achievementsUnlocked\"[2]"));
+  EXPECT_EQ(traces.lines().size(), 4u) << ::testing::PrintToString(traces.lines());
+  EXPECT_EQ(Achievements::achievementsMap.keys(),
+            (std::vector<std::string>{"week2_nomiss", "week5_nomiss", "hype"}));
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("week2_nomiss")));
+  EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("hype")));
 }
 
 }  // namespace
