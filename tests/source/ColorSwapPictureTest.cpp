@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "GameScreenEnv.h"
 #include "engine/FlxCamera.h"
@@ -19,6 +21,7 @@
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/system/ui/FlxSoundTray.h"
 #include "platform/BitmapData.h"
+#include "platform/render/GLRenderer.h"
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
 #include "source/ColorSwap.h"
@@ -119,6 +122,51 @@ TEST_F(ColorSwapPictureTest, ProgramThatDoesNotCompileIsReportedAndDrawsPlain) {
   EXPECT_TRUE(traces.mentions("shader failed to compile"));
   EXPECT_FALSE(swap->shader->compiled());
   EXPECT_TRUE(near(picture->getPixel32(120, 120), 255, 0, 0)) << "the plain picture";
+}
+
+// Each note, receptor and splash owns its colour swap (its own uniform
+// values), but the program is built once for all of them: 64 swaps add one
+// program to the renderer. Each swap's sprite is its own draw item (the
+// uniforms differ), while sprites that share a swap batch together.
+TEST_F(ColorSwapPictureTest, ManySwapsBuildOneProgramAndASharedSwapBatches) {
+  square(0, 0xFF00FF00, nullptr);
+  ASSERT_TRUE(shot());
+  const platform::GLRenderer& renderer = app->renderer();
+  const int programsBefore = renderer.liveObjects().programs;
+  const int callsBefore = renderer.lastStats().drawCalls;
+
+  // 64 small sprites of one graphic, as notes of one sheet are.
+  auto row = [](const std::function<Ref<ColorSwap>(int)>& swapFor) {
+    Ref<FlxSprite> first;
+    for (int i = 0; i < 64; ++i) {
+      Ref<FlxSprite> s = make<FlxSprite>(20.0 * (i % 60), 200 + 50.0 * (i / 60));
+      if (first) s->loadGraphic(first->get_graphic());
+      else s->makeGraphic(16, 16, 0xFFFF0000, true);
+      if (!first) first = s;
+      s->shader = swapFor(i)->shader;
+      FlxG::get_state()->add(s);
+    }
+  };
+  std::vector<Ref<ColorSwap>> swaps;
+  row([&](int i) {
+    swaps.push_back(swapOf(i / 64.0, 0, 0));
+    return swaps.back();
+  });
+  ASSERT_TRUE(shot());
+  EXPECT_EQ(renderer.liveObjects().programs, programsBefore + 1);
+  const int ownSwapCalls = renderer.lastStats().drawCalls - callsBefore;
+  EXPECT_GE(ownSwapCalls, 64) << "one item per swap";
+  RecordProperty("drawCallsFor64OwnSwaps", ownSwapCalls);
+
+  FlxG::get_state()->clear();
+  square(0, 0xFF00FF00, nullptr);
+  Ref<ColorSwap> shared = swapOf(0.25, 0, 0);
+  row([&](int) { return shared; });
+  ASSERT_TRUE(shot());
+  const int sharedCalls = renderer.lastStats().drawCalls - callsBefore;
+  EXPECT_LE(sharedCalls, 1) << "one swap, one batch";
+  RecordProperty("drawCallsFor64SpritesOfOneSwap", sharedCalls);
+  EXPECT_EQ(renderer.liveObjects().programs, programsBefore + 1);
 }
 
 TEST(ColorSwap, SettersWriteTheirElementOfTheUniform) {

@@ -151,4 +151,43 @@ TEST_F(ScreenShadersPictureTest, TheCurvedMonitorBlacksTheSidesAndDarkensOddColu
   EXPECT_TRUE(near(pic->getPixel32(641, 360), int(r * 0.35 + 0.5), int(g * 0.35 + 0.5), int(r * 0.35 + 0.5)));
 }
 
+// A driver that refuses a program (here a deliberately broken source) must
+// not cost the player the picture: the filter is reported once and the
+// frame goes through unchanged, however many frames and shaders use it.
+TEST_F(ScreenShadersPictureTest, AScreenShaderThatDoesNotCompileIsReportedOnceAndThePictureStaysPlain) {
+  rect(0, 0, 640, 720, 0xFF806040u);
+  rect(640, 0, 640, 720, 0xFF2080C0u);
+  const std::string broken = ChromAbberationShader::fragmentSource() + "\nvec4 this is not GLSL;\n";
+  std::vector<Ref<platform::Shader>> shaders;
+  std::vector<Ref<platform::BitmapFilter>> filters;
+  for (int i = 0; i < 3; ++i) {
+    auto shader = make<ChromAbberationShader>();
+    shader->setGlFragmentSource(broken);
+    // What the working program would do: double every colour.
+    Reflect::setField(Dynamic(Ref<Object>(shader.get())), "exposureMult", Dynamic::array({Dynamic(1)}));
+    shaders.push_back(shader);
+    filters.push_back(make<platform::ShaderFilter>(shader));
+  }
+  FlxG::camera->setFilters(filters);
+  TraceCapture traces;
+  Ref<platform::BitmapData> pic;
+  for (int i = 0; i < 3; ++i) pic = shot();
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(traces.count("shader failed to compile"), 1) << ::testing::PrintToString(traces.lines());
+  for (const Ref<platform::Shader>& shader : shaders) EXPECT_FALSE(shader->compiled());
+  for (int x : {10, 630, 650, 1270}) {
+    const bool left = x < 640;
+    EXPECT_TRUE(near(pic->getPixel32(x, 360), left ? 0x80 : 0x20, left ? 0x60 : 0x80, left ? 0x40 : 0xC0)) << x;
+  }
+
+  // A working shader beside the broken ones still runs.
+  auto working = make<ChromAbberationShader>();
+  Reflect::setField(Dynamic(Ref<Object>(working.get())), "exposureMult", Dynamic::array({Dynamic(1)}));
+  filters.push_back(make<platform::ShaderFilter>(working));
+  FlxG::camera->setFilters(filters);
+  pic = shot();
+  EXPECT_TRUE(working->compiled()) << working->compileLog();
+  EXPECT_TRUE(near(pic->getPixel32(10, 360), 0xFF, 0xC0, 0x80));
+}
+
 }  // namespace screenshaderstest
