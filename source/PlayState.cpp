@@ -591,6 +591,19 @@ BT_REFLECT(PlayState, "PlayState") {
   });
   c.method("StrumPlayAnim", &PlayState::StrumPlayAnim);
   c.method("triggerEventNote", &PlayState::triggerEventNote);
+  c.method("checkEventNote", &PlayState::checkEventNote);
+  c.method("addCharacterToList", &PlayState::addCharacterToList);
+  c.method("tweenAlpha", &PlayState::tweenAlpha, defaults(std::string()));
+  c.method("tweenColour", &PlayState::tweenColour, defaults(std::string()));
+  c.method("tweenPosition", &PlayState::tweenPosition, defaults(std::string()));
+  c.method("tweenScale", &PlayState::tweenScale, defaults(std::string()));
+  c.method("tween_camerazoom", &PlayState::tween_camerazoom, defaults(std::string("linear")));
+  c.method("blur_shaderTween", &PlayState::blur_shaderTween, defaults(std::string("linear")));
+  c.method("chrom_shaderTween", &PlayState::chrom_shaderTween, defaults(std::string("linear")));
+  c.method("curve_shaderTween", &PlayState::curve_shaderTween, defaults(std::string("linear")));
+  c.method("eyeShakeTween", &PlayState::eyeShakeTween);
+  c.method("reApplyFilters", &PlayState::reApplyFilters);
+  c.method("resetFilters", &PlayState::resetFilters);
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("onSongComplete", &PlayState::onSongComplete);
   // Intro and outro (PlayStateIntro.cpp); the dialogue's music may be absent.

@@ -80,7 +80,10 @@ struct EventsEntry {
   EventsEffect run;
 };
 
-// One line per event, grouped by area.
+// One line per event, grouped by area. A member taking the two values, or
+// none, goes in as `eventsMember<&PlayState::name>`; one taking value 1 as a
+// flag as `eventsFlag<...>`, one taking both values as flags (value 1
+// first) as `eventsFlags<...>`.
 const EventsEntry kEventsTable[] = {
     // ---- characters (PlayStateCharacterEvents.cpp)
     {"Hey!", eventsMember<&PlayState::heyEvent>},

@@ -278,3 +278,24 @@ TEST_F(SongEventNotesTest, ChangeCharacterIsPreloadedOnceInTheRoleItSwitchesWhen
   EXPECT_EQ(screen->boyfriendMap.size(), 1u);
   EXPECT_EQ(screen->gfMap.size(), 1u);
 }
+
+namespace {
+
+TEST_F(SongEventDispatchTest, ScriptsPreloadCharactersAndFireEventsThroughTheScreen) {
+  open("first-light");
+  writeMod("scripts/driver.lua", R"(
+    function preload() addCharacterToList('mono', 'Dad') end
+    function fire() triggerEvent('Change Character', 1, 'mono') end
+  )");
+  Ref<TavrelLua> driver = TavrelLua::create("mods/scripts/driver.lua");
+  screen->luaArray.push_back(driver);
+  driver->call("preload");
+  ASSERT_EQ(screen->dadMap.size(), 1u);
+  const Ref<Character> mono = screen->dadMap["mono"];
+  EXPECT_NE(screen->dad, mono);
+  driver->call("fire");
+  EXPECT_EQ(screen->dad, mono);
+  EXPECT_EQ(heard(), "Change Character|1|mono;");
+}
+
+}  // namespace

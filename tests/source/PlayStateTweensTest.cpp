@@ -17,6 +17,7 @@
 #include "engine/tweens/FlxTween.h"
 #include "platform/BitmapFilter.h"
 #include "platform/BlurFilter.h"
+#include "runtime/Reflect.h"
 #include "source/Conductor.h"
 #include "source/PlayState.h"
 #include "source/ShakySprite.h"
@@ -212,6 +213,18 @@ TEST_F(SongTweensTest, ResetKeepsOnlyTheBlurAndReApplyRestoresTheStagesFilters) 
   screen->reApplyFilters();
   EXPECT_EQ(screen->camGame->_filters, Filters{screen->blurFilter});
   EXPECT_DOUBLE_EQ(screen->leftBar->get_alpha(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SongTweensTest, TheOperationsAreReachableByName) {
+  const Dynamic self(static_cast<Object*>(screen.get()));
+  Reflect::callMethod(self, "tweenAlpha", std::vector<Dynamic>{Dynamic("byName"), Dynamic(sprite), Dynamic(0.5), Dynamic(0)});
+  EXPECT_DOUBLE_EQ(sprite->get_alpha(), 0.5);
+  Reflect::callMethod(self, "tween_camerazoom", std::vector<Dynamic>{Dynamic(0.7), Dynamic(0)});
+  EXPECT_DOUBLE_EQ(screen->defaultCamZoom, 0.7);
 }
 
 }  // namespace
