@@ -59,18 +59,8 @@ ChromAbberationShader::ChromAbberationShader() : FlxGraphicsShader("", fragmentS
 
 ChromAbberationShader::~ChromAbberationShader() = default;
 
-#define BT_UNIFORM(name)                                                                      \
-  c.property(                                                                                 \
-      #name, +[](ChromAbberationShader& s) { return shader_uniforms::read(s.parameter(#name)); },      \
-      +[](ChromAbberationShader& s, const Dynamic& v) { shader_uniforms::write(s.parameter(#name), v); })
-
 BT_REFLECT(ChromAbberationShader, "ChromAbberationShader") {
   c.ctor<>();
-  BT_UNIFORM(scary);
-  BT_UNIFORM(xAmount);
-  BT_UNIFORM(yAmount);
-  BT_UNIFORM(chromAmount);
-  BT_UNIFORM(exposureMult);
-  BT_UNIFORM(isInvertedCurve);
+  for (const char* name : {"scary", "xAmount", "yAmount", "chromAmount", "exposureMult", "isInvertedCurve"})
+    shader_uniforms::bind<ChromAbberationShader>(c, name);
 }
-#undef BT_UNIFORM

@@ -115,12 +115,7 @@ void ColorSwap::setShift(double hue, double saturation, double brightness) {
 
 BT_REFLECT(ColorSwapShader, "ColorSwapShader") {
   c.ctor<>();
-  c.property(
-      "uTime", [](ColorSwapShader& s) { return shader_uniforms::read(s.uTime()); },
-      [](ColorSwapShader& s, const Dynamic& v) { shader_uniforms::write(s.uTime(), v); });
-  c.property(
-      "awesomeOutline", [](ColorSwapShader& s) { return shader_uniforms::read(s.awesomeOutline()); },
-      [](ColorSwapShader& s, const Dynamic& v) { shader_uniforms::write(s.awesomeOutline(), v); });
+  for (const char* name : {"uTime", "awesomeOutline"}) shader_uniforms::bind<ColorSwapShader>(c, name);
 }
 
 BT_REFLECT(ColorSwap, "ColorSwap") {

@@ -17,4 +17,13 @@ namespace shader_uniforms {
 Dynamic read(const platform::ShaderParameter* uniform);
 void write(platform::ShaderParameter* uniform, const Dynamic& values);
 
+// Binds the uniform `name` of shader class `S` as a property of that name,
+// read and written as above. `name` must outlive the class table (a literal).
+template <class S, class Builder>
+void bind(Builder& c, const char* name) {
+  c.property(
+      name, [name](S& s) { return read(s.parameter(name)); },
+      [name](S& s, const Dynamic& v) { write(s.parameter(name), v); });
+}
+
 }  // namespace shader_uniforms

@@ -104,10 +104,5 @@ VCRShader::~VCRShader() = default;
 
 BT_REFLECT(VCRShader, "VCRShader") {
   c.ctor<>();
-  c.property(
-      "uFrame", +[](VCRShader& s) { return shader_uniforms::read(s.parameter("uFrame")); },
-      +[](VCRShader& s, const Dynamic& v) { shader_uniforms::write(s.parameter("uFrame"), v); });
-  c.property(
-      "uInterlace", +[](VCRShader& s) { return shader_uniforms::read(s.parameter("uInterlace")); },
-      +[](VCRShader& s, const Dynamic& v) { shader_uniforms::write(s.parameter("uInterlace"), v); });
+  for (const char* name : {"uFrame", "uInterlace"}) shader_uniforms::bind<VCRShader>(c, name);
 }

@@ -129,20 +129,11 @@ BT_REFLECT_ENUM(WiggleEffectType, "WiggleEffectType") {
   e.values({"DREAMY", "WAVY", "HEAT_WAVE_HORIZONTAL", "HEAT_WAVE_VERTICAL", "FLAG"});
 }
 
-#define BT_WIGGLE_UNIFORM(name)                                                           \
-  c.property(                                                                             \
-      #name, +[](WiggleShader& s) { return shader_uniforms::read(s.parameter(#name)); }, \
-      +[](WiggleShader& s, const Dynamic& v) { shader_uniforms::write(s.parameter(#name), v); })
-
 BT_REFLECT(WiggleShader, "WiggleShader") {
   c.ctor<>();
-  BT_WIGGLE_UNIFORM(uTime);
-  BT_WIGGLE_UNIFORM(effectType);
-  BT_WIGGLE_UNIFORM(uSpeed);
-  BT_WIGGLE_UNIFORM(uFrequency);
-  BT_WIGGLE_UNIFORM(uWaveAmplitude);
+  for (const char* name : {"uTime", "effectType", "uSpeed", "uFrequency", "uWaveAmplitude"})
+    shader_uniforms::bind<WiggleShader>(c, name);
 }
-#undef BT_WIGGLE_UNIFORM
 
 BT_REFLECT(WiggleEffect, "WiggleEffect") {
   c.ctor<>();
