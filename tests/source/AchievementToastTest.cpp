@@ -16,6 +16,9 @@
 #include "engine/FlxSprite.h"
 #include "engine/FlxState.h"
 #include "engine/FlxSubState.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
@@ -259,6 +262,26 @@ TEST_F(AchievementToastTest, TheIconShowsTheLockUntilUnlockedAndFollowsItsRow) {
   step();
   EXPECT_EQ(icon->get_x(), 370);
   EXPECT_EQ(icon->get_y(), 125);
+}
+
+TEST_F(AchievementToastTest, UnlockingPlaysTheConfirmSoundAtSevenTenths) {
+  const Ref<platform::Sound> confirm = Paths::sound("confirmMenu");
+  ASSERT_TRUE(confirm);
+  // The sound effects given that sound (without an audio device they end at once).
+  auto confirms = [&] {
+    int n = 0;
+    for (const Ref<FlxBasic>& member : FlxG::sound->list->members) {
+      auto* sound = dynamic_cast<FlxSound*>(member.get());
+      if (sound && sound->_sound == confirm) {
+        EXPECT_NEAR(sound->get_volume(), 0.7, 1e-9);
+        ++n;
+      }
+    }
+    return n;
+  };
+  EXPECT_EQ(confirms(), 0);
+  Achievements::unlockAchievement("hype");
+  EXPECT_EQ(confirms(), 1);
 }
 
 class AchievementToastPictureTest : public GamePictureEnv {
