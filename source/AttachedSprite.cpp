@@ -15,7 +15,7 @@ AttachedSprite::AttachedSprite(const std::optional<std::string>& file, const std
     animation->addByPrefix("idle", *anim, 24, loop);
     animation->play("idle");
   } else if (file) {
-    if (Ref<FlxGraphic> image = Paths::image(*file)) loadGraphic(image);
+    if (Ref<FlxGraphic> image = Paths::image(*file, library)) loadGraphic(image);
   }
   set_antialiasing(ClientPrefs::globalAntialiasing);
   scrollFactor->set(0, 0);
