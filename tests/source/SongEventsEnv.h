@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "platform/fs/ContentPath.h"
+#include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
 #include "source/StartScreenState.h"
@@ -66,6 +68,8 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
   // up and adds the listening script to it.
   void open(const ChartData& song) {
     PlayState::SONG = song;
+    // As the loading state leaves it before a song on a stage of no folder of its own.
+    Paths::setCurrentLevel("shared");
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
     screen = make<PlayState>();
@@ -82,6 +86,16 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
     screen->luaArray.push_back(listener);
   }
   void open(const std::string& id) { open(chart(id)); }
+
+  // Fires one event as a due event note fires it.
+  void fire(const std::string& event, const std::string& value1 = "", const std::string& value2 = "") {
+    screen->triggerEventNote(event, value1, value2);
+  }
+  // Frames until `seconds` of game time have passed (rounded to whole
+  // frames of the game's fixed update time).
+  void run(double seconds) {
+    for (long i = std::lround(seconds / FlxG::elapsed); i > 0; --i) frame();
+  }
 
   // "name|value1|value2;" for every "onEvent" heard since the screen opened.
   std::string heard() { return listener->call("heardLog").toString(); }
