@@ -578,9 +578,11 @@ BT_REFLECT(PlayState, "PlayState") {
       for (int32_t i = 0; i < a[1].length(); ++i) args.push_back(a[1].at(i));
     return s.callOnLuas(event, args);
   });
+  c.method("chatSprite", &PlayState::chatSprite, defaults(std::string()));
   c.method("closeSubState", &PlayState::closeSubState);
   c.method("RecalculateRating", &PlayState::RecalculateRating);
   c.method("removeLua", &PlayState::removeLua);
+  c.method("rpsEvent", &PlayState::rpsEvent, defaults(false, false));
   c.method("set_blurAmt", &PlayState::set_blurAmt);
   c.method("set_chromAmt", &PlayState::set_chromAmt);
   c.method("set_curveAmt", &PlayState::set_curveAmt);

@@ -199,7 +199,9 @@ class PlayState : public MusicBeatState {
   int32_t goods = 0;  // "good" judgements
   int32_t bads = 0;  // "bad" judgements
   int32_t shits = 0;  // "shit" judgements
-  std::map<std::string, Ref<FlxSprite>> messageSprites;  // chat message sprites by key ("chatMessage", "prevChatMessage")
+  // Chat bubbles (box, then text) by character tag + "chatMessage" (the
+  // newest) and + "prevChatMessage" (the one before it).
+  std::map<std::string, std::vector<Ref<FlxSprite>>> messageSprites;
 
   // ---- Song flow and gameplay modifiers
   bool generatedMusic = false;  // the chart has been turned into notes
@@ -480,11 +482,51 @@ class PlayState : public MusicBeatState {
   // screen); none elsewhere.
   std::optional<std::array<double, 2>> stageCameraPoint;
 
+  // ---- chart event effects of the camera, scroll speed and shaders
+  // (PlayStateCameraEvents.cpp), of the screen overlays
+  // (PlayStateOverlayEvents.cpp) and of the chat (PlayStateChat.cpp). Each
+  // takes the event's two values as written in the chart; the event table
+  // (PlayStateEvents.cpp) names the one each event runs.
+  void addCameraZoomEvent(bool chrom, bool curve, const std::string& value1, const std::string& value2);
+  void cameraFollowPosEvent(const std::string& value1, const std::string& value2);
+  void screenShakeEvent(const std::string& value1, const std::string& value2);
+  void changeScrollSpeedEvent(const std::string& value1, const std::string& value2);
+  void cameraZoomTweenEvent(const std::string& value1, const std::string& value2);
+  void blurTweenEvent(const std::string& value1, const std::string& value2);
+  void chromaticShaderTweenEvent(const std::string& value1, const std::string& value2);
+  void curveShaderTweenEvent(const std::string& value1, const std::string& value2);
+  void setCamDirectionOffsetEvent(const std::string& value1, const std::string& value2);
+  void setCharacterZoomEvent(const std::string& value1, const std::string& value2);
+  void setIsCamZoomEvent(const std::string& value1, const std::string& value2);
+  void setIsCamTweenedEvent(const std::string& value1, const std::string& value2);
+  void setSectionZoomValueEvent(const std::string& value1, const std::string& value2);
+  void toggleCamLockEvent(const std::string& value1, const std::string& value2);
+  void setHintTextEvent(const std::string& value1, const std::string& value2);
+  void setWhiteScreenTextEvent(const std::string& value1, const std::string& value2);
+  void tweenBGColourEvent(const std::string& value1, const std::string& value2);
+  void tweenBGTextColourEvent(const std::string& value1, const std::string& value2);
+  void tweenBlackScreenColourEvent(const std::string& value1, const std::string& value2);
+  void tweenBlackScreenAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenBGTextAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenEyeAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenEyeShakeEvent(const std::string& value1, const std::string& value2);
+  void tweenPanelBGEvent(const std::string& value1, const std::string& value2);
+  void panelEvent(const std::string& value1, const std::string& value2);
+  void finishPanelEvent(const std::string& value1, const std::string& value2);
+  void moonlightMoonEvent(const std::string& value1, const std::string& value2);
+  void moonlightSunEvent1(const std::string& value1, const std::string& value2);
+  void moonlightSunEvent2(const std::string& value1, const std::string& value2);
+  void angryTuskelEvent(const std::string& value1, const std::string& value2);
+  void chatCharacterMessageEvent(const std::string& value1, const std::string& value2);
+
   // ---- the rest of the screen (declared here, defined by the file of its concern)
   void addCharacterToList(const std::string& newCharacter, int32_t type);
   void angryTuskelCheck();
   void blur_shaderTween(double value, double duration, const std::string& ease);
-  void chatSprite(const std::string& message, const std::string& user);
+  // A chat bubble above `character`, tagged by `who` ("gf", "dad" or "bf"):
+  // the character's previous bubble is lifted and fades out, the one before
+  // that goes at once (PlayStateChat.cpp).
+  void chatSprite(const std::string& message, Character* character, const std::string& who);
   void checkEventNote();
   void chrom_shaderTween(double value, double duration, const std::string& ease);
   void clearNotesBefore(double time);
@@ -535,7 +577,9 @@ class PlayState : public MusicBeatState {
   void reApplyFilters();
   void resetFilters();
   void resyncVocals();
-  void rpsEvent(const std::string& leftPick, const std::string& rightPick);
+  // Slides two random choice pictures (their evil variants with `evil`) in
+  // beside the TV stage's screen, or with `hide` the shown ones out.
+  void rpsEvent(bool hide = false, bool evil = false);
   void schoolIntro(const Ref<DialogueBox>& dialogueBox);
   void setDirection(int32_t direction);
   // The lean of one side (the opponent's when `isDad`) towards a note

@@ -154,9 +154,12 @@ std::function<void(FlxTimer*)> PlayState::sketchDelayDone(int32_t index, const R
 
 std::function<void(FlxTween*)> PlayState::chatMessageGone(const Ref<FlxSprite>& message, const std::string& tag) {
   return whileScreenRuns(this, [message, tag](PlayState& s, FlxTween* tween) {
-    if (message) {
+    // Out with its slot and destroyed: a song posts many bubbles, and the
+    // screen's member list must not grow by one per bubble.
+    if (message && message->get_alive()) {
       message->kill();
-      s.remove(message.get());
+      s.remove(message.get(), true);
+      message->destroy();
     }
     eraseIfNames(s.modchartTweens, tag, tween);
   });

@@ -18,6 +18,7 @@
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/group/FlxSpriteGroup.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/input/mouse/FlxMouse.h"
