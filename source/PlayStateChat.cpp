@@ -23,6 +23,7 @@
 #include "source/AttachedSprite.h"
 #include "source/BGSprite.h"
 #include "source/Character.h"
+#include "source/EventValues.h"
 #include "source/PlayState.h"
 #include "source/TrackerFlxText.h"
 
@@ -125,4 +126,11 @@ void PlayState::rpsEvent(bool hide, bool evil) {
   };
   slide(left, hide ? leftOutside : leftInside, "leftChoiceTween");
   slide(right, hide ? rightOutside : rightInside, "rightChoiceTween");
+}
+
+void PlayState::chatCharacterMessageEvent(const std::string& value1, const std::string& value2) {
+  const EventRole role = EventValue::roleOrPlayer(value1);
+  Character* character = EventValue::character(*this, role);
+  if (!character) return;
+  chatSprite(value2, character, role == EventRole::spectator ? "gf" : role == EventRole::opponent ? "dad" : "bf");
 }

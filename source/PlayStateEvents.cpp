@@ -103,6 +103,8 @@ const EventsEntry kEventsTable[] = {
     // ---- hand-over: stage sequences (PlayStateSequences.cpp)
 
     // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
+    {"Chat Character Message", eventsMember<&PlayState::chatCharacterMessageEvent>},
+    {"RPS Choice", eventsFlags<&PlayState::rpsEvent>},
 
     // ---- hand-over: player lists of the platform-look HUDs (this file)
     {"Modern Join Player", eventsModernJoinPlayer},
