@@ -8,7 +8,10 @@
 // that changes nothing, re-colours the health bars of every HUD, so the bars
 // always show the characters the song drives.
 
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/FlxSprite.h"
 #include "engine/group/FlxSpriteGroup.h"
@@ -39,6 +42,23 @@ const char* charEventsTag(EventRole role, const char* player, const char* oppone
     case EventRole::none: break;
   }
   return "";
+}
+
+// Makes the character of `id` in `map` (created first, as `type`, when the
+// map lacks it) the one in use, handing it the old one's alpha and hiding
+// the old one; false when `id` is already in use.
+template <class C>
+bool charEventsSwitch(PlayState& s, Ref<C>& current, std::map<std::string, Ref<C>>& map, const std::string& id,
+                      int32_t type) {
+  if (current->curCharacter == id) return false;
+  if (!map.count(id)) s.addCharacterToList(id, type);
+  auto it = map.find(id);
+  if (it == map.end() || !it->second) return false;
+  const double alpha = current->get_alpha();
+  current->set_alpha(kCharEventsHiddenAlpha);
+  current = it->second;
+  current->set_alpha(alpha);
+  return true;
 }
 
 }  // namespace
@@ -117,48 +137,31 @@ void PlayState::changeCharacterEvent(const std::string& value1, const std::strin
   switch (EventValue::roleOrNumber(value1)) {
     case EventRole::player:
       if (!boyfriend) break;
-      if (boyfriend->curCharacter != id) {
-        if (!boyfriendMap.count(id)) addCharacterToList(id, 0);
-        const double alpha = boyfriend->get_alpha();
-        boyfriend->set_alpha(kCharEventsHiddenAlpha);
-        boyfriend = boyfriendMap[id];
-        boyfriend->set_alpha(alpha);
-        if (normalHud && normalHud->iconP1) normalHud->iconP1->changeIcon(boyfriend->healthIcon);
-      }
+      if (charEventsSwitch(*this, boyfriend, boyfriendMap, id, 0) && normalHud && normalHud->iconP1)
+        normalHud->iconP1->changeIcon(boyfriend->healthIcon);
       setOnLuas("boyfriendName", Dynamic(boyfriend->curCharacter));
       break;
-    case EventRole::opponent:
+    case EventRole::opponent: {
       if (!dad) break;
-      if (dad->curCharacter != id) {
-        if (!dadMap.count(id)) addCharacterToList(id, 1);
-        const bool wasSpectator = charEventsIsSpectatorId(dad->curCharacter);
-        const double alpha = dad->get_alpha();
-        dad->set_alpha(kCharEventsHiddenAlpha);
-        dad = dadMap[id];
+      const bool wasSpectator = charEventsIsSpectatorId(dad->curCharacter);
+      if (charEventsSwitch(*this, dad, dadMap, id, 1)) {
         if (gf) {
           if (charEventsIsSpectatorId(dad->curCharacter)) gf->set_visible(false);
           else if (wasSpectator) gf->set_visible(true);
         }
-        dad->set_alpha(alpha);
         if (normalHud && normalHud->iconP2) normalHud->iconP2->changeIcon(dad->healthIcon);
       }
       setOnLuas("dadName", Dynamic(dad->curCharacter));
       break;
+    }
     case EventRole::spectator:
       if (!gf) break;
-      if (gf->curCharacter != id) {
-        if (!gfMap.count(id)) addCharacterToList(id, 2);
-        const double alpha = gf->get_alpha();
-        gf->set_alpha(kCharEventsHiddenAlpha);
-        gf = gfMap[id];
-        gf->set_alpha(alpha);
-      }
+      charEventsSwitch(*this, gf, gfMap, id, 2);
       setOnLuas("gfName", Dynamic(gf->curCharacter));
       break;
     case EventRole::none: break;
   }
-  // The list may change under the calls (a HUD's hook is free to act), so it
-  // is walked by index over a copy of its handles.
+  // Walked over a copy: a HUD's hook is free to change the list.
   const std::vector<Ref<HudBase>> huds = cur_huds;
   for (const Ref<HudBase>& hud : huds)
     if (hud) hud->reloadHealthBarColors();
