@@ -608,6 +608,26 @@ BT_REFLECT(PlayState, "PlayState") {
   c.method("resetFilters", &PlayState::resetFilters);
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("onSongComplete", &PlayState::onSongComplete);
+  // Stage event sequences (PlayStateSequences.cpp); a missing flag counts as false.
+  c.method("tuskelIntroEvent", &PlayState::tuskelIntroEvent);
+  c.method("tuskelIntroFinishEvent", &PlayState::tuskelIntroFinishEvent);
+  c.method("tuskelRunningEvent", &PlayState::tuskelRunningEvent);
+  c.method("freakyEvent", &PlayState::freakyEvent, defaults(false));
+  c.method("modFreakEvent", &PlayState::modFreakEvent, defaults(false));
+  c.method("killerGFEvent1", &PlayState::killerGFEvent1);
+  c.method("killerGFEvent2", &PlayState::killerGFEvent2);
+  c.method("killerGFEvent3", &PlayState::killerGFEvent3);
+  c.method("killerEndEvent1", &PlayState::killerEndEvent1);
+  c.method("monoPunchEvent", &PlayState::monoPunchEvent);
+  c.method("monoPunchEvent2", &PlayState::monoPunchEvent2);
+  c.method("monoSecondPhase", &PlayState::monoSecondPhase);
+  c.method("moonlightEndEvent1", &PlayState::moonlightEndEvent1);
+  c.method("moonlightEndEvent2", &PlayState::moonlightEndEvent2);
+  c.method("moonlightEndEvent3", &PlayState::moonlightEndEvent3);
+  c.method("wrEvent1", &PlayState::wrEvent1);
+  c.method("puppetsIntro", &PlayState::puppetsIntro);
+  c.method("puppetsDance", &PlayState::puppetsDance);
+  c.method("sketchEvent", &PlayState::sketchEvent);
   // Intro and outro (PlayStateIntro.cpp); the dialogue's music may be absent.
   c.method("startDialogue", [](PlayState& s, Args a) -> Dynamic {
     const Dynamic music = a.size() > 1 ? a[1] : Dynamic();

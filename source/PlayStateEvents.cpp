@@ -101,6 +101,25 @@ const EventsEntry kEventsTable[] = {
     // ---- screen overlays (PlayStateOverlayEvents.cpp)
 
     // ---- hand-over: stage sequences (PlayStateSequences.cpp)
+    {"Tuskel Intro Event", eventsMember<&PlayState::tuskelIntroEvent>},
+    {"Tuskel Intro Finish Event", eventsMember<&PlayState::tuskelIntroFinishEvent>},
+    {"Tuskel Running Event", eventsMember<&PlayState::tuskelRunningEvent>},
+    {"IWRF Event", eventsFlag<&PlayState::freakyEvent>},
+    {"Mod Freak Event", eventsFlag<&PlayState::modFreakEvent>},
+    {"Girl Killed Event 1", eventsMember<&PlayState::killerGFEvent1>},
+    {"Girl Killed Event 2", eventsMember<&PlayState::killerGFEvent2>},
+    {"Girl Killed Event 3", eventsMember<&PlayState::killerGFEvent3>},
+    {"Killer End Event 1", eventsMember<&PlayState::killerEndEvent1>},
+    {"Mono Punch Event", eventsMember<&PlayState::monoPunchEvent>},
+    {"Mono Punch Event 2", eventsMember<&PlayState::monoPunchEvent2>},
+    {"Mono Second Phase Event", eventsMember<&PlayState::monoSecondPhase>},
+    {"Moonlight End Event 1", eventsMember<&PlayState::moonlightEndEvent1>},
+    {"Moonlight End Event 2", eventsMember<&PlayState::moonlightEndEvent2>},
+    {"Moonlight End Event 3", eventsMember<&PlayState::moonlightEndEvent3>},
+    {"WR Event 1", eventsMember<&PlayState::wrEvent1>},
+    {"Puppets Intro", eventsMember<&PlayState::puppetsIntro>},
+    {"Puppets Dance", eventsMember<&PlayState::puppetsDance>},
+    {"Player Votes", eventsMember<&PlayState::sketchEvent>},
 
     // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
     {"Chat Character Message", eventsMember<&PlayState::chatCharacterMessageEvent>},
