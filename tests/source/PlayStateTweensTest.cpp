@@ -19,6 +19,7 @@
 #include "platform/BlurFilter.h"
 #include "runtime/Reflect.h"
 #include "source/Conductor.h"
+#include "source/MusicBeatState.h"
 #include "source/PlayState.h"
 #include "source/ShakySprite.h"
 #include "tests/source/SongEventsEnv.h"
@@ -225,6 +226,49 @@ TEST_F(SongTweensTest, TheOperationsAreReachableByName) {
   EXPECT_DOUBLE_EQ(sprite->get_alpha(), 0.5);
   Reflect::callMethod(self, "tween_camerazoom", std::vector<Dynamic>{Dynamic(0.7), Dynamic(0)});
   EXPECT_DOUBLE_EQ(screen->defaultCamZoom, 0.7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SongTweensTest, AFinishingTweenLeavesATagThatNamesANewerTween) {
+  const double step = 15.0 / Conductor::bpm;
+  screen->tweenAlpha("shared", sprite.get(), 0, 2, "");
+  // Something else takes the tag without stopping the first tween (as a
+  // holder of the same map may): the first one's end must leave it alone.
+  const Ref<FlxSprite> other = make<FlxSprite>();
+  const Ref<FlxTween> newer = FlxTween::tween(Dynamic(other), Dynamic::record({{"alpha", Dynamic(0.5)}}), 10);
+  screen->modchartTweens["shared"] = newer;
+  play(2 * step + 0.05);
+  EXPECT_DOUBLE_EQ(sprite->get_alpha(), 0) << "the first tween ran to its end";
+  ASSERT_TRUE(screen->modchartTweens.count("shared"));
+  EXPECT_EQ(screen->modchartTweens["shared"], newer);
+  newer->cancel();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SongTweensTest, LeavingTheSongStopsItsTweens) {
+  const double step = 15.0 / Conductor::bpm;
+  screen->blur_shaderTween(5, 8, "");
+  screen->tweenAlpha("leaving", sprite.get(), 0, 8, "");
+  const Ref<FlxTween> blur = screen->modchartTweens["blurTween"];
+  play(2 * step);
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  FlxG::switchState(make<MusicBeatState>());
+  frame();
+  ASSERT_NE(FlxG::get_state(), screen.get());
+  const double blurAtLeave = screen->get_blurAmt();
+  const double alphaAtLeave = sprite->get_alpha();
+  EXPECT_GT(blurAtLeave, 0);
+  play(8 * step);
+  EXPECT_DOUBLE_EQ(screen->get_blurAmt(), blurAtLeave);
+  EXPECT_DOUBLE_EQ(sprite->get_alpha(), alphaAtLeave);
+  EXPECT_FALSE(blur->get_active());
 }
 
 }  // namespace
