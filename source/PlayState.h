@@ -487,7 +487,10 @@ class PlayState : public MusicBeatState {
   // (PlayStateOverlayEvents.cpp) and of the chat (PlayStateChat.cpp). Each
   // takes the event's two values as written in the chart; the event table
   // (PlayStateEvents.cpp) names the one each event runs.
-  void addCameraZoomEvent(bool chrom, bool curve, const std::string& value1, const std::string& value2);
+  void addCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void chromAddCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void curveAddCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void chromCurveAddCameraZoomEvent(const std::string& value1, const std::string& value2);
   void cameraFollowPosEvent(const std::string& value1, const std::string& value2);
   void screenShakeEvent(const std::string& value1, const std::string& value2);
   void changeScrollSpeedEvent(const std::string& value1, const std::string& value2);
@@ -628,6 +631,9 @@ class PlayState : public MusicBeatState {
 
  private:
   // ---- pieces of the frame, input, hits and camera
+  // The zoom bump of the four zoom events; `chrom` and `curve` also pulse
+  // the warp shader's colour split and curve.
+  void bumpCameraZoom(bool chrom, bool curve, const std::string& value1, const std::string& value2);
   bool singPoseOver(Character* character) const;
   void updateStageEffects(double elapsed);
   void spawnDueNotes();

@@ -97,6 +97,25 @@ const EventsEntry kEventsTable[] = {
     {"Tween Character Scale", eventsMember<&PlayState::tweenCharacterScaleEvent>},
 
     // ---- camera, scroll speed and shaders (PlayStateCameraEvents.cpp)
+    {"Add Camera Zoom", eventsMember<&PlayState::addCameraZoomEvent>},
+    {"Chrom Add Camera Zoom", eventsMember<&PlayState::chromAddCameraZoomEvent>},
+    {"Curve Add Camera Zoom", eventsMember<&PlayState::curveAddCameraZoomEvent>},
+    {"Chrom Curve Add Camera Zoom", eventsMember<&PlayState::chromCurveAddCameraZoomEvent>},
+    {"Camera Follow Pos", eventsMember<&PlayState::cameraFollowPosEvent>},
+    {"Screen Shake", eventsMember<&PlayState::screenShakeEvent>},
+    {"Change Scroll Speed", eventsMember<&PlayState::changeScrollSpeedEvent>},
+    {"Camera Zoom Tween", eventsMember<&PlayState::cameraZoomTweenEvent>},
+    {"Blur Tween", eventsMember<&PlayState::blurTweenEvent>},
+    {"Chromatic Shader Tween", eventsMember<&PlayState::chromaticShaderTweenEvent>},
+    {"Curve Shader Tween", eventsMember<&PlayState::curveShaderTweenEvent>},
+    {"Set CamDirectionOffset", eventsMember<&PlayState::setCamDirectionOffsetEvent>},
+    {"Set Character Zoom", eventsMember<&PlayState::setCharacterZoomEvent>},
+    {"Set Is Cam Zoom", eventsMember<&PlayState::setIsCamZoomEvent>},
+    {"Set IsCamTweened", eventsMember<&PlayState::setIsCamTweenedEvent>},
+    {"Set Section Zoom Value", eventsMember<&PlayState::setSectionZoomValueEvent>},
+    {"Toggle Cam Lock", eventsMember<&PlayState::toggleCamLockEvent>},
+    {"Re-apply Camera Filters", eventsMember<&PlayState::reApplyFilters>},
+    {"Reset Camera Filters", eventsMember<&PlayState::resetFilters>},
 
     // ---- screen overlays (PlayStateOverlayEvents.cpp)
 
