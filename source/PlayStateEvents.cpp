@@ -118,6 +118,22 @@ const EventsEntry kEventsTable[] = {
     {"Reset Camera Filters", eventsMember<&PlayState::resetFilters>},
 
     // ---- screen overlays (PlayStateOverlayEvents.cpp)
+    {"Set Hint Text", eventsMember<&PlayState::setHintTextEvent>},
+    {"Set WhiteScreen Text", eventsMember<&PlayState::setWhiteScreenTextEvent>},
+    {"Tween BG Colour", eventsMember<&PlayState::tweenBGColourEvent>},
+    {"Tween BG Text Colour", eventsMember<&PlayState::tweenBGTextColourEvent>},
+    {"Tween BG Text Alpha", eventsMember<&PlayState::tweenBGTextAlphaEvent>},
+    {"Tween BlackScreen Alpha", eventsMember<&PlayState::tweenBlackScreenAlphaEvent>},
+    {"Tween BlackScreen Colour", eventsMember<&PlayState::tweenBlackScreenColourEvent>},
+    {"Tween Eye Alpha", eventsMember<&PlayState::tweenEyeAlphaEvent>},
+    {"Tween Eye Shake", eventsMember<&PlayState::tweenEyeShakeEvent>},
+    {"Panel Event", eventsMember<&PlayState::panelEvent>},
+    {"Finish Panel Event", eventsMember<&PlayState::finishPanelEvent>},
+    {"Tween Panel BG Event", eventsMember<&PlayState::tweenPanelBGEvent>},
+    {"Moonlight Moon Event", eventsMember<&PlayState::moonlightMoonEvent>},
+    {"Moonlight Sun Event 1", eventsMember<&PlayState::moonlightSunEvent1>},
+    {"Moonlight Sun Event 2", eventsMember<&PlayState::moonlightSunEvent2>},
+    {"Angry Tuskel Event", eventsMember<&PlayState::angryTuskelEvent>},
 
     // ---- hand-over: stage sequences (PlayStateSequences.cpp)
     {"Tuskel Intro Event", eventsMember<&PlayState::tuskelIntroEvent>},

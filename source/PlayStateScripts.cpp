@@ -141,7 +141,7 @@ std::function<void(FlxTimer*)> PlayState::hintTimerDone(bool whiteScreenText) {
     FlxText* text = whiteScreenText ? s.whiteScreenText.get() : s.hintText.get();
     if (box) box->set_alpha(kHiddenAlpha);
     if (text) text->set_alpha(kHiddenTextAlpha);
-    eraseIfNames(s.modchartTimers, "hintTimer", timer);
+    eraseIfNames(s.modchartTimers, whiteScreenText ? "whiteScreenTimer" : "hintTimer", timer);
   });
 }
 

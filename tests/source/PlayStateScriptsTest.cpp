@@ -310,11 +310,14 @@ TEST_F(PlayStateScriptsTest, EventCompletionsActOnTheirOwnSpritesAndTags) {
   screen->hintBG = make<FlxSprite>();
   screen->whiteScreen = make<FlxSprite>();
   Ref<FlxTimer> timer = make<FlxTimer>();
-  screen->modchartTimers["hintTimer"] = timer;
+  Ref<FlxTimer> hint = make<FlxTimer>();
+  screen->modchartTimers["whiteScreenTimer"] = timer;
+  screen->modchartTimers["hintTimer"] = hint;
   screen->hintTimerDone(true)(timer.get());
   EXPECT_EQ(screen->whiteScreen->get_alpha(), 0.000001);
   EXPECT_EQ(screen->hintBG->get_alpha(), 1);
-  EXPECT_FALSE(screen->modchartTimers.contains("hintTimer"));
+  EXPECT_FALSE(screen->modchartTimers.contains("whiteScreenTimer"));
+  EXPECT_TRUE(screen->modchartTimers.contains("hintTimer")) << "the hint keeps its own timer";
 
   Ref<FlxSprite> sketch = make<FlxSprite>();
   sketch->set_visible(false);
