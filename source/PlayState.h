@@ -659,6 +659,9 @@ class PlayState : public MusicBeatState {
   void updateCameraZoom(double elapsed);
   // Kept between presses so that judging a press allocates nothing.
   std::vector<Ref<Note>> pressCandidates_;
+  // A step of the running frame has set the song clock from the
+  // instrumental's position, which already holds the frame's time.
+  bool clockFromInstrumental_ = false;
 
   double songSpeed_ = 1;
   double blurAmt_ = 0;

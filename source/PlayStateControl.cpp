@@ -72,7 +72,10 @@ void PlayState::stepHit() {
   FlxSound* music = instrumental();
   const bool musicDrift = music && std::fabs(music->get_time() - clock) > kResyncMs;
   const bool voiceDrift = SONG && SONG->needsVoices && vocals && std::fabs(vocals->get_time() - clock) > kResyncMs;
-  if (musicDrift || voiceDrift) resyncVocals();
+  if (musicDrift || voiceDrift) {
+    resyncVocals();
+    clockFromInstrumental_ = true;
+  }
 
   if (curStep == lastStepHit) return;
   lastStepHit = curStep;

@@ -812,6 +812,9 @@ void PlayState::startSong() {
     }
   }
   if (vocals) vocals->play();
+  // The clock crossed 0 somewhere within the frame that got here; the
+  // instrumental starts from 0 now, and the clock starts where it stands.
+  if (FlxSound* inst = FlxG::sound ? FlxG::sound->music.get() : nullptr) Conductor::songPosition = inst->get_time();
 
   if (startOnTime > 0) setSongTime(startOnTime - 500);
   startOnTime = 0;

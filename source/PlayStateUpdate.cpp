@@ -158,7 +158,12 @@ void PlayState::spawnDueNotes() {
 
 void PlayState::advanceSongClock(double elapsed) {
   if (!startingSong) {
-    Conductor::songPosition += FlxG::elapsed * 1000;
+    // A re-synchronisation earlier in this step has put the clock where the
+    // instrumental stands now, this frame's time included: advancing it
+    // again would leave it one frame ahead of the music, under the 20 ms
+    // that would ever pull it back.
+    if (clockFromInstrumental_) clockFromInstrumental_ = false;
+    else Conductor::songPosition += FlxG::elapsed * 1000;
     if (!paused) {
       const int32_t ticks = FlxG::game ? FlxG::game->getTicks() : 0;
       songTime += ticks - previousFrameTime;
@@ -184,6 +189,7 @@ void PlayState::update(double elapsed) {
   // The screen may be replaced by a call below; keep it alive to the end.
   Ref<PlayState> self(this);
   Dynamic elapsedArg[1] = {Dynamic(elapsed)};
+  clockFromInstrumental_ = false;
   callOnLuas("onUpdate", elapsedArg);
 
   if (blurFilter) {
