@@ -2,11 +2,17 @@
 // A whole song as a player plays it: the real program's start-up ("--song ID
 // --step-clock": the song screen first, every frame one update step of the
 // game's clock) on the build's content, headless, with its sound on an
-// OpenAL loopback device that mixes exactly one frame of audio per frame, so
-// the instrumental plays in step with the frames and its real position is
-// known to the sample. A player drives it: key presses and releases go into
-// SDL's event queue and reach the game through the platform's event pump,
-// each made when the player hears the instrumental reach a note.
+// OpenAL loopback device that mixes exactly the frame's length of audio per
+// frame, so the instrumental keeps pace with the frames and its real
+// position is known to the sample. A player drives it: each key press is
+// made the moment the instrumental reaches its note, each release at the
+// end of its hold or tap; the events wait in SDL's event queue and reach the
+// game through the platform's event pump at the start of the next frame, as
+// a real key does.
+//
+// Instead of the stepped clock a run may have frames of uneven length (a
+// clock of its own standing in for the machine's), to see how the song
+// clock and the judging hold up against the audio when frames come late.
 //
 // The player's part is read from the chart file by the chart's own rules
 // (which side a lane value belongs to, how long a hold's trail runs), not by
@@ -167,12 +173,12 @@ class RecordingHud : public HudBase {
   void noteMiss(std::optional<int32_t>) override { ++misses; }
 };
 
-// One key event the player made, with where the instrumental was.
+// One key event the player made.
 struct KeyMade {
   bool down;
   int lane;
-  double heardAt;   // the instrumental's real position (ms) when it was made
-  double aimedAt;   // the chart time it was meant for
+  double madeAt;       // the instrumental's position (ms) when it was made: the chart time it aims at
+  double deliveredAt;  // the instrumental's position when the platform pumped it to the game
 };
 
 // Figures of a run's timing.
@@ -191,12 +197,14 @@ struct Spread {
 class WholeSongRun {
  public:
   static constexpr int kRate = 44100;
-  static constexpr int kFramesPerStep = kRate / 60;  // 735 samples: one update step
   // Arrow keys, lane order (the second binding of each note control).
   static constexpr SDL_Scancode kLaneKeys[4] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
                                                 SDL_SCANCODE_RIGHT};
 
-  explicit WholeSongRun(const std::string& song) {
+  // Frame lengths (ms) of a run with uneven frames, by frame number.
+  using FrameLengths = std::function<double(int64_t frame)>;
+
+  explicit WholeSongRun(const std::string& song, FrameLengths uneven = nullptr) : uneven_(std::move(uneven)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bt-whole-song-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(folder_ / "save");
@@ -209,7 +217,8 @@ class WholeSongRun {
     // Sound mixes only when the run asks, one frame's worth per frame.
     loopback_ = platform::audio::Mixer::openLoopback(kRate);
     Main::defaultInitialState = [song] { return ApplicationMain::songScreen(song); };
-    Main::defaultGameTimer = ApplicationMain::steppedClock;
+    if (uneven_) Main::defaultGameTimer = [this] { return static_cast<int32_t>(now_); };
+    else Main::defaultGameTimer = ApplicationMain::steppedClock;
     Dynamic config = Dynamic::record();
     config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
     config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
@@ -261,40 +270,50 @@ class WholeSongRun {
   }
 
   // Plays the player's part (null: nothing pressed) until `done` says so or
-  // `maxFrames` have run. Each frame: the key events the player makes now
-  // go into SDL's queue, the platform pumps them (a press is judged against
-  // the instrumental as it stands), one step of audio is mixed, and the
-  // frame runs.
+  // `maxFrames` have run. Each frame: the key events the player made since
+  // the last frame are in SDL's queue and the platform pumps them (a press
+  // is judged against the instrumental as it stands then), the frame's
+  // length of audio is mixed and the frame runs.
   void play(const PlayerPart* part, const std::function<bool()>& done, int maxFrames) {
-    std::vector<float> out(static_cast<size_t>(kFramesPerStep) * 2);
+    std::vector<float> out;
     size_t nextPress = 0;
     std::vector<const PlannedPress*> held;
     for (int frame = 0; frame < maxFrames && !done(); ++frame) {
       const double at = heard();
       if (part && !std::isnan(at)) {
-        // What the player does as the instrumental reaches each time: a
-        // press in the frame nearest its note, a release at the end of its
-        // hold or tap. Releases first, so a lane is up before it goes down.
-        const double due = at + 500.0 / 60;
-        for (auto it = held.begin(); it != held.end();) {
-          if ((*it)->releaseAt <= due) {
-            key(false, (*it)->lane);
-            made.push_back({false, (*it)->lane, at, (*it)->releaseAt});
-            it = held.erase(it);
+        // What the player did while the instrumental played up to here: a
+        // press as it reached each note, a release at the end of each hold
+        // or tap, in the order they were made.
+        for (;;) {
+          const PlannedPress* up = nullptr;
+          for (const PlannedPress* h : held)
+            if (h->releaseAt <= at && (!up || h->releaseAt < up->releaseAt)) up = h;
+          const PlannedPress* down =
+              nextPress < part->presses.size() && part->presses[nextPress].time <= at ? &part->presses[nextPress] : nullptr;
+          if (up && (!down || up->releaseAt <= down->time)) {
+            key(false, up->lane);
+            made.push_back({false, up->lane, up->releaseAt, at});
+            held.erase(std::find(held.begin(), held.end(), up));
+          } else if (down) {
+            key(true, down->lane);
+            made.push_back({true, down->lane, down->time, at});
+            held.push_back(down);
+            ++nextPress;
           } else {
-            ++it;
+            break;
           }
-        }
-        while (nextPress < part->presses.size() && part->presses[nextPress].time <= due) {
-          const PlannedPress& p = part->presses[nextPress++];
-          key(true, p.lane);
-          made.push_back({true, p.lane, at, p.time});
-          held.push_back(&p);
         }
       }
       app->pumpEvents();
-      platform::audio::Mixer::render(out.data(), kFramesPerStep);
-      mixed_ += kFramesPerStep;
+      // The frame's length of sound: the audio mixed keeps pace with the
+      // game's clock, to the sample.
+      now_ = uneven_ ? now_ + uneven_(frame) : double(frame + 1) * 1000 / 60;
+      const int64_t samples = std::llround(now_ * kRate / 1000) - mixed_;
+      if (samples > 0) {
+        out.resize(static_cast<size_t>(samples) * 2);
+        platform::audio::Mixer::render(out.data(), static_cast<int>(samples));
+        mixed_ += samples;
+      }
       app->runFrame();
       observe();
     }
@@ -331,6 +350,8 @@ class WholeSongRun {
     }
   }
 
+  FrameLengths uneven_;
+  double now_ = 0;  // the game's clock (ms)
   std::filesystem::path folder_;
   std::string oldDataHome_;
   bool loopback_ = false;

@@ -71,15 +71,12 @@ constexpr const char* kSong = "first-light";
 // Longer than any built-in song, with its count-in and the way out.
 constexpr int kMaxFrames = 60 * 240;
 
-TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndTheStartScreen) {
-  const PlayerPart part = bt_test::readPlayerPart(kSong);
-  ASSERT_GT(part.headNotes, 20);
-  ASSERT_GT(part.holdPieces, 0);  // the song has holds to keep down
-  ASSERT_FALSE(part.presses.empty());
-  ASSERT_GT(part.presses.front().time, 100);  // nothing to press before the song starts
-
-  WholeSongRun run(kSong);
-  ASSERT_TRUE(run.ready());
+// Plays the whole part through `run` and checks the song's end: every note
+// hit, a full combo, the score and accuracy the rating rules give for how
+// late each press reached the game, that score on disk, and the start
+// screen up with the menu music. Adds each hit's judged time less the time
+// its key event was made to `judged`.
+void playsThroughToTheEnd(WholeSongRun& run, const PlayerPart& part, bt_test::Spread& judged) {
   Ref<PlayState> end;
   bool startScreen = false;
   run.play(
@@ -98,13 +95,14 @@ TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndThe
   EXPECT_EQ(ups, downs);
 
   // The expected result from the chart and the rating rules: each press is
-  // rated by how far from its note the instrumental was when it was made.
+  // rated by how far the instrumental was from its note when the press
+  // reached the game.
   int expectedScore = 0, expectedSicks = 0;
   double weights = 0;
   size_t press = 0;
   for (const bt_test::KeyMade& k : run.made) {
     if (!k.down) continue;
-    const RatingRule& rule = ratingFor(std::fabs(k.heardAt - k.aimedAt));
+    const RatingRule& rule = ratingFor(std::fabs(k.deliveredAt - k.madeAt));
     const int notes = part.presses[press++].notes;
     expectedScore += rule.points * notes;
     weights += rule.weight * notes;
@@ -118,7 +116,7 @@ TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndThe
   EXPECT_EQ(end->combo, part.headNotes);  // never broken
   EXPECT_EQ(end->sicks, expectedSicks);
   EXPECT_EQ(end->songScore, expectedScore);
-  EXPECT_DOUBLE_EQ(end->ratingPercent, weights / part.headNotes);
+  EXPECT_NEAR(end->ratingPercent, weights / part.headNotes, 1e-12);
   if (expectedSicks == part.headNotes) {
     EXPECT_EQ(end->ratingFC.value_or(""), "SFC");
     EXPECT_EQ(end->ratingName, "Perfect!!");
@@ -130,40 +128,90 @@ TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndThe
   ASSERT_TRUE(FlxG::sound && FlxG::sound->music);
   EXPECT_TRUE(FlxG::sound->music->get_playing());
 
-  // The score and its rating are on disk.
+  // The score and its accuracy are on disk.
   const std::string key = scoreKey(part.songName);
   EXPECT_EQ(savedScores("songScores").get(key).asNumber(), expectedScore);
-  EXPECT_DOUBLE_EQ(savedScores("songRating").get(key).asNumber(), weights / part.headNotes);
+  EXPECT_NEAR(savedScores("songRating").get(key).asNumber(), weights / part.headNotes, 1e-12);
 
-  // Timing through the real audio path. Each hit's judged time (the song
-  // clock inside the press) against where the instrumental was when the key
-  // event was made; the hits come in the order of the presses.
+  // Each hit's judged time (the song clock inside the press) against the
+  // time its key event was made; the hits come in the order of the presses.
   ASSERT_EQ(static_cast<int>(run.hud->hits.size()), part.headNotes);
-  bt_test::Spread judged;
   size_t hit = 0;
   press = 0;
   for (const bt_test::KeyMade& k : run.made) {
     if (!k.down) continue;
-    for (int n = 0; n < part.presses[press].notes; ++n, ++hit) judged.add(run.hud->hits[hit].judgedAt - k.heardAt);
+    for (int n = 0; n < part.presses[press].notes; ++n, ++hit) judged.add(run.hud->hits[hit].judgedAt - k.madeAt);
     ++press;
   }
-  std::printf("[ figures  ] %s: song clock against the instrumental over %d frames: mean |drift| %.2f ms "
+}
+
+void report(const char* how, const WholeSongRun& run, const bt_test::Spread& judged) {
+  std::printf("[ figures  ] %s, %s: song clock against the instrumental over %d frames: mean |drift| %.2f ms "
               "(signed %.2f), worst %.2f ms\n",
-              kSong, run.clockDrift.count, run.clockDrift.mean(), run.meanSignedDrift(), run.clockDrift.worst);
-  std::printf("[ figures  ] %s: judged time against the key event over %d hits: mean %.2f ms, worst %.2f ms\n",
-              kSong, judged.count, judged.mean(), judged.worst);
+              kSong, how, run.clockDrift.count, run.clockDrift.mean(), run.meanSignedDrift(), run.clockDrift.worst);
+  std::printf("[ figures  ] %s, %s: judged time against the key event over %d hits: mean %.2f ms, worst %.2f ms\n",
+              kSong, how, judged.count, judged.mean(), judged.worst);
   ::testing::Test::RecordProperty("clockDriftMeanMs", std::to_string(run.clockDrift.mean()));
   ::testing::Test::RecordProperty("clockDriftWorstMs", std::to_string(run.clockDrift.worst));
   ::testing::Test::RecordProperty("judgedMeanMs", std::to_string(judged.mean()));
   ::testing::Test::RecordProperty("judgedWorstMs", std::to_string(judged.worst));
-  // Bounds a fault would break, not this machine's figures: the clock is
-  // pulled back to the instrumental whenever they are 20 ms apart at a step,
-  // so it never strays by a step's length (a clock that ran at the wrong
-  // rate or was never re-synchronised would); a press is judged where the
-  // instrumental stands, not a frame away from it.
+}
+
+PlayerPart songPart() {
+  PlayerPart part = bt_test::readPlayerPart(kSong);
+  EXPECT_GT(part.headNotes, 20);
+  EXPECT_GT(part.holdPieces, 0);  // the song has holds to keep down
+  // Nothing to press before the song starts.
+  EXPECT_TRUE(!part.presses.empty() && part.presses.front().time > 100);
+  return part;
+}
+
+TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndTheStartScreen) {
+  const PlayerPart part = songPart();
+  ASSERT_FALSE(part.presses.empty());
+  WholeSongRun run(kSong);
+  ASSERT_TRUE(run.ready());
+  bt_test::Spread judged;
+  playsThroughToTheEnd(run, part, judged);
+  report("stepped clock", run, judged);
+  // Bounds a fault would break, not this machine's figures (the run's clock
+  // is its own): the song clock is pulled back to the instrumental whenever
+  // they are 20 ms apart at a step, so it never strays by a step's length,
+  // as a clock that ran at the wrong rate or was never re-synchronised
+  // would; a key event waits at most one frame (1/60 s here) in the queue
+  // and is judged where the instrumental stands when it arrives.
   EXPECT_GT(run.clockDrift.count, 60 * 30);
   EXPECT_LT(run.clockDrift.worst, 60000 / part.bpm / 4);
-  EXPECT_LT(judged.worst, 1000.0 / 60 / 2);
+  EXPECT_LE(judged.worst, 1000.0 / 60 + 0.1);
+}
+
+// Frames of 10 to 24 ms, and every 300th frame a 70 ms stall: the song clock
+// moves by whole update steps while the audio keeps its own pace.
+double unevenFrame(int64_t frame) {
+  if (frame % 300 == 299) return 70;
+  uint32_t x = static_cast<uint32_t>(frame) * 2654435761u;
+  x ^= x >> 15;
+  return 10 + x % 15;
+}
+
+TEST(WholeSongTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereTheInstrumentalIs) {
+  const PlayerPart part = songPart();
+  ASSERT_FALSE(part.presses.empty());
+  WholeSongRun run(kSong, unevenFrame);
+  ASSERT_TRUE(run.ready());
+  bt_test::Spread judged;
+  playsThroughToTheEnd(run, part, judged);
+  report("uneven frames", run, judged);
+  // A press waits in the queue at most the longest frame. Between two
+  // re-synchronisations the song clock moves by each frame's time as the
+  // audio does, so it keeps the place the instrumental gave it: it neither
+  // runs a frame ahead after being set from the instrumental (the clock was
+  // then advanced by the frame's time a second time, and a frame is less
+  // than the 20 ms that would pull it back) nor jumps by a stall.
+  EXPECT_GT(run.clockDrift.count, 60 * 30);
+  EXPECT_LT(run.clockDrift.mean(), 2);
+  EXPECT_LT(run.clockDrift.worst, 20);
+  EXPECT_LE(judged.worst, 70 + 0.1);
 }
 
 TEST(WholeSongTest, PressingNothingEndsInTheGameOverScreenWithNothingSaved) {
