@@ -194,7 +194,8 @@ double unevenFrame(int64_t frame) {
   return 10 + x % 15;
 }
 
-TEST(WholeSongTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereTheInstrumentalIs) {
+// A suite of its own: each whole song takes a while in a debug build.
+TEST(WholeSongTimingTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereTheInstrumentalIs) {
   const PlayerPart part = songPart();
   ASSERT_FALSE(part.presses.empty());
   WholeSongRun run(kSong, unevenFrame);
