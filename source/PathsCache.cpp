@@ -77,6 +77,11 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
   std::string modKey = modsImages(key);
   if (existsOnDisk(modKey)) {
     auto tracked = currentTrackedAssets.find(modKey);
+    if (tracked != currentTrackedAssets.end() && (!tracked->second || tracked->second->isDestroyed)) {
+      // Destroyed elsewhere (a cache cleared on a screen switch): read it again.
+      currentTrackedAssets.erase(tracked);
+      tracked = currentTrackedAssets.end();
+    }
     if (tracked == currentTrackedAssets.end()) {
       std::optional<std::string> file = confine(modKey);
       Ref<platform::BitmapData> bitmap = file ? platform::BitmapData::fromFile(*file) : nullptr;
@@ -93,6 +98,10 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
   std::string path = getPath(cat({"images/", key, ".png"}), "IMAGE", library);
   if (confine(plainPath(path)) && platform::Assets::exists(path, "IMAGE")) {
     auto tracked = currentTrackedAssets.find(path);
+    if (tracked != currentTrackedAssets.end() && (!tracked->second || tracked->second->isDestroyed)) {
+      currentTrackedAssets.erase(tracked);
+      tracked = currentTrackedAssets.end();
+    }
     if (tracked == currentTrackedAssets.end()) {
       Ref<FlxGraphic> graphic = FlxG::bitmap ? FlxG::bitmap->add(path, false, &path) : nullptr;
       if (!graphic) {

@@ -50,6 +50,25 @@ TEST_F(PathsCacheTest, AKeyIsDecodedOnceAndRecordedOnceHoweverOftenItIsAskedFor)
   EXPECT_TRUE(cached("assets/images/menu.png")) << "the engine's cache holds it under the same key";
 }
 
+TEST_F(PathsCacheTest, AGraphicDestroyedElsewhereIsReadAgainInsteadOfHandedOut) {
+  for (const char* key : {"menu", "missing-mod-first"}) {
+    SCOPED_TRACE(key);
+    if (std::string(key) == "missing-mod-first") folder.writePng("mods/images/missing-mod-first.png", 4, 4, 0xFF0A0B0C);
+    Ref<FlxGraphic> first = Paths::image(key);
+    ASSERT_TRUE(first);
+    // The engine's cache let it go (as a screen switch does with graphics
+    // no sprite uses) while the tracked map still named it.
+    FlxG::bitmap->remove(first);
+    ASSERT_TRUE(first->isDestroyed);
+    Ref<FlxGraphic> again = Paths::image(key);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_FALSE(again->isDestroyed);
+    ASSERT_TRUE(again->get_bitmap());
+    EXPECT_EQ(again->get_bitmap()->getPixel32(0, 0), std::string(key) == "menu" ? 0xFF112233u : 0xFF0A0B0Cu);
+  }
+}
+
 TEST_F(PathsCacheTest, AScreenReleasesWhatItNoLongerUsesButALiveSpriteKeepsItsGraphic) {
   Ref<FlxGraphic> menu = Paths::image("menu");
   Ref<FlxGraphic> kept = Paths::image("kept");
