@@ -9,7 +9,9 @@
 // so every frame does the same work and no note is retired.
 //
 // Columns: time per frame; update_us (group update and note action) and
-// draw_us per frame; allocs_per_frame, heap allocations per frame once warm
+// draw_us per frame; draw_items, the camera's draw items of one frame (each
+// note's own colour swap is its own uniform set, so notes do not share
+// items); allocs_per_frame, heap allocations per frame once warm
 // (goal 0). Run: build/debug/bench/bench_notes (a release build for times).
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include "GameBench.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/graphics/tile/FlxDrawBaseItem.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
@@ -42,6 +45,7 @@ struct Scene {
   Ref<PlayState> play;
   double updateSeconds = 0;
   double drawSeconds = 0;
+  int32_t drawItems = 0;
 
   Scene() {
     PlayState::SONG = ChartData();
@@ -106,9 +110,11 @@ struct Scene {
     play->moveNotes();
     const auto t1 = Clock::now();
     CameraFrontEnd::lockCamera(*camera);
+    FlxDrawBaseItem::drawCalls = 0;
     play->notes->draw();
     camera->render();
     const auto t2 = Clock::now();
+    drawItems = FlxDrawBaseItem::drawCalls;
     updateSeconds += std::chrono::duration<double>(t1 - t0).count();
     drawSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
@@ -123,6 +129,7 @@ void BM_NotesFrame(benchmark::State& state) {
   state.counters["notes"] = double(scene.play->notes->length);
   state.counters["update_us"] = scene.updateSeconds / frames * 1e6;
   state.counters["draw_us"] = scene.drawSeconds / frames * 1e6;
+  state.counters["draw_items"] = scene.drawItems;
 }
 BENCHMARK(BM_NotesFrame)->Unit(benchmark::kMicrosecond);
 
