@@ -5,6 +5,7 @@
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/effects/FlxFlicker.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/input/mouse/FlxMouseEvent.h"
 #include "engine/input/mouse/FlxMouseEventManager.h"
@@ -93,6 +94,7 @@ void shutdownSpriteUtil() {
 void shutdownDefaults() {
   FlxCamera::defaultZoom = 1;
   FlxSprite::defaultAntialiasing = false;
+  FlxGraphic::defaultPersist = false;
   SaveTextWriter::USE_CACHE = false;
   SaveTextWriter::USE_ENUM_INDEX = false;
   FlxFlicker::_pool = nullptr;

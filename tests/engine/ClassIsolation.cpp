@@ -16,6 +16,7 @@ const bool kIsolated = installClassIsolation({engineClasses(), addonClasses()});
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/tweens/FlxTween.h"
@@ -30,6 +31,7 @@ TEST(ClassLists, TearDownPutsBackWhatTheClassesStartWithAndSetUpWorksAgain) {
   FlxG::timeScale = 3;
   FlxCamera::defaultZoom = 2;
   FlxSprite::defaultAntialiasing = true;
+  FlxGraphic::defaultPersist = true;
   FlxTransitionableState::skipNextTransIn = true;
   plugins = nullptr;
 
@@ -41,6 +43,8 @@ TEST(ClassLists, TearDownPutsBackWhatTheClassesStartWithAndSetUpWorksAgain) {
   EXPECT_EQ(FlxG::timeScale, 1.0);
   EXPECT_EQ(FlxCamera::defaultZoom, 1.0);
   EXPECT_FALSE(FlxSprite::defaultAntialiasing);
+  // Graphics made after the tear-down are released with their last user again.
+  EXPECT_FALSE(FlxGraphic::defaultPersist);
   EXPECT_FALSE(FlxTransitionableState::skipNextTransIn);
   // A plug-in list made now has the timers only: no tween manager is left
   // behind for it to pick up.
