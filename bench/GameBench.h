@@ -19,6 +19,17 @@
 #include "source/ApplicationMain.h"
 #include "source/GameClasses.h"
 
+// The application entry's configuration: the build's manifests and content,
+// as scripts/run.sh starts the game, with the window hidden (benchmarks run
+// headless).
+inline Dynamic gameBenchConfig() {
+  Dynamic config = Dynamic::record();
+  config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
+  config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+  config.set("hidden", Dynamic(true));
+  return config;
+}
+
 struct GameBench {
   Ref<FlxCamera> camera;
 
@@ -26,10 +37,7 @@ struct GameBench {
     initClasses(engineClasses());
     initClasses(addonClasses());
     initClasses(gameClasses());
-    Dynamic config = Dynamic::record();
-    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
-    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-    ManifestResources::init(config);
+    ManifestResources::init(gameBenchConfig());
     if (!ApplicationMain::loadLibraries()) std::abort();
     FlxGraphic::defaultPersist = true;
     FlxG::renderTile = true;

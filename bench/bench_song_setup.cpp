@@ -19,6 +19,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "GameBench.h"
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/FlxGame.h"
@@ -36,14 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-Dynamic buildConfig() {
-  Dynamic config = Dynamic::record();
-  config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
-  config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-  config.set("hidden", Dynamic(true));
-  return config;
-}
 
 long residentKb() {
   std::ifstream status("/proc/self/status");
@@ -91,7 +84,7 @@ void BM_SongScreenToFirstFrame(benchmark::State& state) {
   initClasses(addonClasses());
   initClasses(gameClasses());
   Main::defaultInitialState = [] { return make<StartScreenState>(); };
-  Ref<platform::Application> app = ApplicationMain::create(buildConfig(), {});
+  Ref<platform::Application> app = ApplicationMain::create(gameBenchConfig(), {});
   if (!app) {
     state.SkipWithError("the game did not start");
     return;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GameBench.h"
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
@@ -31,14 +32,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Dynamic buildConfig() {
-  Dynamic config = Dynamic::record();
-  config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
-  config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-  config.set("hidden", Dynamic(true));
-  return config;
-}
-
 void BM_StartToFirstFrame(benchmark::State& state) {
   ::setenv("BT_HEADLESS", "1", 1);
   const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-startup").string();
@@ -49,7 +42,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     initClasses(addonClasses());
     initClasses(gameClasses());
     Main::defaultInitialState = [] { return make<StartScreenState>(); };
-    Ref<platform::Application> app = ApplicationMain::create(buildConfig(), {});
+    Ref<platform::Application> app = ApplicationMain::create(gameBenchConfig(), {});
     if (!app) {
       state.SkipWithError("the game did not start");
       break;
