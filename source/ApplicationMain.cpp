@@ -183,7 +183,7 @@ Ref<FlxState> ApplicationMain::songScreen(const std::string& song) {
   const std::string id = Paths::formatToSongPath(song);
   Loaded<ChartData> chart = Song::loadFromJson(id, id);
   if (chart) PlayState::SONG = std::move(*chart);
-  if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(id, id)) PlayState::songCredits = *credits;
+  if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, id)) PlayState::songCredits = *credits;
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;
   return make<PlayState>();

@@ -270,8 +270,11 @@ void PlayState::create() {
       SONG->song = setUp_kDefaultSong;
     }
   }
-  if (!songCredits) {
-    Loaded<SongCredits> credits = Song::loadSongCreditJSON(setUp_kDefaultSong, setUp_kDefaultSong);
+  // A song chosen without its credits gets those of its own credit file
+  // (data/<song>/songcredits.json), not the chart read as credits.
+  if (!songCredits && SONG->song) {
+    const std::string folder = Paths::formatToSongPath(*SONG->song);
+    Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, folder);
     if (credits) songCredits = *credits;
   }
   songSkin = SONG->arrowSkin && !SONG->arrowSkin->empty() ? *SONG->arrowSkin : "NOTE_assets";

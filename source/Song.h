@@ -118,6 +118,9 @@ class Song {
   // failure and one diagnostic line naming it.
   static Loaded<ChartData> loadFromJson(std::string_view name, std::string_view folder);
 
+  // The name a song's credit file has in its folder: the menus read a
+  // song's credits as loadSongCreditJSON(kCreditFile, song).
+  static constexpr std::string_view kCreditFile = "songCredits";
   // Reads data/<folder>/<name>.json as a credit file. A file found nowhere
   // is a Missing failure without a diagnostic; any other failure writes one.
   static Loaded<SongCredits> loadSongCreditJSON(std::string_view name, std::string_view folder);

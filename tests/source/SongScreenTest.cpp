@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/Stage.h"
+#include "runtime/Json.h"
 #include "source/huds/BaseGameHud.h"
+#include "source/ApplicationMain.h"
 #include "source/Boyfriend.h"
 #include "source/Character.h"
 #include "source/ClientPrefs.h"
@@ -51,6 +55,7 @@
 #include "source/Song.h"
 #include "source/StartScreenState.h"
 #include "source/StoryMenuState.h"
+#include "source/TrackerFlxText.h"
 #include "source/WeekData.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
@@ -199,6 +204,46 @@ TEST_F(SongScreenTest, EveryBuiltInSongSetsUpOnItsStage) {
   }
   // Each song once, in play order.
   EXPECT_EQ(recentSongs().size(), std::size(kSongs));
+}
+
+// The loading card names the song and its composer from the song's own
+// credit file (data/<song>/songcredits.json in the build's content), both
+// when set-up reads the credits itself and when a menu chose them first.
+TEST_F(SongScreenTest, TheLoadingCardShowsTheSongsOwnCredits) {
+  for (const char* id : {"first-light", "cloudline", "plazmo-party"}) {
+    SCOPED_TRACE(id);
+    std::ifstream file(std::string(BT_CONTENT_DIR) + "/assets/data/" + id + "/songcredits.json");
+    ASSERT_TRUE(file) << id;
+    std::stringstream text;
+    text << file.rdbuf();
+    const Dynamic credits = Json::parse(text.str());
+    std::string title = credits.get("songName").asString();
+    std::replace(title.begin(), title.end(), '-', ' ');
+    const std::string composer = credits.get("composer").asString();
+    ASSERT_NE(title, "???");
+
+    PlayState::songCredits.reset();
+    Ref<PlayState> screen = open(chart(id));
+    ASSERT_TRUE(screen->loadingScreen && screen->loadingScreen->isLoaded);
+    EXPECT_EQ(screen->loadingScreen->songNameText->get_text(), title);
+    EXPECT_EQ(screen->loadingScreen->artistNameText->get_text(), composer);
+
+    // Credits a menu chose are kept.
+    PlayState::songCredits = SongCredits{.songName = "Chosen", .composer = "Orrin Vale"};
+    screen = open(chart(id));
+    ASSERT_TRUE(screen->loadingScreen);
+    EXPECT_EQ(screen->loadingScreen->songNameText->get_text(), "Chosen");
+    EXPECT_EQ(screen->loadingScreen->artistNameText->get_text(), "Orrin Vale");
+
+    // Starting the program in the song (--song) reads the same file.
+    PlayState::songCredits.reset();
+    FlxG::switchState(ApplicationMain::songScreen(id));
+    frame();
+    auto* started = dynamic_cast<PlayState*>(FlxG::get_state());
+    ASSERT_TRUE(started && started->loadingScreen && started->loadingScreen->isLoaded);
+    EXPECT_EQ(started->loadingScreen->songNameText->get_text(), title);
+    EXPECT_EQ(started->loadingScreen->artistNameText->get_text(), composer);
+  }
 }
 
 TEST_F(SongScreenTest, RecentSongsHoldsEachSongOnceWhateverItsCase) {
