@@ -6,8 +6,9 @@
 //                               most notes per second of every built-in song
 //                               and difficulty chosen; then the switch is
 //                               requested and frames run until the song
-//                               screen has drawn once. Reported: the time,
-//                               the heap allocations, and the growth of the
+//                               screen has drawn once. Reported: the time
+//                               (mean, and the first, cold run alone), the
+//                               heap allocations, and the growth of the
 //                               resident memory the first time (kB).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -101,6 +102,10 @@ void BM_SongScreenToFirstFrame(benchmark::State& state) {
   int runs = 0;
   for (auto _ : state) {
     Loaded<ChartData> loaded = Song::loadFromJson(chart.name, chart.folder);
+    if (!loaded) {
+      state.SkipWithError("the densest chart did not load again");
+      break;
+    }
     PlayState::SONG = *loaded;
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
@@ -109,11 +114,17 @@ void BM_SongScreenToFirstFrame(benchmark::State& state) {
     const auto begin = Clock::now();
     Ref<PlayState> song = make<PlayState>();
     FlxG::switchState(song);
-    // Frames until the song screen has been set up and drawn once.
+    // Frames until the song screen has been set up: the frame that switches
+    // to it also draws it.
     for (int i = 0; i < 10 && FlxG::get_state() != song.get(); ++i) app->runFrame();
-    app->runFrame();
     const auto end = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    if (FlxG::get_state() != song.get()) {
+      state.SkipWithError("the song screen was not shown within 10 frames");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(end - begin).count();
+    state.SetIterationTime(seconds);
+    if (runs == 0) state.counters["first_ms"] = seconds * 1000;
     allocations += allocationCount() - allocBefore;
     if (firstGrowth < 0) firstGrowth = residentKb() - before;
     ++runs;
