@@ -6,6 +6,7 @@
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "platform/Sound.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
