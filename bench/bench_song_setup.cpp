@@ -20,6 +20,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "BuiltInCharts.h"
 #include "GameBench.h"
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
@@ -47,36 +48,6 @@ long residentKb() {
   return 0;
 }
 
-// The built-in chart with the most notes per second of song.
-struct Densest {
-  std::string folder, name;
-  double notesPerSecond = 0;
-  size_t notes = 0;
-};
-Densest densestChart() {
-  Densest best;
-  const std::filesystem::path data = std::filesystem::path(BT_CONTENT_DIR) / "assets" / "data";
-  for (const auto& song : std::filesystem::directory_iterator(data)) {
-    if (!song.is_directory()) continue;
-    for (const auto& file : std::filesystem::directory_iterator(song.path())) {
-      const std::string name = file.path().stem().string();
-      if (file.path().extension() != ".json" || name.rfind(song.path().filename().string(), 0) != 0) continue;
-      Loaded<ChartData> chart = Song::loadFromJson(name, song.path().filename().string());
-      if (!chart) continue;
-      size_t count = 0;
-      double last = 0;
-      for (const ChartSection& section : chart->notes)
-        for (const ChartNote& note : section.sectionNotes) {
-          ++count;
-          last = std::max(last, note.time);
-        }
-      const double rate = last > 0 ? count / (last / 1000) : 0;
-      if (rate > best.notesPerSecond) best = {song.path().filename().string(), name, rate, count};
-    }
-  }
-  return best;
-}
-
 void BM_SongScreenToFirstFrame(benchmark::State& state) {
   ::setenv("BT_HEADLESS", "1", 1);
   const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-song-setup").string();
@@ -91,7 +62,7 @@ void BM_SongScreenToFirstFrame(benchmark::State& state) {
     return;
   }
   app->runFrame();
-  const Densest chart = densestChart();
+  const DensestChart chart = densestBuiltInChart();
   if (chart.notes == 0) {
     state.SkipWithError("no built-in chart found");
     return;
