@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,44 +58,45 @@ std::optional<uint32_t> overlayColour(const std::string& value1, std::vector<int
 
 // ---- timed texts
 
-void PlayState::setHintTextEvent(const std::string& value1, const std::string& value2) {
-  const double steps = std::max(EventValue::duration(value2, 0), 0.0);
+namespace {
+
+// One timed text: hidden by an empty text; else shown (the box at
+// `boxAlpha`, the text centred across the screen, and down it too with
+// `centreDown`) and, for a display time above 0 steps, hidden again after
+// it by a timer under `tag`.
+void overlayTimedText(PlayState& s, FlxSprite* box, FlxText* text, double boxAlpha, bool centreDown,
+                      const std::string& tag, std::function<void(FlxTimer*)> hide, const std::string& value1,
+                      double steps) {
   if (value1.empty()) {
-    if (hintBG) hintBG->set_alpha(kOverlayHidden);
-    if (hintText) hintText->set_alpha(kOverlayTextHidden);
+    if (box) box->set_alpha(kOverlayHidden);
+    if (text) text->set_alpha(kOverlayTextHidden);
     return;
   }
-  BT_TRACE("Hint shown for " + Dynamic(steps).toString() + " steps");
-  if (hintBG) hintBG->set_alpha(1);
-  if (hintText) {
-    hintText->set_alpha(1);
-    hintText->set_text(value1);
-    hintText->set_x((FlxG::width - hintText->get_width()) / 2);
+  if (box) box->set_alpha(boxAlpha);
+  if (text) {
+    text->set_alpha(1);
+    text->set_text(value1);
+    text->set_x((FlxG::width - text->get_width()) / 2);
+    if (centreDown) text->set_y((FlxG::height - text->get_height()) / 2);
   }
   if (steps <= 0) return;
   auto timer = make<FlxTimer>();
-  setModchartTimer("hintTimer", timer);
-  timer->start(steps * Conductor::stepCrochet / 1000, hintTimerDone(false));
+  s.setModchartTimer(tag, timer);
+  timer->start(steps * Conductor::stepCrochet / 1000, std::move(hide));
+}
+
+}  // namespace
+
+void PlayState::setHintTextEvent(const std::string& value1, const std::string& value2) {
+  const double steps = std::max(EventValue::duration(value2, 0), 0.0);
+  if (!value1.empty()) BT_TRACE("Hint shown for " + Dynamic(steps).toString() + " steps");
+  overlayTimedText(*this, hintBG.get(), hintText.get(), 1, false, "hintTimer", hintTimerDone(false), value1, steps);
 }
 
 void PlayState::setWhiteScreenTextEvent(const std::string& value1, const std::string& value2) {
   const double steps = std::max(EventValue::duration(value2, 0), 0.0);
-  if (value1.empty()) {
-    if (whiteScreen) whiteScreen->set_alpha(kOverlayHidden);
-    if (whiteScreenText) whiteScreenText->set_alpha(kOverlayTextHidden);
-    return;
-  }
-  if (whiteScreen) whiteScreen->set_alpha(0.25);
-  if (whiteScreenText) {
-    whiteScreenText->set_alpha(1);
-    whiteScreenText->set_text(value1);
-    whiteScreenText->set_x((FlxG::width - whiteScreenText->get_width()) / 2);
-    whiteScreenText->set_y((FlxG::height - whiteScreenText->get_height()) / 2);
-  }
-  if (steps <= 0) return;
-  auto timer = make<FlxTimer>();
-  setModchartTimer("whiteScreenTimer", timer);
-  timer->start(steps * Conductor::stepCrochet / 1000, hintTimerDone(true));
+  overlayTimedText(*this, whiteScreen.get(), whiteScreenText.get(), 0.25, true, "whiteScreenTimer",
+                   hintTimerDone(true), value1, steps);
 }
 
 // ---- colours
