@@ -472,6 +472,10 @@ TEST_F(HudContent, OldPauseButtonsStackAboveTheLeaveButton) {
   EXPECT_LE(463 + a->width(), left + bg->width());
   EXPECT_GE(206, top);
   EXPECT_LE(510 + a->height(), top + bg->height());
+  // The song's credit lines start 140 px below the backdrop's top plus the
+  // title's line (a 24 px font and its gutter, 5 px apart): the two upper
+  // buttons end above them.
+  EXPECT_LE(206 + 2 * a->height() + 5, top + 140 + 24 + 5);
 }
 
 TEST_F(HudContent, AchievementGridHoldsSixteenDistinctBadges) {

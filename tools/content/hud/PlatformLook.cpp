@@ -269,18 +269,21 @@ void oldHud(Writer& w) {
 }
 
 void pauseMenus(Writer& w) {
-  // Old look: a panel centred on the screen, buttons 354 px wide from
-  // (463, 206) down and "Leave Game" at (463, 510).
+  // Old look: a panel centred on the screen (top at 125), the song's title
+  // floating 30 px above it; buttons 354 x 36 from (463, 206) down, then
+  // the credit lines from about 170 px below the panel's top, then "Leave
+  // Game" at (463, 510). Thin rules part the three blocks.
   w.put("pauseMenu/old/pauseBG", draw2(440, 470, [](platform::Graphics& g) {
           slab(g, 0, 0, 440, 470, 14, st::kNight, 0.88);
-          // A lighter band across the top for the song's lines, parted from
-          // the buttons by a thin rule.
-          slab(g, 0, 0, 440, 70, 14, st::kNightLight, 0.9);
+          slab(g, 0, 0, 440, 64, 14, st::kNightLight, 0.9);
           g.beginFill(st::kNightLight, 0.9);
-          g.drawRect(0, 50, 440, 20);
+          g.drawRect(0, 44, 440, 20);
           g.endFill();
+          inkCentred(g, "Paused", flat(2.0, st::kWhite), 220, 40);
           g.beginFill(st::kDusk);
-          g.drawRect(20, 70, 400, 2);
+          g.drawRect(20, 64, 400, 2);
+          g.drawRect(40, 164, 360, 1);
+          g.drawRect(40, 372, 360, 1);
           g.endFill();
           g.lineStyle(2, st::kDusk);
           g.drawRoundRect(1, 1, 438, 468, 26);
@@ -289,12 +292,12 @@ void pauseMenus(Writer& w) {
         Library::Shared);
   {
     kit::SparrowAtlas atlas;
-    atlas.add("button idle", {button(354, 60, st::kNightLight, st::kNight, nullptr, 0)});
-    atlas.add("button select", {draw2(354, 60, [](platform::Graphics& g) {
-                slab(g, 0, 0, 354, 60, 10, st::kDownShade);
-                slab(g, 0, 0, 354, 56, 10, st::kDown);
-                g.lineStyle(3, st::kWhite);
-                g.drawRoundRect(2, 2, 350, 52, 16);
+    atlas.add("button idle", {button(354, 36, st::kNightLight, st::kNight, nullptr, 0)});
+    atlas.add("button select", {draw2(354, 36, [](platform::Graphics& g) {
+                slab(g, 0, 0, 354, 36, 10, st::kDownShade);
+                slab(g, 0, 0, 354, 33, 10, st::kDown);
+                g.lineStyle(2, st::kWhite);
+                g.drawRoundRect(2, 2, 350, 29, 14);
                 g.lineStyle();
               })});
     atlas.expect("button idle", 1);
