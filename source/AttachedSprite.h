@@ -16,6 +16,7 @@ class AttachedSprite : public FlxSprite {
  public:
   // With `anim`: the atlas `file` with an "idle" animation of the frames
   // named `anim`...; else with `file`: that still image; else no graphic.
+  // Either is looked up in `library` when one is given.
   explicit AttachedSprite(const std::optional<std::string>& file = std::nullopt,
                           const std::optional<std::string>& anim = std::nullopt,
                           const std::optional<std::string>& library = std::nullopt, bool loop = false);
