@@ -162,9 +162,10 @@ namespace {
 template <class Reader>
 Ref<FlxAtlasFrames> loadAtlas(std::string_view key, const std::optional<std::string>& library,
                               std::string_view extension, const std::string& modDescription, Reader read) {
-  Ref<FlxGraphic> graphic = Paths::returnGraphic(key);
+  // The mods copy comes first either way (`returnGraphic` looks there
+  // before the library), so one look-up, and one diagnostic when missing.
+  Ref<FlxGraphic> graphic = Paths::returnGraphic(key, library);
   const bool modHasDescription = Paths::existsOnDisk(modDescription);
-  if (!graphic) graphic = Paths::returnGraphic(key, library);
   if (!graphic) return nullptr;
   std::optional<std::string> description =
       modHasDescription ? Paths::readDiskText(modDescription)
