@@ -47,7 +47,7 @@ const ClassSetup kGameClasses[] = {
     {"Note", &Note::initClass, &Note::initClass},
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::initClass},
-    {"PauseSubState", nullptr, &PauseSubState::shutdownClass},
+    {"PauseSubState", &PauseSubState::initClass, &PauseSubState::shutdownClass},
     {"StoryMenuState", nullptr, &StoryMenuState::shutdownClass},
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
     {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},

@@ -404,6 +404,9 @@ class PlayState : public MusicBeatState {
   void update(double elapsed) override;
   void stepHit() override;
   void openSubState(Ref<FlxSubState> subState) override;
+  // The pause control of the frame: unless a script stops "onPause", stops
+  // the song and opens the pause menu of the song's HUD.
+  void pauseFromControl();
   void onFocus() override;
   void onFocusLost() override;
 

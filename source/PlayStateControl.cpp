@@ -1,7 +1,7 @@
 // Control operations of the song screen: keeping the voice track and the
 // clock with the instrumental on a step, jumps in time, the voice volume, the step
-// hook, pausing what runs when an overlay opens, the character scripts and
-// places, and the opponent icon's character.
+// hook, the pause control and pausing what runs when an overlay opens, the
+// character scripts and places, and the opponent icon's character.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxBasePoint.h"
+#include "engine/math/FlxPoint.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/tweens/FlxTween.h"
@@ -20,10 +21,12 @@
 #include "source/Character.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
+#include "source/CustomPauseMenu.h"
 #include "source/DiscordClient.h"
 #include "source/HealthIcon.h"
 #include "source/Note.h"
 #include "source/Paths.h"
+#include "source/PauseSubState.h"
 #include "source/PlayState.h"
 #include "source/TavrelLua.h"
 #include "source/huds/BaseGameHud.h"
@@ -105,6 +108,31 @@ void PlayState::openSubState(Ref<FlxSubState> subState) {
     }
   }
   MusicBeatState::openSubState(std::move(subState));
+}
+
+void PlayState::pauseFromControl() {
+  if (callOnLuas("onPause") == Dynamic(TavrelLua::Function_Stop) || !isRunning()) return;
+  persistentUpdate = false;
+  persistentDraw = true;
+  paused = true;
+  if (FlxSound* music = instrumental()) {
+    music->pause();
+    if (vocals) vocals->pause();
+  }
+  // One overlay at a time: the menu replaces whatever overlay was open (the
+  // opening fade), and the song's update, which could open another, stops.
+  if (isPlazmoHUD)
+    openSubState(make<CustomPauseMenu>(targetHUD == "oldPlazmo"));
+  else if (boyfriend) {
+    Ref<FlxPoint> at = boyfriend->getScreenPosition();
+    openSubState(make<PauseSubState>(at->x, at->y));
+    at->put();
+  } else {
+    openSubState(make<PauseSubState>());
+  }
+  DiscordClient::changePresence(detailsPausedText,
+                                (SONG ? SONG->song.value_or(curSong) : curSong) + " (" + storyDifficultyText + ")",
+                                getIconP2Character());
 }
 
 void PlayState::onFocus() {

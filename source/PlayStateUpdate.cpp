@@ -225,9 +225,12 @@ void PlayState::update(double elapsed) {
   if (health > 2) health = 2;
 
   Controls& controls = get_controls();
-  // The pause menus and the editors are not part of the game yet: the pause
-  // control and the debug keys are left alone rather than freezing the song
-  // with no menu to leave it by.
+  if (controls.get_PAUSE() && startedCountdown && canPause) {
+    pauseFromControl();
+    if (!isRunning()) return;
+  }
+  // The editors are not part of the game yet: the debug keys are left alone
+  // rather than freezing the song with no screen to leave it by.
 
   advanceSongClock(elapsed);
   if (!isRunning()) return;
