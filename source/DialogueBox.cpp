@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/FlxG.h"
+#include "engine/math/FlxPoint.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"

@@ -14,6 +14,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Assets.h"
+#include "platform/Sound.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
