@@ -50,20 +50,17 @@
 #include "source/TrackerFlxText.h"
 #include "source/huds/BaseGameHud.h"
 #include "source/huds/OldPlazmoHud.h"
-#include "tests/engine/GameOnWindow.h"
+#include "tests/source/SongOnWindowEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {
 
-class PauseMenuTest : public ::testing::Test, public GameOnWindow {
+class PauseMenuTest : public SongOnWindowEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (game->soundTray) game->soundTray->setVisible(false);
-    StartScreenState::loadSettings();
+    SongOnWindowEnv::SetUp();
     CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
     PlayState::storyDifficulty = 1;
     PlayState::deathCounter = 0;
@@ -73,39 +70,23 @@ class PauseMenuTest : public ::testing::Test, public GameOnWindow {
     screen = nullptr;
     PlayState::chartingMode = false;
     PlayState::deathCounter = 0;
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
+    SongOnWindowEnv::TearDown();
   }
 
-  static ChartData chart(const std::string& id, const std::string& suffix = "") {
-    Loaded<ChartData> loaded = Song::loadFromJson(id + suffix, id);
-    EXPECT_TRUE(loaded) << id;
-    return loaded ? *loaded : ChartData();
-  }
-  // A new song screen for `id` (no fades), set up. Songs whose name has a
-  // loading card of its own are given another name, so the countdown runs.
+  // A new song screen for the chart `id` named `name`, with the song's
+  // credits as the menus hand them over. Songs whose name has a loading card
+  // of its own are given another name, so the countdown runs.
   void open(const std::string& id, const std::string& name) {
     ChartData song = chart(id);
     song.song = name;
-    PlayState::SONG = song;
-    // The song's credits, as the menus hand them to the song screen.
     PlayState::songCredits.reset();
     if (Loaded<SongCredits> credits = Song::loadSongCreditJSON("songCredits", id)) PlayState::songCredits = *credits;
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
-    screen = make<PlayState>();
-    FlxG::switchState(screen);
-    frame();
+    screen = SongOnWindowEnv::open(song);
   }
   // Frames until the instrumental has started and played `ms` more.
   void playUntil(double ms) {
     for (int i = 0; i < 60 * 20 && (screen->startingSong || Conductor::songPosition < ms); ++i) frame();
     ASSERT_FALSE(screen->startingSong);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
   }
   // One press of a key: down, a frame, up.
   void press(SDL_Scancode key) {
@@ -117,14 +98,6 @@ class PauseMenuTest : public ::testing::Test, public GameOnWindow {
   Menu* pause() {
     press(SDL_SCANCODE_RETURN);
     return dynamic_cast<Menu*>(screen->subState.get());
-  }
-  template <class T>
-  T* runUntil(int limit = 400) {
-    for (int i = 0; i < limit; ++i) {
-      if (auto* s = dynamic_cast<T*>(FlxG::get_state())) return s;
-      frame();
-    }
-    return dynamic_cast<T*>(FlxG::get_state());
   }
   // Frames until the running song screen is another than `old`.
   PlayState* runUntilNewSongScreen(PlayState* old, int limit = 300) {
@@ -153,9 +126,6 @@ class PauseMenuTest : public ::testing::Test, public GameOnWindow {
   static bool listed(const Ref<FlxSound>& sound) {
     const auto& members = FlxG::sound->list->members;
     return std::find(members.begin(), members.end(), Ref<FlxBasic>(sound)) != members.end();
-  }
-  static int32_t liveTweens() {
-    return FlxTween::globalManager ? static_cast<int32_t>(FlxTween::globalManager->_tweens.size()) : 0;
   }
   Ref<platform::BitmapData> picture() {
     frame();

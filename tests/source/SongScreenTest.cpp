@@ -58,6 +58,7 @@
 #include "source/TrackerFlxText.h"
 #include "source/WeekData.h"
 #include "tests/engine/GameOnWindow.h"
+#include "tests/source/SongOnWindowEnv.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
 
@@ -84,55 +85,12 @@ constexpr BuiltInSong kSongs[] = {
     {"static-signal", "tv", "puppeteer", ""},
 };
 
-class SongScreenTest : public ::testing::Test, public GameOnWindow {
+class SongScreenTest : public SongOnWindowEnv {
  protected:
   void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (game->soundTray) game->soundTray->setVisible(false);
-    StartScreenState::loadSettings();
+    SongOnWindowEnv::SetUp();
+    if (IsSkipped()) return;
     FlxG::save->data.set("recentSongs", Dynamic());
-  }
-  void TearDown() override {
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
-  }
-
-  static ChartData chart(const std::string& id, const std::string& suffix = "") {
-    Loaded<ChartData> loaded = Song::loadFromJson(id + suffix, id);
-    EXPECT_TRUE(loaded) << id;
-    return loaded ? *loaded : ChartData();
-  }
-  // Switches to a new song screen for `song` (no fades) and runs the frame
-  // that sets it up.
-  Ref<PlayState> open(const std::optional<ChartData>& song) {
-    PlayState::SONG = song;
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
-    Ref<PlayState> screen = make<PlayState>();
-    FlxG::switchState(screen);
-    frame();
-    return screen;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  // Frames until the current state is `T` (at most `limit`).
-  template <class T>
-  T* runUntil(int limit = 400) {
-    for (int i = 0; i < limit; ++i) {
-      if (auto* s = dynamic_cast<T*>(FlxG::get_state())) return s;
-      frame();
-    }
-    return dynamic_cast<T*>(FlxG::get_state());
-  }
-  static int32_t liveTimers() {
-    return FlxTimer::globalManager ? static_cast<int32_t>(FlxTimer::globalManager->_timers.size()) : 0;
-  }
-  static int32_t liveTweens() {
-    return FlxTween::globalManager ? static_cast<int32_t>(FlxTween::globalManager->_tweens.size()) : 0;
   }
   static std::vector<std::string> recentSongs() {
     std::vector<std::string> out;
