@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kHidden = 0.000001;
+constexpr double kChatHidden = 0.000001;
 
 class PlayStateChatTest : public SongEventsEnv {
  protected:
@@ -62,7 +62,7 @@ TEST_F(PlayStateChatTest, ABubbleStandsAboveItsCharacterFadesInStaysFourSecondsA
   EXPECT_EQ(text->get_color() & 0xFFFFFFu, 0u) << "black text";
   EXPECT_EQ(screen->slotCount(), before + 2);
   EXPECT_LT(screen->indexOf(box), screen->indexOf(text)) << "the box under its text";
-  EXPECT_DOUBLE_EQ(text->get_alpha(), kHidden);
+  EXPECT_DOUBLE_EQ(text->get_alpha(), kChatHidden);
 
   frame();
   // The text's bottom edge 10 px above the character's top edge, both less
@@ -83,7 +83,7 @@ TEST_F(PlayStateChatTest, ABubbleStandsAboveItsCharacterFadesInStaysFourSecondsA
   run(3.7);
   EXPECT_DOUBLE_EQ(text->get_alpha(), 1) << "still fully shown 4 s after it came";
   run(0.6);
-  EXPECT_GT(text->get_alpha(), kHidden);
+  EXPECT_GT(text->get_alpha(), kChatHidden);
   EXPECT_LT(text->get_alpha(), 1) << "fading out";
   run(0.7);
   EXPECT_FALSE(onScreen(b[0]));

@@ -15,6 +15,7 @@
 #include "engine/FlxSprite.h"
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/VarTween.h"
 #include "platform/BitmapFilter.h"
 #include "platform/BlurFilter.h"
 #include "runtime/Reflect.h"
