@@ -27,6 +27,19 @@ void HudBase::flashVignette(FlxSprite* vignette) {
                                         {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
                                          .ease = &FlxEase::quadOut});
   if (song) song->setModchartTween("vigTween", flash);
+  flash_ = flash;
+}
+
+void HudBase::destroy() {
+  if (flash_) {
+    flash_->cancel();
+    if (PlayState* song = PlayState::instance) {
+      auto tagged = song->modchartTweens.find("vigTween");
+      if (tagged != song->modchartTweens.end() && tagged->second == flash_) song->modchartTweens.erase(tagged);
+    }
+    flash_ = nullptr;
+  }
+  FlxTypedGroup<FlxBasic>::destroy();
 }
 
 BT_REFLECT(HudBase, "huds.HudBase") {

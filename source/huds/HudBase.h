@@ -12,6 +12,7 @@
 #include "engine/group/FlxTypedGroup.h"
 
 class FlxSprite;
+class FlxTween;
 
 class HudBase : public FlxTypedGroup<FlxBasic> {
   BT_CLASS(HudBase, FlxTypedGroupBase)
@@ -32,9 +33,16 @@ class HudBase : public FlxTypedGroup<FlxBasic> {
   virtual void onPause();
   virtual void onUnPause();
 
+  void destroy() override;
+
  protected:
   // A miss's damage flash: the vignette at alpha 0.8 fading to nearly 0 over
   // two steps of the song, kept in the song's tagged tweens under
   // "vigTween", so a miss during a flash restarts it and the song pauses it.
-  static void flashVignette(FlxSprite* vignette);
+  void flashVignette(FlxSprite* vignette);
+
+ private:
+  // The flash this HUD started last: it writes into the HUD's vignette, so
+  // it ends with the HUD (and leaves the song's tag while the tag names it).
+  Ref<FlxTween> flash_;
 };

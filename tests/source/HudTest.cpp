@@ -335,6 +335,27 @@ TEST_F(HudTest, MissFlashesTheVignetteAndASecondMissRestartsIt) {
   EXPECT_EQ(song->modchartTweens.count("vigTween"), 0u);
 }
 
+TEST_F(HudTest, AFlashEndsWithItsHudAndLeavesNoTagBehind) {
+  Conductor::stepCrochet = 150;
+  for (bool oldLook : {false, true}) {
+    SCOPED_TRACE(oldLook ? "old look" : "modern look");
+    Ref<HudBase> hud = oldLook ? Ref<HudBase>(shown(make<OldPlazmoHud>(false)))
+                               : Ref<HudBase>(shown(make<ModernPlazmoHud>()));
+    hud->noteMiss();
+    Ref<FlxTween> flash = song->modchartTweens["vigTween"];
+    ASSERT_TRUE(flash);
+    Ref<FlxSprite> vignette(Reflect::field(Dynamic(static_cast<Object*>(hud.get())), "dmgVignette").objectAs<FlxSprite>());
+    ASSERT_TRUE(vignette);
+    screen->remove(hud.get(), true);
+    hud->destroy();
+    // The flash wrote into the HUD's vignette: it stops with the HUD, and
+    // the song's tag no longer names a tween that will never finish.
+    EXPECT_EQ(song->modchartTweens.count("vigTween"), 0u);
+    steps(30);
+    EXPECT_DOUBLE_EQ(vignette->get_alpha(), 0.8);
+  }
+}
+
 // ---- the old platform-look HUD
 
 TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
