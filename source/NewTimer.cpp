@@ -1,6 +1,7 @@
 #include "source/NewTimer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/FlxG.h"
 #include "engine/math/FlxRect.h"
@@ -42,10 +43,20 @@ NewTimer::~NewTimer() = default;
 
 void NewTimer::update(double elapsed) {
   if (overlay) {
-    const double target = std::clamp(percent, 0.0, 1.0);
-    const double step = std::clamp(elapsed * 15, 0.0, 1.0);
-    lerpVal += step * (target - lerpVal);
-    overlay->set_clipRect(FlxRect::get(0, 0, lerpVal * overlay->frameWidth, overlay->frameHeight));
+    // Scripts write both numbers: a target that is no number leaves the
+    // fill where it is, and a shown fill that is none starts again from the
+    // target, so one bad write never blanks the bar for the rest of the song.
+    if (percent == percent) {
+      const double target = std::clamp(percent, 0.0, 1.0);
+      if (!std::isfinite(lerpVal)) lerpVal = target;
+      const double step = std::clamp(elapsed * 15, 0.0, 1.0);
+      lerpVal += step * (target - lerpVal);
+    }
+    // One rectangle, set again every frame, so the bar allocates nothing.
+    if (!clip_) clip_ = make<FlxRect>();
+    const double shown = std::isfinite(lerpVal) ? std::clamp(lerpVal, 0.0, 1.0) : 1.0;
+    clip_->set(0, 0, shown * overlay->frameWidth, overlay->frameHeight);
+    overlay->set_clipRect(clip_);
   }
   FlxTypedGroup<FlxBasic>::update(elapsed);
 }

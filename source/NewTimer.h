@@ -7,6 +7,7 @@
 
 #include "engine/FlxSprite.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxRect.h"
 
 class NewTimer : public FlxTypedGroup<FlxBasic> {
   BT_CLASS(NewTimer, FlxTypedGroupBase)
@@ -25,4 +26,7 @@ class NewTimer : public FlxTypedGroup<FlxBasic> {
   double lerpVal = 1;
 
   void update(double elapsed) override;
+
+ private:
+  Ref<FlxRect> clip_;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GameScreenEnv.h"
 #include "engine/FlxG.h"
 #include "engine/math/FlxRect.h"
@@ -47,6 +49,19 @@ TEST_F(SongNeighboursTest, TimeBarEasesTowardsItsPercentAndClipsTheFill) {
     EXPECT_NEAR(bar->overlay->get_clipRect()->width, c.shown * width, 1e-9);
     EXPECT_DOUBLE_EQ(bar->overlay->get_clipRect()->height, bar->overlay->frameHeight);
   }
+
+  // Scripts write these numbers: one that is no number never blanks the bar.
+  const double nan = std::nan("");
+  bar->lerpVal = 0.5;
+  bar->percent = nan;
+  bar->update(1.0 / 60);
+  EXPECT_DOUBLE_EQ(bar->lerpVal, 0.5);
+  EXPECT_NEAR(bar->overlay->get_clipRect()->width, 0.5 * width, 0.5);
+  bar->percent = 0.25;
+  bar->lerpVal = nan;
+  bar->update(1.0 / 60);
+  EXPECT_DOUBLE_EQ(bar->lerpVal, 0.25);
+  EXPECT_NEAR(bar->overlay->get_clipRect()->width, 0.25 * width, 0.5);
 }
 
 TEST_F(SongNeighboursTest, LoadingGateUsesTheForcedLevelOnceThenShared) {
