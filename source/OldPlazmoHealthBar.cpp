@@ -66,7 +66,7 @@ void OldPlazmoHealthBar::destroy() {
 }
 
 BT_REFLECT(OldPlazmoHealthBar, "OldPlazmoHealthBar") {
-  c.ctor<double, double>();
+  c.ctor<double, double>(defaults(0.0, 0.0));
   c.field("bg", &OldPlazmoHealthBar::bg);
   c.field("bar", &OldPlazmoHealthBar::bar);
   c.field("healthText", &OldPlazmoHealthBar::healthText);

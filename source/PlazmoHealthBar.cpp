@@ -54,7 +54,7 @@ void PlazmoHealthBar::destroy() {
 }
 
 BT_REFLECT(PlazmoHealthBar, "PlazmoHealthBar") {
-  c.ctor<double, double>();
+  c.ctor<double, double>(defaults(0.0, 0.0));
   c.field("bg", &PlazmoHealthBar::bg);
   c.field("bar", &PlazmoHealthBar::bar);
   c.field("percent", &PlazmoHealthBar::percent);

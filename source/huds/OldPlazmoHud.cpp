@@ -182,6 +182,11 @@ void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {
       {.onComplete = [self, boxValue, edge, gone](FlxTween* done) {
          OldPlazmoHud* hud = self.get();
          if (!hud || hud->membersDestroyed) return;
+         // A notice already sent away and gone has nothing left to slide.
+         FlxSprite* sliding = static_cast<FlxSprite*>(boxValue.object());
+         if (std::none_of(hud->objects.begin(), hud->objects.end(),
+                          [&](const auto& parts) { return !parts.empty() && parts[0].get() == sliding; }))
+           return;
          Ref<FlxTween> slideOut =
              FlxTween::tween(boxValue, Dynamic::record({{"x", edge}}), kSlideSeconds,
                              {.onComplete = gone, .ease = &FlxEase::expoIn, .startDelay = kRestSeconds});
