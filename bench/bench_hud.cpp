@@ -1,5 +1,6 @@
 // The song screen's HUDs once warm: each HUD (the ordinary one, the modern
-// platform look's score box, the old platform look with its panel) is
+// platform look's score box, the old platform look with its panel, the
+// modern look of the platform stage with that stage's time bar) is
 // updated once per frame and drawn through one 1280 x 720 camera while the
 // song's values stand still (the frames between two hits), and again with
 // the clock running (the time text turns once a second) and the score
@@ -18,6 +19,7 @@
 #include "source/Character.h"
 #include "source/ClientPrefs.h"
 #include "source/Conductor.h"
+#include "source/NewTimer.h"
 #include "source/PlayState.h"
 #include "source/huds/BaseGameHud.h"
 #include "source/huds/ModernPlazmoHud.h"
@@ -25,20 +27,21 @@
 
 namespace {
 
-enum class Kind { Ordinary, Modern, Old };
+enum class Kind { Ordinary, Modern, Old, PlatformStage };
 enum class Values { Still, Clock, Scoring };
 
 struct Scene {
   GameBench base;
   Ref<PlayState> song;
   Ref<HudBase> hud;
+  Ref<NewTimer> timeBar;
   Values values;
 
   Scene(Kind kind, Values v) : values(v) {
     FlxG::width = 1280;
     FlxG::height = 720;
     ClientPrefs::timeBarType = "Time Left";
-    PlayState::curStage = kind == Kind::Old ? "tower" : "stage";
+    PlayState::curStage = kind == Kind::Old ? "tower" : kind == Kind::PlatformStage ? "plazmo" : "stage";
     song = make<PlayState>();
     PlayState::instance = song.get();
     song->boyfriend = make<Boyfriend>(0, 0, "bf");
@@ -51,9 +54,14 @@ struct Scene {
       case Kind::Ordinary: hud = make<BaseGameHud>(); break;
       case Kind::Modern: hud = make<ModernPlazmoHud>(); break;
       case Kind::Old: hud = make<OldPlazmoHud>(false); break;
+      case Kind::PlatformStage:
+        hud = make<ModernPlazmoHud>();
+        timeBar = make<NewTimer>();
+        break;
     }
   }
   ~Scene() {
+    if (timeBar) timeBar->destroy();
     hud->destroy();
     hud = nullptr;
     PlayState::instance = nullptr;
@@ -63,8 +71,14 @@ struct Scene {
     if (values != Values::Still) Conductor::songPosition += 1000.0 / 60;
     if (values == Values::Scoring) song->songScore += 350;
     hud->update(1.0 / 60);
+    if (timeBar) {
+      // As the song screen drives it: the share of the song still to play.
+      timeBar->percent = 1 - Conductor::songPosition / song->songLength;
+      timeBar->update(1.0 / 60);
+    }
     CameraFrontEnd::lockCamera(*base.camera);
     hud->draw();
+    if (timeBar) timeBar->draw();
   }
 };
 
@@ -74,7 +88,7 @@ void BM_HudFrame(benchmark::State& state) {
   countFrameAllocations(state, [&] { scene.frame(); });
 }
 BENCHMARK(BM_HudFrame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}})
     ->ArgNames({"hud", "values"})
     ->Unit(benchmark::kMicrosecond);
 
