@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/FlxG.h"
@@ -10,6 +12,7 @@
 #include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
 #include "source/OldPlazmoHealthBar.h"
+#include "source/OldPlazmoPlayerList.h"
 #include "source/PlazmoHealthBar.h"
 #include "source/PlazmoPlayerList.h"
 #include "tests/source/GameTestEnv.h"
@@ -29,6 +32,9 @@ class PlazmoPartsTest : public ::testing::Test {
     folder.writePng("assets/shared/images/huds/oldplazmo/hp_text.png", 40, 12, 0xFFFFFFFFu);
     for (const char* badge : {"hammer", "premium", "friend"})
       folder.writePng(std::string("assets/images/huds/modernplazmo/") + badge + ".png", 20, 20, 0xFFFFFFFFu);
+    folder.writePng("assets/shared/images/huds/oldplazmo/playerlist_middle.png", 180, 1, 0xFF404040u);
+    folder.writePng("assets/shared/images/huds/oldplazmo/playerlist_top.png", 160, 8, 0xFF404040u);
+    folder.writePng("assets/shared/images/huds/oldplazmo/playerlist_bottom.png", 160, 8, 0xFF404040u);
     folder.registerLibraries();
   }
   GameFolder folder;
@@ -82,6 +88,84 @@ TEST_F(PlazmoPartsTest, OldHealthBarEmptiesFromTheLeftAndKeepsItsParts) {
     EXPECT_DOUBLE_EQ(bar->bar->get_clipRect()->width, 180);
   }
   EXPECT_DOUBLE_EQ(bar->percent, -1);
+}
+
+// The old panel on a 180-pixel body image: rows sorted by slot under a
+// header of 75 pixels (35 without scores), the body stretched to hold them,
+// the right edge 15 pixels in from the screen's (or from the narrowed
+// column's: 1280 - 180 - 15 = 1085).
+TEST_F(PlazmoPartsTest, OldPanelSortsItsRowsBySlotUnderItsHeader) {
+  const int32_t oldWidth = FlxG::width;
+  FlxG::width = 1280;
+  struct Case {
+    bool hasScore, aspect;
+    std::vector<std::pair<const char*, int32_t>> players;
+    std::vector<const char*> rows;
+    const char* title;
+    double header, rightEdge;
+  } cases[] = {
+      {true, false, {{"cask", 2}, {"arden", 0}, {"bram", 1}}, {"arden", "bram", "cask"}, "arden", 75, 1265},
+      {false, true, {{"xeno", 4}, {"yew", 1}}, {"yew", "xeno"}, "", 35, 1085},
+      {true, false, {{"late", 4}, {"guest", -5}, {"host", 0}}, {"guest", "host", "late"}, "host", 75, 1265},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows.front());
+    Dynamic table = Dynamic::stringMap();
+    for (const auto& [name, slot] : c.players) table.set(name, Dynamic(slot));
+    auto list = make<OldPlazmoPlayerList>(c.hasScore, table);
+    list->isAspectChanged = c.aspect;
+    list->update(1.0 / 60);
+    EXPECT_EQ(list->titleText->get_text(), c.title);
+    const FlxSprite& body = *list->middleSection;
+    EXPECT_DOUBLE_EQ(body.scale->y, 20.0 * static_cast<double>(c.rows.size()) + c.header);
+    EXPECT_DOUBLE_EQ(body.get_x() + body.get_width(), c.rightEdge);
+    EXPECT_DOUBLE_EQ(body.get_y(), 30);
+    EXPECT_DOUBLE_EQ(list->titleText->get_x() + list->titleText->get_width(), c.rightEdge - 5);
+    ASSERT_EQ(list->playerItems.size(), c.rows.size());
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& [name, row] = list->playerItems[i];
+      EXPECT_EQ(name, c.rows[i]);
+      ASSERT_EQ(row.size(), c.hasScore ? 3u : 2u);
+      EXPECT_EQ(dynamic_cast<FlxText&>(*row[1]).get_text(), c.rows[i]);
+      // Rows start five pixels above the header's end, one every 20 pixels,
+      // every other one lightly shaded.
+      EXPECT_DOUBLE_EQ(row[0]->get_y(), 30 + c.header - 5 + 20.0 * static_cast<double>(i));
+      EXPECT_DOUBLE_EQ(row[0]->get_alpha(), i % 2 == 0 ? 0.1 : 0);
+      EXPECT_DOUBLE_EQ(row[0]->get_width(), 180);
+    }
+  }
+  FlxG::width = oldWidth;
+}
+
+TEST_F(PlazmoPartsTest, OldPanelJoinsAndLeavesChangeTheCallersTableAndRebuildOnlyWhenTheyChangeIt) {
+  Dynamic table = Dynamic::stringMap();
+  table.set("arden", Dynamic(0));
+  table.set("bram", Dynamic(1));
+  auto list = make<OldPlazmoPlayerList>(true, table);
+  EXPECT_EQ(list->sortByInt("arden", "bram"), -1);
+  EXPECT_EQ(list->sortByInt("bram", "arden"), 1);
+  EXPECT_EQ(list->sortByInt("arden", "arden"), 0);
+
+  FlxBasic* firstRow = list->playerItems[0].second[0].get();
+  list->AddPlayer("bram", -5);  // listed already: its slot stays
+  list->LeavePlayer("nobody");
+  EXPECT_EQ(list->playerItems[0].second[0].get(), firstRow);
+  EXPECT_EQ(table.get("bram").asInt(), 1);
+
+  list->AddPlayer("cask");  // no slot given: 4, after the others
+  EXPECT_TRUE(table.has("cask"));
+  EXPECT_EQ(table.get("cask").asInt(), 4);
+  ASSERT_EQ(list->getPlayerListCount(), 3);
+  EXPECT_EQ(list->playerItems[2].first, "cask");
+  list->LeavePlayer("arden");
+  EXPECT_FALSE(table.has("arden"));
+  ASSERT_EQ(list->getPlayerListCount(), 2);
+  EXPECT_EQ(list->playerItems[0].first, "bram");
+  // The title is the one of construction.
+  EXPECT_EQ(list->titleText->get_text(), "arden");
+  // Panel, header and two rows of three: rebuilt rows replaced the old ones.
+  EXPECT_EQ(list->length, 6 + 2 * 3);
 }
 
 TEST_F(PlazmoPartsTest, AStageWithoutAPoolListsOnlyTheLocalPlayer) {
