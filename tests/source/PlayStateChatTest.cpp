@@ -22,7 +22,7 @@
 #include "source/Character.h"
 #include "source/TrackerFlxText.h"
 
-namespace {
+namespace chat_events_test {
 
 constexpr double kChatHidden = 0.000001;
 
@@ -230,4 +230,4 @@ TEST_F(PlayStateChatTest, WithoutTheChoicesOrTheCharacterNothingHappensButTheScr
   EXPECT_EQ(heard(), "Chat Character Message|gf|nobody;");
 }
 
-}  // namespace
+}  // namespace chat_events_test

@@ -18,7 +18,7 @@
 #include "source/ShakySprite.h"
 #include "tests/fixtures/TraceCapture.h"
 
-namespace {
+namespace overlay_events_test {
 
 constexpr double kHidden = 0.000001;
 constexpr double kTextHidden = 0.0000001;
@@ -242,4 +242,4 @@ TEST_F(PlayStateOverlayEventsTest, OnAStageWithoutTheirSpritesTheEventsDoNothing
   EXPECT_TRUE(screen->modchartTweens.empty());
 }
 
-}  // namespace
+}  // namespace overlay_events_test
