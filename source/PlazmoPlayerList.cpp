@@ -54,9 +54,9 @@ const std::vector<std::pair<std::string, PlazmoPlayerList::Pool>>& PlazmoPlayerL
         {"glimmerdrum", kNone},       {"Ottoline_Bay", kNone},     {"spindle_crow", kNone},
         {"Harbor_Mint", kNone},       {"wickerlamp", kNone},       {"Basalt_Bun", kNone},
         {"lanternfish_3", kNone},     {"Cobble_Wren", kNone}}},
-      {kObbyStage, {{"obby_warden_Tesk", kFriend}}},
+      {kObbyStage, {{"Tesk_warden", kFriend}}},
       {"void",
-       {{"hushwire", kPremium}, {"Marionette_Vale", kPremium}, {"stringcutter_8", kPremium}, {"quietmass", kNone}}},
+       {{"hushwire", kPremium}, {"MarionetteVale", kPremium}, {"stringcutter_8", kPremium}, {"quietmass", kNone}}},
       {"defaultStage", {{"sundial_kit", kFriend}}},
   };
   return pools;

@@ -29,7 +29,7 @@ class PlazmoPlayerList : public FlxTypedGroup<FlxBasic> {
 
   // The fixed account names (invented).
   static constexpr const char* kLocalPlayer = "Tavrel_Fan";
-  static constexpr const char* kHostPlayer = "builderman_Okra";
+  static constexpr const char* kHostPlayer = "Okra_Builds";
   // The obby stage's id.
   static constexpr const char* kObbyStage = "obby";
 

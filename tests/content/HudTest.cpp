@@ -430,6 +430,13 @@ TEST_F(HudContent, PlatformLookPicturesFitWhereTheGamePlacesThem) {
   EXPECT_EQ(size("huds/modernplazmo/healthBar", Library::Shared), size("huds/modernplazmo/healthBarBG", Library::Shared));
   EXPECT_LE(size("huds/modernplazmo/healthBarBG", Library::Shared).first, 100);
   EXPECT_EQ(size("huds/modernplazmo/timeBarOverlay", Library::Shared), (std::pair<int, int>{200, 8}));
+  // A player-list badge, drawn at 0.6 from 8 px into its row, ends before
+  // the name that starts 20 px in.
+  for (const char* badge : {"huds/modernplazmo/hammer", "huds/modernplazmo/premium", "huds/modernplazmo/friend"}) {
+    SCOPED_TRACE(badge);
+    EXPECT_LE(8 + size(badge, Library::Default).first * 0.6, 20);
+    EXPECT_LE(size(badge, Library::Default).second * 0.6, 28);
+  }
   // The old health bar's fill sits at (3, 2) inside its track.
   const auto hpBg = size("huds/oldplazmo/hp_bg", Library::Shared), hpBar = size("huds/oldplazmo/hp_bar", Library::Shared);
   EXPECT_LE(hpBar.first + 3, hpBg.first);

@@ -118,31 +118,32 @@ void modernHud(Writer& w) {
         }),
         Library::Shared);
 
-  // Player-list badges, drawn at 0.6 in a 28 px row.
-  w.put("huds/modernplazmo/hammer", draw2(32, 32, [](platform::Graphics& g) {
-          slab(g, 13, 10, 6, 20, 2, st::kEmberShade);
-          slab(g, 4, 3, 24, 10, 3, st::kStone);
-          slab(g, 4, 3, 24, 5, 3, st::kWhite, 0.5);
+  // Player-list badges, drawn at 0.6 in a 28 px row: 20 px wide, so at 8 px
+  // into the row they end (12 px) where the name begins (20 px in).
+  w.put("huds/modernplazmo/hammer", draw2(20, 20, [](platform::Graphics& g) {
+          slab(g, 8, 6, 4, 13, 1.5, st::kEmberShade);
+          slab(g, 2.5, 2, 15, 6, 2, st::kStone);
+          slab(g, 2.5, 2, 15, 3, 2, st::kWhite, 0.5);
         }),
         Library::Default);
-  w.put("huds/modernplazmo/premium", draw2(32, 32, [](platform::Graphics& g) {
+  w.put("huds/modernplazmo/premium", draw2(20, 20, [](platform::Graphics& g) {
           g.beginFill(st::kGold);
-          g.moveTo(3, 26);
-          g.lineTo(4, 8);
-          g.lineTo(11, 16);
-          g.lineTo(16, 4);
-          g.lineTo(21, 16);
-          g.lineTo(28, 8);
-          g.lineTo(29, 26);
-          g.lineTo(3, 26);
+          g.moveTo(2, 16);
+          g.lineTo(2.5, 5);
+          g.lineTo(7, 10);
+          g.lineTo(10, 2.5);
+          g.lineTo(13, 10);
+          g.lineTo(17.5, 5);
+          g.lineTo(18, 16);
+          g.lineTo(2, 16);
           g.endFill();
-          slab(g, 3, 24, 26, 5, 2, st::kGoldShade);
+          slab(g, 2, 15, 16, 3, 1.5, st::kGoldShade);
         }),
         Library::Default);
-  w.put("huds/modernplazmo/friend", draw2(32, 32, [](platform::Graphics& g) {
+  w.put("huds/modernplazmo/friend", draw2(20, 20, [](platform::Graphics& g) {
           g.beginFill(st::kDown);
-          g.drawCircle(16, 10, 7);
-          g.drawEllipse(4, 18, 24, 20);
+          g.drawCircle(10, 6.25, 4.4);
+          g.drawEllipse(2.5, 11.25, 15, 12.5);
           g.endFill();
         }),
         Library::Default);
