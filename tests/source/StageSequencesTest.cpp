@@ -39,6 +39,7 @@
 #include "source/huds/BaseGameHud.h"
 #include "source/huds/HudBase.h"
 #include "tests/engine/GameOnWindow.h"
+#include "tests/source/SongOnWindowEnv.h"
 
 namespace stagesequencestest {
 
@@ -93,33 +94,17 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-class StageSequencesTest : public ::testing::Test, public GameOnWindow {
+class StageSequencesTest : public SongOnWindowEnv {
  protected:
-  void SetUp() override {
-    setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (game->soundTray) game->soundTray->setVisible(false);
-    StartScreenState::loadSettings();
-  }
   void TearDown() override {
     screen = nullptr;
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
+    SongOnWindowEnv::TearDown();
     PlayState::curStage = "";
-    unregisterContentLibraries();
   }
   // Opens the built-in song (no fades), its notes played by the bot, and lets
   // the opening run for a beat.
   void open(const std::string& song) {
-    Loaded<ChartData> chart = Song::loadFromJson(song, song);
-    ASSERT_TRUE(chart) << song;
-    PlayState::SONG = *chart;
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
-    screen = make<PlayState>();
-    FlxG::switchState(screen);
-    frame();
+    screen = SongOnWindowEnv::open(chart(song));
     ASSERT_EQ(FlxG::get_state(), screen.get());
     screen->cpuControlled = true;
     frames(30);
@@ -130,9 +115,6 @@ class StageSequencesTest : public ::testing::Test, public GameOnWindow {
     return it != screen->modchartTweens.end() && it->second && it->second->get_active();
   }
   void fire(const std::string& event, const std::string& value1 = "") { screen->triggerEventNote(event, value1, ""); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   // Frames covering `steps` song steps, and one more.
   void steps(double n) { frames(static_cast<int>(std::ceil(n * Conductor::stepCrochet / 1000 * 60)) + 2); }
 
