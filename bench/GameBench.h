@@ -18,6 +18,8 @@
 #include "runtime/Dynamic.h"
 #include "source/ApplicationMain.h"
 #include "source/GameClasses.h"
+#include "source/Main.h"
+#include "source/StartScreenState.h"
 
 // The application entry's configuration: the build's manifests and content,
 // as scripts/run.sh starts the game, with the window hidden (benchmarks run
@@ -28,6 +30,17 @@ inline Dynamic gameBenchConfig() {
   config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
   config.set("hidden", Dynamic(true));
   return config;
+}
+
+// The whole game started as the program starts it, at the start screen:
+// every class list set up, then the application entry on the bench config.
+// Null when the game could not start.
+inline Ref<platform::Application> startBenchGame() {
+  initClasses(engineClasses());
+  initClasses(addonClasses());
+  initClasses(gameClasses());
+  Main::defaultInitialState = [] { return make<StartScreenState>(); };
+  return ApplicationMain::create(gameBenchConfig(), {});
 }
 
 struct GameBench {

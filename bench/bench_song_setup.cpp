@@ -52,11 +52,7 @@ void BM_SongScreenToFirstFrame(benchmark::State& state) {
   ::setenv("BT_HEADLESS", "1", 1);
   const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-song-setup").string();
   ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
-  initClasses(engineClasses());
-  initClasses(addonClasses());
-  initClasses(gameClasses());
-  Main::defaultInitialState = [] { return make<StartScreenState>(); };
-  Ref<platform::Application> app = ApplicationMain::create(gameBenchConfig(), {});
+  Ref<platform::Application> app = startBenchGame();
   if (!app) {
     state.SkipWithError("the game did not start");
     return;

@@ -38,11 +38,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
   for (auto _ : state) {
     const auto begin = Clock::now();
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    Main::defaultInitialState = [] { return make<StartScreenState>(); };
-    Ref<platform::Application> app = ApplicationMain::create(gameBenchConfig(), {});
+    Ref<platform::Application> app = startBenchGame();
     if (!app) {
       state.SkipWithError("the game did not start");
       break;
