@@ -92,6 +92,8 @@ const TavrelLuaCallbacks& TavrelLuaCallbacks::all() {
   static const TavrelLuaCallbacks callbacks = [] {
     TavrelLuaCallbacks cb;
     registerScriptCallbacks(cb);
+    registerObjectCallbacks(cb);
+    registerUtilityCallbacks(cb);
     return cb;
   }();
   return callbacks;

@@ -150,3 +150,5 @@ class TavrelLuaCallbacks {
 
 // The families (one .cpp each).
 void registerScriptCallbacks(TavrelLuaCallbacks& cb);
+void registerObjectCallbacks(TavrelLuaCallbacks& cb);
+void registerUtilityCallbacks(TavrelLuaCallbacks& cb);

@@ -1,0 +1,569 @@
+// Script access to the game's objects by name, and the object-access
+// callbacks (properties by path, group members and list items, class
+// statics, draw order).
+//
+// The allow-list is the one gate: a class is reachable when its full name is
+// listed (or lies in a listed package) and nothing in its chain of bases is
+// a platform class or a refused one. The refused classes are those that
+// reach files, processes, sockets or save slots, or that let a script steer
+// the hosts and the debugging tools. Verdicts are kept per class, so a warm
+// walk costs a hash look-up per step.
+
+#include "source/TavrelLuaObjects.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/FlxBasic.h"
+#include "engine/FlxSprite.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "source/ModchartSprite.h"
+#include "source/ModchartText.h"
+#include "source/PlayState.h"
+#include "source/TavrelLua.h"
+#include "source/TavrelLuaCallbacks.h"
+
+namespace {
+
+// Classes of the game (which have no package) that scripts may reach.
+constexpr std::string_view kObjectsGameClasses[] = {
+    "AchievementObject", "AlphaCharacter", "Alphabet", "AttachedAchievement", "AttachedSprite", "AttachedText",
+    "BGSprite", "Boyfriend", "Character", "CheckboxThingie", "ChromAbberationShader", "ClientPrefs", "ColorSwap",
+    "ColorSwapShader", "Conductor", "CoolUtil", "CurveShader", "CustomFadeTransition", "CustomPauseMenu",
+    "DebugLuaText", "DialogueBox", "DialogueBoxMorva", "DialogueCharacter", "GameOverSubstate", "HealthIcon",
+    "LoadingScreen", "MainMenuState", "ModchartSprite", "ModchartText", "MusicBeatState", "MusicBeatSubstate",
+    "NewTimer", "Note", "NoteSplash", "OldPlazmoHealthBar", "OldPlazmoPlayerList", "PauseSubState", "PlayState",
+    "PlazmoHealthBar", "PlazmoPlayerList", "ShakySprite", "StoryMenuState", "StrumNote", "TrackerFlxText",
+    "VCRShader", "WeekData", "WiggleEffect", "WiggleShader"};
+
+// Packages whose classes scripts may reach (unless refused below).
+constexpr std::string_view kObjectsPackages[] = {"engine.", "huds."};
+
+// Classes (or, ending in ".", packages) scripts never reach although they
+// lie in a listed package: save slots, asset loading by path, replays and
+// the debugging front ends, the game object that owns the window, and the
+// platform layer under everything.
+constexpr std::string_view kObjectsRefused[] = {
+    "platform.",
+    "engine.FlxGame",
+    "engine.util.FlxSave",
+    "engine.system.FlxAssets",
+    "engine.system.replay.",
+    "engine.system.frontEnds.BitmapLogFrontEnd",
+    "engine.system.frontEnds.ConsoleFrontEnd",
+    "engine.system.frontEnds.DebuggerFrontEnd",
+    "engine.system.frontEnds.LogFrontEnd",
+    "engine.system.frontEnds.VCRFrontEnd",
+    "engine.system.frontEnds.WatchFrontEnd",
+    "engine.addons.ui.FlxUIAssets",
+    "engine.input.actions.FlxSteamController",
+    "engine.input.actions.FlxSteamControllerMetadata",
+    "engine.input.actions.FlxSteamUpdater",
+};
+
+// Fields of reachable classes that scripts do not see (hidden) or may only
+// read: the song's script list and save slots, and the tag maps whose
+// entries only the sprite, text, tween, timer and sound callbacks keep.
+struct ObjectsFieldRule {
+  std::string_view className;
+  std::string_view field;
+  bool hidden;
+};
+constexpr ObjectsFieldRule kObjectsFieldRules[] = {
+    {"PlayState", "luaArray", true},         {"PlayState", "modchartSaves", true},
+    {"PlayState", "modchartTweens", false},  {"PlayState", "modchartSprites", false},
+    {"PlayState", "modchartTimers", false},  {"PlayState", "modchartSounds", false},
+    {"PlayState", "modchartTexts", false},
+};
+
+bool objectsNameMatches(std::string_view name, std::string_view rule) {
+  if (!rule.empty() && rule.back() == '.') return name.substr(0, rule.size()) == rule;
+  return name == rule;
+}
+
+bool objectsListed(std::string_view name) {
+  for (std::string_view c : kObjectsGameClasses)
+    if (name == c) return true;
+  for (std::string_view p : kObjectsPackages)
+    if (objectsNameMatches(name, p)) return true;
+  return false;
+}
+
+bool objectsRefused(std::string_view name) {
+  for (std::string_view r : kObjectsRefused)
+    if (objectsNameMatches(name, r)) return true;
+  return false;
+}
+
+bool objectsVerdict(const Class* c) {
+  if (!objectsListed(c->name())) return false;
+  for (const Class* k = c; k; k = k->parent()) {
+    if (objectsRefused(k->name())) return false;
+    for (const Class* i : k->interfaces())
+      if (objectsRefused(i->name())) return false;
+  }
+  return true;
+}
+
+// The rule for a member of an object's or class's chain, or null.
+const ObjectsFieldRule* objectsFieldRule(const Class* c, std::string_view name) {
+  for (const ObjectsFieldRule& rule : kObjectsFieldRules) {
+    if (rule.field != name) continue;
+    for (const Class* k = c; k; k = k->parent())
+      if (k->name() == rule.className) return &rule;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void objectsInvalidField(std::string_view name) { throw Error("Invalid field:" + std::string(name)); }
+
+// A decimal list index as scripts write it; none for anything else.
+std::optional<int32_t> objectsIndex(std::string_view name) {
+  if (name.empty() || name.size() > 10) return std::nullopt;
+  int64_t v = 0;
+  for (char ch : name) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    v = v * 10 + (ch - '0');
+  }
+  if (v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+
+bool objectsIsValueContainer(const Dynamic& v) {
+  return v.isArray() || v.isRecord() || v.kind() == DynKind::StringMap;
+}
+
+// Whether a script's write of `name` into `holder` (an object or class)
+// would be taken.
+bool objectsCanWrite(const Dynamic& holder, std::string_view name) {
+  if (!TavrelLuaObjects::scriptable(holder)) return false;
+  const Class* c = holder.isObject() ? holder.object()->getClass() : holder.classValue();
+  if (!c) return false;
+  const Member* m = holder.isObject() ? c->findMember(name) : c->findStatic(name);
+  return m && m->kind != MemberKind::Method && m->writable() && !objectsFieldRule(c, name) &&
+         (name.empty() || name[0] != '_' || (m->flags & MemberScriptWritable));
+}
+
+// The script sprite, else (with `checkForTextsToo`) the script text, of a
+// tag; `tagged` says whether either map holds it.
+Dynamic objectsTagged(const std::string& name, bool checkForTextsToo, bool& tagged) {
+  tagged = false;
+  PlayState* song = PlayState::instance;
+  if (!song) return Dynamic();
+  auto sprite = song->modchartSprites.find(name);
+  if (sprite != song->modchartSprites.end()) {
+    tagged = true;
+    return Dynamic(sprite->second);
+  }
+  if (checkForTextsToo) {
+    auto text = song->modchartTexts.find(name);
+    if (text != song->modchartTexts.end()) {
+      tagged = true;
+      return Dynamic(text->second);
+    }
+  }
+  return Dynamic();
+}
+
+// Writes `value` to the last of `names` (from `first` on) below `base`,
+// each earlier name read from what the one before reached; nothing happens
+// when a step reads null. Lists, records and maps are values: what a field
+// hands out may be a copy of the game's own, so a changed one is written
+// back into the field it came from (and on up through enclosing lists).
+void objectsWriteChain(const Dynamic& base, const std::vector<std::string>& names, size_t first,
+                       const Dynamic& value) {
+  if (first >= names.size()) return;
+  std::vector<Dynamic> holders{base};
+  for (size_t i = first; i + 1 < names.size(); ++i) {
+    Dynamic next = TavrelLuaObjects::read(holders.back(), names[i]);
+    if (next.isNull()) return;
+    holders.push_back(std::move(next));
+  }
+  TavrelLuaObjects::write(holders.back(), names.back(), value);
+  for (size_t i = holders.size() - 1; i > 0; --i) {
+    if (!objectsIsValueContainer(holders[i])) return;
+    const Dynamic& owner = holders[i - 1];
+    if (objectsIsValueContainer(owner)) continue;  // shared with its owner already
+    const std::string& name = names[first + i - 1];
+    if (objectsCanWrite(owner, name)) TavrelLuaObjects::write(owner, name, holders[i]);
+    return;
+  }
+}
+
+}  // namespace
+
+// ---- the allow-list
+
+bool TavrelLuaObjects::scriptable(const Class* c) {
+  if (!c) return false;
+  static std::unordered_map<const Class*, bool> verdicts;
+  auto it = verdicts.find(c);
+  if (it != verdicts.end()) return it->second;
+  bool ok = objectsVerdict(c);
+  verdicts.emplace(c, ok);
+  return ok;
+}
+
+bool TavrelLuaObjects::scriptable(const Dynamic& value) {
+  if (value.isObject()) return scriptable(value.object()->getClass());
+  if (value.isClass()) return scriptable(value.classValue());
+  return true;
+}
+
+const Class* TavrelLuaObjects::findClass(std::string_view fullName) {
+  const Class* c = Class::byName(fullName);
+  return scriptable(c) ? c : nullptr;
+}
+
+// ---- by-name access
+
+Dynamic TavrelLuaObjects::read(const Dynamic& target, std::string_view name) {
+  switch (target.kind()) {
+    case DynKind::Object:
+    case DynKind::Class: {
+      if (!scriptable(target)) return Dynamic();
+      const Class* c = target.isObject() ? target.object()->getClass() : target.classValue();
+      const Member* m = target.isObject() ? c->findMember(name) : c->findStatic(name);
+      // Methods are called by the callbacks themselves, never handed out.
+      if (!m || m->kind == MemberKind::Method || !m->get) return Dynamic();
+      const ObjectsFieldRule* rule = objectsFieldRule(c, name);
+      if (rule && rule->hidden) return Dynamic();
+      Dynamic value = m->get(*m, target.isObject() ? target.object() : nullptr);
+      return scriptable(value) ? value : Dynamic();
+    }
+    case DynKind::Record:
+    case DynKind::StringMap:
+    case DynKind::Array:
+    case DynKind::String: {
+      Dynamic value = Reflect::field(target, name);
+      return scriptable(value) ? value : Dynamic();
+    }
+    default:
+      return Dynamic();
+  }
+}
+
+void TavrelLuaObjects::write(const Dynamic& target, std::string_view name, const Dynamic& value) {
+  switch (target.kind()) {
+    case DynKind::Null:
+      return;
+    case DynKind::Object:
+    case DynKind::Class: {
+      // An object the allow-list refuses is never handed to a script: as a
+      // write's owner it stands for null.
+      if (!scriptable(target)) return;
+      const Class* c = target.isObject() ? target.object()->getClass() : target.classValue();
+      const Member* m = target.isObject() ? c->findMember(name) : c->findStatic(name);
+      const ObjectsFieldRule* rule = objectsFieldRule(c, name);
+      if (!m || m->kind == MemberKind::Method || (rule && rule->hidden)) objectsInvalidField(name);
+      if (rule || !m->writable()) throw Error("Cannot write read-only field " + std::string(name));
+      Reflect::setField(target, name, value, Access::Script);
+      return;
+    }
+    case DynKind::Record:
+    case DynKind::StringMap:
+      Reflect::setField(target, name, value, Access::Script);
+      return;
+    case DynKind::Array: {
+      std::optional<int32_t> index = objectsIndex(name);
+      if (!index) objectsInvalidField(name);
+      // One past the end appends; further out would fill the list with
+      // nulls up to an index a script can make as large as it likes.
+      if (*index > target.length())
+        throw Error("Index " + std::string(name) + " is outside the list (length " +
+                    std::to_string(target.length()) + ")");
+      Dynamic list = target;
+      list.setAt(*index, value);
+      return;
+    }
+    default:
+      objectsInvalidField(name);
+  }
+}
+
+
+Dynamic TavrelLuaObjects::readPath(const Dynamic& target, std::string_view path) {
+  Dynamic cur = target;
+  size_t pos = 0;
+  while (true) {
+    size_t dot = path.find('.', pos);
+    cur = read(cur, path.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos));
+    if (dot == std::string_view::npos || cur.isNull()) return cur;
+    pos = dot + 1;
+  }
+}
+
+void TavrelLuaObjects::writePath(const Dynamic& target, std::string_view path, const Dynamic& value) {
+  std::vector<std::string> parts = splitPath(path);
+  objectsWriteChain(target, parts, 0, value);
+}
+
+// ---- script names
+
+Dynamic TavrelLuaObjects::root() { return Dynamic(TavrelLua::getInstance()); }
+
+Dynamic TavrelLuaObjects::rootField(std::string_view name) { return read(root(), name); }
+
+Dynamic TavrelLuaObjects::getObjectDirectly(const std::string& name, bool checkForTextsToo) {
+  bool tagged = false;
+  Dynamic object = objectsTagged(name, checkForTextsToo, tagged);
+  return tagged ? object : rootField(name);
+}
+
+Dynamic TavrelLuaObjects::getPropertyLoopThingWhatever(const std::vector<std::string>& parts, bool checkForTextsToo) {
+  if (parts.empty()) return Dynamic();
+  Dynamic object = getObjectDirectly(parts[0], checkForTextsToo);
+  for (size_t i = 1; i + 1 < parts.size() && !object.isNull(); ++i) object = read(object, parts[i]);
+  return object;
+}
+
+Dynamic TavrelLuaObjects::objectAtPath(const std::string& path, bool checkForTextsToo) {
+  std::vector<std::string> parts = splitPath(path);
+  if (parts.size() == 1) return getObjectDirectly(parts[0], checkForTextsToo);
+  return read(getPropertyLoopThingWhatever(parts, checkForTextsToo), parts.back());
+}
+
+Dynamic TavrelLuaObjects::getProperty(const std::string& path) {
+  std::vector<std::string> parts = splitPath(path);
+  if (parts.size() == 1) return rootField(parts[0]);
+  return read(getPropertyLoopThingWhatever(parts, true), parts.back());
+}
+
+void TavrelLuaObjects::setProperty(const std::string& path, const Dynamic& value) {
+  std::vector<std::string> parts = splitPath(path);
+  if (parts.size() > 1) {
+    bool tagged = false;
+    Dynamic tag = objectsTagged(parts[0], true, tagged);
+    if (tagged) {
+      objectsWriteChain(tag, parts, 1, value);
+      return;
+    }
+  }
+  objectsWriteChain(root(), parts, 0, value);
+}
+
+std::vector<std::string> TavrelLuaObjects::splitPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (true) {
+    size_t dot = path.find('.', pos);
+    if (dot == std::string_view::npos) {
+      parts.emplace_back(path.substr(pos));
+      return parts;
+    }
+    parts.emplace_back(path.substr(pos, dot - pos));
+    pos = dot + 1;
+  }
+}
+
+// ---- colours given as text
+
+std::optional<uint32_t> TavrelLuaObjects::colorFromText(std::string_view text) {
+  std::string_view digits = text;
+  bool prefixed = false;
+  if (text.substr(0, 2) == "0x") {
+    digits = text.substr(2);
+  } else {
+    prefixed = true;  // "0xff" goes in front
+  }
+  uint64_t value = prefixed ? 0xff : 0;
+  bool any = prefixed;
+  bool overflow = false;
+  for (char ch : digits) {
+    int d;
+    if (ch >= '0' && ch <= '9') d = ch - '0';
+    else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+    else break;
+    any = true;
+    value = value * 16 + static_cast<uint64_t>(d);
+    if (value > 0xFFFFFFFFull) overflow = true;
+    if (overflow) value = 0xFFFFFFFFull;  // keeps the loop from wrapping on long texts
+  }
+  if (!any) return std::nullopt;
+  return overflow ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+}
+
+int32_t TavrelLuaObjects::scriptColor(std::string_view text) {
+  return scriptColor(colorFromText(text).value_or(0u));
+}
+
+// ---- the object-access callbacks
+
+namespace {
+
+// What a group callback's name finds: a group's member or a list's item.
+struct ObjectsGroupItem {
+  Dynamic target;              // the script root's property
+  FlxTypedGroupBase* group = nullptr;  // set when the target is a group
+  Dynamic item;                // the member or item; null when missing
+};
+
+ObjectsGroupItem objectsGroupItem(const std::string& name, int32_t index) {
+  ObjectsGroupItem found;
+  found.target = TavrelLuaObjects::rootField(name);
+  found.group = found.target.objectAs<FlxTypedGroupBase>();
+  if (found.group) {
+    found.item = Dynamic(static_cast<Object*>(found.group->slot(index)));
+  } else if (found.target.isArray()) {
+    found.item = found.target.at(index);
+  }
+  return found;
+}
+
+void objectsMissing(TavrelLua& host, const std::string& name, int32_t index) {
+  host.luaTrace("Object #" + std::to_string(index) + " from group: " + name + " doesn't exist!");
+}
+
+// A whole number given as a number (not as a text) picks a list item.
+bool objectsWholeNumber(const Dynamic& path) {
+  return path.isNumber() && std::isfinite(path.asNumber()) && std::floor(path.asNumber()) == path.asNumber();
+}
+
+std::string objectsIndexText(const Dynamic& path) {
+  const double v = path.asNumber();
+  // Outside the 32-bit range no list reaches; "-1" reads as no index.
+  if (v < 0 || v > 2147483647.0) return "-1";
+  return std::to_string(static_cast<int64_t>(v));
+}
+
+Dynamic getPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, Dynamic path) {
+  ObjectsGroupItem found = objectsGroupItem(name, index);
+  if (found.group) {
+    if (found.item.isNull()) return Dynamic();
+    return TavrelLuaObjects::readPath(found.item, path.isNull() ? std::string() : path.toString());
+  }
+  if (found.item.isNull()) {
+    objectsMissing(host, name, index);
+    return Dynamic();
+  }
+  if (objectsWholeNumber(path)) return TavrelLuaObjects::read(found.item, objectsIndexText(path));
+  return TavrelLuaObjects::readPath(found.item, path.isNull() ? std::string() : path.toString());
+}
+
+void setPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dynamic path, Dynamic value) {
+  ObjectsGroupItem found = objectsGroupItem(name, index);
+  if (found.item.isNull()) return;
+  if (found.group) {
+    TavrelLuaObjects::writePath(found.item, path.isNull() ? std::string() : path.toString(), value);
+    return;
+  }
+  // Through the list, so that a changed item reaches the game's own list.
+  std::vector<std::string> names{name, std::to_string(index)};
+  if (objectsWholeNumber(path)) {
+    names.push_back(objectsIndexText(path));
+  } else {
+    for (std::string& part : TavrelLuaObjects::splitPath(path.isNull() ? std::string() : path.toString()))
+      names.push_back(std::move(part));
+  }
+  objectsWriteChain(TavrelLuaObjects::root(), names, 0, value);
+}
+
+void removeFromGroup(TavrelLua& host, std::string name, int32_t index, bool dontDestroy) {
+  ObjectsGroupItem found = objectsGroupItem(name, index);
+  if (found.item.isNull()) {
+    objectsMissing(host, name, index);
+    return;
+  }
+  if (found.group) {
+    Ref<FlxBasic> member(found.item.objectAs<FlxBasic>());
+    if (!dontDestroy) member->kill();
+    found.group->removeBasic(member.get(), true);
+    if (!dontDestroy) member->destroy();
+    return;
+  }
+  // A list: the first item equal to it leaves the list.
+  Dynamic list = found.target;
+  std::vector<Dynamic> kept;
+  bool removed = false;
+  for (int32_t i = 0; i < list.length(); ++i) {
+    Dynamic v = list.at(i);
+    if (!removed && v == found.item) {
+      removed = true;
+      continue;
+    }
+    kept.push_back(std::move(v));
+  }
+  // The list handed out may be a copy of the game's own: the shorter one is
+  // written back under its name.
+  TavrelLuaObjects::write(TavrelLuaObjects::root(), name, Dynamic::array(std::move(kept)));
+}
+
+void updateHitboxFromGroup(TavrelLua& host, std::string name, int32_t index) {
+  ObjectsGroupItem found = objectsGroupItem(name, index);
+  Ref<FlxSprite> sprite(found.item.objectAs<FlxSprite>());
+  if (!sprite) {
+    objectsMissing(host, name, index);
+    return;
+  }
+  sprite->updateHitbox();
+}
+
+Dynamic getPropertyFromClass(TavrelLua&, std::string className, std::string path) {
+  const Class* c = TavrelLuaObjects::findClass(className);
+  if (!c) return Dynamic();
+  return TavrelLuaObjects::readPath(Dynamic(c), path);
+}
+
+void setPropertyFromClass(TavrelLua&, std::string className, std::string path, Dynamic value) {
+  const Class* c = TavrelLuaObjects::findClass(className);
+  if (!c) return;
+  TavrelLuaObjects::writePath(Dynamic(c), path, value);
+}
+
+int32_t getObjectOrder(TavrelLua& host, std::string name) {
+  Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root().objectAs<FlxTypedGroupBase>());
+  bool tagged = false;
+  Dynamic object = objectsTagged(name, true, tagged);
+  if (!tagged) object = TavrelLuaObjects::rootField(name);
+  FlxBasic* basic = object.objectAs<FlxBasic>();
+  if (!basic) {
+    if (!tagged) host.luaTrace("Object " + name + " doesn't exist!");
+    return -1;
+  }
+  return screen ? screen->indexOf(basic) : -1;
+}
+
+void setObjectOrder(TavrelLua& host, std::string name, int32_t position) {
+  Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root().objectAs<FlxTypedGroupBase>());
+  bool tagged = false;
+  Dynamic object = objectsTagged(name, true, tagged);
+  if (!tagged) object = TavrelLuaObjects::rootField(name);
+  Ref<FlxBasic> basic(object.objectAs<FlxBasic>());
+  if (!basic) {
+    if (!tagged) host.luaTrace("Object " + name + " doesn't exist!");
+    return;
+  }
+  // The screen would become its own member.
+  if (!screen || basic.get() == screen.get()) return;
+  if (tagged) {
+    bool* wasAdded = nullptr;
+    if (auto* sprite = dynamic_cast<ModchartSprite*>(basic.get())) wasAdded = &sprite->wasAdded;
+    if (auto* text = dynamic_cast<ModchartText*>(basic.get())) wasAdded = &text->wasAdded;
+    if (wasAdded && *wasAdded) screen->removeBasic(basic.get(), true);
+    screen->insertBasic(position, basic);
+    if (wasAdded) *wasAdded = true;
+    return;
+  }
+  screen->removeBasic(basic.get(), true);
+  screen->insertBasic(position, basic);
+}
+
+}  // namespace
+
+void registerObjectCallbacks(TavrelLuaCallbacks& cb) {
+  cb.add("getProperty", [](TavrelLua&, std::string path) { return TavrelLuaObjects::getProperty(path); });
+  cb.add("setProperty",
+         [](TavrelLua&, std::string path, Dynamic value) { TavrelLuaObjects::setProperty(path, value); });
+  cb.add("getPropertyFromGroup", &getPropertyFromGroup);
+  cb.add("setPropertyFromGroup", &setPropertyFromGroup);
+  cb.add("removeFromGroup", &removeFromGroup, defaults(false));
+  cb.add("getPropertyFromClass", &getPropertyFromClass);
+  cb.add("setPropertyFromClass", &setPropertyFromClass);
+  cb.add("getObjectOrder", &getObjectOrder);
+  cb.add("setObjectOrder", &setObjectOrder);
+  cb.add("updateHitboxFromGroup", &updateHitboxFromGroup);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// How song scripts reach the game's objects by name: the script root, the
+// tags of script sprites and texts, dotted object paths, list items by
+// index and class statics by the class's full dotted name; and the colour
+// texts scripts give.
+//
+// Scripts are downloaded code, so every step of a walk goes through one
+// gate (`scriptable`): only the classes on the scripting allow-list can be
+// read, written or handed on. Everything else (platform classes, save
+// slots, the asset-path code, the presence client, other script hosts,
+// editors) reads as null, as if the field were not there, and a write whose
+// owner is such an object does nothing. Records, maps and lists are plain
+// values and always pass.
+//
+// Rules every caller can rely on:
+// - Reading a name the object lacks, anything from null, or a list index
+//   outside the list gives null; nothing here throws on a read.
+// - Writing to null does nothing; writing a name the object's class lacks
+//   (or a hidden or read-only one) raises an Error "Invalid field:" + name,
+//   which the callback boundary turns into a script error.
+// - A list is written only at an index inside it or just past its end: a
+//   huge or negative index is refused instead of growing the list.
+// - Nothing here keeps the objects it finds: callers hold them for as long
+//   as they act on them.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+
+class Class;
+
+class TavrelLuaObjects {
+ public:
+  // ---- the allow-list
+  // Whether scripts may reach objects of this class (or the class's
+  // statics): listed by name or package, and no class in its chain is a
+  // platform class or refused.
+  static bool scriptable(const Class* c);
+  // Objects and class values by their class; every other kind of value
+  // (numbers, texts, lists, records, maps, null) passes.
+  static bool scriptable(const Dynamic& value);
+  // A class by its full dotted name ("engine.FlxG", "PlayState"), or null
+  // when no class of the allow-list has that name.
+  static const Class* findClass(std::string_view fullName);
+
+  // ---- by-name access (through the allow-list)
+  // A field of an object, a static of a class value, a record or map entry,
+  // a list item by decimal index or the list's "length".
+  static Dynamic read(const Dynamic& target, std::string_view name);
+  static void write(const Dynamic& target, std::string_view name, const Dynamic& value);
+  // A dotted path below `target`: each part read from what the one before
+  // reached; `writePath` writes the last part (getGroupStuff, setGroupStuff).
+  static Dynamic readPath(const Dynamic& target, std::string_view path);
+  static void writePath(const Dynamic& target, std::string_view path, const Dynamic& value);
+
+  // ---- script names
+  // The script root: the game-over screen while the song screen's `isDead`
+  // is set, else the song screen; null without a song screen.
+  static Dynamic root();
+  // A property of the script root by a single name (no tag looked up).
+  static Dynamic rootField(std::string_view name);
+  // The object of a single script name: the script sprite of that tag, else
+  // (with `checkForTextsToo`) the script text of that tag, else the script
+  // root's property of that name; null when there is none.
+  static Dynamic getObjectDirectly(const std::string& name, bool checkForTextsToo = true);
+  // The object that owns the last part of a dotted path: the first part by
+  // `getObjectDirectly`, every further part but the last read from it.
+  static Dynamic getPropertyLoopThingWhatever(const std::vector<std::string>& parts,
+                                              bool checkForTextsToo = true);
+  // The object a dotted script path names: one part by `getObjectDirectly`,
+  // several parts as the last part read from their owner.
+  static Dynamic objectAtPath(const std::string& path, bool checkForTextsToo = true);
+  // The same, as an object of class T (null when it is none).
+  template <class T>
+  static Ref<T> objectAs(const std::string& path, bool checkForTextsToo = true) {
+    return Ref<T>(objectAtPath(path, checkForTextsToo).objectAs<T>());
+  }
+  // `getProperty` and `setProperty`: a one-part path is the script root's
+  // property (tags are reached only through two or more parts).
+  static Dynamic getProperty(const std::string& path);
+  static void setProperty(const std::string& path, const Dynamic& value);
+  // Splits a path at every "." (parts are kept as written).
+  static std::vector<std::string> splitPath(std::string_view path);
+
+  // ---- colours given as text
+  // The colour a script's text names: "0x" followed by up to eight
+  // hexadecimal digits is the ARGB value as written; any other text is read
+  // as hexadecimal after "0xff" is put in front (so six digits give an
+  // opaque colour). Digits are read up to the first character that is not
+  // one; more than eight significant digits give 0xFFFFFFFF; a text with no
+  // digit gives no colour.
+  static std::optional<uint32_t> colorFromText(std::string_view text);
+  // The colour as scripts receive it: the ARGB bits as a signed integer (an
+  // opaque colour is negative); no colour gives 0.
+  static int32_t scriptColor(std::string_view text);
+  static int32_t scriptColor(uint32_t argb) { return static_cast<int32_t>(argb); }
+};

@@ -1,0 +1,333 @@
+// Scripts reaching the song screen's objects by name: dotted paths from the
+// script root and through tags, group members and list items by index,
+// class statics, the draw order, the allow-list that keeps platform
+// classes, save slots and other hosts out of reach, and colour texts.
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxObject.h"
+#include "engine/FlxSubState.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "platform/Sprite.h"
+#include "runtime/Reflect.h"
+#include "source/DebugLuaText.h"
+#include "source/DiscordClient.h"
+#include "source/ModchartSprite.h"
+#include "source/ModchartText.h"
+#include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/TavrelLua.h"
+#include "source/TavrelLuaObjects.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+class TavrelLuaObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGameClasses();
+    song = make<PlayState>();
+    PlayState::instance = song.get();
+    song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+  }
+  void TearDown() override {
+    for (const Ref<TavrelLua>& host : song->luaArray) host->stop();
+    PlayState::instance = nullptr;
+    song = nullptr;
+  }
+  // A script whose functions are called one by one; `luaDebugMode` on, so
+  // debug lines are traced.
+  Ref<TavrelLua> script(const std::string& source) {
+    folder.write("mods/scripts/objects.lua", "function onCreate() luaDebugMode = true end\n" + source);
+    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/objects.lua");
+    song->luaArray.push_back(host);
+    return host;
+  }
+  // A script sprite under `tag` (not added to the screen).
+  Ref<ModchartSprite> taggedSprite(const std::string& tag, double x = 0) {
+    auto sprite = make<ModchartSprite>(x, 0);
+    song->modchartSprites[tag] = sprite;
+    return sprite;
+  }
+  static Dynamic call(TavrelLua& host, const char* fn, std::vector<Dynamic> args) { return host.call(fn, args); }
+  Ref<ModchartText> taggedText(const std::string& tag, double x = 0) {
+    auto text = make<ModchartText>(x, 0, "label", 0);
+    song->modchartTexts[tag] = text;
+    return text;
+  }
+
+  GameFolder folder;
+  TraceCapture traces;
+  Ref<PlayState> song;
+};
+
+TEST_F(TavrelLuaObjectsTest, PathsStartAtTheScriptRootAndReachTagsOnlyWithADot) {
+  auto bg = taggedSprite("bg", 12);
+  bg->set_alpha(0.25);
+  taggedSprite("same", 5);
+  taggedText("same", 99);
+  taggedText("label", 40);
+  song->health = 1.25;
+  auto host = script(R"(
+    function get(path) return getProperty(path) end
+    function set(path, value) setProperty(path, value) end
+  )");
+
+  struct Case {
+    const char* path;
+    Dynamic expected;
+  };
+  const std::vector<Case> reads = {
+      {"health", Dynamic(1.25)},
+      {"bg", Dynamic()},           // one part: the root's property, not the tag
+      {"bg.alpha", Dynamic(0.25)},
+      {"bg.x", Dynamic(12.0)},
+      {"same.x", Dynamic(5.0)},    // the sprite wins over the text
+      {"label.x", Dynamic(40.0)},  // texts are reached too
+      {"bg. alpha", Dynamic()},    // parts are not trimmed
+      {"bg.scale.x", Dynamic(1.0)},
+      {"bg.notAField", Dynamic()},
+      {"gf.x", Dynamic()},         // through null
+      {"nothing.at.all", Dynamic()},
+      {"storyDifficulty", Dynamic()},  // a static is no property of the root
+  };
+  for (const Case& c : reads) EXPECT_EQ(call(*host, "get", {c.path}), c.expected) << c.path;
+
+  call(*host, "set", {"health", 0.5});
+  EXPECT_EQ(song->health, 0.5);
+  call(*host, "set", {"bg.alpha", 0.75});
+  EXPECT_EQ(bg->get_alpha(), 0.75) << "written through the setter";
+  call(*host, "set", {"bg.scale.y", 3});
+  EXPECT_EQ(bg->scale->y, 3.0);
+  call(*host, "set", {"gf.x", 3});  // writing through null does nothing
+  EXPECT_EQ(call(*host, "get", {"health"}), Dynamic(0.5));
+}
+
+TEST_F(TavrelLuaObjectsTest, WritingANameTheObjectLacksIsAScriptError) {
+  taggedSprite("bg");
+  auto host = script(R"(
+    function try(path, value)
+      local ok, message = pcall(setProperty, path, value)
+      return {ok, message}
+    end
+    function afterError() setProperty('bg.noSuchThing', 1) reached = true end
+  )");
+  Dynamic r = call(*host, "try", {"bg.noSuchThing", 1});
+  EXPECT_EQ(r.at(0), Dynamic(false));
+  EXPECT_NE(r.at(1).toString().find("Invalid field:noSuchThing"), std::string::npos) << r.at(1).toString();
+  r = call(*host, "try", {"noSuchRootField", 1});
+  EXPECT_EQ(r.at(0), Dynamic(false));
+  r = call(*host, "try", {"bg.alpha", "not a number"});
+  EXPECT_EQ(r.at(0), Dynamic(false)) << "a wrong type is refused";
+  r = call(*host, "try", {"gf.noSuchThing", 1});
+  EXPECT_EQ(r.at(0), Dynamic(true)) << "an owner of null swallows the write";
+
+  // Without pcall the error ends the calling function, and the host goes on.
+  EXPECT_TRUE(host->call("afterError").isNull());
+  lua_getglobal(host->get_lua(), "reached");
+  EXPECT_TRUE(lua_isnil(host->get_lua(), -1));
+  lua_pop(host->get_lua(), 1);
+  EXPECT_TRUE(host->hasState());
+}
+
+TEST_F(TavrelLuaObjectsTest, PlatformClassesSaveSlotsAndHostsAreOutOfReach) {
+  song->camGame = make<FlxCamera>(0, 0, 64, 64);
+  ASSERT_TRUE(song->camGame->flashSprite);
+  const std::string modFolder = Paths::currentModDirectory;
+  auto host = script(R"(
+    function get(path) return getProperty(path) end
+    function set(path, value) return pcall(setProperty, path, value) end
+    function cls(name, path) return getPropertyFromClass(name, path) end
+    function setCls(name, path, value) return pcall(setPropertyFromClass, name, path, value) end
+    function fromGroup(name, index, path) return getPropertyFromGroup(name, index, path) end
+  )");
+
+  // The same walks by plain reflection do reach these: the gate is what
+  // stops them.
+  ASSERT_EQ(Reflect::getPath(Dynamic(song), "camGame.flashSprite.visible"), Dynamic(true));
+  EXPECT_TRUE(call(*host, "get", {"camGame.flashSprite.visible"}).isNull());
+  call(*host, "set", {"camGame.flashSprite.visible", false});
+  EXPECT_TRUE(song->camGame->flashSprite->visible());
+  EXPECT_EQ(call(*host, "get", {"camGame.width"}), Dynamic(64.0)) << "the camera itself is reachable";
+
+  const std::vector<std::pair<const char*, const char*>> statics = {
+      {"Paths", "currentModDirectory"},  {"DiscordClient", "lastPresence"},
+      {"TavrelLua", "instructionBudget"}, {"engine.FlxG", "save"},
+      {"engine.FlxG", "save.name"},      {"engine.util.FlxSave", "name"},
+      {"engine.FlxG", "game"},           {"platform.DisplayObject", "x"},
+      {"NoSuchClass", "x"},
+  };
+  for (const auto& [name, path] : statics) EXPECT_TRUE(call(*host, "cls", {name, path}).isNull()) << name << " " << path;
+  call(*host, "setCls", {"Paths", "currentModDirectory", "../../elsewhere"});
+  EXPECT_EQ(Paths::currentModDirectory, modFolder);
+
+  EXPECT_TRUE(call(*host, "get", {"luaArray"}).isNull());
+  EXPECT_TRUE(call(*host, "fromGroup", {"luaArray", 0, "scriptName"}).isNull());
+  EXPECT_TRUE(call(*host, "get", {"modchartSaves"}).isNull());
+  taggedSprite("keep");
+  EXPECT_EQ(call(*host, "set", {"modchartSprites", Dynamic::record()}), Dynamic(false));
+  EXPECT_EQ(song->modchartSprites.count("keep"), 1u) << "the tag map is not the script's to replace";
+}
+
+TEST_F(TavrelLuaObjectsTest, ClassStaticsAreReadAndWrittenByTheClassName) {
+  PlayState::storyDifficulty = 2;
+  auto host = script(R"(
+    function cls(name, path) return getPropertyFromClass(name, path) end
+    function setCls(name, path, value) setPropertyFromClass(name, path, value) end
+  )");
+  EXPECT_EQ(call(*host, "cls", {"PlayState", "storyDifficulty"}), Dynamic(2.0));
+  call(*host, "setCls", {"PlayState", "storyDifficulty", 1});
+  EXPECT_EQ(PlayState::storyDifficulty, 1);
+  call(*host, "setCls", {"NoSuchClass", "x", 1});  // nothing to write to
+  EXPECT_TRUE(host->hasState());
+  PlayState::storyDifficulty = 1;
+}
+
+TEST_F(TavrelLuaObjectsTest, GroupMembersAndListItemsByIndex) {
+  auto group = make<FlxTypedGroup<DebugLuaText>>();
+  for (int i = 0; i < 3; ++i) group->add(make<DebugLuaText>("line " + std::to_string(i), group.get()));
+  song->luaDebugGroup = group;
+  group->member(1)->set_alpha(0.5);
+  song->singAnimations = {"a", "b", "c", "d"};
+  auto host = script(R"(
+    function get(name, index, path) return getPropertyFromGroup(name, index, path) end
+    function set(name, index, path, value) setPropertyFromGroup(name, index, path, value) end
+    function remove(name, index, keep) removeFromGroup(name, index, keep) end
+    function setPath(path, value) setProperty(path, value) end
+    function trySetPath(path, value) return (pcall(setProperty, path, value)) end
+  )");
+
+  EXPECT_EQ(call(*host, "get", {"luaDebugGroup", 1, "alpha"}), Dynamic(0.5));
+  EXPECT_EQ(call(*host, "get", {"luaDebugGroup", 2, "text"}), Dynamic("line 2"));
+  traces.clear();
+  for (int32_t index : {3, -1, 2147483647}) {
+    EXPECT_TRUE(call(*host, "get", {"luaDebugGroup", index, "alpha"}).isNull()) << index;
+  }
+  EXPECT_FALSE(traces.mentions("doesn't exist")) << "a group's missing member is silent";
+
+  call(*host, "set", {"luaDebugGroup", 0, "alpha", 0.125});
+  EXPECT_EQ(group->member(0)->get_alpha(), 0.125);
+  call(*host, "set", {"luaDebugGroup", 99, "alpha", 0.125});  // nothing there: nothing happens
+
+  // A list: out of range is reported, and a huge or negative index neither
+  // grows the list nor fails.
+  EXPECT_EQ(call(*host, "get", {"singAnimations", 1, "length"}), Dynamic(1));
+  traces.clear();
+  for (double index : {4.0, -1.0, 1e12, -1e12}) {
+    EXPECT_TRUE(call(*host, "get", {"singAnimations", index, "length"}).isNull()) << index;
+  }
+  EXPECT_TRUE(traces.mentions("Object #4 from group: singAnimations doesn't exist!"));
+  EXPECT_TRUE(traces.mentions("Object #-1 from group: singAnimations doesn't exist!"));
+  call(*host, "set", {"singAnimations", 2147483647, 0, "x"});
+  EXPECT_EQ(song->singAnimations.size(), 4u);
+
+  // Items written by path reach the game's own list; one past the end
+  // appends, further out is an error, never a list grown to that size.
+  call(*host, "setPath", {"singAnimations.1", "B"});
+  call(*host, "setPath", {"singAnimations.4", "e"});
+  EXPECT_EQ(song->singAnimations, (std::vector<std::string>{"a", "B", "c", "d", "e"}));
+  for (const char* path : {"singAnimations.2000000000", "singAnimations.-1", "singAnimations.99999999999"}) {
+    EXPECT_EQ(call(*host, "trySetPath", {path, "x"}), Dynamic(false)) << path;
+  }
+  EXPECT_EQ(song->singAnimations.size(), 5u);
+  song->singAnimations = {"a", "b", "c", "d"};
+
+  // Taking out: a group member with dontDestroy stays alive, without it is
+  // killed and destroyed; a list item leaves the list.
+  // (The debug lines above went to the end of this same group.)
+  Ref<DebugLuaText> first(group->member(0)), second(group->member(1)), third(group->member(2));
+  const int32_t lines = group->slotCount();
+  call(*host, "remove", {"luaDebugGroup", 1, true});
+  EXPECT_EQ(group->slotCount(), lines - 1) << "taken out with its slot";
+  EXPECT_EQ(group->indexOf(second.get()), -1);
+  EXPECT_EQ(group->indexOf(third.get()), 1);
+  EXPECT_TRUE(second->get_exists());
+  call(*host, "remove", {"luaDebugGroup", 0, false});
+  EXPECT_EQ(group->slotCount(), lines - 2);
+  EXPECT_FALSE(first->get_exists());
+  call(*host, "remove", {"singAnimations", 1, true});
+  EXPECT_EQ(song->singAnimations, (std::vector<std::string>{"a", "c", "d"}));
+  call(*host, "remove", {"singAnimations", 50});
+  EXPECT_EQ(song->singAnimations.size(), 3u);
+}
+
+TEST_F(TavrelLuaObjectsTest, DrawOrderIsThePlaceInTheRootsMemberList) {
+  auto back = make<FlxSprite>();
+  auto front = make<FlxSprite>();
+  song->add(back);
+  song->add(front);
+  song->camFollowPos = make<FlxObject>();
+  auto bg = taggedSprite("bg");
+  taggedText("bg");  // the sprite wins
+  auto host = script(R"(
+    function order(name) return getObjectOrder(name) end
+    function move(name, position) setObjectOrder(name, position) end
+  )");
+  const int32_t base = song->indexOf(back.get());
+
+  EXPECT_EQ(call(*host, "order", {"bg"}), Dynamic(-1)) << "made but never added";
+  call(*host, "move", {"bg", base + 1});
+  EXPECT_EQ(song->indexOf(bg.get()), base + 1);
+  EXPECT_TRUE(bg->wasAdded);
+  EXPECT_EQ(call(*host, "order", {"bg"}), Dynamic(base + 1));
+  call(*host, "move", {"bg", base});
+  EXPECT_EQ(song->indexOf(bg.get()), base);
+  EXPECT_EQ(song->indexOf(back.get()), base + 1);
+
+  const int32_t slots = song->slotCount();
+  call(*host, "move", {"bg", -40});
+  EXPECT_EQ(song->indexOf(bg.get()), 0) << "a negative position is the first place";
+  call(*host, "move", {"bg", 2147483647});
+  EXPECT_EQ(song->indexOf(bg.get()), slots - 1) << "past the end is the last place";
+  EXPECT_EQ(song->slotCount(), slots) << "moving never duplicates";
+
+  call(*host, "move", {"camFollowPos", 0});
+  EXPECT_EQ(song->indexOf(song->camFollowPos.get()), 0);
+  EXPECT_EQ(call(*host, "order", {"camFollowPos"}), Dynamic(0));
+
+  traces.clear();
+  EXPECT_EQ(call(*host, "order", {"nobody"}), Dynamic(-1));
+  call(*host, "move", {"health", 0});  // a number is no engine object
+  EXPECT_TRUE(traces.mentions("Object nobody doesn't exist!"));
+  EXPECT_TRUE(traces.mentions("Object health doesn't exist!"));
+
+  // While the game-over screen is the root, orders are places in its list.
+  auto over = make<FlxSubState>();
+  song->subState = over;
+  song->isDead = true;
+  EXPECT_EQ(call(*host, "order", {"bg"}), Dynamic(-1));
+  song->isDead = false;
+  song->subState = nullptr;
+}
+
+TEST(TavrelLuaColorText, ColourTextsFollowTheHexRules) {
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> color;
+  };
+  const std::vector<Case> cases = {
+      {"FFFFFF", 0xFFFFFFFFu},          // opaque white
+      {"ff0000", 0xFFFF0000u},          // opaque red
+      {"0x00FF00", 0x0000FF00u},        // as written: alpha 0
+      {"0xFF00FF00", 0xFF00FF00u},
+      {"0x123456789", 0xFFFFFFFFu},     // more than eight significant digits
+      {"0x00000000AB", 0x000000ABu},    // leading zeros are not significant
+      {"12zz", 0x0000FF12u},            // digits up to the first that is none
+      {"", 0x000000FFu},                // "0xff" alone
+      {"0x", std::nullopt},
+      {"0xg1", std::nullopt},
+      {"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TavrelLuaObjects::colorFromText(c.text), c.color) << c.text;
+  EXPECT_EQ(TavrelLuaObjects::scriptColor("FFFFFF"), -1);
+  EXPECT_EQ(TavrelLuaObjects::scriptColor("0x"), 0);
+  EXPECT_EQ(TavrelLuaObjects::scriptColor("0x7FFFFFFF"), 2147483647);
+}
+
+}  // namespace
