@@ -430,7 +430,7 @@ std::string objectsIndexText(const Dynamic& path) {
   return std::to_string(static_cast<int64_t>(v));
 }
 
-Dynamic getPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, Dynamic path) {
+Dynamic objectsGetPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, Dynamic path) {
   ObjectsGroupItem found = objectsGroupItem(name, index);
   if (found.group) {
     if (found.item.isNull()) return Dynamic();
@@ -444,7 +444,7 @@ Dynamic getPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, D
   return TavrelLuaObjects::readPath(found.item, path.isNull() ? std::string() : path.toString());
 }
 
-void setPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dynamic path, Dynamic value) {
+void objectsSetPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dynamic path, Dynamic value) {
   ObjectsGroupItem found = objectsGroupItem(name, index);
   if (found.item.isNull()) return;
   if (found.group) {
@@ -462,7 +462,7 @@ void setPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dynamic p
   objectsWriteChain(TavrelLuaObjects::root(), names, 0, value);
 }
 
-void removeFromGroup(TavrelLua& host, std::string name, int32_t index, bool dontDestroy) {
+void objectsRemoveFromGroup(TavrelLua& host, std::string name, int32_t index, bool dontDestroy) {
   ObjectsGroupItem found = objectsGroupItem(name, index);
   if (found.item.isNull()) {
     objectsMissing(host, name, index);
@@ -492,7 +492,7 @@ void removeFromGroup(TavrelLua& host, std::string name, int32_t index, bool dont
   TavrelLuaObjects::write(TavrelLuaObjects::root(), name, Dynamic::array(std::move(kept)));
 }
 
-void updateHitboxFromGroup(TavrelLua& host, std::string name, int32_t index) {
+void objectsUpdateHitboxFromGroup(TavrelLua& host, std::string name, int32_t index) {
   ObjectsGroupItem found = objectsGroupItem(name, index);
   Ref<FlxSprite> sprite(found.item.objectAs<FlxSprite>());
   if (!sprite) {
@@ -502,19 +502,19 @@ void updateHitboxFromGroup(TavrelLua& host, std::string name, int32_t index) {
   sprite->updateHitbox();
 }
 
-Dynamic getPropertyFromClass(TavrelLua&, std::string className, std::string path) {
+Dynamic objectsGetPropertyFromClass(TavrelLua&, std::string className, std::string path) {
   const Class* c = TavrelLuaObjects::findClass(className);
   if (!c) return Dynamic();
   return TavrelLuaObjects::readPath(Dynamic(c), path);
 }
 
-void setPropertyFromClass(TavrelLua&, std::string className, std::string path, Dynamic value) {
+void objectsSetPropertyFromClass(TavrelLua&, std::string className, std::string path, Dynamic value) {
   const Class* c = TavrelLuaObjects::findClass(className);
   if (!c) return;
   TavrelLuaObjects::writePath(Dynamic(c), path, value);
 }
 
-int32_t getObjectOrder(TavrelLua& host, std::string name) {
+int32_t objectsGetObjectOrder(TavrelLua& host, std::string name) {
   Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root().objectAs<FlxTypedGroupBase>());
   bool tagged = false;
   Dynamic object = objectsTagged(name, true, tagged);
@@ -527,7 +527,7 @@ int32_t getObjectOrder(TavrelLua& host, std::string name) {
   return screen ? screen->indexOf(basic) : -1;
 }
 
-void setObjectOrder(TavrelLua& host, std::string name, int32_t position) {
+void objectsSetObjectOrder(TavrelLua& host, std::string name, int32_t position) {
   Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root().objectAs<FlxTypedGroupBase>());
   bool tagged = false;
   Dynamic object = objectsTagged(name, true, tagged);
@@ -558,12 +558,12 @@ void registerObjectCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("getProperty", [](TavrelLua&, std::string path) { return TavrelLuaObjects::getProperty(path); });
   cb.add("setProperty",
          [](TavrelLua&, std::string path, Dynamic value) { TavrelLuaObjects::setProperty(path, value); });
-  cb.add("getPropertyFromGroup", &getPropertyFromGroup);
-  cb.add("setPropertyFromGroup", &setPropertyFromGroup);
-  cb.add("removeFromGroup", &removeFromGroup, defaults(false));
-  cb.add("getPropertyFromClass", &getPropertyFromClass);
-  cb.add("setPropertyFromClass", &setPropertyFromClass);
-  cb.add("getObjectOrder", &getObjectOrder);
-  cb.add("setObjectOrder", &setObjectOrder);
-  cb.add("updateHitboxFromGroup", &updateHitboxFromGroup);
+  cb.add("getPropertyFromGroup", &objectsGetPropertyFromGroup);
+  cb.add("setPropertyFromGroup", &objectsSetPropertyFromGroup);
+  cb.add("removeFromGroup", &objectsRemoveFromGroup, defaults(false));
+  cb.add("getPropertyFromClass", &objectsGetPropertyFromClass);
+  cb.add("setPropertyFromClass", &objectsSetPropertyFromClass);
+  cb.add("getObjectOrder", &objectsGetObjectOrder);
+  cb.add("setObjectOrder", &objectsSetObjectOrder);
+  cb.add("updateHitboxFromGroup", &objectsUpdateHitboxFromGroup);
 }

@@ -306,6 +306,60 @@ TEST_F(TavrelLuaObjectsTest, DrawOrderIsThePlaceInTheRootsMemberList) {
   song->subState = nullptr;
 }
 
+TEST_F(TavrelLuaObjectsTest, RandomDrawsKeepToTheirRangeAndNeverHangOnExclusions) {
+  auto host = script(R"(
+    function ints(n, lo, hi, excluded)
+      local seen = {}
+      for i = 1, n do local v = getRandomInt(lo, hi, excluded) seen[v] = (seen[v] or 0) + 1 end
+      return seen
+    end
+    function int(lo, hi, excluded) return getRandomInt(lo, hi, excluded) end
+    function float(lo, hi, excluded) return getRandomFloat(lo, hi, excluded) end
+    function floatsInside(n, lo, hi, excluded)
+      for i = 1, n do
+        local v = getRandomFloat(lo, hi, excluded)
+        if v < lo or v > hi then return v end
+      end
+      return true
+    end
+    function bools(n, chance)
+      local yes = 0
+      for i = 1, n do if getRandomBool(chance) then yes = yes + 1 end end
+      return yes
+    end
+    function hex(text) return getColorFromHex(text) end
+    function longExclusion(n) return getRandomInt(0, 2, '0,2,' .. string.rep('2,', n)) end
+  )");
+
+  // Seen values come back as a table keyed by the value.
+  Dynamic plain = call(*host, "ints", {400, 0, 3, Dynamic()});
+  EXPECT_EQ(plain.keys().size(), 4u) << plain.toString();
+  Dynamic some = call(*host, "ints", {200, 0, 3, "1, 2"});
+  EXPECT_EQ(some.keys().size(), 2u) << some.toString();
+  EXPECT_TRUE(some.has("0") && some.has("3")) << some.toString();
+  Dynamic junk = call(*host, "ints", {100, 0, 2, "x, 0x1, , 2"});
+  EXPECT_EQ(junk.keys().size(), 1u) << "a part that is no number excludes nothing: " << junk.toString();
+
+  // Every value excluded: the minimum, at once.
+  EXPECT_EQ(call(*host, "int", {5, 7, "5,6,7"}), Dynamic(5.0));
+  EXPECT_EQ(call(*host, "int", {-3, -3, "-3"}), Dynamic(-3.0));
+  EXPECT_EQ(call(*host, "longExclusion", {200000}), Dynamic(1.0)) << "one value left";
+  EXPECT_EQ(call(*host, "float", {2, 2, "2"}), Dynamic(2.0));
+  EXPECT_EQ(call(*host, "floatsInside", {200, 0, 1, "0.5"}), Dynamic(true));
+  EXPECT_EQ(call(*host, "floatsInside", {200, 10, 20, Dynamic()}), Dynamic(true));
+
+  EXPECT_EQ(call(*host, "bools", {200, 0}), Dynamic(0.0));
+  EXPECT_EQ(call(*host, "bools", {200, -5}), Dynamic(0.0));
+  EXPECT_EQ(call(*host, "bools", {200, 100}), Dynamic(200.0));
+  const double half = call(*host, "bools", {400, Dynamic()}).asNumber();
+  EXPECT_GT(half, 100.0) << "50 percent by default";
+  EXPECT_LT(half, 300.0);
+
+  EXPECT_EQ(call(*host, "hex", {"FFFFFF"}), Dynamic(-1.0));
+  EXPECT_EQ(call(*host, "hex", {"0x00FF00"}), Dynamic(65280.0));
+  EXPECT_EQ(call(*host, "hex", {"0x"}), Dynamic(0.0));
+}
+
 TEST(TavrelLuaColorText, ColourTextsFollowTheHexRules) {
   struct Case {
     const char* text;
