@@ -94,6 +94,8 @@ const TavrelLuaCallbacks& TavrelLuaCallbacks::all() {
     registerScriptCallbacks(cb);
     registerObjectCallbacks(cb);
     registerUtilityCallbacks(cb);
+    registerSpriteCallbacks(cb);
+    registerTextCallbacks(cb);
     return cb;
   }();
   return callbacks;

@@ -152,3 +152,5 @@ class TavrelLuaCallbacks {
 void registerScriptCallbacks(TavrelLuaCallbacks& cb);
 void registerObjectCallbacks(TavrelLuaCallbacks& cb);
 void registerUtilityCallbacks(TavrelLuaCallbacks& cb);
+void registerSpriteCallbacks(TavrelLuaCallbacks& cb);
+void registerTextCallbacks(TavrelLuaCallbacks& cb);

@@ -9,6 +9,7 @@
 #include "source/ModchartText.h"
 #include "source/PlayState.h"
 #include "source/TavrelLua.h"
+#include "source/TavrelLuaSprites.h"
 
 Ref<Object> TavrelLua::getInstance() {
   PlayState* song = PlayState::instance;
@@ -31,7 +32,9 @@ void resetTag(std::map<std::string, Ref<T>>& tags, const std::string& tag) {
   if (!object) return;
   object->kill();
   if (object->wasAdded) {
-    if (PlayState* song = PlayState::instance) song->remove(object.get(), true);
+    // Also off the game-over screen, where a sprite added while the player
+    // was dead stands.
+    TavrelLuaSprites::takeOffScreens(*object);
     object->wasAdded = false;
   }
   object->destroy();

@@ -1,0 +1,46 @@
+#pragma once
+// What the script sprite callbacks share with the other callback families:
+// reading a camera or a blend mode from a script's text, giving a sprite
+// atlas frames by a script's image key and sprite type, and taking a script
+// object off every screen the scripting interface may have put it on.
+//
+// Main-thread only; everything reads the running song screen and does
+// nothing (or answers null) while there is none.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/geom/BlendMode.h"
+#include "runtime/ReflectDecl.h"
+
+class FlxBasic;
+class FlxCamera;
+class FlxSprite;
+
+namespace TavrelLuaSprites {
+
+// "camhud"/"hud" the song screen's HUD camera, "camother"/"other" its top
+// camera, any other text its game camera (compared in lower case, untrimmed).
+// Null without a song screen.
+Ref<FlxCamera> cameraFromString(const std::string& name);
+
+// The blend mode of the trimmed, lower-cased text; normal for any other text.
+platform::BlendMode blendModeFromString(const std::string& name);
+
+// Gives `sprite` the frames of the atlas `image` of the sprite type `type`
+// ("packer", "tex", "sparrow", ...; trimmed, lower case). An atlas that
+// cannot be had leaves the sprite's frames as they were, with a diagnostic
+// (the image key is confined to the asset and mods folders by `Paths`).
+void loadFrames(FlxSprite& sprite, const std::string& image, const std::string& type);
+
+// A colour a script gives as text: "0x" and hexadecimal ARGB as written,
+// or hexadecimal RGB made opaque; digits up to the first other character,
+// more than eight significant digits give 0xFFFFFFFF, no digit gives 0.
+uint32_t colourFromText(const std::string& text);
+
+// Takes a script sprite or text out of the member list of the song screen
+// and of the screen open over it (the game-over screen), closing the slot,
+// so a script object is never left drawn by a screen after it was removed.
+void takeOffScreens(FlxBasic& object);
+
+}  // namespace TavrelLuaSprites
