@@ -4,11 +4,11 @@
 // song screen is set up.
 
 #include "engine/FlxSubState.h"
-#include "runtime/Reflect.h"
 #include "source/ModchartSprite.h"
 #include "source/ModchartText.h"
 #include "source/PlayState.h"
 #include "source/TavrelLua.h"
+#include "source/TavrelLuaObjects.h"
 #include "source/TavrelLuaSprites.h"
 
 Ref<Object> TavrelLua::getInstance() {
@@ -55,5 +55,7 @@ Ref<FlxText> TavrelLua::getTextObject(const std::string& name) {
   if (!song) return nullptr;
   auto it = song->modchartTexts.find(name);
   if (it != song->modchartTexts.end()) return Ref<FlxText>(it->second.get());
-  return Ref<FlxText>(Reflect::field(Dynamic(static_cast<Object*>(song)), name).objectAs<FlxText>());
+  // The song screen's own text objects, through the scripting allow-list,
+  // also while the game-over screen is the script root.
+  return Ref<FlxText>(TavrelLuaObjects::read(Dynamic(static_cast<Object*>(song)), name).objectAs<FlxText>());
 }

@@ -35,7 +35,6 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxAxes.h"
 #include "platform/BitmapData.h"
-#include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/Boyfriend.h"
 #include "source/ClientPrefs.h"
@@ -45,6 +44,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/TavrelLuaCallbacks.h"
+#include "source/TavrelLuaObjects.h"
 
 namespace luaSprites {
 
@@ -70,12 +70,11 @@ ModchartSprite* tagged(const std::string& tag) {
   return it != song->modchartSprites.end() ? it->second.get() : nullptr;
 }
 
-// The property `name` of the script root, as an object of class T.
+// The property `name` of the script root, as an object of class T (read
+// through the scripting allow-list).
 template <class T>
 T* rootProperty(const std::string& name) {
-  Ref<Object> root = TavrelLua::getInstance();
-  if (!root) return nullptr;
-  return Reflect::field(Dynamic(root.get()), name).objectAs<T>();
+  return TavrelLuaObjects::rootField(name).objectAs<T>();
 }
 
 // A script sprite by tag, else the script root's sprite of that name.
@@ -89,12 +88,7 @@ T* sprite(const std::string& name) {
 // that name, as an object of class T.
 template <class T>
 T* spriteOrText(const std::string& name) {
-  if (ModchartSprite* found = tagged(name)) return found;
-  if (PlayState* song = PlayState::instance) {
-    auto it = song->modchartTexts.find(name);
-    if (it != song->modchartTexts.end()) return it->second.get();
-  }
-  return rootProperty<T>(name);
+  return TavrelLuaObjects::getObjectDirectly(name).objectAs<T>();
 }
 
 // A refusal of a script's value: on screen in the script's debug mode (as
@@ -212,7 +206,7 @@ constexpr int64_t kMaxScriptRectanglePixels = int64_t(1) << 24;
 
 void makeGraphicOf(TavrelLua& host, FlxSprite* target, const std::string& name, int32_t width, int32_t height,
                    const std::string& colour) {
-  const uint32_t fill = TavrelLuaSprites::colourFromText(colour);
+  const uint32_t fill = TavrelLuaObjects::colorFromText(colour).value_or(0u);
   if (!target) return;
   // A side past the texture limit could never be drawn: it is cut to the
   // limit, which still covers the screen. A negative side or a rectangle
@@ -439,11 +433,11 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
   cb.add("getPropertyLuaSprite", [](TavrelLua& host, std::string tag, std::string path) {
     deprecated(host, "getPropertyLuaSprite", "getProperty");
     ModchartSprite* found = tagged(tag);
-    return found ? Reflect::getPath(Dynamic(static_cast<Object*>(found)), path) : Dynamic();
+    return found ? TavrelLuaObjects::readPath(Dynamic(static_cast<Object*>(found)), path) : Dynamic();
   });
   cb.add("setPropertyLuaSprite", [](TavrelLua& host, std::string tag, std::string path, Dynamic value) {
     deprecated(host, "setPropertyLuaSprite", "setProperty");
-    if (ModchartSprite* found = tagged(tag)) Reflect::setPath(Dynamic(static_cast<Object*>(found)), path, value);
+    if (ModchartSprite* found = tagged(tag)) TavrelLuaObjects::writePath(Dynamic(static_cast<Object*>(found)), path, value);
     else host.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
   });
 }
@@ -451,25 +445,6 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
 }  // namespace luaSprites
 
 namespace TavrelLuaSprites {
-
-// A colour given as text: "0x" and hexadecimal ARGB as written, or
-// hexadecimal RGB made opaque; digits up to the first other character;
-// more than eight significant digits give white; no digit gives 0.
-uint32_t colourFromText(const std::string& text) {
-  std::string digits = text.rfind("0x", 0) == 0 ? text.substr(2) : "ff" + text;
-  uint64_t value = 0;
-  int significant = 0;
-  bool any = false;
-  for (char c : digits) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) break;
-    any = true;
-    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-    if (significant > 0 || digit != 0) ++significant;
-    if (significant > 8) return 0xFFFFFFFFu;
-    value = value * 16 + static_cast<uint64_t>(digit);
-  }
-  return any ? static_cast<uint32_t>(value) : 0;
-}
 
 Ref<FlxCamera> cameraFromString(const std::string& name) {
   PlayState* song = PlayState::instance;

@@ -7,7 +7,6 @@
 // Main-thread only; everything reads the running song screen and does
 // nothing (or answers null) while there is none.
 
-#include <cstdint>
 #include <string>
 
 #include "platform/geom/BlendMode.h"
@@ -32,11 +31,6 @@ platform::BlendMode blendModeFromString(const std::string& name);
 // cannot be had leaves the sprite's frames as they were, with a diagnostic
 // (the image key is confined to the asset and mods folders by `Paths`).
 void loadFrames(FlxSprite& sprite, const std::string& image, const std::string& type);
-
-// A colour a script gives as text: "0x" and hexadecimal ARGB as written,
-// or hexadecimal RGB made opaque; digits up to the first other character,
-// more than eight significant digits give 0xFFFFFFFF, no digit gives 0.
-uint32_t colourFromText(const std::string& text);
 
 // Takes a script sprite or text out of the member list of the song screen
 // and of the screen open over it (the game-over screen), closing the slot,

@@ -21,6 +21,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/TavrelLuaCallbacks.h"
+#include "source/TavrelLuaObjects.h"
 #include "source/TavrelLuaSprites.h"
 
 namespace luaTexts {
@@ -83,7 +84,7 @@ void setTextWidth(TavrelLua&, std::string name, double width) {
 // The border style stays as it is: on a text without one, the new size and
 // colour show nothing until a style is set.
 void setTextBorder(TavrelLua&, std::string name, int32_t size, std::string colour) {
-  const uint32_t border = TavrelLuaSprites::colourFromText(colour);
+  const uint32_t border = TavrelLuaObjects::colorFromText(colour).value_or(0u);
   if (Ref<FlxText> found = TavrelLua::getTextObject(name)) {
     found->set_borderSize(size);
     found->set_borderColor(border);
@@ -91,7 +92,7 @@ void setTextBorder(TavrelLua&, std::string name, int32_t size, std::string colou
 }
 
 void setTextColor(TavrelLua&, std::string name, std::string colour) {
-  const uint32_t colourValue = TavrelLuaSprites::colourFromText(colour);
+  const uint32_t colourValue = TavrelLuaObjects::colorFromText(colour).value_or(0u);
   if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_color(colourValue);
 }
 
