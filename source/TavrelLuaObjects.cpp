@@ -119,19 +119,6 @@ const ObjectsFieldRule* objectsFieldRule(const Class* c, std::string_view name) 
 
 [[noreturn]] void objectsInvalidField(std::string_view name) { throw Error("Invalid field:" + std::string(name)); }
 
-// A decimal list index as scripts write it; none for anything else.
-std::optional<int32_t> objectsIndex(std::string_view name) {
-  if (name.empty() || name.size() > 10) return std::nullopt;
-  int64_t v = 0;
-  for (char ch : name) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    v = v * 10 + (ch - '0');
-  }
-  if (v > INT32_MAX) return std::nullopt;
-  return static_cast<int32_t>(v);
-}
-
-
 bool objectsIsValueContainer(const Dynamic& v) {
   return v.isArray() || v.isRecord() || v.kind() == DynKind::StringMap;
 }
@@ -168,29 +155,47 @@ Dynamic objectsTagged(const std::string& name, bool checkForTextsToo, bool& tagg
   return Dynamic();
 }
 
-// Writes `value` to the last of `names` (from `first` on) below `base`,
-// each earlier name read from what the one before reached; nothing happens
-// when a step reads null. Lists, records and maps are values: what a field
-// hands out may be a copy of the game's own, so a changed one is written
-// back into the field it came from (and on up through enclosing lists).
-void objectsWriteChain(const Dynamic& base, const std::vector<std::string>& names, size_t first,
-                       const Dynamic& value) {
-  if (first >= names.size()) return;
+// One step of a walk: a property by name, or (for the group callbacks) a
+// list item by number.
+struct ObjectsStep {
+  std::string name;
+  int64_t index = 0;
+  bool byIndex = false;
+};
+
+Dynamic objectsReadStep(const Dynamic& holder, const ObjectsStep& step) {
+  return step.byIndex ? TavrelLuaObjects::readIndex(holder, step.index) : TavrelLuaObjects::read(holder, step.name);
+}
+
+// Writes `value` at the last step below `base`, each earlier step read from
+// what the one before reached; nothing happens when a step reads null.
+// Lists, records and maps are values: what a field hands out may be a copy
+// of the game's own, so a changed one is written back into the field it
+// came from (through any lists and records around it).
+void objectsWriteSteps(const Dynamic& base, const std::vector<ObjectsStep>& steps, const Dynamic& value) {
+  if (steps.empty()) return;
   std::vector<Dynamic> holders{base};
-  for (size_t i = first; i + 1 < names.size(); ++i) {
-    Dynamic next = TavrelLuaObjects::read(holders.back(), names[i]);
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    Dynamic next = objectsReadStep(holders.back(), steps[i]);
     if (next.isNull()) return;
     holders.push_back(std::move(next));
   }
-  TavrelLuaObjects::write(holders.back(), names.back(), value);
+  const ObjectsStep& last = steps.back();
+  if (last.byIndex) TavrelLuaObjects::writeIndex(holders.back(), last.index, value);
+  else TavrelLuaObjects::write(holders.back(), last.name, value);
   for (size_t i = holders.size() - 1; i > 0; --i) {
     if (!objectsIsValueContainer(holders[i])) return;
     const Dynamic& owner = holders[i - 1];
     if (objectsIsValueContainer(owner)) continue;  // shared with its owner already
-    const std::string& name = names[first + i - 1];
-    if (objectsCanWrite(owner, name)) TavrelLuaObjects::write(owner, name, holders[i]);
+    const ObjectsStep& step = steps[i - 1];
+    if (objectsCanWrite(owner, step.name)) TavrelLuaObjects::write(owner, step.name, holders[i]);
     return;
   }
+}
+
+// The steps of a dotted path, appended to `steps`.
+void objectsAddPath(std::vector<ObjectsStep>& steps, std::string_view path) {
+  for (std::string& part : TavrelLuaObjects::splitPath(path)) steps.push_back({std::move(part)});
 }
 
 }  // namespace
@@ -235,15 +240,36 @@ Dynamic TavrelLuaObjects::read(const Dynamic& target, std::string_view name) {
       return scriptable(value) ? value : Dynamic();
     }
     case DynKind::Record:
-    case DynKind::StringMap:
-    case DynKind::Array:
-    case DynKind::String: {
+    case DynKind::StringMap: {
       Dynamic value = Reflect::field(target, name);
       return scriptable(value) ? value : Dynamic();
     }
+    // By name a list or a text has only its length; items are reached by
+    // number (`readIndex`), never by a path part that looks like one.
+    case DynKind::Array:
+    case DynKind::String:
+      return name == "length" ? Reflect::field(target, name) : Dynamic();
     default:
       return Dynamic();
   }
+}
+
+Dynamic TavrelLuaObjects::readIndex(const Dynamic& list, int64_t index) {
+  if (!list.isArray() || index < 0 || index >= list.length()) return Dynamic();
+  Dynamic value = list.at(static_cast<int32_t>(index));
+  return scriptable(value) ? value : Dynamic();
+}
+
+void TavrelLuaObjects::writeIndex(const Dynamic& list, int64_t index, const Dynamic& value) {
+  if (list.isNull()) return;
+  if (!list.isArray()) throw Error("Invalid field:" + std::to_string(index));
+  // One past the end appends; further out would fill the list with nulls up
+  // to an index a script can make as large as it likes.
+  if (index < 0 || index > list.length())
+    throw Error("Index " + std::to_string(index) + " is outside the list (length " + std::to_string(list.length()) +
+                ")");
+  Dynamic items = list;
+  items.setAt(static_cast<int32_t>(index), value);
 }
 
 void TavrelLuaObjects::write(const Dynamic& target, std::string_view name, const Dynamic& value) {
@@ -267,18 +293,6 @@ void TavrelLuaObjects::write(const Dynamic& target, std::string_view name, const
     case DynKind::StringMap:
       Reflect::setField(target, name, value, Access::Script);
       return;
-    case DynKind::Array: {
-      std::optional<int32_t> index = objectsIndex(name);
-      if (!index) objectsInvalidField(name);
-      // One past the end appends; further out would fill the list with
-      // nulls up to an index a script can make as large as it likes.
-      if (*index > target.length())
-        throw Error("Index " + std::string(name) + " is outside the list (length " +
-                    std::to_string(target.length()) + ")");
-      Dynamic list = target;
-      list.setAt(*index, value);
-      return;
-    }
     default:
       objectsInvalidField(name);
   }
@@ -297,8 +311,9 @@ Dynamic TavrelLuaObjects::readPath(const Dynamic& target, std::string_view path)
 }
 
 void TavrelLuaObjects::writePath(const Dynamic& target, std::string_view path, const Dynamic& value) {
-  std::vector<std::string> parts = splitPath(path);
-  objectsWriteChain(target, parts, 0, value);
+  std::vector<ObjectsStep> steps;
+  objectsAddPath(steps, path);
+  objectsWriteSteps(target, steps, value);
 }
 
 // ---- script names
@@ -326,23 +341,28 @@ Dynamic TavrelLuaObjects::objectAtPath(const std::string& path, bool checkForTex
   return read(getPropertyLoopThingWhatever(parts, checkForTextsToo), parts.back());
 }
 
+// Scripts read properties every frame: the path is walked in place,
+// without splitting it into a list of parts.
 Dynamic TavrelLuaObjects::getProperty(const std::string& path) {
-  std::vector<std::string> parts = splitPath(path);
-  if (parts.size() == 1) return rootField(parts[0]);
-  return read(getPropertyLoopThingWhatever(parts, true), parts.back());
+  const size_t first = path.find('.');
+  if (first == std::string::npos) return rootField(path);
+  Dynamic object = getObjectDirectly(path.substr(0, first), true);
+  return readPath(object, std::string_view(path).substr(first + 1));
 }
 
 void TavrelLuaObjects::setProperty(const std::string& path, const Dynamic& value) {
-  std::vector<std::string> parts = splitPath(path);
-  if (parts.size() > 1) {
+  std::vector<ObjectsStep> steps;
+  objectsAddPath(steps, path);
+  if (steps.size() > 1) {
     bool tagged = false;
-    Dynamic tag = objectsTagged(parts[0], true, tagged);
+    Dynamic tag = objectsTagged(steps[0].name, true, tagged);
     if (tagged) {
-      objectsWriteChain(tag, parts, 1, value);
+      steps.erase(steps.begin());
+      objectsWriteSteps(tag, steps, value);
       return;
     }
   }
-  objectsWriteChain(root(), parts, 0, value);
+  objectsWriteSteps(root(), steps, value);
 }
 
 std::vector<std::string> TavrelLuaObjects::splitPath(std::string_view path) {
@@ -408,8 +428,9 @@ ObjectsGroupItem objectsGroupItem(const std::string& name, int32_t index) {
   found.group = found.target.objectAs<FlxTypedGroupBase>();
   if (found.group) {
     found.item = Dynamic(static_cast<Object*>(found.group->slot(index)));
-  } else if (found.target.isArray()) {
-    found.item = found.target.at(index);
+    if (!TavrelLuaObjects::scriptable(found.item)) found.item = Dynamic();
+  } else {
+    found.item = TavrelLuaObjects::readIndex(found.target, index);
   }
   return found;
 }
@@ -423,43 +444,40 @@ bool objectsWholeNumber(const Dynamic& path) {
   return path.isNumber() && std::isfinite(path.asNumber()) && std::floor(path.asNumber()) == path.asNumber();
 }
 
-std::string objectsIndexText(const Dynamic& path) {
+int64_t objectsIndexOf(const Dynamic& path) {
   const double v = path.asNumber();
-  // Outside the 32-bit range no list reaches; "-1" reads as no index.
-  if (v < 0 || v > 2147483647.0) return "-1";
-  return std::to_string(static_cast<int64_t>(v));
+  // Far outside any list either way; kept inside int64's range.
+  return v < -1e15 ? -1 : v > 1e15 ? int64_t(1e15) : static_cast<int64_t>(v);
 }
+
+std::string objectsPathText(const Dynamic& path) { return path.isNull() ? std::string() : path.toString(); }
 
 Dynamic objectsGetPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, Dynamic path) {
   ObjectsGroupItem found = objectsGroupItem(name, index);
   if (found.group) {
     if (found.item.isNull()) return Dynamic();
-    return TavrelLuaObjects::readPath(found.item, path.isNull() ? std::string() : path.toString());
+    return TavrelLuaObjects::readPath(found.item, objectsPathText(path));
   }
   if (found.item.isNull()) {
     objectsMissing(host, name, index);
     return Dynamic();
   }
-  if (objectsWholeNumber(path)) return TavrelLuaObjects::read(found.item, objectsIndexText(path));
-  return TavrelLuaObjects::readPath(found.item, path.isNull() ? std::string() : path.toString());
+  if (objectsWholeNumber(path)) return TavrelLuaObjects::readIndex(found.item, objectsIndexOf(path));
+  return TavrelLuaObjects::readPath(found.item, objectsPathText(path));
 }
 
 void objectsSetPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dynamic path, Dynamic value) {
   ObjectsGroupItem found = objectsGroupItem(name, index);
   if (found.item.isNull()) return;
   if (found.group) {
-    TavrelLuaObjects::writePath(found.item, path.isNull() ? std::string() : path.toString(), value);
+    TavrelLuaObjects::writePath(found.item, objectsPathText(path), value);
     return;
   }
   // Through the list, so that a changed item reaches the game's own list.
-  std::vector<std::string> names{name, std::to_string(index)};
-  if (objectsWholeNumber(path)) {
-    names.push_back(objectsIndexText(path));
-  } else {
-    for (std::string& part : TavrelLuaObjects::splitPath(path.isNull() ? std::string() : path.toString()))
-      names.push_back(std::move(part));
-  }
-  objectsWriteChain(TavrelLuaObjects::root(), names, 0, value);
+  std::vector<ObjectsStep> steps{{name}, {std::string(), index, true}};
+  if (objectsWholeNumber(path)) steps.push_back({std::string(), objectsIndexOf(path), true});
+  else objectsAddPath(steps, objectsPathText(path));
+  objectsWriteSteps(TavrelLuaObjects::root(), steps, value);
 }
 
 void objectsRemoveFromGroup(TavrelLua& host, std::string name, int32_t index, bool dontDestroy) {

@@ -18,8 +18,10 @@
 // - Writing to null does nothing; writing a name the object's class lacks
 //   (or a hidden or read-only one) raises an Error "Invalid field:" + name,
 //   which the callback boundary turns into a script error.
-// - A list is written only at an index inside it or just past its end: a
-//   huge or negative index is refused instead of growing the list.
+// - Path parts are names: a list's items are reached only by number
+//   (`readIndex`, the group callbacks), and a list is written only at an
+//   index inside it or just past its end: a huge or negative index is
+//   refused instead of growing the list.
 // - Nothing here keeps the objects it finds: callers hold them for as long
 //   as they act on them.
 //
@@ -51,9 +53,15 @@ class TavrelLuaObjects {
 
   // ---- by-name access (through the allow-list)
   // A field of an object, a static of a class value, a record or map entry,
-  // a list item by decimal index or the list's "length".
+  // or the "length" of a list or text. A name never picks a list item, not
+  // even one that reads as a number.
   static Dynamic read(const Dynamic& target, std::string_view name);
   static void write(const Dynamic& target, std::string_view name, const Dynamic& value);
+  // A list item by number (null outside the list or for what is no list).
+  // Writing takes an index inside the list or just past its end; any other
+  // is an error, and writing into null does nothing.
+  static Dynamic readIndex(const Dynamic& list, int64_t index);
+  static void writeIndex(const Dynamic& list, int64_t index, const Dynamic& value);
   // A dotted path below `target`: each part read from what the one before
   // reached; `writePath` writes the last part (getGroupStuff, setGroupStuff).
   static Dynamic readPath(const Dynamic& target, std::string_view path);

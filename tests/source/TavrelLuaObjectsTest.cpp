@@ -199,7 +199,8 @@ TEST_F(TavrelLuaObjectsTest, GroupMembersAndListItemsByIndex) {
     function get(name, index, path) return getPropertyFromGroup(name, index, path) end
     function set(name, index, path, value) setPropertyFromGroup(name, index, path, value) end
     function remove(name, index, keep) removeFromGroup(name, index, keep) end
-    function setPath(path, value) setProperty(path, value) end
+    function trySet(name, index, path, value) return (pcall(setPropertyFromGroup, name, index, path, value)) end
+    function getPath(path) return getProperty(path) end
     function trySetPath(path, value) return (pcall(setProperty, path, value)) end
   )");
 
@@ -227,16 +228,26 @@ TEST_F(TavrelLuaObjectsTest, GroupMembersAndListItemsByIndex) {
   call(*host, "set", {"singAnimations", 2147483647, 0, "x"});
   EXPECT_EQ(song->singAnimations.size(), 4u);
 
-  // Items written by path reach the game's own list; one past the end
-  // appends, further out is an error, never a list grown to that size.
-  call(*host, "setPath", {"singAnimations.1", "B"});
-  call(*host, "setPath", {"singAnimations.4", "e"});
-  EXPECT_EQ(song->singAnimations, (std::vector<std::string>{"a", "B", "c", "d", "e"}));
-  for (const char* path : {"singAnimations.2000000000", "singAnimations.-1", "singAnimations.99999999999"}) {
-    EXPECT_EQ(call(*host, "trySetPath", {path, "x"}), Dynamic(false)) << path;
+  // A list of lists: a number as the path picks an item of the item, a
+  // text never does. Writes reach the game's own list; one past the end
+  // appends, further out (or below 0) is an error, never a list grown to
+  // that size.
+  song->keysArray = {{37, 65}, {40, 83}};
+  EXPECT_EQ(call(*host, "get", {"keysArray", 1, 1}), Dynamic(83.0));
+  EXPECT_TRUE(call(*host, "get", {"keysArray", 1, "1"}).isNull());
+  EXPECT_EQ(call(*host, "get", {"keysArray", 1, "length"}), Dynamic(2.0));
+  call(*host, "set", {"keysArray", 0, 1, 68});
+  call(*host, "set", {"keysArray", 1, 2, 90});
+  EXPECT_EQ(song->keysArray, (std::vector<std::vector<int32_t>>{{37, 68}, {40, 83, 90}}));
+  for (double at : {4.0, 2000000000.0, -1.0, 1e300}) {
+    EXPECT_EQ(call(*host, "trySet", {"keysArray", 0, at, 1}), Dynamic(false)) << at;
   }
-  EXPECT_EQ(song->singAnimations.size(), 5u);
-  song->singAnimations = {"a", "b", "c", "d"};
+  EXPECT_EQ(song->keysArray[0].size(), 2u);
+  // By path a list has its length only.
+  EXPECT_EQ(call(*host, "getPath", {"keysArray.length"}), Dynamic(2.0));
+  EXPECT_TRUE(call(*host, "getPath", {"singAnimations.1"}).isNull());
+  EXPECT_EQ(call(*host, "trySetPath", {"singAnimations.1", "x"}), Dynamic(false));
+  EXPECT_EQ(song->singAnimations[1], "b");
 
   // Taking out: a group member with dontDestroy stays alive, without it is
   // killed and destroyed; a list item leaves the list.

@@ -157,3 +157,25 @@ TEST_F(TavrelLuaUtilityTest, PositionsOverlapAndPixelsOfTaggedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TavrelLuaUtilityTest, EngineStaticsAndTheSongsReceptorsAreReachedByName) {
+  script(R"(
+    function cls(name, path) return getPropertyFromClass(name, path) end
+    function member(name, index, path) return getPropertyFromGroup(name, index, path) end
+    function setMember(name, index, path, value) setPropertyFromGroup(name, index, path, value) end
+  )");
+  EXPECT_EQ(call("cls", {"engine.FlxG", "width"}), Dynamic(1280.0));
+  EXPECT_EQ(call("cls", {"engine.FlxG", "height"}), Dynamic(720.0));
+  EXPECT_TRUE(call("cls", {"engine.FlxG", "nothing"}).isNull());
+
+  ASSERT_TRUE(screen->strumLineNotes);
+  ASSERT_EQ(screen->strumLineNotes->slotCount(), 8);
+  EXPECT_EQ(call("member", {"strumLineNotes", 5, "x"}), Dynamic(screen->strumLineNotes->member(5)->get_x()));
+  call("setMember", {"strumLineNotes", 5, "alpha", 0.5});
+  EXPECT_EQ(screen->strumLineNotes->member(5)->get_alpha(), 0.5);
+  EXPECT_TRUE(call("member", {"strumLineNotes", 8, "x"}).isNull());
+}
+
+}  // namespace
