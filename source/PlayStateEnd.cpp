@@ -51,6 +51,8 @@
 #include "source/Note.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
+#include "source/ModchartSprite.h"
+#include "source/ModchartText.h"
 #include "source/StartScreenState.h"
 #include "source/StoryMenuState.h"
 #include "source/TavrelLua.h"
@@ -288,6 +290,13 @@ void PlayState::destroy() {
   if (dialogueBox_) dialogueBox_->destroy();
   dialogueBox_ = nullptr;
   MusicBeatState::destroy();
+  // Script sprites and texts that are not members (never shown, or taken
+  // off and kept) would otherwise hold their graphics in the caches for
+  // good; the members were destroyed with the screen, and again is harmless.
+  for (auto& [tag, sprite] : modchartSprites)
+    if (sprite) sprite->destroy();
+  for (auto& [tag, text] : modchartTexts)
+    if (text) text->destroy();
 }
 
 void PlayState::KillNotes() {

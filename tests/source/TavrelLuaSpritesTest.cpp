@@ -17,6 +17,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/FlxState.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
@@ -166,6 +167,27 @@ TEST_F(TavrelLuaSpritesTest, ATagMadeAgainTakesItsOldSpriteOffTheScreenAndDestro
   }
   EXPECT_EQ(screen->slotCount(), slots + 1);
   EXPECT_EQ(screen->modchartSprites.size(), 1u);
+}
+
+TEST_F(TavrelLuaSpritesTest, ScriptSpritesAndTextsLetGoOfTheirGraphicsWhenTheSongScreenCloses) {
+  open("first-light");
+  writePng("images/plate.png", 30, 20, 0xFF2050C0);
+  script(R"(
+    function onCreate()
+      makeLuaSprite('kept', 'plate', 0, 0)
+      makeLuaSprite('shown', 'plate', 0, 0) addLuaSprite('shown')
+      makeLuaSprite('put away', 'plate', 0, 0) addLuaSprite('put away') removeLuaSprite('put away', false)
+      makeLuaText('note', 'never shown', 0, 0, 0)
+    end
+  )");
+  Ref<FlxGraphic> plate = sprite("kept")->get_graphic();
+  ASSERT_TRUE(plate);
+  EXPECT_EQ(plate->get_useCount(), 3);
+  Ref<ModchartText> note(text("note"));
+  FlxG::switchState(make<FlxState>());
+  frame();
+  EXPECT_EQ(plate->get_useCount(), 0) << "no sprite of the closed song holds the image";
+  EXPECT_EQ(note->get_graphic(), nullptr);
 }
 
 // ---- in front of or behind the characters
