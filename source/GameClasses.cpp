@@ -8,6 +8,7 @@
 #include "source/CoolUtil.h"
 #include "source/CustomFadeTransition.h"
 #include "source/DiscordClient.h"
+#include "source/FreeplayState.h"
 #include "source/GameOverSubstate.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
@@ -52,6 +53,7 @@ const ClassSetup kGameClasses[] = {
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
     {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
     {"GameOverSubstate", &GameOverSubstate::initClass, &GameOverSubstate::shutdownClass},
+    {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
 };
 
 }  // namespace

@@ -64,6 +64,7 @@
 #include "source/DebugLuaText.h"
 #include "source/DialogueBoxMorva.h"
 #include "source/DiscordClient.h"
+#include "source/FreeplayState.h"
 #include "source/GameOverSubstate.h"
 #include "source/huds/HudBase.h"
 #include "source/LoadingScreen.h"
@@ -228,6 +229,9 @@ void PlayState::create() {
     keysArray.push_back(ClientPrefs::copyKey(ClientPrefs::keyBinds.get(bind)));
   keysPressed.assign(keysArray.size(), false);
   if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
+  // A free-play preview's voice track never plays into a song, whichever
+  // screen started it.
+  FreeplayState::destroyFreeplayVocals();
   auto number = [](std::string_view name, double fallback) {
     const Dynamic v = ClientPrefs::getGameplaySetting(name, Dynamic(fallback));
     return v.isNumber() && std::isfinite(v.asNumber()) ? v.asNumber() : fallback;
