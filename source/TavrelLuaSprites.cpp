@@ -32,6 +32,7 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/group/FlxSpriteGroup.h"
+#include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxAxes.h"
 #include "platform/BitmapData.h"
@@ -171,19 +172,7 @@ void addLuaSprite(TavrelLua&, std::string tag, bool front) {
 }
 
 void removeLuaSprite(TavrelLua&, std::string tag, bool destroy) {
-  PlayState* song = PlayState::instance;
-  Ref<ModchartSprite> removed(tagged(tag));
-  if (!song || !removed) return;
-  if (destroy) removed->kill();
-  if (removed->wasAdded) {
-    TavrelLuaSprites::takeOffScreens(*removed);
-    removed->wasAdded = false;
-  }
-  if (destroy) {
-    removed->destroy();
-    auto it = song->modchartSprites.find(tag);
-    if (it != song->modchartSprites.end() && it->second == removed) song->modchartSprites.erase(it);
-  }
+  if (PlayState* song = PlayState::instance) TavrelLuaSprites::removeTagged(song->modchartSprites, tag, destroy);
 }
 
 // ---- graphics and animations

@@ -7,6 +7,7 @@
 // Main-thread only; everything reads the running song screen and does
 // nothing (or answers null) while there is none.
 
+#include <map>
 #include <string>
 
 #include "platform/geom/BlendMode.h"
@@ -36,5 +37,25 @@ void loadFrames(FlxSprite& sprite, const std::string& image, const std::string& 
 // and of the screen open over it (the game-over screen), closing the slot,
 // so a script object is never left drawn by a screen after it was removed.
 void takeOffScreens(FlxBasic& object);
+
+// `removeLuaSprite` and `removeLuaText`: takes the script object of `tag`
+// off every screen; with `destroy` also kills and destroys it and frees the
+// tag, else it keeps its tag and can be shown again. Nothing for a tag not
+// held.
+template <class T>
+void removeTagged(std::map<std::string, Ref<T>>& tags, const std::string& tag, bool destroy) {
+  auto held = tags.find(tag);
+  if (held == tags.end() || !held->second) return;
+  Ref<T> removed = held->second;
+  if (destroy) removed->kill();
+  if (removed->wasAdded) {
+    takeOffScreens(*removed);
+    removed->wasAdded = false;
+  }
+  if (!destroy) return;
+  removed->destroy();
+  auto it = tags.find(tag);
+  if (it != tags.end() && it->second == removed) tags.erase(it);
+}
 
 }  // namespace TavrelLuaSprites

@@ -52,19 +52,7 @@ void addLuaText(TavrelLua&, std::string tag) {
 }
 
 void removeLuaText(TavrelLua&, std::string tag, bool destroy) {
-  PlayState* song = PlayState::instance;
-  Ref<ModchartText> removed(tagged(tag));
-  if (!song || !removed) return;
-  if (destroy) removed->kill();
-  if (removed->wasAdded) {
-    TavrelLuaSprites::takeOffScreens(*removed);
-    removed->wasAdded = false;
-  }
-  if (destroy) {
-    removed->destroy();
-    auto it = song->modchartTexts.find(tag);
-    if (it != song->modchartTexts.end() && it->second == removed) song->modchartTexts.erase(it);
-  }
+  if (PlayState* song = PlayState::instance) TavrelLuaSprites::removeTagged(song->modchartTexts, tag, destroy);
 }
 
 // ---- setters: nothing happens for a name that finds no text
