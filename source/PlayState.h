@@ -553,6 +553,10 @@ class PlayState : public MusicBeatState {
   void generateStaticArrows(int32_t player);
   bool getControl(const std::string& key);
   static std::function<double(double)> getEasingStyle(const std::string& ease);
+  // The ease of a lower-case name: of the fifteen names events know, or of
+  // every curve the engine has when `everyCurve`; linear for any other name.
+  using EaseFunctionPtr = double (*)(double);
+  static EaseFunctionPtr easeNamed(std::string_view lowerName, bool everyCurve);
   std::string getIconP2Character();
   int32_t getKeyFromEvent(int32_t key);
   void goodNoteHit(Note* note);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/FlxCamera.h"
@@ -54,25 +55,59 @@ void tweensCancelTag(PlayState& s, const std::string& tag) {
 
 // ---- ease names
 
-std::function<double(double)> PlayState::getEasingStyle(const std::string& ease) {
+// One table for the events' names and the scripts' names: the events know
+// the fifteen marked, scripts every curve of the engine.
+PlayState::EaseFunctionPtr PlayState::easeNamed(std::string_view lowerName, bool everyCurve) {
   struct Named {
     const char* name;
-    double (*function)(double);
+    EaseFunctionPtr function;
+    bool events;
   };
   static const Named kTweensEases[] = {
-      {"backin", &FlxEase::backIn},       {"backinout", &FlxEase::backInOut},
-      {"backout", &FlxEase::backOut},     {"cubein", &FlxEase::cubeIn},
-      {"cubeinout", &FlxEase::cubeInOut}, {"cubeout", &FlxEase::cubeOut},
-      {"elasticin", &FlxEase::elasticIn}, {"elasticinout", &FlxEase::elasticInOut},
-      {"elasticout", &FlxEase::elasticOut}, {"quadin", &FlxEase::quadIn},
-      {"quadinout", &FlxEase::quadInOut}, {"quadout", &FlxEase::quadOut},
-      {"quintin", &FlxEase::quintIn},     {"quintinout", &FlxEase::quintInOut},
-      {"quintout", &FlxEase::quintOut},
+      {"backin", &FlxEase::backIn, true},
+      {"backinout", &FlxEase::backInOut, true},
+      {"backout", &FlxEase::backOut, true},
+      {"bouncein", &FlxEase::bounceIn, false},
+      {"bounceinout", &FlxEase::bounceInOut, false},
+      {"bounceout", &FlxEase::bounceOut, false},
+      {"circin", &FlxEase::circIn, false},
+      {"circinout", &FlxEase::circInOut, false},
+      {"circout", &FlxEase::circOut, false},
+      {"cubein", &FlxEase::cubeIn, true},
+      {"cubeinout", &FlxEase::cubeInOut, true},
+      {"cubeout", &FlxEase::cubeOut, true},
+      {"elasticin", &FlxEase::elasticIn, true},
+      {"elasticinout", &FlxEase::elasticInOut, true},
+      {"elasticout", &FlxEase::elasticOut, true},
+      {"expoin", &FlxEase::expoIn, false},
+      {"expoinout", &FlxEase::expoInOut, false},
+      {"expoout", &FlxEase::expoOut, false},
+      {"quadin", &FlxEase::quadIn, true},
+      {"quadinout", &FlxEase::quadInOut, true},
+      {"quadout", &FlxEase::quadOut, true},
+      {"quartin", &FlxEase::quartIn, false},
+      {"quartinout", &FlxEase::quartInOut, false},
+      {"quartout", &FlxEase::quartOut, false},
+      {"quintin", &FlxEase::quintIn, true},
+      {"quintinout", &FlxEase::quintInOut, true},
+      {"quintout", &FlxEase::quintOut, true},
+      {"sinein", &FlxEase::sineIn, false},
+      {"sineinout", &FlxEase::sineInOut, false},
+      {"sineout", &FlxEase::sineOut, false},
+      {"smootherstepin", &FlxEase::smootherStepIn, false},
+      {"smootherstepinout", &FlxEase::smootherStepInOut, false},
+      {"smootherstepout", &FlxEase::smootherStepOut, false},
+      {"smoothstepin", &FlxEase::smoothStepIn, false},
+      {"smoothstepinout", &FlxEase::smoothStepInOut, false},
+      {"smoothstepout", &FlxEase::smoothStepOut, false},
   };
-  const std::string name = EventValue::lower(ease);
   for (const Named& named : kTweensEases)
-    if (name == named.name) return named.function;
+    if ((everyCurve || named.events) && lowerName == named.name) return named.function;
   return &FlxEase::linear;
+}
+
+std::function<double(double)> PlayState::getEasingStyle(const std::string& ease) {
+  return easeNamed(EventValue::lower(ease), false);
 }
 
 // ---- sprites

@@ -96,6 +96,7 @@ const TavrelLuaCallbacks& TavrelLuaCallbacks::all() {
     registerUtilityCallbacks(cb);
     registerSpriteCallbacks(cb);
     registerTextCallbacks(cb);
+    registerTweenCallbacks(cb);
     return cb;
   }();
   return callbacks;

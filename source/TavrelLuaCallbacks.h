@@ -154,3 +154,4 @@ void registerObjectCallbacks(TavrelLuaCallbacks& cb);
 void registerUtilityCallbacks(TavrelLuaCallbacks& cb);
 void registerSpriteCallbacks(TavrelLuaCallbacks& cb);
 void registerTextCallbacks(TavrelLuaCallbacks& cb);
+void registerTweenCallbacks(TavrelLuaCallbacks& cb);

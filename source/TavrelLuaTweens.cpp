@@ -1,0 +1,292 @@
+// Script tweens and timers: property tweens of objects found by path, colour
+// tweens, receptor tweens and countdown timers, each held under a tag of the
+// script's choosing in the song screen's maps (one per song, shared by all of
+// its scripts), and their ends reported to every loaded script.
+//
+// Invariants:
+// - Starting under a tag cancels and destroys what the tag held first; that
+//   one reports nothing.
+// - A completion takes its tag out only while the tag still names its own
+//   tween or timer, so a newer one started under the tag (from the very
+//   event handler the completion raised, say) stays reachable by the tag.
+// - Completions hold the song screen weakly and do nothing once it is torn
+//   down; the tear-down cancels whatever the maps still hold.
+// - No tween runs for a length that is not a number or towards a target
+//   that is not one, and no timer loops without end unless the script asked
+//   for it with a loop count of 0.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/FlxSprite.h"
+#include "engine/tweens/FlxEase.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/ColorTween.h"
+#include "engine/tweens/misc/VarTween.h"
+#include "engine/util/FlxTimer.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "source/EventValues.h"
+#include "source/ModchartSprite.h"
+#include "source/ModchartText.h"
+#include "source/PlayState.h"
+#include "source/StrumNote.h"
+#include "source/TavrelLuaCallbacks.h"
+
+namespace {
+
+PlayState* luaTweensSong() {
+  PlayState* song = PlayState::instance;
+  return song && song->isRunning() ? song : nullptr;
+}
+
+// A length in seconds a tween can run through: one that is not a finite
+// number, or is negative, is no length (the tween ends at the next frame).
+double luaTweensLength(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+
+// ---- finding the object (until the shared resolver is in place)
+
+Dynamic luaTweensRead(const Dynamic& owner, const std::string& name) {
+  if (!owner.isObject()) return Dynamic();
+  return Reflect::field(owner, name);
+}
+
+// ---- colour text
+
+// A colour as scripts write it: "0x" and hexadecimal digits as written
+// (ARGB), or any other text read as hexadecimal behind "ff" (opaque). Digits
+// are read up to the first other character; more than eight significant
+// digits give white, none give 0.
+uint32_t luaTweensColour(const std::string& text) {
+  const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = prefixed ? text.substr(2) : "ff" + text;
+  uint64_t value = 0;
+  int32_t significant = 0;
+  for (char c : digits) {
+    int32_t d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else break;
+    if (significant > 0 || d != 0) ++significant;
+    if (significant > 8) return 0xFFFFFFFFu;
+    value = value * 16 + static_cast<uint64_t>(d);
+  }
+  return static_cast<uint32_t>(value);
+}
+
+// ---- tags
+
+void luaCancelTween(const std::string& tag) {
+  PlayState* song = luaTweensSong();
+  if (!song) return;
+  auto it = song->modchartTweens.find(tag);
+  if (it == song->modchartTweens.end()) return;
+  Ref<FlxTween> tween = it->second;
+  song->modchartTweens.erase(it);
+  if (tween) {
+    tween->cancel();
+    tween->destroy();
+  }
+}
+
+void luaCancelTimer(const std::string& tag) {
+  PlayState* song = luaTweensSong();
+  if (!song) return;
+  auto it = song->modchartTimers.find(tag);
+  if (it == song->modchartTimers.end()) return;
+  Ref<FlxTimer> timer = it->second;
+  song->modchartTimers.erase(it);
+  if (timer) {
+    timer->cancel();
+    timer->destroy();
+  }
+}
+
+// The end of a property tween: every script hears "onTweenCompleted", then
+// the tag is freed (while it still names this tween).
+TweenCallback luaTweenReported(PlayState& song, const std::string& tag) {
+  return [screen = Weak<PlayState>(&song), tag, freeTag = song.tweenTagRemover(tag)](FlxTween* tween) {
+    Ref<PlayState> s(screen.get());
+    if (!s || !s->isRunning()) return;
+    s->callOnLuas("onTweenCompleted", std::vector<Dynamic>{Dynamic(tag)});
+    freeTag(tween);
+  };
+}
+
+// The end of a colour tween: the tag is freed first, then the event.
+TweenCallback luaColourTweenReported(PlayState& song, const std::string& tag) {
+  return [screen = Weak<PlayState>(&song), tag, freeTag = song.tweenTagRemover(tag)](FlxTween* tween) {
+    Ref<PlayState> s(screen.get());
+    if (!s || !s->isRunning()) return;
+    freeTag(tween);
+    s->callOnLuas("onTweenCompleted", std::vector<Dynamic>{Dynamic(tag)});
+  };
+}
+
+// The end of each loop of a timer: the last loop frees the tag, then every
+// script hears the tag, the loop count and the loops still to come.
+FlxTimer::Callback luaTimerReported(PlayState& song, const std::string& tag) {
+  return [screen = Weak<PlayState>(&song), tag, freeTag = song.timerTagRemover(tag)](FlxTimer* timer) {
+    Ref<PlayState> s(screen.get());
+    if (!s || !s->isRunning() || !timer) return;
+    if (timer->finished) freeTag(timer);
+    const int32_t loops = timer->get_loops();
+    s->callOnLuas("onTimerCompleted",
+                  std::vector<Dynamic>{Dynamic(tag), Dynamic(loops), Dynamic(loops - timer->get_elapsedLoops())});
+  };
+}
+
+// Keeps a started tween under its tag; a tween the engine refused (its
+// object lacks the property) never runs, so it keeps no tag either.
+void luaKeepTween(PlayState& song, const std::string& tag, const Ref<FlxTween>& tween) {
+  if (!tween) return;
+  if (auto* var = dynamic_cast<VarTween*>(tween.get()); var && var->faulted()) return;
+  song.setModchartTween(tag, tween);
+}
+
+// ---- the host's look-ups
+
+// The object at the end of a path, after freeing the tag: the path without
+// its spaces, the first part read from the script root unless a script
+// sprite (then a script text) holds that tag, every further part read from
+// what was reached.
+Dynamic tweenShit(const std::string& tag, const std::string& path) {
+  luaCancelTween(tag);
+  PlayState* song = luaTweensSong();
+  if (!song) return Dynamic();
+  std::string clean;
+  for (char c : path)
+    if (c != ' ') clean += c;
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (;;) {
+    const size_t dot = clean.find('.', from);
+    parts.push_back(clean.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+    if (dot == std::string::npos) break;
+    from = dot + 1;
+  }
+  Dynamic object = luaTweensRead(Dynamic(TavrelLua::getInstance()), parts[0]);
+  if (auto it = song->modchartSprites.find(parts[0]); it != song->modchartSprites.end())
+    object = Dynamic(static_cast<Object*>(it->second.get()));
+  if (auto it = song->modchartTexts.find(parts[0]); it != song->modchartTexts.end())
+    object = Dynamic(static_cast<Object*>(it->second.get()));
+  for (size_t i = 1; i < parts.size(); ++i) object = luaTweensRead(object, parts[i]);
+  return object.isObject() ? object : Dynamic();
+}
+
+std::function<double(double)> getFlxEaseByString(const std::string& name) {
+  return PlayState::easeNamed(EventValue::lowerTrimmed(name), true);
+}
+
+// ---- the callbacks
+
+void luaDoTweenProperty(TavrelLua& host, const char* property, const std::string& tag, const std::string& path,
+                     double value, double duration, const std::string& ease) {
+  Dynamic object = tweenShit(tag, path);
+  PlayState* song = luaTweensSong();
+  if (object.isNull() || !song) {
+    host.luaTrace("Couldnt find object: " + path);
+    return;
+  }
+  if (!std::isfinite(value)) {
+    host.luaTrace(std::string("doTween: the ") + property + " of " + path + " cannot go to " +
+                  Dynamic(value).toString());
+    return;
+  }
+  luaKeepTween(*song, tag,
+            FlxTween::tween(object, Dynamic::record({{property, Dynamic(value)}}), luaTweensLength(duration),
+                            {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
+}
+
+void luaDoTweenColor(TavrelLua& host, const std::string& tag, const std::string& path, const std::string& colour,
+                  double duration, const std::string& ease) {
+  Dynamic object = tweenShit(tag, path);
+  PlayState* song = luaTweensSong();
+  if (object.isNull() || !song) {
+    host.luaTrace("Couldnt find object: " + path);
+    return;
+  }
+  const Dynamic tint = Reflect::field(object, "color");
+  const Dynamic alpha = Reflect::field(object, "alpha");
+  const double a = alpha.isNumber() ? alpha.asNumber() * 255 : 255;
+  const uint32_t alphaByte = std::isnan(a) ? 0u : static_cast<uint32_t>(std::clamp(std::floor(a + 0.5), 0.0, 255.0));
+  const uint32_t rgb = tint.isNumber() ? static_cast<uint32_t>(static_cast<int64_t>(tint.asNumber())) : 0xFFFFFFu;
+  const uint32_t from = (alphaByte << 24) | (rgb & 0xFFFFFFu);
+  // Only a sprite takes the colour; for anything else the tween runs its
+  // length without changing a thing and still reports its end.
+  luaKeepTween(*song, tag,
+            FlxTween::color(object.objectAs<FlxSprite>(), luaTweensLength(duration), from, luaTweensColour(colour),
+                            {.onComplete = luaColourTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
+}
+
+void luaNoteTweenProperty(const char* property, const std::string& tag, int32_t note, double value, double duration,
+                       const std::string& ease) {
+  luaCancelTween(tag);
+  PlayState* song = luaTweensSong();
+  if (!song) return;
+  const int32_t count = song->strumLineNotes ? song->strumLineNotes->slotCount() : 0;
+  if (count == 0) throw Error("Mod by 0 Error.");
+  Ref<FlxBasic> receptor = song->strumLineNotes->held(std::max(note, 0) % count);
+  if (!receptor || !std::isfinite(value)) return;
+  luaKeepTween(*song, tag,
+            FlxTween::tween(Dynamic(static_cast<Object*>(receptor.get())),
+                            Dynamic::record({{property, Dynamic(value)}}), luaTweensLength(duration),
+                            {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
+}
+
+void luaRunTimer(TavrelLua&, const std::string& tag, double time, double loops) {
+  luaCancelTimer(tag);
+  PlayState* song = luaTweensSong();
+  if (!song || !FlxTimer::globalManager) return;
+  // A time or count that is not a number is the script's mistake: it gets
+  // the default rather than a timer of no length (or a count of 0, which
+  // would loop for ever).
+  if (std::isnan(time)) time = 1;
+  if (std::isnan(loops)) loops = 1;
+  loops = std::min(std::trunc(std::fabs(loops)), static_cast<double>(std::numeric_limits<int32_t>::max()));
+  Ref<FlxTimer> timer = make<FlxTimer>();
+  timer->start(std::fabs(time), luaTimerReported(*song, tag), static_cast<int32_t>(loops));
+  song->setModchartTimer(tag, timer);
+}
+
+template <const char* Property>
+void luaDoTween(TavrelLua& host, std::string tag, std::string path, double value, double duration, std::string ease) {
+  luaDoTweenProperty(host, Property, tag, path, value, duration, ease);
+}
+
+template <const char* Property>
+void luaNoteTween(TavrelLua&, std::string tag, int32_t note, double value, double duration, std::string ease) {
+  luaNoteTweenProperty(Property, tag, note, value, duration, ease);
+}
+
+constexpr char kLuaTweensX[] = "x";
+constexpr char kLuaTweensY[] = "y";
+constexpr char kLuaTweensAngle[] = "angle";
+constexpr char kLuaTweensAlpha[] = "alpha";
+constexpr char kLuaTweensZoom[] = "zoom";
+constexpr char kLuaTweensDirection[] = "direction";
+
+}  // namespace
+
+void registerTweenCallbacks(TavrelLuaCallbacks& cb) {
+  cb.add("doTweenX", &luaDoTween<kLuaTweensX>);
+  cb.add("doTweenY", &luaDoTween<kLuaTweensY>);
+  cb.add("doTweenAngle", &luaDoTween<kLuaTweensAngle>);
+  cb.add("doTweenAlpha", &luaDoTween<kLuaTweensAlpha>);
+  cb.add("doTweenZoom", &luaDoTween<kLuaTweensZoom>);
+  cb.add("doTweenColor", &luaDoTweenColor);
+  cb.add("noteTweenX", &luaNoteTween<kLuaTweensX>);
+  cb.add("noteTweenY", &luaNoteTween<kLuaTweensY>);
+  cb.add("noteTweenAngle", &luaNoteTween<kLuaTweensAngle>);
+  cb.add("noteTweenDirection", &luaNoteTween<kLuaTweensDirection>);
+  cb.add("noteTweenAlpha", &luaNoteTween<kLuaTweensAlpha>);
+  cb.add("cancelTween", [](TavrelLua&, std::string tag) { luaCancelTween(tag); });
+  cb.add("runTimer", &luaRunTimer, defaults(1.0, 1.0));
+  cb.add("cancelTimer", [](TavrelLua&, std::string tag) { luaCancelTimer(tag); });
+}
