@@ -685,4 +685,6 @@ class PlayState : public MusicBeatState {
   Weak<platform::Stage> keyListenersOn_;
   Ref<FlxBasic> dialogueBox_;  // a DialogueBox
   std::vector<Ref<FlxTween>> countdownTweens_;
+  // The scripts' tagged sounds that the pause stopped, played on when it ends.
+  std::vector<Ref<FlxSound>> scriptSoundsPaused_;
 };

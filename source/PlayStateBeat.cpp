@@ -136,6 +136,13 @@ void PlayState::closeSubState() {
       if (tween) tween->set_active(true);
     for (auto& [tag, timer] : modchartTimers)
       if (timer) timer->active = true;
+    // Only the sounds the pause stopped, and only while their tag still
+    // holds them: one stopped or replaced meanwhile stays silent.
+    std::vector<Ref<FlxSound>> waiting;
+    waiting.swap(scriptSoundsPaused_);
+    for (const Ref<FlxSound>& sound : waiting)
+      for (auto& [tag, held] : modchartSounds)
+        if (held == sound) sound->resume();
     paused = false;
     callOnLuas("onResume");
 

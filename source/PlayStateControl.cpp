@@ -106,6 +106,14 @@ void PlayState::openSubState(Ref<FlxSubState> subState) {
     for (auto& [tag, timer] : modchartTimers) {
       if (timer) timer->active = false;
     }
+    // The scripts' sounds wait with the song; one a script paused itself
+    // stays paused afterwards.
+    for (auto& [tag, sound] : modchartSounds) {
+      if (sound && sound->get_playing()) {
+        sound->pause();
+        scriptSoundsPaused_.push_back(sound);
+      }
+    }
   }
   MusicBeatState::openSubState(std::move(subState));
 }

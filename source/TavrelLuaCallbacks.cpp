@@ -97,6 +97,7 @@ const TavrelLuaCallbacks& TavrelLuaCallbacks::all() {
     registerSpriteCallbacks(cb);
     registerTextCallbacks(cb);
     registerTweenCallbacks(cb);
+    registerSoundCallbacks(cb);
     return cb;
   }();
   return callbacks;

@@ -155,3 +155,4 @@ void registerUtilityCallbacks(TavrelLuaCallbacks& cb);
 void registerSpriteCallbacks(TavrelLuaCallbacks& cb);
 void registerTextCallbacks(TavrelLuaCallbacks& cb);
 void registerTweenCallbacks(TavrelLuaCallbacks& cb);
+void registerSoundCallbacks(TavrelLuaCallbacks& cb);
