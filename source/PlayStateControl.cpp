@@ -106,14 +106,6 @@ void PlayState::openSubState(Ref<FlxSubState> subState) {
     for (auto& [tag, timer] : modchartTimers) {
       if (timer) timer->active = false;
     }
-    // The scripts' sounds wait with the song; one a script paused itself
-    // stays paused afterwards.
-    for (auto& [tag, sound] : modchartSounds) {
-      if (sound && sound->get_playing()) {
-        sound->pause();
-        scriptSoundsPaused_.push_back(sound);
-      }
-    }
   }
   MusicBeatState::openSubState(std::move(subState));
 }
@@ -126,6 +118,14 @@ void PlayState::pauseFromControl() {
   if (FlxSound* music = instrumental()) {
     music->pause();
     if (vocals) vocals->pause();
+  }
+  // The scripts' sounds wait with the song (the game-over screen leaves
+  // them be); one a script paused itself stays paused afterwards.
+  for (auto& [tag, sound] : modchartSounds) {
+    if (sound && sound->get_playing()) {
+      sound->pause();
+      scriptSoundsPaused_.push_back(sound);
+    }
   }
   // One overlay at a time: the menu replaces whatever overlay was open (the
   // opening fade), and the song's update, which could open another, stops.

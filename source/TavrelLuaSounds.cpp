@@ -129,14 +129,18 @@ void luaSoundFadeOut(TavrelLua&, std::optional<std::string> tag, double duration
 }
 
 void luaSoundFadeCancel(TavrelLua&, std::optional<std::string> tag) {
-  Ref<FlxSound> sound(luaSoundsTarget(tag));
-  if (!sound || !sound->fadeTween) return;
+  if (luaSoundsEmpty(tag)) {
+    PlayState::cancelMusicFadeTween();
+    return;
+  }
+  PlayState* song = luaSoundsSong();
+  Ref<FlxSound> sound(luaSoundsHeld(tag));
+  if (!song || !sound || !sound->fadeTween) return;
   Ref<FlxTween> fade = std::move(sound->fadeTween);
   fade->cancel();
   // A tagged sound whose fade is cancelled plays on without its tag; its
   // end still reports under the tag.
-  if (!luaSoundsEmpty(tag))
-    if (PlayState* song = luaSoundsSong()) song->modchartSounds.erase(*tag);
+  song->modchartSounds.erase(*tag);
 }
 
 double luaGetSoundVolume(TavrelLua&, std::optional<std::string> tag) {

@@ -172,6 +172,13 @@ TEST_F(TavrelLuaSoundsTest, FadesAndVolumesStayWithinRangeAndLeaveTheSoundPlayin
   tick(16);
   EXPECT_DOUBLE_EQ(FlxG::sound->music->get_volume(), 0.25);
   EXPECT_DOUBLE_EQ(number("volume", ""), 0.25);
+  run("fadeOut", {Dynamic(""), Dynamic(seconds(30)), Dynamic(0.0)});
+  tick(5);
+  run("fadeCancel", {Dynamic("")});
+  const double kept = FlxG::sound->music->get_volume();
+  EXPECT_LT(kept, 0.25);
+  tick(10);
+  EXPECT_DOUBLE_EQ(FlxG::sound->music->get_volume(), kept) << "the music's fade was cancelled";
   run("oldFade");
   tick(33);
   EXPECT_DOUBLE_EQ(FlxG::sound->music->get_volume(), 1);
