@@ -30,13 +30,13 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Error.h"
-#include "runtime/Reflect.h"
 #include "source/EventValues.h"
 #include "source/ModchartSprite.h"
 #include "source/ModchartText.h"
 #include "source/PlayState.h"
 #include "source/StrumNote.h"
 #include "source/TavrelLuaCallbacks.h"
+#include "source/TavrelLuaObjects.h"
 
 namespace {
 
@@ -48,37 +48,6 @@ PlayState* luaTweensSong() {
 // A length in seconds a tween can run through: one that is not a finite
 // number, or is negative, is no length (the tween ends at the next frame).
 double luaTweensLength(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
-
-// ---- finding the object (until the shared resolver is in place)
-
-Dynamic luaTweensRead(const Dynamic& owner, const std::string& name) {
-  if (!owner.isObject()) return Dynamic();
-  return Reflect::field(owner, name);
-}
-
-// ---- colour text
-
-// A colour as scripts write it: "0x" and hexadecimal digits as written
-// (ARGB), or any other text read as hexadecimal behind "ff" (opaque). Digits
-// are read up to the first other character; more than eight significant
-// digits give white, none give 0.
-uint32_t luaTweensColour(const std::string& text) {
-  const bool prefixed = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  const std::string digits = prefixed ? text.substr(2) : "ff" + text;
-  uint64_t value = 0;
-  int32_t significant = 0;
-  for (char c : digits) {
-    int32_t d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
-    if (significant > 0 || d != 0) ++significant;
-    if (significant > 8) return 0xFFFFFFFFu;
-    value = value * 16 + static_cast<uint64_t>(d);
-  }
-  return static_cast<uint32_t>(value);
-}
 
 // ---- tags
 
@@ -163,20 +132,14 @@ Dynamic tweenShit(const std::string& tag, const std::string& path) {
   std::string clean;
   for (char c : path)
     if (c != ' ') clean += c;
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (;;) {
-    const size_t dot = clean.find('.', from);
-    parts.push_back(clean.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
-    if (dot == std::string::npos) break;
-    from = dot + 1;
-  }
-  Dynamic object = luaTweensRead(Dynamic(TavrelLua::getInstance()), parts[0]);
+  const std::vector<std::string> parts = TavrelLuaObjects::splitPath(clean);
+  if (parts.empty()) return Dynamic();
+  Dynamic object = TavrelLuaObjects::rootField(parts[0]);
   if (auto it = song->modchartSprites.find(parts[0]); it != song->modchartSprites.end())
     object = Dynamic(static_cast<Object*>(it->second.get()));
   if (auto it = song->modchartTexts.find(parts[0]); it != song->modchartTexts.end())
     object = Dynamic(static_cast<Object*>(it->second.get()));
-  for (size_t i = 1; i < parts.size(); ++i) object = luaTweensRead(object, parts[i]);
+  for (size_t i = 1; i < parts.size() && !object.isNull(); ++i) object = TavrelLuaObjects::read(object, parts[i]);
   return object.isObject() ? object : Dynamic();
 }
 
@@ -187,7 +150,7 @@ std::function<double(double)> getFlxEaseByString(const std::string& name) {
 // ---- the callbacks
 
 void luaDoTweenProperty(TavrelLua& host, const char* property, const std::string& tag, const std::string& path,
-                     double value, double duration, const std::string& ease) {
+                        double value, double duration, const std::string& ease) {
   Dynamic object = tweenShit(tag, path);
   PlayState* song = luaTweensSong();
   if (object.isNull() || !song) {
@@ -200,20 +163,20 @@ void luaDoTweenProperty(TavrelLua& host, const char* property, const std::string
     return;
   }
   luaKeepTween(*song, tag,
-            FlxTween::tween(object, Dynamic::record({{property, Dynamic(value)}}), luaTweensLength(duration),
-                            {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
+               FlxTween::tween(object, Dynamic::record({{property, Dynamic(value)}}), luaTweensLength(duration),
+                               {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
 }
 
 void luaDoTweenColor(TavrelLua& host, const std::string& tag, const std::string& path, const std::string& colour,
-                  double duration, const std::string& ease) {
+                     double duration, const std::string& ease) {
   Dynamic object = tweenShit(tag, path);
   PlayState* song = luaTweensSong();
   if (object.isNull() || !song) {
     host.luaTrace("Couldnt find object: " + path);
     return;
   }
-  const Dynamic tint = Reflect::field(object, "color");
-  const Dynamic alpha = Reflect::field(object, "alpha");
+  const Dynamic tint = TavrelLuaObjects::read(object, "color");
+  const Dynamic alpha = TavrelLuaObjects::read(object, "alpha");
   const double a = alpha.isNumber() ? alpha.asNumber() * 255 : 255;
   const uint32_t alphaByte = std::isnan(a) ? 0u : static_cast<uint32_t>(std::clamp(std::floor(a + 0.5), 0.0, 255.0));
   const uint32_t rgb = tint.isNumber() ? static_cast<uint32_t>(static_cast<int64_t>(tint.asNumber())) : 0xFFFFFFu;
@@ -221,12 +184,13 @@ void luaDoTweenColor(TavrelLua& host, const std::string& tag, const std::string&
   // Only a sprite takes the colour; for anything else the tween runs its
   // length without changing a thing and still reports its end.
   luaKeepTween(*song, tag,
-            FlxTween::color(object.objectAs<FlxSprite>(), luaTweensLength(duration), from, luaTweensColour(colour),
-                            {.onComplete = luaColourTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
+               FlxTween::color(object.objectAs<FlxSprite>(), luaTweensLength(duration), from,
+                               TavrelLuaObjects::colorFromText(colour).value_or(0),
+                               {.onComplete = luaColourTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
 }
 
 void luaNoteTweenProperty(const char* property, const std::string& tag, int32_t note, double value, double duration,
-                       const std::string& ease) {
+                          const std::string& ease) {
   luaCancelTween(tag);
   PlayState* song = luaTweensSong();
   if (!song) return;
@@ -235,9 +199,9 @@ void luaNoteTweenProperty(const char* property, const std::string& tag, int32_t 
   Ref<FlxBasic> receptor = song->strumLineNotes->held(std::max(note, 0) % count);
   if (!receptor || !std::isfinite(value)) return;
   luaKeepTween(*song, tag,
-            FlxTween::tween(Dynamic(static_cast<Object*>(receptor.get())),
-                            Dynamic::record({{property, Dynamic(value)}}), luaTweensLength(duration),
-                            {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
+               FlxTween::tween(Dynamic(static_cast<Object*>(receptor.get())),
+                               Dynamic::record({{property, Dynamic(value)}}), luaTweensLength(duration),
+                               {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
 }
 
 void luaRunTimer(TavrelLua&, const std::string& tag, double time, double loops) {

@@ -4,9 +4,8 @@
 // resume), replacing, fading, seeking, the music, the end events heard once,
 // the song's pause, and sound names kept inside the content folders.
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

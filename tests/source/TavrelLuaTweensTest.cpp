@@ -46,7 +46,9 @@ class TavrelLuaTweensTest : public ScriptSongEnv {
     tick(200);
     ASSERT_EQ(screen->strumLineNotes->slotCount(), 8);
   }
-  std::string log(const std::string& tag) { return host("tw").call("log", std::vector<Dynamic>{Dynamic(tag)}).asString(); }
+  std::string log(const std::string& tag) {
+    return host("tw").call("log", std::vector<Dynamic>{Dynamic(tag)}).asString();
+  }
   Dynamic run(const std::string& fn, std::vector<Dynamic> args = {}) { return host("tw").call(fn, args); }
   StrumNote* receptor(int i) { return screen->strumLineNotes->member(i); }
 };
@@ -64,9 +66,8 @@ TEST_F(TavrelLuaTweensTest, EasesFollowTheirNamesInAnyCaseAndEveryTweenReportsOn
     const char* ease;
     double atHalf;
   };
-  const Case receptors[8] = {{"quadOut", 0.75},       {"  QUADOUT ", 0.75},
-                             {"cubeIn", 0.125},       {"quartOut", 0.9375},
-                             {"expoOut", 0.96875},    {"circIn", 1 - std::sqrt(0.75)},
+  const Case receptors[8] = {{"quadOut", 0.75},       {"  QUADOUT ", 0.75}, {"cubeIn", 0.125},
+                             {"quartOut", 0.9375},    {"expoOut", 0.96875}, {"circIn", 1 - std::sqrt(0.75)},
                              {"bounceOut", 0.765625}, {"quad", 0.5}};
   double from[8];
   for (int i = 0; i < 8; ++i) {
@@ -200,6 +201,9 @@ TEST_F(TavrelLuaTweensTest, PathsLoseTheirSpacesTagsComeFirstAndAMissingObjectIs
   EXPECT_EQ(log("held"), "");
   ASSERT_GE(screen->luaDebugGroup->slotCount(), 1);
   EXPECT_EQ(screen->luaDebugGroup->member(0)->get_text(), "Couldnt find object: gf . nothing here");
+  // A script host is no object scripts may reach, not even through a list.
+  run("go", {Dynamic("host"), Dynamic("luaArray.0"), Dynamic(5)});
+  EXPECT_EQ(screen->luaDebugGroup->member(0)->get_text(), "Couldnt find object: luaArray.0");
   // Without debug mode the same failure shows nothing.
   const int32_t lines = screen->luaDebugGroup->slotCount();
   host("quiet").call("go", std::vector<Dynamic>{Dynamic("nobody")});
@@ -221,7 +225,9 @@ TEST_F(TavrelLuaTweensTest, LengthsAndTargetsThatAreNoNumbersNeverReachTheObject
   };
   const Case cases[] = {{"nan", std::nan("")}, {"negative", -3}, {"endless", INFINITY}, {"zero", 0}};
   const char* paths[] = {"boyfriend", "gf", "camHUD", "camOther"};
-  auto x = [&](int i) { return Reflect::getPath(Dynamic(static_cast<Object*>(screen.get())), std::string(paths[i]) + ".x").asNumber(); };
+  auto x = [&](int i) {
+    return Reflect::getPath(Dynamic(static_cast<Object*>(screen.get())), std::string(paths[i]) + ".x").asNumber();
+  };
   double from[4];
   for (int i = 0; i < 4; ++i) {
     from[i] = x(i);
