@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,30 +52,26 @@ double luaTweensLength(double seconds) { return std::isfinite(seconds) && second
 
 // ---- tags
 
-void luaCancelTween(const std::string& tag) {
-  PlayState* song = luaTweensSong();
-  if (!song) return;
-  auto it = song->modchartTweens.find(tag);
-  if (it == song->modchartTweens.end()) return;
-  Ref<FlxTween> tween = it->second;
-  song->modchartTweens.erase(it);
-  if (tween) {
-    tween->cancel();
-    tween->destroy();
+// Cancels and destroys what a tag holds (no completion runs) and frees the
+// tag; a free tag is left alone.
+template <class T>
+void luaCancelTagged(std::map<std::string, Ref<T>>& tags, const std::string& tag) {
+  auto it = tags.find(tag);
+  if (it == tags.end()) return;
+  Ref<T> held = it->second;
+  tags.erase(it);
+  if (held) {
+    held->cancel();
+    held->destroy();
   }
 }
 
+void luaCancelTween(const std::string& tag) {
+  if (PlayState* song = luaTweensSong()) luaCancelTagged(song->modchartTweens, tag);
+}
+
 void luaCancelTimer(const std::string& tag) {
-  PlayState* song = luaTweensSong();
-  if (!song) return;
-  auto it = song->modchartTimers.find(tag);
-  if (it == song->modchartTimers.end()) return;
-  Ref<FlxTimer> timer = it->second;
-  song->modchartTimers.erase(it);
-  if (timer) {
-    timer->cancel();
-    timer->destroy();
-  }
+  if (PlayState* song = luaTweensSong()) luaCancelTagged(song->modchartTimers, tag);
 }
 
 // The end of a property tween: every script hears "onTweenCompleted", then
