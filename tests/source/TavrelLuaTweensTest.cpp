@@ -12,6 +12,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/tweens/FlxTween.h"
+#include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Reflect.h"
 #include "source/Boyfriend.h"
@@ -201,9 +202,10 @@ TEST_F(TavrelLuaTweensTest, PathsLoseTheirSpacesTagsComeFirstAndAMissingObjectIs
   EXPECT_EQ(log("held"), "");
   ASSERT_GE(screen->luaDebugGroup->slotCount(), 1);
   EXPECT_EQ(screen->luaDebugGroup->member(0)->get_text(), "Couldnt find object: gf . nothing here");
-  // A script host is no object scripts may reach, not even through a list.
-  run("go", {Dynamic("host"), Dynamic("luaArray.0"), Dynamic(5)});
-  EXPECT_EQ(screen->luaDebugGroup->member(0)->get_text(), "Couldnt find object: luaArray.0");
+  // A save slot is no object scripts may reach, though the screen holds it.
+  screen->modchartSaves["slot"] = make<FlxSave>();
+  run("go", {Dynamic("save"), Dynamic("modchartSaves.slot"), Dynamic(5)});
+  EXPECT_EQ(screen->luaDebugGroup->member(0)->get_text(), "Couldnt find object: modchartSaves.slot");
   // Without debug mode the same failure shows nothing.
   const int32_t lines = screen->luaDebugGroup->slotCount();
   host("quiet").call("go", std::vector<Dynamic>{Dynamic("nobody")});
