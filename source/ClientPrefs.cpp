@@ -12,6 +12,7 @@
 #include "source/Achievements.h"
 #include "source/Main.h"
 #include "source/PlayerSettings.h"
+#include "source/TitleState.h"
 
 bool ClientPrefs::downScroll;
 bool ClientPrefs::middleScroll;
@@ -405,10 +406,14 @@ void ClientPrefs::loadDefaultKeys() {
 void ClientPrefs::reloadControls() {
   if (PlayerSettings::player1 && PlayerSettings::player1->controls)
     PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);
-  if (!FlxG::sound || !isKeyed(keyBinds)) return;
-  FlxG::sound->muteKeys = copyKey(keyBinds.get("volume_mute"));
-  FlxG::sound->volumeDownKeys = copyKey(keyBinds.get("volume_down"));
-  FlxG::sound->volumeUpKeys = copyKey(keyBinds.get("volume_up"));
+  if (!isKeyed(keyBinds)) return;
+  TitleState::muteKeys = copyKey(keyBinds.get("volume_mute"));
+  TitleState::volumeDownKeys = copyKey(keyBinds.get("volume_down"));
+  TitleState::volumeUpKeys = copyKey(keyBinds.get("volume_up"));
+  if (!FlxG::sound) return;
+  FlxG::sound->muteKeys = TitleState::muteKeys;
+  FlxG::sound->volumeDownKeys = TitleState::volumeDownKeys;
+  FlxG::sound->volumeUpKeys = TitleState::volumeUpKeys;
 }
 
 std::vector<int32_t> ClientPrefs::copyKey(const Dynamic& keys) {

@@ -8,11 +8,13 @@
 #include "source/CoolUtil.h"
 #include "source/CustomFadeTransition.h"
 #include "source/DiscordClient.h"
+#include "source/FlashingState.h"
 #include "source/FreeplayState.h"
 #include "source/GameOverSubstate.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
 #include "source/Note.h"
+#include "source/OutdatedState.h"
 #include "source/Paths.h"
 #include "source/PauseSubState.h"
 #include "source/PlayState.h"
@@ -20,6 +22,7 @@
 #include "source/StageData.h"
 #include "source/StoryMenuState.h"
 #include "source/TavrelLua.h"
+#include "source/TitleState.h"
 #include "source/WeekData.h"
 #include "source/editors/ChartingState.h"
 
@@ -51,6 +54,9 @@ const ClassSetup kGameClasses[] = {
     {"PauseSubState", &PauseSubState::initClass, &PauseSubState::shutdownClass},
     {"StoryMenuState", nullptr, &StoryMenuState::shutdownClass},
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
+    {"TitleState", &TitleState::initClass, &TitleState::shutdownClass},
+    {"FlashingState", &FlashingState::initClass, &FlashingState::shutdownClass},
+    {"OutdatedState", &OutdatedState::initClass, &OutdatedState::shutdownClass},
     {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
     {"GameOverSubstate", &GameOverSubstate::initClass, &GameOverSubstate::shutdownClass},
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},

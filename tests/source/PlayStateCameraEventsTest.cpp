@@ -19,6 +19,8 @@
 #include "platform/ShaderParameter.h"
 #include "source/Character.h"
 #include "source/ChromAbberationShader.h"
+#include "source/ClientPrefs.h"
+#include "source/Conductor.h"
 
 namespace {
 
