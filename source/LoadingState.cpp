@@ -21,5 +21,11 @@ Ref<FlxState> LoadingState::getNextState(const Ref<FlxState>& target, bool stopM
 }
 
 BT_REFLECT(LoadingState, "LoadingState") {
+  c.ctor<Ref<FlxState>, bool, std::optional<std::string>>();
   c.staticMethod("getNextState", &LoadingState::getNextState, defaults(false));
+  c.field("stopMusic", &LoadingState::stopMusic);
+  c.field("directory", &LoadingState::directory);
+  c.field("targetShit", &LoadingState::targetShit);
+  c.field("brossel", &LoadingState::brossel);
+  c.field("loadBar", &LoadingState::loadBar);
 }
