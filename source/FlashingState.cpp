@@ -11,6 +11,7 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
+#include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "source/ClientPrefs.h"
 #include "source/Controls.h"

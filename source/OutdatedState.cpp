@@ -6,6 +6,7 @@
 #include "engine/text/FlxText.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
+#include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "source/Controls.h"
 #include "source/CoolUtil.h"

@@ -10,6 +10,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/animation/FlxAnimationController.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
