@@ -19,6 +19,7 @@
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
+#include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRandom.h"
 #include "platform/BitmapData.h"
