@@ -11,6 +11,7 @@
 #include "platform/BitmapData.h"
 #include "source/MusicBeatState.h"
 #include "source/Prompt.h"
+#include "tests/fixtures/SdlEvents.h"
 #include "tests/source/TitleOnWindowEnv.h"
 
 namespace {
@@ -34,23 +35,11 @@ class PromptTest : public TitleOnWindowEnv {
   // A left click in the middle of `object`.
   void click(FlxObject& object) {
     const int x = int(object.get_x() + object.get_width() / 2), y = int(object.get_y() + object.get_height() / 2);
-    SDL_Event move{}, down{}, up{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = x;
-    move.motion.y = y;
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.state = SDL_PRESSED;
-    down.button.x = x;
-    down.button.y = y;
-    up = down;
-    up.type = SDL_MOUSEBUTTONUP;
-    up.button.state = SDL_RELEASED;
-    push({move});
+    push({bt_test::mouseMotionEvent(x, y)});
     frame();
-    push({down});
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, x, y)});
     frame();
-    push({up});
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y)});
     frame();
   }
   Ref<MusicBeatState> screen;

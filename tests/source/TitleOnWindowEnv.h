@@ -21,8 +21,6 @@
 
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
-#include "engine/input/mouse/FlxMouse.h"
-#include "engine/system/ui/FlxSoundTray.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/Lib.h"
@@ -30,35 +28,32 @@
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "source/StartScreenState.h"
-#include "tests/source/GameScreenEnv.h"
+#include "tests/source/GamePictureEnv.h"
 
-class TitleOnWindowEnv : public ::testing::Test, public GameOnWindow {
+class TitleOnWindowEnv : public GamePictureEnv {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "bt-title-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(folder_ + "/save");
     std::filesystem::create_directories(folder_ + "/run");
-    setUpGameClassesAndContent();
-    keepEnv("XDG_DATA_HOME", folder_ + "/save");
     keepEnv("XDG_RUNTIME_DIR", folder_ + "/run");
-    FlxSharedObject::closeAll();
     platform::Lib::setUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
     });
     if (!platform::audio::Mixer::openLoopback(kRate)) GTEST_SKIP() << "no loopback sound output";
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
-    if (game->soundTray) game->soundTray->setVisible(false);
+    const bool window = openGameWindow(0xFF000000);
+    // After the class set-up, which points saves at the shared scratch home.
+    keepEnv("XDG_DATA_HOME", folder_ + "/save");
+    FlxSharedObject::closeAll();
+    if (!window) GTEST_SKIP() << "no window available";
     // The players' controls and the stored settings, as the first screen
     // leaves them.
     StartScreenState::loadSettings();
   }
   void TearDown() override {
-    dropGame();
-    FlxG::shutdown();
-    app = nullptr;
-    unregisterContentLibraries();
+    GamePictureEnv::TearDown();
     platform::audio::Mixer::close();
     platform::Lib::setUrlOpener(nullptr);
     FlxSharedObject::closeAll();
