@@ -17,6 +17,7 @@
 #include "source/Character.h"
 #include "source/ModchartSprite.h"
 #include "source/ModchartText.h"
+#include "source/StrumNote.h"
 #include "source/TavrelLua.h"
 #include "tests/source/SongOnWindowEnv.h"
 
