@@ -15,6 +15,7 @@
 #include "engine/addons/display/FlxBackdrop.h"
 #include "engine/text/FlxText.h"
 #include "source/BGSprite.h"
+#include "source/Conductor.h"
 #include "source/ShakySprite.h"
 #include "tests/fixtures/TraceCapture.h"
 
