@@ -1,5 +1,6 @@
 #include "source/FPS.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -29,14 +30,27 @@ FPS::FPS(double x, double y, uint32_t color) {
 
 FPS::~FPS() = default;
 
+namespace {
+// /proc/self/statm, opened once and read again from its start on every query
+// (a fresh open would allocate a stream each time the counter shows memory).
+struct FpsStatmFile {
+  int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  ~FpsStatmFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+}  // namespace
+
 double FPS::residentBytes() {
   if (memoryQuery) return memoryQuery();
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
+  static const FpsStatmFile statm;
+  if (statm.fd < 0) return 0;
+  char buf[128];
+  const ssize_t got = ::pread(statm.fd, buf, sizeof buf - 1, 0);
+  if (got <= 0) return 0;
+  buf[got] = '\0';
   long pages = 0, resident = 0;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  if (read != 2) return 0;
+  if (std::sscanf(buf, "%ld %ld", &pages, &resident) != 2) return 0;
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
@@ -50,10 +64,18 @@ void FPS::onEnterFrame(platform::Event&) {
 
 void FPS::onFrame(int32_t deltaMs) {
   currentTime_ += deltaMs;
-  times_.push_back(currentTime_);
-  while (times_.front() < currentTime_ - 1000) times_.pop_front();
+  if (timesCount_ == kMaxTimes) {
+    timesHead_ = (timesHead_ + 1) % kMaxTimes;
+    --timesCount_;
+  }
+  times_[(timesHead_ + timesCount_) % kMaxTimes] = currentTime_;
+  ++timesCount_;
+  while (times_[timesHead_] < currentTime_ - 1000) {
+    timesHead_ = (timesHead_ + 1) % kMaxTimes;
+    --timesCount_;
+  }
 
-  const auto currentCount = static_cast<int32_t>(times_.size());
+  const int32_t currentCount = timesCount_;
   currentFPS_ = static_cast<int32_t>(std::floor((currentCount + cacheCount_) / 2.0 + 0.5));
   if (currentFPS_ > ClientPrefs::framerate) currentFPS_ = ClientPrefs::framerate;
 
@@ -64,13 +86,20 @@ void FPS::onFrame(int32_t deltaMs) {
   } else if (currentCount != cacheCount_ || textStale_) {
     textStale_ = false;
     const double megas = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
-    std::string text = "FPS: " + std::to_string(currentFPS_);
-    text += "\nMemory: " + floatToText(megas) + " MB";
-    uint32_t colour = 0xFFFFFF;
-    if (megas > 3000 || ClientPrefs::framerate * 0.5 >= currentFPS_) colour = 0xFF0000;
-    text += "\n";
-    setText(text);
-    setTextColor(colour);
+    char head[24];
+    std::snprintf(head, sizeof head, "FPS: %d\nMemory: ", currentFPS_);
+    nextText_.assign(head);
+    nextText_ += floatToText(megas);  // a handful of digits: held in place, not on the heap
+    nextText_ += " MB\n";
+    const uint32_t colour = megas > 3000 || ClientPrefs::framerate * 0.5 >= currentFPS_ ? 0xFF0000 : 0xFFFFFF;
+    if (nextText_ != shownText_) {
+      setText(nextText_);
+      std::swap(shownText_, nextText_);
+    }
+    if (colour != shownColour_) {
+      setTextColor(colour);
+      shownColour_ = colour;
+    }
   }
   cacheCount_ = currentCount;
 }

@@ -3,10 +3,13 @@
 // and outside its cameras, showing the frames drawn in the last second and
 // the process's resident memory. It is white, and red when the rate falls
 // to half the `framerate` setting or the memory passes 3000 MB. Its text is
-// rewritten only on frames where the count of frame times changed.
+// rewritten only on frames where the count of frame times changed, and laid
+// out again only when what it shows differs, so a steady frame costs no
+// heap allocation.
 
+#include <array>
 #include <cstdint>
-#include <deque>
+#include <string>
 
 #include "platform/TextField.h"
 
@@ -28,11 +31,23 @@ class FPS : public platform::TextField {
  private:
   void onEnterFrame(platform::Event& e);
 
+  // The frame times of the last second, oldest first, in a ring. Frames
+  // that take no time (a stalled or hand-stepped clock) would otherwise
+  // pile up for ever: past the ring's size the oldest time is dropped.
+  static constexpr int32_t kMaxTimes = 1024;
+  std::array<double, kMaxTimes> times_{};
+  int32_t timesHead_ = 0;
+  int32_t timesCount_ = 0;
+
   int32_t currentFPS_ = 0;
   int32_t cacheCount_ = 0;
   bool textStale_ = false;
   double currentTime_ = 0;
-  std::deque<double> times_;
+  // The text and colour last shown, and the buffer the next text is built in
+  // (both keep their capacity).
+  std::string shownText_;
+  std::string nextText_;
+  uint32_t shownColour_ = 0xFFFFFFFF;
   int32_t lastTimer_ = 0;
   bool started_ = false;
 };

@@ -344,3 +344,51 @@ TEST_F(StartupTest, AHiddenCounterReadsNoMemoryFigureAndCatchesUpWhenShown) {
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(counter->text(), "FPS: " + std::to_string(counter->currentFPS()) + "\nMemory: 50 MB\n");
 }
+
+TEST_F(StartupTest, TheCounterLaysOutItsTextOnlyWhenWhatItShowsChanges) {
+  static double memory = 50e6;
+  static int reads = 0;
+  memory = 50e6;
+  reads = 0;
+  FPS::memoryQuery = [] {
+    ++reads;
+    return memory;
+  };
+  ClientPrefs::framerate = 60;
+  Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
+  // Uneven frames near 100 a second: the count of the last second keeps
+  // changing (each change reads the memory figure again), while the rate
+  // shown stays at the 60 of the setting.
+  int frame = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i, ++frame) counter->onFrame(8 + (frame * frame) % 7);
+  };
+  frames(300);
+  const uint64_t settled = counter->contentVersion();
+  const std::string shown = counter->text();
+  const int readsBefore = reads;
+  frames(100);
+  ASSERT_GT(reads, readsBefore) << "the count changed, so the text was rebuilt";
+  EXPECT_EQ(counter->contentVersion(), settled) << "the same text is not laid out again";
+  EXPECT_EQ(counter->text(), shown);
+
+  memory = 60e6;
+  frames(100);
+  EXPECT_EQ(counter->text(), "FPS: 60\nMemory: 60 MB\n");
+  EXPECT_GT(counter->contentVersion(), settled);
+}
+
+TEST_F(StartupTest, FramesThatTakeNoTimeDoNotPileUpInTheCounter) {
+  FPS::memoryQuery = [] { return 50e6; };
+  ClientPrefs::framerate = 60;
+  Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
+  // A stalled clock: every frame lands on the same millisecond.
+  for (int i = 0; i < 100000; ++i) counter->onFrame(0);
+  EXPECT_EQ(counter->currentFPS(), 60) << "capped at the frame-rate setting";
+  // One real second later the stalled frames have all left the window.
+  for (int i = 0; i < 125; ++i) counter->onFrame(8);
+  EXPECT_EQ(counter->currentFPS(), 60);
+  for (int i = 0; i < 63; ++i) counter->onFrame(16);
+  EXPECT_LE(counter->currentFPS(), 60);
+  EXPECT_GE(counter->currentFPS(), 59);
+}
