@@ -32,7 +32,9 @@ void NoteSplash::setupNoteSplash(double x, double y, int32_t note, const std::op
                                  double hueColor, double satColor, double brtColor) {
   setPosition(x - Note::swagWidth * 0.95, y - Note::swagWidth);
   set_alpha(0.6);
-  const std::string skin = texture ? *texture : defaultSkin();
+  // An empty texture (a chart's blank "splashSkin", which every note of it
+  // copies) names no atlas: the default one is meant.
+  const std::string skin = texture && !texture->empty() ? *texture : defaultSkin();
   if (!textureLoaded || *textureLoaded != skin) loadAnims(skin);
   if (colorSwap) colorSwap->setShift(hueColor, satColor, brtColor);
   offset->set(10, 10);

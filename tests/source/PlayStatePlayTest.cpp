@@ -359,6 +359,24 @@ TEST_F(PlayStatePlayTest, ASplashForALaneOutsideTheRowsReadsNoColourRow) {
   EXPECT_EQ(screen->grpNoteSplashes->countLiving(), 2);
 }
 
+TEST_F(PlayStatePlayTest, ASickHitOnAChartWithABlankSplashSkinShowsTheDefaultSplash) {
+  // Built-in charts carry "splashSkin": "", and the chart's notes copy it
+  // when their type is set.
+  ClientPrefs::noteSplashes = true;
+  PlayState::SONG->splashSkin = std::string();
+  Ref<Note> note(screen->addNote(1000, 1));
+  note->set_noteType(std::string("Alt Animation"));
+  note->set_noteType(std::string());
+  ASSERT_EQ(note->noteSplashTexture, std::optional<std::string>(""));
+  screen->spawnNoteSplashOnNote(note.get());
+  ASSERT_EQ(screen->grpNoteSplashes->countLiving(), 1);
+  bool shown = false;
+  screen->grpNoteSplashes->forEachAlive([&](NoteSplash* s) {
+    if (s->textureLoaded == std::optional<std::string>("noteSplashes") && s->animation->get_curAnim()) shown = true;
+  });
+  EXPECT_TRUE(shown) << "the splash plays from the default atlas";
+}
+
 TEST_F(PlayStatePlayTest, LosingFocusShowsThePausedPresenceUnlessTheSongIsPaused) {
   screen->detailsPausedText = "Paused - Test Song";
   screen->curSong = "Test Song";
