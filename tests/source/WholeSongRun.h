@@ -10,6 +10,12 @@
 // game through the platform's event pump at the start of the next frame, as
 // a real key does.
 //
+// A run may be played in stretches (`play` carries on where the last one
+// stopped), with other keys sent between them (`pressKey`, `frames`): the
+// pause menu, for one. While the instrumental is paused the run's own idea of
+// where it is stands still, and when the song screen is replaced by a new one
+// (a restart) the player starts the chart again from its first note.
+//
 // Instead of the stepped clock a run may have frames of uneven length (a
 // clock of its own standing in for the machine's), to see how the song
 // clock and the judging hold up against the audio when frames come late.
@@ -204,7 +210,11 @@ class WholeSongRun {
   // Frame lengths (ms) of a run with uneven frames, by frame number.
   using FrameLengths = std::function<double(int64_t frame)>;
 
-  explicit WholeSongRun(const std::string& song, FrameLengths uneven = nullptr) : uneven_(std::move(uneven)) {
+  // The window is 320 x 180 unless a size is given (a picture of the run
+  // wants the game's own 1280 x 720).
+  explicit WholeSongRun(const std::string& song, FrameLengths uneven = nullptr, int windowWidth = 320,
+                        int windowHeight = 180)
+      : uneven_(std::move(uneven)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "bt-whole-song-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data());
     std::filesystem::create_directories(folder_ / "save");
@@ -217,20 +227,25 @@ class WholeSongRun {
     // Sound mixes only when the run asks, one frame's worth per frame.
     loopback_ = platform::audio::Mixer::openLoopback(kRate);
     Main::defaultInitialState = [song] { return ApplicationMain::songScreen(song); };
+    // The stepped clock counts the frames run (as the program's counts the
+    // frames drawn: the same while every frame is drawn).
     if (uneven_) Main::defaultGameTimer = [this] { return static_cast<int32_t>(now_); };
-    else Main::defaultGameTimer = ApplicationMain::steppedClock;
+    else Main::defaultGameTimer = [this] { return static_cast<int32_t>(framesDone_ * 1000 / 60); };
     Dynamic config = Dynamic::record();
     config.set("rootPath", Dynamic(std::string(BT_BINARY_DIR) + "/"));
     config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
     // A small window: the game's 1280 x 720 area drawn at a quarter of its
     // size, as the program draws it into any window, so that the software
     // GL driver gets through two minutes of frames quickly.
-    const char* const argv[] = {"BrindlecastTavrel", "--window-width", "320", "--window-height", "180"};
+    const std::string width = std::to_string(windowWidth), height = std::to_string(windowHeight);
+    const char* const argv[] = {"BrindlecastTavrel", "--window-width", width.c_str(), "--window-height",
+                                height.c_str()};
     app = ApplicationMain::create(config, platform::StartOptions::parse(5, argv));
     if (app) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
   ~WholeSongRun() {
     hud = nullptr;
+    lastSong_ = nullptr;
     // The engine lets go of its graphics while the window's context exists.
     FlxG::shutdown();
     app = nullptr;
@@ -257,16 +272,30 @@ class WholeSongRun {
     return s && FlxG::get_state() == s && s->isRunning() ? s : nullptr;
   }
 
-  // The instrumental's real position (ms): the audio mixed since it started.
-  // NaN until it has.
+  // The instrumental's real position (ms): the audio mixed while it played.
+  // NaN until it has started.
   double heard() const {
-    if (instStartedAt_ < 0) return std::numeric_limits<double>::quiet_NaN();
-    return double(mixed_ - instStartedAt_) * 1000.0 / kRate;
+    if (!instStarted_) return std::numeric_limits<double>::quiet_NaN();
+    return double(playedSamples_) * 1000.0 / kRate;
   }
+  // Whether the player holds a lane key down.
+  bool holding() const { return !held_.empty(); }
 
-  void key(bool down, int lane) {
-    SDL_Event e = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, kLaneKeys[lane]);
+  void key(bool down, int lane) { sendKey(down, kLaneKeys[lane]); }
+  void sendKey(bool down, SDL_Scancode code) {
+    SDL_Event e = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code);
     ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  // A key pressed for one frame and let go in the next.
+  void pressKey(SDL_Scancode code) {
+    sendKey(true, code);
+    frames(1);
+    sendKey(false, code);
+    frames(1);
+  }
+  // `n` frames with nothing of the chart pressed.
+  void frames(int n) {
+    play(nullptr, [] { return false; }, n);
   }
 
   // Plays the player's part (null: nothing pressed) until `done` says so or
@@ -276,9 +305,10 @@ class WholeSongRun {
   // length of audio is mixed and the frame runs.
   void play(const PlayerPart* part, const std::function<bool()>& done, int maxFrames) {
     std::vector<float> out;
-    size_t nextPress = 0;
-    std::vector<const PlannedPress*> held;
-    for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+    size_t& nextPress = nextPress_;
+    std::vector<const PlannedPress*>& held = held_;
+    for (int n = 0; n < maxFrames && !done(); ++n) {
+      const int64_t frame = frame_++;
       const double at = heard();
       if (part && !std::isnan(at)) {
         // What the player did while the instrumental played up to here: a
@@ -313,14 +343,30 @@ class WholeSongRun {
         out.resize(static_cast<size_t>(samples) * 2);
         platform::audio::Mixer::render(out.data(), static_cast<int>(samples));
         mixed_ += samples;
+        // The instrumental plays this audio when it was playing as the last
+        // frame ended (a pause or a start takes effect within a frame).
+        if (instPlaying_) playedSamples_ += samples;
       }
-      app->runFrame();
+      if (drawFrames) {
+        app->runFrame();
+      } else {
+        // The frame as the program runs it, less the drawing.
+        platform::audio::Mixer::pump();
+        app->stage().broadcastEnterFrame();
+      }
+      ++framesDone_;
       observe();
     }
   }
 
+  // Frames run so far.
+  int64_t framesRun() const { return frame_; }
+
   Ref<platform::Application> app;
   Ref<RecordingHud> hud;
+  // Off, frames are run without being drawn (the game's logic is the same):
+  // a run in a large window draws only the frames it looks at.
+  bool drawFrames = true;
   std::vector<KeyMade> made;
   // The song clock against the instrumental's real position, each frame
   // the instrumental plays.
@@ -331,18 +377,33 @@ class WholeSongRun {
   void observe() {
     PlayState* s = song();
     if (!s) return;
+    if (s != lastSong_.get()) {
+      // A new song screen (the first, or a restart): its instrumental starts
+      // from the top and the player plays the chart again.
+      if (lastSong_) {
+        hud = nullptr;
+        instStarted_ = false;
+        instPlaying_ = false;
+        playedSamples_ = 0;
+        nextPress_ = 0;
+        held_.clear();
+      }
+      lastSong_ = Ref<PlayState>(s);
+    }
     if (!hud) {
       hud = make<RecordingHud>();
       s->cur_huds.push_back(hud);
     }
     FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
     const bool instPlaying = !s->startingSong && !s->endingSong && music && music->get_playing();
-    if (instStartedAt_ < 0 && instPlaying) {
+    const bool wasPlaying = instPlaying_;
+    instPlaying_ = instPlaying;
+    if (!instStarted_ && instPlaying) {
       // Started during this frame: its first sample is the next one mixed.
-      instStartedAt_ = mixed_;
+      instStarted_ = true;
       return;
     }
-    if (instPlaying) {
+    if (instPlaying && wasPlaying) {
       const double drift = Conductor::songPosition - heard();
       clockDrift.add(drift);
       driftSum_ += drift;
@@ -355,8 +416,19 @@ class WholeSongRun {
   std::filesystem::path folder_;
   std::string oldDataHome_;
   bool loopback_ = false;
+  int64_t frame_ = 0;
+  int64_t framesDone_ = 0;
   int64_t mixed_ = 0;
-  int64_t instStartedAt_ = -1;
+  // The instrumental: whether it has started and was playing as the last
+  // frame ended, and the samples mixed while it played.
+  bool instStarted_ = false;
+  bool instPlaying_ = false;
+  int64_t playedSamples_ = 0;
+  // Where the player is in the chart, and the lanes held down.
+  size_t nextPress_ = 0;
+  std::vector<const PlannedPress*> held_;
+  // Held, so that a new song screen can never take the old one's address.
+  Ref<PlayState> lastSong_;
   double driftSum_ = 0;
   int driftFrames_ = 0;
 };
