@@ -31,12 +31,11 @@ void resetTag(std::map<std::string, Ref<T>>& tags, const std::string& tag) {
   tags.erase(it);
   if (!object) return;
   object->kill();
-  if (object->wasAdded) {
-    // Also off the game-over screen, where a sprite added while the player
-    // was dead stands.
-    TavrelLuaSprites::takeOffScreens(*object);
-    object->wasAdded = false;
-  }
+  // Off the game-over screen too, where a sprite added while the player was
+  // dead stands; and whatever a script wrote into `wasAdded`, so a destroyed
+  // object is never left in a member list.
+  TavrelLuaSprites::takeOffScreens(*object);
+  object->wasAdded = false;
   object->destroy();
 }
 

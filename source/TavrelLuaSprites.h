@@ -48,10 +48,10 @@ void removeTagged(std::map<std::string, Ref<T>>& tags, const std::string& tag, b
   if (held == tags.end() || !held->second) return;
   Ref<T> removed = held->second;
   if (destroy) removed->kill();
-  if (removed->wasAdded) {
-    takeOffScreens(*removed);
-    removed->wasAdded = false;
-  }
+  // Whatever a script wrote into `wasAdded`: a removed object leaves the
+  // screens.
+  takeOffScreens(*removed);
+  removed->wasAdded = false;
   if (!destroy) return;
   removed->destroy();
   auto it = tags.find(tag);

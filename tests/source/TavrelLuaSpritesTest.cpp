@@ -144,6 +144,8 @@ TEST_F(TavrelLuaSpritesTest, ATagMadeAgainTakesItsOldSpriteOffTheScreenAndDestro
   auto host = script(R"(
     function make() makeLuaSprite('glow', '', 0, 0) makeGraphic('glow', 8, 8, 'ffffff') end
     function show() addLuaSprite('glow', true) end
+    function hide() setProperty('glow.wasAdded', false) end
+    function drop() removeLuaSprite('glow') end
   )");
   const int32_t slots = screen->slotCount();
   host->call("make");
@@ -167,6 +169,17 @@ TEST_F(TavrelLuaSpritesTest, ATagMadeAgainTakesItsOldSpriteOffTheScreenAndDestro
   }
   EXPECT_EQ(screen->slotCount(), slots + 1);
   EXPECT_EQ(screen->modchartSprites.size(), 1u);
+  // A script that clears the flag by name still cannot leave a destroyed
+  // sprite in the member list.
+  Ref<ModchartSprite> shown(sprite("glow"));
+  host->call("hide");
+  host->call("make");
+  EXPECT_EQ(at(shown.get()), -1);
+  EXPECT_EQ(screen->slotCount(), slots);
+  host->call("show");
+  host->call("hide");
+  host->call("drop");
+  EXPECT_EQ(screen->slotCount(), slots);
 }
 
 TEST_F(TavrelLuaSpritesTest, ScriptSpritesAndTextsLetGoOfTheirGraphicsWhenTheSongScreenCloses) {
