@@ -17,6 +17,7 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/BitmapData.h"
+#include "platform/GameInput.h"
 #include "source/Alphabet.h"
 #include "source/ClientPrefs.h"
 #include "source/ColorSwap.h"
@@ -27,6 +28,7 @@
 #include "source/StoryMenuState.h"
 #include "source/TitleState.h"
 #include "tests/fixtures/ReferencePicture.h"
+#include "tests/fixtures/VirtualController.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 #include "tests/source/TitleOnWindowEnv.h"
@@ -217,6 +219,45 @@ TEST_F(TitleStateTest, TitlePicture) {
   Ref<platform::BitmapData> shot = app->captureFrame();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "title_screen", 2, 400));
+}
+
+// The Start button of the gamepad used last skips the intro and confirms,
+// as the Enter key does.
+class TitleGamepadTest : public TitleStateTest {
+ protected:
+  void SetUp() override {
+    // A hidden window never has the focus; the pad's input must still come.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    TitleStateTest::SetUp();
+    if (IsSkipped()) return;
+    FlxG::autoPause = false;
+  }
+  void TearDown() override {
+    bt_test::detachAllVirtualControllers(app.get());
+    TitleStateTest::TearDown();
+    platform::GameInput::shutdown();
+  }
+  void pressStart(SDL_Joystick* pad) {
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    app->pumpEvents();
+    frame();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+    app->pumpEvents();
+    frame();
+  }
+};
+
+TEST_F(TitleGamepadTest, StartSkipsTheIntroThenConfirms) {
+  SDL_Joystick* pad = bt_test::attachVirtualController(*app);
+  ASSERT_NE(pad, nullptr);
+  Ref<TitleState> title = openTitle();
+  untilIntro(*title);
+  pressStart(pad);
+  EXPECT_TRUE(title->skippedIntro);
+  EXPECT_FALSE(title->transitioning);
+  pressStart(pad);
+  EXPECT_TRUE(title->transitioning);
+  EXPECT_TRUE(runUntil<StartScreenState>(200));
 }
 
 class FlashingWarningTest : public TitleOnWindowEnv {
