@@ -17,7 +17,10 @@
 // outside the timed part, so the instrumental keeps pace with the frames.
 // Counters: update_us, draw_us (means per frame), draw_calls and quads (the
 // renderer's, mean per frame), allocs_per_frame (heap allocations in the
-// timed part), notes_on_screen (mean). BT_TRACE_ALLOCS=N prints the call
+// timed part), split into allocs_quiet_frame (frames in which no note was
+// hit or passed) and allocs_per_note (the rest, per note judged: the rating
+// pop-up, its digits and their fades are made for each hit), notes_on_screen
+// (mean). BT_TRACE_ALLOCS=N prints the call
 // stacks of the first N allocations of the timed frames.
 
 #include <benchmark/benchmark.h>
@@ -123,9 +126,14 @@ void BM_SongFrameBusy(benchmark::State& state) {
   if (const char* trace = std::getenv("BT_TRACE_ALLOCS")) traceAllocationStacks(std::atoi(trace));
 
   double update = 0, draw = 0, calls = 0, quads = 0, onScreen = 0;
-  long long allocs = 0, frames = 0;
+  long long allocs = 0, frames = 0, quietAllocs = 0, quietFrames = 0, noteAllocs = 0, notesJudged = 0;
+  auto notesLeft = [&](PlayState* now) -> long long {
+    if (!now) return 0;
+    return static_cast<long long>(now->unspawnNotes.size()) + (now->notes ? now->notes->countLiving() : 0);
+  };
   for (auto _ : state) {
     untimedPart();
+    const long long left = notesLeft(song());
     const long long before = allocationCount();
     const auto begin = Clock::now();
     app->stage().broadcastEnterFrame();
@@ -133,7 +141,16 @@ void BM_SongFrameBusy(benchmark::State& state) {
     const auto drawBegin = Clock::now();
     app->drawFrame();
     const double d = since(drawBegin);
-    allocs += allocationCount() - before;
+    const long long made = allocationCount() - before;
+    allocs += made;
+    const long long judgedNow = left - notesLeft(song());
+    if (judgedNow > 0) {
+      noteAllocs += made;
+      notesJudged += judgedNow;
+    } else {
+      quietAllocs += made;
+      ++quietFrames;
+    }
     state.SetIterationTime(u + d);
     update += u;
     draw += d;
@@ -150,6 +167,8 @@ void BM_SongFrameBusy(benchmark::State& state) {
   state.counters["draw_calls"] = calls / n;
   state.counters["quads"] = quads / n;
   state.counters["allocs_per_frame"] = double(allocs) / n;
+  state.counters["allocs_quiet_frame"] = quietFrames > 0 ? double(quietAllocs) / double(quietFrames) : 0;
+  state.counters["allocs_per_note"] = notesJudged > 0 ? double(noteAllocs) / double(notesJudged) : 0;
   state.counters["notes_on_screen"] = onScreen / n;
 
   FlxG::shutdown();
