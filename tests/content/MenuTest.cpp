@@ -231,6 +231,28 @@ TEST(MenuPictures, DifficultyNamesFitTheirSlot) {
   }
 }
 
+// The story menu centres a week's title and stands the left difficulty
+// arrow 10 pixels after it and the right arrow 376 pixels after that: the
+// right arrow's far edge must stay on the 1280-pixel screen.
+TEST(MenuPictures, WeekTitlesLeaveRoomForTheDifficultyArrows) {
+  const std::string xml = content_test::text("assets/images/campaign_menu_UI_assets.xml").value_or("");
+  const size_t arrow = xml.find("name=\"arrow right");
+  ASSERT_NE(arrow, std::string::npos);
+  // The frame's full width (a trimmed frame gives it as frameWidth).
+  const std::string frame = xml.substr(arrow, xml.find("/>", arrow) - arrow);
+  const size_t full = frame.find("frameWidth=\"");
+  const size_t widthAt = full != std::string::npos ? full + 12 : frame.find("width=\"") + 7;
+  const int arrowWidth = std::stoi(frame.substr(widthAt));
+  ASSERT_GT(arrowWidth, 0);
+  for (const auto& week : kit::catalogue::kWeeks) {
+    SCOPED_TRACE(week.file);
+    Ref<BitmapData> title = content_test::picture("storymenu/" + std::string(week.file));
+    ASSERT_TRUE(title);
+    const double left = (1280 - title->width()) / 2.0;
+    EXPECT_LE(left + title->width() + 10 + 376 + arrowWidth, 1280);
+  }
+}
+
 class MenuAtlas : public ::testing::Test {
  protected:
   void SetUp() override { initEngineObjects(); }

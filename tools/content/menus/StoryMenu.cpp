@@ -86,6 +86,18 @@ Ref<platform::BitmapData> difficulty(std::string_view name, uint32_t fill) {
   return s.render(308, 88);
 }
 
+// A week's title, at most `kMaxTitleWidth` wide: the menu centres it and
+// stands the difficulty arrows after it (10 + 376 + 56 pixels), so a wider
+// title pushes the right arrow off the 1280-pixel screen. A long name is
+// drawn smaller instead.
+constexpr double kMaxTitleWidth = 384;
+Ref<platform::BitmapData> weekTitle(std::string_view name, uint32_t fill) {
+  constexpr double kSize = 64, kOutline = 5, kPad = kOutline + 6;
+  const double room = kMaxTitleWidth - 2 * kPad - 2;
+  const double width = textWidth(name, kSize);
+  return word(name, width > room ? kSize * room / width : kSize, fill, kOutline);
+}
+
 Ref<platform::BitmapData> tracksLabel() {
   Scene s;
   Graphics& g = s.layer();
@@ -152,7 +164,7 @@ void makeStoryMenu(kit::Content& out) {
   const std::array<uint32_t, 2> titleColours{st::kGold, st::kDown};
   for (size_t i = 0; i < kit::catalogue::kWeeks.size(); ++i) {
     const auto& week = kit::catalogue::kWeeks[i];
-    sheet.put("storymenu/" + std::string(week.file), word(week.storyName, 64, titleColours[i % 2], 5));
+    sheet.put("storymenu/" + std::string(week.file), weekTitle(week.storyName, titleColours[i % 2]));
   }
 }
 
