@@ -52,7 +52,7 @@ const ClassSetup kGameClasses[] = {
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::initClass},
     {"PauseSubState", &PauseSubState::initClass, &PauseSubState::shutdownClass},
-    {"StoryMenuState", nullptr, &StoryMenuState::shutdownClass},
+    {"StoryMenuState", &StoryMenuState::initClass, &StoryMenuState::shutdownClass},
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
     {"TitleState", &TitleState::initClass, &TitleState::shutdownClass},
     {"FlashingState", &FlashingState::initClass, &FlashingState::shutdownClass},
