@@ -10,10 +10,15 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "engine/FlxCamera.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
 #include "source/ContentLoad.h"
 #include "source/CoolUtil.h"
+#include "source/CustomFadeTransition.h"
+#include "source/CustomPauseMenu.h"
 #include "source/DialogueBoxMorva.h"
 #include "source/DiscordClient.h"
 #include "source/Highscore.h"
@@ -21,6 +26,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
+#include "source/StartScreenState.h"
 #include "source/TavrelLuaCallbacks.h"
 
 namespace {
@@ -104,6 +110,34 @@ void endSong(TavrelLua&) {
     songCall(*song, "KillNotes");
     songCall(*song, "endSong");
   }
+}
+
+void restartSong(TavrelLua&, bool skipTransition) {
+  if (PlayState* song = PlayState::instance) song->persistentUpdate = false;
+  CustomPauseMenu::restartSong(skipTransition);
+}
+
+Ref<FlxState> scriptExitMenu(bool storyMode) {
+  if (storyMode) return make<StartScreenState>();
+  return make<StartScreenState>();
+}
+
+// Leaves the song for the menu it was chosen from, with the menu music
+// playing at once while the fade runs.
+void exitSong(TavrelLua&, bool skipTransition) {
+  if (skipTransition) {
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+  }
+  PlayState::cancelMusicFadeTween();
+  PlayState* song = PlayState::instance;
+  CustomFadeTransition::nextCamera =
+      FlxTransitionableState::skipNextTransIn || !song ? Ref<FlxCamera>() : song->camOther;
+  MusicBeatState::switchState(scriptExitMenu(PlayState::isStoryMode));
+  if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
+  PlayState::changedDifficulty = false;
+  PlayState::chartingMode = false;
+  if (song) song->transitioning = true;
 }
 
 void triggerEvent(TavrelLua&, std::string name, Dynamic value1, Dynamic value2) {
@@ -263,6 +297,8 @@ void registerScriptCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("triggerEvent", &triggerEvent);
   cb.add("startCountdown", &startCountdown);
   cb.add("endSong", &endSong);
+  cb.add("restartSong", &restartSong, defaults(false));
+  cb.add("exitSong", &exitSong, defaults(false));
   cb.add("startDialogue", &startDialogue);
   cb.add("startVideo", &startVideo);
   cb.add("debugPrint", &debugPrint);

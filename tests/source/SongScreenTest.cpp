@@ -347,15 +347,16 @@ TEST_F(SongScreenTest, CountdownOnAPixelStageUsesThePixelPicturesSixTimesTheirSi
   PlayState::isPixelStage = false;
 }
 
+// Not a first-week song: the content's script sends those to the story menu.
 TEST_F(SongScreenTest, FreePlaySongEndSavesTheScoreAndReturnsToTheFirstScreen) {
-  Ref<PlayState> screen = open(chart("first-light"));
+  Ref<PlayState> screen = open(chart("cloudline"));
   screen->startingSong = false;
   screen->songScore = 1234;
   screen->ratingPercent = 0.9;
   screen->endSong();
   EXPECT_TRUE(screen->endingSong);
   EXPECT_TRUE(screen->transitioning);
-  EXPECT_EQ(Highscore::getScore("first-light", PlayState::storyDifficulty), 1234);
+  EXPECT_EQ(Highscore::getScore("cloudline", PlayState::storyDifficulty), 1234);
   EXPECT_NE(runUntil<StartScreenState>(), nullptr);
   // A second end of the same screen does nothing more.
   screen->endSong();

@@ -67,7 +67,9 @@ std::string scoreKey(std::string name) {
   return name;
 }
 
-constexpr const char* kSong = "first-light";
+// Not a first-week song: played outside story mode, the content's script
+// ends those in the story menu without saving their score.
+constexpr const char* kSong = "cloudline";
 // Longer than any built-in song, with its count-in and the way out.
 constexpr int kMaxFrames = 60 * 240;
 
