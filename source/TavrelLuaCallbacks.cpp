@@ -98,6 +98,7 @@ const TavrelLuaCallbacks& TavrelLuaCallbacks::all() {
     registerTextCallbacks(cb);
     registerTweenCallbacks(cb);
     registerSoundCallbacks(cb);
+    registerGameCallbacks(cb);
     return cb;
   }();
   return callbacks;

@@ -156,3 +156,4 @@ void registerSpriteCallbacks(TavrelLuaCallbacks& cb);
 void registerTextCallbacks(TavrelLuaCallbacks& cb);
 void registerTweenCallbacks(TavrelLuaCallbacks& cb);
 void registerSoundCallbacks(TavrelLuaCallbacks& cb);
+void registerGameCallbacks(TavrelLuaCallbacks& cb);
