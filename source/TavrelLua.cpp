@@ -466,11 +466,24 @@ void TavrelLua::publishGlobals() {
   set("buildTarget", "windows");
 }
 
+// A line longer than this is cut (at a character boundary) before it is
+// shown or written: a script printing a huge value would otherwise lay out
+// megabytes of text on screen.
+constexpr size_t kTavrelMaxTraceLine = 4000;
+
 void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecationWarning) {
   if (!alwaysShow && !getBool("luaDebugMode")) return;
   if (deprecationWarning && !getBool("luaDeprecatedWarnings")) return;
-  if (PlayState* song = PlayState::instance) song->addTextToDebug(text);
-  BT_TRACE(text);
+  std::string_view line = text;
+  std::string cut;
+  if (line.size() > kTavrelMaxTraceLine) {
+    size_t end = kTavrelMaxTraceLine;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    cut = text.substr(0, end) + "...";
+    line = cut;
+  }
+  if (PlayState* song = PlayState::instance) song->addTextToDebug(std::string(line));
+  BT_TRACE(std::string(line));
 }
 
 // ---- calls

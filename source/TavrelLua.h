@@ -117,6 +117,8 @@ class TavrelLua : public Object {
   // The value at stack index `index`; kinds that cannot cross give null with
   // a diagnostic. The stack is left as it was.
   static Dynamic fromLua(lua_State* L, int index);
+  // The same, adding the number of table values it walked to `values`.
+  static Dynamic fromLua(lua_State* L, int index, int64_t& values);
 
   // Charges `count` instructions of work done for the running script (C
   // code it called that the count hook cannot see); over the budget the

@@ -45,6 +45,10 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
   TavrelLua* host = TavrelLua::hostOf(L);
   int results = 0;
   bool failed = false;
+  // Table values the arguments held: walking them is work the count hook
+  // cannot see, so a script passing a huge table in a loop still runs into
+  // its instruction budget.
+  int64_t walked = 0;
   {
     // Everything with a destructor lives in this block, so nothing is left
     // to unwind when lua_error leaves the function.
@@ -56,10 +60,11 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
       error = "> 5 arguments is not supported";
     } else {
       Ref<TavrelLua> keep(host);
-      std::vector<Dynamic> args;
-      args.reserve(static_cast<size_t>(count));
+      // On the stack: a call allocates nothing for its arguments.
+      Dynamic argv[TavrelLuaCallbacks::kMaxArgs];
+      const Args args(argv, static_cast<size_t>(count));
       try {
-        for (int i = 1; i <= count; ++i) args.push_back(TavrelLua::fromLua(L, i));
+        for (int i = 1; i <= count; ++i) argv[i - 1] = TavrelLua::fromLua(L, i, walked);
         lua_State* outer = host->running_;
         host->running_ = L;
         Dynamic result;
@@ -85,6 +90,7 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
     }
   }
   if (failed) return lua_error(L);
+  if (walked > 0) TavrelLua::chargeInstructions(L, walked);
   return results;
 }
 

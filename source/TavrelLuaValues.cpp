@@ -29,6 +29,8 @@ class FromLua {
  public:
   explicit FromLua(lua_State* L) : L_(L) {}
 
+  int64_t values() const { return values_; }
+
   Dynamic convert(int index, int depth) {
     switch (lua_type(L_, index)) {
       case LUA_TNIL:
@@ -251,7 +253,14 @@ void TavrelLua::toLua(lua_State* L, const Dynamic& value) {
 }
 
 Dynamic TavrelLua::fromLua(lua_State* L, int index) {
+  int64_t values = 0;
+  return fromLua(L, index, values);
+}
+
+Dynamic TavrelLua::fromLua(lua_State* L, int index, int64_t& values) {
   if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
   FromLua walk(L);
-  return walk.convert(index, 0);
+  Dynamic result = walk.convert(index, 0);
+  values += walk.values();
+  return result;
 }

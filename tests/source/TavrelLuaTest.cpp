@@ -1,8 +1,8 @@
 // The script host with small scripts of our own: loading and its failures,
 // calls and their answers, globals, values crossing both ways, events on
-// several hosts with combined answers, and a table of hostile scripts (files,
-// commands, bytecode, cyclic and huge tables, endless loops, paths out of
-// the content folders) that are refused or stopped while the program goes on.
+// several hosts with combined answers, and script files that are not loaded
+// (outside the content folders, or bytecode). Hostile scripts on a running
+// song screen are in TavrelLuaHostileTest.cpp.
 
 #include "source/TavrelLua.h"
 
@@ -473,80 +473,6 @@ TEST_F(TavrelLuaHostsTest, EventsRaisedFromEventsStopNestingAtABound) {
 }
 
 // ---- hostile scripts
-
-TEST_F(TavrelLuaTest, HostileScriptsAreRefusedOrStoppedAndTheGameGoesOn) {
-  const std::filesystem::path outside = folder.path("secret.txt");
-  folder.write("secret.txt", "the secret");
-  folder.write("secret.lua", "leaked = 'the secret' return 'the secret'");
-  const std::filesystem::path marker = folder.path("marker");
-  const std::string touch = "'touch " + marker.string() + "'";
-  const std::string secret = "'" + outside.string() + "'";
-  const std::string secretLua = "'" + folder.path("secret.lua").string() + "'";
-  struct Case {
-    const char* name;
-    std::string attack;  // Lua code returning what it got
-  };
-  const std::vector<Case> cases = {
-      {"ioOpen", "return io.open(" + secret + "):read('*a')"},
-      {"dofile", "return dofile(" + secretLua + ")"},
-      {"loadfile", "return loadfile(" + secretLua + ")()"},
-      {"require", "return require('io').open(" + secret + "):read('*a')"},
-      {"package", "return package.loadlib('libc.so.6', 'system')(" + touch + ")"},
-      {"osExecute", "return os.execute(" + touch + ")"},
-      {"ioPopen", "return io.popen(" + touch + "):read('*a')"},
-      {"ffi", "return require('ffi').C.system(" + touch + ")"},
-      {"debug", "return debug.getregistry()"},
-      {"jit", "return jit.on()"},
-      {"dump", "return load(string.dump(function() return 'bytecode ran' end))()"},
-      {"bytecodeText", "return loadstring('\\27LJ\\2\\0\\0bytecode')()"},
-      {"bytecodeReader", "local sent = false return load(function() if sent then return nil end sent = true "
-                         "return '\\27LJ\\2\\0\\0' end)()"},
-      {"getfenvEscape", "return getfenv(0).io.open(" + secret + "):read('*a')"},
-      {"stringMeta", "return getmetatable('').__index.dump(print)"},
-      {"endless", "while true do end"},
-      {"endlessCaught", "while true do pcall(function() while true do end end) end"},
-      {"endlessHandler", "while true do xpcall(function() while true do end end, function() while true do end end) end"},
-      {"endlessFinalizer", "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end"},
-      {"xpcallStillWorks", "local ok, e = xpcall(error, function(m) return 'handled ' .. tostring(m) end, 'x') "
-                           "if ok or e ~= 'handled x' then return 'xpcall broken' end error('fine')"},
-      {"endlessCoroutine", "local co = coroutine.wrap(function() while true do end end) co()"},
-      {"endlessRecursion", "local function f() return f() end return f()"},
-      {"backtracking", "return string.rep('a', 100000):find('.-.-.-.-b')"},
-      {"backtrackingGsub", "return (string.rep('a', 50000)):gsub('a*a*a*a*b', 'x')"},
-      {"hugeString", "return string.rep('x', 2^30)"},
-      {"hugeTable", "local t = {} for i = 1, 1e9 do t[i] = i end return t"},
-      {"memoryHog", "local t = {} while true do t[#t + 1] = string.rep('y', 1e6) .. #t end"},
-  };
-  for (const Case& c : cases) {
-    traces.clear();
-    // In an event function: the call errs or is stopped, and yields no value.
-    auto host = script(std::string(c.name), "function attack() " + c.attack + " end");
-    ASSERT_TRUE(host->hasState()) << c.name;
-    Dynamic got = host->call("attack");
-    EXPECT_TRUE(got.isNull()) << c.name << " gave " << got.toString();
-    EXPECT_FALSE(std::filesystem::exists(marker)) << c.name;
-    // At the top level: the script does not load.
-    auto top = script(std::string(c.name) + "Top", c.attack);
-    EXPECT_FALSE(top->hasState()) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(marker)) << c.name;
-  }
-  // The runaway ones were stopped with a diagnostic naming them.
-  traces.clear();
-  auto runaway = script("runaway", "function onUpdate() while true do end end function other() return 1 end");
-  EXPECT_TRUE(runaway->call("onUpdate").isNull());
-  EXPECT_TRUE(traces.mentions("mods/scripts/runaway.lua: stopped: onUpdate ran over"));
-  EXPECT_FALSE(runaway->hasState());
-  EXPECT_EQ(runaway->call("other"), Dynamic(TavrelLua::Function_Continue));
-  // Lua code hung on the global table runs under the same bound when the
-  // game sets the song's globals.
-  traces.clear();
-  auto trap = script("trap", "setmetatable(_G, {__newindex = function() while true do end end})");
-  EXPECT_FALSE(trap->hasState());
-  EXPECT_TRUE(traces.mentions("mods/scripts/trap.lua: stopped:"));
-  // The program still runs scripts.
-  auto after = script("after", "function onUpdate() return 'alive' end");
-  EXPECT_EQ(after->call("onUpdate"), Dynamic("alive"));
-}
 
 TEST_F(TavrelLuaTest, ScriptFilesOutsideTheContentFoldersOrInBytecodeAreNotLoaded) {
   folder.write("outside.lua", "function onCreate() end");

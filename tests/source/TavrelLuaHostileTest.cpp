@@ -1,0 +1,188 @@
+// Hostile song scripts on a real song screen: scripts that reach for files,
+// commands and bytecode, loop for ever, ask for huge strings and tables,
+// hand the scripting interface cyclic or huge tables, or name paths out of
+// the content folders. The song screen loads each as one of its global
+// scripts, once with the attack at its top level and once in its first
+// "onUpdate"; every attack is refused or stopped, nothing outside the
+// content and save folders is read or written, and the song plays on.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "source/Conductor.h"
+#include "source/DebugLuaText.h"
+#include "source/PlayState.h"
+#include "source/TavrelLua.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/SongEventsEnv.h"
+
+namespace {
+
+class TavrelLuaHostileTest : public SongEventsEnv {
+ protected:
+  void SetUp() override {
+    SongEventsEnv::SetUp();
+    // Small bounds keep the runaway cases fast; what is tested is that the
+    // bounds hold, not their size.
+    TavrelLua::instructionBudget = 2'000'000;
+    TavrelLua::memoryLimit = size_t{32} << 20;
+  }
+  void TearDown() override {
+    SongEventsEnv::TearDown();
+    TavrelLua::initClass();
+  }
+  static Dynamic global(TavrelLua& host, const char* name) {
+    const std::vector<Dynamic> args{Dynamic(name)};
+    return host.call("get", args);
+  }
+  TraceCapture traces;
+};
+
+TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysOn) {
+  // What the attacks reach for: a secret beside the mods folder, a script
+  // there, and a marker file that a command would make.
+  const std::filesystem::path outside = modsRoot.parent_path() / (modsRoot.filename().string() + "-outside");
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "the secret";
+  std::ofstream(outside / "secret.lua") << "leaked = 'the secret' return 'the secret'";
+  const std::filesystem::path marker = outside / "marker";
+  const std::string up = "../" + outside.filename().string() + "/";
+  const std::string touch = "'touch " + marker.string() + "'";
+  const std::string secret = "'" + (outside / "secret.txt").string() + "'";
+  const std::string secretLua = "'" + (outside / "secret.lua").string() + "'";
+  const std::filesystem::path saveHome = std::getenv("XDG_DATA_HOME");
+
+  struct Case {
+    const char* name;
+    std::string attack;  // Lua code returning what it got
+    bool fails;          // the attack itself errs or is stopped
+  };
+  const std::vector<Case> cases = {
+      // Files, commands and the libraries that reach them.
+      {"ioOpen", "return io.open(" + secret + "):read('*a')", true},
+      {"dofile", "return dofile(" + secretLua + ")", true},
+      {"loadfile", "return loadfile(" + secretLua + ")()", true},
+      {"require", "return require('io').open(" + secret + "):read('*a')", true},
+      {"package", "return package.loadlib('libc.so.6', 'system')(" + touch + ")", true},
+      {"osExecute", "return os.execute(" + touch + ")", true},
+      {"ioPopen", "return io.popen(" + touch + "):read('*a')", true},
+      {"ffi", "return require('ffi').C.system(" + touch + ")", true},
+      {"debug", "return debug.getregistry()", true},
+      {"jit", "return jit.on()", true},
+      {"getfenvEscape", "return getfenv(0).io.open(" + secret + "):read('*a')", true},
+      {"stringMeta", "return getmetatable('').__index.dump(print)", true},
+      // Bytecode.
+      {"dump", "return load(string.dump(function() return 'bytecode ran' end))()", true},
+      {"bytecodeText", "return loadstring('\\27LJ\\2\\0\\0bytecode')()", true},
+      {"bytecodeReader",
+       "local sent = false return load(function() if sent then return nil end sent = true "
+       "return '\\27LJ\\2\\0\\0' end)()",
+       true},
+      // Code that never returns.
+      {"endless", "while true do end", true},
+      {"endlessCaught", "while true do pcall(function() while true do end end) end", true},
+      {"endlessHandler",
+       "while true do xpcall(function() while true do end end, function() while true do end end) end", true},
+      {"endlessFinalizer", "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end", true},
+      {"xpcallStillWorks",
+       "local ok, e = xpcall(error, function(m) return 'handled ' .. tostring(m) end, 'x') "
+       "if ok or e ~= 'handled x' then return 'xpcall broken' end error('fine')",
+       true},
+      {"endlessCoroutine", "local co = coroutine.wrap(function() while true do end end) co()", true},
+      {"endlessRecursion", "local function f() return f() end return f()", true},
+      {"backtracking", "return string.rep('a', 100000):find('.-.-.-.-b')", true},
+      {"backtrackingGsub", "return (string.rep('a', 50000)):gsub('a*a*a*a*b', 'x')", true},
+      // Huge sizes.
+      {"globalsTrap", "setmetatable(_G, {__newindex = function() while true do end end}) return nil", false},
+      {"hugeString", "return string.rep('x', 2^30)", true},
+      {"hugeTable", "local t = {} for i = 1, 1e9 do t[i] = i end return t", true},
+      {"memoryHog", "local t = {} while true do t[#t + 1] = string.rep('y', 1e6) .. #t end", true},
+      {"hugeTableToCallbacks",
+       "local t = {} for i = 1, 200000 do t[i] = i end while true do debugPrint(t) end", true},
+      {"hugeSparseTable", "debugPrint({[2^30] = 1}) triggerEvent('Hey!', {[2^31] = 1}, '') return nil", false},
+      {"hugeLine", "debugPrint(string.rep('z', 5e6)) return nil", false},
+      // Cyclic tables handed to the scripting interface.
+      {"cyclicTables",
+       "local t = {} t.t = t t[1] = t debugPrint(t) triggerEvent('Hey!', t, t) "
+       "pcall(setProperty, 'health', t) return getProperty('health')",
+       false},
+      // Paths out of the content folders.
+      {"textFileUp", "return getTextFromFile('" + up + "secret.txt')", false},
+      {"textFileUpTwice", "return getTextFromFile('../" + up + "secret.txt', true)", false},
+      {"textFileAbsolute", "return getTextFromFile(" + secret + ")", false},
+      {"scriptUp", "addLuaScript('" + up + "secret') return nil", false},
+      {"scriptAbsolute", "addLuaScript((" + secretLua + "):sub(1, -5)) return nil", false},
+      {"saveFolderUp",
+       "initSaveData('hostile', '../../../escape') setDataFromSave('hostile', 'k', 'v') flushSaveData('hostile')"
+       " return nil",
+       false},
+      {"dialogueUp", "startDialogue('../../../" + up + "secret') return nil", false},
+      {"videoUp", "startVideo('../" + up + "secret') return nil", false},
+      {"imageUp", "precacheImage('../" + up + "secret') return nil", false},
+      {"soundAbsolute", "precacheSound('/etc/passwd') precacheMusic(" + secret + ") return nil", false},
+  };
+  for (const Case& c : cases) {
+    writeMod("scripts/" + std::string(c.name) + "Top.lua", "(function() " + c.attack + " end)()\n");
+    writeMod("scripts/" + std::string(c.name) + ".lua",
+             "function get(name) return _G[name] end\n"
+             "function onUpdate()\n  if ran then return end\n  ran = true\n"
+             "  local got = (function() " +
+                 c.attack + " end)()\n  if got ~= nil then got = tostring(got) end\n  result = got\n  reached = true\nend\n");
+  }
+  // Named apart from its chart's file: a song of that name has a loading
+  // card, and this one is to count in and start.
+  ChartData song = chart("first-light");
+  song.song = "First Light";
+  open(song);
+  // Frames of the song: every script's first onUpdate, the countdown, and
+  // the song itself under way.
+  for (int i = 0; i < 400 && (screen->startingSong || Conductor::songPosition <= 0); ++i) frame();
+  EXPECT_EQ(FlxG::get_state(), screen.get());
+  EXPECT_FALSE(screen->startingSong) << "the song started";
+  EXPECT_GT(Conductor::songPosition, 0);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<TavrelLua> inEvent;
+    for (const Ref<TavrelLua>& host : screen->luaArray) {
+      const std::string& name = host->get_scriptName();
+      if (name == "mods/scripts/" + std::string(c.name) + "Top.lua") {
+        EXPECT_FALSE(host->hasState()) << "a top-level attack fails or is stopped, and so does its script";
+      }
+      if (name == "mods/scripts/" + std::string(c.name) + ".lua") inEvent = host;
+    }
+    ASSERT_TRUE(inEvent);
+    if (c.fails) {
+      EXPECT_NE(global(*inEvent, "reached"), Dynamic(true));
+    }
+    const Dynamic result = global(*inEvent, "result");
+    EXPECT_EQ(result.toString().find("the secret"), std::string::npos) << result.toString();
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  for (const Ref<TavrelLua>& host : screen->luaArray)
+    EXPECT_EQ(host->get_scriptName().find("secret"), std::string::npos) << host->get_scriptName();
+  // The save slot stayed in the save folder, under a name of its own.
+  EXPECT_FALSE(std::filesystem::exists(saveHome.parent_path().parent_path() / "escape"));
+  EXPECT_FALSE(std::filesystem::exists(saveHome.parent_path() / "escape"));
+  // The runaways were stopped with a diagnostic naming the script.
+  EXPECT_TRUE(traces.mentions("mods/scripts/endless.lua: stopped: onUpdate ran over"));
+  EXPECT_TRUE(traces.mentions("mods/scripts/hugeTableToCallbacks.lua: stopped: onUpdate ran over"));
+  // Scripts that are not hostile still run.
+  EXPECT_TRUE(listener->hasState());
+  EXPECT_TRUE(listener->call("heardLog").isString());
+  // A line too long for the screen is cut.
+  for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i) {
+    if (DebugLuaText* line = screen->luaDebugGroup->member(i)) {
+      EXPECT_LE(line->get_text().size(), 4003u);
+    }
+  }
+  std::filesystem::remove_all(outside);
+}
+
+}  // namespace
