@@ -21,12 +21,13 @@
 #include "source/CustomPauseMenu.h"
 #include "source/DialogueBoxMorva.h"
 #include "source/DiscordClient.h"
+#include "source/FreeplayState.h"
 #include "source/Highscore.h"
 #include "source/LoadingState.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/StoryMenuState.h"
 #include "source/TavrelLuaCallbacks.h"
 
 namespace {
@@ -118,8 +119,8 @@ void restartSong(TavrelLua&, bool skipTransition) {
 }
 
 Ref<FlxState> scriptExitMenu(bool storyMode) {
-  if (storyMode) return make<StartScreenState>();
-  return make<StartScreenState>();
+  if (storyMode) return make<StoryMenuState>();
+  return make<FreeplayState>();
 }
 
 // Leaves the song for the menu it was chosen from, with the menu music

@@ -18,7 +18,7 @@
 #include "platform/Sound.h"
 #include "source/Conductor.h"
 #include "source/PlayState.h"
-#include "source/StartScreenState.h"
+#include "source/FreeplayState.h"
 #include "source/TavrelLua.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/SongEventsEnv.h"
@@ -300,7 +300,7 @@ TEST_F(TavrelLuaGameTest, LeavingTheSongGoesToTheMenuWithItsMusicAtOnce) {
   EXPECT_TRUE(FlxG::sound->music->get_playing());
   EXPECT_EQ(FlxG::sound->music->_sound, Paths::music("ombrivo")) << "the menu music starts during the switch";
   for (int i = 0; i < 60 && FlxG::get_state() == screen.get(); ++i) frame();
-  EXPECT_NE(dynamic_cast<StartScreenState*>(FlxG::get_state()), nullptr);
+  EXPECT_NE(dynamic_cast<FreeplayState*>(FlxG::get_state()), nullptr);
 }
 
 }  // namespace
