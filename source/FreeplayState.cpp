@@ -32,6 +32,7 @@
 #include "source/LoadingState.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
+#include "source/ResetScoreSubState.h"
 #include "source/Song.h"
 #include "source/StartScreenState.h"
 #include "source/StoryMenuState.h"
@@ -417,6 +418,11 @@ void FreeplayState::handleInput(double elapsed) {
     startPreview();
   } else if (accept) {
     startSong();
+  } else if (controls.get_RESET() && !songs.empty()) {
+    persistentUpdate = false;
+    const SongMetadata& song = *songs[static_cast<size_t>(curSelected)];
+    openSubState(make<ResetScoreSubState>(song.songName, curDifficulty, song.songCharacter));
+    freeplay_playSound("scrollMenu", 1);
   }
 }
 

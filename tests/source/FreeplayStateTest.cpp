@@ -37,6 +37,7 @@
 #include "source/Highscore.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
+#include "source/ResetScoreSubState.h"
 #include "source/StartScreenState.h"
 #include "source/StoryMenuState.h"
 #include "source/WeekData.h"
@@ -537,6 +538,28 @@ TEST_F(FreeplayTest, ClosingAnOverlayLooksTheScoreUpAgainWithoutASound) {
   EXPECT_TRUE(menu->persistentUpdate);
   EXPECT_EQ(menu->scoreText->get_text(), "PERSONAL BEST: 0 (0.00%)");
   EXPECT_LE(playing("scrollMenu"), scrollsBefore);
+}
+
+TEST_F(FreeplayTest, ResetClearsTheSelectionsStoredBestThroughTheOverlay) {
+  const std::vector<ListedSong> rows = builtInRows();
+  const std::string key = Paths::formatToSongPath(rows[0].name);
+  Highscore::setScore(key, 700);
+  Highscore::setRating(key, 0.5);
+  openMenu();
+  frames(30);
+  ASSERT_EQ(menu->scoreText->get_text(), "PERSONAL BEST: 700 (50.00%)");
+  press(SDL_SCANCODE_R);
+  ASSERT_TRUE(dynamic_cast<ResetScoreSubState*>(menu->subState.get()));
+  EXPECT_FALSE(menu->persistentUpdate);
+  frames(30);
+  press(SDL_SCANCODE_LEFT);  // "Yes"
+  press(SDL_SCANCODE_RETURN);
+  frames(30);
+  EXPECT_FALSE(menu->subState);
+  EXPECT_TRUE(menu->persistentUpdate);
+  EXPECT_EQ(Highscore::songScores[key], 0);
+  EXPECT_EQ(menu->scoreText->get_text(), "PERSONAL BEST: 0 (0.00%)");
+  EXPECT_EQ(FlxG::get_state(), menu.get()) << "the accept that closed the overlay starts nothing";
 }
 
 TEST_F(FreeplayTest, ALongSongNameIsSqueezedTo980PixelsAndItsIconFollowsItsEnd) {
