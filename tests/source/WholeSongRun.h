@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "engine/FlxG.h"
+#include "engine/FlxState.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSharedObject.h"
@@ -94,13 +95,13 @@ inline PlayerPart readPlayerPart(const std::string& id, double tapMs = 60) {
   // The scroll speed the hold trails are laid out with: the chart's, at the
   // default scroll-speed setting of 1, to two decimals.
   part.speed = std::round(song.get("speed").asNumber() * 100) / 100;
+  // Hold trails are laid out at the chart's starting tempo, as the song
+  // screen lays them out, whatever tempo the sections change to.
   const double step = 60000 / part.bpm / 4;
   std::vector<PlannedPress> notes;
   const Dynamic sections = song.get("notes");
   for (int32_t s = 0; s < sections.length(); ++s) {
     const Dynamic section = sections.at(s);
-    // One tempo for the whole song: the layout below assumes it.
-    EXPECT_FALSE(section.get("changeBPM").truthy()) << "section " << s;
     const bool mustHit = section.get("mustHitSection").truthy();
     const Dynamic entries = section.get("sectionNotes");
     for (int32_t n = 0; n < entries.length(); ++n) {
@@ -214,9 +215,21 @@ class WholeSongRun {
   // wants the game's own 1280 x 720).
   explicit WholeSongRun(const std::string& song, FrameLengths uneven = nullptr, int windowWidth = 320,
                         int windowHeight = 180)
-      : uneven_(std::move(uneven)) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bt-whole-song-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
+      : WholeSongRun([song] { return ApplicationMain::songScreen(song); }, {}, std::move(uneven), windowWidth,
+                     windowHeight) {}
+  // A run that starts at the screen `first` makes. Its saves go to
+  // `folder`/save: a folder given is kept after the run, so a second run on
+  // it is the program started again on the same saves; with none, a new
+  // temporary folder is made and removed afterwards.
+  using FirstScreen = std::function<Ref<FlxState>()>;
+  WholeSongRun(FirstScreen first, std::filesystem::path folder, FrameLengths uneven = nullptr,
+               int windowWidth = 320, int windowHeight = 180)
+      : uneven_(std::move(uneven)), keepFolder_(!folder.empty()) {
+    if (folder.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "bt-whole-song-XXXXXX").string();
+      folder = ::mkdtemp(pattern.data());
+    }
+    folder_ = std::move(folder);
     std::filesystem::create_directories(folder_ / "save");
     const char* old = std::getenv("XDG_DATA_HOME");
     if (old) oldDataHome_ = old;
@@ -226,7 +239,7 @@ class WholeSongRun {
     initGameClasses();
     // Sound mixes only when the run asks, one frame's worth per frame.
     loopback_ = platform::audio::Mixer::openLoopback(kRate);
-    Main::defaultInitialState = [song] { return ApplicationMain::songScreen(song); };
+    Main::defaultInitialState = std::move(first);
     // The stepped clock counts the frames run (as the program's counts the
     // frames drawn: the same while every frame is drawn).
     if (uneven_) Main::defaultGameTimer = [this] { return static_cast<int32_t>(now_); };
@@ -260,7 +273,7 @@ class WholeSongRun {
     if (oldDataHome_.empty()) ::unsetenv("XDG_DATA_HOME");
     else ::setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
     std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    if (!keepFolder_) std::filesystem::remove_all(folder_, ec);
   }
 
   bool ready() const { return app && loopback_; }
@@ -412,6 +425,7 @@ class WholeSongRun {
   }
 
   FrameLengths uneven_;
+  bool keepFolder_ = false;
   double now_ = 0;  // the game's clock (ms)
   std::filesystem::path folder_;
   std::string oldDataHome_;
