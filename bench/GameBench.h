@@ -19,7 +19,7 @@
 #include "source/ApplicationMain.h"
 #include "source/GameClasses.h"
 #include "source/Main.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 // The application entry's configuration: the build's manifests and content,
 // as scripts/run.sh starts the game, with the window hidden (benchmarks run
@@ -32,14 +32,14 @@ inline Dynamic gameBenchConfig() {
   return config;
 }
 
-// The whole game started as the program starts it, at the start screen:
+// The whole game started as the program starts it, at the main menu:
 // every class list set up, then the application entry on the bench config.
 // Null when the game could not start.
 inline Ref<platform::Application> startBenchGame() {
   initClasses(engineClasses());
   initClasses(addonClasses());
   initClasses(gameClasses());
-  Main::defaultInitialState = [] { return make<StartScreenState>(); };
+  Main::defaultInitialState = [] { return make<MainMenuState>(); };
   return ApplicationMain::create(gameBenchConfig(), {});
 }
 

@@ -46,7 +46,7 @@
 #include "source/GameClasses.h"
 #include "source/Main.h"
 #include "source/PlayState.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void BM_SongFrameBusy(benchmark::State& state) {
   DensestChart chart;
   Main::defaultInitialState = [&chart, stage] {
     chart = densestBuiltInChart();
-    StartScreenState::loadSettings();
+    MainMenuState::loadSettings();
     ClientPrefs::gameplaySettings.set("scrollspeed", Dynamic(2.0));
     Loaded<ChartData> loaded = Song::loadFromJson(chart.name, chart.folder);
     if (loaded) PlayState::SONG = std::move(*loaded);

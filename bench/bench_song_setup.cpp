@@ -2,7 +2,7 @@
 // request to switch screens to the first frame the song screen draws,
 // headless, with the build's content.
 //
-//   BM_SongScreenToFirstFrame   the start screen running; the chart with the
+//   BM_SongScreenToFirstFrame   the main menu running; the chart with the
 //                               most notes per second of every built-in song
 //                               and difficulty chosen; then the switch is
 //                               requested and frames run until the song
@@ -34,7 +34,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void BM_SongScreenToFirstFrame(benchmark::State& state) {
     ++runs;
     state.PauseTiming();
     song = nullptr;
-    FlxG::switchState(make<StartScreenState>());
+    FlxG::switchState(make<MainMenuState>());
     app->runFrame();
     app->runFrame();
     state.ResumeTiming();

@@ -26,7 +26,7 @@
 #include "source/ApplicationMain.h"
 #include "source/GameClasses.h"
 #include "source/Main.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 std::vector<Ref<platform::AssetLibrary>> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
@@ -179,7 +179,7 @@ int ApplicationMain::main(const platform::StartOptions& options, const Dynamic& 
 }
 
 Ref<FlxState> ApplicationMain::songScreen(const std::string& song) {
-  StartScreenState::loadSettings();
+  MainMenuState::loadSettings();
   const std::string id = Paths::formatToSongPath(song);
   Loaded<ChartData> chart = Song::loadFromJson(id, id);
   if (chart) PlayState::SONG = std::move(*chart);

@@ -66,7 +66,7 @@ class ApplicationMain {
   static platform::WindowAttributes windowAttributes(const Dynamic& config, const platform::StartOptions& options);
 
   // The first screen of "--song ID": the song screen of that song's chart,
-  // after what the start screen does first (the main save bound, the
+  // after what the main menu does first (the main save bound, the
   // settings loaded), shown at once without the screen fade. A chart that
   // cannot be read leaves the song screen's own fallback (the default song)
   // with the loader's diagnostic.

@@ -34,7 +34,7 @@
 #include "source/PlayState.h"
 #include "source/ResetScoreSubState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/WeekData.h"
 
@@ -432,7 +432,7 @@ void FreeplayState::leave() {
   if (colorTween) colorTween->cancel();
   colorTween = nullptr;
   freeplay_playSound("cancelMenu", 1);
-  MusicBeatState::switchState(make<StartScreenState>());
+  MusicBeatState::switchState(make<MainMenuState>());
 }
 
 void FreeplayState::startPreview() {

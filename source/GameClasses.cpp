@@ -13,6 +13,7 @@
 #include "source/GameOverSubstate.h"
 #include "source/Highscore.h"
 #include "source/Main.h"
+#include "source/MainMenuState.h"
 #include "source/Note.h"
 #include "source/OutdatedState.h"
 #include "source/Paths.h"
@@ -60,6 +61,7 @@ const ClassSetup kGameClasses[] = {
     {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
     {"GameOverSubstate", &GameOverSubstate::initClass, &GameOverSubstate::shutdownClass},
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
+    {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
 };
 
 }  // namespace

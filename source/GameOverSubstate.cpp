@@ -27,7 +27,7 @@
 #include "source/MusicBeatState.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 std::string GameOverSubstate::characterName = "bf";
 std::string GameOverSubstate::deathSoundName = "qxn_loss_sfx";
@@ -250,7 +250,7 @@ void GameOverSubstate::exitBullshit() {
   if (FlxG::sound->music) FlxG::sound->music->stop();
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
-  MusicBeatState::switchState(make<StartScreenState>());
+  MusicBeatState::switchState(make<MainMenuState>());
   if (Ref<platform::Sound> menu = Paths::music("ombrivo")) FlxG::sound->playMusic(menu);
   over_tellScripts("onGameOverConfirm", {Dynamic(false)});
 }

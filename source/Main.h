@@ -16,7 +16,7 @@ class Main : public platform::Sprite {
  public:
   // The counter made by the set-up; null until then.
   static Ref<FPS> fpsVar;
-  // The first screen; the program's start screen unless a caller sets another.
+  // The first screen; the main menu unless a caller sets another.
   static FlxGame::StateFactory defaultInitialState;
   // The clock of the game a new Main makes, when it is given none of its
   // own; empty: the platform's clock.

@@ -12,7 +12,7 @@
 #include "source/CoolUtil.h"
 #include "source/FlashingState.h"
 #include "source/Paths.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/TitleState.h"
 
 bool OutdatedState::leftState = false;
@@ -50,7 +50,7 @@ void OutdatedState::update(double elapsed) {
       fade_ = FlxTween::tween(Dynamic(warnText), Dynamic::record({{"alpha", 0}}), 1,
                               {.onComplete = [self](FlxTween*) {
                                 OutdatedState* s = self.get();
-                                if (s && !s->destroyed_) MusicBeatState::switchState(make<StartScreenState>());
+                                if (s && !s->destroyed_) MusicBeatState::switchState(make<MainMenuState>());
                               }});
     }
   }

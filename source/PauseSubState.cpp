@@ -31,7 +31,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/huds/BaseGameHud.h"
 
 std::optional<std::string> PauseSubState::songName = std::string();
@@ -77,10 +77,9 @@ void PauseSubState::stopPauseMusic(Ref<FlxSound>& music) {
 }
 
 void PauseSubState::leaveSong() {
-  // The main menu is the first screen until the menus exist.
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
-  MusicBeatState::switchState(make<StartScreenState>());
+  MusicBeatState::switchState(make<MainMenuState>());
   if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
   PlayState::changedDifficulty = false;
   PlayState::chartingMode = false;

@@ -53,7 +53,7 @@
 #include "source/PlayState.h"
 #include "source/ModchartSprite.h"
 #include "source/ModchartText.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/TavrelLua.h"
 #include "source/WeekData.h"
@@ -153,7 +153,7 @@ void PlayState::endSong() {
       end_playMenuMusic();
       cancelMusicFadeTween();
       if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
-      MusicBeatState::switchState(make<StartScreenState>());
+      MusicBeatState::switchState(make<MainMenuState>());
       if (realRun) {
         if (storyWeek >= 0 && storyWeek < static_cast<int32_t>(WeekData::weeksList.size()))
           StoryMenuState::weekCompleted[WeekData::weeksList[static_cast<size_t>(storyWeek)]] = true;
@@ -218,7 +218,7 @@ void PlayState::endSong() {
     BT_TRACE(std::string("WENT BACK TO FREEPLAY??"));
     cancelMusicFadeTween();
     if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
-    MusicBeatState::switchState(make<StartScreenState>());
+    MusicBeatState::switchState(make<MainMenuState>());
     end_playMenuMusic();
     changedDifficulty = false;
   }

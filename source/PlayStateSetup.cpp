@@ -80,7 +80,7 @@
 #include "source/PauseSubState.h"
 #include "source/PlayState.h"
 #include "source/StageData.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StrumNote.h"
 #include "source/TavrelLua.h"
 #include "source/WeekData.h"
@@ -796,7 +796,7 @@ void PlayState::openChartEditor() {
   persistentUpdate = false;
   paused = true;
   cancelMusicFadeTween();
-  MusicBeatState::switchState(make<StartScreenState>());
+  MusicBeatState::switchState(make<MainMenuState>());
   chartingMode = true;
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }

@@ -17,7 +17,7 @@
 #include "source/Controls.h"
 #include "source/CoolUtil.h"
 #include "source/Paths.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "tools/content/menus/CreditsRows.h"
 
 namespace {
@@ -267,7 +267,7 @@ void PlazmoCreditsMenu::update(double elapsed) {
       persistentUpdate = false;
       selectedSomethin = true;
       if (FlxG::sound) FlxG::sound->play(FlxSoundAsset(Paths::sound("cancelMenu")), 1);
-      MusicBeatState::switchState(make<StartScreenState>());
+      MusicBeatState::switchState(make<MainMenuState>());
     }
   }
   if (destroyed) return;

@@ -36,7 +36,7 @@
 #include "source/PlayState.h"
 #include "source/ResetScoreSubState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/WeekData.h"
 
 int32_t StoryMenuState::curWeek = 0;
@@ -429,7 +429,7 @@ void StoryMenuState::update(double elapsed) {
     story_play("cancelMenu");
     movedBack = true;
     // The first screen until the main menu takes its place.
-    MusicBeatState::switchState(make<StartScreenState>());
+    MusicBeatState::switchState(make<MainMenuState>());
   }
 
   MusicBeatState::update(elapsed);

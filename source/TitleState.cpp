@@ -42,7 +42,7 @@
 #include "source/OutdatedState.h"
 #include "source/Paths.h"
 #include "source/PlayerSettings.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/WeekData.h"
 
@@ -164,7 +164,7 @@ void TitleState::create() {
 
   MusicBeatState::create();
 
-  StartScreenState::loadSettings();
+  MainMenuState::loadSettings();
   Highscore::load();
   titleJSON = readTitleLayout();
 
@@ -445,7 +445,7 @@ void TitleState::update(double elapsed) {
       TitleState* screen = self.get();
       if (!screen || !screen->alive()) return;
       if (screen->mustUpdate) MusicBeatState::switchState(make<OutdatedState>());
-      else MusicBeatState::switchState(make<StartScreenState>());
+      else MusicBeatState::switchState(make<MainMenuState>());
       closedState = true;
     });
   }

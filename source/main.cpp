@@ -15,7 +15,7 @@
 #include "runtime/TopLevel.h"
 #include "source/ApplicationMain.h"
 #include "source/Main.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void printUsage() {
       "  --help                   show this text and exit\n"
       "  --version                show the version and exit\n"
       "  --song ID                start in the song screen with the song ID's chart\n"
-      "                           (data/ID/ID.json) instead of the start screen\n"
+      "                           (data/ID/ID.json) instead of the main menu\n"
       "  --step-clock             the game's clock moves one update step (1/60 s)\n"
       "                           each frame, however long the frame took\n"
       "%s"
@@ -137,8 +137,8 @@ int runGame(int argc, char** argv) {
     return 1;
   }
   initAllClasses();
-  // The first screen until the main menu takes its place.
-  Main::defaultInitialState = [] { return make<StartScreenState>(); };
+  // The game opens at the main menu.
+  Main::defaultInitialState = [] { return make<MainMenuState>(); };
   if (game.song) Main::defaultInitialState = [song = *game.song] { return ApplicationMain::songScreen(song); };
   if (game.stepClock) Main::defaultGameTimer = ApplicationMain::steppedClock;
   return ApplicationMain::main(options, buildConfig());

@@ -13,7 +13,7 @@
 #include "source/Achievements.h"
 #include "source/Controls.h"
 #include "source/PlayerSettings.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 
@@ -272,7 +272,7 @@ TEST_F(ClientPrefsTest, KeyBindingsAreCopiedAsDefaultsAndReloadedFromTheirOwnSav
 // Loading the settings applies the bindings to the first player's keys,
 // saved or not; the first screen makes the players before it loads them.
 TEST_F(ClientPrefsTest, LoadingTheSettingsAppliesTheBindingsToTheFirstPlayer) {
-  StartScreenState::loadSettings();
+  MainMenuState::loadSettings();
   ASSERT_TRUE(PlayerSettings::player1);
   Controls& c = *PlayerSettings::player1->controls;
   EXPECT_EQ(c.getInputsFor(Control::NOTE_LEFT, Device::keys()), (std::vector<int32_t>{65, 37}));
@@ -287,7 +287,7 @@ TEST_F(ClientPrefsTest, LoadingTheSettingsAppliesTheBindingsToTheFirstPlayer) {
   custom.set("note_left", ints({74, -1}));
   controls->data.set("customControls", custom);
   ASSERT_TRUE(controls->flush());
-  StartScreenState::loadSettings();
+  MainMenuState::loadSettings();
   EXPECT_EQ(PlayerSettings::player1->controls.get(), &c);
   EXPECT_EQ(c.getInputsFor(Control::NOTE_LEFT, Device::keys()), (std::vector<int32_t>{74}));
   EXPECT_EQ(c.getInputsFor(Control::UI_LEFT, Device::keys()), (std::vector<int32_t>{65, 37}));

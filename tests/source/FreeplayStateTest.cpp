@@ -37,8 +37,8 @@
 #include "source/Highscore.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
+#include "source/MainMenuState.h"
 #include "source/ResetScoreSubState.h"
-#include "source/StartScreenState.h"
 #include "source/StoryMenuState.h"
 #include "source/WeekData.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -403,7 +403,7 @@ TEST_F(FreeplayTest, SpacePreviewsTheSongAndItsVoiceOutlivesTheMenuUntilASongSta
   // Back to the main menu: the preview keeps playing there.
   press(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(playing("cancelMenu"), 1);
-  ASSERT_TRUE(runUntil<StartScreenState>());
+  ASSERT_TRUE(runUntil<MainMenuState>());
   frames(5);
   EXPECT_EQ(FreeplayState::vocals.get(), voice.get());
   EXPECT_TRUE(voice->get_playing());
@@ -463,9 +463,9 @@ TEST_F(FreeplayTest, BackAndAcceptInOneStepLeaveOnceForTheMainMenu) {
   // Leaving keeps the preview: nothing silenced it.
   EXPECT_EQ(FreeplayState::vocals.get(), voice.get());
   EXPECT_GT(music()->get_volume(), 0);
-  ASSERT_TRUE(runUntil<StartScreenState>());
+  ASSERT_TRUE(runUntil<MainMenuState>());
   frames(60);
-  EXPECT_TRUE(dynamic_cast<StartScreenState*>(FlxG::get_state()));
+  EXPECT_TRUE(dynamic_cast<MainMenuState*>(FlxG::get_state()));
   EXPECT_EQ(PlayState::instance, nullptr);
 }
 

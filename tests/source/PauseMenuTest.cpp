@@ -45,7 +45,7 @@
 #include "source/PauseSubState.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/TavrelLua.h"
 #include "source/TrackerFlxText.h"
 #include "source/huds/BaseGameHud.h"
@@ -269,7 +269,7 @@ TEST_F(PauseMenuTest, LeavingResetsTheAttemptAndGoesToTheFirstScreenWithTheMenuM
   EXPECT_FALSE(PlayState::seenCutscene);
   EXPECT_TRUE(screen->paused) << "the song stays stopped under the fade";
   screen = nullptr;
-  EXPECT_NE(runUntil<StartScreenState>(), nullptr);
+  EXPECT_NE(runUntil<MainMenuState>(), nullptr);
   EXPECT_FALSE(pauseMusic->get_playing());
   EXPECT_FALSE(listed(pauseMusic));
   ASSERT_TRUE(FlxG::sound->music);
@@ -524,7 +524,7 @@ TEST_F(PauseMenuTest, PlatformLookLeaveWithBackInTheSameFrameStillLeaves) {
   EXPECT_TRUE(screen->paused) << "back did not resume the song under the fade";
   EXPECT_FALSE(screen->vocals && screen->vocals->get_playing());
   screen = nullptr;
-  EXPECT_NE(runUntil<StartScreenState>(), nullptr);
+  EXPECT_NE(runUntil<MainMenuState>(), nullptr);
 }
 
 TEST_F(PauseMenuTest, AMenuClosedAtOnceLeavesNoTweenAndNoMusicBehind) {

@@ -1,6 +1,8 @@
 // The player's view: the real program, started as scripts/run.sh starts it
 // (the built game on the content and manifests the build made), headless,
-// reaches its first screen and saves the third frame.
+// reaches its first screen, the main menu, and saves a frame once the
+// screen's fade-in is over. The two adverts are drawn at random from the
+// adverts folder on every start, so pictures are compared without them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,16 @@
 #include "tests/source/RealProgram.h"
 
 namespace {
+
+// Where the main menu shows its two adverts (165 × 450 pictures).
+const platform::Rectangle kAdverts[2] = {platform::Rectangle(49, 133, 165, 450),
+                                         platform::Rectangle(1066, 133, 165, 450)};
+
+bool inAdvert(int x, int y) {
+  for (const platform::Rectangle& r : kAdverts)
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+  return false;
+}
 
 using bt_test::GameRun;
 using bt_test::runGame;
@@ -32,7 +44,7 @@ class PlayerViewTest : public ::testing::Test {
 };
 
 TEST_F(PlayerViewTest, TheProgramReachesItsFirstScreen) {
-  const GameRun run = runGame(folder_, "--screenshot first.png --frames 3");
+  const GameRun run = runGame(folder_, "--step-clock --screenshot first.png --frames 60");
   ASSERT_EQ(run.status, 0) << run.output;
   // A clean start: no content name refused, no image or sound missing.
   EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
@@ -50,9 +62,18 @@ TEST_F(PlayerViewTest, TheProgramReachesItsFirstScreen) {
     for (int x = 0; x < static_cast<int>(bt_test::kCounterArea.width); ++x) counterPixels += (shot->getPixel32(x, y) >> 16 & 0xFF) > 0xC0;
   EXPECT_GT(counterPixels, 40) << "the counter's text";
   shot->fillRect(bt_test::kCounterArea, 0xFF000000);
-  // The start screen: the logo in the middle over the purple backdrop and
-  // the line at the bottom.
-  EXPECT_TRUE(bt_test::matchesReference(*shot, "start_screen", 8, 200));
+  // Each advert place shows a picture of its own, not the page's backdrop.
+  for (const platform::Rectangle& r : kAdverts) {
+    int backdrop = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y += 5)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x += 5)
+        backdrop += (shot->getPixel32(x, y) & 0xFFFFFF) == 0x232527;
+    EXPECT_LT(backdrop, 50) << "advert at x " << r.x;
+    shot->fillRect(r, 0xFF000000);
+  }
+  // The main menu: the top bar with its two entries, the friends banner and
+  // the rows of song icons with their names.
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "main_menu_first_start", 8, 200));
 
   // The first start wrote no settings; the save folder holds the main save
   // only once something saves, and the program left the working folder alone
@@ -67,11 +88,11 @@ TEST_F(PlayerViewTest, StoredSettingsApplyAtTheFirstFrame) {
   // The counter hidden by an earlier run's settings: the top-left corner
   // shows the backdrop only.
   std::filesystem::create_directories(folder_ / "save" / "Brindlecast");
-  const GameRun first = runGame(folder_, "--screenshot with-counter.png --frames 3");
+  const GameRun first = runGame(folder_, "--step-clock --screenshot with-counter.png --frames 60");
   ASSERT_EQ(first.status, 0) << first.output;
   std::ofstream(folder_ / "save" / "Brindlecast" / "tavrel.sol")
       << SaveTextWriter::run(Dynamic::record({{"showFPS", Dynamic(false)}}));
-  const GameRun second = runGame(folder_, "--screenshot without-counter.png --frames 3");
+  const GameRun second = runGame(folder_, "--step-clock --screenshot without-counter.png --frames 60");
   ASSERT_EQ(second.status, 0) << second.output;
   Ref<platform::BitmapData> with = platform::PngCodec::decodeFile((folder_ / "with-counter.png").string());
   Ref<platform::BitmapData> without = platform::PngCodec::decodeFile((folder_ / "without-counter.png").string());
@@ -79,7 +100,7 @@ TEST_F(PlayerViewTest, StoredSettingsApplyAtTheFirstFrame) {
   int differing = 0, differingElsewhere = 0;
   for (int y = 0; y < 720; ++y)
     for (int x = 0; x < 1280; ++x) {
-      if (with->getPixel32(x, y) == without->getPixel32(x, y)) continue;
+      if (inAdvert(x, y) || with->getPixel32(x, y) == without->getPixel32(x, y)) continue;
       if (x < 200 && y < 60) ++differing;
       else ++differingElsewhere;
     }

@@ -22,7 +22,7 @@
 #include "platform/Sound.h"
 #include "source/Paths.h"
 #include "source/PlazmoCreditsMenu.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -259,7 +259,7 @@ TEST_F(CreditsTest, TheKeyboardOnlyLeaves) {
   press(SDL_SCANCODE_ESCAPE);
   EXPECT_TRUE(menu->selectedSomethin);
   EXPECT_EQ(playing("cancelMenu"), 1);
-  ASSERT_TRUE(runUntil<StartScreenState>());
+  ASSERT_TRUE(runUntil<MainMenuState>());
 }
 
 TEST_F(CreditsTest, TheBackArrowLeavesOnceAndClicksDuringTheFadeDoNothing) {
@@ -273,7 +273,7 @@ TEST_F(CreditsTest, TheBackArrowLeavesOnceAndClicksDuringTheFadeDoNothing) {
   EXPECT_EQ(playing("cancelMenu"), 1);
   EXPECT_EQ(menu->curDev, 0);
   EXPECT_TRUE(opened.empty());
-  ASSERT_TRUE(runUntil<StartScreenState>());
+  ASSERT_TRUE(runUntil<MainMenuState>());
 }
 
 TEST_F(CreditsTest, TheScreenAsAPlayerSeesIt) {

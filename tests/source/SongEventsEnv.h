@@ -20,7 +20,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/TavrelLua.h"
 #include "engine/system/ui/FlxSoundTray.h"
 #include "tests/engine/GameOnWindow.h"
@@ -35,7 +35,7 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
     platform::ContentPath::setGameFolder("mods", modsRoot.string());
     if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
     if (game->soundTray) game->soundTray->setVisible(false);
-    StartScreenState::loadSettings();
+    MainMenuState::loadSettings();
   }
   void TearDown() override {
     screen = nullptr;

@@ -28,7 +28,7 @@
 #include "source/FlxVideo.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/TavrelLua.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
@@ -68,7 +68,7 @@ class SongIntroTest : public ::testing::Test, public GameOnWindow {
     platform::ContentPath::setGameFolder("mods", mods_.string());
     if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
     if (game->soundTray) game->soundTray->setVisible(false);
-    StartScreenState::loadSettings();
+    MainMenuState::loadSettings();
   }
   void TearDown() override {
     screen = nullptr;
@@ -259,7 +259,7 @@ TEST_F(SongIntroTest, LeavingTheSongDuringADialogueOrAVideoLeavesNothingToCallBa
   Ref<PlayState> left = screen;
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;
-  FlxG::switchState(make<StartScreenState>());
+  FlxG::switchState(make<MainMenuState>());
   frames(5);
   EXPECT_FALSE(left->isRunning());
   EXPECT_FALSE(box->finishThing) << "the box was destroyed with its screen";

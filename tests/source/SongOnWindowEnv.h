@@ -18,7 +18,7 @@
 #include "engine/util/FlxTimer.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/source/GameScreenEnv.h"
 
@@ -28,7 +28,7 @@ class SongOnWindowEnv : public ::testing::Test, public GameOnWindow {
     setUpGameClassesAndContent();
     if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
     if (game->soundTray) game->soundTray->setVisible(false);
-    StartScreenState::loadSettings();
+    MainMenuState::loadSettings();
   }
   void TearDown() override {
     dropGame();

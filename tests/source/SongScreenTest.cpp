@@ -53,7 +53,7 @@
 #include "source/huds/OldPlazmoHud.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/TrackerFlxText.h"
 #include "source/WeekData.h"
@@ -357,7 +357,7 @@ TEST_F(SongScreenTest, FreePlaySongEndSavesTheScoreAndReturnsToTheFirstScreen) {
   EXPECT_TRUE(screen->endingSong);
   EXPECT_TRUE(screen->transitioning);
   EXPECT_EQ(Highscore::getScore("cloudline", PlayState::storyDifficulty), 1234);
-  EXPECT_NE(runUntil<StartScreenState>(), nullptr);
+  EXPECT_NE(runUntil<MainMenuState>(), nullptr);
   // A second end of the same screen does nothing more.
   screen->endSong();
 }
@@ -379,7 +379,7 @@ TEST_F(SongScreenTest, PracticeBotPlayAndChartTestsSaveNoScore) {
     screen->endSong();
     EXPECT_EQ(Highscore::getScore("first-light", PlayState::storyDifficulty), 0);
     PlayState::chartingMode = false;
-    runUntil<StartScreenState>(100);
+    runUntil<MainMenuState>(100);
   }
 }
 
@@ -416,7 +416,7 @@ TEST_F(SongScreenTest, StorySongEndOpensTheNextSongOnTheCameraItLeft) {
   // The last song of the week: the week counts as finished and is saved.
   next->startingSong = false;
   next->endSong();
-  EXPECT_NE(runUntil<StartScreenState>(), nullptr);
+  EXPECT_NE(runUntil<MainMenuState>(), nullptr);
   EXPECT_TRUE(StoryMenuState::weekCompleted["week1"]);
   EXPECT_TRUE(FlxG::save->data.get("weekCompleted").get("week1").truthy());
   PlayState::isStoryMode = false;
@@ -459,7 +459,7 @@ TEST_F(SongScreenTest, UnplayedPlayerNotesAtTheEndCostHealth) {
     if (c.dies) {
       EXPECT_NE(dynamic_cast<GameOverSubstate*>(screen->subState.get()), nullptr);
     }
-    runUntil<StartScreenState>(200);
+    runUntil<MainMenuState>(200);
   }
 }
 
@@ -509,14 +509,17 @@ TEST_F(SongScreenTest, LeavingTheSongLeavesNothingOfItRunning) {
   screen = nullptr;
   FlxTransitionableState::skipNextTransOut = true;
   FlxTransitionableState::skipNextTransIn = true;
-  FlxG::switchState(make<StartScreenState>());
+  FlxG::switchState(make<MainMenuState>());
   frames(2);
   EXPECT_EQ(left.get(), nullptr) << "nothing keeps the left song screen alive";
   EXPECT_EQ(PlayState::instance, nullptr);
   EXPECT_EQ(stage->listenerCount("keyDown"), keyListenersBefore);
   EXPECT_EQ(stage->listenerCount("keyUp"), keyUpListenersBefore);
   EXPECT_EQ(liveTimers(), timersBefore);
-  EXPECT_EQ(liveTweens(), tweensBefore);
+  // The one tween that may run is the menu's own fade-in of its music.
+  const bool menuFadesMusic = FlxG::sound->music && FlxG::sound->music->fadeTween &&
+                              FlxG::sound->music->fadeTween->get_active();
+  EXPECT_EQ(liveTweens(), tweensBefore + (menuFadesMusic ? 1 : 0));
   frames(60 * 25);
   EXPECT_FALSE(scriptTimerRan);
 }
@@ -598,7 +601,7 @@ TEST_F(GameOverTest, BackLeavesForTheFirstScreenAndResetsTheDeathCount) {
   EXPECT_TRUE(over->isEnding);
   EXPECT_EQ(PlayState::deathCounter, 0);
   screen = nullptr;
-  EXPECT_NE(runUntil<StartScreenState>(), nullptr);
+  EXPECT_NE(runUntil<MainMenuState>(), nullptr);
 }
 
 TEST_F(GameOverTest, ARetryOfAScreenAlreadyLeftNeverRestartsTheSong) {
@@ -610,9 +613,9 @@ TEST_F(GameOverTest, ARetryOfAScreenAlreadyLeftNeverRestartsTheSong) {
   screen = nullptr;
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;
-  FlxG::switchState(make<StartScreenState>());
+  FlxG::switchState(make<MainMenuState>());
   frames(60 * 4);
-  EXPECT_NE(dynamic_cast<StartScreenState*>(FlxG::get_state()), nullptr);
+  EXPECT_NE(dynamic_cast<MainMenuState*>(FlxG::get_state()), nullptr);
 }
 
 TEST_F(GameOverTest, PlatformLookShowsThePanelAndAnswersItsButtons) {

@@ -34,7 +34,7 @@
 #include "source/Conductor.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StrumNote.h"
 #include "source/huds/BaseGameHud.h"
 #include "source/huds/HudBase.h"

@@ -21,7 +21,7 @@
 #include "source/DocumentClass.h"
 #include "source/FPS.h"
 #include "source/Main.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "runtime/Reflect.h"
 #include "tests/source/GameTestEnv.h"
 
@@ -44,7 +44,7 @@ class RecordingScreen : public FlxState {
     view_.counterExisted = Main::fpsVar != nullptr;
     view_.defaultKeysRecorded = !ClientPrefs::defaultKeys.isNull();
     view_.graphicsPersist = FlxGraphic::defaultPersist;
-    StartScreenState::loadSettings();  // binds the main save and loads the settings
+    MainMenuState::loadSettings();  // binds the main save and loads the settings
     if (platform::Stage* stage = FlxG::get_stage()) {
       FirstScreenView* view = &view_;
       stage->addEventListener(platform::Event::RESIZE,

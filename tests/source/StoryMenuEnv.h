@@ -45,7 +45,7 @@ class StoryMenuEnv : public SongOnWindowEnv {
     FlxSharedObject::closeAll();
     ::setenv("XDG_DATA_HOME", (root_ / "save").c_str(), 1);
     platform::ContentPath::setGameFolder("mods", (root_ / "mods").string());
-    StartScreenState::loadSettings();
+    MainMenuState::loadSettings();
   }
   void TearDown() override {
     SongOnWindowEnv::TearDown();

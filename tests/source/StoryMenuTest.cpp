@@ -30,7 +30,7 @@
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/ResetScoreSubState.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/WeekData.h"
 #include "engine/input/mouse/FlxMouse.h"
@@ -312,7 +312,7 @@ TEST_F(StoryMenuTest, AStartedWeekIgnoresMoreKeysAndOpensItsFirstSongAtTheChosen
   PlayState* song = nullptr;
   for (int i = 0; i < 300 && !song; ++i) {
     frame();
-    leftToMenus = leftToMenus || dynamic_cast<StartScreenState*>(FlxG::get_state());
+    leftToMenus = leftToMenus || dynamic_cast<MainMenuState*>(FlxG::get_state());
     song = dynamic_cast<PlayState*>(FlxG::get_state());
   }
   ASSERT_TRUE(song);
@@ -349,7 +349,7 @@ TEST_F(StoryMenuTest, BackLeavesForTheMenusOnce) {
   press(SDL_SCANCODE_RETURN);
   EXPECT_EQ(playing("cancelMenu"), 1);
   EXPECT_FALSE(menu->selectedWeek);
-  EXPECT_TRUE(runUntil<StartScreenState>());
+  EXPECT_TRUE(runUntil<MainMenuState>());
 }
 
 TEST_F(StoryMenuTest, TheResetKeyClearsTheSelectedWeeksScoreByItsPlaceInTheWeekList) {

@@ -27,7 +27,7 @@
 #include "platform/audio/Mixer.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "tests/source/GamePictureEnv.h"
 
 class TitleOnWindowEnv : public GamePictureEnv {
@@ -50,7 +50,7 @@ class TitleOnWindowEnv : public GamePictureEnv {
     if (!window) GTEST_SKIP() << "no window available";
     // The players' controls and the stored settings, as the first screen
     // leaves them.
-    StartScreenState::loadSettings();
+    MainMenuState::loadSettings();
   }
   void TearDown() override {
     GamePictureEnv::TearDown();

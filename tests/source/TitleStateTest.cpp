@@ -24,7 +24,7 @@
 #include "source/DiscordClient.h"
 #include "source/FlashingState.h"
 #include "source/OutdatedState.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/TitleState.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -135,7 +135,7 @@ TEST_F(TitleStateTest, APressDuringTheIntroSkipsItAndTheNextConfirms) {
   EXPECT_EQ(FlxG::get_state(), title.get());
   EXPECT_FALSE(TitleState::closedState);
   tap(SDL_SCANCODE_RETURN);  // pressed again while leaving: nothing new
-  EXPECT_TRUE(runUntil<StartScreenState>(120));
+  EXPECT_TRUE(runUntil<MainMenuState>(120));
   EXPECT_TRUE(TitleState::closedState);
 }
 
@@ -175,7 +175,7 @@ TEST_F(TitleStateTest, ASecondEntryShowsTheTitleAtOnceAndKeepsTheMusic) {
   Ref<FlxSound> music = FlxG::sound->music;
   tap(SDL_SCANCODE_RETURN);
   tap(SDL_SCANCODE_RETURN);
-  ASSERT_TRUE(runUntil<StartScreenState>(200));
+  ASSERT_TRUE(runUntil<MainMenuState>(200));
   const double leftAt = music->get_time();
 
   Ref<TitleState> again = open(make<TitleState>());
@@ -257,7 +257,7 @@ TEST_F(TitleGamepadTest, StartSkipsTheIntroThenConfirms) {
   EXPECT_FALSE(title->transitioning);
   pressStart(pad);
   EXPECT_TRUE(title->transitioning);
-  EXPECT_TRUE(runUntil<StartScreenState>(200));
+  EXPECT_TRUE(runUntil<MainMenuState>(200));
 }
 
 class FlashingWarningTest : public TitleOnWindowEnv {
@@ -340,7 +340,7 @@ TEST_F(FlashingWarningTest, OutdatedNoticeNamesTheVersionsAndAnswersOnce) {
     if (c.pagesOpened) {
       EXPECT_EQ(opened[0], OutdatedState::kReleasePage);
     }
-    EXPECT_TRUE(runUntil<StartScreenState>(150));
+    EXPECT_TRUE(runUntil<MainMenuState>(150));
   }
 }
 

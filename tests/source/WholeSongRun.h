@@ -224,7 +224,8 @@ class WholeSongRun {
   using FirstScreen = std::function<Ref<FlxState>()>;
   WholeSongRun(FirstScreen first, std::filesystem::path folder, FrameLengths uneven = nullptr,
                int windowWidth = 320, int windowHeight = 180)
-      : uneven_(std::move(uneven)), keepFolder_(!folder.empty()) {
+      : uneven_(std::move(uneven)), keepFolder_(!folder.empty()), windowWidth_(windowWidth),
+        windowHeight_(windowHeight) {
     if (folder.empty()) {
       std::string pattern = (std::filesystem::temp_directory_path() / "bt-whole-song-XXXXXX").string();
       folder = ::mkdtemp(pattern.data());
@@ -297,6 +298,13 @@ class WholeSongRun {
   void key(bool down, int lane) { sendKey(down, kLaneKeys[lane]); }
   void sendKey(bool down, SDL_Scancode code) {
     SDL_Event e = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  // The pointer moved to (x, y) of the game's 1280 x 720 area, given in the
+  // window's own pixels.
+  void pointAt(double x, double y) {
+    SDL_Event e = mouseMotionEvent(static_cast<int>(std::lround(x * windowWidth_ / 1280)),
+                                   static_cast<int>(std::lround(y * windowHeight_ / 720)));
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   // A key pressed for one frame and let go in the next.
@@ -426,6 +434,8 @@ class WholeSongRun {
 
   FrameLengths uneven_;
   bool keepFolder_ = false;
+  int windowWidth_ = 320;
+  int windowHeight_ = 180;
   double now_ = 0;  // the game's clock (ms)
   std::filesystem::path folder_;
   std::string oldDataHome_;

@@ -1,7 +1,7 @@
 // Whole built-in songs played through the real program as a player plays
 // them, by key events in SDL's queue alone (see WholeSongRun.h): every note
 // hit ends the song with a full combo, the score the rating rules give,
-// the score saved and the start screen up with the menu music; pressing
+// the score saved and the main menu up with the menu music; pressing
 // nothing ends in the game-over screen. The same runs measure the timing
 // through the real audio path: how far the song clock strays from the
 // instrumental's real position, and how far a press's judged time lies
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
@@ -21,7 +22,8 @@
 #include "engine/util/FlxSharedObject.h"
 #include "source/GameOverSubstate.h"
 #include "source/PlayState.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
+#include "tests/fixtures/SdlEvents.h"
 #include "tests/source/WholeSongRun.h"
 
 // A namespace of its own: the tests build in batches of files.
@@ -75,18 +77,18 @@ constexpr int kMaxFrames = 60 * 240;
 
 // Plays the whole part through `run` and checks the song's end: every note
 // hit, a full combo, the score and accuracy the rating rules give for how
-// late each press reached the game, that score on disk, and the start
-// screen up with the menu music. Adds each hit's judged time less the time
+// late each press reached the game, that score on disk, and the main
+// menu up with the menu music. Adds each hit's judged time less the time
 // its key event was made to `judged`.
 void playsThroughToTheEnd(WholeSongRun& run, const PlayerPart& part, bt_test::Spread& judged) {
   Ref<PlayState> end;
-  bool startScreen = false;
+  bool mainMenu = false;
   run.play(
       &part,
       [&] {
         keepSong(end);
-        startScreen = dynamic_cast<StartScreenState*>(FlxG::get_state()) != nullptr;
-        return startScreen;
+        mainMenu = end && dynamic_cast<MainMenuState*>(FlxG::get_state()) != nullptr;
+        return mainMenu;
       },
       kMaxFrames);
 
@@ -125,8 +127,8 @@ void playsThroughToTheEnd(WholeSongRun& run, const PlayerPart& part, bt_test::Sp
   }
   EXPECT_GT(end->health, 1);  // every hit and hold piece gave some back
 
-  // The song went back to the start screen, which plays the menu music.
-  EXPECT_TRUE(startScreen);
+  // The song went back to the main menu, which plays the menu music.
+  EXPECT_TRUE(mainMenu);
   ASSERT_TRUE(FlxG::sound && FlxG::sound->music);
   EXPECT_TRUE(FlxG::sound->music->get_playing());
 
@@ -168,7 +170,7 @@ PlayerPart songPart() {
   return part;
 }
 
-TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndTheStartScreen) {
+TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndTheMainMenu) {
   const PlayerPart part = songPart();
   ASSERT_FALSE(part.presses.empty());
   WholeSongRun run(kSong);
@@ -215,6 +217,54 @@ TEST(WholeSongTimingTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereThe
   EXPECT_LT(run.clockDrift.mean(), 2);
   EXPECT_LT(run.clockDrift.worst, 20);
   EXPECT_LE(judged.worst, 70 + 0.1);
+}
+
+// A suite of its own: each whole song takes a while in a debug build.
+TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysToItsResultAndBackToTheMenu) {
+  const PlayerPart part = songPart();
+  ASSERT_FALSE(part.presses.empty());
+  WholeSongRun run(kSong, nullptr, WholeSongRun::StartAt::MainMenu);
+  ASSERT_TRUE(run.ready());
+  const auto never = [] { return false; };
+  // The first screen is the main menu; a fresh save has no recent songs, so
+  // the built-in "Featured" row, whose first icon is the song, leads the page.
+  run.play(nullptr, never, 1);
+  Ref<MainMenuState> menu(dynamic_cast<MainMenuState*>(FlxG::get_state()));
+  ASSERT_TRUE(menu);
+  ASSERT_FALSE(menu->categories.empty());
+  EXPECT_EQ(menu->categories.front().title, "Featured");
+  run.play(nullptr, never, 60);  // the screen's fade-in
+
+  // The pointer rests above the page's first icon (x 243 to 323, y 371 to
+  // 451 on the unscrolled page); four presses of the down key scroll the
+  // page by 4 × 35 pixels, which brings the icon under it.
+  run.pointAt(283, 270);
+  for (int i = 0; i < 4; ++i) {
+    run.push(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+    run.play(nullptr, never, 2);
+    run.push(bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN));
+    run.play(nullptr, never, 2);
+  }
+  run.play(nullptr, never, 90);
+  EXPECT_EQ(menu->scrollYOffset, 140);
+  EXPECT_EQ(MainMenuState::curSelected, menu->songItems->member(0)->ID) << "the icon under the pointer is hovered";
+  run.push(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+  run.play(nullptr, never, 1);
+  run.push(bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
+  EXPECT_TRUE(menu->selectedSomethin);
+  menu = nullptr;
+
+  bt_test::Spread judged;
+  playsThroughToTheEnd(run, part, judged);
+  EXPECT_FALSE(PlayState::isStoryMode);
+
+  // Back at a new main menu, whose "Continue" row now holds the song.
+  auto* back = dynamic_cast<MainMenuState*>(FlxG::get_state());
+  ASSERT_TRUE(back);
+  ASSERT_FALSE(back->categories.empty());
+  EXPECT_EQ(back->categories.front().title, "Continue");
+  EXPECT_EQ(back->categories.front().songs, std::vector<std::string>{kSong});
+  EXPECT_FALSE(back->selectedSomethin);
 }
 
 TEST(WholeSongTest, PressingNothingEndsInTheGameOverScreenWithNothingSaved) {

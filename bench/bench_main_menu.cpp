@@ -1,0 +1,145 @@
+// The main menu as the program opens it, headless, with the build's content.
+//
+//   BM_MainMenuFrame        one whole frame of the menu once warm (update and
+//                           drawing), with the pointer resting on a song
+//                           icon, so the hover easing runs every frame, and
+//                           the page scrolled by the down key. Reported: the
+//                           time per frame and the heap allocations per
+//                           frame (the goal is none).
+//   BM_AcceptToCountdown    from the accept key pressed with the pointer on
+//                           the first song's icon to the first frame in
+//                           which the song screen's countdown runs, on the
+//                           program's own clock (so the 0.6-second fade out
+//                           of the menu is part of it). Reported: the time,
+//                           and the frames it took.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "AllocationCount.h"
+#include "GameBench.h"
+#include "engine/FlxG.h"
+#include "platform/Application.h"
+#include "source/MainMenuState.h"
+#include "source/PlayState.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The first icon of the page stands at x 243 to 323, y 371 to 451.
+constexpr int kIconX = 283;
+constexpr int kIconY = 411;
+
+SDL_Event keyEvent(Uint32 type, SDL_Scancode sc) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  return e;
+}
+
+void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
+
+void pointAt(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  pushEvent(e);
+}
+
+// The game started at the main menu with a fresh save of its own; null
+// when it could not start.
+Ref<platform::Application> startAtMainMenu(const char* saveFolder) {
+  ::setenv("BT_HEADLESS", "1", 1);
+  const std::string saves = (std::filesystem::temp_directory_path() / saveFolder).string();
+  std::filesystem::remove_all(saves);
+  ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
+  Ref<platform::Application> app = startBenchGame();
+  if (!app) return nullptr;
+  // Past the menu's fade-in.
+  for (int i = 0; i < 120; ++i) app->runFrame();
+  return dynamic_cast<MainMenuState*>(FlxG::get_state()) ? app : nullptr;
+}
+
+// The engine lets go of its graphics while the window's context exists.
+void stopGame(Ref<platform::Application>& app) {
+  FlxG::shutdown();
+  app = nullptr;
+  shutdownClasses(gameClasses());
+  shutdownClasses(addonClasses());
+  shutdownClasses(engineClasses());
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+  Ref<platform::Application> app = startAtMainMenu("bt-bench-main-menu");
+  if (!app) {
+    state.SkipWithError("the game did not open at the main menu");
+    return;
+  }
+  // One press of the down key, then the pointer on the icon it brings up.
+  pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+  app->runFrame();
+  pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN));
+  app->runFrame();
+  pointAt(kIconX, kIconY - 35);
+  for (int i = 0; i < 120; ++i) app->runFrame();
+  countFrameAllocations(state, [&] { app->runFrame(); });
+  stopGame(app);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_AcceptToCountdown(benchmark::State& state) {
+  double frames = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Ref<platform::Application> app = startAtMainMenu("bt-bench-accept");
+    if (!app) {
+      state.SkipWithError("the game did not open at the main menu");
+      return;
+    }
+    pointAt(kIconX, kIconY);
+    app->runFrame();
+    app->runFrame();
+    pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+    state.ResumeTiming();
+    const auto begin = Clock::now();
+    int n = 0;
+    bool released = false;
+    for (; n < 2000; ++n) {
+      app->runFrame();
+      if (!released) {
+        pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
+        released = true;
+      }
+      PlayState* song = PlayState::instance;
+      if (song && FlxG::get_state() == song && song->startedCountdown) break;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    state.SetIterationTime(seconds);
+    state.PauseTiming();
+    if (n >= 2000) {
+      state.SkipWithError("the countdown did not start");
+      stopGame(app);
+      return;
+    }
+    frames += n + 1;
+    ++runs;
+    stopGame(app);
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = runs ? frames / runs : 0;
+}
+BENCHMARK(BM_AcceptToCountdown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,392 @@
+// The main menu on a real window, driven by real SDL events: its page laid
+// out from the built-in rows (icons 310 pixels wide shown at 8/31, so 80
+// pixels, 15 apart), the "Continue" row rebuilt from the save's recent songs
+// and written back, scrolling by keys and the wheel, choosing the song under
+// the pointer with the accept key, a song whose chart is gone refused
+// without leaving the menu, and the start-up duties each menu redoes.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/math/FlxRandom.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/input/mouse/FlxMouse.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/util/FlxSave.h"
+#include "source/DiscordClient.h"
+#include "source/IconHolder.h"
+#include "source/MainMenuState.h"
+#include "source/MenuCategory.h"
+#include "source/Paths.h"
+#include "source/PlayState.h"
+#include "source/TrackerFlxText.h"
+#include "source/StoryMenuState.h"
+#include "tests/fixtures/ReferencePicture.h"
+#include "tests/fixtures/SdlEvents.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/SongOnWindowEnv.h"
+
+// A namespace of its own: the tests build in batches of files.
+namespace main_menu_test {
+
+// The page as the built-in rows give it: "Featured" (six songs) at y 340,
+// "New" (one song) 225 lower; icon lines 31 below their title.
+constexpr double kFirstTitleY = 340;
+constexpr double kFirstIconY = 371;
+constexpr double kSecondIconY = 340 + 225 + 31;
+// Icons are 80 pixels wide on the page (310 × 8/31) and 15 apart.
+constexpr double kIconColumns[6] = {243, 338, 433, 528, 623, 718};
+
+class MainMenuTest : public SongOnWindowEnv {
+ protected:
+  void SetUp() override {
+    SongOnWindowEnv::SetUp();
+    if (IsSkipped()) return;
+    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+  }
+
+  // Stores `recent` (null: nothing) as the save's recent songs and the
+  // finished weeks as `weeks`, then opens a new main menu (no fades).
+  Ref<MainMenuState> openMenu(const Dynamic& recent = Dynamic(), const Dynamic& weeks = Dynamic()) {
+    storeInSave("recentSongs", recent);
+    storeInSave("weekCompleted", weeks);
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    Ref<MainMenuState> menu = make<MainMenuState>();
+    FlxG::switchState(menu);
+    frame();
+    return menu;
+  }
+  static void storeInSave(const char* key, const Dynamic& value) {
+    if (value.isNull()) FlxG::save->data.remove(key);
+    else FlxG::save->data.set(key, value);
+    ASSERT_TRUE(FlxG::save->flush());
+  }
+  // The save's stored value, as it is on disk.
+  static Dynamic storedOnDisk(const char* key) {
+    Ref<FlxSave> save = make<FlxSave>();
+    if (!save->bind(std::string("tavrel"))) return Dynamic();
+    return save->data.get(key);
+  }
+
+  void key(SDL_Scancode sc) {
+    push({bt_test::keyEvent(SDL_KEYDOWN, sc)});
+    frame();
+    push({bt_test::keyEvent(SDL_KEYUP, sc)});
+    frame();
+  }
+  void pointAt(double x, double y) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = static_cast<Sint32>(x);
+    move.motion.y = static_cast<Sint32>(y);
+    push({move});
+  }
+  void wheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    push({e});
+    frame();
+  }
+  // The page's icon for `id` (the first one in row order).
+  static IconHolder* icon(MainMenuState& menu, const std::string& id) {
+    for (int32_t i = 0; i < menu.songItems->slotCount(); ++i)
+      if (IconHolder* h = menu.songItems->member(i); h && h->songID == id) return h;
+    return nullptr;
+  }
+  static std::vector<std::string> rowSongs(const MainMenuState& menu, size_t row) {
+    return row < menu.categories.size() ? menu.categories[row].songs : std::vector<std::string>{};
+  }
+  static Dynamic names(std::initializer_list<const char*> list) {
+    Dynamic a = Dynamic::array();
+    for (const char* n : list) a.push(n ? Dynamic(std::string(n)) : Dynamic());
+    return a;
+  }
+  static std::vector<std::string> asStrings(const Dynamic& list) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; list.isArray() && i < list.length(); ++i) out.push_back(list.at(i).asString());
+    return out;
+  }
+};
+
+TEST_F(MainMenuTest, TheBuiltInPageLaysOutItsRowsIconsAndEntries) {
+  Ref<MainMenuState> menu = openMenu();
+  ASSERT_EQ(menu->categories.size(), 2u) << "no recent songs: no Continue row";
+  ASSERT_EQ(menu->categoryTexts->length, 2);
+  EXPECT_EQ(menu->categoryTexts->member(0)->get_x(), 244);
+  EXPECT_EQ(menu->categoryTexts->member(0)->get_y(), kFirstTitleY);
+  EXPECT_EQ(menu->categoryTexts->member(1)->get_y(), kFirstTitleY + 225);
+
+  ASSERT_EQ(menu->songItems->length, 7);
+  for (int32_t i = 0; i < 6; ++i) {
+    IconHolder* h = menu->songItems->member(i);
+    EXPECT_NEAR(h->get_x(), kIconColumns[i], 1e-9) << i;
+    EXPECT_EQ(h->get_y(), kFirstIconY) << i;
+    EXPECT_NEAR(h->get_width(), 80, 1e-9) << i;
+  }
+  EXPECT_EQ(menu->songItems->member(6)->get_x(), 243);
+  EXPECT_EQ(menu->songItems->member(6)->get_y(), kSecondIconY);
+  // The page scrolls until the lowest icon line stands at the screen's middle.
+  EXPECT_EQ(menu->lowestY, kSecondIconY - 360);
+
+  // Each name stands 5 pixels below its icon, dashes shown as blanks.
+  frame();
+  ASSERT_EQ(menu->trackerTexts->length, 7);
+  TrackerFlxText* name = menu->trackerTexts->member(0);
+  EXPECT_EQ(name->get_text(), "first light");
+  EXPECT_NEAR(name->get_y(), kFirstIconY + 80 + 5, 1e-9);
+  EXPECT_EQ(name->get_x(), 243);
+
+  ASSERT_EQ(menu->menuItems->length, 2);
+  EXPECT_EQ(menu->menuItems->member(0)->get_text(), "Credits");
+  EXPECT_EQ(menu->menuItems->member(0)->get_x(), 200);
+  EXPECT_EQ(menu->menuItems->member(1)->get_text(), "Options");
+  EXPECT_EQ(menu->menuItems->member(1)->get_x(), 300);
+  EXPECT_EQ(menu->menuItems->member(1)->get_y(), 5);
+}
+
+TEST_F(MainMenuTest, TheContinueRowShowsTheNewestDistinctRecentSongsAndStoresThemBack) {
+  struct Case {
+    const char* what;
+    Dynamic stored;
+    bool row;
+    std::vector<std::string> shown;   // newest first
+    std::vector<std::string> keptOnDisk;  // oldest first
+  };
+  const Case cases[] = {
+      {"case and repeats", names({"A", "b", "a", "c"}), true, {"c", "a", "b"}, {"b", "a", "c"}},
+      {"eight names", names({"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}), true,
+       {"s8", "s7", "s6", "s5", "s4", "s3"}, {"s3", "s4", "s5", "s6", "s7", "s8"}},
+      {"only nulls", names({nullptr, nullptr}), true, {}, {}},
+      {"empty list", Dynamic::array(), false, {}, {}},
+      {"a number among names", Dynamic::array({Dynamic(std::string("x")), Dynamic(7), Dynamic(std::string("y"))}),
+       true, {"y", "x"}, {"x", "y"}},
+  };
+  for (const Case& c : cases) {
+    Ref<MainMenuState> menu = openMenu(c.stored);
+    if (!c.row) {
+      EXPECT_EQ(menu->categories.front().title, "Featured") << c.what;
+      continue;
+    }
+    ASSERT_EQ(menu->categories.size(), 3u) << c.what;
+    EXPECT_EQ(menu->categories.front().title, "Continue") << c.what;
+    EXPECT_EQ(rowSongs(*menu, 0), c.shown) << c.what;
+    EXPECT_EQ(asStrings(storedOnDisk("recentSongs")), c.keptOnDisk) << c.what;
+    // The built-in rows move down below it (one line of icons at most).
+    EXPECT_EQ(menu->categoryTexts->member(1)->get_y(), kFirstTitleY + 225) << c.what;
+    EXPECT_EQ(menu->categoryTexts->member(1)->get_text(), "Featured") << c.what;
+  }
+  // A value that is no list gives no row and is reported.
+  TraceCapture traces;
+  Ref<MainMenuState> menu = openMenu(Dynamic(std::string("first-light")));
+  EXPECT_EQ(menu->categories.front().title, "Featured");
+  EXPECT_TRUE(traces.mentions("recentSongs"));
+}
+
+TEST_F(MainMenuTest, KeysAndTheWheelScrollThePageWithinItsBounds) {
+  Ref<MainMenuState> menu = openMenu();
+  IconHolder* first = icon(*menu, "first-light");
+  ASSERT_TRUE(first);
+  key(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(menu->scrollYOffset, 35);
+  key(SDL_SCANCODE_S);  // the other binding of the menu's down control
+  EXPECT_EQ(menu->scrollYOffset, 70);
+  key(SDL_SCANCODE_UP);
+  EXPECT_EQ(menu->scrollYOffset, 35);
+  // The page follows: after two seconds the shown position has reached the target.
+  frames(120);
+  EXPECT_NEAR(menu->lerpedY, 35, 0.01);
+  EXPECT_NEAR(first->get_y(), kFirstIconY - 35, 0.01);
+  EXPECT_NEAR(menu->categoryTexts->member(0)->offset->y, 35, 0.01);
+  EXPECT_NEAR(menu->friends->offset->y, 35, 0.01);
+
+  // One wheel notch down is 35 pixels; the target stops at the lowest line.
+  wheel(-1);
+  EXPECT_EQ(menu->scrollYOffset, 70);
+  for (int i = 0; i < 10; ++i) key(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(menu->scrollYOffset, menu->lowestY);
+  wheel(20);
+  EXPECT_EQ(menu->scrollYOffset, 0);
+  key(SDL_SCANCODE_UP);
+  EXPECT_EQ(menu->scrollYOffset, 0);
+  // The back key does nothing on the main menu.
+  key(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(FlxG::get_state(), menu.get());
+  EXPECT_FALSE(menu->selectedSomethin);
+}
+
+TEST_F(MainMenuTest, TheAcceptKeyChoosesTheSongUnderThePointerOnceAndEntersItsSongScreen) {
+  Ref<MainMenuState> menu = openMenu();
+  // The fade out to the song screen is part of this test.
+  FlxTransitionableState::skipNextTransOut = false;
+  // Accept with nothing under the pointer does nothing.
+  pointAt(1000, 650);
+  frame();
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(menu->selectedSomethin);
+  EXPECT_EQ(MainMenuState::curSelected, -1);
+
+  // The pointer over the second icon ("brass-lantern") hovers it: it grows
+  // towards 1.05 times its scale.
+  IconHolder* chosen = icon(*menu, "brass-lantern");
+  ASSERT_TRUE(chosen);
+  pointAt(kIconColumns[1] + 40, kFirstIconY + 40);
+  frames(60);
+  EXPECT_NEAR(chosen->scale->x, 8.0 / 31 * 1.05, 1e-4);
+  EXPECT_NEAR(icon(*menu, "first-light")->scale->x, 8.0 / 31, 1e-9);
+
+  TraceCapture traces;
+  PlayState::isStoryMode = true;
+  PlayState::storyDifficulty = 2;
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(menu->selectedSomethin);
+  // Accepting again (and clicking) while the screen fades out chooses nothing more.
+  key(SDL_SCANCODE_RETURN);
+  key(SDL_SCANCODE_SPACE);
+  EXPECT_EQ(traces.count("brass-lantern"), 2) << "the chart and the folder, once";
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song.value_or(""), "brass-lantern");
+  EXPECT_FALSE(PlayState::isStoryMode);
+  EXPECT_EQ(PlayState::storyDifficulty, 0);
+  EXPECT_TRUE(traces.mentions("Setting asset folder to"));
+  // The scroll keys no longer move the page.
+  key(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(menu->scrollYOffset, 0);
+
+  PlayState* song = runUntil<PlayState>(120);
+  ASSERT_TRUE(song);
+  EXPECT_EQ(PlayState::instance, song);
+}
+
+TEST_F(MainMenuTest, ASongWhoseChartIsGoneIsRefusedDroppedFromTheRecentSongsAndTheMenuStaysUsable) {
+  Ref<MainMenuState> menu = openMenu(names({"cloudline", "Removed-Mod-Song"}));
+  ASSERT_EQ(rowSongs(*menu, 0), (std::vector<std::string>{"removed-mod-song", "cloudline"}));
+  IconHolder* gone = icon(*menu, "removed-mod-song");
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->get_x(), 243);
+  TraceCapture traces;
+  pointAt(gone->get_x() + 10, gone->get_y() + 10);
+  frame();
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(FlxG::get_state(), menu.get());
+  EXPECT_FALSE(menu->selectedSomethin);
+  EXPECT_TRUE(traces.mentions("removed-mod-song"));
+  EXPECT_FALSE(gone->get_exists()) << "the stale icon leaves the page";
+  EXPECT_FALSE(menu->trackerTexts->member(0)->get_exists()) << "and its name with it";
+  EXPECT_EQ(asStrings(storedOnDisk("recentSongs")), std::vector<std::string>{"cloudline"});
+
+  // Its place is empty now: accept there does nothing; the next icon still plays.
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_FALSE(menu->selectedSomethin);
+  IconHolder* next = icon(*menu, "cloudline");
+  pointAt(next->get_x() + 10, next->get_y() + 10);
+  frame();
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(menu->selectedSomethin);
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song.value_or(""), "cloudline");
+}
+
+TEST_F(MainMenuTest, EachMenuLoadsTheFinishedWeeksReportsToPresenceAndKeepsPlayingMusic) {
+  StoryMenuState::weekCompleted.clear();
+  Dynamic weeks = Dynamic::record();
+  weeks.set("week1", Dynamic(true));
+  weeks.set("broken", Dynamic(3));
+  TraceCapture traces;
+  Ref<MainMenuState> menu = openMenu(Dynamic(), weeks);
+  EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}}));
+  EXPECT_TRUE(traces.mentions("broken")) << "the entry that is no flag is reported";
+  EXPECT_EQ(DiscordClient::lastPresence.get("details").asString(), "In the Menus");
+  EXPECT_TRUE(DiscordClient::lastPresence.get("state").isNull());
+
+  // No music yet: the menu starts it silent and fades it in, then raises it.
+  ASSERT_TRUE(FlxG::sound->music);
+  FlxSound* music = FlxG::sound->music.get();
+  EXPECT_TRUE(music->get_playing());
+  EXPECT_LT(music->get_volume(), 0.1);
+  // The fade reaches 0.7 after 4 seconds; the menu raises it on to 0.8.
+  frames(60 * 5);
+  EXPECT_GE(music->get_volume(), 0.8);
+
+  // A new menu leaves the music that plays alone.
+  Ref<MainMenuState> again = openMenu();
+  EXPECT_EQ(FlxG::sound->music.get(), music);
+  EXPECT_TRUE(music->get_playing());
+  EXPECT_EQ(MainMenuState::instance, again.get());
+}
+
+// Rows built for a menu that is being built (as its `create` builds them).
+TEST_F(MainMenuTest, ARowWrapsItsIconsAfterSixAndReportsItsExtraHeight) {
+  struct Case {
+    int songs;
+    double excessHeight;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {6, 0}, {7, 180}, {12, 180}, {13, 360}};
+  const std::vector<std::string> catalogue{"first-light", "brass-lantern", "tallow-run", "cloudline", "bitrate",
+                                           "plazmo-party", "tower-climb"};
+  for (const Case& c : cases) {
+    Ref<MainMenuState> menu = make<MainMenuState>();
+    MainMenuState::instance = menu.get();
+    menu->songItems = make<FlxTypedGroup<IconHolder>>();
+    menu->categoryTexts = make<FlxTypedGroup<FlxText>>();
+    menu->trackerTexts = make<FlxTypedGroup<TrackerFlxText>>();
+    std::vector<std::string> ids;
+    for (int i = 0; i < c.songs; ++i) ids.push_back(catalogue[static_cast<size_t>(i) % catalogue.size()]);
+    Ref<MenuCategory> row = make<MenuCategory>(340, "Row", ids);
+    EXPECT_EQ(row->excessHeight, c.excessHeight) << c.songs << " songs";
+    EXPECT_EQ(menu->songItems->length, c.songs);
+    // Title, then each icon followed by its name.
+    EXPECT_EQ(row->length, 1 + 2 * c.songs);
+    EXPECT_EQ(menu->categoryTexts->member(0)->get_x(), 244);
+    // The lowest icon line, 31 below the title and 180 per extra line, is
+    // what the page may scroll to (less half the screen).
+    const double lowestLine = c.songs == 0 ? 0 : 371 + 180 * ((c.songs - 1) / 6);
+    EXPECT_EQ(menu->lowestY, c.songs == 0 ? 0 : lowestLine - 360) << c.songs << " songs";
+    if (c.songs >= 7) {
+      IconHolder* seventh = menu->songItems->member(6);
+      EXPECT_EQ(seventh->get_x(), 243);
+      EXPECT_EQ(seventh->get_y(), 371 + 180);
+      EXPECT_EQ(seventh->startY, 371 + 180);
+      EXPECT_EQ(seventh->songID, ids[6]);
+    }
+    MainMenuState::instance = nullptr;
+  }
+}
+
+TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsItsPlaceAndItsName) {
+  Ref<MainMenuState> menu = openMenu(names({"tallow-run", "No-Such-Song"}));
+  IconHolder* missing = icon(*menu, "no-such-song");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->get_x(), 243);
+  frame();
+  EXPECT_EQ(menu->trackerTexts->member(0)->get_text(), "no such song");
+  EXPECT_TRUE(menu->trackerTexts->member(0)->get_visible());
+}
+
+// The menu as a returning player sees it: a "Continue" row over the
+// built-in rows, the page scrolled by four presses of the down key and the
+// pointer on a recent song's icon, which stands a little larger.
+TEST_F(MainMenuTest, PictureOfTheScrolledPageWithARecentSongHovered) {
+  FlxG::random->set_initialSeed(7);  // the same two adverts every run
+  Ref<MainMenuState> menu = openMenu(names({"last-call", "bitrate"}));
+  FlxG::mouse->set_visible(false);  // the system's pointer is not part of the picture
+  for (int i = 0; i < 4; ++i) key(SDL_SCANCODE_DOWN);
+  pointAt(kIconColumns[1] + 40, kFirstIconY - 140 + 40);
+  frames(120);
+  EXPECT_EQ(MainMenuState::curSelected, icon(*menu, "last-call")->ID);
+  EXPECT_NEAR(icon(*menu, "last-call")->get_y(), kFirstIconY - 140, 0.01);
+  app->drawFrame();
+  Ref<platform::BitmapData> shot = app->captureFrame();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "main_menu_scrolled_hover", 8, 200));
+}
+
+}  // namespace main_menu_test
