@@ -6,6 +6,7 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/MusicBeatState.h"
 #include "source/Paths.h"
 #include "source/StageData.h"
 
@@ -20,9 +21,14 @@ Ref<FlxState> LoadingState::getNextState(const Ref<FlxState>& target, bool stopM
   return target;
 }
 
+void LoadingState::loadAndSwitchState(const Ref<FlxState>& target, bool stopMusic) {
+  MusicBeatState::switchState(getNextState(target, stopMusic));
+}
+
 BT_REFLECT(LoadingState, "LoadingState") {
   c.ctor<Ref<FlxState>, bool, std::optional<std::string>>();
   c.staticMethod("getNextState", &LoadingState::getNextState, defaults(false));
+  c.staticMethod("loadAndSwitchState", &LoadingState::loadAndSwitchState, defaults(false));
   c.field("stopMusic", &LoadingState::stopMusic);
   c.field("directory", &LoadingState::directory);
   c.field("targetShit", &LoadingState::targetShit);

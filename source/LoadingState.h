@@ -3,7 +3,8 @@
 // operation `getNextState` points the asset lookup at the level the coming
 // song's stage asks for (StageData::forceNextDirectory, read once), stops
 // the music when asked and hands the target back; the switch goes straight
-// to the target, which loads its own assets.
+// to the target, which loads its own assets; `loadAndSwitchState` does the
+// same and switches through the screen fade.
 //
 // The class is also a screen of its own (LoadingStateScreen.cpp), which no
 // screen of the game opens: a loading picture and a progress bar while the
@@ -32,6 +33,7 @@ class LoadingState : public MusicBeatState {
 
  public:
   static Ref<FlxState> getNextState(const Ref<FlxState>& target, bool stopMusic = false);
+  static void loadAndSwitchState(const Ref<FlxState>& target, bool stopMusic = false);
 
   // ---- the loading-state screen
   static constexpr double MIN_TIME = 1;
