@@ -21,6 +21,7 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "source/GameOverSubstate.h"
+#include "source/IconHolder.h"
 #include "source/PlayState.h"
 #include "source/MainMenuState.h"
 #include "tests/fixtures/SdlEvents.h"
@@ -161,8 +162,8 @@ void report(const char* how, const WholeSongRun& run, const bt_test::Spread& jud
   ::testing::Test::RecordProperty("judgedWorstMs", std::to_string(judged.worst));
 }
 
-PlayerPart songPart() {
-  PlayerPart part = bt_test::readPlayerPart(kSong);
+PlayerPart songPart(const char* id = kSong) {
+  PlayerPart part = bt_test::readPlayerPart(id);
   EXPECT_GT(part.headNotes, 20);
   EXPECT_GT(part.holdPieces, 0);  // the song has holds to keep down
   // Nothing to press before the song starts.
@@ -219,26 +220,33 @@ TEST(WholeSongTimingTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereThe
   EXPECT_LE(judged.worst, 70 + 0.1);
 }
 
+// A song of the main menu that is not part of the story week (a song of
+// the week, started from the main menu, leads to the story menu when it ends).
+constexpr const char* kMenuSong = "cloudline";
+
 // A suite of its own: each whole song takes a while in a debug build.
 TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysToItsResultAndBackToTheMenu) {
-  const PlayerPart part = songPart();
+  const PlayerPart part = songPart(kMenuSong);
   ASSERT_FALSE(part.presses.empty());
-  WholeSongRun run(kSong, nullptr, WholeSongRun::StartAt::MainMenu);
+  WholeSongRun run(kMenuSong, nullptr, WholeSongRun::StartAt::MainMenu);
   ASSERT_TRUE(run.ready());
   const auto never = [] { return false; };
   // The first screen is the main menu; a fresh save has no recent songs, so
-  // the built-in "Featured" row, whose first icon is the song, leads the page.
+  // the built-in "Featured" row leads the page.
   run.play(nullptr, never, 1);
   Ref<MainMenuState> menu(dynamic_cast<MainMenuState*>(FlxG::get_state()));
   ASSERT_TRUE(menu);
   ASSERT_FALSE(menu->categories.empty());
   EXPECT_EQ(menu->categories.front().title, "Featured");
+  ASSERT_GE(menu->songItems->length, 4);
+  IconHolder* icon = menu->songItems->member(3);
+  ASSERT_EQ(icon->songID, kMenuSong);
   run.play(nullptr, never, 60);  // the screen's fade-in
 
-  // The pointer rests above the page's first icon (x 243 to 323, y 371 to
-  // 451 on the unscrolled page); four presses of the down key scroll the
-  // page by 4 × 35 pixels, which brings the icon under it.
-  run.pointAt(283, 270);
+  // The pointer rests above the song's icon (the fourth of the row: x 528
+  // to 608, y 371 to 451 on the unscrolled page); four presses of the down
+  // key scroll the page by 4 × 35 pixels, which brings the icon under it.
+  run.pointAt(568, 270);
   for (int i = 0; i < 4; ++i) {
     run.push(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
     run.play(nullptr, never, 2);
@@ -247,7 +255,7 @@ TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysT
   }
   run.play(nullptr, never, 90);
   EXPECT_EQ(menu->scrollYOffset, 140);
-  EXPECT_EQ(MainMenuState::curSelected, menu->songItems->member(0)->ID) << "the icon under the pointer is hovered";
+  EXPECT_EQ(MainMenuState::curSelected, icon->ID) << "the icon under the pointer is hovered";
   run.push(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
   run.play(nullptr, never, 1);
   run.push(bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
@@ -263,7 +271,7 @@ TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysT
   ASSERT_TRUE(back);
   ASSERT_FALSE(back->categories.empty());
   EXPECT_EQ(back->categories.front().title, "Continue");
-  EXPECT_EQ(back->categories.front().songs, std::vector<std::string>{kSong});
+  EXPECT_EQ(back->categories.front().songs, std::vector<std::string>{kMenuSong});
   EXPECT_FALSE(back->selectedSomethin);
 }
 
