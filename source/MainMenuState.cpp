@@ -23,12 +23,14 @@
 #include "source/Controls.h"
 #include "source/CoolUtil.h"
 #include "source/DiscordClient.h"
+#include "source/FreeplayState.h"
 #include "source/Highscore.h"
 #include "source/LoadingState.h"
 #include "source/MenuCategory.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/PlayerSettings.h"
+#include "source/PlazmoCreditsMenu.h"
 #include "source/Song.h"
 #include "source/StoryMenuState.h"
 
@@ -276,11 +278,14 @@ bool MainMenuState::chosenNow() {
 void MainMenuState::entryStep(FlxText* entry, double elapsed) {
   if (!checkHover(entry, 1, elapsed) || !chosenNow() || selectedSomethin) return;
   if (Ref<platform::Sound> confirm = Paths::sound("confirmMenu")) FlxG::sound->play(confirm);
-  const size_t index = static_cast<size_t>(entry->ID);
+  const size_t index = entry->ID >= 0 ? static_cast<size_t>(entry->ID) : optionShit.size();
   const std::string choice = index < optionShit.size() ? mainMenuLowerCase(optionShit[index]) : std::string();
-  // The credits and options screens are not part of the game yet: the
-  // choice sounds and the menu stays usable.
-  (void)choice;
+  if (choice == "credits") {
+    selectedSomethin = true;
+    MusicBeatState::switchState(make<PlazmoCreditsMenu>());
+  }
+  // The options screen is not part of the game yet: that choice sounds and
+  // the menu stays usable.
 }
 
 void MainMenuState::iconStep(IconHolder* icon, double elapsed) {
@@ -335,6 +340,7 @@ bool MainMenuState::loadSong(const std::string& songID) {
   if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, folder)) PlayState::songCredits = *credits;
   PlayState::isStoryMode = false;
   PlayState::storyDifficulty = 0;
+  FreeplayState::destroyFreeplayVocals();
   MusicBeatState::switchState(LoadingState::getNextState(make<PlayState>(), false));
   return true;
 }

@@ -104,6 +104,11 @@ class FreeplayTest : public SongOnWindowEnv {
     mods_ = ::mkdtemp(pattern.data());
     platform::ContentPath::setGameFolder("mods", mods_.string());
     StoryMenuState::weekCompleted.clear();
+    // The settings load the scores the shared test save holds from songs
+    // played by earlier tests: each test starts from none.
+    Highscore::songScores.clear();
+    Highscore::songRating.clear();
+    Highscore::weekScores.clear();
   }
   void TearDown() override {
     menu = nullptr;

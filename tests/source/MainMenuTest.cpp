@@ -26,6 +26,7 @@
 #include "source/MenuCategory.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
+#include "source/PlazmoCreditsMenu.h"
 #include "source/TrackerFlxText.h"
 #include "source/StoryMenuState.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -321,6 +322,36 @@ TEST_F(MainMenuTest, EachMenuLoadsTheFinishedWeeksReportsToPresenceAndKeepsPlayi
   EXPECT_EQ(FlxG::sound->music.get(), music);
   EXPECT_TRUE(music->get_playing());
   EXPECT_EQ(MainMenuState::instance, again.get());
+}
+
+TEST_F(MainMenuTest, TheCreditsEntryClickedOpensTheCreditsAndTheOptionsEntryOnlySounds) {
+  Ref<MainMenuState> menu = openMenu();
+  FlxTransitionableState::skipNextTransOut = false;
+  auto click = [this](double x, double y) {
+    pointAt(x, y);
+    frame();
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = static_cast<Sint32>(x);
+    down.button.y = static_cast<Sint32>(y);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    up.button.state = SDL_RELEASED;
+    push({down});
+    frame();
+    push({up});
+    frame();
+  };
+  // "Options" (x 300, 5 pixels down): no options screen to open yet.
+  click(310, 15);
+  EXPECT_FALSE(menu->selectedSomethin);
+  EXPECT_EQ(FlxG::get_state(), menu.get());
+  // "Credits" (x 200): chosen once, then the credits menu after the fade.
+  click(210, 15);
+  EXPECT_TRUE(menu->selectedSomethin);
+  EXPECT_NE(runUntil<PlazmoCreditsMenu>(400), nullptr);
 }
 
 // Rows built for a menu that is being built (as its `create` builds them).
