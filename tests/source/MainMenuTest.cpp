@@ -83,13 +83,7 @@ class MainMenuTest : public SongOnWindowEnv {
     push({bt_test::keyEvent(SDL_KEYUP, sc)});
     frame();
   }
-  void pointAt(double x, double y) {
-    SDL_Event move{};
-    move.type = SDL_MOUSEMOTION;
-    move.motion.x = static_cast<Sint32>(x);
-    move.motion.y = static_cast<Sint32>(y);
-    push({move});
-  }
+  void pointAt(double x, double y) { push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))}); }
   void wheel(int notches) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -330,18 +324,9 @@ TEST_F(MainMenuTest, TheCreditsEntryClickedOpensTheCreditsAndTheOptionsEntryOnly
   auto click = [this](double x, double y) {
     pointAt(x, y);
     frame();
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.state = SDL_PRESSED;
-    down.button.x = static_cast<Sint32>(x);
-    down.button.y = static_cast<Sint32>(y);
-    SDL_Event up = down;
-    up.type = SDL_MOUSEBUTTONUP;
-    up.button.state = SDL_RELEASED;
-    push({down});
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
     frame();
-    push({up});
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
     frame();
   };
   // "Options" (x 300, 5 pixels down): no options screen to open yet.
