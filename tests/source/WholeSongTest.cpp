@@ -24,7 +24,6 @@
 #include "source/IconHolder.h"
 #include "source/PlayState.h"
 #include "source/MainMenuState.h"
-#include "tests/fixtures/SdlEvents.h"
 #include "tests/source/WholeSongRun.h"
 
 // A namespace of its own: the tests build in batches of files.
@@ -228,12 +227,11 @@ constexpr const char* kMenuSong = "cloudline";
 TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysToItsResultAndBackToTheMenu) {
   const PlayerPart part = songPart(kMenuSong);
   ASSERT_FALSE(part.presses.empty());
-  WholeSongRun run(kMenuSong, nullptr, WholeSongRun::StartAt::MainMenu);
+  WholeSongRun run(kMenuSong, nullptr, 320, 180, WholeSongRun::StartAt::MainMenu);
   ASSERT_TRUE(run.ready());
-  const auto never = [] { return false; };
   // The first screen is the main menu; a fresh save has no recent songs, so
   // the built-in "Featured" row leads the page.
-  run.play(nullptr, never, 1);
+  run.frames(1);
   Ref<MainMenuState> menu(dynamic_cast<MainMenuState*>(FlxG::get_state()));
   ASSERT_TRUE(menu);
   ASSERT_FALSE(menu->categories.empty());
@@ -241,24 +239,19 @@ TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysT
   ASSERT_GE(menu->songItems->length, 4);
   IconHolder* icon = menu->songItems->member(3);
   ASSERT_EQ(icon->songID, kMenuSong);
-  run.play(nullptr, never, 60);  // the screen's fade-in
+  run.frames(60);  // the screen's fade-in
 
   // The pointer rests above the song's icon (the fourth of the row: x 528
   // to 608, y 371 to 451 on the unscrolled page); four presses of the down
   // key scroll the page by 4 × 35 pixels, which brings the icon under it.
   run.pointAt(568, 270);
-  for (int i = 0; i < 4; ++i) {
-    run.push(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
-    run.play(nullptr, never, 2);
-    run.push(bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN));
-    run.play(nullptr, never, 2);
-  }
-  run.play(nullptr, never, 90);
+  for (int i = 0; i < 4; ++i) run.pressKey(SDL_SCANCODE_DOWN);
+  run.frames(90);
   EXPECT_EQ(menu->scrollYOffset, 140);
   EXPECT_EQ(MainMenuState::curSelected, icon->ID) << "the icon under the pointer is hovered";
-  run.push(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
-  run.play(nullptr, never, 1);
-  run.push(bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
+  run.sendKey(true, SDL_SCANCODE_RETURN);
+  run.frames(1);
+  run.sendKey(false, SDL_SCANCODE_RETURN);
   EXPECT_TRUE(menu->selectedSomethin);
   menu = nullptr;
 
