@@ -26,6 +26,8 @@
 #include "platform/PngCodec.h"
 #include "platform/Sound.h"
 #include "platform/fs/ContentPath.h"
+#include "source/Highscore.h"
+#include "source/MainMenuState.h"
 #include "source/Paths.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/SongOnWindowEnv.h"
@@ -45,6 +47,11 @@ class StoryMenuEnv : public SongOnWindowEnv {
     FlxSharedObject::closeAll();
     ::setenv("XDG_DATA_HOME", (root_ / "save").c_str(), 1);
     platform::ContentPath::setGameFolder("mods", (root_ / "mods").string());
+    // The scores the shared test save held were loaded with the settings
+    // above; a save without scores leaves them, so they go first.
+    Highscore::weekScores.clear();
+    Highscore::songScores.clear();
+    Highscore::songRating.clear();
     MainMenuState::loadSettings();
   }
   void TearDown() override {
