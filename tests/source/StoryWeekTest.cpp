@@ -21,7 +21,7 @@
 #include "source/Highscore.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
-#include "source/StartScreenState.h"
+#include "source/MainMenuState.h"
 #include "source/StoryMenuState.h"
 #include "source/WeekData.h"
 #include "tests/source/WholeSongRun.h"
@@ -37,7 +37,7 @@ constexpr int kMaxFramesPerSong = 60 * 240;
 // The story menu first, after the start-up duties of the program's first
 // screen (the main save, the settings and controls, the finished weeks).
 Ref<FlxState> storyMenuFirst() {
-  StartScreenState::loadSettings();
+  MainMenuState::loadSettings();
   return make<StoryMenuState>();
 }
 
@@ -64,7 +64,7 @@ Dynamic savedData() {
 }
 
 StoryMenuState* storyMenu() { return dynamic_cast<StoryMenuState*>(FlxG::get_state()); }
-bool atTheMenus() { return dynamic_cast<StartScreenState*>(FlxG::get_state()) != nullptr; }
+bool atTheMenus() { return dynamic_cast<MainMenuState*>(FlxG::get_state()) != nullptr; }
 
 // Frames until the story menu is up and its titles have settled.
 void waitForTheStoryMenu(WholeSongRun& run) {

@@ -227,7 +227,7 @@ constexpr const char* kMenuSong = "cloudline";
 TEST(WholeSongFromMenuTest, TheProgramOpensAtTheMainMenuWhoseSongIsPlayedByKeysToItsResultAndBackToTheMenu) {
   const PlayerPart part = songPart(kMenuSong);
   ASSERT_FALSE(part.presses.empty());
-  WholeSongRun run(kMenuSong, nullptr, 320, 180, WholeSongRun::StartAt::MainMenu);
+  WholeSongRun run([] { return make<MainMenuState>(); }, {});
   ASSERT_TRUE(run.ready());
   // The first screen is the main menu; a fresh save has no recent songs, so
   // the built-in "Featured" row leads the page.
