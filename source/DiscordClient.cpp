@@ -27,6 +27,7 @@
 #include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/MainMenuState.h"
 
 bool DiscordClient::isInitialized = false;
 Dynamic DiscordClient::lastPresence;
@@ -34,7 +35,6 @@ Dynamic DiscordClient::lastPresence;
 namespace {
 
 // The engine line's version, shown as the presence's large-image text.
-constexpr const char* kPresenceEngineVersion = "0.7.3h";
 
 // Frame kinds of the IPC protocol.
 enum : uint32_t {
@@ -483,7 +483,7 @@ void DiscordClient::changePresence(const std::string& details, const std::option
   r.details = details;
   r.state = state.value_or("");
   r.smallImageKey = smallImageKey.value_or("");
-  r.largeImageText = std::string("Engine Version: ") + kPresenceEngineVersion;
+  r.largeImageText = "Engine Version: " + MainMenuState::morvaEngineVersion;
   if (hasStartTimestamp) r.start = now / 1000;
   // The caller gives the time left; an end is a moment after now or none.
   // Ten years bound a value that would overflow the conversion.

@@ -17,16 +17,12 @@
 
 bool OutdatedState::leftState = false;
 
-namespace {
-constexpr const char* kOutdatedEngineVersion = "0.7.3h";
-}  // namespace
-
 OutdatedState::OutdatedState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)) {}
 
 std::string OutdatedState::notice() {
   return std::string("Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Morva Engine (") +
-         kOutdatedEngineVersion + "),\n\n\t\t\tplease update to " + TitleState::updateVersion +
+         MainMenuState::morvaEngineVersion + "),\n\n\t\t\tplease update to " + TitleState::updateVersion +
          "!\n\n\t\t\tPress ESCAPE to proceed anyway.\n\n\t\t\t\n\n\t\t\tThank you for using the Engine!";
 }
 

@@ -20,6 +20,7 @@
 
 #include "runtime/Json.h"
 #include "source/DiscordClient.h"
+#include "source/MainMenuState.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {
@@ -163,7 +164,7 @@ class DiscordClientTest : public ::testing::Test {
   std::optional<std::string> oldRuntime_;
 };
 
-std::string presenceEngineText() { return "Engine Version: 0.7.3h"; }
+std::string presenceEngineText() { return "Engine Version: " + MainMenuState::morvaEngineVersion; }
 
 TEST_F(DiscordClientTest, HandshakeNamesTheApplicationThenEachUpdateIsOneActivityFrame) {
   FakePresencePeer peer(folder_);

@@ -138,6 +138,8 @@ TEST_F(TavrelLuaEventsTest, TheSongsEventsArriveWithTheirArgumentsAtTheirMoments
   EXPECT_GT(asked, 0);
   EXPECT_GT(rated, 0);
   EXPECT_GT(created, asked);
+  // The engine's version, without the white space around it.
+  EXPECT_EQ(global(*host, "version"), Dynamic(std::string("0.2.7h")));
   EXPECT_GT(created, rated);
 
   // The countdown: started with its receptors placed, then one tick a beat
