@@ -138,6 +138,25 @@ TEST_F(StoryWeekTest, TheBuiltInWeekPlayedThroughByKeysIsSavedAsFinished) {
     EXPECT_TRUE(saved.get("weekCompleted").get("week1").truthy());
     EXPECT_EQ(saved.get("weekScores").get("week1").asNumber(), weekScore);
   }
+
+  // The program again, on the same saves.
+  {
+    WholeSongRun again(&storyMenuFirst, folder_);
+    ASSERT_TRUE(again.ready());
+    waitForTheStoryMenu(again);
+    StoryMenuState* menu = storyMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(StoryMenuState::weekCompleted["week1"]);
+    ASSERT_EQ(menu->loadedWeeks.size(), 2u);
+    EXPECT_EQ(menu->loadedWeeks[1]->fileName, "encore");
+    again.pressKey(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(StoryMenuState::curWeek, 1);
+    EXPECT_TRUE(menu->difficultySelectors->get_visible());
+    EXPECT_EQ(menu->grpLocks->length, 0);
+    EXPECT_EQ(menu->intendedScore, 0);
+    again.pressKey(SDL_SCANCODE_UP);
+    EXPECT_EQ(menu->intendedScore, weekScore);
+  }
 }
 
 }  // namespace story_week_test
