@@ -350,6 +350,10 @@ TEST_F(SongScreenTest, CountdownOnAPixelStageUsesThePixelPicturesSixTimesTheirSi
 // Not a first-week song: the content's script sends those to the story menu.
 TEST_F(SongScreenTest, FreePlaySongEndSavesTheScoreAndReturnsToTheFirstScreen) {
   Ref<PlayState> screen = open(chart("cloudline"));
+  // Scores other tests saved in the shared save are loaded with the settings;
+  // a lower score would not replace them.
+  Highscore::songScores.clear();
+  Highscore::songRating.clear();
   screen->startingSong = false;
   screen->songScore = 1234;
   screen->ratingPercent = 0.9;
