@@ -17,6 +17,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -42,10 +43,17 @@ SDL_Event keyEvent(Uint32 type, SDL_Scancode sc) {
   e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.scancode = sc;
   e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  e.key.keysym.mod = KMOD_NUM;  // as a keyboard with its number lock on sends it
   return e;
 }
 
 void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
+
+// One frame as the program runs it: the window's events first.
+void step(platform::Application& app) {
+  app.pumpEvents();
+  app.runFrame();
+}
 
 void pointAt(int x, int y) {
   SDL_Event e{};
@@ -64,8 +72,9 @@ Ref<platform::Application> startAtMainMenu(const char* saveFolder) {
   ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
   Ref<platform::Application> app = startBenchGame();
   if (!app) return nullptr;
-  // Past the menu's fade-in.
-  for (int i = 0; i < 120; ++i) app->runFrame();
+  // Past the menu's fade-in, which runs on the program's own (real) clock.
+  const auto begin = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - begin).count() < 1.5) step(*app);
   return dynamic_cast<MainMenuState*>(FlxG::get_state()) ? app : nullptr;
 }
 
@@ -86,12 +95,12 @@ void BM_MainMenuFrame(benchmark::State& state) {
   }
   // One press of the down key, then the pointer on the icon it brings up.
   pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
-  app->runFrame();
+  step(*app);
   pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN));
-  app->runFrame();
+  step(*app);
   pointAt(kIconX, kIconY - 35);
-  for (int i = 0; i < 120; ++i) app->runFrame();
-  countFrameAllocations(state, [&] { app->runFrame(); });
+  for (int i = 0; i < 120; ++i) step(*app);
+  countFrameAllocations(state, [&] { step(*app); });
   stopGame(app);
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -107,15 +116,15 @@ void BM_AcceptToCountdown(benchmark::State& state) {
       return;
     }
     pointAt(kIconX, kIconY);
-    app->runFrame();
-    app->runFrame();
+    step(*app);
+    step(*app);
     pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
     state.ResumeTiming();
     const auto begin = Clock::now();
     int n = 0;
     bool released = false;
     for (; n < 2000; ++n) {
-      app->runFrame();
+      step(*app);
       if (!released) {
         pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
         released = true;
