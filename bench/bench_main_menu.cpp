@@ -6,8 +6,8 @@
 //                           the page scrolled by the down key. Reported: the
 //                           time per frame and the heap allocations per
 //                           frame (the goal is none).
-//   BM_AcceptToCountdown    from the accept key pressed with the pointer on
-//                           the first song's icon to the first frame in
+//   BM_AcceptToCountdown    from a click on the first song's icon (the
+//                           pointer's accept) to the first frame in
 //                           which the song screen's countdown runs, on the
 //                           program's own clock (so the 0.6-second fade out
 //                           of the menu is part of it). Reported: the time,
@@ -53,6 +53,18 @@ void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
 void step(platform::Application& app) {
   app.pumpEvents();
   app.runFrame();
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
 }
 
 void pointAt(int x, int y) {
@@ -118,7 +130,7 @@ void BM_AcceptToCountdown(benchmark::State& state) {
     pointAt(kIconX, kIconY);
     step(*app);
     step(*app);
-    pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN));
+    pushEvent(mouseButton(SDL_MOUSEBUTTONDOWN, kIconX, kIconY));
     state.ResumeTiming();
     const auto begin = Clock::now();
     int n = 0;
@@ -126,7 +138,7 @@ void BM_AcceptToCountdown(benchmark::State& state) {
     for (; n < 2000; ++n) {
       step(*app);
       if (!released) {
-        pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN));
+        pushEvent(mouseButton(SDL_MOUSEBUTTONUP, kIconX, kIconY));
         released = true;
       }
       PlayState* song = PlayState::instance;
