@@ -27,6 +27,7 @@
 #include "platform/Application.h"
 #include "source/MainMenuState.h"
 #include "source/PlayState.h"
+#include "tests/fixtures/SdlEvents.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIconX = 283;
 constexpr int kIconY = 411;
 
-SDL_Event keyEvent(Uint32 type, SDL_Scancode sc) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = sc;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-  e.key.keysym.mod = KMOD_NUM;  // as a keyboard with its number lock on sends it
-  return e;
-}
-
 void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
 
 // One frame as the program runs it: the window's events first.
@@ -55,25 +45,7 @@ void step(platform::Application& app) {
   app.runFrame();
 }
 
-SDL_Event mouseButton(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-void pointAt(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  pushEvent(e);
-}
+void pointAt(int x, int y) { pushEvent(bt_test::mouseMotionEvent(x, y)); }
 
 // The game started at the main menu with a fresh save of its own; null
 // when it could not start.
@@ -106,9 +78,9 @@ void BM_MainMenuFrame(benchmark::State& state) {
     return;
   }
   // One press of the down key, then the pointer on the icon it brings up.
-  pushEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
+  pushEvent(bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN));
   step(*app);
-  pushEvent(keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN));
+  pushEvent(bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN));
   step(*app);
   pointAt(kIconX, kIconY - 35);
   for (int i = 0; i < 120; ++i) step(*app);
@@ -130,7 +102,7 @@ void BM_AcceptToCountdown(benchmark::State& state) {
     pointAt(kIconX, kIconY);
     step(*app);
     step(*app);
-    pushEvent(mouseButton(SDL_MOUSEBUTTONDOWN, kIconX, kIconY));
+    pushEvent(bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, kIconX, kIconY));
     state.ResumeTiming();
     const auto begin = Clock::now();
     int n = 0;
@@ -138,7 +110,7 @@ void BM_AcceptToCountdown(benchmark::State& state) {
     for (; n < 2000; ++n) {
       step(*app);
       if (!released) {
-        pushEvent(mouseButton(SDL_MOUSEBUTTONUP, kIconX, kIconY));
+        pushEvent(bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, kIconX, kIconY));
         released = true;
       }
       PlayState* song = PlayState::instance;
