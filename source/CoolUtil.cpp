@@ -194,3 +194,5 @@ BT_REFLECT(CoolUtil, "CoolUtil") {
     return Dynamic();
   });
 }
+
+std::string_view CoolUtil::trim(std::string_view s) { return trimmed(s); }

@@ -20,6 +20,9 @@ class CoolUtil : public Object {
   BT_CLASS(CoolUtil, Object)
 
  public:
+  // `s` without the white space at either end.
+  static std::string_view trim(std::string_view s);
+
   static void initClass();
   static void shutdownClass();
 

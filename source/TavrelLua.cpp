@@ -427,12 +427,7 @@ void TavrelLua::publishGlobals() {
   set("rating", 0);
   set("ratingName", "");
   set("ratingFC", "");
-  {
-    const std::string& v = MainMenuState::morvaEngineVersion;
-    const size_t first = v.find_first_not_of(" \t\r\n");
-    const size_t last = v.find_last_not_of(" \t\r\n");
-    set("version", first == std::string::npos ? std::string() : v.substr(first, last - first + 1));
-  }
+  set("version", std::string(CoolUtil::trim(MainMenuState::morvaEngineVersion)));
   set("inGameOver", false);
   set("mustHitSection", false);
   set("altAnim", false);

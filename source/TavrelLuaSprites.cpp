@@ -39,6 +39,7 @@
 #include "runtime/Trace.h"
 #include "source/Boyfriend.h"
 #include "source/ClientPrefs.h"
+#include "source/CoolUtil.h"
 #include "source/GameOverSubstate.h"
 #include "source/ModchartSprite.h"
 #include "source/ModchartText.h"
@@ -54,12 +55,7 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-std::string trimmed(const std::string& text) {
-  const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto first = std::find_if_not(text.begin(), text.end(), space);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), space).base();
-  return first < last ? std::string(first, last) : std::string();
-}
+std::string trimmed(const std::string& text) { return std::string(CoolUtil::trim(text)); }
 
 // ---- finding the object of a callback
 
