@@ -403,6 +403,12 @@ void ClientPrefs::loadDefaultKeys() {
   }
 }
 
+// The title screen's volume key lists live beside the bindings that fill them,
+// so the settings code links without the title screen.
+std::vector<int32_t> TitleState::muteKeys{48};              // ZERO
+std::vector<int32_t> TitleState::volumeDownKeys{109, 189};  // NUMPADMINUS, MINUS
+std::vector<int32_t> TitleState::volumeUpKeys{107, 187};    // NUMPADPLUS, PLUS
+
 void ClientPrefs::reloadControls() {
   if (PlayerSettings::player1 && PlayerSettings::player1->controls)
     PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);

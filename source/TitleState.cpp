@@ -50,9 +50,6 @@ bool TitleState::initialized = false;
 bool TitleState::closedState = false;
 bool TitleState::playJingle = false;
 std::string TitleState::updateVersion;
-std::vector<int32_t> TitleState::muteKeys;
-std::vector<int32_t> TitleState::volumeDownKeys;
-std::vector<int32_t> TitleState::volumeUpKeys;
 
 namespace {
 
