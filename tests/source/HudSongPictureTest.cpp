@@ -58,6 +58,7 @@ void runTo(WholeSongRun& run, const PlayerPart& part, int frame) {
   run.drawFrames = false;
   run.play(&part, [&] { return run.framesRun() >= frame - kDrawn; }, frame);
   run.drawFrames = true;
+  run.drawEvery = 1;
   run.play(&part, [&] { return run.framesRun() >= frame; }, frame);
 }
 

@@ -368,7 +368,7 @@ class WholeSongRun {
         // frame ended (a pause or a start takes effect within a frame).
         if (instPlaying_) playedSamples_ += samples;
       }
-      if (drawFrames) {
+      if (drawFrames && framesDone_ % drawEvery == 0) {
         app->runFrame();
       } else {
         // The frame as the program runs it, less the drawing.
@@ -388,6 +388,10 @@ class WholeSongRun {
   // Off, frames are run without being drawn (the game's logic is the same):
   // a run in a large window draws only the frames it looks at.
   bool drawFrames = true;
+  // While drawing is on, one frame in this many is drawn: the draw path runs
+  // all song long at a fifth of the cost. A run that takes a picture draws
+  // every frame before it (1).
+  int drawEvery = 5;
   std::vector<KeyMade> made;
   // The song clock against the instrumental's real position, each frame
   // the instrumental plays.
