@@ -23,15 +23,20 @@ ctest --preset "$preset" -j"$jobs"
 # repeats on the same tree (the seed is printed with the order).
 seed=$(( $(git rev-parse --short=6 HEAD 2>/dev/null | sed 's/^/0x/' || echo 1) % 99999 + 1 ))
 echo "Running each test program whole, shuffled with seed $seed"
+# The tests that start the program in a child process share no state with
+# the test program: their CTest entries above are their only run.
+child_process_tests='PlayerViewTest.*:SongPlayerViewTest.*'
 status=0
 pids=()
 for program in runtime platform engine game content; do
   exe="build/debug/tests/${program}_tests"
   [ -x "$exe" ] || continue
+  filter='*'
+  [ "$program" = game ] && filter="-$child_process_tests"
   (
     cd build/debug/tests
     env SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null BT_HEADLESS=1 \
-      "./${program}_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+      "./${program}_tests" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 --gtest_filter="$filter" \
       >"${program}_tests.shuffled.log" 2>&1 \
       && echo "${program}_tests: whole and shuffled, passed" \
       || { tail -n 80 "${program}_tests.shuffled.log"; echo "${program}_tests: whole and shuffled, FAILED (seed $seed)"; exit 1; }
