@@ -14,6 +14,7 @@
 #include "runtime/Trace.h"
 #include "source/Main.h"
 #include "source/Paths.h"
+#include "source/CoolUtil.h"
 #include "source/PlayState.h"
 #include "source/Song.h"
 #include "source/MainMenuState.h"
@@ -183,6 +184,10 @@ Ref<FlxState> ApplicationMain::songScreen(const std::string& song) {
   const std::string id = Paths::formatToSongPath(song);
   Loaded<ChartData> chart = Song::loadFromJson(id, id);
   if (chart) PlayState::SONG = std::move(*chart);
+  // The file read is the default difficulty's chart: the pause menu and the
+  // score name that one.
+  CoolUtil::difficulties = CoolUtil::defaultDifficulties;
+  PlayState::storyDifficulty = 0;
   if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, id)) PlayState::songCredits = *credits;
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;

@@ -31,6 +31,7 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "source/CoolUtil.h"
 #include "source/Paths.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/group/FlxSpriteGroup.h"
@@ -193,10 +194,15 @@ TEST_F(SongScreenTest, TheLoadingCardShowsTheSongsOwnCredits) {
     EXPECT_EQ(screen->loadingScreen->songNameText->get_text(), "Chosen");
     EXPECT_EQ(screen->loadingScreen->artistNameText->get_text(), "Orrin Vale");
 
-    // Starting the program in the song (--song) reads the same file.
+    // Starting the program in the song (--song) reads the same file, and
+    // plays the default difficulty's chart under its own name.
     PlayState::songCredits.reset();
+    PlayState::storyDifficulty = 2;
+    TraceCapture traces;
     FlxG::switchState(ApplicationMain::songScreen(id));
     frame();
+    EXPECT_EQ(CoolUtil::difficultyString(), "NORMAL");
+    EXPECT_FALSE(traces.mentions("no difficulty"));
     auto* started = dynamic_cast<PlayState*>(FlxG::get_state());
     ASSERT_TRUE(started && started->loadingScreen && started->loadingScreen->isLoaded);
     EXPECT_EQ(started->loadingScreen->songNameText->get_text(), title);
