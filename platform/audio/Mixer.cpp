@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Lib.h"
 #include "platform/SoundChannel.h"
 #include "runtime/Trace.h"
 
@@ -27,6 +28,12 @@ struct State {
   bool loopback = false;
   bool directChannels = false;
   bool failedOpen = false;  // the default device was tried and did not open
+  // No output device: a loopback device that `pump` mixes on the platform
+  // clock and throws away (see silentFramesDue).
+  bool silent = false;
+  int silentAt = 0;              // Lib::getTimer() of the last silent mix
+  int64_t silentMilliFrames = 0; // frames × 1000 owed to the next mix
+  std::vector<float> scratch;
   int rate = 0;
   double periodMs = 0;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
@@ -65,6 +72,26 @@ bool makeContext(State& s, const ALCint* attrs) {
   return true;
 }
 
+// The longest time one silent mix makes up: after a longer stall the sounds
+// go on from where they were, as they do after a device's underrun.
+constexpr int kMaxSilentMs = 250;
+// A piece of a silent mix, well under a stream's queued audio, so streams
+// refilled between pieces never run dry.
+constexpr int kSilentPiece = 1024;
+
+// With no device to hear them, sounds are still mixed as time passes, so
+// they advance, end and report their end on time, and a game that follows
+// its music's position goes on: the frames owed since the last mix.
+int64_t silentFramesDue(State& s) {
+  const int now = Lib::getTimer();
+  const int ms = std::clamp(Lib::elapsed(s.silentAt, now), 0, kMaxSilentMs);
+  s.silentAt = now;
+  s.silentMilliFrames += int64_t(ms) * s.rate;
+  const int64_t frames = s.silentMilliFrames / 1000;
+  s.silentMilliFrames %= 1000;
+  return frames;
+}
+
 }  // namespace
 
 bool Mixer::open() {
@@ -72,8 +99,12 @@ bool Mixer::open() {
   if (s.device) return true;
   s.device = alcOpenDevice(nullptr);
   if (!s.device) {
-    BT_TRACE("Sound: no audio output device could be opened; sounds will not play");
     s.failedOpen = true;
+    if (openSilent()) {
+      BT_TRACE("Sound: no audio output device could be opened; sounds play on time, unheard");
+      return true;
+    }
+    BT_TRACE("Sound: no audio output device could be opened; sounds will not play");
     return false;
   }
   s.loopback = false;
@@ -107,6 +138,18 @@ bool Mixer::openLoopback(int rate) {
   return makeContext(s, attrs);
 }
 
+bool Mixer::openSilent(int rate) {
+  State& s = state();
+  const bool failedOpen = s.failedOpen;
+  if (!openLoopback(rate)) return false;
+  s.failedOpen = failedOpen;
+  s.silent = true;
+  s.silentAt = Lib::getTimer();
+  s.silentMilliFrames = 0;
+  s.scratch.assign(size_t(kSilentPiece) * 2, 0.0f);
+  return true;
+}
+
 void Mixer::close() {
   State& s = state();
   // Stop every channel while the context still exists.
@@ -122,6 +165,7 @@ void Mixer::close() {
   s.context = nullptr;
   s.device = nullptr;
   s.loopback = false;
+  s.silent = false;
   s.failedOpen = false;
   s.rate = 0;
   s.periodMs = 0;
@@ -129,6 +173,7 @@ void Mixer::close() {
 
 bool Mixer::isOpen() { return state().device != nullptr; }
 bool Mixer::isLoopback() { return state().loopback; }
+bool Mixer::isSilent() { return state().silent; }
 int Mixer::outputRate() { return state().rate; }
 double Mixer::updatePeriodMs() { return state().periodMs; }
 bool Mixer::directChannels() { return state().directChannels; }
@@ -142,7 +187,7 @@ bool Mixer::ensureOpen() {
 
 bool Mixer::render(float* out, int frames) {
   State& s = state();
-  if (!s.device || !s.loopback || frames < 0) return false;
+  if (!s.device || !s.loopback || s.silent || frames < 0) return false;
   s.renderSamples(s.device, out, frames);
   return true;
 }
@@ -164,6 +209,13 @@ void Mixer::post(EventDispatcher* target, const char* type) { state().events.pus
 
 void Mixer::pump() {
   State& s = state();
+  if (s.silent) {
+    // Streams are refilled between pieces, as the device's thread would find them.
+    for (int64_t frames = silentFramesDue(s); frames > 0; frames -= kSilentPiece) {
+      s.renderSamples(s.device, s.scratch.data(), int(std::min<int64_t>(frames, kSilentPiece)));
+      for (auto& c : s.channels) c->update();
+    }
+  }
   // Refill streams; collect channels that have played everything.
   s.finished.clear();
   for (auto& c : s.channels)

@@ -8,7 +8,9 @@
 // listeners always run on the main thread, between frames.
 //
 // Headless: `openLoopback` opens a device that mixes only when `render` asks,
-// so tests hear exactly what was played, sample by sample.
+// so tests hear exactly what was played, sample by sample. With no output
+// device at all, `open` falls back to such a device that `pump` mixes as the
+// platform clock moves and nobody hears: sounds keep their time.
 
 #include <cstdint>
 
@@ -25,20 +27,28 @@ namespace platform::audio {
 class Mixer {
  public:
   // Opens the default output device (OpenAL's null or wave-file output when
-  // ALSOFT_DRIVERS selects one). False, with a diagnostic, when none opens;
-  // sounds then play no channel. Opening again while open does nothing.
+  // ALSOFT_DRIVERS selects one). When none opens: a diagnostic and the silent
+  // device above; false only when that cannot open either (sounds then play
+  // no channel). Opening again while open does nothing.
   static bool open();
   // Opens a device that renders interleaved stereo float frames on demand.
   static bool openLoopback(int rate = 44100);
+  // Opens the silent device that `open` falls back to.
+  static bool openSilent(int rate = 44100);
   // Stops every channel and closes the device.
   static void close();
   static bool isOpen();
+  // True for a device that mixes only when asked: `openLoopback`'s and the
+  // silent one (positions are then exact).
   static bool isLoopback();
+  // True for the silent device that stands in for a missing output.
+  static bool isSilent();
   // Output rate of the open device (0 when closed).
   static int outputRate();
   // How often the device mixes, in milliseconds (0 when closed).
   static double updatePeriodMs();
-  // Mixes `frames` stereo frames into `out` (2 floats per frame); loopback only.
+  // Mixes `frames` stereo frames into `out` (2 floats per frame); an
+  // `openLoopback` device only (the silent one is mixed by `pump`).
   static bool render(float* out, int frames);
 
   // Main-thread work, once per frame.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Lib.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
 #include "platform/audio/Encoder.h"
@@ -321,3 +322,44 @@ TEST_F(SoundTest, WaveEncodingsDecodeToTheSameLevel) {
 }
 
 }  // namespace
+
+// With no output device, sounds are mixed unheard as the platform clock
+// moves: a streamed song keeps its time frame by frame, a stall is made up
+// only in part (as after a device's underrun), and the song ends once.
+TEST(SilentOutputTest, WithNoDeviceSoundsKeepTheirTimeOnThePlatformClockAndEndOnce) {
+  Lib::initialize();
+  Lib::useManualClock(true);
+  Lib::setManualTime(1000);
+  ASSERT_TRUE(Mixer::openSilent(kRate));
+  EXPECT_TRUE(Mixer::isSilent());
+  float unused[4];
+  EXPECT_FALSE(Mixer::render(unused, 2)) << "the silent device is mixed by the pump alone";
+
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(14.0, 0.3, 2)), "music.ogg");
+  ASSERT_TRUE(music->streamed());
+  Ref<SoundChannel> ch = music->play(11000);
+  ASSERT_TRUE(ch);
+  int completions = 0;
+  ch->addEventListener(Event::SOUND_COMPLETE, Listener::fromCallable(&completions, [&](Event&) { ++completions; }));
+  // 90 frames of 16 or 17 ms: 1.5 s, across many refills of the stream.
+  for (int i = 0; i < 90; ++i) {
+    Lib::advanceManualTime(i % 3 == 2 ? 16 : 17);
+    Mixer::pump();
+  }
+  EXPECT_NEAR(ch->position(), 12500.0, 1.0);
+  Lib::advanceManualTime(5000);
+  Mixer::pump();
+  EXPECT_NEAR(ch->position(), 12750.0, 1.0);
+  EXPECT_TRUE(ch->playing());
+  EXPECT_EQ(completions, 0);
+  for (int i = 0; i < 120; ++i) {
+    Lib::advanceManualTime(i % 3 == 2 ? 16 : 17);
+    Mixer::pump();
+  }
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(ch->playing());
+  EXPECT_NEAR(ch->position(), 14000.0, 1.0);
+  Mixer::close();
+  Mixer::pump();
+  Lib::useManualClock(false);
+}
