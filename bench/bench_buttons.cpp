@@ -30,7 +30,7 @@ struct Buttons : EngineBench {
   long long buttonAllocations = 0;
 
   explicit Buttons(int count) {
-    FlxG::mouse = make<FlxMouse>(make<platform::Sprite>());
+    FlxG::set_mouse(make<FlxMouse>(make<platform::Sprite>()));
     for (int i = 0; i < count; ++i) {
       auto b = make<FlxTypedButton>(20 + (i % 14) * 90, 20 + (i / 14) * 30);
       for (FlxButtonEvent* e : {b->onDown.get(), b->onUp.get(), b->onOver.get(), b->onOut.get()})
@@ -40,14 +40,13 @@ struct Buttons : EngineBench {
   }
   ~Buttons() {
     for (auto& b : buttons) b->destroy();
-    if (FlxG::mouse) FlxG::mouse->destroy();
-    FlxG::mouse = nullptr;
+    // The mouse is in the input list, which the class tear-down destroys.
   }
 
   // Frame n: the mouse at its place on a sweep across the grid, the left
   // button pressed at every tenth frame and released five frames later.
   void frame(long long n) {
-    FlxMouse& mouse = *FlxG::mouse;
+    FlxMouse& mouse = *FlxG::get_mouse();
     FlxMouseButton& left = *mouse._leftButton;
     if (n % 10 == 0) left.press();
     if (n % 10 == 5) left.release();

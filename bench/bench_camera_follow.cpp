@@ -27,7 +27,7 @@ struct Scene {
     FlxG::width = 1280;
     FlxG::height = 720;
     FlxG::set_updateFramerate(60);
-    FlxG::scaleMode->scale->set(1, 1);
+    FlxG::get_scaleMode()->scale->set(1, 1);
     target = make<FlxSprite>(0, 0);
     target->set_width(40);
     target->set_height(80);

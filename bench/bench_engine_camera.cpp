@@ -43,7 +43,7 @@ struct CameraScene : EngineBench {
   CameraScene() {
     // Window pixels are game pixels (a scale mode that has measured no
     // window has factors 0, which would shrink the picture to nothing).
-    if (FlxG::scaleMode && FlxG::scaleMode->scale) FlxG::scaleMode->scale->set(1, 1);
+    if (FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale) FlxG::get_scaleMode()->scale->set(1, 1);
     camera->onResize();
     camera->flash(0xFFFFFFFFu, 1000);  // an effect drawn over every frame
     const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80FFFFFFu};

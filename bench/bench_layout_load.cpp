@@ -71,11 +71,7 @@ struct Layouts : EngineBench {
   std::string text = document();
   Layouts() {
     FlxUIAssets::registerEmbedded();  // the default skins
-    FlxG::mouse = make<FlxMouse>(make<platform::Sprite>());
-  }
-  ~Layouts() {
-    if (FlxG::mouse) FlxG::mouse->destroy();
-    FlxG::mouse = nullptr;
+    FlxG::set_mouse(make<FlxMouse>(make<platform::Sprite>()));
   }
 };
 

@@ -35,7 +35,7 @@ struct Tooltips : EngineBench {
   std::vector<Ref<FlxUIButton>> buttons;
 
   Tooltips() {
-    FlxG::mouse = make<FlxMouse>(make<platform::Sprite>());
+    FlxG::set_mouse(make<FlxMouse>(make<platform::Sprite>()));
     screen = make<FlxState>();
     tips = make<FlxUITooltipManager>(screen.get(), nullptr);
     for (int i = 0; i < kButtons; ++i) {
@@ -49,12 +49,11 @@ struct Tooltips : EngineBench {
   ~Tooltips() {
     tips->destroy();
     screen->destroy();
-    if (FlxG::mouse) FlxG::mouse->destroy();
-    FlxG::mouse = nullptr;
+    // The mouse is in the input list, which the class tear-down destroys.
   }
 
   // Over the middle of button i.
-  void pointAt(int i) { FlxG::mouse->setGlobalScreenPositionUnsafe(60 + (i % 14) * 90, 30 + (i / 14) * 40); }
+  void pointAt(int i) { FlxG::get_mouse()->setGlobalScreenPositionUnsafe(60 + (i % 14) * 90, 30 + (i / 14) * 40); }
 
   void frame() {
     CameraFrontEnd::lockCamera(*camera);

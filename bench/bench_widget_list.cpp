@@ -35,18 +35,17 @@ struct WidgetList : EngineBench {
   int direction = 1;
 
   WidgetList() {
-    FlxG::mouse = make<FlxMouse>(make<platform::Sprite>());
+    FlxG::set_mouse(make<FlxMouse>(make<platform::Sprite>()));
     std::vector<Ref<FlxSprite>> widgets;
     widgets.reserve(kWidgets);
     for (int i = 0; i < kWidgets; ++i) widgets.push_back(make<FlxUIButton>(0, 0, "Item " + std::to_string(i)));
     list = make<FlxUIList>(200, 60, &widgets, 0, 600);
-    FlxG::mouse->setGlobalScreenPositionUnsafe(240, 130);
+    FlxG::get_mouse()->setGlobalScreenPositionUnsafe(240, 130);
   }
   ~WidgetList() {
     list->destroy();
     list = nullptr;
-    if (FlxG::mouse) FlxG::mouse->destroy();
-    FlxG::mouse = nullptr;
+    // The mouse is in the input list, which the class tear-down destroys.
   }
 
   void scroll() {

@@ -147,8 +147,8 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.method("updateShake", &FlxCamera::updateShake);
 }
 
-double FlxCamera::modeScaleX() { return FlxG::scaleMode && FlxG::scaleMode->scale ? FlxG::scaleMode->scale->x : 1; }
-double FlxCamera::modeScaleY() { return FlxG::scaleMode && FlxG::scaleMode->scale ? FlxG::scaleMode->scale->y : 1; }
+double FlxCamera::modeScaleX() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->x : 1; }
+double FlxCamera::modeScaleY() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->y : 1; }
 
 FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
     : targetOffset(FlxPoint::get()),

@@ -72,7 +72,7 @@ Ref<LogFrontEnd> FlxG::log;
 Ref<ConsoleFrontEnd> FlxG::console;
 Ref<PluginFrontEnd> FlxG::plugins;
 Ref<BitmapFrontEnd> FlxG::bitmap;
-Ref<BaseScaleMode> FlxG::scaleMode;
+Ref<BaseScaleMode> FlxG::scaleMode_;
 Ref<InputFrontEnd> FlxG::inputs;
 Ref<FlxKeyboard> FlxG::keys;
 Ref<CameraFrontEnd> FlxG::cameras;
@@ -83,7 +83,7 @@ Ref<BitmapLogFrontEnd> FlxG::bitmapLog;
 Ref<SoundFrontEnd> FlxG::sound;
 Ref<FlxGamepadManager> FlxG::gamepads;
 std::vector<Ref<FlxSwipe>> FlxG::swipes;
-Ref<FlxMouse> FlxG::mouse;
+Ref<FlxMouse> FlxG::mouse_;
 Ref<FlxTouchManager> FlxG::touches;
 
 void FlxG::initClass() {
@@ -97,7 +97,7 @@ void FlxG::initClass() {
   VERSION = FlxVersion(5, 1, 0);
   elapsed = 0;
   maxElapsed = 0.1;
-  scaleMode = make<RatioScaleMode>(false);
+  scaleMode_ = make<RatioScaleMode>(false);
   cameras = make<CameraFrontEnd>();
   debugger = make<DebuggerFrontEnd>();
   watch = make<WatchFrontEnd>();
@@ -107,9 +107,9 @@ void FlxG::initClass() {
   random = make<FlxRandom>();
   swipes.clear();
   // Managers of an earlier set-up stop listening to the stage.
-  if (mouse) mouse->destroy();
+  if (mouse_) mouse_->destroy();
   if (touches) touches->destroy();
-  mouse = nullptr;
+  mouse_ = nullptr;
   touches = nullptr;
   inputs = make<InputFrontEnd>();
   console = make<ConsoleFrontEnd>();
@@ -148,7 +148,7 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticProperty("console", [] { return FlxG::console; });
   c.staticProperty("plugins", [] { return FlxG::plugins; });
   c.staticProperty("bitmap", [] { return FlxG::bitmap; });
-  c.staticProperty("scaleMode", [] { return FlxG::scaleMode; });
+  c.staticProperty("scaleMode", &FlxG::get_scaleMode, &FlxG::set_scaleMode);
   c.staticProperty("inputs", [] { return FlxG::inputs; });
   c.staticProperty("keys", [] { return FlxG::keys; });
   c.staticProperty("cameras", [] { return FlxG::cameras; });
@@ -158,7 +158,7 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.staticProperty("bitmapLog", [] { return FlxG::bitmapLog; });
   c.staticProperty("sound", [] { return FlxG::sound; });
   c.staticProperty("gamepads", [] { return FlxG::gamepads; });
-  c.staticProperty("mouse", [] { return FlxG::mouse; }, &FlxG::set_mouse);
+  c.staticProperty("mouse", &FlxG::get_mouse, &FlxG::set_mouse);
   c.staticProperty("touches", [] { return FlxG::touches; });
   c.staticProperty("swipes", [] { return FlxG::swipes; });
   c.staticProperty("state", [] { return Ref<FlxState>(FlxG::get_state()); });
@@ -194,12 +194,12 @@ void FlxG::shutdown() {
   // hold each other until the graphic is destroyed.
   if (bitmap) bitmap->reset();
   bitmap = nullptr;
-  scaleMode = nullptr;
+  scaleMode_ = nullptr;
   if (inputs) inputs->destroy();
   inputs = nullptr;
   keys = nullptr;
   gamepads = nullptr;
-  mouse = nullptr;
+  mouse_ = nullptr;
   touches = nullptr;
   VCRFrontEnd::useSystemCursor = nullptr;
   swipes.clear();
@@ -269,7 +269,7 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
   keys = inputs->add(make<FlxKeyboard>());
   set_mouse(make<FlxMouse>(newGame ? newGame->_inputContainer : nullptr));
   installManager(touches, make<FlxTouchManager>());
-  VCRFrontEnd::useSystemCursor = [] { return mouse && mouse->get_useSystemCursor(); };
+  VCRFrontEnd::useSystemCursor = [] { return mouse_ && mouse_->get_useSystemCursor(); };
   gamepads = inputs->add(make<FlxGamepadManager>());
   initSave();
   // The plug-in list makes the timer manager (and the other managers that
@@ -281,8 +281,8 @@ void FlxG::init(FlxGame* newGame, int32_t w, int32_t h) {
 }
 
 Ref<FlxMouse> FlxG::set_mouse(Ref<FlxMouse> newMouse) {
-  installManager(mouse, std::move(newMouse));
-  return mouse;
+  installManager(mouse_, std::move(newMouse));
+  return mouse_;
 }
 
 void FlxG::initRenderMethod() {
@@ -410,13 +410,13 @@ bool FlxG::set_fullscreen(bool value) {
 }
 
 Ref<BaseScaleMode> FlxG::set_scaleMode(Ref<BaseScaleMode> mode) {
-  scaleMode = mode;
+  scaleMode_ = mode;
   if (game) game->onResize();
   return mode;
 }
 
 void FlxG::resizeGame(int32_t w, int32_t h) {
-  if (scaleMode) scaleMode->onMeasure(w, h);
+  if (scaleMode_) scaleMode_->onMeasure(w, h);
 }
 
 void FlxG::resizeWindow(int32_t w, int32_t h) {

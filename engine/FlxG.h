@@ -92,7 +92,6 @@ class FlxG {
   static Ref<ConsoleFrontEnd> console;
   static Ref<PluginFrontEnd> plugins;
   static Ref<BitmapFrontEnd> bitmap;
-  static Ref<BaseScaleMode> scaleMode;
   static Ref<InputFrontEnd> inputs;
   // Input managers, made by `init` and registered with `inputs` in this
   // order (the order they are updated in): keys, mouse, touches, gamepads.
@@ -108,9 +107,8 @@ class FlxG {
   // touches as they are seen released; emptied (nothing destroyed) at the end
   // of every update step.
   static std::vector<Ref<FlxSwipe>> swipes;
-  // The mouse (change it through `set_mouse`) and the touch manager, made
-  // and registered with `inputs` by `init`.
-  static Ref<FlxMouse> mouse;
+  // The touch manager, made and registered with `inputs` by `init` (the
+  // mouse beside it is reached through `get_mouse`).
   static Ref<FlxTouchManager> touches;
 
   // Class initialisation: creates the class-level values and front ends in
@@ -133,9 +131,13 @@ class FlxG {
   // The stage's display state is one of the two full-screen states.
   static bool get_fullscreen();
   static bool set_fullscreen(bool value);
+  // How the game area is fitted to the window.
+  static const Ref<BaseScaleMode>& get_scaleMode() { return scaleMode_; }
   // Stores the mode and measures the current stage size with it at once.
   static Ref<BaseScaleMode> set_scaleMode(Ref<BaseScaleMode> mode);
 
+  // The mouse, made and registered with `inputs` by `init`.
+  static const Ref<FlxMouse>& get_mouse() { return mouse_; }
   // Registers a mouse when none is held; otherwise puts it in the held
   // mouse's place in `inputs` and destroys the old one. Gives the mouse then
   // held.
@@ -199,4 +201,8 @@ class FlxG {
   // Written through the setters, which keep them within their bounds.
   static int32_t updateFramerate_;
   static int32_t drawFramerate_;
+  // Written through set_scaleMode (which measures the stage with the new
+  // mode) and set_mouse (which swaps the mouse in the input list).
+  static Ref<BaseScaleMode> scaleMode_;
+  static Ref<FlxMouse> mouse_;
 };

@@ -181,7 +181,7 @@ void FlxGame::onResize() {
 }
 
 void FlxGame::resizeGame(int32_t width, int32_t height) {
-  if (FlxG::scaleMode) FlxG::scaleMode->onMeasure(width, height);
+  if (FlxG::get_scaleMode()) FlxG::get_scaleMode()->onMeasure(width, height);
   if (Ref<FlxState> state = _state) state->onResize(width, height);
   if (FlxG::cameras) FlxG::cameras->resize();
   if (FlxG::signals) dispatch(FlxG::signals->gameResized, width, height);

@@ -109,7 +109,7 @@ void GameOverSubstate::buildOrdinary(double x, double y) {
 
 void GameOverSubstate::buildPlatformLook() {
   PlayState* song = over_runningSong();
-  FlxG::mouse->set_visible(true);
+  FlxG::get_mouse()->set_visible(true);
 
   plazmBG = over_panelSprite(kPanelImage);
   plazmBG->set_x((FlxG::width - plazmBG->get_width()) / 2);
@@ -184,11 +184,11 @@ void GameOverSubstate::update(double elapsed) {
                               camFollowPos->get_y() + (camFollow->y - camFollowPos->get_y()) * t);
   }
 
-  const bool clicked = FlxG::mouse && FlxG::mouse->get_justPressed();
+  const bool clicked = FlxG::get_mouse() && FlxG::get_mouse()->get_justPressed();
   FlxCamera* buttonCamera = over_runningSong() ? over_runningSong()->camOther.get() : nullptr;
   const bool reconnectClicked =
-      clicked && reconnectButton && FlxG::mouse->overlaps(reconnectButton.get(), buttonCamera);
-  const bool leaveClicked = clicked && leaveButton && FlxG::mouse->overlaps(leaveButton.get(), buttonCamera);
+      clicked && reconnectButton && FlxG::get_mouse()->overlaps(reconnectButton.get(), buttonCamera);
+  const bool leaveClicked = clicked && leaveButton && FlxG::get_mouse()->overlaps(leaveButton.get(), buttonCamera);
 
   if (get_controls().get_ACCEPT() || reconnectClicked) endBullshit();
   if (get_controls().get_BACK() || leaveClicked) exitBullshit();
@@ -221,7 +221,7 @@ void GameOverSubstate::coolStartDeath(double volume) {
 void GameOverSubstate::endBullshit() {
   if (isEnding) return;
   isEnding = true;
-  FlxG::mouse->set_visible(false);
+  FlxG::get_mouse()->set_visible(false);
   if (!customGameOver && boyfriend) boyfriend->playAnim("deathConfirm", true);
   fadeOut();
   if (FlxG::sound->music) FlxG::sound->music->stop();
@@ -245,7 +245,7 @@ void GameOverSubstate::endBullshit() {
 void GameOverSubstate::exitBullshit() {
   if (isEnding) return;
   isEnding = true;
-  FlxG::mouse->set_visible(false);
+  FlxG::get_mouse()->set_visible(false);
   fadeOut();
   if (FlxG::sound->music) FlxG::sound->music->stop();
   PlayState::deathCounter = 0;

@@ -139,7 +139,7 @@ void MainMenuState::create() {
   Paths::clearStoredMemory();
   Paths::clearUnusedMemory();
   loadSettings();
-  if (FlxG::mouse) FlxG::mouse->set_visible(true);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(true);
   DiscordClient::changePresence("In the Menus", std::nullopt);
   debugKeys = ClientPrefs::copyKey(ClientPrefs::keyBinds.isRecord() ? ClientPrefs::keyBinds.get("debug_1") : Dynamic());
 
@@ -259,7 +259,7 @@ void MainMenuState::buildContinueRow() {
 bool MainMenuState::checkHover(FlxSprite* sprite, double baseScale, double elapsed) {
   double target = baseScale;
   bool hovered = false;
-  if (!overlapped && FlxG::mouse && FlxG::mouse->overlaps(sprite)) {
+  if (!overlapped && FlxG::get_mouse() && FlxG::get_mouse()->overlaps(sprite)) {
     overlapped = true;
     target *= kMainMenuHoverGrowth;
     curSelected = sprite->ID;
@@ -272,7 +272,7 @@ bool MainMenuState::checkHover(FlxSprite* sprite, double baseScale, double elaps
 }
 
 bool MainMenuState::chosenNow() {
-  return (FlxG::mouse && FlxG::mouse->get_justPressed()) || get_controls().get_ACCEPT();
+  return (FlxG::get_mouse() && FlxG::get_mouse()->get_justPressed()) || get_controls().get_ACCEPT();
 }
 
 void MainMenuState::entryStep(FlxText* entry, double elapsed) {
@@ -354,7 +354,7 @@ void MainMenuState::update(double elapsed) {
 
   if (!selectedSomethin) {
     overlapped = false;
-    if (FlxG::mouse) scrollYOffset -= kMainMenuScrollStep * FlxG::mouse->wheel;
+    if (FlxG::get_mouse()) scrollYOffset -= kMainMenuScrollStep * FlxG::get_mouse()->wheel;
     Controls& controls = get_controls();
     if (controls.get_UI_DOWN_P()) scrollYOffset += kMainMenuScrollStep;
     if (controls.get_UI_UP_P()) scrollYOffset -= kMainMenuScrollStep;

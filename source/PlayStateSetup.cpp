@@ -218,7 +218,7 @@ void PlayState::create() {
   // 1-2: the previous screen's caches go; this is the running song now.
   Paths::clearStoredMemory();
   instance = this;
-  if (FlxG::mouse) FlxG::mouse->set_visible(false);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
 
   // 3-7: keys, pause music, menu music, gameplay modifiers.
   debugKeysChart = ClientPrefs::copyKey(ClientPrefs::keyBinds.get("debug_1"));

@@ -38,7 +38,7 @@ Ref<FlxText> credits_text(double fieldWidth, int32_t size, uint32_t color, doubl
   return text;
 }
 
-bool credits_mouseOver(FlxSprite* sprite) { return sprite && FlxG::mouse && FlxG::mouse->overlaps(sprite); }
+bool credits_mouseOver(FlxSprite* sprite) { return sprite && FlxG::get_mouse() && FlxG::get_mouse()->overlaps(sprite); }
 
 // Wraps a carousel position into 0..count-1.
 int32_t credits_wrap(int32_t index, size_t count) {
@@ -238,7 +238,7 @@ void PlazmoCreditsMenu::tendEntry(FlxSprite* entry, const FlxPoint& box, double 
 
 void PlazmoCreditsMenu::update(double elapsed) {
   Ref<PlazmoCreditsMenu> hold(this);
-  const bool click = FlxG::mouse && FlxG::mouse->get_justPressed();
+  const bool click = FlxG::get_mouse() && FlxG::get_mouse()->get_justPressed();
   const bool onLeft = click && credits_mouseOver(leftArrow.get());
   const bool onRight = click && credits_mouseOver(rightArrow.get());
   const bool onLeft2 = click && credits_mouseOver(leftArrow2.get());

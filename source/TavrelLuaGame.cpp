@@ -74,7 +74,7 @@ bool keyReleased(TavrelLua&, std::string name) { return gameKey(name, GameKeyAsk
 // ---- the mouse
 
 bool mouseClicked(TavrelLua&, std::string button) {
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_justPressedMiddle();
   if (button == "right") return mouse->get_justPressedRight();
@@ -82,7 +82,7 @@ bool mouseClicked(TavrelLua&, std::string button) {
 }
 
 bool mousePressed(TavrelLua&, std::string button) {
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_pressedMiddle();
   if (button == "right") return mouse->get_pressedRight();
@@ -90,7 +90,7 @@ bool mousePressed(TavrelLua&, std::string button) {
 }
 
 bool mouseReleased(TavrelLua&, std::string button) {
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_justReleasedMiddle();
   if (button == "right") return mouse->get_justReleasedRight();
@@ -99,12 +99,12 @@ bool mouseReleased(TavrelLua&, std::string button) {
 
 double getMouseX(TavrelLua&, std::string camera) {
   Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera);
-  return FlxG::mouse && cam ? FlxG::mouse->getScreenPosition(cam.get())->x : 0.0;
+  return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->x : 0.0;
 }
 
 double getMouseY(TavrelLua&, std::string camera) {
   Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera);
-  return FlxG::mouse && cam ? FlxG::mouse->getScreenPosition(cam.get())->y : 0.0;
+  return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->y : 0.0;
 }
 
 // ---- score, misses and hits

@@ -169,7 +169,7 @@ void TitleState::create() {
       FlxG::save->data.get("fullscreen").boolValue())
     FlxG::set_fullscreen(true);
   titleLoadWeekCompleted();
-  if (FlxG::mouse) FlxG::mouse->set_visible(false);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
 
   if (FlxG::save && FlxG::save->data.get("flashing").isNull() && !FlashingState::leftState) {
     FlxTransitionableState::skipNextTransIn = true;

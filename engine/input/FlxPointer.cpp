@@ -29,7 +29,7 @@ FlxPoint& scratch() {
 // or a broken scale mode reads as 1 rather than turning every position
 // into a division by zero.
 double scaleFactor(bool horizontal) {
-  const BaseScaleMode* mode = FlxG::scaleMode.get();
+  const BaseScaleMode* mode = FlxG::get_scaleMode().get();
   if (!mode || !mode->scale) return 1;
   const double f = horizontal ? mode->scale->x : mode->scale->y;
   return std::isfinite(f) && f > 0 ? f : 1;

@@ -81,7 +81,7 @@ FlxText* FlxText::addFormat(const Ref<FlxTextFormat>& format, int32_t start, int
   // Ranges of equal start keep the order in which they were added.
   std::stable_sort(_formatRanges.begin(), _formatRanges.end(),
                    [](const Ref<FlxTextFormatRange>& a, const Ref<FlxTextFormatRange>& b) {
-                     return a->range->start < b->range->start;
+                     return a->range->get_start() < b->range->get_start();
                    });
   _regen = true;
   return this;
@@ -103,16 +103,16 @@ FlxText* FlxText::removeFormat(const Ref<FlxTextFormat>& format, std::optional<i
       drop();
       continue;
     }
-    const int32_t s = r->range->start, e = r->range->end;
+    const int32_t s = r->range->get_start(), e = r->range->get_end();
     if (*start >= e || *end <= s) continue;
     if (s < *start && *end < e) {
       // The span [start, end) goes; the part after it begins at end.
       addFormat(format, *end, e);
-      r->range->end = *start;
+      r->range->set_end(*start);
     } else if (*start <= s && *end < e) {
-      r->range->start = *end;
+      r->range->set_start(*end);
     } else if (s < *start && e <= *end) {
-      r->range->end = *start;
+      r->range->set_end(*start);
     } else {
       drop();
     }
@@ -140,14 +140,14 @@ void FlxText::applyFormats(platform::TextFormat& formatAdjusted, bool useBorderC
   const CharUnits chars(textField->text16());
   const int32_t length = chars.length();
   for (const Ref<FlxTextFormatRange>& r : _formatRanges) {
-    const int32_t start = r->range->start;
+    const int32_t start = r->range->get_start();
     if (start > length - 1) break;
     const Ref<FlxTextFormat>& f = r->format;
     if (!f || !f->format) continue;
     copyTextFormat(*f->format, formatAdjusted, false);
     formatAdjusted.color =
         useBorderColor ? std::optional<uint32_t>(f->borderColor & 0xFFFFFFu) : f->format->color;
-    const int32_t end = std::min(r->range->end, length);
+    const int32_t end = std::min(r->range->get_end(), length);
     // End −1 formats one character: one unit, or a surrogate pair.
     const int32_t beginUnit = chars.unitOf(start);
     const int32_t endUnit = end == -1 ? (start >= 0 ? chars.unitOf(start + 1) : -1) : chars.unitOf(end);

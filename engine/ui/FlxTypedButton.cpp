@@ -231,7 +231,7 @@ void FlxTypedButton::updateButton() {
 
 bool FlxTypedButton::checkMouseOverlap() {
   bool overlap = false;
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   FlxCameraListRef cams = get_cameras();
   if (!mouse || !cams) return false;
   for (size_t c = 0; c < cams->size(); ++c) {
@@ -348,7 +348,7 @@ void FlxTypedButton::onUpHandler() {
 }
 
 void FlxTypedButton::onOverHandler() {
-  if (FlxG::mouse && !FlxG::mouse->enabled) {
+  if (FlxG::get_mouse() && !FlxG::get_mouse()->enabled) {
     set_status(NORMAL);
     return;
   }
@@ -380,7 +380,7 @@ bool FlxTypedButton::leftMouseOverNow() {
 
 void FlxTypedButton::onUpEventListener(platform::Event&) {
   if (_destroyed || !get_visible() || !get_exists() || !get_active() || status_ != PRESSED) return;
-  if (!FlxG::mouse || !FlxG::mouse->enabled) return;
+  if (!FlxG::get_mouse() || !FlxG::get_mouse()->enabled) return;
   if (leftMouseOverNow()) onUpHandler();
 }
 

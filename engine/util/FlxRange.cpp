@@ -5,19 +5,19 @@
 FlxBaseRange* FlxBaseRange::setValues(const Dynamic& start, const Dynamic& end) {
   const Dynamic& last = end.isNull() ? start : end;
   // Both are checked before either is stored, so a refused write changes nothing.
-  const Dynamic oldStart = get_start();
-  set_start(start);
+  const Dynamic oldStart = startValue();
+  setStartValue(start);
   try {
-    set_end(last);
+    setEndValue(last);
   } catch (...) {
-    set_start(oldStart);
+    setStartValue(oldStart);
     throw;
   }
   return this;
 }
 
 bool FlxBaseRange::equalsRange(const FlxBaseRange* other) const {
-  return other && get_start() == other->get_start() && get_end() == other->get_end();
+  return other && startValue() == other->startValue() && endValue() == other->endValue();
 }
 
 BT_REFLECT(FlxBaseRange, "engine.util.FlxRange") {
@@ -26,8 +26,8 @@ BT_REFLECT(FlxBaseRange, "engine.util.FlxRange") {
     Dynamic end = a.size() > 1 && !a[1].isNull() ? a[1] : start;
     return make<FlxRange<Dynamic>>(start, end);
   });
-  c.property("start", &FlxBaseRange::get_start, &FlxBaseRange::set_start);
-  c.property("end", &FlxBaseRange::get_end, &FlxBaseRange::set_end);
+  c.property("start", &FlxBaseRange::startValue, &FlxBaseRange::setStartValue);
+  c.property("end", &FlxBaseRange::endValue, &FlxBaseRange::setEndValue);
   c.field("active", &FlxBaseRange::active);
   c.method("set", [](FlxBaseRange& r, Args a) -> Dynamic {
     return Dynamic(r.setValues(a.empty() ? Dynamic() : a[0], a.size() > 1 ? a[1] : Dynamic()));

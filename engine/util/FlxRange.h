@@ -22,11 +22,13 @@ class FlxBaseRange : public Object {
  public:
   bool active = true;
 
-  virtual Dynamic get_start() const = 0;
-  virtual Dynamic get_end() const = 0;
-  // Refuse (with an error, changing nothing) a value of the wrong type.
-  virtual void set_start(const Dynamic& v) = 0;
-  virtual void set_end(const Dynamic& v) = 0;
+  // The untyped face that access by name reads and writes as `start` and
+  // `end`. A value of the wrong type is refused with an error, changing
+  // nothing.
+  virtual Dynamic startValue() const = 0;
+  virtual Dynamic endValue() const = 0;
+  virtual void setStartValue(const Dynamic& v) = 0;
+  virtual void setEndValue(const Dynamic& v) = 0;
   // `set` by name: start and end (end defaults to start); returns this range.
   FlxBaseRange* setValues(const Dynamic& start, const Dynamic& end);
   // Value equality of both ends; false for no range.
@@ -36,35 +38,40 @@ class FlxBaseRange : public Object {
 template <class T>
 class FlxRange : public FlxBaseRange {
  public:
-  T start;
-  T end;
-
-  explicit FlxRange(T start, std::optional<T> end = std::nullopt) : start(start), end(end ? *end : start) {}
-  FlxRange(const FlxRange& o) : FlxBaseRange(), start(o.start), end(o.end) { active = o.active; }
+  explicit FlxRange(T start, std::optional<T> end = std::nullopt) : start_(start), end_(end ? *end : start) {}
+  FlxRange(const FlxRange& o) : FlxBaseRange(), start_(o.start_), end_(o.end_) { active = o.active; }
   FlxRange& operator=(const FlxRange& o) {
-    start = o.start;
-    end = o.end;
+    start_ = o.start_;
+    end_ = o.end_;
     active = o.active;
     return *this;
   }
 
+  T get_start() const { return start_; }
+  T set_start(T value) { return start_ = value; }
+  T get_end() const { return end_; }
+  T set_end(T value) { return end_ = value; }
+
   FlxRange& set(T newStart, std::optional<T> newEnd = std::nullopt) {
-    start = newStart;
-    end = newEnd ? *newEnd : newStart;
+    start_ = newStart;
+    end_ = newEnd ? *newEnd : newStart;
     return *this;
   }
-  bool equals(const FlxRange& range) const { return start == range.start && end == range.end; }
+  bool equals(const FlxRange& range) const { return start_ == range.start_ && end_ == range.end_; }
   // "(start: 3 | end: 7)".
   std::string toString() const override {
-    return FlxStringUtil::getDebugString({LabelValuePair::weak("start", start), LabelValuePair::weak("end", end)});
+    return FlxStringUtil::getDebugString({LabelValuePair::weak("start", start_), LabelValuePair::weak("end", end_)});
   }
 
-  Dynamic get_start() const override { return toDynamic(start); }
-  Dynamic get_end() const override { return toDynamic(end); }
-  void set_start(const Dynamic& v) override { start = convert(v, "start"); }
-  void set_end(const Dynamic& v) override { end = convert(v, "end"); }
+  Dynamic startValue() const override { return toDynamic(start_); }
+  Dynamic endValue() const override { return toDynamic(end_); }
+  void setStartValue(const Dynamic& v) override { start_ = convert(v, "start"); }
+  void setEndValue(const Dynamic& v) override { end_ = convert(v, "end"); }
 
  private:
+  T start_;
+  T end_;
+
   static T convert(const Dynamic& v, const char* field) {
     T value{};
     if (!DynTraits<T>::from(v, value))

@@ -596,7 +596,7 @@ TEST_F(FreeplayPictureTest, TheMenuAsAPlayerSeesIt) {
   const std::vector<ListedSong> rows = builtInRows();
   Highscore::setScore(Paths::formatToSongPath(rows[1].name), 48210);
   Highscore::setRating(Paths::formatToSongPath(rows[1].name), 0.9372);
-  if (FlxG::mouse) FlxG::mouse->set_visible(false);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
   openMenu();
   press(SDL_SCANCODE_DOWN);
   // Rows, tint and score settled.

@@ -24,7 +24,7 @@ class GamePictureEnv : public ::testing::Test, public GameOnWindow {
   bool openGameWindow(uint32_t background) {
     setUpGameClassesAndContent();
     if (!openWindow(1280, 720)) return false;
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+    if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
     if (game->soundTray) game->soundTray->setVisible(false);
     FlxG::camera->bgColor = background;
     return true;

@@ -50,7 +50,7 @@ class MainMenuTest : public SongOnWindowEnv {
   void SetUp() override {
     SongOnWindowEnv::SetUp();
     if (IsSkipped()) return;
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+    if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
   }
 
   // Stores `recent` (null: nothing) as the save's recent songs and the
@@ -393,7 +393,7 @@ TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsItsPlaceAndItsName) {
 TEST_F(MainMenuTest, PictureOfTheScrolledPageWithARecentSongHovered) {
   FlxG::random->set_initialSeed(7);  // the same two adverts every run
   Ref<MainMenuState> menu = openMenu(names({"last-call", "bitrate"}));
-  FlxG::mouse->set_visible(false);  // the system's pointer is not part of the picture
+  FlxG::get_mouse()->set_visible(false);  // the system's pointer is not part of the picture
   for (int i = 0; i < 4; ++i) key(SDL_SCANCODE_DOWN);
   pointAt(kIconColumns[1] + 40, kFirstIconY - 140 + 40);
   frames(120);

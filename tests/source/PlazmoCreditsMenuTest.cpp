@@ -277,7 +277,7 @@ TEST_F(CreditsTest, TheBackArrowLeavesOnceAndClicksDuringTheFadeDoNothing) {
 }
 
 TEST_F(CreditsTest, TheScreenAsAPlayerSeesIt) {
-  if (FlxG::mouse) FlxG::mouse->set_visible(false);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
   openCredits();
   clickOn(menu->rightArrow.get());
   clickOn(menu->rightArrow2.get());

@@ -397,7 +397,7 @@ namespace story_menu_test {
 // under the band, its characters on the backdrop, the track list, the
 // difficulty between its arrows, the score and the week's name.
 TEST_F(StoryMenuTest, TheBuiltInWeekAsAPlayerSeesIt) {
-  if (FlxG::mouse) FlxG::mouse->set_visible(false);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
   ASSERT_TRUE(open(120));
   frame();
   app->drawFrame();

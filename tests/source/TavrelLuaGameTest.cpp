@@ -142,7 +142,7 @@ TEST_F(TavrelLuaGameTest, MouseButtonsAndPositionAreReadByName) {
   EXPECT_EQ(at("CamHUD"), std::make_pair(320.0, 180.0));
   // Any other name is the game camera, zoomed on the stage.
   ASSERT_NE(screen->camGame->get_zoom(), 1);
-  Ref<FlxPoint> onStage = FlxG::mouse->getScreenPosition(screen->camGame.get());
+  Ref<FlxPoint> onStage = FlxG::get_mouse()->getScreenPosition(screen->camGame.get());
   EXPECT_NE(onStage->x, 320);
   EXPECT_EQ(at("nothing"), std::make_pair(onStage->x, onStage->y));
   EXPECT_EQ(at("camGame"), std::make_pair(onStage->x, onStage->y));

@@ -21,8 +21,8 @@ int32_t onTileRenderer(int32_t x) {
 }
 
 double modeScale(bool horizontal) {
-  if (!FlxG::scaleMode || !FlxG::scaleMode->scale) return 1;
-  return horizontal ? FlxG::scaleMode->scale->x : FlxG::scaleMode->scale->y;
+  if (!FlxG::get_scaleMode() || !FlxG::get_scaleMode()->scale) return 1;
+  return horizontal ? FlxG::get_scaleMode()->scale->x : FlxG::get_scaleMode()->scale->y;
 }
 
 // The canvas of `camera` switched to `stand` while alive, then put back.

@@ -442,7 +442,7 @@ bool FlxInputText::set_hasFocus(bool value) {
 
 void FlxInputText::update(double elapsed) {
   FlxText::update(elapsed);
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse || !mouse->get_justPressed()) return;
   Ref<FlxInputText> hold(this);
   const bool had = hasFocus_;
@@ -459,8 +459,8 @@ void FlxInputText::update(double elapsed) {
 // ---- hit tests
 
 int32_t FlxInputText::getCaretIndex() {
-  if (!FlxG::mouse) return 0;
-  return getCharIndexAtPoint(FlxG::mouse->x - get_x(), FlxG::mouse->y - get_y());
+  if (!FlxG::get_mouse()) return 0;
+  return getCharIndexAtPoint(FlxG::get_mouse()->x - get_x(), FlxG::get_mouse()->y - get_y());
 }
 
 int32_t FlxInputText::getCharIndexAtPoint(double px, double py) {

@@ -91,8 +91,8 @@ bool anyOf(const FlxUICursor::Inputs& list, bool (FlxBaseMultiInput::*test)() co
 
 bool keyHeld(int32_t code) { return FlxG::keys && FlxG::keys->checkStatus(code, FlxInputState::PRESSED); }
 
-double scaleX() { return FlxG::scaleMode && FlxG::scaleMode->scale ? FlxG::scaleMode->scale->x : 1; }
-double scaleY() { return FlxG::scaleMode && FlxG::scaleMode->scale ? FlxG::scaleMode->scale->y : 1; }
+double scaleX() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->x : 1; }
+double scaleY() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->y : 1; }
 
 }  // namespace
 
@@ -111,11 +111,11 @@ FlxUICursor::FlxUICursor(Callback cb, int32_t method, int32_t defaultKeys, const
   setDefaultKeys(defaultKeys);
   callback = std::move(cb);
   if (scrollFactor) scrollFactor->set(0, 0);
-  if (FlxG::mouse && !dynamic_cast<FlxUIMouse*>(FlxG::mouse.get())) {
-    _newMouse = make<FlxUIMouse>(FlxG::mouse->cursorContainer);
+  if (FlxG::get_mouse() && !dynamic_cast<FlxUIMouse*>(FlxG::get_mouse().get())) {
+    _newMouse = make<FlxUIMouse>(FlxG::get_mouse()->cursorContainer);
     FlxG::set_mouse(_newMouse);
   } else {
-    _newMouse = Ref<FlxUIMouse>(dynamic_cast<FlxUIMouse*>(FlxG::mouse.get()));
+    _newMouse = Ref<FlxUIMouse>(dynamic_cast<FlxUIMouse*>(FlxG::get_mouse().get()));
   }
 }
 
@@ -651,8 +651,8 @@ void FlxUICursor::update(double elapsed) {
   if (!_gamepad) {
     if (Ref<FlxGamepad> pad = getGamepad(false)) set_gamepad(pad);
   }
-  if (FlxG::mouse) {
-    const double mx = FlxG::mouse->x, my = FlxG::mouse->y;
+  if (FlxG::get_mouse()) {
+    const double mx = FlxG::get_mouse()->x, my = FlxG::get_mouse()->y;
     if (mx != lastMouseX || my != lastMouseY) {
       const bool wasVisible = get_visible();
       jumpToXY(mx, my);
@@ -691,10 +691,10 @@ void FlxUICursor::_doMouseMove(Ref<FlxPoint> point) {
   const bool made = !point;
   if (made) point = _getWidgetPoint();
   if (!point) return;
-  if (dispatchEvents && FlxG::mouse) {
-    FlxG::mouse->_globalScreenX = static_cast<int32_t>(point->x / scaleX());
-    FlxG::mouse->_globalScreenY = static_cast<int32_t>(point->y / scaleY());
-    FlxG::mouse->updatePositions();
+  if (dispatchEvents && FlxG::get_mouse()) {
+    FlxG::get_mouse()->_globalScreenX = static_cast<int32_t>(point->x / scaleX());
+    FlxG::get_mouse()->_globalScreenY = static_cast<int32_t>(point->y / scaleY());
+    FlxG::get_mouse()->updatePositions();
     if (_newMouse) _newMouse->updateGlobalScreenPosition = false;
     dispatchMouse(platform::MouseEvent::MOUSE_MOVE, point->x, point->y);
   }
@@ -750,7 +750,7 @@ void FlxUICursor::destroy() {
   // A mouse this cursor pinned follows the real one again.
   if (_newMouse && (_releasePending || _clickPressed)) releaseMouse();
   FlxUISprite::destroy();
-  if (FlxG::mouse.get() == _newMouse.get()) _newMouse = nullptr;
+  if (FlxG::get_mouse().get() == _newMouse.get()) _newMouse = nullptr;
   _clearKeys();
   anchor = FlxDestroyUtil::destroy(anchor);
   for (const Ref<CursorWidgetList>& record : _lists) record->widgets->items.clear();

@@ -388,7 +388,7 @@ bool FlxUIDropDownMenu::set_visible(bool value) {
 void FlxUIDropDownMenu::update(double elapsed) {
   Ref<FlxUIDropDownMenu> keep(refCount() > 0 ? this : nullptr);
   FlxUIGroup::update(elapsed);
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!group || !mouse) return;
   if (_focusUntilRelease && !mouse->get_pressed()) {
     _focusUntilRelease = false;

@@ -111,7 +111,7 @@ void FlxUIStateHost::updateHost(double elapsed) {
 
 void FlxUIStateHost::resizeHost(int32_t width, int32_t height, int32_t countdown) {
   if (!reload_ui_on_resize) return;
-  if (FlxG::scaleMode) FlxG::scaleMode->onMeasure(width, height);
+  if (FlxG::get_scaleMode()) FlxG::get_scaleMode()->onMeasure(width, height);
   _reload = true;
   _reload_countdown = countdown;
 }

@@ -20,7 +20,7 @@ void FlxUISubState::makeTooltips() {
 void FlxUISubState::create() {
   Ref<FlxState> hold(this);
   if (!createHost(true)) return;
-  if (FlxG::mouse) FlxG::mouse->set_visible(true);
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(true);
   FlxSubState::create();
   if (destroyed) return;
   cleanup();

@@ -16,7 +16,7 @@ FlxActionInputAnalogMouseMotion::FlxActionInputAnalogMouseMotion(int32_t trigger
       invertY(invertY) {}
 
 void FlxActionInputAnalogMouseMotion::update() {
-  if (FlxMouse* mouse = FlxG::mouse.get())
+  if (FlxMouse* mouse = FlxG::get_mouse().get())
     updateXYPosition(mouse->x, mouse->y);
   else
     updateXYPosition(lastX, lastY);

@@ -5,7 +5,7 @@
 #include "engine/input/mouse/FlxMouse.h"
 
 void FlxActionInputAnalogMousePosition::update() {
-  if (FlxMouse* mouse = FlxG::mouse.get())
+  if (FlxMouse* mouse = FlxG::get_mouse().get())
     updateValues(mouse->x, mouse->y);
   else
     updateValues(x, y);

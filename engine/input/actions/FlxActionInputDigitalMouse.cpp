@@ -6,7 +6,7 @@
 #include "engine/input/mouse/FlxMouseButton.h"
 
 FlxMouseButton* FlxActionInputDigitalMouse::buttonById(int32_t button) {
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return nullptr;
   switch (button) {
     case -1:

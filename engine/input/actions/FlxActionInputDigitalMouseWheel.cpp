@@ -12,7 +12,7 @@ FlxActionInputDigitalMouseWheel::~FlxActionInputDigitalMouseWheel() = default;
 void FlxActionInputDigitalMouseWheel::update() {
   // No mouse: the wheel stands still. The product is taken in 64 bits, so
   // a wheel value of the lowest integer turned back still counts.
-  const int64_t turned = FlxG::mouse ? static_cast<int64_t>(FlxG::mouse->wheel) * sign : 0;
+  const int64_t turned = FlxG::get_mouse() ? static_cast<int64_t>(FlxG::get_mouse()->wheel) * sign : 0;
   if (turned > 0)
     input->press();
   else

@@ -6,7 +6,7 @@
 #include "runtime/Reflect.h"
 
 namespace {
-bool mouseEnabled() { return !FlxG::mouse || FlxG::mouse->enabled; }
+bool mouseEnabled() { return !FlxG::get_mouse() || FlxG::get_mouse()->enabled; }
 }  // namespace
 
 BT_REFLECT(FlxMouseButton, "engine.input.mouse.FlxMouseButton") {
@@ -29,7 +29,7 @@ BT_REFLECT(FlxMouseButton, "engine.input.mouse.FlxMouseButton") {
 FlxMouseButton::FlxMouseButton(int32_t ID) : FlxInput(ID), justPressedPosition(FlxPoint::get()) {}
 
 FlxMouseButton* FlxMouseButton::getByID(int32_t id) {
-  FlxMouse* mouse = FlxG::mouse.get();
+  FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return nullptr;
   switch (id) {
     case LEFT: return mouse->_leftButton.get();
@@ -49,7 +49,7 @@ void FlxMouseButton::releaseButton() {
   if (mouseEnabled()) press_.release(*this);
 }
 
-void FlxMouseButton::update() { press_.update(*this, FlxG::mouse.get(), justPressedPosition, justPressedTimeInTicks); }
+void FlxMouseButton::update() { press_.update(*this, FlxG::get_mouse().get(), justPressedPosition, justPressedTimeInTicks); }
 
 void FlxMouseButton::reset() {
   press_.clear();

@@ -45,7 +45,7 @@ void call(Event* e, Callback Event::*which) {
 }
 
 // The current mouse (a callback may replace it), when it takes part.
-FlxMouse* mouse() { return FlxG::mouse.get(); }
+FlxMouse* mouse() { return FlxG::get_mouse().get(); }
 
 bool leftPressed() {
   FlxMouseButton* b = FlxMouseButton::getByID(FlxMouseEvent::LEFT);

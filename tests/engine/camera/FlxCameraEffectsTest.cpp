@@ -172,7 +172,7 @@ TEST_F(FlxCameraEffectsTest, DurationThatIsNoNumberEndsAtTheNextUpdate) {
 }
 
 TEST_F(FlxCameraEffectsTest, ShakeMovesItsAxesByAFractionOfTheZoomedSize) {
-  FlxG::scaleMode->scale->set(1.5, 1.5);
+  FlxG::get_scaleMode()->scale->set(1.5, 1.5);
   camera->onResize();
   camera->set_zoom(2);
   camera->updateFlashSpritePosition();

@@ -68,7 +68,7 @@ TEST_F(FlxCameraModelTest, ZoomHidesAMarginOnEverySide) {
 }
 
 TEST_F(FlxCameraModelTest, PictureSitsOnTheGameAreaScaledByTheScaleMode) {
-  FlxG::scaleMode->scale->set(1.5, 2);
+  FlxG::get_scaleMode()->scale->set(1.5, 2);
   auto c = make<FlxCamera>(10, 20, 100, 50);
   // The display sprite sits at the centre of the camera rectangle in window
   // pixels: (10 × 1.5 + 75, 20 × 2 + 50).
@@ -87,7 +87,7 @@ TEST_F(FlxCameraModelTest, PictureSitsOnTheGameAreaScaledByTheScaleMode) {
   EXPECT_DOUBLE_EQ(c->canvas->x(), -0.5 * 100 * 1 * 1.5);
   EXPECT_DOUBLE_EQ(c->canvas->scaleX(), 3);
   // A new scale mode factor reaches the camera through onResize.
-  FlxG::scaleMode->scale->set(1, 1);
+  FlxG::get_scaleMode()->scale->set(1, 1);
   c->onResize();
   EXPECT_DOUBLE_EQ(c->totalScaleX, 2);
   EXPECT_DOUBLE_EQ(c->_scrollRect->scrollRect()->width, 100);
@@ -266,7 +266,7 @@ TEST_F(FlxCameraModelTest, ContainsPointAndRectAreStrictOnTheVisibleArea) {
 }
 
 TEST_F(FlxCameraModelTest, ConversionsOnTheGpuPath) {
-  FlxG::scaleMode->scale->set(1.5, 1.5);
+  FlxG::get_scaleMode()->scale->set(1.5, 1.5);
   auto c = make<FlxCamera>(0, 0, 100, 80);
   c->set_zoom(2);
   c->scroll->set(10, 20);

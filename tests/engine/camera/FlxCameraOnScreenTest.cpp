@@ -53,7 +53,7 @@ class FlxCameraOnScreenTest : public ::testing::Test, public GameOnWindow {
     if (!openWindow(64, 48)) GTEST_SKIP() << "no window available";
     // Only the cameras' pictures: the mouse cursor and the volume tray
     // would cover part of so small a window.
-    if (FlxG::mouse) FlxG::mouse->set_visible(false);
+    if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
     if (game->soundTray) game->soundTray->setVisible(false);
     // A blue camera at (8, 6), 24 × 16, over the default camera's black.
     camera = make<FlxCamera>(8, 6, 24, 16);

@@ -88,7 +88,7 @@ TEST_F(FlxPointerTest, PositionsAreTruncatedTowardZero) {
 }
 
 TEST_F(FlxPointerTest, TheWindowScaleIsDividedOutOfGamePositions) {
-  FlxG::scaleMode->scale->set(2, 2);
+  FlxG::get_scaleMode()->scale->set(2, 2);
   auto p = make<FlxPointer>();
   p->setGlobalScreenPositionUnsafe(100.9, 51);
   EXPECT_EQ(p->_globalScreenX, 50);
@@ -96,7 +96,7 @@ TEST_F(FlxPointerTest, TheWindowScaleIsDividedOutOfGamePositions) {
   EXPECT_EQ(p->x, 50);
   // A window shrunk to nothing does not make positions out of a division
   // by zero.
-  FlxG::scaleMode->scale->set(0, 0);
+  FlxG::get_scaleMode()->scale->set(0, 0);
   p->setGlobalScreenPositionUnsafe(30, 40);
   EXPECT_EQ(p->_globalScreenX, 30);
   EXPECT_EQ(p->_globalScreenY, 40);

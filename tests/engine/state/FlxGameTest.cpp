@@ -164,6 +164,7 @@ TEST_F(FlxGameTest, SwitchClearsUnusedGraphicsAfterDestroyingOldState) {
 
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/scaleModes/BaseScaleMode.h"
+#include "engine/system/scaleModes/RatioScaleMode.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Reflect.h"
 
@@ -197,10 +198,10 @@ TEST_F(FlxGameTest, PluginsAndTimersRunBeforeTheStateAndScaleModeMeasuresResizes
   EXPECT_TRUE(fired);
   EXPECT_EQ(log, (std::vector<std::string>{"timer", "plugin update", "update first", "plugin draw"}));
 
-  ASSERT_TRUE(FlxG::scaleMode);
+  ASSERT_TRUE(FlxG::get_scaleMode());
   game->resizeGame(2560, 1440);
-  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->x, 2.0);
-  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->y, 2.0);
+  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 2.0);
+  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->y, 2.0);
 }
 
 // ---- the accumulator, the variable step and the focus pause
@@ -664,9 +665,42 @@ TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
 
   // A resize of the stage reaches the scale mode, which places the game.
   stage->resize(2560, 1080);
-  EXPECT_DOUBLE_EQ(FlxG::scaleMode->scale->x, 1.5);
+  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 1.5);
   EXPECT_DOUBLE_EQ(game->x(), (2560 - 1920) / 2.0);
   EXPECT_DOUBLE_EQ(game->y(), 0);
+}
+
+// A new scale mode measures the stage as it is stored, whether C++ or a
+// script stores it: on a 2560 x 1080 stage the 1280 x 720 game fits at 1.5
+// (the height limits it) and covers the window at 2 (the width does), its
+// 1440 rows centred, 180 above and below the window.
+TEST_F(FlxGameTest, AScaleModeStoredInCodeOrByNameMeasuresTheStageAtOnce) {
+  start();
+  stage->resize(2560, 1080);
+  ASSERT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 1.5);
+  const Dynamic flxG(Reflect::resolveClass("engine.FlxG"));
+  struct Way {
+    const char* what;
+    std::function<void(Ref<BaseScaleMode>)> store;
+  };
+  const Way ways[] = {
+      {"set_scaleMode", [](Ref<BaseScaleMode> m) { FlxG::set_scaleMode(m); }},
+      {"by name", [&](Ref<BaseScaleMode> m) { Reflect::setField(flxG, "scaleMode", Dynamic(m), Access::Script); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    Ref<BaseScaleMode> cover = make<RatioScaleMode>(true);
+    w.store(cover);
+    EXPECT_EQ(FlxG::get_scaleMode(), cover);
+    EXPECT_EQ(Reflect::field(flxG, "scaleMode").object(), cover.get());
+    EXPECT_DOUBLE_EQ(cover->scale->x, 2.0);
+    EXPECT_DOUBLE_EQ(cover->scale->y, 2.0);
+    EXPECT_DOUBLE_EQ(game->x(), 0);
+    EXPECT_DOUBLE_EQ(game->y(), -180);
+    w.store(make<RatioScaleMode>(false));
+    EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 1.5);
+    EXPECT_DOUBLE_EQ(game->x(), 320);
+  }
 }
 
 // ---- cameras and the recorder's pause

@@ -36,7 +36,7 @@ std::vector<Span> spansOf(const FlxText& t, const std::vector<Ref<FlxTextFormat>
     int index = -1;
     for (size_t i = 0; i < formats.size(); ++i)
       if (formats[i] == r->format) index = static_cast<int>(i);
-    out.push_back({r->range->start, r->range->end, index});
+    out.push_back({r->range->get_start(), r->range->get_end(), index});
   }
   return out;
 }

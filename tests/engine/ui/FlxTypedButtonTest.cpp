@@ -402,7 +402,7 @@ TEST_F(FlxTypedButtonTest, HoveringWithTheMouseDisabledChangesNothing) {
   auto b = addButton();
   record(*b);
   play({{kInX, kInY, 0}});
-  FlxG::mouse->enabled = false;
+  FlxG::get_mouse()->enabled = false;
   b->set_status(FlxTypedButton::NORMAL);
   log.clear();
   play({{kInX + 1, kInY, 0}, {kInX + 2, kInY, 0}});

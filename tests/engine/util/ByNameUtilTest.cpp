@@ -168,15 +168,15 @@ TEST(FlxRangeByName, FieldsSetEqualsAndText) {
   EXPECT_EQ(Reflect::classOf(i), Reflect::classOf(r));
   EXPECT_TRUE(call(i, "equals", {r}).asBool());
   Reflect::setField(i, "start", 3, Access::Script);
-  EXPECT_EQ(ints->start, 3);
+  EXPECT_EQ(ints->get_start(), 3);
   call(i, "set", {6});
-  EXPECT_EQ(ints->start, 6);
-  EXPECT_EQ(ints->end, 6);
+  EXPECT_EQ(ints->get_start(), 6);
+  EXPECT_EQ(ints->get_end(), 6);
   // Values the integer range cannot hold are refused; nothing changes.
   EXPECT_THROW(Reflect::setField(i, "end", "seven", Access::Script), Error);
   EXPECT_THROW(call(i, "set", {2, "x"}), Error);
-  EXPECT_EQ(ints->start, 6);
-  EXPECT_EQ(ints->end, 6);
+  EXPECT_EQ(ints->get_start(), 6);
+  EXPECT_EQ(ints->get_end(), 6);
 }
 
 TEST(FlxArrayUtilByName, OperationsChangeTheGivenList) {

@@ -57,7 +57,7 @@ TEST(FlxAxes, ParsingAndTests) {
 
 TEST(FlxRange, ValuesAndText) {
   FlxRange<int32_t> range(4);
-  EXPECT_EQ(range.end, 4);
+  EXPECT_EQ(range.get_end(), 4);
   range.active = false;
   EXPECT_EQ(&range.set(1, 9), &range);
   EXPECT_FALSE(range.active);

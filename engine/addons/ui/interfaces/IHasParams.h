@@ -1,7 +1,8 @@
 #pragma once
 // A widget carrying a list of parameters that travels with every event it
-// sends. The list is shared, never copied: a caller that keeps it sees what
-// the widget appends (the check box appends its "checked" entry).
+// sends. Widgets keep the caller's list itself, except the check box, which
+// keeps a copy ending in its "checked" entry so that the caller's list never
+// grows.
 
 #include "runtime/Dynamic.h"
 #include "runtime/ReflectDecl.h"

@@ -30,7 +30,7 @@ class DropDownEnv : public WidgetPointerEnv {
     WidgetPointerEnv::SetUp();
     if (HasFatalFailure()) return;
     FlxG::cameras->set_bgColor(kBack);
-    FlxG::mouse->set_visible(false);  // the arrow would cover what is read back
+    FlxG::get_mouse()->set_visible(false);  // the arrow would cover what is read back
   }
 
   // A default drop-down of these labels (each label its own id, or the

@@ -168,8 +168,8 @@ TEST_F(FlxUICursorTest, HoldingTheClickKeyKeepsTheMouseOnTheWidgetUntilItIsLetGo
   for (int i = 0; i < 3; ++i) {
     pushMotion(5, 170);  // the real mouse moves away
     step();
-    EXPECT_EQ(FlxG::mouse->x, 160);
-    EXPECT_EQ(FlxG::mouse->y, 30);
+    EXPECT_EQ(FlxG::get_mouse()->x, 160);
+    EXPECT_EQ(FlxG::get_mouse()->y, 30);
     EXPECT_EQ(b->get_status(), FlxTypedButton::PRESSED);
   }
   EXPECT_TRUE(clicks.empty());
@@ -177,8 +177,8 @@ TEST_F(FlxUICursorTest, HoldingTheClickKeyKeepsTheMouseOnTheWidgetUntilItIsLetGo
   step();  // the cursor releases
   step();  // the button takes the release under the pinned mouse
   EXPECT_EQ(clicks, (Strings{"B"}));
-  EXPECT_EQ(FlxG::mouse->x, 5);
-  EXPECT_EQ(FlxG::mouse->y, 170);
+  EXPECT_EQ(FlxG::get_mouse()->x, 5);
+  EXPECT_EQ(FlxG::get_mouse()->y, 170);
 }
 
 TEST_F(FlxUICursorTest, KeysAndGamepadInputsMoveByPositionOnScreen) {
@@ -477,17 +477,17 @@ TEST_F(FlxUICursorTest, GroupsContributeTheirPointableMembersAtAnyDepth) {
 }
 
 TEST_F(FlxUICursorTest, OneUIMouseServesEveryCursor) {
-  ASSERT_FALSE(dynamic_cast<FlxUIMouse*>(FlxG::mouse.get()));
+  ASSERT_FALSE(dynamic_cast<FlxUIMouse*>(FlxG::get_mouse().get()));
   grid();
-  auto* installed = dynamic_cast<FlxUIMouse*>(FlxG::mouse.get());
+  auto* installed = dynamic_cast<FlxUIMouse*>(FlxG::get_mouse().get());
   ASSERT_NE(installed, nullptr);
   EXPECT_EQ(cursor->_newMouse.get(), installed);
   auto second = make<FlxUICursor>(nullptr);
-  EXPECT_EQ(FlxG::mouse.get(), installed);
+  EXPECT_EQ(FlxG::get_mouse().get(), installed);
   EXPECT_EQ(second->_newMouse.get(), installed);
   second->destroy();
   EXPECT_EQ(second->_newMouse, nullptr);
-  EXPECT_EQ(FlxG::mouse.get(), installed);  // it stays the engine mouse
+  EXPECT_EQ(FlxG::get_mouse().get(), installed);  // it stays the engine mouse
 }
 
 TEST_F(FlxUICursorTest, TheContainersCursorListsAreNavigatedListByList) {
@@ -618,7 +618,7 @@ TEST_F(FlxUICursorTest, TheMouseFollowsTheRealOneAgainWhenThePressedWidgetIsGone
     ASSERT_TRUE(cursor->jumpTo(k.widget->get()));
     key(true, SDL_SCANCODE_RETURN);
     step();
-    ASSERT_FALSE(FlxG::mouse->x == 5 && FlxG::mouse->y == 170);
+    ASSERT_FALSE(FlxG::get_mouse()->x == 5 && FlxG::get_mouse()->y == 170);
     if (k.destroy) {
       screen->ui->remove(k.widget->get(), true);
       (*k.widget)->destroy();
@@ -631,8 +631,8 @@ TEST_F(FlxUICursorTest, TheMouseFollowsTheRealOneAgainWhenThePressedWidgetIsGone
     step();
     pushMotion(5, 170);
     step();
-    EXPECT_EQ(FlxG::mouse->x, 5);
-    EXPECT_EQ(FlxG::mouse->y, 170);
+    EXPECT_EQ(FlxG::get_mouse()->x, 5);
+    EXPECT_EQ(FlxG::get_mouse()->y, 170);
     pushMotion(40, 100);
     step();
   }

@@ -18,7 +18,7 @@ class FlxUIMouseTest : public PointerTestEnv {
   void SetUp() override {
     startGame();
     step();
-    ui = make<FlxUIMouse>(FlxG::mouse->cursorContainer);
+    ui = make<FlxUIMouse>(FlxG::get_mouse()->cursorContainer);
     FlxG::set_mouse(ui);
   }
   Ref<FlxUIMouse> ui;
@@ -27,7 +27,7 @@ class FlxUIMouseTest : public PointerTestEnv {
 }  // namespace
 
 TEST_F(FlxUIMouseTest, UnpinnedItFollowsTheWindowsMouseAndButtons) {
-  ASSERT_EQ(FlxG::mouse.get(), ui.get());
+  ASSERT_EQ(FlxG::get_mouse().get(), ui.get());
   EXPECT_TRUE(ui->updateGlobalScreenPosition);
   pushMotion(40, 50);
   pushButton(true, SDL_BUTTON_LEFT, 40, 50);

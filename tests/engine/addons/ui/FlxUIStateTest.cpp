@@ -97,11 +97,11 @@ TEST_F(FlxUIStateTest, AScreenWithoutALayoutHearsFinishLoadOnceFromItsRootContai
   EXPECT_GE(state->indexOf(state->_ui.get()), 0);
 
   auto sub = make<RecordingUISubState>();
-  FlxG::mouse->set_visible(false);
+  FlxG::get_mouse()->set_visible(false);
   open(sub);
   EXPECT_EQ(sub->names(), std::vector<std::string>{"finish_load"});
   EXPECT_EQ(sub->heard[0].sender.object(), sub->_ui.get());
-  EXPECT_TRUE(FlxG::mouse->get_visible()) << "a UI sub-state shows the mouse pointer";
+  EXPECT_TRUE(FlxG::get_mouse()->get_visible()) << "a UI sub-state shows the mouse pointer";
   EXPECT_EQ(state->heard.size(), 1u) << "the state below hears nothing of it";
 }
 

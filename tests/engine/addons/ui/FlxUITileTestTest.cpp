@@ -27,7 +27,7 @@ class BoardEnv : public PointerTestEnv {
     startGame();
     step();
     FlxG::cameras->set_bgColor(kBack);
-    FlxG::mouse->set_visible(false);  // the arrow would cover what is read back
+    FlxG::get_mouse()->set_visible(false);  // the arrow would cover what is read back
   }
   template <class T>
   Ref<T> show(Ref<T> sprite) {

@@ -91,7 +91,7 @@ class LayoutGalleryTest : public PointerTestEnv {
     step();
     ASSERT_EQ(FlxG::get_state(), screen.get());
     FlxG::cameras->set_bgColor(0xFF6C7A88);
-    FlxG::mouse->set_visible(false);  // the system arrow is not part of the gallery
+    FlxG::get_mouse()->set_visible(false);  // the system arrow is not part of the gallery
   }
   void TearDown() override {
     screen = nullptr;

@@ -58,7 +58,7 @@ class WidgetPanelTest : public WidgetPointerEnv {
     WidgetPointerEnv::SetUp();
     if (HasFatalFailure()) return;
     FlxG::cameras->set_bgColor(kPanelBackground);
-    FlxG::mouse->set_visible(false);  // the system arrow is not part of the panel
+    FlxG::get_mouse()->set_visible(false);  // the system arrow is not part of the panel
     screen->add(screen->ui);
   }
 

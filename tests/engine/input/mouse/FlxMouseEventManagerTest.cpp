@@ -267,7 +267,7 @@ TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutEachOnce) {
   watch(a.get(), "A");
   manager->setMouseMoveCallback(a.get(), note("move A"));
   manager->setMouseWheelCallback(a.get(), note("wheel A"));
-  FlxG::mouse->enabled = false;
+  FlxG::get_mouse()->enabled = false;
   pushMotion(20, 20);
   pushButton(true, SDL_BUTTON_LEFT, 20, 20);
   pushWheel(1);
@@ -281,7 +281,7 @@ TEST_F(FlxMouseEventManagerTest, ADisabledMouseReportsOnlyOverAndOutEachOnce) {
   pushMotion(20, 20);
   EXPECT_EQ(stepLog(), EventLog{"over A"});
   // Enabled again over the object: it is already over, nothing repeats.
-  FlxG::mouse->enabled = true;
+  FlxG::get_mouse()->enabled = true;
   EXPECT_EQ(stepLog(), EventLog{});
   pushMotion(150, 150);
   EXPECT_EQ(stepLog(), EventLog{"out A"});

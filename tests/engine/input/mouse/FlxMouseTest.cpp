@@ -21,6 +21,7 @@
 #include "platform/MouseEvent.h"
 #include "platform/Sprite.h"
 #include "platform/Stage.h"
+#include "runtime/Reflect.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class FlxMouseTest : public PointerTestEnv {
     startGame();
     step();  // the first state is running
   }
-  FlxMouse& mouse() { return *FlxG::mouse; }
+  FlxMouse& mouse() { return *FlxG::get_mouse(); }
 };
 
 struct ButtonCase {
@@ -251,10 +252,10 @@ TEST_F(FlxMouseScaledTest, AWindowTwiceTheGameSizeHalvesThePosition) {
   step();
   pushMotion(201, 103);
   step();
-  EXPECT_EQ(FlxG::mouse->_globalScreenX, 100);
-  EXPECT_EQ(FlxG::mouse->_globalScreenY, 51);
+  EXPECT_EQ(FlxG::get_mouse()->_globalScreenX, 100);
+  EXPECT_EQ(FlxG::get_mouse()->_globalScreenY, 51);
   // The drawn cursor sits on the window position, unscaled.
-  EXPECT_EQ(FlxG::mouse->cursorContainer->x(), 201);
+  EXPECT_EQ(FlxG::get_mouse()->cursorContainer->x(), 201);
 }
 
 TEST_F(FlxMouseTest, CursorFlagsChooseBetweenTheSystemAndTheDrawnCursor) {
@@ -433,7 +434,7 @@ TEST_F(FlxMouseTest, ButtonsByIdRecordsAndPlayback) {
 }
 
 TEST_F(FlxMouseTest, ReplacingTheMouseKeepsItsPlaceAndRetiresTheOldOne) {
-  Ref<FlxMouse> old = FlxG::mouse;
+  Ref<FlxMouse> old = FlxG::get_mouse();
   auto& list = FlxG::inputs->list;
   auto at = [&](IFlxInputManager* m) { return std::find_if(list.begin(), list.end(), [&](auto& e) { return e.get() == m; }) - list.begin(); };
   const auto oldPlace = at(old.get());
@@ -454,4 +455,12 @@ TEST_F(FlxMouseTest, ReplacingTheMouseKeepsItsPlaceAndRetiresTheOldOne) {
   pushButton(true, SDL_BUTTON_LEFT);
   step();
   EXPECT_TRUE(fresh->get_justPressed());
+
+  // A script's write swaps the mouse the same way.
+  auto scripted = make<FlxMouse>(game->_inputContainer);
+  Reflect::setField(Dynamic(Reflect::resolveClass("engine.FlxG")), "mouse", Dynamic(scripted), Access::Script);
+  EXPECT_EQ(FlxG::get_mouse(), scripted);
+  EXPECT_EQ(list.size(), managers);
+  EXPECT_EQ(at(scripted.get()), oldPlace);
+  EXPECT_FALSE(fresh->_leftButton) << "the replaced mouse is destroyed";
 }
