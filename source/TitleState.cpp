@@ -27,8 +27,6 @@
 #include "engine/util/FlxTimer.h"
 #include "platform/Application.h"
 #include "platform/Sound.h"
-#include "runtime/Error.h"
-#include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/Alphabet.h"
@@ -53,12 +51,6 @@ std::string TitleState::updateVersion;
 
 namespace {
 
-constexpr const char* kTitleLayoutFile = "images/gfDanceTitle.json";
-constexpr const char* kTitleIntroFile = "data/introText.txt";
-// Tempos outside this range make no beat a player could follow (and a
-// tempo of 0 would divide by zero in the song clock).
-constexpr double kTitleMinBpm = 1, kTitleMaxBpm = 1000;
-
 // The easter-egg codes of the jingle branch and their sounds; the last one's
 // jingle is not kept: the title comes after a fixed wait instead.
 struct TitleJingle {
@@ -67,11 +59,6 @@ struct TitleJingle {
 };
 constexpr TitleJingle kTitleJingles[] = {
     {"QUINDI", "JingleQuindi"}, {"ZUVEZ", "JingleZuvez"}, {"TAVREL", "JingleTavrel"}, {"INKGROVE", "JingleInkgrove"}};
-
-std::string titleTrimLine(std::string line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-  return line;
-}
 
 // Loads the finished weeks the save holds, each a week name and a flag;
 // entries of another kind are left out with a diagnostic.
@@ -110,35 +97,7 @@ void TitleState::initClass() {
 }
 
 Dynamic TitleState::readTitleLayout() {
-  Dynamic layout = Dynamic::record();
-  Dynamic parsed;
-  if (std::optional<std::string> text = Paths::getTextFromFile(kTitleLayoutFile)) {
-    try {
-      parsed = Json::parse(*text);
-    } catch (const Error& e) {
-      BT_TRACE(std::string(kTitleLayoutFile) + ": " + e.what());
-    }
-    if (!parsed.isNull() && !parsed.isRecord()) BT_TRACE(std::string(kTitleLayoutFile) + ": not a JSON object");
-  } else {
-    BT_TRACE(std::string(kTitleLayoutFile) + ": missing; the title uses its default places");
-  }
-  if (!parsed.isRecord()) parsed = Dynamic::record();
-  for (const char* key : {"titlex", "titley", "startx", "starty", "gfx", "gfy"}) {
-    const Dynamic v = parsed.get(key);
-    const bool usable = v.isNumber() && std::isfinite(v.asNumber());
-    if (!v.isNull() && !usable) BT_TRACE(std::string(kTitleLayoutFile) + ": " + key + " is not a number; 0 used");
-    layout.set(key, Dynamic(usable ? v.asNumber() : 0.0));
-  }
-  const Dynamic background = parsed.get("backgroundSprite");
-  if (!background.isNull() && !background.isString())
-    BT_TRACE(std::string(kTitleLayoutFile) + ": backgroundSprite is not a text; black used");
-  layout.set("backgroundSprite", Dynamic(background.isString() ? background.asString() : std::string()));
-  const Dynamic bpm = parsed.get("bpm");
-  const bool tempo = bpm.isNumber() && bpm.asNumber() >= kTitleMinBpm && bpm.asNumber() <= kTitleMaxBpm;
-  if (!tempo) BT_TRACE(std::string(kTitleLayoutFile) + ": bpm is missing or not a usable tempo; " +
-                       std::to_string(int(kDefaultBpm)) + " used");
-  layout.set("bpm", Dynamic(tempo ? bpm.asNumber() : kDefaultBpm));
-  return layout;
+  return parseTitleLayout(Paths::getTextFromFile(kLayoutFile), kLayoutFile);
 }
 
 void TitleState::create() {
@@ -191,33 +150,12 @@ void TitleState::create() {
 }
 
 std::vector<std::vector<std::string>> TitleState::getIntroTextShit() {
-  std::vector<std::vector<std::string>> pairs;
-  const std::optional<std::string> text = Paths::getTextFromFile(kTitleIntroFile, true);
+  const std::optional<std::string> text = Paths::getTextFromFile(kIntroFile, true);
   if (!text) {
-    BT_TRACE(std::string(kTitleIntroFile) + ": missing; the intro shows no pair");
-    return pairs;
+    BT_TRACE(std::string(kIntroFile) + ": missing; the intro shows no pair");
+    return {};
   }
-  size_t start = 0;
-  while (start <= text->size()) {
-    size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    // A blank line (the file's last line feed, an empty line between
-    // pairs) is no pair: it would show nothing on both beats.
-    const std::string line = titleTrimLine(text->substr(start, end - start));
-    if (!line.empty()) {
-      std::vector<std::string> parts;
-      size_t from = 0;
-      for (;;) {
-        const size_t cut = line.find("--", from);
-        parts.push_back(line.substr(from, cut == std::string::npos ? std::string::npos : cut - from));
-        if (cut == std::string::npos) break;
-        from = cut + 2;
-      }
-      pairs.push_back(std::move(parts));
-    }
-    start = end + 1;
-  }
-  return pairs;
+  return parseIntroText(*text);
 }
 
 void TitleState::fadeInMenuMusic() {

@@ -16,7 +16,9 @@
 // hands them to the sound front end.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/group/FlxTypedGroup.h"
@@ -79,6 +81,21 @@ class TitleState : public MusicBeatState {
   // The layout file read and checked: every position a number (0 when
   // missing or not a number), "backgroundSprite" a text, "bpm" a tempo.
   static Dynamic readTitleLayout();
+
+  // The two files' readers, on their text alone (TitleStateFiles.cpp, which
+  // needs neither the screen nor the engine). `parseTitleLayout` answers the
+  // layout record: "titlex", "titley", "startx", "starty", "gfx", "gfy" each
+  // a finite number (0 for a value missing or of another kind),
+  // "backgroundSprite" a text ("" for none), "bpm" within
+  // [kMinBpm, kMaxBpm] (kDefaultBpm otherwise); no text (a missing file),
+  // text that is not a JSON object, and every value not used give a
+  // diagnostic line naming `file`. `parseIntroText` answers one pair per
+  // line that is not blank: its texts split at every "--".
+  static constexpr double kMinBpm = 1, kMaxBpm = 1000;
+  static constexpr const char* kLayoutFile = "images/gfDanceTitle.json";
+  static constexpr const char* kIntroFile = "data/introText.txt";
+  static Dynamic parseTitleLayout(const std::optional<std::string>& text, const std::string& file = kLayoutFile);
+  static std::vector<std::vector<std::string>> parseIntroText(std::string_view text);
 
   static void initClass();
   static void shutdownClass() { initClass(); }
