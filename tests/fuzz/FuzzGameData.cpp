@@ -1,4 +1,5 @@
-// The game's data files (charts, song credits, stages, weeks, characters) read from
+// The game's data files (charts, song credits, stages, weeks, characters, the
+// story menu's characters) read from
 // hostile text: the readers answer a record or a failure naming the file,
 // never raise or crash; a chart they accept has its tempo, section lengths
 // and note data in range, converts, and gives the song clock a tempo map of
@@ -8,6 +9,7 @@
 
 #include "source/CharacterFile.h"
 #include "source/Conductor.h"
+#include "source/MenuCharacter.h"
 #include "source/Song.h"
 #include "source/StageData.h"
 #include "source/WeekData.h"
@@ -67,6 +69,11 @@ void checkCharacter(const CharacterFileRecord& c) {
   }
 }
 
+void checkMenuCharacter(const MenuCharacterInfo& m) {
+  fuzz::check(m.scale >= 0 && m.scale <= MenuCharacter::kMaxScale, "a menu character's scale is in range");
+  fuzz::check(std::isfinite(m.positionX) && std::isfinite(m.positionY), "a menu character's position is finite");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Loaded<CharacterFileRecord> character = CharacterFile::parse(text, "fuzz.json");
   if (character) checkCharacter(*character);
   else fuzz::check(character.failure().message.find("fuzz.json") != std::string::npos, "a failure names the file");
+  Loaded<MenuCharacterInfo> menuCharacter = MenuCharacter::parse(text, "fuzz.json");
+  if (menuCharacter) checkMenuCharacter(*menuCharacter);
+  else fuzz::check(menuCharacter.failure().message.rfind("fuzz.json: ", 0) == 0, "a failure names the file");
   Conductor::initClass();
   return 0;
 }
