@@ -76,6 +76,10 @@ FlxCameraListRef FlxBasic::get_cameras() const {
   return _cameras ? _cameras : FlxCamera::_defaultCameras;
 }
 
+const FlxCameraList* FlxBasic::cameraList() const {
+  return _cameras ? _cameras.get() : FlxCamera::_defaultCameras.get();
+}
+
 std::string FlxBasic::toString() const {
   auto flag = [](bool b) { return b ? "true" : "false"; };
   std::string s = "(active: ";

@@ -63,6 +63,9 @@ class FlxBasic : public Object, public IFlxDestroyable {
   Ref<FlxCamera> get_camera() const;
   // The own list when set (even when empty), else the default list itself.
   FlxCameraListRef get_cameras() const;
+  // The same list without taking a share of it, for per-frame walks that
+  // look it up again at every step.
+  const FlxCameraList* cameraList() const;
 
   // "(active: true | visible: true | alive: true | exists: true)".
   std::string toString() const override;

@@ -54,15 +54,30 @@ void FlxCamera::appendToDrawStack(FlxDrawBaseItem* item) {
   _currentDrawItem = item;
 }
 
+namespace {
+// The open quad batch when it takes quads of this kind (the last item drawn
+// is a quad batch of the same graphic, colours, blend, smoothing and shader);
+// null when a new batch must start. Checked for every quad drawn.
+inline FlxDrawQuadsItem* openQuadBatch(const FlxDrawBaseItem* current, FlxDrawQuadsItem* head, FlxGraphic* graphic,
+                                       bool colored, bool hasColorOffsets,
+                                       const std::optional<platform::BlendMode>& blend, bool smooth,
+                                       platform::Shader* shader) {
+  if (current && current->type == FlxDrawItemType::TILES && head && head->graphics.get() == graphic &&
+      head->colored == colored && head->hasColorOffsets == hasColorOffsets &&
+      head->blending == FlxDrawBaseItem::blendToInt(blend) && head->blend == blend && head->antialiasing == smooth &&
+      head->shader.get() == shader)
+    return head;
+  return nullptr;
+}
+}  // namespace
+
 FlxDrawQuadsItem* FlxCamera::startQuadBatch(FlxGraphic* graphic, bool colored, bool hasColorOffsets,
                                             std::optional<platform::BlendMode> blend, bool smooth,
                                             platform::Shader* shader) {
   const int32_t blending = FlxDrawBaseItem::blendToInt(blend);
-  if (_currentDrawItem && _currentDrawItem->type == FlxDrawItemType::TILES && _headTiles &&
-      _headTiles->graphics.get() == graphic && _headTiles->colored == colored &&
-      _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blending &&
-      _headTiles->blend == blend && _headTiles->antialiasing == smooth && _headTiles->shader.get() == shader)
-    return _headTiles.get();
+  if (FlxDrawQuadsItem* open = openQuadBatch(_currentDrawItem, _headTiles.get(), graphic, colored, hasColorOffsets,
+                                             blend, smooth, shader))
+    return open;
 
   Ref<FlxDrawQuadsItem> item = takeItem<FlxDrawQuadsItem>(_storageTilesHead());
   item->graphics = Ref<FlxGraphic>(graphic);
@@ -181,7 +196,10 @@ void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
   if (!frame || !frame->parent) return;
   const bool colored = transform && FlxColorTransformUtil::hasRGBMultipliers(*transform);
   const bool hasColorOffsets = transform && FlxColorTransformUtil::hasRGBAOffsets(*transform);
-  FlxDrawQuadsItem* item = startQuadBatch(frame->parent.get(), colored, hasColorOffsets, blend, smoothing, shader);
+  FlxGraphic* graphic = frame->parent.get();
+  FlxDrawQuadsItem* item = openQuadBatch(_currentDrawItem, _headTiles.get(), graphic, colored, hasColorOffsets, blend,
+                                         smoothing, shader);
+  if (!item) item = startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader);
   item->addQuad(*frame, matrix, transform);
 }
 

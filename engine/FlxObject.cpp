@@ -112,10 +112,11 @@ void FlxObject::draw() {}
 Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* camera) {
   if (!result) result = FlxPoint::get();
   camera = cameraOrDefault(camera);
-  result->set(x_, y_);
-  if (pixelPerfectPosition) result->set(std::floor(result->x), std::floor(result->y));
-  if (camera && scrollFactor)
-    result->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+  // Worked out in locals and written once: it runs per sprite per frame.
+  double px = x_, py = y_;
+  if (pixelPerfectPosition) px = std::floor(px), py = std::floor(py);
+  if (camera && scrollFactor) px -= camera->scroll->x * scrollFactor->x, py -= camera->scroll->y * scrollFactor->y;
+  result->set(px, py);
   return result;
 }
 

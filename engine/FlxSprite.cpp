@@ -19,8 +19,14 @@
 #include "engine/util/LabelValuePair.h"
 #include "platform/BitmapData.h"
 #include "platform/Shader.h"
+#include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+
+namespace {
+// A rectangle's `floor`: down to a whole number, kept to the Int range.
+double wholeFloor(double v) { return static_cast<double>(toInt32(std::floor(v))); }
+}  // namespace
 
 // ---- graphic sources
 
@@ -362,7 +368,10 @@ void FlxSprite::checkEmptyFrame() {
 void FlxSprite::dropLostGraphic() {
   const bool lost = (get_graphic() && get_graphic()->isDestroyed) ||
                     (_frame && (!_frame->parent || _frame->parent->isDestroyed));
-  if (!lost) return;
+  if (lost) letGoOfLostGraphic();
+}
+
+__attribute__((noinline)) void FlxSprite::letGoOfLostGraphic() {
   // The graphic went out of the cache and was destroyed while this sprite
   // held it: nothing may be drawn or read from it any more.
   BT_TRACE("a sprite's graphic was destroyed while in use; the sprite lets go of it");
@@ -429,24 +438,36 @@ Ref<FlxPoint> FlxSprite::getGraphicMidpoint(Ref<FlxPoint> point) {
 
 Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   if (!rect) rect = FlxRect::get();
-  camera = cameraOrDefault(camera);
-  rect->set(get_x(), get_y(), rect->width, rect->height);
-  if (pixelPerfectPosition) rect->floor();
+  screenBoundsInto(rect, cameraOrDefault(camera));
+  return rect;
+}
+
+void FlxSprite::screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera) {
+  // Worked out in locals and stored once: this runs for every sprite on
+  // every camera each frame.
+  double x = get_x(), y = get_y();
+  if (pixelPerfectPosition) {
+    x = wholeFloor(x);
+    y = wholeFloor(y);
+  }
   // Where the origin lies within the drawn frame. A negative scale mirrors
   // the frame about the origin, so on that axis the frame's far edge comes
   // first and the origin lies |scale| × (frameWidth − origin) in.
-  _scaledOrigin->set(origin->x * scale->x - (scale->x < 0 ? scale->x * frameWidth : 0),
-                     origin->y * scale->y - (scale->y < 0 ? scale->y * frameHeight : 0));
+  const double sx = scale->x, sy = scale->y, ox = origin->x, oy = origin->y;
+  const double scaledX = ox * sx - (sx < 0 ? sx * frameWidth : 0);
+  const double scaledY = oy * sy - (sy < 0 ? sy * frameHeight : 0);
+  _scaledOrigin->set(scaledX, scaledY);
   const double scrollX = camera ? std::trunc(camera->scroll->x * scrollFactor->x) : 0;
   const double scrollY = camera ? std::trunc(camera->scroll->y * scrollFactor->y) : 0;
-  rect->x += -scrollX - offset->x + origin->x - _scaledOrigin->x;
-  rect->y += -scrollY - offset->y + origin->y - _scaledOrigin->y;
-  if (isPixelPerfectRender(camera)) rect->floor();
-  rect->width = frameWidth * std::abs(scale->x);
-  rect->height = frameHeight * std::abs(scale->y);
+  x += -scrollX - offset->x + ox - scaledX;
+  y += -scrollY - offset->y + oy - scaledY;
+  if (isPixelPerfectRender(camera)) {
+    x = wholeFloor(x);
+    y = wholeFloor(y);
+  }
+  rect->set(x, y, frameWidth * std::abs(sx), frameHeight * std::abs(sy));
   // Unturned, the bounds are the rectangle itself.
-  if (get_angle() == 0) return rect;
-  return rect->getRotatedBounds(get_angle(), _scaledOrigin, rect);
+  if (get_angle() != 0) rect->getRotatedBounds(get_angle(), _scaledOrigin, rect);
 }
 
 Ref<FlxRect> FlxSprite::getRotatedBounds(Ref<FlxRect> result) {
@@ -458,7 +479,7 @@ Ref<FlxRect> FlxSprite::getRotatedBounds(Ref<FlxRect> result) {
 bool FlxSprite::isOnScreen(FlxCamera* camera) {
   camera = cameraOrDefault(camera);
   if (!camera) return false;
-  getScreenBounds(_rect, camera);
+  screenBoundsInto(_rect, camera);
   const FlxRect& r = *_rect;
   return r.x + r.width > camera->viewOffsetX && r.x < camera->viewOffsetWidth &&
          r.y + r.height > camera->viewOffsetY && r.y < camera->viewOffsetHeight;
@@ -752,11 +773,15 @@ void FlxSprite::draw() {
   if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0)
     return;
   if (dirty) calcFrame(get_useFramePixels());
-  FlxCameraListRef cams = get_cameras();
-  if (!cams) return;
-  for (size_t i = 0; i < cams->size(); ++i) {
+  // The list is looked up again for every camera rather than held: a draw
+  // that replaces the list goes on with the new one, and the camera being
+  // drawn is held for its call.
+  for (size_t i = 0;; ++i) {
+    const FlxCameraList* cams = cameraList();
+    if (!cams || i >= cams->size()) break;
     FlxCamera* camera = (*cams)[i].get();
     if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
+    Ref<FlxCamera> held(camera);
     if (!isOnScreen(camera)) continue;
     if (FlxG::renderBlit && isSimpleRenderBlit(camera)) {
       drawSimple(camera);

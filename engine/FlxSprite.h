@@ -262,6 +262,10 @@ class FlxSprite : public FlxObject {
 
   // Lets go of a graphic that was destroyed while this sprite held it.
   void dropLostGraphic();
+  // Its letting go, out of line: the check runs on every draw.
+  void letGoOfLostGraphic();
+  // `getScreenBounds` into the rectangle, for a camera already chosen.
+  void screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera);
   static void reportMissingImage(const std::string& id);
   // Shows the tiles of that size cut from the sheet; false (and the sprite
   // unchanged) when none can be cut.

@@ -17,6 +17,7 @@ void Graphics::clear() {
   ints_.clear();
   refs_.clear();
   fillBoxes_.clear();
+  unfoldedQuads_.clear();
   lineThickness_ = std::numeric_limits<double>::quiet_NaN();
   penX_ = penY_ = 0;
   haveBounds_ = false;
@@ -38,6 +39,11 @@ uint32_t Graphics::addFloats(std::span<const float> v) {
   return static_cast<uint32_t>(v.size());
 }
 
+uint32_t Graphics::addFloats(std::span<const double> v) {
+  floats_.insert(floats_.end(), v.begin(), v.end());  // each narrowed as it is stored
+  return static_cast<uint32_t>(v.size());
+}
+
 uint32_t Graphics::addFloat(double v) {
   floats_.push_back(static_cast<float>(v));
   return 1;
@@ -49,6 +55,11 @@ uint32_t Graphics::addInt(int v) {
 }
 
 void Graphics::growBounds(double x, double y, double pad) {
+  foldQuadBounds();
+  addToBounds(x, y, pad);
+}
+
+void Graphics::addToBounds(double x, double y, double pad) const {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   if (!haveBounds_) {
     minX_ = x - pad;
@@ -218,8 +229,34 @@ void Graphics::drawQuads(std::span<const float> rects, std::span<const int> indi
   c.gn = addFloats(transforms);
   ints_.insert(ints_.end(), indices.begin(), indices.end());
   c.in = static_cast<uint32_t>(indices.size());
+  unfoldedQuads_.push_back(static_cast<uint32_t>(commands_.size() - 1));
+}
+
+void Graphics::drawQuads(std::span<const double> rects, std::span<const int> indices,
+                         std::span<const double> transforms) {
+  Command& c = push(Kind::DrawQuads);
+  const size_t rectCount = rects.size() / 4;
+  c.fn = addFloats(rects.first(rectCount * 4));
+  c.g0 = static_cast<uint32_t>(floats_.size());
+  c.gn = addFloats(transforms);
+  ints_.insert(ints_.end(), indices.begin(), indices.end());
+  c.in = static_cast<uint32_t>(indices.size());
+  unfoldedQuads_.push_back(static_cast<uint32_t>(commands_.size() - 1));
+}
+
+void Graphics::foldQuadBounds() const {
+  for (uint32_t i : unfoldedQuads_) growQuadBounds(commands_[i]);
+  unfoldedQuads_.clear();
+}
+
+void Graphics::growQuadBounds(const Command& c) const {
+  // The numbers as stored: the same bounds from float and from double input.
+  const std::span<const float> rects(floats_.data() + c.f0, c.fn);
+  const std::span<const float> transforms(floats_.data() + c.g0, c.gn);
+  const std::span<const int> indices(ints_.data() + c.i0, c.in);
   // Bounds of the placed quads: their corners (those that are numbers),
   // gathered here and added as one box.
+  const size_t rectCount = rects.size() / 4;
   size_t quads = indices.empty() ? rectCount : indices.size();
   size_t stride = transforms.size() >= quads * 6 ? 6 : (transforms.size() >= quads * 2 ? 2 : 0);
   double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
@@ -248,8 +285,8 @@ void Graphics::drawQuads(std::span<const float> rects, std::span<const int> indi
       }
   }
   if (any) {
-    growBounds(minX, minY);
-    growBounds(maxX, maxY);
+    addToBounds(minX, minY);
+    addToBounds(maxX, maxY);
   }
 }
 
@@ -271,11 +308,13 @@ void Graphics::overrideBlendMode(std::optional<BlendMode> mode) {
 }
 
 Rectangle Graphics::bounds() const {
+  foldQuadBounds();
   if (!haveBounds_) return Rectangle();
   return Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
 }
 
 bool Graphics::hitTest(double x, double y) const {
+  foldQuadBounds();
   for (const auto& b : fillBoxes_)
     if (x >= b.x && y >= b.y && x <= b.right() && y <= b.bottom()) return true;
   if (!fillBoxes_.empty()) return false;

@@ -104,6 +104,9 @@ class Graphics : public Object {
   // (tx, ty), or nothing; `indices` picks a rectangle per quad.
   void drawQuads(std::span<const float> rects, std::span<const int> indices = {},
                  std::span<const float> transforms = {});
+  // The same from numbers at full precision, narrowed to floats as they are
+  // stored (no copy in between).
+  void drawQuads(std::span<const double> rects, std::span<const int> indices, std::span<const double> transforms);
   // Triangles filled by the current fill. `vertices` holds x, y pairs;
   // `uvt` u, v pairs (or u, v, t triples) in 0..1 of the fill's bitmap.
   void drawTriangles(std::span<const float> vertices, std::span<const int> indices = {},
@@ -130,6 +133,13 @@ class Graphics : public Object {
  private:
   Command& push(Kind k);
   uint32_t addFloats(std::span<const float> v);
+  uint32_t addFloats(std::span<const double> v);
+  // Quads' corners join the bounds when the bounds are next needed (asked
+  // for, or grown by another shape first, so the order of growth stays that
+  // of the commands): a frame that never asks pays nothing for them.
+  void foldQuadBounds() const;
+  void growQuadBounds(const Command& c) const;
+  void addToBounds(double x, double y, double pad = 0) const;
   uint32_t addFloat(double v);
   uint32_t addInt(int v);
   void growBounds(double x, double y, double pad = 0);
@@ -141,8 +151,10 @@ class Graphics : public Object {
   std::vector<Rectangle> fillBoxes_;
   double lineThickness_ = std::numeric_limits<double>::quiet_NaN();
   double penX_ = 0, penY_ = 0;
-  bool haveBounds_ = false;
-  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  mutable bool haveBounds_ = false;
+  mutable double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  // Commands (by index) of quads not yet in the bounds.
+  mutable std::vector<uint32_t> unfoldedQuads_;
   uint64_t version_ = 0;
 };
 

@@ -134,8 +134,11 @@ void FlxAnimation::update(double elapsed) {
   // A NaN or infinite elapsed time would leave the timer unable to step
   // again; it is not counted.
   if (!std::isfinite(elapsed)) return;
-  Ref<FlxAnimation> keep(this);
   _frameTimer += elapsed;
+  // Most updates reach no new frame: then nothing below has work to do (a
+  // timer within one delay has no whole cycles to drop) and no callback runs.
+  if (delay > 0 && !(_frameTimer > delay)) return;
+  Ref<FlxAnimation> keep(this);
   dropWholeCycles();
   // Callbacks may move the position back by hand; the walk still ends.
   double budget = kCatchUpSteps + 2.0 * (get_numFrames() + 1);

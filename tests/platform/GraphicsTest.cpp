@@ -243,3 +243,78 @@ TEST_F(GraphicsRender, BitmapQuadsWithOverriddenBlendMode) {
   EXPECT_TRUE(near(f->getPixel32(2, 44), 0xFFFF0000, 0));
   EXPECT_TRUE(near(f->getPixel32(6, 44), 0xFF00FF00, 0));  // the quad is 4 wide
 }
+
+// The extent of placed quads is their corners' box, whatever the form of the
+// placement; corners that are not numbers are left out.
+TEST(GraphicsBounds, QuadsSpanTheirPlacedCorners) {
+  struct Case {
+    const char* what;
+    std::vector<float> rects, transforms;
+    std::vector<int> indices;
+    Rectangle expected;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {"doubled, then moved to (5, 7)", {0, 0, 10, 20}, {2, 0, 0, 2, 5, 7}, {}, Rectangle(5, 7, 20, 40)},
+      // x' = -y + 100, y' = x: the 10 × 20 quad lies 20 wide and 10 high left of x = 100.
+      {"turned a quarter", {0, 0, 10, 20}, {0, 1, -1, 0, 100, 0}, {}, Rectangle(80, 0, 20, 10)},
+      {"moved only", {0, 0, 4, 4}, {3, 4}, {}, Rectangle(3, 4, 4, 4)},
+      {"unplaced", {6, 6, 4, 5}, {}, {}, Rectangle(0, 0, 4, 5)},
+      {"picked by index", {0, 0, 1, 1, 0, 0, 8, 2}, {1, 0, 0, 1, 10, 10}, {1}, Rectangle(10, 10, 8, 2)},
+      {"one quad not a number", {0, 0, 2, 2, 0, 0, 2, 2}, {1, 0, 0, 1, nan, 0, 1, 0, 0, 1, 30, 40}, {},
+       Rectangle(30, 40, 2, 2)},
+  };
+  for (const Case& c : cases) {
+    Graphics g;
+    g.drawQuads(c.rects, c.indices, c.transforms);
+    const Rectangle b = g.bounds();
+    EXPECT_EQ(b.x, c.expected.x) << c.what;
+    EXPECT_EQ(b.y, c.expected.y) << c.what;
+    EXPECT_EQ(b.width, c.expected.width) << c.what;
+    EXPECT_EQ(b.height, c.expected.height) << c.what;
+  }
+}
+
+TEST(GraphicsBounds, QuadsJoinTheShapesDrawnAroundThem) {
+  Graphics g;
+  g.beginFill(0xFF0000);
+  g.drawRect(-5, 0, 1, 1);
+  const float rects[] = {0, 0, 4, 4}, place[] = {1, 0, 0, 1, 20, 30};
+  g.drawQuads(rects, {}, place);
+  g.drawRect(0, -8, 1, 1);
+  const Rectangle b = g.bounds();
+  EXPECT_EQ(b.x, -5);
+  EXPECT_EQ(b.y, -8);
+  EXPECT_EQ(b.right(), 24);
+  EXPECT_EQ(b.bottom(), 34);
+  // The quad is hit only when no filled shape recorded its own box.
+  Graphics quadsOnly;
+  quadsOnly.drawQuads(rects, {}, place);
+  EXPECT_TRUE(quadsOnly.hitTest(22, 32));
+  EXPECT_FALSE(quadsOnly.hitTest(19, 32));
+  quadsOnly.clear();
+  EXPECT_FALSE(quadsOnly.hitTest(22, 32));
+  EXPECT_EQ(quadsOnly.bounds().width, 0);
+}
+
+// Numbers given at full precision are stored narrowed, as floats given
+// directly would be, and place the quad alike.
+TEST(GraphicsBounds, QuadsFromDoublesAreStoredAsFloats) {
+  const double rects[] = {0.1, 0.2, 3.3, 4.4}, place[] = {1.5, 0, 0, 1, 1e-9 + 7, 1.0 / 3};
+  const float rectsF[] = {float(0.1), float(0.2), float(3.3), float(4.4)};
+  const float placeF[] = {1.5f, 0, 0, 1, float(1e-9 + 7), float(1.0 / 3)};
+  Graphics fromDoubles, fromFloats;
+  fromDoubles.drawQuads(std::span<const double>(rects), {}, std::span<const double>(place));
+  fromFloats.drawQuads(rectsF, {}, placeF);
+  const Graphics::Command& c = fromDoubles.commands().back();
+  ASSERT_EQ(c.fn, 4u);
+  ASSERT_EQ(c.gn, 6u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(fromDoubles.floats(c)[i], rectsF[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(fromDoubles.floats2(c)[i], placeF[i]) << i;
+  const Rectangle a = fromDoubles.bounds(), b = fromFloats.bounds();
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_NEAR(a.width, 1.5 * 3.3, 1e-6);
+}

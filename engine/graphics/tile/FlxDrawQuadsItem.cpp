@@ -124,8 +124,7 @@ void FlxDrawQuadsItem::render(FlxCamera* camera) {
   platform::Graphics& g = camera->canvas->graphics();
   g.overrideBlendMode(blend);
   g.beginShaderFill(use);
-  static std::vector<float> rectsF, transformsF;
-  g.drawQuads(narrowed(rectsF, rects), {}, narrowed(transformsF, transforms));
+  g.drawQuads(std::span<const double>(rects), {}, std::span<const double>(transforms));
   // The fill holds the bitmap from here on; the shader lets it go, so a
   // shader shared by several graphics keeps none of them alive.
   if (p.bitmap) p.bitmap->input = nullptr;
