@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/FlxG.h"
@@ -229,10 +230,18 @@ int32_t DialogueBoxMorva::lineCount() const { return dialogueList.get("dialogue"
 
 void DialogueBoxMorva::spawnCharacters() {
   std::map<std::string, bool> names;
+  std::set<std::string> unshown;
   for (int32_t i = 0; i < lineCount(); ++i) {
     const Dynamic l = line(i);
-    if (l.isRecord()) names[dialogueText(l.get("portrait"))] = true;
+    if (!l.isRecord()) continue;
+    std::string name = dialogueText(l.get("portrait"));
+    if (names.count(name)) continue;
+    if (names.size() < kMaxPortraits) names[std::move(name)] = true;
+    else unshown.insert(std::move(name));
   }
+  if (!unshown.empty())
+    BT_TRACE("The dialogue names " + std::to_string(names.size() + unshown.size()) + " speakers; only the first " +
+             std::to_string(kMaxPortraits) + " get a portrait, the first portrait speaks the lines of the others");
   for (const auto& [name, unused] : names) {
     double x = LEFT_CHAR_X;
     double y = DEFAULT_CHAR_Y;

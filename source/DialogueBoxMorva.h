@@ -13,6 +13,7 @@
 // typed text belong to the box: `destroy` lets them go, and a box destroyed
 // before it closes never calls its owner.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,6 +63,9 @@ class DialogueBoxMorva : public FlxSpriteGroup {
   static constexpr double DEFAULT_CHAR_Y = 60;
   static constexpr int32_t DEFAULT_TEXT_X = 90;
   static constexpr int32_t DEFAULT_TEXT_Y = 430;
+  // Most portraits one dialogue makes: the speakers of its earliest lines
+  // get one each; the lines of any later speaker are spoken by the first.
+  static constexpr size_t kMaxPortraits = 64;
 
   // Builds the box and starts its first line, before the owner can set the
   // callbacks: the first line never calls `nextDialogueThing`.
