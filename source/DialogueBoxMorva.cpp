@@ -315,6 +315,15 @@ void DialogueBoxMorva::startNextDialog() {
 
   dialogueDrop(*this, daText);
   textToType = curDialogue.get("text").asString();
+  if (textToType.size() > kMaxLineBytes) {
+    // Cut where a character begins, never inside one.
+    size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(textToType[cut]) & 0xC0) == 0x80) --cut;
+    BT_TRACE("Dialogue line " + std::to_string(currentText + 1) + ": its text of " +
+             std::to_string(textToType.size()) + " bytes is cut to the " + std::to_string(cut) +
+             " the bubble can show");
+    textToType.resize(cut);
+  }
   Alphabet::setDialogueSound(dialogueText(curDialogue.get("sound")));
   daText = make<Alphabet>(DEFAULT_TEXT_X, DEFAULT_TEXT_Y, textToType, false, true, speed, 0.7);
   add(daText);

@@ -66,6 +66,9 @@ class DialogueBoxMorva : public FlxSpriteGroup {
   // Most portraits one dialogue makes: the speakers of its earliest lines
   // get one each; the lines of any later speaker are spoken by the first.
   static constexpr size_t kMaxPortraits = 64;
+  // Longest text of a line, in bytes: the bubble shows three rows of about
+  // forty letters; a longer text is cut at a character and reported.
+  static constexpr size_t kMaxLineBytes = 1000;
 
   // Builds the box and starts its first line, before the owner can set the
   // callbacks: the first line never calls `nextDialogueThing`.

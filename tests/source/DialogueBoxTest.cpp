@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -13,12 +14,18 @@
 
 namespace {
 
-Dynamic lineBy(const std::string& portrait) {
+Dynamic lineBy(const std::string& portrait, const std::string& text = "hello") {
   Dynamic line = Dynamic::record();
   line.set("portrait", Dynamic(portrait));
-  line.set("text", Dynamic(std::string("hello")));
+  line.set("text", Dynamic(text));
   line.set("speed", Dynamic(0));
   return line;
+}
+
+Dynamic dialogueOf(std::initializer_list<Dynamic> lines) {
+  Dynamic dialogue = Dynamic::record();
+  dialogue.set("dialogue", Dynamic::array(lines));
+  return dialogue;
 }
 
 // A dialogue is content: one naming thousands of speakers would make a
@@ -57,6 +64,39 @@ TEST(DialogueBoxPortraits, TheEarliestSpeakersGetPortraitsUpToTheBound) {
   box->startNextDialog();
   EXPECT_EQ(box->lastCharacter, 0);
   box->destroy();
+}
+
+// A line's text is typed letter by letter into sprites: a text of a
+// hundred thousand letters held the song for minutes. What the bubble can
+// show is kept, cut where a character begins, and the cut is reported.
+TEST(DialogueBoxText, ALineLongerThanTheBubbleCanShowIsCutAtACharacter) {
+  initGameClasses();
+  GameFolder folder;
+  const size_t bound = DialogueBoxMorva::kMaxLineBytes;
+  std::string accented = "a";
+  while (accented.size() <= bound) accented += "\xC3\xA9";  // e acute, two bytes
+  struct Case {
+    const char* name;
+    std::string text, shown;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"short", "hello there", "hello there", false},
+      {"exactly the bound", std::string(bound, 'W'), std::string(bound, 'W'), false},
+      {"one letter over", std::string(bound + 1, 'W'), std::string(bound, 'W'), true},
+      // The bound falls on the first byte of a character: that character goes.
+      {"a character across the bound", accented, accented.substr(0, bound - 1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TraceCapture traces;
+    Ref<DialogueBoxMorva> box = make<DialogueBoxMorva>(dialogueOf({lineBy("bf", "first"), lineBy("bf", c.text)}));
+    box->startNextDialog();
+    EXPECT_EQ(box->textToType.size(), c.shown.size());
+    EXPECT_TRUE(box->textToType == c.shown);
+    EXPECT_EQ(traces.mentions("line 2"), c.reported);
+    box->destroy();
+  }
 }
 
 }  // namespace
