@@ -53,8 +53,8 @@ struct World {
     // Keep the movers inside the box.
     for (int i = 0; i < movers->length; ++i) {
       auto* o = static_cast<FlxObject*>(movers->slot(i));
-      if (o->get_x() < 0 || o->get_x() > 3990) o->velocity->set_x(-o->velocity->x);
-      if (o->get_y() < 0 || o->get_y() > 3990) o->velocity->set_y(-o->velocity->y);
+      if (o->get_x() < 0 || o->get_x() > 3990) o->velocity->set_x(-o->velocity->get_x());
+      if (o->get_y() < 0 || o->get_y() > 3990) o->velocity->set_y(-o->velocity->get_y());
     }
   }
 };

@@ -43,13 +43,13 @@ void BM_PointChainPerFrame(benchmark::State& state) {
   for (auto _ : state) {
     t += 1.0 / 60;
     Ref<FlxPoint> position = FlxPoint::get(100, 200);
-    position->addPoint(FlxPoint::weak(velocity->x / 60, velocity->y / 60))->scale(1.01)->rotateByDegrees(t);
+    position->addPoint(FlxPoint::weak(velocity->get_x() / 60, velocity->get_y() / 60))->scale(1.01)->rotateByDegrees(t);
     Ref<FlxPoint> offset = position->subtractNew(FlxPoint::weak(640, 360));
     double distance = offset->distanceTo(FlxPoint::weak(0, 0));
     double angle = position->angleBetween(FlxPoint::weak(640, 360));
     velocity->bounce(FlxPoint::weak(0, 1), 0.5);
     offset->normalize()->scale(distance);
-    benchmark::DoNotOptimize(angle + offset->x);
+    benchmark::DoNotOptimize(angle + offset->get_x());
     offset->put();
     position->put();
   }

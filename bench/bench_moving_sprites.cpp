@@ -279,14 +279,14 @@ class Bunny : public FlxSprite {
   void update(double elapsed) override {
     FlxSprite::update(elapsed);
     const double maxX = kWidth - kSpriteW, maxY = kHeight - kSpriteH;
-    if (get_x() > maxX) velocity->x = -velocity->x, set_x(maxX);
-    if (get_x() < 0) velocity->x = -velocity->x, set_x(0);
+    if (get_x() > maxX) velocity->set_x(-velocity->get_x()), set_x(maxX);
+    if (get_x() < 0) velocity->set_x(-velocity->get_x()), set_x(0);
     if (get_y() > maxY) {
-      velocity->y *= -kBounce;
+      velocity->set_y(velocity->get_y() * -kBounce);
       set_y(maxY);
-      if (rng_.next() > 0.5) velocity->y -= rng_.next() * kKick / kStep;
+      if (rng_.next() > 0.5) velocity->set_y(velocity->get_y() - rng_.next() * kKick / kStep);
     }
-    if (get_y() < 0) velocity->y = 0, set_y(0);
+    if (get_y() < 0) velocity->set_y(0), set_y(0);
   }
 
  private:

@@ -147,8 +147,8 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.method("updateShake", &FlxCamera::updateShake);
 }
 
-double FlxCamera::modeScaleX() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->x : 1; }
-double FlxCamera::modeScaleY() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->y : 1; }
+double FlxCamera::modeScaleX() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->get_x() : 1; }
+double FlxCamera::modeScaleY() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->get_y() : 1; }
 
 FlxCamera::FlxCamera(int32_t px, int32_t py, int32_t w, int32_t h, double z)
     : targetOffset(FlxPoint::get()),
@@ -374,21 +374,21 @@ void FlxCamera::updateScroll() {
   if (!scroll) return;
   // Objects drawn against a NaN or infinite scroll vanish, and following
   // never recovers from one (every comparison with NaN is false).
-  if (!std::isfinite(scroll->x)) scroll->set_x(_lastScrollX);
-  if (!std::isfinite(scroll->y)) scroll->set_y(_lastScrollY);
+  if (!std::isfinite(scroll->get_x())) scroll->set_x(_lastScrollX);
+  if (!std::isfinite(scroll->get_y())) scroll->set_y(_lastScrollY);
   const double z = zoom_;
   const double widen = (z - 1) * width_ / (2 * z);
   const double widenY = (z - 1) * height_ / (2 * z);
-  double sx = scroll->x, sy = scroll->y;
+  double sx = scroll->get_x(), sy = scroll->get_y();
   if (minScrollX && sx < *minScrollX - widen) sx = *minScrollX - widen;
   if (maxScrollX && sx > *maxScrollX + widen - width_) sx = *maxScrollX + widen - width_;
   if (minScrollY && sy < *minScrollY - widenY) sy = *minScrollY - widenY;
   if (maxScrollY && sy > *maxScrollY + widenY - height_) sy = *maxScrollY + widenY - height_;
   // Bounds that are not numbers leave the scroll as it was.
-  if (std::isfinite(sx) && sx != scroll->x) scroll->set_x(sx);
-  if (std::isfinite(sy) && sy != scroll->y) scroll->set_y(sy);
-  _lastScrollX = scroll->x;
-  _lastScrollY = scroll->y;
+  if (std::isfinite(sx) && sx != scroll->get_x()) scroll->set_x(sx);
+  if (std::isfinite(sy) && sy != scroll->get_y()) scroll->set_y(sy);
+  _lastScrollX = scroll->get_x();
+  _lastScrollY = scroll->get_y();
 }
 
 // ---- what the camera shows
@@ -396,7 +396,7 @@ void FlxCamera::updateScroll() {
 bool FlxCamera::containsPoint(const Ref<FlxPoint>& point, double w, double h) {
   if (!point) return false;
   const bool contained =
-      point->x + w > viewOffsetX && point->x < viewOffsetWidth && point->y + h > viewOffsetY && point->y < viewOffsetHeight;
+      point->get_x() + w > viewOffsetX && point->get_x() < viewOffsetWidth && point->get_y() + h > viewOffsetY && point->get_y() < viewOffsetHeight;
   point->putWeak();
   return contained;
 }
@@ -425,8 +425,8 @@ platform::DisplayObject* FlxCamera::transformObject(platform::DisplayObject* obj
   if (!object || !scroll) return object;
   object->setScaleX(object->scaleX() * totalScaleX);
   object->setScaleY(object->scaleY() * totalScaleY);
-  object->setX(object->x() - scroll->x * totalScaleX);
-  object->setY(object->y() - scroll->y * totalScaleY);
+  object->setX(object->x() - scroll->get_x() * totalScaleX);
+  object->setY(object->y() - scroll->get_y() * totalScaleY);
   object->setX(object->x() - 0.5 * width_ * (scaleX - initialZoom) * modeScaleX());
   object->setY(object->y() - 0.5 * height_ * (scaleY - initialZoom) * modeScaleY());
   return object;
@@ -441,8 +441,8 @@ void FlxCamera::updateFlashOffset() {
 
 void FlxCamera::updateFlashSpritePosition() {
   if (!flashSprite || !_flashOffset) return;
-  flashSprite->setX(x_ * modeScaleX() + _flashOffset->x);
-  flashSprite->setY(y_ * modeScaleY() + _flashOffset->y);
+  flashSprite->setX(x_ * modeScaleX() + _flashOffset->get_x());
+  flashSprite->setY(y_ * modeScaleY() + _flashOffset->get_y());
 }
 
 void FlxCamera::updateScrollRect() {
@@ -525,8 +525,8 @@ void FlxCamera::updateFollow() {
   if (!std::isfinite(t->get_x()) || !std::isfinite(t->get_y())) return;
   // A goal made unusable from outside (a write by name) restarts from the
   // current scroll.
-  if (!std::isfinite(_scrollTarget->x) || !std::isfinite(_scrollTarget->y))
-    _scrollTarget->set(scroll->x, scroll->y);
+  if (!std::isfinite(_scrollTarget->get_x()) || !std::isfinite(_scrollTarget->get_y()))
+    _scrollTarget->set(scroll->get_x(), scroll->get_y());
 
   if (!deadzone) {
     t->getMidpoint(_point);
@@ -535,33 +535,33 @@ void FlxCamera::updateFollow() {
     return;
   }
 
-  const double offX = targetOffset ? targetOffset->x : 0;
-  const double offY = targetOffset ? targetOffset->y : 0;
+  const double offX = targetOffset ? targetOffset->get_x() : 0;
+  const double offY = targetOffset ? targetOffset->get_y() : 0;
   const double tx = t->get_x() + offX, ty = t->get_y() + offY;
   if (style == FlxCameraFollowStyle::SCREEN_BY_SCREEN) {
-    if (tx >= scroll->x + width_)
-      _scrollTarget->set_x(_scrollTarget->x + width_);
-    else if (tx < scroll->x)
-      _scrollTarget->set_x(_scrollTarget->x - width_);
-    if (ty >= scroll->y + height_)
-      _scrollTarget->set_y(_scrollTarget->y + height_);
-    else if (ty < scroll->y)
-      _scrollTarget->set_y(_scrollTarget->y - height_);
+    if (tx >= scroll->get_x() + width_)
+      _scrollTarget->set_x(_scrollTarget->get_x() + width_);
+    else if (tx < scroll->get_x())
+      _scrollTarget->set_x(_scrollTarget->get_x() - width_);
+    if (ty >= scroll->get_y() + height_)
+      _scrollTarget->set_y(_scrollTarget->get_y() + height_);
+    else if (ty < scroll->get_y())
+      _scrollTarget->set_y(_scrollTarget->get_y() - height_);
   } else {
     double edge = tx - deadzone->x;
-    if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+    if (_scrollTarget->get_x() > edge) _scrollTarget->set_x(edge);
     edge = tx + t->get_width() - deadzone->x - deadzone->width;
-    if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+    if (_scrollTarget->get_x() < edge) _scrollTarget->set_x(edge);
     edge = ty - deadzone->y;
-    if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+    if (_scrollTarget->get_y() > edge) _scrollTarget->set_y(edge);
     edge = ty + t->get_height() - deadzone->y - deadzone->height;
-    if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+    if (_scrollTarget->get_y() < edge) _scrollTarget->set_y(edge);
   }
 
   if (followLead && dynamic_cast<FlxSprite*>(t.get())) {
     if (!_lastTargetPosition) _lastTargetPosition = FlxPoint::get(t->get_x(), t->get_y());
-    _scrollTarget->set_x(_scrollTarget->x + (t->get_x() - _lastTargetPosition->x) * followLead->x);
-    _scrollTarget->set_y(_scrollTarget->y + (t->get_y() - _lastTargetPosition->y) * followLead->y);
+    _scrollTarget->set_x(_scrollTarget->get_x() + (t->get_x() - _lastTargetPosition->get_x()) * followLead->get_x());
+    _scrollTarget->set_y(_scrollTarget->get_y() + (t->get_y() - _lastTargetPosition->get_y()) * followLead->get_y());
     _lastTargetPosition->set(t->get_x(), t->get_y());
   }
 
@@ -574,14 +574,14 @@ void FlxCamera::updateFollow() {
     // nor moves away from it.
     double k = followLerp_ * rate / 60;
     k = std::isnan(k) ? 0 : std::clamp(k, 0.0, 1.0);
-    scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * k);
-    scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * k);
+    scroll->set_x(scroll->get_x() + (_scrollTarget->get_x() - scroll->get_x()) * k);
+    scroll->set_y(scroll->get_y() + (_scrollTarget->get_y() - scroll->get_y()) * k);
   }
 }
 
 void FlxCamera::focusOn(const Ref<FlxPoint>& point) {
   if (!point) return;
-  if (scroll) scroll->set(point->x - width_ * 0.5, point->y - height_ * 0.5);
+  if (scroll) scroll->set(point->get_x() - width_ * 0.5, point->get_y() - height_ * 0.5);
   point->putWeak();
 }
 

@@ -144,7 +144,7 @@ void FlxCamera::blitTriangles(FlxGraphic& graphic, std::span<const double> verti
   FlxRect& box = renderRect();
   drawn.clear();
   for (size_t i = 0; i + 1 < vertices.size(); i += 2) {
-    const double x = at.x + vertices[i], y = at.y + vertices[i + 1];
+    const double x = at.get_x() + vertices[i], y = at.get_y() + vertices[i + 1];
     drawn.push_back(static_cast<float>(x));
     drawn.push_back(static_cast<float>(y));
     if (i == 0)
@@ -226,8 +226,8 @@ void FlxCamera::copyPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
   }
   if (!frame) return;
   _helperMatrix.identity();
-  _helperMatrix.translate(destPoint.x + (frame->offset ? frame->offset->x : 0),
-                          destPoint.y + (frame->offset ? frame->offset->y : 0));
+  _helperMatrix.translate(destPoint.x + (frame->offset ? frame->offset->get_x() : 0),
+                          destPoint.y + (frame->offset ? frame->offset->get_y() : 0));
   drawPixels(frame, pixels, _helperMatrix, transform, blend, smoothing, shader);
 }
 

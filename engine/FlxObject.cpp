@@ -92,18 +92,18 @@ void FlxObject::updateMotion(double elapsed) {
   set_angle(angle_ + change);
   angularVelocity += half;
 
-  v = velocity->x;
-  half = (FlxVelocity::computeVelocity(v, acceleration->x, drag->x, maxVelocity->x, elapsed) - v) * 0.5;
+  v = velocity->get_x();
+  half = (FlxVelocity::computeVelocity(v, acceleration->get_x(), drag->get_x(), maxVelocity->get_x(), elapsed) - v) * 0.5;
   velocity->set_x(v + half);
-  change = velocity->x * elapsed;
-  velocity->set_x(velocity->x + half);
+  change = velocity->get_x() * elapsed;
+  velocity->set_x(velocity->get_x() + half);
   set_x(x_ + change);
 
-  v = velocity->y;
-  half = (FlxVelocity::computeVelocity(v, acceleration->y, drag->y, maxVelocity->y, elapsed) - v) * 0.5;
+  v = velocity->get_y();
+  half = (FlxVelocity::computeVelocity(v, acceleration->get_y(), drag->get_y(), maxVelocity->get_y(), elapsed) - v) * 0.5;
   velocity->set_y(v + half);
-  change = velocity->y * elapsed;
-  velocity->set_y(velocity->y + half);
+  change = velocity->get_y() * elapsed;
+  velocity->set_y(velocity->get_y() + half);
   set_y(y_ + change);
 }
 
@@ -115,7 +115,7 @@ Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* came
   // Worked out in locals and written once: it runs per sprite per frame.
   double px = x_, py = y_;
   if (pixelPerfectPosition) px = std::floor(px), py = std::floor(py);
-  if (camera && scrollFactor) px -= camera->scroll->x * scrollFactor->x, py -= camera->scroll->y * scrollFactor->y;
+  if (camera && scrollFactor) px -= camera->scroll->get_x() * scrollFactor->get_x(), py -= camera->scroll->get_y() * scrollFactor->get_y();
   result->set(px, py);
   return result;
 }
@@ -148,13 +148,13 @@ bool FlxObject::isOnScreen(FlxCamera* camera) {
   camera = cameraOrDefault(camera);
   if (!camera) return false;
   getScreenPosition(_point, camera);
-  return _point->x + get_width() > camera->viewOffsetX && _point->x < camera->viewOffsetWidth &&
-         _point->y + get_height() > camera->viewOffsetY && _point->y < camera->viewOffsetHeight;
+  return _point->get_x() + get_width() > camera->viewOffsetX && _point->get_x() < camera->viewOffsetWidth &&
+         _point->get_y() + get_height() > camera->viewOffsetY && _point->get_y() < camera->viewOffsetHeight;
 }
 
 FlxRect* FlxObject::getBoundingBox(FlxCamera* camera) {
   getScreenPosition(_point, camera);
-  _rect->set(_point->x, _point->y, get_width(), get_height());
+  _rect->set(_point->get_x(), _point->get_y(), get_width(), get_height());
   // The tile renderer keeps world rectangles as they are (no camera transform).
   if (isPixelPerfectRender(camera))
     _rect->set(std::floor(_rect->x), std::floor(_rect->y), std::floor(_rect->width),
@@ -256,8 +256,8 @@ bool FlxObject::overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, 
   camera = cameraOrDefault(camera);
   Ref<FlxPoint> other = target->getScreenPosition(nullptr, camera);
   getScreenPosition(_point, camera);
-  bool hit = other->x + target->get_width() > _point->x && other->x < _point->x + get_width() &&
-             other->y + target->get_height() > _point->y && other->y < _point->y + get_height();
+  bool hit = other->get_x() + target->get_width() > _point->get_x() && other->get_x() < _point->get_x() + get_width() &&
+             other->get_y() + target->get_height() > _point->get_y() && other->get_y() < _point->get_y() + get_height();
   other->put();
   return hit;
 }
@@ -288,17 +288,17 @@ bool FlxObject::overlapsAt(double px, double py, FlxBasic* objectOrGroup, bool i
 bool FlxObject::overlapsPoint(const Ref<FlxPoint>& point, bool inScreenSpace, FlxCamera* camera) {
   if (!point) return false;
   if (!inScreenSpace) {
-    bool hit = point->x >= x_ && point->x < x_ + get_width() && point->y >= y_ && point->y < y_ + get_height();
+    bool hit = point->get_x() >= x_ && point->get_x() < x_ + get_width() && point->get_y() >= y_ && point->get_y() < y_ + get_height();
     point->putWeak();
     return hit;
   }
   camera = cameraOrDefault(camera);
-  double px = point->x - (camera ? camera->scroll->x : 0);
-  double py = point->y - (camera ? camera->scroll->y : 0);
+  double px = point->get_x() - (camera ? camera->scroll->get_x() : 0);
+  double py = point->get_y() - (camera ? camera->scroll->get_y() : 0);
   getScreenPosition(_point, camera);
   point->putWeak();
-  return px >= _point->x && px < _point->x + get_width() && py >= _point->y &&
-         py < _point->y + get_height();
+  return px >= _point->get_x() && px < _point->get_x() + get_width() && py >= _point->get_y() &&
+         py < _point->get_y() + get_height();
 }
 
 bool FlxObject::overlapsCallback(FlxBasic* member, double, double, bool inScreenSpace, FlxCamera* camera) {
@@ -339,26 +339,26 @@ namespace {
 // they test; `Axis` names them so the algorithm is written once.
 struct AxisX {
   static double pos(const FlxObject* o) { return o->get_x(); }
-  static double last(const FlxObject* o) { return o->last ? o->last->x : o->get_x(); }
+  static double last(const FlxObject* o) { return o->last ? o->last->get_x() : o->get_x(); }
   static double size(const FlxObject* o) { return o->get_width(); }
-  static double otherPos(const FlxObject* o) { return o->last ? o->last->y : o->get_y(); }
+  static double otherPos(const FlxObject* o) { return o->last ? o->last->get_y() : o->get_y(); }
   static double otherSize(const FlxObject* o) { return o->get_height(); }
   static constexpr int32_t forward = FlxObject::RIGHT, backward = FlxObject::LEFT;
   static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
     r->set(sweptPos, crossPos, sweptSize, crossSize);
   }
-  static double vel(const FlxObject* o) { return o->velocity->x; }
+  static double vel(const FlxObject* o) { return o->velocity->get_x(); }
   static void setVel(FlxObject* o, double v) { o->velocity->set_x(v); }
   static void setPos(FlxObject* o, double v) { o->set_x(v); }
   // Carrying on a horizontal contact moves along y.
   static CollisionDragMode carryMode(const FlxObject* o) { return o->collisionYDrag; }
-  static double crossMove(const FlxObject* o) { return o->get_y() - o->last->y; }
+  static double crossMove(const FlxObject* o) { return o->get_y() - o->last->get_y(); }
   static void carry(FlxObject* o, double d) { o->set_y(o->get_y() + d); }
 };
 
 struct AxisY {
   static double pos(const FlxObject* o) { return o->get_y(); }
-  static double last(const FlxObject* o) { return o->last ? o->last->y : o->get_y(); }
+  static double last(const FlxObject* o) { return o->last ? o->last->get_y() : o->get_y(); }
   static double size(const FlxObject* o) { return o->get_height(); }
   // Vertical sweeps use the current x (already moved by a horizontal separation).
   static double otherPos(const FlxObject* o) { return o->get_x(); }
@@ -367,12 +367,12 @@ struct AxisY {
   static void sweep(FlxRect* r, double sweptPos, double sweptSize, double crossPos, double crossSize) {
     r->set(crossPos, sweptPos, crossSize, sweptSize);
   }
-  static double vel(const FlxObject* o) { return o->velocity->y; }
+  static double vel(const FlxObject* o) { return o->velocity->get_y(); }
   static void setVel(FlxObject* o, double v) { o->velocity->set_y(v); }
   static void setPos(FlxObject* o, double v) { o->set_y(v); }
   // Carrying on a vertical contact moves along x.
   static CollisionDragMode carryMode(const FlxObject* o) { return o->collisionXDrag; }
-  static double crossMove(const FlxObject* o) { return o->get_x() - o->last->x; }
+  static double crossMove(const FlxObject* o) { return o->get_x() - o->last->get_x(); }
   static void carry(FlxObject* o, double d) { o->set_x(o->get_x() + d); }
 };
 

@@ -318,8 +318,8 @@ Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
 
 void FlxSprite::resetFrameSize() {
   if (get_frame()) {
-    frameWidth = static_cast<int32_t>(get_frame()->sourceSize->x);
-    frameHeight = static_cast<int32_t>(get_frame()->sourceSize->y);
+    frameWidth = static_cast<int32_t>(get_frame()->sourceSize->get_x());
+    frameHeight = static_cast<int32_t>(get_frame()->sourceSize->get_y());
   }
   _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
   resetSize();
@@ -355,8 +355,8 @@ void FlxSprite::resetHelpers() {
 void FlxSprite::centerOffsets(bool adjustPosition) {
   offset->set((frameWidth - get_width()) * 0.5, (frameHeight - get_height()) * 0.5);
   if (adjustPosition) {
-    set_x(get_x() + offset->x);
-    set_y(get_y() + offset->y);
+    set_x(get_x() + offset->get_x());
+    set_y(get_y() + offset->get_y());
   }
 }
 
@@ -411,8 +411,8 @@ bool FlxSprite::set_useFramePixels(bool value) {
 // ---- geometry
 
 void FlxSprite::updateHitbox() {
-  set_width(std::abs(scale->x) * frameWidth);
-  set_height(std::abs(scale->y) * frameHeight);
+  set_width(std::abs(scale->get_x()) * frameWidth);
+  set_height(std::abs(scale->get_y()) * frameHeight);
   offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
   centerOrigin();
 }
@@ -453,14 +453,14 @@ void FlxSprite::screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera) {
   // Where the origin lies within the drawn frame. A negative scale mirrors
   // the frame about the origin, so on that axis the frame's far edge comes
   // first and the origin lies |scale| × (frameWidth − origin) in.
-  const double sx = scale->x, sy = scale->y, ox = origin->x, oy = origin->y;
+  const double sx = scale->get_x(), sy = scale->get_y(), ox = origin->get_x(), oy = origin->get_y();
   const double scaledX = ox * sx - (sx < 0 ? sx * frameWidth : 0);
   const double scaledY = oy * sy - (sy < 0 ? sy * frameHeight : 0);
   _scaledOrigin->set(scaledX, scaledY);
-  const double scrollX = camera ? std::trunc(camera->scroll->x * scrollFactor->x) : 0;
-  const double scrollY = camera ? std::trunc(camera->scroll->y * scrollFactor->y) : 0;
-  x += -scrollX - offset->x + ox - scaledX;
-  y += -scrollY - offset->y + oy - scaledY;
+  const double scrollX = camera ? std::trunc(camera->scroll->get_x() * scrollFactor->get_x()) : 0;
+  const double scrollY = camera ? std::trunc(camera->scroll->get_y() * scrollFactor->get_y()) : 0;
+  x += -scrollX - offset->get_x() + ox - scaledX;
+  y += -scrollY - offset->get_y() + oy - scaledY;
   if (isPixelPerfectRender(camera)) {
     x = wholeFloor(x);
     y = wholeFloor(y);
@@ -499,13 +499,13 @@ Ref<FlxPoint> FlxSprite::transformWorldToPixelsSimple(const Ref<FlxPoint>& world
 Ref<FlxPoint> FlxSprite::toFramePixels(FlxPoint& point, Ref<FlxPoint>& result) {
   // `result` holds where the frame's corner is; the point is taken relative
   // to it, then the offset, scale and angle are undone about the origin.
-  result->set(point.x - result->x, point.y - result->y);
-  result->set(result->x + offset->x - origin->x, result->y + offset->y - origin->y);
-  result->set(result->x * (1 / scale->x), result->y * (1 / scale->y));
-  const double a = (std::atan2(result->y, result->x) * 180 / M_PI - get_angle()) * M_PI / 180;
-  const double l = std::sqrt(result->x * result->x + result->y * result->y);
+  result->set(point.get_x() - result->get_x(), point.get_y() - result->get_y());
+  result->set(result->get_x() + offset->get_x() - origin->get_x(), result->get_y() + offset->get_y() - origin->get_y());
+  result->set(result->get_x() * (1 / scale->get_x()), result->get_y() * (1 / scale->get_y()));
+  const double a = (std::atan2(result->get_y(), result->get_x()) * 180 / M_PI - get_angle()) * M_PI / 180;
+  const double l = std::sqrt(result->get_x() * result->get_x() + result->get_y() * result->get_y());
   result->set(std::cos(a) * l, std::sin(a) * l);
-  result->set(result->x + origin->x, result->y + origin->y);
+  result->set(result->get_x() + origin->get_x(), result->get_y() + origin->get_y());
   point.putWeak();
   return result;
 }
@@ -513,8 +513,8 @@ Ref<FlxPoint> FlxSprite::toFramePixels(FlxPoint& point, Ref<FlxPoint>& result) {
 Ref<FlxPoint> FlxSprite::transformWorldToPixels(const Ref<FlxPoint>& worldPoint, FlxCamera* camera,
                                                 Ref<FlxPoint> result) {
   camera = cameraOrDefault(camera);
-  const double sx = camera ? camera->scroll->x : 0, sy = camera ? camera->scroll->y : 0;
-  Ref<FlxPoint> screen = FlxPoint::weak(worldPoint->x - sx, worldPoint->y - sy);
+  const double sx = camera ? camera->scroll->get_x() : 0, sy = camera ? camera->scroll->get_y() : 0;
+  Ref<FlxPoint> screen = FlxPoint::weak(worldPoint->get_x() - sx, worldPoint->get_y() - sy);
   worldPoint->putWeak();
   return transformScreenToPixels(screen, camera, std::move(result));
 }
@@ -648,12 +648,12 @@ Ref<platform::BitmapData> FlxSprite::set_pixels(Ref<platform::BitmapData> pixels
 
 std::optional<uint32_t> FlxSprite::getPixelAt(const Ref<FlxPoint>& worldPoint, FlxCamera* camera) {
   transformWorldToPixels(worldPoint, camera, _point);
-  return framePixelAt(_point->x, _point->y);
+  return framePixelAt(_point->get_x(), _point->get_y());
 }
 
 std::optional<uint32_t> FlxSprite::getPixelAtScreen(const Ref<FlxPoint>& screenPoint, FlxCamera* camera) {
   transformScreenToPixels(screenPoint, camera, _point);
-  return framePixelAt(_point->x, _point->y);
+  return framePixelAt(_point->get_x(), _point->get_y());
 }
 
 std::optional<uint32_t> FlxSprite::framePixelAt(double px, double py) {
@@ -746,10 +746,10 @@ void FlxSprite::stamp(FlxSprite* brush, int32_t stampX, int32_t stampY) {
     _flashRect2.height = target->height();
   } else {
     _matrix.identity();
-    _matrix.translate(-brush->origin->x, -brush->origin->y);
-    _matrix.scale(brush->scale->x, brush->scale->y);
+    _matrix.translate(-brush->origin->get_x(), -brush->origin->get_y());
+    _matrix.scale(brush->scale->get_x(), brush->scale->get_y());
     if (brush->get_angle() != 0) _matrix.rotate((M_PI / 180) * brush->get_angle());
-    _matrix.translate(stampX + area.x + brush->origin->x, stampY + area.y + brush->origin->y);
+    _matrix.translate(stampX + area.x + brush->origin->get_x(), stampY + area.y + brush->origin->get_y());
     target->draw(*b, &_matrix, nullptr, brush->get_blend().value_or(platform::BlendMode::NORMAL), nullptr,
                  brush->get_antialiasing());
   }
@@ -763,7 +763,7 @@ bool FlxSprite::isSimpleRender(FlxCamera* camera) { return !FlxG::renderTile && 
 
 bool FlxSprite::isSimpleRenderBlit(FlxCamera* camera) {
   const bool pixelPerfect = camera ? isPixelPerfectRender(camera) : get_pixelPerfectRender().value_or(false);
-  return (get_angle() == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !get_blend() && pixelPerfect;
+  return (get_angle() == 0 || bakedRotationAngle > 0) && scale->get_x() == 1 && scale->get_y() == 1 && !get_blend() && pixelPerfect;
 }
 
 void FlxSprite::draw() {
@@ -793,24 +793,24 @@ void FlxSprite::draw() {
 
 void FlxSprite::drawSimple(FlxCamera* camera) {
   getScreenPosition(_point, camera);
-  _point->set(_point->x - offset->x, _point->y - offset->y);
+  _point->set(_point->get_x() - offset->get_x(), _point->get_y() - offset->get_y());
   if (isPixelPerfectRender(camera)) _point->floor();
-  _flashPoint.setTo(_point->x, _point->y);
+  _flashPoint.setTo(_point->get_x(), _point->get_y());
   camera->copyPixels(_frame.get(), framePixels.get(), &_flashRect, _flashPoint, &colorTransform, get_blend(),
                      get_antialiasing(), nullptr);
 }
 
 void FlxSprite::drawComplex(FlxCamera* camera) {
   _frame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, checkFlipX(), checkFlipY());
-  _matrix.translate(-origin->x, -origin->y);
-  _matrix.scale(scale->x, scale->y);
+  _matrix.translate(-origin->get_x(), -origin->get_y());
+  _matrix.scale(scale->get_x(), scale->get_y());
   if (bakedRotationAngle <= 0) {
     updateTrig();
     if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
   }
   getScreenPosition(_point, camera);
-  _point->set(_point->x - offset->x + origin->x, _point->y - offset->y + origin->y);
-  _matrix.translate(_point->x, _point->y);
+  _point->set(_point->get_x() - offset->get_x() + origin->get_x(), _point->get_y() - offset->get_y() + origin->get_y());
+  _matrix.translate(_point->get_x(), _point->get_y());
   if (isPixelPerfectRender(camera)) {
     _matrix.tx = std::floor(_matrix.tx);
     _matrix.ty = std::floor(_matrix.ty);

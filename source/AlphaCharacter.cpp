@@ -90,16 +90,16 @@ void AlphaCharacter::createBoldSymbol(const std::string& letter) {
   } else if (letter == "(") {
     set_x(get_x() - 65 * s);
     set_y(get_y() - 5 * s);
-    offset->x = -58 * s;
+    offset->set_x(-58 * s);
   } else if (letter == ")") {
     // A quotient, so a text size of 0 would throw the letter to infinity.
     if (s != 0) set_x(get_x() - 20 / s);
     set_y(get_y() - 5 * s);
-    offset->x = 12 * s;
+    offset->set_x(12 * s);
   } else if (letter == ".") {
     set_y(get_y() + 45 * s);
     set_x(get_x() + 5 * s);
-    offset->x += 3 * s;
+    offset->set_x(offset->get_x() + 3 * s);
   } else if (letter == "-") {
     set_y(get_y() + 20 * s);
   }

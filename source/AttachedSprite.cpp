@@ -33,7 +33,7 @@ void AttachedSprite::update(double elapsed) {
   if (centerY) set_y(t->get_y() + t->get_height() * 0.5 - get_height() * 0.5);
   set_x(get_x() + xAdd);
   set_y(get_y() + yAdd);
-  scrollFactor->set(t->scrollFactor->x, t->scrollFactor->y);
+  scrollFactor->set(t->scrollFactor->get_x(), t->scrollFactor->get_y());
   if (copyAngle) set_angle(t->get_angle() + angleAdd);
   if (copyAlpha) set_alpha(t->get_alpha() * alphaMult);
   if (copyVisible) set_visible(t->get_visible());

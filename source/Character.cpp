@@ -105,7 +105,7 @@ void Character::applyFile(const CharacterFileRecord& file) {
     setGraphicSize(static_cast<int32_t>(std::min(get_width() * jsonScale, 1e9)));
     updateHitbox();
   }
-  originalYOffset = offset->y;
+  originalYOffset = offset->get_y();
   if (file.position) positionArray = *file.position;
   if (file.camera_position) cameraPosition = *file.camera_position;
   if (file.healthicon) healthIcon = *file.healthicon;
@@ -166,7 +166,7 @@ void Character::playAnim(const std::string& name, bool force, bool reversed, int
     }
     if (name == "singUP" || name == "singDOWN") danced = !danced;
   }
-  originalYOffset = offset->y;
+  originalYOffset = offset->get_y();
 }
 
 void Character::dance() {

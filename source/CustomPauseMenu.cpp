@@ -190,9 +190,9 @@ void CustomPauseMenu::placeOldLook(FlxSprite& button) {
   const bool leave = button.ID >= 0 && button.ID < static_cast<int32_t>(menuItems.size()) &&
                      menuItems[static_cast<size_t>(button.ID)] == "Leave Game";
   if (leave)
-    button.setPosition(lastPoint->x, lastPoint->y);
+    button.setPosition(lastPoint->get_x(), lastPoint->get_y());
   else
-    button.setPosition(startPoint->x, startPoint->y + (button.get_height() + buttonOffset) * button.ID);
+    button.setPosition(startPoint->get_x(), startPoint->get_y() + (button.get_height() + buttonOffset) * button.ID);
 }
 
 void CustomPauseMenu::update(double elapsed) {

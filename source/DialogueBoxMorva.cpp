@@ -221,7 +221,7 @@ void DialogueBoxMorva::updateBoxOffsets(FlxSprite* bubble) {
   if (name.rfind("angry", 0) == 0) bubble->offset->set(50, 65);
   else if (name.rfind("center-angry", 0) == 0) bubble->offset->set(50, 30);
   else bubble->offset->set(10, 0);
-  if (!bubble->get_flipX()) bubble->offset->set_y(bubble->offset->y + 10);
+  if (!bubble->get_flipX()) bubble->offset->set_y(bubble->offset->get_y() + 10);
 }
 
 Dynamic DialogueBoxMorva::line(int32_t index) const { return dialogueList.get("dialogue").at(index); }

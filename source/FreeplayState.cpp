@@ -217,7 +217,7 @@ void FreeplayState::layOut() {
       for (const Ref<AlphaCharacter>& letter : row->lettersArray) {
         if (!letter) continue;
         letter->set_x(letter->get_x() * s);
-        letter->offset->set_x(letter->offset->x * s);
+        letter->offset->set_x(letter->offset->get_x() * s);
       }
     }
     Paths::currentModDirectory = song.folder;
@@ -334,7 +334,7 @@ void FreeplayState::positionHighscore() {
   if (!scoreText || !scoreBG || !diffText) return;
   scoreText->set_x(FlxG::width - scoreText->get_width() - 6);
   scoreBG->scale->set_x(FlxG::width - scoreText->get_x() + 6);
-  scoreBG->set_x(FlxG::width - scoreBG->scale->x / 2);
+  scoreBG->set_x(FlxG::width - scoreBG->scale->get_x() / 2);
   diffText->set_x(std::trunc(scoreBG->get_x() + scoreBG->get_width() / 2));
   diffText->set_x(diffText->get_x() - diffText->get_width() / 2);
 }

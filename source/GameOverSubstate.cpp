@@ -102,8 +102,8 @@ void GameOverSubstate::buildOrdinary(double x, double y) {
 
   camFollowPos = make<FlxObject>(0, 0, 1, 1);
   if (FlxG::camera)
-    camFollowPos->setPosition(FlxG::camera->scroll->x + FlxG::camera->get_width() / 2.0,
-                              FlxG::camera->scroll->y + FlxG::camera->get_height() / 2.0);
+    camFollowPos->setPosition(FlxG::camera->scroll->get_x() + FlxG::camera->get_width() / 2.0,
+                              FlxG::camera->scroll->get_y() + FlxG::camera->get_height() / 2.0);
   add(camFollowPos);
 }
 
@@ -180,8 +180,8 @@ void GameOverSubstate::update(double elapsed) {
 
   if (updateCamera && camFollowPos && camFollow) {
     const double t = std::clamp(elapsed * 0.6, 0.0, 1.0);
-    camFollowPos->setPosition(camFollowPos->get_x() + (camFollow->x - camFollowPos->get_x()) * t,
-                              camFollowPos->get_y() + (camFollow->y - camFollowPos->get_y()) * t);
+    camFollowPos->setPosition(camFollowPos->get_x() + (camFollow->get_x() - camFollowPos->get_x()) * t,
+                              camFollowPos->get_y() + (camFollow->get_y() - camFollowPos->get_y()) * t);
   }
 
   const bool clicked = FlxG::get_mouse() && FlxG::get_mouse()->get_justPressed();

@@ -155,7 +155,7 @@ void LoadingState::update(double elapsed) {
   }
   if (callbacks && callbacks->length > 0 && loadBar) {
     targetShit = FlxMath::remapToRange(double(callbacks->numRemaining) / callbacks->length, 1, 0, 0, 1);
-    loadBar->scale->x += 0.5 * (targetShit - loadBar->scale->x);
+    loadBar->scale->set_x(loadBar->scale->get_x() + 0.5 * (targetShit - loadBar->scale->get_x()));
   }
 }
 

@@ -266,8 +266,8 @@ bool MainMenuState::checkHover(FlxSprite* sprite, double baseScale, double elaps
     hovered = true;
   }
   const double t = mainMenuClamp01(kMainMenuHoverRate * elapsed);
-  sprite->scale->set(sprite->scale->x + (target - sprite->scale->x) * t,
-                     sprite->scale->y + (target - sprite->scale->y) * t);
+  sprite->scale->set(sprite->scale->get_x() + (target - sprite->scale->get_x()) * t,
+                     sprite->scale->get_y() + (target - sprite->scale->get_y()) * t);
   return hovered;
 }
 
@@ -361,11 +361,11 @@ void MainMenuState::update(double elapsed) {
     if (scrollYOffset < 0) scrollYOffset = 0;
     if (scrollYOffset > lowestY) scrollYOffset = lowestY;
 
-    if (friends) friends->offset->y = lerpedY;
+    if (friends) friends->offset->set_y(lerpedY);
     for (int32_t i = 0; i < menuItems->slotCount(); ++i)
       if (FlxText* entry = menuItems->member(i)) entryStep(entry, elapsed);
     for (int32_t i = 0; i < categoryTexts->slotCount(); ++i)
-      if (FlxText* title = categoryTexts->member(i)) title->offset->y = lerpedY;
+      if (FlxText* title = categoryTexts->member(i)) title->offset->set_y(lerpedY);
     for (int32_t i = 0; i < songItems->slotCount(); ++i)
       if (IconHolder* icon = songItems->member(i); icon && icon->get_exists()) iconStep(icon, elapsed);
     if (!overlapped) curSelected = -1;

@@ -85,16 +85,16 @@ Note::Note(double time, int32_t lane, const Ref<Note>& prev, bool sustainNote, b
     if (before && before != this && before->isSustainNote) {
       if (!colorName(before->noteData).empty())
         before->animation->play(std::string(colorName(before->noteData)) + "hold");
-      before->scale->y *= Conductor::stepCrochet / 100 * 1.05;
-      if (std::optional<double> speed = note_skin::liveSongSpeed()) before->scale->y *= *speed;
+      before->scale->set_y(before->scale->get_y() * (Conductor::stepCrochet / 100 * 1.05));
+      if (std::optional<double> speed = note_skin::liveSongSpeed()) before->scale->set_y(before->scale->get_y() * (*speed));
       if (note_skin::isPixelStage()) {
-        before->scale->y *= 1.19;
-        if (get_height() > 0) before->scale->y *= 6 / get_height();
+        before->scale->set_y(before->scale->get_y() * 1.19);
+        if (get_height() > 0) before->scale->set_y(before->scale->get_y() * (6 / get_height()));
       }
       before->updateHitbox();
     }
     if (note_skin::isPixelStage()) {
-      scale->y *= note_skin::pixelZoom();
+      scale->set_y(scale->get_y() * note_skin::pixelZoom());
       updateHitbox();
     }
   } else {
@@ -157,7 +157,7 @@ void Note::reloadNote(const std::optional<std::string>& prefix, const std::optio
 
   std::optional<std::string> playing;
   if (FlxAnimation* cur = animation->get_curAnim()) playing = cur->name;
-  const double lastScaleY = scale->y;
+  const double lastScaleY = scale->get_y();
 
   // Only the file name takes the prefix and suffix: notes/custom with
   // "HURT" is notes/HURTcustom.
@@ -194,7 +194,7 @@ void Note::reloadNote(const std::optional<std::string>& prefix, const std::optio
     loadNoteAnims();
     set_antialiasing(ClientPrefs::globalAntialiasing);
   }
-  if (isSustainNote) scale->y = lastScaleY;
+  if (isSustainNote) scale->set_y(lastScaleY);
   updateHitbox();
   if (playing) animation->play(playing, true);
   if (inEditor) {

@@ -188,7 +188,7 @@ double PlayState::set_songSpeed(double value) {
       if (!note || !note->isSustainNote) return;
       const std::optional<std::string> anim = note->animation ? note->animation->get_name() : std::nullopt;
       if (anim && anim->ends_with("end")) return;
-      note->scale->set_y(note->scale->y * ratio);
+      note->scale->set_y(note->scale->get_y() * ratio);
       note->updateHitbox();
     };
     if (notes)

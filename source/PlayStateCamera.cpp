@@ -45,8 +45,8 @@ void PlayState::moveCameraSection(int32_t id) {
   if (!section) return;
   if (gf && section->gfSection) {
     if (camFollow) {
-      camFollow->x = midX(gf.get()) + gf->cameraPosition[0] + at(girlfriendCameraOffset, 0);
-      camFollow->y = midY(gf.get()) + gf->cameraPosition[1] + at(girlfriendCameraOffset, 1);
+      camFollow->set_x(midX(gf.get()) + gf->cameraPosition[0] + at(girlfriendCameraOffset, 0));
+      camFollow->set_y(midY(gf.get()) + gf->cameraPosition[1] + at(girlfriendCameraOffset, 1));
     }
     tweenCamIn();
     Dynamic args[1] = {Dynamic(std::string("gf"))};
@@ -71,27 +71,27 @@ void PlayState::moveCamera(bool isDad) {
   if (!camFollow) return;
   if (curStage == "plazmo") {
     if (camLocked) {
-      camFollow->x = at(boyfriendCameraOffset, 0);
-      camFollow->y = at(boyfriendCameraOffset, 1);
+      camFollow->set_x(at(boyfriendCameraOffset, 0));
+      camFollow->set_y(at(boyfriendCameraOffset, 1));
     } else if (isDad) {
-      if (dad) camFollow->x = midX(dad.get()) + 150 + dad->cameraPosition[0] + at(opponentCameraOffset, 0);
-      camFollow->y = at(boyfriendCameraOffset, 1);
+      if (dad) camFollow->set_x(midX(dad.get()) + 150 + dad->cameraPosition[0] + at(opponentCameraOffset, 0));
+      camFollow->set_y(at(boyfriendCameraOffset, 1));
     } else {
-      if (boyfriend) camFollow->x = midX(boyfriend.get()) - boyfriend->cameraPosition[0];
-      camFollow->y = at(boyfriendCameraOffset, 1);
+      if (boyfriend) camFollow->set_x(midX(boyfriend.get()) - boyfriend->cameraPosition[0]);
+      camFollow->set_y(at(boyfriendCameraOffset, 1));
     }
     return;
   }
   if (camLocked) return;
   if (isDad) {
     if (!dad) return;
-    camFollow->x = midX(dad.get()) + 150 + dad->cameraPosition[0] + at(opponentCameraOffset, 0);
-    camFollow->y = midY(dad.get()) - 100 + dad->cameraPosition[1] + at(opponentCameraOffset, 1);
+    camFollow->set_x(midX(dad.get()) + 150 + dad->cameraPosition[0] + at(opponentCameraOffset, 0));
+    camFollow->set_y(midY(dad.get()) - 100 + dad->cameraPosition[1] + at(opponentCameraOffset, 1));
     tweenCamIn();
   } else {
     if (!boyfriend) return;
-    camFollow->x = midX(boyfriend.get()) - 100 - (boyfriend->cameraPosition[0] - at(boyfriendCameraOffset, 0));
-    camFollow->y = midY(boyfriend.get()) - 100 + boyfriend->cameraPosition[1] + at(boyfriendCameraOffset, 1);
+    camFollow->set_x(midX(boyfriend.get()) - 100 - (boyfriend->cameraPosition[0] - at(boyfriendCameraOffset, 0)));
+    camFollow->set_y(midY(boyfriend.get()) - 100 + boyfriend->cameraPosition[1] + at(boyfriendCameraOffset, 1));
   }
 }
 
@@ -126,16 +126,16 @@ void PlayState::tweenCamIn() {
 
 void PlayState::snapCamFollowToPos(double x, double y) {
   if (camFollow) {
-    camFollow->x = x;
-    camFollow->y = y;
+    camFollow->set_x(x);
+    camFollow->set_y(y);
   }
   if (camFollowPos) camFollowPos->setPosition(x, y);
 }
 
 void PlayState::updateCameraFollow(double elapsed) {
   if (!camFollow || !camFollowPos) return;
-  double targetX = camFollow->x;
-  double targetY = camFollow->y;
+  double targetX = camFollow->get_x();
+  double targetY = camFollow->get_y();
   double r = 0;
   if (!isCamTweened) {
     r = unitClamp(elapsed * 2.4 * cameraSpeed);

@@ -84,8 +84,8 @@ void PlayState::cameraFollowPosEvent(const std::string& value1, const std::strin
   // Two values that are not numbers hand the camera back to the sections.
   if (!std::isfinite(x) && !std::isfinite(y)) return;
   if (camFollow) {
-    camFollow->x = std::isfinite(x) ? x : 0;
-    camFollow->y = std::isfinite(y) ? y : 0;
+    camFollow->set_x(std::isfinite(x) ? x : 0);
+    camFollow->set_y(std::isfinite(y) ? y : 0);
   }
   isCameraOnForcedPos = true;
 }

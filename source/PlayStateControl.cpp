@@ -133,7 +133,7 @@ void PlayState::pauseFromControl() {
     openSubState(make<CustomPauseMenu>(targetHUD == "oldPlazmo"));
   else if (boyfriend) {
     Ref<FlxPoint> at = boyfriend->getScreenPosition();
-    openSubState(make<PauseSubState>(at->x, at->y));
+    openSubState(make<PauseSubState>(at->get_x(), at->get_y()));
     at->put();
   } else {
     openSubState(make<PauseSubState>());

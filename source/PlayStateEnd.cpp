@@ -188,7 +188,7 @@ void PlayState::endSong() {
       FlxTransitionableState::skipNextTransIn = true;
       FlxTransitionableState::skipNextTransOut = true;
       // Copies: this screen's own target and follow object go with it.
-      if (camFollow) prevCamFollow = FlxPoint::get(camFollow->x, camFollow->y);
+      if (camFollow) prevCamFollow = FlxPoint::get(camFollow->get_x(), camFollow->get_y());
       if (camFollowPos) {
         prevCamFollowPos = make<FlxObject>(camFollowPos->get_x(), camFollowPos->get_y(), 1, 1);
       }
@@ -243,8 +243,8 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
     if (timer) timer->active = true;
 
   Ref<FlxPoint> at = boyfriend->getScreenPosition();
-  const double x = at->x - boyfriend->positionArray[0];
-  const double y = at->y - boyfriend->positionArray[1];
+  const double x = at->get_x() - boyfriend->positionArray[0];
+  const double y = at->get_y() - boyfriend->positionArray[1];
   at->put();
   const double camX = camFollowPos ? camFollowPos->get_x() : 0;
   const double camY = camFollowPos ? camFollowPos->get_y() : 0;

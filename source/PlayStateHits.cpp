@@ -372,9 +372,9 @@ void PlayState::popUpScore(Note* note) {
   Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + rating + pixelSuffix, 0.7, 0.85);
   ratingSprite->set_x(anchor - 40 - 381);
   ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
-  ratingSprite->acceleration->y = 550;
-  ratingSprite->velocity->y -= randInt(140, 175);
-  ratingSprite->velocity->x -= randInt(0, 10);
+  ratingSprite->acceleration->set_y(550);
+  ratingSprite->velocity->set_y(ratingSprite->velocity->get_y() - randInt(140, 175));
+  ratingSprite->velocity->set_x(ratingSprite->velocity->get_x() - randInt(0, 10));
   ratingSprite->set_visible(hud && showRating);
   insertBelowReceptors(ratingSprite);
 
@@ -382,9 +382,9 @@ void PlayState::popUpScore(Note* note) {
   Ref<FlxSprite> comboLabel = makePopUpSprite(pixelPrefix + "combo" + pixelSuffix, 0.7, 0.85);
   comboLabel->set_x(anchor - 381);
   comboLabel->set_y(comboLabel->get_y() + 261);
-  comboLabel->acceleration->y = 600;
-  comboLabel->velocity->y -= 150;
-  comboLabel->velocity->x += randInt(1, 10);
+  comboLabel->acceleration->set_y(600);
+  comboLabel->velocity->set_y(comboLabel->velocity->get_y() - 150);
+  comboLabel->velocity->set_x(comboLabel->velocity->get_x() + randInt(1, 10));
   comboLabel->set_visible(hud && showCombo);
 
   int32_t digits[4];
@@ -400,9 +400,9 @@ void PlayState::popUpScore(Note* note) {
         makePopUpSprite("numbers/" + skin + "/num" + std::to_string(digits[i]) + pixelSuffix, 0.5, 1);
     digit->set_x(anchor + 43 * i - 90 - 336);
     digit->set_y(digit->get_y() + 80 + 223);
-    digit->acceleration->y = randInt(200, 300);
-    digit->velocity->y -= randInt(140, 160);
-    digit->velocity->x = random ? random->float_(-5, 5) : 0;
+    digit->acceleration->set_y(randInt(200, 300));
+    digit->velocity->set_y(digit->velocity->get_y() - randInt(140, 160));
+    digit->velocity->set_x(random ? random->float_(-5, 5) : 0);
     digit->set_visible(hud && showComboNumbers);
     insertBelowReceptors(digit);
     FlxTween::tween(Dynamic(digit), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,

@@ -269,15 +269,15 @@ void PlayState::moveNote(Note* note, double chartBeatLength) {
     const Note* before = note->get_prevNote();
     if (strum->sustainReduce && note->isSustainNote && (note->mustPress || !note->ignoreNote) &&
         (!note->mustPress || note->wasGoodHit || (before && before->wasGoodHit && !note->canBeHit))) {
-      const double sy = note->scale->y;
+      const double sy = note->scale->get_y();
       if (down) {
-        if (note->get_y() - note->offset->y * sy + note->get_height() >= center && sy != 0) {
+        if (note->get_y() - note->offset->get_y() * sy + note->get_height() >= center && sy != 0) {
           const double height = (center - note->get_y()) / sy;
           note->trimTo(0, note->frameHeight - height, note->frameWidth, height);
         }
-      } else if (note->get_y() + note->offset->y * sy <= center && sy != 0 && note->scale->x != 0) {
+      } else if (note->get_y() + note->offset->get_y() * sy <= center && sy != 0 && note->scale->get_x() != 0) {
         const double y = (center - note->get_y()) / sy;
-        note->trimTo(0, y, note->get_width() / note->scale->x, note->get_height() / sy - y);
+        note->trimTo(0, y, note->get_width() / note->scale->get_x(), note->get_height() / sy - y);
       }
     }
   }

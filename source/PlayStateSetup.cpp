@@ -156,7 +156,7 @@ void setUp_adoptPreviousCamera(PlayState& song) {
   // that screen's objects were destroyed with it: a destroyed follow object
   // would leave the camera following nothing.
   if (PlayState::prevCamFollow) {
-    song.camFollow = FlxPoint::get(PlayState::prevCamFollow->x, PlayState::prevCamFollow->y);
+    song.camFollow = FlxPoint::get(PlayState::prevCamFollow->get_x(), PlayState::prevCamFollow->get_y());
     PlayState::prevCamFollow = nullptr;
   }
   if (Ref<FlxObject> previous = std::move(PlayState::prevCamFollowPos)) {
@@ -415,8 +415,8 @@ void PlayState::create() {
   double camX = girlfriendCameraOffset[0], camY = girlfriendCameraOffset[1];
   if (gf) {
     Ref<FlxPoint> middle = gf->getGraphicMidpoint();
-    camX += middle->x + gf->cameraPosition[0];
-    camY += middle->y + gf->cameraPosition[1];
+    camX += middle->get_x() + gf->cameraPosition[0];
+    camY += middle->get_y() + gf->cameraPosition[1];
     middle->put();
   }
   if (setUp_startsWith(dad->curCharacter, "gf")) {
@@ -485,13 +485,13 @@ void PlayState::create() {
   add(camFollowPos);
   camGame->follow(camFollowPos, FlxCameraFollowStyle::LOCKON, 1);
   camGame->set_zoom(defaultCamZoom);
-  camGame->scroll->set(camFollow->x - camGame->get_width() / 2.0, camFollow->y - camGame->get_height() / 2.0);
+  camGame->scroll->set(camFollow->get_x() - camGame->get_width() / 2.0, camFollow->get_y() - camGame->get_height() / 2.0);
   FlxG::worldBounds->set(0, 0, FlxG::width, FlxG::height);
   FlxG::fixedTimestep = false;
   moveCameraSection(0);
   if (stageCameraPoint) {
     camFollow->setBoth((*stageCameraPoint)[0], (*stageCameraPoint)[1]);
-    camFollowPos->setPosition(camFollow->x, camFollow->y);
+    camFollowPos->setPosition(camFollow->get_x(), camFollow->get_y());
   }
 
   // 44: the HUD.

@@ -519,7 +519,7 @@ void PlayState::addPlazmoNamePlates() {
   camLocked = true;
   if (camFollow && boyfriendCameraOffset.size() >= 2) {
     camFollow->setBoth(boyfriendCameraOffset[0], boyfriendCameraOffset[1]);
-    if (camFollowPos) camFollowPos->setPosition(camFollow->x, camFollow->y);
+    if (camFollowPos) camFollowPos->setPosition(camFollow->get_x(), camFollow->get_y());
   }
   if (Ref<FlxText> score = plazmoHud->scoreTxt) {
     score->scale->set(1, 1);

@@ -125,7 +125,7 @@ void PlayState::updateStageEffects(double elapsed) {
       if (!who) return;
       if (who->curCharacter == "kvBF1" || who->curCharacter == "kvGF1") offsetY = lerpTo(offsetY, 0, r);
       else offsetY = 0;
-      who->offset->y = offsetY + who->originalYOffset;
+      who->offset->set_y(offsetY + who->originalYOffset);
     };
     bob(dad.get(), dadYOffset);
     bob(boyfriend.get(), bfYOffset);
@@ -257,8 +257,8 @@ void PlayState::update(double elapsed) {
   checkEventNote();
 
   if (camFollow) {
-    setOnLuas("cameraX", Dynamic(camFollow->x));
-    setOnLuas("cameraY", Dynamic(camFollow->y));
+    setOnLuas("cameraX", Dynamic(camFollow->get_x()));
+    setOnLuas("cameraY", Dynamic(camFollow->get_y()));
   }
   setOnLuas("botPlay", Dynamic(cpuControlled));
   callOnLuas("onUpdatePost", elapsedArg);

@@ -67,8 +67,8 @@ Ref<FlxSprite> PlazmoCreditsMenu::makeEntry(const std::string& key, const FlxPoi
   if (Ref<FlxGraphic> picture = Paths::image(key)) entry->loadGraphic(picture);
   entry->scrollFactor->set(0, 0);
   entry->set_antialiasing(false);
-  entry->set_x(box.x + (boxSize->x - entry->get_width()) / 2);
-  entry->set_y(box.y + (boxSize->y - entry->get_height()) / 2);
+  entry->set_x(box.get_x() + (boxSize->get_x() - entry->get_width()) / 2);
+  entry->set_y(box.get_y() + (boxSize->get_y() - entry->get_height()) / 2);
   entry->set_alpha(kCreditsStartAlpha);
   entry->ID = id;
   add(entry);
@@ -86,8 +86,8 @@ Ref<FlxSprite> PlazmoCreditsMenu::makeArrow(const FlxSprite* copyOf, bool flip, 
   }
   arrow->scrollFactor->set(0, 0);
   if (flip) arrow->set_flipX(true);
-  arrow->set_x(rightSide ? box.x + boxSize->x + 5 : box.x - 5 - arrow->get_width());
-  arrow->set_y(box.y + (boxSize->y - arrow->get_height()) / 2);
+  arrow->set_x(rightSide ? box.get_x() + boxSize->get_x() + 5 : box.get_x() - 5 - arrow->get_width());
+  arrow->set_y(box.get_y() + (boxSize->get_y() - arrow->get_height()) / 2);
   add(arrow);
   return arrow;
 }
@@ -122,9 +122,9 @@ void PlazmoCreditsMenu::create() {
 
   devTitle = credits_text(0, 32, kCreditsTextColor, 3);
   add(devTitle);
-  devDesc = credits_text(boxSize->x * 0.9, 24, kCreditsTextColor, 2);
-  devDesc->set_y(boxPosition->y + 5);
-  devDesc->set_x(boxPosition->x + (boxSize->x - devDesc->get_width()) / 2);
+  devDesc = credits_text(boxSize->get_x() * 0.9, 24, kCreditsTextColor, 2);
+  devDesc->set_y(boxPosition->get_y() + 5);
+  devDesc->set_x(boxPosition->get_x() + (boxSize->get_x() - devDesc->get_width()) / 2);
   add(devDesc);
   gameTitle = credits_text(0, 32, kCreditsTextColor, 3);
   add(gameTitle);
@@ -140,7 +140,7 @@ void PlazmoCreditsMenu::create() {
   for (const auto& [label, box] : {std::pair{"DEVELOPERS", boxPosition.get()}, std::pair{"GAMES", boxPosition2.get()}}) {
     Ref<FlxText> heading = credits_text(0, 40, 0xFFFFFFFFu, 3);
     heading->set_text(label);
-    heading->set_x(box->x + (boxSize->x - heading->get_width()) / 2);
+    heading->set_x(box->get_x() + (boxSize->get_x() - heading->get_width()) / 2);
     heading->set_y(belowBar);
     add(heading);
   }
@@ -176,7 +176,7 @@ void PlazmoCreditsMenu::changeGame(int32_t change) {
   }
   curGame = credits_wrap(curGame, games.size());
   if (FlxSprite* shown = getCurrentGame(); shown && shown->frameWidth > 0) {
-    const double s = boxSize->x / shown->frameWidth * kCreditsShownScale;
+    const double s = boxSize->get_x() / shown->frameWidth * kCreditsShownScale;
     shown->scale->set(s, s);
   }
   updateGame();
@@ -187,11 +187,11 @@ void PlazmoCreditsMenu::updateDev() {
   const std::vector<std::string>& row = developers[static_cast<size_t>(curDev)];
   devTitle->set_text(row.empty() ? std::string() : row[0]);
   devTitle->updateHitbox();
-  devTitle->set_x(boxPosition->x + (boxSize->x - devTitle->get_width()) / 2);
-  devTitle->set_y(boxPosition->y - devTitle->get_height() - 15);
+  devTitle->set_x(boxPosition->get_x() + (boxSize->get_x() - devTitle->get_width()) / 2);
+  devTitle->set_y(boxPosition->get_y() - devTitle->get_height() - 15);
   devDesc->set_text(row.size() < 3 ? std::string() : row[2]);
   devDesc->updateHitbox();
-  devDesc->set_x(boxPosition->x + (boxSize->x - devDesc->get_width()) / 2);
+  devDesc->set_x(boxPosition->get_x() + (boxSize->get_x() - devDesc->get_width()) / 2);
   for (auto& [name, sprite] : devGoober) sprite->set_alpha(sprite->ID == curDev ? 1 : kCreditsHiddenAlpha);
 }
 
@@ -200,8 +200,8 @@ void PlazmoCreditsMenu::updateGame() {
   const std::vector<std::string>& row = games[static_cast<size_t>(curGame)];
   gameTitle->set_text(row.empty() ? std::string() : row[0]);
   gameTitle->updateHitbox();
-  gameTitle->set_x(boxPosition2->x + (boxSize->x - gameTitle->get_width()) / 2);
-  gameTitle->set_y(boxPosition2->y - gameTitle->get_height() - 15);
+  gameTitle->set_x(boxPosition2->get_x() + (boxSize->get_x() - gameTitle->get_width()) / 2);
+  gameTitle->set_y(boxPosition2->get_y() - gameTitle->get_height() - 15);
   for (auto& [title, sprite] : gameSprites) sprite->set_alpha(sprite->ID == curGame ? 1 : kCreditsHiddenAlpha);
 }
 
@@ -229,10 +229,10 @@ void PlazmoCreditsMenu::tendEntry(FlxSprite* entry, const FlxPoint& box, double 
   const bool over = credits_mouseOver(entry);
   const double target = restScale * (over ? kCreditsHoverScale : 1);
   const double ease = std::clamp(elapsed * 7, 0.0, 1.0);
-  entry->scale->set(entry->scale->x + ease * (target - entry->scale->x),
-                    entry->scale->y + ease * (target - entry->scale->y));
+  entry->scale->set(entry->scale->get_x() + ease * (target - entry->scale->get_x()),
+                    entry->scale->get_y() + ease * (target - entry->scale->get_y()));
   entry->updateHitbox();
-  centerObject(entry, box.x + boxSize->x / 2, box.y + boxSize->y / 2);
+  centerObject(entry, box.get_x() + boxSize->get_x() / 2, box.get_y() + boxSize->get_y() / 2);
   if (click && over) CoolUtil::browserLoad(link);
 }
 
@@ -247,7 +247,7 @@ void PlazmoCreditsMenu::update(double elapsed) {
 
   const double glide = std::clamp(elapsed * 4, 0.0, 1.0);
   for (FlxSprite* arrow : {leftArrow.get(), rightArrow.get(), leftArrow2.get(), rightArrow2.get()})
-    if (arrow) arrow->offset->set_x(arrow->offset->x + glide * (0 - arrow->offset->x));
+    if (arrow) arrow->offset->set_x(arrow->offset->get_x() + glide * (0 - arrow->offset->get_x()));
 
   if (!selectedSomethin) {
     if (onLeft) changeDev(-1);
@@ -260,7 +260,7 @@ void PlazmoCreditsMenu::update(double elapsed) {
     if (FlxSprite* logo = getCurrentGame(); logo && logo->frameWidth > 0 &&
                                             static_cast<size_t>(curGame) < games.size() &&
                                             games[static_cast<size_t>(curGame)].size() >= 3)
-      tendEntry(logo, *boxPosition2, boxSize->x / logo->frameWidth, click, games[static_cast<size_t>(curGame)][2],
+      tendEntry(logo, *boxPosition2, boxSize->get_x() / logo->frameWidth, click, games[static_cast<size_t>(curGame)][2],
                 elapsed);
 
     if (back) {

@@ -179,8 +179,8 @@ void PlazmoPlayerList::checkPlayers() {
     if (!sprite) continue;
     auto entry = std::find_if(objectXOffsets.begin(), objectXOffsets.end(),
                               [&](const auto& e) { return e.first.get() == sprite; });
-    if (entry != objectXOffsets.end()) entry->second = sprite->offset->x;
-    else objectXOffsets.emplace_back(Ref<FlxSprite>(sprite), sprite->offset->x);
+    if (entry != objectXOffsets.end()) entry->second = sprite->offset->get_x();
+    else objectXOffsets.emplace_back(Ref<FlxSprite>(sprite), sprite->offset->get_x());
   }
 }
 
@@ -201,7 +201,7 @@ void PlazmoPlayerList::update(double elapsed) {
   const double k = std::clamp(5 * elapsed, 0.0, 1.0);
   for (auto& [sprite, restX] : objectXOffsets) {
     double target = isShowing ? restX : restX - kHiddenShift;
-    sprite->offset->set_x(sprite->offset->x + (target - sprite->offset->x) * k);
+    sprite->offset->set_x(sprite->offset->get_x() + (target - sprite->offset->get_x()) * k);
   }
   if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::TAB, FlxInputState::JUST_PRESSED)) isShowing = !isShowing;
   FlxTypedGroup<FlxBasic>::update(elapsed);

@@ -99,12 +99,12 @@ bool mouseReleased(TavrelLua&, std::string button) {
 
 double getMouseX(TavrelLua&, std::string camera) {
   Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera);
-  return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->x : 0.0;
+  return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->get_x() : 0.0;
 }
 
 double getMouseY(TavrelLua&, std::string camera) {
   Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera);
-  return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->y : 0.0;
+  return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->get_y() : 0.0;
 }
 
 // ---- score, misses and hits

@@ -102,7 +102,7 @@ double utilityPointOf(const std::string& name, bool wantY, const F& compute) {
   Ref<T> object = utilityObject<T>(name);
   if (!object) return 0.0;
   Ref<FlxPoint> point = compute(*object, FlxPoint::get());
-  const double v = wantY ? point->y : point->x;
+  const double v = wantY ? point->get_y() : point->get_x();
   point->put();
   return v;
 }

@@ -23,8 +23,8 @@ void TrackerFlxText::centre(const FlxSprite& t) {
 
 void TrackerFlxText::againstDrawOffset(const FlxSprite& t) {
   if (!offsets) return;
-  set_x(get_x() - t.offset->x);
-  set_y(get_y() - t.offset->y);
+  set_x(get_x() - t.offset->get_x());
+  set_y(get_y() - t.offset->get_y());
 }
 
 void TrackerFlxText::update(double elapsed) {

@@ -213,7 +213,7 @@ Ref<FlxImageFrame> FlxGraphic::get_imageFrame() {
 Ref<FlxFramesCollection> FlxGraphic::get_atlasFrames() {
   // Any collection registered as an atlas counts, whatever its class.
   for (const Ref<FlxFramesCollection>& c : getFramesCollections(FlxFrameCollectionType::ATLAS))
-    if (c && c->border && std::fabs(c->border->x) <= 1e-7 && std::fabs(c->border->y) <= 1e-7) return c;
+    if (c && c->border && std::fabs(c->border->get_x()) <= 1e-7 && std::fabs(c->border->get_y()) <= 1e-7) return c;
   return nullptr;
 }
 
@@ -243,7 +243,7 @@ Ref<FlxFrame> FlxGraphic::getEmptyFrame(const Ref<FlxPoint>& size) {
   auto frame = make<FlxFrame>(Ref<FlxGraphic>(this));
   frame->type = FlxFrameType::EMPTY;
   frame->set_frame(FlxRect::get(0, 0, 0, 0));
-  frame->sourceSize->set(size ? size->x : 0, size ? size->y : 0);
+  frame->sourceSize->set(size ? size->get_x() : 0, size ? size->get_y() : 0);
   if (size) size->putWeak();
   return frame;
 }

@@ -36,9 +36,9 @@ namespace {
 void assignMemberPoint(FlxPoint* target, const FlxPoint* value) {
   if (!target || !value) return;
   if (auto* notified = dynamic_cast<FlxCallbackPoint*>(target))
-    notified->assign(value->x, value->y);
+    notified->assign(value->get_x(), value->get_y());
   else
-    target->set(value->x, value->y);
+    target->set(value->get_x(), value->get_y());
 }
 
 }  // namespace
@@ -410,7 +410,7 @@ bool FlxTypedSpriteGroupBase::anyMemberAt(const Ref<FlxPoint>& point,
                                           const std::function<bool(FlxSprite*, const Ref<FlxPoint>&)>& test) {
   // Each member's test gives a weak point back to the pool; every member is
   // therefore handed its own weak copy, and the caller's point goes back once.
-  const double px = point ? point->x : 0, py = point ? point->y : 0;
+  const double px = point ? point->get_x() : 0, py = point ? point->get_y() : 0;
   const bool weak = point && point->_weak;
   bool found = false;
   for (int32_t i = 0; !found && group && i < group->slotCount(); ++i) {

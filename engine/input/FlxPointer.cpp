@@ -31,7 +31,7 @@ FlxPoint& scratch() {
 double scaleFactor(bool horizontal) {
   const BaseScaleMode* mode = FlxG::get_scaleMode().get();
   if (!mode || !mode->scale) return 1;
-  const double f = horizontal ? mode->scale->x : mode->scale->y;
+  const double f = horizontal ? mode->scale->get_x() : mode->scale->get_y();
   return std::isfinite(f) && f > 0 ? f : 1;
 }
 }  // namespace
@@ -87,10 +87,10 @@ Ref<FlxPoint> FlxPointer::getWorldPosition(FlxCamera* camera, Ref<FlxPoint> poin
   getScreenPosition(camera, Ref<FlxPoint>(&s));
   // Each coordinate reads only the same coordinate of the scratch point, so
   // the scratch point may itself be the result.
-  const double scrollX = camera && camera->scroll ? camera->scroll->x : 0;
-  const double scrollY = camera && camera->scroll ? camera->scroll->y : 0;
-  point->set_x(s.x + scrollX);
-  point->set_y(s.y + scrollY);
+  const double scrollX = camera && camera->scroll ? camera->scroll->get_x() : 0;
+  const double scrollY = camera && camera->scroll ? camera->scroll->get_y() : 0;
+  point->set_x(s.get_x() + scrollX);
+  point->set_y(s.get_y() + scrollY);
   return point;
 }
 
@@ -126,11 +126,11 @@ void FlxPointer::setGlobalScreenPositionUnsafe(double newX, double newY) {
 void FlxPointer::updatePositions() {
   Ref<FlxPoint> s(&scratch());
   getScreenPosition(nullptr, s);
-  screenX = toInt32(s->x);
-  screenY = toInt32(s->y);
+  screenX = toInt32(s->get_x());
+  screenY = toInt32(s->get_y());
   getWorldPosition(nullptr, s);
-  x = toInt32(s->x);
-  y = toInt32(s->y);
+  x = toInt32(s->get_x());
+  y = toInt32(s->get_y());
 }
 
 std::string FlxPointer::toString() const {

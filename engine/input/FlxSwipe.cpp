@@ -30,7 +30,7 @@ BT_REFLECT(FlxSwipe, "engine.input.FlxSwipe") {
 }
 
 namespace {
-Ref<FlxPoint> ownCopy(const Ref<FlxPoint>& p) { return p ? make<FlxPoint>(p->x, p->y) : make<FlxPoint>(); }
+Ref<FlxPoint> ownCopy(const Ref<FlxPoint>& p) { return p ? make<FlxPoint>(p->get_x(), p->get_y()) : make<FlxPoint>(); }
 }  // namespace
 
 FlxSwipe::FlxSwipe(int32_t ID, const Ref<FlxPoint>& startPosition, const Ref<FlxPoint>& endPosition,
@@ -42,12 +42,12 @@ FlxSwipe::FlxSwipe(int32_t ID, const Ref<FlxPoint>& startPosition, const Ref<Flx
       endTimeInTicks_(FlxG::game ? FlxG::game->ticks : 0) {}
 
 double FlxSwipe::get_distance() const {
-  const double dx = startPosition->x - endPosition->x, dy = startPosition->y - endPosition->y;
+  const double dx = startPosition->get_x() - endPosition->get_x(), dy = startPosition->get_y() - endPosition->get_y();
   return std::sqrt(dx * dx + dy * dy);
 }
 
 double FlxSwipe::get_radians() const {
-  return std::atan2(endPosition->y - startPosition->y, endPosition->x - startPosition->x);
+  return std::atan2(endPosition->get_y() - startPosition->get_y(), endPosition->get_x() - startPosition->get_x());
 }
 
 double FlxSwipe::get_degrees() const { return get_radians() * 180 / 3.141592653589793; }

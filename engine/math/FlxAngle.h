@@ -41,8 +41,8 @@ class FlxAngle {
 
   template <class S>
   static double radiansBetween(const S& spriteA, const S& spriteB) {
-    return std::atan2((spriteB->get_y() + spriteB->origin->y) - (spriteA->get_y() + spriteA->origin->y),
-                      (spriteB->get_x() + spriteB->origin->x) - (spriteA->get_x() + spriteA->origin->x));
+    return std::atan2((spriteB->get_y() + spriteB->origin->get_y()) - (spriteA->get_y() + spriteA->origin->get_y()),
+                      (spriteB->get_x() + spriteB->origin->get_x()) - (spriteA->get_x() + spriteA->origin->get_x()));
   }
   template <class S>
   static double degreesBetween(const S& spriteA, const S& spriteB) {
@@ -56,7 +56,7 @@ class FlxAngle {
   // A weak target is given back.
   template <class S>
   static double radiansBetweenPoint(const S& sprite, const Ref<FlxPoint>& target) {
-    double r = std::atan2(target->y - (sprite->get_y() + sprite->origin->y), target->x - (sprite->get_x() + sprite->origin->x));
+    double r = std::atan2(target->get_y() - (sprite->get_y() + sprite->origin->get_y()), target->get_x() - (sprite->get_x() + sprite->origin->get_x()));
     target->putWeak();
     return r;
   }
@@ -73,7 +73,7 @@ class FlxAngle {
   template <class O, class T>
   static double radiansBetweenTouch(const O& object, const T& touch) {
     Ref<FlxPoint> p = object->getScreenPosition();
-    const double px = p->x, py = p->y;
+    const double px = p->get_x(), py = p->get_y();
     const double sx = touch->screenX, sy = touch->screenY;
     p->put();
     return std::atan2(sy - py, sx - px);

@@ -45,21 +45,21 @@ void FlxBasePoint::put() {
 }
 
 bool FlxBasePoint::equals(const Ref<FlxPoint>& point) {
-  bool result = std::fabs(x - point->x) <= FlxPoint::EPSILON && std::fabs(y - point->y) <= FlxPoint::EPSILON;
+  bool result = std::fabs(x_ - point->get_x()) <= FlxPoint::EPSILON && std::fabs(y_ - point->get_y()) <= FlxPoint::EPSILON;
   point->putWeak();
   return result;
 }
 
 std::string FlxBasePoint::toString() const {
-  return FlxStringUtil::getDebugString({LabelValuePair::weak("x", x), LabelValuePair::weak("y", y)});
+  return FlxStringUtil::getDebugString({LabelValuePair::weak("x", x_), LabelValuePair::weak("y", y_)});
 }
 
 FlxPoint* FlxBasePoint::self() { return static_cast<FlxPoint*>(this); }
 
 BT_REFLECT(FlxBasePoint, "engine.math.FlxBasePoint") {
   c.implements<IFlxPooled>();
-  c.property("x", &FlxBasePoint::x, &FlxBasePoint::set_x);
-  c.property("y", &FlxBasePoint::y, &FlxBasePoint::set_y);
+  c.property("x", &FlxBasePoint::get_x, &FlxBasePoint::set_x, &FlxBasePoint::x_);
+  c.property("y", &FlxBasePoint::get_y, &FlxBasePoint::set_y, &FlxBasePoint::y_);
   c.field("_weak", &FlxBasePoint::_weak).scriptWritable();
   c.field("_inPool", &FlxBasePoint::_inPool).scriptWritable();
   c.staticProperty("pool", +[]() -> Dynamic { return Dynamic(FlxBasePoint::pool); },

@@ -24,8 +24,6 @@ class FlxBasePoint : public Object, public IFlxPooled {
   BT_CLASS(FlxBasePoint, Object)
 
  public:
-  double x = 0;
-  double y = 0;
   bool _weak = false;
   bool _inPool = false;
 
@@ -49,12 +47,17 @@ class FlxBasePoint : public Object, public IFlxPooled {
   void put() override;
   // Nothing for a point.
   void destroy() override {}
+  // Reads are plain (and inline: points are read on every per-sprite path);
+  // writes go through the virtual setters, which callback points override
+  // to tell their owner.
+  double get_x() const { return x_; }
+  double get_y() const { return y_; }
   virtual double set_x(double value) {
-    x = value;
+    x_ = value;
     return value;
   }
   virtual double set_y(double value) {
-    y = value;
+    y_ = value;
     return value;
   }
 
@@ -73,4 +76,8 @@ class FlxBasePoint : public Object, public IFlxPooled {
 
  protected:
   FlxBasePoint() = default;
+
+ private:
+  double x_ = 0;
+  double y_ = 0;
 };

@@ -20,8 +20,9 @@ FlxPoint* FlxCallbackPoint::setBoth(double x, double y) {
 }
 
 void FlxCallbackPoint::assign(double newX, double newY) {
-  x = newX;
-  y = newY;
+  // The base's setters store without the per-coordinate callbacks.
+  FlxBasePoint::set_x(newX);
+  FlxBasePoint::set_y(newY);
   if (_setXYCallback) _setXYCallback(this);
 }
 
@@ -33,13 +34,13 @@ void FlxCallbackPoint::destroy() {
 }
 
 double FlxCallbackPoint::set_x(double value) {
-  x = value;
+  FlxBasePoint::set_x(value);
   if (_setXCallback) _setXCallback(this);
   return value;
 }
 
 double FlxCallbackPoint::set_y(double value) {
-  y = value;
+  FlxBasePoint::set_y(value);
   if (_setYCallback) _setYCallback(this);
   return value;
 }

@@ -92,14 +92,14 @@ class FlxMath {
   // A weak target is given back.
   template <class S>
   static int32_t distanceToPoint(const S& sprite, const Ref<FlxPoint>& target) {
-    double d2 = squaredBetween(sprite, target->x, target->y);
+    double d2 = squaredBetween(sprite, target->get_x(), target->get_y());
     target->putWeak();
     return toInt32(std::sqrt(d2));
   }
   template <class S>
   static bool isDistanceToPointWithin(const S& sprite, const Ref<FlxPoint>& target, double distance,
                                       bool includeEqual = false) {
-    double d2 = squaredBetween(sprite, target->x, target->y);
+    double d2 = squaredBetween(sprite, target->get_x(), target->get_y());
     target->putWeak();
     return within(d2, distance, includeEqual);
   }
@@ -115,11 +115,11 @@ class FlxMath {
  private:
   template <class S>
   static double originX(const S& s) {
-    return s->get_x() + s->origin->x;
+    return s->get_x() + s->origin->get_x();
   }
   template <class S>
   static double originY(const S& s) {
-    return s->get_y() + s->origin->y;
+    return s->get_y() + s->origin->get_y();
   }
   template <class S>
   static double squaredBetween(const S& s, double x, double y) {

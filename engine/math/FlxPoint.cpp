@@ -19,13 +19,13 @@ inline double whole(double v) { return static_cast<double>(toInt32(v)); }
 
 Ref<FlxPoint> FlxPoint::copyTo(P p) {
   Ref<FlxPoint> target = p ? p : get();
-  target->set(x, y);
+  target->set(get_x(), get_y());
   return target;
 }
 
-FlxPoint* FlxPoint::floor() { return set(whole(std::floor(x)), whole(std::floor(y))); }
-FlxPoint* FlxPoint::ceil() { return set(whole(std::ceil(x)), whole(std::ceil(y))); }
-FlxPoint* FlxPoint::round() { return set(whole(std::floor(x + 0.5)), whole(std::floor(y + 0.5))); }
+FlxPoint* FlxPoint::floor() { return set(whole(std::floor(get_x())), whole(std::floor(get_y()))); }
+FlxPoint* FlxPoint::ceil() { return set(whole(std::ceil(get_x())), whole(std::ceil(get_y()))); }
+FlxPoint* FlxPoint::round() { return set(whole(std::floor(get_x() + 0.5)), whole(std::floor(get_y() + 0.5))); }
 
 FlxPoint* FlxPoint::truncate(double max) {
   double length = get_length();
@@ -34,76 +34,76 @@ FlxPoint* FlxPoint::truncate(double max) {
 }
 
 Ref<FlxPoint> FlxPoint::addNew(P p) {
-  Ref<FlxPoint> result = get(x + p->x, y + p->y);
+  Ref<FlxPoint> result = get(get_x() + p->get_x(), get_y() + p->get_y());
   p->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::subtractNew(P p) {
-  Ref<FlxPoint> result = get(x - p->x, y - p->y);
+  Ref<FlxPoint> result = get(get_x() - p->get_x(), get_y() - p->get_y());
   p->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::plusOp(P a, P b) {
-  Ref<FlxPoint> result = get(a->x + b->x, a->y + b->y);
+  Ref<FlxPoint> result = get(a->get_x() + b->get_x(), a->get_y() + b->get_y());
   a->putWeak();
   b->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::minusOp(P a, P b) {
-  Ref<FlxPoint> result = get(a->x - b->x, a->y - b->y);
+  Ref<FlxPoint> result = get(a->get_x() - b->get_x(), a->get_y() - b->get_y());
   a->putWeak();
   b->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::scaleOp(P a, double k) {
-  Ref<FlxPoint> result = get(a->x * k, a->y * k);
+  Ref<FlxPoint> result = get(a->get_x() * k, a->get_y() * k);
   a->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::divideOp(P a, double k) {
-  Ref<FlxPoint> result = get(a->x / k, a->y / k);
+  Ref<FlxPoint> result = get(a->get_x() / k, a->get_y() / k);
   a->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::plusFlashOp(P a, const platform::Point& b) {
-  Ref<FlxPoint> result = get(a->x + b.x, a->y + b.y);
+  Ref<FlxPoint> result = get(a->get_x() + b.x, a->get_y() + b.y);
   a->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::minusFlashOp(P a, const platform::Point& b) {
-  Ref<FlxPoint> result = get(a->x - b.x, a->y - b.y);
+  Ref<FlxPoint> result = get(a->get_x() - b.x, a->get_y() - b.y);
   a->putWeak();
   return result;
 }
 
 Ref<FlxPoint> FlxPoint::minusFlashOp2(const platform::Point& a, P b) {
-  Ref<FlxPoint> result = get(a.x - b->x, a.y - b->y);
+  Ref<FlxPoint> result = get(a.x - b->get_x(), a.y - b->get_y());
   b->putWeak();
   return result;
 }
 
 FlxPoint* FlxPoint::pivotRadians(P pivot, double radians) {
-  double px = pivot->x, py = pivot->y;
+  double px = pivot->get_x(), py = pivot->get_y();
   FlxPoint* w = _point1.get();
-  w->set(x - px, y - py);
-  double angle = std::atan2(w->y, w->x) + radians;
-  double length = std::sqrt(w->x * w->x + w->y * w->y);
+  w->set(get_x() - px, get_y() - py);
+  double angle = std::atan2(w->get_y(), w->get_x()) + radians;
+  double length = std::sqrt(w->get_x() * w->get_x() + w->get_y() * w->get_y());
   w->set(length * std::cos(angle), length * std::sin(angle));
-  double nx = px + w->x, ny = py + w->y;
+  double nx = px + w->get_x(), ny = py + w->get_y();
   set(nx, ny);
   pivot->putWeak();
   return this;
 }
 
 double FlxPoint::angleBetween(P p) {
-  double dx = p->x - x, dy = p->y - y;
+  double dx = p->get_x() - get_x(), dy = p->get_y() - get_y();
   p->putWeak();
   if (dx == 0 && dy == 0) return 0;
   const double c1 = M_PI * 0.25;
@@ -120,27 +120,27 @@ double FlxPoint::angleBetween(P p) {
 }
 
 double FlxPoint::radiansBetween(P v) {
-  double r = std::acos((x * v->x + y * v->y) / (get_length() * v->get_length()));
+  double r = std::acos((get_x() * v->get_x() + get_y() * v->get_y()) / (get_length() * v->get_length()));
   v->putWeak();
   return r;
 }
 
 double FlxPoint::dotProdWithNormalizing(P v) {
   FlxPoint* n = _point1.get();
-  n->set(v->x, v->y)->normalize();
-  double r = x * n->x + y * n->y;
+  n->set(v->get_x(), v->get_y())->normalize();
+  double r = get_x() * n->get_x() + get_y() * n->get_y();
   v->putWeak();
   return r;
 }
 
 bool FlxPoint::inCoords(double xCoord, double yCoord, double width, double height) const {
-  return FlxMath::pointInCoordinates(x, y, xCoord, yCoord, width, height);
+  return FlxMath::pointInCoordinates(get_x(), get_y(), xCoord, yCoord, width, height);
 }
 
-bool FlxPoint::inRect(const Ref<FlxRect>& rect) const { return FlxMath::pointInFlxRect(x, y, rect); }
+bool FlxPoint::inRect(const Ref<FlxRect>& rect) const { return FlxMath::pointInFlxRect(get_x(), get_y(), rect); }
 
 int32_t FlxPoint::sign(P a, P b) {
-  double s = (a->x - x) * (b->y - y) - (a->y - y) * (b->x - x);
+  double s = (a->get_x() - get_x()) * (b->get_y() - get_y()) - (a->get_y() - get_y()) * (b->get_x() - get_x());
   a->putWeak();
   b->putWeak();
   if (s == 0) return 0;
@@ -149,21 +149,21 @@ int32_t FlxPoint::sign(P a, P b) {
 
 Ref<FlxPoint> FlxPoint::rightNormal(P result) {
   Ref<FlxPoint> r = result ? result : get();
-  r->set(-y, x);
+  r->set(-get_y(), get_x());
   return r;
 }
 
 Ref<FlxPoint> FlxPoint::leftNormal(P result) {
   Ref<FlxPoint> r = result ? result : get();
-  r->set(y, -x);
+  r->set(get_y(), -get_x());
   return r;
 }
 
 Ref<FlxPoint> FlxPoint::projectTo(P v, P proj) {
-  double d = x * v->x + y * v->y;
-  double q = v->x * v->x + v->y * v->y;
+  double d = get_x() * v->get_x() + get_y() * v->get_y();
+  double q = v->get_x() * v->get_x() + v->get_y() * v->get_y();
   Ref<FlxPoint> r = proj ? proj : get();
-  r->set(d * v->x / q, d * v->y / q);
+  r->set(d * v->get_x() / q, d * v->get_y() / q);
   v->putWeak();
   return r;
 }
@@ -175,8 +175,8 @@ Ref<FlxPoint> FlxPoint::projectToNormalized(P v, P proj) {
 }
 
 Ref<FlxPoint> FlxPoint::projectToNormalizedWeak(P v, P proj) {
-  double d = x * v->x + y * v->y;
-  double vx = v->x, vy = v->y;
+  double d = get_x() * v->get_x() + get_y() * v->get_y();
+  double vx = v->get_x(), vy = v->get_y();
   Ref<FlxPoint> r = proj ? proj : get();
   r->set(d * vx, d * vy);
   return r;
@@ -186,9 +186,9 @@ double FlxPoint::ratioWeak(P a, P b, P v) {
   if (isParallelWeak(v)) return kNaN;
   if (get_lengthSquared() < EPSILON_SQUARED || v->get_lengthSquared() < EPSILON_SQUARED) return kNaN;
   FlxPoint* w = _point1.get();
-  w->set(b->x - a->x, b->y - a->y);
-  double wx = w->x, wy = w->y;
-  return (v->x * wy - v->y * wx) / (v->x * y - v->y * x);
+  w->set(b->get_x() - a->get_x(), b->get_y() - a->get_y());
+  double wx = w->get_x(), wy = w->get_y();
+  return (v->get_x() * wy - v->get_y() * wx) / (v->get_x() * get_y() - v->get_y() * get_x());
 }
 
 double FlxPoint::ratio(P a, P b, P v) {
@@ -205,7 +205,7 @@ Ref<FlxPoint> FlxPoint::findIntersection(P a, P b, P v, P intersection) {
   if (std::isnan(t))
     r->set(kNaN, kNaN);
   else
-    r->set(a->x + t * x, a->y + t * y);
+    r->set(a->get_x() + t * get_x(), a->get_y() + t * get_y());
   a->putWeak();
   b->putWeak();
   v->putWeak();
@@ -217,7 +217,7 @@ Ref<FlxPoint> FlxPoint::findIntersectionInBounds(P a, P b, P v, P intersection) 
   double t1 = ratioWeak(a, b, v);
   double t2 = v->ratioWeak(b, a, Ref<FlxPoint>(this));
   if (!std::isnan(t1) && !std::isnan(t2) && t1 > 0 && t1 <= 1 && t2 > 0 && t2 <= 1)
-    r->set(a->x + t1 * x, a->y + t1 * y);
+    r->set(a->get_x() + t1 * get_x(), a->get_y() + t1 * get_y());
   else
     r->set(kNaN, kNaN);
   a->putWeak();
@@ -227,10 +227,10 @@ Ref<FlxPoint> FlxPoint::findIntersectionInBounds(P a, P b, P v, P intersection) 
 }
 
 FlxPoint* FlxPoint::bounce(P normal, double bounceCoeff) {
-  double nx = normal->x, ny = normal->y;
-  double d = (x * nx + y * ny) * (1 + bounceCoeff);
-  set_x(x - d * nx);
-  set_y(y - d * ny);
+  double nx = normal->get_x(), ny = normal->get_y();
+  double d = (get_x() * nx + get_y() * ny) * (1 + bounceCoeff);
+  set_x(get_x() - d * nx);
+  set_y(get_y() - d * ny);
   normal->putWeak();
   return this;
 }
@@ -239,8 +239,8 @@ FlxPoint* FlxPoint::bounceWithFriction(P normal, double bounceCoeff, double fric
   Ref<FlxPoint> across = normal->rightNormal(_point3);
   Ref<FlxPoint> p1 = projectToNormalizedWeak(across, _point1);
   Ref<FlxPoint> p2 = projectToNormalizedWeak(normal, _point2);
-  double nx = -p2->x * bounceCoeff + p1->x * friction;
-  double ny = -p2->y * bounceCoeff + p1->y * friction;
+  double nx = -p2->get_x() * bounceCoeff + p1->get_x() * friction;
+  double ny = -p2->get_y() * bounceCoeff + p1->get_y() * friction;
   set(nx, ny);
   normal->putWeak();
   return this;
@@ -248,7 +248,7 @@ FlxPoint* FlxPoint::bounceWithFriction(P normal, double bounceCoeff, double fric
 
 double FlxPoint::set_length(double length) {
   if (!isZero()) {
-    double a = std::atan2(y, x);
+    double a = std::atan2(get_y(), get_x());
     set(length * std::cos(a), length * std::sin(a));
   }
   return length;

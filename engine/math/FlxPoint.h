@@ -49,7 +49,7 @@ class FlxPoint : public FlxBasePoint {
     return this;
   }
   FlxPoint* copyFrom(P p) {
-    double px = p->x, py = p->y;
+    double px = p->get_x(), py = p->get_y();
     p->putWeak();
     return set(px, py);
   }
@@ -58,43 +58,43 @@ class FlxPoint : public FlxBasePoint {
   // Platform points are plain values, never given back.
   FlxPoint* copyFromFlash(const platform::Point& p) { return setBoth(p.x, p.y); }
   platform::Point& copyToFlash(platform::Point& p) const {
-    p.x = x;
-    p.y = y;
+    p.x = get_x();
+    p.y = get_y();
     return p;
   }
-  platform::Point copyToFlash() const { return platform::Point(x, y); }
+  platform::Point copyToFlash() const { return platform::Point(get_x(), get_y()); }
   platform::Point& addToFlash(platform::Point& p) const {
-    p.x += x;
-    p.y += y;
+    p.x += get_x();
+    p.y += get_y();
     return p;
   }
   platform::Point& subtractFromFlash(platform::Point& p) const {
-    p.x -= x;
-    p.y -= y;
+    p.x -= get_x();
+    p.y -= get_y();
     return p;
   }
 
   // Arithmetic on this point.
-  FlxPoint* add(double x = 0, double y = 0) { return set(this->x + x, this->y + y); }
+  FlxPoint* add(double x = 0, double y = 0) { return set(this->get_x() + x, this->get_y() + y); }
   FlxPoint* addPoint(P p) {
-    double px = p->x, py = p->y;
+    double px = p->get_x(), py = p->get_y();
     p->putWeak();
     return add(px, py);
   }
-  FlxPoint* subtract(double x = 0, double y = 0) { return set(this->x - x, this->y - y); }
+  FlxPoint* subtract(double x = 0, double y = 0) { return set(this->get_x() - x, this->get_y() - y); }
   FlxPoint* subtractPoint(P p) {
-    double px = p->x, py = p->y;
+    double px = p->get_x(), py = p->get_y();
     p->putWeak();
     return subtract(px, py);
   }
   FlxPoint* scale(double kx) { return scale(kx, kx); }
-  FlxPoint* scale(double kx, double ky) { return set(x * kx, y * ky); }
+  FlxPoint* scale(double kx, double ky) { return set(get_x() * kx, get_y() * ky); }
   FlxPoint* scalePoint(P p) {
-    double px = p->x, py = p->y;
+    double px = p->get_x(), py = p->get_y();
     p->putWeak();
     return scale(px, py);
   }
-  FlxPoint* negate() { return set(x * -1, y * -1); }
+  FlxPoint* negate() { return set(get_x() * -1, get_y() * -1); }
   FlxPoint* floor();
   FlxPoint* ceil();
   FlxPoint* round();
@@ -104,16 +104,16 @@ class FlxPoint : public FlxBasePoint {
   }
   FlxPoint* truncate(double max);
   FlxPoint* transform(const platform::Matrix& m) {
-    const double nx = x * m.a + y * m.c + m.tx;
-    const double ny = x * m.b + y * m.d + m.ty;
+    const double nx = get_x() * m.a + get_y() * m.c + m.tx;
+    const double ny = get_x() * m.b + get_y() * m.d + m.ty;
     return set(nx, ny);
   }
 
   // New points from this one.
   Ref<FlxPoint> addNew(P p);
   Ref<FlxPoint> subtractNew(P p);
-  Ref<FlxPoint> scaleNew(double k) { return get(x * k, y * k); }
-  Ref<FlxPoint> negateNew() { return get(-x, -y); }
+  Ref<FlxPoint> scaleNew(double k) { return get(get_x() * k, get_y() * k); }
+  Ref<FlxPoint> negateNew() { return get(-get_x(), -get_y()); }
 
   // Operators by name (a and b in this order; new points unless stated).
   static Ref<FlxPoint> plusOp(P a, P b);
@@ -136,8 +136,8 @@ class FlxPoint : public FlxBasePoint {
   }
   FlxPoint* rotateByDegrees(double degrees) { return rotateByRadians(degrees * M_PI / 180); }
   FlxPoint* rotateWithTrig(double sin, double cos) {
-    double nx = x * cos - y * sin;
-    double ny = x * sin + y * cos;
+    double nx = get_x() * cos - get_y() * sin;
+    double ny = get_x() * sin + get_y() * cos;
     return set(nx, ny);
   }
   FlxPoint* pivotRadians(P pivot, double radians);
@@ -154,12 +154,12 @@ class FlxPoint : public FlxBasePoint {
   double distanceTo(P p) { return std::sqrt(distSquared(p)); }
   double dist(P p) { return distanceTo(p); }
   double distSquared(P p) {
-    double dx = p->x - x, dy = p->y - y;
+    double dx = p->get_x() - get_x(), dy = p->get_y() - get_y();
     p->putWeak();
     return dx * dx + dy * dy;
   }
-  double radiansTo(P p) const { return std::atan2(p->y - y, p->x - x); }
-  double radiansFrom(P p) const { return std::atan2(y - p->y, x - p->x); }
+  double radiansTo(P p) const { return std::atan2(p->get_y() - get_y(), p->get_x() - get_x()); }
+  double radiansFrom(P p) const { return std::atan2(get_y() - p->get_y(), get_x() - p->get_x()); }
   double degreesTo(P p) const { return radiansTo(p) * 180 / M_PI; }
   double degreesFrom(P p) const { return radiansFrom(p) * 180 / M_PI; }
   double angleBetween(P p);
@@ -173,22 +173,22 @@ class FlxPoint : public FlxBasePoint {
     v->putWeak();
     return r;
   }
-  double dotProductWeak(P v) const { return x * v->x + y * v->y; }
+  double dotProductWeak(P v) const { return get_x() * v->get_x() + get_y() * v->get_y(); }
   double dotProdWithNormalizing(P v);
   double crossProductLength(P v) {
     double r = crossProductLengthWeak(v);
     v->putWeak();
     return r;
   }
-  double crossProductLengthWeak(P v) const { return x * v->y - y * v->x; }
+  double crossProductLengthWeak(P v) const { return get_x() * v->get_y() - get_y() * v->get_x(); }
   double perpProduct(P v) {
     double r = perpProductWeak(v);
     v->putWeak();
     return r;
   }
-  double perpProductWeak(P v) const { return get_lx() * v->x + get_ly() * v->y; }
+  double perpProductWeak(P v) const { return get_lx() * v->get_x() + get_ly() * v->get_y(); }
   bool isPerpendicular(P v) {
-    bool r = std::fabs(x * v->x + y * v->y) < EPSILON_SQUARED;
+    bool r = std::fabs(get_x() * v->get_x() + get_y() * v->get_y()) < EPSILON_SQUARED;
     v->putWeak();
     return r;
   }
@@ -197,10 +197,10 @@ class FlxPoint : public FlxBasePoint {
     v->putWeak();
     return r;
   }
-  bool isParallelWeak(P v) const { return std::fabs(x * v->y - y * v->x) < EPSILON_SQUARED; }
-  bool isZero() const { return std::fabs(x) < EPSILON && std::fabs(y) < EPSILON; }
-  bool isNormalized() const { return std::fabs(x * x + y * y - 1) < EPSILON_SQUARED; }
-  bool isValid() const { return std::isfinite(x) && std::isfinite(y); }
+  bool isParallelWeak(P v) const { return std::fabs(get_x() * v->get_y() - get_y() * v->get_x()) < EPSILON_SQUARED; }
+  bool isZero() const { return std::fabs(get_x()) < EPSILON && std::fabs(get_y()) < EPSILON; }
+  bool isNormalized() const { return std::fabs(get_x() * get_x() + get_y() * get_y() - 1) < EPSILON_SQUARED; }
+  bool isValid() const { return std::isfinite(get_x()) && std::isfinite(get_y()); }
   bool inCoords(double xCoord, double yCoord, double width, double height) const;
   bool inRect(const Ref<FlxRect>& rect) const;
   int32_t sign(P a, P b);
@@ -221,20 +221,20 @@ class FlxPoint : public FlxBasePoint {
   FlxPoint* bounceWithFriction(P normal, double bounceCoeff = 1, double friction = 0);
 
   // Properties.
-  double get_dx() const { return isZero() ? 0 : x / get_length(); }
-  double get_dy() const { return isZero() ? 0 : y / get_length(); }
-  double get_length() const { return std::sqrt(x * x + y * y); }
+  double get_dx() const { return isZero() ? 0 : get_x() / get_length(); }
+  double get_dy() const { return isZero() ? 0 : get_y() / get_length(); }
+  double get_length() const { return std::sqrt(get_x() * get_x() + get_y() * get_y()); }
   double set_length(double length);
-  double get_lengthSquared() const { return x * x + y * y; }
-  double get_degrees() const { return std::atan2(y, x) * 180 / M_PI; }
+  double get_lengthSquared() const { return get_x() * get_x() + get_y() * get_y(); }
+  double get_degrees() const { return std::atan2(get_y(), get_x()) * 180 / M_PI; }
   double set_degrees(double degrees) {
     set_radians(degrees * M_PI / 180);
     return degrees;
   }
-  double get_radians() const { return std::atan2(y, x); }
+  double get_radians() const { return std::atan2(get_y(), get_x()); }
   double set_radians(double radians);
-  double get_rx() const { return -y; }
-  double get_ry() const { return x; }
-  double get_lx() const { return y; }
-  double get_ly() const { return -x; }
+  double get_rx() const { return -get_y(); }
+  double get_ry() const { return get_x(); }
+  double get_lx() const { return get_y(); }
+  double get_ly() const { return -get_x(); }
 };

@@ -215,8 +215,8 @@ bool FlxQuadTree::execute() {
 namespace {
 // The box an object swept this frame: from where it was to where it is.
 void hullOf(const FlxObject* o, double& hx, double& hy, double& hw, double& hh) {
-  const double lastX = o->last ? o->last->x : o->get_x();
-  const double lastY = o->last ? o->last->y : o->get_y();
+  const double lastX = o->last ? o->last->get_x() : o->get_x();
+  const double lastY = o->last ? o->last->get_y() : o->get_y();
   hx = o->get_x() < lastX ? o->get_x() : lastX;
   hy = o->get_y() < lastY ? o->get_y() : lastY;
   hw = o->get_width() + std::fabs(o->get_x() - lastX);

@@ -78,7 +78,7 @@ bool FlxRect::overlaps(const Ref<FlxRect>& rect) {
 }
 
 bool FlxRect::containsPoint(const Ref<FlxPoint>& point) {
-  bool result = FlxMath::pointInCoordinates(point->x, point->y, x, y, width, height);
+  bool result = FlxMath::pointInCoordinates(point->get_x(), point->get_y(), x, y, width, height);
   point->putWeak();
   return result;
 }
@@ -100,19 +100,19 @@ FlxRect* FlxRect::unionRect(const Ref<FlxRect>& rect) {
 }
 
 FlxRect* FlxRect::unionWithPoint(const Ref<FlxPoint>& point) {
-  double minX = std::min(x, point->x);
-  double minY = std::min(y, point->y);
-  double maxX = std::max(get_right(), point->x);
-  double maxY = std::max(get_bottom(), point->y);
+  double minX = std::min(x, point->get_x());
+  double minY = std::min(y, point->get_y());
+  double maxX = std::max(get_right(), point->get_x());
+  double maxY = std::max(get_bottom(), point->get_y());
   point->putWeak();
   return set(minX, minY, maxX - minX, maxY - minY);
 }
 
 FlxRect* FlxRect::fromTwoPoints(const Ref<FlxPoint>& point1, const Ref<FlxPoint>& point2) {
-  double minX = std::min(point1->x, point2->x);
-  double minY = std::min(point1->y, point2->y);
-  double maxX = std::max(point1->x, point2->x);
-  double maxY = std::max(point1->y, point2->y);
+  double minX = std::min(point1->get_x(), point2->get_x());
+  double minY = std::min(point1->get_y(), point2->get_y());
+  double maxX = std::max(point1->get_x(), point2->get_x());
+  double maxY = std::max(point1->get_y(), point2->get_y());
   point1->putWeak();
   point2->putWeak();
   return set(minX, minY, maxX - minX, maxY - minY);
@@ -149,7 +149,7 @@ Ref<FlxRect> FlxRect::getRotatedBounds(double degrees, const Ref<FlxPoint>& orig
   if (d < 0) d += 360;
   const double radians = d * M_PI / 180;
   const double c = std::cos(radians), s = std::sin(radians);
-  const double ox = pivot->x, oy = pivot->y;
+  const double ox = pivot->get_x(), oy = pivot->get_y();
   const double left = -ox, top = -oy, right = width - ox, bottom = height - oy;
   const double w = width, h = height, px = x, py = y;
   double nx, ny;

@@ -47,12 +47,12 @@ class FlxVelocity {
   template <class S>
   static void moveTowardsObject(const S& source, const S& dest, double speed = 60, int32_t maxTime = 0) {
     const double a = FlxAngle::radiansBetween(source, dest);
-    move(source, a, speed, maxTime, dest->get_x() + dest->origin->x, dest->get_y() + dest->origin->y);
+    move(source, a, speed, maxTime, dest->get_x() + dest->origin->get_x(), dest->get_y() + dest->origin->get_y());
   }
   template <class S>
   static void moveTowardsPoint(const S& source, const Ref<FlxPoint>& target, double speed = 60, int32_t maxTime = 0) {
-    const double tx = target->x, ty = target->y;
-    const double a = std::atan2(ty - (source->get_y() + source->origin->y), tx - (source->get_x() + source->origin->x));
+    const double tx = target->get_x(), ty = target->get_y();
+    const double a = std::atan2(ty - (source->get_y() + source->origin->get_y()), tx - (source->get_x() + source->origin->get_x()));
     move(source, a, speed, maxTime, tx, ty);
     target->putWeak();
   }
@@ -70,7 +70,7 @@ class FlxVelocity {
   static void accelerateTowardsPoint(const S& source, const Ref<FlxPoint>& target, double acceleration,
                                      double maxSpeed) {
     const double a =
-        std::atan2(target->y - (source->get_y() + source->origin->y), target->x - (source->get_x() + source->origin->x));
+        std::atan2(target->get_y() - (source->get_y() + source->origin->get_y()), target->get_x() - (source->get_x() + source->origin->get_x()));
     accelerateFromAngle(source, a, acceleration, maxSpeed);
     target->putWeak();
   }
@@ -104,8 +104,8 @@ class FlxVelocity {
   template <class S>
   static void move(const S& source, double radians, double speed, int32_t maxTime, double targetX, double targetY) {
     if (maxTime > 0) {
-      const double dx = targetX - (source->get_x() + source->origin->x);
-      const double dy = targetY - (source->get_y() + source->origin->y);
+      const double dx = targetX - (source->get_x() + source->origin->get_x());
+      const double dy = targetY - (source->get_y() + source->origin->get_y());
       const int32_t distance = toInt32(std::sqrt(dx * dx + dy * dy));
       speed = toInt32(distance / (maxTime / 1000.0));
     }

@@ -415,7 +415,7 @@ void FlxSound::gotID3() {
 
 double FlxSound::proximityFactor(FlxObject& target) {
   Ref<FlxPoint> at = target.getPosition();
-  const double targetX = at->x;
+  const double targetX = at->get_x();
   const double distance = at->distanceTo(FlxPoint::weak(x, y));
   at->put();
   if (!(_radius > 0)) {

@@ -339,7 +339,7 @@ void FlxText::applyBorderStyle() {
     case FlxTextBorderStyle::SHADOW:
       for (int32_t i = 0; i < iterations; ++i) copyTextWithOffset(delta, delta);
       // The text goes where the last shadow pass lies `shadowOffset` away.
-      _matrix.translate(-shadowOffset->x * borderSize_, -shadowOffset->y * borderSize_);
+      _matrix.translate(-shadowOffset->get_x() * borderSize_, -shadowOffset->get_y() * borderSize_);
       break;
     case FlxTextBorderStyle::OUTLINE:
       for (int32_t i = 1; i <= iterations; ++i) {

@@ -28,7 +28,7 @@ Ref<Path> makePath(FlxTweenManager& m, FlxObject* object, const std::vector<Ref<
   Ref<Path> path = make<Path>(options, &m);
   if (points)
     for (const Ref<FlxPoint>& p : *points)
-      if (p) path->addPoint(p->x, p->y);
+      if (p) path->addPoint(p->get_x(), p->get_y());
   path->setObject(object);
   path->setMotion(durationOrSpeed, useDuration);
   m.add(path.get());

@@ -288,7 +288,7 @@ void FlxBar::update(double elapsed) {
     if (!fixedPosition && !p.isNull()) {
       const Dynamic px = Reflect::field(p, "x"), py = Reflect::field(p, "y");
       if (px.isNumber() && py.isNumber()) {
-        const double ox = positionOffset ? positionOffset->x : 0, oy = positionOffset ? positionOffset->y : 0;
+        const double ox = positionOffset ? positionOffset->get_x() : 0, oy = positionOffset ? positionOffset->get_y() : 0;
         set_x(px.asNumber() + ox);
         set_y(py.asNumber() + oy);
       } else {
@@ -456,7 +456,7 @@ Ref<FlxGraphic> FlxBar::tileGraphic(const FlxGraphicSource& image) {
 
 void FlxBar::ensureCanvas() {
   if (get_graphic() && !get_graphic()->isDestroyed && get_graphic()->get_isLoaded() && get_frame() && get_frame()->sourceSize &&
-      int32_t(get_frame()->sourceSize->x) == barWidth && int32_t(get_frame()->sourceSize->y) == barHeight)
+      int32_t(get_frame()->sourceSize->get_x()) == barWidth && int32_t(get_frame()->sourceSize->get_y()) == barHeight)
     return;
   makeGraphic(barWidth, barHeight, 0, true);
 }
@@ -653,17 +653,17 @@ void FlxBar::draw() {
     FlxCamera* camera = (*cams)[i].get();
     if (!camera || !camera->get_visible() || !camera->get_exists() || !isOnScreen(camera)) continue;
     getScreenPosition(_point, camera);
-    _point->subtract(offset->x, offset->y);
+    _point->subtract(offset->get_x(), offset->get_y());
     _frontFrame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, get_flipX(), get_flipY());
-    _matrix.translate(-origin->x, -origin->y);
-    _matrix.scale(scale->x, scale->y);
+    _matrix.translate(-origin->get_x(), -origin->get_y());
+    _matrix.scale(scale->get_x(), scale->get_y());
     if (get_angle() != 0) {
       updateTrig();
       _matrix.rotateWithTrig(_cosAngle, _sinAngle);
     }
-    _point->add(origin->x, origin->y);
+    _point->add(origin->get_x(), origin->get_y());
     if (isPixelPerfectRender(camera)) _point->floor();
-    _matrix.translate(_point->x, _point->y);
+    _matrix.translate(_point->get_x(), _point->get_y());
     camera->drawPixels(_frontFrame.get(), nullptr, _matrix, &colorTransform, get_blend(), get_antialiasing(), shader.get());
   }
 }

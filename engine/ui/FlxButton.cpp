@@ -70,7 +70,7 @@ FlxText* FlxButton::get_textLabel() const { return dynamic_cast<FlxText*>(label_
 void FlxButton::initLabel(const std::optional<std::string>& text) {
   if (!text) return;
   const FlxPoint* normal = labelOffsets.empty() ? nullptr : labelOffsets[0].get();
-  auto caption = make<FlxText>(get_x() + (normal ? normal->x : 0), get_y() + (normal ? normal->y : 0), 80, text);
+  auto caption = make<FlxText>(get_x() + (normal ? normal->get_x() : 0), get_y() + (normal ? normal->get_y() : 0), 80, text);
   // A caption made earlier (initLabel called again by name) belongs to this
   // button: it is destroyed, so its graphic leaves the cache.
   Ref<FlxText> previous(get_textLabel());

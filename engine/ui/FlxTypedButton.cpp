@@ -390,7 +390,7 @@ Ref<FlxSprite> FlxTypedButton::set_label(Ref<FlxSprite> value) {
   // A label that leaves keeps a scroll factor of its own: the shared point
   // goes back to the pool with the button.
   if (label_ && label_ != value && scrollFactor && label_->scrollFactor == scrollFactor)
-    label_->scrollFactor = FlxPoint::get(scrollFactor->x, scrollFactor->y);
+    label_->scrollFactor = FlxPoint::get(scrollFactor->get_x(), scrollFactor->get_y());
   if (value && scrollFactor && value->scrollFactor != scrollFactor) {
     FlxDestroyUtil::put(value->scrollFactor);
     value->scrollFactor = scrollFactor;
@@ -410,8 +410,8 @@ int32_t FlxTypedButton::set_status(int32_t value) {
 void FlxTypedButton::updateLabelPosition() {
   if (!_spriteLabel || status_ < 0 || size_t(status_) >= labelOffsets.size() || !labelOffsets[size_t(status_)]) return;
   const FlxPoint& o = *labelOffsets[size_t(status_)];
-  _spriteLabel->set_x((pixelPerfectPosition ? std::floor(get_x()) : get_x()) + o.x);
-  _spriteLabel->set_y((pixelPerfectPosition ? std::floor(get_y()) : get_y()) + o.y);
+  _spriteLabel->set_x((pixelPerfectPosition ? std::floor(get_x()) : get_x()) + o.get_x());
+  _spriteLabel->set_y((pixelPerfectPosition ? std::floor(get_y()) : get_y()) + o.get_y());
 }
 
 void FlxTypedButton::updateLabelAlpha() {
@@ -453,7 +453,7 @@ bool FlxTypedButton::stampOnAtlas(FlxAtlas* atlas) {
   if (!tiles || !tiles->tileSize) return false;
   Ref<FlxNode> node = atlas->addNode(Dynamic(get_graphic()->get_bitmap()), get_graphic()->key);
   if (!node) return false;
-  set_frames(node->getTileFrames(FlxPoint::get(tiles->tileSize->x, tiles->tileSize->y)));
+  set_frames(node->getTileFrames(FlxPoint::get(tiles->tileSize->get_x(), tiles->tileSize->get_y())));
   if (label_) {
     if (!label_->get_graphic() || !label_->get_graphic()->get_bitmap()) return false;
     Ref<FlxNode> labelNode = atlas->addNode(Dynamic(label_->get_graphic()->get_bitmap()), label_->get_graphic()->key);
@@ -472,7 +472,7 @@ void FlxTypedButton::destroy() {
   // The label gets a scroll factor of its own first, so the shared point
   // goes back to the pool once, with the button.
   if (label_ && scrollFactor && label_->scrollFactor == scrollFactor)
-    label_->scrollFactor = FlxPoint::get(scrollFactor->x, scrollFactor->y);
+    label_->scrollFactor = FlxPoint::get(scrollFactor->get_x(), scrollFactor->get_y());
   set_label(FlxDestroyUtil::destroy(label_));
   _spriteLabel = nullptr;
   onUp = FlxDestroyUtil::destroy(onUp);

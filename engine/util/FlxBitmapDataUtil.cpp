@@ -178,13 +178,13 @@ Ref<BitmapData> FlxBitmapDataUtil::addSpacesAndBorders(BitmapData* bitmap, const
   for (double v : {regionX, regionY, regionW, regionH}) {
     if (!std::isfinite(v) || std::abs(v) > BitmapData::MAX_SIDE) return nullptr;
   }
-  const double fw = std::trunc(frameSize ? frameSize->x : regionW);
-  const double fh = std::trunc(frameSize ? frameSize->y : regionH);
+  const double fw = std::trunc(frameSize ? frameSize->get_x() : regionW);
+  const double fh = std::trunc(frameSize ? frameSize->get_y() : regionH);
   // A frame of no pixels divides the region into no (or endless) frames.
   if (!(fw >= 1) || !(fh >= 1) || fw > BitmapData::MAX_SIDE || fh > BitmapData::MAX_SIDE) return nullptr;
   const double hCount = std::trunc(regionW / fw), vCount = std::trunc(regionH / fh);
   auto component = [](const FlxPoint* p, bool x) {
-    const double v = p ? std::trunc(x ? p->x : p->y) : 0.0;
+    const double v = p ? std::trunc(x ? p->get_x() : p->get_y()) : 0.0;
     return std::isfinite(v) && std::abs(v) <= BitmapData::MAX_SIDE ? v : NAN;
   };
   const double spaceX = component(spacing, true), spaceY = component(spacing, false);
@@ -285,7 +285,7 @@ BT_REFLECT(FlxBitmapDataUtil, "engine.util.FlxBitmapDataUtil") {
     Ref<FlxPoint> point = argOr<Ref<FlxPoint>>(a, 3, nullptr);
     if (!rect || !point) return Dynamic();
     Rectangle r = toRectangle(rect.get());
-    Point p(point->x, point->y);
+    Point p(point->get_x(), point->get_y());
     merge(source.get(), r, destination.get(), p, argOr<int32_t>(a, 4, 256), argOr<int32_t>(a, 5, 256),
           argOr<int32_t>(a, 6, 256), argOr<int32_t>(a, 7, 256));
     rect->set(r.x, r.y, r.width, r.height);  // clipped in the caller's own rectangle and point

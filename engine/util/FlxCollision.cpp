@@ -63,9 +63,9 @@ void fetch(const platform::BitmapData& bitmap, const platform::Rectangle& r, std
 Ref<platform::BitmapData> drawTransformed(FlxSprite& sprite, platform::BitmapData& pixels, const FlxRect& box) {
   FlxMatrix& m = FlxCollision::testMatrix;
   m.identity();
-  m.translate(-sprite.origin->x, -sprite.origin->y);
+  m.translate(-sprite.origin->get_x(), -sprite.origin->get_y());
   m.rotate(sprite.get_angle() * M_PI / 180);
-  m.scale(sprite.scale->x, sprite.scale->y);
+  m.scale(sprite.scale->get_x(), sprite.scale->get_y());
   m.translate(box.width / 2, box.height / 2);
   const double w = std::floor(box.width), h = std::floor(box.height);
   if (!(w >= 0 && h >= 0 && platform::BitmapData::sizeAllowed(static_cast<int64_t>(w), static_cast<int64_t>(h))))
@@ -89,8 +89,8 @@ bool FlxCollision::pixelPerfectCheck(FlxSprite* contact, FlxSprite* target, int3
   if (!contact || !target) return false;
   initClass();
   Ref<FlxSprite> keepContact(contact), keepTarget(target);
-  const bool advanced = contact->get_angle() != 0 || target->get_angle() != 0 || contact->scale->x != 1 ||
-                        contact->scale->y != 1 || target->scale->x != 1 || target->scale->y != 1;
+  const bool advanced = contact->get_angle() != 0 || target->get_angle() != 0 || contact->scale->get_x() != 1 ||
+                        contact->scale->get_y() != 1 || target->scale->get_x() != 1 || target->scale->get_y() != 1;
   contact->getScreenBounds(boundsA, camera);
   target->getScreenBounds(boundsB, camera);
   intersect->set(0, 0, 0, 0);
@@ -204,7 +204,7 @@ Ref<FlxPoint> FlxCollision::calcRectEntry(const Ref<FlxRect>& rect, const Ref<Fl
   } giveBack{rect, start, end};
   if (!rect || !start || !end) return nullptr;
 
-  const double sx = start->x, sy = start->y, ex = end->x, ey = end->y;
+  const double sx = start->get_x(), sy = start->get_y(), ex = end->get_x(), ey = end->get_y();
   const double left = rect->x, right = rect->x + rect->width, top = rect->y, bottom = rect->y + rect->height;
   // A segment or rectangle with a NaN or infinite number meets nothing (the
   // slope below would carry NaN into the answer).

@@ -151,8 +151,8 @@ FlxSprite* FlxSpriteUtil::drawCircle(FlxSprite* sprite, double x, double y, doub
                                      LineStyle* lineStyle, DrawStyle* drawStyle) {
   if (sprite && (x == -1 || y == -1)) {
     Ref<FlxPoint> mid = sprite->getGraphicMidpoint();
-    if (x == -1) x = mid->x - sprite->get_x();
-    if (y == -1) y = mid->y - sprite->get_y();
+    if (x == -1) x = mid->get_x() - sprite->get_x();
+    if (y == -1) y = mid->get_y() - sprite->get_y();
     mid->put();
   }
   if (sprite && radius < 1) radius = std::min(sprite->frameWidth, sprite->frameHeight) / 2.0;
@@ -183,10 +183,10 @@ FlxSprite* FlxSpriteUtil::drawPolygon(FlxSprite* sprite, const std::vector<Ref<F
     for (const Ref<FlxPoint>& p : vertices) {
       if (!p) continue;
       if (first) {
-        g.moveTo(p->x, p->y);
+        g.moveTo(p->get_x(), p->get_y());
         first = false;
       } else {
-        g.lineTo(p->x, p->y);
+        g.lineTo(p->get_x(), p->get_y());
       }
     }
   });
@@ -491,15 +491,15 @@ struct CameraPlacement {
   CameraPlacement(FlxSprite& sprite, FlxCamera* cam) : camera(cam ? cam : FlxG::camera.get()) {
     bounds = sprite.getScreenBounds(FlxRect::get(), camera);
     view = camera->getViewRect(FlxRect::get());
-    offset = FlxPoint::get(sprite.get_x() - bounds->x - camera->scroll->x, sprite.get_y() - bounds->y - camera->scroll->y);
+    offset = FlxPoint::get(sprite.get_x() - bounds->x - camera->scroll->get_x(), sprite.get_y() - bounds->y - camera->scroll->get_y());
   }
   ~CameraPlacement() {
     bounds->put();
     view->put();
     offset->put();
   }
-  double toX(double left) const { return left + camera->scroll->x + offset->x; }
-  double toY(double top) const { return top + camera->scroll->y + offset->y; }
+  double toX(double left) const { return left + camera->scroll->get_x() + offset->get_x(); }
+  double toY(double top) const { return top + camera->scroll->get_y() + offset->get_y(); }
 };
 }  // namespace
 

@@ -222,15 +222,15 @@ void BaseGameHud::updateIcons(double elapsed) {
   if (!healthBar || !iconP1 || !iconP2) return;
   const double k = std::clamp(1 - 9 * elapsed, 0.0, 1.0);
   for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
-    double s = 1 + (icon->scale->x - 1) * k;
+    double s = 1 + (icon->scale->get_x() - 1) * k;
     icon->scale->set(s, s);
     icon->updateHitbox();
   }
   const double p = healthBar->get_percent();
   const double r = (100 - p) / 100;
   const double face = HealthIcon::kFaceWidth;
-  iconP1->set_x(healthBar->get_x() + healthBar->get_width() * r + (face * iconP1->scale->x - face) / 2 - 26);
-  iconP2->set_x(healthBar->get_x() + healthBar->get_width() * r - face * iconP2->scale->x / 2 - 52);
+  iconP1->set_x(healthBar->get_x() + healthBar->get_width() * r + (face * iconP1->scale->get_x() - face) / 2 - 26);
+  iconP2->set_x(healthBar->get_x() + healthBar->get_width() * r - face * iconP2->scale->get_x() / 2 - 52);
   auto showFace = [](HealthIcon& icon, bool losing) {
     if (FlxAnimation* anim = icon.animation ? icon.animation->get_curAnim() : nullptr) {
       int32_t frame = losing ? 1 : 0;

@@ -80,7 +80,7 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged) {
   inventory->set_x((w - inventory->get_width()) / 2);
   {
     Ref<FlxPoint> at = playerHealth->getPosition();
-    inventory->set_y(ClientPrefs::downScroll ? at->y + 25 : at->y - inventory->get_height());
+    inventory->set_y(ClientPrefs::downScroll ? at->get_y() + 25 : at->get_y() - inventory->get_height());
     at->put();
   }
   add(inventory);

@@ -208,8 +208,8 @@ TEST_F(HudContent, CheckBoxStaysStillAcrossItsAnimationsDrawOffsets) {
   // The game draws the box at 0.9 of its first frame's width, about that
   // frame's centre, and then moves it by the animation's draw offset.
   const Ref<FlxFrame> first = s->get_frames()->frames[0];
-  const double scale = std::floor(first->sourceSize->x * 0.9) / first->sourceSize->x;
-  const double originX = first->sourceSize->x / 2, originY = first->sourceSize->y / 2;
+  const double scale = std::floor(first->sourceSize->get_x() * 0.9) / first->sourceSize->get_x();
+  const double originX = first->sourceSize->get_x() / 2, originY = first->sourceSize->get_y() / 2;
   std::optional<std::pair<double, double>> box;  // the box's lower-left corner on screen
   for (const Anim& a : anims) {
     SCOPED_TRACE(a.prefix);

@@ -220,8 +220,8 @@ TEST_F(KitAtlas, SparrowAtlasReadsBackWithEveryFrameInPlace) {
     Ref<FlxFrame> f = frames->frames[i];
     ASSERT_TRUE(f->name);
     EXPECT_EQ(*f->name, expected[i].name);
-    EXPECT_EQ(f->sourceSize->x, expected[i].picture->width());
-    EXPECT_EQ(f->sourceSize->y, expected[i].picture->height());
+    EXPECT_EQ(f->sourceSize->get_x(), expected[i].picture->width());
+    EXPECT_EQ(f->sourceSize->get_y(), expected[i].picture->height());
     expectShows(*f, *expected[i].picture);
   }
   // Trimmed: a 14 px disk keeps about 14 px of its 48 px frame.

@@ -146,12 +146,12 @@ TEST_F(NotesContent, NoteAtlasesHoldEveryPrefixTheGamePlays) {
       // A receptor at rest is as big as a note, so that notes meet it exactly.
       const Ref<FlxFrame> head = sprite->get_frames()->frames[size_t(selected.at(std::string(kColours[lane]) + "0").front())];
       const Ref<FlxFrame> rest = sprite->get_frames()->frames[size_t(selected.at(std::string("arrow") + kUpper[lane]).front())];
-      EXPECT_EQ(head->sourceSize->x, rest->sourceSize->x);
-      EXPECT_EQ(head->sourceSize->y, rest->sourceSize->y);
+      EXPECT_EQ(head->sourceSize->get_x(), rest->sourceSize->get_x());
+      EXPECT_EQ(head->sourceSize->get_y(), rest->sourceSize->get_y());
       // Hold pieces are narrower than the note they trail.
       const Ref<FlxFrame> piece =
           sprite->get_frames()->frames[size_t(selected.at(std::string(kColours[lane]) + " hold piece").front())];
-      EXPECT_LT(piece->sourceSize->x, head->sourceSize->x * 0.5);
+      EXPECT_LT(piece->sourceSize->get_x(), head->sourceSize->get_x() * 0.5);
     }
   }
 }
@@ -197,13 +197,13 @@ TEST_F(NotesContent, SplashesBurstOverTheReceptorTheyAreSpawnedAt) {
     for (const auto& [prefix, frames] : selected) {
       for (int32_t f : frames) {
         const Ref<FlxFrame> frame = sprite->get_frames()->frames[size_t(f)];
-        EXPECT_NEAR(frame->sourceSize->x / 2, 56 + 0.95 * 112 + 10, 2) << prefix;
-        EXPECT_NEAR(frame->sourceSize->y / 2, 56 + 112 + 10, 2) << prefix;
+        EXPECT_NEAR(frame->sourceSize->get_x() / 2, 56 + 0.95 * 112 + 10, 2) << prefix;
+        EXPECT_NEAR(frame->sourceSize->get_y() / 2, 56 + 112 + 10, 2) << prefix;
         // The burst stays inside its frame: nothing is cut flat at an edge.
-        EXPECT_GE(frame->offset->x, 1) << prefix << " frame " << f;
-        EXPECT_GE(frame->offset->y, 1) << prefix << " frame " << f;
-        EXPECT_LE(frame->offset->x + frame->get_frame()->width, frame->sourceSize->x - 1) << prefix << " frame " << f;
-        EXPECT_LE(frame->offset->y + frame->get_frame()->height, frame->sourceSize->y - 1) << prefix << " frame " << f;
+        EXPECT_GE(frame->offset->get_x(), 1) << prefix << " frame " << f;
+        EXPECT_GE(frame->offset->get_y(), 1) << prefix << " frame " << f;
+        EXPECT_LE(frame->offset->get_x() + frame->get_frame()->width, frame->sourceSize->get_x() - 1) << prefix << " frame " << f;
+        EXPECT_LE(frame->offset->get_y() + frame->get_frame()->height, frame->sourceSize->get_y() - 1) << prefix << " frame " << f;
       }
     }
   }

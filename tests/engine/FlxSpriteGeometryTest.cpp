@@ -16,8 +16,8 @@ namespace {
 class FlxSpriteGeometryTest : public SpriteTestEnv {};
 
 void expectPoint(const Ref<FlxPoint>& p, double x, double y, const char* what) {
-  EXPECT_NEAR(p->x, x, 1e-9) << what;
-  EXPECT_NEAR(p->y, y, 1e-9) << what;
+  EXPECT_NEAR(p->get_x(), x, 1e-9) << what;
+  EXPECT_NEAR(p->get_y(), y, 1e-9) << what;
 }
 
 void expectRect(const FlxRect& r, double x, double y, double w, double h, const char* what) {
@@ -63,8 +63,8 @@ TEST_F(FlxSpriteGeometryTest, WorldAndScreenPointsFollowScaleScrollAndScrollFact
   expectPoint(out, 9, 1, "screen, unscrolled");
 
   // The camera scrolls by (10, 20): sprite and world point move together.
-  camera->scroll->x = 10;
-  camera->scroll->y = 20;
+  camera->scroll->set_x(10);
+  camera->scroll->set_y(20);
   s->transformWorldToPixels(FlxPoint::weak(113, 97), camera.get(), out);
   expectPoint(out, 9, 1, "scrolled");
   // The same point given on screen is 10 left of and 20 above it.
@@ -122,7 +122,7 @@ TEST_F(FlxSpriteGeometryTest, ScreenBoundsCoverTheDrawnFrame) {
     s->scale->set(c.sx, c.sy);
     s->set_angle(c.angle);
     s->scrollFactor->set(c.factor, c.factor);
-    camera->scroll->x = c.scrollX;
+    camera->scroll->set_x(c.scrollX);
     Ref<FlxRect> r = s->getScreenBounds(nullptr, camera.get());
     expectRect(*r, c.rx, c.ry, c.rw, c.rh, c.what);
     r->put();

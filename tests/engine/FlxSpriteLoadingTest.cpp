@@ -127,8 +127,8 @@ TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsWithABuffer) {
   EXPECT_EQ(s->frameWidth, 15);  // the larger side × 1.5
   EXPECT_EQ(s->get_width(), 10);  // the hitbox is the picture
   EXPECT_EQ(s->get_height(), 6);
-  EXPECT_EQ(s->offset->x, 2.5);
-  EXPECT_EQ(s->offset->y, 4.5);
+  EXPECT_EQ(s->offset->get_x(), 2.5);
+  EXPECT_EQ(s->offset->get_y(), 4.5);
 }
 
 TEST_F(FlxSpriteLoadingTest, PreRotatedSheetsRefuseWhatCannotBeTurned) {

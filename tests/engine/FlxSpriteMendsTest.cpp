@@ -38,11 +38,11 @@ TEST_F(FlxSpriteMendsTest, FrameOfSizeZeroDrawsAndReadsNothing) {
 
     s->updateHitbox();
     EXPECT_EQ(s->get_width(), size[0]);
-    EXPECT_EQ(s->origin->x, size[0] * 0.5);
+    EXPECT_EQ(s->origin->get_x(), size[0] * 0.5);
     // Scaling a sizeless frame to a size would make the scale infinite.
     s->setGraphicSize(20, 20);
-    EXPECT_EQ(s->scale->x, 1);
-    EXPECT_EQ(s->scale->y, 1);
+    EXPECT_EQ(s->scale->get_x(), 1);
+    EXPECT_EQ(s->scale->get_y(), 1);
     EXPECT_TRUE(traces.mentions("no size"));
 
     // Reads on its corner find no pixel to read.
@@ -63,8 +63,8 @@ TEST_F(FlxSpriteMendsTest, SetGraphicSizeKeepsTheAspectFromTheSizedSide) {
   auto s = make<FlxSprite>();
   s->makeGraphic(0, 20);
   s->setGraphicSize(0, 40);
-  EXPECT_EQ(s->scale->x, 2);
-  EXPECT_EQ(s->scale->y, 2);
+  EXPECT_EQ(s->scale->get_x(), 2);
+  EXPECT_EQ(s->scale->get_y(), 2);
 }
 
 TEST_F(FlxSpriteMendsTest, GraphicDestroyedWhileShownIsLetGoAndThePlaceholderShows) {

@@ -37,8 +37,8 @@ TEST_F(FlxSpriteTest, NewSpriteDefaults) {
   EXPECT_EQ(s->get_graphic(), nullptr);
   EXPECT_EQ(s->frameWidth, 0);
   EXPECT_EQ(s->get_width(), 0);
-  EXPECT_EQ(s->scale->x, 1);
-  EXPECT_EQ(s->scale->y, 1);
+  EXPECT_EQ(s->scale->get_x(), 1);
+  EXPECT_EQ(s->scale->get_y(), 1);
   EXPECT_EQ(s->get_alpha(), 1);
   EXPECT_EQ(s->get_color(), 0xffffffu);
   EXPECT_EQ(s->get_facing(), FlxDirectionFlags::RIGHT);
@@ -66,8 +66,8 @@ TEST_F(FlxSpriteTest, LoadGraphicFromAssetSizesTheSprite) {
   EXPECT_EQ(s->frameHeight, 32);
   EXPECT_EQ(s->get_width(), 64);
   EXPECT_EQ(s->get_height(), 32);
-  EXPECT_EQ(s->origin->x, 32);
-  EXPECT_EQ(s->origin->y, 16);
+  EXPECT_EQ(s->origin->get_x(), 32);
+  EXPECT_EQ(s->origin->get_y(), 16);
   ASSERT_NE(s->_frame, nullptr);
   EXPECT_NE(s->_frame, s->get_frame());  // a private copy
   EXPECT_EQ(s->_frame->get_frame()->width, 64);
@@ -199,21 +199,21 @@ TEST_F(FlxSpriteTest, HitboxAndSizeHelpers) {
   s->updateHitbox();
   EXPECT_EQ(s->get_width(), 20);
   EXPECT_EQ(s->get_height(), 10);
-  EXPECT_EQ(s->offset->x, -5);
-  EXPECT_EQ(s->offset->y, 0);
-  EXPECT_EQ(s->origin->x, 5);
-  EXPECT_EQ(s->origin->y, 5);
+  EXPECT_EQ(s->offset->get_x(), -5);
+  EXPECT_EQ(s->offset->get_y(), 0);
+  EXPECT_EQ(s->origin->get_x(), 5);
+  EXPECT_EQ(s->origin->get_y(), 5);
 
   s->centerOffsets();
-  EXPECT_EQ(s->offset->x, -5);
+  EXPECT_EQ(s->offset->get_x(), -5);
   EXPECT_EQ(s->get_x(), 10);
   s->centerOffsets(true);
   EXPECT_EQ(s->get_x(), 5);  // moved by the offset
   EXPECT_EQ(s->get_y(), 20);
 
   Ref<FlxPoint> mid = s->getGraphicMidpoint();
-  EXPECT_EQ(mid->x, 10);  // the frame size, not the hitbox
-  EXPECT_EQ(mid->y, 25);
+  EXPECT_EQ(mid->get_x(), 10);  // the frame size, not the hitbox
+  EXPECT_EQ(mid->get_y(), 25);
   mid->put();
 }
 
@@ -227,8 +227,8 @@ TEST_F(FlxSpriteTest, SetGraphicSizeSetsOnlyTheScale) {
     auto s = make<FlxSprite>();
     s->makeGraphic(100, 200);
     s->setGraphicSize(c.w, c.h);
-    EXPECT_DOUBLE_EQ(s->scale->x, c.sx) << c.w << "x" << c.h;
-    EXPECT_DOUBLE_EQ(s->scale->y, c.sy) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(s->scale->get_x(), c.sx) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(s->scale->get_y(), c.sy) << c.w << "x" << c.h;
     EXPECT_EQ(s->get_width(), 100);
     EXPECT_EQ(s->get_height(), 200);
   }
@@ -323,7 +323,7 @@ TEST_F(FlxSpriteTest, DrawAppliesFlipsScrollAndPixelRounding) {
   auto s = make<FlxSprite>(10.7, 5.2);
   s->makeGraphic(4, 2);
   s->set_flipX(true);
-  camera->scroll->x = 3;
+  camera->scroll->set_x(3);
   s->scrollFactor->set(0.5, 1);
   s->draw();
   ASSERT_EQ(bt_test::drawCount(*camera), 1);
@@ -425,8 +425,8 @@ TEST_F(FlxSpriteTest, ReplaceColorChangesTheSharedBitmap) {
   FlxPointList hits = a->replaceColor(0xFF0000FFu, 0xFF00FF00u, true);
   ASSERT_NE(hits, nullptr);
   ASSERT_EQ(hits->size(), 6u);
-  EXPECT_EQ((*hits)[4]->x, 1);
-  EXPECT_EQ((*hits)[4]->y, 1);
+  EXPECT_EQ((*hits)[4]->get_x(), 1);
+  EXPECT_EQ((*hits)[4]->get_y(), 1);
   EXPECT_EQ(b->get_pixels()->getPixel32(2, 1), 0xFF00FF00u);  // same graphic
 }
 
@@ -495,13 +495,13 @@ TEST_F(FlxSpriteTest, BackgroundSpriteCoversEachVisibleCamerasView) {
   hidden->set_visible(false);
   FlxCamera::_defaultCameras->push_back(second);
   FlxCamera::_defaultCameras->push_back(hidden);
-  camera->scroll->x = 500;  // scroll and position play no part
+  camera->scroll->set_x(500);  // scroll and position play no part
   auto bg = make<FlxBGSprite>();
   ASSERT_NE(bg->get_graphic(), nullptr);
   EXPECT_EQ(bg->get_graphic()->key, "bg_graphic_");
   EXPECT_EQ(bg->frameWidth, 1);
-  EXPECT_EQ(bg->scrollFactor->x, 0);
-  EXPECT_EQ(bg->scrollFactor->y, 0);
+  EXPECT_EQ(bg->scrollFactor->get_x(), 0);
+  EXPECT_EQ(bg->scrollFactor->get_y(), 0);
   auto other = make<FlxBGSprite>();
   EXPECT_NE(other->get_graphic(), bg->get_graphic());  // each has its own pixel
   bg->set_x(1000);
@@ -589,8 +589,8 @@ TEST_F(FlxSpriteTest, FramePlacementMatricesAndClipping) {
   EXPECT_EQ(empty, clipped);  // written into the given frame
   EXPECT_EQ(empty->type, FlxFrameType::EMPTY);
   EXPECT_EQ(empty->get_frame()->width, 0);
-  EXPECT_EQ(empty->offset->x, 0);
-  EXPECT_EQ(empty->sourceSize->x, 200);
+  EXPECT_EQ(empty->offset->get_x(), 0);
+  EXPECT_EQ(empty->sourceSize->get_x(), 200);
 
   // Mirroring translates by the truncated source width.
   auto narrow = make<FlxFrame>(g);

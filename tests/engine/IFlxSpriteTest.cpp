@@ -55,7 +55,7 @@ TEST_F(IFlxSpriteTest, MembersAreTheSpritesOwnThroughItsSetters) {
   w->velocity->set(5, 5);
   i.reset(1, 2);
   EXPECT_EQ(w->get_x(), 1);
-  EXPECT_EQ(w->velocity->x, 0);
+  EXPECT_EQ(w->velocity->get_x(), 0);
 }
 
 TEST_F(IFlxSpriteTest, ReachableByName) {

@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::check(isFinite(r.x) && isFinite(r.y) && isFinite(r.width) && isFinite(r.height), "frame rectangles are finite");
       fuzz::check(r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0, "frame rectangles are not negative");
       fuzz::check(r.x + r.width <= W && r.y + r.height <= H, "frame rectangles lie inside the image");
-      fuzz::check(isFinite(f->sourceSize->x) && isFinite(f->sourceSize->y) && f->sourceSize->x >= 0 &&
-                      f->sourceSize->y >= 0 && f->sourceSize->x <= maxSide && f->sourceSize->y <= maxSide,
+      fuzz::check(isFinite(f->sourceSize->get_x()) && isFinite(f->sourceSize->get_y()) && f->sourceSize->get_x() >= 0 &&
+                      f->sourceSize->get_y() >= 0 && f->sourceSize->get_x() <= maxSide && f->sourceSize->get_y() <= maxSide,
                   "source sizes are within the texture limit");
-      fuzz::check(std::abs(f->offset->x) <= maxSide && std::abs(f->offset->y) <= maxSide,
+      fuzz::check(std::abs(f->offset->get_x()) <= maxSide && std::abs(f->offset->get_y()) <= maxSide,
                   "offsets are within the texture limit");
       for (double m : f->blitMatrix) fuzz::check(isFinite(m), "frame matrices are finite");
       if (f->name) fuzz::check(frames->framesHash.count(*f->name) == 1, "named frames are found by name");

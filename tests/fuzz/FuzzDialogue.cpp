@@ -82,7 +82,7 @@ void checkPortraits(const DialogueBoxMorva& box) {
   for (const Ref<DialogueCharacter>& c : box.arrayCharacters) {
     if (!c) continue;
     fuzz::check(std::isfinite(c->get_x()) && std::isfinite(c->get_y()), "a portrait stands at a finite place");
-    fuzz::check(std::isfinite(c->scale->x) && std::isfinite(c->scale->y), "a portrait's scale is finite");
+    fuzz::check(std::isfinite(c->scale->get_x()) && std::isfinite(c->scale->get_y()), "a portrait's scale is finite");
     fuzz::check(std::isfinite(c->startingPos), "a portrait rests at a finite place");
   }
 }

@@ -95,8 +95,8 @@ TEST_F(AchievementToastTest, TheToastLaysOutTheRowAndFadesInStaysAndFadesOut) {
   EXPECT_EQ(name->get_text(), "Call Me The Hitman");
   EXPECT_EQ(description->get_text(), "Beat Week 3 on Hard with no Misses.");
   for (FlxSprite* m : {background, static_cast<FlxSprite*>(name), static_cast<FlxSprite*>(description), icon}) {
-    EXPECT_EQ(m->scrollFactor->x, 0);
-    EXPECT_EQ(m->scrollFactor->y, 0);
+    EXPECT_EQ(m->scrollFactor->get_x(), 0);
+    EXPECT_EQ(m->scrollFactor->get_y(), 0);
   }
 
   struct Moment {
@@ -230,8 +230,8 @@ TEST_F(AchievementToastTest, AnOwnerMayDestroyTheToastFromOnFinish) {
 TEST_F(AchievementToastTest, TheIconShowsTheLockUntilUnlockedAndFollowsItsRow) {
   Ref<AttachedAchievement> icon = show(make<AttachedAchievement>(10, 20, std::string("ur_bad")));
   EXPECT_EQ(icon->get_graphic(), Paths::image("lockedachievement"));
-  EXPECT_EQ(icon->scale->x, 0.7);
-  EXPECT_EQ(icon->scale->y, 0.7);
+  EXPECT_EQ(icon->scale->get_x(), 0.7);
+  EXPECT_EQ(icon->scale->get_y(), 0.7);
   EXPECT_NEAR(icon->get_width(), 150 * 0.7, 1e-9);
 
   // Unlocking alone does not refresh an icon already shown.
@@ -241,7 +241,7 @@ TEST_F(AchievementToastTest, TheIconShowsTheLockUntilUnlockedAndFollowsItsRow) {
   EXPECT_EQ(icon->get_graphic(), Paths::image("achievementgrid"));
   EXPECT_EQ(icon->animation->get_frameIndex(), 8);
   EXPECT_EQ(icon->frameWidth, 150);
-  EXPECT_EQ(icon->scale->x, 0.7);
+  EXPECT_EQ(icon->scale->get_x(), 0.7);
 
   // An unlocked id outside the table: the lock, and a diagnostic.
   Achievements::unlockAchievement("mod_only");

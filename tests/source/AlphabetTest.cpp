@@ -43,7 +43,7 @@ class AlphabetTest : public GameOnPlainScreen {
   double frameWidth(const std::string& frameName) {
     Ref<FlxFrame> f = atlas->getByName(frameName + "0000");
     EXPECT_TRUE(f) << frameName;
-    return f ? f->sourceSize->x : 0;
+    return f ? f->sourceSize->get_x() : 0;
   }
   AlphaCharacter* letter(Alphabet& text, int32_t i) { return static_cast<AlphaCharacter*>(text.member(i)); }
   // Letters in the group (a removed letter leaves an empty slot).
@@ -127,11 +127,11 @@ TEST_F(AlphabetTest, BoldBracketsAndPeriodAreMovedByScaledAmounts) {
   AlphaCharacter* paren = letter(*text, 0);
   EXPECT_EQ(paren->get_x(), -10);
   EXPECT_EQ(paren->get_y(), -10);
-  EXPECT_EQ(paren->offset->x, 24);
+  EXPECT_EQ(paren->offset->get_x(), 24);
   auto open = shown(make<Alphabet>(0, 0, "(", true));
   EXPECT_EQ(letter(*open, 0)->get_x(), -65);
   EXPECT_EQ(letter(*open, 0)->get_y(), -5);
-  EXPECT_EQ(letter(*open, 0)->offset->x, -58);
+  EXPECT_EQ(letter(*open, 0)->offset->get_x(), -58);
   // The next letter starts at the bracket's hitbox edge.
   auto pair = shown(make<Alphabet>(0, 0, "(a", true));
   EXPECT_EQ(letter(*pair, 1)->get_x(), -65 + frameWidth("bold ("));

@@ -77,8 +77,8 @@ TEST_F(BuiltInCharactersTest, EveryCharacterLoadsAndPlaysItsPosesWithTheirOffset
         ASSERT_TRUE(ch->get_frame());
         EXPECT_TRUE(hasPrefix(ch->get_frame()->name.value_or(""), prefix)) << ch->get_frame()->name.value_or("");
         const Dynamic off = a.get("offsets");
-        EXPECT_EQ(ch->offset->x, off.at(0).asNumber());
-        EXPECT_EQ(ch->offset->y, off.at(1).asNumber());
+        EXPECT_EQ(ch->offset->get_x(), off.at(0).asNumber());
+        EXPECT_EQ(ch->offset->get_y(), off.at(1).asNumber());
         // It plays: a few frames on it shows another frame of the same pose
         // (or has ended on its last).
         const int32_t first = ch->animation->get_frameIndex();

@@ -228,19 +228,19 @@ TEST_F(CharacterTest, AFileBecomesTheCharactersAnimationsOffsetsAndValues) {
   c->playAnim("singLEFT");
   EXPECT_EQ(playing(*c), "singLEFT");
   EXPECT_EQ(frameName(*c), "P left0000");
-  EXPECT_EQ(c->offset->x, 5);
-  EXPECT_EQ(c->offset->y, -3);
+  EXPECT_EQ(c->offset->get_x(), 5);
+  EXPECT_EQ(c->offset->get_y(), -3);
   EXPECT_EQ(c->originalYOffset, -3);
 
   // No offset stored: (0, 0). A name without an animation plays nothing but
   // still sets the offset.
   c->playAnim("singDOWN");
-  EXPECT_EQ(c->offset->x, 0);
-  EXPECT_EQ(c->offset->y, 0);
+  EXPECT_EQ(c->offset->get_x(), 0);
+  EXPECT_EQ(c->offset->get_y(), 0);
   c->playAnim("singLEFT");
   c->playAnim("noSuchPose");
   EXPECT_EQ(playing(*c), "singLEFT");
-  EXPECT_EQ(c->offset->x, 0);
+  EXPECT_EQ(c->offset->get_x(), 0);
 
   // Indices pick exactly those frames, in that order.
   c->playAnim("backwards");
@@ -254,7 +254,7 @@ TEST_F(CharacterTest, ScaleResizesTheAtlasAndSmoothingFollowsTheFileAndTheSettin
   EXPECT_EQ(small->jsonScale, 0.5);
   EXPECT_EQ(small->get_width(), 5);
   EXPECT_EQ(small->get_height(), 5);
-  EXPECT_EQ(small->scale->y, 0.5);
+  EXPECT_EQ(small->scale->get_y(), 0.5);
   EXPECT_TRUE(small->noAntialiasing);
   EXPECT_FALSE(small->get_antialiasing());
   EXPECT_FALSE(small->hasMissAnimations) << "a miss animation without an offset does not count";
@@ -478,8 +478,8 @@ TEST_F(CharacterTest, AFinishedPoseContinuesIntoItsLoopWithTheLoopsOffset) {
   finishAnimation(*ch);
   ch->update(0.001);
   EXPECT_EQ(playing(*ch), "singLEFT-loop");
-  EXPECT_EQ(ch->offset->x, 6);
-  EXPECT_EQ(ch->offset->y, -2);
+  EXPECT_EQ(ch->offset->get_x(), 6);
+  EXPECT_EQ(ch->offset->get_y(), -2);
 }
 
 TEST_F(CharacterTest, ASpectatorsSingPosesSteerItsNextDanceStep) {

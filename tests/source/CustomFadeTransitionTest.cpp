@@ -98,14 +98,14 @@ TEST_F(CustomFadeTransitionTest, BlocksLieOnASerpentinePathOverTheWholeScreen) {
     EXPECT_EQ(b.get_y(), c.y) << "block " << c.index;
     EXPECT_EQ(b.frameWidth, 64);
     EXPECT_EQ(b.frameHeight, 72);
-    EXPECT_EQ(b.scrollFactor->x, 0);
-    EXPECT_EQ(b.scrollFactor->y, 0);
+    EXPECT_EQ(b.scrollFactor->get_x(), 0);
+    EXPECT_EQ(b.scrollFactor->get_y(), 0);
   }
   // A fade-out starts from lines: vertical for even blocks, horizontal for odd.
-  EXPECT_EQ(out->blocks[0]->scale->x, 0);
-  EXPECT_EQ(out->blocks[0]->scale->y, 1);
-  EXPECT_EQ(out->blocks[1]->scale->x, 1);
-  EXPECT_EQ(out->blocks[1]->scale->y, 0);
+  EXPECT_EQ(out->blocks[0]->scale->get_x(), 0);
+  EXPECT_EQ(out->blocks[0]->scale->get_y(), 1);
+  EXPECT_EQ(out->blocks[1]->scale->get_x(), 1);
+  EXPECT_EQ(out->blocks[1]->scale->get_y(), 0);
   out->destroy();
 
   // Zoomed out to 0.5 the grid covers twice the game's size; zoomed in it
@@ -135,24 +135,24 @@ TEST_F(CustomFadeTransitionTest, FadeOutCoversBlockAfterBlockThenSwitchesOnce) {
   // 0.3 s in: the first blocks are well on their way, the last has not
   // started (its delay is 0.4975 s); earlier blocks are further on.
   steps(17);
-  const double firstScale = out->blocks[0]->scale->x;
+  const double firstScale = out->blocks[0]->scale->get_x();
   EXPECT_GT(firstScale, 0.9);
-  EXPECT_GT(firstScale, out->blocks[100]->scale->x);
-  EXPECT_GT(out->blocks[99]->scale->y, out->blocks[199]->scale->y);
-  EXPECT_EQ(out->blocks[199]->scale->y, 0);
-  EXPECT_EQ(out->blocks[198]->scale->x, 0);
+  EXPECT_GT(firstScale, out->blocks[100]->scale->get_x());
+  EXPECT_GT(out->blocks[99]->scale->get_y(), out->blocks[199]->scale->get_y());
+  EXPECT_EQ(out->blocks[199]->scale->get_y(), 0);
+  EXPECT_EQ(out->blocks[198]->scale->get_x(), 0);
 
   // Not yet covered one step before 1.0975 s; covered on the step that
   // passes it, and only then is the switch requested.
   steps(kOutSteps - 18 - 1);
   EXPECT_EQ(calls, 0);
-  EXPECT_LT(out->blocks[199]->scale->y, 1);
+  EXPECT_LT(out->blocks[199]->scale->get_y(), 1);
   step();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(FlxG::get_state(), first.get());
   for (const auto& b : out->blocks) {
-    EXPECT_EQ(b->scale->x, 1);
-    EXPECT_EQ(b->scale->y, 1);
+    EXPECT_EQ(b->scale->get_x(), 1);
+    EXPECT_EQ(b->scale->get_y(), 1);
   }
   // The switch: the old screen and its fade are destroyed, which does not
   // run the callback again.
@@ -180,9 +180,9 @@ TEST_F(CustomFadeTransitionTest, FadeInUncoversTheNewScreenAndClosesItself) {
   steps(kInSteps - 2);
   EXPECT_FALSE(held->finished());
   EXPECT_EQ(screen->subState.get(), in);
-  EXPECT_GT(held->blocks[199]->scale->y, 0);
-  EXPECT_EQ(held->blocks[0]->scale->x, 0);
-  EXPECT_EQ(held->blocks[1]->scale->y, 0);
+  EXPECT_GT(held->blocks[199]->scale->get_y(), 0);
+  EXPECT_EQ(held->blocks[0]->scale->get_x(), 0);
+  EXPECT_EQ(held->blocks[1]->scale->get_y(), 0);
   step();
   EXPECT_TRUE(held->finished());
   EXPECT_EQ(screen->subState, nullptr);

@@ -45,7 +45,7 @@ TEST_F(DebugLuaTextTest, ALineStandsFiveSecondsFadesForOneAndTakesItselfOut) {
   EXPECT_EQ(line->get_color() & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(line->get_borderColor(), 0xFF000000u);
   EXPECT_DOUBLE_EQ(line->get_borderSize(), 1);
-  EXPECT_DOUBLE_EQ(line->scrollFactor->x, 0);
+  EXPECT_DOUBLE_EQ(line->scrollFactor->get_x(), 0);
   EXPECT_EQ(line->get_parentGroup(), group.get());
 
   line->update(4.0);
@@ -99,7 +99,7 @@ TEST_F(DebugLuaTextTest, AScriptTextAndSpriteStartWithTheirLooks) {
   EXPECT_EQ(text->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_DOUBLE_EQ(text->get_borderSize(), 2);
   EXPECT_EQ(text->get_borderColor(), 0xFF000000u);
-  EXPECT_DOUBLE_EQ(text->scrollFactor->y, 0);
+  EXPECT_DOUBLE_EQ(text->scrollFactor->get_y(), 0);
   EXPECT_FALSE(text->wasAdded);
 
   ClientPrefs::globalAntialiasing = false;

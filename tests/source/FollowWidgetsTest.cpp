@@ -49,8 +49,8 @@ TEST_F(FollowWidgetsTest, AttachedSpriteCentresAddsAndCopiesByItsFlags) {
   auto icon = shown(make<AttachedSprite>());
   icon->makeGraphic(50, 30, 0xFF00FF00u);
   // A new one is fixed on the screen and stays where it is put.
-  EXPECT_EQ(icon->scrollFactor->x, 0);
-  EXPECT_EQ(icon->scrollFactor->y, 0);
+  EXPECT_EQ(icon->scrollFactor->get_x(), 0);
+  EXPECT_EQ(icon->scrollFactor->get_y(), 0);
   icon->setPosition(7, 9);
   step();
   EXPECT_EQ(icon->get_x(), 7);
@@ -70,8 +70,8 @@ TEST_F(FollowWidgetsTest, AttachedSpriteCentresAddsAndCopiesByItsFlags) {
   EXPECT_EQ(icon->get_alpha(), 0.25);
   EXPECT_EQ(icon->get_angle(), 30);
   EXPECT_TRUE(icon->get_visible()) << "visibility is not copied by default";
-  EXPECT_EQ(icon->scrollFactor->x, 0.5);
-  EXPECT_EQ(icon->scrollFactor->y, 1);
+  EXPECT_EQ(icon->scrollFactor->get_x(), 0.5);
+  EXPECT_EQ(icon->scrollFactor->get_y(), 1);
   icon->copyVisible = true;
   icon->centerY = true;
   step();
@@ -139,22 +139,22 @@ TEST_F(FollowWidgetsTest, TrackerTextCentresAndTakesOffTheDrawOffsetInEitherOrde
 TEST_F(FollowWidgetsTest, CheckBoxStartsSettledAndAnimatesEachChangeOnce) {
   Ref<FlxAtlasFrames> atlas = Paths::getSparrowAtlas("checkboxanim");
   ASSERT_TRUE(atlas);
-  const double firstWidth = atlas->frames[0]->sourceSize->x;
+  const double firstWidth = atlas->frames[0]->sourceSize->get_x();
 
   auto on = shown(make<CheckboxThingie>(0, 0, true));
   EXPECT_EQ(playing(*on), "checked");
-  EXPECT_EQ(on->offset->x, 3);
-  EXPECT_EQ(on->offset->y, 12);
+  EXPECT_EQ(on->offset->get_x(), 3);
+  EXPECT_EQ(on->offset->get_y(), 12);
   EXPECT_EQ(on->get_width(), std::floor(firstWidth * 0.9));
   EXPECT_EQ(on->get_antialiasing(), ClientPrefs::globalAntialiasing);
 
   auto box = shown(make<CheckboxThingie>(0, 0, false));
   EXPECT_EQ(playing(*box), "unchecked");
-  EXPECT_EQ(box->offset->y, 2);
+  EXPECT_EQ(box->offset->get_y(), 2);
   box->set_daValue(true);
   EXPECT_EQ(playing(*box), "checking");
-  EXPECT_EQ(box->offset->x, 34);
-  EXPECT_EQ(box->offset->y, 25);
+  EXPECT_EQ(box->offset->get_x(), 34);
+  EXPECT_EQ(box->offset->get_y(), 25);
   steps(4);  // past its first frame (24 a second)
   const int32_t at = box->animation->get_curAnim()->get_curFrame();
   ASSERT_GT(at, 0);
@@ -164,18 +164,18 @@ TEST_F(FollowWidgetsTest, CheckBoxStartsSettledAndAnimatesEachChangeOnce) {
   box->set_daValue(false);
   EXPECT_EQ(playing(*box), "unchecking");
   EXPECT_EQ(box->animation->get_curAnim()->get_curFrame(), 0);
-  EXPECT_EQ(box->offset->x, 25);
-  EXPECT_EQ(box->offset->y, 28);
+  EXPECT_EQ(box->offset->get_x(), 25);
+  EXPECT_EQ(box->offset->get_y(), 28);
   // The transition ends and the box settles.
   box->set_daValue(true);
   steps(60);
   EXPECT_EQ(playing(*box), "checked");
-  EXPECT_EQ(box->offset->x, 3);
+  EXPECT_EQ(box->offset->get_x(), 3);
   box->set_daValue(false);
   steps(60);
   EXPECT_EQ(playing(*box), "unchecked");
-  EXPECT_EQ(box->offset->x, 0);
-  EXPECT_EQ(box->offset->y, 2);
+  EXPECT_EQ(box->offset->get_x(), 0);
+  EXPECT_EQ(box->offset->get_y(), 2);
 }
 
 TEST_F(FollowWidgetsTest, CheckBoxFollowsItsLabel) {

@@ -285,8 +285,8 @@ TEST_F(FreeplayTest, TheScoreLineEasesToTheStoredBestAndSnapsWithinTen) {
   EXPECT_EQ(menu->scoreText->get_text(), "PERSONAL BEST: 12346 (95.10%)");
   // The box behind the line spans from 6 px left of the text to the screen's edge.
   const double left = menu->scoreText->get_x() - 6;
-  EXPECT_NEAR(menu->scoreBG->get_x() + 0.5 - menu->scoreBG->scale->x / 2, left, 1);
-  EXPECT_NEAR(menu->scoreBG->get_x() + 0.5 + menu->scoreBG->scale->x / 2, FlxG::width, 1);
+  EXPECT_NEAR(menu->scoreBG->get_x() + 0.5 - menu->scoreBG->scale->get_x() / 2, left, 1);
+  EXPECT_NEAR(menu->scoreBG->get_x() + 0.5 + menu->scoreBG->scale->get_x() / 2, FlxG::width, 1);
 
   // A song never played reads 0 (0.00%).
   press(SDL_SCANCODE_DOWN);
@@ -577,12 +577,12 @@ TEST_F(FreeplayTest, ALongSongNameIsSqueezedTo980PixelsAndItsIconFollowsItsEnd) 
   openMenu();
   Alphabet* row = menu->grpSongs->member(menu->grpSongs->length - 1);
   ASSERT_EQ(row->text, name);
-  EXPECT_NEAR(row->scale->x, 980 / plain->get_width(), 1e-9);
+  EXPECT_NEAR(row->scale->get_x(), 980 / plain->get_width(), 1e-9);
   // The letters are drawn within 980 px of the row's left end.
   double right = -1e9;
   for (const Ref<AlphaCharacter>& letter : row->lettersArray) {
-    const double drawnLeft = letter->get_x() - letter->offset->x;
-    right = std::max(right, drawnLeft + letter->frameWidth * letter->scale->x);
+    const double drawnLeft = letter->get_x() - letter->offset->get_x();
+    right = std::max(right, drawnLeft + letter->frameWidth * letter->scale->get_x());
   }
   EXPECT_NEAR(right - row->get_x(), 980, 20);
   frames(3);

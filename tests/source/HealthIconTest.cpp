@@ -76,8 +76,8 @@ TEST_F(HealthIconTest, FacesAreHalvesOfTheImageAndTheOffsetFollowsTheFaceWidth) 
     EXPECT_EQ(icon->frameWidth, c.frameWidth);
     EXPECT_EQ(icon->frameHeight, c.frameHeight);
     EXPECT_DOUBLE_EQ(icon->get_width(), c.frameWidth);
-    EXPECT_DOUBLE_EQ(icon->offset->x, c.offset);
-    EXPECT_DOUBLE_EQ(icon->offset->y, c.offset);
+    EXPECT_DOUBLE_EQ(icon->offset->get_x(), c.offset);
+    EXPECT_DOUBLE_EQ(icon->offset->get_y(), c.offset);
     EXPECT_EQ(icon->getCharacter(), c.id);
   }
 }
@@ -101,8 +101,8 @@ TEST_F(HealthIconTest, OnlyThePlayersIconIsMirrored) {
   auto opponent = make<HealthIcon>("bf", false);
   EXPECT_TRUE(player->animation->get_curAnim()->flipX);
   EXPECT_FALSE(opponent->animation->get_curAnim()->flipX);
-  EXPECT_DOUBLE_EQ(player->scrollFactor->x, 0);
-  EXPECT_DOUBLE_EQ(player->scrollFactor->y, 0);
+  EXPECT_DOUBLE_EQ(player->scrollFactor->get_x(), 0);
+  EXPECT_DOUBLE_EQ(player->scrollFactor->get_y(), 0);
 }
 
 TEST_F(HealthIconTest, ScaledHitboxKeepsTheOffsetAtTheIconOffsets) {
@@ -111,8 +111,8 @@ TEST_F(HealthIconTest, ScaledHitboxKeepsTheOffsetAtTheIconOffsets) {
   icon->updateHitbox();
   EXPECT_DOUBLE_EQ(icon->get_width(), 240);
   EXPECT_DOUBLE_EQ(icon->get_height(), 180);
-  EXPECT_DOUBLE_EQ(icon->offset->x, 25);
-  EXPECT_DOUBLE_EQ(icon->offset->y, 25);
+  EXPECT_DOUBLE_EQ(icon->offset->get_x(), 25);
+  EXPECT_DOUBLE_EQ(icon->offset->get_y(), 25);
 }
 
 TEST_F(HealthIconTest, MissingAndUnusableImagesShowTheFaceIconWithoutLosingTheId) {

@@ -131,15 +131,15 @@ TEST_F(HudTest, TheHealthBarAndIconsFollowHealth) {
 TEST_F(HudTest, ABeatSwellsTheIconsAndTheyEaseBack) {
   auto hud = make<BaseGameHud>();
   hud->beatHit();
-  EXPECT_DOUBLE_EQ(hud->iconP1->scale->x, 1.2);
-  EXPECT_DOUBLE_EQ(hud->iconP2->scale->y, 1.2);
+  EXPECT_DOUBLE_EQ(hud->iconP1->scale->get_x(), 1.2);
+  EXPECT_DOUBLE_EQ(hud->iconP2->scale->get_y(), 1.2);
   EXPECT_DOUBLE_EQ(hud->iconP1->get_width(), 180);
   frameOf(*hud, 1.0 / 18);  // k = 0.5
-  EXPECT_NEAR(hud->iconP1->scale->x, 1.1, 1e-12);
+  EXPECT_NEAR(hud->iconP1->scale->get_x(), 1.1, 1e-12);
   EXPECT_NEAR(hud->iconP2->get_width(), 165, 1e-9);
   frameOf(*hud, 1.0 / 9);  // k = 0: back at 1
-  EXPECT_DOUBLE_EQ(hud->iconP1->scale->x, 1);
-  EXPECT_DOUBLE_EQ(hud->iconP1->offset->x, hud->iconP1->iconOffsets[0]);
+  EXPECT_DOUBLE_EQ(hud->iconP1->scale->get_x(), 1);
+  EXPECT_DOUBLE_EQ(hud->iconP1->offset->get_x(), hud->iconP1->iconOffsets[0]);
 }
 
 TEST_F(HudTest, TheBarColoursAreTheCharactersColours) {
@@ -238,11 +238,11 @@ TEST_F(HudTest, AScorePopEasesBackAndARestartCancelsTheRunningOne) {
   hud->scoreTween();
   Ref<FlxTween> first = hud->scoreTxtTween;
   ASSERT_TRUE(first);
-  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->x, 1.075);
+  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_x(), 1.075);
   hud->scoreTween();
   EXPECT_NE(hud->scoreTxtTween, first);
   steps(20);  // a third of a second
-  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->x, 1);
+  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_x(), 1);
   EXPECT_FALSE(hud->scoreTxtTween);
 }
 
@@ -250,7 +250,7 @@ TEST_F(HudTest, HooksAreReachableByName) {
   auto hud = make<BaseGameHud>();
   Dynamic target(static_cast<Object*>(hud.get()));
   Reflect::callMethod(target, "beatHit");
-  EXPECT_DOUBLE_EQ(hud->iconP1->scale->x, 1.2);
+  EXPECT_DOUBLE_EQ(hud->iconP1->scale->get_x(), 1.2);
   for (const char* hook : {"reloadHealthBarColors", "toggleBotplay", "noteMiss", "onPause", "onUnPause"})
     EXPECT_NO_THROW(Reflect::callMethod(target, hook)) << hook;
   const Dynamic rating[] = {Dynamic("sick"), Dynamic(350)};
@@ -314,7 +314,7 @@ TEST_F(HudTest, ThePlazmoStageShowsOnlyAScoreLineThatPops) {
   frameOf(*hud);
   EXPECT_EQ(hud->scoreTxt->get_text(), "Score: 777");
   hud->scoreTween();
-  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->x, 1.075);
+  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_x(), 1.075);
 }
 
 TEST_F(HudTest, MissFlashesTheVignetteAndASecondMissRestartsIt) {
@@ -364,8 +364,8 @@ TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
   auto hud = make<OldPlazmoHud>(false);
   EXPECT_NE(hud->inventory->get_graphic()->key.find("inventory_wr"), std::string::npos);
   Ref<FlxPoint> at = hud->playerHealth->getPosition();
-  EXPECT_DOUBLE_EQ(at->y, 0.89 * 720);
-  EXPECT_DOUBLE_EQ(hud->inventory->get_y(), at->y - hud->inventory->get_height());
+  EXPECT_DOUBLE_EQ(at->get_y(), 0.89 * 720);
+  EXPECT_DOUBLE_EQ(hud->inventory->get_y(), at->get_y() - hud->inventory->get_height());
   at->put();
   EXPECT_DOUBLE_EQ(hud->chatIcon->get_x(), 10);
   EXPECT_DOUBLE_EQ(hud->textChat->get_x(), 5);
@@ -379,7 +379,7 @@ TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
   EXPECT_DOUBLE_EQ(narrow->chatIcon->get_x(), 185);
   EXPECT_DOUBLE_EQ(narrow->textChat->get_x(), 185);
   EXPECT_NE(narrow->inventory->get_graphic()->key.find("inventory_mono"), std::string::npos);
-  EXPECT_DOUBLE_EQ(narrow->dmgVignette->scale->x * narrow->dmgVignette->frameWidth, 960);
+  EXPECT_DOUBLE_EQ(narrow->dmgVignette->scale->get_x() * narrow->dmgVignette->frameWidth, 960);
 }
 
 TEST_F(HudTest, OldHudHealthShareAndPanelScores) {
@@ -397,7 +397,7 @@ TEST_F(HudTest, OldHudHealthShareAndPanelScores) {
   EXPECT_EQ(dynamic_cast<FlxText&>(*list.playerItems[0].second[2]).get_text(), "1500");
   EXPECT_EQ(dynamic_cast<FlxText&>(*list.playerItems[1].second[2]).get_text(), "900");
   // Two rows and the tall header: the body is 2 x 20 + 75 times its image's height.
-  EXPECT_DOUBLE_EQ(list.middleSection->scale->y, 115);
+  EXPECT_DOUBLE_EQ(list.middleSection->scale->get_y(), 115);
   EXPECT_DOUBLE_EQ(list.playerItems[0].second[0]->get_y(), list.middleSection->get_y() + 70);
   EXPECT_DOUBLE_EQ(list.playerItems[1].second[0]->get_y(), list.middleSection->get_y() + 90);
   EXPECT_DOUBLE_EQ(list.playerItems[0].second[0]->get_alpha(), 0.1);

@@ -61,7 +61,7 @@ TEST_F(LoadingScreenTest, TheCardCoversTheScreenWithTheSmallPictureCentredOnTheB
   EXPECT_NEAR(card.box->get_y() + card.box->get_height() / 2, 360, 1e-9);
   EXPECT_NEAR(card.box2->get_x() + card.box2->get_width() / 2, boxCentreX, 1e-9);
   EXPECT_NEAR(card.box2->get_y() + card.box2->get_height() / 2, card.box->get_y() - card.box->get_height() / 4, 1e-9);
-  EXPECT_NEAR(card.box2->get_height() * card.box2->scale->y, card.box->get_height(), 1e-9);
+  EXPECT_NEAR(card.box2->get_height() * card.box2->scale->get_y(), card.box->get_height(), 1e-9);
   // The composer's line stands 40 pixels below the box's middle.
   frame();
   EXPECT_NEAR(card.artistNameText->get_y(), card.box->get_y() + card.box->get_height() / 2 + 40, 1e-9);

@@ -55,7 +55,7 @@ TEST_F(LoadingStateScreenTest, WithEverythingLoadedOnlyTheIntroWaitIsPending) {
   // The first frame ran already: the bar is at half, then a quarter, ...
   double expected = 0.5;
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(loading->loadBar->scale->x, expected, 1e-9);
+    EXPECT_NEAR(loading->loadBar->scale->get_x(), expected, 1e-9);
     frame();
     expected /= 2;
   }

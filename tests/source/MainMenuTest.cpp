@@ -200,8 +200,8 @@ TEST_F(MainMenuTest, KeysAndTheWheelScrollThePageWithinItsBounds) {
   frames(120);
   EXPECT_NEAR(menu->lerpedY, 35, 0.01);
   EXPECT_NEAR(first->get_y(), kFirstIconY - 35, 0.01);
-  EXPECT_NEAR(menu->categoryTexts->member(0)->offset->y, 35, 0.01);
-  EXPECT_NEAR(menu->friends->offset->y, 35, 0.01);
+  EXPECT_NEAR(menu->categoryTexts->member(0)->offset->get_y(), 35, 0.01);
+  EXPECT_NEAR(menu->friends->offset->get_y(), 35, 0.01);
 
   // One wheel notch down is 35 pixels; the target stops at the lowest line.
   wheel(-1);
@@ -235,8 +235,8 @@ TEST_F(MainMenuTest, TheAcceptKeyChoosesTheSongUnderThePointerOnceAndEntersItsSo
   ASSERT_TRUE(chosen);
   pointAt(kIconColumns[1] + 40, kFirstIconY + 40);
   frames(60);
-  EXPECT_NEAR(chosen->scale->x, 8.0 / 31 * 1.05, 1e-4);
-  EXPECT_NEAR(icon(*menu, "first-light")->scale->x, 8.0 / 31, 1e-9);
+  EXPECT_NEAR(chosen->scale->get_x(), 8.0 / 31 * 1.05, 1e-4);
+  EXPECT_NEAR(icon(*menu, "first-light")->scale->get_x(), 8.0 / 31, 1e-9);
 
   TraceCapture traces;
   PlayState::isStoryMode = true;

@@ -95,8 +95,8 @@ TEST_F(MenuCharacterTest, AFileGivesTheAtlasAnimationsOffsetFlipAndScale) {
     EXPECT_DOUBLE_EQ(hero->get_width(), c.width);
     EXPECT_DOUBLE_EQ(hero->get_height(), c.height);
     // The picture is drawn 100 pixels left of and 20 below the sprite's place.
-    EXPECT_DOUBLE_EQ(hero->offset->x, 100);
-    EXPECT_DOUBLE_EQ(hero->offset->y, -20);
+    EXPECT_DOUBLE_EQ(hero->offset->get_x(), 100);
+    EXPECT_DOUBLE_EQ(hero->offset->get_y(), -20);
     EXPECT_EQ(hero->get_flipX(), c.flipped);
     EXPECT_EQ(hero->hasConfirmAnimation, c.confirm);
     ASSERT_TRUE(hero->animation->get_curAnim());
@@ -154,7 +154,7 @@ TEST_F(MenuCharacterTest, TheNameShownIsNotReloadedAndAnEmptyNameOnlyHides) {
   Ref<MenuCharacter> hero = make<MenuCharacter>(0, std::string("hero"));
   hero->offset->set(1, 2);
   hero->changeCharacter(std::string("hero"));
-  EXPECT_DOUBLE_EQ(hero->offset->x, 1);  // untouched: nothing was reloaded
+  EXPECT_DOUBLE_EQ(hero->offset->get_x(), 1);  // untouched: nothing was reloaded
 
   hero->changeCharacter(std::string(""));
   EXPECT_FALSE(hero->get_visible());
@@ -162,8 +162,8 @@ TEST_F(MenuCharacterTest, TheNameShownIsNotReloadedAndAnEmptyNameOnlyHides) {
 
   hero->changeCharacter(std::string("hero"));
   EXPECT_TRUE(hero->get_visible());
-  EXPECT_DOUBLE_EQ(hero->offset->x, 100);
-  EXPECT_DOUBLE_EQ(hero->offset->y, -20);
+  EXPECT_DOUBLE_EQ(hero->offset->get_x(), 100);
+  EXPECT_DOUBLE_EQ(hero->offset->get_y(), -20);
 }
 
 TEST_F(MenuCharacterTest, AWeekTitleGlidesToItsSlot) {

@@ -24,8 +24,8 @@ TEST_F(ModchartTextTest, OnTheSongScreenItIsDrawnOnTheHudCameraAloneAndFixedTher
   ASSERT_EQ(text->get_cameras()->size(), 1u);
   EXPECT_EQ((*text->get_cameras())[0], screen->camHUD);
   EXPECT_NE(screen->camHUD, screen->camGame);
-  EXPECT_DOUBLE_EQ(text->scrollFactor->x, 0);
-  EXPECT_DOUBLE_EQ(text->scrollFactor->y, 0);
+  EXPECT_DOUBLE_EQ(text->scrollFactor->get_x(), 0);
+  EXPECT_DOUBLE_EQ(text->scrollFactor->get_y(), 0);
   auto plain = make<FlxText>(0, 0, 0, std::string("combo"), 16);
   plain->set_font(Paths::font("vcr.ttf"));
   EXPECT_EQ(text->get_font(), plain->get_font()) << "the font of the file vcr.ttf";

@@ -60,8 +60,8 @@ TEST_F(NoteSplashTest, SetUpPlacesTheSplashAboveAndLeftOfThePoint) {
   EXPECT_NEAR(s->get_x(), 393.6, 1e-9);
   EXPECT_DOUBLE_EQ(s->get_y(), 188);
   EXPECT_DOUBLE_EQ(s->get_alpha(), 0.6);
-  EXPECT_DOUBLE_EQ(s->offset->x, 10);
-  EXPECT_DOUBLE_EQ(s->offset->y, 10);
+  EXPECT_DOUBLE_EQ(s->offset->get_x(), 10);
+  EXPECT_DOUBLE_EQ(s->offset->get_y(), 10);
   const std::string anim = playing(*s);
   EXPECT_TRUE(anim == "note2-1" || anim == "note2-2") << anim;
   EXPECT_EQ(s->animation->get_curAnim()->get_curFrame(), 0);

@@ -96,9 +96,9 @@ TEST_F(NoteTest, HoldIsStretchedOverEveryPieceButTheLast) {
   EXPECT_EQ(animName(end), "blueholdend");
   // Each piece but the last spans one 150 ms step: 150 / 100 x 1.05 of the
   // end piece's height; the head note is never stretched.
-  EXPECT_NEAR(h[1]->scale->y / end.scale->y, 1.575, 1e-12);
-  EXPECT_NEAR(h[2]->scale->y / end.scale->y, 1.575, 1e-12);
-  EXPECT_DOUBLE_EQ(h[0]->scale->y, h[0]->scale->x);
+  EXPECT_NEAR(h[1]->scale->get_y() / end.scale->get_y(), 1.575, 1e-12);
+  EXPECT_NEAR(h[2]->scale->get_y() / end.scale->get_y(), 1.575, 1e-12);
+  EXPECT_DOUBLE_EQ(h[0]->scale->get_y(), h[0]->scale->get_x());
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(h[k]->get_prevNote(), h[k - 1].get());
     EXPECT_DOUBLE_EQ(h[k]->get_alpha(), 0.6);
@@ -110,9 +110,9 @@ TEST_F(NoteTest, HoldIsStretchedOverEveryPieceButTheLast) {
     EXPECT_NEAR(h[k]->get_x() + h[k]->get_width() / 2, h[0]->get_x() + h[0]->get_width() / 2, 1e-9);
   }
   // A reload keeps a piece's stretch and restarts what it played.
-  const double stretched = h[1]->scale->y;
+  const double stretched = h[1]->scale->get_y();
   h[1]->set_texture(std::string("HURTNOTE_assets"));
-  EXPECT_DOUBLE_EQ(h[1]->scale->y, stretched);
+  EXPECT_DOUBLE_EQ(h[1]->scale->get_y(), stretched);
   EXPECT_EQ(animName(*h[1]), "bluehold");
   EXPECT_NE(graphicKey(*h[1]).find("HURTNOTE_assets"), std::string::npos);
 }

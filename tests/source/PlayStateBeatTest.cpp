@@ -202,15 +202,15 @@ TEST_F(PlayStateBeatTest, ANewScrollSpeedRescalesTheHoldPiecesButNotTheirEnds) {
   screen->notes = make<FlxTypedGroup<Note>>();
   screen->notes->add(piece);
   screen->unspawnNotes = {head, end};
-  const double headScale = head->scale->y, pieceScale = piece->scale->y, endScale = end->scale->y;
+  const double headScale = head->scale->get_y(), pieceScale = piece->scale->get_y(), endScale = end->scale->get_y();
   // Before the chart is turned into notes nothing is rescaled.
   screen->set_songSpeed(2);
-  EXPECT_EQ(piece->scale->y, pieceScale);
+  EXPECT_EQ(piece->scale->get_y(), pieceScale);
   screen->generatedMusic = true;
   screen->set_songSpeed(3);
-  EXPECT_DOUBLE_EQ(piece->scale->y, pieceScale * 1.5);
-  EXPECT_EQ(head->scale->y, headScale);
-  EXPECT_EQ(end->scale->y, endScale);
+  EXPECT_DOUBLE_EQ(piece->scale->get_y(), pieceScale * 1.5);
+  EXPECT_EQ(head->scale->get_y(), headScale);
+  EXPECT_EQ(end->scale->get_y(), endScale);
   EXPECT_NEAR(screen->noteKillOffset, 350.0 / 3, 1e-12);
 }
 

@@ -102,14 +102,14 @@ TEST_F(PlayStateCameraEventsTest, FollowPosFixesTheTargetUntilTwoEmptyValuesHand
   screen->camFollow->setBoth(7, 8);
   fire("Camera Follow Pos", "100", "");
   EXPECT_TRUE(screen->isCameraOnForcedPos);
-  EXPECT_DOUBLE_EQ(screen->camFollow->x, 100);
-  EXPECT_DOUBLE_EQ(screen->camFollow->y, 0);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_x(), 100);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_y(), 0);
   fire("Camera Follow Pos", "  -20.5px", "300");
-  EXPECT_DOUBLE_EQ(screen->camFollow->x, -20.5);
-  EXPECT_DOUBLE_EQ(screen->camFollow->y, 300);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_x(), -20.5);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_y(), 300);
   fire("Camera Follow Pos", "", "");
   EXPECT_FALSE(screen->isCameraOnForcedPos);
-  EXPECT_DOUBLE_EQ(screen->camFollow->x, -20.5) << "left where it was for the sections to move";
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_x(), -20.5) << "left where it was for the sections to move";
   // A value that is no finite number is no place for a camera.
   fire("Camera Follow Pos", "inf", "nan");
   EXPECT_FALSE(screen->isCameraOnForcedPos);
@@ -274,23 +274,23 @@ TEST_F(PlayStateCameraEventsTest, ToggleCamLockFlipsTheLockAndMovesTheCameraForT
   screen->camFollow->setBoth(-5000, -5000);
   fire("Toggle Cam Lock");
   EXPECT_TRUE(screen->camLocked);
-  EXPECT_DOUBLE_EQ(screen->camFollow->x, -5000) << "locked: the section move leaves the target";
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_x(), -5000) << "locked: the section move leaves the target";
   fire("Toggle Cam Lock");
   EXPECT_FALSE(screen->camLocked);
-  const double x = screen->camFollow->x, y = screen->camFollow->y;
+  const double x = screen->camFollow->get_x(), y = screen->camFollow->get_y();
   EXPECT_NE(x, -5000) << "unlocked: the target moved at once";
   // Where the second section's own move puts it.
   screen->camFollow->setBoth(-5000, -5000);
   screen->moveCameraSection(1);
-  EXPECT_DOUBLE_EQ(screen->camFollow->x, x);
-  EXPECT_DOUBLE_EQ(screen->camFollow->y, y);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_x(), x);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_y(), y);
 
   // Not while the song ends.
   screen->endingSong = true;
   screen->camFollow->setBoth(-5000, -5000);
   fire("Toggle Cam Lock");
   fire("Toggle Cam Lock");
-  EXPECT_DOUBLE_EQ(screen->camFollow->x, -5000);
+  EXPECT_DOUBLE_EQ(screen->camFollow->get_x(), -5000);
 }
 
 TEST_F(PlayStateCameraEventsTest, ResetKeepsOnlyTheBlurAndReApplyRestoresTheStageFilters) {

@@ -211,8 +211,8 @@ TEST_F(CharacterEventsTest, SpectatorSpeedAlphaAndScrollFactorTakeTheirDefaults)
   const Factor factors[] = {{"0.5,2", 0.5, 2}, {"0.25", 0.25, 1}, {"x,y", 1, 1}, {" 0.75 , 0.1", 0.75, 0.1}};
   for (const Factor& f : factors) {
     screen->triggerEventNote("Set Character ScrollFactor", "0", f.value);
-    EXPECT_DOUBLE_EQ(screen->boyfriend->scrollFactor->x, f.x) << f.value;
-    EXPECT_DOUBLE_EQ(screen->boyfriend->scrollFactor->y, f.y) << f.value;
+    EXPECT_DOUBLE_EQ(screen->boyfriend->scrollFactor->get_x(), f.x) << f.value;
+    EXPECT_DOUBLE_EQ(screen->boyfriend->scrollFactor->get_y(), f.y) << f.value;
   }
 }
 
@@ -238,11 +238,11 @@ TEST_F(CharacterEventsTest, AlphaAndScaleTweensRunInStepsUnderTheirRolesTags) {
   screen->triggerEventNote("Tween Character Scale", "opponent", "1.5");
   ASSERT_TRUE(screen->modchartTweens.count("dadScaleTween"));
   play(step + 0.05);
-  EXPECT_DOUBLE_EQ(screen->dad->scale->x, 1.5);
-  EXPECT_DOUBLE_EQ(screen->dad->scale->y, 1);
+  EXPECT_DOUBLE_EQ(screen->dad->scale->get_x(), 1.5);
+  EXPECT_DOUBLE_EQ(screen->dad->scale->get_y(), 1);
   // Anything but a spectator or opponent name scales the player.
   screen->triggerEventNote("Tween Character Scale", "1", "0.5,0.5,0");
-  EXPECT_DOUBLE_EQ(screen->boyfriend->scale->x, 0.5);
+  EXPECT_DOUBLE_EQ(screen->boyfriend->scale->get_x(), 0.5);
 }
 
 TEST_F(CharacterEventsTest, EventsForAnAbsentSpectatorDoNothingButReachTheScripts) {

@@ -67,12 +67,12 @@ TEST_F(PlayStateChatTest, ABubbleStandsAboveItsCharacterFadesInStaysFourSecondsA
   frame();
   // The text's bottom edge 10 px above the character's top edge, both less
   // the character's draw offset; centred on the character.
-  EXPECT_NEAR(text->get_y() + text->get_height(), dad->get_y() - 10 - dad->offset->y, 1e-9);
-  EXPECT_NEAR(text->get_x() + text->get_width() / 2, dad->get_x() + dad->get_width() / 2 - dad->offset->x, 1e-9);
+  EXPECT_NEAR(text->get_y() + text->get_height(), dad->get_y() - 10 - dad->offset->get_y(), 1e-9);
+  EXPECT_NEAR(text->get_x() + text->get_width() / 2, dad->get_x() + dad->get_width() / 2 - dad->offset->get_x(), 1e-9);
   // The box covers the text exactly.
   ASSERT_GT(box->frameWidth, 0) << "the chat box picture is in the content";
-  EXPECT_NEAR(box->frameWidth * box->scale->x, text->get_width(), 1e-9);
-  EXPECT_NEAR(box->frameHeight * box->scale->y, text->get_height(), 1e-9);
+  EXPECT_NEAR(box->frameWidth * box->scale->get_x(), text->get_width(), 1e-9);
+  EXPECT_NEAR(box->frameHeight * box->scale->get_y(), text->get_height(), 1e-9);
   frame();
   EXPECT_NEAR(box->get_x() + box->get_width() / 2, text->get_x() + text->get_width() / 2, 1e-9)
       << "the box follows its text a step later";

@@ -169,7 +169,7 @@ TEST_F(PlayStateNotesTest, SectionSidesAndLanes) {
     EXPECT_EQ(n.noteData, want[i].lane) << i;
     EXPECT_EQ(n.mustPress, want[i].mustPress) << i;
     EXPECT_DOUBLE_EQ(n.get_x(), want[i].x) << i;
-    EXPECT_DOUBLE_EQ(n.scrollFactor->x, 0);
+    EXPECT_DOUBLE_EQ(n.scrollFactor->get_x(), 0);
   }
 }
 
@@ -374,7 +374,7 @@ TEST_F(NoteMovementTest, HoldPiecesAreTrimmedAtTheReceptorsCentre) {
   play->moveNotes();
   ASSERT_NEAR(piece.get_y(), 50 - 50 * 0.45, 1e-9);
   ASSERT_TRUE(piece.get_clipRect());
-  EXPECT_NEAR(piece.get_y() + piece.get_clipRect()->y * piece.scale->y, center, piece.scale->y);
+  EXPECT_NEAR(piece.get_y() + piece.get_clipRect()->y * piece.scale->get_y(), center, piece.scale->get_y());
   // The same rectangle is reused the next frame.
   FlxRect* first = piece.get_clipRect().get();
   Conductor::songPosition = 160;
@@ -390,7 +390,7 @@ TEST_F(NoteMovementTest, HoldPiecesAreTrimmedAtTheReceptorsCentre) {
   play->moveNotes();
   ASSERT_LT(piece2.get_y(), center);
   ASSERT_TRUE(piece2.get_clipRect());
-  EXPECT_NEAR(piece2.get_y() + piece2.get_clipRect()->height * piece2.scale->y, center, piece2.scale->y);
+  EXPECT_NEAR(piece2.get_y() + piece2.get_clipRect()->height * piece2.scale->get_y(), center, piece2.scale->get_y());
   EXPECT_NEAR(piece2.get_clipRect()->y + piece2.get_clipRect()->height, piece2.frameHeight, 1.0);
 
   // A receptor that does not reduce holds leaves them whole.

@@ -103,8 +103,8 @@ TEST_F(SongTweensTest, DurationsThatAreZeroNegativeOrNotNumbersChangeAtOnce) {
     EXPECT_DOUBLE_EQ(sprite->get_x(), 7);
     EXPECT_DOUBLE_EQ(sprite->get_y(), 9);
     screen->tweenScale("s", sprite.get(), 2, 3, d, "");
-    EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
-    EXPECT_DOUBLE_EQ(sprite->scale->y, 3);
+    EXPECT_DOUBLE_EQ(sprite->scale->get_x(), 2);
+    EXPECT_DOUBLE_EQ(sprite->scale->get_y(), 3);
     screen->tween_camerazoom(1.3, d, "quadOut");
     EXPECT_DOUBLE_EQ(screen->camGame->get_zoom(), 1.3);
     EXPECT_DOUBLE_EQ(screen->defaultCamZoom, 1.3);

@@ -36,15 +36,15 @@ TEST_F(PlayerListKeysTest, TabSlidesTheRowsOutAndBack) {
   FlxSprite& row = *list->playerItems[0].second[0];
   frames(3);
   EXPECT_TRUE(list->isShowing);
-  EXPECT_DOUBLE_EQ(row.offset->x, 0);
+  EXPECT_DOUBLE_EQ(row.offset->get_x(), 0);
 
   tab();
   EXPECT_FALSE(list->isShowing);
   // Two seconds later the row rests 150 pixels right of its place (drawn
   // at x - offset), off the screen's right edge.
   frames(120);
-  EXPECT_NEAR(row.offset->x, -150, 0.01);
-  EXPECT_GT(row.get_x() - row.offset->x, 1280);
+  EXPECT_NEAR(row.offset->get_x(), -150, 0.01);
+  EXPECT_GT(row.get_x() - row.offset->get_x(), 1280);
 
   // One press toggles once; the next press brings the rows back.
   frames(10);
@@ -52,7 +52,7 @@ TEST_F(PlayerListKeysTest, TabSlidesTheRowsOutAndBack) {
   tab();
   EXPECT_TRUE(list->isShowing);
   frames(120);
-  EXPECT_NEAR(row.offset->x, 0, 0.01);
+  EXPECT_NEAR(row.offset->get_x(), 0, 0.01);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(CreditsTest, ShowsTheFirstPersonAndGameCentredInTheirBoxes) {
   FlxSprite* logo = menu->getCurrentGame();
   moveTo(640, 700);
   frames(120);
-  EXPECT_NEAR(person->scale->x, 1, 1e-3);
+  EXPECT_NEAR(person->scale->get_x(), 1, 1e-3);
   EXPECT_NEAR(logo->get_width(), kBoxW, 0.5) << "a logo grows to the box's width";
   expectCentredIn(person, kPeopleBoxX, "person");
   expectCentredIn(logo, kGamesBoxX, "logo");
@@ -184,15 +184,15 @@ TEST_F(CreditsTest, AClickedArrowKicksOutTenPixelsAndGlidesBackAFifteenthPerStep
   moveTo(x, y);
   push({mouseButtonEvent(SDL_MOUSEBUTTONDOWN, int(x), int(y))});
   frame();
-  EXPECT_DOUBLE_EQ(arrow->offset->x, -10);
+  EXPECT_DOUBLE_EQ(arrow->offset->get_x(), -10);
   push({mouseButtonEvent(SDL_MOUSEBUTTONUP, int(x), int(y))});
   frame();
-  EXPECT_NEAR(arrow->offset->x, -10.0 * 14 / 15, 1e-9);
+  EXPECT_NEAR(arrow->offset->get_x(), -10.0 * 14 / 15, 1e-9);
   frame();
-  EXPECT_NEAR(arrow->offset->x, -10.0 * 14 / 15 * 14 / 15, 1e-9);
+  EXPECT_NEAR(arrow->offset->get_x(), -10.0 * 14 / 15 * 14 / 15, 1e-9);
   frames(120);
-  EXPECT_NEAR(arrow->offset->x, 0, 0.01);
-  EXPECT_DOUBLE_EQ(menu->leftArrow->offset->x, 0) << "only the clicked arrow moves";
+  EXPECT_NEAR(arrow->offset->get_x(), 0, 0.01);
+  EXPECT_DOUBLE_EQ(menu->leftArrow->offset->get_x(), 0) << "only the clicked arrow moves";
 }
 
 TEST_F(CreditsTest, HoveringGrowsTheEntryOnShowAndLeavingShrinksItBack) {
@@ -200,12 +200,12 @@ TEST_F(CreditsTest, HoveringGrowsTheEntryOnShowAndLeavingShrinksItBack) {
   FlxSprite* person = menu->getCurrentGoober();
   moveTo(kPeopleBoxX + kBoxW / 2, kBoxY + kBoxH / 2);
   frames(120);
-  EXPECT_NEAR(person->scale->x, 1.1, 1e-3);
-  EXPECT_NEAR(person->scale->y, 1.1, 1e-3);
+  EXPECT_NEAR(person->scale->get_x(), 1.1, 1e-3);
+  EXPECT_NEAR(person->scale->get_y(), 1.1, 1e-3);
   expectCentredIn(person, kPeopleBoxX, "hovered person");
   moveTo(640, 700);
   frames(120);
-  EXPECT_NEAR(person->scale->x, 1, 1e-3);
+  EXPECT_NEAR(person->scale->get_x(), 1, 1e-3);
   expectCentredIn(person, kPeopleBoxX, "person left alone");
 
   FlxSprite* logo = menu->getCurrentGame();

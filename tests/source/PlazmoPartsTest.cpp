@@ -72,8 +72,8 @@ TEST_F(PlazmoPartsTest, OldHealthBarEmptiesFromTheLeftAndKeepsItsParts) {
 
   bar->setPosition(100, 640);
   Ref<FlxPoint> at = bar->getPosition();
-  EXPECT_DOUBLE_EQ(at->x, 100);
-  EXPECT_DOUBLE_EQ(at->y, 640);
+  EXPECT_DOUBLE_EQ(at->get_x(), 100);
+  EXPECT_DOUBLE_EQ(at->get_y(), 640);
   at->put();
 
   struct Case {
@@ -117,7 +117,7 @@ TEST_F(PlazmoPartsTest, OldPanelSortsItsRowsBySlotUnderItsHeader) {
     list->update(1.0 / 60);
     EXPECT_EQ(list->titleText->get_text(), c.title);
     const FlxSprite& body = *list->middleSection;
-    EXPECT_DOUBLE_EQ(body.scale->y, 20.0 * static_cast<double>(c.rows.size()) + c.header);
+    EXPECT_DOUBLE_EQ(body.scale->get_y(), 20.0 * static_cast<double>(c.rows.size()) + c.header);
     EXPECT_DOUBLE_EQ(body.get_x() + body.get_width(), c.rightEdge);
     EXPECT_DOUBLE_EQ(body.get_y(), 30);
     EXPECT_DOUBLE_EQ(list->titleText->get_x() + list->titleText->get_width(), c.rightEdge - 5);
@@ -243,12 +243,12 @@ TEST_F(PlazmoPartsTest, HiddenRowsGlideOneHundredFiftyPixelsRight) {
   FlxSprite* row = list->playerItems[0].second[0].get();
   list->isShowing = false;
   list->update(0.1);  // half way: 5 per second
-  EXPECT_DOUBLE_EQ(row->offset->x, -75);
+  EXPECT_DOUBLE_EQ(row->offset->get_x(), -75);
   list->update(0.2);  // a long frame lands on the target at once
-  EXPECT_DOUBLE_EQ(row->offset->x, -150);
+  EXPECT_DOUBLE_EQ(row->offset->get_x(), -150);
   list->isShowing = true;
   list->update(0.5);
-  EXPECT_DOUBLE_EQ(row->offset->x, 0);
+  EXPECT_DOUBLE_EQ(row->offset->get_x(), 0);
 }
 
 }  // namespace

@@ -75,14 +75,14 @@ TEST_F(ResetScoreTest, ASongIsAskedAboutWithItsIconAndClearedOnYes) {
   // "No" first: full size and opaque; "Yes" smaller and dim.
   EXPECT_FALSE(reset->onYes);
   EXPECT_DOUBLE_EQ(reset->noText->get_alpha(), 1);
-  EXPECT_DOUBLE_EQ(reset->noText->scale->x, 1);
+  EXPECT_DOUBLE_EQ(reset->noText->scale->get_x(), 1);
   EXPECT_DOUBLE_EQ(reset->yesText->get_alpha(), 0.6);
-  EXPECT_DOUBLE_EQ(reset->yesText->scale->x, 0.75);
+  EXPECT_DOUBLE_EQ(reset->yesText->scale->get_x(), 0.75);
 
   press(SDL_SCANCODE_LEFT);
   EXPECT_TRUE(reset->onYes);
   EXPECT_DOUBLE_EQ(reset->yesText->get_alpha(), 1);
-  EXPECT_DOUBLE_EQ(reset->noText->scale->y, 0.75);
+  EXPECT_DOUBLE_EQ(reset->noText->scale->get_y(), 0.75);
   press(SDL_SCANCODE_RETURN);
   EXPECT_FALSE(screen->subState);
   EXPECT_EQ(playing("cancelMenu"), 1);

@@ -137,8 +137,8 @@ TEST_F(SongIntroTest, ADialogueBeforeTheCountdownCountsItsLinesAndStartsTheCount
   EXPECT_TRUE(screen->inCutscene);
   EXPECT_FALSE(screen->startedCountdown);
   EXPECT_TRUE(onlyOn(*box, screen->camHUD));
-  EXPECT_EQ(box->scrollFactor->x, 0);
-  EXPECT_EQ(box->scrollFactor->y, 0);
+  EXPECT_EQ(box->scrollFactor->get_x(), 0);
+  EXPECT_EQ(box->scrollFactor->get_y(), 0);
   EXPECT_NE(screen->indexOf(box.get()), -1);
   ASSERT_TRUE(box->daText);
   EXPECT_EQ(box->daText->text, "first");
@@ -225,7 +225,7 @@ TEST_F(SongIntroTest, AVideoFoundInTheModsFolderCoversTheStageThenTheSongGoesOnO
   EXPECT_EQ(backdrop->get_width(), 3 * 1280);
   EXPECT_EQ(backdrop->get_height(), 3 * 720);
   EXPECT_EQ(backdrop->get_pixels()->getPixel32(1280, 720), 0xFF000000u);
-  EXPECT_EQ(backdrop->scrollFactor->x, 0);
+  EXPECT_EQ(backdrop->scrollFactor->get_x(), 0);
   EXPECT_TRUE(onlyOn(*backdrop, screen->camHUD));
 
   frames(3);
@@ -330,7 +330,7 @@ Ref<FlxSprite> thirdSongUpToTheBurst(SongIntroTest& t, PlayState& screen, const 
   Ref<FlxSprite> crazy;
   for (const Ref<FlxBasic>& m : screen.members)
     if (auto* s = dynamic_cast<FlxSprite*>(m.get()); s && s->animation && s->animation->exists("idle") &&
-                                                     s->scrollFactor->x == 0 && s->get_alpha() < 0.2 &&
+                                                     s->scrollFactor->get_x() == 0 && s->get_alpha() < 0.2 &&
                                                      s->frameWidth > 0 && s->get_width() == 6 * s->frameWidth)
       crazy = s;
   if (!crazy) {

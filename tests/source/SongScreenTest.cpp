@@ -308,7 +308,7 @@ TEST_F(SongScreenTest, CountdownShowsItsPicturesOneBeatApartAndTheCharactersDanc
       ticks.back().y = shown->get_y();
       ticks.back().width = shown->get_width();
       ticks.back().height = shown->get_height();
-      ticks.back().scroll = shown->scrollFactor->x;
+      ticks.back().scroll = shown->scrollFactor->get_x();
     }
     gfWas = screen->gf->danced;
   }

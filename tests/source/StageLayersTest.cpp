@@ -85,7 +85,7 @@ class StageLayersTest : public GameOnPlainScreen {
     auto list = b.get_cameras();
     return list && list->size() == 1 && (*list)[0] == cam;
   }
-  static bool screenFixed(const FlxSprite& s) { return s.scrollFactor->x == 0 && s.scrollFactor->y == 0; }
+  static bool screenFixed(const FlxSprite& s) { return s.scrollFactor->get_x() == 0 && s.scrollFactor->get_y() == 0; }
   static bool hasPicture(const FlxSprite& s) {
     return s.get_frames() && !s.get_frames()->frames.empty() && s.frameWidth > 0;
   }
@@ -142,14 +142,14 @@ TEST_F(StageLayersTest, ThePlainStageWithAndWithoutItsLightsAndCurtains) {
   auto bgs = membersOf<BGSprite>();
   ASSERT_EQ(bgs.size(), 5u);
   EXPECT_EQ(bgs[0]->get_x(), -600);
-  EXPECT_EQ(bgs[0]->scrollFactor->x, 0.9);
+  EXPECT_EQ(bgs[0]->scrollFactor->get_x(), 0.9);
   EXPECT_FALSE(bgs[0]->get_active());
   // The front is drawn 10 % wider than its picture.
   EXPECT_EQ(bgs[1]->get_width(), static_cast<int32_t>(bgs[1]->frameWidth * 1.1));
   EXPECT_FALSE(bgs[2]->get_flipX());
   EXPECT_TRUE(bgs[3]->get_flipX()) << "the right light is the left one mirrored";
   EXPECT_EQ(bgs[3]->get_x(), 1225);
-  EXPECT_EQ(bgs[4]->scrollFactor->x, 1.3);
+  EXPECT_EQ(bgs[4]->scrollFactor->get_x(), 1.3);
 
   ClientPrefs::lowQuality = true;
   build("stage");
@@ -165,7 +165,7 @@ TEST_F(StageLayersTest, TheTvStageLocksTheCameraOnItsScreenAndLayersItsSetAround
 
   ASSERT_TRUE(song->screenBG);
   const BGSprite& screen = *song->screenBG;
-  EXPECT_EQ(screen.scale->x, 2);
+  EXPECT_EQ(screen.scale->get_x(), 2);
   EXPECT_EQ(screen.get_width(), screen.frameWidth * 2);
   EXPECT_FALSE(screen.get_antialiasing());
   ASSERT_TRUE(song->stageCameraPoint.has_value());
@@ -189,7 +189,7 @@ TEST_F(StageLayersTest, TheTvStageLocksTheCameraOnItsScreenAndLayersItsSetAround
   EXPECT_LT(indexOf(song->memeSprite.get()), indexOf(song->thanksforplaying.get()));
 
   ASSERT_TRUE(song->scrollText);
-  EXPECT_EQ(song->scrollText->velocity->x, 25);
+  EXPECT_EQ(song->scrollText->velocity->get_x(), 25);
   EXPECT_EQ(song->scrollText->get_alpha(), 0.4);
 
   // Filters: the inverted warp first, then the video signal.
@@ -231,7 +231,7 @@ TEST_F(StageLayersTest, TheKillerStageHasItsKillerStranglerAndScatteredPieces) {
   ASSERT_TRUE(song->gfkiller && song->strangler);
   EXPECT_EQ(song->gfkiller->animation->get_name().value_or(""), "idle");
   EXPECT_EQ(song->gfkiller->animation->getByName("idle")->get_frameRate(), 12);
-  EXPECT_EQ(song->gfkiller->scale->x, 0.3);
+  EXPECT_EQ(song->gfkiller->scale->get_x(), 0.3);
   EXPECT_EQ(song->strangler->animation->getByName("strangle")->get_frameRate(), 38);
   EXPECT_EQ(song->strangler->animation->get_name().value_or(""), "idle");
   ASSERT_EQ(song->gfkilledObjects.size(), 5u);
@@ -246,7 +246,7 @@ TEST_F(StageLayersTest, TheKillerStageHasItsKillerStranglerAndScatteredPieces) {
   ASSERT_TRUE(song->blackScreen);
   EXPECT_TRUE(onlyOn(*song->blackScreen, song->camOther));
   EXPECT_EQ(song->blackScreen->get_color(), 0xFF000000u);
-  EXPECT_EQ(song->blackScreen->scale->x, 16);
+  EXPECT_EQ(song->blackScreen->scale->get_x(), 16);
   EXPECT_TRUE(screenFixed(*song->blackScreen));
   // The cover covers the whole screen: its picture is an eighth, drawn 16 times larger about its centre.
   EXPECT_EQ(song->blackScreen->frameWidth, FlxG::width / 8);
@@ -263,7 +263,7 @@ TEST_F(StageLayersTest, TheObbyStagesPanelsShowOnABlackBackingAndItsRunnerRuns) 
   ASSERT_TRUE(song->panelBG);
   EXPECT_EQ(song->panelBG->get_alpha(), 1) << "the backing shows from the start here";
   EXPECT_TRUE(onlyOn(*song->panelBG, song->camHUD));
-  EXPECT_EQ(song->panelBG->scale->x, 32);
+  EXPECT_EQ(song->panelBG->scale->get_x(), 32);
   for (const Ref<FlxSprite>& p : song->panels) {
     EXPECT_EQ(p->get_alpha(), kHidden);
     EXPECT_TRUE(onlyOn(*p, song->camHUD));
@@ -276,7 +276,7 @@ TEST_F(StageLayersTest, TheObbyStagesPanelsShowOnABlackBackingAndItsRunnerRuns) 
   ASSERT_TRUE(song->blurFilter);
   EXPECT_EQ(song->blurFilter->quality(), 1);
   EXPECT_TRUE(onlyOn(*song->modFreak, song->camOther));
-  EXPECT_EQ(song->modFreak->scale->x, 0.5);
+  EXPECT_EQ(song->modFreak->scale->get_x(), 0.5);
   EXPECT_TRUE(song->tuskelIntro->animation->exists("intro"));
   EXPECT_EQ(song->deadCharacter->get_alpha(), kHidden);
   EXPECT_EQ(song->deadCharacter->get_x(), 520);
@@ -287,10 +287,10 @@ TEST_F(StageLayersTest, TheTowerVoidComputerAndPlazmoStagesKeepTheirLayers) {
   EXPECT_TRUE(song->camZooming);
   ASSERT_TRUE(song->towerScroll);
   EXPECT_EQ(song->towerScroll->animation->get_name().value_or(""), "idle");
-  EXPECT_EQ(song->towerScroll->velocity->x, -100);
-  EXPECT_EQ(song->towerScroll->spacing->x, -4);
+  EXPECT_EQ(song->towerScroll->velocity->get_x(), -100);
+  EXPECT_EQ(song->towerScroll->spacing->get_x(), -4);
   EXPECT_EQ(song->towerSky->get_alpha(), kHidden);
-  EXPECT_EQ(song->towerBG->scrollFactor->x, 0.8);
+  EXPECT_EQ(song->towerBG->scrollFactor->get_x(), 0.8);
   EXPECT_EQ(song->panels.size(), 5u);
   EXPECT_EQ(song->panelBG->get_alpha(), kHidden);
   EXPECT_TRUE(onlyOn(*song->blackScreen, song->camHUD));
@@ -311,14 +311,14 @@ TEST_F(StageLayersTest, TheTowerVoidComputerAndPlazmoStagesKeepTheirLayers) {
 
   build("computer");
   EXPECT_TRUE(song->forcedMiddle);
-  EXPECT_EQ(song->monoBG2->scale->x, 1.2);
+  EXPECT_EQ(song->monoBG2->scale->get_x(), 1.2);
   EXPECT_EQ(song->monoBG2->get_alpha(), kHidden);
   EXPECT_FALSE(song->blackScreen->_cameras) << "the computer stage's cover is drawn by the game camera";
   EXPECT_TRUE(song->monoPunch->animation->exists("idle"));
   EXPECT_TRUE(screenFixed(*song->monoPunch));
-  EXPECT_EQ(song->monoGlass->scale->x, 1.5);
+  EXPECT_EQ(song->monoGlass->scale->get_x(), 1.5);
   ASSERT_TRUE(song->monoFG);
-  EXPECT_EQ(song->monoFG->scrollFactor->y, 1.25);
+  EXPECT_EQ(song->monoFG->scrollFactor->get_y(), 1.25);
   EXPECT_EQ(song->monoFG->get_alpha(), kHidden);
 
   build("plazmo");
@@ -347,7 +347,7 @@ TEST_F(StageLayersTest, ThePlazmoStageLocksTheCameraAndSeatsEveryPlayerOnANamePl
   song->addPlazmoNamePlates();
   EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces.lines());
   EXPECT_TRUE(song->camLocked);
-  EXPECT_EQ(song->camFollow->x, -140);
+  EXPECT_EQ(song->camFollow->get_x(), -140);
   EXPECT_EQ(song->camFollowPos->get_y(), 35);
   const FlxText& score = *song->plazmoHud->scoreTxt;
   EXPECT_EQ(score.get_x(), 704);
@@ -388,7 +388,7 @@ TEST_F(StageLayersTest, ThePlazmoStageLocksTheCameraAndSeatsEveryPlayerOnANamePl
   song->plazmoHud->playerList->names_cur.clear();
   song->addPlazmoNamePlates();
   EXPECT_TRUE(song->camLocked);
-  EXPECT_EQ(song->camFollow->y, 6);
+  EXPECT_EQ(song->camFollow->get_y(), 6);
   EXPECT_TRUE(song->sketchPicks.empty());
   build("plazmo");
   song->addPlazmoNamePlates();

@@ -127,7 +127,7 @@ class StageSequencesTest : public SongOnWindowEnv {
         continue;
       }
       s.members.emplace_back(m.get(), sprite->get_alpha(), sprite->get_visible(), sprite->get_x(), sprite->get_y(),
-                             sprite->offset->y, sprite->velocity->y, animOf(*sprite));
+                             sprite->offset->get_y(), sprite->velocity->get_y(), animOf(*sprite));
     }
     s.hudAlpha = screen->camHUD->get_alpha();
     s.dadAlpha = screen->dad ? screen->dad->get_alpha() : -1;
@@ -202,11 +202,11 @@ TEST_F(StageSequencesTest, StranglingStageVictimTweensStrangleAndBelongingsFlyOf
   Ref<FlxSprite> victim = screen->gfkiller;
   ASSERT_TRUE(victim && screen->strangler && screen->endScreen);
   const double x0 = victim->get_x(), y0 = victim->get_y();
-  ASSERT_LT(victim->scale->x, 1);
+  ASSERT_LT(victim->scale->get_x(), 1);
   fire("Girl Killed Event 1");
   for (const char* tag : {"girlKilledScale", "girlKilledPos", "girlKilledAlpha"}) EXPECT_TRUE(running(tag)) << tag;
   steps(16);
-  EXPECT_NEAR(victim->scale->x, 1, 1e-9);
+  EXPECT_NEAR(victim->scale->get_x(), 1, 1e-9);
   EXPECT_NEAR(victim->get_x(), x0 + 100, 1e-9);
   EXPECT_NEAR(victim->get_y(), y0 + 125, 1e-9);
   EXPECT_NEAR(victim->get_alpha(), 1, 1e-9);
@@ -219,7 +219,7 @@ TEST_F(StageSequencesTest, StranglingStageVictimTweensStrangleAndBelongingsFlyOf
   fire("Girl Killed Event 1");
   steps(8);
   fire("Girl Killed Event 2");
-  EXPECT_EQ(victim->scale->x, 1);
+  EXPECT_EQ(victim->scale->get_x(), 1);
   EXPECT_FALSE(running("girlKilledScale"));
   EXPECT_FALSE(running("girlKilledPos"));
   EXPECT_TRUE(running("girlKilledAlpha"));
@@ -237,12 +237,12 @@ TEST_F(StageSequencesTest, StranglingStageVictimTweensStrangleAndBelongingsFlyOf
     const FlxSprite& piece = *screen->gfkilledObjects[i];
     EXPECT_EQ(piece.get_alpha(), 1);
     EXPECT_TRUE(running("girlObjAlpha" + std::to_string(i)));
-    EXPECT_GE(std::abs(piece.velocity->x), 80);
-    EXPECT_LE(std::abs(piece.velocity->x), 140);
-    EXPECT_GE(piece.velocity->y, -280);
-    EXPECT_LE(piece.velocity->y, -90);
-    EXPECT_GE(piece.acceleration->y, 600);
-    EXPECT_LE(piece.acceleration->y, 800);
+    EXPECT_GE(std::abs(piece.velocity->get_x()), 80);
+    EXPECT_LE(std::abs(piece.velocity->get_x()), 140);
+    EXPECT_GE(piece.velocity->get_y(), -280);
+    EXPECT_LE(piece.velocity->get_y(), -90);
+    EXPECT_GE(piece.acceleration->get_y(), 600);
+    EXPECT_LE(piece.acceleration->get_y(), 800);
     EXPECT_GE(std::abs(piece.angularAcceleration), 80);
     EXPECT_LE(std::abs(piece.angularAcceleration), 270);
   }
@@ -378,7 +378,7 @@ TEST_F(StageSequencesTest, TheVoteRevealsCardsAQuarterSecondApartAndStartsOverWh
   fire("Player Votes");
   for (const Ref<FlxSprite>& card : cards) {
     EXPECT_FALSE(card->get_visible());
-    EXPECT_EQ(card->offset->y, -10);
+    EXPECT_EQ(card->offset->get_y(), -10);
   }
   frames(1);
   EXPECT_TRUE(cards[0]->get_visible()) << "the first card on the next update";
@@ -391,7 +391,7 @@ TEST_F(StageSequencesTest, TheVoteRevealsCardsAQuarterSecondApartAndStartsOverWh
   fire("Player Votes");
   for (const Ref<FlxSprite>& card : cards) {
     EXPECT_FALSE(card->get_visible());
-    EXPECT_EQ(card->offset->y, -10);
+    EXPECT_EQ(card->offset->get_y(), -10);
   }
   for (size_t i = 0; i < cards.size(); ++i) {
     EXPECT_TRUE(screen->modchartTimers.contains("sketchDelay" + std::to_string(i)));
@@ -401,7 +401,7 @@ TEST_F(StageSequencesTest, TheVoteRevealsCardsAQuarterSecondApartAndStartsOverWh
   for (size_t i = 0; i < cards.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(cards[i]->get_visible());
-    EXPECT_NEAR(cards[i]->offset->y, 0, 1e-9);
+    EXPECT_NEAR(cards[i]->offset->get_y(), 0, 1e-9);
     EXPECT_FALSE(screen->modchartTimers.contains("sketchDelay" + std::to_string(i)));
     EXPECT_FALSE(screen->modchartTweens.contains("sketchTween" + std::to_string(i)));
   }

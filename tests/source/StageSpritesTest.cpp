@@ -50,8 +50,8 @@ TEST_F(StageSpritesTest, AStillBackgroundIsDrawnButNeverUpdated) {
   EXPECT_EQ(bg->get_y(), -200);
   EXPECT_EQ(bg->frameWidth, 30);
   EXPECT_EQ(bg->frameHeight, 20);
-  EXPECT_EQ(bg->scrollFactor->x, 0.9);
-  EXPECT_EQ(bg->scrollFactor->y, 0.8);
+  EXPECT_EQ(bg->scrollFactor->get_x(), 0.9);
+  EXPECT_EQ(bg->scrollFactor->get_y(), 0.8);
   EXPECT_FALSE(bg->get_active());
   EXPECT_TRUE(bg->get_visible());
   EXPECT_FALSE(bg->idleAnim.has_value());

@@ -43,8 +43,8 @@ TEST_F(StrumNoteTest, RowsStandHalfAScreenApart) {
   player0->postAddedToGroup();
   EXPECT_DOUBLE_EQ(player0->get_x(), 732);
   EXPECT_EQ(playing(*player0), "static");
-  EXPECT_DOUBLE_EQ(player0->scrollFactor->x, 0);
-  EXPECT_DOUBLE_EQ(player0->scrollFactor->y, 0);
+  EXPECT_DOUBLE_EQ(player0->scrollFactor->get_x(), 0);
+  EXPECT_DOUBLE_EQ(player0->scrollFactor->get_y(), 0);
   EXPECT_EQ(player0->get_texture(), "NOTE_assets");
 }
 
@@ -70,10 +70,10 @@ TEST_F(StrumNoteTest, FrameStaysCentredWhateverPlays) {
   Ref<StrumNote> s = make<StrumNote>(0, 0, 2, 1);
   for (const char* anim : {"static", "pressed", "confirm"}) {
     s->playAnim(anim, true);
-    EXPECT_DOUBLE_EQ(s->offset->x, (s->frameWidth - s->get_width()) / 2) << anim;
-    EXPECT_DOUBLE_EQ(s->offset->y, (s->frameHeight - s->get_height()) / 2) << anim;
-    EXPECT_DOUBLE_EQ(s->origin->x, s->frameWidth * 0.5) << anim;
-    EXPECT_DOUBLE_EQ(s->origin->y, s->frameHeight * 0.5) << anim;
+    EXPECT_DOUBLE_EQ(s->offset->get_x(), (s->frameWidth - s->get_width()) / 2) << anim;
+    EXPECT_DOUBLE_EQ(s->offset->get_y(), (s->frameHeight - s->get_height()) / 2) << anim;
+    EXPECT_DOUBLE_EQ(s->origin->get_x(), s->frameWidth * 0.5) << anim;
+    EXPECT_DOUBLE_EQ(s->origin->get_y(), s->frameHeight * 0.5) << anim;
   }
 }
 

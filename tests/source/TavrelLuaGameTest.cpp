@@ -143,9 +143,9 @@ TEST_F(TavrelLuaGameTest, MouseButtonsAndPositionAreReadByName) {
   // Any other name is the game camera, zoomed on the stage.
   ASSERT_NE(screen->camGame->get_zoom(), 1);
   Ref<FlxPoint> onStage = FlxG::get_mouse()->getScreenPosition(screen->camGame.get());
-  EXPECT_NE(onStage->x, 320);
-  EXPECT_EQ(at("nothing"), std::make_pair(onStage->x, onStage->y));
-  EXPECT_EQ(at("camGame"), std::make_pair(onStage->x, onStage->y));
+  EXPECT_NE(onStage->get_x(), 320);
+  EXPECT_EQ(at("nothing"), std::make_pair(onStage->get_x(), onStage->get_y()));
+  EXPECT_EQ(at("camGame"), std::make_pair(onStage->get_x(), onStage->get_y()));
 }
 
 // ---- score, misses, hits, health and rating
@@ -228,7 +228,7 @@ TEST_F(TavrelLuaGameTest, CamerasAreAimedShakenFlashedAndFadedByName) {
   )");
   untilCountdown();
   auto run = [&](const std::string& code) { call(*host, "run", Dynamic(code)); };
-  auto follow = [&] { return std::make_pair(screen->camFollow->x, screen->camFollow->y); };
+  auto follow = [&] { return std::make_pair(screen->camFollow->get_x(), screen->camFollow->get_y()); };
   run("cameraSetTarget('dad')");
   const auto onOpponent = follow();
   run("cameraSetTarget('boyfriend')");

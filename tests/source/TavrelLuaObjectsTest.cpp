@@ -104,7 +104,7 @@ TEST_F(TavrelLuaObjectsTest, PathsStartAtTheScriptRootAndReachTagsOnlyWithADot) 
   call(*host, "set", {"bg.alpha", 0.75});
   EXPECT_EQ(bg->get_alpha(), 0.75) << "written through the setter";
   call(*host, "set", {"bg.scale.y", 3});
-  EXPECT_EQ(bg->scale->y, 3.0);
+  EXPECT_EQ(bg->scale->get_y(), 3.0);
   call(*host, "set", {"gf.x", 3});  // writing through null does nothing
   EXPECT_EQ(call(*host, "get", {"health"}), Dynamic(0.5));
 }

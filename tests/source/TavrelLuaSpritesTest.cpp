@@ -494,10 +494,10 @@ TEST_F(TavrelLuaSpritesTest, CamerasBlendModesSizesAndCentringByName) {
   EXPECT_EQ(s->get_height(), 50) << "a side of 0 keeps the aspect ratio";
 
   host->call("scroll", args({"s", 0.25, 0.5}));
-  EXPECT_EQ(s->scrollFactor->x, 0.25);
-  EXPECT_EQ(s->scrollFactor->y, 0.5);
+  EXPECT_EQ(s->scrollFactor->get_x(), 0.25);
+  EXPECT_EQ(s->scrollFactor->get_y(), 0.5);
   host->call("scroll", args({"dadGroup", 0.75, 0.75}));
-  EXPECT_EQ(screen->dadGroup->scrollFactor->x, 0.75) << "any object of the song screen by name";
+  EXPECT_EQ(screen->dadGroup->scrollFactor->get_x(), 0.75) << "any object of the song screen by name";
 }
 
 TEST_F(TavrelLuaSpritesTest, MissingObjectsAndOlderNamesWarnOnlyInTheScriptsDebugMode) {
@@ -567,8 +567,8 @@ TEST_F(TavrelLuaSpritesTest, AScriptTextIsMadeWithItsLookAndShownOnceOnTop) {
   EXPECT_EQ(line->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(line->get_borderSize(), 2);
   EXPECT_EQ(line->get_borderColor(), 0xFF000000u);
-  EXPECT_EQ(line->scrollFactor->x, 0);
-  EXPECT_EQ(line->scrollFactor->y, 0);
+  EXPECT_EQ(line->scrollFactor->get_x(), 0);
+  EXPECT_EQ(line->scrollFactor->get_y(), 0);
   ASSERT_TRUE(line->get_cameras());
   ASSERT_EQ(line->get_cameras()->size(), 1u);
   EXPECT_EQ((*line->get_cameras())[0], screen->camHUD);

@@ -194,7 +194,7 @@ TEST_F(TavrelLuaTweensTest, PathsLoseTheirSpacesTagsComeFirstAndAMissingObjectIs
   run("go", {Dynamic("held"), Dynamic("gf . nothing here"), Dynamic(5)});
   tick(20);
 
-  EXPECT_DOUBLE_EQ(screen->boyfriend->scale->x, 2.5);
+  EXPECT_DOUBLE_EQ(screen->boyfriend->scale->get_x(), 2.5);
   EXPECT_DOUBLE_EQ(text->get_alpha(), 0) << "a text wins over a sprite of its tag";
   EXPECT_DOUBLE_EQ(sprite->get_alpha(), 1);
   EXPECT_DOUBLE_EQ(lone->get_x(), -40);

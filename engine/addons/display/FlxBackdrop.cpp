@@ -158,7 +158,7 @@ void FlxBackdrop::draw() {
   checkEmptyFrame();
   // A frame of size 0 has nothing to repeat (and its period would be 0).
   if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0) return;
-  if (scale->x <= 0 || scale->y <= 0) return;
+  if (scale->get_x() <= 0 || scale->get_y() <= 0) return;
   if (dirty) calcFrame(get_useFramePixels());
   if (drawBlit) drawToLargestCamera();
   FlxCameraListRef cams = get_cameras();
@@ -217,12 +217,12 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
   // whole would turn them back.
   shown->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, drawBlit ? false : checkFlipX(),
                        drawBlit ? false : checkFlipY());
-  _matrix.translate(-origin->x, -origin->y);
+  _matrix.translate(-origin->get_x(), -origin->get_y());
   double tileW = shown->get_frame()->width, tileH = shown->get_frame()->height;
   if (!drawBlit) {
-    tileW = (shown->get_frame()->width + spacing->x) * scale->x;
-    tileH = (shown->get_frame()->height + spacing->y) * scale->y;
-    _matrix.scale(scale->x, scale->y);
+    tileW = (shown->get_frame()->width + spacing->get_x()) * scale->get_x();
+    tileH = (shown->get_frame()->height + spacing->get_y()) * scale->get_y();
+    _matrix.scale(scale->get_x(), scale->get_y());
     if (bakedRotationAngle <= 0) {
       updateTrig();
       if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
@@ -230,38 +230,38 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
   }
 
   getScreenPosition(_point, camera);
-  _point->set(_point->x - offset->x, _point->y - offset->y);
+  _point->set(_point->get_x() - offset->get_x(), _point->get_y() - offset->get_y());
   TileRun runX, runY;
   {
     Ref<FlxRect> view = camera->getViewRect();
     Ref<FlxRect> bounds = getScreenBounds(nullptr, camera);
     bool drawable = true;
     if (repeatsX()) {
-      drawable = tileRun(bounds->x, bounds->width, (frameWidth + spacing->x) * scale->x, view->x,
+      drawable = tileRun(bounds->x, bounds->width, (frameWidth + spacing->get_x()) * scale->get_x(), view->x,
                          view->x + view->width, tileW, runX, drawBlit);
-      if (drawable) _point->x += runX.left - bounds->x;
+      if (drawable) _point->set_x(_point->get_x() + (runX.left - bounds->x));
     }
     if (drawable && repeatsY()) {
-      drawable = tileRun(bounds->y, bounds->height, (frameHeight + spacing->y) * scale->y, view->y,
+      drawable = tileRun(bounds->y, bounds->height, (frameHeight + spacing->get_y()) * scale->get_y(), view->y,
                          view->y + view->height, tileH, runY, drawBlit);
-      if (drawable) _point->y += runY.left - bounds->y;
+      if (drawable) _point->set_y(_point->get_y() + (runY.left - bounds->y));
     }
     view->put();
     bounds->put();
     if (!drawable || !tileCountAllowed(runX.count, runY.count)) return;
   }
-  _point->add(origin->x, origin->y);
+  _point->add(origin->get_x(), origin->get_y());
   if (drawBlit) {
-    _point->add(_blitOffset->x, _blitOffset->y);
+    _point->add(_blitOffset->get_x(), _blitOffset->get_y());
     // When the first painted tile does not start at the blit graphic's
     // corner, the copies are shifted against the run: one more copy on
     // each side covers the view's edges.
     if (repeatsX() && _blitTileStartX != 0) {
-      _point->x -= tileW;
+      _point->set_x(_point->get_x() - tileW);
       runX.count += 2;
     }
     if (repeatsY() && _blitTileStartY != 0) {
-      _point->y -= tileH;
+      _point->set_y(_point->get_y() - tileH);
       runY.count += 2;
     }
     if (!tileCountAllowed(runX.count, runY.count)) return;
@@ -282,7 +282,7 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
   for (int64_t tx = 0; tx < tilesX; ++tx) {
     for (int64_t ty = 0; ty < tilesY; ++ty) {
       work.copyFrom(_matrix);
-      work.translate(_point->x + tileW * double(tx), _point->y + tileH * double(ty));
+      work.translate(_point->get_x() + tileW * double(tx), _point->get_y() + tileH * double(ty));
       if (pixelPerfect) {
         work.tx = std::floor(work.tx);
         work.ty = std::floor(work.ty);
@@ -304,7 +304,7 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
   }
   // Copies without a matrix wrap by the unscaled period from the graphic's
   // corner: a scaled or turned blit graphic needs the matrix path.
-  if (drawBlit && (scale->x != 1 || scale->y != 1 || (get_angle() != 0 && bakedRotationAngle <= 0))) {
+  if (drawBlit && (scale->get_x() != 1 || scale->get_y() != 1 || (get_angle() != 0 && bakedRotationAngle <= 0))) {
     drawComplex(camera);
     return;
   }
@@ -323,29 +323,29 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
   if (!shown || !shown->get_frame()) return;
   double tileW = shown->get_frame()->width, tileH = shown->get_frame()->height;
   if (!drawBlit) {
-    tileW += spacing->x;
-    tileH += spacing->y;
+    tileW += spacing->get_x();
+    tileH += spacing->get_y();
   }
   getScreenPosition(_point, camera);
-  _point->set(_point->x - offset->x, _point->y - offset->y);
+  _point->set(_point->get_x() - offset->get_x(), _point->get_y() - offset->get_y());
   TileRun runX, runY;
   {
     Ref<FlxRect> view = camera->getViewRect();
     bool drawable = true;
     if (repeatsX()) {
-      drawable = tileRun(_point->x, frameWidth, tileW, view->x, view->x + view->width, tileW, runX) &&
-                 steppable(frameWidth + spacing->x);
-      if (drawable) _point->x = modMin(_point->x + frameWidth, frameWidth + spacing->x, view->x) - frameWidth;
+      drawable = tileRun(_point->get_x(), frameWidth, tileW, view->x, view->x + view->width, tileW, runX) &&
+                 steppable(frameWidth + spacing->get_x());
+      if (drawable) _point->set_x(modMin(_point->get_x() + frameWidth, frameWidth + spacing->get_x(), view->x) - frameWidth);
     }
     if (drawable && repeatsY()) {
-      drawable = tileRun(_point->y, frameHeight, tileH, view->y, view->y + view->height, tileH, runY) &&
-                 steppable(frameHeight + spacing->y);
-      if (drawable) _point->y = modMin(_point->y + frameHeight, frameHeight + spacing->y, view->y) - frameHeight;
+      drawable = tileRun(_point->get_y(), frameHeight, tileH, view->y, view->y + view->height, tileH, runY) &&
+                 steppable(frameHeight + spacing->get_y());
+      if (drawable) _point->set_y(modMin(_point->get_y() + frameHeight, frameHeight + spacing->get_y(), view->y) - frameHeight);
     }
     view->put();
     if (!drawable || !tileCountAllowed(runX.count, runY.count)) return;
   }
-  if (drawBlit) _point->add(_blitOffset->x, _blitOffset->y);
+  if (drawBlit) _point->add(_blitOffset->get_x(), _blitOffset->get_y());
   if (FlxG::renderBlit) calcFrame(true);
   if (!drawBlit) pixels = framePixels.get();
 
@@ -356,7 +356,7 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
   FlxMatrix work;
   for (int64_t tx = 0; tx < int64_t(runX.count); ++tx) {
     for (int64_t ty = 0; ty < int64_t(runY.count); ++ty) {
-      double px = _point->x + double(tx) * tileW, py = _point->y + double(ty) * tileH;
+      double px = _point->get_x() + double(tx) * tileW, py = _point->get_y() + double(ty) * tileH;
       if (pixelPerfect) {
         px = std::floor(px);
         py = std::floor(py);
@@ -399,7 +399,7 @@ void FlxBackdrop::drawToLargestCamera() {
 void FlxBackdrop::regenGraphic(FlxCamera* camera) {
   if (!camera) return;
   liveBlitGraphic();
-  const double tileW = (frameWidth + spacing->x) * scale->x, tileH = (frameHeight + spacing->y) * scale->y;
+  const double tileW = (frameWidth + spacing->get_x()) * scale->get_x(), tileH = (frameHeight + spacing->get_y()) * scale->get_y();
   if ((repeatsX() && !steppable(tileW)) || (repeatsY() && !steppable(tileH))) return;
   int64_t tilesX = 1, tilesY = 1;
   {
@@ -447,11 +447,11 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
     // offset of the picture within the graphic leaves it out.
     if (!repeatsX()) {
       width = std::ceil(frameBounds->width);
-      _blitOffset->x = frameBounds->x - screen->x + offset->x;
+      _blitOffset->set_x(frameBounds->x - screen->get_x() + offset->get_x());
     }
     if (!repeatsY()) {
       height = std::ceil(frameBounds->height);
-      _blitOffset->y = frameBounds->y - screen->y + offset->y;
+      _blitOffset->set_y(frameBounds->y - screen->get_y() + offset->get_y());
     }
     frameBounds->put();
     screen->put();
@@ -487,26 +487,26 @@ void FlxBackdrop::regenGraphic(FlxCamera* camera) {
   if (!framePixels) return;
 
   _matrix.identity();
-  _matrix.translate(-origin->x, -origin->y);
-  _matrix.scale(scale->x, scale->y);
+  _matrix.translate(-origin->get_x(), -origin->get_y());
+  _matrix.scale(scale->get_x(), scale->get_y());
   if (bakedRotationAngle <= 0) {
     updateTrig();
     if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
   }
-  _matrix.translate(origin->x, origin->y);
-  _matrix.translate(-_blitOffset->x, -_blitOffset->y);
+  _matrix.translate(origin->get_x(), origin->get_y());
+  _matrix.translate(-_blitOffset->get_x(), -_blitOffset->get_y());
   _point->set(_matrix.tx, _matrix.ty);
-  _blitTileStartX = repeatsX() ? _point->x : 0;
-  _blitTileStartY = repeatsY() ? _point->y : 0;
+  _blitTileStartX = repeatsX() ? _point->get_x() : 0;
+  _blitTileStartY = repeatsY() ? _point->get_y() : 0;
   // One more ring of tiles on the repeated axes when the first tile does not
   // start at the graphic's corner (turned, or scaled about an origin inside
   // the frame), so that the picture repeats without a gap.
-  const int64_t extraX = repeatsX() && (get_angle() != 0 || _point->x != 0) ? 1 : 0;
-  const int64_t extraY = repeatsY() && (get_angle() != 0 || _point->y != 0) ? 1 : 0;
+  const int64_t extraX = repeatsX() && (get_angle() != 0 || _point->get_x() != 0) ? 1 : 0;
+  const int64_t extraY = repeatsY() && (get_angle() != 0 || _point->get_y() != 0) ? 1 : 0;
   for (int64_t tx = -extraX; tx < tilesX + extraX; ++tx) {
     for (int64_t ty = -extraY; ty < tilesY + extraY; ++ty) {
-      _matrix.tx = _point->x + double(tx) * tileW;
-      _matrix.ty = _point->y + double(ty) * tileH;
+      _matrix.tx = _point->get_x() + double(tx) * tileW;
+      _matrix.ty = _point->get_y() + double(ty) * tileH;
       target.draw(*framePixels, &_matrix, nullptr, platform::BlendMode::NORMAL, nullptr, true);
     }
   }
@@ -516,8 +516,8 @@ bool FlxBackdrop::matchPrevDrawParams(int32_t tilesX, int32_t tilesY) const {
   const BackdropBlitParams& p = *_prevDrawParams;
   const std::optional<std::string> key =
       get_graphic() && get_graphic()->hasKey ? std::optional<std::string>(get_graphic()->key) : std::nullopt;
-  return p.graphicKey == key && p.tilesX == tilesX && p.tilesY == tilesY && p.scaleX == scale->x &&
-         p.scaleY == scale->y && p.spacingX == spacing->x && p.spacingY == spacing->y &&
+  return p.graphicKey == key && p.tilesX == tilesX && p.tilesY == tilesY && p.scaleX == scale->get_x() &&
+         p.scaleY == scale->get_y() && p.spacingX == spacing->get_x() && p.spacingY == spacing->get_y() &&
          p.repeatAxes == int32_t(repeatAxes) && p.angle == get_angle();
 }
 
@@ -526,10 +526,10 @@ void FlxBackdrop::setDrawParams(int32_t tilesX, int32_t tilesY) {
   p.graphicKey = get_graphic() && get_graphic()->hasKey ? std::optional<std::string>(get_graphic()->key) : std::nullopt;
   p.tilesX = tilesX;
   p.tilesY = tilesY;
-  p.scaleX = scale->x;
-  p.scaleY = scale->y;
-  p.spacingX = spacing->x;
-  p.spacingY = spacing->y;
+  p.scaleX = scale->get_x();
+  p.scaleY = scale->get_y();
+  p.spacingX = spacing->get_x();
+  p.spacingY = spacing->get_y();
   p.repeatAxes = repeatAxes;
   p.angle = get_angle();
 }
@@ -542,14 +542,14 @@ Ref<FlxRect> FlxBackdrop::getFrameScreenBounds(FlxCamera* camera) {
   camera = cameraOrDefault(camera);
   Ref<FlxRect> r = FlxRect::get(get_x(), get_y());
   if (pixelPerfectPosition) r->floor();
-  const double scrollX = camera ? std::trunc(camera->scroll->x * scrollFactor->x) : 0;
-  const double scrollY = camera ? std::trunc(camera->scroll->y * scrollFactor->y) : 0;
-  r->x += -scrollX - offset->x + origin->x - origin->x * scale->x;
-  r->y += -scrollY - offset->y + origin->y - origin->y * scale->y;
+  const double scrollX = camera ? std::trunc(camera->scroll->get_x() * scrollFactor->get_x()) : 0;
+  const double scrollY = camera ? std::trunc(camera->scroll->get_y() * scrollFactor->get_y()) : 0;
+  r->x += -scrollX - offset->get_x() + origin->get_x() - origin->get_x() * scale->get_x();
+  r->y += -scrollY - offset->get_y() + origin->get_y() - origin->get_y() * scale->get_y();
   if (camera && isPixelPerfectRender(camera)) r->floor();
-  r->width = frameWidth * std::abs(scale->x);
-  r->height = frameHeight * std::abs(scale->y);
-  Ref<FlxPoint> pivot = FlxPoint::get(origin->x * scale->x, origin->y * scale->y);
+  r->width = frameWidth * std::abs(scale->get_x());
+  r->height = frameHeight * std::abs(scale->get_y());
+  Ref<FlxPoint> pivot = FlxPoint::get(origin->get_x() * scale->get_x(), origin->get_y() * scale->get_y());
   r->getRotatedBounds(get_angle(), pivot, r);
   pivot->put();
   return r;

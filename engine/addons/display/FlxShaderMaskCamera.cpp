@@ -22,7 +22,7 @@ int32_t onTileRenderer(int32_t x) {
 
 double modeScale(bool horizontal) {
   if (!FlxG::get_scaleMode() || !FlxG::get_scaleMode()->scale) return 1;
-  return horizontal ? FlxG::get_scaleMode()->scale->x : FlxG::get_scaleMode()->scale->y;
+  return horizontal ? FlxG::get_scaleMode()->scale->get_x() : FlxG::get_scaleMode()->scale->get_y();
 }
 
 // The canvas of `camera` switched to `stand` while alive, then put back.

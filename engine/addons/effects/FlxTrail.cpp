@@ -16,7 +16,7 @@ FlxTrail::FlxTrail(Ref<FlxSprite> target_, FlxGraphicSource graphic, int32_t len
   // A target without an origin (none given, or destroyed) turns copies
   // about (0, 0).
   const bool hasOrigin = target_ && target_->origin;
-  _spriteOrigin = FlxPoint::get(hasOrigin ? target_->origin->x : 0, hasOrigin ? target_->origin->y : 0);
+  _spriteOrigin = FlxPoint::get(hasOrigin ? target_->origin->get_x() : 0, hasOrigin ? target_->origin->get_y() : 0);
   target = std::move(target_);
   delay = delay_;
   _graphic = std::move(graphic);
@@ -100,9 +100,9 @@ void FlxTrail::update(double elapsed) {
   ++_counter;
   if (_counter >= delay && _trailLength >= 1 && targetReadable()) {
     _counter = 0;
-    recordPoint(_recentPositions, target->get_x() - target->offset->x, target->get_y() - target->offset->y);
+    recordPoint(_recentPositions, target->get_x() - target->offset->get_x(), target->get_y() - target->offset->get_y());
     if (rotationsEnabled) cacheValue(_recentAngles, target->get_angle());
-    if (scalesEnabled) recordPoint(_recentScales, target->scale->x, target->scale->y);
+    if (scalesEnabled) recordPoint(_recentScales, target->scale->get_x(), target->scale->get_y());
     if (framesEnabled && _graphic.empty() && target->animation) {
       cacheValue(_recentFrames, target->animation->get_frameIndex());
       cacheValue(_recentFlipX, target->get_flipX());
@@ -116,16 +116,16 @@ void FlxTrail::update(double elapsed) {
 }
 
 void FlxTrail::placeCopy(FlxSprite& copy, size_t i) {
-  copy.set_x(_recentPositions[i]->x);
-  copy.set_y(_recentPositions[i]->y);
+  copy.set_x(_recentPositions[i]->get_x());
+  copy.set_y(_recentPositions[i]->get_y());
   if (rotationsEnabled) {
     // A copy without an entry (the switch came on after recording began)
     // stands unturned.
     copy.set_angle(i < _recentAngles.size() ? _recentAngles[i] : 0.0);
-    copy.origin->set(_spriteOrigin->x, _spriteOrigin->y);
+    copy.origin->set(_spriteOrigin->get_x(), _spriteOrigin->get_y());
   }
   // Without an entry the copy keeps the scale it has.
-  if (scalesEnabled && i < _recentScales.size()) copy.scale->set(_recentScales[i]->x, _recentScales[i]->y);
+  if (scalesEnabled && i < _recentScales.size()) copy.scale->set(_recentScales[i]->get_x(), _recentScales[i]->get_y());
   if (framesEnabled && _graphic.empty() && copy.animation) {
     // The copy plays its own animation of the recorded one's name (the
     // recorded objects are the target's; playing or stopping them would

@@ -122,20 +122,20 @@ void FlxTrailArea::paint(FlxSprite& sprite) {
   if (!sprite.offset || !sprite.scale || !sprite.origin) return;  // destroyed
   Ref<platform::BitmapData> pixels = sprite.updateFramePixels();
   if (!pixels || pixels->disposed()) return;
-  const double px = sprite.get_x() - get_x() - sprite.offset->x, py = sprite.get_y() - get_y() - sprite.offset->y;
+  const double px = sprite.get_x() - get_x() - sprite.offset->get_x(), py = sprite.get_y() - get_y() - sprite.offset->get_y();
   if (simpleRender) {
     _areaPixels->copyPixels(*pixels, platform::Rectangle(0, 0, sprite.frameWidth, sprite.frameHeight),
                             platform::Point(px, py), nullptr, nullptr, true);
     return;
   }
   _matrix.identity();
-  const bool scaled = sprite.scale->x != 1 || sprite.scale->y != 1;
+  const bool scaled = sprite.scale->get_x() != 1 || sprite.scale->get_y() != 1;
   const bool rotated = sprite.get_angle() != 0 && sprite.bakedRotationAngle <= 0;
   if (scaled || rotated) {
-    _matrix.translate(-sprite.origin->x, -sprite.origin->y);
-    if (scaled) _matrix.scale(sprite.scale->x, sprite.scale->y);
+    _matrix.translate(-sprite.origin->get_x(), -sprite.origin->get_y());
+    if (scaled) _matrix.scale(sprite.scale->get_x(), sprite.scale->get_y());
     if (rotated) _matrix.rotate(sprite.get_angle() * M_PI / 180);
-    _matrix.translate(sprite.origin->x, sprite.origin->y);
+    _matrix.translate(sprite.origin->get_x(), sprite.origin->get_y());
   }
   _matrix.translate(px, py);
   // The frame pixels carry the sprite's colour transform already.

@@ -54,7 +54,7 @@ Ref<platform::BitmapData> wipeBand(bool vertical, double length, uint32_t color,
 
 TransitionFade::TransitionFade(Ref<TransitionData> data) : TransitionEffect(std::move(data)) {
   if (!_data) _data = make<TransitionData>();
-  const double dx = _data->direction ? _data->direction->x : 0, dy = _data->direction ? _data->direction->y : 0;
+  const double dx = _data->direction ? _data->direction->get_x() : 0, dy = _data->direction ? _data->direction->get_y() : 0;
   Ref<FlxRect> region = _data->region ? _data->region : make<FlxRect>(0, 0, FlxG::width, FlxG::height);
   back = makeSprite(dx, dy, region.get());
   back->scrollFactor->set(0, 0);
@@ -152,7 +152,7 @@ void TransitionFade::start(int32_t status) {
   TransitionEffect::start(status);
   // A destroyed fade has nothing left to move.
   if (!back) return;
-  const double dx = _data->direction ? _data->direction->x : 0, dy = _data->direction ? _data->direction->y : 0;
+  const double dx = _data->direction ? _data->direction->get_x() : 0, dy = _data->direction ? _data->direction->get_y() : 0;
   setTweenValues(status != TransitionStatus::IN, dx, dy);
   auto setStart = [&](const std::string& name, double value) {
     if (name == "alpha")

@@ -23,7 +23,7 @@ TransitionTiles::TransitionTiles(Ref<TransitionData> data) : TransitionEffect(st
 
   const double x = d.region ? d.region->x : 0, y = d.region ? d.region->y : 0;
   const double w = d.region ? d.region->width : 0, h = d.region ? d.region->height : 0;
-  const double dx = d.direction ? d.direction->x : 0, dy = d.direction ? d.direction->y : 0;
+  const double dx = d.direction ? d.direction->get_x() : 0, dy = d.direction ? d.direction->get_y() : 0;
   const bool usable = std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
   const double colsD = usable ? std::ceil(w / tileWidth) : 0, rowsD = usable ? std::ceil(h / tileHeight) : 0;
   if (colsD * rowsD > double(kMaxTiles)) {

@@ -534,7 +534,7 @@ void FlxInputText::drawSprite(FlxSprite* sprite) {
   if (!sprite || !sprite->get_visible()) return;
   // Values, not the point object: a sprite gives its point back to the pool
   // when destroyed.
-  if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->set(scrollFactor->x, scrollFactor->y);
+  if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->set(scrollFactor->get_x(), scrollFactor->get_y());
   sprite->_cameras = _cameras;
   sprite->draw();
 }

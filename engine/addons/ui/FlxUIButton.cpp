@@ -121,7 +121,7 @@ void FlxUIButton::addIcon(FlxSprite* icon, int32_t ix, int32_t iy, bool center) 
   for (int32_t i = 0; i < numFrames; ++i) {
     const size_t state = size_t(std::min(i, 2));
     const bool hasOffset = state < labelOffsets.size() && labelOffsets[state];
-    const double ox = hasOffset ? labelOffsets[state]->x : 0, oy = hasOffset ? labelOffsets[state]->y : 0;
+    const double ox = hasOffset ? labelOffsets[state]->get_x() : 0, oy = hasOffset ? labelOffsets[state]->get_y() : 0;
     stamp(icon, ix + static_cast<int32_t>(ox), iy + static_cast<int32_t>(get_height() * i) + static_cast<int32_t>(oy));
   }
 }

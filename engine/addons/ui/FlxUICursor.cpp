@@ -91,8 +91,8 @@ bool anyOf(const FlxUICursor::Inputs& list, bool (FlxBaseMultiInput::*test)() co
 
 bool keyHeld(int32_t code) { return FlxG::keys && FlxG::keys->checkStatus(code, FlxInputState::PRESSED); }
 
-double scaleX() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->x : 1; }
-double scaleY() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->y : 1; }
+double scaleX() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->get_x() : 1; }
+double scaleY() { return FlxG::get_scaleMode() && FlxG::get_scaleMode()->scale ? FlxG::get_scaleMode()->scale->get_y() : 1; }
 
 }  // namespace
 
@@ -382,7 +382,7 @@ void FlxUICursor::_updateCursor() {
   set_visible(true);
   FlxSprite* widget = entryAt(_widgets.get(), location_);
   if (!widget) return;
-  if (widget->scrollFactor && scrollFactor) scrollFactor->set(widget->scrollFactor->x, widget->scrollFactor->y);
+  if (widget->scrollFactor && scrollFactor) scrollFactor->set(widget->scrollFactor->get_x(), widget->scrollFactor->get_y());
   FlxObject* target = widget;
   if (auto* box = dynamic_cast<FlxUICheckBox*>(widget); box && box->box) target = box->box.get();
   if (anchor) anchor->anchorThing(this, target);
@@ -673,8 +673,8 @@ Ref<FlxPoint> FlxUICursor::_getWidgetPoint(FlxCamera* camera) const {
   FlxSprite* widget = getCurrentWidget();
   if (!widget || !camera) return nullptr;
   Ref<FlxPoint> p = widget->getScreenPosition();
-  p->set(camera->totalScaleX * p->x + widget->get_width() * 0.5,
-         camera->totalScaleY * p->y + widget->get_height() * 0.5);
+  p->set(camera->totalScaleX * p->get_x() + widget->get_width() * 0.5,
+         camera->totalScaleY * p->get_y() + widget->get_height() * 0.5);
   return p;
 }
 
@@ -692,11 +692,11 @@ void FlxUICursor::_doMouseMove(Ref<FlxPoint> point) {
   if (made) point = _getWidgetPoint();
   if (!point) return;
   if (dispatchEvents && FlxG::get_mouse()) {
-    FlxG::get_mouse()->_globalScreenX = static_cast<int32_t>(point->x / scaleX());
-    FlxG::get_mouse()->_globalScreenY = static_cast<int32_t>(point->y / scaleY());
+    FlxG::get_mouse()->_globalScreenX = static_cast<int32_t>(point->get_x() / scaleX());
+    FlxG::get_mouse()->_globalScreenY = static_cast<int32_t>(point->get_y() / scaleY());
     FlxG::get_mouse()->updatePositions();
     if (_newMouse) _newMouse->updateGlobalScreenPosition = false;
-    dispatchMouse(platform::MouseEvent::MOUSE_MOVE, point->x, point->y);
+    dispatchMouse(platform::MouseEvent::MOUSE_MOVE, point->get_x(), point->get_y());
   }
   if (made) point->put();
 }
@@ -719,7 +719,7 @@ bool FlxUICursor::pressEdge(bool release, Ref<FlxPoint> point) {
   if (made) point = _getWidgetPoint();
   if (!point) return false;
   const double zoom = FlxG::camera ? FlxG::camera->get_zoom() : 1;
-  const double localX = zoom * point->x, localY = zoom * point->y;
+  const double localX = zoom * point->get_x(), localY = zoom * point->get_y();
   if (made) point->put();
   if (dispatchEvents) {
     if (!release) {

@@ -53,9 +53,9 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int32_t width, Ref<FlxSprite> bg, Ref<F
   button->set_x(background->get_x() + background->get_width() - button->get_width());
   // The hit box spans the header; the picture stays at the right end.
   button->set_width(width);
-  button->offset->set_x(button->offset->x - (width - button->frameWidth));
-  button->set_x(offset->x);
-  if (button->get_label()) button->get_label()->offset->set_x(button->get_label()->offset->x + button->offset->x);
+  button->offset->set_x(button->offset->get_x() - (width - button->frameWidth));
+  button->set_x(offset->get_x());
+  if (button->get_label()) button->get_label()->offset->set_x(button->get_label()->offset->get_x() + button->offset->get_x());
   if (!text) text = make<FlxUIText>(0, 0, std::trunc(background->get_width()), std::nullopt);
   text->set_x(2);
   text->set_y(4);
@@ -148,7 +148,7 @@ Ref<FlxUIButton> FlxUIDropDownMenu::makeListButton(int32_t index, const std::str
                                                      FlxGraphicSource(FlxUIAssets::IMG_HILIGHT)},
                        static_cast<int32_t>(std::trunc(W)), static_cast<int32_t>(std::trunc(H)),
                        std::vector<std::vector<int32_t>>{slice, slice, slice}, 0);
-  if (t->labelOffsets.size() >= 3 && t->labelOffsets[2]) t->labelOffsets[2]->set_y(t->labelOffsets[2]->y - 1);
+  if (t->labelOffsets.size() >= 3 && t->labelOffsets[2]) t->labelOffsets[2]->set_y(t->labelOffsets[2]->get_y() - 1);
   t->up_color = 0xFF000000;
   t->over_color = 0xFFFFFFFF;
   t->down_color = 0xFFFFFFFF;
@@ -157,7 +157,7 @@ Ref<FlxUIButton> FlxUIDropDownMenu::makeListButton(int32_t index, const std::str
   t->autoCenterLabel();
   t->set_x(1);
   for (const Ref<FlxPoint>& p : t->labelOffsets)
-    if (p) p->set_x(p->x + 2);
+    if (p) p->set_x(p->get_x() + 2);
   return t;
 }
 

@@ -105,13 +105,13 @@ void FlxUIList::refreshList() {
   const bool horizontal = stacking_ == STACK_HORIZONTAL;
   if (FlxUITypedButton* b = prevButton.get()) {
     const FlxPoint& o = *prevButtonOffset;
-    b->set_x(horizontal ? o.x - b->get_width() - 2 : o.x);
-    b->set_y(horizontal ? o.y : o.y - b->get_height() - 2);
+    b->set_x(horizontal ? o.get_x() - b->get_width() - 2 : o.get_x());
+    b->set_y(horizontal ? o.get_y() : o.get_y() - b->get_height() - 2);
   }
   if (FlxUITypedButton* b = nextButton.get()) {
     const FlxPoint& o = *nextButtonOffset;
-    b->set_x(horizontal ? listW + o.x + 2 : o.x);
-    b->set_y(horizontal ? o.y : listH + o.y + 2);
+    b->set_x(horizontal ? listW + o.get_x() + 2 : o.get_x());
+    b->set_y(horizontal ? o.get_y() : listH + o.get_y() + 2);
   }
   for (FlxUITypedButton* b : {prevButton.get(), nextButton.get()}) {
     if (!b) continue;

@@ -226,8 +226,8 @@ Ref<FlxSprite> FlxUI::_loadButton(const Xml& data, bool setParams, bool isToggle
   const double X = offsetOf("text_x", "label_x", true), Y = offsetOf("text_y", "label_y", false);
   auto moveLabel = [&](FlxSprite* s) {
     if (!s || !s->offset) return;
-    s->offset->x -= X;
-    s->offset->y -= Y;
+    s->offset->set_x(s->offset->get_x() - X);
+    s->offset->set_y(s->offset->get_y() - Y);
   };
   if (textButton) moveLabel(textButton->getLabel().get());
   else if (sprite && !label.empty()) moveLabel(firstMemberOf<FlxUIText>(button->get_label().get()));

@@ -208,11 +208,11 @@ Ref<FlxUISprite> FlxUI::_loadSprite(const Xml& node) {
   } else if (w == -1 && h == -1) {
     sprite = FlxUISprite::create(0, 0, src);
   } else {
-    int32_t axis = int32_t(ratio->y);
-    if (ratio->x != -1 && (w == -1 || h == -1)) {
+    int32_t axis = int32_t(ratio->get_y());
+    if (ratio->get_x() != -1 && (w == -1 || h == -1)) {
       if (axis == -1) axis = w == -1 ? 0 : 1;
-      if (axis == 1) h = cut(w / ratio->x);
-      if (axis == 0) w = cut(h / ratio->x);
+      if (axis == 1) h = cut(w / ratio->get_x());
+      if (axis == 0) w = cut(h / ratio->get_x());
     }
     std::optional<int32_t> sw = side(w, true), sh = side(h, true);
     if (!sw || !sh) {
@@ -228,8 +228,8 @@ Ref<FlxUISprite> FlxUI::_loadSprite(const Xml& node) {
     sprite = key ? FlxUISprite::create(0, 0, *key) : make<FlxUISprite>(0, 0);
   }
   sprite->set_resize_point(point);
-  sprite->set_resize_ratio(ratio->x);
-  sprite->resize_ratio_axis = int32_t(ratio->y);
+  sprite->set_resize_ratio(ratio->get_x());
+  sprite->resize_ratio_axis = int32_t(ratio->get_y());
   return sprite;
 }
 
@@ -272,9 +272,9 @@ Ref<FlxUI9SliceSprite> FlxUI::_load9SliceSprite(const Xml& node, const std::stri
   }
   options.tile = _loadTileRule(node);
   options.smooth = U::xml_bool(node, "smooth");
-  options.ratio = ratio->x;
+  options.ratio = ratio->get_x();
   options.resizePoint = point;
-  options.resizeAxis = int32_t(ratio->y);
+  options.resizeAxis = int32_t(ratio->get_y());
   options.color = color;
   return make<FlxUI9SliceSprite>(0, 0, graphic, platform::Rectangle(0, 0, *sw, *sh), options);
 }

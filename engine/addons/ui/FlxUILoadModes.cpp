@@ -66,8 +66,8 @@ bool FlxUI::_loadTestSub(const Xml& data) {
   if (data.has("resolution")) {
     Ref<FlxPoint> res = U::xml_pt(data, "resolution");
     Ref<FlxPoint> tol = U::xml_pt(data, "tolerance");
-    const double tx = tol ? tol->x : 0, ty = tol ? tol->y : 0;
-    const bool holds = res && std::fabs(res->x - FlxG::width) <= tx && std::fabs(res->y - FlxG::height) <= ty;
+    const double tx = tol ? tol->get_x() : 0, ty = tol ? tol->get_y() : 0;
+    const bool holds = res && std::fabs(res->get_x() - FlxG::width) <= tx && std::fabs(res->get_y() - FlxG::height) <= ty;
     if (holds != is) return false;
   }
   const std::string flag = U::xml_str(data, "zephdef", true);

@@ -19,8 +19,8 @@ Ref<FlxUISprite> FlxUISprite::create(double x, double y, const FlxGraphicSource&
 void FlxUISprite::fitToRatio(double& w, double& h) const {
   static const Ref<FlxPoint> fitted = make<FlxPoint>(0, 0);
   U::applyResize(resize_ratio_, resize_ratio_axis, w, h, fitted);
-  w = fitted->x;
-  h = fitted->y;
+  w = fitted->get_x();
+  h = fitted->get_y();
 }
 
 FlxSprite* FlxUISprite::loadGraphic(const FlxGraphicSource& source, bool animated, int32_t frameWidth,
@@ -52,13 +52,13 @@ void FlxUISprite::resize(double w, double h) {
 
 void FlxUISprite::keepResizePoint(double oldW, double oldH) {
   if (!resize_point_) return;
-  set_x(get_x() - (get_width() - oldW) * resize_point_->x);
-  set_y(get_y() - (get_height() - oldH) * resize_point_->y);
+  set_x(get_x() - (get_width() - oldW) * resize_point_->get_x());
+  set_y(get_y() - (get_height() - oldH) * resize_point_->get_y());
 }
 
 Ref<FlxPoint> FlxUISprite::set_resize_point(const Ref<FlxPoint>& point) {
   if (point) {
-    Ref<FlxPoint> copy = FlxPoint::get(point->x, point->y);
+    Ref<FlxPoint> copy = FlxPoint::get(point->get_x(), point->get_y());
     if (resize_point_) resize_point_->put();
     resize_point_ = copy;
   }

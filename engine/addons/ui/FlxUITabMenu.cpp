@@ -193,8 +193,8 @@ void FlxUITabMenu::distributeTabs(double width) {
     tab->set_x(get_x() + xx);
     tab->set_y(get_y());
     if (_tab_offset) {
-      tab->set_x(tab->get_x() + _tab_offset->x);
-      tab->set_y(tab->get_y() + _tab_offset->y);
+      tab->set_x(tab->get_x() + _tab_offset->get_x());
+      tab->set_y(tab->get_y() + _tab_offset->get_y());
     }
     if (stretch) {
       double th = tab->get_height();
@@ -217,7 +217,7 @@ void FlxUITabMenu::distributeTabs(double width) {
   }
   if (FlxUITypedButton* first = getFirstTab()) {
     _back->set_y(first->get_y() + first->get_height() - 2);
-    if (_tab_offset) _back->set_y(_back->get_y() - _tab_offset->y);
+    if (_tab_offset) _back->set_y(_back->get_y() - _tab_offset->get_y());
   }
   calcBounds();
 }

@@ -255,12 +255,12 @@ void FlxUITooltip::show(FlxObject* target, const std::optional<std::string>& tit
 
   const double titleHeight = whole((_titleText->textField ? _titleText->textField->height() : 0) + 4);
   if (style_->titleOffset) {
-    _titleText->set_x(whole(style_->titleOffset->x));
-    _titleText->set_y(whole(style_->titleOffset->y));
+    _titleText->set_x(whole(style_->titleOffset->get_x()));
+    _titleText->set_y(whole(style_->titleOffset->get_y()));
   }
   if (style_->bodyOffset) {
-    _bodyText->set_x(whole(style_->bodyOffset->x));
-    _bodyText->set_y(whole(titleHeight + _titleText->get_y() + style_->bodyOffset->y));
+    _bodyText->set_x(whole(style_->bodyOffset->get_x()));
+    _bodyText->set_y(whole(titleHeight + _titleText->get_y() + style_->bodyOffset->get_y()));
   }
   const int32_t left = amount(style_->leftPadding), right = amount(style_->rightPadding);
   const int32_t top = amount(style_->topPadding), bottom = amount(style_->bottomPadding);

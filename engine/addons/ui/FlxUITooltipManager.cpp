@@ -53,8 +53,8 @@ void alignProxy(FlxSprite& proxy, FlxObject& thing) {
   proxy.set_width(thing.get_width());
   proxy.set_height(thing.get_height());
   if (proxy.scrollFactor && thing.scrollFactor) {
-    proxy.scrollFactor->set_x(thing.scrollFactor->x);
-    proxy.scrollFactor->set_y(thing.scrollFactor->y);
+    proxy.scrollFactor->set_x(thing.scrollFactor->get_x());
+    proxy.scrollFactor->set_y(thing.scrollFactor->get_y());
   }
 }
 
@@ -178,7 +178,7 @@ void FlxUITooltipManager::show(int32_t index) {
   if (!btn || !btn->get_visible()) return;
   if (entry->obj && !entry->obj->get_visible()) return;
   if (index == current) {
-    const double dx = btn->get_x() - lastPosition->x, dy = btn->get_y() - lastPosition->y;
+    const double dx = btn->get_x() - lastPosition->get_x(), dy = btn->get_y() - lastPosition->get_y();
     lastPosition->set(btn->get_x(), btn->get_y());
     tooltip->set_x(tooltip->get_x() + dx);
     tooltip->set_y(tooltip->get_y() + dy);

@@ -98,8 +98,8 @@ Ref<TooltipStyle> FlxUITooltip::cloneStyle(const Ref<TooltipStyle>& style) {
   copy->bottomPadding = style->bottomPadding;
   copy->titleFormat = style->titleFormat ? style->titleFormat->clone() : nullptr;
   copy->bodyFormat = style->bodyFormat ? style->bodyFormat->clone() : nullptr;
-  copy->titleOffset = style->titleOffset ? FlxPoint::get(style->titleOffset->x, style->titleOffset->y) : nullptr;
-  copy->bodyOffset = style->bodyOffset ? FlxPoint::get(style->bodyOffset->x, style->bodyOffset->y) : nullptr;
+  copy->titleOffset = style->titleOffset ? FlxPoint::get(style->titleOffset->get_x(), style->titleOffset->get_y()) : nullptr;
+  copy->bodyOffset = style->bodyOffset ? FlxPoint::get(style->bodyOffset->get_x(), style->bodyOffset->get_y()) : nullptr;
   copy->titleBorder = style->titleBorder ? style->titleBorder->clone() : nullptr;
   copy->bodyBorder = style->bodyBorder ? style->bodyBorder->clone() : nullptr;
   return copy;

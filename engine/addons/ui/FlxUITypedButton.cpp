@@ -147,7 +147,7 @@ void FlxUITypedButton::setCenterLabelOffset(double ox, double oy) {
 }
 
 Ref<FlxPoint> FlxUITypedButton::getCenterLabelOffset() const {
-  return _centerLabelOffset ? FlxPoint::get(_centerLabelOffset->x, _centerLabelOffset->y) : FlxPoint::get();
+  return _centerLabelOffset ? FlxPoint::get(_centerLabelOffset->get_x(), _centerLabelOffset->get_y()) : FlxPoint::get();
 }
 
 const FlxPoint* FlxUITypedButton::currentLabelOffset() const {
@@ -220,12 +220,12 @@ void FlxUITypedButton::update(double elapsed) {
   Ref<FlxSprite> shown = fetchAndShowCorrectLabel();
   if (!shown) return;
   const FlxPoint* o = currentLabelOffset();
-  shown->set_x(labelCoordinate(get_x(), _centerLabelOffset ? _centerLabelOffset->x : 0, o ? o->x : 0));
-  shown->set_y(labelCoordinate(get_y(), _centerLabelOffset ? _centerLabelOffset->y : 0, o ? o->y : 0));
+  shown->set_x(labelCoordinate(get_x(), _centerLabelOffset ? _centerLabelOffset->get_x() : 0, o ? o->get_x() : 0));
+  shown->set_y(labelCoordinate(get_y(), _centerLabelOffset ? _centerLabelOffset->get_y() : 0, o ? o->get_y() : 0));
   // The label follows the button's scroll factor (a copy of its values, so
   // destroying either never gives the other's point back to the pool).
   if (shown->scrollFactor && scrollFactor && shown->scrollFactor != scrollFactor)
-    shown->scrollFactor->set(scrollFactor->x, scrollFactor->y);
+    shown->scrollFactor->set(scrollFactor->get_x(), scrollFactor->get_y());
 }
 
 void FlxUITypedButton::updateButton() {
@@ -259,7 +259,7 @@ double FlxUITypedButton::set_x(double value) {
   FlxTypedButton::set_x(value);
   if (label_ && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
-    label_->set_x(labelCoordinate(get_x(), _centerLabelOffset->x, o ? o->x : 0));
+    label_->set_x(labelCoordinate(get_x(), _centerLabelOffset->get_x(), o ? o->get_x() : 0));
     if (has_toggle && toggle_label_) toggle_label_->set_x(label_->get_x());
   }
   return get_x();
@@ -269,7 +269,7 @@ double FlxUITypedButton::set_y(double value) {
   FlxTypedButton::set_y(value);
   if (label_ && _centerLabelOffset) {
     const FlxPoint* o = currentLabelOffset();
-    label_->set_y(labelCoordinate(get_y(), _centerLabelOffset->y, o ? o->y : 0));
+    label_->set_y(labelCoordinate(get_y(), _centerLabelOffset->get_y(), o ? o->get_y() : 0));
     if (has_toggle && toggle_label_) toggle_label_->set_y(label_->get_y());
   }
   return get_y();
@@ -322,8 +322,8 @@ void FlxUITypedButton::doResize(double width, double height, bool redraw) {
   if (label_ && autoResizeLabel) resizeLabel(label_.get(), width - mx, height - my);
   autoCenterLabel();
   if (resize_point) {
-    set_x(get_x() - (get_width() - oldW) * resize_point->x);
-    set_y(get_y() - (get_height() - oldH) * resize_point->y);
+    set_x(get_x() - (get_width() - oldW) * resize_point->get_x());
+    set_y(get_y() - (get_height() - oldH) * resize_point->get_y());
   }
 }
 
@@ -341,12 +341,12 @@ void FlxUITypedButton::copyStyle(FlxUITypedButton* other) {
   up_toggle_visible = other->up_toggle_visible;
   over_toggle_visible = other->over_toggle_visible;
   down_toggle_visible = other->down_toggle_visible;
-  if (other->_centerLabelOffset) setCenterLabelOffset(other->_centerLabelOffset->x, other->_centerLabelOffset->y);
+  if (other->_centerLabelOffset) setCenterLabelOffset(other->_centerLabelOffset->get_x(), other->_centerLabelOffset->get_y());
   for (size_t i = 0; i < other->labelOffsets.size(); ++i) {
     if (!other->labelOffsets[i]) continue;
     if (i >= labelOffsets.size()) labelOffsets.resize(i + 1);
     if (!labelOffsets[i]) labelOffsets[i] = FlxPoint::get();
-    labelOffsets[i]->set(other->labelOffsets[i]->x, other->labelOffsets[i]->y);
+    labelOffsets[i]->set(other->labelOffsets[i]->get_x(), other->labelOffsets[i]->get_y());
   }
   if (labelAlphas.size() < other->labelAlphas.size()) labelAlphas.resize(other->labelAlphas.size());
   std::copy(other->labelAlphas.begin(), other->labelAlphas.end(), labelAlphas.begin());
@@ -429,7 +429,7 @@ void FlxUITypedButton::loadGraphicSlice9(const Images& images, int32_t width, in
   if (height == 0) height = 20;
   static const Ref<FlxPoint> fitted = make<FlxPoint>(0, 0);
   U::applyResize(resize_ratio, resize_ratio_axis, width, height, fitted);
-  const double fw = fitted->x, fh = fitted->y;
+  const double fw = fitted->get_x(), fh = fitted->get_y();
   const double limit = textureLimit();
   if (!(fw <= limit) || !(fh * 6 <= limit)) {
     BT_TRACE("FlxUITypedButton: refused the size " + floatToText(fw) + " x " + floatToText(fh) +
@@ -715,7 +715,7 @@ void FlxUITypedButton::copyGraphic(FlxUITypedButton* other) {
   _frame_indeces = other->_frame_indeces;
   if (other->_centerLabelOffset) {
     if (_centerLabelOffset) _centerLabelOffset->put();  // replaced: back to its pool
-    _centerLabelOffset = FlxPoint::get(other->_centerLabelOffset->x, other->_centerLabelOffset->y);
+    _centerLabelOffset = FlxPoint::get(other->_centerLabelOffset->get_x(), other->_centerLabelOffset->get_y());
   }
   if (other->_slice9_arrays) _slice9_arrays = other->_slice9_arrays;
   if (other->_slice9_assets) _slice9_assets = other->_slice9_assets;

@@ -10,7 +10,7 @@ Dynamic writePooledPointCopy(Ref<FlxPoint>& field, const Dynamic& value, const s
     throw ArgumentError(what + " must be a point, got " + Reflect::valueTypeName(value));
   if (field) field->put();
   if (given) {
-    field = FlxPoint::get(given->x, given->y);
+    field = FlxPoint::get(given->get_x(), given->get_y());
   } else {
     field = zeroWhenNull ? FlxPoint::get(0, 0) : nullptr;
   }

@@ -53,8 +53,8 @@ FlxAtlas::FlxAtlas(std::string atlasName, bool pot, int32_t atlasBorder, bool ro
   border = std::max(atlasBorder, 0);
   const Ref<FlxPoint>& minS = minSize ? minSize : defaultMinSize;
   const Ref<FlxPoint>& maxS = maxSize ? maxSize : defaultMaxSize;
-  const double minX = minS ? minS->x : 128, minY = minS ? minS->y : 128;
-  const double maxX = maxS ? maxS->x : 1024, maxY = maxS ? maxS->y : 1024;
+  const double minX = minS ? minS->get_x() : 128, minY = minS ? minS->get_y() : 128;
+  const double maxX = maxS ? maxS->get_x() : 1024, maxY = maxS ? maxS->get_y() : 1024;
   // While the maxima still hold 1024, so a larger minimum is refused.
   set_minWidth(toInt32(wholePixels(minX)));
   set_minHeight(toInt32(wholePixels(minY)));
@@ -579,13 +579,13 @@ Ref<FlxTileFrames> FlxAtlas::addNodeWithSpacesAndBorders(const Dynamic& source, 
   // The tiles of the spread copy are the given size plus twice the border.
   auto spreadTileSize = [&](FlxPoint& size) {
     if (tileBorder) {
-      size.set_x(size.x + 2 * tileBorder->x);
-      size.set_y(size.y + 2 * tileBorder->y);
+      size.set_x(size.get_x() + 2 * tileBorder->get_x());
+      size.set_y(size.get_y() + 2 * tileBorder->get_y());
     }
   };
   if (Ref<FlxNode> existing = getNode(extended)) {
     // Cut as when it was added (the caller's point stays as it is).
-    Ref<FlxPoint> size = FlxPoint::get(tileSize->x, tileSize->y);
+    Ref<FlxPoint> size = FlxPoint::get(tileSize->get_x(), tileSize->get_y());
     spreadTileSize(*size);
     return existing->getTileFrames(size, tileSpacing, tileBorder);
   }

@@ -30,11 +30,11 @@ int32_t FlxAtlasFrames::maxFrameSide() {
 
 Ref<FlxAtlasFrames> FlxAtlasFrames::findFrame(const Ref<FlxGraphic>& graphic, const FlxPoint* border) {
   if (!graphic) return nullptr;
-  const double bx = border ? border->x : 0, by = border ? border->y : 0;
+  const double bx = border ? border->get_x() : 0, by = border ? border->get_y() : 0;
   for (const Ref<FlxFramesCollection>& c : graphic->getFramesCollections(FlxFrameCollectionType::ATLAS)) {
     auto* atlas = dynamic_cast<FlxAtlasFrames*>(c.get());
     if (!atlas || !atlas->border) continue;
-    if (std::abs(atlas->border->x - bx) <= FlxPoint::EPSILON && std::abs(atlas->border->y - by) <= FlxPoint::EPSILON)
+    if (std::abs(atlas->border->get_x() - bx) <= FlxPoint::EPSILON && std::abs(atlas->border->get_y() - by) <= FlxPoint::EPSILON)
       return Ref<FlxAtlasFrames>(atlas);
   }
   return nullptr;
@@ -148,8 +148,8 @@ Ref<FlxAtlasFrames> FlxAtlasFrames::fromTexturePackerJson(const FlxGraphicSource
 }
 
 Ref<FlxFramesCollection> FlxAtlasFrames::addBorder(const Ref<FlxPoint>& extra) {
-  const double ex = extra ? extra->x : 0, ey = extra ? extra->y : 0;
-  const double bx = (border ? border->x : 0) + ex, by = (border ? border->y : 0) + ey;
+  const double ex = extra ? extra->get_x() : 0, ey = extra ? extra->get_y() : 0;
+  const double bx = (border ? border->get_x() : 0) + ex, by = (border ? border->get_y() : 0) + ey;
   if (extra) extra->putWeak();
   Ref<FlxPoint> wanted = FlxPoint::get(bx, by);
   if (Ref<FlxAtlasFrames> existing = findFrame(parent, wanted.get())) {
@@ -185,7 +185,7 @@ BT_REFLECT(FlxAtlasFrames, "engine.graphics.frames.FlxAtlasFrames") {
   c.factory([](Args a) {
     Ref<FlxGraphic> g = argOr(a, 0, Ref<FlxGraphic>());
     Ref<FlxPoint> b = argOr(a, 1, Ref<FlxPoint>());
-    return make<FlxAtlasFrames>(g, b ? FlxPoint::get(b->x, b->y) : nullptr);
+    return make<FlxAtlasFrames>(g, b ? FlxPoint::get(b->get_x(), b->get_y()) : nullptr);
   });
   c.staticMethod("fromSparrow", [](Args a) { return callTextReader<&FlxAtlasFrames::fromSparrow>(a); });
   c.staticMethod("fromSpriteSheetPacker", [](Args a) { return callTextReader<&FlxAtlasFrames::fromSpriteSheetPacker>(a); });

@@ -98,7 +98,7 @@ FlxMatrix& FlxFrame::prepareBlitMatrix(FlxMatrix& m, bool useFrameRect) const {
     m.rotateByNegative90();
     m.translate(0, fw);
   }
-  if (offset) m.translate(offset->x, offset->y);
+  if (offset) m.translate(offset->get_x(), offset->get_y());
   return m;
 }
 
@@ -118,7 +118,7 @@ FlxMatrix& FlxFrame::fillBlitMatrix(FlxMatrix& m) const {
 }
 
 FlxMatrix& FlxFrame::rotateAndFlip(FlxMatrix& m, FlxFrameAngle rotation, bool fx, bool fy) const {
-  const double sw = sourceSize ? sourceSize->x : 0, sh = sourceSize ? sourceSize->y : 0;
+  const double sw = sourceSize ? sourceSize->get_x() : 0, sh = sourceSize ? sourceSize->get_y() : 0;
   int32_t w = static_cast<int32_t>(sw), h = static_cast<int32_t>(sh);
   if (rotation != FlxFrameAngle::ANGLE_0) std::swap(w, h);
   if (rotation == FlxFrameAngle::ANGLE_90) {
@@ -159,7 +159,7 @@ FlxMatrix& FlxFrame::prepareTransformedBlitMatrix(FlxMatrix& m, FlxFrameAngle ro
 Ref<platform::BitmapData> FlxFrame::checkInputBitmap(Ref<platform::BitmapData> bitmap, const platform::Point* point,
                                                      FlxFrameAngle rotation, bool mergeAlpha,
                                                      bool disposeIfNotEqual) {
-  const double sw = sourceSize ? sourceSize->x : 0, sh = sourceSize ? sourceSize->y : 0;
+  const double sw = sourceSize ? sourceSize->get_x() : 0, sh = sourceSize ? sourceSize->get_y() : 0;
   // Sizes from content may be anything: NaN, negative and huge sizes are refused below.
   int64_t w = std::isfinite(sw) ? static_cast<int64_t>(std::clamp(sw, -1e12, 1e12)) : -1;
   int64_t h = std::isfinite(sh) ? static_cast<int64_t>(std::clamp(sh, -1e12, 1e12)) : -1;
@@ -240,7 +240,7 @@ Ref<platform::BitmapData> FlxFrame::paint(Ref<platform::BitmapData> bitmap, cons
     return bitmap;
   }
   if (!parent || parent->isDestroyed || !parent->get_bitmap() || !frame_) return bitmap;
-  point2.setTo(offset->x + point->x, offset->y + point->y);
+  point2.setTo(offset->get_x() + point->x, offset->get_y() + point->y);
   rect.setTo(frame_->x, frame_->y, frame_->width, frame_->height);
   bitmap->copyPixels(*parent->get_bitmap(), rect, point2, nullptr, nullptr, mergeAlpha);
   return bitmap;
@@ -319,7 +319,7 @@ bool FlxFrame::cutInto(FlxRect& r, double shiftX, double shiftY, FlxFrame& resul
 Ref<FlxFrame> FlxFrame::clipTo(const Ref<FlxRect>& r, Ref<FlxFrame> result) {
   if (!result) result = make<FlxFrame>(parent, angle);
   else result->takeParentOf(*this);
-  result->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
+  result->sourceSize->set(sourceSize ? sourceSize->get_x() : 0, sourceSize ? sourceSize->get_y() : 0);
   result->name = name;
   if (type == FlxFrameType::EMPTY || !r || destroyed_) {
     result->type = FlxFrameType::EMPTY;
@@ -328,7 +328,7 @@ Ref<FlxFrame> FlxFrame::clipTo(const Ref<FlxRect>& r, Ref<FlxFrame> result) {
   }
   // The offset moves the rectangle into the stored pixels' space; the same
   // offset is added back to the part found.
-  const double ox = offset->x, oy = offset->y;
+  const double ox = offset->get_x(), oy = offset->get_y();
   cutInto(*r, ox, oy, *result, ox, oy);
   return result;
 }
@@ -343,19 +343,19 @@ Ref<FlxFrame> FlxFrame::subFrameTo(const Ref<FlxRect>& r, Ref<FlxFrame> result) 
     return result;
   }
   // A negative offset clips as if it were 0, but still moves the result.
-  const double ox = std::max(offset->x, 0.0), oy = std::max(offset->y, 0.0);
+  const double ox = std::max(offset->get_x(), 0.0), oy = std::max(offset->get_y(), 0.0);
   cutInto(*r, ox, oy, *result, 0, 0);
   if (result->type == FlxFrameType::REGULAR) {
     // The part found sits at its place inside R: (I.x − R.x + offset.x, ...), I in the shifted space.
-    result->offset->set(result->offset->x - r->x + offset->x, result->offset->y - r->y + offset->y);
+    result->offset->set(result->offset->get_x() - r->x + offset->get_x(), result->offset->get_y() - r->y + offset->get_y());
     result->cacheFrameMatrix();
   }
   return result;
 }
 
 Ref<FlxFrame> FlxFrame::setBorderTo(const Ref<FlxPoint>& border, Ref<FlxFrame> result) {
-  const double bx = border ? border->x : 0, by = border ? border->y : 0;
-  const double sw = sourceSize ? sourceSize->x : 0, sh = sourceSize ? sourceSize->y : 0;
+  const double bx = border ? border->get_x() : 0, by = border ? border->get_y() : 0;
+  const double sw = sourceSize ? sourceSize->get_x() : 0, sh = sourceSize ? sourceSize->get_y() : 0;
   Ref<FlxRect> inner = FlxRect::get(bx, by, sw - 2 * bx, sh - 2 * by);
   result = subFrameTo(inner, result);
   result->name = name;
@@ -366,10 +366,10 @@ Ref<FlxFrame> FlxFrame::setBorderTo(const Ref<FlxPoint>& border, Ref<FlxFrame> r
 Ref<FlxFrame> FlxFrame::copyTo(Ref<FlxFrame> result) {
   if (!result) result = make<FlxFrame>(parent, angle);
   else result->takeParentOf(*this);
-  result->offset->set(offset ? offset->x : 0, offset ? offset->y : 0);
+  result->offset->set(offset ? offset->get_x() : 0, offset ? offset->get_y() : 0);
   result->flipX = flipX;
   result->flipY = flipY;
-  result->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
+  result->sourceSize->set(sourceSize ? sourceSize->get_x() : 0, sourceSize ? sourceSize->get_y() : 0);
   result->set_frame(frame_ ? FlxRect::get(frame_->x, frame_->y, frame_->width, frame_->height) : nullptr);
   result->type = destroyed_ ? FlxFrameType::EMPTY : type;
   result->name = name;

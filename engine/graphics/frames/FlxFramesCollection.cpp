@@ -138,8 +138,8 @@ Ref<FlxFrame> FlxFramesCollection::addAtlasFrame(const Ref<FlxRect>& frameRect, 
   }
   auto frame = make<FlxFrame>(parent, angle, flipX, flipY);
   frame->name = name;
-  frame->sourceSize->set(sourceSize ? sourceSize->x : 0, sourceSize ? sourceSize->y : 0);
-  frame->offset->set(offset ? offset->x : 0, offset ? offset->y : 0);
+  frame->sourceSize->set(sourceSize ? sourceSize->get_x() : 0, sourceSize ? sourceSize->get_y() : 0);
+  frame->offset->set(offset ? offset->get_x() : 0, offset ? offset->get_y() : 0);
   frame->set_frame(checkFrame(frameRect ? frameRect : FlxRect::get(), name));
   FlxDestroyUtil::put(sourceSize);
   FlxDestroyUtil::put(offset);

@@ -23,7 +23,7 @@ bool sameRegion(const FlxFramesCollection& c, const FlxRect& r) {
 }
 
 bool sameBorder(const FlxFramesCollection& c, double bx, double by) {
-  return c.border && near(c.border->x, bx) && near(c.border->y, by);
+  return c.border && near(c.border->get_x(), bx) && near(c.border->get_y(), by);
 }
 
 // The hit as a whole-image collection; another class registered under
@@ -41,7 +41,7 @@ FlxImageFrame::FlxImageFrame(Ref<FlxGraphic> parentGraphic, Ref<FlxPoint> frameB
 Ref<FlxFramesCollection> FlxImageFrame::findFrame(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& region,
                                                   const Ref<FlxPoint>& border) {
   if (!graphic || !region) return nullptr;
-  const double bx = border ? border->x : 0, by = border ? border->y : 0;
+  const double bx = border ? border->get_x() : 0, by = border ? border->get_y() : 0;
   for (const Ref<FlxFramesCollection>& c : graphic->getFramesCollections(FlxFrameCollectionType::IMAGE)) {
     if (!c || c->get_numFrames() == 0) continue;
     if (sameRegion(*c, *region) && sameBorder(*c, bx, by) && c->getByIndex(0)->type != FlxFrameType::EMPTY) return c;
@@ -54,8 +54,8 @@ Ref<FlxFramesCollection> FlxImageFrame::findEmptyFrame(const Ref<FlxGraphic>& gr
   for (const Ref<FlxFramesCollection>& c : graphic->getFramesCollections(FlxFrameCollectionType::IMAGE)) {
     if (!c || c->get_numFrames() == 0) continue;
     const Ref<FlxFrame> f = c->getByIndex(0);
-    if (f->type == FlxFrameType::EMPTY && f->sourceSize && f->sourceSize->x == frameRect->width &&
-        f->sourceSize->y == frameRect->height)
+    if (f->type == FlxFrameType::EMPTY && f->sourceSize && f->sourceSize->get_x() == frameRect->width &&
+        f->sourceSize->get_y() == frameRect->height)
       return c;
   }
   return nullptr;
@@ -63,7 +63,7 @@ Ref<FlxFramesCollection> FlxImageFrame::findEmptyFrame(const Ref<FlxGraphic>& gr
 
 bool FlxImageFrame::equals(const Ref<FlxRect>& region, const Ref<FlxPoint>& b) const {
   if (!region || !sameRegion(*this, *region)) return false;
-  return sameBorder(*this, b ? b->x : 0, b ? b->y : 0);
+  return sameBorder(*this, b ? b->get_x() : 0, b ? b->get_y() : 0);
 }
 
 Ref<FlxImageFrame> FlxImageFrame::fromGraphic(const Ref<FlxGraphic>& graphic, const Ref<FlxRect>& region) {
@@ -150,7 +150,7 @@ Ref<FlxImageFrame> FlxImageFrame::fromFrameAddSpacesAndBorders(const Ref<FlxFram
 Ref<FlxFramesCollection> FlxImageFrame::addBorder(const Ref<FlxPoint>& b) {
   const Ref<FlxFrame> frame = get_frame();
   if (isDestroyed() || !frame || !canCut(parent)) return nullptr;
-  Ref<FlxPoint> total = FlxPoint::get(border->x + (b ? b->x : 0), border->y + (b ? b->y : 0));
+  Ref<FlxPoint> total = FlxPoint::get(border->get_x() + (b ? b->get_x() : 0), border->get_y() + (b ? b->get_y() : 0));
   if (Ref<FlxImageFrame> hit = asImageFrame(findFrame(parent, frame->get_frame(), total))) {
     total->put();
     return hit;

@@ -50,7 +50,7 @@ bool gridOf(double tw, double th, double sx, double sy, double w, double h, int3
   return true;
 }
 
-bool samePoint(const FlxPoint* p, double x, double y) { return p && near(p->x, x) && near(p->y, y); }
+bool samePoint(const FlxPoint* p, double x, double y) { return p && near(p->get_x(), x) && near(p->get_y(), y); }
 
 void putWeak(const Ref<FlxPoint>& p) {
   if (p) p->putWeak();
@@ -74,9 +74,9 @@ bool FlxTileFrames::equals(const Ref<FlxPoint>& size, const Ref<FlxRect>& area, 
   if (!region || !near(region->x, rx) || !near(region->y, ry) || !near(region->width, rw) ||
       !near(region->height, rh))
     return false;
-  return samePoint(tileSize.get(), size->x, size->y) &&
-         samePoint(tileSpacing.get(), spacing ? spacing->x : 0, spacing ? spacing->y : 0) &&
-         samePoint(border.get(), b ? b->x : 0, b ? b->y : 0);
+  return samePoint(tileSize.get(), size->get_x(), size->get_y()) &&
+         samePoint(tileSpacing.get(), spacing ? spacing->get_x() : 0, spacing ? spacing->get_y() : 0) &&
+         samePoint(border.get(), b ? b->get_x() : 0, b ? b->get_y() : 0);
 }
 
 namespace {
@@ -116,7 +116,7 @@ Ref<FlxTileFrames> FlxTileFrames::fromGraphic(const Ref<FlxGraphic>& graphic, co
   sp->floor();
   size->floor();
   int32_t cols = 0, rows = 0;
-  if (!gridOf(size->x, size->y, sp->x, sp->y, r->width, r->height, cols, rows)) {
+  if (!gridOf(size->get_x(), size->get_y(), sp->get_x(), sp->get_y(), r->width, r->height, cols, rows)) {
     if (!area) r->put();
     if (!spacing) sp->put();
     return nullptr;
@@ -125,11 +125,11 @@ Ref<FlxTileFrames> FlxTileFrames::fromGraphic(const Ref<FlxGraphic>& graphic, co
   tiles->region = r;
   tiles->tileSize = size;
   tiles->tileSpacing = sp;
-  const double sw = size->x + sp->x, sh = size->y + sp->y;
+  const double sw = size->get_x() + sp->get_x(), sh = size->get_y() + sp->get_y();
   tiles->frames.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows));
   for (int32_t row = 0; row < rows; ++row)
     for (int32_t col = 0; col < cols; ++col)
-      tiles->addSpriteSheetFrame(FlxRect::get(r->x + col * sw, r->y + row * sh, size->x, size->y));
+      tiles->addSpriteSheetFrame(FlxRect::get(r->x + col * sw, r->y + row * sh, size->get_x(), size->get_y()));
   tiles->numCols = cols;
   tiles->numRows = rows;
   return tiles;
@@ -156,7 +156,7 @@ Ref<FlxTileFrames> FlxTileFrames::fromFrame(const Ref<FlxFrame>& frame, const Re
   sp->floor();
   size->floor();
   int32_t cols = 0, rows = 0;
-  if (!gridOf(size->x, size->y, sp->x, sp->y, frame->sourceSize->x, frame->sourceSize->y, cols, rows)) {
+  if (!gridOf(size->get_x(), size->get_y(), sp->get_x(), sp->get_y(), frame->sourceSize->get_x(), frame->sourceSize->get_y(), cols, rows)) {
     if (!spacing) sp->put();
     return nullptr;
   }
@@ -166,8 +166,8 @@ Ref<FlxTileFrames> FlxTileFrames::fromFrame(const Ref<FlxFrame>& frame, const Re
   tiles->region = FlxRect::get(fr.x, fr.y, fr.width, fr.height);
   tiles->tileSize = size;
   tiles->tileSpacing = sp;
-  const double sw = size->x + sp->x, sh = size->y + sp->y;
-  Ref<FlxRect> scratch = FlxRect::get(0, 0, size->x, size->y);
+  const double sw = size->get_x() + sp->get_x(), sh = size->get_y() + sp->get_y();
+  Ref<FlxRect> scratch = FlxRect::get(0, 0, size->get_x(), size->get_y());
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t col = 0; col < cols; ++col) {
       scratch->setPosition(col * sw, row * sh);
@@ -185,12 +185,12 @@ Ref<FlxTileFrames> FlxTileFrames::fromFrames(const std::vector<Ref<FlxFrame>>& l
   const Ref<FlxFrame>& first = list[0];
   if (!canCut(first->parent)) return nullptr;
   for (const Ref<FlxFrame>& f : list) {
-    if (!f || f->isDestroyed() || f->parent != first->parent || !near(f->sourceSize->x, first->sourceSize->x) ||
-        !near(f->sourceSize->y, first->sourceSize->y))
+    if (!f || f->isDestroyed() || f->parent != first->parent || !near(f->sourceSize->get_x(), first->sourceSize->get_x()) ||
+        !near(f->sourceSize->get_y(), first->sourceSize->get_y()))
       return nullptr;
   }
   auto tiles = make<FlxTileFrames>(first->parent);
-  tiles->tileSize = FlxPoint::get(first->sourceSize->x, first->sourceSize->y);
+  tiles->tileSize = FlxPoint::get(first->sourceSize->get_x(), first->sourceSize->get_y());
   tiles->tileSpacing = FlxPoint::get(0, 0);
   tiles->numCols = static_cast<int32_t>(list.size());
   tiles->numRows = 1;
@@ -220,12 +220,12 @@ Ref<FlxTileFrames> addSpacesAndBordersTo(const Ref<FlxGraphic>& graphic, const R
                                          const Ref<FlxPoint>& spacing, const Ref<FlxPoint>& border,
                                          const Ref<FlxRect>& area) {
   if (!graphic || !size || !FlxG::bitmap) return nullptr;
-  const double bx = border ? std::trunc(border->x) : 0, by = border ? std::trunc(border->y) : 0;
+  const double bx = border ? std::trunc(border->get_x()) : 0, by = border ? std::trunc(border->get_y()) : 0;
   // Checked before a bordered copy is made for arguments that cut nothing.
   int32_t cols = 0, rows = 0;
   const double w = area && area->width > 0 ? area->width : graphic->width;
   const double h = area && area->height > 0 ? area->height : graphic->height;
-  if (!gridOf(std::floor(size->x), std::floor(size->y), 0, 0, w, h, cols, rows)) return nullptr;
+  if (!gridOf(std::floor(size->get_x()), std::floor(size->get_y()), 0, 0, w, h, cols, rows)) return nullptr;
   const std::string key = FlxG::bitmap->getKeyWithSpacesAndBorders(graphic->hasKey ? graphic->key : "null",
                                                                    size.get(), spacing.get(), border.get(), area.get());
   Ref<FlxGraphic> spaced = FlxG::bitmap->get(key);
@@ -236,8 +236,8 @@ Ref<FlxTileFrames> addSpacesAndBordersTo(const Ref<FlxGraphic>& graphic, const R
     spaced = FlxG::bitmap->add(pixels, false, &key);
   }
   Ref<FlxTileFrames> tiles =
-      FlxTileFrames::fromGraphic(spaced, FlxPoint::get(size->x + 2 * bx, size->y + 2 * by), nullptr,
-                                 spacing ? FlxPoint::get(spacing->x, spacing->y) : nullptr);
+      FlxTileFrames::fromGraphic(spaced, FlxPoint::get(size->get_x() + 2 * bx, size->get_y() + 2 * by), nullptr,
+                                 spacing ? FlxPoint::get(spacing->get_x(), spacing->get_y()) : nullptr);
   if (tiles && border) return Ref<FlxTileFrames>(dynamic_cast<FlxTileFrames*>(tiles->addBorder(border).get()));
   return tiles;
 }
@@ -271,7 +271,7 @@ Ref<FlxTileFrames> FlxTileFrames::combineTileSets(const std::vector<Ref<FlxGraph
   if (!size) return nullptr;
   std::vector<Ref<FlxTileFrames>> sets;
   for (const Ref<FlxGraphic>& source : sources) {
-    Ref<FlxTileFrames> tiles = fromGraphic(graphicOf(source), FlxPoint::get(size->x, size->y));
+    Ref<FlxTileFrames> tiles = fromGraphic(graphicOf(source), FlxPoint::get(size->get_x(), size->get_y()));
     // A source that cuts no tiles adds none.
     if (tiles) sets.push_back(tiles);
     else BT_TRACE("a tile set that gives no tiles is left out of the combined set");
@@ -287,12 +287,12 @@ Ref<FlxTileFrames> FlxTileFrames::combineTileFrames(const std::vector<Ref<FlxTil
     return nullptr;
   }
   const Ref<FlxFrame> first = sets[0]->getByIndex(0);
-  const int64_t tw = static_cast<int64_t>(std::clamp(first->sourceSize->x, -1.0, 1e9));
-  const int64_t th = static_cast<int64_t>(std::clamp(first->sourceSize->y, -1.0, 1e9));
-  const int64_t sx = spacing ? static_cast<int64_t>(std::clamp(spacing->x, 0.0, 1e6)) : 0;
-  const int64_t sy = spacing ? static_cast<int64_t>(std::clamp(spacing->y, 0.0, 1e6)) : 0;
-  const int64_t bx = border ? static_cast<int64_t>(std::clamp(border->x, 0.0, 1e6)) : 0;
-  const int64_t by = border ? static_cast<int64_t>(std::clamp(border->y, 0.0, 1e6)) : 0;
+  const int64_t tw = static_cast<int64_t>(std::clamp(first->sourceSize->get_x(), -1.0, 1e9));
+  const int64_t th = static_cast<int64_t>(std::clamp(first->sourceSize->get_y(), -1.0, 1e9));
+  const int64_t sx = spacing ? static_cast<int64_t>(std::clamp(spacing->get_x(), 0.0, 1e6)) : 0;
+  const int64_t sy = spacing ? static_cast<int64_t>(std::clamp(spacing->get_y(), 0.0, 1e6)) : 0;
+  const int64_t bx = border ? static_cast<int64_t>(std::clamp(border->get_x(), 0.0, 1e6)) : 0;
+  const int64_t by = border ? static_cast<int64_t>(std::clamp(border->get_y(), 0.0, 1e6)) : 0;
   const int64_t cw = tw + 2 * bx, ch = th + 2 * by;
   if (tw <= 0 || th <= 0) {
     BT_TRACE("tiles of size " + size2(double(tw), double(th)) + " cannot be combined");
@@ -350,9 +350,9 @@ Ref<FlxFrame> FlxTileFrames::getByTilePosition(int32_t column, int32_t row) cons
 
 Ref<FlxFramesCollection> FlxTileFrames::addBorder(const Ref<FlxPoint>& b) {
   if (isDestroyed() || !tileSize || !canCut(parent)) return nullptr;
-  const double bx = b ? b->x : 0, by = b ? b->y : 0;
-  Ref<FlxPoint> total = FlxPoint::get(border->x + bx, border->y + by);
-  Ref<FlxPoint> inner = FlxPoint::get(tileSize->x - 2 * bx, tileSize->y - 2 * by);
+  const double bx = b ? b->get_x() : 0, by = b ? b->get_y() : 0;
+  Ref<FlxPoint> total = FlxPoint::get(border->get_x() + bx, border->get_y() + by);
+  Ref<FlxPoint> inner = FlxPoint::get(tileSize->get_x() - 2 * bx, tileSize->get_y() - 2 * by);
   if (Ref<FlxTileFrames> hit = lookUp(parent, inner, region, nullptr, tileSpacing, total)) {
     inner->put();
     total->put();
@@ -362,7 +362,7 @@ Ref<FlxFramesCollection> FlxTileFrames::addBorder(const Ref<FlxPoint>& b) {
   tiles->region = region ? FlxRect::get(region->x, region->y, region->width, region->height) : nullptr;
   tiles->atlasFrame = atlasFrame;
   tiles->tileSize = inner;
-  tiles->tileSpacing = FlxPoint::get(tileSpacing ? tileSpacing->x : 0, tileSpacing ? tileSpacing->y : 0);
+  tiles->tileSpacing = FlxPoint::get(tileSpacing ? tileSpacing->get_x() : 0, tileSpacing ? tileSpacing->get_y() : 0);
   // The same grid of tiles: tile positions keep working on the new collection.
   tiles->numCols = numCols;
   tiles->numRows = numRows;

@@ -81,7 +81,7 @@ void FlxDrawTrianglesItem::addTriangles(std::span<const double> meshVertices, st
     const auto firstVertex = static_cast<int32_t>(get_numVertices());
     vertices.resize(oldVertices + length);
     for (size_t i = 0; i < length; i += 2) {
-      const double x = at.x + meshVertices[i], y = at.y + meshVertices[i + 1];
+      const double x = at.get_x() + meshVertices[i], y = at.get_y() + meshVertices[i + 1];
       vertices[oldVertices + i] = x;
       vertices[oldVertices + i + 1] = y;
       if (i == 0)

@@ -284,7 +284,7 @@ double FlxGamepad::getAnalogAxisValueIndependent(int32_t axisID) const {
 double FlxGamepad::getAnalogAxisValueCircular(const FlxGamepadAnalogStick* stick, int32_t axisID) const {
   if (!stick) return 0;
   Ref<FlxPoint> v = FlxPoint::get(getAxisValue(stick->x), getAxisValue(stick->y));
-  const double length = std::sqrt(v->x * v->x + v->y * v->y);
+  const double length = std::sqrt(v->get_x() * v->get_x() + v->get_y() * v->get_y());
   v->put();
   return length > get_deadZone() ? getAxisValue(axisID) : 0;
 }

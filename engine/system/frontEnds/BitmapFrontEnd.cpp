@@ -72,9 +72,9 @@ std::string BitmapFrontEnd::getKeyWithSpacesAndBorders(const std::string& baseKe
   if (region)
     k += "_Region:" + floatToText(region->x) + "_" + floatToText(region->y) + "_" + floatToText(region->width) + "_" +
          floatToText(region->height);
-  if (frameSize) k += "_FrameSize:" + floatToText(frameSize->x) + "_" + floatToText(frameSize->y);
-  if (frameSpacing) k += "_Spaces:" + floatToText(frameSpacing->x) + "_" + floatToText(frameSpacing->y);
-  if (frameBorder) k += "_Border:" + floatToText(frameBorder->x) + "_" + floatToText(frameBorder->y);
+  if (frameSize) k += "_FrameSize:" + floatToText(frameSize->get_x()) + "_" + floatToText(frameSize->get_y());
+  if (frameSpacing) k += "_Spaces:" + floatToText(frameSpacing->get_x()) + "_" + floatToText(frameSpacing->get_y());
+  if (frameBorder) k += "_Border:" + floatToText(frameBorder->get_x()) + "_" + floatToText(frameBorder->get_y());
   return k;
 }
 

@@ -32,7 +32,7 @@ void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
 }
 
 void BaseScaleMode::updateGamePosition() {
-  if (FlxG::game && moveGame) moveGame(offset->x, offset->y);
+  if (FlxG::game && moveGame) moveGame(offset->get_x(), offset->get_y());
 }
 
 FlxHorizontalAlign BaseScaleMode::set_horizontalAlign(FlxHorizontalAlign value) {
@@ -58,7 +58,7 @@ void BaseScaleMode::updateGameSize(int32_t width, int32_t height) { gameSize->se
 void BaseScaleMode::updateDeviceSize(int32_t width, int32_t height) { deviceSize->set(width, height); }
 
 void BaseScaleMode::updateScaleOffset() {
-  scale->set(gameSize->x / FlxG::width, gameSize->y / FlxG::height);
+  scale->set(gameSize->get_x() / FlxG::width, gameSize->get_y() / FlxG::height);
   updateOffsetX();
   updateOffsetY();
 }
@@ -66,15 +66,15 @@ void BaseScaleMode::updateScaleOffset() {
 void BaseScaleMode::updateOffsetX() {
   switch (horizontalAlign_) {
     case FlxHorizontalAlign::LEFT: offset->set_x(0); break;
-    case FlxHorizontalAlign::CENTER: offset->set_x(std::ceil((deviceSize->x - gameSize->x) * 0.5)); break;
-    case FlxHorizontalAlign::RIGHT: offset->set_x(deviceSize->x - gameSize->x); break;
+    case FlxHorizontalAlign::CENTER: offset->set_x(std::ceil((deviceSize->get_x() - gameSize->get_x()) * 0.5)); break;
+    case FlxHorizontalAlign::RIGHT: offset->set_x(deviceSize->get_x() - gameSize->get_x()); break;
   }
 }
 
 void BaseScaleMode::updateOffsetY() {
   switch (verticalAlign_) {
     case FlxVerticalAlign::TOP: offset->set_y(0); break;
-    case FlxVerticalAlign::CENTER: offset->set_y(std::ceil((deviceSize->y - gameSize->y) * 0.5)); break;
-    case FlxVerticalAlign::BOTTOM: offset->set_y(deviceSize->y - gameSize->y); break;
+    case FlxVerticalAlign::CENTER: offset->set_y(std::ceil((deviceSize->get_y() - gameSize->get_y()) * 0.5)); break;
+    case FlxVerticalAlign::BOTTOM: offset->set_y(deviceSize->get_y() - gameSize->get_y()); break;
   }
 }

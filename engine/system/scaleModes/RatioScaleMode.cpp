@@ -19,9 +19,9 @@ void RatioScaleMode::updateGameSize(int32_t width, int32_t height) {
   if (fillScreen) scaleY = !scaleY;
   if (scaleY) {
     gameSize->set_x(width);
-    gameSize->set_y(std::floor(gameSize->x / ratio));
+    gameSize->set_y(std::floor(gameSize->get_x() / ratio));
   } else {
     gameSize->set_y(height);
-    gameSize->set_x(std::floor(gameSize->y * ratio));
+    gameSize->set_x(std::floor(gameSize->get_y() * ratio));
   }
 }

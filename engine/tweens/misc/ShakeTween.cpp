@@ -19,7 +19,7 @@ ShakeTween* ShakeTween::tween(FlxSprite* target, double intensity, double durati
   this->axes = axes;
   sprite = target;
   const FlxPoint* offset = target->offset.get();
-  initialOffset = make<FlxPoint>(offset ? offset->x : 0, offset ? offset->y : 0);
+  initialOffset = make<FlxPoint>(offset ? offset->get_x() : 0, offset ? offset->get_y() : 0);
   start();
   return this;
 }
@@ -31,11 +31,11 @@ void ShakeTween::update(double elapsed) {
   FlxPoint& offset = *sprite->offset;
   if (axes.get_x()) {
     const double reach = intensity * sprite->get_width();
-    offset.set_x(initialOffset->x + FlxG::random->float_(-reach, reach));
+    offset.set_x(initialOffset->get_x() + FlxG::random->float_(-reach, reach));
   }
   if (axes.get_y()) {
     const double reach = intensity * sprite->get_height();
-    offset.set_y(initialOffset->y + FlxG::random->float_(-reach, reach));
+    offset.set_y(initialOffset->get_y() + FlxG::random->float_(-reach, reach));
   }
 }
 
@@ -47,9 +47,9 @@ void ShakeTween::destroy() {
   FlxTween::destroy();
   if (sprite && sprite->offset && initialOffset) {
     FlxPoint& offset = *sprite->offset;
-    if (std::abs(offset.x - initialOffset->x) > 1e-7 || std::abs(offset.y - initialOffset->y) > 1e-7) {
-      offset.set_x(initialOffset->x);
-      offset.set_y(initialOffset->y);
+    if (std::abs(offset.get_x() - initialOffset->get_x()) > 1e-7 || std::abs(offset.get_y() - initialOffset->get_y()) > 1e-7) {
+      offset.set_x(initialOffset->get_x());
+      offset.set_y(initialOffset->get_y());
     }
   }
   sprite = nullptr;

@@ -11,7 +11,7 @@ LinearPath::LinearPath(const TweenOptions& options, FlxTweenManager* manager) : 
 
 LinearPath* LinearPath::addPoint(double px, double py) {
   if (_last) {
-    distance += std::sqrt((px - _last->x) * (px - _last->x) + (py - _last->y) * (py - _last->y));
+    distance += std::sqrt((px - _last->get_x()) * (px - _last->get_x()) + (py - _last->get_y()) * (py - _last->get_y()));
     const size_t n = points.size();
     if (_pointD.size() <= n) _pointD.resize(n + 1, 0);
     _pointD[n] = distance;
@@ -80,8 +80,8 @@ void LinearPath::update(double elapsed) {
   }
   if (_prevPoint && _nextPoint) {
     const double t = last == 0 ? 0 : fractionBetween(scale, progressAt(_index), progressAt(backward ? _index - 1 : _index + 1));
-    x = (_nextPoint->x - _prevPoint->x) * t + _prevPoint->x;
-    y = (_nextPoint->y - _prevPoint->y) * t + _prevPoint->y;
+    x = (_nextPoint->get_x() - _prevPoint->get_x()) * t + _prevPoint->get_x();
+    y = (_nextPoint->get_y() - _prevPoint->get_y()) * t + _prevPoint->get_y();
   }
   postUpdate();
 }

@@ -63,8 +63,8 @@ void QuadPath::update(double elapsed) {
   if (segs < 1) {
     // No whole curve: stand on the first point, if any.
     if (!_points.empty() && _points[0]) {
-      x = _points[0]->x;
-      y = _points[0]->y;
+      x = _points[0]->get_x();
+      y = _points[0]->get_y();
     }
     postUpdate();
     return;
@@ -89,8 +89,8 @@ void QuadPath::update(double elapsed) {
   }
   if (_a && _b && _c) {
     const double u = 1 - t;
-    x = _b->x * 2 * u * t + u * _a->x * u + t * _c->x * t;
-    y = _b->y * 2 * u * t + u * _a->y * u + t * _c->y * t;
+    x = _b->get_x() * 2 * u * t + u * _a->get_x() * u + t * _c->get_x() * t;
+    y = _b->get_y() * 2 * u * t + u * _a->get_y() * u + t * _c->get_y() * t;
   }
   postUpdate();
 }
@@ -105,7 +105,7 @@ void QuadPath::destroy() {
 
 double QuadPath::getCurveLength(const Ref<FlxPoint>& start, const Ref<FlxPoint>& control, const Ref<FlxPoint>& end) {
   if (!start || !control || !end) throw Error("getCurveLength needs three points");
-  return curveLength(start->x, start->y, control->x, control->y, end->x, end->y);
+  return curveLength(start->get_x(), start->get_y(), control->get_x(), control->get_y(), end->get_x(), end->get_y());
 }
 
 double QuadPath::curveLength(double sx, double sy, double cx, double cy, double ex, double ey) {

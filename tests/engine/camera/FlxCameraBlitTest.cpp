@@ -45,7 +45,7 @@ TEST_F(FlxCameraBlitTest, TheBufferIsWhatTheCameraShows) {
   EXPECT_EQ(camera->canvas, nullptr);
   ASSERT_NE(camera->screen, nullptr);
   EXPECT_EQ(camera->screen->get_pixels().get(), camera->buffer.get());
-  EXPECT_EQ(camera->screen->origin->x, 0);
+  EXPECT_EQ(camera->screen->origin->get_x(), 0);
   ASSERT_NE(camera->_flashBitmap, nullptr);
   EXPECT_EQ(camera->_flashBitmap->bitmapData(), camera->buffer.get());
   EXPECT_EQ(camera->_flashBitmap->parent(), camera->_scrollRect.get());

@@ -106,24 +106,24 @@ TEST_F(FlxCameraFollowTest, LerpEasesTheScrollOnceAStep) {
   auto target = make<FlxObject>(740, 360, 0, 0);
   camera->follow(target, FlxCameraFollowStyle::LOCKON, 0.5);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 50);
-  EXPECT_DOUBLE_EQ(camera->_scrollTarget->x, 100);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 50);
+  EXPECT_DOUBLE_EQ(camera->_scrollTarget->get_x(), 100);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 75);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 75);
   // The step length does not enter: a step of 0 seconds moves as far.
   camera->update(0);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 87.5);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 87.5);
   // At the default lerp the scroll is the goal after every step.
   camera->follow(target);
   target->set_x(1040);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 400);
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 400);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 0);
   // Lerp 0 keeps the scroll still.
   camera->follow(target, FlxCameraFollowStyle::LOCKON, 0);
   target->set_x(2000);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 400);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 400);
 }
 
 TEST_F(FlxCameraFollowTest, LerpWrittenPastItsSetterNeverOvershoots) {
@@ -139,8 +139,8 @@ TEST_F(FlxCameraFollowTest, LerpWrittenPastItsSetterNeverOvershoots) {
     EXPECT_EQ(camera->get_followLerp(), lerp);
     for (int i = 0; i < 20; ++i) {
       camera->update(1.0 / 60);
-      EXPECT_GE(camera->scroll->x, 0);
-      EXPECT_LE(camera->scroll->x, 100);
+      EXPECT_GE(camera->scroll->get_x(), 0);
+      EXPECT_LE(camera->scroll->get_x(), 100);
     }
   }
   // Through the setter it is bounded.
@@ -152,23 +152,23 @@ TEST_F(FlxCameraFollowTest, ScreenByScreenPagesOnceAStep) {
   auto target = make<FlxObject>(1300, 100, 10, 10);
   camera->follow(target, FlxCameraFollowStyle::SCREEN_BY_SCREEN);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 1280);
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 1280);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 0);
   // Back left of the page: one page back, compared with the scroll.
   target->set_x(1279);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 0);
   target->set_x(-1);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, -1280);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), -1280);
   // Three pages away takes three steps.
   target->set_x(2600);
   target->set_y(800);
   for (double expected : {0.0, 1280.0, 2560.0, 2560.0}) {
     camera->update(1.0 / 60);
-    EXPECT_DOUBLE_EQ(camera->scroll->x, expected);
+    EXPECT_DOUBLE_EQ(camera->scroll->get_x(), expected);
   }
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 720);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 720);
 }
 
 TEST_F(FlxCameraFollowTest, NoDeadZoneCentresTheMidpointPlusOffsetWhateverTheLerp) {
@@ -179,8 +179,8 @@ TEST_F(FlxCameraFollowTest, NoDeadZoneCentresTheMidpointPlusOffsetWhateverTheLer
     camera->follow(target, FlxCameraFollowStyle::NO_DEAD_ZONE, lerp);
     camera->targetOffset->set(5, 0);
     camera->update(1.0 / 60);
-    EXPECT_DOUBLE_EQ(camera->scroll->x, -530);
-    EXPECT_DOUBLE_EQ(camera->scroll->y, -255);
+    EXPECT_DOUBLE_EQ(camera->scroll->get_x(), -530);
+    EXPECT_DOUBLE_EQ(camera->scroll->get_y(), -255);
   }
 }
 
@@ -189,8 +189,8 @@ TEST_F(FlxCameraFollowTest, TargetOffsetShiftsTheDeadZoneTarget) {
   camera->follow(target);
   camera->targetOffset->set(-40, 30);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, -40);
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 30);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), -40);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 30);
 }
 
 TEST_F(FlxCameraFollowTest, OnlySpriteTargetsLeadAndFollowRestartsTheLead) {
@@ -215,17 +215,17 @@ TEST_F(FlxCameraFollowTest, OnlySpriteTargetsLeadAndFollowRestartsTheLead) {
     camera->follow(Ref<FlxObject>(c.target));
     camera->followLead->set(2, 0);
     camera->update(1.0 / 60);  // first step: no lead
-    EXPECT_DOUBLE_EQ(camera->scroll->x, 0);
+    EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 0);
     c.target->set_x(650);
     camera->update(1.0 / 60);
-    EXPECT_DOUBLE_EQ(camera->scroll->x, c.expectedAfterMove);
+    EXPECT_DOUBLE_EQ(camera->scroll->get_x(), c.expectedAfterMove);
   }
   // `follow` again restarts the lead: the first step after it adds none.
   sprite->set_x(640);
   camera->follow(sprite);
   camera->_scrollTarget->set(0, 0);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 0);
 }
 
 TEST_F(FlxCameraFollowTest, ScrollBoundsWinOverTheGoal) {
@@ -233,28 +233,28 @@ TEST_F(FlxCameraFollowTest, ScrollBoundsWinOverTheGoal) {
   camera->setScrollBounds(0, 2000, std::nullopt, std::nullopt);
   camera->follow(target);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 720);          // 2000 - 1280
-  EXPECT_DOUBLE_EQ(camera->_scrollTarget->x, 4360);  // the goal is not clamped
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 720);          // 2000 - 1280
+  EXPECT_DOUBLE_EQ(camera->_scrollTarget->get_x(), 4360);  // the goal is not clamped
 }
 
 TEST_F(FlxCameraFollowTest, FocusOnAndSnapToTarget) {
   Ref<FlxPoint> centre = FlxPoint::weak(1000, 500);
   const int32_t pooled = FlxPoint::pool->get_length();
   camera->focusOn(centre);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 360);
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 140);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 360);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 140);
   EXPECT_EQ(FlxPoint::pool->get_length(), pooled + 1);  // the weak point went back
   // Snapping stands at the goal at once, whatever the lerp.
   auto target = make<FlxObject>(2640, 360, 0, 0);
   camera->follow(target, FlxCameraFollowStyle::LOCKON, 0.01);
   camera->snapToTarget();
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 2000);
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 2000);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 0);
   // Without a target neither call moves anything.
   camera->target = nullptr;
   camera->snapToTarget();
   camera->updateFollow();
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 2000);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 2000);
 }
 
 TEST_F(FlxCameraFollowTest, TargetThatGoesBadWhileFollowed) {
@@ -264,22 +264,22 @@ TEST_F(FlxCameraFollowTest, TargetThatGoesBadWhileFollowed) {
   camera->follow(target, FlxCameraFollowStyle::LOCKON, 0.5);
   camera->followLead->set(1, 1);
   camera->update(1.0 / 60);
-  const double x = camera->scroll->x;
+  const double x = camera->scroll->get_x();
   // A position that is not a number: the camera waits where it is...
   target->set_x(kFollowNaN);
   for (int i = 0; i < 3; ++i) camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, x);
-  EXPECT_TRUE(std::isfinite(camera->_scrollTarget->x));
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), x);
+  EXPECT_TRUE(std::isfinite(camera->_scrollTarget->get_x()));
   // ...and follows again once the target is back.
   target->set_x(640);
   camera->follow(target);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 0);
   // A destroyed target: the camera stays at its last place without a fault.
   target->destroy();
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 0);
-  EXPECT_DOUBLE_EQ(camera->scroll->y, 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 0);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_y(), 0);
   // A destroyed camera has let go of its target.
   camera->destroy();
   EXPECT_EQ(camera->target, nullptr);
@@ -304,7 +304,7 @@ TEST_F(FlxCameraFollowTest, CopyFromTakesBoundsTargetAndDeadZoneOnly) {
   EXPECT_DOUBLE_EQ(camera->deadzone->width, 320);
   EXPECT_EQ(camera->get_followLerp(), 1);  // lerp, style and lead are not copied
   EXPECT_FALSE(camera->style.has_value());
-  EXPECT_EQ(camera->followLead->x, 0);
+  EXPECT_EQ(camera->followLead->get_x(), 0);
   // A source without a dead zone clears this camera's.
   other->follow(target, FlxCameraFollowStyle::NO_DEAD_ZONE);
   camera->copyFrom(other.get());
@@ -323,17 +323,17 @@ TEST_F(FlxCameraFollowTest, FollowByName) {
   EXPECT_EQ(Reflect::field(self, "target").objectAs<FlxObject>(), target.get());
   // The zone is (560, 280, 160, 160): the goal is 20 to the right, half way.
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 10);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 10);
   // Setting the target to none stops following.
   Reflect::setField(self, "target", Dynamic());
   target->set_x(5000);
   camera->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(camera->scroll->x, 10);
+  EXPECT_DOUBLE_EQ(camera->scroll->get_x(), 10);
   // The points the camera reads every step cannot be replaced by name.
   EXPECT_THROW(Reflect::setField(self, "targetOffset", Dynamic()), Error);
   EXPECT_THROW(Reflect::setField(self, "scroll", Dynamic()), Error);
   Reflect::setField(Reflect::field(self, "targetOffset"), "x", Dynamic(7.0));
-  EXPECT_EQ(camera->targetOffset->x, 7);
+  EXPECT_EQ(camera->targetOffset->get_x(), 7);
 }
 
 TEST_F(FlxCameraFollowTest, AFollowedSpriteShowsAtItsLockedSpot) {

@@ -151,7 +151,7 @@ TEST_F(FlxCameraModelTest, DestroyedCameraIsStillSafeToReadAndDraw) {
   EXPECT_EQ(c->flashSprite, nullptr);
   EXPECT_EQ(c->_headOfDrawStack, nullptr);  // its items went back for others
   ASSERT_NE(c->scroll, nullptr);            // still read through FlxG.camera
-  EXPECT_EQ(c->scroll->x, 5);
+  EXPECT_EQ(c->scroll->get_x(), 5);
   c->drawPixels(frameOf(g).get(), nullptr, FlxMatrix());
   c->render();
   c->fill(0xFF0000u);
@@ -205,8 +205,8 @@ TEST_F(FlxCameraModelTest, ScrollBoundsClampTheScrollWithTheUpperBoundLast) {
     c->set_zoom(k.zoom);
     c->scroll->set(k.scrollX, -777);
     c->setScrollBounds(k.minX, k.maxX, std::nullopt, std::nullopt);
-    EXPECT_DOUBLE_EQ(c->scroll->x, k.expectedX);
-    EXPECT_DOUBLE_EQ(c->scroll->y, -777);  // y is never clamped without y bounds
+    EXPECT_DOUBLE_EQ(c->scroll->get_x(), k.expectedX);
+    EXPECT_DOUBLE_EQ(c->scroll->get_y(), -777);  // y is never clamped without y bounds
   }
   // From a rectangle, optionally the world bounds too.
   c->set_zoom(1);
@@ -216,8 +216,8 @@ TEST_F(FlxCameraModelTest, ScrollBoundsClampTheScrollWithTheUpperBoundLast) {
   EXPECT_EQ(c->maxScrollX, 2010);
   EXPECT_EQ(c->minScrollY, 20);
   EXPECT_EQ(c->maxScrollY, 1020);
-  EXPECT_DOUBLE_EQ(c->scroll->x, 10);
-  EXPECT_DOUBLE_EQ(c->scroll->y, 300);
+  EXPECT_DOUBLE_EQ(c->scroll->get_x(), 10);
+  EXPECT_DOUBLE_EQ(c->scroll->get_y(), 300);
   EXPECT_DOUBLE_EQ(FlxG::worldBounds->width, 0);
   c->setScrollBoundsRect(10, 20, 2000, 1000, true);
   EXPECT_DOUBLE_EQ(FlxG::worldBounds->x, 10);
@@ -230,12 +230,12 @@ TEST_F(FlxCameraModelTest, ScrollThatIsNoNumberGoesBackToTheLastOne) {
   c->update(1.0 / 60);
   c->scroll->set(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity());
   c->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(c->scroll->x, 300);
-  EXPECT_DOUBLE_EQ(c->scroll->y, 40);
+  EXPECT_DOUBLE_EQ(c->scroll->get_x(), 300);
+  EXPECT_DOUBLE_EQ(c->scroll->get_y(), 40);
   // Bounds that are not numbers leave a good scroll alone.
   c->setScrollBounds(std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
                      std::nullopt, std::nullopt);
-  EXPECT_DOUBLE_EQ(c->scroll->x, 300);
+  EXPECT_DOUBLE_EQ(c->scroll->get_x(), 300);
 }
 
 TEST_F(FlxCameraModelTest, ContainsPointAndRectAreStrictOnTheVisibleArea) {
@@ -278,7 +278,7 @@ TEST_F(FlxCameraModelTest, ConversionsOnTheGpuPath) {
   Ref<FlxPoint> p = FlxPoint::get(5, 6);
   EXPECT_EQ(c->transformPoint(p), p);
   EXPECT_EQ(c->transformVector(p), p);
-  EXPECT_DOUBLE_EQ(p->x, 5);
+  EXPECT_DOUBLE_EQ(p->get_x(), 5);
   // A display object is placed as the camera would draw it: scaled by
   // zoom × window scale (3), moved by the scroll × 3 and by half the extra
   // zoomed size (0.5 × 100 × 1 × 1.5 = 75; 0.5 × 80 × 1 × 1.5 = 60).
@@ -308,18 +308,18 @@ TEST_F(FlxCameraModelTest, ScrollAndBoundsByName) {
   // A bound written by name is stored as it is; the next update clamps.
   Reflect::setField(self, "maxScrollX", Dynamic(1500.0));
   c->scroll->set(900, 0);
-  EXPECT_DOUBLE_EQ(c->scroll->x, 900);
+  EXPECT_DOUBLE_EQ(c->scroll->get_x(), 900);
   c->update(1.0 / 60);
-  EXPECT_DOUBLE_EQ(c->scroll->x, 220);
+  EXPECT_DOUBLE_EQ(c->scroll->get_x(), 220);
   Reflect::setField(self, "maxScrollX", Dynamic());
   EXPECT_FALSE(c->maxScrollX.has_value());
   Dynamic args[] = {Dynamic(), Dynamic(), Dynamic(0.0), Dynamic(100.0)};
   Reflect::callMethod(self, "setScrollBounds", Args(args, 4));
   EXPECT_EQ(c->maxScrollY, 100);
-  EXPECT_DOUBLE_EQ(c->scroll->y, -620);
+  EXPECT_DOUBLE_EQ(c->scroll->get_y(), -620);
   // The scroll point is reached through the camera, never replaced.
   Reflect::setPath(self, "scroll.x", Dynamic(12.0));
-  EXPECT_DOUBLE_EQ(c->scroll->x, 12);
+  EXPECT_DOUBLE_EQ(c->scroll->get_x(), 12);
   EXPECT_THROW(Reflect::setField(self, "scroll", Dynamic(static_cast<Object*>(FlxPoint::get().get()))), Error);
   EXPECT_THROW(Reflect::setField(self, "initialZoom", Dynamic(0.0)), Error);
   EXPECT_EQ(c->initialZoom, 1);

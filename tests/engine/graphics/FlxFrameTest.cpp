@@ -205,8 +205,8 @@ TEST_F(FlxFrameTest, ClipToKeepsTheSourceSizeAndMapsBackThroughTheTurn) {
   auto r = FlxRect::get(0, 0, 10, 30);
   auto clipped = f->clipTo(r);
   EXPECT_TRUE(clipped->get_frame()->equals(FlxRect::weak(100, 50, 30, 10))) << clipped->get_frame()->toString();
-  EXPECT_EQ(clipped->offset->x, 0);
-  EXPECT_EQ(clipped->sourceSize->x, 20);
+  EXPECT_EQ(clipped->offset->get_x(), 0);
+  EXPECT_EQ(clipped->sourceSize->get_x(), 20);
   EXPECT_EQ(*clipped->name, "turned");
   // The picture of the clipped frame is the left half of the original's.
   auto whole = f->paint(), half = clipped->paint();
@@ -225,7 +225,7 @@ TEST_F(FlxFrameTest, ClipToKeepsTheSourceSizeAndMapsBackThroughTheTurn) {
   auto again = f->clipTo(FlxRect::get(40, 0, 5, 5))->clipTo(FlxRect::get(0, 0, 5, 5));
   EXPECT_EQ(again->type, FlxFrameType::EMPTY);
   EXPECT_EQ(*again->name, "turned");
-  EXPECT_EQ(again->sourceSize->y, 30);
+  EXPECT_EQ(again->sourceSize->get_y(), 30);
 }
 
 TEST_F(FlxFrameTest, SubFrameToTakesTheRectanglesSize) {
@@ -236,19 +236,19 @@ TEST_F(FlxFrameTest, SubFrameToTakesTheRectanglesSize) {
   f->cacheFrameMatrix();
   auto sub = f->subFrameTo(FlxRect::get(10, 0, 10, 20));
   EXPECT_TRUE(sub->get_frame()->equals(FlxRect::weak(6, 0, 10, 20))) << sub->get_frame()->toString();
-  EXPECT_EQ(sub->offset->x, 0);
-  EXPECT_EQ(sub->sourceSize->x, 10);
+  EXPECT_EQ(sub->offset->get_x(), 0);
+  EXPECT_EQ(sub->sourceSize->get_x(), 10);
   EXPECT_FALSE(sub->name.has_value());
   // A negative offset clips as 0 but still moves the result.
   auto n = frameAt(g, 0, 0, 16, 20);
   n->offset->set(-3, 0);
   auto part = n->subFrameTo(FlxRect::get(0, 0, 8, 20));
   EXPECT_TRUE(part->get_frame()->equals(FlxRect::weak(0, 0, 8, 20))) << part->get_frame()->toString();
-  EXPECT_EQ(part->offset->x, -3);
+  EXPECT_EQ(part->offset->get_x(), -3);
   // setBorderTo trims the border on every side and keeps the name.
   f->name = std::string("b");
   auto bordered = f->setBorderTo(FlxPoint::get(2, 2));
-  EXPECT_EQ(bordered->sourceSize->x, 16);
+  EXPECT_EQ(bordered->sourceSize->get_x(), 16);
   EXPECT_EQ(*bordered->name, "b");
   EXPECT_TRUE(bordered->get_frame()->equals(FlxRect::weak(0, 2, 14, 16))) << bordered->get_frame()->toString();
 }

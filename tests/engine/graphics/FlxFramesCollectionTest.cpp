@@ -53,8 +53,8 @@ TEST_F(FlxFramesCollectionTest, RegionsAreClampedToTheGraphic) {
     auto f = c->addSpriteSheetFrame(FlxRect::get(k.in.x, k.in.y, k.in.width, k.in.height));
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->get_frame()->equals(FlxRect::weak(k.out.x, k.out.y, k.out.width, k.out.height))) << f->get_frame()->toString();
-    EXPECT_EQ(f->sourceSize->x, k.out.width);
-    EXPECT_EQ(f->sourceSize->y, k.out.height);
+    EXPECT_EQ(f->sourceSize->get_x(), k.out.width);
+    EXPECT_EQ(f->sourceSize->get_y(), k.out.height);
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(FlxFramesCollectionTest, LookupsByIndexAndName) {
   EXPECT_EQ(c->getByIndex(c->get_numFrames()), nullptr);
   EXPECT_EQ(c->getByIndex(1), named);
   EXPECT_EQ(empty->type, FlxFrameType::EMPTY);
-  EXPECT_EQ(empty->sourceSize->x, 8);
+  EXPECT_EQ(empty->sourceSize->get_x(), 8);
   EXPECT_EQ(c->getIndexByName(std::nullopt), 0);  // the unnamed empty frame
   EXPECT_EQ(c->getIndexByName(std::string("a")), 1);
   EXPECT_EQ(c->getIndexByName(std::string("b")), -1);

@@ -212,8 +212,8 @@ TEST_F(FlxGraphicTest, EmptyFramesOfAGraphic) {
   auto size = FlxPoint::weak(7, 9);
   auto f = g->getEmptyFrame(size);
   EXPECT_EQ(f->type, FlxFrameType::EMPTY);
-  EXPECT_EQ(f->sourceSize->x, 7);
-  EXPECT_EQ(f->sourceSize->y, 9);
+  EXPECT_EQ(f->sourceSize->get_x(), 7);
+  EXPECT_EQ(f->sourceSize->get_y(), 9);
   EXPECT_TRUE(size->_inPool);  // the weak size went back
 }
 

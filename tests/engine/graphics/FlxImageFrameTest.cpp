@@ -35,7 +35,7 @@ TEST_F(FlxImageFrameTest, EmptyFramesAreKeptApart) {
   ASSERT_TRUE(empty);
   EXPECT_EQ(FlxImageFrame::fromEmptyFrame(g, FlxRect::get(0, 0, 32, 32)), empty);
   EXPECT_EQ(empty->get_frame()->type, FlxFrameType::EMPTY);
-  EXPECT_EQ(empty->get_frame()->sourceSize->x, 32);
+  EXPECT_EQ(empty->get_frame()->sourceSize->get_x(), 32);
   EXPECT_EQ(FlxImageFrame::findFrame(g, FlxRect::get(0, 0, 0, 0)), nullptr);
   EXPECT_NE(FlxImageFrame::fromGraphic(g), empty);
   EXPECT_EQ(FlxImageFrame::fromEmptyFrame(nullptr, FlxRect::get()), nullptr);
@@ -50,7 +50,7 @@ TEST_F(FlxImageFrameTest, FramesOfAtlasEntriesComeUprightAndUntrimmed) {
   ASSERT_TRUE(c);
   EXPECT_EQ(c->get_frame()->angle, FlxFrameAngle::ANGLE_0);
   EXPECT_TRUE(c->get_frame()->get_frame()->equals(FlxRect::weak(4, 4, 10, 20)));
-  EXPECT_EQ(c->get_frame()->offset->x, 0);
+  EXPECT_EQ(c->get_frame()->offset->get_x(), 0);
   EXPECT_EQ(FlxImageFrame::fromFrame(turned), c);
 }
 
@@ -65,7 +65,7 @@ TEST_F(FlxImageFrameTest, BorderedCopiesAreCachedUnderTheBorderKey) {
   EXPECT_EQ(bordered->width, 14);
   EXPECT_EQ(bordered->height, 10);
   EXPECT_TRUE(c->get_frame()->get_frame()->equals(FlxRect::weak(2, 2, 10, 6))) << c->get_frame()->get_frame()->toString();
-  EXPECT_EQ(c->border->x, 2);
+  EXPECT_EQ(c->border->get_x(), 2);
   // The border repeats the edge pixels; inside are the source's own.
   EXPECT_EQ(bordered->get_bitmap()->getPixel32(2, 2), marker(0, 0));
   EXPECT_EQ(bordered->get_bitmap()->getPixel32(0, 0), marker(0, 0));
@@ -77,7 +77,7 @@ TEST_F(FlxImageFrameTest, BorderedCopiesAreCachedUnderTheBorderKey) {
   EXPECT_TRUE(again->get_frame()->get_frame()->equals(FlxRect::weak(2, 2, 10, 6)));
   auto thicker = Ref<FlxImageFrame>(dynamic_cast<FlxImageFrame*>(c->addBorder(FlxPoint::get(1, 1)).get()));
   ASSERT_TRUE(thicker);
-  EXPECT_EQ(thicker->border->x, 3);
+  EXPECT_EQ(thicker->border->get_x(), 3);
 }
 
 TEST_F(FlxImageFrameTest, TileSheetsWithSpacesAndBordersAreFoundUnderTheSameKey) {

@@ -42,7 +42,7 @@ TEST_F(FlxTileFramesTest, TheSameWholePixelCutIsFoundAgain) {
   EXPECT_NE(FlxTileFrames::fromGraphic(g, FlxPoint::get(32, 16)), first);
   // Fractional sizes are stored rounded down but looked up as given.
   auto fractional = FlxTileFrames::fromGraphic(g, FlxPoint::get(16.9, 16.9));
-  EXPECT_EQ(fractional->tileSize->x, 16);
+  EXPECT_EQ(fractional->tileSize->get_x(), 16);
   EXPECT_NE(FlxTileFrames::fromGraphic(g, FlxPoint::get(16.9, 16.9)), fractional);
   EXPECT_EQ(FlxTileFrames::fromGraphic(g, FlxPoint::get(16, 16)), fractional);
   // A region of width 0 reaches the edge, and is not found again by the same zero width.
@@ -163,8 +163,8 @@ TEST_F(FlxTileFramesTest, BordersShrinkTilesAndAreFoundAgain) {
   auto tiles = FlxTileFrames::fromGraphic(g, FlxPoint::get(20, 20));
   auto inner = Ref<FlxTileFrames>(dynamic_cast<FlxTileFrames*>(tiles->addBorder(FlxPoint::get(2, 2)).get()));
   ASSERT_TRUE(inner);
-  EXPECT_EQ(inner->tileSize->x, 16);
-  EXPECT_EQ(inner->border->x, 2);
+  EXPECT_EQ(inner->tileSize->get_x(), 16);
+  EXPECT_EQ(inner->border->get_x(), 2);
   EXPECT_EQ(inner->numCols, 2);  // still the same grid
   expectRect(inner->getByTilePosition(1, 0), 22, 2, 16, 16);
   EXPECT_EQ(tiles->addBorder(FlxPoint::get(2, 2)), inner);

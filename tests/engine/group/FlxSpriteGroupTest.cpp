@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "../SpriteTestEnv.h"
@@ -51,11 +52,11 @@ TEST_F(FlxSpriteGroupTest, ConstructionMakesCallbackPointsAndAnInnerGroup) {
   EXPECT_NE(dynamic_cast<FlxCallbackPoint*>(g->origin.get()), nullptr);
   EXPECT_NE(dynamic_cast<FlxCallbackPoint*>(g->scale.get()), nullptr);
   EXPECT_NE(dynamic_cast<FlxCallbackPoint*>(g->scrollFactor.get()), nullptr);
-  EXPECT_EQ(g->scale->x, 1);
-  EXPECT_EQ(g->scrollFactor->y, 1);
+  EXPECT_EQ(g->scale->get_x(), 1);
+  EXPECT_EQ(g->scrollFactor->get_y(), 1);
   EXPECT_EQ(g->last, nullptr);
   ASSERT_NE(g->velocity, nullptr);
-  EXPECT_EQ(g->maxVelocity->x, 10000);
+  EXPECT_EQ(g->maxVelocity->get_x(), 10000);
   EXPECT_EQ(FlxTypedGroupBase::resolveGroup(g.get()), g->group.get());
   EXPECT_EQ(g->get_pixels(), nullptr);
   EXPECT_EQ(g->makeGraphic(4, 4), g.get());  // a group makes no graphic
@@ -74,8 +75,8 @@ TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
   EXPECT_EQ(s->get_x(), 110);
   EXPECT_EQ(s->get_y(), 60);
   EXPECT_DOUBLE_EQ(s->get_alpha(), 0.4);
-  EXPECT_EQ(s->scrollFactor->x, 0.25);
-  EXPECT_EQ(s->scrollFactor->y, 0.75);
+  EXPECT_EQ(s->scrollFactor->get_x(), 0.25);
+  EXPECT_EQ(s->scrollFactor->get_y(), 0.75);
   EXPECT_EQ(s->_cameras, cams);
   EXPECT_EQ(g->get_length(), 1);
 
@@ -83,7 +84,7 @@ TEST_F(FlxSpriteGroupTest, AddPlacesAndFadesRemoveTakesThePositionBack) {
   EXPECT_EQ(s->get_x(), 10);
   EXPECT_EQ(s->get_y(), 10);
   EXPECT_DOUBLE_EQ(s->get_alpha(), 0.4);  // not restored
-  EXPECT_EQ(s->scrollFactor->x, 0.25);
+  EXPECT_EQ(s->scrollFactor->get_x(), 0.25);
   EXPECT_EQ(s->_cameras, nullptr);
   EXPECT_EQ(g->add(nullptr), nullptr);
   EXPECT_EQ(g->remove(nullptr), nullptr);
@@ -236,13 +237,13 @@ TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
   EXPECT_EQ(s->get_x(), 10);  // not turned about the group
   EXPECT_EQ(deep->get_angle(), 90);  // through the nested group
   g->scale->set(2, 2);
-  EXPECT_EQ(s->scale->x, 2);
-  EXPECT_EQ(deep->scale->y, 2);
+  EXPECT_EQ(s->scale->get_x(), 2);
+  EXPECT_EQ(deep->scale->get_y(), 2);
   EXPECT_EQ(s->get_x(), 10);
   g->origin->set_x(3);
-  EXPECT_EQ(s->origin->x, 3);
+  EXPECT_EQ(s->origin->get_x(), 3);
   g->offset->set(4, 5);
-  EXPECT_EQ(deep->offset->y, 5);
+  EXPECT_EQ(deep->offset->get_y(), 5);
   g->set_color(0xFF0000);
   EXPECT_EQ(s->get_color(), 0xFF0000u);
   EXPECT_TRUE(s->useColorTransform);  // the member's own setter ran
@@ -274,6 +275,61 @@ TEST_F(FlxSpriteGroupTest, PropertiesPassOnToMembers) {
   EXPECT_EQ(deep->_cameras, list);
 }
 
+// The group's scale, offset and origin pass every write on to the members,
+// whichever way the coordinate is written: a member always shows what its
+// group was last given.
+TEST_F(FlxSpriteGroupTest, APointCoordinateWrittenInCodeOrByNameReachesTheMembers) {
+  auto g = make<FlxSpriteGroup>();
+  auto s = make<FlxSprite>(10, 10);
+  auto inner = make<FlxSpriteGroup>();
+  auto deep = make<FlxSprite>();
+  inner->add(deep);
+  g->add(s);
+  g->add(inner);
+  using PointOf = std::function<FlxPoint*(FlxSprite&)>;
+  struct Field {
+    const char* name;
+    PointOf of;
+  };
+  const Field fields[] = {
+      {"scale", [](FlxSprite& o) { return o.scale.get(); }},
+      {"offset", [](FlxSprite& o) { return o.offset.get(); }},
+      {"origin", [](FlxSprite& o) { return o.origin.get(); }},
+  };
+  struct Way {
+    const char* what;
+    std::function<void(FlxSpriteGroup&, const Field&, bool horizontal, double)> write;
+  };
+  const Way ways[] = {
+      {"set_x/set_y in code",
+       [](FlxSpriteGroup& group, const Field& f, bool h, double v) {
+         FlxPoint* p = f.of(group);
+         h ? p->set_x(v) : p->set_y(v);
+       }},
+      {"by name on the point",
+       [](FlxSpriteGroup& group, const Field& f, bool h, double v) {
+         Reflect::setField(Dynamic(Ref<FlxPoint>(f.of(group))), h ? "x" : "y", v, Access::Script);
+       }},
+      {"by path from the group",
+       [](FlxSpriteGroup& group, const Field& f, bool h, double v) {
+         Reflect::setPath(Dynamic(Ref<FlxSpriteGroup>(&group)), std::string(f.name) + (h ? ".x" : ".y"), v,
+                          Access::Script);
+       }},
+  };
+  double v = 1;
+  for (const Way& w : ways)
+    for (const Field& f : fields)
+      for (bool h : {true, false}) {
+        SCOPED_TRACE(std::string(w.what) + " " + f.name + (h ? ".x" : ".y"));
+        v += 0.5;
+        w.write(*g, f, h, v);
+        FlxPoint* own = f.of(*g);
+        EXPECT_EQ(h ? own->get_x() : own->get_y(), v);
+        EXPECT_EQ(h ? f.of(*s)->get_x() : f.of(*s)->get_y(), v);
+        EXPECT_EQ(h ? f.of(*deep)->get_x() : f.of(*deep)->get_y(), v) << "through the nested group";
+      }
+}
+
 TEST_F(FlxSpriteGroupTest, ChangesAreNotPassedWhileTheGroupDoesNotExist) {
   auto g = make<FlxSpriteGroup>();
   auto s = make<FlxSprite>();
@@ -289,7 +345,7 @@ TEST_F(FlxSpriteGroupTest, ChangesAreNotPassedWhileTheGroupDoesNotExist) {
   g->set_alive(false);
   EXPECT_FALSE(s->get_alive());  // alive is passed on whether or not the group exists
   g->scale->set(3, 3);
-  EXPECT_EQ(s->scale->x, 3);  // point callbacks have no exists condition
+  EXPECT_EQ(s->scale->get_x(), 3);  // point callbacks have no exists condition
 }
 
 TEST_F(FlxSpriteGroupTest, ClipRectIsGivenToMembersRelativeToTheGroup) {
@@ -367,7 +423,7 @@ TEST_F(FlxSpriteGroupTest, ResetKeepsEachMembersOffset) {
   EXPECT_TRUE(g->get_exists());
   EXPECT_TRUE(g->get_alive());
   EXPECT_EQ(g->get_x(), 10);
-  EXPECT_EQ(g->velocity->x, 0);
+  EXPECT_EQ(g->velocity->get_x(), 0);
   EXPECT_EQ(g->touching, 0);
 }
 
@@ -495,7 +551,7 @@ TEST_F(FlxSpriteGroupTest, AHeldCallbackPointOutlivesItsGroupSafely) {
     kept = g->scale;
   }
   kept->set(2, 2);  // the group is gone: nothing is called
-  EXPECT_EQ(kept->x, 2);
+  EXPECT_EQ(kept->get_x(), 2);
 }
 
 TEST(FlxSpriteGroupNesting, AGroupsPointReachesMembersNestedDeepInOnePass) {
@@ -519,11 +575,11 @@ TEST(FlxSpriteGroupNesting, AGroupsPointReachesMembersNestedDeepInOnePass) {
     passOn(p);
   };
   levels.front()->scrollFactor->set(0.25, 0.5);
-  EXPECT_DOUBLE_EQ(sprite->scrollFactor->x, 0.25);
-  EXPECT_DOUBLE_EQ(sprite->scrollFactor->y, 0.5);
+  EXPECT_DOUBLE_EQ(sprite->scrollFactor->get_x(), 0.25);
+  EXPECT_DOUBLE_EQ(sprite->scrollFactor->get_y(), 0.5);
   EXPECT_LE(innerPasses, 2) << "one pass per write of the outer point";
   levels.front()->scale->set(2, 3);
-  EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
-  EXPECT_DOUBLE_EQ(sprite->scale->y, 3);
+  EXPECT_DOUBLE_EQ(sprite->scale->get_x(), 2);
+  EXPECT_DOUBLE_EQ(sprite->scale->get_y(), 3);
   for (auto& g : levels) g->destroy();
 }

@@ -108,20 +108,20 @@ TEST_F(FlxPointerTest, ConversionsForOtherCamerasAndIntoGivenPoints) {
   Ref<FlxPoint> screen = p->getScreenPosition(other.get());
   // (zoom - initialZoom) * half the size, plus the offset from the camera,
   // over the zoom: the camera was made at zoom 2, so its initial zoom is 2.
-  EXPECT_DOUBLE_EQ(screen->x, (200 - 100) / 2.0);
-  EXPECT_DOUBLE_EQ(screen->y, (100 - 50) / 2.0);
+  EXPECT_DOUBLE_EQ(screen->get_x(), (200 - 100) / 2.0);
+  EXPECT_DOUBLE_EQ(screen->get_y(), (100 - 50) / 2.0);
   Ref<FlxPoint> view = p->getPositionInCameraView(other.get());
-  EXPECT_DOUBLE_EQ(view->x, 50 + other->viewOffsetX);
+  EXPECT_DOUBLE_EQ(view->get_x(), 50 + other->viewOffsetX);
   other->scroll->set(7, 9);
   auto mine = FlxPoint::get(-1, -1);
   EXPECT_EQ(p->getWorldPosition(other.get(), mine), mine);
-  EXPECT_DOUBLE_EQ(mine->x, 57);
-  EXPECT_DOUBLE_EQ(mine->y, 34);
+  EXPECT_DOUBLE_EQ(mine->get_x(), 57);
+  EXPECT_DOUBLE_EQ(mine->get_y(), 34);
   // Without a point, each call gives a new one holding the stored position.
   Ref<FlxPoint> a = p->getPosition(), b = p->getPosition();
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->x, 200);
-  EXPECT_EQ(b->y, 100);
+  EXPECT_EQ(a->get_x(), 200);
+  EXPECT_EQ(b->get_y(), 100);
 }
 
 TEST_F(FlxPointerTest, OverlapsTestsEveryExistingMemberOfAGroup) {

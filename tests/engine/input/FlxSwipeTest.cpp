@@ -61,10 +61,10 @@ TEST_F(FlxSwipeTest, TheSwipeKeepsItsOwnPoints) {
   pressedAt->put();
   releasedAt->put();
   Ref<FlxPoint> again1 = FlxPoint::get(100, 100), again2 = FlxPoint::get(-50, 7);
-  EXPECT_EQ(s.startPosition->x, 1);
-  EXPECT_EQ(s.startPosition->y, 2);
-  EXPECT_EQ(s.endPosition->x, 5);
-  EXPECT_EQ(s.endPosition->y, 2);
+  EXPECT_EQ(s.startPosition->get_x(), 1);
+  EXPECT_EQ(s.startPosition->get_y(), 2);
+  EXPECT_EQ(s.endPosition->get_x(), 5);
+  EXPECT_EQ(s.endPosition->get_y(), 2);
   // A swipe made without points measures from (0, 0) to (0, 0).
   FlxSwipe bare(0, nullptr, nullptr, 0);
   EXPECT_EQ(bare.get_distance(), 0);

@@ -37,12 +37,12 @@ TEST(FlxAngle, ConversionsAndWrapping) {
   EXPECT_EQ(FlxAngle::angleFromFacing(FlxDirectionFlags::UP, true), -90);
   EXPECT_DOUBLE_EQ(FlxAngle::angleFromFacing(FlxDirectionFlags::UP), -M_PI / 2);
   Ref<FlxPoint> c = FlxAngle::getCartesianCoords(2, 90);
-  EXPECT_NEAR(c->x, 0, 1e-12);
-  EXPECT_DOUBLE_EQ(c->y, 2);
+  EXPECT_NEAR(c->get_x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(c->get_y(), 2);
   EXPECT_FALSE(c->_weak);
   Ref<FlxPoint> p = FlxAngle::getPolarCoords(0, -3);
-  EXPECT_EQ(p->x, 3);
-  EXPECT_EQ(p->y, -90);
+  EXPECT_EQ(p->get_x(), 3);
+  EXPECT_EQ(p->get_y(), -90);
 }
 
 TEST(FlxAngle, SpritesPointsAndPointers) {
@@ -85,22 +85,22 @@ TEST(FlxVelocity, ComputeVelocityRule) {
 TEST(FlxVelocity, AimingSetsMotionPoints) {
   Ref<Mover> m = make<Mover>(0, 0);
   FlxVelocity::moveTowardsPoint(m, FlxPoint::weak(101.9, 0), 60, 500);
-  EXPECT_DOUBLE_EQ(m->velocity->x, 202);
+  EXPECT_DOUBLE_EQ(m->velocity->get_x(), 202);
   FlxVelocity::moveTowardsPoint(m, FlxPoint::weak(0, 50), 30, 0);
-  EXPECT_NEAR(m->velocity->x, 0, 1e-12);
-  EXPECT_DOUBLE_EQ(m->velocity->y, 30);
+  EXPECT_NEAR(m->velocity->get_x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(m->velocity->get_y(), 30);
   m->velocity->set(7, 7);
   FlxVelocity::accelerateFromAngle(m, M_PI, 100, 50, false);
-  EXPECT_EQ(m->velocity->x, 7);
-  EXPECT_DOUBLE_EQ(m->acceleration->x, -100);
-  EXPECT_DOUBLE_EQ(m->maxVelocity->x, 50);
+  EXPECT_EQ(m->velocity->get_x(), 7);
+  EXPECT_DOUBLE_EQ(m->acceleration->get_x(), -100);
+  EXPECT_DOUBLE_EQ(m->maxVelocity->get_x(), 50);
   FlxVelocity::accelerateTowardsPoint(m, FlxPoint::weak(0, 10), 100, 50);
-  EXPECT_EQ(m->velocity->x, 0);
-  EXPECT_DOUBLE_EQ(m->acceleration->y, 100);
+  EXPECT_EQ(m->velocity->get_x(), 0);
+  EXPECT_DOUBLE_EQ(m->acceleration->get_y(), 100);
   Ref<FlxPoint> v = FlxVelocity::velocityFromAngle(90, 10);
-  EXPECT_NEAR(v->x, 0, 1e-12);
-  EXPECT_DOUBLE_EQ(v->y, 10);
+  EXPECT_NEAR(v->get_x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(v->get_y(), 10);
   Ref<FlxPoint> f = FlxVelocity::velocityFromFacing(m, 12);
-  EXPECT_EQ(f->x, 12);
-  EXPECT_EQ(f->y, 0);
+  EXPECT_EQ(f->get_x(), 12);
+  EXPECT_EQ(f->get_y(), 0);
 }

@@ -66,35 +66,35 @@ TEST_F(SpriteFormsByName, VelocityAimsSprites) {
   Ref<FlxSprite> source = at(0, 0);
   Dynamic s(source);
   call("engine.math.FlxVelocity", "moveTowardsObject", {s, Dynamic(at(0, 10))});
-  EXPECT_NEAR(source->velocity->x, 0, 1e-12);
-  EXPECT_DOUBLE_EQ(source->velocity->y, 60);  // default speed
+  EXPECT_NEAR(source->velocity->get_x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(source->velocity->get_y(), 60);  // default speed
   // With a maximum time the speed covers the distance in that time.
   call("engine.math.FlxVelocity", "moveTowardsPoint", {s, Dynamic(FlxPoint::get(100, 0)), 60, 500});
-  EXPECT_DOUBLE_EQ(source->velocity->x, 200);
+  EXPECT_DOUBLE_EQ(source->velocity->get_x(), 200);
 
   call("engine.math.FlxVelocity", "accelerateTowardsPoint", {s, Dynamic(FlxPoint::get(0, -10)), 30, 90});
-  EXPECT_EQ(source->velocity->x, 0);
-  EXPECT_NEAR(source->acceleration->x, 0, 1e-12);
-  EXPECT_DOUBLE_EQ(source->acceleration->y, -30);
-  EXPECT_DOUBLE_EQ(source->maxVelocity->y, 90);
+  EXPECT_EQ(source->velocity->get_x(), 0);
+  EXPECT_NEAR(source->acceleration->get_x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(source->acceleration->get_y(), -30);
+  EXPECT_DOUBLE_EQ(source->maxVelocity->get_y(), 90);
   call("engine.math.FlxVelocity", "accelerateTowardsObject", {s, Dynamic(at(10, 0)), 20, 40});
-  EXPECT_DOUBLE_EQ(source->acceleration->x, 20);
-  EXPECT_DOUBLE_EQ(source->maxVelocity->x, 40);
+  EXPECT_DOUBLE_EQ(source->acceleration->get_x(), 20);
+  EXPECT_DOUBLE_EQ(source->maxVelocity->get_x(), 40);
 
   // Any object takes an acceleration from an angle; velocity kept on request.
   Ref<FlxObject> object = make<FlxObject>();
   object->velocity->set(7, 7);
   call("engine.math.FlxVelocity", "accelerateFromAngle", {Dynamic(object), 0, 10, 50, false});
-  EXPECT_EQ(object->velocity->x, 7);
-  EXPECT_DOUBLE_EQ(object->acceleration->x, 10);
+  EXPECT_EQ(object->velocity->get_x(), 7);
+  EXPECT_DOUBLE_EQ(object->acceleration->get_x(), 10);
   call("engine.math.FlxVelocity", "accelerateFromAngle", {Dynamic(object), 0, 10, 50});
-  EXPECT_EQ(object->velocity->x, 0);
+  EXPECT_EQ(object->velocity->get_x(), 0);
 
   source->set_facing(FlxDirectionFlags::DOWN);
   Dynamic v = call("engine.math.FlxVelocity", "velocityFromFacing", {s, 5});
   ASSERT_NE(v.objectAs<FlxPoint>(), nullptr);
-  EXPECT_NEAR(v.objectAs<FlxPoint>()->x, 0, 1e-12);
-  EXPECT_DOUBLE_EQ(v.objectAs<FlxPoint>()->y, 5);
+  EXPECT_NEAR(v.objectAs<FlxPoint>()->get_x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(v.objectAs<FlxPoint>()->get_y(), 5);
 
   EXPECT_THROW(call("engine.math.FlxVelocity", "moveTowardsObject", {s, Dynamic(object)}), Error);
 }

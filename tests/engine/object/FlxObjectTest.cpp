@@ -27,11 +27,11 @@ void moveFrame(FlxObject* o, double fromX, double fromY, double toX, double toY)
 
 TEST_F(FlxObjectTest, ConstructionDefaults) {
   auto o = make<FlxObject>(10, 20, 30, 40);
-  EXPECT_EQ(o->last->x, 10);
-  EXPECT_EQ(o->last->y, 20);
-  EXPECT_EQ(o->scrollFactor->x, 1);
-  EXPECT_EQ(o->maxVelocity->x, 10000);
-  EXPECT_EQ(o->maxVelocity->y, 10000);
+  EXPECT_EQ(o->last->get_x(), 10);
+  EXPECT_EQ(o->last->get_y(), 20);
+  EXPECT_EQ(o->scrollFactor->get_x(), 1);
+  EXPECT_EQ(o->maxVelocity->get_x(), 10000);
+  EXPECT_EQ(o->maxVelocity->get_y(), 10000);
   EXPECT_EQ(o->get_allowCollisions(), 4369);
   EXPECT_TRUE(o->get_solid());
   EXPECT_EQ(o->collisionXDrag, CollisionDragMode::WHEN_IMMOVABLE);
@@ -59,7 +59,7 @@ TEST_F(FlxObjectTest, MotionUsesTheHalfStepRule) {
     o->drag->set(c.d, 0);
     o->maxVelocity->set(c.max, c.max);
     o->update(c.elapsed);
-    EXPECT_DOUBLE_EQ(o->velocity->x, c.wantV) << c.v << " " << c.a << " " << c.d;
+    EXPECT_DOUBLE_EQ(o->velocity->get_x(), c.wantV) << c.v << " " << c.a << " " << c.d;
     EXPECT_DOUBLE_EQ(o->get_x(), c.wantDx) << c.v << " " << c.a << " " << c.d;
   }
   auto spin = make<FlxObject>();
@@ -77,8 +77,8 @@ TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
   o->set_x(7);
   o->update(0.5);
   EXPECT_EQ(o->get_x(), 7);
-  EXPECT_EQ(o->last->x, 7);
-  EXPECT_EQ(o->velocity->x, 100);
+  EXPECT_EQ(o->last->get_x(), 7);
+  EXPECT_EQ(o->velocity->get_x(), 100);
   EXPECT_EQ(o->wasTouching, FlxObject::DOWN);
   EXPECT_EQ(o->touching, FlxObject::NONE);
   EXPECT_TRUE(o->justTouched(FlxObject::DOWN) == false);
@@ -92,13 +92,13 @@ TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
 
 TEST_F(FlxObjectTest, ScreenPositionRoundsBeforeScrollAndOnScreenIsStrict) {
   auto cam = make<FlxCamera>(0, 0, 100, 100);
-  cam->scroll->x = 0.5;
+  cam->scroll->set_x(0.5);
   auto o = make<FlxObject>(10.7, 0, 10, 10);
   o->pixelPerfectPosition = true;
   Ref<FlxPoint> p = o->getScreenPosition(nullptr, cam.get());
-  EXPECT_DOUBLE_EQ(p->x, 9.5);
+  EXPECT_DOUBLE_EQ(p->get_x(), 9.5);
   p->put();
-  cam->scroll->x = 0;
+  cam->scroll->set_x(0);
   o->set_x(-10);  // right edge exactly on the left edge of the view
   EXPECT_FALSE(o->isOnScreen(cam.get()));
   o->set_x(-9);
@@ -164,7 +164,7 @@ TEST_F(FlxObjectTest, OverlapTestsInWorldAndScreenSpace) {
   auto cam = make<FlxCamera>(0, 0, 100, 100);
   FlxG::camera = cam;
   // In screen space a scroll factor of 0 pins b to the screen.
-  cam->scroll->x = 50;
+  cam->scroll->set_x(50);
   b->scrollFactor->set(0, 0);
   EXPECT_TRUE(a->overlaps(b.get()));
   EXPECT_FALSE(a->overlaps(b.get(), true));
@@ -188,8 +188,8 @@ TEST_F(FlxObjectTest, SeparationWorkedExample) {
   EXPECT_TRUE(FlxObject::separate(o1.get(), o2.get()));
   EXPECT_DOUBLE_EQ(o1->get_x(), -1);
   EXPECT_DOUBLE_EQ(o2->get_x(), 9);
-  EXPECT_DOUBLE_EQ(o1->velocity->x, 50);
-  EXPECT_DOUBLE_EQ(o2->velocity->x, 50);
+  EXPECT_DOUBLE_EQ(o1->velocity->get_x(), 50);
+  EXPECT_DOUBLE_EQ(o2->velocity->get_x(), 50);
   EXPECT_EQ(o1->touching, FlxObject::RIGHT);
   EXPECT_EQ(o2->touching, FlxObject::LEFT);
 
@@ -202,7 +202,7 @@ TEST_F(FlxObjectTest, SeparationWorkedExample) {
   EXPECT_TRUE(FlxObject::separate(p1.get(), p2.get()));
   EXPECT_DOUBLE_EQ(p1->get_x(), -2);
   EXPECT_DOUBLE_EQ(p2->get_x(), 8);
-  EXPECT_DOUBLE_EQ(p1->velocity->x, 0 - 100 * 0.5);
+  EXPECT_DOUBLE_EQ(p1->velocity->get_x(), 0 - 100 * 0.5);
 }
 
 TEST_F(FlxObjectTest, SeparationRefusals) {

@@ -200,8 +200,8 @@ TEST_F(FlxGameTest, PluginsAndTimersRunBeforeTheStateAndScaleModeMeasuresResizes
 
   ASSERT_TRUE(FlxG::get_scaleMode());
   game->resizeGame(2560, 1440);
-  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 2.0);
-  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->y, 2.0);
+  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->get_x(), 2.0);
+  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->get_y(), 2.0);
 }
 
 // ---- the accumulator, the variable step and the focus pause
@@ -665,7 +665,7 @@ TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
 
   // A resize of the stage reaches the scale mode, which places the game.
   stage->resize(2560, 1080);
-  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 1.5);
+  EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->get_x(), 1.5);
   EXPECT_DOUBLE_EQ(game->x(), (2560 - 1920) / 2.0);
   EXPECT_DOUBLE_EQ(game->y(), 0);
 }
@@ -677,7 +677,7 @@ TEST_F(FlxGameTest, ChildrenBelowTheMouseAndTheStageSettings) {
 TEST_F(FlxGameTest, AScaleModeStoredInCodeOrByNameMeasuresTheStageAtOnce) {
   start();
   stage->resize(2560, 1080);
-  ASSERT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 1.5);
+  ASSERT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->get_x(), 1.5);
   const Dynamic flxG(Reflect::resolveClass("engine.FlxG"));
   struct Way {
     const char* what;
@@ -693,12 +693,12 @@ TEST_F(FlxGameTest, AScaleModeStoredInCodeOrByNameMeasuresTheStageAtOnce) {
     w.store(cover);
     EXPECT_EQ(FlxG::get_scaleMode(), cover);
     EXPECT_EQ(Reflect::field(flxG, "scaleMode").object(), cover.get());
-    EXPECT_DOUBLE_EQ(cover->scale->x, 2.0);
-    EXPECT_DOUBLE_EQ(cover->scale->y, 2.0);
+    EXPECT_DOUBLE_EQ(cover->scale->get_x(), 2.0);
+    EXPECT_DOUBLE_EQ(cover->scale->get_y(), 2.0);
     EXPECT_DOUBLE_EQ(game->x(), 0);
     EXPECT_DOUBLE_EQ(game->y(), -180);
     w.store(make<RatioScaleMode>(false));
-    EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->x, 1.5);
+    EXPECT_DOUBLE_EQ(FlxG::get_scaleMode()->scale->get_x(), 1.5);
     EXPECT_DOUBLE_EQ(game->x(), 320);
   }
 }

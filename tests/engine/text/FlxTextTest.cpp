@@ -175,8 +175,8 @@ TEST_F(FlxTextTest, SettersKeepTheirValuesWhereTheFieldAndFormatHoldThem) {
   EXPECT_TRUE(t->get_embedded());
   EXPECT_EQ(t->get_allowCollisions(), FlxObject::NONE);
   EXPECT_FALSE(t->get_moves());
-  EXPECT_EQ(t->shadowOffset->x, 1);
-  EXPECT_EQ(t->shadowOffset->y, 1);
+  EXPECT_EQ(t->shadowOffset->get_x(), 1);
+  EXPECT_EQ(t->shadowOffset->get_y(), 1);
 
   // Field width decides between auto size and wrapping within a width.
   t->set_fieldWidth(200);

@@ -80,12 +80,12 @@ TEST_F(LinearPathTest, PointsByIndexWrapAndNegativeIndexesGiveNull) {
   auto path = make<LinearPath>(TweenOptions{}, manager.get());
   EXPECT_THROW(path->getPoint(0), Error);
   path->addPoint(1, 1)->addPoint(2, 2)->addPoint(3, 3);
-  EXPECT_EQ(path->getPoint(4)->x, 2);
-  EXPECT_EQ(path->getPoint(2)->x, 3);
+  EXPECT_EQ(path->getPoint(4)->get_x(), 2);
+  EXPECT_EQ(path->getPoint(2)->get_x(), 3);
   EXPECT_EQ(path->getPoint(-1), nullptr);
   EXPECT_EQ(Reflect::callMethod(Dynamic(path.get()), "getPoint", std::vector<Dynamic>{Dynamic(3)})
                 .objectAs<FlxPoint>()
-                ->x,
+                ->get_x(),
             1);
 }
 

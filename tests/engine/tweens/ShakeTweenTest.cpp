@@ -39,7 +39,7 @@ TEST_F(ShakeTweenTest, OffsetsStayInReachOnTheChosenAxesOnly) {
     std::set<double> xs, ys;
     for (int i = 0; i < 200; ++i) {
       run(0.01);
-      const double dx = sprite->offset->x - 3, dy = sprite->offset->y + 4;
+      const double dx = sprite->offset->get_x() - 3, dy = sprite->offset->get_y() + 4;
       ASSERT_LE(std::abs(dx), 10.0);  // 5% of 200
       ASSERT_LE(std::abs(dy), 5.0);   // 5% of 100
       xs.insert(dx);
@@ -54,8 +54,8 @@ TEST_F(ShakeTweenTest, OffsetsStayInReachOnTheChosenAxesOnly) {
       EXPECT_EQ(*ys.begin(), 0);
     }
     shake->cancel();
-    EXPECT_EQ(sprite->offset->x, 3);
-    EXPECT_EQ(sprite->offset->y, -4);
+    EXPECT_EQ(sprite->offset->get_x(), 3);
+    EXPECT_EQ(sprite->offset->get_y(), -4);
   }
 }
 
@@ -63,8 +63,8 @@ TEST_F(ShakeTweenTest, IntensityZeroKeepsTheOffsetExactly) {
   manager->shake(sprite.get(), 0, 1);
   for (int i = 0; i < 5; ++i) {
     run(0.1);
-    EXPECT_EQ(sprite->offset->x, 3);
-    EXPECT_EQ(sprite->offset->y, -4);
+    EXPECT_EQ(sprite->offset->get_x(), 3);
+    EXPECT_EQ(sprite->offset->get_y(), -4);
   }
 }
 
@@ -75,22 +75,22 @@ TEST_F(ShakeTweenTest, TheOffsetComesBackWhenTheShakeEndsIsCancelledOrCleared) {
   sprite->offset->set(50, 50);
   run(0.5);
   EXPECT_TRUE(manager->_tweens.empty());
-  EXPECT_EQ(sprite->offset->x, 3);
-  EXPECT_EQ(sprite->offset->y, -4);
+  EXPECT_EQ(sprite->offset->get_x(), 3);
+  EXPECT_EQ(sprite->offset->get_y(), -4);
   // Cancelled by sprite.
   manager->shake(sprite.get(), 0.1, 1);
   run(0.5);
   FlxTween::cancelTweensOf(Dynamic(sprite.get()));
-  EXPECT_EQ(sprite->offset->x, 3);
-  EXPECT_EQ(sprite->offset->y, -4);
+  EXPECT_EQ(sprite->offset->get_x(), 3);
+  EXPECT_EQ(sprite->offset->get_y(), -4);
   // Cleared with the manager (a state switch), looping or not.
   TweenOptions looping;
   looping.type = FlxTween::LOOPING;
   manager->shake(sprite.get(), 0.1, 1, FlxAxes::X, looping);
   run(0.5);
   manager->clear();
-  EXPECT_EQ(sprite->offset->x, 3);
-  EXPECT_EQ(sprite->offset->y, -4);
+  EXPECT_EQ(sprite->offset->get_x(), 3);
+  EXPECT_EQ(sprite->offset->get_y(), -4);
 }
 
 TEST_F(ShakeTweenTest, AStartDelayAlreadyShakes) {
@@ -100,7 +100,7 @@ TEST_F(ShakeTweenTest, AStartDelayAlreadyShakes) {
   std::set<double> xs;
   for (int i = 0; i < 10; ++i) {
     run(0.1);
-    xs.insert(sprite->offset->x);
+    xs.insert(sprite->offset->get_x());
   }
   EXPECT_GT(xs.size(), 5u);
 }
@@ -130,8 +130,8 @@ TEST_F(ShakeTweenTest, ASpriteDestroyedWhileShakenIsLeftAlone) {
   Ref<FlxPoint> reused = FlxPoint::get(1, 2);
   run(0.25);
   manager->clear();
-  EXPECT_EQ(reused->x, 1);
-  EXPECT_EQ(reused->y, 2);
+  EXPECT_EQ(reused->get_x(), 1);
+  EXPECT_EQ(reused->get_y(), 2);
   reused->put();
 }
 
@@ -145,7 +145,7 @@ TEST_F(ShakeTweenTest, ANullSpriteIsRefusedAndByNameTakesTheDefaults) {
   EXPECT_EQ(shake->intensity, 0.1);
   EXPECT_EQ(shake->duration, 1);
   EXPECT_EQ(static_cast<int32_t>(shake->axes), FlxAxes::XY);
-  EXPECT_EQ(Reflect::field(made, "initialOffset").objectAs<FlxPoint>()->x, 3);
+  EXPECT_EQ(Reflect::field(made, "initialOffset").objectAs<FlxPoint>()->get_x(), 3);
   EXPECT_EQ(manager->_tweens.size(), 1u);
 }
 

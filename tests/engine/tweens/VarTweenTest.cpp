@@ -149,7 +149,7 @@ TEST_F(VarTweenTest, DottedPathsOnSpritesWriteThroughSettersAndAreFoundFromEithe
   sprite->scale->set(1, 1);
   auto t = FlxTween::tween(target, Dynamic::record({{"scale.x", 3.0}, {"alpha", 0.0}}), 1);
   manager->update(0.5);
-  EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
+  EXPECT_DOUBLE_EQ(sprite->scale->get_x(), 2);
   EXPECT_DOUBLE_EQ(sprite->get_alpha(), 0.5);
   EXPECT_TRUE(sprite->useColorTransform);  // the alpha setter ran
   const Dynamic scale(sprite->scale.get());

@@ -243,8 +243,8 @@ TEST_F(FlxBarTest, TracksItsParentsPositionAndScrollFactor) {
   auto b = bar();
   b->setParent(Dynamic(parent), "health", true, 5, -3);
   EXPECT_FALSE(b->fixedPosition);
-  EXPECT_EQ(b->scrollFactor->x, 0.5);
-  EXPECT_EQ(b->scrollFactor->y, 0.25);
+  EXPECT_EQ(b->scrollFactor->get_x(), 0.5);
+  EXPECT_EQ(b->scrollFactor->get_y(), 0.25);
   b->update(0);
   EXPECT_EQ(b->get_x(), 105);
   EXPECT_EQ(b->get_y(), 47);
@@ -258,7 +258,7 @@ TEST_F(FlxBarTest, TracksItsParentsPositionAndScrollFactor) {
   b->trackParent(1, 1);
   EXPECT_EQ(b->positionOffset.get(), first.get());
   EXPECT_FALSE(first->_inPool);
-  EXPECT_EQ(first->x, 1);
+  EXPECT_EQ(first->get_x(), 1);
 
   b->stopTrackingParent(7, 8);
   parent->set_x(300);

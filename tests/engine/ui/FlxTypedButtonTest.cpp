@@ -83,8 +83,8 @@ TEST_F(FlxTypedButtonTest, ANewButtonShowsTheDefaultGraphicAndStartsNormal) {
   EXPECT_EQ(b->frameHeight, 20);
   EXPECT_EQ(b->numFrames, 3);
   EXPECT_DOUBLE_EQ(b->get_width(), 80);
-  EXPECT_DOUBLE_EQ(b->scrollFactor->x, 0);
-  EXPECT_DOUBLE_EQ(b->scrollFactor->y, 0);
+  EXPECT_DOUBLE_EQ(b->scrollFactor->get_x(), 0);
+  EXPECT_DOUBLE_EQ(b->scrollFactor->get_y(), 0);
   EXPECT_EQ(b->get_status(), FlxTypedButton::NORMAL);
   EXPECT_EQ(b->lastStatus, -1);
   step();  // the first update starts the animation of NORMAL

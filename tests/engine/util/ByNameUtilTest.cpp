@@ -72,7 +72,7 @@ TEST(FlxPoolByName, TypedPoolsShowTheirStateAndOperations) {
   // The factory reads as a function that builds a point at (0, 0).
   Dynamic made = Reflect::field(points, "_class").call({});
   ASSERT_NE(made.objectAs<FlxPoint>(), nullptr);
-  EXPECT_EQ(made.objectAs<FlxPoint>()->x, 0);
+  EXPECT_EQ(made.objectAs<FlxPoint>()->get_x(), 0);
 }
 
 TEST(FlxPoolByName, WritesOfTheWrongClassAreRefused) {
@@ -98,7 +98,7 @@ TEST(FlxPoolByName, WritesOfTheWrongClassAreRefused) {
   // A good factory is used.
   Reflect::setField(self, "_class", Dynamic::function([](Args) -> Dynamic { return Dynamic(make<FlxPoint>(7, 8)); }),
                     Access::Script);
-  EXPECT_EQ(pool->get()->x, 7);
+  EXPECT_EQ(pool->get()->get_x(), 7);
 }
 
 TEST(FlxPoolByName, CountAndArrayWritesKeepGetSafe) {
@@ -111,7 +111,7 @@ TEST(FlxPoolByName, CountAndArrayWritesKeepGetSafe) {
   // The empty slot written by the script is answered by the factory.
   Ref<FlxPoint> fresh = pool->get();
   ASSERT_TRUE(fresh);
-  EXPECT_EQ(fresh->x, 5);
+  EXPECT_EQ(fresh->get_x(), 5);
 
   TraceCapture capture;
   Reflect::setField(self, "_count", 100, Access::Script);

@@ -164,8 +164,8 @@ TEST_F(FlxBitmapDataUtilTest, ReplaceColorChangesExactMatchesAndListsThemRowByRo
   FlxPointList hits = FlxBitmapDataUtil::replaceColor(b.get(), 0xFF0000FF, 0xFFFFFFFF, true);
   ASSERT_TRUE(hits);
   ASSERT_EQ(hits->size(), 2u);
-  EXPECT_EQ(std::make_pair((*hits)[0]->x, (*hits)[0]->y), std::make_pair(2.0, 0.0));
-  EXPECT_EQ(std::make_pair((*hits)[1]->x, (*hits)[1]->y), std::make_pair(0.0, 2.0));
+  EXPECT_EQ(std::make_pair((*hits)[0]->get_x(), (*hits)[0]->get_y()), std::make_pair(2.0, 0.0));
+  EXPECT_EQ(std::make_pair((*hits)[1]->get_x(), (*hits)[1]->get_y()), std::make_pair(0.0, 2.0));
   EXPECT_EQ(b->getPixel32(2, 0), 0xFFFFFFFFu);
   EXPECT_EQ(b->getPixel32(1, 1), 0xFE0000FFu);
 
@@ -320,7 +320,7 @@ TEST_F(FlxBitmapDataUtilTest, ByNameCallsReachTheOperations) {
   callStatic("merge",
                       {Dynamic(src), Dynamic(rect), Dynamic(dst), Dynamic(point), Dynamic(256), Dynamic(256),
                        Dynamic(256), Dynamic(256)});
-  EXPECT_EQ(point->x, 3);
+  EXPECT_EQ(point->get_x(), 3);
   EXPECT_EQ(rect->width, 2);
   EXPECT_EQ(dst->getPixel32(3, 0), coded(0, 0));
 }

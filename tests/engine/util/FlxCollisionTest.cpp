@@ -193,12 +193,12 @@ TEST_F(FlxCollisionTest, SegmentsEnterAndLeaveARectangle) {
     ASSERT_EQ(in != nullptr, c.enters);
     ASSERT_EQ(out != nullptr, c.leaves);
     if (in) {
-      EXPECT_NEAR(in->x, c.inX, 1e-9);
-      EXPECT_NEAR(in->y, c.inY, 1e-9);
+      EXPECT_NEAR(in->get_x(), c.inX, 1e-9);
+      EXPECT_NEAR(in->get_y(), c.inY, 1e-9);
     }
     if (out) {
-      EXPECT_NEAR(out->x, c.outX, 1e-9);
-      EXPECT_NEAR(out->y, c.outY, 1e-9);
+      EXPECT_NEAR(out->get_x(), c.outX, 1e-9);
+      EXPECT_NEAR(out->get_y(), c.outY, 1e-9);
     }
   }
 }
@@ -215,7 +215,7 @@ TEST_F(FlxCollisionTest, EntryAndExitGiveWeakArgumentsBackAndWriteIntoTheResult)
     EXPECT_TRUE(end->_inPool);
     if (hits) {
       EXPECT_EQ(got, result);
-      EXPECT_EQ(result->x, 10);
+      EXPECT_EQ(result->get_x(), 10);
     } else {
       EXPECT_EQ(got, nullptr);
     }

@@ -94,7 +94,7 @@ void FlxEffectSprite::draw() {
         pixels = showOwn(out);
         pixels->lock();
       }
-      if (effect->offset) _effectOffset->add(effect->offset->x, effect->offset->y);
+      if (effect->offset) _effectOffset->add(effect->offset->get_x(), effect->offset->get_y());
     }
     pixels->unlock();
   }
@@ -103,7 +103,7 @@ void FlxEffectSprite::draw() {
 
 Ref<FlxPoint> FlxEffectSprite::getScreenPosition(Ref<FlxPoint> result, FlxCamera* camera) {
   result = FlxSprite::getScreenPosition(std::move(result), camera);
-  if (_effectOffset) result->add(_effectOffset->x, _effectOffset->y);
+  if (_effectOffset) result->add(_effectOffset->get_x(), _effectOffset->get_y());
   return result;
 }
 

@@ -88,8 +88,8 @@ TEST_F(FlxEffectSpriteTest, AnEmptyChainShowsTheTargetsFrameAtItsOwnPlace) {
   ASSERT_NE(px, nullptr);
   expectPixels(*px, {{5, 6, RED}, {6, 9, RED}, {7, 6, BLUE}, {8, 9, BLUE},
                      {9, 6, BLACK}, {4, 6, BLACK}, {5, 10, BLACK}});
-  EXPECT_EQ(s->_effectOffset->x, 0);
-  EXPECT_EQ(s->_effectOffset->y, 0);
+  EXPECT_EQ(s->_effectOffset->get_x(), 0);
+  EXPECT_EQ(s->_effectOffset->get_y(), 0);
 }
 
 TEST_F(FlxEffectSpriteTest, EffectsApplyInListOrderAndTheirOffsetsShiftTheDrawing) {
@@ -108,8 +108,8 @@ TEST_F(FlxEffectSpriteTest, EffectsApplyInListOrderAndTheirOffsetsShiftTheDrawin
   auto px = picture([&] { s->draw(); });
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"green apply", "blue apply"}));
-  EXPECT_EQ(s->_effectOffset->x, -10);
-  EXPECT_EQ(s->_effectOffset->y, -4);
+  EXPECT_EQ(s->_effectOffset->get_x(), -10);
+  EXPECT_EQ(s->_effectOffset->get_y(), -4);
   // Drawn 10 left of and 4 above (20, 20).
   expectPixels(*px, {{10, 16, BLUE}, {11, 16, GREEN}, {13, 19, GREEN}, {14, 16, BLACK},
                      {9, 16, BLACK}, {10, 15, BLACK}});
@@ -119,7 +119,7 @@ TEST_F(FlxEffectSpriteTest, EffectsApplyInListOrderAndTheirOffsetsShiftTheDrawin
   s->update(0.5);
   px = picture([&] { s->draw(); });
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(s->_effectOffset->x, 0);
+  EXPECT_EQ(s->_effectOffset->get_x(), 0);
   expectPixels(*px, {{20, 20, RED}, {23, 23, BLUE}});
 }
 
@@ -190,8 +190,8 @@ TEST_F(FlxEffectSpriteTest, AWaveSharedByTwoSpritesOutlivesTheFirstDestroyed) {
   second->update(0.1);
   auto px = picture([&] { second->draw(); });
   ASSERT_NE(px, nullptr);
-  EXPECT_EQ(second->_effectOffset->x, 0);
-  EXPECT_EQ(second->_effectOffset->y, 0);
+  EXPECT_EQ(second->_effectOffset->get_x(), 0);
+  EXPECT_EQ(second->_effectOffset->get_y(), 0);
   expectPixels(*px, {{20, 20, RED}, {23, 23, BLUE}, {19, 20, BLACK}, {24, 20, BLACK}});
 }
 

@@ -64,10 +64,10 @@ TEST_F(FlxTrailTest, CopiesStandWhereTheTargetWasDrawnAtEachRecording) {
     EXPECT_EQ(copy->get_x(), 10 * k - 2) << i;
     EXPECT_EQ(copy->get_y(), 20 * k - 3) << i;
     EXPECT_EQ(copy->get_angle(), 15 * k) << i;
-    EXPECT_EQ(copy->scale->x, k) << i;
-    EXPECT_EQ(copy->scale->y, k / 2.0) << i;
-    EXPECT_EQ(copy->origin->x, 5) << i;
-    EXPECT_EQ(copy->origin->y, 6) << i;
+    EXPECT_EQ(copy->scale->get_x(), k) << i;
+    EXPECT_EQ(copy->scale->get_y(), k / 2.0) << i;
+    EXPECT_EQ(copy->origin->get_x(), 5) << i;
+    EXPECT_EQ(copy->origin->get_y(), 6) << i;
   }
   EXPECT_FALSE(trail->member(3)->get_exists());
   // Once full, every recording moves the copies one place back and reuses

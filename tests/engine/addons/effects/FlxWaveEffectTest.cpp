@@ -88,8 +88,8 @@ TEST_F(FlxWaveEffectTest, RowsSwayWithinTheMarginsAndTheInputIsDisposed) {
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->width(), 120);
   EXPECT_EQ(out->height(), 50);
-  EXPECT_EQ(wave->offset->x, -10);
-  EXPECT_EQ(wave->offset->y, 0);
+  EXPECT_EQ(wave->offset->get_x(), -10);
+  EXPECT_EQ(wave->offset->get_y(), 0);
   EXPECT_TRUE(input->disposed());
   expectShifts(*out, 50, [](int p) { return 10 + 10 * std::sin(p / 5.0); });
   // Running time moves the wave: 1 s at speed 3 adds 3 radians.
@@ -145,8 +145,8 @@ TEST_F(FlxWaveEffectTest, VerticalWavesMoveColumnsUpAndDown) {
   auto out = wave->apply(marked(100, 50, false));
   EXPECT_EQ(out->width(), 100);
   EXPECT_EQ(out->height(), 70);
-  EXPECT_EQ(wave->offset->x, 0);
-  EXPECT_EQ(wave->offset->y, -10);
+  EXPECT_EQ(wave->offset->get_x(), 0);
+  EXPECT_EQ(wave->offset->get_y(), -10);
   expectShifts(*out, 100, [](int p) { return 10 + 10 * std::sin(p / 5.0); }, false, 49);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FlxWaveEffectTest, ValuesThatMakeNoWaveLeaveLinesInPlace) {
   auto input = marked(10, 10);
   EXPECT_EQ(huge->apply(input), input);
   EXPECT_FALSE(input->disposed());
-  EXPECT_EQ(huge->offset->x, 0);
+  EXPECT_EQ(huge->offset->get_x(), 0);
   // A work bitmap big enough is kept and cleared for a smaller input.
   auto wave = make<FlxWaveEffect>();
   wave->apply(marked(100, 50));
@@ -200,7 +200,7 @@ TEST_F(FlxWaveEffectTest, InASpritesChainTheWaveIsDrawnShiftedByItsMargin) {
   sprite->set_y(5);
   auto px = picture([&] { sprite->draw(); });
   ASSERT_NE(px, nullptr);
-  EXPECT_EQ(sprite->_effectOffset->x, -10);
+  EXPECT_EQ(sprite->_effectOffset->get_x(), -10);
   // Row 0 (shift 10): drawn from 30 − 10 + 10 = 30 to 49.
   expectPixels(*px, {{30, 5, RED}, {49, 5, RED}, {29, 5, BLACK}, {50, 5, BLACK}});
   // Row 4: shift 10 + 10 sin(0.8) = 17.17, so 37 to 56.

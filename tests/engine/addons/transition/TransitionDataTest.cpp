@@ -26,8 +26,8 @@ TEST_F(TransitionDataTest, DefaultsAndOwnPointsPerRecord) {
   EXPECT_EQ(d->type, std::optional<std::string>("fade"));
   EXPECT_EQ(d->color, 0xFFFFFFFFu);
   EXPECT_EQ(d->duration, 1.0);
-  EXPECT_EQ(d->direction->x, 0);
-  EXPECT_EQ(d->direction->y, 0);
+  EXPECT_EQ(d->direction->get_x(), 0);
+  EXPECT_EQ(d->direction->get_y(), 0);
   EXPECT_FALSE(d->tileData);
   ASSERT_TRUE(d->tweenOptions);
   EXPECT_FALSE(d->tweenOptions->onComplete);
@@ -48,7 +48,7 @@ TEST_F(TransitionDataTest, DefaultsAndOwnPointsPerRecord) {
 
   // Each record has its own direction point, outside the pool.
   later->direction->set(1, 0);
-  EXPECT_EQ(d->direction->x, 0);
+  EXPECT_EQ(d->direction->get_x(), 0);
   EXPECT_NE(d->direction.get(), later->direction.get());
 
   // By name: the same defaults, and a record's tween options as a record.

@@ -35,9 +35,9 @@ TEST_F(TransitionSubStateTest, BuildsTheEffectOfTheRecordsType) {
   auto* effect = dynamic_cast<TransitionTiles*>(tiles->_effect.get());
   ASSERT_TRUE(effect);
   // Fixed to the screen, down to every tile.
-  EXPECT_EQ(effect->scrollFactor->x, 0);
-  EXPECT_EQ(effect->_grpSprites->member(0)->scrollFactor->x, 0);
-  EXPECT_EQ(effect->_grpSprites->member(0)->scrollFactor->y, 0);
+  EXPECT_EQ(effect->scrollFactor->get_x(), 0);
+  EXPECT_EQ(effect->_grpSprites->member(0)->scrollFactor->get_x(), 0);
+  EXPECT_EQ(effect->_grpSprites->member(0)->scrollFactor->get_y(), 0);
 
   // No effect for any other type: commands and callbacks go nowhere.
   auto none = make<Transition>(make<TransitionData>(std::string("none")));

@@ -94,7 +94,7 @@ TEST_F(FlxUICheckBoxTest, ANewCheckBoxShowsAnUncheckedBoxAndAWhiteLabelAfterIt) 
   EXPECT_EQ(label->get_color() & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(label->get_borderStyle(), FlxTextBorderStyle::OUTLINE);
   // Drawn 18 pixels right of the box's left edge (2 after the box).
-  EXPECT_EQ(label->offset->x, -18);
+  EXPECT_EQ(label->offset->get_x(), -18);
   EXPECT_EQ(c->get_text(), "Loud");
 }
 
@@ -214,7 +214,7 @@ TEST_F(FlxUICheckBoxTest, LabelOffsetsMoveTheButtonRowButNotTheBox) {
   EXPECT_EQ(c->box->get_y(), kY);
   EXPECT_EQ(c->mark->get_y(), kY);
   c->set_textX(3);
-  EXPECT_EQ(c->getLabel()->offset->x, -21);
+  EXPECT_EQ(c->getLabel()->offset->get_x(), -21);
 }
 
 TEST_F(FlxUICheckBoxTest, AReadySpriteAsBoxIsUsedAsItIs) {
@@ -224,7 +224,7 @@ TEST_F(FlxUICheckBoxTest, AReadySpriteAsBoxIsUsedAsItIs) {
   EXPECT_EQ(c->box, big);
   EXPECT_EQ(c->button->get_height(), 24);
   EXPECT_EQ(c->max_width, 82);
-  EXPECT_EQ(c->getLabel()->offset->x, -32);
+  EXPECT_EQ(c->getLabel()->offset->get_x(), -32);
 }
 
 TEST_F(FlxUICheckBoxTest, AColourTintsTheLabelAndEveryPartAndAStyleRestylesTheLabel) {

@@ -166,9 +166,9 @@ TEST_F(FlxUIGroupTest, FloorAllAndSetScrollFactorWalkTheMembersSkippingEmptySlot
   EXPECT_EQ(b->get_y(), 8);
   g->scrollFactor->set(0.5, 0.5);
   g->setScrollFactor(0, 0);
-  EXPECT_EQ(a->scrollFactor->x, 0);
-  EXPECT_EQ(b->scrollFactor->y, 0);
-  EXPECT_EQ(g->scrollFactor->x, 0.5);  // the group's own is left as it was
+  EXPECT_EQ(a->scrollFactor->get_x(), 0);
+  EXPECT_EQ(b->scrollFactor->get_y(), 0);
+  EXPECT_EQ(g->scrollFactor->get_x(), 0.5);  // the group's own is left as it was
 }
 
 TEST_F(FlxUIGroupTest, DestroyClearsTheNameAndDestroysTheMembers) {

@@ -82,7 +82,7 @@ TEST_F(FlxUILineTest, ALengthOrThicknessThatIsNoNumberIsRefused) {
   line->resize(nan, nan);
   EXPECT_DOUBLE_EQ(line->get_width(), 30);
   EXPECT_DOUBLE_EQ(line->get_height(), 2);
-  EXPECT_FALSE(std::isnan(line->scale->x) || std::isnan(line->scale->y));
+  EXPECT_FALSE(std::isnan(line->scale->get_x()) || std::isnan(line->scale->get_y()));
   EXPECT_EQ(traces.count("not a number"), 4);
 }
 

@@ -222,7 +222,7 @@ TEST_F(FlxUIListTest, AButtonScrolledOutAndBackShowsItsLabelOnItsNewPlace) {
   EXPECT_EQ(first->get_x(), 200);
   EXPECT_EQ(first->get_y(), 100);
   Ref<FlxUIText> label = first->getLabel();
-  EXPECT_EQ(label->get_y(), first->get_y() + first->_centerLabelOffset->y + first->labelOffsets[0]->y);
+  EXPECT_EQ(label->get_y(), first->get_y() + first->_centerLabelOffset->get_y() + first->labelOffsets[0]->get_y());
   EXPECT_TRUE(label->get_visible());
 }
 
@@ -293,8 +293,8 @@ TEST_F(FlxUIListTest, AnOffsetWrittenByNameStaysTheWritersWhenTheListGoes) {
   gone->destroy();
   EXPECT_FALSE(mine->_inPool);
   Ref<FlxPoint> next = FlxPoint::get(9, 9);  // would reuse a point given back
-  EXPECT_DOUBLE_EQ(mine->x, 5);
-  EXPECT_DOUBLE_EQ(mine->y, 7);
+  EXPECT_DOUBLE_EQ(mine->get_x(), 5);
+  EXPECT_DOUBLE_EQ(mine->get_y(), 7);
   kept->refreshList();
   ASSERT_TRUE(kept->hasThis(kept->nextButton.get()));
   EXPECT_EQ(kept->nextButton->get_x(), 100 + 5);

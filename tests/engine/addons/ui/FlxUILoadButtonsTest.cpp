@@ -129,8 +129,8 @@ TEST_F(LoadButtons, SpriteButtonsLabelsOffsetsAndParams) {
   Ref<FlxSprite> plainButton = ui->_loadButton(Xml::parse(R"(<button label="M"/>)").firstElement());
   auto* plain = dynamic_cast<FlxUIButton*>(plainButton.get());
   ASSERT_TRUE(moved && plain);
-  EXPECT_DOUBLE_EQ(moved->getLabel()->offset->x, plain->getLabel()->offset->x - 4);  // text_x, not label_x
-  EXPECT_DOUBLE_EQ(moved->getLabel()->offset->y, plain->getLabel()->offset->y - 3);
+  EXPECT_DOUBLE_EQ(moved->getLabel()->offset->get_x(), plain->getLabel()->offset->get_x() - 4);  // text_x, not label_x
+  EXPECT_DOUBLE_EQ(moved->getLabel()->offset->get_y(), plain->getLabel()->offset->get_y() - 3);
 
   Ref<FlxSprite> unset = ui->_loadButton(Xml::parse(R"(<button><param type="int" value="3"/></button>)").firstElement(),
                                          false);

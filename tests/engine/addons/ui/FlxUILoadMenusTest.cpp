@@ -126,7 +126,7 @@ TEST_F(LoadMenus, TooltipsAreRegisteredWithTheScreensManager) {
   TooltipData* titled = tipOf(get<FlxObject>("titled"));
   ASSERT_TRUE(titled);
   EXPECT_EQ(titled->title, std::optional<std::string>("Kept"));  // an empty title text keeps the tooltip's own
-  EXPECT_DOUBLE_EQ(titled->style->titleOffset->x, 7);            // but the title child sets the look
+  EXPECT_DOUBLE_EQ(titled->style->titleOffset->get_x(), 7);            // but the title child sets the look
   EXPECT_EQ(titled->style->titleWidth, std::optional<int32_t>(50));
 
   auto* check = get<FlxUICheckBox>("check");

@@ -286,8 +286,8 @@ TEST_F(FlxUIRadioGroupTest, AFixedSizeGroupShowsTheRadiosThatFitAndScrolls) {
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, 5);
   Ref<FlxPoint> p = g->setLineScroll(1);
-  EXPECT_EQ(p->x, 1);
-  EXPECT_EQ(p->x + p->y + shown, 5);
+  EXPECT_EQ(p->get_x(), 1);
+  EXPECT_EQ(p->get_x() + p->get_y() + shown, 5);
   EXPECT_FALSE(g->getIsVisible(0));
   p->put();
 }

@@ -101,7 +101,7 @@ TEST_F(FlxUISpriteTest, TheResizePointStaysWhereItWas) {
   s->set_resize_point(p);
   s->set_resize_point(nullptr);  // keeps the point set before
   ASSERT_TRUE(s->get_resize_point());
-  EXPECT_DOUBLE_EQ(s->get_resize_point()->x, 0.25);
+  EXPECT_DOUBLE_EQ(s->get_resize_point()->get_x(), 0.25);
   p->put();
 }
 
@@ -135,7 +135,7 @@ TEST_F(FlxUISpriteTest, ScriptsReachTheSpriteByNameAndItsPointThroughTheSetter) 
   Ref<FlxPoint> p = FlxPoint::get(1, 1);
   Reflect::setField(d, "resize_point", Dynamic(Ref<Object>(p.get())));
   EXPECT_NE(s->get_resize_point(), p);
-  EXPECT_DOUBLE_EQ(s->get_resize_point()->x, 1);
+  EXPECT_DOUBLE_EQ(s->get_resize_point()->get_x(), 1);
   const std::vector<Dynamic> size{Dynamic(50.0), Dynamic(25.0)};
   Reflect::callMethod(d, "resize", Args(size));
   EXPECT_EQ(s->frameWidth, 50);

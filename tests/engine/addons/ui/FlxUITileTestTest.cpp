@@ -97,8 +97,8 @@ TEST_F(BoardEnv, TileSizesRoundDownToEvenNumbersAndToMultiplesOfABase) {
     EXPECT_DOUBLE_EQ(board->get_width(), 4 * c.size);
     EXPECT_DOUBLE_EQ(board->get_height(), 3 * c.size);
     Ref<FlxPoint> p = board->constrain(4 * c.tileW, 3 * c.tileH);
-    EXPECT_DOUBLE_EQ(p->x, c.size);
-    EXPECT_DOUBLE_EQ(p->y, c.size);
+    EXPECT_DOUBLE_EQ(p->get_x(), c.size);
+    EXPECT_DOUBLE_EQ(p->get_y(), c.size);
   }
 }
 

@@ -71,8 +71,8 @@ TEST_F(FlxUITooltipTest, DefaultBoxHasTheDefaultAnchorStyleOutlineAndCachedBackg
   EXPECT_EQ(b->_bkg->get_graphic(), FlxG::bitmap->get("100,50,0x00FFFFCA,1,0xFF000000"));
   EXPECT_TRUE(FlxG::bitmap->checkCache("arrowBkg:16777162,1,-16777216,right"));
   // The box does not scroll with the camera.
-  EXPECT_EQ(b->_bkg->scrollFactor->x, 0);
-  EXPECT_EQ(b->_titleText->scrollFactor->y, 0);
+  EXPECT_EQ(b->_bkg->scrollFactor->get_x(), 0);
+  EXPECT_EQ(b->_titleText->scrollFactor->get_y(), 0);
 }
 
 TEST_F(FlxUITooltipTest, StyleFixFillsDefaultsAndMergesADefaultStyle) {
@@ -95,7 +95,7 @@ TEST_F(FlxUITooltipTest, StyleFixFillsDefaultsAndMergesADefaultStyle) {
   EXPECT_EQ(s->titleBorder->style, FlxTextBorderStyle::NONE);
   EXPECT_EQ(s->titleBorder->size, 0);
   ASSERT_TRUE(s->titleOffset);
-  EXPECT_EQ(s->titleOffset->x, 0);
+  EXPECT_EQ(s->titleOffset->get_x(), 0);
 
   // Without a default: 0 is a border size, -5 is no width.
   auto own = make<TooltipStyle>();
@@ -142,13 +142,13 @@ TEST_F(FlxUITooltipTest, CloneStyleCopiesEveryObject) {
   EXPECT_NE(c->titleFormat, s->titleFormat);
   EXPECT_NE(c->titleBorder, s->titleBorder);
   EXPECT_NE(c->titleOffset, s->titleOffset);
-  EXPECT_EQ(c->titleOffset->x, 5);
-  EXPECT_EQ(c->titleOffset->y, 6);
+  EXPECT_EQ(c->titleOffset->get_x(), 5);
+  EXPECT_EQ(c->titleOffset->get_y(), 6);
   EXPECT_EQ(c->leftPadding, 4);
   EXPECT_EQ(c->background, s->background);
   EXPECT_EQ(c->titleFormat->format->size, 8.0);
   s->titleOffset->set(0, 0);
-  EXPECT_EQ(c->titleOffset->x, 5);
+  EXPECT_EQ(c->titleOffset->get_x(), 5);
   auto bare = make<TooltipStyle>();
   Ref<TooltipStyle> cb = FlxUITooltip::cloneStyle(bare);
   EXPECT_FALSE(cb->titleOffset);

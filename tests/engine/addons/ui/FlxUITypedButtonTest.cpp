@@ -447,7 +447,7 @@ TEST_F(FlxUITypedButtonTest, LabelsAreRoundedToWholePixelsUnlessAskedNotTo) {
   }
   Ref<FlxPoint> copy = b->getCenterLabelOffset();
   copy->set(50, 50);
-  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 2.25);  // a copy: the label stays
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->get_x(), 2.25);  // a copy: the label stays
   copy->put();
 }
 
@@ -464,8 +464,8 @@ TEST_F(FlxUITypedButtonTest, ResizingKeepsTheAnchorAndResizesAResizableLabel) {
   EXPECT_EQ(b->frameHeight, 30);
   EXPECT_DOUBLE_EQ(label->get_width(), 80);  // the margin of 20 is kept
   EXPECT_DOUBLE_EQ(label->get_height(), 20);
-  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 10);
-  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->y, 5);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->get_x(), 10);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->get_y(), 5);
   step();
   EXPECT_DOUBLE_EQ(label->get_x(), 100);
   EXPECT_DOUBLE_EQ(label->get_y(), 50);
@@ -480,7 +480,7 @@ TEST_F(FlxUITypedButtonTest, AResizePointWrittenByNameStaysTheWritersWhenAButton
   gone->destroy();
   EXPECT_FALSE(centre->_inPool);
   Ref<FlxPoint> next = FlxPoint::get(7, 7);  // would reuse a point given back
-  EXPECT_DOUBLE_EQ(centre->x, 0.5);
+  EXPECT_DOUBLE_EQ(centre->get_x(), 0.5);
   kept->resize(100, 30);
   EXPECT_DOUBLE_EQ(kept->get_x(), 90);  // the centre stays
   EXPECT_DOUBLE_EQ(kept->get_y(), 45);
@@ -507,12 +507,12 @@ TEST_F(FlxUITypedButtonTest, CopyStyleCopiesLabelLookAndLeavesTheOtherAlone) {
   EXPECT_FALSE(b->down_visible);
   EXPECT_FALSE(b->over_toggle_visible);
   EXPECT_TRUE(b->up_visible);
-  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 3);
-  EXPECT_DOUBLE_EQ(b->labelOffsets[2]->y, 6);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->get_x(), 3);
+  EXPECT_DOUBLE_EQ(b->labelOffsets[2]->get_y(), 6);
   EXPECT_NE(b->labelOffsets[2], a->labelOffsets[2]);
   EXPECT_EQ(b->labelAlphas, a->labelAlphas);
   EXPECT_FALSE(b->has_toggle);
-  EXPECT_DOUBLE_EQ(a->_centerLabelOffset->x, 3);
+  EXPECT_DOUBLE_EQ(a->_centerLabelOffset->get_x(), 3);
 }
 
 TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndWhitensItsLabel) {
@@ -529,8 +529,8 @@ TEST_F(FlxUITypedButtonTest, ASpriteButtonCentresAGroupedLabelMemberByMemberAndW
   EXPECT_DOUBLE_EQ(small->get_y(), 5);
   EXPECT_DOUBLE_EQ(large->get_x(), 0);
   EXPECT_DOUBLE_EQ(large->get_y(), 0);
-  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->x, 25);  // the 30 × 20 group on 80 × 20
-  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->y, 0);
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->get_x(), 25);  // the 30 × 20 group on 80 × 20
+  EXPECT_DOUBLE_EQ(b->_centerLabelOffset->get_y(), 0);
 
   auto icon = make<FlxSprite>(0, 0);
   icon->makeGraphic(16, 16);

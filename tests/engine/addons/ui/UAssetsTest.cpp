@@ -504,13 +504,13 @@ TEST(UResize, RatioKeptOnTheAskedAxisAndAtLeastOnePixel) {
   };
   for (const Case& c : cases) {
     Ref<FlxPoint> p = U::applyResize(c.ratio, c.axis, c.w, c.h);
-    EXPECT_DOUBLE_EQ(p->x, c.ew) << c.ratio << " " << c.axis << " " << c.w << " " << c.h;
-    EXPECT_DOUBLE_EQ(p->y, c.eh) << c.ratio << " " << c.axis << " " << c.w << " " << c.h;
+    EXPECT_DOUBLE_EQ(p->get_x(), c.ew) << c.ratio << " " << c.axis << " " << c.w << " " << c.h;
+    EXPECT_DOUBLE_EQ(p->get_y(), c.eh) << c.ratio << " " << c.axis << " " << c.w << " " << c.h;
   }
   // The point given is the one written.
   auto mine = make<FlxPoint>(0, 0);
   EXPECT_EQ(U::applyResize(1, 0, 4, 2, mine), mine);
-  EXPECT_DOUBLE_EQ(mine->x, 2);
+  EXPECT_DOUBLE_EQ(mine->get_x(), 2);
 }
 
 TEST(ULayers, PixelsOfOneColourAsOnesAndZeros) {

@@ -124,14 +124,14 @@ TEST(UNodeReaders, PointsNamesBlendsAndImages) {
     Ref<FlxPoint> p = U::pointify(c.text ? std::optional<std::string_view>(*c.text) : std::nullopt);
     ASSERT_EQ(bool(p), c.some) << c.text.value_or("(none)");
     if (!p) continue;
-    if (std::isnan(c.x)) EXPECT_TRUE(std::isnan(p->x));
-    else EXPECT_DOUBLE_EQ(p->x, c.x);
-    EXPECT_DOUBLE_EQ(p->y, c.y);
+    if (std::isnan(c.x)) EXPECT_TRUE(std::isnan(p->get_x()));
+    else EXPECT_DOUBLE_EQ(p->get_x(), c.x);
+    EXPECT_DOUBLE_EQ(p->get_y(), c.y);
   }
   auto def = make<FlxPoint>(1, 1);
   EXPECT_EQ(U::xml_pt(node(""), "p", def), def);
   ASSERT_TRUE(U::xml_pt(node("p=\"3x4\""), "p", def));
-  EXPECT_DOUBLE_EQ(U::xml_pt(node("p=\"3x4\""), "p", def)->y, 4);
+  EXPECT_DOUBLE_EQ(U::xml_pt(node("p=\"3x4\""), "p", def)->get_y(), 4);
 
   EXPECT_EQ(U::xml_name(node("name=\"\" id=\"Foo\"")), "foo");
   EXPECT_EQ(U::xml_name(node("name=\"Bar\" id=\"Foo\"")), "bar");

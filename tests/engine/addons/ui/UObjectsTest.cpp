@@ -42,11 +42,11 @@ TEST_F(UObjects, CompassWords) {
 TEST_F(UObjects, DirectionCentringAndBounds) {
   auto a = make<FlxObject>(10, 0, 5, 5), b = make<FlxObject>(0, 20, 5, 5);
   Ref<FlxPoint> d = U::obj_direction(*a, *b);
-  EXPECT_EQ(d->x, 1);
-  EXPECT_EQ(d->y, -1);
+  EXPECT_EQ(d->get_x(), 1);
+  EXPECT_EQ(d->get_y(), -1);
   d->put();
   Ref<FlxPoint> level = U::obj_direction(*a, *make<FlxObject>(3, 0));
-  EXPECT_EQ(level->y, 0);  // same row: no direction on that axis
+  EXPECT_EQ(level->get_y(), 0);  // same row: no direction on that axis
 
   auto outer = make<FlxObject>(0, 0, 100, 50), inner = make<FlxObject>(7, 9, 20, 10);
   U::center(*outer, *inner);
@@ -110,8 +110,8 @@ TEST_F(UObjects, GridsOfPositions) {
   ASSERT_EQ(list.size(), 4u);
   const double expected[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(list[i]->x, expected[i][0]);
-    EXPECT_EQ(list[i]->y, expected[i][1]);
+    EXPECT_EQ(list[i]->get_x(), expected[i][0]);
+    EXPECT_EQ(list[i]->get_y(), expected[i][1]);
   }
   EXPECT_TRUE(U::getLocList(2, 0, 1, 5).empty());
   EXPECT_EQ(U::getLocList(-1, 3, 1, 3).size(), 3u);

@@ -182,8 +182,8 @@ TEST_F(FlxAtlasBatchTest, TileSetsWithBordersShowTheSameTilesEveryTime) {
   Ref<FlxTileFrames> tiles = a->addNodeWithSpacesAndBorders(Dynamic(src), std::string("set"), size,
                                                             FlxPoint::get(0, 0), FlxPoint::get(2, 2));
   ASSERT_TRUE(tiles);
-  EXPECT_EQ(size->x, 20);  // the caller's size grew by twice the border
-  EXPECT_EQ(size->y, 20);
+  EXPECT_EQ(size->get_x(), 20);  // the caller's size grew by twice the border
+  EXPECT_EQ(size->get_y(), 20);
   ASSERT_EQ(tiles->get_numFrames(), 2);
   for (int t = 0; t < 2; ++t) EXPECT_TRUE(shows(*a->get_bitmapData(), *tiles->getByIndex(t), *src, t * 16, 0, 16, 16));
   // The node holds the spread copy: 2 tiles of 20 plus the atlas border.
@@ -194,7 +194,7 @@ TEST_F(FlxAtlasBatchTest, TileSetsWithBordersShowTheSameTilesEveryTime) {
   Ref<FlxTileFrames> second = a->addNodeWithSpacesAndBorders(Dynamic(src), std::string("set"), again,
                                                              FlxPoint::get(0, 0), FlxPoint::get(2, 2));
   ASSERT_TRUE(second);
-  EXPECT_EQ(again->x, 16);  // the node existed: the caller's size stays
+  EXPECT_EQ(again->get_x(), 16);  // the node existed: the caller's size stays
   EXPECT_EQ(a->nodes.size(), 1u);
   ASSERT_EQ(second->get_numFrames(), 2);
   for (int t = 0; t < 2; ++t) EXPECT_TRUE(shows(*a->get_bitmapData(), *second->getByIndex(t), *src, t * 16, 0, 16, 16));

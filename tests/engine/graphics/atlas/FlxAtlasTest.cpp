@@ -200,8 +200,8 @@ TEST_F(FlxAtlasTest, AnImageIsTurnedIntoTheOnlyLeafThatHoldsItTurned) {
   EXPECT_EQ(f->get_frame()->y, 0);
   EXPECT_EQ(f->get_frame()->width, 2);
   EXPECT_EQ(f->get_frame()->height, 12);
-  EXPECT_EQ(f->sourceSize->x, 12);
-  EXPECT_EQ(f->sourceSize->y, 2);
+  EXPECT_EQ(f->sourceSize->get_x(), 12);
+  EXPECT_EQ(f->sourceSize->get_y(), 2);
 }
 
 TEST_F(FlxAtlasTest, WithoutAMaximumEveryLaterImageGrowsTheAtlas) {

@@ -68,10 +68,10 @@ void expectFrames(const Ref<FlxAtlasFrames>& frames, const std::vector<FrameFact
     EXPECT_DOUBLE_EQ(f->get_frame()->y, e.y);
     EXPECT_DOUBLE_EQ(f->get_frame()->width, e.w);
     EXPECT_DOUBLE_EQ(f->get_frame()->height, e.h);
-    EXPECT_DOUBLE_EQ(f->sourceSize->x, e.sw);
-    EXPECT_DOUBLE_EQ(f->sourceSize->y, e.sh);
-    EXPECT_DOUBLE_EQ(f->offset->x, e.ox);
-    EXPECT_DOUBLE_EQ(f->offset->y, e.oy);
+    EXPECT_DOUBLE_EQ(f->sourceSize->get_x(), e.sw);
+    EXPECT_DOUBLE_EQ(f->sourceSize->get_y(), e.sh);
+    EXPECT_DOUBLE_EQ(f->offset->get_x(), e.ox);
+    EXPECT_DOUBLE_EQ(f->offset->get_y(), e.oy);
     EXPECT_EQ(f->angle, e.angle);
     EXPECT_EQ(f->flipX, e.flipX);
     EXPECT_EQ(f->flipY, e.flipY);
@@ -171,7 +171,7 @@ Ref<BitmapData> drawUpright(FlxFrame& f) {
   const double x1 = m.transformX(f.get_frame()->x + f.get_frame()->width, f.get_frame()->y + f.get_frame()->height);
   const double y1 = m.transformY(f.get_frame()->x + f.get_frame()->width, f.get_frame()->y + f.get_frame()->height);
   const platform::Rectangle clip(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
-  auto out = BitmapData::create(static_cast<int>(f.sourceSize->x), static_cast<int>(f.sourceSize->y), true, 0);
+  auto out = BitmapData::create(static_cast<int>(f.sourceSize->get_x()), static_cast<int>(f.sourceSize->get_y()), true, 0);
   out->draw(*f.parent->get_bitmap(), &m, nullptr, platform::BlendMode::NORMAL, &clip, false);
   return out;
 }
@@ -439,8 +439,8 @@ TEST_F(FlxAtlasFramesTest, BorderedCopiesAreFoundAgain) {
   Ref<FlxFramesCollection> bordered = plain->addBorder(FlxPoint::get(1, 2));
   ASSERT_TRUE(bordered);
   ASSERT_NE(bordered, plain);
-  EXPECT_DOUBLE_EQ(bordered->border->x, 1);
-  EXPECT_DOUBLE_EQ(bordered->border->y, 2);
+  EXPECT_DOUBLE_EQ(bordered->border->get_x(), 1);
+  EXPECT_DOUBLE_EQ(bordered->border->get_y(), 2);
   ASSERT_EQ(bordered->get_numFrames(), 2);
   // Each frame loses one pixel left and right and two at top and bottom.
   Ref<FlxFrame> a = bordered->getByIndex(0);

@@ -100,8 +100,8 @@ TEST(FlxGamepad, StickDeadZonesIndependentAndCircular) {
     EXPECT_EQ(p.pad->getXAxis(ID::LEFT_ANALOG_STICK), c.expectX) << c.x << "," << c.y;
     EXPECT_EQ(p.pad->getYAxis(ID::LEFT_ANALOG_STICK), c.expectY) << c.x << "," << c.y;
     Ref<FlxPoint> both = p.pad->getAnalogAxes(ID::LEFT_ANALOG_STICK);
-    EXPECT_EQ(both->x, c.expectX);
-    EXPECT_EQ(both->y, c.expectY);
+    EXPECT_EQ(both->get_x(), c.expectX);
+    EXPECT_EQ(both->get_y(), c.expectY);
     both->put();
   }
   // getAxis is always independent, and the device must be enabled to read.

@@ -88,9 +88,9 @@ TEST_F(FlxMouseTest, TheStepThatSeesAReleaseListsItsSwipe) {
     std::vector<std::string>* out;
     void update(double) override {
       for (const Ref<FlxSwipe>& s : FlxG::swipes)
-        out->push_back(std::to_string(s->ID) + " " + std::to_string(int(s->startPosition->x)) + "," +
-                       std::to_string(int(s->startPosition->y)) + " -> " + std::to_string(int(s->endPosition->x)) +
-                       "," + std::to_string(int(s->endPosition->y)) + " " + std::to_string(s->get_duration()));
+        out->push_back(std::to_string(s->ID) + " " + std::to_string(int(s->startPosition->get_x())) + "," +
+                       std::to_string(int(s->startPosition->get_y())) + " -> " + std::to_string(int(s->endPosition->get_x())) +
+                       "," + std::to_string(int(s->endPosition->get_y())) + " " + std::to_string(s->get_duration()));
     }
   };
   auto w = make<Watcher>();
@@ -124,8 +124,8 @@ TEST_F(FlxMouseTest, AClickBetweenTwoStepsIsSeenPressedThenReleased) {
   EXPECT_TRUE(mouse().get_justReleased());
   // The swipe starts at this press, not at an earlier one or at (0, 0).
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0]->startPosition->x, 50);
-  EXPECT_EQ(kept[0]->startPosition->y, 60);
+  EXPECT_EQ(kept[0]->startPosition->get_x(), 50);
+  EXPECT_EQ(kept[0]->startPosition->get_y(), 60);
   EXPECT_EQ(kept[0]->_startTimeInTicks(), pressTicks);
   EXPECT_DOUBLE_EQ(kept[0]->get_duration(), kStepMs / 1000.0);
   step();

@@ -84,8 +84,8 @@ TEST_F(FlxTouchManagerTest, ATapOverSeveralStepsIsStartedReleasedSweptThenPooled
   EXPECT_EQ(ids(touches().list), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(touches().getFirst(), touch);
   // The swipe handed out before is not moved by the pooled touch's new press.
-  EXPECT_EQ(swipes[0]->startPosition->x, 80);
-  EXPECT_EQ(swipes[0]->startPosition->y, 100);
+  EXPECT_EQ(swipes[0]->startPosition->get_x(), 80);
+  EXPECT_EQ(swipes[0]->startPosition->get_y(), 100);
   EXPECT_DOUBLE_EQ(swipes[0]->get_distance(), 80);
 }
 
@@ -99,8 +99,8 @@ TEST_F(FlxTouchManagerTest, ABeginAndEndBetweenTwoStepsIsSeenStartedThenReleased
   EXPECT_EQ(ids(touches().justReleased()), std::vector<int32_t>{0});
   ASSERT_EQ(swipes.size(), 1u);
   // Its own press: not (0, 0) at tick -1.
-  EXPECT_EQ(swipes[0]->startPosition->x, 160);
-  EXPECT_EQ(swipes[0]->startPosition->y, 50);
+  EXPECT_EQ(swipes[0]->startPosition->get_x(), 160);
+  EXPECT_EQ(swipes[0]->startPosition->get_y(), 50);
   EXPECT_EQ(swipes[0]->_startTimeInTicks(), pressTicks);
 }
 

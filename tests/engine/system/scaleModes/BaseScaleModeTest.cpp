@@ -36,13 +36,13 @@ class BaseScaleModeTest : public ::testing::Test {
 TEST_F(BaseScaleModeTest, BaseModeStretchesTheGameOverTheWindow) {
   BaseScaleMode mode;
   mode.onMeasure(1920, 1080);
-  EXPECT_EQ(mode.gameSize->x, 1920);
-  EXPECT_EQ(mode.gameSize->y, 1080);
-  EXPECT_DOUBLE_EQ(mode.scale->x, 1.5);
-  EXPECT_DOUBLE_EQ(mode.scale->y, 1.5);
-  EXPECT_EQ(mode.offset->x, 0);
-  EXPECT_EQ(mode.offset->y, 0);
-  EXPECT_EQ(mode.deviceSize->x, 1920);
+  EXPECT_EQ(mode.gameSize->get_x(), 1920);
+  EXPECT_EQ(mode.gameSize->get_y(), 1080);
+  EXPECT_DOUBLE_EQ(mode.scale->get_x(), 1.5);
+  EXPECT_DOUBLE_EQ(mode.scale->get_y(), 1.5);
+  EXPECT_EQ(mode.offset->get_x(), 0);
+  EXPECT_EQ(mode.offset->get_y(), 0);
+  EXPECT_EQ(mode.deviceSize->get_x(), 1920);
 }
 
 TEST_F(BaseScaleModeTest, OffsetsByAlignment) {
@@ -62,23 +62,23 @@ TEST_F(BaseScaleModeTest, OffsetsByAlignment) {
     FixedSizeMode mode(1280, 720);
     mode.set_horizontalAlign(c.align);
     mode.onMeasure(c.window, 720);
-    EXPECT_EQ(mode.offset->x, c.offset) << c.window << " align " << static_cast<int>(c.align);
-    EXPECT_EQ(mode.offset->y, 0);
+    EXPECT_EQ(mode.offset->get_x(), c.offset) << c.window << " align " << static_cast<int>(c.align);
+    EXPECT_EQ(mode.offset->get_y(), 0);
   }
 }
 
 TEST_F(BaseScaleModeTest, ChangingAlignmentMovesTheGameAtOnceWithoutRescaling) {
   FixedSizeMode mode(1280, 720);
   mode.onMeasure(1480, 920);  // before any game: computed, nothing to move
-  EXPECT_EQ(mode.offset->x, 100);
-  EXPECT_EQ(mode.offset->y, 100);
+  EXPECT_EQ(mode.offset->get_x(), 100);
+  EXPECT_EQ(mode.offset->get_y(), 100);
   auto game = make<FlxGame>(1280, 720, [] { return make<FlxState>(); });
-  const double scaleBefore = mode.scale->x;
+  const double scaleBefore = mode.scale->get_x();
   mode.set_horizontalAlign(FlxHorizontalAlign::RIGHT);
-  EXPECT_EQ(mode.offset->x, 200);
+  EXPECT_EQ(mode.offset->get_x(), 200);
   EXPECT_EQ(game->x(), 200);
   EXPECT_EQ(game->y(), 100);
   mode.set_verticalAlign(FlxVerticalAlign::TOP);
   EXPECT_EQ(game->y(), 0);
-  EXPECT_EQ(mode.scale->x, scaleBefore);
+  EXPECT_EQ(mode.scale->get_x(), scaleBefore);
 }

@@ -39,8 +39,8 @@ TEST_F(RatioScaleModeTest, FitsOrFillsTheWindow) {
     RatioScaleMode mode(c.fill);
     FlxG::width = 1;  // onMeasure restores the initial size first
     mode.onMeasure(c.w, c.h);
-    EXPECT_EQ(mode.gameSize->x, c.gw) << c.w << "x" << c.h << " fill " << c.fill;
-    EXPECT_EQ(mode.gameSize->y, c.gh) << c.w << "x" << c.h << " fill " << c.fill;
+    EXPECT_EQ(mode.gameSize->get_x(), c.gw) << c.w << "x" << c.h << " fill " << c.fill;
+    EXPECT_EQ(mode.gameSize->get_y(), c.gh) << c.w << "x" << c.h << " fill " << c.fill;
     EXPECT_EQ(FlxG::width, 1280);
   }
 }
@@ -48,34 +48,34 @@ TEST_F(RatioScaleModeTest, FitsOrFillsTheWindow) {
 TEST_F(RatioScaleModeTest, ScaleAndCentredOffset) {
   auto mode = make<RatioScaleMode>();
   mode->onMeasure(800, 600);
-  EXPECT_EQ(mode->deviceSize->x, 800);
-  EXPECT_EQ(mode->deviceSize->y, 600);
-  EXPECT_DOUBLE_EQ(mode->scale->x, 800.0 / 1280);
-  EXPECT_DOUBLE_EQ(mode->scale->y, 450.0 / 720);
-  EXPECT_EQ(mode->offset->x, 0);
-  EXPECT_EQ(mode->offset->y, 75);
+  EXPECT_EQ(mode->deviceSize->get_x(), 800);
+  EXPECT_EQ(mode->deviceSize->get_y(), 600);
+  EXPECT_DOUBLE_EQ(mode->scale->get_x(), 800.0 / 1280);
+  EXPECT_DOUBLE_EQ(mode->scale->get_y(), 450.0 / 720);
+  EXPECT_EQ(mode->offset->get_x(), 0);
+  EXPECT_EQ(mode->offset->get_y(), 75);
   mode->onMeasure(1366, 768);
-  EXPECT_EQ(mode->offset->x, 1);  // ceil(0.5)
+  EXPECT_EQ(mode->offset->get_x(), 1);  // ceil(0.5)
   mode->set_horizontalAlign(FlxHorizontalAlign::RIGHT);
   mode->set_verticalAlign(FlxVerticalAlign::BOTTOM);
   mode->onMeasure(800, 600);
-  EXPECT_EQ(mode->offset->y, 150);
+  EXPECT_EQ(mode->offset->get_y(), 150);
   mode->set_horizontalAlign(FlxHorizontalAlign::LEFT);
   mode->set_verticalAlign(FlxVerticalAlign::TOP);
   mode->onMeasure(800, 600);
-  EXPECT_EQ(mode->offset->y, 0);
+  EXPECT_EQ(mode->offset->get_y(), 0);
   // The base mode stretches.
   BaseScaleMode base;
   base.onMeasure(800, 600);
-  EXPECT_EQ(base.gameSize->x, 800);
-  EXPECT_EQ(base.gameSize->y, 600);
+  EXPECT_EQ(base.gameSize->get_x(), 800);
+  EXPECT_EQ(base.gameSize->get_y(), 600);
 }
 
 TEST_F(RatioScaleModeTest, FillScreenByName) {
   auto mode = make<RatioScaleMode>();
   Reflect::setField(Dynamic(mode), "fillScreen", true);
   mode->onMeasure(800, 600);
-  EXPECT_EQ(mode->gameSize->x, 1066);
+  EXPECT_EQ(mode->gameSize->get_x(), 1066);
   Ref<Object> made = Reflect::createInstance("engine.system.scaleModes.RatioScaleMode", std::vector<Dynamic>{true});
   EXPECT_TRUE(dynamic_cast<RatioScaleMode*>(made.get())->fillScreen);
 }
