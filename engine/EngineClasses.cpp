@@ -39,9 +39,15 @@ void shutdownObjects() {
 }
 
 // The managers the plug-in list makes: released with the makers, so a plug-in
-// list made after this makes none until the classes are set up again.
+// list made after this makes none until the classes are set up again. The
+// tweens still running end first, as on a screen switch: a running tween
+// holds its target, and a target that keeps its own tween would otherwise
+// hold it back in a cycle that outlives the manager.
 void shutdownTweens() {
-  if (FlxTween::globalManager) FlxTween::globalManager->destroy();
+  if (FlxTween::globalManager) {
+    FlxTween::globalManager->clear();
+    FlxTween::globalManager->destroy();
+  }
   FlxTween::globalManager = nullptr;
   PluginFrontEnd::makeTweenManager = nullptr;
   FlxEase::ELASTIC_AMPLITUDE = 1;

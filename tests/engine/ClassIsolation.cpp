@@ -20,6 +20,7 @@ const bool kIsolated = installClassIsolation({engineClasses(), addonClasses()});
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
 #include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
 
 TEST(ClassLists, TearDownPutsBackWhatTheClassesStartWithAndSetUpWorksAgain) {
@@ -59,4 +60,35 @@ TEST(ClassLists, TearDownPutsBackWhatTheClassesStartWithAndSetUpWorksAgain) {
   initClasses(addonClasses());
   EXPECT_TRUE(FlxG::cameras);
   EXPECT_EQ(FlxG::timeScale, 1.0);
+}
+
+namespace {
+// A sprite that keeps its own running fade, as screens' widgets commonly do:
+// the fade holds the sprite as its target, the sprite holds the fade.
+struct SpriteWithFade : FlxSprite {
+  Ref<FlxTween> fade;
+};
+}  // namespace
+
+TEST(ClassLists, TearDownEndsTheTweensStillRunningSoTheirTargetsAreReleased) {
+  initClasses(engineClasses());
+  FlxG::signals = make<SignalFrontEnd>();
+  FlxG::plugins = make<PluginFrontEnd>();
+  ASSERT_TRUE(FlxTween::globalManager);
+  Weak<SpriteWithFade> watched;
+  Weak<FlxTween> watchedFade;
+  {
+    Ref<SpriteWithFade> sprite = make<SpriteWithFade>();
+    sprite->fade = FlxTween::tween(Dynamic(Ref<Object>(sprite)), Dynamic::record({{"alpha", Dynamic(0.0)}}), 1.0);
+    ASSERT_TRUE(sprite->fade);
+    watched = sprite;
+    watchedFade = sprite->fade;
+  }
+  FlxG::plugins = nullptr;
+  FlxG::signals = nullptr;
+  ASSERT_TRUE(watched.get()) << "the running fade holds its sprite";
+
+  shutdownClasses(engineClasses());
+  EXPECT_FALSE(watched.get()) << "the sprite is released once the fade has ended";
+  EXPECT_FALSE(watchedFade.get());
 }
