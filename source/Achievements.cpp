@@ -1,7 +1,9 @@
 #include "source/Achievements.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
@@ -59,17 +61,41 @@ void achievementsRefuse(const std::string& what, const Dynamic& value, const cha
            "; it is left out");
 }
 
+// The entries one load leaves out: the first few each get their line, the
+// rest one line with their number (a few bytes of save text can hold a
+// million null entries).
+class AchievementsEntryRefusals {
+ public:
+  static constexpr int kReportedOneByOne = 8;
+  template <class What>
+  void add(What&& what, const Dynamic& value, const char* expected) {
+    if (reported_ < kReportedOneByOne) {
+      ++reported_;
+      achievementsRefuse(what(), value, expected);
+    } else {
+      ++more_;
+    }
+  }
+  ~AchievementsEntryRefusals() {
+    if (more_) BT_TRACE("Achievements: " + std::to_string(more_) + " more saved entries of the wrong type are left out");
+  }
+
+ private:
+  int reported_ = 0;
+  int64_t more_ = 0;
+};
+
 // The stored map as a string map of ids to true/false: a string map or a
 // record (the form a map takes after passing through a text format); entries
 // that are not true/false are left out and reported. Anything else is not a
 // map of ids.
-std::optional<Dynamic> achievementsIdMap(const Dynamic& stored) {
+std::optional<Dynamic> achievementsIdMap(const Dynamic& stored, AchievementsEntryRefusals& refusals) {
   if (!stored.stringMapBox() && !stored.isRecord()) return std::nullopt;
   Dynamic map = Dynamic::stringMap();
   for (const std::string& key : stored.keys()) {
     const Dynamic value = stored.get(key);
     if (value.isBool()) map.set(key, value);
-    else achievementsRefuse("\"achievementsMap." + key + "\"", value, "true or false");
+    else refusals.add([&] { return "\"achievementsMap." + key + "\""; }, value, "true or false");
   }
   return map;
 }
@@ -129,9 +155,10 @@ void Achievements::loadAchievements() {
   if (!FlxG::save) return;
   const Dynamic& data = FlxG::save->data;
   if (!data.stringMapBox() && !data.isRecord()) return;
+  AchievementsEntryRefusals refusals;
   const Dynamic stored = data.get("achievementsMap");
   if (!stored.isNull()) {
-    if (std::optional<Dynamic> map = achievementsIdMap(stored)) {
+    if (std::optional<Dynamic> map = achievementsIdMap(stored, refusals)) {
       achievementsMap = *map;
       unreadMapStandIn_ = Dynamic();
     } else {
@@ -146,7 +173,7 @@ void Achievements::loadAchievements() {
     for (int32_t i = 0; i < unlocked.length(); ++i) {
       const Dynamic id = unlocked.at(i);
       if (id.isString()) achievementsMap.set(id.asString(), Dynamic(true));
-      else achievementsRefuse("\"achievementsUnlocked\"[" + std::to_string(i) + "]", id, "an id");
+      else refusals.add([i] { return "\"achievementsUnlocked\"[" + std::to_string(i) + "]"; }, id, "an id");
     }
   } else if (!unlocked.isNull()) {
     achievementsRefuse("\"achievementsUnlocked\"", unlocked, "a list of ids");

@@ -129,6 +129,30 @@ TEST_F(AchievementsTest, NothingStoredOrDamagedEntriesLeaveMemoryAsItIs) {
   EXPECT_TRUE(Achievements::isAchievementUnlocked(std::string("two_keys")));
 }
 
+// Save text writes a run of nulls in a few bytes: a list of a hundred
+// thousand of them once wrote a line each, on every load of the menus.
+TEST_F(AchievementsTest, ManyEntriesOfTheWrongTypeAreReportedInFewLines) {
+  Dynamic listed = Dynamic::array({Dynamic(std::string("hype"))});
+  for (int i = 0; i < 100000; ++i) listed.push(Dynamic());
+  listed.push(Dynamic(std::string("toastie")));
+  data().set("achievementsUnlocked", listed);
+  Dynamic map = Dynamic::record();
+  map.set("ur_good", Dynamic(true));
+  map.set("ur_bad", Dynamic(3));
+  data().set("achievementsMap", map);
+
+  TraceCapture traces;
+  Achievements::loadAchievements();
+  EXPECT_EQ(Achievements::achievementsMap.keys(), (std::vector<std::string>{"ur_good", "hype", "toastie"}));
+  // The first refusals by their keys, then one line with the number of the rest.
+  EXPECT_TRUE(traces.mentions("\"achievementsMap.ur_bad\""));
+  EXPECT_TRUE(traces.mentions("\"achievementsUnlocked\"[1]"));
+  EXPECT_LE(traces.size(), 10u);
+  const int32_t reported = traces.count("is left out");
+  EXPECT_TRUE(traces.mentions(std::to_string(100000 + 1 - reported) + " more"))
+      << ::testing::PrintToString(traces.lines());
+}
+
 TEST_F(AchievementsTest, ScriptsReachTheRegistryByName) {
   const Dynamic cls(Reflect::resolveClass("Achievements"));
   ASSERT_FALSE(cls.isNull());
