@@ -14,6 +14,7 @@
 #include "platform/Sound.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
+#include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 
@@ -129,7 +130,11 @@ std::optional<std::string> Paths::readDiskText(std::string_view path) {
   std::optional<std::string> file = confine(path);
   if (!file) return std::nullopt;
   platform::FileProblem problem;
-  std::optional<std::string> text = FileSystem::readText(*file, {}, &problem);
+  // No content text is larger than the data reader takes: a bigger file is
+  // refused before it is held in memory.
+  platform::ReadOptions options;
+  options.maxSize = Json::ReadOptions{}.maxBytes;
+  std::optional<std::string> text = FileSystem::readText(*file, options, &problem);
   if (!text && problem.code != ENOENT) BT_TRACE("Paths: could not read " + std::string(path) + ": " + problem.cause);
   return text;
 }

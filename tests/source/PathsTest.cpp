@@ -85,6 +85,17 @@ TEST_F(PathsTest, ModsOverrideFontsVideosAndTextButNotDataPaths) {
   EXPECT_TRUE(Paths::fileExists("data/only-in-mods.txt"));
 }
 
+TEST_F(PathsTest, AContentTextLargerThanTheDataReaderTakesIsRefusedUnread) {
+  folder.write("mods/data/huge.txt", "x");
+  // Sparse: as large as the size says, with nothing written.
+  std::filesystem::resize_file(folder.path("mods/data/huge.txt"), (size_t(256) << 20) + 1);
+  TraceCapture traces;
+  EXPECT_EQ(Paths::readDiskText("mods/data/huge.txt"), std::nullopt);
+  EXPECT_TRUE(traces.mentions("huge.txt"));
+  std::filesystem::resize_file(folder.path("mods/data/huge.txt"), 3);
+  EXPECT_EQ(Paths::readDiskText("mods/data/huge.txt"), std::string("x\0\0", 3));
+}
+
 TEST_F(PathsTest, ModsOverrideImagesSoundsMusicSongsAndAtlasesInModOrder) {
   folder.writePng("assets/images/face.png", 4, 4, 0xFF0000FF);
   folder.writeSound("assets/sounds/hit.ogg", 100);
