@@ -220,20 +220,9 @@ void Graphics::drawRoundRectComplex(double x, double y, double w, double h, doub
   shapeBox(*this, x, y, w, h, lineThickness_, fillBoxes_, &Graphics::growBounds);
 }
 
-void Graphics::drawQuads(std::span<const float> rects, std::span<const int> indices,
-                         std::span<const float> transforms) {
-  Command& c = push(Kind::DrawQuads);
-  size_t rectCount = rects.size() / 4;
-  c.fn = addFloats(rects.first(rectCount * 4));
-  c.g0 = static_cast<uint32_t>(floats_.size());
-  c.gn = addFloats(transforms);
-  ints_.insert(ints_.end(), indices.begin(), indices.end());
-  c.in = static_cast<uint32_t>(indices.size());
-  unfoldedQuads_.push_back(static_cast<uint32_t>(commands_.size() - 1));
-}
-
-void Graphics::drawQuads(std::span<const double> rects, std::span<const int> indices,
-                         std::span<const double> transforms) {
+template <class Number>
+void Graphics::recordQuads(std::span<const Number> rects, std::span<const int> indices,
+                           std::span<const Number> transforms) {
   Command& c = push(Kind::DrawQuads);
   const size_t rectCount = rects.size() / 4;
   c.fn = addFloats(rects.first(rectCount * 4));
@@ -242,6 +231,16 @@ void Graphics::drawQuads(std::span<const double> rects, std::span<const int> ind
   ints_.insert(ints_.end(), indices.begin(), indices.end());
   c.in = static_cast<uint32_t>(indices.size());
   unfoldedQuads_.push_back(static_cast<uint32_t>(commands_.size() - 1));
+}
+
+void Graphics::drawQuads(std::span<const float> rects, std::span<const int> indices,
+                         std::span<const float> transforms) {
+  recordQuads(rects, indices, transforms);
+}
+
+void Graphics::drawQuads(std::span<const double> rects, std::span<const int> indices,
+                         std::span<const double> transforms) {
+  recordQuads(rects, indices, transforms);
 }
 
 void Graphics::foldQuadBounds() const {

@@ -134,6 +134,9 @@ class Graphics : public Object {
   Command& push(Kind k);
   uint32_t addFloats(std::span<const float> v);
   uint32_t addFloats(std::span<const double> v);
+  // Records a quads command from float or double numbers (both drawQuads).
+  template <class Number>
+  void recordQuads(std::span<const Number> rects, std::span<const int> indices, std::span<const Number> transforms);
   // Quads' corners join the bounds when the bounds are next needed (asked
   // for, or grown by another shape first, so the order of growth stays that
   // of the commands): a frame that never asks pays nothing for them.
