@@ -75,25 +75,6 @@ Dynamic mainMenuSaveData() {
   return FlxG::save->data;
 }
 
-// The finished weeks the song end keeps in "weekCompleted": a record of week
-// names to flags. A save is untrusted: anything else is reported and the
-// map left empty, an entry that is not a flag is skipped.
-void mainMenuLoadFinishedWeeks(const Dynamic& data) {
-  const Dynamic stored = data.isRecord() ? data.get("weekCompleted") : Dynamic();
-  if (stored.isNull()) return;
-  if (!stored.isRecord()) {
-    BT_TRACE("the save's weekCompleted is not a record of week names; no week counts as finished");
-    return;
-  }
-  std::map<std::string, bool> weeks;
-  for (const std::string& week : stored.keys()) {
-    const Dynamic flag = stored.get(week);
-    if (flag.isBool()) weeks[week] = flag.boolValue();
-    else BT_TRACE("the save's weekCompleted." + week + " is not true or false; skipped");
-  }
-  StoryMenuState::weekCompleted = std::move(weeks);
-}
-
 }  // namespace
 
 MainMenuState::MainMenuState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
@@ -126,7 +107,7 @@ void MainMenuState::loadSettings() {
   Highscore::load();
   Achievements::loadAchievements();
   const Dynamic data = mainMenuSaveData();
-  mainMenuLoadFinishedWeeks(data);
+  StoryMenuState::loadWeekCompleted(data);
   if (!mainMenuFullscreenApplied) {
     mainMenuFullscreenApplied = true;
     const Dynamic fullscreen = data.isRecord() ? data.get("fullscreen") : Dynamic();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -42,6 +45,32 @@
 int32_t StoryMenuState::curWeek = 0;
 std::string StoryMenuState::lastDifficultyName;
 std::map<std::string, bool> StoryMenuState::weekCompleted;
+
+void StoryMenuState::loadWeekCompleted(const Dynamic& data) {
+  const Dynamic stored = data.isRecord() ? data.get("weekCompleted") : Dynamic();
+  if (stored.isNull()) return;
+  if (!stored.isRecord()) {
+    BT_TRACE("the save's weekCompleted is not a record of week names; no week counts as finished");
+    return;
+  }
+  // A few bytes of save text can hold a million entries: a line for each
+  // would flood the log on every start.
+  constexpr int64_t kNamedOneByOne = 8;
+  int64_t skipped = 0;
+  std::map<std::string, bool> weeks;
+  for (const std::string& week : stored.keys()) {
+    const Dynamic flag = stored.get(week);
+    if (flag.isBool()) {
+      weeks[week] = flag.boolValue();
+    } else if (skipped++ < kNamedOneByOne) {
+      BT_TRACE("the save's weekCompleted." + week + " is not true or false; skipped");
+    }
+  }
+  if (skipped > kNamedOneByOne)
+    BT_TRACE("the save's weekCompleted: " + std::to_string(skipped - kNamedOneByOne) +
+             " more entries that are not true or false skipped");
+  weekCompleted = std::move(weeks);
+}
 
 namespace {
 

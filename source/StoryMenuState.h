@@ -73,6 +73,11 @@ class StoryMenuState : public MusicBeatState {
   static int32_t curWeek;
   static std::string lastDifficultyName;
   static std::map<std::string, bool> weekCompleted;
+  // Replaces `weekCompleted` with the save's "weekCompleted" record (in the
+  // save data `data`): each a week name and a flag. Entries of another kind
+  // are left out, the first few named in a diagnostic and the rest counted in
+  // one line; anything but a record leaves the finished weeks as they are.
+  static void loadWeekCompleted(const Dynamic& data);
 
   void create() override;
   void update(double elapsed) override;

@@ -60,25 +60,6 @@ struct TitleJingle {
 constexpr TitleJingle kTitleJingles[] = {
     {"QUINDI", "JingleQuindi"}, {"ZUVEZ", "JingleZuvez"}, {"TAVREL", "JingleTavrel"}, {"INKGROVE", "JingleInkgrove"}};
 
-// Loads the finished weeks the save holds, each a week name and a flag;
-// entries of another kind are left out with a diagnostic.
-void titleLoadWeekCompleted() {
-  if (!FlxG::save) return;
-  const Dynamic stored = FlxG::save->data.get("weekCompleted");
-  if (stored.isNull()) return;
-  if (!stored.isRecord()) {
-    BT_TRACE("weekCompleted in the save is not a record of weeks; ignored");
-    return;
-  }
-  std::map<std::string, bool> weeks;
-  for (const std::string& week : stored.keys()) {
-    const Dynamic done = stored.get(week);
-    if (done.isBool()) weeks[week] = done.boolValue();
-    else BT_TRACE("weekCompleted." + week + " in the save is not a flag; ignored");
-  }
-  StoryMenuState::weekCompleted = std::move(weeks);
-}
-
 }  // namespace
 
 TitleState::TitleState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
@@ -127,7 +108,7 @@ void TitleState::create() {
   if (!initialized && FlxG::save && FlxG::save->data.get("fullscreen").isBool() &&
       FlxG::save->data.get("fullscreen").boolValue())
     FlxG::set_fullscreen(true);
-  titleLoadWeekCompleted();
+  if (FlxG::save) StoryMenuState::loadWeekCompleted(FlxG::save->data);
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
 
   if (FlxG::save && FlxG::save->data.get("flashing").isNull() && !FlashingState::leftState) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,29 @@ TEST_F(StoryMenuTest, FinishingTheWeekBeforeUnlocksAndShowsTheWeeksAfterIt) {
   EXPECT_TRUE(StoryMenuState::weekIsLocked("locked"));
   EXPECT_FALSE(StoryMenuState::weekIsLocked("alpha"));
   EXPECT_FALSE(StoryMenuState::weekIsLocked("week1"));
+}
+
+TEST_F(StoryMenuTest, FinishedWeeksLoadFromTheSaveWithBadEntriesSkippedInAFewLines) {
+  Dynamic weeks = Dynamic::record();
+  weeks.set("week1", Dynamic(true));
+  weeks.set("week2", Dynamic(false));
+  for (int i = 0; i < 5000; ++i) weeks.set("bad" + std::to_string(i), Dynamic());
+  Dynamic data = Dynamic::record();
+  data.set("weekCompleted", weeks);
+  TraceCapture traces;
+  StoryMenuState::loadWeekCompleted(data);
+  EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}, {"week2", false}}));
+  EXPECT_LE(traces.size(), 9u);
+  EXPECT_TRUE(traces.mentions("4992 more"));
+
+  // Anything but a record keeps what was loaded.
+  for (const Dynamic& bad : {Dynamic(3), Dynamic("week1"), Dynamic::array()}) {
+    data.set("weekCompleted", bad);
+    StoryMenuState::loadWeekCompleted(data);
+    EXPECT_EQ(StoryMenuState::weekCompleted.size(), 2u);
+  }
+  StoryMenuState::loadWeekCompleted(Dynamic());
+  EXPECT_EQ(StoryMenuState::weekCompleted.size(), 2u);
 }
 
 TEST_F(StoryMenuTest, TheSelectedTitleSettlesAt480WithItsNeighbours120PixelsAway) {
