@@ -156,7 +156,7 @@ double parseFloat(std::string_view text) {
   return negative ? -v : v;
 }
 
-int32_t toInt32(double v) noexcept {
+int32_t toInt32Wrapped(double v) noexcept {
   if (std::isnan(v)) return std::numeric_limits<int32_t>::min();
   if (v >= -2147483647.0 && v <= 2147483647.0) return static_cast<int32_t>(v);
   // 2^63: beyond it the 64-bit truncation does not exist.

@@ -39,8 +39,13 @@ double parseFloat(std::string_view text);
 // Float to 32-bit int: truncation toward zero from -2147483647 to
 // 2147483647; beyond that the low 32 bits of the 64-bit truncation; NaN,
 // +-infinity and values whose truncation does not fit 64 bits give
-// -2147483648.
-int32_t toInt32(double v) noexcept;
+// -2147483648. The common case is in line: positions and sizes go through
+// it on every sprite's draw.
+int32_t toInt32Wrapped(double v) noexcept;
+inline int32_t toInt32(double v) noexcept {
+  if (v >= -2147483647.0 && v <= 2147483647.0) return static_cast<int32_t>(v);
+  return toInt32Wrapped(v);
+}
 
 // Half-up rounding floor(x + 0.5): 2.5 -> 3, -2.5 -> -2.
 double roundHalfUp(double v) noexcept;

@@ -4,15 +4,6 @@
 
 namespace platform {
 
-void Matrix::scale(double sx, double sy) {
-  a *= sx;
-  b *= sy;
-  c *= sx;
-  d *= sy;
-  tx *= sx;
-  ty *= sy;
-}
-
 void Matrix::rotate(double angle) { rotateWithTrig(std::cos(angle), std::sin(angle)); }
 
 void Matrix::rotateWithTrig(double k, double s) {

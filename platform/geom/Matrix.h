@@ -38,7 +38,15 @@ class Matrix {
     tx += dx;
     ty += dy;
   }
-  void scale(double sx, double sy);
+  // In line: every sprite's draw scales its matrix.
+  void scale(double sx, double sy) {
+    a *= sx;
+    b *= sy;
+    c *= sx;
+    d *= sy;
+    tx *= sx;
+    ty *= sy;
+  }
   // Rotation by an angle in radians (positive turns x towards y).
   void rotate(double angle);
   // Rotation by a precomputed cosine and sine.
