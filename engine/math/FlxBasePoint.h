@@ -47,17 +47,19 @@ class FlxBasePoint : public Object, public IFlxPooled {
   void put() override;
   // Nothing for a point.
   void destroy() override {}
-  // Reads are plain (and inline: points are read on every per-sprite path);
-  // writes go through the virtual setters, which callback points override
-  // to tell their owner.
+  // Reads and writes are in line: points are read and written on every
+  // per-sprite path. A point that tells an owner of its writes (a callback
+  // point) is marked, and only its writes take the virtual call.
   double get_x() const { return x_; }
   double get_y() const { return y_; }
-  virtual double set_x(double value) {
+  double set_x(double value) {
     x_ = value;
+    if (_observed) changedX();
     return value;
   }
-  virtual double set_y(double value) {
+  double set_y(double value) {
     y_ = value;
+    if (_observed) changedY();
     return value;
   }
 
@@ -76,8 +78,20 @@ class FlxBasePoint : public Object, public IFlxPooled {
 
  protected:
   FlxBasePoint() = default;
+  // Marks the point as one whose writes call `changedX` / `changedY` (after
+  // the store), for the subclasses that tell an owner.
+  struct Observed {};
+  explicit FlxBasePoint(Observed) : _observed(true) {}
+  virtual void changedX() {}
+  virtual void changedY() {}
+  // Stores both coordinates without telling anyone.
+  void store(double x, double y) {
+    x_ = x;
+    y_ = y;
+  }
 
  private:
+  const bool _observed = false;
   double x_ = 0;
   double y_ = 0;
 };

@@ -3,7 +3,7 @@
 #include "runtime/Reflect.h"
 
 FlxCallbackPoint::FlxCallbackPoint(Callback setXCallback, Callback setYCallback, Callback setXYCallback)
-    : FlxPoint(0, 0),
+    : FlxPoint(Observed{}),
       _setXYCallback(std::move(setXYCallback)),
       _setXCallback(std::move(setXCallback)),
       _setYCallback(std::move(setYCallback)) {
@@ -20,9 +20,7 @@ FlxPoint* FlxCallbackPoint::setBoth(double x, double y) {
 }
 
 void FlxCallbackPoint::assign(double newX, double newY) {
-  // The base's setters store without the per-coordinate callbacks.
-  FlxBasePoint::set_x(newX);
-  FlxBasePoint::set_y(newY);
+  store(newX, newY);
   if (_setXYCallback) _setXYCallback(this);
 }
 
@@ -33,16 +31,12 @@ void FlxCallbackPoint::destroy() {
   _setXYCallback = nullptr;
 }
 
-double FlxCallbackPoint::set_x(double value) {
-  FlxBasePoint::set_x(value);
+void FlxCallbackPoint::changedX() {
   if (_setXCallback) _setXCallback(this);
-  return value;
 }
 
-double FlxCallbackPoint::set_y(double value) {
-  FlxBasePoint::set_y(value);
+void FlxCallbackPoint::changedY() {
   if (_setYCallback) _setYCallback(this);
-  return value;
 }
 
 namespace {

@@ -28,8 +28,10 @@ class FlxCallbackPoint : public FlxPoint {
   void put() override {}
   // Drops the callbacks.
   void destroy() override;
-  double set_x(double value) override;
-  double set_y(double value) override;
+
+ protected:
+  void changedX() override;
+  void changedY() override;
 
  private:
   Callback _setXCallback;

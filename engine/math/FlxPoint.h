@@ -37,6 +37,12 @@ class FlxPoint : public FlxBasePoint {
   // A point outside the pool.
   explicit FlxPoint(double x = 0, double y = 0) { setBoth(x, y); }
 
+ protected:
+  // A point at (0, 0) that tells of its writes (see FlxBasePoint).
+  explicit FlxPoint(Observed o) : FlxBasePoint(o) {}
+
+ public:
+
   // Creating and setting.
   FlxPoint* set(double x = 0, double y = 0) {
     set_x(x);
