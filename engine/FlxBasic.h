@@ -28,7 +28,7 @@ enum class FlxBasicKind : int32_t {
   SPRITE_GROUP = 4,
 };
 
-class FlxBasic : public Object, public IFlxDestroyable {
+class alignas(64) FlxBasic : public Object, public IFlxDestroyable {
   BT_CLASS(FlxBasic, Object)
 
  public:

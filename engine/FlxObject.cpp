@@ -162,7 +162,7 @@ FlxRect* FlxObject::getBoundingBox(FlxCamera* camera) {
   return _rect.get();
 }
 
-bool FlxObject::isPixelPerfectRender(FlxCamera* camera) {
+bool FlxObject::isPixelPerfectRender(FlxCamera* camera) const {
   camera = cameraOrDefault(camera);
   if (pixelPerfectRender_.has_value()) return *pixelPerfectRender_;
   return camera && camera->pixelPerfectRender;

@@ -48,25 +48,55 @@ class FlxObject : public FlxBasic {
   explicit FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
   ~FlxObject() override;
 
+  // The storage is laid out by use, not by kind: what every update step and
+  // every draw reads comes first and together, so that one object costs as
+  // few cache lines a frame as it can; what collisions and hit boxes use
+  // comes after. (The private fields behind accessors sit among them.)
   bool pixelPerfectPosition = true;
-  Ref<FlxPoint> scrollFactor;
+
+ private:
+  bool moves_ = true;
+  std::optional<bool> pixelPerfectRender_;
+  double x_ = 0;
+  double y_ = 0;
+  double angle_ = 0;
+
+ public:
   Ref<FlxPoint> velocity;
   Ref<FlxPoint> acceleration;
   Ref<FlxPoint> drag;
   Ref<FlxPoint> maxVelocity;
   Ref<FlxPoint> last;
-  double mass = 1;
-  double elasticity = 0;
+  Ref<FlxPoint> scrollFactor;
+  Ref<FlxPoint> _point;
+
+ private:
+  Ref<FlxPath> path_;
+
+ public:
   double angularVelocity = 0;
   double angularAcceleration = 0;
   double angularDrag = 0;
   double maxAngular = 10000;
-  double health = 1;
   int32_t touching = NONE;
   int32_t wasTouching = NONE;
+
+ private:
+  double width_ = 0;
+  double height_ = 0;
+
+ public:
+  double mass = 1;
+  double elasticity = 0;
+  double health = 1;
   CollisionDragMode collisionXDrag = CollisionDragMode::WHEN_IMMOVABLE;
   CollisionDragMode collisionYDrag = CollisionDragMode::NEVER;
-  Ref<FlxPoint> _point;
+
+ private:
+  bool immovable_ = false;
+  int32_t allowCollisions_ = ANY;
+
+ public:
   Ref<FlxRect> _rect;
 
   // Engine life cycle.
@@ -114,7 +144,7 @@ class FlxObject : public FlxBasic {
   Ref<FlxRect> getHitbox(Ref<FlxRect> result = nullptr);
   // The object's scratch rectangle: overwritten by the next call.
   FlxRect* getBoundingBox(FlxCamera* camera);
-  bool isPixelPerfectRender(FlxCamera* camera = nullptr);
+  bool isPixelPerfectRender(FlxCamera* camera = nullptr) const;
   void hurt(double damage);
   // Axes: 0x01 X, 0x10 Y, 0x11 both (the default), 0 none.
   FlxObject* screenCenter(int32_t axes = 0x11);
@@ -153,18 +183,6 @@ class FlxObject : public FlxBasic {
   // placed at (px, py) in world space.
   bool overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera* camera);
 
- private:
-  // Storage behind the accessors: every write from outside goes through the setter.
-  double x_ = 0;
-  double y_ = 0;
-  double width_ = 0;
-  double height_ = 0;
-  double angle_ = 0;
-  bool moves_ = true;
-  bool immovable_ = false;
-  int32_t allowCollisions_ = ANY;
-  Ref<FlxPath> path_;
-  std::optional<bool> pixelPerfectRender_;
 };
 
 // The path that moves an object. Path following belongs to the path class;

@@ -290,20 +290,34 @@ Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
   } else if (frames_ && frames_->get_numFrames() > 0) {
     frame_ = Ref<FlxFrame>(frames_->getByIndex(0));
   } else {
-    // Nothing to show: the private copy goes too, so nothing is drawn from
+    // Nothing to show: the drawn frame goes too, so nothing is drawn from
     // a graphic that may since have been released.
-    if (_frame) {
-      _frame->destroy();
-      _frame = nullptr;
-    }
+    dropDrawnFrame();
     return nullptr;
   }
   dirty = true;
   // The painted frame's graphic shows the old frame: it goes, and the
   // frame pixels are painted again when asked for.
   if (FlxG::renderTile) _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
-  _frame = clipRect_ ? frame_->clipTo(clipRect_, _frame) : frame_->copyTo(_frame);
+  if (clipRect_) {
+    _frame = frame_->clipTo(clipRect_, ownFrameOrNone());
+    ownFrame_ = true;
+  } else {
+    // Unclipped, the collection's frame is drawn as it is: a copy would be
+    // the same numbers, made again on every frame change of an animation
+    // and read from memory of its own on every draw.
+    if (ownFrame_ && _frame != frame_) _frame->destroy();
+    _frame = frame_;
+    ownFrame_ = false;
+  }
   return frame_;
+}
+
+void FlxSprite::dropDrawnFrame() {
+  if (!_frame) return;
+  if (ownFrame_) _frame->destroy();
+  _frame = nullptr;
+  ownFrame_ = false;
 }
 
 Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
@@ -365,6 +379,10 @@ void FlxSprite::checkEmptyFrame() {
   if (!_frame) loadGraphic(FlxGraphicSource(DEFAULT_GRAPHIC));
 }
 
+bool FlxSprite::showsLiveFrame() const {
+  return _frame && _frame->parent && !_frame->parent->isDestroyed && !(get_graphic() && get_graphic()->isDestroyed);
+}
+
 void FlxSprite::dropLostGraphic() {
   const bool lost = (get_graphic() && get_graphic()->isDestroyed) ||
                     (_frame && (!_frame->parent || _frame->parent->isDestroyed));
@@ -376,10 +394,7 @@ __attribute__((noinline)) void FlxSprite::letGoOfLostGraphic() {
   // held it: nothing may be drawn or read from it any more.
   BT_TRACE("a sprite's graphic was destroyed while in use; the sprite lets go of it");
   set_frames(nullptr);
-  if (_frame) {
-    _frame->destroy();
-    _frame = nullptr;
-  }
+  dropDrawnFrame();
   _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
   framePixels = FlxDestroyUtil::dispose(framePixels);
   frameWidth = frameHeight = numFrames = 0;
@@ -442,9 +457,9 @@ Ref<FlxRect> FlxSprite::getScreenBounds(Ref<FlxRect> rect, FlxCamera* camera) {
   return rect;
 }
 
-void FlxSprite::screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera) {
-  // Worked out in locals and stored once: this runs for every sprite on
-  // every camera each frame.
+FlxSprite::ScreenBox FlxSprite::unturnedScreenBox(FlxCamera* camera) const {
+  // Worked out in locals: this runs for every sprite on every camera each
+  // frame.
   double x = get_x(), y = get_y();
   if (pixelPerfectPosition) {
     x = wholeFloor(x);
@@ -454,18 +469,28 @@ void FlxSprite::screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera) {
   // the frame about the origin, so on that axis the frame's far edge comes
   // first and the origin lies |scale| × (frameWidth − origin) in.
   const double sx = scale->get_x(), sy = scale->get_y(), ox = origin->get_x(), oy = origin->get_y();
-  const double scaledX = ox * sx - (sx < 0 ? sx * frameWidth : 0);
-  const double scaledY = oy * sy - (sy < 0 ? sy * frameHeight : 0);
-  _scaledOrigin->set(scaledX, scaledY);
+  ScreenBox box;
+  box.originX = ox * sx - (sx < 0 ? sx * frameWidth : 0);
+  box.originY = oy * sy - (sy < 0 ? sy * frameHeight : 0);
   const double scrollX = camera ? std::trunc(camera->scroll->get_x() * scrollFactor->get_x()) : 0;
   const double scrollY = camera ? std::trunc(camera->scroll->get_y() * scrollFactor->get_y()) : 0;
-  x += -scrollX - offset->get_x() + ox - scaledX;
-  y += -scrollY - offset->get_y() + oy - scaledY;
+  x += -scrollX - offset->get_x() + ox - box.originX;
+  y += -scrollY - offset->get_y() + oy - box.originY;
   if (isPixelPerfectRender(camera)) {
     x = wholeFloor(x);
     y = wholeFloor(y);
   }
-  rect->set(x, y, frameWidth * std::abs(sx), frameHeight * std::abs(sy));
+  box.x = x;
+  box.y = y;
+  box.width = frameWidth * std::abs(sx);
+  box.height = frameHeight * std::abs(sy);
+  return box;
+}
+
+void FlxSprite::screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera) {
+  const ScreenBox box = unturnedScreenBox(camera);
+  _scaledOrigin->set(box.originX, box.originY);
+  rect->set(box.x, box.y, box.width, box.height);
   // Unturned, the bounds are the rectangle itself.
   if (get_angle() != 0) rect->getRotatedBounds(get_angle(), _scaledOrigin, rect);
 }
@@ -479,10 +504,17 @@ Ref<FlxRect> FlxSprite::getRotatedBounds(Ref<FlxRect> result) {
 bool FlxSprite::isOnScreen(FlxCamera* camera) {
   camera = cameraOrDefault(camera);
   if (!camera) return false;
-  screenBoundsInto(_rect, camera);
-  const FlxRect& r = *_rect;
-  return r.x + r.width > camera->viewOffsetX && r.x < camera->viewOffsetWidth &&
-         r.y + r.height > camera->viewOffsetY && r.y < camera->viewOffsetHeight;
+  double left, top, width, height;
+  if (get_angle() == 0) {
+    // The common case touches no working object: the box stays in locals.
+    const ScreenBox box = unturnedScreenBox(camera);
+    left = box.x, top = box.y, width = box.width, height = box.height;
+  } else {
+    screenBoundsInto(_rect, camera);
+    left = _rect->x, top = _rect->y, width = _rect->width, height = _rect->height;
+  }
+  return left + width > camera->viewOffsetX && left < camera->viewOffsetWidth && top + height > camera->viewOffsetY &&
+         top < camera->viewOffsetHeight;
 }
 
 Ref<FlxPoint> FlxSprite::transformScreenToPixels(const Ref<FlxPoint>& screenPoint, FlxCamera* camera,
@@ -682,7 +714,7 @@ FlxPointList FlxSprite::replaceColor(uint32_t oldColor, uint32_t newColor, bool 
 // ---- drawing
 
 void FlxSprite::calcFrame(bool always) {
-  checkEmptyFrame();
+  if (!showsLiveFrame()) checkEmptyFrame();
   if (FlxG::renderTile && !always) return;
   updateFramePixels();
 }
@@ -720,7 +752,10 @@ Ref<platform::BitmapData> FlxSprite::updateFramePixels() {
     _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
     _frameGraphic = FlxGraphic::fromBitmapData(framePixels, false, nullptr, false);
     if (Ref<FlxImageFrame> painted = _frameGraphic ? _frameGraphic->get_imageFrame() : nullptr) {
-      if (Ref<FlxFrame> only = painted->get_frame()) _frame = only->copyTo(_frame);
+      if (Ref<FlxFrame> only = painted->get_frame()) {
+        _frame = only->copyTo(ownFrameOrNone());
+        ownFrame_ = true;
+      }
     }
   }
   dirty = false;
@@ -767,7 +802,7 @@ bool FlxSprite::isSimpleRenderBlit(FlxCamera* camera) {
 }
 
 void FlxSprite::draw() {
-  checkEmptyFrame();
+  if (!showsLiveFrame()) checkEmptyFrame();
   // A frame of size 0 has no pixels to draw (and its texture coordinates
   // divide by its graphic's size).
   if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0)
@@ -802,15 +837,15 @@ void FlxSprite::drawSimple(FlxCamera* camera) {
 
 void FlxSprite::drawComplex(FlxCamera* camera) {
   _frame->prepareMatrix(_matrix, FlxFrameAngle::ANGLE_0, checkFlipX(), checkFlipY());
-  _matrix.translate(-origin->get_x(), -origin->get_y());
+  const double ox = origin->get_x(), oy = origin->get_y();
+  _matrix.translate(-ox, -oy);
   _matrix.scale(scale->get_x(), scale->get_y());
   if (bakedRotationAngle <= 0) {
     updateTrig();
     if (get_angle() != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
   }
   getScreenPosition(_point, camera);
-  _point->set(_point->get_x() - offset->get_x() + origin->get_x(), _point->get_y() - offset->get_y() + origin->get_y());
-  _matrix.translate(_point->get_x(), _point->get_y());
+  _matrix.translate(_point->get_x() - offset->get_x() + ox, _point->get_y() - offset->get_y() + oy);
   if (isPixelPerfectRender(camera)) {
     _matrix.tx = std::floor(_matrix.tx);
     _matrix.ty = std::floor(_matrix.ty);
@@ -846,10 +881,7 @@ void FlxSprite::destroy() {
   set_blend(std::nullopt);
   set_frames(nullptr);
   set_graphic(nullptr);
-  if (_frame) {
-    _frame->destroy();
-    _frame = nullptr;
-  }
+  dropDrawnFrame();
   _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
   shader = nullptr;
 }

@@ -60,6 +60,68 @@ struct FlxGraphicSource {
 
 class FlxSprite : public FlxObject {
   BT_CLASS(FlxSprite, FlxObject)
+
+  // The storage is laid out by use, as the object's is: first what every
+  // update and every draw reads, together in a few cache lines, then what
+  // loading, painting and the rarer operations use. The private fields
+  // behind accessors sit among the public ones.
+ public:
+  // Named animations that change the current frame; owned by the sprite.
+  Ref<FlxAnimationController> animation;
+  // The frame that is drawn: the current frame itself, or the sprite's own
+  // copy of it when something must differ from the collection's frame (a
+  // clip rectangle, painted frame pixels). See `set_frame`.
+  Ref<FlxFrame> _frame;
+
+ private:
+  Ref<FlxGraphic> graphic_;
+
+ public:
+  Ref<platform::BitmapData> framePixels;
+  Ref<platform::Shader> shader;
+  Ref<FlxPoint> origin;
+  Ref<FlxPoint> offset;
+  Ref<FlxPoint> scale;
+
+ private:
+  double alpha_ = 1;
+
+ public:
+  double bakedRotationAngle = 0;
+  double _sinAngle = 0;
+  double _cosAngle = 1;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  bool dirty = true;
+  bool _angleChanged = true;
+  bool useColorTransform = false;
+
+ private:
+  bool useFramePixels_ = true;
+  bool antialiasing_ = false;
+  bool flipX_ = false;
+  bool flipY_ = false;
+  std::optional<platform::BlendMode> blend_;
+
+ protected:
+  FlxMatrix _matrix;
+
+ public:
+  platform::ColorTransform colorTransform;
+  // From here on, what a frame's update and draw do not read.
+  int32_t numFrames = 0;
+  int32_t _facingHorizontalMult = 1;
+  Ref<FlxGraphic> _frameGraphic;
+
+ private:
+  Ref<FlxFrame> frame_;
+  Ref<FlxFramesCollection> frames_;
+  int32_t facing_ = FlxDirectionFlags::RIGHT;
+  uint32_t color_ = 0xffffff;
+  Ref<FlxRect> clipRect_;
+  // `_frame` is this sprite's own object (a clipped or painted copy), not a
+  // frame of a collection that other sprites share.
+  bool ownFrame_ = false;
   int32_t _facingVerticalMult = 1;
   platform::Point _flashPoint;
   platform::Rectangle _flashRect;
@@ -72,8 +134,6 @@ class FlxSprite : public FlxObject {
     bool y = false;
   };
   std::map<int32_t, FacingFlip> _facingFlip;
- protected:
-  FlxMatrix _matrix;
 
  public:
   // Initial `antialiasing` of new sprites.
@@ -86,27 +146,6 @@ class FlxSprite : public FlxObject {
   // Builds a sprite and loads the graphic (when one is given) through the
   // virtual `loadGraphic`.
   static Ref<FlxSprite> create(double x = 0, double y = 0, const FlxGraphicSource& graphic = {});
-
-  // Named animations that change the current frame; owned by the sprite.
-  Ref<FlxAnimationController> animation;
-  Ref<platform::BitmapData> framePixels;
-  bool dirty = true;
-  int32_t frameWidth = 0;
-  int32_t frameHeight = 0;
-  int32_t numFrames = 0;
-  double bakedRotationAngle = 0;
-  Ref<FlxPoint> origin;
-  Ref<FlxPoint> offset;
-  Ref<FlxPoint> scale;
-  platform::ColorTransform colorTransform;
-  bool useColorTransform = false;
-  Ref<platform::Shader> shader;
-  Ref<FlxFrame> _frame;
-  Ref<FlxGraphic> _frameGraphic;
-  int32_t _facingHorizontalMult = 1;
-  double _sinAngle = 0;
-  double _cosAngle = 1;
-  bool _angleChanged = true;
 
   // Engine life cycle.
   void destroy() override;
@@ -246,24 +285,24 @@ class FlxSprite : public FlxObject {
   void storeFlipY(bool value) { flipY_ = value; }
 
  private:
-  // Storage behind the accessors: every write from outside goes through the setter.
-  bool useFramePixels_ = true;
-  bool antialiasing_ = false;
-  Ref<FlxFrame> frame_;
-  Ref<FlxFramesCollection> frames_;
-  Ref<FlxGraphic> graphic_;
-  double alpha_ = 1;
-  int32_t facing_ = FlxDirectionFlags::RIGHT;
-  bool flipX_ = false;
-  bool flipY_ = false;
-  std::optional<platform::BlendMode> blend_;
-  uint32_t color_ = 0xffffff;
-  Ref<FlxRect> clipRect_;
-
+  // The frame to fill with a copy: the own copy when there is one (refreshed
+  // in place), else none, so that the copy is a new object.
+  Ref<FlxFrame> ownFrameOrNone() const { return ownFrame_ ? _frame : nullptr; }
+  // Lets go of the drawn frame, destroying it when it is the own copy.
+  void dropDrawnFrame();
+  // A drawn frame whose graphic is alive, so `checkEmptyFrame` has nothing
+  // to do: the test that every draw makes, in line.
+  inline bool showsLiveFrame() const;
   // Lets go of a graphic that was destroyed while this sprite held it.
   void dropLostGraphic();
   // Its letting go, out of line: the check runs on every draw.
   void letGoOfLostGraphic();
+  // The screen rectangle of the unturned frame on a camera already chosen,
+  // and where the origin lies within it.
+  struct ScreenBox {
+    double x, y, width, height, originX, originY;
+  };
+  ScreenBox unturnedScreenBox(FlxCamera* camera) const;
   // `getScreenBounds` into the rectangle, for a camera already chosen.
   void screenBoundsInto(const Ref<FlxRect>& rect, FlxCamera* camera);
   static void reportMissingImage(const std::string& id);

@@ -69,7 +69,7 @@ TEST_F(FlxSpriteTest, LoadGraphicFromAssetSizesTheSprite) {
   EXPECT_EQ(s->origin->get_x(), 32);
   EXPECT_EQ(s->origin->get_y(), 16);
   ASSERT_NE(s->_frame, nullptr);
-  EXPECT_NE(s->_frame, s->get_frame());  // a private copy
+  EXPECT_EQ(s->_frame, s->get_frame());  // unclipped, the collection's frame itself is drawn
   EXPECT_EQ(s->_frame->get_frame()->width, 64);
   EXPECT_EQ(s->get_pixels(), s->get_graphic()->get_bitmap());
 }
@@ -249,13 +249,44 @@ TEST_F(FlxSpriteTest, ClipRectIsRoundedInPlaceAndClipsTheDrawnFrame) {
   EXPECT_EQ(s->_frame->get_frame()->width, 11);
   EXPECT_EQ(s->_frame->get_frame()->height, 9);
   EXPECT_EQ(s->get_frame()->get_frame()->width, 20);  // the shared frame is untouched
+  EXPECT_NE(s->_frame, s->get_frame());                // clipped, the sprite draws its own copy
   s->set_clipRect(FlxRect::get(30, 30, 5, 5));
   EXPECT_EQ(s->_frame->type, FlxFrameType::EMPTY);
   camera->clearDrawStack();
   s->draw();
   EXPECT_EQ(bt_test::drawCount(*camera), 0);  // nothing left to draw
+  EXPECT_EQ(s->get_frame()->type, FlxFrameType::REGULAR);
+  Ref<FlxFrame> copy = s->_frame;
   s->set_clipRect(nullptr);
+  EXPECT_EQ(s->_frame, s->get_frame());
   EXPECT_EQ(s->_frame->get_frame()->width, 20);
+  // The own copy is destroyed once it is no longer drawn, and with it its
+  // hold on the graphic; the collection's frame lives on.
+  EXPECT_TRUE(copy->isDestroyed());
+  EXPECT_EQ(copy->parent, nullptr);
+  EXPECT_FALSE(s->get_frame()->isDestroyed());
+}
+
+TEST_F(FlxSpriteTest, SpritesSharingAFrameKeepItWhateverOneOfThemDoes) {
+  // Two sprites show the same frame of one graphic; what one does with its
+  // clip rectangle, its frame or its life never reaches the other's picture.
+  auto a = make<FlxSprite>();
+  a->makeGraphic(20, 10, 0xffff0000u, false, nullptr);
+  auto b = make<FlxSprite>();
+  b->loadGraphicFromSprite(a.get());
+  ASSERT_EQ(a->_frame, b->_frame);
+  FlxFrame* shared = b->_frame.get();
+  a->set_clipRect(FlxRect::get(0, 0, 5, 5));
+  a->set_frame(a->_frame);  // its own copy shown as the current frame
+  a->set_clipRect(nullptr);
+  a->destroy();
+  EXPECT_FALSE(shared->isDestroyed());
+  EXPECT_EQ(shared->get_frame()->width, 20);
+  EXPECT_EQ(shared->get_frame()->height, 10);
+  camera->clearDrawStack();
+  b->draw();
+  ASSERT_EQ(bt_test::drawCount(*camera), 1);
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), shared));
 }
 
 TEST_F(FlxSpriteTest, FacingSelectsFlipsAndFlipsMarkDirty) {
