@@ -48,6 +48,11 @@ class alignas(64) FlxBasic : public Object, public IFlxDestroyable {
   virtual void revive();
   virtual void update(double elapsed);
   virtual void draw();
+  // Asks the memory system ahead of time for the objects this object's next
+  // update or draw reads beyond its own storage; a group's walk calls it a
+  // few members ahead. A hint only: nothing is read or changed.
+  virtual void prefetchForUpdate() const {}
+  virtual void prefetchForDraw() const {}
   bool get_visible() const { return visible_; }
   virtual bool set_visible(bool value);
   bool get_active() const { return active_; }

@@ -109,6 +109,19 @@ void FlxObject::updateMotion(double elapsed) {
 
 void FlxObject::draw() {}
 
+void FlxObject::prefetchForUpdate() const {
+  __builtin_prefetch(velocity.get());
+  __builtin_prefetch(acceleration.get());
+  __builtin_prefetch(drag.get());
+  __builtin_prefetch(maxVelocity.get());
+  __builtin_prefetch(last.get(), 1);
+}
+
+void FlxObject::prefetchForDraw() const {
+  __builtin_prefetch(scrollFactor.get());
+  __builtin_prefetch(_point.get(), 1);
+}
+
 Ref<FlxPoint> FlxObject::getScreenPosition(Ref<FlxPoint> result, FlxCamera* camera) {
   if (!result) result = FlxPoint::get();
   camera = cameraOrDefault(camera);

@@ -103,6 +103,8 @@ class FlxObject : public FlxBasic {
   void destroy() override;
   void update(double elapsed) override;
   void draw() override;
+  void prefetchForUpdate() const override;
+  void prefetchForDraw() const override;
 
   // Virtual operations added here, in slot order.
   virtual void initVars();

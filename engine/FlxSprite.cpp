@@ -826,6 +826,18 @@ void FlxSprite::draw() {
   }
 }
 
+void FlxSprite::prefetchForUpdate() const {
+  FlxObject::prefetchForUpdate();
+  __builtin_prefetch(animation.get());
+}
+
+void FlxSprite::prefetchForDraw() const {
+  FlxObject::prefetchForDraw();
+  __builtin_prefetch(origin.get());
+  __builtin_prefetch(offset.get());
+  __builtin_prefetch(scale.get());
+}
+
 void FlxSprite::drawSimple(FlxCamera* camera) {
   getScreenPosition(_point, camera);
   _point->set(_point->get_x() - offset->get_x(), _point->get_y() - offset->get_y());

@@ -152,6 +152,8 @@ class FlxSprite : public FlxObject {
   void update(double elapsed) override;
   void updateAnimation(double elapsed);
   void draw() override;
+  void prefetchForUpdate() const override;
+  void prefetchForDraw() const override;
   void initVars() override;
   bool isOnScreen(FlxCamera* camera = nullptr) override;
   Ref<FlxRect> getRotatedBounds(Ref<FlxRect> result = nullptr) override;

@@ -70,8 +70,32 @@ void FlxTypedGroupBase::revive() {
   FlxBasic::revive();
 }
 
+namespace {
+// A walk over a large group waits on memory: each member lies in its own
+// lines, far from the last one's. Asking for the storage of the member a few
+// places ahead lets those reads overlap with the work on this one. The eight
+// lines cover what a sprite's update and draw read of its own storage; past
+// a smaller member the hint only warms its neighbours.
+constexpr int32_t kAhead = 6;
+// Always in line: g++ takes a function that only prefetches for one without
+// effects and drops the calls to it.
+[[gnu::always_inline]] inline void prefetchMember(const FlxBasic* b) {
+  const char* p = reinterpret_cast<const char*>(b);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+  __builtin_prefetch(p + 192);
+  __builtin_prefetch(p + 256);
+  __builtin_prefetch(p + 320);
+  __builtin_prefetch(p + 384);
+  __builtin_prefetch(p + 448);
+}
+}  // namespace
+
 void FlxTypedGroupBase::update(double elapsed) {
   for (int32_t i = 0; i < length;) {
+    if (i + kAhead < length) if (FlxBasic* n = slot(i + kAhead)) prefetchMember(n);
+    if (i + 3 < length) if (FlxBasic* n = slot(i + 3)) n->prefetchForUpdate();
     Ref<FlxBasic> b = held(i++);
     if (b && b->get_exists() && b->get_active()) b->update(elapsed);
   }
@@ -87,6 +111,8 @@ void FlxTypedGroupBase::draw() {
   FlxCameraListRef own = get_cameras();
   if (own) FlxCamera::_defaultCameras = own;
   for (int32_t i = 0; i < length;) {
+    if (i + kAhead < length) if (FlxBasic* n = slot(i + kAhead)) prefetchMember(n);
+    if (i + 3 < length) if (FlxBasic* n = slot(i + 3)) n->prefetchForDraw();
     Ref<FlxBasic> b = held(i++);
     if (b && b->get_exists() && b->get_visible()) b->draw();
   }
