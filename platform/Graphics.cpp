@@ -243,16 +243,34 @@ void Graphics::drawQuads(std::span<const double> rects, std::span<const int> ind
   recordQuads(rects, indices, transforms);
 }
 
+void Graphics::drawQuads(const Ref<QuadNumbers>& quads, size_t count) {
+  if (!quads) return;
+  const size_t most = std::numeric_limits<uint32_t>::max() / 6;  // the counts are 32 bits
+  count = std::min({count, quads->rects.size() / 4, quads->transforms.size() / 6, most});
+  Command& c = push(Kind::DrawQuads);
+  c.held = true;
+  c.f0 = c.g0 = 0;
+  c.fn = static_cast<uint32_t>(count * 4);
+  c.gn = static_cast<uint32_t>(count * 6);
+  refs_.emplace_back(quads.get());
+  c.rn = 1;
+  unfoldedQuads_.push_back(static_cast<uint32_t>(commands_.size() - 1));
+}
+
 void Graphics::foldQuadBounds() const {
   for (uint32_t i : unfoldedQuads_) growQuadBounds(commands_[i]);
   unfoldedQuads_.clear();
 }
 
 void Graphics::growQuadBounds(const Command& c) const {
-  // The numbers as stored: the same bounds from float and from double input.
-  const std::span<const float> rects(floats_.data() + c.f0, c.fn);
-  const std::span<const float> transforms(floats_.data() + c.g0, c.gn);
   const std::span<const int> indices(ints_.data() + c.i0, c.in);
+  withQuads(c, [&](auto rects, auto transforms) { growQuadBounds(rects, transforms, indices); });
+}
+
+template <class Number>
+void Graphics::growQuadBounds(std::span<const Number> rects, std::span<const Number> transforms,
+                              std::span<const int> indices) const {
+  // The numbers as stored: the same bounds from float and from double input.
   // Bounds of the placed quads: their corners (those that are numbers),
   // gathered here and added as one box.
   const size_t rectCount = rects.size() / 4;
@@ -263,13 +281,13 @@ void Graphics::growQuadBounds(const Command& c) const {
   for (size_t q = 0; q < quads; ++q) {
     size_t r = indices.empty() ? q : static_cast<size_t>(indices[q]);
     if (r >= rectCount) continue;
-    double w = rects[r * 4 + 2], h = rects[r * 4 + 3];
+    double w = stored(rects[r * 4 + 2]), h = stored(rects[r * 4 + 3]);
     double a = 1, b = 0, cc = 0, d = 1, tx = 0, ty = 0;
     if (stride == 6) {
-      const float* t = &transforms[q * 6];
-      a = t[0], b = t[1], cc = t[2], d = t[3], tx = t[4], ty = t[5];
+      const Number* t = &transforms[q * 6];
+      a = stored(t[0]), b = stored(t[1]), cc = stored(t[2]), d = stored(t[3]), tx = stored(t[4]), ty = stored(t[5]);
     } else if (stride == 2) {
-      tx = transforms[q * 2], ty = transforms[q * 2 + 1];
+      tx = stored(transforms[q * 2]), ty = stored(transforms[q * 2 + 1]);
     }
     const double xs[2] = {0, w}, ys[2] = {0, h};
     for (double px : xs)

@@ -3,6 +3,11 @@
 // lines, shapes, shader-filled quads and bitmap-filled triangles). The
 // renderer walks the list every frame; `clear` keeps the storage, so a
 // surface redrawn every frame allocates nothing once warm.
+//
+// Numbers are stored as floats in the surface's pools, except the quads of
+// a `QuadNumbers` block: those stay in the block, at full precision, and
+// every reader takes them narrowed to floats, so a quad reads the same
+// whichever way it was given.
 
 #include <cstdint>
 #include <limits>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "platform/BitmapData.h"
+#include "platform/QuadNumbers.h"
 #include "platform/geom/BlendMode.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
@@ -49,9 +55,12 @@ class Graphics : public Object {
     DrawTriangles,
     OverrideBlendMode,
   };
-  // One recorded command; its numbers live in the surface's pools.
+  // One recorded command; its numbers live in the surface's pools, or for
+  // quads `held` in a `QuadNumbers` block (its `ref` 0, the runs' offsets
+  // and lengths counted in its lists).
   struct Command {
     Kind kind;
+    bool held = false;
     uint32_t f0 = 0, fn = 0;  // floats
     uint32_t g0 = 0, gn = 0;  // second float run (quad transforms, uvt)
     uint32_t i0 = 0, in = 0;  // ints
@@ -107,6 +116,9 @@ class Graphics : public Object {
   // The same from numbers at full precision, narrowed to floats as they are
   // stored (no copy in between).
   void drawQuads(std::span<const double> rects, std::span<const int> indices, std::span<const double> transforms);
+  // The first `count` quads of the block, each with its own placement, held
+  // rather than copied (see `QuadNumbers`).
+  void drawQuads(const Ref<QuadNumbers>& quads, size_t count);
   // Triangles filled by the current fill. `vertices` holds x, y pairs;
   // `uvt` u, v pairs (or u, v, t triples) in 0..1 of the fill's bitmap.
   void drawTriangles(std::span<const float> vertices, std::span<const int> indices = {},
@@ -122,8 +134,24 @@ class Graphics : public Object {
 
   // ---- read by the renderer
   const std::vector<Command>& commands() const { return commands_; }
+  // The runs of the pool (a held quads command's are read with `withQuads`).
   const float* floats(const Command& c) const { return floats_.data() + c.f0; }
   const float* floats2(const Command& c) const { return floats_.data() + c.g0; }
+  // Calls `f(rects, transforms)` with a quads command's two runs: spans of
+  // floats from the pool, or of doubles from a held block (to be read
+  // narrowed, see `stored`).
+  template <class F>
+  decltype(auto) withQuads(const Command& c, F&& f) const {
+    if (c.held) {
+      const auto& q = static_cast<const QuadNumbers&>(*refs_[c.r0]);
+      return f(std::span<const double>(q.rects.data() + c.f0, c.fn),
+               std::span<const double>(q.transforms.data() + c.g0, c.gn));
+    }
+    return f(std::span<const float>(floats_.data() + c.f0, c.fn), std::span<const float>(floats_.data() + c.g0, c.gn));
+  }
+  // A quad's number as the surface stores it.
+  static double stored(float v) { return v; }
+  static double stored(double v) { return static_cast<float>(v); }
   const int* ints(const Command& c) const { return ints_.data() + c.i0; }
   Object* ref(const Command& c, uint32_t i) const { return refs_[c.r0 + i].get(); }
   bool empty() const { return commands_.empty(); }
@@ -142,6 +170,9 @@ class Graphics : public Object {
   // of the commands): a frame that never asks pays nothing for them.
   void foldQuadBounds() const;
   void growQuadBounds(const Command& c) const;
+  template <class Number>
+  void growQuadBounds(std::span<const Number> rects, std::span<const Number> transforms,
+                      std::span<const int> indices) const;
   void addToBounds(double x, double y, double pad = 0) const;
   uint32_t addFloat(double v);
   uint32_t addInt(int v);

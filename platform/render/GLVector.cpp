@@ -45,30 +45,78 @@ double pixelScale(const Matrix& m) {
 }
 
 // The quads of a `drawQuads` command: the rectangle each draws (by index,
-// or in order) and its own transform (six values, a translation, or none).
+// or in order) and its own transform (six values, a translation, or none),
+// over the command's numbers as they are kept (floats of the pool, or the
+// doubles of a held block, read narrowed as stored).
+template <class Number>
 struct QuadList {
-  const float* rects;
+  const Number* rects;
   size_t rectCount;
   const int* indices;  // null: quad q draws rectangle q
   size_t count;
-  const float* transforms;
+  const Number* transforms;
   size_t stride;
-  QuadList(const Graphics& g, const Graphics::Command& c)
-      : rects(g.floats(c)), rectCount(c.fn / 4), indices(c.in ? g.ints(c) : nullptr),
-        count(c.in ? c.in : rectCount), transforms(g.floats2(c)),
-        stride(c.gn >= count * 6 ? 6 : (c.gn >= count * 2 ? 2 : 0)) {}
+  QuadList(std::span<const Number> r, std::span<const Number> t, const int* idx, size_t in)
+      : rects(r.data()), rectCount(r.size() / 4), indices(in ? idx : nullptr), count(in ? in : rectCount),
+        transforms(t.data()), stride(t.size() >= count * 6 ? 6 : (t.size() >= count * 2 ? 2 : 0)) {}
   // The rectangle of quad q, or null for an index out of range.
-  const float* rect(size_t q) const {
+  const Number* rect(size_t q) const {
     size_t r = indices ? static_cast<size_t>(indices[q]) : q;
     return r < rectCount ? rects + r * 4 : nullptr;
   }
   Matrix transform(size_t q) const {
-    const float* t = transforms + q * stride;
-    if (stride == 6) return Matrix(t[0], t[1], t[2], t[3], t[4], t[5]);
-    if (stride == 2) return Matrix(1, 0, 0, 1, t[0], t[1]);
+    const Number* t = transforms + q * stride;
+    if (stride == 6)
+      return Matrix(Graphics::stored(t[0]), Graphics::stored(t[1]), Graphics::stored(t[2]), Graphics::stored(t[3]),
+                    Graphics::stored(t[4]), Graphics::stored(t[5]));
+    if (stride == 2) return Matrix(1, 0, 0, 1, Graphics::stored(t[0]), Graphics::stored(t[1]));
     return Matrix();
   }
 };
+
+// Calls `f` with the quad list of a quads command.
+template <class F>
+decltype(auto) withQuadList(const Graphics& g, const Graphics::Command& c, F&& f) {
+  return g.withQuads(c, [&](auto rects, auto transforms) {
+    using Number = typename decltype(rects)::value_type;
+    return f(QuadList<Number>(rects, transforms, c.in ? g.ints(c) : nullptr, c.in));
+  });
+}
+
+// Positions and texture coordinates (x, y, u, v per corner) of quads
+// [first, first + count) of the list through `W`, 16 floats per quad from
+// `out`; a quad of a bad index is zeros, to keep the vertex order. Returns
+// the quads drawn.
+template <class Number>
+size_t quadVertices(const QuadList<Number>& list, size_t first, size_t count, const Matrix& W, float texW,
+                    float texH, float* out) {
+  size_t drawn = 0;
+  for (size_t q = first; q < first + count; ++q) {
+    float* o = out + (q - first) * 16;
+    const Number* r = list.rect(q);
+    if (!r) {
+      std::fill(o, o + 16, 0.0f);
+      continue;
+    }
+    // quad matrix, then the object's
+    Matrix m = list.transform(q);
+    m.concat(W);
+    const double A = m.a, B = m.b, C = m.c, D = m.d, TX = m.tx, TY = m.ty;
+    const double rx = Graphics::stored(r[0]), ry = Graphics::stored(r[1]), rw = Graphics::stored(r[2]),
+                 rh = Graphics::stored(r[3]);
+    float u0 = float(rx / texW), v0 = float(ry / texH), u1 = float((rx + rw) / texW), v1 = float((ry + rh) / texH);
+    const double xs[4] = {0, rw, 0, rw}, ys[4] = {0, 0, rh, rh};
+    const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    for (int k = 0; k < 4; ++k) {
+      o[k * 4 + 0] = float(A * xs[k] + C * ys[k] + TX);
+      o[k * 4 + 1] = float(B * xs[k] + D * ys[k] + TY);
+      o[k * 4 + 2] = us[k];
+      o[k * 4 + 3] = vs[k];
+    }
+    ++drawn;
+  }
+  return drawn;
+}
 
 // Closed outlines are listed once around: a contour's last point that
 // repeats its first (a path closed by drawing back to its start) is
@@ -594,17 +642,20 @@ void GLRenderer::drawBitmapQuads(const Graphics& g, const Graphics::Command& fil
   Texture* tex = bmp ? textureFor(*bmp) : nullptr;
   if (!tex) return;
   bool smooth = g.ints(fillCmd)[1] != 0;
-  const QuadList list(g, c);
   RenderState s = state;
   s.blendMode = blend;
   bool hasCT = state.hasColorTransform();
-  for (size_t q = 0; q < list.count; ++q) {
-    const float* r = list.rect(q);
-    if (!r) continue;
-    Matrix m = list.transform(q);
-    m.concat(state.matrix);
-    addQuadDefault(tex->id, tex->width, tex->height, Rectangle(r[0], r[1], r[2], r[3]), m, s, smooth, hasCT);
-  }
+  withQuadList(g, c, [&](const auto& list) {
+    for (size_t q = 0; q < list.count; ++q) {
+      const auto* r = list.rect(q);
+      if (!r) continue;
+      Matrix m = list.transform(q);
+      m.concat(state.matrix);
+      const Rectangle source(Graphics::stored(r[0]), Graphics::stored(r[1]), Graphics::stored(r[2]),
+                             Graphics::stored(r[3]));
+      addQuadDefault(tex->id, tex->width, tex->height, source, m, s, smooth, hasCT);
+    }
+  });
 }
 
 void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fillCmd, const Graphics::Command& c,
@@ -628,11 +679,12 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
   if (main && !mainTex) return;  // too large: refused with a trace
   float texW = mainTex ? float(mainTex->width) : 1, texH = mainTex ? float(mainTex->height) : 1;
 
-  const QuadList list(g, c);
-  const size_t quads = list.count;
   const Matrix& W = state.matrix;
-  size_t written = 0;
-  for (size_t q = 0; q < quads; ++q) written += list.rect(q) ? 1 : 0;
+  size_t quads = 0, written = 0;
+  withQuadList(g, c, [&](const auto& list) {
+    quads = list.count;
+    for (size_t q = 0; q < quads; ++q) written += list.rect(q) ? 1 : 0;
+  });
   if (written == 0) return;
 
   // State shared by every draw call of the command.
@@ -683,30 +735,8 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
   for (size_t first = 0; first < quads; first += kMaxQuadsPerDraw) {
     const size_t count = std::min(kMaxQuadsPerDraw, quads - first);
     I.verts.resize(count * 16);
-    size_t drawn = 0;
-    for (size_t q = first; q < first + count; ++q) {
-      float* o = &I.verts[(q - first) * 16];
-      const float* r = list.rect(q);
-      if (!r) {  // a bad index draws nothing, but keeps the vertex order
-        std::fill(o, o + 16, 0.0f);
-        continue;
-      }
-      // quad matrix, then the object's
-      Matrix m = list.transform(q);
-      m.concat(W);
-      const double A = m.a, B = m.b, C = m.c, D = m.d, TX = m.tx, TY = m.ty;
-      double rx = r[0], ry = r[1], rw = r[2], rh = r[3];
-      float u0 = float(rx / texW), v0 = float(ry / texH), u1 = float((rx + rw) / texW), v1 = float((ry + rh) / texH);
-      const double xs[4] = {0, rw, 0, rw}, ys[4] = {0, 0, rh, rh};
-      const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
-      for (int k = 0; k < 4; ++k) {
-        o[k * 4 + 0] = float(A * xs[k] + C * ys[k] + TX);
-        o[k * 4 + 1] = float(B * xs[k] + D * ys[k] + TY);
-        o[k * 4 + 2] = us[k];
-        o[k * 4 + 3] = vs[k];
-      }
-      ++drawn;
-    }
+    const size_t drawn = withQuadList(
+        g, c, [&](const auto& list) { return quadVertices(list, first, count, W, texW, texH, I.verts.data()); });
     if (drawn == 0) continue;
     // Positions and texture coordinates, then each attribute list's slice.
     size_t total = I.verts.size() * sizeof(float);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "RenderHarness.h"
+#include "platform/Shader.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/render/GLRenderer.h"
@@ -295,6 +298,90 @@ TEST(GraphicsBounds, QuadsJoinTheShapesDrawnAroundThem) {
   quadsOnly.clear();
   EXPECT_FALSE(quadsOnly.hitTest(22, 32));
   EXPECT_EQ(quadsOnly.bounds().width, 0);
+}
+
+// Quads given the three ways draw the same picture, through a bitmap fill
+// and through a shader fill: two quads of a red and blue bitmap, placed at
+// a scale that is not a whole number and at a turn, so that a number read
+// at another precision would move an edge.
+TEST_F(GraphicsRender, HeldQuadsDrawAsCopiedOnes) {
+  auto bmp = make<BitmapData>(8, 8, true, 0xFFFF0000);
+  bmp->fillRect(Rectangle(4, 0, 4, 8), 0xFF0000FF);
+  const std::vector<double> rects = {0, 0, 4, 8, 4, 0, 4, 8};
+  const std::vector<double> place = {2.3, 0, 0, 2.3, 3.1, 4.7, 0.1, 2.2, -2.2, 0.1, 52.9, 20.3};
+  std::vector<float> rectsF(rects.begin(), rects.end()), placeF(place.begin(), place.end());
+  auto shader = make<GraphicsShader>();
+  shader->bitmap()->input = bmp;
+  enum class Way { floats, doubles, held };
+  for (bool shaded : {false, true}) {
+    SCOPED_TRACE(shaded ? "shader fill" : "bitmap fill");
+    std::vector<Ref<BitmapData>> pictures;
+    for (Way way : {Way::floats, Way::doubles, Way::held}) {
+      auto& g = shape->graphics();
+      g.clear();
+      if (shaded)
+        g.beginShaderFill(shader);
+      else
+        g.beginBitmapFill(bmp);
+      if (way == Way::floats) g.drawQuads(rectsF, {}, placeF);
+      if (way == Way::doubles) g.drawQuads(std::span<const double>(rects), {}, std::span<const double>(place));
+      if (way == Way::held) {
+        auto held = make<QuadNumbers>();
+        held->rects = rects;
+        held->transforms = place;
+        g.drawQuads(held, 2);
+      }
+      pictures.push_back(render());
+    }
+    // The first picture shows both quads: red, then blue turned left of x = 53.
+    EXPECT_TRUE(near(pictures[0]->getPixel32(6, 10), 0xFFFF0000, 0));
+    EXPECT_TRUE(near(pictures[0]->getPixel32(45, 24), 0xFF0000FF, 0));
+    int differing = 0;
+    for (size_t k = 1; k < pictures.size(); ++k)
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differing += pictures[k]->getPixel32(x, y) != pictures[0]->getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// A held block is the surface's to read until it is cleared; quads added to
+// it after it was given are not drawn, and a block given fewer numbers than
+// the count asks for draws only the quads it has.
+TEST(GraphicsBounds, HeldQuadsAreReadNarrowedAndHeldUntilCleared) {
+  auto held = make<QuadNumbers>();
+  held->rects = {0.1, 0.2, 3.3, 4.4};
+  held->transforms = {1.5, 0, 0, 1, 1e-9 + 7, 1.0 / 3};
+  Graphics g, copied;
+  EXPECT_FALSE(held->shared());
+  g.drawQuads(held, 1);
+  copied.drawQuads(std::span<const double>(held->rects), {}, std::span<const double>(held->transforms));
+  EXPECT_TRUE(held->shared());
+  // More quads, the lists moved by their growth: the command still reads
+  // its own quad.
+  held->rects.insert(held->rects.end(), 400, 9.0);
+  held->transforms.insert(held->transforms.end(), 600, 9.0);
+  const Graphics::Command& c = g.commands().back();
+  const Graphics::Command& cc = copied.commands().back();
+  g.withQuads(c, [&](auto rects, auto transforms) {
+    ASSERT_EQ(rects.size(), 4u);
+    ASSERT_EQ(transforms.size(), 6u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Graphics::stored(rects[i]), copied.floats(cc)[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Graphics::stored(transforms[i]), copied.floats2(cc)[i]) << i;
+  });
+  const Rectangle a = g.bounds(), b = copied.bounds();
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_NEAR(a.x, 7, 1e-6);
+
+  Graphics few;
+  few.drawQuads(held, 1000);
+  EXPECT_EQ(few.commands().back().fn, 4u * 101);
+  EXPECT_EQ(few.commands().back().gn, 6u * 101);
+  few.clear();
+  g.clear();
+  EXPECT_FALSE(held->shared());
 }
 
 // Numbers given at full precision are stored narrowed, as floats given
