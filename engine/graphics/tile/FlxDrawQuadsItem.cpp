@@ -1,5 +1,7 @@
 #include "engine/graphics/tile/FlxDrawQuadsItem.h"
 
+#include <algorithm>
+
 #include "engine/FlxCamera.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
@@ -14,9 +16,10 @@ FlxDrawQuadsItem::FlxDrawQuadsItem() { type = FlxDrawItemType::TILES; }
 
 void FlxDrawQuadsItem::reset() {
   FlxDrawBaseItem::reset();
-  rects.clear();
-  transforms.clear();
-  alphas.clear();
+  count_ = 0;
+  // No room until the next quad has looked whether a canvas still holds the
+  // block (items are reset while the canvases that drew them still hold it).
+  capacity_ = 0;
   if (colorMultipliers) colorMultipliers->clear();
   if (colorOffsets) colorOffsets->clear();
   // A recycled item must not keep a shader (and the bitmaps its inputs
@@ -26,30 +29,44 @@ void FlxDrawQuadsItem::reset() {
 
 void FlxDrawQuadsItem::dispose() {
   FlxDrawBaseItem::dispose();
-  rects = {};
-  transforms = {};
-  alphas = {};
+  numbers_ = nullptr;
+  alphaList_ = {};
+  rects_ = transforms_ = nullptr;
+  alphas_ = nullptr;
+  count_ = capacity_ = 0;
   colorMultipliers.reset();
   colorOffsets.reset();
+}
+
+void FlxDrawQuadsItem::makeRoom() {
+  // A run that starts over would write over the numbers of the last one,
+  // which a canvas that has not been cleared may still draw: it keeps them.
+  if (count_ == 0 && numbers_ && numbers_->shared()) numbers_ = nullptr;
+  if (!numbers_) numbers_ = make<platform::QuadNumbers>();
+  size_t room = numbers_->rects.size() / 4;
+  if (size_t(count_) >= room) {
+    // Growing moves the lists but keeps every number a canvas may hold.
+    room = std::max<size_t>(64, room * 2);
+    numbers_->rects.resize(room * 4);
+    numbers_->transforms.resize(room * 6);
+  }
+  if (alphaList_.size() < room * 4) alphaList_.resize(room * 4);
+  rects_ = numbers_->rects.data();
+  transforms_ = numbers_->transforms.data();
+  alphas_ = alphaList_.data();
+  capacity_ = static_cast<int32_t>(room);
 }
 
 void FlxDrawQuadsItem::addQuad(const FlxFrame& frame, const FlxMatrix& matrix,
                                const platform::ColorTransform* transform) {
   const FlxRect* r = frame.get_frame().get();
-  // Element by element: a warm item has the room, and each write is a store.
-  rects.push_back(r ? r->x : 0.0);
-  rects.push_back(r ? r->y : 0.0);
-  rects.push_back(r ? r->width : 0.0);
-  rects.push_back(r ? r->height : 0.0);
-  transforms.push_back(matrix.a);
-  transforms.push_back(matrix.b);
-  transforms.push_back(matrix.c);
-  transforms.push_back(matrix.d);
-  transforms.push_back(matrix.tx);
-  transforms.push_back(matrix.ty);
-  const float alphaMultiplier = transform ? float(transform->alphaMultiplier) : 1.f;
-  for (int i = 0; i < VERTICES_PER_QUAD; ++i) alphas.push_back(alphaMultiplier);
-  if (!colored && !hasColorOffsets) return;
+  if (r)
+    appendQuad(r->x, r->y, r->width, r->height, matrix, transform);
+  else
+    appendQuad(0, 0, 0, 0, matrix, transform);
+}
+
+void FlxDrawQuadsItem::appendColours(const platform::ColorTransform* transform) {
   if (!colorMultipliers) colorMultipliers.emplace();
   if (!colorOffsets) colorOffsets.emplace();
   for (int i = 0; i < VERTICES_PER_QUAD; ++i) {
@@ -101,7 +118,7 @@ struct QuadParams {
 }  // namespace
 
 void FlxDrawQuadsItem::render(FlxCamera* camera) {
-  if (rects.empty()) return;
+  if (count_ == 0) return;
   if (!camera || !camera->canvas || !drawable()) return;
   Ref<platform::Shader> use = shader ? shader : Ref<platform::Shader>(graphics->shader.get());
   if (!use) return;
@@ -111,7 +128,7 @@ void FlxDrawQuadsItem::render(FlxCamera* camera) {
     p.bitmap->filter = camera->get_antialiasing() || antialiasing ? platform::ShaderFilterMode::LINEAR
                                                             : platform::ShaderFilterMode::NEAREST;
   }
-  if (p.alpha) p.alpha->value.assign(alphas.begin(), alphas.end());
+  if (p.alpha) p.alpha->value.assign(alphas_, alphas_ + 4 * size_t(count_));
   const bool withColour = colored || hasColorOffsets;
   if (withColour) {
     if (p.colorMultiplier && colorMultipliers)
@@ -124,7 +141,7 @@ void FlxDrawQuadsItem::render(FlxCamera* camera) {
   platform::Graphics& g = camera->canvas->graphics();
   g.overrideBlendMode(blend);
   g.beginShaderFill(use);
-  g.drawQuads(std::span<const double>(rects), {}, std::span<const double>(transforms));
+  g.drawQuads(numbers_, size_t(count_));
   // The fill holds the bitmap from here on; the shader lets it go, so a
   // shader shared by several graphics keeps none of them alive.
   if (p.bitmap) p.bitmap->input = nullptr;

@@ -38,6 +38,11 @@ class FlxCameraBatchTest : public CameraTestEnv {
   FlxMatrix identity;
 };
 
+template <class T>
+std::vector<T> asVector(std::span<const T> s) {
+  return std::vector<T>(s.begin(), s.end());
+}
+
 // One queued request.
 struct Request {
   explicit Request(bool second = false, std::optional<ColorTransform> transform = std::nullopt,
@@ -107,9 +112,9 @@ TEST_F(FlxCameraBatchTest, QuadRecordsRectangleMatrixAlphaAndColours) {
   camera->drawPixels(right.get(), nullptr, m, &ct);
   auto* item = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack);
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->rects, (std::vector<double>{4, 0, 4, 4}));
-  EXPECT_EQ(item->transforms, (std::vector<double>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(item->alphas, (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(asVector(item->rects()), (std::vector<double>{4, 0, 4, 4}));
+  EXPECT_EQ(asVector(item->transforms()), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(asVector(item->alphas()), (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
   ASSERT_TRUE(item->colorMultipliers && item->colorOffsets);
   std::vector<float> mult, offs;
   for (int v = 0; v < 4; ++v) {
@@ -123,7 +128,7 @@ TEST_F(FlxCameraBatchTest, QuadRecordsRectangleMatrixAlphaAndColours) {
   camera->clearDrawStack();
   camera->drawPixels(fb.get(), nullptr, identity);
   item = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack);
-  EXPECT_EQ(item->alphas, (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(asVector(item->alphas()), (std::vector<float>{1, 1, 1, 1}));
   EXPECT_TRUE(!item->colorMultipliers || item->colorMultipliers->empty());
 }
 
@@ -145,7 +150,7 @@ TEST_F(FlxCameraBatchTest, ItemsAreRecycledAcrossFramesAndCameras) {
   std::vector<FlxDrawBaseItem*> items;
   for (FlxDrawBaseItem* it = camera->_headOfDrawStack; it; it = it->next) items.push_back(it);
   ASSERT_EQ(items.size(), 3u);
-  const double* rectsData = static_cast<FlxDrawQuadsItem*>(items[0])->rects.data();
+  const double* rectsData = static_cast<FlxDrawQuadsItem*>(items[0])->rects().data();
 
   camera->clearDrawStack();
   EXPECT_EQ(camera->_headOfDrawStack, nullptr);
@@ -163,7 +168,7 @@ TEST_F(FlxCameraBatchTest, ItemsAreRecycledAcrossFramesAndCameras) {
   for (FlxDrawBaseItem* it : again) EXPECT_NE(std::find(items.begin(), items.end(), it), items.end());
   EXPECT_EQ(storageLength(), stored);
   bool sameStorage = false;
-  for (FlxDrawBaseItem* it : again) sameStorage |= static_cast<FlxDrawQuadsItem*>(it)->rects.data() == rectsData;
+  for (FlxDrawBaseItem* it : again) sameStorage |= static_cast<FlxDrawQuadsItem*>(it)->rects().data() == rectsData;
   EXPECT_TRUE(sameStorage);
 
   // Another camera takes what this one gave back.
@@ -172,6 +177,67 @@ TEST_F(FlxCameraBatchTest, ItemsAreRecycledAcrossFramesAndCameras) {
   other->drawPixels(fa.get(), nullptr, identity);
   EXPECT_NE(std::find(items.begin(), items.end(), other->_headOfDrawStack), items.end());
   EXPECT_EQ(storageLength(), stored + 2);
+}
+
+namespace {
+// The placements' x translations of every quads command of the canvas, in
+// order, as the canvas reads them.
+std::vector<std::vector<double>> canvasQuadsX(const FlxCamera& camera) {
+  std::vector<std::vector<double>> out;
+  const platform::Graphics& g = camera.canvas->graphics();
+  for (const auto& c : g.commands()) {
+    if (c.kind != platform::Graphics::Kind::DrawQuads) continue;
+    out.emplace_back();
+    g.withQuads(c, [&](auto, auto transforms) {
+      for (size_t i = 4; i < transforms.size(); i += 6) out.back().push_back(platform::Graphics::stored(transforms[i]));
+    });
+  }
+  return out;
+}
+}  // namespace
+
+// The canvas draws the batch's own numbers, without a copy: what it was
+// given stays as given while the batch goes on or is reused, and a camera
+// whose canvas is cleared every frame keeps filling the same storage.
+TEST_F(FlxCameraBatchTest, TheCanvasKeepsTheQuadsItWasGiven) {
+  using X = std::vector<std::vector<double>>;
+  FlxMatrix at(1, 0, 0, 1, 5, 0);
+  camera->drawPixels(fa.get(), nullptr, at);
+  camera->render();
+  // Quads added after the batch was rendered, past its first room.
+  for (int i = 1; i <= 200; ++i) {
+    at.tx = 5 + i;
+    camera->drawPixels(fa.get(), nullptr, at);
+  }
+  EXPECT_EQ(bt_test::drawItemCount(*camera), 1);
+  EXPECT_EQ(canvasQuadsX(*camera), (X{{5}}));
+  camera->render();
+  std::vector<double> all;
+  for (int i = 0; i <= 200; ++i) all.push_back(5 + i);
+  EXPECT_EQ(canvasQuadsX(*camera), (X{{5}, all}));
+  const double* first = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack)->rects().data();
+
+  // The item starts over before the canvas is cleared: it writes elsewhere.
+  camera->clearDrawStack();
+  camera->drawPixels(fa.get(), nullptr, FlxMatrix(1, 0, 0, 1, 77, 0));
+  EXPECT_EQ(canvasQuadsX(*camera)[0], (std::vector<double>{5}));
+  EXPECT_EQ(canvasQuadsX(*camera)[1][0], 5);
+  EXPECT_NE(static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack)->rects().data(), first);
+  EXPECT_EQ(bt_test::lastDraw(*camera).matrix.tx, 77);
+
+  // Whole frames: cleared, drawn, rendered; the storage stays.
+  const double* kept = nullptr;
+  for (int frame = 0; frame < 3; ++frame) {
+    bt_test::beginCameraFrame(*camera);
+    camera->drawPixels(fa.get(), nullptr, FlxMatrix(1, 0, 0, 1, 10.0 + frame, 0));
+    camera->render();
+    EXPECT_EQ(canvasQuadsX(*camera), (X{{10.0 + frame}})) << frame;
+    const double* now = static_cast<FlxDrawQuadsItem*>(camera->_headOfDrawStack)->rects().data();
+    if (frame > 0) {
+      EXPECT_EQ(now, kept) << frame;
+    }
+    kept = now;
+  }
 }
 
 TEST_F(FlxCameraBatchTest, RecycledItemsHoldNoGraphicOrShader) {
