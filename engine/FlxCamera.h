@@ -322,6 +322,12 @@ class FlxCamera : public FlxBasic {
   void announceResize();
   // Puts a new batch at the end of the draw stack.
   void appendToDrawStack(FlxDrawBaseItem* item);
+  // `drawPixels` of a frame into a new batch, a full one or a coloured one.
+  void queuePixels(FlxFrame* frame, const FlxMatrix& matrix, const platform::ColorTransform* transform,
+                   std::optional<platform::BlendMode> blend, bool smoothing, platform::Shader* shader);
+  // Blit path: `drawPixels` at once into `buffer`.
+  void blitPixels(platform::BitmapData* pixels, const FlxMatrix& matrix, const platform::ColorTransform* transform,
+                  std::optional<platform::BlendMode> blend, bool smoothing);
   // Blit path: a mesh drawn at once into `buffer` (culled like a batch).
   void blitTriangles(FlxGraphic& graphic, std::span<const double> vertices, std::span<const int32_t> indices,
                      std::span<const double> uvtData, FlxPoint* position, bool repeat, bool smoothing);

@@ -2,6 +2,12 @@
 // items, its recycling, the background fill and the screen effects' fills.
 #include "engine/FlxCamera.h"
 
+#include <cstddef>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
@@ -55,6 +61,27 @@ void FlxCamera::appendToDrawStack(FlxDrawBaseItem* item) {
 }
 
 namespace {
+// Whether the transform needs neither colour flag of a batch: no RGB
+// multiplier but 1 and no offset but 0 (the alpha multiplier travels in
+// every batch). The flags' own tests, `!=` of each number, in two vector
+// compares where there are vectors: a NaN counts as a colour in both.
+inline bool uncoloured(const platform::ColorTransform& t) {
+#if defined(__SSE2__)
+  using T = platform::ColorTransform;
+  static_assert(std::is_standard_layout_v<T> && offsetof(T, greenMultiplier) == offsetof(T, redMultiplier) + 8 &&
+                offsetof(T, greenOffset) == offsetof(T, redOffset) + 8 &&
+                offsetof(T, alphaOffset) == offsetof(T, blueOffset) + 8);
+  const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
+  const __m128d multipliers = _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&t.redMultiplier), one),
+                                        _mm_cmpneq_sd(_mm_load_sd(&t.blueMultiplier), one));
+  const __m128d offsets = _mm_or_pd(_mm_cmpneq_pd(_mm_loadu_pd(&t.redOffset), zero),
+                                    _mm_cmpneq_pd(_mm_loadu_pd(&t.blueOffset), zero));
+  return _mm_movemask_pd(_mm_or_pd(multipliers, offsets)) == 0;
+#else
+  return !FlxColorTransformUtil::hasRGBMultipliers(t) && !FlxColorTransformUtil::hasRGBAOffsets(t);
+#endif
+}
+
 // The open quad batch when it takes quads of this kind (the last item drawn
 // is a quad batch of the same graphic, colours, blend, smoothing and shader);
 // null when a new batch must start. Checked for every quad drawn.
@@ -179,28 +206,46 @@ void FlxCamera::blitTriangles(FlxGraphic& graphic, std::span<const double> verti
 void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const FlxMatrix& matrix,
                            const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
                            bool smoothing, platform::Shader* shader) {
-  if (blitting()) {
-    if (!pixels || pixels->disposed()) return;
-    _helperMatrix.copyFrom(matrix);
-    if (_useBlitMatrix) {
-      _helperMatrix.concat(_blitMatrix);
-      buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr, smoothing || antialiasing_);
-    } else {
-      _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
-      buffer->draw(*pixels, &_helperMatrix, transform, blend.value_or(platform::BlendMode::NORMAL), nullptr,
-                   smoothing || antialiasing_);
-    }
-    return;
-  }
+  // Every sprite's frame comes through here. The common request, an
+  // uncoloured quad the open batch takes and has room for, is written in
+  // line and calls nothing; every other goes whole to `blitPixels` or
+  // `queuePixels`, so that this path keeps no registers of its caller.
+  if (blitting()) return blitPixels(pixels, matrix, transform, blend, smoothing);
   // The GPU path samples the frame's graphic, not `pixels`.
   if (!frame || !frame->parent) return;
+  FlxDrawQuadsItem* item = transform && !uncoloured(*transform)
+                               ? nullptr
+                               : openQuadBatch(_currentDrawItem, _headTiles.get(), frame->parent.get(), false, false,
+                                               blend, smoothing, shader);
+  const FlxRect* r = frame->get_frame().get();
+  if (!item || !item->hasRoom() || !r) return queuePixels(frame, matrix, transform, blend, smoothing, shader);
+  item->putQuad(r->x, r->y, r->width, r->height, matrix, transform);
+}
+
+void FlxCamera::queuePixels(FlxFrame* frame, const FlxMatrix& matrix, const platform::ColorTransform* transform,
+                            std::optional<platform::BlendMode> blend, bool smoothing, platform::Shader* shader) {
   const bool colored = transform && FlxColorTransformUtil::hasRGBMultipliers(*transform);
   const bool hasColorOffsets = transform && FlxColorTransformUtil::hasRGBAOffsets(*transform);
-  FlxGraphic* graphic = frame->parent.get();
-  FlxDrawQuadsItem* item = openQuadBatch(_currentDrawItem, _headTiles.get(), graphic, colored, hasColorOffsets, blend,
-                                         smoothing, shader);
-  if (!item) item = startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader);
-  item->addQuad(*frame, matrix, transform);
+  FlxDrawQuadsItem* item = startQuadBatch(frame->parent.get(), colored, hasColorOffsets, blend, smoothing, shader);
+  if (const FlxRect* r = frame->get_frame().get())
+    item->appendQuad(r->x, r->y, r->width, r->height, matrix, transform);
+  else
+    item->appendQuad(0, 0, 0, 0, matrix, transform);
+}
+
+void FlxCamera::blitPixels(platform::BitmapData* pixels, const FlxMatrix& matrix,
+                           const platform::ColorTransform* transform, std::optional<platform::BlendMode> blend,
+                           bool smoothing) {
+  if (!pixels || pixels->disposed()) return;
+  _helperMatrix.copyFrom(matrix);
+  if (_useBlitMatrix) {
+    _helperMatrix.concat(_blitMatrix);
+    buffer->draw(*pixels, &_helperMatrix, nullptr, platform::BlendMode::NORMAL, nullptr, smoothing || antialiasing_);
+  } else {
+    _helperMatrix.translate(-viewOffsetX, -viewOffsetY);
+    buffer->draw(*pixels, &_helperMatrix, transform, blend.value_or(platform::BlendMode::NORMAL), nullptr,
+                 smoothing || antialiasing_);
+  }
 }
 
 void FlxCamera::copyPixels(FlxFrame* frame, platform::BitmapData* pixels, const platform::Rectangle* sourceRect,

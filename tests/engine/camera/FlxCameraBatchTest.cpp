@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CameraTestEnv.h"
 #include "engine/graphics/tile/FlxDrawQuadsItem.h"
 #include "engine/graphics/tile/FlxGraphicsShader.h"
@@ -101,6 +103,47 @@ TEST_F(FlxCameraBatchTest, ColourFlagsFollowTheTransform) {
   EXPECT_FALSE(q[1].item->hasColorOffsets);
   EXPECT_FALSE(q[2].item->colored);
   EXPECT_TRUE(q[2].item->hasColorOffsets);
+}
+
+// Each number of the transform on its own, after an uncoloured quad: any
+// RGB multiplier but 1 makes the batch coloured, any offset but 0 (alpha's
+// too) gives it offsets, a number that is no number counts as changed, and
+// the alpha multiplier or a signed zero changes nothing.
+TEST_F(FlxCameraBatchTest, EachColourNumberAloneDecidesTheBatch) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    double ColorTransform::*field;
+    double value;
+    bool colored, offsets;
+  };
+  const Case cases[] = {
+      {"red multiplier", &ColorTransform::redMultiplier, 0.5, true, false},
+      {"green multiplier", &ColorTransform::greenMultiplier, 2, true, false},
+      {"blue multiplier", &ColorTransform::blueMultiplier, 0, true, false},
+      {"blue multiplier not a number", &ColorTransform::blueMultiplier, nan, true, false},
+      {"alpha multiplier", &ColorTransform::alphaMultiplier, 0.25, false, false},
+      {"alpha multiplier not a number", &ColorTransform::alphaMultiplier, nan, false, false},
+      {"red offset", &ColorTransform::redOffset, 1, false, true},
+      {"green offset", &ColorTransform::greenOffset, -3, false, true},
+      {"blue offset", &ColorTransform::blueOffset, 255, false, true},
+      {"alpha offset", &ColorTransform::alphaOffset, 10, false, true},
+      {"alpha offset not a number", &ColorTransform::alphaOffset, nan, false, true},
+      {"red offset minus zero", &ColorTransform::redOffset, -0.0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera->clearDrawStack();
+    ColorTransform t;
+    t.*c.field = c.value;
+    camera->drawPixels(fa.get(), nullptr, identity);
+    camera->drawPixels(fa.get(), nullptr, identity, &t);
+    auto q = bt_test::queuedQuads(*camera);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1].item->colored, c.colored);
+    EXPECT_EQ(q[1].item->hasColorOffsets, c.offsets);
+    EXPECT_EQ(bt_test::drawItemCount(*camera), c.colored || c.offsets ? 2 : 1);
+  }
 }
 
 TEST_F(FlxCameraBatchTest, QuadRecordsRectangleMatrixAlphaAndColours) {
