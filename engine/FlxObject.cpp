@@ -1,6 +1,9 @@
 #include "engine/FlxObject.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -75,37 +78,124 @@ void FlxObject::destroy() {
   _rect = FlxDestroyUtil::put(_rect);
 }
 
+namespace {
+
+// A point of the plain class stores what its setters are given and tells
+// nobody, so the motion step writes it directly, once per coordinate; a
+// point of any other class (a callback point tells its owner) is written
+// through its setters, each write as the step has always made it.
+bool storesOnly(const FlxPoint& p) {
+  const std::type_info& type = typeid(p);
+  return &type == &typeid(FlxPoint) || type == typeid(FlxPoint);
+}
+
+// Both half-steps of a velocity of another class, through its setters:
+// whoever the point tells sees the velocity half a step on, then a whole
+// step on. Returns the half-step velocity the position moves by.
+__attribute__((noinline)) double halfStepsThroughSetters(FlxObject& o, bool yAxis, double v, double half) {
+  const Ref<FlxPoint>& velocity = o.velocity;
+  if (yAxis) {
+    velocity->set_y(v + half);
+    const double mid = velocity->get_y();
+    velocity->set_y(velocity->get_y() + half);
+    return mid;
+  }
+  velocity->set_x(v + half);
+  const double mid = velocity->get_x();
+  velocity->set_x(velocity->get_x() + half);
+  return mid;
+}
+
+// Angular velocity, acceleration and drag all exactly +0: the velocity rule
+// leaves the angular velocity at +0 and both half-steps are +0.
+bool atAngularRest(double velocity, double acceleration, double drag) {
+  return (std::bit_cast<uint64_t>(velocity) | std::bit_cast<uint64_t>(acceleration) |
+          std::bit_cast<uint64_t>(drag)) == 0;
+}
+
+// The angle the setter would be given is the one held, to the bit, and no
+// NaN (which the sprite's setter takes as a change).
+bool sameAngle(double next, double held) {
+  return std::bit_cast<uint64_t>(next) == std::bit_cast<uint64_t>(held) && !std::isnan(next);
+}
+
+// The angle's setter with the angular velocity half a step on, as it sees
+// it, then a whole step on. Returns whether the object is still whole: what
+// the new angle shows may destroy it.
+__attribute__((noinline)) bool turn(FlxObject& o, double angle, double mid, double half) {
+  o.angularVelocity = mid;
+  o.set_angle(angle);
+  o.angularVelocity += half;
+  return o.velocity != nullptr;
+}
+
+// Each axis moves by the velocity half a step on, `(v + half) * elapsed`,
+// and ends a whole step on, `(v + half) + half`. The angle's setter runs
+// only when the angle changes: every override takes a write of the angle it
+// holds as nothing (the sprite picks no new picture, the sprite group moves
+// no member), and most objects never turn. A setter that is called may
+// destroy the object, which ends the step. Inline in both callers: the
+// update runs it for every moving object every frame.
+__attribute__((always_inline)) inline void stepMotion(FlxObject& o, double elapsed) {
+  FlxPoint* vel = o.velocity.get();
+  if (!vel) return;  // destroyed
+  double half = 0, mid = 0;
+  const bool resting = atAngularRest(o.angularVelocity, o.angularAcceleration, o.angularDrag);
+  if (!resting) {
+    const double v = o.angularVelocity;
+    half = (FlxVelocity::computeVelocity(v, o.angularAcceleration, o.angularDrag, o.maxAngular, elapsed) - v) * 0.5;
+    mid = v + half;
+  }
+  const double angle = o.get_angle() + mid * elapsed;
+  if (sameAngle(angle, o.get_angle())) [[likely]] {
+    if (!resting) o.angularVelocity = mid + half;
+  } else {
+    if (!turn(o, angle, mid, half)) return;
+    vel = o.velocity.get();
+  }
+
+  double v = vel->get_x();
+  half = (FlxVelocity::computeVelocity(v, o.acceleration->get_x(), o.drag->get_x(), o.maxVelocity->get_x(), elapsed) - v) * 0.5;
+  if (storesOnly(*vel)) [[likely]] {
+    mid = v + half;
+    vel->FlxBasePoint::set_x(mid + half);
+  } else {
+    mid = halfStepsThroughSetters(o, false, v, half);
+  }
+  o.set_x(o.get_x() + mid * elapsed);
+
+  // The position's setter may have put another point in place, or none.
+  vel = o.velocity.get();
+  if (!vel) return;
+  v = vel->get_y();
+  half = (FlxVelocity::computeVelocity(v, o.acceleration->get_y(), o.drag->get_y(), o.maxVelocity->get_y(), elapsed) - v) * 0.5;
+  if (storesOnly(*vel)) [[likely]] {
+    mid = v + half;
+    vel->FlxBasePoint::set_y(mid + half);
+  } else {
+    mid = halfStepsThroughSetters(o, true, v, half);
+  }
+  o.set_y(o.get_y() + mid * elapsed);
+}
+
+}  // namespace
+
 void FlxObject::update(double elapsed) {
-  if (last) last->set(x_, y_);
+  if (FlxPoint* l = last.get()) {
+    if (storesOnly(*l)) [[likely]] {
+      l->FlxBasePoint::set_x(x_);
+      l->FlxBasePoint::set_y(y_);
+    } else {
+      l->set(x_, y_);
+    }
+  }
   if (path_ && path_->active) path_->update(elapsed);
-  if (moves_) updateMotion(elapsed);
+  if (moves_) stepMotion(*this, elapsed);
   wasTouching = touching;
   touching = NONE;
 }
 
-void FlxObject::updateMotion(double elapsed) {
-  if (!velocity) return;  // destroyed
-  double v = angularVelocity;
-  double half = (FlxVelocity::computeVelocity(v, angularAcceleration, angularDrag, maxAngular, elapsed) - v) * 0.5;
-  angularVelocity = v + half;
-  double change = angularVelocity * elapsed;
-  set_angle(angle_ + change);
-  angularVelocity += half;
-
-  v = velocity->get_x();
-  half = (FlxVelocity::computeVelocity(v, acceleration->get_x(), drag->get_x(), maxVelocity->get_x(), elapsed) - v) * 0.5;
-  velocity->set_x(v + half);
-  change = velocity->get_x() * elapsed;
-  velocity->set_x(velocity->get_x() + half);
-  set_x(x_ + change);
-
-  v = velocity->get_y();
-  half = (FlxVelocity::computeVelocity(v, acceleration->get_y(), drag->get_y(), maxVelocity->get_y(), elapsed) - v) * 0.5;
-  velocity->set_y(v + half);
-  change = velocity->get_y() * elapsed;
-  velocity->set_y(velocity->get_y() + half);
-  set_y(y_ + change);
-}
+void FlxObject::updateMotion(double elapsed) { stepMotion(*this, elapsed); }
 
 void FlxObject::draw() {}
 

@@ -130,6 +130,8 @@ class FlxObject : public FlxBasic {
   virtual double get_height() const;
   virtual bool set_solid(bool value);
   double get_angle() const { return angle_; }
+  // The motion step calls it only when the angle changes, to the bit: an
+  // override takes a write of the angle it holds as doing nothing.
   virtual double set_angle(double value);
   bool get_moves() const { return moves_; }
   virtual bool set_moves(bool value);

@@ -22,7 +22,9 @@ class FlxVelocity {
   FlxVelocity() = delete;
 
   // Acceleration first; drag only without acceleration (never reversing the
-  // velocity); then the limit (0: none).
+  // velocity); then the limit (0: none), which holds only a moving velocity.
+  // Every moving object runs this twice per update: a velocity within its
+  // limit costs one comparison with the limit and nothing more.
   static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
     if (acceleration != 0) {
       velocity += acceleration * elapsed;
@@ -35,7 +37,7 @@ class FlxVelocity {
       else
         velocity = 0;
     }
-    if (velocity != 0 && max != 0) {
+    if (!(std::fabs(velocity) <= max) && velocity != 0 && max != 0) {
       if (velocity > max)
         velocity = max;
       else if (velocity < -max)

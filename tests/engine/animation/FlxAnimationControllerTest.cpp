@@ -357,6 +357,26 @@ TEST_F(FlxAnimationControllerTest, ACallbackThatRemovesThePlayingAnimationEndsIt
 
 // ---- prerotated
 
+TEST_F(FlxAnimationControllerTest, ACallbackThatDestroysATurningSpriteEndsItsMotion) {
+  auto s = spriteWith(sheet(36));
+  s->bakedRotationAngle = 10;
+  s->animation->createPrerotated();
+  int calls = 0;
+  s->animation->callback = [&](const std::optional<std::string>&, int32_t, int32_t) {
+    ++calls;
+    s->destroy();
+  };
+  s->angularVelocity = 100;
+  s->velocity->set(50, 50);
+  s->update(0.1);  // turns to 10 degrees: the next baked picture, whose callback destroys the sprite
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(s->animation, nullptr);
+  EXPECT_EQ(s->get_angle(), 10);
+  EXPECT_EQ(s->get_x(), 0);
+  EXPECT_EQ(s->get_y(), 0);
+  s->update(0.1);
+}
+
 TEST_F(FlxAnimationControllerTest, PrerotatedFollowsTheSpritesAngle) {
   auto s = spriteWith(sheet(36));
   s->bakedRotationAngle = 10;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "../EngineObjectsEnv.h"
 #include "engine/FlxCamera.h"
+#include "engine/math/FlxCallbackPoint.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/group/FlxTypedGroup.h"
@@ -67,6 +71,89 @@ TEST_F(FlxObjectTest, MotionUsesTheHalfStepRule) {
   spin->update(1);
   EXPECT_DOUBLE_EQ(spin->angularVelocity, 90);
   EXPECT_DOUBLE_EQ(spin->get_angle(), 45);
+}
+
+TEST_F(FlxObjectTest, CallbackPointsAreToldEveryWriteOfTheMotionStep) {
+  // Velocity 10 under acceleration 100 for 0.1 s ends at 20; the position
+  // moves by the velocity half way, 15 * 0.1.
+  struct Case {
+    const char* what;
+    bool zeroFirstWrite;  // the owner puts the velocity back to 0 when told of the half step
+    std::vector<double> toldX;
+    double wantVx, wantX;
+  } cases[] = {
+      {"told", false, {15, 20}, 20, 3.5},
+      {"changed when told", true, {15, 5}, 5, 2},
+  };
+  for (const Case& c : cases) {
+    auto o = make<FlxObject>(2, 3);
+    std::vector<double> toldX, toldY;
+    bool first = true;
+    auto velocity = make<FlxCallbackPoint>([&](FlxPoint* p) {
+      toldX.push_back(p->get_x());
+      toldY.push_back(p->get_y());
+      if (c.zeroFirstWrite && first) p->FlxBasePoint::set_x(0);
+      first = false;
+    });
+    velocity->FlxBasePoint::set_x(10);
+    velocity->FlxBasePoint::set_y(-20);
+    o->velocity = velocity;
+    o->acceleration->set(100, 0);
+    std::vector<std::pair<double, double>> toldLast;
+    o->last = make<FlxCallbackPoint>([&](FlxPoint* p) { toldLast.emplace_back(p->get_x(), p->get_y()); });
+    o->update(0.1);
+    // Two writes per axis, the x ones first; y stays at -20 (no acceleration).
+    ASSERT_EQ(toldX.size(), 4u) << c.what;
+    EXPECT_DOUBLE_EQ(toldX[0], c.toldX[0]) << c.what;
+    EXPECT_DOUBLE_EQ(toldX[1], c.toldX[1]) << c.what;
+    EXPECT_EQ(toldY, (std::vector<double>{-20, -20, -20, -20})) << c.what;
+    EXPECT_DOUBLE_EQ(velocity->get_x(), c.wantVx) << c.what;
+    EXPECT_DOUBLE_EQ(o->get_x(), c.wantX) << c.what;
+    EXPECT_DOUBLE_EQ(o->get_y(), 1) << c.what;
+    // The last position is written before the motion, x then y.
+    ASSERT_EQ(toldLast.size(), 2u) << c.what;
+    EXPECT_EQ(toldLast.back(), std::make_pair(2.0, 3.0)) << c.what;
+  }
+}
+
+namespace {
+// Destroys itself from one of its setters, as a subclass's setter or what a
+// sprite's new angle shows may.
+class SelfDestroyingObject : public FlxObject {
+ public:
+  enum class From { ANGLE, X } from = From::ANGLE;
+  double set_angle(double value) override {
+    FlxObject::set_angle(value);
+    if (from == From::ANGLE) destroy();
+    return value;
+  }
+  double set_x(double value) override {
+    FlxObject::set_x(value);
+    if (from == From::X && velocity) destroy();
+    return value;
+  }
+};
+}  // namespace
+
+TEST_F(FlxObjectTest, ASetterThatDestroysTheObjectEndsItsMotionStep) {
+  struct Case {
+    SelfDestroyingObject::From from;
+    double wantAngle, wantX;
+  } cases[] = {
+      {SelfDestroyingObject::From::ANGLE, 9, 0},  // turned by 90 * 0.1, never moved
+      {SelfDestroyingObject::From::X, 0, 10},     // moved along x only
+  };
+  for (const Case& c : cases) {
+    auto o = make<SelfDestroyingObject>();
+    o->from = c.from;
+    if (c.from == SelfDestroyingObject::From::ANGLE) o->angularVelocity = 90;
+    o->velocity->set(100, 100);
+    o->update(0.1);
+    EXPECT_FALSE(o->velocity);
+    EXPECT_DOUBLE_EQ(o->get_angle(), c.wantAngle);
+    EXPECT_DOUBLE_EQ(o->get_x(), c.wantX);
+    EXPECT_EQ(o->get_y(), 0);
+  }
 }
 
 TEST_F(FlxObjectTest, UpdateRollsLastAndTouchingEvenWithoutMoves) {
