@@ -874,8 +874,10 @@ void FlxSprite::update(double elapsed) {
 }
 
 void FlxSprite::updateAnimation(double elapsed) {
-  // Held for the call: a callback may destroy this sprite, which drops it.
-  if (Ref<FlxAnimationController> a = animation) a->update(elapsed);
+  // Not held: a callback may destroy this sprite, which drops the
+  // controller, but the controller's update reads nothing of itself after
+  // the step, and what it calls that can call back holds what it uses.
+  if (FlxAnimationController* a = animation.get()) a->update(elapsed);
 }
 
 void FlxSprite::destroy() {

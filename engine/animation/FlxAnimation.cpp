@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/FlxG.h"
 #include "engine/animation/FlxAnimationController.h"
@@ -44,12 +45,14 @@ int32_t FlxAnimation::randomPosition() const {
   return FlxG::random ? FlxG::random->int_(0, last) : 0;
 }
 
-int32_t FlxAnimation::effectiveLoopPoint() const {
+// The steps of the walk below are inline: each runs once per frame the
+// animation reaches.
+inline int32_t FlxAnimation::effectiveLoopPoint() const {
   const int32_t last = get_numFrames() - 1;
   return loopPoint >= 0 && loopPoint <= last ? loopPoint : 0;
 }
 
-int32_t FlxAnimation::nextPosition() const {
+inline int32_t FlxAnimation::nextPosition() const {
   const int32_t last = get_numFrames() - 1;
   const int32_t loopAt = effectiveLoopPoint();
   // A position off the cycle (written by hand, or a loop point outside the
@@ -81,8 +84,7 @@ void FlxAnimation::play(bool force, bool reversed_, int32_t frame) {
   set_curFrame(start);
 }
 
-int32_t FlxAnimation::set_curFrame(int32_t position) {
-  Ref<FlxAnimation> keep(this);
+inline void FlxAnimation::showPosition(int32_t position) {
   const int32_t last = get_numFrames() - 1;
   const int32_t directed = reversed ? last - position : position;
   if (directed < 0) {
@@ -99,6 +101,11 @@ int32_t FlxAnimation::set_curFrame(int32_t position) {
   // The finish is reported for a finished animation only; one a frame
   // callback restarted, or stopped by playing another, is not reported.
   if (wasFinished && finished && parent) parent->fireFinishCallback(name);
+}
+
+int32_t FlxAnimation::set_curFrame(int32_t position) {
+  Ref<FlxAnimation> keep(this);
+  showPosition(position);
   return position;
 }
 
@@ -120,35 +127,29 @@ void FlxAnimation::reverse() {
 void FlxAnimation::dropWholeCycles() {
   const int32_t n = get_numFrames();
   if (!looped || n == 0) return;
-  if (!(_frameTimer / delay > kCatchUpSteps)) return;
   const int32_t cycle = n - effectiveLoopPoint();
   // Enough steps to reach the cycle from anywhere, then the remainder of
   // whole cycles: the position ends where the full walk would have left it.
   const double lead = (n + 1) * delay;
-  if (!std::isfinite(lead)) return;  // the step budget of `update` bounds it then
+  if (!std::isfinite(lead)) return;  // the step budget of `advance` bounds it then
   _frameTimer = lead + std::fmod(_frameTimer - lead, cycle * delay);
 }
 
-void FlxAnimation::update(double elapsed) {
-  if (delay == 0 || finished || paused) return;
-  // A NaN or infinite elapsed time would leave the timer unable to step
-  // again; it is not counted.
-  if (!std::isfinite(elapsed)) return;
-  _frameTimer += elapsed;
-  // Most updates reach no new frame: then nothing below has work to do (a
-  // timer within one delay has no whole cycles to drop) and no callback runs.
-  if (delay > 0 && !(_frameTimer > delay)) return;
+void FlxAnimation::advance() {
   Ref<FlxAnimation> keep(this);
-  dropWholeCycles();
+  // A timer within a few thousand delays, as every real frame's is, has no
+  // whole cycles to drop.
+  if (_frameTimer / delay > kCatchUpSteps) dropWholeCycles();
   // Callbacks may move the position back by hand; the walk still ends.
-  double budget = kCatchUpSteps + 2.0 * (get_numFrames() + 1);
+  const int64_t budget = static_cast<int64_t>(kCatchUpSteps) + 2 * (int64_t{get_numFrames()} + 1);
+  int64_t steps = 0;
   while (_frameTimer > delay && !finished) {
-    if (--budget < 0) {
+    if (++steps > budget) {
       _frameTimer = std::fmod(_frameTimer, delay);
       break;
     }
     _frameTimer -= delay;
-    set_curFrame(nextPosition());
+    showPosition(nextPosition());
     if (!frames) break;  // destroyed by a callback
   }
 }

@@ -297,15 +297,6 @@ void FlxAnimationController::followAngle() {
   pre->set_angle(s->get_angle());
 }
 
-void FlxAnimationController::update(double elapsed) {
-  Ref<FlxAnimationController> keep(this);
-  if (Ref<FlxAnimation> a = _curAnim) {
-    a->update(elapsed);
-  } else if (_prerotated) {
-    followAngle();
-  }
-}
-
 // ---- management
 
 bool FlxAnimationController::exists(const std::string& name) const { return _animations.count(name) != 0; }
@@ -439,9 +430,11 @@ int32_t FlxAnimationController::set_frameIndex(int32_t index) {
   // Outside the collection's list (a negative index, or a collection
   // emptied since the sprite counted it) the sprite gets no frame and shows
   // its first one.
-  s->set_frame(Ref<FlxFrame>(s->get_frames()->getByIndex(index)));
+  const std::vector<Ref<FlxFrame>>& list = s->get_frames()->frames;
+  s->set_frame(index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                      : Ref<FlxFrame>());
   frameIndex_ = index;
-  fireCallback();
+  if (callback) fireCallback();
   return frameIndex_;
 }
 

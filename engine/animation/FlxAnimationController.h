@@ -13,7 +13,10 @@
 // weakly and owns its animations (removing one destroys it). Callbacks may
 // play, remove or destroy anything, the sprite included: every operation
 // that can call back keeps itself and the animation it drives alive until it
-// returns, and reads the sprite afresh after each call.
+// returns, and reads the sprite afresh after each call. The per-frame
+// `update` holds nothing: it reads nothing of the controller after the
+// animation's step, and the step that can call back holds the animation,
+// the frame hand-over (`set_frameIndex`) the controller.
 
 #include <cstdint>
 #include <functional>
@@ -43,13 +46,21 @@ class FlxAnimationController : public Object, public IFlxDestroyable {
   explicit FlxAnimationController(FlxSprite* sprite);
   ~FlxAnimationController() override;
 
+  // First, together: what the per-frame update and the frame hand-over read.
+  Ref<FlxAnimation> _curAnim;
+  Weak<FlxSprite> _sprite;
+
+ private:
+  // Written by set_frameIndex, which also shows the frame on the sprite, and
+  // by the plain by-name store.
+  int32_t frameIndex_ = -1;
+
+ public:
   // Index into the sprite's frame list of the frame shown.
   int32_t get_frameIndex() const { return frameIndex_; }
   FlxAnimationFrameCallback callback;
   FlxAnimationFinishCallback finishCallback;
 
-  Weak<FlxSprite> _sprite;
-  Ref<FlxAnimation> _curAnim;
   std::map<std::string, Ref<FlxAnimation>, std::less<>> _animations;
   Ref<FlxPrerotatedAnimation> _prerotated;
 
@@ -103,7 +114,13 @@ class FlxAnimationController : public Object, public IFlxDestroyable {
   void finish();
   void reverse();
   void randomFrame();
-  void update(double elapsed);
+  void update(double elapsed) {
+    if (FlxAnimation* a = _curAnim.get()) {
+      a->update(elapsed);
+    } else if (_prerotated) {
+      followAngle();
+    }
+  }
 
   // ---- management
   bool exists(const std::string& name) const;
@@ -145,9 +162,4 @@ class FlxAnimationController : public Object, public IFlxDestroyable {
   // Keeps the prerotated animation in step with the sprite's angle; an angle
   // that cannot choose a picture (NaN, no rotations) keeps the one shown.
   void followAngle();
-
- private:
-  // Written by set_frameIndex, which also shows the frame on the sprite, and
-  // by the plain by-name store.
-  int32_t frameIndex_ = -1;
 };
