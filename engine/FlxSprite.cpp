@@ -868,7 +868,10 @@ void FlxSprite::drawComplex(FlxCamera* camera) {
 
 // ---- life cycle
 
-void FlxSprite::update(double elapsed) {
+// Flattened: the object's update (where the build compiles its file with
+// this one) and the animation's inline test make one body without calls; it
+// runs for every sprite every frame.
+__attribute__((flatten)) void FlxSprite::update(double elapsed) {
   FlxObject::update(elapsed);
   updateAnimation(elapsed);
 }
