@@ -85,19 +85,19 @@ void FlxAnimation::play(bool force, bool reversed_, int32_t frame) {
 }
 
 inline void FlxAnimation::showPosition(int32_t position) {
-  const int32_t last = get_numFrames() - 1;
+  const int32_t n = get_numFrames();
+  const int32_t last = n - 1;
   const int32_t directed = reversed ? last - position : position;
+  int32_t shown = position;
   if (directed < 0) {
-    curFrame_ = randomPosition();
+    shown = randomPosition();
   } else if (!looped && directed > last) {
     finished = true;
-    curFrame_ = reversed ? 0 : last;
-  } else {
-    curFrame_ = position;
+    shown = reversed ? 0 : last;
   }
+  curFrame_ = shown;
   const bool wasFinished = finished;
-  const int32_t n = get_numFrames();
-  set_curIndex(curFrame_ >= 0 && curFrame_ < n ? (*frames)[static_cast<size_t>(curFrame_)] : 0);
+  set_curIndex(shown >= 0 && shown < n ? (*frames)[static_cast<size_t>(shown)] : 0);
   // The finish is reported for a finished animation only; one a frame
   // callback restarted, or stopped by playing another, is not reported.
   if (wasFinished && finished && parent) parent->fireFinishCallback(name);

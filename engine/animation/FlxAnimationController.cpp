@@ -426,7 +426,9 @@ int32_t FlxAnimationController::set_frameIndex(int32_t index) {
   FlxSprite* s = _sprite.get();
   if (!s || !s->get_frames() || s->numFrames <= 0) return frameIndex_;
   Ref<FlxAnimationController> keep(this);
-  index %= s->numFrames;
+  // An index already within the frames, as an animation's are, needs no
+  // division.
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(s->numFrames)) index %= s->numFrames;
   // Outside the collection's list (a negative index, or a collection
   // emptied since the sprite counted it) the sprite gets no frame and shows
   // its first one.
