@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/math/FlxAngle.h"
 #include "engine/math/FlxMath.h"
@@ -74,12 +75,22 @@ TEST(FlxMath, DistancesBetweenOriginPoints) {
 }
 
 TEST(FlxVelocity, ComputeVelocityRule) {
+  const double inf = std::numeric_limits<double>::infinity();
   struct Case { double v, a, drag, max, elapsed, expected; } cases[] = {
       {10, 0, 100, 0, 0.05, 5},  {2, 0, 100, 0, 0.05, 0},    {-2, 0, 100, 0, 0.05, 0},
       {0, 100, 500, 0, 0.5, 50}, {300, 100, 0, 200, 0.1, 200}, {-300, 0, 0, 200, 0.1, -200},
-      {300, 100, 0, 0, 0.1, 310}};
+      {300, 100, 0, 0, 0.1, 310},
+      // The limit: a velocity on it or within it stays, one past it (an
+      // infinite one too) stops there. A negative limit, as the rule reads
+      // it, turns a moving velocity past it and leaves a resting one.
+      {200, 0, 0, 200, 0.1, 200}, {-200, 0, 0, 200, 0.1, -200}, {150, 0, 0, 200, 0.1, 150},
+      {5, 0, 0, inf, 0.1, 5},     {inf, 0, 0, 200, 0.1, 200},   {-inf, 0, 0, 200, 0.1, -200},
+      {5, 0, 0, -3, 0.1, -3},     {-5, 0, 0, -3, 0.1, 3},       {0, 0, 0, -3, 0.1, 0}};
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(FlxVelocity::computeVelocity(c.v, c.a, c.drag, c.max, c.elapsed), c.expected) << c.v;
+    EXPECT_DOUBLE_EQ(FlxVelocity::computeVelocity(c.v, c.a, c.drag, c.max, c.elapsed), c.expected) << c.v << " " << c.max;
+  // No limit holds a NaN velocity, and a NaN limit holds none.
+  EXPECT_TRUE(std::isnan(FlxVelocity::computeVelocity(std::nan(""), 0, 0, 200, 0.1)));
+  EXPECT_EQ(FlxVelocity::computeVelocity(5, 0, 0, std::nan(""), 0.1), 5);
 }
 
 TEST(FlxVelocity, AimingSetsMotionPoints) {
