@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -80,32 +79,6 @@ void FlxObject::destroy() {
 
 namespace {
 
-// A point of the plain class stores what its setters are given and tells
-// nobody, so the motion step writes it directly, once per coordinate; a
-// point of any other class (a callback point tells its owner) is written
-// through its setters, each write as the step has always made it.
-bool storesOnly(const FlxPoint& p) {
-  const std::type_info& type = typeid(p);
-  return &type == &typeid(FlxPoint) || type == typeid(FlxPoint);
-}
-
-// Both half-steps of a velocity of another class, through its setters:
-// whoever the point tells sees the velocity half a step on, then a whole
-// step on. Returns the half-step velocity the position moves by.
-__attribute__((noinline)) double halfStepsThroughSetters(FlxObject& o, bool yAxis, double v, double half) {
-  const Ref<FlxPoint>& velocity = o.velocity;
-  if (yAxis) {
-    velocity->set_y(v + half);
-    const double mid = velocity->get_y();
-    velocity->set_y(velocity->get_y() + half);
-    return mid;
-  }
-  velocity->set_x(v + half);
-  const double mid = velocity->get_x();
-  velocity->set_x(velocity->get_x() + half);
-  return mid;
-}
-
 // Angular velocity, acceleration and drag all exactly +0: the velocity rule
 // leaves the angular velocity at +0 and both half-steps are +0.
 bool atAngularRest(double velocity, double acceleration, double drag) {
@@ -154,14 +127,14 @@ __attribute__((always_inline)) inline void stepMotion(FlxObject& o, double elaps
     vel = o.velocity.get();
   }
 
+  // Each velocity is written twice, half a step on and then a whole step
+  // on, so that a point that tells an owner (a callback point) is told both;
+  // a plain point's writes are two stores.
   double v = vel->get_x();
   half = (FlxVelocity::computeVelocity(v, o.acceleration->get_x(), o.drag->get_x(), o.maxVelocity->get_x(), elapsed) - v) * 0.5;
-  if (storesOnly(*vel)) [[likely]] {
-    mid = v + half;
-    vel->FlxBasePoint::set_x(mid + half);
-  } else {
-    mid = halfStepsThroughSetters(o, false, v, half);
-  }
+  vel->set_x(v + half);
+  mid = vel->get_x();
+  vel->set_x(mid + half);
   o.set_x(o.get_x() + mid * elapsed);
 
   // The position's setter may have put another point in place, or none.
@@ -169,26 +142,16 @@ __attribute__((always_inline)) inline void stepMotion(FlxObject& o, double elaps
   if (!vel) return;
   v = vel->get_y();
   half = (FlxVelocity::computeVelocity(v, o.acceleration->get_y(), o.drag->get_y(), o.maxVelocity->get_y(), elapsed) - v) * 0.5;
-  if (storesOnly(*vel)) [[likely]] {
-    mid = v + half;
-    vel->FlxBasePoint::set_y(mid + half);
-  } else {
-    mid = halfStepsThroughSetters(o, true, v, half);
-  }
+  vel->set_y(v + half);
+  mid = vel->get_y();
+  vel->set_y(mid + half);
   o.set_y(o.get_y() + mid * elapsed);
 }
 
 }  // namespace
 
 void FlxObject::update(double elapsed) {
-  if (FlxPoint* l = last.get()) {
-    if (storesOnly(*l)) [[likely]] {
-      l->FlxBasePoint::set_x(x_);
-      l->FlxBasePoint::set_y(y_);
-    } else {
-      l->set(x_, y_);
-    }
-  }
+  if (FlxPoint* l = last.get()) l->set(x_, y_);
   if (path_ && path_->active) path_->update(elapsed);
   if (moves_) stepMotion(*this, elapsed);
   wasTouching = touching;

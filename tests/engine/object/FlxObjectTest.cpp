@@ -88,15 +88,21 @@ TEST_F(FlxObjectTest, CallbackPointsAreToldEveryWriteOfTheMotionStep) {
   for (const Case& c : cases) {
     auto o = make<FlxObject>(2, 3);
     std::vector<double> toldX, toldY;
-    bool first = true;
+    bool first = true, owner = false;
     auto velocity = make<FlxCallbackPoint>([&](FlxPoint* p) {
+      if (owner) return;  // the owner's own write, below
       toldX.push_back(p->get_x());
       toldY.push_back(p->get_y());
-      if (c.zeroFirstWrite && first) p->FlxBasePoint::set_x(0);
+      if (c.zeroFirstWrite && first) {
+        owner = true;
+        p->set_x(0);
+        owner = false;
+      }
       first = false;
     });
-    velocity->FlxBasePoint::set_x(10);
-    velocity->FlxBasePoint::set_y(-20);
+    owner = true;
+    velocity->set(10, -20);
+    owner = false;
     o->velocity = velocity;
     o->acceleration->set(100, 0);
     std::vector<std::pair<double, double>> toldLast;
