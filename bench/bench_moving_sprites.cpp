@@ -24,6 +24,8 @@
 // its camera on a stage of no window, no GL: what a profiler that counts
 // instructions can repeat).
 //
+// The engine's drawn cursor is hidden, as the platform scene has none.
+//
 // Each run opens its own window, draws warm-up frames (the driver compiles
 // its shader variants on first use, buffers reach their size), then times F
 // frames. Printed per size, medians over the runs:
@@ -64,6 +66,7 @@
 #include "engine/FlxState.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
@@ -332,6 +335,9 @@ Ref<FlxGame> startGame(platform::DisplayObjectContainer& parent, int count, int3
   game->getTimer = [&clock] { return clock; };
   parent.addChild(game);
   FlxG::fixedTimestep = false;
+  // The platform scene draws no cursor; neither does this one (as the song
+  // screen, where sprites are many, hides it).
+  FlxG::get_mouse()->set_visible(false);
   FlxG::signals->preDraw->add(&onPreDraw);
   FlxG::signals->postDraw->add(&onPostDraw);
   return game;
