@@ -2,7 +2,8 @@
 // the window shows its background and its objects inside its own rectangle
 // only, at any zoom and wherever it sits; its flash covers that rectangle
 // and nothing else. A camera with filters, or turned, still shows only its
-// own area, drawn through a layer; the others are drawn straight in.
+// own area, drawn through a layer; the others are drawn straight in. An
+// opaque background is a clear of the camera's rectangle, not a fill.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,20 @@ TEST_F(FlxCameraOnScreenTest, SmallCameraShowsOnlyItsRectangle) {
   // Unturned, unfiltered and on whole pixels: no layer is needed.
   EXPECT_EQ(stats().layers, 0);
   EXPECT_GE(stats().scissorClips, 2);  // both cameras
+}
+
+TEST_F(FlxCameraOnScreenTest, OpaqueBackgroundsAreClearedAndATranslucentOneIsFilled) {
+  // Both backgrounds opaque: each is a clear of its rectangle, no fill.
+  auto px = picture();
+  ASSERT_TRUE(px);
+  EXPECT_EQ(stats().clearedRects, 2);
+  // Half-transparent blue over the window's black: a real fill, blended,
+  // still inside the camera only. The default camera's black is cleared.
+  camera->bgColor = 0x800000FFu;
+  px = picture();
+  ASSERT_TRUE(px);
+  EXPECT_EQ(stats().clearedRects, 1);
+  expectPixels(*px, {{8, 6, RED}, {25, 12, 0xFF000080u}, {32, 10, BLACK}, {10, 22, BLACK}}, 1);
 }
 
 TEST_F(FlxCameraOnScreenTest, ZoomedCameraScalesInsideItsRectangle) {
