@@ -1,5 +1,6 @@
 #include "engine/EngineClasses.h"
 
+#include "engine/FlxBasic.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
@@ -7,19 +8,37 @@
 #include "engine/effects/FlxFlicker.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/atlas/FlxAtlas.h"
+#include "engine/graphics/tile/FlxDrawBaseItem.h"
+#include "engine/input/gamepad/FlxGamepadManager.h"
 #include "engine/input/mouse/FlxMouseEvent.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/input/mouse/FlxMouseEventManager.h"
+#include "engine/input/touch/FlxTouchManager.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxQuadTree.h"
+#include "engine/math/FlxRandom.h"
 #include "engine/math/FlxRect.h"
+#include "engine/system/FlxAssets.h"
+#include "engine/system/FlxSplash.h"
+#include "engine/system/FlxVersion.h"
+#include "engine/system/GraphicLogo.h"
+#include "engine/system/GraphicVirtualInput.h"
+#include "engine/system/VirtualInputData.h"
+#include "engine/system/debug/DebugGraphics.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
+#include "engine/util/FlxBitmapDataPool.h"
 #include "engine/util/FlxPool.h"
+#include "engine/util/FlxSharedObject.h"
 #include "engine/util/FlxSpriteUtil.h"
+#include "engine/util/FlxStringUtil.h"
 #include "engine/util/FlxTimer.h"
 #include "engine/util/LabelValuePair.h"
 #include "engine/util/SaveTextWriter.h"
+#include "platform/GameInput.h"
+#include "platform/Graphics.h"
 #include "platform/Sprite.h"
 
 namespace {
@@ -36,6 +55,9 @@ void shutdownRects() { FlxRect::_pool = nullptr; }
 void shutdownObjects() {
   FlxObject::_firstSeparateFlxRect = nullptr;
   FlxObject::_secondSeparateFlxRect = nullptr;
+  FlxObject::defaultPixelPerfectPosition = false;
+  FlxObject::SEPARATE_BIAS = 4.0;
+  FlxBasic::idEnumerator = 0;
 }
 
 // The managers the plug-in list makes: released with the makers, so a plug-in
@@ -52,6 +74,7 @@ void shutdownTweens() {
   PluginFrontEnd::makeTweenManager = nullptr;
   FlxEase::ELASTIC_AMPLITUDE = 1;
   FlxEase::ELASTIC_PERIOD = 0.4;
+  FlxEase::restoreConstants();
 }
 
 void shutdownMouseEvents() {
@@ -84,6 +107,42 @@ void shutdownG() {
   FlxG::height = 0;
   FlxG::initialWidth = 0;
   FlxG::initialHeight = 0;
+  FlxDrawBaseItem::drawCalls = 0;
+  FlxStringUtil::debugPrecision = 3;
+  FlxTouchManager::maxTouchPoints = 0;
+  // The gamepad managers made after this listen to a device list of their own.
+  FlxGamepadManager::_gameInput = nullptr;
+  FlxSplash::nextState = nullptr;
+  FlxSplash::muted = false;
+}
+
+// The saves opened in a session are closed (not written): the next one
+// reads them from their files again.
+void shutdownSaves() {
+  FlxSharedObject::closeAll();
+  FlxSharedObject::useApplicationMeta();
+}
+
+void shutdownQuadTrees() { FlxQuadTree::shutdownClass(); }
+
+// What a session may have pointed at other assets, and the scratch that
+// holds the last bitmaps drawn.
+void shutdownAssets() {
+  FlxAssets::defaultSoundExtension = "ogg";
+  FlxAssets::FONT_DEFAULT = "Nokia Cellphone FC Small";
+  FlxAssets::FONT_DEBUGGER = "Monsterrat";
+  FlxGraphic::assetLoader = nullptr;
+  FlxVersion::sha.clear();
+  GraphicCursor::resourceName = GraphicCursor::defaultResourceName;
+  GraphicLogo::resourceName = GraphicLogo::defaultResourceName;
+  GraphicVirtualInput::resourceName() = GraphicVirtualInput::defaultResourceName;
+  VirtualInputData::resourceName() = VirtualInputData::defaultResourceName;
+  restoreDebugImageNames();
+  FlxBitmapDataPool::clear();
+  FlxBitmapDataPool::set_maxLength(8);
+  FlxCamera::trianglesSprite().graphics().clear();
+  FlxCamera::drawVertices().clear();
+  FlxRandom::_arrayFloatHelper.clear();
 }
 
 void shutdownAtlas() {
@@ -100,9 +159,15 @@ void shutdownSpriteUtil() {
 void shutdownDefaults() {
   FlxCamera::defaultZoom = 1;
   FlxSprite::defaultAntialiasing = false;
+  FlxSprite::placeholderReported = false;
   FlxGraphic::defaultPersist = false;
   SaveTextWriter::USE_CACHE = false;
   SaveTextWriter::USE_ENUM_INDEX = false;
+  // Flickers still running let go of their objects: their timers end with
+  // the timer manager.
+  FlxFlicker::Registry running;
+  running.swap(FlxFlicker::_boundObjects());
+  for (auto& [object, flicker] : running) flicker->destroy();
   FlxFlicker::_pool = nullptr;
   LabelValuePair::_pool = nullptr;
 }
@@ -117,7 +182,10 @@ const ClassSetup kEngineClasses[] = {
     {"FlxTween", &FlxTween::initClass, &shutdownTweens},
     {"FlxMouseEvent", &FlxMouseEvent::initClass, &shutdownMouseEvents},
     {"FlxTimer", nullptr, &shutdownTimers},
+    {"FlxSharedObject", nullptr, &shutdownSaves},
     {"FlxG", &FlxG::initClass, &shutdownG},
+    {"FlxQuadTree", nullptr, &shutdownQuadTrees},
+    {"FlxAssets", nullptr, &shutdownAssets},
     {"FlxAtlas", &FlxAtlas::initClass, &shutdownAtlas},
     {"FlxSpriteUtil", &FlxSpriteUtil::initClass, &shutdownSpriteUtil},
     {"defaults", nullptr, &shutdownDefaults},

@@ -54,6 +54,7 @@ FlxGraphicSource FlxGraphicSource::fromDynamic(const Dynamic& value) {
 // ---- construction
 
 bool FlxSprite::defaultAntialiasing = false;
+bool FlxSprite::placeholderReported = false;
 
 FlxSprite::FlxSprite(double x, double y) : FlxObject(x, y) {
   set_antialiasing(defaultAntialiasing);
@@ -405,7 +406,6 @@ __attribute__((noinline)) void FlxSprite::letGoOfLostGraphic() {
 void FlxSprite::reportMissingImage(const std::string& id) {
   // The placeholder is asked for on every draw of an empty sprite: its
   // absence is told once, not once per frame.
-  static bool placeholderReported = false;
   if (id == DEFAULT_GRAPHIC) {
     if (placeholderReported) return;
     placeholderReported = true;

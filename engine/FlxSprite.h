@@ -138,6 +138,8 @@ class FlxSprite : public FlxObject {
  public:
   // Initial `antialiasing` of new sprites.
   static bool defaultAntialiasing;
+  // Whether the missing placeholder image has been told (it is told once).
+  static bool placeholderReported;
   // The engine's placeholder image, loaded by sprites drawn without a frame.
   static constexpr const char* DEFAULT_GRAPHIC = "engine/images/logo/default.png";
 

@@ -55,6 +55,22 @@ void FlxQuadTree::clearCache() {
   _NUM_CACHED_QUAD_TREES = 0;
 }
 
+void FlxQuadTree::shutdownClass() {
+  clearCache();
+  FlxLinkedList::clearCache();
+  divisions = 6;
+  _min = 0;
+  _object = nullptr;
+  _objectLeftEdge = _objectTopEdge = _objectRightEdge = _objectBottomEdge = 0;
+  _list = A_LIST;
+  _useBothLists = false;
+  _notifyCallback = nullptr;
+  _processingCallback = nullptr;
+  _iterator = nullptr;
+  _objectHullX = _objectHullY = _objectHullWidth = _objectHullHeight = 0;
+  _checkObjectHullX = _checkObjectHullY = _checkObjectHullWidth = _checkObjectHullHeight = 0;
+}
+
 void FlxQuadTree::appendTo(Ref<FlxLinkedList>& tail, FlxObject* object) {
   if (tail->object) {
     Ref<FlxLinkedList> cell = FlxLinkedList::recycle();

@@ -83,6 +83,9 @@ class FlxQuadTree : public FlxRect {
                                   FlxQuadTree* parent = nullptr);
   // Unlinks every pooled tree.
   static void clearCache();
+  // Empties the pools of trees and list cells and puts the class-wide pass
+  // state and `divisions` back to the values the class starts with.
+  static void shutdownClass();
 
   void reset(double x, double y, double width, double height, FlxQuadTree* parent = nullptr);
   // Adds the first operand to list A and, when given, the second to list B.

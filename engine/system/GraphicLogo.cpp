@@ -3,7 +3,8 @@
 #include "engine/system/FlxAssets.h"
 #include "runtime/Reflect.h"
 
-std::string GraphicLogo::resourceName = "__ASSET__:bitmap_engine_system_GraphicLogo";
+const std::string GraphicLogo::defaultResourceName = "__ASSET__:bitmap_engine_system_GraphicLogo";
+std::string GraphicLogo::resourceName = defaultResourceName;
 
 GraphicLogo::GraphicLogo() : platform::BitmapData(0, 0, true, 0xFFFFFFFF) {
   if (Ref<platform::BitmapData> decoded = decodeEngineImage(resourceName)) adoptImage(*decoded);

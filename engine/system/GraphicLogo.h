@@ -14,6 +14,7 @@ class GraphicLogo : public platform::BitmapData {
  public:
   // The embedded resource the picture is read from.
   static std::string resourceName;
+  static const std::string defaultResourceName;  // the one it starts with
 
   // Starts as an empty 0 × 0 transparent bitmap and takes over the decoded
   // picture; a missing or undecodable resource leaves it 0 × 0 (with a

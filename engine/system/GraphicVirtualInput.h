@@ -13,6 +13,7 @@ class GraphicVirtualInput : public platform::BitmapData {
  public:
   // The embedded resource the picture is read from.
   static std::string& resourceName();
+  static const std::string defaultResourceName;  // the one it starts with
 
   // `width` and `height` are not used; a missing or undecodable resource
   // gives a 0 × 0 bitmap and a diagnostic.

@@ -4,8 +4,10 @@
 #include "platform/Resources.h"
 #include "runtime/Trace.h"
 
+const std::string VirtualInputData::defaultResourceName = "__ASSET__:file_engine_system_VirtualInputData";
+
 std::string& VirtualInputData::resourceName() {
-  static std::string name = "__ASSET__:file_engine_system_VirtualInputData";
+  static std::string name = defaultResourceName;
   return name;
 }
 

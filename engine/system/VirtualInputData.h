@@ -12,6 +12,7 @@ class VirtualInputData : public Object {
  public:
   // The embedded resource the bytes are read from.
   static std::string& resourceName();
+  static const std::string defaultResourceName;  // the one it starts with
 
   // `length` is not used; a missing resource gives no bytes and a diagnostic.
   explicit VirtualInputData(int32_t length = 0);

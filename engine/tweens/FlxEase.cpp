@@ -35,14 +35,31 @@ double elasticPhase() {
 }
 }  // namespace
 
-double FlxEase::PI2 = kPi * 0.5;
-double FlxEase::EL = kPi * 2 / 0.45;
-double FlxEase::B1 = 1 / 2.75;
-double FlxEase::B2 = 2 / 2.75;
-double FlxEase::B3 = 1.5 / 2.75;
-double FlxEase::B4 = 2.5 / 2.75;
-double FlxEase::B5 = 2.25 / 2.75;
-double FlxEase::B6 = 2.625 / 2.75;
+namespace {
+constexpr double kPI2 = kPi * 0.5;
+constexpr double kEL = kPi * 2 / 0.45;
+constexpr double kB[6] = {1 / 2.75, 2 / 2.75, 1.5 / 2.75, 2.5 / 2.75, 2.25 / 2.75, 2.625 / 2.75};
+}  // namespace
+
+double FlxEase::PI2 = kPI2;
+double FlxEase::EL = kEL;
+double FlxEase::B1 = kB[0];
+double FlxEase::B2 = kB[1];
+double FlxEase::B3 = kB[2];
+double FlxEase::B4 = kB[3];
+double FlxEase::B5 = kB[4];
+double FlxEase::B6 = kB[5];
+
+void FlxEase::restoreConstants() {
+  PI2 = kPI2;
+  EL = kEL;
+  B1 = kB[0];
+  B2 = kB[1];
+  B3 = kB[2];
+  B4 = kB[3];
+  B5 = kB[4];
+  B6 = kB[5];
+}
 double FlxEase::ELASTIC_AMPLITUDE = 1;
 double FlxEase::ELASTIC_PERIOD = 0.4;
 

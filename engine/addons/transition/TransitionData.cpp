@@ -19,10 +19,15 @@ void adoptTransitionImage(platform::BitmapData& bitmap, const std::string& resou
   if (Ref<platform::BitmapData> decoded = decodeTransitionImage(resourceName)) bitmap.adoptImage(*decoded);
 }
 
-std::string GraphicTransTileSquare::resourceName = "__ASSET__:bitmap_engine_addons_transition_GraphicTransTileSquare";
-std::string GraphicTransTileCircle::resourceName = "__ASSET__:bitmap_engine_addons_transition_GraphicTransTileCircle";
-std::string GraphicTransTileDiamond::resourceName =
+const std::string GraphicTransTileSquare::defaultResourceName =
+    "__ASSET__:bitmap_engine_addons_transition_GraphicTransTileSquare";
+const std::string GraphicTransTileCircle::defaultResourceName =
+    "__ASSET__:bitmap_engine_addons_transition_GraphicTransTileCircle";
+const std::string GraphicTransTileDiamond::defaultResourceName =
     "__ASSET__:bitmap_engine_addons_transition_GraphicTransTileDiamond";
+std::string GraphicTransTileSquare::resourceName = GraphicTransTileSquare::defaultResourceName;
+std::string GraphicTransTileCircle::resourceName = GraphicTransTileCircle::defaultResourceName;
+std::string GraphicTransTileDiamond::resourceName = GraphicTransTileDiamond::defaultResourceName;
 
 TransitionData::TransitionData(std::optional<std::string> type, uint32_t color, double duration,
                                Ref<FlxPoint> direction, Ref<TransitionTileData> tileData, Ref<FlxRect> region)

@@ -95,6 +95,7 @@ class GraphicTransTileSquare : public EmbeddedTransitionBitmap<GraphicTransTileS
 
  public:
   static std::string resourceName;
+  static const std::string defaultResourceName;  // the one it starts with
   using EmbeddedTransitionBitmap::EmbeddedTransitionBitmap;
 };
 
@@ -103,6 +104,7 @@ class GraphicTransTileCircle : public EmbeddedTransitionBitmap<GraphicTransTileC
 
  public:
   static std::string resourceName;
+  static const std::string defaultResourceName;  // the one it starts with
   using EmbeddedTransitionBitmap::EmbeddedTransitionBitmap;
 };
 
@@ -111,5 +113,6 @@ class GraphicTransTileDiamond : public EmbeddedTransitionBitmap<GraphicTransTile
 
  public:
   static std::string resourceName;
+  static const std::string defaultResourceName;  // the one it starts with
   using EmbeddedTransitionBitmap::EmbeddedTransitionBitmap;
 };

@@ -15,8 +15,9 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
-std::string GraphicDiagonalGradient::resourceName =
+const std::string GraphicDiagonalGradient::defaultResourceName =
     "__ASSET__:bitmap_engine_addons_transition__TransitionFade_GraphicDiagonalGradient";
+std::string GraphicDiagonalGradient::resourceName = defaultResourceName;
 
 namespace {
 

@@ -28,6 +28,7 @@ class GraphicDiagonalGradient : public EmbeddedTransitionBitmap<GraphicDiagonalG
 
  public:
   static std::string resourceName;
+  static const std::string defaultResourceName;  // the one it starts with
   using EmbeddedTransitionBitmap::EmbeddedTransitionBitmap;
 };
 

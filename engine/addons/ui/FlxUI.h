@@ -271,7 +271,8 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   // Pixels (width × height, summed) that the bitmaps made by one `load`,
   // its nested layouts included, may take; a document asking for more gets
   // a diagnostic and the element that would exceed it is not made.
-  static inline double pixelBudget = 32.0 * 1024 * 1024;
+  static constexpr double defaultPixelBudget = 32.0 * 1024 * 1024;
+  static inline double pixelBudget = defaultPixelBudget;
   // Every element loader asks before it makes a bitmap of w × h (times
   // `layers` for widgets that paint several): true and charged to the load
   // under way (the outermost loading container's), or false with one

@@ -18,7 +18,8 @@
 
 // ---- the built-in cursor
 
-std::string GraphicCursor::resourceName = "__ASSET__:bitmap_engine_input_mouse__FlxMouse_GraphicCursor";
+const std::string GraphicCursor::defaultResourceName = "__ASSET__:bitmap_engine_input_mouse__FlxMouse_GraphicCursor";
+std::string GraphicCursor::resourceName = defaultResourceName;
 
 GraphicCursor::GraphicCursor(int32_t, int32_t, bool transparent, uint32_t fillColor)
     : platform::BitmapData(0, 0, transparent, fillColor) {

@@ -41,6 +41,7 @@ class GraphicCursor : public platform::BitmapData {
 
  public:
   static std::string resourceName;
+  static const std::string defaultResourceName;  // the one it starts with
 
   explicit GraphicCursor(int32_t width = 0, int32_t height = 0, bool transparent = true,
                          uint32_t fillColor = 0xFFFFFFFF);

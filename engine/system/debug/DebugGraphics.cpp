@@ -37,34 +37,45 @@ std::string resourceOf(std::string fullName) {
 // with '.' as '_', and it is created from width, height, transparent and
 // fill colour like any bitmap.
 #define BT_DEBUG_IMAGE_CLASS(Name, fullName)                             \
-  std::string Name::resourceName = resourceOf(fullName);                 \
+  const std::string Name::defaultResourceName = resourceOf(fullName);    \
+  std::string Name::resourceName = Name::defaultResourceName;            \
   BT_REFLECT(Name, fullName) {                                           \
     c.factory(createFromArgs<Name>);                                     \
     c.staticField("resourceName", &Name::resourceName);                  \
   }
 
-BT_DEBUG_IMAGE_CLASS(GraphicArrowLeft, "engine.system.debug.GraphicArrowLeft")
-BT_DEBUG_IMAGE_CLASS(GraphicArrowRight, "engine.system.debug.GraphicArrowRight")
-BT_DEBUG_IMAGE_CLASS(GraphicBitmapLog, "engine.system.debug.GraphicBitmapLog")
-BT_DEBUG_IMAGE_CLASS(GraphicCloseButton, "engine.system.debug.GraphicCloseButton")
-BT_DEBUG_IMAGE_CLASS(GraphicConsole, "engine.system.debug.GraphicConsole")
-BT_DEBUG_IMAGE_CLASS(GraphicInteractive, "engine.system.debug.GraphicInteractive")
-BT_DEBUG_IMAGE_CLASS(GraphicLog, "engine.system.debug.GraphicLog")
-BT_DEBUG_IMAGE_CLASS(GraphicStats, "engine.system.debug.GraphicStats")
-BT_DEBUG_IMAGE_CLASS(GraphicWatch, "engine.system.debug.GraphicWatch")
-BT_DEBUG_IMAGE_CLASS(GraphicDrawDebug, "engine.system.debug._FlxDebugger.GraphicDrawDebug")
-BT_DEBUG_IMAGE_CLASS(GraphicEngineLogo, "engine.system.debug._FlxDebugger.GraphicEngineLogo")
-BT_DEBUG_IMAGE_CLASS(GraphicWindowHandle, "engine.system.debug._Window.GraphicWindowHandle")
-BT_DEBUG_IMAGE_CLASS(GraphicCursorCross, "engine.system.debug.interaction.tools.GraphicCursorCross")
-BT_DEBUG_IMAGE_CLASS(GraphicEraserTool, "engine.system.debug.interaction.tools._Eraser.GraphicEraserTool")
-BT_DEBUG_IMAGE_CLASS(GraphicMoverTool, "engine.system.debug.interaction.tools._Mover.GraphicMoverTool")
-BT_DEBUG_IMAGE_CLASS(GraphicTransformCursorDefault, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorDefault")
-BT_DEBUG_IMAGE_CLASS(GraphicTransformCursorRotate, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorRotate")
-BT_DEBUG_IMAGE_CLASS(GraphicTransformCursorScaleX, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleX")
-BT_DEBUG_IMAGE_CLASS(GraphicTransformCursorScaleXY, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleXY")
-BT_DEBUG_IMAGE_CLASS(GraphicTransformCursorScaleY, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleY")
-BT_DEBUG_IMAGE_CLASS(GraphicTransformTool, "engine.system.debug.interaction.tools._Transform.GraphicTransformTool")
-BT_DEBUG_IMAGE_CLASS(GraphicMaximizeButton, "engine.system.debug.stats._Stats.GraphicMaximizeButton")
-BT_DEBUG_IMAGE_CLASS(GraphicMinimizeButton, "engine.system.debug.stats._Stats.GraphicMinimizeButton")
+#define BT_DEBUG_IMAGES(X) \
+  X(GraphicArrowLeft, "engine.system.debug.GraphicArrowLeft") \
+  X(GraphicArrowRight, "engine.system.debug.GraphicArrowRight") \
+  X(GraphicBitmapLog, "engine.system.debug.GraphicBitmapLog") \
+  X(GraphicCloseButton, "engine.system.debug.GraphicCloseButton") \
+  X(GraphicConsole, "engine.system.debug.GraphicConsole") \
+  X(GraphicInteractive, "engine.system.debug.GraphicInteractive") \
+  X(GraphicLog, "engine.system.debug.GraphicLog") \
+  X(GraphicStats, "engine.system.debug.GraphicStats") \
+  X(GraphicWatch, "engine.system.debug.GraphicWatch") \
+  X(GraphicDrawDebug, "engine.system.debug._FlxDebugger.GraphicDrawDebug") \
+  X(GraphicEngineLogo, "engine.system.debug._FlxDebugger.GraphicEngineLogo") \
+  X(GraphicWindowHandle, "engine.system.debug._Window.GraphicWindowHandle") \
+  X(GraphicCursorCross, "engine.system.debug.interaction.tools.GraphicCursorCross") \
+  X(GraphicEraserTool, "engine.system.debug.interaction.tools._Eraser.GraphicEraserTool") \
+  X(GraphicMoverTool, "engine.system.debug.interaction.tools._Mover.GraphicMoverTool") \
+  X(GraphicTransformCursorDefault, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorDefault") \
+  X(GraphicTransformCursorRotate, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorRotate") \
+  X(GraphicTransformCursorScaleX, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleX") \
+  X(GraphicTransformCursorScaleXY, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleXY") \
+  X(GraphicTransformCursorScaleY, "engine.system.debug.interaction.tools._Transform.GraphicTransformCursorScaleY") \
+  X(GraphicTransformTool, "engine.system.debug.interaction.tools._Transform.GraphicTransformTool") \
+  X(GraphicMaximizeButton, "engine.system.debug.stats._Stats.GraphicMaximizeButton") \
+  X(GraphicMinimizeButton, "engine.system.debug.stats._Stats.GraphicMinimizeButton")
 
+BT_DEBUG_IMAGES(BT_DEBUG_IMAGE_CLASS)
+
+void restoreDebugImageNames() {
+#define BT_RESTORE_NAME(Name, fullName) Name::resourceName = Name::defaultResourceName;
+  BT_DEBUG_IMAGES(BT_RESTORE_NAME)
+#undef BT_RESTORE_NAME
+}
+
+#undef BT_DEBUG_IMAGES
 #undef BT_DEBUG_IMAGE_CLASS

@@ -17,12 +17,16 @@
 // the resource is missing or not a picture).
 void adoptDebugImage(platform::BitmapData& bitmap, const std::string& resourceName);
 
+// Puts every debugger picture's `resourceName` back to the one it starts with.
+void restoreDebugImageNames();
+
 #define BT_DEBUG_IMAGE(Name)                                                                 \
   class Name : public platform::BitmapData {                                                 \
     BT_CLASS(Name, Object)                                                                   \
                                                                                              \
    public:                                                                                   \
     static std::string resourceName;                                                         \
+    static const std::string defaultResourceName; /* the one it starts with */              \
     /* Width and height are ignored: the picture decides the size. */                       \
     Name(int width = 0, int height = 0, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF) \
         : platform::BitmapData(0, 0, transparent, fillColor) {                               \
