@@ -16,7 +16,12 @@ double Conductor::stepCrochet = 150;
 double Conductor::songPosition = 0;
 double Conductor::lastSongPos = 0;
 double Conductor::offset = 0;
-double Conductor::safeZoneOffset = 10.0 / 60 * 1000;
+namespace {
+// The safe zone of the default 10 safe frames.
+constexpr double kStartSafeZoneOffset = 10.0 / 60 * 1000;
+}  // namespace
+
+double Conductor::safeZoneOffset = kStartSafeZoneOffset;
 std::vector<BpmChangeEvent> Conductor::bpmChangeMap;
 
 namespace {
@@ -140,7 +145,12 @@ void Conductor::initClass() {
   bpmChangeMap.clear();
 }
 
-void Conductor::shutdownClass() { initClass(); }
+// The safe zone goes back to the one the class starts with, whatever the
+// safe frames are now (the preferences are put back after this).
+void Conductor::shutdownClass() {
+  initClass();
+  safeZoneOffset = kStartSafeZoneOffset;
+}
 
 BT_REFLECT(Conductor, "Conductor") {
   c.staticField("bpm", &Conductor::bpm);

@@ -1,6 +1,7 @@
 #include "source/GameClasses.h"
 
 #include "source/Achievements.h"
+#include "source/ApplicationMain.h"
 #include "source/Alphabet.h"
 #include "source/Character.h"
 #include "source/ClientPrefs.h"
@@ -8,6 +9,7 @@
 #include "source/CoolUtil.h"
 #include "source/CustomFadeTransition.h"
 #include "source/DiscordClient.h"
+#include "source/FPS.h"
 #include "source/FlashingState.h"
 #include "source/FreeplayState.h"
 #include "source/GameOverSubstate.h"
@@ -35,6 +37,16 @@ void shutdownMain() {
   Main::defaultGameTimer = nullptr;
 }
 
+void shutdownFPS() { FPS::memoryQuery = nullptr; }
+
+// The libraries and folders of the last start-up.
+void shutdownManifests() {
+  ManifestResources::preloadLibraries.clear();
+  ManifestResources::preloadLibraryNames.clear();
+  ManifestResources::rootPath.reset();
+  ManifestResources::contentRoot.clear();
+}
+
 const ClassSetup kGameClasses[] = {
     {"Achievements", &Achievements::initClass, &Achievements::shutdownClass},
     {"ClientPrefs", &ClientPrefs::initClass, &ClientPrefs::shutdownClass},
@@ -43,7 +55,9 @@ const ClassSetup kGameClasses[] = {
     {"StageData", &StageData::initClass, &StageData::shutdownClass},
     {"Paths", &Paths::initClass, &Paths::shutdownClass},
     {"CoolUtil", &CoolUtil::initClass, &CoolUtil::shutdownClass},
+    {"ManifestResources", nullptr, &shutdownManifests},
     {"Main", nullptr, &shutdownMain},
+    {"FPS", nullptr, &shutdownFPS},
     {"Highscore", &Highscore::initClass, &Highscore::shutdownClass},
     {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
     {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},

@@ -41,7 +41,11 @@ double MainMenuState::textYOffset = 31;
 std::vector<int32_t> MainMenuState::muteKeys{48};              // ZERO
 std::vector<int32_t> MainMenuState::volumeDownKeys{109, 189};  // NUMPADMINUS, MINUS
 std::vector<int32_t> MainMenuState::volumeUpKeys{107, 187};    // NUMPADPLUS, PLUS
-std::string MainMenuState::morvaEngineVersion = "0.2.7h";
+namespace {
+constexpr const char* kMorvaEngineVersion = "0.2.7h";
+}  // namespace
+
+std::string MainMenuState::morvaEngineVersion = kMorvaEngineVersion;
 
 namespace {
 
@@ -372,7 +376,10 @@ void MainMenuState::initClass() {
   mainMenuFullscreenApplied = false;
 }
 
-void MainMenuState::shutdownClass() { initClass(); }
+void MainMenuState::shutdownClass() {
+  initClass();
+  morvaEngineVersion = kMorvaEngineVersion;
+}
 
 BT_REFLECT(MainMenuState, "MainMenuState") {
   c.field("optionShit", &MainMenuState::optionShit);

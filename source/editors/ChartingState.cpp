@@ -2,7 +2,7 @@
 
 #include "runtime/Reflect.h"
 
-std::vector<std::string> ChartingState::noteTypeList;
+std::vector<std::string> ChartingState::noteTypeList{"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
 int32_t ChartingState::GRID_SIZE = 40;
 
 void ChartingState::initClass() {
