@@ -314,6 +314,12 @@ Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
   return frame_;
 }
 
+void FlxSprite::showDrawnFrame(Ref<FlxFrame> value) {
+  if (value == _frame) return;
+  dropDrawnFrame();
+  _frame = std::move(value);
+}
+
 void FlxSprite::dropDrawnFrame() {
   if (!_frame) return;
   if (ownFrame_) _frame->destroy();
@@ -957,7 +963,7 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
   c.field("useColorTransform", &FlxSprite::useColorTransform);
   c.property("clipRect", &FlxSprite::get_clipRect, &FlxSprite::set_clipRect, &FlxSprite::clipRect_);
   c.field("shader", &FlxSprite::shader);
-  c.field("_frame", &FlxSprite::_frame);
+  c.property("_frame", &FlxSprite::drawnFrame, &FlxSprite::showDrawnFrame);
   c.field("_halfSize", &FlxSprite::_halfSize);
   c.field("_scaledOrigin", &FlxSprite::_scaledOrigin);
   c.field("_sinAngle", &FlxSprite::_sinAngle);

@@ -68,12 +68,14 @@ class FlxSprite : public FlxObject {
  public:
   // Named animations that change the current frame; owned by the sprite.
   Ref<FlxAnimationController> animation;
-  // The frame that is drawn: the current frame itself, or the sprite's own
-  // copy of it when something must differ from the collection's frame (a
-  // clip rectangle, painted frame pixels). See `set_frame`.
-  Ref<FlxFrame> _frame;
 
  private:
+  // The frame that is drawn (`drawnFrame`): the current frame itself, or
+  // the sprite's own copy of it when something must differ from the
+  // collection's frame (a clip rectangle, painted frame pixels). See
+  // `set_frame`. Private: whether it is the sprite's own, which the sprite
+  // may refill or destroy, is kept beside it.
+  Ref<FlxFrame> _frame;
   Ref<FlxGraphic> graphic_;
 
  public:
@@ -198,6 +200,12 @@ class FlxSprite : public FlxObject {
   virtual Ref<platform::BitmapData> get_pixels();
   virtual Ref<platform::BitmapData> set_pixels(Ref<platform::BitmapData> pixels);
   const Ref<FlxFrame>& get_frame() const { return frame_; }
+  // The frame a draw shows (see `_frame`).
+  const Ref<FlxFrame>& drawnFrame() const { return _frame; }
+  // Shows `value` in place of the drawn frame until the next frame change:
+  // a frame the sprite does not own, which it never refills or destroys.
+  // The own copy it held is destroyed.
+  void showDrawnFrame(Ref<FlxFrame> value);
   virtual Ref<FlxFrame> set_frame(Ref<FlxFrame> value);
   int32_t get_facing() const { return facing_; }
   virtual int32_t set_facing(int32_t direction);

@@ -16,7 +16,7 @@ FlxBGSprite::FlxBGSprite() {
 }
 
 void FlxBGSprite::draw() {
-  if (!_frame) return;
+  if (!drawnFrame()) return;
   FlxCameraListRef cams = get_cameras();
   if (!cams) return;
   for (size_t i = 0; i < cams->size(); ++i) {
@@ -24,7 +24,7 @@ void FlxBGSprite::draw() {
     if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
     _matrix.identity();
     _matrix.scale(camera->viewWidth, camera->viewHeight);
-    camera->drawPixels(_frame.get(), nullptr, _matrix, &colorTransform);
+    camera->drawPixels(drawnFrame().get(), nullptr, _matrix, &colorTransform);
   }
 }
 

@@ -182,7 +182,7 @@ TEST_F(FlxSpriteMendsTest, FramesReplacedWhileAnAnimationPlays) {
     s->update(0.1);
     ASSERT_NE(s->get_frame(), nullptr);
     EXPECT_TRUE(s->get_frame() == shorter->getByIndex(0) || s->get_frame() == shorter->getByIndex(1)) << step;
-    EXPECT_EQ(s->_frame->parent, shorter->parent);
+    EXPECT_EQ(s->drawnFrame()->parent, shorter->parent);
     s->draw();
   }
   EXPECT_EQ(bt_test::drawCount(*camera), 12);

@@ -118,7 +118,7 @@ TEST_F(FlxSpritePixelsTest, PaintedFramesAreDrawnOnTheTilePathWhenAskedFor) {
   s->set_flipX(true);
   s->set_useFramePixels(true);
   ASSERT_NE(s->_frameGraphic, nullptr);
-  EXPECT_EQ(s->_frame->parent, s->_frameGraphic);
+  EXPECT_EQ(s->drawnFrame()->parent, s->_frameGraphic);
   EXPECT_EQ(s->_frameGraphic->get_bitmap(), s->framePixels);
   EXPECT_EQ(s->framePixels->getPixel32(0, 0), B);
   // The painted picture is already mirrored: the drawn frame is not
@@ -129,7 +129,7 @@ TEST_F(FlxSpritePixelsTest, PaintedFramesAreDrawnOnTheTilePathWhenAskedFor) {
   // A new frame drops the painted graphic until painted again.
   s->set_frame(s->get_frame());
   EXPECT_EQ(s->_frameGraphic, nullptr);
-  EXPECT_EQ(s->_frame->parent, s->get_graphic());
+  EXPECT_EQ(s->drawnFrame()->parent, s->get_graphic());
   s->set_useFramePixels(false);
   EXPECT_EQ(s->_frameGraphic, nullptr);
 }

@@ -68,9 +68,9 @@ TEST_F(FlxSpriteTest, LoadGraphicFromAssetSizesTheSprite) {
   EXPECT_EQ(s->get_height(), 32);
   EXPECT_EQ(s->origin->get_x(), 32);
   EXPECT_EQ(s->origin->get_y(), 16);
-  ASSERT_NE(s->_frame, nullptr);
-  EXPECT_EQ(s->_frame, s->get_frame());  // unclipped, the collection's frame itself is drawn
-  EXPECT_EQ(s->_frame->get_frame()->width, 64);
+  ASSERT_NE(s->drawnFrame(), nullptr);
+  EXPECT_EQ(s->drawnFrame(), s->get_frame());  // unclipped, the collection's frame itself is drawn
+  EXPECT_EQ(s->drawnFrame()->get_frame()->width, 64);
   EXPECT_EQ(s->get_pixels(), s->get_graphic()->get_bitmap());
 }
 
@@ -244,22 +244,22 @@ TEST_F(FlxSpriteTest, ClipRectIsRoundedInPlaceAndClipsTheDrawnFrame) {
   EXPECT_EQ(r->width, 11);
   EXPECT_EQ(r->height, 9);
   EXPECT_EQ(s->get_clipRect(), r);
-  EXPECT_EQ(s->_frame->get_frame()->x, 0);
-  EXPECT_EQ(s->_frame->get_frame()->y, 1);
-  EXPECT_EQ(s->_frame->get_frame()->width, 11);
-  EXPECT_EQ(s->_frame->get_frame()->height, 9);
+  EXPECT_EQ(s->drawnFrame()->get_frame()->x, 0);
+  EXPECT_EQ(s->drawnFrame()->get_frame()->y, 1);
+  EXPECT_EQ(s->drawnFrame()->get_frame()->width, 11);
+  EXPECT_EQ(s->drawnFrame()->get_frame()->height, 9);
   EXPECT_EQ(s->get_frame()->get_frame()->width, 20);  // the shared frame is untouched
-  EXPECT_NE(s->_frame, s->get_frame());                // clipped, the sprite draws its own copy
+  EXPECT_NE(s->drawnFrame(), s->get_frame());                // clipped, the sprite draws its own copy
   s->set_clipRect(FlxRect::get(30, 30, 5, 5));
-  EXPECT_EQ(s->_frame->type, FlxFrameType::EMPTY);
+  EXPECT_EQ(s->drawnFrame()->type, FlxFrameType::EMPTY);
   camera->clearDrawStack();
   s->draw();
   EXPECT_EQ(bt_test::drawCount(*camera), 0);  // nothing left to draw
   EXPECT_EQ(s->get_frame()->type, FlxFrameType::REGULAR);
-  Ref<FlxFrame> copy = s->_frame;
+  Ref<FlxFrame> copy = s->drawnFrame();
   s->set_clipRect(nullptr);
-  EXPECT_EQ(s->_frame, s->get_frame());
-  EXPECT_EQ(s->_frame->get_frame()->width, 20);
+  EXPECT_EQ(s->drawnFrame(), s->get_frame());
+  EXPECT_EQ(s->drawnFrame()->get_frame()->width, 20);
   // The own copy is destroyed once it is no longer drawn, and with it its
   // hold on the graphic; the collection's frame lives on.
   EXPECT_TRUE(copy->isDestroyed());
@@ -274,11 +274,20 @@ TEST_F(FlxSpriteTest, SpritesSharingAFrameKeepItWhateverOneOfThemDoes) {
   a->makeGraphic(20, 10, 0xffff0000u, false, nullptr);
   auto b = make<FlxSprite>();
   b->loadGraphicFromSprite(a.get());
-  ASSERT_EQ(a->_frame, b->_frame);
-  FlxFrame* shared = b->_frame.get();
+  ASSERT_EQ(a->drawnFrame(), b->drawnFrame());
+  FlxFrame* shared = b->drawnFrame().get();
   a->set_clipRect(FlxRect::get(0, 0, 5, 5));
-  a->set_frame(a->_frame);  // its own copy shown as the current frame
+  a->set_frame(a->drawnFrame());  // its own copy shown as the current frame
   a->set_clipRect(nullptr);
+  // A script shows the shared frame by name while its clip copy is drawn:
+  // the copy goes, and the shared frame is never refilled or destroyed.
+  a->set_clipRect(FlxRect::get(0, 0, 5, 5));
+  Ref<FlxFrame> clipCopy = a->drawnFrame();
+  Reflect::setField(Dynamic(Ref<Object>(a)), "_frame", Dynamic(Ref<Object>(b->drawnFrame())));
+  EXPECT_EQ(a->drawnFrame().get(), shared);
+  EXPECT_TRUE(clipCopy->isDestroyed());
+  a->set_clipRect(FlxRect::get(1, 1, 3, 3));
+  EXPECT_NE(a->drawnFrame().get(), shared);
   a->destroy();
   EXPECT_FALSE(shared->isDestroyed());
   EXPECT_EQ(shared->get_frame()->width, 20);
@@ -329,7 +338,7 @@ TEST_F(FlxSpriteTest, DrawQueuesTheFrameWithItsMatrix) {
   s->draw();
   ASSERT_EQ(bt_test::drawCount(*camera), 1);
   expectMatrix(bt_test::lastDraw(*camera).matrix, 2, 0, 0, 2, 95, 95);
-  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), s->_frame.get()));
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), s->drawnFrame().get()));
   EXPECT_DOUBLE_EQ(bt_test::lastDraw(*camera).alpha, 0.5);
   EXPECT_FALSE(bt_test::lastDraw(*camera).smoothing);
 
@@ -486,7 +495,7 @@ TEST_F(FlxSpriteTest, FramesCanBeClearedAndFrameFallsBackToTheFirst) {
   s->set_frames(nullptr);
   EXPECT_EQ(s->get_graphic(), nullptr);
   EXPECT_EQ(s->get_frame(), nullptr);
-  EXPECT_EQ(s->_frame, nullptr);  // nothing is drawn from the released graphic
+  EXPECT_EQ(s->drawnFrame(), nullptr);  // nothing is drawn from the released graphic
   EXPECT_EQ(g->get_useCount(), 0);
 }
 
@@ -555,7 +564,7 @@ TEST_F(FlxSpriteTest, SubStateBackgroundOnTheTilePath) {
   sub->draw();
   EXPECT_TRUE(bt_test::canvasFills(*camera).empty());
   ASSERT_EQ(bt_test::drawCount(*camera), 1);
-  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), sub->_bgSprite->_frame.get()));
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), sub->_bgSprite->drawnFrame().get()));
   expectMatrix(bt_test::lastDraw(*camera).matrix, 640, 0, 0, 360, 0, 0);
 
   Ref<FlxGraphic> g = sub->_bgSprite->get_graphic();

@@ -157,7 +157,7 @@ void FlxBackdrop::draw() {
   }
   checkEmptyFrame();
   // A frame of size 0 has nothing to repeat (and its period would be 0).
-  if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0) return;
+  if (get_alpha() == 0 || !drawnFrame() || drawnFrame()->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0) return;
   if (scale->get_x() <= 0 || scale->get_y() <= 0) return;
   if (dirty) calcFrame(get_useFramePixels());
   if (drawBlit) drawToLargestCamera();
@@ -210,7 +210,7 @@ void FlxBackdrop::drawComplex(FlxCamera* camera) {
     shown = blitFrame.get();
   } else {
     source = get_graphic().get();
-    shown = _frame.get();
+    shown = drawnFrame().get();
   }
   if (!shown || !shown->get_frame()) return;
   // The blit graphic already holds the flipped tiles: flipping it as a
@@ -318,7 +318,7 @@ void FlxBackdrop::drawSimple(FlxCamera* camera) {
     shown = blitFrame.get();
     pixels = source->get_bitmap().get();
   } else {
-    shown = _frame.get();
+    shown = drawnFrame().get();
   }
   if (!shown || !shown->get_frame()) return;
   double tileW = shown->get_frame()->width, tileH = shown->get_frame()->height;

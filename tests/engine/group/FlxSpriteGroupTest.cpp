@@ -358,7 +358,7 @@ TEST_F(FlxSpriteGroupTest, ClipRectIsGivenToMembersRelativeToTheGroup) {
   EXPECT_EQ(s->get_clipRect()->x, -20);
   EXPECT_EQ(s->get_clipRect()->y, -10);
   EXPECT_EQ(s->get_clipRect()->width, 100);
-  EXPECT_EQ(s->_frame->get_frame()->width, 80);  // the member's frame is clipped
+  EXPECT_EQ(s->drawnFrame()->get_frame()->width, 80);  // the member's frame is clipped
   auto late = make<FlxSprite>(0, 0);
   g->add(late);  // at (50, 50): clipped on joining
   ASSERT_NE(late->get_clipRect(), nullptr);
@@ -434,7 +434,7 @@ TEST_F(FlxSpriteGroupTest, DrawDrawsMembersOnlyAndCloneCopiesMembers) {
   g->add(s);
   g->draw();
   ASSERT_EQ(bt_test::drawCount(*camera), 1);
-  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), s->_frame.get()));
+  EXPECT_TRUE(bt_test::drewFrame(bt_test::lastDraw(*camera), s->drawnFrame().get()));
   EXPECT_NEAR(bt_test::lastDraw(*camera).matrix.tx, 30, 1e-9);
 
   Ref<FlxSprite> copy = g->clone();
