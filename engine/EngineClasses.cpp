@@ -72,8 +72,6 @@ void shutdownTweens() {
   }
   FlxTween::globalManager = nullptr;
   PluginFrontEnd::makeTweenManager = nullptr;
-  FlxEase::ELASTIC_AMPLITUDE = 1;
-  FlxEase::ELASTIC_PERIOD = 0.4;
   FlxEase::restoreConstants();
 }
 

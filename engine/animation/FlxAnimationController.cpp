@@ -436,7 +436,7 @@ int32_t FlxAnimationController::set_frameIndex(int32_t index) {
   s->set_frame(index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
                                                                       : Ref<FlxFrame>());
   frameIndex_ = index;
-  if (callback) fireCallback();
+  fireCallback();
   return frameIndex_;
 }
 

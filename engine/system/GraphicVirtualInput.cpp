@@ -2,8 +2,6 @@
 
 #include "engine/system/FlxAssets.h"
 
-const std::string GraphicVirtualInput::defaultResourceName = "__ASSET__:bitmap_engine_system_GraphicVirtualInput";
-
 std::string& GraphicVirtualInput::resourceName() {
   static std::string name = defaultResourceName;
   return name;

@@ -13,7 +13,8 @@ class GraphicVirtualInput : public platform::BitmapData {
  public:
   // The embedded resource the picture is read from.
   static std::string& resourceName();
-  static const std::string defaultResourceName;  // the one it starts with
+  // The one it starts with; a constant, so no start-up order reads it unset.
+  static constexpr const char* defaultResourceName = "__ASSET__:bitmap_engine_system_GraphicVirtualInput";
 
   // `width` and `height` are not used; a missing or undecodable resource
   // gives a 0 × 0 bitmap and a diagnostic.

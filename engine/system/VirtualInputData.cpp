@@ -4,8 +4,6 @@
 #include "platform/Resources.h"
 #include "runtime/Trace.h"
 
-const std::string VirtualInputData::defaultResourceName = "__ASSET__:file_engine_system_VirtualInputData";
-
 std::string& VirtualInputData::resourceName() {
   static std::string name = defaultResourceName;
   return name;

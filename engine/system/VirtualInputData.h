@@ -12,7 +12,8 @@ class VirtualInputData : public Object {
  public:
   // The embedded resource the bytes are read from.
   static std::string& resourceName();
-  static const std::string defaultResourceName;  // the one it starts with
+  // The one it starts with; a constant, so no start-up order reads it unset.
+  static constexpr const char* defaultResourceName = "__ASSET__:file_engine_system_VirtualInputData";
 
   // `length` is not used; a missing resource gives no bytes and a diagnostic.
   explicit VirtualInputData(int32_t length = 0);

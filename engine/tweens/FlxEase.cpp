@@ -39,6 +39,8 @@ namespace {
 constexpr double kPI2 = kPi * 0.5;
 constexpr double kEL = kPi * 2 / 0.45;
 constexpr double kB[6] = {1 / 2.75, 2 / 2.75, 1.5 / 2.75, 2.5 / 2.75, 2.25 / 2.75, 2.625 / 2.75};
+constexpr double kElasticAmplitude = 1;
+constexpr double kElasticPeriod = 0.4;
 }  // namespace
 
 double FlxEase::PI2 = kPI2;
@@ -59,9 +61,11 @@ void FlxEase::restoreConstants() {
   B4 = kB[3];
   B5 = kB[4];
   B6 = kB[5];
+  ELASTIC_AMPLITUDE = kElasticAmplitude;
+  ELASTIC_PERIOD = kElasticPeriod;
 }
-double FlxEase::ELASTIC_AMPLITUDE = 1;
-double FlxEase::ELASTIC_PERIOD = 0.4;
+double FlxEase::ELASTIC_AMPLITUDE = kElasticAmplitude;
+double FlxEase::ELASTIC_PERIOD = kElasticPeriod;
 
 double FlxEase::linear(double t) { return t; }
 

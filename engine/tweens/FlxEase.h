@@ -26,7 +26,8 @@ class FlxEase : public Object {
   static double ELASTIC_AMPLITUDE;
   // Period of the three elastic curves.
   static double ELASTIC_PERIOD;
-  // Puts `PI2`, `EL` and `B1`..`B6` back to the values the class starts with.
+  // Puts `PI2`, `EL`, `B1`..`B6` and the elastic settings back to the values
+  // the class starts with.
   static void restoreConstants();
 
   static double linear(double t);

@@ -10,18 +10,53 @@ namespace {
 const bool kIsolated = installClassIsolation({engineClasses(), addonClasses()});
 }  // namespace
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
+#include <vector>
 
+#include "engine/FlxBasic.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/addons/transition/TransitionData.h"
+#include "engine/addons/transition/TransitionFade.h"
+#include "engine/addons/ui/FlxUI.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
+#include "engine/addons/ui/FlxUIAssets.h"
+#include "engine/addons/ui/FontDef.h"
+#include "engine/addons/ui/FontFixer.h"
+#include "engine/effects/FlxFlicker.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/tile/FlxDrawBaseItem.h"
+#include "engine/input/gamepad/FlxGamepadManager.h"
+#include "engine/input/mouse/FlxMouse.h"
+#include "engine/input/touch/FlxTouchManager.h"
+#include "engine/math/FlxLinkedList.h"
+#include "engine/math/FlxQuadTree.h"
+#include "engine/math/FlxRandom.h"
+#include "engine/system/FlxAssets.h"
+#include "engine/system/FlxSplash.h"
+#include "engine/system/FlxVersion.h"
+#include "engine/system/GraphicLogo.h"
+#include "engine/system/GraphicVirtualInput.h"
+#include "engine/system/VirtualInputData.h"
+#include "engine/system/debug/DebugGraphics.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
+#include "engine/util/FlxBitmapDataPool.h"
+#include "engine/util/FlxSharedObject.h"
+#include "engine/util/FlxStringUtil.h"
 #include "engine/util/FlxTimer.h"
+#include "platform/BitmapData.h"
+#include "platform/GameInput.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
 
 TEST(ClassLists, TearDownPutsBackWhatTheClassesStartWithAndSetUpWorksAgain) {
   initClasses(engineClasses());
@@ -92,43 +127,6 @@ TEST(ClassLists, TearDownEndsTheTweensStillRunningSoTheirTargetsAreReleased) {
   EXPECT_FALSE(watched.get()) << "the sprite is released once the fade has ended";
   EXPECT_FALSE(watchedFade.get());
 }
-
-#include <functional>
-#include <numbers>
-#include <vector>
-
-#include "engine/FlxBasic.h"
-#include "engine/FlxObject.h"
-#include "engine/addons/transition/TransitionData.h"
-#include "engine/addons/transition/TransitionFade.h"
-#include "engine/addons/ui/FlxUI.h"
-#include "engine/addons/ui/FlxUI9SliceSprite.h"
-#include "engine/addons/ui/FlxUIAssets.h"
-#include "engine/addons/ui/FontDef.h"
-#include "engine/addons/ui/FontFixer.h"
-#include "engine/effects/FlxFlicker.h"
-#include "engine/graphics/tile/FlxDrawBaseItem.h"
-#include "engine/input/gamepad/FlxGamepadManager.h"
-#include "engine/input/mouse/FlxMouse.h"
-#include "engine/input/touch/FlxTouchManager.h"
-#include "engine/math/FlxLinkedList.h"
-#include "engine/math/FlxQuadTree.h"
-#include "engine/math/FlxRandom.h"
-#include "engine/system/FlxAssets.h"
-#include "engine/system/FlxSplash.h"
-#include "engine/system/FlxVersion.h"
-#include "engine/system/GraphicLogo.h"
-#include "engine/system/GraphicVirtualInput.h"
-#include "engine/system/VirtualInputData.h"
-#include "engine/system/debug/DebugGraphics.h"
-#include "engine/tweens/FlxEase.h"
-#include "engine/util/FlxBitmapDataPool.h"
-#include "engine/util/FlxSharedObject.h"
-#include "engine/util/FlxStringUtil.h"
-#include "platform/BitmapData.h"
-#include "platform/GameInput.h"
-#include "platform/Graphics.h"
-#include "platform/Sprite.h"
 
 namespace {
 // A class-level value a session may change: how it changes it, and whether

@@ -3,11 +3,21 @@
 
 #include "tests/fixtures/ClassIsolation.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
 #include "source/Achievements.h"
+#include "source/ApplicationMain.h"
+#include "source/ClientPrefs.h"
+#include "source/Conductor.h"
+#include "source/FPS.h"
 #include "source/GameClasses.h"
+#include "source/MainMenuState.h"
+#include "source/editors/ChartingState.h"
 
 namespace {
 const bool kIsolated = installClassIsolation({engineClasses(), addonClasses(), gameClasses()});
@@ -29,17 +39,6 @@ TEST(GameClassIsolation, TheNextTestFindsTheStartingValues) {
   EXPECT_TRUE(Achievements::achievementsStuff.isNull());
   EXPECT_TRUE(Achievements::achievementsMap.isNull());
 }
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "source/ApplicationMain.h"
-#include "source/ClientPrefs.h"
-#include "source/Conductor.h"
-#include "source/FPS.h"
-#include "source/MainMenuState.h"
-#include "source/editors/ChartingState.h"
 
 namespace {
 // The values the program finds before anything runs (numbers and flags are
