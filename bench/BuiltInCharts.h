@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "source/Song.h"
+#include "source/data/Song.h"
 
 // The built-in chart (any song, any difficulty) with the most notes per
 // second of song.

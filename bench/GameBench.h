@@ -16,10 +16,10 @@
 #include "engine/addons/AddonClasses.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "runtime/Dynamic.h"
-#include "source/ApplicationMain.h"
-#include "source/GameClasses.h"
-#include "source/Main.h"
-#include "source/MainMenuState.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/boot/GameClasses.h"
+#include "source/boot/Main.h"
+#include "source/menus/MainMenuState.h"
 
 // The application entry's configuration: the build's manifests and content,
 // as scripts/run.sh starts the game, with the window hidden (benchmarks run

@@ -16,7 +16,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "source/Alphabet.h"
+#include "source/objects/Alphabet.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "bench/AllocationCount.h"
 #include "runtime/Trace.h"
-#include "source/Conductor.h"
-#include "source/Song.h"
+#include "source/core/Conductor.h"
+#include "source/data/Song.h"
 
 namespace {
 

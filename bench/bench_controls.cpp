@@ -13,10 +13,10 @@
 #include "engine/FlxGame.h"
 #include "engine/addons/AddonClasses.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
-#include "source/ClientPrefs.h"
-#include "source/Controls.h"
-#include "source/GameClasses.h"
-#include "source/PlayerSettings.h"
+#include "source/core/ClientPrefs.h"
+#include "source/input/Controls.h"
+#include "source/boot/GameClasses.h"
+#include "source/input/PlayerSettings.h"
 
 namespace {
 

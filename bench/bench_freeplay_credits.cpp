@@ -12,8 +12,8 @@
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "source/FreeplayState.h"
-#include "source/PlazmoCreditsMenu.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/PlazmoCreditsMenu.h"
 
 namespace {
 

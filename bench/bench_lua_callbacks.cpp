@@ -25,10 +25,10 @@
 #include "engine/group/FlxSpriteGroup.h"
 #include "platform/fs/ContentPath.h"
 #include "runtime/Trace.h"
-#include "source/GameClasses.h"
-#include "source/PlayState.h"
-#include "source/Song.h"
-#include "source/TavrelLua.h"
+#include "source/boot/GameClasses.h"
+#include "source/play/PlayState.h"
+#include "source/data/Song.h"
+#include "source/script/TavrelLua.h"
 
 namespace {
 

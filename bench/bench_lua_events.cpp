@@ -13,7 +13,7 @@
 #include "bench/AllocationCount.h"
 #include "platform/fs/ContentPath.h"
 #include "runtime/Trace.h"
-#include "source/TavrelLua.h"
+#include "source/script/TavrelLua.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "GameBench.h"
 #include "engine/FlxG.h"
 #include "platform/Application.h"
-#include "source/MainMenuState.h"
-#include "source/PlayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 #include "tests/fixtures/SdlEvents.h"
 
 namespace {

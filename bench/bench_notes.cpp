@@ -27,11 +27,11 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "source/Conductor.h"
-#include "source/Note.h"
-#include "source/PlayState.h"
-#include "source/Song.h"
-#include "source/StrumNote.h"
+#include "source/core/Conductor.h"
+#include "source/play/notes/Note.h"
+#include "source/play/PlayState.h"
+#include "source/data/Song.h"
+#include "source/play/notes/StrumNote.h"
 
 namespace {
 

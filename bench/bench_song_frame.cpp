@@ -15,10 +15,10 @@
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
 #include "engine/math/FlxPoint.h"
-#include "source/Conductor.h"
-#include "source/Note.h"
-#include "source/PlayState.h"
-#include "source/StrumNote.h"
+#include "source/core/Conductor.h"
+#include "source/play/notes/Note.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/StrumNote.h"
 
 namespace {
 

@@ -41,12 +41,12 @@
 #include "platform/Application.h"
 #include "platform/audio/Mixer.h"
 #include "platform/render/GLRenderer.h"
-#include "source/ApplicationMain.h"
-#include "source/ClientPrefs.h"
-#include "source/GameClasses.h"
-#include "source/Main.h"
-#include "source/PlayState.h"
-#include "source/MainMenuState.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/core/ClientPrefs.h"
+#include "source/boot/GameClasses.h"
+#include "source/boot/Main.h"
+#include "source/play/PlayState.h"
+#include "source/menus/MainMenuState.h"
 
 namespace {
 

@@ -28,13 +28,13 @@
 #include "engine/addons/AddonClasses.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "platform/Application.h"
-#include "source/ApplicationMain.h"
-#include "source/GameClasses.h"
-#include "source/Main.h"
-#include "source/Paths.h"
-#include "source/PlayState.h"
-#include "source/Song.h"
-#include "source/MainMenuState.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/boot/GameClasses.h"
+#include "source/boot/Main.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+#include "source/data/Song.h"
+#include "source/menus/MainMenuState.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "engine/addons/AddonClasses.h"
 #include "platform/Application.h"
 #include "platform/Lib.h"
-#include "source/ApplicationMain.h"
-#include "source/GameClasses.h"
-#include "source/Main.h"
-#include "source/MainMenuState.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/boot/GameClasses.h"
+#include "source/boot/Main.h"
+#include "source/menus/MainMenuState.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/util/SaveTextReader.h"
 #include "engine/util/SaveTextWriter.h"
 #include "runtime/Error.h"
-#include "source/Achievements.h"
+#include "source/data/Achievements.h"
 #include "tests/fuzz/Fuzz.h"
 
 namespace {

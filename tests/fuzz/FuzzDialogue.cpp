@@ -16,8 +16,8 @@
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
-#include "source/ContentLoad.h"
-#include "source/DialogueBoxMorva.h"
+#include "source/core/ContentLoad.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 #include "tests/fuzz/Fuzz.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "source/CharacterFile.h"
-#include "source/Conductor.h"
-#include "source/MenuCharacter.h"
-#include "source/Song.h"
-#include "source/StageData.h"
-#include "source/WeekData.h"
+#include "source/data/CharacterFile.h"
+#include "source/core/Conductor.h"
+#include "source/objects/MenuCharacter.h"
+#include "source/data/Song.h"
+#include "source/data/StageData.h"
+#include "source/data/WeekData.h"
 #include "tests/fuzz/Fuzz.h"
 
 namespace {

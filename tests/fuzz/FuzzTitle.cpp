@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "source/TitleState.h"
+#include "source/menus/TitleState.h"
 #include "tests/fuzz/Fuzz.h"
 
 namespace {

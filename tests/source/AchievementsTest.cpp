@@ -1,4 +1,4 @@
-#include "source/Achievements.h"
+#include "source/data/Achievements.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/util/SaveTextWriter.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
-#include "source/ClientPrefs.h"
+#include "source/core/ClientPrefs.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

@@ -18,7 +18,7 @@
 #include "platform/BitmapData.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
-#include "source/Alphabet.h"
+#include "source/objects/Alphabet.h"
 #include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
 

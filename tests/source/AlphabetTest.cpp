@@ -21,10 +21,10 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/Sound.h"
-#include "source/AlphaCharacter.h"
-#include "source/Alphabet.h"
-#include "source/MusicBeatState.h"
-#include "source/Paths.h"
+#include "source/objects/AlphaCharacter.h"
+#include "source/objects/Alphabet.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/core/Paths.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Json.h"
-#include "source/Boyfriend.h"
-#include "source/Character.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameScreenEnv.h"
 

@@ -1,4 +1,4 @@
-#include "source/ClientPrefs.h"
+#include "source/core/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "engine/util/FlxSave.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
-#include "source/Achievements.h"
-#include "source/Controls.h"
-#include "source/PlayerSettings.h"
-#include "source/MainMenuState.h"
+#include "source/data/Achievements.h"
+#include "source/input/Controls.h"
+#include "source/input/PlayerSettings.h"
+#include "source/menus/MainMenuState.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

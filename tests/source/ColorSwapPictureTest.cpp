@@ -24,7 +24,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
-#include "source/ColorSwap.h"
+#include "source/shaders/ColorSwap.h"
 #include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 

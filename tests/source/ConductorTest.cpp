@@ -1,4 +1,4 @@
-#include "source/Conductor.h"
+#include "source/core/Conductor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
-#include "source/ClientPrefs.h"
-#include "source/Song.h"
+#include "source/core/ClientPrefs.h"
+#include "source/data/Song.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "engine/input/keyboard/FlxKey.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
-#include "source/ClientPrefs.h"
-#include "source/Controls.h"
+#include "source/core/ClientPrefs.h"
+#include "source/input/Controls.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "source/CoolUtil.h"
+#include "source/core/CoolUtil.h"
 
 #include <gtest/gtest.h>
 

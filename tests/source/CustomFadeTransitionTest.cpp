@@ -17,8 +17,8 @@
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
-#include "source/CustomFadeTransition.h"
-#include "source/MusicBeatState.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/screens/MusicBeatState.h"
 
 namespace fadetest {
 

@@ -3,7 +3,7 @@
 // script printing every frame keeps the group bounded, and the looks a
 // script text and sprite start with.
 
-#include "source/DebugLuaText.h"
+#include "source/objects/DebugLuaText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "GameScreenEnv.h"
 #include "engine/math/FlxPoint.h"
-#include "source/ClientPrefs.h"
-#include "source/ModchartSprite.h"
-#include "source/ModchartText.h"
+#include "source/core/ClientPrefs.h"
+#include "source/objects/ModchartSprite.h"
+#include "source/objects/ModchartText.h"
 
 namespace {
 

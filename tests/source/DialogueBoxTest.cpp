@@ -1,6 +1,6 @@
 // The song's dialogue box built from a dialogue record, with no song screen
 // around it.
-#include "source/DialogueBoxMorva.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 
 #include <gtest/gtest.h>
 

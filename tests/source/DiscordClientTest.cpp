@@ -19,8 +19,8 @@
 #include <string>
 
 #include "runtime/Json.h"
-#include "source/DiscordClient.h"
-#include "source/MainMenuState.h"
+#include "source/presence/DiscordClient.h"
+#include "source/menus/MainMenuState.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/Assets.h"
 #include "platform/fs/ContentPath.h"
 #include "runtime/Dynamic.h"
-#include "source/ApplicationMain.h"
-#include "source/GameClasses.h"
-#include "source/MusicBeatState.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/boot/GameClasses.h"
+#include "source/screens/MusicBeatState.h"
 #include "tests/engine/GameOnStage.h"
 
 inline void useGameScratchHome() {

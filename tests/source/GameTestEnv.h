@@ -24,7 +24,7 @@
 #include "platform/audio/Decoder.h"
 #include "platform/audio/Encoder.h"
 #include "platform/fs/ContentPath.h"
-#include "source/GameClasses.h"
+#include "source/boot/GameClasses.h"
 
 inline void initGameClasses() {
   initClasses(engineClasses());

@@ -11,8 +11,8 @@
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "runtime/Reflect.h"
-#include "source/ClientPrefs.h"
-#include "source/HealthIcon.h"
+#include "source/core/ClientPrefs.h"
+#include "source/objects/HealthIcon.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "source/Highscore.h"
+#include "source/data/Highscore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/fs/StorageFolder.h"
-#include "source/CoolUtil.h"
-#include "source/Paths.h"
+#include "source/core/CoolUtil.h"
+#include "source/core/Paths.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace fs = std::filesystem;

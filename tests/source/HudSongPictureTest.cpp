@@ -16,7 +16,7 @@
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
-#include "source/PlayState.h"
+#include "source/play/PlayState.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/source/RealProgram.h"
 #include "tests/source/WholeSongRun.h"

@@ -1,7 +1,7 @@
 // Key display names of the controls page, from the table of short names
 // and the engine's key names.
 
-#include "source/InputFormatter.h"
+#include "source/input/InputFormatter.h"
 
 #include <gtest/gtest.h>
 

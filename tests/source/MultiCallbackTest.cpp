@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "source/MultiCallback.h"
+#include "source/core/MultiCallback.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "GameScreenEnv.h"
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
-#include "source/ClientPrefs.h"
-#include "source/Conductor.h"
-#include "source/MusicBeatState.h"
-#include "source/MusicBeatSubstate.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/screens/MusicBeatSubstate.h"
 
 namespace {
 

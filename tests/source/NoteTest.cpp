@@ -18,11 +18,11 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
-#include "source/ClientPrefs.h"
-#include "source/ColorSwap.h"
-#include "source/Conductor.h"
-#include "source/Note.h"
-#include "source/PlayState.h"
+#include "source/core/ClientPrefs.h"
+#include "source/shaders/ColorSwap.h"
+#include "source/core/Conductor.h"
+#include "source/play/notes/Note.h"
+#include "source/play/PlayState.h"
 
 namespace notetest {
 

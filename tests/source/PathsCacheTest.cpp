@@ -8,7 +8,7 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/Sound.h"
-#include "source/Paths.h"
+#include "source/core/Paths.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "source/Paths.h"
+#include "source/core/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -20,14 +20,14 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
-#include "source/Boyfriend.h"
-#include "source/Character.h"
-#include "source/ClientPrefs.h"
-#include "source/Conductor.h"
-#include "source/DiscordClient.h"
-#include "source/Note.h"
-#include "source/PlayState.h"
-#include "source/huds/HudBase.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/presence/DiscordClient.h"
+#include "source/play/notes/Note.h"
+#include "source/play/PlayState.h"
+#include "source/hud/HudBase.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "platform/BitmapFilter.h"
 #include "platform/BlurFilter.h"
 #include "platform/ShaderParameter.h"
-#include "source/Character.h"
-#include "source/ChromAbberationShader.h"
-#include "source/ClientPrefs.h"
-#include "source/Conductor.h"
+#include "source/objects/Character.h"
+#include "source/shaders/ChromAbberationShader.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRandom.h"
-#include "source/AttachedSprite.h"
-#include "source/BGSprite.h"
-#include "source/Character.h"
-#include "source/TrackerFlxText.h"
+#include "source/objects/AttachedSprite.h"
+#include "source/objects/BGSprite.h"
+#include "source/objects/Character.h"
+#include "source/objects/TrackerFlxText.h"
 
 namespace chat_events_test {
 

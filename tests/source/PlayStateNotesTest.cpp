@@ -20,12 +20,12 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "platform/fs/ContentPath.h"
-#include "source/ClientPrefs.h"
-#include "source/Conductor.h"
-#include "source/Note.h"
-#include "source/PlayState.h"
-#include "source/Song.h"
-#include "source/StrumNote.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/play/notes/Note.h"
+#include "source/play/PlayState.h"
+#include "source/data/Song.h"
+#include "source/play/notes/StrumNote.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace playnotestest {

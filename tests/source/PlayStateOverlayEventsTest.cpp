@@ -14,9 +14,9 @@
 #include "engine/FlxSprite.h"
 #include "engine/addons/display/FlxBackdrop.h"
 #include "engine/text/FlxText.h"
-#include "source/BGSprite.h"
-#include "source/Conductor.h"
-#include "source/ShakySprite.h"
+#include "source/objects/BGSprite.h"
+#include "source/core/Conductor.h"
+#include "source/objects/ShakySprite.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace overlay_events_test {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
-#include "source/PlayState.h"
-#include "source/TavrelLua.h"
+#include "source/play/PlayState.h"
+#include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

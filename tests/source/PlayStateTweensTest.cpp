@@ -19,10 +19,10 @@
 #include "platform/BitmapFilter.h"
 #include "platform/BlurFilter.h"
 #include "runtime/Reflect.h"
-#include "source/Conductor.h"
-#include "source/MusicBeatState.h"
-#include "source/PlayState.h"
-#include "source/ShakySprite.h"
+#include "source/core/Conductor.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/play/PlayState.h"
+#include "source/objects/ShakySprite.h"
 #include "tests/source/SongEventsEnv.h"
 
 namespace {

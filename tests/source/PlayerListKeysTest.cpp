@@ -9,7 +9,7 @@
 #include "engine/FlxSprite.h"
 #include "engine/FlxState.h"
 #include "engine/math/FlxPoint.h"
-#include "source/PlazmoPlayerList.h"
+#include "source/hud/PlazmoPlayerList.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/GamePictureEnv.h"
 

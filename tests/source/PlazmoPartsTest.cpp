@@ -11,10 +11,10 @@
 #include "engine/math/FlxRandom.h"
 #include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
-#include "source/OldPlazmoHealthBar.h"
-#include "source/OldPlazmoPlayerList.h"
-#include "source/PlazmoHealthBar.h"
-#include "source/PlazmoPlayerList.h"
+#include "source/hud/OldPlazmoHealthBar.h"
+#include "source/hud/OldPlazmoPlayerList.h"
+#include "source/hud/PlazmoHealthBar.h"
+#include "source/hud/PlazmoPlayerList.h"
 #include "tests/source/GameTestEnv.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/text/FlxText.h"
 #include "engine/ui/FlxButton.h"
 #include "platform/BitmapData.h"
-#include "source/MusicBeatState.h"
-#include "source/Prompt.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/screens/Prompt.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/TitleOnWindowEnv.h"
 

@@ -25,9 +25,9 @@
 #include "platform/ShaderParameter.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
-#include "source/ChromAbberationShader.h"
-#include "source/CurveShader.h"
-#include "source/VCRShader.h"
+#include "source/shaders/ChromAbberationShader.h"
+#include "source/shaders/CurveShader.h"
+#include "source/shaders/VCRShader.h"
 #include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/TraceCapture.h"
 

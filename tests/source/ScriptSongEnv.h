@@ -20,8 +20,8 @@
 #include "platform/audio/Encoder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/fs/ContentPath.h"
-#include "source/PlayState.h"
-#include "source/TavrelLua.h"
+#include "source/play/PlayState.h"
+#include "source/script/TavrelLua.h"
 #include "tests/source/SongOnWindowEnv.h"
 
 class ScriptSongEnv : public SongOnWindowEnv {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "source/Paths.h"
-#include "source/Song.h"
-#include "source/StageData.h"
+#include "source/core/Paths.h"
+#include "source/data/Song.h"
+#include "source/data/StageData.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "source/Song.h"
+#include "source/data/Song.h"
 
 #include <gtest/gtest.h>
 

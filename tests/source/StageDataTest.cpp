@@ -1,11 +1,11 @@
-#include "source/StageData.h"
+#include "source/data/StageData.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "source/Song.h"
+#include "source/data/Song.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRandom.h"
 #include "runtime/Reflect.h"
-#include "source/BGSprite.h"
-#include "source/ClientPrefs.h"
-#include "source/ShakySprite.h"
+#include "source/objects/BGSprite.h"
+#include "source/core/ClientPrefs.h"
+#include "source/objects/ShakySprite.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

@@ -18,12 +18,12 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/fs/ContentPath.h"
-#include "source/Highscore.h"
-#include "source/Paths.h"
-#include "source/PlayState.h"
-#include "source/MainMenuState.h"
-#include "source/StoryMenuState.h"
-#include "source/WeekData.h"
+#include "source/data/Highscore.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/data/WeekData.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace story_week_test {

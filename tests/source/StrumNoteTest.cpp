@@ -13,10 +13,10 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
-#include "source/ClientPrefs.h"
-#include "source/ColorSwap.h"
-#include "source/PlayState.h"
-#include "source/StrumNote.h"
+#include "source/core/ClientPrefs.h"
+#include "source/shaders/ColorSwap.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/StrumNote.h"
 
 namespace strumtest {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/FlxG.h"
-#include "source/Conductor.h"
-#include "source/DebugLuaText.h"
-#include "source/PlayState.h"
-#include "source/TavrelLua.h"
+#include "source/core/Conductor.h"
+#include "source/objects/DebugLuaText.h"
+#include "source/play/PlayState.h"
+#include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongEventsEnv.h"
 

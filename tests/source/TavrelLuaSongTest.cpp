@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/FlxCamera.h"
-#include "source/DebugLuaText.h"
-#include "source/ModchartSprite.h"
-#include "source/ModchartText.h"
-#include "source/PlayState.h"
-#include "source/TavrelLua.h"
+#include "source/objects/DebugLuaText.h"
+#include "source/objects/ModchartSprite.h"
+#include "source/objects/ModchartText.h"
+#include "source/play/PlayState.h"
+#include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

@@ -4,7 +4,7 @@
 // (outside the content folders, or bytecode). Hostile scripts on a running
 // song screen are in TavrelLuaHostileTest.cpp.
 
-#include "source/TavrelLua.h"
+#include "source/script/TavrelLua.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
-#include "source/TavrelLuaCallbacks.h"
+#include "source/script/TavrelLuaCallbacks.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

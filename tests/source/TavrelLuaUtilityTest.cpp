@@ -13,12 +13,12 @@
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/fs/ContentPath.h"
-#include "source/Boyfriend.h"
-#include "source/Character.h"
-#include "source/ModchartSprite.h"
-#include "source/ModchartText.h"
-#include "source/StrumNote.h"
-#include "source/TavrelLua.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/objects/ModchartSprite.h"
+#include "source/objects/ModchartText.h"
+#include "source/play/notes/StrumNote.h"
+#include "source/script/TavrelLua.h"
 #include "tests/source/SongOnWindowEnv.h"
 
 namespace {

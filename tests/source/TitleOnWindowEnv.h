@@ -27,7 +27,7 @@
 #include "platform/audio/Mixer.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
-#include "source/MainMenuState.h"
+#include "source/menus/MainMenuState.h"
 #include "tests/source/GamePictureEnv.h"
 
 class TitleOnWindowEnv : public GamePictureEnv {

@@ -1,11 +1,11 @@
-#include "source/WeekData.h"
+#include "source/data/WeekData.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "source/Paths.h"
+#include "source/core/Paths.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 

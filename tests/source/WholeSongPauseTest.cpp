@@ -11,9 +11,9 @@
 #include "engine/FlxG.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
-#include "source/Conductor.h"
-#include "source/PauseSubState.h"
-#include "source/PlayState.h"
+#include "source/core/Conductor.h"
+#include "source/play/overlays/PauseSubState.h"
+#include "source/play/PlayState.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace whole_song_pause_test {

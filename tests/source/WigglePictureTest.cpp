@@ -21,7 +21,7 @@
 #include "platform/ShaderParameter.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
-#include "source/WiggleEffect.h"
+#include "source/shaders/WiggleEffect.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GamePictureEnv.h"

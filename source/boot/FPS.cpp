@@ -1,0 +1,105 @@
+#include "source/boot/FPS.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/math/FlxMath.h"
+#include "platform/Event.h"
+#include "platform/Lib.h"
+#include "platform/TextFormat.h"
+#include "runtime/Convert.h"
+#include "source/core/ClientPrefs.h"
+
+double (*FPS::memoryQuery)() = nullptr;
+
+FPS::FPS(double x, double y, uint32_t color) {
+  setX(x);
+  setY(y);
+  setSelectable(false);
+  setMouseEnabled(false);
+  setDefaultTextFormat(platform::TextFormat("_sans", 14, color));
+  setAutoSize(platform::TextFieldAutoSize::LEFT);
+  setMultiline(true);
+  setText("FPS: ");
+  // Held weakly: the counter's own listener must not keep it alive.
+  addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FPS::onEnterFrame), false, 0, true);
+}
+
+FPS::~FPS() = default;
+
+namespace {
+// /proc/self/statm, opened once and read again from its start on every query
+// (a fresh open would allocate a stream each time the counter shows memory).
+struct FpsStatmFile {
+  int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  ~FpsStatmFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+}  // namespace
+
+double FPS::residentBytes() {
+  if (memoryQuery) return memoryQuery();
+  static const FpsStatmFile statm;
+  if (statm.fd < 0) return 0;
+  char buf[128];
+  const ssize_t got = ::pread(statm.fd, buf, sizeof buf - 1, 0);
+  if (got <= 0) return 0;
+  buf[got] = '\0';
+  long pages = 0, resident = 0;
+  if (std::sscanf(buf, "%ld %ld", &pages, &resident) != 2) return 0;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+void FPS::onEnterFrame(platform::Event&) {
+  const int32_t now = platform::Lib::getTimer();
+  const int32_t delta = started_ ? platform::Lib::elapsed(lastTimer_, now) : 0;
+  started_ = true;
+  lastTimer_ = now;
+  onFrame(delta);
+}
+
+void FPS::onFrame(int32_t deltaMs) {
+  currentTime_ += deltaMs;
+  if (timesCount_ == kMaxTimes) {
+    timesHead_ = (timesHead_ + 1) % kMaxTimes;
+    --timesCount_;
+  }
+  times_[(timesHead_ + timesCount_) % kMaxTimes] = currentTime_;
+  ++timesCount_;
+  while (times_[timesHead_] < currentTime_ - 1000) {
+    timesHead_ = (timesHead_ + 1) % kMaxTimes;
+    --timesCount_;
+  }
+
+  const int32_t currentCount = timesCount_;
+  currentFPS_ = static_cast<int32_t>(std::floor((currentCount + cacheCount_) / 2.0 + 0.5));
+  if (currentFPS_ > ClientPrefs::framerate) currentFPS_ = ClientPrefs::framerate;
+
+  // Hidden (the showFPS setting off), the counter reads no memory figure and
+  // lays out no text; it catches up on the first frame it is shown again.
+  if (!visible()) {
+    textStale_ = true;
+  } else if (currentCount != cacheCount_ || textStale_) {
+    textStale_ = false;
+    const double megas = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
+    char head[24];
+    std::snprintf(head, sizeof head, "FPS: %d\nMemory: ", currentFPS_);
+    nextText_.assign(head);
+    nextText_ += floatToText(megas);  // a handful of digits: held in place, not on the heap
+    nextText_ += " MB\n";
+    const uint32_t colour = megas > 3000 || ClientPrefs::framerate * 0.5 >= currentFPS_ ? 0xFF0000 : 0xFFFFFF;
+    if (nextText_ != shownText_) {
+      setText(nextText_);
+      std::swap(shownText_, nextText_);
+    }
+    if (colour != shownColour_) {
+      setTextColor(colour);
+      shownColour_ = colour;
+    }
+  }
+  cacheCount_ = currentCount;
+}

@@ -1,0 +1,83 @@
+#include "source/boot/GameClasses.h"
+
+#include "source/data/Achievements.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/objects/Alphabet.h"
+#include "source/objects/Character.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/core/CoolUtil.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/presence/DiscordClient.h"
+#include "source/boot/FPS.h"
+#include "source/menus/FlashingState.h"
+#include "source/menus/FreeplayState.h"
+#include "source/play/overlays/GameOverSubstate.h"
+#include "source/data/Highscore.h"
+#include "source/boot/Main.h"
+#include "source/menus/MainMenuState.h"
+#include "source/play/notes/Note.h"
+#include "source/menus/OutdatedState.h"
+#include "source/core/Paths.h"
+#include "source/play/overlays/PauseSubState.h"
+#include "source/play/PlayState.h"
+#include "source/input/PlayerSettings.h"
+#include "source/data/StageData.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/script/TavrelLua.h"
+#include "source/menus/TitleState.h"
+#include "source/data/WeekData.h"
+#include "source/editors/ChartingState.h"
+
+namespace {
+
+void shutdownMain() {
+  Main::fpsVar = nullptr;
+  Main::defaultInitialState = nullptr;
+  Main::defaultGameTimer = nullptr;
+}
+
+void shutdownFPS() { FPS::memoryQuery = nullptr; }
+
+// The libraries and folders of the last start-up.
+void shutdownManifests() {
+  ManifestResources::preloadLibraries.clear();
+  ManifestResources::preloadLibraryNames.clear();
+  ManifestResources::rootPath.reset();
+  ManifestResources::contentRoot.clear();
+}
+
+const ClassSetup kGameClasses[] = {
+    {"Achievements", &Achievements::initClass, &Achievements::shutdownClass},
+    {"ClientPrefs", &ClientPrefs::initClass, &ClientPrefs::shutdownClass},
+    {"PlayerSettings", &PlayerSettings::initClass, &PlayerSettings::shutdownClass},
+    {"Conductor", &Conductor::initClass, &Conductor::shutdownClass},
+    {"StageData", &StageData::initClass, &StageData::shutdownClass},
+    {"Paths", &Paths::initClass, &Paths::shutdownClass},
+    {"CoolUtil", &CoolUtil::initClass, &CoolUtil::shutdownClass},
+    {"ManifestResources", nullptr, &shutdownManifests},
+    {"Main", nullptr, &shutdownMain},
+    {"FPS", nullptr, &shutdownFPS},
+    {"Highscore", &Highscore::initClass, &Highscore::shutdownClass},
+    {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
+    {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
+    {"Alphabet", nullptr, &Alphabet::shutdownClass},
+    {"Character", &Character::initClass, &Character::shutdownClass},
+    {"Note", &Note::initClass, &Note::initClass},
+    {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
+    {"ChartingState", &ChartingState::initClass, &ChartingState::initClass},
+    {"PauseSubState", &PauseSubState::initClass, &PauseSubState::shutdownClass},
+    {"StoryMenuState", &StoryMenuState::initClass, &StoryMenuState::shutdownClass},
+    {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
+    {"TitleState", &TitleState::initClass, &TitleState::shutdownClass},
+    {"FlashingState", &FlashingState::initClass, &FlashingState::shutdownClass},
+    {"OutdatedState", &OutdatedState::initClass, &OutdatedState::shutdownClass},
+    {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
+    {"GameOverSubstate", &GameOverSubstate::initClass, &GameOverSubstate::shutdownClass},
+    {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
+    {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+};
+
+}  // namespace
+
+std::span<const ClassSetup> gameClasses() { return kGameClasses; }

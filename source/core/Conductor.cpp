@@ -1,0 +1,182 @@
+#include "source/core/Conductor.h"
+
+#include <cmath>
+#include <algorithm>
+#include <limits>
+
+#include "runtime/Convert.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "source/core/ClientPrefs.h"
+#include "source/data/Song.h"
+
+double Conductor::bpm = 100;
+double Conductor::crochet = 600;
+double Conductor::stepCrochet = 150;
+double Conductor::songPosition = 0;
+double Conductor::lastSongPos = 0;
+double Conductor::offset = 0;
+namespace {
+// The safe zone of the default 10 safe frames.
+constexpr double kStartSafeZoneOffset = 10.0 / 60 * 1000;
+}  // namespace
+
+double Conductor::safeZoneOffset = kStartSafeZoneOffset;
+std::vector<BpmChangeEvent> Conductor::bpmChangeMap;
+
+namespace {
+
+Dynamic changeToDynamic(const BpmChangeEvent& e) {
+  return Dynamic::record({{"stepTime", Dynamic(e.stepTime)}, {"songTime", Dynamic(e.songTime)}, {"bpm", Dynamic(e.bpm)}});
+}
+
+Dynamic mapToDynamic() {
+  Dynamic list = Dynamic::array();
+  for (const BpmChangeEvent& e : Conductor::bpmChangeMap) list.push(changeToDynamic(e));
+  return list;
+}
+
+// A map written by name: a list of records {stepTime, songTime, bpm}. A
+// value of another shape is refused as a whole and the map stays.
+void mapFromDynamic(const Dynamic& v) {
+  std::vector<BpmChangeEvent> map;
+  try {
+    if (!v.isArray()) content::refuse("bpmChangeMap", "expected a list of tempo changes");
+    for (int32_t i = 0; i < v.length(); ++i) {
+      const Dynamic e = v.at(i);
+      const std::string path = content::element("bpmChangeMap", i);
+      if (!e.isRecord()) content::refuse(path, "expected {stepTime, songTime, bpm}");
+      BpmChangeEvent change;
+      change.stepTime = content::whole(e.get("stepTime"), content::member(path, "stepTime"),
+                                       std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+      change.songTime = content::number(e.get("songTime"), content::member(path, "songTime"),
+                                        -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+      change.bpm = content::number(e.get("bpm"), content::member(path, "bpm"), Song::kMinBpm, Song::kMaxBpm);
+      map.push_back(change);
+    }
+  } catch (const BadContent& bad) {
+    throw ArgumentError("Conductor." + bad.message);
+  }
+  Conductor::bpmChangeMap = std::move(map);
+}
+
+}  // namespace
+
+bool Conductor::changeBPM(double newBpm) {
+  if (!(std::isfinite(newBpm) && newBpm > 0)) {
+    BT_TRACE("Conductor.changeBPM: refused the tempo " + floatToText(newBpm) +
+             " (it must be a number above 0); the tempo stays " + floatToText(bpm));
+    return false;
+  }
+  bpm = newBpm;
+  crochet = 60 / newBpm * 1000;
+  stepCrochet = crochet / 4;
+  return true;
+}
+
+std::string Conductor::judgeNote(double diff) {
+  if (diff <= ClientPrefs::sickWindow) return "sick";
+  if (diff <= ClientPrefs::goodWindow) return "good";
+  if (diff <= ClientPrefs::badWindow) return "bad";
+  return "shit";
+}
+
+void Conductor::mapBPMChanges(const ChartData& song) {
+  std::vector<BpmChangeEvent> map;
+  double curBpm = song.bpm;
+  int64_t totalSteps = 0;
+  double totalPos = 0;
+  for (const ChartSection& section : song.notes) {
+    if (section.changeBPM && section.bpm && *section.bpm != curBpm) {
+      curBpm = *section.bpm;
+      map.push_back({static_cast<int32_t>(std::min<int64_t>(totalSteps, std::numeric_limits<int32_t>::max())),
+                     totalPos, curBpm});
+    }
+    const int32_t steps = section.lengthInSteps.value_or(0);
+    totalSteps += steps;
+    totalPos += (60 / curBpm * 1000 / 4) * steps;
+  }
+  bpmChangeMap = std::move(map);
+  BT_TRACE("new BPM map BUDDY " + describeMap(bpmChangeMap));
+}
+
+BpmChangeEvent Conductor::lastChangeAt(double position, bool inclusive) {
+  BpmChangeEvent last;
+  for (const BpmChangeEvent& e : bpmChangeMap) {
+    if (inclusive ? position >= e.songTime : position > e.songTime) last = e;
+  }
+  return last;
+}
+
+int32_t Conductor::wholeSteps(double ms, double stepLength) {
+  const double steps = std::floor(ms / stepLength);
+  if (std::isnan(steps)) return 0;
+  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp(steps, kLow, kHigh));
+}
+
+int32_t Conductor::stepAt(double position, bool inclusive) {
+  const BpmChangeEvent last = lastChangeAt(position, inclusive);
+  const int64_t step = int64_t(last.stepTime) + wholeSteps(position - last.songTime, stepCrochet);
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(step, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+std::string Conductor::describeMap(const std::vector<BpmChangeEvent>& map) {
+  std::string out = "[";
+  for (size_t i = 0; i < map.size(); ++i) {
+    if (i) out += ",";
+    out += "{stepTime: " + std::to_string(map[i].stepTime) + ", songTime: " + floatToText(map[i].songTime) +
+           ", bpm: " + floatToText(map[i].bpm) + "}";
+  }
+  out += "]";
+  return out;
+}
+
+void Conductor::initClass() {
+  bpm = 100;
+  crochet = 600;
+  stepCrochet = 150;
+  songPosition = 0;
+  lastSongPos = 0;
+  offset = 0;
+  safeZoneOffset = ClientPrefs::safeFrames / 60 * 1000;
+  bpmChangeMap.clear();
+}
+
+// The safe zone goes back to the one the class starts with, whatever the
+// safe frames are now (the preferences are put back after this).
+void Conductor::shutdownClass() {
+  initClass();
+  safeZoneOffset = kStartSafeZoneOffset;
+}
+
+BT_REFLECT(Conductor, "Conductor") {
+  c.staticField("bpm", &Conductor::bpm);
+  c.staticField("crochet", &Conductor::crochet);
+  c.staticField("stepCrochet", &Conductor::stepCrochet);
+  c.staticField("songPosition", &Conductor::songPosition);
+  c.staticField("lastSongPos", &Conductor::lastSongPos);
+  c.staticField("offset", &Conductor::offset);
+  c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
+  c.staticProperty("bpmChangeMap", &mapToDynamic, &mapFromDynamic);
+  c.staticMethod("changeBPM", [](Args a) -> Dynamic {
+    const Dynamic v = a.empty() ? Dynamic() : a[0];
+    if (!v.isNumber()) throw ArgumentError("Conductor.changeBPM: expected a number");
+    Conductor::changeBPM(v.asNumber());
+    return Dynamic();
+  });
+  // judgeNote(note, diff): the note is accepted and not used.
+  c.staticMethod("judgeNote", [](Args a) -> Dynamic {
+    const Dynamic diff = a.size() > 1 ? a[1] : Dynamic();
+    if (!diff.isNull() && !diff.isNumber()) throw ArgumentError("Conductor.judgeNote: expected a number");
+    return Conductor::judgeNote(diff.isNull() ? 0.0 : diff.asNumber());
+  });
+  c.staticMethod("mapBPMChanges", [](Args a) -> Dynamic {
+    Loaded<ChartData> chart = Song::fromValue(a.empty() ? Dynamic() : a[0], "mapBPMChanges");
+    if (!chart) throw ArgumentError("Conductor." + chart.failure().message);
+    Conductor::mapBPMChanges(*chart);
+    return Dynamic();
+  });
+}

@@ -1,0 +1,225 @@
+// The tracked caches of `Paths`: images, atlases and sounds are decoded once
+// per key and kept until a clearing operation releases them.
+//
+// A key handed out is recorded in `localTrackedAssets` until the next
+// `clearStoredMemory`, so the screen being set up and the one before it keep
+// what they asked for. Neither clearing operation destroys a graphic that a
+// sprite still shows (its use count is above 0): such a graphic stays cached
+// and tracked, and is released by a later clearing once nothing uses it.
+#include <algorithm>
+
+#include "engine/FlxG.h"
+#include "engine/FlxSprite.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/math/FlxRandom.h"
+#include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/Assets.h"
+#include "platform/BitmapData.h"
+#include "platform/Sound.h"
+#include "source/core/Paths.h"
+#include "runtime/Trace.h"
+
+namespace {
+
+bool listed(const std::vector<std::string>& list, const std::string& key) {
+  return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+// A key is recorded once per screen: a screen that asks for the same image
+// every frame (a letter text re-laid out, a script's per-frame look-up) must
+// not grow the list for as long as it runs.
+void recordUse(const std::string& key) {
+  if (!listed(Paths::localTrackedAssets, key)) Paths::localTrackedAssets.push_back(key);
+}
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+// The plain path of an asset id: what follows its library prefix.
+std::string plainPath(const std::string& id) {
+  const size_t colon = id.find(':');
+  return colon == std::string::npos ? id : id.substr(colon + 1);
+}
+
+// Drops a released graphic from every cache that holds it, then destroys it.
+void releaseGraphic(const std::string& key, const Ref<FlxGraphic>& graphic) {
+  platform::Assets::cache().removeBitmapData(key);
+  if (FlxG::bitmap && FlxG::bitmap->get(key) == graphic) FlxG::bitmap->removeKey(&key);
+  graphic->destroy();
+}
+
+bool inUse(const Ref<FlxGraphic>& graphic) { return graphic->get_useCount() > 0; }
+
+// A sound decoded from the file behind a game path; null with a diagnostic
+// when the file is refused, missing or holds no sound.
+Ref<platform::Sound> decodeSound(const std::string& path) {
+  std::optional<std::string> file = Paths::confine(path);
+  if (!file) return nullptr;
+  Ref<platform::Sound> sound = platform::Sound::fromFile(*file);
+  if (!sound || !sound->hasData()) {
+    BT_TRACE("Paths: no sound could be read from " + path);
+    return nullptr;
+  }
+  return sound;
+}
+
+}  // namespace
+
+Ref<FlxGraphic> Paths::image(std::string_view key, const std::optional<std::string>& library) {
+  return returnGraphic(key, library);
+}
+
+Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<std::string>& library) {
+  std::string modKey = modsImages(key);
+  if (existsOnDisk(modKey)) {
+    auto tracked = currentTrackedAssets.find(modKey);
+    if (tracked != currentTrackedAssets.end() && (!tracked->second || tracked->second->isDestroyed)) {
+      // Destroyed elsewhere (a cache cleared on a screen switch): read it again.
+      currentTrackedAssets.erase(tracked);
+      tracked = currentTrackedAssets.end();
+    }
+    if (tracked == currentTrackedAssets.end()) {
+      std::optional<std::string> file = confine(modKey);
+      Ref<platform::BitmapData> bitmap = file ? platform::BitmapData::fromFile(*file) : nullptr;
+      Ref<FlxGraphic> graphic = bitmap ? FlxGraphic::fromBitmapData(bitmap, false, &modKey, true) : nullptr;
+      if (!graphic) {
+        BT_TRACE("Paths: the image " + modKey + " could not be read; returning null");
+        return nullptr;
+      }
+      tracked = currentTrackedAssets.emplace(modKey, graphic).first;
+    }
+    recordUse(modKey);
+    return tracked->second;
+  }
+  std::string path = getPath(cat({"images/", key, ".png"}), "IMAGE", library);
+  if (confine(plainPath(path)) && platform::Assets::exists(path, "IMAGE")) {
+    auto tracked = currentTrackedAssets.find(path);
+    if (tracked != currentTrackedAssets.end() && (!tracked->second || tracked->second->isDestroyed)) {
+      currentTrackedAssets.erase(tracked);
+      tracked = currentTrackedAssets.end();
+    }
+    if (tracked == currentTrackedAssets.end()) {
+      Ref<FlxGraphic> graphic = FlxG::bitmap ? FlxG::bitmap->add(path, false, &path) : nullptr;
+      if (!graphic) {
+        BT_TRACE("Paths: the image " + path + " could not be read; returning null");
+        return nullptr;
+      }
+      tracked = currentTrackedAssets.emplace(path, graphic).first;
+    }
+    recordUse(path);
+    return tracked->second;
+  }
+  BT_TRACE("Paths: no image \"" + std::string(key) + "\" in the mods or the asset libraries; returning null");
+  return nullptr;
+}
+
+Ref<platform::Sound> Paths::returnSound(std::string_view folder, std::string_view key,
+                                        const std::optional<std::string>& library) {
+  std::string modFile = modsSounds(folder, key);
+  std::string path = existsOnDisk(modFile)
+                         ? modFile
+                         : plainPath(getPath(cat({folder, "/", key, ".", SOUND_EXT}), "SOUND", library));
+  auto tracked = currentTrackedSounds.find(path);
+  if (tracked == currentTrackedSounds.end()) {
+    Ref<platform::Sound> sound = decodeSound(path);
+    if (!sound) return nullptr;
+    tracked = currentTrackedSounds.emplace(path, sound).first;
+  }
+  recordUse(path);
+  return tracked->second;
+}
+
+Ref<platform::Sound> Paths::sound(std::string_view key, const std::optional<std::string>& library) {
+  return returnSound("sounds", key, library);
+}
+
+Ref<platform::Sound> Paths::music(std::string_view key, const std::optional<std::string>& library) {
+  return returnSound("music", key, library);
+}
+
+Ref<platform::Sound> Paths::soundRandom(std::string_view key, int32_t min, int32_t max,
+                                        const std::optional<std::string>& library) {
+  const int32_t n = FlxG::random ? FlxG::random->int_(min, max) : min;
+  return returnSound("sounds", cat({key, std::to_string(n)}), library);
+}
+
+Ref<platform::Sound> Paths::inst(std::string_view song) {
+  return returnSound("songs", cat({formatToSongPath(song), "/Inst"}));
+}
+
+Ref<platform::Sound> Paths::voices(std::string_view song) {
+  return returnSound("songs", cat({formatToSongPath(song), "/Voices"}));
+}
+
+namespace {
+
+// The image and the description are looked up apart: a mod may bring only
+// one of them, and the other comes from the base tree.
+template <class Reader>
+Ref<FlxAtlasFrames> loadAtlas(std::string_view key, const std::optional<std::string>& library,
+                              std::string_view extension, const std::string& modDescription, Reader read) {
+  // The mods copy comes first either way (`returnGraphic` looks there
+  // before the library), so one look-up, and one diagnostic when missing.
+  Ref<FlxGraphic> graphic = Paths::returnGraphic(key, library);
+  const bool modHasDescription = Paths::existsOnDisk(modDescription);
+  if (!graphic) return nullptr;
+  std::optional<std::string> description =
+      modHasDescription ? Paths::readDiskText(modDescription)
+                        : std::optional(Paths::getPath(cat({"images/", key, extension}), "TEXT", library));
+  if (!description) return nullptr;
+  return read(graphic, *description);
+}
+
+}  // namespace
+
+Ref<FlxAtlasFrames> Paths::getSparrowAtlas(std::string_view key, const std::optional<std::string>& library) {
+  return loadAtlas(key, library, ".xml", modsXml(key), [](const Ref<FlxGraphic>& g, const std::string& d) {
+    return FlxAtlasFrames::fromSparrow(g, d);
+  });
+}
+
+Ref<FlxAtlasFrames> Paths::getPackerAtlas(std::string_view key, const std::optional<std::string>& library) {
+  return loadAtlas(key, library, ".txt", modsTxt(key), [](const Ref<FlxGraphic>& g, const std::string& d) {
+    return FlxAtlasFrames::fromSpriteSheetPacker(g, d);
+  });
+}
+
+void Paths::excludeAsset(std::string_view key) {
+  std::string k(key);
+  if (!listed(dumpExclusions, k)) dumpExclusions.push_back(std::move(k));
+}
+
+void Paths::clearUnusedMemory() {
+  std::vector<std::string> keys;
+  for (const auto& entry : currentTrackedAssets) keys.push_back(entry.first);
+  for (const std::string& key : keys) {
+    if (listed(localTrackedAssets, key) || listed(dumpExclusions, key)) continue;
+    Ref<FlxGraphic> graphic = currentTrackedAssets[key];
+    if (graphic && inUse(graphic)) continue;
+    if (graphic) releaseGraphic(key, graphic);
+    currentTrackedAssets.erase(key);
+  }
+}
+
+void Paths::clearStoredMemory(bool) {
+  if (FlxG::bitmap) {
+    for (const std::string& key : FlxG::bitmap->keySnapshot()) {
+      Ref<FlxGraphic> graphic = FlxG::bitmap->get(key);
+      if (!graphic || currentTrackedAssets.count(key) || inUse(graphic)) continue;
+      releaseGraphic(key, graphic);
+    }
+  }
+  std::vector<std::string> sounds;
+  for (const auto& entry : currentTrackedSounds) sounds.push_back(entry.first);
+  for (const std::string& key : sounds) {
+    if (listed(localTrackedAssets, key) || listed(dumpExclusions, key)) continue;
+    platform::Assets::cache().clear(key);
+    currentTrackedSounds.erase(key);
+  }
+  localTrackedAssets.clear();
+  platform::Assets::cache().clear("songs");
+}

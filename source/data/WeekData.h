@@ -1,0 +1,107 @@
+#pragma once
+// Week files (weeks/<name>.json in the base tree or a mod) and the registry
+// of the weeks loaded for the story or the free-play menu.
+//
+// `reloadWeekFiles` looks in "mods/", "assets/", the enabled mods in the
+// order of the mods list ("modsList.txt" in the working folder, lines
+// <folder>|<1 or 0>), then the other mod folders in listing order. The base
+// week list comes first, then each directory's own week list, then every
+// other week file of its weeks folder; a week name is loaded once, and a
+// week hidden for the menu's mode does not claim its name.
+//
+// Week files are untrusted: a file that is not JSON or holds a value of the
+// wrong type or range is passed over with a diagnostic naming it. Week and
+// mod names reach the file system only through `Paths::confine`.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/ReflectDecl.h"
+#include "source/core/ContentLoad.h"
+
+// One song of a week: [name, free-play character, [red, green, blue]].
+struct WeekSong {
+  std::string name;
+  std::string character;
+  std::array<int32_t, 3> color{146, 113, 253};
+  bool operator==(const WeekSong&) const = default;
+};
+
+template <>
+struct DynTraits<WeekSong> {
+  static Dynamic to(const WeekSong& s);
+  static bool from(const Dynamic& d, WeekSong& out);
+};
+
+// The week file as read. A text or list the file lacks is absent; a flag it
+// lacks is false.
+struct WeekDefinition {
+  std::optional<std::vector<WeekSong>> songs;
+  std::optional<std::vector<std::string>> weekCharacters;
+  std::optional<std::string> weekBackground;
+  std::optional<std::string> weekBefore;
+  std::optional<std::string> storyName;
+  std::optional<std::string> weekName;
+  std::optional<std::vector<int32_t>> freeplayColor;
+  bool startUnlocked = false;
+  bool hiddenUntilUnlocked = false;
+  bool hideStoryMode = false;
+  bool hideFreeplay = false;
+  std::optional<std::string> difficulties;
+};
+
+class WeekData : public Object {
+  BT_CLASS(WeekData, Object)
+
+ public:
+  WeekData() = default;
+  WeekData(const WeekDefinition& definition, std::string fileName);
+
+  std::string folder;  // the mod folder of the file; "" for the base tree and "mods/"
+  std::optional<std::vector<WeekSong>> songs;
+  std::optional<std::vector<std::string>> weekCharacters;
+  std::optional<std::string> weekBackground;
+  std::optional<std::string> weekBefore;
+  std::optional<std::string> storyName;
+  std::optional<std::string> weekName;
+  std::optional<std::vector<int32_t>> freeplayColor;
+  bool startUnlocked = false;
+  bool hiddenUntilUnlocked = false;
+  bool hideStoryMode = false;
+  bool hideFreeplay = false;
+  std::optional<std::string> difficulties;
+  std::string fileName;  // the week's name
+
+  static std::map<std::string, Ref<WeekData>> weeksLoaded;
+  static std::vector<std::string> weeksList;
+
+  // The mods list, read from the working folder.
+  static constexpr const char* kModsList = "modsList.txt";
+
+  static void reloadWeekFiles(bool isStoryMode = false);
+  // Loads the week at `path` (a game path) under `name` unless a week of
+  // that name is loaded or it is hidden for the mode.
+  static void addWeek(const std::string& name, const std::string& path, const std::string& directory,
+                      size_t index, size_t baseCount, bool isStoryMode);
+  // The week file at a game path. Missing (no diagnostic) when there is no
+  // file or it is empty; otherwise a failure with a diagnostic naming it.
+  static Loaded<WeekDefinition> getWeekFile(const std::string& path);
+  static Loaded<WeekDefinition> parse(std::string_view text, const std::string& file = "week");
+
+  // The week at `storyWeek` in `weeksList`; null outside it.
+  static Ref<WeekData> getCurrentWeek(int32_t storyWeek);
+  static std::optional<std::string> getWeekFileName(int32_t storyWeek);
+
+  static void setDirectoryFromWeek(const WeekData* week = nullptr);
+  static void loadTheFirstEnabledMod();
+  static WeekDefinition createWeekFile();
+
+  static void initClass();
+  static void shutdownClass();
+};

@@ -1,0 +1,323 @@
+#include "source/hud/BaseGameHud.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/FlxG.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/text/FlxText.h"
+#include "engine/tweens/package.h"
+#include "engine/ui/FlxBar.h"
+#include "runtime/Reflect.h"
+#include "source/objects/AttachedSprite.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/objects/HealthIcon.h"
+#include "source/data/Highscore.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+
+namespace {
+
+constexpr double kIconY = 75;
+// Past this health share the losing face shows (player below, opponent above).
+constexpr double kLosingShare = 20;
+
+void appendNumber(std::string& out, int32_t value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+// The accuracy as shown: floored to two decimals, up to 15 significant
+// digits, no trailing zeros (97.5, 100).
+void appendPercent(std::string& out, double ratingPercent) {
+  char digits[32];
+  int n = std::snprintf(digits, sizeof digits, "%.15g", Highscore::floorDecimal(ratingPercent * 100, 2));
+  if (n > 0) out.append(digits, static_cast<size_t>(std::min<int>(n, sizeof digits - 1)));
+}
+
+uint32_t opaqueColour(const Character* c) {
+  if (!c) return 0xFF000000u;
+  auto part = [&](size_t i) -> uint32_t {
+    int32_t v = i < c->healthColorArray.size() ? c->healthColorArray[i] : 0;
+    return static_cast<uint32_t>(std::clamp(v, 0, 255));
+  };
+  return 0xFF000000u | part(0) << 16 | part(1) << 8 | part(2);
+}
+
+std::string iconOf(const Character* c) { return c ? c->healthIcon : "face"; }
+
+Ref<FlxText> hudText(double x, double y, double fieldWidth, const std::string& text, int32_t size,
+                     double borderSize) {
+  auto t = make<FlxText>(x, y, fieldWidth, text, size);
+  t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
+               0xFF000000u);
+  t->scrollFactor->set(0, 0);
+  t->set_borderSize(borderSize);
+  return t;
+}
+
+}  // namespace
+
+BaseGameHud::BaseGameHud() {
+  PlayState* song = PlayState::instance;
+  const double w = FlxG::width;
+  const double h = FlxG::height;
+  const bool shown = !ClientPrefs::hideHud;
+
+  healthBarBG = make<AttachedSprite>(std::string("healthBar"));
+  healthBarBG->set_y(h * 0.89);
+  healthBarBG->set_x((w - healthBarBG->get_width()) / 2);
+  healthBarBG->scrollFactor->set(0, 0);
+  healthBarBG->set_visible(shown);
+  healthBarBG->xAdd = -4;
+  healthBarBG->yAdd = -4;
+  add(healthBarBG);
+  if (ClientPrefs::downScroll) healthBarBG->set_y(0.11 * h);
+
+  healthBar = make<FlxBar>(healthBarBG->get_x() + 4, healthBarBG->get_y() + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
+                           static_cast<int32_t>(healthBarBG->get_width() - 8),
+                           static_cast<int32_t>(healthBarBG->get_height() - 8));
+  healthBar->scrollFactor->set(0, 0);
+  healthBar->set_visible(shown);
+  healthBar->set_alpha(ClientPrefs::healthBarAlpha);
+  add(healthBar);
+  healthBarBG->sprTracker = healthBar;
+
+  iconP1 = make<HealthIcon>(iconOf(song ? song->boyfriend.get() : nullptr), true);
+  iconP2 = make<HealthIcon>(iconOf(song ? song->dad.get() : nullptr), false);
+  for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
+    icon->set_y(healthBar->get_y() - kIconY);
+    icon->set_visible(shown);
+    icon->set_alpha(ClientPrefs::healthBarAlpha);
+    add(Ref<FlxBasic>(icon));
+  }
+  reloadHealthBarColors();
+
+  const bool showTime = ClientPrefs::timeBarType != "Disabled";
+  timeTxt = hudText(PlayState::STRUM_X + w / 2 - 248, 19, 400, "", 32, 2);
+  timeTxt->set_alpha(0);
+  timeTxt->set_visible(showTime);
+  if (ClientPrefs::downScroll) timeTxt->set_y(h - 44);
+  if (ClientPrefs::timeBarType == "Song Name") {
+    timeTxt->set_text(PlayState::SONG && PlayState::SONG->song ? *PlayState::SONG->song : std::string());
+    timeTxt->set_size(24);
+    timeTxt->set_y(timeTxt->get_y() + 3);
+  }
+  if (song) song->updateTime = showTime;
+
+  timeBarBG = make<AttachedSprite>(std::string("timeBar"));
+  timeBarBG->set_x(timeTxt->get_x());
+  timeBarBG->set_y(timeTxt->get_y() + timeTxt->get_height() / 4);
+  timeBarBG->scrollFactor->set(0, 0);
+  timeBarBG->set_alpha(0);
+  timeBarBG->set_visible(showTime);
+  timeBarBG->set_color(0xFF000000u);
+  timeBarBG->xAdd = -4;
+  timeBarBG->yAdd = -4;
+  add(timeBarBG);
+
+  timeBar = make<FlxBar>(timeBarBG->get_x() + 4, timeBarBG->get_y() + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
+                         static_cast<int32_t>(timeBarBG->get_width() - 8),
+                         static_cast<int32_t>(timeBarBG->get_height() - 8),
+                         song ? Dynamic(static_cast<Object*>(song)) : Dynamic(), "songPercent", 0, 1);
+  timeBar->scrollFactor->set(0, 0);
+  timeBar->createFilledBar(0xFF000000u, 0xFFFFFFFFu);
+  timeBar->set_numDivisions(800);
+  timeBar->set_alpha(0);
+  timeBar->set_visible(showTime);
+  add(timeBar);
+  add(timeTxt);
+  timeBarBG->sprTracker = timeBar;
+
+  scoreTxt = hudText(0, healthBarBG->get_y() + 36, w, "", 20, 1.25);
+  scoreTxt->set_visible(shown);
+  add(scoreTxt);
+
+  botplayTxt = hudText(400, timeBarBG->get_y() + 55, w - 800, "BOTPLAY", 32, 1.25);
+  botplayTxt->set_visible(song && song->cpuControlled);
+  add(botplayTxt);
+  if (ClientPrefs::downScroll) botplayTxt->set_y(timeBarBG->get_y() - 78);
+}
+
+BaseGameHud::~BaseGameHud() = default;
+
+void BaseGameHud::reloadHealthBarColors() {
+  if (!healthBar) return;
+  PlayState* song = PlayState::instance;
+  uint32_t left = opaqueColour(song ? song->dad.get() : nullptr);
+  uint32_t right = opaqueColour(song ? song->boyfriend.get() : nullptr);
+  healthBar->createFilledBar(left, right);
+  healthBar->updateBar();
+}
+
+void BaseGameHud::beatHit() {
+  for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
+    if (!icon) continue;
+    icon->scale->set(1.2, 1.2);
+    icon->updateHitbox();
+  }
+}
+
+void BaseGameHud::scoreTween() {
+  if (!scoreTxt) return;
+  if (scoreTxtTween) scoreTxtTween->cancel();
+  scoreTxt->scale->set(1.075, 1.075);
+  Weak<BaseGameHud> self(this);
+  scoreTxtTween = FlxTween::tween(Dynamic(static_cast<Object*>(scoreTxt->scale.get())),
+                                  Dynamic::record({{"x", 1.0}, {"y", 1.0}}), 0.2,
+                                  {.onComplete = [self](FlxTween*) {
+                                    if (BaseGameHud* hud = self.get()) hud->scoreTxtTween = nullptr;
+                                  }});
+}
+
+void BaseGameHud::toggleBotplay() {
+  if (!botplayTxt) return;
+  PlayState* song = PlayState::instance;
+  botplayTxt->set_visible(song && song->cpuControlled);
+  botplayTxt->set_alpha(1);
+  botplaySine = 0;
+}
+
+void BaseGameHud::writeScoreText(std::string& out, int32_t score, int32_t misses, const std::string& ratingName,
+                                 double ratingPercent, const std::string& ratingFC) {
+  out.clear();
+  out += "Score: ";
+  appendNumber(out, score);
+  out += " | Misses: ";
+  appendNumber(out, misses);
+  out += " | Rating: ";
+  out += ratingName;
+  if (ratingName == "?") return;
+  out += " (";
+  appendPercent(out, ratingPercent);
+  out += "%) - ";
+  out += ratingFC;
+}
+
+std::string BaseGameHud::scoreText(int32_t score, int32_t misses, const std::string& ratingName,
+                                   double ratingPercent, const std::string& ratingFC) {
+  std::string out;
+  writeScoreText(out, score, misses, ratingName, ratingPercent, ratingFC);
+  return out;
+}
+
+int32_t BaseGameHud::shownSeconds(double songPosition, double noteOffset, double songLength,
+                                  const std::string& timeBarType) {
+  double t = std::max(0.0, songPosition - noteOffset);
+  double seconds = timeBarType == "Time Elapsed" ? t : songLength - t;
+  seconds = std::floor(seconds / 1000);
+  if (!(seconds > 0)) return 0;
+  return seconds >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(seconds);
+}
+
+void BaseGameHud::updateIcons(double elapsed) {
+  if (!healthBar || !iconP1 || !iconP2) return;
+  const double k = std::clamp(1 - 9 * elapsed, 0.0, 1.0);
+  for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
+    double s = 1 + (icon->scale->get_x() - 1) * k;
+    icon->scale->set(s, s);
+    icon->updateHitbox();
+  }
+  const double p = healthBar->get_percent();
+  const double r = (100 - p) / 100;
+  const double face = HealthIcon::kFaceWidth;
+  iconP1->set_x(healthBar->get_x() + healthBar->get_width() * r + (face * iconP1->scale->get_x() - face) / 2 - 26);
+  iconP2->set_x(healthBar->get_x() + healthBar->get_width() * r - face * iconP2->scale->get_x() / 2 - 52);
+  auto showFace = [](HealthIcon& icon, bool losing) {
+    if (FlxAnimation* anim = icon.animation ? icon.animation->get_curAnim() : nullptr) {
+      int32_t frame = losing ? 1 : 0;
+      if (anim->get_curFrame() != frame) anim->set_curFrame(frame);
+    }
+  };
+  showFace(*iconP1, p < kLosingShare);
+  showFace(*iconP2, p > 100 - kLosingShare);
+}
+
+void BaseGameHud::updateScoreText() {
+  PlayState* song = PlayState::instance;
+  if (!song || !scoreTxt) return;
+  static const std::string kNoFC;
+  const std::string& fc = song->ratingFC ? *song->ratingFC : kNoFC;
+  if (shown_.valid && shown_.score == song->songScore && shown_.misses == song->songMisses &&
+      shown_.ratingName == song->ratingName && shown_.ratingPercent == song->ratingPercent && shown_.ratingFC == fc)
+    return;
+  shown_.valid = true;
+  shown_.score = song->songScore;
+  shown_.misses = song->songMisses;
+  shown_.ratingName = song->ratingName;
+  shown_.ratingPercent = song->ratingPercent;
+  shown_.ratingFC = fc;
+  writeScoreText(scoreBuffer_, song->songScore, song->songMisses, song->ratingName, song->ratingPercent, fc);
+  scoreTxt->set_text(scoreBuffer_);
+}
+
+void BaseGameHud::updateTimeText() {
+  PlayState* song = PlayState::instance;
+  if (!song || !song->updateTime || !timeTxt) return;
+  if (ClientPrefs::timeBarType == "Song Name") return;
+  int32_t seconds =
+      shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength, ClientPrefs::timeBarType);
+  if (seconds == shown_.seconds) return;
+  shown_.seconds = seconds;
+  // Whole minutes, ":" and two digits of seconds (125 s read 2:05).
+  timeBuffer_.clear();
+  appendNumber(timeBuffer_, seconds / 60);
+  timeBuffer_ += ':';
+  if (seconds % 60 < 10) timeBuffer_ += '0';
+  appendNumber(timeBuffer_, seconds % 60);
+  timeTxt->set_text(timeBuffer_);
+}
+
+void BaseGameHud::update(double elapsed) {
+  HudBase::update(elapsed);
+  PlayState* song = PlayState::instance;
+  if (song && healthBar) {
+    double percent = std::clamp(song->health / 2 * 100, 0.0, 100.0);
+    if (percent == percent && percent != healthBar->get_value()) healthBar->set_percent(percent);
+  }
+  updateIcons(elapsed);
+  if (botplayTxt && botplayTxt->get_visible()) {
+    botplaySine += 180 * elapsed;
+    botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
+  }
+  updateScoreText();
+  updateTimeText();
+}
+
+void BaseGameHud::destroy() {
+  if (scoreTxtTween) scoreTxtTween->cancel();
+  scoreTxtTween = nullptr;
+  scoreTxt = nullptr;
+  botplayTxt = nullptr;
+  timeTxt = nullptr;
+  timeBarBG = nullptr;
+  timeBar = nullptr;
+  healthBarBG = nullptr;
+  healthBar = nullptr;
+  iconP1 = nullptr;
+  iconP2 = nullptr;
+  HudBase::destroy();
+}
+
+BT_REFLECT(BaseGameHud, "huds.BaseGameHud") {
+  c.ctor<>();
+  c.field("scoreTxt", &BaseGameHud::scoreTxt);
+  c.field("scoreTxtTween", &BaseGameHud::scoreTxtTween);
+  c.field("botplayTxt", &BaseGameHud::botplayTxt);
+  c.field("botplaySine", &BaseGameHud::botplaySine);
+  c.field("timeTxt", &BaseGameHud::timeTxt);
+  c.field("timeBarBG", &BaseGameHud::timeBarBG);
+  c.field("timeBar", &BaseGameHud::timeBar);
+  c.field("healthBarBG", &BaseGameHud::healthBarBG);
+  c.field("healthBar", &BaseGameHud::healthBar);
+  c.field("iconP1", &BaseGameHud::iconP1);
+  c.field("iconP2", &BaseGameHud::iconP2);
+}

@@ -1,0 +1,55 @@
+#include "source/hud/HudBase.h"
+
+#include "engine/FlxSprite.h"
+#include "engine/tweens/package.h"
+#include "runtime/Reflect.h"
+#include "source/core/Conductor.h"
+#include "source/play/PlayState.h"
+
+HudBase::HudBase() : FlxTypedGroup<FlxBasic>(0) {}
+HudBase::~HudBase() = default;
+
+void HudBase::beatHit() {}
+void HudBase::reloadHealthBarColors() {}
+void HudBase::scoreTween() {}
+void HudBase::toggleBotplay() {}
+void HudBase::noteMiss(std::optional<int32_t>) {}
+void HudBase::noteHitRating(const std::string&, int32_t) {}
+void HudBase::onPause() {}
+void HudBase::onUnPause() {}
+
+void HudBase::flashVignette(FlxSprite* vignette) {
+  if (!vignette) return;
+  PlayState* song = PlayState::instance;
+  vignette->set_alpha(0.8);
+  Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(vignette)), Dynamic::record({{"alpha", 0.000001}}),
+                                        2 * Conductor::stepCrochet / 1000,
+                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
+                                         .ease = &FlxEase::quadOut});
+  if (song) song->setModchartTween("vigTween", flash);
+  flash_ = flash;
+}
+
+void HudBase::destroy() {
+  if (flash_) {
+    flash_->cancel();
+    if (PlayState* song = PlayState::instance) {
+      auto tagged = song->modchartTweens.find("vigTween");
+      if (tagged != song->modchartTweens.end() && tagged->second == flash_) song->modchartTweens.erase(tagged);
+    }
+    flash_ = nullptr;
+  }
+  FlxTypedGroup<FlxBasic>::destroy();
+}
+
+BT_REFLECT(HudBase, "huds.HudBase") {
+  c.ctor<>();
+  c.method("beatHit", &HudBase::beatHit);
+  c.method("reloadHealthBarColors", &HudBase::reloadHealthBarColors);
+  c.method("scoreTween", &HudBase::scoreTween);
+  c.method("toggleBotplay", &HudBase::toggleBotplay);
+  c.method("noteMiss", &HudBase::noteMiss, defaults(std::optional<int32_t>()));
+  c.method("noteHitRating", &HudBase::noteHitRating);
+  c.method("onPause", &HudBase::onPause);
+  c.method("onUnPause", &HudBase::onUnPause);
+}

@@ -1,0 +1,277 @@
+#include "source/hud/ModernPlazmoHud.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/FlxG.h"
+#include "engine/FlxSprite.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/text/FlxText.h"
+#include "engine/tweens/package.h"
+#include "engine/ui/FlxBar.h"
+#include "runtime/Reflect.h"
+#include "source/objects/AttachedSprite.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/data/Highscore.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+#include "source/hud/PlazmoHealthBar.h"
+#include "source/hud/PlazmoPlayerList.h"
+#include "source/hud/BaseGameHud.h"
+
+namespace {
+
+constexpr const char* kLightFont = "SourceSansPro-Light.ttf";
+constexpr const char* kBoldFont = "SourceSansPro-Bold.ttf";
+
+Ref<FlxSprite> hudImage(const char* key, const std::optional<std::string>& library) {
+  auto sprite = make<FlxSprite>(0, 0);
+  if (Ref<FlxGraphic> image = Paths::image(key, library)) sprite->loadGraphic(image);
+  sprite->scrollFactor->set(0, 0);
+  return sprite;
+}
+
+void setIfChanged(FlxText* text, const std::string& value) {
+  if (text && text->get_text() != value) text->set_text(value);
+}
+
+void centreX(FlxSprite& s, const FlxSprite& box) { s.set_x(box.get_x() + (box.get_width() - s.get_width()) / 2); }
+void centreY(FlxSprite& s, const FlxSprite& box) { s.set_y(box.get_y() + (box.get_height() - s.get_height()) / 2); }
+
+}  // namespace
+
+ModernPlazmoHud::ModernPlazmoHud() {
+  const double w = FlxG::width;
+  const double h = FlxG::height;
+  const bool shown = !ClientPrefs::hideHud;
+  PlayState* song = PlayState::instance;
+
+  dmgVignette = hudImage("huds/modernplazmo/vignette", std::string("shared"));
+  dmgVignette->set_alpha(0.000001);
+  dmgVignette->screenCenter();
+  add(dmgVignette);
+
+  newHPBar = make<PlazmoHealthBar>(w - 100, 10);
+  add(newHPBar);
+  playerList = make<PlazmoPlayerList>(PlayState::curStage);
+  add(playerList);
+
+  if (PlayState::curStage == "plazmo") {
+    isScoreTweening = true;
+    const double base = ClientPrefs::downScroll ? 0.11 * h : 0.89 * h;
+    const double top = ClientPrefs::downScroll ? h - 44 : 19;
+    scoreTxt = make<FlxText>(0, base + 36, w, std::string(), 20);
+    scoreTxt->setFormat(Paths::font("FingerPaint-Regular.ttf"), 20, 0xFFFFFFFFu, std::string("center"),
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000u);
+    scoreTxt->scrollFactor->set(0, 0);
+    scoreTxt->set_borderSize(1.25);
+    scoreTxt->set_visible(shown);
+    add(scoreTxt);
+
+    botplayTxt = make<FlxText>(400, top + 25 + 55, w - 800, std::string("BOTPLAY"), 32);
+    botplayTxt->setFormat(Paths::font("FingerPaint-Regular.ttf"), 32, 0xFFFFFFFFu, std::string("center"),
+                          FlxTextBorderStyle::OUTLINE, 0xFF000000u);
+    botplayTxt->scrollFactor->set(0, 0);
+    botplayTxt->set_borderSize(1.25);
+    botplayTxt->set_visible(song && song->cpuControlled);
+    add(botplayTxt);
+    if (ClientPrefs::downScroll) botplayTxt->set_y(top + 25 - 78);
+    return;
+  }
+
+  scoreBox = hudImage("huds/modernplazmo/scoreBox", std::nullopt);
+  scoreBox->screenCenter(0x01);
+  scoreBox->set_y(ClientPrefs::downScroll ? 50 : h - scoreBox->get_height() - 50);
+  scoreBox->set_visible(shown);
+  add(scoreBox);
+
+  const double q = scoreBox->get_width() / 4;
+  struct Spec {
+    Ref<FlxText> ModernPlazmoHud::*field;
+    const char* text;
+    const char* font;
+    uint32_t colour;
+    const char* align;
+    bool outlined;
+    bool opaque;
+  };
+  const Spec specs[] = {
+      {&ModernPlazmoHud::scoreTxt, "", kLightFont, 0xFFFFFFFFu, "left", false, false},
+      {&ModernPlazmoHud::textLabel, "SCORE", kBoldFont, 0xFFFFFFFFu, "left", true, false},
+      {&ModernPlazmoHud::missesLabel, "MISSES", kBoldFont, 0xFFFFFFFFu, "center", true, false},
+      {&ModernPlazmoHud::timeTxt, "", kLightFont, 0xFFFFFFFFu, "right", false, true},
+      {&ModernPlazmoHud::missesText, "", kLightFont, 0xFFFFABABu, "center", false, true},
+      {&ModernPlazmoHud::percentText, "", kLightFont, 0xFFFFFFFFu, "left", false, false},
+      {&ModernPlazmoHud::rankingText, "", kLightFont, 0xFFFFFFFFu, "center", false, false},
+      {&ModernPlazmoHud::timeLabel, "TIME", kBoldFont, 0xFFFFFFFFu, "right", true, false},
+  };
+  for (const Spec& s : specs) {
+    auto text = make<FlxText>(0, 0, q, std::string(s.text), 18);
+    text->setFormat(Paths::font(s.font), 18, s.colour, std::string(s.align),
+                    s.outlined ? FlxTextBorderStyle::OUTLINE : FlxTextBorderStyle::NONE, 0xFF000000u);
+    text->scrollFactor->set(0, 0);
+    text->set_antialiasing(false);
+    text->set_visible(shown);
+    if (s.opaque) text->set_alpha(1);
+    this->*s.field = text;
+    add(text);
+  }
+
+  timeBar = make<FlxBar>(0, 0, FlxBarFillDirection::LEFT_TO_RIGHT, 200, 8,
+                         song ? Dynamic(static_cast<Object*>(song)) : Dynamic(), "songPercent", 0, 1);
+  timeBar->scrollFactor->set(0, 0);
+  timeBar->createFilledBar(0xFFFFFFFFu, 0xFF000000u);
+  timeBar->set_numDivisions(800);
+  timeBar->set_alpha(0);
+  timeBar->set_visible(shown);
+  add(timeBar);
+
+  timeBarOverlay = hudImage("huds/modernplazmo/timeBarOverlay", std::string("shared"));
+  timeBarOverlay->set_alpha(0.5);
+  timeBarOverlay->set_antialiasing(false);
+  timeBarOverlay->set_visible(shown);
+  add(timeBarOverlay);
+}
+
+ModernPlazmoHud::~ModernPlazmoHud() = default;
+
+void ModernPlazmoHud::noteMiss(std::optional<int32_t>) { flashVignette(dmgVignette.get()); }
+
+void ModernPlazmoHud::scoreTween() {
+  if (scoreTxtTween) scoreTxtTween->cancel();
+  if (!scoreTxt || !isScoreTweening) return;
+  scoreTxt->scale->set(1.075, 1.075);
+  Weak<ModernPlazmoHud> self(this);
+  scoreTxtTween = FlxTween::tween(Dynamic(static_cast<Object*>(scoreTxt->scale.get())),
+                                  Dynamic::record({{"x", 1.0}, {"y", 1.0}}), 0.2,
+                                  {.onComplete = [self](FlxTween*) {
+                                    if (ModernPlazmoHud* hud = self.get()) hud->scoreTxtTween = nullptr;
+                                  }});
+}
+
+void ModernPlazmoHud::toggleBotplay() {
+  if (!botplayTxt) return;
+  PlayState* song = PlayState::instance;
+  botplayTxt->set_visible(song && song->cpuControlled);
+  botplayTxt->set_alpha(1);
+  botplaySine = 0;
+}
+
+void ModernPlazmoHud::update(double elapsed) {
+  HudBase::update(elapsed);
+  PlayState* song = PlayState::instance;
+  if (!song) return;
+  if (newHPBar) newHPBar->percent = song->health * 0.5;
+  if (botplayTxt && botplayTxt->get_visible()) {
+    botplaySine += 180 * elapsed;
+    botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
+  }
+  if (!scoreBox) {
+    if (!scoreTxt || (shown_.valid && shown_.score == song->songScore)) return;
+    shown_.valid = true;
+    shown_.score = song->songScore;
+    buffer_ = "Score: ";
+    char digits[16];
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, song->songScore).ptr);
+    scoreTxt->set_text(buffer_);
+    return;
+  }
+  static const std::string kNoFC;
+  const std::string& fc = song->ratingFC ? *song->ratingFC : kNoFC;
+  if (!shown_.valid || shown_.score != song->songScore || shown_.misses != song->songMisses ||
+      shown_.percent != song->ratingPercent || shown_.fc != fc) {
+    shown_.valid = true;
+    shown_.score = song->songScore;
+    shown_.misses = song->songMisses;
+    shown_.percent = song->ratingPercent;
+    shown_.fc = fc;
+    char digits[32];
+    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->songScore).ptr);
+    setIfChanged(scoreTxt.get(), buffer_);
+    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->songMisses).ptr);
+    setIfChanged(missesText.get(), buffer_);
+    int n = std::snprintf(digits, sizeof digits, "%.15g%%", Highscore::floorDecimal(song->ratingPercent * 100, 2));
+    buffer_.assign(digits, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof digits) - 1)));
+    setIfChanged(percentText.get(), buffer_);
+    setIfChanged(rankingText.get(), fc.empty() ? std::string("?") : fc);
+  }
+  layoutScoreBox();
+  if (song->updateTime && timeTxt && ClientPrefs::timeBarType != "Song Name") {
+    int32_t seconds = BaseGameHud::shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength,
+                                                ClientPrefs::timeBarType);
+    if (seconds != shown_.seconds) {
+      shown_.seconds = seconds;
+      char digits[32];
+      int n = std::snprintf(digits, sizeof digits, "%d:%02d", seconds / 60, seconds % 60);
+      buffer_.assign(digits, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof digits) - 1)));
+      timeTxt->set_text(buffer_);
+    }
+  }
+}
+
+void ModernPlazmoHud::layoutScoreBox() {
+  if (!scoreBox || !scoreTxt || !timeTxt || !timeBar || !timeLabel || !textLabel || !missesText || !missesLabel ||
+      !percentText || !rankingText)
+    return;
+  const FlxSprite& box = *scoreBox;
+  scoreTxt->set_x(box.get_x() + 10);
+  centreY(*scoreTxt, box);
+  timeTxt->set_x(box.get_x() + box.get_width() - 10 - timeTxt->get_width());
+  centreY(*timeTxt, box);
+  timeBar->set_x(timeTxt->get_x() + timeTxt->get_width() - timeBar->get_width());
+  timeBar->set_y(timeTxt->get_y() + timeTxt->get_height() + 6);
+  timeLabel->set_x(timeTxt->get_x());
+  timeLabel->set_y(timeTxt->get_y() - (timeLabel->get_height() - 6));
+  textLabel->set_x(scoreTxt->get_x());
+  textLabel->set_y(scoreTxt->get_y() - (textLabel->get_height() - 6));
+  centreX(*missesText, box);
+  centreY(*missesText, box);
+  centreX(*missesLabel, box);
+  missesLabel->set_y(missesText->get_y() - (missesLabel->get_height() - 6));
+  percentText->set_x(scoreTxt->get_x());
+  percentText->set_y(scoreTxt->get_y() + scoreTxt->get_height() - 6);
+  centreX(*rankingText, box);
+  rankingText->set_y(missesText->get_y() + missesText->get_height() - 6);
+  if (timeBarOverlay) timeBarOverlay->setPosition(timeBar->get_x(), timeBar->get_y());
+}
+
+void ModernPlazmoHud::destroy() {
+  if (scoreTxtTween) scoreTxtTween->cancel();
+  scoreTxtTween = nullptr;
+  for (Ref<FlxText>* text : {&scoreTxt, &botplayTxt, &timeTxt, &timeLabel, &textLabel, &missesLabel, &missesText,
+                             &percentText, &rankingText})
+    *text = nullptr;
+  timeBar = nullptr;
+  newHPBar = nullptr;
+  playerList = nullptr;
+  dmgVignette = nullptr;
+  scoreBox = nullptr;
+  timeBarOverlay = nullptr;
+  HudBase::destroy();
+}
+
+BT_REFLECT(ModernPlazmoHud, "huds.ModernPlazmoHud") {
+  c.ctor<>();
+  c.field("scoreTxt", &ModernPlazmoHud::scoreTxt);
+  c.field("scoreTxtTween", &ModernPlazmoHud::scoreTxtTween);
+  c.field("botplayTxt", &ModernPlazmoHud::botplayTxt);
+  c.field("botplaySine", &ModernPlazmoHud::botplaySine);
+  c.field("timeTxt", &ModernPlazmoHud::timeTxt);
+  c.field("timeBarBG", &ModernPlazmoHud::timeBarBG);
+  c.field("timeBar", &ModernPlazmoHud::timeBar);
+  c.field("timeLabel", &ModernPlazmoHud::timeLabel);
+  c.field("textLabel", &ModernPlazmoHud::textLabel);
+  c.field("missesLabel", &ModernPlazmoHud::missesLabel);
+  c.field("missesText", &ModernPlazmoHud::missesText);
+  c.field("percentText", &ModernPlazmoHud::percentText);
+  c.field("rankingText", &ModernPlazmoHud::rankingText);
+  c.field("newHPBar", &ModernPlazmoHud::newHPBar);
+  c.field("playerList", &ModernPlazmoHud::playerList);
+  c.field("dmgVignette", &ModernPlazmoHud::dmgVignette);
+  c.field("scoreBox", &ModernPlazmoHud::scoreBox);
+  c.field("timeBarOverlay", &ModernPlazmoHud::timeBarOverlay);
+  c.field("isScoreTweening", &ModernPlazmoHud::isScoreTweening);
+}

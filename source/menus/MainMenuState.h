@@ -1,0 +1,99 @@
+#pragma once
+// The game's first screen and the one every other screen returns to: a top
+// bar with the "Credits" and "Options" entries, a scrolling page of song
+// rows (`MenuCategory`), a friends banner and an advert on each side.
+// Choosing is done with the pointer: the element under it is hovered (one
+// per frame: entries first, then icons in row order) and a click or the
+// accept control chooses it; the menu and page scroll with the wheel and the
+// up and down controls. A chosen song loads its chart and credits and the
+// menu leaves for the song screen through the loading state.
+//
+// Each menu that is created redoes the game's start-up duties
+// (`loadSettings`: the main save "tavrel", settings, controls, scores,
+// finished weeks, volume keys), reports "In the Menus" to rich presence,
+// starts the menu music when there is none, and rebuilds the "Continue" row
+// from the save's `recentSongs`, writing that list back cut down to the six
+// newest distinct names.
+//
+// A row whose song cannot be played (its chart is gone, as with a recent
+// song whose mod was removed) never takes the menu down: the choice is
+// refused, the icon leaves the page and the name leaves `recentSongs`.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/FlxSprite.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/text/FlxText.h"
+#include "source/menus/IconHolder.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/objects/TrackerFlxText.h"
+
+class MainMenuState : public MusicBeatState {
+  BT_CLASS(MainMenuState, MusicBeatState)
+
+ public:
+  // One row of the page: its title over its song ids.
+  struct Category {
+    std::string title;
+    std::vector<std::string> songs;
+  };
+
+  explicit MainMenuState(Ref<TransitionData> transIn = nullptr, Ref<TransitionData> transOut = nullptr);
+  ~MainMenuState() override;
+
+  void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
+
+  // Whether `sprite` becomes the hovered element of this frame; eases its
+  // scale towards `baseScale` (× 1.05 while hovered).
+  bool checkHover(FlxSprite* sprite, double baseScale, double elapsed);
+  // The game's start-up duties, redone by every menu that is created.
+  static void loadSettings();
+  // Loads the song's chart and credits and leaves for the song screen; false
+  // (and nothing changed) when the chart cannot be read.
+  bool loadSong(const std::string& songID);
+
+  std::vector<std::string> optionShit{"Credits", "Options"};
+  std::vector<Category> categories;
+  Ref<FlxTypedGroup<IconHolder>> songItems;
+  Ref<FlxTypedGroup<FlxText>> menuItems;
+  Ref<FlxTypedGroup<FlxText>> categoryTexts;
+  Ref<FlxTypedGroup<TrackerFlxText>> trackerTexts;
+  std::vector<int32_t> debugKeys;
+  double startY = 340;
+  double scrollYOffset = 0;
+  double lowestY = 0;
+  Ref<FlxSprite> friends;
+  bool overlapped = false;
+  double lerpedY = 0;
+  bool selectedSomethin = false;
+
+  // The menu being built or shown; cleared when that menu goes.
+  static MainMenuState* instance;
+  static int32_t curSelected;
+  static double leftBorder;
+  static double textYOffset;
+  static std::vector<int32_t> muteKeys;
+  static std::vector<int32_t> volumeDownKeys;
+  static std::vector<int32_t> volumeUpKeys;
+  static std::string morvaEngineVersion;
+
+  // The built-in rows, in page order.
+  static std::vector<Category> builtInCategories();
+
+  static void initClass();
+  static void shutdownClass();
+
+ private:
+  void buildContinueRow();
+  void entryStep(FlxText* entry, double elapsed);
+  void iconStep(IconHolder* icon, double elapsed);
+  // Takes a song that could not be loaded off the page and out of the
+  // recent songs.
+  void dropSong(IconHolder* icon);
+  bool chosenNow();
+};

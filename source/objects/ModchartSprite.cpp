@@ -1,0 +1,15 @@
+#include "source/objects/ModchartSprite.h"
+
+#include "runtime/Reflect.h"
+#include "source/core/ClientPrefs.h"
+
+ModchartSprite::ModchartSprite(double x, double y) : FlxSprite(x, y) {
+  set_antialiasing(ClientPrefs::globalAntialiasing);
+}
+
+ModchartSprite::~ModchartSprite() = default;
+
+BT_REFLECT(ModchartSprite, "ModchartSprite") {
+  c.ctor<double, double>();
+  c.field("wasAdded", &ModchartSprite::wasAdded);
+}

@@ -1,0 +1,690 @@
+#pragma once
+// The song screen: the game screen that plays one chart. This header holds
+// its whole shape (the class-level values the menus fill before it opens and
+// that carry a story run from song to song, the instance fields with their
+// defaults, the properties with setters) and the declarations of its
+// operations. The operations live in several files by concern:
+//   PlayState.cpp          construction, tear-down of the model, access by name
+//   PlayStateScripts.cpp   script events, script globals, debug lines, deferred callbacks
+//   PlayStateRating.cpp    rating, accuracy and full-combo class
+//   PlayStateBeat.cpp      beat reactions and resuming after an overlay
+//   PlayStateSetup.cpp     set-up and countdown
+//   PlayStateStages.cpp    the built-in stage layers
+//   PlayStateNotes.cpp     chart to notes and note movement per frame
+//   PlayStateEnd.cpp       song end, death check and tear-down
+//
+// Field names are the scripts' names, case included: scripts read and write
+// every field below by name (see the table in PlayState.cpp), so a field is
+// never renamed. The four properties keep their storage private so that a
+// C++ write goes through the setter as a write by name does.
+//
+// Callbacks handed to the engine (tween, timer, sound, dialogue and video
+// completions) hold the screen weakly and do nothing once it is destroyed;
+// a completion stored under a tag removes the tag only while the tag still
+// names its own tween or timer. `tearDownModel` (called first by `destroy`)
+// cancels what the screen's tags hold, so nothing started by the screen
+// completes after it is gone.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/group/FlxTypedGroup.h"
+#include "runtime/Dynamic.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/data/Song.h"
+
+class AttachedSprite;
+class BaseGameHud;
+class BGSprite;
+class Boyfriend;
+class Character;
+class ChromAbberationShader;
+class DebugLuaText;
+class DialogueBox;
+class DialogueBoxMorva;
+class FlxBackdrop;
+class FlxBar;
+class FlxBasePoint;
+class FlxCamera;
+class FlxObject;
+class FlxSave;
+class FlxSound;
+class FlxSprite;
+class FlxSpriteGroup;
+class FlxSubState;
+class FlxText;
+class FlxTimer;
+class FlxTween;
+class HudBase;
+class LoadingScreen;
+class ModchartSprite;
+class ModchartText;
+class ModernPlazmoHud;
+class NewTimer;
+class Note;
+class NoteSplash;
+class OldPlazmoHud;
+class ShakySprite;
+class StrumNote;
+class TavrelLua;
+namespace platform {
+class BitmapFilter;
+class BlurFilter;
+class KeyboardEvent;
+class Stage;
+}  // namespace platform
+
+// A pending chart event of the running song. `strumTime` is already moved
+// earlier by the note offset and the event's early trigger; scripts read the
+// four fields by name.
+struct EventNote {
+  double strumTime = 0;
+  std::string event;
+  std::string value1;
+  std::string value2;
+};
+
+class PlayState : public MusicBeatState {
+  BT_CLASS(PlayState, MusicBeatState)
+
+ public:
+  // ---- class-level values (reset to these by `shutdownClass`)
+  static std::optional<ChartData> SONG;  // chart of the song to play; set-up loads a default when absent
+  static int32_t STRUM_X;                // 42: x of the receptor rows
+  static int32_t STRUM_X_MIDDLESCROLL;   // -278: x of the receptor rows in middle-scroll
+  static std::string curStage;           // id of the running stage
+  static std::string songSkin;           // note skin of the running song
+  // The song screen that was set up last, while it lives: cleared when that
+  // screen is torn down or deleted, so nothing reaches a destroyed screen.
+  static PlayState* instance;
+  static int32_t storyWeek;        // index of the current week in the week list
+  // Rows [name, threshold] of the rating bands, ascending; scripts may
+  // replace the table or its rows, so it is kept as they wrote it.
+  static Dynamic ratingStuff;
+  static std::optional<SongCredits> songCredits;  // credits of the running song
+  static bool isStoryMode;
+  static double daPixelZoom;       // 6: scale of pixel-art sprites
+  static double startOnTime;       // ms at which the song starts
+  static bool isPixelStage;
+  static bool chartingMode;        // opened from the chart editor
+  static bool seenCutscene;
+  static int32_t deathCounter;     // deaths in the current song
+  static std::vector<std::string> storyPlaylist;  // songs left in the story week
+  static Ref<FlxBasePoint> prevCamFollow;         // camera target handed to the next story song
+  static int32_t campaignScore;
+  static int32_t campaignMisses;
+  static int32_t storyDifficulty;  // 1
+  static Ref<FlxObject> prevCamFollowPos;         // camera follow object handed over like prevCamFollow
+  static bool changedDifficulty;
+
+  // The rating table the class starts with.
+  static Dynamic defaultRatingStuff();
+  static void initClass();
+  static void shutdownClass();
+
+  // Stops a running fade of the current music and forgets it.
+  static void cancelMusicFadeTween();
+
+  // Every field at its default; nothing else happens until `create`.
+  PlayState();
+  ~PlayState() override;
+  // ---- instance fields, in the order scripts list them
+
+  // ---- Script registries
+  std::map<std::string, Ref<FlxTween>> modchartTweens;  // tweens started by scripts, by tag
+  std::map<std::string, Ref<ModchartSprite>> modchartSprites;  // sprites created by scripts, by tag
+  std::map<std::string, Ref<FlxTimer>> modchartTimers;  // timers started by scripts, by tag
+  std::map<std::string, Ref<FlxSound>> modchartSounds;  // sounds started by scripts, by tag
+  std::map<std::string, Ref<ModchartText>> modchartTexts;  // texts created by scripts, by tag
+  std::map<std::string, Ref<FlxSave>> modchartSaves;  // save slots opened by scripts, by name
+  bool isCameraOnForcedPos = false;  // the camera follow point is held where an event or script put it; section camera moves are skipped
+
+  // ---- Characters and their places
+  std::map<std::string, Ref<Boyfriend>> boyfriendMap;  // player characters preloaded for character changes, by character id
+  std::map<std::string, Ref<Character>> dadMap;  // opponent characters preloaded, by id
+  std::map<std::string, Ref<Character>> gfMap;  // spectator characters preloaded, by id
+  double BF_X = 770;  // player group x (stage file)
+  double BF_Y = 100;  // player group y
+  double DAD_X = 100;  // opponent group x
+  double DAD_Y = 100;  // opponent group y
+  double GF_X = 400;  // spectator group x
+  double GF_Y = 130;  // spectator group y
+
+  // ---- Scroll speed
+  Ref<FlxTween> songSpeedTween;  // running tween of the scroll speed
+  // songSpeed: get_songSpeed / set_songSpeed (private storage below)
+  std::string songSpeedType = "multiplicative";  // scroll speed rule, "multiplicative" or "constant"
+  double noteKillOffset = 350;  // ms past a note's time after which the note is dropped; the setter keeps it at 350 / `songSpeed`
+
+  // ---- Characters, notes, receptors and camera targets
+  Ref<FlxSpriteGroup> boyfriendGroup;  // holds the player character at (`BF_X`, `BF_Y`)
+  Ref<FlxSpriteGroup> dadGroup;  // holds the opponent at (`DAD_X`, `DAD_Y`)
+  Ref<FlxSpriteGroup> gfGroup;  // holds the spectator at (`GF_X`, `GF_Y`)
+  Ref<FlxSound> vocals;  // voice track of the song
+  Ref<Character> dad;  // opponent character
+  Ref<Character> gf;  // spectator character; null when the stage hides it
+  Ref<Boyfriend> boyfriend;  // player character
+  Ref<FlxTypedGroup<Note>> notes;  // notes on screen (spawned)
+  std::vector<Ref<Note>> unspawnNotes;  // notes of the chart not spawned yet, in time order
+  std::vector<EventNote> eventNotes;  // chart events not fired yet, in time order
+  Ref<FlxSprite> strumLine;  // reference sprite of the receptor row (its y is the row's y)
+  Ref<FlxBasePoint> camFollow;  // point the world camera moves towards
+  Ref<FlxObject> camFollowPos;  // object eased towards `camFollow`; the world camera follows it
+  Ref<FlxTypedGroup<StrumNote>> strumLineNotes;  // all eight receptors
+  Ref<FlxTypedGroup<StrumNote>> opponentStrums;  // the opponent's four receptors
+  Ref<FlxTypedGroup<StrumNote>> playerStrums;  // the player's four receptors
+  Ref<FlxTypedGroup<NoteSplash>> grpNoteSplashes;  // pool of note splashes
+
+  // ---- Zoom, song, health and bars
+  bool camZooming = false;  // beat zoom bumps of the cameras are on (note hits switch them on)
+  bool isCamZoom = true;  // beat zoom bumps allowed (an event switches it)
+  std::string curSong;  // song name of the chart
+  int32_t gfSpeed = 1;  // the spectator dances on every `gfSpeed`-th beat
+  double health = 1;  // 0 to 2; game over at 0 or below; the frame update caps it at 2
+  int32_t combo = 0;  // current combo
+  Ref<AttachedSprite> healthBarBG;  // not assigned by the song screen (the HUDs own the bars)
+  Ref<FlxBar> healthBar;  // not assigned by the song screen
+  double songPercent = 0;  // song progress 0 to 1 (frame update)
+  Ref<AttachedSprite> timeBarBG;  // not assigned by the song screen
+  Ref<FlxBar> timeBar;  // not assigned by the song screen
+
+  // ---- Judgement counts and chat messages
+  int32_t sicks = 0;  // "sick" judgements so far
+  int32_t goods = 0;  // "good" judgements
+  int32_t bads = 0;  // "bad" judgements
+  int32_t shits = 0;  // "shit" judgements
+  // Chat bubbles (box, then text) by character tag + "chatMessage" (the
+  // newest) and + "prevChatMessage" (the one before it).
+  std::map<std::string, std::vector<Ref<FlxSprite>>> messageSprites;
+
+  // ---- Song flow and gameplay modifiers
+  bool generatedMusic = false;  // the chart has been turned into notes
+  bool endingSong = false;  // the song is ending
+  bool startingSong = false;  // the instrumental has not started yet
+  bool updateTime = true;  // the time display keeps updating
+  double healthGain = 1;  // gameplay modifier "healthgain"
+  double healthLoss = 1;  // gameplay modifier "healthloss"
+  bool instakillOnMiss = false;  // gameplay modifier "instakill"
+  bool cpuControlled = false;  // bot play
+  bool practiceMode = false;  // gameplay modifier "practice"
+
+  // ---- Cameras and dialogue
+  Ref<FlxCamera> camHUD;  // HUD camera
+  Ref<FlxCamera> camGame;  // world camera
+  Ref<FlxCamera> camOther;  // top camera (overlays, transitions, script debug texts)
+  double cameraSpeed = 1;  // multiplier of the camera follow speed (stage file)
+  std::vector<std::string> dialogue = {"blah blah blah", "coolswag"};  // lines of a plain-text dialogue file
+  Dynamic dialogueJson;  // dialogue read from the song's dialogue file
+
+  // ---- Scores
+  int32_t songScore = 0;  // player score
+  int32_t opponentScore = 0;  // opponent score
+  int32_t gfScore = 0;  // spectator score
+  int32_t songHits = 0;  // notes hit by the player
+  int32_t songMisses = 0;  // misses
+
+  // ---- Zoom and HUDs
+  double defaultCamZoom = 1.05;  // rest zoom the world camera eases back to (stage file)
+  double sectionCamZoom = 1.05;  // zoom target of the world camera while `customSectionZoom` is set (`moveCamera` sets it)
+  double defaultHudZoom = 1;  // rest zoom the HUD camera eases back to
+  bool isSquareAspect = false;  // the stage asks for the square-screen layout
+  std::vector<Ref<HudBase>> cur_huds;  // HUDs that receive beat, score and miss calls
+  Ref<ModernPlazmoHud> plazmoHud;  // the modern platform-look HUD when chosen
+  Ref<OldPlazmoHud> oldHud;  // the old platform-look HUD when chosen
+  Ref<BaseGameHud> normalHud;  // the base HUD (always created)
+
+  // ---- Singing, cut-scenes and presence texts
+  std::vector<std::string> singAnimations = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};  // sing animation per lane (left, down, up, right)
+  bool inCutscene = false;  // a cut-scene or dialogue is running
+  bool skipCountdown = false;  // skip the countdown
+  double songLength = 0;  // instrumental length in ms
+  std::vector<double> boyfriendCameraOffset;  // [x, y] camera offset for the player (stage file)
+  std::vector<double> opponentCameraOffset;  // [x, y] for the opponent
+  std::vector<double> girlfriendCameraOffset;  // [x, y] for the spectator
+  std::string storyDifficultyText;  // difficulty name
+  std::string detailsText;  // rich-presence details text
+  std::string detailsPausedText;  // rich-presence text while paused
+
+  // ---- Input, scripts and camera lock
+  std::vector<bool> keysPressed;  // per lane, whether its key is held
+  double boyfriendIdleTime = 0;  // seconds the player has stayed in an idle animation (frame update)
+  bool boyfriendIdled = false;  // set once that time reaches 0.15 s
+  std::vector<Ref<TavrelLua>> luaArray;  // running Lua scripts, in start order
+  Ref<FlxTypedGroup<DebugLuaText>> luaDebugGroup;  // on-screen script messages
+  std::string introSoundsSuffix;  // suffix of the countdown sounds: empty, or "-pixel" on pixel stages
+  std::vector<int32_t> debugKeysChart;  // keys bound to `debug_1` (chart editor)
+  std::vector<int32_t> debugKeysCharacter;  // keys bound to `debug_2` (character editor)
+  std::vector<std::vector<int32_t>> keysArray;  // per lane (left, down, up, right) its bound key codes
+  bool isPlazmoHUD = false;  // a platform-look HUD is in use
+  Ref<NewTimer> newTimer;  // the alternative time bar, created on the one stage that uses it
+  bool camLocked = false;  // the camera follow point is locked by an event
+  std::vector<Ref<FlxSprite>> sketchPicks;  // sprites of `sketchEvent`
+
+  // ---- Screen effects
+  // blurAmt: get_blurAmt / set_blurAmt (private storage below)
+  Ref<platform::BlurFilter> blurFilter;  // blur filter of the cameras
+  // curveAmt: get_curveAmt / set_curveAmt (private storage below)
+  // chromAmt: get_chromAmt / set_chromAmt (private storage below)
+  double targetCurve = 0;  // target of `curveAmt`
+  Ref<ChromAbberationShader> invCurveShader;  // shader that applies `curveAmt` and `chromAmt`
+
+  // ---- Stage sprites and stage settings
+  Ref<BGSprite> sun;  // stage sprite; used by `moonlightEndEvent1`
+  Ref<BGSprite> moon;  // stage sprite; used by `moonlightEndEvent1`
+  Ref<BGSprite> screenBG;  // stage sprite; used by `moonlightEndEvent1`, `rpsEvent`
+  Ref<FlxBackdrop> scrollText;  // scrolling text backdrop; used by `moonlightEndEvent1`
+  Ref<FlxSprite> screenStatic;  // static-noise sprite; used by `moonlightEndEvent3`
+  Ref<BGSprite> tvBG;  // stage sprite; used by events, frame update
+  Ref<BGSprite> tvBG2;  // stage sprite; used by events, frame update
+  Ref<BGSprite> tvGlow;  // stage sprite; used by events, frame update
+  Ref<BGSprite> tvGlow2;  // stage sprite; used by events, frame update
+  Ref<BGSprite> screenGloss;  // stage sprite; used by frame update
+  Ref<FlxSprite> leftChoice;  // left choice sprite; used by `rpsEvent`
+  Ref<FlxSprite> rightChoice;  // right choice sprite; used by `rpsEvent`
+  Ref<BGSprite> thanksforplaying;  // end-of-song sprite; used by `moonlightEndEvent2`, `moonlightEndEvent3`
+  Ref<BGSprite> memeSprite;  // joke sprite shown at the end of a song; used by `moonlightEndEvent2`, `moonlightEndEvent3`
+  Ref<ShakySprite> rightEye;  // shaking eye sprite; used by `eyeShakeTween`
+  Ref<ShakySprite> leftEye;  // shaking eye sprite; used by `eyeShakeTween`
+  Ref<FlxSprite> whiteScreen;  // white overlay; used by events
+  Ref<FlxText> whiteScreenText;  // text on the white overlay; used by events
+  Ref<BGSprite> deadCharacter;  // fallen character sprite; used by `freakyEvent`
+  Ref<FlxSprite> tuskelRunning;  // running character sprite; used by `tuskelRunningEvent`
+  Ref<FlxSprite> blackScreen;  // black overlay; used by `killerEndEvent1`, `modFreakEvent`, `monoSecondPhase`, events
+  Ref<FlxSprite> modFreak;  // overlay sprite; used by `modFreakEvent`
+  Ref<FlxSprite> angryTuskel;  // angry character sprite; used by events
+  bool forcedMiddle = false;  // the stage forces middle-scroll receptors
+  bool showNormalRatings = true;  // not used by the program's own code
+  Ref<FlxSprite> hintBG;  // hint box; used by events
+  Ref<FlxText> hintText;  // hint text; used by events
+  std::vector<Ref<FlxSprite>> panels;  // panel sprites; used by events
+  Ref<FlxSprite> panelBG;  // panel background; used by events
+  Ref<FlxSprite> tuskelIntro;  // intro character sprite; used by `tuskelIntroEvent`, `tuskelIntroFinishEvent`
+  Ref<LoadingScreen> loadingScreen;  // song loading overlay
+  std::string targetHUD;  // HUD choice from the stage file ("modernPlazmo", "oldPlazmo", else the base HUD)
+  Ref<FlxSprite> strangler;  // character that strangles the spectator; used by `killerGFEvent2`, `killerGFEvent3`, frame update
+  Ref<FlxSprite> gfkiller;  // killer sprite of the spectator-killed sequence; used by `killerGFEvent1` to `killerGFEvent3`, frame update
+  Ref<FlxSprite> endScreen;  // end sprite; used by `killerEndEvent1`
+  std::vector<Ref<FlxSprite>> gfkilledObjects;  // sprites faded out when the spectator is killed; used by `killerGFEvent3`
+  Ref<FlxSprite> puppets;  // puppet sprite; used by `puppetsIntro`, `puppetsDance`
+  Ref<BGSprite> towerSky;  // stage sprite; used by `wrEvent1`
+  Ref<BGSprite> towerBG;  // stage sprite; used by `wrEvent1`
+  Ref<FlxBackdrop> towerScroll;  // scrolling backdrop; used by `wrEvent1`
+  Ref<FlxSprite> leftBar;  // left screen bar; used by `reApplyFilters`, `resetFilters`
+  Ref<FlxSprite> rightBar;  // right screen bar; used by `reApplyFilters`, `resetFilters`
+  std::vector<Ref<platform::BitmapFilter>> targetFilters;  // camera filters of the stage, kept for re-applying; used by `reApplyFilters`
+  Ref<BGSprite> monoBG;  // stage sprite; used by `monoSecondPhase`
+  Ref<BGSprite> monoBG2;  // stage sprite; used by `monoSecondPhase`
+  Ref<BGSprite> monoFG;  // stage sprite; used by `monoSecondPhase`
+  Ref<FlxSprite> monoPunch;  // punch sprite; used by `monoPunchEvent`, `monoSecondPhase`
+  Ref<FlxSprite> monoGlass;  // broken-glass sprite; used by `monoPunchEvent2`, `monoSecondPhase`
+
+  // ---- Dialogue box, countdown and timers
+  int32_t dialogueCount = 0;  // not used by the program's own code
+  Ref<DialogueBoxMorva> morvaDialogue;  // the open dialogue box
+  Ref<FlxTimer> startTimer;  // countdown timer
+  Ref<FlxTimer> finishTimer;  // timer started when the music has finished
+  Ref<FlxSprite> countdownReady;  // first countdown sprite
+  Ref<FlxSprite> countdownSet;  // second countdown sprite
+  Ref<FlxSprite> countdownGo;  // third countdown sprite
+
+  // ---- Song clock and chart bookkeeping
+  int32_t previousFrameTime = 0;  // game tick in ms at the previous frame
+  int32_t lastReportedPlayheadPosition = 0;  // set to 0 when the song starts; not read by the program's own code
+  double songTime = 0;  // song time interpolated between music position reports (frame update)
+  int32_t debugNum = 0;  // not used by the program's own code
+  std::map<std::string, bool> noteTypeMap;  // note types met in the chart (value true); create loads their scripts
+  std::map<std::string, bool> eventPushedMap;  // event names met in the chart (value true); create loads their scripts
+
+  // ---- Play flow and camera
+  bool skipArrowStartTween = false;  // receptors appear without their intro fade
+  bool paused = false;  // the song is paused
+  bool startedCountdown = false;  // the countdown has started
+  bool canPause = true;  // pausing is allowed
+  double camLerpX = 0;  // current sing-direction camera shift, x; eased towards `bfCamX` or `dadCamX` by the frame update
+  double camLerpY = 0;  // same, y; eased towards `bfCamY` or `dadCamY`
+  bool isCamTweened = true;  // selects how the frame update eases the camera towards `camFollow` (stage file)
+  bool customSectionZoom = false;  // the world camera eases to `sectionCamZoom` instead of `defaultCamZoom`
+  double bfZoom = 1;  // zoom while the camera is on the player
+  double dadZoom = 1;  // zoom while the camera is on the opponent
+  double dadYOffset = 0;  // vertical bob offset of the opponent (`beatHit`, frame update)
+  double bfYOffset = 0;  // vertical bob offset of the player
+  bool isDead = false;  // the game-over screen has been opened
+  double camAmount = 25;  // camera shift per sing direction (stage file)
+  double dadCamX = 0;  // camera shift of the opponent's sing direction, x
+  double dadCamY = 0;  // same, y
+  double bfCamX = 0;  // camera shift of the player's sing direction, x
+  double bfCamY = 0;  // same, y
+  Ref<FlxTween> cameraTwn;  // camera zoom tween
+  bool transitioning = false;  // the song screen is being left
+
+  // ---- Accuracy and bookkeeping
+  int32_t totalPlayed = 0;  // notes judged for accuracy
+  double totalNotesHit = 0;  // sum of the judgement weights
+  bool showCombo = true;  // show the combo sprite
+  bool showRating = true;  // show the judgement sprite
+  bool showComboNumbers = true;  // show the combo digits
+  bool preventLuaRemove = false;  // set by `destroy`; while it is set, `removeLua` leaves `luaArray` unchanged
+  int32_t lastStepHit = -1;  // last step handled
+  int32_t lightningStrikeBeat = 0;  // not used by the program's own code
+  int32_t lightningOffset = 8;  // not used by the program's own code
+  int32_t lastBeatHit = -1;  // last beat handled
+  std::vector<Ref<TavrelLua>> closeLuas;  // scripts waiting to be stopped after the current script event
+  std::string ratingName = "?";  // rating name
+  double ratingPercent = 0;  // accuracy 0 to 1
+  std::optional<std::string> ratingFC;  // full-combo class; null until the first recalculation
+
+  // ---- properties
+  double get_songSpeed() const { return songSpeed_; }
+  // Rescales the hold pieces of the notes to the new speed (once the chart
+  // is turned into notes) and keeps `noteKillOffset` at 350 / speed. A speed
+  // of 0 (or below 0.005), a negative or a non-finite one is refused with a
+  // diagnostic and the speed is left as it was: notes could not move.
+  double set_songSpeed(double value);
+  double get_blurAmt() const { return blurAmt_; }
+  double set_blurAmt(double value);
+  double get_curveAmt() const { return curveAmt_; }
+  double set_curveAmt(double value);
+  double get_chromAmt() const { return chromAmt_; }
+  double set_chromAmt(double value);
+
+  // ---- overrides of the screen's operations. `create`, `destroy`,
+  // `update`, `openSubState`, `onFocus`, `onFocusLost` and `stepHit` are
+  // declared by the file that defines them (an override declared here
+  // without a body would leave the class without its table of operations).
+  void beatHit() override;
+  void closeSubState() override;
+  void create() override;   // PlayStateSetup.cpp
+  void destroy() override;  // PlayStateEnd.cpp
+  void update(double elapsed) override;
+  void stepHit() override;
+  void openSubState(Ref<FlxSubState> subState) override;
+  // The pause control of the frame: unless a script stops "onPause", stops
+  // the song and opens the pause menu of the song's HUD.
+  void pauseFromControl();
+  void onFocus() override;
+  void onFocusLost() override;
+
+  // ---- model
+  // Cancels every tween and timer the screen keeps by tag, the scroll-speed
+  // and camera tweens, the completions of the tagged sounds, and lets go of
+  // the closing scripts and the debug lines; clears `instance` when it is
+  // this screen. Safe to call more than once; `destroy` calls it first.
+  void tearDownModel();
+  // Whether the screen is still running (not torn down).
+  bool isRunning() const { return !destroyed && !tornDown_; }
+
+  // ---- script hooks
+  // Delivers a script event to every script loaded when the call starts, in
+  // load order, and combines the answers: the last answer that differs from
+  // Function_Continue (an empty answer counts as different). Then stops and
+  // takes out the scripts that asked to be closed.
+  Dynamic callOnLuas(std::string_view event, Args args = {});
+  // Sets a global in every script, in list order.
+  void setOnLuas(std::string_view variable, const Dynamic& value);
+  // Takes a script out of `luaArray` (not while the screen is torn down).
+  void removeLua(TavrelLua* lua);
+  // Shows one debug line at the top; older lines move down, at most 35 stay.
+  void addTextToDebug(const std::string& text);
+  // Plays "confirm" on a receptor for `time` seconds: member `id` of
+  // `strumLineNotes` when `isDad`, else of `playerStrums`.
+  void StrumPlayAnim(bool isDad, int32_t id, double time);
+
+  // ---- rating
+  void RecalculateRating();
+
+  // ---- deferred callbacks (each holds the screen weakly and does nothing
+  // once it is torn down)
+  // `endSong` when the song is ending, else `startCountdown`.
+  void startAndEnd();
+  // The instrumental's completion: `finishSong(false)`.
+  void onSongComplete();
+  // A tween completion that removes `tag` from `modchartTweens`, only while
+  // the tag still names the tween that finished.
+  std::function<void(FlxTween*)> tweenTagRemover(const std::string& tag);
+  // The same for `modchartTimers`.
+  std::function<void(FlxTimer*)> timerTagRemover(const std::string& tag);
+  // A tagged sound's completion: removes `tag` from `modchartSounds` while it
+  // names that sound, then sends "onSoundFinished" with the tag.
+  std::function<void()> soundTagDone(const std::string& tag, FlxSound* sound);
+  // Stores a tween or timer under a tag, cancelling the one the tag held.
+  void setModchartTween(const std::string& tag, const Ref<FlxTween>& tween);
+  void setModchartTimer(const std::string& tag, const Ref<FlxTimer>& timer);
+  // Completion callbacks of the intro and event operations.
+  std::function<void()> dialogueFinished();
+  // The dialogue box's line starts and skips: `startNextDialogue`, `skipDialogue`.
+  std::function<void()> dialogueLineStarted();
+  std::function<void()> dialogueLineSkipped();
+  std::function<void()> videoFinished(const Ref<FlxSprite>& backdrop);
+  std::function<void(FlxTween*)> cameraZoomTweenDone();
+  std::function<void(FlxTween*)> camInTweenDone();
+  std::function<void(FlxTween*)> songSpeedTweenDone();
+  std::function<void(FlxTimer*)> hintTimerDone(bool whiteScreenText);
+  std::function<void(FlxTimer*)> sketchDelayDone(int32_t index, const Ref<FlxSprite>& sprite);
+  std::function<void(FlxTween*)> chatMessageGone(const Ref<FlxSprite>& message, const std::string& tag);
+  std::function<void(FlxTween*)> chatMessageShown(const Ref<FlxSprite>& message, const std::string& tag);
+  std::function<void(const std::string&)> tuskelRunningFinished();
+  // The screen's own group walks and sorts.
+  int sortByShit(Note* a, Note* b);
+  int sortByTime(const EventNote& a, const EventNote& b);
+
+  // ---- built-in stage layers (PlayStateStages.cpp)
+  // The scenery of `curStage` behind the characters (before the character
+  // groups are added), in front of them (after), and, on "plazmo" with the
+  // modern platform-look HUD, its player name plates (after the HUD's
+  // cameras are set). A stage the builder does not know gets nothing.
+  void addStageLayersBehind();
+  void addStageLayersInFront();
+  void addPlazmoNamePlates();
+  // Where the camera looks on a built-in stage that fixes it (the TV stage's
+  // screen); none elsewhere.
+  std::optional<std::array<double, 2>> stageCameraPoint;
+
+  // ---- chart event effects of the camera, scroll speed and shaders
+  // (PlayStateCameraEvents.cpp), of the screen overlays
+  // (PlayStateOverlayEvents.cpp) and of the chat (PlayStateChat.cpp). Each
+  // takes the event's two values as written in the chart; the event table
+  // (PlayStateEvents.cpp) names the one each event runs.
+  void addCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void chromAddCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void curveAddCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void chromCurveAddCameraZoomEvent(const std::string& value1, const std::string& value2);
+  void cameraFollowPosEvent(const std::string& value1, const std::string& value2);
+  void screenShakeEvent(const std::string& value1, const std::string& value2);
+  void changeScrollSpeedEvent(const std::string& value1, const std::string& value2);
+  void cameraZoomTweenEvent(const std::string& value1, const std::string& value2);
+  void blurTweenEvent(const std::string& value1, const std::string& value2);
+  void chromaticShaderTweenEvent(const std::string& value1, const std::string& value2);
+  void curveShaderTweenEvent(const std::string& value1, const std::string& value2);
+  void setCamDirectionOffsetEvent(const std::string& value1, const std::string& value2);
+  void setCharacterZoomEvent(const std::string& value1, const std::string& value2);
+  void setIsCamZoomEvent(const std::string& value1, const std::string& value2);
+  void setIsCamTweenedEvent(const std::string& value1, const std::string& value2);
+  void setSectionZoomValueEvent(const std::string& value1, const std::string& value2);
+  void toggleCamLockEvent(const std::string& value1, const std::string& value2);
+  void setHintTextEvent(const std::string& value1, const std::string& value2);
+  void setWhiteScreenTextEvent(const std::string& value1, const std::string& value2);
+  void tweenBGColourEvent(const std::string& value1, const std::string& value2);
+  void tweenBGTextColourEvent(const std::string& value1, const std::string& value2);
+  void tweenBlackScreenColourEvent(const std::string& value1, const std::string& value2);
+  void tweenBlackScreenAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenBGTextAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenEyeAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenEyeShakeEvent(const std::string& value1, const std::string& value2);
+  void tweenPanelBGEvent(const std::string& value1, const std::string& value2);
+  void panelEvent(const std::string& value1, const std::string& value2);
+  void finishPanelEvent(const std::string& value1, const std::string& value2);
+  void moonlightMoonEvent(const std::string& value1, const std::string& value2);
+  void moonlightSunEvent1(const std::string& value1, const std::string& value2);
+  void moonlightSunEvent2(const std::string& value1, const std::string& value2);
+  void angryTuskelEvent(const std::string& value1, const std::string& value2);
+  void chatCharacterMessageEvent(const std::string& value1, const std::string& value2);
+
+  // ---- the rest of the screen (declared here, defined by the file of its concern)
+  void addCharacterToList(const std::string& newCharacter, int32_t type);
+  void angryTuskelCheck();
+  void blur_shaderTween(double value, double duration, const std::string& ease);
+  // A chat bubble above `character`, tagged by `who` ("gf", "dad" or "bf"):
+  // the character's previous bubble is lifted and fades out, the one before
+  // that goes at once (PlayStateChat.cpp).
+  void chatSprite(const std::string& message, Character* character, const std::string& who);
+  void checkEventNote();
+  void chrom_shaderTween(double value, double duration, const std::string& ease);
+  void clearNotesBefore(double time);
+  void curve_shaderTween(double value, double duration, const std::string& ease);
+  bool doDeathCheck(bool skipHealthCheck = false);
+  void endSong();
+  double eventNoteEarlyTrigger(const EventNote& event);
+  void eventPushed(const EventNote& event);
+  void eyeShakeTween(double amount, double duration);
+  void finishSong(bool ignoreNoteOffset = false);
+  void freakyEvent(bool show = false);
+  void generateSong(const std::string& dataPath);
+  // The note action of the frame update over every active note (placing,
+  // trimming, the opponent's and the bot's hits, retiring), and its body for
+  // one note with the chart's starting beat length in ms.
+  void moveNotes();
+  void moveNote(Note* note, double chartBeatLength);
+  void generateStaticArrows(int32_t player);
+  bool getControl(const std::string& key);
+  static std::function<double(double)> getEasingStyle(const std::string& ease);
+  // The ease of a lower-case name: of the fifteen names events know, or of
+  // every curve the engine has when `everyCurve`; linear for any other name.
+  using EaseFunctionPtr = double (*)(double);
+  static EaseFunctionPtr easeNamed(std::string_view lowerName, bool everyCurve);
+  std::string getIconP2Character();
+  int32_t getKeyFromEvent(int32_t key);
+  void goodNoteHit(Note* note);
+  void keyShit();
+  void killerEndEvent1();
+  void killerGFEvent1();
+  void killerGFEvent2();
+  void killerGFEvent3();
+  void KillNotes();
+  void modFreakEvent(bool show = false);
+  void monoPunchEvent();
+  void monoPunchEvent2();
+  void monoSecondPhase();
+  void moonlightEndEvent1();
+  void moonlightEndEvent2();
+  void moonlightEndEvent3();
+  void moveCamera(bool isDad);
+  void moveCameraSection(int32_t id = 0);
+  void noteMiss(Note* daNote);
+  void noteMissPress(int32_t direction = 1);
+  void onKeyPress(platform::KeyboardEvent* event);
+  void onKeyRelease(platform::KeyboardEvent* event);
+  void openChartEditor();
+  void opponentNoteHit(Note* note);
+  void popUpScore(Note* note);
+  void puppetsDance();
+  void puppetsIntro();
+  void reApplyFilters();
+  void resetFilters();
+  void resyncVocals();
+  // Slides two random choice pictures (their evil variants with `evil`) in
+  // beside the TV stage's screen, or with `hide` the shown ones out.
+  void rpsEvent(bool hide = false, bool evil = false);
+  void schoolIntro(const Ref<DialogueBox>& dialogueBox);
+  void setDirection(int32_t direction);
+  // The lean of one side (the opponent's when `isDad`) towards a note
+  // direction; the one-argument form leans the player's side.
+  void setDirection(bool isDad, int32_t direction);
+  void setSongTime(double time);
+  void setVocalVolume(double volume);
+  void sketchEvent();
+  void skipDialogue();
+  void snapCamFollowToPos(double x, double y);
+  void spawnNoteSplash(double x, double y, int32_t data, Note* note = nullptr);
+  void spawnNoteSplashOnNote(Note* note);
+  void startCharacterLua(const std::string& name);
+  void startCharacterPos(Character* character, bool gfCheck = false);
+  void startCountdown();
+  void startDialogue(const Dynamic& dialogueFile, const std::string& song);
+  void startNextDialogue();
+  void startSong();
+  void startVideo(const std::string& name);
+  void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+  void tuskelIntroEvent();
+  void tuskelIntroFinishEvent();
+  void tuskelRunningEvent();
+  void tween_camerazoom(double zoom, double duration, const std::string& ease);
+  void tweenAlpha(const std::string& tag, FlxSprite* sprite, double alpha, double duration, const std::string& ease);
+  void tweenCamIn();
+  void tweenColour(const std::string& tag, FlxSprite* sprite, uint32_t colour, double duration, const std::string& ease);
+  void tweenPosition(const std::string& tag, FlxSprite* sprite, double x, double y, double duration,
+                     const std::string& ease);
+  void tweenScale(const std::string& tag, FlxSprite* sprite, double x, double y, double duration,
+                  const std::string& ease);
+  void wrEvent1();
+
+  // ---- chart event effects: each takes the event's two values as texts
+  // (the event table in PlayStateEvents.cpp names the event of each)
+  // characters (PlayStateCharacterEvents.cpp)
+  void heyEvent(const std::string& value1, const std::string& value2);
+  void playAnimationEvent(const std::string& value1, const std::string& value2);
+  void altIdleAnimationEvent(const std::string& value1, const std::string& value2);
+  void changeCharacterEvent(const std::string& value1, const std::string& value2);
+  void setGfSpeedEvent(const std::string& value1, const std::string& value2);
+  void setCharacterAlphaEvent(const std::string& value1, const std::string& value2);
+  void setCharacterScrollFactorEvent(const std::string& value1, const std::string& value2);
+  void tweenCharacterAlphaEvent(const std::string& value1, const std::string& value2);
+  void tweenCharacterScaleEvent(const std::string& value1, const std::string& value2);
+
+ private:
+  // ---- pieces of the frame, input, hits and camera
+  // The zoom bump of the four zoom events; `chrom` and `curve` also pulse
+  // the warp shader's colour split and curve.
+  void bumpCameraZoom(bool chrom, bool curve, const std::string& value1, const std::string& value2);
+  bool singPoseOver(Character* character) const;
+  void updateStageEffects(double elapsed);
+  void spawnDueNotes();
+  void advanceSongClock(double elapsed);
+  bool instrumentalPlaying() const;
+  void judgePress(int32_t lane);
+  void sendLaneEvent(bool down, int32_t lane);
+  void retireNote(Note* note);
+  // What every miss does after its health loss: the HUDs' miss hook and,
+  // with instant death on, the muted voices and the death check. False once
+  // the screen is gone.
+  bool missCostsAndSurvives();
+  // Raises a hit's script event with the note's index, `lane`, type and
+  // hold flag, then takes the note out unless it is a hold piece.
+  void tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane);
+  // A rating or digit picture on the HUD camera, centred and sized by
+  // `scale` (by `pixelScale` times the pixel zoom on pixel stages).
+  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale);
+  void insertBelowReceptors(const Ref<FlxSprite>& sprite);
+  const ChartSection* chartSection(int32_t index) const;
+  int32_t currentSectionIndex() const;
+  void updateCameraFollow(double elapsed);
+  void updateCameraZoom(double elapsed);
+  // Kept between presses so that judging a press allocates nothing.
+  std::vector<Ref<Note>> pressCandidates_;
+  // A step of the running frame has set the song clock from the
+  // instrumental's position, which already holds the frame's time.
+  bool clockFromInstrumental_ = false;
+
+  double songSpeed_ = 1;
+  double blurAmt_ = 0;
+  double curveAmt_ = 0;
+  double chromAmt_ = 0;
+  bool tornDown_ = false;
+
+  // Set-up's own (PlayStateSetup.cpp), let go by `destroy`: the stage the
+  // key listeners are on, the classic dialogue box, the countdown's fades.
+  void keyDownListener(platform::KeyboardEvent& event);
+  void keyUpListener(platform::KeyboardEvent& event);
+  void countdownTick(FlxTimer& timer, int32_t& counter);
+  Ref<FlxSprite> countdownSprite(const std::string& image, bool smooth);
+  Weak<platform::Stage> keyListenersOn_;
+  Ref<FlxBasic> dialogueBox_;  // a DialogueBox
+  std::vector<Ref<FlxTween>> countdownTweens_;
+  // The scripts' tagged sounds that the pause stopped, played on when it ends.
+  std::vector<Ref<FlxSound>> scriptSoundsPaused_;
+};

@@ -1,0 +1,454 @@
+// What a hit or a miss does to the song: health, combo, score and the
+// counters behind the rating, the characters' poses, the receptors, the
+// voice track, the HUDs and the scripts; the rating pop-up with its combo
+// digits, and the pooled note splashes.
+//
+// A hit or a miss may end the song screen (a script's answer, the death
+// check): every step that follows such a call checks the screen still runs.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/math/FlxBasePoint.h"
+#include "engine/math/FlxRandom.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/VarTween.h"
+#include "platform/Sound.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/play/notes/Note.h"
+#include "source/play/notes/NoteSplash.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/StrumNote.h"
+#include "source/hud/HudBase.h"
+
+namespace {
+
+bool animEndsWith(FlxSprite* sprite, std::string_view suffix) {
+  if (!sprite || !sprite->animation) return false;
+  FlxAnimation* anim = sprite->animation->get_curAnim();
+  return anim && anim->name && std::string_view(*anim->name).ends_with(suffix);
+}
+
+bool hasOffset(Character* c, std::string_view name) { return c && c->animOffsets.find(name) != c->animOffsets.end(); }
+
+bool hasAnim(Character* c, const std::string& name) {
+  return c && c->animation && c->animation->exists(name);
+}
+
+// A note's lane for tables of four: the remainder keeps the sign of the lane
+// as truncating division does, so an out-of-range lane reads no row.
+int32_t laneOf(int32_t data) { return data % 4; }
+
+const std::string& singAnim(const std::vector<std::string>& table, int32_t lane) {
+  static const std::string none;
+  return lane >= 0 && lane < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(lane)] : none;
+}
+
+bool isType(const Note* note, std::string_view type) {
+  const auto& t = note->get_noteType();
+  return t && *t == type;
+}
+
+std::string songId() {
+  return PlayState::SONG && PlayState::SONG->song ? Paths::formatToSongPath(*PlayState::SONG->song) : std::string();
+}
+
+// A number read from one of a lane's colour settings; 0 for anything else.
+double hsvPart(int32_t lane, int32_t index) {
+  if (lane < 0) return 0;
+  const Dynamic value = ClientPrefs::arrowHSV.at(lane).at(index);
+  return value.isNumber() && std::isfinite(value.asNumber()) ? value.asNumber() : 0;
+}
+
+}  // namespace
+
+void PlayState::retireNote(Note* note) {
+  if (!note) return;
+  Ref<Note> held(note);
+  note->kill();
+  if (notes) notes->remove(note, true);
+  note->destroy();
+}
+
+void PlayState::tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane) {
+  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(lane),
+                     note->get_noteType() ? Dynamic(*note->get_noteType()) : Dynamic(),
+                     Dynamic(note->isSustainNote)};
+  callOnLuas(event, args);
+  // A hit note leaves the group at once; hold pieces stay until they pass.
+  if (isRunning() && !note->isSustainNote) retireNote(note);
+}
+
+void PlayState::goodNoteHit(Note* note) {
+  if (!note || note->wasGoodHit) return;
+  Ref<Note> held(note);
+  Ref<PlayState> self(this);
+
+  if (ClientPrefs::hitsoundVolume > 0 && !note->hitsoundDisabled && FlxG::sound) {
+    FlxG::sound->play(Paths::sound("hitsound"), ClientPrefs::hitsoundVolume);
+  }
+  if (cpuControlled && (note->ignoreNote || note->hitCausesMiss)) return;
+
+  const int32_t lane = note->noteData;
+  if (isPlazmoHUD && playerStrums && strumLine) {
+    if (StrumNote* strum = playerStrums->member(lane)) {
+      strum->set_y(strumLine->get_y() + (ClientPrefs::downScroll ? 15 : -15));
+    }
+  }
+
+  if (note->hitCausesMiss) {
+    noteMiss(note);
+    if (!isRunning()) return;
+    if (!note->noteSplashDisabled && !note->isSustainNote) spawnNoteSplashOnNote(note);
+    if (isType(note, "Hurt Note") && hasAnim(boyfriend.get(), "hurt")) {
+      boyfriend->playAnim("hurt", true);
+      boyfriend->specialAnim = true;
+    }
+    note->wasGoodHit = true;
+    if (!note->isSustainNote) retireNote(note);
+    return;
+  }
+
+  if (!note->isSustainNote) {
+    combo += 1;
+    popUpScore(note);
+    if (!isRunning()) return;
+    combo = std::min(combo, 9999);
+  }
+  health += note->hitHealth * healthGain;
+
+  if (!note->noAnimation) {
+    const int32_t dir = static_cast<int32_t>(std::trunc(std::fabs(static_cast<double>(lane))));
+    std::string anim = singAnim(singAnimations, dir);
+    if (isType(note, "Alt Animation")) anim += "-alt";
+    Character* singer = note->gfNote ? gf.get() : boyfriend.get();
+    if (singer && !anim.empty()) {
+      singer->playAnim(anim, true);
+      singer->holdTimer = 0;
+    }
+    if (isType(note, "Hey!")) {
+      if (hasOffset(boyfriend.get(), "hey")) {
+        boyfriend->playAnim("hey", true);
+        boyfriend->specialAnim = true;
+        boyfriend->heyTimer = 0.6;
+      }
+      if (hasOffset(gf.get(), "cheer")) {
+        gf->playAnim("cheer", true);
+        gf->specialAnim = true;
+        gf->heyTimer = 0.6;
+      }
+    }
+    setDirection(false, lane);
+  }
+
+  if (cpuControlled) {
+    const double time = note->isSustainNote && !animEndsWith(note, "end") ? 0.3 : 0.15;
+    StrumPlayAnim(false, lane % 4, time);
+  } else if (playerStrums) {
+    for (int32_t i = 0; i < playerStrums->length; ++i) {
+      StrumNote* strum = playerStrums->member(i);
+      if (strum && strum->ID == lane) strum->playAnim("confirm", true);
+    }
+  }
+  note->wasGoodHit = true;
+  if (vocals) vocals->set_volume(1);
+
+  tellScriptsThenRetire("goodNoteHit", note, static_cast<int32_t>(std::round(std::fabs(static_cast<double>(lane)))));
+}
+
+void PlayState::opponentNoteHit(Note* note) {
+  if (!note) return;
+  Ref<Note> held(note);
+  Ref<PlayState> self(this);
+  if (songId() != "tutorial") camZooming = true;
+
+  const int32_t lane = note->noteData;
+  if (isType(note, "Hey!") && hasOffset(dad.get(), "hey")) {
+    dad->playAnim("hey", true);
+    dad->specialAnim = true;
+    dad->heyTimer = 0.6;
+  } else if (!note->noAnimation) {
+    std::string anim = singAnim(singAnimations, lane);
+    const int32_t section = static_cast<int32_t>(std::floor(curStep / 16.0));
+    if (SONG && section >= 0 && section < static_cast<int32_t>(SONG->notes.size()) &&
+        (SONG->notes[static_cast<size_t>(section)].altAnim || isType(note, "Alt Animation"))) {
+      anim += "-alt";
+    }
+    if (!note->isSustainNote && !isType(note, "Hurt Note")) {
+      if (dad && dad->curCharacter == "kvBF1" && curSong == "within-reach") gfScore += 350;
+      else opponentScore += 350;
+    }
+    Character* singer = note->gfNote ? gf.get() : dad.get();
+    if (singer && !anim.empty()) {
+      singer->playAnim(anim, true);
+      singer->holdTimer = 0;
+    }
+    setDirection(true, lane);
+  }
+  if (SONG && SONG->needsVoices && vocals) vocals->set_volume(1);
+
+  const double time = note->isSustainNote && !animEndsWith(note, "end") ? 0.3 : 0.15;
+  StrumPlayAnim(true, lane % 4, time);
+  note->hitByOpponent = true;
+
+  tellScriptsThenRetire("opponentNoteHit", note, static_cast<int32_t>(std::fabs(static_cast<double>(lane))));
+}
+
+bool PlayState::missCostsAndSurvives() {
+  for (const Ref<HudBase>& hud : cur_huds) {
+    if (hud) hud->noteMiss();
+  }
+  if (instakillOnMiss) {
+    setVocalVolume(0);
+    doDeathCheck(true);
+  }
+  return isRunning();
+}
+
+void PlayState::noteMiss(Note* daNote) {
+  if (!daNote) return;
+  Ref<Note> held(daNote);
+  Ref<PlayState> self(this);
+
+  if (daNote->mustPress && notes) {
+    // Stacked duplicates go with the note they double.
+    for (int32_t i = 0; i < notes->length;) {
+      Note* other = notes->member(i);
+      if (other && other != daNote && other->get_alive() && other->noteData == daNote->noteData &&
+          other->isSustainNote == daNote->isSustainNote && std::fabs(other->strumTime - daNote->strumTime) < 1) {
+        retireNote(other);
+        continue;  // the next note moved into this slot
+      }
+      ++i;
+    }
+  }
+
+  combo = 0;
+  health -= daNote->missHealth * healthLoss;
+  if (!missCostsAndSurvives()) return;
+  songMisses += 1;
+  setVocalVolume(0);
+  if (!practiceMode) songScore -= 10;
+  totalPlayed += 1;
+  RecalculateRating();
+  if (!isRunning()) return;
+
+  Character* who = daNote->gfNote ? gf.get() : boyfriend.get();
+  if (who && who->hasMissAnimations) {
+    const int32_t dir = static_cast<int32_t>(std::trunc(std::fabs(static_cast<double>(daNote->noteData))));
+    const std::string& base = singAnim(singAnimations, dir);
+    if (!base.empty()) who->playAnim(base + "miss" + (isType(daNote, "Alt Animation") ? "-alt" : ""), true);
+  }
+
+  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(daNote) : -1), Dynamic(daNote->noteData),
+                     daNote->get_noteType() ? Dynamic(*daNote->get_noteType()) : Dynamic(),
+                     Dynamic(daNote->isSustainNote)};
+  callOnLuas("noteMiss", args);
+}
+
+void PlayState::noteMissPress(int32_t direction) {
+  if (boyfriend && boyfriend->stunned) return;
+  Ref<PlayState> self(this);
+  health -= 0.05 * healthLoss;
+  if (!missCostsAndSurvives()) return;
+  if (ClientPrefs::ghostTapping) return;
+
+  if (combo > 5 && hasOffset(gf.get(), "sad")) gf->playAnim("sad");
+  combo = 0;
+  if (!practiceMode) songScore -= 10;
+  if (!endingSong) songMisses += 1;
+  totalPlayed += 1;
+  RecalculateRating();
+  if (!isRunning()) return;
+
+  if (FlxG::sound && FlxG::random) {
+    const int32_t which = FlxG::random->int_(1, 3);
+    FlxG::sound->play(Paths::sound("missnote" + std::to_string(which)), FlxG::random->float_(0.1, 0.2));
+  }
+  setDirection(false, direction);
+  if (boyfriend && boyfriend->hasMissAnimations) {
+    const int32_t dir = static_cast<int32_t>(std::trunc(std::fabs(static_cast<double>(direction))));
+    const std::string& base = singAnim(singAnimations, dir);
+    if (!base.empty()) boyfriend->playAnim(base + "miss", true);
+  }
+  setVocalVolume(0);
+}
+
+namespace {
+
+struct Judgement {
+  int32_t points;
+  double weight;
+};
+
+Judgement judgementOf(const std::string& rating) {
+  if (rating == "sick") return {350, 1};
+  if (rating == "good") return {200, 0.75};
+  if (rating == "bad") return {100, 0.5};
+  return {50, 0};
+}
+
+}  // namespace
+
+Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale) {
+  auto sprite = make<FlxSprite>();
+  if (Ref<FlxGraphic> graphic = Paths::image(key, std::string("shared"))) sprite->loadGraphic(graphic);
+  if (camHUD) sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camHUD}));
+  sprite->screenCenter();
+  if (isPixelStage) {
+    sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * daPixelZoom * pixelScale)));
+  } else {
+    sprite->set_antialiasing(ClientPrefs::globalAntialiasing);
+    sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * scale)));
+  }
+  sprite->updateHitbox();
+  return sprite;
+}
+
+void PlayState::insertBelowReceptors(const Ref<FlxSprite>& sprite) {
+  const int32_t at = strumLineNotes ? indexOf(strumLineNotes.get()) : -1;
+  if (at >= 0) insert(at, sprite);
+  else add(sprite);
+}
+
+void PlayState::popUpScore(Note* note) {
+  if (!note) return;
+  Ref<Note> held(note);
+  Ref<PlayState> self(this);
+  const double distance = std::fabs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
+  if (vocals) vocals->set_volume(1);
+
+  const std::string rating = Conductor::judgeNote(distance);
+  const Judgement j = judgementOf(rating);
+  totalNotesHit += j.weight;
+  note->ratingMod = j.weight;
+  if (!note->ratingDisabled) {
+    if (rating == "sick") ++sicks;
+    else if (rating == "good") ++goods;
+    else if (rating == "bad") ++bads;
+    else ++shits;
+  }
+  note->rating = rating;
+
+  if (rating == "sick" && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
+  for (const Ref<HudBase>& hud : cur_huds) {
+    if (hud) hud->noteHitRating(rating, j.points);
+  }
+
+  if (!practiceMode && !cpuControlled) {
+    songScore += j.points;
+    if (!note->ratingDisabled) {
+      songHits += 1;
+      totalPlayed += 1;
+      RecalculateRating();
+      if (!isRunning()) return;
+    }
+    if (ClientPrefs::scoreZoom) {
+      for (const Ref<HudBase>& hud : cur_huds) {
+        if (hud) hud->scoreTween();
+      }
+    }
+  }
+
+  const std::string skin = curStage == "plazmo" ? "plazmo" : "default";
+  const std::string pixelPrefix = isPixelStage ? "pixelUI/" : "";
+  const std::string pixelSuffix = isPixelStage ? "-pixel" : "";
+  const double anchor = FlxG::width * 0.35;
+  const bool hud = !ClientPrefs::hideHud;
+  FlxRandom* random = FlxG::random.get();
+  auto randInt = [random](int32_t lo, int32_t hi) { return random ? random->int_(lo, hi) : lo; };
+
+  Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + rating + pixelSuffix, 0.7, 0.85);
+  ratingSprite->set_x(anchor - 40 - 381);
+  ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
+  ratingSprite->acceleration->set_y(550);
+  ratingSprite->velocity->set_y(ratingSprite->velocity->get_y() - randInt(140, 175));
+  ratingSprite->velocity->set_x(ratingSprite->velocity->get_x() - randInt(0, 10));
+  ratingSprite->set_visible(hud && showRating);
+  insertBelowReceptors(ratingSprite);
+
+  // The combo label is never shown; its fade carries the rating's clean-up.
+  Ref<FlxSprite> comboLabel = makePopUpSprite(pixelPrefix + "combo" + pixelSuffix, 0.7, 0.85);
+  comboLabel->set_x(anchor - 381);
+  comboLabel->set_y(comboLabel->get_y() + 261);
+  comboLabel->acceleration->set_y(600);
+  comboLabel->velocity->set_y(comboLabel->velocity->get_y() - 150);
+  comboLabel->velocity->set_x(comboLabel->velocity->get_x() + randInt(1, 10));
+  comboLabel->set_visible(hud && showCombo);
+
+  int32_t digits[4];
+  int32_t count = 0;
+  if (combo >= 1000) digits[count++] = (combo / 1000) % 10;
+  digits[count++] = (combo / 100) % 10;
+  digits[count++] = (combo / 10) % 10;
+  digits[count++] = combo % 10;
+
+  Weak<PlayState> weakSelf(this);
+  for (int32_t i = 0; i < count; ++i) {
+    Ref<FlxSprite> digit =
+        makePopUpSprite("numbers/" + skin + "/num" + std::to_string(digits[i]) + pixelSuffix, 0.5, 1);
+    digit->set_x(anchor + 43 * i - 90 - 336);
+    digit->set_y(digit->get_y() + 80 + 223);
+    digit->acceleration->set_y(randInt(200, 300));
+    digit->velocity->set_y(digit->velocity->get_y() - randInt(140, 160));
+    digit->velocity->set_x(random ? random->float_(-5, 5) : 0);
+    digit->set_visible(hud && showComboNumbers);
+    insertBelowReceptors(digit);
+    FlxTween::tween(Dynamic(digit), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
+                    {.onComplete =
+                         [weakSelf, digit](FlxTween*) {
+                           if (Ref<PlayState> s = weakSelf.lock()) s->remove(digit.get(), true);
+                           digit->destroy();
+                         },
+                     .startDelay = Conductor::crochet * 0.002});
+  }
+
+  FlxTween::tween(Dynamic(ratingSprite), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
+                  {.startDelay = Conductor::crochet * 0.001});
+  FlxTween::tween(Dynamic(comboLabel), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
+                  {.onComplete =
+                       [weakSelf, comboLabel, ratingSprite](FlxTween*) {
+                         if (Ref<PlayState> s = weakSelf.lock()) s->remove(ratingSprite.get(), true);
+                         comboLabel->destroy();
+                         ratingSprite->destroy();
+                       },
+                   .startDelay = Conductor::crochet * 0.001});
+}
+
+void PlayState::spawnNoteSplashOnNote(Note* note) {
+  if (!ClientPrefs::noteSplashes || !note || !playerStrums) return;
+  if (StrumNote* strum = playerStrums->member(note->noteData)) {
+    spawnNoteSplash(strum->get_x(), strum->get_y(), note->noteData, note);
+  }
+}
+
+void PlayState::spawnNoteSplash(double x, double y, int32_t data, Note* note) {
+  if (!grpNoteSplashes) return;
+  std::string skin = "noteSplashes";
+  if (SONG && SONG->splashSkin && !SONG->splashSkin->empty()) skin = *SONG->splashSkin;
+  const int32_t lane = laneOf(data);
+  double hue = hsvPart(lane, 0) / 360;
+  double sat = hsvPart(lane, 1) / 100;
+  double brt = hsvPart(lane, 2) / 100;
+  if (note) {
+    if (note->noteSplashTexture) skin = *note->noteSplashTexture;
+    hue = note->noteSplashHue;
+    sat = note->noteSplashSat;
+    brt = note->noteSplashBrt;
+  }
+  Ref<NoteSplash> splash = grpNoteSplashes->recycle(nullptr, [] { return make<NoteSplash>(); });
+  if (!splash) return;
+  splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
+  grpNoteSplashes->add(splash);
+}

@@ -1,0 +1,265 @@
+// The song screen's frame: the order of one update step, the song clock, the
+// pause, reset and debug keys, the stage effects that follow the frame time
+// and the spawning of notes ahead of their time. Nothing here allocates once
+// the screen runs: script arguments are arrays on the stack, animation names
+// are compared in place, shader uniforms are written in their own storage.
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
+#include "engine/animation/FlxAnimation.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "engine/group/FlxSpriteGroup.h"
+#include "engine/input/FlxInputState.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
+#include "engine/math/FlxBasePoint.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "platform/BlurFilter.h"
+#include "platform/ShaderParameter.h"
+#include "runtime/Trace.h"
+#include "source/objects/BGSprite.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/shaders/ChromAbberationShader.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/input/Controls.h"
+#include "source/hud/NewTimer.h"
+#include "source/play/notes/Note.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/StrumNote.h"
+
+namespace {
+
+// Stage ids of the two mod stages whose frame effects live here.
+constexpr std::string_view kStranglingStage = "killer";
+constexpr std::string_view kTelevisionStage = "tv";
+
+double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double lerpTo(double from, double to, double ratio) { return from + (to - from) * ratio; }
+
+bool startsWith(const std::optional<std::string>& name, std::string_view prefix) {
+  return name && std::string_view(*name).starts_with(prefix);
+}
+bool endsWith(const std::optional<std::string>& name, std::string_view suffix) {
+  return name && std::string_view(*name).ends_with(suffix);
+}
+const std::optional<std::string>* currentAnimName(FlxSprite* sprite) {
+  if (!sprite || !sprite->animation) return nullptr;
+  FlxAnimation* anim = sprite->animation->get_curAnim();
+  return anim ? &anim->name : nullptr;
+}
+
+// Writes one float uniform in place (no allocation once it holds a value).
+void setUniform(ChromAbberationShader* shader, const std::string& name, double value) {
+  if (!shader) return;
+  platform::ShaderParameter* p = shader->parameter(name);
+  if (!p) return;
+  if (p->value.size() == 1) p->value[0] = static_cast<float>(value);
+  else p->setFloat(value);
+}
+double uniform(ChromAbberationShader* shader, const std::string& name) {
+  platform::ShaderParameter* p = shader ? shader->parameter(name) : nullptr;
+  return p && !p->value.empty() ? p->value[0] : 0.0;
+}
+
+}  // namespace
+
+bool PlayState::singPoseOver(Character* character) const {
+  if (!character) return false;
+  const auto* name = currentAnimName(character);
+  if (!name || !startsWith(*name, "sing") || endsWith(*name, "miss")) return false;
+  return character->holdTimer > Conductor::stepCrochet * 0.001 * character->singDuration;
+}
+
+void PlayState::updateStageEffects(double elapsed) {
+  ChromAbberationShader* shader = invCurveShader.get();
+  if (curStage == kStranglingStage) {
+    if (strangler && gfkiller) {
+      const auto* name = currentAnimName(strangler.get());
+      if (name && *name && **name == "strangle") {
+        const int32_t frame = strangler->animation->get_curAnim()->get_curFrame();
+        if (frame == 0) {
+          gfkiller->setPosition(strangler->get_x() + 300, strangler->get_y());
+          gfkiller->set_angle(3);
+        } else if (frame == 1) {
+          gfkiller->setPosition(strangler->get_x() + 250, strangler->get_y());
+          gfkiller->set_angle(-3);
+        }
+      }
+    }
+  } else if (curStage == kTelevisionStage) {
+    const int32_t section = static_cast<int32_t>(std::floor(curStep / 16.0));
+    if (generatedMusic && SONG && section >= 0 && section < static_cast<int32_t>(SONG->notes.size()) && screenGloss) {
+      const bool player = SONG->notes[static_cast<size_t>(section)].mustHitSection;
+      const double r = clamp01(elapsed * 1.5);
+      const double hidden = 0.000001;
+      screenGloss->set_alpha(lerpTo(screenGloss->get_alpha(), player ? 1 : hidden, r));
+      if (tvBG) {
+        tvBG->set_alpha(lerpTo(tvBG->get_alpha(), player ? 1 : hidden, r));
+        if (tvBG2) tvBG2->set_alpha(tvBG->get_alpha());
+      }
+      if (tvGlow) {
+        tvGlow->set_alpha(lerpTo(tvGlow->get_alpha(), player ? 0.75 : hidden, r));
+        if (tvGlow2) tvGlow2->set_alpha(tvGlow->get_alpha());
+      }
+      if (boyfriendGroup) {
+        const double rb = clamp01(elapsed * (player ? 1.5 : 2.5));
+        boyfriendGroup->set_alpha(lerpTo(boyfriendGroup->get_alpha(), player ? 0.5 : hidden, rb));
+      }
+    }
+    if (shader) {
+      set_curveAmt(lerpTo(get_curveAmt(), targetCurve, clamp01(elapsed * 1.5)));
+      setUniform(shader, "scary", get_curveAmt());
+      setUniform(shader, "exposureMult", get_curveAmt() * 0.7);
+      setUniform(shader, "chromAmount", get_curveAmt() * 0.25);
+    }
+  } else if (curStage == "tower") {
+    const double r = clamp01(elapsed * 4);
+    auto bob = [r](Character* who, double& offsetY) {
+      if (!who) return;
+      if (who->curCharacter == "kvBF1" || who->curCharacter == "kvGF1") offsetY = lerpTo(offsetY, 0, r);
+      else offsetY = 0;
+      who->offset->set_y(offsetY + who->originalYOffset);
+    };
+    bob(dad.get(), dadYOffset);
+    bob(boyfriend.get(), bfYOffset);
+  } else if (curStage == "void") {
+    if (shader) {
+      const double r = clamp01(elapsed * 4);
+      setUniform(shader, "scary", lerpTo(uniform(shader, "scary"), get_curveAmt(), r));
+      setUniform(shader, "chromAmount", lerpTo(uniform(shader, "chromAmount"), get_chromAmt(), r));
+    }
+  } else if (shader) {
+    setUniform(shader, "scary", get_curveAmt());
+    setUniform(shader, "chromAmount", get_chromAmt());
+  }
+}
+
+void PlayState::spawnDueNotes() {
+  if (unspawnNotes.empty() || !notes) return;
+  const double speed = get_songSpeed();
+  const double window = speed < 1 ? 3000 / speed : 3000;
+  // The list is in time order: take the due notes from its front in one cut.
+  size_t due = 0;
+  while (due < unspawnNotes.size() && unspawnNotes[due] &&
+         unspawnNotes[due]->strumTime - Conductor::songPosition < window) {
+    notes->insert(0, unspawnNotes[due]);
+    ++due;
+  }
+  while (due < unspawnNotes.size() && !unspawnNotes[due]) ++due;  // a hole left by a script
+  if (due > 0) unspawnNotes.erase(unspawnNotes.begin(), unspawnNotes.begin() + static_cast<ptrdiff_t>(due));
+}
+
+void PlayState::advanceSongClock(double elapsed) {
+  if (!startingSong) {
+    // A re-synchronisation earlier in this step has put the clock where the
+    // instrumental stands now, this frame's time included: advancing it
+    // again would leave it one frame ahead of the music, under the 20 ms
+    // that would ever pull it back.
+    if (clockFromInstrumental_) clockFromInstrumental_ = false;
+    else Conductor::songPosition += FlxG::elapsed * 1000;
+    if (!paused) {
+      const int32_t ticks = FlxG::game ? FlxG::game->getTicks() : 0;
+      songTime += ticks - previousFrameTime;
+      previousFrameTime = ticks;
+      if (Conductor::lastSongPos != Conductor::songPosition) {
+        songTime = (songTime + Conductor::songPosition) / 2;
+        Conductor::lastSongPos = Conductor::songPosition;
+      }
+      if (updateTime) {
+        songPercent = songLength > 0 && std::isfinite(songLength)
+                          ? std::max(0.0, Conductor::songPosition - ClientPrefs::noteOffset) / songLength
+                          : 0;
+      }
+    }
+  } else if (startedCountdown) {
+    Conductor::songPosition += elapsed * 1000;
+    if (Conductor::songPosition >= 0) startSong();
+  }
+}
+
+void PlayState::update(double elapsed) {
+  if (!std::isfinite(elapsed) || elapsed < 0) elapsed = 0;
+  // The screen may be replaced by a call below; keep it alive to the end.
+  Ref<PlayState> self(this);
+  Dynamic elapsedArg[1] = {Dynamic(elapsed)};
+  clockFromInstrumental_ = false;
+  callOnLuas("onUpdate", elapsedArg);
+
+  if (blurFilter) {
+    const double amount = std::isfinite(get_blurAmt()) ? std::clamp(get_blurAmt(), 0.0, 255.0) : 0.0;
+    blurFilter->setBlurX(amount);
+    blurFilter->setBlurY(amount);
+  }
+  updateStageEffects(elapsed);
+  if (newTimer) newTimer->percent = 1 - songPercent;
+
+  if (isPlazmoHUD && strumLineNotes && strumLine) {
+    const double r = clamp01(elapsed * 9);
+    const double restY = strumLine->get_y();
+    for (int32_t i = 0; i < strumLineNotes->length; ++i) {
+      if (StrumNote* strum = strumLineNotes->member(i)) strum->set_y(lerpTo(strum->get_y(), restY, r));
+    }
+  }
+
+  if (!inCutscene) {
+    updateCameraFollow(elapsed);
+    const auto* name = boyfriend ? currentAnimName(boyfriend.get()) : nullptr;
+    if (!startingSong && !endingSong && name && startsWith(*name, "idle")) {
+      boyfriendIdleTime += elapsed;
+      if (boyfriendIdleTime >= 0.15) boyfriendIdled = true;
+    } else {
+      boyfriendIdleTime = 0;
+    }
+  }
+
+  MusicBeatState::update(elapsed);
+  if (!isRunning()) return;
+
+  if (health > 2) health = 2;
+
+  Controls& controls = get_controls();
+  if (controls.get_PAUSE() && startedCountdown && canPause) {
+    pauseFromControl();
+    if (!isRunning()) return;
+  }
+  // The editors are not part of the game yet: the debug keys are left alone
+  // rather than freezing the song with no screen to leave it by.
+
+  advanceSongClock(elapsed);
+  if (!isRunning()) return;
+
+  updateCameraZoom(elapsed);
+
+  if (!ClientPrefs::noReset && controls.get_RESET() && !inCutscene && !endingSong) {
+    health = 0;
+    BT_TRACE("RESET = True");
+  }
+  doDeathCheck();
+  if (!isRunning()) return;
+
+  spawnDueNotes();
+
+  if (generatedMusic) {
+    if (!inCutscene) {
+      if (!cpuControlled) keyShit();
+      else if (singPoseOver(boyfriend.get())) boyfriend->dance();
+    }
+    moveNotes();
+  }
+  if (!isRunning()) return;
+  checkEventNote();
+
+  if (camFollow) {
+    setOnLuas("cameraX", Dynamic(camFollow->get_x()));
+    setOnLuas("cameraY", Dynamic(camFollow->get_y()));
+  }
+  setOnLuas("botPlay", Dynamic(cpuControlled));
+  callOnLuas("onUpdatePost", elapsedArg);
+}

@@ -1,0 +1,231 @@
+// The chart events of a running song: their lead time and preloading while
+// the chart is read, their firing in time order while the song plays, and
+// the dispatch of one event by name through the event table below.
+//
+// The table is the one place that knows which effect an event name runs.
+// Each line names an event and the screen's member that carries it out;
+// the members live in the file of their area (named in each group's
+// comment). Names are matched exactly, case included: "hey!" or "Hey! " is
+// not "Hey!", and such an event only reaches the scripts. Every event,
+// known or not, is handed to the scripts as "onEvent" after its effect.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "source/core/Conductor.h"
+#include "source/play/events/EventValues.h"
+#include "source/hud/OldPlazmoPlayerList.h"
+#include "source/play/PlayState.h"
+#include "source/hud/PlazmoPlayerList.h"
+#include "source/hud/ModernPlazmoHud.h"
+#include "source/hud/OldPlazmoHud.h"
+
+namespace {
+
+using EventsEffect = void (*)(PlayState&, const std::string& value1, const std::string& value2);
+
+// A member of the screen as a table entry: a member that takes the two
+// values gets them as texts, one that takes none is called without them.
+template <auto Method>
+void eventsMember(PlayState& s, const std::string& value1, const std::string& value2) {
+  if constexpr (std::is_invocable_v<decltype(Method), PlayState&, const std::string&, const std::string&>)
+    (s.*Method)(value1, value2);
+  else
+    (s.*Method)();
+}
+// A member that takes value 1 as a flag.
+template <auto Method>
+void eventsFlag(PlayState& s, const std::string& value1, const std::string&) {
+  (s.*Method)(EventValue::flag(value1));
+}
+// A member that takes both values as flags, value 1 first.
+template <auto Method>
+void eventsFlags(PlayState& s, const std::string& value1, const std::string& value2) {
+  (s.*Method)(EventValue::flag(value1), EventValue::flag(value2));
+}
+
+// ---- hand-over effects to the player lists of the platform-look HUDs
+
+// The name the spectator joins the old player list under.
+constexpr const char* kEventsSpectatorPlayerName = "GFSTAR";
+// Her slot: below every other row.
+constexpr int32_t kEventsSpectatorSlot = -5;
+
+PlazmoPlayerList* eventsModernList(PlayState& s) { return s.plazmoHud ? s.plazmoHud->playerList.get() : nullptr; }
+OldPlazmoPlayerList* eventsOldList(PlayState& s) { return s.oldHud ? s.oldHud->playerList.get() : nullptr; }
+
+void eventsModernJoinPlayer(PlayState& s, const std::string& value1, const std::string&) {
+  if (PlazmoPlayerList* list = eventsModernList(s)) list->AddPlayer(value1);
+}
+void eventsModernLeavePlayer(PlayState& s, const std::string& value1, const std::string&) {
+  if (PlazmoPlayerList* list = eventsModernList(s)) list->LeavePlayer(value1);
+}
+void eventsModernSetMainPlayer(PlayState& s, const std::string& value1, const std::string&) {
+  if (PlazmoPlayerList* list = eventsModernList(s)) list->SetMainPlayer(value1);
+}
+void eventsGirlJoin(PlayState& s, const std::string&, const std::string&) {
+  if (OldPlazmoPlayerList* list = eventsOldList(s)) list->AddPlayer(kEventsSpectatorPlayerName, kEventsSpectatorSlot);
+}
+void eventsGirlLeave(PlayState& s, const std::string&, const std::string&) {
+  if (OldPlazmoPlayerList* list = eventsOldList(s)) list->LeavePlayer(kEventsSpectatorPlayerName);
+}
+
+struct EventsEntry {
+  std::string_view name;
+  EventsEffect run;
+};
+
+// One line per event, grouped by area. A member taking the two values, or
+// none, goes in as `eventsMember<&PlayState::name>`; one taking value 1 as a
+// flag as `eventsFlag<...>`, one taking both values as flags (value 1
+// first) as `eventsFlags<...>`.
+const EventsEntry kEventsTable[] = {
+    // ---- characters (PlayStateCharacterEvents.cpp)
+    {"Hey!", eventsMember<&PlayState::heyEvent>},
+    {"Play Animation", eventsMember<&PlayState::playAnimationEvent>},
+    {"Alt Idle Animation", eventsMember<&PlayState::altIdleAnimationEvent>},
+    {"Change Character", eventsMember<&PlayState::changeCharacterEvent>},
+    {"Set GF Speed", eventsMember<&PlayState::setGfSpeedEvent>},
+    {"Set Character Alpha", eventsMember<&PlayState::setCharacterAlphaEvent>},
+    {"Set Character ScrollFactor", eventsMember<&PlayState::setCharacterScrollFactorEvent>},
+    {"Tween Character Alpha", eventsMember<&PlayState::tweenCharacterAlphaEvent>},
+    {"Tween Character Scale", eventsMember<&PlayState::tweenCharacterScaleEvent>},
+
+    // ---- camera, scroll speed and shaders (PlayStateCameraEvents.cpp)
+    {"Add Camera Zoom", eventsMember<&PlayState::addCameraZoomEvent>},
+    {"Chrom Add Camera Zoom", eventsMember<&PlayState::chromAddCameraZoomEvent>},
+    {"Curve Add Camera Zoom", eventsMember<&PlayState::curveAddCameraZoomEvent>},
+    {"Chrom Curve Add Camera Zoom", eventsMember<&PlayState::chromCurveAddCameraZoomEvent>},
+    {"Camera Follow Pos", eventsMember<&PlayState::cameraFollowPosEvent>},
+    {"Screen Shake", eventsMember<&PlayState::screenShakeEvent>},
+    {"Change Scroll Speed", eventsMember<&PlayState::changeScrollSpeedEvent>},
+    {"Camera Zoom Tween", eventsMember<&PlayState::cameraZoomTweenEvent>},
+    {"Blur Tween", eventsMember<&PlayState::blurTweenEvent>},
+    {"Chromatic Shader Tween", eventsMember<&PlayState::chromaticShaderTweenEvent>},
+    {"Curve Shader Tween", eventsMember<&PlayState::curveShaderTweenEvent>},
+    {"Set CamDirectionOffset", eventsMember<&PlayState::setCamDirectionOffsetEvent>},
+    {"Set Character Zoom", eventsMember<&PlayState::setCharacterZoomEvent>},
+    {"Set Is Cam Zoom", eventsMember<&PlayState::setIsCamZoomEvent>},
+    {"Set IsCamTweened", eventsMember<&PlayState::setIsCamTweenedEvent>},
+    {"Set Section Zoom Value", eventsMember<&PlayState::setSectionZoomValueEvent>},
+    {"Toggle Cam Lock", eventsMember<&PlayState::toggleCamLockEvent>},
+    {"Re-apply Camera Filters", eventsMember<&PlayState::reApplyFilters>},
+    {"Reset Camera Filters", eventsMember<&PlayState::resetFilters>},
+
+    // ---- screen overlays (PlayStateOverlayEvents.cpp)
+    {"Set Hint Text", eventsMember<&PlayState::setHintTextEvent>},
+    {"Set WhiteScreen Text", eventsMember<&PlayState::setWhiteScreenTextEvent>},
+    {"Tween BG Colour", eventsMember<&PlayState::tweenBGColourEvent>},
+    {"Tween BG Text Colour", eventsMember<&PlayState::tweenBGTextColourEvent>},
+    {"Tween BG Text Alpha", eventsMember<&PlayState::tweenBGTextAlphaEvent>},
+    {"Tween BlackScreen Alpha", eventsMember<&PlayState::tweenBlackScreenAlphaEvent>},
+    {"Tween BlackScreen Colour", eventsMember<&PlayState::tweenBlackScreenColourEvent>},
+    {"Tween Eye Alpha", eventsMember<&PlayState::tweenEyeAlphaEvent>},
+    {"Tween Eye Shake", eventsMember<&PlayState::tweenEyeShakeEvent>},
+    {"Panel Event", eventsMember<&PlayState::panelEvent>},
+    {"Finish Panel Event", eventsMember<&PlayState::finishPanelEvent>},
+    {"Tween Panel BG Event", eventsMember<&PlayState::tweenPanelBGEvent>},
+    {"Moonlight Moon Event", eventsMember<&PlayState::moonlightMoonEvent>},
+    {"Moonlight Sun Event 1", eventsMember<&PlayState::moonlightSunEvent1>},
+    {"Moonlight Sun Event 2", eventsMember<&PlayState::moonlightSunEvent2>},
+    {"Angry Tuskel Event", eventsMember<&PlayState::angryTuskelEvent>},
+
+    // ---- hand-over: stage sequences (PlayStateSequences.cpp)
+    {"Tuskel Intro Event", eventsMember<&PlayState::tuskelIntroEvent>},
+    {"Tuskel Intro Finish Event", eventsMember<&PlayState::tuskelIntroFinishEvent>},
+    {"Tuskel Running Event", eventsMember<&PlayState::tuskelRunningEvent>},
+    {"IWRF Event", eventsFlag<&PlayState::freakyEvent>},
+    {"Mod Freak Event", eventsFlag<&PlayState::modFreakEvent>},
+    {"Girl Killed Event 1", eventsMember<&PlayState::killerGFEvent1>},
+    {"Girl Killed Event 2", eventsMember<&PlayState::killerGFEvent2>},
+    {"Girl Killed Event 3", eventsMember<&PlayState::killerGFEvent3>},
+    {"Killer End Event 1", eventsMember<&PlayState::killerEndEvent1>},
+    {"Mono Punch Event", eventsMember<&PlayState::monoPunchEvent>},
+    {"Mono Punch Event 2", eventsMember<&PlayState::monoPunchEvent2>},
+    {"Mono Second Phase Event", eventsMember<&PlayState::monoSecondPhase>},
+    {"Moonlight End Event 1", eventsMember<&PlayState::moonlightEndEvent1>},
+    {"Moonlight End Event 2", eventsMember<&PlayState::moonlightEndEvent2>},
+    {"Moonlight End Event 3", eventsMember<&PlayState::moonlightEndEvent3>},
+    {"WR Event 1", eventsMember<&PlayState::wrEvent1>},
+    {"Puppets Intro", eventsMember<&PlayState::puppetsIntro>},
+    {"Puppets Dance", eventsMember<&PlayState::puppetsDance>},
+    {"Player Votes", eventsMember<&PlayState::sketchEvent>},
+
+    // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
+    {"Chat Character Message", eventsMember<&PlayState::chatCharacterMessageEvent>},
+    {"RPS Choice", eventsFlags<&PlayState::rpsEvent>},
+
+    // ---- hand-over: player lists of the platform-look HUDs (this file)
+    {"Modern Join Player", eventsModernJoinPlayer},
+    {"Modern Leave Player", eventsModernLeavePlayer},
+    {"Modern Set Main Player", eventsModernSetMainPlayer},
+    {"Girl Join Event", eventsGirlJoin},
+    {"Girl Leave Event", eventsGirlLeave},
+};
+
+const EventsEntry* eventsFind(std::string_view name) {
+  for (const EventsEntry& entry : kEventsTable)
+    if (entry.name == name) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1,
+                                 const std::string& value2) {
+  // A constant scroll speed is the chart's promise: the event does not
+  // happen at all, not even for the scripts.
+  if (eventName == "Change Scroll Speed" && songSpeedType == "constant") return;
+  Ref<PlayState> hold(this);
+  if (const EventsEntry* entry = eventsFind(eventName)) entry->run(*this, value1, value2);
+  if (!isRunning()) return;
+  const std::vector<Dynamic> args{Dynamic(eventName), Dynamic(value1), Dynamic(value2)};
+  callOnLuas("onEvent", args);
+}
+
+// ---- event notes
+
+double PlayState::eventNoteEarlyTrigger(const EventNote& event) {
+  const std::vector<Dynamic> args{Dynamic(event.event)};
+  const Dynamic answer = callOnLuas("eventEarlyTrigger", args);
+  double lead = 0;
+  if (answer.isNumber()) lead = answer.asNumber();
+  else if (answer.isString()) lead = EventValue::number(answer.asString());
+  // A lead that is not a finite number would fire the event at once or never.
+  if (lead != 0 && std::isfinite(lead)) return lead;
+  return event.event == "Ruzo Rorazudo" ? 280 : 0;
+}
+
+// A character that "Change Character" will switch to is made now, while the
+// song loads, in the role the event switches when it fires: the preload
+// reads value 1 with the same selector as the firing, so the character it
+// makes is the one the swap uses.
+void PlayState::eventPushed(const EventNote& event) {
+  if (event.event == "Change Character") {
+    switch (EventValue::roleOrNumber(event.value1)) {
+      case EventRole::player: addCharacterToList(event.value2, 0); break;
+      case EventRole::opponent: addCharacterToList(event.value2, 1); break;
+      case EventRole::spectator: addCharacterToList(event.value2, 2); break;
+      case EventRole::none: break;
+    }
+  }
+  eventPushedMap.emplace(event.event, true);
+}
+
+// Each note leaves the list before it runs, so an effect or script that
+// changes the list (clearing it, for one) never makes the loop drop a note
+// that has not fired.
+void PlayState::checkEventNote() {
+  Ref<PlayState> hold(this);
+  while (!eventNotes.empty() && isRunning()) {
+    if (eventNotes.front().strumTime > Conductor::songPosition) break;
+    const EventNote event = std::move(eventNotes.front());
+    eventNotes.erase(eventNotes.begin());
+    triggerEventNote(event.event, event.value1, event.value2);
+  }
+}

@@ -1,0 +1,645 @@
+// The script host: the sandboxed state, loading, calls into the script,
+// globals and the instruction and memory bounds. Values cross in
+// TavrelLuaValues.cpp; the callbacks live in TavrelLuaCallbacks.cpp and the
+// family files.
+
+#include "source/script/TavrelLua.h"
+
+#include <lua.hpp>
+#include <luajit.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "engine/FlxG.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "platform/Window.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/core/CoolUtil.h"
+#include "source/menus/MainMenuState.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+#include "source/data/WeekData.h"
+#include "source/script/TavrelLuaCallbacks.h"
+
+namespace {
+
+constexpr int64_t kDefaultInstructionBudget = 50'000'000;
+constexpr size_t kDefaultMemoryLimit = size_t{256} << 20;
+// The count hook runs once per this many instructions.
+constexpr int kHookInterval = 1000;
+// Errors of event calls written per host; the rest are counted silently.
+constexpr int32_t kMaxErrorReports = 20;
+
+// Calls into scripts under way, all hosts together (a callback can raise an
+// event on every host, which can call a callback ...).
+int32_t gCallDepth = 0;
+// Event passes under way (see callOnHosts).
+int32_t gPassDepth = 0;
+
+// The text of an error value: strings and numbers as Lua shows them, any
+// other value by its type (a script that errors with a table still fails).
+std::string errorText(lua_State* L, int index) {
+  if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+    size_t len = 0;
+    lua_pushvalue(L, index);
+    const char* s = lua_tolstring(L, -1, &len);
+    std::string text(s, len);
+    lua_pop(L, 1);
+    return text;
+  }
+  return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+// ---- the sandbox's replacements
+
+// Reads a chunk that a script hands to `load`: a text, or a function
+// returning pieces until it returns nil or the empty text. Leaves the text
+// on the stack.
+int gatherChunk(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    lua_pushvalue(L, 1);
+    return 1;
+  }
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_pushliteral(L, "");
+  for (;;) {
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      break;
+    }
+    if (lua_type(L, -1) != LUA_TSTRING) return luaL_error(L, "reader function must return a string");
+    if (lua_objlen(L, -1) == 0) {
+      lua_pop(L, 1);
+      break;
+    }
+    lua_concat(L, 2);
+  }
+  return 1;
+}
+
+// `load` and `loadstring` of text chunks only: a chunk of bytecode (it
+// begins with the escape byte) is refused as Lua's own mode "t" refuses it.
+int loadTextChunk(lua_State* L, const char* defaultName) {
+  gatherChunk(L);
+  size_t len = 0;
+  const char* text = lua_tolstring(L, -1, &len);
+  const char* name = luaL_optstring(L, 2, defaultName);
+  if (luaL_loadbufferx(L, text, len, name, "t") != 0) {
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+  }
+  return 1;
+}
+int safeLoad(lua_State* L) { return loadTextChunk(L, "=(load)"); }
+int safeLoadstring(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TSTRING);
+  lua_pushvalue(L, 1);
+  lua_replace(L, 1);
+  return loadTextChunk(L, lua_tostring(L, 1));
+}
+
+// `print` writes a diagnostic line instead of raw standard output.
+int safePrint(lua_State* L) {
+  int n = lua_gettop(L);
+  std::string line;
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= n; ++i) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    if (i > 1) line += '\t';
+    if (s) line.append(s, len);
+    lua_pop(L, 1);
+  }
+  TavrelLua* host = TavrelLua::hostOf(L);
+  BT_TRACE((host ? host->get_scriptName() + ": " : std::string()) + line);
+  return 0;
+}
+
+// A host's protected call: the function to run and what it runs on.
+struct ProtectedCall {
+  void (*invoke)(const void* fn, lua_State* L);
+  const void* fn;
+};
+
+int runProtected(lua_State* L) {
+  const auto* call = static_cast<const ProtectedCall*>(lua_touserdata(L, 1));
+  lua_settop(L, 0);
+  call->invoke(call->fn, L);
+  return 0;
+}
+
+// `xpcall` whose message handler runs after the failed call has unwound.
+// Lua runs a handler at the point of the error, which for an error raised
+// by the count hook is still inside the hook, where hooks are off: a
+// handler that loops would never be stopped. Without the debug library a
+// handler cannot look at the failed call's stack anyway, so running it
+// afterwards gives it the same error value and the same answer.
+int safeXpcall(lua_State* L) {
+  luaL_checkany(L, 2);
+  int n = lua_gettop(L);
+  lua_pushvalue(L, 1);
+  for (int i = 3; i <= n; ++i) lua_pushvalue(L, i);
+  if (lua_pcall(L, n - 2, LUA_MULTRET, 0) == 0) {
+    lua_pushboolean(L, 1);
+    lua_insert(L, n + 1);
+    return lua_gettop(L) - n;
+  }
+  lua_pushvalue(L, 2);
+  lua_insert(L, -2);
+  if (lua_pcall(L, 1, 1, 0) != 0) {
+    lua_pop(L, 1);
+    lua_pushliteral(L, "error in error handling");
+  }
+  lua_pushboolean(L, 0);
+  lua_insert(L, -2);
+  return 2;
+}
+
+void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
+  lua_pushcfunction(L, open);
+  lua_pushstring(L, name);
+  lua_call(L, 1, 0);
+}
+
+}  // namespace
+
+int64_t TavrelLua::instructionBudget = kDefaultInstructionBudget;
+size_t TavrelLua::memoryLimit = kDefaultMemoryLimit;
+
+void TavrelLua::initClass() {
+  instructionBudget = kDefaultInstructionBudget;
+  memoryLimit = kDefaultMemoryLimit;
+}
+
+void TavrelLua::shutdownClass() { initClass(); }
+
+// ---- the state
+
+// Runs `fn` on `L` in protected mode, so that a Lua error raised by the
+// host's own use of the state (out of memory near the state's limit) comes
+// back as false instead of ending the program. The trampoline is made once
+// per state and kept in its registry: a call allocates nothing. The stack
+// is left as found.
+template <class F>
+bool TavrelLua::protect(lua_State* L, const F& fn) {
+  ProtectedCall call{[](const void* f, lua_State* S) { (*static_cast<const F*>(f))(S); }, &fn};
+  int top = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, protectRef_);
+  lua_pushlightuserdata(L, &call);
+  int status = lua_pcall(L, 1, 0, 0);
+  lua_settop(L, top);
+  return status == 0;
+}
+
+const std::string& TavrelLua::eventName(lua_State* L, std::string_view name) {
+  for (const std::string& known : eventNames_)
+    if (known == name) return known;
+  const std::string& added = eventNames_.emplace_back(name);
+  // A registry reference keeps the interned string alive.
+  protect(L, [&](lua_State* S) {
+    lua_pushlstring(S, added.data(), added.size());
+    luaL_ref(S, LUA_REGISTRYINDEX);
+  });
+  return added;
+}
+
+void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  auto* host = static_cast<TavrelLua*>(ud);
+  size_t held = ptr ? oldSize : 0;
+  if (newSize == 0) {
+    std::free(ptr);
+    host->memory_ -= held;
+    return nullptr;
+  }
+  if (newSize > held && host->memory_ - held + newSize > memoryLimit) return nullptr;
+  void* p = std::realloc(ptr, newSize);
+  if (p) host->memory_ = host->memory_ - held + newSize;
+  return p;
+}
+
+TavrelLua* TavrelLua::hostOf(lua_State* L) {
+  void* ud = nullptr;
+  lua_Alloc alloc = lua_getallocf(L, &ud);
+  return alloc == &TavrelLua::allocate ? static_cast<TavrelLua*>(ud) : nullptr;
+}
+
+// Scripts come from mods, which are downloaded code. The state is made a
+// sandbox before the script's first line runs:
+// - only the base library (without dofile, loadfile and newproxy, with load
+//   and loadstring taking text chunks only and an xpcall whose handler runs
+//   under the count hook), string (without dump, and with pattern
+//   matching whose steps count as instructions), table,
+//   math, bit and coroutine are opened, plus an `os` holding only clock,
+//   time and date; no io, package or require, debug, ffi or jit;
+// - the JIT compiler is off, so the count hook sees every instruction and a
+//   script that never returns is stopped (see countHook);
+// - the state's allocator refuses to hold more than `memoryLimit` bytes.
+// Scripts are read as text through `Paths`, so they come from assets/ or
+// mods/ only.
+void TavrelLua::createState() {
+  lua_State* L = lua_newstate(&TavrelLua::allocate, this);
+  if (!L) return;
+  luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+  openLibrary(L, luaopen_base, "");
+  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+  openLibrary(L, luaopen_bit, LUA_BITLIBNAME);
+
+  lua_pushcfunction(L, luaopen_os);
+  lua_pushstring(L, LUA_OSLIBNAME);
+  lua_call(L, 1, 1);
+  lua_createtable(L, 0, 3);
+  for (const char* name : {"clock", "time", "date"}) {
+    lua_getfield(L, -2, name);
+    lua_setfield(L, -2, name);
+  }
+  lua_setglobal(L, LUA_OSLIBNAME);
+  lua_pop(L, 1);
+
+  // newproxy makes userdata whose __gc runs Lua code with hooks off.
+  for (const char* name :
+       {"dofile", "loadfile", "newproxy", "module", "require", "package", "io", "debug", "jit", "ffi"}) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  lua_register(L, "load", &safeLoad);
+  lua_register(L, "loadstring", &safeLoadstring);
+  lua_register(L, "print", &safePrint);
+  lua_register(L, "xpcall", &safeXpcall);
+  lua_getglobal(L, LUA_STRLIBNAME);
+  lua_pushnil(L);
+  lua_setfield(L, -2, "dump");
+  lua_pop(L, 1);
+  openBoundedPatterns(L);
+
+  lua_pushcfunction(L, &runProtected);
+  protectRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  lua_sethook(L, &TavrelLua::countHook, LUA_MASKCOUNT, kHookInterval);
+  lua_settop(L, 0);
+  lua_ = L;
+}
+
+void TavrelLua::countHook(lua_State* L, lua_Debug*) { chargeInstructions(L, kHookInterval); }
+
+void TavrelLua::chargeInstructions(lua_State* L, int64_t count) {
+  TavrelLua* host = hostOf(L);
+  if (!host) return;
+  if (host->aborting_) {
+    luaL_error(L, "script stopped");
+    return;
+  }
+  host->instructions_ += count;
+  if (host->instructions_ <= instructionBudget) return;
+  BT_TRACE(host->scriptName_ + ": stopped: " + host->currentEvent_ + " ran over " +
+           std::to_string(instructionBudget) + " instructions without returning");
+  host->abortRunning();
+  luaL_error(L, "script stopped: ran too long");
+}
+
+void TavrelLua::abortRunning() {
+  stopRequested_ = true;
+  if (aborting_ || !lua_) return;
+  aborting_ = true;
+  // From now on every instruction raises the error, so a script that catches
+  // it with pcall cannot keep running: the next instruction after the pcall
+  // raises it again, up to the host's own call.
+  lua_sethook(lua_, &TavrelLua::countHook, LUA_MASKCOUNT, 1);
+}
+
+void TavrelLua::closeState() {
+  if (!lua_) return;
+  lua_State* L = lua_;
+  lua_ = nullptr;
+  running_ = nullptr;
+  lua_close(L);
+  stopRequested_ = false;
+  aborting_ = false;
+}
+
+TavrelLua::~TavrelLua() { closeState(); }
+
+// ---- construction
+
+Ref<TavrelLua> TavrelLua::create(const std::string& path) {
+  Ref<TavrelLua> host(new TavrelLua());
+  host->load(path);
+  return host;
+}
+
+void TavrelLua::load(const std::string& path) {
+  std::string error;
+  std::optional<std::string> text = Paths::readDiskText(path);
+  if (!text) {
+    error = "cannot open " + path;
+  } else if (!text->empty() && (*text)[0] == '\x1b') {
+    error = path + ": binary chunks are not loaded";
+  } else {
+    createState();
+    if (!lua_) {
+      error = "cannot create a Lua state for " + path;
+    } else {
+      ++depth_;
+      ++gCallDepth;
+      instructions_ = 0;
+      currentEvent_ = "its top level";
+      std::string chunkName = "@" + path;
+      int status = luaL_loadbufferx(lua_, text->data(), text->size(), chunkName.c_str(), "t");
+      if (status == 0) status = lua_pcall(lua_, 0, LUA_MULTRET, 0);
+      if (status != 0) error = errorText(lua_, -1);
+      lua_settop(lua_, 0);
+      --depth_;
+      --gCallDepth;
+    }
+  }
+  if (!error.empty()) {
+    platform::Window::alert(error, "Error on .LUA script!");
+    BT_TRACE("Error on .LUA script! " + error);
+    closeState();
+    return;
+  }
+  scriptName_ = path;
+  BT_TRACE("Lua file loaded succesfully:" + path);
+  publishGlobals();
+  // Publishing runs the script's own code when it hung some on its globals.
+  if (!hasState()) return;
+  auto registerAll = [](lua_State* S) { TavrelLuaCallbacks::all().registerIn(S); };
+  if (!protect(lua_, registerAll))
+    BT_TRACE(scriptName_ + ": the scripting interface was not registered: out of memory");
+  call("onCreate");
+}
+
+// ---- globals
+
+void TavrelLua::publishGlobals() {
+  set("Function_Stop", Function_Stop);
+  set("Function_Continue", Function_Continue);
+  set("luaDebugMode", false);
+  set("luaDeprecatedWarnings", true);
+  set("inChartEditor", false);
+  set("curBpm", Conductor::bpm);
+  const std::optional<ChartData>& chart = PlayState::SONG;
+  set("bpm", chart ? Dynamic(chart->bpm) : Dynamic());
+  set("scrollSpeed", chart && chart->speed ? Dynamic(*chart->speed) : Dynamic());
+  set("crochet", Conductor::crochet);
+  set("stepCrochet", Conductor::stepCrochet);
+  FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
+  set("songLength", music ? music->get_length() : 0.0);
+  set("songName", chart && chart->song ? Dynamic(*chart->song) : Dynamic());
+  set("startedCountdown", false);
+  set("isStoryMode", PlayState::isStoryMode);
+  const int32_t difficulty = PlayState::storyDifficulty;
+  set("difficulty", difficulty);
+  set("difficultyName", difficulty >= 0 && static_cast<size_t>(difficulty) < CoolUtil::difficulties.size()
+                            ? Dynamic(CoolUtil::difficulties[static_cast<size_t>(difficulty)])
+                            : Dynamic());
+  const int32_t week = PlayState::storyWeek;
+  set("weekRaw", week);
+  set("week", week >= 0 && static_cast<size_t>(week) < WeekData::weeksList.size()
+                  ? Dynamic(WeekData::weeksList[static_cast<size_t>(week)])
+                  : Dynamic());
+  set("seenCutscene", PlayState::seenCutscene);
+  // Event functions see no module loader and no operating-system library.
+  set("require", false);
+  set("os", false);
+  set("cameraX", 0);
+  set("cameraY", 0);
+  set("screenWidth", FlxG::width);
+  set("screenHeight", FlxG::height);
+  set("curBeat", 0);
+  set("curStep", 0);
+  set("score", 0);
+  set("misses", 0);
+  set("hits", 0);
+  set("rating", 0);
+  set("ratingName", "");
+  set("ratingFC", "");
+  set("version", std::string(CoolUtil::trim(MainMenuState::morvaEngineVersion)));
+  set("inGameOver", false);
+  set("mustHitSection", false);
+  set("altAnim", false);
+  set("gfSection", false);
+  PlayState* song = PlayState::instance;
+  set("healthGainMult", song ? Dynamic(song->healthGain) : Dynamic());
+  set("healthLossMult", song ? Dynamic(song->healthLoss) : Dynamic());
+  set("instakillOnMiss", song ? Dynamic(song->instakillOnMiss) : Dynamic());
+  set("botPlay", song ? Dynamic(song->cpuControlled) : Dynamic());
+  set("practice", song ? Dynamic(song->practiceMode) : Dynamic());
+  for (int lane = 0; lane < 4; ++lane) {
+    for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX",
+                             "defaultOpponentStrumY"})
+      set(name + std::to_string(lane), 0);
+  }
+  set("defaultBoyfriendX", song ? Dynamic(song->BF_X) : Dynamic());
+  set("defaultBoyfriendY", song ? Dynamic(song->BF_Y) : Dynamic());
+  set("defaultOpponentX", song ? Dynamic(song->DAD_X) : Dynamic());
+  set("defaultOpponentY", song ? Dynamic(song->DAD_Y) : Dynamic());
+  set("defaultGirlfriendX", song ? Dynamic(song->GF_X) : Dynamic());
+  set("defaultGirlfriendY", song ? Dynamic(song->GF_Y) : Dynamic());
+  set("boyfriendName", chart && chart->player1 ? Dynamic(*chart->player1) : Dynamic());
+  set("dadName", chart && chart->player2 ? Dynamic(*chart->player2) : Dynamic());
+  set("gfName", chart && chart->player3 ? Dynamic(*chart->player3) : Dynamic());
+  set("downscroll", ClientPrefs::downScroll);
+  set("middlescroll", ClientPrefs::middleScroll);
+  set("framerate", ClientPrefs::framerate);
+  set("ghostTapping", ClientPrefs::ghostTapping);
+  set("hideHud", ClientPrefs::hideHud);
+  set("timeBarType", ClientPrefs::timeBarType);
+  set("scoreZoom", ClientPrefs::scoreZoom);
+  set("cameraZoomOnBeat", ClientPrefs::camZooms);
+  set("flashingLights", ClientPrefs::flashing);
+  set("noteOffset", ClientPrefs::noteOffset);
+  set("healthBarAlpha", ClientPrefs::healthBarAlpha);
+  set("noResetButton", ClientPrefs::noReset);
+  set("lowQuality", ClientPrefs::lowQuality);
+  set("buildTarget", "windows");
+}
+
+// A line longer than this is cut (at a character boundary) before it is
+// shown or written: a script printing a huge value would otherwise lay out
+// megabytes of text on screen.
+constexpr size_t kTavrelMaxTraceLine = 4000;
+
+void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecationWarning) {
+  if (!alwaysShow && !getBool("luaDebugMode")) return;
+  if (deprecationWarning && !getBool("luaDeprecatedWarnings")) return;
+  std::string_view line = text;
+  std::string cut;
+  if (line.size() > kTavrelMaxTraceLine) {
+    size_t end = kTavrelMaxTraceLine;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    cut = text.substr(0, end) + "...";
+    line = cut;
+  }
+  if (PlayState* song = PlayState::instance) song->addTextToDebug(std::string(line));
+  BT_TRACE(std::string(line));
+}
+
+// ---- calls
+
+bool TavrelLua::enter(std::string_view what) {
+  if (gCallDepth >= kMaxCallDepth) {
+    BT_TRACE(scriptName_ + ": " + std::string(what) + " not run: calls into scripts nested deeper than " +
+             std::to_string(kMaxCallDepth));
+    return false;
+  }
+  if (depth_ == 0) {
+    instructions_ = 0;
+    currentEvent_.assign(what);
+  }
+  ++depth_;
+  ++gCallDepth;
+  return true;
+}
+
+void TavrelLua::leave() {
+  --depth_;
+  --gCallDepth;
+  if (depth_ == 0 && stopRequested_) closeState();
+}
+
+Dynamic TavrelLua::call(std::string_view name, Args args) {
+  if (!hasState()) return Function_Continue;
+  Ref<TavrelLua> keep(this);
+  lua_State* L = running_ ? running_ : lua_;
+  const std::string& fn = eventName(L, name);
+  if (!enter(fn)) return Function_Continue;
+  Dynamic result = Function_Continue;
+  auto invoke = [&](lua_State* S) {
+    lua_getglobal(S, fn.c_str());
+    if (lua_isnil(S, -1)) return;
+    for (const Dynamic& a : args) toLua(S, a);
+    if (lua_pcall(S, static_cast<int>(args.size()), 1, 0) != 0) {
+      result = Dynamic();
+      if (!stopRequested_) reportError(fn, errorText(S, -1));
+      return;
+    }
+    switch (lua_type(S, -1)) {
+      case LUA_TFUNCTION:
+      case LUA_TUSERDATA:
+      case LUA_TLIGHTUSERDATA:
+      case LUA_TTHREAD:
+        result = Function_Continue;
+        break;
+      case LUA_TNIL:
+        result = Dynamic();
+        break;
+      default:
+        result = fromLua(S, -1);
+    }
+  };
+  if (!protect(L, invoke)) {
+    result = Dynamic();
+    reportError(fn, "out of memory");
+  }
+  leave();
+  return result;
+}
+
+void TavrelLua::reportError(std::string_view event, const std::string& message) {
+  if (errorsReported_ > kMaxErrorReports) return;
+  ++errorsReported_;
+  if (errorsReported_ > kMaxErrorReports) {
+    BT_TRACE(scriptName_ + ": more errors; the rest are not reported");
+    return;
+  }
+  BT_TRACE(scriptName_ + ": error in " + std::string(event) + ": " + message);
+}
+
+// Globals are read and written with the same bounds as calls: a script can
+// hang Lua code on its global table (a metatable of _G).
+void TavrelLua::set(std::string_view name, const Dynamic& value) {
+  if (!hasState()) return;
+  Ref<TavrelLua> keep(this);
+  std::string global(name);
+  if (!enter(global)) return;
+  auto assign = [&](lua_State* S) {
+    toLua(S, value);
+    lua_setglobal(S, global.c_str());
+  };
+  if (!protect(running_ ? running_ : lua_, assign))
+    BT_TRACE(scriptName_ + ": global " + global + " not set: out of memory or a failing metamethod");
+  leave();
+}
+
+bool TavrelLua::getBool(std::string_view name) {
+  if (!hasState()) return false;
+  Ref<TavrelLua> keep(this);
+  std::string global(name);
+  if (!enter(global)) return false;
+  bool answer = false;
+  auto read = [&](lua_State* S) {
+    lua_getglobal(S, global.c_str());
+    answer = fromLua(S, -1).toString() == "true";
+  };
+  protect(running_ ? running_ : lua_, read);
+  leave();
+  return answer;
+}
+
+void TavrelLua::stop() {
+  if (!lua_) return;
+  if (depth_ > 0) {
+    abortRunning();
+    return;
+  }
+  closeState();
+}
+
+// ---- event passes
+
+Dynamic TavrelLua::callOnHosts(std::vector<Ref<TavrelLua>>& hosts, std::vector<Ref<TavrelLua>>& closing,
+                               std::string_view event, Args args) {
+  Dynamic result = Function_Continue;
+  ++gPassDepth;
+  size_t count = hosts.size();
+  for (size_t i = 0; i < count && i < hosts.size(); ++i) {
+    Ref<TavrelLua> host = hosts[i];
+    if (!host) continue;
+    Dynamic answer = host->call(event, args);
+    if (!answer.isNull() && !(answer == Dynamic(Function_Continue))) result = answer;
+  }
+  --gPassDepth;
+  if (gPassDepth > 0) return result;
+  std::vector<Ref<TavrelLua>> stopping;
+  stopping.swap(closing);
+  for (const Ref<TavrelLua>& host : stopping) {
+    for (auto it = hosts.begin(); it != hosts.end(); ++it) {
+      if (*it == host) {
+        hosts.erase(it);
+        break;
+      }
+    }
+    if (host) host->stop();
+  }
+  return result;
+}
+
+BT_REFLECT(TavrelLua, "TavrelLua") {
+  c.factory(&TavrelLua::create);
+  c.property("scriptName", &TavrelLua::get_scriptName);
+  c.property("gonnaClose", &TavrelLua::get_gonnaClose, &TavrelLua::set_gonnaClose);
+  c.staticProperty("Function_Continue", +[] { return TavrelLua::Function_Continue; });
+  c.staticProperty("Function_Stop", +[] { return TavrelLua::Function_Stop; });
+  c.method("call", +[](TavrelLua& self, const std::string& name, const Dynamic& args) {
+    std::vector<Dynamic> list;
+    for (int32_t i = 0; i < args.length(); ++i) list.push_back(args.at(i));
+    return self.call(name, list);
+  });
+  c.method("set", +[](TavrelLua& self, const std::string& name, const Dynamic& v) { self.set(name, v); });
+  c.method("getBool", +[](TavrelLua& self, const std::string& name) { return self.getBool(name); });
+  c.method("stop", &TavrelLua::stop);
+}

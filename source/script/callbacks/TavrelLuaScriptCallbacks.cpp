@@ -1,0 +1,313 @@
+// Script-level callbacks: managing scripts, steering the song as a whole,
+// preloading, events, diagnostics, save data and text files. Every path a
+// script names goes through `Paths`, whose look-ups confine it to assets/
+// and mods/.
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/FlxG.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/util/FlxSave.h"
+#include "platform/Sound.h"
+#include "runtime/Reflect.h"
+#include "runtime/Trace.h"
+#include "engine/FlxCamera.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "source/core/ContentLoad.h"
+#include "source/core/CoolUtil.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/play/overlays/CustomPauseMenu.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
+#include "source/presence/DiscordClient.h"
+#include "source/menus/FreeplayState.h"
+#include "source/data/Highscore.h"
+#include "source/screens/LoadingState.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
+#include "source/data/Song.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/script/TavrelLuaCallbacks.h"
+
+namespace {
+
+// The song screen's own operations (countdown, song end, events, dialogue,
+// videos) are called by name, as scripts reach them: one that its file does
+// not define yet is a script error naming it.
+Dynamic songCall(PlayState& song, std::string_view method, std::vector<Dynamic> args = {}) {
+  return Reflect::callMethod(Dynamic(static_cast<Object*>(&song)), method, args);
+}
+
+// ---- managing scripts
+
+// The file of a script named without ".lua": the mods folders first, then
+// the assets; none when neither holds it (a name that may not become a path
+// is refused by `Paths` with a diagnostic naming it).
+std::optional<std::string> scriptPath(const std::string& name) {
+  const std::string file = name + ".lua";
+  std::string path = Paths::modFolders(file);
+  if (Paths::existsOnDisk(path)) return path;
+  path = "assets/" + file;
+  if (Paths::existsOnDisk(path)) return path;
+  return std::nullopt;
+}
+
+void addLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) {
+  std::optional<std::string> path = scriptPath(name);
+  if (!path) {
+    host.luaTrace("Script doesn't exist!");
+    return;
+  }
+  PlayState* song = PlayState::instance;
+  if (!song) return;
+  if (!ignoreAlreadyRunning) {
+    for (const Ref<TavrelLua>& other : song->luaArray) {
+      if (other && other->get_scriptName() == *path) {
+        host.luaTrace("The script \"" + *path + "\" is already running!");
+        return;
+      }
+    }
+  }
+  Ref<TavrelLua> added = TavrelLua::create(*path);
+  // The new script's onCreate may have ended the song screen.
+  if (PlayState::instance == song) song->luaArray.push_back(added);
+}
+
+void removeLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) {
+  std::optional<std::string> path = scriptPath(name);
+  if (!path) {
+    host.luaTrace("Script doesn't exist!");
+    return;
+  }
+  // What the flag would mean here is open; with it set nothing is removed.
+  if (ignoreAlreadyRunning) return;
+  PlayState* song = PlayState::instance;
+  if (!song) return;
+  for (const Ref<TavrelLua>& other : song->luaArray) {
+    if (other && other->get_scriptName() == *path) {
+      song->removeLua(other.get());
+      return;
+    }
+  }
+}
+
+void close(TavrelLua& host, bool printMessage) {
+  if (!host.get_gonnaClose()) {
+    if (printMessage) host.luaTrace("Stopping lua script: " + host.get_scriptName());
+    if (PlayState* song = PlayState::instance) song->closeLuas.push_back(Ref<TavrelLua>(&host));
+  }
+  host.set_gonnaClose(true);
+}
+
+// ---- the song as a whole
+
+void startCountdown(TavrelLua&, Dynamic) {
+  if (PlayState* song = PlayState::instance) songCall(*song, "startCountdown");
+}
+
+void endSong(TavrelLua&) {
+  if (PlayState* song = PlayState::instance) {
+    songCall(*song, "KillNotes");
+    songCall(*song, "endSong");
+  }
+}
+
+void restartSong(TavrelLua&, bool skipTransition) {
+  if (PlayState* song = PlayState::instance) song->persistentUpdate = false;
+  CustomPauseMenu::restartSong(skipTransition);
+}
+
+Ref<FlxState> scriptExitMenu(bool storyMode) {
+  if (storyMode) return make<StoryMenuState>();
+  return make<FreeplayState>();
+}
+
+// Leaves the song for the menu it was chosen from, with the menu music
+// playing at once while the fade runs.
+void exitSong(TavrelLua&, bool skipTransition) {
+  if (skipTransition) {
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+  }
+  PlayState::cancelMusicFadeTween();
+  PlayState* song = PlayState::instance;
+  CustomFadeTransition::nextCamera =
+      FlxTransitionableState::skipNextTransIn || !song ? Ref<FlxCamera>() : song->camOther;
+  MusicBeatState::switchState(scriptExitMenu(PlayState::isStoryMode));
+  if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
+  PlayState::changedDifficulty = false;
+  PlayState::chartingMode = false;
+  if (song) song->transitioning = true;
+}
+
+void triggerEvent(TavrelLua&, std::string name, Dynamic value1, Dynamic value2) {
+  auto text = [](const Dynamic& v) { return v.isNull() ? std::string() : v.toString(); };
+  if (PlayState* song = PlayState::instance) songCall(*song, "triggerEventNote", {name, text(value1), text(value2)});
+}
+
+void addCharacterToList(TavrelLua&, std::string name, std::string kind) {
+  std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  const int32_t type = kind == "dad" ? 1 : (kind == "gf" || kind == "girlfriend") ? 2 : 0;
+  if (PlayState* song = PlayState::instance) songCall(*song, "addCharacterToList", {name, type});
+}
+
+// A video that is not there goes on with the song, as a missing dialogue
+// does, instead of leaving it waiting.
+void startVideo(TavrelLua& host, std::string name) {
+  PlayState* song = PlayState::instance;
+  if (!Paths::existsOnDisk(Paths::video(name))) {
+    host.luaTrace("Video file not found: " + name);
+    if (song) songCall(*song, "startAndEnd");
+    return;
+  }
+  if (song) songCall(*song, "startVideo", {name});
+}
+
+void loadSong(TavrelLua&, std::optional<std::string> name, int32_t difficulty) {
+  PlayState* song = PlayState::instance;
+  if (!name || name->empty()) name = PlayState::SONG ? PlayState::SONG->song.value_or("") : std::string();
+  if (difficulty == -1) difficulty = PlayState::storyDifficulty;
+  Loaded<ChartData> chart = Song::loadFromJson(Highscore::formatSong(*name, difficulty), *name);
+  // A chart that does not load leaves the song playing as it is.
+  if (!chart) throw Error(chart.failure().message);
+  PlayState::SONG = *chart;
+  PlayState::storyDifficulty = difficulty;
+  if (song) song->persistentUpdate = false;
+  MusicBeatState::switchState(LoadingState::getNextState(make<PlayState>()));
+  if (FlxG::sound && FlxG::sound->music) {
+    FlxG::sound->music->pause();
+    FlxG::sound->music->set_volume(0);
+  }
+  if (song && song->vocals) {
+    song->vocals->pause();
+    song->vocals->set_volume(0);
+  }
+}
+
+// Opens the dialogue file data/<song>/<name>.json (a mod's first); a
+// missing file goes on with the song instead of leaving it waiting.
+void startDialogue(TavrelLua& host, std::string name, std::optional<std::string> music) {
+  PlayState* song = PlayState::instance;
+  if (!song) return;
+  const std::string folder = Paths::formatToSongPath(PlayState::SONG ? PlayState::SONG->song.value_or("") : "");
+  const std::string file = "data/" + folder + "/" + name + ".json";
+  std::string path = Paths::modFolders(file);
+  const bool fromMods = Paths::existsOnDisk(path);
+  if (!fromMods) path = Paths::getPath(file, "TEXT");
+  host.luaTrace("Trying to load dialogue: " + path);
+  if (!Paths::existsOnDisk(path)) {
+    host.luaTrace("Dialogue file not found");
+    songCall(*song, "startAndEnd");
+    return;
+  }
+  Dynamic dialogue;
+  if (!fromMods) {
+    dialogue = DialogueBoxMorva::parseDialogue(path);
+  } else if (std::optional<std::string> text = Paths::readDiskText(path)) {
+    Loaded<Dynamic> read = content::parseJson(*text, path);
+    if (read) dialogue = *read;
+    else BT_TRACE(read.failure().message);
+  }
+  // The screen goes on with the song itself when the record has no lines; a
+  // file that is no record at all goes on here, so the song never waits.
+  if (dialogue.isRecord()) {
+    songCall(*song, "startDialogue", {dialogue, music ? Dynamic(*music) : Dynamic()});
+    host.luaTrace("Successfully loaded dialogue");
+  } else {
+    host.luaTrace("Your dialogue file is badly formatted!");
+    songCall(*song, "startAndEnd");
+  }
+}
+
+void changePresence(TavrelLua&, std::string details, std::optional<std::string> state,
+                    std::optional<std::string> smallImageKey, Dynamic hasStartTimestamp, Dynamic endTimestamp) {
+  DiscordClient::changePresence(details, state, smallImageKey, hasStartTimestamp.truthy(),
+                                endTimestamp.isNumber() ? std::optional<double>(endTimestamp.asNumber()) : std::nullopt);
+}
+
+// ---- save data
+
+FlxSave* saveSlot(TavrelLua& host, const std::string& name) {
+  if (PlayState* song = PlayState::instance) {
+    auto it = song->modchartSaves.find(name);
+    if (it != song->modchartSaves.end() && it->second) return it->second.get();
+  }
+  host.luaTrace("Save file not initialized: " + name);
+  return nullptr;
+}
+
+void initSaveData(TavrelLua& host, std::string name, std::string folder) {
+  PlayState* song = PlayState::instance;
+  if (!song) return;
+  if (song->modchartSaves.count(name)) {
+    host.luaTrace("Save file already initialized: " + name);
+    return;
+  }
+  auto save = make<FlxSave>();
+  save->bind(name, folder);
+  song->modchartSaves[name] = save;
+}
+
+void flushSaveData(TavrelLua& host, std::string name) {
+  if (FlxSave* save = saveSlot(host, name)) save->flush();
+}
+
+Dynamic getDataFromSave(TavrelLua& host, std::string name, std::string field) {
+  FlxSave* save = saveSlot(host, name);
+  return save ? Reflect::field(save->data, field) : Dynamic();
+}
+
+void setDataFromSave(TavrelLua& host, std::string name, std::string field, Dynamic value) {
+  if (FlxSave* save = saveSlot(host, name)) Reflect::setField(save->data, field, value);
+}
+
+// ---- preloading, text files and diagnostics
+
+void precacheImage(TavrelLua&, std::string key) { Paths::returnGraphic(key); }
+void precacheSound(TavrelLua&, std::string key) { CoolUtil::precacheSound(key); }
+void precacheMusic(TavrelLua&, std::string key) { CoolUtil::precacheMusic(key); }
+
+bool clearUnusedMemory(TavrelLua&) {
+  Paths::clearUnusedMemory();
+  return true;
+}
+
+std::optional<std::string> getTextFromFile(TavrelLua&, std::string path, bool ignoreModFolders) {
+  return Paths::getTextFromFile(path, ignoreModFolders);
+}
+
+void debugPrint(TavrelLua& host, Dynamic a, Dynamic b, Dynamic c, Dynamic d, Dynamic e) {
+  std::string line;
+  for (const Dynamic* v : {&a, &b, &c, &d, &e})
+    if (!v->isNull()) line += v->toString();
+  host.luaTrace(line, true);
+}
+
+}  // namespace
+
+void registerScriptCallbacks(TavrelLuaCallbacks& cb) {
+  cb.add("addLuaScript", &addLuaScript, defaults(false));
+  cb.add("removeLuaScript", &removeLuaScript, defaults(false));
+  cb.add("loadSong", &loadSong, defaults(-1));
+  cb.add("clearUnusedMemory", &clearUnusedMemory);
+  cb.add("addCharacterToList", &addCharacterToList);
+  cb.add("precacheImage", &precacheImage);
+  cb.add("precacheSound", &precacheSound);
+  cb.add("precacheMusic", &precacheMusic);
+  cb.add("triggerEvent", &triggerEvent);
+  cb.add("startCountdown", &startCountdown);
+  cb.add("endSong", &endSong);
+  cb.add("restartSong", &restartSong, defaults(false));
+  cb.add("exitSong", &exitSong, defaults(false));
+  cb.add("startDialogue", &startDialogue);
+  cb.add("startVideo", &startVideo);
+  cb.add("debugPrint", &debugPrint);
+  cb.add("close", &close, defaults(false));
+  cb.add("changePresence", &changePresence);
+  cb.add("initSaveData", &initSaveData, defaults(std::string("dorereviredaved")));
+  cb.add("flushSaveData", &flushSaveData);
+  cb.add("getDataFromSave", &getDataFromSave);
+  cb.add("setDataFromSave", &setDataFromSave);
+  cb.add("getTextFromFile", &getTextFromFile, defaults(false));
+}
