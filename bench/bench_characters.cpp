@@ -13,9 +13,9 @@
 #include "AllocationCount.h"
 #include "GameBench.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
+#include "source/core/Conductor.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
-#include "source/core/Conductor.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ void BM_ChartParseAndConvert(benchmark::State& state) {
       break;
     }
     Song::onLoadJson(*chart);
-    Conductor::mapBPMChanges(*chart);
+    Conductor::mapBPMChanges(chart->bpm, chart->sectionTempos());
     notes = 0;
     for (const ChartSection& s : chart->notes) notes += s.sectionNotes.size();
     changes = Conductor::bpmChangeMap.size();

@@ -13,9 +13,9 @@
 #include "engine/FlxGame.h"
 #include "engine/addons/AddonClasses.h"
 #include "engine/system/frontEnds/SignalFrontEnd.h"
+#include "source/boot/GameClasses.h"
 #include "source/core/ClientPrefs.h"
 #include "source/input/Controls.h"
-#include "source/boot/GameClasses.h"
 #include "source/input/PlayerSettings.h"
 
 namespace {

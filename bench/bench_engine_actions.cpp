@@ -12,13 +12,13 @@
 #include "AllocationCount.h"
 #include "engine/FlxG.h"
 #include "engine/FlxGame.h"
+#include "engine/FlxObject.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/actions/FlxActionDigital.h"
 #include "engine/input/gamepad/FlxGamepadInputID.h"
 #include "engine/input/keyboard/FlxKey.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxRect.h"
-#include "engine/FlxObject.h"
 
 namespace {
 

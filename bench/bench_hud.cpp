@@ -15,15 +15,15 @@
 #include "GameBench.h"
 #include "engine/FlxG.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/hud/NewTimer.h"
-#include "source/play/PlayState.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/ModernPlazmoHud.h"
+#include "source/hud/NewTimer.h"
 #include "source/hud/OldPlazmoHud.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
 
 namespace {
 

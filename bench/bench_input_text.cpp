@@ -16,8 +16,8 @@
 #include "engine/addons/ui/FlxInputText.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "platform/KeyboardEvent.h"
-#include "platform/TextField.h"
 #include "platform/TextEvent.h"
+#include "platform/TextField.h"
 
 namespace {
 

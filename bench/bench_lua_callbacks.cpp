@@ -26,8 +26,8 @@
 #include "platform/fs/ContentPath.h"
 #include "runtime/Trace.h"
 #include "source/boot/GameClasses.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
+#include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "source/core/Conductor.h"
-#include "source/play/notes/Note.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/FlxObject.h"
 #include "engine/math/FlxPoint.h"
 #include "source/core/Conductor.h"
-#include "source/play/notes/Note.h"
 #include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
 
 namespace {

@@ -42,11 +42,11 @@
 #include "platform/audio/Mixer.h"
 #include "platform/render/GLRenderer.h"
 #include "source/boot/ApplicationMain.h"
-#include "source/core/ClientPrefs.h"
 #include "source/boot/GameClasses.h"
 #include "source/boot/Main.h"
-#include "source/play/PlayState.h"
+#include "source/core/ClientPrefs.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 
 namespace {
 

@@ -32,9 +32,9 @@
 #include "source/boot/GameClasses.h"
 #include "source/boot/Main.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/boot/Main.h"
-#include "source/core/Paths.h"
 #include "source/core/CoolUtil.h"
-#include "source/play/PlayState.h"
+#include "source/core/Paths.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 
 std::vector<Ref<platform::AssetLibrary>> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;

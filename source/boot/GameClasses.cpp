@@ -1,37 +1,46 @@
 #include "source/boot/GameClasses.h"
 
-#include "source/data/Achievements.h"
 #include "source/boot/ApplicationMain.h"
-#include "source/objects/Alphabet.h"
-#include "source/objects/Character.h"
+#include "source/boot/FPS.h"
+#include "source/boot/Main.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
-#include "source/screens/CustomFadeTransition.h"
-#include "source/presence/DiscordClient.h"
-#include "source/boot/FPS.h"
+#include "source/core/GameVersion.h"
+#include "source/core/Paths.h"
+#include "source/data/Achievements.h"
+#include "source/data/Highscore.h"
+#include "source/data/StageData.h"
+#include "source/data/WeekData.h"
+#include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
 #include "source/menus/FreeplayState.h"
-#include "source/play/overlays/GameOverSubstate.h"
-#include "source/data/Highscore.h"
-#include "source/boot/Main.h"
 #include "source/menus/MainMenuState.h"
-#include "source/play/notes/Note.h"
 #include "source/menus/OutdatedState.h"
-#include "source/core/Paths.h"
-#include "source/play/overlays/PauseSubState.h"
-#include "source/play/PlayState.h"
-#include "source/input/PlayerSettings.h"
-#include "source/data/StageData.h"
 #include "source/menus/StoryMenuState.h"
-#include "source/script/TavrelLua.h"
 #include "source/menus/TitleState.h"
-#include "source/data/WeekData.h"
-#include "source/editors/ChartingState.h"
+#include "source/objects/Alphabet.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/play/notes/NoteTypes.h"
+#include "source/play/overlays/GameOverSubstate.h"
+#include "source/play/overlays/PauseSubState.h"
+#include "source/presence/DiscordClient.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/screens/MenuPreview.h"
+#include "source/script/TavrelLua.h"
 
 namespace {
 
+void initMain() {
+  ClientPrefs::showFPSHook = [](bool shown) {
+    if (Main::fpsVar) Main::fpsVar->setVisible(shown);
+  };
+}
+
 void shutdownMain() {
+  ClientPrefs::showFPSHook = nullptr;
   Main::fpsVar = nullptr;
   Main::defaultInitialState = nullptr;
   Main::defaultGameTimer = nullptr;
@@ -56,7 +65,7 @@ const ClassSetup kGameClasses[] = {
     {"Paths", &Paths::initClass, &Paths::shutdownClass},
     {"CoolUtil", &CoolUtil::initClass, &CoolUtil::shutdownClass},
     {"ManifestResources", nullptr, &shutdownManifests},
-    {"Main", nullptr, &shutdownMain},
+    {"Main", &initMain, &shutdownMain},
     {"FPS", nullptr, &shutdownFPS},
     {"Highscore", &Highscore::initClass, &Highscore::shutdownClass},
     {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
@@ -65,7 +74,7 @@ const ClassSetup kGameClasses[] = {
     {"Character", &Character::initClass, &Character::shutdownClass},
     {"Note", &Note::initClass, &Note::initClass},
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},
-    {"ChartingState", &ChartingState::initClass, &ChartingState::initClass},
+    {"NoteTypes", &NoteTypes::initClass, &NoteTypes::initClass},
     {"PauseSubState", &PauseSubState::initClass, &PauseSubState::shutdownClass},
     {"StoryMenuState", &StoryMenuState::initClass, &StoryMenuState::shutdownClass},
     {"DiscordClient", nullptr, &DiscordClient::shutdownClass},
@@ -74,7 +83,9 @@ const ClassSetup kGameClasses[] = {
     {"OutdatedState", &OutdatedState::initClass, &OutdatedState::shutdownClass},
     {"PlayState", &PlayState::initClass, &PlayState::shutdownClass},
     {"GameOverSubstate", &GameOverSubstate::initClass, &GameOverSubstate::shutdownClass},
+    {"MenuPreview", nullptr, &MenuPreview::destroyFreeplayVocals},
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
+    {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
 };
 

@@ -10,10 +10,10 @@
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
-#include "source/boot/GameClasses.h"
 #include "platform/Application.h"
 #include "runtime/TopLevel.h"
 #include "source/boot/ApplicationMain.h"
+#include "source/boot/GameClasses.h"
 #include "source/boot/Main.h"
 #include "source/menus/MainMenuState.h"
 

@@ -9,10 +9,6 @@
 #include "engine/util/FlxSave.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/data/Achievements.h"
-#include "source/boot/Main.h"
-#include "source/input/PlayerSettings.h"
-#include "source/menus/TitleState.h"
 
 bool ClientPrefs::downScroll = false;
 bool ClientPrefs::middleScroll = false;
@@ -192,6 +188,9 @@ Dynamic ClientPrefs::builtInGameplaySettings() {
 }
 
 void ClientPrefs::initClass() {
+  muteKeys = {48};
+  volumeDownKeys = {109, 189};
+  volumeUpKeys = {107, 187};
   downScroll = false;
   middleScroll = false;
   filtersEnabled = true;
@@ -247,7 +246,7 @@ void ClientPrefs::loadPrefs() {
          [](const Dynamic& v) {
            if (!v.isBool()) return false;
            showFPS = v.boolValue();
-           if (Main::fpsVar) Main::fpsVar->setVisible(showFPS);
+           if (showFPSHook) showFPSHook(showFPS);
            return true;
          }},
         {"flashing", "true or false", boolField(flashing)},
@@ -371,7 +370,7 @@ void ClientPrefs::saveSettings() {
     data.set("noReset", noReset);
     data.set("healthBarAlpha", healthBarAlpha);
     data.set("comboOffset", comboOffset);
-    Achievements::writeTo(data);
+    if (writeAchievementsHook) writeAchievementsHook(data);
     data.set("ratingOffset", ratingOffset);
     data.set("sickWindow", sickWindow);
     data.set("goodWindow", goodWindow);
@@ -403,23 +402,23 @@ void ClientPrefs::loadDefaultKeys() {
   }
 }
 
-// The title screen's volume key lists live beside the bindings that fill them,
-// so the settings code links without the title screen.
-std::vector<int32_t> TitleState::muteKeys{48};              // ZERO
-std::vector<int32_t> TitleState::volumeDownKeys{109, 189};  // NUMPADMINUS, MINUS
-std::vector<int32_t> TitleState::volumeUpKeys{107, 187};    // NUMPADPLUS, PLUS
+std::vector<int32_t> ClientPrefs::muteKeys{48};              // ZERO
+std::vector<int32_t> ClientPrefs::volumeDownKeys{109, 189};  // NUMPADMINUS, MINUS
+std::vector<int32_t> ClientPrefs::volumeUpKeys{107, 187};    // NUMPADPLUS, PLUS
+void (*ClientPrefs::showFPSHook)(bool) = nullptr;
+void (*ClientPrefs::writeAchievementsHook)(Dynamic&) = nullptr;
+void (*ClientPrefs::applyBindingsHook)() = nullptr;
 
 void ClientPrefs::reloadControls() {
-  if (PlayerSettings::player1 && PlayerSettings::player1->controls)
-    PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);
+  if (applyBindingsHook) applyBindingsHook();
   if (!isKeyed(keyBinds)) return;
-  TitleState::muteKeys = copyKey(keyBinds.get("volume_mute"));
-  TitleState::volumeDownKeys = copyKey(keyBinds.get("volume_down"));
-  TitleState::volumeUpKeys = copyKey(keyBinds.get("volume_up"));
+  muteKeys = copyKey(keyBinds.get("volume_mute"));
+  volumeDownKeys = copyKey(keyBinds.get("volume_down"));
+  volumeUpKeys = copyKey(keyBinds.get("volume_up"));
   if (!FlxG::sound) return;
-  FlxG::sound->muteKeys = TitleState::muteKeys;
-  FlxG::sound->volumeDownKeys = TitleState::volumeDownKeys;
-  FlxG::sound->volumeUpKeys = TitleState::volumeUpKeys;
+  FlxG::sound->muteKeys = muteKeys;
+  FlxG::sound->volumeDownKeys = volumeDownKeys;
+  FlxG::sound->volumeUpKeys = volumeUpKeys;
 }
 
 std::vector<int32_t> ClientPrefs::copyKey(const Dynamic& keys) {

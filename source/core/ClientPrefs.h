@@ -87,4 +87,20 @@ class ClientPrefs : public Object {
   static Dynamic builtInKeyBinds();
   // The built-in gameplay modifiers, as a new map.
   static Dynamic builtInGameplaySettings();
+
+  // The volume keys the bindings give (mute, down, up), which the title
+  // screen's by-name lists read and write.
+  static std::vector<int32_t> muteKeys;
+  static std::vector<int32_t> volumeDownKeys;
+  static std::vector<int32_t> volumeUpKeys;
+
+  // What the settings do to the classes above them goes through these: the
+  // class that answers sets its hook in its own set-up and clears it in its
+  // tear-down, so the settings know none of them (null: nobody answers).
+  // The frame-rate counter is shown or hidden as `showFPS` loads.
+  static void (*showFPSHook)(bool shown);
+  // The main save takes the achievements' keys beside the settings.
+  static void (*writeAchievementsHook)(Dynamic& data);
+  // Player one's controls take the bindings (scheme Solo, earlier keys dropped).
+  static void (*applyBindingsHook)();
 };

@@ -8,7 +8,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
-#include "source/data/Song.h"
+#include "source/core/ContentLoad.h"
 
 double Conductor::bpm = 100;
 double Conductor::crochet = 600;
@@ -51,13 +51,49 @@ void mapFromDynamic(const Dynamic& v) {
                                        std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
       change.songTime = content::number(e.get("songTime"), content::member(path, "songTime"),
                                         -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-      change.bpm = content::number(e.get("bpm"), content::member(path, "bpm"), Song::kMinBpm, Song::kMaxBpm);
+      change.bpm = content::number(e.get("bpm"), content::member(path, "bpm"), Conductor::kMinBpm, Conductor::kMaxBpm);
       map.push_back(change);
     }
   } catch (const BadContent& bad) {
     throw ArgumentError("Conductor." + bad.message);
   }
   Conductor::bpmChangeMap = std::move(map);
+}
+
+// What the clock reads of a chart value ({"song": {...}} or the song record
+// itself): its tempo and, per section, its length and tempo change, checked
+// as the chart reader checks them. A wrong value is refused as a whole.
+std::vector<SectionTempo> chartTempo(const Dynamic& value, double& startBpm) {
+  std::vector<SectionTempo> sections;
+  try {
+    const Dynamic song = value.isRecord() && value.get("song").isRecord() ? value.get("song") : value;
+    if (!song.isRecord()) content::refuse("(top)", "expected a chart object");
+    startBpm = content::number(song.get("bpm"), "song.bpm", Conductor::kMinBpm, Conductor::kMaxBpm);
+    const Dynamic notes = song.get("notes");
+    if (!notes.isArray() && !notes.isNull()) content::refuse("song.notes", "expected a list of sections");
+    const int32_t n = notes.isArray() ? notes.length() : 0;
+    sections.reserve(static_cast<size_t>(n));
+    int64_t totalSteps = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const Dynamic v = notes.at(i);
+      const std::string path = content::element("song.notes", i);
+      if (!v.isRecord()) content::refuse(path, "expected a section object");
+      auto key = [&path](std::string_view k) { return [&path, k] { return content::member(path, k); }; };
+      SectionTempo section;
+      if (v.has("lengthInSteps"))
+        section.lengthInSteps =
+            content::optWholeAt(v.get("lengthInSteps"), 0, Conductor::kMaxSectionSteps, key("lengthInSteps"))
+                .value_or(0);
+      if (content::optFlagAt(v.get("changeBPM"), key("changeBPM")).value_or(false))
+        section.changeTo = content::numberAt(v.get("bpm"), Conductor::kMinBpm, Conductor::kMaxBpm, key("bpm"));
+      totalSteps += section.lengthInSteps;
+      if (totalSteps > std::numeric_limits<int32_t>::max() / 2) content::refuse(path, "the chart is too long");
+      sections.push_back(section);
+    }
+  } catch (const BadContent& bad) {
+    throw ArgumentError("Conductor.mapBPMChanges: " + bad.message);
+  }
+  return sections;
 }
 
 }  // namespace
@@ -81,18 +117,18 @@ std::string Conductor::judgeNote(double diff) {
   return "shit";
 }
 
-void Conductor::mapBPMChanges(const ChartData& song) {
+void Conductor::mapBPMChanges(double startBpm, std::span<const SectionTempo> sections) {
   std::vector<BpmChangeEvent> map;
-  double curBpm = song.bpm;
+  double curBpm = startBpm;
   int64_t totalSteps = 0;
   double totalPos = 0;
-  for (const ChartSection& section : song.notes) {
-    if (section.changeBPM && section.bpm && *section.bpm != curBpm) {
-      curBpm = *section.bpm;
+  for (const SectionTempo& section : sections) {
+    if (section.changeTo && *section.changeTo != curBpm) {
+      curBpm = *section.changeTo;
       map.push_back({static_cast<int32_t>(std::min<int64_t>(totalSteps, std::numeric_limits<int32_t>::max())),
                      totalPos, curBpm});
     }
-    const int32_t steps = section.lengthInSteps.value_or(0);
+    const int32_t steps = section.lengthInSteps;
     totalSteps += steps;
     totalPos += (60 / curBpm * 1000 / 4) * steps;
   }
@@ -174,9 +210,9 @@ BT_REFLECT(Conductor, "Conductor") {
     return Conductor::judgeNote(diff.isNull() ? 0.0 : diff.asNumber());
   });
   c.staticMethod("mapBPMChanges", [](Args a) -> Dynamic {
-    Loaded<ChartData> chart = Song::fromValue(a.empty() ? Dynamic() : a[0], "mapBPMChanges");
-    if (!chart) throw ArgumentError("Conductor." + chart.failure().message);
-    Conductor::mapBPMChanges(*chart);
+    double startBpm = 0;
+    const std::vector<SectionTempo> sections = chartTempo(a.empty() ? Dynamic() : a[0], startBpm);
+    Conductor::mapBPMChanges(startBpm, sections);
     return Dynamic();
   });
 }

@@ -11,13 +11,13 @@
 // and a step number never comes from a division by them that is not a number.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/ReflectDecl.h"
-
-struct ChartData;
 
 // One tempo change of the loaded chart.
 struct BpmChangeEvent {
@@ -25,6 +25,13 @@ struct BpmChangeEvent {
   double songTime = 0;   // the song position (ms) at which it begins
   double bpm = 0;        // the new tempo
   bool operator==(const BpmChangeEvent&) const = default;
+};
+
+// One section of a chart as the clock sees it: how many steps it lasts and,
+// where it changes the tempo, the tempo it changes to.
+struct SectionTempo {
+  int32_t lengthInSteps = 16;
+  std::optional<double> changeTo;
 };
 
 class Conductor : public Object {
@@ -51,10 +58,17 @@ class Conductor : public Object {
   // one is "shit".
   static std::string judgeNote(double diff = 0);
 
-  // Rebuilds `bpmChangeMap` from the chart's sections: a section with
-  // changeBPM set and a tempo other than the one in force starts a change at
-  // its first step. Writes the map as a diagnostic line.
-  static void mapBPMChanges(const ChartData& song);
+  // The tempo range every chart, event file and script is held to.
+  static constexpr double kMinBpm = 1;
+  static constexpr double kMaxBpm = 10000;
+  // The longest section, in steps.
+  static constexpr int32_t kMaxSectionSteps = 1024;
+
+  // Rebuilds `bpmChangeMap` from a chart's starting tempo and its sections:
+  // a section that changes to a tempo other than the one in force starts a
+  // change at its first step. Writes the map as a diagnostic line. (By name,
+  // `mapBPMChanges(song)` reads the same from a chart value.)
+  static void mapBPMChanges(double startBpm, std::span<const SectionTempo> sections);
 
   // The change in force at a position: the last entry whose songTime is at
   // or before it (`inclusive`, as screens count) or strictly before it (as

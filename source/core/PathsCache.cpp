@@ -17,8 +17,8 @@
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
 #include "platform/Sound.h"
-#include "source/core/Paths.h"
 #include "runtime/Trace.h"
+#include "source/core/Paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
 
 Dynamic Achievements::achievementsStuff;
@@ -111,6 +112,7 @@ void Achievements::initClass() {
   achievementsMap = Dynamic::stringMap();
   henchmenDeath = 0;
   unreadMapStandIn_ = Dynamic();
+  ClientPrefs::writeAchievementsHook = &Achievements::writeTo;
   countUnread_ = false;
 }
 
@@ -120,6 +122,7 @@ void Achievements::shutdownClass() {
   henchmenDeath = 0;
   unreadMapStandIn_ = Dynamic();
   countUnread_ = false;
+  ClientPrefs::writeAchievementsHook = nullptr;
 }
 
 void Achievements::unlockAchievement(const std::string& name) {

@@ -336,3 +336,12 @@ void Song::onLoadJson(ChartData& chart) {
     rows.resize(kept);
   }
 }
+
+std::vector<SectionTempo> ChartData::sectionTempos() const {
+  std::vector<SectionTempo> tempos;
+  tempos.reserve(notes.size());
+  for (const ChartSection& section : notes)
+    tempos.push_back({section.lengthInSteps.value_or(0),
+                      section.changeBPM && section.bpm ? section.bpm : std::optional<double>()});
+  return tempos;
+}

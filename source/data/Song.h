@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "source/core/Conductor.h"
 #include "source/core/ContentLoad.h"
 
 // One note row: [time, data, sustain, type].
@@ -81,6 +82,9 @@ struct ChartData {
   std::optional<std::string> gfVersion;
   std::optional<std::string> player3;
   bool validScore = true;
+
+  // The sections as the song clock reads them (`Conductor::mapBPMChanges`).
+  std::vector<SectionTempo> sectionTempos() const;
 };
 
 // The song-credit file's record; a key that is absent or null reads "???".
@@ -104,10 +108,10 @@ struct TimedEvent {
 class Song {
  public:
   // Limits of a chart's values; a chart outside them is refused.
-  static constexpr double kMinBpm = 1;
-  static constexpr double kMaxBpm = 10000;
+  static constexpr double kMinBpm = Conductor::kMinBpm;
+  static constexpr double kMaxBpm = Conductor::kMaxBpm;
   static constexpr double kMaxSpeed = 100;
-  static constexpr int32_t kMaxSectionSteps = 1024;
+  static constexpr int32_t kMaxSectionSteps = Conductor::kMaxSectionSteps;
   static constexpr double kMaxTimeMs = 1e8;  // about 28 hours
   static constexpr int32_t kMaxNoteData = 7;
 

@@ -12,6 +12,7 @@
 
 std::map<std::string, Ref<WeekData>> WeekData::weeksLoaded;
 std::vector<std::string> WeekData::weeksList;
+std::map<std::string, bool> WeekData::weekCompleted;
 
 namespace {
 
@@ -291,6 +292,7 @@ WeekDefinition WeekData::createWeekFile() {
 void WeekData::initClass() {
   weeksLoaded.clear();
   weeksList.clear();
+  weekCompleted.clear();
 }
 
 void WeekData::shutdownClass() { initClass(); }
@@ -316,4 +318,30 @@ BT_REFLECT(WeekData, "WeekData") {
     for (const auto& [name, week] : WeekData::weeksLoaded) map.set(name, Dynamic(week));
     return map;
   });
+}
+
+void WeekData::loadWeekCompleted(const Dynamic& data) {
+  const Dynamic stored = data.isRecord() ? data.get("weekCompleted") : Dynamic();
+  if (stored.isNull()) return;
+  if (!stored.isRecord()) {
+    BT_TRACE("the save's weekCompleted is not a record of week names; no week counts as finished");
+    return;
+  }
+  // A few bytes of save text can hold a million entries: a line for each
+  // would flood the log on every start.
+  constexpr int64_t kNamedOneByOne = 8;
+  int64_t skipped = 0;
+  std::map<std::string, bool> weeks;
+  for (const std::string& week : stored.keys()) {
+    const Dynamic flag = stored.get(week);
+    if (flag.isBool()) {
+      weeks[week] = flag.boolValue();
+    } else if (skipped++ < kNamedOneByOne) {
+      BT_TRACE("the save's weekCompleted." + week + " is not true or false; skipped");
+    }
+  }
+  if (skipped > kNamedOneByOne)
+    BT_TRACE("the save's weekCompleted: " + std::to_string(skipped - kNamedOneByOne) +
+             " more entries that are not true or false skipped");
+  weekCompleted = std::move(weeks);
 }

@@ -80,6 +80,14 @@ class WeekData : public Object {
 
   static std::map<std::string, Ref<WeekData>> weeksLoaded;
   static std::vector<std::string> weeksList;
+  // The weeks the player finished (week file name to flag): the story menu's
+  // "weekCompleted" by name, written to the main save when a week ends.
+  static std::map<std::string, bool> weekCompleted;
+  // Replaces `weekCompleted` with the save's "weekCompleted" record (in the
+  // save data `data`): each a week name and a flag. Entries of another kind
+  // are left out, the first few named in a diagnostic and the rest counted in
+  // one line; anything but a record leaves the finished weeks as they are.
+  static void loadWeekCompleted(const Dynamic& data);
 
   // The mods list, read from the working folder.
   static constexpr const char* kModsList = "modsList.txt";

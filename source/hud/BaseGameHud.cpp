@@ -13,15 +13,14 @@
 #include "engine/tweens/package.h"
 #include "engine/ui/FlxBar.h"
 #include "runtime/Reflect.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/core/Paths.h"
+#include "source/data/Highscore.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
-#include "source/core/ClientPrefs.h"
-#include "source/core/Conductor.h"
 #include "source/objects/HealthIcon.h"
-#include "source/data/Highscore.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 
 namespace {
 
@@ -66,8 +65,7 @@ Ref<FlxText> hudText(double x, double y, double fieldWidth, const std::string& t
 
 }  // namespace
 
-BaseGameHud::BaseGameHud() {
-  PlayState* song = PlayState::instance;
+BaseGameHud::BaseGameHud(HudSong* song) : HudBase(song) {
   const double w = FlxG::width;
   const double h = FlxG::height;
   const bool shown = !ClientPrefs::hideHud;
@@ -91,8 +89,8 @@ BaseGameHud::BaseGameHud() {
   add(healthBar);
   healthBarBG->sprTracker = healthBar;
 
-  iconP1 = make<HealthIcon>(iconOf(song ? song->boyfriend.get() : nullptr), true);
-  iconP2 = make<HealthIcon>(iconOf(song ? song->dad.get() : nullptr), false);
+  iconP1 = make<HealthIcon>(iconOf(song ? song->player() : nullptr), true);
+  iconP2 = make<HealthIcon>(iconOf(song ? song->opponent() : nullptr), false);
   for (HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
     icon->set_y(healthBar->get_y() - kIconY);
     icon->set_visible(shown);
@@ -102,16 +100,16 @@ BaseGameHud::BaseGameHud() {
   reloadHealthBarColors();
 
   const bool showTime = ClientPrefs::timeBarType != "Disabled";
-  timeTxt = hudText(PlayState::STRUM_X + w / 2 - 248, 19, 400, "", 32, 2);
+  timeTxt = hudText((song ? song->strumX() : 0) + w / 2 - 248, 19, 400, "", 32, 2);
   timeTxt->set_alpha(0);
   timeTxt->set_visible(showTime);
   if (ClientPrefs::downScroll) timeTxt->set_y(h - 44);
   if (ClientPrefs::timeBarType == "Song Name") {
-    timeTxt->set_text(PlayState::SONG && PlayState::SONG->song ? *PlayState::SONG->song : std::string());
+    timeTxt->set_text(song ? song->songName() : std::string());
     timeTxt->set_size(24);
     timeTxt->set_y(timeTxt->get_y() + 3);
   }
-  if (song) song->updateTime = showTime;
+  if (song) song->setUpdateTime(showTime);
 
   timeBarBG = make<AttachedSprite>(std::string("timeBar"));
   timeBarBG->set_x(timeTxt->get_x());
@@ -127,7 +125,7 @@ BaseGameHud::BaseGameHud() {
   timeBar = make<FlxBar>(timeBarBG->get_x() + 4, timeBarBG->get_y() + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
                          static_cast<int32_t>(timeBarBG->get_width() - 8),
                          static_cast<int32_t>(timeBarBG->get_height() - 8),
-                         song ? Dynamic(static_cast<Object*>(song)) : Dynamic(), "songPercent", 0, 1);
+                         song ? Dynamic(song->progressSource()) : Dynamic(), "songPercent", 0, 1);
   timeBar->scrollFactor->set(0, 0);
   timeBar->createFilledBar(0xFF000000u, 0xFFFFFFFFu);
   timeBar->set_numDivisions(800);
@@ -142,7 +140,7 @@ BaseGameHud::BaseGameHud() {
   add(scoreTxt);
 
   botplayTxt = hudText(400, timeBarBG->get_y() + 55, w - 800, "BOTPLAY", 32, 1.25);
-  botplayTxt->set_visible(song && song->cpuControlled);
+  botplayTxt->set_visible(song && song->botPlay());
   add(botplayTxt);
   if (ClientPrefs::downScroll) botplayTxt->set_y(timeBarBG->get_y() - 78);
 }
@@ -151,9 +149,9 @@ BaseGameHud::~BaseGameHud() = default;
 
 void BaseGameHud::reloadHealthBarColors() {
   if (!healthBar) return;
-  PlayState* song = PlayState::instance;
-  uint32_t left = opaqueColour(song ? song->dad.get() : nullptr);
-  uint32_t right = opaqueColour(song ? song->boyfriend.get() : nullptr);
+  HudSong* song = this->song();
+  uint32_t left = opaqueColour(song ? song->opponent() : nullptr);
+  uint32_t right = opaqueColour(song ? song->player() : nullptr);
   healthBar->createFilledBar(left, right);
   healthBar->updateBar();
 }
@@ -180,8 +178,8 @@ void BaseGameHud::scoreTween() {
 
 void BaseGameHud::toggleBotplay() {
   if (!botplayTxt) return;
-  PlayState* song = PlayState::instance;
-  botplayTxt->set_visible(song && song->cpuControlled);
+  HudSong* song = this->song();
+  botplayTxt->set_visible(song && song->botPlay());
   botplayTxt->set_alpha(1);
   botplaySine = 0;
 }
@@ -242,29 +240,29 @@ void BaseGameHud::updateIcons(double elapsed) {
 }
 
 void BaseGameHud::updateScoreText() {
-  PlayState* song = PlayState::instance;
+  HudSong* song = this->song();
   if (!song || !scoreTxt) return;
   static const std::string kNoFC;
-  const std::string& fc = song->ratingFC ? *song->ratingFC : kNoFC;
-  if (shown_.valid && shown_.score == song->songScore && shown_.misses == song->songMisses &&
-      shown_.ratingName == song->ratingName && shown_.ratingPercent == song->ratingPercent && shown_.ratingFC == fc)
+  const std::string& fc = song->ratingFC() ? *song->ratingFC() : kNoFC;
+  if (shown_.valid && shown_.score == song->score() && shown_.misses == song->misses() &&
+      shown_.ratingName == song->ratingName() && shown_.ratingPercent == song->ratingPercent() && shown_.ratingFC == fc)
     return;
   shown_.valid = true;
-  shown_.score = song->songScore;
-  shown_.misses = song->songMisses;
-  shown_.ratingName = song->ratingName;
-  shown_.ratingPercent = song->ratingPercent;
+  shown_.score = song->score();
+  shown_.misses = song->misses();
+  shown_.ratingName = song->ratingName();
+  shown_.ratingPercent = song->ratingPercent();
   shown_.ratingFC = fc;
-  writeScoreText(scoreBuffer_, song->songScore, song->songMisses, song->ratingName, song->ratingPercent, fc);
+  writeScoreText(scoreBuffer_, song->score(), song->misses(), song->ratingName(), song->ratingPercent(), fc);
   scoreTxt->set_text(scoreBuffer_);
 }
 
 void BaseGameHud::updateTimeText() {
-  PlayState* song = PlayState::instance;
-  if (!song || !song->updateTime || !timeTxt) return;
+  HudSong* song = this->song();
+  if (!song || !song->updateTime() || !timeTxt) return;
   if (ClientPrefs::timeBarType == "Song Name") return;
   int32_t seconds =
-      shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength, ClientPrefs::timeBarType);
+      shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength(), ClientPrefs::timeBarType);
   if (seconds == shown_.seconds) return;
   shown_.seconds = seconds;
   // Whole minutes, ":" and two digits of seconds (125 s read 2:05).
@@ -278,9 +276,9 @@ void BaseGameHud::updateTimeText() {
 
 void BaseGameHud::update(double elapsed) {
   HudBase::update(elapsed);
-  PlayState* song = PlayState::instance;
+  HudSong* song = this->song();
   if (song && healthBar) {
-    double percent = std::clamp(song->health / 2 * 100, 0.0, 100.0);
+    double percent = std::clamp(song->health() / 2 * 100, 0.0, 100.0);
     if (percent == percent && percent != healthBar->get_value()) healthBar->set_percent(percent);
   }
   updateIcons(elapsed);

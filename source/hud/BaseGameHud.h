@@ -4,7 +4,7 @@
 // blinking "BOTPLAY" notice. Built hidden in every song; shown and given the
 // hooks when the stage asks for no platform-look HUD.
 //
-// It reads the running song screen (`PlayState::instance`) every frame. The
+// It reads what it shows of its song (HudSong) every frame. The
 // score line and the time text are rebuilt only when a value they show
 // changed, into buffers kept between frames, so a warm frame allocates
 // nothing.
@@ -24,7 +24,7 @@ class BaseGameHud : public HudBase {
   BT_CLASS(BaseGameHud, HudBase)
 
  public:
-  BaseGameHud();
+  explicit BaseGameHud(HudSong* song = nullptr);
   ~BaseGameHud() override;
 
   Ref<FlxText> scoreTxt;

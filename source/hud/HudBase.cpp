@@ -4,9 +4,8 @@
 #include "engine/tweens/package.h"
 #include "runtime/Reflect.h"
 #include "source/core/Conductor.h"
-#include "source/play/PlayState.h"
 
-HudBase::HudBase() : FlxTypedGroup<FlxBasic>(0) {}
+HudBase::HudBase(HudSong* song) : FlxTypedGroup<FlxBasic>(0), song_(song) {}
 HudBase::~HudBase() = default;
 
 void HudBase::beatHit() {}
@@ -20,25 +19,22 @@ void HudBase::onUnPause() {}
 
 void HudBase::flashVignette(FlxSprite* vignette) {
   if (!vignette) return;
-  PlayState* song = PlayState::instance;
   vignette->set_alpha(0.8);
   Ref<FlxTween> flash = FlxTween::tween(Dynamic(static_cast<Object*>(vignette)), Dynamic::record({{"alpha", 0.000001}}),
                                         2 * Conductor::stepCrochet / 1000,
-                                        {.onComplete = song ? song->tweenTagRemover("vigTween") : nullptr,
+                                        {.onComplete = song_ ? song_->untagWhenDone("vigTween") : nullptr,
                                          .ease = &FlxEase::quadOut});
-  if (song) song->setModchartTween("vigTween", flash);
+  if (song_) song_->tagTween("vigTween", flash);
   flash_ = flash;
 }
 
 void HudBase::destroy() {
   if (flash_) {
     flash_->cancel();
-    if (PlayState* song = PlayState::instance) {
-      auto tagged = song->modchartTweens.find("vigTween");
-      if (tagged != song->modchartTweens.end() && tagged->second == flash_) song->modchartTweens.erase(tagged);
-    }
+    if (song_) song_->untag("vigTween", flash_.get());
     flash_ = nullptr;
   }
+  song_ = nullptr;
   FlxTypedGroup<FlxBasic>::destroy();
 }
 

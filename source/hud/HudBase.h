@@ -3,13 +3,15 @@
 // shows (so the group's update, draw and destroy reach all of it) plus the
 // hooks through which the song screen tells it what happened. The base
 // answers every hook with nothing; each HUD overrides the ones it reacts to.
-// The song screen calls the hooks on every HUD of its `cur_huds`, in order.
+// The song screen calls the hooks on every HUD of its `cur_huds`, in order,
+// and hands each HUD what it shows of the song (HudSong) as it makes it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/group/FlxTypedGroup.h"
+#include "source/hud/HudSong.h"
 
 class FlxSprite;
 class FlxTween;
@@ -18,8 +20,13 @@ class HudBase : public FlxTypedGroup<FlxBasic> {
   BT_CLASS(HudBase, FlxTypedGroupBase)
 
  public:
-  HudBase();
+  // `song`: what the HUD shows of its song; null for a HUD with no song (one
+  // made by name).
+  explicit HudBase(HudSong* song = nullptr);
   ~HudBase() override;
+
+  // The song screen lets the HUD go: from now on the HUD reads no song.
+  virtual void detachSong() { song_ = nullptr; }
 
   // Hooks, in slot order.
   virtual void beatHit();
@@ -40,8 +47,11 @@ class HudBase : public FlxTypedGroup<FlxBasic> {
   // two steps of the song, kept in the song's tagged tweens under
   // "vigTween", so a miss during a flash restarts it and the song pauses it.
   void flashVignette(FlxSprite* vignette);
+  // The song, or null.
+  HudSong* song() const { return song_; }
 
  private:
+  HudSong* song_;
   // The flash this HUD started last: it writes into the HUD's vignette, so
   // it ends with the HUD (and leaves the song's tag while the tag names it).
   Ref<FlxTween> flash_;

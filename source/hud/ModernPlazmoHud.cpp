@@ -12,15 +12,14 @@
 #include "engine/tweens/package.h"
 #include "engine/ui/FlxBar.h"
 #include "runtime/Reflect.h"
-#include "source/objects/AttachedSprite.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/data/Highscore.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
+#include "source/data/Highscore.h"
+#include "source/hud/BaseGameHud.h"
 #include "source/hud/PlazmoHealthBar.h"
 #include "source/hud/PlazmoPlayerList.h"
-#include "source/hud/BaseGameHud.h"
+#include "source/objects/AttachedSprite.h"
 
 namespace {
 
@@ -43,11 +42,11 @@ void centreY(FlxSprite& s, const FlxSprite& box) { s.set_y(box.get_y() + (box.ge
 
 }  // namespace
 
-ModernPlazmoHud::ModernPlazmoHud() {
+ModernPlazmoHud::ModernPlazmoHud(HudSong* song) : HudBase(song) {
   const double w = FlxG::width;
   const double h = FlxG::height;
   const bool shown = !ClientPrefs::hideHud;
-  PlayState* song = PlayState::instance;
+  const std::string stage = song ? song->stageName() : std::string();
 
   dmgVignette = hudImage("huds/modernplazmo/vignette", std::string("shared"));
   dmgVignette->set_alpha(0.000001);
@@ -56,10 +55,10 @@ ModernPlazmoHud::ModernPlazmoHud() {
 
   newHPBar = make<PlazmoHealthBar>(w - 100, 10);
   add(newHPBar);
-  playerList = make<PlazmoPlayerList>(PlayState::curStage);
+  playerList = make<PlazmoPlayerList>(stage);
   add(playerList);
 
-  if (PlayState::curStage == "plazmo") {
+  if (stage == "plazmo") {
     isScoreTweening = true;
     const double base = ClientPrefs::downScroll ? 0.11 * h : 0.89 * h;
     const double top = ClientPrefs::downScroll ? h - 44 : 19;
@@ -76,7 +75,7 @@ ModernPlazmoHud::ModernPlazmoHud() {
                           FlxTextBorderStyle::OUTLINE, 0xFF000000u);
     botplayTxt->scrollFactor->set(0, 0);
     botplayTxt->set_borderSize(1.25);
-    botplayTxt->set_visible(song && song->cpuControlled);
+    botplayTxt->set_visible(song && song->botPlay());
     add(botplayTxt);
     if (ClientPrefs::downScroll) botplayTxt->set_y(top + 25 - 78);
     return;
@@ -121,7 +120,7 @@ ModernPlazmoHud::ModernPlazmoHud() {
   }
 
   timeBar = make<FlxBar>(0, 0, FlxBarFillDirection::LEFT_TO_RIGHT, 200, 8,
-                         song ? Dynamic(static_cast<Object*>(song)) : Dynamic(), "songPercent", 0, 1);
+                         song ? Dynamic(song->progressSource()) : Dynamic(), "songPercent", 0, 1);
   timeBar->scrollFactor->set(0, 0);
   timeBar->createFilledBar(0xFFFFFFFFu, 0xFF000000u);
   timeBar->set_numDivisions(800);
@@ -154,53 +153,53 @@ void ModernPlazmoHud::scoreTween() {
 
 void ModernPlazmoHud::toggleBotplay() {
   if (!botplayTxt) return;
-  PlayState* song = PlayState::instance;
-  botplayTxt->set_visible(song && song->cpuControlled);
+  HudSong* song = this->song();
+  botplayTxt->set_visible(song && song->botPlay());
   botplayTxt->set_alpha(1);
   botplaySine = 0;
 }
 
 void ModernPlazmoHud::update(double elapsed) {
   HudBase::update(elapsed);
-  PlayState* song = PlayState::instance;
+  HudSong* song = this->song();
   if (!song) return;
-  if (newHPBar) newHPBar->percent = song->health * 0.5;
+  if (newHPBar) newHPBar->percent = song->health() * 0.5;
   if (botplayTxt && botplayTxt->get_visible()) {
     botplaySine += 180 * elapsed;
     botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
   }
   if (!scoreBox) {
-    if (!scoreTxt || (shown_.valid && shown_.score == song->songScore)) return;
+    if (!scoreTxt || (shown_.valid && shown_.score == song->score())) return;
     shown_.valid = true;
-    shown_.score = song->songScore;
+    shown_.score = song->score();
     buffer_ = "Score: ";
     char digits[16];
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, song->songScore).ptr);
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, song->score()).ptr);
     scoreTxt->set_text(buffer_);
     return;
   }
   static const std::string kNoFC;
-  const std::string& fc = song->ratingFC ? *song->ratingFC : kNoFC;
-  if (!shown_.valid || shown_.score != song->songScore || shown_.misses != song->songMisses ||
-      shown_.percent != song->ratingPercent || shown_.fc != fc) {
+  const std::string& fc = song->ratingFC() ? *song->ratingFC() : kNoFC;
+  if (!shown_.valid || shown_.score != song->score() || shown_.misses != song->misses() ||
+      shown_.percent != song->ratingPercent() || shown_.fc != fc) {
     shown_.valid = true;
-    shown_.score = song->songScore;
-    shown_.misses = song->songMisses;
-    shown_.percent = song->ratingPercent;
+    shown_.score = song->score();
+    shown_.misses = song->misses();
+    shown_.percent = song->ratingPercent();
     shown_.fc = fc;
     char digits[32];
-    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->songScore).ptr);
+    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->score()).ptr);
     setIfChanged(scoreTxt.get(), buffer_);
-    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->songMisses).ptr);
+    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->misses()).ptr);
     setIfChanged(missesText.get(), buffer_);
-    int n = std::snprintf(digits, sizeof digits, "%.15g%%", Highscore::floorDecimal(song->ratingPercent * 100, 2));
+    int n = std::snprintf(digits, sizeof digits, "%.15g%%", Highscore::floorDecimal(song->ratingPercent() * 100, 2));
     buffer_.assign(digits, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof digits) - 1)));
     setIfChanged(percentText.get(), buffer_);
     setIfChanged(rankingText.get(), fc.empty() ? std::string("?") : fc);
   }
   layoutScoreBox();
-  if (song->updateTime && timeTxt && ClientPrefs::timeBarType != "Song Name") {
-    int32_t seconds = BaseGameHud::shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength,
+  if (song->updateTime() && timeTxt && ClientPrefs::timeBarType != "Song Name") {
+    int32_t seconds = BaseGameHud::shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength(),
                                                 ClientPrefs::timeBarType);
     if (seconds != shown_.seconds) {
       shown_.seconds = seconds;

@@ -26,7 +26,7 @@ class ModernPlazmoHud : public HudBase {
   BT_CLASS(ModernPlazmoHud, HudBase)
 
  public:
-  ModernPlazmoHud();
+  explicit ModernPlazmoHud(HudSong* song = nullptr);
   ~ModernPlazmoHud() override;
 
   Ref<FlxText> scoreTxt;

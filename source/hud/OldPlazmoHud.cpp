@@ -10,13 +10,12 @@
 #include "engine/tweens/package.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Reflect.h"
-#include "source/objects/AttachedSprite.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
+#include "source/core/Paths.h"
 #include "source/hud/OldPlazmoHealthBar.h"
 #include "source/hud/OldPlazmoPlayerList.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
+#include "source/objects/AttachedSprite.h"
 #include "source/objects/TrackerFlxText.h"
 
 namespace {
@@ -37,7 +36,8 @@ Ref<FlxSprite> oldHudImage(const std::string& key) {
 
 }  // namespace
 
-OldPlazmoHud::OldPlazmoHud(bool aspectChanged) {
+OldPlazmoHud::OldPlazmoHud(bool aspectChanged, HudSong* song) : HudBase(song) {
+  const std::string stage = song ? song->stageName() : std::string();
   stagePlayers = {
       {"computer", {{kLeadName, 0}, {kSecondName, 1}}},
       {kNarrowStage, {{kLeadName, 0}}},
@@ -60,14 +60,14 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged) {
 
   Dynamic table = Dynamic::stringMap();
   const std::vector<std::pair<std::string, int32_t>>* rows = nullptr;
-  for (const auto& [stage, entries] : stagePlayers)
-    if (stage == PlayState::curStage) rows = &entries;
+  for (const auto& [name, entries] : stagePlayers)
+    if (name == stage) rows = &entries;
   if (!rows)
-    for (const auto& [stage, entries] : stagePlayers)
-      if (stage == "defaultStage") rows = &entries;
+    for (const auto& [name, entries] : stagePlayers)
+      if (name == "defaultStage") rows = &entries;
   if (rows)
     for (const auto& [name, slot] : *rows) table.set(name, Dynamic(slot));
-  playerList = make<OldPlazmoPlayerList>(true, table);
+  playerList = make<OldPlazmoPlayerList>(true, table, song);
   playerList->isAspectChanged = isAspectChanged;
   add(playerList);
 
@@ -76,7 +76,7 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged) {
   add(playerHealth);
 
   inventory = oldHudImage(std::string("huds/oldplazmo/") +
-                          (PlayState::curStage == "tower" ? "inventory_wr" : "inventory_mono"));
+                          (stage == "tower" ? "inventory_wr" : "inventory_mono"));
   inventory->set_x((w - inventory->get_width()) / 2);
   {
     Ref<FlxPoint> at = playerHealth->getPosition();
@@ -240,8 +240,8 @@ void OldPlazmoHud::onUnPause() {
 }
 
 void OldPlazmoHud::update(double elapsed) {
-  PlayState* song = PlayState::instance;
-  if (playerHealth && song) playerHealth->percent = song->health * 0.5;
+  HudSong* song = this->song();
+  if (playerHealth && song) playerHealth->percent = song->health() * 0.5;
   const double k = std::clamp(5 * elapsed, 0.0, 1.0);
   const double h = FlxG::height;
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -251,6 +251,11 @@ void OldPlazmoHud::update(double elapsed) {
     box.set_y(box.get_y() + (target - box.get_y()) * k);
   }
   HudBase::update(elapsed);
+}
+
+void OldPlazmoHud::detachSong() {
+  HudBase::detachSong();
+  if (playerList) playerList->detachSong();
 }
 
 void OldPlazmoHud::destroy() {

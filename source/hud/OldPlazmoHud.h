@@ -35,7 +35,8 @@ class OldPlazmoHud : public HudBase {
   static constexpr const char* kSecondName = "mono_builder77";
   static constexpr const char* kTowerDisplayName = "WinRunner";
 
-  explicit OldPlazmoHud(bool isAspectChanged = false);
+  explicit OldPlazmoHud(bool isAspectChanged = false, HudSong* song = nullptr);
+  void detachSong() override;
   ~OldPlazmoHud() override;
 
   Ref<OldPlazmoPlayerList> playerList;

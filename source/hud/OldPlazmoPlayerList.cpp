@@ -11,7 +11,6 @@
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 
 namespace {
 
@@ -41,7 +40,8 @@ void showNumber(FlxText& text, int32_t value, std::string& scratch) {
 
 }  // namespace
 
-OldPlazmoPlayerList::OldPlazmoPlayerList(bool score, const Dynamic& table) : FlxTypedGroup<FlxBasic>(0) {
+OldPlazmoPlayerList::OldPlazmoPlayerList(bool score, const Dynamic& table, HudSong* song)
+    : FlxTypedGroup<FlxBasic>(0), song_(song) {
   players = Dynamic::stringMap();
   hasScore = score;
   if (table.isMap() && table.stringMapBox()) players = table;
@@ -83,13 +83,13 @@ int32_t OldPlazmoPlayerList::slotOf(const std::string& name) const {
   return slot.asInt();
 }
 
-int32_t OldPlazmoPlayerList::scoreForSlot(int32_t slot) {
-  PlayState* song = PlayState::instance;
+int32_t OldPlazmoPlayerList::scoreForSlot(int32_t slot) const {
+  const HudSong* song = song_;
   if (!song) return 0;
   switch (slot) {
-    case 0: return song->songScore;
-    case 1: return song->opponentScore;
-    case 2: return song->gfScore;
+    case 0: return song->score();
+    case 1: return song->opponentScore();
+    case 2: return song->spectatorScore();
     default: return 0;
   }
 }
@@ -207,6 +207,7 @@ void OldPlazmoPlayerList::update(double elapsed) {
 }
 
 void OldPlazmoPlayerList::destroy() {
+  song_ = nullptr;
   playerItems.clear();
   middleSection = nullptr;
   topSection = nullptr;

@@ -15,6 +15,7 @@
 
 #include "engine/group/FlxTypedGroup.h"
 #include "runtime/Dynamic.h"
+#include "source/hud/HudSong.h"
 
 class FlxSprite;
 class FlxText;
@@ -23,7 +24,10 @@ class OldPlazmoPlayerList : public FlxTypedGroup<FlxBasic> {
   BT_CLASS(OldPlazmoPlayerList, FlxTypedGroupBase)
 
  public:
-  explicit OldPlazmoPlayerList(bool hasScore = true, const Dynamic& players = Dynamic());
+  // `song`: whose counters the scores show (none: every score reads 0).
+  explicit OldPlazmoPlayerList(bool hasScore = true, const Dynamic& players = Dynamic(), HudSong* song = nullptr);
+  // The HUD lets its song go: every score reads 0 from now on.
+  void detachSong() { song_ = nullptr; }
   ~OldPlazmoPlayerList() override;
 
   int32_t nameBlockHeight = 20;
@@ -54,9 +58,10 @@ class OldPlazmoPlayerList : public FlxTypedGroup<FlxBasic> {
   // The slot a player holds (4 for a name not listed or a value that is no number).
   int32_t slotOf(const std::string& name) const;
   // The song counter a slot shows.
-  static int32_t scoreForSlot(int32_t slot);
+  int32_t scoreForSlot(int32_t slot) const;
 
  private:
+  HudSong* song_;
   // Scratch text for the scores (kept, so a warm frame allocates nothing).
   std::string scratch_;
 };

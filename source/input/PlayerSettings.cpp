@@ -7,6 +7,7 @@
 #include "engine/input/gamepad/FlxGamepadManager.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/core/ClientPrefs.h"
 
 Ref<PlayerSettings> PlayerSettings::player1;
 Ref<PlayerSettings> PlayerSettings::player2;
@@ -79,12 +80,16 @@ void PlayerSettings::initClass() {
   onAvatarAdd = make<FlxSignal1<PlayerSettings*>>();
   onAvatarRemove = make<FlxSignal1<PlayerSettings*>>();
   g_idleControls = nullptr;
+  ClientPrefs::applyBindingsHook = [] {
+    if (player1 && player1->controls) player1->controls->setKeyboardScheme(KeyboardScheme::solo(), true);
+  };
 }
 
 void PlayerSettings::shutdownClass() {
   initClass();
   onAvatarAdd = nullptr;
   onAvatarRemove = nullptr;
+  ClientPrefs::applyBindingsHook = nullptr;
 }
 
 BT_REFLECT(PlayerSettings, "PlayerSettings") {

@@ -14,8 +14,8 @@
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/input/Controls.h"
 #include "source/core/Paths.h"
+#include "source/input/Controls.h"
 #include "source/menus/TitleState.h"
 
 bool FlashingState::leftState = false;

@@ -21,26 +21,27 @@
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/CoolUtil.h"
+#include "source/core/Paths.h"
+#include "source/data/Highscore.h"
+#include "source/data/Song.h"
+#include "source/data/WeekData.h"
+#include "source/input/Controls.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/ResetScoreSubState.h"
+#include "source/menus/StoryMenuState.h"
 #include "source/objects/AlphaCharacter.h"
 #include "source/objects/Alphabet.h"
-#include "source/core/ClientPrefs.h"
-#include "source/input/Controls.h"
-#include "source/core/CoolUtil.h"
-#include "source/presence/DiscordClient.h"
 #include "source/objects/HealthIcon.h"
-#include "source/data/Highscore.h"
-#include "source/screens/LoadingState.h"
-#include "source/core/Paths.h"
+#include "source/play/LoadingState.h"
 #include "source/play/PlayState.h"
-#include "source/menus/ResetScoreSubState.h"
-#include "source/data/Song.h"
-#include "source/menus/MainMenuState.h"
-#include "source/menus/StoryMenuState.h"
-#include "source/data/WeekData.h"
+#include "source/presence/DiscordClient.h"
+#include "source/screens/MenuPreview.h"
+#include "source/screens/ScreenDirectory.h"
 
 int32_t FreeplayState::curSelected = 0;
 std::string FreeplayState::lastDifficultyName;
-Ref<FlxSound> FreeplayState::vocals;
 
 namespace {
 
@@ -99,23 +100,14 @@ FreeplayState::FreeplayState() = default;
 FreeplayState::~FreeplayState() = default;
 
 void FreeplayState::initClass() {
+  ScreenDirectory::set(ScreenId::Freeplay, [] { return Ref<FlxState>(make<FreeplayState>()); });
   curSelected = 0;
   lastDifficultyName.clear();
-  vocals = nullptr;
 }
 
 void FreeplayState::shutdownClass() {
-  destroyFreeplayVocals();
   initClass();
-}
-
-void FreeplayState::destroyFreeplayVocals() {
-  Ref<FlxSound> voice = std::move(vocals);
-  vocals = nullptr;
-  if (!voice) return;
-  voice->stop();
-  if (FlxG::sound && FlxG::sound->list) FlxG::sound->list->remove(voice.get(), true);
-  voice->destroy();
+  ScreenDirectory::set(ScreenId::Freeplay, nullptr);
 }
 
 void FreeplayState::addSong(const std::string& songName, int32_t weekNum, const std::string& songCharacter,
@@ -128,8 +120,8 @@ bool FreeplayState::weekIsLocked(const std::string& name) {
   if (found == WeekData::weeksLoaded.end() || !found->second) return false;
   const WeekData& week = *found->second;
   if (week.startUnlocked || !week.weekBefore || week.weekBefore->empty()) return false;
-  auto done = StoryMenuState::weekCompleted.find(*week.weekBefore);
-  return done == StoryMenuState::weekCompleted.end() || !done->second;
+  auto done = WeekData::weekCompleted.find(*week.weekBefore);
+  return done == WeekData::weekCompleted.end() || !done->second;
 }
 
 std::vector<std::string> FreeplayState::difficultiesOfText(const std::string& text) {
@@ -451,18 +443,18 @@ void FreeplayState::startPreview() {
     freeplay_playSound("cancelMenu", 1);
     return;
   }
-  destroyFreeplayVocals();
+  MenuPreview::destroyFreeplayVocals();
   if (FlxSound* music = freeplay_music()) music->set_volume(0);
   PlayState::SONG = std::move(*chart);
 
-  vocals = make<FlxSound>();
-  if (PlayState::SONG->needsVoices) vocals->loadEmbedded(FlxSoundAsset(Paths::voices(audio)), true);
-  if (FlxG::sound && FlxG::sound->list) FlxG::sound->list->add(vocals);
+  MenuPreview::vocals = make<FlxSound>();
+  if (PlayState::SONG->needsVoices) MenuPreview::vocals->loadEmbedded(FlxSoundAsset(Paths::voices(audio)), true);
+  if (FlxG::sound && FlxG::sound->list) FlxG::sound->list->add(MenuPreview::vocals);
   if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(inst), kFreeplayPreviewVolume, true);
-  vocals->play();
-  vocals->persist = true;
-  vocals->looped = true;
-  vocals->set_volume(kFreeplayPreviewVolume);
+  MenuPreview::vocals->play();
+  MenuPreview::vocals->persist = true;
+  MenuPreview::vocals->looped = true;
+  MenuPreview::vocals->set_volume(kFreeplayPreviewVolume);
   instPlaying = curSelected;
 }
 
@@ -493,7 +485,7 @@ void FreeplayState::startSong() {
   colorTween = nullptr;
   MusicBeatState::switchState(LoadingState::getNextState(make<PlayState>(), false));
   if (FlxSound* music = freeplay_music()) music->set_volume(0);
-  destroyFreeplayVocals();
+  MenuPreview::destroyFreeplayVocals();
 }
 
 void FreeplayState::closeSubState() {
@@ -522,8 +514,8 @@ BT_REFLECT(FreeplayState, "FreeplayState") {
   c.ctor<>();
   c.staticField("curSelected", &FreeplayState::curSelected);
   c.staticField("lastDifficultyName", &FreeplayState::lastDifficultyName);
-  c.staticField("vocals", &FreeplayState::vocals);
-  c.staticMethod("destroyFreeplayVocals", &FreeplayState::destroyFreeplayVocals);
+  c.staticField("vocals", &MenuPreview::vocals);
+  c.staticMethod("destroyFreeplayVocals", &MenuPreview::destroyFreeplayVocals);
   c.staticMethod("weekIsLocked", &FreeplayState::weekIsLocked);
   c.field("grpSongs", &FreeplayState::grpSongs);
   c.field("bg", &FreeplayState::bg);

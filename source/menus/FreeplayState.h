@@ -7,10 +7,8 @@
 // song (its instrumental as the music, its voice track as a separate sound
 // that outlives the menu), resets its score and starts it.
 //
-// The preview's voice track is held by the class (`vocals`), not by the
-// menu: it keeps playing after the menu is left until something starts a
-// song (the song screen ends it as it builds itself, whoever switched to
-// it) or `destroyFreeplayVocals` is called.
+// The preview's voice track is held by no screen (MenuPreview): it keeps
+// playing after the menu is left until something starts a song.
 //
 // Input ends with the first choice that leaves the menu (`selectedSomethin`):
 // back and accept pressed in one step leave once, to the main menu, and
@@ -53,8 +51,6 @@ class FreeplayState : public MusicBeatState {
   // Kept from one visit to the next.
   static int32_t curSelected;
   static std::string lastDifficultyName;
-  // The running preview's voice track, or null.
-  static Ref<FlxSound> vocals;
 
   FreeplayState();
   ~FreeplayState() override;
@@ -88,9 +84,6 @@ class FreeplayState : public MusicBeatState {
   void changeSelection(int32_t change = 0, bool playSound = true);
   void changeDiff(int32_t change = 0);
   void positionHighscore();
-
-  // Stops and releases the preview's voice track; nothing without one.
-  static void destroyFreeplayVocals();
 
   // The difficulty names a week's "difficulties" text gives, or none when
   // the text gives no usable list (empty, or an empty first name).

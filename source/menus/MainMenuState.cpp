@@ -18,21 +18,25 @@
 #include "platform/fs/FileSystem.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/data/Achievements.h"
 #include "source/core/ClientPrefs.h"
-#include "source/input/Controls.h"
 #include "source/core/CoolUtil.h"
-#include "source/presence/DiscordClient.h"
-#include "source/menus/FreeplayState.h"
-#include "source/data/Highscore.h"
-#include "source/screens/LoadingState.h"
-#include "source/menus/MenuCategory.h"
+#include "source/core/GameVersion.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/input/PlayerSettings.h"
-#include "source/menus/PlazmoCreditsMenu.h"
+#include "source/data/Achievements.h"
+#include "source/data/Highscore.h"
 #include "source/data/Song.h"
+#include "source/data/WeekData.h"
+#include "source/input/Controls.h"
+#include "source/input/PlayerSettings.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MenuCategory.h"
+#include "source/menus/PlazmoCreditsMenu.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/play/LoadingState.h"
+#include "source/play/PlayState.h"
+#include "source/presence/DiscordClient.h"
+#include "source/screens/MenuPreview.h"
+#include "source/screens/ScreenDirectory.h"
 
 MainMenuState* MainMenuState::instance = nullptr;
 int32_t MainMenuState::curSelected = -1;
@@ -42,10 +46,8 @@ std::vector<int32_t> MainMenuState::muteKeys{48};              // ZERO
 std::vector<int32_t> MainMenuState::volumeDownKeys{109, 189};  // NUMPADMINUS, MINUS
 std::vector<int32_t> MainMenuState::volumeUpKeys{107, 187};    // NUMPADPLUS, PLUS
 namespace {
-constexpr const char* kMorvaEngineVersion = "0.2.7h";
 }  // namespace
 
-std::string MainMenuState::morvaEngineVersion = kMorvaEngineVersion;
 
 namespace {
 
@@ -111,7 +113,7 @@ void MainMenuState::loadSettings() {
   Highscore::load();
   Achievements::loadAchievements();
   const Dynamic data = mainMenuSaveData();
-  StoryMenuState::loadWeekCompleted(data);
+  WeekData::loadWeekCompleted(data);
   if (!mainMenuFullscreenApplied) {
     mainMenuFullscreenApplied = true;
     const Dynamic fullscreen = data.isRecord() ? data.get("fullscreen") : Dynamic();
@@ -325,7 +327,7 @@ bool MainMenuState::loadSong(const std::string& songID) {
   if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, folder)) PlayState::songCredits = *credits;
   PlayState::isStoryMode = false;
   PlayState::storyDifficulty = 0;
-  FreeplayState::destroyFreeplayVocals();
+  MenuPreview::destroyFreeplayVocals();
   MusicBeatState::switchState(LoadingState::getNextState(make<PlayState>(), false));
   return true;
 }
@@ -366,6 +368,7 @@ void MainMenuState::destroy() {
 }
 
 void MainMenuState::initClass() {
+  ScreenDirectory::set(ScreenId::MainMenu, [] { return Ref<FlxState>(make<MainMenuState>()); });
   instance = nullptr;
   curSelected = -1;
   leftBorder = 244;
@@ -378,7 +381,7 @@ void MainMenuState::initClass() {
 
 void MainMenuState::shutdownClass() {
   initClass();
-  morvaEngineVersion = kMorvaEngineVersion;
+  ScreenDirectory::set(ScreenId::MainMenu, nullptr);
 }
 
 BT_REFLECT(MainMenuState, "MainMenuState") {
@@ -401,6 +404,6 @@ BT_REFLECT(MainMenuState, "MainMenuState") {
   c.staticField("muteKeys", &MainMenuState::muteKeys);
   c.staticField("volumeDownKeys", &MainMenuState::volumeDownKeys);
   c.staticField("volumeUpKeys", &MainMenuState::volumeUpKeys);
-  c.staticField("morvaEngineVersion", &MainMenuState::morvaEngineVersion);
+  c.staticField("morvaEngineVersion", &GameVersion::engineText);
   c.method("loadSong", &MainMenuState::loadSong);
 }

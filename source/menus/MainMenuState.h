@@ -28,8 +28,8 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/text/FlxText.h"
 #include "source/menus/IconHolder.h"
-#include "source/screens/MusicBeatState.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/screens/MusicBeatState.h"
 
 class MainMenuState : public MusicBeatState {
   BT_CLASS(MainMenuState, MusicBeatState)
@@ -80,7 +80,6 @@ class MainMenuState : public MusicBeatState {
   static std::vector<int32_t> muteKeys;
   static std::vector<int32_t> volumeDownKeys;
   static std::vector<int32_t> volumeUpKeys;
-  static std::string morvaEngineVersion;
 
   // The built-in rows, in page order.
   static std::vector<Category> builtInCategories();

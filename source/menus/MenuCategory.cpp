@@ -7,9 +7,9 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/text/FlxText.h"
 #include "runtime/Reflect.h"
+#include "source/core/Paths.h"
 #include "source/menus/IconHolder.h"
 #include "source/menus/MainMenuState.h"
-#include "source/core/Paths.h"
 #include "source/objects/TrackerFlxText.h"
 
 MenuCategory::MenuCategory(double y, const std::string& title, const std::vector<std::string>& songs) {

@@ -8,10 +8,11 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
-#include "source/input/Controls.h"
 #include "source/core/CoolUtil.h"
-#include "source/menus/FlashingState.h"
+#include "source/core/GameVersion.h"
 #include "source/core/Paths.h"
+#include "source/input/Controls.h"
+#include "source/menus/FlashingState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/TitleState.h"
 
@@ -22,7 +23,7 @@ OutdatedState::OutdatedState(Ref<TransitionData> transIn, Ref<TransitionData> tr
 
 std::string OutdatedState::notice() {
   return std::string("Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Morva Engine (") +
-         MainMenuState::morvaEngineVersion + "),\n\n\t\t\tplease update to " + TitleState::updateVersion +
+         GameVersion::engineText + "),\n\n\t\t\tplease update to " + TitleState::updateVersion +
          "!\n\n\t\t\tPress ESCAPE to proceed anyway.\n\n\t\t\t\n\n\t\t\tThank you for using the Engine!";
 }
 

@@ -14,11 +14,11 @@
 #include "engine/util/FlxAxes.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
-#include "source/input/Controls.h"
 #include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
+#include "source/data/CreditsRows.h"
+#include "source/input/Controls.h"
 #include "source/menus/MainMenuState.h"
-#include "tools/content/menus/CreditsRows.h"
 
 namespace {
 

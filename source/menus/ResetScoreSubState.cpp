@@ -14,13 +14,13 @@
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "runtime/Utf16.h"
-#include "source/objects/Alphabet.h"
-#include "source/input/Controls.h"
 #include "source/core/CoolUtil.h"
-#include "source/objects/HealthIcon.h"
-#include "source/data/Highscore.h"
 #include "source/core/Paths.h"
+#include "source/data/Highscore.h"
 #include "source/data/WeekData.h"
+#include "source/input/Controls.h"
+#include "source/objects/Alphabet.h"
+#include "source/objects/HealthIcon.h"
 
 namespace {
 

@@ -23,54 +23,28 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxAxes.h"
 #include "engine/util/FlxTimer.h"
-#include "runtime/Error.h"
 #include "platform/Sound.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
-#include "source/input/Controls.h"
 #include "source/core/CoolUtil.h"
-#include "source/presence/DiscordClient.h"
-#include "source/data/Highscore.h"
-#include "source/screens/LoadingState.h"
-#include "source/objects/MenuCharacter.h"
-#include "source/menus/MenuItem.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/menus/ResetScoreSubState.h"
+#include "source/data/Highscore.h"
 #include "source/data/Song.h"
-#include "source/menus/MainMenuState.h"
 #include "source/data/WeekData.h"
+#include "source/input/Controls.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/MenuItem.h"
+#include "source/menus/ResetScoreSubState.h"
+#include "source/objects/MenuCharacter.h"
+#include "source/play/LoadingState.h"
+#include "source/play/PlayState.h"
+#include "source/presence/DiscordClient.h"
+#include "source/screens/ScreenDirectory.h"
 
 int32_t StoryMenuState::curWeek = 0;
 std::string StoryMenuState::lastDifficultyName;
-std::map<std::string, bool> StoryMenuState::weekCompleted;
-
-void StoryMenuState::loadWeekCompleted(const Dynamic& data) {
-  const Dynamic stored = data.isRecord() ? data.get("weekCompleted") : Dynamic();
-  if (stored.isNull()) return;
-  if (!stored.isRecord()) {
-    BT_TRACE("the save's weekCompleted is not a record of week names; no week counts as finished");
-    return;
-  }
-  // A few bytes of save text can hold a million entries: a line for each
-  // would flood the log on every start.
-  constexpr int64_t kNamedOneByOne = 8;
-  int64_t skipped = 0;
-  std::map<std::string, bool> weeks;
-  for (const std::string& week : stored.keys()) {
-    const Dynamic flag = stored.get(week);
-    if (flag.isBool()) {
-      weeks[week] = flag.boolValue();
-    } else if (skipped++ < kNamedOneByOne) {
-      BT_TRACE("the save's weekCompleted." + week + " is not true or false; skipped");
-    }
-  }
-  if (skipped > kNamedOneByOne)
-    BT_TRACE("the save's weekCompleted: " + std::to_string(skipped - kNamedOneByOne) +
-             " more entries that are not true or false skipped");
-  weekCompleted = std::move(weeks);
-}
 
 namespace {
 
@@ -142,12 +116,15 @@ StoryMenuState::StoryMenuState(Ref<TransitionData> transIn, Ref<TransitionData> 
 StoryMenuState::~StoryMenuState() = default;
 
 void StoryMenuState::initClass() {
+  ScreenDirectory::set(ScreenId::StoryMenu, [] { return Ref<FlxState>(make<StoryMenuState>()); });
   curWeek = 0;
   lastDifficultyName.clear();
-  weekCompleted.clear();
 }
 
-void StoryMenuState::shutdownClass() { initClass(); }
+void StoryMenuState::shutdownClass() {
+  initClass();
+  ScreenDirectory::set(ScreenId::StoryMenu, nullptr);
+}
 
 bool StoryMenuState::weekIsLocked(const std::string& name) {
   auto found = WeekData::weeksLoaded.find(name);
@@ -155,8 +132,8 @@ bool StoryMenuState::weekIsLocked(const std::string& name) {
   const WeekData& week = *found->second;
   const std::string before = week.weekBefore.value_or("");
   if (week.startUnlocked || before.empty()) return false;
-  auto done = weekCompleted.find(before);
-  return done == weekCompleted.end() || !done->second;
+  auto done = WeekData::weekCompleted.find(before);
+  return done == WeekData::weekCompleted.end() || !done->second;
 }
 
 WeekData* StoryMenuState::selectedWeekData() const {
@@ -552,7 +529,7 @@ namespace {
 // By name the map reads and writes as a record from week file name to flag.
 Dynamic story_weeksAsRecord() {
   Dynamic record = Dynamic::record();
-  for (const auto& [week, done] : StoryMenuState::weekCompleted) record.set(week, Dynamic(done));
+  for (const auto& [week, done] : WeekData::weekCompleted) record.set(week, Dynamic(done));
   return record;
 }
 
@@ -564,7 +541,7 @@ Dynamic story_weeksFromRecord(const Dynamic& record) {
     if (!flag.isBool()) throw Error("StoryMenuState.weekCompleted." + key + ": expected Bool");
     weeks[key] = flag.boolValue();
   }
-  StoryMenuState::weekCompleted = std::move(weeks);
+  WeekData::weekCompleted = std::move(weeks);
   return record;
 }
 

@@ -72,12 +72,6 @@ class StoryMenuState : public MusicBeatState {
   // Kept for the whole run, so the menu reopens where it was left.
   static int32_t curWeek;
   static std::string lastDifficultyName;
-  static std::map<std::string, bool> weekCompleted;
-  // Replaces `weekCompleted` with the save's "weekCompleted" record (in the
-  // save data `data`): each a week name and a flag. Entries of another kind
-  // are left out, the first few named in a diagnostic and the rest counted in
-  // one line; anything but a record leaves the finished weeks as they are.
-  static void loadWeekCompleted(const Dynamic& data);
 
   void create() override;
   void update(double elapsed) override;

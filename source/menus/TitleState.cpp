@@ -29,20 +29,20 @@
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/objects/Alphabet.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
 #include "source/core/Conductor.h"
-#include "source/input/Controls.h"
-#include "source/presence/DiscordClient.h"
-#include "source/menus/FlashingState.h"
-#include "source/data/Highscore.h"
-#include "source/menus/OutdatedState.h"
 #include "source/core/Paths.h"
-#include "source/input/PlayerSettings.h"
-#include "source/menus/MainMenuState.h"
-#include "source/menus/StoryMenuState.h"
+#include "source/data/Highscore.h"
 #include "source/data/WeekData.h"
+#include "source/input/Controls.h"
+#include "source/input/PlayerSettings.h"
+#include "source/menus/FlashingState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/OutdatedState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/objects/Alphabet.h"
+#include "source/presence/DiscordClient.h"
+#include "source/shaders/ColorSwap.h"
 
 bool TitleState::initialized = false;
 bool TitleState::closedState = false;
@@ -72,9 +72,6 @@ void TitleState::initClass() {
   closedState = false;
   playJingle = false;
   updateVersion.clear();
-  muteKeys = {48};
-  volumeDownKeys = {109, 189};
-  volumeUpKeys = {107, 187};
 }
 
 Dynamic TitleState::readTitleLayout() {
@@ -87,9 +84,9 @@ void TitleState::create() {
   WeekData::loadTheFirstEnabledMod();
   if (FlxG::game) FlxG::game->focusLostFramerate = 60;
   if (FlxG::sound) {
-    FlxG::sound->muteKeys = muteKeys;
-    FlxG::sound->volumeDownKeys = volumeDownKeys;
-    FlxG::sound->volumeUpKeys = volumeUpKeys;
+    FlxG::sound->muteKeys = ClientPrefs::muteKeys;
+    FlxG::sound->volumeDownKeys = ClientPrefs::volumeDownKeys;
+    FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
   }
   if (FlxG::keys) FlxG::keys->preventDefaultKeys = {FlxKey::TAB};
   PlayerSettings::init();
@@ -108,7 +105,7 @@ void TitleState::create() {
   if (!initialized && FlxG::save && FlxG::save->data.get("fullscreen").isBool() &&
       FlxG::save->data.get("fullscreen").boolValue())
     FlxG::set_fullscreen(true);
-  if (FlxG::save) StoryMenuState::loadWeekCompleted(FlxG::save->data);
+  if (FlxG::save) WeekData::loadWeekCompleted(FlxG::save->data);
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
 
   if (FlxG::save && FlxG::save->data.get("flashing").isNull() && !FlashingState::leftState) {
@@ -395,9 +392,9 @@ BT_REFLECT(TitleState, "TitleState") {
   c.staticField("closedState", &TitleState::closedState);
   c.staticField("playJingle", &TitleState::playJingle);
   c.staticField("updateVersion", &TitleState::updateVersion);
-  c.staticField("muteKeys", &TitleState::muteKeys);
-  c.staticField("volumeDownKeys", &TitleState::volumeDownKeys);
-  c.staticField("volumeUpKeys", &TitleState::volumeUpKeys);
+  c.staticField("muteKeys", &ClientPrefs::muteKeys);  // the lists the bindings fill
+  c.staticField("volumeDownKeys", &ClientPrefs::volumeDownKeys);
+  c.staticField("volumeUpKeys", &ClientPrefs::volumeUpKeys);
   c.field("mustUpdate", &TitleState::mustUpdate);
   c.field("logoBl", &TitleState::logoBl);
   c.field("gfDance", &TitleState::gfDance);

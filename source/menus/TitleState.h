@@ -38,9 +38,6 @@ class TitleState : public MusicBeatState {
   static bool closedState;
   static bool playJingle;
   static std::string updateVersion;
-  static std::vector<int32_t> muteKeys;
-  static std::vector<int32_t> volumeDownKeys;
-  static std::vector<int32_t> volumeUpKeys;
 
   // The layout's tempo when the file gives none that can be used.
   static constexpr double kDefaultBpm = 100;

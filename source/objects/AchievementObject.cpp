@@ -10,9 +10,9 @@
 #include "engine/tweens/package.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/data/Achievements.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
+#include "source/data/Achievements.h"
 
 namespace {
 

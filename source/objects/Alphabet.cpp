@@ -10,8 +10,8 @@
 #include "engine/util/FlxTimer.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
-#include "source/objects/AlphaCharacter.h"
 #include "source/core/Paths.h"
+#include "source/objects/AlphaCharacter.h"
 
 Ref<platform::Sound> Alphabet::soundDialog;
 

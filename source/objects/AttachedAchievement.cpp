@@ -4,9 +4,9 @@
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/data/Achievements.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
+#include "source/data/Achievements.h"
 
 AttachedAchievement::AttachedAchievement(double x, double y, const std::optional<std::string>& name)
     : FlxSprite(x, y), tag(name) {

@@ -38,27 +38,27 @@
 #include "platform/BlurFilter.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/objects/AttachedSprite.h"
-#include "source/objects/BGSprite.h"
 #include "source/hud/BaseGameHud.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
-#include "source/shaders/ChromAbberationShader.h"
-#include "source/objects/DebugLuaText.h"
-#include "source/play/overlays/DialogueBox.h"
-#include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/hud/HudBase.h"
-#include "source/screens/LoadingScreen.h"
-#include "source/objects/ModchartSprite.h"
-#include "source/objects/ModchartText.h"
 #include "source/hud/ModernPlazmoHud.h"
 #include "source/hud/NewTimer.h"
+#include "source/hud/OldPlazmoHud.h"
+#include "source/objects/AttachedSprite.h"
+#include "source/objects/BGSprite.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/objects/DebugLuaText.h"
+#include "source/objects/ShakySprite.h"
+#include "source/play/LoadingScreen.h"
+#include "source/play/ModchartSprite.h"
+#include "source/play/ModchartText.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSplash.h"
-#include "source/hud/OldPlazmoHud.h"
-#include "source/objects/ShakySprite.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/play/overlays/DialogueBox.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/script/TavrelLua.h"
+#include "source/shaders/ChromAbberationShader.h"
 
 // ---- class-level values
 
@@ -143,6 +143,7 @@ PlayState::PlayState() : MusicBeatState() {}
 
 PlayState::~PlayState() {
   if (instance == this) instance = nullptr;
+  detachHuds();
 }
 
 void PlayState::tearDownModel() {

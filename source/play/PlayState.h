@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,10 @@
 
 #include "engine/group/FlxTypedGroup.h"
 #include "runtime/Dynamic.h"
-#include "source/screens/MusicBeatState.h"
 #include "source/data/Song.h"
+#include "source/hud/HudSong.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/script/TavrelLua.h"
 
 class AttachedSprite;
 class BaseGameHud;
@@ -636,6 +639,13 @@ class PlayState : public MusicBeatState {
   void tweenCharacterAlphaEvent(const std::string& value1, const std::string& value2);
   void tweenCharacterScaleEvent(const std::string& value1, const std::string& value2);
 
+  // What the HUDs show of this song (PlayStateHud.cpp): each HUD the screen
+  // makes is handed it, and `detachHuds` lets every HUD go at tear-down.
+  HudSong* hudSong();
+  void detachHuds();
+  // The song screen as the owner of the scripts it runs (PlayStateScripts.cpp).
+  ScriptOwner* scriptOwner();
+
  private:
   // ---- pieces of the frame, input, hits and camera
   // The zoom bump of the four zoom events; `chrom` and `curve` also pulse
@@ -687,4 +697,6 @@ class PlayState : public MusicBeatState {
   std::vector<Ref<FlxTween>> countdownTweens_;
   // The scripts' tagged sounds that the pause stopped, played on when it ends.
   std::vector<Ref<FlxSound>> scriptSoundsPaused_;
+  std::unique_ptr<HudSong> hudSong_;
+  std::unique_ptr<ScriptOwner> scriptOwner_;
 };

@@ -15,16 +15,16 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/util/FlxSort.h"
 #include "engine/util/FlxTimer.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/presence/DiscordClient.h"
-#include "source/objects/HealthIcon.h"
-#include "source/play/notes/Note.h"
-#include "source/play/PlayState.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/HudBase.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/objects/HealthIcon.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/presence/DiscordClient.h"
 
 namespace {
 

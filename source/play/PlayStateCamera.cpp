@@ -12,11 +12,11 @@
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 
 namespace {

@@ -17,20 +17,20 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Trace.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/play/overlays/CustomPauseMenu.h"
-#include "source/presence/DiscordClient.h"
-#include "source/objects/HealthIcon.h"
-#include "source/play/notes/Note.h"
 #include "source/core/Paths.h"
-#include "source/play/overlays/PauseSubState.h"
-#include "source/play/PlayState.h"
-#include "source/script/TavrelLua.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/HudBase.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/objects/HealthIcon.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/play/overlays/CustomPauseMenu.h"
+#include "source/play/overlays/PauseSubState.h"
+#include "source/presence/DiscordClient.h"
+#include "source/script/TavrelLua.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ void PlayState::startCharacterLua(const std::string& name) {
   for (const Ref<TavrelLua>& lua : luaArray) {
     if (lua && lua->get_scriptName() == path) return;
   }
-  luaArray.push_back(TavrelLua::create(path));
+  luaArray.push_back(TavrelLua::create(path, scriptOwner()));
 }
 
 void PlayState::startCharacterPos(Character* character, bool gfCheck) {

@@ -24,39 +24,38 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/text/FlxText.h"
 #include "engine/tweens/FlxTween.h"
+#include "engine/ui/FlxBar.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/KeyboardEvent.h"
+#include "platform/Sound.h"
 #include "platform/Stage.h"
 #include "runtime/Convert.h"
 #include "runtime/Trace.h"
-#include "engine/text/FlxText.h"
-#include "engine/ui/FlxBar.h"
-#include "platform/Sound.h"
-#include "source/objects/AttachedSprite.h"
-#include "source/hud/BaseGameHud.h"
-#include "source/objects/Boyfriend.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
-#include "source/screens/CustomFadeTransition.h"
-#include "source/play/overlays/DialogueBox.h"
-#include "source/presence/DiscordClient.h"
-#include "source/play/overlays/GameOverSubstate.h"
-#include "source/objects/HealthIcon.h"
-#include "source/data/Highscore.h"
-#include "source/screens/LoadingScreen.h"
-#include "source/screens/LoadingState.h"
-#include "source/play/notes/Note.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/objects/ModchartSprite.h"
-#include "source/objects/ModchartText.h"
-#include "source/menus/MainMenuState.h"
-#include "source/menus/StoryMenuState.h"
-#include "source/script/TavrelLua.h"
+#include "source/data/Highscore.h"
 #include "source/data/WeekData.h"
+#include "source/hud/BaseGameHud.h"
+#include "source/objects/AttachedSprite.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/HealthIcon.h"
+#include "source/play/LoadingScreen.h"
+#include "source/play/LoadingState.h"
+#include "source/play/ModchartSprite.h"
+#include "source/play/ModchartText.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/play/overlays/DialogueBox.h"
+#include "source/play/overlays/GameOverSubstate.h"
+#include "source/presence/DiscordClient.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/screens/ScreenDirectory.h"
+#include "source/script/TavrelLua.h"
 
 namespace {
 
@@ -153,16 +152,16 @@ void PlayState::endSong() {
       end_playMenuMusic();
       cancelMusicFadeTween();
       if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
-      MusicBeatState::switchState(make<MainMenuState>());
+      ScreenDirectory::switchTo(ScreenId::MainMenu);
       if (realRun) {
         if (storyWeek >= 0 && storyWeek < static_cast<int32_t>(WeekData::weeksList.size()))
-          StoryMenuState::weekCompleted[WeekData::weeksList[static_cast<size_t>(storyWeek)]] = true;
+          WeekData::weekCompleted[WeekData::weeksList[static_cast<size_t>(storyWeek)]] = true;
         if (SONG && SONG->validScore)
           if (std::optional<std::string> week = WeekData::getWeekFileName(storyWeek))
             Highscore::saveWeekScore(*week, campaignScore, storyDifficulty);
         if (FlxG::save) {
           Dynamic completed = Dynamic::record();
-          for (const auto& [week, done] : StoryMenuState::weekCompleted) completed.set(week, Dynamic(done));
+          for (const auto& [week, done] : WeekData::weekCompleted) completed.set(week, Dynamic(done));
           if (FlxG::save->data.isNull()) FlxG::save->data = Dynamic::record();
           FlxG::save->data.set("weekCompleted", completed);
           FlxG::save->flush();
@@ -218,7 +217,7 @@ void PlayState::endSong() {
     BT_TRACE(std::string("WENT BACK TO FREEPLAY??"));
     cancelMusicFadeTween();
     if (FlxTransitionableState::skipNextTransIn) CustomFadeTransition::nextCamera = nullptr;
-    MusicBeatState::switchState(make<MainMenuState>());
+    ScreenDirectory::switchTo(ScreenId::MainMenu);
     end_playMenuMusic();
     changedDifficulty = false;
   }
@@ -289,6 +288,7 @@ void PlayState::destroy() {
   countdownTweens_.clear();
   if (dialogueBox_) dialogueBox_->destroy();
   dialogueBox_ = nullptr;
+  detachHuds();
   MusicBeatState::destroy();
   // Script sprites and texts that are not members (never shown, or taken
   // off and kept) would otherwise hold their graphics in the caches for

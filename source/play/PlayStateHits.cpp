@@ -21,16 +21,16 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "platform/Sound.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
+#include "source/core/Paths.h"
+#include "source/hud/HudBase.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSplash.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/play/notes/StrumNote.h"
-#include "source/hud/HudBase.h"
 
 namespace {
 

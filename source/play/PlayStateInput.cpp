@@ -19,13 +19,13 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/KeyboardEvent.h"
 #include "runtime/Reflect.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/input/Controls.h"
-#include "source/play/notes/Note.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
 #include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
 
 namespace {

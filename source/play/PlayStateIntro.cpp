@@ -22,11 +22,11 @@
 #include "engine/util/FlxTimer.h"
 #include "runtime/Trace.h"
 #include "source/core/CoolUtil.h"
+#include "source/core/Paths.h"
+#include "source/play/PlayState.h"
 #include "source/play/overlays/DialogueBox.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/vlc/FlxVideo.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 
 namespace {
 

@@ -31,12 +31,12 @@
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/play/notes/Note.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/play/notes/NoteTypes.h"
 #include "source/play/notes/StrumNote.h"
-#include "source/editors/ChartingState.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr int64_t kMaxHoldPieces = 60000;
 // of the editor's list (none outside the list).
 std::optional<std::string> chartNoteType(const ChartNote& entry) {
   if (entry.typeIndex < 0) return entry.type;
-  const std::vector<std::string>& list = ChartingState::noteTypeList;
+  const std::vector<std::string>& list = NoteTypes::noteTypeList;
   if (static_cast<size_t>(entry.typeIndex) < list.size()) return list[static_cast<size_t>(entry.typeIndex)];
   return std::nullopt;
 }

@@ -46,7 +46,56 @@ void eraseIfNames(Map& map, const std::string& tag, const V* value) {
   if (it != map.end() && it->second.get() == value) map.erase(it);
 }
 
+// The song screen as its scripts' owner: their hosts read the song's values
+// among the globals from it and show their diagnostic lines through it.
+class SongAsScriptOwner final : public ScriptOwner {
+ public:
+  explicit SongAsScriptOwner(PlayState& song) : song_(song) {}
+
+  Object& scriptOwnerObject() override { return song_; }
+
+  SongGlobals songGlobals() override {
+    SongGlobals g;
+    const std::optional<ChartData>& chart = PlayState::SONG;
+    auto text = [](const std::optional<std::string>& t) { return t ? Dynamic(*t) : Dynamic(); };
+    if (chart) {
+      g.bpm = chart->bpm;
+      g.scrollSpeed = chart->speed ? Dynamic(*chart->speed) : Dynamic();
+      g.songName = text(chart->song);
+      g.boyfriendName = text(chart->player1);
+      g.dadName = text(chart->player2);
+      g.gfName = text(chart->player3);
+    }
+    g.isStoryMode = PlayState::isStoryMode;
+    g.difficulty = PlayState::storyDifficulty;
+    g.week = PlayState::storyWeek;
+    g.seenCutscene = PlayState::seenCutscene;
+    g.healthGainMult = song_.healthGain;
+    g.healthLossMult = song_.healthLoss;
+    g.instakillOnMiss = song_.instakillOnMiss;
+    g.botPlay = song_.cpuControlled;
+    g.practice = song_.practiceMode;
+    g.defaultBoyfriendX = song_.BF_X;
+    g.defaultBoyfriendY = song_.BF_Y;
+    g.defaultOpponentX = song_.DAD_X;
+    g.defaultOpponentY = song_.DAD_Y;
+    g.defaultGirlfriendX = song_.GF_X;
+    g.defaultGirlfriendY = song_.GF_Y;
+    return g;
+  }
+
+  void showScriptLine(const std::string& line) override { song_.addTextToDebug(line); }
+
+ private:
+  PlayState& song_;
+};
+
 }  // namespace
+
+ScriptOwner* PlayState::scriptOwner() {
+  if (!scriptOwner_) scriptOwner_ = std::make_unique<SongAsScriptOwner>(*this);
+  return scriptOwner_.get();
+}
 
 // ---- script events
 

@@ -22,8 +22,8 @@
 #include <set>
 
 #include "engine/FlxCamera.h"
-#include "engine/FlxGame.h"
 #include "engine/FlxG.h"
+#include "engine/FlxGame.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/animation/FlxAnimation.h"
@@ -32,7 +32,6 @@
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
-#include "engine/util/FlxAxes.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
@@ -40,50 +39,51 @@
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
+#include "engine/util/FlxAxes.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/Assets.h"
 #include "platform/BlurFilter.h"
+#include "platform/KeyboardEvent.h"
+#include "platform/Lib.h"
 #include "platform/ShaderFilter.h"
 #include "platform/Sound.h"
-#include "platform/Lib.h"
 #include "platform/Stage.h"
-#include "platform/KeyboardEvent.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/hud/BaseGameHud.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
-#include "source/shaders/CurveShader.h"
-#include "source/screens/CustomFadeTransition.h"
-#include "source/play/overlays/DialogueBox.h"
-#include "source/objects/DebugLuaText.h"
-#include "source/play/overlays/DialogueBoxMorva.h"
-#include "source/presence/DiscordClient.h"
-#include "source/menus/FreeplayState.h"
-#include "source/play/overlays/GameOverSubstate.h"
+#include "source/core/Paths.h"
+#include "source/data/StageData.h"
+#include "source/data/WeekData.h"
+#include "source/hud/BaseGameHud.h"
 #include "source/hud/HudBase.h"
-#include "source/screens/LoadingScreen.h"
 #include "source/hud/ModernPlazmoHud.h"
 #include "source/hud/NewTimer.h"
-#include "source/play/notes/Note.h"
-#include "source/play/notes/NoteSplash.h"
 #include "source/hud/OldPlazmoHud.h"
 #include "source/hud/OldPlazmoPlayerList.h"
 #include "source/hud/PlazmoHealthBar.h"
 #include "source/hud/PlazmoPlayerList.h"
-#include "source/core/Paths.h"
-#include "source/play/overlays/PauseSubState.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/objects/DebugLuaText.h"
+#include "source/play/LoadingScreen.h"
 #include "source/play/PlayState.h"
-#include "source/data/StageData.h"
-#include "source/menus/MainMenuState.h"
+#include "source/play/notes/Note.h"
+#include "source/play/notes/NoteSplash.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/play/overlays/DialogueBox.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
+#include "source/play/overlays/GameOverSubstate.h"
+#include "source/play/overlays/PauseSubState.h"
+#include "source/presence/DiscordClient.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/screens/MenuPreview.h"
+#include "source/screens/ScreenDirectory.h"
 #include "source/script/TavrelLua.h"
-#include "source/data/WeekData.h"
+#include "source/shaders/CurveShader.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ void setUp_adoptPreviousCamera(PlayState& song) {
 
 // Every ".lua" file of `folder` under each script root, a file name once
 // (earlier roots win), appended to `scripts`.
-void setUp_loadScriptFolders(std::vector<Ref<TavrelLua>>& scripts, const std::string& folder) {
+void setUp_loadScriptFolders(PlayState& song, std::vector<Ref<TavrelLua>>& scripts, const std::string& folder) {
   std::vector<std::string> roots;
   if (!Paths::currentModDirectory.empty()) roots.push_back("mods/" + Paths::currentModDirectory + "/");
   roots.push_back("mods/");
@@ -189,19 +189,19 @@ void setUp_loadScriptFolders(std::vector<Ref<TavrelLua>>& scripts, const std::st
     for (const std::string& name : names) {
       if (!loaded.insert(name).second) continue;
       if (!Paths::confine(gameFolder + name)) continue;
-      scripts.push_back(TavrelLua::create(gameFolder + name));
+      scripts.push_back(TavrelLua::create(gameFolder + name, song.scriptOwner()));
     }
   }
 }
 
 // The script `key` from the mods folders, else from assets/, when it exists.
-void setUp_loadScriptFile(std::vector<Ref<TavrelLua>>& scripts, const std::string& key) {
+void setUp_loadScriptFile(PlayState& song, std::vector<Ref<TavrelLua>>& scripts, const std::string& key) {
   const std::string mod = Paths::modFolders(key);
   std::string path;
   if (Paths::confine(mod) && Paths::existsOnDisk(mod)) path = mod;
   else if (Paths::confine("assets/" + key) && Paths::existsOnDisk("assets/" + key)) path = "assets/" + key;
   if (path.empty()) return;
-  scripts.push_back(TavrelLua::create(path));
+  scripts.push_back(TavrelLua::create(path, song.scriptOwner()));
 }
 
 // A note stops copying its receptor's alpha and shows its own.
@@ -231,7 +231,7 @@ void PlayState::create() {
   if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
   // A free-play preview's voice track never plays into a song, whichever
   // screen started it.
-  FreeplayState::destroyFreeplayVocals();
+  MenuPreview::destroyFreeplayVocals();
   auto number = [](std::string_view name, double fallback) {
     const Dynamic v = ClientPrefs::getGameplaySetting(name, Dynamic(fallback));
     return v.isNumber() && std::isfinite(v.asNumber()) ? v.asNumber() : fallback;
@@ -282,7 +282,7 @@ void PlayState::create() {
     if (credits) songCredits = *credits;
   }
   songSkin = SONG->arrowSkin && !SONG->arrowSkin->empty() ? *SONG->arrowSkin : "NOTE_assets";
-  Conductor::mapBPMChanges(*SONG);
+  Conductor::mapBPMChanges(SONG->bpm, SONG->sectionTempos());
   Conductor::changeBPM(SONG->bpm);
 
   // 13-14: presence texts, the game-over screen's defaults.
@@ -387,8 +387,8 @@ void PlayState::create() {
   luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
   luaDebugGroup->set_cameras(setUp_only(camOther));
   add(luaDebugGroup);
-  setUp_loadScriptFolders(luaArray, "scripts/");
-  setUp_loadScriptFile(luaArray, "stages/" + curStage + ".lua");
+  setUp_loadScriptFolders(*this, luaArray, "scripts/");
+  setUp_loadScriptFile(*this, luaArray, "stages/" + curStage + ".lua");
 
   // 28-31: the characters.
   std::string spectator = SONG->gfVersion && !SONG->gfVersion->empty() ? *SONG->gfVersion : setUp_kDefaultSpectator;
@@ -472,8 +472,8 @@ void PlayState::create() {
 
   // 39-40: the notes, then the scripts of their types and events.
   generateSong(songName);
-  for (const auto& [type, present] : noteTypeMap) setUp_loadScriptFile(luaArray, "custom_notetypes/" + type + ".lua");
-  for (const auto& [event, present] : eventPushedMap) setUp_loadScriptFile(luaArray, "custom_events/" + event + ".lua");
+  for (const auto& [type, present] : noteTypeMap) setUp_loadScriptFile(*this, luaArray, "custom_notetypes/" + type + ".lua");
+  for (const auto& [event, present] : eventPushedMap) setUp_loadScriptFile(*this, luaArray, "custom_events/" + event + ".lua");
   noteTypeMap.clear();
   eventPushedMap.clear();
 
@@ -495,14 +495,14 @@ void PlayState::create() {
   }
 
   // 44: the HUD.
-  normalHud = make<BaseGameHud>();
+  normalHud = make<BaseGameHud>(hudSong());
   normalHud->set_cameras(setUp_only(camHUD));
   normalHud->set_visible(false);
   add(normalHud);
   Ref<HudBase> chosen;
   if (targetHUD == "modernPlazmo") {
     isPlazmoHUD = true;
-    plazmoHud = make<ModernPlazmoHud>();
+    plazmoHud = make<ModernPlazmoHud>(hudSong());
     plazmoHud->set_cameras(setUp_only(camHUD));
     for (FlxBasic* part : {static_cast<FlxBasic*>(plazmoHud->newHPBar.get()),
                            static_cast<FlxBasic*>(plazmoHud->playerList.get()),
@@ -514,7 +514,7 @@ void PlayState::create() {
   } else if (targetHUD == "oldPlazmo") {
     isPlazmoHUD = true;
     showRating = showComboNumbers = showCombo = false;
-    oldHud = make<OldPlazmoHud>(curStage == "computer" || curStage == setUp_kKillerStage);
+    oldHud = make<OldPlazmoHud>(curStage == "computer" || curStage == setUp_kKillerStage, hudSong());
     oldHud->set_cameras(setUp_only(camHUD));
     for (FlxBasic* part : {static_cast<FlxBasic*>(oldHud->playerList.get()),
                            static_cast<FlxBasic*>(oldHud->dmgVignette.get())})
@@ -570,7 +570,7 @@ void PlayState::create() {
   startingSong = true;
 
   // 49-51: the song's scripts, the loading card, the start.
-  setUp_loadScriptFolders(luaArray, "data/" + songId + "/");
+  setUp_loadScriptFolders(*this, luaArray, "data/" + songId + "/");
   if (!skipCountdown && !(startOnTime > 0)) {
     loadingScreen = make<LoadingScreen>();
     if (loadingScreen->isLoaded) {
@@ -796,7 +796,7 @@ void PlayState::openChartEditor() {
   persistentUpdate = false;
   paused = true;
   cancelMusicFadeTween();
-  MusicBeatState::switchState(make<MainMenuState>());
+  ScreenDirectory::switchTo(ScreenId::MainMenu);
   chartingMode = true;
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }

@@ -29,9 +29,9 @@
 #include "platform/BlurFilter.h"
 #include "runtime/Dynamic.h"
 #include "source/core/Conductor.h"
-#include "source/play/events/EventValues.h"
-#include "source/play/PlayState.h"
 #include "source/objects/ShakySprite.h"
+#include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
 
 namespace {
 

@@ -22,17 +22,17 @@
 #include "platform/BlurFilter.h"
 #include "platform/ShaderParameter.h"
 #include "runtime/Trace.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/hud/NewTimer.h"
+#include "source/input/Controls.h"
 #include "source/objects/BGSprite.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
-#include "source/shaders/ChromAbberationShader.h"
-#include "source/core/ClientPrefs.h"
-#include "source/core/Conductor.h"
-#include "source/input/Controls.h"
-#include "source/hud/NewTimer.h"
-#include "source/play/notes/Note.h"
 #include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/shaders/ChromAbberationShader.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/menus/MainMenuState.h"
+#include "source/core/GameVersion.h"
 
 bool DiscordClient::isInitialized = false;
 Dynamic DiscordClient::lastPresence;
@@ -483,7 +483,7 @@ void DiscordClient::changePresence(const std::string& details, const std::option
   r.details = details;
   r.state = state.value_or("");
   r.smallImageKey = smallImageKey.value_or("");
-  r.largeImageText = "Engine Version: " + MainMenuState::morvaEngineVersion;
+  r.largeImageText = "Engine Version: " + GameVersion::engineText;
   if (hasStartTimestamp) r.start = now / 1000;
   // The caller gives the time left; an end is a moment after now or none.
   // Ten years bound a value that would overflow the conversion.

@@ -9,8 +9,8 @@
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/screens/CustomFadeTransition.h"
 #include "source/input/PlayerSettings.h"
+#include "source/screens/CustomFadeTransition.h"
 
 CrossedSteps CrossedSteps::between(int32_t from, int32_t to) {
   CrossedSteps run;

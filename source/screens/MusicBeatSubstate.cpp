@@ -2,8 +2,8 @@
 
 #include "runtime/Reflect.h"
 #include "source/core/Conductor.h"
-#include "source/screens/MusicBeatState.h"
 #include "source/input/PlayerSettings.h"
+#include "source/screens/MusicBeatState.h"
 
 MusicBeatSubstate::MusicBeatSubstate() : FlxSubState(0) {}
 

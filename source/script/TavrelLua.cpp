@@ -21,9 +21,8 @@
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
-#include "source/menus/MainMenuState.h"
+#include "source/core/GameVersion.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/data/WeekData.h"
 #include "source/script/TavrelLuaCallbacks.h"
 
@@ -334,8 +333,12 @@ TavrelLua::~TavrelLua() { closeState(); }
 
 // ---- construction
 
-Ref<TavrelLua> TavrelLua::create(const std::string& path) {
+Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner) {
   Ref<TavrelLua> host(new TavrelLua());
+  if (owner) {
+    host->ownerObject_ = Weak<Object>(&owner->scriptOwnerObject());
+    host->owner_ = owner;
+  }
   host->load(path);
   return host;
 }
@@ -391,27 +394,28 @@ void TavrelLua::publishGlobals() {
   set("luaDeprecatedWarnings", true);
   set("inChartEditor", false);
   set("curBpm", Conductor::bpm);
-  const std::optional<ChartData>& chart = PlayState::SONG;
-  set("bpm", chart ? Dynamic(chart->bpm) : Dynamic());
-  set("scrollSpeed", chart && chart->speed ? Dynamic(*chart->speed) : Dynamic());
+  ScriptOwner* songOwner = owner();
+  const SongGlobals song = songOwner ? songOwner->songGlobals() : SongGlobals();
+  set("bpm", song.bpm);
+  set("scrollSpeed", song.scrollSpeed);
   set("crochet", Conductor::crochet);
   set("stepCrochet", Conductor::stepCrochet);
   FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
   set("songLength", music ? music->get_length() : 0.0);
-  set("songName", chart && chart->song ? Dynamic(*chart->song) : Dynamic());
+  set("songName", song.songName);
   set("startedCountdown", false);
-  set("isStoryMode", PlayState::isStoryMode);
-  const int32_t difficulty = PlayState::storyDifficulty;
+  set("isStoryMode", song.isStoryMode);
+  const int32_t difficulty = song.difficulty;
   set("difficulty", difficulty);
   set("difficultyName", difficulty >= 0 && static_cast<size_t>(difficulty) < CoolUtil::difficulties.size()
                             ? Dynamic(CoolUtil::difficulties[static_cast<size_t>(difficulty)])
                             : Dynamic());
-  const int32_t week = PlayState::storyWeek;
+  const int32_t week = song.week;
   set("weekRaw", week);
   set("week", week >= 0 && static_cast<size_t>(week) < WeekData::weeksList.size()
                   ? Dynamic(WeekData::weeksList[static_cast<size_t>(week)])
                   : Dynamic());
-  set("seenCutscene", PlayState::seenCutscene);
+  set("seenCutscene", song.seenCutscene);
   // Event functions see no module loader and no operating-system library.
   set("require", false);
   set("os", false);
@@ -427,31 +431,30 @@ void TavrelLua::publishGlobals() {
   set("rating", 0);
   set("ratingName", "");
   set("ratingFC", "");
-  set("version", std::string(CoolUtil::trim(MainMenuState::morvaEngineVersion)));
+  set("version", std::string(CoolUtil::trim(GameVersion::engineText)));
   set("inGameOver", false);
   set("mustHitSection", false);
   set("altAnim", false);
   set("gfSection", false);
-  PlayState* song = PlayState::instance;
-  set("healthGainMult", song ? Dynamic(song->healthGain) : Dynamic());
-  set("healthLossMult", song ? Dynamic(song->healthLoss) : Dynamic());
-  set("instakillOnMiss", song ? Dynamic(song->instakillOnMiss) : Dynamic());
-  set("botPlay", song ? Dynamic(song->cpuControlled) : Dynamic());
-  set("practice", song ? Dynamic(song->practiceMode) : Dynamic());
+  set("healthGainMult", song.healthGainMult);
+  set("healthLossMult", song.healthLossMult);
+  set("instakillOnMiss", song.instakillOnMiss);
+  set("botPlay", song.botPlay);
+  set("practice", song.practice);
   for (int lane = 0; lane < 4; ++lane) {
     for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX",
                              "defaultOpponentStrumY"})
       set(name + std::to_string(lane), 0);
   }
-  set("defaultBoyfriendX", song ? Dynamic(song->BF_X) : Dynamic());
-  set("defaultBoyfriendY", song ? Dynamic(song->BF_Y) : Dynamic());
-  set("defaultOpponentX", song ? Dynamic(song->DAD_X) : Dynamic());
-  set("defaultOpponentY", song ? Dynamic(song->DAD_Y) : Dynamic());
-  set("defaultGirlfriendX", song ? Dynamic(song->GF_X) : Dynamic());
-  set("defaultGirlfriendY", song ? Dynamic(song->GF_Y) : Dynamic());
-  set("boyfriendName", chart && chart->player1 ? Dynamic(*chart->player1) : Dynamic());
-  set("dadName", chart && chart->player2 ? Dynamic(*chart->player2) : Dynamic());
-  set("gfName", chart && chart->player3 ? Dynamic(*chart->player3) : Dynamic());
+  set("defaultBoyfriendX", song.defaultBoyfriendX);
+  set("defaultBoyfriendY", song.defaultBoyfriendY);
+  set("defaultOpponentX", song.defaultOpponentX);
+  set("defaultOpponentY", song.defaultOpponentY);
+  set("defaultGirlfriendX", song.defaultGirlfriendX);
+  set("defaultGirlfriendY", song.defaultGirlfriendY);
+  set("boyfriendName", song.boyfriendName);
+  set("dadName", song.dadName);
+  set("gfName", song.gfName);
   set("downscroll", ClientPrefs::downScroll);
   set("middlescroll", ClientPrefs::middleScroll);
   set("framerate", ClientPrefs::framerate);
@@ -484,7 +487,7 @@ void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecat
     cut = text.substr(0, end) + "...";
     line = cut;
   }
-  if (PlayState* song = PlayState::instance) song->addTextToDebug(std::string(line));
+  if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(std::string(line));
   BT_TRACE(std::string(line));
 }
 
@@ -629,7 +632,7 @@ Dynamic TavrelLua::callOnHosts(std::vector<Ref<TavrelLua>>& hosts, std::vector<R
 }
 
 BT_REFLECT(TavrelLua, "TavrelLua") {
-  c.factory(&TavrelLua::create);
+  c.factory(+[](const std::string& path) { return TavrelLua::create(path); });  // a host of no song
   c.property("scriptName", &TavrelLua::get_scriptName);
   c.property("gonnaClose", &TavrelLua::get_gonnaClose, &TavrelLua::set_gonnaClose);
   c.staticProperty("Function_Continue", +[] { return TavrelLua::Function_Continue; });

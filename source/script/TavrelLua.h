@@ -4,6 +4,12 @@
 // scripting interface, calls the script's event functions and converts
 // values between the game and Lua both ways.
 //
+// The host knows no screen. Whoever runs its scripts (the song screen) is
+// its owner (ScriptOwner): the host asks it for the song's values among the
+// globals and shows its diagnostic lines through it, and the callbacks that
+// reach the song find the song as the host's owner. The owner is held
+// weakly: once it is gone the host has none.
+//
 // Mod scripts are downloaded code, so a state is a sandbox from its first
 // line (see `createState` in TavrelLua.cpp): only the safe standard
 // libraries, text chunks only, every call bounded by an instruction count
@@ -35,7 +41,34 @@
 struct lua_State;
 struct lua_Debug;
 class FlxText;
+class TavrelLua;
 class TavrelLuaCallbacks;
+
+// The song's values a script sees among its globals when it loads; null
+// where there is no chart or no running song.
+struct SongGlobals {
+  Dynamic bpm, scrollSpeed, songName;  // the chart's
+  bool isStoryMode = false;
+  int32_t difficulty = 1;
+  int32_t week = 0;
+  bool seenCutscene = false;
+  Dynamic healthGainMult, healthLossMult, instakillOnMiss, botPlay, practice;
+  Dynamic defaultBoyfriendX, defaultBoyfriendY, defaultOpponentX, defaultOpponentY, defaultGirlfriendX,
+      defaultGirlfriendY;
+  Dynamic boyfriendName, dadName, gfName;  // the chart's
+};
+
+// Who runs a host's scripts.
+class ScriptOwner {
+ public:
+  virtual ~ScriptOwner() = default;
+  // The object the owner is, which the host holds weakly.
+  virtual Object& scriptOwnerObject() = 0;
+  // The song's values among the globals of a script that has just loaded.
+  virtual SongGlobals songGlobals() = 0;
+  // Shows a script's diagnostic line on screen.
+  virtual void showScriptLine(const std::string& line) = 0;
+};
 
 class TavrelLua : public Object {
   BT_CLASS(TavrelLua, Object)
@@ -60,10 +93,13 @@ class TavrelLua : public Object {
 
   // Loads and runs the script at `path` (a game path under mods/ or
   // assets/), publishes the globals, registers the callbacks and calls
-  // "onCreate". Never fails towards the caller: a script that does not load
-  // gives a host without a state.
-  static Ref<TavrelLua> create(const std::string& path);
+  // "onCreate", for `owner` (none: a host of no song). Never fails towards
+  // the caller: a script that does not load gives a host without a state.
+  static Ref<TavrelLua> create(const std::string& path, ScriptOwner* owner = nullptr);
   ~TavrelLua() override;
+
+  // Who runs this script, or null (none was given, or it is gone).
+  ScriptOwner* owner() const { return ownerObject_.get() ? owner_ : nullptr; }
 
   // ---- by name
   // The script path as given, once it loaded; empty when loading failed.
@@ -160,6 +196,8 @@ class TavrelLua : public Object {
 
   lua_State* lua_ = nullptr;
   std::string scriptName_;
+  Weak<Object> ownerObject_;
+  ScriptOwner* owner_ = nullptr;
   bool gonnaClose_ = false;
   // Nesting of calls into this state, the thread a callback of it runs in
   // (a coroutine's when called from one), and the instructions counted in

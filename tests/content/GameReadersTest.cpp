@@ -13,9 +13,9 @@
 #include "engine/addons/AddonClasses.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
+#include "source/boot/GameClasses.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
-#include "source/boot/GameClasses.h"
 #include "source/core/Paths.h"
 #include "source/data/Song.h"
 #include "source/data/StageData.h"
@@ -74,7 +74,7 @@ TEST_F(GameReadersTest, EveryChartCreditAndStageLoadsWithoutADiagnostic) {
       const std::string stage = StageData::stageOfChart(*chart);
       EXPECT_TRUE(StageData::getStageFile(stage).ok()) << file << " is played on " << stage;
       EXPECT_TRUE(StageData::forceNextDirectory.has_value());
-      Conductor::mapBPMChanges(*chart);
+      Conductor::mapBPMChanges(chart->bpm, chart->sectionTempos());
       for (const BpmChangeEvent& e : Conductor::bpmChangeMap) EXPECT_GT(e.bpm, 0) << file;
     }
   }

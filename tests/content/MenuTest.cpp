@@ -20,11 +20,11 @@
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "platform/BitmapData.h"
 #include "runtime/Json.h"
+#include "source/data/CreditsRows.h"
 #include "tests/content/AudioCheck.h"
 #include "tests/content/ContentEnv.h"
 #include "tests/engine/EngineObjectsEnv.h"
 #include "tools/content/kit/Catalogue.h"
-#include "tools/content/menus/CreditsRows.h"
 #include "tools/content/menus/PixelWeek.h"
 
 namespace {

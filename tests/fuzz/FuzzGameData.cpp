@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "source/data/CharacterFile.h"
 #include "source/core/Conductor.h"
-#include "source/objects/MenuCharacter.h"
+#include "source/data/CharacterFile.h"
 #include "source/data/Song.h"
 #include "source/data/StageData.h"
 #include "source/data/WeekData.h"
+#include "source/objects/MenuCharacter.h"
 #include "tests/fuzz/Fuzz.h"
 
 namespace {
@@ -33,7 +33,7 @@ void checkChart(ChartData& chart) {
   for (const ChartSection& s : chart.notes) {
     for (const ChartNote& n : s.sectionNotes) fuzz::check(n.data >= 0, "event rows left the notes");
   }
-  Conductor::mapBPMChanges(chart);
+  Conductor::mapBPMChanges(chart.bpm, chart.sectionTempos());
   int32_t lastStep = 0;
   double lastTime = 0;
   for (const BpmChangeEvent& e : Conductor::bpmChangeMap) {

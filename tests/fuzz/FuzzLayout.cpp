@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/EngineClasses.h"
-#include "engine/addons/AddonClasses.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
+#include "engine/addons/AddonClasses.h"
 #include "engine/addons/ui/BorderDef.h"
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FontDef.h"

@@ -8,8 +8,8 @@
 
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
-#include "tools/Framing.h"
 #include "tests/fuzz/Fuzz.h"
+#include "tools/Framing.h"
 
 using platform::BitmapData;
 using platform::PngCodec;

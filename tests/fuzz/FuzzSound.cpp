@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/audio/Decoder.h"
-#include "tools/Framing.h"
 #include "tests/fuzz/Fuzz.h"
+#include "tools/Framing.h"
 
 using namespace platform::audio;
 

@@ -19,8 +19,8 @@
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "source/objects/Alphabet.h"
-#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
+#include "tests/source/GamePictureEnv.h"
 
 namespace {
 

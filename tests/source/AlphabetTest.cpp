@@ -21,10 +21,10 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/Sound.h"
+#include "source/core/Paths.h"
 #include "source/objects/AlphaCharacter.h"
 #include "source/objects/Alphabet.h"
 #include "source/screens/MusicBeatState.h"
-#include "source/core/Paths.h"
 
 namespace {
 

@@ -10,14 +10,15 @@
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
-#include "source/data/Achievements.h"
 #include "source/boot/ApplicationMain.h"
-#include "source/core/ClientPrefs.h"
-#include "source/core/Conductor.h"
 #include "source/boot/FPS.h"
 #include "source/boot/GameClasses.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/core/GameVersion.h"
+#include "source/data/Achievements.h"
 #include "source/menus/MainMenuState.h"
-#include "source/editors/ChartingState.h"
+#include "source/play/notes/NoteTypes.h"
 
 namespace {
 const bool kIsolated = installClassIsolation({engineClasses(), addonClasses(), gameClasses()});
@@ -81,13 +82,13 @@ TEST(GameClassIsolation, TearDownPutsBackTheValuesTheProgramStartsWith) {
          Conductor::safeZoneOffset = ClientPrefs::safeFrames / 60 * 1000;
        },
        [] { return Conductor::safeZoneOffset == kSafeZoneOffsetAtStart && ClientPrefs::safeFrames == kSafeFramesAtStart; }},
-      {"ChartingState::noteTypeList", [] { ChartingState::noteTypeList = {"Custom"}; },
+      {"NoteTypes::noteTypeList", [] { NoteTypes::noteTypeList = {"Custom"}; },
        [] {
-         return ChartingState::noteTypeList ==
+         return NoteTypes::noteTypeList ==
                 std::vector<std::string>{"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
        }},
-      {"MainMenuState::morvaEngineVersion", [] { MainMenuState::morvaEngineVersion = "9.9"; },
-       [] { return MainMenuState::morvaEngineVersion == "0.2.7h"; }},
+      {"GameVersion::engineText", [] { GameVersion::engineText = "9.9"; },
+       [] { return GameVersion::engineText == "0.2.7h"; }},
       {"FPS::memoryQuery", [] { FPS::memoryQuery = [] { return 1.0; }; }, [] { return !FPS::memoryQuery; }},
       {"ManifestResources's libraries and folders",
        [] {

@@ -21,12 +21,12 @@
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/system/ui/FlxSoundTray.h"
 #include "platform/BitmapData.h"
-#include "platform/render/GLRenderer.h"
 #include "platform/ShaderParameter.h"
+#include "platform/render/GLRenderer.h"
 #include "runtime/Reflect.h"
 #include "source/shaders/ColorSwap.h"
-#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GamePictureEnv.h"
 
 namespace colorswaptest {
 

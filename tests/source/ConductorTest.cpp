@@ -42,6 +42,8 @@ ChartData chartOf(double bpm, const std::vector<S>& sections) {
   return chart;
 }
 
+void mapChart(const ChartData& chart) { Conductor::mapBPMChanges(chart.bpm, chart.sectionTempos()); }
+
 TEST_F(ConductorTest, StartsAtOneHundredBeatsAMinute) {
   EXPECT_EQ(Conductor::bpm, 100);
   EXPECT_EQ(Conductor::crochet, 600);
@@ -114,7 +116,7 @@ TEST_F(ConductorTest, ATempoThatIsNotAPositiveNumberIsRefusedAndTheClockKeepsIts
 TEST_F(ConductorTest, TheTempoMapHasAnEntryWhereASectionChangesToANewTempo) {
   // 16-step sections at 100 BPM are 2400 ms long; the third section starts
   // at step 32, 4800 ms, and is measured at its own 200 BPM (1200 ms).
-  Conductor::mapBPMChanges(chartOf(100, {{16, false, 100}, {16, false, 100}, {16, true, 200}, {16, true, 200},
+  mapChart(chartOf(100, {{16, false, 100}, {16, false, 100}, {16, true, 200}, {16, true, 200},
                                          {16, true, 100}, {8, false, 50}, {16, true, 150}}));
   const std::vector<BpmChangeEvent> expected = {{32, 4800, 200}, {64, 7200, 100}, {88, 10800, 150}};
   EXPECT_EQ(Conductor::bpmChangeMap, expected);
@@ -122,22 +124,22 @@ TEST_F(ConductorTest, TheTempoMapHasAnEntryWhereASectionChangesToANewTempo) {
 
 TEST_F(ConductorTest, TheTempoMapEdgeCases) {
   TraceCapture traces;
-  Conductor::mapBPMChanges(chartOf(100, {}));
+  mapChart(chartOf(100, {}));
   EXPECT_TRUE(Conductor::bpmChangeMap.empty());
   EXPECT_TRUE(traces.mentions("new BPM map BUDDY []"));
 
   // A change on the first section counts; the chart's own tempo never does.
-  Conductor::mapBPMChanges(chartOf(100, {{16, true, 120}, {16, true, 120}}));
+  mapChart(chartOf(100, {{16, true, 120}, {16, true, 120}}));
   EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BpmChangeEvent>{{0, 0, 120}}));
 
   // A section with no length counts no steps.
-  Conductor::mapBPMChanges(chartOf(100, {{std::nullopt, false, 0}, {32, false, 0}, {16, true, 75}}));
+  mapChart(chartOf(100, {{std::nullopt, false, 0}, {32, false, 0}, {16, true, 75}}));
   EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BpmChangeEvent>{{32, 4800, 75}}));
   EXPECT_TRUE(traces.mentions("new BPM map BUDDY [{stepTime: 32, songTime: 4800, bpm: 75}]"));
 
   // A map taken before is not changed by the next one.
   const std::vector<BpmChangeEvent> before = Conductor::bpmChangeMap;
-  Conductor::mapBPMChanges(chartOf(100, {}));
+  mapChart(chartOf(100, {}));
   EXPECT_EQ(before.size(), 1u);
 }
 
@@ -199,6 +201,29 @@ TEST_F(ConductorTest, ScriptsReachTheClockByName) {
   EXPECT_EQ(map.at(0).get("stepTime").asInt(), 16);
   EXPECT_EQ(map.at(0).get("songTime").asNumber(), 2400);
   EXPECT_EQ(map.at(0).get("bpm").asNumber(), 50);
+
+  // A chart whose tempo the clock cannot read is refused as a whole, and the
+  // map stays; the same chart wrapped as a file holds it is read alike.
+  auto section = [](Dynamic change, Dynamic bpm) {
+    return Dynamic::record({{"changeBPM", change}, {"bpm", bpm}});
+  };
+  const Dynamic refused[] = {
+      Dynamic::record({{"bpm", Dynamic(0)}}),
+      Dynamic::record({{"bpm", Dynamic(120)}, {"notes", Dynamic(std::string("x"))}}),
+      Dynamic::record({{"bpm", Dynamic(120)}, {"notes", Dynamic::array({section(Dynamic(true), Dynamic())})}}),
+      Dynamic::record({{"bpm", Dynamic(120)}, {"notes", Dynamic::array({section(Dynamic(1), Dynamic(90))})}}),
+      Dynamic::record({{"bpm", Dynamic(120)},
+                       {"notes", Dynamic::array({Dynamic::record({{"lengthInSteps", Dynamic(-1)}})})}}),
+      Dynamic(std::string("chart"))};
+  for (const Dynamic& bad : refused) {
+    EXPECT_THROW(Reflect::callMethod(cls, "mapBPMChanges", std::vector<Dynamic>{bad}), Error);
+    EXPECT_EQ(Conductor::bpmChangeMap.size(), 1u);
+  }
+  Reflect::callMethod(cls, "mapBPMChanges",
+                      std::vector<Dynamic>{Dynamic::record(
+                          {{"song", Dynamic::record({{"bpm", Dynamic(100)},
+                                                     {"notes", Dynamic::array({section(Dynamic(true), Dynamic(80))})}})}})});
+  EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BpmChangeEvent>{{0, 0, 80}}));
 
   // A map written by name must have the shape of one; otherwise the old stays.
   EXPECT_THROW(Reflect::setField(cls, "bpmChangeMap", Dynamic(std::string("fast"))), Error);

@@ -12,8 +12,8 @@
 #include "GameScreenEnv.h"
 #include "engine/math/FlxPoint.h"
 #include "source/core/ClientPrefs.h"
-#include "source/objects/ModchartSprite.h"
-#include "source/objects/ModchartText.h"
+#include "source/play/ModchartSprite.h"
+#include "source/play/ModchartText.h"
 
 namespace {
 

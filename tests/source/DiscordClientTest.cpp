@@ -19,8 +19,9 @@
 #include <string>
 
 #include "runtime/Json.h"
-#include "source/presence/DiscordClient.h"
+#include "source/core/GameVersion.h"
 #include "source/menus/MainMenuState.h"
+#include "source/presence/DiscordClient.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {
@@ -164,7 +165,7 @@ class DiscordClientTest : public ::testing::Test {
   std::optional<std::string> oldRuntime_;
 };
 
-std::string presenceEngineText() { return "Engine Version: " + MainMenuState::morvaEngineVersion; }
+std::string presenceEngineText() { return "Engine Version: " + GameVersion::engineText; }
 
 TEST_F(DiscordClientTest, HandshakeNamesTheApplicationThenEachUpdateIsOneActivityFrame) {
   FakePresencePeer peer(folder_);

@@ -19,13 +19,13 @@
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/math/FlxPoint.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Paths.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/AttachedText.h"
 #include "source/objects/CheckboxThingie.h"
-#include "source/core/ClientPrefs.h"
-#include "source/screens/MusicBeatState.h"
-#include "source/core/Paths.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/screens/MusicBeatState.h"
 
 namespace {
 

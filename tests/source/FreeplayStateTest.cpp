@@ -21,6 +21,7 @@
 #include "engine/FlxSubState.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
@@ -28,19 +29,19 @@
 #include "platform/Sound.h"
 #include "platform/fs/ContentPath.h"
 #include "runtime/Json.h"
-#include "engine/input/mouse/FlxMouse.h"
-#include "source/objects/AlphaCharacter.h"
-#include "source/objects/Alphabet.h"
 #include "source/core/CoolUtil.h"
-#include "source/menus/FreeplayState.h"
-#include "source/objects/HealthIcon.h"
-#include "source/data/Highscore.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
+#include "source/data/Highscore.h"
+#include "source/data/WeekData.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/ResetScoreSubState.h"
 #include "source/menus/StoryMenuState.h"
-#include "source/data/WeekData.h"
+#include "source/objects/AlphaCharacter.h"
+#include "source/objects/Alphabet.h"
+#include "source/objects/HealthIcon.h"
+#include "source/play/PlayState.h"
+#include "source/screens/MenuPreview.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -103,7 +104,7 @@ class FreeplayTest : public SongOnWindowEnv {
     std::string pattern = (std::filesystem::temp_directory_path() / "bt-freeplay-mods-XXXXXX").string();
     mods_ = ::mkdtemp(pattern.data());
     platform::ContentPath::setGameFolder("mods", mods_.string());
-    StoryMenuState::weekCompleted.clear();
+    WeekData::weekCompleted.clear();
     // The settings load the scores the shared test save holds from songs
     // played by earlier tests: each test starts from none.
     Highscore::songScores.clear();
@@ -112,8 +113,8 @@ class FreeplayTest : public SongOnWindowEnv {
   }
   void TearDown() override {
     menu = nullptr;
-    FreeplayState::destroyFreeplayVocals();
-    StoryMenuState::weekCompleted.clear();
+    MenuPreview::destroyFreeplayVocals();
+    WeekData::weekCompleted.clear();
     if (!mods_.empty()) {
       platform::ContentPath::setGameFolder("mods", oldMods_);
       std::error_code ec;
@@ -223,11 +224,11 @@ TEST_F(FreeplayTest, HiddenAndLockedWeeksAreLeftOutUntilTheWeekBeforeIsFinished)
   EXPECT_EQ(menu->songs[builtIn]->color, 0xFFFF0014u);
   EXPECT_EQ(menu->songs[builtIn + 1]->color, 0xFF9271FDu);
 
-  StoryMenuState::weekCompleted["bonus"] = false;
+  WeekData::weekCompleted["bonus"] = false;
   openMenu();
   EXPECT_EQ(rowTexts().size(), builtIn + 2) << "a week finished false still locks the next";
 
-  StoryMenuState::weekCompleted["bonus"] = true;
+  WeekData::weekCompleted["bonus"] = true;
   openMenu();
   rows = rowTexts();
   ASSERT_EQ(rows.size(), builtIn + 3);
@@ -373,7 +374,7 @@ TEST_F(FreeplayTest, SpacePreviewsTheSongAndItsVoiceOutlivesTheMenuUntilASongSta
   const std::vector<ListedSong> rows = builtInRows();
   openMenu();
   press(SDL_SCANCODE_SPACE);
-  Ref<FlxSound> voice = FreeplayState::vocals;
+  Ref<FlxSound> voice = MenuPreview::vocals;
   ASSERT_TRUE(voice);
   const std::string first = Paths::formatToSongPath(rows[0].name);
   EXPECT_EQ(music()->_sound, Paths::inst(rows[0].name));
@@ -390,51 +391,51 @@ TEST_F(FreeplayTest, SpacePreviewsTheSongAndItsVoiceOutlivesTheMenuUntilASongSta
   const double heardAt = music()->get_time();
   press(SDL_SCANCODE_RIGHT);
   press(SDL_SCANCODE_SPACE);
-  EXPECT_EQ(FreeplayState::vocals.get(), voice.get());
+  EXPECT_EQ(MenuPreview::vocals.get(), voice.get());
   EXPECT_GE(music()->get_time(), heardAt);
 
   // SPACE on another row replaces it: the old voice is stopped and let go.
   press(SDL_SCANCODE_DOWN);
   press(SDL_SCANCODE_SPACE);
-  ASSERT_TRUE(FreeplayState::vocals);
-  EXPECT_NE(FreeplayState::vocals.get(), voice.get());
+  ASSERT_TRUE(MenuPreview::vocals);
+  EXPECT_NE(MenuPreview::vocals.get(), voice.get());
   EXPECT_FALSE(voice->get_playing());
   EXPECT_FALSE(voice->get_exists());
   EXPECT_EQ(FlxG::sound->list->members.end(),
             std::find(FlxG::sound->list->members.begin(), FlxG::sound->list->members.end(), voice));
   EXPECT_EQ(music()->_sound, Paths::inst(rows[1].name));
-  voice = FreeplayState::vocals;
+  voice = MenuPreview::vocals;
 
   // Back to the main menu: the preview keeps playing there.
   press(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(playing("cancelMenu"), 1);
   ASSERT_TRUE(runUntil<MainMenuState>());
   frames(5);
-  EXPECT_EQ(FreeplayState::vocals.get(), voice.get());
+  EXPECT_EQ(MenuPreview::vocals.get(), voice.get());
   EXPECT_TRUE(voice->get_playing());
   EXPECT_EQ(music()->_sound, Paths::inst(rows[1].name));
 
   // A song started from there ends the voice before the song screen's first frame.
   Ref<PlayState> song = open(chart(first));
-  EXPECT_FALSE(FreeplayState::vocals);
+  EXPECT_FALSE(MenuPreview::vocals);
   EXPECT_FALSE(voice->get_playing());
   EXPECT_FALSE(voice->get_exists());
   // Ending a preview that is already gone does nothing.
-  FreeplayState::destroyFreeplayVocals();
-  EXPECT_FALSE(FreeplayState::vocals);
+  MenuPreview::destroyFreeplayVocals();
+  EXPECT_FALSE(MenuPreview::vocals);
 }
 
 TEST_F(FreeplayTest, AcceptStartsTheSongAtTheChosenDifficultyAndEndsThePreview) {
   const std::vector<ListedSong> rows = builtInRows();
   openMenu();
   press(SDL_SCANCODE_SPACE);
-  ASSERT_TRUE(FreeplayState::vocals);
-  Ref<FlxSound> voice = FreeplayState::vocals;
+  ASSERT_TRUE(MenuPreview::vocals);
+  Ref<FlxSound> voice = MenuPreview::vocals;
   press(SDL_SCANCODE_RIGHT);  // Hard
   press(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(menu->selectedSomethin);
   EXPECT_FALSE(menu->persistentUpdate);
-  EXPECT_FALSE(FreeplayState::vocals);
+  EXPECT_FALSE(MenuPreview::vocals);
   EXPECT_FALSE(voice->get_playing());
   EXPECT_DOUBLE_EQ(music()->get_volume(), 0);
   ASSERT_TRUE(PlayState::SONG);
@@ -456,7 +457,7 @@ TEST_F(FreeplayTest, AcceptStartsTheSongAtTheChosenDifficultyAndEndsThePreview) 
 TEST_F(FreeplayTest, BackAndAcceptInOneStepLeaveOnceForTheMainMenu) {
   openMenu();
   press(SDL_SCANCODE_SPACE);
-  Ref<FlxSound> voice = FreeplayState::vocals;
+  Ref<FlxSound> voice = MenuPreview::vocals;
   ASSERT_TRUE(voice);
   down(SDL_SCANCODE_ESCAPE);
   down(SDL_SCANCODE_RETURN);
@@ -466,7 +467,7 @@ TEST_F(FreeplayTest, BackAndAcceptInOneStepLeaveOnceForTheMainMenu) {
   EXPECT_EQ(playing("cancelMenu"), 1);
   EXPECT_TRUE(menu->selectedSomethin);
   // Leaving keeps the preview: nothing silenced it.
-  EXPECT_EQ(FreeplayState::vocals.get(), voice.get());
+  EXPECT_EQ(MenuPreview::vocals.get(), voice.get());
   EXPECT_GT(music()->get_volume(), 0);
   ASSERT_TRUE(runUntil<MainMenuState>());
   frames(60);
@@ -483,7 +484,7 @@ TEST_F(FreeplayTest, AMissingChartRefusesTheChoiceAndTheMenuStaysUsable) {
   const int32_t mine = int32_t(rows.size());
   ASSERT_EQ(menu->songs.size(), rows.size() + 2);
   press(SDL_SCANCODE_SPACE);  // a preview of the first row, kept through what follows
-  Ref<FlxSound> voice = FreeplayState::vocals;
+  Ref<FlxSound> voice = MenuPreview::vocals;
   ASSERT_TRUE(voice);
   for (int32_t i = 0; i < mine; ++i) press(SDL_SCANCODE_DOWN);
   ASSERT_EQ(FreeplayState::curSelected, mine);
@@ -498,7 +499,7 @@ TEST_F(FreeplayTest, AMissingChartRefusesTheChoiceAndTheMenuStaysUsable) {
   EXPECT_TRUE(menu->persistentUpdate);
   press(SDL_SCANCODE_SPACE);
   EXPECT_TRUE(traces.mentions("cannot preview"));
-  EXPECT_EQ(FreeplayState::vocals.get(), voice.get()) << "the running preview is kept";
+  EXPECT_EQ(MenuPreview::vocals.get(), voice.get()) << "the running preview is kept";
   EXPECT_TRUE(voice->get_playing());
 
   // A song with no chart at all.

@@ -18,18 +18,18 @@
 #include "engine/text/FlxText.h"
 #include "engine/ui/FlxBar.h"
 #include "platform/BitmapData.h"
-#include "source/objects/AttachedSprite.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/ModernPlazmoHud.h"
 #include "source/hud/OldPlazmoHud.h"
-#include "tests/source/GamePictureEnv.h"
+#include "source/objects/AttachedSprite.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
 #include "tests/fixtures/ReferencePicture.h"
+#include "tests/source/GamePictureEnv.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ class HudPictureTest : public GamePictureEnv {
 
 TEST_F(HudPictureTest, OrdinaryHud) {
   PlayState::curStage = "stage";
-  auto hud = show(make<BaseGameHud>());
+  auto hud = show(make<BaseGameHud>(song->hudSong()));
   for (FlxSprite* faded : {static_cast<FlxSprite*>(hud->timeTxt.get()), static_cast<FlxSprite*>(hud->timeBar.get())})
     faded->set_alpha(1);
   for (int i = 0; i < 4; ++i) frame();
@@ -94,7 +94,7 @@ TEST_F(HudPictureTest, OrdinaryHud) {
 
 TEST_F(HudPictureTest, ModernPlatformHudScoreBox) {
   PlayState::curStage = "stage";
-  auto hud = show(make<ModernPlazmoHud>());
+  auto hud = show(make<ModernPlazmoHud>(song->hudSong()));
   hud->timeBar->set_alpha(1);
   for (int i = 0; i < 4; ++i) frame();
   Ref<platform::BitmapData> shot = picture();
@@ -106,7 +106,7 @@ TEST_F(HudPictureTest, OldPlatformHudWithANotice) {
   PlayState::curStage = "tower";
   song->opponentScore = 51200;
   song->gfScore = 1200;
-  auto hud = show(make<OldPlazmoHud>(false));
+  auto hud = show(make<OldPlazmoHud>(false, song->hudSong()));
   hud->addPlayerPoints("", 900);
   for (int i = 0; i < 60; ++i) frame();
   Ref<platform::BitmapData> shot = picture();

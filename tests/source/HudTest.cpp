@@ -12,32 +12,32 @@
 #include "engine/FlxSprite.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
 #include "engine/tweens/FlxTween.h"
-#include "engine/graphics/FlxGraphic.h"
-#include "engine/graphics/frames/FlxImageFrame.h"
 #include "engine/ui/FlxBar.h"
 #include "engine/util/FlxTimer.h"
 #include "platform/BitmapData.h"
 #include "runtime/Reflect.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/core/Paths.h"
+#include "source/hud/BaseGameHud.h"
+#include "source/hud/ModernPlazmoHud.h"
+#include "source/hud/OldPlazmoHealthBar.h"
+#include "source/hud/OldPlazmoHud.h"
+#include "source/hud/OldPlazmoPlayerList.h"
+#include "source/hud/PlazmoHealthBar.h"
+#include "source/hud/PlazmoPlayerList.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
-#include "source/core/ClientPrefs.h"
-#include "source/core/Conductor.h"
 #include "source/objects/HealthIcon.h"
-#include "source/hud/OldPlazmoHealthBar.h"
-#include "source/hud/OldPlazmoPlayerList.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/hud/PlazmoHealthBar.h"
-#include "source/hud/PlazmoPlayerList.h"
 #include "source/objects/TrackerFlxText.h"
-#include "source/hud/BaseGameHud.h"
-#include "source/hud/ModernPlazmoHud.h"
-#include "source/hud/OldPlazmoHud.h"
+#include "source/play/PlayState.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ class HudTest : public GameOnPlainScreen {
 // ---- the ordinary HUD
 
 TEST_F(HudTest, TheScoreLineShowsTheRatingFields) {
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   struct Case {
     int32_t score, misses;
     const char* name;
@@ -106,7 +106,7 @@ TEST_F(HudTest, TheScoreLineShowsTheRatingFields) {
 }
 
 TEST_F(HudTest, TheHealthBarAndIconsFollowHealth) {
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   FlxBar& bar = *hud->healthBar;
   struct Case {
     double health, percent;
@@ -129,7 +129,7 @@ TEST_F(HudTest, TheHealthBarAndIconsFollowHealth) {
 }
 
 TEST_F(HudTest, ABeatSwellsTheIconsAndTheyEaseBack) {
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   hud->beatHit();
   EXPECT_DOUBLE_EQ(hud->iconP1->scale->get_x(), 1.2);
   EXPECT_DOUBLE_EQ(hud->iconP2->scale->get_y(), 1.2);
@@ -145,7 +145,7 @@ TEST_F(HudTest, ABeatSwellsTheIconsAndTheyEaseBack) {
 TEST_F(HudTest, TheBarColoursAreTheCharactersColours) {
   song->dad->healthColorArray = {300, -5, 128};  // clamped into 0..255
   song->boyfriend->healthColorArray = {10, 20, 30};
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   song->health = 1;
   frameOf(*hud);
   // The empty side is the opponent's colour, the filled side the player's.
@@ -174,7 +174,7 @@ TEST_F(HudTest, TheTimeTextCountsDownOrUpAsTheSettingSays) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.position));
     ClientPrefs::timeBarType = c.type;
     ClientPrefs::noteOffset = c.offset;
-    auto hud = make<BaseGameHud>();
+    auto hud = make<BaseGameHud>(song->hudSong());
     EXPECT_TRUE(song->updateTime);
     Conductor::songPosition = c.position;
     frameOf(*hud);
@@ -185,7 +185,7 @@ TEST_F(HudTest, TheTimeTextCountsDownOrUpAsTheSettingSays) {
 TEST_F(HudTest, DisabledTimeHidesTheTimeAndStopsIt) {
   ClientPrefs::timeBarType = "Disabled";
   song->songLength = 60000;
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   EXPECT_FALSE(song->updateTime);
   EXPECT_FALSE(hud->timeTxt->get_visible());
   EXPECT_FALSE(hud->timeBar->get_visible());
@@ -196,7 +196,7 @@ TEST_F(HudTest, DisabledTimeHidesTheTimeAndStopsIt) {
   ClientPrefs::timeBarType = "Song Name";
   PlayState::SONG = ChartData();
   PlayState::SONG->song = "Lantern Walk";
-  auto named = make<BaseGameHud>();
+  auto named = make<BaseGameHud>(song->hudSong());
   frameOf(*named);
   EXPECT_EQ(named->timeTxt->get_text(), "Lantern Walk");
   EXPECT_EQ(named->timeTxt->get_size(), 24);
@@ -207,7 +207,7 @@ TEST_F(HudTest, DisabledTimeHidesTheTimeAndStopsIt) {
 TEST_F(HudTest, HiddenHudLeavesTimeAndBotplayToTheirOwnSettings) {
   ClientPrefs::hideHud = true;
   song->cpuControlled = true;
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   for (FlxSprite* part : {static_cast<FlxSprite*>(hud->healthBar.get()), static_cast<FlxSprite*>(hud->healthBarBG.get()),
                           static_cast<FlxSprite*>(hud->iconP1.get()), static_cast<FlxSprite*>(hud->iconP2.get()),
                           static_cast<FlxSprite*>(hud->scoreTxt.get())})
@@ -227,14 +227,14 @@ TEST_F(HudTest, HiddenHudLeavesTimeAndBotplayToTheirOwnSettings) {
 
 TEST_F(HudTest, DownScrollMovesTheBarsToTheOtherEdge) {
   ClientPrefs::downScroll = true;
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   EXPECT_DOUBLE_EQ(hud->healthBarBG->get_y(), 0.11 * 720);
   EXPECT_DOUBLE_EQ(hud->timeTxt->get_y(), 720 - 44);
   EXPECT_DOUBLE_EQ(hud->botplayTxt->get_y(), hud->timeBarBG->get_y() - 78);
 }
 
 TEST_F(HudTest, AScorePopEasesBackAndARestartCancelsTheRunningOne) {
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   hud->scoreTween();
   Ref<FlxTween> first = hud->scoreTxtTween;
   ASSERT_TRUE(first);
@@ -247,7 +247,7 @@ TEST_F(HudTest, AScorePopEasesBackAndARestartCancelsTheRunningOne) {
 }
 
 TEST_F(HudTest, HooksAreReachableByName) {
-  auto hud = make<BaseGameHud>();
+  auto hud = make<BaseGameHud>(song->hudSong());
   Dynamic target(static_cast<Object*>(hud.get()));
   Reflect::callMethod(target, "beatHit");
   EXPECT_DOUBLE_EQ(hud->iconP1->scale->get_x(), 1.2);
@@ -262,7 +262,7 @@ TEST_F(HudTest, HooksAreReachableByName) {
 
 TEST_F(HudTest, ModernScoreBoxShowsScoreMissesAccuracyAndRank) {
   song->songLength = 90000;
-  auto hud = make<ModernPlazmoHud>();
+  auto hud = make<ModernPlazmoHud>(song->hudSong());
   ASSERT_TRUE(hud->scoreBox);
   EXPECT_FALSE(hud->botplayTxt);
   EXPECT_FALSE(hud->timeBarBG);
@@ -292,7 +292,7 @@ TEST_F(HudTest, ModernScoreBoxShowsScoreMissesAccuracyAndRank) {
 }
 
 TEST_F(HudTest, ModernBarFollowsHealth) {
-  auto hud = make<ModernPlazmoHud>();
+  auto hud = make<ModernPlazmoHud>(song->hudSong());
   for (double health : {2.0, 1.0, 0.0}) {
     song->health = health;
     frameOf(*hud);
@@ -303,7 +303,7 @@ TEST_F(HudTest, ModernBarFollowsHealth) {
 TEST_F(HudTest, ThePlazmoStageShowsOnlyAScoreLineThatPops) {
   PlayState::curStage = "plazmo";
   song->cpuControlled = true;
-  auto hud = make<ModernPlazmoHud>();
+  auto hud = make<ModernPlazmoHud>(song->hudSong());
   EXPECT_FALSE(hud->scoreBox);
   EXPECT_FALSE(hud->timeTxt);
   EXPECT_FALSE(hud->timeBar);
@@ -319,7 +319,7 @@ TEST_F(HudTest, ThePlazmoStageShowsOnlyAScoreLineThatPops) {
 
 TEST_F(HudTest, MissFlashesTheVignetteAndASecondMissRestartsIt) {
   Conductor::stepCrochet = 150;  // two steps: 0.3 s
-  auto hud = make<ModernPlazmoHud>();
+  auto hud = make<ModernPlazmoHud>(song->hudSong());
   hud->noteMiss();
   EXPECT_DOUBLE_EQ(hud->dmgVignette->get_alpha(), 0.8);
   Ref<FlxTween> first = song->modchartTweens["vigTween"];
@@ -339,8 +339,8 @@ TEST_F(HudTest, AFlashEndsWithItsHudAndLeavesNoTagBehind) {
   Conductor::stepCrochet = 150;
   for (bool oldLook : {false, true}) {
     SCOPED_TRACE(oldLook ? "old look" : "modern look");
-    Ref<HudBase> hud = oldLook ? Ref<HudBase>(shown(make<OldPlazmoHud>(false)))
-                               : Ref<HudBase>(shown(make<ModernPlazmoHud>()));
+    Ref<HudBase> hud = oldLook ? Ref<HudBase>(shown(make<OldPlazmoHud>(false, song->hudSong())))
+                               : Ref<HudBase>(shown(make<ModernPlazmoHud>(song->hudSong())));
     hud->noteMiss();
     Ref<FlxTween> flash = song->modchartTweens["vigTween"];
     ASSERT_TRUE(flash);
@@ -361,7 +361,7 @@ TEST_F(HudTest, AFlashEndsWithItsHudAndLeavesNoTagBehind) {
 TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
   ClientPrefs::filtersEnabled = true;
   PlayState::curStage = "tower";
-  auto hud = make<OldPlazmoHud>(false);
+  auto hud = make<OldPlazmoHud>(false, song->hudSong());
   EXPECT_NE(hud->inventory->get_graphic()->key.find("inventory_wr"), std::string::npos);
   Ref<FlxPoint> at = hud->playerHealth->getPosition();
   EXPECT_DOUBLE_EQ(at->get_y(), 0.89 * 720);
@@ -374,7 +374,7 @@ TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
   EXPECT_EQ(hud->playerList->titleText->get_text(), OldPlazmoHud::kTowerDisplayName);
 
   PlayState::curStage = "computer";
-  auto narrow = make<OldPlazmoHud>(true);
+  auto narrow = make<OldPlazmoHud>(true, song->hudSong());
   EXPECT_DOUBLE_EQ(narrow->barWidth, 960);
   EXPECT_DOUBLE_EQ(narrow->chatIcon->get_x(), 185);
   EXPECT_DOUBLE_EQ(narrow->textChat->get_x(), 185);
@@ -384,7 +384,7 @@ TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
 
 TEST_F(HudTest, OldHudHealthShareAndPanelScores) {
   PlayState::curStage = "computer";
-  auto hud = make<OldPlazmoHud>(false);
+  auto hud = make<OldPlazmoHud>(false, song->hudSong());
   song->health = 1;
   song->songScore = 1500;
   song->opponentScore = 900;
@@ -419,7 +419,7 @@ TEST_F(HudTest, OldHudHealthShareAndPanelScores) {
 }
 
 TEST_F(HudTest, PointsGatherWhileHitsKeepComingAndShowTwoSecondsAfterTheLast) {
-  auto hud = shown(make<OldPlazmoHud>(false));
+  auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
   hud->noteHitRating("sick", 350);
   steps(60);
   hud->noteHitRating("good", 200);
@@ -441,7 +441,7 @@ TEST_F(HudTest, PointsGatherWhileHitsKeepComingAndShowTwoSecondsAfterTheLast) {
 }
 
 TEST_F(HudTest, NoticesSlideInRestLeaveAndAreDestroyed) {
-  auto hud = shown(make<OldPlazmoHud>(false));
+  auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
   const int32_t members = hud->length;
   hud->addPlayerPoints("", -50);
   ASSERT_EQ(hud->objects.size(), 1u);
@@ -456,7 +456,7 @@ TEST_F(HudTest, NoticesSlideInRestLeaveAndAreDestroyed) {
 }
 
 TEST_F(HudTest, AFourthNoticeSendsTheOldestAwayAndNoneStayBehind) {
-  auto hud = shown(make<OldPlazmoHud>(false));
+  auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
   const int32_t members = hud->length;
   for (int i = 0; i < 4; ++i) hud->addPlayerPoints("", 100 * (i + 1));
   ASSERT_EQ(hud->objects.size(), 4u);
@@ -477,7 +477,7 @@ TEST_F(HudTest, AFourthNoticeSendsTheOldestAwayAndNoneStayBehind) {
 }
 
 TEST_F(HudTest, PausingHoldsTheNoticesAndTheGatheringTimer) {
-  auto hud = shown(make<OldPlazmoHud>(false));
+  auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
   hud->addPlayerPoints("", 50);
   hud->noteHitRating("sick", 350);
   FlxSprite* box = hud->objects[0][0].get();
@@ -495,7 +495,7 @@ TEST_F(HudTest, PausingHoldsTheNoticesAndTheGatheringTimer) {
 }
 
 TEST_F(HudTest, ANoticeTimerEndingAfterTheHudIsGoneDoesNothing) {
-  auto hud = shown(make<OldPlazmoHud>(false));
+  auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
   hud->noteHitRating("sick", 350);
   Ref<FlxTimer> timer = hud->timer;
   screen->remove(hud.get(), true);
@@ -506,6 +506,46 @@ TEST_F(HudTest, ANoticeTimerEndingAfterTheHudIsGoneDoesNothing) {
   // Cancelled with the HUD: out of its manager, no loop ever completed.
   EXPECT_FALSE(timer->_inManager);
   EXPECT_EQ(timer->_loopsCounter, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A HUD outlives its song screen only as a HUD of no song: the screen lets
+// its HUDs go when it is torn down and when it is deleted, so a HUD still
+// held elsewhere reads nothing of it, and a miss's flash is no longer kept
+// under the song's tag.
+TEST_F(HudTest, AHudKeptAfterItsSongScreenIsGoneReadsNoSong) {
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "torn down");
+    Ref<PlayState> owner = make<PlayState>();
+    owner->boyfriend = make<Boyfriend>(0, 0, "bf");
+    owner->dad = make<Character>(0, 0, "dad");
+    auto normal = make<BaseGameHud>(owner->hudSong());
+    auto modern = make<ModernPlazmoHud>(owner->hudSong());
+    auto old = make<OldPlazmoHud>(false, owner->hudSong());
+    owner->normalHud = normal;
+    owner->plazmoHud = modern;
+    owner->oldHud = old;
+    owner->songScore = 700;
+    owner->health = 0.5;
+    frameOf(*normal);
+    EXPECT_EQ(normal->scoreTxt->get_text().rfind("Score: 700", 0), 0u);
+    modern->noteMiss();
+    EXPECT_TRUE(owner->modchartTweens.count("vigTween"));
+
+    if (!deleted) owner->destroy();
+    owner = nullptr;
+    // Without a song the HUDs go on drawing what they last showed.
+    frameOf(*normal);
+    frameOf(*modern);
+    frameOf(*old);
+    EXPECT_EQ(normal->scoreTxt->get_text().rfind("Score: 700", 0), 0u);
+    modern->noteMiss();
+    old->noteMiss();
+    EXPECT_EQ(old->playerList->scoreForSlot(0), 0);
+  }
 }
 
 }  // namespace

@@ -14,21 +14,22 @@
 #include <vector>
 
 #include "engine/FlxG.h"
-#include "engine/math/FlxRandom.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/input/mouse/FlxMouse.h"
+#include "engine/math/FlxRandom.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
-#include "source/presence/DiscordClient.h"
+#include "source/core/Paths.h"
+#include "source/data/WeekData.h"
 #include "source/menus/IconHolder.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/MenuCategory.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/menus/PlazmoCreditsMenu.h"
-#include "source/objects/TrackerFlxText.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/objects/TrackerFlxText.h"
+#include "source/play/PlayState.h"
+#include "source/presence/DiscordClient.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -291,13 +292,13 @@ TEST_F(MainMenuTest, ASongWhoseChartIsGoneIsRefusedDroppedFromTheRecentSongsAndT
 }
 
 TEST_F(MainMenuTest, EachMenuLoadsTheFinishedWeeksReportsToPresenceAndKeepsPlayingMusic) {
-  StoryMenuState::weekCompleted.clear();
+  WeekData::weekCompleted.clear();
   Dynamic weeks = Dynamic::record();
   weeks.set("week1", Dynamic(true));
   weeks.set("broken", Dynamic(3));
   TraceCapture traces;
   Ref<MainMenuState> menu = openMenu(Dynamic(), weeks);
-  EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}}));
+  EXPECT_EQ(WeekData::weekCompleted, (std::map<std::string, bool>{{"week1", true}}));
   EXPECT_TRUE(traces.mentions("broken")) << "the entry that is no flag is reported";
   EXPECT_EQ(DiscordClient::lastPresence.get("details").asString(), "In the Menus");
   EXPECT_TRUE(DiscordClient::lastPresence.get("state").isNull());

@@ -17,9 +17,9 @@
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Json.h"
-#include "source/objects/MenuCharacter.h"
-#include "source/menus/MenuItem.h"
 #include "source/core/Paths.h"
+#include "source/menus/MenuItem.h"
+#include "source/objects/MenuCharacter.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/StoryMenuEnv.h"
 

@@ -11,7 +11,7 @@
 #include "engine/math/FlxPoint.h"
 #include "platform/TextField.h"
 #include "runtime/Reflect.h"
-#include "source/objects/ModchartText.h"
+#include "source/play/ModchartText.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
-#include "source/shaders/ColorSwap.h"
-#include "source/play/notes/NoteSplash.h"
 #include "source/play/PlayState.h"
+#include "source/play/notes/NoteSplash.h"
+#include "source/shaders/ColorSwap.h"
 
 namespace splashtest {
 

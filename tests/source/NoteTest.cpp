@@ -19,10 +19,10 @@
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
 #include "source/core/Conductor.h"
-#include "source/play/notes/Note.h"
 #include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/shaders/ColorSwap.h"
 
 namespace notetest {
 

@@ -27,8 +27,8 @@
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSplash.h"
 #include "source/play/notes/StrumNote.h"
-#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/ReferencePicture.h"
+#include "tests/source/GamePictureEnv.h"
 
 namespace notespicturetest {
 

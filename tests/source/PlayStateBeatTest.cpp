@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "GameScreenEnv.h"
-#include "engine/animation/FlxAnimationController.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
 #include "engine/animation/FlxAnimation.h"
@@ -20,14 +19,14 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/presence/DiscordClient.h"
-#include "source/play/notes/Note.h"
-#include "source/play/PlayState.h"
 #include "source/hud/HudBase.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "source/presence/DiscordClient.h"
 
 namespace {
 

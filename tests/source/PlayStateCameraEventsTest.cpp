@@ -17,10 +17,10 @@
 #include "platform/BitmapFilter.h"
 #include "platform/BlurFilter.h"
 #include "platform/ShaderParameter.h"
-#include "source/objects/Character.h"
-#include "source/shaders/ChromAbberationShader.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
+#include "source/objects/Character.h"
+#include "source/shaders/ChromAbberationShader.h"
 
 namespace {
 

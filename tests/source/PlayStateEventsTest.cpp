@@ -11,16 +11,16 @@
 
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxPoint.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/play/events/EventValues.h"
-#include "source/hud/OldPlazmoPlayerList.h"
-#include "source/play/PlayState.h"
-#include "source/hud/PlazmoPlayerList.h"
 #include "source/hud/ModernPlazmoHud.h"
 #include "source/hud/OldPlazmoHud.h"
+#include "source/hud/OldPlazmoPlayerList.h"
+#include "source/hud/PlazmoPlayerList.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
 #include "tests/source/SongEventsEnv.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/FlxSprite.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
-#include "source/play/PlayState.h"
 #include "source/hud/HudBase.h"
+#include "source/play/PlayState.h"
 
 namespace {
 

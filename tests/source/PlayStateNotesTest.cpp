@@ -22,9 +22,9 @@
 #include "platform/fs/ContentPath.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/play/notes/Note.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
 #include "tests/fixtures/TraceCapture.h"
 

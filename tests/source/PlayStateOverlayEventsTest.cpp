@@ -14,8 +14,8 @@
 #include "engine/FlxSprite.h"
 #include "engine/addons/display/FlxBackdrop.h"
 #include "engine/text/FlxText.h"
-#include "source/objects/BGSprite.h"
 #include "source/core/Conductor.h"
+#include "source/objects/BGSprite.h"
 #include "source/objects/ShakySprite.h"
 #include "tests/fixtures/TraceCapture.h"
 

@@ -20,9 +20,9 @@
 #include "platform/BlurFilter.h"
 #include "runtime/Reflect.h"
 #include "source/core/Conductor.h"
-#include "source/screens/MusicBeatState.h"
-#include "source/play/PlayState.h"
 #include "source/objects/ShakySprite.h"
+#include "source/play/PlayState.h"
+#include "source/screens/MusicBeatState.h"
 #include "tests/source/SongEventsEnv.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "source/shaders/ChromAbberationShader.h"
 #include "source/shaders/CurveShader.h"
 #include "source/shaders/VCRShader.h"
-#include "tests/source/GamePictureEnv.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GamePictureEnv.h"
 
 namespace screenshaderstest {
 

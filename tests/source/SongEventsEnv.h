@@ -16,13 +16,13 @@
 
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/system/ui/FlxSoundTray.h"
 #include "platform/fs/ContentPath.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
-#include "engine/system/ui/FlxSoundTray.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/source/GameScreenEnv.h"
 

@@ -11,11 +11,11 @@
 #include "engine/FlxG.h"
 #include "engine/math/FlxRect.h"
 #include "engine/util/FlxTimer.h"
-#include "source/play/overlays/DialogueBox.h"
-#include "source/screens/LoadingState.h"
-#include "source/hud/NewTimer.h"
 #include "source/core/Paths.h"
 #include "source/data/StageData.h"
+#include "source/hud/NewTimer.h"
+#include "source/play/LoadingState.h"
+#include "source/play/overlays/DialogueBox.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {

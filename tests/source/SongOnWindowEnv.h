@@ -16,9 +16,9 @@
 #include "engine/system/ui/FlxSoundTray.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/util/FlxTimer.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/source/GameScreenEnv.h"
 

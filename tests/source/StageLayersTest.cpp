@@ -25,17 +25,16 @@
 #include "platform/BlurFilter.h"
 #include "platform/ShaderFilter.h"
 #include "platform/ShaderParameter.h"
-#include "source/objects/BGSprite.h"
-#include "source/shaders/ChromAbberationShader.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/objects/ShakySprite.h"
-#include "source/hud/PlazmoPlayerList.h"
-#include "source/objects/TrackerFlxText.h"
-#include "source/shaders/VCRShader.h"
 #include "source/hud/ModernPlazmoHud.h"
-#include "engine/math/FlxPoint.h"
+#include "source/hud/PlazmoPlayerList.h"
+#include "source/objects/BGSprite.h"
+#include "source/objects/ShakySprite.h"
+#include "source/objects/TrackerFlxText.h"
+#include "source/play/PlayState.h"
+#include "source/shaders/ChromAbberationShader.h"
+#include "source/shaders/VCRShader.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace stagelayerstest {
@@ -338,7 +337,7 @@ TEST_F(StageLayersTest, ThePlazmoStageLocksTheCameraAndSeatsEveryPlayerOnANamePl
   song->camFollow = FlxPoint::get(0, 0);
   song->camFollowPos = make<FlxObject>();
   song->boyfriendCameraOffset = {-140, 35};
-  song->plazmoHud = make<ModernPlazmoHud>();
+  song->plazmoHud = make<ModernPlazmoHud>(song->hudSong());
   ASSERT_TRUE(song->plazmoHud->playerList);
   song->plazmoHud->playerList->names_cur = {"ada", "bo", "cy", "dee", "eve"};
   const int32_t bf = indexOf(song->boyfriendGroup.get());
@@ -384,7 +383,7 @@ TEST_F(StageLayersTest, ThePlazmoStageLocksTheCameraAndSeatsEveryPlayerOnANamePl
   build("plazmo");
   song->boyfriendCameraOffset = {5, 6};
   song->camFollow = FlxPoint::get(0, 0);
-  song->plazmoHud = make<ModernPlazmoHud>();
+  song->plazmoHud = make<ModernPlazmoHud>(song->hudSong());
   song->plazmoHud->playerList->names_cur.clear();
   song->addPlazmoNamePlates();
   EXPECT_TRUE(song->camLocked);

@@ -26,9 +26,9 @@
 #include "platform/PngCodec.h"
 #include "platform/Sound.h"
 #include "platform/fs/ContentPath.h"
+#include "source/core/Paths.h"
 #include "source/data/Highscore.h"
 #include "source/menus/MainMenuState.h"
-#include "source/core/Paths.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/SongOnWindowEnv.h"
 

@@ -21,21 +21,21 @@
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
-#include "source/objects/Alphabet.h"
-#include "source/core/CoolUtil.h"
-#include "source/data/Highscore.h"
-#include "source/objects/MenuCharacter.h"
-#include "source/menus/MenuItem.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/menus/ResetScoreSubState.h"
-#include "source/menus/MainMenuState.h"
-#include "source/menus/StoryMenuState.h"
-#include "source/data/WeekData.h"
-#include "engine/input/mouse/FlxMouse.h"
 #include "platform/BitmapData.h"
+#include "source/core/CoolUtil.h"
+#include "source/core/Paths.h"
+#include "source/data/Highscore.h"
+#include "source/data/WeekData.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/MenuItem.h"
+#include "source/menus/ResetScoreSubState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/objects/Alphabet.h"
+#include "source/objects/MenuCharacter.h"
+#include "source/play/PlayState.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/StoryMenuEnv.h"
@@ -148,12 +148,12 @@ TEST_F(StoryMenuTest, WeeksHiddenUntilUnlockedAreLeftOutButKeepTheirPlaceInTheWe
 
 TEST_F(StoryMenuTest, FinishingTheWeekBeforeUnlocksAndShowsTheWeeksAfterIt) {
   writeFourWeeks();
-  StoryMenuState::weekCompleted["gate"] = true;
+  WeekData::weekCompleted["gate"] = true;
   ASSERT_TRUE(open());
   EXPECT_EQ(shownWeeks(), (std::vector<std::string>{"week1", "alpha", "hidden", "locked", "beta"}));
   EXPECT_EQ(menu->grpLocks->length, 0);
   // A week finished false counts as not finished.
-  StoryMenuState::weekCompleted["gate"] = false;
+  WeekData::weekCompleted["gate"] = false;
   EXPECT_TRUE(StoryMenuState::weekIsLocked("locked"));
   EXPECT_FALSE(StoryMenuState::weekIsLocked("alpha"));
   EXPECT_FALSE(StoryMenuState::weekIsLocked("week1"));
@@ -167,19 +167,19 @@ TEST_F(StoryMenuTest, FinishedWeeksLoadFromTheSaveWithBadEntriesSkippedInAFewLin
   Dynamic data = Dynamic::record();
   data.set("weekCompleted", weeks);
   TraceCapture traces;
-  StoryMenuState::loadWeekCompleted(data);
-  EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}, {"week2", false}}));
+  WeekData::loadWeekCompleted(data);
+  EXPECT_EQ(WeekData::weekCompleted, (std::map<std::string, bool>{{"week1", true}, {"week2", false}}));
   EXPECT_LE(traces.size(), 9u);
   EXPECT_TRUE(traces.mentions("4992 more"));
 
   // Anything but a record keeps what was loaded.
   for (const Dynamic& bad : {Dynamic(3), Dynamic("week1"), Dynamic::array()}) {
     data.set("weekCompleted", bad);
-    StoryMenuState::loadWeekCompleted(data);
-    EXPECT_EQ(StoryMenuState::weekCompleted.size(), 2u);
+    WeekData::loadWeekCompleted(data);
+    EXPECT_EQ(WeekData::weekCompleted.size(), 2u);
   }
-  StoryMenuState::loadWeekCompleted(Dynamic());
-  EXPECT_EQ(StoryMenuState::weekCompleted.size(), 2u);
+  WeekData::loadWeekCompleted(Dynamic());
+  EXPECT_EQ(WeekData::weekCompleted.size(), 2u);
 }
 
 TEST_F(StoryMenuTest, TheSelectedTitleSettlesAt480WithItsNeighbours120PixelsAway) {

@@ -18,12 +18,12 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/fs/ContentPath.h"
-#include "source/data/Highscore.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
+#include "source/data/Highscore.h"
+#include "source/data/WeekData.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
-#include "source/data/WeekData.h"
+#include "source/play/PlayState.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace story_week_test {
@@ -146,7 +146,7 @@ TEST_F(StoryWeekTest, TheBuiltInWeekPlayedThroughByKeysIsSavedAsFinished) {
     waitForTheStoryMenu(again);
     StoryMenuState* menu = storyMenu();
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(StoryMenuState::weekCompleted["week1"]);
+    EXPECT_TRUE(WeekData::weekCompleted["week1"]);
     ASSERT_EQ(menu->loadedWeeks.size(), 2u);
     EXPECT_EQ(menu->loadedWeeks[1]->fileName, "encore");
     again.pressKey(SDL_SCANCODE_DOWN);

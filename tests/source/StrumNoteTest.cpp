@@ -14,9 +14,9 @@
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/shaders/ColorSwap.h"
 
 namespace strumtest {
 

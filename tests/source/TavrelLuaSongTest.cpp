@@ -10,8 +10,8 @@
 
 #include "engine/FlxCamera.h"
 #include "source/objects/DebugLuaText.h"
-#include "source/objects/ModchartSprite.h"
-#include "source/objects/ModchartText.h"
+#include "source/play/ModchartSprite.h"
+#include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -34,7 +34,7 @@ class TavrelLuaSongTest : public ::testing::Test {
   }
   Ref<TavrelLua> script(const std::string& path, const std::string& source) {
     folder.write(path, source);
-    Ref<TavrelLua> host = TavrelLua::create(path);
+    Ref<TavrelLua> host = TavrelLua::create(path, song->scriptOwner());
     song->luaArray.push_back(host);
     return host;
   }
@@ -184,6 +184,34 @@ TEST_F(TavrelLuaSongTest, ScriptWarningsShowOnTheSongScreenInDebugModeOnly) {
   ASSERT_EQ(song->luaDebugGroup->slotCount(), 2);
   EXPECT_EQ(song->luaDebugGroup->member(0)->get_text(), "hello 3");
   EXPECT_EQ(song->luaDebugGroup->member(1)->get_text(), "Video file not found: nothing");
+}
+
+}  // namespace
+
+namespace {
+
+// The host holds its owner weakly: a script whose song screen is gone has no
+// owner, publishes no song globals and shows its lines nowhere but the log.
+TEST_F(TavrelLuaSongTest, AHostWhoseSongScreenIsGoneHasNoOwner) {
+  folder.write("mods/scripts/late.lua", "function onCreate() end");
+  Ref<PlayState> owner = make<PlayState>();
+  owner->cpuControlled = true;
+  Ref<TavrelLua> host = TavrelLua::create("mods/scripts/late.lua", owner->scriptOwner());
+  ASSERT_TRUE(host->hasState());
+  EXPECT_EQ(host->owner(), owner->scriptOwner());
+  EXPECT_EQ(global(*host, "botPlay"), Dynamic(true));
+  owner = nullptr;
+  EXPECT_EQ(host->owner(), nullptr);
+  host->luaTrace("after the song", true);
+  EXPECT_TRUE(traces.mentions("after the song"));
+
+  Ref<TavrelLua> ownerless = TavrelLua::create("mods/scripts/late.lua");
+  EXPECT_EQ(ownerless->owner(), nullptr);
+  EXPECT_TRUE(global(*ownerless, "botPlay").isNull());
+  EXPECT_TRUE(global(*ownerless, "songName").isNull());
+  EXPECT_EQ(global(*ownerless, "version"), Dynamic(std::string("0.2.7h")));
+  host->stop();
+  ownerless->stop();
 }
 
 }  // namespace

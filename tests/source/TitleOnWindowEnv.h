@@ -25,9 +25,9 @@
 #include "engine/util/FlxSharedObject.h"
 #include "platform/Lib.h"
 #include "platform/audio/Mixer.h"
+#include "source/menus/MainMenuState.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
-#include "source/menus/MainMenuState.h"
 #include "tests/source/GamePictureEnv.h"
 
 class TitleOnWindowEnv : public GamePictureEnv {

@@ -18,18 +18,19 @@
 #include "engine/util/FlxSharedObject.h"
 #include "platform/BitmapData.h"
 #include "platform/GameInput.h"
-#include "source/objects/Alphabet.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
-#include "source/presence/DiscordClient.h"
+#include "source/data/WeekData.h"
 #include "source/menus/FlashingState.h"
-#include "source/menus/OutdatedState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/OutdatedState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
+#include "source/objects/Alphabet.h"
+#include "source/presence/DiscordClient.h"
+#include "source/shaders/ColorSwap.h"
 #include "tests/fixtures/ReferencePicture.h"
-#include "tests/fixtures/VirtualController.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/fixtures/VirtualController.h"
 #include "tests/source/GameTestEnv.h"
 #include "tests/source/TitleOnWindowEnv.h"
 
@@ -194,9 +195,9 @@ TEST_F(TitleStateTest, TheTitleLoadsTheSavedWeeksAndStartsThePresenceClientOnce)
   weeks.set("tutorial", Dynamic(true));
   weeks.set("week9", Dynamic(std::string("yes")));  // not a flag: left out
   storeInSave("weekCompleted", weeks);
-  StoryMenuState::weekCompleted.clear();
+  WeekData::weekCompleted.clear();
   Ref<TitleState> title = openTitle();
-  EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"tutorial", true}}));
+  EXPECT_EQ(WeekData::weekCompleted, (std::map<std::string, bool>{{"tutorial", true}}));
   EXPECT_TRUE(DiscordClient::isInitialized);
   untilIntro(*title);
 }

@@ -12,8 +12,8 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "source/core/Conductor.h"
-#include "source/play/overlays/PauseSubState.h"
 #include "source/play/PlayState.h"
+#include "source/play/overlays/PauseSubState.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace whole_song_pause_test {

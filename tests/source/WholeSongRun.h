@@ -47,10 +47,10 @@
 #include "platform/audio/Mixer.h"
 #include "runtime/Json.h"
 #include "source/boot/ApplicationMain.h"
-#include "source/core/Conductor.h"
 #include "source/boot/Main.h"
-#include "source/play/PlayState.h"
+#include "source/core/Conductor.h"
 #include "source/hud/HudBase.h"
+#include "source/play/PlayState.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/GameTestEnv.h"
 

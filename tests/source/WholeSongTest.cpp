@@ -20,10 +20,10 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
-#include "source/play/overlays/GameOverSubstate.h"
 #include "source/menus/IconHolder.h"
-#include "source/play/PlayState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
+#include "source/play/overlays/GameOverSubstate.h"
 #include "tests/source/WholeSongRun.h"
 
 // A namespace of its own: the tests build in batches of files.

@@ -16,10 +16,10 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "platform/ShaderParameter.h"
-#include "source/shaders/ChromAbberationShader.h"
 #include "source/core/ClientPrefs.h"
-#include "source/play/events/EventValues.h"
 #include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
+#include "source/shaders/ChromAbberationShader.h"
 
 namespace {
 

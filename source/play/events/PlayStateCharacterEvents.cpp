@@ -17,13 +17,13 @@
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxPoint.h"
-#include "source/objects/Boyfriend.h"
-#include "source/objects/Character.h"
-#include "source/play/events/EventValues.h"
-#include "source/objects/HealthIcon.h"
-#include "source/play/PlayState.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/HudBase.h"
+#include "source/objects/Boyfriend.h"
+#include "source/objects/Character.h"
+#include "source/objects/HealthIcon.h"
+#include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
 
 namespace {
 

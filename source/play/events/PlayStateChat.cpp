@@ -23,9 +23,9 @@
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/BGSprite.h"
 #include "source/objects/Character.h"
-#include "source/play/events/EventValues.h"
-#include "source/play/PlayState.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 
 #include "runtime/Dynamic.h"
 #include "source/core/Conductor.h"
-#include "source/play/events/EventValues.h"
-#include "source/hud/OldPlazmoPlayerList.h"
-#include "source/play/PlayState.h"
-#include "source/hud/PlazmoPlayerList.h"
 #include "source/hud/ModernPlazmoHud.h"
 #include "source/hud/OldPlazmoHud.h"
+#include "source/hud/OldPlazmoPlayerList.h"
+#include "source/hud/PlazmoPlayerList.h"
+#include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
 
 namespace {
 

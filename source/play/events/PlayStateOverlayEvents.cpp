@@ -28,11 +28,11 @@
 #include "engine/util/FlxTimer.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Trace.h"
-#include "source/objects/BGSprite.h"
 #include "source/core/Conductor.h"
-#include "source/play/events/EventValues.h"
-#include "source/play/PlayState.h"
+#include "source/objects/BGSprite.h"
 #include "source/objects/ShakySprite.h"
+#include "source/play/PlayState.h"
+#include "source/play/events/EventValues.h"
 
 namespace {
 

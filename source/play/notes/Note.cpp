@@ -11,11 +11,11 @@
 #include "engine/math/FlxRect.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
 #include "source/core/Conductor.h"
-#include "source/play/notes/NoteSkin.h"
 #include "source/core/Paths.h"
-#include "source/editors/ChartingState.h"
+#include "source/play/notes/NoteSkin.h"
+#include "source/play/notes/NoteTypes.h"
+#include "source/shaders/ColorSwap.h"
 
 double Note::swagWidth = 112;
 int32_t Note::PURP_NOTE = 0;
@@ -27,7 +27,7 @@ namespace {
 
 // The side of one cell of the chart editor's grid (a script may have
 // written anything there).
-int32_t editorGridSize() { return std::clamp<int32_t>(ChartingState::GRID_SIZE, 1, 1024); }
+int32_t editorGridSize() { return std::clamp<int32_t>(NoteTypes::GRID_SIZE, 1, 1024); }
 
 }  // namespace
 

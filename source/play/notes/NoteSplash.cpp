@@ -8,10 +8,10 @@
 #include "engine/math/FlxRandom.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
+#include "source/core/Paths.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSkin.h"
-#include "source/core/Paths.h"
+#include "source/shaders/ColorSwap.h"
 
 std::string NoteSplash::defaultSkin() {
   std::optional<std::string> skin = note_skin::chartSplashSkin();

@@ -10,10 +10,10 @@
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/shaders/ColorSwap.h"
+#include "source/core/Paths.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSkin.h"
-#include "source/core/Paths.h"
+#include "source/shaders/ColorSwap.h"
 
 namespace {
 

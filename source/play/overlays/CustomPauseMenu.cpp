@@ -17,14 +17,15 @@
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
+#include "platform/Sound.h"
 #include "runtime/Reflect.h"
-#include "source/objects/AttachedSprite.h"
-#include "source/input/Controls.h"
 #include "source/core/Paths.h"
-#include "source/play/overlays/PauseSubState.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
+#include "source/input/Controls.h"
+#include "source/objects/AttachedSprite.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/play/PlayState.h"
+#include "source/play/overlays/PauseSubState.h"
 
 namespace {
 

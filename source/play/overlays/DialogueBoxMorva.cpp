@@ -19,12 +19,12 @@
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/objects/Alphabet.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/ContentLoad.h"
-#include "source/input/Controls.h"
 #include "source/core/Paths.h"
+#include "source/input/Controls.h"
 #include "source/input/PlayerSettings.h"
+#include "source/objects/Alphabet.h"
 
 namespace {
 

@@ -21,13 +21,13 @@
 #include "platform/BlurFilter.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
-#include "source/objects/Boyfriend.h"
 #include "source/core/Conductor.h"
-#include "source/input/Controls.h"
-#include "source/screens/MusicBeatState.h"
 #include "source/core/Paths.h"
+#include "source/input/Controls.h"
+#include "source/objects/Boyfriend.h"
 #include "source/play/PlayState.h"
-#include "source/menus/MainMenuState.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/screens/ScreenDirectory.h"
 
 std::string GameOverSubstate::characterName = "bf";
 std::string GameOverSubstate::deathSoundName = "qxn_loss_sfx";
@@ -250,7 +250,7 @@ void GameOverSubstate::exitBullshit() {
   if (FlxG::sound->music) FlxG::sound->music->stop();
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
-  MusicBeatState::switchState(make<MainMenuState>());
+  ScreenDirectory::switchTo(ScreenId::MainMenu);
   if (Ref<platform::Sound> menu = Paths::music("ombrivo")) FlxG::sound->playMusic(menu);
   over_tellScripts("onGameOverConfirm", {Dynamic(false)});
 }

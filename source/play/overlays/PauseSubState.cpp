@@ -21,18 +21,18 @@
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/objects/Alphabet.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
-#include "source/input/Controls.h"
 #include "source/core/CoolUtil.h"
-#include "source/data/Highscore.h"
-#include "source/screens/MusicBeatState.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
+#include "source/data/Highscore.h"
 #include "source/data/Song.h"
-#include "source/menus/MainMenuState.h"
 #include "source/hud/BaseGameHud.h"
+#include "source/input/Controls.h"
+#include "source/objects/Alphabet.h"
+#include "source/play/PlayState.h"
+#include "source/screens/MusicBeatState.h"
+#include "source/screens/ScreenDirectory.h"
 
 std::optional<std::string> PauseSubState::songName = std::string();
 
@@ -79,7 +79,7 @@ void PauseSubState::stopPauseMusic(Ref<FlxSound>& music) {
 void PauseSubState::leaveSong() {
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
-  MusicBeatState::switchState(make<MainMenuState>());
+  ScreenDirectory::switchTo(ScreenId::MainMenu);
   if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
   PlayState::changedDifficulty = false;
   PlayState::chartingMode = false;

@@ -34,13 +34,13 @@
 #include "engine/ui/FlxBar.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Trace.h"
-#include "source/objects/BGSprite.h"
-#include "source/objects/Character.h"
 #include "source/core/Conductor.h"
-#include "source/play/PlayState.h"
-#include "source/play/notes/StrumNote.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/HudBase.h"
+#include "source/objects/BGSprite.h"
+#include "source/objects/Character.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/StrumNote.h"
 
 namespace {
 

@@ -27,16 +27,16 @@
 #include "platform/BlurFilter.h"
 #include "platform/ShaderFilter.h"
 #include "platform/geom/BlendMode.h"
-#include "source/objects/BGSprite.h"
-#include "source/shaders/ChromAbberationShader.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
+#include "source/hud/ModernPlazmoHud.h"
 #include "source/hud/PlazmoPlayerList.h"
-#include "source/play/PlayState.h"
+#include "source/objects/BGSprite.h"
 #include "source/objects/ShakySprite.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/play/PlayState.h"
+#include "source/shaders/ChromAbberationShader.h"
 #include "source/shaders/VCRShader.h"
-#include "source/hud/ModernPlazmoHud.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // song screen is set up.
 
 #include "engine/FlxSubState.h"
-#include "source/objects/ModchartSprite.h"
-#include "source/objects/ModchartText.h"
+#include "source/play/ModchartSprite.h"
+#include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"

@@ -6,28 +6,27 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "engine/FlxCamera.h"
-#include "engine/addons/transition/FlxTransitionableState.h"
 #include "source/core/ContentLoad.h"
 #include "source/core/CoolUtil.h"
-#include "source/screens/CustomFadeTransition.h"
+#include "source/core/Paths.h"
+#include "source/data/Highscore.h"
+#include "source/data/Song.h"
+#include "source/play/LoadingState.h"
+#include "source/play/PlayState.h"
 #include "source/play/overlays/CustomPauseMenu.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
-#include "source/menus/FreeplayState.h"
-#include "source/data/Highscore.h"
-#include "source/screens/LoadingState.h"
-#include "source/core/Paths.h"
-#include "source/play/PlayState.h"
-#include "source/data/Song.h"
-#include "source/menus/StoryMenuState.h"
+#include "source/screens/CustomFadeTransition.h"
+#include "source/screens/ScreenDirectory.h"
 #include "source/script/TavrelLuaCallbacks.h"
 
 namespace {
@@ -69,7 +68,7 @@ void addLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) 
       }
     }
   }
-  Ref<TavrelLua> added = TavrelLua::create(*path);
+  Ref<TavrelLua> added = TavrelLua::create(*path, host.owner());
   // The new script's onCreate may have ended the song screen.
   if (PlayState::instance == song) song->luaArray.push_back(added);
 }
@@ -118,10 +117,6 @@ void restartSong(TavrelLua&, bool skipTransition) {
   CustomPauseMenu::restartSong(skipTransition);
 }
 
-Ref<FlxState> scriptExitMenu(bool storyMode) {
-  if (storyMode) return make<StoryMenuState>();
-  return make<FreeplayState>();
-}
 
 // Leaves the song for the menu it was chosen from, with the menu music
 // playing at once while the fade runs.
@@ -134,7 +129,7 @@ void exitSong(TavrelLua&, bool skipTransition) {
   PlayState* song = PlayState::instance;
   CustomFadeTransition::nextCamera =
       FlxTransitionableState::skipNextTransIn || !song ? Ref<FlxCamera>() : song->camOther;
-  MusicBeatState::switchState(scriptExitMenu(PlayState::isStoryMode));
+  ScreenDirectory::switchTo(PlayState::isStoryMode ? ScreenId::StoryMenu : ScreenId::Freeplay);
   if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
   PlayState::changedDifficulty = false;
   PlayState::chartingMode = false;

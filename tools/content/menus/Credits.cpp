@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "source/data/CreditsRows.h"
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/menus/Art.h"
-#include "tools/content/menus/CreditsRows.h"
 #include "tools/content/menus/Menus.h"
 
 namespace menus {

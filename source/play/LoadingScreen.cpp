@@ -1,4 +1,4 @@
-#include "source/screens/LoadingScreen.h"
+#include "source/play/LoadingScreen.h"
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "source/core/Paths.h"
-#include "source/play/PlayState.h"
 #include "source/data/Song.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/play/PlayState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "source/objects/ModchartText.h"
+#include "source/play/ModchartText.h"
 
 #include "engine/FlxCamera.h"
 #include "engine/math/FlxPoint.h"

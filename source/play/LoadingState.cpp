@@ -1,4 +1,4 @@
-#include "source/screens/LoadingState.h"
+#include "source/play/LoadingState.h"
 
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
@@ -6,9 +6,9 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-#include "source/screens/MusicBeatState.h"
 #include "source/core/Paths.h"
 #include "source/data/StageData.h"
+#include "source/screens/MusicBeatState.h"
 
 Ref<FlxState> LoadingState::getNextState(const Ref<FlxState>& target, bool stopMusic) {
   std::string directory = "shared";

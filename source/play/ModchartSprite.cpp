@@ -1,4 +1,4 @@
-#include "source/objects/ModchartSprite.h"
+#include "source/play/ModchartSprite.h"
 
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"

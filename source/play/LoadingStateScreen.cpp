@@ -24,10 +24,10 @@
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
-#include "source/input/Controls.h"
-#include "source/screens/LoadingState.h"
 #include "source/core/MultiCallback.h"
 #include "source/core/Paths.h"
+#include "source/input/Controls.h"
+#include "source/play/LoadingState.h"
 #include "source/play/PlayState.h"
 
 namespace {

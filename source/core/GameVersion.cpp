@@ -1,0 +1,3 @@
+#include "source/core/GameVersion.h"
+
+std::string GameVersion::engineText = GameVersion::kBuilt;

@@ -1,0 +1,16 @@
+#include "source/play/notes/NoteTypes.h"
+
+#include <iterator>
+
+namespace {
+// The note types the editor offers at start.
+const char* const kNoteTypes[] = {"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
+}  // namespace
+
+std::vector<std::string> NoteTypes::noteTypeList(std::begin(kNoteTypes), std::end(kNoteTypes));
+int32_t NoteTypes::GRID_SIZE = 40;
+
+void NoteTypes::initClass() {
+  noteTypeList.assign(std::begin(kNoteTypes), std::end(kNoteTypes));
+  GRID_SIZE = 40;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The screens that code lower in the order switches to without knowing their
+// classes: the song screen goes back to the main menu, a script's song exit
+// to the story or free-play menu. Each screen's class puts its maker here in
+// its own set-up and takes it out in its tear-down, so the screens below it
+// name only the entry.
+
+#include <array>
+#include <cstddef>
+
+#include "runtime/Object.h"
+
+class FlxState;
+
+enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay };
+
+class ScreenDirectory {
+ public:
+  using Maker = Ref<FlxState> (*)();
+
+  static void set(ScreenId id, Maker maker);
+  // A new screen of the entry; null, with a diagnostic, when no class has put
+  // a maker there (a part of the game that is not set up).
+  static Ref<FlxState> make(ScreenId id);
+  // Switches to a new screen of the entry through the screen fade
+  // (MusicBeatState::switchState); nothing when the entry is empty.
+  static void switchTo(ScreenId id);
+
+ private:
+  static std::array<Maker, 3> makers_;
+};

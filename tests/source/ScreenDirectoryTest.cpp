@@ -1,0 +1,35 @@
+// The screens lower folders switch to by entry: each menu puts its maker in
+// with its class set-up and takes it out with its tear-down.
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineClasses.h"
+#include "engine/FlxState.h"
+#include "engine/addons/AddonClasses.h"
+#include "source/boot/GameClasses.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/screens/ScreenDirectory.h"
+#include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
+
+namespace {
+
+TEST(ScreenDirectoryTest, EachEntryMakesItsMenuWhileTheMenusAreSetUp) {
+  initGameClasses();
+  EXPECT_TRUE(dynamic_cast<MainMenuState*>(ScreenDirectory::make(ScreenId::MainMenu).get()));
+  EXPECT_TRUE(dynamic_cast<StoryMenuState*>(ScreenDirectory::make(ScreenId::StoryMenu).get()));
+  EXPECT_TRUE(dynamic_cast<FreeplayState*>(ScreenDirectory::make(ScreenId::Freeplay).get()));
+  EXPECT_NE(ScreenDirectory::make(ScreenId::MainMenu), ScreenDirectory::make(ScreenId::MainMenu))
+      << "every call makes a new screen";
+
+  shutdownClasses(gameClasses());
+  TraceCapture traces;
+  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay})
+    EXPECT_FALSE(ScreenDirectory::make(id));
+  EXPECT_EQ(traces.count("is not set up"), 3);
+  initClasses(gameClasses());
+}
+
+}  // namespace
