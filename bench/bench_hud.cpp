@@ -47,9 +47,9 @@ struct Scene {
     song->boyfriend = make<Boyfriend>(0, 0, "bf");
     song->dad = make<Character>(0, 0, "dad");
     song->songLength = 150000;
-    song->ratingName = "Great";
-    song->ratingPercent = 0.8875;
-    song->ratingFC = "SDCB";
+    song->runScore.ratingName = "Great";
+    song->runScore.ratingPercent = 0.8875;
+    song->runScore.ratingFC = "SDCB";
     switch (kind) {
       case Kind::Ordinary: hud = make<BaseGameHud>(); break;
       case Kind::Modern: hud = make<ModernPlazmoHud>(); break;
@@ -69,7 +69,7 @@ struct Scene {
   }
   void frame() {
     if (values != Values::Still) Conductor::songPosition += 1000.0 / 60;
-    if (values == Values::Scoring) song->songScore += 350;
+    if (values == Values::Scoring) song->runScore.songScore += 350;
     hud->update(1.0 / 60);
     if (timeBar) {
       // As the song screen drives it: the share of the song still to play.

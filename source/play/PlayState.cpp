@@ -357,6 +357,15 @@ void bindMap(PlayStateBuilder& c, std::string_view name, std::map<std::string, V
       });
 }
 
+// A count or result of the run's score, kept in `runScore` and reached by
+// the screen's name for it: reads and writes convert as a field of its type.
+template <class V>
+void bindRunScore(PlayStateBuilder& c, std::string_view name, V RunScore::*field) {
+  c.property(
+      name, [field](PlayState& s) -> const V& { return s.runScore.*field; },
+      [field](PlayState& s, V v) { s.runScore.*field = std::move(v); });
+}
+
 }  // namespace
 
 BT_REFLECT(PlayState, "PlayState") {
@@ -411,10 +420,10 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("songPercent", &PlayState::songPercent);
   bindObject(c, "timeBarBG", &PlayState::timeBarBG);
   bindObject(c, "timeBar", &PlayState::timeBar);
-  c.field("sicks", &PlayState::sicks);
-  c.field("goods", &PlayState::goods);
-  c.field("bads", &PlayState::bads);
-  c.field("shits", &PlayState::shits);
+  bindRunScore(c, "sicks", &RunScore::sicks);
+  bindRunScore(c, "goods", &RunScore::goods);
+  bindRunScore(c, "bads", &RunScore::bads);
+  bindRunScore(c, "shits", &RunScore::shits);
   bindMap(c, "messageSprites", &PlayState::messageSprites);
   c.field("generatedMusic", &PlayState::generatedMusic);
   c.field("endingSong", &PlayState::endingSong);
@@ -431,11 +440,11 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("cameraSpeed", &PlayState::cameraSpeed);
   bindArray(c, "dialogue", &PlayState::dialogue);
   c.field("dialogueJson", &PlayState::dialogueJson);
-  c.field("songScore", &PlayState::songScore);
+  bindRunScore(c, "songScore", &RunScore::songScore);
   c.field("opponentScore", &PlayState::opponentScore);
   c.field("gfScore", &PlayState::gfScore);
-  c.field("songHits", &PlayState::songHits);
-  c.field("songMisses", &PlayState::songMisses);
+  bindRunScore(c, "songHits", &RunScore::songHits);
+  bindRunScore(c, "songMisses", &RunScore::songMisses);
   c.field("defaultCamZoom", &PlayState::defaultCamZoom);
   c.field("sectionCamZoom", &PlayState::sectionCamZoom);
   c.field("defaultHudZoom", &PlayState::defaultHudZoom);
@@ -554,8 +563,8 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("bfCamY", &PlayState::bfCamY);
   bindObject(c, "cameraTwn", &PlayState::cameraTwn);
   c.field("transitioning", &PlayState::transitioning);
-  c.field("totalPlayed", &PlayState::totalPlayed);
-  c.field("totalNotesHit", &PlayState::totalNotesHit);
+  bindRunScore(c, "totalPlayed", &RunScore::totalPlayed);
+  bindRunScore(c, "totalNotesHit", &RunScore::totalNotesHit);
   c.field("showCombo", &PlayState::showCombo);
   c.field("showRating", &PlayState::showRating);
   c.field("showComboNumbers", &PlayState::showComboNumbers);
@@ -565,9 +574,9 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("lightningOffset", &PlayState::lightningOffset);
   c.field("lastBeatHit", &PlayState::lastBeatHit);
   bindArray(c, "closeLuas", &PlayState::closeLuas);
-  c.field("ratingName", &PlayState::ratingName);
-  c.field("ratingPercent", &PlayState::ratingPercent);
-  c.field("ratingFC", &PlayState::ratingFC);
+  bindRunScore(c, "ratingName", &RunScore::ratingName);
+  bindRunScore(c, "ratingPercent", &RunScore::ratingPercent);
+  bindRunScore(c, "ratingFC", &RunScore::ratingFC);
 
   // ---- methods
   c.method("addTextToDebug", &PlayState::addTextToDebug);

@@ -6,7 +6,7 @@
 // operations. The operations live in several files by concern:
 //   PlayState.cpp          construction, tear-down of the model, access by name
 //   PlayStateScripts.cpp   script events, script globals, debug lines, deferred callbacks
-//   PlayStateRating.cpp    rating, accuracy and full-combo class
+//   PlayStateRating.cpp    rating, accuracy and full-combo class (Scoring.cpp: the rules)
 //   PlayStateBeat.cpp      beat reactions and resuming after an overlay
 //   PlayStateSetup.cpp     set-up and countdown
 //   PlayStateStages.cpp    the built-in stage layers
@@ -16,7 +16,9 @@
 // Field names are the scripts' names, case included: scripts read and write
 // every field below by name (see the table in PlayState.cpp), so a field is
 // never renamed. The four properties keep their storage private so that a
-// C++ write goes through the setter as a write by name does.
+// C++ write goes through the setter as a write by name does. The score,
+// counts and rating live in `runScore`; the table reaches them under the
+// screen's own names, in the places they always had in its list.
 //
 // Callbacks handed to the engine (tween, timer, sound, dialogue and video
 // completions) hold the screen weakly and do nothing once it is destroyed;
@@ -39,6 +41,7 @@
 #include "runtime/Dynamic.h"
 #include "source/data/Song.h"
 #include "source/hud/HudSong.h"
+#include "source/play/Scoring.h"
 #include "source/screens/MusicBeatState.h"
 #include "source/script/TavrelLua.h"
 
@@ -198,10 +201,7 @@ class PlayState : public MusicBeatState {
   Ref<FlxBar> timeBar;  // not assigned by the song screen
 
   // ---- Judgement counts and chat messages
-  int32_t sicks = 0;  // "sick" judgements so far
-  int32_t goods = 0;  // "good" judgements
-  int32_t bads = 0;  // "bad" judgements
-  int32_t shits = 0;  // "shit" judgements
+  // sicks, goods, bads, shits: the judgement counters, in `runScore`
   // Chat bubbles (box, then text) by character tag + "chatMessage" (the
   // newest) and + "prevChatMessage" (the one before it).
   std::map<std::string, std::vector<Ref<FlxSprite>>> messageSprites;
@@ -226,11 +226,10 @@ class PlayState : public MusicBeatState {
   Dynamic dialogueJson;  // dialogue read from the song's dialogue file
 
   // ---- Scores
-  int32_t songScore = 0;  // player score
+  // songScore: the player's score, in `runScore`
   int32_t opponentScore = 0;  // opponent score
   int32_t gfScore = 0;  // spectator score
-  int32_t songHits = 0;  // notes hit by the player
-  int32_t songMisses = 0;  // misses
+  // songHits, songMisses: the player's hits and misses, in `runScore`
 
   // ---- Zoom and HUDs
   double defaultCamZoom = 1.05;  // rest zoom the world camera eases back to (stage file)
@@ -367,8 +366,7 @@ class PlayState : public MusicBeatState {
   bool transitioning = false;  // the song screen is being left
 
   // ---- Accuracy and bookkeeping
-  int32_t totalPlayed = 0;  // notes judged for accuracy
-  double totalNotesHit = 0;  // sum of the judgement weights
+  // totalPlayed, totalNotesHit: the accuracy's counts, in `runScore`
   bool showCombo = true;  // show the combo sprite
   bool showRating = true;  // show the judgement sprite
   bool showComboNumbers = true;  // show the combo digits
@@ -378,9 +376,11 @@ class PlayState : public MusicBeatState {
   int32_t lightningOffset = 8;  // not used by the program's own code
   int32_t lastBeatHit = -1;  // last beat handled
   std::vector<Ref<TavrelLua>> closeLuas;  // scripts waiting to be stopped after the current script event
-  std::string ratingName = "?";  // rating name
-  double ratingPercent = 0;  // accuracy 0 to 1
-  std::optional<std::string> ratingFC;  // full-combo class; null until the first recalculation
+  // ratingName, ratingPercent, ratingFC: the rating, in `runScore`
+
+  // The player's score, counts and rating (Scoring.h). Scripts reach its
+  // fields by their names on the screen, where they stood in the list above.
+  RunScore runScore;
 
   // ---- properties
   double get_songSpeed() const { return songSpeed_; }

@@ -134,8 +134,8 @@ void PlayState::endSong() {
   // Practice, bot play and chart tests are not real runs: nothing is saved.
   const bool realRun = !practiceMode && !cpuControlled && !chartingMode && !end_settingOn("practice") && !end_settingOn("botplay");
   if (SONG && SONG->validScore && realRun) {
-    const double percent = std::isnan(ratingPercent) ? 0 : ratingPercent;
-    Highscore::saveScore(songName, songScore, storyDifficulty, percent);
+    const double percent = std::isnan(runScore.ratingPercent) ? 0 : runScore.ratingPercent;
+    Highscore::saveScore(songName, runScore.songScore, storyDifficulty, percent);
   }
 
   if (chartingMode) {
@@ -144,8 +144,8 @@ void PlayState::endSong() {
   }
 
   if (isStoryMode) {
-    campaignScore += songScore;
-    campaignMisses += songMisses;
+    campaignScore += runScore.songScore;
+    campaignMisses += runScore.songMisses;
     if (!storyPlaylist.empty()) storyPlaylist.erase(storyPlaylist.begin());
 
     if (storyPlaylist.empty()) {

@@ -1,7 +1,8 @@
 // What a hit or a miss does to the song: health, combo, score and the
 // counters behind the rating, the characters' poses, the receptors, the
 // voice track, the HUDs and the scripts; the rating pop-up with its combo
-// digits, and the pooled note splashes.
+// digits, and the pooled note splashes. What a judgement or a miss is worth
+// is Scoring's; this file says when each counts.
 //
 // A hit or a miss may end the song screen (a script's answer, the death
 // check): every step that follows such a call checks the screen still runs.
@@ -28,6 +29,7 @@
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
+#include "source/play/Scoring.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSplash.h"
 #include "source/play/notes/StrumNote.h"
@@ -124,7 +126,7 @@ void PlayState::goodNoteHit(Note* note) {
     combo += 1;
     popUpScore(note);
     if (!isRunning()) return;
-    combo = std::min(combo, 9999);
+    combo = std::min(combo, Scoring::kMaxCombo);
   }
   health += note->hitHealth * healthGain;
 
@@ -237,10 +239,8 @@ void PlayState::noteMiss(Note* daNote) {
   combo = 0;
   health -= daNote->missHealth * healthLoss;
   if (!missCostsAndSurvives()) return;
-  songMisses += 1;
+  runScore.addMiss(true, !practiceMode);
   setVocalVolume(0);
-  if (!practiceMode) songScore -= 10;
-  totalPlayed += 1;
   RecalculateRating();
   if (!isRunning()) return;
 
@@ -266,9 +266,7 @@ void PlayState::noteMissPress(int32_t direction) {
 
   if (combo > 5 && hasOffset(gf.get(), "sad")) gf->playAnim("sad");
   combo = 0;
-  if (!practiceMode) songScore -= 10;
-  if (!endingSong) songMisses += 1;
-  totalPlayed += 1;
+  runScore.addMiss(!endingSong, !practiceMode);
   RecalculateRating();
   if (!isRunning()) return;
 
@@ -284,22 +282,6 @@ void PlayState::noteMissPress(int32_t direction) {
   }
   setVocalVolume(0);
 }
-
-namespace {
-
-struct Judgement {
-  int32_t points;
-  double weight;
-};
-
-Judgement judgementOf(const std::string& rating) {
-  if (rating == "sick") return {350, 1};
-  if (rating == "good") return {200, 0.75};
-  if (rating == "bad") return {100, 0.5};
-  return {50, 0};
-}
-
-}  // namespace
 
 Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale) {
   auto sprite = make<FlxSprite>();
@@ -329,28 +311,21 @@ void PlayState::popUpScore(Note* note) {
   const double distance = std::fabs(note->strumTime - Conductor::songPosition + ClientPrefs::ratingOffset);
   if (vocals) vocals->set_volume(1);
 
-  const std::string rating = Conductor::judgeNote(distance);
-  const Judgement j = judgementOf(rating);
-  totalNotesHit += j.weight;
-  note->ratingMod = j.weight;
-  if (!note->ratingDisabled) {
-    if (rating == "sick") ++sicks;
-    else if (rating == "good") ++goods;
-    else if (rating == "bad") ++bads;
-    else ++shits;
-  }
-  note->rating = rating;
+  const Judgement judgement = Scoring::judge(distance);
+  const JudgementRow& row = Scoring::row(judgement);
+  const bool rated = !note->ratingDisabled;
+  runScore.addJudgement(judgement, rated);
+  note->ratingMod = row.weight;
+  note->rating = row.name;
 
-  if (rating == "sick" && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
+  if (judgement == Judgement::Sick && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
   for (const Ref<HudBase>& hud : cur_huds) {
-    if (hud) hud->noteHitRating(rating, j.points);
+    if (hud) hud->noteHitRating(row.name, row.points);
   }
 
   if (!practiceMode && !cpuControlled) {
-    songScore += j.points;
-    if (!note->ratingDisabled) {
-      songHits += 1;
-      totalPlayed += 1;
+    runScore.addHitScore(judgement, rated);
+    if (rated) {
       RecalculateRating();
       if (!isRunning()) return;
     }
@@ -369,7 +344,7 @@ void PlayState::popUpScore(Note* note) {
   FlxRandom* random = FlxG::random.get();
   auto randInt = [random](int32_t lo, int32_t hi) { return random ? random->int_(lo, hi) : lo; };
 
-  Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + rating + pixelSuffix, 0.7, 0.85);
+  Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + row.name + pixelSuffix, 0.7, 0.85);
   ratingSprite->set_x(anchor - 40 - 381);
   ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
   ratingSprite->acceleration->set_y(550);

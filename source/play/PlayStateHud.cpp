@@ -21,13 +21,13 @@ class SongForHuds final : public HudSong {
   explicit SongForHuds(PlayState& song) : song_(song) {}
 
   double health() const override { return song_.health; }
-  int32_t score() const override { return song_.songScore; }
-  int32_t misses() const override { return song_.songMisses; }
+  int32_t score() const override { return song_.runScore.songScore; }
+  int32_t misses() const override { return song_.runScore.songMisses; }
   int32_t opponentScore() const override { return song_.opponentScore; }
   int32_t spectatorScore() const override { return song_.gfScore; }
-  const std::string& ratingName() const override { return song_.ratingName; }
-  double ratingPercent() const override { return song_.ratingPercent; }
-  const std::optional<std::string>& ratingFC() const override { return song_.ratingFC; }
+  const std::string& ratingName() const override { return song_.runScore.ratingName; }
+  double ratingPercent() const override { return song_.runScore.ratingPercent; }
+  const std::optional<std::string>& ratingFC() const override { return song_.runScore.ratingFC; }
   double songLength() const override { return song_.songLength; }
   bool botPlay() const override { return song_.cpuControlled; }
   bool updateTime() const override { return song_.updateTime; }

@@ -55,11 +55,11 @@ class HudPictureTest : public GamePictureEnv {
     Conductor::songPosition = 61500;
     song->songPercent = 0.41;
     song->health = 1.3;
-    song->songScore = 48350;
-    song->songMisses = 3;
-    song->ratingName = "Great";
-    song->ratingPercent = 0.8875;
-    song->ratingFC = "SDCB";
+    song->runScore.songScore = 48350;
+    song->runScore.songMisses = 3;
+    song->runScore.ratingName = "Great";
+    song->runScore.ratingPercent = 0.8875;
+    song->runScore.ratingFC = "SDCB";
   }
   void TearDown() override {
     if (PlayState::instance == song.get()) PlayState::instance = nullptr;

@@ -80,8 +80,8 @@ TEST(HudSongPictureTest, EachHudMidSongLooksAsItsReferencePicture) {
     ASSERT_EQ(run.framesRun(), s.frame);
     PlayState* song = WholeSongRun::song();
     ASSERT_TRUE(song) << "the song screen is still playing";
-    EXPECT_GT(song->songHits, 0);
-    EXPECT_GT(song->songMisses, 0);
+    EXPECT_GT(song->runScore.songHits, 0);
+    EXPECT_GT(song->runScore.songMisses, 0);
     Ref<platform::BitmapData> shot = run.app->captureFrame();
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 1280);

@@ -95,11 +95,11 @@ TEST_F(HudTest, TheScoreLineShowsTheRatingFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    song->songScore = c.score;
-    song->songMisses = c.misses;
-    song->ratingName = c.name;
-    song->ratingPercent = c.percent;
-    song->ratingFC = c.fc ? std::optional<std::string>(c.fc) : std::nullopt;
+    song->runScore.songScore = c.score;
+    song->runScore.songMisses = c.misses;
+    song->runScore.ratingName = c.name;
+    song->runScore.ratingPercent = c.percent;
+    song->runScore.ratingFC = c.fc ? std::optional<std::string>(c.fc) : std::nullopt;
     frameOf(*hud);
     EXPECT_EQ(hud->scoreTxt->get_text(), c.shown);
   }
@@ -273,10 +273,10 @@ TEST_F(HudTest, ModernScoreBoxShowsScoreMissesAccuracyAndRank) {
   EXPECT_EQ(hud->rankingText->get_text(), "?");
   EXPECT_EQ(hud->timeTxt->get_text(), "1:30");
 
-  song->songScore = 4200;
-  song->songMisses = 2;
-  song->ratingPercent = 0.91239;
-  song->ratingFC = "SDCB";
+  song->runScore.songScore = 4200;
+  song->runScore.songMisses = 2;
+  song->runScore.ratingPercent = 0.91239;
+  song->runScore.ratingFC = "SDCB";
   frameOf(*hud);
   EXPECT_EQ(hud->scoreTxt->get_text(), "4200");
   EXPECT_EQ(hud->missesText->get_text(), "2");
@@ -310,7 +310,7 @@ TEST_F(HudTest, ThePlazmoStageShowsOnlyAScoreLineThatPops) {
   ASSERT_TRUE(hud->botplayTxt);
   EXPECT_TRUE(hud->botplayTxt->get_visible());
   EXPECT_EQ(hud->playerList->curStage, "plazmo");
-  song->songScore = 777;
+  song->runScore.songScore = 777;
   frameOf(*hud);
   EXPECT_EQ(hud->scoreTxt->get_text(), "Score: 777");
   hud->scoreTween();
@@ -386,7 +386,7 @@ TEST_F(HudTest, OldHudHealthShareAndPanelScores) {
   PlayState::curStage = "computer";
   auto hud = make<OldPlazmoHud>(false, song->hudSong());
   song->health = 1;
-  song->songScore = 1500;
+  song->runScore.songScore = 1500;
   song->opponentScore = 900;
   frameOf(*hud);
   EXPECT_DOUBLE_EQ(hud->playerHealth->percent, 0.5);
@@ -528,7 +528,7 @@ TEST_F(HudTest, AHudKeptAfterItsSongScreenIsGoneReadsNoSong) {
     owner->normalHud = normal;
     owner->plazmoHud = modern;
     owner->oldHud = old;
-    owner->songScore = 700;
+    owner->runScore.songScore = 700;
     owner->health = 0.5;
     frameOf(*normal);
     EXPECT_EQ(normal->scoreTxt->get_text().rfind("Score: 700", 0), 0u);

@@ -436,7 +436,7 @@ TEST_F(NoteMovementTest, OpponentPlaysEachNoteOnceWhenItsTimeComes) {
   play->moveNotes();
   EXPECT_FALSE(weak.get() && weak.get()->scale) << "a played head note leaves play";
   EXPECT_EQ(play->notes->length, 0);
-  EXPECT_EQ(play->songMisses, 0);
+  EXPECT_EQ(play->runScore.songMisses, 0);
 }
 
 TEST_F(NoteMovementTest, BotPlaysPlayerNotesAtTheirTime) {
@@ -457,7 +457,7 @@ TEST_F(NoteMovementTest, BotPlaysPlayerNotesAtTheirTime) {
   Conductor::songPosition = 1500;
   play->moveNotes();
   EXPECT_EQ(play->notes->length, 0);
-  EXPECT_EQ(play->songMisses, 0);
+  EXPECT_EQ(play->runScore.songMisses, 0);
 }
 
 TEST_F(NoteMovementTest, UnplayedPlayerNoteIsAMissWhenRetired) {
@@ -476,7 +476,7 @@ TEST_F(NoteMovementTest, UnplayedPlayerNoteIsAMissWhenRetired) {
     n.tooLate = c.tooLate;
     Conductor::songPosition = 400;
     play->moveNotes();
-    EXPECT_EQ(play->songMisses, c.misses) << c.ignore << c.hit << c.tooLate << c.ending;
+    EXPECT_EQ(play->runScore.songMisses, c.misses) << c.ignore << c.hit << c.tooLate << c.ending;
     EXPECT_EQ(play->notes->length, 0);
   }
 }

@@ -172,7 +172,7 @@ TEST_F(PlayStatePlayTest, AHeldKeyJudgesOnceAndItsRepeatsNothing) {
   press(kDown);
   press(kDown);
   EXPECT_FALSE(second->wasGoodHit);
-  EXPECT_EQ(screen->songMisses, 0);
+  EXPECT_EQ(screen->runScore.songMisses, 0);
   step();
   release(kDown);
   step();
@@ -198,14 +198,14 @@ TEST_F(PlayStatePlayTest, GhostPressesCostAsTheGhostTappingSettingSays) {
     ClientPrefs::ghostTapping = c.ghostTapping;
     screen->notes->clear();
     screen->health = 1;
-    screen->songMisses = 0;
+    screen->runScore.songMisses = 0;
     if (c.noteInOtherLane) screen->addNote(2000, 3);
     at(2000);
     press(kLeft);
     release(kLeft);
     step();
     EXPECT_NEAR(1 - screen->health, c.healthLost, 1e-9);
-    EXPECT_EQ(screen->songMisses, c.misses);
+    EXPECT_EQ(screen->runScore.songMisses, c.misses);
     EXPECT_EQ(screen->playerStrums->member(0)->animation->get_curAnim()->name, std::optional<std::string>("static"));
   }
 }
@@ -226,7 +226,7 @@ TEST_F(PlayStatePlayTest, AnUnboundKeyOrBotPlayChangesNothing) {
   at(1000);
   press(90);  // Z: bound to no lane
   EXPECT_FALSE(note->wasGoodHit);
-  EXPECT_EQ(screen->songMisses, 0);
+  EXPECT_EQ(screen->runScore.songMisses, 0);
   screen->cpuControlled = true;
   press(kLeft);
   EXPECT_FALSE(note->wasGoodHit);
@@ -302,7 +302,7 @@ TEST_F(PlayStatePlayTest, MissedStackedNotesCountAsOneMissAndComboStopsAt9999) {
   screen->addNote(1000.5, 2);
   Ref<Note> held(a);
   screen->noteMiss(a);
-  EXPECT_EQ(screen->songMisses, 1);
+  EXPECT_EQ(screen->runScore.songMisses, 1);
   // The duplicate goes at once; the missed note itself is left to the frame.
   EXPECT_EQ(screen->notes->countLiving(), 1);
   EXPECT_EQ(screen->notes->member(0), a);

@@ -36,13 +36,13 @@ class PlayStateRatingTest : public ::testing::Test {
   void judge(char j) {
     PlayState& s = *screen;
     switch (j) {
-      case 'S': s.totalNotesHit += 1; ++s.sicks; break;
-      case 'G': s.totalNotesHit += 0.75; ++s.goods; break;
-      case 'B': s.totalNotesHit += 0.5; ++s.bads; break;
-      case 'X': ++s.shits; break;
-      case 'M': s.combo = 0; ++s.songMisses; break;
+      case 'S': s.runScore.totalNotesHit += 1; ++s.runScore.sicks; break;
+      case 'G': s.runScore.totalNotesHit += 0.75; ++s.runScore.goods; break;
+      case 'B': s.runScore.totalNotesHit += 0.5; ++s.runScore.bads; break;
+      case 'X': ++s.runScore.shits; break;
+      case 'M': s.combo = 0; ++s.runScore.songMisses; break;
     }
-    ++s.totalPlayed;
+    ++s.runScore.totalPlayed;
     s.RecalculateRating();
   }
   void play(const std::string& sequence) {
@@ -86,9 +86,9 @@ TEST_F(PlayStateRatingTest, NameAccuracyAndFullComboClassFollowTheJudgements) {
     TearDown();
     SetUp();
     play(c.sequence);
-    EXPECT_DOUBLE_EQ(screen->ratingPercent, c.percent) << c.sequence;
-    EXPECT_EQ(screen->ratingName, c.name) << c.sequence;
-    EXPECT_EQ(screen->ratingFC.value_or("<null>"), c.fc) << c.sequence;
+    EXPECT_DOUBLE_EQ(screen->runScore.ratingPercent, c.percent) << c.sequence;
+    EXPECT_EQ(screen->runScore.ratingName, c.name) << c.sequence;
+    EXPECT_EQ(screen->runScore.ratingFC.value_or("<null>"), c.fc) << c.sequence;
   }
 }
 
@@ -102,35 +102,35 @@ TEST_F(PlayStateRatingTest, APercentOnAThresholdBelongsToTheBandAbove) {
                         {60, "Meh"},         {68.9, "Meh"}, {69, "Nice"},    {70, "Good"},     {80, "Great"},
                         {89.5, "Great"},     {90, "Sick!"}, {99.9, "Sick!"}, {100, "Perfect!!"}};
   for (const Case& c : cases) {
-    screen->totalPlayed = 100;
-    screen->totalNotesHit = c.hit;
+    screen->runScore.totalPlayed = 100;
+    screen->runScore.totalNotesHit = c.hit;
     screen->RecalculateRating();
-    EXPECT_EQ(screen->ratingName, c.name) << c.hit;
-    EXPECT_DOUBLE_EQ(screen->ratingPercent, c.hit / 100) << c.hit;
+    EXPECT_EQ(screen->runScore.ratingName, c.name) << c.hit;
+    EXPECT_DOUBLE_EQ(screen->runScore.ratingPercent, c.hit / 100) << c.hit;
   }
 }
 
 TEST_F(PlayStateRatingTest, NothingJudgedLeavesTheQuestionMarkAndAnEmptyClass) {
-  EXPECT_FALSE(screen->ratingFC.has_value());
+  EXPECT_FALSE(screen->runScore.ratingFC.has_value());
   auto host = script("watch", "function read() return tostring(rating) .. '|' .. ratingName .. '|' .. ratingFC end");
   screen->RecalculateRating();
-  EXPECT_EQ(screen->ratingName, "?");
-  EXPECT_EQ(screen->ratingPercent, 0);
-  EXPECT_EQ(screen->ratingFC.value_or("<null>"), "");
+  EXPECT_EQ(screen->runScore.ratingName, "?");
+  EXPECT_EQ(screen->runScore.ratingPercent, 0);
+  EXPECT_EQ(screen->runScore.ratingFC.value_or("<null>"), "");
   EXPECT_EQ(host->call("read").asString(), "0|?|");
 }
 
 TEST_F(PlayStateRatingTest, AScriptAnsweringStopKeepsTheResultsAndStillGetsTheGlobals) {
   play("SSG");
-  const double percent = screen->ratingPercent;
+  const double percent = screen->runScore.ratingPercent;
   auto host = script("stop", R"(
     function onRecalculateRating() before = misses; return Function_Stop end
     function read() return before .. '|' .. misses .. '|' .. ratingName .. '|' .. ratingFC end
     function percent() return rating end)");
   judge('M');
-  EXPECT_EQ(screen->ratingPercent, percent);
-  EXPECT_EQ(screen->ratingName, "Sick!");
-  EXPECT_EQ(screen->ratingFC.value_or(""), "GFC");
+  EXPECT_EQ(screen->runScore.ratingPercent, percent);
+  EXPECT_EQ(screen->runScore.ratingName, "Sick!");
+  EXPECT_EQ(screen->runScore.ratingFC.value_or(""), "GFC");
   // The inputs were published before the event, the old results after it.
   EXPECT_EQ(host->call("read").asString(), "1|1|Sick!|GFC");
   EXPECT_EQ(host->call("percent").asNumber(), percent);
@@ -138,10 +138,10 @@ TEST_F(PlayStateRatingTest, AScriptAnsweringStopKeepsTheResultsAndStillGetsTheGl
 
 TEST_F(PlayStateRatingTest, TenMissesAddedByAScriptMakeTheClassClearWithoutChangingTheAccuracy) {
   play("SSSS");
-  screen->songMisses += 10;  // what addMisses(10) does before recomputing
+  screen->runScore.songMisses += 10;  // what addMisses(10) does before recomputing
   screen->RecalculateRating();
-  EXPECT_EQ(screen->ratingFC.value_or(""), "Clear");
-  EXPECT_EQ(screen->ratingPercent, 1);
+  EXPECT_EQ(screen->runScore.ratingFC.value_or(""), "Clear");
+  EXPECT_EQ(screen->runScore.ratingPercent, 1);
 }
 
 TEST_F(PlayStateRatingTest, ATableReplacedByAScriptIsReadAfreshAndCheckedRowByRow) {
@@ -152,27 +152,27 @@ TEST_F(PlayStateRatingTest, ATableReplacedByAScriptIsReadAfreshAndCheckedRowByRo
                     Dynamic::array({Dynamic::array({Dynamic("Low"), Dynamic(0.1)}),
                                     Dynamic::array({Dynamic("Top"), Dynamic(1)})}));
   screen->RecalculateRating();
-  EXPECT_EQ(screen->ratingName, "Great");
+  EXPECT_EQ(screen->runScore.ratingName, "Great");
   // Rows that are not [name, threshold] never match.
   Reflect::setField(cls, "ratingStuff",
                     Dynamic::array({Dynamic(3), Dynamic::array({Dynamic("NoLimit"), Dynamic()}),
                                     Dynamic::array({Dynamic("Fine"), Dynamic(0.95)}), Dynamic::array({Dynamic("Top")})}));
   screen->RecalculateRating();
-  EXPECT_EQ(screen->ratingName, "Fine");
+  EXPECT_EQ(screen->runScore.ratingName, "Fine");
   // A table without rows keeps the name, also for a full percent.
   Reflect::setField(cls, "ratingStuff", Dynamic::array());
-  screen->totalNotesHit = screen->totalPlayed;
+  screen->runScore.totalNotesHit = screen->runScore.totalPlayed;
   screen->RecalculateRating();
-  EXPECT_EQ(screen->ratingName, "Fine");
-  EXPECT_EQ(screen->ratingPercent, 1);
+  EXPECT_EQ(screen->runScore.ratingName, "Fine");
+  EXPECT_EQ(screen->runScore.ratingPercent, 1);
 }
 
 TEST_F(PlayStateRatingTest, AnAccuracySumAScriptMadeNotANumberCountsAsNothingHit) {
   play("SS");
-  screen->totalNotesHit = std::numeric_limits<double>::quiet_NaN();
+  screen->runScore.totalNotesHit = std::numeric_limits<double>::quiet_NaN();
   screen->RecalculateRating();
-  EXPECT_EQ(screen->ratingPercent, 0);
-  EXPECT_EQ(screen->ratingName, "You Suck!");
+  EXPECT_EQ(screen->runScore.ratingPercent, 0);
+  EXPECT_EQ(screen->runScore.ratingName, "You Suck!");
 }
 
 }  // namespace

@@ -360,8 +360,8 @@ TEST_F(SongScreenTest, FreePlaySongEndSavesTheScoreAndReturnsToTheFirstScreen) {
   Highscore::songScores.clear();
   Highscore::songRating.clear();
   screen->startingSong = false;
-  screen->songScore = 1234;
-  screen->ratingPercent = 0.9;
+  screen->runScore.songScore = 1234;
+  screen->runScore.ratingPercent = 0.9;
   screen->endSong();
   EXPECT_TRUE(screen->endingSong);
   EXPECT_TRUE(screen->transitioning);
@@ -377,7 +377,7 @@ TEST_F(SongScreenTest, PracticeBotPlayAndChartTestsSaveNoScore) {
     Highscore::resetSong("first-light", PlayState::storyDifficulty);
     Ref<PlayState> screen = open(chart("first-light"));
     screen->startingSong = false;
-    screen->songScore = 999;
+    screen->runScore.songScore = 999;
     if (which == 0) screen->practiceMode = true;
     if (which == 1) screen->cpuControlled = true;
     if (which == 2) PlayState::chartingMode = true;
@@ -400,7 +400,7 @@ TEST_F(SongScreenTest, StorySongEndOpensTheNextSongOnTheCameraItLeft) {
   PlayState::storyPlaylist = {"first-light", "tallow-run"};
   Ref<PlayState> first = open(chart("first-light"));
   first->startingSong = false;
-  first->songScore = 100;
+  first->runScore.songScore = 100;
   first->camFollowPos->setPosition(321, 123);
   first->endSong();
   Weak<PlayState> gone(first);

@@ -127,9 +127,9 @@ TEST_F(StoryWeekTest, TheBuiltInWeekPlayedThroughByKeysIsSavedAsFinished) {
           },
           kMaxFramesPerSong);
       EXPECT_TRUE(song->endingSong);
-      EXPECT_EQ(song->songMisses, 0);
-      EXPECT_EQ(song->songHits, part.headNotes);
-      weekScore += song->songScore;
+      EXPECT_EQ(song->runScore.songMisses, 0);
+      EXPECT_EQ(song->runScore.songHits, part.headNotes);
+      weekScore += song->runScore.songScore;
     }
     EXPECT_TRUE(atTheMenus());
 

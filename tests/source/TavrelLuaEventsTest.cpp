@@ -238,12 +238,12 @@ TEST_F(TavrelLuaEventsTest, FunctionStopCancelsTheCountdownPausingTheRatingAGame
        [this] { return dynamic_cast<PauseSubState*>(screen->subState.get()) != nullptr; }},
       {"onRecalculateRating",
        [this] {
-         screen->ratingName = "before";
-         screen->totalPlayed = 4;
-         screen->totalNotesHit = 3;
+         screen->runScore.ratingName = "before";
+         screen->runScore.totalPlayed = 4;
+         screen->runScore.totalNotesHit = 3;
          screen->RecalculateRating();
        },
-       [this] { return screen->ratingName != "before" && screen->ratingPercent == 0.75; }},
+       [this] { return screen->runScore.ratingName != "before" && screen->runScore.ratingPercent == 0.75; }},
       {"onGameOver",
        [this] {
          untilCountdown();
@@ -258,7 +258,7 @@ TEST_F(TavrelLuaEventsTest, FunctionStopCancelsTheCountdownPausingTheRatingAGame
          untilCountdown();
          Highscore::resetSong("cloudline", PlayState::storyDifficulty);
          screen->startingSong = false;
-         screen->songScore = 4321;
+         screen->runScore.songScore = 4321;
          screen->endSong();
          frames(2);
        },

@@ -176,10 +176,10 @@ TEST_F(TavrelLuaGameTest, CountsAreChangedAndTheRatingRecalculatedUnlessAScriptS
   };
   for (const Case& c : cases) {
     run(c.code);
-    EXPECT_EQ(screen->songScore, c.score) << c.code;
-    EXPECT_EQ(screen->songMisses, c.misses) << c.code;
-    EXPECT_EQ(screen->songHits, c.hits) << c.code;
-    EXPECT_EQ(screen->ratingFC.value_or("none"), c.fc) << c.code;
+    EXPECT_EQ(screen->runScore.songScore, c.score) << c.code;
+    EXPECT_EQ(screen->runScore.songMisses, c.misses) << c.code;
+    EXPECT_EQ(screen->runScore.songHits, c.hits) << c.code;
+    EXPECT_EQ(screen->runScore.ratingFC.value_or("none"), c.fc) << c.code;
     // Every script hears the new counts before the recalculation.
     EXPECT_EQ(run("return score .. '/' .. misses .. '/' .. hits"),
               Dynamic(std::to_string(c.score) + "/" + std::to_string(c.misses) + "/" + std::to_string(c.hits)))
@@ -192,16 +192,16 @@ TEST_F(TavrelLuaGameTest, CountsAreChangedAndTheRatingRecalculatedUnlessAScriptS
   // A rating field a script writes stays until the next recalculation, which
   // replaces it; the scripts' globals keep the last published values.
   run("setRatingName('Custom') setRatingFC('Mine') setRatingPercent(0.25)");
-  EXPECT_EQ(screen->ratingName, "Custom");
-  EXPECT_EQ(screen->ratingFC.value_or(""), "Mine");
-  EXPECT_EQ(screen->ratingPercent, 0.25);
+  EXPECT_EQ(screen->runScore.ratingName, "Custom");
+  EXPECT_EQ(screen->runScore.ratingFC.value_or(""), "Mine");
+  EXPECT_EQ(screen->runScore.ratingPercent, 0.25);
   EXPECT_EQ(run("return ratingFC"), Dynamic("SDCB"));
   run("addScore(0)");
-  EXPECT_NE(screen->ratingName, "Custom");
-  EXPECT_EQ(screen->ratingFC.value_or(""), "SDCB");
+  EXPECT_NE(screen->runScore.ratingName, "Custom");
+  EXPECT_EQ(screen->runScore.ratingFC.value_or(""), "SDCB");
   // With the recalculation stopped the fields keep what the script wrote.
   run("setRatingName('Kept') stopRating = true addScore(0)");
-  EXPECT_EQ(screen->ratingName, "Kept");
+  EXPECT_EQ(screen->runScore.ratingName, "Kept");
   EXPECT_EQ(run("return ratingName"), Dynamic("Kept"));
 }
 
@@ -274,7 +274,7 @@ TEST_F(TavrelLuaGameTest, CamerasAreAimedShakenFlashedAndFadedByName) {
 TEST_F(TavrelLuaGameTest, RestartingTheSongOpensAFreshSongScreen) {
   auto host = songWithScript("function restart() restartSong(true) end");
   untilCountdown();
-  screen->songScore = 500;
+  screen->runScore.songScore = 500;
   host->call("restart");
   EXPECT_FALSE(screen->persistentUpdate);
   Ref<PlayState> old = screen;
@@ -283,7 +283,7 @@ TEST_F(TavrelLuaGameTest, RestartingTheSongOpensAFreshSongScreen) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, old.get());
   EXPECT_EQ(PlayState::instance, fresh);
-  EXPECT_EQ(fresh->songScore, 0);
+  EXPECT_EQ(fresh->runScore.songScore, 0);
 }
 
 TEST_F(TavrelLuaGameTest, LeavingTheSongGoesToTheMenuWithItsMusicAtOnce) {

@@ -58,7 +58,7 @@ TEST(WholeSongPauseTest, PausingResumingAndRestartingByKeysLoseNoNoteAndStartThe
   run.frames(120);
   EXPECT_EQ(Conductor::songPosition, pausedAt);
   EXPECT_EQ(run.heard(), heardAt);
-  EXPECT_EQ(first->songMisses, 0) << "no note passes while the song stands";
+  EXPECT_EQ(first->runScore.songMisses, 0) << "no note passes while the song stands";
 
   // "Resume" is the first item: accept carries on where the song stopped.
   run.pressKey(SDL_SCANCODE_RETURN);
@@ -68,10 +68,10 @@ TEST(WholeSongPauseTest, PausingResumingAndRestartingByKeysLoseNoNoteAndStartThe
   EXPECT_NEAR(Conductor::songPosition, pausedAt, 1000.0 / 60 * 3);
   run.play(&part, [&] { return hits(run) >= 30 && !run.holding(); }, kMaxFrames);
   ASSERT_EQ(hits(run), 30);
-  EXPECT_EQ(first->songMisses, 0);
-  EXPECT_EQ(first->songHits, 30);
+  EXPECT_EQ(first->runScore.songMisses, 0);
+  EXPECT_EQ(first->runScore.songHits, 30);
   EXPECT_EQ(first->combo, 30);
-  const int32_t scoreBeforeRestart = first->songScore;
+  const int32_t scoreBeforeRestart = first->runScore.songScore;
   EXPECT_GT(scoreBeforeRestart, 0);
 
   // Pause again and take "Restart Song", one below "Resume".
@@ -92,18 +92,18 @@ TEST(WholeSongPauseTest, PausingResumingAndRestartingByKeysLoseNoNoteAndStartThe
   ASSERT_TRUE(again);
   ASSERT_NE(again, first.get());
   EXPECT_LT(Conductor::songPosition, 0) << "the count-in again";
-  EXPECT_EQ(again->songScore, 0);
-  EXPECT_EQ(again->songHits, 0);
+  EXPECT_EQ(again->runScore.songScore, 0);
+  EXPECT_EQ(again->runScore.songHits, 0);
   EXPECT_EQ(again->combo, 0);
   EXPECT_FALSE(again->paused);
 
   // The player plays the chart from its first note again, and hits it all.
   run.play(&part, [&] { return hits(run) >= 20 && !run.holding(); }, kMaxFrames);
   ASSERT_EQ(hits(run), 20);
-  EXPECT_EQ(again->songMisses, 0);
-  EXPECT_EQ(again->songHits, 20);
+  EXPECT_EQ(again->runScore.songMisses, 0);
+  EXPECT_EQ(again->runScore.songHits, 20);
   EXPECT_EQ(again->combo, 20);
-  EXPECT_GT(again->songScore, 0);
+  EXPECT_GT(again->runScore.songScore, 0);
   EXPECT_FALSE(again->endingSong);
 }
 

@@ -114,16 +114,16 @@ void playsThroughToTheEnd(WholeSongRun& run, const PlayerPart& part, bt_test::Sp
   }
   ASSERT_TRUE(end);
   EXPECT_TRUE(end->endingSong);
-  EXPECT_EQ(end->songMisses, 0);
+  EXPECT_EQ(end->runScore.songMisses, 0);
   EXPECT_EQ(run.hud->misses, 0);
-  EXPECT_EQ(end->songHits, part.headNotes);
+  EXPECT_EQ(end->runScore.songHits, part.headNotes);
   EXPECT_EQ(end->combo, part.headNotes);  // never broken
-  EXPECT_EQ(end->sicks, expectedSicks);
-  EXPECT_EQ(end->songScore, expectedScore);
-  EXPECT_NEAR(end->ratingPercent, weights / part.headNotes, 1e-12);
+  EXPECT_EQ(end->runScore.sicks, expectedSicks);
+  EXPECT_EQ(end->runScore.songScore, expectedScore);
+  EXPECT_NEAR(end->runScore.ratingPercent, weights / part.headNotes, 1e-12);
   if (expectedSicks == part.headNotes) {
-    EXPECT_EQ(end->ratingFC.value_or(""), "SFC");
-    EXPECT_EQ(end->ratingName, "Perfect!!");
+    EXPECT_EQ(end->runScore.ratingFC.value_or(""), "SFC");
+    EXPECT_EQ(end->runScore.ratingName, "Perfect!!");
   }
   EXPECT_GT(end->health, 1);  // every hit and hold piece gave some back
 
@@ -286,8 +286,8 @@ TEST(WholeSongTest, PressingNothingEndsInTheGameOverScreenWithNothingSaved) {
   ASSERT_TRUE(gameOver);
   ASSERT_TRUE(end);
   EXPECT_LE(end->health, 0);
-  EXPECT_GT(end->songMisses, 0);
-  EXPECT_EQ(end->songHits, 0);
+  EXPECT_GT(end->runScore.songMisses, 0);
+  EXPECT_EQ(end->runScore.songHits, 0);
   EXPECT_EQ(end->combo, 0);
   EXPECT_FALSE(end->endingSong);
   EXPECT_EQ(PlayState::deathCounter, 1);

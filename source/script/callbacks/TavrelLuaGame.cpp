@@ -5,7 +5,6 @@
 // none. Key and button names are compared exactly; an unknown key name
 // answers false, an unknown button name means the left button.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "engine/math/FlxPoint.h"
 #include "source/core/Conductor.h"
 #include "source/play/PlayState.h"
+#include "source/play/Scoring.h"
 #include "source/script/TavrelLuaCallbacks.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 #include "source/script/callbacks/TavrelLuaSprites.h"
@@ -110,16 +110,12 @@ double getMouseY(TavrelLua&, std::string camera) {
 // ---- score, misses and hits
 
 // A script's count saturates instead of wrapping past the integer range.
-int32_t gameSaturatingSum(int32_t a, int32_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
-template <int32_t PlayState::*Field, bool Add>
+template <int32_t RunScore::*Field, bool Add>
 void gameCount(TavrelLua&, int32_t value) {
   PlayState* song = PlayState::instance;
   if (!song) return;
-  song->*Field = Add ? gameSaturatingSum(song->*Field, value) : value;
+  int32_t& count = song->runScore.*Field;
+  count = Add ? Scoring::saturatingAdd(count, value) : value;
   song->RecalculateRating();
 }
 
@@ -135,13 +131,13 @@ void addHealth(TavrelLua&, double value) {
 double getHealth(TavrelLua&) { return PlayState::instance ? PlayState::instance->health : 0.0; }
 
 void setRatingPercent(TavrelLua&, double value) {
-  if (PlayState* song = PlayState::instance) song->ratingPercent = value;
+  if (PlayState* song = PlayState::instance) song->runScore.ratingPercent = value;
 }
 void setRatingName(TavrelLua&, std::string value) {
-  if (PlayState* song = PlayState::instance) song->ratingName = value;
+  if (PlayState* song = PlayState::instance) song->runScore.ratingName = value;
 }
 void setRatingFC(TavrelLua&, std::string value) {
-  if (PlayState* song = PlayState::instance) song->ratingFC = value;
+  if (PlayState* song = PlayState::instance) song->runScore.ratingFC = value;
 }
 
 double getSongPosition(TavrelLua&) { return Conductor::songPosition; }
@@ -172,12 +168,12 @@ void registerGameCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("mouseClicked", &mouseClicked);
   cb.add("mousePressed", &mousePressed);
   cb.add("mouseReleased", &mouseReleased);
-  cb.add("addScore", &gameCount<&PlayState::songScore, true>, defaults(0));
-  cb.add("addMisses", &gameCount<&PlayState::songMisses, true>, defaults(0));
-  cb.add("addHits", &gameCount<&PlayState::songHits, true>, defaults(0));
-  cb.add("setScore", &gameCount<&PlayState::songScore, false>, defaults(0));
-  cb.add("setMisses", &gameCount<&PlayState::songMisses, false>, defaults(0));
-  cb.add("setHits", &gameCount<&PlayState::songHits, false>, defaults(0));
+  cb.add("addScore", &gameCount<&RunScore::songScore, true>, defaults(0));
+  cb.add("addMisses", &gameCount<&RunScore::songMisses, true>, defaults(0));
+  cb.add("addHits", &gameCount<&RunScore::songHits, true>, defaults(0));
+  cb.add("setScore", &gameCount<&RunScore::songScore, false>, defaults(0));
+  cb.add("setMisses", &gameCount<&RunScore::songMisses, false>, defaults(0));
+  cb.add("setHits", &gameCount<&RunScore::songHits, false>, defaults(0));
   cb.add("setHealth", &setHealth, defaults(0.0));
   cb.add("addHealth", &addHealth, defaults(0.0));
   cb.add("getHealth", &getHealth);
