@@ -239,7 +239,7 @@ void PlayState::noteMiss(Note* daNote) {
   combo = 0;
   health -= daNote->missHealth * healthLoss;
   if (!missCostsAndSurvives()) return;
-  runScore.addMiss(true, !practiceMode);
+  runScore.addMiss(/*counted=*/true, /*penalised=*/!practiceMode);
   setVocalVolume(0);
   RecalculateRating();
   if (!isRunning()) return;
@@ -266,7 +266,7 @@ void PlayState::noteMissPress(int32_t direction) {
 
   if (combo > 5 && hasOffset(gf.get(), "sad")) gf->playAnim("sad");
   combo = 0;
-  runScore.addMiss(!endingSong, !practiceMode);
+  runScore.addMiss(/*counted=*/!endingSong, /*penalised=*/!practiceMode);
   RecalculateRating();
   if (!isRunning()) return;
 
