@@ -26,6 +26,7 @@
 #include "engine/system/GraphicVirtualInput.h"
 #include "engine/system/VirtualInputData.h"
 #include "engine/system/debug/DebugGraphics.h"
+#include "engine/system/debug/DebuggerClasses.h"
 #include "engine/system/frontEnds/PluginFrontEnd.h"
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
@@ -186,6 +187,7 @@ const ClassSetup kEngineClasses[] = {
     {"FlxAssets", nullptr, &shutdownAssets},
     {"FlxAtlas", &FlxAtlas::initClass, &shutdownAtlas},
     {"FlxSpriteUtil", &FlxSpriteUtil::initClass, &shutdownSpriteUtil},
+    {"debugger", &initDebuggerClasses, &shutdownDebuggerClasses},
     {"defaults", nullptr, &shutdownDefaults},
 };
 

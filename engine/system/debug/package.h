@@ -4,3 +4,6 @@
 // one include reaches everything a call into the package returns.
 
 #include "engine/system/debug/DebugGraphics.h"
+#include "engine/system/debug/DebuggerUtil.h"
+#include "engine/system/debug/FlxDebugger.h"
+#include "platform/TextField.h"

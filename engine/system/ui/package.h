@@ -4,3 +4,4 @@
 // one include reaches everything a call into the package returns.
 
 #include "engine/system/ui/FlxSoundTray.h"
+#include "engine/system/ui/FlxSystemButton.h"

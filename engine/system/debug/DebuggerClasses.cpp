@@ -1,0 +1,7 @@
+#include "engine/system/debug/DebuggerClasses.h"
+
+#include "engine/system/debug/log/LogStyle.h"
+
+void initDebuggerClasses() { LogStyle::initClass(); }
+
+void shutdownDebuggerClasses() { LogStyle::shutdownClass(); }

@@ -1,0 +1,7 @@
+#pragma once
+// The debugger's class-level state, set up and put back with the engine's
+// other classes (engine/EngineClasses.cpp). The program runs only this
+// set-up; nothing in it opens the debugger.
+
+void initDebuggerClasses();
+void shutdownDebuggerClasses();
