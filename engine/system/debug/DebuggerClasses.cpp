@@ -1,7 +1,11 @@
 #include "engine/system/debug/DebuggerClasses.h"
 
+#include "engine/system/debug/Tooltip.h"
 #include "engine/system/debug/log/LogStyle.h"
 
 void initDebuggerClasses() { LogStyle::initClass(); }
 
-void shutdownDebuggerClasses() { LogStyle::shutdownClass(); }
+void shutdownDebuggerClasses() {
+  Tooltip::shutdownClass();
+  LogStyle::shutdownClass();
+}

@@ -6,4 +6,5 @@
 #include "engine/system/debug/DebugGraphics.h"
 #include "engine/system/debug/DebuggerUtil.h"
 #include "engine/system/debug/FlxDebugger.h"
+#include "engine/system/debug/Tooltip.h"
 #include "platform/TextField.h"

@@ -3,7 +3,7 @@
 // way the program would drive them: real SDL mouse and key events pushed
 // into SDL's queue and read by the application's event pump, frames stepped
 // on the game's hand-stepped clock. The debugger's root sprite lies above
-// the game on the program's root display object.
+// the game on the program's root display object and holds the tool tips.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "../../GameOnWindow.h"
 #include "../../state/StateTestEnv.h"
 #include "engine/system/debug/FlxDebugger.h"
+#include "engine/system/debug/Tooltip.h"
 #include "platform/Application.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/platform/RenderHarness.h"
@@ -27,6 +28,7 @@ class DebuggerOnWindow : public ::testing::Test, public GameOnWindow {
     if (!openWindow(kWidth, kHeight)) GTEST_SKIP() << "no window available";
     debugger = make<FlxDebugger>();
     app->root().addChild(debugger);
+    Tooltip::init(debugger);
   }
   void TearDown() override {
     if (debugger && debugger->parent()) debugger->parent()->removeChild(debugger.get());
@@ -48,6 +50,16 @@ class DebuggerOnWindow : public ::testing::Test, public GameOnWindow {
   }
   void keyDown(SDL_Scancode key) { push({bt_test::keyEvent(SDL_KEYDOWN, key)}); }
   void keyUp(SDL_Scancode key) { push({bt_test::keyEvent(SDL_KEYUP, key)}); }
+  // A light panel under everything the debugger shows, so that its dark
+  // parts and shadows stand out in pictures.
+  void lightBackdrop() {
+    auto panel = make<platform::Sprite>();
+    panel->graphics().beginFill(0xC8C8C8);
+    panel->graphics().drawRect(0, 0, kWidth, kHeight);
+    panel->graphics().endFill();
+    panel->setMouseEnabled(false);
+    debugger->addChildAt(panel, 0);
+  }
   // What the window shows now.
   Ref<platform::BitmapData> picture() { return bt_test::frame(*app); }
 
