@@ -1,11 +1,13 @@
 #include "engine/system/debug/DebuggerClasses.h"
 
 #include "engine/system/debug/Tooltip.h"
+#include "engine/system/debug/Window.h"
 #include "engine/system/debug/log/LogStyle.h"
 
 void initDebuggerClasses() { LogStyle::initClass(); }
 
 void shutdownDebuggerClasses() {
   Tooltip::shutdownClass();
+  Window::windowAmount = 0;
   LogStyle::shutdownClass();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The debugger's class-level state, set up and put back with the engine's
-// other classes (engine/EngineClasses.cpp). The program runs only this
-// set-up; nothing in it opens the debugger.
+// other classes (engine/EngineClasses.cpp): the shared log styles, the tool
+// tips' list and container and the count of windows made. The program runs
+// only this set-up; nothing in it opens the debugger.
 
 void initDebuggerClasses();
 void shutdownDebuggerClasses();

@@ -7,4 +7,5 @@
 #include "engine/system/debug/DebuggerUtil.h"
 #include "engine/system/debug/FlxDebugger.h"
 #include "engine/system/debug/Tooltip.h"
+#include "engine/system/debug/Window.h"
 #include "platform/TextField.h"
