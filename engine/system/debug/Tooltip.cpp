@@ -193,16 +193,30 @@ Ref<TooltipOverlay> Tooltip::add(platform::DisplayObject* target, const std::str
   return box;
 }
 
+namespace {
+// Destroys the box at `it` and takes it out of the list and its container.
+void removeAt(std::vector<Ref<TooltipOverlay>>::iterator it) {
+  Ref<TooltipOverlay> box = *it;
+  Tooltip::_tooltips.erase(it);
+  box->destroy();
+  if (platform::DisplayObjectContainer* p = box->parent()) p->removeChild(box.get());
+}
+}  // namespace
+
 bool Tooltip::remove(platform::DisplayObject* target) {
   for (auto it = _tooltips.begin(); it != _tooltips.end(); ++it) {
     if (!*it || (*it)->owner.get() != target) continue;
-    Ref<TooltipOverlay> box = *it;
-    _tooltips.erase(it);
-    box->destroy();
-    if (platform::DisplayObjectContainer* p = box->parent()) p->removeChild(box.get());
+    removeAt(it);
     return true;
   }
   return false;
+}
+
+bool Tooltip::drop(const Ref<TooltipOverlay>& box) {
+  auto it = std::find(_tooltips.begin(), _tooltips.end(), box);
+  if (!box || it == _tooltips.end()) return false;
+  removeAt(it);
+  return true;
 }
 
 void Tooltip::shutdownClass() {

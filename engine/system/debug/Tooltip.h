@@ -85,6 +85,9 @@ class Tooltip : public Object {
   // Destroys the first box made for `target` (also null) and takes it out of
   // the list and the container; false when there is none.
   static bool remove(platform::DisplayObject* target);
+  // The same for one box, whatever its target (boxes made without one
+  // cannot be told apart by it).
+  static bool drop(const Ref<TooltipOverlay>& box);
 
   // The class starts with an empty list and no container; the tear-down
   // drops the boxes and the container again.

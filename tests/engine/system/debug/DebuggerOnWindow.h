@@ -4,16 +4,24 @@
 // into SDL's queue and read by the application's event pump, frames stepped
 // on the game's hand-stepped clock. The debugger's root sprite lies above
 // the game on the program's root display object and holds the tool tips.
+// Each test has a save folder of its own: the windows' recorded visibility
+// never reaches another test.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "../../EngineObjectsEnv.h"
 #include "../../GameOnWindow.h"
 #include "../../state/StateTestEnv.h"
 #include "engine/system/debug/FlxDebugger.h"
 #include "engine/system/debug/Tooltip.h"
+#include "engine/util/FlxSharedObject.h"
 #include "platform/Application.h"
+#include "platform/fs/StorageFolder.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/platform/RenderHarness.h"
 
@@ -23,6 +31,10 @@ class DebuggerOnWindow : public ::testing::Test, public GameOnWindow {
   static constexpr int kHeight = 180;
 
   void SetUp() override {
+    home = std::string(BT_BINARY_DIR) + "/debugger-home-" + std::to_string(getpid());
+    std::filesystem::remove_all(home);
+    platform::StorageFolder::setUserDataRootOverride(home);
+    FlxSharedObject::closeAll();
     initEngineObjects();
     statetest::useScratchHome();
     if (!openWindow(kWidth, kHeight)) GTEST_SKIP() << "no window available";
@@ -37,6 +49,9 @@ class DebuggerOnWindow : public ::testing::Test, public GameOnWindow {
     FlxG::shutdown();
     app = nullptr;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    FlxSharedObject::closeAll();
+    std::filesystem::remove_all(home);
+    platform::StorageFolder::setUserDataRootOverride("");
   }
 
   // The pointer moves to (x, y) of the window.
@@ -64,4 +79,5 @@ class DebuggerOnWindow : public ::testing::Test, public GameOnWindow {
   Ref<platform::BitmapData> picture() { return bt_test::frame(*app); }
 
   Ref<FlxDebugger> debugger;
+  std::string home;
 };

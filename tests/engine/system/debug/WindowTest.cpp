@@ -2,14 +2,12 @@
 // by the handle under a real pointer (SDL events read by the application's
 // pump), kept in their bounds and size limits, brought to the front, closed
 // by their button, drawn, and remembered as shown or hidden in the engine's
-// save slot (in a save folder of each test's own).
+// save slot.
 
 #include "engine/system/debug/Window.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "DebuggerOnWindow.h"
@@ -21,7 +19,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Event.h"
 #include "platform/TextField.h"
-#include "platform/fs/StorageFolder.h"
 #include "tests/fixtures/ReferencePicture.h"
 
 namespace {
@@ -30,20 +27,6 @@ using platform::Rectangle;
 
 class WindowTest : public DebuggerOnWindow {
  protected:
-  void SetUp() override {
-    home = std::string(BT_BINARY_DIR) + "/window-home-" + std::to_string(getpid());
-    std::filesystem::remove_all(home);
-    platform::StorageFolder::setUserDataRootOverride(home);
-    FlxSharedObject::closeAll();
-    DebuggerOnWindow::SetUp();
-  }
-  void TearDown() override {
-    DebuggerOnWindow::TearDown();
-    FlxSharedObject::closeAll();
-    std::filesystem::remove_all(home);
-    platform::StorageFolder::setUserDataRootOverride("");
-  }
-
   // A window on the debugger, listening once a frame has passed.
   Ref<Window> shown(const std::string& title, double w, double h, bool resizable = true,
                     std::optional<Rectangle> bounds = std::nullopt, bool closable = false) {
@@ -61,8 +44,6 @@ class WindowTest : public DebuggerOnWindow {
     Window::windowAmount = 0;
   }
   Dynamic settings() const { return FlxG::save->data.get("windowSettings"); }
-
-  std::string home;
 };
 
 struct SizeCase {
