@@ -2,11 +2,13 @@
 
 #include "engine/system/debug/Tooltip.h"
 #include "engine/system/debug/Window.h"
+#include "engine/system/debug/console/ConsoleUtil.h"
 #include "engine/system/debug/log/LogStyle.h"
 
 void initDebuggerClasses() { LogStyle::initClass(); }
 
 void shutdownDebuggerClasses() {
+  ConsoleUtil::shutdownClass();
   Tooltip::shutdownClass();
   Window::windowAmount = 0;
   LogStyle::shutdownClass();
