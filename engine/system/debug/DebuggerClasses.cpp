@@ -2,6 +2,7 @@
 
 #include "engine/system/debug/Tooltip.h"
 #include "engine/system/debug/Window.h"
+#include "engine/system/debug/completion/CompletionListEntry.h"
 #include "engine/system/debug/console/ConsoleUtil.h"
 #include "engine/system/debug/log/LogStyle.h"
 
@@ -9,6 +10,8 @@ void initDebuggerClasses() { LogStyle::initClass(); }
 
 void shutdownDebuggerClasses() {
   ConsoleUtil::shutdownClass();
+  CompletionListEntry::normalBitmapData = nullptr;
+  CompletionListEntry::highlightBitmapData = nullptr;
   Tooltip::shutdownClass();
   Window::windowAmount = 0;
   LogStyle::shutdownClass();

@@ -24,6 +24,7 @@
 #include "engine/system/debug/interaction/tools/Pointer.h"
 #include "engine/system/debug/interaction/tools/Transform.h"
 #include "platform/Stage.h"
+#include "platform/TextField.h"
 #include "tests/fixtures/ReferencePicture.h"
 
 namespace {

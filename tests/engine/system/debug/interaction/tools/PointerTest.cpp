@@ -14,6 +14,7 @@
 #include "engine/math/FlxRect.h"
 #include "engine/system/debug/Tooltip.h"
 #include "engine/system/debug/interaction/tools/Mover.h"
+#include "platform/TextField.h"
 #include "tests/fixtures/ReferencePicture.h"
 
 namespace {
