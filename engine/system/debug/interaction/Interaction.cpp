@@ -44,6 +44,16 @@ void useSystemCursor(bool on) {
   if (FlxMouse* m = engineMouse()) m->set_useSystemCursor(on);
 }
 
+// Whether the engine's mouse feeds the game. A mouse turned off lets go of
+// its buttons first: the release that chose a tool comes while it is off,
+// and would otherwise leave the game a button held for good.
+void feedGame(bool on) {
+  FlxMouse* m = engineMouse();
+  if (!m) return;
+  if (m->enabled && !on) m->reset();
+  m->enabled = on;
+}
+
 // The stage mouse events reach: the program's root display object's, else
 // the container's.
 platform::Stage* eventStage(platform::DisplayObjectContainer* container) {
@@ -150,7 +160,7 @@ void Interaction::setActiveTool(Tool* tool) {
       if (_customCursor) _customCursor->setVisible(false);
     }
   }
-  if (FlxMouse* m = engineMouse()) m->enabled = !isInUse();
+  feedGame(!isInUse());
 }
 
 void Interaction::clearSelection() {
@@ -378,7 +388,7 @@ void Interaction::handleDebuggerVisibilityChanged() {
     restoreSystemCursor();
   // A tool stays selected while the debugger is hidden, but it is in use
   // only while the debugger shows: the game has its mouse back meanwhile.
-  if (FlxMouse* m = engineMouse()) m->enabled = !isInUse();
+  feedGame(!isInUse());
 }
 
 // ---- window

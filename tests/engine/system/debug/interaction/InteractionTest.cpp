@@ -475,3 +475,24 @@ TEST_F(InteractionTest, ADroppedWindowIsFreedWithoutDestroy) {
   release(30, 30);
   frame();
 }
+
+TEST_F(InteractionTest, WhileAToolIsInUseTheGameDoesNotSeeTheButton) {
+  clickButton(*interaction->getTool<Pointer>());
+  // The press on the tool's button reached the game; its release came
+  // after the game lost the mouse, which let go of the button then.
+  EXPECT_FALSE(mouse().get_pressed());
+  moveTo(200, 40);
+  frame();
+  press(200, 40);
+  frame();
+  EXPECT_FALSE(mouse().get_pressed());
+  release(200, 40);
+  frame();
+  // No tool: the game has its mouse again.
+  interaction->setActiveTool(nullptr);
+  press(200, 40);
+  frame();
+  EXPECT_TRUE(mouse().get_pressed());
+  release(200, 40);
+  frame();
+}
