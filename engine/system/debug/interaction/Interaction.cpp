@@ -251,8 +251,11 @@ void Interaction::handleMouseInDebugger(MouseEvent& event) {
 void Interaction::update() {
   if (!isActive()) return;
   updateCustomCursors();
-  const std::vector<Ref<Tool>> tools = _tools;
-  for (const Ref<Tool>& t : tools) t->update();
+  // By index, each tool held for its call: a step allocates nothing.
+  for (size_t i = 0; i < _tools.size(); ++i) {
+    Ref<Tool> t = _tools[i];
+    t->update();
+  }
   _turn++;
   pointerJustPressed = false;
   pointerJustReleased = false;
@@ -260,8 +263,10 @@ void Interaction::update() {
 
 void Interaction::postDraw() {
   if (!isActive()) return;
-  const std::vector<Ref<Tool>> tools = _tools;
-  for (const Ref<Tool>& t : tools) t->draw();
+  for (size_t i = 0; i < _tools.size(); ++i) {
+    Ref<Tool> t = _tools[i];
+    t->draw();
+  }
   if (shouldDrawItemsSelection) drawItemsSelection();
 }
 

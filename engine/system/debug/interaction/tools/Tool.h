@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Sprite.h"
 
@@ -60,7 +61,9 @@ class Tool : public platform::Sprite {
   // The tool's own cursor, registered with the window under the tool's
   // name (so the name must be set first).
   void setCursor(const Ref<platform::BitmapData>& icon);
-  void setCursorInUse(const std::string& name) { cursorInUse = name; }
+  void setCursorInUse(std::string_view name) {
+    if (cursorInUse != name) cursorInUse = name;
+  }
   void useDefaultCursor() {
     if (!cursorInUse.empty()) cursorInUse.clear();
   }

@@ -132,7 +132,7 @@ void Transform::updateMarkersRotation(double width, double height) {
 void Transform::handleInteractionsWithMarkersUI() {
   Interaction* b = brain();
   if (!b || _actionHappening) return;
-  std::string name;
+  std::string_view name;
   for (int32_t i = 0; i < int32_t(_markers.size()); ++i) {
     if (_mouseCursor->distanceTo(_markers[size_t(i)]) > MARKER_INTERACTION_DISTANCE) continue;
     name = getCursorNameByMarker(i);
@@ -147,7 +147,7 @@ void Transform::handleInteractionsWithMarkersUI() {
     setCursorInUse(name);
 }
 
-std::string Transform::getCursorNameByMarker(int32_t marker) {
+std::string_view Transform::getCursorNameByMarker(int32_t marker) {
   switch (marker) {
     case MARKER_ROTATE: return CURSOR_ROTATE;
     case MARKER_SCALE_X: return CURSOR_SCALE_X;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/system/debug/interaction/tools/Tool.h"
@@ -73,7 +74,7 @@ class Transform : public Tool {
   void updateMarkersPosition();
   void updateMarkersRotation(double width, double height);
   void handleInteractionsWithMarkersUI();
-  static std::string getCursorNameByMarker(int32_t marker);
+  static std::string_view getCursorNameByMarker(int32_t marker);
   void startAction(int32_t marker);
   void stopAction();
   void updateAction();
