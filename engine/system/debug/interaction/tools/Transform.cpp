@@ -163,7 +163,9 @@ void Transform::startAction(int32_t marker) {
   _actionHappening = true;
   _actionMarker = marker;
   _actionStartPoint->set(b->enginePointer->get_x() - cameraScrollX(), b->enginePointer->get_y() - cameraScrollY());
-  _actionTargetStartAngle = FlxAngle::angleBetweenPoint(_target, _markers[MARKER_ROTATE], true);
+  // Measured to the pointer itself, in world coordinates as the turns
+  // that follow are: a scrolled camera makes no jump at the press.
+  _actionTargetStartAngle = FlxAngle::angleBetweenPoint(_target, b->enginePointer, true);
   _actionTargetStartRotation = _target->get_angle();
   _actionTargetStartScale->set(_target->scale->get_x(), _target->scale->get_y());
 }

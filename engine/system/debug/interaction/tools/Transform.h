@@ -11,7 +11,7 @@
 //
 // A turn starts from the sprite's own angle: pressing the rotate marker
 // leaves the sprite as it is, and it follows the pointer's turn about the
-// sprite's pivot from there. A state switch clears the target; the tool's
+// sprite's pivot from there (both in world coordinates). A state switch clears the target; the tool's
 // listener for it ends with the tool.
 
 #include <cstdint>
@@ -49,7 +49,7 @@ class Transform : public Tool {
 
   Ref<FlxPoint> _actionTargetStartScale;
   // At the start of the running action: the angle from the target's pivot
-  // to the rotate marker, and the target's own angle.
+  // to the pointer, and the target's own angle.
   double _actionTargetStartAngle = 0;
   double _actionTargetStartRotation = 0;
   Ref<FlxPoint> _actionStartPoint;

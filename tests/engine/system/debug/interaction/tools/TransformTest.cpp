@@ -200,7 +200,7 @@ TEST_F(TransformTest, ATurnStartsFromTheTargetsOwnAngle) {
   press(px, py);
   frame();
   ASSERT_EQ(transform->_actionMarker, Transform::MARKER_ROTATE);
-  EXPECT_NEAR(s->get_angle(), 30, 2) << "the press leaves the sprite as it was";
+  EXPECT_NEAR(s->get_angle(), 30, 1e-9) << "the press leaves the sprite as it was";
 
   // The pointer turned a quarter about the sprite's pivot: the sprite turns
   // as much, from where it was.
@@ -214,6 +214,26 @@ TEST_F(TransformTest, ATurnStartsFromTheTargetsOwnAngle) {
   EXPECT_EQ(text.rfind("deg: ", 0), 0u) << text;
   EXPECT_NE(text.find("\nrad: "), std::string::npos) << text;
   release(px, py);
+  frame();
+}
+
+TEST_F(TransformTest, ATurnUnderAScrolledCameraStartsWithoutAJump) {
+  FlxG::camera->scroll->set(40, 20);
+  Ref<FlxSprite> s = sprite(140.5, 70.5, 40, 20);
+  s->set_angle(10);
+  interaction->selectedItems->add(s);
+  interaction->setActiveTool(transform);
+  moveTo(300, 170);
+  frame();
+  const double qx = transform->_markers[0]->get_x(), qy = transform->_markers[0]->get_y();
+  pointAt(qx, qy);
+  frame();
+  ASSERT_EQ(transform->cursorInUse, "transformRotate");
+  press(int(std::lround(qx - 5.5)), int(std::lround(qy - 5.5)));
+  frame();
+  ASSERT_TRUE(transform->_actionHappening);
+  EXPECT_NEAR(s->get_angle(), 10, 1e-9);
+  release(int(std::lround(qx - 5.5)), int(std::lround(qy - 5.5)));
   frame();
 }
 
