@@ -371,10 +371,13 @@ bool FlxG::overlap(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const Flx
   const double bx = worldBounds ? worldBounds->x : 0, by = worldBounds ? worldBounds->y : 0;
   const double bw = worldBounds ? worldBounds->width : 0, bh = worldBounds ? worldBounds->height : 0;
   Ref<FlxQuadTree> quadTree = FlxQuadTree::recycle(bx, by, bw, bh);
+  // The tree goes back to the pool also when a callback raises.
+  struct GiveBack {
+    FlxQuadTree* tree;
+    ~GiveBack() { tree->destroy(); }
+  } giveBack{quadTree.get()};
   quadTree->load(objectOrGroup1, objectOrGroup2, notifyCallback, processCallback);
-  const bool result = quadTree->execute();
-  quadTree->destroy();
-  return result;
+  return quadTree->execute();
 }
 
 bool FlxG::pixelPerfectOverlap(FlxSprite* sprite1, FlxSprite* sprite2, int32_t alphaTolerance, FlxCamera* camera) {

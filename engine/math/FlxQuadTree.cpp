@@ -1,11 +1,13 @@
 #include "engine/math/FlxQuadTree.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/util/FlxDestroyUtil.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
 int32_t FlxQuadTree::divisions = 6;
@@ -30,23 +32,34 @@ double FlxQuadTree::_checkObjectHullWidth = 0;
 double FlxQuadTree::_checkObjectHullHeight = 0;
 Ref<FlxQuadTree> FlxQuadTree::_cachedTreesHead;
 int32_t FlxQuadTree::_NUM_CACHED_QUAD_TREES = 0;
+bool FlxQuadTree::executing_ = false;
+
+void FlxQuadTree::refuseDuringPass(const char* operation) {
+  if (executing_)
+    throw Error(std::string("FlxQuadTree.") + operation +
+                ": an overlap pass is running its callbacks; a callback cannot start, load, run or end a pass "
+                "(the pass state is shared by every tree)");
+}
 
 FlxQuadTree::FlxQuadTree(double x, double y, double width, double height, FlxQuadTree* parent)
     : FlxRect(x, y, width, height) {
-  reset(x, y, width, height, parent);
+  refuseDuringPass("new");
+  resetNode(x, y, width, height, parent);
 }
 
 Ref<FlxQuadTree> FlxQuadTree::recycle(double x, double y, double width, double height, FlxQuadTree* parent) {
+  refuseDuringPass("recycle");
   if (!_cachedTreesHead) return make<FlxQuadTree>(x, y, width, height, parent);
   Ref<FlxQuadTree> tree = _cachedTreesHead;
   _cachedTreesHead = std::move(tree->next);
   tree->next = nullptr;
   --_NUM_CACHED_QUAD_TREES;
-  tree->reset(x, y, width, height, parent);
+  tree->resetNode(x, y, width, height, parent);
   return tree;
 }
 
 void FlxQuadTree::clearCache() {
+  refuseDuringPass("clearCache");
   Ref<FlxQuadTree> tree = std::move(_cachedTreesHead);
   while (tree) {
     Ref<FlxQuadTree> after = std::move(tree->next);
@@ -56,6 +69,7 @@ void FlxQuadTree::clearCache() {
 }
 
 void FlxQuadTree::shutdownClass() {
+  executing_ = false;
   clearCache();
   FlxLinkedList::clearCache();
   divisions = 6;
@@ -81,6 +95,11 @@ void FlxQuadTree::appendTo(Ref<FlxLinkedList>& tail, FlxObject* object) {
 }
 
 void FlxQuadTree::reset(double newX, double newY, double newWidth, double newHeight, FlxQuadTree* parent) {
+  refuseDuringPass("reset");
+  resetNode(newX, newY, newWidth, newHeight, parent);
+}
+
+void FlxQuadTree::resetNode(double newX, double newY, double newWidth, double newHeight, FlxQuadTree* parent) {
   set(newX, newY, newWidth, newHeight);
   exists = true;
   _headA = _tailA = FlxLinkedList::recycle();
@@ -114,9 +133,10 @@ void FlxQuadTree::reset(double newX, double newY, double newWidth, double newHei
 
 void FlxQuadTree::load(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const NotifyCallback& notifyCallback,
                        const ProcessCallback& processCallback) {
-  add(objectOrGroup1, A_LIST);
+  refuseDuringPass("load");
+  addTo(objectOrGroup1, A_LIST);
   if (objectOrGroup2) {
-    add(objectOrGroup2, B_LIST);
+    addTo(objectOrGroup2, B_LIST);
     _useBothLists = true;
   } else {
     _useBothLists = false;
@@ -126,6 +146,11 @@ void FlxQuadTree::load(FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const
 }
 
 void FlxQuadTree::add(FlxBasic* objectOrGroup, int32_t list) {
+  refuseDuringPass("add");
+  addTo(objectOrGroup, list);
+}
+
+void FlxQuadTree::addTo(FlxBasic* objectOrGroup, int32_t list) {
   if (!objectOrGroup) return;
   _list = list;
   if (FlxTypedGroupBase* group = FlxTypedGroupBase::resolveGroup(objectOrGroup)) {
@@ -134,7 +159,7 @@ void FlxQuadTree::add(FlxBasic* objectOrGroup, int32_t list) {
       FlxBasic* member = group->slot(i);
       if (!member || !member->get_exists()) continue;
       if (FlxTypedGroupBase::resolveGroup(member))
-        add(member, list);
+        addTo(member, list);
       else
         addMember(member);
     }
@@ -152,7 +177,7 @@ void FlxQuadTree::addMember(FlxBasic* member) {
   _objectTopEdge = object->get_y();
   _objectRightEdge = object->get_x() + object->get_width();
   _objectBottomEdge = object->get_y() + object->get_height();
-  addObject();
+  placeObject();
 }
 
 FlxQuadTree* FlxQuadTree::child(Ref<FlxQuadTree>& slot, double cx, double cy) {
@@ -174,57 +199,83 @@ bool objectReaches(double left, double top, double right, double bottom) {
 }  // namespace
 
 void FlxQuadTree::addObject() {
+  refuseDuringPass("addObject");
+  placeObject();
+}
+
+void FlxQuadTree::placeObject() {
   if (!_canSubdivide || (_objectLeftEdge <= _leftEdge && _objectRightEdge >= _rightEdge &&
                          _objectTopEdge <= _topEdge && _objectBottomEdge >= _bottomEdge)) {
-    addToList();
+    appendToLists();
     return;
   }
   // Wholly inside one quadrant: that branch alone.
   if (objectWithin(_leftEdge, _topEdge, _midpointX, _midpointY)) {
-    child(_northWestTree, _leftEdge, _topEdge)->addObject();
+    child(_northWestTree, _leftEdge, _topEdge)->placeObject();
   } else if (objectWithin(_leftEdge, _midpointY, _midpointX, _bottomEdge)) {
-    child(_southWestTree, _leftEdge, _midpointY)->addObject();
+    child(_southWestTree, _leftEdge, _midpointY)->placeObject();
   } else if (objectWithin(_midpointX, _topEdge, _rightEdge, _midpointY)) {
-    child(_northEastTree, _midpointX, _topEdge)->addObject();
+    child(_northEastTree, _midpointX, _topEdge)->placeObject();
   } else if (objectWithin(_midpointX, _midpointY, _rightEdge, _bottomEdge)) {
-    child(_southEastTree, _midpointX, _midpointY)->addObject();
+    child(_southEastTree, _midpointX, _midpointY)->placeObject();
   } else {
     // Straddling: every quadrant it reaches into.
     if (objectReaches(_leftEdge, _topEdge, _midpointX, _midpointY))
-      child(_northWestTree, _leftEdge, _topEdge)->addObject();
+      child(_northWestTree, _leftEdge, _topEdge)->placeObject();
     if (objectReaches(_midpointX, _topEdge, _rightEdge, _midpointY))
-      child(_northEastTree, _midpointX, _topEdge)->addObject();
+      child(_northEastTree, _midpointX, _topEdge)->placeObject();
     if (objectReaches(_midpointX, _midpointY, _rightEdge, _bottomEdge))
-      child(_southEastTree, _midpointX, _midpointY)->addObject();
+      child(_southEastTree, _midpointX, _midpointY)->placeObject();
     if (objectReaches(_leftEdge, _midpointY, _midpointX, _bottomEdge))
-      child(_southWestTree, _leftEdge, _midpointY)->addObject();
+      child(_southWestTree, _leftEdge, _midpointY)->placeObject();
   }
 }
 
 void FlxQuadTree::addToList() {
-  appendTo(_list == A_LIST ? _tailA : _tailB, _object);
-  if (!_canSubdivide) return;
-  if (_northWestTree) _northWestTree->addToList();
-  if (_northEastTree) _northEastTree->addToList();
-  if (_southEastTree) _southEastTree->addToList();
-  if (_southWestTree) _southWestTree->addToList();
+  refuseDuringPass("addToList");
+  appendToLists();
 }
 
+void FlxQuadTree::appendToLists() {
+  appendTo(_list == A_LIST ? _tailA : _tailB, _object);
+  if (!_canSubdivide) return;
+  if (_northWestTree) _northWestTree->appendToLists();
+  if (_northEastTree) _northEastTree->appendToLists();
+  if (_southEastTree) _southEastTree->appendToLists();
+  if (_southWestTree) _southWestTree->appendToLists();
+}
+
+namespace {
+// Marks a pass as running for the extent of its comparisons, also when a
+// callback raises.
+struct RunningPass {
+  bool& flag;
+  explicit RunningPass(bool& f) : flag(f) { flag = true; }
+  ~RunningPass() { flag = false; }
+};
+}  // namespace
+
 bool FlxQuadTree::execute() {
+  refuseDuringPass("execute");
+  RunningPass running(executing_);
+  return executeNode();
+}
+
+bool FlxQuadTree::executeNode() {
   bool result = false;
   if (_headA->object) {
     for (FlxLinkedList* cell = _headA.get(); cell; cell = cell->next.get()) {
       _object = cell->object.get();
       _iterator = _useBothLists ? _headB.get() : cell->next.get();
       if (_object && _object->get_exists() && _object->get_allowCollisions() > 0 && _iterator && _iterator->object) {
-        if (overlapNode()) result = true;
+        if (compareWithIterator()) result = true;
       }
     }
   }
-  if (_northWestTree && _northWestTree->execute()) result = true;
-  if (_northEastTree && _northEastTree->execute()) result = true;
-  if (_southEastTree && _southEastTree->execute()) result = true;
-  if (_southWestTree && _southWestTree->execute()) result = true;
+  if (_northWestTree && _northWestTree->executeNode()) result = true;
+  if (_northEastTree && _northEastTree->executeNode()) result = true;
+  if (_southEastTree && _southEastTree->executeNode()) result = true;
+  if (_southWestTree && _southWestTree->executeNode()) result = true;
   return result;
 }
 
@@ -241,6 +292,14 @@ void hullOf(const FlxObject* o, double& hx, double& hy, double& hw, double& hh) 
 }  // namespace
 
 bool FlxQuadTree::overlapNode() {
+  refuseDuringPass("overlapNode");
+  // Called by name outside a pass there may be no object to compare.
+  if (!_object) return false;
+  RunningPass running(executing_);
+  return compareWithIterator();
+}
+
+bool FlxQuadTree::compareWithIterator() {
   hullOf(_object, _objectHullX, _objectHullY, _objectHullWidth, _objectHullHeight);
   bool overlapProcessed = false;
   while (_iterator) {
@@ -266,14 +325,22 @@ bool FlxQuadTree::overlapNode() {
 }
 
 void FlxQuadTree::destroy() {
+  refuseDuringPass("destroy");
+  destroyNode();
+}
+
+void FlxQuadTree::destroyNode() {
+  // A pooled tree is already back: pooling it again would link it to itself.
+  if (!exists) return;
   _headA = FlxDestroyUtil::destroy(_headA);
   _headB = FlxDestroyUtil::destroy(_headB);
   _tailA = FlxDestroyUtil::destroy(_tailA);
   _tailB = FlxDestroyUtil::destroy(_tailB);
-  _northWestTree = FlxDestroyUtil::destroy(_northWestTree);
-  _northEastTree = FlxDestroyUtil::destroy(_northEastTree);
-  _southWestTree = FlxDestroyUtil::destroy(_southWestTree);
-  _southEastTree = FlxDestroyUtil::destroy(_southEastTree);
+  // Children go back before this node, in this order.
+  for (Ref<FlxQuadTree>* slot : {&_northWestTree, &_northEastTree, &_southWestTree, &_southEastTree}) {
+    if (*slot) (*slot)->destroyNode();
+    *slot = nullptr;
+  }
   _object = nullptr;
   _iterator = nullptr;
   _processingCallback = nullptr;

@@ -6,8 +6,11 @@
 // that hold them; within a node they are compared by their swept boxes
 // (from the position before this frame's motion to the current one).
 //
-// The working state of a pass is class-wide, so passes do not nest: the
-// callbacks must not start another pass.
+// The working state of a pass is class-wide, so passes do not nest: while
+// a pass runs its callbacks (inside `execute`), every operation that would
+// start, load, run or take apart a tree raises an Error instead of
+// overwriting the state the running pass reads. A tree that is already in
+// the pool is not pooled twice.
 
 #include <cstdint>
 #include <functional>
@@ -104,7 +107,20 @@ class FlxQuadTree : public FlxRect {
   void addToList();
   bool overlapNode();
 
+  // Whether a pass is running its comparisons (and so its callbacks).
+  static bool passRunning() { return executing_; }
+
  private:
+  static bool executing_;
+  // Raises the Error that names `operation` while a pass runs.
+  static void refuseDuringPass(const char* operation);
+  void resetNode(double x, double y, double width, double height, FlxQuadTree* parent);
+  void addTo(FlxBasic* objectOrGroup, int32_t list);
+  void placeObject();
+  void appendToLists();
+  bool executeNode();
+  bool compareWithIterator();
+  void destroyNode();
   void addMember(FlxBasic* member);
   static void appendTo(Ref<FlxLinkedList>& tail, FlxObject* object);
   FlxQuadTree* child(Ref<FlxQuadTree>& slot, double x, double y);

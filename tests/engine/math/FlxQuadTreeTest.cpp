@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxQuadTree.h"
 #include "engine/math/FlxRect.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
 namespace {
@@ -396,6 +398,87 @@ TEST_F(FlxQuadTreeTest, EngineOverlapCoversTheWorldBounds) {
   // Every pass hands its nodes back.
   EXPECT_EQ(FlxQuadTree::_cachedTreesHead->exists, false);
   EXPECT_EQ(FlxQuadTree::divisions, FlxG::worldDivisions);
+}
+
+TEST_F(FlxQuadTreeTest, CallbackCannotStartAnotherPassWhileOneRuns) {
+  FlxG::worldBounds->set(0, 0, 100, 100);
+  auto a = obj(10, 10, 10, 10), b = obj(15, 15, 10, 10), c = obj(50, 50, 10, 10), d = obj(52, 52, 10, 10);
+  auto group = make<FlxGroup>();
+  group->add(a), group->add(b), group->add(c), group->add(d);
+
+  // A callback that tries a pass of its own is refused with a message that
+  // names the cause, and the running pass goes on with its own callback and
+  // pairs untouched.
+  Pairs pairs;
+  std::vector<std::string> refusals;
+  auto notify = [&](FlxBasic* p, FlxBasic* q) {
+    pairs.emplace_back(p, q);
+    try {
+      FlxG::overlap(c.get(), d.get(), [](FlxBasic*, FlxBasic*) { ADD_FAILURE() << "nested pass ran"; });
+    } catch (const Error& e) {
+      refusals.push_back(e.what());
+    }
+  };
+  EXPECT_TRUE(FlxG::overlap(group.get(), nullptr, notify));
+  ASSERT_EQ(pairs, (Pairs{{a.get(), b.get()}, {c.get(), d.get()}}));
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_NE(refusals[0].find("FlxQuadTree.recycle"), std::string::npos) << refusals[0];
+  EXPECT_NE(refusals[0].find("running its callbacks"), std::string::npos) << refusals[0];
+
+  // The other entry points of a pass are refused the same way, the
+  // comparison that is running included.
+  Ref<FlxQuadTree> spare = FlxQuadTree::recycle(0, 0, 100, 100);
+  std::vector<std::string> refused;
+  auto tryAll = [&](FlxBasic*, FlxBasic*) {
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"load", [&] { spare->load(c.get(), d.get()); }},
+        {"add", [&] { spare->add(c.get(), FlxQuadTree::A_LIST); }},
+        {"execute", [&] { spare->execute(); }},
+        {"destroy", [&] { spare->destroy(); }},
+        {"reset", [&] { spare->reset(0, 0, 1, 1); }},
+        {"overlapNode", [&] { spare->overlapNode(); }},
+        {"clearCache", [&] { FlxQuadTree::clearCache(); }},
+    };
+    for (const auto& [name, call] : calls) {
+      try {
+        call();
+      } catch (const Error& e) {
+        if (std::string(e.what()).find(std::string("FlxQuadTree.") + name + ":") == 0) refused.push_back(name);
+      }
+    }
+  };
+  EXPECT_TRUE(FlxG::overlap(a.get(), b.get(), tryAll));
+  EXPECT_EQ(refused, (std::vector<std::string>{"load", "add", "execute", "destroy", "reset", "overlapNode",
+                                               "clearCache"}));
+  EXPECT_TRUE(spare->exists);
+  EXPECT_TRUE(listOf(spare->_headA).empty());
+  spare->destroy();
+
+  // A refusal that is not caught leaves the engine's test; its tree still
+  // goes back to the pool and the next pass runs.
+  const int32_t pooled = FlxQuadTree::_NUM_CACHED_QUAD_TREES;
+  EXPECT_THROW(FlxG::overlap(a.get(), b.get(), [&](FlxBasic*, FlxBasic*) { FlxG::overlap(c.get(), d.get()); }),
+               Error);
+  EXPECT_EQ(FlxQuadTree::_NUM_CACHED_QUAD_TREES, pooled);
+  EXPECT_FALSE(FlxQuadTree::passRunning());
+  EXPECT_TRUE(FlxG::overlap(c.get(), d.get()));
+}
+
+TEST_F(FlxQuadTreeTest, DestroyingAPooledTreeAgainChangesNothing) {
+  Ref<FlxQuadTree> tree = FlxQuadTree::recycle(0, 0, 100, 100);
+  auto a = obj(10, 10, 5, 5);
+  tree->add(a.get(), FlxQuadTree::A_LIST);
+  tree->destroy();
+  const int32_t trees = FlxQuadTree::_NUM_CACHED_QUAD_TREES, cells = FlxLinkedList::_NUM_CACHED_FLX_LIST;
+  tree->destroy();
+  EXPECT_EQ(FlxQuadTree::_NUM_CACHED_QUAD_TREES, trees);
+  EXPECT_EQ(FlxLinkedList::_NUM_CACHED_FLX_LIST, cells);
+  // The pool is a chain without a loop: taking every tree out empties it.
+  for (int32_t i = 0; i < trees; ++i) FlxQuadTree::recycle(0, 0, 1, 1);
+  EXPECT_EQ(FlxQuadTree::_NUM_CACHED_QUAD_TREES, 0);
+  EXPECT_EQ(FlxQuadTree::_cachedTreesHead, nullptr);
+  // Outside a pass, the comparison step by name has nothing to compare.
+  EXPECT_FALSE(FlxQuadTree::recycle(0, 0, 1, 1)->overlapNode());
 }
 
 TEST_F(FlxQuadTreeTest, ReachableByName) {
