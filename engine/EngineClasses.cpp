@@ -19,6 +19,7 @@
 #include "engine/math/FlxQuadTree.h"
 #include "engine/math/FlxRandom.h"
 #include "engine/math/FlxRect.h"
+#include "engine/path/FlxPath.h"
 #include "engine/system/FlxAssets.h"
 #include "engine/system/FlxSplash.h"
 #include "engine/system/FlxVersion.h"
@@ -178,6 +179,7 @@ const ClassSetup kEngineClasses[] = {
     {"FlxBasePoint", &FlxBasePoint::initClass, &shutdownPoints},
     {"FlxRect", &FlxRect::initClass, &shutdownRects},
     {"FlxObject", &FlxObject::initClass, &shutdownObjects},
+    {"FlxPath", &FlxPath::initClass, &FlxPath::shutdownClass},
     {"FlxTween", &FlxTween::initClass, &shutdownTweens},
     {"FlxMouseEvent", &FlxMouseEvent::initClass, &shutdownMouseEvents},
     {"FlxTimer", nullptr, &shutdownTimers},

@@ -10,6 +10,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxVelocity.h"
 #include "engine/math/FlxRect.h"
+#include "engine/path/FlxPath.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -24,8 +25,6 @@ void FlxObject::initClass() {
   _firstSeparateFlxRect = FlxRect::get();
   _secondSeparateFlxRect = FlxRect::get();
 }
-
-void FlxPath::update(double) {}
 
 namespace {
 
@@ -607,6 +606,7 @@ BT_REFLECT(FlxObject, "engine.FlxObject") {
       [](FlxObject& o, int32_t v) { o.collisionYDrag = dragModeFromCode(v, "FlxObject.collisionYDrag"); });
   c.field("_point", &FlxObject::_point);
   c.field("_rect", &FlxObject::_rect);
+  c.property("path", &FlxObject::get_path, &FlxObject::set_path);
   c.method("reset", &FlxObject::reset);
   c.method("hurt", &FlxObject::hurt);
   c.method("setPosition", &FlxObject::setPosition);

@@ -159,6 +159,9 @@ class FlxObject : public FlxBasic {
   bool get_solid() const { return (allowCollisions_ & ANY) > NONE; }
   bool get_collisonXDrag() const { return collisionXDrag == CollisionDragMode::WHEN_IMMOVABLE; }
   bool set_collisonXDrag(bool value);
+  // The path that moves the object (engine/path/FlxPath.h): the update
+  // steps it while it is active, before the motion step. Destroying the
+  // object leaves the path alone.
   const Ref<FlxPath>& get_path() const { return path_; }
   Ref<FlxPath> set_path(Ref<FlxPath> newPath);
 
@@ -187,13 +190,4 @@ class FlxObject : public FlxBasic {
   // placed at (px, py) in world space.
   bool overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace, FlxCamera* camera);
 
-};
-
-// The path that moves an object. Path following belongs to the path class;
-// an object only keeps the link and steps an active path each update.
-class FlxPath : public Object {
- public:
-  bool active = true;
-  Weak<FlxObject> object;
-  virtual void update(double elapsed);
 };

@@ -11,6 +11,7 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/path/FlxPath.h"
 
 namespace {
 
@@ -234,13 +235,19 @@ TEST_F(FlxObjectTest, SolidCollisonDragCenterHurtAndPath) {
 TEST_F(FlxObjectTest, DestroyGivesPointsBackAndKeepsPath) {
   auto o = make<FlxObject>();
   auto p = make<FlxPath>();
+  p->add(0, 0)->add(50, 0);
   o->set_path(p);
+  p->start(nullptr, 100);
   o->destroy();
   EXPECT_FALSE(o->velocity);
   EXPECT_FALSE(o->last);
   EXPECT_FALSE(o->_rect);
   EXPECT_EQ(o->get_path(), p);
-  o->update(0.1);  // a destroyed object's update changes nothing and does not crash
+  // A destroyed object's update, its active path's step included, changes
+  // nothing and does not crash.
+  o->update(0.1);
+  EXPECT_TRUE(p->active);
+  EXPECT_EQ(p->nodeIndex, 0);
 }
 
 TEST_F(FlxObjectTest, OverlapTestsInWorldAndScreenSpace) {
