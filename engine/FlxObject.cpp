@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -11,6 +12,7 @@
 #include "engine/math/FlxVelocity.h"
 #include "engine/math/FlxRect.h"
 #include "engine/path/FlxPath.h"
+#include "engine/tile/FlxBaseTilemap.h"
 #include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -30,9 +32,10 @@ namespace {
 
 FlxCamera* cameraOrDefault(FlxCamera* camera) { return camera ? camera : FlxG::camera.get(); }
 
-// Tilemaps are handed their own overlap test; the base tilemap has none.
-[[noreturn]] void tilemapOverlapsWithCallback() {
-  throw Error("overlapsWithCallback must be implemented");
+// A tile map (object kind TILEMAP) answers overlap and separation tests with
+// its own per-tile test.
+FlxBaseTilemap* asTilemap(FlxBasic* b) {
+  return b && b->engineType == FlxBasicKind::TILEMAP ? dynamic_cast<FlxBaseTilemap*>(b) : nullptr;
 }
 
 }  // namespace
@@ -309,8 +312,10 @@ std::string FlxObject::toString() const {
 
 bool FlxObject::overlapsObjectAt(double px, double py, FlxBasic* objectOrGroup, bool inScreenSpace,
                                  FlxCamera* camera) {
-  if (objectOrGroup && objectOrGroup->engineType == FlxBasicKind::TILEMAP)
-    tilemapOverlapsWithCallback();
+  // A tile map tests this object against its tiles, with the map moved by
+  // as much as this object is asked to be.
+  if (FlxBaseTilemap* map = asTilemap(objectOrGroup))
+    return map->overlapsAt(map->get_x() - (px - x_), map->get_y() - (py - y_), this, inScreenSpace, camera);
   auto* target = dynamic_cast<FlxObject*>(objectOrGroup);
   if (!target) return false;
   if (!inScreenSpace) {
@@ -485,15 +490,23 @@ double computeOverlap(FlxObject* o1, FlxObject* o2, bool checkMax) {
   return 0;
 }
 
-bool isTilemap(const FlxObject* o) { return o->engineType == FlxBasicKind::TILEMAP; }
 
 // A destroyed object has no motion points and takes no part in separation.
 bool separable(const FlxObject* o) { return o->velocity && o->last; }
 
+// A pair with a tile map on one side: the map runs `step` on each of its
+// tiles that the other object overlaps (the map second: the pair flipped
+// back). Null when neither side is a map.
+std::optional<bool> throughTilemap(FlxObject* object1, FlxObject* object2, bool (*step)(FlxObject*, FlxObject*)) {
+  if (FlxBaseTilemap* map = asTilemap(object1)) return map->overlapsWithCallback(object2, step, false);
+  if (FlxBaseTilemap* map = asTilemap(object2)) return map->overlapsWithCallback(object1, step, true);
+  return std::nullopt;
+}
+
 template <class A>
-bool separateAxis(FlxObject* object1, FlxObject* object2) {
+bool separateAxis(FlxObject* object1, FlxObject* object2, bool (*self)(FlxObject*, FlxObject*)) {
   if (object1->get_immovable() && object2->get_immovable()) return false;
-  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  if (std::optional<bool> mapped = throughTilemap(object1, object2, self)) return *mapped;
   if (!separable(object1) || !separable(object2)) return false;
   const double overlap = computeOverlap<A>(object1, object2, true);
   if (overlap == 0) return false;
@@ -538,11 +551,11 @@ bool FlxObject::separate(FlxObject* object1, FlxObject* object2) {
 }
 
 bool FlxObject::separateX(FlxObject* object1, FlxObject* object2) {
-  return separateAxis<AxisX>(object1, object2);
+  return separateAxis<AxisX>(object1, object2, &FlxObject::separateX);
 }
 
 bool FlxObject::separateY(FlxObject* object1, FlxObject* object2) {
-  return separateAxis<AxisY>(object1, object2);
+  return separateAxis<AxisY>(object1, object2, &FlxObject::separateY);
 }
 
 bool FlxObject::updateTouchingFlags(FlxObject* object1, FlxObject* object2) {
@@ -552,12 +565,12 @@ bool FlxObject::updateTouchingFlags(FlxObject* object1, FlxObject* object2) {
 }
 
 bool FlxObject::updateTouchingFlagsX(FlxObject* object1, FlxObject* object2) {
-  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  if (std::optional<bool> mapped = throughTilemap(object1, object2, &FlxObject::updateTouchingFlagsX)) return *mapped;
   return computeOverlapX(object1, object2, false) != 0;
 }
 
 bool FlxObject::updateTouchingFlagsY(FlxObject* object1, FlxObject* object2) {
-  if (isTilemap(object1) || isTilemap(object2)) tilemapOverlapsWithCallback();
+  if (std::optional<bool> mapped = throughTilemap(object1, object2, &FlxObject::updateTouchingFlagsY)) return *mapped;
   return computeOverlapY(object1, object2, false) != 0;
 }
 

@@ -3,4 +3,8 @@
 // classes its functions hand back that the class headers only name, so that
 // one include reaches everything a call into the package returns.
 
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/tile/FlxBaseTilemap.h"
 #include "engine/tile/FlxTileblock.h"
+#include "engine/tile/FlxTilemapAutoTiling.h"

@@ -12,6 +12,7 @@
 #include "engine/math/FlxRect.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/path/FlxPath.h"
+#include "engine/tile/FlxBaseTilemap.h"
 
 namespace {
 
@@ -361,11 +362,29 @@ TEST_F(FlxObjectTest, DestroyedObjectIsNotSeparated) {
   EXPECT_EQ(a->get_x(), 0);
 }
 
-TEST_F(FlxObjectTest, TilemapPartnerRaises) {
-  auto a = make<FlxObject>(0, 0, 10, 10), t = make<FlxObject>(0, 0, 10, 10);
+TEST_F(FlxObjectTest, TilemapPartnerIsAskedForItsOwnTest) {
+  // The base tile map has no per-tile test: separation and overlap tests
+  // hand the pair to it, on either side, and it raises.
+  auto a = make<FlxObject>(0, 0, 10, 10);
+  auto map = make<FlxBaseTilemap>();
+  for (auto call : {+[](FlxObject* p, FlxObject* q) { FlxObject::separate(p, q); },
+                    +[](FlxObject* p, FlxObject* q) { FlxObject::separate(q, p); },
+                    +[](FlxObject* p, FlxObject* q) { FlxObject::updateTouchingFlags(p, q); },
+                    +[](FlxObject* p, FlxObject* q) { p->overlaps(q); }}) {
+    try {
+      call(a.get(), map.get());
+      ADD_FAILURE() << "no per-tile test was asked for";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "overlapsWithCallback must be implemented");
+    }
+  }
+  // Two tile maps are both immovable: not separated, nothing asked.
+  EXPECT_FALSE(FlxObject::separate(map.get(), make<FlxBaseTilemap>().get()));
+  // An object that only says it is a tile map is taken as the object it is.
+  auto t = make<FlxObject>(5, 0, 10, 10);
   t->engineType = FlxBasicKind::TILEMAP;
-  EXPECT_THROW(FlxObject::separate(a.get(), t.get()), Error);
-  EXPECT_THROW(a->overlaps(t.get()), Error);
+  EXPECT_TRUE(a->overlaps(t.get()));
+  EXPECT_NO_THROW(FlxObject::separate(a.get(), t.get()));
 }
 
 TEST_F(FlxObjectTest, CollideSeparatesGroupAgainstObject) {
