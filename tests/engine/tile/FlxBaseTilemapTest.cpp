@@ -20,19 +20,11 @@
 #include "platform/BitmapData.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "tests/fixtures/ErrorText.h"
 
 using namespace tiletest;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 class FlxBaseTilemapTest : public TileMapTest {};
 
@@ -90,7 +82,7 @@ TEST_F(FlxBaseTilemapTest, BadMapTextFailsAndLeavesTheMapAsItWas) {
   for (const Case& c : cases) {
     auto map = make<DataMap>();
     map->loadMapFromCSV("7,8\n9,10", {}, 4, 4);
-    EXPECT_EQ(errorOf([&] { map->loadMapFromCSV(c.text, {}); }), c.error);
+    EXPECT_EQ(errorText([&] { map->loadMapFromCSV(c.text, {}); }), c.error);
     // Nothing of the failed load is kept, and its graphic step never ran.
     EXPECT_EQ(rowsOf(*map), "7,8 / 9,10") << c.text;
     EXPECT_EQ(map->totalTiles, 4);
@@ -116,7 +108,7 @@ TEST_F(FlxBaseTilemapTest, MapTextNamingAnAssetIsReadFromTheAssetLibraries) {
   EXPECT_EQ(rowsOf(*map), "1,0 / 0,1");
   // A path that is no asset id is map text, never a file to open.
   const std::string stray = root + "/assets/data/stray.csv";
-  EXPECT_EQ(errorOf([&] { map->loadMapFromCSV(stray, {}); }),
+  EXPECT_EQ(errorText([&] { map->loadMapFromCSV(stray, {}); }),
             "String in row 0, column 0 is not a valid integer: \"" + stray + "\"");
   EXPECT_EQ(rowsOf(*map), "1,0 / 0,1");
   platform::Assets::reset();
@@ -153,26 +145,26 @@ TEST_F(FlxBaseTilemapTest, ArraysAndBitmaps) {
   const std::vector<FlxColor> colours{FlxColor(0xFFFFFFFFu), FlxColor(0xFFFF0000u)};
   map->loadMapFromGraphic(Dynamic(bmp.get()), false, 1, &colours);
   EXPECT_EQ(rowsOf(*map), "0,0 / 0,1");
-  EXPECT_NE(errorOf([&] { map->loadMapFromGraphic(Dynamic(42)); }).find("no bitmap"), std::string::npos);
+  EXPECT_NE(errorText([&] { map->loadMapFromGraphic(Dynamic(42)); }).find("no bitmap"), std::string::npos);
 }
 
 TEST_F(FlxBaseTilemapTest, MapSizesAreBoundedBeforeAnythingIsMade) {
   auto map = make<DataMap>();
   map->loadMapFromArray({1, 2}, 2, 1, {});
   const std::vector<std::string> errors{
-      errorOf([&] { map->loadMapFromArray({1}, -1, 1, {}); }),
-      errorOf([&] { map->loadMapFromArray({1}, 1 << 16, 1 << 16, {}); }),
-      errorOf([&] { map->loadMapFromArray(std::vector<int32_t>(FlxBaseTilemap::MAX_TILES + 1, 1), 1, 1, {}); }),
+      errorText([&] { map->loadMapFromArray({1}, -1, 1, {}); }),
+      errorText([&] { map->loadMapFromArray({1}, 1 << 16, 1 << 16, {}); }),
+      errorText([&] { map->loadMapFromArray(std::vector<int32_t>(FlxBaseTilemap::MAX_TILES + 1, 1), 1, 1, {}); }),
       // 3000 lines of 2000 fields is read as a 2000 x 3000 map: refused from
       // its first line, before any field is parsed.
-      errorOf([&] {
+      errorText([&] {
         std::string row(2000, ',');  // the last comma ends the row
         std::string text;
         for (int i = 0; i < 3000; ++i) text += "1" + row + "\n";
         map->loadMapFromCSV(text, {});
       }),
       // A 4096 x 4096 map from a bitmap of 256 x 256 at scale 16.
-      errorOf([&] {
+      errorText([&] {
         map->loadMapFromGraphic(Dynamic(platform::BitmapData::create(256, 256, true, 0).get()), false, 16);
       }),
   };
@@ -274,15 +266,15 @@ TEST_F(FlxBaseTilemapTest, WhatAConcreteMapSuppliesRaisesInTheBase) {
       {[&] { map->overlapsPoint(p); }, "getTileIndexByCoords must be implemented"},
       {[&] { map->overlaps(object.get()); }, "overlapsWithCallback must be implemented"},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.error);
+  for (const Case& c : cases) EXPECT_EQ(errorText(c.call), c.error);
 
   // A load runs the whole value pipeline and then stops at the graphic.
-  EXPECT_EQ(errorOf([&] { map->loadMapFromCSV("1,1\n1,1", {}, 0, 0, FlxTilemapAutoTiling::AUTO, 5, 7, 9); }),
+  EXPECT_EQ(errorText([&] { map->loadMapFromCSV("1,1\n1,1", {}, 0, 0, FlxTilemapAutoTiling::AUTO, 5, 7, 9); }),
             "cacheGraphics must be implemented");
   EXPECT_EQ(rowsOf(*map), "16,16 / 16,16");
   EXPECT_EQ(map->_startingIndex, 1);
   // A stored tile with the graphic update on: stored, then the update raises.
-  EXPECT_EQ(errorOf([&] { map->setTileByIndex(0, 3); }), "setDirty must be implemented");
+  EXPECT_EQ(errorText([&] { map->setTileByIndex(0, 3); }), "setDirty must be implemented");
   EXPECT_EQ(map->getTileByIndex(0), 3);
 }
 
@@ -290,7 +282,7 @@ TEST_F(FlxBaseTilemapTest, ReachableByName) {
   Ref<Object> map = Reflect::createInstance("engine.tile.FlxBaseTilemap");
   const Dynamic m(map.get());
   const Dynamic args[] = {Dynamic("3,4\n5,6")};
-  EXPECT_EQ(errorOf([&] { Reflect::callMethod(m, "loadMapFromCSV", Args(args, 1)); }),
+  EXPECT_EQ(errorText([&] { Reflect::callMethod(m, "loadMapFromCSV", Args(args, 1)); }),
             "cacheGraphics must be implemented");
   EXPECT_EQ(Reflect::field(m, "widthInTiles").asInt(), 2);
   const Dynamic at[] = {Dynamic(1), Dynamic(1)};

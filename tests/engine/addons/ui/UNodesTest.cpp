@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "UTestEnv.h"
-#include "UErrorText.h"
+#include "tests/fixtures/ErrorText.h"
 #include "engine/addons/ui/U.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/fs/FileSystem.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "UErrorText.h"
+#include "tests/fixtures/ErrorText.h"
 #include "engine/addons/ui/U.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"

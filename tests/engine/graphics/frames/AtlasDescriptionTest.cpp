@@ -9,6 +9,7 @@
 #include "engine/graphics/frames/AtlasDescription.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "tests/fixtures/ErrorText.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ void expectRecord(const AtlasFrameRecord& r, const Expected& e, const std::strin
   EXPECT_EQ(r.angle, e.angle);
   EXPECT_EQ(r.flipX, e.flipX);
   EXPECT_EQ(r.flipY, e.flipY);
-}
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(AtlasDescriptionTest, SparrowTrimmedRotatedFlippedAndFractional) {
@@ -81,7 +73,7 @@ TEST(AtlasDescriptionTest, SparrowMissingAttributesAreNamedInReadingOrder) {
   };
   for (const Case& c : cases) {
     const std::string doc = std::string("<TextureAtlas>") + c.element + "</TextureAtlas>";
-    EXPECT_EQ(errorOf([&] { readSparrowAtlas(doc); }), c.message) << c.element;
+    EXPECT_EQ(errorText([&] { readSparrowAtlas(doc); }), c.message) << c.element;
   }
   // frameY without frameX: untrimmed, nothing missing.
   const AtlasFrameRecords r =
@@ -229,7 +221,7 @@ TEST(AtlasDescriptionTest, SpriteSheetPackerLines) {
 TEST(AtlasDescriptionTest, FrameCountIsBounded) {
   std::string text;
   for (size_t i = 0; i <= AtlasLimits::kMaxFrames; ++i) text += "f\n";
-  EXPECT_NE(errorOf([&] { readSpriteSheetPackerAtlas(text); }).find("frames in one atlas"), std::string::npos);
+  EXPECT_NE(errorText([&] { readSpriteSheetPackerAtlas(text); }).find("frames in one atlas"), std::string::npos);
   EXPECT_THROW(readLibGdxAtlas(std::string(AtlasLimits::kMaxBytes + 1, ' ')), Error);
 }
 
@@ -260,7 +252,7 @@ TEST(AtlasDescriptionTest, RecordCheckRefusesWhatNoFrameCanShow) {
       {rec(0, 0, 10, 10, 10, 10, -101, 0), "offset x -101 lies beyond the texture limit"},
   };
   for (const Case& c : cases) {
-    const std::string error = errorOf([&] { checkAtlasFrameRecord(c.record, 100); });
+    const std::string error = errorText([&] { checkAtlasFrameRecord(c.record, 100); });
     if (!c.fault) EXPECT_EQ(error, "(no error)");
     else EXPECT_NE(error.find(c.fault), std::string::npos) << error;
   }
