@@ -11,6 +11,7 @@
 
 #include "engine/FlxGame.h"
 #include "platform/Application.h"
+#include "platform/BitmapData.h"
 #include "platform/Stage.h"
 
 struct GameOnWindow {
@@ -49,5 +50,11 @@ struct GameOnWindow {
   void frame(int32_t ms = 17) {
     clock += ms;
     app->stage().broadcastEnterFrame();
+  }
+  // One frame, drawn on the window and read back (null without GL).
+  Ref<platform::BitmapData> picture() {
+    frame();
+    app->drawFrame();
+    return app->captureFrame();
   }
 };

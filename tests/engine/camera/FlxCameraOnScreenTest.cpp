@@ -74,12 +74,6 @@ class FlxCameraOnScreenTest : public ::testing::Test, public GameOnWindow {
     FlxG::shutdown();
     app = nullptr;
   }
-  // One game frame, drawn and read back.
-  Ref<platform::BitmapData> picture() {
-    frame();
-    app->drawFrame();
-    return app->captureFrame();
-  }
   void expectPixels(const platform::BitmapData& px, std::initializer_list<ScreenProbe> probes, int tol = 0) {
     for (const ScreenProbe& p : probes)
       EXPECT_TRUE(closeTo(px.getPixel32(p.x, p.y), p.colour, tol)) << "at " << p.x << ", " << p.y;
