@@ -21,6 +21,7 @@
 #include "engine/math/FlxRect.h"
 #include "engine/path/FlxPath.h"
 #include "engine/system/FlxAssets.h"
+#include "engine/tile/FlxBaseTilemap.h"
 #include "engine/system/FlxSplash.h"
 #include "engine/system/FlxVersion.h"
 #include "engine/system/GraphicLogo.h"
@@ -186,6 +187,7 @@ const ClassSetup kEngineClasses[] = {
     {"FlxSharedObject", nullptr, &shutdownSaves},
     {"FlxG", &FlxG::initClass, &shutdownG},
     {"FlxQuadTree", nullptr, &shutdownQuadTrees},
+    {"FlxBaseTilemap", &FlxBaseTilemap::initClass, &FlxBaseTilemap::shutdownClass},
     {"FlxAssets", nullptr, &shutdownAssets},
     {"FlxAtlas", &FlxAtlas::initClass, &shutdownAtlas},
     {"FlxSpriteUtil", &FlxSpriteUtil::initClass, &shutdownSpriteUtil},

@@ -4,5 +4,9 @@
 // one include reaches everything a call into the package returns.
 
 #include "engine/math/FlxPoint.h"
+#include "engine/path/FlxDiagonalPathfinder.h"
 #include "engine/path/FlxPath.h"
 #include "engine/path/FlxPathDrawData.h"
+#include "engine/path/FlxPathSimplifier.h"
+#include "engine/path/FlxTypedPathfinder.h"
+#include "engine/path/FlxTypedPathfinderData.h"

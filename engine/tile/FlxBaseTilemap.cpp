@@ -10,6 +10,8 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/path/FlxDiagonalPathfinder.h"
+#include "engine/path/FlxTypedPathfinderData.h"
 #include "engine/system/FlxAssets.h"
 #include "engine/util/FlxArrayUtil.h"
 #include "engine/util/FlxCollision.h"
@@ -455,5 +457,11 @@ BT_REFLECT(FlxBaseTilemap, "engine.tile.FlxBaseTilemap") {
   c.method("ray", &FlxBaseTilemap::ray, defaults(Ref<FlxPoint>()));
   c.method("rayStep", &FlxBaseTilemap::rayStep, defaults(Ref<FlxPoint>(), 1.0));
   c.method("postGraphicLoad", &FlxBaseTilemap::postGraphicLoad);
+  c.staticProperty("diagonalPathfinder", [] { return FlxBaseTilemap::diagonalPathfinder; });
+  c.method("getDiagonalPathfinder", &FlxBaseTilemap::getDiagonalPathfinder);
+  c.method("findPath", &FlxBaseTilemap::findPath, defaults(FlxPathSimplifier::LINE(), 2));
+  c.method("findPathCustom", &FlxBaseTilemap::findPathCustom, defaults(FlxPathSimplifier::LINE()));
+  c.method("computePathData", &FlxBaseTilemap::computePathData, defaults(2, true));
+  c.method("computePathDistance", &FlxBaseTilemap::computePathDistance, defaults(2, true));
   c.method("destroy", &FlxBaseTilemap::destroy);
 }

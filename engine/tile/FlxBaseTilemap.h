@@ -28,14 +28,18 @@
 
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
+#include "engine/path/FlxPathSimplifier.h"
 #include "engine/tile/FlxTilemapAutoTiling.h"
 #include "engine/util/FlxColor.h"
 #include "runtime/Dynamic.h"
 #include "runtime/ReflectDecl.h"
 
 class FlxCamera;
+class FlxDiagonalPathfinder;
 class FlxPoint;
 class FlxRect;
+class FlxTypedPathfinder;
+class FlxTypedPathfinderData;
 
 class FlxBaseTilemap : public FlxObject {
   BT_CLASS(FlxBaseTilemap, FlxObject)
@@ -166,6 +170,29 @@ class FlxBaseTilemap : public FlxObject {
                        double resolution = 1);
   // Starts with `initTileObjects`.
   virtual void postGraphicLoad();
+
+  // ---- routes (FlxBaseTilemapPaths.cpp)
+  // The one pathfinder every map's route queries use; each query sets its
+  // diagonal policy first (class set-up makes it, tear-down drops it).
+  static Ref<FlxDiagonalPathfinder> diagonalPathfinder;
+  static void initClass();
+  static void shutdownClass();
+  FlxDiagonalPathfinder* getDiagonalPathfinder(int32_t diagonalPolicy);
+  // Points from `start` to `end` (tile centres between them), shortened;
+  // none without a route.
+  std::optional<std::vector<Ref<FlxPoint>>> findPath(const Ref<FlxPoint>& start, const Ref<FlxPoint>& end,
+                                                     const FlxPathSimplifier& simplifier = FlxPathSimplifier::LINE(),
+                                                     int32_t diagonalPolicy = 2);
+  std::optional<std::vector<Ref<FlxPoint>>> findPathCustom(FlxTypedPathfinder* pathfinder, const Ref<FlxPoint>& start,
+                                                           const Ref<FlxPoint>& end,
+                                                           const FlxPathSimplifier& simplifier = FlxPathSimplifier::LINE());
+  // The searched record of a route between two positions; none when either
+  // is not a free tile of the map.
+  Ref<FlxTypedPathfinderData> computePathData(int32_t startIndex, int32_t endIndex, int32_t diagonalPolicy = 2,
+                                              bool stopOnEnd = true);
+  // Its costs from the start.
+  std::optional<std::vector<int32_t>> computePathDistance(int32_t startIndex, int32_t endIndex,
+                                                          int32_t diagonalPolicy = 2, bool stopOnEnd = true);
 
   // The integer column and row of a position (the map's width must not be
   // 0: "Mod by 0 Error.").

@@ -186,7 +186,9 @@ TEST_F(FlxSheetTilemapTest, RaysStopAtTheFirstCollidingTile) {
     auto stepHit = FlxPoint::get(-1, -1);
     EXPECT_EQ(map->rayStep(FlxPoint::weak(c.x0, c.y0), FlxPoint::weak(c.x1, c.y1), stepHit, 4), c.stepFree)
         << c.name;
-    if (!c.stepFree) EXPECT_TRUE(map->overlapsPoint(stepHit)) << c.name;
+    if (!c.stepFree) {
+      EXPECT_TRUE(map->overlapsPoint(stepHit)) << c.name;
+    }
   }
   // Not a pair of finite points: not known to be free.
   const double inf = std::numeric_limits<double>::infinity();
