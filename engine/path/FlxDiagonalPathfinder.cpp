@@ -29,7 +29,13 @@ int32_t FlxDiagonalPathfinder::getInBoundDirections(FlxTypedPathfinderData* data
 
 FlxTypedPathfinder::Indices FlxDiagonalPathfinder::getNeighbors(FlxTypedPathfinderData* data, int32_t from) {
   Indices neighbors;
-  if (!data || !data->map) return neighbors;
+  collectNeighbors(data, from, neighbors);
+  return neighbors;
+}
+
+void FlxDiagonalPathfinder::collectNeighbors(FlxTypedPathfinderData* data, int32_t from, Indices& neighbors) {
+  neighbors.clear();
+  if (!data || !data->map) return;
   const int32_t w = data->map->widthInTiles;
   const FlxDirectionFlags inBounds = getInBoundDirections(data, from);
   auto offer = [&](int64_t index, bool condition) {
@@ -44,13 +50,12 @@ FlxTypedPathfinder::Indices FlxDiagonalPathfinder::getNeighbors(FlxTypedPathfind
   const bool down = offer(f + w, inBounds.has(FlxDirectionFlags::DOWN));
   const bool left = offer(f - 1, inBounds.has(FlxDirectionFlags::LEFT));
   const bool right = offer(f + 1, inBounds.has(FlxDirectionFlags::RIGHT));
-  if (diagonalPolicy == FlxDiagonalPolicy::ORTHOGONAL_ONLY) return neighbors;
+  if (diagonalPolicy == FlxDiagonalPolicy::ORTHOGONAL_ONLY) return;
   // Past a corner only when both straight moves beside it are offered.
   offer(f - w - 1, up && left);
   offer(f - w + 1, up && right);
   offer(f + w - 1, down && left);
   offer(f + w + 1, down && right);
-  return neighbors;
 }
 
 int32_t FlxDiagonalPathfinder::getDistance(FlxTypedPathfinderData* data, int32_t from, int32_t to) {

@@ -28,10 +28,15 @@ class FlxDiagonalPathfinder : public FlxTypedPathfinder {
 
   int32_t diagonalPolicy = FlxDiagonalPolicy::ORTHOGONAL_ONLY;
 
-  Indices getNeighbors(FlxTypedPathfinderData* data, int32_t from) override;
+  // Final: a subclass that offers other neighbours overrides
+  // `collectNeighbors`, which the search calls.
+  Indices getNeighbors(FlxTypedPathfinderData* data, int32_t from) final;
   int32_t getDistance(FlxTypedPathfinderData* data, int32_t from, int32_t to) override;
   // Whether the tile has no collision sides (the direction is not used).
   bool canGo(FlxTypedPathfinderData* data, int32_t index, int32_t direction = 0);
   // The straight neighbours that lie inside the map, as direction flags.
   int32_t getInBoundDirections(FlxTypedPathfinderData* data, int32_t index);
+
+ protected:
+  void collectNeighbors(FlxTypedPathfinderData* data, int32_t from, Indices& out) override;
 };

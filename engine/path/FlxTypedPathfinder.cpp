@@ -95,13 +95,13 @@ Ref<FlxTypedPathfinderData> FlxTypedPathfinder::compute(FlxTypedPathfinderData* 
   if (!data || !hasValidInitialData(data)) return nullptr;
   Ref<FlxTypedPathfinderData> held(data);
   Indices toCheck{data->startIndex};
-  Indices next;
+  Indices next, neighbors;
   // With no negative cost each wave settles new tiles only, so a search
   // has at most as many waves as the map has tiles.
   for (size_t wave = 0; wave <= data->distances.size(); ++wave) {
     next.clear();
     for (int32_t c : toCheck) {
-      const Indices neighbors = getNeighbors(data, c);
+      collectNeighbors(data, c, neighbors);
       const int32_t dc = costOf(*data, c);
       for (int32_t n : neighbors) {
         const int32_t dn = costOf(*data, n);
@@ -219,6 +219,10 @@ bool FlxTypedPathfinder::isComplete(FlxTypedPathfinderData* data) {
 }
 
 bool FlxTypedPathfinder::isTileSolved(FlxTypedPathfinderData*, int32_t) { return true; }
+
+void FlxTypedPathfinder::collectNeighbors(FlxTypedPathfinderData* data, int32_t from, Indices& out) {
+  out = getNeighbors(data, from);
+}
 
 FlxTypedPathfinder::Indices FlxTypedPathfinder::getNeighbors(FlxTypedPathfinderData*, int32_t) {
   throw Error("FlxTilemapPathPolicy.getNeighbors should not be called, It must be overriden in derived classes");

@@ -65,4 +65,10 @@ class FlxTypedPathfinder : public Object {
   // What a subclass supplies: the tiles to try from a tile, and a step's cost.
   virtual Indices getNeighbors(FlxTypedPathfinderData* data, int32_t from);
   virtual int32_t getDistance(FlxTypedPathfinderData* data, int32_t from, int32_t to);
+
+ protected:
+  // The tiles to try from a tile, into `out` (emptied first): the search
+  // asks with one list for all its tiles. By default `getNeighbors`'s
+  // answer; a subclass that can fill the list in place overrides this.
+  virtual void collectNeighbors(FlxTypedPathfinderData* data, int32_t from, Indices& out);
 };

@@ -37,7 +37,10 @@ const bool kIsolated = installClassIsolation({engineClasses(), addonClasses()});
 #include "engine/math/FlxLinkedList.h"
 #include "engine/math/FlxQuadTree.h"
 #include "engine/math/FlxRandom.h"
+#include "engine/path/FlxDiagonalPathfinder.h"
+#include "engine/path/FlxPath.h"
 #include "engine/system/FlxAssets.h"
+#include "engine/tile/FlxBaseTilemap.h"
 #include "engine/system/FlxSplash.h"
 #include "engine/system/FlxVersion.h"
 #include "engine/system/GraphicLogo.h"
@@ -232,6 +235,10 @@ TEST(ClassLists, TearDownPutsBackEveryClassLevelValueASessionChanged) {
                 FlxQuadTree::_NUM_CACHED_QUAD_TREES == 0 && !FlxLinkedList::_cachedListsHead &&
                 FlxLinkedList::_NUM_CACHED_FLX_LIST == 0;
        }},
+      {"FlxPath's scratch point", [] { FlxPath::_point->set(3, 4); }, [] { return !FlxPath::_point; }},
+      {"the tile maps' shared pathfinder and its policy",
+       [] { FlxBaseTilemap::diagonalPathfinder->diagonalPolicy = FlxDiagonalPolicy::DIAGONAL_DOUBLE_COST; },
+       [] { return !FlxBaseTilemap::diagonalPathfinder; }},
       {"FlxSprite::placeholderReported", [] { FlxSprite::placeholderReported = true; },
        [] { return !FlxSprite::placeholderReported; }},
       {"the running flickers",
