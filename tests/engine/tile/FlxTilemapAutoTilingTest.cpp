@@ -54,7 +54,10 @@ TEST_F(FlxTilemapAutoTilingTest, ShapesOfTheThreeModes) {
     EXPECT_EQ(tiled(c.map, Mode::AUTO), c.autoRows) << c.name;
     EXPECT_EQ(tiled(c.map, Mode::ALT), c.altRows) << c.name;
     EXPECT_EQ(tiled(c.map, Mode::FULL), c.fullRows) << c.name;
-    EXPECT_EQ(tiled(c.map, Mode::OFF), tiled(c.map, Mode::OFF)) << c.name;
+    // Off, the values are the map's own.
+    std::string asRows = c.map;
+    for (size_t at = asRows.find('\n'); at != std::string::npos; at = asRows.find('\n', at)) asRows.replace(at, 1, " / ");
+    EXPECT_EQ(tiled(c.map, Mode::OFF), asRows) << c.name;
   }
   // With auto-tiling on, the starting, drawing and collision indices are 1
   // whatever is passed; off, they are kept (a negative start counts as 0).
