@@ -143,15 +143,22 @@ void BM_Collide(benchmark::State& state) {
     auto s = make<FlxSprite>(random.float_(0, kSide * kTile - 16), random.float_(0, kSide * kTile - 16));
     s->makeGraphic(10, 10, 0xFFFF0000u);
     s->velocity->set(random.float_(-200, 200), random.float_(-200, 200));
+    s->elasticity = 1;  // bounces off the walls, so that they keep hitting them
     sprites->add(s);
   }
+  // Counts the pairs the separation moved apart: sprites that hit a wall.
+  long long hits = 0, frames = 0;
+  const FlxOverlapNotify counted = [&hits](FlxBasic*, FlxBasic*) { ++hits; };
   auto step = [&] {
     FlxG::elapsed = 1.0 / 60;
     sprites->update(FlxG::elapsed);
-    FlxG::collide(sprites.get(), map.get());
+    FlxG::collide(sprites.get(), map.get(), counted);
+    ++frames;
   };
   for (int i = 0; i < 3; ++i) step();
+  hits = frames = 0;
   countFrameAllocations(state, step);
+  state.counters["hits_per_frame"] = frames ? double(hits) / double(frames) : 0;
   sprites->destroy();
   map->destroy();
 }
