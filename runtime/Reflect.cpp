@@ -1,6 +1,8 @@
 #include "runtime/Reflect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "runtime/Convert.h"
@@ -67,12 +69,34 @@ bool parseIndex(std::string_view s, int32_t& out) {
   return true;
 }
 
+// Whether a script may write the member, its read-only mark aside (that one
+// is refused with its own message).
 bool scriptMayWrite(const Member& m, Access access) {
-  return access == Access::Code || m.name.empty() || m.name[0] != '_' || (m.flags & MemberScriptWritable);
+  if (access == Access::Code) return true;
+  if (m.flags & (MemberScriptHidden | MemberScriptReadOnly)) return false;
+  return m.name.empty() || m.name[0] != '_' || (m.flags & MemberScriptWritable);
 }
 
-void writeMember(const Member& m, Object* self, const Dynamic& value, Write write) {
+std::string memberPath(const Member& m) {
+  return m.owner ? std::string(m.owner->shortName()) + "." + m.name : m.name;
+}
+
+// A number for a member with a range: inside it, clamped into it, or
+// refused. Values of other kinds are left to the member's own conversion.
+Dynamic boundedValue(const Member& m, const Dynamic& value) {
+  if (!(m.flags & (MemberRanged | MemberClamped)) || !value.isNumber()) return value;
+  const double v = value.asNumber();
+  if (v >= m.low && v <= m.high) return value;
+  if (!std::isnan(v) && (m.flags & MemberClamped)) return Dynamic(v < m.low ? m.low : m.high);
+  const std::string what = "Invalid value for " + memberPath(m) + ": " + floatToText(v);
+  constexpr double kMax = std::numeric_limits<double>::max();
+  if (m.low == -kMax && m.high == kMax) throw Error(what + " is not a finite number");
+  throw Error(what + " is not a number from " + floatToText(m.low) + " to " + floatToText(m.high));
+}
+
+void writeMember(const Member& m, Object* self, const Dynamic& given, Write write) {
   if (m.flags & MemberReadOnly) throw Error("Cannot write read-only field " + m.name);
+  const Dynamic value = boundedValue(m, given);
   if (write == Write::Plain && m.store) {
     m.store(m, self, value);
   } else if (m.set) {
@@ -87,6 +111,10 @@ void writeMember(const Member& m, Object* self, const Dynamic& value, Write writ
 }  // namespace
 
 // ---- Member
+
+bool Member::writableByScripts() const {
+  return kind != MemberKind::Method && writable() && scriptMayWrite(*this, Access::Script);
+}
 
 std::string_view Member::typeName() const {
   if (valueType) return valueType();
@@ -184,6 +212,12 @@ void Class::setFactory(FactoryFn fn, const MemberData& data) {
 }
 
 void Class::finish() {
+  if (finiteNumbers_) {
+    for (std::vector<Member>* list : {&members_, &statics_})
+      for (Member& m : *list)
+        if (m.kind != MemberKind::Method && !(m.flags & (MemberRanged | MemberClamped)) && m.typeName() == "Float")
+          MemberOptions(m).finite();
+  }
   // Indexes point into the member vectors, which no longer change. A name
   // registered twice keeps its first entry.
   memberIndex_.clear();

@@ -33,7 +33,17 @@
 //     c.staticField("defaultAlpha", &FlxSprite::defaultAlpha);
 //     c.staticMethod("lerp", &FlxMath::lerp);
 //     c.implements<IFlxDestroyable>();
+//     c.scriptable();                                            // scripts may reach it (not inherited)
 //   }
+//
+// What scripts may do with a member of a class they reach, and the numbers
+// a write by name may give, are options of the member's line:
+//   c.field("luaArray", &PlayState::luaArray).hiddenFromScripts();     // scripts neither read nor write it
+//   c.field("tweens", &PlayState::tweens).scriptReadOnly();            // scripts read it only
+//   c.staticField("framerate", &Prefs::framerate).range(30, 1000);     // a number outside is refused
+//   c.field("volume", &Mixer::volume).clamped(0, 1);                   // ... or brought to the nearer end
+//   c.field("zoom", &View::zoom).finite();                             // NaN and infinities are refused
+//   c.finiteNumbers();                                                 // finite() for every Float member
 //
 // The base class must have a table of its own (or derive straight from
 // `Object`). Constructors that need defaults other than 0/""/null use
@@ -64,6 +74,7 @@
 #include <concepts>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <span>
@@ -96,6 +107,10 @@ enum class MemberKind : uint8_t { Field, Property, Method };
 enum MemberFlags : uint8_t {
   MemberReadOnly = 1,        // writes are refused
   MemberScriptWritable = 2,  // a "_" name scripts may write
+  MemberScriptHidden = 4,    // scripts neither read nor write it
+  MemberScriptReadOnly = 8,  // scripts read it and never write it
+  MemberRanged = 16,         // a number written by name outside [low, high] is refused
+  MemberClamped = 32,        // a number written by name is clamped into [low, high]
 };
 
 struct Member {
@@ -119,8 +134,15 @@ struct Member {
   // The storage a plain write stores into when the getter is a function
   // (a field kept private behind its accessors).
   MemberData storeData;
+  // The numbers a write by name may give (MemberRanged, MemberClamped).
+  double low = 0, high = 0;
 
   bool writable() const { return (set || store) && !(flags & MemberReadOnly); }
+  // What scripts may do with it: read it unless hidden; write it when it is
+  // writable, neither hidden nor read-only for them, and its name does not
+  // begin with "_" unless it is marked so.
+  bool readableByScripts() const { return kind != MemberKind::Method && get && !(flags & MemberScriptHidden); }
+  bool writableByScripts() const;
   // "Bool", "Int", "Float", "String", "Array", "Record", "Function",
   // "Dynamic", or the short name of an enum or class.
   std::string_view typeName() const;
@@ -148,6 +170,37 @@ class MemberOptions {
     m_.flags |= MemberReadOnly;
     return *this;
   }
+  // Scripts do not see this member of a class they reach: reading it gives
+  // null and writing it is refused as for a name the class lacks.
+  MemberOptions& hiddenFromScripts() {
+    m_.flags |= MemberScriptHidden;
+    return *this;
+  }
+  // Scripts read this member and never write it; the game's code still may.
+  MemberOptions& scriptReadOnly() {
+    m_.flags |= MemberScriptReadOnly;
+    return *this;
+  }
+  // Every write by name (scripts, tweens, layouts, the save store) of a
+  // number outside [low, high], NaN included, is refused with an error
+  // naming the member and the range; the value stays. C++ code that writes
+  // the storage itself is not checked.
+  MemberOptions& range(double low, double high) {
+    m_.flags = static_cast<uint8_t>((m_.flags & ~MemberClamped) | MemberRanged);
+    m_.low = low;
+    m_.high = high;
+    return *this;
+  }
+  // The same, but a number outside is brought to the nearer end, as the
+  // engine's own setters clamp; NaN is refused.
+  MemberOptions& clamped(double low, double high) {
+    m_.flags = static_cast<uint8_t>((m_.flags & ~MemberRanged) | MemberClamped);
+    m_.low = low;
+    m_.high = high;
+    return *this;
+  }
+  // Any number but NaN and the infinities.
+  MemberOptions& finite() { return range(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()); }
 
  private:
   Member& m_;
@@ -169,6 +222,10 @@ class Class {
   const Class* parent() const noexcept { return parent_; }
   bool isInterface() const noexcept { return interface_; }
   const std::vector<const Class*>& interfaces() const noexcept { return interfaces_; }
+  // Whether its table marks it reachable from scripts (`c.scriptable()`).
+  // The mark is the class's own: a subclass without it is not reachable,
+  // so a new class is denied to scripts until its binding says otherwise.
+  bool isScriptable() const noexcept { return scriptable_; }
 
   // This class, one of its ancestors, or an interface any of them implements.
   bool isA(const Class& other) const noexcept;
@@ -199,6 +256,8 @@ class Class {
   Member& addMember(std::string_view name, MemberKind kind, bool isStatic);
   void addInterface(const Class& iface);
   void setFactory(FactoryFn fn, const MemberData& data);
+  void markScriptable() noexcept { scriptable_ = true; }
+  void markFiniteNumbers() noexcept { finiteNumbers_ = true; }
   void finish();
 
  private:
@@ -212,6 +271,8 @@ class Class {
   std::unordered_map<std::string_view, size_t> staticIndex_;
   FactoryFn factory_ = nullptr;
   MemberData factoryData_;
+  bool scriptable_ = false;
+  bool finiteNumbers_ = false;
 };
 
 // ---- enums
@@ -1256,6 +1317,16 @@ class ClassBuilder {
   void implements() {
     c_.addInterface(I::staticClass());
   }
+
+  // Scripts may reach objects of this class and its class-level members
+  // (each member as its options say). Classes that reach files, processes,
+  // sockets, save slots, asset loading by path or the debugging tools are
+  // never marked. Not inherited: every reachable class says so itself.
+  void scriptable() { c_.markScriptable(); }
+  // Every Float member of this table (instance and class level) that has no
+  // range of its own refuses NaN and the infinities by name, as `finite()`
+  // would one by one.
+  void finiteNumbers() { c_.markFiniteNumbers(); }
 
   Class& descriptor() { return c_; }
 

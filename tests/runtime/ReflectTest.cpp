@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -713,4 +714,143 @@ TEST(Reflect, DefaultedArgumentsOfAWrongTypeAreRefused) {
             "Invalid argument 2 of clampTo: expected Int, got TestPoint");
   EXPECT_EQ(errorText([&] { Reflect::createInstance("engine.test.TestMixer", {{Dynamic(1), Dynamic::record()}}); }),
             "Invalid argument 1 of constructor: expected String, got Record");
+}
+
+// ---- what scripts may reach, and numbers kept to their range
+
+class TestGated : public Object {
+  BT_CLASS(TestGated, Object)
+ public:
+  double speed = 1;      // 0.5 to 4, refused outside
+  double volume = 1;     // 0 to 1, clamped
+  int32_t rate = 60;     // 30 to 240, refused outside (checked before it becomes an Int)
+  double free = 0;       // any finite number
+  std::string tag = "t";
+  Dynamic hidden;        // scripts never see it
+  Dynamic shown;         // scripts read it only
+  static double level;   // any finite number (from the class-wide mark)
+  double get_zoom() const { return zoom_; }
+  void set_zoom(double v) { zoom_ = v; }
+
+ private:
+  double zoom_ = 1;      // any finite number (from the class-wide mark)
+};
+double TestGated::level = 0;
+BT_REFLECT(TestGated, "engine.test.TestGated") {
+  c.scriptable();
+  c.finiteNumbers();
+  c.ctor<>();
+  c.field("speed", &TestGated::speed).range(0.5, 4);
+  c.field("volume", &TestGated::volume).clamped(0, 1);
+  c.field("rate", &TestGated::rate).range(30, 240);
+  c.field("free", &TestGated::free);
+  c.field("tag", &TestGated::tag);
+  c.field("hidden", &TestGated::hidden).hiddenFromScripts();
+  c.field("shown", &TestGated::shown).scriptReadOnly();
+  c.property("zoom", &TestGated::get_zoom, &TestGated::set_zoom);
+  c.staticField("level", &TestGated::level);
+}
+
+// A subclass that its table does not mark: scripts do not reach it,
+// whatever its base allows.
+class TestGatedChild : public TestGated {
+  BT_CLASS(TestGatedChild, TestGated)
+};
+BT_REFLECT(TestGatedChild, "engine.test.TestGatedChild") { c.ctor<>(); }
+
+TEST(Reflect, OnlyAClassesOwnTableMarksItForScripts) {
+  EXPECT_TRUE(TestGated::staticClass().isScriptable());
+  EXPECT_FALSE(TestGatedChild::staticClass().isScriptable()) << "the mark is not inherited";
+  EXPECT_FALSE(TestSprite::staticClass().isScriptable()) << "a table without the mark";
+  EXPECT_FALSE(ITestBasic::staticClass().isScriptable());
+  // The child still has its base's members for the engine's own code.
+  auto child = make<TestGatedChild>();
+  Reflect::setField(Dynamic(child), "speed", 2.0);
+  EXPECT_EQ(child->speed, 2.0);
+}
+
+TEST(Reflect, MembersSayWhatScriptsMayDoWithThem) {
+  const Class& c = TestGated::staticClass();
+  struct Case {
+    const char* name;
+    bool readable, writable;
+  };
+  const Case cases[] = {
+      {"speed", true, true}, {"hidden", false, false}, {"shown", true, false}, {"zoom", true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Member* m = c.findMember(k.name);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->readableByScripts(), k.readable);
+    EXPECT_EQ(m->writableByScripts(), k.writable);
+  }
+  // The base class's rules stay: "_" names only when marked, read-only
+  // members never, methods are no fields.
+  const Class& basic = TestBasic::staticClass();
+  EXPECT_FALSE(basic.findMember("_secret")->writableByScripts());
+  EXPECT_TRUE(basic.findMember("_open")->writableByScripts());
+  EXPECT_FALSE(basic.findMember("kill")->readableByScripts());
+  EXPECT_FALSE(basic.findMember("kill")->writableByScripts());
+
+  // Script writes by name keep to the marks; the game's code is not bound by them.
+  auto g = make<TestGated>();
+  Dynamic d(g);
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "hidden", 1, Access::Script); }), "Invalid field:hidden");
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "shown", 1, Access::Script); }), "Invalid field:shown");
+  EXPECT_TRUE(g->hidden.isNull() && g->shown.isNull());
+  Reflect::setField(d, "shown", 2);
+  EXPECT_EQ(g->shown, Dynamic(2));
+}
+
+TEST(Reflect, NumbersWrittenByNameKeepToTheirRange) {
+  auto g = make<TestGated>();
+  Dynamic d(g);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* field;
+    Dynamic value;
+    const char* error;  // empty: taken
+    double stored;      // what the field holds afterwards
+  };
+  const Case cases[] = {
+      {"speed", Dynamic(0.5), "", 0.5},
+      {"speed", Dynamic(4.0), "", 4},
+      {"speed", Dynamic(4.5), "Invalid value for TestGated.speed: 4.5 is not a number from 0.5 to 4", 4},
+      {"speed", Dynamic(nan), "Invalid value for TestGated.speed: nan is not a number from 0.5 to 4", 4},
+      {"speed", Dynamic(-inf), "Invalid value for TestGated.speed: -inf is not a number from 0.5 to 4", 4},
+      {"volume", Dynamic(3.0), "", 1},
+      {"volume", Dynamic(-2.0), "", 0},
+      {"volume", Dynamic(0.25), "", 0.25},
+      {"volume", Dynamic(nan), "Invalid value for TestGated.volume: nan is not a number from 0 to 1", 0.25},
+      // An Int is checked before it is cut to 32 bits: 2^32 + 60 would wrap to 60.
+      {"rate", Dynamic(4294967356.0), "Invalid value for TestGated.rate: 4294967356 is not a number from 30 to 240", 60},
+      {"rate", Dynamic(1000000000), "Invalid value for TestGated.rate: 1000000000 is not a number from 30 to 240", 60},
+      {"rate", Dynamic(120), "", 120},
+      {"free", Dynamic(-1e300), "", -1e300},
+      {"free", Dynamic(inf), "Invalid value for TestGated.free: inf is not a finite number", -1e300},
+      {"zoom", Dynamic(nan), "Invalid value for TestGated.zoom: nan is not a finite number", 1},
+      {"zoom", Dynamic(2.5), "", 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString());
+    EXPECT_EQ(errorText([&] { Reflect::setField(d, c.field, c.value); }), c.error);
+    EXPECT_EQ(Reflect::field(d, c.field).asNumber(), c.stored);
+  }
+  // Plain writes and scripts alike; a value of another kind is still the
+  // member's own refusal.
+  EXPECT_NE(errorText([&] { Reflect::setField(d, "speed", 9.0, Access::Script, Write::Plain); }), "");
+  EXPECT_EQ(g->speed, 4);
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "speed", "fast"); }),
+            "Invalid value for TestGated.speed: expected Float, got String");
+  // The class-wide mark covers class-level numbers too, and not texts.
+  Dynamic cls(&TestGated::staticClass());
+  EXPECT_NE(errorText([&] { Reflect::setField(cls, "level", nan); }), "");
+  EXPECT_EQ(TestGated::level, 0);
+  Reflect::setField(d, "tag", "x");
+  EXPECT_EQ(g->tag, "x");
+  // Code that writes C++ fields is trusted: only writes by name are checked.
+  g->speed = 100;
+  EXPECT_EQ(Reflect::field(d, "speed").asNumber(), 100);
 }

@@ -61,12 +61,14 @@ void VarTween::setStartValues() {
     info.startValue = start;
     info.range -= start;
     // Looked up once: a class's members never change. A member that cannot
-    // be written is left to the write by name, which says why.
+    // be written, or whose numbers keep to a range, is left to the write by
+    // name, which says why or keeps the range.
     info.member = nullptr;
     if (info.object.isObject()) {
       const Class* c = info.object.object()->getClass();
       const Member* m = c ? c->findMember(info.field) : nullptr;
-      if (m && m->kind != MemberKind::Method && m->writable() && m->set) info.member = m;
+      if (m && m->kind != MemberKind::Method && m->writable() && m->set && !(m->flags & (MemberRanged | MemberClamped)))
+        info.member = m;
     }
   }
 }
@@ -116,6 +118,7 @@ void VarTween::destroy() {
 }
 
 BT_REFLECT(VarTween, "engine.tweens.misc.VarTween") {
+  c.scriptable();
   c.field("_object", &VarTween::_object);
   c.field("_properties", &VarTween::_properties);
   c.property("_propertyInfos", [](const VarTween& t) {
