@@ -10,6 +10,7 @@ FlxBasic::FlxBasic() : ID(idEnumerator++) {}
 FlxBasic::~FlxBasic() = default;
 
 BT_REFLECT(FlxBasic, "engine.FlxBasic") {
+  c.scriptable();
   c.ctor<>();
   c.staticField("idEnumerator", &FlxBasic::idEnumerator);
   c.field("ID", &FlxBasic::ID);

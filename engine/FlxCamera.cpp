@@ -37,6 +37,7 @@ Ref<FlxDrawBaseItem>& FlxCamera::_storageTilesHead() {
 // `followLead`) and its display objects are read only: their coordinates
 // are written through them (`scroll.x`).
 BT_REFLECT(FlxCamera, "engine.FlxCamera") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, int32_t, int32_t, double>();
   c.staticField("defaultZoom", &FlxCamera::defaultZoom);
   // Read by name as an array of the cameras at the time of reading; written

@@ -124,6 +124,7 @@ void FlxG::initClass() {
 // the game are read only: replacing one behind the loop's back would leave
 // the old one wired to the stage.
 BT_REFLECT(FlxG, "engine.FlxG") {
+  c.scriptable();
   c.staticField("autoPause", &FlxG::autoPause);
   c.staticField("fixedTimestep", &FlxG::fixedTimestep);
   c.staticField("timeScale", &FlxG::timeScale);

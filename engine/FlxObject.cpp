@@ -582,6 +582,7 @@ CollisionDragMode dragModeFromCode(int32_t code, std::string_view member) {
 }  // namespace
 
 BT_REFLECT(FlxObject, "engine.FlxObject") {
+  c.scriptable();
   c.ctor<double, double, double, double>();
   c.property("x", &FlxObject::get_x, &FlxObject::set_x, &FlxObject::x_);
   c.property("y", &FlxObject::get_y, &FlxObject::set_y, &FlxObject::y_);

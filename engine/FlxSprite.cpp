@@ -928,6 +928,7 @@ std::optional<platform::BlendMode> blendFromDynamic(const Dynamic& v) {
 }  // namespace
 
 BT_REFLECT(FlxSprite, "engine.FlxSprite") {
+  c.scriptable();
   c.factory(&FlxSprite::create);
   c.staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing);
   c.field("animation", &FlxSprite::animation);

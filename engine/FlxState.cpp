@@ -94,6 +94,7 @@ void FlxState::destroy() {
 }
 
 BT_REFLECT(FlxState, "engine.FlxState") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.field("persistentUpdate", &FlxState::persistentUpdate);
   c.field("persistentDraw", &FlxState::persistentDraw);

@@ -49,6 +49,7 @@ void FlxSubState::destroy() {
 }
 
 BT_REFLECT(FlxSubState, "engine.FlxSubState") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.field("_bgSprite", &FlxSubState::_bgSprite);
   c.field("_bgColor", &FlxSubState::_bgColor);

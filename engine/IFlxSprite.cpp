@@ -4,6 +4,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxSprite, "engine.IFlxSprite") {
+  c.scriptable();
   c.property("x", &IFlxSprite::get_x, &IFlxSprite::set_x);
   c.property("y", &IFlxSprite::get_y, &IFlxSprite::set_y);
   c.property("alpha", &IFlxSprite::get_alpha, &IFlxSprite::set_alpha);

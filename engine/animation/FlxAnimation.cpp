@@ -165,6 +165,7 @@ Ref<FlxBaseAnimation> FlxAnimation::clone(FlxAnimationController* newParent) {
 }
 
 BT_REFLECT(FlxAnimation, "engine.animation.FlxAnimation") {
+  c.scriptable();
   c.property("frameRate", &FlxAnimation::get_frameRate, &FlxAnimation::set_frameRate, &FlxAnimation::frameRate_);
   c.property("curFrame", &FlxAnimation::get_curFrame, &FlxAnimation::set_curFrame, &FlxAnimation::curFrame_);
   c.property("numFrames", &FlxAnimation::get_numFrames);

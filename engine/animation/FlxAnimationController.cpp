@@ -490,6 +490,7 @@ int32_t FlxAnimationController::get_frames() const {
 // ---- access by name
 
 BT_REFLECT(FlxAnimationController, "engine.animation.FlxAnimationController") {
+  c.scriptable();
   c.ctor<FlxSprite*>();
   c.property("curAnim", [](FlxAnimationController& ac) { return Ref<FlxAnimation>(ac._curAnim); },
              [](FlxAnimationController& ac, Ref<FlxAnimation> v) { ac.set_curAnim(std::move(v)); });

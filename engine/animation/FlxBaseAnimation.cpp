@@ -25,6 +25,7 @@ void FlxBaseAnimation::update(double) {}
 Ref<FlxBaseAnimation> FlxBaseAnimation::clone(FlxAnimationController*) { return nullptr; }
 
 BT_REFLECT(FlxBaseAnimation, "engine.animation.FlxBaseAnimation") {
+  c.scriptable();
   c.property(
       "parent", [](FlxBaseAnimation& a) { return Ref<FlxAnimationController>(a.parent.get()); },
       [](FlxBaseAnimation& a, Ref<FlxAnimationController> p) { a.parent = p; });

@@ -37,6 +37,7 @@ Ref<FlxBaseAnimation> FlxPrerotatedAnimation::clone(FlxAnimationController* newP
 }
 
 BT_REFLECT(FlxPrerotatedAnimation, "engine.animation.FlxPrerotatedAnimation") {
+  c.scriptable();
   c.staticProperty("PREROTATED", [] { return std::string(FlxPrerotatedAnimation::PREROTATED); });
   c.field("rotations", &FlxPrerotatedAnimation::rotations);
   c.field("baked", &FlxPrerotatedAnimation::baked);

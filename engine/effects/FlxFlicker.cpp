@@ -22,6 +22,7 @@ void call(const FlxFlicker::Callback& callback, FlxFlicker* flicker) {
 }  // namespace
 
 BT_REFLECT(FlxFlicker, "engine.effects.FlxFlicker") {
+  c.scriptable();
   c.field("object", &FlxFlicker::object);
   c.field("endVisibility", &FlxFlicker::endVisibility);
   c.field("timer", &FlxFlicker::timer);

@@ -285,6 +285,7 @@ void FlxGraphic::onAssetsReload() {
 }
 
 BT_REFLECT(FlxGraphic, "engine.graphics.FlxGraphic") {
+  c.scriptable();
   c.staticField("defaultPersist", &FlxGraphic::defaultPersist);
   c.property(
       "key", [](FlxGraphic& g) { return g.hasKey ? Dynamic(g.key) : Dynamic(); },

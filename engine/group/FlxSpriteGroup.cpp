@@ -3,5 +3,6 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxSpriteGroup, "engine.group.FlxSpriteGroup") {
+  c.scriptable();
   c.ctor<double, double, int32_t>();
 }

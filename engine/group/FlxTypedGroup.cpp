@@ -433,6 +433,7 @@ bool FlxTypedGroupBase::overlaps(const OverlapCallback& callback, FlxTypedGroupB
 }
 
 BT_REFLECT(FlxTypedGroupBase, "engine.group.FlxTypedGroup") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.property("members", [](FlxTypedGroupBase& g) { return g.members; }, &FlxTypedGroupBase::setMembers);
   c.property("maxSize", &FlxTypedGroupBase::get_maxSize, &FlxTypedGroupBase::set_maxSize, &FlxTypedGroupBase::maxSize_);

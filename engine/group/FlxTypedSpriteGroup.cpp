@@ -466,6 +466,7 @@ void FlxTypedSpriteGroupBase::destroy() {
 // ---- access by name
 
 BT_REFLECT(FlxTypedSpriteGroupBase, "engine.group.FlxTypedSpriteGroup") {
+  c.scriptable();
   c.ctor<double, double, int32_t>();
   c.field("group", &FlxTypedSpriteGroupBase::group);
   c.property("members", [](FlxTypedSpriteGroupBase& g) {

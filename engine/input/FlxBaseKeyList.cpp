@@ -4,6 +4,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxBaseKeyList, "engine.input.FlxBaseKeyList") {
+  c.scriptable();
   c.ctor<int32_t, FlxKeyManager*>();
   c.field("status", &FlxBaseKeyList::status);
   c.property("keyManager", [](FlxBaseKeyList& self) { return self.keyManager.lock(); });

@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxInputState, "engine.input.FlxInputState") {
+  c.scriptable();
   c.staticField("JUST_RELEASED", &FlxInputState::JUST_RELEASED);
   c.staticField("RELEASED", &FlxInputState::RELEASED);
   c.staticField("PRESSED", &FlxInputState::PRESSED);
@@ -10,6 +11,7 @@ BT_REFLECT(FlxInputState, "engine.input.FlxInputState") {
 }
 
 BT_REFLECT(IFlxInput, "engine.input.IFlxInput") {
+  c.scriptable();
   c.property("justReleased", &IFlxInput::get_justReleased);
   c.property("released", &IFlxInput::get_released);
   c.property("pressed", &IFlxInput::get_pressed);
@@ -17,6 +19,7 @@ BT_REFLECT(IFlxInput, "engine.input.IFlxInput") {
 }
 
 BT_REFLECT(FlxInput, "engine.input.FlxInput") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.field("ID", &FlxInput::ID);
   c.field("current", &FlxInput::current);

@@ -39,6 +39,7 @@ platform::KeyboardEvent& eventArg(Args a, size_t i) {
 }  // namespace
 
 BT_REFLECT(FlxKeyManager, "engine.input.FlxKeyManager") {
+  c.scriptable();
   c.field("enabled", &FlxKeyManager::enabled);
   c.field("preventDefaultKeys", &FlxKeyManager::preventDefaultKeys);
   c.field("pressed", &FlxKeyManager::pressed);

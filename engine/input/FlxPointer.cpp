@@ -37,6 +37,7 @@ double scaleFactor(bool horizontal) {
 }  // namespace
 
 BT_REFLECT(FlxPointer, "engine.input.FlxPointer") {
+  c.scriptable();
   c.ctor<>();
   c.field("x", &FlxPointer::x);
   c.field("y", &FlxPointer::y);

@@ -11,6 +11,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxSwipe, "engine.input.FlxSwipe") {
+  c.scriptable();
   c.field("ID", &FlxSwipe::ID).readOnly();
   c.field("startPosition", &FlxSwipe::startPosition).readOnly();
   c.field("endPosition", &FlxSwipe::endPosition).readOnly();

@@ -19,6 +19,7 @@ Ref<FlxPoint> FlxAngle::getPolarCoords(double x, double y, const Ref<FlxPoint>& 
 }
 
 BT_REFLECT(FlxAngle, "engine.math.FlxAngle") {
+  c.scriptable();
   c.staticProperty("TO_DEG", &FlxAngle::get_TO_DEG);
   c.staticProperty("TO_RAD", &FlxAngle::get_TO_RAD);
   c.staticMethod("radiansFromOrigin", &FlxAngle::radiansFromOrigin);

@@ -57,6 +57,7 @@ std::string FlxBasePoint::toString() const {
 FlxPoint* FlxBasePoint::self() { return static_cast<FlxPoint*>(this); }
 
 BT_REFLECT(FlxBasePoint, "engine.math.FlxBasePoint") {
+  c.scriptable();
   c.implements<IFlxPooled>();
   c.property("x", &FlxBasePoint::get_x, &FlxBasePoint::set_x, &FlxBasePoint::x_);
   c.property("y", &FlxBasePoint::get_y, &FlxBasePoint::set_y, &FlxBasePoint::y_);

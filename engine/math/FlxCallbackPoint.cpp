@@ -57,6 +57,7 @@ Dynamic callbackTo(const FlxCallbackPoint::Callback& cb) {
 }  // namespace
 
 BT_REFLECT(FlxCallbackPoint, "engine.math.FlxCallbackPoint") {
+  c.scriptable();
   c.factory([](Args a) {
     auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
     return make<FlxCallbackPoint>(callbackFrom(at(0)), callbackFrom(at(1)), callbackFrom(at(2)));

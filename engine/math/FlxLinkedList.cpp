@@ -61,6 +61,7 @@ void FlxLinkedList::destroy() {
 }
 
 BT_REFLECT(FlxLinkedList, "engine.math.FlxLinkedList") {
+  c.scriptable();
   c.ctor<>();
   c.implements<IFlxDestroyable>();
   c.field("object", &FlxLinkedList::object);

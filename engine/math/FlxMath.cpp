@@ -92,6 +92,7 @@ bool FlxMath::pointInFlxRect(double pointX, double pointY, FlxRect* rect) {
 }
 
 BT_REFLECT(FlxMath, "engine.math.FlxMath") {
+  c.scriptable();
   c.staticMethod("roundDecimal", &FlxMath::roundDecimal);
   c.staticMethod("bound", &FlxMath::bound);
   c.staticMethod("lerp", &FlxMath::lerp);

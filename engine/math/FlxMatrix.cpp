@@ -14,6 +14,7 @@ const FlxMatrix& matrixArg(Args a, size_t i, const char* op) {
 }  // namespace
 
 BT_REFLECT(FlxMatrixObject, "engine.math.FlxMatrix") {
+  c.scriptable();
   c.factory(+[](double a, double b, double c, double d, double tx, double ty) {
     return make<FlxMatrixObject>(FlxMatrix(a, b, c, d, tx, ty));
   }, defaults(1.0, 0.0, 0.0, 1.0, 0.0, 0.0));

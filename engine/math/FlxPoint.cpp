@@ -261,6 +261,7 @@ double FlxPoint::set_radians(double radians) {
 }
 
 BT_REFLECT(FlxPoint, "engine.math.FlxPoint") {
+  c.scriptable();
   c.ctor<double, double>();
   c.staticField("EPSILON", &FlxPoint::EPSILON);
   c.staticField("EPSILON_SQUARED", &FlxPoint::EPSILON_SQUARED);

@@ -352,6 +352,7 @@ void FlxQuadTree::destroyNode() {
 }
 
 BT_REFLECT(FlxQuadTree, "engine.math.FlxQuadTree") {
+  c.scriptable();
   c.ctor<double, double, double, double, FlxQuadTree*>();
   c.staticField("A_LIST", &FlxQuadTree::A_LIST);
   c.staticField("B_LIST", &FlxQuadTree::B_LIST);

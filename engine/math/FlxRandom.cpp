@@ -205,6 +205,7 @@ std::optional<std::vector<T>> listArg(Args a, size_t i) {
 }  // namespace
 
 BT_REFLECT(FlxRandom, "engine.math.FlxRandom") {
+  c.scriptable();
   c.factory([](Args a) {
     return make<FlxRandom>(a.empty() || a[0].isNull() ? std::nullopt : std::optional<int32_t>(a[0].asInt()));
   });

@@ -180,6 +180,7 @@ std::string FlxRect::toString() const {
 }
 
 BT_REFLECT(FlxRect, "engine.math.FlxRect") {
+  c.scriptable();
   c.ctor<double, double, double, double>();
   c.implements<IFlxPooled>();
   c.field("x", &FlxRect::x);

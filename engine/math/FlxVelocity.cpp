@@ -9,6 +9,7 @@ Ref<FlxPoint> point(Args a, size_t i, const char* op) { return requiredObjectArg
 }  // namespace
 
 BT_REFLECT(FlxVelocity, "engine.math.FlxVelocity") {
+  c.scriptable();
   c.staticMethod("moveTowardsObject", [](Args a) {
     const char* op = "FlxVelocity.moveTowardsObject";
     FlxVelocity::moveTowardsObject(sprite(a, 0, op), sprite(a, 1, op), argOr(a, 2, 60.0), argOr(a, 3, 0));

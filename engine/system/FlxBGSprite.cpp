@@ -29,5 +29,6 @@ void FlxBGSprite::draw() {
 }
 
 BT_REFLECT(FlxBGSprite, "engine.system.FlxBGSprite") {
+  c.scriptable();
   c.ctor<>();
 }

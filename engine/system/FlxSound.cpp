@@ -69,6 +69,7 @@ FlxSoundAsset FlxSoundAsset::fromArg(Args a, size_t i, const char* op) {
 }
 
 BT_REFLECT(FlxSound, "engine.system.FlxSound") {
+  c.scriptable();
   c.ctor<>();
   c.field("x", &FlxSound::x);
   c.field("y", &FlxSound::y);

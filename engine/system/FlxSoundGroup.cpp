@@ -6,6 +6,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxSoundGroup, "engine.system.FlxSoundGroup") {
+  c.scriptable();
   c.ctor<double>(defaults(1.0));
   c.field("sounds", &FlxSoundGroup::sounds);
   c.property("volume", &FlxSoundGroup::get_volume, &FlxSoundGroup::set_volume);

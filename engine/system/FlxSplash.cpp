@@ -173,6 +173,7 @@ void FlxSplash::destroy() {
 }
 
 BT_REFLECT(FlxSplash, "engine.system.FlxSplash") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.staticProperty(
       "nextState", +[]() -> Dynamic { return FlxSplash::nextState ? Dynamic::function([](Args) -> Dynamic {

@@ -11,6 +11,7 @@ GraphicLogo::GraphicLogo() : platform::BitmapData(0, 0, true, 0xFFFFFFFF) {
 }
 
 BT_REFLECT(GraphicLogo, "engine.system.GraphicLogo") {
+  c.scriptable();
   c.ctor<>();
   c.staticField("resourceName", &GraphicLogo::resourceName);
 }

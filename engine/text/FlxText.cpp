@@ -549,6 +549,7 @@ uint32_t colorArg(Args a, size_t i, uint32_t def) {
 }  // namespace
 
 BT_REFLECT(FlxText, "engine.text.FlxText") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     return make<FlxText>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0.0), textArg(a, 3), argOr(a, 4, 8),
                          argOr(a, 5, true));

@@ -25,6 +25,7 @@ TextFormatAlign FlxTextAlign::toOpenFL(const std::optional<std::string>& alignme
 }
 
 BT_REFLECT(FlxTextAlign, "engine.text.FlxTextAlign") {
+  c.scriptable();
   c.staticProperty("LEFT", [] { return std::string(FlxTextAlign::LEFT); });
   c.staticProperty("CENTER", [] { return std::string(FlxTextAlign::CENTER); });
   c.staticProperty("RIGHT", [] { return std::string(FlxTextAlign::RIGHT); });

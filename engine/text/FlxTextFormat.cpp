@@ -32,6 +32,7 @@ std::optional<bool> flagArg(Args a, size_t i) {
 }  // namespace
 
 BT_REFLECT(FlxTextFormat, "engine.text.FlxTextFormat") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     return make<FlxTextFormat>(colorArg(a, 0), flagArg(a, 1), flagArg(a, 2), colorArg(a, 3));
   });
@@ -46,12 +47,14 @@ BT_REFLECT(FlxTextFormat, "engine.text.FlxTextFormat") {
 }
 
 BT_REFLECT(FlxTextFormatRange, "engine.text._FlxText.FlxTextFormatRange") {
+  c.scriptable();
   c.ctor<Ref<FlxTextFormat>, int32_t, int32_t>();
   c.field("range", &FlxTextFormatRange::range);
   c.field("format", &FlxTextFormatRange::format);
 }
 
 BT_REFLECT(FlxTextFormatMarkerPair, "engine.text.FlxTextFormatMarkerPair") {
+  c.scriptable();
   c.ctor<Ref<FlxTextFormat>, std::optional<std::string>>();
   c.field("format", &FlxTextFormatMarkerPair::format);
   c.field("marker", &FlxTextFormatMarkerPair::marker);

@@ -87,6 +87,7 @@ void FlxTileblock::destroy() {
 }
 
 BT_REFLECT(FlxTileblock, "engine.tile.FlxTileblock") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, int32_t, int32_t>();
   c.field("tileSprite", &FlxTileblock::tileSprite);
   c.method("loadTiles", &FlxTileblock::loadTiles, defaults(0, 0, 0));

@@ -167,6 +167,7 @@ double FlxEase::elasticInOut(double t) {
 }
 
 BT_REFLECT(FlxEase, "engine.tweens.FlxEase") {
+  c.scriptable();
   c.staticField("PI2", &FlxEase::PI2);
   c.staticField("EL", &FlxEase::EL);
   c.staticField("B1", &FlxEase::B1);

@@ -407,6 +407,7 @@ Dynamic completeTweensOfByName(FlxTweenManager& m, Args a) {
 }  // namespace
 
 BT_REFLECT(FlxTween, "engine.tweens.FlxTween") {
+  c.scriptable();
   c.staticProperty("PERSIST", +[]() { return FlxTween::PERSIST; });
   c.staticProperty("LOOPING", +[]() { return FlxTween::LOOPING; });
   c.staticProperty("PINGPONG", +[]() { return FlxTween::PINGPONG; });
@@ -638,6 +639,7 @@ void FlxTweenManager::destroy() {
 }
 
 BT_REFLECT(FlxTweenManager, "engine.tweens.FlxTween.FlxTweenManager") {
+  c.scriptable();
   c.ctor<>();
   c.field("_tweens", &FlxTweenManager::_tweens);
   c.method("tween", &tweenByName);

@@ -724,6 +724,7 @@ Dynamic self(FlxBar& b) { return Dynamic(static_cast<Object*>(&b)); }
 }  // namespace
 
 BT_REFLECT(FlxBar, "engine.ui.FlxBar") {
+  c.scriptable();
   c.ctor<double, double, std::optional<FlxBarFillDirection>, int32_t, int32_t, Dynamic, std::string, double, double,
          bool>(defaults(100, 10, Dynamic(), "", 0.0, 100.0, false));
   c.field("fixedPosition", &FlxBar::fixedPosition);

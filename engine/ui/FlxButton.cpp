@@ -18,6 +18,7 @@ std::optional<std::string> optionalText(const Dynamic& v, const char* what) {
 }  // namespace
 
 BT_REFLECT(FlxButton, "engine.ui.FlxButton") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     FlxTypedButton::Callback onClick;
     if (a.size() > 3 && !a[3].isNull() && !fromDynamic(a[3], onClick))

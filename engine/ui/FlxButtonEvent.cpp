@@ -4,6 +4,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxButtonEvent, "engine.ui.FlxButtonEvent") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     auto event = make<FlxButtonEvent>();
     if (a.size() > 0) fromDynamic(a[0], event->callback);

@@ -12,6 +12,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxSpriteButton, "engine.ui.FlxSpriteButton") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     Ref<FlxSprite> label;
     if (a.size() > 2 && !a[2].isNull() && (!fromDynamic(a[2], label) || !label))

@@ -42,6 +42,7 @@ FlxCamera* cameraArg(Args a, size_t i) {
 }  // namespace
 
 BT_REFLECT(FlxTypedButton, "engine.ui.FlxTypedButton") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     FlxTypedButton::Callback onClick;
     if (a.size() > 2 && !a[2].isNull() && !fromDynamic(a[2], onClick))

@@ -24,6 +24,7 @@ Dynamic arg(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
 }  // namespace
 
 BT_REFLECT(FlxArrayUtil, "engine.util.FlxArrayUtil") {
+  c.scriptable();
   // Each operation that changes a list returns the same list value.
   c.staticMethod("setLength", [](Args a) -> Dynamic {
     FlxArrayUtil::setLength(list(a, 0, "setLength").items, argOr(a, 1, 0));

@@ -27,6 +27,7 @@ FlxAxes FlxAxes::fromString(const std::optional<std::string>& text) {
 }
 
 BT_REFLECT(FlxAxes, "engine.util.FlxAxes") {
+  c.scriptable();
   c.staticMethod("get_self", &FlxAxes::get_self);
   c.staticMethod("get_x", &FlxAxes::get_x);
   c.staticMethod("get_y", &FlxAxes::get_y);

@@ -89,6 +89,7 @@ int32_t FlxBitmapDataPool::set_maxLength(int32_t value) {
 }
 
 BT_REFLECT(FlxBitmapDataPoolNode, "engine.util.FlxBitmapDataPoolNode") {
+  c.scriptable();
   c.property("bmd", &FlxBitmapDataPoolNode::bmd);
   c.property("prev", [](FlxBitmapDataPoolNode& n) { return Ref<FlxBitmapDataPoolNode>(n.prev); });
   c.property("next", &FlxBitmapDataPoolNode::next);
@@ -97,6 +98,7 @@ BT_REFLECT(FlxBitmapDataPoolNode, "engine.util.FlxBitmapDataPoolNode") {
 // `maxLength` is written through its setter; the list itself is read only by
 // name, since a write of `length`, `_head` or `_tail` would break the list.
 BT_REFLECT(FlxBitmapDataPool, "engine.util.FlxBitmapDataPool") {
+  c.scriptable();
   c.staticProperty("maxLength", &FlxBitmapDataPool::get_maxLength, &FlxBitmapDataPool::set_maxLength);
   c.staticProperty("length", &FlxBitmapDataPool::get_length);
   c.staticProperty("_head", +[]() { return FlxBitmapDataPool::head_; });

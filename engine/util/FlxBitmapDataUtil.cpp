@@ -278,6 +278,7 @@ Rectangle toRectangle(const FlxRect* r) { return r ? Rectangle(r->x, r->y, r->wi
 }  // namespace
 
 BT_REFLECT(FlxBitmapDataUtil, "engine.util.FlxBitmapDataUtil") {
+  c.scriptable();
   c.staticProperty("matrix", +[]() -> Dynamic { return make<FlxMatrixObject>(FlxBitmapDataUtil::matrix); });
   c.staticMethod("merge", [](Args a) -> Dynamic {
     Ref<BitmapData> source = argOr<Ref<BitmapData>>(a, 0, nullptr), destination = argOr<Ref<BitmapData>>(a, 2, nullptr);

@@ -250,6 +250,7 @@ Ref<FlxPoint> FlxCollision::calcRectExit(const Ref<FlxRect>& rect, const Ref<Flx
 }
 
 BT_REFLECT(FlxCollision, "engine.util.FlxCollision") {
+  c.scriptable();
   c.staticProperty("boundsA", [] { return FlxCollision::boundsA; });
   c.staticProperty("boundsB", [] { return FlxCollision::boundsB; });
   c.staticProperty("intersect", [] { return FlxCollision::intersect; });

@@ -334,6 +334,7 @@ Dynamic harmony(const ColorHarmony& h) {
 // Called by name, member operations take the colour as their first argument
 // and property setters only return the value (the caller's colour is a copy).
 BT_REFLECT(FlxColor, "engine.util.FlxColor") {
+  c.scriptable();
 #define BT_NAMED_COLOR(N) c.staticProperty(#N, +[]() -> Dynamic { return FlxColor(FlxColor::N).toInt(); })
   BT_NAMED_COLOR(TRANSPARENT);
   BT_NAMED_COLOR(WHITE);

@@ -25,6 +25,7 @@ std::nullptr_t FlxDestroyUtil::removeChild(platform::DisplayObjectContainer* par
 }
 
 BT_REFLECT(IFlxDestroyable, "engine.util.IFlxDestroyable") {
+  c.scriptable();
   c.method("destroy", &IFlxDestroyable::destroy);
 }
 
@@ -42,6 +43,7 @@ void eachThenEmpty(const Dynamic& list, std::string_view name) {
 }  // namespace
 
 BT_REFLECT(FlxDestroyUtil, "engine.util.FlxDestroyUtil") {
+  c.scriptable();
   c.staticMethod("destroy", [](Args a) -> Dynamic {
     if (!a.empty() && !a[0].isNull()) Reflect::callMethod(a[0], "destroy");
     return Dynamic();

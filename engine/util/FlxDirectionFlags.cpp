@@ -31,6 +31,7 @@ std::string FlxDirectionFlags::toString() const {
 
 // The operations take the flags as their first argument when called by name.
 BT_REFLECT(FlxDirectionFlags, "engine.util.FlxDirectionFlags") {
+  c.scriptable();
   c.staticMethod("get_degrees", &FlxDirectionFlags::get_degrees);
   c.staticMethod("get_radians", &FlxDirectionFlags::get_radians);
   c.staticMethod("has", &FlxDirectionFlags::has);

@@ -181,6 +181,7 @@ Dynamic numberList(const auto& values) {
 }  // namespace
 
 BT_REFLECT(FlxGradient, "engine.util.FlxGradient") {
+  c.scriptable();
   c.staticMethod("createGradientMatrix", [](Args a) -> Dynamic {
     GradientArgs g(a, 0);
     GradientMatrix m = FlxGradient::createGradientMatrix(g.width, g.height, g.colors, g.chunk, g.rotation);

@@ -14,11 +14,13 @@ void FlxBasePool::set_countChecked(int32_t count) {
 }
 
 BT_REFLECT(IFlxPool, "engine.util.IFlxPool") {
+  c.scriptable();
   c.method("preAllocate", &IFlxPool::preAllocate);
   c.method("clear", &IFlxPool::clearPool);
 }
 
 BT_REFLECT(IFlxPooled, "engine.util.IFlxPooled") {
+  c.scriptable();
   c.implements<IFlxDestroyable>();
   c.method("put", &IFlxPooled::put);
 }
@@ -26,6 +28,7 @@ BT_REFLECT(IFlxPooled, "engine.util.IFlxPooled") {
 // Every pool by name, typed or not. Created by name it is the untyped pool
 // over any destroyable object, built by a factory function value.
 BT_REFLECT(FlxBasePool, "engine.util.FlxPool") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<FlxAnyPool> pool = make<FlxAnyPool>(FlxAnyPool::Factory());
     if (!a.empty() && !a[0].isNull()) pool->set_factory(a[0]);

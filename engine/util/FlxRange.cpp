@@ -21,6 +21,7 @@ bool FlxBaseRange::equalsRange(const FlxBaseRange* other) const {
 }
 
 BT_REFLECT(FlxBaseRange, "engine.util.FlxRange") {
+  c.scriptable();
   c.factory([](Args a) {
     Dynamic start = a.empty() ? Dynamic() : a[0];
     Dynamic end = a.size() > 1 && !a[1].isNull() ? a[1] : start;

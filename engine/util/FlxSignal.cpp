@@ -18,12 +18,14 @@ FlxListenerId FlxListenerId::unique() {
 }
 
 BT_REFLECT(FlxSignalHandler, "engine.util.FlxSignal.FlxSignalHandler") {
+  c.scriptable();
   // The callable is readable only: it belongs to the signal that made it.
   c.property("listener", &FlxSignalHandler::listener);
   c.field("dispatchOnce", &FlxSignalHandler::dispatchOnce);
 }
 
 BT_REFLECT(FlxBaseSignal, "engine.util.FlxSignal.FlxBaseSignal") {
+  c.scriptable();
   c.field("handlers", &FlxBaseSignal::handlers);
   c.field("pendingRemove", &FlxBaseSignal::pendingRemove);
   c.field("processingListeners", &FlxBaseSignal::processingListeners);

@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxSort, "engine.util.FlxSort") {
+  c.scriptable();
   c.staticField("ASCENDING", &FlxSort::ASCENDING);
   c.staticField("DESCENDING", &FlxSort::DESCENDING);
   c.staticMethod("byValues", &FlxSort::byValues);

@@ -340,6 +340,7 @@ void shape(auto& c, const char* name, Call call) {
 }  // namespace
 
 BT_REFLECT(FlxSpriteUtil, "engine.util.FlxSpriteUtil") {
+  c.scriptable();
   using S = FlxSpriteUtil;
   using N = const std::vector<double>&;
   c.staticProperty("flashGfxSprite", [] {

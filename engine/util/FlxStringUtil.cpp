@@ -409,6 +409,7 @@ std::string withColorMap(Args a, F convert) {
 }  // namespace
 
 BT_REFLECT(FlxStringUtil, "engine.util.FlxStringUtil") {
+  c.scriptable();
   c.staticField("debugPrecision", &FlxStringUtil::debugPrecision);
   c.staticMethod("formatTicks", &FlxStringUtil::formatTicks);
   c.staticMethod("formatTime", &FlxStringUtil::formatTime);

@@ -19,6 +19,7 @@ constexpr double kLoopsCountedOneByOne = 1 << 16;
 FlxTimer::FlxTimer(FlxTimerManager* m) : manager(m ? m : globalManager.get()) {}
 
 BT_REFLECT(FlxTimer, "engine.util.FlxTimer") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<FlxTimerManager> m;
     if (!a.empty()) fromDynamic(a[0], m);
@@ -157,6 +158,7 @@ FlxTimerManager::FlxTimerManager() {
 FlxTimerManager::~FlxTimerManager() = default;
 
 BT_REFLECT(FlxTimerManager, "engine.util.FlxTimer.FlxTimerManager") {
+  c.scriptable();
   c.ctor<>();
   c.field("_timers", &FlxTimerManager::_timers);
   c.method("add", [](FlxTimerManager& m, Args a) -> Dynamic {

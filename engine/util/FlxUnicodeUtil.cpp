@@ -26,6 +26,7 @@ UnicodeBuffer UnicodeBuffer::addChar(int32_t c) const {
 }
 
 BT_REFLECT(FlxUnicodeUtil, "engine.util.FlxUnicodeUtil") {
+  c.scriptable();
   c.staticMethod("uLength", &FlxUnicodeUtil::uLength);
   c.staticMethod("uEquals", [](Args a) -> Dynamic {
     auto text = [&](size_t i) {

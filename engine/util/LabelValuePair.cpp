@@ -35,6 +35,7 @@ void LabelValuePair::destroy() {
 }
 
 BT_REFLECT(LabelValuePair, "engine.util.LabelValuePair") {
+  c.scriptable();
   c.ctor<>();
   c.implements<IFlxDestroyable>();
   c.property("label", [](LabelValuePair& p) { return p.hasLabel ? Dynamic(p.label) : Dynamic(); },

@@ -438,6 +438,7 @@ Dynamic ClientPrefs::getGameplaySetting(std::string_view name, const Dynamic& de
 }
 
 BT_REFLECT(ClientPrefs, "ClientPrefs") {
+  c.scriptable();
   c.staticField("downScroll", &ClientPrefs::downScroll);
   c.staticField("middleScroll", &ClientPrefs::middleScroll);
   c.staticField("filtersEnabled", &ClientPrefs::filtersEnabled);

@@ -189,6 +189,7 @@ void Conductor::shutdownClass() {
 }
 
 BT_REFLECT(Conductor, "Conductor") {
+  c.scriptable();
   c.staticField("bpm", &Conductor::bpm);
   c.staticField("crochet", &Conductor::crochet);
   c.staticField("stepCrochet", &Conductor::stepCrochet);

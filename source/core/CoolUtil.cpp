@@ -157,6 +157,7 @@ std::optional<std::string> libraryArg(Args a, size_t i) {
 }  // namespace
 
 BT_REFLECT(CoolUtil, "CoolUtil") {
+  c.scriptable();
   c.staticField("defaultDifficulties", &CoolUtil::defaultDifficulties);
   c.staticField("defaultDifficulty", &CoolUtil::defaultDifficulty);
   c.staticField("difficulties", &CoolUtil::difficulties);

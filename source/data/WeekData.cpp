@@ -298,6 +298,7 @@ void WeekData::initClass() {
 void WeekData::shutdownClass() { initClass(); }
 
 BT_REFLECT(WeekData, "WeekData") {
+  c.scriptable();
   c.field("folder", &WeekData::folder);
   c.field("songs", &WeekData::songs);
   c.field("weekCharacters", &WeekData::weekCharacters);

@@ -306,6 +306,7 @@ void BaseGameHud::destroy() {
 }
 
 BT_REFLECT(BaseGameHud, "huds.BaseGameHud") {
+  c.scriptable();
   c.ctor<>();
   c.field("scoreTxt", &BaseGameHud::scoreTxt);
   c.field("scoreTxtTween", &BaseGameHud::scoreTxtTween);

@@ -39,6 +39,7 @@ void HudBase::destroy() {
 }
 
 BT_REFLECT(HudBase, "huds.HudBase") {
+  c.scriptable();
   c.ctor<>();
   c.method("beatHit", &HudBase::beatHit);
   c.method("reloadHealthBarColors", &HudBase::reloadHealthBarColors);

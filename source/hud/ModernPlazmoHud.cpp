@@ -253,6 +253,7 @@ void ModernPlazmoHud::destroy() {
 }
 
 BT_REFLECT(ModernPlazmoHud, "huds.ModernPlazmoHud") {
+  c.scriptable();
   c.ctor<>();
   c.field("scoreTxt", &ModernPlazmoHud::scoreTxt);
   c.field("scoreTxtTween", &ModernPlazmoHud::scoreTxtTween);

@@ -62,6 +62,7 @@ void NewTimer::update(double elapsed) {
 }
 
 BT_REFLECT(NewTimer, "NewTimer") {
+  c.scriptable();
   c.ctor<>();
   c.field("percent", &NewTimer::percent);
   c.field("overlay", &NewTimer::overlay);

@@ -66,6 +66,7 @@ void OldPlazmoHealthBar::destroy() {
 }
 
 BT_REFLECT(OldPlazmoHealthBar, "OldPlazmoHealthBar") {
+  c.scriptable();
   c.ctor<double, double>(defaults(0.0, 0.0));
   c.field("bg", &OldPlazmoHealthBar::bg);
   c.field("bar", &OldPlazmoHealthBar::bar);

@@ -280,6 +280,7 @@ void OldPlazmoHud::destroy() {
 }
 
 BT_REFLECT(OldPlazmoHud, "huds.OldPlazmoHud") {
+  c.scriptable();
   c.ctor<bool>(defaults(false));
   c.field("playerList", &OldPlazmoHud::playerList);
   c.field("playerHealth", &OldPlazmoHud::playerHealth);

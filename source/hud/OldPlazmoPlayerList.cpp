@@ -219,6 +219,7 @@ void OldPlazmoPlayerList::destroy() {
 }
 
 BT_REFLECT(OldPlazmoPlayerList, "OldPlazmoPlayerList") {
+  c.scriptable();
   c.ctor<bool, Dynamic>(defaults(true, Dynamic()));
   c.field("nameBlockHeight", &OldPlazmoPlayerList::nameBlockHeight);
   c.field("normalHeight", &OldPlazmoPlayerList::normalHeight);

@@ -54,6 +54,7 @@ void PlazmoHealthBar::destroy() {
 }
 
 BT_REFLECT(PlazmoHealthBar, "PlazmoHealthBar") {
+  c.scriptable();
   c.ctor<double, double>(defaults(0.0, 0.0));
   c.field("bg", &PlazmoHealthBar::bg);
   c.field("bar", &PlazmoHealthBar::bar);

@@ -214,6 +214,7 @@ void PlazmoPlayerList::destroy() {
 }
 
 BT_REFLECT(PlazmoPlayerList, "PlazmoPlayerList") {
+  c.scriptable();
   c.ctor<std::string>(defaults(std::string("defaultStage")));
   c.field("isShowing", &PlazmoPlayerList::isShowing);
   c.property("names", [](PlazmoPlayerList& l) {

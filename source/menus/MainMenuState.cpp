@@ -385,6 +385,7 @@ void MainMenuState::shutdownClass() {
 }
 
 BT_REFLECT(MainMenuState, "MainMenuState") {
+  c.scriptable();
   c.field("optionShit", &MainMenuState::optionShit);
   c.field("songItems", &MainMenuState::songItems);
   c.field("menuItems", &MainMenuState::menuItems);

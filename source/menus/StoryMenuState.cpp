@@ -548,6 +548,7 @@ Dynamic story_weeksFromRecord(const Dynamic& record) {
 }  // namespace
 
 BT_REFLECT(StoryMenuState, "StoryMenuState") {
+  c.scriptable();
   c.ctor<Ref<TransitionData>, Ref<TransitionData>>(defaults(Ref<TransitionData>(), Ref<TransitionData>()));
   c.field("scoreText", &StoryMenuState::scoreText);
   c.field("curDifficulty", &StoryMenuState::curDifficulty);

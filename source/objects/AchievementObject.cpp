@@ -109,6 +109,7 @@ void AchievementObject::destroy() {
 }
 
 BT_REFLECT(AchievementObject, "AchievementObject") {
+  c.scriptable();
   c.ctor<std::string, Ref<FlxCamera>>(defaults(Ref<FlxCamera>()));
   c.field("onFinish", &AchievementObject::onFinish);
   c.field("alphaTween", &AchievementObject::alphaTween);

@@ -125,6 +125,7 @@ void AlphaCharacter::createSymbol(const std::string& letter) {
 }
 
 BT_REFLECT(AlphaCharacter, "AlphaCharacter") {
+  c.scriptable();
   c.ctor<double, double, double>();
   c.staticProperty("alphabet", [] { return std::string(AlphaCharacter::alphabet); });
   c.staticProperty("numbers", [] { return std::string(AlphaCharacter::numbers); });

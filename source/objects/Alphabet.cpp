@@ -293,6 +293,7 @@ void Alphabet::destroy() {
 }
 
 BT_REFLECT(Alphabet, "Alphabet") {
+  c.scriptable();
   c.ctor<double, double, std::string, bool, bool, double, double>(
       defaults(std::string(), false, false, 0.05, 1.0));
   c.staticField("soundDialog", &Alphabet::soundDialog);

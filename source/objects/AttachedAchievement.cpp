@@ -48,6 +48,7 @@ void AttachedAchievement::destroy() {
 }
 
 BT_REFLECT(AttachedAchievement, "AttachedAchievement") {
+  c.scriptable();
   c.ctor<double, double, std::optional<std::string>>(defaults(0.0, 0.0, std::optional<std::string>()));
   c.field("sprTracker", &AttachedAchievement::sprTracker);
   c.field("tag", &AttachedAchievement::tag);

@@ -45,6 +45,7 @@ void AttachedSprite::destroy() {
 }
 
 BT_REFLECT(AttachedSprite, "AttachedSprite") {
+  c.scriptable();
   c.ctor<std::optional<std::string>, std::optional<std::string>, std::optional<std::string>, bool>(
       defaults(std::optional<std::string>(), std::optional<std::string>(), std::optional<std::string>(), false));
   c.field("sprTracker", &AttachedSprite::sprTracker);

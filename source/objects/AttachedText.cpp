@@ -27,6 +27,7 @@ void AttachedText::destroy() {
 }
 
 BT_REFLECT(AttachedText, "AttachedText") {
+  c.scriptable();
   c.ctor<std::string, double, double, bool, double>(defaults(std::string(), 0.0, 0.0, false, 1.0));
   c.field("offsetX", &AttachedText::offsetX);
   c.field("offsetY", &AttachedText::offsetY);

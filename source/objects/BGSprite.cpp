@@ -38,6 +38,7 @@ void BGSprite::dance(bool force) {
 }
 
 BT_REFLECT(BGSprite, "BGSprite") {
+  c.scriptable();
   c.ctor<std::optional<std::string>, double, double, double, double, std::optional<std::vector<std::string>>, bool>(
       defaults(0.0, 0.0, 1.0, 1.0, std::optional<std::vector<std::string>>(), false));
   c.field("idleAnim", &BGSprite::idleAnim);

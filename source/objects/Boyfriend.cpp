@@ -50,6 +50,7 @@ void Boyfriend::update(double elapsed) {
 }
 
 BT_REFLECT(Boyfriend, "Boyfriend") {
+  c.scriptable();
   c.ctor<double, double, std::optional<std::string>>(defaults(std::optional<std::string>()));
   c.field("startedDeath", &Boyfriend::startedDeath);
 }

@@ -235,6 +235,7 @@ void Character::update(double elapsed) {
 }
 
 BT_REFLECT(Character, "Character") {
+  c.scriptable();
   c.ctor<double, double, std::string, bool>(defaults(std::string("bf"), false));
   c.property(
       "animOffsets",

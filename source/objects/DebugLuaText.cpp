@@ -57,6 +57,7 @@ Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const 
 }
 
 BT_REFLECT(DebugLuaText, "DebugLuaText") {
+  c.scriptable();
   c.field("disableTime", &DebugLuaText::disableTime);
   c.property("parentGroup", +[](const DebugLuaText& t) { return Ref<FlxTypedGroupBase>(t.get_parentGroup()); });
 }

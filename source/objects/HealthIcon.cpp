@@ -99,6 +99,7 @@ void HealthIcon::destroy() {
 }
 
 BT_REFLECT(HealthIcon, "HealthIcon") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<HealthIcon> {
     std::string id = "bf";
     if (!a.empty() && !a[0].isNull()) {

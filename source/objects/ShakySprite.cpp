@@ -44,6 +44,7 @@ void ShakySprite::update(double elapsed) {
 }
 
 BT_REFLECT(ShakySprite, "ShakySprite") {
+  c.scriptable();
   c.ctor<double, double>();
   c.field("targetX", &ShakySprite::targetX);
   c.field("targetY", &ShakySprite::targetY);

@@ -51,6 +51,7 @@ void TrackerFlxText::destroy() {
 }
 
 BT_REFLECT(TrackerFlxText, "TrackerFlxText") {
+  c.scriptable();
   c.ctor<std::string, double, double, int32_t, double, std::string, std::string, uint32_t>(
       defaults(0.0, 0.0, int32_t(32), 0.0, std::string("left"), std::string("FingerPaint-Regular.ttf"),
                uint32_t(0xFF000000u)));

@@ -174,6 +174,7 @@ void LoadingScreen::outroAnimation() {
 }
 
 BT_REFLECT(LoadingScreen, "LoadingScreen") {
+  c.scriptable();
   c.ctor<>();
   c.field("thumbnail", &LoadingScreen::thumbnail);
   c.field("box", &LoadingScreen::box);

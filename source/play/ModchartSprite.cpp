@@ -10,6 +10,7 @@ ModchartSprite::ModchartSprite(double x, double y) : FlxSprite(x, y) {
 ModchartSprite::~ModchartSprite() = default;
 
 BT_REFLECT(ModchartSprite, "ModchartSprite") {
+  c.scriptable();
   c.ctor<double, double>();
   c.field("wasAdded", &ModchartSprite::wasAdded);
 }

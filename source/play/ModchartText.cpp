@@ -19,6 +19,7 @@ ModchartText::ModchartText(double x, double y, const std::string& text, double w
 ModchartText::~ModchartText() = default;
 
 BT_REFLECT(ModchartText, "ModchartText") {
+  c.scriptable();
   c.ctor<double, double, std::string, double>(defaults(0.0, 0.0, std::string(), 0.0));
   c.field("wasAdded", &ModchartText::wasAdded);
 }

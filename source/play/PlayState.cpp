@@ -311,10 +311,10 @@ void bindObject(PlayStateBuilder& c, std::string_view name, Ref<V> PlayState::*f
 constexpr bool kNullWhenEmpty = true;
 
 template <class V>
-void bindArray(PlayStateBuilder& c, std::string_view name, std::vector<V> PlayState::*field,
-               bool nullWhenEmpty = false) {
+MemberOptions bindArray(PlayStateBuilder& c, std::string_view name, std::vector<V> PlayState::*field,
+                        bool nullWhenEmpty = false) {
   if (nullWhenEmpty) {
-    c.property(
+    return c.property(
         name,
         [field](PlayState& s) { return (s.*field).empty() ? Dynamic() : playStateValue(s.*field); },
         [field](PlayState& s, const Dynamic& v) {
@@ -323,7 +323,7 @@ void bindArray(PlayStateBuilder& c, std::string_view name, std::vector<V> PlaySt
           s.*field = std::move(list);
         });
   } else {
-    c.property(
+    return c.property(
         name, [field](PlayState& s) { return playStateValue(s.*field); },
         [field](PlayState& s, const Dynamic& v) {
           std::vector<V> list;
@@ -336,8 +336,8 @@ void bindArray(PlayStateBuilder& c, std::string_view name, std::vector<V> PlaySt
 // A map by text: read as a text-keyed map of the current entries; written
 // from such a map or a record, value by value (anything else empties it).
 template <class V>
-void bindMap(PlayStateBuilder& c, std::string_view name, std::map<std::string, V> PlayState::*field) {
-  c.property(
+MemberOptions bindMap(PlayStateBuilder& c, std::string_view name, std::map<std::string, V> PlayState::*field) {
+  return c.property(
       name,
       [field](PlayState& s) {
         Dynamic map = Dynamic::stringMap();
@@ -369,15 +369,18 @@ void bindRunScore(PlayStateBuilder& c, std::string_view name, V RunScore::*field
 }  // namespace
 
 BT_REFLECT(PlayState, "PlayState") {
+  c.scriptable();
   c.ctor<>();
 
   // ---- instance fields, in declaration order
-  bindMap(c, "modchartTweens", &PlayState::modchartTweens);
-  bindMap(c, "modchartSprites", &PlayState::modchartSprites);
-  bindMap(c, "modchartTimers", &PlayState::modchartTimers);
-  bindMap(c, "modchartSounds", &PlayState::modchartSounds);
-  bindMap(c, "modchartTexts", &PlayState::modchartTexts);
-  bindMap(c, "modchartSaves", &PlayState::modchartSaves);
+  // The tag maps are read by scripts; only the callbacks put entries in
+  // and take them out. The script saves are the save callbacks' alone.
+  bindMap(c, "modchartTweens", &PlayState::modchartTweens).scriptReadOnly();
+  bindMap(c, "modchartSprites", &PlayState::modchartSprites).scriptReadOnly();
+  bindMap(c, "modchartTimers", &PlayState::modchartTimers).scriptReadOnly();
+  bindMap(c, "modchartSounds", &PlayState::modchartSounds).scriptReadOnly();
+  bindMap(c, "modchartTexts", &PlayState::modchartTexts).scriptReadOnly();
+  bindMap(c, "modchartSaves", &PlayState::modchartSaves).hiddenFromScripts();
   c.field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos);
   bindMap(c, "boyfriendMap", &PlayState::boyfriendMap);
   bindMap(c, "dadMap", &PlayState::dadMap);
@@ -466,7 +469,7 @@ BT_REFLECT(PlayState, "PlayState") {
   bindArray(c, "keysPressed", &PlayState::keysPressed);
   c.field("boyfriendIdleTime", &PlayState::boyfriendIdleTime);
   c.field("boyfriendIdled", &PlayState::boyfriendIdled);
-  bindArray(c, "luaArray", &PlayState::luaArray);
+  bindArray(c, "luaArray", &PlayState::luaArray).hiddenFromScripts();
   bindObject(c, "luaDebugGroup", &PlayState::luaDebugGroup);
   c.field("introSoundsSuffix", &PlayState::introSoundsSuffix);
   bindArray(c, "debugKeysChart", &PlayState::debugKeysChart, kNullWhenEmpty);
@@ -573,7 +576,7 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("lightningStrikeBeat", &PlayState::lightningStrikeBeat);
   c.field("lightningOffset", &PlayState::lightningOffset);
   c.field("lastBeatHit", &PlayState::lastBeatHit);
-  bindArray(c, "closeLuas", &PlayState::closeLuas);
+  bindArray(c, "closeLuas", &PlayState::closeLuas).hiddenFromScripts();
   bindRunScore(c, "ratingName", &RunScore::ratingName);
   bindRunScore(c, "ratingPercent", &RunScore::ratingPercent);
   bindRunScore(c, "ratingFC", &RunScore::ratingFC);
@@ -674,15 +677,11 @@ BT_REFLECT(PlayState, "PlayState") {
   c.staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL);
   c.staticField("curStage", &PlayState::curStage);
   c.staticField("songSkin", &PlayState::songSkin);
-  // A screen that has been torn down is no longer the song screen.
-  c.staticProperty(
-      "instance",
-      [] { return PlayState::instance && PlayState::instance->isRunning() ? Dynamic(PlayState::instance) : Dynamic(); },
-      [](const Dynamic& v) {
-        PlayState* screen = nullptr;
-        if (!DynTraits<PlayState*>::from(v, screen)) screen = nullptr;
-        PlayState::instance = screen;
-      });
+  // A screen that has been torn down is no longer the song screen. Read
+  // only: which screen runs the song is the screen's own business.
+  c.staticProperty("instance", [] {
+    return PlayState::instance && PlayState::instance->isRunning() ? Dynamic(PlayState::instance) : Dynamic();
+  });
   c.staticField("storyWeek", &PlayState::storyWeek);
   c.staticField("ratingStuff", &PlayState::ratingStuff);
   c.staticProperty(

@@ -110,6 +110,7 @@ void CustomFadeTransition::destroy() {
 }
 
 BT_REFLECT(CustomFadeTransition, "CustomFadeTransition") {
+  c.scriptable();
   c.ctor<double, bool>();
   c.staticField("finishCallback", &CustomFadeTransition::finishCallback);
   c.staticField("nextCamera", &CustomFadeTransition::nextCamera);

@@ -95,6 +95,7 @@ MusicBeatState* MusicBeatState::getState() { return dynamic_cast<MusicBeatState*
 Controls& MusicBeatState::get_controls() const { return PlayerSettings::player1Controls(); }
 
 BT_REFLECT(MusicBeatState, "MusicBeatState") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> in, out;
     if (a.size() > 0) fromDynamic(a[0], in);

@@ -32,6 +32,7 @@ void MusicBeatSubstate::updateCurStep() { curStep = Conductor::stepAt(Conductor:
 Controls& MusicBeatSubstate::get_controls() const { return PlayerSettings::player1Controls(); }
 
 BT_REFLECT(MusicBeatSubstate, "MusicBeatSubstate") {
+  c.scriptable();
   c.ctor<>();
   c.field("lastBeat", &MusicBeatSubstate::lastBeat);
   c.field("lastStep", &MusicBeatSubstate::lastStep);

@@ -60,6 +60,7 @@ ChromAbberationShader::ChromAbberationShader() : FlxGraphicsShader("", fragmentS
 ChromAbberationShader::~ChromAbberationShader() = default;
 
 BT_REFLECT(ChromAbberationShader, "ChromAbberationShader") {
+  c.scriptable();
   c.ctor<>();
   for (const char* name : {"scary", "xAmount", "yAmount", "chromAmount", "exposureMult", "isInvertedCurve"})
     shader_uniforms::bind<ChromAbberationShader>(c, name);

@@ -114,11 +114,13 @@ void ColorSwap::setShift(double hue, double saturation, double brightness) {
 }
 
 BT_REFLECT(ColorSwapShader, "ColorSwapShader") {
+  c.scriptable();
   c.ctor<>();
   for (const char* name : {"uTime", "awesomeOutline"}) shader_uniforms::bind<ColorSwapShader>(c, name);
 }
 
 BT_REFLECT(ColorSwap, "ColorSwap") {
+  c.scriptable();
   c.ctor<>();
   c.field("shader", &ColorSwap::shader).readOnly();
   c.property("hue", &ColorSwap::get_hue, &ColorSwap::set_hue, &ColorSwap::hue_);

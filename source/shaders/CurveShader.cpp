@@ -56,4 +56,4 @@ CurveShader::CurveShader() : FlxGraphicsShader("", fragmentSource()) { init(); }
 
 CurveShader::~CurveShader() = default;
 
-BT_REFLECT(CurveShader, "CurveShader") { c.ctor<>(); }
+BT_REFLECT(CurveShader, "CurveShader") { c.scriptable(); c.ctor<>(); }

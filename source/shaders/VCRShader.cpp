@@ -103,6 +103,7 @@ VCRShader::VCRShader() : FlxGraphicsShader("", fragmentSource()) { init(); }
 VCRShader::~VCRShader() = default;
 
 BT_REFLECT(VCRShader, "VCRShader") {
+  c.scriptable();
   c.ctor<>();
   for (const char* name : {"uFrame", "uInterlace"}) shader_uniforms::bind<VCRShader>(c, name);
 }

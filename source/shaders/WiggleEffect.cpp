@@ -130,12 +130,14 @@ BT_REFLECT_ENUM(WiggleEffectType, "WiggleEffectType") {
 }
 
 BT_REFLECT(WiggleShader, "WiggleShader") {
+  c.scriptable();
   c.ctor<>();
   for (const char* name : {"uTime", "effectType", "uSpeed", "uFrequency", "uWaveAmplitude"})
     shader_uniforms::bind<WiggleShader>(c, name);
 }
 
 BT_REFLECT(WiggleEffect, "WiggleEffect") {
+  c.scriptable();
   c.ctor<>();
   c.field("shader", &WiggleEffect::shader).readOnly();
   c.property("effectType", &WiggleEffect::get_effectType, &WiggleEffect::set_effectType, &WiggleEffect::effectType_);

@@ -26,6 +26,35 @@
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 
+// Two engine classes new to the game, alike but for the mark: the one whose
+// table says nothing stands for any class added later.
+class ScriptGateProbe : public FlxSprite {
+  BT_CLASS(ScriptGateProbe, FlxSprite)
+ public:
+  double depth = 3;
+  static double level;
+};
+class MarkedScriptGateProbe : public FlxSprite {
+  BT_CLASS(MarkedScriptGateProbe, FlxSprite)
+ public:
+  double depth = 3;
+  static double level;
+};
+double ScriptGateProbe::level = 7;
+double MarkedScriptGateProbe::level = 7;
+
+template <class T>
+void bindScriptGateProbe(ClassBuilder<T>& c) {
+  c.template ctor<>();
+  c.field("depth", &T::depth);
+  c.staticField("level", &T::level);
+}
+BT_REFLECT(ScriptGateProbe, "engine.test.ScriptGateProbe") { bindScriptGateProbe(c); }
+BT_REFLECT(MarkedScriptGateProbe, "engine.test.MarkedScriptGateProbe") {
+  c.scriptable();
+  bindScriptGateProbe(c);
+}
+
 namespace {
 
 class TavrelLuaObjectsTest : public ::testing::Test {
@@ -173,6 +202,103 @@ TEST_F(TavrelLuaObjectsTest, PlatformClassesSaveSlotsAndHostsAreOutOfReach) {
   taggedSprite("keep");
   EXPECT_EQ(call(*host, "set", {"modchartSprites", Dynamic::record()}), Dynamic(false));
   EXPECT_EQ(song->modchartSprites.count("keep"), 1u) << "the tag map is not the script's to replace";
+}
+
+TEST_F(TavrelLuaObjectsTest, TheGateIsTheMarkOfEachClass) {
+  struct Case {
+    const char* name;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"engine.FlxG", true},           {"engine.FlxSprite", true},
+      {"PlayState", true},             {"ClientPrefs", true},
+      {"huds.HudBase", true},          {"engine.util.FlxTimer", true},
+      {"engine.util.FlxSave", false},  {"engine.FlxGame", false},
+      {"engine.system.FlxAssets", false}, {"engine.system.frontEnds.ConsoleFrontEnd", false},
+      {"Paths", false},                {"TavrelLua", false},
+      {"DiscordClient", false},        {"platform.DisplayObject", false},
+      {"editors.ChartingState", false}, {"engine.test.ScriptGateProbe", false},
+      {"engine.test.MarkedScriptGateProbe", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Class::byName(c.name));
+    EXPECT_EQ(TavrelLuaObjects::findClass(c.name) != nullptr, c.reachable);
+  }
+  // A class reaches what its bases reach: no marked class stands on an
+  // unmarked one (a platform class, a save slot, a file reader).
+  for (const std::string& name : Class::registeredNames()) {
+    const Class* c = Class::byName(name);
+    if (!c->isScriptable()) continue;
+    for (const Class* base = c->parent(); base; base = base->parent()) {
+      EXPECT_TRUE(base->isScriptable()) << name << " stands on " << base->name();
+      for (const Class* i : base->interfaces()) EXPECT_TRUE(i->isScriptable()) << name << " implements " << i->name();
+    }
+    for (const Class* i : c->interfaces()) EXPECT_TRUE(i->isScriptable()) << name << " implements " << i->name();
+  }
+}
+
+// A class without the mark is out of reach by its name and through every
+// field that holds one of its objects; the same class with the mark is not.
+TEST_F(TavrelLuaObjectsTest, AClassIsUnreachableUntilItsTableMarksIt) {
+  auto host = script(R"(
+    function cls(name, path) return getPropertyFromClass(name, path) end
+    function setCls(name, path, value) return (pcall(setPropertyFromClass, name, path, value)) end
+    function get(path) return getProperty(path) end
+    function set(path, value) return (pcall(setProperty, path, value)) end
+    function fromGroup(name, index, path) return getPropertyFromGroup(name, index, path) end
+    function order(name) return getObjectOrder(name) end
+  )");
+  struct Case {
+    const char* name;
+    Ref<FlxSprite> probe;
+    double* level;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"engine.test.ScriptGateProbe", make<ScriptGateProbe>(), &ScriptGateProbe::level, false},
+      {"engine.test.MarkedScriptGateProbe", make<MarkedScriptGateProbe>(), &MarkedScriptGateProbe::level, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.level = 7;
+    EXPECT_EQ(call(*host, "cls", {c.name, "level"}), c.reachable ? Dynamic(7.0) : Dynamic());
+    call(*host, "setCls", {c.name, "level", 9});
+    EXPECT_EQ(*c.level, c.reachable ? 9.0 : 7.0);
+
+    // Held by a field of the song screen and by its member list.
+    c.probe->set_x(12);
+    song->camFollowPos = c.probe;
+    song->add(c.probe);
+    const int32_t at = song->indexOf(c.probe.get());
+    EXPECT_EQ(call(*host, "get", {"camFollowPos.depth"}), c.reachable ? Dynamic(3.0) : Dynamic());
+    EXPECT_EQ(call(*host, "get", {"camFollowPos.x"}), c.reachable ? Dynamic(12.0) : Dynamic());
+    EXPECT_EQ(call(*host, "fromGroup", {"members", at, "x"}), c.reachable ? Dynamic(12.0) : Dynamic());
+    EXPECT_EQ(call(*host, "order", {"camFollowPos"}), c.reachable ? Dynamic(at) : Dynamic(-1));
+    call(*host, "set", {"camFollowPos.x", 40});
+    EXPECT_EQ(c.probe->get_x(), c.reachable ? 40.0 : 12.0);
+    // A field that holds what a script cannot see is not the script's to
+    // replace or clear either.
+    EXPECT_EQ(call(*host, "set", {"camFollowPos", Dynamic()}), Dynamic(c.reachable));
+    EXPECT_EQ(song->camFollowPos.get() == c.probe.get(), !c.reachable);
+    song->remove(c.probe.get(), true);
+  }
+}
+
+TEST_F(TavrelLuaObjectsTest, TheRunningSongIsReadOnlyByName) {
+  auto host = script(R"(
+    function setCls(name, path, value)
+      local ok, message = pcall(setPropertyFromClass, name, path, value)
+      return {ok, message}
+    end
+  )");
+  Dynamic r = call(*host, "setCls", {"PlayState", "instance", Dynamic()});
+  EXPECT_EQ(r.at(0), Dynamic(false));
+  EXPECT_NE(r.at(1).toString().find("read-only"), std::string::npos) << r.at(1).toString();
+  EXPECT_EQ(PlayState::instance, song.get());
+  // Not by the game's own writes by name either.
+  EXPECT_THROW(Reflect::setField(Dynamic(&PlayState::staticClass()), "instance", Dynamic()), Error);
+  EXPECT_EQ(PlayState::instance, song.get());
 }
 
 TEST_F(TavrelLuaObjectsTest, ClassStaticsAreReadAndWrittenByTheClassName) {

@@ -570,6 +570,7 @@ FlxAxes axesArg(const Dynamic& v) {
 }  // namespace
 
 BT_REFLECT(BackdropBlitParams, "engine.addons.display.BackdropBlitParams") {
+  c.scriptable();
   c.ctor<>();
   c.field("graphicKey", &BackdropBlitParams::graphicKey);
   c.field("tilesX", &BackdropBlitParams::tilesX);
@@ -584,6 +585,7 @@ BT_REFLECT(BackdropBlitParams, "engine.addons.display.BackdropBlitParams") {
 }
 
 BT_REFLECT(FlxBackdrop, "engine.addons.display.FlxBackdrop") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     return FlxBackdrop::create(a.empty() ? FlxGraphicSource() : FlxGraphicSource::fromDynamic(a[0]),
                                a.size() > 1 && !a[1].isNull() ? axesArg(a[1]) : FlxAxes(FlxAxes::XY),

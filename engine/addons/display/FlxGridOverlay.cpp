@@ -78,6 +78,7 @@ FlxSprite* FlxGridOverlay::overlay(FlxSprite* sprite, int32_t cellWidth, int32_t
 }
 
 BT_REFLECT(FlxGridOverlay, "engine.addons.display.FlxGridOverlay") {
+  c.scriptable();
   c.staticMethod("create", &FlxGridOverlay::create, defaults(-1, -1, true, uint32_t(0xFFE7E6E6u), uint32_t(0xFFD9D5D5u)));
   c.staticMethod("overlay", [](Args a) -> Dynamic {
     Ref<FlxSprite> sprite = requiredObjectArg<FlxSprite>(a, 0, "FlxGridOverlay.overlay");

@@ -190,6 +190,7 @@ void FlxShaderMaskCamera::destroy() {
 }
 
 BT_REFLECT(FlxShaderMaskCamera, "engine.addons.display.FlxShaderMaskCamera") {
+  c.scriptable();
   c.ctor<Ref<platform::Shader>, int32_t, int32_t, int32_t, int32_t, double>();
   c.field("_shadedScrollRect", &FlxShaderMaskCamera::_shadedScrollRect).readOnly();
   c.field("shaderCanvas", &FlxShaderMaskCamera::shaderCanvas).readOnly();

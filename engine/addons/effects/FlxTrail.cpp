@@ -165,6 +165,7 @@ Dynamic graphicToDynamic(const FlxGraphicSource& g) {
 }  // namespace
 
 BT_REFLECT(FlxTrail, "engine.addons.effects.FlxTrail") {
+  c.scriptable();
   c.ctor<Ref<FlxSprite>, FlxGraphicSource, int32_t, int32_t, double, double>(defaults(10, 3, 0.4, 0.05));
   c.field("target", &FlxTrail::target);
   c.field("delay", &FlxTrail::delay);

@@ -169,6 +169,7 @@ std::optional<platform::BlendMode> blendByName(const Dynamic& v) {
 }  // namespace
 
 BT_REFLECT(FlxTrailArea, "engine.addons.effects.FlxTrailArea") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<FlxTrailArea> {
     return make<FlxTrailArea>(argOr(a, 0, int32_t(0)), argOr(a, 1, int32_t(0)), argOr(a, 2, int32_t(0)),
                               argOr(a, 3, int32_t(0)), argOr(a, 4, 0.8), argOr(a, 5, int32_t(2)),

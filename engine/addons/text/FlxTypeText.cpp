@@ -287,6 +287,7 @@ void FlxTypeText::destroy() {
 // ---- access by name
 
 BT_REFLECT(FlxTypeText, "engine.addons.text.FlxTypeText") {
+  c.scriptable();
   c.ctor<double, double, int32_t, std::string, int32_t, bool>(defaults(8, true));
   c.staticField("helperString", &FlxTypeText::helperString);
   c.field("delay", &FlxTypeText::delay);

@@ -111,6 +111,7 @@ void FlxTransitionSprite::onFinishAnim(const std::optional<std::string>&) {
 }
 
 BT_REFLECT(FlxTransitionSprite, "engine.addons.transition.FlxTransitionSprite") {
+  c.scriptable();
   c.ctor<double, double, double, Dynamic, int32_t, int32_t, int32_t>(defaults(32, 32, 40));
   c.field("_delay", &FlxTransitionSprite::_delay);
   c.field("_count", &FlxTransitionSprite::_count);

@@ -114,6 +114,7 @@ void FlxTransitionableState::destroy() {
 }
 
 BT_REFLECT(FlxTransitionableState, "engine.addons.transition.FlxTransitionableState") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> in, out;
     if (a.size() > 0) fromDynamic(a[0], in);

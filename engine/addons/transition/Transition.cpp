@@ -55,6 +55,7 @@ void Transition::destroy() {
 }
 
 BT_REFLECT(Transition, "engine.addons.transition.Transition") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> data;
     if (!a.empty()) fromDynamic(a[0], data);

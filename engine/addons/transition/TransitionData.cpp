@@ -71,6 +71,7 @@ Dynamic optionsRecord(const std::optional<TweenOptions>& o) {
 }  // namespace
 
 BT_REFLECT(TransitionTileData, "engine.addons.transition.TransitionTileData") {
+  c.scriptable();
   c.factory([](Args a) {
     std::optional<int32_t> frameRate;
     if (a.size() > 3 && !a[3].isNull()) frameRate = argOr(a, 3, 40);
@@ -83,6 +84,7 @@ BT_REFLECT(TransitionTileData, "engine.addons.transition.TransitionTileData") {
 }
 
 BT_REFLECT(TransitionData, "engine.addons.transition.TransitionData") {
+  c.scriptable();
   c.implements<IFlxDestroyable>();
   c.factory([](Args a) {
     std::optional<std::string> type;
@@ -109,14 +111,17 @@ BT_REFLECT(TransitionData, "engine.addons.transition.TransitionData") {
 }
 
 BT_REFLECT(GraphicTransTileSquare, "engine.addons.transition.GraphicTransTileSquare") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, bool, int32_t>();
   c.staticField("resourceName", &GraphicTransTileSquare::resourceName);
 }
 BT_REFLECT(GraphicTransTileCircle, "engine.addons.transition.GraphicTransTileCircle") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, bool, int32_t>();
   c.staticField("resourceName", &GraphicTransTileCircle::resourceName);
 }
 BT_REFLECT(GraphicTransTileDiamond, "engine.addons.transition.GraphicTransTileDiamond") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, bool, int32_t>();
   c.staticField("resourceName", &GraphicTransTileDiamond::resourceName);
 }

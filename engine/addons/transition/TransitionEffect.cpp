@@ -47,6 +47,7 @@ void TransitionEffect::destroy() {
 }
 
 BT_REFLECT(TransitionStatus, "engine.addons.transition.TransitionStatus") {
+  c.scriptable();
   c.staticProperty("IN", [] { return TransitionStatus::IN; });
   c.staticProperty("OUT", [] { return TransitionStatus::OUT; });
   c.staticProperty("EMPTY", [] { return TransitionStatus::EMPTY; });
@@ -55,6 +56,7 @@ BT_REFLECT(TransitionStatus, "engine.addons.transition.TransitionStatus") {
 }
 
 BT_REFLECT(TransitionEffect, "engine.addons.transition.TransitionEffect") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> data;
     if (!a.empty()) fromDynamic(a[0], data);

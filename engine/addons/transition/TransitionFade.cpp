@@ -195,11 +195,13 @@ void TransitionFade::destroy() {
 }
 
 BT_REFLECT(GraphicDiagonalGradient, "engine.addons.transition._TransitionFade.GraphicDiagonalGradient") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, bool, int32_t>();
   c.staticField("resourceName", &GraphicDiagonalGradient::resourceName);
 }
 
 BT_REFLECT(TransitionFade, "engine.addons.transition.TransitionFade") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> data;
     if (!a.empty()) fromDynamic(a[0], data);

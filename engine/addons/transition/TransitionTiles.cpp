@@ -99,6 +99,7 @@ void TransitionTiles::destroy() {
 }
 
 BT_REFLECT(TransitionTiles, "engine.addons.transition.TransitionTiles") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> data;
     if (!a.empty()) fromDynamic(a[0], data);

@@ -77,6 +77,7 @@ void Anchor::destroy() {
 }
 
 BT_REFLECT(Anchor, "engine.addons.ui.Anchor") {
+  c.scriptable();
   c.ctor<double, double, Word, Word, Word, Word>();
   c.field("x", &Anchor::x);
   c.field("y", &Anchor::y);

@@ -48,6 +48,7 @@ Ref<BorderDef> BorderDef::fromXML(const Xml& node) {
 }
 
 BT_REFLECT(BorderDef, "engine.addons.ui.BorderDef") {
+  c.scriptable();
   c.ctor<FlxTextBorderStyle, uint32_t, double, double>(defaults(FlxTextBorderStyle::NONE, 0u, 1.0, 1.0));
   c.field("style", &BorderDef::style);
   c.field("color", &BorderDef::color);

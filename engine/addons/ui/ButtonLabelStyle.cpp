@@ -12,6 +12,7 @@ void ButtonLabelStyle::apply(FlxText* text) const {
 }
 
 BT_REFLECT(ButtonLabelStyle, "engine.addons.ui.ButtonLabelStyle") {
+  c.scriptable();
   c.ctor<Ref<FontDef>, std::optional<std::string>, std::optional<uint32_t>, Ref<BorderDef>>();
   c.field("font", &ButtonLabelStyle::font);
   c.field("border", &ButtonLabelStyle::border);

@@ -12,6 +12,7 @@ void CheckStyle::applyToCheck(FlxUICheckBox* check) const {
 }
 
 BT_REFLECT(CheckStyle, "engine.addons.ui.CheckStyle") {
+  c.scriptable();
   c.ctor<std::optional<uint32_t>, Ref<FontDef>, std::optional<std::string>, std::optional<uint32_t>,
          Ref<BorderDef>>();
   c.field("checkColor", &CheckStyle::checkColor);

@@ -44,6 +44,7 @@ bool FlxBaseMultiInput::equals(const FlxBaseMultiInput* other) const {
 }
 
 BT_REFLECT(FlxBaseMultiInput, "engine.addons.ui.FlxBaseMultiInput") {
+  c.scriptable();
   c.field("input", &FlxBaseMultiInput::input);
   c.field("combos", &FlxBaseMultiInput::combos);
   c.field("forbiddens", &FlxBaseMultiInput::forbiddens);

@@ -677,6 +677,7 @@ uint32_t colorOf(const Dynamic& v) {
 }  // namespace
 
 BT_REFLECT(FlxInputText, "engine.addons.ui.FlxInputText") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     std::optional<std::string> t;
     if (a.size() > 3 && a[3].isString()) t = a[3].asString();

@@ -35,6 +35,7 @@ bool FlxMultiGamepad::checkCombos(bool value) const { return listHeldIs(combos, 
 bool FlxMultiGamepad::checkForbiddens(bool value) const { return listHeldIs(forbiddens, value); }
 
 BT_REFLECT(FlxMultiGamepad, "engine.addons.ui.FlxMultiGamepad") {
+  c.scriptable();
   c.ctor<Ref<FlxGamepad>, int32_t, FlxBaseMultiInput::Codes, FlxBaseMultiInput::Codes>();
   c.field("gamepad", &FlxMultiGamepad::gamepad);
 }

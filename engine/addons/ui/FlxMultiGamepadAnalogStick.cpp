@@ -110,6 +110,7 @@ Dynamic stickTo(const std::optional<FlxMultiGamepadAnalogStick::StickInput>& s) 
 }  // namespace
 
 BT_REFLECT(FlxMultiGamepadAnalogStick, "engine.addons.ui.FlxMultiGamepadAnalogStick") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     Ref<FlxGamepad> pad;
     if (!a.empty() && !a[0].isNull()) {

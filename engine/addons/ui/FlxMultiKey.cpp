@@ -23,5 +23,6 @@ bool FlxMultiKey::checkCombos(bool value) const { return value == anyHeld(combos
 bool FlxMultiKey::checkForbiddens(bool value) const { return value == anyHeld(forbiddens); }
 
 BT_REFLECT(FlxMultiKey, "engine.addons.ui.FlxMultiKey") {
+  c.scriptable();
   c.ctor<int32_t, FlxBaseMultiInput::Codes, FlxBaseMultiInput::Codes>();
 }

@@ -614,6 +614,7 @@ Dynamic widgetValue(IFlxUIWidget* w) { return Dynamic(dynamic_cast<Object*>(w));
 }  // namespace
 
 BT_REFLECT(FlxUI, "engine.addons.ui.FlxUI") {
+  c.scriptable();
   c.ctor<>();
   c.staticMethod("event", &FlxUI::event, defaults(nullptr));
   c.staticMethod("request", &FlxUI::request, defaults(nullptr));

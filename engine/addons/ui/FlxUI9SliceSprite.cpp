@@ -476,6 +476,7 @@ FlxRect& flxRectArg(Args a, size_t i, const char* fn) {
 }  // namespace
 
 BT_REFLECT(FlxUI9SliceSprite, "engine.addons.ui.FlxUI9SliceSprite") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
     FlxGraphicSource graphic = FlxGraphicSource::fromDynamic(arg(2));

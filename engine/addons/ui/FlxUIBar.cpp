@@ -128,6 +128,7 @@ Ref<FlxSprite> FlxUIBar::clone() {
 }
 
 BT_REFLECT(FlxUIBar, "engine.addons.ui.FlxUIBar") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     std::optional<FlxBarFillDirection> direction;
     if (a.size() > 2 && !a[2].isNull()) {

@@ -179,6 +179,7 @@ void FlxUIButton::destroy() {
 }
 
 BT_REFLECT(FlxUIButton, "engine.addons.ui.FlxUIButton") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     std::optional<std::string> text;
     if (a.size() > 2 && !a[2].isNull()) {

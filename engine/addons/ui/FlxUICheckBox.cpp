@@ -163,6 +163,7 @@ void FlxUICheckBox::destroy() {
 }
 
 BT_REFLECT(FlxUICheckBox, "engine.addons.ui.FlxUICheckBox") {
+  c.scriptable();
   c.factory([](Args a) {
     auto art = [&a](size_t i) -> FlxUICheckBox::Art {
       if (a.size() <= i) return {};

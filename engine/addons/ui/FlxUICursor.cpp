@@ -765,10 +765,12 @@ FlxSprite* spriteArg(Args a) { return a.empty() ? nullptr : dynamic_cast<FlxSpri
 }  // namespace
 
 BT_REFLECT(CursorWidgets, "engine.addons.ui.CursorWidgets") {
+  c.scriptable();
   c.property("length", [](CursorWidgets& w) { return static_cast<int32_t>(w.items.size()); });
 }
 
 BT_REFLECT(CursorWidgetList, "engine.addons.ui.CursorWidgetList") {
+  c.scriptable();
   c.field("x", &CursorWidgetList::x);
   c.field("y", &CursorWidgetList::y);
   c.field("width", &CursorWidgetList::width);
@@ -781,6 +783,7 @@ BT_REFLECT(CursorWidgetList, "engine.addons.ui.CursorWidgetList") {
 }
 
 BT_REFLECT(FlxUICursor, "engine.addons.ui.FlxUICursor") {
+  c.scriptable();
   c.staticField("KEYS_TAB", &FlxUICursor::KEYS_TAB);
   c.staticField("KEYS_WASD", &FlxUICursor::KEYS_WASD);
   c.staticField("KEYS_ARROWS", &FlxUICursor::KEYS_ARROWS);

@@ -437,6 +437,7 @@ BT_REFLECT_ENUM(FlxUIDropDownMenuDropDirection, "engine.addons.ui.FlxUIDropDownM
 }
 
 BT_REFLECT(FlxUIDropDownHeader, "engine.addons.ui.FlxUIDropDownHeader") {
+  c.scriptable();
   c.ctor<int32_t, Ref<FlxSprite>, Ref<FlxUIText>, Ref<FlxUISpriteButton>>(defaults(120, nullptr, nullptr, nullptr));
   c.field("background", &FlxUIDropDownHeader::background);
   c.field("text", &FlxUIDropDownHeader::text);
@@ -454,6 +455,7 @@ FlxUIDropDownMenu::Callback callbackOf(const Dynamic& fn) {
 }  // namespace
 
 BT_REFLECT(FlxUIDropDownMenu, "engine.addons.ui.FlxUIDropDownMenu") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     using D = FlxUIDropDownMenu;
     if (a.size() > 3 && !a[3].isNull() && !a[3].isFunction())

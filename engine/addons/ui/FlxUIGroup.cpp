@@ -81,6 +81,7 @@ void FlxUIGroup::setScrollFactor(double x, double y) {
 }
 
 BT_REFLECT(FlxUIGroup, "engine.addons.ui.FlxUIGroup") {
+  c.scriptable();
   c.ctor<double, double>();
   c.field("autoBounds", &FlxUIGroup::autoBounds);
   c.method("hasThis", &FlxUIGroup::hasThis);

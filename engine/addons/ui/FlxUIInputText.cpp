@@ -36,6 +36,7 @@ void FlxUIInputText::resize(double width, double height) {
 }
 
 BT_REFLECT(FlxUIInputText, "engine.addons.ui.FlxUIInputText") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     auto colour = [&](size_t i, uint32_t def) {
       return i < a.size() && !a[i].isNull() ? static_cast<uint32_t>(static_cast<int64_t>(argOr(a, i, 0.0))) : def;

@@ -63,6 +63,7 @@ void FlxUILine::resize(double width, double height) {
 BT_REFLECT_ENUM(LineAxis, "engine.addons.ui.LineAxis") { e.values({"HORIZONTAL", "VERTICAL"}); }
 
 BT_REFLECT(FlxUILine, "engine.addons.ui.FlxUILine") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     if (a.size() < 6) throw ArgumentError("FlxUILine: expected x, y, axis, length, thickness and colour");
     LineAxis axis{};

@@ -251,6 +251,7 @@ void FlxUIList::destroy() {
 }
 
 BT_REFLECT(FlxUIList, "engine.addons.ui.FlxUIList") {
+  c.scriptable();
   c.factory([](Args a) {
     std::optional<std::vector<Ref<FlxSprite>>> widgets = argOr(a, 2, std::optional<std::vector<Ref<FlxSprite>>>());
     return make<FlxUIList>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), widgets ? &*widgets : nullptr, argOr(a, 3, 0.0),

@@ -18,6 +18,7 @@ void FlxUIMouse::update() {
 }
 
 BT_REFLECT(FlxUIMouse, "engine.addons.ui.FlxUIMouse") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     Ref<platform::Sprite> container;
     if (!a.empty() && !a[0].isNull()) {

@@ -237,6 +237,7 @@ void FlxUINumericStepper::_doCallback(const std::string& name) {
 // ---- access by name
 
 BT_REFLECT(FlxUINumericStepper, "engine.addons.ui.FlxUINumericStepper") {
+  c.scriptable();
   c.ctor<double, double, double, double, double, double, int32_t, int32_t, Ref<FlxText>, Ref<FlxUITypedButton>,
          Ref<FlxUITypedButton>, bool>(defaults(1.0, 0.0, -999.0, 999.0, 0, FlxUINumericStepper::STACK_HORIZONTAL,
                                                nullptr, nullptr, nullptr, false));

@@ -115,6 +115,7 @@ void FlxUIPopup::getEvent(const std::string& name, const Dynamic& sender, const 
 }
 
 BT_REFLECT(FlxUIPopup, "engine.addons.ui.FlxUIPopup") {
+  c.scriptable();
   c.ctor<>();
   c.staticField("CLICK_EVENT", &FlxUIPopup::CLICK_EVENT);
   c.field("broadcastToFlxUI", &FlxUIPopup::broadcastToFlxUI);

@@ -320,6 +320,7 @@ FlxUIRadioGroup::IdList idList(const Dynamic& v) {
 }  // namespace
 
 BT_REFLECT(FlxUIRadioGroup, "engine.addons.ui.FlxUIRadioGroup") {
+  c.scriptable();
   c.factory([](Args a) {
     FlxUIRadioGroup::Callback cb;
     if (a.size() > 4 && a[4].isFunction()) {

@@ -18,6 +18,7 @@ void FlxUIRegion::resize(double width, double height) {
 }
 
 BT_REFLECT(FlxUIRegion, "engine.addons.ui.FlxUIRegion") {
+  c.scriptable();
   c.ctor<double, double, double, double>(defaults(16.0, 16.0));
   c.method("resize", &FlxUIRegion::resize);
   c.implements<IFlxUIWidget>();

@@ -73,6 +73,7 @@ void FlxUISprite::destroy() {
 }
 
 BT_REFLECT(FlxUISprite, "engine.addons.ui.FlxUISprite") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     FlxGraphicSource graphic = a.size() > 2 ? FlxGraphicSource::fromDynamic(a[2]) : FlxGraphicSource();
     if (a.size() > 2 && !a[2].isNull() && graphic.empty())

@@ -40,6 +40,7 @@ void FlxUISpriteButton::autoCenterLabel() {
 }
 
 BT_REFLECT(FlxUISpriteButton, "engine.addons.ui.FlxUISpriteButton") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     Ref<FlxSprite> label;
     if (a.size() > 2 && !a[2].isNull() && (!fromDynamic(a[2], label) || !label))

@@ -86,6 +86,7 @@ void FlxUIState::setUIVariable(const std::string& key, const std::string& value)
 void FlxUIState::reloadUI() { reloadHost(false); }
 
 BT_REFLECT(FlxUIState, "engine.addons.ui.FlxUIState") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<TransitionData> in, out;
     if (a.size() > 0) fromDynamic(a[0], in);

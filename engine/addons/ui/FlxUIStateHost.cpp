@@ -161,6 +161,7 @@ void FlxUIStateHost::loadInto(FlxUI& ui, const Xml& doc) {
 
 // The members both UI screen classes show by name.
 BT_REFLECT(FlxUIStateHost, "engine.addons.ui.FlxUIStateHost") {
+  c.scriptable();
   c.field("destroyed", &FlxUIStateHost::destroyed);
   c.field("_xml_id", &FlxUIStateHost::_xml_id);
   c.field("_makeCursor", &FlxUIStateHost::_makeCursor);

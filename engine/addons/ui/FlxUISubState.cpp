@@ -58,6 +58,7 @@ void FlxUISubState::forceScrollFactor(double x, double y) {
 }
 
 BT_REFLECT(FlxUISubState, "engine.addons.ui.FlxUISubState") {
+  c.scriptable();
   c.ctor<uint32_t>();
   c.method("forceScrollFactor", &FlxUISubState::forceScrollFactor);
   c.method("reloadUI", &FlxUISubState::reloadUI);

@@ -344,6 +344,7 @@ void FlxUITabMenu::destroy() {
 }
 
 BT_REFLECT(FlxUITabMenu, "engine.addons.ui.FlxUITabMenu") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     std::optional<FlxUITabMenu::Tabs> tabs;
     if (a.size() > 1 && !a[1].isNull()) {

@@ -69,6 +69,7 @@ Ref<FlxSprite> FlxUIText::clone() {
 }
 
 BT_REFLECT(FlxUIText, "engine.addons.ui.FlxUIText") {
+  c.scriptable();
   c.ctor<double, double, double, std::optional<std::string>, int32_t, bool>(defaults(8, true));
   c.property("minimumHeight", &FlxUIText::get_minimumHeight, &FlxUIText::set_minimumHeight, &FlxUIText::minimumHeight_);
   c.method("resize", &FlxUIText::resize);

@@ -79,6 +79,7 @@ void FlxUITileTest::resize(double, double) {
 }
 
 BT_REFLECT(FlxUITileTest, "engine.addons.ui.FlxUITileTest") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<Object> {
     if (a.size() < 6) throw ArgumentError("FlxUITileTest: expected x, y, tile width, tile height and tile counts");
     return make<FlxUITileTest>(argOr(a, 0, 0.0), argOr(a, 1, 0.0), argOr(a, 2, 0), argOr(a, 3, 0), argOr(a, 4, 0),

@@ -360,6 +360,7 @@ double FlxUITooltip::get_height() const {
 }
 
 BT_REFLECT(FlxUITooltip, "engine.addons.ui.FlxUITooltip") {
+  c.scriptable();
   c.ctor<int32_t, int32_t, Ref<Anchor>, Ref<TooltipStyle>>();
   c.property("style", &FlxUITooltip::get_style, &FlxUITooltip::set_style, &FlxUITooltip::style_);
   c.property("anchor", &FlxUITooltip::get_anchor, &FlxUITooltip::set_anchor, &FlxUITooltip::anchor_);

@@ -400,6 +400,7 @@ void FlxUITooltipManager::destroy() {
 }
 
 BT_REFLECT(FlxUITooltipEntry, "engine.addons.ui.FlxUITooltipEntry") {
+  c.scriptable();
   c.field("obj", &FlxUITooltipEntry::obj);
   c.field("btn", &FlxUITooltipEntry::btn);
   c.field("count", &FlxUITooltipEntry::count);
@@ -410,6 +411,7 @@ BT_REFLECT(FlxUITooltipEntry, "engine.addons.ui.FlxUITooltipEntry") {
 }
 
 BT_REFLECT(FlxUITooltipManager, "engine.addons.ui.FlxUITooltipManager") {
+  c.scriptable();
   c.ctor<FlxState*, FlxSubState*>();
   c.field("autoFlipAnchor", &FlxUITooltipManager::autoFlipAnchor);
   c.field("defaultAnchor", &FlxUITooltipManager::defaultAnchor);

@@ -762,6 +762,7 @@ std::optional<T> listArg(Args a, size_t i, const char* what) {
 }  // namespace
 
 BT_REFLECT(FlxUITypedButton, "engine.addons.ui.FlxUITypedButton") {
+  c.scriptable();
   // (x, y, click callback), or (x, y, label sprite, click callback).
   c.factory([](Args a) -> Ref<Object> {
     Ref<FlxSprite> label;

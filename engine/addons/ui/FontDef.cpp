@@ -270,6 +270,7 @@ Ref<FontDef> FontDef::fromXML(const Xml& node) {
 }
 
 BT_REFLECT(FontDef, "engine.addons.ui.FontDef") {
+  c.scriptable();
   c.ctor<std::string, std::string, std::string, Ref<TextFormat>, Ref<BorderDef>>(defaults(".ttf", "", nullptr, nullptr));
   c.field("name", &FontDef::name);
   c.field("extension", &FontDef::extension);

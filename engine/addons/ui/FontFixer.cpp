@@ -36,6 +36,7 @@ std::string FontFixer::fix(const std::string& name) {
 }
 
 BT_REFLECT(FontFixer, "engine.addons.ui.FontFixer") {
+  c.scriptable();
   c.staticMethod("init", &FontFixer::init);
   c.staticMethod("add", &FontFixer::add, defaults(std::optional<std::string>("")));
   c.staticMethod("fix", &FontFixer::fix);

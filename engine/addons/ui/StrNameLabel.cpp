@@ -23,6 +23,7 @@ int32_t StrNameLabel::sortByLabel(const StrNameLabel& a, const StrNameLabel& b) 
 }
 
 BT_REFLECT(StrNameLabel, "engine.addons.ui.StrNameLabel") {
+  c.scriptable();
   c.ctor<std::optional<std::string>, std::optional<std::string>>();
   c.field("name", &StrNameLabel::name);
   c.field("label", &StrNameLabel::label);

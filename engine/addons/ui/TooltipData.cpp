@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(TooltipData, "engine.addons.ui.TooltipData") {
+  c.scriptable();
   c.ctor<std::optional<std::string>, std::optional<std::string>, Ref<Anchor>, Ref<TooltipStyle>>();
   c.field("title", &TooltipData::title);
   c.field("body", &TooltipData::body);

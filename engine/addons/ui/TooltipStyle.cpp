@@ -5,6 +5,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(TooltipStyle, "engine.addons.ui.TooltipStyle") {
+  c.scriptable();
   c.ctor<>();
   c.field("titleFormat", &TooltipStyle::titleFormat);
   c.field("bodyFormat", &TooltipStyle::bodyFormat);

@@ -50,6 +50,7 @@ Dynamic pointRecord(const platform::Point& p) { return Dynamic::record({{"x", p.
 }  // namespace
 
 BT_REFLECT(U, "engine.addons.ui.U") {
+  c.scriptable();
   c.staticProperty("_matrix", [] { return matrixRecord(); }, [](const Dynamic& v) { setMatrixRecord(v); });
 
   // ---- text, numbers and colours

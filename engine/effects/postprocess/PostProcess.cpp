@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(PostProcess, "engine.effects.postprocess.PostProcess") {
+  c.scriptable();
   c.ctor<std::string>();
   c.method("enable", [](PostProcess& p, Args a) -> Dynamic {
     Ref<PostProcess> to;

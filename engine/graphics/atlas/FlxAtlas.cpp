@@ -646,6 +646,7 @@ FlxAtlasEntry entryFrom(const Dynamic& record) {
 }  // namespace
 
 BT_REFLECT(FlxAtlas, "engine.graphics.atlas.FlxAtlas") {
+  c.scriptable();
   c.implements<IFlxDestroyable>();
   c.ctor<std::string, bool, int32_t, bool, Ref<FlxPoint>, Ref<FlxPoint>>(defaults(false, 1, false, nullptr, nullptr));
   c.staticField("defaultMinSize", &FlxAtlas::defaultMinSize);

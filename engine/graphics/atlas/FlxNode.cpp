@@ -75,6 +75,7 @@ void FlxNode::destroy() {
 }
 
 BT_REFLECT(FlxNode, "engine.graphics.atlas.FlxNode") {
+  c.scriptable();
   c.implements<IFlxDestroyable>();
   c.ctor<Ref<FlxRect>, FlxAtlas*, bool, std::string, bool>();
   c.field("left", &FlxNode::left);

@@ -182,6 +182,7 @@ Dynamic callTextReader(Args a) {
 }  // namespace
 
 BT_REFLECT(FlxAtlasFrames, "engine.graphics.frames.FlxAtlasFrames") {
+  c.scriptable();
   c.factory([](Args a) {
     Ref<FlxGraphic> g = argOr(a, 0, Ref<FlxGraphic>());
     Ref<FlxPoint> b = argOr(a, 1, Ref<FlxPoint>());

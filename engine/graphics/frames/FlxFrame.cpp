@@ -412,6 +412,7 @@ void FlxFrame::sort(std::vector<Ref<FlxFrame>>& frames, int32_t prefixLength, in
 }
 
 BT_REFLECT(FlxFrame, "engine.graphics.frames.FlxFrame") {
+  c.scriptable();
   c.field("name", &FlxFrame::name);
   c.property("frame", &FlxFrame::get_frame, &FlxFrame::set_frame, &FlxFrame::frame_);
   c.field("uv", &FlxFrame::uv);

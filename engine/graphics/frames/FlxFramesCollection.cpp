@@ -200,6 +200,7 @@ std::string FlxFramesCollection::toString() const {
 }
 
 BT_REFLECT(FlxFramesCollection, "engine.graphics.frames.FlxFramesCollection") {
+  c.scriptable();
   c.field("frames", &FlxFramesCollection::frames);
   c.property("numFrames", &FlxFramesCollection::get_numFrames);
   c.field("parent", &FlxFramesCollection::parent);

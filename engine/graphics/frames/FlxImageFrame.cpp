@@ -161,6 +161,7 @@ Ref<FlxFramesCollection> FlxImageFrame::addBorder(const Ref<FlxPoint>& b) {
 }
 
 BT_REFLECT(FlxImageFrame, "engine.graphics.frames.FlxImageFrame") {
+  c.scriptable();
   c.property("frame", &FlxImageFrame::get_frame);
   c.staticMethod("fromGraphic", &FlxImageFrame::fromGraphic);
   c.staticMethod("fromFrame", &FlxImageFrame::fromFrame);

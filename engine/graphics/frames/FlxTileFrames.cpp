@@ -380,6 +380,7 @@ void FlxTileFrames::destroy() {
 }
 
 BT_REFLECT(FlxTileFrames, "engine.graphics.frames.FlxTileFrames") {
+  c.scriptable();
   c.field("atlasFrame", &FlxTileFrames::atlasFrame);
   c.field("region", &FlxTileFrames::region);
   c.field("tileSize", &FlxTileFrames::tileSize);

@@ -9,6 +9,7 @@ int32_t FlxDrawBaseItem::drawCalls = 0;
 // Scripts and the debugger read the frame's draw-call count; the items
 // themselves are the cameras' and are not made by name.
 BT_REFLECT(FlxDrawBaseItem, "engine.graphics.tile.FlxDrawBaseItem") {
+  c.scriptable();
   c.staticProperty("drawCalls", [] { return FlxDrawBaseItem::drawCalls; });
   c.staticMethod("blendToInt", [](Args) -> Dynamic { return 0; });
   c.property("numVertices", &FlxDrawBaseItem::get_numVertices);

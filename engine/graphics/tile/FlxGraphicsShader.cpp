@@ -74,6 +74,7 @@ void main(void)
 }  // namespace
 
 BT_REFLECT(FlxGraphicsShader, "engine.graphics.tile.FlxGraphicsShader") {
+  c.scriptable();
   c.ctor<>();
 }
 

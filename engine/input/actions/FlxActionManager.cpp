@@ -21,6 +21,7 @@
 BT_REFLECT_ENUM(ResetPolicy, "engine.input.actions.ResetPolicy") { e.values({"NONE", "ALL_SETS", "DEFAULT_SET_ONLY"}); }
 
 BT_REFLECT(ActionSetRegister, "engine.input.actions.ActionSetRegister") {
+  c.scriptable();
   c.ctor<>();
   c.field("mouseSet", &ActionSetRegister::mouseSet);
   c.field("keyboardSet", &ActionSetRegister::keyboardSet);
@@ -30,6 +31,7 @@ BT_REFLECT(ActionSetRegister, "engine.input.actions.ActionSetRegister") {
 }
 
 BT_REFLECT(FlxActionManager, "engine.input.actions.FlxActionManager") {
+  c.scriptable();
   c.ctor<>();
   c.field("register", &FlxActionManager::register_).readOnly();
   c.field("defaultSet", &FlxActionManager::defaultSet).readOnly();

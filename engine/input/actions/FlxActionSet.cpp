@@ -14,6 +14,7 @@
 #include "runtime/Trace.h"
 
 BT_REFLECT(FlxActionSet, "engine.input.actions.FlxActionSet") {
+  c.scriptable();
   c.field("name", &FlxActionSet::name);
   c.field("active", &FlxActionSet::active);
   c.method("update", &FlxActionSet::update);

@@ -3,12 +3,14 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(DigitalActionData, "engine.input.actions.DigitalActionData") {
+  c.scriptable();
   c.ctor<bool, bool>();
   c.field("bActive", &DigitalActionData::bActive);
   c.field("bState", &DigitalActionData::bState);
 }
 
 BT_REFLECT(AnalogActionData, "engine.input.actions.AnalogActionData") {
+  c.scriptable();
   c.field("bActive", &AnalogActionData::bActive);
   c.field("x", &AnalogActionData::x);
   c.field("y", &AnalogActionData::y);

@@ -347,6 +347,7 @@ void FlxGamepad::handleAxisMoveSub(const FlxGamepadAnalogStick* stick, int32_t a
 // ---- by name
 
 BT_REFLECT(FlxGamepad, "engine.input.gamepad.FlxGamepad") {
+  c.scriptable();
   c.implements<IFlxDestroyable>();
   c.field("id", &FlxGamepad::id);
   c.property("name", &FlxGamepad::get_name);

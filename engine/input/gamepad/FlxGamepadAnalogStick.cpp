@@ -50,6 +50,7 @@ FlxGamepadAnalogStickSettings settingsFrom(const Dynamic& record) {
 }  // namespace
 
 BT_REFLECT(FlxGamepadAnalogStick, "engine.input.gamepad.FlxGamepadAnalogStick") {
+  c.scriptable();
   c.factory([](Args a) {
     return make<FlxGamepadAnalogStick>(argOr(a, 0, 0), argOr(a, 1, 0), settingsFrom(a.size() > 2 ? a[2] : Dynamic()));
   });

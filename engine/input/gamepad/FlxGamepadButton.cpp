@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxGamepadButton, "engine.input.gamepad.FlxGamepadButton") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.field("value", &FlxGamepadButton::value);
 }

@@ -86,6 +86,7 @@ std::optional<std::string> FlxGamepadInputID::toString(int32_t id) {
 
 // Only the two conversions are reachable by name; the constants are not.
 BT_REFLECT(FlxGamepadInputID, "engine.input.gamepad.FlxGamepadInputID") {
+  c.scriptable();
   c.staticMethod("fromString", &FlxGamepadInputID::fromString);
   c.staticMethod("toString", &FlxGamepadInputID::toString);
 }

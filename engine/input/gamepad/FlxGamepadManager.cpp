@@ -261,6 +261,7 @@ Ref<FlxGamepadAnalogStick> stickArg(Args a) { return argOr(a, 0, Ref<FlxGamepadA
 }  // namespace
 
 BT_REFLECT(FlxGamepadManager, "engine.input.gamepad.FlxGamepadManager") {
+  c.scriptable();
   c.factory([](Args) { return make<FlxGamepadManager>(); });
   c.field("firstActive", &FlxGamepadManager::firstActive);
   c.field("lastActive", &FlxGamepadManager::lastActive);

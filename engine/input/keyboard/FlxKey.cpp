@@ -60,6 +60,7 @@ std::optional<std::string_view> FlxKey::toString(int32_t code) {
 // Scripts read the constants, both conversions and copies of both tables
 // (a script that changes its copy changes nothing here).
 BT_REFLECT(FlxKey, "engine.input.keyboard.FlxKey") {
+  c.scriptable();
   c.staticField("NONE", &FlxKey::NONE);
 #define BT_FLX_KEY_STATIC(name, code) c.staticField(#name, &FlxKey::name);
   BT_FLX_KEY_TABLE(BT_FLX_KEY_STATIC)

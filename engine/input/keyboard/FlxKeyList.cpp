@@ -5,6 +5,7 @@
 
 // Every key name is a read-only property and its getter a method.
 BT_REFLECT(FlxKeyList, "engine.input.keyboard.FlxKeyList") {
+  c.scriptable();
   c.ctor<int32_t, FlxKeyManager*>();
 #define BT_FLX_KEY_MEMBER(name, code)                \
   c.property(#name, &FlxKeyList::get_##name); \

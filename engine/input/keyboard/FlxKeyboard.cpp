@@ -41,6 +41,7 @@ bool parseRowKey(const std::string& key, int32_t& charCode, int32_t& keyCode) {
 }  // namespace
 
 BT_REFLECT(FlxKeyboard, "engine.input.keyboard.FlxKeyboard") {
+  c.scriptable();
   c.ctor<>();
   c.property(
       "_nativeCorrection",

@@ -27,6 +27,7 @@ GraphicCursor::GraphicCursor(int32_t, int32_t, bool transparent, uint32_t fillCo
 }
 
 BT_REFLECT(GraphicCursor, "engine.input.mouse.GraphicCursor") {
+  c.scriptable();
   c.ctor<>();
   c.staticField("resourceName", &GraphicCursor::resourceName);
 }
@@ -72,6 +73,7 @@ Ref<platform::Bitmap> cursorImageFrom(const Dynamic& graphic) {
 }  // namespace
 
 BT_REFLECT(FlxMouse, "engine.input.mouse.FlxMouse") {
+  c.scriptable();
   c.field("enabled", &FlxMouse::enabled);
   c.field("wheel", &FlxMouse::wheel);
   c.field("cursorContainer", &FlxMouse::cursorContainer);

@@ -10,6 +10,7 @@ bool mouseEnabled() { return !FlxG::get_mouse() || FlxG::get_mouse()->enabled; }
 }  // namespace
 
 BT_REFLECT(FlxMouseButton, "engine.input.mouse.FlxMouseButton") {
+  c.scriptable();
   c.ctor<int32_t>();
   c.staticField("LEFT", &FlxMouseButton::LEFT);
   c.staticField("MIDDLE", &FlxMouseButton::MIDDLE);

@@ -82,6 +82,7 @@ bool FlxMouseEvent::isObjectMouseChildren(FlxObject* o) { return manager().isObj
 // ---- by name
 
 BT_REFLECT(FlxMouseEvent, "engine.input.mouse.FlxMouseEvent") {
+  c.scriptable();
   c.ctor<FlxObject*, FlxMouseEvent::Callback, FlxMouseEvent::Callback, FlxMouseEvent::Callback,
          FlxMouseEvent::Callback, bool, bool, bool, FlxMouseEvent::Buttons>(defaults(true, true, FlxMouseEvent::Buttons{}));
   c.field("object", &FlxMouseEvent::object);

@@ -395,6 +395,7 @@ void FlxMouseEventManager::update(double) {
 // ---- by name
 
 BT_REFLECT(FlxMouseEventManager, "engine.input.mouse.FlxMouseEventManager") {
+  c.scriptable();
   c.ctor<>();
   c.field("_list", &FlxMouseEventManager::_list);
   c.field("_overList", &FlxMouseEventManager::_overList);

@@ -6,6 +6,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(FlxTouch, "engine.input.touch.FlxTouch") {
+  c.scriptable();
   c.field("pressure", &FlxTouch::pressure).readOnly();
   c.field("input", &FlxTouch::input).readOnly();
   c.field("justPressedPosition", &FlxTouch::justPressedPosition).readOnly();

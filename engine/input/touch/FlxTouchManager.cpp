@@ -13,6 +13,7 @@
 int32_t FlxTouchManager::maxTouchPoints = 0;
 
 BT_REFLECT(FlxTouchManager, "engine.input.touch.FlxTouchManager") {
+  c.scriptable();
   c.staticField("maxTouchPoints", &FlxTouchManager::maxTouchPoints);
   c.field("list", &FlxTouchManager::list).readOnly();
   c.method("getByID", &FlxTouchManager::getByID);

@@ -40,6 +40,7 @@ std::string resourceOf(std::string fullName) {
   const std::string Name::defaultResourceName = resourceOf(fullName);    \
   std::string Name::resourceName = Name::defaultResourceName;            \
   BT_REFLECT(Name, fullName) {                                           \
+    c.scriptable();                                                      \
     c.factory(createFromArgs<Name>);                                     \
     c.staticField("resourceName", &Name::resourceName);                  \
   }

@@ -187,6 +187,7 @@ int32_t BitmapFrontEnd::get_maxTextureSize() const {
 std::string BitmapFrontEnd::getKeyForClass(const Class* cls) const { return cls ? cls->name() : std::string(); }
 
 BT_REFLECT(BitmapFrontEnd, "engine.system.frontEnds.BitmapFrontEnd") {
+  c.scriptable();
   c.field("_lastUniqueKeyIndex", &BitmapFrontEnd::_lastUniqueKeyIndex);
   c.property("whitePixel", &BitmapFrontEnd::get_whitePixel);
   c.property("maxTextureSize", &BitmapFrontEnd::get_maxTextureSize);

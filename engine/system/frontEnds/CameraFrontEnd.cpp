@@ -13,6 +13,7 @@ std::function<void(const Ref<platform::Sprite>&)> CameraFrontEnd::attachCameraSp
 std::function<void(platform::Sprite*)> CameraFrontEnd::detachCameraSprite;
 
 BT_REFLECT(CameraFrontEnd, "engine.system.frontEnds.CameraFrontEnd") {
+  c.scriptable();
   c.ctor<>();
   // Read by name as arrays of the cameras at the time of reading.
   c.property("list", [](CameraFrontEnd& o) { return toDynamic(*o.list); });

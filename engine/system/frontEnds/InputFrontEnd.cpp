@@ -12,6 +12,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxInputManager, "engine.input.IFlxInputManager") {
+  c.scriptable();
   c.method("destroy", &IFlxInputManager::destroy);
   c.method("reset", &IFlxInputManager::reset);
   c.method("update", &IFlxInputManager::update);
@@ -21,6 +22,7 @@ BT_REFLECT(IFlxInputManager, "engine.input.IFlxInputManager") {
 }
 
 BT_REFLECT(InputFrontEnd, "engine.system.frontEnds.InputFrontEnd") {
+  c.scriptable();
   c.ctor<>();
   c.field("list", &InputFrontEnd::list);
   c.field("resetOnStateSwitch", &InputFrontEnd::resetOnStateSwitch);

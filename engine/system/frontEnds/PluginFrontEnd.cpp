@@ -19,6 +19,7 @@ const Class& classArg(Args a, size_t i) {
 }  // namespace
 
 BT_REFLECT(PluginFrontEnd, "engine.system.frontEnds.PluginFrontEnd") {
+  c.scriptable();
   c.field("list", &PluginFrontEnd::list);
   c.method("add", [](PluginFrontEnd& self, Args a) -> Dynamic {
     Ref<FlxBasic> p;

@@ -17,6 +17,7 @@ void setSignal(SignalFrontEnd& self, const Dynamic& v) {
 #define BT_SIGNAL_FIELD(NAME, TYPE) c.property(#NAME, &SignalFrontEnd::NAME, &setSignal<TYPE, &SignalFrontEnd::NAME>)
 
 BT_REFLECT(SignalFrontEnd, "engine.system.frontEnds.SignalFrontEnd") {
+  c.scriptable();
   using S = SignalFrontEnd::Signal;
   BT_SIGNAL_FIELD(preStateSwitch, S);
   BT_SIGNAL_FIELD(postStateSwitch, S);

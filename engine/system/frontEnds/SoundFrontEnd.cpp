@@ -16,6 +16,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(SoundFrontEnd, "engine.system.frontEnds.SoundFrontEnd") {
+  c.scriptable();
   c.field("music", &SoundFrontEnd::music);
   c.field("muted", &SoundFrontEnd::muted);
   c.field("volumeUpKeys", &SoundFrontEnd::volumeUpKeys);

@@ -8,6 +8,7 @@
 void (*BaseScaleMode::moveGame)(double, double) = nullptr;
 
 BT_REFLECT(BaseScaleMode, "engine.system.scaleModes.BaseScaleMode") {
+  c.scriptable();
   c.ctor<>();
   c.field("deviceSize", &BaseScaleMode::deviceSize);
   c.field("gameSize", &BaseScaleMode::gameSize);

@@ -6,6 +6,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(RatioScaleMode, "engine.system.scaleModes.RatioScaleMode") {
+  c.scriptable();
   c.ctor<bool>();
   c.field("fillScreen", &RatioScaleMode::fillScreen);
 }

@@ -36,6 +36,7 @@ void AngleTween::destroy() {
 }
 
 BT_REFLECT(AngleTween, "engine.tweens.misc.AngleTween") {
+  c.scriptable();
   c.field("angle", &AngleTween::angle);
   c.field("sprite", &AngleTween::sprite);
   c.field("_start", &AngleTween::_start);

@@ -50,6 +50,7 @@ void ColorTween::destroy() {
 }
 
 BT_REFLECT(ColorTween, "engine.tweens.misc.ColorTween") {
+  c.scriptable();
   c.field("color", &ColorTween::color);
   c.field("startColor", &ColorTween::startColor);
   c.field("endColor", &ColorTween::endColor);

@@ -26,6 +26,7 @@ void NumTween::destroy() {
 }
 
 BT_REFLECT(NumTween, "engine.tweens.misc.NumTween") {
+  c.scriptable();
   c.field("value", &NumTween::value);
   c.field("_start", &NumTween::_start);
   c.field("_range", &NumTween::_range);

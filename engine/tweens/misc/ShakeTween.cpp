@@ -57,6 +57,7 @@ void ShakeTween::destroy() {
 }
 
 BT_REFLECT(ShakeTween, "engine.tweens.misc.ShakeTween") {
+  c.scriptable();
   c.field("intensity", &ShakeTween::intensity);
   c.property(
       "axes", [](ShakeTween& t) { return static_cast<int32_t>(t.axes); },

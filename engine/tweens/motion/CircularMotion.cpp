@@ -38,6 +38,7 @@ void CircularMotion::update(double elapsed) {
 double CircularMotion::get_circumference() const { return kPi * 2 * _radius; }
 
 BT_REFLECT(CircularMotion, "engine.tweens.motion.CircularMotion") {
+  c.scriptable();
   c.factory(&createByName<CircularMotion>);
   c.field("angle", &CircularMotion::angle);
   c.property("circumference", &CircularMotion::get_circumference);

@@ -34,6 +34,7 @@ void CubicMotion::update(double elapsed) {
 }
 
 BT_REFLECT(CubicMotion, "engine.tweens.motion.CubicMotion") {
+  c.scriptable();
   c.factory(&createByName<CubicMotion>);
   c.field("_fromX", &CubicMotion::_fromX);
   c.field("_fromY", &CubicMotion::_fromY);

@@ -33,6 +33,7 @@ double LinearMotion::get_distance() {
 }
 
 BT_REFLECT(LinearMotion, "engine.tweens.motion.LinearMotion") {
+  c.scriptable();
   c.factory(&createByName<LinearMotion>);
   c.field("_fromX", &LinearMotion::_fromX);
   c.field("_fromY", &LinearMotion::_fromY);

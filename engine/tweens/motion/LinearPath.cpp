@@ -95,6 +95,7 @@ void LinearPath::destroy() {
 }
 
 BT_REFLECT(LinearPath, "engine.tweens.motion.LinearPath") {
+  c.scriptable();
   c.factory(&createByName<LinearPath>);
   c.field("distance", &LinearPath::distance);
   c.field("points", &LinearPath::points);

@@ -90,6 +90,7 @@ Motion::CreateArgs Motion::createArgs(Args a) {
 }
 
 BT_REFLECT(Motion, "engine.tweens.motion.Motion") {
+  c.scriptable();
   c.factory(&createByName<Motion>);
   c.field("x", &Motion::x);
   c.field("y", &Motion::y);

@@ -33,6 +33,7 @@ double QuadMotion::get_distance() {
 }
 
 BT_REFLECT(QuadMotion, "engine.tweens.motion.QuadMotion") {
+  c.scriptable();
   c.factory(&createByName<QuadMotion>);
   c.field("_distance", &QuadMotion::_distance);
   c.field("_fromX", &QuadMotion::_fromX);

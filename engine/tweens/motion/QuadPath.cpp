@@ -137,6 +137,7 @@ double QuadPath::curveLength(double sx, double sy, double cx, double cy, double 
 }
 
 BT_REFLECT(QuadPath, "engine.tweens.motion.QuadPath") {
+  c.scriptable();
   c.factory(&createByName<QuadPath>);
   c.field("_points", &QuadPath::_points);
   c.field("_distance", &QuadPath::_distance);

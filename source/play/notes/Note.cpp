@@ -271,6 +271,7 @@ void Note::destroy() {
 }
 
 BT_REFLECT(Note, "Note") {
+  c.scriptable();
   c.ctor<double, int32_t, Ref<Note>, bool, bool>(defaults(Ref<Note>(), false, false));
   c.staticField("swagWidth", &Note::swagWidth);
   c.staticField("PURP_NOTE", &Note::PURP_NOTE);

@@ -71,6 +71,7 @@ void NoteSplash::update(double elapsed) {
 }
 
 BT_REFLECT(NoteSplash, "NoteSplash") {
+  c.scriptable();
   c.ctor<double, double, int32_t>(defaults(0.0, 0.0, 0));
   c.field("colorSwap", &NoteSplash::colorSwap);
   c.field("idleAnim", &NoteSplash::idleAnim);

@@ -149,6 +149,7 @@ void StrumNote::update(double elapsed) {
 }
 
 BT_REFLECT(StrumNote, "StrumNote") {
+  c.scriptable();
   c.ctor<double, double, int32_t, int32_t>();
   c.field("colorSwap", &StrumNote::colorSwap);
   c.field("resetAnim", &StrumNote::resetAnim);

@@ -249,6 +249,7 @@ void CustomPauseMenu::destroy() {
 }
 
 BT_REFLECT(CustomPauseMenu, "CustomPauseMenu") {
+  c.scriptable();
   c.ctor<bool>(defaults(false));
   c.field("menuItems", &CustomPauseMenu::menuItems);
   c.field("curSelected", &CustomPauseMenu::curSelected);

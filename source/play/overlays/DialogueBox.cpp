@@ -41,6 +41,7 @@ void DialogueBox::destroy() {
 }
 
 BT_REFLECT(DialogueBox, "DialogueBox") {
+  c.scriptable();
   c.ctor<bool, std::vector<std::string>>();
   c.field("box", &DialogueBox::box);
   c.field("curCharacter", &DialogueBox::curCharacter);

@@ -477,6 +477,7 @@ void DialogueBoxMorva::destroy() {
 }
 
 BT_REFLECT(DialogueCharacter, "DialogueCharacter") {
+  c.scriptable();
   c.ctor<double, double, std::optional<std::string>>();
   c.field("jsonFile", &DialogueCharacter::jsonFile);
   c.field("startingPos", &DialogueCharacter::startingPos);
@@ -489,6 +490,7 @@ BT_REFLECT(DialogueCharacter, "DialogueCharacter") {
 }
 
 BT_REFLECT(DialogueBoxMorva, "DialogueBoxMorva") {
+  c.scriptable();
   c.ctor<Dynamic, std::optional<std::string>>();
   c.field("dialogueList", &DialogueBoxMorva::dialogueList);
   c.field("finishThing", &DialogueBoxMorva::finishThing);

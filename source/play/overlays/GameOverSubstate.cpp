@@ -287,6 +287,7 @@ void GameOverSubstate::destroy() {
 }
 
 BT_REFLECT(GameOverSubstate, "GameOverSubstate") {
+  c.scriptable();
   c.ctor<double, double, double, double>();
   c.field("boyfriend", &GameOverSubstate::boyfriend);
   c.field("camFollow", &GameOverSubstate::camFollow);
@@ -305,7 +306,7 @@ BT_REFLECT(GameOverSubstate, "GameOverSubstate") {
   c.staticField("deathSoundName", &GameOverSubstate::deathSoundName);
   c.staticField("loopSoundName", &GameOverSubstate::loopSoundName);
   c.staticField("endSoundName", &GameOverSubstate::endSoundName);
-  c.staticField("instance", &GameOverSubstate::instance);
+  c.staticField("instance", &GameOverSubstate::instance).scriptReadOnly();
   c.method("coolStartDeath", &GameOverSubstate::coolStartDeath, defaults(1.0));
   c.method("endBullshit", &GameOverSubstate::endBullshit);
   c.method("exitBullshit", &GameOverSubstate::exitBullshit);

@@ -391,6 +391,7 @@ void PauseSubState::destroy() {
 }
 
 BT_REFLECT(PauseSubState, "PauseSubState") {
+  c.scriptable();
   c.ctor<double, double>(defaults(0.0, 0.0));
   c.field("grpMenuShit", &PauseSubState::grpMenuShit);
   c.property("menuItems", [](PauseSubState& self) { return toDynamic(self.menuItems()); });

@@ -2,17 +2,16 @@
 // callbacks (properties by path, group members and list items, class
 // statics, draw order).
 //
-// The allow-list is the one gate: a class is reachable when its full name is
-// listed (or lies in a listed package) and nothing in its chain of bases is
-// a platform class or a refused one. The refused classes are those that
-// reach files, processes, sockets or save slots, or that let a script steer
-// the hosts and the debugging tools. Verdicts are kept per class, so a warm
-// walk costs a hash look-up per step.
+// One gate: a class is reachable when its own table marks it scriptable
+// (`c.scriptable()`, never inherited), and a member as its options say
+// (hidden from scripts, read-only for them, "_" names). Classes that reach
+// files, processes, sockets or save slots, or that let a script steer the
+// hosts and the debugging tools, are never marked, nor are platform
+// classes; a class added later is unreachable until its binding says so.
 
 #include "source/script/callbacks/TavrelLuaObjects.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/FlxBasic.h"
 #include "engine/FlxSprite.h"
@@ -27,111 +26,34 @@
 
 namespace {
 
-// Classes of the game (which have no package) that scripts may reach.
-constexpr std::string_view kObjectsGameClasses[] = {
-    "AchievementObject", "AlphaCharacter", "Alphabet", "AttachedAchievement", "AttachedSprite", "AttachedText",
-    "BGSprite", "Boyfriend", "Character", "CheckboxThingie", "ChromAbberationShader", "ClientPrefs", "ColorSwap",
-    "ColorSwapShader", "Conductor", "CoolUtil", "CurveShader", "CustomFadeTransition", "CustomPauseMenu",
-    "DebugLuaText", "DialogueBox", "DialogueBoxMorva", "DialogueCharacter", "GameOverSubstate", "HealthIcon",
-    "LoadingScreen", "MainMenuState", "ModchartSprite", "ModchartText", "MusicBeatState", "MusicBeatSubstate",
-    "NewTimer", "Note", "NoteSplash", "OldPlazmoHealthBar", "OldPlazmoPlayerList", "PauseSubState", "PlayState",
-    "PlazmoHealthBar", "PlazmoPlayerList", "ShakySprite", "StoryMenuState", "StrumNote", "TrackerFlxText",
-    "VCRShader", "WeekData", "WiggleEffect", "WiggleShader"};
-
-// Packages whose classes scripts may reach (unless refused below).
-constexpr std::string_view kObjectsPackages[] = {"engine.", "huds."};
-
-// Classes (or, ending in ".", packages) scripts never reach although they
-// lie in a listed package: save slots, asset loading by path, replays and
-// the debugging front ends, the game object that owns the window, and the
-// platform layer under everything.
-constexpr std::string_view kObjectsRefused[] = {
-    "platform.",
-    "engine.FlxGame",
-    "engine.util.FlxSave",
-    "engine.system.FlxAssets",
-    "engine.system.replay.",
-    "engine.system.frontEnds.BitmapLogFrontEnd",
-    "engine.system.frontEnds.ConsoleFrontEnd",
-    "engine.system.frontEnds.DebuggerFrontEnd",
-    "engine.system.frontEnds.LogFrontEnd",
-    "engine.system.frontEnds.VCRFrontEnd",
-    "engine.system.frontEnds.WatchFrontEnd",
-    "engine.addons.ui.FlxUIAssets",
-    "engine.input.actions.FlxSteamController",
-    "engine.input.actions.FlxSteamControllerMetadata",
-    "engine.input.actions.FlxSteamUpdater",
-};
-
-// Fields of reachable classes that scripts do not see (hidden) or may only
-// read: the song's script list and save slots, and the tag maps whose
-// entries only the sprite, text, tween, timer and sound callbacks keep.
-struct ObjectsFieldRule {
-  std::string_view className;
-  std::string_view field;
-  bool hidden;
-};
-constexpr ObjectsFieldRule kObjectsFieldRules[] = {
-    {"PlayState", "luaArray", true},         {"PlayState", "modchartSaves", true},
-    {"PlayState", "modchartTweens", false},  {"PlayState", "modchartSprites", false},
-    {"PlayState", "modchartTimers", false},  {"PlayState", "modchartSounds", false},
-    {"PlayState", "modchartTexts", false},
-};
-
-bool objectsNameMatches(std::string_view name, std::string_view rule) {
-  if (!rule.empty() && rule.back() == '.') return name.substr(0, rule.size()) == rule;
-  return name == rule;
-}
-
-bool objectsListed(std::string_view name) {
-  for (std::string_view c : kObjectsGameClasses)
-    if (name == c) return true;
-  for (std::string_view p : kObjectsPackages)
-    if (objectsNameMatches(name, p)) return true;
-  return false;
-}
-
-bool objectsRefused(std::string_view name) {
-  for (std::string_view r : kObjectsRefused)
-    if (objectsNameMatches(name, r)) return true;
-  return false;
-}
-
-bool objectsVerdict(const Class* c) {
-  if (!objectsListed(c->name())) return false;
-  for (const Class* k = c; k; k = k->parent()) {
-    if (objectsRefused(k->name())) return false;
-    for (const Class* i : k->interfaces())
-      if (objectsRefused(i->name())) return false;
-  }
-  return true;
-}
-
-// The rule for a member of an object's or class's chain, or null.
-const ObjectsFieldRule* objectsFieldRule(const Class* c, std::string_view name) {
-  for (const ObjectsFieldRule& rule : kObjectsFieldRules) {
-    if (rule.field != name) continue;
-    for (const Class* k = c; k; k = k->parent())
-      if (k->name() == rule.className) return &rule;
-  }
-  return nullptr;
-}
-
 [[noreturn]] void objectsInvalidField(std::string_view name) { throw Error("Invalid field:" + std::string(name)); }
 
 bool objectsIsValueContainer(const Dynamic& v) {
   return v.isArray() || v.isRecord() || v.kind() == DynKind::StringMap;
 }
 
+// The member `name` of an object (instance members) or a class value
+// (class-level members), or null.
+const Member* objectsMember(const Dynamic& holder, std::string_view name) {
+  const Class* c = holder.isObject() ? holder.object()->getClass() : holder.classValue();
+  if (!c) return nullptr;
+  return holder.isObject() ? c->findMember(name) : c->findStatic(name);
+}
+
+// Whether a member holds an object scripts may not reach: such a field is
+// as hidden for writes as it is for reads, so a script never replaces (or
+// clears) what it cannot see.
+bool objectsHoldsUnreachable(const Member& m, const Dynamic& holder) {
+  if (!m.get) return false;
+  return !TavrelLuaObjects::scriptable(m.get(m, holder.isObject() ? holder.object() : nullptr));
+}
+
 // Whether a script's write of `name` into `holder` (an object or class)
 // would be taken.
 bool objectsCanWrite(const Dynamic& holder, std::string_view name) {
   if (!TavrelLuaObjects::scriptable(holder)) return false;
-  const Class* c = holder.isObject() ? holder.object()->getClass() : holder.classValue();
-  if (!c) return false;
-  const Member* m = holder.isObject() ? c->findMember(name) : c->findStatic(name);
-  return m && m->kind != MemberKind::Method && m->writable() && !objectsFieldRule(c, name) &&
-         (name.empty() || name[0] != '_' || (m->flags & MemberScriptWritable));
+  const Member* m = objectsMember(holder, name);
+  return m && m->writableByScripts() && !objectsHoldsUnreachable(*m, holder);
 }
 
 // The script sprite, else (with `checkForTextsToo`) the script text, of a
@@ -167,28 +89,49 @@ Dynamic objectsReadStep(const Dynamic& holder, const ObjectsStep& step) {
   return step.byIndex ? TavrelLuaObjects::readIndex(holder, step.index) : TavrelLuaObjects::read(holder, step.name);
 }
 
+// A new list, record or map holding the same entries.
+Dynamic objectsShallowCopy(const Dynamic& v) {
+  if (v.isArray()) {
+    std::vector<Dynamic> items;
+    items.reserve(static_cast<size_t>(v.length()));
+    for (int32_t i = 0; i < v.length(); ++i) items.push_back(v.at(i));
+    return Dynamic::array(std::move(items));
+  }
+  Dynamic copy = v.isRecord() ? Dynamic::record() : Dynamic::stringMap();
+  for (const std::string& key : v.keys()) copy.set(key, v.get(key));
+  return copy;
+}
+
+void objectsWriteStep(const Dynamic& holder, const ObjectsStep& step, const Dynamic& value) {
+  if (step.byIndex) TavrelLuaObjects::writeIndex(holder, step.index, value);
+  else TavrelLuaObjects::write(holder, step.name, value);
+}
+
 // Writes `value` at the last step below `base`, each earlier step read from
 // what the one before reached; nothing happens when a step reads null.
-// Lists, records and maps are values: what a field hands out may be a copy
-// of the game's own, so a changed one is written back into the field it
-// came from (through any lists and records around it).
+// Lists, records and maps are values: the walk changes copies of them, and
+// a changed one goes back into the field it came from as a whole, through
+// that field's setter and the gate. So a field that refuses the whole value
+// (a checked setting, a member read-only for scripts) is left as it was,
+// even when the game shares the container it hands out.
 void objectsWriteSteps(const Dynamic& base, const std::vector<ObjectsStep>& steps, const Dynamic& value) {
   if (steps.empty()) return;
   std::vector<Dynamic> holders{base};
   for (size_t i = 0; i + 1 < steps.size(); ++i) {
     Dynamic next = objectsReadStep(holders.back(), steps[i]);
     if (next.isNull()) return;
-    holders.push_back(std::move(next));
+    holders.push_back(objectsIsValueContainer(next) ? objectsShallowCopy(next) : std::move(next));
   }
-  const ObjectsStep& last = steps.back();
-  if (last.byIndex) TavrelLuaObjects::writeIndex(holders.back(), last.index, value);
-  else TavrelLuaObjects::write(holders.back(), last.name, value);
+  objectsWriteStep(holders.back(), steps.back(), value);
   for (size_t i = holders.size() - 1; i > 0; --i) {
-    if (!objectsIsValueContainer(holders[i])) return;
+    if (!objectsIsValueContainer(holders[i])) return;  // an object: changed in place
     const Dynamic& owner = holders[i - 1];
-    if (objectsIsValueContainer(owner)) continue;  // shared with its owner already
     const ObjectsStep& step = steps[i - 1];
-    if (objectsCanWrite(owner, step.name)) TavrelLuaObjects::write(owner, step.name, holders[i]);
+    if (objectsIsValueContainer(owner)) {
+      objectsWriteStep(owner, step, holders[i]);  // the owner is a copy too
+      continue;
+    }
+    if (!step.byIndex && objectsCanWrite(owner, step.name)) TavrelLuaObjects::write(owner, step.name, holders[i]);
     return;
   }
 }
@@ -200,17 +143,9 @@ void objectsAddPath(std::vector<ObjectsStep>& steps, std::string_view path) {
 
 }  // namespace
 
-// ---- the allow-list
+// ---- the gate
 
-bool TavrelLuaObjects::scriptable(const Class* c) {
-  if (!c) return false;
-  static std::unordered_map<const Class*, bool> verdicts;
-  auto it = verdicts.find(c);
-  if (it != verdicts.end()) return it->second;
-  bool ok = objectsVerdict(c);
-  verdicts.emplace(c, ok);
-  return ok;
-}
+bool TavrelLuaObjects::scriptable(const Class* c) { return c && c->isScriptable(); }
 
 bool TavrelLuaObjects::scriptable(const Dynamic& value) {
   if (value.isObject()) return scriptable(value.object()->getClass());
@@ -230,12 +165,9 @@ Dynamic TavrelLuaObjects::read(const Dynamic& target, std::string_view name) {
     case DynKind::Object:
     case DynKind::Class: {
       if (!scriptable(target)) return Dynamic();
-      const Class* c = target.isObject() ? target.object()->getClass() : target.classValue();
-      const Member* m = target.isObject() ? c->findMember(name) : c->findStatic(name);
+      const Member* m = objectsMember(target, name);
       // Methods are called by the callbacks themselves, never handed out.
-      if (!m || m->kind == MemberKind::Method || !m->get) return Dynamic();
-      const ObjectsFieldRule* rule = objectsFieldRule(c, name);
-      if (rule && rule->hidden) return Dynamic();
+      if (!m || !m->readableByScripts()) return Dynamic();
       Dynamic value = m->get(*m, target.isObject() ? target.object() : nullptr);
       return scriptable(value) ? value : Dynamic();
     }
@@ -278,14 +210,14 @@ void TavrelLuaObjects::write(const Dynamic& target, std::string_view name, const
       return;
     case DynKind::Object:
     case DynKind::Class: {
-      // An object the allow-list refuses is never handed to a script: as a
+      // An object the gate refuses is never handed to a script: as a
       // write's owner it stands for null.
       if (!scriptable(target)) return;
-      const Class* c = target.isObject() ? target.object()->getClass() : target.classValue();
-      const Member* m = target.isObject() ? c->findMember(name) : c->findStatic(name);
-      const ObjectsFieldRule* rule = objectsFieldRule(c, name);
-      if (!m || m->kind == MemberKind::Method || (rule && rule->hidden)) objectsInvalidField(name);
-      if (rule || !m->writable()) throw Error("Cannot write read-only field " + std::string(name));
+      const Member* m = objectsMember(target, name);
+      if (!m || m->kind == MemberKind::Method || (m->flags & MemberScriptHidden) ||
+          objectsHoldsUnreachable(*m, target))
+        objectsInvalidField(name);
+      if (!m->writableByScripts()) throw Error("Cannot write read-only field " + std::string(name));
       Reflect::setField(target, name, value, Access::Script);
       return;
     }

@@ -5,19 +5,24 @@
 // texts scripts give.
 //
 // Scripts are downloaded code, so every step of a walk goes through one
-// gate (`scriptable`): only the classes on the scripting allow-list can be
-// read, written or handed on. Everything else (platform classes, save
-// slots, the asset-path code, the presence client, other script hosts,
-// editors) reads as null, as if the field were not there, and a write whose
-// owner is such an object does nothing. Records, maps and lists are plain
-// values and always pass.
+// gate (`scriptable`): only the classes whose binding marks them scriptable
+// can be read, written or handed on, and of those only the members their
+// options leave to scripts. Everything else (platform classes, save slots,
+// the asset-path code, the presence client, other script hosts, editors,
+// any class added later without the mark) reads as null, as if the field
+// were not there; a write whose owner is such an object does nothing, and a
+// write into a field that holds one is refused as for a missing field.
+// Records, maps and lists are plain values and always pass.
 //
 // Rules every caller can rely on:
 // - Reading a name the object lacks, anything from null, or a list index
 //   outside the list gives null; nothing here throws on a read.
 // - Writing to null does nothing; writing a name the object's class lacks
-//   (or a hidden or read-only one) raises an Error "Invalid field:" + name,
-//   which the callback boundary turns into a script error.
+//   (or a hidden one, or one holding what the gate hides) raises an Error
+//   "Invalid field:" + name, and a read-only one "Cannot write read-only
+//   field"; a number outside a member's range is refused with the range
+//   (see MemberOptions::range). The callback boundary turns each into a
+//   script error.
 // - Path parts are names: a list's items are reached only by number
 //   (`readIndex`, the group callbacks), and a list is written only at an
 //   index inside it or just past its end: a huge or negative index is
@@ -39,19 +44,18 @@ class Class;
 
 class TavrelLuaObjects {
  public:
-  // ---- the allow-list
+  // ---- the gate
   // Whether scripts may reach objects of this class (or the class's
-  // statics): listed by name or package, and no class in its chain is a
-  // platform class or refused.
+  // statics): its own binding marks it (`Class::isScriptable`).
   static bool scriptable(const Class* c);
   // Objects and class values by their class; every other kind of value
   // (numbers, texts, lists, records, maps, null) passes.
   static bool scriptable(const Dynamic& value);
   // A class by its full dotted name ("engine.FlxG", "PlayState"), or null
-  // when no class of the allow-list has that name.
+  // when no scriptable class has that name.
   static const Class* findClass(std::string_view fullName);
 
-  // ---- by-name access (through the allow-list)
+  // ---- by-name access (through the gate)
   // A field of an object, a static of a class value, a record or map entry,
   // or the "length" of a list or text. A name never picks a list item, not
   // even one that reads as a number.

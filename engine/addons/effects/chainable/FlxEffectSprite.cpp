@@ -116,6 +116,7 @@ void FlxEffectSprite::destroy() {
 }
 
 BT_REFLECT(FlxEffectSprite, "engine.addons.effects.chainable.FlxEffectSprite") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<FlxEffectSprite> {
     Ref<FlxSprite> target;
     if (!a.empty() && !a[0].isNull()) target = requiredObjectArg<FlxSprite>(a, 0, "FlxEffectSprite");

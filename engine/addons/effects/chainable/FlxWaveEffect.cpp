@@ -140,6 +140,7 @@ E enumArg(Args a, size_t i, E fallback, const char* what) {
 }  // namespace
 
 BT_REFLECT(FlxWaveEffect, "engine.addons.effects.chainable.FlxWaveEffect") {
+  c.scriptable();
   c.factory([](Args a) -> Ref<FlxWaveEffect> {
     return make<FlxWaveEffect>(enumArg(a, 0, FlxWaveMode::ALL, "wave mode"), argOr(a, 1, int32_t(10)),
                                argOr(a, 2, 0.5), argOr(a, 3, 3.0), argOr(a, 4, int32_t(5)),

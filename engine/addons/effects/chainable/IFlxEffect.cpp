@@ -5,6 +5,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxEffect, "engine.addons.effects.chainable.IFlxEffect") {
+  c.scriptable();
   c.field("active", &IFlxEffect::active);
   c.field("offset", &IFlxEffect::offset);
   c.method("destroy", &IFlxEffect::destroy);

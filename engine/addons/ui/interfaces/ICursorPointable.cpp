@@ -2,4 +2,4 @@
 
 #include "runtime/Reflect.h"
 
-BT_REFLECT(ICursorPointable, "engine.addons.ui.interfaces.ICursorPointable") {}
+BT_REFLECT(ICursorPointable, "engine.addons.ui.interfaces.ICursorPointable") { c.scriptable(); }

@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFireTongue, "engine.addons.ui.interfaces.IFireTongue") {
+  c.scriptable();
   c.method("get", &IFireTongue::get);
   c.method("getFont", &IFireTongue::getFont);
   c.method("getFontSize", &IFireTongue::getFontSize);

@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxUIButton, "engine.addons.ui.interfaces.IFlxUIButton") {
+  c.scriptable();
   c.method("set_toggled", &IFlxUIButton::set_toggled);
   c.method("set_toggle_label", &IFlxUIButton::set_toggle_label);
   c.property("justMousedOver", &IFlxUIButton::get_justMousedOver);

@@ -3,5 +3,6 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxUIState, "engine.addons.ui.interfaces.IFlxUIState") {
+  c.scriptable();
   c.implements<IEventGetter>();
 }

@@ -3,6 +3,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(IFlxUIWidget, "engine.addons.ui.interfaces.IFlxUIWidget") {
+  c.scriptable();
   c.property("width", &IFlxUIWidget::get_width, &IFlxUIWidget::set_width);
   c.property("height", &IFlxUIWidget::get_height, &IFlxUIWidget::set_height);
   c.field("name", &IFlxUIWidget::name);

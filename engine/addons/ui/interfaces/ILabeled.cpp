@@ -4,6 +4,7 @@
 #include "runtime/Reflect.h"
 
 BT_REFLECT(ILabeled, "engine.addons.ui.interfaces.ILabeled") {
+  c.scriptable();
   c.method("getLabel", &ILabeled::getLabel);
   c.method("setLabel", &ILabeled::setLabel);
 }

@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& LogitechID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(LogitechID, "engine.input.gamepad.id.LogitechID") { bindPadID(c); }
+BT_REFLECT(LogitechID, "engine.input.gamepad.id.LogitechID") { c.scriptable(); bindPadID(c); }

@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& MFiID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(MFiID, "engine.input.gamepad.id.MFiID") { bindPadID(c); }
+BT_REFLECT(MFiID, "engine.input.gamepad.id.MFiID") { c.scriptable(); bindPadID(c); }

@@ -27,6 +27,7 @@ Ref<FlxGamepadAnalogStick>& MayflashWiiRemoteID::RIGHT_ANALOG_STICK() {
 }
 
 BT_REFLECT(MayflashWiiRemoteID, "engine.input.gamepad.id.MayflashWiiRemoteID") {
+  c.scriptable();
   c.staticProperty("REMOTE_A", [] { return MayflashWiiRemoteID::REMOTE_A; });
   c.staticProperty("REMOTE_B", [] { return MayflashWiiRemoteID::REMOTE_B; });
   c.staticProperty("REMOTE_X", [] { return MayflashWiiRemoteID::REMOTE_X; });

@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& OUYAID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(OUYAID, "engine.input.gamepad.id.OUYAID") { bindPadID(c); }
+BT_REFLECT(OUYAID, "engine.input.gamepad.id.OUYAID") { c.scriptable(); bindPadID(c); }

@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& PS4ID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(PS4ID, "engine.input.gamepad.id.PS4ID") { bindPadID(c); }
+BT_REFLECT(PS4ID, "engine.input.gamepad.id.PS4ID") { c.scriptable(); bindPadID(c); }

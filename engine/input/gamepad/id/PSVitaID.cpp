@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& PSVitaID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(PSVitaID, "engine.input.gamepad.id.PSVitaID") { bindPadID(c); }
+BT_REFLECT(PSVitaID, "engine.input.gamepad.id.PSVitaID") { c.scriptable(); bindPadID(c); }

@@ -7,4 +7,4 @@ Ref<FlxGamepadAnalogStick>& SwitchJoyconLeftID::LEFT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(SwitchJoyconLeftID, "engine.input.gamepad.id.SwitchJoyconLeftID") { bindPadID(c); }
+BT_REFLECT(SwitchJoyconLeftID, "engine.input.gamepad.id.SwitchJoyconLeftID") { c.scriptable(); bindPadID(c); }

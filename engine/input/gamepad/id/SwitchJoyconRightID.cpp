@@ -7,4 +7,4 @@ Ref<FlxGamepadAnalogStick>& SwitchJoyconRightID::LEFT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(SwitchJoyconRightID, "engine.input.gamepad.id.SwitchJoyconRightID") { bindPadID(c); }
+BT_REFLECT(SwitchJoyconRightID, "engine.input.gamepad.id.SwitchJoyconRightID") { c.scriptable(); bindPadID(c); }

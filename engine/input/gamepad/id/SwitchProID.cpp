@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& SwitchProID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(SwitchProID, "engine.input.gamepad.id.SwitchProID") { bindPadID(c); }
+BT_REFLECT(SwitchProID, "engine.input.gamepad.id.SwitchProID") { c.scriptable(); bindPadID(c); }

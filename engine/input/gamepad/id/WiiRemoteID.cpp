@@ -27,6 +27,7 @@ Ref<FlxGamepadAnalogStick>& WiiRemoteID::RIGHT_ANALOG_STICK() {
 }
 
 BT_REFLECT(WiiRemoteID, "engine.input.gamepad.id.WiiRemoteID") {
+  c.scriptable();
   c.staticProperty("REMOTE_A", [] { return WiiRemoteID::REMOTE_A; });
   c.staticProperty("REMOTE_B", [] { return WiiRemoteID::REMOTE_B; });
   c.staticProperty("REMOTE_X", [] { return WiiRemoteID::REMOTE_X; });

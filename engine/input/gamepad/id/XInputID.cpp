@@ -12,4 +12,4 @@ Ref<FlxGamepadAnalogStick>& XInputID::RIGHT_ANALOG_STICK() {
   return s;
 }
 
-BT_REFLECT(XInputID, "engine.input.gamepad.id.XInputID") { bindPadID(c); }
+BT_REFLECT(XInputID, "engine.input.gamepad.id.XInputID") { c.scriptable(); bindPadID(c); }

@@ -34,6 +34,7 @@ bool FlxBaseGamepadList::checkRaw(int32_t rawID) const {
 }
 
 BT_REFLECT(FlxBaseGamepadList, "engine.input.gamepad.lists.FlxBaseGamepadList") {
+  c.scriptable();
   c.field("status", &FlxBaseGamepadList::status);
   c.property(
       "gamepad", [](FlxBaseGamepadList& l) { return l.gamepad.lock(); },

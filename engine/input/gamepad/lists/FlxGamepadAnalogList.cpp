@@ -10,6 +10,7 @@ FlxGamepadAnalogList::FlxGamepadAnalogList(FlxGamepad* gamepad)
       justReleased(make<FlxGamepadAnalogStateList>(FlxInputState::JUST_RELEASED, gamepad)) {}
 
 BT_REFLECT(FlxGamepadAnalogList, "engine.input.gamepad.lists.FlxGamepadAnalogList") {
+  c.scriptable();
   c.ctor<FlxGamepad*>();
   c.field("value", &FlxGamepadAnalogList::value);
   c.field("justMoved", &FlxGamepadAnalogList::justMoved);

@@ -47,6 +47,7 @@ bool FlxGamepadAnalogStateList::get_RIGHT_STICK_X() const { return checkX(FlxGam
 bool FlxGamepadAnalogStateList::get_RIGHT_STICK_Y() const { return checkY(FlxGamepadInputID::RIGHT_ANALOG_STICK); }
 
 BT_REFLECT(FlxGamepadAnalogStateList, "engine.input.gamepad.lists.FlxGamepadAnalogStateList") {
+  c.scriptable();
   c.ctor<int32_t, FlxGamepad*>();
   c.property(
       "gamepad", [](FlxGamepadAnalogStateList& l) { return l.gamepad.lock(); },

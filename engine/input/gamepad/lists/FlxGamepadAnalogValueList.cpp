@@ -30,6 +30,7 @@ double FlxGamepadAnalogValueList::get_POINTER_X() const { return getAxis(ID::POI
 double FlxGamepadAnalogValueList::get_POINTER_Y() const { return getAxis(ID::POINTER_Y); }
 
 BT_REFLECT(FlxGamepadAnalogValueList, "engine.input.gamepad.lists.FlxGamepadAnalogValueList") {
+  c.scriptable();
   c.ctor<FlxGamepad*>();
   c.property(
       "gamepad", [](FlxGamepadAnalogValueList& l) { return l.gamepad.lock(); },

@@ -11,6 +11,7 @@ BT_GAMEPAD_BUTTON_LIST_MEMBERS(BT_GAMEPAD_BUTTON_GETTER)
 #undef BT_GAMEPAD_BUTTON_GETTER
 
 BT_REFLECT(FlxGamepadButtonList, "engine.input.gamepad.lists.FlxGamepadButtonList") {
+  c.scriptable();
   c.ctor<int32_t, FlxGamepad*>();
 #define BT_GAMEPAD_BUTTON_BIND(name)                    \
   c.property(#name, &FlxGamepadButtonList::get_##name); \

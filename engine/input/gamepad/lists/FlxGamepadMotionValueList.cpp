@@ -20,6 +20,7 @@ double FlxGamepadMotionValueList::get_TILT_PITCH() const { return getAxis(FlxGam
 double FlxGamepadMotionValueList::get_TILT_ROLL() const { return getAxis(FlxGamepadInputID::TILT_ROLL); }
 
 BT_REFLECT(FlxGamepadMotionValueList, "engine.input.gamepad.lists.FlxGamepadMotionValueList") {
+  c.scriptable();
   c.ctor<FlxGamepad*>();
   c.property(
       "gamepad", [](FlxGamepadMotionValueList& l) { return l.gamepad.lock(); },

@@ -20,6 +20,7 @@ double FlxGamepadPointerValueList::get_X() const { return getAxis(FlxGamepadInpu
 double FlxGamepadPointerValueList::get_Y() const { return getAxis(FlxGamepadInputID::POINTER_Y); }
 
 BT_REFLECT(FlxGamepadPointerValueList, "engine.input.gamepad.lists.FlxGamepadPointerValueList") {
+  c.scriptable();
   c.ctor<FlxGamepad*>();
   c.property(
       "gamepad", [](FlxGamepadPointerValueList& l) { return l.gamepad.lock(); },

@@ -130,6 +130,7 @@ BT_REFLECT_ENUM(Manufacturer, "engine.input.gamepad.mappings.Manufacturer") {
 }
 
 BT_REFLECT(FlxGamepadMapping, "engine.input.gamepad.mappings.FlxGamepadMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<FlxGamepadMapping>);
   c.field("supportsMotion", &FlxGamepadMapping::supportsMotion);
   c.field("supportsPointer", &FlxGamepadMapping::supportsPointer);

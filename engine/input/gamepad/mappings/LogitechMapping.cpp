@@ -39,5 +39,6 @@ int32_t LogitechMapping::getRawID(int32_t id) const {
 std::optional<std::string> LogitechMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(LogitechMapping, "engine.input.gamepad.mappings.LogitechMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<LogitechMapping>);
 }

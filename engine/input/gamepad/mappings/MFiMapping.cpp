@@ -22,5 +22,6 @@ int32_t MFiMapping::getRawID(int32_t id) const {
 }
 
 BT_REFLECT(MFiMapping, "engine.input.gamepad.mappings.MFiMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<MFiMapping>);
 }

@@ -69,6 +69,7 @@ std::optional<std::string> MayflashWiiRemoteMapping::getInputLabel(int32_t id) c
 }
 
 BT_REFLECT(MayflashWiiRemoteMapping, "engine.input.gamepad.mappings.MayflashWiiRemoteMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<MayflashWiiRemoteMapping>);
   bindTranslations(c);
 }

@@ -29,5 +29,6 @@ int32_t OUYAMapping::getRawID(int32_t id) const {
 std::optional<std::string> OUYAMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(OUYAMapping, "engine.input.gamepad.mappings.OUYAMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<OUYAMapping>);
 }

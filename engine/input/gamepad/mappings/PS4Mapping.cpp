@@ -43,5 +43,6 @@ int32_t PS4Mapping::getRawID(int32_t id) const {
 std::optional<std::string> PS4Mapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(PS4Mapping, "engine.input.gamepad.mappings.PS4Mapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<PS4Mapping>);
 }

@@ -33,5 +33,6 @@ bool PSVitaMapping::isAxisFlipped(int32_t axisID) const { return axisID == 1 || 
 std::optional<std::string> PSVitaMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(PSVitaMapping, "engine.input.gamepad.mappings.PSVitaMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<PSVitaMapping>);
 }

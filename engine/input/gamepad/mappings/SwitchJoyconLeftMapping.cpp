@@ -33,5 +33,6 @@ std::optional<std::string> SwitchJoyconLeftMapping::getInputLabel(int32_t id) co
 }
 
 BT_REFLECT(SwitchJoyconLeftMapping, "engine.input.gamepad.mappings.SwitchJoyconLeftMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<SwitchJoyconLeftMapping>);
 }

@@ -40,5 +40,6 @@ std::optional<std::string> SwitchJoyconRightMapping::getInputLabel(int32_t id) c
 }
 
 BT_REFLECT(SwitchJoyconRightMapping, "engine.input.gamepad.mappings.SwitchJoyconRightMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<SwitchJoyconRightMapping>);
 }

@@ -41,5 +41,6 @@ int32_t SwitchProMapping::getRawID(int32_t id) const {
 std::optional<std::string> SwitchProMapping::getInputLabel(int32_t id) const { return labelFromRows(kLabels, id); }
 
 BT_REFLECT(SwitchProMapping, "engine.input.gamepad.mappings.SwitchProMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<SwitchProMapping>);
 }

@@ -123,6 +123,7 @@ std::optional<std::string> WiiRemoteMapping::getInputLabel(int32_t id) const {
 }
 
 BT_REFLECT(WiiRemoteMapping, "engine.input.gamepad.mappings.WiiRemoteMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<WiiRemoteMapping>);
   bindTranslations(c);
   c.staticMethod("getWiiInputLabel", &WiiRemoteMapping::getWiiInputLabel, defaults(-1, FlxGamepadAttachment::NONE));

@@ -22,5 +22,6 @@ int32_t XInputMapping::getRawID(int32_t id) const {
 }
 
 BT_REFLECT(XInputMapping, "engine.input.gamepad.mappings.XInputMapping") {
+  c.scriptable();
   c.factory(&FlxGamepadMapping::create<XInputMapping>);
 }
