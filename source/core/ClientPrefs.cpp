@@ -126,6 +126,76 @@ std::function<bool(const Dynamic&)> numberField(double& field, double min, doubl
     return n.has_value();
   };
 }
+
+// A setting whose stored value is checked as a whole: `check` gives a new
+// value of the right shape, or none.
+using Check = std::optional<Dynamic> (*)(const Dynamic&);
+std::function<bool(const Dynamic&)> checkedField(Dynamic& field, Check check) {
+  return [&field, check](const Dynamic& v) {
+    std::optional<Dynamic> checked = check(v);
+    if (checked) field = *checked;
+    return checked.has_value();
+  };
+}
+
+constexpr const char* kHSVExpected = "four lists of hue, saturation and brightness";
+constexpr const char* kComboOffsetExpected = "a list of four whole numbers";
+constexpr const char* kModifiersExpected = "a map of gameplay modifiers, each of its kind and range";
+constexpr const char* kBindingsExpected = "a map of the game's controls to lists of two key codes";
+
+std::optional<Dynamic> checkedHSV(const Dynamic& v) {
+  if (!v.isArray() || v.length() != 4) return std::nullopt;
+  Dynamic rows = Dynamic::array();
+  for (int32_t i = 0; i < 4; ++i) {
+    std::optional<Dynamic> row = intList(v.at(i), 3, -360, 360);
+    if (!row) return std::nullopt;
+    rows.push(*row);
+  }
+  return rows;
+}
+
+std::optional<Dynamic> checkedComboOffset(const Dynamic& v) { return intList(v, 4, -100000, 100000); }
+
+bool acceptModifier(const std::string& key, const Dynamic& value);
+
+std::optional<Dynamic> checkedModifiers(const Dynamic& v) {
+  if (!isKeyed(v)) return std::nullopt;
+  Dynamic map = Dynamic::stringMap();
+  for (const std::string& key : v.keys()) {
+    if (!acceptModifier(key, v.get(key))) return std::nullopt;
+    map.set(key, v.get(key));
+  }
+  return map;
+}
+
+// Bindings of the game's own controls only, two key codes each; a control
+// left out keeps its keys.
+std::optional<Dynamic> checkedBindings(const Dynamic& v, const Dynamic& current) {
+  if (!isKeyed(v)) return std::nullopt;
+  const Dynamic controls = ClientPrefs::builtInKeyBinds();
+  Dynamic map = Dynamic::stringMap();
+  if (isKeyed(current))
+    for (const std::string& control : current.keys())
+      if (std::optional<Dynamic> keys = intList(current.get(control), 2, kNoKey, kMaxKeyCode)) map.set(control, *keys);
+  for (const std::string& control : v.keys()) {
+    std::optional<Dynamic> keys = intList(v.get(control), 2, kNoKey, kMaxKeyCode);
+    if (!controls.has(control) || !keys) return std::nullopt;
+    map.set(control, *keys);
+  }
+  return map;
+}
+
+[[noreturn]] void refuseByName(const char* key, const char* expected, const Dynamic& v) {
+  throw Error(std::string("Invalid value for ClientPrefs.") + key + ": expected " + expected + ", got " +
+              Reflect::valueTypeName(v));
+}
+
+Dynamic checkedByName(const char* key, const char* expected, Check check, const Dynamic& v) {
+  std::optional<Dynamic> checked = check(v);
+  if (!checked) refuseByName(key, expected, v);
+  return *checked;
+}
+
 std::function<bool(const Dynamic&)> textField(std::string& field) {
   return [&field](const Dynamic& v) {
     if (!v.isString() || v.asString().size() > 256) return false;
@@ -263,35 +333,24 @@ void ClientPrefs::loadPrefs() {
          }},
         {"camZooms", "true or false", boolField(camZooms)},
         {"hideHud", "true or false", boolField(hideHud)},
-        {"noteOffset", "a whole number of milliseconds from -10000 to 10000", intField(noteOffset, -10000, 10000)},
-        {"arrowHSV", "four lists of hue, saturation and brightness",
-         [](const Dynamic& v) {
-           if (!v.isArray() || v.length() != 4) return false;
-           Dynamic rows = Dynamic::array();
-           for (int32_t i = 0; i < 4; ++i) {
-             std::optional<Dynamic> row = intList(v.at(i), 3, -360, 360);
-             if (!row) return false;
-             rows.push(*row);
-           }
-           arrowHSV = rows;
-           return true;
-         }},
+        {"noteOffset", "a whole number of milliseconds from -10000 to 10000",
+         intField(noteOffset, -kMaxNoteOffset, kMaxNoteOffset)},
+        {"arrowHSV", kHSVExpected, checkedField(arrowHSV, &checkedHSV)},
         {"ghostTapping", "true or false", boolField(ghostTapping)},
         {"timeBarType", "a text", textField(timeBarType)},
         {"scoreZoom", "true or false", boolField(scoreZoom)},
         {"noReset", "true or false", boolField(noReset)},
         {"healthBarAlpha", "a number from 0 to 1", numberField(healthBarAlpha, 0, 1)},
-        {"comboOffset", "a list of four whole numbers",
-         [](const Dynamic& v) {
-           std::optional<Dynamic> list = intList(v, 4, -100000, 100000);
-           if (list) comboOffset = *list;
-           return list.has_value();
-         }},
-        {"ratingOffset", "a whole number of milliseconds from -1000 to 1000", intField(ratingOffset, -1000, 1000)},
-        {"sickWindow", "a whole number of milliseconds from 1 to 1000", intField(sickWindow, 1, 1000)},
-        {"goodWindow", "a whole number of milliseconds from 1 to 1000", intField(goodWindow, 1, 1000)},
-        {"badWindow", "a whole number of milliseconds from 1 to 1000", intField(badWindow, 1, 1000)},
-        {"safeFrames", "a number from 1 to 60", numberField(safeFrames, 1, 60)},
+        {"comboOffset", kComboOffsetExpected, checkedField(comboOffset, &checkedComboOffset)},
+        {"ratingOffset", "a whole number of milliseconds from -1000 to 1000",
+         intField(ratingOffset, -kMaxRatingOffset, kMaxRatingOffset)},
+        {"sickWindow", "a whole number of milliseconds from 1 to 1000",
+         intField(sickWindow, kMinHitWindow, kMaxHitWindow)},
+        {"goodWindow", "a whole number of milliseconds from 1 to 1000",
+         intField(goodWindow, kMinHitWindow, kMaxHitWindow)},
+        {"badWindow", "a whole number of milliseconds from 1 to 1000",
+         intField(badWindow, kMinHitWindow, kMaxHitWindow)},
+        {"safeFrames", "a number from 1 to 60", numberField(safeFrames, kMinSafeFrames, kMaxSafeFrames)},
         {"controllerMode", "true or false", boolField(controllerMode)},
         {"hitsoundVolume", "a number from 0 to 1", numberField(hitsoundVolume, 0, 1)},
         {"pauseMusic", "a text", textField(pauseMusic)},
@@ -447,31 +506,59 @@ BT_REFLECT(ClientPrefs, "ClientPrefs") {
   c.staticField("globalAntialiasing", &ClientPrefs::globalAntialiasing);
   c.staticField("noteSplashes", &ClientPrefs::noteSplashes);
   c.staticField("lowQuality", &ClientPrefs::lowQuality);
-  c.staticField("framerate", &ClientPrefs::framerate);
+  c.staticField("framerate", &ClientPrefs::framerate).range(kMinFramerate, kMaxFramerate);
   c.staticField("cursing", &ClientPrefs::cursing);
   c.staticField("violence", &ClientPrefs::violence);
   c.staticField("camZooms", &ClientPrefs::camZooms);
   c.staticField("hideHud", &ClientPrefs::hideHud);
-  c.staticField("noteOffset", &ClientPrefs::noteOffset);
-  c.staticField("arrowHSV", &ClientPrefs::arrowHSV);
+  c.staticField("noteOffset", &ClientPrefs::noteOffset).range(-kMaxNoteOffset, kMaxNoteOffset);
+  c.staticProperty(
+      "arrowHSV", [] { return ClientPrefs::arrowHSV; },
+      [](const Dynamic& v) { ClientPrefs::arrowHSV = checkedByName("arrowHSV", kHSVExpected, &checkedHSV, v); });
   c.staticField("imagesPersist", &ClientPrefs::imagesPersist);
   c.staticField("ghostTapping", &ClientPrefs::ghostTapping);
   c.staticField("timeBarType", &ClientPrefs::timeBarType);
   c.staticField("scoreZoom", &ClientPrefs::scoreZoom);
   c.staticField("noReset", &ClientPrefs::noReset);
-  c.staticField("healthBarAlpha", &ClientPrefs::healthBarAlpha);
+  c.staticField("healthBarAlpha", &ClientPrefs::healthBarAlpha).range(0, 1);
   c.staticField("controllerMode", &ClientPrefs::controllerMode);
-  c.staticField("hitsoundVolume", &ClientPrefs::hitsoundVolume);
+  c.staticField("hitsoundVolume", &ClientPrefs::hitsoundVolume).range(0, 1);
   c.staticField("pauseMusic", &ClientPrefs::pauseMusic);
-  c.staticField("gameplaySettings", &ClientPrefs::gameplaySettings);
-  c.staticField("comboOffset", &ClientPrefs::comboOffset);
-  c.staticField("ratingOffset", &ClientPrefs::ratingOffset);
-  c.staticField("sickWindow", &ClientPrefs::sickWindow);
-  c.staticField("goodWindow", &ClientPrefs::goodWindow);
-  c.staticField("badWindow", &ClientPrefs::badWindow);
-  c.staticField("safeFrames", &ClientPrefs::safeFrames);
-  c.staticField("keyBinds", &ClientPrefs::keyBinds);
-  c.staticField("defaultKeys", &ClientPrefs::defaultKeys);
+  c.staticProperty(
+      "gameplaySettings", [] { return ClientPrefs::gameplaySettings; },
+      [](const Dynamic& v) {
+        ClientPrefs::gameplaySettings = checkedByName("gameplaySettings", kModifiersExpected, &checkedModifiers, v);
+      });
+  c.staticProperty(
+      "comboOffset", [] { return ClientPrefs::comboOffset; },
+      [](const Dynamic& v) {
+        ClientPrefs::comboOffset = checkedByName("comboOffset", kComboOffsetExpected, &checkedComboOffset, v);
+      });
+  c.staticField("ratingOffset", &ClientPrefs::ratingOffset).range(-kMaxRatingOffset, kMaxRatingOffset);
+  c.staticField("sickWindow", &ClientPrefs::sickWindow).range(kMinHitWindow, kMaxHitWindow);
+  c.staticField("goodWindow", &ClientPrefs::goodWindow).range(kMinHitWindow, kMaxHitWindow);
+  c.staticField("badWindow", &ClientPrefs::badWindow).range(kMinHitWindow, kMaxHitWindow);
+  c.staticField("safeFrames", &ClientPrefs::safeFrames).range(kMinSafeFrames, kMaxSafeFrames);
+  // Bindings by name: the game's controls only, two key codes each; the
+  // controls a written map leaves out keep their keys.
+  c.staticProperty(
+      "keyBinds", [] { return ClientPrefs::keyBinds; },
+      [](const Dynamic& v) {
+        std::optional<Dynamic> keys = checkedBindings(v, ClientPrefs::keyBinds);
+        if (!keys) refuseByName("keyBinds", kBindingsExpected, v);
+        ClientPrefs::keyBinds = *keys;
+      });
+  c.staticProperty(
+      "defaultKeys", [] { return ClientPrefs::defaultKeys; },
+      [](const Dynamic& v) {
+        if (v.isNull()) {
+          ClientPrefs::defaultKeys = Dynamic();
+          return;
+        }
+        std::optional<Dynamic> keys = checkedBindings(v, ClientPrefs::defaultKeys);
+        if (!keys) refuseByName("defaultKeys", kBindingsExpected, v);
+        ClientPrefs::defaultKeys = *keys;
+      });
   c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
   c.staticMethod("saveSettings", &ClientPrefs::saveSettings);
   c.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);

@@ -64,9 +64,14 @@ class ClientPrefs : public Object {
   static Dynamic keyBinds;     // string map: control -> list of 2 key codes (-1: none)
   static Dynamic defaultKeys;  // like keyBinds; null until loadDefaultKeys
 
-  // The accepted ranges of the stored numbers.
+  // The accepted ranges of the stored numbers; a setting written by name
+  // keeps to the same ranges.
   static constexpr int32_t kMinFramerate = 30;
   static constexpr int32_t kMaxFramerate = 1000;
+  static constexpr int32_t kMaxNoteOffset = 10000;    // ms either way
+  static constexpr int32_t kMaxRatingOffset = 1000;   // ms either way
+  static constexpr int32_t kMinHitWindow = 1, kMaxHitWindow = 1000;  // ms
+  static constexpr double kMinSafeFrames = 1, kMaxSafeFrames = 60;
 
   // Reads the settings from the main save, then the bindings from
   // "controls_v2", then applies the bindings (`reloadControls`).

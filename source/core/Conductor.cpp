@@ -190,13 +190,17 @@ void Conductor::shutdownClass() {
 
 BT_REFLECT(Conductor, "Conductor") {
   c.scriptable();
-  c.staticField("bpm", &Conductor::bpm);
-  c.staticField("crochet", &Conductor::crochet);
-  c.staticField("stepCrochet", &Conductor::stepCrochet);
-  c.staticField("songPosition", &Conductor::songPosition);
-  c.staticField("lastSongPos", &Conductor::lastSongPos);
-  c.staticField("offset", &Conductor::offset);
-  c.staticField("safeZoneOffset", &Conductor::safeZoneOffset);
+  // Numbers by name keep to what a chart's tempo and the settings can give;
+  // the positions take any finite number.
+  c.staticField("bpm", &Conductor::bpm).range(Song::kMinBpm, Song::kMaxBpm);
+  c.staticField("crochet", &Conductor::crochet).range(60 / Song::kMaxBpm * 1000, 60 / Song::kMinBpm * 1000);
+  c.staticField("stepCrochet", &Conductor::stepCrochet)
+      .range(60 / Song::kMaxBpm * 1000 / 4, 60 / Song::kMinBpm * 1000 / 4);
+  c.staticField("songPosition", &Conductor::songPosition).finite();
+  c.staticField("lastSongPos", &Conductor::lastSongPos).finite();
+  c.staticField("offset", &Conductor::offset).finite();
+  c.staticField("safeZoneOffset", &Conductor::safeZoneOffset)
+      .range(ClientPrefs::kMinSafeFrames / 60 * 1000, ClientPrefs::kMaxSafeFrames / 60 * 1000);
   c.staticProperty("bpmChangeMap", &mapToDynamic, &mapFromDynamic);
   c.staticMethod("changeBPM", [](Args a) -> Dynamic {
     const Dynamic v = a.empty() ? Dynamic() : a[0];

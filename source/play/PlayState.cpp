@@ -370,6 +370,7 @@ void bindRunScore(PlayStateBuilder& c, std::string_view name, V RunScore::*field
 
 BT_REFLECT(PlayState, "PlayState") {
   c.scriptable();
+  c.finiteNumbers();
   c.ctor<>();
 
   // ---- instance fields, in declaration order

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "platform/Sprite.h"
 #include "runtime/Reflect.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/objects/DebugLuaText.h"
 #include "source/play/ModchartSprite.h"
@@ -285,13 +289,20 @@ TEST_F(TavrelLuaObjectsTest, AClassIsUnreachableUntilItsTableMarksIt) {
   }
 }
 
+// Script functions that write by name and answer {taken, error}.
+constexpr const char* kTriedWrites = R"(
+  function setCls(name, path, value)
+    local ok, message = pcall(setPropertyFromClass, name, path, value)
+    return {ok, message}
+  end
+  function set(path, value)
+    local ok, message = pcall(setProperty, path, value)
+    return {ok, message}
+  end
+)";
+
 TEST_F(TavrelLuaObjectsTest, TheRunningSongIsReadOnlyByName) {
-  auto host = script(R"(
-    function setCls(name, path, value)
-      local ok, message = pcall(setPropertyFromClass, name, path, value)
-      return {ok, message}
-    end
-  )");
+  auto host = script(kTriedWrites);
   Dynamic r = call(*host, "setCls", {"PlayState", "instance", Dynamic()});
   EXPECT_EQ(r.at(0), Dynamic(false));
   EXPECT_NE(r.at(1).toString().find("read-only"), std::string::npos) << r.at(1).toString();
@@ -299,6 +310,94 @@ TEST_F(TavrelLuaObjectsTest, TheRunningSongIsReadOnlyByName) {
   // Not by the game's own writes by name either.
   EXPECT_THROW(Reflect::setField(Dynamic(&PlayState::staticClass()), "instance", Dynamic()), Error);
   EXPECT_EQ(PlayState::instance, song.get());
+}
+
+// Scripts write the settings, the song clock and the song screen's numbers
+// by name: only values the game can live with are taken, each refusal a
+// script error that names the field, and the field keeps its value.
+TEST_F(TavrelLuaObjectsTest, NumbersWrittenByNameKeepToWhatTheGameTakes) {
+  auto host = script(std::string(kTriedWrites) + R"(
+    function nan() return 0 / 0 end
+    function inf() return 1 / 0 end
+  )");
+  const Dynamic nan = call(*host, "nan", {});
+  const Dynamic inf = call(*host, "inf", {});
+  ASSERT_TRUE(nan.isNumber() && std::isnan(nan.asNumber()));
+  struct Case {
+    const char* className;  // null: a property of the song screen
+    const char* path;
+    Dynamic value;
+    bool taken;
+    std::function<double()> read;
+    double expected;  // what the field holds afterwards
+  };
+  song->health = 1;
+  song->defaultCamZoom = 0.9;
+  const std::vector<Case> cases = {
+      {"ClientPrefs", "framerate", Dynamic(1e9), false, [] { return ClientPrefs::framerate; }, 60},
+      {"ClientPrefs", "framerate", Dynamic(4294967356.0), false, [] { return ClientPrefs::framerate; }, 60},
+      {"ClientPrefs", "framerate", Dynamic(144), true, [] { return ClientPrefs::framerate; }, 144},
+      {"ClientPrefs", "noteOffset", nan, false, [] { return ClientPrefs::noteOffset; }, 0},
+      {"ClientPrefs", "noteOffset", Dynamic(-25), true, [] { return ClientPrefs::noteOffset; }, -25},
+      {"ClientPrefs", "healthBarAlpha", Dynamic(2), false, [] { return ClientPrefs::healthBarAlpha; }, 1},
+      {"ClientPrefs", "sickWindow", Dynamic(0), false, [] { return ClientPrefs::sickWindow; }, 45},
+      {"ClientPrefs", "safeFrames", inf, false, [] { return ClientPrefs::safeFrames; }, 10},
+      {"Conductor", "bpm", Dynamic(0), false, [] { return Conductor::bpm; }, 100},
+      {"Conductor", "bpm", Dynamic(140), true, [] { return Conductor::bpm; }, 140},
+      {"Conductor", "stepCrochet", Dynamic(0), false, [] { return Conductor::stepCrochet; }, 150},
+      {"Conductor", "songPosition", nan, false, [] { return Conductor::songPosition; }, 0},
+      {"Conductor", "songPosition", Dynamic(1234.5), true, [] { return Conductor::songPosition; }, 1234.5},
+      {nullptr, "health", nan, false, [this] { return song->health; }, 1},
+      {nullptr, "health", Dynamic(1.5), true, [this] { return song->health; }, 1.5},
+      {nullptr, "defaultCamZoom", inf, false, [this] { return song->defaultCamZoom; }, 0.9},
+  };
+  for (const Case& c : cases) {
+    const std::string field = std::string(c.className ? c.className : "PlayState") + "." + c.path;
+    SCOPED_TRACE(field + " = " + c.value.toString());
+    const Dynamic r = c.className ? call(*host, "setCls", {c.className, c.path, c.value})
+                                  : call(*host, "set", {c.path, c.value});
+    EXPECT_EQ(r.at(0), Dynamic(c.taken));
+    if (!c.taken) {
+      EXPECT_NE(r.at(1).toString().find("Invalid value for " + field), std::string::npos) << r.at(1).toString();
+    }
+    EXPECT_EQ(c.read(), c.expected);
+  }
+
+  // Settings held as lists and maps take only what the saved settings may
+  // hold, also when a script changes one entry of the value it read.
+  struct ShapeCase {
+    const char* path;
+    Dynamic value;
+    bool taken;
+    const char* setting;  // the setting afterwards, as text
+    std::function<Dynamic()> read;
+  };
+  const std::vector<ShapeCase> shapes = {
+      {"arrowHSV", Dynamic::array({1, 2}), false, "[[0,0,0],[0,0,0],[0,0,0],[0,0,0]]",
+       [] { return ClientPrefs::arrowHSV; }},
+      {"comboOffset", Dynamic("far"), false, "[0,0,0,0]", [] { return ClientPrefs::comboOffset; }},
+      {"gameplaySettings.scrollspeed", Dynamic(1e9), false, "1",
+       [] { return ClientPrefs::gameplaySettings.get("scrollspeed"); }},
+      {"gameplaySettings.scrollspeed", Dynamic(2.5), true, "2.5",
+       [] { return ClientPrefs::gameplaySettings.get("scrollspeed"); }},
+      {"keyBinds.note_left", Dynamic::array({74, 37}), true, "[74,37]",
+       [] { return ClientPrefs::keyBinds.get("note_left"); }},
+      {"keyBinds.note_left", Dynamic::array({74}), false, "[74,37]",
+       [] { return ClientPrefs::keyBinds.get("note_left"); }},
+      {"keyBinds.no_such_control", Dynamic::array({1, 2}), false, "null",
+       [] { return ClientPrefs::keyBinds.get("no_such_control"); }},
+      // The controls a written map leaves out keep their keys.
+      {"keyBinds", Dynamic::record({{"note_up", Dynamic::array({73, 38})}}), true, "[83,40]",
+       [] { return ClientPrefs::keyBinds.get("note_down"); }},
+  };
+  for (const ShapeCase& c : shapes) {
+    SCOPED_TRACE(std::string(c.path) + " = " + c.value.toString());
+    EXPECT_EQ(call(*host, "setCls", {"ClientPrefs", c.path, c.value}).at(0), Dynamic(c.taken));
+    EXPECT_EQ(c.read().toString(), c.setting);
+  }
+  EXPECT_EQ(ClientPrefs::keyBinds.get("note_up").toString(), "[73,38]");
+  ClientPrefs::initClass();
+  Conductor::initClass();
 }
 
 TEST_F(TavrelLuaObjectsTest, ClassStaticsAreReadAndWrittenByTheClassName) {
