@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/FlxCamera.h"
+#include "engine/util/FlxSave.h"
+#include "engine/util/FlxSharedObject.h"
 #include "source/objects/DebugLuaText.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
@@ -144,6 +150,106 @@ TEST_F(TavrelLuaSongTest, SaveDataIsKeptByNameForEveryScriptOfTheSong) {
   EXPECT_EQ(traces.count("Save file already initialized: progress"), 1);
   EXPECT_EQ(reader->call("read"), Dynamic(3.0)) << "one map of slots per song";
   ASSERT_EQ(song->modchartSaves.size(), 1u);
+}
+
+// The game's own saves, and files of other programs in the user's data
+// folder, are out of a script's reach whatever names it gives: script
+// slots all land in one folder of the game's, and a name that could leave
+// it is refused and leaves no slot.
+TEST_F(TavrelLuaSongTest, ScriptSavesStayInAFolderOfTheirOwn) {
+  // The game's slots, with what the game keeps in them.
+  const std::filesystem::path gameFile = FlxSharedObject::getPath("", "tavrel");
+  ASSERT_FALSE(gameFile.empty());
+  const std::filesystem::path gameFolder = gameFile.parent_path();
+  for (const char* slot : {"tavrel", "controls_v2"}) {
+    auto save = make<FlxSave>();
+    ASSERT_TRUE(save->bind(std::string(slot)));
+    save->data.set("songScore", 1200);
+    save->data.set("recentSongs", Dynamic::array({Dynamic("first-light")}));
+    ASSERT_TRUE(save->flush());
+  }
+  // Another program's files beside the game's folder: one it reads, one
+  // that would not parse as a save.
+  const std::filesystem::path dataHome = gameFolder.parent_path();
+  folder.write("save/OtherGame/victim.sol", "not a save at all");
+  folder.write("save/applications/fresh.sol", "another program's file");
+  auto bytesOf = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataHome))
+    if (entry.is_regular_file()) before[entry.path().string()] = bytesOf(entry.path());
+
+  auto host = script("mods/scripts/saves.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function open(name, folder) return initSaveData(name, folder) end
+    function write(name) setDataFromSave(name, 'songScore', 2147483647) return flushSaveData(name) end
+    function read(name, field) return getDataFromSave(name, field) end
+  )");
+  struct Case {
+    const char* name;
+    const char* saveFolder;
+    bool bound;
+  };
+  const std::string longName(65, 'n');
+  const std::vector<Case> cases = {
+      {"tavrel", "", true},          {"controls_v2", "", true},       {"victim", "OtherGame", true},
+      {"fresh", "applications", true}, {"progress", "dorereviredaved", true},
+      {"abs", "/tmp", false},        {"up", "..", false},             {"upper", "../..", false},
+      {"here", ".", false},          {"a/b", "x", false},             {"back", "x\\y", false},
+      {"..", "x", false},            {"", "x", false},                {"colon", "c:", false},
+      {"line", "a\nb", false},       {longName.c_str(), "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in \"" + c.saveFolder + "\"");
+    EXPECT_EQ(host->call("open", std::vector<Dynamic>{c.name, c.saveFolder}), Dynamic(c.bound));
+    EXPECT_EQ(song->modchartSaves.count(c.name), c.bound ? 1u : 0u) << "a slot that is not bound is not kept";
+    EXPECT_EQ(host->call("write", std::vector<Dynamic>{c.name}), Dynamic(c.bound));
+    if (c.bound) {
+      EXPECT_TRUE(host->call("read", std::vector<Dynamic>{c.name, "recentSongs"}).isNull()) << "not the game's data, nor another's";
+    } else {
+      EXPECT_TRUE(traces.mentions(std::string("Save file not initialized: ") + c.name + " ("));
+    }
+  }
+
+  // Every file outside the game's scripts folder is as it was; every new
+  // one is a slot inside it.
+  for (const auto& [path, bytes] : before) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(bytesOf(path), bytes);
+  }
+  const std::string scripts = (gameFolder / "scripts").string() + "/";
+  int32_t written = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataHome)) {
+    if (!entry.is_regular_file() || before.count(entry.path().string())) continue;
+    ++written;
+    EXPECT_EQ(entry.path().string().rfind(scripts, 0), 0u) << entry.path();
+    EXPECT_EQ(entry.path().extension(), ".sol") << entry.path();
+  }
+  EXPECT_EQ(written, 5);
+  // The game reads its own slot as it left it.
+  auto main = make<FlxSave>();
+  ASSERT_TRUE(main->bind(std::string("tavrel")));
+  EXPECT_EQ(main->data.get("songScore"), Dynamic(1200));
+}
+
+TEST_F(TavrelLuaSongTest, AScriptIsToldWhenItsSlotCannotBeWritten) {
+  // A file where the scripts' folder belongs: nothing can be written there.
+  const std::filesystem::path gameFolder = std::filesystem::path(FlxSharedObject::getPath("", "tavrel")).parent_path();
+  std::filesystem::create_directories(gameFolder);
+  std::ofstream(gameFolder / "scripts") << "in the way";
+  auto host = script("mods/scripts/saves.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function write()
+      initSaveData('progress')
+      setDataFromSave('progress', 'level', 3)
+      return flushSaveData('progress')
+    end
+  )");
+  EXPECT_EQ(host->call("write"), Dynamic(false));
+  EXPECT_TRUE(traces.mentions("Save file not written: progress ("));
 }
 
 TEST_F(TavrelLuaSongTest, ReusingATagTakesTheOldObjectOffTheScreenAndDestroysIt) {

@@ -12,6 +12,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "engine/util/FlxSharedObject.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -222,6 +223,33 @@ void changePresence(TavrelLua&, std::string details, std::optional<std::string> 
 }
 
 // ---- save data
+//
+// Script slots live apart from the game's own: in the folder "scripts"
+// below the game's save folder, in a folder of the script's naming there
+// ("dorereviredaved" unless it names one; an empty name is the scripts
+// folder itself). A slot name and a folder name are each one path element
+// (no separator, no "." or "..", no ":" or control character, at most
+// kMaxSaveNameBytes bytes), so a script slot can never be one of the game's
+// slots ("tavrel", "controls_v2", the engine's own) nor reach a file of
+// another program. A slot that cannot be bound is not kept, and the script
+// is told: initSaveData and flushSaveData answer whether they succeeded.
+
+constexpr size_t kMaxSaveNameBytes = 64;
+constexpr const char* kScriptSavesFolder = "scripts";
+
+// Why a slot or folder name from a script is refused; empty when it is
+// taken.
+std::string saveNameProblem(const std::string& text, bool emptyAllowed) {
+  if (text.empty()) return emptyAllowed ? std::string() : "it is empty";
+  if (text.size() > kMaxSaveNameBytes) return "it is longer than " + std::to_string(kMaxSaveNameBytes) + " bytes";
+  if (text == "." || text == "..") return "it names a folder above or in place";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '/' || ch == '\\') return "it holds a folder separator";
+    if (ch == ':' || c < 0x20 || c == 0x7f) return "it holds a character a file name may not have";
+  }
+  return std::string();
+}
 
 FlxSave* saveSlot(TavrelLua& host, const std::string& name) {
   if (PlayState* song = PlayState::instance) {
@@ -232,20 +260,42 @@ FlxSave* saveSlot(TavrelLua& host, const std::string& name) {
   return nullptr;
 }
 
-void initSaveData(TavrelLua& host, std::string name, std::string folder) {
+bool initSaveData(TavrelLua& host, std::string name, std::string folder) {
   PlayState* song = PlayState::instance;
-  if (!song) return;
+  if (!song) return false;
   if (song->modchartSaves.count(name)) {
     host.luaTrace("Save file already initialized: " + name);
-    return;
+    return true;
   }
+  std::string problem = saveNameProblem(name, false);
+  if (problem.empty()) {
+    problem = saveNameProblem(folder, true);
+    if (!problem.empty()) problem = "its folder \"" + folder + "\" is refused: " + problem;
+  } else {
+    problem = "the name is refused: " + problem;
+  }
+  if (!problem.empty()) {
+    host.luaTrace("Save file not initialized: " + name + " (" + problem + ")");
+    return false;
+  }
+  std::string path = FlxSharedObject::getDefaultLocalPath() + "/" + kScriptSavesFolder;
+  if (!folder.empty()) path += "/" + folder;
   auto save = make<FlxSave>();
-  save->bind(name, folder);
+  if (!save->bind(name, path)) {
+    host.luaTrace("Save file not initialized: " + name + " (it could not be opened)");
+    return false;
+  }
+  if (!save->get_bindWarning().empty()) host.luaTrace("Save file " + name + " opens empty: " + save->get_bindWarning());
   song->modchartSaves[name] = save;
+  return true;
 }
 
-void flushSaveData(TavrelLua& host, std::string name) {
-  if (FlxSave* save = saveSlot(host, name)) save->flush();
+bool flushSaveData(TavrelLua& host, std::string name) {
+  FlxSave* save = saveSlot(host, name);
+  if (!save) return false;
+  if (save->flush()) return true;
+  host.luaTrace("Save file not written: " + name + " (" + save->status.message + ")");
+  return false;
 }
 
 Dynamic getDataFromSave(TavrelLua& host, std::string name, std::string field) {
