@@ -8,6 +8,7 @@
 #include <lua.hpp>
 #include <luajit.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -40,6 +41,14 @@ constexpr int32_t kMaxErrorReports = 20;
 int32_t gCallDepth = 0;
 // Event passes under way (see callOnHosts).
 int32_t gPassDepth = 0;
+
+// The hosts each pass walks, one list per nesting depth: kept between passes
+// (emptied, their room kept), so a pass allocates nothing once they have
+// grown. A deque: a nested pass adding a depth never moves an outer list.
+std::deque<std::vector<Ref<TavrelLua>>>& passSnapshots() {
+  static std::deque<std::vector<Ref<TavrelLua>>> snapshots;
+  return snapshots;
+}
 
 // The text of an error value: strings and numbers as Lua shows them, any
 // other value by its type (a script that errors with a table still fails).
@@ -182,7 +191,10 @@ void TavrelLua::initClass() {
   memoryLimit = kDefaultMemoryLimit;
 }
 
-void TavrelLua::shutdownClass() { initClass(); }
+void TavrelLua::shutdownClass() {
+  initClass();
+  passSnapshots().clear();
+}
 
 // ---- the state
 
@@ -559,7 +571,11 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
     BT_TRACE(scriptName_ + ": more errors; the rest are not reported");
     return;
   }
-  BT_TRACE(scriptName_ + ": error in " + std::string(event) + ": " + message);
+  // In the script's debug mode the error shows on the song screen as well,
+  // as its warnings do; it is written either way.
+  const std::string line = scriptName_ + ": error in " + std::string(event) + ": " + message;
+  if (getBool("luaDebugMode")) luaTrace(line, true);
+  else BT_TRACE(line);
 }
 
 // Globals are read and written with the same bounds as calls: a script can
@@ -604,18 +620,24 @@ void TavrelLua::stop() {
 
 // ---- event passes
 
+// The pass walks the hosts as they stood when it started, so taking one
+// out (or adding one) during the pass never makes a later host miss it.
 Dynamic TavrelLua::callOnHosts(std::vector<Ref<TavrelLua>>& hosts, std::vector<Ref<TavrelLua>>& closing,
                                std::string_view event, Args args) {
   Dynamic result = Function_Continue;
+  std::deque<std::vector<Ref<TavrelLua>>>& snapshots = passSnapshots();
+  if (snapshots.size() <= static_cast<size_t>(gPassDepth)) snapshots.resize(static_cast<size_t>(gPassDepth) + 1);
+  std::vector<Ref<TavrelLua>>& walk = snapshots[static_cast<size_t>(gPassDepth)];
+  walk.assign(hosts.begin(), hosts.end());
   ++gPassDepth;
-  size_t count = hosts.size();
-  for (size_t i = 0; i < count && i < hosts.size(); ++i) {
-    Ref<TavrelLua> host = hosts[i];
-    if (!host) continue;
+  for (const Ref<TavrelLua>& host : walk) {
+    // One taken out during the pass hears no more of it.
+    if (!host || std::find(hosts.begin(), hosts.end(), host) == hosts.end()) continue;
     Dynamic answer = host->call(event, args);
     if (!answer.isNull() && !(answer == Dynamic(Function_Continue))) result = answer;
   }
   --gPassDepth;
+  walk.clear();
   if (gPassDepth > 0) return result;
   std::vector<Ref<TavrelLua>> stopping;
   stopping.swap(closing);

@@ -115,7 +115,8 @@ class TavrelLua : public Object {
   // ---- operations
   // Calls the global function `name` with `args`; its one result converted
   // (null when it returns nothing or fails), `Function_Continue` when it is
-  // not defined or the host has no state.
+  // not defined or the host has no state. A failure is written, and shown
+  // on screen in the script's debug mode.
   Dynamic call(std::string_view name, Args args = {});
   // Sets a global (null removes it).
   void set(std::string_view name, const Dynamic& value);
@@ -129,8 +130,11 @@ class TavrelLua : public Object {
   void luaTrace(const std::string& text, bool alwaysShow = false, bool deprecationWarning = false);
 
   // ---- delivering an event to every host (the song screen's callOnLuas)
-  // Calls `event` on each host that stands in `hosts` at positions below the
-  // length the pass started with. The combined answer starts as
+  // Calls `event` on each host that stood in `hosts` when the pass started,
+  // in that order, and is still there when its turn comes: a host added
+  // during the pass hears the next event, one taken out hears no more of
+  // this one, and taking one out never makes another miss it. The pass
+  // allocates nothing once its lists have grown. The combined answer starts as
   // `Function_Continue`; an answer other than that replaces it, except that
   // an answer of null (a function that returned nothing) never replaces an
   // earlier answer. When the outermost pass ends, the hosts on `closing` are
@@ -190,7 +194,8 @@ class TavrelLua : public Object {
   // Replaces the string library's pattern functions (TavrelLuaPatterns.cpp).
   static void openBoundedPatterns(lua_State* L);
   static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
-  // Writes the error of a failed event call (a bounded number per host).
+  // Writes the error of a failed event call (a bounded number per host),
+  // and shows it on the song screen too in the script's debug mode.
   void reportError(std::string_view event, const std::string& message);
   friend class TavrelLuaCallbacks;
 

@@ -136,6 +136,54 @@ TEST_F(TavrelLuaSongTest, AScriptThatClosesIsStoppedAfterTheEventAndTheOthersGoO
   EXPECT_EQ(global(*second, "beats"), Dynamic(2.0));
 }
 
+// Scripts taken out or added while an event goes round: every other script
+// still hears it once, and a script taken out hears no more of it.
+TEST_F(TavrelLuaSongTest, TakingAScriptOutDuringAnEventMakesNoOtherMissIt) {
+  folder.write("mods/scripts/late.lua", "heard = 0 function onBeatHit() heard = heard + 1 end");
+  const char* counting = "heard = 0 function onBeatHit() heard = heard + 1 end";
+  auto first = script("mods/scripts/first.lua", R"(
+    heard = 0
+    function onBeatHit()
+      heard = heard + 1
+      if heard == 1 then removeLuaScript('scripts/first') removeLuaScript('scripts/third') addLuaScript('scripts/late') end
+    end
+  )");
+  auto second = script("mods/scripts/second.lua", counting);
+  auto third = script("mods/scripts/third.lua", counting);
+  auto fourth = script("mods/scripts/fourth.lua", counting);
+  deliver("onBeatHit");
+  EXPECT_EQ(global(*first, "heard"), Dynamic(1.0));
+  EXPECT_EQ(global(*second, "heard"), Dynamic(1.0)) << "the script after the one taken out";
+  EXPECT_EQ(global(*third, "heard"), Dynamic(0.0)) << "taken out before its turn";
+  EXPECT_EQ(global(*fourth, "heard"), Dynamic(1.0));
+  ASSERT_EQ(song->luaArray.size(), 3u);
+  Ref<TavrelLua> late = song->luaArray.back();
+  EXPECT_EQ(late->get_scriptName(), "mods/scripts/late.lua");
+  EXPECT_EQ(global(*late, "heard"), Dynamic(0.0)) << "added during the event: from the next one on";
+  deliver("onBeatHit");
+  EXPECT_EQ(global(*first, "heard"), Dynamic(1.0));
+  EXPECT_EQ(global(*second, "heard"), Dynamic(2.0));
+  EXPECT_EQ(global(*fourth, "heard"), Dynamic(2.0));
+  EXPECT_EQ(global(*late, "heard"), Dynamic(1.0));
+}
+
+TEST_F(TavrelLuaSongTest, AnErrorInAnEventShowsOnTheSongScreenInDebugMode) {
+  song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+  auto quiet = script("mods/scripts/quiet.lua", "function onBeatHit() error('quiet failure') end");
+  auto loud = script("mods/scripts/loud.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function onBeatHit() error('loud failure') end
+  )");
+  deliver("onBeatHit");
+  EXPECT_TRUE(traces.mentions("mods/scripts/quiet.lua: error in onBeatHit:")) << "always written";
+  EXPECT_TRUE(traces.mentions("loud failure"));
+  ASSERT_EQ(song->luaDebugGroup->slotCount(), 1) << "shown for the script in debug mode only";
+  const std::string shown = song->luaDebugGroup->member(0)->get_text();
+  EXPECT_EQ(shown.rfind("mods/scripts/loud.lua: error in onBeatHit:", 0), 0u) << shown;
+  EXPECT_NE(shown.find("loud failure"), std::string::npos) << shown;
+  EXPECT_TRUE(quiet->hasState() && loud->hasState()) << "both go on";
+}
+
 TEST_F(TavrelLuaSongTest, SaveDataIsKeptByNameForEveryScriptOfTheSong) {
   auto writer = script("mods/scripts/writer.lua", R"(
     function onCreate() luaDebugMode = true end
