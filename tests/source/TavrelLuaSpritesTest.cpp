@@ -225,7 +225,9 @@ TEST_F(TavrelLuaSpritesTest, ASpriteAddedBehindGoesBeforeTheCharactersAndInFront
   };
   const Case cases[] = {
       {"spectator first", {gf.get(), dad.get(), bf.get()}, gf.get()},
-      {"player before spectator", {dad.get(), bf.get(), gf.get()}, bf.get()},
+      {"opponent, then player, then spectator", {dad.get(), bf.get(), gf.get()}, dad.get()},
+      {"player before spectator", {bf.get(), gf.get(), dad.get()}, bf.get()},
+      {"player, then opponent, then spectator", {bf.get(), dad.get(), gf.get()}, bf.get()},
       {"opponent before spectator", {dad.get(), gf.get(), bf.get()}, dad.get()},
       {"no spectator", {bf.get(), dad.get()}, bf.get()},
       {"no spectator, opponent first", {dad.get(), bf.get()}, dad.get()},

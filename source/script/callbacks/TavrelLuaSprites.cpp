@@ -127,22 +127,17 @@ void makeAnimatedLuaSprite(TavrelLua&, std::string tag, std::optional<std::strin
 }
 
 // Where a sprite added behind the characters goes on the song screen: before
-// the spectator's group, or before the player's group when that comes
-// earlier, else before the opponent's when that does. A group that is not in
-// the member list is no place to stand behind: without the spectator's the
-// sprite goes before whichever character group comes first, and with none of
-// them it has nothing to be behind and goes on top.
+// whichever of the spectator's, the player's and the opponent's groups comes
+// first in the member list, so it is behind all three. A group that is not in
+// the member list is no place to stand behind; with none of them there the
+// sprite has nothing to be behind and goes on top.
 std::optional<int32_t> behindCharacters(PlayState& song) {
-  auto at = [&song](const Ref<FlxSpriteGroup>& group) { return group ? song.indexOf(group.get()) : -1; };
-  const int32_t gf = at(song.gfGroup), bf = at(song.boyfriendGroup), dad = at(song.dadGroup);
-  if (gf >= 0) {
-    if (bf >= 0 && bf < gf) return bf;
-    if (dad >= 0 && dad < gf) return dad;
-    return gf;
+  std::optional<int32_t> first;
+  for (const Ref<FlxSpriteGroup>* group : {&song.gfGroup, &song.boyfriendGroup, &song.dadGroup}) {
+    const int32_t at = *group ? song.indexOf(group->get()) : -1;
+    if (at >= 0 && (!first || at < *first)) first = at;
   }
-  if (bf >= 0 && (dad < 0 || bf < dad)) return bf;
-  if (dad >= 0) return dad;
-  return std::nullopt;
+  return first;
 }
 
 void addLuaSprite(TavrelLua&, std::string tag, bool front) {
