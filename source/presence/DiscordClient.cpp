@@ -1,6 +1,5 @@
 #include "source/presence/DiscordClient.h"
 
-#include <lua.hpp>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -506,41 +505,6 @@ void DiscordClient::onError(int32_t code, const std::string& message) {
 
 void DiscordClient::onDisconnected(int32_t code, const std::string& message) {
   BT_TRACE("Disconnected! " + std::to_string(code) + " : " + message);
-}
-
-namespace {
-
-// Arguments by position: texts for the first three (nil: absent), a flag
-// and a number of milliseconds after them.
-int presenceLuaChangePresence(lua_State* L) {
-  auto text = [L](int i) -> std::optional<std::string> {
-    switch (lua_type(L, i)) {
-      case LUA_TSTRING:
-      case LUA_TNUMBER: {
-        size_t n = 0;
-        const char* s = lua_tolstring(L, i, &n);
-        return std::string(s, n);
-      }
-      case LUA_TBOOLEAN:
-        return std::string(lua_toboolean(L, i) ? "true" : "false");
-      default:
-        return std::nullopt;
-    }
-  };
-  const std::optional<std::string> details = text(1), state = text(2), small = text(3);
-  const bool start = lua_toboolean(L, 4) != 0;
-  std::optional<double> end;
-  if (lua_type(L, 5) == LUA_TNUMBER) end = lua_tonumber(L, 5);
-  DiscordClient::changePresence(details.value_or(""), state, small, start, end);
-  return 0;
-}
-
-}  // namespace
-
-void DiscordClient::addLuaCallbacks(lua_State* L) {
-  if (!L) return;
-  lua_pushcfunction(L, &presenceLuaChangePresence);
-  lua_setglobal(L, "changePresence");
 }
 
 void DiscordClient::shutdownClass() {

@@ -4,7 +4,8 @@
 // ("discord-ipc-0" .. "discord-ipc-9" in the user's runtime folder).
 //
 // Every screen and script calls `changePresence` whether or not the client
-// runs; only `initialize` (the title screen, once per process) starts the
+// runs (scripts through the scripting interface's callback of that name,
+// whose arguments convert as every callback's do); only `initialize` (the title screen, once per process) starts the
 // worker thread that connects, shakes hands and sends the latest presence.
 // Without a listening peer nothing blocks and nothing is written: the worker
 // retries now and then, and the game runs the same.
@@ -30,8 +31,6 @@
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 #include "runtime/ReflectDecl.h"
-
-struct lua_State;
 
 class DiscordClient : public Object {
   BT_CLASS(DiscordClient, Object)
@@ -68,9 +67,6 @@ class DiscordClient : public Object {
   // Runs, on the calling (main) thread, the handlers of the connection
   // events the worker has seen since the last call.
   static void process();
-
-  // Registers the global function "changePresence" in a Lua state.
-  static void addLuaCallbacks(lua_State* L);
 
   // The connection's handlers.
   static void onReady();

@@ -3,7 +3,6 @@
 // folder that reads the client's frames and answers as the service does.
 // Waits are on socket events with a generous bound, never on the clock.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -17,12 +16,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Json.h"
 #include "source/core/GameVersion.h"
 #include "source/menus/MainMenuState.h"
 #include "source/presence/DiscordClient.h"
+#include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/GameTestEnv.h"
 
 namespace {
 
@@ -348,25 +350,36 @@ TEST_F(DiscordClientTest, ShutdownEndsTheWorkerWhileAPeerIsSilent) {
   EXPECT_TRUE(peer.closedByClient());
 }
 
-TEST_F(DiscordClientTest, TheLuaFunctionTakesItsArgumentsByPosition) {
-  lua_State* L = luaL_newstate();
-  ASSERT_TRUE(L);
-  DiscordClient::addLuaCallbacks(L);
+// Scripts reach the presence through the scripting interface's callback,
+// which takes its arguments as every callback does: by position, texts from
+// strings, numbers and booleans, nil absent, and anything else refused as a
+// script error that changes nothing.
+TEST_F(DiscordClientTest, ScriptsChangeThePresenceThroughTheirCallback) {
+  GameFolder game;
+  game.write("mods/scripts/presence.lua", R"(
+    function say(a, b, c, d, e)
+      local ok, message = pcall(changePresence, a, b, c, d, e)
+      return {ok, message}
+    end
+  )");
+  Ref<TavrelLua> host = TavrelLua::create("mods/scripts/presence.lua");
+  ASSERT_TRUE(host->hasState());
   struct Case {
-    const char* script;
+    std::vector<Dynamic> args;
     const char* details;
     std::optional<std::string> state;
     bool start;
     std::optional<double> end;
   };
-  const Case cases[] = {
-      {"changePresence('Only details')", "Only details", std::nullopt, false, std::nullopt},
-      {"changePresence('Song', 'Hard', nil, true, 90000)", "Song", "Hard", true, 90000.0},
-      {"changePresence(12, 3.5)", "12", "3.5", false, std::nullopt},
+  const std::vector<Case> cases = {
+      {{Dynamic("Only details")}, "Only details", std::nullopt, false, std::nullopt},
+      {{Dynamic("Song"), Dynamic("Hard"), Dynamic(), Dynamic(true), Dynamic(90000)}, "Song", "Hard", true, 90000.0},
+      {{Dynamic(12), Dynamic(3.5)}, "12", "3.5", false, std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    ASSERT_EQ(luaL_dostring(L, c.script), 0) << lua_tostring(L, -1);
+    SCOPED_TRACE(c.details);
+    const Dynamic r = host->call("say", c.args);
+    EXPECT_EQ(r.at(0), Dynamic(true)) << r.at(1).toString();
     const Dynamic p = DiscordClient::lastPresence;
     EXPECT_EQ(p.get("details").asString(), c.details);
     EXPECT_EQ(p.get("state").isNull(), !c.state);
@@ -380,7 +393,12 @@ TEST_F(DiscordClientTest, TheLuaFunctionTakesItsArgumentsByPosition) {
       EXPECT_EQ(p.get("endTimestamp").asNumber(), *c.end);
     }
   }
-  lua_close(L);
+  // A table where a text belongs is no absent text: the call is refused.
+  const Dynamic r = host->call("say", std::vector<Dynamic>{Dynamic("Menus"), Dynamic::record({{"x", Dynamic(1)}})});
+  EXPECT_EQ(r.at(0), Dynamic(false));
+  EXPECT_NE(r.at(1).toString().find("bad argument #2 to 'changePresence'"), std::string::npos) << r.at(1).toString();
+  EXPECT_EQ(DiscordClient::lastPresence.get("details").asString(), "12") << "the presence stays";
+  host->stop();
 }
 
 }  // namespace
