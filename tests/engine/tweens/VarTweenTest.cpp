@@ -16,9 +16,41 @@
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
 
+// A field that keeps its numbers to a range, and one that clamps them.
+class TweenedDial : public Object {
+  BT_CLASS(TweenedDial, Object)
+ public:
+  double level = 0;   // 0 to 10, refused outside
+  double volume = 0;  // 0 to 1, clamped
+};
+BT_REFLECT(TweenedDial, "engine.test.TweenedDial") {
+  c.ctor<>();
+  c.field("level", &TweenedDial::level).range(0, 10);
+  c.field("volume", &TweenedDial::volume).clamped(0, 1);
+}
+
 namespace {
 
 class VarTweenTest : public TweenTestEnv {};
+
+TEST_F(VarTweenTest, AFieldWithARangeKeepsItWhileTweened) {
+  auto dial = make<TweenedDial>();
+  auto loud = FlxTween::tween(Dynamic(dial), Dynamic::record({{"volume", 4.0}}), 1);
+  manager->update(0.125);
+  EXPECT_DOUBLE_EQ(dial->volume, 0.5);
+  manager->update(0.375);
+  EXPECT_DOUBLE_EQ(dial->volume, 1) << "2 is clamped";
+  EXPECT_FALSE(loud->faulted());
+
+  TraceCapture traces;
+  auto high = FlxTween::tween(Dynamic(dial), Dynamic::record({{"level", 40.0}}), 1);
+  manager->update(0.125);
+  EXPECT_DOUBLE_EQ(dial->level, 5);
+  manager->update(0.25);
+  EXPECT_TRUE(high->faulted()) << "15 is refused, and the tween with it";
+  EXPECT_DOUBLE_EQ(dial->level, 5);
+  EXPECT_TRUE(traces.mentions("Invalid value for TweenedDial.level")) << traces.size();
+}
 
 double numberAt(const Dynamic& record, const char* field) { return record.get(field).asNumber(); }
 
