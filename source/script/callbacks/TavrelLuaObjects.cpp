@@ -45,6 +45,9 @@ const Member* objectsMember(const Dynamic& holder, std::string_view name) {
 // clears) what it cannot see.
 bool objectsHoldsUnreachable(const Member& m, const Dynamic& holder) {
   if (!m.get) return false;
+  // Plain values hold no object: their writes need no look at the old value.
+  const std::string_view type = m.typeName();
+  if (type == "Float" || type == "Int" || type == "Bool" || type == "String") return false;
   return !TavrelLuaObjects::scriptable(m.get(m, holder.isObject() ? holder.object() : nullptr));
 }
 
