@@ -24,6 +24,7 @@
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
+#include "source/play/overlays/GameOverSubstate.h"
 #include "source/presence/DiscordClient.h"
 #include "source/script/TavrelLua.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
@@ -310,6 +311,13 @@ TEST_F(TavrelLuaObjectsTest, TheRunningSongIsReadOnlyByName) {
   // Not by the game's own writes by name either.
   EXPECT_THROW(Reflect::setField(Dynamic(&PlayState::staticClass()), "instance", Dynamic()), Error);
   EXPECT_EQ(PlayState::instance, song.get());
+  // Nor the game-over screen, the script root while the player is dead.
+  auto over = make<GameOverSubstate>();
+  GameOverSubstate::instance = over;
+  r = call(*host, "setCls", {"GameOverSubstate", "instance", Dynamic()});
+  EXPECT_EQ(r.at(0), Dynamic(false));
+  EXPECT_EQ(GameOverSubstate::instance.get(), over.get());
+  GameOverSubstate::instance = nullptr;
 }
 
 // Scripts write the settings, the song clock and the song screen's numbers
