@@ -192,10 +192,10 @@ BT_REFLECT(Conductor, "Conductor") {
   c.scriptable();
   // Numbers by name keep to what a chart's tempo and the settings can give;
   // the positions take any finite number.
-  c.staticField("bpm", &Conductor::bpm).range(Song::kMinBpm, Song::kMaxBpm);
-  c.staticField("crochet", &Conductor::crochet).range(60 / Song::kMaxBpm * 1000, 60 / Song::kMinBpm * 1000);
+  c.staticField("bpm", &Conductor::bpm).range(Conductor::kMinBpm, Conductor::kMaxBpm);
+  c.staticField("crochet", &Conductor::crochet).range(60 / Conductor::kMaxBpm * 1000, 60 / Conductor::kMinBpm * 1000);
   c.staticField("stepCrochet", &Conductor::stepCrochet)
-      .range(60 / Song::kMaxBpm * 1000 / 4, 60 / Song::kMinBpm * 1000 / 4);
+      .range(60 / Conductor::kMaxBpm * 1000 / 4, 60 / Conductor::kMinBpm * 1000 / 4);
   c.staticField("songPosition", &Conductor::songPosition).finite();
   c.staticField("lastSongPos", &Conductor::lastSongPos).finite();
   c.staticField("offset", &Conductor::offset).finite();
