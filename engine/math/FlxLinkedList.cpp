@@ -61,7 +61,8 @@ void FlxLinkedList::destroy() {
 }
 
 BT_REFLECT(FlxLinkedList, "engine.math.FlxLinkedList") {
-  c.scriptable();
+  // Not for scripts: the pooled nodes of the overlap pass, whose links a
+  // script could turn into a cycle; scripts test overlaps through FlxG.
   c.ctor<>();
   c.implements<IFlxDestroyable>();
   c.field("object", &FlxLinkedList::object);

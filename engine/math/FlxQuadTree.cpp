@@ -352,7 +352,8 @@ void FlxQuadTree::destroyNode() {
 }
 
 BT_REFLECT(FlxQuadTree, "engine.math.FlxQuadTree") {
-  c.scriptable();
+  // Not for scripts: the pooled nodes of the overlap pass, whose links a
+  // script could turn into a cycle; scripts test overlaps through FlxG.
   c.ctor<double, double, double, double, FlxQuadTree*>();
   c.staticField("A_LIST", &FlxQuadTree::A_LIST);
   c.staticField("B_LIST", &FlxQuadTree::B_LIST);

@@ -224,6 +224,13 @@ TEST_F(TavrelLuaObjectsTest, TheGateIsTheMarkOfEachClass) {
       {"DiscordClient", false},        {"platform.DisplayObject", false},
       {"editors.ChartingState", false}, {"engine.test.ScriptGateProbe", false},
       {"engine.test.MarkedScriptGateProbe", true},
+      // The debugger (its console reads and writes any field by name), the
+      // overlap pass's pooled nodes, and tile maps and paths, which nothing
+      // of the game hands a script.
+      {"engine.system.debug.FlxDebugger", false}, {"engine.system.debug.log.LogStyle", false},
+      {"engine.system.ui.FlxSystemButton", false}, {"engine.math.FlxQuadTree", false},
+      {"engine.math.FlxLinkedList", false}, {"engine.tile.FlxBaseTilemap", false},
+      {"engine.path.FlxPath", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
