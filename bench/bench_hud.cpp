@@ -43,7 +43,7 @@ struct Scene {
     ClientPrefs::timeBarType = "Time Left";
     PlayState::curStage = kind == Kind::Old ? "tower" : kind == Kind::PlatformStage ? "plazmo" : "stage";
     song = make<PlayState>();
-    PlayState::instance = song.get();
+    PlayState::setCurrent(song.get());
     song->boyfriend = make<Boyfriend>(0, 0, "bf");
     song->dad = make<Character>(0, 0, "dad");
     song->songLength = 150000;
@@ -64,7 +64,7 @@ struct Scene {
     if (timeBar) timeBar->destroy();
     hud->destroy();
     hud = nullptr;
-    PlayState::instance = nullptr;
+    PlayState::setCurrent(nullptr);
     song = nullptr;
   }
   void frame() {

@@ -64,7 +64,7 @@ void BM_ScriptCalls(benchmark::State& state) {
     PlayState::SONG = ChartData();
     Ref<PlayState> song = make<PlayState>();
     song->boyfriendGroup = make<FlxSpriteGroup>();
-    PlayState::instance = song.get();
+    PlayState::setCurrent(song.get());
     std::ofstream(root / "mods" / "scripts" / "calls.lua")
         << "function run() for i = 1, " << kCalls << " do " << c.call << " end end";
     Ref<TavrelLua> host = TavrelLua::create("mods/scripts/calls.lua");
@@ -85,7 +85,7 @@ void BM_ScriptCalls(benchmark::State& state) {
     state.counters["allocs_per_call"] = double(allocationCount() - before) / calls;
     host->stop();
     song->luaArray.clear();
-    PlayState::instance = nullptr;
+    PlayState::setCurrent(nullptr);
     PlayState::SONG.reset();
   }
   platform::ContentPath::setGameFolder("mods", "");

@@ -113,7 +113,7 @@ void BM_AcceptToCountdown(benchmark::State& state) {
         pushEvent(bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, kIconX, kIconY));
         released = true;
       }
-      PlayState* song = PlayState::instance;
+      PlayState* song = PlayState::current();
       if (song && FlxG::get_state() == song && song->startedCountdown) break;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();

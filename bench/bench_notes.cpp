@@ -51,7 +51,7 @@ struct Scene {
     PlayState::SONG = ChartData();
     Conductor::changeBPM(PlayState::SONG->bpm);
     play = make<PlayState>();
-    PlayState::instance = play.get();
+    PlayState::setCurrent(play.get());
     play->opponentStrums = make<FlxTypedGroup<StrumNote>>();
     play->playerStrums = make<FlxTypedGroup<StrumNote>>();
     for (int side = 0; side < 2; ++side) {

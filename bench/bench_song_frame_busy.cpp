@@ -106,7 +106,7 @@ void BM_SongFrameBusy(benchmark::State& state) {
     platform::audio::Mixer::pump();
   };
   auto song = [] {
-    PlayState* s = PlayState::instance;
+    PlayState* s = PlayState::current();
     return s && FlxG::get_state() == s ? s : nullptr;
   };
   // Warm: the count-in and ten seconds of the song, the bot playing.

@@ -112,7 +112,7 @@ void LoadingScreen::update(double elapsed) {
 void LoadingScreen::outroAnimation() {
   if (isGoingOut || !isLoaded) return;
   isGoingOut = true;
-  PlayState* song = PlayState::instance;
+  PlayState* song = PlayState::current();
   Weak<LoadingScreen> self(this);
 
   Ref<FlxTween> boxOut = FlxTween::tween(
@@ -156,7 +156,7 @@ void LoadingScreen::outroAnimation() {
   done->start(1.6, [self, boxTween, pictureTween](FlxTimer* timer) {
     Ref<LoadingScreen> card = self.lock();
     if (!card) return;
-    PlayState* owner = PlayState::instance;
+    PlayState* owner = PlayState::current();
     auto drop = [](auto& table, const std::string& tag, const void* own) {
       if (auto it = table.find(tag); it != table.end() && own && it->second.get() == own) table.erase(it);
     };

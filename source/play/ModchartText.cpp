@@ -10,7 +10,7 @@ ModchartText::ModchartText(double x, double y, const std::string& text, double w
     : FlxText(x, y, width, text, 16) {
   setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
             0xFF000000u);
-  if (PlayState* song = PlayState::instance; song && song->camHUD)
+  if (PlayState* song = PlayState::current(); song && song->camHUD)
     set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{song->camHUD}));
   scrollFactor->set(0, 0);
   set_borderSize(2);

@@ -67,7 +67,14 @@ int32_t PlayState::STRUM_X = 42;
 int32_t PlayState::STRUM_X_MIDDLESCROLL = -278;
 std::string PlayState::curStage;
 std::string PlayState::songSkin;
-PlayState* PlayState::instance = nullptr;
+Weak<PlayState> PlayState::current_;
+
+PlayState* PlayState::current() {
+  PlayState* screen = current_.get();
+  return screen && screen->isRunning() ? screen : nullptr;
+}
+
+void PlayState::setCurrent(PlayState* screen) { current_ = screen; }
 int32_t PlayState::storyWeek = 0;
 Dynamic PlayState::ratingStuff;
 std::optional<SongCredits> PlayState::songCredits;
@@ -110,7 +117,7 @@ void PlayState::shutdownClass() {
   STRUM_X_MIDDLESCROLL = -278;
   curStage.clear();
   songSkin.clear();
-  instance = nullptr;
+  current_ = nullptr;
   storyWeek = 0;
   ratingStuff = Dynamic();
   songCredits.reset();
@@ -142,12 +149,11 @@ void PlayState::cancelMusicFadeTween() {
 PlayState::PlayState() : MusicBeatState() {}
 
 PlayState::~PlayState() {
-  if (instance == this) instance = nullptr;
   detachHuds();
 }
 
 void PlayState::tearDownModel() {
-  if (instance == this) instance = nullptr;
+  if (current_.get() == this) current_ = nullptr;
   if (tornDown_) return;
   tornDown_ = true;
   // Taken out of the maps first: a cancel may run code that reads them.
@@ -681,7 +687,7 @@ BT_REFLECT(PlayState, "PlayState") {
   // A screen that has been torn down is no longer the song screen. Read
   // only: which screen runs the song is the screen's own business.
   c.staticProperty("instance", [] {
-    return PlayState::instance && PlayState::instance->isRunning() ? Dynamic(PlayState::instance) : Dynamic();
+    return PlayState::current() ? Dynamic(PlayState::current()) : Dynamic();
   });
   c.staticField("storyWeek", &PlayState::storyWeek);
   c.staticField("ratingStuff", &PlayState::ratingStuff);

@@ -106,9 +106,13 @@ class PlayState : public MusicBeatState {
   static int32_t STRUM_X_MIDDLESCROLL;   // -278: x of the receptor rows in middle-scroll
   static std::string curStage;           // id of the running stage
   static std::string songSkin;           // note skin of the running song
-  // The song screen that was set up last, while it lives: cleared when that
-  // screen is torn down or deleted, so nothing reaches a destroyed screen.
-  static PlayState* instance;
+  // The running song: the song screen set up last, while it runs (null once
+  // it is torn down or gone, so nothing reaches a destroyed screen). Set-up
+  // makes its screen the running song; by name it is the read-only
+  // "PlayState.instance". HUDs and scripts never ask for it: they are told
+  // their song (HudSong, their host's owner).
+  static PlayState* current();
+  static void setCurrent(PlayState* screen);
   static int32_t storyWeek;        // index of the current week in the week list
   // Rows [name, threshold] of the rating bands, ascending; scripts may
   // replace the table or its rows, so it is kept as they wrote it.
@@ -416,8 +420,7 @@ class PlayState : public MusicBeatState {
   // ---- model
   // Cancels every tween and timer the screen keeps by tag, the scroll-speed
   // and camera tweens, the completions of the tagged sounds, and lets go of
-  // the closing scripts and the debug lines; clears `instance` when it is
-  // this screen. Safe to call more than once; `destroy` calls it first.
+  // the closing scripts and the debug lines; stops being the running song. Safe to call more than once; `destroy` calls it first.
   void tearDownModel();
   // Whether the screen is still running (not torn down).
   bool isRunning() const { return !destroyed && !tornDown_; }
@@ -699,4 +702,5 @@ class PlayState : public MusicBeatState {
   std::vector<Ref<FlxSound>> scriptSoundsPaused_;
   std::unique_ptr<HudSong> hudSong_;
   std::unique_ptr<ScriptOwner> scriptOwner_;
+  static Weak<PlayState> current_;
 };

@@ -217,7 +217,7 @@ void PlayState::create() {
   Ref<PlayState> hold(this);
   // 1-2: the previous screen's caches go; this is the running song now.
   Paths::clearStoredMemory();
-  instance = this;
+  setCurrent(this);
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
 
   // 3-7: keys, pause music, menu music, gameplay modifiers.

@@ -143,14 +143,6 @@ class TavrelLua : public Object {
   static Dynamic callOnHosts(std::vector<Ref<TavrelLua>>& hosts, std::vector<Ref<TavrelLua>>& closing,
                              std::string_view event, Args args = {});
 
-  // ---- script root and tags (read the song screen)
-  // The object script paths start from: the game-over screen while the song
-  // screen's `isDead` is set, else the song screen; null without either.
-  static Ref<Object> getInstance();
-  static void resetSpriteTag(const std::string& tag);
-  static void resetTextTag(const std::string& tag);
-  static Ref<FlxText> getTextObject(const std::string& name);
-
   // ---- value conversion (the Lua side is the top of `L`'s stack)
   // Pushes one value; kinds that cannot cross push nil with a diagnostic.
   static void toLua(lua_State* L, const Dynamic& value);

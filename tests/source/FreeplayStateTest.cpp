@@ -472,7 +472,7 @@ TEST_F(FreeplayTest, BackAndAcceptInOneStepLeaveOnceForTheMainMenu) {
   ASSERT_TRUE(runUntil<MainMenuState>());
   frames(60);
   EXPECT_TRUE(dynamic_cast<MainMenuState*>(FlxG::get_state()));
-  EXPECT_EQ(PlayState::instance, nullptr);
+  EXPECT_EQ(PlayState::current(), nullptr);
 }
 
 TEST_F(FreeplayTest, AMissingChartRefusesTheChoiceAndTheMenuStaysUsable) {

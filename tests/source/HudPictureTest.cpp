@@ -47,7 +47,7 @@ class HudPictureTest : public GamePictureEnv {
     // looked up there and in "shared".
     Paths::setCurrentLevel("shared");
     song = make<PlayState>();
-    PlayState::instance = song.get();
+    PlayState::setCurrent(song.get());
     song->boyfriend = make<Boyfriend>(0, 0, "bf");
     song->dad = make<Character>(0, 0, "dad");
     // Part-way through a song of 2:30.
@@ -62,7 +62,7 @@ class HudPictureTest : public GamePictureEnv {
     song->runScore.ratingFC = "SDCB";
   }
   void TearDown() override {
-    if (PlayState::instance == song.get()) PlayState::instance = nullptr;
+    if (PlayState::current() == song.get()) PlayState::setCurrent(nullptr);
     song = nullptr;
     PlayState::curStage = "";
     Paths::currentLevel.reset();

@@ -53,13 +53,13 @@ class HudTest : public GameOnPlainScreen {
     PlayState::curStage = "stage";
     Paths::setCurrentLevel("shared");  // as the song's set-up chooses it
     song = make<PlayState>();
-    PlayState::instance = song.get();
+    PlayState::setCurrent(song.get());
     song->boyfriend = make<Boyfriend>(0, 0, "bf");
     song->dad = make<Character>(0, 0, "dad");
     Conductor::songPosition = 0;
   }
   void TearDown() override {
-    if (PlayState::instance == song.get()) PlayState::instance = nullptr;
+    if (PlayState::current() == song.get()) PlayState::setCurrent(nullptr);
     song = nullptr;
     Paths::currentLevel.reset();
     GameOnPlainScreen::TearDown();

@@ -259,7 +259,7 @@ TEST_F(MainMenuTest, TheAcceptKeyChoosesTheSongUnderThePointerOnceAndEntersItsSo
 
   PlayState* song = runUntil<PlayState>(120);
   ASSERT_TRUE(song);
-  EXPECT_EQ(PlayState::instance, song);
+  EXPECT_EQ(PlayState::current(), song);
 }
 
 TEST_F(MainMenuTest, ASongWhoseChartIsGoneIsRefusedDroppedFromTheRecentSongsAndTheMenuStaysUsable) {

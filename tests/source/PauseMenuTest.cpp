@@ -219,7 +219,7 @@ TEST_F(PauseMenuTest, PauseWaitsForTheCountdownAndAScriptCanRefuseIt) {
          "function count() return asked end\n";
   const std::string modsBefore = platform::ContentPath::gameFolder("mods");
   platform::ContentPath::setGameFolder("mods", mods.string());
-  Ref<TavrelLua> host = TavrelLua::create("mods/scripts/nopause.lua");
+  Ref<TavrelLua> host = TavrelLua::create("mods/scripts/nopause.lua", screen->scriptOwner());
   platform::ContentPath::setGameFolder("mods", modsBefore);
   std::filesystem::remove_all(mods);
   ASSERT_TRUE(host->hasState());

@@ -46,7 +46,7 @@ class PlayStateBeatTest : public GameScreenEnv {
     FlxTween::globalManager = make<FlxTweenManager>();
     FlxTimer::globalManager = make<FlxTimerManager>();
     screen = make<PlayState>();
-    PlayState::instance = screen.get();
+    PlayState::setCurrent(screen.get());
     ClientPrefs::camZooms = true;
     ClientPrefs::downScroll = false;
   }

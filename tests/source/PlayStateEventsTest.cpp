@@ -287,7 +287,7 @@ TEST_F(SongEventDispatchTest, ScriptsPreloadCharactersAndFireEventsThroughTheScr
     function preload() addCharacterToList('mono', 'Dad') end
     function fire() triggerEvent('Change Character', 1, 'mono') end
   )");
-  Ref<TavrelLua> driver = TavrelLua::create("mods/scripts/driver.lua");
+  Ref<TavrelLua> driver = TavrelLua::create("mods/scripts/driver.lua", screen->scriptOwner());
   screen->luaArray.push_back(driver);
   driver->call("preload");
   ASSERT_EQ(screen->dadMap.size(), 1u);

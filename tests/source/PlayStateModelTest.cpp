@@ -291,25 +291,25 @@ TEST_F(PlayStateModelTest, TheChartReadsAndWritesByFieldName) {
 }
 
 TEST_F(PlayStateModelTest, TheScreenReferenceNeverOutlivesItsScreen) {
-  PlayState::instance = screen.get();
+  PlayState::setCurrent(screen.get());
   EXPECT_EQ(Reflect::field(cls(), "instance").object(), screen.get());
   screen->tearDownModel();
-  EXPECT_EQ(PlayState::instance, nullptr);
+  EXPECT_EQ(PlayState::current(), nullptr);
   EXPECT_TRUE(Reflect::field(cls(), "instance").isNull());
 
   // A screen let go without its tear-down clears it too.
   {
     Ref<PlayState> other = make<PlayState>();
-    PlayState::instance = other.get();
+    PlayState::setCurrent(other.get());
   }
-  EXPECT_EQ(PlayState::instance, nullptr);
+  EXPECT_EQ(PlayState::current(), nullptr);
 
   // Tearing down an older screen leaves the newer one in place.
   Ref<PlayState> newer = make<PlayState>();
-  PlayState::instance = newer.get();
+  PlayState::setCurrent(newer.get());
   Ref<PlayState> older = make<PlayState>();
   older->tearDownModel();
-  EXPECT_EQ(PlayState::instance, newer.get());
+  EXPECT_EQ(PlayState::current(), newer.get());
   newer->tearDownModel();
 }
 

@@ -86,7 +86,7 @@ class PlayStateNotesTest : public GameOnPlainScreen {
     if (play) play->destroy();
     PlayState::SONG = std::move(chart);
     play = make<PlayState>();
-    PlayState::instance = play.get();
+    PlayState::setCurrent(play.get());
     play->opponentStrums = make<FlxTypedGroup<StrumNote>>();
     play->playerStrums = make<FlxTypedGroup<StrumNote>>();
     for (int32_t side = 0; side < 2; ++side) {

@@ -24,7 +24,7 @@ class PlayStateRatingTest : public ::testing::Test {
   void SetUp() override {
     initGameClasses();
     screen = make<PlayState>();
-    PlayState::instance = screen.get();
+    PlayState::setCurrent(screen.get());
   }
   void TearDown() override {
     screen->tearDownModel();
@@ -50,7 +50,7 @@ class PlayStateRatingTest : public ::testing::Test {
   }
   Ref<TavrelLua> script(const std::string& name, const std::string& source) {
     folder.write("mods/scripts/" + name + ".lua", source);
-    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/" + name + ".lua");
+    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/" + name + ".lua", screen->scriptOwner());
     screen->luaArray.push_back(host);
     return host;
   }

@@ -35,7 +35,7 @@ class PlayStateScriptsTest : public ::testing::Test {
     FlxTween::globalManager = make<FlxTweenManager>();
     FlxTimer::globalManager = make<FlxTimerManager>();
     screen = make<PlayState>();
-    PlayState::instance = screen.get();
+    PlayState::setCurrent(screen.get());
   }
   void TearDown() override {
     screen->tearDownModel();
@@ -45,7 +45,7 @@ class PlayStateScriptsTest : public ::testing::Test {
   // A host for a script written to mods/scripts/<name>.lua, in the screen's list.
   Ref<TavrelLua> script(const std::string& name, const std::string& source) {
     folder.write("mods/scripts/" + name + ".lua", source);
-    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/" + name + ".lua");
+    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/" + name + ".lua", screen->scriptOwner());
     EXPECT_TRUE(host->hasState()) << name;
     screen->luaArray.push_back(host);
     return host;

@@ -308,7 +308,7 @@ class ScoringByNameTest : public ::testing::Test {
   void SetUp() override {
     initGameClasses();
     screen = make<PlayState>();
-    PlayState::instance = screen.get();
+    PlayState::setCurrent(screen.get());
     self = Dynamic(screen.get());
   }
   void TearDown() override {
@@ -319,7 +319,7 @@ class ScoringByNameTest : public ::testing::Test {
   }
   Ref<TavrelLua> script(const std::string& source) {
     folder.write("mods/scripts/score.lua", source);
-    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/score.lua");
+    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/score.lua", screen->scriptOwner());
     screen->luaArray.push_back(host);
     return host;
   }

@@ -82,7 +82,7 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
       function heardLog() return heard end
       function valueOf(name) return _G[name] end
     )");
-    listener = TavrelLua::create("mods/scripts/listener.lua");
+    listener = TavrelLua::create("mods/scripts/listener.lua", screen->scriptOwner());
     screen->luaArray.push_back(listener);
   }
   void open(const std::string& id) { open(chart(id)); }

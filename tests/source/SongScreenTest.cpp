@@ -106,7 +106,7 @@ TEST_F(SongScreenTest, EveryBuiltInSongSetsUpOnItsStage) {
     TraceCapture traces;
     Ref<PlayState> screen = open(chart(song.id));
     ASSERT_EQ(FlxG::get_state(), screen.get());
-    EXPECT_EQ(PlayState::instance, screen.get());
+    EXPECT_EQ(PlayState::current(), screen.get());
     EXPECT_EQ(PlayState::curStage, song.stage);
     // Three cameras in order; the world's is the main one, the other two see through.
     ASSERT_EQ(FlxG::cameras->list->size(), 3u);
@@ -521,7 +521,7 @@ TEST_F(SongScreenTest, LeavingTheSongLeavesNothingOfItRunning) {
   FlxG::switchState(make<MainMenuState>());
   frames(2);
   EXPECT_EQ(left.get(), nullptr) << "nothing keeps the left song screen alive";
-  EXPECT_EQ(PlayState::instance, nullptr);
+  EXPECT_EQ(PlayState::current(), nullptr);
   EXPECT_EQ(stage->listenerCount("keyDown"), keyListenersBefore);
   EXPECT_EQ(stage->listenerCount("keyUp"), keyUpListenersBefore);
   EXPECT_EQ(liveTimers(), timersBefore);

@@ -282,7 +282,7 @@ TEST_F(TavrelLuaGameTest, RestartingTheSongOpensAFreshSongScreen) {
   auto* fresh = dynamic_cast<PlayState*>(FlxG::get_state());
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, old.get());
-  EXPECT_EQ(PlayState::instance, fresh);
+  EXPECT_EQ(PlayState::current(), fresh);
   EXPECT_EQ(fresh->runScore.songScore, 0);
 }
 

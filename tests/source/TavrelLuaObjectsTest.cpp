@@ -67,19 +67,19 @@ class TavrelLuaObjectsTest : public ::testing::Test {
   void SetUp() override {
     initGameClasses();
     song = make<PlayState>();
-    PlayState::instance = song.get();
+    PlayState::setCurrent(song.get());
     song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
   }
   void TearDown() override {
     for (const Ref<TavrelLua>& host : song->luaArray) host->stop();
-    PlayState::instance = nullptr;
+    PlayState::setCurrent(nullptr);
     song = nullptr;
   }
   // A script whose functions are called one by one; `luaDebugMode` on, so
   // debug lines are traced.
   Ref<TavrelLua> script(const std::string& source) {
     folder.write("mods/scripts/objects.lua", "function onCreate() luaDebugMode = true end\n" + source);
-    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/objects.lua");
+    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/objects.lua", song->scriptOwner());
     song->luaArray.push_back(host);
     return host;
   }
@@ -314,10 +314,10 @@ TEST_F(TavrelLuaObjectsTest, TheRunningSongIsReadOnlyByName) {
   Dynamic r = call(*host, "setCls", {"PlayState", "instance", Dynamic()});
   EXPECT_EQ(r.at(0), Dynamic(false));
   EXPECT_NE(r.at(1).toString().find("read-only"), std::string::npos) << r.at(1).toString();
-  EXPECT_EQ(PlayState::instance, song.get());
+  EXPECT_EQ(PlayState::current(), song.get());
   // Not by the game's own writes by name either.
   EXPECT_THROW(Reflect::setField(Dynamic(&PlayState::staticClass()), "instance", Dynamic()), Error);
-  EXPECT_EQ(PlayState::instance, song.get());
+  EXPECT_EQ(PlayState::current(), song.get());
   // Nor the game-over screen, the script root while the player is dead.
   auto over = make<GameOverSubstate>();
   GameOverSubstate::instance = over;

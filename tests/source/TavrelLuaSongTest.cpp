@@ -20,6 +20,7 @@
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
 
@@ -30,11 +31,11 @@ class TavrelLuaSongTest : public ::testing::Test {
   void SetUp() override {
     initGameClasses();
     song = make<PlayState>();
-    PlayState::instance = song.get();
+    PlayState::setCurrent(song.get());
   }
   void TearDown() override {
     for (const Ref<TavrelLua>& host : song->luaArray) host->stop();
-    PlayState::instance = nullptr;
+    PlayState::setCurrent(nullptr);
     PlayState::SONG.reset();
     song = nullptr;
   }
@@ -306,22 +307,34 @@ TEST_F(TavrelLuaSongTest, ReusingATagTakesTheOldObjectOffTheScreenAndDestroysIt)
   song->add(sprite);
   song->modchartSprites["bg"] = sprite;
   const int32_t slots = song->slotCount();
-  TavrelLua::resetSpriteTag("bg");
+  Ref<TavrelLua> host = script("mods/scripts/tags.lua", "");
+  TavrelLua& h = *host;
+  resetSpriteTag(h, "bg");
   EXPECT_EQ(song->modchartSprites.count("bg"), 0u);
   EXPECT_EQ(song->indexOf(sprite.get()), -1);
   EXPECT_EQ(song->slotCount(), slots - 1) << "taken out with its slot";
   EXPECT_FALSE(sprite->get_exists());
-  TavrelLua::resetSpriteTag("never");  // nothing to do
+  resetSpriteTag(h, "never");  // nothing to do
 
   auto text = make<ModchartText>(0, 0, "hi", 0);
   song->modchartTexts["label"] = text;
-  EXPECT_EQ(TavrelLua::getTextObject("label").get(), text.get());
+  EXPECT_EQ(getTextObject(h, "label").get(), text.get());
   song->hintText = make<FlxText>(0, 0, 0, std::string("hint"));
-  EXPECT_EQ(TavrelLua::getTextObject("hintText").get(), song->hintText.get());
-  EXPECT_EQ(TavrelLua::getTextObject("camHUD").get(), nullptr) << "not a text";
-  TavrelLua::resetTextTag("label");
-  EXPECT_EQ(TavrelLua::getTextObject("label").get(), nullptr);
-  EXPECT_EQ(TavrelLua::getInstance().get(), song.get());
+  EXPECT_EQ(getTextObject(h, "hintText").get(), song->hintText.get());
+  EXPECT_EQ(getTextObject(h, "camHUD").get(), nullptr) << "not a text";
+  resetTextTag(h, "label");
+  EXPECT_EQ(getTextObject(h, "label").get(), nullptr);
+  EXPECT_EQ(scriptRoot(h).get(), song.get());
+
+  // A host of no song reaches none of it.
+  folder.write("mods/scripts/none.lua", "");
+  Ref<TavrelLua> none = TavrelLua::create("mods/scripts/none.lua");
+  song->modchartTexts["label"] = text;
+  EXPECT_EQ(getTextObject(*none, "label").get(), nullptr);
+  EXPECT_EQ(scriptRoot(*none).get(), nullptr);
+  resetTextTag(*none, "label");
+  EXPECT_EQ(song->modchartTexts.count("label"), 1u);
+  none->stop();
 }
 
 TEST_F(TavrelLuaSongTest, ScriptWarningsShowOnTheSongScreenInDebugModeOnly) {

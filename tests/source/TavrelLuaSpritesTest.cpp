@@ -44,7 +44,7 @@ class TavrelLuaSpritesTest : public SongEventsEnv {
   // A host for `source` (mods/scripts/<name>.lua), in the song screen's list.
   Ref<TavrelLua> script(const std::string& source, const std::string& name = "sprites") {
     writeMod("scripts/" + name + ".lua", source);
-    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/" + name + ".lua");
+    Ref<TavrelLua> host = TavrelLua::create("mods/scripts/" + name + ".lua", screen->scriptOwner());
     EXPECT_TRUE(host->hasState()) << name;
     screen->luaArray.push_back(host);
     return host;

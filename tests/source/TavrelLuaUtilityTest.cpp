@@ -48,7 +48,7 @@ class TavrelLuaUtilityTest : public SongOnWindowEnv {
   }
   void script(const std::string& source) {
     std::ofstream(mods / "scripts" / "utility.lua") << source;
-    host = TavrelLua::create("mods/scripts/utility.lua");
+    host = TavrelLua::create("mods/scripts/utility.lua", screen->scriptOwner());
     ASSERT_TRUE(host->hasState());
   }
   Dynamic call(const char* fn, std::vector<Dynamic> args = {}) { return host->call(fn, args); }

@@ -282,7 +282,7 @@ class WholeSongRun {
 
   // The song screen while it is the running screen.
   static PlayState* song() {
-    PlayState* s = PlayState::instance;
+    PlayState* s = PlayState::current();
     return s && FlxG::get_state() == s && s->isRunning() ? s : nullptr;
   }
 

@@ -32,8 +32,8 @@ std::optional<std::string> chartSplashSkin() {
 }
 std::optional<std::string> chartArrowSkin() { return PlayState::SONG ? PlayState::SONG->arrowSkin : std::nullopt; }
 std::optional<double> liveSongSpeed() {
-  if (!PlayState::instance) return std::nullopt;
-  return PlayState::instance->get_songSpeed();
+  if (!PlayState::current()) return std::nullopt;
+  return PlayState::current()->get_songSpeed();
 }
 
 LaneShift laneShift(int32_t lane) {

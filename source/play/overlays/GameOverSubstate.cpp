@@ -38,7 +38,7 @@ Ref<GameOverSubstate> GameOverSubstate::instance;
 namespace {
 
 // The running song: the screen under this one, when there is one.
-PlayState* over_runningSong() { return PlayState::instance; }
+PlayState* over_runningSong() { return PlayState::current(); }
 
 void over_tellScripts(std::string_view event, std::initializer_list<Dynamic> args = {}) {
   if (PlayState* song = over_runningSong()) song->callOnLuas(event, Args(args.begin(), args.size()));

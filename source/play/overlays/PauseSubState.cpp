@@ -90,7 +90,7 @@ PauseSubState::PauseSubState(double /*x*/, double /*y*/) {
   menuItemsOG = {"Resume", "Restart Song", "Change Difficulty", "Exit to menu"};
   if (CoolUtil::difficulties.size() < 2) std::erase(menuItemsOG, std::string("Change Difficulty"));
 
-  PlayState* song = PlayState::instance;
+  PlayState* song = PlayState::current();
   if (PlayState::chartingMode) {
     pause_insertAt(menuItemsOG, 2, "Leave Charting Mode");
     size_t offset = 0;
@@ -318,7 +318,7 @@ bool PauseSubState::applyDifficulty(int32_t index) {
 }
 
 void PauseSubState::confirm(const std::string& item) {
-  PlayState* song = PlayState::instance;
+  PlayState* song = PlayState::current();
   if (item == "Resume") {
     close();
   } else if (item == "Restart Song") {
@@ -363,7 +363,7 @@ void PauseSubState::confirm(const std::string& item) {
 }
 
 void PauseSubState::restartSong(bool noTrans) {
-  if (PlayState* song = PlayState::instance) {
+  if (PlayState* song = PlayState::current()) {
     song->paused = true;
     if (song->vocals) song->vocals->set_volume(0);
   }

@@ -19,6 +19,7 @@
 #include "source/play/PlayState.h"
 #include "source/play/Scoring.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 #include "source/script/callbacks/TavrelLuaSprites.h"
 
@@ -48,14 +49,14 @@ constexpr GameKeyName kGameKeyNames[] = {
 };
 
 // The space bar is read from the keyboard itself, whatever the bindings.
-bool gameKey(const std::string& name, GameKeyAsk ask) {
+bool gameKey(const TavrelLua& host, const std::string& name, GameKeyAsk ask) {
   if (name == "space") {
     const int32_t state = ask == GameKeyAsk::JustPressed ? FlxInputState::JUST_PRESSED
                           : ask == GameKeyAsk::Pressed   ? FlxInputState::PRESSED
                                                          : FlxInputState::JUST_RELEASED;
     return FlxG::keys && FlxG::keys->checkStatus(FlxKey::SPACE, state);
   }
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!song) return false;
   for (const GameKeyName& key : kGameKeyNames) {
     if (name != key.name) continue;
@@ -67,13 +68,13 @@ bool gameKey(const std::string& name, GameKeyAsk ask) {
   return false;
 }
 
-bool keyJustPressed(TavrelLua&, std::string name) { return gameKey(name, GameKeyAsk::JustPressed); }
-bool keyPressed(TavrelLua&, std::string name) { return gameKey(name, GameKeyAsk::Pressed); }
-bool keyReleased(TavrelLua&, std::string name) { return gameKey(name, GameKeyAsk::Released); }
+bool keyJustPressed(TavrelLua& host, std::string name) { return gameKey(host, name, GameKeyAsk::JustPressed); }
+bool keyPressed(TavrelLua& host, std::string name) { return gameKey(host, name, GameKeyAsk::Pressed); }
+bool keyReleased(TavrelLua& host, std::string name) { return gameKey(host, name, GameKeyAsk::Released); }
 
 // ---- the mouse
 
-bool mouseClicked(TavrelLua&, std::string button) {
+bool mouseClicked(TavrelLua& host, std::string button) {
   FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_justPressedMiddle();
@@ -81,7 +82,7 @@ bool mouseClicked(TavrelLua&, std::string button) {
   return mouse->get_justPressed();
 }
 
-bool mousePressed(TavrelLua&, std::string button) {
+bool mousePressed(TavrelLua& host, std::string button) {
   FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_pressedMiddle();
@@ -89,7 +90,7 @@ bool mousePressed(TavrelLua&, std::string button) {
   return mouse->get_pressed();
 }
 
-bool mouseReleased(TavrelLua&, std::string button) {
+bool mouseReleased(TavrelLua& host, std::string button) {
   FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_justReleasedMiddle();
@@ -97,13 +98,13 @@ bool mouseReleased(TavrelLua&, std::string button) {
   return mouse->get_justReleased();
 }
 
-double getMouseX(TavrelLua&, std::string camera) {
-  Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera);
+double getMouseX(TavrelLua& host, std::string camera) {
+  Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(host, camera);
   return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->get_x() : 0.0;
 }
 
-double getMouseY(TavrelLua&, std::string camera) {
-  Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera);
+double getMouseY(TavrelLua& host, std::string camera) {
+  Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(host, camera);
   return FlxG::get_mouse() && cam ? FlxG::get_mouse()->getScreenPosition(cam.get())->get_y() : 0.0;
 }
 
@@ -111,8 +112,8 @@ double getMouseY(TavrelLua&, std::string camera) {
 
 // A script's count saturates instead of wrapping past the integer range.
 template <int32_t RunScore::*Field, bool Add>
-void gameCount(TavrelLua&, int32_t value) {
-  PlayState* song = PlayState::instance;
+void gameCount(TavrelLua& host, int32_t value) {
+  PlayState* song = songOf(host);
   if (!song) return;
   int32_t& count = song->runScore.*Field;
   count = Add ? Scoring::saturatingAdd(count, value) : value;
@@ -122,43 +123,43 @@ void gameCount(TavrelLua&, int32_t value) {
 // ---- health and rating (written as they come: the screen's own update
 // caps the health and its death check reads it)
 
-void setHealth(TavrelLua&, double value) {
-  if (PlayState* song = PlayState::instance) song->health = value;
+void setHealth(TavrelLua& host, double value) {
+  if (PlayState* song = songOf(host)) song->health = value;
 }
-void addHealth(TavrelLua&, double value) {
-  if (PlayState* song = PlayState::instance) song->health += value;
+void addHealth(TavrelLua& host, double value) {
+  if (PlayState* song = songOf(host)) song->health += value;
 }
-double getHealth(TavrelLua&) { return PlayState::instance ? PlayState::instance->health : 0.0; }
+double getHealth(TavrelLua& host) { return songOf(host) ? songOf(host)->health : 0.0; }
 
-void setRatingPercent(TavrelLua&, double value) {
-  if (PlayState* song = PlayState::instance) song->runScore.ratingPercent = value;
+void setRatingPercent(TavrelLua& host, double value) {
+  if (PlayState* song = songOf(host)) song->runScore.ratingPercent = value;
 }
-void setRatingName(TavrelLua&, std::string value) {
-  if (PlayState* song = PlayState::instance) song->runScore.ratingName = value;
+void setRatingName(TavrelLua& host, std::string value) {
+  if (PlayState* song = songOf(host)) song->runScore.ratingName = value;
 }
-void setRatingFC(TavrelLua&, std::string value) {
-  if (PlayState* song = PlayState::instance) song->runScore.ratingFC = value;
+void setRatingFC(TavrelLua& host, std::string value) {
+  if (PlayState* song = songOf(host)) song->runScore.ratingFC = value;
 }
 
-double getSongPosition(TavrelLua&) { return Conductor::songPosition; }
+double getSongPosition(TavrelLua& host) { return Conductor::songPosition; }
 
 // ---- cameras
 
-void cameraSetTarget(TavrelLua&, std::string target) {
-  if (PlayState* song = PlayState::instance) song->moveCamera(target == "dad");
+void cameraSetTarget(TavrelLua& host, std::string target) {
+  if (PlayState* song = songOf(host)) song->moveCamera(target == "dad");
 }
 
-void cameraShake(TavrelLua&, std::string camera, double intensity, double duration) {
-  if (Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera)) cam->shake(intensity, duration, nullptr, true);
+void cameraShake(TavrelLua& host, std::string camera, double intensity, double duration) {
+  if (Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(host, camera)) cam->shake(intensity, duration, nullptr, true);
 }
 
-void cameraFlash(TavrelLua&, std::string camera, std::string colour, double duration, bool forced) {
-  if (Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera))
+void cameraFlash(TavrelLua& host, std::string camera, std::string colour, double duration, bool forced) {
+  if (Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(host, camera))
     cam->flash(TavrelLuaObjects::colorFromText(colour).value_or(0u), duration, nullptr, forced);
 }
 
-void cameraFade(TavrelLua&, std::string camera, std::string colour, double duration, bool forced) {
-  if (Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(camera))
+void cameraFade(TavrelLua& host, std::string camera, std::string colour, double duration, bool forced) {
+  if (Ref<FlxCamera> cam = TavrelLuaSprites::cameraFromString(host, camera))
     cam->fade(TavrelLuaObjects::colorFromText(colour).value_or(0u), duration, false, nullptr, forced);
 }
 

@@ -23,6 +23,7 @@
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ bool objectsCanWrite(const Dynamic& holder, std::string_view name) {
 
 // The script sprite, else (with `checkForTextsToo`) the script text, of a
 // tag; `tagged` says whether either map holds it.
-Dynamic objectsTagged(const std::string& name, bool checkForTextsToo, bool& tagged) {
+Dynamic objectsTagged(const TavrelLua& host, const std::string& name, bool checkForTextsToo, bool& tagged) {
   tagged = false;
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!song) return Dynamic();
   auto sprite = song->modchartSprites.find(name);
   if (sprite != song->modchartSprites.end()) {
@@ -253,51 +254,51 @@ void TavrelLuaObjects::writePath(const Dynamic& target, std::string_view path, c
 
 // ---- script names
 
-Dynamic TavrelLuaObjects::root() { return Dynamic(TavrelLua::getInstance()); }
+Dynamic TavrelLuaObjects::root(const TavrelLua& host) { return Dynamic(scriptRoot(host)); }
 
-Dynamic TavrelLuaObjects::rootField(std::string_view name) { return read(root(), name); }
+Dynamic TavrelLuaObjects::rootField(const TavrelLua& host, std::string_view name) { return read(root(host), name); }
 
-Dynamic TavrelLuaObjects::getObjectDirectly(const std::string& name, bool checkForTextsToo) {
+Dynamic TavrelLuaObjects::getObjectDirectly(const TavrelLua& host, const std::string& name, bool checkForTextsToo) {
   bool tagged = false;
-  Dynamic object = objectsTagged(name, checkForTextsToo, tagged);
-  return tagged ? object : rootField(name);
+  Dynamic object = objectsTagged(host, name, checkForTextsToo, tagged);
+  return tagged ? object : rootField(host, name);
 }
 
-Dynamic TavrelLuaObjects::getPropertyLoopThingWhatever(const std::vector<std::string>& parts, bool checkForTextsToo) {
+Dynamic TavrelLuaObjects::getPropertyLoopThingWhatever(const TavrelLua& host, const std::vector<std::string>& parts, bool checkForTextsToo) {
   if (parts.empty()) return Dynamic();
-  Dynamic object = getObjectDirectly(parts[0], checkForTextsToo);
+  Dynamic object = getObjectDirectly(host, parts[0], checkForTextsToo);
   for (size_t i = 1; i + 1 < parts.size() && !object.isNull(); ++i) object = read(object, parts[i]);
   return object;
 }
 
-Dynamic TavrelLuaObjects::objectAtPath(const std::string& path, bool checkForTextsToo) {
+Dynamic TavrelLuaObjects::objectAtPath(const TavrelLua& host, const std::string& path, bool checkForTextsToo) {
   std::vector<std::string> parts = splitPath(path);
-  if (parts.size() == 1) return getObjectDirectly(parts[0], checkForTextsToo);
-  return read(getPropertyLoopThingWhatever(parts, checkForTextsToo), parts.back());
+  if (parts.size() == 1) return getObjectDirectly(host, parts[0], checkForTextsToo);
+  return read(getPropertyLoopThingWhatever(host, parts, checkForTextsToo), parts.back());
 }
 
 // Scripts read properties every frame: the path is walked in place,
 // without splitting it into a list of parts.
-Dynamic TavrelLuaObjects::getProperty(const std::string& path) {
+Dynamic TavrelLuaObjects::getProperty(const TavrelLua& host, const std::string& path) {
   const size_t first = path.find('.');
-  if (first == std::string::npos) return rootField(path);
-  Dynamic object = getObjectDirectly(path.substr(0, first), true);
+  if (first == std::string::npos) return rootField(host, path);
+  Dynamic object = getObjectDirectly(host, path.substr(0, first), true);
   return readPath(object, std::string_view(path).substr(first + 1));
 }
 
-void TavrelLuaObjects::setProperty(const std::string& path, const Dynamic& value) {
+void TavrelLuaObjects::setProperty(const TavrelLua& host, const std::string& path, const Dynamic& value) {
   std::vector<ObjectsStep> steps;
   objectsAddPath(steps, path);
   if (steps.size() > 1) {
     bool tagged = false;
-    Dynamic tag = objectsTagged(steps[0].name, true, tagged);
+    Dynamic tag = objectsTagged(host, steps[0].name, true, tagged);
     if (tagged) {
       steps.erase(steps.begin());
       objectsWriteSteps(tag, steps, value);
       return;
     }
   }
-  objectsWriteSteps(root(), steps, value);
+  objectsWriteSteps(root(host), steps, value);
 }
 
 std::vector<std::string> TavrelLuaObjects::splitPath(std::string_view path) {
@@ -357,9 +358,9 @@ struct ObjectsGroupItem {
   Dynamic item;                // the member or item; null when missing
 };
 
-ObjectsGroupItem objectsGroupItem(const std::string& name, int32_t index) {
+ObjectsGroupItem objectsGroupItem(const TavrelLua& host, const std::string& name, int32_t index) {
   ObjectsGroupItem found;
-  found.target = TavrelLuaObjects::rootField(name);
+  found.target = TavrelLuaObjects::rootField(host, name);
   found.group = found.target.objectAs<FlxTypedGroupBase>();
   if (found.group) {
     found.item = Dynamic(static_cast<Object*>(found.group->slot(index)));
@@ -388,7 +389,7 @@ int64_t objectsIndexOf(const Dynamic& path) {
 std::string objectsPathText(const Dynamic& path) { return path.isNull() ? std::string() : path.toString(); }
 
 Dynamic objectsGetPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, Dynamic path) {
-  ObjectsGroupItem found = objectsGroupItem(name, index);
+  ObjectsGroupItem found = objectsGroupItem(host, name, index);
   if (found.group) {
     if (found.item.isNull()) return Dynamic();
     return TavrelLuaObjects::readPath(found.item, objectsPathText(path));
@@ -401,8 +402,8 @@ Dynamic objectsGetPropertyFromGroup(TavrelLua& host, std::string name, int32_t i
   return TavrelLuaObjects::readPath(found.item, objectsPathText(path));
 }
 
-void objectsSetPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dynamic path, Dynamic value) {
-  ObjectsGroupItem found = objectsGroupItem(name, index);
+void objectsSetPropertyFromGroup(TavrelLua& host, std::string name, int32_t index, Dynamic path, Dynamic value) {
+  ObjectsGroupItem found = objectsGroupItem(host, name, index);
   if (found.item.isNull()) return;
   if (found.group) {
     TavrelLuaObjects::writePath(found.item, objectsPathText(path), value);
@@ -412,11 +413,11 @@ void objectsSetPropertyFromGroup(TavrelLua&, std::string name, int32_t index, Dy
   std::vector<ObjectsStep> steps{{name}, {std::string(), index, true}};
   if (objectsWholeNumber(path)) steps.push_back({std::string(), objectsIndexOf(path), true});
   else objectsAddPath(steps, objectsPathText(path));
-  objectsWriteSteps(TavrelLuaObjects::root(), steps, value);
+  objectsWriteSteps(TavrelLuaObjects::root(host), steps, value);
 }
 
 void objectsRemoveFromGroup(TavrelLua& host, std::string name, int32_t index, bool dontDestroy) {
-  ObjectsGroupItem found = objectsGroupItem(name, index);
+  ObjectsGroupItem found = objectsGroupItem(host, name, index);
   if (found.item.isNull()) {
     objectsMissing(host, name, index);
     return;
@@ -442,11 +443,11 @@ void objectsRemoveFromGroup(TavrelLua& host, std::string name, int32_t index, bo
   }
   // The list handed out may be a copy of the game's own: the shorter one is
   // written back under its name.
-  TavrelLuaObjects::write(TavrelLuaObjects::root(), name, Dynamic::array(std::move(kept)));
+  TavrelLuaObjects::write(TavrelLuaObjects::root(host), name, Dynamic::array(std::move(kept)));
 }
 
 void objectsUpdateHitboxFromGroup(TavrelLua& host, std::string name, int32_t index) {
-  ObjectsGroupItem found = objectsGroupItem(name, index);
+  ObjectsGroupItem found = objectsGroupItem(host, name, index);
   Ref<FlxSprite> sprite(found.item.objectAs<FlxSprite>());
   if (!sprite) {
     objectsMissing(host, name, index);
@@ -455,23 +456,23 @@ void objectsUpdateHitboxFromGroup(TavrelLua& host, std::string name, int32_t ind
   sprite->updateHitbox();
 }
 
-Dynamic objectsGetPropertyFromClass(TavrelLua&, std::string className, std::string path) {
+Dynamic objectsGetPropertyFromClass(TavrelLua& host, std::string className, std::string path) {
   const Class* c = TavrelLuaObjects::findClass(className);
   if (!c) return Dynamic();
   return TavrelLuaObjects::readPath(Dynamic(c), path);
 }
 
-void objectsSetPropertyFromClass(TavrelLua&, std::string className, std::string path, Dynamic value) {
+void objectsSetPropertyFromClass(TavrelLua& host, std::string className, std::string path, Dynamic value) {
   const Class* c = TavrelLuaObjects::findClass(className);
   if (!c) return;
   TavrelLuaObjects::writePath(Dynamic(c), path, value);
 }
 
 int32_t objectsGetObjectOrder(TavrelLua& host, std::string name) {
-  Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root().objectAs<FlxTypedGroupBase>());
+  Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root(host).objectAs<FlxTypedGroupBase>());
   bool tagged = false;
-  Dynamic object = objectsTagged(name, true, tagged);
-  if (!tagged) object = TavrelLuaObjects::rootField(name);
+  Dynamic object = objectsTagged(host, name, true, tagged);
+  if (!tagged) object = TavrelLuaObjects::rootField(host, name);
   FlxBasic* basic = object.objectAs<FlxBasic>();
   if (!basic) {
     if (!tagged) host.luaTrace("Object " + name + " doesn't exist!");
@@ -481,10 +482,10 @@ int32_t objectsGetObjectOrder(TavrelLua& host, std::string name) {
 }
 
 void objectsSetObjectOrder(TavrelLua& host, std::string name, int32_t position) {
-  Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root().objectAs<FlxTypedGroupBase>());
+  Ref<FlxTypedGroupBase> screen(TavrelLuaObjects::root(host).objectAs<FlxTypedGroupBase>());
   bool tagged = false;
-  Dynamic object = objectsTagged(name, true, tagged);
-  if (!tagged) object = TavrelLuaObjects::rootField(name);
+  Dynamic object = objectsTagged(host, name, true, tagged);
+  if (!tagged) object = TavrelLuaObjects::rootField(host, name);
   Ref<FlxBasic> basic(object.objectAs<FlxBasic>());
   if (!basic) {
     if (!tagged) host.luaTrace("Object " + name + " doesn't exist!");
@@ -508,9 +509,9 @@ void objectsSetObjectOrder(TavrelLua& host, std::string name, int32_t position) 
 }  // namespace
 
 void registerObjectCallbacks(TavrelLuaCallbacks& cb) {
-  cb.add("getProperty", [](TavrelLua&, std::string path) { return TavrelLuaObjects::getProperty(path); });
+  cb.add("getProperty", [](TavrelLua& host, std::string path) { return TavrelLuaObjects::getProperty(host, path); });
   cb.add("setProperty",
-         [](TavrelLua&, std::string path, Dynamic value) { TavrelLuaObjects::setProperty(path, value); });
+         [](TavrelLua& host, std::string path, Dynamic value) { TavrelLuaObjects::setProperty(host, path, value); });
   cb.add("getPropertyFromGroup", &objectsGetPropertyFromGroup);
   cb.add("setPropertyFromGroup", &objectsSetPropertyFromGroup);
   cb.add("removeFromGroup", &objectsRemoveFromGroup, defaults(false));

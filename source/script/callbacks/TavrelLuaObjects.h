@@ -41,6 +41,7 @@
 #include "runtime/Dynamic.h"
 
 class Class;
+class TavrelLua;
 
 class TavrelLuaObjects {
  public:
@@ -71,32 +72,32 @@ class TavrelLuaObjects {
   static Dynamic readPath(const Dynamic& target, std::string_view path);
   static void writePath(const Dynamic& target, std::string_view path, const Dynamic& value);
 
-  // ---- script names
+  // ---- script names (of the song of the calling script's host)
   // The script root: the game-over screen while the song screen's `isDead`
   // is set, else the song screen; null without a song screen.
-  static Dynamic root();
+  static Dynamic root(const TavrelLua& host);
   // A property of the script root by a single name (no tag looked up).
-  static Dynamic rootField(std::string_view name);
+  static Dynamic rootField(const TavrelLua& host, std::string_view name);
   // The object of a single script name: the script sprite of that tag, else
   // (with `checkForTextsToo`) the script text of that tag, else the script
   // root's property of that name; null when there is none.
-  static Dynamic getObjectDirectly(const std::string& name, bool checkForTextsToo = true);
+  static Dynamic getObjectDirectly(const TavrelLua& host, const std::string& name, bool checkForTextsToo = true);
   // The object that owns the last part of a dotted path: the first part by
   // `getObjectDirectly`, every further part but the last read from it.
-  static Dynamic getPropertyLoopThingWhatever(const std::vector<std::string>& parts,
+  static Dynamic getPropertyLoopThingWhatever(const TavrelLua& host, const std::vector<std::string>& parts,
                                               bool checkForTextsToo = true);
   // The object a dotted script path names: one part by `getObjectDirectly`,
   // several parts as the last part read from their owner.
-  static Dynamic objectAtPath(const std::string& path, bool checkForTextsToo = true);
+  static Dynamic objectAtPath(const TavrelLua& host, const std::string& path, bool checkForTextsToo = true);
   // The same, as an object of class T (null when it is none).
   template <class T>
-  static Ref<T> objectAs(const std::string& path, bool checkForTextsToo = true) {
-    return Ref<T>(objectAtPath(path, checkForTextsToo).objectAs<T>());
+  static Ref<T> objectAs(const TavrelLua& host, const std::string& path, bool checkForTextsToo = true) {
+    return Ref<T>(objectAtPath(host, path, checkForTextsToo).objectAs<T>());
   }
   // `getProperty` and `setProperty`: a one-part path is the script root's
   // property (tags are reached only through two or more parts).
-  static Dynamic getProperty(const std::string& path);
-  static void setProperty(const std::string& path, const Dynamic& value);
+  static Dynamic getProperty(const TavrelLua& host, const std::string& path);
+  static void setProperty(const TavrelLua& host, const std::string& path, const Dynamic& value);
   // Splits a path at every "." (parts are kept as written).
   static std::vector<std::string> splitPath(std::string_view path);
 

@@ -1,18 +1,25 @@
-// What the script host reads and changes of the song screen: the script
-// root, the tags of script sprites and texts, and the text look-up of the
-// text callbacks. Everything here does nothing (or answers null) while no
-// song screen is set up.
+// What the callbacks read and change of their host's song (ScriptSong.h):
+// the song itself, the script root, the tags of script sprites and texts,
+// and the text look-up of the text callbacks.
 
 #include "engine/FlxSubState.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 #include "source/script/callbacks/TavrelLuaSprites.h"
 
-Ref<Object> TavrelLua::getInstance() {
-  PlayState* song = PlayState::instance;
+PlayState* songOf(const TavrelLua& host) {
+  ScriptOwner* owner = host.owner();
+  if (!owner) return nullptr;
+  auto* song = dynamic_cast<PlayState*>(&owner->scriptOwnerObject());
+  return song && song->isRunning() ? song : nullptr;
+}
+
+Ref<Object> scriptRoot(const TavrelLua& host) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   // While the player is dead the game-over screen is the song screen's
   // open sub-state.
@@ -24,7 +31,7 @@ namespace {
 
 // Frees a tag of one of the song screen's maps of script objects.
 template <class T>
-void resetTag(std::map<std::string, Ref<T>>& tags, const std::string& tag) {
+void resetTag(const TavrelLua& host, std::map<std::string, Ref<T>>& tags, const std::string& tag) {
   auto it = tags.find(tag);
   if (it == tags.end()) return;
   Ref<T> object = it->second;
@@ -34,23 +41,23 @@ void resetTag(std::map<std::string, Ref<T>>& tags, const std::string& tag) {
   // Off the game-over screen too, where a sprite added while the player was
   // dead stands; and whatever a script wrote into `wasAdded`, so a destroyed
   // object is never left in a member list.
-  TavrelLuaSprites::takeOffScreens(*object);
+  TavrelLuaSprites::takeOffScreens(host, *object);
   object->wasAdded = false;
   object->destroy();
 }
 
 }  // namespace
 
-void TavrelLua::resetSpriteTag(const std::string& tag) {
-  if (PlayState* song = PlayState::instance) resetTag(song->modchartSprites, tag);
+void resetSpriteTag(const TavrelLua& host, const std::string& tag) {
+  if (PlayState* song = songOf(host)) resetTag(host, song->modchartSprites, tag);
 }
 
-void TavrelLua::resetTextTag(const std::string& tag) {
-  if (PlayState* song = PlayState::instance) resetTag(song->modchartTexts, tag);
+void resetTextTag(const TavrelLua& host, const std::string& tag) {
+  if (PlayState* song = songOf(host)) resetTag(host, song->modchartTexts, tag);
 }
 
-Ref<FlxText> TavrelLua::getTextObject(const std::string& name) {
-  PlayState* song = PlayState::instance;
+Ref<FlxText> getTextObject(const TavrelLua& host, const std::string& name) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   auto it = song->modchartTexts.find(name);
   if (it != song->modchartTexts.end()) return Ref<FlxText>(it->second.get());

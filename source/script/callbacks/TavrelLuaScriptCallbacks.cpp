@@ -29,6 +29,7 @@
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/ScreenDirectory.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void addLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) 
     host.luaTrace("Script doesn't exist!");
     return;
   }
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!song) return;
   if (!ignoreAlreadyRunning) {
     for (const Ref<TavrelLua>& other : song->luaArray) {
@@ -71,7 +72,7 @@ void addLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) 
   }
   Ref<TavrelLua> added = TavrelLua::create(*path, host.owner());
   // The new script's onCreate may have ended the song screen.
-  if (PlayState::instance == song) song->luaArray.push_back(added);
+  if (songOf(host) == song) song->luaArray.push_back(added);
 }
 
 void removeLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) {
@@ -82,7 +83,7 @@ void removeLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunnin
   }
   // What the flag would mean here is open; with it set nothing is removed.
   if (ignoreAlreadyRunning) return;
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!song) return;
   for (const Ref<TavrelLua>& other : song->luaArray) {
     if (other && other->get_scriptName() == *path) {
@@ -95,39 +96,39 @@ void removeLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunnin
 void close(TavrelLua& host, bool printMessage) {
   if (!host.get_gonnaClose()) {
     if (printMessage) host.luaTrace("Stopping lua script: " + host.get_scriptName());
-    if (PlayState* song = PlayState::instance) song->closeLuas.push_back(Ref<TavrelLua>(&host));
+    if (PlayState* song = songOf(host)) song->closeLuas.push_back(Ref<TavrelLua>(&host));
   }
   host.set_gonnaClose(true);
 }
 
 // ---- the song as a whole
 
-void startCountdown(TavrelLua&, Dynamic) {
-  if (PlayState* song = PlayState::instance) songCall(*song, "startCountdown");
+void startCountdown(TavrelLua& host, Dynamic) {
+  if (PlayState* song = songOf(host)) songCall(*song, "startCountdown");
 }
 
-void endSong(TavrelLua&) {
-  if (PlayState* song = PlayState::instance) {
+void endSong(TavrelLua& host) {
+  if (PlayState* song = songOf(host)) {
     songCall(*song, "KillNotes");
     songCall(*song, "endSong");
   }
 }
 
-void restartSong(TavrelLua&, bool skipTransition) {
-  if (PlayState* song = PlayState::instance) song->persistentUpdate = false;
+void restartSong(TavrelLua& host, bool skipTransition) {
+  if (PlayState* song = songOf(host)) song->persistentUpdate = false;
   CustomPauseMenu::restartSong(skipTransition);
 }
 
 
 // Leaves the song for the menu it was chosen from, with the menu music
 // playing at once while the fade runs.
-void exitSong(TavrelLua&, bool skipTransition) {
+void exitSong(TavrelLua& host, bool skipTransition) {
   if (skipTransition) {
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
   }
   PlayState::cancelMusicFadeTween();
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   CustomFadeTransition::nextCamera =
       FlxTransitionableState::skipNextTransIn || !song ? Ref<FlxCamera>() : song->camOther;
   ScreenDirectory::switchTo(PlayState::isStoryMode ? ScreenId::StoryMenu : ScreenId::Freeplay);
@@ -137,21 +138,21 @@ void exitSong(TavrelLua&, bool skipTransition) {
   if (song) song->transitioning = true;
 }
 
-void triggerEvent(TavrelLua&, std::string name, Dynamic value1, Dynamic value2) {
+void triggerEvent(TavrelLua& host, std::string name, Dynamic value1, Dynamic value2) {
   auto text = [](const Dynamic& v) { return v.isNull() ? std::string() : v.toString(); };
-  if (PlayState* song = PlayState::instance) songCall(*song, "triggerEventNote", {name, text(value1), text(value2)});
+  if (PlayState* song = songOf(host)) songCall(*song, "triggerEventNote", {name, text(value1), text(value2)});
 }
 
-void addCharacterToList(TavrelLua&, std::string name, std::string kind) {
+void addCharacterToList(TavrelLua& host, std::string name, std::string kind) {
   std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char ch) { return std::tolower(ch); });
   const int32_t type = kind == "dad" ? 1 : (kind == "gf" || kind == "girlfriend") ? 2 : 0;
-  if (PlayState* song = PlayState::instance) songCall(*song, "addCharacterToList", {name, type});
+  if (PlayState* song = songOf(host)) songCall(*song, "addCharacterToList", {name, type});
 }
 
 // A video that is not there goes on with the song, as a missing dialogue
 // does, instead of leaving it waiting.
 void startVideo(TavrelLua& host, std::string name) {
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!Paths::existsOnDisk(Paths::video(name))) {
     host.luaTrace("Video file not found: " + name);
     if (song) songCall(*song, "startAndEnd");
@@ -160,8 +161,8 @@ void startVideo(TavrelLua& host, std::string name) {
   if (song) songCall(*song, "startVideo", {name});
 }
 
-void loadSong(TavrelLua&, std::optional<std::string> name, int32_t difficulty) {
-  PlayState* song = PlayState::instance;
+void loadSong(TavrelLua& host, std::optional<std::string> name, int32_t difficulty) {
+  PlayState* song = songOf(host);
   if (!name || name->empty()) name = PlayState::SONG ? PlayState::SONG->song.value_or("") : std::string();
   if (difficulty == -1) difficulty = PlayState::storyDifficulty;
   Loaded<ChartData> chart = Song::loadFromJson(Highscore::formatSong(*name, difficulty), *name);
@@ -184,7 +185,7 @@ void loadSong(TavrelLua&, std::optional<std::string> name, int32_t difficulty) {
 // Opens the dialogue file data/<song>/<name>.json (a mod's first); a
 // missing file goes on with the song instead of leaving it waiting.
 void startDialogue(TavrelLua& host, std::string name, std::optional<std::string> music) {
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!song) return;
   const std::string folder = Paths::formatToSongPath(PlayState::SONG ? PlayState::SONG->song.value_or("") : "");
   const std::string file = "data/" + folder + "/" + name + ".json";
@@ -216,7 +217,7 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
   }
 }
 
-void changePresence(TavrelLua&, std::string details, std::optional<std::string> state,
+void changePresence(TavrelLua& host, std::string details, std::optional<std::string> state,
                     std::optional<std::string> smallImageKey, Dynamic hasStartTimestamp, Dynamic endTimestamp) {
   DiscordClient::changePresence(details, state, smallImageKey, hasStartTimestamp.truthy(),
                                 endTimestamp.isNumber() ? std::optional<double>(endTimestamp.asNumber()) : std::nullopt);
@@ -252,7 +253,7 @@ std::string saveNameProblem(const std::string& text, bool emptyAllowed) {
 }
 
 FlxSave* saveSlot(TavrelLua& host, const std::string& name) {
-  if (PlayState* song = PlayState::instance) {
+  if (PlayState* song = songOf(host)) {
     auto it = song->modchartSaves.find(name);
     if (it != song->modchartSaves.end() && it->second) return it->second.get();
   }
@@ -261,7 +262,7 @@ FlxSave* saveSlot(TavrelLua& host, const std::string& name) {
 }
 
 bool initSaveData(TavrelLua& host, std::string name, std::string folder) {
-  PlayState* song = PlayState::instance;
+  PlayState* song = songOf(host);
   if (!song) return false;
   if (song->modchartSaves.count(name)) {
     host.luaTrace("Save file already initialized: " + name);
@@ -309,16 +310,16 @@ void setDataFromSave(TavrelLua& host, std::string name, std::string field, Dynam
 
 // ---- preloading, text files and diagnostics
 
-void precacheImage(TavrelLua&, std::string key) { Paths::returnGraphic(key); }
-void precacheSound(TavrelLua&, std::string key) { CoolUtil::precacheSound(key); }
-void precacheMusic(TavrelLua&, std::string key) { CoolUtil::precacheMusic(key); }
+void precacheImage(TavrelLua& host, std::string key) { Paths::returnGraphic(key); }
+void precacheSound(TavrelLua& host, std::string key) { CoolUtil::precacheSound(key); }
+void precacheMusic(TavrelLua& host, std::string key) { CoolUtil::precacheMusic(key); }
 
-bool clearUnusedMemory(TavrelLua&) {
+bool clearUnusedMemory(TavrelLua& host) {
   Paths::clearUnusedMemory();
   return true;
 }
 
-std::optional<std::string> getTextFromFile(TavrelLua&, std::string path, bool ignoreModFolders) {
+std::optional<std::string> getTextFromFile(TavrelLua& host, std::string path, bool ignoreModFolders) {
   return Paths::getTextFromFile(path, ignoreModFolders);
 }
 

@@ -31,11 +31,12 @@
 #include "source/core/Paths.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 
 namespace {
 
-PlayState* luaSoundsSong() {
-  PlayState* song = PlayState::instance;
+PlayState* luaSoundsSong(const TavrelLua& host) {
+  PlayState* song = songOf(host);
   return song && song->isRunning() ? song : nullptr;
 }
 
@@ -47,23 +48,23 @@ double luaSoundsLength(double seconds) { return std::isfinite(seconds) && second
 bool luaSoundsEmpty(const std::optional<std::string>& tag) { return !tag || tag->empty(); }
 
 // The tagged sound the map holds under the tag exactly as written.
-FlxSound* luaSoundsHeld(const std::optional<std::string>& tag) {
-  PlayState* song = luaSoundsSong();
+FlxSound* luaSoundsHeld(const TavrelLua& host, const std::optional<std::string>& tag) {
+  PlayState* song = luaSoundsSong(host);
   if (!song || !tag) return nullptr;
   auto it = song->modchartSounds.find(*tag);
   return it != song->modchartSounds.end() ? it->second.get() : nullptr;
 }
 
 // The tagged sound for the operations that need a tag of two characters.
-FlxSound* luaSoundsHeldLong(const std::optional<std::string>& tag) {
-  return tag && utf16::length(*tag) >= 2 ? luaSoundsHeld(tag) : nullptr;
+FlxSound* luaSoundsHeldLong(const TavrelLua& host, const std::optional<std::string>& tag) {
+  return tag && utf16::length(*tag) >= 2 ? luaSoundsHeld(host, tag) : nullptr;
 }
 
 // The target of the fade and volume operations: the music for an empty tag,
 // else the tagged sound.
-FlxSound* luaSoundsTarget(const std::optional<std::string>& tag) {
+FlxSound* luaSoundsTarget(const TavrelLua& host, const std::optional<std::string>& tag) {
   if (luaSoundsEmpty(tag)) return FlxG::sound ? FlxG::sound->music.get() : nullptr;
-  return luaSoundsHeld(tag);
+  return luaSoundsHeld(host, tag);
 }
 
 void luaSoundsStop(FlxSound& sound) {
@@ -71,21 +72,21 @@ void luaSoundsStop(FlxSound& sound) {
   sound.stop();
 }
 
-void luaPlayMusic(TavrelLua&, std::string name, double volume, bool loop) {
+void luaPlayMusic(TavrelLua& host, std::string name, double volume, bool loop) {
   if (!FlxG::sound) return;
   Ref<platform::Sound> music = Paths::music(name);
   if (!music) return;
   FlxG::sound->playMusic(music, luaSoundsFinite(volume, 1), loop);
 }
 
-void luaPlaySound(TavrelLua&, std::string name, double volume, std::optional<std::string> tag) {
+void luaPlaySound(TavrelLua& host, std::string name, double volume, std::optional<std::string> tag) {
   if (!FlxG::sound) return;
   volume = luaSoundsFinite(volume, 1);
   if (luaSoundsEmpty(tag)) {
     if (Ref<platform::Sound> sound = Paths::sound(name)) FlxG::sound->play(sound, volume);
     return;
   }
-  PlayState* song = luaSoundsSong();
+  PlayState* song = luaSoundsSong(host);
   if (!song) return;
   std::string key;
   for (char c : *tag)
@@ -103,38 +104,38 @@ void luaPlaySound(TavrelLua&, std::string name, double volume, std::optional<std
   song->modchartSounds[key] = playing;
 }
 
-void luaStopSound(TavrelLua&, std::optional<std::string> tag) {
-  PlayState* song = luaSoundsSong();
-  Ref<FlxSound> sound(luaSoundsHeldLong(tag));
+void luaStopSound(TavrelLua& host, std::optional<std::string> tag) {
+  PlayState* song = luaSoundsSong(host);
+  Ref<FlxSound> sound(luaSoundsHeldLong(host, tag));
   if (!song || !sound) return;
   song->modchartSounds.erase(*tag);
   luaSoundsStop(*sound);
 }
 
-void luaPauseSound(TavrelLua&, std::optional<std::string> tag) {
-  if (FlxSound* sound = luaSoundsHeldLong(tag)) sound->pause();
+void luaPauseSound(TavrelLua& host, std::optional<std::string> tag) {
+  if (FlxSound* sound = luaSoundsHeldLong(host, tag)) sound->pause();
 }
 
-void luaResumeSound(TavrelLua&, std::optional<std::string> tag) {
-  if (FlxSound* sound = luaSoundsHeldLong(tag)) sound->play();
+void luaResumeSound(TavrelLua& host, std::optional<std::string> tag) {
+  if (FlxSound* sound = luaSoundsHeldLong(host, tag)) sound->play();
 }
 
-void luaSoundFadeIn(TavrelLua&, std::optional<std::string> tag, double duration, double from, double to) {
-  if (FlxSound* sound = luaSoundsTarget(tag))
+void luaSoundFadeIn(TavrelLua& host, std::optional<std::string> tag, double duration, double from, double to) {
+  if (FlxSound* sound = luaSoundsTarget(host, tag))
     sound->fadeIn(luaSoundsLength(duration), luaSoundsFinite(from, 0), luaSoundsFinite(to, 1));
 }
 
-void luaSoundFadeOut(TavrelLua&, std::optional<std::string> tag, double duration, double to) {
-  if (FlxSound* sound = luaSoundsTarget(tag)) sound->fadeOut(luaSoundsLength(duration), luaSoundsFinite(to, 0));
+void luaSoundFadeOut(TavrelLua& host, std::optional<std::string> tag, double duration, double to) {
+  if (FlxSound* sound = luaSoundsTarget(host, tag)) sound->fadeOut(luaSoundsLength(duration), luaSoundsFinite(to, 0));
 }
 
-void luaSoundFadeCancel(TavrelLua&, std::optional<std::string> tag) {
+void luaSoundFadeCancel(TavrelLua& host, std::optional<std::string> tag) {
   if (luaSoundsEmpty(tag)) {
     PlayState::cancelMusicFadeTween();
     return;
   }
-  PlayState* song = luaSoundsSong();
-  Ref<FlxSound> sound(luaSoundsHeld(tag));
+  PlayState* song = luaSoundsSong(host);
+  Ref<FlxSound> sound(luaSoundsHeld(host, tag));
   if (!song || !sound || !sound->fadeTween) return;
   Ref<FlxTween> fade = std::move(sound->fadeTween);
   fade->cancel();
@@ -143,22 +144,22 @@ void luaSoundFadeCancel(TavrelLua&, std::optional<std::string> tag) {
   song->modchartSounds.erase(*tag);
 }
 
-double luaGetSoundVolume(TavrelLua&, std::optional<std::string> tag) {
-  FlxSound* sound = luaSoundsTarget(tag);
+double luaGetSoundVolume(TavrelLua& host, std::optional<std::string> tag) {
+  FlxSound* sound = luaSoundsTarget(host, tag);
   return sound ? sound->get_volume() : 0;
 }
 
-void luaSetSoundVolume(TavrelLua&, std::optional<std::string> tag, double volume) {
-  if (FlxSound* sound = luaSoundsTarget(tag); sound && !std::isnan(volume)) sound->set_volume(volume);
+void luaSetSoundVolume(TavrelLua& host, std::optional<std::string> tag, double volume) {
+  if (FlxSound* sound = luaSoundsTarget(host, tag); sound && !std::isnan(volume)) sound->set_volume(volume);
 }
 
-double luaGetSoundTime(TavrelLua&, std::optional<std::string> tag) {
-  FlxSound* sound = luaSoundsEmpty(tag) ? nullptr : luaSoundsHeld(tag);
+double luaGetSoundTime(TavrelLua& host, std::optional<std::string> tag) {
+  FlxSound* sound = luaSoundsEmpty(tag) ? nullptr : luaSoundsHeld(host, tag);
   return sound ? sound->get_time() : 0;
 }
 
-void luaSetSoundTime(TavrelLua&, std::optional<std::string> tag, double ms) {
-  Ref<FlxSound> sound(luaSoundsEmpty(tag) ? nullptr : luaSoundsHeld(tag));
+void luaSetSoundTime(TavrelLua& host, std::optional<std::string> tag, double ms) {
+  Ref<FlxSound> sound(luaSoundsEmpty(tag) ? nullptr : luaSoundsHeld(host, tag));
   if (!sound || !std::isfinite(ms)) return;
   const bool playing = sound->get_playing();
   sound->pause();

@@ -46,6 +46,7 @@
 #include "source/play/PlayState.h"
 #include "source/play/overlays/GameOverSubstate.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 
 namespace luaSprites {
@@ -60,8 +61,8 @@ std::string trimmed(const std::string& text) { return std::string(CoolUtil::trim
 // ---- finding the object of a callback
 
 // The script sprite of a tag; null when the tag is not held.
-ModchartSprite* tagged(const std::string& tag) {
-  PlayState* song = PlayState::instance;
+ModchartSprite* tagged(const TavrelLua& host, const std::string& tag) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   auto it = song->modchartSprites.find(tag);
   return it != song->modchartSprites.end() ? it->second.get() : nullptr;
@@ -70,22 +71,22 @@ ModchartSprite* tagged(const std::string& tag) {
 // The property `name` of the script root, as an object of class T (read
 // through the scripting allow-list).
 template <class T>
-T* rootProperty(const std::string& name) {
-  return TavrelLuaObjects::rootField(name).objectAs<T>();
+T* rootProperty(const TavrelLua& host, const std::string& name) {
+  return TavrelLuaObjects::rootField(host, name).objectAs<T>();
 }
 
 // A script sprite by tag, else the script root's sprite of that name.
 template <class T = FlxSprite>
-T* sprite(const std::string& name) {
-  if (ModchartSprite* found = tagged(name)) return found;
-  return rootProperty<T>(name);
+T* sprite(const TavrelLua& host, const std::string& name) {
+  if (ModchartSprite* found = tagged(host, name)) return found;
+  return rootProperty<T>(host, name);
 }
 
 // A script sprite, else a script text, else the script root's object of
 // that name, as an object of class T.
 template <class T>
-T* spriteOrText(const std::string& name) {
-  return TavrelLuaObjects::getObjectDirectly(name).objectAs<T>();
+T* spriteOrText(const TavrelLua& host, const std::string& name) {
+  return TavrelLuaObjects::getObjectDirectly(host, name).objectAs<T>();
 }
 
 // A refusal of a script's value: on screen in the script's debug mode (as
@@ -99,18 +100,18 @@ void warn(TavrelLua& host, const std::string& text) {
 
 // Frees the tag and stores a new script sprite under it (dots removed from
 // the tag, as every later look-up takes a tag as one path part).
-ModchartSprite* makeTagged(std::string tag, double x, double y) {
-  PlayState* song = PlayState::instance;
+ModchartSprite* makeTagged(const TavrelLua& host, std::string tag, double x, double y) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
-  TavrelLua::resetSpriteTag(tag);
+  resetSpriteTag(host, tag);
   auto made = make<ModchartSprite>(x, y);
   song->modchartSprites[tag] = made;
   return made.get();
 }
 
-void makeLuaSprite(TavrelLua&, std::string tag, std::optional<std::string> image, double x, double y) {
-  ModchartSprite* made = makeTagged(tag, x, y);
+void makeLuaSprite(TavrelLua& host, std::string tag, std::optional<std::string> image, double x, double y) {
+  ModchartSprite* made = makeTagged(host, tag, x, y);
   if (!made) return;
   if (image && !image->empty()) {
     if (Ref<FlxGraphic> graphic = Paths::image(*image)) made->loadGraphic(graphic);
@@ -118,9 +119,9 @@ void makeLuaSprite(TavrelLua&, std::string tag, std::optional<std::string> image
   made->set_antialiasing(ClientPrefs::globalAntialiasing);
 }
 
-void makeAnimatedLuaSprite(TavrelLua&, std::string tag, std::optional<std::string> image, double x, double y,
+void makeAnimatedLuaSprite(TavrelLua& host, std::string tag, std::optional<std::string> image, double x, double y,
                            std::string type) {
-  ModchartSprite* made = makeTagged(tag, x, y);
+  ModchartSprite* made = makeTagged(host, tag, x, y);
   if (!made) return;
   if (image && !image->empty()) TavrelLuaSprites::loadFrames(*made, *image, type);
   made->set_antialiasing(ClientPrefs::globalAntialiasing);
@@ -140,11 +141,11 @@ std::optional<int32_t> behindCharacters(PlayState& song) {
   return first;
 }
 
-void addLuaSprite(TavrelLua&, std::string tag, bool front) {
-  PlayState* song = PlayState::instance;
-  Ref<ModchartSprite> added(tagged(tag));
+void addLuaSprite(TavrelLua& host, std::string tag, bool front) {
+  PlayState* song = songOf(host);
+  Ref<ModchartSprite> added(tagged(host, tag));
   if (!song || !added || added->wasAdded) return;
-  Ref<Object> root = TavrelLua::getInstance();
+  Ref<Object> root = scriptRoot(host);
   auto* screen = dynamic_cast<FlxTypedGroupBase*>(root.get());
   if (!screen) return;
   std::optional<int32_t> position;
@@ -162,20 +163,20 @@ void addLuaSprite(TavrelLua&, std::string tag, bool front) {
   added->wasAdded = true;
 }
 
-void removeLuaSprite(TavrelLua&, std::string tag, bool destroy) {
-  if (PlayState* song = PlayState::instance) TavrelLuaSprites::removeTagged(song->modchartSprites, tag, destroy);
+void removeLuaSprite(TavrelLua& host, std::string tag, bool destroy) {
+  if (PlayState* song = songOf(host)) TavrelLuaSprites::removeTagged(host, song->modchartSprites, tag, destroy);
 }
 
 // ---- graphics and animations
 
-void loadGraphic(TavrelLua&, std::string name, std::optional<std::string> image) {
-  FlxSprite* target = spriteOrText<FlxSprite>(name);
+void loadGraphic(TavrelLua& host, std::string name, std::optional<std::string> image) {
+  FlxSprite* target = spriteOrText<FlxSprite>(host, name);
   if (!target || !image || image->empty()) return;
   if (Ref<FlxGraphic> graphic = Paths::image(*image)) target->loadGraphic(graphic);
 }
 
-void loadFramesCallback(TavrelLua&, std::string name, std::optional<std::string> image, std::string type) {
-  FlxSprite* target = spriteOrText<FlxSprite>(name);
+void loadFramesCallback(TavrelLua& host, std::string name, std::optional<std::string> image, std::string type) {
+  FlxSprite* target = spriteOrText<FlxSprite>(host, name);
   if (!target || !image || image->empty()) return;
   TavrelLuaSprites::loadFrames(*target, *image, type);
 }
@@ -212,7 +213,7 @@ void makeGraphicOf(TavrelLua& host, FlxSprite* target, const std::string& name, 
 }
 
 void makeGraphic(TavrelLua& host, std::string name, int32_t width, int32_t height, std::string colour) {
-  makeGraphicOf(host, sprite(name), name, width, height, colour);
+  makeGraphicOf(host, sprite(host, name), name, width, height, colour);
 }
 
 // The first animation a sprite gets starts at once.
@@ -227,9 +228,9 @@ void addByPrefixTo(FlxSprite* target, const std::string& animation, const std::s
   playWhenNoneCurrent(*target, animation);
 }
 
-void addAnimationByPrefix(TavrelLua&, std::string name, std::string animation, std::string prefix,
+void addAnimationByPrefix(TavrelLua& host, std::string name, std::string animation, std::string prefix,
                           int32_t frameRate, bool loop) {
-  addByPrefixTo(sprite(name), animation, prefix, frameRate, loop);
+  addByPrefixTo(sprite(host, name), animation, prefix, frameRate, loop);
 }
 
 // One index of an indices text: leading white space, then "0x" and
@@ -276,17 +277,17 @@ void addByIndicesTo(FlxSprite* target, const std::string& animation, const std::
   playWhenNoneCurrent(*target, animation);
 }
 
-void addAnimationByIndices(TavrelLua&, std::string name, std::string animation, std::string prefix,
+void addAnimationByIndices(TavrelLua& host, std::string name, std::string animation, std::string prefix,
                            std::string indices, int32_t frameRate) {
-  addByIndicesTo(sprite(name), animation, prefix, indices, frameRate);
+  addByIndicesTo(sprite(host, name), animation, prefix, indices, frameRate);
 }
 
-void objectPlayAnimation(TavrelLua&, std::string name, std::string animation, bool forced, int32_t startFrame) {
-  if (ModchartSprite* found = tagged(name)) {
+void objectPlayAnimation(TavrelLua& host, std::string name, std::string animation, bool forced, int32_t startFrame) {
+  if (ModchartSprite* found = tagged(host, name)) {
     if (found->animation) found->animation->play(animation, forced, false, startFrame);
     return;
   }
-  if (FlxSprite* found = rootProperty<FlxSprite>(name); found && found->animation)
+  if (FlxSprite* found = rootProperty<FlxSprite>(host, name); found && found->animation)
     found->animation->play(animation, forced);
 }
 
@@ -296,10 +297,10 @@ void scrollFactorOf(FlxObject* target, double x, double y) {
   if (target && target->scrollFactor) target->scrollFactor->set(x, y);
 }
 
-void setScrollFactor(TavrelLua&, std::string name, double x, double y) { scrollFactorOf(sprite<FlxObject>(name), x, y); }
+void setScrollFactor(TavrelLua& host, std::string name, double x, double y) { scrollFactorOf(sprite<FlxObject>(host, name), x, y); }
 
 void setGraphicSize(TavrelLua& host, std::string name, int32_t width, int32_t height) {
-  FlxSprite* target = sprite(name);
+  FlxSprite* target = sprite(host, name);
   if (!target) {
     host.luaTrace("Couldnt find object: " + name);
     return;
@@ -315,7 +316,7 @@ void scaleOf(FlxSprite* target, double x, double y) {
 }
 
 void scaleObject(TavrelLua& host, std::string name, double x, double y) {
-  FlxSprite* target = sprite(name);
+  FlxSprite* target = sprite(host, name);
   if (!target) {
     host.luaTrace("Couldnt find object: " + name);
     return;
@@ -324,25 +325,25 @@ void scaleObject(TavrelLua& host, std::string name, double x, double y) {
 }
 
 void updateHitbox(TavrelLua& host, std::string name) {
-  if (FlxSprite* target = sprite(name)) target->updateHitbox();
+  if (FlxSprite* target = sprite(host, name)) target->updateHitbox();
   else host.luaTrace("Couldnt find object: " + name);
 }
 
-bool cameraOf(FlxBasic* target, const std::string& camera) {
-  Ref<FlxCamera> chosen = TavrelLuaSprites::cameraFromString(camera);
+bool cameraOf(const TavrelLua& host, FlxBasic* target, const std::string& camera) {
+  Ref<FlxCamera> chosen = TavrelLuaSprites::cameraFromString(host, camera);
   if (!target || !chosen) return false;
   target->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{chosen}));
   return true;
 }
 
 bool setObjectCamera(TavrelLua& host, std::string name, std::string camera) {
-  if (cameraOf(spriteOrText<FlxObject>(name), camera)) return true;
+  if (cameraOf(host, spriteOrText<FlxObject>(host, name), camera)) return true;
   host.luaTrace("Object " + name + " doesn't exist!");
   return false;
 }
 
 bool setBlendMode(TavrelLua& host, std::string name, std::string blend) {
-  if (FlxSprite* target = sprite(name)) {
+  if (FlxSprite* target = sprite(host, name)) {
     target->set_blend(TavrelLuaSprites::blendModeFromString(blend));
     return true;
   }
@@ -351,7 +352,7 @@ bool setBlendMode(TavrelLua& host, std::string name, std::string blend) {
 }
 
 void screenCenter(TavrelLua& host, std::string name, std::string axes) {
-  FlxSprite* target = spriteOrText<FlxSprite>(name);
+  FlxSprite* target = spriteOrText<FlxSprite>(host, name);
   if (!target) {
     host.luaTrace("Object " + name + " doesn't exist!");
     return;
@@ -369,13 +370,13 @@ void deprecated(TavrelLua& host, const char* name, const char* instead) {
 void registerDeprecated(TavrelLuaCallbacks& cb) {
   cb.add("luaSpriteMakeGraphic", [](TavrelLua& host, std::string tag, int32_t width, int32_t height, std::string colour) {
     deprecated(host, "luaSpriteMakeGraphic", "makeGraphic");
-    makeGraphicOf(host, tagged(tag), tag, width, height, colour);
+    makeGraphicOf(host, tagged(host, tag), tag, width, height, colour);
   });
   cb.add(
       "luaSpriteAddAnimationByPrefix",
       [](TavrelLua& host, std::string tag, std::string animation, std::string prefix, int32_t frameRate, bool loop) {
         deprecated(host, "luaSpriteAddAnimationByPrefix", "addAnimationByPrefix");
-        addByPrefixTo(tagged(tag), animation, prefix, frameRate, loop);
+        addByPrefixTo(tagged(host, tag), animation, prefix, frameRate, loop);
       },
       defaults(24, true));
   cb.add(
@@ -383,41 +384,41 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
       [](TavrelLua& host, std::string tag, std::string animation, std::string prefix, std::string indices,
          int32_t frameRate) {
         deprecated(host, "luaSpriteAddAnimationByIndices", "addAnimationByIndices");
-        addByIndicesTo(tagged(tag), animation, prefix, indices, frameRate);
+        addByIndicesTo(tagged(host, tag), animation, prefix, indices, frameRate);
       },
       defaults(24));
   cb.add(
       "luaSpritePlayAnimation",
       [](TavrelLua& host, std::string tag, std::string animation, bool forced) {
         deprecated(host, "luaSpritePlayAnimation", "objectPlayAnimation");
-        if (ModchartSprite* found = tagged(tag); found && found->animation) found->animation->play(animation, forced);
+        if (ModchartSprite* found = tagged(host, tag); found && found->animation) found->animation->play(animation, forced);
       },
       defaults(false));
   cb.add(
       "setLuaSpriteCamera",
       [](TavrelLua& host, std::string tag, std::string camera) {
         deprecated(host, "setLuaSpriteCamera", "setObjectCamera");
-        if (cameraOf(tagged(tag), camera)) return true;
+        if (cameraOf(host, tagged(host, tag), camera)) return true;
         host.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
         return false;
       },
       defaults(std::string()));
   cb.add("setLuaSpriteScrollFactor", [](TavrelLua& host, std::string tag, double x, double y) {
     deprecated(host, "setLuaSpriteScrollFactor", "setScrollFactor");
-    scrollFactorOf(tagged(tag), x, y);
+    scrollFactorOf(tagged(host, tag), x, y);
   });
   cb.add("scaleLuaSprite", [](TavrelLua& host, std::string tag, double x, double y) {
     deprecated(host, "scaleLuaSprite", "scaleObject");
-    scaleOf(tagged(tag), x, y);
+    scaleOf(tagged(host, tag), x, y);
   });
   cb.add("getPropertyLuaSprite", [](TavrelLua& host, std::string tag, std::string path) {
     deprecated(host, "getPropertyLuaSprite", "getProperty");
-    ModchartSprite* found = tagged(tag);
+    ModchartSprite* found = tagged(host, tag);
     return found ? TavrelLuaObjects::readPath(Dynamic(static_cast<Object*>(found)), path) : Dynamic();
   });
   cb.add("setPropertyLuaSprite", [](TavrelLua& host, std::string tag, std::string path, Dynamic value) {
     deprecated(host, "setPropertyLuaSprite", "setProperty");
-    if (ModchartSprite* found = tagged(tag)) TavrelLuaObjects::writePath(Dynamic(static_cast<Object*>(found)), path, value);
+    if (ModchartSprite* found = tagged(host, tag)) TavrelLuaObjects::writePath(Dynamic(static_cast<Object*>(found)), path, value);
     else host.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
   });
 }
@@ -426,8 +427,8 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
 
 namespace TavrelLuaSprites {
 
-Ref<FlxCamera> cameraFromString(const std::string& name) {
-  PlayState* song = PlayState::instance;
+Ref<FlxCamera> cameraFromString(const TavrelLua& host, const std::string& name) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   const std::string key = luaSprites::lowerCase(name);
   if (key == "camhud" || key == "hud") return song->camHUD;
@@ -460,8 +461,8 @@ void loadFrames(FlxSprite& sprite, const std::string& image, const std::string& 
   if (frames) sprite.set_frames(frames);
 }
 
-void takeOffScreens(FlxBasic& object) {
-  PlayState* song = PlayState::instance;
+void takeOffScreens(const TavrelLua& host, FlxBasic& object) {
+  PlayState* song = songOf(host);
   if (!song) return;
   Ref<FlxBasic> keep(&object);
   song->removeBasic(&object, true);

@@ -4,8 +4,8 @@
 // atlas frames by a script's image key and sprite type, and taking a script
 // object off every screen the scripting interface may have put it on.
 //
-// Main-thread only; everything reads the running song screen and does
-// nothing (or answers null) while there is none.
+// Main-thread only; everything reads the song of the calling script's host
+// (ScriptSong.h) and does nothing (or answers null) while there is none.
 
 #include <map>
 #include <string>
@@ -16,13 +16,14 @@
 class FlxBasic;
 class FlxCamera;
 class FlxSprite;
+class TavrelLua;
 
 namespace TavrelLuaSprites {
 
 // "camhud"/"hud" the song screen's HUD camera, "camother"/"other" its top
 // camera, any other text its game camera (compared in lower case, untrimmed).
 // Null without a song screen.
-Ref<FlxCamera> cameraFromString(const std::string& name);
+Ref<FlxCamera> cameraFromString(const TavrelLua& host, const std::string& name);
 
 // The blend mode of the trimmed, lower-cased text; normal for any other text.
 platform::BlendMode blendModeFromString(const std::string& name);
@@ -36,21 +37,21 @@ void loadFrames(FlxSprite& sprite, const std::string& image, const std::string& 
 // Takes a script sprite or text out of the member list of the song screen
 // and of the screen open over it (the game-over screen), closing the slot,
 // so a script object is never left drawn by a screen after it was removed.
-void takeOffScreens(FlxBasic& object);
+void takeOffScreens(const TavrelLua& host, FlxBasic& object);
 
 // `removeLuaSprite` and `removeLuaText`: takes the script object of `tag`
 // off every screen; with `destroy` also kills and destroys it and frees the
 // tag, else it keeps its tag and can be shown again. Nothing for a tag not
 // held.
 template <class T>
-void removeTagged(std::map<std::string, Ref<T>>& tags, const std::string& tag, bool destroy) {
+void removeTagged(const TavrelLua& host, std::map<std::string, Ref<T>>& tags, const std::string& tag, bool destroy) {
   auto held = tags.find(tag);
   if (held == tags.end() || !held->second) return;
   Ref<T> removed = held->second;
   if (destroy) removed->kill();
   // Whatever a script wrote into `wasAdded`: a removed object leaves the
   // screens.
-  takeOffScreens(*removed);
+  takeOffScreens(host, *removed);
   removed->wasAdded = false;
   if (!destroy) return;
   removed->destroy();

@@ -21,80 +21,81 @@
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 #include "source/script/callbacks/TavrelLuaSprites.h"
 
 namespace luaTexts {
 
-ModchartText* tagged(const std::string& tag) {
-  PlayState* song = PlayState::instance;
+ModchartText* tagged(const TavrelLua& host, const std::string& tag) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   auto it = song->modchartTexts.find(tag);
   return it != song->modchartTexts.end() ? it->second.get() : nullptr;
 }
 
-void makeLuaText(TavrelLua&, std::string tag, std::string text, int32_t width, double x, double y) {
-  PlayState* song = PlayState::instance;
+void makeLuaText(TavrelLua& host, std::string tag, std::string text, int32_t width, double x, double y) {
+  PlayState* song = songOf(host);
   if (!song) return;
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
-  TavrelLua::resetTextTag(tag);
+  resetTextTag(host, tag);
   song->modchartTexts[tag] = make<ModchartText>(x, y, text, static_cast<double>(width));
 }
 
-void addLuaText(TavrelLua&, std::string tag) {
-  Ref<ModchartText> added(tagged(tag));
+void addLuaText(TavrelLua& host, std::string tag) {
+  Ref<ModchartText> added(tagged(host, tag));
   if (!added || added->wasAdded) return;
-  Ref<Object> root = TavrelLua::getInstance();
+  Ref<Object> root = scriptRoot(host);
   auto* screen = dynamic_cast<FlxTypedGroupBase*>(root.get());
   if (!screen) return;
   screen->addBasic(added);
   added->wasAdded = true;
 }
 
-void removeLuaText(TavrelLua&, std::string tag, bool destroy) {
-  if (PlayState* song = PlayState::instance) TavrelLuaSprites::removeTagged(song->modchartTexts, tag, destroy);
+void removeLuaText(TavrelLua& host, std::string tag, bool destroy) {
+  if (PlayState* song = songOf(host)) TavrelLuaSprites::removeTagged(host, song->modchartTexts, tag, destroy);
 }
 
 // ---- setters: nothing happens for a name that finds no text
 
-void setTextString(TavrelLua&, std::string name, std::string text) {
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_text(text);
+void setTextString(TavrelLua& host, std::string name, std::string text) {
+  if (Ref<FlxText> found = getTextObject(host, name)) found->set_text(text);
 }
 
-void setTextSize(TavrelLua&, std::string name, int32_t size) {
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_size(size);
+void setTextSize(TavrelLua& host, std::string name, int32_t size) {
+  if (Ref<FlxText> found = getTextObject(host, name)) found->set_size(size);
 }
 
-void setTextWidth(TavrelLua&, std::string name, double width) {
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_fieldWidth(width);
+void setTextWidth(TavrelLua& host, std::string name, double width) {
+  if (Ref<FlxText> found = getTextObject(host, name)) found->set_fieldWidth(width);
 }
 
 // The border style stays as it is: on a text without one, the new size and
 // colour show nothing until a style is set.
-void setTextBorder(TavrelLua&, std::string name, int32_t size, std::string colour) {
+void setTextBorder(TavrelLua& host, std::string name, int32_t size, std::string colour) {
   const uint32_t border = TavrelLuaObjects::colorFromText(colour).value_or(0u);
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) {
+  if (Ref<FlxText> found = getTextObject(host, name)) {
     found->set_borderSize(size);
     found->set_borderColor(border);
   }
 }
 
-void setTextColor(TavrelLua&, std::string name, std::string colour) {
+void setTextColor(TavrelLua& host, std::string name, std::string colour) {
   const uint32_t colourValue = TavrelLuaObjects::colorFromText(colour).value_or(0u);
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_color(colourValue);
+  if (Ref<FlxText> found = getTextObject(host, name)) found->set_color(colourValue);
 }
 
 // A mod's font first; the font name goes through `Paths`, which confines it.
-void setTextFont(TavrelLua&, std::string name, std::string font) {
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_font(Paths::font(font));
+void setTextFont(TavrelLua& host, std::string name, std::string font) {
+  if (Ref<FlxText> found = getTextObject(host, name)) found->set_font(Paths::font(font));
 }
 
-void setTextItalic(TavrelLua&, std::string name, bool italic) {
-  if (Ref<FlxText> found = TavrelLua::getTextObject(name)) found->set_italic(italic);
+void setTextItalic(TavrelLua& host, std::string name, bool italic) {
+  if (Ref<FlxText> found = getTextObject(host, name)) found->set_italic(italic);
 }
 
-void setTextAlignment(TavrelLua&, std::string name, std::string alignment) {
-  Ref<FlxText> found = TavrelLua::getTextObject(name);
+void setTextAlignment(TavrelLua& host, std::string name, std::string alignment) {
+  Ref<FlxText> found = getTextObject(host, name);
   if (!found) return;
   const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
   auto first = std::find_if_not(alignment.begin(), alignment.end(), space);
@@ -106,23 +107,23 @@ void setTextAlignment(TavrelLua&, std::string name, std::string alignment) {
 
 // ---- getters: nil, -1 or 0 for a name that finds no text
 
-std::optional<std::string> getTextString(TavrelLua&, std::string name) {
-  Ref<FlxText> found = TavrelLua::getTextObject(name);
+std::optional<std::string> getTextString(TavrelLua& host, std::string name) {
+  Ref<FlxText> found = getTextObject(host, name);
   return found ? std::optional<std::string>(found->get_text()) : std::nullopt;
 }
 
-int32_t getTextSize(TavrelLua&, std::string name) {
-  Ref<FlxText> found = TavrelLua::getTextObject(name);
+int32_t getTextSize(TavrelLua& host, std::string name) {
+  Ref<FlxText> found = getTextObject(host, name);
   return found ? found->get_size() : -1;
 }
 
-std::optional<std::string> getTextFont(TavrelLua&, std::string name) {
-  Ref<FlxText> found = TavrelLua::getTextObject(name);
+std::optional<std::string> getTextFont(TavrelLua& host, std::string name) {
+  Ref<FlxText> found = getTextObject(host, name);
   return found ? std::optional<std::string>(found->get_font()) : std::nullopt;
 }
 
-double getTextWidth(TavrelLua&, std::string name) {
-  Ref<FlxText> found = TavrelLua::getTextObject(name);
+double getTextWidth(TavrelLua& host, std::string name) {
+  Ref<FlxText> found = getTextObject(host, name);
   return found ? found->get_fieldWidth() : 0.0;
 }
 

@@ -37,12 +37,13 @@
 #include "source/play/events/EventValues.h"
 #include "source/play/notes/StrumNote.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 
 namespace {
 
-PlayState* luaTweensSong() {
-  PlayState* song = PlayState::instance;
+PlayState* luaTweensSong(const TavrelLua& host) {
+  PlayState* song = songOf(host);
   return song && song->isRunning() ? song : nullptr;
 }
 
@@ -66,12 +67,12 @@ void luaCancelTagged(std::map<std::string, Ref<T>>& tags, const std::string& tag
   }
 }
 
-void luaCancelTween(const std::string& tag) {
-  if (PlayState* song = luaTweensSong()) luaCancelTagged(song->modchartTweens, tag);
+void luaCancelTween(const TavrelLua& host, const std::string& tag) {
+  if (PlayState* song = luaTweensSong(host)) luaCancelTagged(song->modchartTweens, tag);
 }
 
-void luaCancelTimer(const std::string& tag) {
-  if (PlayState* song = luaTweensSong()) luaCancelTagged(song->modchartTimers, tag);
+void luaCancelTimer(const TavrelLua& host, const std::string& tag) {
+  if (PlayState* song = luaTweensSong(host)) luaCancelTagged(song->modchartTimers, tag);
 }
 
 // The end of a property tween: every script hears "onTweenCompleted", then
@@ -122,16 +123,16 @@ void luaKeepTween(PlayState& song, const std::string& tag, const Ref<FlxTween>& 
 // its spaces, the first part read from the script root unless a script
 // sprite (then a script text) holds that tag, every further part read from
 // what was reached.
-Dynamic tweenShit(const std::string& tag, const std::string& path) {
-  luaCancelTween(tag);
-  PlayState* song = luaTweensSong();
+Dynamic tweenShit(const TavrelLua& host, const std::string& tag, const std::string& path) {
+  luaCancelTween(host, tag);
+  PlayState* song = luaTweensSong(host);
   if (!song) return Dynamic();
   std::string clean;
   for (char c : path)
     if (c != ' ') clean += c;
   const std::vector<std::string> parts = TavrelLuaObjects::splitPath(clean);
   if (parts.empty()) return Dynamic();
-  Dynamic object = TavrelLuaObjects::rootField(parts[0]);
+  Dynamic object = TavrelLuaObjects::rootField(host, parts[0]);
   if (auto it = song->modchartSprites.find(parts[0]); it != song->modchartSprites.end())
     object = Dynamic(static_cast<Object*>(it->second.get()));
   if (auto it = song->modchartTexts.find(parts[0]); it != song->modchartTexts.end())
@@ -148,8 +149,8 @@ std::function<double(double)> getFlxEaseByString(const std::string& name) {
 
 void luaDoTweenProperty(TavrelLua& host, const char* property, const std::string& tag, const std::string& path,
                         double value, double duration, const std::string& ease) {
-  Dynamic object = tweenShit(tag, path);
-  PlayState* song = luaTweensSong();
+  Dynamic object = tweenShit(host, tag, path);
+  PlayState* song = luaTweensSong(host);
   if (object.isNull() || !song) {
     host.luaTrace("Couldnt find object: " + path);
     return;
@@ -166,8 +167,8 @@ void luaDoTweenProperty(TavrelLua& host, const char* property, const std::string
 
 void luaDoTweenColor(TavrelLua& host, const std::string& tag, const std::string& path, const std::string& colour,
                      double duration, const std::string& ease) {
-  Dynamic object = tweenShit(tag, path);
-  PlayState* song = luaTweensSong();
+  Dynamic object = tweenShit(host, tag, path);
+  PlayState* song = luaTweensSong(host);
   if (object.isNull() || !song) {
     host.luaTrace("Couldnt find object: " + path);
     return;
@@ -186,10 +187,10 @@ void luaDoTweenColor(TavrelLua& host, const std::string& tag, const std::string&
                                {.onComplete = luaColourTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
 }
 
-void luaNoteTweenProperty(const char* property, const std::string& tag, int32_t note, double value, double duration,
+void luaNoteTweenProperty(const TavrelLua& host, const char* property, const std::string& tag, int32_t note, double value, double duration,
                           const std::string& ease) {
-  luaCancelTween(tag);
-  PlayState* song = luaTweensSong();
+  luaCancelTween(host, tag);
+  PlayState* song = luaTweensSong(host);
   if (!song) return;
   const int32_t count = song->strumLineNotes ? song->strumLineNotes->slotCount() : 0;
   if (count == 0) throw Error("Mod by 0 Error.");
@@ -201,9 +202,9 @@ void luaNoteTweenProperty(const char* property, const std::string& tag, int32_t 
                                {.onComplete = luaTweenReported(*song, tag), .ease = getFlxEaseByString(ease)}));
 }
 
-void luaRunTimer(TavrelLua&, const std::string& tag, double time, double loops) {
-  luaCancelTimer(tag);
-  PlayState* song = luaTweensSong();
+void luaRunTimer(TavrelLua& host, const std::string& tag, double time, double loops) {
+  luaCancelTimer(host, tag);
+  PlayState* song = luaTweensSong(host);
   if (!song || !FlxTimer::globalManager) return;
   // A time or count that is not a number is the script's mistake: it gets
   // the default rather than a timer of no length (or a count of 0, which
@@ -222,8 +223,8 @@ void luaDoTween(TavrelLua& host, std::string tag, std::string path, double value
 }
 
 template <const char* Property>
-void luaNoteTween(TavrelLua&, std::string tag, int32_t note, double value, double duration, std::string ease) {
-  luaNoteTweenProperty(Property, tag, note, value, duration, ease);
+void luaNoteTween(TavrelLua& host, std::string tag, int32_t note, double value, double duration, std::string ease) {
+  luaNoteTweenProperty(host, Property, tag, note, value, duration, ease);
 }
 
 constexpr char kLuaTweensX[] = "x";
@@ -247,7 +248,7 @@ void registerTweenCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("noteTweenAngle", &luaNoteTween<kLuaTweensAngle>);
   cb.add("noteTweenDirection", &luaNoteTween<kLuaTweensDirection>);
   cb.add("noteTweenAlpha", &luaNoteTween<kLuaTweensAlpha>);
-  cb.add("cancelTween", [](TavrelLua&, std::string tag) { luaCancelTween(tag); });
+  cb.add("cancelTween", [](TavrelLua& host, std::string tag) { luaCancelTween(host, tag); });
   cb.add("runTimer", &luaRunTimer, defaults(1.0, 1.0));
-  cb.add("cancelTimer", [](TavrelLua&, std::string tag) { luaCancelTimer(tag); });
+  cb.add("cancelTimer", [](TavrelLua& host, std::string tag) { luaCancelTimer(host, tag); });
 }

@@ -28,6 +28,7 @@
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLuaCallbacks.h"
+#include "source/script/callbacks/ScriptSong.h"
 #include "source/script/callbacks/TavrelLuaObjects.h"
 
 namespace {
@@ -41,8 +42,8 @@ std::string utilityLower(std::string text) {
 
 // The group that places a role's character: "gf"/"girlfriend" the
 // spectator's, "dad"/"opponent" the opponent's, any other text the player's.
-FlxObject* utilityCharacterGroup(const std::string& role) {
-  PlayState* song = PlayState::instance;
+FlxObject* utilityCharacterGroup(const TavrelLua& host, const std::string& role) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   const std::string r = utilityLower(role);
   if (r == "gf" || r == "girlfriend") return song->gfGroup.get();
@@ -52,8 +53,8 @@ FlxObject* utilityCharacterGroup(const std::string& role) {
 
 // The character a role names for animations: only "dad" picks the
 // opponent, so "opponent" is the player here.
-Character* utilityCharacter(const std::string& role) {
-  PlayState* song = PlayState::instance;
+Character* utilityCharacter(const TavrelLua& host, const std::string& role) {
+  PlayState* song = songOf(host);
   if (!song) return nullptr;
   const std::string r = utilityLower(role);
   if (r == "gf" || r == "girlfriend") return song->gf.get();
@@ -61,45 +62,45 @@ Character* utilityCharacter(const std::string& role) {
   return song->boyfriend.get();
 }
 
-double utilityGetCharacterX(TavrelLua&, std::string role) {
-  FlxObject* group = utilityCharacterGroup(role);
+double utilityGetCharacterX(TavrelLua& host, std::string role) {
+  FlxObject* group = utilityCharacterGroup(host, role);
   return group ? group->get_x() : 0.0;
 }
 
-double utilityGetCharacterY(TavrelLua&, std::string role) {
-  FlxObject* group = utilityCharacterGroup(role);
+double utilityGetCharacterY(TavrelLua& host, std::string role) {
+  FlxObject* group = utilityCharacterGroup(host, role);
   return group ? group->get_y() : 0.0;
 }
 
-void utilitySetCharacterX(TavrelLua&, std::string role, double value) {
-  if (Ref<FlxObject> group{utilityCharacterGroup(role)}) group->set_x(value);
+void utilitySetCharacterX(TavrelLua& host, std::string role, double value) {
+  if (Ref<FlxObject> group{utilityCharacterGroup(host, role)}) group->set_x(value);
 }
 
-void utilitySetCharacterY(TavrelLua&, std::string role, double value) {
-  if (Ref<FlxObject> group{utilityCharacterGroup(role)}) group->set_y(value);
+void utilitySetCharacterY(TavrelLua& host, std::string role, double value) {
+  if (Ref<FlxObject> group{utilityCharacterGroup(host, role)}) group->set_y(value);
 }
 
-void utilityCharacterPlayAnim(TavrelLua&, std::string role, std::string animation, bool forced) {
-  Ref<Character> character(utilityCharacter(role));
+void utilityCharacterPlayAnim(TavrelLua& host, std::string role, std::string animation, bool forced) {
+  Ref<Character> character(utilityCharacter(host, role));
   if (!character || !character->animOffsets.count(animation)) return;
   character->playAnim(animation, forced, false, 0);
 }
 
-void utilityCharacterDance(TavrelLua&, std::string role) {
-  if (Ref<Character> character{utilityCharacter(role)}) character->dance();
+void utilityCharacterDance(TavrelLua& host, std::string role) {
+  if (Ref<Character> character{utilityCharacter(host, role)}) character->dance();
 }
 
 // ---- positions
 
 template <class T>
-Ref<T> utilityObject(const std::string& name) {
-  return Ref<T>(TavrelLuaObjects::getObjectDirectly(name).objectAs<T>());
+Ref<T> utilityObject(const TavrelLua& host, const std::string& name) {
+  return Ref<T>(TavrelLuaObjects::getObjectDirectly(host, name).objectAs<T>());
 }
 
 // One coordinate of a point an object computes into a pooled point.
 template <class T, class F>
-double utilityPointOf(const std::string& name, bool wantY, const F& compute) {
-  Ref<T> object = utilityObject<T>(name);
+double utilityPointOf(const TavrelLua& host, const std::string& name, bool wantY, const F& compute) {
+  Ref<T> object = utilityObject<T>(host, name);
   if (!object) return 0.0;
   Ref<FlxPoint> point = compute(*object, FlxPoint::get());
   const double v = wantY ? point->get_y() : point->get_x();
@@ -107,29 +108,29 @@ double utilityPointOf(const std::string& name, bool wantY, const F& compute) {
   return v;
 }
 
-double utilityMidpoint(const std::string& name, bool wantY) {
-  return utilityPointOf<FlxObject>(name, wantY, [](FlxObject& o, Ref<FlxPoint> p) { return o.getMidpoint(p); });
+double utilityMidpoint(const TavrelLua& host, const std::string& name, bool wantY) {
+  return utilityPointOf<FlxObject>(host, name, wantY, [](FlxObject& o, Ref<FlxPoint> p) { return o.getMidpoint(p); });
 }
 
-double utilityGraphicMidpoint(const std::string& name, bool wantY) {
-  return utilityPointOf<FlxSprite>(name, wantY,
+double utilityGraphicMidpoint(const TavrelLua& host, const std::string& name, bool wantY) {
+  return utilityPointOf<FlxSprite>(host, name, wantY,
                                    [](FlxSprite& s, Ref<FlxPoint> p) { return s.getGraphicMidpoint(p); });
 }
 
-double utilityScreenPosition(const std::string& name, bool wantY) {
-  return utilityPointOf<FlxObject>(name, wantY,
+double utilityScreenPosition(const TavrelLua& host, const std::string& name, bool wantY) {
+  return utilityPointOf<FlxObject>(host, name, wantY,
                                    [](FlxObject& o, Ref<FlxPoint> p) { return o.getScreenPosition(p, nullptr); });
 }
 
-bool utilityObjectsOverlap(TavrelLua&, std::string first, std::string second) {
-  Ref<FlxBasic> a = utilityObject<FlxBasic>(first);
-  Ref<FlxBasic> b = utilityObject<FlxBasic>(second);
+bool utilityObjectsOverlap(TavrelLua& host, std::string first, std::string second) {
+  Ref<FlxBasic> a = utilityObject<FlxBasic>(host, first);
+  Ref<FlxBasic> b = utilityObject<FlxBasic>(host, second);
   if (!a || !b) return false;
   return FlxG::overlap(a.get(), b.get());
 }
 
-int32_t utilityGetPixelColor(TavrelLua&, std::string name, int32_t x, int32_t y) {
-  Ref<FlxSprite> sprite = utilityObject<FlxSprite>(name);
+int32_t utilityGetPixelColor(TavrelLua& host, std::string name, int32_t x, int32_t y) {
+  Ref<FlxSprite> sprite = utilityObject<FlxSprite>(host, name);
   if (!sprite) return 0;
   Ref<platform::BitmapData> pixels = sprite->get_pixels();
   if (!pixels || x < 0 || y < 0 || x >= pixels->width() || y >= pixels->height()) return 0;
@@ -163,7 +164,7 @@ std::vector<T> utilityExcluded(const std::string& text, const F& parse) {
   return out;
 }
 
-int32_t utilityGetRandomInt(TavrelLua&, int32_t minimum, int32_t maximum, std::string excluded) {
+int32_t utilityGetRandomInt(TavrelLua& host, int32_t minimum, int32_t maximum, std::string excluded) {
   std::vector<int32_t> all =
       utilityExcluded<int32_t>(excluded, [](std::string_view part) { return parseInt(part); });
   const int32_t lo = std::min(minimum, maximum), hi = std::max(minimum, maximum);
@@ -184,7 +185,7 @@ int32_t utilityGetRandomInt(TavrelLua&, int32_t minimum, int32_t maximum, std::s
   return static_cast<int32_t>(candidate);
 }
 
-double utilityGetRandomFloat(TavrelLua&, double minimum, double maximum, std::string excluded) {
+double utilityGetRandomFloat(TavrelLua& host, double minimum, double maximum, std::string excluded) {
   std::vector<double> all = utilityExcluded<double>(excluded, [](std::string_view part) -> std::optional<double> {
     double v = parseFloat(part);
     return std::isnan(v) ? std::nullopt : std::optional<double>(v);
@@ -199,22 +200,22 @@ double utilityGetRandomFloat(TavrelLua&, double minimum, double maximum, std::st
   return utilityRandom().float_(minimum, maximum, &inside);
 }
 
-bool utilityGetRandomBool(TavrelLua&, double chance) { return chance > utilityRandom().float_(0, 100); }
+bool utilityGetRandomBool(TavrelLua& host, double chance) { return chance > utilityRandom().float_(0, 100); }
 
 }  // namespace
 
 void registerUtilityCallbacks(TavrelLuaCallbacks& cb) {
-  cb.add("getColorFromHex", [](TavrelLua&, std::string color) { return TavrelLuaObjects::scriptColor(color); });
+  cb.add("getColorFromHex", [](TavrelLua& host, std::string color) { return TavrelLuaObjects::scriptColor(color); });
   cb.add("getCharacterX", &utilityGetCharacterX);
   cb.add("setCharacterX", &utilitySetCharacterX);
   cb.add("getCharacterY", &utilityGetCharacterY);
   cb.add("setCharacterY", &utilitySetCharacterY);
-  cb.add("getMidpointX", [](TavrelLua&, std::string name) { return utilityMidpoint(name, false); });
-  cb.add("getMidpointY", [](TavrelLua&, std::string name) { return utilityMidpoint(name, true); });
-  cb.add("getGraphicMidpointX", [](TavrelLua&, std::string name) { return utilityGraphicMidpoint(name, false); });
-  cb.add("getGraphicMidpointY", [](TavrelLua&, std::string name) { return utilityGraphicMidpoint(name, true); });
-  cb.add("getScreenPositionX", [](TavrelLua&, std::string name) { return utilityScreenPosition(name, false); });
-  cb.add("getScreenPositionY", [](TavrelLua&, std::string name) { return utilityScreenPosition(name, true); });
+  cb.add("getMidpointX", [](TavrelLua& host, std::string name) { return utilityMidpoint(host, name, false); });
+  cb.add("getMidpointY", [](TavrelLua& host, std::string name) { return utilityMidpoint(host, name, true); });
+  cb.add("getGraphicMidpointX", [](TavrelLua& host, std::string name) { return utilityGraphicMidpoint(host, name, false); });
+  cb.add("getGraphicMidpointY", [](TavrelLua& host, std::string name) { return utilityGraphicMidpoint(host, name, true); });
+  cb.add("getScreenPositionX", [](TavrelLua& host, std::string name) { return utilityScreenPosition(host, name, false); });
+  cb.add("getScreenPositionY", [](TavrelLua& host, std::string name) { return utilityScreenPosition(host, name, true); });
   cb.add("characterPlayAnim", &utilityCharacterPlayAnim, defaults(false));
   cb.add("characterDance", &utilityCharacterDance);
   cb.add("objectsOverlap", &utilityObjectsOverlap);
