@@ -15,6 +15,16 @@
 class Character;
 class FlxTween;
 
+// What the running stage asks of the HUDs; a stage that asks nothing leaves
+// these defaults.
+struct HudStageLook {
+  // The modern platform-look HUD shows only a score line (which the stage
+  // then moves into its world) and a bot-play notice, no score box.
+  bool scoreLineOnly = false;
+  // The old platform-look HUD's inventory strip: "huds/oldplazmo/" + this.
+  std::string inventory = "inventory_mono";
+};
+
 class HudSong {
  public:
   virtual ~HudSong() = default;
@@ -36,9 +46,11 @@ class HudSong {
 
   virtual Character* player() const = 0;
   virtual Character* opponent() const = 0;
-  // The chart's song name ("" without one) and the running stage's id.
+  // The chart's song name ("" without one), the running stage's id and what
+  // that stage asks of the HUDs.
   virtual std::string songName() const = 0;
   virtual const std::string& stageName() const = 0;
+  virtual const HudStageLook& stageLook() const = 0;
   // The x of the receptor rows.
   virtual double strumX() const = 0;
   // The object whose "songPercent" field the time bars follow by name.

@@ -58,7 +58,7 @@ ModernPlazmoHud::ModernPlazmoHud(HudSong* song) : HudBase(song) {
   playerList = make<PlazmoPlayerList>(stage);
   add(playerList);
 
-  if (stage == "plazmo") {
+  if (song && song->stageLook().scoreLineOnly) {
     isScoreTweening = true;
     const double base = ClientPrefs::downScroll ? 0.11 * h : 0.89 * h;
     const double top = ClientPrefs::downScroll ? h - 44 : 19;

@@ -1,9 +1,10 @@
 #pragma once
 // The modern platform-look HUD: the platform health bar in the top-right
 // corner, the player list along the right edge and a damage vignette that
-// flashes on every miss; on the stage "plazmo" a plain score line and a
-// "BOTPLAY" notice, elsewhere a score box with score and accuracy, misses
-// and full-combo rating, and time with a small progress bar.
+// flashes on every miss; on a stage that asks for the score line alone (the
+// song's `HudStageLook`) a plain score line and a "BOTPLAY" notice,
+// elsewhere a score box with score and accuracy, misses and full-combo
+// rating, and time with a small progress bar.
 //
 // Texts are rewritten only when the value they show changed (see
 // BaseGameHud), so a warm frame allocates nothing.

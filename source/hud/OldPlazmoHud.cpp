@@ -75,8 +75,7 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged, HudSong* song) : HudBase(song) {
   playerHealth->setPosition((w - playerHealth->getWidth()) / 2, ClientPrefs::downScroll ? 0.1 * h : 0.89 * h);
   add(playerHealth);
 
-  inventory = oldHudImage(std::string("huds/oldplazmo/") +
-                          (stage == "tower" ? "inventory_wr" : "inventory_mono"));
+  inventory = oldHudImage("huds/oldplazmo/" + (song ? song->stageLook().inventory : HudStageLook().inventory));
   inventory->set_x((w - inventory->get_width()) / 2);
   {
     Ref<FlxPoint> at = playerHealth->getPosition();

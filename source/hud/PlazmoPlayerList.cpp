@@ -1,6 +1,7 @@
 #include "source/hud/PlazmoPlayerList.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
@@ -62,13 +63,25 @@ const std::vector<std::pair<std::string, PlazmoPlayerList::Pool>>& PlazmoPlayerL
   return pools;
 }
 
+PlazmoPlayerList::Start PlazmoPlayerList::startOf(const std::string& stage) {
+  static const std::pair<std::string_view, Start> starts[] = {
+      {"plazmo", Start::hostAndCrowd},
+      {kObbyStage, Start::poolFirst},
+      {"void", Start::wholePool},
+  };
+  for (const auto& [pool, start] : starts)
+    if (pool == stage) return start;
+  return Start::localPlayer;
+}
+
 PlazmoPlayerList::PlazmoPlayerList(const std::string& stage) : FlxTypedGroup<FlxBasic>(0) {
   names = builtInPools();
   curStage = stage;
   BT_TRACE(curStage);
   if (!pool()) curStage = "defaultStage";
   playerList = {kLocalPlayer};
-  if (curStage == "plazmo") {
+  const Start start = startOf(curStage);
+  if (start == Start::hostAndCrowd) {
     playerList = {kHostPlayer, kLocalPlayer};
     int32_t n = FlxG::random ? FlxG::random->int_(3, 8) : 3;
     // Drawn without replacement, so a pool with fewer names than asked ends
@@ -81,16 +94,17 @@ PlazmoPlayerList::PlazmoPlayerList(const std::string& stage) : FlxTypedGroup<Flx
       names_cur.push_back(name);
       playerList.push_back(name);
     }
-  } else if (curStage == kObbyStage) {
+  } else if (start == Start::poolFirst) {
     playerList = {getName(0), kLocalPlayer};
-  } else if (curStage == "void") {
+  } else if (start == Start::wholePool) {
     playerList.clear();
-    const Pool* voidPool = pool();
+    const Pool* whole = pool();
     // Badged players first.
-    for (const auto& [name, flags] : *voidPool)
+    for (const auto& [name, flags] : *whole)
       if (badgeOf(flags)) playerList.push_back(name);
-    for (const auto& [name, flags] : *voidPool)
+    for (const auto& [name, flags] : *whole)
       if (!badgeOf(flags)) playerList.push_back(name);
+    if (playerList.empty()) playerList = {kLocalPlayer};
     mainPlayer = playerList.front();
   }
   checkPlayers();

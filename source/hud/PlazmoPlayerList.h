@@ -2,8 +2,9 @@
 // The modern platform-look player list: one row per listed player along the
 // top-right corner (translucent background, name, optional badge), the local
 // player's name in bold. Tab slides the column out to the right and back.
-// Each stage has a built-in pool of invented player names with their badges;
-// on the stage "plazmo" 3 to 8 of them join at creation.
+// Each stage has a built-in pool of invented player names with their badges,
+// and each pool says how its list starts (on the stage "plazmo" 3 to 8 of
+// them join at creation).
 //
 // Rebuilding the rows (a player joins, leaves or becomes the local one)
 // destroys the old rows and forgets their rest offsets, so a song full of
@@ -59,6 +60,16 @@ class PlazmoPlayerList : public FlxTypedGroup<FlxBasic> {
 
   // The built-in pools, keyed by stage id.
   static const std::vector<std::pair<std::string, Pool>>& builtInPools();
+
+  // How the list of a pool starts.
+  enum class Start {
+    localPlayer,   // the local player alone
+    hostAndCrowd,  // the host, the local player, then 3 to 8 players drawn from the pool
+    poolFirst,     // the pool's first name, then the local player
+    wholePool,     // the whole pool, badged players first; the first is the local player
+  };
+  // The start of the pool of `stage` (the local player alone for a pool that names none).
+  static Start startOf(const std::string& stage);
 
  private:
   const Pool* pool() const;

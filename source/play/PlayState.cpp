@@ -1,6 +1,7 @@
 // The song screen's model: its class-level values, construction with the
-// field defaults, the properties, the model's share of tear-down, and the
-// table through which scripts read and write every field by name.
+// field defaults, the properties, the model's share of tear-down, the stage
+// it plays on, and the table through which scripts read and write every
+// field by name (the layers of the stage among them).
 //
 // Writes by name convert as the scripts expect: a fraction written to an
 // integer field is cut toward zero, a number to a flag is true when its
@@ -57,6 +58,7 @@
 #include "source/play/notes/StrumNote.h"
 #include "source/play/overlays/DialogueBox.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
+#include "source/play/stages/Stage.h"
 #include "source/script/TavrelLua.h"
 #include "source/shaders/ChromAbberationShader.h"
 
@@ -146,7 +148,7 @@ void PlayState::cancelMusicFadeTween() {
 
 // ---- construction and the model's tear-down
 
-PlayState::PlayState() : MusicBeatState() {}
+PlayState::PlayState() : MusicBeatState(), stage_(std::make_unique<Stage>(std::string())) {}
 
 PlayState::~PlayState() {
   detachHuds();
@@ -177,6 +179,19 @@ void PlayState::tearDownModel() {
   if (startTimer) startTimer->cancel();
   if (finishTimer) finishTimer->cancel();
   closeLuas.clear();
+}
+
+// ---- the stage
+
+void PlayState::chooseStage() { stage_ = Stage::forId(curStage); }
+
+void PlayState::runStageSequence(std::string_view name, bool flag) {
+  Ref<PlayState> hold(this);
+  if (stage_->runSequence(*this, name, flag)) return;
+  // A chart placing a sequence on the wrong stage shows.
+  const std::string_view owner = Stage::sequenceOwner(name);
+  BT_TRACE(std::string(name) + " belongs to the stage \"" + std::string(owner) + "\"; on \"" + stage_->id() +
+           "\" it does nothing");
 }
 
 // ---- properties
@@ -372,6 +387,37 @@ void bindRunScore(PlayStateBuilder& c, std::string_view name, V RunScore::*field
       [field](PlayState& s, V v) { s.runScore.*field = std::move(v); });
 }
 
+// A layer of the stage, forwarded to the stage by its name: the stage's own
+// layer of that name, or what was written under it on a stage without one.
+// A value that is not an instance of the layer's class writes null.
+template <class V>
+void forwardLayer(PlayStateBuilder& c, std::string_view name) {
+  c.property(
+      name, [name](PlayState& s) { return Ref<V>(s.stage().layer<V>(name)); },
+      [name](PlayState& s, const Dynamic& v) {
+        Ref<V> value;
+        if (!DynTraits<Ref<V>>::from(v, value)) value = nullptr;
+        s.stage().setLayer<V>(name, std::move(value));
+      });
+}
+
+// A list layer of the stage, read and written as a list field is.
+template <bool NullWhenEmpty = false>
+void forwardLayerList(PlayStateBuilder& c, std::string_view name) {
+  c.property(
+      name,
+      [name](PlayState& s) {
+        const std::vector<Ref<FlxSprite>>* list = s.stage().layerList(name);
+        if (!list || list->empty()) return NullWhenEmpty ? Dynamic() : Dynamic::array();
+        return playStateValue(*list);
+      },
+      [name](PlayState& s, const Dynamic& v) {
+        std::vector<Ref<FlxSprite>> list;
+        if (v.isArray() && !playStateConvertList(v, list)) playStateRefuse("list", v, "a list of its element type");
+        s.stage().setLayerList(name, std::move(list));
+      });
+}
+
 }  // namespace
 
 BT_REFLECT(PlayState, "PlayState") {
@@ -485,61 +531,61 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("isPlazmoHUD", &PlayState::isPlazmoHUD);
   bindObject(c, "newTimer", &PlayState::newTimer);
   c.field("camLocked", &PlayState::camLocked);
-  bindArray(c, "sketchPicks", &PlayState::sketchPicks);
+  forwardLayerList(c, "sketchPicks");
   c.property("blurAmt", &PlayState::get_blurAmt, &PlayState::set_blurAmt, &PlayState::blurAmt_);
   bindObject(c, "blurFilter", &PlayState::blurFilter);
   c.property("curveAmt", &PlayState::get_curveAmt, &PlayState::set_curveAmt, &PlayState::curveAmt_);
   c.property("chromAmt", &PlayState::get_chromAmt, &PlayState::set_chromAmt, &PlayState::chromAmt_);
   c.field("targetCurve", &PlayState::targetCurve);
   bindObject(c, "invCurveShader", &PlayState::invCurveShader);
-  bindObject(c, "sun", &PlayState::sun);
-  bindObject(c, "moon", &PlayState::moon);
-  bindObject(c, "screenBG", &PlayState::screenBG);
-  bindObject(c, "scrollText", &PlayState::scrollText);
-  bindObject(c, "screenStatic", &PlayState::screenStatic);
-  bindObject(c, "tvBG", &PlayState::tvBG);
-  bindObject(c, "tvBG2", &PlayState::tvBG2);
-  bindObject(c, "tvGlow", &PlayState::tvGlow);
-  bindObject(c, "tvGlow2", &PlayState::tvGlow2);
-  bindObject(c, "screenGloss", &PlayState::screenGloss);
-  bindObject(c, "leftChoice", &PlayState::leftChoice);
-  bindObject(c, "rightChoice", &PlayState::rightChoice);
-  bindObject(c, "thanksforplaying", &PlayState::thanksforplaying);
-  bindObject(c, "memeSprite", &PlayState::memeSprite);
-  bindObject(c, "rightEye", &PlayState::rightEye);
-  bindObject(c, "leftEye", &PlayState::leftEye);
+  forwardLayer<BGSprite>(c, "sun");
+  forwardLayer<BGSprite>(c, "moon");
+  forwardLayer<BGSprite>(c, "screenBG");
+  forwardLayer<FlxBackdrop>(c, "scrollText");
+  forwardLayer<FlxSprite>(c, "screenStatic");
+  forwardLayer<BGSprite>(c, "tvBG");
+  forwardLayer<BGSprite>(c, "tvBG2");
+  forwardLayer<BGSprite>(c, "tvGlow");
+  forwardLayer<BGSprite>(c, "tvGlow2");
+  forwardLayer<BGSprite>(c, "screenGloss");
+  forwardLayer<FlxSprite>(c, "leftChoice");
+  forwardLayer<FlxSprite>(c, "rightChoice");
+  forwardLayer<BGSprite>(c, "thanksforplaying");
+  forwardLayer<BGSprite>(c, "memeSprite");
+  forwardLayer<ShakySprite>(c, "rightEye");
+  forwardLayer<ShakySprite>(c, "leftEye");
   bindObject(c, "whiteScreen", &PlayState::whiteScreen);
   bindObject(c, "whiteScreenText", &PlayState::whiteScreenText);
-  bindObject(c, "deadCharacter", &PlayState::deadCharacter);
-  bindObject(c, "tuskelRunning", &PlayState::tuskelRunning);
-  bindObject(c, "blackScreen", &PlayState::blackScreen);
-  bindObject(c, "modFreak", &PlayState::modFreak);
-  bindObject(c, "angryTuskel", &PlayState::angryTuskel);
+  forwardLayer<BGSprite>(c, "deadCharacter");
+  forwardLayer<FlxSprite>(c, "tuskelRunning");
+  forwardLayer<FlxSprite>(c, "blackScreen");
+  forwardLayer<FlxSprite>(c, "modFreak");
+  forwardLayer<FlxSprite>(c, "angryTuskel");
   c.field("forcedMiddle", &PlayState::forcedMiddle);
   c.field("showNormalRatings", &PlayState::showNormalRatings);
   bindObject(c, "hintBG", &PlayState::hintBG);
   bindObject(c, "hintText", &PlayState::hintText);
-  bindArray(c, "panels", &PlayState::panels);
-  bindObject(c, "panelBG", &PlayState::panelBG);
-  bindObject(c, "tuskelIntro", &PlayState::tuskelIntro);
+  forwardLayerList(c, "panels");
+  forwardLayer<FlxSprite>(c, "panelBG");
+  forwardLayer<FlxSprite>(c, "tuskelIntro");
   bindObject(c, "loadingScreen", &PlayState::loadingScreen);
   c.field("targetHUD", &PlayState::targetHUD);
-  bindObject(c, "strangler", &PlayState::strangler);
-  bindObject(c, "gfkiller", &PlayState::gfkiller);
-  bindObject(c, "endScreen", &PlayState::endScreen);
-  bindArray(c, "gfkilledObjects", &PlayState::gfkilledObjects, kNullWhenEmpty);
-  bindObject(c, "puppets", &PlayState::puppets);
-  bindObject(c, "towerSky", &PlayState::towerSky);
-  bindObject(c, "towerBG", &PlayState::towerBG);
-  bindObject(c, "towerScroll", &PlayState::towerScroll);
+  forwardLayer<FlxSprite>(c, "strangler");
+  forwardLayer<FlxSprite>(c, "gfkiller");
+  forwardLayer<FlxSprite>(c, "endScreen");
+  forwardLayerList<kNullWhenEmpty>(c, "gfkilledObjects");
+  forwardLayer<FlxSprite>(c, "puppets");
+  forwardLayer<BGSprite>(c, "towerSky");
+  forwardLayer<BGSprite>(c, "towerBG");
+  forwardLayer<FlxBackdrop>(c, "towerScroll");
   bindObject(c, "leftBar", &PlayState::leftBar);
   bindObject(c, "rightBar", &PlayState::rightBar);
   bindArray(c, "targetFilters", &PlayState::targetFilters);
-  bindObject(c, "monoBG", &PlayState::monoBG);
-  bindObject(c, "monoBG2", &PlayState::monoBG2);
-  bindObject(c, "monoFG", &PlayState::monoFG);
-  bindObject(c, "monoPunch", &PlayState::monoPunch);
-  bindObject(c, "monoGlass", &PlayState::monoGlass);
+  forwardLayer<BGSprite>(c, "monoBG");
+  forwardLayer<BGSprite>(c, "monoBG2");
+  forwardLayer<BGSprite>(c, "monoFG");
+  forwardLayer<FlxSprite>(c, "monoPunch");
+  forwardLayer<FlxSprite>(c, "monoGlass");
   c.field("dialogueCount", &PlayState::dialogueCount);
   bindObject(c, "morvaDialogue", &PlayState::morvaDialogue);
   bindObject(c, "startTimer", &PlayState::startTimer);
@@ -628,26 +674,27 @@ BT_REFLECT(PlayState, "PlayState") {
   c.method("resetFilters", &PlayState::resetFilters);
   c.method("startAndEnd", &PlayState::startAndEnd);
   c.method("onSongComplete", &PlayState::onSongComplete);
-  // Stage event sequences (PlayStateSequences.cpp); a missing flag counts as false.
-  c.method("tuskelIntroEvent", &PlayState::tuskelIntroEvent);
-  c.method("tuskelIntroFinishEvent", &PlayState::tuskelIntroFinishEvent);
-  c.method("tuskelRunningEvent", &PlayState::tuskelRunningEvent);
-  c.method("freakyEvent", &PlayState::freakyEvent, defaults(false));
-  c.method("modFreakEvent", &PlayState::modFreakEvent, defaults(false));
-  c.method("killerGFEvent1", &PlayState::killerGFEvent1);
-  c.method("killerGFEvent2", &PlayState::killerGFEvent2);
-  c.method("killerGFEvent3", &PlayState::killerGFEvent3);
-  c.method("killerEndEvent1", &PlayState::killerEndEvent1);
-  c.method("monoPunchEvent", &PlayState::monoPunchEvent);
-  c.method("monoPunchEvent2", &PlayState::monoPunchEvent2);
-  c.method("monoSecondPhase", &PlayState::monoSecondPhase);
-  c.method("moonlightEndEvent1", &PlayState::moonlightEndEvent1);
-  c.method("moonlightEndEvent2", &PlayState::moonlightEndEvent2);
-  c.method("moonlightEndEvent3", &PlayState::moonlightEndEvent3);
-  c.method("wrEvent1", &PlayState::wrEvent1);
-  c.method("puppetsIntro", &PlayState::puppetsIntro);
-  c.method("puppetsDance", &PlayState::puppetsDance);
-  c.method("sketchEvent", &PlayState::sketchEvent);
+  // Stage event sequences (stages/): each runs on its own stage only; a
+  // missing flag counts as false.
+  c.method("tuskelIntroEvent", +[](PlayState& s) { s.runStageSequence("tuskelIntroEvent"); });
+  c.method("tuskelIntroFinishEvent", +[](PlayState& s) { s.runStageSequence("tuskelIntroFinishEvent"); });
+  c.method("tuskelRunningEvent", +[](PlayState& s) { s.runStageSequence("tuskelRunningEvent"); });
+  c.method("freakyEvent", +[](PlayState& s, bool show) { s.runStageSequence("freakyEvent", show); }, defaults(false));
+  c.method("modFreakEvent", +[](PlayState& s, bool show) { s.runStageSequence("modFreakEvent", show); }, defaults(false));
+  c.method("killerGFEvent1", +[](PlayState& s) { s.runStageSequence("killerGFEvent1"); });
+  c.method("killerGFEvent2", +[](PlayState& s) { s.runStageSequence("killerGFEvent2"); });
+  c.method("killerGFEvent3", +[](PlayState& s) { s.runStageSequence("killerGFEvent3"); });
+  c.method("killerEndEvent1", +[](PlayState& s) { s.runStageSequence("killerEndEvent1"); });
+  c.method("monoPunchEvent", +[](PlayState& s) { s.runStageSequence("monoPunchEvent"); });
+  c.method("monoPunchEvent2", +[](PlayState& s) { s.runStageSequence("monoPunchEvent2"); });
+  c.method("monoSecondPhase", +[](PlayState& s) { s.runStageSequence("monoSecondPhase"); });
+  c.method("moonlightEndEvent1", +[](PlayState& s) { s.runStageSequence("moonlightEndEvent1"); });
+  c.method("moonlightEndEvent2", +[](PlayState& s) { s.runStageSequence("moonlightEndEvent2"); });
+  c.method("moonlightEndEvent3", +[](PlayState& s) { s.runStageSequence("moonlightEndEvent3"); });
+  c.method("wrEvent1", +[](PlayState& s) { s.runStageSequence("wrEvent1"); });
+  c.method("puppetsIntro", +[](PlayState& s) { s.runStageSequence("puppetsIntro"); });
+  c.method("puppetsDance", +[](PlayState& s) { s.runStageSequence("puppetsDance"); });
+  c.method("sketchEvent", +[](PlayState& s) { s.runStageSequence("sketchEvent"); });
   // Intro and outro (PlayStateIntro.cpp); the dialogue's music may be absent.
   c.method("startDialogue", [](PlayState& s, Args a) -> Dynamic {
     const Dynamic music = a.size() > 1 ? a[1] : Dynamic();

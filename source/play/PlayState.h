@@ -9,7 +9,7 @@
 //   PlayStateRating.cpp    rating, accuracy and full-combo class (Scoring.cpp: the rules)
 //   PlayStateBeat.cpp      beat reactions and resuming after an overlay
 //   PlayStateSetup.cpp     set-up and countdown
-//   PlayStateStages.cpp    the built-in stage layers
+//   stages/                the stage the song plays on, one class per built-in stage
 //   PlayStateNotes.cpp     chart to notes and note movement per frame
 //   PlayStateEnd.cpp       song end, death check and tear-down
 //
@@ -17,8 +17,9 @@
 // every field below by name (see the table in PlayState.cpp), so a field is
 // never renamed. The four properties keep their storage private so that a
 // C++ write goes through the setter as a write by name does. The score,
-// counts and rating live in `runScore`; the table reaches them under the
-// screen's own names, in the places they always had in its list.
+// counts and rating live in `runScore`, and the layers a stage makes are the
+// stage's own fields (stages/); the table reaches both under the screen's
+// own names, in the places they always had in its list.
 //
 // Callbacks handed to the engine (tween, timer, sound, dialogue and video
 // completions) hold the screen weakly and do nothing once it is destroyed;
@@ -77,6 +78,7 @@ class Note;
 class NoteSplash;
 class OldPlazmoHud;
 class ShakySprite;
+class Stage;
 class StrumNote;
 class TavrelLua;
 namespace platform {
@@ -270,7 +272,7 @@ class PlayState : public MusicBeatState {
   bool isPlazmoHUD = false;  // a platform-look HUD is in use
   Ref<NewTimer> newTimer;  // the alternative time bar, created on the one stage that uses it
   bool camLocked = false;  // the camera follow point is locked by an event
-  std::vector<Ref<FlxSprite>> sketchPicks;  // sprites of `sketchEvent`
+  // sketchPicks: the plazmo stage's (stages/PlazmoStage.h)
 
   // ---- Screen effects
   // blurAmt: get_blurAmt / set_blurAmt (private storage below)
@@ -281,54 +283,25 @@ class PlayState : public MusicBeatState {
   Ref<ChromAbberationShader> invCurveShader;  // shader that applies `curveAmt` and `chromAmt`
 
   // ---- Stage sprites and stage settings
-  Ref<BGSprite> sun;  // stage sprite; used by `moonlightEndEvent1`
-  Ref<BGSprite> moon;  // stage sprite; used by `moonlightEndEvent1`
-  Ref<BGSprite> screenBG;  // stage sprite; used by `moonlightEndEvent1`, `rpsEvent`
-  Ref<FlxBackdrop> scrollText;  // scrolling text backdrop; used by `moonlightEndEvent1`
-  Ref<FlxSprite> screenStatic;  // static-noise sprite; used by `moonlightEndEvent3`
-  Ref<BGSprite> tvBG;  // stage sprite; used by events, frame update
-  Ref<BGSprite> tvBG2;  // stage sprite; used by events, frame update
-  Ref<BGSprite> tvGlow;  // stage sprite; used by events, frame update
-  Ref<BGSprite> tvGlow2;  // stage sprite; used by events, frame update
-  Ref<BGSprite> screenGloss;  // stage sprite; used by frame update
-  Ref<FlxSprite> leftChoice;  // left choice sprite; used by `rpsEvent`
-  Ref<FlxSprite> rightChoice;  // right choice sprite; used by `rpsEvent`
-  Ref<BGSprite> thanksforplaying;  // end-of-song sprite; used by `moonlightEndEvent2`, `moonlightEndEvent3`
-  Ref<BGSprite> memeSprite;  // joke sprite shown at the end of a song; used by `moonlightEndEvent2`, `moonlightEndEvent3`
-  Ref<ShakySprite> rightEye;  // shaking eye sprite; used by `eyeShakeTween`
-  Ref<ShakySprite> leftEye;  // shaking eye sprite; used by `eyeShakeTween`
+  // The layers of the built-in stages (sun, moon, screenBG, scrollText,
+  // screenStatic, tvBG, tvBG2, tvGlow, tvGlow2, screenGloss, leftChoice,
+  // rightChoice, thanksforplaying, memeSprite, rightEye, leftEye,
+  // deadCharacter, tuskelRunning, blackScreen, modFreak, angryTuskel, panels,
+  // panelBG, tuskelIntro, strangler, gfkiller, endScreen, gfkilledObjects,
+  // puppets, towerSky, towerBG, towerScroll, monoBG, monoBG2, monoFG,
+  // monoPunch, monoGlass) are fields of their stage (stages/), reached by
+  // these names through the table and `stage().layer`.
   Ref<FlxSprite> whiteScreen;  // white overlay; used by events
   Ref<FlxText> whiteScreenText;  // text on the white overlay; used by events
-  Ref<BGSprite> deadCharacter;  // fallen character sprite; used by `freakyEvent`
-  Ref<FlxSprite> tuskelRunning;  // running character sprite; used by `tuskelRunningEvent`
-  Ref<FlxSprite> blackScreen;  // black overlay; used by `killerEndEvent1`, `modFreakEvent`, `monoSecondPhase`, events
-  Ref<FlxSprite> modFreak;  // overlay sprite; used by `modFreakEvent`
-  Ref<FlxSprite> angryTuskel;  // angry character sprite; used by events
   bool forcedMiddle = false;  // the stage forces middle-scroll receptors
   bool showNormalRatings = true;  // not used by the program's own code
   Ref<FlxSprite> hintBG;  // hint box; used by events
   Ref<FlxText> hintText;  // hint text; used by events
-  std::vector<Ref<FlxSprite>> panels;  // panel sprites; used by events
-  Ref<FlxSprite> panelBG;  // panel background; used by events
-  Ref<FlxSprite> tuskelIntro;  // intro character sprite; used by `tuskelIntroEvent`, `tuskelIntroFinishEvent`
   Ref<LoadingScreen> loadingScreen;  // song loading overlay
   std::string targetHUD;  // HUD choice from the stage file ("modernPlazmo", "oldPlazmo", else the base HUD)
-  Ref<FlxSprite> strangler;  // character that strangles the spectator; used by `killerGFEvent2`, `killerGFEvent3`, frame update
-  Ref<FlxSprite> gfkiller;  // killer sprite of the spectator-killed sequence; used by `killerGFEvent1` to `killerGFEvent3`, frame update
-  Ref<FlxSprite> endScreen;  // end sprite; used by `killerEndEvent1`
-  std::vector<Ref<FlxSprite>> gfkilledObjects;  // sprites faded out when the spectator is killed; used by `killerGFEvent3`
-  Ref<FlxSprite> puppets;  // puppet sprite; used by `puppetsIntro`, `puppetsDance`
-  Ref<BGSprite> towerSky;  // stage sprite; used by `wrEvent1`
-  Ref<BGSprite> towerBG;  // stage sprite; used by `wrEvent1`
-  Ref<FlxBackdrop> towerScroll;  // scrolling backdrop; used by `wrEvent1`
   Ref<FlxSprite> leftBar;  // left screen bar; used by `reApplyFilters`, `resetFilters`
   Ref<FlxSprite> rightBar;  // right screen bar; used by `reApplyFilters`, `resetFilters`
   std::vector<Ref<platform::BitmapFilter>> targetFilters;  // camera filters of the stage, kept for re-applying; used by `reApplyFilters`
-  Ref<BGSprite> monoBG;  // stage sprite; used by `monoSecondPhase`
-  Ref<BGSprite> monoBG2;  // stage sprite; used by `monoSecondPhase`
-  Ref<BGSprite> monoFG;  // stage sprite; used by `monoSecondPhase`
-  Ref<FlxSprite> monoPunch;  // punch sprite; used by `monoPunchEvent`, `monoSecondPhase`
-  Ref<FlxSprite> monoGlass;  // broken-glass sprite; used by `monoPunchEvent2`, `monoSecondPhase`
 
   // ---- Dialogue box, countdown and timers
   int32_t dialogueCount = 0;  // not used by the program's own code
@@ -479,17 +452,15 @@ class PlayState : public MusicBeatState {
   int sortByShit(Note* a, Note* b);
   int sortByTime(const EventNote& a, const EventNote& b);
 
-  // ---- built-in stage layers (PlayStateStages.cpp)
-  // The scenery of `curStage` behind the characters (before the character
-  // groups are added), in front of them (after), and, on "plazmo" with the
-  // modern platform-look HUD, its player name plates (after the HUD's
-  // cameras are set). A stage the builder does not know gets nothing.
-  void addStageLayersBehind();
-  void addStageLayersInFront();
-  void addPlazmoNamePlates();
-  // Where the camera looks on a built-in stage that fixes it (the TV stage's
-  // screen); none elsewhere.
-  std::optional<std::array<double, 2>> stageCameraPoint;
+  // ---- the stage (stages/Stage.h)
+  // The stage the song plays on: a plain stage until set-up chooses the
+  // stage of `curStage` (`chooseStage`); the screen asks it, never the id.
+  Stage& stage() const { return *stage_; }
+  void chooseStage();
+  // Runs the stage's sequence `name` (a chart event or a script calls it by
+  // name); on a stage that does not have it, a diagnostic names the stage
+  // it belongs to and nothing changes.
+  void runStageSequence(std::string_view name, bool flag = false);
 
   // ---- chart event effects of the camera, scroll speed and shaders
   // (PlayStateCameraEvents.cpp), of the screen overlays
@@ -549,7 +520,6 @@ class PlayState : public MusicBeatState {
   void eventPushed(const EventNote& event);
   void eyeShakeTween(double amount, double duration);
   void finishSong(bool ignoreNoteOffset = false);
-  void freakyEvent(bool show = false);
   void generateSong(const std::string& dataPath);
   // The note action of the frame update over every active note (placing,
   // trimming, the opponent's and the bot's hits, retiring), and its body for
@@ -567,18 +537,7 @@ class PlayState : public MusicBeatState {
   int32_t getKeyFromEvent(int32_t key);
   void goodNoteHit(Note* note);
   void keyShit();
-  void killerEndEvent1();
-  void killerGFEvent1();
-  void killerGFEvent2();
-  void killerGFEvent3();
   void KillNotes();
-  void modFreakEvent(bool show = false);
-  void monoPunchEvent();
-  void monoPunchEvent2();
-  void monoSecondPhase();
-  void moonlightEndEvent1();
-  void moonlightEndEvent2();
-  void moonlightEndEvent3();
   void moveCamera(bool isDad);
   void moveCameraSection(int32_t id = 0);
   void noteMiss(Note* daNote);
@@ -588,8 +547,6 @@ class PlayState : public MusicBeatState {
   void openChartEditor();
   void opponentNoteHit(Note* note);
   void popUpScore(Note* note);
-  void puppetsDance();
-  void puppetsIntro();
   void reApplyFilters();
   void resetFilters();
   void resyncVocals();
@@ -603,7 +560,6 @@ class PlayState : public MusicBeatState {
   void setDirection(bool isDad, int32_t direction);
   void setSongTime(double time);
   void setVocalVolume(double volume);
-  void sketchEvent();
   void skipDialogue();
   void snapCamFollowToPos(double x, double y);
   void spawnNoteSplash(double x, double y, int32_t data, Note* note = nullptr);
@@ -616,9 +572,6 @@ class PlayState : public MusicBeatState {
   void startSong();
   void startVideo(const std::string& name);
   void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
-  void tuskelIntroEvent();
-  void tuskelIntroFinishEvent();
-  void tuskelRunningEvent();
   void tween_camerazoom(double zoom, double duration, const std::string& ease);
   void tweenAlpha(const std::string& tag, FlxSprite* sprite, double alpha, double duration, const std::string& ease);
   void tweenCamIn();
@@ -627,7 +580,6 @@ class PlayState : public MusicBeatState {
                      const std::string& ease);
   void tweenScale(const std::string& tag, FlxSprite* sprite, double x, double y, double duration,
                   const std::string& ease);
-  void wrEvent1();
 
   // ---- chart event effects: each takes the event's two values as texts
   // (the event table in PlayStateEvents.cpp names the event of each)
@@ -655,7 +607,6 @@ class PlayState : public MusicBeatState {
   // the warp shader's colour split and curve.
   void bumpCameraZoom(bool chrom, bool curve, const std::string& value1, const std::string& value2);
   bool singPoseOver(Character* character) const;
-  void updateStageEffects(double elapsed);
   void spawnDueNotes();
   void advanceSongClock(double elapsed);
   bool instrumentalPlaying() const;
@@ -700,6 +651,7 @@ class PlayState : public MusicBeatState {
   std::vector<Ref<FlxTween>> countdownTweens_;
   // The scripts' tagged sounds that the pause stopped, played on when it ends.
   std::vector<Ref<FlxSound>> scriptSoundsPaused_;
+  std::unique_ptr<Stage> stage_;
   std::unique_ptr<HudSong> hudSong_;
   std::unique_ptr<ScriptOwner> scriptOwner_;
   static Weak<PlayState> current_;

@@ -24,6 +24,7 @@
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
+#include "source/play/stages/Stage.h"
 #include "source/presence/DiscordClient.h"
 
 namespace {
@@ -97,10 +98,7 @@ void PlayState::beatHit() {
   if (boyfriend && dancesOn(boyfriend.get(), curBeat, boyfriend->danceEveryNumBeats)) boyfriend->dance();
   if (dad && dancesOn(dad.get(), curBeat, dad->danceEveryNumBeats)) dad->dance();
 
-  if (curStage == "tower") {
-    if (dad) dadYOffset = -20;
-    if (boyfriend) bfYOffset = -20;
-  }
+  stage_->beatHit(*this);
 
   lastBeatHit = curBeat;
   setOnLuas("curBeat", Dynamic(curBeat));

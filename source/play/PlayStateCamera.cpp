@@ -1,6 +1,7 @@
-// The song camera: which side it looks at for a chart section, the lean
-// towards each sung note, the tutorial zoom-in, and the per-frame easing of
-// the follow point and of the zoom back to rest after beat bumps.
+// The song camera: which side it looks at for a chart section (a stage with
+// a camera rule of its own aims it itself), the lean towards each sung
+// note, the tutorial zoom-in, and the per-frame easing of the follow point
+// and of the zoom back to rest after beat bumps.
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,9 @@
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
-
-constexpr std::string_view kTvStage = "tv";
 
 double unitClamp(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 double easeTowards(double from, double to, double ratio) { return from + (to - from) * ratio; }
@@ -62,27 +62,9 @@ void PlayState::moveCameraSection(int32_t id) {
 
 void PlayState::moveCamera(bool isDad) {
   if (customSectionZoom) sectionCamZoom = isDad ? dadZoom : bfZoom;
-  if (curStage == kTvStage) {
-    targetCurve = isDad ? 0 : 0.35;
-    defaultCamZoom = isDad ? 1 : 0.75;
-    defaultHudZoom = isDad ? 1 : 0.9;
-    return;
-  }
-  if (!camFollow) return;
-  if (curStage == "plazmo") {
-    if (camLocked) {
-      camFollow->set_x(at(boyfriendCameraOffset, 0));
-      camFollow->set_y(at(boyfriendCameraOffset, 1));
-    } else if (isDad) {
-      if (dad) camFollow->set_x(midX(dad.get()) + 150 + dad->cameraPosition[0] + at(opponentCameraOffset, 0));
-      camFollow->set_y(at(boyfriendCameraOffset, 1));
-    } else {
-      if (boyfriend) camFollow->set_x(midX(boyfriend.get()) - boyfriend->cameraPosition[0]);
-      camFollow->set_y(at(boyfriendCameraOffset, 1));
-    }
-    return;
-  }
-  if (camLocked) return;
+  // A stage with a camera rule of its own aims it itself.
+  if (stage_->aimCamera(*this, isDad)) return;
+  if (!camFollow || camLocked) return;
   if (isDad) {
     if (!dad) return;
     camFollow->set_x(midX(dad.get()) + 150 + dad->cameraPosition[0] + at(opponentCameraOffset, 0));
@@ -155,7 +137,7 @@ void PlayState::updateCameraFollow(double elapsed) {
 
 void PlayState::updateCameraZoom(double elapsed) {
   if (!camZooming || modchartTweens.contains("cameraZoomTween")) return;
-  const double f = unitClamp(1 - elapsed * (curStage == kTvStage ? 1.5 : 3.125));
+  const double f = unitClamp(1 - elapsed * stage_->zoomSettleRate());
   const double rest = customSectionZoom ? sectionCamZoom : defaultCamZoom;
   if (camGame) camGame->set_zoom(rest + (camGame->get_zoom() - rest) * f);
   if (camHUD) camHUD->set_zoom(defaultHudZoom + (camHUD->get_zoom() - defaultHudZoom) * f);

@@ -33,6 +33,7 @@
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteSplash.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ void PlayState::popUpScore(Note* note) {
     }
   }
 
-  const std::string skin = curStage == "plazmo" ? "plazmo" : "default";
+  const std::string skin = stage().ratingSkin();
   const std::string pixelPrefix = isPixelStage ? "pixelUI/" : "";
   const std::string pixelSuffix = isPixelStage ? "-pixel" : "";
   const double anchor = FlxG::width * 0.35;

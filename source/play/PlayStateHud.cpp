@@ -13,6 +13,7 @@
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ class SongForHuds final : public HudSong {
   std::string songName() const override {
     return PlayState::SONG && PlayState::SONG->song ? *PlayState::SONG->song : std::string();
   }
-  const std::string& stageName() const override { return PlayState::curStage; }
+  const std::string& stageName() const override { return song_.stage().id(); }
+  const HudStageLook& stageLook() const override { return song_.stage().hudLook(); }
   double strumX() const override { return PlayState::STRUM_X; }
   Object* progressSource() override { return &song_; }
 

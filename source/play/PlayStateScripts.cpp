@@ -23,6 +23,7 @@
 #include "source/objects/DebugLuaText.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/play/stages/Stage.h"
 #include "source/script/TavrelLua.h"
 
 namespace {
@@ -228,7 +229,8 @@ std::function<void(FlxTween*)> PlayState::chatMessageShown(const Ref<FlxSprite>&
 
 std::function<void(const std::string&)> PlayState::tuskelRunningFinished() {
   return whileScreenRuns(this, [](PlayState& s, const std::string& name) {
-    if (name == "idle" && s.tuskelRunning) s.tuskelRunning->set_alpha(kHiddenAlpha);
+    if (name != "idle") return;
+    if (FlxSprite* runner = s.stage().layer<FlxSprite>("tuskelRunning")) runner->set_alpha(kHiddenAlpha);
   });
 }
 

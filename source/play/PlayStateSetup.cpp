@@ -78,6 +78,7 @@
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/play/overlays/GameOverSubstate.h"
 #include "source/play/overlays/PauseSubState.h"
+#include "source/play/stages/Stage.h"
 #include "source/presence/DiscordClient.h"
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/MenuPreview.h"
@@ -91,8 +92,6 @@ namespace {
 constexpr const char* setUp_kDefaultSong = "first-light";
 // The built-in stages' spectator versions: every built-in stage shows "gf".
 constexpr const char* setUp_kDefaultSpectator = "gf";
-// The stage whose opponent stands in front of the player.
-constexpr const char* setUp_kKillerStage = "killer";
 
 std::string setUp_lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -314,6 +313,7 @@ void PlayState::create() {
       curStage = "stage";
     }
   }
+  chooseStage();
   StageLayout layout = StageLayout::defaults();
   if (Loaded<StageLayout> file = StageData::getStageFile(curStage)) {
     layout = *file;
@@ -346,7 +346,7 @@ void PlayState::create() {
   boyfriendGroup = make<FlxSpriteGroup>(BF_X, BF_Y);
   dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
   gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
-  addStageLayersBehind();
+  stage_->buildBehind(*this);
   if (isSquareAspect) {
     if (ClientPrefs::filtersEnabled) {
       targetFilters.insert(targetFilters.begin(), make<platform::ShaderFilter>(make<CurveShader>()));
@@ -375,7 +375,7 @@ void PlayState::create() {
   }
   if (isPixelStage) introSoundsSuffix = "-pixel";
   add(gfGroup);
-  if (curStage == setUp_kKillerStage) {
+  if (stage_->opponentInFront()) {
     add(boyfriendGroup);
     add(dadGroup);
   } else {
@@ -423,7 +423,7 @@ void PlayState::create() {
     dad->setPosition(GF_X, GF_Y);
     if (gf) gf->set_visible(false);
   }
-  addStageLayersInFront();
+  stage_->buildInFront(*this);
 
   // 33-34: dialogue files (asset libraries setUp_only) and the classic box.
   const std::string dialogueJsonPath = Paths::getPath("data/" + songId + "/dialogue.json", "TEXT");
@@ -455,7 +455,7 @@ void PlayState::create() {
   strumLine->makeGraphic(FlxG::width, 10);
   if (ClientPrefs::downScroll) strumLine->set_y(FlxG::height - 150.0);
   strumLine->scrollFactor->set(0, 0);
-  if (curStage == "plazmo") {
+  if (stage_->hasTimeBar()) {
     newTimer = make<NewTimer>();
     add(newTimer);
   }
@@ -489,8 +489,8 @@ void PlayState::create() {
   FlxG::worldBounds->set(0, 0, FlxG::width, FlxG::height);
   FlxG::fixedTimestep = false;
   moveCameraSection(0);
-  if (stageCameraPoint) {
-    camFollow->setBoth((*stageCameraPoint)[0], (*stageCameraPoint)[1]);
+  if (const std::optional<std::array<double, 2>>& point = stage_->cameraPoint()) {
+    camFollow->setBoth((*point)[0], (*point)[1]);
     camFollowPos->setPosition(camFollow->get_x(), camFollow->get_y());
   }
 
@@ -508,13 +508,13 @@ void PlayState::create() {
                            static_cast<FlxBasic*>(plazmoHud->playerList.get()),
                            static_cast<FlxBasic*>(plazmoHud->dmgVignette.get())})
       if (part) part->set_cameras(setUp_only(camOther));
-    if (curStage == "plazmo") addPlazmoNamePlates();
+    stage_->dressModernHud(*this);
     add(plazmoHud);
     chosen = plazmoHud;
   } else if (targetHUD == "oldPlazmo") {
     isPlazmoHUD = true;
     showRating = showComboNumbers = showCombo = false;
-    oldHud = make<OldPlazmoHud>(curStage == "computer" || curStage == setUp_kKillerStage, hudSong());
+    oldHud = make<OldPlazmoHud>(stage_->narrowsOldHud(), hudSong());
     oldHud->set_cameras(setUp_only(camHUD));
     for (FlxBasic* part : {static_cast<FlxBasic*>(oldHud->playerList.get()),
                            static_cast<FlxBasic*>(oldHud->dmgVignette.get())})

@@ -32,6 +32,7 @@
 #include "source/objects/ShakySprite.h"
 #include "source/play/PlayState.h"
 #include "source/play/events/EventValues.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
 
@@ -218,6 +219,8 @@ void PlayState::curve_shaderTween(double value, double duration, const std::stri
 // ---- the stage's eyes
 
 void PlayState::eyeShakeTween(double amount, double duration) {
+  ShakySprite* leftEye = stage_->layer<ShakySprite>("leftEye");
+  ShakySprite* rightEye = stage_->layer<ShakySprite>("rightEye");
   if (!leftEye || !rightEye) return;
   if (std::isnan(amount)) amount = 0;
   tweensCancelTag(*this, "leftShakeTween");
@@ -229,10 +232,10 @@ void PlayState::eyeShakeTween(double amount, double duration) {
   }
   const Dynamic target = Dynamic::record({{"shakeXAmt", Dynamic(amount)}, {"shakeYAmt", Dynamic(amount)}});
   modchartTweens["leftShakeTween"] =
-      FlxTween::tween(Dynamic(leftEye.get()), target, tweensSeconds(duration),
+      FlxTween::tween(Dynamic(leftEye), target, tweensSeconds(duration),
                       {.onComplete = tweenTagRemover("leftShakeTween")});
   modchartTweens["rightShakeTween"] =
-      FlxTween::tween(Dynamic(rightEye.get()), target, tweensSeconds(duration),
+      FlxTween::tween(Dynamic(rightEye), target, tweensSeconds(duration),
                       {.onComplete = tweenTagRemover("rightShakeTween")});
 }
 

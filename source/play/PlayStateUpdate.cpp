@@ -1,8 +1,8 @@
 // The song screen's frame: the order of one update step, the song clock, the
-// pause, reset and debug keys, the stage effects that follow the frame time
-// and the spawning of notes ahead of their time. Nothing here allocates once
-// the screen runs: script arguments are arrays on the stack, animation names
-// are compared in place, shader uniforms are written in their own storage.
+// pause, reset and debug keys, the stage's own frame (its effects live with
+// the stage, stages/) and the spawning of notes ahead of their time.
+// Nothing here allocates once the screen runs: script arguments are arrays
+// on the stack, animation names are compared in place.
 
 #include <algorithm>
 #include <cmath>
@@ -20,25 +20,19 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/BlurFilter.h"
-#include "platform/ShaderParameter.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/hud/NewTimer.h"
 #include "source/input/Controls.h"
-#include "source/objects/BGSprite.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
-#include "source/shaders/ChromAbberationShader.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
-
-// Stage ids of the two mod stages whose frame effects live here.
-constexpr std::string_view kStranglingStage = "killer";
-constexpr std::string_view kTelevisionStage = "tv";
 
 double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 double lerpTo(double from, double to, double ratio) { return from + (to - from) * ratio; }
@@ -55,19 +49,6 @@ const std::optional<std::string>* currentAnimName(FlxSprite* sprite) {
   return anim ? &anim->name : nullptr;
 }
 
-// Writes one float uniform in place (no allocation once it holds a value).
-void setUniform(ChromAbberationShader* shader, const std::string& name, double value) {
-  if (!shader) return;
-  platform::ShaderParameter* p = shader->parameter(name);
-  if (!p) return;
-  if (p->value.size() == 1) p->value[0] = static_cast<float>(value);
-  else p->setFloat(value);
-}
-double uniform(ChromAbberationShader* shader, const std::string& name) {
-  platform::ShaderParameter* p = shader ? shader->parameter(name) : nullptr;
-  return p && !p->value.empty() ? p->value[0] : 0.0;
-}
-
 }  // namespace
 
 bool PlayState::singPoseOver(Character* character) const {
@@ -75,70 +56,6 @@ bool PlayState::singPoseOver(Character* character) const {
   const auto* name = currentAnimName(character);
   if (!name || !startsWith(*name, "sing") || endsWith(*name, "miss")) return false;
   return character->holdTimer > Conductor::stepCrochet * 0.001 * character->singDuration;
-}
-
-void PlayState::updateStageEffects(double elapsed) {
-  ChromAbberationShader* shader = invCurveShader.get();
-  if (curStage == kStranglingStage) {
-    if (strangler && gfkiller) {
-      const auto* name = currentAnimName(strangler.get());
-      if (name && *name && **name == "strangle") {
-        const int32_t frame = strangler->animation->get_curAnim()->get_curFrame();
-        if (frame == 0) {
-          gfkiller->setPosition(strangler->get_x() + 300, strangler->get_y());
-          gfkiller->set_angle(3);
-        } else if (frame == 1) {
-          gfkiller->setPosition(strangler->get_x() + 250, strangler->get_y());
-          gfkiller->set_angle(-3);
-        }
-      }
-    }
-  } else if (curStage == kTelevisionStage) {
-    const int32_t section = static_cast<int32_t>(std::floor(curStep / 16.0));
-    if (generatedMusic && SONG && section >= 0 && section < static_cast<int32_t>(SONG->notes.size()) && screenGloss) {
-      const bool player = SONG->notes[static_cast<size_t>(section)].mustHitSection;
-      const double r = clamp01(elapsed * 1.5);
-      const double hidden = 0.000001;
-      screenGloss->set_alpha(lerpTo(screenGloss->get_alpha(), player ? 1 : hidden, r));
-      if (tvBG) {
-        tvBG->set_alpha(lerpTo(tvBG->get_alpha(), player ? 1 : hidden, r));
-        if (tvBG2) tvBG2->set_alpha(tvBG->get_alpha());
-      }
-      if (tvGlow) {
-        tvGlow->set_alpha(lerpTo(tvGlow->get_alpha(), player ? 0.75 : hidden, r));
-        if (tvGlow2) tvGlow2->set_alpha(tvGlow->get_alpha());
-      }
-      if (boyfriendGroup) {
-        const double rb = clamp01(elapsed * (player ? 1.5 : 2.5));
-        boyfriendGroup->set_alpha(lerpTo(boyfriendGroup->get_alpha(), player ? 0.5 : hidden, rb));
-      }
-    }
-    if (shader) {
-      set_curveAmt(lerpTo(get_curveAmt(), targetCurve, clamp01(elapsed * 1.5)));
-      setUniform(shader, "scary", get_curveAmt());
-      setUniform(shader, "exposureMult", get_curveAmt() * 0.7);
-      setUniform(shader, "chromAmount", get_curveAmt() * 0.25);
-    }
-  } else if (curStage == "tower") {
-    const double r = clamp01(elapsed * 4);
-    auto bob = [r](Character* who, double& offsetY) {
-      if (!who) return;
-      if (who->curCharacter == "kvBF1" || who->curCharacter == "kvGF1") offsetY = lerpTo(offsetY, 0, r);
-      else offsetY = 0;
-      who->offset->set_y(offsetY + who->originalYOffset);
-    };
-    bob(dad.get(), dadYOffset);
-    bob(boyfriend.get(), bfYOffset);
-  } else if (curStage == "void") {
-    if (shader) {
-      const double r = clamp01(elapsed * 4);
-      setUniform(shader, "scary", lerpTo(uniform(shader, "scary"), get_curveAmt(), r));
-      setUniform(shader, "chromAmount", lerpTo(uniform(shader, "chromAmount"), get_chromAmt(), r));
-    }
-  } else if (shader) {
-    setUniform(shader, "scary", get_curveAmt());
-    setUniform(shader, "chromAmount", get_chromAmt());
-  }
 }
 
 void PlayState::spawnDueNotes() {
@@ -197,7 +114,7 @@ void PlayState::update(double elapsed) {
     blurFilter->setBlurX(amount);
     blurFilter->setBlurY(amount);
   }
-  updateStageEffects(elapsed);
+  stage_->update(*this, elapsed);
   if (newTimer) newTimer->percent = 1 - songPercent;
 
   if (isPlazmoHUD && strumLineNotes && strumLine) {

@@ -83,6 +83,7 @@ class HudPictureTest : public GamePictureEnv {
 
 TEST_F(HudPictureTest, OrdinaryHud) {
   PlayState::curStage = "stage";
+  song->chooseStage();
   auto hud = show(make<BaseGameHud>(song->hudSong()));
   for (FlxSprite* faded : {static_cast<FlxSprite*>(hud->timeTxt.get()), static_cast<FlxSprite*>(hud->timeBar.get())})
     faded->set_alpha(1);
@@ -94,6 +95,7 @@ TEST_F(HudPictureTest, OrdinaryHud) {
 
 TEST_F(HudPictureTest, ModernPlatformHudScoreBox) {
   PlayState::curStage = "stage";
+  song->chooseStage();
   auto hud = show(make<ModernPlazmoHud>(song->hudSong()));
   hud->timeBar->set_alpha(1);
   for (int i = 0; i < 4; ++i) frame();
@@ -104,6 +106,7 @@ TEST_F(HudPictureTest, ModernPlatformHudScoreBox) {
 
 TEST_F(HudPictureTest, OldPlatformHudWithANotice) {
   PlayState::curStage = "tower";
+  song->chooseStage();
   song->opponentScore = 51200;
   song->gfScore = 1200;
   auto hud = show(make<OldPlazmoHud>(false, song->hudSong()));

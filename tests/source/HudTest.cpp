@@ -53,6 +53,7 @@ class HudTest : public GameOnPlainScreen {
     PlayState::curStage = "stage";
     Paths::setCurrentLevel("shared");  // as the song's set-up chooses it
     song = make<PlayState>();
+    song->chooseStage();
     PlayState::setCurrent(song.get());
     song->boyfriend = make<Boyfriend>(0, 0, "bf");
     song->dad = make<Character>(0, 0, "dad");
@@ -302,6 +303,7 @@ TEST_F(HudTest, ModernBarFollowsHealth) {
 
 TEST_F(HudTest, ThePlazmoStageShowsOnlyAScoreLineThatPops) {
   PlayState::curStage = "plazmo";
+  song->chooseStage();
   song->cpuControlled = true;
   auto hud = make<ModernPlazmoHud>(song->hudSong());
   EXPECT_FALSE(hud->scoreBox);
@@ -361,6 +363,7 @@ TEST_F(HudTest, AFlashEndsWithItsHudAndLeavesNoTagBehind) {
 TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
   ClientPrefs::filtersEnabled = true;
   PlayState::curStage = "tower";
+  song->chooseStage();
   auto hud = make<OldPlazmoHud>(false, song->hudSong());
   EXPECT_NE(hud->inventory->get_graphic()->key.find("inventory_wr"), std::string::npos);
   Ref<FlxPoint> at = hud->playerHealth->getPosition();
@@ -374,6 +377,7 @@ TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
   EXPECT_EQ(hud->playerList->titleText->get_text(), OldPlazmoHud::kTowerDisplayName);
 
   PlayState::curStage = "computer";
+  song->chooseStage();
   auto narrow = make<OldPlazmoHud>(true, song->hudSong());
   EXPECT_DOUBLE_EQ(narrow->barWidth, 960);
   EXPECT_DOUBLE_EQ(narrow->chatIcon->get_x(), 185);
@@ -384,6 +388,7 @@ TEST_F(HudTest, OldHudLaysOutTheChatBarInventoryAndHealth) {
 
 TEST_F(HudTest, OldHudHealthShareAndPanelScores) {
   PlayState::curStage = "computer";
+  song->chooseStage();
   auto hud = make<OldPlazmoHud>(false, song->hudSong());
   song->health = 1;
   song->runScore.songScore = 1500;

@@ -21,6 +21,8 @@
 #include "source/objects/BGSprite.h"
 #include "source/objects/Character.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/play/stages/TvStage.h"
+#include "tests/source/StageOf.h"
 
 namespace chat_events_test {
 
@@ -162,10 +164,12 @@ TEST_F(PlayStateChatTest, EachCharacterKeepsItsOwnBubbles) {
 
 TEST_F(PlayStateChatTest, TheChoicesSlideInBesideTheScreenAndOutAgain) {
   open("static-signal");
-  ASSERT_TRUE(screen->leftChoice && screen->rightChoice && screen->screenBG);
-  const FlxSprite& tv = *screen->screenBG;
-  FlxSprite& left = *screen->leftChoice;
-  FlxSprite& right = *screen->rightChoice;
+  TvStage* stage = stageOf<TvStage>(*screen);
+  ASSERT_TRUE(stage);
+  ASSERT_TRUE(stage->leftChoice && stage->rightChoice && stage->screenBG);
+  const FlxSprite& tv = *stage->screenBG;
+  FlxSprite& left = *stage->leftChoice;
+  FlxSprite& right = *stage->rightChoice;
   const double leftOut = tv.get_x() - (left.get_width() + 30);
   const double leftIn = tv.get_x() + (tv.get_width() - left.get_width()) / 2 - 75;
   const double rightOut = tv.get_x() + tv.get_width() + 30;
@@ -199,8 +203,10 @@ TEST_F(PlayStateChatTest, TheChoicesSlideInBesideTheScreenAndOutAgain) {
 
 TEST_F(PlayStateChatTest, EveryShowDrawsNewPicturesAndRestartsFromOutside) {
   open("static-signal");
-  FlxSprite& left = *screen->leftChoice;
-  FlxSprite& right = *screen->rightChoice;
+  TvStage* stage = stageOf<TvStage>(*screen);
+  ASSERT_TRUE(stage && stage->leftChoice && stage->rightChoice);
+  FlxSprite& left = *stage->leftChoice;
+  FlxSprite& right = *stage->rightChoice;
   const double leftOut = left.get_x();
   std::set<std::string> leftPicks, rightPicks;
   for (int i = 0; i < 30; ++i) {

@@ -17,7 +17,12 @@
 #include "source/core/Conductor.h"
 #include "source/objects/BGSprite.h"
 #include "source/objects/ShakySprite.h"
+#include "source/play/stages/ComputerStage.h"
+#include "source/play/stages/ObbyStage.h"
+#include "source/play/stages/TowerStage.h"
+#include "source/play/stages/TvStage.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/StageOf.h"
 
 namespace overlay_events_test {
 
@@ -102,70 +107,78 @@ TEST_F(PlayStateOverlayEventsTest, ColourListsReadUpToThreeClampedChannelsFullWh
       {"12abc,7,7", 0x0C0707u},
   };
   open("static-signal");
+  TvStage* tv = stageOf<TvStage>(*screen);
+  ASSERT_TRUE(tv);
   for (const Case& c : cases) {
     fire("Tween BG Colour", c.list, "0");
-    EXPECT_EQ(rgb(*screen->screenBG), c.colour) << c.list;
+    EXPECT_EQ(rgb(*tv->screenBG), c.colour) << c.list;
     fire("Tween BG Text Colour", c.list, "");
-    EXPECT_EQ(rgb(*screen->scrollText), c.colour) << c.list;
+    EXPECT_EQ(rgb(*tv->scrollText), c.colour) << c.list;
   }
-  const uint32_t kept = rgb(*screen->screenBG);
+  const uint32_t kept = rgb(*tv->screenBG);
   fire("Tween BG Colour", "1,2,3,4", "0");
-  EXPECT_EQ(rgb(*screen->screenBG), kept) << "four parts: nothing";
+  EXPECT_EQ(rgb(*tv->screenBG), kept) << "four parts: nothing";
 
   fire("Tween BG Colour", "255,0,0", "4");
   run(after(2) - 0.05);
-  EXPECT_NE(rgb(*screen->screenBG), kept);
-  EXPECT_NE(rgb(*screen->screenBG), 0xFF0000u) << "still on its way";
+  EXPECT_NE(rgb(*tv->screenBG), kept);
+  EXPECT_NE(rgb(*tv->screenBG), 0xFF0000u) << "still on its way";
   run(after(2));
-  EXPECT_EQ(rgb(*screen->screenBG), 0xFF0000u);
+  EXPECT_EQ(rgb(*tv->screenBG), 0xFF0000u);
   EXPECT_FALSE(screen->modchartTweens.contains("bgColourTween"));
 }
 
 TEST_F(PlayStateOverlayEventsTest, TheBlackScreenTakesItsColourAndAlpha) {
   open("bitrate");
-  ASSERT_TRUE(screen->blackScreen);
+  ComputerStage* computer = stageOf<ComputerStage>(*screen);
+  ASSERT_TRUE(computer);
+  ASSERT_TRUE(computer->blackScreen);
   TraceCapture traces;
   fire("Tween BlackScreen Colour", "255,0,0", "0");
-  EXPECT_EQ(screen->blackScreen->get_color(), 0xFFFF0000u);
+  EXPECT_EQ(computer->blackScreen->get_color(), 0xFFFF0000u);
   EXPECT_TRUE(traces.mentions(std::to_string(static_cast<int32_t>(0xFFFF0000u)))) << "reported as a signed number";
 
   fire("Tween BlackScreen Alpha", "0.5", "4");
   run(after(4));
-  EXPECT_DOUBLE_EQ(screen->blackScreen->get_alpha(), 0.5);
+  EXPECT_DOUBLE_EQ(computer->blackScreen->get_alpha(), 0.5);
   fire("Tween BlackScreen Alpha", "", "");
-  EXPECT_DOUBLE_EQ(screen->blackScreen->get_alpha(), 1) << "fully shown at once by default";
+  EXPECT_DOUBLE_EQ(computer->blackScreen->get_alpha(), 1) << "fully shown at once by default";
   fire("Tween BlackScreen Alpha", "0", "soon");
-  EXPECT_DOUBLE_EQ(screen->blackScreen->get_alpha(), 0) << "a duration that is no number: at once";
+  EXPECT_DOUBLE_EQ(computer->blackScreen->get_alpha(), 0) << "a duration that is no number: at once";
 }
 
 TEST_F(PlayStateOverlayEventsTest, TheTvStagesTextEyesAndTheirShake) {
   open("static-signal");
+  TvStage* tv = stageOf<TvStage>(*screen);
+  ASSERT_TRUE(tv);
   fire("Tween BG Text Alpha", "", "");
   run(0.05);
-  EXPECT_NEAR(screen->scrollText->get_alpha(), kHidden, 1e-12) << "hidden by default, practically at once";
+  EXPECT_NEAR(tv->scrollText->get_alpha(), kHidden, 1e-12) << "hidden by default, practically at once";
   fire("Tween BG Text Alpha", "0.8", "0");
-  EXPECT_DOUBLE_EQ(screen->scrollText->get_alpha(), 0.8);
+  EXPECT_DOUBLE_EQ(tv->scrollText->get_alpha(), 0.8);
 
   fire("Tween Eye Alpha", "1", "2");
   run(after(2));
-  EXPECT_DOUBLE_EQ(screen->leftEye->get_alpha(), 1);
-  EXPECT_DOUBLE_EQ(screen->rightEye->get_alpha(), 1);
+  EXPECT_DOUBLE_EQ(tv->leftEye->get_alpha(), 1);
+  EXPECT_DOUBLE_EQ(tv->rightEye->get_alpha(), 1);
 
   fire("Tween Eye Shake", "12", "0");
-  EXPECT_DOUBLE_EQ(screen->leftEye->shakeXAmt, 12);
-  EXPECT_DOUBLE_EQ(screen->rightEye->shakeYAmt, 12);
+  EXPECT_DOUBLE_EQ(tv->leftEye->shakeXAmt, 12);
+  EXPECT_DOUBLE_EQ(tv->rightEye->shakeYAmt, 12);
   fire("Tween Eye Shake", "2", "4");
   run(after(4));
-  EXPECT_DOUBLE_EQ(screen->leftEye->shakeXAmt, 2);
-  EXPECT_DOUBLE_EQ(screen->rightEye->shakeYAmt, 2);
+  EXPECT_DOUBLE_EQ(tv->leftEye->shakeXAmt, 2);
+  EXPECT_DOUBLE_EQ(tv->rightEye->shakeYAmt, 2);
   fire("Tween Eye Shake", "", "");
-  EXPECT_DOUBLE_EQ(screen->leftEye->shakeXAmt, 0) << "no amount: still";
+  EXPECT_DOUBLE_EQ(tv->leftEye->shakeXAmt, 0) << "no amount: still";
 }
 
 TEST_F(PlayStateOverlayEventsTest, APanelShowsAtOnceAndFadesAndTheNextStopsItWhereItIs) {
   open("tower-climb");
-  ASSERT_EQ(screen->panels.size(), 5u);
-  FlxSprite& second = *screen->panels[1];
+  TowerStage* tower = stageOf<TowerStage>(*screen);
+  ASSERT_TRUE(tower);
+  ASSERT_EQ(tower->panels.size(), 5u);
+  FlxSprite& second = *tower->panels[1];
   fire("Panel Event", "1", "8");
   EXPECT_DOUBLE_EQ(second.get_alpha(), 1);
   run(after(4) - 0.05);
@@ -173,60 +186,64 @@ TEST_F(PlayStateOverlayEventsTest, APanelShowsAtOnceAndFadesAndTheNextStopsItWhe
   EXPECT_GT(halfWay, 0.3);
   EXPECT_LT(halfWay, 0.7);
   fire("Panel Event", "2", "8");
-  EXPECT_DOUBLE_EQ(screen->panels[2]->get_alpha(), 1) << "shown at once";
+  EXPECT_DOUBLE_EQ(tower->panels[2]->get_alpha(), 1) << "shown at once";
   run(after(2));
   EXPECT_DOUBLE_EQ(second.get_alpha(), halfWay) << "one tag for every panel";
 
   run(after(8));
   std::vector<double> alphas;
-  for (const Ref<FlxSprite>& panel : screen->panels) alphas.push_back(panel->get_alpha());
+  for (const Ref<FlxSprite>& panel : tower->panels) alphas.push_back(panel->get_alpha());
   for (const char* outside : {"5", "-1", "0x7FFFFFFF"}) {
     fire("Panel Event", outside, "8");
-    for (size_t i = 0; i < alphas.size(); ++i) EXPECT_DOUBLE_EQ(screen->panels[i]->get_alpha(), alphas[i]) << outside;
+    for (size_t i = 0; i < alphas.size(); ++i) EXPECT_DOUBLE_EQ(tower->panels[i]->get_alpha(), alphas[i]) << outside;
   }
   fire("Panel Event", "first", "8");
-  EXPECT_DOUBLE_EQ(screen->panels[0]->get_alpha(), 1) << "an index that is no number is 0";
+  EXPECT_DOUBLE_EQ(tower->panels[0]->get_alpha(), 1) << "an index that is no number is 0";
 
   fire("Tween Panel BG Event", "", "");
-  EXPECT_DOUBLE_EQ(screen->panelBG->get_alpha(), 1);
+  EXPECT_DOUBLE_EQ(tower->panelBG->get_alpha(), 1);
   fire("Finish Panel Event", "4", "");
-  for (const Ref<FlxSprite>& panel : screen->panels) EXPECT_DOUBLE_EQ(panel->get_alpha(), kHidden);
-  EXPECT_DOUBLE_EQ(screen->panelBG->get_alpha(), 1) << "the backing fades over its steps";
+  for (const Ref<FlxSprite>& panel : tower->panels) EXPECT_DOUBLE_EQ(panel->get_alpha(), kHidden);
+  EXPECT_DOUBLE_EQ(tower->panelBG->get_alpha(), 1) << "the backing fades over its steps";
   run(after(4));
-  EXPECT_NEAR(screen->panelBG->get_alpha(), kHidden, 1e-12);
+  EXPECT_NEAR(tower->panelBG->get_alpha(), kHidden, 1e-12);
 }
 
 TEST_F(PlayStateOverlayEventsTest, TheMoonRisesOverTheSecondSetAndTheSunStopsWhereItDrifted) {
   open("static-signal");
+  TvStage* tv = stageOf<TvStage>(*screen);
+  ASSERT_TRUE(tv);
   fire("Moonlight Moon Event");
-  EXPECT_FALSE(screen->tvBG->get_visible());
-  EXPECT_FALSE(screen->tvGlow->get_visible());
-  EXPECT_TRUE(screen->tvBG2->get_visible());
-  EXPECT_TRUE(screen->tvGlow2->get_visible());
+  EXPECT_FALSE(tv->tvBG->get_visible());
+  EXPECT_FALSE(tv->tvGlow->get_visible());
+  EXPECT_TRUE(tv->tvBG2->get_visible());
+  EXPECT_TRUE(tv->tvGlow2->get_visible());
   run(after(32));
-  EXPECT_DOUBLE_EQ(screen->moon->get_alpha(), 1);
+  EXPECT_DOUBLE_EQ(tv->moon->get_alpha(), 1);
 
-  const double x0 = screen->sun->get_x(), y0 = screen->sun->get_y();
+  const double x0 = tv->sun->get_x(), y0 = tv->sun->get_y();
   fire("Moonlight Sun Event 1");
   run(after(62) - 0.05);
   // A tenth of the 620 steps: a tenth of the way right 350 and down 250.
-  EXPECT_NEAR(screen->sun->get_x(), x0 + 35, 1);
-  EXPECT_NEAR(screen->sun->get_y(), y0 + 25, 1);
+  EXPECT_NEAR(tv->sun->get_x(), x0 + 35, 1);
+  EXPECT_NEAR(tv->sun->get_y(), y0 + 25, 1);
   fire("Moonlight Sun Event 2");
-  const double x1 = screen->sun->get_x(), y1 = screen->sun->get_y();
-  EXPECT_DOUBLE_EQ(screen->sun->get_alpha(), 0);
+  const double x1 = tv->sun->get_x(), y1 = tv->sun->get_y();
+  EXPECT_DOUBLE_EQ(tv->sun->get_alpha(), 0);
   run(1);
-  EXPECT_DOUBLE_EQ(screen->sun->get_x(), x1);
-  EXPECT_DOUBLE_EQ(screen->sun->get_y(), y1);
+  EXPECT_DOUBLE_EQ(tv->sun->get_x(), x1);
+  EXPECT_DOUBLE_EQ(tv->sun->get_y(), y1);
 }
 
 TEST_F(PlayStateOverlayEventsTest, TheAngryPictureShowsOnTrueInAnyCase) {
   open("obby-dash");
-  ASSERT_TRUE(screen->angryTuskel);
+  ObbyStage* obby = stageOf<ObbyStage>(*screen);
+  ASSERT_TRUE(obby);
+  ASSERT_TRUE(obby->angryTuskel);
   fire("Angry Tuskel Event", "TRUE");
-  EXPECT_DOUBLE_EQ(screen->angryTuskel->get_alpha(), 1);
+  EXPECT_DOUBLE_EQ(obby->angryTuskel->get_alpha(), 1);
   fire("Angry Tuskel Event", "");
-  EXPECT_DOUBLE_EQ(screen->angryTuskel->get_alpha(), kHidden);
+  EXPECT_DOUBLE_EQ(obby->angryTuskel->get_alpha(), kHidden);
 }
 
 TEST_F(PlayStateOverlayEventsTest, OnAStageWithoutTheirSpritesTheEventsDoNothing) {

@@ -17,6 +17,7 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Reflect.h"
 #include "source/objects/DebugLuaText.h"
 #include "source/play/PlayState.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
@@ -327,11 +328,13 @@ TEST_F(PlayStateScriptsTest, EventCompletionsActOnTheirOwnSpritesAndTags) {
   EXPECT_TRUE(sketch->get_visible());
   EXPECT_FALSE(screen->modchartTimers.contains("sketchDelay2"));
 
-  screen->tuskelRunning = make<FlxSprite>();
+  // The runner is the stage's layer, reached by its name on any stage.
+  Ref<FlxSprite> runner = make<FlxSprite>();
+  Reflect::setField(Dynamic(screen.get()), "tuskelRunning", Dynamic(runner.get()));
   screen->tuskelRunningFinished()("run");
-  EXPECT_EQ(screen->tuskelRunning->get_alpha(), 1);
+  EXPECT_EQ(runner->get_alpha(), 1);
   screen->tuskelRunningFinished()("idle");
-  EXPECT_EQ(screen->tuskelRunning->get_alpha(), 0.000001);
+  EXPECT_EQ(runner->get_alpha(), 0.000001);
 }
 
 TEST_F(PlayStateScriptsTest, AChatMessageStaysFourSecondsThenFadesOverOneAndLeaves) {

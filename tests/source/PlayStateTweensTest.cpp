@@ -174,18 +174,22 @@ TEST_F(SongTweensTest, ShaderAmountsTweenUnderTheirTagsAndWithoutATargetGoToZero
 
 TEST_F(SongTweensTest, EyesShakeAtOnceOrTowardsTheAmountAndOnlyWhenBothExist) {
   const double step = 15.0 / Conductor::bpm;
-  screen->leftEye = make<ShakySprite>();
+  // The eyes are the stage's layers, written by their names on any stage.
+  const Dynamic self(screen.get());
+  Ref<ShakySprite> leftEye = make<ShakySprite>();
+  Ref<ShakySprite> rightEye = make<ShakySprite>();
+  Reflect::setField(self, "leftEye", Dynamic(leftEye.get()));
   screen->eyeShakeTween(5, 0);
-  EXPECT_DOUBLE_EQ(screen->leftEye->shakeXAmt, 0) << "one eye alone does nothing";
-  screen->rightEye = make<ShakySprite>();
+  EXPECT_DOUBLE_EQ(leftEye->shakeXAmt, 0) << "one eye alone does nothing";
+  Reflect::setField(self, "rightEye", Dynamic(rightEye.get()));
   screen->eyeShakeTween(5, 0);
-  EXPECT_DOUBLE_EQ(screen->leftEye->shakeXAmt, 5);
-  EXPECT_DOUBLE_EQ(screen->rightEye->shakeYAmt, 5);
+  EXPECT_DOUBLE_EQ(leftEye->shakeXAmt, 5);
+  EXPECT_DOUBLE_EQ(rightEye->shakeYAmt, 5);
   screen->eyeShakeTween(1, 4);
   ASSERT_TRUE(screen->modchartTweens.count("leftShakeTween") && screen->modchartTweens.count("rightShakeTween"));
   play(4 * step + 0.05);
-  EXPECT_DOUBLE_EQ(screen->leftEye->shakeXAmt, 1);
-  EXPECT_DOUBLE_EQ(screen->rightEye->shakeYAmt, 1);
+  EXPECT_DOUBLE_EQ(leftEye->shakeXAmt, 1);
+  EXPECT_DOUBLE_EQ(rightEye->shakeYAmt, 1);
   EXPECT_FALSE(screen->modchartTweens.count("leftShakeTween"));
 }
 

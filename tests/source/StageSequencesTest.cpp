@@ -38,8 +38,16 @@
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/StrumNote.h"
+#include "source/play/stages/ComputerStage.h"
+#include "source/play/stages/KillerStage.h"
+#include "source/play/stages/ObbyStage.h"
+#include "source/play/stages/PlazmoStage.h"
+#include "source/play/stages/TowerStage.h"
+#include "source/play/stages/TvStage.h"
+#include "source/play/stages/VoidStage.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/source/SongOnWindowEnv.h"
+#include "tests/source/StageOf.h"
 
 namespace stagesequencestest {
 
@@ -160,27 +168,29 @@ TEST_F(StageSequencesTest, EverySequenceFiredOnAnotherStageChangesNothing) {
 
 TEST_F(StageSequencesTest, ObbyStageIntroRunningCharacterAndOverlays) {
   open("obby-dash");
-  ASSERT_TRUE(screen->tuskelIntro && screen->tuskelRunning && screen->deadCharacter && screen->modFreak);
+  ObbyStage* obby = stageOf<ObbyStage>(*screen);
+  ASSERT_TRUE(obby);
+  ASSERT_TRUE(obby->tuskelIntro && obby->tuskelRunning && obby->deadCharacter && obby->modFreak);
   fire("Tuskel Intro Event");
   EXPECT_EQ(screen->dad->get_alpha(), kHidden);
-  EXPECT_EQ(screen->tuskelIntro->get_alpha(), 1);
-  EXPECT_EQ(animOf(*screen->tuskelIntro), "intro");
+  EXPECT_EQ(obby->tuskelIntro->get_alpha(), 1);
+  EXPECT_EQ(animOf(*obby->tuskelIntro), "intro");
   fire("Tuskel Intro Finish Event");
   EXPECT_EQ(screen->dad->get_alpha(), 1);
-  EXPECT_EQ(screen->tuskelIntro->get_alpha(), kHidden);
+  EXPECT_EQ(obby->tuskelIntro->get_alpha(), kHidden);
 
   // The runner shows, runs its animation once from the start and hides when it ends.
   frames(5);
   fire("Tuskel Running Event");
-  EXPECT_EQ(screen->tuskelRunning->get_alpha(), 1);
-  EXPECT_EQ(animOf(*screen->tuskelRunning), "idle");
-  EXPECT_EQ(screen->tuskelRunning->animation->get_curAnim()->get_curFrame(), 0);
-  const int runFrames = screen->tuskelRunning->animation->get_curAnim()->get_numFrames();
+  EXPECT_EQ(obby->tuskelRunning->get_alpha(), 1);
+  EXPECT_EQ(animOf(*obby->tuskelRunning), "idle");
+  EXPECT_EQ(obby->tuskelRunning->animation->get_curAnim()->get_curFrame(), 0);
+  const int runFrames = obby->tuskelRunning->animation->get_curAnim()->get_numFrames();
   ASSERT_GT(runFrames, 1);
   frames(runFrames * 60 / 24 - 10);
-  EXPECT_EQ(screen->tuskelRunning->get_alpha(), 1) << "still running";
+  EXPECT_EQ(obby->tuskelRunning->get_alpha(), 1) << "still running";
   frames(20);
-  EXPECT_EQ(screen->tuskelRunning->get_alpha(), kHidden);
+  EXPECT_EQ(obby->tuskelRunning->get_alpha(), kHidden);
 
   // Flags: value 1 in any case "true" shows; anything else hides.
   const struct {
@@ -190,17 +200,19 @@ TEST_F(StageSequencesTest, ObbyStageIntroRunningCharacterAndOverlays) {
   for (const auto& f : flags) {
     SCOPED_TRACE(f.value);
     fire("IWRF Event", f.value);
-    EXPECT_EQ(screen->deadCharacter->get_alpha(), f.shown ? 1 : 0.0000001);
+    EXPECT_EQ(obby->deadCharacter->get_alpha(), f.shown ? 1 : 0.0000001);
     fire("Mod Freak Event", f.value);
-    EXPECT_EQ(screen->modFreak->get_alpha(), f.shown ? 1 : kHidden);
-    EXPECT_EQ(screen->blackScreen->get_alpha(), f.shown ? 1 : kHidden);
+    EXPECT_EQ(obby->modFreak->get_alpha(), f.shown ? 1 : kHidden);
+    EXPECT_EQ(obby->blackScreen->get_alpha(), f.shown ? 1 : kHidden);
   }
 }
 
 TEST_F(StageSequencesTest, StranglingStageVictimTweensStrangleAndBelongingsFlyOff) {
   open("last-call");
-  Ref<FlxSprite> victim = screen->gfkiller;
-  ASSERT_TRUE(victim && screen->strangler && screen->endScreen);
+  KillerStage* killer = stageOf<KillerStage>(*screen);
+  ASSERT_TRUE(killer);
+  Ref<FlxSprite> victim = killer->gfkiller;
+  ASSERT_TRUE(victim && killer->strangler && killer->endScreen);
   const double x0 = victim->get_x(), y0 = victim->get_y();
   ASSERT_LT(victim->scale->get_x(), 1);
   fire("Girl Killed Event 1");
@@ -223,18 +235,18 @@ TEST_F(StageSequencesTest, StranglingStageVictimTweensStrangleAndBelongingsFlyOf
   EXPECT_FALSE(running("girlKilledScale"));
   EXPECT_FALSE(running("girlKilledPos"));
   EXPECT_TRUE(running("girlKilledAlpha"));
-  EXPECT_EQ(animOf(*screen->strangler), "strangle");
+  EXPECT_EQ(animOf(*killer->strangler), "strangle");
   EXPECT_EQ(animOf(*victim), "idle");
   EXPECT_EQ(victim->animation->get_curAnim()->get_frameRate(), 0) << "held on its first frame";
 
   fire("Girl Killed Event 3");
-  EXPECT_EQ(animOf(*screen->strangler), "idle");
+  EXPECT_EQ(animOf(*killer->strangler), "idle");
   EXPECT_EQ(victim->get_alpha(), kHidden);
   EXPECT_FALSE(running("girlKilledAlpha"));
-  ASSERT_FALSE(screen->gfkilledObjects.empty());
-  for (size_t i = 0; i < screen->gfkilledObjects.size(); ++i) {
+  ASSERT_FALSE(killer->gfkilledObjects.empty());
+  for (size_t i = 0; i < killer->gfkilledObjects.size(); ++i) {
     SCOPED_TRACE(i);
-    const FlxSprite& piece = *screen->gfkilledObjects[i];
+    const FlxSprite& piece = *killer->gfkilledObjects[i];
     EXPECT_EQ(piece.get_alpha(), 1);
     EXPECT_TRUE(running("girlObjAlpha" + std::to_string(i)));
     EXPECT_GE(std::abs(piece.velocity->get_x()), 80);
@@ -246,30 +258,32 @@ TEST_F(StageSequencesTest, StranglingStageVictimTweensStrangleAndBelongingsFlyOf
     EXPECT_GE(std::abs(piece.angularAcceleration), 80);
     EXPECT_LE(std::abs(piece.angularAcceleration), 270);
   }
-  const double startY = screen->gfkilledObjects[0]->get_y();
+  const double startY = killer->gfkilledObjects[0]->get_y();
   steps(16);
-  EXPECT_NEAR(screen->gfkilledObjects[0]->get_alpha(), kHidden, 1e-12);
-  EXPECT_GT(screen->gfkilledObjects[0]->get_y(), startY - 280) << "thrown up, then falling";
+  EXPECT_NEAR(killer->gfkilledObjects[0]->get_alpha(), kHidden, 1e-12);
+  EXPECT_GT(killer->gfkilledObjects[0]->get_y(), startY - 280) << "thrown up, then falling";
 
   // The end screen fades in over twelve beats behind the black cover.
   fire("Killer End Event 1");
-  EXPECT_EQ(screen->blackScreen->get_alpha(), 1);
+  EXPECT_EQ(killer->blackScreen->get_alpha(), 1);
   steps(24);
-  EXPECT_GT(screen->endScreen->get_alpha(), 0.4);
-  EXPECT_LT(screen->endScreen->get_alpha(), 0.6);
+  EXPECT_GT(killer->endScreen->get_alpha(), 0.4);
+  EXPECT_LT(killer->endScreen->get_alpha(), 0.6);
   steps(24);
-  EXPECT_NEAR(screen->endScreen->get_alpha(), 1, 1e-9);
+  EXPECT_NEAR(killer->endScreen->get_alpha(), 1, 1e-9);
 }
 
 TEST_F(StageSequencesTest, ComputerStagePunchGlassAndASecondPhaseEnteredOnce) {
   open("bitrate");
-  ASSERT_TRUE(screen->monoPunch && screen->monoGlass && screen->monoBG && screen->monoBG2 && screen->monoFG);
+  ComputerStage* computer = stageOf<ComputerStage>(*screen);
+  ASSERT_TRUE(computer);
+  ASSERT_TRUE(computer->monoPunch && computer->monoGlass && computer->monoBG && computer->monoBG2 && computer->monoFG);
   fire("Mono Punch Event");
-  EXPECT_EQ(screen->monoPunch->get_alpha(), 1);
-  EXPECT_EQ(animOf(*screen->monoPunch), "idle");
+  EXPECT_EQ(computer->monoPunch->get_alpha(), 1);
+  EXPECT_EQ(animOf(*computer->monoPunch), "idle");
   EXPECT_EQ(screen->camHUD->get_alpha(), kHidden);
   fire("Mono Punch Event 2");
-  EXPECT_EQ(screen->monoGlass->get_alpha(), 1);
+  EXPECT_EQ(computer->monoGlass->get_alpha(), 1);
   EXPECT_EQ(screen->camGame->_fxShakeIntensity, 0.0075);
   EXPECT_NEAR(screen->camGame->_fxShakeDuration, 0.1, 1e-9);
 
@@ -282,10 +296,10 @@ TEST_F(StageSequencesTest, ComputerStagePunchGlassAndASecondPhaseEnteredOnce) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     fire("Mono Second Phase Event");
-    for (FlxSprite* gone : {screen->monoPunch.get(), static_cast<FlxSprite*>(screen->monoBG.get()), screen->monoGlass.get()})
+    for (FlxSprite* gone : {computer->monoPunch.get(), static_cast<FlxSprite*>(computer->monoBG.get()), computer->monoGlass.get()})
       EXPECT_EQ(gone->get_alpha(), kHidden);
-    EXPECT_EQ(screen->monoBG2->get_alpha(), 1);
-    EXPECT_EQ(screen->monoFG->get_alpha(), 1);
+    EXPECT_EQ(computer->monoBG2->get_alpha(), 1);
+    EXPECT_EQ(computer->monoFG->get_alpha(), 1);
     EXPECT_EQ(screen->camHUD->get_alpha(), 1);
     for (int32_t i = 0; i < 4; ++i) {
       EXPECT_EQ(screen->playerStrums->member(i)->get_texture(), "NOTE_assets");
@@ -294,7 +308,7 @@ TEST_F(StageSequencesTest, ComputerStagePunchGlassAndASecondPhaseEnteredOnce) {
     // The player's group where the opponent's was and the other way round.
     EXPECT_EQ(screen->indexOf(screen->boyfriendGroup.get()), dadAt);
     EXPECT_EQ(screen->indexOf(screen->dadGroup.get()), bfAt);
-    auto cams = screen->blackScreen->get_cameras();
+    auto cams = computer->blackScreen->get_cameras();
     ASSERT_TRUE(cams && cams->size() == 1);
     EXPECT_EQ((*cams)[0], screen->camHUD);
     EXPECT_FALSE(screen->camLocked);
@@ -312,13 +326,15 @@ TEST_F(StageSequencesTest, ComputerStagePunchGlassAndASecondPhaseEnteredOnce) {
 
 TEST_F(StageSequencesTest, TelevisionStageEndingFadesAndResets) {
   open("static-signal");
-  ASSERT_TRUE(screen->screenBG && screen->scrollText && screen->sun && screen->moon && screen->thanksforplaying &&
-              screen->memeSprite && screen->screenStatic);
-  screen->moon->set_alpha(1);
+  TvStage* tv = stageOf<TvStage>(*screen);
+  ASSERT_TRUE(tv);
+  ASSERT_TRUE(tv->screenBG && tv->scrollText && tv->sun && tv->moon && tv->thanksforplaying &&
+              tv->memeSprite && tv->screenStatic);
+  tv->moon->set_alpha(1);
   fire("Moonlight End Event 1");
-  EXPECT_EQ(screen->screenBG->get_color() & 0xFFFFFFu, 0u);
-  for (FlxSprite* gone : {static_cast<FlxSprite*>(screen->scrollText.get()), static_cast<FlxSprite*>(screen->sun.get()),
-                          static_cast<FlxSprite*>(screen->moon.get()), static_cast<FlxSprite*>(screen->dad.get())})
+  EXPECT_EQ(tv->screenBG->get_color() & 0xFFFFFFu, 0u);
+  for (FlxSprite* gone : {static_cast<FlxSprite*>(tv->scrollText.get()), static_cast<FlxSprite*>(tv->sun.get()),
+                          static_cast<FlxSprite*>(tv->moon.get()), static_cast<FlxSprite*>(screen->dad.get())})
     EXPECT_EQ(gone->get_alpha(), kHidden);
   Ref<FlxTween> fade = screen->modchartTweens["camHUDTween"];
   ASSERT_TRUE(fade);
@@ -334,28 +350,32 @@ TEST_F(StageSequencesTest, TelevisionStageEndingFadesAndResets) {
 
   fire("Moonlight End Event 2");
   steps(64);
-  EXPECT_NEAR(screen->thanksforplaying->get_alpha(), 1, 1e-9) << "64 steps";
-  EXPECT_GT(screen->memeSprite->get_alpha(), 0.4) << "halfway through its 128 steps";
-  EXPECT_LT(screen->memeSprite->get_alpha(), 0.6);
+  EXPECT_NEAR(tv->thanksforplaying->get_alpha(), 1, 1e-9) << "64 steps";
+  EXPECT_GT(tv->memeSprite->get_alpha(), 0.4) << "halfway through its 128 steps";
+  EXPECT_LT(tv->memeSprite->get_alpha(), 0.6);
   fire("Moonlight End Event 3");
-  EXPECT_EQ(screen->thanksforplaying->get_alpha(), 0.00001);
-  EXPECT_EQ(screen->memeSprite->get_alpha(), 0.00001);
-  EXPECT_EQ(screen->screenStatic->get_alpha(), kHidden);
+  EXPECT_EQ(tv->thanksforplaying->get_alpha(), 0.00001);
+  EXPECT_EQ(tv->memeSprite->get_alpha(), 0.00001);
+  EXPECT_EQ(tv->screenStatic->get_alpha(), kHidden);
   EXPECT_FALSE(running("endTween2")) << "the running fade is stopped";
   steps(4);
-  EXPECT_EQ(screen->memeSprite->get_alpha(), 0.00001);
+  EXPECT_EQ(tv->memeSprite->get_alpha(), 0.00001);
 }
 
 TEST_F(StageSequencesTest, TowerAndVoidStagesShowTheirLayersAndPuppets) {
   open("tower-climb");
-  ASSERT_TRUE(screen->towerSky && screen->towerBG && screen->towerScroll);
+  TowerStage* tower = stageOf<TowerStage>(*screen);
+  ASSERT_TRUE(tower);
+  ASSERT_TRUE(tower->towerSky && tower->towerBG && tower->towerScroll);
   fire("WR Event 1");
-  EXPECT_EQ(screen->towerSky->get_alpha(), 1);
-  EXPECT_EQ(screen->towerBG->get_alpha(), 1);
-  EXPECT_EQ(screen->towerScroll->get_alpha(), 0.00001);
+  EXPECT_EQ(tower->towerSky->get_alpha(), 1);
+  EXPECT_EQ(tower->towerBG->get_alpha(), 1);
+  EXPECT_EQ(tower->towerScroll->get_alpha(), 0.00001);
 
   open("hollow-strings");
-  Ref<FlxSprite> puppets = screen->puppets;
+  VoidStage* voidStage = stageOf<VoidStage>(*screen);
+  ASSERT_TRUE(voidStage);
+  Ref<FlxSprite> puppets = voidStage->puppets;
   ASSERT_TRUE(puppets);
   const double y0 = puppets->get_y();
   fire("Puppets Intro");
@@ -373,7 +393,8 @@ TEST_F(StageSequencesTest, TowerAndVoidStagesShowTheirLayersAndPuppets) {
 
 TEST_F(StageSequencesTest, TheVoteRevealsCardsAQuarterSecondApartAndStartsOverWhenRunAgain) {
   open("plazmo-party");
-  const std::vector<Ref<FlxSprite>> cards = screen->sketchPicks;
+  ASSERT_TRUE(stageOf<PlazmoStage>(*screen));
+  const std::vector<Ref<FlxSprite>> cards = stageOf<PlazmoStage>(*screen)->sketchPicks;
   ASSERT_GE(cards.size(), 3u);
   fire("Player Votes");
   for (const Ref<FlxSprite>& card : cards) {
@@ -409,7 +430,8 @@ TEST_F(StageSequencesTest, TheVoteRevealsCardsAQuarterSecondApartAndStartsOverWh
 
 TEST_F(StageSequencesTest, NothingASequenceStartedRunsOnAfterTheSongIsLeft) {
   open("plazmo-party");
-  const std::vector<Ref<FlxSprite>> cards = screen->sketchPicks;
+  ASSERT_TRUE(stageOf<PlazmoStage>(*screen));
+  const std::vector<Ref<FlxSprite>> cards = stageOf<PlazmoStage>(*screen)->sketchPicks;
   ASSERT_FALSE(cards.empty());
   fire("Player Votes");
   Ref<PlayState> left = screen;

@@ -26,6 +26,7 @@
 #include "source/objects/TrackerFlxText.h"
 #include "source/play/PlayState.h"
 #include "source/play/events/EventValues.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ void PlayState::chatSprite(const std::string& message, Character* character, con
 }
 
 void PlayState::rpsEvent(bool hide, bool evil) {
-  FlxSprite* left = leftChoice.get();
-  FlxSprite* right = rightChoice.get();
-  FlxSprite* screen = screenBG.get();
+  FlxSprite* left = stage_->layer<FlxSprite>("leftChoice");
+  FlxSprite* right = stage_->layer<FlxSprite>("rightChoice");
+  FlxSprite* screen = stage_->layer<BGSprite>("screenBG");
   if (!left || !right || !screen) return;
 
   const double leftOutside = screen->get_x() - (left->get_width() + 30);

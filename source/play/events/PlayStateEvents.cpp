@@ -38,15 +38,26 @@ void eventsMember(PlayState& s, const std::string& value1, const std::string& va
   else
     (s.*Method)();
 }
-// A member that takes value 1 as a flag.
-template <auto Method>
-void eventsFlag(PlayState& s, const std::string& value1, const std::string&) {
-  (s.*Method)(EventValue::flag(value1));
-}
 // A member that takes both values as flags, value 1 first.
 template <auto Method>
 void eventsFlags(PlayState& s, const std::string& value1, const std::string& value2) {
   (s.*Method)(EventValue::flag(value1), EventValue::flag(value2));
+}
+
+// A stage's sequence by its name (given as the template argument): it runs
+// on its own stage only; one taking a flag gets value 1 as a flag.
+template <size_t N>
+struct EventsSequenceName {
+  constexpr EventsSequenceName(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  char chars[N];
+};
+template <EventsSequenceName Name>
+void eventsSequence(PlayState& s, const std::string&, const std::string&) {
+  s.runStageSequence(Name.chars);
+}
+template <EventsSequenceName Name>
+void eventsSequenceFlag(PlayState& s, const std::string& value1, const std::string&) {
+  s.runStageSequence(Name.chars, EventValue::flag(value1));
 }
 
 // ---- hand-over effects to the player lists of the platform-look HUDs
@@ -81,9 +92,9 @@ struct EventsEntry {
 };
 
 // One line per event, grouped by area. A member taking the two values, or
-// none, goes in as `eventsMember<&PlayState::name>`; one taking value 1 as a
-// flag as `eventsFlag<...>`, one taking both values as flags (value 1
-// first) as `eventsFlags<...>`.
+// none, goes in as `eventsMember<&PlayState::name>`; one taking both values
+// as flags (value 1 first) as `eventsFlags<...>`; a stage's sequence as
+// `eventsSequence<"name">` (`eventsSequenceFlag` with value 1 as its flag).
 const EventsEntry kEventsTable[] = {
     // ---- characters (PlayStateCharacterEvents.cpp)
     {"Hey!", eventsMember<&PlayState::heyEvent>},
@@ -135,26 +146,26 @@ const EventsEntry kEventsTable[] = {
     {"Moonlight Sun Event 2", eventsMember<&PlayState::moonlightSunEvent2>},
     {"Angry Tuskel Event", eventsMember<&PlayState::angryTuskelEvent>},
 
-    // ---- hand-over: stage sequences (PlayStateSequences.cpp)
-    {"Tuskel Intro Event", eventsMember<&PlayState::tuskelIntroEvent>},
-    {"Tuskel Intro Finish Event", eventsMember<&PlayState::tuskelIntroFinishEvent>},
-    {"Tuskel Running Event", eventsMember<&PlayState::tuskelRunningEvent>},
-    {"IWRF Event", eventsFlag<&PlayState::freakyEvent>},
-    {"Mod Freak Event", eventsFlag<&PlayState::modFreakEvent>},
-    {"Girl Killed Event 1", eventsMember<&PlayState::killerGFEvent1>},
-    {"Girl Killed Event 2", eventsMember<&PlayState::killerGFEvent2>},
-    {"Girl Killed Event 3", eventsMember<&PlayState::killerGFEvent3>},
-    {"Killer End Event 1", eventsMember<&PlayState::killerEndEvent1>},
-    {"Mono Punch Event", eventsMember<&PlayState::monoPunchEvent>},
-    {"Mono Punch Event 2", eventsMember<&PlayState::monoPunchEvent2>},
-    {"Mono Second Phase Event", eventsMember<&PlayState::monoSecondPhase>},
-    {"Moonlight End Event 1", eventsMember<&PlayState::moonlightEndEvent1>},
-    {"Moonlight End Event 2", eventsMember<&PlayState::moonlightEndEvent2>},
-    {"Moonlight End Event 3", eventsMember<&PlayState::moonlightEndEvent3>},
-    {"WR Event 1", eventsMember<&PlayState::wrEvent1>},
-    {"Puppets Intro", eventsMember<&PlayState::puppetsIntro>},
-    {"Puppets Dance", eventsMember<&PlayState::puppetsDance>},
-    {"Player Votes", eventsMember<&PlayState::sketchEvent>},
+    // ---- hand-over: the stages' sequences (stages/), each on its own stage
+    {"Tuskel Intro Event", eventsSequence<"tuskelIntroEvent">},
+    {"Tuskel Intro Finish Event", eventsSequence<"tuskelIntroFinishEvent">},
+    {"Tuskel Running Event", eventsSequence<"tuskelRunningEvent">},
+    {"IWRF Event", eventsSequenceFlag<"freakyEvent">},
+    {"Mod Freak Event", eventsSequenceFlag<"modFreakEvent">},
+    {"Girl Killed Event 1", eventsSequence<"killerGFEvent1">},
+    {"Girl Killed Event 2", eventsSequence<"killerGFEvent2">},
+    {"Girl Killed Event 3", eventsSequence<"killerGFEvent3">},
+    {"Killer End Event 1", eventsSequence<"killerEndEvent1">},
+    {"Mono Punch Event", eventsSequence<"monoPunchEvent">},
+    {"Mono Punch Event 2", eventsSequence<"monoPunchEvent2">},
+    {"Mono Second Phase Event", eventsSequence<"monoSecondPhase">},
+    {"Moonlight End Event 1", eventsSequence<"moonlightEndEvent1">},
+    {"Moonlight End Event 2", eventsSequence<"moonlightEndEvent2">},
+    {"Moonlight End Event 3", eventsSequence<"moonlightEndEvent3">},
+    {"WR Event 1", eventsSequence<"wrEvent1">},
+    {"Puppets Intro", eventsSequence<"puppetsIntro">},
+    {"Puppets Dance", eventsSequence<"puppetsDance">},
+    {"Player Votes", eventsSequence<"sketchEvent">},
 
     // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
     {"Chat Character Message", eventsMember<&PlayState::chatCharacterMessageEvent>},

@@ -33,6 +33,7 @@
 #include "source/objects/ShakySprite.h"
 #include "source/play/PlayState.h"
 #include "source/play/events/EventValues.h"
+#include "source/play/stages/Stage.h"
 
 namespace {
 
@@ -104,46 +105,49 @@ void PlayState::setWhiteScreenTextEvent(const std::string& value1, const std::st
 void PlayState::tweenBGColourEvent(const std::string& value1, const std::string& value2) {
   std::vector<int32_t> channels;
   const std::optional<uint32_t> colour = overlayColour(value1, &channels);
-  if (!colour || !screenBG) return;
+  BGSprite* screen = stage_->layer<BGSprite>("screenBG");
+  if (!colour || !screen) return;
   for (int32_t channel : channels) BT_TRACE(std::to_string(channel));
-  tweenColour("bgColourTween", screenBG.get(), *colour, EventValue::duration(value2, 0), "");
+  tweenColour("bgColourTween", screen, *colour, EventValue::duration(value2, 0), "");
 }
 
 void PlayState::tweenBGTextColourEvent(const std::string& value1, const std::string& value2) {
   std::vector<int32_t> channels;
   const std::optional<uint32_t> colour = overlayColour(value1, &channels);
   // The text belongs to the screen: without the screen there is no text to colour.
-  if (!colour || !screenBG) return;
+  if (!colour || !stage_->layer<BGSprite>("screenBG")) return;
   for (int32_t channel : channels) BT_TRACE(std::to_string(channel));
-  tweenColour("bgTextColourTween", scrollText.get(), *colour, EventValue::duration(value2, 0), "");
+  tweenColour("bgTextColourTween", stage_->layer<FlxBackdrop>("scrollText"), *colour, EventValue::duration(value2, 0),
+              "");
 }
 
 void PlayState::tweenBlackScreenColourEvent(const std::string& value1, const std::string& value2) {
-  if (!blackScreen) return;
+  FlxSprite* cover = stage_->layer<FlxSprite>("blackScreen");
+  if (!cover) return;
   const std::optional<uint32_t> colour = overlayColour(value1);
   if (!colour) return;
   BT_TRACE(std::to_string(static_cast<int32_t>(*colour)));
-  tweenColour("blackScreenColourTween", blackScreen.get(), *colour, EventValue::duration(value2, 0), "");
+  tweenColour("blackScreenColourTween", cover, *colour, EventValue::duration(value2, 0), "");
 }
 
 // ---- alphas and the eyes' shake
 
 void PlayState::tweenBlackScreenAlphaEvent(const std::string& value1, const std::string& value2) {
-  if (!blackScreen) return;
-  tweenAlpha("blackScreenAlphaTween", blackScreen.get(), EventValue::numberOr(value1, 1),
-             EventValue::duration(value2, 0), "");
+  FlxSprite* cover = stage_->layer<FlxSprite>("blackScreen");
+  if (!cover) return;
+  tweenAlpha("blackScreenAlphaTween", cover, EventValue::numberOr(value1, 1), EventValue::duration(value2, 0), "");
 }
 
 void PlayState::tweenBGTextAlphaEvent(const std::string& value1, const std::string& value2) {
-  tweenAlpha("bgTextAlpha", scrollText.get(), EventValue::numberOr(value1, kOverlayHidden),
+  tweenAlpha("bgTextAlpha", stage_->layer<FlxBackdrop>("scrollText"), EventValue::numberOr(value1, kOverlayHidden),
              EventValue::duration(value2, kOverlayHidden), "");
 }
 
 void PlayState::tweenEyeAlphaEvent(const std::string& value1, const std::string& value2) {
   const double alpha = EventValue::numberOr(value1, kOverlayHidden);
   const double steps = EventValue::duration(value2, kOverlayHidden);
-  tweenAlpha("eyeTween1", leftEye.get(), alpha, steps, "");
-  tweenAlpha("eyeTween2", rightEye.get(), alpha, steps, "");
+  tweenAlpha("eyeTween1", stage_->layer<ShakySprite>("leftEye"), alpha, steps, "");
+  tweenAlpha("eyeTween2", stage_->layer<ShakySprite>("rightEye"), alpha, steps, "");
 }
 
 void PlayState::tweenEyeShakeEvent(const std::string& value1, const std::string& value2) {
@@ -152,30 +156,41 @@ void PlayState::tweenEyeShakeEvent(const std::string& value1, const std::string&
 }
 
 void PlayState::tweenPanelBGEvent(const std::string& value1, const std::string& value2) {
-  if (!panelBG) return;
-  tweenAlpha("panelBGAlphaTween", panelBG.get(), EventValue::numberOr(value1, 1), EventValue::duration(value2, 0), "");
+  FlxSprite* backing = stage_->layer<FlxSprite>("panelBG");
+  if (!backing) return;
+  tweenAlpha("panelBGAlphaTween", backing, EventValue::numberOr(value1, 1), EventValue::duration(value2, 0), "");
 }
 
 // ---- panels (one tag for all: the next panel stops a fading one where it is)
 
 void PlayState::panelEvent(const std::string& value1, const std::string& value2) {
+  const std::vector<Ref<FlxSprite>>* panels = stage_->layerList("panels");
   const int32_t index = EventValue::integer(value1);
-  if (index < 0 || static_cast<size_t>(index) >= panels.size()) return;
-  FlxSprite* panel = panels[static_cast<size_t>(index)].get();
+  if (!panels || index < 0 || static_cast<size_t>(index) >= panels->size()) return;
+  // Held: a fade's cancel may run code that changes the list.
+  Ref<FlxSprite> panel = (*panels)[static_cast<size_t>(index)];
   if (!panel) return;
-  tweenAlpha("panelTween", panel, 1, 0, "");
-  tweenAlpha("panelTween", panel, kOverlayHidden, EventValue::duration(value2, 0), "");
+  tweenAlpha("panelTween", panel.get(), 1, 0, "");
+  tweenAlpha("panelTween", panel.get(), kOverlayHidden, EventValue::duration(value2, 0), "");
 }
 
 void PlayState::finishPanelEvent(const std::string& value1, const std::string&) {
-  for (const Ref<FlxSprite>& panel : panels) tweenAlpha("panelTween", panel.get(), kOverlayHidden, 0, "");
-  if (panelBG) tweenAlpha("panelTween", panelBG.get(), kOverlayHidden, EventValue::duration(value1, 0), "");
+  if (const std::vector<Ref<FlxSprite>>* panels = stage_->layerList("panels")) {
+    const std::vector<Ref<FlxSprite>> shown = *panels;
+    for (const Ref<FlxSprite>& panel : shown) tweenAlpha("panelTween", panel.get(), kOverlayHidden, 0, "");
+  }
+  if (FlxSprite* backing = stage_->layer<FlxSprite>("panelBG"))
+    tweenAlpha("panelTween", backing, kOverlayHidden, EventValue::duration(value1, 0), "");
 }
 
 // ---- the TV stage's sky
 
 void PlayState::moonlightMoonEvent(const std::string&, const std::string&) {
-  if (moon) tweenAlpha("moonTween", moon.get(), 1, 32, "");
+  if (BGSprite* moon = stage_->layer<BGSprite>("moon")) tweenAlpha("moonTween", moon, 1, 32, "");
+  BGSprite* tvBG = stage_->layer<BGSprite>("tvBG");
+  BGSprite* tvBG2 = stage_->layer<BGSprite>("tvBG2");
+  BGSprite* tvGlow = stage_->layer<BGSprite>("tvGlow");
+  BGSprite* tvGlow2 = stage_->layer<BGSprite>("tvGlow2");
   if (!tvBG || !tvBG2 || !tvGlow || !tvGlow2) return;
   tvBG->set_visible(false);
   tvGlow->set_visible(false);
@@ -184,18 +199,21 @@ void PlayState::moonlightMoonEvent(const std::string&, const std::string&) {
 }
 
 void PlayState::moonlightSunEvent1(const std::string&, const std::string&) {
+  BGSprite* sun = stage_->layer<BGSprite>("sun");
   if (!sun) return;
-  tweenPosition("sunTween", sun.get(), sun->get_x() + 350, sun->get_y() + 250, 620, "");
+  tweenPosition("sunTween", sun, sun->get_x() + 350, sun->get_y() + 250, 620, "");
 }
 
 void PlayState::moonlightSunEvent2(const std::string&, const std::string&) {
+  BGSprite* sun = stage_->layer<BGSprite>("sun");
   if (!sun) return;
-  tweenPosition("sunTween", sun.get(), sun->get_x(), sun->get_y(), 0, "");
-  tweenAlpha("sunAlphaTween", sun.get(), 0, 0, "");
+  tweenPosition("sunTween", sun, sun->get_x(), sun->get_y(), 0, "");
+  tweenAlpha("sunAlphaTween", sun, 0, 0, "");
 }
 
 // ---- the obby stage
 
 void PlayState::angryTuskelEvent(const std::string& value1, const std::string&) {
-  if (angryTuskel) angryTuskel->set_alpha(EventValue::flag(value1) ? 1 : kOverlayHidden);
+  if (FlxSprite* angry = stage_->layer<FlxSprite>("angryTuskel"))
+    angry->set_alpha(EventValue::flag(value1) ? 1 : kOverlayHidden);
 }
