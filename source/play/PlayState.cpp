@@ -679,8 +679,10 @@ BT_REFLECT(PlayState, "PlayState") {
   c.method("tuskelIntroEvent", +[](PlayState& s) { s.runStageSequence("tuskelIntroEvent"); });
   c.method("tuskelIntroFinishEvent", +[](PlayState& s) { s.runStageSequence("tuskelIntroFinishEvent"); });
   c.method("tuskelRunningEvent", +[](PlayState& s) { s.runStageSequence("tuskelRunningEvent"); });
-  c.method("freakyEvent", +[](PlayState& s, bool show) { s.runStageSequence("freakyEvent", show); }, defaults(false));
-  c.method("modFreakEvent", +[](PlayState& s, bool show) { s.runStageSequence("modFreakEvent", show); }, defaults(false));
+  c.method(
+      "freakyEvent", +[](PlayState& s, bool show) { s.runStageSequence("freakyEvent", show); }, defaults(false));
+  c.method(
+      "modFreakEvent", +[](PlayState& s, bool show) { s.runStageSequence("modFreakEvent", show); }, defaults(false));
   c.method("killerGFEvent1", +[](PlayState& s) { s.runStageSequence("killerGFEvent1"); });
   c.method("killerGFEvent2", +[](PlayState& s) { s.runStageSequence("killerGFEvent2"); });
   c.method("killerGFEvent3", +[](PlayState& s) { s.runStageSequence("killerGFEvent3"); });

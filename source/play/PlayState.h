@@ -452,6 +452,9 @@ class PlayState : public MusicBeatState {
   int sortByShit(Note* a, Note* b);
   int sortByTime(const EventNote& a, const EventNote& b);
 
+  // The chart's section `index`; null past either end.
+  const ChartSection* chartSection(int32_t index) const;
+
   // ---- the stage (stages/Stage.h)
   // The stage the song plays on: a plain stage until set-up chooses the
   // stage of `curStage` (`chooseStage`); the screen asks it, never the id.
@@ -462,45 +465,9 @@ class PlayState : public MusicBeatState {
   // it belongs to and nothing changes.
   void runStageSequence(std::string_view name, bool flag = false);
 
-  // ---- chart event effects of the camera, scroll speed and shaders
-  // (PlayStateCameraEvents.cpp), of the screen overlays
-  // (PlayStateOverlayEvents.cpp) and of the chat (PlayStateChat.cpp). Each
-  // takes the event's two values as written in the chart; the event table
-  // (PlayStateEvents.cpp) names the one each event runs.
-  void addCameraZoomEvent(const std::string& value1, const std::string& value2);
-  void chromAddCameraZoomEvent(const std::string& value1, const std::string& value2);
-  void curveAddCameraZoomEvent(const std::string& value1, const std::string& value2);
-  void chromCurveAddCameraZoomEvent(const std::string& value1, const std::string& value2);
-  void cameraFollowPosEvent(const std::string& value1, const std::string& value2);
-  void screenShakeEvent(const std::string& value1, const std::string& value2);
-  void changeScrollSpeedEvent(const std::string& value1, const std::string& value2);
-  void cameraZoomTweenEvent(const std::string& value1, const std::string& value2);
-  void blurTweenEvent(const std::string& value1, const std::string& value2);
-  void chromaticShaderTweenEvent(const std::string& value1, const std::string& value2);
-  void curveShaderTweenEvent(const std::string& value1, const std::string& value2);
-  void setCamDirectionOffsetEvent(const std::string& value1, const std::string& value2);
-  void setCharacterZoomEvent(const std::string& value1, const std::string& value2);
-  void setIsCamZoomEvent(const std::string& value1, const std::string& value2);
-  void setIsCamTweenedEvent(const std::string& value1, const std::string& value2);
-  void setSectionZoomValueEvent(const std::string& value1, const std::string& value2);
-  void toggleCamLockEvent(const std::string& value1, const std::string& value2);
-  void setHintTextEvent(const std::string& value1, const std::string& value2);
-  void setWhiteScreenTextEvent(const std::string& value1, const std::string& value2);
-  void tweenBGColourEvent(const std::string& value1, const std::string& value2);
-  void tweenBGTextColourEvent(const std::string& value1, const std::string& value2);
-  void tweenBlackScreenColourEvent(const std::string& value1, const std::string& value2);
-  void tweenBlackScreenAlphaEvent(const std::string& value1, const std::string& value2);
-  void tweenBGTextAlphaEvent(const std::string& value1, const std::string& value2);
-  void tweenEyeAlphaEvent(const std::string& value1, const std::string& value2);
-  void tweenEyeShakeEvent(const std::string& value1, const std::string& value2);
-  void tweenPanelBGEvent(const std::string& value1, const std::string& value2);
-  void panelEvent(const std::string& value1, const std::string& value2);
-  void finishPanelEvent(const std::string& value1, const std::string& value2);
-  void moonlightMoonEvent(const std::string& value1, const std::string& value2);
-  void moonlightSunEvent1(const std::string& value1, const std::string& value2);
-  void moonlightSunEvent2(const std::string& value1, const std::string& value2);
-  void angryTuskelEvent(const std::string& value1, const std::string& value2);
-  void chatCharacterMessageEvent(const std::string& value1, const std::string& value2);
+  // ---- chart events: free functions of the screen and the event's two
+  // values, named by the event table (events/PlayStateEvents.cpp); the
+  // screen only dispatches them (`triggerEventNote`).
 
   // ---- the rest of the screen (declared here, defined by the file of its concern)
   void addCharacterToList(const std::string& newCharacter, int32_t type);
@@ -581,18 +548,6 @@ class PlayState : public MusicBeatState {
   void tweenScale(const std::string& tag, FlxSprite* sprite, double x, double y, double duration,
                   const std::string& ease);
 
-  // ---- chart event effects: each takes the event's two values as texts
-  // (the event table in PlayStateEvents.cpp names the event of each)
-  // characters (PlayStateCharacterEvents.cpp)
-  void heyEvent(const std::string& value1, const std::string& value2);
-  void playAnimationEvent(const std::string& value1, const std::string& value2);
-  void altIdleAnimationEvent(const std::string& value1, const std::string& value2);
-  void changeCharacterEvent(const std::string& value1, const std::string& value2);
-  void setGfSpeedEvent(const std::string& value1, const std::string& value2);
-  void setCharacterAlphaEvent(const std::string& value1, const std::string& value2);
-  void setCharacterScrollFactorEvent(const std::string& value1, const std::string& value2);
-  void tweenCharacterAlphaEvent(const std::string& value1, const std::string& value2);
-  void tweenCharacterScaleEvent(const std::string& value1, const std::string& value2);
 
   // What the HUDs show of this song (PlayStateHud.cpp): each HUD the screen
   // makes is handed it, and `detachHuds` lets every HUD go at tear-down.
@@ -603,9 +558,6 @@ class PlayState : public MusicBeatState {
 
  private:
   // ---- pieces of the frame, input, hits and camera
-  // The zoom bump of the four zoom events; `chrom` and `curve` also pulse
-  // the warp shader's colour split and curve.
-  void bumpCameraZoom(bool chrom, bool curve, const std::string& value1, const std::string& value2);
   bool singPoseOver(Character* character) const;
   void spawnDueNotes();
   void advanceSongClock(double elapsed);
@@ -624,7 +576,6 @@ class PlayState : public MusicBeatState {
   // `scale` (by `pixelScale` times the pixel zoom on pixel stages).
   Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale);
   void insertBelowReceptors(const Ref<FlxSprite>& sprite);
-  const ChartSection* chartSection(int32_t index) const;
   int32_t currentSectionIndex() const;
   void updateCameraFollow(double elapsed);
   void updateCameraZoom(double elapsed);

@@ -296,7 +296,8 @@ TEST_F(StageSequencesTest, ComputerStagePunchGlassAndASecondPhaseEnteredOnce) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     fire("Mono Second Phase Event");
-    for (FlxSprite* gone : {computer->monoPunch.get(), static_cast<FlxSprite*>(computer->monoBG.get()), computer->monoGlass.get()})
+    for (FlxSprite* gone :
+         {computer->monoPunch.get(), static_cast<FlxSprite*>(computer->monoBG.get()), computer->monoGlass.get()})
       EXPECT_EQ(gone->get_alpha(), kHidden);
     EXPECT_EQ(computer->monoBG2->get_alpha(), 1);
     EXPECT_EQ(computer->monoFG->get_alpha(), 1);

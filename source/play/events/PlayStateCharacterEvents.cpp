@@ -1,7 +1,9 @@
 // The chart events that act on the song's three characters (cheer, any
 // animation, idle suffix, swapping a character mid-song, the spectator's
-// dance rate, alpha, scroll factor and scale), and the creation of the
-// characters that a swap switches to.
+// dance rate, alpha, scroll factor and scale), each a free function of the
+// song screen and the event's two values that the event table
+// (PlayStateEvents.cpp) names, and the creation of the characters that a
+// swap switches to.
 //
 // A swapped-out character is never removed: it stays in its group, almost
 // invisible, and a later swap back to its id reuses it. Every swap, even one
@@ -100,7 +102,9 @@ void PlayState::addCharacterToList(const std::string& newCharacter, int32_t type
 
 // ---- the events
 
-void PlayState::heyEvent(const std::string& value1, const std::string& value2) {
+namespace CharacterEvents {
+
+void hey(PlayState& song, const std::string& value1, const std::string& value2) {
   const std::string who = EventValue::lowerTrimmed(value1);
   const bool spectator = who == "1" || who == "gf" || who == "girlfriend";
   const bool player = who == "0" || who == "bf" || who == "boyfriend";
@@ -112,93 +116,96 @@ void PlayState::heyEvent(const std::string& value1, const std::string& value2) {
     character->heyTimer = time;
   };
   if (!player) {
-    if (dad && charEventsIsSpectatorId(dad->curCharacter)) cheer(dad.get(), "cheer");
-    else if (gf) cheer(gf.get(), "cheer");
+    if (song.dad && charEventsIsSpectatorId(song.dad->curCharacter)) cheer(song.dad.get(), "cheer");
+    else if (song.gf) cheer(song.gf.get(), "cheer");
   }
-  if (!spectator && boyfriend) cheer(boyfriend.get(), "hey");
+  if (!spectator && song.boyfriend) cheer(song.boyfriend.get(), "hey");
 }
 
-void PlayState::playAnimationEvent(const std::string& value1, const std::string& value2) {
-  Character* character = EventValue::character(*this, EventValue::playerFirst(value2, true));
+void playAnimation(PlayState& song, const std::string& value1, const std::string& value2) {
+  Character* character = EventValue::character(song, EventValue::playerFirst(value2, true));
   if (!character) return;
   character->playAnim(value1, true);
   character->specialAnim = true;
 }
 
-void PlayState::altIdleAnimationEvent(const std::string& value1, const std::string& value2) {
-  Character* character = EventValue::character(*this, EventValue::playerFirst(value1, false));
+void altIdleAnimation(PlayState& song, const std::string& value1, const std::string& value2) {
+  Character* character = EventValue::character(song, EventValue::playerFirst(value1, false));
   if (!character) return;
   character->idleSuffix = value2;
   character->recalculateDanceIdle();
 }
 
-void PlayState::changeCharacterEvent(const std::string& value1, const std::string& value2) {
+void changeCharacter(PlayState& song, const std::string& value1, const std::string& value2) {
   const std::string& id = value2;
   switch (EventValue::roleOrNumber(value1)) {
     case EventRole::player:
-      if (!boyfriend) break;
-      if (charEventsSwitch(*this, boyfriend, boyfriendMap, id, 0) && normalHud && normalHud->iconP1)
-        normalHud->iconP1->changeIcon(boyfriend->healthIcon);
-      setOnLuas("boyfriendName", Dynamic(boyfriend->curCharacter));
+      if (!song.boyfriend) break;
+      if (charEventsSwitch(song, song.boyfriend, song.boyfriendMap, id, 0) && song.normalHud && song.normalHud->iconP1)
+        song.normalHud->iconP1->changeIcon(song.boyfriend->healthIcon);
+      song.setOnLuas("boyfriendName", Dynamic(song.boyfriend->curCharacter));
       break;
     case EventRole::opponent: {
-      if (!dad) break;
-      const bool wasSpectator = charEventsIsSpectatorId(dad->curCharacter);
-      if (charEventsSwitch(*this, dad, dadMap, id, 1)) {
-        if (gf) {
-          if (charEventsIsSpectatorId(dad->curCharacter)) gf->set_visible(false);
-          else if (wasSpectator) gf->set_visible(true);
+      if (!song.dad) break;
+      const bool wasSpectator = charEventsIsSpectatorId(song.dad->curCharacter);
+      if (charEventsSwitch(song, song.dad, song.dadMap, id, 1)) {
+        if (song.gf) {
+          if (charEventsIsSpectatorId(song.dad->curCharacter)) song.gf->set_visible(false);
+          else if (wasSpectator) song.gf->set_visible(true);
         }
-        if (normalHud && normalHud->iconP2) normalHud->iconP2->changeIcon(dad->healthIcon);
+        if (song.normalHud && song.normalHud->iconP2) song.normalHud->iconP2->changeIcon(song.dad->healthIcon);
       }
-      setOnLuas("dadName", Dynamic(dad->curCharacter));
+      song.setOnLuas("dadName", Dynamic(song.dad->curCharacter));
       break;
     }
     case EventRole::spectator:
-      if (!gf) break;
-      charEventsSwitch(*this, gf, gfMap, id, 2);
-      setOnLuas("gfName", Dynamic(gf->curCharacter));
+      if (!song.gf) break;
+      charEventsSwitch(song, song.gf, song.gfMap, id, 2);
+      song.setOnLuas("gfName", Dynamic(song.gf->curCharacter));
       break;
     case EventRole::none: break;
   }
   // Walked over a copy: a HUD's hook is free to change the list.
-  const std::vector<Ref<HudBase>> huds = cur_huds;
+  const std::vector<Ref<HudBase>> huds = song.cur_huds;
   for (const Ref<HudBase>& hud : huds)
     if (hud) hud->reloadHealthBarColors();
 }
 
-void PlayState::setGfSpeedEvent(const std::string& value1, const std::string&) {
+void setGfSpeed(PlayState& song, const std::string& value1, const std::string&) {
   const int32_t speed = EventValue::integer(value1);
-  gfSpeed = speed < 1 ? 1 : speed;
+  song.gfSpeed = speed < 1 ? 1 : speed;
 }
 
-void PlayState::setCharacterAlphaEvent(const std::string& value1, const std::string& value2) {
-  if (Character* character = EventValue::character(*this, EventValue::roleOrNumber(value1)))
+void setCharacterAlpha(PlayState& song, const std::string& value1, const std::string& value2) {
+  if (Character* character = EventValue::character(song, EventValue::roleOrNumber(value1)))
     character->set_alpha(EventValue::numberOr(value2, 1));
 }
 
-void PlayState::setCharacterScrollFactorEvent(const std::string& value1, const std::string& value2) {
-  Character* character = EventValue::character(*this, EventValue::roleOrNumber(value1));
+void setCharacterScrollFactor(PlayState& song, const std::string& value1, const std::string& value2) {
+  Character* character = EventValue::character(song, EventValue::roleOrNumber(value1));
   if (!character) return;
   const std::vector<std::string> parts = EventValue::list(value2);
   character->scrollFactor->set(EventValue::numberOr(EventValue::part(parts, 0), 1),
                                EventValue::numberOr(EventValue::part(parts, 1), 1));
 }
 
-void PlayState::tweenCharacterAlphaEvent(const std::string& value1, const std::string& value2) {
+void tweenCharacterAlpha(PlayState& song, const std::string& value1, const std::string& value2) {
   const EventRole role = EventValue::roleOrNumber(value1);
   const std::vector<std::string> parts = EventValue::list(value2);
-  tweenAlpha(charEventsTag(role, "bfGroupTweenAlpha", "dadGroupTweenAlpha", "gfGroupTweenAlpha"),
-             EventValue::character(*this, role), EventValue::numberOr(EventValue::part(parts, 0), 1),
-             EventValue::duration(EventValue::part(parts, 1), 0), "");
+  song.tweenAlpha(charEventsTag(role, "bfGroupTweenAlpha", "dadGroupTweenAlpha", "gfGroupTweenAlpha"),
+                  EventValue::character(song, role), EventValue::numberOr(EventValue::part(parts, 0), 1),
+                  EventValue::duration(EventValue::part(parts, 1), 0), "");
 }
 
-void PlayState::tweenCharacterScaleEvent(const std::string& value1, const std::string& value2) {
+void tweenCharacterScale(PlayState& song, const std::string& value1, const std::string& value2) {
   const EventRole role = EventValue::roleOrPlayer(value1);
-  Character* character = EventValue::character(*this, role);
+  Character* character = EventValue::character(song, role);
   if (!character) return;
   const std::vector<std::string> parts = EventValue::list(value2);
-  tweenScale(charEventsTag(role, "bfScaleTween", "dadScaleTween", "gfScaleTween"), character,
-             EventValue::numberOr(EventValue::part(parts, 0), 1), EventValue::numberOr(EventValue::part(parts, 1), 1),
-             EventValue::duration(EventValue::part(parts, 2), 1), "");
+  song.tweenScale(charEventsTag(role, "bfScaleTween", "dadScaleTween", "gfScaleTween"), character,
+                  EventValue::numberOr(EventValue::part(parts, 0), 1),
+                  EventValue::numberOr(EventValue::part(parts, 1), 1),
+                  EventValue::duration(EventValue::part(parts, 2), 1), "");
 }
+
+}  // namespace CharacterEvents

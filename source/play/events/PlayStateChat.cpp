@@ -1,4 +1,6 @@
-// Chat bubbles over the characters and the TV stage's choice pictures.
+// Chat bubbles over the characters and the TV stage's choice pictures; the
+// chart event that posts a message is a free function the event table
+// (PlayStateEvents.cpp) names.
 //
 // A character keeps at most two bubbles, listed in `messageSprites` under
 // who + "chatMessage" (the newest) and who + "prevChatMessage". Every bubble
@@ -129,9 +131,13 @@ void PlayState::rpsEvent(bool hide, bool evil) {
   slide(right, hide ? rightOutside : rightInside, "rightChoiceTween");
 }
 
-void PlayState::chatCharacterMessageEvent(const std::string& value1, const std::string& value2) {
+namespace ChatEvents {
+
+void chatCharacterMessage(PlayState& song, const std::string& value1, const std::string& value2) {
   const EventRole role = EventValue::roleOrPlayer(value1);
-  Character* character = EventValue::character(*this, role);
+  Character* character = EventValue::character(song, role);
   if (!character) return;
-  chatSprite(value2, character, role == EventRole::spectator ? "gf" : role == EventRole::opponent ? "dad" : "bf");
+  song.chatSprite(value2, character, role == EventRole::spectator ? "gf" : role == EventRole::opponent ? "dad" : "bf");
 }
+
+}  // namespace ChatEvents

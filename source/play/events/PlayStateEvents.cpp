@@ -3,11 +3,12 @@
 // the dispatch of one event by name through the event table below.
 //
 // The table is the one place that knows which effect an event name runs.
-// Each line names an event and the screen's member that carries it out;
-// the members live in the file of their area (named in each group's
-// comment). Names are matched exactly, case included: "hey!" or "Hey! " is
-// not "Hey!", and such an event only reaches the scripts. Every event,
-// known or not, is handed to the scripts as "onEvent" after its effect.
+// Each line names an event and the free function that carries it out; the
+// functions live in the file of their area (named in each group's comment)
+// and are declared here only, beside their lines. Names are matched
+// exactly, case included: "hey!" or "Hey! " is not "Hey!", and such an
+// event only reaches the scripts. Every event, known or not, is handed to
+// the scripts as "onEvent" after its effect.
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +24,35 @@
 #include "source/hud/OldPlazmoPlayerList.h"
 #include "source/hud/PlazmoPlayerList.h"
 #include "source/play/PlayState.h"
+#include "source/play/events/EventTable.h"
 #include "source/play/events/EventValues.h"
+
+// The effects of the areas, defined in the file of each.
+using EventsEffectFunction = void(PlayState& song, const std::string& value1, const std::string& value2);
+namespace CharacterEvents {  // PlayStateCharacterEvents.cpp
+EventsEffectFunction hey, playAnimation, altIdleAnimation, changeCharacter, setGfSpeed, setCharacterAlpha,
+    setCharacterScrollFactor, tweenCharacterAlpha, tweenCharacterScale;
+}
+namespace CameraEvents {  // PlayStateCameraEvents.cpp
+EventsEffectFunction addCameraZoom, chromAddCameraZoom, curveAddCameraZoom, chromCurveAddCameraZoom,
+    cameraFollowPos, screenShake, changeScrollSpeed, cameraZoomTween, blurTween, chromaticShaderTween,
+    curveShaderTween, setCamDirectionOffset, setCharacterZoom, setIsCamZoom, setIsCamTweened, setSectionZoomValue,
+    toggleCamLock;
+}
+namespace OverlayEvents {  // PlayStateOverlayEvents.cpp
+EventsEffectFunction setHintText, setWhiteScreenText, tweenBGColour, tweenBGTextColour, tweenBlackScreenColour,
+    tweenBlackScreenAlpha, tweenBGTextAlpha, tweenEyeAlpha, tweenEyeShake, tweenPanelBG, panel, finishPanel,
+    moonlightMoon, moonlightSun1, moonlightSun2, angryTuskel;
+}
+namespace ChatEvents {  // PlayStateChat.cpp
+EventsEffectFunction chatCharacterMessage;
+}
 
 namespace {
 
-using EventsEffect = void (*)(PlayState&, const std::string& value1, const std::string& value2);
-
-// A member of the screen as a table entry: a member that takes the two
-// values gets them as texts, one that takes none is called without them.
+// A member of the screen as a table entry (the operations scripts also call
+// by name): a member that takes the two values gets them as texts, one that
+// takes none is called without them.
 template <auto Method>
 void eventsMember(PlayState& s, const std::string& value1, const std::string& value2) {
   if constexpr (std::is_invocable_v<decltype(Method), PlayState&, const std::string&, const std::string&>)
@@ -86,65 +108,61 @@ void eventsGirlLeave(PlayState& s, const std::string&, const std::string&) {
   if (OldPlazmoPlayerList* list = eventsOldList(s)) list->LeavePlayer(kEventsSpectatorPlayerName);
 }
 
-struct EventsEntry {
-  std::string_view name;
-  EventsEffect run;
-};
-
-// One line per event, grouped by area. A member taking the two values, or
-// none, goes in as `eventsMember<&PlayState::name>`; one taking both values
-// as flags (value 1 first) as `eventsFlags<...>`; a stage's sequence as
+// One line per event, grouped by area: an area's function as itself; a
+// member of the screen taking the two values, or none, as
+// `eventsMember<&PlayState::name>`, one taking both values as flags (value 1
+// first) as `eventsFlags<...>`; a stage's sequence as
 // `eventsSequence<"name">` (`eventsSequenceFlag` with value 1 as its flag).
-const EventsEntry kEventsTable[] = {
+const EventTableEntry kEventsTable[] = {
     // ---- characters (PlayStateCharacterEvents.cpp)
-    {"Hey!", eventsMember<&PlayState::heyEvent>},
-    {"Play Animation", eventsMember<&PlayState::playAnimationEvent>},
-    {"Alt Idle Animation", eventsMember<&PlayState::altIdleAnimationEvent>},
-    {"Change Character", eventsMember<&PlayState::changeCharacterEvent>},
-    {"Set GF Speed", eventsMember<&PlayState::setGfSpeedEvent>},
-    {"Set Character Alpha", eventsMember<&PlayState::setCharacterAlphaEvent>},
-    {"Set Character ScrollFactor", eventsMember<&PlayState::setCharacterScrollFactorEvent>},
-    {"Tween Character Alpha", eventsMember<&PlayState::tweenCharacterAlphaEvent>},
-    {"Tween Character Scale", eventsMember<&PlayState::tweenCharacterScaleEvent>},
+    {"Hey!", CharacterEvents::hey},
+    {"Play Animation", CharacterEvents::playAnimation},
+    {"Alt Idle Animation", CharacterEvents::altIdleAnimation},
+    {"Change Character", CharacterEvents::changeCharacter},
+    {"Set GF Speed", CharacterEvents::setGfSpeed},
+    {"Set Character Alpha", CharacterEvents::setCharacterAlpha},
+    {"Set Character ScrollFactor", CharacterEvents::setCharacterScrollFactor},
+    {"Tween Character Alpha", CharacterEvents::tweenCharacterAlpha},
+    {"Tween Character Scale", CharacterEvents::tweenCharacterScale},
 
     // ---- camera, scroll speed and shaders (PlayStateCameraEvents.cpp)
-    {"Add Camera Zoom", eventsMember<&PlayState::addCameraZoomEvent>},
-    {"Chrom Add Camera Zoom", eventsMember<&PlayState::chromAddCameraZoomEvent>},
-    {"Curve Add Camera Zoom", eventsMember<&PlayState::curveAddCameraZoomEvent>},
-    {"Chrom Curve Add Camera Zoom", eventsMember<&PlayState::chromCurveAddCameraZoomEvent>},
-    {"Camera Follow Pos", eventsMember<&PlayState::cameraFollowPosEvent>},
-    {"Screen Shake", eventsMember<&PlayState::screenShakeEvent>},
-    {"Change Scroll Speed", eventsMember<&PlayState::changeScrollSpeedEvent>},
-    {"Camera Zoom Tween", eventsMember<&PlayState::cameraZoomTweenEvent>},
-    {"Blur Tween", eventsMember<&PlayState::blurTweenEvent>},
-    {"Chromatic Shader Tween", eventsMember<&PlayState::chromaticShaderTweenEvent>},
-    {"Curve Shader Tween", eventsMember<&PlayState::curveShaderTweenEvent>},
-    {"Set CamDirectionOffset", eventsMember<&PlayState::setCamDirectionOffsetEvent>},
-    {"Set Character Zoom", eventsMember<&PlayState::setCharacterZoomEvent>},
-    {"Set Is Cam Zoom", eventsMember<&PlayState::setIsCamZoomEvent>},
-    {"Set IsCamTweened", eventsMember<&PlayState::setIsCamTweenedEvent>},
-    {"Set Section Zoom Value", eventsMember<&PlayState::setSectionZoomValueEvent>},
-    {"Toggle Cam Lock", eventsMember<&PlayState::toggleCamLockEvent>},
+    {"Add Camera Zoom", CameraEvents::addCameraZoom},
+    {"Chrom Add Camera Zoom", CameraEvents::chromAddCameraZoom},
+    {"Curve Add Camera Zoom", CameraEvents::curveAddCameraZoom},
+    {"Chrom Curve Add Camera Zoom", CameraEvents::chromCurveAddCameraZoom},
+    {"Camera Follow Pos", CameraEvents::cameraFollowPos},
+    {"Screen Shake", CameraEvents::screenShake},
+    {"Change Scroll Speed", CameraEvents::changeScrollSpeed},
+    {"Camera Zoom Tween", CameraEvents::cameraZoomTween},
+    {"Blur Tween", CameraEvents::blurTween},
+    {"Chromatic Shader Tween", CameraEvents::chromaticShaderTween},
+    {"Curve Shader Tween", CameraEvents::curveShaderTween},
+    {"Set CamDirectionOffset", CameraEvents::setCamDirectionOffset},
+    {"Set Character Zoom", CameraEvents::setCharacterZoom},
+    {"Set Is Cam Zoom", CameraEvents::setIsCamZoom},
+    {"Set IsCamTweened", CameraEvents::setIsCamTweened},
+    {"Set Section Zoom Value", CameraEvents::setSectionZoomValue},
+    {"Toggle Cam Lock", CameraEvents::toggleCamLock},
     {"Re-apply Camera Filters", eventsMember<&PlayState::reApplyFilters>},
     {"Reset Camera Filters", eventsMember<&PlayState::resetFilters>},
 
     // ---- screen overlays (PlayStateOverlayEvents.cpp)
-    {"Set Hint Text", eventsMember<&PlayState::setHintTextEvent>},
-    {"Set WhiteScreen Text", eventsMember<&PlayState::setWhiteScreenTextEvent>},
-    {"Tween BG Colour", eventsMember<&PlayState::tweenBGColourEvent>},
-    {"Tween BG Text Colour", eventsMember<&PlayState::tweenBGTextColourEvent>},
-    {"Tween BG Text Alpha", eventsMember<&PlayState::tweenBGTextAlphaEvent>},
-    {"Tween BlackScreen Alpha", eventsMember<&PlayState::tweenBlackScreenAlphaEvent>},
-    {"Tween BlackScreen Colour", eventsMember<&PlayState::tweenBlackScreenColourEvent>},
-    {"Tween Eye Alpha", eventsMember<&PlayState::tweenEyeAlphaEvent>},
-    {"Tween Eye Shake", eventsMember<&PlayState::tweenEyeShakeEvent>},
-    {"Panel Event", eventsMember<&PlayState::panelEvent>},
-    {"Finish Panel Event", eventsMember<&PlayState::finishPanelEvent>},
-    {"Tween Panel BG Event", eventsMember<&PlayState::tweenPanelBGEvent>},
-    {"Moonlight Moon Event", eventsMember<&PlayState::moonlightMoonEvent>},
-    {"Moonlight Sun Event 1", eventsMember<&PlayState::moonlightSunEvent1>},
-    {"Moonlight Sun Event 2", eventsMember<&PlayState::moonlightSunEvent2>},
-    {"Angry Tuskel Event", eventsMember<&PlayState::angryTuskelEvent>},
+    {"Set Hint Text", OverlayEvents::setHintText},
+    {"Set WhiteScreen Text", OverlayEvents::setWhiteScreenText},
+    {"Tween BG Colour", OverlayEvents::tweenBGColour},
+    {"Tween BG Text Colour", OverlayEvents::tweenBGTextColour},
+    {"Tween BG Text Alpha", OverlayEvents::tweenBGTextAlpha},
+    {"Tween BlackScreen Alpha", OverlayEvents::tweenBlackScreenAlpha},
+    {"Tween BlackScreen Colour", OverlayEvents::tweenBlackScreenColour},
+    {"Tween Eye Alpha", OverlayEvents::tweenEyeAlpha},
+    {"Tween Eye Shake", OverlayEvents::tweenEyeShake},
+    {"Panel Event", OverlayEvents::panel},
+    {"Finish Panel Event", OverlayEvents::finishPanel},
+    {"Tween Panel BG Event", OverlayEvents::tweenPanelBG},
+    {"Moonlight Moon Event", OverlayEvents::moonlightMoon},
+    {"Moonlight Sun Event 1", OverlayEvents::moonlightSun1},
+    {"Moonlight Sun Event 2", OverlayEvents::moonlightSun2},
+    {"Angry Tuskel Event", OverlayEvents::angryTuskel},
 
     // ---- hand-over: the stages' sequences (stages/), each on its own stage
     {"Tuskel Intro Event", eventsSequence<"tuskelIntroEvent">},
@@ -168,7 +186,7 @@ const EventsEntry kEventsTable[] = {
     {"Player Votes", eventsSequence<"sketchEvent">},
 
     // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
-    {"Chat Character Message", eventsMember<&PlayState::chatCharacterMessageEvent>},
+    {"Chat Character Message", ChatEvents::chatCharacterMessage},
     {"RPS Choice", eventsFlags<&PlayState::rpsEvent>},
 
     // ---- hand-over: player lists of the platform-look HUDs (this file)
@@ -179,13 +197,19 @@ const EventsEntry kEventsTable[] = {
     {"Girl Leave Event", eventsGirlLeave},
 };
 
-const EventsEntry* eventsFind(std::string_view name) {
-  for (const EventsEntry& entry : kEventsTable)
+}  // namespace
+
+namespace EventTable {
+
+std::span<const EventTableEntry> all() { return kEventsTable; }
+
+const EventTableEntry* find(std::string_view name) {
+  for (const EventTableEntry& entry : kEventsTable)
     if (entry.name == name) return &entry;
   return nullptr;
 }
 
-}  // namespace
+}  // namespace EventTable
 
 void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1,
                                  const std::string& value2) {
@@ -193,7 +217,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
   // happen at all, not even for the scripts.
   if (eventName == "Change Scroll Speed" && songSpeedType == "constant") return;
   Ref<PlayState> hold(this);
-  if (const EventsEntry* entry = eventsFind(eventName)) entry->run(*this, value1, value2);
+  if (const EventTableEntry* entry = EventTable::find(eventName)) entry->run(*this, value1, value2);
   if (!isRunning()) return;
   const std::vector<Dynamic> args{Dynamic(eventName), Dynamic(value1), Dynamic(value2)};
   callOnLuas("onEvent", args);

@@ -1,7 +1,10 @@
 // Chart events that drive the overlays the stages make: the hint and
 // white-screen texts, the colour and alpha fades of the TV stage's screen,
 // its scrolling text, the black cover, the eyes, the story panels, the sun
-// and the moon, and the obby stage's angry picture.
+// and the moon, and the obby stage's angry picture. Each is a free function
+// of the song screen and the event's two values; the event table
+// (PlayStateEvents.cpp) names the one each event runs. The stage's layers
+// are found by their names on the stage.
 //
 // An event whose sprite the current stage does not make does nothing (the
 // dispatcher still hands it to the scripts). Durations are in song steps;
@@ -88,109 +91,114 @@ void overlayTimedText(PlayState& s, FlxSprite* box, FlxText* text, double boxAlp
 
 }  // namespace
 
-void PlayState::setHintTextEvent(const std::string& value1, const std::string& value2) {
+namespace OverlayEvents {
+
+void setHintText(PlayState& song, const std::string& value1, const std::string& value2) {
   const double steps = std::max(EventValue::duration(value2, 0), 0.0);
   if (!value1.empty()) BT_TRACE("Hint shown for " + Dynamic(steps).toString() + " steps");
-  overlayTimedText(*this, hintBG.get(), hintText.get(), 1, false, "hintTimer", hintTimerDone(false), value1, steps);
+  overlayTimedText(song, song.hintBG.get(), song.hintText.get(), 1, false, "hintTimer", song.hintTimerDone(false),
+                   value1, steps);
 }
 
-void PlayState::setWhiteScreenTextEvent(const std::string& value1, const std::string& value2) {
+void setWhiteScreenText(PlayState& song, const std::string& value1, const std::string& value2) {
   const double steps = std::max(EventValue::duration(value2, 0), 0.0);
-  overlayTimedText(*this, whiteScreen.get(), whiteScreenText.get(), 0.25, true, "whiteScreenTimer",
-                   hintTimerDone(true), value1, steps);
+  overlayTimedText(song, song.whiteScreen.get(), song.whiteScreenText.get(), 0.25, true, "whiteScreenTimer",
+                   song.hintTimerDone(true), value1, steps);
 }
 
 // ---- colours
 
-void PlayState::tweenBGColourEvent(const std::string& value1, const std::string& value2) {
+void tweenBGColour(PlayState& song, const std::string& value1, const std::string& value2) {
   std::vector<int32_t> channels;
   const std::optional<uint32_t> colour = overlayColour(value1, &channels);
-  BGSprite* screen = stage_->layer<BGSprite>("screenBG");
+  BGSprite* screen = song.stage().layer<BGSprite>("screenBG");
   if (!colour || !screen) return;
   for (int32_t channel : channels) BT_TRACE(std::to_string(channel));
-  tweenColour("bgColourTween", screen, *colour, EventValue::duration(value2, 0), "");
+  song.tweenColour("bgColourTween", screen, *colour, EventValue::duration(value2, 0), "");
 }
 
-void PlayState::tweenBGTextColourEvent(const std::string& value1, const std::string& value2) {
+void tweenBGTextColour(PlayState& song, const std::string& value1, const std::string& value2) {
   std::vector<int32_t> channels;
   const std::optional<uint32_t> colour = overlayColour(value1, &channels);
   // The text belongs to the screen: without the screen there is no text to colour.
-  if (!colour || !stage_->layer<BGSprite>("screenBG")) return;
+  if (!colour || !song.stage().layer<BGSprite>("screenBG")) return;
   for (int32_t channel : channels) BT_TRACE(std::to_string(channel));
-  tweenColour("bgTextColourTween", stage_->layer<FlxBackdrop>("scrollText"), *colour, EventValue::duration(value2, 0),
-              "");
+  song.tweenColour("bgTextColourTween", song.stage().layer<FlxBackdrop>("scrollText"), *colour,
+                   EventValue::duration(value2, 0), "");
 }
 
-void PlayState::tweenBlackScreenColourEvent(const std::string& value1, const std::string& value2) {
-  FlxSprite* cover = stage_->layer<FlxSprite>("blackScreen");
+void tweenBlackScreenColour(PlayState& song, const std::string& value1, const std::string& value2) {
+  FlxSprite* cover = song.stage().layer<FlxSprite>("blackScreen");
   if (!cover) return;
   const std::optional<uint32_t> colour = overlayColour(value1);
   if (!colour) return;
   BT_TRACE(std::to_string(static_cast<int32_t>(*colour)));
-  tweenColour("blackScreenColourTween", cover, *colour, EventValue::duration(value2, 0), "");
+  song.tweenColour("blackScreenColourTween", cover, *colour, EventValue::duration(value2, 0), "");
 }
 
 // ---- alphas and the eyes' shake
 
-void PlayState::tweenBlackScreenAlphaEvent(const std::string& value1, const std::string& value2) {
-  FlxSprite* cover = stage_->layer<FlxSprite>("blackScreen");
+void tweenBlackScreenAlpha(PlayState& song, const std::string& value1, const std::string& value2) {
+  FlxSprite* cover = song.stage().layer<FlxSprite>("blackScreen");
   if (!cover) return;
-  tweenAlpha("blackScreenAlphaTween", cover, EventValue::numberOr(value1, 1), EventValue::duration(value2, 0), "");
+  song.tweenAlpha("blackScreenAlphaTween", cover, EventValue::numberOr(value1, 1), EventValue::duration(value2, 0),
+                  "");
 }
 
-void PlayState::tweenBGTextAlphaEvent(const std::string& value1, const std::string& value2) {
-  tweenAlpha("bgTextAlpha", stage_->layer<FlxBackdrop>("scrollText"), EventValue::numberOr(value1, kOverlayHidden),
-             EventValue::duration(value2, kOverlayHidden), "");
+void tweenBGTextAlpha(PlayState& song, const std::string& value1, const std::string& value2) {
+  song.tweenAlpha("bgTextAlpha", song.stage().layer<FlxBackdrop>("scrollText"),
+                  EventValue::numberOr(value1, kOverlayHidden), EventValue::duration(value2, kOverlayHidden), "");
 }
 
-void PlayState::tweenEyeAlphaEvent(const std::string& value1, const std::string& value2) {
+void tweenEyeAlpha(PlayState& song, const std::string& value1, const std::string& value2) {
   const double alpha = EventValue::numberOr(value1, kOverlayHidden);
   const double steps = EventValue::duration(value2, kOverlayHidden);
-  tweenAlpha("eyeTween1", stage_->layer<ShakySprite>("leftEye"), alpha, steps, "");
-  tweenAlpha("eyeTween2", stage_->layer<ShakySprite>("rightEye"), alpha, steps, "");
+  song.tweenAlpha("eyeTween1", song.stage().layer<ShakySprite>("leftEye"), alpha, steps, "");
+  song.tweenAlpha("eyeTween2", song.stage().layer<ShakySprite>("rightEye"), alpha, steps, "");
 }
 
-void PlayState::tweenEyeShakeEvent(const std::string& value1, const std::string& value2) {
+void tweenEyeShake(PlayState& song, const std::string& value1, const std::string& value2) {
   const double amount = EventValue::numberOr(value1, 0);
-  eyeShakeTween(std::isfinite(amount) ? amount : 0, EventValue::duration(value2, 0));
+  song.eyeShakeTween(std::isfinite(amount) ? amount : 0, EventValue::duration(value2, 0));
 }
 
-void PlayState::tweenPanelBGEvent(const std::string& value1, const std::string& value2) {
-  FlxSprite* backing = stage_->layer<FlxSprite>("panelBG");
+void tweenPanelBG(PlayState& song, const std::string& value1, const std::string& value2) {
+  FlxSprite* backing = song.stage().layer<FlxSprite>("panelBG");
   if (!backing) return;
-  tweenAlpha("panelBGAlphaTween", backing, EventValue::numberOr(value1, 1), EventValue::duration(value2, 0), "");
+  song.tweenAlpha("panelBGAlphaTween", backing, EventValue::numberOr(value1, 1), EventValue::duration(value2, 0),
+                  "");
 }
 
 // ---- panels (one tag for all: the next panel stops a fading one where it is)
 
-void PlayState::panelEvent(const std::string& value1, const std::string& value2) {
-  const std::vector<Ref<FlxSprite>>* panels = stage_->layerList("panels");
+void panel(PlayState& song, const std::string& value1, const std::string& value2) {
+  const std::vector<Ref<FlxSprite>>* panels = song.stage().layerList("panels");
   const int32_t index = EventValue::integer(value1);
   if (!panels || index < 0 || static_cast<size_t>(index) >= panels->size()) return;
   // Held: a fade's cancel may run code that changes the list.
-  Ref<FlxSprite> panel = (*panels)[static_cast<size_t>(index)];
-  if (!panel) return;
-  tweenAlpha("panelTween", panel.get(), 1, 0, "");
-  tweenAlpha("panelTween", panel.get(), kOverlayHidden, EventValue::duration(value2, 0), "");
+  Ref<FlxSprite> shown = (*panels)[static_cast<size_t>(index)];
+  if (!shown) return;
+  song.tweenAlpha("panelTween", shown.get(), 1, 0, "");
+  song.tweenAlpha("panelTween", shown.get(), kOverlayHidden, EventValue::duration(value2, 0), "");
 }
 
-void PlayState::finishPanelEvent(const std::string& value1, const std::string&) {
-  if (const std::vector<Ref<FlxSprite>>* panels = stage_->layerList("panels")) {
-    const std::vector<Ref<FlxSprite>> shown = *panels;
-    for (const Ref<FlxSprite>& panel : shown) tweenAlpha("panelTween", panel.get(), kOverlayHidden, 0, "");
+void finishPanel(PlayState& song, const std::string& value1, const std::string&) {
+  if (const std::vector<Ref<FlxSprite>>* panels = song.stage().layerList("panels")) {
+    const std::vector<Ref<FlxSprite>> hidden = *panels;
+    for (const Ref<FlxSprite>& each : hidden) song.tweenAlpha("panelTween", each.get(), kOverlayHidden, 0, "");
   }
-  if (FlxSprite* backing = stage_->layer<FlxSprite>("panelBG"))
-    tweenAlpha("panelTween", backing, kOverlayHidden, EventValue::duration(value1, 0), "");
+  if (FlxSprite* backing = song.stage().layer<FlxSprite>("panelBG"))
+    song.tweenAlpha("panelTween", backing, kOverlayHidden, EventValue::duration(value1, 0), "");
 }
 
 // ---- the TV stage's sky
 
-void PlayState::moonlightMoonEvent(const std::string&, const std::string&) {
-  if (BGSprite* moon = stage_->layer<BGSprite>("moon")) tweenAlpha("moonTween", moon, 1, 32, "");
-  BGSprite* tvBG = stage_->layer<BGSprite>("tvBG");
-  BGSprite* tvBG2 = stage_->layer<BGSprite>("tvBG2");
-  BGSprite* tvGlow = stage_->layer<BGSprite>("tvGlow");
-  BGSprite* tvGlow2 = stage_->layer<BGSprite>("tvGlow2");
+void moonlightMoon(PlayState& song, const std::string&, const std::string&) {
+  if (BGSprite* moon = song.stage().layer<BGSprite>("moon")) song.tweenAlpha("moonTween", moon, 1, 32, "");
+  BGSprite* tvBG = song.stage().layer<BGSprite>("tvBG");
+  BGSprite* tvBG2 = song.stage().layer<BGSprite>("tvBG2");
+  BGSprite* tvGlow = song.stage().layer<BGSprite>("tvGlow");
+  BGSprite* tvGlow2 = song.stage().layer<BGSprite>("tvGlow2");
   if (!tvBG || !tvBG2 || !tvGlow || !tvGlow2) return;
   tvBG->set_visible(false);
   tvGlow->set_visible(false);
@@ -198,22 +206,24 @@ void PlayState::moonlightMoonEvent(const std::string&, const std::string&) {
   tvGlow2->set_visible(true);
 }
 
-void PlayState::moonlightSunEvent1(const std::string&, const std::string&) {
-  BGSprite* sun = stage_->layer<BGSprite>("sun");
+void moonlightSun1(PlayState& song, const std::string&, const std::string&) {
+  BGSprite* sun = song.stage().layer<BGSprite>("sun");
   if (!sun) return;
-  tweenPosition("sunTween", sun, sun->get_x() + 350, sun->get_y() + 250, 620, "");
+  song.tweenPosition("sunTween", sun, sun->get_x() + 350, sun->get_y() + 250, 620, "");
 }
 
-void PlayState::moonlightSunEvent2(const std::string&, const std::string&) {
-  BGSprite* sun = stage_->layer<BGSprite>("sun");
+void moonlightSun2(PlayState& song, const std::string&, const std::string&) {
+  BGSprite* sun = song.stage().layer<BGSprite>("sun");
   if (!sun) return;
-  tweenPosition("sunTween", sun, sun->get_x(), sun->get_y(), 0, "");
-  tweenAlpha("sunAlphaTween", sun, 0, 0, "");
+  song.tweenPosition("sunTween", sun, sun->get_x(), sun->get_y(), 0, "");
+  song.tweenAlpha("sunAlphaTween", sun, 0, 0, "");
 }
 
 // ---- the obby stage
 
-void PlayState::angryTuskelEvent(const std::string& value1, const std::string&) {
-  if (FlxSprite* angry = stage_->layer<FlxSprite>("angryTuskel"))
+void angryTuskel(PlayState& song, const std::string& value1, const std::string&) {
+  if (FlxSprite* angry = song.stage().layer<FlxSprite>("angryTuskel"))
     angry->set_alpha(EventValue::flag(value1) ? 1 : kOverlayHidden);
 }
+
+}  // namespace OverlayEvents
