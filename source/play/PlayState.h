@@ -80,6 +80,7 @@ class OldPlazmoHud;
 class ShakySprite;
 class Stage;
 class StrumNote;
+struct StageLayout;
 class TavrelLua;
 namespace platform {
 class BitmapFilter;
@@ -590,6 +591,33 @@ class PlayState : public MusicBeatState {
   double curveAmt_ = 0;
   double chromAmt_ = 0;
   bool tornDown_ = false;
+
+  // ---- set-up's steps, in the order `create` runs them (PlayStateSetup.cpp).
+  // What a step leaves for a later one is handed on: the song's name (and
+  // its id), the stage's layout, the camera's start point.
+  void beginSetUp();
+  void setUpKeysAndModifiers();
+  void setUpCameras();
+  void setUpChart();
+  void setUpPresenceTexts();
+  std::string setUpSong();
+  StageLayout setUpStage();
+  void setUpStageBehind();
+  void setUpScripts();
+  std::array<double, 2> setUpCharacters(const StageLayout& layout);
+  void setUpDialogue(const std::string& songId);
+  void setUpReceptorsAndNoteGroups();
+  void setUpNotes(const std::string& songName);
+  void setUpCamera(const std::array<double, 2>& start);
+  void setUpHud();
+  void setUpOverlays();
+  void setUpHudCamera();
+  void setUpSongScripts(const std::string& songId);
+  void setUpCountdown();
+  void setUpPreloads();
+  void setUpPresence(const std::string& songName);
+  void setUpKeyListeners();
+  void finishSetUp();
 
   // Set-up's own (PlayStateSetup.cpp), let go by `destroy`: the stage the
   // key listeners are on, the classic dialogue box, the countdown's fades.

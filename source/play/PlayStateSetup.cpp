@@ -1,8 +1,9 @@
 // The song screen's set-up and countdown: `create` builds a running song
 // from the song choice the menus leave in the class-level values (chart,
-// story flags, difficulty): cameras, stage, characters, scripts, HUD,
-// receptor line and notes, then the countdown. Everything it makes is a
-// member of the screen or held in its fields, and `destroy`
+// story flags, difficulty) as a list of steps, each a function named for
+// what it sets up (cameras, chart, stage, characters, scripts, HUD,
+// receptor line and notes, then the countdown), in their order. Everything
+// they make is a member of the screen or held in its fields, and `destroy`
 // (PlayStateEnd.cpp) lets it go.
 //
 // Content is untrusted: every id that becomes a path (stage, characters,
@@ -214,12 +215,46 @@ void setUp_settleNoteAlpha(Note* note, bool middle) {
 
 void PlayState::create() {
   Ref<PlayState> hold(this);
-  // 1-2: the previous screen's caches go; this is the running song now.
+  beginSetUp();
+  setUpKeysAndModifiers();
+  setUpCameras();
+  setUpChart();
+  setUpPresenceTexts();
+  const std::string songName = setUpSong();
+  const std::string songId = Paths::formatToSongPath(songName);
+  const StageLayout layout = setUpStage();
+  setUpStageBehind();
+  setUpScripts();
+  const std::array<double, 2> cameraStart = setUpCharacters(layout);
+  stage_->buildInFront(*this);
+  setUpDialogue(songId);
+  setUpReceptorsAndNoteGroups();
+  setUpNotes(songName);
+  setUpCamera(cameraStart);
+  setUpHud();
+  setUpOverlays();
+  setUpHudCamera();
+  startingSong = true;
+  setUpSongScripts(songId);
+  setUpCountdown();
+  setUpPreloads();
+  setUpPresence(songName);
+  setUpKeyListeners();
+  finishSetUp();
+}
+
+// ---- the steps of set-up, in the order `create` runs them (the numbers are
+// the steps each takes)
+
+// 1-2: the previous screen's caches go; this is the running song now.
+void PlayState::beginSetUp() {
   Paths::clearStoredMemory();
   setCurrent(this);
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
+}
 
-  // 3-7: keys, pause music, menu music, gameplay modifiers.
+// 3-7: keys, pause music, menu music, gameplay modifiers.
+void PlayState::setUpKeysAndModifiers() {
   debugKeysChart = ClientPrefs::copyKey(ClientPrefs::keyBinds.get("debug_1"));
   debugKeysCharacter = ClientPrefs::copyKey(ClientPrefs::keyBinds.get("debug_2"));
   PauseSubState::songName.reset();
@@ -244,8 +279,10 @@ void PlayState::create() {
   instakillOnMiss = flag("instakill");
   practiceMode = flag("practice");
   cpuControlled = false;
+}
 
-  // 8-9: the three cameras; objects that name none are drawn by the world's.
+// 8-9: the three cameras; objects that name none are drawn by the world's.
+void PlayState::setUpCameras() {
   camGame = make<FlxCamera>();
   camHUD = make<FlxCamera>();
   camOther = make<FlxCamera>();
@@ -260,8 +297,10 @@ void PlayState::create() {
   CustomFadeTransition::nextCamera = camOther;
   persistentUpdate = true;
   persistentDraw = true;
+}
 
-  // 10-12: the chart, its skin and tempo.
+// 10-12: the chart, its skin and tempo.
+void PlayState::setUpChart() {
   if (!SONG) {
     Loaded<ChartData> chart = Song::loadFromJson(setUp_kDefaultSong, setUp_kDefaultSong);
     if (chart) {
@@ -283,8 +322,10 @@ void PlayState::create() {
   songSkin = SONG->arrowSkin && !SONG->arrowSkin->empty() ? *SONG->arrowSkin : "NOTE_assets";
   Conductor::mapBPMChanges(SONG->bpm, SONG->sectionTempos());
   Conductor::changeBPM(SONG->bpm);
+}
 
-  // 13-14: presence texts, the game-over screen's defaults.
+// 13-14: presence texts, the game-over screen's defaults.
+void PlayState::setUpPresenceTexts() {
   storyDifficultyText = storyDifficulty >= 0 && storyDifficulty < static_cast<int32_t>(CoolUtil::difficulties.size())
                             ? CoolUtil::difficulties[static_cast<size_t>(storyDifficulty)]
                             : CoolUtil::defaultDifficulty;
@@ -295,14 +336,18 @@ void PlayState::create() {
   }
   detailsPausedText = "Paused - " + detailsText;
   GameOverSubstate::resetVariables();
+}
 
-  // 15-16: song id, stage, recent songs.
+// 15-16: the song's name, remembered among the recent songs.
+std::string PlayState::setUpSong() {
   const std::string songName = SONG->song.value_or(setUp_kDefaultSong);
   curSong = songName;
-  const std::string songId = Paths::formatToSongPath(songName);
   setUp_rememberRecentSong(songName);
+  return songName;
+}
 
-  // 17-18: the stage and its layout.
+// 17-18: the stage (its id, its class and its layout).
+StageLayout PlayState::setUpStage() {
   {
     ChartData withoutStage;
     withoutStage.song = SONG->song;
@@ -340,9 +385,12 @@ void PlayState::create() {
   boyfriendCameraOffset = {layout.camera_boyfriend.x, layout.camera_boyfriend.y};
   opponentCameraOffset = {layout.camera_opponent.x, layout.camera_opponent.y};
   girlfriendCameraOffset = {layout.camera_girlfriend.x, layout.camera_girlfriend.y};
+  return layout;
+}
 
-  // 19-24: character groups, stage layers behind them, the square layout,
-  // camera filters.
+// 19-24: character groups, stage layers behind them, the square layout,
+// camera filters, the groups added in the stage's order.
+void PlayState::setUpStageBehind() {
   boyfriendGroup = make<FlxSpriteGroup>(BF_X, BF_Y);
   dadGroup = make<FlxSpriteGroup>(DAD_X, DAD_Y);
   gfGroup = make<FlxSpriteGroup>(GF_X, GF_Y);
@@ -382,15 +430,19 @@ void PlayState::create() {
     add(dadGroup);
     add(boyfriendGroup);
   }
+}
 
-  // 25-27: script messages, global and stage scripts.
+// 25-27: script messages, global and stage scripts.
+void PlayState::setUpScripts() {
   luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
   luaDebugGroup->set_cameras(setUp_only(camOther));
   add(luaDebugGroup);
   setUp_loadScriptFolders(*this, luaArray, "scripts/");
   setUp_loadScriptFile(*this, luaArray, "stages/" + curStage + ".lua");
+}
 
-  // 28-31: the characters.
+// 28-31: the characters; the camera's start point.
+std::array<double, 2> PlayState::setUpCharacters(const StageLayout& layout) {
   std::string spectator = SONG->gfVersion && !SONG->gfVersion->empty() ? *SONG->gfVersion : setUp_kDefaultSpectator;
   spectator = setUp_idOrFallback(spectator, "characters", setUp_kDefaultSpectator, "spectator");
   SONG->gfVersion = spectator;
@@ -423,9 +475,11 @@ void PlayState::create() {
     dad->setPosition(GF_X, GF_Y);
     if (gf) gf->set_visible(false);
   }
-  stage_->buildInFront(*this);
+  return {camX, camY};
+}
 
-  // 33-34: dialogue files (asset libraries setUp_only) and the classic box.
+// 33-34: dialogue files (asset libraries only) and the classic box.
+void PlayState::setUpDialogue(const std::string& songId) {
   const std::string dialogueJsonPath = Paths::getPath("data/" + songId + "/dialogue.json", "TEXT");
   if (platform::Assets::exists(dialogueJsonPath)) dialogueJson = DialogueBoxMorva::parseDialogue(dialogueJsonPath);
   const std::string dialogueTextPath = Paths::getPath("data/" + songId + "/" + songId + "Dialogue.txt", "TEXT");
@@ -447,8 +501,10 @@ void PlayState::create() {
     dialogueBox->nextDialogueThing = relay(&PlayState::startNextDialogue);
     dialogueBox->skipDialogueThing = relay(&PlayState::skipDialogue);
   }
+}
 
-  // 35-38: the clock before the countdown, the receptor line, note groups.
+// 35-38: the clock before the countdown, the receptor line, note groups.
+void PlayState::setUpReceptorsAndNoteGroups() {
   Conductor::songPosition = -5000;
   const bool middle = ClientPrefs::middleScroll || forcedMiddle;
   strumLine = make<FlxSprite>(middle ? STRUM_X_MIDDLESCROLL : STRUM_X, 50);
@@ -469,18 +525,23 @@ void PlayState::create() {
   }
   opponentStrums = make<FlxTypedGroup<StrumNote>>();
   playerStrums = make<FlxTypedGroup<StrumNote>>();
+}
 
-  // 39-40: the notes, then the scripts of their types and events.
+// 39-40: the notes, then the scripts of their types and events.
+void PlayState::setUpNotes(const std::string& songName) {
   generateSong(songName);
   for (const auto& [type, present] : noteTypeMap) setUp_loadScriptFile(*this, luaArray, "custom_notetypes/" + type + ".lua");
   for (const auto& [event, present] : eventPushedMap) setUp_loadScriptFile(*this, luaArray, "custom_events/" + event + ".lua");
   noteTypeMap.clear();
   eventPushedMap.clear();
+}
 
-  // 41-43: the camera.
+// 41-43: the camera, from its start point (or the one a story song handed
+// over, or the one the stage fixes).
+void PlayState::setUpCamera(const std::array<double, 2>& start) {
   camFollow = FlxPoint::get(0, 0);
   camFollowPos = make<FlxObject>(0, 0, 1, 1);
-  snapCamFollowToPos(camX, camY);
+  snapCamFollowToPos(start[0], start[1]);
   setUp_adoptPreviousCamera(*this);
   add(camFollowPos);
   camGame->follow(camFollowPos, FlxCameraFollowStyle::LOCKON, 1);
@@ -493,8 +554,10 @@ void PlayState::create() {
     camFollow->setBoth((*point)[0], (*point)[1]);
     camFollowPos->setPosition(camFollow->get_x(), camFollow->get_y());
   }
+}
 
-  // 44: the HUD.
+// 44: the HUDs; the stage dresses the modern platform-look one.
+void PlayState::setUpHud() {
   normalHud = make<BaseGameHud>(hudSong());
   normalHud->set_cameras(setUp_only(camHUD));
   normalHud->set_visible(false);
@@ -527,8 +590,10 @@ void PlayState::create() {
   }
   cur_huds.push_back(chosen);
   for (const Ref<HudBase>& hud : cur_huds) hud->reloadHealthBarColors();
+}
 
-  // 45-46: the flash overlay and the hint box, hidden until events show them.
+// 45-46: the flash overlay and the hint box, hidden until events show them.
+void PlayState::setUpOverlays() {
   const std::string arial = setUp_fontPath("arial.ttf");
   whiteScreen = make<FlxSprite>();
   whiteScreen->makeGraphic(toInt32(FlxG::width * 0.0625), toInt32(FlxG::height * 0.0625), 0xFFFFFFFF);
@@ -561,16 +626,23 @@ void PlayState::create() {
   hintText->set_alpha(0.000001);
   add(hintBG);
   add(hintText);
+}
 
-  // 47-48
+// 47: receptors, notes, splashes and the dialogue box on the HUD camera.
+void PlayState::setUpHudCamera() {
   for (FlxBasic* group : {static_cast<FlxBasic*>(strumLineNotes.get()), static_cast<FlxBasic*>(playerStrums.get()),
                           static_cast<FlxBasic*>(opponentStrums.get()), static_cast<FlxBasic*>(grpNoteSplashes.get()),
                           static_cast<FlxBasic*>(notes.get()), static_cast<FlxBasic*>(dialogueBox_.get())})
     if (group) group->set_cameras(setUp_only(camHUD));
-  startingSong = true;
+}
 
-  // 49-51: the song's scripts, the loading card, the start.
+// 49: the song's own scripts.
+void PlayState::setUpSongScripts(const std::string& songId) {
   setUp_loadScriptFolders(*this, luaArray, "data/" + songId + "/");
+}
+
+// 50-52: the loading card, the start, the first rating.
+void PlayState::setUpCountdown() {
   if (!skipCountdown && !(startOnTime > 0)) {
     loadingScreen = make<LoadingScreen>();
     if (loadingScreen->isLoaded) {
@@ -585,15 +657,25 @@ void PlayState::create() {
   startCountdown();
   if (isStoryMode && !cutsceneBefore) seenCutscene = true;
   RecalculateRating();
+}
 
-  // 52-56: what play needs at once, the presence, the keys, the late window.
+// 53: what play needs at once.
+void PlayState::setUpPreloads() {
   if (ClientPrefs::hitsoundVolume > 0) CoolUtil::precacheSound("hitsound");
   for (const char* miss : {"missnote1", "missnote2", "missnote3"}) CoolUtil::precacheSound(miss);
   if (PauseSubState::songName)
     CoolUtil::precacheMusic(*PauseSubState::songName);
   else if (ClientPrefs::pauseMusic != "None")
     CoolUtil::precacheMusic(Paths::formatToSongPath(ClientPrefs::pauseMusic));
+}
+
+// 54: the rich presence.
+void PlayState::setUpPresence(const std::string& songName) {
   DiscordClient::changePresence(detailsText, songName + " (" + storyDifficultyText + ")", getIconP2Character());
+}
+
+// 55-56: the key listeners and the late window.
+void PlayState::setUpKeyListeners() {
   if (!ClientPrefs::controllerMode) {
     if (platform::Stage* stage = FlxG::get_stage()) {
       // Held weakly: the stage never keeps a left song screen alive.
@@ -603,8 +685,11 @@ void PlayState::create() {
     }
   }
   Conductor::safeZoneOffset = ClientPrefs::safeFrames / 60.0 * 1000;
+}
 
-  // 57-59
+// 57-59: the scripts' "onCreatePost", the base screen's fade-in, the memory
+// the set-up left unused.
+void PlayState::finishSetUp() {
   callOnLuas("onCreatePost");
   MusicBeatState::create();
   Paths::clearUnusedMemory();
