@@ -284,6 +284,39 @@ TEST_F(TavrelLuaSongTest, ScriptSavesStayInAFolderOfTheirOwn) {
   EXPECT_EQ(main->data.get("songScore"), Dynamic(1200));
 }
 
+// A script that binds a new name on every call cannot fill the disk: a
+// song's scripts keep a bounded number of slots open, and a slot with no
+// file yet is refused once the scripts' folder is full (a slot with a file
+// still opens, so a mod's own saves keep working).
+TEST_F(TavrelLuaSongTest, ScriptSavesAreBoundedInNumber) {
+  auto host = script("mods/scripts/many.lua", R"(
+    function onCreate() luaDebugMode = true end
+    function open(name, folder) return initSaveData(name, folder) end
+    function keep(name) setDataFromSave(name, 'n', 1) return flushSaveData(name) end
+  )");
+  int32_t bound = 0;
+  for (int32_t i = 0; i < 40; ++i) {
+    const std::string name = "slot" + std::to_string(i);
+    if (host->call("open", std::vector<Dynamic>{name, "many"}) == Dynamic(true)) {
+      ++bound;
+      EXPECT_EQ(host->call("keep", std::vector<Dynamic>{name}), Dynamic(true));
+    }
+  }
+  EXPECT_EQ(bound, 16);
+  EXPECT_TRUE(traces.mentions("Save file not initialized: slot16 (a song's scripts keep at most 16 save files open)"));
+
+  // The folder full of other files: a new name is refused, a name whose
+  // file is there opens.
+  const std::filesystem::path scripts =
+      std::filesystem::path(FlxSharedObject::getPath("", "tavrel")).parent_path() / "scripts";
+  for (int32_t i = 0; i < 300; ++i) folder.write(std::filesystem::relative(scripts / "filler" / (std::to_string(i) + ".sol"), folder.root()).string(), "x");
+  song->modchartSaves.clear();
+  EXPECT_EQ(host->call("open", std::vector<Dynamic>{"newcomer", "many"}), Dynamic(false));
+  EXPECT_TRUE(traces.mentions("Save file not initialized: newcomer (the scripts' save folder holds 256 files and folders already)"));
+  EXPECT_EQ(host->call("open", std::vector<Dynamic>{"slot3", "many"}), Dynamic(true));
+  EXPECT_FALSE(std::filesystem::exists(scripts / "many" / "newcomer.sol"));
+}
+
 TEST_F(TavrelLuaSongTest, AScriptIsToldWhenItsSlotCannotBeWritten) {
   // A file where the scripts' folder belongs: nothing can be written there.
   const std::filesystem::path gameFolder = std::filesystem::path(FlxSharedObject::getPath("", "tavrel")).parent_path();

@@ -14,6 +14,7 @@
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/Sound.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/ContentLoad.h"
@@ -237,6 +238,24 @@ void changePresence(TavrelLua& host, std::string details, std::optional<std::str
 
 constexpr size_t kMaxSaveNameBytes = 64;
 constexpr const char* kScriptSavesFolder = "scripts";
+// A song's scripts keep at most this many slots open, and the scripts'
+// folder holds at most this many files and folders for a slot with no file
+// yet: a script that binds a new name on every call cannot fill the disk.
+constexpr size_t kMaxSongSaveSlots = 16;
+constexpr size_t kMaxScriptSaveEntries = 256;
+
+// The files and folders in the scripts' folder and its folders, counted up
+// to the limit.
+size_t scriptSaveEntries(const std::string& root) {
+  size_t count = 0;
+  for (const std::string& entry : platform::FileSystem::readDirectory(root)) {
+    if (++count >= kMaxScriptSaveEntries) break;
+    const std::string path = root + "/" + entry;
+    if (platform::FileSystem::isDirectory(path)) count += platform::FileSystem::readDirectory(path).size();
+    if (count >= kMaxScriptSaveEntries) break;
+  }
+  return count;
+}
 
 // Why a slot or folder name from a script is refused; empty when it is
 // taken.
@@ -279,8 +298,21 @@ bool initSaveData(TavrelLua& host, std::string name, std::string folder) {
     host.luaTrace("Save file not initialized: " + name + " (" + problem + ")");
     return false;
   }
-  std::string path = FlxSharedObject::getDefaultLocalPath() + "/" + kScriptSavesFolder;
-  if (!folder.empty()) path += "/" + folder;
+  const std::string root = FlxSharedObject::getDefaultLocalPath() + "/" + kScriptSavesFolder;
+  const std::string path = folder.empty() ? root : root + "/" + folder;
+  if (song->modchartSaves.size() >= kMaxSongSaveSlots) {
+    host.luaTrace("Save file not initialized: " + name + " (a song's scripts keep at most " +
+                  std::to_string(kMaxSongSaveSlots) + " save files open)");
+    return false;
+  }
+  // The scripts' folder on disk: the folder a slot of that local path lies in.
+  const std::string slotFile = FlxSharedObject::getPath(root, name);
+  const std::string rootOnDisk = slotFile.substr(0, std::min(slotFile.size(), slotFile.rfind('/')));
+  if (!FlxSharedObject::exists(path, name) && scriptSaveEntries(rootOnDisk) >= kMaxScriptSaveEntries) {
+    host.luaTrace("Save file not initialized: " + name + " (the scripts' save folder holds " +
+                  std::to_string(kMaxScriptSaveEntries) + " files and folders already)");
+    return false;
+  }
   auto save = make<FlxSave>();
   if (!save->bind(name, path)) {
     host.luaTrace("Save file not initialized: " + name + " (it could not be opened)");
