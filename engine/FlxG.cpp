@@ -127,10 +127,12 @@ BT_REFLECT(FlxG, "engine.FlxG") {
   c.scriptable();
   c.staticField("autoPause", &FlxG::autoPause);
   c.staticField("fixedTimestep", &FlxG::fixedTimestep);
-  c.staticField("timeScale", &FlxG::timeScale);
-  c.staticField("worldDivisions", &FlxG::worldDivisions);
-  c.staticField("elapsed", &FlxG::elapsed);
-  c.staticField("maxElapsed", &FlxG::maxElapsed);
+  // Numbers the loop steps by are finite by name; the overlap pass's tree
+  // halves its cells `worldDivisions` times, so the count stays small.
+  c.staticField("timeScale", &FlxG::timeScale).finite();
+  c.staticField("worldDivisions", &FlxG::worldDivisions).range(1, 32);
+  c.staticField("elapsed", &FlxG::elapsed).finite();
+  c.staticField("maxElapsed", &FlxG::maxElapsed).finite();
   c.staticProperty("updateFramerate", &FlxG::get_updateFramerate, &FlxG::set_updateFramerate);
   c.staticProperty("drawFramerate", &FlxG::get_drawFramerate, &FlxG::set_drawFramerate);
   c.staticProperty("renderBlit", [] { return FlxG::renderBlit; });

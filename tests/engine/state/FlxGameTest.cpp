@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -829,6 +832,16 @@ TEST_F(FlxGameTest, GlobalsAndTheGameAreReachableByName) {
   // and the loop's own fields are not for scripts to replace.
   EXPECT_THROW(Reflect::setField(flxG, "timeScale", Dynamic(std::string("fast")), Access::Script), Error);
   EXPECT_DOUBLE_EQ(FlxG::timeScale, 0.5);
+  // Numbers the loop steps by stay finite, and the overlap tree's halvings
+  // few: a NaN step or a tree that never stops halving would stop the game.
+  for (const char* field : {"timeScale", "elapsed", "maxElapsed"})
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()})
+      EXPECT_THROW(Reflect::setField(flxG, field, Dynamic(bad), Access::Script), Error) << field;
+  EXPECT_DOUBLE_EQ(FlxG::timeScale, 0.5);
+  for (int32_t bad : {0, 33, 1000000})
+    EXPECT_THROW(Reflect::setField(flxG, "worldDivisions", Dynamic(bad), Access::Script), Error) << bad;
+  Reflect::setField(flxG, "worldDivisions", Dynamic(8), Access::Script);
+  EXPECT_EQ(FlxG::worldDivisions, 8);
   Ref<FlxGame> before = FlxG::game;
   EXPECT_THROW(Reflect::setField(flxG, "game", Dynamic(), Access::Script), Error);
   EXPECT_EQ(FlxG::game, before);
