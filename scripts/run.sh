@@ -47,8 +47,11 @@ done
 
 (
   cd "$root"
-  # Let ccache share results between checkouts in different folders.
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  # Paths inside the checkout are hashed relative to it. The working folder
+  # stays in the hash: a precompiled header holds the absolute paths of the
+  # checkout it was made in, and one taken from another checkout's build
+  # would make every file that uses it fail with redefinitions.
+  export CCACHE_BASEDIR="$PWD"
   bash scripts/install-deps.sh
   cmake --preset release >/dev/null
   cmake --build --preset release --target BrindlecastTavrel

@@ -9,8 +9,11 @@
 #   asan: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Let ccache share results between checkouts in different folders.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# Paths inside the checkout are hashed relative to it. The working folder
+# stays in the hash: a precompiled header holds the absolute paths of the
+# checkout it was made in, and one taken from another checkout's build
+# would make every file that uses it fail with redefinitions.
+export CCACHE_BASEDIR="$PWD"
 preset="${1:-debug}"
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 bash scripts/install-deps.sh
