@@ -17,6 +17,8 @@ export CCACHE_BASEDIR="$PWD"
 preset="${1:-debug}"
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 bash scripts/install-deps.sh
+# The builds below take about 5 GB; a run that stops on a full disk says so here.
+echo "Free disk space: $(df -Ph . | awk 'NR==2 {print $4}')"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j"$jobs"
