@@ -389,9 +389,9 @@ class WholeSongRun {
   // a run in a large window draws only the frames it looks at.
   bool drawFrames = true;
   // While drawing is on, one frame in this many is drawn: the draw path runs
-  // all song long at a fifth of the cost. A run that takes a picture draws
-  // every frame before it (1).
-  int drawEvery = 5;
+  // all song long (every object drawn four times a second) at a fifteenth of
+  // the cost. A run that takes a picture draws every frame before it (1).
+  int drawEvery = 15;
   std::vector<KeyMade> made;
   // The song clock against the instrumental's real position, each frame
   // the instrumental plays.
