@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
+#include "platform/fs/FileSystem.h"
 #include "platform/text/FontTable.h"
 #include "runtime/Trace.h"
 
@@ -13,23 +14,19 @@ namespace platform::text {
 
 namespace {
 
+// Font files are read whole (the face keeps its bytes), at most 64 MB.
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = "no such file";
+  ReadOptions options;
+  options.maxSize = 64u << 20;
+  FileProblem problem;
+  std::optional<std::vector<uint8_t>> bytes = FileSystem::readBytes(path, options, &problem);
+  if (!bytes) {
+    error = problem.code == ENOENT    ? "no such file"
+            : problem.code == EFBIG   ? "the file is too large for a font"
+                                      : problem.message();
     return false;
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > (64u << 20)) {
-    error = ec ? "cannot read the file" : "the file is too large for a font";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  out = std::move(*bytes);
   return true;
 }
 
