@@ -7,6 +7,7 @@
 #include "platform/Assets.h"
 #include "platform/Event.h"
 #include "platform/Font.h"
+#include "platform/Lib.h"
 #include "platform/Stage.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
@@ -35,6 +36,15 @@ std::optional<std::string> textField(const Dynamic& config, const char* name) {
   if (v.isString()) return v.asString();
   if (!v.isNull()) BT_TRACE(std::string("ApplicationMain: the configuration's \"") + name + "\" is not a text; ignored");
   return std::nullopt;
+}
+
+// The main sprite among the root display object's children, or null.
+const Main* mainOnRoot() {
+  const platform::Sprite* root = platform::Lib::current();
+  if (!root) return nullptr;
+  for (size_t i = 0; i < root->childCount(); ++i)
+    if (const auto* main = dynamic_cast<const Main*>(root->childAtIndex(i))) return main;
+  return nullptr;
 }
 
 }  // namespace
@@ -161,6 +171,7 @@ Ref<platform::Application> ApplicationMain::create(const Dynamic& config, const 
 }
 
 void ApplicationMain::start(platform::Stage& stage) {
+  if (mainOnRoot()) return;
   Main::main();
   platform::Event resize(platform::Event::RESIZE);
   stage.dispatchEvent(resize);

@@ -51,13 +51,18 @@ class ApplicationMain {
 
   // Runs the game: `create`, the event loop, the exit code.
   static int main(const platform::StartOptions& options, const Dynamic& config = Dynamic());
-  // Builds the application and its window and loads the libraries; null
-  // (with a message on standard error) when start-up cannot go on.
+  // Builds the application and its window, loads the libraries and then
+  // starts the game on the window's stage (`start`), so what it returns is
+  // running; null (with a message on standard error, and no game made) when
+  // start-up cannot go on.
   static Ref<platform::Application> create(const Dynamic& config, const platform::StartOptions& options);
   // Loads every queued library in order; false with a message naming the
   // first one that fails.
   static bool loadLibraries();
-  // Adds the main sprite, then announces the stage's size.
+  // Adds the main sprite to the root display object, then announces the
+  // stage's size. `create` calls it; a later call finds the main sprite
+  // already there and does nothing (a second one would make a second game
+  // stepping beside the first).
   static void start(platform::Stage& stage);
 
   // The window attributes of the configuration: the project's window, with

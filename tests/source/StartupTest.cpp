@@ -282,6 +282,42 @@ TEST_F(StartupTest, TheLibrariesLoadInOrderAndThenTheGameStarts) {
   FlxG::shutdown();
 }
 
+// The root display object's children that are main sprites.
+int mainSprites(platform::Application& app) {
+  int n = 0;
+  for (size_t i = 0; i < app.root().childCount(); ++i) n += dynamic_cast<Main*>(app.root().childAtIndex(i)) ? 1 : 0;
+  return n;
+}
+
+TEST_F(StartupTest, CreateStartsTheGameOnceAndASecondStartAddsNoSecondGame) {
+  std::filesystem::create_directories(folder.path("assets/videos"));
+  folder.write("assets/data/a.txt", "default library");
+  writeManifests(folder);
+  int firstScreens = 0;
+  Main::defaultInitialState = [this, &firstScreens] {
+    ++firstScreens;
+    return make<RecordingScreen>(view_);
+  };
+  Ref<platform::Application> app = ApplicationMain::create(configFor(folder), {});
+  Main::defaultInitialState = nullptr;
+  ASSERT_TRUE(app);
+  EXPECT_EQ(mainSprites(*app), 1) << "create has started the game";
+  EXPECT_EQ(firstScreens, 1);
+  Ref<FlxGame> game = FlxG::game;
+  Ref<FPS> counter = Main::fpsVar;
+
+  // A caller that starts the game again (as the preloader's completion
+  // would) gets the same one game: one main sprite, one engine game stepping
+  // the clock, one counter, and no second announcement of the size.
+  ApplicationMain::start(app->stage());
+  EXPECT_EQ(mainSprites(*app), 1);
+  EXPECT_EQ(firstScreens, 1);
+  EXPECT_EQ(FlxG::game, game);
+  EXPECT_EQ(Main::fpsVar, counter);
+  EXPECT_EQ(view_.resizesAfterCreate, 1);
+  FlxG::shutdown();
+}
+
 TEST_F(StartupTest, AMissingManifestStopsStartUpWithAMessageNamingTheLibrary) {
   writeManifests(folder);
   std::filesystem::remove(folder.path("manifest/songs.json"));
