@@ -343,7 +343,8 @@ void FlxUI::_alignThing(const Xml& node) {
       return;
     }
     const std::string target = axis == "horizontal" ? "w" : "h";
-    const double spacing = _getDataSize(target, U::xml_str(node, "spacing", true), -1);
+    // Without a spacing the resized widgets touch: no gap, no overlap.
+    const double spacing = _getDataSize(target, U::xml_str(node, "spacing", true), 0);
     const bool resize = U::xml_bool(node, "resize"), grow = U::xml_bool(node, "grow", true),
                shrink = U::xml_bool(node, "shrink", true);
     double min = -1, max = -1;
@@ -373,20 +374,25 @@ double cutStep(double v) {
 
 void FlxUI::_doAlign(const std::vector<std::string>& ids, const std::string& axis, double spacing, bool resize,
                      double min, double max, bool grow, bool shrink) {
+  // The widgets the ids find share the span; an id that finds none takes no
+  // share of it.
   const bool vertical = axis == "vertical";
-  const double n = double(ids.size());
   std::vector<Ref<FlxSprite>> found;
   double total = 0;
   for (const std::string& id : ids) {
     IFlxUIWidget* w = getAsset(id);
-    found.emplace_back(dynamic_cast<FlxSprite*>(w));
-    if (w) total += vertical ? w->get_height() : w->get_width();
+    auto* sprite = dynamic_cast<FlxSprite*>(w);
+    if (!sprite) continue;
+    found.emplace_back(sprite);
+    total += vertical ? w->get_height() : w->get_width();
   }
+  if (found.empty()) return;
+  const double n = double(found.size());
   double item = 0, space = 0;
   if (resize) {
     item = (max - min - (n - 1) * spacing) / n;
     space = spacing;
-  } else {
+  } else if (found.size() > 1) {
     space = (max - min - total) / (n - 1);
   }
   item = cutStep(item);
@@ -394,12 +400,12 @@ void FlxUI::_doAlign(const std::vector<std::string>& ids, const std::string& axi
   double pos = min;
   for (const Ref<FlxSprite>& sprite : found) {
     auto* w = dynamic_cast<IFlxUIWidget*>(sprite.get());
-    if (!w) continue;
     double advance = vertical ? w->get_height() : w->get_width();
     if (resize) {
       if (auto* r = dynamic_cast<IResizable*>(w)) {
-        const double across = vertical ? r->get_width() : r->get_height();
-        if ((item > across && grow) || (item < across && shrink) || item == across) {
+        // Grow and shrink speak of the size that changes: along the axis.
+        const double along = vertical ? r->get_height() : r->get_width();
+        if ((item > along && grow) || (item < along && shrink) || item == along) {
           const double nw = vertical ? r->get_width() : item, nh = vertical ? item : r->get_height();
           if (_claimResize(w, nw, nh, "<align> of " + (w->name ? *w->name : std::string()))) r->resize(nw, nh);
         }

@@ -238,6 +238,67 @@ TEST_F(Layout, ModesShowHideChangeAlignAndPosition) {
   EXPECT_EQ(ui->get_currMode(), std::optional<std::string>("nowhere"));
 }
 
+TEST_F(Layout, AlignmentSharesTheSpanAmongTheWidgetsItFinds) {
+  // Panels (resizable) named a, b, c; "ghost" names no widget. Expected
+  // positions and sizes are worked out by hand from the bounds.
+  struct Case {
+    const char* what;
+    const char* panels;  // the widgets, before the <align>
+    const char* align;
+    double a[2], b[2];   // position and size along the axis of a and b
+  };
+  const Case cases[] = {
+      {"vertical, no growing: 10-tall panels stay 10 tall though they are 100 wide",
+       R"(<chrome id="a" width="100" height="10"/><chrome id="b" width="100" height="10"/>)",
+       R"(<align axis="vertical" resize="true" grow="false"><bounds top="0" bottom="100"/><objects value="a,b"/></align>)",
+       {0, 10}, {50, 10}},
+      {"vertical, growing: both become 50 tall",
+       R"(<chrome id="a" width="100" height="10"/><chrome id="b" width="100" height="10"/>)",
+       R"(<align axis="vertical" resize="true"><bounds top="0" bottom="100"/><objects value="a,b"/></align>)",
+       {0, 50}, {50, 50}},
+      {"horizontal, no shrinking: 60-wide panels stay 60 wide though they are 10 tall",
+       R"(<chrome id="a" width="60" height="10"/><chrome id="b" width="60" height="10"/>)",
+       R"(<align axis="horizontal" resize="true" shrink="false"><bounds left="0" right="100"/><objects value="a,b"/></align>)",
+       {0, 60}, {50, 60}},
+      {"resized without a spacing: neighbours touch",
+       R"(<chrome id="a" width="10" height="10"/><chrome id="b" width="10" height="10"/><chrome id="c" width="10" height="10"/>)",
+       R"(<align axis="horizontal" resize="true"><bounds left="0" right="90"/><objects value="a,b,c"/></align>)",
+       {0, 30}, {30, 30}},
+      {"an id that finds nothing takes no share: b's right edge on the bound",
+       R"(<chrome id="a" width="20" height="10"/><chrome id="b" width="20" height="10"/>)",
+       R"(<align axis="horizontal"><bounds left="0" right="100"/><objects value="a,ghost,b"/></align>)",
+       {0, 20}, {80, 20}},
+      {"resized, an id that finds nothing: two halves",
+       R"(<chrome id="a" width="20" height="10"/><chrome id="b" width="20" height="10"/>)",
+       R"(<align axis="horizontal" resize="true"><bounds left="0" right="100"/><objects value="a,ghost,b"/></align>)",
+       {0, 50}, {50, 50}},
+      {"one widget: at the min bound, b not listed",
+       R"(<chrome id="a" width="20" height="10"/><chrome id="b" x="7" width="20" height="10"/>)",
+       R"(<align axis="horizontal"><bounds left="10" right="100"/><objects value="a"/></align>)",
+       {10, 20}, {7, 20}},
+      {"one widget resized: the whole span",
+       R"(<chrome id="a" width="20" height="10"/><chrome id="b" x="7" width="20" height="10"/>)",
+       R"(<align axis="horizontal" resize="true"><bounds left="10" right="100"/><objects value="ghost,a"/></align>)",
+       {10, 90}, {7, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool vertical = std::string(c.align).find("vertical") != std::string::npos;
+    loadFresh(std::string("<data>") + c.panels + c.align + "</data>", {"a", "b"});
+    for (const auto& [id, expected] : {std::pair{"a", c.a}, std::pair{"b", c.b}}) {
+      IFlxUIWidget* w = widget(id);
+      ASSERT_TRUE(w) << id;
+      EXPECT_DOUBLE_EQ(vertical ? w->get_y() : w->get_x(), expected[0]) << id;
+      EXPECT_DOUBLE_EQ(vertical ? w->get_height() : w->get_width(), expected[1]) << id;
+    }
+  }
+  // Nothing found: nothing moves, nothing divides by zero.
+  loadFresh(R"(<data><chrome id="a" x="3" width="20" height="10"/>
+    <align axis="horizontal" resize="true"><bounds left="10" right="100"/><objects value="ghost,nobody"/></align></data>)",
+            {"a"});
+  EXPECT_DOUBLE_EQ(widget("a")->get_x(), 3);
+}
+
 TEST_F(Layout, DefinitionsDefaultsVariablesAndConditions) {
   ui->setVariable("skin", "dark");
   load(R"(<data>
