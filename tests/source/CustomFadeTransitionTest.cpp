@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "GameScreenEnv.h"
@@ -15,6 +16,7 @@
 #include "engine/FlxSprite.h"
 #include "engine/FlxSubState.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
+#include "engine/addons/ui/FlxUI.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
 #include "source/screens/CustomFadeTransition.h"
@@ -33,8 +35,14 @@ class FadeScreen : public MusicBeatState {
     ++created;
     MusicBeatState::create();
   }
+  // The widget events this screen received, by name (its own container's
+  // "finish_load" left out).
+  void getEvent(const std::string& name, const Dynamic&, const Dynamic&, const Ref<DynArray>&) override {
+    if (name != "finish_load") events.push_back(name);
+  }
   static inline int made = 0;
   static inline int created = 0;
+  std::vector<std::string> events;
 };
 
 BT_REFLECT(FadeScreen, "test.FadeScreen") { c.ctor<>(); }
@@ -186,6 +194,25 @@ TEST_F(CustomFadeTransitionTest, FadeInUncoversTheNewScreenAndClosesItself) {
   step();
   EXPECT_TRUE(held->finished());
   EXPECT_EQ(screen->subState, nullptr);
+}
+
+TEST_F(CustomFadeTransitionTest, AScreensWidgetEventsPassThroughItsFade) {
+  // Covered by the fade-out: the old screen's widgets still reach it.
+  MusicBeatState::switchState(make<FadeScreen>());
+  step();
+  ASSERT_NE(fade(), nullptr);
+  FlxUI::event("click_button", Dynamic(), Dynamic(true));
+  EXPECT_EQ(first->events, std::vector<std::string>{"click_button"});
+  // Being uncovered by the fade-in: the new screen receives its own.
+  steps(kOutSteps);
+  auto* screen = dynamic_cast<FadeScreen*>(FlxG::get_state());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen, first.get());
+  ASSERT_NE(fade(), nullptr);
+  ASSERT_TRUE(fade()->isTransIn);
+  FlxUI::event("change_numeric_stepper", Dynamic(), Dynamic(2));
+  EXPECT_EQ(screen->events, std::vector<std::string>{"change_numeric_stepper"});
+  EXPECT_EQ(first->events.size(), 1u);
 }
 
 TEST_F(CustomFadeTransitionTest, ARestartMakesOneNewScreen) {

@@ -33,38 +33,43 @@ Ref<FlxUI> FlxUI::create(const Xml& data, IEventGetter* owner, FlxUI* parent, IF
 }
 
 namespace {
-// The deepest open state, held; null without a current state.
-Ref<FlxState> leafState() {
+// The UI state nearest the top of the open chain, held: the deepest open
+// state when it is a UI state, else the nearest one under it (so a fade or
+// another plain overlay on top of a UI screen does not swallow its
+// widgets' events); null without a current state or a UI state in the chain.
+Ref<FlxState> receiverState() {
   Ref<FlxState> s(FlxG::get_state());
+  Ref<FlxState> receiver;
   std::vector<const FlxState*> seen;
-  while (s && s->subState) {
-    seen.push_back(s.get());
-    FlxState* next = s->subState.get();
+  while (s) {
     for (const FlxState* v : seen)
-      if (v == next) return s;
-    s = Ref<FlxState>(next);
+      if (v == s.get()) return receiver;
+    seen.push_back(s.get());
+    if (dynamic_cast<IFlxUIState*>(s.get())) receiver = s;
+    if (!s->subState) break;
+    s = Ref<FlxState>(s->subState.get());
   }
-  return s;
+  return receiver;
 }
 }  // namespace
 
-IFlxUIState* FlxUI::getLeafUIState() { return dynamic_cast<IFlxUIState*>(leafState().get()); }
+IFlxUIState* FlxUI::getLeafUIState() { return dynamic_cast<IFlxUIState*>(receiverState().get()); }
 
 void FlxUI::event(const std::string& name, const Dynamic& sender, const Dynamic& data, const Ref<DynArray>& params) {
-  Ref<FlxState> leaf = leafState();
-  if (auto* ui = dynamic_cast<IFlxUIState*>(leaf.get())) ui->getEvent(name, sender, data, params);
+  Ref<FlxState> receiver = receiverState();
+  if (auto* ui = dynamic_cast<IFlxUIState*>(receiver.get())) ui->getEvent(name, sender, data, params);
 }
 
 Dynamic FlxUI::request(const std::string& name, const Dynamic& sender, const Dynamic& data,
                        const Ref<DynArray>& params) {
-  Ref<FlxState> leaf = leafState();
-  if (auto* ui = dynamic_cast<IFlxUIState*>(leaf.get())) return ui->getRequest(name, sender, data, params);
+  Ref<FlxState> receiver = receiverState();
+  if (auto* ui = dynamic_cast<IFlxUIState*>(receiver.get())) return ui->getRequest(name, sender, data, params);
   return Dynamic();
 }
 
 void FlxUI::forceFocus(bool focus, IFlxUIWidget* thing) {
-  Ref<FlxState> leaf = leafState();
-  if (auto* ui = dynamic_cast<IFlxUIState*>(leaf.get())) ui->forceFocus(focus, thing);
+  Ref<FlxState> receiver = receiverState();
+  if (auto* ui = dynamic_cast<IFlxUIState*>(receiver.get())) ui->forceFocus(focus, thing);
 }
 
 IFireTongue* FlxUI::__getTongue() {

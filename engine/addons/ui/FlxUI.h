@@ -4,10 +4,13 @@
 //
 // Relay: `event`, `request` and `forceFocus` take the engine's current state,
 // follow its open sub-state links to the deepest one, and hand the call to
-// that state when it is a UI state (`IFlxUIState`); otherwise the call is
-// dropped (a request answers null). The chain walk stops at a state already
-// visited, so a sub-state link that loops back cannot hang it. The state is
-// held for the duration of the call.
+// the UI state (`IFlxUIState`) nearest that end of the chain: the deepest
+// state itself when it is one, else the nearest under it, so a plain overlay
+// opened over a UI screen (a screen fade) passes the screen's widget events
+// through. Without a UI state in the chain the call is dropped (a request
+// answers null). The chain walk stops at a state already visited, so a
+// sub-state link that loops back cannot hang it. The state is held for the
+// duration of the call.
 //
 // Registries: widgets, groups, tags, definitions and modes by name. They are
 // absent until `load` makes them (all together); the variables exist as soon
@@ -86,7 +89,7 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
                            const Variables* uiVars = nullptr);
 
   // ---- the static relay
-  // The deepest open state when it is a UI state, else null.
+  // The UI state the relay hands calls to (see the file comment), or null.
   static IFlxUIState* getLeafUIState();
   static void event(const std::string& name, const Dynamic& sender, const Dynamic& data,
                     const Ref<DynArray>& params = nullptr);
@@ -95,7 +98,7 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
   static void forceFocus(bool focus, IFlxUIWidget* thing);
   static IFireTongue* __getTongue();
 
-  // ---- fonts through the deepest UI state's localisation provider, if any
+  // ---- fonts through the relay's UI state's localisation provider, if any
   // The font asset path of a name and style word (`U::font`).
   static std::string font(const std::string& name, const std::string& style = "",
                           const std::string& extension = ".ttf");
@@ -114,7 +117,7 @@ class FlxUI : public FlxUIGroup, public IEventGetter {
                  const Ref<DynArray>& params) {
     getEvent(name, sender, data, params);
   }
-  // True when there is an owner and it is the deepest open UI state.
+  // True when there is an owner and it is the UI state the relay reaches.
   bool get_isRoot() const;
 
   // ---- registries

@@ -3,7 +3,7 @@
 // root widget container, a tooltip manager and, when `_makeCursor` is set,
 // a keyboard and gamepad widget cursor, and that receives every widget
 // event of the library by name through its virtual `getEvent` while it is
-// the deepest open state.
+// the deepest open UI state (plain overlays over it pass the events on).
 //
 // `create` builds the tree (from the layout document `_xml_id`, or empty,
 // which sends "finish_load" once) before the in-transition starts. After a

@@ -2,7 +2,7 @@
 // A sub-state that hosts a widget tree, as the UI state does for a whole
 // screen: its own root container and tooltip manager (and cursor when
 // `_makeCursor` is set), widget events by name through `getEvent` while it
-// is the deepest open state. `create` shows the mouse pointer; a rebuild
+// is the deepest open UI state. `create` shows the mouse pointer; a rebuild
 // after a resize happens in the fifth update, and loads an empty tree when
 // the layout document is missing.
 

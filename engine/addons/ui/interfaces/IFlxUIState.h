@@ -1,7 +1,7 @@
 #pragma once
 // A screen that hosts a widget tree (the UI state and sub-state classes).
-// The event relay (`FlxUI::event`) tests the deepest open state for this
-// interface and hands it the event; the layout reader reaches the state's
+// The event relay (`FlxUI::event`) hands the event to the deepest open state
+// that has this interface; the layout reader reaches the state's
 // tooltip manager and localisation provider through it.
 
 #include "engine/addons/ui/interfaces/IEventGetter.h"

@@ -1,6 +1,7 @@
-// The widget event relay: an event reaches exactly the deepest open state,
-// and only when that state is a UI state; requests and focus go the same
-// way. The states are opened by a running game, frame by frame.
+// The widget event relay: an event reaches exactly one screen, the UI state
+// nearest the top of the open chain (the deepest open state when it is one;
+// plain overlays over it pass the event through); requests and focus go the
+// same way. The states are opened by a running game, frame by frame.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class FlxUIEventRelayTest : public ::testing::Test, public GameOnStage {
 
 }  // namespace
 
-TEST_F(FlxUIEventRelayTest, AnEventReachesOnlyTheDeepestOpenStateWhenItIsAUIState) {
+TEST_F(FlxUIEventRelayTest, AnEventReachesOnlyTheUIStateNearestTheTopOfTheChain) {
   struct Case {
     const char* what;
     std::vector<Kind> chain;
@@ -75,10 +76,13 @@ TEST_F(FlxUIEventRelayTest, AnEventReachesOnlyTheDeepestOpenStateWhenItIsAUIStat
   const Case cases[] = {
       {"a UI state alone", {Kind::UI}, 0},
       {"a UI sub-state over a UI state", {Kind::UI, Kind::UI}, 1},
-      {"a plain sub-state over a UI state", {Kind::UI, Kind::Plain}, -1},
+      {"a plain sub-state (a fade) over a UI state: passed through", {Kind::UI, Kind::Plain}, 0},
       {"a plain state", {Kind::Plain}, -1},
+      {"a plain state under a plain sub-state", {Kind::Plain, Kind::Plain}, -1},
+      {"a UI sub-state over a plain state", {Kind::Plain, Kind::UI}, 1},
       {"three deep, the deepest a UI state", {Kind::UI, Kind::Plain, Kind::UI}, 2},
-      {"three deep, the deepest plain", {Kind::UI, Kind::UI, Kind::Plain}, -1},
+      {"three deep, the deepest plain: the UI sub-state under it", {Kind::UI, Kind::UI, Kind::Plain}, 1},
+      {"two plain over a UI state", {Kind::UI, Kind::Plain, Kind::Plain}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -199,7 +199,7 @@ TEST_F(FlxUIStateTest, ASubStateTakesItsParentStatesRebuildSetting) {
   EXPECT_TRUE(open(make<RecordingUISubState>())->reload_ui_on_resize);
 }
 
-TEST_F(FlxUIStateTest, AButtonClickReachesTheDeepestOpenScreenOnlyWhenItIsAUIScreen) {
+TEST_F(FlxUIStateTest, AButtonClickReachesTheNearestUIScreenThroughAPlainOverlay) {
   enum class Over { Nothing, PlainSubState, UISubState };
   struct Case {
     const char* what;
@@ -221,8 +221,14 @@ TEST_F(FlxUIStateTest, AButtonClickReachesTheDeepestOpenScreenOnlyWhenItIsAUIScr
     state->heard.clear();
     click(50, 20);
     std::vector<std::string> stateHeard = state->names();
-    if (c.over == Over::Nothing) {
+    // A plain overlay (a fade) passes the state's events through (the
+    // pointer's leaving when it opened among them); a UI sub-state takes
+    // them itself.
+    if (c.over == Over::Nothing)
       EXPECT_EQ(stateHeard, (std::vector<std::string>{"over_button", "down_button", "click_button"}));
+    if (c.over == Over::PlainSubState)
+      EXPECT_EQ(stateHeard, (std::vector<std::string>{"out_button", "over_button", "down_button", "click_button"}));
+    if (c.over != Over::UISubState) {
       ASSERT_FALSE(state->heard.empty());
       EXPECT_EQ(state->heard.back().sender.object(), button.get());
     } else {
