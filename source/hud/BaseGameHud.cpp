@@ -1,22 +1,15 @@
 #include "source/hud/BaseGameHud.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/FlxG.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/text/FlxText.h"
-#include "engine/tweens/package.h"
 #include "engine/ui/FlxBar.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/core/Conductor.h"
-#include "source/core/Paths.h"
-#include "source/data/Highscore.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
@@ -27,20 +20,6 @@ namespace {
 constexpr double kIconY = 75;
 // Past this health share the losing face shows (player below, opponent above).
 constexpr double kLosingShare = 20;
-
-void appendNumber(std::string& out, int32_t value) {
-  char digits[16];
-  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
-
-// The accuracy as shown: floored to two decimals, up to 15 significant
-// digits, no trailing zeros (97.5, 100).
-void appendPercent(std::string& out, double ratingPercent) {
-  char digits[32];
-  int n = std::snprintf(digits, sizeof digits, "%.15g", Highscore::floorDecimal(ratingPercent * 100, 2));
-  if (n > 0) out.append(digits, static_cast<size_t>(std::min<int>(n, sizeof digits - 1)));
-}
 
 uint32_t opaqueColour(const Character* c) {
   if (!c) return 0xFF000000u;
@@ -53,19 +32,11 @@ uint32_t opaqueColour(const Character* c) {
 
 std::string iconOf(const Character* c) { return c ? c->healthIcon : "face"; }
 
-Ref<FlxText> hudText(double x, double y, double fieldWidth, const std::string& text, int32_t size,
-                     double borderSize) {
-  auto t = make<FlxText>(x, y, fieldWidth, text, size);
-  t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
-               0xFF000000u);
-  t->scrollFactor->set(0, 0);
-  t->set_borderSize(borderSize);
-  return t;
-}
+constexpr const char* kHudFont = "vcr.ttf";
 
 }  // namespace
 
-BaseGameHud::BaseGameHud(HudSong* song) : HudBase(song) {
+BaseGameHud::BaseGameHud(HudSong* song) : ScoreTimeHud(song) {
   const double w = FlxG::width;
   const double h = FlxG::height;
   const bool shown = !ClientPrefs::hideHud;
@@ -100,7 +71,7 @@ BaseGameHud::BaseGameHud(HudSong* song) : HudBase(song) {
   reloadHealthBarColors();
 
   const bool showTime = ClientPrefs::timeBarType != "Disabled";
-  timeTxt = hudText((song ? song->strumX() : 0) + w / 2 - 248, 19, 400, "", 32, 2);
+  timeTxt = outlinedText(kHudFont, (song ? song->strumX() : 0) + w / 2 - 248, 19, 400, "", 32, 2);
   timeTxt->set_alpha(0);
   timeTxt->set_visible(showTime);
   if (ClientPrefs::downScroll) timeTxt->set_y(h - 44);
@@ -135,11 +106,11 @@ BaseGameHud::BaseGameHud(HudSong* song) : HudBase(song) {
   add(timeTxt);
   timeBarBG->sprTracker = timeBar;
 
-  scoreTxt = hudText(0, healthBarBG->get_y() + 36, w, "", 20, 1.25);
+  scoreTxt = outlinedText(kHudFont, 0, healthBarBG->get_y() + 36, w, "", 20, 1.25);
   scoreTxt->set_visible(shown);
   add(scoreTxt);
 
-  botplayTxt = hudText(400, timeBarBG->get_y() + 55, w - 800, "BOTPLAY", 32, 1.25);
+  botplayTxt = outlinedText(kHudFont, 400, timeBarBG->get_y() + 55, w - 800, "BOTPLAY", 32, 1.25);
   botplayTxt->set_visible(song && song->botPlay());
   add(botplayTxt);
   if (ClientPrefs::downScroll) botplayTxt->set_y(timeBarBG->get_y() - 78);
@@ -164,25 +135,7 @@ void BaseGameHud::beatHit() {
   }
 }
 
-void BaseGameHud::scoreTween() {
-  if (!scoreTxt) return;
-  if (scoreTxtTween) scoreTxtTween->cancel();
-  scoreTxt->scale->set(1.075, 1.075);
-  Weak<BaseGameHud> self(this);
-  scoreTxtTween = FlxTween::tween(Dynamic(static_cast<Object*>(scoreTxt->scale.get())),
-                                  Dynamic::record({{"x", 1.0}, {"y", 1.0}}), 0.2,
-                                  {.onComplete = [self](FlxTween*) {
-                                    if (BaseGameHud* hud = self.get()) hud->scoreTxtTween = nullptr;
-                                  }});
-}
-
-void BaseGameHud::toggleBotplay() {
-  if (!botplayTxt) return;
-  HudSong* song = this->song();
-  botplayTxt->set_visible(song && song->botPlay());
-  botplayTxt->set_alpha(1);
-  botplaySine = 0;
-}
+void BaseGameHud::scoreTween() { popScore(); }
 
 void BaseGameHud::writeScoreText(std::string& out, int32_t score, int32_t misses, const std::string& ratingName,
                                  double ratingPercent, const std::string& ratingFC) {
@@ -195,7 +148,7 @@ void BaseGameHud::writeScoreText(std::string& out, int32_t score, int32_t misses
   out += ratingName;
   if (ratingName == "?") return;
   out += " (";
-  appendPercent(out, ratingPercent);
+  appendAccuracy(out, ratingPercent);
   out += "%) - ";
   out += ratingFC;
 }
@@ -205,15 +158,6 @@ std::string BaseGameHud::scoreText(int32_t score, int32_t misses, const std::str
   std::string out;
   writeScoreText(out, score, misses, ratingName, ratingPercent, ratingFC);
   return out;
-}
-
-int32_t BaseGameHud::shownSeconds(double songPosition, double noteOffset, double songLength,
-                                  const std::string& timeBarType) {
-  double t = std::max(0.0, songPosition - noteOffset);
-  double seconds = timeBarType == "Time Elapsed" ? t : songLength - t;
-  seconds = std::floor(seconds / 1000);
-  if (!(seconds > 0)) return 0;
-  return seconds >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(seconds);
 }
 
 void BaseGameHud::updateIcons(double elapsed) {
@@ -257,23 +201,6 @@ void BaseGameHud::updateScoreText() {
   scoreTxt->set_text(scoreBuffer_);
 }
 
-void BaseGameHud::updateTimeText() {
-  HudSong* song = this->song();
-  if (!song || !song->updateTime() || !timeTxt) return;
-  if (ClientPrefs::timeBarType == "Song Name") return;
-  int32_t seconds =
-      shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength(), ClientPrefs::timeBarType);
-  if (seconds == shown_.seconds) return;
-  shown_.seconds = seconds;
-  // Whole minutes, ":" and two digits of seconds (125 s read 2:05).
-  timeBuffer_.clear();
-  appendNumber(timeBuffer_, seconds / 60);
-  timeBuffer_ += ':';
-  if (seconds % 60 < 10) timeBuffer_ += '0';
-  appendNumber(timeBuffer_, seconds % 60);
-  timeTxt->set_text(timeBuffer_);
-}
-
 void BaseGameHud::update(double elapsed) {
   HudBase::update(elapsed);
   HudSong* song = this->song();
@@ -282,39 +209,23 @@ void BaseGameHud::update(double elapsed) {
     if (percent == percent && percent != healthBar->get_value()) healthBar->set_percent(percent);
   }
   updateIcons(elapsed);
-  if (botplayTxt && botplayTxt->get_visible()) {
-    botplaySine += 180 * elapsed;
-    botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
-  }
+  blinkBotplay(elapsed);
   updateScoreText();
   updateTimeText();
 }
 
 void BaseGameHud::destroy() {
-  if (scoreTxtTween) scoreTxtTween->cancel();
-  scoreTxtTween = nullptr;
-  scoreTxt = nullptr;
-  botplayTxt = nullptr;
-  timeTxt = nullptr;
-  timeBarBG = nullptr;
-  timeBar = nullptr;
   healthBarBG = nullptr;
   healthBar = nullptr;
   iconP1 = nullptr;
   iconP2 = nullptr;
-  HudBase::destroy();
+  ScoreTimeHud::destroy();
 }
 
 BT_REFLECT(BaseGameHud, "huds.BaseGameHud") {
   c.scriptable();
   c.ctor<>();
-  c.field("scoreTxt", &BaseGameHud::scoreTxt);
-  c.field("scoreTxtTween", &BaseGameHud::scoreTxtTween);
-  c.field("botplayTxt", &BaseGameHud::botplayTxt);
-  c.field("botplaySine", &BaseGameHud::botplaySine);
-  c.field("timeTxt", &BaseGameHud::timeTxt);
-  c.field("timeBarBG", &BaseGameHud::timeBarBG);
-  c.field("timeBar", &BaseGameHud::timeBar);
+  bindScoreTime(c);
   c.field("healthBarBG", &BaseGameHud::healthBarBG);
   c.field("healthBar", &BaseGameHud::healthBar);
   c.field("iconP1", &BaseGameHud::iconP1);

@@ -12,28 +12,20 @@
 #include <cstdint>
 #include <string>
 
-#include "source/hud/HudBase.h"
+#include "source/hud/ScoreTimeHud.h"
 
-class AttachedSprite;
-class FlxBar;
 class FlxText;
-class FlxTween;
 class HealthIcon;
 
-class BaseGameHud : public HudBase {
+class BaseGameHud : public ScoreTimeHud {
   BT_CLASS(BaseGameHud, HudBase)
 
  public:
   explicit BaseGameHud(HudSong* song = nullptr);
   ~BaseGameHud() override;
 
-  Ref<FlxText> scoreTxt;
-  Ref<FlxTween> scoreTxtTween;
-  Ref<FlxText> botplayTxt;
-  double botplaySine = 0;
-  Ref<FlxText> timeTxt;
-  Ref<AttachedSprite> timeBarBG;
-  Ref<FlxBar> timeBar;
+  // scoreTxt, scoreTxtTween, botplayTxt, botplaySine, timeTxt, timeBarBG and
+  // timeBar are ScoreTimeHud's.
   Ref<AttachedSprite> healthBarBG;
   Ref<FlxBar> healthBar;
   Ref<HealthIcon> iconP1;
@@ -44,7 +36,6 @@ class BaseGameHud : public HudBase {
   void beatHit() override;
   void reloadHealthBarColors() override;
   void scoreTween() override;
-  void toggleBotplay() override;
 
   // The score line for these values (what `update` shows).
   static std::string scoreText(int32_t score, int32_t misses, const std::string& ratingName, double ratingPercent,
@@ -52,13 +43,9 @@ class BaseGameHud : public HudBase {
   // Writes the score line into `out`, reusing its storage.
   static void writeScoreText(std::string& out, int32_t score, int32_t misses, const std::string& ratingName,
                              double ratingPercent, const std::string& ratingFC);
-  // Whole seconds the time text shows for a song position (ms), or -1 when
-  // the time bar type shows no time.
-  static int32_t shownSeconds(double songPosition, double noteOffset, double songLength,
-                              const std::string& timeBarType);
 
  private:
-  // What the score line and time text last showed (see the file comment).
+  // What the score line last showed (see the file comment).
   struct Shown {
     bool valid = false;
     int32_t score = 0;
@@ -66,11 +53,8 @@ class BaseGameHud : public HudBase {
     std::string ratingName;
     double ratingPercent = 0;
     std::string ratingFC;
-    int32_t seconds = -1;
   } shown_;
   std::string scoreBuffer_;
-  std::string timeBuffer_;
   void updateIcons(double elapsed);
   void updateScoreText();
-  void updateTimeText();
 };

@@ -1,30 +1,22 @@
 #include "source/hud/ModernPlazmoHud.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/text/FlxText.h"
-#include "engine/tweens/package.h"
+#include "engine/tweens/FlxTween.h"
 #include "engine/ui/FlxBar.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/core/Conductor.h"
 #include "source/core/Paths.h"
-#include "source/data/Highscore.h"
-#include "source/hud/BaseGameHud.h"
 #include "source/hud/PlazmoHealthBar.h"
 #include "source/hud/PlazmoPlayerList.h"
-#include "source/objects/AttachedSprite.h"
 
 namespace {
 
 constexpr const char* kLightFont = "SourceSansPro-Light.ttf";
 constexpr const char* kBoldFont = "SourceSansPro-Bold.ttf";
+constexpr const char* kLineFont = "FingerPaint-Regular.ttf";  // the score line and notice of the plain look
 
 Ref<FlxSprite> hudImage(const char* key, const std::optional<std::string>& library) {
   auto sprite = make<FlxSprite>(0, 0);
@@ -42,7 +34,7 @@ void centreY(FlxSprite& s, const FlxSprite& box) { s.set_y(box.get_y() + (box.ge
 
 }  // namespace
 
-ModernPlazmoHud::ModernPlazmoHud(HudSong* song) : HudBase(song) {
+ModernPlazmoHud::ModernPlazmoHud(HudSong* song) : ScoreTimeHud(song) {
   const double w = FlxG::width;
   const double h = FlxG::height;
   const bool shown = !ClientPrefs::hideHud;
@@ -62,19 +54,11 @@ ModernPlazmoHud::ModernPlazmoHud(HudSong* song) : HudBase(song) {
     isScoreTweening = true;
     const double base = ClientPrefs::downScroll ? 0.11 * h : 0.89 * h;
     const double top = ClientPrefs::downScroll ? h - 44 : 19;
-    scoreTxt = make<FlxText>(0, base + 36, w, std::string(), 20);
-    scoreTxt->setFormat(Paths::font("FingerPaint-Regular.ttf"), 20, 0xFFFFFFFFu, std::string("center"),
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000u);
-    scoreTxt->scrollFactor->set(0, 0);
-    scoreTxt->set_borderSize(1.25);
+    scoreTxt = outlinedText(kLineFont, 0, base + 36, w, std::string(), 20, 1.25);
     scoreTxt->set_visible(shown);
     add(scoreTxt);
 
-    botplayTxt = make<FlxText>(400, top + 25 + 55, w - 800, std::string("BOTPLAY"), 32);
-    botplayTxt->setFormat(Paths::font("FingerPaint-Regular.ttf"), 32, 0xFFFFFFFFu, std::string("center"),
-                          FlxTextBorderStyle::OUTLINE, 0xFF000000u);
-    botplayTxt->scrollFactor->set(0, 0);
-    botplayTxt->set_borderSize(1.25);
+    botplayTxt = outlinedText(kLineFont, 400, top + 25 + 55, w - 800, std::string("BOTPLAY"), 32, 1.25);
     botplayTxt->set_visible(song && song->botPlay());
     add(botplayTxt);
     if (ClientPrefs::downScroll) botplayTxt->set_y(top + 25 - 78);
@@ -140,23 +124,11 @@ ModernPlazmoHud::~ModernPlazmoHud() = default;
 void ModernPlazmoHud::noteMiss(std::optional<int32_t>) { flashVignette(dmgVignette.get()); }
 
 void ModernPlazmoHud::scoreTween() {
-  if (scoreTxtTween) scoreTxtTween->cancel();
-  if (!scoreTxt || !isScoreTweening) return;
-  scoreTxt->scale->set(1.075, 1.075);
-  Weak<ModernPlazmoHud> self(this);
-  scoreTxtTween = FlxTween::tween(Dynamic(static_cast<Object*>(scoreTxt->scale.get())),
-                                  Dynamic::record({{"x", 1.0}, {"y", 1.0}}), 0.2,
-                                  {.onComplete = [self](FlxTween*) {
-                                    if (ModernPlazmoHud* hud = self.get()) hud->scoreTxtTween = nullptr;
-                                  }});
-}
-
-void ModernPlazmoHud::toggleBotplay() {
-  if (!botplayTxt) return;
-  HudSong* song = this->song();
-  botplayTxt->set_visible(song && song->botPlay());
-  botplayTxt->set_alpha(1);
-  botplaySine = 0;
+  if (isScoreTweening) {
+    popScore();
+  } else if (scoreTxtTween) {
+    scoreTxtTween->cancel();
+  }
 }
 
 void ModernPlazmoHud::update(double elapsed) {
@@ -164,17 +136,13 @@ void ModernPlazmoHud::update(double elapsed) {
   HudSong* song = this->song();
   if (!song) return;
   if (newHPBar) newHPBar->percent = song->health() * 0.5;
-  if (botplayTxt && botplayTxt->get_visible()) {
-    botplaySine += 180 * elapsed;
-    botplayTxt->set_alpha(1 - std::sin(M_PI * botplaySine / 180));
-  }
+  blinkBotplay(elapsed);
   if (!scoreBox) {
     if (!scoreTxt || (shown_.valid && shown_.score == song->score())) return;
     shown_.valid = true;
     shown_.score = song->score();
     buffer_ = "Score: ";
-    char digits[16];
-    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, song->score()).ptr);
+    appendNumber(buffer_, song->score());
     scoreTxt->set_text(buffer_);
     return;
   }
@@ -187,28 +155,20 @@ void ModernPlazmoHud::update(double elapsed) {
     shown_.misses = song->misses();
     shown_.percent = song->ratingPercent();
     shown_.fc = fc;
-    char digits[32];
-    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->score()).ptr);
+    buffer_.clear();
+    appendNumber(buffer_, song->score());
     setIfChanged(scoreTxt.get(), buffer_);
-    buffer_.assign(digits, std::to_chars(digits, digits + sizeof digits, song->misses()).ptr);
+    buffer_.clear();
+    appendNumber(buffer_, song->misses());
     setIfChanged(missesText.get(), buffer_);
-    int n = std::snprintf(digits, sizeof digits, "%.15g%%", Highscore::floorDecimal(song->ratingPercent() * 100, 2));
-    buffer_.assign(digits, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof digits) - 1)));
+    buffer_.clear();
+    appendAccuracy(buffer_, song->ratingPercent());
+    buffer_ += '%';
     setIfChanged(percentText.get(), buffer_);
     setIfChanged(rankingText.get(), fc.empty() ? std::string("?") : fc);
   }
   layoutScoreBox();
-  if (song->updateTime() && timeTxt && ClientPrefs::timeBarType != "Song Name") {
-    int32_t seconds = BaseGameHud::shownSeconds(Conductor::songPosition, ClientPrefs::noteOffset, song->songLength(),
-                                                ClientPrefs::timeBarType);
-    if (seconds != shown_.seconds) {
-      shown_.seconds = seconds;
-      char digits[32];
-      int n = std::snprintf(digits, sizeof digits, "%d:%02d", seconds / 60, seconds % 60);
-      buffer_.assign(digits, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof digits) - 1)));
-      timeTxt->set_text(buffer_);
-    }
-  }
+  updateTimeText();
 }
 
 void ModernPlazmoHud::layoutScoreBox() {
@@ -238,30 +198,20 @@ void ModernPlazmoHud::layoutScoreBox() {
 }
 
 void ModernPlazmoHud::destroy() {
-  if (scoreTxtTween) scoreTxtTween->cancel();
-  scoreTxtTween = nullptr;
-  for (Ref<FlxText>* text : {&scoreTxt, &botplayTxt, &timeTxt, &timeLabel, &textLabel, &missesLabel, &missesText,
-                             &percentText, &rankingText})
+  for (Ref<FlxText>* text : {&timeLabel, &textLabel, &missesLabel, &missesText, &percentText, &rankingText})
     *text = nullptr;
-  timeBar = nullptr;
   newHPBar = nullptr;
   playerList = nullptr;
   dmgVignette = nullptr;
   scoreBox = nullptr;
   timeBarOverlay = nullptr;
-  HudBase::destroy();
+  ScoreTimeHud::destroy();
 }
 
 BT_REFLECT(ModernPlazmoHud, "huds.ModernPlazmoHud") {
   c.scriptable();
   c.ctor<>();
-  c.field("scoreTxt", &ModernPlazmoHud::scoreTxt);
-  c.field("scoreTxtTween", &ModernPlazmoHud::scoreTxtTween);
-  c.field("botplayTxt", &ModernPlazmoHud::botplayTxt);
-  c.field("botplaySine", &ModernPlazmoHud::botplaySine);
-  c.field("timeTxt", &ModernPlazmoHud::timeTxt);
-  c.field("timeBarBG", &ModernPlazmoHud::timeBarBG);
-  c.field("timeBar", &ModernPlazmoHud::timeBar);
+  bindScoreTime(c);
   c.field("timeLabel", &ModernPlazmoHud::timeLabel);
   c.field("textLabel", &ModernPlazmoHud::textLabel);
   c.field("missesLabel", &ModernPlazmoHud::missesLabel);

@@ -13,31 +13,22 @@
 #include <optional>
 #include <string>
 
-#include "source/hud/HudBase.h"
+#include "source/hud/ScoreTimeHud.h"
 
-class AttachedSprite;
-class FlxBar;
 class FlxSprite;
-class FlxText;
-class FlxTween;
 class PlazmoHealthBar;
 class PlazmoPlayerList;
 
-class ModernPlazmoHud : public HudBase {
+class ModernPlazmoHud : public ScoreTimeHud {
   BT_CLASS(ModernPlazmoHud, HudBase)
 
  public:
   explicit ModernPlazmoHud(HudSong* song = nullptr);
   ~ModernPlazmoHud() override;
 
-  Ref<FlxText> scoreTxt;
-  Ref<FlxTween> scoreTxtTween;
-  Ref<FlxText> botplayTxt;
-  double botplaySine = 0;
-  Ref<FlxText> timeTxt;
-  // Declared for scripts; this HUD never makes one.
-  Ref<AttachedSprite> timeBarBG;
-  Ref<FlxBar> timeBar;
+  // scoreTxt, scoreTxtTween, botplayTxt, botplaySine, timeTxt, timeBarBG and
+  // timeBar are ScoreTimeHud's; this HUD never makes a timeBarBG (a script
+  // may set one, which `destroy` lets go like the rest).
   Ref<FlxText> timeLabel;
   Ref<FlxText> textLabel;
   Ref<FlxText> missesLabel;
@@ -54,7 +45,6 @@ class ModernPlazmoHud : public HudBase {
   void update(double elapsed) override;
   void destroy() override;
   void scoreTween() override;
-  void toggleBotplay() override;
   void noteMiss(std::optional<int32_t> amount = std::nullopt) override;
 
  private:
@@ -64,7 +54,6 @@ class ModernPlazmoHud : public HudBase {
     int32_t misses = 0;
     double percent = 0;
     std::string fc;
-    int32_t seconds = -1;
   } shown_;
   std::string buffer_;
   void layoutScoreBox();

@@ -259,6 +259,29 @@ TEST_F(HudTest, HooksAreReachableByName) {
   EXPECT_TRUE(Reflect::field(target, "iconP2").object());
 }
 
+// A HUD lets go of every part it keeps when it is destroyed, the time
+// bar's frame too (the modern HUD makes none, but a script may give it one).
+TEST_F(HudTest, DestroyLetsGoOfTheScoreTimeAndBotPlayParts) {
+  Ref<HudBase> huds[] = {make<BaseGameHud>(song->hudSong()), make<ModernPlazmoHud>(song->hudSong())};
+  for (const Ref<HudBase>& hud : huds) {
+    SCOPED_TRACE(hud->getClass()->shortName());
+    const Dynamic target(static_cast<Object*>(hud.get()));
+    Weak<AttachedSprite> frame;
+    {
+      auto given = make<AttachedSprite>();
+      frame = Weak<AttachedSprite>(given.get());
+      Reflect::setField(target, "timeBarBG", Dynamic(static_cast<Object*>(given.get())));
+    }
+    Weak<FlxText> score(dynamic_cast<FlxText*>(Reflect::field(target, "scoreTxt").object()));
+    ASSERT_TRUE(frame.get());
+    ASSERT_TRUE(score.get());
+    hud->destroy();
+    for (const char* part : {"scoreTxt", "scoreTxtTween", "botplayTxt", "timeTxt", "timeBarBG", "timeBar"})
+      EXPECT_TRUE(Reflect::field(target, part).isNull()) << part;
+    EXPECT_FALSE(frame.get()) << "the frame is released with the HUD";
+  }
+}
+
 // ---- the modern platform-look HUD
 
 TEST_F(HudTest, ModernScoreBoxShowsScoreMissesAccuracyAndRank) {
