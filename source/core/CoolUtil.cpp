@@ -107,6 +107,16 @@ double CoolUtil::boundTo(double value, double min, double max) {
   return std::isnan(m) ? m : std::max(min, m);
 }
 
+int32_t CoolUtil::indexOf(const std::vector<std::string>& list, std::string_view name) {
+  const auto it = std::find(list.begin(), list.end(), name);
+  return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
+}
+
+int32_t CoolUtil::wrapSelection(int32_t index, int32_t count) {
+  if (count <= 0 || index >= count) return 0;
+  return index < 0 ? count - 1 : index;
+}
+
 uint32_t CoolUtil::dominantColor(FlxSprite& sprite) {
   std::map<uint32_t, int32_t> counts;
   Ref<platform::BitmapData> pixels = sprite.get_pixels();

@@ -1,7 +1,8 @@
 #pragma once
 // Small utilities the menus, the song screen, the editors and scripts share:
 // the difficulty list and a difficulty's chart-file suffix, text files as
-// lists of trimmed lines, integer ranges, clamping, the dominant colour of a
+// lists of trimmed lines, integer ranges, clamping, positions in a list and
+// menu selections that wrap around, the dominant colour of a
 // sprite, opening a web address, and loading sounds ahead of use.
 // Everything is static; scripts reach the fields and operations by name.
 
@@ -45,6 +46,12 @@ class CoolUtil : public Object {
   static std::vector<std::string> listFromString(std::string_view text);
   static std::vector<int32_t> numberArray(int32_t max, int32_t min = 0);
   static double boundTo(double value, double min, double max);
+  // The first position of `name` in `list`; -1 when it is not there.
+  static int32_t indexOf(const std::vector<std::string>& list, std::string_view name);
+  // A menu's selection moved past either end of its `count` rows: past the
+  // last row is the first, before the first the last; inside, unchanged.
+  // With no rows, 0.
+  static int32_t wrapSelection(int32_t index, int32_t count);
   static uint32_t dominantColor(FlxSprite& sprite);
   // Opens an http or https address in the browser ("http://" put in front of
   // an address without a scheme); any other scheme is refused with a

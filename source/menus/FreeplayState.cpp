@@ -66,11 +66,6 @@ std::string freeplay_trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-int32_t freeplay_indexOf(const std::vector<std::string>& list, const std::string& name) {
-  auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
-}
-
 uint32_t freeplay_colorOf(const WeekSong& song) {
   auto channel = [](int32_t v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
   return 0xFF000000u | channel(song.color[0]) << 16 | channel(song.color[1]) << 8 | channel(song.color[2]);
@@ -236,7 +231,7 @@ void FreeplayState::layOut() {
   intendedColor = bg->get_color();
 
   if (lastDifficultyName.empty()) lastDifficultyName = CoolUtil::defaultDifficulty;
-  curDifficulty = std::max(0, freeplay_indexOf(CoolUtil::defaultDifficulties, lastDifficultyName));
+  curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, lastDifficultyName));
 
   changeSelection();
   changeDiff();
@@ -291,11 +286,11 @@ void FreeplayState::rebuildDifficulties() {
     std::vector<std::string> names = difficultiesOfText(*week->difficulties);
     if (!names.empty()) CoolUtil::difficulties = std::move(names);
   }
-  if (freeplay_indexOf(CoolUtil::difficulties, CoolUtil::defaultDifficulty) >= 0)
-    curDifficulty = std::max(0, freeplay_indexOf(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
+  if (CoolUtil::indexOf(CoolUtil::difficulties, CoolUtil::defaultDifficulty) >= 0)
+    curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
   else
     curDifficulty = 0;
-  const int32_t remembered = freeplay_indexOf(CoolUtil::difficulties, lastDifficultyName);
+  const int32_t remembered = CoolUtil::indexOf(CoolUtil::difficulties, lastDifficultyName);
   if (remembered >= 0) curDifficulty = remembered;
 }
 

@@ -77,11 +77,6 @@ std::string story_upper(std::string text) {
   return text;
 }
 
-int32_t story_indexOf(const std::vector<std::string>& list, const std::string& name) {
-  auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
-}
-
 // The week's own difficulty names, or none when its text leaves the
 // default list: pieces between commas, each trimmed, empty ones dropped
 // (the first empty piece of the list for each empty piece found walking
@@ -143,7 +138,7 @@ WeekData* StoryMenuState::selectedWeekData() const {
 
 int32_t StoryMenuState::selectedWeekIndex() const {
   const WeekData* week = selectedWeekData();
-  return week ? story_indexOf(WeekData::weeksList, week->fileName) : -1;
+  return week ? CoolUtil::indexOf(WeekData::weeksList, week->fileName) : -1;
 }
 
 void StoryMenuState::create() {
@@ -245,7 +240,7 @@ void StoryMenuState::create() {
 
   CoolUtil::difficulties = CoolUtil::defaultDifficulties;
   if (lastDifficultyName.empty()) lastDifficultyName = CoolUtil::defaultDifficulty;
-  curDifficulty = std::max(0, story_indexOf(CoolUtil::defaultDifficulties, lastDifficultyName));
+  curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, lastDifficultyName));
 
   sprDifficulty = make<FlxSprite>(0, leftArrow->get_y());
   sprDifficulty->set_antialiasing(ClientPrefs::globalAntialiasing);
@@ -322,9 +317,9 @@ void StoryMenuState::changeWeek(int32_t change) {
       CoolUtil::difficulties = std::move(*own);
 
   curDifficulty = 0;
-  if (story_indexOf(CoolUtil::difficulties, CoolUtil::defaultDifficulty) >= 0)
-    curDifficulty = std::max(0, story_indexOf(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
-  if (const int32_t last = story_indexOf(CoolUtil::difficulties, lastDifficultyName); last >= 0) curDifficulty = last;
+  if (CoolUtil::indexOf(CoolUtil::difficulties, CoolUtil::defaultDifficulty) >= 0)
+    curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
+  if (const int32_t last = CoolUtil::indexOf(CoolUtil::difficulties, lastDifficultyName); last >= 0) curDifficulty = last;
   updateText();
 }
 

@@ -53,6 +53,20 @@ TEST_F(CoolUtilTest, RangesAndBounds) {
   EXPECT_TRUE(std::isnan(CoolUtil::boundTo(std::nan(""), 0, 1)));
 }
 
+TEST_F(CoolUtilTest, PositionsInAListAndSelectionsThatWrapAround) {
+  const std::vector<std::string> names = {"Easy", "Normal", "Hard", "Normal"};
+  EXPECT_EQ(CoolUtil::indexOf(names, "Easy"), 0);
+  EXPECT_EQ(CoolUtil::indexOf(names, "Normal"), 1) << "the first of two";
+  EXPECT_EQ(CoolUtil::indexOf(names, "normal"), -1) << "names match as written";
+  EXPECT_EQ(CoolUtil::indexOf({}, "Easy"), -1);
+  // Three rows: up from the first is the last, down from the last the first.
+  struct Case {
+    int32_t index, count, selected;
+  } cases[] = {{-1, 3, 2}, {3, 3, 0}, {1, 3, 1}, {0, 3, 0}, {2, 3, 2}, {-1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CoolUtil::wrapSelection(c.index, c.count), c.selected) << c.index << " of " << c.count;
+}
+
 TEST_F(CoolUtilTest, DominantColourIgnoresClearPixelsAndBlack) {
   Ref<FlxSprite> sprite = make<FlxSprite>();
   sprite->makeGraphic(4, 4, 0xFF000000, true);

@@ -19,6 +19,7 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "platform/Sound.h"
 #include "runtime/Reflect.h"
+#include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
 #include "source/data/Song.h"
 #include "source/input/Controls.h"
@@ -173,8 +174,7 @@ void CustomPauseMenu::itemChange(int32_t change) {
   if (FlxG::sound)
     FlxG::sound->play(FlxSoundAsset(Paths::sound(kScrollSound + std::to_string(pick))), kPanelScrollVolume);
   const int32_t count = itemGroup ? itemGroup->length : 0;
-  if (curSelected >= count) curSelected = 0;
-  if (curSelected < 0) curSelected = count - 1;
+  curSelected = CoolUtil::wrapSelection(curSelected, count);
 
   for (int32_t i = 0; i < count; ++i) {
     FlxSprite* button = itemGroup->member(i);

@@ -209,9 +209,7 @@ void PauseSubState::regenMenu() {
 void PauseSubState::changeSelection(int32_t change) {
   curSelected += change;
   if (FlxG::sound) FlxG::sound->play(FlxSoundAsset(Paths::sound(kScrollSound)), kScrollVolume);
-  const auto count = static_cast<int32_t>(menuItems().size());
-  if (curSelected < 0) curSelected = count - 1;
-  if (curSelected >= count) curSelected = 0;
+  curSelected = CoolUtil::wrapSelection(curSelected, static_cast<int32_t>(menuItems().size()));
 
   for (int32_t i = 0; grpMenuShit && i < grpMenuShit->length; ++i) {
     Alphabet* row = grpMenuShit->member(i);
@@ -354,11 +352,8 @@ void PauseSubState::confirm(const std::string& item) {
     if (!song) return;
     song->cpuControlled = !song->cpuControlled;
     PlayState::changedDifficulty = true;
-    if (song->normalHud && song->normalHud->botplayTxt) {
-      song->normalHud->botplayTxt->set_visible(song->cpuControlled);
-      song->normalHud->botplayTxt->set_alpha(1);
-      song->normalHud->botplaySine = 0;
-    }
+    // The ordinary HUD's notice shows the new state (its own hook).
+    if (song->normalHud) song->normalHud->toggleBotplay();
   }
 }
 
