@@ -1,10 +1,7 @@
 #include "source/hud/OldPlazmoHealthBar.h"
 
-#include <algorithm>
-
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
-#include "engine/math/FlxRect.h"
 #include "runtime/Reflect.h"
 #include "source/core/Paths.h"
 
@@ -46,22 +43,14 @@ int32_t OldPlazmoHealthBar::getWidth() const { return bg ? bg->frameWidth : 0; }
 void OldPlazmoHealthBar::update(double) {
   // The members are still images: only the fill's clip follows the share,
   // emptying from the left so what remains stays flush right.
-  if (!bar) return;
-  double p = std::clamp(percent, 0.0, 1.0);
-  if (p != p) p = 0;
-  if (p == clippedTo_ && bar->get_clipRect()) return;
-  clippedTo_ = p;
-  if (!clip_) clip_ = make<FlxRect>();
-  double w = bar->frameWidth;
-  clip_->set((1 - p) * w, 0, w, bar->frameHeight);
-  bar->set_clipRect(clip_);
+  if (bar) clip_.show(*bar, percent, HealthBarClip::Keep::Right);
 }
 
 void OldPlazmoHealthBar::destroy() {
   bg = nullptr;
   bar = nullptr;
   healthText = nullptr;
-  clip_ = nullptr;
+  clip_.release();
   FlxTypedGroup<FlxSprite>::destroy();
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/group/FlxTypedGroup.h"
+#include "source/hud/HealthBarClip.h"
 
 class FlxPoint;
-class FlxRect;
 class FlxSprite;
 
 class OldPlazmoHealthBar : public FlxTypedGroup<FlxSprite> {
@@ -33,6 +33,5 @@ class OldPlazmoHealthBar : public FlxTypedGroup<FlxSprite> {
   void destroy() override;
 
  private:
-  Ref<FlxRect> clip_;
-  double clippedTo_ = -1;
+  HealthBarClip clip_;
 };

@@ -1,9 +1,6 @@
 #include "source/hud/PlazmoHealthBar.h"
 
-#include <algorithm>
-
 #include "engine/FlxSprite.h"
-#include "engine/math/FlxRect.h"
 #include "runtime/Reflect.h"
 #include "source/core/Paths.h"
 
@@ -36,20 +33,13 @@ void PlazmoHealthBar::setPosition(double x, double y) {
 
 void PlazmoHealthBar::update(double) {
   // The members are still images: only the bar's clip follows the share.
-  if (!bar) return;
-  double p = std::clamp(percent, 0.0, 1.0);
-  if (p != p) p = 0;
-  if (p == clippedTo_ && bar->get_clipRect()) return;
-  clippedTo_ = p;
-  if (!clip_) clip_ = make<FlxRect>();
-  clip_->set(0, 0, bar->frameWidth * p, bar->frameHeight);
-  bar->set_clipRect(clip_);
+  if (bar) clip_.show(*bar, percent, HealthBarClip::Keep::Left);
 }
 
 void PlazmoHealthBar::destroy() {
   bg = nullptr;
   bar = nullptr;
-  clip_ = nullptr;
+  clip_.release();
   FlxTypedGroup<FlxSprite>::destroy();
 }
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/group/FlxTypedGroup.h"
+#include "source/hud/HealthBarClip.h"
 
-class FlxRect;
 class FlxSprite;
 
 class PlazmoHealthBar : public FlxTypedGroup<FlxSprite> {
@@ -28,6 +28,5 @@ class PlazmoHealthBar : public FlxTypedGroup<FlxSprite> {
   void destroy() override;
 
  private:
-  Ref<FlxRect> clip_;
-  double clippedTo_ = -1;
+  HealthBarClip clip_;
 };
