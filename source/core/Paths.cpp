@@ -283,104 +283,68 @@ void Paths::setCurrentLevel(std::string_view name) {
 
 namespace {
 
-std::optional<std::string> optionalText(Args a, size_t i) {
-  if (a.size() <= i || a[i].isNull()) return std::nullopt;
-  return a[i].toString();
-}
-std::string text(Args a, size_t i, std::string_view fallback = "") {
-  if (a.size() <= i || a[i].isNull()) return std::string(fallback);
-  return a[i].toString();
+// A tracked cache as scripts read it: a map from key to what it holds.
+template <class V>
+Dynamic trackedMap(const std::map<std::string, V>& tracked) {
+  Dynamic map = Dynamic::stringMap();
+  for (const auto& [key, value] : tracked) map.set(key, Dynamic(value));
+  return map;
 }
 
 }  // namespace
 
+// Each operation binds with its own parameter types and defaults, so an
+// argument of the wrong type is refused with the operation's name.
 BT_REFLECT(Paths, "Paths") {
+  using Library = std::optional<std::string>;
   c.staticField("currentModDirectory", &Paths::currentModDirectory);
   c.staticField("currentLevel", &Paths::currentLevel);
   c.staticField("ignoreModFolders", &Paths::ignoreModFolders);
   c.staticField("localTrackedAssets", &Paths::localTrackedAssets);
   c.staticField("dumpExclusions", &Paths::dumpExclusions);
-  c.staticProperty("currentTrackedAssets", [] {
-    Dynamic map = Dynamic::stringMap();
-    for (const auto& [key, graphic] : Paths::currentTrackedAssets) map.set(key, Dynamic(graphic));
-    return map;
-  });
-  c.staticProperty("currentTrackedSounds", [] {
-    Dynamic map = Dynamic::stringMap();
-    for (const auto& [key, sound] : Paths::currentTrackedSounds) map.set(key, Dynamic(sound));
-    return map;
-  });
-  c.staticMethod("getPreloadPath", [](Args a) -> Dynamic { return Paths::getPreloadPath(text(a, 0)); });
-  c.staticMethod("getLibraryPathForce",
-                 [](Args a) -> Dynamic { return Paths::getLibraryPathForce(text(a, 0), text(a, 1)); });
-  c.staticMethod("getLibraryPath",
-                 [](Args a) -> Dynamic { return Paths::getLibraryPath(text(a, 0), text(a, 1, "preload")); });
-  c.staticMethod("mods", [](Args a) -> Dynamic { return Paths::mods(text(a, 0)); });
-  c.staticMethod("modFolders", [](Args a) -> Dynamic { return Paths::modFolders(text(a, 0)); });
-  c.staticMethod("modsImages", [](Args a) -> Dynamic { return Paths::modsImages(text(a, 0)); });
-  c.staticMethod("modsXml", [](Args a) -> Dynamic { return Paths::modsXml(text(a, 0)); });
-  c.staticMethod("modsTxt", [](Args a) -> Dynamic { return Paths::modsTxt(text(a, 0)); });
-  c.staticMethod("modsJson", [](Args a) -> Dynamic { return Paths::modsJson(text(a, 0)); });
-  c.staticMethod("modsSounds", [](Args a) -> Dynamic { return Paths::modsSounds(text(a, 0), text(a, 1)); });
-  c.staticMethod("modsVideo", [](Args a) -> Dynamic { return Paths::modsVideo(text(a, 0)); });
-  c.staticMethod("modsFont", [](Args a) -> Dynamic { return Paths::modsFont(text(a, 0)); });
-  c.staticMethod("modsAchievements", [](Args a) -> Dynamic { return Paths::modsAchievements(text(a, 0)); });
-  c.staticMethod("modsShaderFragment", [](Args a) -> Dynamic { return Paths::modsShaderFragment(text(a, 0)); });
-  c.staticMethod("modsShaderVertex", [](Args a) -> Dynamic { return Paths::modsShaderVertex(text(a, 0)); });
-  c.staticMethod("getPath", [](Args a) -> Dynamic {
-    return Paths::getPath(text(a, 0), text(a, 1, "TEXT"), optionalText(a, 2));
-  });
-  c.staticMethod("file", [](Args a) -> Dynamic {
-    return Paths::file(text(a, 0), text(a, 1, "TEXT"), optionalText(a, 2));
-  });
-  c.staticMethod("txt", [](Args a) -> Dynamic { return Paths::txt(text(a, 0), optionalText(a, 1)); });
-  c.staticMethod("xml", [](Args a) -> Dynamic { return Paths::xml(text(a, 0), optionalText(a, 1)); });
-  c.staticMethod("json", [](Args a) -> Dynamic { return Paths::json(text(a, 0), optionalText(a, 1)); });
-  c.staticMethod("lua", [](Args a) -> Dynamic { return Paths::lua(text(a, 0), optionalText(a, 1)); });
-  c.staticMethod("shaderFragment",
-                 [](Args a) -> Dynamic { return Paths::shaderFragment(text(a, 0), optionalText(a, 1)); });
-  c.staticMethod("shaderVertex", [](Args a) -> Dynamic { return Paths::shaderVertex(text(a, 0), optionalText(a, 1)); });
-  c.staticMethod("font", [](Args a) -> Dynamic { return Paths::font(text(a, 0)); });
-  c.staticMethod("video", [](Args a) -> Dynamic { return Paths::video(text(a, 0)); });
-  c.staticMethod("fileExists", [](Args a) -> Dynamic { return Paths::fileExists(text(a, 0), text(a, 1, "TEXT")); });
-  c.staticMethod("getTextFromFile", [](Args a) -> Dynamic {
-    std::optional<std::string> t = Paths::getTextFromFile(text(a, 0), a.size() > 1 && a[1].asBool());
-    return t ? Dynamic(*t) : Dynamic();
-  });
-  c.staticMethod("getModDirectories", [](Args) -> Dynamic { return toDynamic(Paths::getModDirectories()); });
-  c.staticMethod("formatToSongPath", [](Args a) -> Dynamic { return Paths::formatToSongPath(text(a, 0)); });
-  c.staticMethod("setCurrentLevel", [](Args a) -> Dynamic {
-    Paths::setCurrentLevel(text(a, 0));
-    return Dynamic();
-  });
-  c.staticMethod("image", [](Args a) -> Dynamic { return Dynamic(Paths::image(text(a, 0), optionalText(a, 1))); });
-  c.staticMethod("returnGraphic",
-                 [](Args a) -> Dynamic { return Dynamic(Paths::returnGraphic(text(a, 0), optionalText(a, 1))); });
-  c.staticMethod("returnSound", [](Args a) -> Dynamic {
-    return Dynamic(Paths::returnSound(text(a, 0), text(a, 1), optionalText(a, 2)));
-  });
-  c.staticMethod("sound", [](Args a) -> Dynamic { return Dynamic(Paths::sound(text(a, 0), optionalText(a, 1))); });
-  c.staticMethod("music", [](Args a) -> Dynamic { return Dynamic(Paths::music(text(a, 0), optionalText(a, 1))); });
-  c.staticMethod("soundRandom", [](Args a) -> Dynamic {
-    const int32_t min = a.size() > 1 ? a[1].asInt() : 0, max = a.size() > 2 ? a[2].asInt() : 0;
-    return Dynamic(Paths::soundRandom(text(a, 0), min, max, optionalText(a, 3)));
-  });
-  c.staticMethod("inst", [](Args a) -> Dynamic { return Dynamic(Paths::inst(text(a, 0))); });
-  c.staticMethod("voices", [](Args a) -> Dynamic { return Dynamic(Paths::voices(text(a, 0))); });
-  c.staticMethod("getSparrowAtlas",
-                 [](Args a) -> Dynamic { return Dynamic(Paths::getSparrowAtlas(text(a, 0), optionalText(a, 1))); });
-  c.staticMethod("getPackerAtlas",
-                 [](Args a) -> Dynamic { return Dynamic(Paths::getPackerAtlas(text(a, 0), optionalText(a, 1))); });
-  c.staticMethod("excludeAsset", [](Args a) -> Dynamic {
-    Paths::excludeAsset(text(a, 0));
-    return Dynamic();
-  });
-  c.staticMethod("clearUnusedMemory", [](Args) -> Dynamic {
-    Paths::clearUnusedMemory();
-    return Dynamic();
-  });
-  c.staticMethod("clearStoredMemory", [](Args a) -> Dynamic {
-    Paths::clearStoredMemory(a.size() > 0 && a[0].asBool());
-    return Dynamic();
-  });
+  c.staticProperty("currentTrackedAssets", [] { return trackedMap(Paths::currentTrackedAssets); });
+  c.staticProperty("currentTrackedSounds", [] { return trackedMap(Paths::currentTrackedSounds); });
+  c.staticMethod("getPreloadPath", &Paths::getPreloadPath, defaults(std::string()));
+  c.staticMethod("getLibraryPathForce", &Paths::getLibraryPathForce);
+  c.staticMethod("getLibraryPath", &Paths::getLibraryPath, defaults(std::string("preload")));
+  c.staticMethod("mods", &Paths::mods, defaults(std::string()));
+  c.staticMethod("modFolders", &Paths::modFolders);
+  c.staticMethod("modsImages", &Paths::modsImages);
+  c.staticMethod("modsXml", &Paths::modsXml);
+  c.staticMethod("modsTxt", &Paths::modsTxt);
+  c.staticMethod("modsJson", &Paths::modsJson);
+  c.staticMethod("modsSounds", &Paths::modsSounds);
+  c.staticMethod("modsVideo", &Paths::modsVideo);
+  c.staticMethod("modsFont", &Paths::modsFont);
+  c.staticMethod("modsAchievements", &Paths::modsAchievements);
+  c.staticMethod("modsShaderFragment", &Paths::modsShaderFragment, defaults(Library()));
+  c.staticMethod("modsShaderVertex", &Paths::modsShaderVertex, defaults(Library()));
+  c.staticMethod("getPath", &Paths::getPath, defaults(std::string("TEXT"), Library()));
+  c.staticMethod("file", &Paths::file, defaults(std::string("TEXT"), Library()));
+  c.staticMethod("txt", &Paths::txt, defaults(Library()));
+  c.staticMethod("xml", &Paths::xml, defaults(Library()));
+  c.staticMethod("json", &Paths::json, defaults(Library()));
+  c.staticMethod("lua", &Paths::lua, defaults(Library()));
+  c.staticMethod("shaderFragment", &Paths::shaderFragment, defaults(Library()));
+  c.staticMethod("shaderVertex", &Paths::shaderVertex, defaults(Library()));
+  c.staticMethod("font", &Paths::font);
+  c.staticMethod("video", &Paths::video);
+  c.staticMethod("fileExists", &Paths::fileExists, defaults(std::string("TEXT")));
+  c.staticMethod("getTextFromFile", &Paths::getTextFromFile, defaults(false));
+  c.staticMethod("getModDirectories", &Paths::getModDirectories);
+  c.staticMethod("formatToSongPath", &Paths::formatToSongPath);
+  c.staticMethod("setCurrentLevel", &Paths::setCurrentLevel);
+  c.staticMethod("image", &Paths::image, defaults(Library()));
+  c.staticMethod("returnGraphic", &Paths::returnGraphic, defaults(Library()));
+  c.staticMethod("returnSound", &Paths::returnSound, defaults(Library()));
+  c.staticMethod("sound", &Paths::sound, defaults(Library()));
+  c.staticMethod("music", &Paths::music, defaults(Library()));
+  c.staticMethod("soundRandom", &Paths::soundRandom, defaults(Library()));
+  c.staticMethod("inst", &Paths::inst);
+  c.staticMethod("voices", &Paths::voices);
+  c.staticMethod("getSparrowAtlas", &Paths::getSparrowAtlas, defaults(Library()));
+  c.staticMethod("getPackerAtlas", &Paths::getPackerAtlas, defaults(Library()));
+  c.staticMethod("excludeAsset", &Paths::excludeAsset);
+  c.staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory);
+  c.staticMethod("clearStoredMemory", &Paths::clearStoredMemory, defaults(false));
 }

@@ -9,6 +9,7 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "platform/Sound.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
@@ -242,6 +243,48 @@ TEST_F(PathsTest, FieldsAndOperationsAreReachableByName) {
   EXPECT_EQ(Reflect::field(cls, "ignoreModFolders").length(), 15);
   EXPECT_EQ(Reflect::callMethod(cls, "formatToSongPath", std::vector<Dynamic>{Dynamic(std::string("A B"))}).asString(), "a-b");
   EXPECT_EQ(Reflect::callMethod(cls, "getLibraryPath", std::vector<Dynamic>{Dynamic(std::string("f"))}).asString(), "assets/f");
+}
+
+TEST_F(PathsTest, OperationsByNameTakeTheirDefaultsAndRefuseArgumentsOfTheWrongType) {
+  folder.write("assets/data/a.txt", "base");
+  folder.write("mods/data/a.txt", "mod");
+  folder.registerLibraries();
+  const Dynamic cls = Dynamic(Reflect::resolveClass("Paths"));
+  auto call = [&](const char* op, std::vector<Dynamic> args) { return Reflect::callMethod(cls, op, args); };
+  const Dynamic text("data/a.txt");
+  // Left out or null: the operation's own defaults.
+  EXPECT_EQ(call("getPath", {text}).asString(), "assets/data/a.txt");
+  EXPECT_EQ(call("getPath", {text, Dynamic(), Dynamic()}).asString(), "assets/data/a.txt");
+  EXPECT_EQ(call("getTextFromFile", {text}).asString(), "mod");
+  EXPECT_EQ(call("getTextFromFile", {text, Dynamic(true)}).asString(), "base");
+  EXPECT_TRUE(call("getTextFromFile", {Dynamic("data/none.txt")}).isNull());
+  EXPECT_EQ(call("getModDirectories", {}).length(), 0);
+  EXPECT_NO_THROW(call("clearStoredMemory", {}));
+
+  // A record, a list or an object is no key, and a text is no flag: each is
+  // refused with the operation named, and nothing is looked up for it.
+  struct Case {
+    const char* op;
+    std::vector<Dynamic> args;
+  };
+  const Case refused[] = {
+      {"getPath", {Dynamic::record({{"path", text}})}},
+      {"getPath", {text, Dynamic::array({text})}},
+      {"txt", {text, Dynamic::record()}},
+      {"image", {Dynamic(cls)}},
+      {"getTextFromFile", {text, Dynamic("yes")}},
+      {"soundRandom", {Dynamic("hit"), Dynamic("one"), Dynamic(3)}},
+      {"formatToSongPath", {Dynamic::array()}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.op);
+    try {
+      call(c.op, c.args);
+      ADD_FAILURE() << "not refused";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.op), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
