@@ -1,7 +1,9 @@
 #include "source/hud/HudBase.h"
 
 #include "engine/FlxSprite.h"
-#include "engine/tweens/package.h"
+#include "engine/tweens/FlxEase.h"
+#include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/VarTween.h"
 #include "runtime/Reflect.h"
 #include "source/core/Conductor.h"
 

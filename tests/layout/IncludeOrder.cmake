@@ -1,5 +1,6 @@
 # Fails when an include runs up the order of the code's layers or of the
-# game's folders.
+# game's folders, or when game code includes an engine package's header of
+# every class (engine/**/package.h) instead of the class headers it uses.
 #   cmake -DROOT=<checkout> -P IncludeOrder.cmake
 #
 # Layers: runtime/ includes only runtime/; platform/ also runtime/; engine/
@@ -84,6 +85,11 @@ foreach(layer runtime platform engine source)
       list(FIND layer_${layer} "${top}" allowed)
       if(allowed LESS 0)
         string(APPEND problems "\n  ${file}: includes ${target}, of the ${top} layer above ${layer}")
+        continue()
+      endif()
+      if(layer STREQUAL "source" AND target MATCHES "^engine/(.+/)?package\\.h$")
+        string(APPEND problems
+               "\n  ${file}: includes ${target}, a whole engine package: include the class headers it uses")
         continue()
       endif()
       if(layer STREQUAL "source" AND top STREQUAL "source" AND from_level GREATER_EQUAL 0)

@@ -1,6 +1,7 @@
 # The include check itself, on a small tree of its own (fixture/): each kind
-# of include that runs up the order is reported, and the includes that point
-# down (or stay in their room) are not.
+# of include that runs up the order (or takes a whole engine package into
+# game code) is reported, and the includes that point down (or stay in their
+# room) are not.
 #   cmake -DCHECK=<IncludeOrder.cmake> -DFIXTURE=<fixture folder> -P IncludeOrderSelfTest.cmake
 execute_process(COMMAND "${CMAKE_COMMAND}" "-DROOT=${FIXTURE}" -P "${CHECK}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -15,7 +16,9 @@ set(expected
   "source/objects/Sprite.h: includes source/shaders/Shader.h: shaders (shaders) is not below objects (objects)"
   "source/shaders/Shader.h: includes tools/content/Maker.h, a program's or a test's header"
   "source/play/events/Events.h: includes source/menus/Menu.h: menus (menus) is not below play/events (play)"
-  "source/stray/Lost.h: the folder source/stray has no place in the order")
+  "source/stray/Lost.h: the folder source/stray has no place in the order"
+  "source/objects/Sprite.h: includes engine/tweens/package.h, a whole engine package"
+  "source/objects/Sprite.h: includes engine/package.h, a whole engine package")
 foreach(line IN LISTS expected)
   string(FIND "${out}" "${line}" at)
   if(at LESS 0)
@@ -26,6 +29,8 @@ set(allowed
   "engine/Thing.h: includes runtime"
   "source/core/Paths.h: includes engine"
   "source/objects/Sprite.h: includes source/core"
+  "source/objects/Sprite.h: includes engine/tweens/FlxTween.h"
+  "engine/Thing.h: includes engine/tweens/package.h"
   "source/play/PlayState.h: includes"
   "source/play/events/Events.h: includes source/play/PlayState.h"
   "source/menus/Menu.h: includes")
