@@ -112,9 +112,9 @@ int32_t CoolUtil::indexOf(const std::vector<std::string>& list, std::string_view
   return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
 
-int32_t CoolUtil::wrapSelection(int32_t index, int32_t count) {
+int32_t CoolUtil::wrapSelection(int64_t index, int32_t count) {
   if (count <= 0 || index >= count) return 0;
-  return index < 0 ? count - 1 : index;
+  return index < 0 ? count - 1 : static_cast<int32_t>(index);
 }
 
 uint32_t CoolUtil::dominantColor(FlxSprite& sprite) {

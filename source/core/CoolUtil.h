@@ -50,8 +50,8 @@ class CoolUtil : public Object {
   static int32_t indexOf(const std::vector<std::string>& list, std::string_view name);
   // A menu's selection moved past either end of its `count` rows: past the
   // last row is the first, before the first the last; inside, unchanged.
-  // With no rows, 0.
-  static int32_t wrapSelection(int32_t index, int32_t count);
+  // With no rows, 0. Wide, so a selection plus a long step cannot overflow.
+  static int32_t wrapSelection(int64_t index, int32_t count);
   static uint32_t dominantColor(FlxSprite& sprite);
   // Opens an http or https address in the browser ("http://" put in front of
   // an address without a scheme); any other scheme is refused with a

@@ -251,10 +251,7 @@ void FreeplayState::changeSelection(int32_t change, bool playSound) {
   if (songs.empty()) return;
   const auto count = static_cast<int32_t>(songs.size());
   // Widened: a long held step may add many rows at once.
-  int64_t next = int64_t(curSelected) + change;
-  if (next < 0) next = count - 1;
-  if (next >= count) next = 0;
-  curSelected = static_cast<int32_t>(next);
+  curSelected = CoolUtil::wrapSelection(int64_t(curSelected) + change, count);
   const SongMetadata& song = *songs[static_cast<size_t>(curSelected)];
 
   if (song.color != intendedColor) {
@@ -307,9 +304,7 @@ void FreeplayState::lookUpScore() {
 void FreeplayState::changeDiff(int32_t change) {
   const auto count = static_cast<int32_t>(CoolUtil::difficulties.size());
   if (count == 0) return;
-  curDifficulty += change;
-  if (curDifficulty < 0) curDifficulty = count - 1;
-  if (curDifficulty >= count) curDifficulty = 0;
+  curDifficulty = CoolUtil::wrapSelection(int64_t(curDifficulty) + change, count);
   lastDifficultyName = CoolUtil::difficulties[static_cast<size_t>(curDifficulty)];
   lookUpScore();
   PlayState::storyDifficulty = curDifficulty;

@@ -281,9 +281,7 @@ void StoryMenuState::create() {
 
 void StoryMenuState::changeWeek(int32_t change) {
   const auto visible = static_cast<int32_t>(loadedWeeks.size());
-  curWeek += change;
-  if (curWeek >= visible) curWeek = 0;
-  else if (curWeek < 0) curWeek = std::max(0, visible - 1);
+  curWeek = CoolUtil::wrapSelection(int64_t(curWeek) + change, visible);
 
   WeekData* week = selectedWeekData();
   WeekData::setDirectoryFromWeek(week);
@@ -325,9 +323,7 @@ void StoryMenuState::changeWeek(int32_t change) {
 
 void StoryMenuState::changeDifficulty(int32_t change) {
   const auto count = static_cast<int32_t>(CoolUtil::difficulties.size());
-  curDifficulty += change;
-  if (curDifficulty < 0) curDifficulty = count - 1;
-  if (curDifficulty >= count || curDifficulty < 0) curDifficulty = 0;
+  curDifficulty = CoolUtil::wrapSelection(int64_t(curDifficulty) + change, count);
 
   WeekData* week = selectedWeekData();
   WeekData::setDirectoryFromWeek(week);

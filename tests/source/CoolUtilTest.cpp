@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,12 @@ TEST_F(CoolUtilTest, PositionsInAListAndSelectionsThatWrapAround) {
   EXPECT_EQ(CoolUtil::indexOf(names, "normal"), -1) << "names match as written";
   EXPECT_EQ(CoolUtil::indexOf({}, "Easy"), -1);
   // Three rows: up from the first is the last, down from the last the first.
+  // A selection stepped by a script's huge step lands on an end, never past it.
   struct Case {
-    int32_t index, count, selected;
-  } cases[] = {{-1, 3, 2}, {3, 3, 0}, {1, 3, 1}, {0, 3, 0}, {2, 3, 2}, {-1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 0, 0}};
+    int64_t index;
+    int32_t count, selected;
+  } cases[] = {{-1, 3, 2}, {3, 3, 0}, {1, 3, 1}, {0, 3, 0}, {2, 3, 2}, {-1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 0, 0},
+               {int64_t(INT32_MAX) + 2, 3, 0}, {int64_t(INT32_MIN) - 1, 3, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(CoolUtil::wrapSelection(c.index, c.count), c.selected) << c.index << " of " << c.count;
 }

@@ -169,12 +169,12 @@ void CustomPauseMenu::songInfoSetup(const Ref<FlxSprite>& backdrop) {
 }
 
 void CustomPauseMenu::itemChange(int32_t change) {
-  curSelected += change;
+  const int64_t next = int64_t(curSelected) + change;
   const int32_t pick = FlxG::random ? FlxG::random->int_(1, 3) : 1;
   if (FlxG::sound)
     FlxG::sound->play(FlxSoundAsset(Paths::sound(kScrollSound + std::to_string(pick))), kPanelScrollVolume);
   const int32_t count = itemGroup ? itemGroup->length : 0;
-  curSelected = CoolUtil::wrapSelection(curSelected, count);
+  curSelected = CoolUtil::wrapSelection(next, count);
 
   for (int32_t i = 0; i < count; ++i) {
     FlxSprite* button = itemGroup->member(i);

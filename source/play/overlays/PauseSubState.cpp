@@ -207,9 +207,8 @@ void PauseSubState::regenMenu() {
 }
 
 void PauseSubState::changeSelection(int32_t change) {
-  curSelected += change;
   if (FlxG::sound) FlxG::sound->play(FlxSoundAsset(Paths::sound(kScrollSound)), kScrollVolume);
-  curSelected = CoolUtil::wrapSelection(curSelected, static_cast<int32_t>(menuItems().size()));
+  curSelected = CoolUtil::wrapSelection(int64_t(curSelected) + change, static_cast<int32_t>(menuItems().size()));
 
   for (int32_t i = 0; grpMenuShit && i < grpMenuShit->length; ++i) {
     Alphabet* row = grpMenuShit->member(i);
