@@ -14,6 +14,10 @@
 // is still on screen for a frame never runs the callback set for its
 // successor), and `destroy` never runs it. A fade-out destroyed before it
 // finished drops the callback that was set for it, so no later fade runs it.
+//
+// The fade is a plain overlay, not a UI screen: widget events sent while it
+// covers a screen (the screen's own buttons, steppers, check boxes) pass it
+// and reach that screen's `getEvent`.
 
 #include <cstdint>
 #include <functional>
