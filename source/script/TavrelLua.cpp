@@ -9,11 +9,13 @@
 #include <luajit.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
 #include "engine/FlxG.h"
+#include "engine/FlxGame.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Window.h"
@@ -30,6 +32,12 @@
 namespace {
 
 constexpr int64_t kDefaultInstructionBudget = 50'000'000;
+// All of a script's calls in one frame together: twice one call's, so one
+// heavy event still fits beside the frame's ordinary ones.
+constexpr int64_t kDefaultFrameInstructionBudget = 100'000'000;
+// Several times what the frame's instructions take on a slow machine, so
+// that it stops only what the counts cannot see.
+constexpr int64_t kDefaultFrameTimeLimit = 3'000'000;
 constexpr size_t kDefaultMemoryLimit = size_t{256} << 20;
 // The count hook runs once per this many instructions.
 constexpr int kHookInterval = 1000;
@@ -41,6 +49,19 @@ constexpr int32_t kMaxErrorReports = 20;
 int32_t gCallDepth = 0;
 // Event passes under way (see callOnHosts).
 int32_t gPassDepth = 0;
+
+// A protected call by a C function of the sandbox into the script, counted
+// with the calls into scripts: such calls nest on the C stack (a gsub whose
+// replacement function calls gsub ...), so past kMaxCallDepth the call is a
+// script error instead. Answers lua_pcall's status.
+int nestedPcall(lua_State* L, int nargs, int nresults) {
+  if (gCallDepth >= TavrelLua::kMaxCallDepth)
+    return luaL_error(L, "calls between the game and the script nested deeper than %d", TavrelLua::kMaxCallDepth);
+  ++gCallDepth;
+  int status = lua_pcall(L, nargs, nresults, 0);
+  --gCallDepth;
+  return status;
+}
 
 // The hosts each pass walks, one list per nesting depth: kept between passes
 // (emptied, their room kept), so a pass allocates nothing once they have
@@ -78,7 +99,7 @@ int gatherChunk(lua_State* L) {
   lua_pushliteral(L, "");
   for (;;) {
     lua_pushvalue(L, 1);
-    lua_call(L, 0, 1);
+    TavrelLua::callBack(L, 0, 1);
     if (lua_isnil(L, -1)) {
       lua_pop(L, 1);
       break;
@@ -115,7 +136,9 @@ int safeLoadstring(lua_State* L) {
   return loadTextChunk(L, lua_tostring(L, 1));
 }
 
-// `print` writes a diagnostic line instead of raw standard output.
+// `print` writes a diagnostic line instead of raw standard output, within
+// the bounds of what a script writes (see printLine): the line is built
+// only as far as it will be written.
 int safePrint(lua_State* L) {
   int n = lua_gettop(L);
   std::string line;
@@ -123,15 +146,15 @@ int safePrint(lua_State* L) {
   for (int i = 1; i <= n; ++i) {
     lua_pushvalue(L, -1);
     lua_pushvalue(L, i);
-    lua_call(L, 1, 1);
+    TavrelLua::callBack(L, 1, 1);
     size_t len = 0;
     const char* s = lua_tolstring(L, -1, &len);
-    if (i > 1) line += '\t';
-    if (s) line.append(s, len);
+    if (i > 1 && line.size() <= TavrelLua::kMaxOutputLine) line += '\t';
+    if (s && line.size() <= TavrelLua::kMaxOutputLine)
+      line.append(s, std::min(len, TavrelLua::kMaxOutputLine + 1 - line.size()));
     lua_pop(L, 1);
   }
-  TavrelLua* host = TavrelLua::hostOf(L);
-  BT_TRACE((host ? host->get_scriptName() + ": " : std::string()) + line);
+  if (TavrelLua* host = TavrelLua::hostOf(L)) host->printLine(line);
   return 0;
 }
 
@@ -159,14 +182,14 @@ int safeXpcall(lua_State* L) {
   int n = lua_gettop(L);
   lua_pushvalue(L, 1);
   for (int i = 3; i <= n; ++i) lua_pushvalue(L, i);
-  if (lua_pcall(L, n - 2, LUA_MULTRET, 0) == 0) {
+  if (nestedPcall(L, n - 2, LUA_MULTRET) == 0) {
     lua_pushboolean(L, 1);
     lua_insert(L, n + 1);
     return lua_gettop(L) - n;
   }
   lua_pushvalue(L, 2);
   lua_insert(L, -2);
-  if (lua_pcall(L, 1, 1, 0) != 0) {
+  if (nestedPcall(L, 1, 1) != 0) {
     lua_pop(L, 1);
     lua_pushliteral(L, "error in error handling");
   }
@@ -184,10 +207,14 @@ void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
 }  // namespace
 
 int64_t TavrelLua::instructionBudget = kDefaultInstructionBudget;
+int64_t TavrelLua::frameInstructionBudget = kDefaultFrameInstructionBudget;
+int64_t TavrelLua::frameTimeLimit = kDefaultFrameTimeLimit;
 size_t TavrelLua::memoryLimit = kDefaultMemoryLimit;
 
 void TavrelLua::initClass() {
   instructionBudget = kDefaultInstructionBudget;
+  frameInstructionBudget = kDefaultFrameInstructionBudget;
+  frameTimeLimit = kDefaultFrameTimeLimit;
   memoryLimit = kDefaultMemoryLimit;
 }
 
@@ -235,6 +262,18 @@ void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
     return nullptr;
   }
   if (newSize > held && host->memory_ - held + newSize > memoryLimit) return nullptr;
+  // What a running script makes is work done for it: a string.rep, upper or
+  // concat of megabytes is one call, but its bytes are charged. The
+  // allocation that goes over the budget is refused (Lua raises its memory
+  // error) and the script is stopped; no Lua is run from here.
+  if (newSize > held && host->depth_ > 0 && !host->aborting_) {
+    host->instructions_ += static_cast<int64_t>((newSize - held) / kBytesPerInstruction);
+    if (host->instructions_ > host->instructionLimit_) {
+      host->traceOverBudget();
+      host->abortRunning();
+      return nullptr;
+    }
+  }
   void* p = std::realloc(ptr, newSize);
   if (p) host->memory_ = host->memory_ - held + newSize;
   return p;
@@ -295,6 +334,7 @@ void TavrelLua::createState() {
   lua_setfield(L, -2, "dump");
   lua_pop(L, 1);
   openBoundedPatterns(L);
+  openChargedLibrary(L);
 
   lua_pushcfunction(L, &runProtected);
   protectRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -308,17 +348,42 @@ void TavrelLua::countHook(lua_State* L, lua_Debug*) { chargeInstructions(L, kHoo
 
 void TavrelLua::chargeInstructions(lua_State* L, int64_t count) {
   TavrelLua* host = hostOf(L);
-  if (!host) return;
+  if (!host || host->depth_ == 0) return;
   if (host->aborting_) {
     luaL_error(L, "script stopped");
     return;
   }
   host->instructions_ += count;
-  if (host->instructions_ <= instructionBudget) return;
-  BT_TRACE(host->scriptName_ + ": stopped: " + host->currentEvent_ + " ran over " +
-           std::to_string(instructionBudget) + " instructions without returning");
+  if (host->instructions_ <= host->instructionLimit_ && host->callTime() < host->timeAllowed_) return;
+  host->traceOverBudget();
   host->abortRunning();
   luaL_error(L, "script stopped: ran too long");
+}
+
+void TavrelLua::chargeBytes(lua_State* L, size_t bytes) {
+  chargeInstructions(L, static_cast<int64_t>(bytes / kBytesPerInstruction));
+}
+
+void TavrelLua::callBack(lua_State* L, int nargs, int nresults) {
+  if (nestedPcall(L, nargs, nresults) != 0) lua_error(L);
+}
+
+int64_t TavrelLua::callTime() const {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() - callStart_;
+}
+
+void TavrelLua::traceOverBudget() {
+  if (instructions_ <= instructionLimit_) {
+    BT_TRACE(scriptName_ + ": stopped: " + currentEvent_ + " ran longer than the " +
+             std::to_string(frameTimeLimit / 1000) + " ms all of its calls may take in one frame");
+  } else if (instructionLimit_ < instructionBudget) {
+    BT_TRACE(scriptName_ + ": stopped: " + currentEvent_ + " went over the " +
+             std::to_string(frameInstructionBudget) + " instructions all of its calls may take in one frame");
+  } else {
+    BT_TRACE(scriptName_ + ": stopped: " + currentEvent_ + " ran over " + std::to_string(instructionBudget) +
+             " instructions without returning");
+  }
 }
 
 void TavrelLua::abortRunning() {
@@ -367,10 +432,9 @@ void TavrelLua::load(const std::string& path) {
     if (!lua_) {
       error = "cannot create a Lua state for " + path;
     } else {
+      beginOutermost("its top level");
       ++depth_;
       ++gCallDepth;
-      instructions_ = 0;
-      currentEvent_ = "its top level";
       std::string chunkName = "@" + path;
       int status = luaL_loadbufferx(lua_, text->data(), text->size(), chunkName.c_str(), "t");
       if (status == 0) status = lua_pcall(lua_, 0, LUA_MULTRET, 0);
@@ -378,6 +442,7 @@ void TavrelLua::load(const std::string& path) {
       lua_settop(lua_, 0);
       --depth_;
       --gCallDepth;
+      endOutermost();
     }
   }
   if (!error.empty()) {
@@ -483,24 +548,80 @@ void TavrelLua::publishGlobals() {
   set("buildTarget", "windows");
 }
 
-// A line longer than this is cut (at a character boundary) before it is
-// shown or written: a script printing a huge value would otherwise lay out
-// megabytes of text on screen.
-constexpr size_t kTavrelMaxTraceLine = 4000;
+namespace {
+
+// `text` cut to kMaxOutputLine bytes at a character boundary, with "..."
+// where it was cut: a script printing a huge value would otherwise write
+// megabytes, or lay them out on screen.
+std::string cutLine(std::string_view text) {
+  if (text.size() <= TavrelLua::kMaxOutputLine) return std::string(text);
+  size_t end = TavrelLua::kMaxOutputLine;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "...";
+}
+
+}  // namespace
 
 void TavrelLua::luaTrace(const std::string& text, bool alwaysShow, bool deprecationWarning) {
   if (!alwaysShow && !getBool("luaDebugMode")) return;
   if (deprecationWarning && !getBool("luaDeprecatedWarnings")) return;
-  std::string_view line = text;
-  std::string cut;
-  if (line.size() > kTavrelMaxTraceLine) {
-    size_t end = kTavrelMaxTraceLine;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    cut = text.substr(0, end) + "...";
-    line = cut;
+  const std::string line = cutLine(text);
+  if (!mayWrite(line.size())) return;
+  if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
+  BT_TRACE(line);
+}
+
+void TavrelLua::printLine(std::string_view text) {
+  const std::string line = scriptName_ + ": " + cutLine(text);
+  if (mayWrite(line.size())) BT_TRACE(line);
+}
+
+bool TavrelLua::mayWrite(size_t bytes) {
+  if (depth_ == 0) followFrame();
+  if (outputCut_) return false;
+  if (frameLines_ < kMaxOutputLinesPerFrame && frameBytes_ + bytes <= kMaxOutputBytesPerFrame) {
+    ++frameLines_;
+    frameBytes_ += bytes;
+    return true;
   }
-  if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(std::string(line));
-  BT_TRACE(std::string(line));
+  outputCut_ = true;
+  BT_TRACE(scriptName_ + ": wrote more than " + std::to_string(kMaxOutputLinesPerFrame) + " lines or " +
+           std::to_string(kMaxOutputBytesPerFrame) + " bytes in one frame; the rest of the frame's are dropped");
+  return false;
+}
+
+// ---- frames
+
+// A frame is one update step of the running game (its counter is the
+// game's own, which scripts cannot write). Without a game every outermost
+// call is a frame of its own (see endOutermost).
+void TavrelLua::followFrame() {
+  const bool running = FlxG::game != nullptr;
+  const uint32_t step = running ? FlxG::game->updateSteps : 0;
+  if (running && inFrame_ && step == frame_) return;
+  inFrame_ = running;
+  frame_ = step;
+  frameInstructions_ = 0;
+  frameTime_ = 0;
+  frameLines_ = 0;
+  frameBytes_ = 0;
+  outputCut_ = false;
+}
+
+void TavrelLua::beginOutermost(std::string_view what) {
+  followFrame();
+  instructions_ = 0;
+  instructionLimit_ = std::min(instructionBudget, frameInstructionBudget - frameInstructions_);
+  callStart_ = 0;
+  callStart_ = callTime();
+  timeAllowed_ = frameTimeLimit - frameTime_;
+  currentEvent_.assign(what);
+}
+
+void TavrelLua::endOutermost() {
+  frameInstructions_ += instructions_;
+  frameTime_ += callTime();
+  if (!inFrame_) followFrame();
 }
 
 // ---- calls
@@ -511,10 +632,7 @@ bool TavrelLua::enter(std::string_view what) {
              std::to_string(kMaxCallDepth));
     return false;
   }
-  if (depth_ == 0) {
-    instructions_ = 0;
-    currentEvent_.assign(what);
-  }
+  if (depth_ == 0) beginOutermost(what);
   ++depth_;
   ++gCallDepth;
   return true;
@@ -523,7 +641,9 @@ bool TavrelLua::enter(std::string_view what) {
 void TavrelLua::leave() {
   --depth_;
   --gCallDepth;
-  if (depth_ == 0 && stopRequested_) closeState();
+  if (depth_ > 0) return;
+  endOutermost();
+  if (stopRequested_) closeState();
 }
 
 Dynamic TavrelLua::call(std::string_view name, Args args) {
@@ -558,7 +678,7 @@ Dynamic TavrelLua::call(std::string_view name, Args args) {
   };
   if (!protect(L, invoke)) {
     result = Dynamic();
-    reportError(fn, "out of memory");
+    if (!stopRequested_) reportError(fn, "out of memory");
   }
   leave();
   return result;

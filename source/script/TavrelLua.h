@@ -12,10 +12,12 @@
 //
 // Mod scripts are downloaded code, so a state is a sandbox from its first
 // line (see `createState` in TavrelLua.cpp): only the safe standard
-// libraries, text chunks only, every call bounded by an instruction count
-// and every state bounded in memory. A script that errs, runs away or asks
-// for too much gets a diagnostic line and, where it is the script's fault,
-// is stopped; the game always goes on.
+// libraries, text chunks only, every call and every frame bounded by an
+// instruction count (work done in C for the script is charged by its size),
+// the nesting of calls between C and the script bounded, what a script
+// writes bounded per line and per frame, and every state bounded in memory.
+// A script that errs, runs away or asks for too much gets a diagnostic line
+// and, where it is the script's fault, is stopped; the game always goes on.
 //
 // Invariants:
 // - A host without a state (load failed, or stopped) ignores every call:
@@ -79,13 +81,36 @@ class TavrelLua : public Object {
   static constexpr int32_t Function_Stop = 1;
 
   // Limits of one state. Instructions count per outermost call (the file's
-  // top level, one event); a call over the budget stops the script.
-  // Tests lower them; `initClass` puts them back.
+  // top level, one event, one timer's completion) and per frame, all the
+  // script's calls in the frame together; a script over either budget is
+  // stopped. Without a running game every outermost call is a frame of its
+  // own. Tests lower them; `initClass` puts them back.
   static int64_t instructionBudget;
+  static int64_t frameInstructionBudget;
+  // Beside the counts, the time all of a script's calls in one frame may
+  // take together, in microseconds: a backstop for single instructions
+  // whose cost grows with the size of what they touch (comparing or
+  // joining texts of megabytes), which the counts see as one each.
+  static int64_t frameTimeLimit;
   static size_t memoryLimit;
-  // How deep calls into scripts may nest (a callback raising an event that
-  // raises an event ...) before a call is refused.
+  // How deep calls into scripts may nest before a call is refused: a
+  // callback raising an event that raises an event ..., and every C
+  // function of the sandbox that calls back into the script (gsub's
+  // replacement function, sort's comparator, a coroutine resumed from
+  // another, a __tostring run by print or string.format, load's reader,
+  // xpcall). Such calls nest on the C stack, where Lua's own limits do not
+  // look, so they count here and past the depth are a script error.
   static constexpr int32_t kMaxCallDepth = 32;
+  // Work done in C for a script is charged as one instruction per this many
+  // bytes it copies or makes (about what one instruction costs).
+  static constexpr int64_t kBytesPerInstruction = 2;
+  // What a script writes (print, debugPrint, its warnings): a line longer
+  // than kMaxOutputLine bytes is cut, and past kMaxOutputLinesPerFrame lines
+  // or kMaxOutputBytesPerFrame bytes in one frame the rest of the frame's
+  // lines are dropped, with one line saying so.
+  static constexpr size_t kMaxOutputLine = 4000;
+  static constexpr int32_t kMaxOutputLinesPerFrame = 100;
+  static constexpr size_t kMaxOutputBytesPerFrame = size_t{64} << 10;
   // Conversion bounds: nesting depth of tables and lists, and values per
   // conversion.
   static constexpr int32_t kMaxConvertDepth = 64;
@@ -126,8 +151,10 @@ class TavrelLua : public Object {
   void stop();
   // A script diagnostic: shown on screen and traced, when the script's
   // debug mode (and, for deprecations, its deprecation warnings) is on, or
-  // always with `alwaysShow`.
+  // always with `alwaysShow`; within the output bounds above.
   void luaTrace(const std::string& text, bool alwaysShow = false, bool deprecationWarning = false);
+  // A line the script prints: traced (not shown), within the output bounds.
+  void printLine(std::string_view text);
 
   // ---- delivering an event to every host (the song screen's callOnLuas)
   // Calls `event` on each host that stood in `hosts` when the pass started,
@@ -149,13 +176,20 @@ class TavrelLua : public Object {
   // The value at stack index `index`; kinds that cannot cross give null with
   // a diagnostic. The stack is left as it was.
   static Dynamic fromLua(lua_State* L, int index);
-  // The same, adding the number of table values it walked to `values`.
-  static Dynamic fromLua(lua_State* L, int index, int64_t& values);
+  // The same, adding the work of the conversion in instructions (table
+  // values walked, text bytes copied) to `work`.
+  static Dynamic fromLua(lua_State* L, int index, int64_t& work);
 
   // Charges `count` instructions of work done for the running script (C
   // code it called that the count hook cannot see); over the budget the
   // script is stopped as by the hook.
   static void chargeInstructions(lua_State* L, int64_t count);
+  // The same for `bytes` bytes copied or made (see kBytesPerInstruction).
+  static void chargeBytes(lua_State* L, size_t bytes);
+  // lua_call for a C function of the sandbox calling back into the script:
+  // the call counts against kMaxCallDepth (a script error past it), and an
+  // error of the called function passes on unchanged.
+  static void callBack(lua_State* L, int nargs, int nresults);
 
   // The host a state belongs to (callbacks find theirs this way).
   static TavrelLua* hostOf(lua_State* L);
@@ -175,6 +209,19 @@ class TavrelLua : public Object {
   // stopped state when that ends. `enter` refuses past kMaxCallDepth.
   bool enter(std::string_view what);
   void leave();
+  // The outermost entry's start and end: a new frame's counts start afresh,
+  // and the call's instructions add to its frame's.
+  void beginOutermost(std::string_view what);
+  void endOutermost();
+  // Starts the counts of a new frame when the game has moved on to one.
+  void followFrame();
+  // Whether a line of `bytes` bytes may still be written this frame; the
+  // first refused line of a frame writes why.
+  bool mayWrite(size_t bytes);
+  // Writes why the running script is stopped for going over its budget.
+  void traceOverBudget();
+  // Microseconds since the outermost call began.
+  int64_t callTime() const;
   // Runs `fn(L)` in protected mode (see TavrelLua.cpp).
   template <class F>
   bool protect(lua_State* L, const F& fn);
@@ -185,6 +232,10 @@ class TavrelLua : public Object {
   static void countHook(lua_State* L, lua_Debug* ar);
   // Replaces the string library's pattern functions (TavrelLuaPatterns.cpp).
   static void openBoundedPatterns(lua_State* L);
+  // Replaces the library functions that do work in C by the size of what
+  // they are given, and those that call back into the script, with versions
+  // that charge the work and count the nesting (TavrelLuaLibrary.cpp).
+  static void openChargedLibrary(lua_State* L);
   static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
   // Writes the error of a failed event call (a bounded number per host),
   // and shows it on the song screen too in the script's debug mode.
@@ -197,11 +248,27 @@ class TavrelLua : public Object {
   ScriptOwner* owner_ = nullptr;
   bool gonnaClose_ = false;
   // Nesting of calls into this state, the thread a callback of it runs in
-  // (a coroutine's when called from one), and the instructions counted in
-  // the outermost call.
+  // (a coroutine's when called from one), the instructions counted in the
+  // outermost call and how many it may reach (the call's budget, or what is
+  // left of the frame's when that is less).
   int32_t depth_ = 0;
   lua_State* running_ = nullptr;
   int64_t instructions_ = 0;
+  int64_t instructionLimit_ = 0;
+  // When the outermost call began (steady clock, microseconds), and how long
+  // it may run (what is left of the frame's time).
+  int64_t callStart_ = 0;
+  int64_t timeAllowed_ = 0;
+  // The frame the counts below belong to (the game clock's reading when it
+  // began; none without a game), the instructions and microseconds of the
+  // frame's earlier outermost calls, and the lines and bytes written in it.
+  uint32_t frame_ = 0;
+  bool inFrame_ = false;
+  int64_t frameInstructions_ = 0;
+  int64_t frameTime_ = 0;
+  int32_t frameLines_ = 0;
+  size_t frameBytes_ = 0;
+  bool outputCut_ = false;
   // Set by `stop` during a call and by a runaway call: calls unwind and the
   // state closes when the outermost call returns.
   bool stopRequested_ = false;

@@ -323,8 +323,10 @@ int findAux(lua_State* L, bool find) {
     } else if (lp <= ls - static_cast<size_t>(init)) {
       const char* s1 = s + init;
       size_t l1 = ls - static_cast<size_t>(init) - (lp - 1);
+      // The scan and every candidate's comparison are charged.
       while (l1 > 0) {
         const char* hit = static_cast<const char*>(std::memchr(s1, *p, l1));
+        TavrelLua::chargeBytes(L, static_cast<size_t>((hit ? hit : s1 + l1) - s1) + lp);
         if (!hit) break;
         if (std::memcmp(hit + 1, p + 1, lp - 1) == 0) {
           found = hit;
@@ -416,6 +418,12 @@ void addText(MatchState* ms, luaL_Buffer* b, const char* s, const char* e) {
   }
 }
 
+// t[k] of the two arguments, metamethods and all.
+int lookUp(lua_State* L) {
+  lua_gettable(L, 1);
+  return 1;
+}
+
 void addValue(MatchState* ms, luaL_Buffer* b, const char* s, const char* e) {
   lua_State* L = ms->L;
   switch (lua_type(L, 3)) {
@@ -426,12 +434,15 @@ void addValue(MatchState* ms, luaL_Buffer* b, const char* s, const char* e) {
     case LUA_TFUNCTION: {
       lua_pushvalue(L, 3);
       int n = pushCaptures(ms, s, e);
-      lua_call(L, n, 1);
+      TavrelLua::callBack(L, n, 1);
       break;
     }
     case LUA_TTABLE:
+      // The lookup may run the table's __index, which nests as a call does.
+      lua_pushcfunction(L, &lookUp);
+      lua_pushvalue(L, 3);
       pushOneCapture(ms, 0, s, e);
-      lua_gettable(L, 3);
+      TavrelLua::callBack(L, 2, 1);
       break;
   }
   if (!lua_toboolean(L, -1)) {
@@ -473,6 +484,7 @@ int strGsub(lua_State* L) {
   }
   luaL_addlstring(&b, src, static_cast<size_t>(ms.srcEnd - src));
   luaL_pushresult(&b);
+  TavrelLua::chargeBytes(L, lua_objlen(L, -1));
   lua_pushinteger(L, n);
   return 2;
 }

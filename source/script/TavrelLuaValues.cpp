@@ -29,7 +29,8 @@ class FromLua {
  public:
   explicit FromLua(lua_State* L) : L_(L) {}
 
-  int64_t values() const { return values_; }
+  // Table values walked and text bytes copied, in instructions.
+  int64_t work() const { return values_ + textWork_; }
 
   Dynamic convert(int index, int depth) {
     switch (lua_type(L_, index)) {
@@ -43,6 +44,7 @@ class FromLua {
       case LUA_TSTRING: {
         size_t len = 0;
         const char* s = lua_tolstring(L_, index, &len);
+        textWork_ += static_cast<int64_t>(len / TavrelLua::kBytesPerInstruction);
         return Dynamic(std::string(s, len));
       }
       case LUA_TTABLE:
@@ -127,6 +129,7 @@ class FromLua {
   std::unordered_map<const void*, Dynamic> done_;
   std::unordered_set<const void*> onPath_;
   int64_t values_ = 0;
+  int64_t textWork_ = 0;
   bool tooMany_ = false;
   bool cycle_ = false;
   bool deep_ = false;
@@ -253,14 +256,14 @@ void TavrelLua::toLua(lua_State* L, const Dynamic& value) {
 }
 
 Dynamic TavrelLua::fromLua(lua_State* L, int index) {
-  int64_t values = 0;
-  return fromLua(L, index, values);
+  int64_t work = 0;
+  return fromLua(L, index, work);
 }
 
-Dynamic TavrelLua::fromLua(lua_State* L, int index, int64_t& values) {
+Dynamic TavrelLua::fromLua(lua_State* L, int index, int64_t& work) {
   if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
   FromLua walk(L);
   Dynamic result = walk.convert(index, 0);
-  values += walk.values();
+  work += walk.work();
   return result;
 }

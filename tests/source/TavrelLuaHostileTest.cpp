@@ -185,4 +185,34 @@ TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysO
   std::filesystem::remove_all(outside);
 }
 
+// Forty endless timers of no length, each completion just under one call's
+// budget: no call goes over, but together they would hold every frame for
+// as long as forty calls run. The frame's bound stops the script (with the
+// diagnostic) within its first frame; the song and its other scripts go on.
+TEST_F(TavrelLuaHostileTest, AScriptsCallsTogetherAreBoundedPerFrame) {
+  TavrelLua::frameInstructionBudget = 4'000'000;
+  writeMod("scripts/timers.lua", R"(
+    completions = 0
+    function onCreatePost() for i = 1, 40 do runTimer('t' .. i, 0, 0) end end
+    function onTimerCompleted(tag)
+      completions = completions + 1
+      local x = 0 for i = 1, 600000 do x = x + i end
+    end
+  )");
+  open("first-light");
+  Ref<TavrelLua> timers;
+  for (const Ref<TavrelLua>& host : screen->luaArray)
+    if (host->get_scriptName() == "mods/scripts/timers.lua") timers = host;
+  ASSERT_TRUE(timers);
+  frame();
+  EXPECT_FALSE(timers->hasState()) << "stopped within its first frame of timers";
+  EXPECT_TRUE(traces.mentions("mods/scripts/timers.lua: stopped: onTimerCompleted went over the 4000000 "
+                              "instructions all of its calls may take in one frame"));
+  EXPECT_EQ(traces.count("mods/scripts/timers.lua: stopped"), 1);
+  run(1.0);
+  EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
+  EXPECT_TRUE(listener->hasState());
+  EXPECT_TRUE(listener->call("heardLog").isString());
+}
+
 }  // namespace

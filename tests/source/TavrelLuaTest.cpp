@@ -1,7 +1,8 @@
 // The script host with small scripts of our own: loading and its failures,
 // calls and their answers, globals, values crossing both ways, events on
-// several hosts with combined answers, and script files that are not loaded
-// (outside the content folders, or bytecode). Hostile scripts on a running
+// several hosts with combined answers, the bounds on work done in C and on
+// what a script prints, and script files that are not loaded (outside the
+// content folders, or bytecode). Hostile scripts on a running
 // song screen are in TavrelLuaHostileTest.cpp.
 
 #include "source/script/TavrelLua.h"
@@ -365,6 +366,150 @@ TEST_F(TavrelLuaTest, TextFilesAreReadFromTheModsThenTheAssetsAndNeverFromElsewh
     EXPECT_TRUE(read(path).isNull()) << path;
     EXPECT_TRUE(read(path, true).isNull()) << path;
   }
+}
+
+// ---- work the instruction count cannot see: calls from the sandbox's C
+// functions back into the script nest only so deep, work done in C is
+// charged by its size, costly single instructions are bounded by time, and
+// what a script prints is cut and bounded. (No running game here: every
+// outermost call is a frame of its own; the bound across a frame's calls is
+// tested on a song screen in TavrelLuaHostileTest.cpp.)
+
+// Each case recurses through one C function of the sandbox that calls back
+// into the script. Unbounded, each nests on the C stack until the program
+// dies; bounded, the script gets an error it can catch and goes on.
+TEST_F(TavrelLuaTest, CallsBackIntoTheScriptFromCNestOnlySoDeep) {
+  struct Case {
+    const char* name;
+    const char* recursion;  // a function `f` that recurses through C
+  };
+  const std::vector<Case> cases = {
+      {"gsub", "function f(s) return (s:gsub('.', f)) end"},
+      {"gsubTable", "local t = setmetatable({}, {__index = function(_, k) return f(k) end}) "
+                    "function f(s) return (s:gsub('.', t)) end"},
+      {"sort", "function f() local t = {3, 1, 2} table.sort(t, function(a, b) f() return a < b end) end"},
+      {"tostring", "local m = {} m.__tostring = function(v) return tostring(v) end "
+                   "function f() return tostring(setmetatable({}, m)) end"},
+      {"print", "local m = {} m.__tostring = function(v) print(v) return 'x' end "
+                "function f() print(setmetatable({}, m)) end"},
+      {"format", "local m = {} m.__tostring = function(v) return string.format('%s', v) end "
+                 "function f() return string.format('%s', setmetatable({}, m)) end"},
+      {"loadReader", "function f() return load(function() f() end) end"},
+      {"xpcall", "function f() local ok, e = xpcall(f, function(m) return m end) if not ok then error(e, 0) end end"},
+      {"coroutineWrap", "function f() return coroutine.wrap(f)() end"},
+      {"coroutineResume",
+       "function f() local ok, e = coroutine.resume(coroutine.create(f)) if not ok then error(e, 0) end end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = script(c.name, std::string(c.recursion) + R"(
+      function run()
+        local ok, e = pcall(f, 'ab')
+        return {ok = ok, message = tostring(e), after = ('abc'):gsub('b', function(b) return b:upper() end)}
+      end)");
+    ASSERT_TRUE(host->hasState());
+    const Dynamic answer = host->call("run");
+    EXPECT_EQ(answer.get("ok"), Dynamic(false));
+    EXPECT_NE(answer.get("message").toString().find("nested deeper than 32"), std::string::npos)
+        << answer.get("message").toString();
+    EXPECT_EQ(answer.get("after"), Dynamic("aBc")) << "the script goes on";
+    EXPECT_TRUE(host->hasState());
+  }
+  // Nesting that is not runaway still works.
+  auto host = script("nested", R"(
+    function run()
+      return ('ab'):gsub('.', function(a) return (a:gsub('.', function(b)
+        return (b:gsub('.', function(c) return c .. c end)) end)) end)
+    end)");
+  EXPECT_EQ(host->call("run"), Dynamic("aabb"));
+}
+
+// A script doing big work in single C calls: each loop would run for
+// minutes if only the instructions counted; charged by size, the script is
+// stopped within a few dozen rounds.
+TEST_F(TavrelLuaTest, WorkDoneInCIsChargedByItsSize) {
+  struct Case {
+    const char* name;
+    const char* setup;
+    const char* round;
+    int maxRounds;
+  };
+  const std::vector<Case> cases = {
+      {"rep", "", "local r = string.rep('x', 1e5)", 100},
+      {"upper", "local s = string.rep('x', 1e5)", "local r = s:upper()", 100},
+      {"lower", "local s = string.rep('X', 1e5)", "local r = s:lower()", 100},
+      {"reverse", "local s = string.rep('xy', 5e4)", "local r = s:reverse()", 100},
+      {"concat", "local t = {} for i = 1, 100 do t[i] = string.rep('x', 1000) end", "local r = table.concat(t)",
+       100},
+      {"gsub", "local s = string.rep('x', 1e5)", "local r = s:gsub('y', 'z')", 100},
+      {"plainFind", "local s = string.rep('a', 1e5)", "local r = s:find('ab', 1, true)", 100},
+      {"tonumber", "local s = string.rep('1', 1e5)", "local r = tonumber(s)", 100},
+      {"insertFront", "local t = {} for i = 1, 1e5 do t[i] = i end", "table.insert(t, 1, 0)", 100},
+      {"maxn", "local t = {} for i = 1, 1e5 do t[i] = i end", "local r = table.maxn(t)", 100},
+      {"collect", "keep = {} for i = 1, 2e4 do keep[i] = {i} end", "collectgarbage()", 20},
+      // A sort of this size is refused at once (about 3.5 million compares).
+      {"sort", "local t = {} for i = 1, 2e5 do t[i] = -i end", "table.sort(t)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = script(c.name, std::string("function run()\n") + c.setup + "\nwhile true do " + c.round +
+                                   " round() end\nend");
+    ASSERT_TRUE(host->hasState());
+    int rounds = 0;
+    TavrelLuaCallbacks::addTo(host->get_lua(), "round", [&rounds](TavrelLua&, Args) {
+      ++rounds;
+      return Dynamic();
+    });
+    traces.clear();
+    host->call("run");
+    EXPECT_FALSE(host->hasState()) << "stopped";
+    EXPECT_TRUE(traces.mentions(std::string("mods/scripts/") + c.name + ".lua: stopped: run ran over 2000000"));
+    EXPECT_LE(rounds, c.maxRounds);
+  }
+  // Ordinary amounts of the same work are no trouble.
+  auto host = script("ordinary", R"(
+    function run()
+      local t = {} for i = 1, 1000 do t[i] = -i end table.sort(t)
+      local s = string.rep('ab', 1000):upper():reverse()
+      return t[1] .. ':' .. #table.concat(t, ',') .. ':' .. s:sub(1, 2) .. ':' .. tonumber('42')
+    end)");
+  EXPECT_EQ(host->call("run"), Dynamic("-1000:4892:BA:42"));
+}
+
+// Joining or comparing texts of megabytes is one instruction each for the
+// count; past the frame's time the script is stopped all the same. A limit
+// of nothing stops it at its first check.
+TEST_F(TavrelLuaTest, InstructionsCostlyBySizeAreBoundedByTime) {
+  auto host = script("joiner", R"(
+    function run() local s = string.rep('x', 1e5) .. 'y' while true do local r = s .. 'z' end end
+    function quick() return 1 + 1 end
+  )");
+  EXPECT_EQ(host->call("quick"), Dynamic(2.0)) << "a call that never reaches a check is not stopped";
+  TavrelLua::frameTimeLimit = 0;
+  EXPECT_EQ(host->call("quick"), Dynamic(2.0));
+  host->call("run");
+  EXPECT_FALSE(host->hasState());
+  EXPECT_TRUE(traces.mentions("mods/scripts/joiner.lua: stopped: run ran longer than the 0 ms"));
+}
+
+// print is cut per line as debugPrint is, and a frame's lines are bounded.
+TEST_F(TavrelLuaTest, WhatAScriptPrintsIsCutAndBounded) {
+  auto host = script("printer", R"(
+    function huge() local s = string.rep('p', 1e6) print(s, s) end
+    function many() for i = 1, 10000 do print('line ' .. i) end end
+    function few() print('one', 2, true, nil) end
+  )");
+  host->call("huge");
+  ASSERT_EQ(traces.count("mods/scripts/printer.lua: ppp"), 1);
+  for (const std::string& line : traces.lines()) EXPECT_LE(line.size(), 4100u);
+  traces.clear();
+  host->call("many");
+  EXPECT_EQ(traces.count("mods/scripts/printer.lua: line "), TavrelLua::kMaxOutputLinesPerFrame);
+  EXPECT_EQ(traces.count("lines or"), 1) << "one line says why the rest are dropped";
+  EXPECT_TRUE(host->hasState()) << "printing much is no fault";
+  traces.clear();
+  host->call("few");
+  EXPECT_TRUE(traces.mentions("mods/scripts/printer.lua: one\t2\ttrue\tnil")) << "the next call writes again";
 }
 
 // ---- several hosts
