@@ -34,13 +34,6 @@
 
 namespace {
 
-// The song screen's own operations (countdown, song end, events, dialogue,
-// videos) are called by name, as scripts reach them: one that its file does
-// not define yet is a script error naming it.
-Dynamic songCall(PlayState& song, std::string_view method, std::vector<Dynamic> args = {}) {
-  return Reflect::callMethod(Dynamic(static_cast<Object*>(&song)), method, args);
-}
-
 // ---- managing scripts
 
 // The file of a script named without ".lua": the mods folders first, then
@@ -105,13 +98,13 @@ void close(TavrelLua& host, bool printMessage) {
 // ---- the song as a whole
 
 void startCountdown(TavrelLua& host, Dynamic) {
-  if (PlayState* song = songOf(host)) songCall(*song, "startCountdown");
+  if (PlayState* song = songOf(host)) song->startCountdown();
 }
 
 void endSong(TavrelLua& host) {
   if (PlayState* song = songOf(host)) {
-    songCall(*song, "KillNotes");
-    songCall(*song, "endSong");
+    song->KillNotes();
+    song->endSong();
   }
 }
 
@@ -141,13 +134,13 @@ void exitSong(TavrelLua& host, bool skipTransition) {
 
 void triggerEvent(TavrelLua& host, std::string name, Dynamic value1, Dynamic value2) {
   auto text = [](const Dynamic& v) { return v.isNull() ? std::string() : v.toString(); };
-  if (PlayState* song = songOf(host)) songCall(*song, "triggerEventNote", {name, text(value1), text(value2)});
+  if (PlayState* song = songOf(host)) song->triggerEventNote(name, text(value1), text(value2));
 }
 
 void addCharacterToList(TavrelLua& host, std::string name, std::string kind) {
   std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char ch) { return std::tolower(ch); });
   const int32_t type = kind == "dad" ? 1 : (kind == "gf" || kind == "girlfriend") ? 2 : 0;
-  if (PlayState* song = songOf(host)) songCall(*song, "addCharacterToList", {name, type});
+  if (PlayState* song = songOf(host)) song->addCharacterToList(name, type);
 }
 
 // A video that is not there goes on with the song, as a missing dialogue
@@ -156,10 +149,10 @@ void startVideo(TavrelLua& host, std::string name) {
   PlayState* song = songOf(host);
   if (!Paths::existsOnDisk(Paths::video(name))) {
     host.luaTrace("Video file not found: " + name);
-    if (song) songCall(*song, "startAndEnd");
+    if (song) song->startAndEnd();
     return;
   }
-  if (song) songCall(*song, "startVideo", {name});
+  if (song) song->startVideo(name);
 }
 
 void loadSong(TavrelLua& host, std::optional<std::string> name, int32_t difficulty) {
@@ -196,7 +189,7 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
   host.luaTrace("Trying to load dialogue: " + path);
   if (!Paths::existsOnDisk(path)) {
     host.luaTrace("Dialogue file not found");
-    songCall(*song, "startAndEnd");
+    song->startAndEnd();
     return;
   }
   Dynamic dialogue;
@@ -210,11 +203,11 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
   // The screen goes on with the song itself when the record has no lines; a
   // file that is no record at all goes on here, so the song never waits.
   if (dialogue.isRecord()) {
-    songCall(*song, "startDialogue", {dialogue, music ? Dynamic(*music) : Dynamic()});
+    song->startDialogue(dialogue, music.value_or(""));
     host.luaTrace("Successfully loaded dialogue");
   } else {
     host.luaTrace("Your dialogue file is badly formatted!");
-    songCall(*song, "startAndEnd");
+    song->startAndEnd();
   }
 }
 
