@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -308,6 +309,23 @@ constexpr const char* kTriedWrites = R"(
     return {ok, message}
   end
 )";
+
+// A script that asked to close cannot take it back by emptying the song's
+// closing list by name, whichever way it names it: it stops when the event
+// pass it asked during ends.
+TEST_F(TavrelLuaObjectsTest, AScriptCannotCancelItsOwnClose) {
+  auto host = script(std::string(kTriedWrites) + R"(
+    function onTest()
+      close(false)
+      tried = {set('closeLuas', {}), setCls('PlayState', 'instance.closeLuas', {}),
+               set('closeLuas.length', 0), seen = getProperty('closeLuas')}
+    end
+  )");
+  song->callOnLuas("onTest");
+  EXPECT_FALSE(host->hasState()) << "closed when the pass ended";
+  EXPECT_TRUE(song->closeLuas.empty());
+  EXPECT_EQ(std::count(song->luaArray.begin(), song->luaArray.end(), host), 0);
+}
 
 TEST_F(TavrelLuaObjectsTest, TheRunningSongIsReadOnlyByName) {
   auto host = script(kTriedWrites);
