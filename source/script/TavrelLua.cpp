@@ -432,6 +432,8 @@ void TavrelLua::load(const std::string& path) {
     if (!lua_) {
       error = "cannot create a Lua state for " + path;
     } else {
+      // Named while its top level runs, for the diagnostics of a stop.
+      scriptName_ = path;
       beginOutermost("its top level");
       ++depth_;
       ++gCallDepth;
@@ -448,6 +450,7 @@ void TavrelLua::load(const std::string& path) {
   if (!error.empty()) {
     platform::Window::alert(error, "Error on .LUA script!");
     BT_TRACE("Error on .LUA script! " + error);
+    scriptName_.clear();
     closeState();
     return;
   }
@@ -578,10 +581,17 @@ void TavrelLua::printLine(std::string_view text) {
 
 bool TavrelLua::mayWrite(size_t bytes) {
   if (depth_ == 0) followFrame();
-  if (outputCut_) return false;
+  if (outputCut_ || outputBytes_ > kMaxOutputBytesPerScript) return false;
+  if (outputBytes_ + bytes > kMaxOutputBytesPerScript) {
+    outputBytes_ = kMaxOutputBytesPerScript + 1;
+    BT_TRACE(scriptName_ + ": wrote more than " + std::to_string(kMaxOutputBytesPerScript >> 20) +
+             " MB; the rest of its lines are dropped");
+    return false;
+  }
   if (frameLines_ < kMaxOutputLinesPerFrame && frameBytes_ + bytes <= kMaxOutputBytesPerFrame) {
     ++frameLines_;
     frameBytes_ += bytes;
+    outputBytes_ += bytes;
     return true;
   }
   outputCut_ = true;

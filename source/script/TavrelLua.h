@@ -107,10 +107,12 @@ class TavrelLua : public Object {
   // What a script writes (print, debugPrint, its warnings): a line longer
   // than kMaxOutputLine bytes is cut, and past kMaxOutputLinesPerFrame lines
   // or kMaxOutputBytesPerFrame bytes in one frame the rest of the frame's
-  // lines are dropped, with one line saying so.
+  // lines are dropped, with one line saying so; past
+  // kMaxOutputBytesPerScript in all, every later line is.
   static constexpr size_t kMaxOutputLine = 4000;
-  static constexpr int32_t kMaxOutputLinesPerFrame = 100;
-  static constexpr size_t kMaxOutputBytesPerFrame = size_t{64} << 10;
+  static constexpr int32_t kMaxOutputLinesPerFrame = 50;
+  static constexpr size_t kMaxOutputBytesPerFrame = size_t{16} << 10;
+  static constexpr size_t kMaxOutputBytesPerScript = size_t{8} << 20;
   // Conversion bounds: nesting depth of tables and lists, and values per
   // conversion.
   static constexpr int32_t kMaxConvertDepth = 64;
@@ -269,6 +271,8 @@ class TavrelLua : public Object {
   int32_t frameLines_ = 0;
   size_t frameBytes_ = 0;
   bool outputCut_ = false;
+  // Bytes written by the script in all (see kMaxOutputBytesPerScript).
+  size_t outputBytes_ = 0;
   // Set by `stop` during a call and by a runaway call: calls unwind and the
   // state closes when the outermost call returns.
   bool stopRequested_ = false;

@@ -498,6 +498,8 @@ TEST_F(TavrelLuaTest, WhatAScriptPrintsIsCutAndBounded) {
     function huge() local s = string.rep('p', 1e6) print(s, s) end
     function many() for i = 1, 10000 do print('line ' .. i) end end
     function few() print('one', 2, true, nil) end
+    local line = string.rep('w', 3900)
+    function wide() for i = 1, 4 do print(line) end end
   )");
   host->call("huge");
   ASSERT_EQ(traces.count("mods/scripts/printer.lua: ppp"), 1);
@@ -510,6 +512,14 @@ TEST_F(TavrelLuaTest, WhatAScriptPrintsIsCutAndBounded) {
   traces.clear();
   host->call("few");
   EXPECT_TRUE(traces.mentions("mods/scripts/printer.lua: one\t2\ttrue\tnil")) << "the next call writes again";
+  // Frame after frame, a script writes a few megabytes in all, then nothing.
+  traces.clear();
+  for (int i = 0; i < 2500; ++i) host->call("wide");
+  size_t written = 0;
+  for (const std::string& line : traces.lines()) written += line.size();
+  EXPECT_GT(written, size_t{7} << 20);
+  EXPECT_LT(written, size_t{9} << 20);
+  EXPECT_EQ(traces.count("MB; the rest of its lines are dropped"), 1);
 }
 
 // ---- several hosts
