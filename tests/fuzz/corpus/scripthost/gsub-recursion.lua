@@ -1,0 +1,3 @@
+local function f(s) return (s:gsub('.', f)) end
+function onCreatePost() pcall(f, 'ab') end
+function onUpdate() f('xy') end

@@ -1,0 +1,1 @@
+function onCreate( end ]] --[==[ \0
