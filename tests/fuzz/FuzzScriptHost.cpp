@@ -12,8 +12,8 @@
 #include "tests/fuzz/FuzzSongEnv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::SongEnv& env = fuzz::SongEnv::get();
-  static const Loaded<ChartData> song = Song::loadFromJson("first-light", "first-light");
+  fuzz::SongEnv env;
+  const Loaded<ChartData> song = Song::loadFromJson("first-light", "first-light");
   fuzz::check(static_cast<bool>(song), "the small song loads");
   const std::filesystem::path script = env.mods() / "scripts" / "fuzz.lua";
   {
@@ -21,6 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   env.play(*song, 60);
-  std::filesystem::remove(script);
   return 0;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// What the fuzz entry points that run a song screen share: the game set up
-// once per process as the program sets it up (every layer's classes, the
+// What the fuzz entry points that run a song screen share: for one input,
+// the game set up as the program sets it up (every layer's classes, the
 // build's content and its libraries, a game of 1280 × 720 on a stage of its
-// own, saves and mods in a scratch folder), and a song screen opened from a
-// chart and run for a number of update steps on the hand-stepped clock.
-// Scripts run under small bounds, so a runaway input costs little time.
+// own, saves and mods in a scratch folder) and taken down again afterwards
+// as the test programs take it down, so that no input sees what an earlier
+// one left and nothing is left for the process's exit; and a song screen
+// opened from a chart and run for a number of update steps on the
+// hand-stepped clock. Scripts run under small bounds, so a runaway input
+// costs little time.
 
 #include <stdlib.h>
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
@@ -19,8 +23,10 @@
 #include "engine/FlxState.h"
 #include "engine/addons/AddonClasses.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
+#include "platform/Assets.h"
 #include "platform/Stage.h"
 #include "platform/fs/ContentPath.h"
+#include "runtime/ClassSetup.h"
 #include "runtime/Dynamic.h"
 #include "source/boot/ApplicationMain.h"
 #include "source/boot/GameClasses.h"
@@ -35,11 +41,6 @@ namespace fuzz {
 
 class SongEnv {
  public:
-  // The one environment of the process, set up on first use.
-  static SongEnv& get() {
-    static SongEnv env;
-    return env;
-  }
 
   // The scratch folder's mods folder (scripts go in mods/scripts/).
   const std::filesystem::path& mods() const { return mods_; }
@@ -60,7 +61,6 @@ class SongEnv {
     PlayState::SONG.reset();
   }
 
- private:
   SongEnv() {
     quiet();
     // Headless, silent, and the software renderer on this thread only (its
@@ -74,6 +74,7 @@ class SongEnv {
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "bt-fuzz-song-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
+    check(!root_.empty(), "a scratch folder is made");
     mods_ = root_ / "mods";
     std::filesystem::create_directories(mods_ / "scripts");
     setenv("XDG_DATA_HOME", (root_ / "save").c_str(), 1);
@@ -97,6 +98,24 @@ class SongEnv {
     frame();
     MainMenuState::loadSettings();
   }
+  ~SongEnv() {
+    game_ = nullptr;
+    stage_ = nullptr;
+    FlxG::shutdown();
+    TavrelLua::initClass();
+    shutdownClasses(gameClasses());
+    shutdownClasses(addonClasses());
+    shutdownClasses(engineClasses());
+    platform::Assets::reset();
+    platform::ContentPath::setGameFolder("assets", "");
+    platform::ContentPath::setGameFolder("mods", "");
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  SongEnv(const SongEnv&) = delete;
+  SongEnv& operator=(const SongEnv&) = delete;
+
+ private:
   // One update step of game time.
   void frame() {
     clock_ += 17;

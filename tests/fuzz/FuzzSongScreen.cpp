@@ -10,7 +10,7 @@
 #include "tests/fuzz/FuzzSongEnv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::SongEnv& env = fuzz::SongEnv::get();
+  fuzz::SongEnv env;
   Loaded<ChartData> chart = Song::parseJSONshit(Song::trimChartText(fuzz::text(data, size)), "fuzz.json");
   if (!chart) return 0;
   env.play(*chart, 120);
