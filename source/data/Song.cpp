@@ -109,19 +109,29 @@ std::vector<ChartEvent> readEvents(const Dynamic& v) {
   return events;
 }
 
-ChartData readSong(const Dynamic& song);
+// What a file read as a chart is for: a song's chart, whose tempo the song
+// clock runs on, or a song's events file, of which only the events are used
+// (its tempo, often left out, is never read).
+enum class ChartUse { Song, Events };
 
-ChartData readChart(const Dynamic& root) {
+ChartData readSong(const Dynamic& song, ChartUse use);
+
+ChartData readChart(const Dynamic& root, ChartUse use) {
   if (!root.isRecord()) refuse("(top)", "expected an object holding \"song\"");
   const Dynamic song = root.get("song");
   if (!song.isRecord()) refuse("song", "not a chart: expected an object under \"song\"");
-  return readSong(song);
+  return readSong(song, use);
 }
 
-ChartData readSong(const Dynamic& song) {
+ChartData readSong(const Dynamic& song, ChartUse use) {
   ChartData chart;
   chart.song = content::optText(song.get("song"), "song.song");
-  chart.bpm = content::number(song.get("bpm"), "song.bpm", Song::kMinBpm, Song::kMaxBpm);
+  const Dynamic bpm = song.get("bpm");
+  if (use == ChartUse::Song) {
+    chart.bpm = content::number(bpm, "song.bpm", Song::kMinBpm, Song::kMaxBpm);
+  } else if (bpm.isNumber() && bpm.asNumber() >= Song::kMinBpm && bpm.asNumber() <= Song::kMaxBpm) {
+    chart.bpm = bpm.asNumber();
+  }
   const Dynamic sections = song.get("notes");
   if (sections.isArray()) {
     const int32_t n = sections.length();
@@ -182,7 +192,8 @@ Loaded<ChartData> Song::loadFromJson(std::string_view name, std::string_view fol
     BT_TRACE("Chart not loaded: " + text.failure().message);
     return text.failure();
   }
-  Loaded<ChartData> chart = parseJSONshit(trimChartText(text->text), text->file);
+  const std::string_view body = trimChartText(text->text);
+  Loaded<ChartData> chart = name == "events" ? parseEventsFile(body, text->file) : parseJSONshit(body, text->file);
   if (!chart) {
     BT_TRACE("Chart not loaded: " + chart.failure().message);
     return chart;
@@ -229,14 +240,18 @@ std::vector<TimedEvent> Song::timedEvents(const ChartData& chart, const ChartDat
 }
 
 Loaded<ChartData> Song::parseJSONshit(std::string_view text, const std::string& file) {
-  return content::parseWith<ChartData>(text, file, &readChart);
+  return content::parseWith<ChartData>(text, file, [](const Dynamic& root) { return readChart(root, ChartUse::Song); });
+}
+
+Loaded<ChartData> Song::parseEventsFile(std::string_view text, const std::string& file) {
+  return content::parseWith<ChartData>(text, file, [](const Dynamic& root) { return readChart(root, ChartUse::Events); });
 }
 
 Loaded<ChartData> Song::fromValue(const Dynamic& value, const std::string& file) {
   try {
-    if (value.isRecord() && value.get("song").isRecord()) return readChart(value);
+    if (value.isRecord() && value.get("song").isRecord()) return readChart(value, ChartUse::Song);
     if (!value.isRecord()) refuse("(top)", "expected a chart object");
-    return readSong(value);
+    return readSong(value, ChartUse::Song);
   } catch (const BadContent& bad) {
     return content::failure(ContentFault::BadValue, file, bad.message);
   }

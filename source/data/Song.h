@@ -118,7 +118,8 @@ class Song {
   // Reads data/<folder>/<name>.json (both in their song-path form), the
   // mods copy first, then the base tree's; converts an older chart and,
   // unless name is "events", lets the stage of the chart choose the asset
-  // directory (StageData::loadDirectory). A missing or invalid file gives a
+  // directory (StageData::loadDirectory); the name "events" reads the file
+  // as an events file (parseEventsFile). A missing or invalid file gives a
   // failure and one diagnostic line naming it.
   static Loaded<ChartData> loadFromJson(std::string_view name, std::string_view folder);
 
@@ -132,6 +133,11 @@ class Song {
   // Parses a chart text: the object under "song", with validScore true.
   // `file` names the text in a failure. No conversion is applied.
   static Loaded<ChartData> parseJSONshit(std::string_view text, const std::string& file = "chart");
+
+  // Parses a song's events file: a chart text whose tempo is not needed (a
+  // missing, null or unusable "bpm" leaves the default); everything else is
+  // checked as in a chart.
+  static Loaded<ChartData> parseEventsFile(std::string_view text, const std::string& file = "events");
 
   // The same from a value already parsed: an object holding "song" (a
   // chart's outer object) or the inner chart object itself.

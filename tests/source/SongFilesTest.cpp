@@ -96,6 +96,26 @@ TEST_F(SongFilesTest, TheEventsFileAndTheChartsEventsFireAsOneListInTimeOrder) {
   EXPECT_EQ(Song::timedEvents(*chart, &*modEvents).front(), (TimedEvent{0, "M", "", ""}));
 }
 
+// The events file's tempo is never read: a file without one (or with one
+// that no chart could have) still gives its events, and quietly; a chart
+// without a tempo is still refused.
+TEST_F(SongFilesTest, AnEventsFileNeedsNoTempo) {
+  TraceCapture traces;
+  for (const char* tempo : {"", R"("bpm": null, )", R"("bpm": "fast", )", R"("bpm": 0, )"}) {
+    SCOPED_TRACE(tempo);
+    game.write("assets/data/tune/events.json",
+               std::string(R"({"song": {)") + tempo + R"("events": [[750, [["Hey!", "BF", "0.6"]]]]}})");
+    std::optional<ChartData> events = Song::loadEvents("tune");
+    ASSERT_TRUE(events.has_value());
+    ASSERT_EQ(Song::timedEvents(ChartData(), &*events), (std::vector<TimedEvent>{{750, "Hey!", "BF", "0.6"}}));
+  }
+  EXPECT_TRUE(traces.empty());
+  game.write("assets/data/tune/tune.json", R"({"song": {"notes": []}})");
+  Loaded<ChartData> chart = Song::loadFromJson("tune", "tune");
+  ASSERT_FALSE(chart.ok());
+  EXPECT_NE(chart.failure().message.find("song.bpm"), std::string::npos);
+}
+
 TEST_F(SongFilesTest, CreditsReadLikeAChartAndAMissingFileIsQuiet) {
   game.write("assets/data/cloudline/songcredits.json", R"({"songName": "Cloudline", "composer": null})");
   Loaded<SongCredits> credits = Song::loadSongCreditJSON("songCredits", "Cloudline");
