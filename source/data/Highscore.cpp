@@ -1,6 +1,10 @@
 #include "source/data/Highscore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/FlxG.h"
@@ -144,15 +148,32 @@ void Highscore::setWeekScore(const std::string& key, int32_t score) {
 }
 
 double Highscore::floorDecimal(double value, int32_t decimals) {
-  if (decimals <= 0) return std::floor(value);
-  double factor = 1;
-  for (int32_t i = 0; i < decimals && i < 308; ++i) factor *= 10;
-  // Rounded down to a whole number; past 32 bits the whole number is kept
-  // as a double instead of wrapping, and a value the factor would carry to
-  // infinity is kept as it is.
-  const double scaled = value * factor;
-  if (!std::isfinite(scaled)) return value;
-  return std::floor(scaled) / factor;
+  if (!std::isfinite(value)) return value;
+  // Rounded down in decimal, on the value as fifteen significant digits
+  // write it (all a double is sure to hold): 0.57 * 100 is a hair under 57
+  // in binary, and rounding that down would show 56.99.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14e", std::fabs(value));  // d.dddddddddddddde±x
+  std::string digits(1, text[0]);
+  digits.append(text + 2, 14);
+  const int64_t exponent = std::strtol(std::strchr(text, 'e') + 1, nullptr, 10);
+  const int64_t places = std::max<int32_t>(decimals, 0);
+  // The digits that stay, counted from the first; the value is 0.digits
+  // times ten to the power exponent + 1.
+  const int64_t kept = exponent + 1 + places;
+  if (kept >= static_cast<int64_t>(digits.size())) return value;
+  std::string whole = kept > 0 ? digits.substr(0, static_cast<size_t>(kept)) : std::string("0");
+  const bool cut = digits.find_first_not_of('0', static_cast<size_t>(std::max<int64_t>(kept, 0))) != std::string::npos;
+  const bool negative = std::signbit(value);
+  if (negative && cut) {
+    // Down is away from zero: one more in the last place kept.
+    size_t at = whole.size();
+    while (at > 0 && whole[at - 1] == '9') whole[--at] = '0';
+    if (at == 0) whole.insert(whole.begin(), '1');
+    else ++whole[at - 1];
+  }
+  const std::string shown = (negative ? "-" : "") + whole + "e-" + std::to_string(places);
+  return std::strtod(shown.c_str(), nullptr);
 }
 
 void Highscore::initClass() {

@@ -42,7 +42,9 @@ class Highscore {
   static void setRating(const std::string& key, double rating);
   static void setWeekScore(const std::string& key, int32_t score);
 
-  // `value` rounded down to `decimals` places (0 or fewer: to a whole number).
+  // `value` rounded down to `decimals` places (0 or fewer: to a whole number),
+  // in decimal: a value that fifteen significant digits write as a whole
+  // number of hundredths is that many hundredths, whatever its binary error.
   static double floorDecimal(double value, int32_t decimals);
 
   static void initClass();

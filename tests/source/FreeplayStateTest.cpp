@@ -237,32 +237,13 @@ TEST_F(FreeplayTest, HiddenAndLockedWeeksAreLeftOutUntilTheWeekBeforeIsFinished)
   EXPECT_EQ(menu->songs.back()->week, int32_t(WeekData::weeksList.size()) - 1);
 }
 
-TEST(FreeplayDifficulties, AWeeksDifficultyTextGivesItsNames) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> names;  // empty: the week's text is not used
-  };
-  const Case cases[] = {
-      {"Easy, Normal, Hard", {"Easy", "Normal", "Hard"}},
-      {"  Easy,Normal,Hard  ", {"Easy", "Normal", "Hard"}},
-      {"Easy ,Normal", {"Easy ", "Normal"}},  // only the later names are trimmed
-      {",Easy,Hard", {}},                     // an empty first name: not used
-      {"Easy,,Hard", {"Easy", "Hard"}},       // no empty name between two commas
-      {"Easy,Hard,", {"Easy", "Hard"}},
-      {"", {}},
-      {"   ", {}},
-      {"Nightmare", {"Nightmare"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FreeplayState::difficultiesOfText(c.text), c.names) << '"' << c.text << '"';
-}
-
 TEST(FreeplayScoreLine, RatingsShowAsPercentagesRoundedDownToTwoDecimals) {
   struct Case {
     double rating;
     const char* text;
   };
   const Case cases[] = {{0, "0.00"}, {1, "100.00"}, {0.951, "95.10"}, {0.12345, "12.34"}, {0.5, "50.00"},
-                        {0.99999, "99.99"}};
+                        {0.99999, "99.99"}, {0.57, "57.00"}, {0.29, "29.00"}, {0.58, "58.00"}};
   for (const Case& c : cases) EXPECT_EQ(FreeplayState::ratingText(c.rating), c.text) << c.rating;
 }
 

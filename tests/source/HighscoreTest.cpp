@@ -182,7 +182,17 @@ TEST(HighscoreFloor, DecimalsAreRoundedDown) {
                                          {5, -2, 5},
                                          {-0.5, 0, -1},
                                          {3e9, 1, 3e9},  // past 32 bits: no wrap to a negative
-                                         {0.5, 400, 0.5}}) {
+                                         {0.5, 400, 0.5},
+                                         // Exact decimals whose binary product falls a hair short.
+                                         {0.57 * 100, 2, 57},
+                                         {0.29 * 100, 2, 29},
+                                         {(0.1 + 0.2) * 100, 2, 30},
+                                         {1.13 * 100, 0, 113},
+                                         {-0.57 * 100, 2, -57},
+                                         {0.56999 * 100, 2, 56.99},
+                                         {-1.999, 2, -2},
+                                         {0.004, 2, 0},
+                                         {-0.004, 2, -0.01}}) {
     EXPECT_DOUBLE_EQ(Highscore::floorDecimal(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
   }
 }
