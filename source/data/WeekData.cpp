@@ -144,20 +144,7 @@ bool DynTraits<WeekSong>::from(const Dynamic& d, WeekSong& out) {
   }
 }
 
-WeekData::WeekData(const WeekDefinition& d, std::string name)
-    : songs(d.songs),
-      weekCharacters(d.weekCharacters),
-      weekBackground(d.weekBackground),
-      weekBefore(d.weekBefore),
-      storyName(d.storyName),
-      weekName(d.weekName),
-      freeplayColor(d.freeplayColor),
-      startUnlocked(d.startUnlocked),
-      hiddenUntilUnlocked(d.hiddenUntilUnlocked),
-      hideStoryMode(d.hideStoryMode),
-      hideFreeplay(d.hideFreeplay),
-      difficulties(d.difficulties),
-      fileName(std::move(name)) {}
+WeekData::WeekData(const WeekDefinition& d, std::string name) : WeekDefinition(d), fileName(std::move(name)) {}
 
 Loaded<WeekDefinition> WeekData::parse(std::string_view text, const std::string& file) {
   return content::parseWith<WeekDefinition>(text, file, &readWeek);
@@ -250,6 +237,25 @@ Ref<WeekData> WeekData::getCurrentWeek(int32_t storyWeek) {
 std::optional<std::string> WeekData::getWeekFileName(int32_t storyWeek) {
   if (storyWeek < 0 || static_cast<size_t>(storyWeek) >= weeksList.size()) return std::nullopt;
   return weeksList[static_cast<size_t>(storyWeek)];
+}
+
+std::vector<std::string> WeekData::difficultyNames(std::string_view text) {
+  const std::string_view whole = CoolUtil::trim(text);
+  if (whole.empty()) return {};
+  std::vector<std::string> names;
+  for (size_t start = 0;;) {
+    const size_t comma = whole.find(',', start);
+    names.emplace_back(whole.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  for (size_t i = names.size() - 1; i >= 1; --i) {
+    if (i >= names.size()) continue;
+    names[i] = std::string(CoolUtil::trim(names[i]));
+    if (names[i].empty()) names.erase(std::find(names.begin(), names.end(), std::string()));
+  }
+  if (names.empty() || names.front().empty()) return {};
+  return names;
 }
 
 void WeekData::setDirectoryFromWeek(const WeekData* week) {

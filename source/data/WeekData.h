@@ -56,26 +56,16 @@ struct WeekDefinition {
   std::optional<std::string> difficulties;
 };
 
-class WeekData : public Object {
+// A loaded week: the file's fields (read by name, as scripts and the menus
+// know them) with the week's name and the mod folder it came from.
+class WeekData : public Object, public WeekDefinition {
   BT_CLASS(WeekData, Object)
 
  public:
   WeekData() = default;
   WeekData(const WeekDefinition& definition, std::string fileName);
 
-  std::string folder;  // the mod folder of the file; "" for the base tree and "mods/"
-  std::optional<std::vector<WeekSong>> songs;
-  std::optional<std::vector<std::string>> weekCharacters;
-  std::optional<std::string> weekBackground;
-  std::optional<std::string> weekBefore;
-  std::optional<std::string> storyName;
-  std::optional<std::string> weekName;
-  std::optional<std::vector<int32_t>> freeplayColor;
-  bool startUnlocked = false;
-  bool hiddenUntilUnlocked = false;
-  bool hideStoryMode = false;
-  bool hideFreeplay = false;
-  std::optional<std::string> difficulties;
+  std::string folder;    // the mod folder of the file; "" for the base tree and "mods/"
   std::string fileName;  // the week's name
 
   static std::map<std::string, Ref<WeekData>> weeksLoaded;
@@ -105,6 +95,14 @@ class WeekData : public Object {
   // The week at `storyWeek` in `weeksList`; null outside it.
   static Ref<WeekData> getCurrentWeek(int32_t storyWeek);
   static std::optional<std::string> getWeekFileName(int32_t storyWeek);
+
+  // The difficulty names a week's "difficulties" text gives, or none when
+  // it leaves the default list. The text is trimmed and cut at ","; walking
+  // back from the last name to the second, each is trimmed and an empty one
+  // takes the first empty name out of the list; a list whose first name is
+  // then empty gives none. The first name is not trimmed on its own, so a
+  // blank before the first "," stays part of it.
+  static std::vector<std::string> difficultyNames(std::string_view text);
 
   static void setDirectoryFromWeek(const WeekData* week = nullptr);
   static void loadTheFirstEnabledMod();

@@ -29,6 +29,7 @@
 #include "source/data/WeekData.h"
 #include "source/input/Controls.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/MenuSelection.h"
 #include "source/menus/ResetScoreSubState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/objects/AlphaCharacter.h"
@@ -58,13 +59,6 @@ constexpr double kFreeplayHoldSlack = 1e-9;
 constexpr const char* kFreeplayHint =
     "Press SPACE to listen to the Song / Press CTRL to open the Gameplay Changers Menu / Press RESET to Reset your "
     "Score and Accuracy.";
-
-std::string freeplay_trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 uint32_t freeplay_colorOf(const WeekSong& song) {
   auto channel = [](int32_t v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
@@ -117,30 +111,6 @@ bool FreeplayState::weekIsLocked(const std::string& name) {
   if (week.startUnlocked || !week.weekBefore || week.weekBefore->empty()) return false;
   auto done = WeekData::weekCompleted.find(*week.weekBefore);
   return done == WeekData::weekCompleted.end() || !done->second;
-}
-
-std::vector<std::string> FreeplayState::difficultiesOfText(const std::string& text) {
-  const std::string s = freeplay_trim(text);
-  if (s.empty()) return {};
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    const size_t comma = s.find(',', start);
-    parts.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  // Later names are trimmed and an empty one drops the first empty name of
-  // the list; the first name is taken as written.
-  for (size_t i = parts.size() - 1; i >= 1; --i) {
-    if (i >= parts.size()) continue;
-    parts[i] = freeplay_trim(parts[i]);
-    if (parts[i].empty()) {
-      auto empty = std::find(parts.begin(), parts.end(), std::string());
-      if (empty != parts.end()) parts.erase(empty);
-    }
-  }
-  if (parts.empty() || parts[0].empty()) return {};
-  return parts;
 }
 
 std::string FreeplayState::ratingText(double rating) {
@@ -231,7 +201,7 @@ void FreeplayState::layOut() {
   intendedColor = bg->get_color();
 
   if (lastDifficultyName.empty()) lastDifficultyName = CoolUtil::defaultDifficulty;
-  curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, lastDifficultyName));
+  curDifficulty = menu_selection::offerWeekDifficulties(nullptr, lastDifficultyName);
 
   changeSelection();
   changeDiff();
@@ -278,17 +248,8 @@ void FreeplayState::changeSelection(int32_t change, bool playSound) {
 }
 
 void FreeplayState::rebuildDifficulties() {
-  CoolUtil::difficulties = CoolUtil::defaultDifficulties;
-  if (Ref<WeekData> week = WeekData::getCurrentWeek(PlayState::storyWeek); week && week->difficulties) {
-    std::vector<std::string> names = difficultiesOfText(*week->difficulties);
-    if (!names.empty()) CoolUtil::difficulties = std::move(names);
-  }
-  if (CoolUtil::indexOf(CoolUtil::difficulties, CoolUtil::defaultDifficulty) >= 0)
-    curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
-  else
-    curDifficulty = 0;
-  const int32_t remembered = CoolUtil::indexOf(CoolUtil::difficulties, lastDifficultyName);
-  if (remembered >= 0) curDifficulty = remembered;
+  curDifficulty =
+      menu_selection::offerWeekDifficulties(WeekData::getCurrentWeek(PlayState::storyWeek).get(), lastDifficultyName);
 }
 
 void FreeplayState::lookUpScore() {

@@ -85,9 +85,6 @@ class FreeplayState : public MusicBeatState {
   void changeDiff(int32_t change = 0);
   void positionHighscore();
 
-  // The difficulty names a week's "difficulties" text gives, or none when
-  // the text gives no usable list (empty, or an empty first name).
-  static std::vector<std::string> difficultiesOfText(const std::string& text);
   // "95.10": a rating (0..1) as a percentage rounded down to two decimals.
   static std::string ratingText(double rating);
 

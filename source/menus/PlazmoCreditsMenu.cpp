@@ -40,14 +40,6 @@ Ref<FlxText> credits_text(double fieldWidth, int32_t size, uint32_t color, doubl
 
 bool credits_mouseOver(FlxSprite* sprite) { return sprite && FlxG::get_mouse() && FlxG::get_mouse()->overlaps(sprite); }
 
-// Wraps a carousel position into 0..count-1.
-int32_t credits_wrap(int32_t index, size_t count) {
-  if (count == 0) return 0;
-  if (index >= static_cast<int32_t>(count)) return 0;
-  if (index < 0) return static_cast<int32_t>(count) - 1;
-  return index;
-}
-
 }  // namespace
 
 PlazmoCreditsMenu::PlazmoCreditsMenu() {
@@ -158,23 +150,17 @@ void PlazmoCreditsMenu::create() {
 }
 
 void PlazmoCreditsMenu::changeDev(int32_t change) {
-  if (change != 0) {
-    curDev += change;
-    if (change < 0 && leftArrow) leftArrow->offset->set_x(kCreditsArrowKick);
-    if (change > 0 && rightArrow) rightArrow->offset->set_x(-kCreditsArrowKick);
-  }
-  curDev = credits_wrap(curDev, developers.size());
+  if (change < 0 && leftArrow) leftArrow->offset->set_x(kCreditsArrowKick);
+  if (change > 0 && rightArrow) rightArrow->offset->set_x(-kCreditsArrowKick);
+  curDev = CoolUtil::wrapSelection(int64_t(curDev) + change, static_cast<int32_t>(developers.size()));
   if (FlxSprite* shown = getCurrentGoober()) shown->scale->set(kCreditsShownScale, kCreditsShownScale);
   updateDev();
 }
 
 void PlazmoCreditsMenu::changeGame(int32_t change) {
-  if (change != 0) {
-    curGame += change;
-    if (change < 0 && leftArrow2) leftArrow2->offset->set_x(kCreditsArrowKick);
-    if (change > 0 && rightArrow2) rightArrow2->offset->set_x(-kCreditsArrowKick);
-  }
-  curGame = credits_wrap(curGame, games.size());
+  if (change < 0 && leftArrow2) leftArrow2->offset->set_x(kCreditsArrowKick);
+  if (change > 0 && rightArrow2) rightArrow2->offset->set_x(-kCreditsArrowKick);
+  curGame = CoolUtil::wrapSelection(int64_t(curGame) + change, static_cast<int32_t>(games.size()));
   if (FlxSprite* shown = getCurrentGame(); shown && shown->frameWidth > 0) {
     const double s = boxSize->get_x() / shown->frameWidth * kCreditsShownScale;
     shown->scale->set(s, s);

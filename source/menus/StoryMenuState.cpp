@@ -36,6 +36,7 @@
 #include "source/input/Controls.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/MenuItem.h"
+#include "source/menus/MenuSelection.h"
 #include "source/menus/ResetScoreSubState.h"
 #include "source/objects/MenuCharacter.h"
 #include "source/play/LoadingState.h"
@@ -64,43 +65,9 @@ void story_play(const char* key) {
   if (FlxG::sound) FlxG::sound->play(Paths::sound(key));
 }
 
-std::string story_trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  size_t start = 0, end = s.size();
-  while (start < end && blank(s[start])) ++start;
-  while (end > start && blank(s[end - 1])) --end;
-  return std::string(s.substr(start, end - start));
-}
-
 std::string story_upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
-}
-
-// The week's own difficulty names, or none when its text leaves the
-// default list: pieces between commas, each trimmed, empty ones dropped
-// (the first empty piece of the list for each empty piece found walking
-// back from the last to the second); a list whose first piece is empty
-// after that keeps the default. The whole text is trimmed first, the first
-// piece not on its own.
-std::optional<std::vector<std::string>> story_weekDifficulties(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  const std::string whole = story_trim(*text);
-  if (whole.empty()) return std::nullopt;
-  std::vector<std::string> pieces;
-  for (size_t start = 0;;) {
-    const size_t comma = whole.find(',', start);
-    pieces.push_back(whole.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  for (size_t i = pieces.size() - 1; i >= 1; --i) {
-    if (i >= pieces.size()) continue;
-    pieces[i] = story_trim(pieces[i]);
-    if (pieces[i].empty()) pieces.erase(std::find(pieces.begin(), pieces.end(), std::string()));
-  }
-  if (pieces.empty() || pieces.front().empty()) return std::nullopt;
-  return pieces;
 }
 
 }  // namespace
@@ -238,9 +205,8 @@ void StoryMenuState::create() {
   leftArrow->set_antialiasing(ClientPrefs::globalAntialiasing);
   difficultySelectors->add(leftArrow);
 
-  CoolUtil::difficulties = CoolUtil::defaultDifficulties;
   if (lastDifficultyName.empty()) lastDifficultyName = CoolUtil::defaultDifficulty;
-  curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, lastDifficultyName));
+  curDifficulty = menu_selection::offerWeekDifficulties(nullptr, lastDifficultyName);
 
   sprDifficulty = make<FlxSprite>(0, leftArrow->get_y());
   sprDifficulty->set_antialiasing(ClientPrefs::globalAntialiasing);
@@ -308,16 +274,8 @@ void StoryMenuState::changeWeek(int32_t change) {
   }
 
   PlayState::storyWeek = selectedWeekIndex();
-  CoolUtil::difficulties = CoolUtil::defaultDifficulties;
   difficultySelectors->set_visible(unlocked);
-  if (week)
-    if (std::optional<std::vector<std::string>> own = story_weekDifficulties(week->difficulties))
-      CoolUtil::difficulties = std::move(*own);
-
-  curDifficulty = 0;
-  if (CoolUtil::indexOf(CoolUtil::difficulties, CoolUtil::defaultDifficulty) >= 0)
-    curDifficulty = std::max(0, CoolUtil::indexOf(CoolUtil::defaultDifficulties, CoolUtil::defaultDifficulty));
-  if (const int32_t last = CoolUtil::indexOf(CoolUtil::difficulties, lastDifficultyName); last >= 0) curDifficulty = last;
+  curDifficulty = menu_selection::offerWeekDifficulties(week, lastDifficultyName);
   updateText();
 }
 

@@ -200,4 +200,28 @@ TEST_F(WeekDataTest, TheTemplateWeekAndAccessByName) {
   EXPECT_THROW(Reflect::setField(b1, "songs", Dynamic(std::string("none"))), Error);
 }
 
+TEST(WeekDifficulties, AWeeksDifficultyTextGivesItsNamesTheSameForBothMenus) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;  // empty: the week's text is not used
+  };
+  const Case cases[] = {
+      {"Easy, Normal, Hard", {"Easy", "Normal", "Hard"}},
+      {"  Easy,Normal,Hard  ", {"Easy", "Normal", "Hard"}},
+      {"Easy ,Normal", {"Easy ", "Normal"}},  // only the later names are trimmed
+      {",Easy,Hard", {}},                     // an empty first name: not used
+      {"Easy,,Hard", {"Easy", "Hard"}},       // no empty name between two commas
+      {"Easy,Hard,", {"Easy", "Hard"}},
+      {"", {}},
+      {"   ", {}},
+      {"Nightmare", {"Nightmare"}},
+      // Every kind of blank is one: the story and free-play menus once
+      // disagreed on form feeds and vertical tabs.
+      {"\fEasy,\vHard\f", {"Easy", "Hard"}},
+      {"Easy,\f,Hard", {"Easy", "Hard"}},
+      {"\v", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WeekData::difficultyNames(c.text), c.names) << '"' << c.text << '"';
+}
+
 }  // namespace
