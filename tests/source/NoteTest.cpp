@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -242,6 +244,42 @@ TEST_F(NoteTest, NoteThatIsItsOwnPreviousIsFreed) {
     EXPECT_EQ(n->get_prevNote(), n.get());
   }
   EXPECT_FALSE(weak.get());
+}
+
+// A chart's notes are chained, each to the one before it. Letting go of the
+// last one frees the whole chain; it must not take one nested call per note
+// (a chart of 400 000 notes overflowed the stack at the song's end). The
+// chain is let go of on a thread with a small stack, which the nested frees
+// of a few thousand notes would overflow.
+TEST_F(NoteTest, AChainOfNotesIsFreedInConstantStack) {
+  constexpr int kNotes = 5000;
+  Ref<Note> last;
+  for (int i = 0; i < kNotes; ++i) last = make<Note>(i * 10.0, i % 4, last, i % 3 == 1);
+  Weak<Note> first(last.get());
+  while (Note* before = first.get()->get_prevNote()) {
+    if (before == first.get()) break;
+    first = before;
+  }
+  ASSERT_EQ(first.get()->strumTime, 0);
+
+  struct Hand {
+    Ref<Note> note;
+  } hand{std::move(last)};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* arg) -> void* {
+                  static_cast<Hand*>(arg)->note = nullptr;
+                  return nullptr;
+                },
+                &hand),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_FALSE(first.get()) << "the whole chain is freed";
 }
 
 TEST_F(NoteTest, HurtNoteTakesItsSideSkinAndHealth) {

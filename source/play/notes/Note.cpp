@@ -103,7 +103,17 @@ Note::Note(double time, int32_t lane, const Ref<Note>& prev, bool sustainNote, b
   set_x(get_x() + offsetX);
 }
 
-Note::~Note() = default;
+Note::~Note() {
+  // The note before may go with this one, and the one before it with that
+  // one: a chart's whole chain, one nested destructor per note, deep enough
+  // to overflow the stack. Links that this note holds the last handle to
+  // are let go of one at a time instead.
+  Ref<Note> before = std::move(prevNote_);
+  while (before && before->refCount() == 1) {
+    Ref<Note> further = std::move(before->prevNote_);
+    before = std::move(further);
+  }
+}
 
 void Note::set_prevNote(const Ref<Note>& value) {
   prevIsSelf_ = value.get() == this;

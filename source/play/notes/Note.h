@@ -11,6 +11,8 @@
 // note is destroyed when it is hit while its first hold piece still reads
 // its `wasGoodHit`. A note that is its own previous note does not hold
 // itself (that would keep it alive forever); `destroy` lets go of the link.
+// Letting go of a chain frees its notes one after another, never one inside
+// another's destructor, so a chart of any length is freed in constant stack.
 //
 // A lane outside 0 to 3 (the chart editor's event markers carry -1) never
 // indexes a per-lane table: colours and animation names read as none.
