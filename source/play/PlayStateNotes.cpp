@@ -5,10 +5,10 @@
 // Charts come from mods. The chart loader has checked every value's type and
 // range already (times, lanes 0 to 7, sustains, tempo 1 to 10 000, speed);
 // what is left here is what those values could still make: a hold never
-// runs past the song's end (the longest of the instrumental, the chart's
-// sections and its last note's time), the whole chart makes at most
-// kMaxHoldPieces hold pieces, and a speed that rounds to 0 never divides the
-// first piece's time.
+// runs past what the song can show (it ends with its instrumental; a song
+// without one, with its chart's sections or its last note, whichever is
+// later), the whole chart makes at most kMaxHoldPieces hold pieces, and a
+// speed that rounds to 0 never divides the first piece's time.
 //
 // The walk over the active notes goes by index and re-reads the group's
 // length at every slot; a note that the walk's own calls take out of the
@@ -40,11 +40,13 @@
 
 namespace {
 
-// More hold pieces than any playable chart holds (a three-minute song at
-// 300 beats a minute with every lane of both sides held throughout makes
-// about 29 000); a chart past it keeps its notes and loses the rest of its
-// holds, with one diagnostic.
-constexpr int64_t kMaxHoldPieces = 60000;
+// A hold piece is a sprite of its own, about 6 KB with the colours it shares
+// with its hold: this many keep what a chart's holds take within about
+// 60 MB. Playable charts hold far fewer (a three-minute song at 200 beats a
+// minute with every lane of one side held throughout makes 9 600); a chart
+// past it keeps its notes and loses the rest of its holds, with one
+// diagnostic.
+constexpr int64_t kMaxHoldPieces = 10000;
 
 // The note type named by a chart entry: its text, or for a number the entry
 // of the editor's list (none outside the list).
@@ -109,16 +111,21 @@ void PlayState::generateSong(const std::string&) {
   notes = make<FlxTypedGroup<Note>>();
   add(notes);
 
-  // The song's length bounds every hold: the instrumental's, or the length
-  // the chart's sections cover, or its last note's time, whichever is longest.
+  // What the song can show bounds every hold: the song ends with its
+  // instrumental, so no piece outlasts that; a song without one runs as long
+  // as the chart's sections cover or to its last note's time, whichever is
+  // later.
   double songEnd = inst->get_length();
-  double sectionsEnd = 0;
-  for (const ChartSection& section : chart.notes) {
-    sectionsEnd += section.lengthInSteps.value_or(0) * step;
-    for (const ChartNote& entry : section.sectionNotes)
-      if (entry.data >= 0) songEnd = std::max(songEnd, entry.time);
+  if (!(songEnd > 0)) {
+    songEnd = 0;
+    double sectionsEnd = 0;
+    for (const ChartSection& section : chart.notes) {
+      sectionsEnd += section.lengthInSteps.value_or(0) * step;
+      for (const ChartNote& entry : section.sectionNotes)
+        if (entry.data >= 0) songEnd = std::max(songEnd, entry.time);
+    }
+    songEnd = std::max(songEnd, sectionsEnd);
   }
-  songEnd = std::max(songEnd, sectionsEnd);
 
   auto pushEvents = [this](const ChartData& from) {
     if (!from.events) return;

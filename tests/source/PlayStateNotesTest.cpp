@@ -19,6 +19,8 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/fs/ContentPath.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
@@ -285,17 +287,35 @@ TEST_F(PlayStateNotesTest, HugeHoldsStopAtTheSongsEnd) {
   EXPECT_EQ(play->unspawnNotes.size(), 1u + 33u + 1u);
 }
 
+// With an instrumental the song ends when it does: no hold outlasts it,
+// however long the chart's sections say the song is.
+TEST_F(PlayStateNotesTest, HoldsStopWithTheInstrumental) {
+  ChartData chart = chartOf({section({row(0, 0, 1e8)})});
+  chart.song = "First Light";
+  for (int i = 0; i < 200; ++i) chart.notes.push_back(section({}));
+  for (ChartSection& s : chart.notes) s.lengthInSteps = 1024;
+  generate(std::move(chart));
+  const double length = FlxG::sound->list->member(FlxG::sound->list->length - 1)->get_length();
+  ASSERT_GT(length, 10000) << "the built-in song has its instrumental";
+  ASSERT_GE(play->unspawnNotes.size(), 2u);
+  EXPECT_LE(play->unspawnNotes.back()->strumTime, length + 150);
+  EXPECT_EQ(play->unspawnNotes.size(), 1u + std::floor(length / 150) + 1u);
+}
+
+// A chart of three holds of 10^8 ms at 10 000 beats a minute (1.5 ms steps)
+// in sections that run for minutes took 60 000 pieces, 640 MB.
 TEST_F(PlayStateNotesTest, FastTempoHoldsStayWithinTheBudget) {
   ChartData chart = chartOf({});
-  chart.bpm = 10000;  // 1.5 ms steps
+  chart.bpm = 10000;
   std::vector<ChartNote> rows;
-  for (int i = 0; i < 8; ++i) rows.push_back(row(0, i, 1e8));
-  rows.push_back(row(30000, 0));
+  for (int i = 0; i < 3; ++i) rows.push_back(row(0, i, 1e8));
   chart.notes.push_back(section(rows));
+  for (int i = 0; i < 200; ++i) chart.notes.push_back(section({}));
+  for (ChartSection& s : chart.notes) s.lengthInSteps = 1024;
   TraceCapture traces;
   generate(std::move(chart));
-  EXPECT_LE(play->unspawnNotes.size(), 9u + 60000u);
-  EXPECT_GT(play->unspawnNotes.size(), 20000u) << "the first holds are kept whole";
+  EXPECT_EQ(play->unspawnNotes.size(), 3u + 10000u);
+  EXPECT_EQ(play->unspawnNotes[3]->get_prevNote(), play->unspawnNotes[0].get()) << "the first hold is kept whole";
   EXPECT_TRUE(traces.mentions("hold pieces"));
 }
 

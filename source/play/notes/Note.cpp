@@ -60,7 +60,14 @@ Note::Note(double time, int32_t lane, const Ref<Note>& prev, bool sustainNote, b
 
   if (noteData > -1) {
     set_texture(std::string());
-    colorSwap = make<ColorSwap>();
+    // A hold is one colour: its pieces share the shift of the note before
+    // them in the lane (the head, then piece after piece), so a long hold
+    // does not hold a shader of its own for every step.
+    const Note* before = get_prevNote();
+    if (isSustainNote && before && before != this && before->noteData == noteData && before->colorSwap)
+      colorSwap = before->colorSwap;
+    else
+      colorSwap = make<ColorSwap>();
     shader = colorSwap->shader;
     set_x(get_x() + swagWidth * (noteData % 4));
     if (!isSustainNote) animation->play(std::string(colorName(noteData % 4)) + "Scroll");

@@ -14,6 +14,9 @@
 // Letting go of a chain frees its notes one after another, never one inside
 // another's destructor, so a chart of any length is freed in constant stack.
 //
+// The pieces of a hold share their head's `colorSwap`: a shift written to
+// one of them colours the whole hold.
+//
 // A lane outside 0 to 3 (the chart editor's event markers carry -1) never
 // indexes a per-lane table: colours and animation names read as none.
 
