@@ -93,7 +93,7 @@ MainMenuState::~MainMenuState() {
 std::vector<MainMenuState::Category> MainMenuState::builtInCategories() {
   return {
       {"Featured", {"first-light", "brass-lantern", "tallow-run", "cloudline", "bitrate", "plazmo-party"}},
-      {"New", {"tower-climb"}},
+      {"New", {"tower-climb", "static-signal", "last-call", "obby-dash", "hollow-strings"}},
   };
 }
 
@@ -165,6 +165,7 @@ void MainMenuState::create() {
       if (Ref<FlxGraphic> image = Paths::image("menus/main/ads/" + pick)) advert->loadGraphic(image);
       advert->scrollFactor->set(0, 0);
       add(advert);
+      adverts_.push_back(Advert{advert, pick});
     }
   }
 
@@ -202,7 +203,11 @@ void MainMenuState::create() {
 
   add(menuItems);
 
-  if (FlxG::sound && !FlxG::sound->music) {
+  // A song previewed in free play plays on only until this menu opens: the
+  // menu's own music takes its place.
+  const bool previewed = static_cast<bool>(MenuPreview::vocals);
+  MenuPreview::destroyFreeplayVocals();
+  if (FlxG::sound && (!FlxG::sound->music || previewed)) {
     if (Ref<platform::Sound> music = Paths::music("ombrivo")) {
       FlxG::sound->playMusic(music, 0);
       if (FlxG::sound->music) FlxG::sound->music->fadeIn(4, 0, 0.7);
@@ -270,9 +275,15 @@ void MainMenuState::entryStep(FlxText* entry, double elapsed) {
   if (choice == "credits") {
     selectedSomethin = true;
     MusicBeatState::switchState(make<PlazmoCreditsMenu>());
+  } else if (choice == "story") {
+    selectedSomethin = true;
+    MusicBeatState::switchState(make<StoryMenuState>());
+  } else if (choice == "free play") {
+    selectedSomethin = true;
+    MusicBeatState::switchState(make<FreeplayState>());
   }
-  // The options screen is not part of the game yet: that choice sounds and
-  // the menu stays usable.
+  // An entry that a script added and that names no screen sounds, and the
+  // menu stays usable.
 }
 
 void MainMenuState::iconStep(IconHolder* icon, double elapsed) {
@@ -282,6 +293,20 @@ void MainMenuState::iconStep(IconHolder* icon, double elapsed) {
   if (!loadSong(icon->songID)) {
     if (Ref<platform::Sound> cancel = Paths::sound("cancelMenu")) FlxG::sound->play(cancel);
     dropSong(icon);
+    return;
+  }
+  selectedSomethin = true;
+  if (Ref<platform::Sound> confirm = Paths::sound("confirmMenu")) FlxG::sound->play(confirm);
+}
+
+void MainMenuState::advertStep(size_t index, double elapsed) {
+  Advert& advert = adverts_[index];
+  // After the icons in the hover order: an advert is hovered only when no
+  // entry or icon is.
+  advert.sprite->ID = songItems->slotCount() + static_cast<int32_t>(index);
+  if (!checkHover(advert.sprite.get(), 1, elapsed) || !chosenNow() || selectedSomethin) return;
+  if (!loadSong(advert.songID)) {
+    if (Ref<platform::Sound> cancel = Paths::sound("cancelMenu")) FlxG::sound->play(cancel);
     return;
   }
   selectedSomethin = true;
@@ -355,6 +380,7 @@ void MainMenuState::update(double elapsed) {
       if (FlxText* title = categoryTexts->member(i)) title->offset->set_y(lerpedY);
     for (int32_t i = 0; i < songItems->slotCount(); ++i)
       if (IconHolder* icon = songItems->member(i); icon && icon->get_exists()) iconStep(icon, elapsed);
+    for (size_t i = 0; i < adverts_.size(); ++i) advertStep(i, elapsed);
     if (!overlapped) curSelected = -1;
     // The editor hub is not part of the game yet: its keys do nothing here.
   }
@@ -364,6 +390,7 @@ void MainMenuState::update(double elapsed) {
 
 void MainMenuState::destroy() {
   if (instance == this) instance = nullptr;
+  adverts_.clear();
   MusicBeatState::destroy();
 }
 

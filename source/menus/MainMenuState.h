@@ -1,17 +1,19 @@
 #pragma once
 // The game's first screen and the one every other screen returns to: a top
-// bar with the "Credits" and "Options" entries, a scrolling page of song
-// rows (`MenuCategory`), a friends banner and an advert on each side.
-// Choosing is done with the pointer: the element under it is hovered (one
-// per frame: entries first, then icons in row order) and a click or the
-// accept control chooses it; the menu and page scroll with the wheel and the
+// bar with the "Credits", "Story" and "Free Play" entries, a scrolling page of song rows
+// (`MenuCategory`) that holds every built-in song, a friends banner and an
+// advert for a song on each side. Choosing is done with the pointer: the
+// element under it is hovered (one per frame: entries first, then icons in
+// row order, then the adverts) and a click or the accept control chooses
+// it (an advert plays the song it shows, named by its image's file name); the menu and page scroll with the wheel and the
 // up and down controls. A chosen song loads its chart and credits and the
 // menu leaves for the song screen through the loading state.
 //
 // Each menu that is created redoes the game's start-up duties
 // (`loadSettings`: the main save "tavrel", settings, controls, scores,
 // finished weeks, volume keys), reports "In the Menus" to rich presence,
-// starts the menu music when there is none, and rebuilds the "Continue" row
+// starts the menu music when there is none or when a song previewed in free
+// play still sounds (the preview ends), and rebuilds the "Continue" row
 // from the save's `recentSongs`, writing that list back cut down to the six
 // newest distinct names.
 //
@@ -57,7 +59,10 @@ class MainMenuState : public MusicBeatState {
   // (and nothing changed) when the chart cannot be read.
   bool loadSong(const std::string& songID);
 
-  std::vector<std::string> optionShit{"Credits", "Options"};
+  // The top bar's entries. There is no options screen in the game: an
+  // "Options" entry would be a button that does nothing, so there is none;
+  // the story and free-play menus are opened from here.
+  std::vector<std::string> optionShit{"Credits", "Story", "Free Play"};
   std::vector<Category> categories;
   Ref<FlxTypedGroup<IconHolder>> songItems;
   Ref<FlxTypedGroup<FlxText>> menuItems;
@@ -91,8 +96,16 @@ class MainMenuState : public MusicBeatState {
   void buildContinueRow();
   void entryStep(FlxText* entry, double elapsed);
   void iconStep(IconHolder* icon, double elapsed);
+  void advertStep(size_t index, double elapsed);
   // Takes a song that could not be loaded off the page and out of the
   // recent songs.
   void dropSong(IconHolder* icon);
   bool chosenNow();
+
+  // An advert on the page and the song it shows.
+  struct Advert {
+    Ref<FlxSprite> sprite;
+    std::string songID;
+  };
+  std::vector<Advert> adverts_;
 };

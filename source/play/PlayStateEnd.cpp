@@ -195,6 +195,9 @@ void PlayState::endSong() {
       if (chart) SONG = std::move(*chart);
       else BT_TRACE("the next story song \"" + next + "\" could not be read; the song screen falls back to its default");
       if (!chart) SONG.reset();
+      // The next song's loading card names the next song, not this one.
+      songCredits.reset();
+      if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, next)) songCredits = *credits;
       if (FlxG::sound->music) FlxG::sound->music->stop();
 
       auto goOn = [] {

@@ -97,6 +97,17 @@ TEST(MenuPictures, AdvertsFitBesideThePage) {
   }
 }
 
+// The main menu is the only way into a song for a new player: every song of
+// the catalogue stands in one of its rows, once.
+TEST(MenuPictures, EverySongIsOnOneMainMenuRow) {
+  for (const auto& song : kit::catalogue::kSongs) {
+    int rows = 0;
+    for (const auto& row : kit::catalogue::kMenuRows)
+      rows += static_cast<int>(std::count(row.songs.begin(), row.songs.end(), song.id));
+    EXPECT_EQ(rows, 1) << song.id;
+  }
+}
+
 // Icons are shown at 8/31 of their size: 310 pixels wide make the 80-pixel
 // columns of the menu rows. The main menu and loading card ask without a
 // library, the pause menu with "shared", which has no fallback.

@@ -351,7 +351,7 @@ TEST_F(FreeplayTest, DifficultiesFollowTheWeekAndTheLastChoiceIsRemembered) {
   EXPECT_EQ(menu->diffText->get_text(), "< HARD >");
 }
 
-TEST_F(FreeplayTest, SpacePreviewsTheSongAndItsVoiceOutlivesTheMenuUntilASongStarts) {
+TEST_F(FreeplayTest, SpacePreviewsTheSongUntilTheMainMenuOpensAndItsMusicTakesOver) {
   const std::vector<ListedSong> rows = builtInRows();
   openMenu();
   press(SDL_SCANCODE_SPACE);
@@ -387,20 +387,24 @@ TEST_F(FreeplayTest, SpacePreviewsTheSongAndItsVoiceOutlivesTheMenuUntilASongSta
   EXPECT_EQ(music()->_sound, Paths::inst(rows[1].name));
   voice = MenuPreview::vocals;
 
-  // Back to the main menu: the preview keeps playing there.
+  // Back to the main menu: the preview plays on through the fade, then the
+  // main menu's own music takes over, fading in, and the voice ends.
   press(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(playing("cancelMenu"), 1);
+  EXPECT_EQ(MenuPreview::vocals.get(), voice.get());
   ASSERT_TRUE(runUntil<MainMenuState>());
   frames(5);
-  EXPECT_EQ(MenuPreview::vocals.get(), voice.get());
-  EXPECT_TRUE(voice->get_playing());
-  EXPECT_EQ(music()->_sound, Paths::inst(rows[1].name));
-
-  // A song started from there ends the voice before the song screen's first frame.
-  Ref<PlayState> song = open(chart(first));
   EXPECT_FALSE(MenuPreview::vocals);
   EXPECT_FALSE(voice->get_playing());
   EXPECT_FALSE(voice->get_exists());
+  ASSERT_TRUE(music());
+  EXPECT_EQ(music()->_sound, Paths::music("ombrivo"));
+  EXPECT_TRUE(music()->get_playing());
+  EXPECT_LT(music()->get_volume(), 0.2);
+
+  // A song started from there plays with no preview voice.
+  Ref<PlayState> song = open(chart(first));
+  EXPECT_FALSE(MenuPreview::vocals);
   // Ending a preview that is already gone does nothing.
   MenuPreview::destroyFreeplayVocals();
   EXPECT_FALSE(MenuPreview::vocals);

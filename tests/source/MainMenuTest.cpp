@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "platform/fs/FileSystem.h"
 #include "source/core/Paths.h"
+#include "source/data/Highscore.h"
 #include "source/data/WeekData.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/IconHolder.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/MenuCategory.h"
@@ -39,7 +43,7 @@
 namespace main_menu_test {
 
 // The page as the built-in rows give it: "Featured" (six songs) at y 340,
-// "New" (one song) 225 lower; icon lines 31 below their title.
+// "New" (five songs) 225 lower; icon lines 31 below their title.
 constexpr double kFirstTitleY = 340;
 constexpr double kFirstIconY = 371;
 constexpr double kSecondIconY = 340 + 225 + 31;
@@ -85,6 +89,14 @@ class MainMenuTest : public SongOnWindowEnv {
     frame();
   }
   void pointAt(double x, double y) { push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))}); }
+  void click(double x, double y) {
+    pointAt(x, y);
+    frame();
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
+    frame();
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
+    frame();
+  }
   void wheel(int notches) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -121,32 +133,50 @@ TEST_F(MainMenuTest, TheBuiltInPageLaysOutItsRowsIconsAndEntries) {
   EXPECT_EQ(menu->categoryTexts->member(0)->get_y(), kFirstTitleY);
   EXPECT_EQ(menu->categoryTexts->member(1)->get_y(), kFirstTitleY + 225);
 
-  ASSERT_EQ(menu->songItems->length, 7);
+  ASSERT_EQ(menu->songItems->length, 11);
   for (int32_t i = 0; i < 6; ++i) {
     IconHolder* h = menu->songItems->member(i);
     EXPECT_NEAR(h->get_x(), kIconColumns[i], 1e-9) << i;
     EXPECT_EQ(h->get_y(), kFirstIconY) << i;
     EXPECT_NEAR(h->get_width(), 80, 1e-9) << i;
   }
-  EXPECT_EQ(menu->songItems->member(6)->get_x(), 243);
-  EXPECT_EQ(menu->songItems->member(6)->get_y(), kSecondIconY);
+  for (int32_t i = 6; i < 11; ++i) {
+    EXPECT_NEAR(menu->songItems->member(i)->get_x(), kIconColumns[i - 6], 1e-9) << i;
+    EXPECT_EQ(menu->songItems->member(i)->get_y(), kSecondIconY) << i;
+  }
   // The page scrolls until the lowest icon line stands at the screen's middle.
   EXPECT_EQ(menu->lowestY, kSecondIconY - 360);
 
   // Each name stands 5 pixels below its icon, dashes shown as blanks.
   frame();
-  ASSERT_EQ(menu->trackerTexts->length, 7);
+  ASSERT_EQ(menu->trackerTexts->length, 11);
   TrackerFlxText* name = menu->trackerTexts->member(0);
   EXPECT_EQ(name->get_text(), "first light");
   EXPECT_NEAR(name->get_y(), kFirstIconY + 80 + 5, 1e-9);
   EXPECT_EQ(name->get_x(), 243);
 
-  ASSERT_EQ(menu->menuItems->length, 2);
-  EXPECT_EQ(menu->menuItems->member(0)->get_text(), "Credits");
-  EXPECT_EQ(menu->menuItems->member(0)->get_x(), 200);
-  EXPECT_EQ(menu->menuItems->member(1)->get_text(), "Options");
-  EXPECT_EQ(menu->menuItems->member(1)->get_x(), 300);
-  EXPECT_EQ(menu->menuItems->member(1)->get_y(), 5);
+  // The game has no options screen, so no "Options" button.
+  const std::vector<std::string> entries{"Credits", "Story", "Free Play"};
+  ASSERT_EQ(menu->menuItems->length, 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(menu->menuItems->member(i)->get_text(), entries[static_cast<size_t>(i)]);
+    EXPECT_EQ(menu->menuItems->member(i)->get_x(), 200 + 100 * i);
+    EXPECT_EQ(menu->menuItems->member(i)->get_y(), 5);
+  }
+}
+
+// Every song the build ships (a folder of data/ with its chart) is on a row
+// of the page: the main menu is the way into every song.
+TEST_F(MainMenuTest, EveryBuiltInSongIsOnThePage) {
+  const std::optional<std::string> data = Paths::confine("assets/data");
+  ASSERT_TRUE(data);
+  std::vector<std::string> shipped;
+  for (const std::string& name : platform::FileSystem::readDirectory(*data))
+    if (platform::FileSystem::exists(platform::FileSystem::join(platform::FileSystem::join(*data, name), name + ".json")))
+      shipped.push_back(name);
+  ASSERT_EQ(shipped.size(), 11u);
+  Ref<MainMenuState> menu = openMenu();
+  for (const std::string& id : shipped) EXPECT_TRUE(icon(*menu, id)) << id << " is on no row";
 }
 
 TEST_F(MainMenuTest, TheContinueRowShowsTheNewestDistinctRecentSongsAndStoresThemBack) {
@@ -319,25 +349,28 @@ TEST_F(MainMenuTest, EachMenuLoadsTheFinishedWeeksReportsToPresenceAndKeepsPlayi
   EXPECT_EQ(MainMenuState::instance, again.get());
 }
 
-TEST_F(MainMenuTest, TheCreditsEntryClickedOpensTheCreditsAndTheOptionsEntryOnlySounds) {
+TEST_F(MainMenuTest, EachEntryClickedOpensItsMenu) {
   Ref<MainMenuState> menu = openMenu();
   FlxTransitionableState::skipNextTransOut = false;
-  auto click = [this](double x, double y) {
-    pointAt(x, y);
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-  };
-  // "Options" (x 300, 5 pixels down): no options screen to open yet.
-  click(310, 15);
+  // Right of the entries (where an "Options" entry stood) is no button.
+  click(520, 15);
   EXPECT_FALSE(menu->selectedSomethin);
   EXPECT_EQ(FlxG::get_state(), menu.get());
   // "Credits" (x 200): chosen once, then the credits menu after the fade.
   click(210, 15);
   EXPECT_TRUE(menu->selectedSomethin);
   EXPECT_NE(runUntil<PlazmoCreditsMenu>(400), nullptr);
+
+  // "Story" (x 300) and "Free Play" (x 400) open their menus.
+  Ref<MainMenuState> again = openMenu();
+  ASSERT_EQ(again->menuItems->length, 3);
+  EXPECT_EQ(again->menuItems->member(1)->get_text(), "Story");
+  click(310, 15);
+  EXPECT_NE(runUntil<StoryMenuState>(400), nullptr);
+  Ref<MainMenuState> third = openMenu();
+  EXPECT_EQ(third->menuItems->member(2)->get_text(), "Free Play");
+  click(410, 15);
+  EXPECT_NE(runUntil<FreeplayState>(400), nullptr);
 }
 
 // Rows built for a menu that is being built (as its `create` builds them).
@@ -404,6 +437,46 @@ TEST_F(MainMenuTest, PictureOfTheScrolledPageWithARecentSongHovered) {
   Ref<platform::BitmapData> shot = app->captureFrame();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "main_menu_scrolled_hover", 8, 200));
+}
+
+// Every song played from the main menu saves its score, those of the story
+// week too (the game's content once sent them on to the story menu
+// without their score), and ends back on the main menu.
+TEST_F(MainMenuTest, ASongOfTheStoryWeekPlayedFromTheMenuSavesItsScore) {
+  for (const char* id : {"first-light", "tallow-run"}) {
+    SCOPED_TRACE(id);
+    Highscore::resetSong(id, 0);
+    Ref<MainMenuState> menu = openMenu();
+    IconHolder* chosen = icon(*menu, id);
+    ASSERT_TRUE(chosen);
+    pointAt(chosen->get_x() + 40, chosen->get_y() + 40);
+    frame();
+    key(SDL_SCANCODE_RETURN);
+    Ref<PlayState> song(runUntil<PlayState>(120));
+    ASSERT_TRUE(song);
+    frames(3);
+    song->runScore.songScore = 4321;
+    song->runScore.ratingPercent = 0.5;
+    song->endSong();
+    EXPECT_EQ(Highscore::getScore(id, 0), 4321);
+    EXPECT_NE(runUntil<MainMenuState>(400), nullptr);
+  }
+}
+
+// An advert shows a song with a PLAY button: a click on it plays that song
+// (the advert's image is named after it), like the song's icon.
+TEST_F(MainMenuTest, AnAdvertClickedPlaysTheSongItShows) {
+  FlxG::random->set_initialSeed(7);
+  Ref<MainMenuState> menu = openMenu();
+  FlxTransitionableState::skipNextTransOut = false;
+  // The right advert stands at (1066, 133); its button is near its foot.
+  click(1066 + 80, 133 + 380);
+  EXPECT_TRUE(menu->selectedSomethin);
+  ASSERT_TRUE(PlayState::SONG);
+  const std::string shown = PlayState::SONG->song.value_or("");
+  EXPECT_TRUE(shown == "cloudline" || shown == "static-signal" || shown == "tower-climb") << shown;
+  EXPECT_FALSE(PlayState::isStoryMode);
+  EXPECT_NE(runUntil<PlayState>(120), nullptr);
 }
 
 }  // namespace main_menu_test

@@ -23,6 +23,8 @@
 #include "source/data/WeekData.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/objects/TrackerFlxText.h"
+#include "source/play/LoadingScreen.h"
 #include "source/play/PlayState.h"
 #include "tests/source/WholeSongRun.h"
 
@@ -118,6 +120,12 @@ TEST_F(StoryWeekTest, TheBuiltInWeekPlayedThroughByKeysIsSavedAsFinished) {
       ASSERT_TRUE(PlayState::SONG);
       EXPECT_EQ(Paths::formatToSongPath(PlayState::SONG->song.value_or("")), id);
       EXPECT_TRUE(PlayState::isStoryMode);
+      // Each song's loading card names that song, the second and third too.
+      const Dynamic credits =
+          bt_test::readJsonFile(std::filesystem::path(BT_CONTENT_DIR) / "assets/data" / id / "songcredits.json");
+      ASSERT_TRUE(song->loadingScreen && song->loadingScreen->songNameText);
+      std::string title = credits.get("songName").asString();
+      EXPECT_EQ(song->loadingScreen->songNameText->get_text(), title);
       const PlayerPart part = bt_test::readPlayerPart(id);
       run.play(
           &part,

@@ -126,7 +126,7 @@ struct MenuRow {
 };
 inline constexpr std::array kMenuRows{
     MenuRow{"Featured", {"first-light", "brass-lantern", "tallow-run", "cloudline", "bitrate", "plazmo-party"}},
-    MenuRow{"New", {"tower-climb", "", "", "", "", ""}},
+    MenuRow{"New", {"tower-climb", "static-signal", "last-call", "obby-dash", "hollow-strings", ""}},
 };
 
 // The spectator each stage shows (every built-in stage shows "gf").

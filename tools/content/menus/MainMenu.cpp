@@ -89,20 +89,13 @@ Ref<platform::BitmapData> topLayer() {
   stroke(g, {31, 26}, {31, 11}, 2.5);
   stroke(g, {41, 23}, {41, 9}, 2.5);
   stroke(g, {31, 11}, {41, 9}, 2.5);
-  // A search field and the player's own badge at the right.
-  box(g, 820, 8, 300, 24, st::kNightLight, 0, 12);
-  circle(g, 838, 19, 6, st::kNightLight, 0);
-  g.lineStyle(2, st::kStone);
-  g.drawCircle(838, 19, 6);
-  g.moveTo(843, 24);
-  g.lineTo(848, 29);
-  g.lineStyle();
+  // The player's own badge at the right. Nothing here is drawn as a button
+  // (a search field, say) that the menu does not answer.
   box(g, 1150, 9, 60, 22, st::kGoldShade, 0, 11);
   circle(g, 1162, 20, 7, st::kGold, st::kOutlineSmall);
   circle(g, 1246, 20, 14, st::kPlayerBlue, st::kOutlineSmall);
   circle(g, 1246, 16, 6, st::kSkin, 0);
   box(g, 1238, 23, 16, 8, st::kPlayerBlueShade, 0, 4);
-  s.text("Search songs", 858, 10, 13, st::kStone, 0, Align::Left, false);
   s.text("240", 1174, 11, 13, st::kPaper, 0);
   s.text("Tavrel", 54, 9, 17, st::kPaper, 0);
   return s.render(w, h, kArtSupersample);
@@ -115,7 +108,6 @@ Ref<platform::BitmapData> friends() {
   panel(back, 2, 2, w - 4, h - 4, st::kNightLight, st::kNight, st::kOutlineProp, 14);
   s.text("Friends", 22, 12, 22, st::kPaper, 0);
   s.text("(6)", 116, 15, 18, st::kStone, 0, Align::Left, false);
-  s.text("See all", w - 22, 15, 16, st::kGold, 0, Align::Right);
   constexpr double cardW = 104, cardH = 112, gap = 22, top = 52;
   const double left = (w - (6 * cardW + 5 * gap)) / 2;
   Graphics& cards = s.layer();
