@@ -56,6 +56,14 @@ constexpr double kFreeplayMusicRisePerSecond = 0.5;
 constexpr double kFreeplayHoldDelay = 0.5;
 constexpr double kFreeplayHoldRate = 10;
 constexpr double kFreeplayHoldSlack = 1e-9;
+// Mods' weeks may list any number of songs: the list shows this many at most
+// (a row is a text of letter sprites and an icon, each updated every frame).
+constexpr size_t kFreeplayMaxSongs = 1000;
+// Rows further than this from the selected one stand off the screen (rows
+// are 156 pixels apart): they are neither moved nor drawn until the
+// selection comes near. Crossing back into the band, a row glides on from
+// where it stopped, at the band's edge.
+constexpr int32_t kFreeplayRowsAround = 8;
 constexpr const char* kFreeplayHint =
     "Press SPACE to listen to the Song / Press CTRL to open the Gameplay Changers Menu / Press RESET to Reset your "
     "Score and Accuracy.";
@@ -134,8 +142,15 @@ void FreeplayState::readSongs() {
     const WeekData& week = *found->second;
     WeekData::setDirectoryFromWeek(&week);
     if (!week.songs) continue;
-    for (const WeekSong& song : *week.songs)
+    for (const WeekSong& song : *week.songs) {
+      if (songs.size() >= kFreeplayMaxSongs) {
+        BT_TRACE("Freeplay: the weeks list more than " + std::to_string(kFreeplayMaxSongs) +
+                 " songs; the songs after that are not listed");
+        WeekData::loadTheFirstEnabledMod();
+        return;
+      }
       addSong(song.name, static_cast<int32_t>(i), song.character, freeplay_colorOf(song));
+    }
   }
   WeekData::loadTheFirstEnabledMod();
 }
@@ -240,6 +255,13 @@ void FreeplayState::changeSelection(int32_t change, bool playSound) {
     if (!row) continue;
     row->targetY = k - curSelected;
     row->set_alpha(row->targetY == 0 ? 1 : 0.6);
+    const bool near = std::abs(k - curSelected) <= kFreeplayRowsAround;
+    row->set_active(near);
+    row->set_visible(near);
+    if (static_cast<size_t>(k) < iconArray.size()) {
+      iconArray[static_cast<size_t>(k)]->set_active(near);
+      iconArray[static_cast<size_t>(k)]->set_visible(near);
+    }
   }
 
   Paths::currentModDirectory = song.folder;

@@ -460,6 +460,48 @@ TEST_F(FreeplayTest, BackAndAcceptInOneStepLeaveOnceForTheMainMenu) {
   EXPECT_EQ(PlayState::current(), nullptr);
 }
 
+// A mod's week of 3 000 songs: the list holds the first 1 000 and says so;
+// only the rows near the selection (8 each way) are moved and drawn, and
+// the band follows the selection, across the wrap too.
+TEST_F(FreeplayTest, AHugeWeekListsABoundedNumberOfSongsAndOnlyTheRowsNearTheSelectionRun) {
+  std::string list;
+  for (int i = 0; i < 3000; ++i) list += std::string(i ? ", " : "") + "[\"Song " + std::to_string(i) + "\", \"dad\", [1, 2, 3]]";
+  writeMod("weeks/weekList.txt", "huge\n");
+  writeMod("weeks/huge.json", "{\"songs\": [" + list + "], \"startUnlocked\": true}");
+  TraceCapture traces;
+  openMenu();
+  EXPECT_EQ(menu->songs.size(), 1000u);
+  EXPECT_EQ(menu->grpSongs->length, 1000);
+  EXPECT_TRUE(traces.mentions("more than 1000 songs"));
+  auto running = [&] {
+    std::vector<int32_t> rows;
+    for (int32_t i = 0; i < menu->grpSongs->length; ++i) {
+      Alphabet* row = menu->grpSongs->member(i);
+      EXPECT_EQ(row->get_active(), row->get_visible()) << i;
+      EXPECT_EQ(menu->iconArray[size_t(i)]->get_visible(), row->get_visible()) << i;
+      if (row->get_visible()) rows.push_back(i);
+    }
+    return rows;
+  };
+  auto band = [](std::initializer_list<std::pair<int32_t, int32_t>> spans) {
+    std::vector<int32_t> rows;
+    for (auto [from, to] : spans)
+      for (int32_t i = from; i <= to; ++i) rows.push_back(i);
+    return rows;
+  };
+  ASSERT_EQ(FreeplayState::curSelected, 0);
+  EXPECT_EQ(running(), band({{0, 8}}));
+  press(SDL_SCANCODE_UP);
+  EXPECT_EQ(FreeplayState::curSelected, 999);
+  EXPECT_EQ(running(), band({{991, 999}}));
+  for (int i = 0; i < 20; ++i) press(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(FreeplayState::curSelected, 19);
+  EXPECT_EQ(running(), band({{11, 27}}));
+  // The selected row glides to its place on the screen.
+  frames(60);
+  EXPECT_NEAR(menu->grpSongs->member(19)->get_y(), FlxG::height * 0.48, 1);
+}
+
 TEST_F(FreeplayTest, AMissingChartRefusesTheChoiceAndTheMenuStaysUsable) {
   const std::vector<ListedSong> rows = builtInRows();
   writeMod("weeks/weekList.txt", "extra\n");
@@ -571,6 +613,8 @@ TEST_F(FreeplayTest, ALongSongNameIsSqueezedTo980PixelsAndItsIconFollowsItsEnd) 
     right = std::max(right, drawnLeft + letter->frameWidth * letter->scale->get_x());
   }
   EXPECT_NEAR(right - row->get_x(), 980, 20);
+  // Selected (up from the first row wraps to it), so that it runs.
+  press(SDL_SCANCODE_UP);
   frames(3);
   HealthIcon* icon = menu->iconArray.back().get();
   EXPECT_NEAR(icon->get_x(), row->get_x() + row->get_width() + 10, 1e-6);
