@@ -69,6 +69,9 @@ WeekDefinition readWeek(const Dynamic& root) {
   return w;
 }
 
+// Whether this reload has already reported the weeks past kMaxWeeks.
+bool weeksCut = false;
+
 bool contains(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -169,6 +172,12 @@ Loaded<WeekDefinition> WeekData::getWeekFile(const std::string& path) {
 void WeekData::addWeek(const std::string& name, const std::string& path, const std::string& directory,
                        size_t index, size_t baseCount, bool isStoryMode) {
   if (weeksLoaded.count(name)) return;
+  if (weeksList.size() >= kMaxWeeks) {
+    if (!weeksCut) BT_TRACE("WeekData: more than " + std::to_string(kMaxWeeks) + " weeks; \"" + name +
+                             "\" and the weeks after it are not loaded");
+    weeksCut = true;
+    return;
+  }
   Loaded<WeekDefinition> file = getWeekFile(path);
   if (!file) return;
   Ref<WeekData> week = make<WeekData>(*file, name);
@@ -181,6 +190,7 @@ void WeekData::addWeek(const std::string& name, const std::string& path, const s
 void WeekData::reloadWeekFiles(bool isStoryMode) {
   weeksList.clear();
   weeksLoaded.clear();
+  weeksCut = false;
   std::vector<std::string> directories = {"mods/", "assets/"};
   const size_t baseCount = directories.size();
   std::vector<std::string> disabled;

@@ -82,9 +82,16 @@ class WeekData : public Object, public WeekDefinition {
   // The mods list, read from the working folder.
   static constexpr const char* kModsList = "modsList.txt";
 
+  // At most this many weeks are loaded (the game's own first, then the
+  // mods' in their order); the story menu shows a title per week and free
+  // play a row per song, so mods' thousands of week files are cut here,
+  // with one diagnostic.
+  static constexpr size_t kMaxWeeks = 200;
+
   static void reloadWeekFiles(bool isStoryMode = false);
   // Loads the week at `path` (a game path) under `name` unless a week of
-  // that name is loaded or it is hidden for the mode.
+  // that name is loaded, it is hidden for the mode, or kMaxWeeks are loaded
+  // (the file is then not read).
   static void addWeek(const std::string& name, const std::string& path, const std::string& directory,
                       size_t index, size_t baseCount, bool isStoryMode);
   // The week file at a game path. Missing (no diagnostic) when there is no

@@ -65,6 +65,22 @@ TEST_F(WeekDataTest, WeeksComeFromTheBaseListThenEachDirectoryInModsListOrder) {
   EXPECT_EQ(WeekData::weeksLoaded.at("hidden")->folder, "");
 }
 
+// A mod of 3 000 week files: the game's own weeks and the first mods' stay,
+// the loaded weeks stop at the bound with one line, and a reload starts
+// over.
+TEST_F(WeekDataTest, ThousandsOfWeekFilesStopAtTheBoundWithOneLine) {
+  for (int i = 0; i < 3000; ++i) game.write("mods/beta/weeks/many" + std::to_string(i) + ".json", week("many"));
+  for (int pass = 0; pass < 2; ++pass) {
+    TraceCapture traces;
+    WeekData::reloadWeekFiles(false);
+    EXPECT_EQ(WeekData::weeksList.size(), 200u);
+    EXPECT_EQ(WeekData::weeksLoaded.size(), 200u);
+    EXPECT_EQ(std::vector<std::string>(WeekData::weeksList.begin(), WeekData::weeksList.begin() + 4),
+              (std::vector<std::string>{"w", "base", "hidden", "zeta"}));
+    EXPECT_EQ(traces.count("more than 200 weeks"), 1) << pass;
+  }
+}
+
 TEST_F(WeekDataTest, TheModsListOrdersAndDisablesMods) {
   struct Case {
     std::string list;
