@@ -187,14 +187,9 @@ void WeekData::addWeek(const std::string& name, const std::string& path, const s
   weeksList.push_back(name);
 }
 
-void WeekData::reloadWeekFiles(bool isStoryMode) {
-  weeksList.clear();
-  weeksLoaded.clear();
-  weeksCut = false;
-  std::vector<std::string> directories = {"mods/", "assets/"};
-  const size_t baseCount = directories.size();
+std::vector<std::string> WeekData::enabledModFolders() {
+  std::vector<std::string> folders;
   std::vector<std::string> disabled;
-
   for (const std::string& line : modsListLines()) {
     const auto [name, flag] = splitLine(line);
     if (flag == "0") {
@@ -202,16 +197,29 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
       continue;
     }
     if (!usableModName(name)) continue;
-    const std::string dir = "mods/" + name + "/";
     if (isFolder("mods/" + name) && !contains(Paths::ignoreModFolders, name) && !contains(disabled, name) &&
-        !contains(directories, dir)) {
-      directories.push_back(dir);
+        !contains(folders, name)) {
+      folders.push_back(name);
     }
   }
-  for (const std::string& name : Paths::getModDirectories()) {
-    const std::string dir = "mods/" + name + "/";
-    if (!contains(disabled, name) && !contains(directories, dir)) directories.push_back(dir);
-  }
+  for (const std::string& name : Paths::getModDirectories())
+    if (!contains(disabled, name) && !contains(folders, name)) folders.push_back(name);
+  return folders;
+}
+
+std::optional<std::string> WeekData::modFolderHolding(const std::string& relative) {
+  for (const std::string& name : enabledModFolders())
+    if (Paths::existsOnDisk("mods/" + name + "/" + relative)) return name;
+  return std::nullopt;
+}
+
+void WeekData::reloadWeekFiles(bool isStoryMode) {
+  weeksList.clear();
+  weeksLoaded.clear();
+  weeksCut = false;
+  std::vector<std::string> directories = {"mods/", "assets/"};
+  const size_t baseCount = directories.size();
+  for (const std::string& name : enabledModFolders()) directories.push_back("mods/" + name + "/");
 
   for (const std::string& name : CoolUtil::coolTextFile("assets/weeks/weekList.txt")) {
     // A missing or hidden week leaves the name to the next directory.

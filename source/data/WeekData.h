@@ -112,6 +112,12 @@ class WeekData : public Object, public WeekDefinition {
   static std::vector<std::string> difficultyNames(std::string_view text);
 
   static void setDirectoryFromWeek(const WeekData* week = nullptr);
+  // The mod folders that are on: those the mods list turns on, in its
+  // order, then the other folders under mods/ it does not turn off.
+  static std::vector<std::string> enabledModFolders();
+  // The first folder of enabledModFolders that holds `relative` (a path in
+  // a mod's layout, "data/<song>/<song>.json"), or none.
+  static std::optional<std::string> modFolderHolding(const std::string& relative);
   static void loadTheFirstEnabledMod();
   static WeekDefinition createWeekFile();
 

@@ -61,6 +61,9 @@ constexpr double kMainMenuHoverRate = 7;
 constexpr double kMainMenuScrollRate = 6;
 constexpr double kMainMenuScrollStep = 35;
 constexpr double kMainMenuHoverGrowth = 1.05;
+// A song that cannot be played says why at the foot of the screen this long.
+constexpr double kNoticeSeconds = 8;
+constexpr double kNoticeMargin = 12;
 // The music is faded in on the first start and raised towards this volume.
 constexpr double kMainMenuMusicVolume = 0.8;
 constexpr int32_t kMainMenuTabKey = 9;
@@ -299,6 +302,21 @@ void MainMenuState::iconStep(IconHolder* icon, double elapsed) {
   if (Ref<platform::Sound> confirm = Paths::sound("confirmMenu")) FlxG::sound->play(confirm);
 }
 
+void MainMenuState::showNotice(const std::string& text) {
+  if (!notice_) {
+    notice_ = make<FlxText>(kNoticeMargin, FlxG::height - kNoticeMargin, FlxG::width - 2 * kNoticeMargin, "", 16);
+    notice_->setFormat(Paths::font("SourceSansPro-Bold.ttf"), 16, 0xFFFFFFFF, std::string("center"));
+    notice_->set_borderStyle(FlxTextBorderStyle::OUTLINE);
+    notice_->set_borderColor(0xFF000000);
+    notice_->scrollFactor->set(0, 0);
+    add(notice_);
+  }
+  notice_->set_text(text);
+  notice_->set_y(FlxG::height - kNoticeMargin - notice_->get_height());
+  notice_->set_visible(true);
+  noticeLeft_ = kNoticeSeconds;
+}
+
 void MainMenuState::advertStep(size_t index, double elapsed) {
   Advert& advert = adverts_[index];
   // After the icons in the hover order: an advert is hovered only when no
@@ -342,9 +360,17 @@ bool MainMenuState::loadSong(const std::string& songID) {
   const std::string chart = Highscore::formatSong(folder, 0);
   BT_TRACE(chart);
   BT_TRACE(folder);
+  // The song plays with the mod that holds its chart, else with the first
+  // mod the mods list turns on, as free play's songs play with their week's.
+  if (std::optional<std::string> mod = WeekData::modFolderHolding("data/" + folder + "/" + chart + ".json"))
+    Paths::currentModDirectory = *mod;
+  else
+    WeekData::loadTheFirstEnabledMod();
   Loaded<ChartData> song = Song::loadFromJson(chart, folder);
   if (!song) {
-    BT_TRACE("the song \"" + songID + "\" cannot be played: its chart could not be read");
+    const std::string problem = "\"" + songID + "\" cannot be played: " + song.failure().message;
+    BT_TRACE("the song " + problem);
+    showNotice(problem);
     return false;
   }
   PlayState::SONG = std::move(*song);
@@ -358,6 +384,7 @@ bool MainMenuState::loadSong(const std::string& songID) {
 }
 
 void MainMenuState::update(double elapsed) {
+  if (notice_ && notice_->get_visible() && (noticeLeft_ -= elapsed) <= 0) notice_->set_visible(false);
   if (FlxG::sound && FlxG::sound->music && FlxG::sound->music->get_volume() < kMainMenuMusicVolume)
     FlxG::sound->music->set_volume(FlxG::sound->music->get_volume() + 0.5 * FlxG::elapsed);
 
@@ -391,6 +418,7 @@ void MainMenuState::update(double elapsed) {
 void MainMenuState::destroy() {
   if (instance == this) instance = nullptr;
   adverts_.clear();
+  notice_ = nullptr;
   MusicBeatState::destroy();
 }
 

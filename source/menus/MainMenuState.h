@@ -17,9 +17,12 @@
 // from the save's `recentSongs`, writing that list back cut down to the six
 // newest distinct names.
 //
-// A row whose song cannot be played (its chart is gone, as with a recent
-// song whose mod was removed) never takes the menu down: the choice is
-// refused, the icon leaves the page and the name leaves `recentSongs`.
+// A chosen song plays with the mod that holds its chart (else with the
+// first mod the mods list turns on). A row whose song cannot be played (its
+// chart is gone, as with a recent song whose mod was removed, or cannot be
+// read) never takes the menu down: the choice is refused, the reason shows
+// at the foot of the screen for a few seconds, the icon leaves the page and
+// the name leaves `recentSongs`.
 
 #include <cstdint>
 #include <string>
@@ -108,4 +111,8 @@ class MainMenuState : public MusicBeatState {
     std::string songID;
   };
   std::vector<Advert> adverts_;
+  // Why the last chosen song could not be played; made on first use.
+  Ref<FlxText> notice_;
+  double noticeLeft_ = 0;
+  void showNotice(const std::string& text);
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/FlxG.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/text/FlxText.h"
 #include "runtime/Reflect.h"
@@ -11,6 +13,13 @@
 #include "source/menus/IconHolder.h"
 #include "source/menus/MainMenuState.h"
 #include "source/objects/TrackerFlxText.h"
+
+namespace {
+// A blank tile: the size of the icons' pictures, in the page's tile grey.
+constexpr int32_t kIconSize = 310;
+constexpr uint32_t kBlankIconColour = 0xFF3A3F58;
+constexpr const char* kBlankIconKey = "menus/main/icons/blank";
+}  // namespace
 
 MenuCategory::MenuCategory(double y, const std::string& title, const std::vector<std::string>& songs) {
   MainMenuState* menu = MainMenuState::instance;
@@ -32,7 +41,15 @@ MenuCategory::MenuCategory(double y, const std::string& title, const std::vector
       iconY += line * kLineHeight;
     }
 
-    Ref<IconHolder> icon = make<IconHolder>(kIconsLeft, iconY, Paths::image("menus/main/icons/" + id, std::string("preload")));
+    Ref<FlxGraphic> picture = Paths::image("menus/main/icons/" + id, std::string("preload"));
+    Ref<IconHolder> icon = make<IconHolder>(kIconsLeft, iconY, picture);
+    // A song whose icon is missing or unreadable still gets a tile of the
+    // icons' size to point at (Paths::image has named the file): the
+    // engine's small default picture would stand 4 pixels wide.
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+      const std::string key = kBlankIconKey;
+      icon->makeGraphic(kIconSize, kIconSize, kBlankIconColour, false, &key);
+    }
     icon->scrollFactor->set(0, 0);
     icon->scale->set(kIconScale, kIconScale);
     icon->updateHitbox();

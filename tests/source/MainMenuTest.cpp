@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"
+#include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "source/core/Paths.h"
 #include "source/data/Highscore.h"
@@ -103,6 +107,16 @@ class MainMenuTest : public SongOnWindowEnv {
     e.wheel.y = notches;
     push({e});
     frame();
+  }
+  // Points at the page's icon for `id` and presses accept; false when the
+  // page has no such icon.
+  bool choose(MainMenuState& menu, const std::string& id) {
+    IconHolder* chosen = icon(menu, id);
+    if (!chosen) return false;
+    pointAt(chosen->get_x() + 10, chosen->get_y() + 10);
+    frame();
+    key(SDL_SCANCODE_RETURN);
+    return true;
   }
   // The page's icon for `id` (the first one in row order).
   static IconHolder* icon(MainMenuState& menu, const std::string& id) {
@@ -411,14 +425,88 @@ TEST_F(MainMenuTest, ARowWrapsItsIconsAfterSixAndReportsItsExtraHeight) {
   }
 }
 
-TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsItsPlaceAndItsName) {
-  Ref<MainMenuState> menu = openMenu(names({"tallow-run", "No-Such-Song"}));
-  IconHolder* missing = icon(*menu, "no-such-song");
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->get_x(), 243);
+// A mods folder of a test's own, with the mods list beside it; the game's
+// mods folder points at it while it lives.
+struct OwnMods {
+  std::filesystem::path root;
+  std::string before;
+  OwnMods() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-main-menu-mods-XXXXXX").string();
+    root = ::mkdtemp(pattern.data());
+    std::filesystem::create_directories(root / "mods");
+    before = platform::ContentPath::gameFolder("mods");
+    platform::ContentPath::setGameFolder("mods", (root / "mods").string());
+  }
+  ~OwnMods() {
+    platform::ContentPath::setGameFolder("mods", before);
+    Paths::currentModDirectory.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void write(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path p = root / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+};
+
+// A song without a usable icon (none at all, or a file that is no picture)
+// still gets a tile of the icons' size to point at, and its name.
+TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsATileOfItsSizeAndItsName) {
+  OwnMods mods;
+  mods.write("mods/images/menus/main/icons/bad-icon.png", "not a picture");
+  Ref<MainMenuState> menu = openMenu(names({"tallow-run", "Bad-Icon", "No-Such-Song"}));
+  for (const char* id : {"no-such-song", "bad-icon"}) {
+    SCOPED_TRACE(id);
+    IconHolder* shown = icon(*menu, id);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->get_width(), 80, 1e-9);
+    EXPECT_NEAR(shown->get_height(), 80, 1e-9);
+  }
+  EXPECT_EQ(icon(*menu, "no-such-song")->get_x(), 243);
   frame();
   EXPECT_EQ(menu->trackerTexts->member(0)->get_text(), "no such song");
   EXPECT_TRUE(menu->trackerTexts->member(0)->get_visible());
+}
+
+// A song of a mod the mods list turns on (not the global mods folder)
+// plays from the main menu with its mod's files; a chart that cannot be
+// read is refused with its reason on the screen.
+TEST_F(MainMenuTest, ASongOfANamedModPlaysWithItsModAndABrokenChartSaysWhy) {
+  OwnMods mods;
+  std::ifstream in(std::filesystem::path(BT_CONTENT_DIR) / "assets/data/first-light/first-light.json");
+  const std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(chart.empty());
+  std::string renamed = chart;
+  const std::string from = "\"song\": \"first-light\"";
+  ASSERT_NE(renamed.find(from), std::string::npos);
+  renamed.replace(renamed.find(from), from.size(), "\"song\": \"mod-song\"");
+  mods.write("mods/Other Mod/data/mod-song/mod-song.json", "{");
+  mods.write("mods/My Mod/data/mod-song/mod-song.json", renamed);
+  mods.write("mods/My Mod/data/broken/broken.json", "{\"song\": {\"notes\": 3");
+  mods.write("modsList.txt", "Other Mod|0\nMy Mod|1\n");
+
+  Ref<MainMenuState> menu = openMenu(names({"broken", "mod-song"}));
+  ASSERT_TRUE(choose(*menu, "broken"));
+  EXPECT_FALSE(menu->selectedSomethin);
+  const FlxText* notice = nullptr;
+  for (int32_t i = 0; i < menu->slotCount(); ++i)
+    if (auto* text = dynamic_cast<FlxText*>(menu->member(i));
+        text && text->get_visible() && text->get_text().find("cannot be played") != std::string::npos)
+      notice = text;
+  ASSERT_TRUE(notice) << "the reason shows on the screen";
+  EXPECT_NE(notice->get_text().find("broken"), std::string::npos);
+  EXPECT_GT(notice->get_y(), 600);
+  // It goes after a few seconds.
+  frames(60 * 9);
+  EXPECT_FALSE(notice->get_visible());
+
+  ASSERT_TRUE(choose(*menu, "mod-song"));
+  EXPECT_TRUE(menu->selectedSomethin);
+  EXPECT_EQ(Paths::currentModDirectory, "My Mod");
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song.value_or(""), "mod-song");
+  EXPECT_NE(runUntil<PlayState>(120), nullptr);
 }
 
 // The menu as a returning player sees it: a "Continue" row over the
