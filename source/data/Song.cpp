@@ -6,6 +6,7 @@
 
 #include "platform/Assets.h"
 #include "runtime/Trace.h"
+#include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
 #include "source/data/StageData.h"
 
@@ -177,10 +178,7 @@ std::string creditText(const Dynamic& root, std::string_view key) {
 }  // namespace
 
 std::string_view Song::trimChartText(std::string_view text) {
-  constexpr std::string_view kBlank = " \t\r\n\f\v";
-  const size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  text = text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+  text = CoolUtil::trim(text);
   const size_t brace = text.rfind('}');
   if (brace == std::string_view::npos) return {};
   return text.substr(0, brace + 1);
