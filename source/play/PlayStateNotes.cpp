@@ -4,11 +4,12 @@
 //
 // Charts come from mods. The chart loader has checked every value's type and
 // range already (times, lanes 0 to 7, sustains, tempo 1 to 10 000, speed);
-// what is left here is what those values could still make: a hold never
-// runs past what the song can show (it ends with its instrumental; a song
-// without one, with its chart's sections or its last note, whichever is
-// later), the whole chart makes at most kMaxHoldPieces hold pieces, and a
-// speed that rounds to 0 never divides the first piece's time.
+// what is left here is what those values could still make: at most
+// kMaxNotes notes are made, a hold never runs past what the song can show
+// (it ends with its instrumental; a song without one, with its chart's
+// sections or its last note, whichever is later), the whole chart makes at
+// most kMaxHoldPieces hold pieces, and a speed that rounds to 0 never
+// divides the first piece's time.
 //
 // The walk over the active notes goes by index and re-reads the group's
 // length at every slot; a note that the walk's own calls take out of the
@@ -47,6 +48,12 @@ namespace {
 // past it keeps its notes and loses the rest of its holds, with one
 // diagnostic.
 constexpr int64_t kMaxHoldPieces = 10000;
+
+// A note is about 9.5 KB (its sprite and its own colour shift): this many
+// keep a chart's notes within about 200 MB. Playable charts hold far fewer
+// (a five-minute song at 16 notes a second makes 4 800); the notes past it
+// are left out, with one diagnostic (400 000 notes took 3.7 GB).
+constexpr size_t kMaxNotes = 20000;
 
 // The note type named by a chart entry: its text, or for a number the entry
 // of the editor's list (none outside the list).
@@ -157,10 +164,18 @@ void PlayState::generateSong(const std::string&) {
       if (note.noteData > 1) note.set_x(note.get_x() + FlxG::width / 2.0 + 25);
     }
   };
+  size_t notesLeft = kMaxNotes;
+  bool notesCut = false;
   for (const ChartSection& section : chart.notes) {
+    if (notesCut) break;
     for (const ChartNote& entry : section.sectionNotes) {
       // An older chart's event row left among the notes belongs to no lane.
       if (entry.data < 0) continue;
+      if (notesLeft == 0) {
+        notesCut = true;
+        break;
+      }
+      --notesLeft;
       const double time = entry.time;
       const int32_t lane = entry.data % 4;
       bool mustPress = section.mustHitSection;
@@ -203,6 +218,10 @@ void PlayState::generateSong(const std::string&) {
       if (const std::optional<std::string>& noteType = head->get_noteType())
         noteTypeMap.emplace(*noteType, true);
     }
+  }
+  if (notesCut) {
+    BT_TRACE("generateSong: the chart has more than " + std::to_string(kMaxNotes) +
+             " notes; the notes past that are left out");
   }
   if (piecesCut) {
     BT_TRACE("generateSong: the chart's holds would make more than " + std::to_string(kMaxHoldPieces) +

@@ -302,6 +302,22 @@ TEST_F(PlayStateNotesTest, HoldsStopWithTheInstrumental) {
   EXPECT_EQ(play->unspawnNotes.size(), 1u + std::floor(length / 150) + 1u);
 }
 
+// A chart of 400 000 notes took 3.7 GB: the first 20 000 are made, in
+// chart order, and the rest are left out with one line.
+TEST_F(PlayStateNotesTest, AChartsNotesStopAtTheBound) {
+  ChartData chart = chartOf({});
+  for (int s = 0; s < 25; ++s) {
+    std::vector<ChartNote> rows;
+    for (int i = 0; i < 1000; ++i) rows.push_back(row((s * 1000 + i) * 5.0, i % 4));
+    chart.notes.push_back(section(rows));
+  }
+  TraceCapture traces;
+  generate(std::move(chart));
+  ASSERT_EQ(play->unspawnNotes.size(), 20000u);
+  EXPECT_EQ(play->unspawnNotes.back()->strumTime, 19999 * 5.0);
+  EXPECT_EQ(traces.count("more than 20000 notes"), 1);
+}
+
 // A chart of three holds of 10^8 ms at 10 000 beats a minute (1.5 ms steps)
 // in sections that run for minutes took 60 000 pieces, 640 MB.
 TEST_F(PlayStateNotesTest, FastTempoHoldsStayWithinTheBudget) {
