@@ -807,13 +807,14 @@ void PlayState::countdownTick(FlxTimer& timer, int32_t& counter) {
   Ref<PlayState> hold(this);
   const int32_t left = timer.get_loopsLeft();
   // A divisor a script set to 0 (or below) makes the character dance on
-  // every tick rather than dividing by zero.
-  auto onBeat = [left](int32_t divisor) { return divisor <= 0 || left % divisor == 0; };
+  // every tick rather than dividing by zero. The spectator's divisor is a
+  // product of two values scripts write, so it is taken in 64 bits.
+  auto onBeat = [left](int64_t divisor) { return divisor <= 0 || left % divisor == 0; };
   auto mayDance = [](Character* who) {
     if (!who || who->stunned || !who->animation || !who->animation->get_curAnim()) return false;
     return !setUp_startsWith(who->currentAnimName(), "sing");
   };
-  if (gf && onBeat(gfSpeed * gf->danceEveryNumBeats) && mayDance(gf.get())) gf->dance();
+  if (gf && onBeat(int64_t(gfSpeed) * gf->danceEveryNumBeats) && mayDance(gf.get())) gf->dance();
   if (boyfriend && onBeat(boyfriend->danceEveryNumBeats) && mayDance(boyfriend.get())) boyfriend->dance();
   if (dad && onBeat(dad->danceEveryNumBeats) && mayDance(dad.get())) dad->dance();
 

@@ -337,6 +337,24 @@ TEST_F(SongScreenTest, CountdownShowsItsPicturesOneBeatApartAndTheCharactersDanc
   EXPECT_TRUE(screen->startTimer->finished);
 }
 
+// The spectator's period is the product of two values scripts write: 65536
+// times 65536 is 2^32, which no tick's remaining count (4 down to 0) divides
+// but the last; taken in 32 bits it would wrap to 0 and dance on every tick.
+TEST_F(SongScreenTest, CountdownSpectatorPeriodBeyond32BitsDancesOnlyOnTheLastTick) {
+  Ref<PlayState> screen = open(withCountdown(chart("first-light")));
+  ASSERT_TRUE(screen->startTimer && screen->gf);
+  screen->gfSpeed = 65536;
+  screen->gf->danceEveryNumBeats = 65536;
+  std::vector<bool> danced;
+  bool gfWas = screen->gf->danced;
+  for (int tick = 0; tick < 5; ++tick) {
+    frames(36);
+    danced.push_back(screen->gf->danced != gfWas);
+    gfWas = screen->gf->danced;
+  }
+  EXPECT_EQ(danced, (std::vector<bool>{false, false, false, false, true}));
+}
+
 TEST_F(SongScreenTest, CountdownOnAPixelStageUsesThePixelPicturesSixTimesTheirSize) {
   ChartData song = withCountdown(chart("first-light"));
   Ref<PlayState> screen = open(song);
