@@ -483,7 +483,17 @@ void Application::dispatchKey(const SDL_Event& e) {
                                 false, ch, code, loc, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0, mods.shift);
   ev->commandKey = (m & KMOD_GUI) != 0;
   ev->repeat = e.key.repeat != 0;
+  ev->age = eventAge(e.key.timestamp);
   stage_->dispatchEvent(*ev);
+}
+
+int Application::eventAge(uint32_t timestamp) {
+  // The system's stamp and its clock wrap round together; no stamp, or an
+  // age beyond a few seconds (a stamp in the future among them), is no
+  // stamp of this run's clock.
+  if (timestamp == 0) return 0;
+  const Uint32 age = SDL_GetTicks() - timestamp;
+  return age <= kMaxEventAgeMs ? static_cast<int>(age) : 0;
 }
 
 void Application::dispatchMouse(const char* type, double x, double y, int buttonState, int delta) {

@@ -13,6 +13,7 @@
 // drawing) runs whenever 1000 / frameRate milliseconds have passed on
 // `Lib::getTimer`.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +120,9 @@ class Application : public Object {
   Application(SDL_Window* w, const WindowAttributes& attrs, const StartOptions& options);
   void dispatchMouse(const char* type, double x, double y, int buttonState, int delta);
   void dispatchKey(const SDL_Event& e);
+  // How long ago (ms) the system stamped an event of its queue.
+  static int eventAge(uint32_t timestamp);
+  static constexpr uint32_t kMaxEventAgeMs = 5000;
   void dispatchTouch(const SDL_Event& e);
   // A window position (points) in stage pixels.
   Point toStage(int windowX, int windowY) const;

@@ -17,6 +17,7 @@ Ref<Event> KeyboardEvent::clone() const {
                                altKey, shiftKey);
   e->commandKey = commandKey;
   e->repeat = repeat;
+  e->age = age;
   return e;
 }
 

@@ -27,6 +27,10 @@ class KeyboardEvent : public Event {
   bool commandKey = false;
   // True for a key-down the system repeats while the key is held.
   bool repeat = false;
+  // Milliseconds from the moment the system took the key event to its
+  // dispatch here (0 for events made by the program itself): a listener that
+  // wants to know when the key went down subtracts it from its own clock.
+  int age = 0;
 
   Ref<Event> clone() const override;
 };

@@ -563,7 +563,8 @@ class PlayState : public MusicBeatState {
   void spawnDueNotes();
   void advanceSongClock(double elapsed);
   bool instrumentalPlaying() const;
-  void judgePress(int32_t lane);
+  // Judges a press of `lane` whose key went down `ageMs` before now.
+  void judgePress(int32_t lane, int32_t ageMs = 0);
   void sendLaneEvent(bool down, int32_t lane);
   void retireNote(Note* note);
   // What every miss does after its health loss: the HUDs' miss hook and,

@@ -2,7 +2,9 @@
 // lanes, the lane of a key, the per-frame held pass and the control query.
 //
 // A press is judged against the instrumental's real play position at the
-// moment the key event arrives. Before the song starts (the countdown) the
+// moment the key went down: its position as the key event arrives, less the
+// time the event waited in the system's queue (up to a frame or a stall), so
+// that the rating does not depend on the frame rate. Before the song starts (the countdown) the
 // engine's music may still be the menu's or nothing at all, so the clock is
 // only moved to the music's position when the music is this song's
 // instrumental and playing; otherwise the press is judged on the song clock.
@@ -29,6 +31,10 @@
 #include "source/play/notes/StrumNote.h"
 
 namespace {
+
+// The most a press is moved back in time: a key that went down longer ago
+// (a long stall, a stamp from another clock) is judged this long before now.
+constexpr int32_t kMaxPressAgeMs = 250;
 
 bool animIs(FlxSprite* sprite, std::string_view name) {
   if (!sprite || !sprite->animation) return false;
@@ -75,10 +81,14 @@ bool PlayState::instrumentalPlaying() const {
   return music && music->get_playing() && std::isfinite(music->get_time());
 }
 
-void PlayState::judgePress(int32_t lane) {
-  // Judged on the instrumental's own position while it plays this song.
+void PlayState::judgePress(int32_t lane, int32_t ageMs) {
+  // Judged on the instrumental's own position while it plays this song, as
+  // it stood when the key went down.
   const double remembered = Conductor::songPosition;
-  if (instrumentalPlaying()) Conductor::songPosition = FlxG::sound->music->get_time();
+  if (instrumentalPlaying()) {
+    const int32_t age = std::clamp<int32_t>(ageMs, 0, kMaxPressAgeMs);
+    Conductor::songPosition = FlxG::sound->music->get_time() - age;
+  }
 
   bool mayMiss = !ClientPrefs::ghostTapping;
   pressCandidates_.clear();
@@ -135,7 +145,7 @@ void PlayState::onKeyPress(platform::KeyboardEvent* event) {
   if (!fresh) return;
   Ref<PlayState> self(this);
 
-  if (!(boyfriend && boyfriend->stunned) && generatedMusic && !endingSong) judgePress(lane);
+  if (!(boyfriend && boyfriend->stunned) && generatedMusic && !endingSong) judgePress(lane, event->age);
   if (!isRunning()) return;
 
   if (playerStrums) {

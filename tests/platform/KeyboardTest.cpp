@@ -178,3 +178,38 @@ TEST(KeyboardTest, TypedCharactersComeFromTheSystemsTextInput) {
   ASSERT_EQ(keys->events.size(), 2u);
   EXPECT_EQ(std::get<2>(keys->events[0]), 'b');
 }
+
+// A key event carries how long ago the system stamped it, so that a listener
+// can tell when the key went down however late the frame that takes it; a
+// stamp from no clock of this run (none at all, or one in the future) reads
+// as just now.
+TEST(KeyboardTest, AKeyEventCarriesTheAgeOfItsSystemStamp) {
+  auto app = bt_test::makeApp(32, 32);
+  ASSERT_TRUE(app);
+  std::vector<int> ages;
+  int id;
+  app->stage().addEventListener(KeyboardEvent::KEY_DOWN,
+                                Listener::fromCallable(&id, [&](Event& e) { ages.push_back(static_cast<KeyboardEvent&>(e).age); }));
+  struct Case {
+    const char* name;
+    Uint32 stampedAgo;
+    int lowest, highest;
+  };
+  const Case cases[] = {
+      {"stamped as it is taken", 0, 0, 5},
+      {"stamped 40 ms before it is taken", 40, 40, 45},
+      {"stamped with no time", 0, 0, 0},
+      {"stamped in the future", static_cast<Uint32>(-1000), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ages.clear();
+    SDL_Event e = keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A);
+    // The stamps wrap round with the system's clock, early in a run too.
+    e.key.timestamp = std::string(c.name) == "stamped with no time" ? 0 : SDL_GetTicks() - c.stampedAgo;
+    app->handleEvent(e);
+    ASSERT_EQ(ages.size(), 1u);
+    EXPECT_GE(ages[0], c.lowest);
+    EXPECT_LE(ages[0], c.highest);
+  }
+}

@@ -186,6 +186,10 @@ struct KeyMade {
   int lane;
   double madeAt;       // the instrumental's position (ms) when it was made: the chart time it aims at
   double deliveredAt;  // the instrumental's position when the platform pumped it to the game
+  // Real milliseconds the pump that delivered it took: the system's clock
+  // runs on while the game handles the keys ahead of it, the mixed
+  // instrumental does not.
+  double pumpMs = 0;
 };
 
 // Figures of a run's timing.
@@ -295,10 +299,14 @@ class WholeSongRun {
   // Whether the player holds a lane key down.
   bool holding() const { return !held_.empty(); }
 
-  void key(bool down, int lane) { sendKey(down, kLaneKeys[lane]); }
-  void sendKey(bool down, SDL_Scancode code) {
+  // A lane key that went down (or up) `lateMs` before the frame that
+  // pumps it: the event carries the system's stamp of that moment, as the
+  // system stamps a key when it takes it.
+  void key(bool down, int lane, double lateMs = 0) { sendKey(down, kLaneKeys[lane], lateMs); }
+  void sendKey(bool down, SDL_Scancode code, double lateMs = 0) {
     SDL_Event e = keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code);
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e.key.timestamp = SDL_GetTicks() - static_cast<Uint32>(std::lround(std::max(0.0, lateMs)));
+    ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
   }
   // The pointer moved to (x, y) of the game's 1280 x 720 area, given in the
   // window's own pixels.
@@ -342,11 +350,11 @@ class WholeSongRun {
           const PlannedPress* down =
               nextPress < part->presses.size() && part->presses[nextPress].time <= at ? &part->presses[nextPress] : nullptr;
           if (up && (!down || up->releaseAt <= down->time)) {
-            key(false, up->lane);
+            key(false, up->lane, at - up->releaseAt);
             made.push_back({false, up->lane, up->releaseAt, at});
             held.erase(std::find(held.begin(), held.end(), up));
           } else if (down) {
-            key(true, down->lane);
+            key(true, down->lane, at - down->time);
             made.push_back({true, down->lane, down->time, at});
             held.push_back(down);
             ++nextPress;
@@ -355,7 +363,11 @@ class WholeSongRun {
           }
         }
       }
+      const size_t madeBefore = made.size();
+      const Uint32 pumpStart = SDL_GetTicks();
       app->pumpEvents();
+      const double pumpMs = SDL_GetTicks() - pumpStart;
+      for (size_t k = madeBefore; k < made.size(); ++k) made[k].pumpMs = pumpMs;
       // The frame's length of sound: the audio mixed keeps pace with the
       // game's clock, to the sample.
       now_ = uneven_ ? now_ + uneven_(frame) : double(frame + 1) * 1000 / 60;

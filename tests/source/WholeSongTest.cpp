@@ -75,6 +75,11 @@ constexpr const char* kSong = "cloudline";
 // Longer than any built-in song, with its count-in and the way out.
 constexpr int kMaxFrames = 60 * 240;
 
+// How far a key's stamp may lie from the moment it was made: the system
+// stamps to the millisecond, and a millisecond may pass between stamping and
+// pumping.
+constexpr double kStampMs = 2;
+
 // Plays the whole part through `run` and checks the song's end: every note
 // hit, a full combo, the score and accuracy the rating rules give for how
 // late each press reached the game, that score on disk, and the main
@@ -99,14 +104,15 @@ void playsThroughToTheEnd(WholeSongRun& run, const PlayerPart& part, bt_test::Sp
   EXPECT_EQ(ups, downs);
 
   // The expected result from the chart and the rating rules: each press is
-  // rated by how far the instrumental was from its note when the press
-  // reached the game.
+  // rated by how far its key went down from its note (the player presses as
+  // the instrumental reaches it), however late the frame that took it came;
+  // its stamp is to the millisecond.
   int expectedScore = 0, expectedSicks = 0;
   double weights = 0;
   size_t press = 0;
   for (const bt_test::KeyMade& k : run.made) {
     if (!k.down) continue;
-    const RatingRule& rule = ratingFor(std::fabs(k.deliveredAt - k.madeAt));
+    const RatingRule& rule = ratingFor(std::fabs(k.madeAt - part.presses[press].time) + kStampMs + k.pumpMs);
     const int notes = part.presses[press++].notes;
     expectedScore += rule.points * notes;
     weights += rule.weight * notes;
@@ -144,7 +150,13 @@ void playsThroughToTheEnd(WholeSongRun& run, const PlayerPart& part, bt_test::Sp
   press = 0;
   for (const bt_test::KeyMade& k : run.made) {
     if (!k.down) continue;
-    for (int n = 0; n < part.presses[press].notes; ++n, ++hit) judged.add(run.hud->hits[hit].judgedAt - k.madeAt);
+    for (int n = 0; n < part.presses[press].notes; ++n, ++hit) {
+      const double error = run.hud->hits[hit].judgedAt - k.madeAt;
+      judged.add(error);
+      // Where the instrumental stood when the key went down: to the stamp's
+      // millisecond, and the real time the pump spent on the keys ahead.
+      EXPECT_LE(std::fabs(error), kStampMs + k.pumpMs) << "press at " << k.madeAt;
+    }
     ++press;
   }
 }
@@ -182,11 +194,10 @@ TEST(WholeSongTest, EveryNoteHitByKeysEndsWithAFullComboTheRulesScoreSavedAndThe
   // is its own): the song clock is pulled back to the instrumental whenever
   // they are 20 ms apart at a step, so it never strays by a step's length,
   // as a clock that ran at the wrong rate or was never re-synchronised
-  // would; a key event waits at most one frame (1/60 s here) in the queue
-  // and is judged where the instrumental stands when it arrives.
+  // would; a key event waits up to a frame (1/60 s here) in the queue and
+  // is judged where the instrumental stood when its key went down.
   EXPECT_GT(run.clockDrift.count, 60 * 30);
   EXPECT_LT(run.clockDrift.worst, 60000 / part.bpm / 4);
-  EXPECT_LE(judged.worst, 1000.0 / 60 + 0.1);
 }
 
 // Frames of 10 to 24 ms, and every 300th frame a 70 ms stall: the song clock
@@ -207,7 +218,8 @@ TEST(WholeSongTimingTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereThe
   bt_test::Spread judged;
   playsThroughToTheEnd(run, part, judged);
   report("uneven frames", run, judged);
-  // A press waits in the queue at most the longest frame. Between two
+  // A press waits in the queue up to the longest frame (70 ms) but is
+  // judged where the instrumental stood when its key went down. Between two
   // re-synchronisations the song clock moves by each frame's time as the
   // audio does, so it keeps the place the instrumental gave it: it neither
   // runs a frame ahead after being set from the instrumental (the clock was
@@ -216,7 +228,6 @@ TEST(WholeSongTimingTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereThe
   EXPECT_GT(run.clockDrift.count, 60 * 30);
   EXPECT_LT(run.clockDrift.mean(), 2);
   EXPECT_LT(run.clockDrift.worst, 20);
-  EXPECT_LE(judged.worst, 70 + 0.1);
 }
 
 // A song of the main menu that is not part of the story week (a song of
