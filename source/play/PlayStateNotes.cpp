@@ -208,6 +208,7 @@ void PlayState::generateSong(const std::string&) {
           piece->mustPress = head->mustPress;
           piece->gfNote = section.gfSection && entry.data < 4;
           piece->set_noteType(head->get_noteType());
+          piece->holdLead = pieceLead;
           piece->scrollFactor->set(0, 0);
           unspawnNotes.push_back(piece);
           place(*piece);
@@ -282,7 +283,10 @@ void PlayState::moveNote(Note* note, double chartBeatLength) {
     if (!note->mustPress && note->wasGoodHit && !note->hitByOpponent && !note->ignoreNote) opponentNoteHit(note);
     if (note->mustPress && cpuControlled) {
       if (note->isSustainNote) {
-        if (note->canBeHit) goodNoteHit(note);
+        // The bot takes a piece as it is drawn at the receptor, not as early
+        // as a held key may.
+        if (note->canBeHit && note->strumTime < position + Conductor::safeZoneOffset * note->earlyHitMult)
+          goodNoteHit(note);
       } else if (note->strumTime <= position) {
         goodNoteHit(note);
       }

@@ -122,9 +122,11 @@ inline PlayerPart readPlayerPart(const std::string& id, double tapMs = 60) {
       const int pieces = static_cast<int>(std::floor(length / step));
       if (pieces > 0) {
         // The hold's trail: pieces + 1 pieces, the first one step / speed
-        // after the note, each one step after the last.
+        // after the note, each one step after the last. The player lets go
+        // at the hold's charted end, before its last piece is drawn at the
+        // receptor.
         press.hold = true;
-        press.releaseAt = press.time + step * pieces + step / part.speed;
+        press.releaseAt = press.time + length;
         part.holdPieces += pieces + 1;
       }
       ++part.headNotes;

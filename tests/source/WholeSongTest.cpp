@@ -230,6 +230,28 @@ TEST(WholeSongTimingTest, UnevenFramesStillHitEveryNoteAndJudgeEachPressWhereThe
   EXPECT_LT(run.clockDrift.worst, 20);
 }
 
+// A hold whose pieces are drawn more than half the early window after the
+// moments they stand for (the first week's opening song: 150 ms steps at a
+// scroll speed of 1.6) still takes its last piece when the player lets go at
+// its charted end.
+TEST(WholeSongHoldTest, HoldsLetGoAtTheirChartedEndMissNothing) {
+  const PlayerPart part = bt_test::readPlayerPart("first-light");
+  ASSERT_GT(part.holdPieces, 0);
+  const double step = 60000 / part.bpm / 4;
+  ASSERT_GT(step / part.speed, 166.0 / 2) << "the case: a last piece drawn after the key comes up";
+  WholeSongRun run("first-light");
+  ASSERT_TRUE(run.ready());
+  Ref<PlayState> end;
+  run.play(&part, [&] {
+    keepSong(end);
+    return end && end->endingSong;
+  }, kMaxFrames);
+  ASSERT_TRUE(end && end->endingSong);
+  EXPECT_EQ(end->runScore.songMisses, 0);
+  EXPECT_EQ(run.hud->misses, 0);
+  EXPECT_EQ(end->runScore.songHits, part.headNotes);
+}
+
 // A song of the main menu that is not part of the story week (a song of
 // the week, started from the main menu, leads to the story menu when it ends).
 constexpr const char* kMenuSong = "cloudline";

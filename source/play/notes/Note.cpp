@@ -262,7 +262,8 @@ void Note::update(double elapsed) {
   const double position = Conductor::songPosition;
   const double safeZone = Conductor::safeZoneOffset;
   if (mustPress) {
-    canBeHit = strumTime > position - safeZone && strumTime < position + safeZone * earlyHitMult;
+    const double from = std::isfinite(holdLead) && holdLead > 0 ? strumTime - holdLead : strumTime;
+    canBeHit = strumTime > position - safeZone && from < position + safeZone * earlyHitMult;
     if (strumTime < position - safeZone && !wasGoodHit) tooLate = true;
   } else {
     canBeHit = false;

@@ -65,6 +65,10 @@ class Note : public FlxSprite {
   bool inEditor = false;
   bool gfNote = false;
   double earlyHitMult = 0.5;
+  // A hold piece is drawn this long (ms) after the moment of the hold it
+  // stands for, and may be hit from that moment on: a player who holds the
+  // key for the charted length takes every piece, the last one too.
+  double holdLead = 0;
   bool noteSplashDisabled = false;
   std::optional<std::string> noteSplashTexture;
   double noteSplashHue = 0;
