@@ -562,6 +562,11 @@ class PlayState : public MusicBeatState {
   bool singPoseOver(Character* character) const;
   void spawnDueNotes();
   void advanceSongClock(double elapsed);
+  // Keeps the song clock within kMaxStrayMs of the playing instrumental.
+  void followInstrumental();
+  static constexpr double kMaxStrayMs = 4;
+  static constexpr double kStrayGrainMs = 1;
+  static constexpr double kStrayPull = 0.25;
   bool instrumentalPlaying() const;
   // Judges a press of `lane` whose key went down `ageMs` before now.
   void judgePress(int32_t lane, int32_t ageMs = 0);

@@ -73,6 +73,23 @@ void PlayState::spawnDueNotes() {
   if (due > 0) unspawnNotes.erase(unspawnNotes.begin(), unspawnNotes.begin() + static_cast<ptrdiff_t>(due));
 }
 
+void PlayState::followInstrumental() {
+  // The song clock moves by frame time, and the frames' clock and the sound
+  // device's drift apart (two crystals, a timer counted in whole
+  // milliseconds): left alone it strays until the 20 ms re-synchronisation
+  // of a step pulls it back. Each step, once it is more than a millisecond
+  // off (the timer's own grain), it is drawn a little towards the
+  // instrumental's position, and it is never left further from it than a
+  // few milliseconds.
+  if (paused || !instrumentalPlaying()) return;
+  const double target = FlxG::sound->music->get_time() + Conductor::offset;
+  if (!std::isfinite(target) || !std::isfinite(Conductor::songPosition)) return;
+  const double stray = Conductor::songPosition - target;
+  if (std::fabs(stray) > kMaxStrayMs) Conductor::songPosition = target + std::copysign(kMaxStrayMs, stray);
+  else if (std::fabs(stray) > kStrayGrainMs)
+    Conductor::songPosition -= (stray - std::copysign(kStrayGrainMs, stray)) * kStrayPull;
+}
+
 void PlayState::advanceSongClock(double elapsed) {
   if (!startingSong) {
     // A re-synchronisation earlier in this step has put the clock where the
@@ -81,6 +98,7 @@ void PlayState::advanceSongClock(double elapsed) {
     // that would ever pull it back.
     if (clockFromInstrumental_) clockFromInstrumental_ = false;
     else Conductor::songPosition += FlxG::elapsed * 1000;
+    followInstrumental();
     if (!paused) {
       const int32_t ticks = FlxG::game ? FlxG::game->getTicks() : 0;
       songTime += ticks - previousFrameTime;

@@ -373,7 +373,7 @@ class WholeSongRun {
       // The frame's length of sound: the audio mixed keeps pace with the
       // game's clock, to the sample.
       now_ = uneven_ ? now_ + uneven_(frame) : double(frame + 1) * 1000 / 60;
-      const int64_t samples = std::llround(now_ * kRate / 1000) - mixed_;
+      const int64_t samples = std::llround(now_ * (1 + audioSkew) * kRate / 1000) - mixed_;
       if (samples > 0) {
         out.resize(static_cast<size_t>(samples) * 2);
         platform::audio::Mixer::render(out.data(), static_cast<int>(samples));
@@ -407,6 +407,10 @@ class WholeSongRun {
   // the cost. A run that takes a picture draws every frame before it (1).
   int drawEvery = 15;
   std::vector<KeyMade> made;
+  // How much faster the sound device's clock runs than the frames' clock
+  // (0.005: it plays 1.005 s of audio in a second of frames), as two
+  // crystals do.
+  double audioSkew = 0;
   // The song clock against the instrumental's real position, each frame
   // the instrumental plays.
   Spread clockDrift;

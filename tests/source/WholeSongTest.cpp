@@ -252,6 +252,23 @@ TEST(WholeSongHoldTest, HoldsLetGoAtTheirChartedEndMissNothing) {
   EXPECT_EQ(end->runScore.songHits, part.headNotes);
 }
 
+// A sound device whose clock runs 2 % fast against the frames' clock: the
+// song clock, which moves by frame time, walks away from the instrumental by
+// a third of a millisecond a frame until it is pulled back (6 ms at worst,
+// left alone); it keeps within 5 ms of it at every frame.
+TEST(WholeSongTimingTest, AFastSoundDeviceLeavesTheSongClockWithinFiveMillisecondsOfTheInstrumental) {
+  const PlayerPart part = songPart();
+  ASSERT_FALSE(part.presses.empty());
+  WholeSongRun run(kSong);
+  ASSERT_TRUE(run.ready());
+  run.audioSkew = 0.02;
+  bt_test::Spread judged;
+  playsThroughToTheEnd(run, part, judged);
+  report("sound device 2 % fast", run, judged);
+  EXPECT_GT(run.clockDrift.count, 60 * 30);
+  EXPECT_LE(run.clockDrift.worst, 5);
+}
+
 // A song of the main menu that is not part of the story week (a song of
 // the week, started from the main menu, leads to the story menu when it ends).
 constexpr const char* kMenuSong = "cloudline";
