@@ -34,37 +34,73 @@ Ref<SoundChannel> SoundChannel::start(Sound* sound, std::unique_ptr<audio::Decod
     c->volume_ = transform->volume;
     c->pan_ = transform->pan;
   }
-  alGetError();
-  alGenSources(1, &c->source_);
-  if (alGetError() != AL_NO_ERROR) {
-    c->source_ = 0;
-    BT_TRACE("Sound: no free channel to play on");
-    return nullptr;
-  }
-  alGenBuffers(kBuffers, c->buffers_);
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteSources(1, &c->source_);
-    c->source_ = 0;
-    for (unsigned& b : c->buffers_) b = 0;
-    BT_TRACE("Sound: cannot allocate audio buffers");
-    return nullptr;
-  }
   c->decoded_.reset(new int16_t[size_t(kBlockFrames) * 2]);
   c->mixed_.reset(new int16_t[size_t(kBlockFrames) * 2]);
-  if (audio::Mixer::directChannels()) alSourcei(c->source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-  alSourcei(c->source_, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(c->source_, AL_POSITION, 0, 0, 0);
-  c->applyGain();
-  c->decoder_->seek(c->startFrame_);
-  c->lastEnd_ = c->startFrame_;
   c->stoppedAt_ = c->startFrame_;
-  for (int i = 0; i < kBuffers; ++i) {
-    if (!c->fill(c->buffers_[i])) break;
-    alSourceQueueBuffers(c->source_, 1, &c->buffers_[i]);
-  }
-  if (c->count_ > 0) alSourcePlay(c->source_);
+  if (!c->openSource(c->startFrame_)) return nullptr;
   audio::Mixer::attach(c.get());
   return c;
+}
+
+bool SoundChannel::openSource(int64_t fromFrame) {
+  alGetError();
+  alGenSources(1, &source_);
+  if (alGetError() != AL_NO_ERROR) {
+    source_ = 0;
+    BT_TRACE("Sound: no free channel to play on");
+    return false;
+  }
+  alGenBuffers(kBuffers, buffers_);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteSources(1, &source_);
+    source_ = 0;
+    for (unsigned& b : buffers_) b = 0;
+    BT_TRACE("Sound: cannot allocate audio buffers");
+    return false;
+  }
+  if (audio::Mixer::directChannels()) alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(source_, AL_POSITION, 0, 0, 0);
+  applyGain();
+  decoder_->seek(fromFrame);
+  lastEnd_ = fromFrame;
+  head_ = 0;
+  count_ = 0;
+  drained_ = false;
+  clock_.reset();
+  for (int i = 0; i < kBuffers; ++i) {
+    if (!fill(buffers_[i])) break;
+    alSourceQueueBuffers(source_, 1, &buffers_[i]);
+  }
+  if (count_ > 0) alSourcePlay(source_);
+  return true;
+}
+
+int64_t SoundChannel::leaveDevice() {
+  if (!source_) return stoppedAt_;
+  int64_t offset = 0;
+  const Block* current = blockAt(offset);
+  const int64_t at = current ? current->start + offset : lastEnd_;
+  // A loop begun by a block queued ahead of the play position is played
+  // again from `at`: it is counted back.
+  if (current) {
+    bool after = false;
+    for (int i = 0; i < count_; ++i) {
+      const Block& b = blocks_[(head_ + i) % kBuffers];
+      if (after && b.start == startFrame_) ++loopsLeft_;
+      if (&b == current) after = true;
+    }
+  }
+  deleteSource();
+  stoppedAt_ = at;
+  return at;
+}
+
+bool SoundChannel::joinDevice(int64_t atFrame) {
+  if (source_ || !decoder_) return source_ != 0;
+  if (openSource(atFrame)) return true;
+  decoder_.reset();
+  return false;
 }
 
 bool SoundChannel::fill(unsigned buffer) {
@@ -203,8 +239,7 @@ void SoundChannel::stop() {
   audio::Mixer::detach(this);
 }
 
-void SoundChannel::releaseSource() {
-  if (!source_) return;
+void SoundChannel::deleteSource() {
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
   alDeleteSources(1, &source_);
@@ -212,6 +247,11 @@ void SoundChannel::releaseSource() {
   source_ = 0;
   for (unsigned& b : buffers_) b = 0;
   count_ = 0;
+}
+
+void SoundChannel::releaseSource() {
+  if (!source_) return;
+  deleteSource();
   decoder_.reset();
 }
 

@@ -82,6 +82,17 @@ class SoundChannel : public EventDispatcher {
   int64_t positionFrames() const;
   void applyGain();
   void releaseSource();
+  // Stops the source and deletes it with its buffers (the decoder is kept).
+  void deleteSource();
+  // Makes the source and buffers on the current device and plays from
+  // `fromFrame`; false (with a diagnostic) when the device has none to give.
+  bool openSource(int64_t fromFrame);
+  // Before the device closes under a playing channel: lets go of its source
+  // and buffers, keeps its decoder, and answers the frame it had reached.
+  int64_t leaveDevice();
+  // On the device that took the old one's place: plays on from `atFrame`.
+  // False when no source opens there (the channel is then stopped).
+  bool joinDevice(int64_t atFrame);
 
   Ref<Sound> sound_;
   std::unique_ptr<audio::Decoder> decoder_;

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,11 @@ struct State {
   bool loopback = false;
   bool directChannels = false;
   bool failedOpen = false;  // the default device was tried and did not open
+  // The silent device stands in for an output that was lost or never
+  // opened: the default device is tried again every kRetryOutputMs.
+  bool retryOutput = false;
+  int lastTry = 0;
+  bool tellsDisconnect = false;  // the output device reports being unplugged
   // No output device: a loopback device that `pump` mixes on the platform
   // clock and throws away (see silentFramesDue).
   bool silent = false;
@@ -65,6 +71,7 @@ bool makeContext(State& s, const ALCint* attrs) {
   alcGetIntegerv(s.device, ALC_REFRESH, 1, &refresh);
   s.periodMs = 1000.0 / (refresh > 0 ? refresh : 50);
   s.directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
+  s.tellsDisconnect = !s.loopback && alcIsExtensionPresent(s.device, "ALC_EXT_disconnect") == ALC_TRUE;
   s.channels.reserve(64);
   s.finished.reserve(64);
   s.events.reserve(64);
@@ -92,6 +99,24 @@ int64_t silentFramesDue(State& s) {
   return frames;
 }
 
+// How often the default output is tried again while the silent device
+// stands in for it.
+constexpr int kRetryOutputMs = 3000;
+
+// Lets go of the context and the device, leaving the channel list alone.
+void dropDevice(State& s) {
+  if (s.context) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(s.context);
+  }
+  if (s.device) alcCloseDevice(s.device);
+  s.context = nullptr;
+  s.device = nullptr;
+  s.loopback = false;
+  s.silent = false;
+  s.tellsDisconnect = false;
+}
+
 }  // namespace
 
 bool Mixer::open() {
@@ -102,6 +127,8 @@ bool Mixer::open() {
     s.failedOpen = true;
     if (openSilent()) {
       BT_TRACE("Sound: no audio output device could be opened; sounds play on time, unheard");
+      s.retryOutput = true;
+      s.lastTry = Lib::getTimer();
       return true;
     }
     BT_TRACE("Sound: no audio output device could be opened; sounds will not play");
@@ -143,6 +170,7 @@ bool Mixer::openSilent(int rate) {
   const bool failedOpen = s.failedOpen;
   if (!openLoopback(rate)) return false;
   s.failedOpen = failedOpen;
+  s.retryOutput = false;
   s.silent = true;
   s.silentAt = Lib::getTimer();
   s.silentMilliFrames = 0;
@@ -157,16 +185,9 @@ void Mixer::close() {
   channels.swap(s.channels);
   for (auto& c : channels) c->stop();
   s.finished.clear();
-  if (s.context) {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s.context);
-  }
-  if (s.device) alcCloseDevice(s.device);
-  s.context = nullptr;
-  s.device = nullptr;
-  s.loopback = false;
-  s.silent = false;
+  dropDevice(s);
   s.failedOpen = false;
+  s.retryOutput = false;
   s.rate = 0;
   s.periodMs = 0;
 }
@@ -207,8 +228,68 @@ int Mixer::activeChannels() { return int(state().channels.size()); }
 
 void Mixer::post(EventDispatcher* target, const char* type) { state().events.push_back({Ref<EventDispatcher>(target), type}); }
 
+// Moves every playing channel from the device now open onto the one `reopen`
+// opens, each at the frame it had reached. A channel that finds no source
+// there is stopped.
+bool Mixer::moveChannels(const std::function<bool()>& reopen) {
+  State& s = state();
+  std::vector<std::pair<Ref<SoundChannel>, int64_t>> moving;
+  moving.reserve(s.channels.size());
+  for (auto& c : s.channels) moving.emplace_back(c, c->leaveDevice());
+  dropDevice(s);
+  const bool opened = reopen();
+  for (auto& [channel, at] : moving) {
+    if (opened && channel->joinDevice(at)) continue;
+    channel->stop();
+    detach(channel.get());
+  }
+  return opened;
+}
+
+void Mixer::deviceLost() {
+  State& s = state();
+  if (!s.device || s.loopback) return;
+  const int rate = s.rate > 0 ? s.rate : 44100;
+  if (moveChannels([rate] { return openSilent(rate); })) {
+    BT_TRACE("Sound: the audio output device was lost; sounds play on time, unheard, until one is back");
+  } else {
+    BT_TRACE("Sound: the audio output device was lost; sounds stop");
+  }
+  s.retryOutput = true;
+  s.lastTry = Lib::getTimer();
+}
+
+void Mixer::retryOutput() {
+  State& s = state();
+  if (!s.silent || !s.retryOutput) return;
+  s.lastTry = Lib::getTimer();
+  // The default device is opened beside the silent one first: when none
+  // opens, nothing has moved.
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) return;
+  const int rate = s.rate > 0 ? s.rate : 44100;
+  moveChannels([&s, device, rate] {
+    s.device = device;
+    s.loopback = false;
+    // A device that gives no context: back on the silent output.
+    return makeContext(s, nullptr) || openSilent(rate);
+  });
+  if (s.device && !s.silent) {
+    s.failedOpen = false;
+    s.retryOutput = false;
+    BT_TRACE("Sound: an audio output device is back; sounds play on it");
+  } else {
+    s.retryOutput = true;
+  }
+}
+
 void Mixer::pump() {
   State& s = state();
+  if (s.tellsDisconnect && s.device) {
+    ALCint connected = 1;
+    alcGetIntegerv(s.device, ALC_CONNECTED, 1, &connected);
+    if (!connected) deviceLost();
+  }
   if (s.silent) {
     // Streams are refilled between pieces, as the device's thread would find them.
     for (int64_t frames = silentFramesDue(s); frames > 0; frames -= kSilentPiece) {
@@ -216,6 +297,9 @@ void Mixer::pump() {
       for (auto& c : s.channels) c->update();
     }
   }
+  // Tried once the time owed is mixed, so that the sounds move at the
+  // positions they have reached by now.
+  if (s.silent && s.retryOutput && Lib::elapsed(s.lastTry, Lib::getTimer()) >= kRetryOutputMs) retryOutput();
   // Refill streams; collect channels that have played everything.
   s.finished.clear();
   for (auto& c : s.channels)

@@ -13,6 +13,7 @@
 // platform clock moves and nobody hears: sounds keep their time.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
@@ -51,8 +52,18 @@ class Mixer {
   // `openLoopback` device only (the silent one is mixed by `pump`).
   static bool render(float* out, int frames);
 
-  // Main-thread work, once per frame.
+  // Main-thread work, once per frame. It notices an output device that has
+  // gone (unplugged, its sound server stopped) and calls `deviceLost`.
   static void pump();
+  // Moves every playing channel onto the silent device, each at the position
+  // it had reached, so that sounds keep their time and end on time. From then
+  // on `pump` tries the default output again every few seconds (as it does
+  // after `open` found none) and, once one opens, `retryOutput` moves the
+  // channels onto it.
+  static void deviceLost();
+  // Tries the default output now, while the silent device stands in for a
+  // lost or missing one; nothing changes when it does not open.
+  static void retryOutput();
   // Number of channels playing now.
   static int activeChannels();
 
@@ -64,6 +75,9 @@ class Mixer {
   static void attach(SoundChannel* channel);
   static void detach(SoundChannel* channel);
   static bool directChannels();
+
+ private:
+  static bool moveChannels(const std::function<bool()>& reopen);
 };
 
 }  // namespace platform::audio

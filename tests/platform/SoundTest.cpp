@@ -363,3 +363,50 @@ TEST(SilentOutputTest, WithNoDeviceSoundsKeepTheirTimeOnThePlatformClockAndEndOn
   Mixer::pump();
   Lib::useManualClock(false);
 }
+
+// An output device that goes away mid-song hands its sounds to the silent
+// output at the positions they had reached, where they keep their time on
+// the platform clock; a few seconds later the default output is tried again,
+// and the one that opens (the null output here) takes them back, still
+// playing from where they were.
+TEST(SilentOutputTest, ALostDeviceHandsItsSoundsToTheSilentOutputAndANewOneTakesThemBack) {
+  Lib::initialize();
+  Lib::useManualClock(true);
+  Lib::setManualTime(1000);
+  ASSERT_TRUE(Mixer::open());
+  ASSERT_FALSE(Mixer::isSilent()) << "the tests run with OpenAL's null output";
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(14.0, 0.3, 2)), "music.ogg");
+  Ref<SoundChannel> ch = music->play(11000);
+  ASSERT_TRUE(ch);
+  int completions = 0;
+  ch->addEventListener(Event::SOUND_COMPLETE, Listener::fromCallable(&completions, [&](Event&) { ++completions; }));
+  Mixer::pump();
+  // The null output mixes on its own thread as real time passes: the
+  // position is read once the channel has moved off it.
+  Mixer::deviceLost();
+  EXPECT_TRUE(Mixer::isSilent());
+  ASSERT_TRUE(ch->playing());
+  const double lostAt = ch->position();
+  EXPECT_GE(lostAt, 11000.0);
+  EXPECT_LT(lostAt, 11000.0 + 2000);
+  // A second of frames on the silent output.
+  for (int i = 0; i < 60; ++i) {
+    Lib::advanceManualTime(i % 3 == 2 ? 16 : 17);
+    Mixer::pump();
+  }
+  EXPECT_TRUE(Mixer::isSilent()) << "the default output is not tried again at once";
+  EXPECT_NEAR(ch->position(), lostAt + 1000, 1.0);
+  // Past the retry time the null output opens again and takes the song.
+  Lib::advanceManualTime(2100);
+  Mixer::pump();
+  EXPECT_FALSE(Mixer::isSilent());
+  EXPECT_TRUE(Mixer::isOpen());
+  ASSERT_TRUE(ch->playing());
+  const double back = ch->position();
+  EXPECT_GE(back, lostAt + 1000 + 250 - 1.0) << "the stall before it made up as far as the silent mix goes";
+  EXPECT_LT(back, lostAt + 1000 + 250 + 2000);
+  EXPECT_EQ(completions, 0);
+  Mixer::close();
+  Mixer::pump();
+  Lib::useManualClock(false);
+}
