@@ -188,9 +188,9 @@ struct KeyMade {
   int lane;
   double madeAt;       // the instrumental's position (ms) when it was made: the chart time it aims at
   double deliveredAt;  // the instrumental's position when the platform pumped it to the game
-  // Real milliseconds the pump that delivered it took: the system's clock
-  // runs on while the game handles the keys ahead of it, the mixed
-  // instrumental does not.
+  // Real milliseconds from its stamp to the end of the pump that delivered
+  // it: the system's clock runs on while the game handles the keys ahead of
+  // it (or the machine runs something else), the mixed instrumental does not.
   double pumpMs = 0;
 };
 
@@ -341,6 +341,11 @@ class WholeSongRun {
     for (int n = 0; n < maxFrames && !done(); ++n) {
       const int64_t frame = frame_++;
       const double at = heard();
+      // The system's clock from the first key stamped here to the end of
+      // the pump: the time the game may see pass that the mixed audio does
+      // not.
+      const size_t madeBefore = made.size();
+      const Uint32 stampedAt = SDL_GetTicks();
       if (part && !std::isnan(at)) {
         // What the player did while the instrumental played up to here: a
         // press as it reached each note, a release at the end of each hold
@@ -365,10 +370,8 @@ class WholeSongRun {
           }
         }
       }
-      const size_t madeBefore = made.size();
-      const Uint32 pumpStart = SDL_GetTicks();
       app->pumpEvents();
-      const double pumpMs = SDL_GetTicks() - pumpStart;
+      const double pumpMs = SDL_GetTicks() - stampedAt;
       for (size_t k = madeBefore; k < made.size(); ++k) made[k].pumpMs = pumpMs;
       // The frame's length of sound: the audio mixed keeps pace with the
       // game's clock, to the sample.

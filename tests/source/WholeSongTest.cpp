@@ -7,6 +7,7 @@
 // instrumental's real position, and how far a press's judged time lies
 // from where the instrumental was when the key event was made.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "engine/util/FlxSharedObject.h"
 #include "source/menus/IconHolder.h"
 #include "source/menus/MainMenuState.h"
+#include "source/core/Conductor.h"
 #include "source/play/PlayState.h"
 #include "source/play/overlays/GameOverSubstate.h"
 #include "tests/source/WholeSongRun.h"
@@ -267,6 +269,46 @@ TEST(WholeSongTimingTest, AFastSoundDeviceLeavesTheSongClockWithinFiveMillisecon
   report("sound device 2 % fast", run, judged);
   EXPECT_GT(run.clockDrift.count, 60 * 30);
   EXPECT_LE(run.clockDrift.worst, 5);
+}
+
+// The window losing its focus mid-song and getting it back: while it is
+// away nothing runs and the instrumental is paused; when it is back the song
+// goes on at once from where it was (no pause menu, no count-in), the song
+// clock with the instrumental, and the player still hits every note.
+TEST(WholeSongFocusTest, FocusLostMidSongPausesEverythingAndFocusRegainedGoesOnAtOnce) {
+  const PlayerPart part = songPart();
+  ASSERT_FALSE(part.presses.empty());
+  WholeSongRun run(kSong);
+  ASSERT_TRUE(run.ready());
+  // Into the song, between two presses with no key held.
+  run.play(&part, [&] { return run.framesRun() > 60 * 20 && !run.holding(); }, 60 * 30);
+  PlayState* song = WholeSongRun::song();
+  ASSERT_TRUE(song && !song->startingSong);
+  const double clockBefore = Conductor::songPosition;
+  const double heardBefore = run.heard();
+  auto windowEvent = [](Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+  };
+  SDL_Event lost = windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_EQ(SDL_PushEvent(&lost), 1);
+  run.frames(300);  // five seconds away
+  EXPECT_EQ(Conductor::songPosition, clockBefore) << "no update while the window is away";
+  EXPECT_NEAR(run.heard(), heardBefore, 1000.0 / 60 + 0.1) << "the instrumental paused within a frame";
+  ASSERT_TRUE(FlxG::sound && FlxG::sound->music);
+  EXPECT_FALSE(FlxG::sound->music->get_playing());
+  SDL_Event gained = windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_EQ(SDL_PushEvent(&gained), 1);
+  run.frames(2);
+  EXPECT_TRUE(FlxG::sound->music->get_playing()) << "going on at once";
+  ASSERT_EQ(WholeSongRun::song(), song);
+  EXPECT_EQ(song->subState, nullptr) << "no pause menu";
+  EXPECT_FALSE(song->paused);
+  EXPECT_LT(std::fabs(Conductor::songPosition - run.heard()), 20) << "the clock with the instrumental";
+  bt_test::Spread judged;
+  playsThroughToTheEnd(run, part, judged);
 }
 
 // A song of the main menu that is not part of the story week (a song of
