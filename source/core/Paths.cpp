@@ -91,6 +91,7 @@ void Paths::initClass() {
   currentTrackedAssets.clear();
   currentTrackedSounds.clear();
   localTrackedAssets.clear();
+  forgetResolvedImages();
   dumpExclusions = {joined({"assets/music/ombrivo.", SOUND_EXT}), joined({"assets/shared/music/zuzoroder.", SOUND_EXT}),
                     joined({"assets/shared/music/tea-time.", SOUND_EXT})};
 }

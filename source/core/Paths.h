@@ -124,8 +124,16 @@ class Paths : public Object {
   static std::vector<std::string> localTrackedAssets;
   static std::vector<std::string> dumpExclusions;
 
+  // The graphic of an image key. Where a key was found (the mods copy or
+  // the library's) is remembered per key, with the mod folder and level it
+  // was found under, for as long as its graphic stays tracked: asking again
+  // builds no path and asks no file system. What is remembered is forgotten
+  // by either clearing operation, when the folder or level changes, and all
+  // at once past kMaxResolvedImages keys.
   static Ref<FlxGraphic> returnGraphic(std::string_view key, const std::optional<std::string>& library = {});
   static Ref<FlxGraphic> image(std::string_view key, const std::optional<std::string>& library = {});
+  static constexpr size_t kMaxResolvedImages = 1024;
+  static void forgetResolvedImages();
   // The sound <folder>/<key>.ogg, decoded from its file; null (with a
   // diagnostic) when no file holds it or it does not decode, and then
   // nothing is tracked.

@@ -7,6 +7,9 @@
 // sprite still shows (its use count is above 0): such a graphic stays cached
 // and tracked, and is released by a later clearing once nothing uses it.
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
@@ -67,13 +70,55 @@ Ref<platform::Sound> decodeSound(const std::string& path) {
   return sound;
 }
 
+// Where an image key was found: the key of its tracked graphic, and what the
+// search depended on besides the key.
+struct ResolvedImage {
+  std::optional<std::string> library;
+  std::string modDirectory;
+  std::optional<std::string> level;
+  std::string tracked;
+};
+
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+std::unordered_map<std::string, ResolvedImage, KeyHash, std::equal_to<>>& resolvedImages() {
+  static std::unordered_map<std::string, ResolvedImage, KeyHash, std::equal_to<>> images;
+  return images;
+}
+
+bool sameSearch(const ResolvedImage& found, const std::optional<std::string>& library) {
+  return found.library == library && found.modDirectory == Paths::currentModDirectory &&
+         found.level == Paths::currentLevel;
+}
+
+void remember(std::string_view key, const std::optional<std::string>& library, const std::string& tracked) {
+  auto& images = resolvedImages();
+  if (images.size() >= Paths::kMaxResolvedImages) images.clear();
+  auto it = images.find(key);
+  if (it == images.end()) it = images.emplace(std::string(key), ResolvedImage{}).first;
+  it->second = ResolvedImage{library, Paths::currentModDirectory, Paths::currentLevel, tracked};
+}
+
 }  // namespace
+
+void Paths::forgetResolvedImages() { resolvedImages().clear(); }
 
 Ref<FlxGraphic> Paths::image(std::string_view key, const std::optional<std::string>& library) {
   return returnGraphic(key, library);
 }
 
 Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<std::string>& library) {
+  auto& images = resolvedImages();
+  if (auto found = images.find(key); found != images.end() && sameSearch(found->second, library)) {
+    auto tracked = currentTrackedAssets.find(found->second.tracked);
+    if (tracked != currentTrackedAssets.end() && tracked->second && !tracked->second->isDestroyed) {
+      recordUse(found->second.tracked);
+      return tracked->second;
+    }
+  }
   std::string modKey = modsImages(key);
   if (existsOnDisk(modKey)) {
     auto tracked = currentTrackedAssets.find(modKey);
@@ -93,6 +138,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       tracked = currentTrackedAssets.emplace(modKey, graphic).first;
     }
     recordUse(modKey);
+    remember(key, library, modKey);
     return tracked->second;
   }
   std::string path = getPath(cat({"images/", key, ".png"}), "IMAGE", library);
@@ -111,6 +157,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       tracked = currentTrackedAssets.emplace(path, graphic).first;
     }
     recordUse(path);
+    remember(key, library, path);
     return tracked->second;
   }
   BT_TRACE("Paths: no image \"" + std::string(key) + "\" in the mods or the asset libraries; returning null");
@@ -194,6 +241,7 @@ void Paths::excludeAsset(std::string_view key) {
 }
 
 void Paths::clearUnusedMemory() {
+  forgetResolvedImages();
   std::vector<std::string> keys;
   for (const auto& entry : currentTrackedAssets) keys.push_back(entry.first);
   for (const std::string& key : keys) {
@@ -206,6 +254,7 @@ void Paths::clearUnusedMemory() {
 }
 
 void Paths::clearStoredMemory(bool) {
+  forgetResolvedImages();
   if (FlxG::bitmap) {
     for (const std::string& key : FlxG::bitmap->keySnapshot()) {
       Ref<FlxGraphic> graphic = FlxG::bitmap->get(key);

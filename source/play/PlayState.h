@@ -580,9 +580,28 @@ class PlayState : public MusicBeatState {
   // hold flag, then takes the note out unless it is a hold piece.
   void tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane);
   // A rating or digit picture on the HUD camera, centred and sized by
-  // `scale` (by `pixelScale` times the pixel zoom on pixel stages).
+  // `scale` (by `pixelScale` times the pixel zoom on pixel stages): one whose
+  // fade has ended when there is one, else a new one.
   Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale);
+  // A pop-up whose fade has ended: off the screen, kept for a later hit (up
+  // to kMaxPooledPopUps, the rest destroyed).
+  void retirePopUp(const Ref<FlxSprite>& sprite);
   void insertBelowReceptors(const Ref<FlxSprite>& sprite);
+  static constexpr size_t kMaxPooledPopUps = 64;
+  std::vector<Ref<FlxSprite>> popUpPool_;
+  FlxCameraListRef popUpCameras_;
+  // The pop-ups' image keys, made again only when the rating skin or the
+  // pixel look changes.
+  struct PopUpKeys {
+    std::string skin;
+    bool pixel = false;
+    bool made = false;
+    std::string ratings[4];
+    std::string combo;
+    std::string digits[10];
+  };
+  PopUpKeys popUpKeys_;
+  const PopUpKeys& popUpKeys();
   int32_t currentSectionIndex() const;
   void updateCameraFollow(double elapsed);
   void updateCameraZoom(double elapsed);

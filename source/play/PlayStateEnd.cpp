@@ -300,6 +300,11 @@ void PlayState::destroy() {
     if (sprite) sprite->destroy();
   for (auto& [tag, text] : modchartTexts)
     if (text) text->destroy();
+  // The rating pop-ups kept for later hits.
+  for (const Ref<FlxSprite>& popUp : popUpPool_)
+    if (popUp) popUp->destroy();
+  popUpPool_.clear();
+  popUpCameras_.reset();
 }
 
 void PlayState::KillNotes() {

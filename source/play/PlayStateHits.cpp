@@ -284,10 +284,49 @@ void PlayState::noteMissPress(int32_t direction) {
   setVocalVolume(0);
 }
 
+const PlayState::PopUpKeys& PlayState::popUpKeys() {
+  PopUpKeys& keys = popUpKeys_;
+  const char* skin = stage().ratingSkin();
+  if (keys.made && keys.pixel == isPixelStage && keys.skin == skin) return keys;
+  keys.made = true;
+  keys.skin = skin;
+  keys.pixel = isPixelStage;
+  const std::string pixelPrefix = isPixelStage ? "pixelUI/" : "";
+  const std::string pixelSuffix = isPixelStage ? "-pixel" : "";
+  for (Judgement j : {Judgement::Sick, Judgement::Good, Judgement::Bad, Judgement::Shit})
+    keys.ratings[static_cast<size_t>(j)] = "ratings/" + keys.skin + "/" + Scoring::row(j).name + pixelSuffix;
+  keys.combo = pixelPrefix + "combo" + pixelSuffix;
+  for (int32_t d = 0; d < 10; ++d) keys.digits[d] = "numbers/" + keys.skin + "/num" + std::to_string(d) + pixelSuffix;
+  return keys;
+}
+
 Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale) {
-  auto sprite = make<FlxSprite>();
-  if (Ref<FlxGraphic> graphic = Paths::image(key, std::string("shared"))) sprite->loadGraphic(graphic);
-  if (camHUD) sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camHUD}));
+  Ref<FlxGraphic> graphic = Paths::image(key, std::string("shared"));
+  Ref<FlxSprite> sprite;
+  // A pop-up taken again starts as a new one would: opaque, at rest, at its
+  // picture's own size (a missing picture gets a new, empty one).
+  while (graphic && !sprite && !popUpPool_.empty()) {
+    sprite = std::move(popUpPool_.back());
+    popUpPool_.pop_back();
+    if (sprite && !sprite->scale) sprite = nullptr;  // destroyed meanwhile
+  }
+  if (sprite) {
+    sprite->set_alpha(1);
+    sprite->velocity->set(0, 0);
+    sprite->acceleration->set(0, 0);
+    sprite->scale->set(1, 1);
+    sprite->set_antialiasing(FlxSprite::defaultAntialiasing);
+    if (sprite->get_graphic() != graphic) sprite->loadGraphic(graphic);
+    else sprite->updateHitbox();
+  } else {
+    sprite = make<FlxSprite>();
+    if (graphic) sprite->loadGraphic(graphic);
+  }
+  if (camHUD) {
+    if (!popUpCameras_ || popUpCameras_->size() != 1 || popUpCameras_->front() != camHUD)
+      popUpCameras_ = std::make_shared<FlxCameraList>(FlxCameraList{camHUD});
+    if (sprite->get_cameras() != popUpCameras_) sprite->set_cameras(popUpCameras_);
+  }
   sprite->screenCenter();
   if (isPixelStage) {
     sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * daPixelZoom * pixelScale)));
@@ -297,6 +336,13 @@ Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, 
   }
   sprite->updateHitbox();
   return sprite;
+}
+
+void PlayState::retirePopUp(const Ref<FlxSprite>& sprite) {
+  if (!sprite) return;
+  remove(sprite.get(), true);
+  if (popUpPool_.size() < kMaxPooledPopUps && sprite->scale) popUpPool_.push_back(sprite);
+  else sprite->destroy();
 }
 
 void PlayState::insertBelowReceptors(const Ref<FlxSprite>& sprite) {
@@ -337,15 +383,13 @@ void PlayState::popUpScore(Note* note) {
     }
   }
 
-  const std::string skin = stage().ratingSkin();
-  const std::string pixelPrefix = isPixelStage ? "pixelUI/" : "";
-  const std::string pixelSuffix = isPixelStage ? "-pixel" : "";
+  const PopUpKeys& keys = popUpKeys();
   const double anchor = FlxG::width * 0.35;
   const bool hud = !ClientPrefs::hideHud;
   FlxRandom* random = FlxG::random.get();
   auto randInt = [random](int32_t lo, int32_t hi) { return random ? random->int_(lo, hi) : lo; };
 
-  Ref<FlxSprite> ratingSprite = makePopUpSprite("ratings/" + skin + "/" + row.name + pixelSuffix, 0.7, 0.85);
+  Ref<FlxSprite> ratingSprite = makePopUpSprite(keys.ratings[static_cast<size_t>(judgement)], 0.7, 0.85);
   ratingSprite->set_x(anchor - 40 - 381);
   ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
   ratingSprite->acceleration->set_y(550);
@@ -355,7 +399,7 @@ void PlayState::popUpScore(Note* note) {
   insertBelowReceptors(ratingSprite);
 
   // The combo label is never shown; its fade carries the rating's clean-up.
-  Ref<FlxSprite> comboLabel = makePopUpSprite(pixelPrefix + "combo" + pixelSuffix, 0.7, 0.85);
+  Ref<FlxSprite> comboLabel = makePopUpSprite(keys.combo, 0.7, 0.85);
   comboLabel->set_x(anchor - 381);
   comboLabel->set_y(comboLabel->get_y() + 261);
   comboLabel->acceleration->set_y(600);
@@ -372,8 +416,7 @@ void PlayState::popUpScore(Note* note) {
 
   Weak<PlayState> weakSelf(this);
   for (int32_t i = 0; i < count; ++i) {
-    Ref<FlxSprite> digit =
-        makePopUpSprite("numbers/" + skin + "/num" + std::to_string(digits[i]) + pixelSuffix, 0.5, 1);
+    Ref<FlxSprite> digit = makePopUpSprite(keys.digits[digits[i]], 0.5, 1);
     digit->set_x(anchor + 43 * i - 90 - 336);
     digit->set_y(digit->get_y() + 80 + 223);
     digit->acceleration->set_y(randInt(200, 300));
@@ -384,8 +427,8 @@ void PlayState::popUpScore(Note* note) {
     FlxTween::tween(Dynamic(digit), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
                     {.onComplete =
                          [weakSelf, digit](FlxTween*) {
-                           if (Ref<PlayState> s = weakSelf.lock()) s->remove(digit.get(), true);
-                           digit->destroy();
+                           if (Ref<PlayState> s = weakSelf.lock()) s->retirePopUp(digit);
+                           else digit->destroy();
                          },
                      .startDelay = Conductor::crochet * 0.002});
   }
@@ -395,9 +438,13 @@ void PlayState::popUpScore(Note* note) {
   FlxTween::tween(Dynamic(comboLabel), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
                   {.onComplete =
                        [weakSelf, comboLabel, ratingSprite](FlxTween*) {
-                         if (Ref<PlayState> s = weakSelf.lock()) s->remove(ratingSprite.get(), true);
-                         comboLabel->destroy();
-                         ratingSprite->destroy();
+                         if (Ref<PlayState> s = weakSelf.lock()) {
+                           s->retirePopUp(ratingSprite);
+                           s->retirePopUp(comboLabel);
+                         } else {
+                           comboLabel->destroy();
+                           ratingSprite->destroy();
+                         }
                        },
                    .startDelay = Conductor::crochet * 0.001});
 }

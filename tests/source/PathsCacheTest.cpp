@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -48,6 +50,44 @@ TEST_F(PathsCacheTest, AKeyIsDecodedOnceAndRecordedOnceHoweverOftenItIsAskedFor)
   EXPECT_EQ(std::count(Paths::localTrackedAssets.begin(), Paths::localTrackedAssets.end(), "assets/images/menu.png"), 1);
   EXPECT_EQ(Paths::currentTrackedAssets.size(), 1u);
   EXPECT_TRUE(cached("assets/images/menu.png")) << "the engine's cache holds it under the same key";
+}
+
+// Where a key was found is remembered: asked again, the key is answered
+// from its tracked graphic without looking on disk (the mods copy taken away
+// meanwhile is not noticed), until a clearing operation or another mod
+// folder makes it look again.
+TEST_F(PathsCacheTest, WhereAKeyWasFoundIsRememberedUntilAClearingOrAnotherModFolder) {
+  folder.writePng("mods/images/menu.png", 4, 4, 0xFF0A0B0C);
+  Ref<FlxGraphic> modCopy = Paths::image("menu");
+  ASSERT_TRUE(modCopy && modCopy->get_bitmap());
+  EXPECT_EQ(modCopy->get_bitmap()->getPixel32(0, 0), 0xFF0A0B0Cu);
+  std::filesystem::remove(folder.root() / "mods/images/menu.png");
+  EXPECT_EQ(Paths::image("menu"), modCopy) << "answered without asking the disk";
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a new screen's clearings", [] { newScreen(); }},
+      {"another mod folder", [] { Paths::currentModDirectory = "other"; }},
+      {"another level", [] { Paths::setCurrentLevel("week1"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paths::currentModDirectory.clear();
+    Paths::currentLevel.reset();
+    folder.writePng("mods/images/menu.png", 4, 4, 0xFF0A0B0C);
+    Paths::forgetResolvedImages();
+    ASSERT_EQ(Paths::image("menu")->get_bitmap()->getPixel32(0, 0), 0xFF0A0B0Cu);
+    std::filesystem::remove(folder.root() / "mods/images/menu.png");
+    c.change();
+    Ref<FlxGraphic> base = Paths::image("menu");
+    ASSERT_TRUE(base && base->get_bitmap());
+    EXPECT_EQ(base->get_bitmap()->getPixel32(0, 0), 0xFF112233u) << "looked again: the library's copy";
+  }
+  Paths::currentModDirectory.clear();
+  Paths::currentLevel.reset();
 }
 
 TEST_F(PathsCacheTest, AGraphicDestroyedElsewhereIsReadAgainInsteadOfHandedOut) {

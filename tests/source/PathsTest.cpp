@@ -118,6 +118,9 @@ TEST_F(PathsTest, ModsOverrideImagesSoundsMusicSongsAndAtlasesInModOrder) {
   folder.writeSound("mods/sounds/hit.ogg", 200);
   folder.writeSound("mods/music/menu.ogg", 200);
   folder.writeSound("mods/songs/tune/Inst.ogg", 200);
+  // Where an image was found is remembered until the next screen's
+  // clearings; a mods copy added meanwhile is seen after them.
+  Paths::forgetResolvedImages();
   EXPECT_EQ(colourOf(Paths::image("face")), 0xFF00FF00u);
   EXPECT_EQ(framesOf(Paths::sound("hit")), 200);
   EXPECT_EQ(framesOf(Paths::music("menu")), 200);

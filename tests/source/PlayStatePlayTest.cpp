@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -350,6 +351,50 @@ TEST_F(PlayStatePlayTest, AHitShowsItsRatingAndAtLeastThreeComboDigitsBelowTheRe
     screen->goodNoteHit(note.get());
     // The rating and the digits go in front of the receptors in the list.
     EXPECT_EQ(screen->indexOf(screen->strumLineNotes.get()) - receptorsAt, 1 + c.digits);
+  }
+}
+
+// The pop-ups of a hit whose fades have ended are taken again by a later
+// hit, looking as new ones do: opaque, at their pictures' sizes, thrown up
+// afresh; nothing of the first hit is left on the screen.
+TEST_F(PlayStatePlayTest, APopUpWhoseFadeEndedIsTakenAgainAsIfNew) {
+  struct Seen {
+    FlxSprite* sprite;
+    double width, height;
+  };
+  auto hit = [&](double at) {
+    screen->combo = 11;
+    const int32_t receptorsAt = screen->indexOf(screen->strumLineNotes.get());
+    Ref<Note> note(screen->addNote(at, 0));
+    Conductor::songPosition = at;
+    screen->goodNoteHit(note.get());
+    std::vector<Seen> shown;
+    for (int32_t i = receptorsAt; i < screen->indexOf(screen->strumLineNotes.get()); ++i) {
+      auto* sprite = dynamic_cast<FlxSprite*>(screen->members[static_cast<size_t>(i)].get());
+      if (sprite) shown.push_back({sprite, sprite->get_width(), sprite->get_height()});
+    }
+    return shown;
+  };
+  const std::vector<Seen> first = hit(1000);
+  ASSERT_EQ(first.size(), 4u);  // the rating and three digits
+  for (const Seen& s : first) ASSERT_TRUE(s.sprite->get_graphic()) << "the build's pictures";
+  steps(150);  // past every fade
+  for (const Seen& s : first)
+    EXPECT_LT(screen->indexOf(s.sprite), 0) << "off the screen once faded";
+  const std::vector<Seen> second = hit(3500);
+  ASSERT_EQ(second.size(), first.size());
+  // The first hit's hidden combo label, kept with the rest, may stand in for
+  // one of them.
+  size_t reused = 0;
+  for (const Seen& now : second)
+    reused += std::any_of(first.begin(), first.end(), [&](const Seen& s) { return s.sprite == now.sprite; });
+  EXPECT_GE(reused, first.size() - 1);
+  for (size_t i = 0; i < second.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(second[i].sprite->get_alpha(), 1);
+    EXPECT_DOUBLE_EQ(second[i].width, first[i].width);
+    EXPECT_DOUBLE_EQ(second[i].height, first[i].height);
+    EXPECT_LT(second[i].sprite->velocity->get_y(), 0) << "thrown up again";
   }
 }
 
