@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/PngCodec.h"
 #include "runtime/Trace.h"
@@ -128,16 +129,20 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill)
     return;
   }
   if (!transparent) fill |= 0xFF000000u;
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (!charge_.take(MemoryUse::Pixels, size_t(width) * size_t(height) * 4, "a bitmap of " + size)) return;
   try {
     pixels_.assign(size_t(width) * size_t(height), fill);
   } catch (const std::bad_alloc&) {
-    BT_TRACE("BitmapData: out of memory for " + std::to_string(width) + " x " +
-             std::to_string(height));
+    BT_TRACE("BitmapData: out of memory for " + size);
+    charge_.release();
     return;
   }
   width_ = width;
   height_ = height;
 }
+
+BitmapData::~BitmapData() { letKeeperGo(); }
 
 Ref<BitmapData> BitmapData::create(int width, int height, bool transparent, uint32_t fill) {
   Ref<BitmapData> b = make<BitmapData>(width, height, transparent, fill);
@@ -153,17 +158,24 @@ Ref<BitmapData> BitmapData::fromBytes(const uint8_t* data, size_t size) {
 
 Ref<BitmapData> BitmapData::clone() const {
   Ref<BitmapData> b = make<BitmapData>(0, 0, transparent_);
+  if (!b->charge_.take(MemoryUse::Pixels, charge_.bytes(),
+                       "a copy of a bitmap of " + std::to_string(width_) + " x " + std::to_string(height_)))
+    return b;
   b->width_ = width_;
   b->height_ = height_;
+  pixels();
   b->pixels_ = pixels_;
   return b;
 }
 
 void BitmapData::adoptImage(BitmapData& image) {
   if (&image == this) return;
+  image.pixels();
+  letKeeperGo();
   width_ = image.width_;
   height_ = image.height_;
   pixels_ = std::move(image.pixels_);
+  charge_ = std::move(image.charge_);
   disposed_ = false;
   image.dispose();
   forceOpaque();
@@ -173,9 +185,46 @@ void BitmapData::adoptImage(BitmapData& image) {
 void BitmapData::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  letKeeperGo();
   width_ = height_ = 0;
   std::vector<uint32_t>().swap(pixels_);
+  charge_.release();
   changed();
+}
+
+bool BitmapData::attachKeeper(PixelKeeper& keeper) {
+  if (keeper_ && keeper_ != &keeper) return false;
+  keeper_ = &keeper;
+  return true;
+}
+
+void BitmapData::detachKeeper(PixelKeeper& keeper) {
+  if (keeper_ != &keeper) return;
+  restorePixels();
+  keeper_ = nullptr;
+}
+
+bool BitmapData::releasePixels() {
+  if (!keeper_ || kept_ || disposed_ || lockDepth_ > 0 || pixels_.empty()) return false;
+  std::vector<uint32_t>().swap(pixels_);
+  kept_ = true;
+  return true;
+}
+
+void BitmapData::restorePixels() const {
+  if (!kept_) return;
+  kept_ = false;
+  // The budget share stayed with the bitmap while only the keeper had the
+  // pixels, so this allocation was counted already.
+  pixels_.assign(size_t(width_) * size_t(height_), 0);
+  if (!keeper_->givePixelsBack(*this, pixels_.data()))
+    BT_TRACE("BitmapData: the pixels of a bitmap of " + std::to_string(width_) + " x " + std::to_string(height_) +
+             " could not be read back; it reads as transparent");
+}
+
+void BitmapData::letKeeperGo() {
+  kept_ = false;
+  if (PixelKeeper* keeper = std::exchange(keeper_, nullptr)) keeper->forgetPixels(*this);
 }
 
 void BitmapData::changed() {
@@ -187,6 +236,7 @@ void BitmapData::changed() {
 
 void BitmapData::forceOpaque() {
   if (transparent_) return;
+  pixels();
   for (uint32_t& p : pixels_) p |= 0xFF000000u;
 }
 
@@ -207,7 +257,7 @@ void BitmapData::unlock() {
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[size_t(y) * width_ + x];
+  return pixels()[size_t(y) * width_ + x];
 }
 
 uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x00FFFFFF; }
@@ -215,13 +265,13 @@ uint32_t BitmapData::getPixel(int x, int y) const { return getPixel32(x, y) & 0x
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!transparent_) argb |= 0xFF000000u;
-  pixels_[size_t(y) * width_ + x] = argb;
+  pixels()[size_t(y) * width_ + x] = argb;
   changed();
 }
 
 void BitmapData::setPixel(int x, int y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint32_t& p = pixels_[size_t(y) * width_ + x];
+  uint32_t& p = pixels()[size_t(y) * width_ + x];
   p = (p & 0xFF000000u) | (rgb & 0x00FFFFFF);
   changed();
 }
@@ -230,8 +280,9 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
   Span s = clipRect(r, width_, height_);
   if (s.empty()) return;
   if (!transparent_) argb |= 0xFF000000u;
+  uint32_t* all = pixels();
   for (int64_t y = s.y; y < s.y + s.h; ++y) {
-    uint32_t* row = &pixels_[size_t(y) * width_ + s.x];
+    uint32_t* row = all + size_t(y) * width_ + s.x;
     std::fill(row, row + s.w, argb);
   }
   changed();
@@ -242,9 +293,10 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect,
                             const Point* alphaPoint, bool mergeAlpha) {
   CopySpan s = clipCopy(srcRect, destPoint, source.width_, source.height_, width_, height_);
   if (s.empty()) return;
-  const uint32_t* src = source.pixels_.data();
-  uint32_t* dst = pixels_.data();
+  const uint32_t* src = source.pixels();
+  uint32_t* dst = pixels();
   size_t sw = size_t(source.width_), dw = size_t(width_);
+  const uint32_t* alphaPixels = alphaBitmap ? alphaBitmap->pixels() : nullptr;
 
   if (!alphaBitmap && (!mergeAlpha || !source.transparent_)) {
     // A plain copy: rows move whole; memmove copes with overlap in a row.
@@ -273,7 +325,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect,
       int64_t ax = ax0 + (s.sx + i - s.originX), ay = ay0 + (s.sy + j - s.originY);
       uint32_t am = 0;
       if (ax >= 0 && ay >= 0 && ax < alphaBitmap->width_ && ay < alphaBitmap->height_)
-        am = alphaBitmap->pixels_[size_t(ay) * alphaBitmap->width_ + size_t(ax)] >> 24;
+        am = alphaPixels[size_t(ay) * alphaBitmap->width_ + size_t(ax)] >> 24;
       p = withAlpha(p, div255((p >> 24) * am));
     }
     uint32_t& d = dst[size_t(s.dy + j) * dw + size_t(s.dx + i)];
@@ -293,8 +345,8 @@ void BitmapData::copyChannel(const BitmapData& source, const Rectangle& srcRect,
   if (to == 24 && !transparent_) return;  // an opaque bitmap's alpha stays 0xFF
   CopySpan s = clipCopy(srcRect, destPoint, source.width_, source.height_, width_, height_);
   if (s.empty()) return;
-  const uint32_t* src = source.pixels_.data();
-  uint32_t* dst = pixels_.data();
+  const uint32_t* src = source.pixels();
+  uint32_t* dst = pixels();
   size_t sw = size_t(source.width_), dw = size_t(width_);
   uint32_t keep = ~(0xFFu << to);
   forEachCopied(s, [&](int64_t i, int64_t j) {
@@ -309,8 +361,9 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
   Span s = clipRect(r, width_, height_);
   if (s.empty()) return;
   uint32_t forced = transparent_ ? 0 : 0xFF000000u;
+  uint32_t* all = pixels();
   for (int64_t y = s.y; y < s.y + s.h; ++y) {
-    uint32_t* row = &pixels_[size_t(y) * width_ + s.x];
+    uint32_t* row = all + size_t(y) * width_ + s.x;
     for (int64_t i = 0; i < s.w; ++i) row[i] = ct.apply(row[i]) | forced;
   }
   changed();
@@ -330,8 +383,9 @@ void BitmapData::getPixels(const Rectangle& r, std::vector<uint8_t>& out) const 
   }
   out.resize(size_t(s.w) * size_t(s.h) * 4);
   uint8_t* o = out.data();
+  const uint32_t* all = pixels();
   for (int64_t y = s.y; y < s.y + s.h; ++y) {
-    const uint32_t* row = &pixels_[size_t(y) * width_ + s.x];
+    const uint32_t* row = all + size_t(y) * width_ + s.x;
     for (int64_t i = 0; i < s.w; ++i) {
       uint32_t p = row[i];
       *o++ = uint8_t(p >> 24);
@@ -349,9 +403,10 @@ bool BitmapData::setPixels(const Rectangle& r, const uint8_t* bytes, size_t size
   size_t rowBytes = size_t(s.w) * 4;
   size_t rows = bytes ? std::min<size_t>(size_t(s.h), size / rowBytes) : 0;
   uint32_t forced = transparent_ ? 0 : 0xFF000000u;
+  uint32_t* all = rows > 0 ? pixels() : nullptr;
   for (size_t j = 0; j < rows; ++j) {
     const uint8_t* in = bytes + j * rowBytes;
-    uint32_t* row = &pixels_[size_t(s.y + int64_t(j)) * width_ + s.x];
+    uint32_t* row = all + size_t(s.y + int64_t(j)) * width_ + s.x;
     for (int64_t i = 0; i < s.w; ++i, in += 4) {
       uint32_t p;
       switch (layout) {
@@ -377,8 +432,16 @@ bool BitmapData::setPixels(const Rectangle& r, const uint8_t* bytes, size_t size
   return true;
 }
 
-void BitmapData::readPremultipliedRGBA(uint8_t* out) const {
-  for (uint32_t p : pixels_) {
+void BitmapData::readPremultipliedRGBA(uint8_t* out) const { readPremultipliedRGBA(out, 0, height_); }
+
+void BitmapData::readPremultipliedRGBA(uint8_t* out, int firstRow, int rows) const {
+  const int64_t from = std::clamp<int64_t>(firstRow, 0, height_);
+  const int64_t to = std::clamp<int64_t>(int64_t(from) + std::max(rows, 0), 0, height_);
+  if (to <= from) return;
+  const uint32_t* begin = pixels() + size_t(from) * width_;
+  const uint32_t* end = begin + size_t(to - from) * width_;
+  for (const uint32_t* at = begin; at != end; ++at) {
+    const uint32_t p = *at;
     uint32_t a = p >> 24;
     if (a == 255) {
       out[0] = uint8_t(p >> 16);
@@ -397,7 +460,12 @@ void BitmapData::readPremultipliedRGBA(uint8_t* out) const {
 }
 
 void BitmapData::writePremultipliedRGBA(const uint8_t* in) {
-  if (pixels_.empty()) return;
+  if (width_ == 0 || height_ == 0) return;
+  // Every pixel is replaced: the keeper's only copy is not read back.
+  if (kept_) {
+    letKeeperGo();
+    pixels_.assign(size_t(width_) * size_t(height_), 0);
+  }
   for (uint32_t& p : pixels_) {
     uint32_t a = in[3];
     if (a == 0) {

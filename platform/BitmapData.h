@@ -1,11 +1,23 @@
 #pragma once
-// A bitmap in main memory: width × height pixels of 32-bit ARGB with
-// straight (not premultiplied) alpha, stored row by row from the top.
+// A bitmap: width × height pixels of 32-bit ARGB with straight (not
+// premultiplied) alpha, stored row by row from the top.
 //
 // The CPU pixels are authoritative. Every change to them bumps `version()`
 // (while the bitmap is locked the bump waits for the last `unlock`), which is
 // how the renderer knows when to upload the pixels again; it reads them
 // premultiplied through `readPremultipliedRGBA`.
+//
+// A bitmap that stands still keeps one copy of its pixels, not two: once the
+// renderer holds them in a texture (it is the bitmap's keeper) it may take
+// the main-memory copy away (`releasePixels`), and the first read or write
+// after that has the keeper give them back (the texture is premultiplied, so
+// a colour channel of a pixel with alpha a comes back rounded to a multiple
+// of 255 / a, and a fully transparent pixel as 0). Everything below sees the
+// pixels as if they had never left.
+//
+// Every bitmap's pixels are taken from the content memory budget
+// (MemoryBudget.h) for as long as it has them, here or with a keeper; a size
+// the budget cannot hold is refused like a size past the limits.
 //
 // Rectangles and points are clipped to both bitmaps; fractional coordinates
 // are floored, fractional sizes truncated. A non-transparent bitmap keeps
@@ -21,12 +33,30 @@
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
+#include "platform/MemoryBudget.h"
 #include "platform/geom/Rectangle.h"
 #include "runtime/Object.h"
 
 namespace platform {
 
+class BitmapData;
 class DisplayObject;
+
+// Keeps a copy of bitmaps' pixels (the renderer, whose textures hold them)
+// and may be left holding the only one.
+class PixelKeeper {
+ public:
+  // Writes the bitmap's pixels into `out` (width × height ARGB words,
+  // straight alpha, top row first) and lets go of its own copy; false when
+  // it could not read them (`out` then stays transparent black).
+  virtual bool givePixelsBack(const BitmapData& bitmap, uint32_t* out) = 0;
+  // The bitmap is going, or replaced the only copy's pixels whole: the
+  // keeper's copy may be freed, and the keeper is detached.
+  virtual void forgetPixels(const BitmapData& bitmap) = 0;
+
+ protected:
+  ~PixelKeeper() = default;
+};
 
 // Channel flags of `copyChannel`.
 struct BitmapDataChannel {
@@ -79,9 +109,11 @@ class BitmapData : public Object {
   static constexpr int64_t MAX_PIXELS = int64_t(1) << 28;
 
   // A bitmap filled with `fill` (alpha forced to 0xFF when not transparent).
-  // A size that is negative or beyond the limits is refused with a
-  // diagnostic and leaves a 0 × 0 bitmap; 0 × 0 itself is allowed.
+  // A size that is negative, beyond the limits or more than the content
+  // memory budget has left is refused with a diagnostic and leaves a 0 × 0
+  // bitmap; 0 × 0 itself is allowed.
   BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
+  ~BitmapData() override;
   // The same, but a refused size gives null.
   static Ref<BitmapData> create(int width, int height, bool transparent = true,
                                 uint32_t fill = 0xFFFFFFFF);
@@ -106,8 +138,8 @@ class BitmapData : public Object {
   // disposed, and keeps its own transparency (alpha forced when opaque).
   void adoptImage(BitmapData& image);
 
-  // A new bitmap with the same size, mode and pixels (a disposed bitmap
-  // clones to a new 0 × 0 one).
+  // A new bitmap with the same size, mode and pixels (a disposed bitmap, or
+  // one the budget has no room to copy, clones to a new 0 × 0 one).
   Ref<BitmapData> clone() const;
   // Frees the pixels; the bitmap then reads 0 × 0. Safe to call twice.
   void dispose();
@@ -170,19 +202,48 @@ class BitmapData : public Object {
   // Counts changes to the pixels; compare with a remembered value.
   uint64_t version() const { return version_; }
   // The pixels as ARGB words, width() per row; null when 0 × 0.
-  const uint32_t* data() const { return pixels_.data(); }
+  const uint32_t* data() const { return pixels(); }
   // Writable pixels. Whoever writes through it calls `pixelsChanged` after
   // (which also restores alpha 0xFF on a non-transparent bitmap).
-  uint32_t* mutableData() { return pixels_.data(); }
+  uint32_t* mutableData() { return pixels(); }
   void pixelsChanged();
   // Writes width × height × 4 bytes R, G, B, A premultiplied by alpha, top
   // row first.
   void readPremultipliedRGBA(uint8_t* out) const;
+  // The same for `rows` rows from `firstRow` (clipped to the bitmap), so an
+  // upload can go in bands through a small buffer.
+  void readPremultipliedRGBA(uint8_t* out, int firstRow, int rows) const;
   // Replaces every pixel from premultiplied R, G, B, A bytes, top row
   // first (the read-back of a render into this bitmap).
   void writePremultipliedRGBA(const uint8_t* in);
 
+  // Records that `keeper` holds a copy of the pixels; it hears when the
+  // bitmap goes. One keeper at a time: false when another one has it.
+  bool attachKeeper(PixelKeeper& keeper);
+  PixelKeeper* keeper() const { return keeper_; }
+  // The keeper lets go of the bitmap (it is going away): pixels that only
+  // it holds are given back first.
+  void detachKeeper(PixelKeeper& keeper);
+  // Frees the main-memory copy of the pixels, leaving the keeper's as the
+  // only one (see the file comment); size, version and budget share stay.
+  // False, and nothing changes, without a keeper, while the bitmap is
+  // locked, when it is disposed or empty, or when it has no copy already.
+  bool releasePixels();
+  // Whether the pixels are in main memory (only the keeper has them otherwise).
+  bool hasPixels() const { return !kept_; }
+  // Has the keeper give the pixels back now (what every read and write
+  // does first).
+  void restorePixels() const;
+
  private:
+  // The pixels in main memory, given back first if only the keeper has them.
+  uint32_t* pixels() const {
+    if (kept_) restorePixels();
+    return pixels_.data();
+  }
+  // Tells the keeper its copy is no longer wanted (the bitmap goes, or its
+  // pixels are about to be replaced whole) and detaches it.
+  void letKeeperGo();
   void changed();
   void forceOpaque();
 
@@ -193,7 +254,11 @@ class BitmapData : public Object {
   int lockDepth_ = 0;
   bool changedWhileLocked_ = false;
   uint64_t version_ = 0;
-  std::vector<uint32_t> pixels_;
+  // Mutable: reading a bitmap whose keeper holds its pixels brings them back.
+  mutable std::vector<uint32_t> pixels_;
+  PixelKeeper* keeper_ = nullptr;
+  mutable bool kept_ = false;  // only the keeper has the pixels
+  MemoryCharge charge_;
 };
 
 }  // namespace platform

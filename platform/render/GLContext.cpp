@@ -55,6 +55,7 @@ std::unique_ptr<GLContext> GLContext::create(SDL_Window* window) {
   c->context_ = ctx;
   SDL_GL_MakeCurrent(window, ctx);
   c->renderer_ = std::make_unique<GLRenderer>();
+  c->renderer_->setContext(c.get());
   return c;
 }
 
@@ -70,6 +71,18 @@ GLContext::~GLContext() {
 bool GLContext::makeCurrent() {
   if (SDL_GL_GetCurrentContext() == context_) return true;
   return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+}
+
+GLContext::Current::Current(GLContext* context) {
+  if (!context || SDL_GL_GetCurrentContext() == context->context_) return;
+  previousWindow_ = SDL_GL_GetCurrentWindow();
+  previousContext_ = SDL_GL_GetCurrentContext();
+  switched_ = context->makeCurrent();
+}
+
+GLContext::Current::~Current() {
+  if (switched_ && previousContext_)
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(previousWindow_), static_cast<SDL_GLContext>(previousContext_));
 }
 
 void GLContext::setShared(GLContext* c) { gShared = c; }

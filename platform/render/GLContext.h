@@ -28,6 +28,21 @@ class GLContext {
 
   bool makeCurrent();
   GLRenderer& renderer() { return *renderer_; }
+
+  // Makes `context` current for the scope's time (nothing for null), then
+  // the context that was current before.
+  class Current {
+   public:
+    explicit Current(GLContext* context);
+    ~Current();
+    Current(const Current&) = delete;
+    Current& operator=(const Current&) = delete;
+
+   private:
+    bool switched_ = false;
+    void* previousWindow_ = nullptr;
+    void* previousContext_ = nullptr;
+  };
   SDL_Window* window() const { return window_; }
 
   // The shared context: the application's when set, else the hidden one.

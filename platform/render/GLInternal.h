@@ -40,6 +40,18 @@ struct GLRenderer::Texture {
   uint64_t version = ~uint64_t(0);
   int width = 0, height = 0;
   bool tooLarge = false;
+  // This renderer is the bitmap's keeper (see BitmapData.h) ...
+  bool keeper = false;
+  // ... and the texture holds the bitmap's only copy of its pixels.
+  bool onlyCopy = false;
+  // A texture was made from the bitmap before (its next one keeps both
+  // copies until the bitmap stands still).
+  bool madeBefore = false;
+  bool refusalReported = false;
+  uint64_t uploadedFrame = 0;  // in stage frames
+  // The texture's share of the content memory budget, held while the
+  // bitmap keeps its own copy too.
+  MemoryCharge charge;
 };
 
 // An offscreen target. Its texture may be larger than the part in use
@@ -150,6 +162,9 @@ struct GLRenderer::Impl {
   Program* current = nullptr;
 
   std::unordered_map<const BitmapData*, Texture> textures;
+  // Textures of bitmaps that went, deleted at the next pass (when the
+  // context is current).
+  std::vector<GLuint> doomedTextures;
   GLuint transparentTex = 0;
   GLuint rampTex = 0;
   std::vector<std::unique_ptr<Target>> targets;

@@ -65,7 +65,11 @@ GLRenderer::~GLRenderer() {
       --live_.programs;
     }
   }
+  // Bitmaps whose only copy a texture holds get their pixels back first.
+  for (auto& [k, t] : impl_->textures)
+    if (BitmapData* bitmap = t.keeper ? t.owner.get() : nullptr) bitmap->detachKeeper(*this);
   for (auto& [k, t] : impl_->textures) deleteObject(glDeleteTextures, live_.textures, t.id);
+  for (GLuint& id : impl_->doomedTextures) deleteObject(glDeleteTextures, live_.textures, id);
   for (auto& t : impl_->targets) deleteTarget(*t);
   deleteObject(glDeleteTextures, live_.textures, impl_->transparentTex);
   deleteObject(glDeleteTextures, live_.textures, impl_->rampTex);
@@ -231,17 +235,9 @@ void GLRenderer::endPass() {
   flush();
   last_ = stats_;
   evictTargets();
-  // Forget textures of bitmaps that are gone.
-  if (++impl_->frame % 60 == 0) {
-    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
-      if (it->second.owner.expired()) {
-        deleteObject(glDeleteTextures, live_.textures, it->second.id);
-        it = impl_->textures.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  for (GLuint& id : impl_->doomedTextures) deleteObject(glDeleteTextures, live_.textures, id);
+  impl_->doomedTextures.clear();
+  if (++impl_->frame % 60 == 0) sweepTextures();
 }
 
 void GLRenderer::renderStage(Stage& stage, int width, int height) {
@@ -364,6 +360,8 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   popTarget();
   releaseTarget(t);
   target.writePremultipliedRGBA(impl_->pixels.data());
+  // A draw into a big bitmap leaves no buffer of its size behind.
+  if (impl_->pixels.size() > kUploadBandBytes) std::vector<uint8_t>().swap(impl_->pixels);
   endPass();
   impl_->targetStack.swap(savedStack);
   impl_->spareTargetStack = std::move(savedStack);

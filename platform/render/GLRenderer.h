@@ -3,6 +3,16 @@
 // into offscreen targets. Textures hold premultiplied pixels and follow
 // their bitmap's changes lazily; blending works on premultiplied colour.
 //
+// Textures and the content memory budget: a bitmap's texture is the keeper
+// of its pixels (see BitmapData.h). A bitmap's first texture takes its place
+// in main memory at once (most bitmaps are drawn as they were made), and a
+// texture whose bitmap has stood still for `kStillFrames` frames does the
+// same; a bitmap that is read or written again gets its pixels back and its
+// texture is made again from them. A texture beside a bitmap that keeps its
+// own pixels is a second copy and is taken from the budget; one the budget
+// cannot hold is not made and its bitmap is not drawn (with a diagnostic).
+// Pixels go up through a buffer of at most `kUploadBandBytes`.
+//
 // Textured quads that share program, textures, blend mode and smoothing go
 // into one draw call of at most `kMaxQuadsPerDraw` quads. An object with
 // filters or a mask is drawn into an offscreen layer first, and so is one
@@ -44,13 +54,29 @@ class Stage;
 class BlurFilter;
 class ShaderFilter;
 
-class GLRenderer {
+class GLContext;
+
+class GLRenderer : public PixelKeeper {
  public:
   // Needs a current GL context.
   GLRenderer();
   ~GLRenderer();
   GLRenderer(const GLRenderer&) = delete;
   GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // The context this renderer draws with, made current (for the time of the
+  // call) when a bitmap asks for its pixels back while another one is.
+  void setContext(GLContext* context) { context_ = context; }
+
+  // Frames a bitmap's texture must stay unchanged before its main-memory
+  // copy goes (two seconds at 60 frames a second).
+  static constexpr uint64_t kStillFrames = 120;
+  // The most the upload buffer holds; larger bitmaps go up in bands of rows.
+  static constexpr size_t kUploadBandBytes = size_t(1) << 20;
+
+  // ---- PixelKeeper
+  bool givePixelsBack(const BitmapData& bitmap, uint32_t* out) override;
+  void forgetPixels(const BitmapData& bitmap) override;
 
   // The renderer of the running application, or of a hidden offscreen
   // context made on first use (for drawing into bitmaps without a window).
@@ -127,6 +153,11 @@ class GLRenderer {
 
   // ---- textures and targets
   Texture* textureFor(BitmapData& bitmap);
+  // Writes the bitmap's pixels into its texture (made or resized first).
+  void uploadTexture(Texture& t, BitmapData& bitmap, bool resize);
+  // Deletes textures of bitmaps that are gone, and lets the bitmaps whose
+  // textures stood still give their main-memory copies up.
+  void sweepTextures();
   void bindTexture(int unit, unsigned id, bool smooth, bool repeat);
   // A free target of at least w × h from the pool, or a new one; with
   // `exactSize` its texture is exactly w × h.
@@ -189,6 +220,7 @@ class GLRenderer {
   Stats stats_;
   Stats last_;
   LiveObjects live_;
+  GLContext* context_ = nullptr;
 };
 
 }  // namespace platform

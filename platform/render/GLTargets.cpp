@@ -1,11 +1,13 @@
 // Textures, offscreen targets and GL state of the GL renderer: bitmap
-// textures follow their bitmap's version; offscreen targets come from a
+// textures follow their bitmap's version and keep the pixels of bitmaps that
+// stand still (GLRenderer.h); offscreen targets come from a
 // pool that reuses them by size class and deletes what stays unused; the
 // current target sets viewport, projection and its scissor box; blend modes
 // map to GL blend functions.
 
 #include <bit>
 
+#include "platform/render/GLContext.h"
 #include "platform/render/GLInternal.h"
 #include "runtime/Trace.h"
 
@@ -49,6 +51,10 @@ GLRenderer::Texture* GLRenderer::textureFor(BitmapData& bitmap) {
     t.owner = &bitmap;
     t.version = ~uint64_t(0);
     t.tooLarge = false;
+    t.onlyCopy = false;
+    t.madeBefore = false;
+    t.refusalReported = false;
+    t.keeper = bitmap.attachKeeper(*this);
   }
   if (bitmap.width() > maxTextureSize_ || bitmap.height() > maxTextureSize_) {
     if (!t.tooLarge)
@@ -60,23 +66,116 @@ GLRenderer::Texture* GLRenderer::textureFor(BitmapData& bitmap) {
   if (bitmap.width() <= 0 || bitmap.height() <= 0) return nullptr;
   if (t.version == bitmap.version() && t.width == bitmap.width() && t.height == bitmap.height() && t.id)
     return &t;
-  flush();
-  if (!t.id) t.id = genObject(glGenTextures, live_.textures);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  impl_->pixels.resize(size_t(bitmap.width()) * bitmap.height() * 4);
-  bitmap.readPremultipliedRGBA(impl_->pixels.data());
-  if (t.width != bitmap.width() || t.height != bitmap.height()) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bitmap.width(), bitmap.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 impl_->pixels.data());
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bitmap.width(), bitmap.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    impl_->pixels.data());
+  // A bitmap's first texture replaces its main-memory copy at once, so it
+  // needs no share of its own; any other is a second copy for now.
+  const size_t bytes = size_t(bitmap.width()) * size_t(bitmap.height()) * 4;
+  const bool replacesPixels = t.keeper && !t.madeBefore && !bitmap.locked();
+  if (!replacesPixels && t.charge.bytes() != bytes && !t.charge.take(MemoryUse::Textures, bytes, {})) {
+    if (!t.refusalReported)
+      BT_TRACE(MemoryBudget::refusal(bytes, "the texture of a bitmap of " + std::to_string(bitmap.width()) + " x " +
+                                                std::to_string(bitmap.height())) +
+               "; the bitmap is not drawn");
+    t.refusalReported = true;
+    if (t.id) {
+      flush();
+      deleteObject(glDeleteTextures, live_.textures, t.id);
+      t.width = t.height = 0;
+    }
+    return nullptr;
   }
+  flush();
+  const bool resize = !t.id || t.width != bitmap.width() || t.height != bitmap.height();
+  if (!t.id) t.id = genObject(glGenTextures, live_.textures);
+  uploadTexture(t, bitmap, resize);
   t.width = bitmap.width();
   t.height = bitmap.height();
   t.version = bitmap.version();
+  t.uploadedFrame = impl_->stageFrames;
+  t.madeBefore = true;
   ++stats_.textureUploads;
+  if (replacesPixels) {
+    if (bitmap.releasePixels()) {
+      t.onlyCopy = true;
+      t.charge.release();
+    } else {
+      t.charge.take(MemoryUse::Textures, bytes, {});
+    }
+  }
   return &t;
+}
+
+void GLRenderer::uploadTexture(Texture& t, BitmapData& bitmap, bool resize) {
+  const int w = bitmap.width(), h = bitmap.height();
+  const size_t rowBytes = size_t(w) * 4;
+  const int band = static_cast<int>(std::clamp<size_t>(kUploadBandBytes / rowBytes, 1, size_t(h)));
+  impl_->pixels.resize(size_t(band) * rowBytes);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (resize) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int y = 0; y < h; y += band) {
+    const int rows = std::min(band, h - y);
+    bitmap.readPremultipliedRGBA(impl_->pixels.data(), y, rows);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
+  }
+}
+
+bool GLRenderer::givePixelsBack(const BitmapData& bitmap, uint32_t* out) {
+  auto it = impl_->textures.find(&bitmap);
+  if (it == impl_->textures.end() || !it->second.onlyCopy || !it->second.id) return false;
+  Texture& t = it->second;
+  GLContext::Current current(context_);
+  flush();
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out);
+  // Premultiplied R, G, B, A bytes become straight ARGB words, in place.
+  auto* bytes = reinterpret_cast<const uint8_t*>(out);
+  const size_t count = size_t(t.width) * size_t(t.height);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = bytes + i * 4;
+    const uint32_t a = p[3];
+    uint32_t word = 0;
+    if (a == 255) {
+      word = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    } else if (a != 0) {
+      auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+      word = a << 24 | straight(p[0]) << 16 | straight(p[1]) << 8 | straight(p[2]);
+    }
+    out[i] = word;
+  }
+  // The bitmap has its pixels again and will change them: the texture goes,
+  // and is made again (beside them) when the bitmap is next drawn.
+  deleteObject(glDeleteTextures, live_.textures, t.id);
+  t.width = t.height = 0;
+  t.version = ~uint64_t(0);
+  t.onlyCopy = false;
+  return true;
+}
+
+void GLRenderer::forgetPixels(const BitmapData& bitmap) {
+  auto it = impl_->textures.find(&bitmap);
+  if (it == impl_->textures.end()) return;
+  if (it->second.id) impl_->doomedTextures.push_back(it->second.id);
+  impl_->textures.erase(it);
+}
+
+void GLRenderer::sweepTextures() {
+  for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+    Texture& t = it->second;
+    BitmapData* bitmap = t.owner.get();
+    if (!bitmap) {
+      deleteObject(glDeleteTextures, live_.textures, t.id);
+      it = impl_->textures.erase(it);
+      continue;
+    }
+    const bool still = t.id && !t.onlyCopy && t.version == bitmap->version() &&
+                       impl_->stageFrames - t.uploadedFrame >= kStillFrames;
+    if (still && t.keeper && bitmap->releasePixels()) {
+      t.onlyCopy = true;
+      t.charge.release();
+    }
+    ++it;
+  }
 }
 
 void GLRenderer::bindTexture(int unit, unsigned id, bool smooth, bool repeat) {

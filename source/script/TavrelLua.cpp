@@ -18,6 +18,7 @@
 #include "engine/FlxGame.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Window.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -254,11 +255,14 @@ const std::string& TavrelLua::eventName(lua_State* L, std::string_view name) {
 }
 
 void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  using platform::MemoryBudget;
+  using platform::MemoryUse;
   auto* host = static_cast<TavrelLua*>(ud);
   size_t held = ptr ? oldSize : 0;
   if (newSize == 0) {
     std::free(ptr);
     host->memory_ -= held;
+    MemoryBudget::give(MemoryUse::Scripts, held);
     return nullptr;
   }
   if (newSize > held && host->memory_ - held + newSize > memoryLimit) return nullptr;
@@ -274,8 +278,23 @@ void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
       return nullptr;
     }
   }
+  // Each state has its own bound, and all of them together take from the
+  // budget they share with the graphics: many scripts cannot add up to more
+  // than one program can hold.
+  if (newSize > held && !MemoryBudget::take(MemoryUse::Scripts, newSize - held)) {
+    if (!host->budgetRefused_)
+      BT_TRACE((host->scriptName_.empty() ? std::string("a script") : host->scriptName_) + ": " +
+               MemoryBudget::refusal(MemoryUse::Scripts, newSize - held, "the script's memory"));
+    host->budgetRefused_ = true;
+    return nullptr;
+  }
   void* p = std::realloc(ptr, newSize);
-  if (p) host->memory_ = host->memory_ - held + newSize;
+  if (!p) {
+    if (newSize > held) MemoryBudget::give(MemoryUse::Scripts, newSize - held);
+    return nullptr;
+  }
+  if (newSize < held) MemoryBudget::give(MemoryUse::Scripts, held - newSize);
+  host->memory_ = host->memory_ - held + newSize;
   return p;
 }
 
@@ -437,6 +456,7 @@ void TavrelLua::load(const std::string& path) {
       beginOutermost("its top level");
       ++depth_;
       ++gCallDepth;
+      platform::MemoryBudget::scriptEnters();
       std::string chunkName = "@" + path;
       int status = luaL_loadbufferx(lua_, text->data(), text->size(), chunkName.c_str(), "t");
       if (status == 0) status = lua_pcall(lua_, 0, LUA_MULTRET, 0);
@@ -444,6 +464,7 @@ void TavrelLua::load(const std::string& path) {
       lua_settop(lua_, 0);
       --depth_;
       --gCallDepth;
+      platform::MemoryBudget::scriptLeaves();
       endOutermost();
     }
   }
@@ -645,12 +666,14 @@ bool TavrelLua::enter(std::string_view what) {
   if (depth_ == 0) beginOutermost(what);
   ++depth_;
   ++gCallDepth;
+  platform::MemoryBudget::scriptEnters();
   return true;
 }
 
 void TavrelLua::leave() {
   --depth_;
   --gCallDepth;
+  platform::MemoryBudget::scriptLeaves();
   if (depth_ > 0) return;
   endOutermost();
   if (stopRequested_) closeState();

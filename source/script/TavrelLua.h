@@ -277,8 +277,11 @@ class TavrelLua : public Object {
   // state closes when the outermost call returns.
   bool stopRequested_ = false;
   bool aborting_ = false;
-  // Bytes the state holds (its allocator keeps this).
+  // Bytes the state holds (its allocator keeps this, and takes them from
+  // the content memory budget, which all scripts share with the graphics),
+  // and whether the budget has refused the state a block yet (said once).
   size_t memory_ = 0;
+  bool budgetRefused_ = false;
   std::string currentEvent_;
   int32_t errorsReported_ = 0;
   // The registry slot of the protected-call trampoline, and the names of

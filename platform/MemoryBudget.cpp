@@ -1,0 +1,119 @@
+#include "platform/MemoryBudget.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "runtime/Trace.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kUses = 4;
+
+// Script calls under way (main thread only).
+int gScriptDepth = 0;
+
+std::atomic<size_t> gUsed{0};
+std::atomic<size_t> gPeak{0};
+std::atomic<size_t> gLimit{MemoryBudget::kDefaultLimit};
+std::atomic<size_t> gByUse[kUses];
+
+std::atomic<size_t>& byUse(MemoryUse use) { return gByUse[static_cast<int>(use)]; }
+
+void notePeak(size_t now) {
+  size_t seen = gPeak.load(std::memory_order_relaxed);
+  while (now > seen && !gPeak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+  }
+}
+
+std::string mib(size_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", double(bytes) / double(1 << 20));
+  return text;
+}
+
+}  // namespace
+
+bool MemoryBudget::take(MemoryUse use, size_t bytes) {
+  if (bytes == 0) return true;
+  const size_t limit = gLimit.load(std::memory_order_relaxed);
+  const size_t share = MemoryBudget::limit(use);
+  size_t mine = byUse(use).load(std::memory_order_relaxed);
+  do {
+    if (bytes > share || mine > share - bytes) return false;
+  } while (!byUse(use).compare_exchange_weak(mine, mine + bytes, std::memory_order_relaxed));
+  size_t now = gUsed.load(std::memory_order_relaxed);
+  do {
+    if (bytes > limit || now > limit - bytes) {
+      byUse(use).fetch_sub(bytes, std::memory_order_relaxed);
+      return false;
+    }
+  } while (!gUsed.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
+  notePeak(now + bytes);
+  return true;
+}
+
+bool MemoryBudget::takeOrRefuse(MemoryUse use, size_t bytes, std::string_view what) {
+  if (take(use, bytes)) return true;
+  BT_TRACE(refusal(use, bytes, what));
+  return false;
+}
+
+void MemoryBudget::give(MemoryUse use, size_t bytes) {
+  if (bytes == 0) return;
+  byUse(use).fetch_sub(bytes, std::memory_order_relaxed);
+  gUsed.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+size_t MemoryBudget::used() { return gUsed.load(std::memory_order_relaxed); }
+size_t MemoryBudget::used(MemoryUse use) { return byUse(use).load(std::memory_order_relaxed); }
+size_t MemoryBudget::peak() { return gPeak.load(std::memory_order_relaxed); }
+void MemoryBudget::resetPeak() { gPeak.store(used(), std::memory_order_relaxed); }
+size_t MemoryBudget::limit() { return gLimit.load(std::memory_order_relaxed); }
+
+size_t MemoryBudget::limit(MemoryUse use) {
+  switch (use) {
+    case MemoryUse::Scripts:
+      return limit() / kScriptsShareDivisor;
+    case MemoryUse::ScriptPixels:
+      return limit() / 2;
+    default:
+      return limit();
+  }
+}
+
+void MemoryBudget::scriptEnters() { ++gScriptDepth; }
+void MemoryBudget::scriptLeaves() { gScriptDepth = gScriptDepth > 0 ? gScriptDepth - 1 : 0; }
+
+MemoryUse MemoryBudget::charged(MemoryUse use) {
+  return use == MemoryUse::Pixels && gScriptDepth > 0 ? MemoryUse::ScriptPixels : use;
+}
+
+void MemoryBudget::setLimit(size_t bytes) {
+  gLimit.store(bytes ? bytes : kDefaultLimit, std::memory_order_relaxed);
+}
+
+std::string MemoryBudget::refusal(size_t bytes, std::string_view what) {
+  return "refused " + mib(bytes) + " for " + std::string(what) + ": content may hold " + mib(limit()) +
+         ", of which " + mib(used()) + " is in use";
+}
+
+std::string MemoryBudget::refusal(MemoryUse use, size_t bytes, std::string_view what) {
+  if (use != MemoryUse::Scripts && use != MemoryUse::ScriptPixels) return refusal(bytes, what);
+  const char* whose = use == MemoryUse::Scripts ? ": scripts together may hold " : ": what scripts make may hold ";
+  return "refused " + mib(bytes) + " for " + std::string(what) + whose +
+         mib(limit(use)) + ", of which " + mib(used(use)) + " is in use (" + mib(used()) + " of " + mib(limit()) +
+         " for all content)";
+}
+
+bool MemoryCharge::take(MemoryUse use, size_t bytes, std::string_view what) {
+  release();
+  use = MemoryBudget::charged(use);
+  if (!(what.empty() ? MemoryBudget::take(use, bytes) : MemoryBudget::takeOrRefuse(use, bytes, what))) return false;
+  use_ = use;
+  bytes_ = bytes;
+  return true;
+}
+
+}  // namespace platform
