@@ -37,8 +37,23 @@ void TextField::changed() {
 
 std::string TextField::text() const { return utf16::fromUtf16(text_); }
 
+namespace {
+
+// Cuts `text` to at most `room` units (never inside a surrogate pair), with
+// a diagnostic when it had more.
+void cutToRoom(std::u16string& text, size_t room) {
+  if (text.size() <= room) return;
+  BT_TRACE("TextField: a text of " + std::to_string(text.size()) + " units is cut to the " +
+           std::to_string(TextField::kMaxLength) + " a field holds");
+  if (room > 0 && text[room - 1] >= 0xD800 && text[room - 1] < 0xDC00) --room;
+  text.resize(room);
+}
+
+}  // namespace
+
 void TextField::setText(std::string_view utf8) {
   text_ = utf16::toUtf16(utf8);
+  cutToRoom(text_, kMaxLength);
   runs_.clear();
   if (!text_.empty()) runs_.push_back(FormatRun{0, length(), defaultProps_});
   clampSelection();
@@ -51,7 +66,8 @@ void TextField::replaceText(int beginIndex, int endIndex, std::string_view utf8)
   const int len = length();
   const int b = std::clamp(beginIndex, 0, len);
   const int e = std::clamp(endIndex, b, len);
-  const std::u16string add = utf16::toUtf16(utf8);
+  std::u16string add = utf16::toUtf16(utf8);
+  cutToRoom(add, size_t(kMaxLength - std::min(kMaxLength, len - (e - b))));
   const int m = static_cast<int>(add.size());
   text_.replace(b, e - b, add);
 

@@ -53,6 +53,11 @@ class TextField : public DisplayObject {
   ~TextField() override;
 
   // ---- text
+  // A field holds at most this many code units; text past it is cut, with
+  // a diagnostic. It is hundreds of screens of text, and each unit costs its
+  // layout about a hundred bytes.
+  static constexpr int kMaxLength = 1 << 16;
+
   std::string text() const;
   void setText(std::string_view utf8);
   // The text as UTF-16 code units.

@@ -173,7 +173,6 @@ const GlyphBitmap& FontFace::glyph(uint32_t glyphId, double size, int subX, int 
                        (emboldenFlag ? 2u : 0u) | (slant ? 1u : 0u);
   auto it = glyphCache_.find(key);
   if (it != glyphCache_.end()) return it->second;
-  if (glyphCache_.size() >= kGlyphCacheLimit) glyphCache_.clear();
 
   GlyphBitmap out;
   if (size64 > 0) {
@@ -204,6 +203,12 @@ const GlyphBitmap& FontFace::glyph(uint32_t glyphId, double size, int subX, int 
       }
     }
   }
+  // Full: the cache starts again (what is drawn now is soon cached again).
+  if (glyphCache_.size() >= kGlyphCacheLimit || glyphBytes_ + out.alpha.size() > kGlyphCacheBytes) {
+    glyphCache_.clear();
+    glyphBytes_ = 0;
+  }
+  glyphBytes_ += out.alpha.size();
   return glyphCache_.emplace(key, std::move(out)).first->second;
 }
 

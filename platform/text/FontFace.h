@@ -77,9 +77,15 @@ class FontFace {
   size_t shapeCacheSize() const { return shapeCache_.size(); }
 
   // Renders one glyph at `size` with a sub-pixel pen offset (quarters of a
-  // pixel, 0..3 each way); synthetic bold and slant when asked. Cached.
+  // pixel, 0..3 each way); synthetic bold and slant when asked. Cached, up
+  // to `kGlyphCacheBytes` of coverage (a glyph at the largest size is 16 MB,
+  // and a text may ask for every offset of it); the reference holds until
+  // the next call.
   const GlyphBitmap& glyph(uint32_t glyphId, double size, int subX, int subY, bool emboldenFlag,
                            bool slant);
+
+  static constexpr size_t kGlyphCacheBytes = size_t(32) << 20;
+  size_t glyphCacheBytes() const { return glyphBytes_; }
 
   // Extra advance synthetic bold adds to every glyph at `size`.
   static double emboldenAdvance(double size) { return size / 24.0; }
@@ -108,6 +114,7 @@ class FontFace {
   int32_t ftSize64_ = -1;
   std::unordered_map<ShapeKey, ShapedToken, ShapeKeyHash> shapeCache_;
   std::unordered_map<uint64_t, GlyphBitmap> glyphCache_;
+  size_t glyphBytes_ = 0;  // the cached glyphs' coverage
   ShapeKey scratchKey_;
 };
 

@@ -234,3 +234,24 @@ TEST(FontFace, ShapedTokensAreCachedAndSizesScale) {
   EXPECT_LT(a.width, face->shape(u"Wave", 20, false).width);  // "Wa" and "av" kern
   EXPECT_EQ(face->shape(u"Wave", 0, true).width, 0);
 }
+
+TEST(FontFace, GlyphCacheHoldsABoundedAmountOfCoverage) {
+  text::FontFace* face = text::FaceLibrary::instance().defaultFace();
+  ASSERT_NE(face, nullptr);
+  const uint32_t w = face->shape(u"W", 20, true).glyphs.at(0).glyph;
+  // The largest size, every pen offset, plain, bold and slanted: each of
+  // these glyphs is millions of pixels, together several times the bound.
+  size_t asked = 0;
+  for (int bold = 0; bold < 2; ++bold)
+    for (int slant = 0; slant < 2; ++slant)
+      for (int sub = 0; sub < 16; ++sub) {
+        const text::GlyphBitmap& g = face->glyph(w, 4096, sub % 4, sub / 4, bold, slant);
+        ASSERT_GT(g.width * g.height, 1000 * 1000);
+        asked += g.alpha.size();
+        EXPECT_LE(face->glyphCacheBytes(), text::FontFace::kGlyphCacheBytes);
+      }
+  EXPECT_GT(asked, 4 * text::FontFace::kGlyphCacheBytes);
+  // Small glyphs are still cached: the same one twice is one entry.
+  const text::GlyphBitmap* a = &face->glyph(w, 20, 0, 0, false, false);
+  EXPECT_EQ(a, &face->glyph(w, 20, 0, 0, false, false));
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/TextField.h"
+#include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
 
@@ -482,4 +483,27 @@ TEST(TextFieldGeometry, WidthAndHeightAreTheBoxTimesTheScale) {
   EXPECT_EQ(tf->contentBounds().width, 25);
   tf->setWidth(-10);
   EXPECT_EQ(tf->width(), 0);
+}
+
+TEST(TextFieldText, AHugeTextIsCutToWhatAFieldHoldsWithADiagnostic) {
+  TraceCapture traces;
+  TextField f;
+  f.setWordWrap(true);
+  f.setWidth(1280);
+  // A million characters: cut, never laid out whole.
+  f.setText(std::string(1000000, 'W'));
+  EXPECT_EQ(f.length(), TextField::kMaxLength);
+  EXPECT_TRUE(traces.mentions("is cut to the 65536 a field holds"));
+  // Appending and replacing keep to the bound too; a surrogate pair at the
+  // cut is not split.
+  f.setText(std::string(TextField::kMaxLength - 1, 'a'));
+  f.appendText("\xF0\x9F\x8E\xB5 more");  // a note sign (two units), then more
+  EXPECT_EQ(f.length(), TextField::kMaxLength - 1);
+  // Ten units replaced by twenty: room for eleven of them.
+  f.replaceText(0, 10, std::string(20, 'b'));
+  EXPECT_EQ(f.length(), TextField::kMaxLength);
+  EXPECT_EQ(f.text16().substr(0, 12), std::u16string(11, u'b') + u"a");
+  // Text within the bound is kept whole.
+  f.setText("short");
+  EXPECT_EQ(f.text(), "short");
 }
