@@ -182,6 +182,37 @@ TEST_F(TavrelLuaSpritesTest, ATagMadeAgainTakesItsOldSpriteOffTheScreenAndDestro
   EXPECT_EQ(screen->slotCount(), slots);
 }
 
+TEST_F(TavrelLuaSpritesTest, TheScriptsHoldABoundedNumberOfSpritesAndAreToldWhenOneIsRefused) {
+  open("first-light");
+  const int32_t slots = screen->slotCount();
+  // Ten thousand sprites, as a stage script might ask: each one would be
+  // updated and drawn every frame.
+  auto host = script(R"(
+    function flood()
+      for i = 1, 10000 do makeLuaSprite('s' .. i, '', i % 1280, 0) addLuaSprite('s' .. i, true) end
+    end
+    function again() makeLuaSprite('s1', '', 0, 0) addLuaSprite('s1', true) end
+    function drop() removeLuaSprite('s2') end
+    function fresh() makeLuaSprite('fresh', '', 0, 0) addLuaSprite('fresh', true) end
+  )");
+  host->call("flood");
+  EXPECT_EQ(screen->modchartSprites.size(), 1000u);
+  EXPECT_EQ(screen->slotCount(), slots + 1000);
+  EXPECT_TRUE(traces.mentions("makeLuaSprite: s1001: refused; the scripts hold 1000 sprites already"));
+  EXPECT_EQ(sprite("s10000"), nullptr);
+  // At the bound, a held tag is still made again, and a freed place taken.
+  host->call("again");
+  EXPECT_NE(sprite("s1"), nullptr);
+  host->call("fresh");
+  EXPECT_EQ(sprite("fresh"), nullptr);
+  host->call("drop");
+  host->call("fresh");
+  EXPECT_NE(sprite("fresh"), nullptr);
+  EXPECT_EQ(screen->modchartSprites.size(), 1000u);
+  frame();  // the song plays on
+  EXPECT_EQ(FlxG::get_state(), screen.get());
+}
+
 TEST_F(TavrelLuaSpritesTest, ScriptSpritesAndTextsLetGoOfTheirGraphicsWhenTheSongScreenCloses) {
   open("first-light");
   writePng("images/plate.png", 30, 20, 0xFF2050C0);

@@ -14,6 +14,8 @@
 // - Sizes a script gives for a new rectangle are bounded by the texture
 //   limit, so no script can make a graphic the renderer cannot draw or the
 //   process cannot hold.
+// - The song's scripts together hold at most `kMaxScriptSprites` sprites:
+//   each costs its update and draw every frame.
 
 #include "source/script/callbacks/TavrelLuaSprites.h"
 
@@ -99,12 +101,19 @@ void warn(TavrelLua& host, const std::string& text) {
 // ---- making and placing script sprites
 
 // Frees the tag and stores a new script sprite under it (dots removed from
-// the tag, as every later look-up takes a tag as one path part).
-ModchartSprite* makeTagged(const TavrelLua& host, std::string tag, double x, double y) {
+// the tag, as every later look-up takes a tag as one path part); null, with
+// a diagnostic, when the scripts hold as many sprites as a song may have.
+ModchartSprite* makeTagged(TavrelLua& host, std::string tag, double x, double y) {
   PlayState* song = songOf(host);
   if (!song) return nullptr;
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
   resetSpriteTag(host, tag);
+  if (song->modchartSprites.size() >= TavrelLuaSprites::kMaxScriptSprites) {
+    warn(host, "makeLuaSprite: " + tag + ": refused; the scripts hold " +
+                   std::to_string(TavrelLuaSprites::kMaxScriptSprites) +
+                   " sprites already, the most a song may have (remove some first)");
+    return nullptr;
+  }
   auto made = make<ModchartSprite>(x, y);
   song->modchartSprites[tag] = made;
   return made.get();

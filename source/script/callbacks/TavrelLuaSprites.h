@@ -20,6 +20,11 @@ class TavrelLua;
 
 namespace TavrelLuaSprites {
 
+// The most sprites the scripts of one song hold at a time (under their
+// tags): a thousand sprites updated and drawn cost a frame about four times
+// a song's own; past them makeLuaSprite refuses, with a diagnostic.
+constexpr size_t kMaxScriptSprites = 1000;
+
 // "camhud"/"hud" the song screen's HUD camera, "camother"/"other" its top
 // camera, any other text its game camera (compared in lower case, untrimmed).
 // Null without a song screen.
