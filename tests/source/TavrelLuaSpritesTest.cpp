@@ -199,6 +199,9 @@ TEST_F(TavrelLuaSpritesTest, TheScriptsHoldABoundedNumberOfSpritesAndAreToldWhen
   EXPECT_EQ(screen->modchartSprites.size(), 1000u);
   EXPECT_EQ(screen->slotCount(), slots + 1000);
   EXPECT_TRUE(traces.mentions("makeLuaSprite: s1001: refused; the scripts hold 1000 sprites already"));
+  // Said at the first refusal and every thousandth: 9000 refusals, 9 lines.
+  EXPECT_EQ(traces.count("sprites already, the most a song may have"), 9);
+  EXPECT_TRUE(traces.mentions("makeLuaSprite: s9001: refused"));
   EXPECT_EQ(sprite("s10000"), nullptr);
   // At the bound, a held tag is still made again, and a freed place taken.
   host->call("again");

@@ -108,12 +108,18 @@ ModchartSprite* makeTagged(TavrelLua& host, std::string tag, double x, double y)
   if (!song) return nullptr;
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
   resetSpriteTag(host, tag);
+  // Refusals in a row, said at the first and every thousandth after, so a
+  // script that keeps asking does not flood the output.
+  static int64_t refusedInARow = 0;
   if (song->modchartSprites.size() >= TavrelLuaSprites::kMaxScriptSprites) {
-    warn(host, "makeLuaSprite: " + tag + ": refused; the scripts hold " +
-                   std::to_string(TavrelLuaSprites::kMaxScriptSprites) +
-                   " sprites already, the most a song may have (remove some first)");
+    if (refusedInARow++ % 1000 == 0)
+      warn(host, "makeLuaSprite: " + tag + ": refused; the scripts hold " +
+                     std::to_string(TavrelLuaSprites::kMaxScriptSprites) +
+                     " sprites already, the most a song may have (remove some first; " +
+                     std::to_string(refusedInARow) + " refused in a row)");
     return nullptr;
   }
+  refusedInARow = 0;
   auto made = make<ModchartSprite>(x, y);
   song->modchartSprites[tag] = made;
   return made.get();
