@@ -20,8 +20,10 @@ void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderS
                                 bool smooth) {
   RenderState s = state;
   s.blendMode = blend;
+  countingLayer_ = true;
   addQuadDefault(t->tex, t->texW, t->texH, Rectangle(0, 0, t->width, t->height), toTarget, s, smooth,
                  state.hasColorTransform());
+  countingLayer_ = false;
   flush();
 }
 

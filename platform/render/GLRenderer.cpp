@@ -13,6 +13,7 @@
 #include "platform/Stage.h"
 #include "platform/render/GLContext.h"
 #include "platform/render/GLInternal.h"
+#include "platform/render/PixelCount.h"
 #include "runtime/Trace.h"
 
 namespace platform {
@@ -78,6 +79,31 @@ GLRenderer::~GLRenderer() {
 }
 
 GLRenderer* GLRenderer::shared() { return GLContext::sharedRenderer(); }
+
+// ---------------------------------------------------------------- fill counters
+
+void GLRenderer::countFill(const double* xy, size_t n) {
+  const Impl& I = *impl_;
+  const Target* t = I.targetStack.empty() ? nullptr : I.targetStack.back();
+  pixels::Box box{0, 0, double(t ? t->width : I.windowW), double(t ? t->height : I.windowH)};
+  if (I.clip.on) {
+    box.x0 = std::max(box.x0, double(I.clip.x));
+    box.y0 = std::max(box.y0, double(I.clip.y));
+    box.x1 = std::min(box.x1, double(I.clip.x + I.clip.w));
+    box.y1 = std::min(box.y1, double(I.clip.y + I.clip.h));
+  }
+  const double area = pixels::clippedArea(xy, n, box);
+  stats_.pixels += area;
+  if (countingLayer_) stats_.layerPixels += area;
+}
+
+void GLRenderer::countTriangles(const std::vector<float>& v, size_t stride) {
+  if (!countPixels_ || stride < 2) return;
+  for (size_t i = 0; i + 3 * stride <= v.size(); i += 3 * stride) {
+    const double xy[6] = {v[i], v[i + 1], v[i + stride], v[i + stride + 1], v[i + 2 * stride], v[i + 2 * stride + 1]};
+    countFill(xy, 3);
+  }
+}
 
 // ---------------------------------------------------------------- batching
 
@@ -151,6 +177,10 @@ void GLRenderer::drawFullTarget(Program* p, int texCoord) {
   // so one set of texture coordinates fits them all.
   float u = w / float(t->texW), v = h / float(t->texH);
   I.fillVerts.assign({0, 0, 0, 0, w, 0, u, 0, 0, h, 0, v, w, h, u, v});
+  if (countPixels_) {
+    stats_.pixels += double(w) * h;
+    stats_.layerPixels += double(w) * h;
+  }
   I.vbo.write(I.fillVerts.size() * sizeof(float), I.fillVerts.data());
   enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(texCoord));
   glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
@@ -203,9 +233,16 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
   const double w = src.width, h = src.height;
   const double xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
   const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
-  for (int k = 0; k < 4; ++k)
-    appendDefaultVertex(I.verts, float(m.a * xs[k] + m.c * ys[k] + m.tx), float(m.b * xs[k] + m.d * ys[k] + m.ty),
-                        us[k], vs[k], float(state.alpha), ct, hasColorTransform);
+  double corners[8];
+  for (int k = 0; k < 4; ++k) {
+    const float x = float(m.a * xs[k] + m.c * ys[k] + m.tx), y = float(m.b * xs[k] + m.d * ys[k] + m.ty);
+    appendDefaultVertex(I.verts, x, y, us[k], vs[k], float(state.alpha), ct, hasColorTransform);
+    // In order round: top left, top right, bottom right, bottom left.
+    const int at = k == 2 ? 3 : (k == 3 ? 2 : k);
+    corners[2 * at] = x;
+    corners[2 * at + 1] = y;
+  }
+  if (countPixels_) countFill(corners, 4);
   ++I.batchQuads;
 }
 

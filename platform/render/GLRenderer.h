@@ -115,9 +115,19 @@ class GLRenderer : public PixelKeeper {
     // rectangles filled by clearing their pixels.
     int scissorClips = 0;
     int clearedRects = 0;
+    // Pixels filled, in every target (counted only while `countPixels` is
+    // on): each draw's area inside its target and clip box. Of them,
+    // `layerPixels` are the offscreen layers' own: their filter passes and
+    // the quads that composite them. Clears are not counted.
+    double pixels = 0;
+    double layerPixels = 0;
   };
   const Stats& lastStats() const { return last_; }
   const Stats& currentStats() const { return stats_; }
+  // Counting the pixels filled costs a little per draw: off by default, on
+  // for the benchmarks and tests that read `pixels`.
+  void setCountPixels(bool on) { countPixels_ = on; }
+  bool countPixels() const { return countPixels_; }
 
   // GL objects this renderer has made and not yet deleted, counted where
   // they are generated and deleted (shader stages live only while a program
@@ -176,6 +186,13 @@ class GLRenderer : public PixelKeeper {
   // Sets GL's scissor from the current target's clip box.
   void applyClip();
 
+  // ---- fill counters (while `countPixels_`)
+  // Adds the area of the convex outline `xy` (n corners, target pixels)
+  // inside the current target and clip box.
+  void countFill(const double* xy, size_t n);
+  // The same for the triangles of `v` (x, y first in every `stride` floats).
+  void countTriangles(const std::vector<float>& v, size_t stride);
+
   // ---- batching
   void flush();
   void bindQuadIndices();
@@ -219,6 +236,9 @@ class GLRenderer : public PixelKeeper {
   int hardwareMax_ = 0;
   Stats stats_;
   Stats last_;
+  bool countPixels_ = false;
+  // Fills counted while set are a layer's own (see `Stats::layerPixels`).
+  bool countingLayer_ = false;
   LiveObjects live_;
   GLContext* context_ = nullptr;
 };

@@ -312,6 +312,7 @@ void GLRenderer::strokeSegments(const RenderState& state, BlendMode blend) {
   glStencilMask(0x01);
   glStencilFunc(GL_EQUAL, 0, 0x01);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+  countTriangles(I.strokes, kFillStride);
   drawFillVerts(p, I.strokes, I.vbo, I.enabledAttribs, GL_TRIANGLES);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glStencilFunc(GL_ALWAYS, 0, 0x01);
@@ -496,6 +497,7 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       };
       if (convex) {
         emitFans();
+        countTriangles(I.fillVerts, kFillStride);
         drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
         ++stats_.drawCalls;
       } else {
@@ -522,6 +524,7 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
         I.fillVerts.clear();
         const size_t q[6] = {points, points + 1, points + 2, points + 2, points + 1, points + 3};
         for (size_t k : q) emitVertex(k);
+        countTriangles(I.fillVerts, kFillStride);
         drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
@@ -738,6 +741,12 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     const size_t drawn = withQuadList(
         g, c, [&](const auto& list) { return quadVertices(list, first, count, W, texW, texH, I.verts.data()); });
     if (drawn == 0) continue;
+    if (countPixels_)
+      for (size_t q = 0; q < count; ++q) {
+        const float* o = I.verts.data() + q * 16;
+        const double corners[8] = {o[0], o[1], o[4], o[5], o[12], o[13], o[8], o[9]};
+        countFill(corners, 4);
+      }
     // Positions and texture coordinates, then each attribute list's slice.
     size_t total = I.verts.size() * sizeof(float);
     for (size_t i = 0; custom && i < params.size() && i < p->paramLocs.size(); ++i)
@@ -834,6 +843,7 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
     setFillUniforms(state);
     glUniform1i(p->uMode, 0);
     setBlend(blend);
+    countTriangles(I.fillVerts, kFillStride);
     drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
     ++stats_.drawCalls;
     return;
@@ -862,6 +872,7 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
   glUniform1i(p->samplerLocs.empty() ? -1 : p->samplerLocs[0], 0);
   bindTexture(0, tex->id, smooth, repeat);
   setBlend(blend);
+  countTriangles(I.verts, defaultStride(hasCT));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.verts.size() / defaultStride(hasCT)));
   ++stats_.drawCalls;
   I.verts.clear();

@@ -11,6 +11,8 @@
 #include "RenderHarness.h"
 #include "platform/Bitmap.h"
 #include "platform/BlurFilter.h"
+#include "platform/Shader.h"
+#include "platform/ShaderFilter.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -528,4 +530,42 @@ TEST_F(RendererTest, StageFrameClearsDepthWithColourAndStencil) {
   glReadPixels(4, 4, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   EXPECT_NEAR(depth, 1.0, 1e-3);
   EXPECT_TRUE(near(f->getPixel32(4, 4), 0xFFFF0000, 0));
+}
+
+// The fill counters count each draw's pixels inside its target: a whole
+// bitmap, the part of one that reaches past the window's edge, a square
+// turned by 45° (its area stays its own), nothing for one wholly off it.
+TEST_F(RendererTest, PixelCountersCountEachDrawsAreaInsideTheWindow) {
+  app->renderer().setCountPixels(true);
+  addBitmap(0xFFFF0000, 16, 16);           // 256
+  addBitmap(0xFF00FF00, 16, 16, 56, 0);    // 8 × 16 inside
+  addBitmap(0xFF0000FF, 16, 16, 100, 10);  // off the window
+  auto turned = addBitmap(0xFFFFFFFF, 10, 10, 32, 24);
+  turned->setRotation(45);  // about its corner: reaches from x 24.9 to 39.1, all inside
+  bt_test::frame(*app);
+  EXPECT_NEAR(app->renderer().lastStats().pixels, 256 + 128 + 100, 1e-6);
+  EXPECT_EQ(app->renderer().lastStats().layerPixels, 0);
+  // Off again: nothing counted.
+  app->renderer().setCountPixels(false);
+  bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().lastStats().pixels, 0);
+}
+
+// An object with a filter is drawn into a layer of its own size, filtered
+// in one pass over the layer and put on the screen as one quad: the pass
+// and the composite are the layer's own pixels.
+TEST_F(RendererTest, PixelCountersCountALayersPassesAndComposite) {
+  app->renderer().setCountPixels(true);
+  auto b = addBitmap(0xFFFF0000, 16, 8, 8, 8);
+  auto identity = make<Shader>(GraphicsShader::defaultVertexSource(),
+                               "varying vec2 openfl_TextureCoordv;\n"
+                               "uniform sampler2D bitmap;\n"
+                               "void main() { gl_FragColor = texture2D(bitmap, openfl_TextureCoordv); }");
+  identity->init();
+  b->setFilters({make<ShaderFilter>(identity)});
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFFFF0000, 1));
+  const GLRenderer::Stats& s = app->renderer().lastStats();
+  EXPECT_NEAR(s.pixels, 3 * 128, 1e-6);  // content, pass, composite
+  EXPECT_NEAR(s.layerPixels, 2 * 128, 1e-6);
 }

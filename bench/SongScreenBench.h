@@ -1,0 +1,157 @@
+#pragma once
+// The song screen of the real program for a benchmark: the program's
+// start-up straight into the song screen, headless, with the densest
+// built-in chart at double scroll speed (the "scrollspeed" gameplay setting
+// at 2) on one of the built-in stages (each with the HUD its stage file
+// names), played by the bot so that hits, rating pop-ups, splashes and the
+// HUDs' hooks run. Sound goes to an OpenAL loopback device mixed one frame's
+// worth per frame (`untimedStep`), so the instrumental keeps pace with the
+// frames; the game's clock moves 1/60 s per frame.
+//
+//   SongScreenBench bench(stage);
+//   if (!bench.start(state)) return;   // skipped with the reason
+//   bench.warm(60 * 15);               // the count-in and ten seconds
+//   ... bench.step() / bench.draw() per frame ...
+//
+// The destructor shuts the program and the class lists down again.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BuiltInCharts.h"
+#include "engine/EngineClasses.h"
+#include "engine/FlxG.h"
+#include "engine/addons/AddonClasses.h"
+#include "engine/addons/transition/FlxTransitionableState.h"
+#include "platform/Application.h"
+#include "platform/audio/Mixer.h"
+#include "platform/render/GLRenderer.h"
+#include "source/boot/ApplicationMain.h"
+#include "source/boot/GameClasses.h"
+#include "source/boot/Main.h"
+#include "source/core/ClientPrefs.h"
+#include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
+
+// Every built-in stage, in the order the tables list them.
+inline constexpr const char* kBuiltInStages[] = {"stage",  "clouds", "computer", "plazmo", "tower",
+                                                 "void",   "killer", "obby",     "tv"};
+inline constexpr int kBuiltInStageCount = static_cast<int>(sizeof kBuiltInStages / sizeof kBuiltInStages[0]);
+
+class SongScreenBench {
+ public:
+  static constexpr int kRate = 44100;
+  static constexpr int kSamplesPerFrame = kRate / 60;
+
+  explicit SongScreenBench(const char* stage) : stage_(stage) {}
+  ~SongScreenBench() {
+    FlxG::shutdown();
+    app_ = nullptr;
+    Main::defaultInitialState = nullptr;
+    Main::defaultGameTimer = nullptr;
+    Main::fpsVar = nullptr;
+    PlayState::SONG.reset();
+    platform::audio::Mixer::close();
+    shutdownClasses(gameClasses());
+    shutdownClasses(addonClasses());
+    shutdownClasses(engineClasses());
+  }
+  SongScreenBench(const SongScreenBench&) = delete;
+  SongScreenBench& operator=(const SongScreenBench&) = delete;
+
+  // Starts the program into the song screen; false (the benchmark skipped
+  // with the reason) when it could not.
+  bool start(benchmark::State& state) {
+    ::setenv("BT_HEADLESS", "1", 1);
+    const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-song-screen").string();
+    ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
+    initClasses(engineClasses());
+    initClasses(addonClasses());
+    initClasses(gameClasses());
+    platform::audio::Mixer::openLoopback(kRate);
+    // Chosen once the content is registered, as the first screen is made.
+    const char* stage = stage_;
+    Main::defaultInitialState = [this, stage] {
+      chart_ = densestBuiltInChart();
+      MainMenuState::loadSettings();
+      ClientPrefs::gameplaySettings.set("scrollspeed", Dynamic(2.0));
+      Loaded<ChartData> loaded = Song::loadFromJson(chart_.name, chart_.folder);
+      if (loaded) PlayState::SONG = std::move(*loaded);
+      if (PlayState::SONG) PlayState::SONG->stage = stage;
+      FlxTransitionableState::skipNextTransIn = true;
+      FlxTransitionableState::skipNextTransOut = true;
+      return make<PlayState>();
+    };
+    frames_ = 0;
+    Main::defaultGameTimer = clock;
+    Dynamic config = Dynamic::record();
+    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
+    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
+    app_ = ApplicationMain::create(config, {});
+    if (!app_) {
+      state.SkipWithError("the game did not start");
+      return false;
+    }
+    if (chart_.notes == 0) {
+      state.SkipWithError("no built-in chart found");
+      return false;
+    }
+    audio_.assign(static_cast<size_t>(kSamplesPerFrame) * 2, 0.f);
+    return true;
+  }
+
+  // `frames` whole frames, the bot playing; false (the benchmark skipped)
+  // when the song is not playing after them.
+  bool warm(benchmark::State& state, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      untimedStep();
+      if (PlayState* s = song()) s->cpuControlled = true;
+      step();
+      draw();
+    }
+    PlayState* s = song();
+    if (!s || s->startingSong || s->endingSong) {
+      state.SkipWithError("the song is not playing");
+      return false;
+    }
+    std::printf("%s on stage \"%s\" (HUD \"%s\"): %zu notes, %.2f notes/s, scroll speed %.2f\n", chart_.name.c_str(),
+                stage_, s->targetHUD.empty() ? "ordinary" : s->targetHUD.c_str(), chart_.notes,
+                chart_.notesPerSecond, s->get_songSpeed());
+    return true;
+  }
+
+  // The frame's untimed part: the clock, events and one frame of sound.
+  void untimedStep() {
+    ++frames_;
+    app_->pumpEvents();
+    platform::audio::Mixer::render(audio_.data(), kSamplesPerFrame);
+    platform::audio::Mixer::pump();
+  }
+  // The update ("enterFrame": the engine's step and the song screen's frame).
+  void step() { app_->stage().broadcastEnterFrame(); }
+  // The drawing of every camera into the window.
+  void draw() { app_->drawFrame(); }
+
+  platform::Application& app() { return *app_; }
+  platform::GLRenderer& renderer() { return app_->renderer(); }
+  // The song screen while it is the current screen.
+  static PlayState* song() {
+    PlayState* s = PlayState::current();
+    return s && FlxG::get_state() == s ? s : nullptr;
+  }
+  const char* stage() const { return stage_; }
+
+ private:
+  static int32_t clock() { return static_cast<int32_t>(frames_ * 1000 / 60); }
+
+  const char* stage_;
+  DensestChart chart_;
+  Ref<platform::Application> app_;
+  std::vector<float> audio_;
+  static inline int64_t frames_ = 0;
+};
