@@ -80,11 +80,13 @@ Shader::~Shader() = default;
 void Shader::setGlVertexSource(std::string s) {
   vertexSource_ = std::move(s);
   changed_ = true;
+  alphaRule_ = AlphaRule();
 }
 
 void Shader::setGlFragmentSource(std::string s) {
   fragmentSource_ = std::move(s);
   changed_ = true;
+  alphaRule_ = AlphaRule();
 }
 
 ShaderParameter* Shader::parameter(const std::string& name) const {

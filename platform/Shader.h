@@ -55,6 +55,22 @@ class Shader : public Object {
     compileLog_ = std::move(log);
   }
 
+  // What the renderer may know of the program's output, for shaders whose
+  // sources say so. While the boolean parameter `whenOn` is on (always when
+  // it is empty), the output's colours are premultiplied and never above its
+  // alpha, which is at most the per-vertex parameter `factor` times the
+  // object's alpha; while `exactWhenOff` is off as well, the alpha is
+  // exactly the texel alpha of the input `input` times both. With that, a
+  // quad too faint to change an 8-bit pixel is not drawn, and one that is
+  // opaque all over is drawn without blending. Empty names: nothing known.
+  // A change of either source forgets the rule.
+  struct AlphaRule {
+    std::string input, factor, whenOn, exactWhenOff;
+    bool known() const { return !input.empty() && !factor.empty(); }
+  };
+  const AlphaRule& alphaRule() const { return alphaRule_; }
+  void setAlphaRule(AlphaRule rule) { alphaRule_ = std::move(rule); }
+
   // The renderer's handle for this shader's built program.
   int programSlot = -1;
   uint64_t programSlotVersion = 0;
@@ -67,6 +83,7 @@ class Shader : public Object {
   uint64_t sourceVersion_ = 0;
   bool compiled_ = true;
   std::string compileLog_;
+  AlphaRule alphaRule_;
   std::vector<Ref<ShaderParameter>> parameters_;
   std::vector<Ref<ShaderInput>> inputs_;
 };

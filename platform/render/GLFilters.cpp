@@ -65,6 +65,9 @@ bool GLRenderer::renderScissored(DisplayObject& o, const RenderState& state) {
 }
 
 void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
+  // The layer is put on the target at the object's alpha, whatever its
+  // filters make of it: too faint, nothing of it shows.
+  if (leavesPixels(state.alpha, state.blendMode)) return;
   double padL = 0, padT = 0, padR = 0, padB = 0;
   for (auto& f : o.filters()) {
     double l, t, r, b;

@@ -52,6 +52,8 @@ struct GLRenderer::Texture {
   // The texture's share of the content memory budget, held while the
   // bitmap keeps its own copy too.
   MemoryCharge charge;
+  // Every pixel's alpha is 255 (as last uploaded).
+  bool opaque = false;
 };
 
 // An offscreen target. Its texture may be larger than the part in use
@@ -78,6 +80,18 @@ struct ClipBox {
   bool on = false;
   int x = 0, y = 0, w = 0, h = 0;
 };
+
+// Below this alpha a premultiplied source changes no channel of an 8-bit
+// target by half a step or more: every pixel rounds back to what it was.
+inline constexpr double kInvisibleAlpha = 1.0 / 510;
+
+// Whether a source of at most `alpha` (colours never above it) drawn with
+// `mode` leaves every pixel of an 8-bit target as it was. Darken keeps the
+// smaller of source and target, and alpha multiplies the target by the
+// source's alpha: a faint source changes the target under both.
+inline bool leavesPixels(double alpha, BlendMode mode) {
+  return alpha < kInvisibleAlpha && mode != BlendMode::DARKEN && mode != BlendMode::ALPHA;
+}
 
 // 16-bit indices reach every vertex of a bounded batch.
 inline constexpr size_t kMaxQuadsPerDraw = GLRenderer::kMaxQuadsPerDraw;
@@ -195,6 +209,9 @@ struct GLRenderer::Impl {
   int batchTexW = 1, batchTexH = 1;
   bool batchSmooth = false;
   bool batchHasCT = false;
+  // Every quad of the batch writes alpha 1 (an opaque texture, drawn whole
+  // and untinted): it needs no blending.
+  bool batchOpaque = false;
   BlendMode batchBlend = BlendMode::NORMAL;
 
   BlendMode blend = BlendMode::NORMAL;

@@ -204,7 +204,10 @@ void GLRenderer::flush() {
   if (p->uTexSize >= 0) glUniform2f(p->uTexSize, float(I.batchTexW), float(I.batchTexH));
   if (!p->samplerLocs.empty() && p->samplerLocs[0] >= 0) glUniform1i(p->samplerLocs[0], 0);
   bindTexture(0, I.batchTex, I.batchSmooth, false);
-  setBlend(I.batchBlend);
+  if (I.batchOpaque)
+    drawWithoutBlending();
+  else
+    setBlend(I.batchBlend);
   bindQuadIndices();
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(I.batchQuads * 6), GL_UNSIGNED_SHORT, nullptr);
   ++stats_.drawCalls;
@@ -213,9 +216,18 @@ void GLRenderer::flush() {
   I.batchQuads = 0;
 }
 
+void GLRenderer::drawWithoutBlending() {
+  glDisable(GL_BLEND);
+  ++stats_.unblendedDraws;
+  impl_->blendKnown = false;
+}
+
 void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,
-                                const RenderState& state, bool smooth, bool hasColorTransform) {
+                                const RenderState& state, bool smooth, bool hasColorTransform, bool opaqueTexture) {
   Impl& I = *impl_;
+  // The default program's alpha is the texel's times the object's (its
+  // colour transform clamped into it): at most the object's.
+  if (leavesPixels(state.alpha, state.blendMode)) return;
   if (I.batchQuads > 0 && (I.batchTex != texture || I.batchSmooth != smooth || I.batchBlend != state.blendMode ||
                            I.batchHasCT != hasColorTransform || I.batchQuads == kMaxQuadsPerDraw))
     flush();
@@ -226,7 +238,12 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
     I.batchSmooth = smooth;
     I.batchBlend = state.blendMode;
     I.batchHasCT = hasColorTransform;
+    I.batchOpaque = true;
   }
+  // Alpha 1 everywhere: an opaque texture at full opacity, blended normally,
+  // with no colour transform (one could lower its alpha).
+  I.batchOpaque = I.batchOpaque && opaqueTexture && state.alpha == 1 && !hasColorTransform &&
+                  state.blendMode == BlendMode::NORMAL;
   const ColorTransform& ct = state.colorTransform();
   const float u0 = float(src.x / texW), v0 = float(src.y / texH);
   const float u1 = float((src.x + src.width) / texW), v1 = float((src.y + src.height) / texH);
@@ -249,7 +266,8 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
 void GLRenderer::drawBitmap(BitmapData& bitmap, const Rectangle& source, const RenderState& state, bool smoothing) {
   Texture* t = textureFor(bitmap);
   if (!t) return;
-  addQuadDefault(t->id, t->width, t->height, source, state.matrix, state, smoothing, state.hasColorTransform());
+  addQuadDefault(t->id, t->width, t->height, source, state.matrix, state, smoothing, state.hasColorTransform(),
+                 t->opaque);
 }
 
 // ---------------------------------------------------------------- frames
@@ -386,7 +404,7 @@ void GLRenderer::drawToBitmap(BitmapData& target, DisplayObject* source, BitmapD
   if (sourceBitmap) {
     if (Texture* st = textureFor(*sourceBitmap))
       addQuadDefault(st->id, st->width, st->height, sourceBitmap->rect(), state.matrix, state, smoothing,
-                     state.hasColorTransform());
+                     state.hasColorTransform(), st->opaque);
   } else if (source) {
     renderObject(*source, state, true);
   }

@@ -115,6 +115,8 @@ class GLRenderer : public PixelKeeper {
     // rectangles filled by clearing their pixels.
     int scissorClips = 0;
     int clearedRects = 0;
+    // Draws made without blending: every pixel they write is opaque.
+    int unblendedDraws = 0;
     // Pixels filled, in every target (counted only while `countPixels` is
     // on): each draw's area inside its target and clip box. Of them,
     // `layerPixels` are the offscreen layers' own: their filter passes and
@@ -199,8 +201,13 @@ class GLRenderer : public PixelKeeper {
   void clearAll(float r, float g, float b, float a);
   void drawFullTarget(Program* p, int texCoordAttribute);
   void setBlend(BlendMode m);
+  // One quad of the default program into the open batch; `opaqueTexture`
+  // says every pixel of the texture has alpha 1. A quad too faint to change
+  // a pixel is left out.
   void addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,
-                      const RenderState& state, bool smooth, bool hasColorTransform);
+                      const RenderState& state, bool smooth, bool hasColorTransform, bool opaqueTexture = false);
+  // Blending off for one draw (on again at the next `setBlend`).
+  void drawWithoutBlending();
 
   // ---- graphics helpers
   void strokeSegments(const RenderState& state, BlendMode blend);

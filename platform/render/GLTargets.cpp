@@ -31,6 +31,13 @@ int targetAllocation(int n, int limit) {
   return std::min(limit, (n + step - 1) / step * step);
 }
 
+// Whether every pixel of RGBA bytes has alpha 255.
+bool allOpaque(const uint8_t* rgba, size_t bytes) {
+  uint8_t all = 0xFF;
+  for (size_t i = 3; i < bytes; i += 4) all &= rgba[i];
+  return all == 0xFF;
+}
+
 void projection(float* m, int w, int h, bool window) {
   std::fill(m, m + 16, 0.0f);
   m[0] = 2.0f / float(w);
@@ -112,9 +119,11 @@ void GLRenderer::uploadTexture(Texture& t, BitmapData& bitmap, bool resize) {
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (resize) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  t.opaque = true;
   for (int y = 0; y < h; y += band) {
     const int rows = std::min(band, h - y);
     bitmap.readPremultipliedRGBA(impl_->pixels.data(), y, rows);
+    t.opaque = t.opaque && allOpaque(impl_->pixels.data(), size_t(rows) * rowBytes);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
   }
 }

@@ -4,6 +4,7 @@
 // even-odd stencil; an opaque solid rectangle by clearing its pixels), lines
 // as quads, and quads and triangles of bitmaps and shaders.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/GLInternal.h"
@@ -116,6 +117,52 @@ size_t quadVertices(const QuadList<Number>& list, size_t first, size_t count, co
     ++drawn;
   }
   return drawn;
+}
+
+// What a shader's alpha rule (`Shader::alphaRule`) says of one quads
+// command, from the parameter values the command recorded: `factors` are
+// the per-vertex alpha factors of every quad's four corners (null when the
+// rule does not hold for the command, or does not give one per vertex);
+// `exact` says the output alpha is the texel's times them and the object's.
+struct ShaderAlpha {
+  const float* factors = nullptr;
+  bool exact = false;
+};
+
+ShaderAlpha shaderAlpha(const Shader& shader, const Graphics& g, const Graphics::Command& fill, size_t quads,
+                        const ShaderInput* mainInput) {
+  ShaderAlpha out;
+  const Shader::AlphaRule& rule = shader.alphaRule();
+  // The rule speaks of the input the quads' texture coordinates sample.
+  if (!rule.known() || !mainInput || mainInput->name() != rule.input) return out;
+  const auto& params = shader.parameters();
+  const int* ints = g.ints(fill);
+  const float* floats = g.floats(fill);
+  const float* factors = nullptr;
+  int whenOn = rule.whenOn.empty() ? 1 : -1, exactWhenOff = rule.exactWhenOff.empty() ? 0 : -1;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const ShaderParameter& p = *params[i];
+    const size_t given = static_cast<size_t>(ints[2 * i + 1]);
+    const float* values = floats + ints[2 * i];
+    if (p.name() == rule.factor) {
+      if (p.isAttribute() && p.components() == 1 && given >= quads * 4) factors = values;
+    } else if (p.name() == rule.whenOn) {
+      whenOn = p.isBool() && given > 0 ? (values[0] != 0 ? 1 : 0) : 0;
+    } else if (p.name() == rule.exactWhenOff) {
+      exactWhenOff = p.isBool() && given > 0 ? (values[0] != 0 ? 1 : 0) : 1;
+    }
+  }
+  if (!factors || whenOn != 1) return out;
+  out.factors = factors;
+  out.exact = exactWhenOff == 0;
+  return out;
+}
+
+// A quad whose every corner's alpha (its factor times the object's) is too
+// faint to change an 8-bit pixel.
+inline bool quadFaint(const float* factors, double objectAlpha) {
+  const float most = std::max(std::max(factors[0], factors[1]), std::max(factors[2], factors[3]));
+  return !(double(most) * objectAlpha >= kInvisibleAlpha);
 }
 
 // Closed outlines are listed once around: a contour's last point that
@@ -656,7 +703,7 @@ void GLRenderer::drawBitmapQuads(const Graphics& g, const Graphics::Command& fil
       m.concat(state.matrix);
       const Rectangle source(Graphics::stored(r[0]), Graphics::stored(r[1]), Graphics::stored(r[2]),
                              Graphics::stored(r[3]));
-      addQuadDefault(tex->id, tex->width, tex->height, source, m, s, smooth, hasCT);
+      addQuadDefault(tex->id, tex->width, tex->height, source, m, s, smooth, hasCT, tex->opaque);
     }
   });
 }
@@ -676,8 +723,12 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
   size_t paramInts = params.size() * 2;
   // The sampled bitmap sets the texture coordinates.
   BitmapData* main = nullptr;
+  const ShaderInput* mainInput = nullptr;
   for (size_t i = 0; i < inputs.size(); ++i)
-    if (inputs[i]->name() == "bitmap" || (!main && i == 0)) main = static_cast<BitmapData*>(g.ref(fillCmd, 1 + i));
+    if (inputs[i]->name() == "bitmap" || (!main && i == 0)) {
+      main = static_cast<BitmapData*>(g.ref(fillCmd, 1 + i));
+      mainInput = inputs[i].get();
+    }
   Texture* mainTex = main ? textureFor(*main) : nullptr;
   if (main && !mainTex) return;  // too large: refused with a trace
   float texW = mainTex ? float(mainTex->width) : 1, texH = mainTex ? float(mainTex->height) : 1;
@@ -689,6 +740,20 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     for (size_t q = 0; q < quads; ++q) written += list.rect(q) ? 1 : 0;
   });
   if (written == 0) return;
+  const ShaderAlpha known = mainTex ? shaderAlpha(*shader, g, fillCmd, quads, mainInput) : ShaderAlpha();
+  // Quads too faint to change a pixel are left out (their corners are
+  // zeros, like those of a bad index); a command that draws none is skipped.
+  const bool cutFaint = known.factors && blend != BlendMode::DARKEN && blend != BlendMode::ALPHA;
+  if (cutFaint) {
+    size_t seen = 0;
+    for (size_t q = 0; q < quads && seen == 0; ++q)
+      if (!quadFaint(known.factors + 4 * q, state.alpha)) ++seen;
+    if (seen == 0) return;
+  }
+  // Alpha 1 on every pixel drawn: no blending.
+  const bool opaque = known.exact && mainTex && mainTex->opaque && state.alpha == 1 && !state.hasColorTransform() &&
+                      blend == BlendMode::NORMAL &&
+                      std::all_of(known.factors, known.factors + 4 * quads, [](float f) { return f == 1.0f; });
 
   // State shared by every draw call of the command.
   useProgram(p);
@@ -717,7 +782,10 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     }
     bindTexture(static_cast<int>(i), t ? t->id : I.transparentTex, smooth, repeat);
   }
-  setBlend(blend);
+  if (opaque)
+    drawWithoutBlending();
+  else
+    setBlend(blend);
   bindQuadIndices();
   // Per-vertex parameters given for every vertex of the command; the others
   // read a constant 0.
@@ -741,6 +809,12 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     const size_t drawn = withQuadList(
         g, c, [&](const auto& list) { return quadVertices(list, first, count, W, texW, texH, I.verts.data()); });
     if (drawn == 0) continue;
+    if (cutFaint)
+      for (size_t q = 0; q < count; ++q)
+        if (quadFaint(known.factors + 4 * (first + q), state.alpha)) {
+          float* o = I.verts.data() + q * 16;
+          std::fill(o, o + 16, 0.0f);
+        }
     if (countPixels_)
       for (size_t q = 0; q < count; ++q) {
         const float* o = I.verts.data() + q * 16;

@@ -569,3 +569,43 @@ TEST_F(RendererTest, PixelCountersCountALayersPassesAndComposite) {
   EXPECT_NEAR(s.pixels, 3 * 128, 1e-6);  // content, pass, composite
   EXPECT_NEAR(s.layerPixels, 2 * 128, 1e-6);
 }
+
+// Bitmaps too faint to change an 8-bit pixel (alpha below 1/510) are not
+// drawn, in every blend mode that leaves a pixel as it is under a faint
+// source; darken changes what is below at any alpha and still draws. A
+// filtered object too faint is not layered either.
+TEST_F(RendererTest, BitmapsTooFaintToChangeAPixelAreNotDrawn) {
+  struct Case {
+    double alpha;
+    BlendMode mode;
+    int quads;  // besides the green below
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {0.000001, BlendMode::NORMAL, 0, 0xFF00FF00}, {0.0019, BlendMode::NORMAL, 0, 0xFF00FF00},
+      {0.0019, BlendMode::ADD, 0, 0xFF00FF00},      {0.0019, BlendMode::MULTIPLY, 0, 0xFF00FF00},
+      {0.0019, BlendMode::SCREEN, 0, 0xFF00FF00},   {0.01, BlendMode::NORMAL, 1, 0xFF03FD00},
+      {0.0019, BlendMode::DARKEN, 1, 0xFF000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(blendModeName(c.mode)) + " at " + std::to_string(c.alpha));
+    app->stage().removeChildren();
+    addBitmap(0xFF00FF00, 16, 16);
+    auto top = addBitmap(0xFFFF0000, 16, 16);
+    top->setAlpha(c.alpha);
+    top->setBlendMode(c.mode);
+    auto f = bt_test::frame(*app);
+    EXPECT_EQ(app->renderer().lastStats().quads, 1 + c.quads);
+    EXPECT_TRUE(near(f->getPixel32(8, 8), c.expected, 1));
+  }
+  // A faint object with a filter: no layer is made for it.
+  app->stage().removeChildren();
+  auto b = addBitmap(0xFFFF0000, 16, 8, 8, 8);
+  b->setFilters({make<BlurFilter>(2, 2)});
+  b->setAlpha(0.001);
+  bt_test::frame(*app);
+  EXPECT_EQ(app->renderer().lastStats().layers, 0);
+  b->setAlpha(0.01);
+  bt_test::frame(*app);
+  EXPECT_GT(app->renderer().lastStats().layers, 0);
+}

@@ -97,7 +97,13 @@ const std::string& FlxGraphicsShader::defaultFragmentSource() {
 
 FlxGraphicsShader::FlxGraphicsShader(std::string vertexSource, std::string fragmentSource)
     : platform::GraphicsShader(vertexSource.empty() ? defaultVertexSource() : std::move(vertexSource),
-                               fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource)) {}
+                               fragmentSource.empty() ? defaultFragmentSource() : std::move(fragmentSource)) {
+  // The default program's output: the texel times the vertex's alpha while
+  // `hasTransform` is on, exactly so without a colour transform (with one,
+  // the clamped transform keeps the alpha at most that).
+  if (glVertexSource() == defaultVertexSource() && glFragmentSource() == defaultFragmentSource())
+    setAlphaRule({.input = "bitmap", .factor = "alpha", .whenOn = "hasTransform", .exactWhenOff = "hasColorTransform"});
+}
 
 void FlxGraphicsShader::refreshHandles() {
   if (handlesVersion_ == sourceVersion()) return;

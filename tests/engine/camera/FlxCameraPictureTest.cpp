@@ -228,3 +228,91 @@ TEST_F(FlxCameraPictureTest, MeshesShowTheirTexelsInDrawStackOrder) {
   EXPECT_TRUE(near(px->getPixel32(2, 2), 0xFFFF0000u, 0));
   EXPECT_TRUE(near(px->getPixel32(14, 14), 0xFF000000u, 0));
 }
+
+// A sprite's alpha reaches the renderer through the quads' own alpha: below
+// 1/510 no pixel of an 8-bit picture can change, and the quad is not drawn
+// (a flash overlay left at alpha 0.000001 costs nothing). A faint quad in a
+// draw of several is left out and the rest still show; darken is drawn at
+// any alpha, since a faint source still darkens what is below it.
+TEST_F(FlxCameraPictureTest, QuadsTooFaintToChangeAPixelAreNotDrawn) {
+  platform::GLRenderer& gl = *platform::GLRenderer::shared();
+  bt_test::captureCamera(*camera);
+  const int base = gl.lastStats().drawCalls;
+  auto white = frameOf(solid(4, 4, 0xFFFFFFFFu));
+  struct Case {
+    const char* what;
+    double alpha;
+    std::optional<platform::BlendMode> blend;
+    int draws;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"alpha 0.000001", 0.000001, std::nullopt, 0, 0xFF000000u},
+      {"alpha 0.0019", 0.0019, std::nullopt, 0, 0xFF000000u},
+      {"alpha 0.0021", 0.0021, std::nullopt, 1, 0xFF000000u},
+      {"add at 0.001", 0.001, platform::BlendMode::ADD, 0, 0xFF000000u},
+      // The smaller alpha as well: the faint source clears the black's.
+      {"darken at 0.001", 0.001, platform::BlendMode::DARKEN, 1, 0x00000000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bt_test::beginCameraFrame(*camera);
+    const platform::ColorTransform faint(1, 1, 1, c.alpha);
+    camera->drawPixels(white.get(), nullptr, place(2, 8, 8), &faint, c.blend);
+    auto px = bt_test::captureCamera(*camera);
+    EXPECT_EQ(gl.lastStats().drawCalls, base + c.draws);
+    EXPECT_TRUE(near(px->getPixel32(11, 11), c.expected, 1));
+  }
+  // One faint quad among visible ones of the same graphic: one draw, the
+  // others shown.
+  bt_test::beginCameraFrame(*camera);
+  const platform::ColorTransform faint(1, 1, 1, 0.000001);
+  camera->drawPixels(white.get(), nullptr, place(1, 0, 0));
+  camera->drawPixels(white.get(), nullptr, place(1, 8, 0), &faint);
+  camera->drawPixels(white.get(), nullptr, place(1, 16, 0));
+  auto px = bt_test::captureCamera(*camera);
+  EXPECT_EQ(gl.lastStats().drawCalls, base + 1);
+  EXPECT_TRUE(near(px->getPixel32(1, 1), 0xFFFFFFFFu, 0));
+  EXPECT_TRUE(near(px->getPixel32(9, 1), 0xFF000000u, 0));
+  EXPECT_TRUE(near(px->getPixel32(17, 1), 0xFFFFFFFFu, 0));
+}
+
+// A graphic opaque in every pixel, drawn whole at alpha 1 without a colour
+// transform, draws without blending; one transparent pixel, an alpha below
+// 1, a tint or another blend mode keep the blending (and what is below shows
+// through where it should).
+TEST_F(FlxCameraPictureTest, OpaqueGraphicsDrawWithoutBlending) {
+  platform::GLRenderer& gl = *platform::GLRenderer::shared();
+  bt_test::captureCamera(*camera);
+  const int base = gl.lastStats().unblendedDraws;
+  auto holed = platform::BitmapData::create(4, 4, true, 0xFFFF0000u);
+  holed->setPixel32(3, 3, 0x00000000u);
+  auto red = frameOf(solid(4, 4, 0xFFFF0000u)), withHole = frameOf(make<FlxGraphic>(nullptr, holed));
+  const platform::ColorTransform half(1, 1, 1, 0.5), tint(0.5, 1, 1, 1);
+  struct Case {
+    const char* what;
+    FlxFrame* frame;
+    const platform::ColorTransform* transform;
+    std::optional<platform::BlendMode> blend;
+    int unblended;
+    uint32_t corner;  // the frame's last pixel over green
+  };
+  const Case cases[] = {
+      {"opaque", red.get(), nullptr, std::nullopt, 1, 0xFFFF0000u},
+      {"one pixel transparent", withHole.get(), nullptr, std::nullopt, 0, 0xFF00FF00u},
+      {"alpha 0.5", red.get(), &half, std::nullopt, 0, 0xFF808000u},
+      {"tinted", red.get(), &tint, std::nullopt, 0, 0xFF800000u},
+      {"add", red.get(), nullptr, platform::BlendMode::ADD, 0, 0xFFFFFF00u},
+  };
+  auto green = frameOf(solid(8, 8, 0xFF00FF00u));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bt_test::beginCameraFrame(*camera);
+    camera->drawPixels(green.get(), nullptr, place(1, 8, 8));
+    camera->drawPixels(c.frame, nullptr, place(1, 8, 8), c.transform, c.blend);
+    auto px = bt_test::captureCamera(*camera);
+    // The green below is opaque as well.
+    EXPECT_EQ(gl.lastStats().unblendedDraws, base + 1 + c.unblended);
+    EXPECT_TRUE(near(px->getPixel32(11, 11), c.corner, 2));
+  }
+}
