@@ -31,6 +31,7 @@
 
 #include "SongScreenBench.h"
 #include "engine/FlxCamera.h"
+#include "engine/FlxGame.h"
 #include "engine/FlxSprite.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/group/FlxTypedGroup.h"
@@ -76,8 +77,11 @@ class FillProbe {
  public:
   explicit FillProbe(SongScreenBench& bench) : bench_(bench) {}
 
-  // Pixels of one more drawing of the current frame, in screens.
+  // Pixels of one more drawing of the current frame, in screens: the
+  // cameras' draw lists made again from the song screen's members, then
+  // drawn.
   double drawScreens() {
+    if (FlxG::game) FlxG::game->draw();
     bench_.draw();
     const platform::GLRenderer::Stats& s = bench_.renderer().lastStats();
     return s.pixels / screen();
