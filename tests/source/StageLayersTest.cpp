@@ -280,13 +280,13 @@ TEST_F(StageLayersTest, TheKillerStageHasItsKillerStranglerAndScatteredPieces) {
   EXPECT_GT(indexOf(killer->endScreen.get()), indexOf(song->boyfriendGroup.get()));
 }
 
-TEST_F(StageLayersTest, TheObbyStagesPanelsShowOnABlackBackingAndItsRunnerRuns) {
+TEST_F(StageLayersTest, TheObbyStagesPanelsShowOnABlackBackingOnlyWhenAskedAndItsRunnerRuns) {
   build("obby");
   ObbyStage* obby = stageOf<ObbyStage>(*song);
   ASSERT_TRUE(obby);
   ASSERT_EQ(obby->panels.size(), 9u);
   ASSERT_TRUE(obby->panelBG);
-  EXPECT_EQ(obby->panelBG->get_alpha(), 1) << "the backing shows from the start here";
+  EXPECT_EQ(obby->panelBG->get_alpha(), kHidden) << "the backing waits for the events that show it";
   EXPECT_TRUE(onlyOn(*obby->panelBG, song->camHUD));
   EXPECT_EQ(obby->panelBG->scale->get_x(), 32);
   for (const Ref<FlxSprite>& p : obby->panels) {
@@ -328,7 +328,8 @@ TEST_F(StageLayersTest, TheTowerVoidComputerAndPlazmoStagesKeepTheirLayers) {
   ASSERT_TRUE(voidStage);
   ASSERT_TRUE(voidStage->puppets);
   EXPECT_TRUE(voidStage->puppets->animation->exists("dance"));
-  EXPECT_EQ(voidStage->puppets->get_alpha(), kHidden);
+  EXPECT_EQ(voidStage->puppets->get_alpha(), 1) << "the theatre shows from the start";
+  EXPECT_EQ(voidStage->puppets->animation->get_name().value_or(""), "dance");
   ASSERT_EQ(voidStage->panels.size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(voidStage->panels[i]->ID, static_cast<int32_t>(i) + 1);

@@ -68,8 +68,10 @@ void ObbyStage::buildBehind(PlayState& song) {
   angryTuskel->set_alpha(kHidden);
   song.add(angryTuskel);
 
-  // Here the backing shows from the start: the HUD layer sits on black.
-  addPanels(song, panelBG, panels, at(kObbyFolder, "panels/panel"), 9, false);
+  // The panels' black backing waits hidden for the events that show it
+  // (shown from the start, it would cover the whole stage for a song that
+  // sends none).
+  addPanels(song, panelBG, panels, at(kObbyFolder, "panels/panel"), 9, true);
 }
 
 void ObbyStage::buildInFront(PlayState& song) {

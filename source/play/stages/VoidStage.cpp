@@ -27,7 +27,10 @@ void VoidStage::buildBehind(PlayState& song) {
   puppets = atlas("stages/void/puppets", 600, 250, std::nullopt);
   puppets->scrollFactor->set(0.8, 0.8);
   puppets->animation->addByPrefix("dance", "puppets idle", 24);
-  puppets->set_alpha(kHidden);
+  // The theatre is the stage's only scenery: it shows from the start (the
+  // intro event hides it and fades it in again), or a song that sends no
+  // events plays on a black stage.
+  puppets->animation->play("dance");
   song.add(puppets);
   blackScreen = blackCover(song.camHUD);
   song.add(blackScreen);
