@@ -1,6 +1,9 @@
 #include "source/screens/CustomFadeTransition.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <cmath>
 #include <memory>
 
 #include "engine/FlxCamera.h"
@@ -18,17 +21,20 @@ Ref<FlxCamera> CustomFadeTransition::nextCamera;
 Weak<CustomFadeTransition> CustomFadeTransition::_callbackOwner;
 
 CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTransIn(transIn) {
+  // The grid covers the camera's whole view: zoomed out, the view reaches
+  // past the game's area on every side (it is zoomed about its centre), and
+  // its blocks are rounded up so that 20 × 10 of them leave no strip uncovered.
   const double zoom = std::clamp(FlxG::camera ? FlxG::camera->get_zoom() : 1.0, 0.05, 1.0);
-  const int32_t width = toInt32(FlxG::width / zoom);
-  const int32_t height = toInt32(FlxG::height / zoom);
-  const int32_t blockWidth = width / kColumns;
-  const int32_t blockHeight = height / kRows;
+  const double viewWidth = FlxG::width / zoom, viewHeight = FlxG::height / zoom;
+  const int32_t blockWidth = toInt32(std::ceil(viewWidth / kColumns));
+  const int32_t blockHeight = toInt32(std::ceil(viewHeight / kRows));
+  const double left = (FlxG::width - viewWidth) / 2, top = (FlxG::height - viewHeight) / 2;
 
   blocks.reserve(kColumns * kRows);
   for (int32_t row = 0; row < kRows; ++row) {
     for (int32_t i = 0; i < kColumns; ++i) {
       const int32_t column = row % 2 == 0 ? kColumns - 1 - i : i;
-      auto block = make<FlxSprite>(column * blockWidth, row * blockHeight);
+      auto block = make<FlxSprite>(left + column * blockWidth, top + row * blockHeight);
       block->makeGraphic(blockWidth, blockHeight, 0xFF000000u);
       block->scrollFactor->set(0, 0);
       blocks.push_back(block);
@@ -79,6 +85,21 @@ void CustomFadeTransition::shutdownClass() {
 }
 
 void CustomFadeTransition::update(double elapsed) { MusicBeatSubstate::update(elapsed); }
+
+void CustomFadeTransition::draw() {
+  // Drawn whole for this frame only: the block's tween sets its scale again
+  // from its own start and end at the next step.
+  std::array<std::pair<double, double>, kColumns * kRows> kept{};
+  const size_t n = std::min(blocks.size(), kept.size());
+  auto whole = [](double scale, int32_t size) { return scale < 1 && (1 - scale) * size < 2 ? 1.0 : scale; };
+  for (size_t i = 0; i < n; ++i) {
+    FlxSprite& b = *blocks[i];
+    kept[i] = {b.scale->get_x(), b.scale->get_y()};
+    b.scale->set(whole(kept[i].first, b.frameWidth), whole(kept[i].second, b.frameHeight));
+  }
+  MusicBeatSubstate::draw();
+  for (size_t i = 0; i < n; ++i) blocks[i]->scale->set(kept[i].first, kept[i].second);
+}
 
 void CustomFadeTransition::blockDone(int32_t index) {
   if (index != static_cast<int32_t>(blocks.size()) - 1 || _finished) return;

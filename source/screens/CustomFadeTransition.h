@@ -53,6 +53,9 @@ class CustomFadeTransition : public MusicBeatSubstate {
   std::vector<Ref<FlxSprite>> blocks;
 
   void update(double elapsed) override;
+  // A block less than a pixel short of its cell on each side is drawn
+  // whole: its neighbours would leave a seam of a pixel between them.
+  void draw() override;
   void destroy() override;
 
   // Whether this fade-out has run (or, being replaced, given up) its callback.

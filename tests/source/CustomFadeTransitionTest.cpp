@@ -116,15 +116,26 @@ TEST_F(CustomFadeTransitionTest, BlocksLieOnASerpentinePathOverTheWholeScreen) {
   EXPECT_EQ(out->blocks[1]->scale->get_y(), 0);
   out->destroy();
 
-  // Zoomed out to 0.5 the grid covers twice the game's size; zoomed in it
+  // Zoomed out to 0.5 the grid covers the camera's view, twice the game's
+  // size about its centre: from (-640, -360) to (1920, 1080); zoomed in it
   // never shrinks below the screen.
   FlxG::camera->set_zoom(0.5);
   auto wide = make<CustomFadeTransition>(0.7, true);
   EXPECT_EQ(wide->blocks[0]->frameWidth, 128);
   EXPECT_EQ(wide->blocks[0]->frameHeight, 144);
-  EXPECT_EQ(wide->blocks[199]->get_x(), 19 * 128);
-  EXPECT_EQ(wide->blocks[199]->get_y(), 9 * 144);
+  EXPECT_EQ(wide->blocks[19]->get_x(), -640);
+  EXPECT_EQ(wide->blocks[19]->get_y(), -360);
+  EXPECT_EQ(wide->blocks[199]->get_x() + 128, 1920);
+  EXPECT_EQ(wide->blocks[199]->get_y() + 144, 1080);
   wide->destroy();
+  // At 0.9 the view is 1422.2 wide: blocks of 72 reach past both edges.
+  FlxG::camera->set_zoom(0.9);
+  auto near = make<CustomFadeTransition>(0.7, true);
+  EXPECT_EQ(near->blocks[0]->frameWidth, 72);
+  EXPECT_EQ(near->blocks[0]->frameHeight, 80);
+  EXPECT_LE(near->blocks[19]->get_x(), (1280 - 1280 / 0.9) / 2);
+  EXPECT_GE(near->blocks[199]->get_x() + 72, 1280 - (1280 - 1280 / 0.9) / 2);
+  near->destroy();
   FlxG::camera->set_zoom(2);
   auto close = make<CustomFadeTransition>(0.7, true);
   EXPECT_EQ(close->blocks[0]->frameWidth, 64);
