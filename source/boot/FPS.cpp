@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/math/FlxMath.h"
 #include "platform/Event.h"
 #include "platform/Lib.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/render/RenderSession.h"
 #include "platform/TextFormat.h"
 #include "runtime/Convert.h"
 #include "source/core/ClientPrefs.h"
@@ -24,6 +28,7 @@ FPS::FPS(double x, double y, uint32_t color) {
   setAutoSize(platform::TextFieldAutoSize::LEFT);
   setMultiline(true);
   setText("FPS: ");
+  backing_ = make<platform::BitmapData>(1, 1, true, kBacking);
   // Held weakly: the counter's own listener must not keep it alive.
   addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FPS::onEnterFrame), false, 0, true);
 }
@@ -78,28 +83,57 @@ void FPS::onFrame(int32_t deltaMs) {
   const int32_t currentCount = timesCount_;
   currentFPS_ = static_cast<int32_t>(std::floor((currentCount + cacheCount_) / 2.0 + 0.5));
   if (currentFPS_ > ClientPrefs::framerate) currentFPS_ = ClientPrefs::framerate;
+  cacheCount_ = currentCount;
 
   // Hidden (the showFPS setting off), the counter reads no memory figure and
   // lays out no text; it catches up on the first frame it is shown again.
   if (!visible()) {
     textStale_ = true;
-  } else if (currentCount != cacheCount_ || textStale_) {
-    textStale_ = false;
-    const double megas = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
-    char head[24];
-    std::snprintf(head, sizeof head, "FPS: %d\nMemory: ", currentFPS_);
-    nextText_.assign(head);
-    nextText_ += floatToText(megas);  // a handful of digits: held in place, not on the heap
-    nextText_ += " MB\n";
-    const uint32_t colour = megas > 3000 || ClientPrefs::framerate * 0.5 >= currentFPS_ ? 0xFF0000 : 0xFFFFFF;
-    if (nextText_ != shownText_) {
-      setText(nextText_);
-      std::swap(shownText_, nextText_);
-    }
-    if (colour != shownColour_) {
-      setTextColor(colour);
-      shownColour_ = colour;
-    }
+    return;
   }
-  cacheCount_ = currentCount;
+  const bool memoryDue = !memoryRead_ || currentTime_ - memoryReadAt_ >= kMemoryEveryMs;
+  if (!textStale_ && currentFPS_ == shownFPS_ && !memoryDue) return;
+  textStale_ = false;
+  shownFPS_ = currentFPS_;
+  memoryRead_ = true;
+  memoryReadAt_ = currentTime_;
+  const double megas = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
+  char head[24];
+  std::snprintf(head, sizeof head, "FPS: %d\nMemory: ", currentFPS_);
+  nextText_.assign(head);
+  nextText_ += floatToText(megas);  // a handful of digits: held in place, not on the heap
+  nextText_ += " MB\n";
+  const uint32_t colour = megas > 3000 || ClientPrefs::framerate * 0.5 >= currentFPS_ ? 0xFF0000 : 0xFFFFFF;
+  if (nextText_ != shownText_) {
+    setText(nextText_);
+    std::swap(shownText_, nextText_);
+  }
+  if (colour != shownColour_) {
+    setTextColor(colour);
+    shownColour_ = colour;
+  }
+}
+
+void FPS::renderContent(platform::RenderSession& session, const platform::RenderState& state) {
+  // The backing covers the field's box down to its last line of text (the
+  // text ends in a line break, and the empty line after it stays bare).
+  if (backingVersion_ != contentVersion()) {
+    backingVersion_ = contentVersion();
+    const platform::Rectangle box = contentBounds();
+    double bottom = 0, top = 2;  // the field's gutter above its first line
+    for (int i = 0; i < numLines(); ++i) {
+      const platform::TextLineMetrics line = getLineMetrics(i);
+      top += line.height;
+      if (line.width > 0) bottom = top;
+    }
+    backingWidth_ = box.width;
+    backingHeight_ = bottom > 0 ? std::min(box.height, bottom + 2) : 0;
+  }
+  if (backing_ && backingWidth_ > 0 && backingHeight_ > 0) {
+    platform::RenderState under = state;
+    under.matrix = platform::Matrix(backingWidth_, 0, 0, backingHeight_, 0, 0);
+    under.matrix.concat(state.matrix);
+    session.drawBitmap(*backing_, under, false);
+  }
+  platform::TextField::renderContent(session, state);
 }

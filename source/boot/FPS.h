@@ -2,15 +2,18 @@
 // The frame-rate counter: a text field of the display list, above the game
 // and outside its cameras, showing the frames drawn in the last second and
 // the process's resident memory. It is white, and red when the rate falls
-// to half the `framerate` setting or the memory passes 3000 MB. Its text is
-// rewritten only on frames where the count of frame times changed, and laid
-// out again only when what it shows differs, so a steady frame costs no
-// heap allocation.
+// to half the `framerate` setting or the memory passes 3000 MB, on a
+// half-transparent black backing over its lines of text, so that it reads over
+// any screen. Its text is rebuilt when the rate it shows changes, and with
+// the memory figure read again at most once a second otherwise; it is laid
+// out, drawn and uploaded again only when what it shows differs, so a
+// steady frame costs no heap allocation.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "platform/BitmapData.h"
 #include "platform/TextField.h"
 
 class FPS : public platform::TextField {
@@ -28,6 +31,13 @@ class FPS : public platform::TextField {
   // A hook for tests: what the memory query answers (null: the process's own).
   static double (*memoryQuery)();
 
+  // The backing's colour (ARGB).
+  static constexpr uint32_t kBacking = 0x99000000u;
+  // How often the memory figure is read again while the rate stays.
+  static constexpr double kMemoryEveryMs = 1000;
+
+  void renderContent(platform::RenderSession& session, const platform::RenderState& state) override;
+
  private:
   void onEnterFrame(platform::Event& e);
 
@@ -41,6 +51,14 @@ class FPS : public platform::TextField {
 
   int32_t currentFPS_ = 0;
   int32_t cacheCount_ = 0;
+  int32_t shownFPS_ = -1;
+  double memoryReadAt_ = 0;
+  bool memoryRead_ = false;
+  // One pixel of the backing's colour, drawn over the field's box down to
+  // its last line of text, measured again when the text changes.
+  Ref<platform::BitmapData> backing_;
+  uint64_t backingVersion_ = ~uint64_t(0);
+  double backingWidth_ = 0, backingHeight_ = 0;
   bool textStale_ = false;
   double currentTime_ = 0;
   // The text and colour last shown, and the buffer the next text is built in

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/util/FlxSave.h"
 #include "platform/Application.h"
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
 #include "platform/AssetManifest.h"
 #include "platform/Event.h"
 #include "platform/Font.h"
@@ -23,7 +28,9 @@
 #include "source/boot/Main.h"
 #include "source/core/ClientPrefs.h"
 #include "source/menus/MainMenuState.h"
+#include "tests/platform/RenderHarness.h"
 #include "tests/source/GameTestEnv.h"
+#include "tests/source/RealProgram.h"
 
 namespace {
 
@@ -427,4 +434,73 @@ TEST_F(StartupTest, FramesThatTakeNoTimeDoNotPileUpInTheCounter) {
   for (int i = 0; i < 63; ++i) counter->onFrame(16);
   EXPECT_LE(counter->currentFPS(), 60);
   EXPECT_GE(counter->currentFPS(), 59);
+}
+
+// Over a rate that stays while the memory figure changes on every reading,
+// the counter is laid out (and drawn and uploaded) again only as often as
+// the memory figure is read: once a second, not on every frame.
+TEST_F(StartupTest, TheCounterRedrawsWhenItsRateChangesAndForMemoryOnlyOnceASecond) {
+  static double memory = 50e6;
+  memory = 50e6;
+  FPS::memoryQuery = [] { return memory += 0.3e6; };
+  ClientPrefs::framerate = 60;
+  Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
+  int frame = 0;
+  // Uneven frames near 90 a second, the rate shown capped at the 60 of the
+  // setting; 1200 frames are about 13 seconds.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i, ++frame) counter->onFrame(8 + (frame * frame) % 7);
+  };
+  frames(300);
+  ASSERT_EQ(counter->currentFPS(), 60);
+  const uint64_t before = counter->contentVersion();
+  frames(1200);
+  EXPECT_LE(counter->contentVersion() - before, 14u * 2) << "a text and its colour at most, about once a second";
+  EXPECT_GE(counter->contentVersion() - before, 10u) << "the memory figure still moves";
+  // A change of the rate shows on the frame it happens.
+  const std::string shown = counter->text();
+  for (int i = 0; i < 70; ++i) counter->onFrame(40);
+  EXPECT_EQ(counter->currentFPS(), 26);
+  EXPECT_EQ(counter->text().rfind("FPS: 26\n", 0), 0u) << counter->text();
+}
+
+// The counter keeps its place at the top left, on a half-transparent black
+// backing over its two lines, so that its white text reads over a white
+// screen; around them the screen shows as it is, and the backing stays in
+// the corner the song pictures leave out as the counter's.
+TEST_F(StartupTest, TheCounterReadsOverAWhiteScreenOnItsBacking) {
+  FPS::memoryQuery = [] { return 123.4e6; };
+  ASSERT_TRUE(startMain(1280, 720)) << "no window";
+  ASSERT_TRUE(Main::fpsVar);
+  FlxG::camera->bgColor = 0xFFFFFFFFu;
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
+  for (int i = 0; i < 3; ++i) app_->stage().broadcastEnterFrame();
+  app_->drawFrame();
+  Ref<platform::BitmapData> shot = app_->captureFrame();
+  ASSERT_TRUE(shot);
+  if (const char* dump = std::getenv("BT_COUNTER_DUMP")) platform::PngCodec::encodeFile(*shot, dump);
+  EXPECT_EQ(Main::fpsVar->x(), 10);
+  EXPECT_EQ(Main::fpsVar->y(), 3);
+  platform::Rectangle box = Main::fpsVar->getBounds(&app_->stage());
+  ASSERT_GT(box.width, 60);
+  // Down to the second line's text: the field's last, empty line is bare.
+  int bottom = int(box.y);
+  while (bottom < 100 && bt_test::near(shot->getPixel32(int(box.x) + 1, bottom), 0xFF666666u, 3)) ++bottom;
+  EXPECT_GT(bottom - box.y, 25);
+  EXPECT_LE(bottom, bt_test::kCounterArea.bottom());
+  box.height = bottom - box.y;
+  // Just inside the box's corner (the field's gutter, no glyph there): 40 %
+  // of the white below.
+  EXPECT_TRUE(bt_test::near(shot->getPixel32(int(box.x) + 1, int(box.y) + 1), 0xFF666666u, 3));
+  EXPECT_TRUE(bt_test::near(shot->getPixel32(int(box.x + box.width) - 2, int(box.y + box.height) - 2), 0xFF666666u, 3));
+  // Outside it: white.
+  EXPECT_TRUE(bt_test::near(shot->getPixel32(int(box.x + box.width) + 2, int(box.y) + 4), 0xFFFFFFFFu, 0));
+  EXPECT_TRUE(bt_test::near(shot->getPixel32(int(box.x) + 4, int(box.y + box.height) + 2), 0xFFFFFFFFu, 0));
+  // The text (red at this run's few frames a second) is brighter than its
+  // backing.
+  int bright = 0;
+  for (int y = int(box.y); y < int(box.y + box.height); ++y)
+    for (int x = int(box.x); x < int(box.x + box.width); ++x)
+      if (((shot->getPixel32(x, y) >> 16) & 0xFF) > 0xD0) ++bright;
+  EXPECT_GT(bright, 50);
 }
