@@ -63,6 +63,12 @@ class RecordingScreen : public FlxState {
   FirstScreenView& view_;
 };
 
+// `n` frames of 8 to 14 ms, uneven (about 90 a second), counted on from
+// `frame`.
+void unevenFrames(FPS& counter, int& frame, int n) {
+  for (int i = 0; i < n; ++i, ++frame) counter.onFrame(8 + (frame * frame) % 7);
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override { initGameClasses(); }
@@ -399,13 +405,11 @@ TEST_F(StartupTest, TheCounterLaysOutItsTextOnlyWhenWhatItShowsChanges) {
   };
   ClientPrefs::framerate = 60;
   Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
-  // Uneven frames near 100 a second: the count of the last second keeps
-  // changing (each change reads the memory figure again), while the rate
-  // shown stays at the 60 of the setting.
+  // Uneven frames near 90 a second: the count of the last second keeps
+  // changing while the rate shown stays at the 60 of the setting; the
+  // memory figure is read again once a second.
   int frame = 0;
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i, ++frame) counter->onFrame(8 + (frame * frame) % 7);
-  };
+  auto frames = [&](int n) { unevenFrames(*counter, frame, n); };
   frames(300);
   const uint64_t settled = counter->contentVersion();
   const std::string shown = counter->text();
@@ -446,11 +450,8 @@ TEST_F(StartupTest, TheCounterRedrawsWhenItsRateChangesAndForMemoryOnlyOnceASeco
   ClientPrefs::framerate = 60;
   Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
   int frame = 0;
-  // Uneven frames near 90 a second, the rate shown capped at the 60 of the
-  // setting; 1200 frames are about 13 seconds.
-  auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i, ++frame) counter->onFrame(8 + (frame * frame) % 7);
-  };
+  // 1200 uneven frames are about 13 seconds.
+  auto frames = [&](int n) { unevenFrames(*counter, frame, n); };
   frames(300);
   ASSERT_EQ(counter->currentFPS(), 60);
   const uint64_t before = counter->contentVersion();
