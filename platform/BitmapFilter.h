@@ -15,6 +15,10 @@ class BitmapFilter : public Object {
     left = top = right = bottom = 0;
   }
   virtual Ref<BitmapFilter> clone() const = 0;
+  // Whether the filter makes nothing of a wholly transparent picture (every
+  // output pixel transparent black): then a layer nothing was drawn into
+  // needs neither the filter's passes nor its composite.
+  virtual bool keepsTransparentEmpty() const { return false; }
 };
 
 }  // namespace platform

@@ -21,6 +21,7 @@ class BlurFilter : public BitmapFilter {
 
   void padding(double& left, double& top, double& right, double& bottom) const override;
   Ref<BitmapFilter> clone() const override;
+  bool keepsTransparentEmpty() const override { return true; }
 
  private:
   double blurX_ = 4, blurY_ = 4;

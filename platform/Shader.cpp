@@ -81,12 +81,14 @@ void Shader::setGlVertexSource(std::string s) {
   vertexSource_ = std::move(s);
   changed_ = true;
   alphaRule_ = AlphaRule();
+  keepsTransparentEmpty_ = false;
 }
 
 void Shader::setGlFragmentSource(std::string s) {
   fragmentSource_ = std::move(s);
   changed_ = true;
   alphaRule_ = AlphaRule();
+  keepsTransparentEmpty_ = false;
 }
 
 ShaderParameter* Shader::parameter(const std::string& name) const {

@@ -70,6 +70,11 @@ class Shader : public Object {
   };
   const AlphaRule& alphaRule() const { return alphaRule_; }
   void setAlphaRule(AlphaRule rule) { alphaRule_ = std::move(rule); }
+  // For shaders whose sources say so: run as a filter over a wholly
+  // transparent picture, every output pixel is transparent black, whatever
+  // the parameters. A change of either source forgets it.
+  bool keepsTransparentEmpty() const { return keepsTransparentEmpty_; }
+  void setKeepsTransparentEmpty(bool on) { keepsTransparentEmpty_ = on; }
 
   // The renderer's handle for this shader's built program.
   int programSlot = -1;
@@ -84,6 +89,7 @@ class Shader : public Object {
   bool compiled_ = true;
   std::string compileLog_;
   AlphaRule alphaRule_;
+  bool keepsTransparentEmpty_ = false;
   std::vector<Ref<ShaderParameter>> parameters_;
   std::vector<Ref<ShaderInput>> inputs_;
 };

@@ -17,6 +17,8 @@ class ShaderFilter : public BitmapFilter {
 
   void padding(double& left, double& top, double& right, double& bottom) const override;
   Ref<BitmapFilter> clone() const override;
+  // As the shader says of itself (`Shader::keepsTransparentEmpty`).
+  bool keepsTransparentEmpty() const override { return shader && shader->keepsTransparentEmpty(); }
 };
 
 }  // namespace platform

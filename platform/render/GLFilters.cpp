@@ -5,6 +5,7 @@
 // by pass (each pass reads one target and writes another of the same
 // allocation), masked, and then composited as one quad.
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/BlurFilter.h"
@@ -117,9 +118,19 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   pushTarget(layer);
   RenderState inner;
   inner.matrix = content;
+  const int drawsBefore = stats_.drawCalls + stats_.clearedRects;
   // With a clip, its origin is the object's origin; content scrolls by (x, y).
   renderContentAndChildren(o, inner);
   popTarget();
+  // Nothing drawn into the layer (a camera whose sprites are all hidden or
+  // too faint): filters that make nothing of nothing need no pass, and the
+  // layer no composite.
+  if (stats_.drawCalls + stats_.clearedRects == drawsBefore &&
+      std::all_of(o.filters().begin(), o.filters().end(),
+                  [](const Ref<BitmapFilter>& f) { return f && f->keepsTransparentEmpty(); })) {
+    releaseTarget(layer);
+    return;
+  }
 
   for (auto& f : o.filters()) {
     if (auto* blur = dynamic_cast<BlurFilter*>(f.get()))

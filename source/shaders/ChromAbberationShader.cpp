@@ -50,6 +50,9 @@ const std::string& ChromAbberationShader::fragmentSource() {
 
 ChromAbberationShader::ChromAbberationShader() : FlxGraphicsShader("", fragmentSource()) {
   init();
+  // Its three samples read the picture and the output scales them: a
+  // transparent picture gives transparent black.
+  setKeepsTransparentEmpty(true);
   for (const char* zero : {"scary", "chromAmount", "exposureMult"})
     if (platform::ShaderParameter* p = parameter(zero)) p->setFloat(0);
   for (const char* one : {"xAmount", "yAmount"})

@@ -98,7 +98,12 @@ const std::string& VCRShader::fragmentSource() {
   return s;
 }
 
-VCRShader::VCRShader() : FlxGraphicsShader("", fragmentSource()) { init(); }
+VCRShader::VCRShader() : FlxGraphicsShader("", fragmentSource()) {
+  init();
+  // Every tap reads the picture, and the alpha is the centre texel's: a
+  // transparent picture gives transparent black.
+  setKeepsTransparentEmpty(true);
+}
 
 VCRShader::~VCRShader() = default;
 

@@ -609,3 +609,61 @@ TEST_F(RendererTest, BitmapsTooFaintToChangeAPixelAreNotDrawn) {
   bt_test::frame(*app);
   EXPECT_GT(app->renderer().lastStats().layers, 0);
 }
+
+// A filtered object whose drawing leaves its layer empty (its one bitmap too
+// faint to draw): a blur, or a shader that says it makes nothing of
+// nothing, runs no pass and composites nothing; a shader that says nothing
+// of itself still runs, and may paint what it likes.
+TEST_F(RendererTest, AnEmptyLayerRunsOnlyTheFiltersThatCouldPaintIt) {
+  app->renderer().setCountPixels(true);
+  auto holder = make<Sprite>();
+  app->stage().addChild(holder);
+  auto faint = make<Bitmap>(make<BitmapData>(16, 16, true, 0xFFFF0000));
+  faint->setAlpha(0.001);
+  faint->setX(8);
+  faint->setY(8);
+  holder->addChild(faint);
+  const char* const red = "varying vec2 openfl_TextureCoordv;\n"
+                          "uniform sampler2D bitmap;\n"
+                          "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }";
+  const char* const copy = "varying vec2 openfl_TextureCoordv;\n"
+                           "uniform sampler2D bitmap;\n"
+                           "void main() { gl_FragColor = texture2D(bitmap, openfl_TextureCoordv); }";
+  struct Case {
+    const char* what;
+    const char* fragment;  // null: a blur
+    bool saysEmptyStaysEmpty;
+    bool painted;
+  };
+  const Case cases[] = {
+      {"blur", nullptr, false, false},
+      {"a copying shader that says so", copy, true, false},
+      {"a painting shader that says nothing", red, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<BitmapFilter> filter;
+    if (c.fragment) {
+      auto shader = make<Shader>(GraphicsShader::defaultVertexSource(), c.fragment);
+      shader->init();
+      shader->setKeepsTransparentEmpty(c.saysEmptyStaysEmpty);
+      filter = make<ShaderFilter>(shader);
+    } else {
+      filter = make<BlurFilter>(2, 2);
+    }
+    holder->setFilters({filter});
+    auto f = bt_test::frame(*app);
+    const GLRenderer::Stats& s = app->renderer().lastStats();
+    EXPECT_EQ(s.layerPixels > 0, c.painted);
+    EXPECT_TRUE(near(f->getPixel32(12, 12), c.painted ? 0xFFFF0000 : 0xFF000000, 1));
+  }
+  // With something drawn, the copying shader runs as before.
+  auto copying = make<Shader>(GraphicsShader::defaultVertexSource(), copy);
+  copying->init();
+  copying->setKeepsTransparentEmpty(true);
+  holder->setFilters({make<ShaderFilter>(copying)});
+  faint->setAlpha(1);
+  auto f = bt_test::frame(*app);
+  EXPECT_GT(app->renderer().lastStats().layerPixels, 0);
+  EXPECT_TRUE(near(f->getPixel32(12, 12), 0xFFFF0000, 1));
+}
