@@ -10,7 +10,7 @@
 //
 //   SongScreenBench bench(stage);
 //   if (!bench.start(state)) return;   // skipped with the reason
-//   bench.warm(60 * 15);               // the count-in and ten seconds
+//   bench.warm(state, 60 * 15);        // the count-in and ten seconds
 //   ... bench.step() / bench.draw() per frame ...
 //
 // The destructor shuts the program and the class lists down again.
@@ -105,14 +105,16 @@ class SongScreenBench {
     return true;
   }
 
-  // `frames` whole frames, the bot playing; false (the benchmark skipped)
-  // when the song is not playing after them.
+  // `frames` frames, the bot playing, the last second of them drawn (the
+  // game's logic is the same undrawn; the drawn ones upload the textures and
+  // warm the driver); false (the benchmark skipped) when the song is not
+  // playing after them.
   bool warm(benchmark::State& state, int frames) {
     for (int i = 0; i < frames; ++i) {
       untimedStep();
       if (PlayState* s = song()) s->cpuControlled = true;
       step();
-      draw();
+      if (i >= frames - 60) draw();
     }
     PlayState* s = song();
     if (!s || s->startingSong || s->endingSong) {
