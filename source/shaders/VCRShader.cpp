@@ -1,6 +1,8 @@
 #include "source/shaders/VCRShader.h"
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
@@ -46,19 +48,16 @@ vec3 yiq2rgb(vec3 c)
 		c.x - 1.1060 * c.y + 1.7046 * c.z);
 }
 
-vec4 pass1(vec2 v)
+// One tap of the signal: the picture at `v` in YIQ, its chroma modulated
+// by the carrier's phase there (`carrier`: its cosine and sine).
+vec4 pass1(vec2 v, vec2 carrier)
 {
 	vec4 texel = engine_texture2D(bitmap, v);
 	vec3 yiq = rgb2yiq(texel.rgb);
-	vec2 pix = v * openfl_TextureSize;
-	float phase = 0.6667 * PI * (mod(pix.y, 3.0) + float(uFrame)) + pix.x * CHROMA_MOD_FREQ;
 	if (uInterlace == 1.0)
 	{
-		yiq.y *= cos(phase);
-		yiq.z *= sin(phase);
-		yiq = yiq * vec3(1.0, 2.0, 2.0);
-		yiq.y *= cos(phase);
-		yiq.z *= sin(phase);
+		yiq.y *= 2.0 * carrier.x * carrier.x;
+		yiq.z *= 2.0 * carrier.y * carrier.y;
 	}
 	return vec4(yiq, texel.a);
 }
@@ -68,6 +67,13 @@ void main(void)
 	vec2 c = openfl_TextureCoordv;
 	float px = 1.0 / openfl_TextureSize.x;
 	vec4 signal = vec4(0.0);
+	// The carrier's phase at this pixel; a tap n pixels along is n steps of
+	// the carrier further on, so each tap turns this phase by a constant
+	// instead of taking a cosine and a sine of its own.
+	vec2 pix = c * openfl_TextureSize;
+	float phase = 0.6667 * PI * (mod(pix.y, 3.0) + float(uFrame)) + pix.x * CHROMA_MOD_FREQ;
+	vec2 base = vec2(cos(phase), sin(phase));
+	vec2 carrier;
 )";
 
 const char* const kTail = R"(
@@ -83,9 +89,15 @@ std::string body() {
   char line[200];
   for (int k = 0; k < 33; ++k) {
     const double weight = k < 32 ? 2.0 : 1.0;
+    const double offset = k - 32 - 0.5;
+    // The carrier turned by the tap's offset: cos(p + t), sin(p + t).
+    const double turn = offset * std::numbers::pi / 3.0;
+    std::snprintf(line, sizeof line, "\tcarrier = vec2(base.x * %.9f - base.y * %.9f, base.y * %.9f + base.x * %.9f);\n",
+                  std::cos(turn), std::sin(turn), std::cos(turn), std::sin(turn));
+    s += line;
     std::snprintf(line, sizeof line,
-                  "\tsignal += %.1f * pass1(vec2(c.x + %.1f * px, c.y)) * vec4(%.9f, %.9f, %.9f, 1.0);\n", weight,
-                  k - 32 - 0.5, kLuma[k], kChroma[k], kChroma[k]);
+                  "\tsignal += %.1f * pass1(vec2(c.x + %.1f * px, c.y), carrier) * vec4(%.9f, %.9f, %.9f, 1.0);\n",
+                  weight, offset, kLuma[k], kChroma[k], kChroma[k]);
     s += line;
   }
   return s + kTail;
