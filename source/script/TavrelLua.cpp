@@ -393,16 +393,21 @@ int64_t TavrelLua::callTime() const {
 }
 
 void TavrelLua::traceOverBudget() {
+  std::string line;
   if (instructions_ <= instructionLimit_) {
-    BT_TRACE(scriptName_ + ": stopped: " + currentEvent_ + " ran longer than the " +
-             std::to_string(frameTimeLimit / 1000) + " ms all of its calls may take in one frame");
+    line = scriptName_ + ": stopped: " + currentEvent_ + " ran longer than the " +
+           std::to_string(frameTimeLimit / 1000) + " ms all of its calls may take in one frame";
   } else if (instructionLimit_ < instructionBudget) {
-    BT_TRACE(scriptName_ + ": stopped: " + currentEvent_ + " went over the " +
-             std::to_string(frameInstructionBudget) + " instructions all of its calls may take in one frame");
+    line = scriptName_ + ": stopped: " + currentEvent_ + " went over the " + std::to_string(frameInstructionBudget) +
+           " instructions all of its calls may take in one frame";
   } else {
-    BT_TRACE(scriptName_ + ": stopped: " + currentEvent_ + " ran over " + std::to_string(instructionBudget) +
-             " instructions without returning");
+    line = scriptName_ + ": stopped: " + currentEvent_ + " ran over " + std::to_string(instructionBudget) +
+           " instructions without returning";
   }
+  // A stopped script is the mod's fault, and its author sees it on the song
+  // screen whatever the debug mode (the script is not asked: it is stopping).
+  if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
+  BT_TRACE(line);
 }
 
 void TavrelLua::abortRunning() {

@@ -176,12 +176,16 @@ TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysO
   // Scripts that are not hostile still run.
   EXPECT_TRUE(listener->hasState());
   EXPECT_TRUE(listener->call("heardLog").isString());
-  // A line too long for the screen is cut.
+  // A line too long for the screen is cut; a stopped script is named on the
+  // screen too, whatever its debug mode.
+  bool stopShown = false;
   for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i) {
     if (DebugLuaText* line = screen->luaDebugGroup->member(i)) {
       EXPECT_LE(line->get_text().size(), 4003u);
+      stopShown = stopShown || line->get_text().find("endless.lua: stopped: onUpdate ran over") != std::string::npos;
     }
   }
+  EXPECT_TRUE(stopShown);
   std::filesystem::remove_all(outside);
 }
 
