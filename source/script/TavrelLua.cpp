@@ -212,10 +212,20 @@ int64_t TavrelLua::frameInstructionBudget = kDefaultFrameInstructionBudget;
 int64_t TavrelLua::frameTimeLimit = kDefaultFrameTimeLimit;
 size_t TavrelLua::memoryLimit = kDefaultMemoryLimit;
 
+namespace {
+int64_t steadyMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+int64_t (*TavrelLua::clock)() = &steadyMicroseconds;
+
 void TavrelLua::initClass() {
   instructionBudget = kDefaultInstructionBudget;
   frameInstructionBudget = kDefaultFrameInstructionBudget;
   frameTimeLimit = kDefaultFrameTimeLimit;
+  clock = &steadyMicroseconds;
   memoryLimit = kDefaultMemoryLimit;
 }
 
@@ -387,10 +397,7 @@ void TavrelLua::callBack(lua_State* L, int nargs, int nresults) {
   if (nestedPcall(L, nargs, nresults) != 0) lua_error(L);
 }
 
-int64_t TavrelLua::callTime() const {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() - callStart_;
-}
+int64_t TavrelLua::callTime() const { return clock() - callStart_; }
 
 void TavrelLua::traceOverBudget() {
   std::string line;

@@ -92,6 +92,9 @@ class TavrelLua : public Object {
   // whose cost grows with the size of what they touch (comparing or
   // joining texts of megabytes), which the counts see as one each.
   static int64_t frameTimeLimit;
+  // The clock that time is read from, in microseconds (a test gives its
+  // own); the game's own work in callbacks is not counted as the script's.
+  static int64_t (*clock)();
   static size_t memoryLimit;
   // How deep calls into scripts may nest before a call is refused: a
   // callback raising an event that raises an event ..., and every C

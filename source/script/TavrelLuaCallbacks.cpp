@@ -67,14 +67,22 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
         for (int i = 1; i <= count; ++i) argv[i - 1] = TavrelLua::fromLua(L, i, walked);
         lua_State* outer = host->running_;
         host->running_ = L;
+        // The game's own work (loading a character, decoding an image) is
+        // not the script's time: the time bound counts the script alone, so
+        // a slow machine does not stop a script that loads much.
+        const int64_t gameWorkFrom = host->callTime();
+        auto leave = [&] {
+          host->running_ = outer;
+          host->callStart_ += host->callTime() - gameWorkFrom;
+        };
         Dynamic result;
         try {
           result = entry->second(*host, args);
         } catch (...) {
-          host->running_ = outer;
+          leave();
           throw;
         }
-        host->running_ = outer;
+        leave();
         if (!result.isNull()) {
           TavrelLua::toLua(L, result);
           results = 1;

@@ -492,6 +492,29 @@ TEST_F(TavrelLuaTest, InstructionsCostlyBySizeAreBoundedByTime) {
   EXPECT_TRUE(traces.mentions("mods/scripts/joiner.lua: stopped: run ran longer than the 0 ms"));
 }
 
+// The time bound counts the script's own time, not the game's work in the
+// callbacks it calls: a script that loads much on a slow machine is not
+// stopped for the loading.
+int64_t fakeMicroseconds = 0;
+TEST_F(TavrelLuaTest, TheGamesWorkInCallbacksIsNotTheScriptsTime) {
+  fakeMicroseconds = 0;
+  TavrelLua::clock = [] { return fakeMicroseconds; };
+  auto host = script("loader", R"(
+    function run()
+      for i = 1, 3 do loadMuch() end
+      local x = 0 for i = 1, 1e5 do x = x + 1 end
+      return x
+    end)");
+  // Each load takes the game ten seconds, over three times the frame's bound.
+  TavrelLuaCallbacks::addTo(host->get_lua(), "loadMuch", [](TavrelLua&, Args) {
+    fakeMicroseconds += 10'000'000;
+    return Dynamic();
+  });
+  EXPECT_EQ(host->call("run"), Dynamic(1e5));
+  EXPECT_TRUE(host->hasState());
+  EXPECT_FALSE(traces.mentions("stopped"));
+}
+
 // print is cut per line as debugPrint is, and a frame's lines are bounded.
 TEST_F(TavrelLuaTest, WhatAScriptPrintsIsCutAndBounded) {
   auto host = script("printer", R"(
