@@ -95,9 +95,14 @@ void FPS::onFrame(int32_t deltaMs) {
   if (!textStale_ && currentFPS_ == shownFPS_ && !memoryDue) return;
   textStale_ = false;
   shownFPS_ = currentFPS_;
-  memoryRead_ = true;
-  memoryReadAt_ = currentTime_;
-  const double megas = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
+  // A rate that changes on most frames shows the figure last read: the
+  // memory is read again only once it is due.
+  if (memoryDue) {
+    memoryRead_ = true;
+    memoryReadAt_ = currentTime_;
+    megas_ = std::fabs(FlxMath::roundDecimal(residentBytes() / 1000000.0, 1));
+  }
+  const double megas = megas_;
   char head[24];
   std::snprintf(head, sizeof head, "FPS: %d\nMemory: ", currentFPS_);
   nextText_.assign(head);

@@ -4,8 +4,8 @@
 // the process's resident memory. It is white, and red when the rate falls
 // to half the `framerate` setting or the memory passes 3000 MB, on a
 // half-transparent black backing over its lines of text, so that it reads over
-// any screen. Its text is rebuilt when the rate it shows changes, and with
-// the memory figure read again at most once a second otherwise; it is laid
+// any screen. Its text is rebuilt when the rate it shows changes, and when
+// the memory figure is read again, at most once a second; it is laid
 // out, drawn and uploaded again only when what it shows differs, so a
 // steady frame costs no heap allocation.
 
@@ -53,6 +53,7 @@ class FPS : public platform::TextField {
   int32_t cacheCount_ = 0;
   int32_t shownFPS_ = -1;
   double memoryReadAt_ = 0;
+  double megas_ = 0;  // the memory figure last read, in MB
   bool memoryRead_ = false;
   // One pixel of the backing's colour, drawn over the field's box down to
   // its last line of text, measured again when the text changes.

@@ -465,6 +465,38 @@ TEST_F(StartupTest, TheCounterRedrawsWhenItsRateChangesAndForMemoryOnlyOnceASeco
   EXPECT_EQ(counter->text().rfind("FPS: 26\n", 0), 0u) << counter->text();
 }
 
+// A rate that moves every few frames (uneven frames under a high setting)
+// rebuilds the text each time, but the memory figure is still read only once
+// a second.
+TEST_F(StartupTest, ARateThatMovesEveryFrameStillReadsTheMemoryOnceASecond) {
+  static int reads = 0;
+  reads = 0;
+  FPS::memoryQuery = [] {
+    ++reads;
+    return 50e6;
+  };
+  ClientPrefs::framerate = 1000;
+  Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
+  int frame = 0;
+  unevenFrames(*counter, frame, 200);
+  const int readsBefore = reads;
+  int changes = 0;
+  double elapsedMs = 0;
+  for (int i = 0; i < 1000; ++i, ++frame) {
+    const int32_t before = counter->currentFPS();
+    const int32_t ms = 4 + (frame * 7) % 13;
+    elapsedMs += ms;
+    counter->onFrame(ms);
+    if (counter->currentFPS() != before) ++changes;
+  }
+  ASSERT_GT(changes, 200) << "the rate shown moves every few frames";
+  const int seconds = static_cast<int>(elapsedMs / 1000);
+  EXPECT_LE(reads - readsBefore, seconds + 1);
+  EXPECT_GE(reads - readsBefore, seconds - 1);
+  EXPECT_EQ(counter->text().rfind("FPS: " + std::to_string(counter->currentFPS()) + "\nMemory: 50 MB\n", 0), 0u)
+      << counter->text();
+}
+
 // The counter keeps its place at the top left, on a half-transparent black
 // backing over its two lines, so that its white text reads over a white
 // screen; around them the screen shows as it is, and the backing stays in
