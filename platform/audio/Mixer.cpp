@@ -30,9 +30,12 @@ struct State {
   bool directChannels = false;
   bool failedOpen = false;  // the default device was tried and did not open
   // The silent device stands in for an output that was lost or never
-  // opened: the default device is tried again every kRetryOutputMs.
+  // opened: the output is tried again `retryDelay` ms after `lastTry`, a
+  // delay that doubles with every try that fails (see kRetryOutputMs).
   bool retryOutput = false;
   int lastTry = 0;
+  int retryDelay = 0;
+  std::string outputName;  // the device `open` was asked for; empty: the default
   bool tellsDisconnect = false;  // the output device reports being unplugged
   // No output device: a loopback device that `pump` mixes on the platform
   // clock and throws away (see silentFramesDue).
@@ -99,9 +102,21 @@ int64_t silentFramesDue(State& s) {
   return frames;
 }
 
-// How often the default output is tried again while the silent device
-// stands in for it.
+// How long after losing the output (or finding none) it is tried again.
+// Each try that fails doubles the wait, up to kMaxRetryOutputMs: a machine
+// with no output at all is not asked every few seconds for the whole run
+// (an attempt can stall the frame and fill the log of the sound system).
 constexpr int kRetryOutputMs = 3000;
+constexpr int kMaxRetryOutputMs = 60000;
+
+// Tries again after kRetryOutputMs from now.
+void scheduleRetry(State& s) {
+  s.retryOutput = true;
+  s.lastTry = Lib::getTimer();
+  s.retryDelay = kRetryOutputMs;
+}
+
+const char* outputName(const State& s) { return s.outputName.empty() ? nullptr : s.outputName.c_str(); }
 
 // Lets go of the context and the device, leaving the channel list alone.
 void dropDevice(State& s) {
@@ -119,16 +134,16 @@ void dropDevice(State& s) {
 
 }  // namespace
 
-bool Mixer::open() {
+bool Mixer::open(const std::string& deviceName) {
   State& s = state();
   if (s.device) return true;
-  s.device = alcOpenDevice(nullptr);
+  s.outputName = deviceName;
+  s.device = alcOpenDevice(outputName(s));
   if (!s.device) {
     s.failedOpen = true;
     if (openSilent()) {
       BT_TRACE("Sound: no audio output device could be opened; sounds play on time, unheard");
-      s.retryOutput = true;
-      s.lastTry = Lib::getTimer();
+      scheduleRetry(s);
       return true;
     }
     BT_TRACE("Sound: no audio output device could be opened; sounds will not play");
@@ -255,8 +270,7 @@ void Mixer::deviceLost() {
   } else {
     BT_TRACE("Sound: the audio output device was lost; sounds stop");
   }
-  s.retryOutput = true;
-  s.lastTry = Lib::getTimer();
+  scheduleRetry(s);
 }
 
 void Mixer::retryOutput() {
@@ -265,8 +279,11 @@ void Mixer::retryOutput() {
   s.lastTry = Lib::getTimer();
   // The default device is opened beside the silent one first: when none
   // opens, nothing has moved.
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) return;
+  ALCdevice* device = alcOpenDevice(outputName(s));
+  if (!device) {
+    s.retryDelay = std::min(kMaxRetryOutputMs, std::max(kRetryOutputMs, s.retryDelay) * 2);
+    return;
+  }
   const int rate = s.rate > 0 ? s.rate : 44100;
   moveChannels([&s, device, rate] {
     s.device = device;
@@ -280,7 +297,13 @@ void Mixer::retryOutput() {
     BT_TRACE("Sound: an audio output device is back; sounds play on it");
   } else {
     s.retryOutput = true;
+    s.retryDelay = std::min(kMaxRetryOutputMs, std::max(kRetryOutputMs, s.retryDelay) * 2);
   }
+}
+
+int Mixer::nextOutputTry() {
+  const State& s = state();
+  return s.silent && s.retryOutput ? s.lastTry + s.retryDelay : -1;
 }
 
 void Mixer::pump() {
@@ -299,7 +322,7 @@ void Mixer::pump() {
   }
   // Tried once the time owed is mixed, so that the sounds move at the
   // positions they have reached by now.
-  if (s.silent && s.retryOutput && Lib::elapsed(s.lastTry, Lib::getTimer()) >= kRetryOutputMs) retryOutput();
+  if (s.silent && s.retryOutput && Lib::elapsed(s.lastTry, Lib::getTimer()) >= s.retryDelay) retryOutput();
   // Refill streams; collect channels that have played everything.
   s.finished.clear();
   for (auto& c : s.channels)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/Event.h"
 #include "platform/EventDispatcher.h"
@@ -28,10 +29,11 @@ namespace platform::audio {
 class Mixer {
  public:
   // Opens the default output device (OpenAL's null or wave-file output when
-  // ALSOFT_DRIVERS selects one). When none opens: a diagnostic and the silent
-  // device above; false only when that cannot open either (sounds then play
-  // no channel). Opening again while open does nothing.
-  static bool open();
+  // ALSOFT_DRIVERS selects one), or the one named. When none opens: a
+  // diagnostic and the silent device above; false only when that cannot open
+  // either (sounds then play no channel). Opening again while open does
+  // nothing.
+  static bool open(const std::string& deviceName = {});
   // Opens a device that renders interleaved stereo float frames on demand.
   static bool openLoopback(int rate = 44100);
   // Opens the silent device that `open` falls back to.
@@ -57,13 +59,17 @@ class Mixer {
   static void pump();
   // Moves every playing channel onto the silent device, each at the position
   // it had reached, so that sounds keep their time and end on time. From then
-  // on `pump` tries the default output again every few seconds (as it does
-  // after `open` found none) and, once one opens, `retryOutput` moves the
+  // on `pump` tries the output again now and then (as it does after `open`
+  // found none; see `nextOutputTry`) and, once one opens, `retryOutput` moves the
   // channels onto it.
   static void deviceLost();
-  // Tries the default output now, while the silent device stands in for a
-  // lost or missing one; nothing changes when it does not open.
+  // Tries the output now, while the silent device stands in for a lost or
+  // missing one; nothing changes when it does not open.
   static void retryOutput();
+  // When (`Lib::getTimer`) `pump` tries the output next: 3 s after it was
+  // lost or not found, and twice as long after each try that fails, up to a
+  // minute. -1 while nothing is to be tried.
+  static int nextOutputTry();
   // Number of channels playing now.
   static int activeChannels();
 

@@ -410,3 +410,37 @@ TEST(SilentOutputTest, ALostDeviceHandsItsSoundsToTheSilentOutputAndANewOneTakes
   Mixer::pump();
   Lib::useManualClock(false);
 }
+
+// With no output to be had (a device name the null output does not know),
+// the output is tried 3 s after start-up and then at ever longer waits, up
+// to a minute, not every 3 s for the whole run; sounds play on, unheard.
+TEST(SilentOutputTest, AnOutputThatNeverOpensIsTriedAtEverLongerWaits) {
+  Lib::initialize();
+  Lib::useManualClock(true);
+  Lib::setManualTime(1000);
+  ASSERT_TRUE(Mixer::open("no such output"));
+  ASSERT_TRUE(Mixer::isSilent());
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(14.0, 0.3, 2)), "music.ogg");
+  Ref<SoundChannel> ch = music->play(0);
+  ASSERT_TRUE(ch);
+  // The waits before each try, once the one before has failed.
+  const int waits[] = {3000, 6000, 12000, 24000, 48000, 60000, 60000};
+  int now = 1000;
+  for (int wait : waits) {
+    SCOPED_TRACE(wait);
+    EXPECT_EQ(Mixer::nextOutputTry(), now + wait);
+    // Just short of the try, then at it.
+    Lib::setManualTime(now + wait - 1);
+    Mixer::pump();
+    EXPECT_EQ(Mixer::nextOutputTry(), now + wait) << "tried too early";
+    now += wait;
+    Lib::setManualTime(now);
+    Mixer::pump();
+    EXPECT_TRUE(Mixer::isSilent());
+  }
+  EXPECT_TRUE(ch->playing());
+  Mixer::close();
+  EXPECT_EQ(Mixer::nextOutputTry(), -1);
+  Mixer::pump();
+  Lib::useManualClock(false);
+}
