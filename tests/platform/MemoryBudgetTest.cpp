@@ -198,4 +198,20 @@ TEST_F(KeptPixelsTest, DrawingIntoAKeptBitmapSeesItsPixels) {
   EXPECT_TRUE(bt_test::near(f->getPixel32(12, 2), 0xFF0000FF, 0));
 }
 
+// A renderer that goes (its window closes) while its texture holds the only
+// copy of a bitmap's pixels gives them back first: nothing is lost.
+TEST_F(KeptPixelsTest, ABitmapOutlivesTheRendererThatKeptItsPixels) {
+  auto data = make<BitmapData>(8, 8, true, 0xFF336699);
+  data->setPixel32(1, 2, 0x80FF0000);
+  app->stage().addChild(make<Bitmap>(data));
+  bt_test::frame(*app);
+  ASSERT_FALSE(data->hasPixels());
+  app->stage().removeChildren();
+  app = nullptr;
+  EXPECT_TRUE(data->hasPixels());
+  EXPECT_EQ(data->keeper(), nullptr);
+  EXPECT_EQ(data->getPixel32(5, 5), 0xFF336699u);
+  EXPECT_EQ(data->getPixel32(1, 2), 0x80FF0000u);
+}
+
 }  // namespace
