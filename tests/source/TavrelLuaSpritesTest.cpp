@@ -216,6 +216,31 @@ TEST_F(TavrelLuaSpritesTest, TheScriptsHoldABoundedNumberOfSpritesAndAreToldWhen
   EXPECT_EQ(FlxG::get_state(), screen.get());
 }
 
+// Texts are drawn sprites too: a script making a new tag every frame does
+// not pile them up without end.
+TEST_F(TavrelLuaSpritesTest, TheScriptsHoldABoundedNumberOfTexts) {
+  open("first-light");
+  auto host = script(R"(
+    function flood() for i = 1, 1200 do makeLuaText('t' .. i, 'x', 0, 0, 0) end end
+    function again() makeLuaText('t1', 'again', 0, 0, 0) end
+    function fresh() makeLuaText('fresh', 'x', 0, 0, 0) end
+    function drop() removeLuaText('t2') end
+  )");
+  host->call("flood");
+  EXPECT_EQ(screen->modchartTexts.size(), 1000u);
+  EXPECT_TRUE(traces.mentions("makeLuaText: t1001: refused; the scripts hold 1000 texts already"));
+  EXPECT_EQ(screen->modchartTexts.count("t1200"), 0u);
+  // A held tag is made again; a new one waits for a freed place.
+  host->call("again");
+  ASSERT_EQ(screen->modchartTexts.count("t1"), 1u);
+  EXPECT_EQ(screen->modchartTexts["t1"]->get_text(), "again");
+  host->call("fresh");
+  EXPECT_EQ(screen->modchartTexts.count("fresh"), 0u);
+  host->call("drop");
+  host->call("fresh");
+  EXPECT_EQ(screen->modchartTexts.count("fresh"), 1u);
+}
+
 TEST_F(TavrelLuaSpritesTest, ScriptSpritesAndTextsLetGoOfTheirGraphicsWhenTheSongScreenCloses) {
   open("first-light");
   writePng("images/plate.png", 30, 20, 0xFF2050C0);

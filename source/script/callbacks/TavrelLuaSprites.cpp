@@ -108,18 +108,9 @@ ModchartSprite* makeTagged(TavrelLua& host, std::string tag, double x, double y)
   if (!song) return nullptr;
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
   resetSpriteTag(host, tag);
-  // Refusals in a row, said at the first and every thousandth after, so a
-  // script that keeps asking does not flood the output.
-  static int64_t refusedInARow = 0;
-  if (song->modchartSprites.size() >= TavrelLuaSprites::kMaxScriptSprites) {
-    if (refusedInARow++ % 1000 == 0)
-      warn(host, "makeLuaSprite: " + tag + ": refused; the scripts hold " +
-                     std::to_string(TavrelLuaSprites::kMaxScriptSprites) +
-                     " sprites already, the most a song may have (remove some first; " +
-                     std::to_string(refusedInARow) + " refused in a row)");
+  if (TavrelLuaSprites::overBound(host, "makeLuaSprite", tag, song->modchartSprites.size(),
+                                  TavrelLuaSprites::kMaxScriptSprites, "sprites"))
     return nullptr;
-  }
-  refusedInARow = 0;
   auto made = make<ModchartSprite>(x, y);
   song->modchartSprites[tag] = made;
   return made.get();
@@ -441,6 +432,21 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
 }  // namespace luaSprites
 
 namespace TavrelLuaSprites {
+
+bool overBound(TavrelLua& host, const char* callback, const std::string& tag, size_t held, size_t bound,
+               const char* kind) {
+  // Refusals in a row, of sprites and texts together.
+  static int64_t refusedInARow = 0;
+  if (held < bound) {
+    refusedInARow = 0;
+    return false;
+  }
+  if (refusedInARow++ % 1000 == 0)
+    luaSprites::warn(host, std::string(callback) + ": " + tag + ": refused; the scripts hold " + std::to_string(bound) + " " +
+                   kind + " already, the most a song may have (remove some first; " + std::to_string(refusedInARow) +
+                   " refused in a row)");
+  return true;
+}
 
 Ref<FlxCamera> cameraFromString(const TavrelLua& host, const std::string& name) {
   PlayState* song = songOf(host);

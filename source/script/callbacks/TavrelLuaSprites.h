@@ -24,6 +24,16 @@ namespace TavrelLuaSprites {
 // tags): a thousand sprites updated and drawn cost a frame about four times
 // a song's own; past them makeLuaSprite refuses, with a diagnostic.
 constexpr size_t kMaxScriptSprites = 1000;
+// The same bound for the texts they hold (makeLuaText): each is a sprite
+// drawn every frame, with a picture of its text.
+constexpr size_t kMaxScriptTexts = kMaxScriptSprites;
+
+// Whether `callback` must refuse to make `tag` because the scripts hold
+// `bound` sprites (or texts, as `kind` says) already; a refusal is said at
+// the first and every thousandth in a row after, so a script that keeps
+// asking does not flood the output.
+bool overBound(TavrelLua& host, const char* callback, const std::string& tag, size_t held, size_t bound,
+               const char* kind);
 
 // "camhud"/"hud" the song screen's HUD camera, "camother"/"other" its top
 // camera, any other text its game camera (compared in lower case, untrimmed).

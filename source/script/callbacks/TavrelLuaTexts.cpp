@@ -5,7 +5,9 @@
 //
 // Text tags and sprite tags are separate maps: the text callbacks find a
 // text under a name a sprite also uses. `wasAdded` is true exactly while
-// the scripting interface has the text in a screen's member list.
+// the scripting interface has the text in a screen's member list. The
+// song's scripts together hold at most `kMaxScriptTexts` texts; past them
+// makeLuaText refuses, with a diagnostic.
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +41,9 @@ void makeLuaText(TavrelLua& host, std::string tag, std::string text, int32_t wid
   if (!song) return;
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
   resetTextTag(host, tag);
+  if (TavrelLuaSprites::overBound(host, "makeLuaText", tag, song->modchartTexts.size(),
+                                  TavrelLuaSprites::kMaxScriptTexts, "texts"))
+    return;
   song->modchartTexts[tag] = make<ModchartText>(x, y, text, static_cast<double>(width));
 }
 
