@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EngineClasses.h"
 #include "runtime/Trace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -27,6 +28,13 @@ namespace fuzz {
 // the fuzzer down to the speed of its terminal.
 inline void quiet() {
   static const bool once = (setTraceFunction([](std::string_view, const TracePos*) {}), true);
+  (void)once;
+}
+
+// The engine's class-level state set up, once per process, for readers
+// that make engine objects.
+inline void engineReady() {
+  static const bool once = (initClasses(engineClasses()), true);
   (void)once;
 }
 

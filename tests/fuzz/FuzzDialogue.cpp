@@ -3,14 +3,10 @@
 // holds, every line is started in turn with frames between them, and the
 // box is destroyed. Nothing raises, crashes or hangs, and every portrait
 // stands at a finite place and scale however odd its file.
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 
-#include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/fs/ContentPath.h"
@@ -21,8 +17,6 @@
 #include "tests/fuzz/Fuzz.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A 2 × 2 picture, the image of every atlas below.
 constexpr unsigned char kPicture[] = {
@@ -43,13 +37,8 @@ std::string atlas(std::initializer_list<const char*> prefixes) {
 // folder, and a mods folder with the bubble's atlas, the atlas of the
 // portrait files' image "bf" (the expressions of the real portrait), and
 // the portrait under test.
-struct Folders {
-  std::string root;
-  Folders() {
-    root = (fs::temp_directory_path() / ("bt-fuzz-dialogue-" + std::to_string(::getpid()))).string();
-    fs::remove_all(root);
-    fs::create_directories(root + "/assets");
-    fs::create_directories(root + "/mods/images/dialogue");
+struct Folders : fuzz::ScratchFolder {
+  Folders() : ScratchFolder("dialogue", {"assets", "mods/images/dialogue"}) {
     platform::ContentPath::setGameFolder("assets", root + "/assets");
     platform::ContentPath::setGameFolder("mods", root + "/mods");
     const std::string images = root + "/mods/images/";
@@ -65,10 +54,6 @@ struct Folders {
   }
   static void write(const std::string& path, const std::string& text) {
     fuzz::check(platform::FileSystem::writeText(path, text), "an atlas is written");
-  }
-  ~Folders() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 
@@ -107,11 +92,7 @@ void play(const Dynamic& dialogue) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  static const bool ready = [] {
-    initClasses(engineClasses());
-    return true;
-  }();
-  (void)ready;
+  fuzz::engineReady();
   static Folders folders;
   const std::string_view text = fuzz::text(data, size);
 

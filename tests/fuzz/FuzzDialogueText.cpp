@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "source/core/CoolUtil.h"
@@ -29,11 +28,7 @@ struct Folders : fuzz::ScratchFolder {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  static const bool ready = [] {
-    initClasses(engineClasses());
-    return true;
-  }();
-  (void)ready;
+  fuzz::engineReady();
   static Folders folders;
   fuzz::check(platform::FileSystem::writeBytes(folders.root + "/mods/data/song/songDialogue.txt", data, size),
               "the dialogue file is written");

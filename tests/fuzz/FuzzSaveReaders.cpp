@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
@@ -66,11 +65,7 @@ void checkScores() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
   static Folder folder;
-  static const bool ready = [] {
-    initClasses(engineClasses());
-    return true;
-  }();
-  (void)ready;
+  fuzz::engineReady();
 
   const std::string controls = FlxSharedObject::getPath("", "controls_v2");
   fs::create_directories(fs::path(controls).parent_path());
