@@ -655,10 +655,19 @@ void TavrelLua::beginOutermost(std::string_view what) {
   followFrame();
   instructions_ = 0;
   instructionLimit_ = std::min(instructionBudget, frameInstructionBudget - frameInstructions_);
-  callStart_ = 0;
-  callStart_ = callTime();
+  callStart_ = clock();
+  pausedAt_ = -1;
+  resumedAt_ = 0;
   timeAllowed_ = frameTimeLimit - frameTime_;
   currentEvent_.assign(what);
+}
+
+void TavrelLua::pauseClock() { pausedAt_ = clock(); }
+
+void TavrelLua::resumeClock() {
+  if (pausedAt_ < 0) return;
+  callStart_ += clock() - pausedAt_;
+  pausedAt_ = -1;
 }
 
 void TavrelLua::endOutermost() {
@@ -675,7 +684,12 @@ bool TavrelLua::enter(std::string_view what) {
              std::to_string(kMaxCallDepth));
     return false;
   }
-  if (depth_ == 0) beginOutermost(what);
+  if (depth_ == 0) {
+    beginOutermost(what);
+  } else if (pausedAt_ >= 0) {
+    resumeClock();
+    resumedAt_ |= uint64_t{1} << depth_;
+  }
   ++depth_;
   ++gCallDepth;
   platform::MemoryBudget::scriptEnters();
@@ -686,7 +700,14 @@ void TavrelLua::leave() {
   --depth_;
   --gCallDepth;
   platform::MemoryBudget::scriptLeaves();
-  if (depth_ > 0) return;
+  if (depth_ > 0) {
+    const uint64_t bit = uint64_t{1} << depth_;
+    if (resumedAt_ & bit) {
+      resumedAt_ &= ~bit;
+      pauseClock();
+    }
+    return;
+  }
   endOutermost();
   if (stopRequested_) closeState();
 }

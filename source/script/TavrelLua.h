@@ -217,6 +217,10 @@ class TavrelLua : public Object {
   // The outermost entry's start and end: a new frame's counts start afresh,
   // and the call's instructions add to its frame's.
   void beginOutermost(std::string_view what);
+  // Stops and restarts the script's clock around the game's own work in a
+  // callback; a call into the script made by that work runs on the clock.
+  void pauseClock();
+  void resumeClock();
   void endOutermost();
   // Starts the counts of a new frame when the game has moved on to one.
   void followFrame();
@@ -264,6 +268,11 @@ class TavrelLua : public Object {
   // it may run (what is left of the frame's time).
   int64_t callStart_ = 0;
   int64_t timeAllowed_ = 0;
+  // The script's clock stands still while the game works in a callback
+  // (see pauseClock): since when (-1 while it runs), and the depths whose
+  // calls into the script, made from such a callback, set it going again.
+  int64_t pausedAt_ = -1;
+  uint64_t resumedAt_ = 0;
   // The frame the counts below belong to (the game clock's reading when it
   // began; none without a game), the instructions and microseconds of the
   // frame's earlier outermost calls, and the lines and bytes written in it.

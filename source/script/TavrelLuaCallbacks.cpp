@@ -69,11 +69,12 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
         host->running_ = L;
         // The game's own work (loading a character, decoding an image) is
         // not the script's time: the time bound counts the script alone, so
-        // a slow machine does not stop a script that loads much.
-        const int64_t gameWorkFrom = host->callTime();
+        // a slow machine does not stop a script that loads much. A call
+        // back into the script from that work is the script's time again.
+        host->pauseClock();
         auto leave = [&] {
           host->running_ = outer;
-          host->callStart_ += host->callTime() - gameWorkFrom;
+          host->resumeClock();
         };
         Dynamic result;
         try {

@@ -515,6 +515,27 @@ TEST_F(TavrelLuaTest, TheGamesWorkInCallbacksIsNotTheScriptsTime) {
   EXPECT_FALSE(traces.mentions("stopped"));
 }
 
+// A call back into the script made by a callback runs on the script's clock:
+// a script cannot have its costly work forgiven by doing it in events it
+// raises itself, each just under the bound.
+TEST_F(TavrelLuaTest, CallsBackIntoTheScriptFromACallbackAreTheScriptsTime) {
+  // Every reading of the clock (one per count hook tick) is a millisecond
+  // later; the frame may take 100 ms.
+  fakeMicroseconds = 0;
+  TavrelLua::clock = [] { return fakeMicroseconds += 1000; };
+  TavrelLua::frameTimeLimit = 100'000;
+  auto host = script("reenter", R"(
+    function spin() local x = 0 for i = 1, 1e4 do x = x + 1 end end
+    function run() for i = 1, 20 do reenter() end return 1 end)");
+  TavrelLuaCallbacks::addTo(host->get_lua(), "reenter", [](TavrelLua& h, Args) {
+    h.call("spin");
+    return Dynamic();
+  });
+  host->call("run");
+  EXPECT_FALSE(host->hasState());
+  EXPECT_TRUE(traces.mentions("mods/scripts/reenter.lua: stopped"));
+}
+
 // print is cut per line as debugPrint is, and a frame's lines are bounded.
 TEST_F(TavrelLuaTest, WhatAScriptPrintsIsCutAndBounded) {
   auto host = script("printer", R"(
