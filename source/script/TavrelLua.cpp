@@ -759,7 +759,8 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
   }
   // In the script's debug mode the error shows on the song screen as well,
   // as its warnings do; it is written either way.
-  const std::string line = scriptName_ + ": error in " + std::string(event) + ": " + message;
+  // Cut as a printed line is: the message is the script's own.
+  const std::string line = cutLine(scriptName_ + ": error in " + std::string(event) + ": " + message);
   if (getBool("luaDebugMode")) luaTrace(line, true);
   else BT_TRACE(line);
 }

@@ -566,6 +566,14 @@ TEST_F(TavrelLuaTest, WhatAScriptPrintsIsCutAndBounded) {
   EXPECT_EQ(traces.count("MB; the rest of its lines are dropped"), 1);
 }
 
+// An error's message is the script's own text: it is cut as a printed line.
+TEST_F(TavrelLuaTest, AnErrorsMessageIsCutAsAPrintedLine) {
+  auto host = script("shouter", "function fail() error(string.rep('e', 1e5)) end");
+  host->call("fail");
+  ASSERT_TRUE(traces.mentions("mods/scripts/shouter.lua: error in fail: mods/scripts/shouter.lua:1: eee"));
+  for (const std::string& line : traces.lines()) EXPECT_LE(line.size(), 4100u);
+}
+
 // ---- several hosts
 
 class TavrelLuaHostsTest : public TavrelLuaTest {
