@@ -526,6 +526,35 @@ TEST_F(TavrelLuaObjectsTest, GroupMembersAndListItemsByIndex) {
   EXPECT_EQ(song->singAnimations.size(), 3u);
 }
 
+// One append per call is allowed, but calls add up over a song: a list a
+// script grows, and a table it adds names to, stop at a bound, and what is
+// there stays as it was.
+TEST_F(TavrelLuaObjectsTest, WhatScriptsAddToTheGamesListsAndTablesIsBounded) {
+  constexpr int32_t kFull = TavrelLuaObjects::kMaxGrownItems;
+  song->keysArray = {std::vector<int32_t>(kFull - 1, 7)};
+  for (int32_t i = 0; i < kFull; ++i) song->boyfriendMap["bf" + std::to_string(i)] = nullptr;
+  auto host = script(R"(
+    function trySet(name, index, path, value) return (pcall(setPropertyFromGroup, name, index, path, value)) end
+    function trySetPath(path, value) return (pcall(setProperty, path, value)) end
+  )");
+
+  EXPECT_EQ(call(*host, "trySet", {"keysArray", 0, kFull - 1, 9}), Dynamic(true)) << "the last free place";
+  ASSERT_EQ(song->keysArray[0].size(), static_cast<size_t>(kFull));
+  EXPECT_EQ(song->keysArray[0].back(), 9);
+  EXPECT_EQ(call(*host, "trySet", {"keysArray", 0, kFull, 9}), Dynamic(false)) << "one past a full list";
+  EXPECT_EQ(song->keysArray[0].size(), static_cast<size_t>(kFull));
+  EXPECT_EQ(call(*host, "trySet", {"keysArray", 0, 5, 11}), Dynamic(true)) << "a full list is still written inside";
+  EXPECT_EQ(song->keysArray[0][5], 11);
+
+  EXPECT_EQ(call(*host, "trySetPath", {"boyfriendMap.bf3", Dynamic()}), Dynamic(true)) << "a name already there";
+  EXPECT_EQ(call(*host, "trySetPath", {"boyfriendMap.another", Dynamic()}), Dynamic(false)) << "a new name";
+  EXPECT_EQ(song->boyfriendMap.size(), static_cast<size_t>(kFull));
+  EXPECT_EQ(song->boyfriendMap.count("another"), 0u);
+  song->boyfriendMap.erase("bf0");
+  EXPECT_EQ(call(*host, "trySetPath", {"boyfriendMap.another", Dynamic()}), Dynamic(true)) << "room again";
+  EXPECT_EQ(song->boyfriendMap.count("another"), 1u);
+}
+
 TEST_F(TavrelLuaObjectsTest, DrawOrderIsThePlaceInTheRootsMemberList) {
   auto back = make<FlxSprite>();
   auto front = make<FlxSprite>();

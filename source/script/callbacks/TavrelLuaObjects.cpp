@@ -204,6 +204,8 @@ void TavrelLuaObjects::writeIndex(const Dynamic& list, int64_t index, const Dyna
   if (index < 0 || index > list.length())
     throw Error("Index " + std::to_string(index) + " is outside the list (length " + std::to_string(list.length()) +
                 ")");
+  if (index == list.length() && index >= kMaxGrownItems)
+    throw Error("The list is full (" + std::to_string(kMaxGrownItems) + " items): nothing was added");
   Dynamic items = list;
   items.setAt(static_cast<int32_t>(index), value);
 }
@@ -226,9 +228,15 @@ void TavrelLuaObjects::write(const Dynamic& target, std::string_view name, const
       return;
     }
     case DynKind::Record:
-    case DynKind::StringMap:
+    case DynKind::StringMap: {
+      const size_t names =
+          target.isRecord() ? target.recordBox()->fields.size() : target.stringMapBox()->entries.size();
+      if (names >= static_cast<size_t>(kMaxGrownItems) && !target.has(name))
+        throw Error("Cannot add " + std::string(name) + ": the table is full (" + std::to_string(kMaxGrownItems) +
+                    " names)");
       Reflect::setField(target, name, value, Access::Script);
       return;
+    }
     default:
       objectsInvalidField(name);
   }

@@ -27,6 +27,10 @@
 //   (`readIndex`, the group callbacks), and a list is written only at an
 //   index inside it or just past its end: a huge or negative index is
 //   refused instead of growing the list.
+// - A list a script appends to, and a record or map it adds names to, grows
+//   to kMaxGrownItems at most: past that the write is an error. One append
+//   per call is cheap, but calls add up over a song, and what a script puts
+//   into the game's own lists is not counted in its memory.
 // - Nothing here keeps the objects it finds: callers hold them for as long
 //   as they act on them.
 //
@@ -45,6 +49,11 @@ class TavrelLua;
 
 class TavrelLuaObjects {
  public:
+  // The most items a list, and names a record or map, can be grown to by
+  // scripts' writes (the game's own lists hold fewer: a chart keeps at most
+  // 20 000 notes).
+  static constexpr int32_t kMaxGrownItems = 65536;
+
   // ---- the gate
   // Whether scripts may reach objects of this class (or the class's
   // statics): its own binding marks it (`Class::isScriptable`).
