@@ -17,6 +17,7 @@
 #include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
 #include "source/data/Song.h"
+#include "source/data/WeekData.h"
 #include "source/menus/MainMenuState.h"
 #include "source/play/PlayState.h"
 
@@ -193,6 +194,11 @@ int ApplicationMain::main(const platform::StartOptions& options, const Dynamic& 
 Ref<FlxState> ApplicationMain::songScreen(const std::string& song) {
   MainMenuState::loadSettings();
   const std::string id = Paths::formatToSongPath(song);
+  // The song plays with the mod that holds its chart, as from the menus.
+  if (std::optional<std::string> mod = WeekData::modFolderHolding("data/" + id + "/" + id + ".json"))
+    Paths::currentModDirectory = *mod;
+  else
+    WeekData::loadTheFirstEnabledMod();
   Loaded<ChartData> chart = Song::loadFromJson(id, id);
   if (chart) PlayState::SONG = std::move(*chart);
   // The file read is the default difficulty's chart: the pause menu and the

@@ -26,6 +26,7 @@
 #include "engine/util/FlxSave.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
+#include "source/boot/ApplicationMain.h"
 #include "source/core/Paths.h"
 #include "source/data/Highscore.h"
 #include "source/data/WeekData.h"
@@ -507,6 +508,33 @@ TEST_F(MainMenuTest, ASongOfANamedModPlaysWithItsModAndABrokenChartSaysWhy) {
   ASSERT_TRUE(PlayState::SONG);
   EXPECT_EQ(PlayState::SONG->song.value_or(""), "mod-song");
   EXPECT_NE(runUntil<PlayState>(120), nullptr);
+}
+
+// Starting the program in a song (--song) finds the song's mod as the menu
+// does, and a song no mod holds plays with the mods list's first mod.
+TEST_F(MainMenuTest, StartingInASongOfANamedModPlaysItWithItsMod) {
+  OwnMods mods;
+  std::ifstream in(std::filesystem::path(BT_CONTENT_DIR) / "assets/data/first-light/first-light.json");
+  std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "\"song\": \"first-light\"";
+  ASSERT_NE(chart.find(from), std::string::npos);
+  chart.replace(chart.find(from), from.size(), "\"song\": \"mod-song\"");
+  mods.write("mods/Other Mod/data/other/other.json", "{");
+  mods.write("mods/My Mod/data/mod-song/mod-song.json", chart);
+  mods.write("modsList.txt", "Other Mod|1\nMy Mod|1\n");
+
+  PlayState::SONG.reset();
+  Ref<FlxState> screen = ApplicationMain::songScreen("Mod Song");
+  ASSERT_TRUE(dynamic_cast<PlayState*>(screen.get()));
+  EXPECT_EQ(Paths::currentModDirectory, "My Mod");
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song.value_or(""), "mod-song");
+
+  Paths::currentModDirectory = "My Mod";
+  screen = ApplicationMain::songScreen("first-light");
+  EXPECT_EQ(Paths::currentModDirectory, "Other Mod") << "a built-in song: the first mod the list turns on";
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song.value_or(""), "first-light");
 }
 
 // The menu as a returning player sees it: a "Continue" row over the
