@@ -451,6 +451,17 @@ struct OwnMods {
   }
 };
 
+// The built-in First Light chart as a mod's song named `song` (empty when
+// the build's chart cannot be read or has no song name to change).
+std::string builtInChartRenamed(const std::string& song) {
+  std::ifstream in(std::filesystem::path(BT_CONTENT_DIR) / "assets/data/first-light/first-light.json");
+  std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "\"song\": \"first-light\"";
+  const size_t at = chart.find(from);
+  if (at == std::string::npos) return std::string();
+  return chart.replace(at, from.size(), "\"song\": \"" + song + "\"");
+}
+
 // A song without a usable icon (none at all, or a file that is no picture)
 // still gets a tile of the icons' size to point at, and its name.
 TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsATileOfItsSizeAndItsName) {
@@ -475,13 +486,8 @@ TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsATileOfItsSizeAndItsName) {
 // read is refused with its reason on the screen.
 TEST_F(MainMenuTest, ASongOfANamedModPlaysWithItsModAndABrokenChartSaysWhy) {
   OwnMods mods;
-  std::ifstream in(std::filesystem::path(BT_CONTENT_DIR) / "assets/data/first-light/first-light.json");
-  const std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(chart.empty());
-  std::string renamed = chart;
-  const std::string from = "\"song\": \"first-light\"";
-  ASSERT_NE(renamed.find(from), std::string::npos);
-  renamed.replace(renamed.find(from), from.size(), "\"song\": \"mod-song\"");
+  const std::string renamed = builtInChartRenamed("mod-song");
+  ASSERT_FALSE(renamed.empty());
   mods.write("mods/Other Mod/data/mod-song/mod-song.json", "{");
   mods.write("mods/My Mod/data/mod-song/mod-song.json", renamed);
   mods.write("mods/My Mod/data/broken/broken.json", "{\"song\": {\"notes\": 3");
@@ -514,11 +520,8 @@ TEST_F(MainMenuTest, ASongOfANamedModPlaysWithItsModAndABrokenChartSaysWhy) {
 // does, and a song no mod holds plays with the mods list's first mod.
 TEST_F(MainMenuTest, StartingInASongOfANamedModPlaysItWithItsMod) {
   OwnMods mods;
-  std::ifstream in(std::filesystem::path(BT_CONTENT_DIR) / "assets/data/first-light/first-light.json");
-  std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string from = "\"song\": \"first-light\"";
-  ASSERT_NE(chart.find(from), std::string::npos);
-  chart.replace(chart.find(from), from.size(), "\"song\": \"mod-song\"");
+  const std::string chart = builtInChartRenamed("mod-song");
+  ASSERT_FALSE(chart.empty());
   mods.write("mods/Other Mod/data/other/other.json", "{");
   mods.write("mods/My Mod/data/mod-song/mod-song.json", chart);
   mods.write("modsList.txt", "Other Mod|1\nMy Mod|1\n");
