@@ -11,10 +11,13 @@ HealthBarClip::~HealthBarClip() = default;
 
 void HealthBarClip::show(FlxSprite& fill, double share, Keep side) {
   const double p = std::isnan(share) ? 0 : std::clamp(share, 0.0, 1.0);
-  if (p == shown_ && fill.get_clipRect()) return;
-  shown_ = p;
-  if (!rect_) rect_ = make<FlxRect>();
   const double w = fill.frameWidth, h = fill.frameHeight;
+  // A script may give the fill another picture: the clip follows its size.
+  if (p == shown_ && w == shownWidth_ && h == shownHeight_ && rect_ && fill.get_clipRect() == rect_) return;
+  shown_ = p;
+  shownWidth_ = w;
+  shownHeight_ = h;
+  if (!rect_) rect_ = make<FlxRect>();
   // Emptying from the left keeps what remains flush right; the rectangle
   // reaches past the image's right edge, where nothing is drawn.
   if (side == Keep::Left)

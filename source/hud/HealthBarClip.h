@@ -1,7 +1,7 @@
 #pragma once
 // The clip both platform-look health bars put on their fill image: the
 // share of the image that shows. One rectangle, changed only when the shown
-// share changes, so a warm frame allocates nothing.
+// share or the picture's size changes, so a warm frame allocates nothing.
 
 #include "runtime/Object.h"
 
@@ -24,5 +24,7 @@ class HealthBarClip {
 
  private:
   Ref<FlxRect> rect_;
+  // The share and the picture's frame size the rectangle was made for.
   double shown_ = -1;
+  double shownWidth_ = -1, shownHeight_ = -1;
 };

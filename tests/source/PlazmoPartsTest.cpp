@@ -11,6 +11,8 @@
 #include "engine/math/FlxRandom.h"
 #include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "source/core/Paths.h"
 #include "source/hud/OldPlazmoHealthBar.h"
 #include "source/hud/OldPlazmoPlayerList.h"
 #include "source/hud/PlazmoHealthBar.h"
@@ -88,6 +90,34 @@ TEST_F(PlazmoPartsTest, OldHealthBarEmptiesFromTheLeftAndKeepsItsParts) {
     EXPECT_DOUBLE_EQ(bar->bar->get_clipRect()->width, 180);
   }
   EXPECT_DOUBLE_EQ(bar->percent, -1);
+}
+
+// A script that gives a bar's fill another picture (of another size) gets
+// the clip of the new picture at the same share; a clip a script swapped
+// in is replaced by the bar's own on its next update.
+TEST_F(PlazmoPartsTest, TheHealthClipFollowsAFillPictureOfAnotherSize) {
+  folder.writePng("assets/shared/images/wide-bar.png", 300, 30, 0xFF30D050u);
+  folder.registerLibraries();
+  auto modern = make<PlazmoHealthBar>(0, 0);
+  auto old = make<OldPlazmoHealthBar>();
+  modern->percent = old->percent = 0.5;
+  modern->update(0.016);
+  old->update(0.016);
+  Ref<FlxGraphic> wide = Paths::image("wide-bar", std::string("shared"));
+  ASSERT_TRUE(wide);
+  for (FlxSprite* fill : {modern->bar.get(), old->bar.get()}) fill->loadGraphic(wide);
+  modern->update(0.016);
+  old->update(0.016);
+  ASSERT_TRUE(modern->bar->get_clipRect());
+  EXPECT_DOUBLE_EQ(modern->bar->get_clipRect()->width, 150);
+  EXPECT_DOUBLE_EQ(modern->bar->get_clipRect()->height, 30);
+  ASSERT_TRUE(old->bar->get_clipRect());
+  EXPECT_DOUBLE_EQ(old->bar->get_clipRect()->x, 150);
+  EXPECT_DOUBLE_EQ(old->bar->get_clipRect()->width, 300);
+
+  modern->bar->set_clipRect(make<FlxRect>(0, 0, 5, 5));
+  modern->update(0.016);
+  EXPECT_DOUBLE_EQ(modern->bar->get_clipRect()->width, 150);
 }
 
 // The old panel on a 180-pixel body image: rows sorted by slot under a
