@@ -24,7 +24,8 @@
 // renderer's, mean per frame), allocs_per_frame (heap allocations in the
 // timed part), split into allocs_quiet_frame (frames in which no note was
 // hit or passed) and allocs_per_note (the rest, per note judged: the rating
-// pop-up, its digits and their fades are made for each hit), notes_on_screen
+// pop-up, its digits, their fades and the splash come from pools, so what is
+// left is what the draw lists and the pools still grow), notes_on_screen
 // (mean). BT_TRACE_ALLOCS=N prints the call stacks of the first N
 // allocations of the timed frames. The pixels each frame fills are
 // bench_song_overdraw's.

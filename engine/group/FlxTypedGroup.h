@@ -234,9 +234,12 @@ class FlxTypedGroup : public FlxTypedGroupBase {
  private:
   // Members of a typed group are T (the class-made ones are checked).
   static Ref<T> down(const Ref<FlxBasic>& b) { return Ref<T>(static_cast<T*>(b.get())); }
+  // The factory is held by reference: the wrapped function is called only
+  // within the call it is made for, and a reference fits in the function's
+  // own storage, so recycling allocates nothing for it.
   static Factory wrap(const TypedFactory& factory) {
     if (!factory) return nullptr;
-    return [factory]() -> Ref<FlxBasic> { return factory(); };
+    return [&factory]() -> Ref<FlxBasic> { return factory(); };
   }
   static BasicFunction typed(const Function& f) {
     return [&f](FlxBasic* b) {

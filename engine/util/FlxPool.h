@@ -12,6 +12,7 @@
 // array only grows, except through `clear`. The pool calls `destroy` on an
 // object each time it accepts it back, never when handing it out.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -115,6 +116,12 @@ class FlxPool : public FlxBasePool {
   void putUnsafe(const Ref<T>& obj) {
     if (!obj) return;
     accept(obj);
+  }
+
+  // Room for `n` more free objects than it holds now: as many given back
+  // (by objects that were made new, not taken from here) grow nothing.
+  void reserve(int32_t n) {
+    if (n > 0) _pool.reserve(static_cast<size_t>(std::max(_count, 0)) + static_cast<size_t>(n));
   }
 
   void preAllocate(int32_t numObjects) override {

@@ -59,6 +59,7 @@ class FlxBackdrop;
 class FlxBar;
 class FlxBasePoint;
 class FlxCamera;
+class FlxGraphic;
 class FlxObject;
 class FlxSave;
 class FlxSound;
@@ -82,6 +83,7 @@ class Stage;
 class StrumNote;
 struct StageLayout;
 class TavrelLua;
+class VarTween;
 namespace platform {
 class BitmapFilter;
 class BlurFilter;
@@ -514,6 +516,9 @@ class PlayState : public MusicBeatState {
   void onKeyRelease(platform::KeyboardEvent* event);
   void openChartEditor();
   void opponentNoteHit(Note* note);
+  // Room in the point and rectangle pools for what `count` notes give back
+  // when they are retired, so that a hit grows no pool.
+  void makeRoomForRetiredNotes(size_t count);
   void popUpScore(Note* note);
   void reApplyFilters();
   void resetFilters();
@@ -579,16 +584,44 @@ class PlayState : public MusicBeatState {
   // Raises a hit's script event with the note's index, `lane`, type and
   // hold flag, then takes the note out unless it is a hold piece.
   void tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane);
+  // A text for the scripts, kept in `kept` while it stays the same, so that
+  // handing it on again allocates nothing.
+  static const Dynamic& keptText(Dynamic& kept, const std::string& text);
+  // A note's type as the scripts are given it (null for none).
+  Dynamic noteTypeValue(const Note* note);
+  Dynamic lastNoteType_;
+  Dynamic ratingNameValue_;
+  Dynamic ratingFCValue_;
+  // The names the scripts are told the camera moved to, made once.
+  enum class CameraTarget { Girlfriend, Boyfriend, Dad };
+  const Dynamic& cameraTargetName(CameraTarget target);
+  Dynamic cameraTargetNames_[3];
+  // A rating or digit picture and its fade: the sprite's alpha to 0 over
+  // 0.2 s on the global tween manager (so it goes on under the pause menu),
+  // which takes the sprite off the screen when it ends. The fade is kept
+  // with the sprite and run again each time the sprite is shown.
+  struct PopUp {
+    Ref<FlxSprite> sprite;
+    Ref<VarTween> fade;
+  };
   // A rating or digit picture on the HUD camera, centred and sized by
   // `scale` (by `pixelScale` times the pixel zoom on pixel stages): one whose
-  // fade has ended when there is one, else a new one.
-  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale);
+  // fade has ended when there is one, else a new one. Its fade starts after
+  // `fadeDelay` seconds.
+  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale, double fadeDelay);
   // A pop-up whose fade has ended: off the screen, kept for a later hit (up
   // to kMaxPooledPopUps, the rest destroyed).
-  void retirePopUp(const Ref<FlxSprite>& sprite);
+  void retirePopUp(PopUp popUp);
   void insertBelowReceptors(const Ref<FlxSprite>& sprite);
+  // The pop-ups' pictures are in use while the screen runs, shown or not: a
+  // pooled sprite that changes its digit would otherwise leave the last
+  // one's picture unused, destroyed, and read from disk again at the next
+  // hit that shows it. Let go when the screen is destroyed.
+  void holdPopUpGraphic(FlxGraphic* graphic);
+  void releasePopUpGraphics();
+  std::vector<Ref<FlxGraphic>> popUpGraphics_;
   static constexpr size_t kMaxPooledPopUps = 64;
-  std::vector<Ref<FlxSprite>> popUpPool_;
+  std::vector<PopUp> popUpPool_;
   FlxCameraListRef popUpCameras_;
   // The pop-ups' image keys, made again only when the rating skin or the
   // pixel look changes.

@@ -40,6 +40,15 @@ const ChartSection* PlayState::chartSection(int32_t index) const {
 
 int32_t PlayState::currentSectionIndex() const { return static_cast<int32_t>(std::floor(curStep / 16.0)); }
 
+const Dynamic& PlayState::cameraTargetName(CameraTarget target) {
+  Dynamic& name = cameraTargetNames_[static_cast<size_t>(target)];
+  if (name.isNull()) {
+    static constexpr const char* kNames[] = {"gf", "boyfriend", "dad"};
+    name = Dynamic(kNames[static_cast<size_t>(target)]);
+  }
+  return name;
+}
+
 void PlayState::moveCameraSection(int32_t id) {
   const ChartSection* section = chartSection(id);
   if (!section) return;
@@ -49,14 +58,14 @@ void PlayState::moveCameraSection(int32_t id) {
       camFollow->set_y(midY(gf.get()) + gf->cameraPosition[1] + at(girlfriendCameraOffset, 1));
     }
     tweenCamIn();
-    Dynamic args[1] = {Dynamic(std::string("gf"))};
+    Dynamic args[1] = {cameraTargetName(CameraTarget::Girlfriend)};
     callOnLuas("onMoveCamera", args);
     return;
   }
   const bool player = section->mustHitSection;
   moveCamera(!player);
   if (!isRunning()) return;
-  Dynamic args[1] = {Dynamic(std::string(player ? "boyfriend" : "dad"))};
+  Dynamic args[1] = {cameraTargetName(player ? CameraTarget::Boyfriend : CameraTarget::Dad)};
   callOnLuas("onMoveCamera", args);
 }
 

@@ -25,7 +25,9 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/tweens/FlxTween.h"
+#include "engine/tweens/misc/VarTween.h"
 #include "engine/ui/FlxBar.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
@@ -301,10 +303,13 @@ void PlayState::destroy() {
   for (auto& [tag, text] : modchartTexts)
     if (text) text->destroy();
   // The rating pop-ups kept for later hits.
-  for (const Ref<FlxSprite>& popUp : popUpPool_)
-    if (popUp) popUp->destroy();
+  for (const PopUp& popUp : popUpPool_) {
+    if (popUp.sprite) popUp.sprite->destroy();
+    if (popUp.fade) popUp.fade->cancel();
+  }
   popUpPool_.clear();
   popUpCameras_.reset();
+  releasePopUpGraphics();
 }
 
 void PlayState::KillNotes() {

@@ -15,6 +15,7 @@
 #include "engine/FlxG.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxRandom.h"
 #include "engine/system/FlxSound.h"
@@ -84,9 +85,19 @@ void PlayState::retireNote(Note* note) {
   note->destroy();
 }
 
+const Dynamic& PlayState::keptText(Dynamic& kept, const std::string& text) {
+  if (!kept.isString() || kept.asString() != text) kept = Dynamic(text);
+  return kept;
+}
+
+Dynamic PlayState::noteTypeValue(const Note* note) {
+  const std::optional<std::string>& type = note->get_noteType();
+  // Notes of a chart share a few types.
+  return type ? keptText(lastNoteType_, *type) : Dynamic();
+}
+
 void PlayState::tellScriptsThenRetire(std::string_view event, Note* note, int32_t lane) {
-  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(lane),
-                     note->get_noteType() ? Dynamic(*note->get_noteType()) : Dynamic(),
+  Dynamic args[4] = {Dynamic(notes ? notes->indexOf(note) : -1), Dynamic(lane), noteTypeValue(note),
                      Dynamic(note->isSustainNote)};
   callOnLuas(event, args);
   // A hit note leaves the group at once; hold pieces stay until they pass.
@@ -300,16 +311,22 @@ const PlayState::PopUpKeys& PlayState::popUpKeys() {
   return keys;
 }
 
-Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale) {
+Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale,
+                                          double fadeDelay) {
   Ref<FlxGraphic> graphic = Paths::image(key, std::string("shared"));
-  Ref<FlxSprite> sprite;
+  holdPopUpGraphic(graphic.get());
+  PopUp popUp;
   // A pop-up taken again starts as a new one would: opaque, at rest, at its
   // picture's own size (a missing picture gets a new, empty one).
-  while (graphic && !sprite && !popUpPool_.empty()) {
-    sprite = std::move(popUpPool_.back());
+  while (graphic && !popUp.sprite && !popUpPool_.empty()) {
+    popUp = std::move(popUpPool_.back());
     popUpPool_.pop_back();
-    if (sprite && !sprite->scale) sprite = nullptr;  // destroyed meanwhile
+    if (popUp.sprite && !popUp.sprite->scale) {  // destroyed meanwhile
+      if (popUp.fade) popUp.fade->cancel();
+      popUp = PopUp();
+    }
   }
+  Ref<FlxSprite>& sprite = popUp.sprite;
   if (sprite) {
     sprite->set_alpha(1);
     sprite->velocity->set(0, 0);
@@ -335,14 +352,52 @@ Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, 
     sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * scale)));
   }
   sprite->updateHitbox();
+
+  // The fade kept with the sprite runs again; one that cannot (the tweens
+  // were cleared, or a script cancelled it) is made anew, persistent so that
+  // it stays on the manager's list for the next showing.
+  if (!popUp.fade || !popUp.fade->again(fadeDelay)) {
+    Weak<PlayState> weakSelf(this);
+    Weak<FlxSprite> weakSprite(sprite.get());
+    popUp.fade = FlxTween::tween(Dynamic(sprite), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
+                                 {.type = FlxTween::PERSIST,
+                                  .onComplete =
+                                      [weakSelf, weakSprite](FlxTween* fade) {
+                                        Ref<FlxSprite> shown = weakSprite.lock();
+                                        if (!shown) return;
+                                        if (Ref<PlayState> s = weakSelf.lock())
+                                          s->retirePopUp({shown, Ref<VarTween>(static_cast<VarTween*>(fade))});
+                                        else
+                                          shown->destroy();
+                                      },
+                                  .startDelay = fadeDelay});
+  }
   return sprite;
 }
 
-void PlayState::retirePopUp(const Ref<FlxSprite>& sprite) {
-  if (!sprite) return;
-  remove(sprite.get(), true);
-  if (popUpPool_.size() < kMaxPooledPopUps && sprite->scale) popUpPool_.push_back(sprite);
-  else sprite->destroy();
+void PlayState::holdPopUpGraphic(FlxGraphic* graphic) {
+  if (!graphic || graphic->isDestroyed) return;
+  for (const Ref<FlxGraphic>& held : popUpGraphics_)
+    if (held.get() == graphic) return;
+  graphic->set_useCount(graphic->get_useCount() + 1);
+  popUpGraphics_.emplace_back(graphic);
+}
+
+void PlayState::releasePopUpGraphics() {
+  for (const Ref<FlxGraphic>& held : popUpGraphics_)
+    if (held && !held->isDestroyed) held->set_useCount(held->get_useCount() - 1);
+  popUpGraphics_.clear();
+}
+
+void PlayState::retirePopUp(PopUp popUp) {
+  if (!popUp.sprite) return;
+  remove(popUp.sprite.get(), true);
+  if (popUpPool_.size() < kMaxPooledPopUps && popUp.sprite->scale) {
+    popUpPool_.push_back(std::move(popUp));
+  } else {
+    popUp.sprite->destroy();
+    if (popUp.fade) popUp.fade->cancel();
+  }
 }
 
 void PlayState::insertBelowReceptors(const Ref<FlxSprite>& sprite) {
@@ -389,7 +444,8 @@ void PlayState::popUpScore(Note* note) {
   FlxRandom* random = FlxG::random.get();
   auto randInt = [random](int32_t lo, int32_t hi) { return random ? random->int_(lo, hi) : lo; };
 
-  Ref<FlxSprite> ratingSprite = makePopUpSprite(keys.ratings[static_cast<size_t>(judgement)], 0.7, 0.85);
+  Ref<FlxSprite> ratingSprite =
+      makePopUpSprite(keys.ratings[static_cast<size_t>(judgement)], 0.7, 0.85, Conductor::crochet * 0.001);
   ratingSprite->set_x(anchor - 40 - 381);
   ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
   ratingSprite->acceleration->set_y(550);
@@ -398,8 +454,8 @@ void PlayState::popUpScore(Note* note) {
   ratingSprite->set_visible(hud && showRating);
   insertBelowReceptors(ratingSprite);
 
-  // The combo label is never shown; its fade carries the rating's clean-up.
-  Ref<FlxSprite> comboLabel = makePopUpSprite(keys.combo, 0.7, 0.85);
+  // The combo label is never shown.
+  Ref<FlxSprite> comboLabel = makePopUpSprite(keys.combo, 0.7, 0.85, Conductor::crochet * 0.001);
   comboLabel->set_x(anchor - 381);
   comboLabel->set_y(comboLabel->get_y() + 261);
   comboLabel->acceleration->set_y(600);
@@ -414,9 +470,8 @@ void PlayState::popUpScore(Note* note) {
   digits[count++] = (combo / 10) % 10;
   digits[count++] = combo % 10;
 
-  Weak<PlayState> weakSelf(this);
   for (int32_t i = 0; i < count; ++i) {
-    Ref<FlxSprite> digit = makePopUpSprite(keys.digits[digits[i]], 0.5, 1);
+    Ref<FlxSprite> digit = makePopUpSprite(keys.digits[digits[i]], 0.5, 1, Conductor::crochet * 0.002);
     digit->set_x(anchor + 43 * i - 90 - 336);
     digit->set_y(digit->get_y() + 80 + 223);
     digit->acceleration->set_y(randInt(200, 300));
@@ -424,29 +479,7 @@ void PlayState::popUpScore(Note* note) {
     digit->velocity->set_x(random ? random->float_(-5, 5) : 0);
     digit->set_visible(hud && showComboNumbers);
     insertBelowReceptors(digit);
-    FlxTween::tween(Dynamic(digit), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
-                    {.onComplete =
-                         [weakSelf, digit](FlxTween*) {
-                           if (Ref<PlayState> s = weakSelf.lock()) s->retirePopUp(digit);
-                           else digit->destroy();
-                         },
-                     .startDelay = Conductor::crochet * 0.002});
   }
-
-  FlxTween::tween(Dynamic(ratingSprite), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
-                  {.startDelay = Conductor::crochet * 0.001});
-  FlxTween::tween(Dynamic(comboLabel), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
-                  {.onComplete =
-                       [weakSelf, comboLabel, ratingSprite](FlxTween*) {
-                         if (Ref<PlayState> s = weakSelf.lock()) {
-                           s->retirePopUp(ratingSprite);
-                           s->retirePopUp(comboLabel);
-                         } else {
-                           comboLabel->destroy();
-                           ratingSprite->destroy();
-                         }
-                       },
-                   .startDelay = Conductor::crochet * 0.001});
 }
 
 void PlayState::spawnNoteSplashOnNote(Note* note) {

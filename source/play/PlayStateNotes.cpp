@@ -26,6 +26,8 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
+#include "engine/util/FlxPool.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Sound.h"
@@ -240,7 +242,15 @@ void PlayState::generateSong(const std::string&) {
                      [this](const EventNote& a, const EventNote& b) { return sortByTime(a, b) < 0; });
   }
   checkEventNote();
+  makeRoomForRetiredNotes(unspawnNotes.size());
   generatedMusic = true;
+}
+
+void PlayState::makeRoomForRetiredNotes(size_t count) {
+  // A sprite gives back eleven points and up to two rectangles.
+  const int32_t n = static_cast<int32_t>(std::min<size_t>(count, kMaxNotes + size_t(kMaxHoldPieces)));
+  if (FlxBasePoint::pool) FlxBasePoint::pool->reserve(n * 11);
+  if (FlxPool<FlxRect>* rects = FlxRect::get_pool()) rects->reserve(n * 2);
 }
 
 void PlayState::moveNote(Note* note, double chartBeatLength) {

@@ -26,6 +26,6 @@ void PlayState::RecalculateRating() {
   }
 
   setOnLuas("rating", Dynamic(runScore.ratingPercent));
-  setOnLuas("ratingName", Dynamic(runScore.ratingName));
-  setOnLuas("ratingFC", runScore.ratingFC ? Dynamic(*runScore.ratingFC) : Dynamic());
+  setOnLuas("ratingName", keptText(ratingNameValue_, runScore.ratingName));
+  setOnLuas("ratingFC", runScore.ratingFC ? keptText(ratingFCValue_, *runScore.ratingFC) : Dynamic());
 }

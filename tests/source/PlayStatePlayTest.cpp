@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxObject.h"
@@ -396,6 +398,58 @@ TEST_F(PlayStatePlayTest, APopUpWhoseFadeEndedIsTakenAgainAsIfNew) {
     EXPECT_DOUBLE_EQ(second[i].height, first[i].height);
     EXPECT_LT(second[i].sprite->velocity->get_y(), 0) << "thrown up again";
   }
+}
+
+// Hits once warm: each one's rating, combo digits and splash come from the
+// pools, and their fades are the ones kept with them, run again. The hits
+// and the frames their fades run through allocate nothing, counted by the
+// benchmarks' allocation counter (bench/AllocationCount.h), which the game's
+// tests link.
+TEST_F(PlayStatePlayTest, HitsOnceWarmAndTheFramesOfTheirFadesAllocateNothing) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  ClientPrefs::noteSplashes = true;
+  // Made before anything is counted: the notes are the chart's, made when
+  // it is read.
+  std::vector<Ref<Note>> chart;
+  for (int32_t i = 0; i < 24; ++i) chart.push_back(make<Note>(1000.0 * (i + 1), i % 4));
+  screen->makeRoomForRetiredNotes(chart.size());
+  auto hit = [&](int32_t i, int32_t comboBefore) {
+    Note* note = chart[static_cast<size_t>(i)].get();
+    note->mustPress = true;
+    screen->notes->insert(0, chart[static_cast<size_t>(i)]);
+    screen->combo = comboBefore;
+    Conductor::songPosition = note->strumTime;
+    screen->goodNoteHit(note);
+  };
+  // Pairs of hits in the four lanes, the second while the first's pop-ups
+  // are still up, then both faded; their combos show every digit, three or
+  // four of them. `count` pairs from note `first` on; how many showed a
+  // splash.
+  auto pairs = [&](int32_t first, int32_t count) {
+    int32_t shown = 0;
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t i = first + 2 * k;
+      hit(i, 100 + 1234 * k);
+      steps(20);
+      hit(i + 1, 567 + 1111 * k);
+      shown += screen->grpNoteSplashes->countLiving() > 0;
+      steps(150);
+    }
+    return shown;
+  };
+  // Once to warm: the pictures loaded, the pools and the draw lists grown.
+  ASSERT_EQ(pairs(0, 6), 6);
+  // BT_TRACE_ALLOCS=N prints where the first N counted allocations come from.
+  if (const char* trace = std::getenv("BT_TRACE_ALLOCS")) traceAllocationStacks(std::atoi(trace));
+  const long long before = allocationCount();
+  const int32_t shown = pairs(12, 6);
+  const long long made = allocationCount() - before;
+  traceAllocationStacks(0);
+  EXPECT_EQ(shown, 6) << "each pair showed its splashes";
+  EXPECT_EQ(screen->combo, 567 + 1111 * 5 + 1);
+  EXPECT_EQ(made, 0) << "allocations over twelve hits and their fades";
 }
 
 TEST_F(PlayStatePlayTest, ASplashForALaneOutsideTheRowsReadsNoColourRow) {

@@ -1,5 +1,6 @@
 #include "engine/tweens/misc/VarTween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,8 +48,8 @@ void VarTween::initializeVars() {
     Dynamic goal = Reflect::field(_properties, path);
     if (!goal.isNull() && !goal.isNumber())
       throw Error("The target value of \"" + path + "\" is not numeric.");
-    _propertyInfos.push_back(
-        {std::move(target), path.substr(from), std::numeric_limits<double>::quiet_NaN(), goal.asNumber(), nullptr});
+    _propertyInfos.push_back({std::move(target), path.substr(from), std::numeric_limits<double>::quiet_NaN(),
+                              goal.asNumber(), nullptr, goal.asNumber()});
   }
 }
 
@@ -71,6 +72,22 @@ void VarTween::setStartValues() {
         info.member = m;
     }
   }
+}
+
+bool VarTween::again(double startDelay) {
+  Ref<FlxTweenManager> owner = manager.lock();
+  if (!owner || _faulted || _propertyInfos.empty()) return false;
+  for (PropertyInfo& info : _propertyInfos) {
+    info.startValue = std::numeric_limits<double>::quiet_NaN();
+    info.range = info.goal;
+  }
+  executions = 0;
+  set_startDelay(startDelay);
+  start();
+  const std::vector<Ref<FlxTween>>& list = owner->_tweens;
+  if (std::none_of(list.begin(), list.end(), [this](const Ref<FlxTween>& t) { return t.get() == this; }))
+    owner->add(this);
+  return true;
 }
 
 void VarTween::update(double elapsed) {

@@ -22,13 +22,14 @@ class VarTween : public FlxTween {
   // value when the start values are read (NaN until then) and the distance
   // to go (the target until then); for a class instance, the member written
   // (found when the start values are read, so a write needs no search by
-  // name).
+  // name); the target itself, for a run made again.
   struct PropertyInfo {
     Dynamic object;
     std::string field;
     double startValue;
     double range;
     const Member* member;
+    double goal;
   };
 
   VarTween(const TweenOptions& options, FlxTweenManager* manager);
@@ -51,6 +52,15 @@ class VarTween : public FlxTween {
   // write: the fault was traced and the tween cancelled (ended without
   // onComplete, its chain going on, taken out of its manager and destroyed).
   bool faulted() const { return _faulted; }
+  // Runs the same fields to the same values again, as a new tween made with
+  // them and this tween's options would, after `startDelay` seconds: the
+  // start values are read again at the first update past the delay, and the
+  // tween is back on its manager's list if it had left it. Nothing is made,
+  // so a tween kept for a sprite that is shown again and again (a persistent
+  // one: it stays on the list between runs) costs no allocation per run.
+  // False, and nothing runs, for a tween that can no longer run: destroyed
+  // (cancelled, a one-shot that ended, its manager cleared) or faulted.
+  bool again(double startDelay);
   void update(double elapsed) override;
   bool isTweenOf(const Dynamic& object, const std::string* field) const override;
   void destroy() override;

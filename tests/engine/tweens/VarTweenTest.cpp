@@ -147,6 +147,48 @@ TEST_F(VarTweenTest, StartValuesAreReadAfterTheDelayAndOnlyOnce) {
   EXPECT_DOUBLE_EQ(numberAt(object, "x"), 60);
 }
 
+// A persistent tween run again: from what the field holds then, after the
+// new delay, with its callbacks, and back on the list after it left it; a
+// cancelled one cannot run again.
+TEST_F(VarTweenTest, APersistentTweenRunAgainStartsFromTheFieldsValueThenAfterItsNewDelay) {
+  Dynamic object = Dynamic::record({{"x", 0.0}});
+  int completed = 0;
+  TweenOptions o;
+  o.type = FlxTween::PERSIST;
+  o.onComplete = [&](FlxTween*) { ++completed; };
+  auto t = FlxTween::tween(object, Dynamic::record({{"x", 100.0}}), 1, o);
+  manager->update(1);
+  EXPECT_DOUBLE_EQ(numberAt(object, "x"), 100);
+  manager->update(0);  // finished in the pass above
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(t->get_active());
+  ASSERT_EQ(manager->_tweens.size(), 1u) << "a persistent tween stays on the list";
+
+  object.set("x", 60.0);
+  ASSERT_TRUE(t->again(0.5));
+  EXPECT_TRUE(t->get_active());
+  manager->update(0.5);  // the delay
+  EXPECT_DOUBLE_EQ(numberAt(object, "x"), 60);
+  manager->update(0.25);  // a quarter of the way from 60 to 100
+  EXPECT_DOUBLE_EQ(numberAt(object, "x"), 70);
+  manager->update(1);
+  EXPECT_DOUBLE_EQ(numberAt(object, "x"), 100);
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(manager->_tweens.size(), 1u) << "run again, it is not listed twice";
+
+  // Taken off the list (not destroyed), it is put back.
+  manager->remove(t.get(), false);
+  object.set("x", 0.0);
+  ASSERT_TRUE(t->again(0));
+  ASSERT_EQ(manager->_tweens.size(), 1u);
+  manager->update(0.5);
+  EXPECT_DOUBLE_EQ(numberAt(object, "x"), 50);
+
+  t->cancel();
+  EXPECT_FALSE(t->again(0));
+  EXPECT_TRUE(manager->_tweens.empty());
+}
+
 TEST_F(VarTweenTest, ARunThatEndsInTheUpdateWhereItsDelayRunsOutWritesNothing) {
   Dynamic object = Dynamic::record({{"x", 3.0}});
   TweenOptions o;
