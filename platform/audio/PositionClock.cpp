@@ -11,9 +11,14 @@ double PositionClock::estimate(double rawMs, double nowMs, double pitch, double 
     synced_ = false;
     start_ = nowMs - rawMs / pitch;
     lastEstimate_ = rawMs;
-  } else if (rawMs != lastRaw_ && nowMs - lastNow_ <= periodMs) {
-    // One mix since the last reading, within a known span: a sample of t0.
-    const double sample = (lastNow_ + nowMs) * 0.5 - rawMs / pitch;
+  } else if (rawMs != lastRaw_) {
+    // A mix since the last reading: the latest one came after that reading
+    // and, mixes coming a period apart, within the last period. The middle
+    // of that span gives a sample of t0. Frames longer than a period (a
+    // frame the software renderer draws) still give one at every mix seen,
+    // their phases against the mixes spread, and the average finds the line.
+    const double from = std::max(lastNow_, nowMs - periodMs);
+    const double sample = (from + nowMs) * 0.5 - rawMs / pitch;
     start_ = synced_ ? start_ + kSmoothing * (sample - start_) : sample;
     synced_ = true;
   }

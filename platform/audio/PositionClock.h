@@ -7,9 +7,9 @@
 // The mixes themselves come at steady intervals on average, so the offset
 // follows a straight line of time, position = (now - t0) x pitch, give or
 // take the mixing thread's scheduling. Each time a reading shows that a mix
-// happened since the previous reading, the mix lies between the two; the
-// middle of that span gives a sample of t0, and a running average of the
-// samples estimates it. The position reported is that line, kept between
+// happened since the previous reading, the latest mix lies between the two
+// and within the last period; the middle of that span gives a sample of t0,
+// and a running average of the samples estimates it. The position reported is that line, kept between
 // the raw offset and one period ahead of it, and never going back while the
 // raw offset does not.
 

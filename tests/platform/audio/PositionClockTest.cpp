@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using platform::audio::PositionClock;
 
@@ -33,30 +34,66 @@ struct Device {
   }
 };
 
+// How far a clock read at the frames' wall times (ms from the start) strays
+// from the true line, at worst after the first `settle` frames, and how far
+// the raw offset alone does; every reading is checked to be at or past the
+// raw offset, less than a period ahead of it, and never going back.
+struct Strays {
+  double worst = 0, worstRaw = 0;
+};
+template <class WallOfFrame>
+Strays readAtFrames(const Device& device, int frames, int settle, WallOfFrame&& wallOf) {
+  PositionClock clock;
+  Strays out;
+  double last = -1;
+  for (int frame = 0; frame < frames; ++frame) {
+    const double wall = wallOf(frame);
+    const double raw = device.raw(wall);
+    const double got = clock.estimate(raw, 10000 + wall, device.pitch, kPeriod);
+    EXPECT_GE(got, raw);
+    EXPECT_LE(got, raw + kPeriod * device.pitch + 1e-9);
+    EXPECT_GE(got, last) << "went back at frame " << frame;
+    last = got;
+    if (frame >= settle) {
+      const double truth = device.start + (wall - Device::kMeanJitter) * device.pitch;
+      out.worst = std::max(out.worst, std::fabs(got - truth));
+      out.worstRaw = std::max(out.worstRaw, std::fabs(raw - truth));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(PositionClockTest, FollowsTimeBetweenMixesWithinAFewMilliseconds) {
   for (double pitch : {1.0, 0.5, 2.0}) {
-    Device device{pitch, 1500};
-    PositionClock clock;
-    double last = -1, worst = 0, worstRaw = 0;
-    for (int frame = 0; frame < 600; ++frame) {  // ten seconds at 60 frames a second
-      const double wall = frame * 1000.0 / 60 + 0.3;
-      const double raw = device.raw(wall);
-      const double got = clock.estimate(raw, 10000 + wall, pitch, kPeriod);
-      EXPECT_GE(got, raw);
-      EXPECT_LE(got, raw + kPeriod * pitch + 1e-9);
-      EXPECT_GE(got, last) << "went back at frame " << frame;
-      last = got;
-      if (frame >= 60) {  // after a second to settle
-        const double truth = device.start + (wall - Device::kMeanJitter) * pitch;
-        worst = std::max(worst, std::fabs(got - truth));
-        worstRaw = std::max(worstRaw, std::fabs(raw - truth));
-      }
-    }
+    // Ten seconds at 60 frames a second, after a second to settle.
+    const Strays s = readAtFrames(Device{pitch, 1500}, 600, 60, [](int frame) { return frame * 1000.0 / 60 + 0.3; });
     // Off by no more than the mixing thread's own jitter.
-    EXPECT_LT(worst, (Device::kMaxJitter + 0.5) * pitch) << "pitch " << pitch;
-    EXPECT_GT(worstRaw, 15.0 * pitch);  // what the raw offset alone would be off by
+    EXPECT_LT(s.worst, (Device::kMaxJitter + 0.5) * pitch) << "pitch " << pitch;
+    EXPECT_GT(s.worstRaw, 15.0 * pitch);  // what the raw offset alone would be off by
+  }
+}
+
+// Frames longer than the device's period, as a frame the software renderer
+// draws: 26 to 36 ms, never two readings within one mix. Each reading that
+// shows a mix still places the latest mix within the last period.
+TEST(PositionClockTest, FollowsTimeWhenFramesAreLongerThanAMix) {
+  // The first reading comes anywhere between two mixes.
+  struct Case {
+    double pitch, first;
+  };
+  for (const Case c : {Case{1, 0.3}, Case{1, 8}, Case{1, 16}, Case{1, 22}, Case{0.5, 0.3}, Case{0.5, 16},
+                       Case{0.5, 22}, Case{2, 0.3}, Case{2, 16}, Case{2, 22}}) {
+    SCOPED_TRACE(c.first);
+    // About twelve seconds, after two to settle.
+    double wall = c.first;
+    const Strays s = readAtFrames(Device{c.pitch, 1500}, 400, 60, [&wall](int frame) {
+      uint32_t x = static_cast<uint32_t>(frame) * 2654435761u;
+      x ^= x >> 13;
+      return wall += 26 + x % 11;
+    });
+    EXPECT_LT(s.worst, (Device::kMaxJitter + 0.5) * c.pitch) << "pitch " << c.pitch;
   }
 }
 
