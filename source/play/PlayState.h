@@ -567,9 +567,13 @@ class PlayState : public MusicBeatState {
   bool singPoseOver(Character* character) const;
   void spawnDueNotes();
   void advanceSongClock(double elapsed);
-  // Keeps the song clock within kMaxStrayMs of the playing instrumental.
+  // Keeps the song clock within kMaxStrayMs of the playing instrumental as
+  // read. A step of the clock moves it by a whole update step while a frame
+  // drawn by the software renderer lasts one and a half or more, so between
+  // readings it lags the music by what the step accumulator holds back;
+  // the reading, smoothed between the device's mixes, is nearer the truth.
   void followInstrumental();
-  static constexpr double kMaxStrayMs = 4;
+  static constexpr double kMaxStrayMs = 1.5;
   static constexpr double kStrayGrainMs = 1;
   static constexpr double kStrayPull = 0.25;
   bool instrumentalPlaying() const;

@@ -79,8 +79,8 @@ void PlayState::followInstrumental() {
   // milliseconds): left alone it strays until the 20 ms re-synchronisation
   // of a step pulls it back. Each step, once it is more than a millisecond
   // off (the timer's own grain), it is drawn a little towards the
-  // instrumental's position, and it is never left further from it than a
-  // few milliseconds.
+  // instrumental's position, and it is never left further from it than
+  // kMaxStrayMs.
   if (paused || !instrumentalPlaying()) return;
   const double target = FlxG::sound->music->get_time() + Conductor::offset;
   if (!std::isfinite(target) || !std::isfinite(Conductor::songPosition)) return;

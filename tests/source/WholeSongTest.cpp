@@ -257,8 +257,10 @@ TEST(WholeSongHoldTest, HoldsLetGoAtTheirChartedEndMissNothing) {
 // A sound device whose clock runs 2 % fast against the frames' clock: the
 // song clock, which moves by frame time, walks away from the instrumental by
 // a third of a millisecond a frame until it is pulled back (6 ms at worst,
-// left alone); it keeps within 5 ms of it at every frame.
-TEST(WholeSongTimingTest, AFastSoundDeviceLeavesTheSongClockWithinFiveMillisecondsOfTheInstrumental) {
+// left alone). It is kept within 2 ms of the instrumental as read at every
+// frame: what a reading of a real device is off by itself (a few
+// milliseconds, bench_song_clock) then still leaves every step within 5 ms.
+TEST(WholeSongTimingTest, AFastSoundDeviceLeavesTheSongClockWithinTwoMillisecondsOfTheInstrumental) {
   const PlayerPart part = songPart();
   ASSERT_FALSE(part.presses.empty());
   WholeSongRun run(kSong);
@@ -268,7 +270,7 @@ TEST(WholeSongTimingTest, AFastSoundDeviceLeavesTheSongClockWithinFiveMillisecon
   playsThroughToTheEnd(run, part, judged);
   report("sound device 2 % fast", run, judged);
   EXPECT_GT(run.clockDrift.count, 60 * 30);
-  EXPECT_LE(run.clockDrift.worst, 5);
+  EXPECT_LE(run.clockDrift.worst, 2);
 }
 
 // The window losing its focus mid-song and getting it back: while it is
