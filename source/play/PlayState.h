@@ -647,6 +647,9 @@ class PlayState : public MusicBeatState {
   // A step of the running frame has set the song clock from the
   // instrumental's position, which already holds the frame's time.
   bool clockFromInstrumental_ = false;
+  // The HUDs a beat is told about, copied from cur_huds (see beatHit).
+  std::vector<Ref<HudBase>> beatHuds_;
+  bool beatHudsInUse_ = false;
 
   double songSpeed_ = 1;
   double blurAmt_ = 0;

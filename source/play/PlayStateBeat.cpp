@@ -89,8 +89,22 @@ void PlayState::beatHit() {
     if (camHUD) camHUD->set_zoom(camHUD->get_zoom() + kHudZoomBump);
   }
 
-  // Copied: a HUD's beat may change the list.
-  const std::vector<Ref<HudBase>> huds = cur_huds;
+  // Copied: a HUD's beat may change the list. The copy goes into a list
+  // kept for it, so a beat allocates nothing; a beat within a HUD's beat
+  // makes its own.
+  std::vector<Ref<HudBase>> nested;
+  std::vector<Ref<HudBase>>& huds = beatHudsInUse_ ? nested : beatHuds_;
+  huds.assign(cur_huds.begin(), cur_huds.end());
+  struct InUse {
+    bool& flag;
+    bool was;
+    std::vector<Ref<HudBase>>& list;
+    ~InUse() {
+      list.clear();
+      flag = was;
+    }
+  } inUse{beatHudsInUse_, beatHudsInUse_, huds};
+  beatHudsInUse_ = true;
   for (const Ref<HudBase>& hud : huds)
     if (hud) hud->beatHit();
 
