@@ -25,6 +25,12 @@ constexpr double kChroma[33] = {
     0.021785952, 0.023227857, 0.024614500, 0.025925203, 0.027139546, 0.028237893, 0.029201910,
     0.030015081, 0.030663170, 0.031134640, 0.031420995, 0.031517031};
 
+// The filter is linear in the taps' colours: the YIQ matrix and the
+// carrier's 2cos² and 2sin² (1 ± cos 2(p + t), p the pixel's phase, t the
+// tap's turn) come out of the sum. So each tap adds its colour to a luma and
+// a chroma sum, and, when the chroma is modulated, to two more sums weighted
+// by cos 2t and sin 2t; the conversion to YIQ and the pixel's own phase come
+// once after the taps.
 const char* const kHead = R"(
 uniform int uFrame;
 uniform float uInterlace;
@@ -34,12 +40,9 @@ uniform float uInterlace;
 #define CRT_GAMMA 2.5
 #define DISPLAY_GAMMA 2.0
 
-vec3 rgb2yiq(vec3 c)
-{
-	return vec3(0.2989 * c.r + 0.5870 * c.g + 0.1140 * c.b,
-		0.5959 * c.r - 0.2744 * c.g - 0.3216 * c.b,
-		0.2115 * c.r - 0.5229 * c.g + 0.3114 * c.b);
-}
+const vec3 Y_OF_RGB = vec3(0.2989, 0.5870, 0.1140);
+const vec3 I_OF_RGB = vec3(0.5959, -0.2744, -0.3216);
+const vec3 Q_OF_RGB = vec3(0.2115, -0.5229, 0.3114);
 
 vec3 yiq2rgb(vec3 c)
 {
@@ -48,58 +51,64 @@ vec3 yiq2rgb(vec3 c)
 		c.x - 1.1060 * c.y + 1.7046 * c.z);
 }
 
-// One tap of the signal: the picture at `v` in YIQ, its chroma modulated
-// by the carrier's phase there (`carrier`: its cosine and sine).
-vec4 pass1(vec2 v, vec2 carrier)
-{
-	vec4 texel = engine_texture2D(bitmap, v);
-	vec3 yiq = rgb2yiq(texel.rgb);
-	if (uInterlace == 1.0)
-	{
-		yiq.y *= 2.0 * carrier.x * carrier.x;
-		yiq.z *= 2.0 * carrier.y * carrier.y;
-	}
-	return vec4(yiq, texel.a);
-}
-
 void main(void)
 {
 	vec2 c = openfl_TextureCoordv;
 	float px = 1.0 / openfl_TextureSize.x;
-	vec4 signal = vec4(0.0);
-	// The carrier's phase at this pixel; a tap n pixels along is n steps of
-	// the carrier further on, so each tap turns this phase by a constant
-	// instead of taking a cosine and a sine of its own.
-	vec2 pix = c * openfl_TextureSize;
-	float phase = 0.6667 * PI * (mod(pix.y, 3.0) + float(uFrame)) + pix.x * CHROMA_MOD_FREQ;
-	vec2 base = vec2(cos(phase), sin(phase));
-	vec2 carrier;
+	vec3 luma = vec3(0.0);
+	vec3 chroma = vec3(0.0);
+	vec3 tap;
+	vec3 yiq;
 )";
 
 const char* const kTail = R"(
-	vec3 rgb = yiq2rgb(signal.xyz);
+	yiq.x = dot(Y_OF_RGB, luma);
+	vec3 rgb = yiq2rgb(yiq);
 	// Negative lobes can leave a channel below 0 at sharp edges; pow needs 0 or more.
 	rgb = pow(max(rgb, vec3(0.0)), vec3(CRT_GAMMA / DISPLAY_GAMMA));
 	gl_FragColor = vec4(rgb, engine_texture2D(bitmap, c).a);
 }
 )";
 
-std::string body() {
-  std::string s = kHead;
-  char line[200];
+// The taps, each read once and added to the sums: `modulated` adds the two
+// sums the carrier needs.
+void addTaps(std::string& s, bool modulated) {
+  char line[240];
   for (int k = 0; k < 33; ++k) {
+    // Tap k sits at k − 32.5 pixels; taps 0..31 count twice.
     const double weight = k < 32 ? 2.0 : 1.0;
     const double offset = k - 32 - 0.5;
-    // The carrier turned by the tap's offset: cos(p + t), sin(p + t).
     const double turn = offset * std::numbers::pi / 3.0;
-    std::snprintf(line, sizeof line, "\tcarrier = vec2(base.x * %.9f - base.y * %.9f, base.y * %.9f + base.x * %.9f);\n",
-                  std::cos(turn), std::sin(turn), std::cos(turn), std::sin(turn));
+    const double chroma = weight * kChroma[k];
+    std::snprintf(line, sizeof line, "\t\ttap = engine_texture2D(bitmap, vec2(c.x + %.1f * px, c.y)).rgb;\n", offset);
     s += line;
-    std::snprintf(line, sizeof line,
-                  "\tsignal += %.1f * pass1(vec2(c.x + %.1f * px, c.y), carrier) * vec4(%.9f, %.9f, %.9f, 1.0);\n",
-                  weight, offset, kLuma[k], kChroma[k], kChroma[k]);
+    std::snprintf(line, sizeof line, "\t\tluma += %.9g * tap;\n\t\tchroma += %.9g * tap;\n", weight * kLuma[k],
+                  chroma);
     s += line;
+    if (modulated) {
+      std::snprintf(line, sizeof line, "\t\tchromaCos += %.9g * tap;\n\t\tchromaSin += %.9g * tap;\n",
+                    chroma * std::cos(2 * turn), chroma * std::sin(2 * turn));
+      s += line;
+    }
   }
+}
+
+std::string body() {
+  std::string s = kHead;
+  s += "\tif (uInterlace == 1.0)\n\t{\n\t\tvec3 chromaCos = vec3(0.0);\n\t\tvec3 chromaSin = vec3(0.0);\n";
+  addTaps(s, true);
+  // The carrier's phase at this pixel; 2cos²(p + t) = 1 + cos 2p cos 2t − sin 2p sin 2t, 2sin² = 2 − 2cos².
+  s += R"(		vec2 pix = c * openfl_TextureSize;
+		float phase = 0.6667 * PI * (mod(pix.y, 3.0) + float(uFrame)) + pix.x * CHROMA_MOD_FREQ;
+		vec3 swing = cos(2.0 * phase) * chromaCos - sin(2.0 * phase) * chromaSin;
+		yiq.y = dot(I_OF_RGB, chroma + swing);
+		yiq.z = dot(Q_OF_RGB, chroma - swing);
+	}
+	else
+	{
+)";
+  addTaps(s, false);
+  s += "\t\tyiq.y = dot(I_OF_RGB, chroma);\n\t\tyiq.z = dot(Q_OF_RGB, chroma);\n\t}\n";
   return s + kTail;
 }
 
@@ -109,6 +118,9 @@ const std::string& VCRShader::fragmentSource() {
   static const std::string s = FlxGraphicsShader::fragmentHeader() + body();
   return s;
 }
+
+std::span<const double, 33> VCRShader::lumaTaps() { return kLuma; }
+std::span<const double, 33> VCRShader::chromaTaps() { return kChroma; }
 
 VCRShader::VCRShader() : FlxGraphicsShader("", fragmentSource()) {
   init();

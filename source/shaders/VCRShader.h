@@ -3,8 +3,13 @@
 // space, is smeared to the right by a luma and a chroma low-pass filter of 33
 // taps each and leaves through a gamma curve. `uFrame` and `uInterlace`
 // (reached by name as lists of numbers) drive a chroma modulation that runs
-// only when `uInterlace` is exactly 1; nothing in the game sets them.
+// only when `uInterlace` is exactly 1; nothing in the game sets them. Tap k
+// of the low-pass filters reads k - 32.5 pixels along the row (all to the
+// left); taps 0..31 count twice, tap 32 once. The chroma is modulated by
+// 2cos² (I) and 2sin² (Q) of the carrier's phase at the tap:
+// 2π/3 (row mod 3 + uFrame) + x π/3 at pixel x.
 
+#include <span>
 #include <string>
 
 #include "engine/graphics/tile/FlxGraphicsShader.h"
@@ -17,4 +22,7 @@ class VCRShader : public FlxGraphicsShader {
   ~VCRShader() override;
 
   static const std::string& fragmentSource();
+  // The weights of the luma and the chroma low-pass filters, tap by tap.
+  static std::span<const double, 33> lumaTaps();
+  static std::span<const double, 33> chromaTaps();
 };

@@ -4,12 +4,16 @@
 // values leaves the picture as it is, its exposure doubles or halves,
 // pulling red and blue apart shifts them by a hundredth of the width, and
 // the video-signal shader keeps a flat area flat while smearing an edge to
-// the right only.
+// the right only, and gives what its definition gives tap by tap.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <numbers>
 #include <vector>
 
 #include "GameScreenEnv.h"
@@ -22,7 +26,9 @@
 #include "engine/system/ui/FlxSoundTray.h"
 #include "platform/BitmapData.h"
 #include "platform/ShaderFilter.h"
+#include "platform/ShaderInput.h"
 #include "platform/ShaderParameter.h"
+#include "platform/geom/Rectangle.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/shaders/ChromAbberationShader.h"
@@ -127,6 +133,84 @@ TEST_F(ScreenShadersPictureTest, TheVideoSignalKeepsFlatAreasFlatAndSmearsEdgesR
     EXPECT_GT(g, before) << x;
     EXPECT_LT(g, 170) << x;
     before = g;
+  }
+}
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+// The video-signal filter as VCRShader.h defines it, tap by tap, at pixel
+// (x, y) of a picture that is the same down every column (`column(x)`, 0..1,
+// columns left of the picture repeat its first): each tap, read smoothly
+// between two columns, goes to YIQ, its chroma modulated when `interlace`,
+// weighted and summed; the sum goes back to RGB and through the gamma 1.25.
+Rgb videoSignal(const std::function<Rgb(int)>& column, int x, int y, bool interlace, int frame) {
+  const double pi = std::numbers::pi;
+  const double phase = 2 * pi / 3 * (std::fmod(y + 0.5, 3.0) + frame) + (x + 0.5) * pi / 3;
+  double Y = 0, I = 0, Q = 0;
+  for (int k = 0; k < 33; ++k) {
+    const double offset = k - 32.5;
+    // The tap lies on the border of two columns: it reads half of each.
+    const Rgb a = column(std::max(0, x + k - 33)), b = column(std::max(0, x + k - 32));
+    const Rgb t{(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2};
+    const double ty = 0.2989 * t.r + 0.5870 * t.g + 0.1140 * t.b;
+    double ti = 0.5959 * t.r - 0.2744 * t.g - 0.3216 * t.b;
+    double tq = 0.2115 * t.r - 0.5229 * t.g + 0.3114 * t.b;
+    if (interlace) {
+      const double carrier = phase + offset * pi / 3;
+      ti *= 2 * std::cos(carrier) * std::cos(carrier);
+      tq *= 2 * std::sin(carrier) * std::sin(carrier);
+    }
+    const double weight = k < 32 ? 2 : 1;
+    Y += weight * VCRShader::lumaTaps()[k] * ty;
+    I += weight * VCRShader::chromaTaps()[k] * ti;
+    Q += weight * VCRShader::chromaTaps()[k] * tq;
+  }
+  auto out = [](double c) { return std::pow(std::max(c, 0.0), 1.25); };
+  return {out(Y + 0.956 * I + 0.6210 * Q), out(Y - 0.2720 * I - 0.6474 * Q), out(Y - 1.1060 * I + 1.7046 * Q)};
+}
+
+// Columns of strong colours in a pattern of three with breaks, so that the
+// chroma carrier (a period of three pixels once modulated) meets them at
+// every phase: a wrong weight, sign or carrier in the kernel shows.
+TEST_F(ScreenShadersPictureTest, TheVideoSignalGivesWhatItsDefinitionGivesTapByTap) {
+  const uint32_t palette[4] = {0xFFE63228u, 0xFF28C83Cu, 0xFF323CDCu, 0xFFF0D2A0u};
+  auto colourAt = [&](int x) { return x % 13 < 9 ? palette[x % 3] : palette[3]; };
+  Ref<FlxSprite> stripes = make<FlxSprite>(0, 0);
+  stripes->makeGraphic(1280, 720, 0xFF000000u, true);
+  Ref<platform::BitmapData> pixels = stripes->get_pixels();
+  for (int x = 0; x < 1280; ++x) pixels->fillRect(platform::Rectangle(x, 0, 1, 720), colourAt(x));
+  stripes->set_pixels(pixels);
+  FlxG::get_state()->add(stripes);
+  auto column = [&](int x) {
+    const uint32_t c = colourAt(x);
+    return Rgb{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0};
+  };
+  struct Mode {
+    bool interlace;
+    int frame;
+  };
+  for (const Mode m : {Mode{false, 0}, Mode{true, 0}, Mode{true, 2}}) {
+    SCOPED_TRACE(testing::Message() << "interlace " << m.interlace << ", frame " << m.frame);
+    auto shader = make<VCRShader>();
+    // Smooth reads: a tap between two columns takes half of each, whatever
+    // the rounding of its coordinate.
+    shader->bitmap()->filter = platform::ShaderFilterMode::LINEAR;
+    shader->parameter("uInterlace")->setFloat(m.interlace ? 1 : 0);
+    shader->parameter("uFrame")->setFloat(m.frame);
+    filterWith(shader);
+    Ref<platform::BitmapData> pic = shot();
+    ASSERT_TRUE(shader->compiled()) << shader->compileLog();
+    int differing = 0;
+    for (int y = 360; y < 363; ++y)
+      for (int x = 40; x < 440; ++x) {
+        const Rgb want = videoSignal(column, x, y, m.interlace, m.frame);
+        auto level = [](double c) { return int(std::clamp(c, 0.0, 1.0) * 255 + 0.5); };
+        const ::testing::AssertionResult r = near(pic->getPixel32(x, y), level(want.r), level(want.g), level(want.b), 2);
+        if (!r && differing++ < 5) ADD_FAILURE() << "at (" << x << ", " << y << "): " << r.message();
+      }
+    EXPECT_EQ(differing, 0);
   }
 }
 
