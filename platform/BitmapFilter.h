@@ -19,6 +19,15 @@ class BitmapFilter : public Object {
   // output pixel transparent black): then a layer nothing was drawn into
   // needs neither the filter's passes nor its composite.
   virtual bool keepsTransparentEmpty() const { return false; }
+  // How far what is drawn spreads through the filter: a pixel drawn at
+  // (x, y) changes only outputs in [x - left, x + right] x [y - top, y +
+  // bottom]. With `keepsTransparentEmpty`, every output beyond the spread of
+  // every drawn pixel is transparent black, so the filter need not shade it.
+  // False: it may spread anywhere.
+  virtual bool spread(int& left, int& top, int& right, int& bottom) const {
+    left = top = right = bottom = 0;
+    return false;
+  }
 };
 
 }  // namespace platform

@@ -82,6 +82,7 @@ void Shader::setGlVertexSource(std::string s) {
   changed_ = true;
   alphaRule_ = AlphaRule();
   keepsTransparentEmpty_ = false;
+  knowsReach_ = false;
 }
 
 void Shader::setGlFragmentSource(std::string s) {
@@ -89,6 +90,7 @@ void Shader::setGlFragmentSource(std::string s) {
   changed_ = true;
   alphaRule_ = AlphaRule();
   keepsTransparentEmpty_ = false;
+  knowsReach_ = false;
 }
 
 ShaderParameter* Shader::parameter(const std::string& name) const {

@@ -75,6 +75,19 @@ class Shader : public Object {
   // the parameters. A change of either source forgets it.
   bool keepsTransparentEmpty() const { return keepsTransparentEmpty_; }
   void setKeepsTransparentEmpty(bool on) { keepsTransparentEmpty_ = on; }
+  // For shaders whose sources say so: run as a filter, a pixel's output
+  // reads the picture only up to `left` pixels to its left, `top` above it,
+  // and so on (whole pixels of the picture). Unset (`knowsReach` false), it
+  // may read anywhere. A change of either source forgets it.
+  struct Reach {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  bool knowsReach() const { return knowsReach_; }
+  const Reach& reach() const { return reach_; }
+  void setReach(Reach reach) {
+    reach_ = reach;
+    knowsReach_ = true;
+  }
 
   // The renderer's handle for this shader's built program.
   int programSlot = -1;
@@ -90,6 +103,8 @@ class Shader : public Object {
   std::string compileLog_;
   AlphaRule alphaRule_;
   bool keepsTransparentEmpty_ = false;
+  bool knowsReach_ = false;
+  Reach reach_;
   std::vector<Ref<ShaderParameter>> parameters_;
   std::vector<Ref<ShaderInput>> inputs_;
 };

@@ -12,6 +12,17 @@ void ShaderFilter::padding(double& left, double& top, double& right, double& bot
   bottom = bottomExtension;
 }
 
+bool ShaderFilter::spread(int& left, int& top, int& right, int& bottom) const {
+  left = top = right = bottom = 0;
+  if (!shader || !shader->knowsReach()) return false;
+  const Shader::Reach& r = shader->reach();
+  left = r.right;
+  right = r.left;
+  top = r.bottom;
+  bottom = r.top;
+  return true;
+}
+
 Ref<BitmapFilter> ShaderFilter::clone() const {
   auto f = make<ShaderFilter>(shader);
   f->leftExtension = leftExtension;

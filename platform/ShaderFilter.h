@@ -19,6 +19,9 @@ class ShaderFilter : public BitmapFilter {
   Ref<BitmapFilter> clone() const override;
   // As the shader says of itself (`Shader::keepsTransparentEmpty`).
   bool keepsTransparentEmpty() const override { return shader && shader->keepsTransparentEmpty(); }
+  // The shader's reach turned about: what it reads from the left of a pixel
+  // reaches that far to the right of a drawn one.
+  bool spread(int& left, int& top, int& right, int& bottom) const override;
 };
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 // a layer would; otherwise, and with filters or a mask, it is drawn into an
 // offscreen layer sized to what can reach the current target, filtered pass
 // by pass (each pass reads one target and writes another of the same
-// allocation), masked, and then composited as one quad.
+// allocation), masked, and then composited as one quad. When every filter
+// leaves transparent black beyond a known spread of what was drawn, the
+// passes and the composite run inside that part of the layer only.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,31 @@
 namespace platform {
 
 using namespace glr;
+
+namespace {
+
+// The part of `layer` that the filters of `o` can paint, as a scissor box:
+// what was drawn into it, spread by each filter in turn. Off without
+// filters, when some filter may paint anywhere, under a mask, and when the
+// box leaves out less than an eighth of the layer (a cut would save little).
+ClipBox paintedPart(const DisplayObject& o, int x0, int y0, int x1, int y1, int w, int h) {
+  if (o.filters().empty() || o.mask() || !(x1 > x0 && y1 > y0)) return {};
+  for (const Ref<BitmapFilter>& f : o.filters()) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!f || !f->keepsTransparentEmpty() || !f->spread(l, t, r, b)) return {};
+    // Spreads past the layer's size cover it whole.
+    x0 -= std::clamp(l, 0, w), y0 -= std::clamp(t, 0, h);
+    x1 += std::clamp(r, 0, w), y1 += std::clamp(b, 0, h);
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, w), y1 = std::min(y1, h);
+  }
+  if (!(x1 > x0 && y1 > y0)) return {};
+  const double part = double(x1 - x0) * (y1 - y0), whole = double(w) * h;
+  if (part > whole * 7 / 8) return {};
+  return ClipBox{true, x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderState& state, BlendMode blend,
                                 bool smooth) {
@@ -132,11 +159,16 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
     return;
   }
 
+  // Every pass shades the part the whole chain can paint (a pass's own part
+  // lies inside it, and beyond its own it makes transparent black anyway).
+  const ClipBox cut = paintedPart(o, layer->drawnX0, layer->drawnY0, layer->drawnX1, layer->drawnY1, layer->width,
+                                  layer->height);
+  if (cut.on) ++stats_.cutLayers;
   for (auto& f : o.filters()) {
     if (auto* blur = dynamic_cast<BlurFilter*>(f.get()))
       layer = applyBlur(layer, *blur);
     else if (auto* sf = dynamic_cast<ShaderFilter*>(f.get()))
-      layer = applyShaderFilter(layer, *sf);
+      layer = applyShaderFilter(layer, *sf, cut);
   }
 
   if (DisplayObject* m = o.mask()) {
@@ -178,7 +210,34 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   RenderState comp;
   comp.alpha = state.alpha;
   comp.setColorTransform(state.colorTransform());
+  // Beyond the cut the layer is transparent black: put on one to one, with
+  // no colour transform, in a blend mode it leaves as it is, it changes
+  // nothing there.
+  Impl& I = *impl_;
+  const ClipBox outer = I.clip;
+  constexpr double kFar = 1 << 24;
+  const bool clipComposite = cut.on && !smooth && !state.hasColorTransform() && leavesPixels(0, state.blendMode) &&
+                             std::abs(composite.tx) < kFar && std::abs(composite.ty) < kFar;
+  if (clipComposite) {
+    int x0 = cut.x + int(composite.tx), y0 = cut.y + int(composite.ty);
+    int x1 = x0 + cut.w, y1 = y0 + cut.h;
+    if (outer.on) {
+      x0 = std::max(x0, outer.x), y0 = std::max(y0, outer.y);
+      x1 = std::min(x1, outer.x + outer.w), y1 = std::min(y1, outer.y + outer.h);
+    }
+    if (!(x1 > x0 && y1 > y0)) {
+      releaseTarget(layer);
+      return;
+    }
+    flush();
+    I.clip = ClipBox{true, x0, y0, x1 - x0, y1 - y0};
+    applyClip();
+  }
   drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
+  if (clipComposite) {
+    I.clip = outer;
+    applyClip();
+  }
   releaseTarget(layer);
 }
 
@@ -210,7 +269,7 @@ GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
   return src;
 }
 
-GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilter& f) {
+GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilter& f, const ClipBox& cut) {
   Shader* shader = f.shader.get();
   if (!shader) return src;
   Program* p = programFor(shader);
@@ -242,6 +301,10 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
       if (Texture* t = textureFor(*inputs[i]->input)) tex = t->id;
     }
     bindTexture(static_cast<int>(i), tex, smooth, inputs[i]->wrap == ShaderWrap::REPEAT);
+  }
+  if (cut.on) {
+    impl_->clip = cut;  // popTarget brings back the box of the target below
+    applyClip();
   }
   drawFullTarget(p, p->aTexCoord);
   popTarget();

@@ -64,6 +64,18 @@ struct GLRenderer::Target {
   int texW = 0, texH = 0;       // allocated
   bool inUse = false;
   uint64_t lastUsedFrame = 0;
+  // The box of what was drawn into it since it was pushed, in its pixels:
+  // [drawnX0, drawnX1) x [drawnY0, drawnY1), empty while drawnX1 <= drawnX0.
+  int drawnX0 = 0, drawnY0 = 0, drawnX1 = 0, drawnY1 = 0;
+  void markDrawn(int x0, int y0, int x1, int y1) {
+    if (!(x1 > x0 && y1 > y0)) return;
+    if (drawnX1 <= drawnX0) {
+      drawnX0 = x0, drawnY0 = y0, drawnX1 = x1, drawnY1 = y1;
+      return;
+    }
+    drawnX0 = std::min(drawnX0, x0), drawnY0 = std::min(drawnY0, y0);
+    drawnX1 = std::max(drawnX1, x1), drawnY1 = std::max(drawnY1, y1);
+  }
 };
 
 namespace glr {

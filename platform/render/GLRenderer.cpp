@@ -82,9 +82,11 @@ GLRenderer* GLRenderer::shared() { return GLContext::sharedRenderer(); }
 
 // ---------------------------------------------------------------- fill counters
 
-void GLRenderer::countFill(const double* xy, size_t n) {
+bool GLRenderer::notingFills() const { return countPixels_ || !impl_->targetStack.empty(); }
+
+void GLRenderer::noteFill(const double* xy, size_t n) {
   const Impl& I = *impl_;
-  const Target* t = I.targetStack.empty() ? nullptr : I.targetStack.back();
+  Target* t = I.targetStack.empty() ? nullptr : I.targetStack.back();
   pixels::Box box{0, 0, double(t ? t->width : I.windowW), double(t ? t->height : I.windowH)};
   if (I.clip.on) {
     box.x0 = std::max(box.x0, double(I.clip.x));
@@ -92,16 +94,34 @@ void GLRenderer::countFill(const double* xy, size_t n) {
     box.x1 = std::min(box.x1, double(I.clip.x + I.clip.w));
     box.y1 = std::min(box.y1, double(I.clip.y + I.clip.h));
   }
+  if (t) {
+    // The outline's bounds, whole pixels outwards; corners that are no
+    // numbers may land anywhere.
+    double x0 = box.x1, y0 = box.y1, x1 = box.x0, y1 = box.y0;
+    bool known = true;
+    for (size_t i = 0; i < n; ++i) {
+      const double x = xy[2 * i], y = xy[2 * i + 1];
+      known = known && !std::isnan(x) && !std::isnan(y);
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (!known) x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    x0 = std::max(x0, box.x0), y0 = std::max(y0, box.y0);
+    x1 = std::min(x1, box.x1), y1 = std::min(y1, box.y1);
+    if (x1 > x0 && y1 > y0)
+      t->markDrawn(int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1)));
+  }
+  if (!countPixels_) return;
   const double area = pixels::clippedArea(xy, n, box);
   stats_.pixels += area;
   if (countingLayer_) stats_.layerPixels += area;
 }
 
-void GLRenderer::countTriangles(const std::vector<float>& v, size_t stride) {
-  if (!countPixels_ || stride < 2) return;
+void GLRenderer::noteTriangles(const std::vector<float>& v, size_t stride) {
+  if (!notingFills() || stride < 2) return;
   for (size_t i = 0; i + 3 * stride <= v.size(); i += 3 * stride) {
     const double xy[6] = {v[i], v[i + 1], v[i + stride], v[i + stride + 1], v[i + 2 * stride], v[i + 2 * stride + 1]};
-    countFill(xy, 3);
+    noteFill(xy, 3);
   }
 }
 
@@ -177,9 +197,13 @@ void GLRenderer::drawFullTarget(Program* p, int texCoord) {
   // so one set of texture coordinates fits them all.
   float u = w / float(t->texW), v = h / float(t->texH);
   I.fillVerts.assign({0, 0, 0, 0, w, 0, u, 0, 0, h, 0, v, w, h, u, v});
+  // A pass may be cut to a scissor box (`renderLayered`).
+  const double shaded = I.clip.on ? double(I.clip.w) * I.clip.h : double(w) * h;
+  t->markDrawn(I.clip.on ? I.clip.x : 0, I.clip.on ? I.clip.y : 0, I.clip.on ? I.clip.x + I.clip.w : int(w),
+               I.clip.on ? I.clip.y + I.clip.h : int(h));
   if (countPixels_) {
-    stats_.pixels += double(w) * h;
-    stats_.layerPixels += double(w) * h;
+    stats_.pixels += shaded;
+    stats_.layerPixels += shaded;
   }
   I.vbo.write(I.fillVerts.size() * sizeof(float), I.fillVerts.data());
   enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(texCoord));
@@ -259,7 +283,7 @@ void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rect
     corners[2 * at] = x;
     corners[2 * at + 1] = y;
   }
-  if (countPixels_) countFill(corners, 4);
+  if (notingFills()) noteFill(corners, 4);
   ++I.batchQuads;
 }
 

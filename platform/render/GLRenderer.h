@@ -55,6 +55,9 @@ class BlurFilter;
 class ShaderFilter;
 
 class GLContext;
+namespace glr {
+struct ClipBox;
+}
 
 class GLRenderer : public PixelKeeper {
  public:
@@ -117,6 +120,9 @@ class GLRenderer : public PixelKeeper {
     int clearedRects = 0;
     // Draws made without blending: every pixel they write is opaque.
     int unblendedDraws = 0;
+    // Filtered layers whose passes and composite ran over only the part of
+    // the layer their filters could paint (see `renderLayered`).
+    int cutLayers = 0;
     // Pixels filled, in every target (counted only while `countPixels` is
     // on): each draw's area inside its target and clip box. Of them,
     // `layerPixels` are the offscreen layers' own: their filter passes and
@@ -188,12 +194,16 @@ class GLRenderer : public PixelKeeper {
   // Sets GL's scissor from the current target's clip box.
   void applyClip();
 
-  // ---- fill counters (while `countPixels_`)
-  // Adds the area of the convex outline `xy` (n corners, target pixels)
-  // inside the current target and clip box.
-  void countFill(const double* xy, size_t n);
+  // ---- what each draw fills
+  // A fill of the convex outline `xy` (n corners, target pixels): added to
+  // the box of what was drawn into the current offscreen target and, while
+  // `countPixels_`, its area inside the target and clip box counted.
+  void noteFill(const double* xy, size_t n);
   // The same for the triangles of `v` (x, y first in every `stride` floats).
-  void countTriangles(const std::vector<float>& v, size_t stride);
+  void noteTriangles(const std::vector<float>& v, size_t stride);
+  // Whether draws need `noteFill`: pixels are counted, or the current target
+  // is an offscreen one (whose drawn box a layer's filters may use).
+  bool notingFills() const;
 
   // ---- batching
   void flush();
@@ -231,7 +241,8 @@ class GLRenderer : public PixelKeeper {
   void renderLayered(DisplayObject& o, const RenderState& state);
   void renderContentAndChildren(DisplayObject& o, const RenderState& state);
   Target* applyBlur(Target* src, const BlurFilter& f);
-  Target* applyShaderFilter(Target* src, const ShaderFilter& f);
+  // `cut` (when on): the only part of the layer the pass needs to shade.
+  Target* applyShaderFilter(Target* src, const ShaderFilter& f, const glr::ClipBox& cut);
   void drawTargetQuad(Target* t, const Matrix& toTarget, const RenderState& state, BlendMode blend, bool smooth);
 
   void beginPass();

@@ -294,6 +294,7 @@ void GLRenderer::pushTarget(Target* t) {
   impl_->clip = ClipBox();
   applyTarget();
   clearAll(0, 0, 0, 0);
+  t->drawnX0 = t->drawnY0 = t->drawnX1 = t->drawnY1 = 0;
   ++stats_.layers;
 }
 

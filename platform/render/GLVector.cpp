@@ -331,6 +331,7 @@ bool GLRenderer::clearRectFill(const RenderState& state, BlendMode blend, float 
   ++stats_.clearedRects;
   if (x1 <= x0 || y1 <= y0) return true;  // it covers no pixel that can change
   flush();
+  if (t) impl_->targetStack.back()->markDrawn(x0, y0, x1, y1);
   const bool whole = x0 == 0 && y0 == 0 && x1 == tw && y1 == th;
   I.clip = whole ? ClipBox() : ClipBox{true, x0, y0, x1 - x0, y1 - y0};
   applyClip();
@@ -359,7 +360,7 @@ void GLRenderer::strokeSegments(const RenderState& state, BlendMode blend) {
   glStencilMask(0x01);
   glStencilFunc(GL_EQUAL, 0, 0x01);
   glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-  countTriangles(I.strokes, kFillStride);
+  noteTriangles(I.strokes, kFillStride);
   drawFillVerts(p, I.strokes, I.vbo, I.enabledAttribs, GL_TRIANGLES);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glStencilFunc(GL_ALWAYS, 0, 0x01);
@@ -544,7 +545,7 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
       };
       if (convex) {
         emitFans();
-        countTriangles(I.fillVerts, kFillStride);
+        noteTriangles(I.fillVerts, kFillStride);
         drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
         ++stats_.drawCalls;
       } else {
@@ -571,7 +572,7 @@ void GLRenderer::drawGraphics(const Graphics& g, const RenderState& state) {
         I.fillVerts.clear();
         const size_t q[6] = {points, points + 1, points + 2, points + 2, points + 1, points + 3};
         for (size_t k : q) emitVertex(k);
-        countTriangles(I.fillVerts, kFillStride);
+        noteTriangles(I.fillVerts, kFillStride);
         drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
@@ -815,11 +816,11 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
           float* o = I.verts.data() + q * 16;
           std::fill(o, o + 16, 0.0f);
         }
-    if (countPixels_)
+    if (notingFills())
       for (size_t q = 0; q < count; ++q) {
         const float* o = I.verts.data() + q * 16;
         const double corners[8] = {o[0], o[1], o[4], o[5], o[12], o[13], o[8], o[9]};
-        countFill(corners, 4);
+        noteFill(corners, 4);
       }
     // Positions and texture coordinates, then each attribute list's slice.
     size_t total = I.verts.size() * sizeof(float);
@@ -917,7 +918,7 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
     setFillUniforms(state);
     glUniform1i(p->uMode, 0);
     setBlend(blend);
-    countTriangles(I.fillVerts, kFillStride);
+    noteTriangles(I.fillVerts, kFillStride);
     drawFillVerts(p, I.fillVerts, I.vbo, I.enabledAttribs, GL_TRIANGLES);
     ++stats_.drawCalls;
     return;
@@ -946,7 +947,7 @@ void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fi
   glUniform1i(p->samplerLocs.empty() ? -1 : p->samplerLocs[0], 0);
   bindTexture(0, tex->id, smooth, repeat);
   setBlend(blend);
-  countTriangles(I.verts, defaultStride(hasCT));
+  noteTriangles(I.verts, defaultStride(hasCT));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.verts.size() / defaultStride(hasCT)));
   ++stats_.drawCalls;
   I.verts.clear();

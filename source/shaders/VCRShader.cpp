@@ -127,6 +127,9 @@ VCRShader::VCRShader() : FlxGraphicsShader("", fragmentSource()) {
   // Every tap reads the picture, and the alpha is the centre texel's: a
   // transparent picture gives transparent black.
   setKeepsTransparentEmpty(true);
+  // Its taps lie up to 32.5 pixels to the left, which a nearest read may
+  // take from the 33rd texel.
+  setReach({.left = 33});
 }
 
 VCRShader::~VCRShader() = default;

@@ -667,3 +667,97 @@ TEST_F(RendererTest, AnEmptyLayerRunsOnlyTheFiltersThatCouldPaintIt) {
   EXPECT_GT(app->renderer().lastStats().layerPixels, 0);
   EXPECT_TRUE(near(f->getPixel32(12, 12), 0xFFFF0000, 1));
 }
+
+// A filtered layer (a clip of the whole window, as a camera's) with little
+// drawn in it: filters that say how far they read, and that they make
+// nothing of nothing, are run only over the part of it they can paint, and
+// only that part is put on the window where that changes nothing else. The
+// picture is the one the same filters give, run over the whole layer, when
+// they say nothing of their reach. One filter reads 5 pixels to the left,
+// one 3 pixels above: what is drawn spreads right and down.
+TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePictureIsTheSame) {
+  const std::string head = "varying vec2 openfl_TextureCoordv;\n"
+                           "uniform sampler2D bitmap;\n"
+                           "uniform vec2 openfl_TextureSize;\n";
+  const std::string rightwards =
+      head + "void main() { vec2 c = openfl_TextureCoordv; vec2 px = 1.0 / openfl_TextureSize;\n"
+             "  gl_FragColor = max(texture2D(bitmap, c), 0.5 * texture2D(bitmap, c - vec2(5.0 * px.x, 0.0))); }";
+  const std::string downwards =
+      head + "void main() { vec2 c = openfl_TextureCoordv; vec2 px = 1.0 / openfl_TextureSize;\n"
+             "  gl_FragColor = max(texture2D(bitmap, c), 0.25 * texture2D(bitmap, c - vec2(0.0, 3.0 * px.y))); }";
+  const std::string greyer = head + "void main() { vec4 t = texture2D(bitmap, openfl_TextureCoordv);\n"
+                                    "  gl_FragColor = vec4(t.rgb * 0.75, t.a); }";
+  // `knows`: the shader says how far it reads (and that it keeps nothing as
+  // nothing); the last kind says neither.
+  auto filter = [&](int kind, bool knows) -> Ref<BitmapFilter> {
+    auto shader = make<Shader>(GraphicsShader::defaultVertexSource(), kind == 0 ? rightwards
+                                                                   : kind == 1 ? downwards
+                                                                               : greyer);
+    shader->init();
+    if (knows && kind < 2) {
+      shader->setKeepsTransparentEmpty(true);
+      shader->setReach(kind == 0 ? Shader::Reach{.left = 5} : Shader::Reach{.top = 3});
+    }
+    return make<ShaderFilter>(shader);
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> chain;  // filter kinds
+    std::vector<std::pair<double, double>> drawn;  // 6 x 6 squares in the layer
+    double x = 0, y = 0, scale = 1;
+    bool ownClip = false;  // the filtered object has the clip itself
+    bool tinted = false;
+    BlendMode blend = BlendMode::NORMAL;
+    bool cut = true;
+  };
+  const Case cases[] = {
+      {"a square in the middle", {0}, {{20, 20}}},
+      {"squares by the layer's far edges", {0, 1}, {{56, 10}, {30, 56}}},
+      {"moved by whole pixels", {0, 1}, {{10, 12}}, 7, 5},
+      // The clip inside, moved by part of a pixel, is a layer of its own,
+      // put on whole: all of it counts as drawn.
+      {"moved by part of a pixel", {0}, {{10, 12}}, 3.5, 2.25, 1, false, false, BlendMode::NORMAL, false},
+      {"scaled, with its own clip", {0, 1}, {{6, 8}}, 1.5, 3, 1.5, true},
+      {"tinted", {0}, {{20, 20}}, 0, 0, 1, false, true},
+      {"darkening what is below", {1}, {{20, 20}}, 0, 0, 1, false, false, BlendMode::DARKEN},
+      {"spread over most of the layer", {0}, {{0, 0}, {58, 58}}, 0, 0, 1, false, false, BlendMode::NORMAL, false},
+      {"with a filter that may read anywhere", {0, 2}, {{20, 20}}, 0, 0, 1, false, false, BlendMode::NORMAL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](bool knows) {
+      app->stage().removeChildren();
+      addBitmap(0xFF608040, 64, 64);  // below the layer, for the blend modes
+      auto holder = make<Sprite>();
+      auto clip = make<Sprite>();
+      (c.ownClip ? holder : clip)->setScrollRect(Rectangle(0, 0, 64, 64));
+      for (const auto& [x, y] : c.drawn) {
+        auto b = make<Bitmap>(make<BitmapData>(6, 6, true, 0xFFF0E0FF));
+        b->setX(x);
+        b->setY(y);
+        clip->addChild(b);
+      }
+      holder->addChild(clip);
+      holder->setX(c.x);
+      holder->setY(c.y);
+      holder->setScaleX(c.scale);
+      holder->setScaleY(c.scale);
+      if (c.tinted) holder->setColorTransform(ColorTransform(0.5, 1, 1, 1, 0, 0, 40, 0));
+      holder->setBlendMode(c.blend);
+      std::vector<Ref<BitmapFilter>> filters;
+      for (int kind : c.chain) filters.push_back(filter(kind, knows));
+      holder->setFilters(filters);
+      app->stage().addChild(holder);
+      return bt_test::frame(*app);
+    };
+    const Ref<BitmapData> whole = draw(false);
+    EXPECT_EQ(app->renderer().lastStats().cutLayers, 0);
+    const Ref<BitmapData> cut = draw(true);
+    EXPECT_EQ(app->renderer().lastStats().cutLayers, c.cut ? 1 : 0);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (cut->getPixel32(x, y) != whole->getPixel32(x, y) && differing++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+  }
+}

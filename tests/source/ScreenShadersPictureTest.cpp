@@ -4,7 +4,8 @@
 // values leaves the picture as it is, its exposure doubles or halves,
 // pulling red and blue apart shifts them by a hundredth of the width, and
 // the video-signal shader keeps a flat area flat while smearing an edge to
-// the right only, and gives what its definition gives tap by tap.
+// the right only, gives what its definition gives tap by tap, and is run
+// only over what its taps can reach.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "platform/ShaderInput.h"
 #include "platform/ShaderParameter.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/render/GLRenderer.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/shaders/ChromAbberationShader.h"
@@ -212,6 +214,31 @@ TEST_F(ScreenShadersPictureTest, TheVideoSignalGivesWhatItsDefinitionGivesTapByT
       }
     EXPECT_EQ(differing, 0);
   }
+}
+
+// Over a transparent camera with two small shapes, the filter shades only
+// what its taps can reach, and the picture is the one it gives over the
+// whole camera (the same shader told nothing of its reach).
+TEST_F(ScreenShadersPictureTest, TheVideoSignalShadesOnlyWhatItsTapsReachWithTheSamePicture) {
+  FlxG::camera->bgColor = 0;
+  rect(300, 200, 120, 80, 0xFFFFFFFFu);
+  rect(500, 260, 40, 40, 0xFF20C040u);
+  filterWith(make<VCRShader>());
+  Ref<platform::BitmapData> cut = shot();
+  EXPECT_EQ(app->renderer().lastStats().cutLayers, 1);
+  auto plain = make<VCRShader>();
+  plain->setGlFragmentSource(VCRShader::fragmentSource());  // forgets what it says of itself
+  filterWith(plain);
+  Ref<platform::BitmapData> whole = shot();
+  EXPECT_EQ(app->renderer().lastStats().cutLayers, 0);
+  EXPECT_TRUE(near(whole->getPixel32(400, 240), 255, 255, 255, 8));
+  EXPECT_GT((whole->getPixel32(530, 280) >> 8) & 0xFF, 100u);
+  int differing = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (cut->getPixel32(x, y) != whole->getPixel32(x, y) && differing++ < 5)
+        ADD_FAILURE() << "at (" << x << ", " << y << ")";
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ScreenShadersPictureTest, TheCurvedMonitorBlacksTheSidesAndDarkensOddColumns) {
