@@ -5,7 +5,8 @@
 // by pass (each pass reads one target and writes another of the same
 // allocation), masked, and then composited as one quad. When every filter
 // leaves transparent black beyond a known spread of what was drawn, the
-// passes and the composite run inside that part of the layer only.
+// passes and the composite run inside the parts of the layer (tiles) that
+// draws touched, so spread, only.
 
 #include <algorithm>
 #include <cmath>
@@ -21,25 +22,71 @@ using namespace glr;
 
 namespace {
 
-// The part of `layer` that the filters of `o` can paint, as a scissor box:
-// what was drawn into it, spread by each filter in turn. Off without
-// filters, when some filter may paint anywhere, under a mask, and when the
-// box leaves out less than an eighth of the layer (a cut would save little).
-ClipBox paintedPart(const DisplayObject& o, int x0, int y0, int x1, int y1, int w, int h) {
-  if (o.filters().empty() || o.mask() || !(x1 > x0 && y1 > y0)) return {};
+constexpr int kMaxCutBoxes = 32;
+
+// The parts of `layer` that the filters of `o` can paint, as disjoint
+// scissor boxes put in `out` (their count returned): the tiles that draws
+// touched, widened by the filters' spreads in whole tiles, each cut to the
+// drawn box widened by the spreads in pixels. 0 (shade the layer whole)
+// without filters, when some filter may paint anywhere, under a mask, and
+// when the boxes take more than seven eighths of the layer (a cut would
+// save little) or are more than kMaxCutBoxes.
+int paintedParts(const DisplayObject& o, const GLRenderer::Target& layer, ClipBox* out) {
+  const int w = layer.width, h = layer.height;
+  int x0 = layer.drawnX0, y0 = layer.drawnY0, x1 = layer.drawnX1, y1 = layer.drawnY1;
+  if (o.filters().empty() || o.mask() || !(x1 > x0 && y1 > y0)) return 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
   for (const Ref<BitmapFilter>& f : o.filters()) {
     int l = 0, t = 0, r = 0, b = 0;
-    if (!f || !f->keepsTransparentEmpty() || !f->spread(l, t, r, b)) return {};
+    if (!f || !f->keepsTransparentEmpty() || !f->spread(l, t, r, b)) return 0;
     // Spreads past the layer's size cover it whole.
-    x0 -= std::clamp(l, 0, w), y0 -= std::clamp(t, 0, h);
-    x1 += std::clamp(r, 0, w), y1 += std::clamp(b, 0, h);
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, w), y1 = std::min(y1, h);
+    left = std::min(left + std::clamp(l, 0, w), w), top = std::min(top + std::clamp(t, 0, h), h);
+    right = std::min(right + std::clamp(r, 0, w), w), bottom = std::min(bottom + std::clamp(b, 0, h), h);
   }
-  if (!(x1 > x0 && y1 > y0)) return {};
-  const double part = double(x1 - x0) * (y1 - y0), whole = double(w) * h;
-  if (part > whole * 7 / 8) return {};
-  return ClipBox{true, x0, y0, x1 - x0, y1 - y0};
+  x0 = std::max(x0 - left, 0), y0 = std::max(y0 - top, 0);
+  x1 = std::min(x1 + right, w), y1 = std::min(y1 + bottom, h);
+  constexpr int kTile = GLRenderer::Target::kTile;
+  const int tilesX = std::min(layer.tilesX, (w + kTile - 1) / kTile);
+  const int tilesY = std::min(layer.tilesY, (h + kTile - 1) / kTile);
+  const int wideL = (left + kTile - 1) / kTile, wideT = (top + kTile - 1) / kTile;
+  const int wideR = (right + kTile - 1) / kTile, wideB = (bottom + kTile - 1) / kTile;
+  // A tile is painted when a drawn tile lies within the spreads of it.
+  auto painted = [&](int tx, int ty) {
+    for (int y = std::max(ty - wideB, 0); y <= std::min(ty + wideT, tilesY - 1); ++y)
+      for (int x = std::max(tx - wideR, 0); x <= std::min(tx + wideL, tilesX - 1); ++x)
+        if (layer.drawnTiles[size_t(y) * layer.tilesX + x]) return true;
+    return false;
+  };
+  // Runs of painted tiles row by row; a run the same as one ending on the
+  // row above grows that box downwards.
+  int count = 0;
+  double area = 0;
+  for (int ty = 0; ty < tilesY; ++ty) {
+    for (int tx = 0; tx < tilesX;) {
+      if (!painted(tx, ty)) {
+        ++tx;
+        continue;
+      }
+      int end = tx + 1;
+      while (end < tilesX && painted(end, ty)) ++end;
+      const int bx0 = std::max(tx * kTile, x0), bx1 = std::min(end * kTile, x1);
+      const int by0 = std::max(ty * kTile, y0), by1 = std::min((ty + 1) * kTile, y1);
+      tx = end;
+      if (!(bx1 > bx0 && by1 > by0)) continue;
+      area += double(bx1 - bx0) * (by1 - by0);
+      ClipBox* above = nullptr;
+      for (int i = 0; i < count && !above; ++i)
+        if (out[i].x == bx0 && out[i].w == bx1 - bx0 && out[i].y + out[i].h == by0) above = &out[i];
+      if (above) {
+        above->h = by1 - above->y;
+        continue;
+      }
+      if (count == kMaxCutBoxes) return 0;
+      out[count++] = ClipBox{true, bx0, by0, bx1 - bx0, by1 - by0};
+    }
+  }
+  if (count == 0 || area > double(w) * h * 7 / 8) return 0;
+  return count;
 }
 
 }  // namespace
@@ -159,16 +206,17 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
     return;
   }
 
-  // Every pass shades the part the whole chain can paint (a pass's own part
-  // lies inside it, and beyond its own it makes transparent black anyway).
-  const ClipBox cut = paintedPart(o, layer->drawnX0, layer->drawnY0, layer->drawnX1, layer->drawnY1, layer->width,
-                                  layer->height);
-  if (cut.on) ++stats_.cutLayers;
+  // Every pass shades the parts the whole chain can paint (a pass's own
+  // parts lie inside them, and beyond its own it makes transparent black
+  // anyway).
+  ClipBox cut[kMaxCutBoxes];
+  const int cuts = paintedParts(o, *layer, cut);
+  if (cuts > 0) ++stats_.cutLayers;
   for (auto& f : o.filters()) {
     if (auto* blur = dynamic_cast<BlurFilter*>(f.get()))
       layer = applyBlur(layer, *blur);
     else if (auto* sf = dynamic_cast<ShaderFilter*>(f.get()))
-      layer = applyShaderFilter(layer, *sf, cut);
+      layer = applyShaderFilter(layer, *sf, cut, cuts);
   }
 
   if (DisplayObject* m = o.mask()) {
@@ -214,30 +262,29 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   // no colour transform, in a blend mode it leaves as it is, it changes
   // nothing there.
   Impl& I = *impl_;
-  const ClipBox outer = I.clip;
   constexpr double kFar = 1 << 24;
-  const bool clipComposite = cut.on && !smooth && !state.hasColorTransform() && leavesPixels(0, state.blendMode) &&
-                             std::abs(composite.tx) < kFar && std::abs(composite.ty) < kFar;
-  if (clipComposite) {
-    int x0 = cut.x + int(composite.tx), y0 = cut.y + int(composite.ty);
-    int x1 = x0 + cut.w, y1 = y0 + cut.h;
+  if (cuts == 0 || smooth || state.hasColorTransform() || !leavesPixels(0, state.blendMode) ||
+      !(std::abs(composite.tx) < kFar && std::abs(composite.ty) < kFar)) {
+    drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
+    releaseTarget(layer);
+    return;
+  }
+  const ClipBox outer = I.clip;
+  for (int i = 0; i < cuts; ++i) {
+    int x0 = cut[i].x + int(composite.tx), y0 = cut[i].y + int(composite.ty);
+    int x1 = x0 + cut[i].w, y1 = y0 + cut[i].h;
     if (outer.on) {
       x0 = std::max(x0, outer.x), y0 = std::max(y0, outer.y);
       x1 = std::min(x1, outer.x + outer.w), y1 = std::min(y1, outer.y + outer.h);
     }
-    if (!(x1 > x0 && y1 > y0)) {
-      releaseTarget(layer);
-      return;
-    }
+    if (!(x1 > x0 && y1 > y0)) continue;
     flush();
     I.clip = ClipBox{true, x0, y0, x1 - x0, y1 - y0};
     applyClip();
+    drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
   }
-  drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
-  if (clipComposite) {
-    I.clip = outer;
-    applyClip();
-  }
+  I.clip = outer;
+  applyClip();
   releaseTarget(layer);
 }
 
@@ -269,7 +316,8 @@ GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
   return src;
 }
 
-GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilter& f, const ClipBox& cut) {
+GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilter& f, const ClipBox* cut,
+                                                  int cuts) {
   Shader* shader = f.shader.get();
   if (!shader) return src;
   Program* p = programFor(shader);
@@ -302,11 +350,15 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
     }
     bindTexture(static_cast<int>(i), tex, smooth, inputs[i]->wrap == ShaderWrap::REPEAT);
   }
-  if (cut.on) {
-    impl_->clip = cut;  // popTarget brings back the box of the target below
+  // The same quad over each part: every pixel shaded is shaded as it would
+  // be by one draw over the whole target. popTarget brings back the box of
+  // the target below.
+  for (int i = 0; i < cuts; ++i) {
+    impl_->clip = cut[i];
     applyClip();
+    drawFullTarget(p, p->aTexCoord);
   }
-  drawFullTarget(p, p->aTexCoord);
+  if (cuts == 0) drawFullTarget(p, p->aTexCoord);
   popTarget();
   releaseTarget(src);
   return dst;

@@ -64,17 +64,30 @@ struct GLRenderer::Target {
   int texW = 0, texH = 0;       // allocated
   bool inUse = false;
   uint64_t lastUsedFrame = 0;
-  // The box of what was drawn into it since it was pushed, in its pixels:
-  // [drawnX0, drawnX1) x [drawnY0, drawnY1), empty while drawnX1 <= drawnX0.
+  // What was drawn into it since it was pushed, in its pixels: the box
+  // [drawnX0, drawnX1) x [drawnY0, drawnY1) (empty while drawnX1 <=
+  // drawnX0), and the tiles of kTile x kTile pixels that draws touched (row
+  // by row, `tilesX` a row; sized with the texture).
+  static constexpr int kTile = 64;
   int drawnX0 = 0, drawnY0 = 0, drawnX1 = 0, drawnY1 = 0;
+  int tilesX = 0, tilesY = 0;
+  std::vector<uint8_t> drawnTiles;
+  void clearDrawn() {
+    drawnX0 = drawnY0 = drawnX1 = drawnY1 = 0;
+    std::fill(drawnTiles.begin(), drawnTiles.end(), 0);
+  }
   void markDrawn(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, tilesX * kTile), y1 = std::min(y1, tilesY * kTile);
     if (!(x1 > x0 && y1 > y0)) return;
     if (drawnX1 <= drawnX0) {
       drawnX0 = x0, drawnY0 = y0, drawnX1 = x1, drawnY1 = y1;
-      return;
+    } else {
+      drawnX0 = std::min(drawnX0, x0), drawnY0 = std::min(drawnY0, y0);
+      drawnX1 = std::max(drawnX1, x1), drawnY1 = std::max(drawnY1, y1);
     }
-    drawnX0 = std::min(drawnX0, x0), drawnY0 = std::min(drawnY0, y0);
-    drawnX1 = std::max(drawnX1, x1), drawnY1 = std::max(drawnY1, y1);
+    for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty)
+      std::fill_n(drawnTiles.begin() + ty * tilesX + x0 / kTile, (x1 - 1) / kTile - x0 / kTile + 1, uint8_t(1));
   }
 };
 

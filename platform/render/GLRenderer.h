@@ -241,8 +241,9 @@ class GLRenderer : public PixelKeeper {
   void renderLayered(DisplayObject& o, const RenderState& state);
   void renderContentAndChildren(DisplayObject& o, const RenderState& state);
   Target* applyBlur(Target* src, const BlurFilter& f);
-  // `cut` (when on): the only part of the layer the pass needs to shade.
-  Target* applyShaderFilter(Target* src, const ShaderFilter& f, const glr::ClipBox& cut);
+  // `cut`: the `cuts` disjoint parts of the layer the pass needs to shade
+  // (none: all of it).
+  Target* applyShaderFilter(Target* src, const ShaderFilter& f, const glr::ClipBox* cut, int cuts);
   void drawTargetQuad(Target* t, const Matrix& toTarget, const RenderState& state, BlendMode blend, bool smooth);
 
   void beginPass();

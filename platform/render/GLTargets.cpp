@@ -230,6 +230,9 @@ GLRenderer::Target* GLRenderer::makeTarget(int w, int h) {
   auto t = std::make_unique<Target>();
   t->texW = w;
   t->texH = h;
+  t->tilesX = (w + Target::kTile - 1) / Target::kTile;
+  t->tilesY = (h + Target::kTile - 1) / Target::kTile;
+  t->drawnTiles.assign(size_t(t->tilesX) * size_t(t->tilesY), 0);
   t->tex = genObject(glGenTextures, live_.textures);
   glBindTexture(GL_TEXTURE_2D, t->tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -294,7 +297,7 @@ void GLRenderer::pushTarget(Target* t) {
   impl_->clip = ClipBox();
   applyTarget();
   clearAll(0, 0, 0, 0);
-  t->drawnX0 = t->drawnY0 = t->drawnX1 = t->drawnY1 = 0;
+  t->clearDrawn();
   ++stats_.layers;
 }
 

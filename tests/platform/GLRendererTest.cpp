@@ -670,12 +670,18 @@ TEST_F(RendererTest, AnEmptyLayerRunsOnlyTheFiltersThatCouldPaintIt) {
 
 // A filtered layer (a clip of the whole window, as a camera's) with little
 // drawn in it: filters that say how far they read, and that they make
-// nothing of nothing, are run only over the part of it they can paint, and
-// only that part is put on the window where that changes nothing else. The
+// nothing of nothing, are run only over the parts of it they can paint (the
+// 64-pixel tiles draws touched, widened by the filters' spreads), and only
+// those parts are put on the window where that changes nothing else. The
 // picture is the one the same filters give, run over the whole layer, when
 // they say nothing of their reach. One filter reads 5 pixels to the left,
-// one 3 pixels above: what is drawn spreads right and down.
+// one 3 pixels above: what is drawn spreads right and down, across the
+// border of its tile too.
 TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePictureIsTheSame) {
+  constexpr int kW = 256, kH = 192;  // four by three tiles
+  app = nullptr;
+  app = bt_test::makeApp(kW, kH);
+  ASSERT_TRUE(app);
   const std::string head = "varying vec2 openfl_TextureCoordv;\n"
                            "uniform sampler2D bitmap;\n"
                            "uniform vec2 openfl_TextureSize;\n";
@@ -702,8 +708,9 @@ TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePic
   };
   struct Case {
     const char* what;
-    std::vector<int> chain;  // filter kinds
-    std::vector<std::pair<double, double>> drawn;  // 6 x 6 squares in the layer
+    std::vector<int> chain;                        // filter kinds
+    std::vector<std::pair<double, double>> drawn;  // squares in the layer
+    int size = 6;
     double x = 0, y = 0, scale = 1;
     bool ownClip = false;  // the filtered object has the clip itself
     bool tinted = false;
@@ -711,28 +718,31 @@ TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePic
     bool cut = true;
   };
   const Case cases[] = {
-      {"a square in the middle", {0}, {{20, 20}}},
-      {"squares by the layer's far edges", {0, 1}, {{56, 10}, {30, 56}}},
-      {"moved by whole pixels", {0, 1}, {{10, 12}}, 7, 5},
+      {"a square in the middle", {0}, {{120, 90}}},
+      {"squares by the layer's far edges", {0, 1}, {{252, 20}, {30, 188}}},
+      {"squares by their tiles' right and bottom borders", {0, 1}, {{60, 60}, {186, 124}}},
+      {"squares in five tiles", {0}, {{10, 10}, {80, 10}, {150, 10}, {10, 80}, {150, 150}}},
+      {"moved by whole pixels", {0, 1}, {{58, 12}, {100, 100}}, 6, 7, 5},
       // The clip inside, moved by part of a pixel, is a layer of its own,
       // put on whole: all of it counts as drawn.
-      {"moved by part of a pixel", {0}, {{10, 12}}, 3.5, 2.25, 1, false, false, BlendMode::NORMAL, false},
-      {"scaled, with its own clip", {0, 1}, {{6, 8}}, 1.5, 3, 1.5, true},
-      {"tinted", {0}, {{20, 20}}, 0, 0, 1, false, true},
-      {"darkening what is below", {1}, {{20, 20}}, 0, 0, 1, false, false, BlendMode::DARKEN},
-      {"spread over most of the layer", {0}, {{0, 0}, {58, 58}}, 0, 0, 1, false, false, BlendMode::NORMAL, false},
-      {"with a filter that may read anywhere", {0, 2}, {{20, 20}}, 0, 0, 1, false, false, BlendMode::NORMAL, false},
+      {"moved by part of a pixel", {0}, {{10, 12}}, 6, 3.5, 2.25, 1, false, false, BlendMode::NORMAL, false},
+      {"scaled, with its own clip", {0, 1}, {{40, 38}}, 6, 3, 1.5, 1.5, true},
+      {"tinted", {0}, {{60, 60}}, 6, 0, 0, 1, false, true},
+      {"darkening what is below", {1}, {{60, 60}}, 6, 0, 0, 1, false, false, BlendMode::DARKEN},
+      {"spread over most of the layer", {0}, {{4, 4}}, 240, 0, 0, 1, false, false, BlendMode::NORMAL, false},
+      {"with a filter that may read anywhere", {0, 2}, {{60, 60}}, 6, 0, 0, 1, false, false, BlendMode::NORMAL,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto draw = [&](bool knows) {
       app->stage().removeChildren();
-      addBitmap(0xFF608040, 64, 64);  // below the layer, for the blend modes
+      addBitmap(0xFF608040, kW, kH);  // below the layer, for the blend modes
       auto holder = make<Sprite>();
       auto clip = make<Sprite>();
-      (c.ownClip ? holder : clip)->setScrollRect(Rectangle(0, 0, 64, 64));
+      (c.ownClip ? holder : clip)->setScrollRect(Rectangle(0, 0, kW, kH));
       for (const auto& [x, y] : c.drawn) {
-        auto b = make<Bitmap>(make<BitmapData>(6, 6, true, 0xFFF0E0FF));
+        auto b = make<Bitmap>(make<BitmapData>(c.size, c.size, true, 0xFFF0E0FF));
         b->setX(x);
         b->setY(y);
         clip->addChild(b);
@@ -755,8 +765,8 @@ TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePic
     const Ref<BitmapData> cut = draw(true);
     EXPECT_EQ(app->renderer().lastStats().cutLayers, c.cut ? 1 : 0);
     int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
         if (cut->getPixel32(x, y) != whole->getPixel32(x, y) && differing++ == 0) firstX = x, firstY = y;
     EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
   }
