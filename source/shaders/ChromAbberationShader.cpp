@@ -43,12 +43,23 @@ void main(void)
 
 }  // namespace
 
-const std::string& ChromAbberationShader::fragmentSource() {
-  static const std::string s = FlxGraphicsShader::fragmentHeader() + kBody;
-  return s;
+const std::string& ChromAbberationShader::fragmentSource(bool screenFilter) {
+  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + kBody;
+  // A filter pass sets no transform: its reads take the texels straight
+  // (see the header).
+  static const std::string filter = [] {
+    std::string s = anywhere.substr(FlxGraphicsShader::fragmentHeader().size());
+    const std::string from = "engine_texture2D(", to = "texture2D(";
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return FlxGraphicsShader::fragmentHeader() + s;
+  }();
+  return screenFilter ? filter : anywhere;
 }
 
-ChromAbberationShader::ChromAbberationShader() : FlxGraphicsShader("", fragmentSource()) {
+ChromAbberationShader::ChromAbberationShader() : ChromAbberationShader(false) {}
+
+ChromAbberationShader::ChromAbberationShader(bool screenFilter)
+    : FlxGraphicsShader("", fragmentSource(screenFilter)) {
   init();
   // Its three samples read the picture and the output scales them: a
   // transparent picture gives transparent black.

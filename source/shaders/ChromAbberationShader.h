@@ -18,7 +18,12 @@ class ChromAbberationShader : public FlxGraphicsShader {
   BT_CLASS(ChromAbberationShader, FlxGraphicsShader)
  public:
   ChromAbberationShader();
+  // `screenFilter`: made for a filter pass only, which draws with no alpha
+  // or colour transform: its reads take the texels straight, the same
+  // picture without the engine's per-read branch (which a software
+  // renderer pays in full).
+  explicit ChromAbberationShader(bool screenFilter);
   ~ChromAbberationShader() override;
 
-  static const std::string& fragmentSource();
+  static const std::string& fragmentSource(bool screenFilter = false);
 };

@@ -27,10 +27,10 @@ constexpr double kChroma[33] = {
 
 // The filter is linear in the taps' colours: the YIQ matrix and the
 // carrier's 2cos² and 2sin² (1 ± cos 2(p + t), p the pixel's phase, t the
-// tap's turn) come out of the sum. So each tap adds its colour to a luma and
-// a chroma sum, and, when the chroma is modulated, to two more sums weighted
-// by cos 2t and sin 2t; the conversion to YIQ and the pixel's own phase come
-// once after the taps.
+// tap's turn) come out of the sum. The turn of tap k is (k − 32.5) π/3, so
+// cos 2t and sin 2t repeat every three taps: each tap adds its colour to a
+// luma sum and to one of three chroma sums (k mod 3), and the conversion to
+// YIQ and the carrier come once after the taps, with no branch among them.
 const char* const kHead = R"(
 uniform int uFrame;
 uniform float uInterlace;
@@ -56,73 +56,73 @@ void main(void)
 	vec2 c = openfl_TextureCoordv;
 	float px = 1.0 / openfl_TextureSize.x;
 	vec3 luma = vec3(0.0);
-	vec3 chroma = vec3(0.0);
+	vec3 chroma0 = vec3(0.0);
+	vec3 chroma1 = vec3(0.0);
+	vec3 chroma2 = vec3(0.0);
 	vec3 tap;
-	vec3 yiq;
 )";
 
-const char* const kTail = R"(
-	yiq.x = dot(Y_OF_RGB, luma);
-	vec3 rgb = yiq2rgb(yiq);
-	// Negative lobes can leave a channel below 0 at sharp edges; pow needs 0 or more.
-	rgb = pow(max(rgb, vec3(0.0)), vec3(CRT_GAMMA / DISPLAY_GAMMA));
-	gl_FragColor = vec4(rgb, engine_texture2D(bitmap, c).a);
-}
-)";
-
-// The taps, each read once and added to the sums: `modulated` adds the two
-// sums the carrier needs.
-void addTaps(std::string& s, bool modulated) {
+// `read`: the function the taps read the picture through.
+std::string body(const char* read) {
+  std::string s = kHead;
   char line[240];
   for (int k = 0; k < 33; ++k) {
     // Tap k sits at k − 32.5 pixels; taps 0..31 count twice.
     const double weight = k < 32 ? 2.0 : 1.0;
     const double offset = k - 32 - 0.5;
-    const double turn = offset * std::numbers::pi / 3.0;
-    const double chroma = weight * kChroma[k];
-    std::snprintf(line, sizeof line, "\t\ttap = engine_texture2D(bitmap, vec2(c.x + %.1f * px, c.y)).rgb;\n", offset);
+    std::snprintf(line, sizeof line,
+                  "\ttap = %s(bitmap, vec2(c.x + %.1f * px, c.y)).rgb;\n"
+                  "\tluma += %.9g * tap;\n\tchroma%d += %.9g * tap;\n",
+                  read, offset, weight * kLuma[k], k % 3, weight * kChroma[k]);
     s += line;
-    std::snprintf(line, sizeof line, "\t\tluma += %.9g * tap;\n\t\tchroma += %.9g * tap;\n", weight * kLuma[k],
-                  chroma);
-    s += line;
-    if (modulated) {
-      std::snprintf(line, sizeof line, "\t\tchromaCos += %.9g * tap;\n\t\tchromaSin += %.9g * tap;\n",
-                    chroma * std::cos(2 * turn), chroma * std::sin(2 * turn));
-      s += line;
-    }
   }
-}
-
-std::string body() {
-  std::string s = kHead;
-  s += "\tif (uInterlace == 1.0)\n\t{\n\t\tvec3 chromaCos = vec3(0.0);\n\t\tvec3 chromaSin = vec3(0.0);\n";
-  addTaps(s, true);
+  // cos 2t and sin 2t of the taps of each residue.
+  double cos2t[3], sin2t[3];
+  for (int r = 0; r < 3; ++r) {
+    const double turn = (r - 32.5) * std::numbers::pi / 3.0;
+    cos2t[r] = std::cos(2 * turn);
+    sin2t[r] = std::sin(2 * turn);
+  }
+  std::snprintf(line, sizeof line,
+                "\tvec3 chroma = chroma0 + chroma1 + chroma2;\n"
+                "\tvec3 chromaCos = %.9f * chroma0 + %.9f * chroma1 + %.9f * chroma2;\n",
+                cos2t[0], cos2t[1], cos2t[2]);
+  s += line;
+  std::snprintf(line, sizeof line, "\tvec3 chromaSin = %.9f * chroma0 + %.9f * chroma1 + %.9f * chroma2;\n", sin2t[0],
+                sin2t[1], sin2t[2]);
+  s += line;
   // The carrier's phase at this pixel; 2cos²(p + t) = 1 + cos 2p cos 2t − sin 2p sin 2t, 2sin² = 2 − 2cos².
-  s += R"(		vec2 pix = c * openfl_TextureSize;
-		float phase = 0.6667 * PI * (mod(pix.y, 3.0) + float(uFrame)) + pix.x * CHROMA_MOD_FREQ;
-		vec3 swing = cos(2.0 * phase) * chromaCos - sin(2.0 * phase) * chromaSin;
-		yiq.y = dot(I_OF_RGB, chroma + swing);
-		yiq.z = dot(Q_OF_RGB, chroma - swing);
-	}
-	else
-	{
-)";
-  addTaps(s, false);
-  s += "\t\tyiq.y = dot(I_OF_RGB, chroma);\n\t\tyiq.z = dot(Q_OF_RGB, chroma);\n\t}\n";
-  return s + kTail;
+  s += R"(	vec2 pix = c * openfl_TextureSize;
+	float phase = 0.6667 * PI * (mod(pix.y, 3.0) + float(uFrame)) + pix.x * CHROMA_MOD_FREQ;
+	float on = uInterlace == 1.0 ? 1.0 : 0.0;
+	vec3 swing = on * (cos(2.0 * phase) * chromaCos - sin(2.0 * phase) * chromaSin);
+	vec3 yiq = vec3(dot(Y_OF_RGB, luma), dot(I_OF_RGB, chroma + swing), dot(Q_OF_RGB, chroma - swing));
+	vec3 rgb = yiq2rgb(yiq);
+	// Negative lobes can leave a channel below 0 at sharp edges; pow needs 0 or more.
+	rgb = pow(max(rgb, vec3(0.0)), vec3(CRT_GAMMA / DISPLAY_GAMMA));
+	gl_FragColor = vec4(rgb, )";
+  s += read;
+  s += "(bitmap, c).a);\n}\n";
+  return s;
 }
 
 }  // namespace
 
-const std::string& VCRShader::fragmentSource() {
-  static const std::string s = FlxGraphicsShader::fragmentHeader() + body();
-  return s;
+const std::string& VCRShader::fragmentSource(bool screenFilter) {
+  // A filter pass sets no transform: the engine's texel function would give
+  // the texel as it is, after a branch per tap that costs a software
+  // renderer the transform's work anyway.
+  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + body("engine_texture2D");
+  static const std::string filter = FlxGraphicsShader::fragmentHeader() + body("texture2D");
+  return screenFilter ? filter : anywhere;
 }
 
 std::span<const double, 33> VCRShader::lumaTaps() { return kLuma; }
 std::span<const double, 33> VCRShader::chromaTaps() { return kChroma; }
 
-VCRShader::VCRShader() : FlxGraphicsShader("", fragmentSource()) {
+VCRShader::VCRShader() : VCRShader(false) {}
+
+VCRShader::VCRShader(bool screenFilter) : FlxGraphicsShader("", fragmentSource(screenFilter)) {
   init();
   // Every tap reads the picture, and the alpha is the centre texel's: a
   // transparent picture gives transparent black.

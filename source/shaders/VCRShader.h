@@ -19,9 +19,14 @@ class VCRShader : public FlxGraphicsShader {
   BT_CLASS(VCRShader, FlxGraphicsShader)
  public:
   VCRShader();
+  // `screenFilter`: made for a filter pass only (a camera's or a display
+  // object's filter), which draws with no alpha or colour transform: the
+  // taps read the texels straight, the same picture at a fraction of the
+  // cost on a software renderer.
+  explicit VCRShader(bool screenFilter);
   ~VCRShader() override;
 
-  static const std::string& fragmentSource();
+  static const std::string& fragmentSource(bool screenFilter = false);
   // The weights of the luma and the chroma low-pass filters, tap by tap.
   static std::span<const double, 33> lumaTaps();
   static std::span<const double, 33> chromaTaps();

@@ -3,9 +3,10 @@
 // filter, read back from the screen. The warp shader with its starting
 // values leaves the picture as it is, its exposure doubles or halves,
 // pulling red and blue apart shifts them by a hundredth of the width, and
-// the video-signal shader keeps a flat area flat while smearing an edge to
-// the right only, gives what its definition gives tap by tap, and is run
-// only over what its taps can reach.
+// made for a filter pass it gives the same pictures; the video-signal
+// shader keeps a flat area flat while smearing an edge to the right only,
+// gives what its definition gives tap by tap, and is run only over what its
+// taps can reach.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,36 @@ TEST_F(ScreenShadersPictureTest, ExposureDoublesOrHalvesAndChromaPullsRedAndBlue
   EXPECT_TRUE(near(pic->getPixel32(650, 360), 255, 255, 255));
 }
 
+// The warp made for a filter pass gives the picture of the one made for any
+// use, warped, pulled apart and exposed, on a camera drawn with an opacity
+// and a tint of its own (which its composite, not the pass, applies).
+TEST_F(ScreenShadersPictureTest, TheWarpMadeForAFilterPassGivesThePictureOfTheOneForAnyUse) {
+  rect(0, 0, 1280, 720, 0xFF203040u);
+  rect(300, 100, 400, 300, 0xFFE0C080u);
+  rect(800, 350, 200, 250, 0x8040A0F0u);
+  FlxG::camera->set_alpha(0.8);
+  FlxG::camera->set_color(0xFFC0FFFFu);
+  Ref<platform::BitmapData> pictures[2];
+  for (const bool screenFilter : {false, true}) {
+    auto shader = make<ChromAbberationShader>(screenFilter);
+    const Dynamic o(static_cast<Object*>(shader.get()));
+    Reflect::setField(o, "scary", Dynamic::array({Dynamic(0.4)}));
+    Reflect::setField(o, "chromAmount", Dynamic::array({Dynamic(1.5)}));
+    Reflect::setField(o, "exposureMult", Dynamic::array({Dynamic(0.5)}));
+    filterWith(shader);
+    pictures[screenFilter] = shot();
+    ASSERT_TRUE(shader->compiled()) << shader->compileLog();
+  }
+  // The warp moved the picture: the bright area's corner is elsewhere.
+  EXPECT_FALSE(near(pictures[0]->getPixel32(305, 105), 0xE0, 0xC0, 0x80, 8));
+  int differing = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (pictures[0]->getPixel32(x, y) != pictures[1]->getPixel32(x, y) && differing++ < 5)
+        ADD_FAILURE() << "at (" << x << ", " << y << ")";
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(ScreenShadersPictureTest, TheVideoSignalKeepsFlatAreasFlatAndSmearsEdgesRightwards) {
   rect(0, 0, 640, 720, 0xFF000000u);
   rect(640, 0, 640, 720, 0xFFC0C0C0u);
@@ -192,10 +223,14 @@ TEST_F(ScreenShadersPictureTest, TheVideoSignalGivesWhatItsDefinitionGivesTapByT
   struct Mode {
     bool interlace;
     int frame;
+    bool screenFilter;
   };
-  for (const Mode m : {Mode{false, 0}, Mode{true, 0}, Mode{true, 2}}) {
-    SCOPED_TRACE(testing::Message() << "interlace " << m.interlace << ", frame " << m.frame);
-    auto shader = make<VCRShader>();
+  // Both sources: the one for any use, and the screen filter's.
+  for (const Mode m : {Mode{false, 0, false}, Mode{true, 0, false}, Mode{true, 2, false}, Mode{false, 0, true},
+                       Mode{true, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << "interlace " << m.interlace << ", frame " << m.frame << ", screen filter "
+                                    << m.screenFilter);
+    auto shader = make<VCRShader>(m.screenFilter);
     // Smooth reads: a tap between two columns takes half of each, whatever
     // the rounding of its coordinate.
     shader->bitmap()->filter = platform::ShaderFilterMode::LINEAR;
@@ -223,7 +258,7 @@ TEST_F(ScreenShadersPictureTest, TheVideoSignalShadesOnlyWhatItsTapsReachWithThe
   FlxG::camera->bgColor = 0;
   rect(300, 200, 120, 80, 0xFFFFFFFFu);
   rect(500, 260, 40, 40, 0xFF20C040u);
-  filterWith(make<VCRShader>());
+  filterWith(make<VCRShader>(true));
   Ref<platform::BitmapData> cut = shot();
   EXPECT_EQ(app->renderer().lastStats().cutLayers, 1);
   auto plain = make<VCRShader>();

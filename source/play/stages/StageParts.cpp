@@ -97,7 +97,7 @@ Ref<platform::BitmapFilter> stagePartsShaderFilter(Ref<platform::Shader> shader)
 }  // namespace
 
 void addVideoSignalFilter(PlayState& song) {
-  if (ClientPrefs::filtersEnabled) song.targetFilters.push_back(stagePartsShaderFilter(make<VCRShader>()));
+  if (ClientPrefs::filtersEnabled) song.targetFilters.push_back(stagePartsShaderFilter(make<VCRShader>(true)));
 }
 
 void addBlurFilter(PlayState& song) {
@@ -108,7 +108,7 @@ void addBlurFilter(PlayState& song) {
 
 void addWarpFilter(PlayState& song, bool inverted) {
   if (!ClientPrefs::filtersEnabled) return;
-  song.invCurveShader = make<ChromAbberationShader>();
+  song.invCurveShader = make<ChromAbberationShader>(true);
   if (inverted)
     if (platform::ShaderParameter* p = song.invCurveShader->parameter("isInvertedCurve")) p->setBool(true);
   song.targetFilters.push_back(stagePartsShaderFilter(song.invCurveShader));
