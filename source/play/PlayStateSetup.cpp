@@ -397,7 +397,7 @@ void PlayState::setUpStageBehind() {
   stage_->buildBehind(*this);
   if (isSquareAspect) {
     if (ClientPrefs::filtersEnabled) {
-      targetFilters.insert(targetFilters.begin(), make<platform::ShaderFilter>(make<CurveShader>()));
+      targetFilters.insert(targetFilters.begin(), make<platform::ShaderFilter>(make<CurveShader>(true)));
     } else {
       const int32_t width = toInt32(FlxG::width - FlxG::width * 0.71875);
       for (Ref<FlxSprite>* bar : {&leftBar, &rightBar}) {

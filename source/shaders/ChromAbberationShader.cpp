@@ -2,6 +2,7 @@
 
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
+#include "source/shaders/ScreenFilterSource.h"
 #include "source/shaders/ShaderUniforms.h"
 
 namespace {
@@ -45,14 +46,7 @@ void main(void)
 
 const std::string& ChromAbberationShader::fragmentSource(bool screenFilter) {
   static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + kBody;
-  // A filter pass sets no transform: its reads take the texels straight
-  // (see the header).
-  static const std::string filter = [] {
-    std::string s = anywhere.substr(FlxGraphicsShader::fragmentHeader().size());
-    const std::string from = "engine_texture2D(", to = "texture2D(";
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-    return FlxGraphicsShader::fragmentHeader() + s;
-  }();
+  static const std::string filter = screen_filter::readingTexelsStraight(anywhere);
   return screenFilter ? filter : anywhere;
 }
 

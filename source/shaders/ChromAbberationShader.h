@@ -18,10 +18,8 @@ class ChromAbberationShader : public FlxGraphicsShader {
   BT_CLASS(ChromAbberationShader, FlxGraphicsShader)
  public:
   ChromAbberationShader();
-  // `screenFilter`: made for a filter pass only, which draws with no alpha
-  // or colour transform: its reads take the texels straight, the same
-  // picture without the engine's per-read branch (which a software
-  // renderer pays in full).
+  // `screenFilter`: made for a filter pass only: its reads take the texels
+  // straight (ScreenFilterSource.h), the same picture for less.
   explicit ChromAbberationShader(bool screenFilter);
   ~ChromAbberationShader() override;
 

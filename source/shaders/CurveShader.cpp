@@ -1,6 +1,7 @@
 #include "source/shaders/CurveShader.h"
 
 #include "runtime/Reflect.h"
+#include "source/shaders/ScreenFilterSource.h"
 
 namespace {
 
@@ -47,12 +48,15 @@ void main(void)
 
 }  // namespace
 
-const std::string& CurveShader::fragmentSource() {
-  static const std::string s = FlxGraphicsShader::fragmentHeader() + kCurveBody;
-  return s;
+const std::string& CurveShader::fragmentSource(bool screenFilter) {
+  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + kCurveBody;
+  static const std::string filter = screen_filter::readingTexelsStraight(anywhere);
+  return screenFilter ? filter : anywhere;
 }
 
-CurveShader::CurveShader() : FlxGraphicsShader("", fragmentSource()) { init(); }
+CurveShader::CurveShader() : CurveShader(false) {}
+
+CurveShader::CurveShader(bool screenFilter) : FlxGraphicsShader("", fragmentSource(screenFilter)) { init(); }
 
 CurveShader::~CurveShader() = default;
 

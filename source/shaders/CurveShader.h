@@ -13,7 +13,10 @@ class CurveShader : public FlxGraphicsShader {
   BT_CLASS(CurveShader, FlxGraphicsShader)
  public:
   CurveShader();
+  // `screenFilter`: made for a filter pass only: its reads take the texels
+  // straight (ScreenFilterSource.h), the same picture for less.
+  explicit CurveShader(bool screenFilter);
   ~CurveShader() override;
 
-  static const std::string& fragmentSource();
+  static const std::string& fragmentSource(bool screenFilter = false);
 };

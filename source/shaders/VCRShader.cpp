@@ -6,6 +6,7 @@
 
 #include "platform/ShaderParameter.h"
 #include "runtime/Reflect.h"
+#include "source/shaders/ScreenFilterSource.h"
 #include "source/shaders/ShaderUniforms.h"
 
 namespace {
@@ -62,8 +63,7 @@ void main(void)
 	vec3 tap;
 )";
 
-// `read`: the function the taps read the picture through.
-std::string body(const char* read) {
+std::string body() {
   std::string s = kHead;
   char line[240];
   for (int k = 0; k < 33; ++k) {
@@ -71,9 +71,9 @@ std::string body(const char* read) {
     const double weight = k < 32 ? 2.0 : 1.0;
     const double offset = k - 32 - 0.5;
     std::snprintf(line, sizeof line,
-                  "\ttap = %s(bitmap, vec2(c.x + %.1f * px, c.y)).rgb;\n"
+                  "\ttap = engine_texture2D(bitmap, vec2(c.x + %.1f * px, c.y)).rgb;\n"
                   "\tluma += %.9g * tap;\n\tchroma%d += %.9g * tap;\n",
-                  read, offset, weight * kLuma[k], k % 3, weight * kChroma[k]);
+                  offset, weight * kLuma[k], k % 3, weight * kChroma[k]);
     s += line;
   }
   // cos 2t and sin 2t of the taps of each residue.
@@ -100,20 +100,17 @@ std::string body(const char* read) {
 	vec3 rgb = yiq2rgb(yiq);
 	// Negative lobes can leave a channel below 0 at sharp edges; pow needs 0 or more.
 	rgb = pow(max(rgb, vec3(0.0)), vec3(CRT_GAMMA / DISPLAY_GAMMA));
-	gl_FragColor = vec4(rgb, )";
-  s += read;
-  s += "(bitmap, c).a);\n}\n";
+	gl_FragColor = vec4(rgb, engine_texture2D(bitmap, c).a);
+}
+)";
   return s;
 }
 
 }  // namespace
 
 const std::string& VCRShader::fragmentSource(bool screenFilter) {
-  // A filter pass sets no transform: the engine's texel function would give
-  // the texel as it is, after a branch per tap that costs a software
-  // renderer the transform's work anyway.
-  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + body("engine_texture2D");
-  static const std::string filter = FlxGraphicsShader::fragmentHeader() + body("texture2D");
+  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + body();
+  static const std::string filter = screen_filter::readingTexelsStraight(anywhere);
   return screenFilter ? filter : anywhere;
 }
 

@@ -19,9 +19,8 @@ class VCRShader : public FlxGraphicsShader {
   BT_CLASS(VCRShader, FlxGraphicsShader)
  public:
   VCRShader();
-  // `screenFilter`: made for a filter pass only (a camera's or a display
-  // object's filter), which draws with no alpha or colour transform: the
-  // taps read the texels straight, the same picture at a fraction of the
+  // `screenFilter`: made for a filter pass only: its taps read the texels
+  // straight (ScreenFilterSource.h), the same picture at a fraction of the
   // cost on a software renderer.
   explicit VCRShader(bool screenFilter);
   ~VCRShader() override;

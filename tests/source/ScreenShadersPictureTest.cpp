@@ -3,7 +3,8 @@
 // filter, read back from the screen. The warp shader with its starting
 // values leaves the picture as it is, its exposure doubles or halves,
 // pulling red and blue apart shifts them by a hundredth of the width, and
-// made for a filter pass it gives the same pictures; the video-signal
+// made for a filter pass it (and the curved monitor) gives the same
+// pictures; the video-signal
 // shader keeps a flat area flat while smearing an edge to the right only,
 // gives what its definition gives tap by tap, and is run only over what its
 // taps can reach.
@@ -24,6 +25,7 @@
 #include "engine/FlxGame.h"
 #include "engine/FlxSprite.h"
 #include "engine/FlxState.h"
+#include "engine/graphics/tile/FlxGraphicsShader.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/system/ui/FlxSoundTray.h"
 #include "platform/BitmapData.h"
@@ -115,34 +117,44 @@ TEST_F(ScreenShadersPictureTest, ExposureDoublesOrHalvesAndChromaPullsRedAndBlue
   EXPECT_TRUE(near(pic->getPixel32(650, 360), 255, 255, 255));
 }
 
-// The warp made for a filter pass gives the picture of the one made for any
-// use, warped, pulled apart and exposed, on a camera drawn with an opacity
-// and a tint of its own (which its composite, not the pass, applies).
-TEST_F(ScreenShadersPictureTest, TheWarpMadeForAFilterPassGivesThePictureOfTheOneForAnyUse) {
+// The warp and the curved monitor made for a filter pass give the pictures
+// of the ones made for any use (the warp warped, pulled apart and exposed),
+// on a camera drawn with an opacity and a tint of its own (which its
+// composite, not the pass, applies).
+TEST_F(ScreenShadersPictureTest, ScreenLooksMadeForAFilterPassGiveThePicturesOfTheOnesForAnyUse) {
   rect(0, 0, 1280, 720, 0xFF203040u);
   rect(300, 100, 400, 300, 0xFFE0C080u);
   rect(800, 350, 200, 250, 0x8040A0F0u);
   FlxG::camera->set_alpha(0.8);
   FlxG::camera->set_color(0xFFC0FFFFu);
-  Ref<platform::BitmapData> pictures[2];
-  for (const bool screenFilter : {false, true}) {
-    auto shader = make<ChromAbberationShader>(screenFilter);
-    const Dynamic o(static_cast<Object*>(shader.get()));
-    Reflect::setField(o, "scary", Dynamic::array({Dynamic(0.4)}));
-    Reflect::setField(o, "chromAmount", Dynamic::array({Dynamic(1.5)}));
-    Reflect::setField(o, "exposureMult", Dynamic::array({Dynamic(0.5)}));
-    filterWith(shader);
-    pictures[screenFilter] = shot();
-    ASSERT_TRUE(shader->compiled()) << shader->compileLog();
+  for (const bool warp : {true, false}) {
+    SCOPED_TRACE(warp ? "warp" : "curved monitor");
+    Ref<platform::BitmapData> pictures[2];
+    for (const bool screenFilter : {false, true}) {
+      Ref<FlxGraphicsShader> shader;
+      if (warp) {
+        shader = make<ChromAbberationShader>(screenFilter);
+        const Dynamic o(static_cast<Object*>(shader.get()));
+        Reflect::setField(o, "scary", Dynamic::array({Dynamic(0.4)}));
+        Reflect::setField(o, "chromAmount", Dynamic::array({Dynamic(1.5)}));
+        Reflect::setField(o, "exposureMult", Dynamic::array({Dynamic(0.5)}));
+      } else {
+        shader = make<CurveShader>(screenFilter);
+      }
+      EXPECT_EQ(shader->glFragmentSource().find("engine_texture2D(bitmap") == std::string::npos, screenFilter);
+      filterWith(shader);
+      pictures[screenFilter] = shot();
+      ASSERT_TRUE(shader->compiled()) << shader->compileLog();
+    }
+    // The look changed the picture: the bright area's corner is elsewhere.
+    EXPECT_FALSE(near(pictures[0]->getPixel32(305, 105), 0xE0, 0xC0, 0x80, 8));
+    int differing = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x)
+        if (pictures[0]->getPixel32(x, y) != pictures[1]->getPixel32(x, y) && differing++ < 5)
+          ADD_FAILURE() << "at (" << x << ", " << y << ")";
+    EXPECT_EQ(differing, 0);
   }
-  // The warp moved the picture: the bright area's corner is elsewhere.
-  EXPECT_FALSE(near(pictures[0]->getPixel32(305, 105), 0xE0, 0xC0, 0x80, 8));
-  int differing = 0;
-  for (int y = 0; y < 720; ++y)
-    for (int x = 0; x < 1280; ++x)
-      if (pictures[0]->getPixel32(x, y) != pictures[1]->getPixel32(x, y) && differing++ < 5)
-        ADD_FAILURE() << "at (" << x << ", " << y << ")";
-  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ScreenShadersPictureTest, TheVideoSignalKeepsFlatAreasFlatAndSmearsEdgesRightwards) {
