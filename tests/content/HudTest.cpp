@@ -392,7 +392,7 @@ TEST_F(HudContent, PlatformLookPicturesFitWhereTheGamePlacesThem) {
               {"huds/oldplazmo/inventory_mono", Library::Shared},
               {"huds/oldplazmo/chatIcon", Library::Shared},
               {"huds/oldplazmo/menuIcon", Library::Shared},
-              {"huds/oldplazmo/points", Library::Shared},
+              {"huds/oldplazmo/points", Library::Default},
               {"huds/oldplazmo/hp_bg", Library::Shared},
               {"huds/oldplazmo/hp_bar", Library::Shared},
               {"huds/oldplazmo/hp_text", Library::Shared},

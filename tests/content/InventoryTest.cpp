@@ -86,7 +86,7 @@ TEST(ContentInventory, HudPauseAndGameOverSetsAreInTheirLibraries) {
   std::vector<std::string> want;
   for (const char* k : {"huds/modernplazmo/vignette", "huds/modernplazmo/timeBarOverlay", "huds/modernplazmo/healthBarBG",
                         "huds/modernplazmo/healthBar", "huds/oldplazmo/inventory_wr", "huds/oldplazmo/inventory_mono",
-                        "huds/oldplazmo/chatIcon", "huds/oldplazmo/menuIcon", "huds/oldplazmo/points",
+                        "huds/oldplazmo/chatIcon", "huds/oldplazmo/menuIcon",
                         "huds/oldplazmo/hp_bg", "huds/oldplazmo/hp_bar", "huds/oldplazmo/hp_text",
                         "huds/oldplazmo/playerlist_top", "huds/oldplazmo/playerlist_middle",
                         "huds/oldplazmo/playerlist_bottom", "pauseMenu/old/pauseBG", "pauseMenu/modern/pauseBG",
@@ -94,7 +94,7 @@ TEST(ContentInventory, HudPauseAndGameOverSetsAreInTheirLibraries) {
     want.push_back(sharedImage(k));
   add(want, sparrow(sharedImage("pauseMenu/old/button")));
   for (const char* k : {"huds/modernplazmo/scoreBox", "huds/modernplazmo/hammer", "huds/modernplazmo/premium",
-                        "huds/modernplazmo/friend", "huds/modernplazmo/gameover/bg",
+                        "huds/modernplazmo/friend", "huds/oldplazmo/points", "huds/modernplazmo/gameover/bg",
                         "huds/modernplazmo/gameover/leave button", "huds/modernplazmo/gameover/reconnect button"})
     want.push_back(image(k));
   const auto gone = missing(want);

@@ -474,6 +474,7 @@ TEST_F(HudTest, NoticesSlideInRestLeaveAndAreDestroyed) {
   hud->addPlayerPoints("", -50);
   ASSERT_EQ(hud->objects.size(), 1u);
   EXPECT_EQ(dynamic_cast<FlxText&>(*hud->objects[0][1]).get_text(), "You received -50 points!");
+  EXPECT_TRUE(hud->objects[0][3]->get_graphic()) << "the points icon is found with no asset level set";
   FlxSprite* box = hud->objects[0][0].get();
   EXPECT_DOUBLE_EQ(box->get_x(), 1280);
   steps(40);

@@ -233,7 +233,7 @@ void oldHud(Writer& w) {
           g.endFill();
           inkCentred(g, "P", flat(3, st::kWhite), 31, 46);
         }),
-        Library::Shared);
+        Library::Default);
 
   // The health bar: the fill sits at (3, 2) of the track and the caption at
   // (116, 5).
