@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -185,6 +188,22 @@ void appendDefaultVertex(std::vector<float>& out, float x, float y, float u, flo
 // known to belong to this one.
 uint64_t nextRendererId();
 
+// Programs are found by their two sources; a lookup compares views of the
+// shader's own texts, so finding a program made before copies nothing.
+struct ProgramSources {
+  std::string vertex, fragment;
+};
+struct ProgramSourcesLess {
+  using is_transparent = void;
+  using Views = std::pair<std::string_view, std::string_view>;
+  static Views views(const ProgramSources& s) { return {s.vertex, s.fragment}; }
+  static const Views& views(const Views& v) { return v; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return views(a) < views(b);
+  }
+};
+
 }  // namespace glr
 
 // ---------------------------------------------------------------- state
@@ -192,7 +211,7 @@ uint64_t nextRendererId();
 struct GLRenderer::Impl {
   uint64_t id = glr::nextRendererId();
   std::vector<std::unique_ptr<Program>> programs;
-  std::unordered_map<std::string, int> programBySource;
+  std::map<glr::ProgramSources, int, glr::ProgramSourcesLess> programBySource;
   Ref<GraphicsShader> defaultShader;
   Program* defaultProgram = nullptr;
   Program* fill = nullptr;

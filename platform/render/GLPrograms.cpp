@@ -222,7 +222,7 @@ GLRenderer::Program* GLRenderer::programFor(Shader* shader) {
     if (shader->programSlot < 0) return impl_->defaultProgram;
     return impl_->programs[shader->programSlot].get();
   }
-  std::string key = shader->glVertexSource() + '\x01' + shader->glFragmentSource();
+  const glr::ProgramSourcesLess::Views key{shader->glVertexSource(), shader->glFragmentSource()};
   int slot = -1;
   auto it = impl_->programBySource.find(key);
   if (it != impl_->programBySource.end()) {
@@ -236,7 +236,7 @@ GLRenderer::Program* GLRenderer::programFor(Shader* shader) {
       BT_TRACE("shader failed to compile or link, drawing with the default shader instead: " + log);
       shader->setCompileResult(false, log);
     }
-    impl_->programBySource.emplace(std::move(key), slot);
+    impl_->programBySource.emplace(glr::ProgramSources{std::string(key.first), std::string(key.second)}, slot);
   }
   shader->programSlot = slot;
   shader->programSlotVersion = shader->sourceVersion();
