@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/render/GLRenderer.h"
+#include "platform/render/TextureCover.h"
 
 namespace platform {
 
@@ -57,6 +58,9 @@ struct GLRenderer::Texture {
   MemoryCharge charge;
   // Every pixel's alpha is 255 (as last uploaded).
   bool opaque = false;
+  // Where the texture can paint (TextureCover.h), for a texture uploaded
+  // once; drawn whole when empty.
+  cover::TextureCover cover;
 };
 
 // An offscreen target. Its texture may be larger than the part in use
@@ -220,6 +224,14 @@ struct GLRenderer::Impl {
   Program* current = nullptr;
 
   std::unordered_map<const BitmapData*, Texture> textures;
+  // Makes the covers of textures as they are uploaded; its storage is reused.
+  cover::CoverBuilder coverBuilder;
+  // The pieces of the quads of one shader quads command cut by their
+  // texture's cover: positions and texture coordinates (16 floats a piece),
+  // the quad each was cut from, and one attribute's values for a draw.
+  std::vector<float> pieceVerts;
+  std::vector<uint32_t> pieceQuads;
+  std::vector<float> pieceValues;
   // Textures of bitmaps that went, deleted at the next pass (when the
   // context is current).
   std::vector<GLuint> doomedTextures;

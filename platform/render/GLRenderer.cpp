@@ -247,37 +247,56 @@ void GLRenderer::drawWithoutBlending() {
 }
 
 void GLRenderer::addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,
-                                const RenderState& state, bool smooth, bool hasColorTransform, bool opaqueTexture) {
-  Impl& I = *impl_;
+                                const RenderState& state, bool smooth, bool hasColorTransform, bool opaqueTexture,
+                                const Texture* from) {
   // The default program's alpha is the texel's times the object's (its
   // colour transform clamped into it): at most the object's.
   if (leavesPixels(state.alpha, state.blendMode)) return;
-  if (I.batchQuads > 0 && (I.batchTex != texture || I.batchSmooth != smooth || I.batchBlend != state.blendMode ||
-                           I.batchHasCT != hasColorTransform || I.batchQuads == kMaxQuadsPerDraw))
+  const QuadBatchKey key{texture, texW, texH, smooth, hasColorTransform, opaqueTexture};
+  // A transparent texel comes out of the default program transparent,
+  // whatever the colour transform, and leaves the target as it is in every
+  // mode but darken and alpha: a smoothed quad is drawn over the cells of
+  // its texture that can paint. (Unsmoothed, a pixel centre on a texel's
+  // edge could pick the texel on the other side in a piece than in the
+  // whole quad.)
+  if (from && smooth && state.blendMode != BlendMode::DARKEN && state.blendMode != BlendMode::ALPHA &&
+      cover::forEachPiece(from->cover, src.x, src.y, src.width, src.height,
+                          [&](double x0, double y0, double x1, double y1) {
+                            addQuadPiece(key, m, state, x0 - src.x, y0 - src.y, x1 - src.x, y1 - src.y,
+                                         float(x0 / texW), float(y0 / texH), float(x1 / texW), float(y1 / texH));
+                          }))
+    return;
+  addQuadPiece(key, m, state, 0, 0, src.width, src.height, float(src.x / texW), float(src.y / texH),
+               float((src.x + src.width) / texW), float((src.y + src.height) / texH));
+}
+
+void GLRenderer::addQuadPiece(const QuadBatchKey& key, const Matrix& m, const RenderState& state, double x0,
+                              double y0, double x1, double y1, float u0, float v0, float u1, float v1) {
+  Impl& I = *impl_;
+  if (I.batchQuads > 0 && (I.batchTex != key.texture || I.batchSmooth != key.smooth ||
+                           I.batchBlend != state.blendMode || I.batchHasCT != key.hasColorTransform ||
+                           I.batchQuads == kMaxQuadsPerDraw))
     flush();
   if (I.batchQuads == 0) {
-    I.batchTex = texture;
-    I.batchTexW = texW;
-    I.batchTexH = texH;
-    I.batchSmooth = smooth;
+    I.batchTex = key.texture;
+    I.batchTexW = key.texW;
+    I.batchTexH = key.texH;
+    I.batchSmooth = key.smooth;
     I.batchBlend = state.blendMode;
-    I.batchHasCT = hasColorTransform;
+    I.batchHasCT = key.hasColorTransform;
     I.batchOpaque = true;
   }
   // Alpha 1 everywhere: an opaque texture at full opacity, blended normally,
   // with no colour transform (one could lower its alpha).
-  I.batchOpaque = I.batchOpaque && opaqueTexture && state.alpha == 1 && !hasColorTransform &&
+  I.batchOpaque = I.batchOpaque && key.opaqueTexture && state.alpha == 1 && !key.hasColorTransform &&
                   state.blendMode == BlendMode::NORMAL;
   const ColorTransform& ct = state.colorTransform();
-  const float u0 = float(src.x / texW), v0 = float(src.y / texH);
-  const float u1 = float((src.x + src.width) / texW), v1 = float((src.y + src.height) / texH);
-  const double w = src.width, h = src.height;
-  const double xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
+  const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
   const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
   double corners[8];
   for (int k = 0; k < 4; ++k) {
     const float x = float(m.a * xs[k] + m.c * ys[k] + m.tx), y = float(m.b * xs[k] + m.d * ys[k] + m.ty);
-    appendDefaultVertex(I.verts, x, y, us[k], vs[k], float(state.alpha), ct, hasColorTransform);
+    appendDefaultVertex(I.verts, x, y, us[k], vs[k], float(state.alpha), ct, key.hasColorTransform);
     // In order round: top left, top right, bottom right, bottom left.
     const int at = k == 2 ? 3 : (k == 3 ? 2 : k);
     corners[2 * at] = x;
@@ -291,7 +310,7 @@ void GLRenderer::drawBitmap(BitmapData& bitmap, const Rectangle& source, const R
   Texture* t = textureFor(bitmap);
   if (!t) return;
   addQuadDefault(t->id, t->width, t->height, source, state.matrix, state, smoothing, state.hasColorTransform(),
-                 t->opaque);
+                 t->opaque, t);
 }
 
 // ---------------------------------------------------------------- frames

@@ -213,9 +213,21 @@ class GLRenderer : public PixelKeeper {
   void setBlend(BlendMode m);
   // One quad of the default program into the open batch; `opaqueTexture`
   // says every pixel of the texture has alpha 1. A quad too faint to change
-  // a pixel is left out.
+  // a pixel is left out. With `from`, the bitmap texture sampled, the quad
+  // is drawn only over the parts of it that can paint (its cover).
   void addQuadDefault(unsigned texture, int texW, int texH, const Rectangle& src, const Matrix& m,
-                      const RenderState& state, bool smooth, bool hasColorTransform, bool opaqueTexture = false);
+                      const RenderState& state, bool smooth, bool hasColorTransform, bool opaqueTexture = false,
+                      const Texture* from = nullptr);
+  // What a quad needs of the batch it joins.
+  struct QuadBatchKey {
+    unsigned texture;
+    int texW, texH;
+    bool smooth, hasColorTransform, opaqueTexture;
+  };
+  // The part (x0, y0)-(x1, y1) of a quad's source, in the quad's own
+  // coordinates, with its texture coordinates.
+  void addQuadPiece(const QuadBatchKey& key, const Matrix& m, const RenderState& state, double x0, double y0,
+                    double x1, double y1, float u0, float v0, float u1, float v1);
   // Blending off for one draw (on again at the next `setBlend`).
   void drawWithoutBlending();
 
@@ -224,6 +236,12 @@ class GLRenderer : public PixelKeeper {
   void setFillUniforms(const RenderState& state);
   void drawShaderQuads(const Graphics& g, const Graphics::Command& fill, const Graphics::Command& quads,
                        const RenderState& state, BlendMode blend);
+  // The quads of a shader quads command whose texture has a cover, cut into
+  // the pieces that can paint; the command's program and state are set.
+  void drawShaderQuadPieces(const Graphics& g, const Graphics::Command& fill, const Graphics::Command& quads,
+                            const RenderState& state, const Texture& tex, const Program& program,
+                            const std::vector<Ref<ShaderParameter>>& params, uint32_t attributes,
+                            const float* faintFactors);
   void drawBitmapQuads(const Graphics& g, const Graphics::Command& fill, const Graphics::Command& quads,
                        const RenderState& state, BlendMode blend);
   void drawTrianglesCmd(const Graphics& g, const Graphics::Command* fill, const Graphics::Command& tris,

@@ -120,12 +120,20 @@ void GLRenderer::uploadTexture(Texture& t, BitmapData& bitmap, bool resize) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (resize) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   t.opaque = true;
+  // A bitmap uploaded again is one that changes (a text, a video, a canvas):
+  // its cover would be made on every change, so it is drawn whole.
+  cover::CoverBuilder& builder = impl_->coverBuilder;
+  const bool covering = !t.madeBefore && builder.begin(w, h);
   for (int y = 0; y < h; y += band) {
     const int rows = std::min(band, h - y);
     bitmap.readPremultipliedRGBA(impl_->pixels.data(), y, rows);
     t.opaque = t.opaque && allOpaque(impl_->pixels.data(), size_t(rows) * rowBytes);
+    if (covering) builder.addRows(impl_->pixels.data(), y, rows);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
   }
+  if (covering) builder.finish(t.cover);
+  // An opaque texture paints everywhere.
+  if (!covering || t.opaque) t.cover.clear();
 }
 
 bool GLRenderer::givePixelsBack(const BitmapData& bitmap, uint32_t* out) {

@@ -704,7 +704,7 @@ void GLRenderer::drawBitmapQuads(const Graphics& g, const Graphics::Command& fil
       m.concat(state.matrix);
       const Rectangle source(Graphics::stored(r[0]), Graphics::stored(r[1]), Graphics::stored(r[2]),
                              Graphics::stored(r[3]));
-      addQuadDefault(tex->id, tex->width, tex->height, source, m, s, smooth, hasCT, tex->opaque);
+      addQuadDefault(tex->id, tex->width, tex->height, source, m, s, smooth, hasCT, tex->opaque, tex);
     }
   });
 }
@@ -803,6 +803,22 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
   }
   enableOnly(I.enabledAttribs, want);
 
+  // A texture with a cover (TextureCover.h), smoothed, under a shader whose
+  // alpha rule holds: a transparent texel comes out transparent and changes
+  // nothing in these modes, so its quads are drawn over the parts that can
+  // paint. (Unsmoothed, a pixel centre on a texel's edge could pick the
+  // texel on the other side in a piece than in the whole quad.)
+  bool mainSmooth = false;
+  for (size_t i = 0; i < inputs.size(); ++i)
+    if (inputs[i].get() == mainInput) mainSmooth = fillInts[paramInts + 2 * i] == int(ShaderFilterMode::LINEAR);
+  if (mainTex && mainSmooth && !mainTex->cover.drawsWhole() && known.factors && blend != BlendMode::DARKEN &&
+      blend != BlendMode::ALPHA) {
+    static const std::vector<Ref<ShaderParameter>> none;
+    drawShaderQuadPieces(g, fillCmd, c, state, *mainTex, *p, custom ? params : none, want,
+                         cutFaint ? known.factors : nullptr);
+    return;
+  }
+
   // Bounded draw calls, each with its slice of every vertex list.
   for (size_t first = 0; first < quads; first += kMaxQuadsPerDraw) {
     const size_t count = std::min(kMaxQuadsPerDraw, quads - first);
@@ -848,6 +864,103 @@ void GLRenderer::drawShaderQuads(const Graphics& g, const Graphics::Command& fil
     stats_.quads += static_cast<int>(drawn);
   }
   I.verts.clear();
+}
+
+void GLRenderer::drawShaderQuadPieces(const Graphics& g, const Graphics::Command& fillCmd, const Graphics::Command& c,
+                                      const RenderState& state, const Texture& tex, const Program& p,
+                                      const std::vector<Ref<ShaderParameter>>& params, uint32_t want,
+                                      const float* faintFactors) {
+  Impl& I = *impl_;
+  const int* fillInts = g.ints(fillCmd);
+  const float* fillFloats = g.floats(fillCmd);
+  // The per-vertex values the draw reads, for each attribute parameter.
+  auto attributeRead = [&](size_t i) {
+    const GLint loc = i < p.paramLocs.size() ? p.paramLocs[i] : -1;
+    return params[i]->isAttribute() && loc >= 0 && (want & bitOf(loc));
+  };
+  // A quad whose four corners carry the same values is cut: its pieces take
+  // the values as they are.
+  auto cornersAgree = [&](size_t q) {
+    for (size_t i = 0; i < params.size(); ++i) {
+      if (!attributeRead(i)) continue;
+      const size_t comps = size_t(params[i]->components());
+      const float* v = fillFloats + fillInts[2 * i] + q * 4 * comps;
+      for (size_t k = 1; k < 4; ++k)
+        if (!std::equal(v, v + comps, v + k * comps)) return false;
+    }
+    return true;
+  };
+  const double texW = tex.width, texH = tex.height;
+  std::vector<float>& verts = I.pieceVerts;
+  std::vector<uint32_t>& from = I.pieceQuads;
+  verts.clear();
+  from.clear();
+  withQuadList(g, c, [&](const auto& list) {
+    for (size_t q = 0; q < list.count; ++q) {
+      const auto* r = list.rect(q);
+      if (!r || (faintFactors && quadFaint(faintFactors + 4 * q, state.alpha))) continue;
+      Matrix m = list.transform(q);
+      m.concat(state.matrix);
+      const double rx = Graphics::stored(r[0]), ry = Graphics::stored(r[1]), rw = Graphics::stored(r[2]),
+                   rh = Graphics::stored(r[3]);
+      auto put = [&](double x0, double y0, double x1, double y1, float u0, float v0, float u1, float v1) {
+        const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+        for (int k = 0; k < 4; ++k) {
+          verts.push_back(float(m.a * xs[k] + m.c * ys[k] + m.tx));
+          verts.push_back(float(m.b * xs[k] + m.d * ys[k] + m.ty));
+          verts.push_back(us[k]);
+          verts.push_back(vs[k]);
+        }
+        from.push_back(static_cast<uint32_t>(q));
+      };
+      const bool cut = cornersAgree(q) &&
+                       cover::forEachPiece(tex.cover, rx, ry, rw, rh, [&](double x0, double y0, double x1, double y1) {
+                         put(x0 - rx, y0 - ry, x1 - rx, y1 - ry, float(x0 / texW), float(y0 / texH),
+                             float(x1 / texW), float(y1 / texH));
+                       });
+      if (!cut)
+        put(0, 0, rw, rh, float(rx / texW), float(ry / texH), float((rx + rw) / texW), float((ry + rh) / texH));
+    }
+  });
+  const size_t pieces = from.size();
+  for (size_t first = 0; first < pieces; first += kMaxQuadsPerDraw) {
+    const size_t count = std::min(kMaxQuadsPerDraw, pieces - first);
+    const float* slice = verts.data() + first * 16;
+    if (notingFills())
+      for (size_t k = 0; k < count; ++k) {
+        const float* o = slice + k * 16;
+        const double corners[8] = {o[0], o[1], o[4], o[5], o[12], o[13], o[8], o[9]};
+        noteFill(corners, 4);
+      }
+    size_t total = count * 16 * sizeof(float);
+    for (size_t i = 0; i < params.size(); ++i)
+      if (attributeRead(i)) total += count * 4 * size_t(params[i]->components()) * sizeof(float);
+    I.vbo.write(total, nullptr);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, count * 16 * sizeof(float), slice);
+    glVertexAttribPointer(p.aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    if (p.aTexCoord >= 0) glVertexAttribPointer(p.aTexCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    size_t offset = count * 16 * sizeof(float);
+    for (size_t i = 0; i < params.size(); ++i) {
+      if (!attributeRead(i)) continue;
+      const size_t comps = size_t(params[i]->components());
+      // Each piece takes the values of the quad it was cut from.
+      std::vector<float>& values = I.pieceValues;
+      values.resize(count * 4 * comps);
+      for (size_t k = 0; k < count; ++k) {
+        const float* v = fillFloats + fillInts[2 * i] + size_t(from[first + k]) * 4 * comps;
+        std::copy(v, v + 4 * comps, values.begin() + std::ptrdiff_t(k * 4 * comps));
+      }
+      const size_t bytes = values.size() * sizeof(float);
+      glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, values.data());
+      glVertexAttribPointer(p.paramLocs[i], std::min(int(comps), 4), GL_FLOAT, GL_FALSE, 0,
+                            reinterpret_cast<const void*>(offset));
+      offset += bytes;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.quads += static_cast<int>(count);
+  }
 }
 
 void GLRenderer::drawTrianglesCmd(const Graphics& g, const Graphics::Command* fillCmd, const Graphics::Command& c,

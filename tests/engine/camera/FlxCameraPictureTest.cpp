@@ -316,3 +316,48 @@ TEST_F(FlxCameraPictureTest, OpaqueGraphicsDrawWithoutBlending) {
     EXPECT_TRUE(near(px->getPixel32(11, 11), c.corner, 2));
   }
 }
+
+// A big graphic that is transparent but for a few parts is drawn over those
+// parts only (the pixels filled say so), with the picture of a whole draw:
+// the same graphic with a texel of the faintest alpha in every cell, which
+// changes no pixel by more than 1, is drawn whole. A part on the edge of a
+// cell still shows where a smoothed sample in the next cell mixes it in.
+TEST_F(FlxCameraPictureTest, AMostlyTransparentGraphicIsDrawnOverItsPaintedPartsOnly) {
+  platform::GLRenderer& gl = *platform::GLRenderer::shared();
+  camera = make<FlxCamera>(0, 0, 64, 64);
+  camera->bgColor = 0xFF000000u;
+  auto art = [](bool faintEverywhere) {
+    auto b = platform::BitmapData::create(512, 512, true, 0);
+    b->fillRect(platform::Rectangle(70, 270, 20, 20), 0xFFFF0000u);
+    // The last column of texels of its cell.
+    b->fillRect(platform::Rectangle(95, 290, 1, 20), 0xFF00FF00u);
+    if (faintEverywhere)
+      for (int y = 1; y < 512; y += 32)
+        for (int x = 1; x < 512; x += 32) b->setPixel32(x, y, 0x01FFFFFFu);
+    return make<FlxGraphic>(nullptr, b);
+  };
+  // Off the texel grid, smoothed: a pixel mixes the texels about it.
+  const FlxMatrix at = place(1, -40.75, -260.5);
+  gl.setCountPixels(true);
+  Ref<platform::BitmapData> shots[2];
+  double filled[2] = {0, 0};
+  for (int whole = 0; whole < 2; ++whole) {
+    auto frame = frameOf(art(whole == 1));
+    bt_test::beginCameraFrame(*camera);
+    camera->drawPixels(frame.get(), nullptr, at, nullptr, std::nullopt, true);
+    shots[whole] = bt_test::captureCamera(*camera);
+    filled[whole] = gl.lastStats().pixels;
+    ASSERT_NE(shots[whole], nullptr);
+  }
+  gl.setCountPixels(false);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_TRUE(near(shots[0]->getPixel32(x, y), shots[1]->getPixel32(x, y), 1)) << x << ", " << y;
+  // The red block and, a quarter of a texel into the cell beyond the green
+  // column's, a quarter of its green.
+  EXPECT_TRUE(near(shots[0]->getPixel32(40, 20), 0xFFFF0000u, 1));
+  EXPECT_TRUE(near(shots[0]->getPixel32(55, 40), 0xFF004000u, 2));
+  // The whole draw fills the camera; the cut one three cells of 32 × 32
+  // (one of them half off the camera) and the camera's background.
+  EXPECT_LT(filled[0], filled[1] - 0.25 * 64 * 64);
+}
