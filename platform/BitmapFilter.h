@@ -28,6 +28,11 @@ class BitmapFilter : public Object {
     left = top = right = bottom = 0;
     return false;
   }
+  // Whether the filter, as it is set now, gives back the picture it is
+  // handed (a blur of at most one pixel): a layer it alone asks for, at full
+  // opacity and in the normal blend, is the picture the object draws
+  // without one.
+  virtual bool leavesPictureAsIs() const { return false; }
 };
 
 }  // namespace platform

@@ -22,6 +22,8 @@ class BlurFilter : public BitmapFilter {
   void padding(double& left, double& top, double& right, double& bottom) const override;
   Ref<BitmapFilter> clone() const override;
   bool keepsTransparentEmpty() const override { return true; }
+  // No pass: no quality, or boxes of at most one pixel.
+  bool leavesPictureAsIs() const override { return quality_ <= 0 || (blurX_ <= 1 && blurY_ <= 1); }
 
  private:
   double blurX_ = 4, blurY_ = 4;

@@ -103,7 +103,7 @@ void GLRenderer::drawTargetQuad(Target* t, const Matrix& toTarget, const RenderS
 }
 
 bool GLRenderer::renderScissored(DisplayObject& o, const RenderState& state) {
-  if (!o.scrollRect() || !o.filters().empty() || o.mask()) return false;
+  if (!o.scrollRect() || needsFilterLayer(o, state) || o.mask()) return false;
   const Rectangle& r = *o.scrollRect();
   // A layer is drawn at the object's opacity, tint and blend mode as one
   // picture, and turned, scaled back or moved by part of a pixel as a
@@ -288,8 +288,19 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   releaseTarget(layer);
 }
 
+bool GLRenderer::needsFilterLayer(const DisplayObject& o, const RenderState& state) {
+  const auto& filters = o.filters();
+  if (filters.empty()) return false;
+  // The layer of filters that give back what they are handed changes the
+  // picture only through its own opacity, tint and blend mode (a blur of
+  // zero, the song screen's cameras' filter while nothing blurs them).
+  if (state.alpha != 1 || state.hasColorTransform() || state.blendMode != BlendMode::NORMAL) return true;
+  return !std::all_of(filters.begin(), filters.end(),
+                      [](const Ref<BitmapFilter>& f) { return f && f->leavesPictureAsIs(); });
+}
+
 GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
-  if (f.quality() <= 0 || (f.blurX() <= 1 && f.blurY() <= 1)) return src;
+  if (f.leavesPictureAsIs()) return src;
   Program* p = impl_->blur;
   for (int q = 0; q < f.quality(); ++q) {
     for (int pass = 0; pass < 2; ++pass) {

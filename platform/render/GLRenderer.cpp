@@ -380,7 +380,7 @@ void GLRenderer::renderObject(DisplayObject& o, const RenderState& parent, bool 
   state.alpha = parent.alpha * o.alpha();
   state.setColorTransform(parent, o.colorTransform(), !o.hasColorTransform());
   state.blendMode = o.blendMode() != BlendMode::NORMAL ? o.blendMode() : parent.blendMode;
-  if (o.scrollRect() || !o.filters().empty() || o.mask()) {
+  if (o.scrollRect() || needsFilterLayer(o, state) || o.mask()) {
     if (!renderScissored(o, state)) renderLayered(o, state);
     return;
   }

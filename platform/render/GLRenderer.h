@@ -252,6 +252,10 @@ class GLRenderer : public PixelKeeper {
   // target inside a scissor box, when that gives the picture its layer
   // would; false (nothing drawn) when it needs the layer.
   bool renderScissored(DisplayObject& o, const RenderState& state);
+  // Whether the object's filters need it drawn into a layer: false with no
+  // filters, and with filters that leave the picture as it is while the
+  // object is drawn at full opacity, untinted, in the normal blend.
+  static bool needsFilterLayer(const DisplayObject& o, const RenderState& state);
   // Fills the current contour (a rectangle, solid and opaque) by clearing
   // the pixels it covers; false (nothing drawn) when the fill is not one
   // a clear reproduces exactly.

@@ -771,3 +771,51 @@ TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePic
     EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
   }
 }
+
+// A blur of at most a pixel gives back what it is handed: an object with
+// one, at full opacity in the normal blend, is drawn without a layer, and
+// its picture is the one it has with no filter. At half opacity the layer
+// stays (the object fades as one picture: where its two halves overlap only
+// the top one shows), and so does a blur that spreads.
+TEST_F(RendererTest, ABlurThatSpreadsNothingNeedsNoLayer) {
+  app->stage().setColor(0xFFFFFF);
+  auto holder = make<Sprite>();
+  app->stage().addChild(holder);
+  auto below = make<Bitmap>(make<BitmapData>(20, 20, true, 0xFF0000FF));
+  below->setX(10);
+  below->setY(10);
+  auto above = make<Bitmap>(make<BitmapData>(20, 20, true, 0xFFFF0000));
+  above->setX(20);
+  above->setY(20);
+  holder->addChild(below);
+  holder->addChild(above);
+  auto plain = bt_test::frame(*app);
+  struct Case {
+    const char* what;
+    double blur;
+    double alpha;
+    bool layered;
+  };
+  const Case cases[] = {
+      {"no blur", 0, 1, false},
+      {"a one-pixel blur", 1, 1, false},
+      {"no blur at half opacity", 0, 0.5, true},
+      {"a blur that spreads", 4, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    holder->setFilters({make<BlurFilter>(c.blur, c.blur, 1)});
+    holder->setAlpha(c.alpha);
+    auto f = bt_test::frame(*app);
+    EXPECT_EQ(app->renderer().lastStats().layers > 0, c.layered);
+    if (!c.layered)
+      for (int y = 0; y < 64; y += 3)
+        for (int x = 0; x < 64; x += 3) ASSERT_TRUE(near(f->getPixel32(x, y), plain->getPixel32(x, y), 1));
+  }
+  // Half opacity as one picture: the overlap shows the red at half over
+  // white, the blue not at all.
+  holder->setFilters({make<BlurFilter>(0, 0, 1)});
+  holder->setAlpha(0.5);
+  auto f = bt_test::frame(*app);
+  EXPECT_TRUE(near(f->getPixel32(25, 25), 0xFFFF8080, 2));
+}
