@@ -88,6 +88,11 @@ class Shader : public Object {
     reach_ = reach;
     knowsReach_ = true;
   }
+  // For shader classes that know their program: whether, with its
+  // parameters as they are now, it gives back the picture it filters (a
+  // warp of zero). A filter of it then needs no layer of its own
+  // (`BitmapFilter::leavesPictureAsIs`).
+  virtual bool leavesPictureAsIs() const { return false; }
 
   // The renderer's handle for this shader's built program.
   int programSlot = -1;

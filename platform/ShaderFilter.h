@@ -22,6 +22,8 @@ class ShaderFilter : public BitmapFilter {
   // The shader's reach turned about: what it reads from the left of a pixel
   // reaches that far to the right of a drawn one.
   bool spread(int& left, int& top, int& right, int& bottom) const override;
+  // As the shader says of itself (`Shader::leavesPictureAsIs`).
+  bool leavesPictureAsIs() const override { return shader && shader->leavesPictureAsIs(); }
 };
 
 }  // namespace platform

@@ -65,6 +65,20 @@ ChromAbberationShader::ChromAbberationShader(bool screenFilter)
   if (platform::ShaderParameter* p = parameter("isInvertedCurve")) p->setBool(false);
 }
 
+bool ChromAbberationShader::leavesPictureAsIs() const {
+  const std::string& fragment = glFragmentSource();
+  if ((fragment != fragmentSource(false) && fragment != fragmentSource(true)) ||
+      glVertexSource() != FlxGraphicsShader::defaultVertexSource())
+    return false;
+  auto is = [this](const char* name, float want) {
+    platform::ShaderParameter* p = parameter(name);
+    return p && p->value.size() == 1 && p->value[0] == want;
+  };
+  // p.x / (xAmount + (|p.y| scary)²), p.y / (1 + (|p.x| scary)²), red and
+  // blue read 0.01 chromAmount apart, times 2^exposureMult.
+  return is("scary", 0) && is("xAmount", 1) && is("chromAmount", 0) && is("exposureMult", 0);
+}
+
 ChromAbberationShader::~ChromAbberationShader() = default;
 
 BT_REFLECT(ChromAbberationShader, "ChromAbberationShader") {

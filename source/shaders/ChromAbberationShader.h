@@ -24,4 +24,7 @@ class ChromAbberationShader : public FlxGraphicsShader {
   ~ChromAbberationShader() override;
 
   static const std::string& fragmentSource(bool screenFilter = false);
+  // With no curve, no colour split and no exposure (the values the
+  // constructor gives) and its own sources, the warp gives back its picture.
+  bool leavesPictureAsIs() const override;
 };

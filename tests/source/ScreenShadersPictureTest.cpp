@@ -92,6 +92,35 @@ TEST_F(ScreenShadersPictureTest, TheWarpWithItsStartingValuesLeavesThePictureAsI
   EXPECT_THROW(Reflect::setField(o, "scary", Dynamic("a lot")), Error);
 }
 
+// While the warp gives back its picture (its starting values), the camera
+// is drawn without a layer for it, and the picture is the one it has with
+// no filter; any curve, colour split or exposure brings the layer back, and
+// so does a source of the shader's own.
+TEST_F(ScreenShadersPictureTest, AFlatWarpDrawsTheCameraWithoutALayer) {
+  rect(0, 0, 640, 720, 0xFF806040u);
+  rect(640, 0, 640, 720, 0xFF2080C0u);
+  Ref<platform::BitmapData> plain = shot();
+  auto shader = make<ChromAbberationShader>();
+  filterWith(shader);
+  platform::GLRenderer& gl = app->renderer();
+  Ref<platform::BitmapData> flat = shot();
+  EXPECT_EQ(gl.lastStats().layers, 0);
+  for (int x : {10, 320, 630, 650, 1270}) EXPECT_EQ(flat->getPixel32(x, 360), plain->getPixel32(x, 360)) << x;
+  const Dynamic o(static_cast<Object*>(shader.get()));
+  for (const char* name : {"scary", "chromAmount", "exposureMult", "xAmount"}) {
+    SCOPED_TRACE(name);
+    const double was = Reflect::field(o, name).at(0).asNumber();
+    Reflect::setField(o, name, Dynamic::array({Dynamic(was + 0.25)}));
+    shot();
+    EXPECT_GT(gl.lastStats().layers, 0);
+    Reflect::setField(o, name, Dynamic::array({Dynamic(was)}));
+  }
+  shader->setGlFragmentSource(ChromAbberationShader::fragmentSource() + "\n// a script's own\n");
+  shader->init();
+  shot();
+  EXPECT_GT(gl.lastStats().layers, 0);
+}
+
 TEST_F(ScreenShadersPictureTest, ExposureDoublesOrHalvesAndChromaPullsRedAndBlueApart) {
   rect(0, 0, 1280, 720, 0xFF404040u);
   auto shader = make<ChromAbberationShader>();
