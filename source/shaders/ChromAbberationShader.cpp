@@ -63,13 +63,13 @@ ChromAbberationShader::ChromAbberationShader(bool screenFilter)
   for (const char* one : {"xAmount", "yAmount"})
     if (platform::ShaderParameter* p = parameter(one)) p->setFloat(1);
   if (platform::ShaderParameter* p = parameter("isInvertedCurve")) p->setBool(false);
+  ownSourceVersion_ = sourceVersion();
 }
 
 bool ChromAbberationShader::leavesPictureAsIs() const {
-  const std::string& fragment = glFragmentSource();
-  if ((fragment != fragmentSource(false) && fragment != fragmentSource(true)) ||
-      glVertexSource() != FlxGraphicsShader::defaultVertexSource())
-    return false;
+  // Its own sources: none set since the constructor parsed them (asked of
+  // every camera each frame, so no text is compared).
+  if (glSourcesChanged() || sourceVersion() != ownSourceVersion_) return false;
   auto is = [this](const char* name, float want) {
     platform::ShaderParameter* p = parameter(name);
     return p && p->value.size() == 1 && p->value[0] == want;

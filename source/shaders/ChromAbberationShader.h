@@ -9,6 +9,7 @@
 // `scary`, `xAmount`, `yAmount`, `chromAmount`, `exposureMult`,
 // `isInvertedCurve`; a written value is drawn from the next draw on.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/graphics/tile/FlxGraphicsShader.h"
@@ -27,4 +28,8 @@ class ChromAbberationShader : public FlxGraphicsShader {
   // With no curve, no colour split and no exposure (the values the
   // constructor gives) and its own sources, the warp gives back its picture.
   bool leavesPictureAsIs() const override;
+
+ private:
+  // The sources' version once the constructor has parsed its own.
+  uint64_t ownSourceVersion_ = 0;
 };
