@@ -256,6 +256,7 @@ void DialogueBoxMorva::spawnCharacters() {
     const std::string pos = portrait->dialoguePos();
     if (pos == "center") {
       x = FlxG::width / 2.0 - portrait->get_width() / 2;
+      portrait->set_x(x);  // centred across; it waits below the screen
       y = portrait->get_y();
       portrait->set_y(FlxG::height + 50);
     } else if (pos == "right") {
