@@ -14,6 +14,8 @@
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
@@ -206,6 +208,28 @@ TEST_F(PixelDialogueBoxTest, ABoxDestroyedWhileClosingNeverCallsBack) {
   box->destroy();
   frames(180);
   EXPECT_EQ(finished, 0);
+}
+
+// The first song's box brings its calm music in from silence to 0.8 over a
+// second, the third song's the uneasy form; the second song's leaves the
+// music as it is and sounds its angry box instead.
+TEST_F(PixelDialogueBoxTest, TheFirstAndThirdSongsBoxesFadeTheirMusicInAndTheSecondLeavesIt) {
+  for (int song : {0, 2}) {
+    SCOPED_TRACE(song);
+    show(song, {":bf:hi"});
+    ASSERT_TRUE(FlxG::sound->music);
+    EXPECT_TRUE(FlxG::sound->music->get_playing());
+    EXPECT_LT(FlxG::sound->music->get_volume(), 0.1);
+    frames(30);
+    EXPECT_GT(FlxG::sound->music->get_volume(), 0.2);
+    frames(60);
+    EXPECT_NEAR(FlxG::sound->music->get_volume(), 0.8, 1e-9);
+    screen->remove(box.get(), true);
+    box->destroy();
+  }
+  Ref<FlxSound> before = FlxG::sound->music;
+  show(1, {":bf:hi"});
+  EXPECT_EQ(FlxG::sound->music, before);
 }
 
 }  // namespace pixel_box_test
