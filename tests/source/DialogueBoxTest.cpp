@@ -306,13 +306,18 @@ TEST_F(DialogueCharacterFile, AFileWithoutExpressionsReportsEveryPlayAndKeepsNoO
   EXPECT_FALSE(portrait->animationIsLoop());
 }
 
-// Wrong types in a portrait file from a mod: each value falls back to what
-// an absent one gives, and the portrait still speaks.
+// Wrong types in a portrait file from a mod: each is reported and falls
+// back to what an absent one gives, and the portrait still speaks.
 TEST_F(DialogueCharacterFile, WrongTypesInAPortraitFileTakeTheirAbsentValues) {
   writePortrait("p", R"({"image": "p", "dialogue_pos": 7, "position": "far", "scale": "big",
       "animations": [{"anim": "e", "loop_name": 3, "loop_offsets": "x", "idle_name": "idle", "idle_offsets": {"a": 1}},
                      "not a record", {"anim": 5}]})");
+  TraceCapture traces;
   Ref<DialogueBoxMorva> box = make<DialogueBoxMorva>(dialogueOf({lineBy("p", "hello")}));
+  for (const char* key : {"\"dialogue_pos\" is not a text", "\"position\" is not a list", "\"scale\" is not a number",
+                          "animation 2 has no name", "animation 3 has no name"})
+    EXPECT_TRUE(traces.mentions(key)) << key;
+  EXPECT_FALSE(traces.mentions("\"image\"")) << "a right value is not reported";
   ASSERT_EQ(box->arrayCharacters.size(), 1u);
   DialogueCharacter& p = *box->arrayCharacters[0];
   EXPECT_EQ(p.dialoguePos(), "left");
@@ -450,7 +455,9 @@ TEST_F(DialogueBoxLayout, AStartedLineGetsTheDefaultsOfWhatItLacks) {
   wrong.set("portrait", Dynamic("l"));
   wrong.set("text", Dynamic(12));
   wrong.set("speed", Dynamic("fast"));
+  TraceCapture traces;
   Ref<DialogueBoxMorva> box = make<DialogueBoxMorva>(dialogueOf({bare, wrong}));
+  EXPECT_FALSE(traces.mentions("Dialogue line 1")) << "absent values are no fault";
   const Dynamic first = box->dialogueList.get("dialogue").at(0);
   EXPECT_EQ(first.get("text").asString(), " ");
   EXPECT_EQ(first.get("boxState").asString(), "normal");
@@ -460,6 +467,20 @@ TEST_F(DialogueBoxLayout, AStartedLineGetsTheDefaultsOfWhatItLacks) {
   EXPECT_EQ(second.get("text").asString(), " ");
   EXPECT_EQ(second.get("speed").asNumber(), 0.05);
   EXPECT_EQ(box->textToType, " ");
+  EXPECT_TRUE(traces.mentions("Dialogue line 2: \"text\" is not a text"));
+  EXPECT_TRUE(traces.mentions("Dialogue line 2: \"speed\" is not a number"));
+  box->destroy();
+}
+
+// A speaker without a portrait file anywhere is drawn from the default
+// portrait's file under its own name, and said so.
+TEST_F(DialogueBoxLayout, ASpeakerWithoutAPortraitFileIsReportedAndDrawnFromTheDefault) {
+  TraceCapture traces;
+  Ref<DialogueBoxMorva> box = make<DialogueBoxMorva>(dialogueOf({lineBy("nobody")}));
+  ASSERT_EQ(box->arrayCharacters.size(), 1u);
+  EXPECT_EQ(box->arrayCharacters[0]->curCharacter, "nobody");
+  EXPECT_EQ(box->arrayCharacters[0]->jsonFile.get("image").asString(), "bf");
+  EXPECT_TRUE(traces.mentions("Dialogue portrait \"nobody\" has no portrait file"));
   box->destroy();
 }
 
