@@ -20,8 +20,10 @@
 #include "source/data/Song.h"
 #include "source/play/PlayState.h"
 #include "source/play/overlays/DialogueBox.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/screens/MusicBeatState.h"
 #include "tests/fixtures/SdlEvents.h"
+#include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongOnWindowEnv.h"
 
 namespace pixel_box_test {
@@ -230,6 +232,18 @@ TEST_F(PixelDialogueBoxTest, TheFirstAndThirdSongsBoxesFadeTheirMusicInAndTheSec
   Ref<FlxSound> before = FlxG::sound->music;
   show(1, {":bf:hi"});
   EXPECT_EQ(FlxG::sound->music, before);
+}
+
+// A row from a mod's file is typed letter by letter: one of a hundred
+// thousand letters is cut to what the box can show, and said so.
+TEST_F(PixelDialogueBoxTest, ARowLongerThanTheBoxCanShowIsCutAndReported) {
+  TraceCapture traces;
+  show(0, {":bf:" + std::string(100000, 'w')});
+  untilStarted();
+  EXPECT_EQ(box->dialogueList.front().size(), DialogueBoxMorva::kMaxLineBytes);
+  EXPECT_TRUE(traces.mentions("Pixel dialogue row"));
+  accept();
+  EXPECT_EQ(shown().size(), DialogueBoxMorva::kMaxLineBytes);
 }
 
 }  // namespace pixel_box_test

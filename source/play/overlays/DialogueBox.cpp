@@ -20,6 +20,7 @@
 #include "source/input/Controls.h"
 #include "source/input/PlayerSettings.h"
 #include "source/play/PlayState.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void DialogueBox::startDialogue() {
     return;
   }
   cleanDialog();
+  DialogueBoxMorva::cutLine(dialogueList.front(), "Pixel dialogue row");
   if (swagDialogue) {
     Weak<DialogueBox> self(this);
     swagDialogue->completeCallback = [self] {

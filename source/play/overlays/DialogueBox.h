@@ -10,7 +10,8 @@
 // For a song outside the pixel week the box keeps its rows and starts its
 // backdrop's fade-in and nothing else: it must not be shown.
 //
-// A row without a colon has no speaker and keeps its whole text. A box
+// A row without a colon has no speaker and keeps its whole text; a row
+// longer than the box can show is cut and reported. A box
 // shown with no rows at all fades out at once and calls its owner back, so
 // the song never waits on it. The fade-in timer and the two closing timers
 // belong to the box: `destroy` cancels them, and a box destroyed before it

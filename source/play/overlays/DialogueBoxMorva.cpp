@@ -272,6 +272,17 @@ void DialogueBoxMorva::updateBoxOffsets(FlxSprite* bubble) {
   if (!bubble->get_flipX()) bubble->offset->set_y(bubble->offset->get_y() + 10);
 }
 
+bool DialogueBoxMorva::cutLine(std::string& text, const std::string& where) {
+  if (text.size() <= kMaxLineBytes) return false;
+  // Cut where a character begins, never inside one.
+  size_t cut = kMaxLineBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  BT_TRACE(where + ": its text of " + std::to_string(text.size()) + " bytes is cut to the " + std::to_string(cut) +
+           " a dialogue box can show");
+  text.resize(cut);
+  return true;
+}
+
 Dynamic DialogueBoxMorva::line(int32_t index) const { return dialogueList.get("dialogue").at(index); }
 
 int32_t DialogueBoxMorva::lineCount() const { return dialogueList.get("dialogue").length(); }
@@ -374,15 +385,7 @@ void DialogueBoxMorva::startNextDialog() {
 
   dialogueDrop(*this, daText);
   textToType = curDialogue.get("text").asString();
-  if (textToType.size() > kMaxLineBytes) {
-    // Cut where a character begins, never inside one.
-    size_t cut = kMaxLineBytes;
-    while (cut > 0 && (static_cast<unsigned char>(textToType[cut]) & 0xC0) == 0x80) --cut;
-    BT_TRACE("Dialogue line " + std::to_string(currentText + 1) + ": its text of " +
-             std::to_string(textToType.size()) + " bytes is cut to the " + std::to_string(cut) +
-             " the bubble can show");
-    textToType.resize(cut);
-  }
+  cutLine(textToType, "Dialogue line " + std::to_string(currentText + 1));
   Alphabet::setDialogueSound(dialogueText(curDialogue.get("sound")));
   daText = make<Alphabet>(DEFAULT_TEXT_X, DEFAULT_TEXT_Y, textToType, false, true, speed, 0.7);
   add(daText);

@@ -68,8 +68,9 @@ class DialogueBoxMorva : public FlxSpriteGroup {
   // Most portraits one dialogue makes: the speakers of its earliest lines
   // get one each; the lines of any later speaker are spoken by the first.
   static constexpr size_t kMaxPortraits = 64;
-  // Longest text of a line, in bytes: the bubble shows three rows of about
-  // forty letters; a longer text is cut at a character and reported.
+  // Longest text of a line, in bytes (of this box's and the pixel box's):
+  // the bubble shows three rows of about forty letters; a longer text is
+  // cut at a character and reported.
   static constexpr size_t kMaxLineBytes = 1000;
 
   // Builds the box and starts its first line, before the owner can set the
@@ -83,6 +84,9 @@ class DialogueBoxMorva : public FlxSpriteGroup {
   static Dynamic parseDialogue(std::string_view path);
   // Hit box and offset of a bubble sprite for its current animation.
   static void updateBoxOffsets(FlxSprite* box);
+  // Cuts a text longer than `kMaxLineBytes` where a character begins, with
+  // a diagnostic naming `where`; true when it was cut.
+  static bool cutLine(std::string& text, const std::string& where);
 
   Dynamic dialogueList;
   std::function<void()> finishThing;
