@@ -14,6 +14,7 @@
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
@@ -22,6 +23,8 @@
 #include "source/play/overlays/DialogueBox.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/screens/MusicBeatState.h"
+#include "platform/BitmapData.h"
+#include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongOnWindowEnv.h"
@@ -244,6 +247,20 @@ TEST_F(PixelDialogueBoxTest, ARowLongerThanTheBoxCanShowIsCutAndReported) {
   EXPECT_TRUE(traces.mentions("Pixel dialogue row"));
   accept();
   EXPECT_EQ(shown().size(), DialogueBoxMorva::kMaxLineBytes);
+}
+
+// The first song's box as it looks with a row typed out: the backdrop, the
+// rival's portrait on the left, the box across the lower half with its
+// text over its shadow, and the hand at the lower right.
+TEST_F(PixelDialogueBoxTest, TheFirstSongsBoxLooksAsItsReferencePicture) {
+  show(0, {":dad:Hey, you made it to the school!"});
+  untilStarted();
+  untilTyped();
+  for (int i = 0; i < 600 && box->bgFade->get_alpha() < 0.7 - 1e-9; ++i) frame();  // the backdrop has faded in
+  FlxG::get_mouse()->set_visible(false);  // the arrow is no part of the box
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "pixel_dialogue_box", 8, 400));
 }
 
 }  // namespace pixel_box_test
