@@ -225,7 +225,7 @@ struct PortraitExpression {
   Face face;
   double arm;
 };
-struct PortraitSpec {
+struct PortraitPlan {
   std::string id;
   std::string side;  // "left" faces right, "right" faces left
   Canvas canvas;
@@ -248,15 +248,15 @@ Ref<platform::BitmapData> fadedBust(Ref<platform::BitmapData> frame, int rows) {
   return frame;
 }
 
-void writePortrait(kit::Content& out, const Character& c, const PortraitSpec& spec) {
+void writePortrait(kit::Content& out, const Character& c, const PortraitPlan& plan) {
   constexpr int kFadeRows = 90;
-  Look look = scaled(c.look, spec.scale);
+  Look look = scaled(c.look, plan.scale);
   look.prop = nullptr;  // both hands free for gestures
-  const bool facingLeft = spec.side == "right";
+  const bool facingLeft = plan.side == "right";
   kit::SparrowAtlas atlas;
   std::string animations;
-  for (size_t i = 0; i < spec.expressions.size(); ++i) {
-    const PortraitExpression& e = spec.expressions[i];
+  for (size_t i = 0; i < plan.expressions.size(); ++i) {
+    const PortraitExpression& e = plan.expressions[i];
     Pose rest;
     rest.armFront[0] = e.arm * 0.6, rest.armFront[1] = e.arm + 20;
     rest.armBack[0] = -10, rest.armBack[1] = 0;
@@ -266,26 +266,26 @@ void writePortrait(kit::Content& out, const Character& c, const PortraitSpec& sp
       Pose p = rest;
       p.face.mouth = mouth;
       p.head = mouth == Mouth::Wide ? -3 : 0;
-      talk.push_back(fadedBust(drawFigure(spec.canvas, look, p, facingLeft), kFadeRows));
+      talk.push_back(fadedBust(drawFigure(plan.canvas, look, p, facingLeft), kFadeRows));
     }
     atlas.add(e.talk, talk);
     atlas.expect(e.talk, 4);
-    atlas.add(e.idle, {fadedBust(drawFigure(spec.canvas, look, rest, facingLeft), kFadeRows)});
+    atlas.add(e.idle, {fadedBust(drawFigure(plan.canvas, look, rest, facingLeft), kFadeRows)});
     atlas.expect(e.idle, 1);
     animations += "\t\t{\n\t\t\t\"anim\": " + quoted(e.anim) + ",\n\t\t\t\"loop_name\": " + quoted(e.talk) +
                   ",\n\t\t\t\"loop_offsets\": [0, 0],\n\t\t\t\"idle_name\": " + quoted(e.idle) +
-                  ",\n\t\t\t\"idle_offsets\": [0, 0]\n\t\t}" + (i + 1 < spec.expressions.size() ? "," : "") + "\n";
+                  ",\n\t\t\t\"idle_offsets\": [0, 0]\n\t\t}" + (i + 1 < plan.expressions.size() ? "," : "") + "\n";
   }
-  if (!atlas.write(out, "dialogue/" + spec.id)) return;
-  out.writeText("assets/images/dialogue/" + spec.id + ".json",
+  if (!atlas.write(out, "dialogue/" + plan.id)) return;
+  out.writeText("assets/images/dialogue/" + plan.id + ".json",
                 "{\n\t\"animations\": [\n" + animations + "\t],\n\t\"no_antialiasing\": false,\n\t\"image\": " +
-                    quoted(spec.id) + ",\n\t\"position\": [0, 0],\n\t\"dialogue_pos\": " + quoted(spec.side) +
+                    quoted(plan.id) + ",\n\t\"position\": [0, 0],\n\t\"dialogue_pos\": " + quoted(plan.side) +
                     ",\n\t\"scale\": 1\n}\n");
 }
 
 // The portraits the built-in dialogues use: the player on the right, the
 // first week's opponent on the left.
-std::vector<PortraitSpec> portraits() {
+std::vector<PortraitPlan> portraits() {
   return {
       {"bf", "right", {520, 360, 733, 295}, 2.0,
        {{"talk", "BF Portrait Talk", "BF Portrait Idle", {Mouth::Smile, Eyes::Open, Brows::Calm, 0.6}, 40},
@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
     if (c.id == "bf")
       writeIcon(out, "bf-old", kit::enlarged(*iconFace(c, false, true), 5), kit::enlarged(*iconFace(c, true, true), 5),
                 icons);
-    for (const PortraitSpec& p : portraits())
+    for (const PortraitPlan& p : portraits())
       if (p.id == c.id) writePortrait(out, c, p);
   }
   Character face = plainFace();
