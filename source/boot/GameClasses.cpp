@@ -20,6 +20,7 @@
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
+#include "source/options/ControlsSubState.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -87,6 +88,7 @@ const ClassSetup kGameClasses[] = {
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+    {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
 };
 
 }  // namespace
