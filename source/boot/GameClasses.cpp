@@ -21,6 +21,7 @@
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
 #include "source/options/ControlsSubState.h"
+#include "source/options/NotesSubState.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -89,6 +90,7 @@ const ClassSetup kGameClasses[] = {
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
     {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
+    {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
 };
 
 }  // namespace
