@@ -21,6 +21,7 @@
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
 #include "source/options/ControlsSubState.h"
+#include "source/options/GameplayChangersSubstate.h"
 #include "source/options/NotesSubState.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
@@ -91,6 +92,7 @@ const ClassSetup kGameClasses[] = {
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
     {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
+    {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
 };
 
 }  // namespace
