@@ -228,6 +228,9 @@ void ControlsSubState::takeKey(int32_t code) {
 }
 
 void ControlsSubState::update(double elapsed) {
+  // A selection written by name outside the rows, or onto a heading, moves
+  // to the next row that can be chosen before anything reads it.
+  if (unselectableCheck(curSelected)) changeSelection(0);
   if (!rebindingKey) {
     Controls& controls = get_controls();
     if (controls.get_UI_UP_P()) changeSelection(-1);

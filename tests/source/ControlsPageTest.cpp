@@ -170,6 +170,18 @@ TEST_F(ControlsPageTest, TheResetRowRestoresTheStartUpBindingsAndKeepsThemApart)
   EXPECT_EQ(ClientPrefs::defaultKeys.get("note_left").toString(), "[65,37]");
 }
 
+TEST_F(ControlsPageTest, ASelectionWrittenOutsideTheControlsMovesToOneBeforeAKeyIsRead) {
+  Ref<ControlsSubState> page = open();
+  for (int32_t written : {0, 1000, -7}) {
+    SCOPED_TRACE(written);
+    ControlsSubState::curSelected = written;
+    press(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(page->unselectableCheck(ControlsSubState::curSelected));
+    if (page->rebindingKey) press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(isOpen(page.get()));
+  }
+}
+
 TEST_F(ControlsPageTest, ARowAndColumnCarryOverToTheNextOpening) {
   Ref<ControlsSubState> page = open();
   press(SDL_SCANCODE_DOWN);
