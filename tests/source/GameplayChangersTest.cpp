@@ -20,6 +20,7 @@
 #include "source/objects/CheckboxThingie.h"
 #include "source/options/GameplayChangersSubstate.h"
 #include "source/options/GameplayOption.h"
+#include "source/play/PlayState.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/source/OptionsPageEnv.h"
 
@@ -181,6 +182,28 @@ TEST_F(GameplayChangersTest, BackSavesTheModifiersForTheNextStart) {
   ClientPrefs::loadPrefs();
   EXPECT_TRUE(setting("botplay").boolValue());
   EXPECT_DOUBLE_EQ(setting("healthloss").asNumber(), 1.1);
+}
+
+TEST_F(GameplayChangersTest, ModifiersChosenInTheOverlayPlayInTheNextSong) {
+  GameplayChangersSubstate* overlay = openFromFreeplay();
+  ASSERT_TRUE(overlay);
+  press(SDL_SCANCODE_RIGHT);  // constant
+  selectRow(*overlay, 1);
+  for (int i = 0; i < 15; ++i) press(SDL_SCANCODE_RIGHT);  // 2.5
+  selectRow(*overlay, 2);
+  for (int i = 0; i < 5; ++i) press(SDL_SCANCODE_RIGHT);  // 1.5
+  selectRow(*overlay, 4);
+  press(SDL_SCANCODE_RETURN);
+  selectRow(*overlay, 5);
+  press(SDL_SCANCODE_RETURN);
+  press(SDL_SCANCODE_ESCAPE);
+  Ref<PlayState> song = SongOnWindowEnv::open(chart("first-light"));
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->songSpeedType, "constant");
+  EXPECT_DOUBLE_EQ(song->get_songSpeed(), 2.5);  // the chart's own speed no longer counts
+  EXPECT_DOUBLE_EQ(song->healthGain, 1.5);
+  EXPECT_TRUE(song->instakillOnMiss);
+  EXPECT_TRUE(song->practiceMode);
 }
 
 TEST_F(GameplayChangersTest, TheOverlayAsAPlayerSeesIt) {
