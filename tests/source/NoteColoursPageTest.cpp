@@ -14,6 +14,7 @@
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/util/FlxSharedObject.h"
 #include "platform/BitmapData.h"
 #include "source/core/ClientPrefs.h"
 #include "source/objects/Alphabet.h"
@@ -181,6 +182,23 @@ TEST_F(NoteColoursPageTest, AcceptIsIgnoredAtFirstAndTheSelectionCarriesOver) {
   EXPECT_EQ(NotesSubState::typeSelected, 1);
   EXPECT_DOUBLE_EQ(page->grpNumbers->member(7)->get_alpha(), 1);
   EXPECT_DOUBLE_EQ(page->grpNotes->member(2)->scale->get_x(), 1);
+}
+
+TEST_F(NoteColoursPageTest, ValuesChosenOnThePageAreReadBackOnTheNextStart) {
+  Ref<NotesSubState> page = open();
+  press(SDL_SCANCODE_DOWN);
+  press(SDL_SCANCODE_RIGHT);
+  press(SDL_SCANCODE_RETURN);
+  pressTimes(SDL_SCANCODE_LEFT, 12);
+  press(SDL_SCANCODE_ESCAPE);
+  press(SDL_SCANCODE_ESCAPE);
+  ASSERT_FALSE(isOpen(page.get()));
+  ClientPrefs::saveSettings();  // as the options menu does once the page has closed
+  FlxSharedObject::closeAll();
+  ClientPrefs::initClass();
+  ASSERT_EQ(ClientPrefs::arrowHSV.at(1).toString(), "[0,0,0]");
+  ClientPrefs::loadPrefs();
+  EXPECT_EQ(ClientPrefs::arrowHSV.at(1).toString(), "[0,-12,0]");
 }
 
 // The screen's colour at the middle of a note.

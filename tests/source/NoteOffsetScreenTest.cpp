@@ -17,6 +17,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/text/FlxText.h"
 #include "engine/ui/FlxBar.h"
+#include "engine/util/FlxSharedObject.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
@@ -236,6 +237,22 @@ TEST_F(NoteOffsetScreenTest, BackReturnsToTheOptionsMenuWithTheMenuMusic) {
   EXPECT_EQ(FlxG::sound->music->_sound, Paths::music("ombrivo"));
   frames(3);
   EXPECT_TRUE(dynamic_cast<OptionsStandIn*>(FlxG::get_state()));
+}
+
+TEST_F(NoteOffsetScreenTest, TheOffsetsSetHereAreReadBackOnTheNextStart) {
+  openScreen();
+  press(SDL_SCANCODE_LEFT);
+  press(SDL_SCANCODE_S);
+  press(SDL_SCANCODE_RETURN);
+  for (int i = 0; i < 7; ++i) press(SDL_SCANCODE_RIGHT);
+  press(SDL_SCANCODE_ESCAPE);
+  ClientPrefs::saveSettings();  // as the options menu does as it opens
+  FlxSharedObject::closeAll();
+  ClientPrefs::initClass();
+  ASSERT_EQ(ClientPrefs::noteOffset, 0);
+  ClientPrefs::loadPrefs();
+  EXPECT_EQ(ClientPrefs::comboOffset.toString(), "[-1,0,0,-1]");
+  EXPECT_EQ(ClientPrefs::noteOffset, 7);
 }
 
 TEST_F(NoteOffsetScreenTest, BothModesAsAPlayerSeesThem) {
