@@ -204,6 +204,14 @@ TEST_F(NoteOffsetScreenTest, AFractionalDelayIsShownAsTheWholeMillisecondsStored
   screen->updateNoteDelay();
   EXPECT_EQ(ClientPrefs::noteOffset, 13);
   EXPECT_EQ(screen->timeTxt->get_text(), "Current offset: 13 ms");
+  // A delay written by name that is not a number, or past what the setting
+  // keeps, never reaches the setting as such.
+  screen->barPercent = std::nan("");
+  screen->updateNoteDelay();
+  EXPECT_EQ(ClientPrefs::noteOffset, 0);
+  screen->barPercent = 1e12;
+  screen->updateNoteDelay();
+  EXPECT_EQ(ClientPrefs::noteOffset, ClientPrefs::kMaxNoteOffset);
 }
 
 TEST_F(NoteOffsetScreenTest, TheDelayMovesTheBeatAgainstTheTrack) {
