@@ -42,14 +42,14 @@ FlxCameraListRef offset_only(const Ref<FlxCamera>& camera) {
   return std::make_shared<FlxCameraList>(FlxCameraList{camera});
 }
 
-// A stage piece scaled to `factor` of its width (whole pixels).
+// A stage prop scaled to `factor` of its width (whole pixels).
 Ref<BGSprite> offset_stagePiece(const char* image, double x, double y, double scroll, double factor) {
-  auto piece = make<BGSprite>(std::string(image), x, y, scroll, scroll);
+  auto prop = make<BGSprite>(std::string(image), x, y, scroll, scroll);
   if (factor != 1) {
-    piece->setGraphicSize(static_cast<int32_t>(piece->get_width() * factor));
-    piece->updateHitbox();
+    prop->setGraphicSize(static_cast<int32_t>(prop->get_width() * factor));
+    prop->updateHitbox();
   }
-  return piece;
+  return prop;
 }
 
 bool offset_keyJustPressed(int32_t key) {
