@@ -20,6 +20,9 @@
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
+#include "source/options/ControlsSubState.h"
+#include "source/options/GameplayChangersSubstate.h"
+#include "source/options/NotesSubState.h"
 #include "source/objects/Character.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -87,6 +90,9 @@ const ClassSetup kGameClasses[] = {
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+    {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
+    {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
+    {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/FlxSubState.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/keyboard/FlxKey.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
@@ -377,8 +378,10 @@ void FreeplayState::handleInput(double elapsed) {
   }
 
   if (ctrl) {
-    // The gameplay-changers overlay is not part of the game yet.
-    BT_TRACE("FreeplayState: the gameplay changers are not available");
+    if (Ref<FlxSubState> changers = ScreenDirectory::makeOverlay(OverlayId::GameplayChangers)) {
+      persistentUpdate = false;
+      openSubState(changers);
+    }
   } else if (space) {
     startPreview();
   } else if (accept) {

@@ -12,9 +12,13 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/FlxSubState.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/input/FlxInputState.h"
+#include "engine/input/keyboard/FlxKey.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
@@ -370,7 +374,12 @@ void StoryMenuState::update(double elapsed) {
     else if (controls.get_UI_LEFT_P()) changeDifficulty(-1);
     else if (up || down) changeDifficulty(0);
 
-    if (controls.get_RESET()) {
+    if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::CONTROL, FlxInputState::JUST_PRESSED)) {
+      if (Ref<FlxSubState> changers = ScreenDirectory::makeOverlay(OverlayId::GameplayChangers)) {
+        persistentUpdate = false;
+        openSubState(changers);
+      }
+    } else if (controls.get_RESET()) {
       if (const int32_t week = selectedWeekIndex(); week >= 0) {
         persistentUpdate = false;
         openSubState(make<ResetScoreSubState>(std::string(), curDifficulty, std::string(), week));

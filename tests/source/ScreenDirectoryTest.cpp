@@ -1,5 +1,6 @@
-// The screens lower folders switch to by entry: each menu puts its maker in
-// with its class set-up and takes it out with its tear-down.
+// The screens lower folders switch to by entry, and the overlays they open:
+// each class puts its maker in with its class set-up and takes it out with
+// its tear-down.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
+#include "source/options/GameplayChangersSubstate.h"
 #include "source/screens/ScreenDirectory.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
@@ -29,6 +31,16 @@ TEST(ScreenDirectoryTest, EachEntryMakesItsMenuWhileTheMenusAreSetUp) {
   for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay})
     EXPECT_FALSE(ScreenDirectory::make(id));
   EXPECT_EQ(traces.count("is not set up"), 3);
+  initClasses(gameClasses());
+}
+
+TEST(ScreenDirectoryTest, TheGameplayModifiersOverlayIsListedWhileItsClassIsSetUp) {
+  initGameClasses();
+  EXPECT_TRUE(dynamic_cast<GameplayChangersSubstate*>(ScreenDirectory::makeOverlay(OverlayId::GameplayChangers).get()));
+  shutdownClasses(gameClasses());
+  TraceCapture traces;
+  EXPECT_FALSE(ScreenDirectory::makeOverlay(OverlayId::GameplayChangers));
+  EXPECT_EQ(traces.count("is not set up"), 1);
   initClasses(gameClasses());
 }
 
