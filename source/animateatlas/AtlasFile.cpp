@@ -55,7 +55,7 @@ double channel(const Dynamic& v, double absent, P&& path) {
 }
 
 struct Reader {
-  std::string_view base;
+  // Frame-map entries of the layers read so far.
   int64_t frameMapEntries = 0;
 
   AtlasMatrix readMatrix(const Dynamic& v, const std::string& path) {
@@ -305,7 +305,7 @@ const AtlasKeyframe* AtlasLayer::keyframeAt(int32_t frame) const {
 Loaded<AtlasAnimationFile> AtlasFile::parseAnimation(std::string_view text, const std::string& file) {
   return content::parseWith<AtlasAnimationFile>(text, file, [&](const Dynamic& root) {
     if (!root.isRecord()) content::refuse("(top)", "expected an object with ANIMATION and SYMBOL_DICTIONARY");
-    Reader r{file};
+    Reader r;
     AtlasAnimationFile out;
     const Dynamic meta = root.get("metadata");
     if (!meta.isNull()) {
@@ -365,13 +365,18 @@ std::optional<std::string> AtlasFile::checkTogether(const AtlasAnimationFile& an
                                                     const AtlasSpriteMapFile& spriteMap, int32_t imageWidth,
                                                     int32_t imageHeight) {
   GraphCheck g;
+  int64_t piecePixels = 0;
   for (const AtlasSprite& s : spriteMap.sprites) {
     if (int64_t(s.x) + s.w > imageWidth || int64_t(s.y) + s.h > imageHeight)
       return "the piece \"" + s.name + "\" (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " +
              std::to_string(s.w) + " × " + std::to_string(s.h) + ") lies outside the " + std::to_string(imageWidth) +
              " × " + std::to_string(imageHeight) + " sprite map image";
     g.pieces.insert(s.name);
+    piecePixels += int64_t(s.w) * s.h;
   }
+  if (piecePixels > kMaxPiecePixels)
+    return "the sprite map's pieces hold " + std::to_string(piecePixels) + " pixels, more than " +
+           std::to_string(kMaxPiecePixels);
   // The names as the library holds them: later records replace earlier ones,
   // the main symbol replaces a dictionary symbol of its name, and the atlas
   // sprite symbol replaces any file symbol of its name.
@@ -379,13 +384,8 @@ std::optional<std::string> AtlasFile::checkTogether(const AtlasAnimationFile& an
   for (const AtlasSymbol& s : animation.symbols) g.symbols[s.name] = &s;
   g.symbols[animation.animation.name] = &animation.animation;
   g.symbols[SpriteAnimationLibrary::BITMAP_SYMBOL_NAME] = &kSpriteSymbol;
-  const SymbolCost main = g.visit(g.symbols.count(animation.animation.name) &&
-                                          animation.animation.name != SpriteAnimationLibrary::BITMAP_SYMBOL_NAME
-                                      ? std::string_view(animation.animation.name)
-                                      : std::string_view(SpriteAnimationLibrary::BITMAP_SYMBOL_NAME),
-                                  1);
-  if (g.problem) return g.problem;
-  // Symbols the main one never shows are still checked: a clip of any of them can be made.
+  // Every symbol is checked, not only those the main one shows: a clip of
+  // any of them can be made.
   for (const auto& [name, symbol] : g.symbols) {
     (void)symbol;
     g.visit(name, 1);
@@ -395,7 +395,14 @@ std::optional<std::string> AtlasFile::checkTogether(const AtlasAnimationFile& an
     if (c.instances > kMaxInstances)
       return "one frame of the symbol \"" + std::string(name) + "\" places more than " +
              std::to_string(kMaxInstances) + " instances";
-  (void)main;
+  // Playing the main symbol through composes each of its frames.
+  const std::string_view mainName = g.symbols.at(animation.animation.name) == &kSpriteSymbol
+                                        ? std::string_view(SpriteAnimationLibrary::BITMAP_SYMBOL_NAME)
+                                        : std::string_view(animation.animation.name);
+  const int64_t work = int64_t(frameCount(*g.symbols.at(mainName))) * g.cost[mainName].instances;
+  if (work > kMaxInstanceFrames)
+    return "playing the main symbol through would place " + std::to_string(work) + " instances, more than " +
+           std::to_string(kMaxInstanceFrames);
   return std::nullopt;
 }
 

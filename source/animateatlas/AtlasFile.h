@@ -11,8 +11,9 @@
 // when a frame range is negative or longer than kMaxFrames, when a sprite
 // instance names a piece the sprite map does not hold, when a symbol shows
 // itself through any chain of instances, when instances nest deeper than
-// kMaxDepth, or when one frame of the main symbol would place more than
-// kMaxInstances instances. What passes can be composed frame by frame with
+// kMaxDepth, when one frame of a symbol would place more than kMaxInstances
+// instances, or when playing the main symbol through would place more than
+// kMaxInstanceFrames. What passes can be composed frame by frame with
 // bounded recursion and bounded memory.
 //
 // Where the records differ from the files: layers are kept in drawing order
@@ -130,6 +131,12 @@ class AtlasFile {
   static constexpr int32_t kMaxDepth = 32;
   // Most instances one composed frame of the main symbol may hold.
   static constexpr int64_t kMaxInstances = 50000;
+  // Most instances playing the main symbol through may place (its frame
+  // count times the instances of its fullest frame), so loading stays quick.
+  static constexpr int64_t kMaxInstanceFrames = int64_t(1) << 24;
+  // Most pixels the sprite map's pieces may hold together (each is cut out
+  // once when first shown).
+  static constexpr int64_t kMaxPiecePixels = int64_t(1) << 26;
   // Largest frame rate a file may give.
   static constexpr double kMaxFrameRate = 1000;
   // Largest coordinate and matrix value taken.

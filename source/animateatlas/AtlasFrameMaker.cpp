@@ -97,6 +97,18 @@ Ref<FlxFramesCollection> AtlasFrameMaker::fromFiles(std::string_view animationTe
   const std::vector<std::string> labels = names ? *names : clip->getFrameLabels();
   BT_TRACE("Creating: " + listText(labels));
 
+  // Counted before any is drawn.
+  int64_t toDraw = 0;
+  {
+    std::unordered_set<std::string> counted;
+    for (const std::string& label : labels)
+      if (counted.insert(label).second) toDraw += clip->labelLength(label);
+  }
+  if (toDraw > kMaxDrawnFrames) {
+    *why = "it has " + std::to_string(toDraw) + " frames to draw, more than " + std::to_string(kMaxDrawnFrames);
+    return nullptr;
+  }
+
   // Every label's frames are drawn before any is wrapped in a graphic, so a
   // refusal part-way leaves nothing in the caches.
   Budget budget;
@@ -143,6 +155,10 @@ std::vector<Ref<platform::BitmapData>> AtlasFrameMaker::drawLabel(SpriteMovieCli
     // one transparent pixel, so every frame has a drawable graphic.
     const int32_t w = wide >= 1 ? static_cast<int32_t>(wide) : 1;
     const int32_t h = high >= 1 ? static_cast<int32_t>(high) : 1;
+    if (--budget.framesLeft < 0) {
+      budget.problem = "it has more than " + std::to_string(kMaxDrawnFrames) + " frames to draw";
+      return {};
+    }
     budget.pixelsLeft -= int64_t(w) * h;
     if (budget.pixelsLeft < 0) {
       budget.problem = "its frames hold more than " + std::to_string(kMaxAtlasPixels) + " pixels together";

@@ -10,7 +10,8 @@
 // Atlases come from mods: a refused atlas (a folder holding spritemap1.json,
 // a missing or unreadable file, a value of the wrong type or range, a piece
 // the sprite map lacks, a symbol that shows itself, frames larger than
-// kMaxFrameSide or more pixels than kMaxAtlasPixels together) gives a
+// kMaxFrameSide, more than kMaxDrawnFrames frames or more pixels than
+// kMaxAtlasPixels together) gives a
 // diagnostic line and no collection; nothing it made is kept. Main thread
 // only, synchronous.
 
@@ -34,6 +35,8 @@ class AtlasFrameMaker {
   // may hold together (256 MB).
   static constexpr int32_t kMaxFrameSide = 4096;
   static constexpr int64_t kMaxAtlasPixels = int64_t(1) << 26;
+  // Most frames one atlas may draw.
+  static constexpr int32_t kMaxDrawnFrames = 4096;
   static constexpr const char* kOnlySpritemapsMessage =
       "Only Spritemaps made with Adobe Animate 2018 are supported";
 
@@ -62,6 +65,7 @@ class AtlasFrameMaker {
   // What drawing a label's frames took of a budget of pixels.
   struct Budget {
     int64_t pixelsLeft = kMaxAtlasPixels;
+    int32_t framesLeft = kMaxDrawnFrames;
     std::optional<std::string> problem;
   };
   // The bitmaps of one label's frames within the budget; on a refusal the

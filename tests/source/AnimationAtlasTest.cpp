@@ -292,6 +292,10 @@ TEST(AnimationAtlasFile, AtlasesThatCannotBeComposedAreRefusedAsAWhole) {
     std::vector<std::string> many(100, instance("w" + std::to_string(i + 1)));
     wide.push_back(symbol("w" + std::to_string(i), {layer("a", {keyframe(0, 1, many)})}));
   }
+  // Thirty thousand whole-image pieces: 72 million pixels.
+  std::vector<Piece> manyPieces;
+  for (int i = 0; i < 30000; ++i) manyPieces.push_back({"p" + std::to_string(i), 0, 0, 40, 60});
+  const std::vector<std::string> thousand(1000, pieceElement("red"));
   const std::vector<Case> cases = {
       {"a piece the map lacks", animationFile(symbol("m", {layer("a", {keyframe(0, 1, {pieceElement("gone")})})}), {}),
        kHandPieces, "\"gone\""},
@@ -307,6 +311,9 @@ TEST(AnimationAtlasFile, AtlasesThatCannotBeComposedAreRefusedAsAWhole) {
       {"a hundred million instances", animationFile(symbol("m", {layer("a", {keyframe(0, 1, {instance("w0")})})}), wide),
        kHandPieces, "instances"},
       {"a piece outside the image", animationFile(symbol("m", {}), {}), {{"big", 30, 50, 20, 20}}, "outside"},
+      {"pieces of more pixels than the bound", animationFile(symbol("m", {}), {}), manyPieces, "pixels"},
+      {"36000 frames of a thousand instances",
+       animationFile(symbol("m", {layer("a", {keyframe(0, 36000, thousand)})}), {}), kHandPieces, "playing"},
   };
   for (const Case& c : cases) {
     Loaded<AtlasSpriteMapFile> map = AtlasFile::parseSpriteMap(spriteMapFile(c.pieces), "spritemap.json");
@@ -601,6 +608,7 @@ TEST_F(AtlasFrameMakerTest, RefusedAtlasesAreReportedAndGiveNoFrames) {
   std::vector<std::string> many;
   for (int i = 0; i < 60; ++i) many.push_back(keyframe(i, 1, {pieceElement("red", 1498, 998)}, i == 0 ? "x" : ""));
   writeAtlas("heavy", animationFile(symbol("main", {layer("a", many)}), {}));
+  writeAtlas("long", animationFile(symbol("main", {layer("a", {keyframe(0, 5000, {pieceElement("red")}, "x")})}), {}));
   folder.registerLibraries();
 
   struct Case {
@@ -614,6 +622,7 @@ TEST_F(AtlasFrameMakerTest, RefusedAtlasesAreReportedAndGiveNoFrames) {
                                          {"nomap", "spritemap.json"},
                                          {"noimage", "spritemap.png"},
                                          {"heavy", "pixels together"},
+                                         {"long", "5000 frames to draw"},
                                          {"../outside", "outside"},
                                          {"missing", "Animation.json"}}) {
     std::vector<std::string> songLines;

@@ -48,3 +48,11 @@ void SpriteMovieClip::update(double elapsedMs) {
     symbol->prevFrame();
   }
 }
+
+int32_t SpriteMovieClip::labelLength(const std::string& label) const {
+  const int32_t start = symbol->getFrame(label);
+  if (start < 0) return 0;
+  int32_t i = start;
+  while (i < symbol->get_numFrames() && symbol->labelAt(i) == label) ++i;
+  return i - start;
+}

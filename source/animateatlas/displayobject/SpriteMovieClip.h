@@ -48,6 +48,9 @@ class SpriteMovieClip : public platform::Sprite {
   // a positive finite number steps nothing.
   void update(double elapsedMs);
   int32_t getFrame(const std::string& label) const { return symbol->getFrame(label); }
+  // How many frames run under the label from its own frame on (0 for an
+  // unknown label).
+  int32_t labelLength(const std::string& label) const;
   std::vector<std::string> getFrameLabels() const { return symbol->getFrameLabels(); }
 
  private:

@@ -59,11 +59,12 @@ void SpriteSymbol::set_currentFrame(int32_t value) {
   if (frame != _composedFrame) update();
 }
 
-std::optional<std::string> SpriteSymbol::get_currentLabel() const {
+std::optional<std::string> SpriteSymbol::labelAt(int32_t frame) const {
   if (_frameLabels.empty()) return std::nullopt;
-  size_t at = 0;
-  while (at + 1 < _frameLabels.size() && _frameLabels[at + 1].frame <= _currentFrame) ++at;
-  return _frameLabels[at].name;
+  // The last label whose frame is not after `frame` (labels are in frame order).
+  auto after = std::upper_bound(_frameLabels.begin(), _frameLabels.end(), frame,
+                                [](int32_t f, const FrameLabel& l) { return f < l.frame; });
+  return after == _frameLabels.begin() ? _frameLabels.front().name : std::prev(after)->name;
 }
 
 bool SpriteSymbol::set_type(const std::optional<std::string>& value) {

@@ -53,7 +53,9 @@ class SpriteSymbol : public platform::Sprite {
   void set_currentFrame(int32_t value);
   // The last label at or before the current frame (the first label before
   // it); none without labels.
-  std::optional<std::string> get_currentLabel() const;
+  std::optional<std::string> get_currentLabel() const { return labelAt(_currentFrame); }
+  // The label the frame lies under, by the same rule, without going there.
+  std::optional<std::string> labelAt(int32_t frame) const;
   const std::string& get_type() const { return _type; }
   // False, with the diagnostic "Invalid symbol type: <text>", for a text
   // outside the enumeration; the type is then unchanged.
