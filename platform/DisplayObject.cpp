@@ -59,6 +59,7 @@ void DisplayObject::setRotation(double degrees) {
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
   rotation_ = r;
+  exactMatrix_ = false;
 }
 
 void DisplayObject::setAlpha(double v) {
@@ -72,6 +73,7 @@ void DisplayObject::setFilters(std::vector<Ref<BitmapFilter>> f) {
 }
 
 Matrix DisplayObject::localMatrix() const {
+  if (exactMatrix_) return matrix_;
   Matrix m;
   if (rotation_ == 0) {
     m.setTo(scaleX_, 0, 0, scaleY_, x_, y_);
@@ -89,6 +91,8 @@ void DisplayObject::setLocalMatrix(const Matrix& m) {
   scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
   if (m.a * m.d - m.b * m.c < 0) scaleY_ = -scaleY_;
   rotation_ = (m.a == 0 && m.b == 0) ? 0 : std::atan2(m.b, m.a) / kDegToRad;
+  matrix_ = m;
+  exactMatrix_ = true;
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
@@ -186,12 +190,14 @@ void DisplayObject::setWidth(double w) {
   Rectangle b = subtreeBounds(Matrix());
   if (b.width == 0) return;
   scaleX_ = w / b.width;
+  exactMatrix_ = false;
 }
 
 void DisplayObject::setHeight(double h) {
   Rectangle b = subtreeBounds(Matrix());
   if (b.height == 0) return;
   scaleY_ = h / b.height;
+  exactMatrix_ = false;
 }
 
 void DisplayObject::renderContent(RenderSession&, const RenderState&) {}

@@ -57,13 +57,25 @@ class DisplayObject : public EventDispatcher {
   ~DisplayObject() override;
 
   double x() const { return x_; }
-  void setX(double v) { x_ = v; }
+  void setX(double v) {
+    x_ = v;
+    matrix_.tx = v;
+  }
   double y() const { return y_; }
-  void setY(double v) { y_ = v; }
+  void setY(double v) {
+    y_ = v;
+    matrix_.ty = v;
+  }
   double scaleX() const { return scaleX_; }
-  void setScaleX(double v) { scaleX_ = v; }
+  void setScaleX(double v) {
+    scaleX_ = v;
+    exactMatrix_ = false;
+  }
   double scaleY() const { return scaleY_; }
-  void setScaleY(double v) { scaleY_ = v; }
+  void setScaleY(double v) {
+    scaleY_ = v;
+    exactMatrix_ = false;
+  }
   // Degrees, clockwise; stored normalised to -180..180.
   double rotation() const { return rotation_; }
   void setRotation(double degrees);
@@ -106,7 +118,9 @@ class DisplayObject : public EventDispatcher {
   // False while the colour transform is the identity (drawing skips it).
   bool hasColorTransform() const { return hasColorTransform_; }
 
-  // The local matrix from x, y, scale and rotation; setting decomposes it.
+  // The local matrix from x, y, scale and rotation. Setting decomposes it
+  // into those and keeps the matrix itself, skew included, until the scale
+  // or rotation is written.
   Matrix localMatrix() const;
   void setLocalMatrix(const Matrix& m);
   Matrix concatenatedMatrix() const;
@@ -161,6 +175,10 @@ class DisplayObject : public EventDispatcher {
   void setStageRecursive(Stage* s);
 
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+  // The matrix last set whole, exact while `exactMatrix_`; its tx and ty
+  // follow x and y.
+  Matrix matrix_;
+  bool exactMatrix_ = false;
   bool visible_ = true;
   bool mouseEnabled_ = true;
   std::string name_;

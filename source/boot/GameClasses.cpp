@@ -1,5 +1,6 @@
 #include "source/boot/GameClasses.h"
 
+#include "source/animateatlas/AtlasFrameMaker.h"
 #include "source/boot/ApplicationMain.h"
 #include "source/boot/FPS.h"
 #include "source/boot/Main.h"
@@ -51,6 +52,13 @@ void shutdownMain() {
 
 void shutdownFPS() { FPS::memoryQuery = nullptr; }
 
+// A refused animation atlas is also shown on the running song's debug list.
+void initAtlasFrameMaker() {
+  AtlasFrameMaker::songDebugLine = [](const std::string& line) {
+    if (PlayState* song = PlayState::current()) song->addTextToDebug(line);
+  };
+}
+
 // The libraries and folders of the last start-up.
 void shutdownManifests() {
   ManifestResources::preloadLibraries.clear();
@@ -74,6 +82,7 @@ const ClassSetup kGameClasses[] = {
     {"WeekData", &WeekData::initClass, &WeekData::shutdownClass},
     {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
     {"Alphabet", nullptr, &Alphabet::shutdownClass},
+    {"AtlasFrameMaker", &initAtlasFrameMaker, &AtlasFrameMaker::shutdownClass},
     {"Character", &Character::initClass, &Character::shutdownClass},
     {"Note", &Note::initClass, &Note::initClass},
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},

@@ -12,6 +12,7 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/animateatlas/AtlasFrameMaker.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
@@ -77,14 +78,13 @@ void Character::initClass() { DEFAULT_CHARACTER = "bf"; }
 void Character::shutdownClass() { DEFAULT_CHARACTER = "bf"; }
 
 void Character::loadAtlas(const std::string& image) {
-  Ref<FlxAtlasFrames> frames;
+  Ref<FlxFramesCollection> frames;
   switch (CharacterFile::atlasKind(image)) {
     case CharacterAtlasKind::Texture:
-      // Animation atlases are not read by this build: the Sparrow sheet of
-      // the same key, when the mod ships one, stands in.
-      BT_TRACE("Character \"" + curCharacter + "\": the animation atlas images/" + image +
-               "/Animation.json is not supported; trying images/" + image + ".xml");
-      frames = Paths::getSparrowAtlas(image);
+      frames = AtlasFrameMaker::construct(image);
+      // A refused atlas has said why; the Sparrow sheet of the same key
+      // stands in when the mod ships one.
+      if (!frames) frames = Paths::getSparrowAtlas(image);
       break;
     case CharacterAtlasKind::Packer:
       frames = Paths::getPackerAtlas(image);

@@ -1,5 +1,6 @@
 // The cast as the game reads it: character files with every key of their
-// format, atlases read by the engine's Sparrow reader with every animation
+// format, atlases read by the engine's Sparrow reader (or, for an
+// animation-atlas folder, the game's frame maker) with every animation
 // selecting frames the way the animation controller does, the animation
 // names the song screen and the game-over screen play, feet that stay on
 // one line through every frame, health icons of two faces, the story-menu
@@ -17,9 +18,11 @@
 #include "engine/FlxSprite.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "platform/BitmapData.h"
 #include "runtime/Json.h"
+#include "source/animateatlas/AtlasFrameMaker.h"
 #include "tests/content/ContentEnv.h"
 #include "tests/engine/EngineObjectsEnv.h"
 #include "tools/content/characters/Cast.h"
@@ -44,13 +47,28 @@ Dynamic readJson(const std::string& relative) {
   return Json::parse(*text);
 }
 
-// The atlas images/<key>.png + .xml through the engine's Sparrow reader.
+// The atlas of a key as the game reads it: an animation-atlas folder
+// (images/<key>/Animation.json, spritemap.json and spritemap.png) through the
+// game's frame maker, else images/<key>.png + .xml through the engine's
+// Sparrow reader. `image` is the picture the frames are cut from.
 struct Atlas {
   Ref<BitmapData> image;
-  Ref<FlxAtlasFrames> frames;
+  Ref<FlxFramesCollection> frames;
 };
 Atlas readAtlas(const std::string& key) {
   Atlas a;
+  const std::string folder = "images/" + key + "/";
+  const auto animation = content_test::text("assets/" + folder + "Animation.json");
+  if (animation) {
+    a.image = content_test::picture(key + "/spritemap");
+    const auto spriteMap = content_test::text("assets/" + folder + "spritemap.json");
+    std::string why;
+    if (a.image && spriteMap)
+      a.frames = AtlasFrameMaker::fromFiles(*animation, *spriteMap, FlxGraphic::fromBitmapData(a.image), folder,
+                                            std::nullopt, false, &why);
+    EXPECT_TRUE(a.frames) << key << ": " << why;
+    return a;
+  }
   a.image = content_test::picture(key);
   auto description = content_test::atlasXml(key);
   if (a.image && description) a.frames = FlxAtlasFrames::fromSparrow(a.image, *description);

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/FlxSprite.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxPoint.h"
 #include "platform/BitmapData.h"
 #include "platform/Graphics.h"
 #include "platform/fs/FileSystem.h"
+#include "source/animateatlas/AtlasFrameMaker.h"
 #include "tests/engine/EngineObjectsEnv.h"
 #include "tools/content/kit/Atlas.h"
 #include "tools/content/kit/Content.h"
@@ -238,6 +240,68 @@ TEST_F(KitAtlas, SparrowAtlasReadsBackWithEveryFrameInPlace) {
   Ref<BitmapData> preview = BitmapData::fromFile(file("previews/sheets_hero.png"));
   ASSERT_TRUE(preview);
   EXPECT_LE(preview->width(), 2048);
+}
+
+// An animation atlas reads back through the game's frame maker as the same
+// pictures: every label's frames at the canvas's size, in order.
+TEST_F(KitAtlas, AnimationAtlasReadsBackThroughTheFrameMakerAsTheSamePictures) {
+  const std::vector<Ref<BitmapData>> walk = walkFrames();
+  const std::vector<Ref<BitmapData>> hop = {disk(48, 32, 30, 10, 5, kit::style::kGold), BitmapData::create(48, 32, true, 0)};
+  kit::AnimationAtlas atlas;
+  atlas.add("walk", walk);
+  atlas.add("hop", hop);
+  kit::Content out = content();
+  ASSERT_TRUE(atlas.write(out, "sheets/timeline"));
+  ASSERT_FALSE(out.failed());
+
+  const auto animation = platform::FileSystem::readText(file("assets/images/sheets/timeline/Animation.json"));
+  const auto spriteMap = platform::FileSystem::readText(file("assets/images/sheets/timeline/spritemap.json"));
+  Ref<BitmapData> image = BitmapData::fromFile(file("assets/images/sheets/timeline/spritemap.png"));
+  ASSERT_TRUE(animation && spriteMap && image);
+  std::string why;
+  Ref<FlxFramesCollection> frames = AtlasFrameMaker::fromFiles(*animation, *spriteMap, FlxGraphic::fromBitmapData(image),
+                                                               "images/sheets/timeline/", std::nullopt, false, &why);
+  ASSERT_TRUE(frames) << why;
+  const std::vector<std::pair<std::string, Ref<BitmapData>>> expected = {
+      {"walk0", walk[0]}, {"walk1", walk[1]}, {"walk2", walk[2]}, {"walk3", walk[3]}, {"hop0", hop[0]}, {"hop1", hop[1]}};
+  ASSERT_EQ(frames->get_numFrames(), int(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    const Ref<FlxFrame>& f = frames->frames[i];
+    EXPECT_EQ(f->name, expected[i].first);
+    const BitmapData& shown = *f->parent->get_bitmap();
+    const BitmapData& want = *expected[i].second;
+    ASSERT_EQ(shown.width(), want.width());
+    ASSERT_EQ(shown.height(), want.height());
+    // Drawn through the renderer, which keeps colours premultiplied by alpha
+    // in 8 bits: alpha comes back within 1, and the colour of a pixel of
+    // alpha a within 255 / (2a) + 1, at most 2 from alpha 64 up.
+    int worstAlpha = 0, worstColour = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) {
+        const uint32_t a = shown.getPixel32(x, y), b = want.getPixel32(x, y);
+        worstAlpha = std::max(worstAlpha, std::abs(int(a >> 24) - int(b >> 24)));
+        if ((b >> 24) < 64) continue;
+        for (int sh : {16, 8, 0})
+          worstColour = std::max(worstColour, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+      }
+    EXPECT_LE(worstAlpha, 1);
+    EXPECT_LE(worstColour, 2);
+  }
+}
+
+TEST_F(KitAtlas, AnAnimationAtlasIsRefusedForFramesOfOtherSizesOrLabelsThatTakeAnothersNames) {
+  kit::AnimationAtlas sizes;
+  sizes.add("a", {BitmapData::create(4, 4, true, 0xFFFFFFFF), BitmapData::create(5, 4, true, 0xFFFFFFFF)});
+  kit::AnimationAtlas names;
+  names.add("walk", {BitmapData::create(4, 4, true, 0xFFFFFFFF)});
+  names.add("walk1", {BitmapData::create(4, 4, true, 0xFFFFFFFF)});
+  kit::AnimationAtlas none;
+  for (const kit::AnimationAtlas* atlas : {&sizes, &names, &none}) {
+    kit::Content out = content();
+    EXPECT_FALSE(atlas->write(out, "sheets/bad"));
+    EXPECT_TRUE(out.failed());
+  }
 }
 
 TEST_F(KitAtlas, WritingIsRefusedWhenAPrefixSelectsTheWrongFrames) {

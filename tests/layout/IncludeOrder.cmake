@@ -18,8 +18,9 @@ set(BT_GAME_ROOMS
   "editors:8" "options:8" "menus:8"
   "script/callbacks:7"
   "play:6"
-  "hud:4"
-  "objects:3" "shaders:3" "screens:3" "vlc:3" "animateatlas:3" "presence:3"
+  "hud:5"
+  "objects:4" "shaders:4" "screens:4" "vlc:4" "presence:4"
+  "animateatlas:3"
   "script:2"
   "data:1" "input:1"
   "core:0")

@@ -128,3 +128,27 @@ TEST(DisplayObjectTest, StageHitTargetPicksTopmostEnabledObject) {
   high->setVisible(false);
   EXPECT_EQ(stage->hitTarget(30, 30), low.get());
 }
+
+// A sheared matrix has no x, y, scale and rotation that make it; set whole
+// through the transform it is kept, and a point lands where the matrix puts
+// it: (a·x + c·y + tx, b·x + d·y + ty).
+TEST(DisplayObjectTest, AMatrixSetWholeKeepsItsShearUntilScaleOrRotationIsWritten) {
+  auto s = make<Shape>();
+  s->graphics().beginFill(0xFFFFFF);
+  s->graphics().drawRect(0, 0, 10, 10);
+  s->transform().setMatrix(Matrix(1, 0, 0.5, 1, 3, 4));
+  EXPECT_EQ(s->transform().matrix(), Matrix(1, 0, 0.5, 1, 3, 4));
+  // The corner (10, 10) goes to (10 + 5 + 3, 10 + 4).
+  const Rectangle b = s->getBounds(nullptr);
+  auto p = make<Sprite>();
+  p->addChild(s);
+  const Rectangle inParent = s->getBounds(p.get());
+  EXPECT_DOUBLE_EQ(inParent.x, 3);
+  EXPECT_DOUBLE_EQ(inParent.right(), 18);
+  EXPECT_DOUBLE_EQ(inParent.bottom(), 14);
+  EXPECT_DOUBLE_EQ(b.width, 10);
+  s->setX(7);
+  EXPECT_EQ(s->transform().matrix(), Matrix(1, 0, 0.5, 1, 7, 4)) << "moving keeps the shear";
+  s->setRotation(0);
+  EXPECT_EQ(s->transform().matrix().c, 0) << "writing the rotation builds the matrix from its parts";
+}

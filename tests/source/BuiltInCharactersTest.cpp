@@ -52,7 +52,8 @@ TEST_F(BuiltInCharactersTest, EveryCharacterLoadsAndPlaysItsPosesWithTheirOffset
     const Dynamic json = readJson(file);
     TraceCapture traces;
     Ref<Character> ch = id == "bf" ? Ref<Character>(make<Boyfriend>(0, 0, id)) : make<Character>(0, 0, id);
-    EXPECT_TRUE(traces.empty()) << ::testing::PrintToString(traces.lines());
+    // The one line an animation atlas writes is the list of labels it draws.
+    EXPECT_EQ(traces.size(), size_t(traces.count("Creating: ["))) << ::testing::PrintToString(traces.lines());
     EXPECT_EQ(ch->imageFile, json.get("image").asString());
     ASSERT_TRUE(ch->get_frames()) << "its atlas was found";
     EXPECT_EQ(ch->positionArray[0], json.get("position").at(0).asNumber());

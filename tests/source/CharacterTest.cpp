@@ -337,13 +337,13 @@ TEST_F(CharacterTest, TheAtlasKindFollowsTheDescriptionFilesBesideTheImage) {
   packed->playAnim("singLEFT");
   EXPECT_EQ(packed->frameWidth, 20);
 
-  // An animation atlas folder wins over the packer text; this build reads
-  // none, says so, and shows the Sparrow sheet of the same key when there is one.
+  // An animation atlas folder wins over the packer text; a refused one says
+  // why, and the Sparrow sheet of the same key stands in when there is one.
   folder.write("mods/images/characters/poser/Animation.json", "{}");
   EXPECT_EQ(CharacterFile::atlasKind("characters/poser"), CharacterAtlasKind::Texture);
   TraceCapture traces;
   auto animated = make<Character>(0, 0, "poser");
-  EXPECT_TRUE(traces.mentions("images/characters/poser/Animation.json")) << ::testing::PrintToString(traces.lines());
+  EXPECT_TRUE(traces.mentions("Animation atlas \"characters/poser\" refused")) << ::testing::PrintToString(traces.lines());
   EXPECT_EQ(playing(*animated), "idle");
 }
 

@@ -21,13 +21,17 @@
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxFrame.h"
+#include "engine/graphics/frames/FlxFramesCollection.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "source/objects/Boyfriend.h"
+#include "source/objects/DebugLuaText.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
@@ -372,6 +376,49 @@ TEST_F(TavrelLuaSpritesTest, ImageAndAtlasKeysOutsideTheContentFoldersAreRefused
     host->call("load", args({"kept", key}));
     EXPECT_EQ(sprite("kept")->frameWidth, 6);
   }
+}
+
+// An animation-atlas folder (images/<key>/Animation.json, spritemap.json,
+// spritemap.png) loads as the frames of its labels for the texture types,
+// in any case; a refused one says so on the song's debug list.
+TEST_F(TavrelLuaSpritesTest, TextureTypesLoadAnimationAtlasFoldersAndARefusalIsShownOnTheSong) {
+  open("first-light");
+  const std::string piece = R"({"ATLAS_SPRITE_instance":{"name":"a","Position":{"x":2,"y":1}}})";
+  const std::string animation = R"({"ANIMATION":{"SYMBOL_name":"main","TIMELINE":{"LAYERS":[{"Layer_name":"l","Frames":[)"
+                                R"({"index":0,"duration":2,"name":"idle","elements":[)" + piece + R"(]},)"
+                                R"({"index":2,"duration":1,"name":"hey","elements":[)" + piece + R"(]}]}]}},)"
+                                R"("SYMBOL_DICTIONARY":{"Symbols":[]}})";
+  const std::string spriteMap = R"({"ATLAS":{"SPRITES":[{"SPRITE":{"name":"a","x":0,"y":0,"w":6,"h":4,"rotated":false}}]}})";
+  for (const char* key : {"timeline", "twomaps"}) {
+    writeMod(std::string("images/") + key + "/Animation.json", animation);
+    writeMod(std::string("images/") + key + "/spritemap.json", spriteMap);
+    writePng(std::string("images/") + key + "/spritemap.png", 6, 4, 0xFF30A060);
+  }
+  writeMod("images/twomaps/spritemap1.json", spriteMap);
+  auto host = script(R"(
+    function animated(tag, image, kind) makeAnimatedLuaSprite(tag, image, 0, 0, kind) end
+  )");
+  for (const char* kind : {"texture", "TEX", "textureatlas", "tex_noaa", "Texture_NoAA", "textureatlas_noaa"}) {
+    SCOPED_TRACE(kind);
+    host->call("animated", args({"t", "timeline", kind}));
+    ModchartSprite* t = sprite("t");
+    ASSERT_TRUE(t && t->get_frames());
+    ASSERT_EQ(t->get_frames()->get_numFrames(), 3);
+    EXPECT_TRUE(t->get_frames()->getByName("idle1"));
+    EXPECT_TRUE(t->get_frames()->getByName("hey0"));
+    // Each frame runs from the symbol's origin to the piece's far corner.
+    EXPECT_EQ(t->get_frames()->getByName("idle0")->get_frame()->width, 8);
+    EXPECT_EQ(t->get_frames()->getByName("idle0")->get_frame()->height, 5);
+  }
+  traces.clear();
+  host->call("animated", args({"r", "twomaps", "tex"}));
+  EXPECT_EQ(sprite("r")->get_frames(), nullptr);
+  EXPECT_TRUE(traces.mentions("Only Spritemaps made with Adobe Animate 2018 are supported"));
+  bool shown = false;
+  for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
+    if (DebugLuaText* line = screen->luaDebugGroup->member(i))
+      shown = shown || line->get_text().find("Only Spritemaps") != std::string::npos;
+  EXPECT_TRUE(shown) << "the refusal is on the song's debug list";
 }
 
 TEST_F(TavrelLuaSpritesTest, MakeGraphicFillsWithTheColourTextAndKeepsSizesWithinTheTextureLimit) {

@@ -39,6 +39,7 @@
 #include "engine/util/FlxAxes.h"
 #include "platform/BitmapData.h"
 #include "runtime/Trace.h"
+#include "source/animateatlas/AtlasFrameMaker.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
@@ -466,16 +467,13 @@ platform::BlendMode blendModeFromString(const std::string& name) {
 
 void loadFrames(FlxSprite& sprite, const std::string& image, const std::string& type) {
   const std::string kind = luaSprites::trimmed(luaSprites::lowerCase(type));
-  Ref<FlxAtlasFrames> frames;
+  Ref<FlxFramesCollection> frames;
   if (kind == "packer" || kind == "pac" || kind == "packeratlas") {
     frames = Paths::getPackerAtlas(image);
-  } else if (kind == "tex" || kind == "texture" || kind == "textureatlas" || kind == "tex_noaa" ||
-             kind == "texture_noaa" || kind == "textureatlas_noaa") {
-    // Animation atlases are not read by this build; as for characters, the
-    // Sparrow sheet of the same key stands in when there is one.
-    BT_TRACE("Script sprite: the animation atlas images/" + image + "/ is not supported; trying images/" + image +
-             ".xml");
-    frames = Paths::getSparrowAtlas(image);
+  } else if (kind == "tex" || kind == "texture" || kind == "textureatlas") {
+    frames = AtlasFrameMaker::construct(image);
+  } else if (kind == "tex_noaa" || kind == "texture_noaa" || kind == "textureatlas_noaa") {
+    frames = AtlasFrameMaker::construct(image, std::nullopt, true);
   } else {
     frames = Paths::getSparrowAtlas(image);
   }

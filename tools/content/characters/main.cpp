@@ -63,17 +63,27 @@ std::string characterFile(const Character& c) {
   return s;
 }
 
+// The character whose frames ship as an animation atlas (a folder with the
+// timeline, the sprite map and its image) instead of a Sparrow sheet.
+constexpr const char* kAnimationAtlasCharacter = "tuskel";
+
 // The atlas of a character: its animations' frames under their prefixes.
 bool writeCharacter(kit::Content& out, const Character& c, PoseCache& cache) {
-  kit::SparrowAtlas atlas;
+  const bool timeline = c.id == kAnimationAtlasCharacter;
+  kit::SparrowAtlas sparrow;
+  kit::AnimationAtlas animationAtlas;
   for (const Animation& a : c.animations) {
     if (a.shared) continue;
     std::vector<Ref<platform::BitmapData>> frames;
     for (const Pose& p : a.frames) frames.push_back(cache.get(p, a.tint));
-    atlas.add(a.prefix, frames);
-    atlas.expect(a.prefix, int(a.frames.size()));
+    if (timeline) {
+      animationAtlas.add(a.prefix, frames);
+    } else {
+      sparrow.add(a.prefix, frames);
+      sparrow.expect(a.prefix, int(a.frames.size()));
+    }
   }
-  if (!atlas.write(out, c.image)) return false;
+  if (!(timeline ? animationAtlas.write(out, c.image) : sparrow.write(out, c.image))) return false;
   out.writeText("assets/characters/" + c.id + ".json", characterFile(c));
   return true;
 }

@@ -1,6 +1,7 @@
 #include "tools/content/kit/Atlas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -287,6 +288,68 @@ class PreviewSheet {
   std::vector<Item> items_;
 };
 
+
+// A preview sheet of animations: each one's frames side by side under its
+// name, written as <preview folder>/<key with '/' as '_'>.png.
+void previewAnimations(Content& out, std::string_view key,
+                       const std::vector<std::pair<std::string, std::vector<Ref<platform::BitmapData>>>>& animations) {
+  // The preview: each animation's frames side by side under its name, the
+  // animations laid out left to right in rows as wide as the sheet (a long
+  // animation takes a row of its own), all at one scale that fits the
+  // widest animation across the sheet and the whole sheet in its height.
+  int widestRow = 1;
+  for (const auto& [animation, frames] : animations) {
+    int rowWidth = 0;
+    for (const Ref<platform::BitmapData>& e : frames) rowWidth += e->width() + kPreviewGap;
+    widestRow = std::max(widestRow, rowWidth);
+  }
+  double scale = std::min(1.0, double(kPreviewWidth - 2 * kPreviewGap) / widestRow);
+  struct Block {
+    double x, y, width;
+  };
+  std::vector<double> captionWidths;
+  PreviewSheet sheet;
+  for (const auto& [animation, frames] : animations)
+    captionWidths.push_back(sheet.caption(animation + " (" + std::to_string(frames.size()) + ")", -10000, -10000));
+  std::vector<Block> blocks;
+  // Places every animation's block at the scale `s` and returns the sheet's
+  // height.
+  const auto layout = [&](double s) {
+    blocks.clear();
+    double x = kPreviewGap, y = kPreviewGap, rowHeight = 0;
+    for (size_t i = 0; i < animations.size(); ++i) {
+      double framesWidth = 0, tallest = 0;
+      for (const Ref<platform::BitmapData>& e : animations[i].second) {
+        framesWidth += (e->width() + kPreviewGap) * s;
+        tallest = std::max(tallest, double(e->height()));
+      }
+      const double width = std::max(framesWidth, captionWidths[i]);
+      if (x > kPreviewGap && x + width > kPreviewWidth - kPreviewGap) {
+        x = kPreviewGap;
+        y += rowHeight + kPreviewGap;
+        rowHeight = 0;
+      }
+      blocks.push_back({x, y, width});
+      x += width + 2 * kPreviewGap;
+      rowHeight = std::max(rowHeight, kLabelHeight + std::ceil(tallest * s));
+    }
+    return y + rowHeight + kPreviewGap;
+  };
+  while (layout(scale) > kPreviewMaxHeight && scale > 0.02) scale *= 0.9;
+  const double sheetHeight = layout(scale);
+  int sheetWidth = 1;
+  for (size_t i = 0; i < animations.size(); ++i) {
+    sheet.moveCaption(i, blocks[i].x, blocks[i].y);
+    double x = blocks[i].x;
+    for (const Ref<platform::BitmapData>& e : animations[i].second) {
+      sheet.picture(e, x, blocks[i].y + kLabelHeight, scale);
+      x += (e->width() + kPreviewGap) * scale;
+    }
+    sheetWidth = std::max(sheetWidth, int(std::ceil(blocks[i].x + blocks[i].width)) + kPreviewGap);
+  }
+  sheet.write(out, previewNameOf(key), std::min(sheetWidth, kPreviewWidth), int(std::ceil(sheetHeight)));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ SparrowAtlas
@@ -379,61 +442,118 @@ bool SparrowAtlas::write(Content& out, std::string_view key, Library library) co
   out.writePng(png, *texture(regions.regions, width, height));
   out.writeText(png.substr(0, png.size() - 4) + ".xml", xml);
 
-  // The preview: each animation's frames side by side under its name, the
-  // animations laid out left to right in rows as wide as the sheet (a long
-  // animation takes a row of its own), all at one scale that fits the
-  // widest animation across the sheet and the whole sheet in its height.
-  int widestRow = 1;
+  std::vector<std::pair<std::string, std::vector<Ref<platform::BitmapData>>>> shown;
   for (const auto& [animation, frames] : animations_) {
-    int rowWidth = 0;
-    for (const Entry& e : frames) rowWidth += e.bitmap->width() + kPreviewGap;
-    widestRow = std::max(widestRow, rowWidth);
+    shown.emplace_back(animation, std::vector<Ref<platform::BitmapData>>());
+    for (const Entry& e : frames) shown.back().second.push_back(e.bitmap);
   }
-  double scale = std::min(1.0, double(kPreviewWidth - 2 * kPreviewGap) / widestRow);
-  struct Block {
-    double x, y, width;
-  };
-  std::vector<double> captionWidths;
-  PreviewSheet sheet;
-  for (const auto& [animation, frames] : animations_)
-    captionWidths.push_back(sheet.caption(animation + " (" + std::to_string(frames.size()) + ")", -10000, -10000));
-  std::vector<Block> blocks;
-  // Places every animation's block at the scale `s` and returns the sheet's
-  // height.
-  const auto layout = [&](double s) {
-    blocks.clear();
-    double x = kPreviewGap, y = kPreviewGap, rowHeight = 0;
-    for (size_t i = 0; i < animations_.size(); ++i) {
-      double framesWidth = 0, tallest = 0;
-      for (const Entry& e : animations_[i].second) {
-        framesWidth += (e.bitmap->width() + kPreviewGap) * s;
-        tallest = std::max(tallest, double(e.bitmap->height()));
-      }
-      const double width = std::max(framesWidth, captionWidths[i]);
-      if (x > kPreviewGap && x + width > kPreviewWidth - kPreviewGap) {
-        x = kPreviewGap;
-        y += rowHeight + kPreviewGap;
-        rowHeight = 0;
-      }
-      blocks.push_back({x, y, width});
-      x += width + 2 * kPreviewGap;
-      rowHeight = std::max(rowHeight, kLabelHeight + std::ceil(tallest * s));
+  previewAnimations(out, key, shown);
+  return true;
+}
+
+// ---------------------------------------------------------- AnimationAtlas
+
+void AnimationAtlas::add(std::string label, std::vector<Ref<platform::BitmapData>> frames) {
+  labels_.emplace_back(std::move(label), std::move(frames));
+}
+
+bool AnimationAtlas::write(Content& out, std::string_view key, Library library) const {
+  const std::string who = "animation atlas " + std::string(key) + ": ";
+  int width = 0, height = 0;
+  bool ok = true;
+  std::vector<const platform::BitmapData*> frames;
+  for (const auto& [label, list] : labels_) {
+    if (list.empty()) {
+      out.fail(who + "label \"" + label + "\" has no frames");
+      ok = false;
     }
-    return y + rowHeight + kPreviewGap;
-  };
-  while (layout(scale) > kPreviewMaxHeight && scale > 0.02) scale *= 0.9;
-  const double sheetHeight = layout(scale);
-  int sheetWidth = 1;
-  for (size_t i = 0; i < animations_.size(); ++i) {
-    sheet.moveCaption(i, blocks[i].x, blocks[i].y);
-    double x = blocks[i].x;
-    for (const Entry& e : animations_[i].second) {
-      sheet.picture(e.bitmap, x, blocks[i].y + kLabelHeight, scale);
-      x += (e.bitmap->width() + kPreviewGap) * scale;
+    for (const Ref<platform::BitmapData>& f : list) {
+      if (!f || f->width() == 0 || f->height() == 0) {
+        out.fail(who + "a frame of \"" + label + "\" is empty");
+        ok = false;
+        continue;
+      }
+      if (frames.empty()) width = f->width(), height = f->height();
+      if (f->width() != width || f->height() != height) {
+        out.fail(who + "a frame of \"" + label + "\" is not " + std::to_string(width) + " x " + std::to_string(height));
+        ok = false;
+      }
+      frames.push_back(f.get());
     }
-    sheetWidth = std::max(sheetWidth, int(std::ceil(blocks[i].x + blocks[i].width)) + kPreviewGap);
+    // The game names frames <label><n>: a label that begins with another
+    // label followed by a digit would have its frames taken for that one's.
+    for (const auto& [other, unused] : labels_) {
+      (void)unused;
+      if (other != label && label.size() > other.size() && label.compare(0, other.size(), other) == 0 &&
+          std::isdigit(static_cast<unsigned char>(label[other.size()]))) {
+        out.fail(who + "label \"" + label + "\" begins with label \"" + other + "\" and a digit");
+        ok = false;
+      }
+    }
   }
-  sheet.write(out, previewNameOf(key), std::min(sheetWidth, kPreviewWidth), int(std::ceil(sheetHeight)));
+  if (frames.empty() && ok) {
+    out.fail(who + "no frames");
+    ok = false;
+  }
+  if (!ok) return false;
+
+  Regions regions;
+  std::vector<Box> trims;
+  for (const platform::BitmapData* f : frames) {
+    const Box box = opaqueBox(*f);
+    trims.push_back(box);
+    regions.add(pixelsOf(*f, box), box.width, box.height);
+  }
+  // The transparent corner piece.
+  const size_t corner = regions.add({0}, 1, 1);
+  const auto [texWidth, texHeight] = pack(regions.regions);
+  if (texWidth > kMaxTextureSide || texHeight > kMaxTextureSide) {
+    out.fail(who + "the texture would be " + std::to_string(texWidth) + " x " + std::to_string(texHeight) +
+             ", beyond " + std::to_string(kMaxTextureSide));
+    return false;
+  }
+
+  auto pieceName = [](size_t region) { return "p" + std::to_string(region); };
+  std::string map = "{\"ATLAS\":{\"SPRITES\":[\n";
+  for (size_t i = 0; i < regions.regions.size(); ++i) {
+    const Region& r = regions.regions[i];
+    map += std::string(i ? ",\n" : "") + "{\"SPRITE\":{\"name\":\"" + pieceName(i) + "\",\"x\":" + std::to_string(r.x) +
+           ",\"y\":" + std::to_string(r.y) + ",\"w\":" + std::to_string(r.width) + ",\"h\":" +
+           std::to_string(r.height) + ",\"rotated\":false}}";
+  }
+  map += "\n]},\n\"meta\":{\"app\":\"bt_content\",\"image\":\"spritemap.png\",\"format\":\"RGBA8888\",\"size\":{\"w\":" +
+         std::to_string(texWidth) + ",\"h\":" + std::to_string(texHeight) + "}}}\n";
+
+  const std::string identity =
+      "{\"m00\":1,\"m01\":0,\"m02\":0,\"m03\":0,\"m10\":0,\"m11\":1,\"m12\":0,\"m13\":0,\"m20\":0,\"m21\":0,"
+      "\"m22\":1,\"m23\":0,\"m30\":0,\"m31\":0,\"m32\":0,\"m33\":1}";
+  auto piece = [&](size_t region, int x, int y) {
+    return "{\"ATLAS_SPRITE_instance\":{\"name\":\"" + pieceName(region) + "\",\"Position\":{\"x\":" +
+           std::to_string(x) + ",\"y\":" + std::to_string(y) + "},\"Matrix3D\":" + identity + "}}";
+  };
+  std::string body;
+  size_t at = 0;
+  for (const auto& [label, list] : labels_) {
+    for (size_t j = 0; j < list.size(); ++j, ++at) {
+      body += std::string(at ? ",\n" : "") + "{\"index\":" + std::to_string(at) + ",\"duration\":1" +
+              (j == 0 ? ",\"name\":\"" + label + "\"" : std::string()) + ",\"elements\":[" +
+              piece(regions.regionOf[at], trims[at].x, trims[at].y) + "]}";
+    }
+  }
+  const std::string canvas = "{\"index\":0,\"duration\":" + std::to_string(frames.size()) + ",\"elements\":[" +
+                             piece(corner, width - 1, height - 1) + "]}";
+  const std::string animation =
+      "{\"ANIMATION\":{\"SYMBOL_name\":\"main\",\"TIMELINE\":{\"LAYERS\":[\n"
+      "{\"Layer_name\":\"frames\",\"Frames\":[\n" + body + "\n]},\n"
+      "{\"Layer_name\":\"canvas\",\"Frames\":[" + canvas + "]}\n]}},\n"
+      "\"SYMBOL_DICTIONARY\":{\"Symbols\":[]},\n\"metadata\":{\"framerate\":24}}\n";
+
+  const std::string png = imagePath(std::string(key) + "/spritemap", library);
+  const std::string folder = png.substr(0, png.size() - std::string("spritemap.png").size());
+  out.writePng(png, *texture(regions.regions, texWidth, texHeight));
+  out.writeText(folder + "spritemap.json", map);
+  out.writeText(folder + "Animation.json", animation);
+  previewAnimations(out, key, labels_);
   return true;
 }
 

@@ -45,6 +45,27 @@ class SparrowAtlas {
   std::vector<std::pair<std::string, int>> expected_;
 };
 
+// An animation atlas: the folder images/<key>/ with Animation.json,
+// spritemap.json and spritemap.png. Each animation is a label of the main
+// symbol's timeline, its frames one keyframe each, in the order added; a
+// frame shows its trimmed picture as a piece of the sprite map at its place,
+// on a layer above one whose only piece (a transparent pixel at the
+// canvas's far corner) keeps every drawn frame the canvas's size. The game
+// draws each label's frames as <label>0, <label>1, ...
+class AnimationAtlas {
+ public:
+  // Frames of one label; every frame of an atlas must have one size.
+  void add(std::string label, std::vector<Ref<platform::BitmapData>> frames);
+  // Writes the folder and the preview <preview folder>/<key with '/' as '_'>.png.
+  // False (after a failure is recorded) when there are no frames, frames differ
+  // in size, a label's frames would take another label's names or the
+  // texture would pass 8192 pixels.
+  bool write(Content& out, std::string_view key, Library library = Library::Default) const;
+
+ private:
+  std::vector<std::pair<std::string, std::vector<Ref<platform::BitmapData>>>> labels_;
+};
+
 // A packer atlas: images/<key>.png with images/<key>.txt, one line
 // "<name> = <x> <y> <width> <height>" per frame.
 class PackerAtlas {
