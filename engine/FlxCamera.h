@@ -72,6 +72,13 @@ class FlxCamera : public FlxBasic {
   static Ref<FlxDrawBaseItem>& _storageTilesHead();
   // Unused triangle items, likewise.
   static Ref<FlxDrawBaseItem>& _storageTrianglesHead();
+  // Sees that at least `count` unused quad items wait in the shared list,
+  // each with room for a run of quads, making the ones missing: for a screen
+  // that knows how many more batches its busiest frame can draw than the
+  // frame it drew (a song screen: its notes, pop-ups and splashes), so that
+  // no frame of it makes one. Bounded by `kMostQuadBatchesAhead`.
+  static void makeQuadBatchesAhead(size_t count);
+  static constexpr size_t kMostQuadBatchesAhead = 1024;
 
   // Size 0 takes the game's size; zoom 0 takes `defaultZoom`.
   explicit FlxCamera(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);

@@ -2,6 +2,7 @@
 // items, its recycling, the background fill and the screen effects' fills.
 #include "engine/FlxCamera.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #if defined(__SSE2__)
@@ -51,6 +52,19 @@ void recycleChain(Ref<FlxDrawBaseItem> item, Ref<FlxDrawBaseItem>& storage) {
   }
 }
 }  // namespace
+
+void FlxCamera::makeQuadBatchesAhead(size_t count) {
+  count = std::min(count, kMostQuadBatchesAhead);
+  Ref<FlxDrawBaseItem>& storage = _storageTilesHead();
+  size_t waiting = 0;
+  for (FlxDrawBaseItem* item = storage.get(); item && waiting < count; item = item->nextTyped.get()) ++waiting;
+  for (; waiting < count; ++waiting) {
+    Ref<FlxDrawQuadsItem> item = make<FlxDrawQuadsItem>();
+    item->makeRoomAhead();
+    item->nextTyped = storage;
+    storage = item;
+  }
+}
 
 // ---- drawing
 

@@ -301,7 +301,9 @@ Ref<FlxFrame> FlxSprite::set_frame(Ref<FlxFrame> value) {
   // frame pixels are painted again when asked for.
   if (FlxG::renderTile) _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
   if (clipRect_) {
-    _frame = frame_->clipTo(clipRect_, ownFrameOrNone());
+    Ref<FlxFrame> into = ownFrameOrNone();
+    if (!into) into = std::move(clipFrameAhead_);
+    _frame = frame_->clipTo(clipRect_, std::move(into));
     ownFrame_ = true;
   } else {
     // Unclipped, the collection's frame is drawn as it is: a copy would be
@@ -325,6 +327,15 @@ void FlxSprite::dropDrawnFrame() {
   if (ownFrame_) _frame->destroy();
   _frame = nullptr;
   ownFrame_ = false;
+}
+
+void FlxSprite::makeClipFrameAhead() {
+  if (clipFrameAhead_ || (ownFrame_ && _frame)) return;
+  clipFrameAhead_ = make<FlxFrame>(graphic_, frame_ ? frame_->angle : FlxFrameAngle::ANGLE_0);
+  if (frame_ && frame_->name) {
+    clipFrameAhead_->name = frame_->name;
+    clipFrameAhead_->name->reserve(2 * frame_->name->size());
+  }
 }
 
 Ref<FlxRect> FlxSprite::set_clipRect(Ref<FlxRect> rect) {
@@ -905,6 +916,7 @@ void FlxSprite::destroy() {
   set_frames(nullptr);
   set_graphic(nullptr);
   dropDrawnFrame();
+  clipFrameAhead_ = FlxDestroyUtil::destroy(clipFrameAhead_);
   _frameGraphic = FlxDestroyUtil::destroy(_frameGraphic);
   shader = nullptr;
 }

@@ -124,6 +124,8 @@ class FlxSprite : public FlxObject {
   // `_frame` is this sprite's own object (a clipped or painted copy), not a
   // frame of a collection that other sprites share.
   bool ownFrame_ = false;
+  // The frame a first clip takes (`makeClipFrameAhead`), until then.
+  Ref<FlxFrame> clipFrameAhead_;
   int32_t _facingVerticalMult = 1;
   platform::Point _flashPoint;
   platform::Rectangle _flashRect;
@@ -219,6 +221,11 @@ class FlxSprite : public FlxObject {
   virtual Ref<FlxGraphic> set_graphic(Ref<FlxGraphic> value);
   const Ref<FlxRect>& get_clipRect() const { return clipRect_; }
   virtual Ref<FlxRect> set_clipRect(Ref<FlxRect> rect);
+  // Makes now the frame the sprite's first clip will be cut into, for a
+  // sprite made ahead of the frames that clip it (a hold's piece, clipped
+  // at its receptor): that clip then allocates nothing. Its name has room
+  // for twice the shown frame's, which the frames it is cut from may take.
+  void makeClipFrameAhead();
   const Ref<FlxFramesCollection>& get_frames() const { return frames_; }
   virtual Ref<FlxFramesCollection> set_frames(Ref<FlxFramesCollection> value);
   bool get_flipX() const { return flipX_; }

@@ -204,8 +204,13 @@ void BitmapData::detachKeeper(PixelKeeper& keeper) {
   keeper_ = nullptr;
 }
 
+void BitmapData::setKeepsPixels(bool keep) {
+  keepsPixels_ = keep;
+  if (keep) restorePixels();
+}
+
 bool BitmapData::releasePixels() {
-  if (!keeper_ || kept_ || disposed_ || lockDepth_ > 0 || pixels_.empty()) return false;
+  if (!keeper_ || kept_ || keepsPixels_ || disposed_ || lockDepth_ > 0 || pixels_.empty()) return false;
   std::vector<uint32_t>().swap(pixels_);
   kept_ = true;
   return true;

@@ -227,8 +227,14 @@ class BitmapData : public Object {
   // Frees the main-memory copy of the pixels, leaving the keeper's as the
   // only one (see the file comment); size, version and budget share stay.
   // False, and nothing changes, without a keeper, while the bitmap is
-  // locked, when it is disposed or empty, or when it has no copy already.
+  // locked, when it is disposed or empty, when it has no copy already, or
+  // when it keeps its pixels (`setKeepsPixels`).
   bool releasePixels();
+  // For a bitmap drawn into again and again (a text's picture): its pixels
+  // never leave main memory, so a change never waits for a read-back nor
+  // allocates them again. Set, it brings back pixels already given away.
+  void setKeepsPixels(bool keep);
+  bool keepsPixels() const { return keepsPixels_; }
   // Whether the pixels are in main memory (only the keeper has them otherwise).
   bool hasPixels() const { return !kept_; }
   // Has the keeper give the pixels back now (what every read and write
@@ -258,6 +264,7 @@ class BitmapData : public Object {
   mutable std::vector<uint32_t> pixels_;
   PixelKeeper* keeper_ = nullptr;
   mutable bool kept_ = false;  // only the keeper has the pixels
+  bool keepsPixels_ = false;
   MemoryCharge charge_;
 };
 

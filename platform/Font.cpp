@@ -61,6 +61,7 @@ struct Registry {
   // Resolutions already made: key = lower-cased name + style bits.
   std::unordered_map<std::string, ResolvedFace> resolved;
   std::unordered_set<std::string> reportedMissing;
+  std::string probe;  // the key of the last look-up (keeps its capacity)
 };
 
 Registry& registry() {
@@ -206,11 +207,16 @@ namespace text {
 
 ResolvedFace resolveFace(std::string_view name, bool bold, bool italic) {
   Registry& r = registry();
-  std::string key = lowered(name);
-  key.push_back('\x01');
-  key.push_back(static_cast<char>('0' + (bold ? 1 : 0) + (italic ? 2 : 0)));
-  auto it = r.resolved.find(key);
+  // Built in a kept buffer: a text laid out again looks its face up here
+  // every time, and allocates nothing for a name it resolved before.
+  std::string& probe = r.probe;
+  probe.clear();
+  for (char c : name) probe.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  probe.push_back('\x01');
+  probe.push_back(static_cast<char>('0' + (bold ? 1 : 0) + (italic ? 2 : 0)));
+  auto it = r.resolved.find(probe);
   if (it != r.resolved.end()) return it->second;
+  std::string key = probe;
 
   const std::string_view lookup = std::string_view(key).substr(0, key.size() - 2);
   ResolvedFace out;

@@ -93,13 +93,13 @@ void Shader::setGlFragmentSource(std::string s) {
   knowsReach_ = false;
 }
 
-ShaderParameter* Shader::parameter(const std::string& name) const {
+ShaderParameter* Shader::parameter(std::string_view name) const {
   for (auto& p : parameters_)
     if (p->name() == name) return p.get();
   return nullptr;
 }
 
-ShaderInput* Shader::input(const std::string& name) const {
+ShaderInput* Shader::input(std::string_view name) const {
   for (auto& i : inputs_)
     if (i->name() == name) return i.get();
   return nullptr;

@@ -13,6 +13,7 @@
 // texture size) are filled by the renderer and are not parameters.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ShaderInput.h"
@@ -39,8 +40,9 @@ class Shader : public Object {
   // that keep their name and type are kept).
   void init();
 
-  ShaderParameter* parameter(const std::string& name) const;
-  ShaderInput* input(const std::string& name) const;
+  // By name, null when the sources declare none (a look-up allocates nothing).
+  ShaderParameter* parameter(std::string_view name) const;
+  ShaderInput* input(std::string_view name) const;
   const std::vector<Ref<ShaderParameter>>& parameters() const { return parameters_; }
   const std::vector<Ref<ShaderInput>>& inputs() const { return inputs_; }
 

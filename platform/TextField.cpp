@@ -52,10 +52,18 @@ void cutToRoom(std::u16string& text, size_t room) {
 }  // namespace
 
 void TextField::setText(std::string_view utf8) {
-  text_ = utf16::toUtf16(utf8);
+  utf16::assignUtf16(text_, utf8);
   cutToRoom(text_, kMaxLength);
-  runs_.clear();
-  if (!text_.empty()) runs_.push_back(FormatRun{0, length(), defaultProps_});
+  if (text_.empty()) {
+    runs_.clear();
+  } else {
+    // One run in the default format, written over the first run there was
+    // (its texts keep their capacity).
+    runs_.resize(1);
+    runs_[0].begin = 0;
+    runs_[0].end = length();
+    runs_[0].props = defaultProps_;
+  }
   clampSelection();
   changed();
 }
@@ -66,13 +74,14 @@ void TextField::replaceText(int beginIndex, int endIndex, std::string_view utf8)
   const int len = length();
   const int b = std::clamp(beginIndex, 0, len);
   const int e = std::clamp(endIndex, b, len);
-  std::u16string add = utf16::toUtf16(utf8);
+  std::u16string& add = scratchText_;
+  utf16::assignUtf16(add, utf8);
   cutToRoom(add, size_t(kMaxLength - std::min(kMaxLength, len - (e - b))));
   const int m = static_cast<int>(add.size());
   text_.replace(b, e - b, add);
 
-  std::vector<FormatRun> out;
-  out.reserve(runs_.size() + 2);
+  std::vector<FormatRun>& out = scratchRuns_;
+  out.clear();
   bool inserted = false;
   auto insertNew = [&] {
     if (!inserted && m > 0) out.push_back(FormatRun{b, b + m, defaultProps_});
@@ -93,23 +102,26 @@ void TextField::replaceText(int beginIndex, int endIndex, std::string_view utf8)
     }
   }
   insertNew();
-  runs_ = std::move(out);
+  runs_.swap(out);
   coalesceRuns();
   clampSelection();
   changed();
 }
 
 void TextField::coalesceRuns() {
-  std::vector<FormatRun> out;
-  out.reserve(runs_.size());
-  for (FormatRun& r : runs_) {
+  // In place: the runs kept move down over the ones merged or dropped.
+  size_t kept = 0;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    FormatRun& r = runs_[i];
     if (r.end <= r.begin) continue;
-    if (!out.empty() && out.back().end == r.begin && out.back().props == r.props)
-      out.back().end = r.end;
-    else
-      out.push_back(std::move(r));
+    if (kept > 0 && runs_[kept - 1].end == r.begin && runs_[kept - 1].props == r.props) {
+      runs_[kept - 1].end = r.end;
+    } else {
+      if (kept != i) runs_[kept] = std::move(r);
+      ++kept;
+    }
   }
-  runs_ = std::move(out);
+  runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(kept), runs_.end());
 }
 
 void TextField::clampSelection() {
@@ -140,20 +152,28 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
   if (b == e) return;
   if (b < 0 || e < 1 || e < b || b >= len || e > len) throw RangeError(rangeMessage(beginIndex, endIndex, len));
 
-  std::vector<FormatRun> out;
-  out.reserve(runs_.size() + 2);
-  for (const FormatRun& r : runs_) {
+  // The runs move into the working list (only a run cut in two or three is
+  // copied), which then becomes the field's.
+  std::vector<FormatRun>& out = scratchRuns_;
+  out.clear();
+  for (FormatRun& r : runs_) {
     if (r.end <= b || r.begin >= e) {
-      out.push_back(r);
+      out.push_back(std::move(r));
       continue;
     }
     if (r.begin < b) out.push_back(FormatRun{r.begin, b, r.props});
-    FormatRun mid{std::max(r.begin, b), std::min(r.end, e), r.props};
+    const bool tail = r.end > e;
+    FormatRun& mid = out.emplace_back();
+    mid.begin = std::max(r.begin, b);
+    mid.end = std::min(r.end, e);
+    if (tail)
+      mid.props = r.props;
+    else
+      mid.props = std::move(r.props);
     mid.props.merge(format.props());
-    out.push_back(std::move(mid));
-    if (r.end > e) out.push_back(FormatRun{e, r.end, r.props});
+    if (tail) out.push_back(FormatRun{e, r.end, std::move(r.props)});
   }
-  runs_ = std::move(out);
+  runs_.swap(out);
   coalesceRuns();
   changed();
 }
@@ -227,8 +247,10 @@ void TextField::ensureLayout() const {
   }
   const bool autoWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
   if (runs_.empty()) {
-    std::vector<FormatRun> empty{FormatRun{0, 0, defaultProps_}};
-    layout_.layout(shown_, empty, fieldWidth_, wordWrap_, autoWidth);
+    scratchRuns_.resize(1);
+    scratchRuns_[0].begin = scratchRuns_[0].end = 0;
+    scratchRuns_[0].props = defaultProps_;
+    layout_.layout(shown_, scratchRuns_, fieldWidth_, wordWrap_, autoWidth);
   } else {
     layout_.layout(shown_, runs_, fieldWidth_, wordWrap_, autoWidth);
   }
@@ -448,8 +470,18 @@ void TextField::renderContent(RenderSession& session, const RenderState& state) 
   const int w = static_cast<int>(std::ceil(fieldWidth_));
   const int h = static_cast<int>(std::ceil(fieldHeight_));
   if (w <= 0 || h <= 0 || !BitmapData::sizeAllowed(w, h)) return;
-  if (!cache_ || cache_->width() != w || cache_->height() != h) {
+  // The picture is kept in a bitmap at least the field's size: a text that
+  // changes to one of the same or a smaller box is drawn again into the same
+  // pixels (and the same texture), and only its own box of them is shown.
+  // One far smaller than the bitmap (under a quarter of its area) gets one
+  // of its own size, so a field that shrank keeps no big bitmap.
+  const bool fits = cache_ && !cache_->disposed() && cache_->width() >= w && cache_->height() >= h &&
+                    double(w) * h * 4 >= double(cache_->width()) * cache_->height();
+  if (!fits) {
     cache_ = make<BitmapData>(w, h, true, 0);
+    // It changes with the text: its pixels stay in main memory beside the
+    // texture, so a change never reads them back.
+    cache_->setKeepsPixels(true);
     cacheVersion_ = 0;
   }
   if (cacheVersion_ != version_) {
@@ -457,7 +489,10 @@ void TextField::renderContent(RenderSession& session, const RenderState& state) 
     renderTo(*cache_);
     cacheVersion_ = version_;
   }
-  session.drawBitmap(*cache_, state, true);
+  if (cache_->width() == w && cache_->height() == h)
+    session.drawBitmap(*cache_, state, true);
+  else
+    session.drawBitmapRect(*cache_, Rectangle(0, 0, w, h), state, true);
 }
 
 }  // namespace platform

@@ -216,6 +216,11 @@ class TextField : public DisplayObject {
   mutable int scrollV_ = 1;
   mutable bool dirty_ = true;
   mutable std::u16string shown_;
+  // Working buffers of the edits and the layout, kept with their capacity so
+  // that a field changed again to a text of the same or a smaller size
+  // allocates nothing.
+  std::u16string scratchText_;
+  mutable std::vector<text::FormatRun> scratchRuns_;
   mutable text::TextLayout layout_;
   uint64_t version_ = 1;
   mutable Ref<BitmapData> cache_;

@@ -182,12 +182,18 @@ std::string substr(std::string_view s, int32_t pos) { return substr(s, pos, INT3
 
 std::u16string toUtf16(std::string_view s) {
   std::u16string out;
-  out.reserve(s.size());
+  assignUtf16(out, s);
+  return out;
+}
+
+void assignUtf16(std::u16string& out, std::string_view s) {
+  out.clear();
+  // A UTF-8 text never has fewer bytes than UTF-16 units.
+  if (out.capacity() < s.size()) out.reserve(s.size());
   forEachUnit(s, [&](char16_t u) {
     out.push_back(u);
     return true;
   });
-  return out;
 }
 
 std::string fromUtf16(std::u16string_view s) {

@@ -48,6 +48,9 @@ int compare(std::string_view a, std::string_view b) noexcept;
 
 // UTF-8 <-> UTF-16.
 std::u16string toUtf16(std::string_view s);
+// The same into `out`, replacing what it held and keeping its capacity (a
+// text converted again into the same buffer allocates only when it grew).
+void assignUtf16(std::u16string& out, std::string_view s);
 // Lone surrogates become U+FFFD.
 std::string fromUtf16(std::u16string_view s);
 

@@ -432,6 +432,9 @@ void FlxText::regenGraphic() {
     }
     // The graphic belongs to this text alone and leaves the cache with it.
     get_graphic()->persist = false;
+    // Drawn into again at every change of the text: its pixels stay in main
+    // memory beside the texture, so a change reads nothing back.
+    get_graphic()->get_bitmap()->setKeepsPixels(true);
     if (_hasBorderAlpha) _borderPixels = get_graphic()->get_bitmap()->clone();
     frameHeight = newHeight;
     // The object's own height: the regenerating getter is not needed here.

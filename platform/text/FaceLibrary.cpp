@@ -32,6 +32,12 @@ bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& e
 
 }  // namespace
 
+size_t FaceLibrary::glyphsCached() const {
+  size_t n = 0;
+  for (const auto& face : faces_) n += face ? face->glyphCacheCount() : 0;
+  return n;
+}
+
 FaceLibrary& FaceLibrary::instance() {
   static FaceLibrary lib;
   return lib;

@@ -23,6 +23,8 @@ struct ResolvedFace {
 class FaceLibrary {
  public:
   static FaceLibrary& instance();
+  // The glyphs every face has rendered and keeps (FontFace::glyph).
+  size_t glyphsCached() const;
 
   // A bundled face by file name; null (traced once) when it cannot be found
   // or read.

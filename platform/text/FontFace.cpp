@@ -120,49 +120,57 @@ std::unique_ptr<FontFace> FontFace::load(std::vector<uint8_t> bytes, std::string
   return f;
 }
 
-const ShapedToken& FontFace::shape(std::u16string_view token, double size, bool kerning) {
+const ShapedToken& FontFace::shape(std::u16string_view token, double size, bool kerning, ShapedToken* spare) {
   const int32_t size64 = toSize64(size);
   scratchKey_.text.assign(token);
   scratchKey_.size64 = size64;
   scratchKey_.kerning = kerning;
   auto it = shapeCache_.find(scratchKey_);
   if (it != shapeCache_.end()) return it->second;
-  if (shapeCache_.size() >= kShapeCacheLimit) shapeCache_.clear();
-
-  ShapedToken out;
-  out.unitAdvance.assign(token.size(), 0.0f);
-  if (size64 > 0 && !token.empty()) {
-    if (hbSize64_ != size64) {
-      hb_font_set_scale(hb_, size64, size64);
-      hbSize64_ = size64;
-    }
-    hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(token.data()),
-                        static_cast<int>(token.size()), 0, static_cast<int>(token.size()));
-    hb_buffer_guess_segment_properties(buffer_);
-    hb_feature_t kern;
-    kern.tag = HB_TAG('k', 'e', 'r', 'n');
-    kern.value = kerning ? 1 : 0;
-    kern.start = HB_FEATURE_GLOBAL_START;
-    kern.end = HB_FEATURE_GLOBAL_END;
-    hb_shape(hb_, buffer_, &kern, 1);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
-    out.glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-      ShapedGlyph g;
-      g.glyph = info[i].codepoint;
-      g.cluster = std::min<uint32_t>(info[i].cluster, static_cast<uint32_t>(token.size() - 1));
-      g.advance = pos[i].x_advance / 64.0f;
-      g.xOffset = pos[i].x_offset / 64.0f;
-      g.yOffset = pos[i].y_offset / 64.0f;
-      out.glyphs.push_back(g);
-      out.unitAdvance[g.cluster] += g.advance;
-      out.width += g.advance;
-    }
+  if (spare) {
+    shapeInto(*spare, token, size64, kerning);
+    return *spare;
   }
+  if (shapeCache_.size() >= kShapeCacheLimit) shapeCache_.clear();
+  ShapedToken out;
+  shapeInto(out, token, size64, kerning);
   return shapeCache_.emplace(scratchKey_, std::move(out)).first->second;
+}
+
+void FontFace::shapeInto(ShapedToken& out, std::u16string_view token, int32_t size64, bool kerning) {
+  out.glyphs.clear();
+  out.unitAdvance.assign(token.size(), 0.0f);
+  out.width = 0;
+  if (size64 <= 0 || token.empty()) return;
+  if (hbSize64_ != size64) {
+    hb_font_set_scale(hb_, size64, size64);
+    hbSize64_ = size64;
+  }
+  hb_buffer_clear_contents(buffer_);
+  hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(token.data()), static_cast<int>(token.size()), 0,
+                      static_cast<int>(token.size()));
+  hb_buffer_guess_segment_properties(buffer_);
+  hb_feature_t kern;
+  kern.tag = HB_TAG('k', 'e', 'r', 'n');
+  kern.value = kerning ? 1 : 0;
+  kern.start = HB_FEATURE_GLOBAL_START;
+  kern.end = HB_FEATURE_GLOBAL_END;
+  hb_shape(hb_, buffer_, &kern, 1);
+  unsigned count = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer_, &count);
+  out.glyphs.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
+    ShapedGlyph g;
+    g.glyph = info[i].codepoint;
+    g.cluster = std::min<uint32_t>(info[i].cluster, static_cast<uint32_t>(token.size() - 1));
+    g.advance = pos[i].x_advance / 64.0f;
+    g.xOffset = pos[i].x_offset / 64.0f;
+    g.yOffset = pos[i].y_offset / 64.0f;
+    out.glyphs.push_back(g);
+    out.unitAdvance[g.cluster] += g.advance;
+    out.width += g.advance;
+  }
 }
 
 const GlyphBitmap& FontFace::glyph(uint32_t glyphId, double size, int subX, int subY,

@@ -72,7 +72,11 @@ class FontFace {
   double descent(double size) const { return descender_ * size; }
 
   // Shapes a run of text at `size`. The cache keeps tokens up to a bound.
-  const ShapedToken& shape(std::u16string_view token, double size, bool kerning);
+  // Given a `spare`, a token the cache does not hold is shaped into it (its
+  // buffers reused) and returned, and the cache is left as it was: a text
+  // that changes (a score, a counter) lays its new words out without
+  // allocating, and fills the cache with none of them.
+  const ShapedToken& shape(std::u16string_view token, double size, bool kerning, ShapedToken* spare = nullptr);
   void clearShapeCache() { shapeCache_.clear(); }
   size_t shapeCacheSize() const { return shapeCache_.size(); }
 
@@ -86,12 +90,14 @@ class FontFace {
 
   static constexpr size_t kGlyphCacheBytes = size_t(32) << 20;
   size_t glyphCacheBytes() const { return glyphBytes_; }
+  size_t glyphCacheCount() const { return glyphCache_.size(); }
 
   // Extra advance synthetic bold adds to every glyph at `size`.
   static double emboldenAdvance(double size) { return size / 24.0; }
 
  private:
   FontFace() = default;
+  void shapeInto(ShapedToken& out, std::u16string_view token, int32_t size64, bool kerning);
 
   struct ShapeKey {
     std::u16string text;

@@ -34,8 +34,8 @@ void TextLayout::resolveRuns(const std::vector<FormatRun>& runs) {
     RunStyle s;
     s.begin = r.begin;
     s.end = r.end;
-    const ResolvedFace face =
-        resolveFace(r.props.font.value_or("_sans"), r.props.bold.value_or(false), r.props.italic.value_or(false));
+    const std::string_view font = r.props.font ? std::string_view(*r.props.font) : std::string_view("_sans");
+    const ResolvedFace face = resolveFace(font, r.props.bold.value_or(false), r.props.italic.value_or(false));
     s.face = face.face;
     s.embolden = face.emboldenFlag;
     s.slant = face.slant;
@@ -75,7 +75,10 @@ void TextLayout::shapeRange(std::u16string_view text, int begin, int end) {
         k = j;
         continue;
       }
-      const ShapedToken& tok = st.face->shape(text.substr(k, j - k), st.size, st.kerning);
+      ++tokens_;
+      ShapedToken* spare = sparesUsed_ < spares_.size() ? &spares_[sparesUsed_] : nullptr;
+      const ShapedToken& tok = st.face->shape(text.substr(k, j - k), st.size, st.kerning, spare);
+      if (&tok == spare) ++sparesUsed_;
       const float bold = st.embolden ? static_cast<float>(FontFace::emboldenAdvance(st.size)) : 0.0f;
       for (int u = k; u < j; ++u) {
         unitAdv_[u] = tok.unitAdvance[u - k];
@@ -152,7 +155,14 @@ void TextLayout::layout(std::u16string_view text, const std::vector<FormatRun>& 
     d.props = TextFormatProps::platformDefault();
     resolveRuns({d});
   }
+  tokens_ = 0;
+  sparesUsed_ = 0;
   shapeRange(text, 0, n);
+  // A text laid out again is one that changes: it gets room to shape its new
+  // words in, up to one per word it has (and a bound), for the next time.
+  if (laidOut_ && spares_.size() < std::min(tokens_, kMaxSpareTokens))
+    spares_.resize(std::min(tokens_, kMaxSpareTokens));
+  laidOut_ = true;
 
   // Which of `runs` formats the paragraph that starts at `unit`.
   auto paragraphRun = [&](int unit) -> int {

@@ -4,7 +4,8 @@
 // wrap, at spaces (a word longer than the line breaks between characters),
 // and places every code unit and glyph in field coordinates, gutter
 // included. Buffers are kept between layouts, so laying out again after a
-// change reuses them.
+// change reuses them: a text laid out again at the same or a smaller size
+// allocates nothing once its new words have had room made for them.
 
 #include <cstdint>
 #include <string_view>
@@ -110,6 +111,13 @@ class TextLayout {
   std::vector<int> lineParagraphRun_;  // index of the run that formats each line's paragraph
   std::vector<uint8_t> lineFirst_;     // whether a line starts its paragraph
   std::vector<uint8_t> lineWrapped_;   // whether a line ended by wrapping
+  // Where words the faces' caches do not hold are shaped once the text is
+  // laid out again (FontFace::shape), kept with their buffers.
+  static constexpr size_t kMaxSpareTokens = 256;
+  std::vector<ShapedToken> spares_;
+  size_t sparesUsed_ = 0;
+  size_t tokens_ = 0;
+  bool laidOut_ = false;
   bool autoWidthRequested_ = false;
   double requestedWidth_ = 0;
   double textWidth_ = 0, textHeight_ = 0, fieldWidth_ = 0, contentWidth_ = 0;

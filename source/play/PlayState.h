@@ -385,6 +385,9 @@ class PlayState : public MusicBeatState {
   void create() override;   // PlayStateSetup.cpp
   void destroy() override;  // PlayStateEnd.cpp
   void update(double elapsed) override;
+  // Draws the screen; after its first frame, makes the batches its notes,
+  // pop-ups and splashes can need beyond that frame's.
+  void draw() override;
   void stepHit() override;
   void openSubState(Ref<FlxSubState> subState) override;
   // The pause control of the frame: unless a script stops "onPause", stops
@@ -612,7 +615,38 @@ class PlayState : public MusicBeatState {
   // `scale` (by `pixelScale` times the pixel zoom on pixel stages): one whose
   // fade has ended when there is one, else a new one. Its fade starts after
   // `fadeDelay` seconds.
-  Ref<FlxSprite> makePopUpSprite(const std::string& key, double scale, double pixelScale, double fadeDelay);
+  Ref<FlxSprite> makePopUpSprite(const std::string& key, Ref<FlxGraphic>& picture, double scale, double pixelScale,
+                                 double fadeDelay);
+  // The picture of a pop-up key, read once and kept in `picture` (read again
+  // when it was destroyed meanwhile), held while the screen runs.
+  FlxGraphic* popUpPicture(const std::string& key, Ref<FlxGraphic>& picture);
+  // A pop-up's fade after `fadeDelay` seconds, persistent, retiring it at its end.
+  Ref<VarTween> makePopUpFade(const Ref<FlxSprite>& sprite, double fadeDelay);
+  // Puts a pop-up on the HUD camera.
+  void showPopUpOnHud(FlxSprite& sprite);
+  // At set-up: the pop-ups' pictures read, and as many pop-ups and splashes
+  // made as the chart's hits can show at once (within the pools' bounds),
+  // so that a hit during play makes none.
+  void makeRoomForHitsShown();
+  // The most heads of the player's notes the chart has within any
+  // `windowMs` of its time.
+  size_t mostPlayerHitsWithin(double windowMs) const;
+  // The most notes (of either side, pieces of holds too) within any
+  // `windowMs` of the chart's time.
+  size_t mostNotesWithin(double windowMs) const;
+  // How many quad batches the notes, pop-ups and splashes can draw at once
+  // (each one of its own at most), reckoned at set-up; made after the first
+  // frame (FlxCamera::makeQuadBatchesAhead).
+  size_t quadBatchesAhead_ = 0;
+  bool quadBatchesMade_ = false;
+  // A rating, a combo label and up to four digits.
+  static constexpr size_t kPopUpsPerHit = 6;
+  // A tempo below this one counts as this one, when the time pop-ups show is
+  // reckoned.
+  static constexpr double kSlowestTempoAhead = 30;
+  // The frame or two past its end a pop-up or splash is still held.
+  static constexpr double kShownMarginMs = 100;
+  static constexpr size_t kMostSplashesAhead = 32;
   // A pop-up whose fade has ended: off the screen, kept for a later hit (up
   // to kMaxPooledPopUps, the rest destroyed).
   void retirePopUp(PopUp popUp);
@@ -624,11 +658,11 @@ class PlayState : public MusicBeatState {
   void holdPopUpGraphic(FlxGraphic* graphic);
   void releasePopUpGraphics();
   std::vector<Ref<FlxGraphic>> popUpGraphics_;
-  static constexpr size_t kMaxPooledPopUps = 64;
+  static constexpr size_t kMaxPooledPopUps = 128;
   std::vector<PopUp> popUpPool_;
   FlxCameraListRef popUpCameras_;
-  // The pop-ups' image keys, made again only when the rating skin or the
-  // pixel look changes.
+  // The pop-ups' image keys (and their pictures), made again only when the
+  // rating skin or the pixel look changes.
   struct PopUpKeys {
     std::string skin;
     bool pixel = false;
@@ -636,9 +670,13 @@ class PlayState : public MusicBeatState {
     std::string ratings[4];
     std::string combo;
     std::string digits[10];
+    // Their pictures, once read.
+    Ref<FlxGraphic> ratingPictures[4];
+    Ref<FlxGraphic> comboPicture;
+    Ref<FlxGraphic> digitPictures[10];
   };
   PopUpKeys popUpKeys_;
-  const PopUpKeys& popUpKeys();
+  PopUpKeys& popUpKeys();
   int32_t currentSectionIndex() const;
   void updateCameraFollow(double elapsed);
   void updateCameraZoom(double elapsed);

@@ -16,6 +16,8 @@
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxImageFrame.h"
+#include "engine/graphics/tile/FlxGraphicsShader.h"
 #include "engine/math/FlxBasePoint.h"
 #include "engine/math/FlxRandom.h"
 #include "engine/system/FlxSound.h"
@@ -295,10 +297,11 @@ void PlayState::noteMissPress(int32_t direction) {
   setVocalVolume(0);
 }
 
-const PlayState::PopUpKeys& PlayState::popUpKeys() {
+PlayState::PopUpKeys& PlayState::popUpKeys() {
   PopUpKeys& keys = popUpKeys_;
   const char* skin = stage().ratingSkin();
   if (keys.made && keys.pixel == isPixelStage && keys.skin == skin) return keys;
+  keys = PopUpKeys();
   keys.made = true;
   keys.skin = skin;
   keys.pixel = isPixelStage;
@@ -311,10 +314,17 @@ const PlayState::PopUpKeys& PlayState::popUpKeys() {
   return keys;
 }
 
-Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, double pixelScale,
-                                          double fadeDelay) {
-  Ref<FlxGraphic> graphic = Paths::image(key, std::string("shared"));
-  holdPopUpGraphic(graphic.get());
+FlxGraphic* PlayState::popUpPicture(const std::string& key, Ref<FlxGraphic>& picture) {
+  if (!picture || picture->isDestroyed) {
+    picture = Paths::image(key, std::string("shared"));
+    holdPopUpGraphic(picture.get());
+  }
+  return picture.get();
+}
+
+Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, Ref<FlxGraphic>& picture, double scale,
+                                          double pixelScale, double fadeDelay) {
+  Ref<FlxGraphic> graphic(popUpPicture(key, picture));
   PopUp popUp;
   // A pop-up taken again starts as a new one would: opaque, at rest, at its
   // picture's own size (a missing picture gets a new, empty one).
@@ -339,11 +349,7 @@ Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, 
     sprite = make<FlxSprite>();
     if (graphic) sprite->loadGraphic(graphic);
   }
-  if (camHUD) {
-    if (!popUpCameras_ || popUpCameras_->size() != 1 || popUpCameras_->front() != camHUD)
-      popUpCameras_ = std::make_shared<FlxCameraList>(FlxCameraList{camHUD});
-    if (sprite->get_cameras() != popUpCameras_) sprite->set_cameras(popUpCameras_);
-  }
+  showPopUpOnHud(*sprite);
   sprite->screenCenter();
   if (isPixelStage) {
     sprite->setGraphicSize(static_cast<int32_t>(std::trunc(sprite->get_width() * daPixelZoom * pixelScale)));
@@ -356,23 +362,127 @@ Ref<FlxSprite> PlayState::makePopUpSprite(const std::string& key, double scale, 
   // The fade kept with the sprite runs again; one that cannot (the tweens
   // were cleared, or a script cancelled it) is made anew, persistent so that
   // it stays on the manager's list for the next showing.
-  if (!popUp.fade || !popUp.fade->again(fadeDelay)) {
-    Weak<PlayState> weakSelf(this);
-    Weak<FlxSprite> weakSprite(sprite.get());
-    popUp.fade = FlxTween::tween(Dynamic(sprite), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
-                                 {.type = FlxTween::PERSIST,
-                                  .onComplete =
-                                      [weakSelf, weakSprite](FlxTween* fade) {
-                                        Ref<FlxSprite> shown = weakSprite.lock();
-                                        if (!shown) return;
-                                        if (Ref<PlayState> s = weakSelf.lock())
-                                          s->retirePopUp({shown, Ref<VarTween>(static_cast<VarTween*>(fade))});
-                                        else
-                                          shown->destroy();
-                                      },
-                                  .startDelay = fadeDelay});
-  }
+  if (!popUp.fade || !popUp.fade->again(fadeDelay)) popUp.fade = makePopUpFade(sprite, fadeDelay);
   return sprite;
+}
+
+void PlayState::showPopUpOnHud(FlxSprite& sprite) {
+  if (!camHUD) return;
+  if (!popUpCameras_ || popUpCameras_->size() != 1 || popUpCameras_->front() != camHUD)
+    popUpCameras_ = std::make_shared<FlxCameraList>(FlxCameraList{camHUD});
+  if (sprite.get_cameras() != popUpCameras_) sprite.set_cameras(popUpCameras_);
+}
+
+Ref<VarTween> PlayState::makePopUpFade(const Ref<FlxSprite>& sprite, double fadeDelay) {
+  Weak<PlayState> weakSelf(this);
+  Weak<FlxSprite> weakSprite(sprite.get());
+  return FlxTween::tween(Dynamic(sprite), Dynamic::record({{"alpha", Dynamic(0.0)}}), 0.2,
+                         {.type = FlxTween::PERSIST,
+                          .onComplete =
+                              [weakSelf, weakSprite](FlxTween* fade) {
+                                Ref<FlxSprite> shown = weakSprite.lock();
+                                if (!shown) return;
+                                if (Ref<PlayState> s = weakSelf.lock())
+                                  s->retirePopUp({shown, Ref<VarTween>(static_cast<VarTween*>(fade))});
+                                else
+                                  shown->destroy();
+                              },
+                          .startDelay = fadeDelay});
+}
+
+namespace {
+// The most of `times` (in order) within any `windowMs`, by a window that
+// slides along them.
+size_t mostWithin(const std::vector<double>& times, double windowMs) {
+  size_t most = 0, first = 0, inWindow = 0;
+  for (size_t last = 0; last < times.size(); ++last) {
+    ++inWindow;
+    while (times[last] - times[first] >= windowMs) {
+      ++first;
+      --inWindow;
+    }
+    most = std::max(most, inWindow);
+  }
+  return most;
+}
+}  // namespace
+
+size_t PlayState::mostPlayerHitsWithin(double windowMs) const {
+  // The chart's notes are in time order.
+  std::vector<double> times;
+  times.reserve(unspawnNotes.size());
+  for (const Ref<Note>& note : unspawnNotes)
+    if (note && note->mustPress && !note->isSustainNote) times.push_back(note->strumTime);
+  return mostWithin(times, windowMs);
+}
+
+size_t PlayState::mostNotesWithin(double windowMs) const {
+  std::vector<double> times;
+  times.reserve(unspawnNotes.size());
+  for (const Ref<Note>& note : unspawnNotes)
+    if (note) times.push_back(note->strumTime);
+  return mostWithin(times, windowMs);
+}
+
+void PlayState::makeRoomForHitsShown() {
+  // Every picture a pop-up may show, read and held now.
+  PopUpKeys& keys = popUpKeys();
+  Ref<FlxGraphic> first;
+  auto hold = [&](const std::string& key, Ref<FlxGraphic>& picture) {
+    FlxGraphic* graphic = popUpPicture(key, picture);
+    if (!graphic) return;
+    // The frame a sprite shows it by, and its shader's values, made now.
+    graphic->get_imageFrame();
+    if (graphic->shader) graphic->shader->addQuadRoom();
+    if (!first) first = Ref<FlxGraphic>(graphic);
+  };
+  for (size_t j = 0; j < 4; ++j) hold(keys.ratings[j], keys.ratingPictures[j]);
+  hold(keys.combo, keys.comboPicture);
+  for (size_t d = 0; d < 10; ++d) hold(keys.digits[d], keys.digitPictures[d]);
+
+  // A hit's pop-ups show for their fade's delay (two beats at most, at the
+  // chart's slowest tempo) and the fade; a splash for its animation. As many
+  // as the chart's busiest stretch of that length can show at once are made
+  // now, the pop-ups with their fades (ended), the splashes dead, so that
+  // the hits take them from the pools.
+  double slowest = Conductor::bpm;
+  for (const BpmChangeEvent& change : Conductor::bpmChangeMap) slowest = std::min(slowest, change.bpm);
+  const double beat = slowest > 0 && std::isfinite(slowest) ? 60000 / std::max(slowest, kSlowestTempoAhead) : 0;
+  const double popUpMs = 2 * beat + 200 + kShownMarginMs;
+  popUpPool_.reserve(kMaxPooledPopUps);
+  const size_t popUps = std::min(kMaxPooledPopUps, mostPlayerHitsWithin(popUpMs) * kPopUpsPerHit);
+  while (first && popUpPool_.size() < popUps) {
+    PopUp popUp;
+    popUp.sprite = make<FlxSprite>();
+    popUp.sprite->loadGraphic(first);
+    showPopUpOnHud(*popUp.sprite);
+    popUp.fade = makePopUpFade(popUp.sprite, 0);
+    popUp.fade->onEnd();
+    popUpPool_.push_back(std::move(popUp));
+  }
+
+  // The notes on the screen at once: those from a screen's height (and a
+  // note's) below the receptors, at the scroll speed the song starts with,
+  // to those the song drops past them.
+  const double speed = get_songSpeed();
+  const double onScreenMs = speed > 0 && std::isfinite(speed)
+                                ? (FlxG::height + 2 * Note::swagWidth) / (0.45 * speed) + noteKillOffset
+                                : 0;
+  quadBatchesAhead_ = mostNotesWithin(onScreenMs) + popUpPool_.size();
+
+  if (!grpNoteSplashes || !ClientPrefs::noteSplashes) return;
+  // The default splash's animation at its slowest frame rate.
+  Ref<NoteSplash> probe = make<NoteSplash>(0, 0, 0);
+  const FlxAnimation* played = probe->animation ? probe->animation->get_curAnim() : nullptr;
+  const double splashMs = (played ? played->get_numFrames() * 1000.0 / 22 : 0) + kShownMarginMs;
+  const size_t splashes = std::min(kMostSplashesAhead, mostPlayerHitsWithin(splashMs));
+  for (size_t have = static_cast<size_t>(std::max(grpNoteSplashes->length, 0)); have < splashes; ++have) {
+    Ref<NoteSplash> splash = probe ? std::move(probe) : make<NoteSplash>(0, 0, 0);
+    splash->kill();
+    grpNoteSplashes->add(splash);
+  }
+  if (probe) probe->destroy();
+  quadBatchesAhead_ += static_cast<size_t>(std::max(grpNoteSplashes->length, 0));
 }
 
 void PlayState::holdPopUpGraphic(FlxGraphic* graphic) {
@@ -387,6 +497,7 @@ void PlayState::releasePopUpGraphics() {
   for (const Ref<FlxGraphic>& held : popUpGraphics_)
     if (held && !held->isDestroyed) held->set_useCount(held->get_useCount() - 1);
   popUpGraphics_.clear();
+  popUpKeys_ = PopUpKeys();
 }
 
 void PlayState::retirePopUp(PopUp popUp) {
@@ -438,14 +549,15 @@ void PlayState::popUpScore(Note* note) {
     }
   }
 
-  const PopUpKeys& keys = popUpKeys();
+  PopUpKeys& keys = popUpKeys();
   const double anchor = FlxG::width * 0.35;
   const bool hud = !ClientPrefs::hideHud;
   FlxRandom* random = FlxG::random.get();
   auto randInt = [random](int32_t lo, int32_t hi) { return random ? random->int_(lo, hi) : lo; };
 
   Ref<FlxSprite> ratingSprite =
-      makePopUpSprite(keys.ratings[static_cast<size_t>(judgement)], 0.7, 0.85, Conductor::crochet * 0.001);
+      makePopUpSprite(keys.ratings[static_cast<size_t>(judgement)], keys.ratingPictures[static_cast<size_t>(judgement)],
+                      0.7, 0.85, Conductor::crochet * 0.001);
   ratingSprite->set_x(anchor - 40 - 381);
   ratingSprite->set_y(ratingSprite->get_y() - 60 + 261);
   ratingSprite->acceleration->set_y(550);
@@ -455,7 +567,7 @@ void PlayState::popUpScore(Note* note) {
   insertBelowReceptors(ratingSprite);
 
   // The combo label is never shown.
-  Ref<FlxSprite> comboLabel = makePopUpSprite(keys.combo, 0.7, 0.85, Conductor::crochet * 0.001);
+  Ref<FlxSprite> comboLabel = makePopUpSprite(keys.combo, keys.comboPicture, 0.7, 0.85, Conductor::crochet * 0.001);
   comboLabel->set_x(anchor - 381);
   comboLabel->set_y(comboLabel->get_y() + 261);
   comboLabel->acceleration->set_y(600);
@@ -471,7 +583,7 @@ void PlayState::popUpScore(Note* note) {
   digits[count++] = combo % 10;
 
   for (int32_t i = 0; i < count; ++i) {
-    Ref<FlxSprite> digit = makePopUpSprite(keys.digits[digits[i]], 0.5, 1, Conductor::crochet * 0.002);
+    Ref<FlxSprite> digit = makePopUpSprite(keys.digits[digits[i]], keys.digitPictures[digits[i]], 0.5, 1, Conductor::crochet * 0.002);
     digit->set_x(anchor + 43 * i - 90 - 336);
     digit->set_y(digit->get_y() + 80 + 223);
     digit->acceleration->set_y(randInt(200, 300));

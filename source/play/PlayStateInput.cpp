@@ -100,9 +100,15 @@ void PlayState::judgePress(int32_t lane, int32_t ageMs) {
     if (note->noteData == lane) pressCandidates_.push_back(Ref<Note>(note));
     mayMiss = true;
   }
-  std::stable_sort(pressCandidates_.begin(), pressCandidates_.end(), [](const Ref<Note>& a, const Ref<Note>& b) {
+  // In time order, equal times as they came: an insertion sort, stable like
+  // std::stable_sort but without its buffer (a press allocates nothing); a
+  // press has the few notes of one lane in reach.
+  auto earlier = [](const Ref<Note>& a, const Ref<Note>& b) {
     return static_cast<int64_t>(a->strumTime - b->strumTime) < 0;
-  });
+  };
+  for (size_t i = 1; i < pressCandidates_.size(); ++i)
+    for (size_t j = i; j > 0 && earlier(pressCandidates_[j], pressCandidates_[j - 1]); --j)
+      std::swap(pressCandidates_[j], pressCandidates_[j - 1]);
 
   if (!pressCandidates_.empty()) {
     // One press takes the earliest note and every further one within 1 ms of

@@ -667,6 +667,7 @@ void PlayState::setUpPreloads() {
     CoolUtil::precacheMusic(*PauseSubState::songName);
   else if (ClientPrefs::pauseMusic != "None")
     CoolUtil::precacheMusic(Paths::formatToSongPath(ClientPrefs::pauseMusic));
+  makeRoomForHitsShown();
 }
 
 // 54: the rich presence.

@@ -119,6 +119,13 @@ void PlayState::advanceSongClock(double elapsed) {
   }
 }
 
+void PlayState::draw() {
+  MusicBeatState::draw();
+  if (quadBatchesMade_) return;
+  quadBatchesMade_ = true;
+  FlxCamera::makeQuadBatchesAhead(quadBatchesAhead_);
+}
+
 void PlayState::update(double elapsed) {
   if (!std::isfinite(elapsed) || elapsed < 0) elapsed = 0;
   // The screen may be replaced by a call below; keep it alive to the end.

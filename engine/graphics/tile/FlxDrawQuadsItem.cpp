@@ -51,10 +51,30 @@ void FlxDrawQuadsItem::makeRoom() {
     numbers_->transforms.resize(room * 6);
   }
   if (alphaList_.size() < room * 4) alphaList_.resize(room * 4);
+  // A coloured batch's colours get the same room, so that they grow with the
+  // rest and not a few numbers at a time.
+  if (colored || hasColorOffsets) {
+    if (!colorMultipliers) colorMultipliers.emplace();
+    if (!colorOffsets) colorOffsets.emplace();
+    const size_t numbers = room * 4 * VERTICES_PER_QUAD;
+    if (colorMultipliers->capacity() < numbers) colorMultipliers->reserve(numbers);
+    if (colorOffsets->capacity() < numbers) colorOffsets->reserve(numbers);
+  }
   rects_ = numbers_->rects.data();
   transforms_ = numbers_->transforms.data();
   alphas_ = alphaList_.data();
   capacity_ = static_cast<int32_t>(room);
+}
+
+void FlxDrawQuadsItem::makeRoomAhead() {
+  if (count_ != 0) return;
+  // Room for colours as well, whichever kind of batch takes the item.
+  const bool wasColored = colored;
+  colored = true;
+  makeRoom();
+  colored = wasColored;
+  // As a reset leaves it: the first quad looks at the block again.
+  capacity_ = 0;
 }
 
 void FlxDrawQuadsItem::addQuad(const FlxFrame& frame, const FlxMatrix& matrix,

@@ -79,6 +79,10 @@ class FlxDrawQuadsItem final : public FlxDrawBaseItem {
     ++count_;
   }
 
+  // Room for a run of quads now, in an item not yet in use (one made ahead
+  // of the frames that need it).
+  void makeRoomAhead();
+
   // Makes the parameter's value at least one element long and sets the first.
   static void setParameterValue(platform::ShaderParameter* parameter, bool value);
 

@@ -1,5 +1,7 @@
 #include "engine/graphics/tile/FlxGraphicsShader.h"
 
+#include <algorithm>
+
 #include "runtime/Reflect.h"
 
 namespace {
@@ -114,6 +116,19 @@ void FlxGraphicsShader::refreshHandles() {
   hasColorTransform_ = parameter("hasColorTransform");
   hasTransform_ = parameter("hasTransform");
   bitmap_ = input("bitmap");
+}
+
+void FlxGraphicsShader::addQuadRoom() {
+  ++quadRoom_;
+  refreshHandles();
+  // Per vertex, four a quad; the flags one number each. Grown by doubling,
+  // so that the sprites of a long hold, added one by one, cost few moves.
+  auto room = [](platform::ShaderParameter* p, size_t numbers) {
+    if (p && p->value.capacity() < numbers) p->value.reserve(std::max(numbers, 2 * p->value.capacity()));
+  };
+  room(alpha_, 4 * quadRoom_);
+  room(hasTransform_, 1);
+  room(hasColorTransform_, 1);
 }
 
 platform::ShaderParameter* FlxGraphicsShader::alpha() {

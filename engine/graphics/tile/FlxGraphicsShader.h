@@ -32,6 +32,13 @@ class FlxGraphicsShader : public platform::GraphicsShader {
   platform::ShaderParameter* hasTransform();
   platform::ShaderInput* bitmapInput();
 
+  // One more sprite draws with this shader: room, in the values of the
+  // parameters every batch sets, for its quad beside those of the sprites
+  // before it, so that its draws (in one batch with theirs at most) size
+  // nothing. For sprites made ahead of play (a chart's notes); it changes no
+  // value a reader sees.
+  void addQuadRoom();
+
   static const std::string& defaultVertexSource();
   static const std::string& defaultFragmentSource();
   // The declarations and `engine_texture2D` every fragment source starts with.
@@ -40,6 +47,7 @@ class FlxGraphicsShader : public platform::GraphicsShader {
  private:
   void refreshHandles();
   uint64_t handlesVersion_ = ~uint64_t(0);
+  size_t quadRoom_ = 0;
   platform::ShaderParameter* alpha_ = nullptr;
   platform::ShaderParameter* colorMultiplier_ = nullptr;
   platform::ShaderParameter* colorOffset_ = nullptr;

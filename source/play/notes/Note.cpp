@@ -9,6 +9,7 @@
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
+#include "engine/util/FlxDestroyUtil.h"
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
@@ -69,6 +70,8 @@ Note::Note(double time, int32_t lane, const Ref<Note>& prev, bool sustainNote, b
     else
       colorSwap = make<ColorSwap>();
     shader = colorSwap->shader;
+    // Sized now, when the chart is read, not at the note's first draw.
+    colorSwap->shader->addQuadRoom();
     set_x(get_x() + swagWidth * (noteData % 4));
     if (!isSustainNote) animation->play(std::string(colorName(noteData % 4)) + "Scroll");
   }
@@ -108,6 +111,10 @@ Note::Note(double time, int32_t lane, const Ref<Note>& prev, bool sustainNote, b
     earlyHitMult = 1;
   }
   set_x(get_x() + offsetX);
+  if (isSustainNote && !inEditor) {
+    trimRectAhead_ = FlxRect::get();
+    makeClipFrameAhead();
+  }
 }
 
 Note::~Note() {
@@ -276,13 +283,15 @@ void Note::update(double elapsed) {
 }
 
 void Note::trimTo(double x, double y, double width, double height) {
-  if (!trimRect_ || get_clipRect().get() != trimRect_.get()) trimRect_ = FlxRect::get();
+  if (!trimRect_ || get_clipRect().get() != trimRect_.get())
+    trimRect_ = trimRectAhead_ ? std::move(trimRectAhead_) : FlxRect::get();
   trimRect_->set(x, y, width, height);
   set_clipRect(trimRect_);
 }
 
 void Note::destroy() {
   trimRect_ = nullptr;
+  trimRectAhead_ = FlxDestroyUtil::put(trimRectAhead_);
   prevNote_ = nullptr;
   prevIsSelf_ = false;
   FlxSprite::destroy();

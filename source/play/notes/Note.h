@@ -116,7 +116,9 @@ class Note : public FlxSprite {
 
   // Clips the note to a rectangle of its frame pixels. The song screen trims
   // hold pieces every frame: the rectangle it set last is reused while it is
-  // still the note's, so trimming allocates nothing.
+  // still the note's, so trimming allocates nothing. A hold's piece has its
+  // rectangle and the frame it is cut into from when it is made (the chart's
+  // reading), so its first trim allocates nothing either.
   void trimTo(double x, double y, double width, double height);
 
   // The lane's colour name ("purple", "blue", "green", "red"), empty for a
@@ -129,6 +131,8 @@ class Note : public FlxSprite {
   std::optional<std::string> noteType_;
   std::optional<std::string> texture_;
   Ref<FlxRect> trimRect_;
+  // The rectangle the first trim takes, until then never shown to anyone.
+  Ref<FlxRect> trimRectAhead_;
 
   // The user's colour shift of this note's lane into `colorSwap`.
   void applyLaneColours();

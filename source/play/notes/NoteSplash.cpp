@@ -22,6 +22,8 @@ NoteSplash::NoteSplash(double x, double y, int32_t note) : FlxSprite(x, y) {
   loadAnims(defaultSkin());
   colorSwap = make<ColorSwap>();
   shader = colorSwap->shader;
+  // Sized now: a splash is made ahead of the hit that first shows it.
+  colorSwap->shader->addQuadRoom();
   setupNoteSplash(x, y, note);
   set_antialiasing(ClientPrefs::globalAntialiasing);
 }

@@ -1,0 +1,171 @@
+// The running song screen's warm frames allocate nothing: a built-in chart
+// on its stage, played by the bot, so that notes arrive, hits throw their
+// rating and combo pop-ups and splashes and hold pieces are trimmed at the
+// receptors, each frame updated and drawn into the window; and the
+// frame-rate counter showing new figures. Once the count-in and the first seconds have
+// run, the pools, the draw batches and the texts have what the chart can
+// need. Counted by the benchmarks' allocation counter (bench/
+// AllocationCount.h), which the game's tests link.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/AllocationCount.h"
+#include "engine/group/FlxTypedGroup.h"
+#include "engine/text/FlxText.h"
+#include "platform/audio/Mixer.h"
+#include "platform/text/FaceLibrary.h"
+#include "source/boot/FPS.h"
+#include "source/core/ClientPrefs.h"
+#include "source/core/Conductor.h"
+#include "source/play/PlayState.h"
+#include "source/play/notes/Note.h"
+#include "tests/source/SongOnWindowEnv.h"
+
+namespace {
+
+class SongFrameAllocationTest : public SongOnWindowEnv {
+ protected:
+  static constexpr int kRate = 44100;
+
+  void SetUp() override {
+    // The instrumental is mixed in step with the frames, so that the song
+    // clock, which follows it, moves.
+    loopback_ = platform::audio::Mixer::openLoopback(kRate);
+    SongOnWindowEnv::SetUp();
+    if (IsSkipped()) return;
+    if (!loopback_) GTEST_SKIP() << "no loopback sound output";
+    audio_.assign(2 * kRate / 10, 0.f);
+    ClientPrefs::noteSplashes = true;
+    ClientPrefs::ghostTapping = true;
+    ClientPrefs::scoreZoom = true;
+  }
+
+  void TearDown() override {
+    SongOnWindowEnv::TearDown();
+    PlayState::SONG.reset();
+    platform::audio::Mixer::close();
+  }
+
+  // What the frames played showed.
+  struct Seen {
+    int32_t hits = 0;           // notes of the player's judged
+    int32_t piecesTrimmed = 0;  // frames that trimmed a hold's piece
+    long long allocations = 0;  // in the game's frames and their drawing
+  };
+
+  static int32_t judged(const PlayState& screen) {
+    const RunScore& r = screen.runScore;
+    return r.sicks + r.goods + r.bads + r.shits;
+  }
+
+  // `n` frames of play, each with its length of sound mixed first.
+  Seen play(PlayState& screen, int n, bool draw) {
+    Seen seen;
+    const int32_t judgedBefore = judged(screen);
+    for (int i = 0; i < n; ++i) {
+      for (int32_t k = 0; screen.notes && k < screen.notes->length; ++k) {
+        Note* note = screen.notes->member(k);
+        if (note && note->get_alive() && note->isSustainNote && note->get_clipRect()) {
+          ++seen.piecesTrimmed;
+          break;
+        }
+      }
+      // Outside the count, as a sound device's own thread would mix it.
+      const int samples = static_cast<int>((frames_ + 1) * 17 * kRate / 1000 - (frames_ * 17 * kRate / 1000));
+      ++frames_;
+      platform::audio::Mixer::render(audio_.data(), samples);
+      platform::audio::Mixer::pump();
+      const long long before = allocationCount();
+      frame();
+      if (draw) app->drawFrame();
+      seen.allocations += allocationCount() - before;
+    }
+    seen.hits = judged(screen) - judgedBefore;
+    return seen;
+  }
+
+  bool loopback_ = false;
+  int64_t frames_ = 0;
+  std::vector<float> audio_;
+};
+
+TEST_F(SongFrameAllocationTest, WarmFramesOfABotPlayedSongAllocateNothingButTheirFirstDrawnGlyphs) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  // The densest built-in chart, with holds.
+  Ref<PlayState> screen = open(chart("brass-lantern", "-hard"));
+  ASSERT_TRUE(screen);
+  // The bot plays: each note hit at its time, holds through their pieces.
+  screen->cpuControlled = true;
+
+  // The count-in and the song's first seconds (its first notes come some
+  // ten seconds in), the last of them drawn.
+  play(*screen, 60 * 13, false);
+  const Seen warm = play(*screen, 60 * 3, true);
+  ASSERT_FALSE(screen->startingSong) << "the song is playing";
+  ASSERT_GT(warm.hits, 0) << "at " << Conductor::songPosition << " ms";
+
+  if (const char* trace = std::getenv("BT_TRACE_ALLOCS")) traceAllocationStacks(std::atoi(trace));
+  const size_t glyphsBefore = platform::text::FaceLibrary::instance().glyphsCached();
+  const Seen counted = play(*screen, 60 * 6, true);
+  const long long made = counted.allocations;
+  // A digit of the clock or a count drawn at a quarter-pixel place it never
+  // had is rendered once and kept: its coverage and its entry.
+  const long long newGlyphs =
+      static_cast<long long>(platform::text::FaceLibrary::instance().glyphsCached() - glyphsBefore);
+  traceAllocationStacks(0);
+
+  EXPECT_GE(counted.hits, 5) << "notes arrived and were hit";
+  EXPECT_GT(counted.piecesTrimmed, 0) << "a hold was played through its pieces";
+  EXPECT_EQ(screen->runScore.songMisses, 0) << "every note was hit";
+  EXPECT_LE(made, 2 * newGlyphs) << "allocations over six seconds of warm frames, " << newGlyphs
+                                 << " glyphs drawn for the first time";
+}
+
+// The frame-rate counter, its memory figure changing every second to
+// another of the same number of digits, laid out, drawn and uploaded again
+// each time: once each figure has been shown, showing them again allocates
+// nothing.
+TEST_F(SongFrameAllocationTest, TheFrameRateCounterShowingNewFiguresOfTheSameSizeAllocatesNothing) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  static constexpr double kMegabytes[] = {123.4, 187.9, 150.6, 162.2, 171.8, 135.3, 149.5, 108.7};
+  static size_t shown = 0;
+  FPS::memoryQuery = [] { return kMegabytes[shown % std::size(kMegabytes)] * 1e6; };
+  Ref<FPS> counter = make<FPS>(10, 3, 0xFFFFFF);
+  app->root().addChild(counter);
+  // Compared as they are held, so that the check allocates nothing.
+  std::u16string last;
+  last.reserve(64);
+  int32_t changes = 0;
+  // One second of frames per figure.
+  auto figures = [&](size_t count) {
+    for (size_t k = 0; k < count; ++k, ++shown) {
+      for (int f = 0; f < 60; ++f) {
+        counter->onFrame(17);
+        app->drawFrame();
+      }
+      changes += counter->text16() != last;
+      last.assign(counter->text16());
+    }
+  };
+  figures(2 * std::size(kMegabytes));
+  changes = 0;
+  const long long before = allocationCount();
+  figures(2 * std::size(kMegabytes));
+  const long long made = allocationCount() - before;
+  app->root().removeChild(counter.get());
+  FPS::memoryQuery = nullptr;
+  EXPECT_EQ(changes, static_cast<int32_t>(2 * std::size(kMegabytes))) << "a new figure every second";
+  EXPECT_EQ(made, 0) << "allocations over sixteen new figures";
+}
+
+}  // namespace
