@@ -14,6 +14,7 @@
 #include "source/data/WeekData.h"
 #include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
+#include "source/editors/ChartingState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/OutdatedState.h"
@@ -87,6 +88,7 @@ const ClassSetup kGameClasses[] = {
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+    {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
 };
 
 }  // namespace
