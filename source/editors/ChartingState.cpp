@@ -421,6 +421,7 @@ void ChartingState::create() {
   } else {
     _song = defaultChart();
     addSection();
+    PlayState::SONG = _song;
   }
   if (!_song.events) _song.events = std::vector<ChartEvent>();
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);

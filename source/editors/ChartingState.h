@@ -230,7 +230,9 @@ class ChartingState : public MusicBeatState {
   // ---- song tab (ChartingStateSong.cpp)
   void setNeedsVoices(bool value);
   void reloadAudio();
-  void askThenRun(const std::string& what, std::function<void()> action);
+  // Runs `action` after the progress warning is accepted (at once while
+  // warnings are ignored).
+  void askThenRun(std::function<void()> action);
   void reloadJson();
   void loadAutosave();
   void loadEvents();
@@ -245,8 +247,8 @@ class ChartingState : public MusicBeatState {
   bool autosaveSong();
   // The chart's file text ({"song": chart}, tab-indented) and the events
   // file's.
-  std::string chartFileText();
-  std::string eventsFileText();
+  std::string chartFileText() const;
+  std::string eventsFileText() const;
   void saveLevel();
   void saveEvents();
   // Where the editor saves the chart and events files.

@@ -30,14 +30,15 @@
 
 namespace {
 
-std::optional<int32_t> idIndex(const std::string& id) { return parseInt(id).value_or(0); }
+// A list item's id as an index; an id that is no number selects entry 0.
+int32_t idIndex(const std::string& id) { return parseInt(id).value_or(0); }
 
 }  // namespace
 
 // ---- note tab
 
 void ChartingState::chooseNoteType(const std::string& id) {
-  const int32_t index = *idIndex(id);
+  const int32_t index = idIndex(id);
   auto name = noteTypeIntMap.find(index);
   if (name == noteTypeIntMap.end()) {
     BT_TRACE("ChartingState: no note type at list entry " + id + "; the type stays");
@@ -75,7 +76,7 @@ void ChartingState::setSelectedStrumTime(const std::string& textValue) {
 // ---- events tab
 
 void ChartingState::chooseEventKind(const std::string& id) {
-  const int32_t index = *idIndex(id);
+  const int32_t index = idIndex(id);
   if (index < 0 || index >= static_cast<int32_t>(eventStuff.size())) {
     BT_TRACE("ChartingState: no event kind at list entry " + id + "; the event stays");
     return;

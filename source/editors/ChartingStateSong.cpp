@@ -60,13 +60,12 @@ void ChartingState::reloadAudio() {
   updateWaveform();
 }
 
-void ChartingState::askThenRun(const std::string& what, std::function<void()> action) {
-  (void)what;
+void ChartingState::askThenRun(std::function<void()> action) {
   openSubState(make<Prompt>(std::string(kProgressWarning), 0, std::move(action), nullptr, ignoreWarnings));
 }
 
 void ChartingState::reloadJson() {
-  askThenRun("reload", [this] { loadJson(_song.song.value_or("")); });
+  askThenRun([this] { loadJson(_song.song.value_or("")); });
 }
 
 void ChartingState::loadJson(const std::string& song) {
@@ -102,7 +101,7 @@ void ChartingState::loadAutosave() {
     PlayState::SONG = std::move(chart);
     MusicBeatState::resetState();
   };
-  if (hasUnsavedEdits()) askThenRun("load autosave", std::move(restore));
+  if (hasUnsavedEdits()) askThenRun(std::move(restore));
   else restore();
 }
 
@@ -121,7 +120,7 @@ void ChartingState::loadEvents() {
 }
 
 void ChartingState::clearNotes() {
-  askThenRun("clear notes", [this] { clearSong(); });
+  askThenRun([this] { clearSong(); });
 }
 
 void ChartingState::chooseCharacter(int32_t slot, const std::string& id) {
@@ -198,13 +197,13 @@ void ChartingState::generateSong() {
 
 // ---- files
 
-std::string ChartingState::chartFileText() {
+std::string ChartingState::chartFileText() const {
   Dynamic file = Dynamic::record();
   file.set("song", Song::toValue(_song));
   return Json::stringify(file, "\t");
 }
 
-std::string ChartingState::eventsFileText() {
+std::string ChartingState::eventsFileText() const {
   Dynamic inner = Dynamic::record();
   const Dynamic chart = Song::toValue(_song);
   inner.set("speed", chart.get("speed"));
@@ -284,9 +283,7 @@ void ChartingState::onSaveComplete(const std::string& path) { setFileStatus("Sav
 void ChartingState::onSaveCancel() { setFileStatus("Save cancelled."); }
 void ChartingState::onSaveError(const std::string& message) { setFileStatus("Could not save: " + message); }
 
-bool ChartingState::hasUnsavedEdits() const {
-  return const_cast<ChartingState*>(this)->chartFileText() != savedText_;
-}
+bool ChartingState::hasUnsavedEdits() const { return chartFileText() != savedText_; }
 
 bool ChartingState::autosaveSong() {
   if (!FlxG::save) return false;

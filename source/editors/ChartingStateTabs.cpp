@@ -76,7 +76,7 @@ void ChartingState::addSongUI() {
   button(*tab, 110, 68, "Load Events", act(&ChartingState::loadEvents));
   button(*tab, 200, 68, "Save Events", act(&ChartingState::saveEvents));
   button(*tab, 200, 98, "Clear events", [self] {
-    if (ChartingState* e = self.get()) e->askThenRun("clear events", [self] {
+    if (ChartingState* e = self.get()) e->askThenRun([self] {
         if (ChartingState* again = self.get()) again->clearEvents();
       });
   });

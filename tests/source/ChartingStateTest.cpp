@@ -15,6 +15,8 @@
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIInputText.h"
+#include "engine/addons/ui/FlxUINumericStepper.h"
+#include "engine/addons/ui/FlxUITypedButton.h"
 #include "engine/addons/ui/FlxUITabMenu.h"
 #include "engine/ui/FlxButton.h"
 #include "engine/system/FlxSound.h"
@@ -128,6 +130,8 @@ TEST_F(ChartingStateTest, ANewChartStartsAsTheTestChartWithItsDefaults) {
   EXPECT_EQ(editor->_song.song, "Test");
   EXPECT_EQ(editor->_song.bpm, 150);
   EXPECT_EQ(editor->_song.notes.size(), 2u) << "one section made with the chart, one appended on opening";
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song, "Test");
   EXPECT_EQ(editor->curZoom, 1);
   EXPECT_EQ(editor->zoomList, (std::vector<double>{0.5, 1, 2, 4, 8, 12, 16, 24}));
   EXPECT_EQ(editor->quants, (std::vector<double>{4, 2, 1.3333333333333333, 1, 0.5}));
@@ -317,6 +321,31 @@ TEST_F(ChartingStateTest, LoadAutosaveOverUnsavedEditsAsksFirst) {
   frames(2);
   EXPECT_TRUE(dynamic_cast<Prompt*>(editor->subState.get()));
   EXPECT_TRUE(editor->_song.notes[0].sectionNotes.empty());
+}
+
+TEST_F(ChartingStateTest, LoadAutosaveRestartsTheEditorOnTheAutosavedChart) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->_song.notes[1].sectionNotes.push_back(note(3000, 3));
+  ASSERT_TRUE(editor->autosaveSong());
+  const std::string saved = chartJson(editor->_song);
+  editor->loadAutosave();  // warnings off: no prompt
+  ChartingState* reopened = editor;
+  for (int i = 0; i < 200 && reopened == editor; ++i) {
+    frame();
+    reopened = dynamic_cast<ChartingState*>(FlxG::get_state());
+  }
+  ASSERT_TRUE(reopened && reopened != editor);
+  ChartData expected = *Song::parseJSONshit(FlxG::save->data.get("autosave").asString());
+  EXPECT_EQ(reopened->_song.notes.size(), expected.notes.size() + 1);
+  EXPECT_EQ(reopened->_song.notes[1].sectionNotes.size(), 2u) << saved;
+}
+
+TEST_F(ChartingStateTest, LoadEventsWithoutAnEventsFileKeepsTheEvents) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->loadEvents();
+  EXPECT_EQ(editor->_song.events->size(), 2u);
 }
 
 TEST_F(ChartingStateTest, ATypedSongNameIsConfinedBeforeItBecomesAPath) {
@@ -579,6 +608,20 @@ TEST_F(ChartingStateTest, ReloadJsonRestartsTheEditorOnTheChartFile) {
   ChartData file = chart("first-light");
   EXPECT_EQ(reopened->_song.notes.size(), file.notes.size() + 1) << "the file's sections and the one every opening adds";
   EXPECT_EQ(reopened->_song.bpm, file.bpm);
+}
+
+TEST_F(ChartingStateTest, TheVolumeSteppersSetTheTracksEvenWhileMuted) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->UI_box->showTabId(std::string("Charting"));
+  frame();
+  click(editor->check_mute_inst->box->get_x() + 5, editor->check_mute_inst->box->get_y() + 5);
+  ASSERT_EQ(FlxG::sound->music->get_volume(), 0);
+  editor->instVolume->set_value(0.4);
+  FlxSprite& minus = *editor->instVolume->button_minus;
+  click(minus.get_x() + minus.get_width() / 2, minus.get_y() + minus.get_height() / 2);
+  EXPECT_NEAR(FlxG::sound->music->get_volume(), 0.3, 1e-9) << "the stepper's value, though the box stays checked";
+  EXPECT_TRUE(editor->check_mute_inst->get_checked());
 }
 
 // ---- note clicks, the vortex toggle and playback
