@@ -2,6 +2,8 @@
 // send: check boxes by caption, steppers by name, text fields by identity.
 // Buttons carry callbacks of their own.
 
+#include <set>
+
 #include "engine/FlxG.h"
 #include "platform/Sound.h"
 #include "engine/addons/ui/FlxUI.h"
@@ -14,7 +16,9 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Convert.h"
+#include "runtime/Trace.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
@@ -48,6 +52,35 @@ std::vector<std::string> listFile(const std::string& path) {
   for (const std::string& line : CoolUtil::coolTextFile(Paths::txt(path)))
     if (!line.empty()) names.push_back(line);
   return names;
+}
+
+// Bounds of what the mods' custom note types and events may add: names of
+// files in two folders, and each event's help text.
+constexpr size_t kMaxCustomEntries = 512;
+constexpr size_t kMaxHelpTextBytes = 16 * 1024;
+
+// The names (without `suffix`) of the files in the custom folder `kind` of
+// the mods folder and of the current mod, in listing order.
+std::vector<std::pair<std::string, std::string>> customFiles(const std::string& kind, std::string_view suffix) {
+  std::vector<std::pair<std::string, std::string>> found;  // name, file
+  std::vector<std::string> folders{"mods/" + kind + "/"};
+  if (!Paths::currentModDirectory.empty()) folders.push_back("mods/" + Paths::currentModDirectory + "/" + kind + "/");
+  for (const std::string& folder : folders) {
+    std::optional<std::string> real = Paths::confine(folder);
+    if (!real || !platform::FileSystem::isDirectory(*real)) continue;
+    for (const std::string& entry : platform::FileSystem::readDirectory(*real)) {
+      if (entry.size() <= suffix.size() || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+      const std::string file = platform::FileSystem::join(*real, entry);
+      if (!platform::FileSystem::isFile(file)) continue;
+      if (found.size() >= kMaxCustomEntries) {
+        BT_TRACE("ChartingState: more than " + std::to_string(kMaxCustomEntries) + " files in " + folder +
+                 "; the rest are left out");
+        return found;
+      }
+      found.emplace_back(entry.substr(0, entry.size() - suffix.size()), file);
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -164,16 +197,33 @@ void ChartingState::addNoteUI() {
   noteTypeIntMap.clear();
   noteTypeMap.clear();
   int32_t key = 0;
-  for (const std::string& name : NoteTypes::noteTypeList) {
+  auto addType = [&](const std::string& name) {
+    if (noteTypeMap.count(name)) return;
     noteTypeMap[name] = key;
     noteTypeIntMap[key] = name;
     ++key;
-  }
+  };
+  for (const std::string& name : NoteTypes::noteTypeList) addType(name);
+  for (const auto& [name, file] : customFiles("custom_notetypes", ".lua")) addType(name);
   UI_box->addGroup(tab);
 }
 
 void ChartingState::addEventsUI() {
   Ref<FlxUI> tab = makeTab(*this, "Events");
+  // The mods' own events: a text file each, its text the help shown for it.
+  std::set<std::string> seen;
+  for (const auto& [name, file] : customFiles("custom_events", ".txt")) {
+    if (name == "readme" || !seen.insert(name).second) continue;
+    platform::ReadOptions options;
+    options.maxSize = kMaxHelpTextBytes;
+    platform::FileProblem problem;
+    std::optional<std::string> help = platform::FileSystem::readText(file, options, &problem);
+    if (!help) {
+      BT_TRACE("ChartingState: the event " + name + " has no readable help text (" + problem.message() + ")");
+      help = std::string();
+    }
+    eventStuff.push_back({name, *help});
+  }
   descText = make<FlxText>(20, 200, 0, eventStuff.empty() ? std::string() : eventStuff.front().description);
   value1InputText = make<FlxUIInputText>(20, 110, 100, std::string(""), 8);
   blockPressWhileTypingOn.push_back(value1InputText);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/FlxCamera.h"
@@ -24,6 +26,7 @@
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
+#include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
@@ -155,6 +158,35 @@ TEST_F(ChartingStateTest, TheEventListHasItsSeventyOneKindsInOrder) {
   for (int row : {14, 15}) EXPECT_EQ(kinds[static_cast<size_t>(row)].description, kinds[13].description);
   EXPECT_EQ(kinds[21].description, kinds[20].description);
   EXPECT_EQ(kinds[29].description, "Calls the Mono Punch Event 2");
+}
+
+TEST_F(ChartingStateTest, TheModsNoteTypesAndEventsFollowTheBuiltInOnes) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bt-chart-mods-XXXXXX").string();
+  const std::filesystem::path mods = ::mkdtemp(pattern.data());
+  const std::string oldMods = platform::ContentPath::gameFolder("mods");
+  platform::ContentPath::setGameFolder("mods", mods.string());
+  auto write = [&](const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories((mods / relative).parent_path());
+    std::ofstream(mods / relative, std::ios::binary) << text;
+  };
+  write("custom_notetypes/Ghost.lua", "-- a ghost note");
+  write("custom_notetypes/Ghost.txt", "not a script");
+  write("custom_notetypes/Hurt Note.lua", "-- named like a built-in type");
+  write("custom_events/Flash.txt", "Value 1: colour");
+  write("custom_events/readme.txt", "how to write events");
+  write("custom_events/Hey!.txt", "a custom event may share a built-in name");
+  std::filesystem::create_directories(mods / "custom_events/Folder.txt");
+  ChartingState* editor = openEditor(smallChart());
+  platform::ContentPath::setGameFolder("mods", oldMods);
+  std::error_code ec;
+  std::filesystem::remove_all(mods, ec);
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->noteTypeIntMap.size(), 7u);
+  EXPECT_EQ(editor->noteTypeIntMap.at(6), "Ghost") << "after the six built-in types";
+  ASSERT_EQ(editor->eventStuff.size(), 73u);
+  EXPECT_EQ(editor->eventStuff[71].name, "Flash");
+  EXPECT_EQ(editor->eventStuff[71].description, "Value 1: colour");
+  EXPECT_EQ(editor->eventStuff[72].name, "Hey!");
 }
 
 TEST_F(ChartingStateTest, EntriesSortByTimeAndEqualTimesCompareEqual) {
