@@ -3,7 +3,7 @@
 // selecting frames the way the animation controller does, the animation
 // names the song screen and the game-over screen play, feet that stay on
 // one line through every frame, health icons of two faces, the story-menu
-// characters and the player's dialogue portrait.
+// characters and the dialogue portraits.
 
 #include <gtest/gtest.h>
 
@@ -337,32 +337,36 @@ TEST_F(Characters, StoryMenuCharactersPointAtAtlasesWithTheirAnimations) {
   EXPECT_FALSE(framesOf(*sprite, "idle").empty());
 }
 
-TEST_F(Characters, ThePlayerPortraitHasTalkingAndIdleFramesPerExpression) {
-  const Dynamic f = readJson("assets/images/dialogue/bf.json");
-  ASSERT_TRUE(f.isRecord());
-  const std::set<std::string> sides{"left", "center", "right"};
-  ASSERT_TRUE(f.get("dialogue_pos").isString());
-  EXPECT_TRUE(sides.count(f.get("dialogue_pos").asString()));
-  EXPECT_TRUE(isNumberPair(f.get("position")));
-  ASSERT_TRUE(f.get("image").isString());
-  Atlas atlas = readAtlas("dialogue/" + f.get("image").asString());
-  ASSERT_TRUE(atlas.frames);
-  Ref<FlxSprite> sprite = spriteOf(atlas);
-  const Dynamic anims = f.get("animations");
-  ASSERT_TRUE(anims.isArray());
-  ASSERT_GT(anims.length(), 0);
-  for (int i = 0; i < anims.length(); ++i) {
-    const Dynamic e = anims.at(i);
-    const std::string anim = e.get("anim").asString();
-    SCOPED_TRACE(anim);
-    EXPECT_TRUE(isNumberPair(e.get("loop_offsets")));
-    EXPECT_TRUE(isNumberPair(e.get("idle_offsets")));
-    sprite->animation->addByPrefix(anim, e.get("loop_name").asString(), 24, true);
-    sprite->animation->addByPrefix(anim + "-IDLE", e.get("idle_name").asString(), 24, true);
-    const auto talk = framesOf(*sprite, anim), idle = framesOf(*sprite, anim + "-IDLE");
-    EXPECT_GT(talk.size(), 1u) << "talking needs moving frames";
-    EXPECT_FALSE(idle.empty());
-    for (int32_t t : talk) EXPECT_EQ(std::count(idle.begin(), idle.end(), t), 0) << "talking shows an idle frame";
+// The player speaks from the right of the dialogue box, the first week's
+// opponent from the left.
+TEST_F(Characters, EveryPortraitHasItsSideAndTalkingAndIdleFramesPerExpression) {
+  for (const auto& [name, side] : {std::pair{"bf", "right"}, std::pair{"dad", "left"}}) {
+    SCOPED_TRACE(name);
+    const Dynamic f = readJson(std::string("assets/images/dialogue/") + name + ".json");
+    ASSERT_TRUE(f.isRecord());
+    ASSERT_TRUE(f.get("dialogue_pos").isString());
+    EXPECT_EQ(f.get("dialogue_pos").asString(), side);
+    EXPECT_TRUE(isNumberPair(f.get("position")));
+    ASSERT_TRUE(f.get("image").isString());
+    Atlas atlas = readAtlas("dialogue/" + f.get("image").asString());
+    ASSERT_TRUE(atlas.frames);
+    Ref<FlxSprite> sprite = spriteOf(atlas);
+    const Dynamic anims = f.get("animations");
+    ASSERT_TRUE(anims.isArray());
+    ASSERT_GT(anims.length(), 0);
+    for (int i = 0; i < anims.length(); ++i) {
+      const Dynamic e = anims.at(i);
+      const std::string anim = e.get("anim").asString();
+      SCOPED_TRACE(anim);
+      EXPECT_TRUE(isNumberPair(e.get("loop_offsets")));
+      EXPECT_TRUE(isNumberPair(e.get("idle_offsets")));
+      sprite->animation->addByPrefix(anim, e.get("loop_name").asString(), 24, true);
+      sprite->animation->addByPrefix(anim + "-IDLE", e.get("idle_name").asString(), 24, true);
+      const auto talk = framesOf(*sprite, anim), idle = framesOf(*sprite, anim + "-IDLE");
+      EXPECT_GT(talk.size(), 1u) << "talking needs moving frames";
+      EXPECT_FALSE(idle.empty());
+      for (int32_t t : talk) EXPECT_EQ(std::count(idle.begin(), idle.end(), t), 0) << "talking shows an idle frame";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,46 @@ TEST(DataLists, IntroLinesArePairs) {
     EXPECT_LT(cut + 2, line.size()) << line;
     EXPECT_EQ(line.find("--", cut + 2), std::string::npos) << line;
   }
+}
+
+// The story week opens with a dialogue: its first song's folder holds the
+// dialogue file and the script that opens it before the count-in. Every
+// line is spoken by a portrait the game has, in one of that portrait's
+// expressions, with a bubble type the box knows and a typing speed.
+TEST(DataDialogue, TheStoryWeeksFirstSongOpensWithADialogueOfKnownPortraitsAndExpressions) {
+  const Dynamic week = Json::parse(content_test::text("assets/weeks/week1.json").value_or("{}"));
+  ASSERT_GT(week.get("songs").length(), 0);
+  const std::string song = songPath(week.get("songs").at(0).at(0).asString());
+  const auto script = content_test::text("assets/data/" + song + "/script.lua");
+  ASSERT_TRUE(script) << "no song script opens the dialogue";
+  EXPECT_NE(script->find("startDialogue('dialogue')"), std::string::npos);
+  EXPECT_NE(script->find("isStoryMode"), std::string::npos) << "free play goes straight to the count-in";
+
+  const auto text = content_test::text("assets/data/" + song + "/dialogue.json");
+  ASSERT_TRUE(text);
+  const Dynamic lines = Json::parse(*text).get("dialogue");
+  ASSERT_TRUE(lines.isArray());
+  ASSERT_GE(lines.length(), 2);
+  std::set<std::string> speakers;
+  for (int i = 0; i < lines.length(); ++i) {
+    SCOPED_TRACE(i);
+    const Dynamic line = lines.at(i);
+    ASSERT_TRUE(line.get("portrait").isString());
+    const std::string portrait = line.get("portrait").asString();
+    speakers.insert(portrait);
+    const auto file = content_test::text("assets/images/dialogue/" + portrait + ".json");
+    ASSERT_TRUE(file) << portrait << " has no portrait file";
+    const Dynamic anims = Json::parse(*file).get("animations");
+    std::set<std::string> expressions;
+    for (int a = 0; a < anims.length(); ++a) expressions.insert(anims.at(a).get("anim").asString());
+    EXPECT_TRUE(expressions.count(line.get("expression").asString())) << line.get("expression").asString();
+    ASSERT_TRUE(line.get("text").isString());
+    EXPECT_FALSE(line.get("text").asString().empty());
+    EXPECT_TRUE(line.get("boxState").asString() == "normal" || line.get("boxState").asString() == "angry");
+    ASSERT_TRUE(line.get("speed").isNumber());
+    EXPECT_GT(line.get("speed").asNumber(), 0) << "each line is typed";
+  }
+  EXPECT_EQ(speakers, (std::set<std::string>{"bf", "dad"})) << "the player and the week's opponent talk";
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST(ContentInventory, EverySoundAndMusicKeyIsInItsLibrary) {
     want.push_back(sound(k));
   want.push_back(sharedSound("brindlecast_intro"));
   for (const char* k : {"ombrivo", "quenlow", "velloran", "gameOver", "gameOverEnd", "sketchgameOver", "sketchgameOverEnd",
-                        "offsetSong"})
+                        "offsetSong", "pixelCalm", "pixelCalmScary"})
     want.push_back(music(k));
   for (const char* k : {"oldPlazmo", "modernPlazmo"}) want.push_back(sharedMusic(k));
   const auto gone = missing(want);

@@ -31,6 +31,7 @@ const Piece kPieces[] = {
     {"modernPlazmo", kit::Library::Shared, true},    {"gameOver", kit::Library::Default, true},
     {"gameOverEnd", kit::Library::Default, false},   {"sketchgameOver", kit::Library::Default, true},
     {"sketchgameOverEnd", kit::Library::Default, false}, {"offsetSong", kit::Library::Default, true},
+    {"pixelCalm", kit::Library::Default, true},      {"pixelCalmScary", kit::Library::Default, true},
 };
 
 bool decodeMusic(const Piece& p, platform::audio::PcmData& pcm) {

@@ -3,7 +3,8 @@
 // WholeSongRun.h): the story menu opens on it, accept starts it, every song
 // of the week is played through with every note hit, one after the other,
 // and the week's end leaves for the menus with the week saved as finished
-// and its score the sum of its songs' scores.
+// and its score the sum of its songs' scores. A song that opens with a
+// dialogue is talked through by accept first.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "source/objects/TrackerFlxText.h"
 #include "source/play/LoadingScreen.h"
 #include "source/play/PlayState.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace story_week_test {
@@ -126,6 +128,12 @@ TEST_F(StoryWeekTest, TheBuiltInWeekPlayedThroughByKeysIsSavedAsFinished) {
       ASSERT_TRUE(song->loadingScreen && song->loadingScreen->songNameText);
       std::string title = credits.get("songName").asString();
       EXPECT_EQ(song->loadingScreen->songNameText->get_text(), title);
+      // A song that opens with a talk waits for it: accept completes each
+      // line and goes on, and after the last closes it.
+      for (int presses = 0; presses < 40 && song->morvaDialogue && !song->morvaDialogue->dialogueEnded; ++presses)
+        run.pressKey(SDL_SCANCODE_RETURN);
+      run.play(nullptr, [&] { return song->morvaDialogue == nullptr; }, 600);
+      EXPECT_FALSE(song->morvaDialogue);
       const PlayerPart part = bt_test::readPlayerPart(id);
       run.play(
           &part,

@@ -4,42 +4,24 @@
 #include <cmath>
 
 #include "engine/FlxG.h"
+#include "engine/addons/ui/DropDownParts.h"
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUISpriteButton.h"
 #include "engine/addons/ui/FlxUIText.h"
-#include "engine/addons/ui/U.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/ui/FlxButtonEvent.h"
 #include "engine/util/FlxStringUtil.h"
-#include "platform/geom/Rectangle.h"
 #include "runtime/Reflect.h"
-
-namespace {
-
-// A nine-slice box of the default skin at width × height.
-Ref<FlxUI9SliceSprite> boxSprite(double width, double height) {
-  FlxUI9SliceSprite::Options o;
-  o.slice9 = std::vector<int32_t>{1, 1, 14, 14};
-  return make<FlxUI9SliceSprite>(0, 0, FlxGraphicSource(FlxUIAssets::IMG_BOX), platform::Rectangle(0, 0, width, height),
-                                 o);
-}
-
-std::string labelText(FlxUIButton& button) {
-  Ref<FlxUIText> label = button.getLabel();
-  return label ? label->get_text() : std::string();
-}
-
-}  // namespace
 
 // ---- header
 
 FlxUIDropDownHeader::FlxUIDropDownHeader(int32_t width, Ref<FlxSprite> bg, Ref<FlxUIText> txt,
                                          Ref<FlxUISpriteButton> btn)
     : FlxUIGroup(0, 0), background(std::move(bg)), text(std::move(txt)), button(std::move(btn)) {
-  if (!background) background = boxSprite(width, 20);
+  if (!background) background = dropdown::box(width, 20);
   if (!button) {
     auto mark = make<FlxSprite>(0, 0);
     mark->loadGraphic(FlxGraphicSource(FlxUIAssets::IMG_DROPDOWN));
@@ -87,39 +69,18 @@ FlxUIDropDownMenu::FlxUIDropDownMenu(double x, double y, const std::optional<Dat
   header = std::move(head);
   dropPanel = std::move(panel);
   if (!header) header = make<FlxUIDropDownHeader>();
-  if (!dropPanel) dropPanel = boxSprite(headerWidth(), rowHeight());
-  if (data) {
-    for (size_t i = 0; i < data->size(); ++i) {
-      const StrNameLabel* item = (*data)[i].get();
-      list.push_back(makeListButton(static_cast<int32_t>(i), item ? item->label : "", item ? item->name : ""));
-    }
-    // An empty list selects nothing.
-    if (!data->empty()) {
-      const StrNameLabel* first = data->front().get();
-      selectSomething(first ? first->name : "", first ? first->label : "");
-    }
-  } else if (buttonList) {
-    for (const Ref<FlxUIButton>& b : *buttonList) {
-      list.push_back(b);
-      if (!b) continue;
-      b->resize(headerWidth(), rowHeight());
-      b->set_x(1);
-    }
-  }
+  if (!dropPanel) dropPanel = dropdown::box(headerWidth(), rowHeight());
+  dropdown::fillEntries(list, data, buttonList, headerWidth(), rowHeight(),
+                        [this](int32_t i, const std::string& label, const std::string& name) {
+                          return makeListButton(i, label, name);
+                        });
+  // An empty list selects nothing.
+  if (const StrNameLabel* first = dropdown::firstEntry(data)) selectSomething(first->name, first->label);
   updateButtonPositions();
-  dropPanel->set_visible(false);
-  add(dropPanel);
-  for (const Ref<FlxUIButton>& b : list) {
-    if (!b) continue;
-    add(b);
-    b->set_visible(false);
-  }
-  if (header->button) {
-    Weak<FlxUIDropDownMenu> self(this);
-    header->button->onUp->callback = [self] {
-      if (FlxUIDropDownMenu* d = self.get()) d->onDropdown();
-    };
-  }
+  Weak<FlxUIDropDownMenu> self(this);
+  dropdown::addClosed(*this, *dropPanel, list, *header, [self] {
+    if (FlxUIDropDownMenu* d = self.get()) d->onDropdown();
+  });
   add(header);
 }
 
@@ -134,59 +95,17 @@ double FlxUIDropDownMenu::headerWidth() const {
 }
 
 Ref<FlxUIButton> FlxUIDropDownMenu::makeListButton(int32_t index, const std::string& label, const std::string& id) {
-  const double W = headerWidth(), H = rowHeight();
-  auto t = make<FlxUIButton>(0, 0, label);
-  t->broadcastToFlxUI = false;
   Weak<FlxUIDropDownMenu> self(this);
-  t->onUp->callback = [self, index] {
+  return dropdown::entryButton(headerWidth(), rowHeight(), label, id, [self, index] {
     if (FlxUIDropDownMenu* d = self.get()) d->onClickItem(index);
-  };
-  t->name = id;
-  const std::vector<int32_t> slice{1, 1, 3, 3};
-  t->loadGraphicSlice9(std::vector<FlxGraphicSource>{FlxGraphicSource(FlxUIAssets::IMG_INVIS),
-                                                     FlxGraphicSource(FlxUIAssets::IMG_HILIGHT),
-                                                     FlxGraphicSource(FlxUIAssets::IMG_HILIGHT)},
-                       static_cast<int32_t>(std::trunc(W)), static_cast<int32_t>(std::trunc(H)),
-                       std::vector<std::vector<int32_t>>{slice, slice, slice}, 0);
-  if (t->labelOffsets.size() >= 3 && t->labelOffsets[2]) t->labelOffsets[2]->set_y(t->labelOffsets[2]->get_y() - 1);
-  t->up_color = 0xFF000000;
-  t->over_color = 0xFFFFFFFF;
-  t->down_color = 0xFFFFFFFF;
-  t->resize(W - 2, H - 1);
-  if (Ref<FlxUIText> l = t->getLabel()) l->set_alignment(std::string("left"));
-  t->autoCenterLabel();
-  t->set_x(1);
-  for (const Ref<FlxPoint>& p : t->labelOffsets)
-    if (p) p->set_x(p->get_x() + 2);
-  return t;
+  });
 }
 
 void FlxUIDropDownMenu::setData(const std::optional<Data>& data) {
   if (data) {
-    for (size_t i = 0; i < data->size(); ++i) {
-      const StrNameLabel* item = (*data)[i].get();
-      const std::string name = item ? item->name : "", label = item ? item->label : "";
-      if (i < list.size() && list[i]) {
-        U::setButtonLabel(list[i].get(), label);
-        list[i]->name = name;
-        continue;
-      }
-      Ref<FlxUIButton> b = makeListButton(static_cast<int32_t>(i), label, name);
-      // A missing entry is filled in place, so index i stays item i.
-      if (i < list.size()) list[i] = b;
-      else list.push_back(b);
-      add(b);
-      b->set_visible(false);
-    }
-    while (list.size() > data->size()) {
-      Ref<FlxUIButton> b = list.back();
-      list.pop_back();
-      if (!b) continue;
-      b->set_visible(false);
-      b->set_active(false);
-      remove(b.get(), true);
-      b->destroy();
-    }
+    dropdown::replaceEntries(*this, list, *data, [this](int32_t i, const std::string& label, const std::string& name) {
+      return makeListButton(i, label, name);
+    });
     if (!data->empty()) {
       const StrNameLabel* first = data->front().get();
       selectSomething(first ? first->name : "", first ? first->label : "");
@@ -201,32 +120,16 @@ void FlxUIDropDownMenu::setData(const std::optional<Data>& data) {
 }
 
 void FlxUIDropDownMenu::selectSomething(const std::optional<std::string>& id, const std::optional<std::string>& label) {
-  if (header && header->text) header->text->set_text(label.value_or(""));
-  set_selectedId(id);
-  set_selectedLabel(label);
+  dropdown::select(_selectedId, _selectedLabel, list, header.get(), id, label);
 }
 
 std::optional<std::string> FlxUIDropDownMenu::set_selectedId(const std::optional<std::string>& id) {
-  if (id == _selectedId) return id;
-  for (const Ref<FlxUIButton>& b : list) {
-    if (!b || b->name != id) continue;
-    _selectedId = id;
-    _selectedLabel = labelText(*b);
-    if (header && header->text) header->text->set_text(*_selectedLabel);
-    break;
-  }
+  dropdown::selectById(_selectedId, _selectedLabel, list, header.get(), id);
   return id;
 }
 
 std::optional<std::string> FlxUIDropDownMenu::set_selectedLabel(const std::optional<std::string>& label) {
-  if (label == _selectedLabel || !label) return label;
-  for (const Ref<FlxUIButton>& b : list) {
-    if (!b || !b->getLabel() || b->getLabel()->get_text() != *label) continue;
-    _selectedId = b->name;
-    _selectedLabel = label;
-    if (header && header->text) header->text->set_text(*label);
-    break;
-  }
+  dropdown::selectByLabel(_selectedId, _selectedLabel, list, header.get(), label);
   return label;
 }
 
@@ -339,7 +242,7 @@ void FlxUIDropDownMenu::onClickItem(int32_t index) {
   FlxUIButton* item = getBtnByIndex(index);
   if (!item) return;
   const std::string id = item->name.value_or("");
-  selectSomething(id, labelText(*item));
+  selectSomething(id, dropdown::labelOf(*item));
   showList(false);
   // From a copy: the callback may destroy this drop-down, which drops it.
   if (Callback cb = callback) cb(id);
@@ -347,24 +250,16 @@ void FlxUIDropDownMenu::onClickItem(int32_t index) {
   if (broadcastToFlxUI) FlxUI::event(CLICK_EVENT, Dynamic(Ref<Object>(this)), Dynamic(id), params_);
 }
 
-FlxUIButton* FlxUIDropDownMenu::getBtnById(const std::string& id) const {
-  for (const Ref<FlxUIButton>& b : list)
-    if (b && b->name == id) return b.get();
-  return nullptr;
-}
+FlxUIButton* FlxUIDropDownMenu::getBtnById(const std::string& id) const { return dropdown::byId(list, id); }
 
-FlxUIButton* FlxUIDropDownMenu::getBtnByIndex(int32_t index) const {
-  return index >= 0 && index < count() ? list[static_cast<size_t>(index)].get() : nullptr;
-}
+FlxUIButton* FlxUIDropDownMenu::getBtnByIndex(int32_t index) const { return dropdown::byIndex(list, index); }
 
 void FlxUIDropDownMenu::changeLabelById(const std::string& id, const std::string& label) {
-  if (FlxUIButton* b = getBtnById(id))
-    if (Ref<FlxUIText> l = b->getLabel()) l->set_text(label);
+  dropdown::relabel(getBtnById(id), label);
 }
 
 void FlxUIDropDownMenu::changeLabelByIndex(int32_t index, const std::string& label) {
-  if (FlxUIButton* b = getBtnByIndex(index))
-    if (Ref<FlxUIText> l = b->getLabel()) l->set_text(label);
+  dropdown::relabel(getBtnByIndex(index), label);
 }
 
 bool FlxUIDropDownMenu::set_skipButtonUpdate(bool value) {
@@ -374,14 +269,7 @@ bool FlxUIDropDownMenu::set_skipButtonUpdate(bool value) {
 }
 
 bool FlxUIDropDownMenu::set_visible(bool value) {
-  const bool panelShown = dropPanel && dropPanel->get_visible();
-  std::vector<bool> shown;
-  shown.reserve(list.size());
-  for (const Ref<FlxUIButton>& b : list) shown.push_back(b && b->get_visible());
-  FlxUIGroup::set_visible(value);
-  if (dropPanel) dropPanel->set_visible(panelShown);
-  for (size_t i = 0; i < list.size() && i < shown.size(); ++i)
-    if (list[i]) list[i]->set_visible(shown[i]);
+  dropdown::setVisibleKeepingList(dropPanel.get(), list, [this, value] { FlxUIGroup::set_visible(value); });
   return value;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <set>
 #include <string>
@@ -56,6 +58,31 @@ Dynamic dialogueReadJson(const std::string& path) {
   return *value;
 }
 
+// The JSON type a key of a dialogue or portrait record should have.
+enum class DialogueKind { Text, Number, Bool, List };
+
+bool dialogueIs(const Dynamic& v, DialogueKind kind) {
+  switch (kind) {
+    case DialogueKind::Text: return v.isString();
+    case DialogueKind::Number: return v.isNumber();
+    case DialogueKind::Bool: return v.isBool();
+    case DialogueKind::List: return v.isArray();
+  }
+  return false;
+}
+
+// Reports every key of `record` that is present with another type than the
+// one it should have: such a value is taken as absent.
+void dialogueCheckTypes(const Dynamic& record, std::initializer_list<std::pair<const char*, DialogueKind>> keys,
+                        const std::string& where) {
+  static constexpr const char* kNames[] = {"a text", "a number", "true or false", "a list"};
+  for (const auto& [key, kind] : keys) {
+    const Dynamic v = record.get(key);
+    if (v.isNull() || dialogueIs(v, kind)) continue;
+    BT_TRACE(where + ": \"" + key + "\" is not " + kNames[static_cast<int>(kind)] + "; it is taken as absent");
+  }
+}
+
 void dialogueDrop(FlxSpriteGroup& group, Ref<Alphabet>& text) {
   if (!text) return;
   Ref<Alphabet> old = std::move(text);
@@ -97,9 +124,26 @@ void DialogueCharacter::reloadCharacterJson(const std::string& character) {
   const std::string relative = "images/dialogue/" + character + ".json";
   std::string path = Paths::modFolders(relative);
   if (!Paths::existsOnDisk(path)) path = "assets/" + relative;
-  if (!Paths::existsOnDisk(path)) path = std::string("assets/images/dialogue/") + DEFAULT_CHARACTER + ".json";
+  if (!Paths::existsOnDisk(path)) {
+    if (character != DEFAULT_CHARACTER)
+      BT_TRACE("Dialogue portrait \"" + character + "\" has no portrait file; the default portrait is shown");
+    path = std::string("assets/images/dialogue/") + DEFAULT_CHARACTER + ".json";
+  }
   jsonFile = dialogueReadJson(path);
-  if (!jsonFile.isRecord()) jsonFile = Dynamic::record();
+  if (!jsonFile.isRecord()) {
+    if (!jsonFile.isNull()) BT_TRACE(path + ": the portrait file is not a record; the portrait shows nothing");
+    jsonFile = Dynamic::record();
+    return;
+  }
+  dialogueCheckTypes(jsonFile,
+                     {{"image", DialogueKind::Text},
+                      {"dialogue_pos", DialogueKind::Text},
+                      {"no_antialiasing", DialogueKind::Bool},
+                      {"position", DialogueKind::List},
+                      {"scale", DialogueKind::Number},
+                      {"animations", DialogueKind::List}},
+                     path);
+  if (!jsonFile.get("image").isString()) BT_TRACE(path + ": the portrait names no image; it shows nothing");
 }
 
 void DialogueCharacter::reloadAnimations() {
@@ -108,7 +152,11 @@ void DialogueCharacter::reloadAnimations() {
   for (int32_t i = 0; i < list.length(); ++i) {
     const Dynamic entry = list.at(i);
     const std::string name = dialogueText(entry.get("anim"));
-    if (!entry.isRecord() || name.empty()) continue;
+    if (!entry.isRecord() || name.empty()) {
+      BT_TRACE("Dialogue portrait \"" + curCharacter + "\": animation " + std::to_string(i + 1) +
+               " has no name and is left out");
+      continue;
+    }
     animation->addByPrefix(name, dialogueText(entry.get("loop_name")), 24, isGhost);
     animation->addByPrefix(name + IDLE_SUFFIX, dialogueText(entry.get("idle_name")), 24, true);
     dialogueAnimations[name] = entry;
@@ -256,6 +304,7 @@ void DialogueBoxMorva::spawnCharacters() {
     const std::string pos = portrait->dialoguePos();
     if (pos == "center") {
       x = FlxG::width / 2.0 - portrait->get_width() / 2;
+      portrait->set_x(x);  // centred across; it waits below the screen
       y = portrait->get_y();
       portrait->set_y(FlxG::height + 50);
     } else if (pos == "right") {
@@ -274,11 +323,21 @@ void DialogueBoxMorva::spawnCharacters() {
 
 void DialogueBoxMorva::startNextDialog() {
   Dynamic curDialogue = line(currentText);
+  const std::string where = "Dialogue line " + std::to_string(currentText + 1);
   if (!curDialogue.isRecord()) {
     // A line that is not a record is spoken as a blank by the first portrait.
+    BT_TRACE(where + " is not a record; it is spoken as a blank");
     curDialogue = Dynamic::record();
     dialogueList.get("dialogue").setAt(currentText, curDialogue);
   }
+  dialogueCheckTypes(curDialogue,
+                     {{"portrait", DialogueKind::Text},
+                      {"expression", DialogueKind::Text},
+                      {"text", DialogueKind::Text},
+                      {"boxState", DialogueKind::Text},
+                      {"speed", DialogueKind::Number},
+                      {"sound", DialogueKind::Text}},
+                     where);
   if (dialogueText(curDialogue.get("text")).empty()) curDialogue.set("text", Dynamic(" "));
   if (!curDialogue.get("boxState").isString()) curDialogue.set("boxState", Dynamic("normal"));
   if (!curDialogue.get("speed").isNumber() || std::isnan(curDialogue.get("speed").asNumber()))

@@ -7,7 +7,9 @@
 // owner back once and kills itself.
 //
 // The dialogue record and the portrait files are content: every value is
-// read through a type check and a wrong or missing one takes its default.
+// read through a type check and a wrong or missing one takes its default; a
+// value of the wrong type, a portrait without a file and an animation entry
+// without a name are reported.
 // Portrait names are looked up through the path confinement, so a name never
 // leaves the dialogue folders. The box's music fade, the portraits and the
 // typed text belong to the box: `destroy` lets them go, and a box destroyed

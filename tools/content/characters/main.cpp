@@ -1,5 +1,5 @@
 // Makes the cast: every character's atlas and character file, the health
-// icons, the story-menu characters and the player's dialogue portrait.
+// icons, the story-menu characters and the dialogue portraits.
 
 #include <algorithm>
 #include <cmath>
@@ -217,27 +217,46 @@ void writeMenuCharacter(kit::Content& out, const Character& c, PoseCache& cache,
   out.writeText("assets/images/menucharacters/" + m.name + ".json", json);
 }
 
-// The player's dialogue portrait: a bust, larger than on stage, facing left
-// (it stands on the right of the box), with three expressions.
-void writePortrait(kit::Content& out, const Character& bf) {
-  Canvas canvas{420, 330, 693, 195};
-  Look look = scaled(bf.look, 2.0);
+// A dialogue portrait: a bust of a cast member, larger than on stage, facing
+// the middle of the box from its side, with a talking and an idle animation
+// per expression (images/dialogue/<id>.json with its atlas).
+struct PortraitExpression {
+  std::string anim, talk, idle;
+  Face face;
+  double arm;
+};
+struct PortraitSpec {
+  std::string id;
+  std::string side;  // "left" faces right, "right" faces left
+  Canvas canvas;
+  double scale;
+  std::vector<PortraitExpression> expressions;
+};
+
+// The bust ends in a fade over its lowest rows instead of a cut across the
+// body, since the bubble covers only part of the width below it.
+Ref<platform::BitmapData> fadedBust(Ref<platform::BitmapData> frame, int rows) {
+  const int h = frame->height();
+  for (int y = std::max(0, h - rows); y < h; ++y) {
+    const double keep = double(h - 1 - y) / rows;
+    for (int x = 0; x < frame->width(); ++x) {
+      const uint32_t c = frame->getPixel32(x, y);
+      const uint32_t a = static_cast<uint32_t>(std::lround(((c >> 24) & 0xFF) * keep));
+      frame->setPixel32(x, y, (a << 24) | (c & 0xFFFFFF));
+    }
+  }
+  return frame;
+}
+
+void writePortrait(kit::Content& out, const Character& c, const PortraitSpec& spec) {
+  constexpr int kFadeRows = 90;
+  Look look = scaled(c.look, spec.scale);
   look.prop = nullptr;  // both hands free for gestures
-  struct Expression {
-    std::string anim, talk, idle;
-    Face face;
-    double arm;
-  };
-  const std::vector<Expression> expressions{
-      {"talk", "BF Portrait Talk", "BF Portrait Idle", {Mouth::Smile, Eyes::Open, Brows::Calm, 0.6}, 40},
-      {"happy", "BF Portrait Happy talk", "BF Portrait Happy wait", {Mouth::Grin, Eyes::Closed, Brows::Up, 0}, 150},
-      {"worried", "BF Portrait Worried talk", "BF Portrait Worried wait", {Mouth::Frown, Eyes::Sad, Brows::Worried, -0.4},
-       100},
-  };
+  const bool facingLeft = spec.side == "right";
   kit::SparrowAtlas atlas;
   std::string animations;
-  for (size_t i = 0; i < expressions.size(); ++i) {
-    const Expression& e = expressions[i];
+  for (size_t i = 0; i < spec.expressions.size(); ++i) {
+    const PortraitExpression& e = spec.expressions[i];
     Pose rest;
     rest.armFront[0] = e.arm * 0.6, rest.armFront[1] = e.arm + 20;
     rest.armBack[0] = -10, rest.armBack[1] = 0;
@@ -247,21 +266,37 @@ void writePortrait(kit::Content& out, const Character& bf) {
       Pose p = rest;
       p.face.mouth = mouth;
       p.head = mouth == Mouth::Wide ? -3 : 0;
-      talk.push_back(drawFigure(canvas, look, p, true));
+      talk.push_back(fadedBust(drawFigure(spec.canvas, look, p, facingLeft), kFadeRows));
     }
     atlas.add(e.talk, talk);
     atlas.expect(e.talk, 4);
-    atlas.add(e.idle, {drawFigure(canvas, look, rest, true)});
+    atlas.add(e.idle, {fadedBust(drawFigure(spec.canvas, look, rest, facingLeft), kFadeRows)});
     atlas.expect(e.idle, 1);
     animations += "\t\t{\n\t\t\t\"anim\": " + quoted(e.anim) + ",\n\t\t\t\"loop_name\": " + quoted(e.talk) +
                   ",\n\t\t\t\"loop_offsets\": [0, 0],\n\t\t\t\"idle_name\": " + quoted(e.idle) +
-                  ",\n\t\t\t\"idle_offsets\": [0, 0]\n\t\t}" + (i + 1 < expressions.size() ? "," : "") + "\n";
+                  ",\n\t\t\t\"idle_offsets\": [0, 0]\n\t\t}" + (i + 1 < spec.expressions.size() ? "," : "") + "\n";
   }
-  if (!atlas.write(out, "dialogue/bf")) return;
-  out.writeText("assets/images/dialogue/bf.json", "{\n\t\"animations\": [\n" + animations +
-                                                      "\t],\n\t\"no_antialiasing\": false,\n\t\"image\": \"bf\",\n"
-                                                      "\t\"position\": [0, 0],\n\t\"dialogue_pos\": \"right\",\n"
-                                                      "\t\"scale\": 1\n}\n");
+  if (!atlas.write(out, "dialogue/" + spec.id)) return;
+  out.writeText("assets/images/dialogue/" + spec.id + ".json",
+                "{\n\t\"animations\": [\n" + animations + "\t],\n\t\"no_antialiasing\": false,\n\t\"image\": " +
+                    quoted(spec.id) + ",\n\t\"position\": [0, 0],\n\t\"dialogue_pos\": " + quoted(spec.side) +
+                    ",\n\t\"scale\": 1\n}\n");
+}
+
+// The portraits the built-in dialogues use: the player on the right, the
+// first week's opponent on the left.
+std::vector<PortraitSpec> portraits() {
+  return {
+      {"bf", "right", {520, 360, 733, 295}, 2.0,
+       {{"talk", "BF Portrait Talk", "BF Portrait Idle", {Mouth::Smile, Eyes::Open, Brows::Calm, 0.6}, 40},
+        {"happy", "BF Portrait Happy talk", "BF Portrait Happy wait", {Mouth::Grin, Eyes::Closed, Brows::Up, 0}, 150},
+        {"worried", "BF Portrait Worried talk", "BF Portrait Worried wait",
+         {Mouth::Frown, Eyes::Sad, Brows::Worried, -0.4}, 100}}},
+      {"dad", "left", {520, 360, 729, 225}, 1.6,
+       {{"talk", "Dad Portrait Talk", "Dad Portrait Idle", {Mouth::Smile, Eyes::Open, Brows::Calm, 0.2}, 40},
+        {"angry", "Dad Portrait Angry talk", "Dad Portrait Angry wait", {Mouth::Grit, Eyes::Squint, Brows::Angry, 0},
+         120}}},
+  };
 }
 
 }  // namespace
@@ -283,11 +318,11 @@ int main(int argc, char** argv) {
     };
     for (const MenuCharacter& m : menus)
       if (m.name == c.id) writeMenuCharacter(out, c, cache, m);
-    if (c.id == "bf") {
+    if (c.id == "bf")
       writeIcon(out, "bf-old", kit::enlarged(*iconFace(c, false, true), 5), kit::enlarged(*iconFace(c, true, true), 5),
                 icons);
-      writePortrait(out, c);
-    }
+    for (const PortraitSpec& p : portraits())
+      if (p.id == c.id) writePortrait(out, c, p);
   }
   Character face = plainFace();
   writeIcon(out, "icon-face", iconFace(face, false, false), iconFace(face, true, false), icons);

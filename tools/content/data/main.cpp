@@ -1,7 +1,8 @@
 // The game's data files, written from the catalogue: one week file per
 // catalogue week (weeks/<file>.json) and the week list that names them in
 // order, the character and stage lists the chart editor offers, and the
-// intro lines the title screen picks from ("first--second" per line).
+// intro lines the title screen picks from ("first--second" per line), and
+// the story week's opening dialogue with the song script that opens it.
 //
 // A week's song entry is [title, free-play character, [r, g, b]]: the game
 // turns the title into the song's folder (lower case, blanks as dashes),
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +101,52 @@ constexpr std::array<std::string_view, 12> kIntroLines{
     "the stage is set--so are you", "no skips--no regrets",     "first light--last call",
 };
 
+// The dialogue the story week opens with, spoken before the count-in of
+// its first song (data/<song>/dialogue.json, portraits from
+// images/dialogue/). Each line: speaker, expression, bubble, seconds per
+// letter, text.
+struct DialogueLine {
+  std::string_view portrait, expression, boxState;
+  double speed;
+  std::string_view text;
+};
+constexpr std::string_view kDialogueSong = "first-light";
+constexpr std::array<DialogueLine, 4> kDialogue{{
+    {"dad", "talk", "normal", 0.05, "So you want to sing on my stage?"},
+    {"bf", "talk", "normal", 0.04, "One song. Then we see."},
+    {"dad", "angry", "angry", 0.06, "Then keep up with the beat, kid!"},
+    {"bf", "happy", "normal", 0.04, "Lamps lit, feet ready!"},
+}};
+
+std::string dialogueFile() {
+  std::string text = "{\n\t\"dialogue\": [\n";
+  for (size_t i = 0; i < kDialogue.size(); ++i) {
+    const DialogueLine& l = kDialogue[i];
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "%g", l.speed);
+    text += "\t\t{\n\t\t\t\"portrait\": " + quoted(l.portrait) + ",\n\t\t\t\"expression\": " + quoted(l.expression) +
+            ",\n\t\t\t\"text\": " + quoted(l.text) + ",\n\t\t\t\"boxState\": " + quoted(l.boxState) +
+            ",\n\t\t\t\"speed\": " + speed + "\n\t\t}" + (i + 1 < kDialogue.size() ? "," : "") + "\n";
+  }
+  return text + "\t]\n}\n";
+}
+
+// The song's script: in story mode the first count-in waits for the
+// dialogue; once it has closed (or on a restart of the song) the count-in
+// goes on.
+constexpr std::string_view kDialogueScript =
+    "-- The story week opens with a talk before the first count-in.\n"
+    "local talked = false\n"
+    "\n"
+    "function onStartCountdown()\n"
+    "\tif isStoryMode and not seenCutscene and not talked then\n"
+    "\t\ttalked = true\n"
+    "\t\tstartDialogue('dialogue')\n"
+    "\t\treturn Function_Stop\n"
+    "\tend\n"
+    "\treturn Function_Continue\n"
+    "end\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +173,10 @@ int main(int argc, char** argv) {
   std::string intro;
   for (std::string_view line : kIntroLines) intro += std::string(line) + "\n";
   out.writeText("assets/data/introText.txt", intro);
+
+  if (!findSong(kDialogueSong)) out.fail("the dialogue's song is missing from the catalogue");
+  out.writeText("assets/data/" + std::string(kDialogueSong) + "/dialogue.json", dialogueFile());
+  out.writeText("assets/data/" + std::string(kDialogueSong) + "/script.lua", std::string(kDialogueScript));
 
   return out.finish();
 }

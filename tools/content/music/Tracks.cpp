@@ -108,6 +108,9 @@ std::vector<Track> tracks() {
       {"modernPlazmo", Library::Shared, 100, {63, false}, 8, 0.5, true, true, false, true, Instrument::Pluck, 0.5},
       {"gameOver", Library::Default, 70, {62, true}, 6, 0.1, false, true, false, false, Instrument::Bell, 0.25},
       {"sketchgameOver", Library::Default, 76, {57, true}, 6, 0.15, false, false, true, false, Instrument::Pluck, 0.3},
+      // The pixel week's dialogue: a calm loop, and its uneasy form in minor.
+      {"pixelCalm", Library::Default, 96, {67, false}, 8, 0.3, false, true, true, false, Instrument::Pluck, 0.4},
+      {"pixelCalmScary", Library::Default, 80, {55, true}, 8, 0.2, false, true, true, false, Instrument::Bell, 0.3},
   };
   std::vector<Track> out;
   for (const LoopSpec& spec : kLoops) out.push_back({spec.key, spec.library, true, loopPiece(spec)});
