@@ -27,6 +27,7 @@
 #include "runtime/Trace.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
+#include "source/data/CharacterFile.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -345,13 +346,20 @@ void ChartingState::updateGrid() {
   }
 }
 
+std::string ChartingState::loadHealthIconFromCharacter(const std::string& character) {
+  Loaded<CharacterFileRecord> file = CharacterFile::load(character);
+  if (!file) file = CharacterFile::load("bf");
+  return file && file->healthicon ? *file->healthicon : std::string("face");
+}
+
 void ChartingState::updateHeads() {
   if (!leftIcon || !rightIcon) return;
   const ChartSection* section = currentSection();
   const bool mustHit = section ? section->mustHitSection : true;
   const bool gf = section && section->gfSection;
-  const std::string player = _song.player1.value_or("bf");
-  const std::string opponent = gf ? _song.gfVersion.value_or("gf") : _song.player2.value_or("dad");
+  const std::string player = loadHealthIconFromCharacter(_song.player1.value_or("bf"));
+  const std::string opponent =
+      loadHealthIconFromCharacter(gf ? _song.gfVersion.value_or("gf") : _song.player2.value_or("dad"));
   leftIcon->changeIcon(mustHit ? player : opponent);
   rightIcon->changeIcon(mustHit ? opponent : player);
 }

@@ -43,6 +43,7 @@ class FlxSound;
 class FlxSprite;
 class FlxText;
 class FlxUICheckBox;
+class FlxUIDropDownMenuCustom;
 class FlxUIInputText;
 class FlxUINumericStepper;
 class FlxUITabMenu;
@@ -140,6 +141,7 @@ class ChartingState : public MusicBeatState {
   Ref<FlxUICheckBox> check_voices;
   Ref<FlxUIInputText> noteSkinInputText;
   Ref<FlxUIInputText> noteSplashesInputText;
+  Ref<FlxUIDropDownMenuCustom> stageDropDown;
   Ref<FlxUINumericStepper> stepperBPM;
   Ref<FlxUINumericStepper> stepperSpeed;
   Ref<FlxUINumericStepper> stepperLength;
@@ -151,6 +153,8 @@ class ChartingState : public MusicBeatState {
   Ref<FlxUINumericStepper> stepperCopy;
   Ref<FlxUINumericStepper> stepperSusLength;
   Ref<FlxUIInputText> strumTimeInputText;
+  Ref<FlxUIDropDownMenuCustom> noteTypeDropDown;
+  Ref<FlxUIDropDownMenuCustom> eventDropDown;
   Ref<FlxText> descText;
   Ref<FlxText> selectedEventText;
   Ref<FlxUIInputText> value1InputText;
@@ -171,6 +175,7 @@ class ChartingState : public MusicBeatState {
   Ref<FlxUINumericStepper> voicesVolume;
   std::vector<Ref<FlxUIInputText>> blockPressWhileTypingOn;
   std::vector<Ref<FlxUINumericStepper>> blockPressWhileTypingOnStepper;
+  std::vector<Ref<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
 
   // The names the song tab's character and stage lists offer, in order.
   std::vector<std::string> characterNames;
@@ -203,6 +208,9 @@ class ChartingState : public MusicBeatState {
   void changeSection(int32_t sec = 0, bool updateMusic = true);
   void updateGrid();
   void updateHeads();
+  // The health icon a character's file names (the default character's when
+  // the file cannot be read).
+  static std::string loadHealthIconFromCharacter(const std::string& character);
   void updateSectionUI();
   void updateNoteUI();
   void updateWaveform();

@@ -15,6 +15,7 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
+#include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "engine/util/FlxSave.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Convert.h"
@@ -85,6 +86,32 @@ std::vector<std::pair<std::string, std::string>> customFiles(const std::string& 
 
 }  // namespace
 
+namespace {
+
+// The ids (file names without ".json") in the character or stage folders of
+// the mods folder, the current mod and the assets, in that order; each name
+// once, after those `seen` holds already.
+void appendFolderIds(std::vector<std::string>& names, std::set<std::string>& seen, const std::string& kind,
+                     bool skipDead) {
+  std::vector<std::string> folders{"mods/" + kind + "/"};
+  if (!Paths::currentModDirectory.empty()) folders.push_back("mods/" + Paths::currentModDirectory + "/" + kind + "/");
+  folders.push_back("assets/" + kind + "/");
+  for (const std::string& folder : folders) {
+    std::optional<std::string> real = Paths::confine(folder);
+    if (!real || !platform::FileSystem::isDirectory(*real)) continue;
+    for (const std::string& entry : platform::FileSystem::readDirectory(*real)) {
+      if (entry.size() <= 5 || entry.compare(entry.size() - 5, 5, ".json") != 0) continue;
+      if (!platform::FileSystem::isFile(platform::FileSystem::join(*real, entry))) continue;
+      const std::string id = entry.substr(0, entry.size() - 5);
+      if (skipDead && id.size() >= 5 && id.compare(id.size() - 5, 5, "-dead") == 0) continue;
+      if (names.size() >= kMaxCustomEntries * 4) return;
+      if (seen.insert(id).second) names.push_back(id);
+    }
+  }
+}
+
+}  // namespace
+
 void ChartingState::addSongUI() {
   Ref<FlxUI> tab = makeTab(*this, "Song");
   UI_songTitle = make<FlxUIInputText>(10, 10, 70, _song.song.value_or(""), 8);
@@ -102,44 +129,85 @@ void ChartingState::addSongUI() {
   };
   tab->add(UI_songTitle);
   tab->add(check_voices);
-  button(*tab, 110, 8, "Save", act(&ChartingState::saveLevel));
-  button(*tab, 200, 8, "Reload Audio", act(&ChartingState::reloadAudio));
-  button(*tab, 200, 38, "Reload JSON", act(&ChartingState::reloadJson));
-  button(*tab, 110, 38, "Load Autosave", act(&ChartingState::loadAutosave));
-  button(*tab, 110, 68, "Load Events", act(&ChartingState::loadEvents));
-  button(*tab, 200, 68, "Save Events", act(&ChartingState::saveEvents));
-  button(*tab, 200, 98, "Clear events", [self] {
+  Ref<FlxUIButton> clearEventsButton = button(*tab, 320, 310, "Clear events", [self] {
     if (ChartingState* e = self.get()) e->askThenRun([self] {
         if (ChartingState* again = self.get()) again->clearEvents();
       });
   });
-  button(*tab, 200, 128, "Clear notes", act(&ChartingState::clearNotes));
+  Ref<FlxUIButton> clearNotesButton = button(*tab, 320, 340, "Clear notes", act(&ChartingState::clearNotes));
+  for (FlxUIButton* destructive : {clearEventsButton.get(), clearNotesButton.get()}) {
+    destructive->set_color(0xFFFF0000);
+    if (Ref<FlxSprite> label = destructive->get_label()) label->set_color(0xFFFFFFFF);
+  }
+  button(*tab, 110, 8, "Save", act(&ChartingState::saveLevel));
+  button(*tab, 110, 38, "Save Events", act(&ChartingState::saveEvents));
+  button(*tab, 200, 8, "Reload Audio", act(&ChartingState::reloadAudio));
+  button(*tab, 200, 38, "Reload JSON", act(&ChartingState::reloadJson));
+  button(*tab, 200, 68, "Load Autosave", act(&ChartingState::loadAutosave));
+  button(*tab, 200, 98, "Load Events", act(&ChartingState::loadEvents));
 
-  stepperBPM = make<FlxUINumericStepper>(10, 70, 1, 1, 1, 400, 3);
+  stepperBPM = make<FlxUINumericStepper>(10, 70, 1, 1, 1, 339, 1);
   stepperBPM->set_value(Conductor::bpm);
   stepperBPM->name = std::string("song_bpm");
   blockPressWhileTypingOnStepper.push_back(stepperBPM);
   stepperSpeed = make<FlxUINumericStepper>(10, stepperBPM->get_y() + 35, 0.1, 1, 0.1, 10, 1);
-  stepperSpeed->set_value(_song.speed.value_or(1));
+  stepperSpeed->set_value(_song.speed.value_or(0));
   stepperSpeed->name = std::string("song_speed");
   blockPressWhileTypingOnStepper.push_back(stepperSpeed);
-  caption(*tab, 10, stepperBPM->get_y() - 15, "Song BPM:");
-  caption(*tab, 10, stepperSpeed->get_y() - 15, "Song Speed:");
   tab->add(stepperBPM);
   tab->add(stepperSpeed);
 
+  // The character list: data/characterList.txt as it is, then the
+  // character files not listed there; the stage list likewise, each once.
   characterNames = listFile("characterList");
-  stageNames = listFile("stageList");
+  std::set<std::string> seen(characterNames.begin(), characterNames.end());
+  appendFolderIds(characterNames, seen, "characters", true);
+  seen.clear();
+  stageNames.clear();
+  for (const std::string& line : listFile("stageList"))
+    if (seen.insert(line).second) stageNames.push_back(line);
+  appendFolderIds(stageNames, seen, "stages", false);
+  if (stageNames.empty()) stageNames.push_back("stage");
 
   noteSkinInputText = make<FlxUIInputText>(10, 280, 150, _song.arrowSkin.value_or(""), 8);
   blockPressWhileTypingOn.push_back(noteSkinInputText);
-  noteSplashesInputText = make<FlxUIInputText>(10, 320, 150, _song.splashSkin.value_or(""), 8);
+  noteSplashesInputText = make<FlxUIInputText>(10, 315, 150, _song.splashSkin.value_or(""), 8);
   blockPressWhileTypingOn.push_back(noteSplashesInputText);
-  caption(*tab, 10, 265, "Note Texture:");
-  caption(*tab, 10, 305, "Note Splashes Texture:");
+  button(*tab, 15, 335, "Change Notes", act(&ChartingState::changeNotes));
   tab->add(noteSkinInputText);
   tab->add(noteSplashesInputText);
-  button(*tab, 170, 278, "Change Notes", act(&ChartingState::changeNotes));
+  caption(*tab, 10, 55, "Song BPM:");
+  caption(*tab, 10, 90, "Song Speed:");
+  caption(*tab, 10, 215, "Opponent:");
+  caption(*tab, 10, 175, "Girlfriend:");
+  caption(*tab, 10, 135, "Boyfriend:");
+  caption(*tab, 150, 135, "Stage:");
+  caption(*tab, 10, 265, "Note Texture:");
+  caption(*tab, 10, 300, "Note Splashes Texture:");
+
+  const auto characters = FlxUIDropDownMenuCustom::makeStrIdLabelArray(characterNames, true);
+  auto characterList = [&](double y, int32_t slot, const std::optional<std::string>& current) {
+    Ref<FlxUIDropDownMenuCustom> list = make<FlxUIDropDownMenuCustom>(10, y, characters, [self, slot](const std::string& id) {
+      if (ChartingState* e = self.get()) e->chooseCharacter(slot, id);
+    });
+    list->set_selectedLabel(current);
+    blockPressWhileScrolling.push_back(list);
+    return list;
+  };
+  Ref<FlxUIDropDownMenuCustom> player1List = characterList(150, 0, _song.player1);
+  Ref<FlxUIDropDownMenuCustom> gfList = characterList(190, 1, _song.gfVersion);
+  Ref<FlxUIDropDownMenuCustom> player2List = characterList(230, 2, _song.player2);
+  stageDropDown = make<FlxUIDropDownMenuCustom>(150, 150, FlxUIDropDownMenuCustom::makeStrIdLabelArray(stageNames, true),
+                                                [self](const std::string& id) {
+                                                  if (ChartingState* e = self.get()) e->chooseStage(id);
+                                                });
+  stageDropDown->set_selectedLabel(_song.stage);
+  blockPressWhileScrolling.push_back(stageDropDown);
+  // Last, so that an open list is drawn over the tab's other widgets.
+  tab->add(player2List);
+  tab->add(gfList);
+  tab->add(player1List);
+  tab->add(stageDropDown);
   UI_box->addGroup(tab);
 }
 
@@ -205,6 +273,16 @@ void ChartingState::addNoteUI() {
   };
   for (const std::string& name : NoteTypes::noteTypeList) addType(name);
   for (const auto& [name, file] : customFiles("custom_notetypes", ".lua")) addType(name);
+  std::vector<std::string> shown;
+  for (const auto& [index, name] : noteTypeIntMap) shown.push_back(index == 0 ? name : std::to_string(index) + ". " + name);
+  Weak<ChartingState> self(this);
+  noteTypeDropDown = make<FlxUIDropDownMenuCustom>(10, 105, FlxUIDropDownMenuCustom::makeStrIdLabelArray(shown, true),
+                                                   [self](const std::string& id) {
+                                                     if (ChartingState* e = self.get()) e->chooseNoteType(id);
+                                                   });
+  blockPressWhileScrolling.push_back(noteTypeDropDown);
+  caption(*tab, 10, 90, "Note type:");
+  tab->add(noteTypeDropDown);
   UI_box->addGroup(tab);
 }
 
@@ -230,7 +308,7 @@ void ChartingState::addEventsUI() {
   value2InputText = make<FlxUIInputText>(20, 150, 100, std::string(""), 8);
   blockPressWhileTypingOn.push_back(value2InputText);
   selectedEventText = make<FlxText>(20, 60, 0, "Selected Event: None");
-  caption(*tab, 20, 10, "Event:");
+  caption(*tab, 20, 30, "Event:");
   caption(*tab, 20, 95, "Value 1:");
   caption(*tab, 20, 135, "Value 2:");
   tab->add(descText);
@@ -238,6 +316,13 @@ void ChartingState::addEventsUI() {
   tab->add(value2InputText);
   tab->add(selectedEventText);
   Weak<ChartingState> self(this);
+  std::vector<std::string> kindNames;
+  for (const ChartEventKind& kind : eventStuff) kindNames.push_back(kind.name);
+  eventDropDown = make<FlxUIDropDownMenuCustom>(20, 50, FlxUIDropDownMenuCustom::makeStrIdLabelArray(kindNames, true),
+                                                [self](const std::string& id) {
+                                                  if (ChartingState* e = self.get()) e->chooseEventKind(id);
+                                                });
+  blockPressWhileScrolling.push_back(eventDropDown);
   button(*tab, 150, 40, "-", [self] {
     if (ChartingState* e = self.get()) e->removeEvent();
   });
@@ -250,6 +335,7 @@ void ChartingState::addEventsUI() {
   button(*tab, 240, 40, ">", [self] {
     if (ChartingState* e = self.get()) e->changeEventSelected(1);
   });
+  tab->add(eventDropDown);
   UI_box->addGroup(tab);
 }
 

@@ -16,7 +16,10 @@
 #include "engine/math/FlxPoint.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
+#include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUIDropDownMenu.h"
 #include "engine/addons/ui/FlxUIInputText.h"
+#include "engine/addons/ui/FlxUIText.h"
 #include "engine/addons/ui/FlxUINumericStepper.h"
 #include "engine/addons/ui/FlxUITypedButton.h"
 #include "engine/addons/ui/FlxUITabMenu.h"
@@ -31,6 +34,8 @@
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/screens/Prompt.h"
@@ -251,6 +256,7 @@ TEST_F(ChartingStateTest, ListChoicesStoreNamesFromTheListsAndRefuseOtherIndices
   editor->stageNames = {"stage", "clouds"};
   editor->chooseCharacter(2, "3");
   EXPECT_EQ(editor->_song.player2, "tuskel");
+  EXPECT_EQ(editor->rightIcon->getCharacter(), "tuskel") << "the opponent's icon follows at once";
   editor->chooseCharacter(0, "1");
   EXPECT_EQ(editor->_song.player1, "dad");
   editor->chooseStage("1");
@@ -264,6 +270,21 @@ TEST_F(ChartingStateTest, ListChoicesStoreNamesFromTheListsAndRefuseOtherIndices
   EXPECT_EQ(traces.count("no stage at list entry -1"), 1);
   editor->chooseStage("x");  // no number: entry 0
   EXPECT_EQ(editor->_song.stage, "stage");
+}
+
+TEST_F(ChartingStateTest, ChoosingAStageFromItsListStoresItsName) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(editor->stageDropDown);
+  const std::vector<std::string>& stages = editor->stageNames;
+  ASSERT_GE(stages.size(), 2u) << "the built-in stages are listed";
+  EXPECT_EQ(editor->stageDropDown->header->text->get_text(), "stage") << "the list shows the chart's stage";
+  FlxSprite& head = *editor->stageDropDown->header->background;
+  click(head.get_x() + head.get_width() / 2, head.get_y() + head.get_height() / 2);
+  FlxUIButton* second = editor->stageDropDown->getBtnByIndex(1);
+  ASSERT_TRUE(second);
+  click(second->get_x() + second->get_width() / 2, second->get_y() + second->get_height() / 2);
+  EXPECT_EQ(editor->_song.stage, stages[1]);
 }
 
 TEST_F(ChartingStateTest, SongTabFieldsSetTheChart) {
