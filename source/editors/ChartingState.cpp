@@ -10,6 +10,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Sound.h"
 #include "platform/geom/Rectangle.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/keyboard/FlxKey.h"
@@ -28,6 +29,7 @@
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/data/CharacterFile.h"
+#include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -560,6 +562,12 @@ bool ChartingState::typingInField() const {
   return false;
 }
 
+bool ChartingState::listOpen() const {
+  for (const Ref<FlxUIDropDownMenuCustom>& list : blockPressWhileScrolling)
+    if (list && list->dropPanel && list->dropPanel->get_visible()) return true;
+  return false;
+}
+
 void ChartingState::update(double elapsed) {
   if (FlxG::sound && FlxG::sound->music) Conductor::songPosition = FlxG::sound->music->get_time();
   if (UI_songTitle) _song.song = UI_songTitle->get_text();
@@ -599,7 +607,7 @@ void ChartingState::update(double elapsed) {
     }
   }
 
-  if (!typingInField() && FlxG::keys) {
+  if (!typingInField() && !listOpen() && FlxG::keys) {
     using S = FlxInputState;
     if (vortex) {
       if (FlxG::keys->checkStatus(FlxKey::LEFT, S::JUST_PRESSED) && curQuant > 0) --curQuant;

@@ -306,6 +306,8 @@ class ChartingState : public MusicBeatState {
   // A text field or a stepper's field has the keyboard: the editor's keys
   // wait.
   bool typingInField() const;
+  // One of the tabs' drop-down lists is open: the editor's keys wait.
+  bool listOpen() const;
 
   // The hit sound the last note pass played, by direction (tests read the
   // key and pan); cleared at the start of every pass.

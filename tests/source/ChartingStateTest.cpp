@@ -741,6 +741,21 @@ TEST_F(ChartingStateTest, InVortexModeANumberKeyPlacesANoteOnItsLane) {
   ASSERT_EQ(editor->_song.notes[3].sectionNotes.size(), 1u);
   EXPECT_EQ(editor->_song.notes[3].sectionNotes[0].data, 2);
   EXPECT_EQ(editor->_song.notes[3].sectionNotes[0].time, 6000) << "at the song position, the section's start";
+  // While a drop-down list is open (or a field has the keyboard) the
+  // number keys belong to it.
+  editor->stageDropDown->showList(true);
+  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_5)});
+  frame();
+  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_5)});
+  frame();
+  editor->stageDropDown->showList(false);
+  editor->UI_songTitle->set_hasFocus(true);
+  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_6)});
+  frame();
+  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_6)});
+  frame();
+  editor->UI_songTitle->set_hasFocus(false);
+  EXPECT_EQ(editor->_song.notes[3].sectionNotes.size(), 1u);
   ChartingState::vortex = false;
 }
 
