@@ -66,7 +66,7 @@ void ChartingState::setSelectedSustain(double value) {
 void ChartingState::setSelectedStrumTime(const std::string& textValue) {
   const double time = parseFloat(textValue);
   // A half-typed or mistyped time leaves the entry where it is.
-  if (!std::isfinite(time) || time < 0 || time > Song::kMaxTimeMs) return;
+  if (!std::isfinite(time) || std::abs(time) > Song::kMaxTimeMs) return;
   if (ChartNote* note = selectedNote()) note->time = time;
   else if (ChartEvent* event = selectedEvent()) event->time = time;
   else return;

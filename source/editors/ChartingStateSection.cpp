@@ -58,13 +58,13 @@ void ChartingState::pasteSection() {
     if (entry.isEvent) {
       ChartEvent event = entry.event;
       event.time += shift;
-      if (event.time < 0) continue;  // before the song's start: nowhere to put it
+      if (std::abs(event.time) > Song::kMaxTimeMs) continue;  // past what a chart can hold
       if (!_song.events) _song.events = std::vector<ChartEvent>();
       _song.events->push_back(std::move(event));
     } else {
       ChartNote note = entry.note;
       note.time += shift;
-      if (note.time < 0) continue;
+      if (std::abs(note.time) > Song::kMaxTimeMs) continue;
       section->sectionNotes.push_back(std::move(note));
     }
   }

@@ -118,6 +118,13 @@ class ChartingStateTest : public SongOnWindowEnv {
     if (editor) editor->ignoreWarnings = ignoreWarnings;
     return editor;
   }
+  // A key pressed and let go, a frame each.
+  void pressKey(SDL_Scancode key) {
+    push({bt_test::keyEvent(SDL_KEYDOWN, key)});
+    frame();
+    push({bt_test::keyEvent(SDL_KEYUP, key)});
+    frame();
+  }
   // A left click at a game position (the window shows the game 1:1).
   void click(double x, double y) {
     push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))});
@@ -536,6 +543,8 @@ TEST_F(ChartingStateTest, TheStrumTimeFieldIgnoresTextThatIsNoTime) {
   EXPECT_EQ(editor->_song.notes[0].sectionNotes[1].time, 500);
   editor->setSelectedStrumTime("750.5");
   EXPECT_EQ(editor->_song.notes[0].sectionNotes[1].time, 750.5);
+  editor->setSelectedStrumTime("1e12");
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[1].time, 750.5) << "past what the chart reader takes back";
 }
 
 TEST_F(ChartingStateTest, ValueFieldsLeaveASelectedNoteAsItIs) {
@@ -734,26 +743,17 @@ TEST_F(ChartingStateTest, InVortexModeANumberKeyPlacesANoteOnItsLane) {
   ASSERT_TRUE(ChartingState::vortex) << "vortex mode comes from the save data";
   editor->changeSection(3);
   frame();
-  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_3)});
-  frame();
-  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_3)});
-  frame();
+  pressKey(SDL_SCANCODE_3);
   ASSERT_EQ(editor->_song.notes[3].sectionNotes.size(), 1u);
   EXPECT_EQ(editor->_song.notes[3].sectionNotes[0].data, 2);
   EXPECT_EQ(editor->_song.notes[3].sectionNotes[0].time, 6000) << "at the song position, the section's start";
   // While a drop-down list is open (or a field has the keyboard) the
   // number keys belong to it.
   editor->stageDropDown->showList(true);
-  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_5)});
-  frame();
-  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_5)});
-  frame();
+  pressKey(SDL_SCANCODE_5);
   editor->stageDropDown->showList(false);
   editor->UI_songTitle->set_hasFocus(true);
-  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_6)});
-  frame();
-  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_6)});
-  frame();
+  pressKey(SDL_SCANCODE_6);
   editor->UI_songTitle->set_hasFocus(false);
   EXPECT_EQ(editor->_song.notes[3].sectionNotes.size(), 1u);
   ChartingState::vortex = false;
