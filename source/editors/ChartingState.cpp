@@ -394,6 +394,8 @@ void ChartingState::updateNoteUI() {
   }
 }
 
+// The waveform's drawing is not built yet: there is no waveform sprite, so
+// a redraw only clears the flag that says a drawing is on it.
 void ChartingState::updateWaveform() { waveformPrinted = false; }
 
 void ChartingState::reloadGridLayer() {
