@@ -15,6 +15,7 @@
 #include "source/data/WeekData.h"
 #include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
+#include "source/editors/ChartingState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/OutdatedState.h"
@@ -102,6 +103,7 @@ const ClassSetup kGameClasses[] = {
     {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
+    {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
 };
 
 }  // namespace

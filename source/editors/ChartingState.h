@@ -1,10 +1,331 @@
 #pragma once
-// The chart editor, as far as the song screen and the notes use it: its
-// note-type list and grid size by name (their storage is the notes',
-// NoteTypes). The editor's screen itself is not built yet.
+// The chart editor: one chart (`_song`) edited section by section on a grid
+// of nine columns (the event column, then eight note lanes, four per
+// singer), with the song's instrumental and voice track playing under it and
+// a tab box of five tabs (song, section, note, events, charting).
+//
+// The chart is the typed record the song screen reads (`ChartData`), so
+// whatever the editor stores is a chart the song screen can play: an action
+// that would store an absent name or a value outside the record's range is
+// refused with a diagnostic and changes nothing.
+//
+// The selected entry is a place in the chart (a note of a section, or an
+// entry of the event list), never a copy: editing it edits the chart. The
+// place is checked before each use, so a selection made stale by a deletion
+// reads as "nothing selected".
+//
+// Class-level values (`curSection`, `lastSong`, `curQuant`, `vortex`) carry
+// the editing position and modes from one opening to the next; the chart
+// itself travels in `PlayState::SONG`.
+//
+// Files: ChartingState.cpp (fields, screen set-up, frame, widget events),
+// ChartingStateTabs.cpp (the tab builders), ChartingStateSong.cpp (song tab
+// actions, files), ChartingStateSection.cpp (section tab actions),
+// ChartingStateNotes.cpp (note and event tabs, note clicks, note pass),
+// ChartEventKinds.cpp (the built-in event list).
 
-#include "runtime/ReflectDecl.h"
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-class ChartingState : public Object {
-  BT_CLASS(ChartingState, Object)
+#include "engine/group/FlxTypedGroup.h"
+#include "source/data/Song.h"
+#include "source/screens/MusicBeatState.h"
+
+class AttachedSprite;
+class FlxObject;
+class FlxSound;
+class FlxSprite;
+class FlxText;
+class FlxUICheckBox;
+class FlxUIDropDownMenuCustom;
+class FlxUIInputText;
+class FlxUINumericStepper;
+class FlxUITabMenu;
+class HealthIcon;
+class Note;
+class StrumNote;
+
+// The built-in event kinds: [name, help text] in the order the events tab
+// lists them (row 0 is the empty name, "no event").
+struct ChartEventKind {
+  std::string name;
+  std::string description;
+};
+const std::vector<ChartEventKind>& builtInChartEventKinds();
+
+class ChartingState : public MusicBeatState {
+  BT_CLASS(ChartingState, MusicBeatState)
+
+ public:
+  // A place in the chart: note `index` of section `section`, or entry
+  // `index` of the event list.
+  struct EntryRef {
+    enum class Kind : uint8_t { Note, Event };
+    Kind kind = Kind::Note;
+    int32_t section = 0;
+    size_t index = 0;
+    bool operator==(const EntryRef&) const = default;
+  };
+  // One entry of the section copy buffer: a note, or an event entry.
+  struct CopiedEntry {
+    bool isEvent = false;
+    ChartNote note;
+    ChartEvent event;
+  };
+
+  static constexpr const char* kProgressWarning = "This action will clear current progress.\n\nProceed?";
+
+  explicit ChartingState(Ref<TransitionData> transIn = nullptr, Ref<TransitionData> transOut = nullptr);
+  ~ChartingState() override;
+
+  // ---- class-level values
+  static int32_t curSection;
+  static std::string lastSong;
+  static int32_t curQuant;
+  static bool vortex;
+  static void initClass();
+  static void shutdownClass();
+
+  // ---- instance fields (the chart, the selection, the editor's state)
+  std::map<int32_t, std::string> noteTypeIntMap;
+  std::map<std::string, int32_t> noteTypeMap;
+  bool ignoreWarnings = false;
+  std::vector<int32_t> undos;
+  std::vector<ChartEventKind> eventStuff;
+  int32_t CAM_OFFSET = 360;
+  int32_t gridMult = 2;
+  int32_t curEventSelected = 0;
+  ChartData _song;
+  std::optional<EntryRef> curSelectedNote;
+  double tempBpm = 0;
+  std::string currentSongName;
+  int32_t curZoom = 1;
+  std::vector<double> zoomList{0.5, 1, 2, 4, 8, 12, 16, 24};
+  std::vector<double> quants{4, 2, 4.0 / 3.0, 1, 0.5};
+  std::string text;
+  int32_t sectionToCopy = 0;
+  std::optional<std::vector<CopiedEntry>> notesCopied;
+  int32_t currentType = 0;
+  double lastConductorPos = 0;
+  double colorSine = 0;
+  bool waveformPrinted = true;
+
+  // ---- display objects and widgets (made by `create` and the tab builders)
+  Ref<FlxUITabMenu> UI_box;
+  Ref<FlxText> bpmTxt;
+  Ref<FlxObject> camPos;
+  Ref<FlxSprite> strumLine;
+  Ref<FlxTypedGroup<StrumNote>> strumLineNotes;
+  Ref<FlxSprite> dummyArrow;
+  Ref<FlxTypedGroup<FlxSprite>> curRenderedSustains;
+  Ref<FlxTypedGroup<Note>> curRenderedNotes;
+  Ref<FlxTypedGroup<FlxSprite>> curRenderedNoteType;
+  Ref<FlxTypedGroup<FlxSprite>> nextRenderedSustains;
+  Ref<FlxTypedGroup<Note>> nextRenderedNotes;
+  Ref<FlxSprite> gridBG;
+  Ref<FlxTypedGroup<FlxSprite>> gridLayer;
+  Ref<FlxSound> vocals;
+  Ref<HealthIcon> leftIcon;
+  Ref<HealthIcon> rightIcon;
+  Ref<FlxText> zoomTxt;
+  // What the last save or load did, in words, on screen under the status.
+  Ref<FlxText> fileStatusText;
+
+  Ref<FlxUIInputText> UI_songTitle;
+  Ref<FlxUICheckBox> check_voices;
+  Ref<FlxUIInputText> noteSkinInputText;
+  Ref<FlxUIInputText> noteSplashesInputText;
+  Ref<FlxUIDropDownMenuCustom> stageDropDown;
+  Ref<FlxUINumericStepper> stepperBPM;
+  Ref<FlxUINumericStepper> stepperSpeed;
+  Ref<FlxUINumericStepper> stepperLength;
+  Ref<FlxUICheckBox> check_mustHitSection;
+  Ref<FlxUICheckBox> check_gfSection;
+  Ref<FlxUICheckBox> check_changeBPM;
+  Ref<FlxUINumericStepper> stepperSectionBPM;
+  Ref<FlxUICheckBox> check_altAnim;
+  Ref<FlxUINumericStepper> stepperCopy;
+  Ref<FlxUINumericStepper> stepperSusLength;
+  Ref<FlxUIInputText> strumTimeInputText;
+  Ref<FlxUIDropDownMenuCustom> noteTypeDropDown;
+  Ref<FlxUIDropDownMenuCustom> eventDropDown;
+  Ref<FlxText> descText;
+  Ref<FlxText> selectedEventText;
+  Ref<FlxUIInputText> value1InputText;
+  Ref<FlxUIInputText> value2InputText;
+  Ref<FlxUICheckBox> check_mute_inst;
+  Ref<FlxUICheckBox> check_mute_vocals;
+  Ref<FlxUICheckBox> check_vortex;
+  Ref<FlxUICheckBox> check_warnings;
+  Ref<FlxUICheckBox> playSoundBf;
+  Ref<FlxUICheckBox> playSoundDad;
+  Ref<FlxUICheckBox> metronome;
+  Ref<FlxUINumericStepper> metronomeStepper;
+  Ref<FlxUINumericStepper> metronomeOffsetStepper;
+  Ref<FlxUICheckBox> disableAutoScrolling;
+  Ref<FlxUICheckBox> waveformEnabled;
+  Ref<FlxUICheckBox> waveformUseInstrumental;
+  Ref<FlxUINumericStepper> instVolume;
+  Ref<FlxUINumericStepper> voicesVolume;
+  std::vector<Ref<FlxUIInputText>> blockPressWhileTypingOn;
+  std::vector<Ref<FlxUINumericStepper>> blockPressWhileTypingOnStepper;
+  std::vector<Ref<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
+
+  // The names the song tab's character and stage lists offer, in order.
+  std::vector<std::string> characterNames;
+  std::vector<std::string> stageNames;
+
+  // ---- the screen
+  void create() override;
+  void update(double elapsed) override;
+  void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
+                const Ref<DynArray>& params) override;
+
+  // ---- tab builders (ChartingStateTabs.cpp)
+  void addSongUI();
+  void addSectionUI();
+  void addNoteUI();
+  void addEventsUI();
+  void addChartingUI();
+
+  // ---- sections and display
+  // Start time in ms of section curSection + offset: the lengths of the
+  // sections before it at the tempo in force in each, as the song clock
+  // counts them (a section with changeBPM brings its own tempo; sections
+  // past the chart's end count 16 steps).
+  double sectionStartTime(int32_t offset = 0) const;
+  double sectionStartOf(int32_t section) const;
+  // Start time of the section after `section`.
+  double sectionEndOf(int32_t section) const { return sectionStartOf(section + 1); }
+  ChartSection* currentSection();
+  void addSection(int32_t lengthInSteps = 16);
+  void changeSection(int32_t sec = 0, bool updateMusic = true);
+  void updateGrid();
+  void updateHeads();
+  // The health icon a character's file names (the default character's when
+  // the file cannot be read).
+  static std::string loadHealthIconFromCharacter(const std::string& character);
+  void updateSectionUI();
+  void updateNoteUI();
+  void updateWaveform();
+  void reloadGridLayer();
+  double getYfromStrum(double strumTime) const;
+  double getStrumTime(double y) const;
+
+  // ---- selection and entries
+  ChartNote* selectedNote();
+  ChartEvent* selectedEvent();
+  // The chart entry a rendered note stands for (none when it matches none).
+  std::optional<EntryRef> entryOf(const Note& note) const;
+  void selectNote(const Note& note);
+  void selectEntry(const EntryRef& entry);
+  void deleteNote(const Note& note);
+  // Adds a note (lane 0-7) to the current section or, for a negative lane,
+  // an event entry; the new entry becomes the selection.
+  void addNote(double strumTime, int32_t lane, int32_t type);
+  void changeEventSelected(int32_t change = 0);
+  void clearEvents();
+  void clearSong();
+  // The grid lane (0-7, -1 for an event marker) of a rendered note.
+  int32_t gridLaneOf(const Note& note) const;
+
+  // ---- song tab (ChartingStateSong.cpp)
+  void setNeedsVoices(bool value);
+  void reloadAudio();
+  // Runs `action` after the progress warning is accepted (at once while
+  // warnings are ignored).
+  void askThenRun(std::function<void()> action);
+  void reloadJson();
+  void loadAutosave();
+  void loadEvents();
+  void clearNotes();
+  void chooseCharacter(int32_t slot, const std::string& id);  // 0 player1, 1 gfVersion, 2 player2
+  void chooseStage(const std::string& id);
+  void changeNotes();
+  void setSongBpm(double value);
+  void loadSong();
+  void generateSong();
+  void loadJson(const std::string& song);
+  bool autosaveSong();
+  // The chart's file text ({"song": chart}, tab-indented) and the events
+  // file's.
+  std::string chartFileText() const;
+  std::string eventsFileText() const;
+  void saveLevel();
+  void saveEvents();
+  // Where the editor saves the chart and events files.
+  static std::string saveFolder();
+  void onSaveComplete(const std::string& path);
+  void onSaveCancel();
+  void onSaveError(const std::string& message);
+  static int32_t sortByTime(const ChartEvent& a, const ChartEvent& b);
+  // True when the chart differs from the one last loaded or saved.
+  bool hasUnsavedEdits() const;
+
+  // ---- section tab (ChartingStateSection.cpp)
+  void copySection();
+  void pasteSection();
+  void clearSection();
+  void swapSection();
+  void copyLastSection(int32_t v);
+  void duetNotes();
+  void mirrorNotes();
+  void setSectionLength(double value);
+  void setSectionBpm(double value);
+
+  // ---- note and events tabs (ChartingStateNotes.cpp)
+  void chooseNoteType(const std::string& id);
+  void setSelectedSustain(double value);
+  void setSelectedStrumTime(const std::string& textValue);
+  void chooseEventKind(const std::string& id);
+  void setEventValue(int32_t which, const std::string& value);
+  void removeEvent();
+  void addEventToEntry();
+
+  // ---- note clicks, vortex and playback feedback (ChartingStateNotes.cpp)
+  // The click pass over the rendered notes under the mouse.
+  void clickNotes(bool control, bool alt);
+  void doANoteThing(double time, int32_t lane, int32_t type);
+  // The per-frame pass: dims passed notes, pulses the selection, flashes
+  // receptors and plays hit sounds (one per direction a frame).
+  void notePass(double elapsed);
+  // The instrumental's end: everything back to the first section, both
+  // tracks paused at 0.
+  void onSongEnd();
+
+  // Whether the metronome ticks between two song positions (ms) at a tempo
+  // and offset: a beat index floor(((position + offset) / (60 / tempo)) /
+  // 1000) crossed.
+  static bool metronomeCrossed(double from, double to, double tempo, double offset);
+  // A text field or a stepper's field has the keyboard: the editor's keys
+  // wait.
+  bool typingInField() const;
+  // One of the tabs' drop-down lists is open: the editor's keys wait.
+  bool listOpen() const;
+
+  // The hit sound the last note pass played, by direction (tests read the
+  // key and pan); cleared at the start of every pass.
+  struct HitSound {
+    std::string key;
+    double pan = 0;
+  };
+  std::vector<HitSound> lastHitSounds;
+
+  // The save-data keys of the charting tab's remembered boxes.
+  static constexpr std::array<const char*, 7> kSettingKeys{"chart_waveform",    "chart_vortex",
+                                                           "ignoreWarnings",    "chart_playSoundBf",
+                                                           "chart_playSoundDad", "chart_metronome",
+                                                           "chart_noAutoScroll"};
+  static bool savedFlag(const char* key);
+  static void storeFlag(const char* key, bool value);
+
+ private:
+  std::string savedText_;  // the chart as last loaded or saved, for hasUnsavedEdits
+  void setFileStatus(const std::string& message);
 };

@@ -878,12 +878,10 @@ void PlayState::startNextDialogue() {
 void PlayState::skipDialogue() { callOnLuas("onSkipDialogue", std::vector<Dynamic>{Dynamic(dialogueCount)}); }
 
 void PlayState::openChartEditor() {
-  // The chart editor is not a screen yet: a chart test goes back to the
-  // first screen, still marked as a chart test.
   persistentUpdate = false;
   paused = true;
   cancelMusicFadeTween();
-  ScreenDirectory::switchTo(ScreenId::MainMenu);
+  ScreenDirectory::switchTo(ScreenId::ChartEditor);
   chartingMode = true;
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "engine/FlxCamera.h"
@@ -171,8 +172,14 @@ void PlayState::update(double elapsed) {
     pauseFromControl();
     if (!isRunning()) return;
   }
-  // The editors are not part of the game yet: the debug keys are left alone
-  // rather than freezing the song with no screen to leave it by.
+  // The chart key opens the chart editor on this chart. The character
+  // editor is not part of the game yet: its key is left alone rather than
+  // freezing the song with no screen to leave it by.
+  if (FlxG::keys && FlxG::keys->anyJustPressed(std::span<const int32_t>(debugKeysChart)) && !endingSong &&
+      !inCutscene) {
+    openChartEditor();
+    return;
+  }
 
   advanceSongClock(elapsed);
   if (!isRunning()) return;

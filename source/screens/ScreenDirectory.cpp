@@ -5,8 +5,8 @@
 #include "runtime/Trace.h"
 #include "source/screens/MusicBeatState.h"
 
-std::array<ScreenDirectory::Maker, 4> ScreenDirectory::makers_{};
-std::array<ScreenDirectory::OverlayMaker, 1> ScreenDirectory::overlayMakers_{};
+std::array<ScreenDirectory::Maker, static_cast<size_t>(ScreenId::Count)> ScreenDirectory::makers_{};
+std::array<ScreenDirectory::OverlayMaker, static_cast<size_t>(OverlayId::Count)> ScreenDirectory::overlayMakers_{};
 
 void ScreenDirectory::set(ScreenId id, Maker maker) { makers_[static_cast<size_t>(id)] = maker; }
 

@@ -3,7 +3,8 @@
 // classes: the song screen goes back to the main menu, a script's song exit
 // to the story or free-play menu. Each screen's class puts its maker here in
 // its own set-up and takes it out in its tear-down, so the screens below it
-// name only the entry. Overlays that a screen of another room opens over
+// name only the entry. The song screen's chart key opens the chart editor
+// through its entry. Overlays that a screen of another room opens over
 // itself (the gameplay modifiers over the song menus) are listed the same way.
 
 #include <array>
@@ -14,8 +15,8 @@
 class FlxState;
 class FlxSubState;
 
-enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay, Options };
-enum class OverlayId : uint8_t { GameplayChangers };
+enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay, Options, ChartEditor, Count };
+enum class OverlayId : uint8_t { GameplayChangers, Count };
 
 class ScreenDirectory {
  public:
@@ -35,6 +36,6 @@ class ScreenDirectory {
   static Ref<FlxSubState> makeOverlay(OverlayId id);
 
  private:
-  static std::array<Maker, 4> makers_;
-  static std::array<OverlayMaker, 1> overlayMakers_;
+  static std::array<Maker, static_cast<size_t>(ScreenId::Count)> makers_;
+  static std::array<OverlayMaker, static_cast<size_t>(OverlayId::Count)> overlayMakers_;
 };

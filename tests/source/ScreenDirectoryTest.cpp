@@ -1,5 +1,6 @@
 // The screens lower folders switch to by entry, and the overlays they open:
-// each class puts its maker in with its class set-up and takes it out with
+// each class (the menus, the options menu, the chart editor, the gameplay
+// modifiers) puts its maker in with its class set-up and takes it out with
 // its tear-down.
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/FlxState.h"
 #include "engine/addons/AddonClasses.h"
 #include "source/boot/GameClasses.h"
+#include "source/editors/ChartingState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
@@ -23,14 +25,15 @@ TEST(ScreenDirectoryTest, EachEntryMakesItsMenuWhileTheMenusAreSetUp) {
   EXPECT_TRUE(dynamic_cast<MainMenuState*>(ScreenDirectory::make(ScreenId::MainMenu).get()));
   EXPECT_TRUE(dynamic_cast<StoryMenuState*>(ScreenDirectory::make(ScreenId::StoryMenu).get()));
   EXPECT_TRUE(dynamic_cast<FreeplayState*>(ScreenDirectory::make(ScreenId::Freeplay).get()));
+  EXPECT_TRUE(dynamic_cast<ChartingState*>(ScreenDirectory::make(ScreenId::ChartEditor).get()));
   EXPECT_NE(ScreenDirectory::make(ScreenId::MainMenu), ScreenDirectory::make(ScreenId::MainMenu))
       << "every call makes a new screen";
 
   shutdownClasses(gameClasses());
   TraceCapture traces;
-  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay})
+  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay, ScreenId::ChartEditor})
     EXPECT_FALSE(ScreenDirectory::make(id));
-  EXPECT_EQ(traces.count("is not set up"), 3);
+  EXPECT_EQ(traces.count("is not set up"), 4);
   initClasses(gameClasses());
 }
 

@@ -43,6 +43,7 @@
 #include "source/core/Paths.h"
 #include "source/data/Highscore.h"
 #include "source/data/Song.h"
+#include "source/editors/ChartingState.h"
 #include "source/data/WeekData.h"
 #include "source/hud/BaseGameHud.h"
 #include "source/hud/ModernPlazmoHud.h"
@@ -406,7 +407,8 @@ TEST_F(SongScreenTest, PracticeBotPlayAndChartTestsSaveNoScore) {
     screen->endSong();
     EXPECT_EQ(Highscore::getScore("first-light", PlayState::storyDifficulty), 0);
     PlayState::chartingMode = false;
-    runUntil<MainMenuState>(100);
+    if (which == 2) EXPECT_TRUE(runUntil<ChartingState>(100)) << "a chart test goes back to the chart editor";
+    else runUntil<MainMenuState>(100);
   }
 }
 

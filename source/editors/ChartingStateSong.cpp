@@ -1,0 +1,294 @@
+// The song tab's actions and the editor's files: the chart and events files
+// it saves, the chart it reloads, the autosave it restores and the events
+// file it loads. Saved files go to the editor's folder in the user's data
+// folder, written to a temporary file and renamed over the old one; the
+// outcome is said on screen either way. Names typed into the song tab reach
+// a path only through the song-path form and the content confinement.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FlxG.h"
+#include "platform/Sound.h"
+#include "engine/addons/ui/FlxUIInputText.h"
+#include "engine/system/FlxSound.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/util/FlxSave.h"
+#include "engine/util/FlxSharedObject.h"
+#include "platform/fs/FileSystem.h"
+#include "runtime/Convert.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "source/core/Conductor.h"
+#include "source/core/CoolUtil.h"
+#include "source/core/Paths.h"
+#include "source/editors/ChartingState.h"
+#include "source/play/PlayState.h"
+#include "source/screens/Prompt.h"
+
+namespace {
+
+// The song-path form of a typed name, or none (with a diagnostic) when the
+// content confinement refuses the folder it names.
+std::optional<std::string> confinedSongName(std::string_view typed) {
+  const std::string name = Paths::formatToSongPath(typed);
+  if (name.empty() || name == "." || name == ".." || !Paths::confine("assets/songs/" + name)) {
+    BT_TRACE("ChartingState: the song name \"" + std::string(typed) + "\" names no song folder; nothing loaded");
+    return std::nullopt;
+  }
+  return name;
+}
+
+// A list index from a drop-down item's id; none when the id is no index of
+// a list of `size` entries.
+std::optional<size_t> listIndex(const std::string& id, size_t size) {
+  const int32_t index = parseInt(id).value_or(0);
+  if (index < 0 || static_cast<size_t>(index) >= size) return std::nullopt;
+  return static_cast<size_t>(index);
+}
+
+}  // namespace
+
+void ChartingState::setNeedsVoices(bool value) { _song.needsVoices = value; }
+
+void ChartingState::reloadAudio() {
+  const std::string typed = UI_songTitle ? UI_songTitle->get_text() : _song.song.value_or("");
+  std::optional<std::string> name = confinedSongName(typed);
+  if (!name) return;
+  currentSongName = *name;
+  loadSong();
+  updateWaveform();
+}
+
+void ChartingState::askThenRun(std::function<void()> action) {
+  openSubState(make<Prompt>(std::string(kProgressWarning), 0, std::move(action), nullptr, ignoreWarnings));
+}
+
+void ChartingState::reloadJson() {
+  askThenRun([this] { loadJson(_song.song.value_or("")); });
+}
+
+void ChartingState::loadJson(const std::string& song) {
+  std::optional<std::string> name = confinedSongName(song);
+  if (!name) return;
+  const int32_t difficulty = PlayState::storyDifficulty;
+  std::string file = *name;
+  if (difficulty >= 0 && static_cast<size_t>(difficulty) < CoolUtil::difficulties.size()) {
+    const std::string d = CoolUtil::difficulties[static_cast<size_t>(difficulty)];
+    if (d != "Normal") file += "-" + Paths::formatToSongPath(d);
+  }
+  Loaded<ChartData> loaded = Song::loadFromJson(file, *name);
+  if (!loaded) {
+    setFileStatus("Could not reload the chart: " + loaded.failure().message);
+    return;
+  }
+  PlayState::SONG = std::move(*loaded);
+  MusicBeatState::resetState();
+}
+
+void ChartingState::loadAutosave() {
+  const Dynamic stored = FlxG::save ? FlxG::save->data.get("autosave") : Dynamic();
+  if (!stored.isString()) {
+    setFileStatus("There is no autosave to load.");
+    return;
+  }
+  Loaded<ChartData> chart = Song::parseJSONshit(stored.asString(), "autosave");
+  if (!chart) {
+    setFileStatus("The autosave cannot be read: " + chart.failure().message);
+    return;
+  }
+  auto restore = [chart = std::move(*chart)]() mutable {
+    PlayState::SONG = std::move(chart);
+    MusicBeatState::resetState();
+  };
+  if (hasUnsavedEdits()) askThenRun(std::move(restore));
+  else restore();
+}
+
+void ChartingState::loadEvents() {
+  const std::string name = Paths::formatToSongPath(_song.song.value_or(""));
+  const std::string path = "data/" + name + "/events.json";
+  if (!platform::FileSystem::exists(Paths::modFolders(path)) && !Paths::fileExists(path, "TEXT")) return;
+  Loaded<ChartData> events = Song::loadFromJson("events", name);
+  if (!events) {
+    setFileStatus("The events file cannot be read: " + events.failure().message);
+    return;
+  }
+  clearEvents();
+  _song.events = events->events ? *events->events : std::vector<ChartEvent>();
+  changeSection(curSection);
+}
+
+void ChartingState::clearNotes() {
+  askThenRun([this] { clearSong(); });
+}
+
+void ChartingState::chooseCharacter(int32_t slot, const std::string& id) {
+  std::optional<size_t> index = listIndex(id, characterNames.size());
+  if (!index) {
+    BT_TRACE("ChartingState: no character at list entry " + id + "; the chart keeps its character");
+    return;
+  }
+  const std::string& name = characterNames[*index];
+  if (slot == 0) _song.player1 = name;
+  else if (slot == 1) _song.gfVersion = name;
+  else _song.player2 = name;
+  updateHeads();
+}
+
+void ChartingState::chooseStage(const std::string& id) {
+  std::optional<size_t> index = listIndex(id, stageNames.size());
+  if (!index) {
+    BT_TRACE("ChartingState: no stage at list entry " + id + "; the chart keeps its stage");
+    return;
+  }
+  _song.stage = stageNames[*index];
+}
+
+void ChartingState::changeNotes() {
+  _song.arrowSkin = noteSkinInputText ? noteSkinInputText->get_text() : std::string();
+  updateGrid();
+}
+
+void ChartingState::setSongBpm(double value) {
+  if (!std::isfinite(value) || value < Song::kMinBpm || value > Song::kMaxBpm) {
+    BT_TRACE("ChartingState: the song tempo " + floatToText(value) + " is outside the chart's range; it stays");
+    return;
+  }
+  tempBpm = value;
+  _song.bpm = value;
+  Conductor::mapBPMChanges(value, _song.sectionTempos());
+  Conductor::changeBPM(value);
+}
+
+// ---- audio
+
+void ChartingState::loadSong() {
+  if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
+  if (vocals) {
+    vocals->stop();
+    if (FlxG::sound) FlxG::sound->list->remove(vocals.get());
+  }
+  vocals = make<FlxSound>();
+  if (Ref<platform::Sound> voices = Paths::voices(currentSongName)) {
+    vocals->loadEmbedded(FlxSoundAsset(voices));
+    if (FlxG::sound) FlxG::sound->list->add(vocals);
+  }
+  generateSong();
+  if (FlxG::sound && FlxG::sound->music) {
+    FlxG::sound->music->pause();
+    Conductor::songPosition = sectionStartTime();
+    FlxG::sound->music->set_time(Conductor::songPosition);
+  }
+}
+
+void ChartingState::generateSong() {
+  if (!FlxG::sound) return;
+  FlxG::sound->playMusic(FlxSoundAsset(Paths::inst(currentSongName)), 0.6);
+  FlxSound* music = FlxG::sound->music.get();
+  if (!music) return;
+  if (instVolume) music->set_volume(instVolume->get_value());
+  if (check_mute_inst && check_mute_inst->get_checked()) music->set_volume(0);
+  Weak<ChartingState> self(this);
+  music->onComplete = [self] {
+    if (ChartingState* editor = self.get()) editor->onSongEnd();
+  };
+}
+
+// ---- files
+
+std::string ChartingState::chartFileText() const {
+  Dynamic file = Dynamic::record();
+  file.set("song", Song::toValue(_song));
+  return Json::stringify(file, "\t");
+}
+
+std::string ChartingState::eventsFileText() const {
+  Dynamic inner = Dynamic::record();
+  const Dynamic chart = Song::toValue(_song);
+  inner.set("speed", chart.get("speed"));
+  inner.set("stage", chart.get("stage"));
+  inner.set("player1", chart.get("player1"));
+  inner.set("player2", chart.get("player2"));
+  inner.set("player3", Dynamic());
+  inner.set("events", chart.get("events"));
+  inner.set("notes", Dynamic::array());
+  inner.set("splashSkin", chart.get("splashSkin"));
+  inner.set("validScore", Dynamic(false));
+  inner.set("gfVersion", chart.get("gfVersion"));
+  inner.set("bpm", chart.get("bpm"));
+  inner.set("arrowSkin", chart.get("arrowSkin"));
+  inner.set("needsVoices", chart.get("needsVoices"));
+  inner.set("song", chart.get("song"));
+  Dynamic file = Dynamic::record();
+  file.set("song", inner);
+  return Json::stringify(file, "\t");
+}
+
+int32_t ChartingState::sortByTime(const ChartEvent& a, const ChartEvent& b) {
+  if (a.time < b.time) return -1;
+  if (a.time > b.time) return 1;
+  return 0;
+}
+
+std::string ChartingState::saveFolder() {
+  const std::string root = FlxSharedObject::applicationStorageDirectory();
+  return root.empty() ? std::string() : platform::FileSystem::join(root, "charts");
+}
+
+namespace {
+
+// Writes `text` as `name` in the editor's folder; the path written, or the
+// problem in words.
+std::variant<std::string, std::string> writeEditorFile(const std::string& name, const std::string& text) {
+  const std::string folder = ChartingState::saveFolder();
+  if (folder.empty()) return std::variant<std::string, std::string>(std::in_place_index<1>, "there is no user data folder");
+  platform::FileProblem problem;
+  if (!platform::FileSystem::createDirectory(folder, &problem))
+    return std::variant<std::string, std::string>(std::in_place_index<1>, problem.message());
+  const std::string path = platform::FileSystem::join(folder, name);
+  if (!platform::FileSystem::writeText(path, text, &problem))
+    return std::variant<std::string, std::string>(std::in_place_index<1>, problem.message());
+  return std::variant<std::string, std::string>(std::in_place_index<0>, path);
+}
+
+}  // namespace
+
+void ChartingState::saveLevel() {
+  if (_song.events)
+    std::stable_sort(_song.events->begin(), _song.events->end(),
+                     [](const ChartEvent& a, const ChartEvent& b) { return sortByTime(a, b) < 0; });
+  const std::string text = chartFileText();
+  std::string name = Paths::formatToSongPath(_song.song.value_or(""));
+  if (name.empty() || name == "." || name == "..") name = "chart";
+  auto written = writeEditorFile(name + ".json", text);
+  if (written.index() == 0) {
+    savedText_ = text;
+    onSaveComplete(std::get<0>(written));
+  } else {
+    onSaveError(std::get<1>(written));
+  }
+}
+
+void ChartingState::saveEvents() {
+  if (_song.events)
+    std::stable_sort(_song.events->begin(), _song.events->end(),
+                     [](const ChartEvent& a, const ChartEvent& b) { return sortByTime(a, b) < 0; });
+  auto written = writeEditorFile("events.json", eventsFileText());
+  if (written.index() == 0) onSaveComplete(std::get<0>(written));
+  else onSaveError(std::get<1>(written));
+}
+
+void ChartingState::onSaveComplete(const std::string& path) { setFileStatus("Saved " + path); }
+void ChartingState::onSaveCancel() { setFileStatus("Save cancelled."); }
+void ChartingState::onSaveError(const std::string& message) { setFileStatus("Could not save: " + message); }
+
+bool ChartingState::hasUnsavedEdits() const { return chartFileText() != savedText_; }
+
+bool ChartingState::autosaveSong() {
+  if (!FlxG::save) return false;
+  Dynamic file = Dynamic::record();
+  file.set("song", Song::toValue(_song));
+  FlxG::save->data.set("autosave", Dynamic(Json::stringify(file)));
+  return FlxG::save->flush();
+}
