@@ -13,6 +13,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
