@@ -58,6 +58,8 @@ TEST_F(GameReadersTest, EveryChartCreditAndStageLoadsWithoutADiagnostic) {
   for (const std::string& song : FileSystem::readDirectory(content_test::path("assets/data"))) {
     if (!FileSystem::isDirectory(content_test::path("assets/data/" + song))) continue;
     for (const std::string& file : FileSystem::readDirectory(content_test::path("assets/data/" + song))) {
+      // Song scripts sit beside the charts.
+      if (!file.ends_with(".json")) continue;
       const std::string name = file.substr(0, file.size() - 5);
       if (name == "songcredits") {
         Loaded<SongCredits> c = Song::loadSongCreditJSON("songCredits", song);
