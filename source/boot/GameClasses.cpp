@@ -30,6 +30,7 @@
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/MenuPreview.h"
 #include "source/script/TavrelLua.h"
+#include "source/vlc/FlxVideo.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ const ClassSetup kGameClasses[] = {
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+    {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 
 }  // namespace
