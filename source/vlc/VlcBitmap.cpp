@@ -3,6 +3,7 @@
 #include <vlc/vlc.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -71,15 +72,16 @@ namespace {
 // The instance's arguments. Only files are opened; the user's own player
 // settings, Lua scripts and extensions, playlists, subtitles found beside
 // the file and the network look-ups of titles stay out. With no sound device
-// of its own for the game (its test and headless outputs), the video's sound
-// goes nowhere, and the pictures keep their own clock.
+// of its own for the game (its test and silent outputs, or a headless run),
+// the video's sound goes nowhere, and the pictures keep their own clock.
 std::vector<const char*> instanceArguments() {
   std::vector<const char*> args{"--ignore-config",     "--no-lua",         "--no-sub-autodetect-file",
                                 "--no-spu",            "--no-osd",         "--no-video-title-show",
                                 "--no-stats",          "--no-snapshot-preview", "--no-metadata-network-access",
                                 "--no-xlib",           "--quiet",          "--demux=ogg,mp4,mkv,avi,es,ps,ts,none"};
   namespace audio = platform::audio;
-  if (!audio::Mixer::isOpen() || audio::Mixer::isLoopback() || audio::Mixer::isSilent()) args.push_back("--aout=adummy");
+  if (!audio::Mixer::isOpen() || audio::Mixer::isLoopback() || audio::Mixer::isSilent() || std::getenv("BT_HEADLESS"))
+    args.push_back("--aout=adummy");
   return args;
 }
 
