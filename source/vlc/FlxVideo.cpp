@@ -93,6 +93,7 @@ void FlxVideo::fixVolume(platform::Event&) {
     onVLCError();
     return;
   }
+  // One value a frame, which reaches the player only when it changes.
   if (vlcBitmap && FlxG::sound) vlcBitmap->set_volume(volumeFor(FlxG::sound->get_volume(), FlxG::sound->muted));
 }
 

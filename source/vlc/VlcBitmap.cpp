@@ -25,6 +25,9 @@ struct VlcBitmap::Player {
   std::atomic<int32_t> playing{0}, paused{0}, stopped{0}, endReached{0}, error{0}, seekableChanged{0}, opening{0},
       buffering{0};
   std::atomic<int64_t> timeMs{0};
+  // The volume the player applies to the sound it hands to `dropSound`
+  // (-1 before it has said).
+  std::atomic<float> droppedSoundVolume{-1};
   VlcFrames frames;
   libvlc_instance_t* instance = nullptr;
   libvlc_media_t* media = nullptr;
@@ -46,6 +49,12 @@ struct VlcBitmap::Player {
       case libvlc_MediaPlayerSeekableChanged: record->seekableChanged = 1; break;
       default: return;
     }
+    record->frames.notify();
+  }
+
+  static void onSoundVolume(void* data, float volume, bool mute) noexcept {
+    auto* record = static_cast<Player*>(data);
+    record->droppedSoundVolume = mute ? 0.f : volume;
     record->frames.notify();
   }
 
@@ -71,19 +80,25 @@ namespace {
 
 // The instance's arguments. Only files are opened; the user's own player
 // settings, Lua scripts and extensions, playlists, subtitles found beside
-// the file and the network look-ups of titles stay out. With no sound device
-// of its own for the game (its test and silent outputs, or a headless run),
-// the video's sound goes nowhere, and the pictures keep their own clock.
+// the file and the network look-ups of titles stay out.
 std::vector<const char*> instanceArguments() {
   std::vector<const char*> args{"--ignore-config",     "--no-lua",         "--no-sub-autodetect-file",
                                 "--no-spu",            "--no-osd",         "--no-video-title-show",
                                 "--no-stats",          "--no-snapshot-preview", "--no-metadata-network-access",
                                 "--no-xlib",           "--quiet",          "--demux=ogg,mp4,mkv,avi,es,ps,ts,none"};
-  namespace audio = platform::audio;
-  if (!audio::Mixer::isOpen() || audio::Mixer::isLoopback() || audio::Mixer::isSilent() || std::getenv("BT_HEADLESS"))
-    args.push_back("--aout=adummy");
   return args;
 }
+
+// Whether the game plays without a sound device of its own (its test and
+// silent outputs, or a headless run): the video's sound is then taken and
+// dropped (at the set volume), and the pictures keep their own clock.
+bool withoutSoundDevice() {
+  namespace audio = platform::audio;
+  return !audio::Mixer::isOpen() || audio::Mixer::isLoopback() || audio::Mixer::isSilent() ||
+         std::getenv("BT_HEADLESS") != nullptr;
+}
+
+void dropSound(void*, const void*, unsigned, int64_t) noexcept {}
 
 // libvlc's callbacks: plain functions that never throw.
 void* lockFrame(void* opaque, void** planes) noexcept {
@@ -180,6 +195,11 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
       r.error = 1;
       return;
     }
+    if (withoutSoundDevice()) {
+      libvlc_audio_set_callbacks(r.player, dropSound, nullptr, nullptr, nullptr, nullptr, &r);
+      libvlc_audio_set_volume_callback(r.player, &Player::onSoundVolume);
+      libvlc_audio_set_format(r.player, "S16N", 44100, 2);
+    }
     if (!inWindow) {
       libvlc_video_set_format_callbacks(r.player, formatSetup, formatCleanup);
       libvlc_video_set_callbacks(r.player, lockFrame, unlockFrame, displayFrame, &r.frames);
@@ -193,8 +213,9 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
     sentPercent_ = -1;
     // Silent until the video is initialised and its volume applied.
     if (libvlc_media_player_play(r.player) != 0) r.error = 1;
-    libvlc_audio_set_volume(r.player, 0);
-    sentPercent_ = 0;
+    // The player may make its sound output only when the sound starts: a
+    // volume it could not take is sent again on the next frame.
+    sentPercent_ = libvlc_audio_set_volume(r.player, 0) == 0 ? 0 : -1;
     if (inWindow) libvlc_set_fullscreen(r.player, fullscreen);
   } else if (r.player) {
     libvlc_media_player_play(r.player);
@@ -280,6 +301,8 @@ void VlcBitmap::sendVolume(double fraction) {
 }
 
 void VlcBitmap::setVolume(double value) { sendVolume(value); }
+
+double VlcBitmap::droppedSoundVolume() const { return libvlc_ ? libvlc_->droppedSoundVolume.load() : -1; }
 
 double VlcBitmap::set_volume(double value) {
   sendVolume(value);

@@ -64,6 +64,10 @@ class VlcBitmap : public platform::Bitmap {
   // the video is initialised, and only when it changes what libvlc has.
   void setVolume(double value);
   double set_volume(double value);
+  // Without a sound device of the game's own (tests, headless runs) the
+  // player's sound is handed over and dropped: the volume the player applies
+  // to it, 0 to 1 (-1 before it has said, or with a sound device).
+  double droppedSoundVolume() const;
   double get_volume() const { return volume_; }
 
   // The display size last asked for (0 when never set), not the drawn size.

@@ -13,6 +13,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxGame.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/BitmapData.h"
 #include "platform/Event.h"
 #include "platform/Stage.h"
@@ -173,6 +174,35 @@ TEST_F(FlxVideoTest, LosingTheWindowsFocusPausesTheVideoAndRegainingItPlaysOn) {
   EXPECT_TRUE(bitmap->get_isPlaying());
   stepUntil([&] { return bitmap->frames()->pictures() > pausedAt + 2; }, 600);
   EXPECT_GT(bitmap->frames()->pictures(), pausedAt + 2);
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(FlxVideoTest, ThePlayersVolumeFollowsTheGamesVolumeAndMuteFrameByFrame) {
+  int finished = 0;
+  auto video = make<FlxVideo>(std::string("assets/videos/lamplight-intro.ogv"));
+  video->finishCallback = [&] { ++finished; };
+  Ref<VlcBitmap> bitmap = FlxVideo::vlcBitmap;
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->getVolume(), 0) << "nothing reaches the player before the video is initialised";
+  stepUntil([&] { return bitmap->get_initComplete(); }, 300);
+  ASSERT_TRUE(bitmap->get_initComplete());
+  struct Case {
+    double game;
+    bool muted;
+    double percent;  // the player's volume
+  };
+  for (Case c : {Case{1, false, 100}, Case{0.5, false, 75}, Case{0.5, true, 0}, Case{0.01, false, 0},
+                 Case{0.2, false, 60}}) {
+    SCOPED_TRACE(std::to_string(c.game) + (c.muted ? " muted" : ""));
+    FlxG::sound->set_volume(c.game);
+    FlxG::sound->muted = c.muted;
+    // The player applies it to the film's sound (here handed over and
+    // dropped: the tests have no sound device).
+    stepUntil([&] { return std::abs(bitmap->droppedSoundVolume() * 100 - c.percent) < 0.01; }, 60);
+    EXPECT_NEAR(bitmap->droppedSoundVolume() * 100, c.percent, 0.01);
+  }
+  FlxG::sound->muted = false;
+  FlxG::sound->set_volume(1);
   EXPECT_EQ(finished, 0);
 }
 
