@@ -6,7 +6,11 @@
 // one 1280 × 720 camera as the default camera. Going out of scope takes the
 // camera away and shuts the class lists down again.
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +19,7 @@
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "platform/Application.h"
 #include "runtime/Dynamic.h"
 #include "source/boot/ApplicationMain.h"
 #include "source/boot/GameClasses.h"
@@ -41,6 +46,38 @@ inline Ref<platform::Application> startBenchGame() {
   initClasses(gameClasses());
   Main::defaultInitialState = [] { return make<MainMenuState>(); };
   return ApplicationMain::create(gameBenchConfig(), {});
+}
+
+// One frame as the program runs it: the window's events first.
+inline void benchStep(platform::Application& app) {
+  app.pumpEvents();
+  app.runFrame();
+}
+
+// The game started at the main menu, headless, with a fresh save of its own
+// in the temporary folder `saveFolder`, and run past the menu's fade-in on
+// the program's own (real) clock. Null when it could not start or did not
+// open at the main menu.
+inline Ref<platform::Application> startBenchGameAtMainMenu(const char* saveFolder) {
+  ::setenv("BT_HEADLESS", "1", 1);
+  const std::string saves = (std::filesystem::temp_directory_path() / saveFolder).string();
+  std::filesystem::remove_all(saves);
+  ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
+  Ref<platform::Application> app = startBenchGame();
+  if (!app) return nullptr;
+  const auto begin = std::chrono::steady_clock::now();
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < 1.5) benchStep(*app);
+  return dynamic_cast<MainMenuState*>(FlxG::get_state()) ? app : nullptr;
+}
+
+// Stops a game `startBenchGame` started: the engine lets go of its graphics
+// while the window's context exists, then the class lists are shut down.
+inline void stopBenchGame(Ref<platform::Application>& app) {
+  FlxG::shutdown();
+  app = nullptr;
+  shutdownClasses(gameClasses());
+  shutdownClasses(addonClasses());
+  shutdownClasses(engineClasses());
 }
 
 struct GameBench {

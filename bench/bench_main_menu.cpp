@@ -14,11 +14,9 @@
 //                           and the frames it took.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "AllocationCount.h"
@@ -39,37 +37,13 @@ constexpr int kIconY = 411;
 
 void pushEvent(SDL_Event e) { SDL_PushEvent(&e); }
 
-// One frame as the program runs it: the window's events first.
-void step(platform::Application& app) {
-  app.pumpEvents();
-  app.runFrame();
-}
+void step(platform::Application& app) { benchStep(app); }
 
 void pointAt(int x, int y) { pushEvent(bt_test::mouseMotionEvent(x, y)); }
 
-// The game started at the main menu with a fresh save of its own; null
-// when it could not start.
-Ref<platform::Application> startAtMainMenu(const char* saveFolder) {
-  ::setenv("BT_HEADLESS", "1", 1);
-  const std::string saves = (std::filesystem::temp_directory_path() / saveFolder).string();
-  std::filesystem::remove_all(saves);
-  ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
-  Ref<platform::Application> app = startBenchGame();
-  if (!app) return nullptr;
-  // Past the menu's fade-in, which runs on the program's own (real) clock.
-  const auto begin = Clock::now();
-  while (std::chrono::duration<double>(Clock::now() - begin).count() < 1.5) step(*app);
-  return dynamic_cast<MainMenuState*>(FlxG::get_state()) ? app : nullptr;
-}
+Ref<platform::Application> startAtMainMenu(const char* saveFolder) { return startBenchGameAtMainMenu(saveFolder); }
 
-// The engine lets go of its graphics while the window's context exists.
-void stopGame(Ref<platform::Application>& app) {
-  FlxG::shutdown();
-  app = nullptr;
-  shutdownClasses(gameClasses());
-  shutdownClasses(addonClasses());
-  shutdownClasses(engineClasses());
-}
+void stopGame(Ref<platform::Application>& app) { stopBenchGame(app); }
 
 void BM_MainMenuFrame(benchmark::State& state) {
   Ref<platform::Application> app = startAtMainMenu("bt-bench-main-menu");

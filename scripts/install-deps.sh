@@ -17,8 +17,10 @@ PACKAGES=(
   libopenal-dev libopenal1
   libfreetype-dev libharfbuzz-dev
   libpng-dev zlib1g-dev libvorbis-dev libogg-dev
-  # game layer
-  libluajit-5.1-dev libvlc-dev
+  # game layer; libvlc's decoders and memory video output for cut-scenes
+  libluajit-5.1-dev libvlc-dev vlc-plugin-base
+  # the content programs: the cut-scene's Theora pictures
+  libtheora-dev
   # fonts we bundle (free licences)
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono
   # the game's own font files (assets/fonts/README says which file is which)

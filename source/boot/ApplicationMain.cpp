@@ -20,6 +20,7 @@
 #include "source/data/WeekData.h"
 #include "source/menus/MainMenuState.h"
 #include "source/play/PlayState.h"
+#include "source/vlc/FlxVideo.h"
 
 std::vector<Ref<platform::AssetLibrary>> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
@@ -186,6 +187,8 @@ int ApplicationMain::main(const platform::StartOptions& options, const Dynamic& 
   Ref<platform::Application> app = create(config, options);
   if (!app) return 1;
   const int code = app->exec();
+  // A video still playing stops and lets go of its player while its stage exists.
+  FlxVideo::reset();
   // The engine lets go of its graphics while the window's context still exists.
   FlxG::shutdown();
   return code;

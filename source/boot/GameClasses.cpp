@@ -35,6 +35,7 @@
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/MenuPreview.h"
 #include "source/script/TavrelLua.h"
+#include "source/vlc/FlxVideo.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ const ClassSetup kGameClasses[] = {
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
+    {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 
 }  // namespace

@@ -228,9 +228,15 @@ std::string Paths::font(std::string_view key) {
 }
 
 std::string Paths::video(std::string_view key) {
-  std::string p = modFolders(joined({"videos/", key, ".", VIDEO_EXT}));
-  if (existsOnDisk(p)) return p;
-  return joined({"assets/videos/", key, ".", VIDEO_EXT});
+  // A video is an MP4 file or an Ogg film (the built-in cut-scenes are);
+  // mods first, and the MP4 name when neither is anywhere.
+  for (std::string_view ext : {std::string_view(VIDEO_EXT), std::string_view(VIDEO_EXT_OGG)}) {
+    std::string p = modFolders(joined({"videos/", key, ".", ext}));
+    if (existsOnDisk(p)) return p;
+  }
+  std::string ogg = joined({"assets/videos/", key, ".", VIDEO_EXT_OGG});
+  std::string mp4 = joined({"assets/videos/", key, ".", VIDEO_EXT});
+  return !existsOnDisk(mp4) && existsOnDisk(ogg) ? ogg : mp4;
 }
 
 bool Paths::fileExists(std::string_view key, std::string_view type) {

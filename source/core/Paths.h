@@ -45,6 +45,7 @@ class Paths : public Object {
  public:
   static constexpr const char* SOUND_EXT = "ogg";
   static constexpr const char* VIDEO_EXT = "mp4";
+  static constexpr const char* VIDEO_EXT_OGG = "ogv";
 
   // Puts every field back to its starting value (program start, tests).
   static void initClass();

@@ -2,26 +2,76 @@
 
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "engine/FlxG.h"
+#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/Event.h"
 #include "platform/Stage.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/Paths.h"
+#include "source/vlc/VlcBitmap.h"
 
-FlxVideo::FlxVideo(const std::string& name) {
-  if (std::optional<std::string> resolved = Paths::confine(name); resolved && Paths::existsOnDisk(name))
-    file_ = *resolved;
-  if (!file_.empty()) BT_TRACE("no video decoder in this build: " + name + " cannot be played");
-  // The error reaches the owner on the next frame, once it has set the callback.
-  if (platform::Stage* stage = FlxG::get_stage()) {
-    stage->addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FlxVideo::onEnterFrame));
-    listening_ = true;
-  }
+Ref<VlcBitmap> FlxVideo::vlcBitmap;
+
+namespace {
+// Every video that has not finished, so that `reset` can end them.
+std::vector<FlxVideo*>& running() {
+  static std::vector<FlxVideo*> list;
+  return list;
+}
+}  // namespace
+
+std::string FlxVideo::refusal(std::string_view name) {
+  if (name.find("://") != std::string_view::npos) return "it names a location, not a file";
+  if (name.find(':') != std::string_view::npos) return "it holds a \":\" (a scheme or a drive)";
+  return {};
 }
 
-FlxVideo::~FlxVideo() = default;
+FlxVideo::FlxVideo(const std::string& name) {
+  running().push_back(this);
+  if (std::string why = refusal(name); !why.empty()) {
+    BT_TRACE("FlxVideo: refused the video \"" + name + "\": " + why + "; only files under assets/ and mods/ play");
+  } else if (std::optional<std::string> resolved = Paths::confine(name)) {
+    if (Paths::existsOnDisk(name)) file_ = std::filesystem::absolute(*resolved).lexically_normal().string();
+    else BT_TRACE("FlxVideo: no video file at \"" + name + "\"");
+  }
+  platform::Stage* stage = FlxG::get_stage();
+  if (stage) {
+    stage->addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FlxVideo::fixVolume));
+    stage->addEventListener(platform::Event::ACTIVATE, platform::Listener(this, &FlxVideo::onActivate));
+    stage->addEventListener(platform::Event::DEACTIVATE, platform::Listener(this, &FlxVideo::onDeactivate));
+    listening_ = true;
+    stage_ = Weak<platform::Stage>(stage);
+  }
+  if (file_.empty() || !stage) {
+    // The error reaches the owner on the next frame, once it has set the callback.
+    failPending_ = true;
+    return;
+  }
+  bitmap_ = make<VlcBitmap>();
+  vlcBitmap = bitmap_;
+  bitmap_->set_height(stage->stageHeight());
+  bitmap_->set_width(stage->stageHeight() * 1.7777777777777777);
+  const Weak<FlxVideo> weak(this);
+  bitmap_->onComplete = [weak] {
+    if (Ref<FlxVideo> video = weak.lock()) video->onVLCComplete();
+  };
+  bitmap_->onError = [weak] {
+    if (Ref<FlxVideo> video = weak.lock()) video->onVLCError();
+  };
+  bitmap_->repeat = 0;
+  bitmap_->inWindow = false;
+  bitmap_->fullscreen = false;
+  bitmap_->set_volume(volumeFor(FlxG::sound ? FlxG::sound->get_volume() : 1, FlxG::sound && FlxG::sound->muted));
+  FlxG::addChildBelowMouse(bitmap_);
+  bitmap_->play(file_);
+}
+
+// While the video listens to the stage the stage holds it: one that goes
+// away still listening is being let go by its stage, which is left alone.
+FlxVideo::~FlxVideo() { std::erase(running(), this); }
 
 std::string FlxVideo::checkFile(const std::string& fileName) {
   std::string folder = std::filesystem::current_path().string();
@@ -32,17 +82,40 @@ std::string FlxVideo::checkFile(const std::string& fileName) {
   return "file:///" + fileName;
 }
 
-void FlxVideo::onEnterFrame(platform::Event&) {
+double FlxVideo::volumeFor(double gameVolume, bool muted) {
+  return !muted && gameVolume > 0.01 ? gameVolume * 0.5 + 0.5 : 0;
+}
+
+void FlxVideo::fixVolume(platform::Event&) {
   Ref<FlxVideo> hold(this);
-  stopListening();
-  onVLCError();
+  if (failPending_) {
+    failPending_ = false;
+    onVLCError();
+    return;
+  }
+  // One value a frame, which reaches the player only when it changes.
+  if (vlcBitmap && FlxG::sound) vlcBitmap->set_volume(volumeFor(FlxG::sound->get_volume(), FlxG::sound->muted));
+}
+
+void FlxVideo::onActivate(platform::Event&) { onFocus(); }
+void FlxVideo::onDeactivate(platform::Event&) { onFocusLost(); }
+
+void FlxVideo::onFocus() {
+  if (vlcBitmap) vlcBitmap->resume();
+}
+
+void FlxVideo::onFocusLost() {
+  if (vlcBitmap) vlcBitmap->pause();
 }
 
 void FlxVideo::stopListening() {
   if (!listening_) return;
   listening_ = false;
-  if (platform::Stage* stage = FlxG::get_stage())
-    stage->removeEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FlxVideo::onEnterFrame));
+  if (platform::Stage* stage = stage_.get()) {
+    stage->removeEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FlxVideo::fixVolume));
+    stage->removeEventListener(platform::Event::ACTIVATE, platform::Listener(this, &FlxVideo::onActivate));
+    stage->removeEventListener(platform::Event::DEACTIVATE, platform::Listener(this, &FlxVideo::onDeactivate));
+  }
 }
 
 void FlxVideo::onVLCComplete() { finish(); }
@@ -59,9 +132,26 @@ void FlxVideo::finish() {
   if (finished_) return;
   finished_ = true;
   Ref<FlxVideo> hold(this);
+  std::erase(running(), this);
   stopListening();
+  if (Ref<VlcBitmap> bitmap = std::exchange(bitmap_, nullptr)) {
+    bitmap->stop();
+    bitmap->dispose();
+    FlxG::removeChild(bitmap.get());
+    if (vlcBitmap == bitmap) vlcBitmap = nullptr;
+  }
   std::function<void()> done = std::exchange(finishCallback, nullptr);
   if (done) done();
+}
+
+void FlxVideo::reset() {
+  std::vector<FlxVideo*> videos = running();
+  for (FlxVideo* video : videos) {
+    Ref<FlxVideo> hold(video);
+    video->finishCallback = nullptr;
+    video->finish();
+  }
+  vlcBitmap = nullptr;
 }
 
 BT_REFLECT(FlxVideo, "FlxVideo") {
@@ -71,4 +161,6 @@ BT_REFLECT(FlxVideo, "FlxVideo") {
   c.method("onVLCComplete", &FlxVideo::onVLCComplete);
   c.method("onVLCError", &FlxVideo::onVLCError);
   c.method("skip", &FlxVideo::skip);
+  c.staticMethod("onFocus", &FlxVideo::onFocus);
+  c.staticMethod("onFocusLost", &FlxVideo::onFocusLost);
 }

@@ -4,20 +4,30 @@
 // `finishCallback`, which runs exactly once: when the video ends, when it is
 // skipped, or when it cannot be played.
 //
-// Only files under the asset and mods folders are opened (the path goes
-// through the asset paths' confinement). This build carries no video
-// decoder, so every video takes the path of a video that fails to load: the
-// load error is reported and the callback runs on the next frame, after the
-// owner has set it, as a decoder's error would arrive. The object keeps
-// itself alive on the stage until then.
+// Only files under the asset and mods folders are played: a name with a
+// scheme or any ":" is refused with a diagnostic, and every other name goes
+// through the asset paths' confinement before it becomes the file libvlc
+// opens. A refused or missing file takes the path of a video that fails to
+// load, on the next frame (after the owner has set the callback).
+//
+// The picture is a VlcBitmap just below the mouse cursor, sized to the
+// window's height at 16:9. Its sound follows the game's volume and mute
+// every frame; the window's focus loss pauses it and focus gain resumes it.
+// At its end or on an error the video is stopped, released and taken off
+// the display list before the callback runs. The object keeps itself alive
+// through its stage listeners until then.
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/FlxBasic.h"
 
+class VlcBitmap;
+
 namespace platform {
 class Event;
+class Stage;
 }  // namespace platform
 
 class FlxVideo : public FlxBasic {
@@ -29,23 +39,44 @@ class FlxVideo : public FlxBasic {
 
   std::function<void()> finishCallback;
 
-  // The location handed to a player: a relative path becomes a file location
-  // under the working folder, a drive path gets "file:///" in front, and a
-  // location ("file://", "http") is kept.
+  // The bitmap of the video playing now; null when none plays.
+  static Ref<VlcBitmap> vlcBitmap;
+
+  // The location text a player would be handed for a path: a relative path
+  // becomes a file location under the working folder, a drive path gets
+  // "file:///" in front, and a location ("file://", "http") is kept. The
+  // video itself is opened by its confined file path, never by this text.
   static std::string checkFile(const std::string& fileName);
-  // The video's end and its load error; each runs the callback once at most.
+  // Why a video name is refused before it becomes a path (a scheme or a
+  // ":"), or empty.
+  static std::string refusal(std::string_view name);
+  // The game's volume and mute, as the video's volume: 0.5 + half the game's
+  // volume, silent when muted or at 0.01 or less.
+  static double volumeFor(double gameVolume, bool muted);
+  // The video's end and its load error; each finishes the video once.
   void onVLCComplete();
   void onVLCError();
   // Ends the video now, as its end would.
   void skip();
+  // The window's focus, forwarded to the playing video.
+  static void onFocus();
+  static void onFocusLost();
   // The file the video plays from; empty when its path was refused or names no file.
   const std::string& file() const { return file_; }
+  // Ends every video still playing without calling its callback (start-up
+  // and teardown of the program and its tests).
+  static void reset();
 
  private:
-  void onEnterFrame(platform::Event& event);
+  void fixVolume(platform::Event& event);
+  void onActivate(platform::Event& event);
+  void onDeactivate(platform::Event& event);
   void finish();
   void stopListening();
   std::string file_;
+  Ref<VlcBitmap> bitmap_;
+  Weak<platform::Stage> stage_;  // the stage listened to (it may go first)
   bool listening_ = false;
+  bool failPending_ = false;
   bool finished_ = false;
 };

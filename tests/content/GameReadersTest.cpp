@@ -60,7 +60,7 @@ TEST_F(GameReadersTest, EveryChartCreditAndStageLoadsWithoutADiagnostic) {
     for (const std::string& file : FileSystem::readDirectory(content_test::path("assets/data/" + song))) {
       // Beside the charts: the song's scripts, and its dialogue (the dialogue
       // tests read that).
-      if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) continue;
+      if (!file.ends_with(".json")) continue;
       const std::string name = file.substr(0, file.size() - 5);
       if (name == "dialogue") continue;
       if (name == "songcredits") {

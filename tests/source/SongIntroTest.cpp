@@ -33,6 +33,7 @@
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/VideoWait.h"
 
 namespace songintrotest {
 
@@ -228,6 +229,7 @@ TEST_F(SongIntroTest, AVideoFoundInTheModsFolderCoversTheStageThenTheSongGoesOnO
   EXPECT_EQ(backdrop->scrollFactor->get_x(), 0);
   EXPECT_TRUE(onlyOn(*backdrop, screen->camHUD));
 
+  bt_test::framesWithVideo([&] { frame(); }, [&] { return screen->startedCountdown; }, 100);
   frames(3);
   EXPECT_TRUE(traces.mentions("An error has occured while trying to load the video."));
   EXPECT_EQ(screen->indexOf(backdrop.get()), -1) << "its slot is emptied";
@@ -415,13 +417,5 @@ TEST_F(DialogueCharacterTest, AnUnknownOrRefusedPortraitNameDrawsTheDefaultPortr
   }
 }
 
-TEST(FlxVideoTest, CheckFileTurnsPathsIntoLocations) {
-  const std::string folder = std::filesystem::current_path().string();
-  const std::string expectFolder = "file:///" + folder + (folder.back() == '/' ? "" : "/") + "/";
-  EXPECT_EQ(FlxVideo::checkFile("assets/videos/intro.mp4"), expectFolder + "assets/videos/intro.mp4");
-  EXPECT_EQ(FlxVideo::checkFile("D:/videos/intro.mp4"), "file:///D:/videos/intro.mp4");
-  EXPECT_EQ(FlxVideo::checkFile("file:///x/intro.mp4"), "file:///x/intro.mp4");
-  EXPECT_EQ(FlxVideo::checkFile("https://example.org/v.mp4"), "https://example.org/v.mp4");
-}
 
 }  // namespace songintrotest

@@ -1,0 +1,48 @@
+// The story week's cut-scene (assets/videos/lamplight-intro.ogv) and the
+// song script that plays it before the week's first song, once per visit;
+// a preview sheet of its first, middle and last frames.
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapData.h"
+#include "tools/content/kit/Content.h"
+#include "tools/content/videos/Film.h"
+
+namespace {
+
+constexpr const char* kScript = R"(-- The week's opening cut-scene, before the first song of a story visit.
+local shown = false
+function onStartCountdown()
+  if isStoryMode and not seenCutscene and not shown then
+    shown = true
+    startVideo('lamplight-intro')
+    return Function_Stop
+  end
+  return Function_Continue
+end
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kit::Content content = kit::Content::fromArgs("bt_content_videos", argc, argv);
+  try {
+    content.write("assets/videos/lamplight-intro.ogv", film::encode(film::score()));
+    content.writeText("assets/data/first-light/lamplight-intro.lua", kScript);
+    platform::BitmapData sheet(film::kWidth / 4 * 3, film::kHeight / 4, false, 0xFF000000u);
+    std::vector<uint32_t> rgb;
+    const int shown[] = {0, film::kFrames / 2, film::kFrames - 1};
+    for (int i = 0; i < 3; ++i) {
+      film::drawFrame(shown[i], rgb);
+      for (int y = 0; y < film::kHeight / 4; ++y)
+        for (int x = 0; x < film::kWidth / 4; ++x)
+          sheet.setPixel32(i * film::kWidth / 4 + x, y, 0xFF000000u | rgb[size_t(y * 4) * film::kWidth + size_t(x * 4)]);
+    }
+    content.writePreview("lamplight-intro", sheet);
+  } catch (const std::exception& e) {
+    content.fail(std::string("the cut-scene could not be made: ") + e.what());
+  }
+  return content.finish();
+}
