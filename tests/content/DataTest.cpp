@@ -171,8 +171,9 @@ TEST(DataLists, IntroLinesArePairs) {
   }
 }
 
-// The story week opens with a dialogue: its first song's folder holds the
-// dialogue file and the script that opens it before the count-in. Every
+// The story week opens with a dialogue and then its film: its first song's
+// folder holds the dialogue file and the script that opens both, in that
+// order, before the count-in. Every
 // line is spoken by a portrait the game has, in one of that portrait's
 // expressions, with a bubble type the box knows and a typing speed.
 TEST(DataDialogue, TheStoryWeeksFirstSongOpensWithADialogueOfKnownPortraitsAndExpressions) {
@@ -182,6 +183,8 @@ TEST(DataDialogue, TheStoryWeeksFirstSongOpensWithADialogueOfKnownPortraitsAndEx
   const auto script = content_test::text("assets/data/" + song + "/script.lua");
   ASSERT_TRUE(script) << "no song script opens the dialogue";
   EXPECT_NE(script->find("startDialogue('dialogue')"), std::string::npos);
+  EXPECT_LT(script->find("startDialogue('dialogue')"), script->find("startVideo('lamplight-intro')"))
+      << "the talk comes before the film";
   EXPECT_NE(script->find("isStoryMode"), std::string::npos) << "free play goes straight to the count-in";
 
   const auto text = content_test::text("assets/data/" + song + "/dialogue.json");

@@ -1,7 +1,7 @@
 // The story week's cut-scene as a player sees it: the real program's
 // start-up on the build's content (see WholeSongRun.h) in a 1280 × 720
 // window drawn at a quarter of its size, the story menu opened and the week started by key events; the
-// week's first song plays its film before the count-in. Its pictures are
+// week's first song plays its film after its talk and before the count-in. Its pictures are
 // read back from the window: the first one against our reference picture,
 // a later one against the video's own picture, and the song's start once the
 // film has ended.
@@ -23,6 +23,7 @@
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/play/PlayState.h"
+#include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/vlc/FlxVideo.h"
 #include "source/vlc/VlcBitmap.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -85,7 +86,7 @@ double shareShowing(const platform::BitmapData& window, const platform::BitmapDa
   return double(same) / looked;
 }
 
-TEST_F(CutScenePlayerViewTest, TheWeeksFilmPlaysBeforeItsFirstSongAndHandsOverToTheCountIn) {
+TEST_F(CutScenePlayerViewTest, TheWeeksFilmPlaysAfterItsTalkAndHandsOverToTheCountIn) {
   TraceCapture traces;
   WholeSongRun run(&storyMenuFirst, folder_);
   if (!run.ready()) GTEST_SKIP() << "no window or no loopback sound device";
@@ -94,6 +95,12 @@ TEST_F(CutScenePlayerViewTest, TheWeeksFilmPlaysBeforeItsFirstSongAndHandsOverTo
   run.play(nullptr, [&] { return dynamic_cast<StoryMenuState*>(FlxG::get_state()) && ++shownMenu > 90; }, 600);
   ASSERT_TRUE(dynamic_cast<StoryMenuState*>(FlxG::get_state()));
   run.pressKey(SDL_SCANCODE_RETURN);
+  // The week's talk comes first: accept completes and closes each line.
+  run.play(nullptr, [] { return WholeSongRun::song() && WholeSongRun::song()->morvaDialogue; }, 900);
+  for (int presses = 0; presses < 40 && WholeSongRun::song() && WholeSongRun::song()->morvaDialogue &&
+                        !WholeSongRun::song()->morvaDialogue->dialogueEnded;
+       ++presses)
+    run.pressKey(SDL_SCANCODE_RETURN);
   run.play(nullptr, [] { return FlxVideo::vlcBitmap != nullptr; }, 900);
   Ref<VlcBitmap> video = FlxVideo::vlcBitmap;
   ASSERT_TRUE(video) << "the week's first song starts its film";

@@ -23,6 +23,7 @@
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/source/RealProgram.h"
+#include "tests/source/VideoWait.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace dialogue_view_test {
@@ -139,13 +140,18 @@ TEST_F(DialoguePlayerViewTest, TheStoryWeekOpensWithItsDialoguePlayedByAcceptToI
   run.play(nullptr, lineTyped, 240);
   EXPECT_FALSE(song->startedCountdown);
 
-  // Accept after the last line closes the box; the count-in follows.
+  // Accept after the last line closes the box; the week's film follows, and
+  // the count-in after its end.
   run.pressKey(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(dialogue->dialogueEnded);
   run.play(nullptr, [&] { return song->morvaDialogue == nullptr; }, 300);
   EXPECT_FALSE(song->morvaDialogue) << "the box has let go of itself";
   EXPECT_FALSE(dialogue->get_alive());
+  EXPECT_TRUE(FlxVideo::vlcBitmap) << "the film follows the talk";
+  EXPECT_FALSE(song->startedCountdown);
+  bt_test::framesWithVideo([&] { run.frames(1); }, [&] { return song->startedCountdown; }, 1500);
   EXPECT_TRUE(song->startedCountdown);
+  EXPECT_FALSE(FlxVideo::vlcBitmap);
   EXPECT_FALSE(song->inCutscene);
   EXPECT_EQ(song->dialogueCount, 3);
   EXPECT_EQ(WholeSongRun::song(), song) << "still the same song";

@@ -28,6 +28,7 @@
 #include "source/play/LoadingScreen.h"
 #include "source/play/PlayState.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
+#include "tests/source/VideoWait.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace story_week_test {
@@ -129,11 +130,14 @@ TEST_F(StoryWeekTest, TheBuiltInWeekPlayedThroughByKeysIsSavedAsFinished) {
       std::string title = credits.get("songName").asString();
       EXPECT_EQ(song->loadingScreen->songNameText->get_text(), title);
       // A song that opens with a talk waits for it: accept completes each
-      // line and goes on, and after the last closes it.
+      // line and goes on, and after the last closes it. A film after it is
+      // waited for to its end (the decoder runs on the system's clock).
       for (int presses = 0; presses < 40 && song->morvaDialogue && !song->morvaDialogue->dialogueEnded; ++presses)
         run.pressKey(SDL_SCANCODE_RETURN);
       run.play(nullptr, [&] { return song->morvaDialogue == nullptr; }, 600);
       EXPECT_FALSE(song->morvaDialogue);
+      bt_test::framesWithVideo([&] { run.frames(1); }, [] { return !FlxVideo::vlcBitmap; }, 1500);
+      EXPECT_FALSE(FlxVideo::vlcBitmap);
       const PlayerPart part = bt_test::readPlayerPart(id);
       run.play(
           &part,

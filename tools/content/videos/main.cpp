@@ -1,6 +1,6 @@
-// The story week's cut-scene (assets/videos/lamplight-intro.ogv) and the
-// song script that plays it before the week's first song, once per visit;
-// a preview sheet of its first, middle and last frames.
+// The story week's cut-scene (assets/videos/lamplight-intro.ogv), which the
+// week's first song plays after its talk (the data program writes that
+// song's script), and a preview sheet of its first, middle and last frames.
 
 #include <exception>
 #include <string>
@@ -10,27 +10,10 @@
 #include "tools/content/kit/Content.h"
 #include "tools/content/videos/Film.h"
 
-namespace {
-
-constexpr const char* kScript = R"(-- The week's opening cut-scene, before the first song of a story visit.
-local shown = false
-function onStartCountdown()
-  if isStoryMode and not seenCutscene and not shown then
-    shown = true
-    startVideo('lamplight-intro')
-    return Function_Stop
-  end
-  return Function_Continue
-end
-)";
-
-}  // namespace
-
 int main(int argc, char** argv) {
   kit::Content content = kit::Content::fromArgs("bt_content_videos", argc, argv);
   try {
     content.write("assets/videos/lamplight-intro.ogv", film::encode(film::score()));
-    content.writeText("assets/data/first-light/lamplight-intro.lua", kScript);
     platform::BitmapData sheet(film::kWidth / 4 * 3, film::kHeight / 4, false, 0xFF000000u);
     std::vector<uint32_t> rgb;
     const int shown[] = {0, film::kFrames / 2, film::kFrames - 1};
