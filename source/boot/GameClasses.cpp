@@ -21,6 +21,7 @@
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/Character.h"
+#include "source/options/OptionsState.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteTypes.h"
@@ -87,6 +88,7 @@ const ClassSetup kGameClasses[] = {
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+    {"OptionsState", &OptionsState::initClass, &OptionsState::shutdownClass},
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "runtime/Trace.h"
 #include "source/screens/MusicBeatState.h"
 
-std::array<ScreenDirectory::Maker, 3> ScreenDirectory::makers_{};
+std::array<ScreenDirectory::Maker, 4> ScreenDirectory::makers_{};
 
 void ScreenDirectory::set(ScreenId id, Maker maker) { makers_[static_cast<size_t>(id)] = maker; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The screens that code lower in the order switches to without knowing their
 // classes: the song screen goes back to the main menu, a script's song exit
-// to the story or free-play menu. Each screen's class puts its maker here in
+// to the story or free-play menu, the main menu to the options menu (a room
+// on its own level). Each screen's class puts its maker here in
 // its own set-up and takes it out in its tear-down, so the screens below it
 // name only the entry.
 
@@ -12,7 +13,7 @@
 
 class FlxState;
 
-enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay };
+enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay, Options };
 
 class ScreenDirectory {
  public:
@@ -27,5 +28,5 @@ class ScreenDirectory {
   static void switchTo(ScreenId id);
 
  private:
-  static std::array<Maker, 3> makers_;
+  static std::array<Maker, 4> makers_;
 };
