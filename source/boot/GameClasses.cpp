@@ -21,6 +21,8 @@
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/Character.h"
+#include "source/options/ControlsSubState.h"
+#include "source/options/NotesSubState.h"
 #include "source/options/OptionsState.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -89,6 +91,8 @@ const ClassSetup kGameClasses[] = {
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
     {"OptionsState", &OptionsState::initClass, &OptionsState::shutdownClass},
+    {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
+    {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
 };
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/math/FlxMath.h"
 #include "engine/math/FlxPoint.h"
-#include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
@@ -20,6 +19,7 @@
 #include "source/objects/Character.h"
 #include "source/objects/CheckboxThingie.h"
 #include "source/options/Option.h"
+#include "source/options/OptionSounds.h"
 #include "source/presence/DiscordClient.h"
 
 namespace {
@@ -43,10 +43,6 @@ void page_replaceAll(std::string& text, const std::string& what, const std::stri
 bool page_isTrue(const Dynamic& v) { return v.isBool() && v.boolValue(); }
 
 }  // namespace
-
-void BaseOptionsMenu::playMenuSound(const char* key) {
-  if (FlxG::sound) FlxG::sound->play(Paths::sound(key), 1);
-}
 
 BaseOptionsMenu::BaseOptionsMenu() = default;
 BaseOptionsMenu::~BaseOptionsMenu() = default;

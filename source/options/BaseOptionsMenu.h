@@ -69,10 +69,6 @@ class BaseOptionsMenu : public MusicBeatSubstate {
   static constexpr uint32_t kBackdropTint = 0xFFEA71FD;
   static constexpr double kUnselectedAlpha = 0.6;
 
-  // Plays a menu sound ("scrollMenu", "confirmMenu", "cancelMenu") at full
-  // volume; nothing when the sound is missing.
-  static void playMenuSound(const char* key);
-
  protected:
   // A percentage from 0 to 100 % in steps of 10 %, shown without decimals,
   // that runs at 160 % a second while held.

@@ -8,9 +8,14 @@
 #include "source/input/Controls.h"
 #include "source/objects/Alphabet.h"
 #include "source/options/BaseOptionsMenu.h"
+#include "source/options/ControlsSubState.h"
 #include "source/options/GameplaySettingsSubState.h"
 #include "source/options/GraphicsSettingsSubState.h"
+#include "source/options/NoteOffsetState.h"
+#include "source/options/NotesSubState.h"
+#include "source/options/OptionSounds.h"
 #include "source/options/VisualsUISubState.h"
+#include "source/play/LoadingState.h"
 #include "source/presence/DiscordClient.h"
 #include "source/screens/ScreenDirectory.h"
 
@@ -85,11 +90,14 @@ void OptionsState::changeSelection(int32_t change) {
       selectorRight->setPosition(label->get_x() + label->get_width() + kRightArrowGap, label->get_y());
     }
   }
-  BaseOptionsMenu::playMenuSound("scrollMenu");
+  playMenuSound("scrollMenu");
 }
 
 void OptionsState::openSelectedSubstate(const std::string& label) {
-  if (label == "Graphics") openSubState(make<GraphicsSettingsSubState>());
+  if (label == "Note Colors") openSubState(make<NotesSubState>());
+  else if (label == "Controls") openSubState(make<ControlsSubState>());
+  else if (label == "Adjust Delay and Combo") LoadingState::loadAndSwitchState(make<NoteOffsetState>(), false);
+  else if (label == "Graphics") openSubState(make<GraphicsSettingsSubState>());
   else if (label == "Visuals and UI") openSubState(make<VisualsUISubState>());
   else if (label == "Gameplay") openSubState(make<GameplaySettingsSubState>());
 }
@@ -100,7 +108,7 @@ void OptionsState::update(double elapsed) {
   if (controls.get_UI_UP_P()) changeSelection(-1);
   if (controls.get_UI_DOWN_P()) changeSelection(1);
   if (controls.get_BACK()) {
-    BaseOptionsMenu::playMenuSound("cancelMenu");
+    playMenuSound("cancelMenu");
     ScreenDirectory::switchTo(ScreenId::MainMenu);
   }
   if (controls.get_ACCEPT() && curSelected >= 0 && static_cast<size_t>(curSelected) < options.size())

@@ -4,7 +4,8 @@
 // to the story or free-play menu, the main menu to the options menu (a room
 // on its own level). Each screen's class puts its maker here in
 // its own set-up and takes it out in its tear-down, so the screens below it
-// name only the entry.
+// name only the entry. Overlays that a screen of another room opens over
+// itself (the gameplay modifiers over the song menus) are listed the same way.
 
 #include <array>
 #include <cstddef>
@@ -12,8 +13,10 @@
 #include "runtime/Object.h"
 
 class FlxState;
+class FlxSubState;
 
 enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay, Options };
+enum class OverlayId : uint8_t { GameplayChangers };
 
 class ScreenDirectory {
  public:
@@ -27,6 +30,12 @@ class ScreenDirectory {
   // (MusicBeatState::switchState); nothing when the entry is empty.
   static void switchTo(ScreenId id);
 
+  using OverlayMaker = Ref<FlxSubState> (*)();
+  static void setOverlay(OverlayId id, OverlayMaker maker);
+  // A new overlay of the entry; null, with a diagnostic, when none is set.
+  static Ref<FlxSubState> makeOverlay(OverlayId id);
+
  private:
   static std::array<Maker, 4> makers_;
+  static std::array<OverlayMaker, 1> overlayMakers_;
 };

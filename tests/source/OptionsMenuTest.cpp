@@ -28,8 +28,11 @@
 #include "source/objects/AttachedText.h"
 #include "source/objects/Character.h"
 #include "source/objects/CheckboxThingie.h"
+#include "source/options/ControlsSubState.h"
 #include "source/options/GameplaySettingsSubState.h"
 #include "source/options/GraphicsSettingsSubState.h"
+#include "source/options/NoteOffsetState.h"
+#include "source/options/NotesSubState.h"
 #include "source/options/Option.h"
 #include "source/options/VisualsUISubState.h"
 #include "tests/source/OptionsOnWindowEnv.h"
@@ -154,6 +157,31 @@ TEST_F(OptionsMenuTest, TheMenuSavesWhenItOpensAndEveryTimeAPageCloses) {
   frames(2);
   EXPECT_FALSE(menu->subState) << "the page closed";
   EXPECT_EQ(storedOnDisk("framerate").toString(), "61");
+}
+
+TEST_F(OptionsMenuTest, TheNoteColoursAndControlsEntriesOpenTheirPagesAndTheDelayEntryItsScreen) {
+  Ref<OptionsState> menu = openMenu();
+  key(SDL_SCANCODE_RETURN);
+  frame();
+  EXPECT_TRUE(dynamic_cast<NotesSubState*>(menu->subState.get()));
+  key(SDL_SCANCODE_ESCAPE);
+  frames(3);
+  EXPECT_FALSE(menu->subState);
+
+  key(SDL_SCANCODE_DOWN);
+  key(SDL_SCANCODE_RETURN);
+  frame();
+  EXPECT_TRUE(dynamic_cast<ControlsSubState*>(menu->subState.get()));
+  key(SDL_SCANCODE_ESCAPE);
+  frames(3);
+  EXPECT_FALSE(menu->subState);
+
+  // The music goes on into the calibration screen.
+  FlxSound* playingMusic = music();
+  key(SDL_SCANCODE_DOWN);
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_NE(runUntil<NoteOffsetState>(120), nullptr);
+  EXPECT_EQ(music(), playingMusic);
 }
 
 TEST_F(OptionsMenuTest, EachSettingsEntryOpensItsPageUnderItsTitle) {

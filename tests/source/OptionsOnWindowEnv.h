@@ -1,18 +1,15 @@
 #pragma once
 // A fixture for the options menu and its pages on a hidden 1280 x 720
 // window, driven by real key events through SDL's queue and the platform's
-// event pump, one update step a frame: the menu opened without its fade, a
-// page opened from it as a player opens one (the down key to its entry,
-// then accept), keys pressed, held and let go, and what the menu sounds and
-// what the save holds on disk read back.
+// event pump, one update step a frame, with a save folder of the test's own
+// (see StoryMenuEnv.h) and the settings at their defaults: the menu opened
+// without its fade, a page opened from it as a player opens one (the down
+// key to its entry, then accept), keys pressed, held and let go, and what
+// the menu sounds and what the save holds in its file read back.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -23,46 +20,28 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSharedObject.h"
 #include "engine/util/SaveTextReader.h"
-#include "platform/Sound.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
 #include "source/menus/MainMenuState.h"
 #include "source/options/BaseOptionsMenu.h"
 #include "source/options/OptionsState.h"
 #include "tests/fixtures/SdlEvents.h"
-#include "tests/source/SongOnWindowEnv.h"
+#include "tests/source/StoryMenuEnv.h"
 
-class OptionsOnWindowEnv : public SongOnWindowEnv {
+class OptionsOnWindowEnv : public StoryMenuEnv {
  protected:
   // The entries of the menu, by their place.
   enum Entry { kNoteColors, kControls, kAdjustDelay, kGraphics, kVisuals, kGameplay };
-  // One update step is this much game time.
-  static constexpr double kStep = 1.0 / 60;
 
   void SetUp() override {
-    SongOnWindowEnv::SetUp();
+    StoryMenuEnv::SetUp();
     if (IsSkipped()) return;
     if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
-    // Saves of a folder of this test's own: what an earlier test saved is
-    // not loaded here, and what this one saves is read back from its file.
-    std::string pattern = (std::filesystem::temp_directory_path() / "bt-options-XXXXXX").string();
-    home_ = ::mkdtemp(pattern.data());
-    const char* old = std::getenv("XDG_DATA_HOME");
-    oldHome_ = old ? old : "";
-    ::setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    FlxSharedObject::closeAll();
+    // The settings an earlier test left in the shared save do not count.
     ClientPrefs::initClass();
     MainMenuState::loadSettings();
     // The menus' music, as the main menu leaves it playing.
     if (FlxG::sound) FlxG::sound->playMusic(Paths::music("ombrivo"), 1);
-  }
-  void TearDown() override {
-    SongOnWindowEnv::TearDown();
-    FlxSharedObject::closeAll();
-    if (home_.empty()) return;
-    ::setenv("XDG_DATA_HOME", oldHome_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
   }
 
   // A new options menu as the current screen, without the fades.
@@ -91,40 +70,20 @@ class OptionsOnWindowEnv : public SongOnWindowEnv {
   void down(SDL_Scancode sc) { push({bt_test::keyEvent(SDL_KEYDOWN, sc)}); }
   void up(SDL_Scancode sc) { push({bt_test::keyEvent(SDL_KEYUP, sc)}); }
   // A key pressed for one update and let go in the next.
-  void key(SDL_Scancode sc) {
-    down(sc);
-    frame();
-    up(sc);
-    frame();
-  }
+  void key(SDL_Scancode sc) { press(sc); }
   // Moves a page's selection to row `row` with the down key.
   void selectRow(BaseOptionsMenu& open, int32_t row) {
     for (size_t i = 0; i < open.optionsArray.size() && open.curSelected != row; ++i) key(SDL_SCANCODE_DOWN);
     ASSERT_EQ(open.curSelected, row);
   }
 
-  // How many sounds of the key are playing now (a sound started this frame
-  // or a few frames ago, until it ends).
-  static int playing(const char* key) {
-    Ref<platform::Sound> sound = Paths::sound(key);
-    if (!sound || !FlxG::sound || !FlxG::sound->list) return 0;
-    int n = 0;
-    for (int32_t i = 0; i < FlxG::sound->list->slotCount(); ++i) {
-      auto* s = dynamic_cast<FlxSound*>(FlxG::sound->list->slot(i));
-      n += s && s->get_exists() && s->get_playing() && s->_sound == sound;
-    }
-    return n;
-  }
-  // Lets every menu sound that is playing end, so that the next count
-  // starts at 0.
+  // Stops every sound but the music, so that the next count of a menu
+  // sound starts at 0.
   static void silenceMenuSounds() {
     if (!FlxG::sound || !FlxG::sound->list) return;
     for (int32_t i = 0; i < FlxG::sound->list->slotCount(); ++i)
       if (auto* s = dynamic_cast<FlxSound*>(FlxG::sound->list->slot(i)); s && s != FlxG::sound->music.get()) s->stop();
   }
-  std::filesystem::path home_;
-  std::string oldHome_;
-
   // The main save's value as it is in the file (null without one).
   static Dynamic storedOnDisk(const char* key) {
     const std::optional<std::string> text =
