@@ -97,27 +97,41 @@ void BM_MainMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// Frames for `seconds` of the program's own clock: an event pushed before
+// them has been seen by at least one update step (a frame that comes
+// sooner than a step's length updates nothing).
+void stepFor(platform::Application& app, double seconds) {
+  const auto begin = Clock::now();
+  do step(app);
+  while (std::chrono::duration<double>(Clock::now() - begin).count() < seconds);
+}
+
 void pressKey(platform::Application& app, SDL_Scancode key) {
   pushEvent(bt_test::keyEvent(SDL_KEYDOWN, key));
-  step(app);
+  stepFor(app, 0.05);
   pushEvent(bt_test::keyEvent(SDL_KEYUP, key));
-  step(app);
+  stepFor(app, 0.05);
 }
 
 // The options menu opened by a click on the main menu's entry, past its fade.
 Ref<platform::Application> startAtOptionsMenu(const char* saveFolder) {
   Ref<platform::Application> app = startAtMainMenu(saveFolder);
   if (!app || !MainMenuState::instance) return nullptr;
+  // Past the main menu's fade-in, under which it takes no clicks.
+  for (int n = 0; n < 2000 && FlxG::get_state()->subState; ++n) step(*app);
   FlxText* entry = MainMenuState::instance->menuItems->member(3);
   const int x = static_cast<int>(entry->get_x()) + 20, y = 15;
   pointAt(x, y);
-  step(*app);
+  stepFor(*app, 0.05);
   pushEvent(bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, x, y));
-  step(*app);
+  stepFor(*app, 0.05);
   pushEvent(bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y));
-  const auto begin = Clock::now();
-  while (std::chrono::duration<double>(Clock::now() - begin).count() < 3) step(*app);
-  return dynamic_cast<OptionsState*>(FlxG::get_state()) ? app : nullptr;
+  for (int n = 0; n < 2000 && !dynamic_cast<OptionsState*>(FlxG::get_state()); ++n) step(*app);
+  auto* menu = dynamic_cast<OptionsState*>(FlxG::get_state());
+  if (!menu) return nullptr;
+  // Past its fade-in, the overlay under which the menu takes no keys.
+  for (int n = 0; n < 2000 && menu->subState; ++n) step(*app);
+  return menu->subState ? nullptr : app;
 }
 
 void BM_OptionsMenuFrame(benchmark::State& state) {
@@ -130,7 +144,8 @@ void BM_OptionsMenuFrame(benchmark::State& state) {
   countFrameAllocations(state, [&] { step(*app); });
   stopGame(app);
 }
-BENCHMARK(BM_OptionsMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// A fixed count: each run starts the game anew.
+BENCHMARK(BM_OptionsMenuFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_OptionsPageFrame(benchmark::State& state) {
   Ref<platform::Application> app = startAtOptionsMenu("bt-bench-options-page");
@@ -152,7 +167,7 @@ void BM_OptionsPageFrame(benchmark::State& state) {
   countFrameAllocations(state, [&] { step(*app); });
   stopGame(app);
 }
-BENCHMARK(BM_OptionsPageFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_OptionsPageFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_AcceptToCountdown(benchmark::State& state) {
   double frames = 0;
