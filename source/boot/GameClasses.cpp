@@ -22,10 +22,11 @@
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
+#include "source/objects/Character.h"
 #include "source/options/ControlsSubState.h"
 #include "source/options/GameplayChangersSubstate.h"
 #include "source/options/NotesSubState.h"
-#include "source/objects/Character.h"
+#include "source/options/OptionsState.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteTypes.h"
@@ -101,6 +102,7 @@ const ClassSetup kGameClasses[] = {
     {"FreeplayState", &FreeplayState::initClass, &FreeplayState::shutdownClass},
     {"GameVersion", &GameVersion::initClass, &GameVersion::initClass},
     {"MainMenuState", &MainMenuState::initClass, &MainMenuState::shutdownClass},
+    {"OptionsState", &OptionsState::initClass, &OptionsState::shutdownClass},
     {"ControlsSubState", &ControlsSubState::initClass, &ControlsSubState::shutdownClass},
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},

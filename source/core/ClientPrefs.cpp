@@ -204,18 +204,6 @@ std::function<bool(const Dynamic&)> textField(std::string& field) {
   };
 }
 
-void applyFramerate(int32_t rate) {
-  // Raising the rate sets the update rate first, so a step never runs
-  // longer than a drawn frame; lowering it goes the other way.
-  if (rate > FlxG::get_drawFramerate()) {
-    FlxG::set_updateFramerate(rate);
-    FlxG::set_drawFramerate(rate);
-  } else {
-    FlxG::set_drawFramerate(rate);
-    FlxG::set_updateFramerate(rate);
-  }
-}
-
 // A stored gameplay modifier of a known key keeps the default's kind and a
 // sensible range; a key the defaults lack is taken when it is a plain value.
 bool acceptModifier(const std::string& key, const Dynamic& value) {
@@ -447,6 +435,16 @@ void ClientPrefs::saveSettings() {
   if (isKeyed(save->data)) {
     save->data.set("customControls", keyBinds);
     save->flush();
+  }
+}
+
+void ClientPrefs::applyFramerate(int32_t rate) {
+  if (rate > FlxG::get_drawFramerate()) {
+    FlxG::set_updateFramerate(rate);
+    FlxG::set_drawFramerate(rate);
+  } else {
+    FlxG::set_drawFramerate(rate);
+    FlxG::set_updateFramerate(rate);
   }
 }
 

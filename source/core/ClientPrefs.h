@@ -84,6 +84,10 @@ class ClientPrefs : public Object {
   // Applies `keyBinds` to the first player's controls (scheme Solo, earlier
   // keys dropped) and to the volume keys of the sound front end.
   static void reloadControls();
+  // Runs the engine at `rate` updates and draws a second at once: raising
+  // it sets the update rate first, lowering it the draw rate, so a step is
+  // never longer than a drawn frame in between.
+  static void applyFramerate(int32_t rate);
   // The keys without their -1 (no key) entries, in order.
   static std::vector<int32_t> copyKey(const Dynamic& keys);
   static Dynamic getGameplaySetting(std::string_view name, const Dynamic& defaultValue);

@@ -67,6 +67,8 @@ constexpr double kNoticeMargin = 12;
 // The music is faded in on the first start and raised towards this volume.
 constexpr double kMainMenuMusicVolume = 0.8;
 constexpr int32_t kMainMenuTabKey = 9;
+// The least space between two entries of the top bar.
+constexpr double kMainMenuEntryGap = 10;
 // Applied once per program run: the later menus leave the player's own
 // choice of the session alone.
 bool mainMenuFullscreenApplied = false;
@@ -177,11 +179,16 @@ void MainMenuState::create() {
   categoryTexts = make<FlxTypedGroup<FlxText>>();
   trackerTexts = make<FlxTypedGroup<TrackerFlxText>>();
 
+  double entryEnd = 0;
   for (size_t i = 0; i < optionShit.size(); ++i) {
     Ref<FlxText> entry = make<FlxText>(200 + 100.0 * static_cast<double>(i), 5, 0, optionShit[i], 24);
     entry->scrollFactor->set(0, 0);
     entry->setFormat(Paths::font("SourceSansPro-Bold.ttf"), 24, 0xFFFFFFFF, std::string("left"));
     entry->updateHitbox();
+    // An entry never stands over a long one before it (the pointer would
+    // choose both).
+    if (entry->get_x() < entryEnd + kMainMenuEntryGap) entry->set_x(entryEnd + kMainMenuEntryGap);
+    entryEnd = entry->get_x() + entry->get_width();
     entry->ID = static_cast<int32_t>(i);
     menuItems->add(entry);
   }
@@ -284,6 +291,11 @@ void MainMenuState::entryStep(FlxText* entry, double elapsed) {
   } else if (choice == "free play") {
     selectedSomethin = true;
     MusicBeatState::switchState(make<FreeplayState>());
+  } else if (choice == "options") {
+    if (Ref<FlxState> options = ScreenDirectory::make(ScreenId::Options)) {
+      selectedSomethin = true;
+      MusicBeatState::switchState(LoadingState::getNextState(options, false));
+    }
   }
   // An entry that a script added and that names no screen sounds, and the
   // menu stays usable.

@@ -1,6 +1,6 @@
 #pragma once
 // The game's first screen and the one every other screen returns to: a top
-// bar with the "Credits", "Story" and "Free Play" entries, a scrolling page of song rows
+// bar with the "Credits", "Story", "Free Play" and "Options" entries, a scrolling page of song rows
 // (`MenuCategory`) that holds every built-in song, a friends banner and an
 // advert for a song on each side. Choosing is done with the pointer: the
 // element under it is hovered (one per frame: entries first, then icons in
@@ -62,10 +62,9 @@ class MainMenuState : public MusicBeatState {
   // (and nothing changed) when the chart cannot be read.
   bool loadSong(const std::string& songID);
 
-  // The top bar's entries. There is no options screen in the game: an
-  // "Options" entry would be a button that does nothing, so there is none;
-  // the story and free-play menus are opened from here.
-  std::vector<std::string> optionShit{"Credits", "Story", "Free Play"};
+  // The top bar's entries: the credits, the story and free-play menus, and
+  // the options menu (reached through the screen directory).
+  std::vector<std::string> optionShit{"Credits", "Story", "Free Play", "Options"};
   std::vector<Category> categories;
   Ref<FlxTypedGroup<IconHolder>> songItems;
   Ref<FlxTypedGroup<FlxText>> menuItems;

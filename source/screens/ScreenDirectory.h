@@ -1,7 +1,8 @@
 #pragma once
 // The screens that code lower in the order switches to without knowing their
 // classes: the song screen goes back to the main menu, a script's song exit
-// to the story or free-play menu. Each screen's class puts its maker here in
+// to the story or free-play menu, the main menu to the options menu (a room
+// on its own level). Each screen's class puts its maker here in
 // its own set-up and takes it out in its tear-down, so the screens below it
 // name only the entry. The song screen's chart key opens the chart editor
 // through its entry. Overlays that a screen of another room opens over

@@ -37,6 +37,7 @@
 #include "source/menus/PlazmoCreditsMenu.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/objects/TrackerFlxText.h"
+#include "source/options/OptionsState.h"
 #include "source/play/PlayState.h"
 #include "source/presence/DiscordClient.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -170,14 +171,16 @@ TEST_F(MainMenuTest, TheBuiltInPageLaysOutItsRowsIconsAndEntries) {
   EXPECT_NEAR(name->get_y(), kFirstIconY + 80 + 5, 1e-9);
   EXPECT_EQ(name->get_x(), 243);
 
-  // The game has no options screen, so no "Options" button.
-  const std::vector<std::string> entries{"Credits", "Story", "Free Play"};
-  ASSERT_EQ(menu->menuItems->length, 3);
-  for (int32_t i = 0; i < 3; ++i) {
+  const std::vector<std::string> entries{"Credits", "Story", "Free Play", "Options"};
+  ASSERT_EQ(menu->menuItems->length, 4);
+  // Every 100 pixels from x 200, but never over the long "Free Play".
+  const double xs[] = {200, 300, 400, 400 + menu->menuItems->member(2)->get_width() + 10};
+  for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(menu->menuItems->member(i)->get_text(), entries[static_cast<size_t>(i)]);
-    EXPECT_EQ(menu->menuItems->member(i)->get_x(), 200 + 100 * i);
+    EXPECT_EQ(menu->menuItems->member(i)->get_x(), xs[i]);
     EXPECT_EQ(menu->menuItems->member(i)->get_y(), 5);
   }
+  EXPECT_GT(xs[3], 500);
 }
 
 // Every song the build ships (a folder of data/ with its chart) is on a row
@@ -367,8 +370,8 @@ TEST_F(MainMenuTest, EachMenuLoadsTheFinishedWeeksReportsToPresenceAndKeepsPlayi
 TEST_F(MainMenuTest, EachEntryClickedOpensItsMenu) {
   Ref<MainMenuState> menu = openMenu();
   FlxTransitionableState::skipNextTransOut = false;
-  // Right of the entries (where an "Options" entry stood) is no button.
-  click(520, 15);
+  // Right of the entries is no button.
+  click(700, 15);
   EXPECT_FALSE(menu->selectedSomethin);
   EXPECT_EQ(FlxG::get_state(), menu.get());
   // "Credits" (x 200): chosen once, then the credits menu after the fade.
@@ -378,7 +381,7 @@ TEST_F(MainMenuTest, EachEntryClickedOpensItsMenu) {
 
   // "Story" (x 300) and "Free Play" (x 400) open their menus.
   Ref<MainMenuState> again = openMenu();
-  ASSERT_EQ(again->menuItems->length, 3);
+  ASSERT_EQ(again->menuItems->length, 4);
   EXPECT_EQ(again->menuItems->member(1)->get_text(), "Story");
   click(310, 15);
   EXPECT_NE(runUntil<StoryMenuState>(400), nullptr);
@@ -386,6 +389,14 @@ TEST_F(MainMenuTest, EachEntryClickedOpensItsMenu) {
   EXPECT_EQ(third->menuItems->member(2)->get_text(), "Free Play");
   click(410, 15);
   EXPECT_NE(runUntil<FreeplayState>(400), nullptr);
+  // "Options" (10 right of the end of "Free Play") opens the options menu.
+  Ref<MainMenuState> fourth = openMenu();
+  EXPECT_EQ(fourth->menuItems->member(3)->get_text(), "Options");
+  FlxText* freePlay = fourth->menuItems->member(2);
+  EXPECT_EQ(fourth->menuItems->member(3)->get_x(), freePlay->get_x() + freePlay->get_width() + 10);
+  click(freePlay->get_x() + freePlay->get_width() + 26, 15);
+  EXPECT_TRUE(fourth->selectedSomethin);
+  EXPECT_NE(runUntil<OptionsState>(400), nullptr);
 }
 
 // Rows built for a menu that is being built (as its `create` builds them).

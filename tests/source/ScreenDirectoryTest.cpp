@@ -14,6 +14,7 @@
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/options/GameplayChangersSubstate.h"
+#include "source/options/OptionsState.h"
 #include "source/screens/ScreenDirectory.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/GameTestEnv.h"
@@ -26,14 +27,15 @@ TEST(ScreenDirectoryTest, EachEntryMakesItsMenuWhileTheMenusAreSetUp) {
   EXPECT_TRUE(dynamic_cast<StoryMenuState*>(ScreenDirectory::make(ScreenId::StoryMenu).get()));
   EXPECT_TRUE(dynamic_cast<FreeplayState*>(ScreenDirectory::make(ScreenId::Freeplay).get()));
   EXPECT_TRUE(dynamic_cast<ChartingState*>(ScreenDirectory::make(ScreenId::ChartEditor).get()));
+  EXPECT_TRUE(dynamic_cast<OptionsState*>(ScreenDirectory::make(ScreenId::Options).get()));
   EXPECT_NE(ScreenDirectory::make(ScreenId::MainMenu), ScreenDirectory::make(ScreenId::MainMenu))
       << "every call makes a new screen";
 
   shutdownClasses(gameClasses());
   TraceCapture traces;
-  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay, ScreenId::ChartEditor})
+  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay, ScreenId::Options, ScreenId::ChartEditor})
     EXPECT_FALSE(ScreenDirectory::make(id));
-  EXPECT_EQ(traces.count("is not set up"), 4);
+  EXPECT_EQ(traces.count("is not set up"), 5);
   initClasses(gameClasses());
 }
 

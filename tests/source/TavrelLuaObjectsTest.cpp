@@ -21,6 +21,7 @@
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
+#include "source/objects/Boyfriend.h"
 #include "source/objects/DebugLuaText.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
