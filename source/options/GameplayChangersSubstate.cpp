@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
@@ -47,6 +49,58 @@ void changers_replaceAll(std::string& text, const std::string& what, const std::
     text.replace(at, what.size(), with);
 }
 
+// A value as its row shows it: percentages in hundredths, through the row's
+// template.
+std::string changers_shown(GameplayOption& option, Dynamic value) {
+  if (option.get_type() == "percent" && value.isNumber())
+    value = value.isInt() ? Dynamic(value.intValue() * 100) : Dynamic(value.asNumber() * 100);
+  std::string text = option.displayFormat;
+  changers_replaceAll(text, "%v", GameplayOption::valueText(value));
+  changers_replaceAll(text, "%d", GameplayOption::valueText(option.defaultValue));
+  return text;
+}
+
+// The rows' letters are drawn at 0.8 of full size, smaller where the widest
+// row (its label and the longest value it can show, beside it; or its check
+// box before it) would run off the right of the screen from where the
+// selected row rests.
+constexpr double kRowTextSize = 0.8;
+constexpr double kRestingX = 90 + 120;
+constexpr double kBoxRoom = 80;
+constexpr double kValueGap = 80;
+constexpr double kRightMargin = 30;
+
+double changers_rowTextSize(std::vector<Ref<GameplayOption>>& options) {
+  auto widthOf = [](const std::string& text) {
+    Ref<Alphabet> probe = make<Alphabet>(0, 0, text, true, false, 0.05, kRowTextSize);
+    const double width = probe->get_width();
+    probe->destroy();
+    return width;
+  };
+  double size = kRowTextSize;
+  for (const Ref<GameplayOption>& row : options) {
+    GameplayOption& option = *row;
+    double start = kRestingX, width = widthOf(option.name);
+    if (option.get_type() == "bool") {
+      start += kBoxRoom;
+    } else {
+      std::vector<std::string> values;
+      if (option.options) {
+        for (const std::string& choice : *option.options) values.push_back(changers_shown(option, Dynamic(choice)));
+      } else {
+        for (const Dynamic& bound : {option.minValue, option.maxValue, option.getValue()})
+          if (bound.isNumber()) values.push_back(changers_shown(option, bound));
+      }
+      double widest = 0;
+      for (const std::string& value : values) widest = std::max(widest, widthOf(value));
+      width += kValueGap + widest;
+    }
+    const double room = FlxG::width - kRightMargin - start;
+    if (width > room && width > 0) size = std::min(size, kRowTextSize * room / width);
+  }
+  return size;
+}
+
 }  // namespace
 
 void GameplayChangersSubstate::initClass() {
@@ -70,11 +124,12 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
   add(checkboxGroup);
 
   getOptions();
+  const double textSize = changers_rowTextSize(optionsArray);
 
   for (size_t i = 0; i < optionsArray.size(); ++i) {
     GameplayOption& option = *optionsArray[i];
     const int32_t row = static_cast<int32_t>(i);
-    auto label = make<Alphabet>(0, 70.0 * row, option.name, true, false, 0.05, 0.8);
+    auto label = make<Alphabet>(0, 70.0 * row, option.name, true, false, 0.05, textSize);
     label->isMenuItem = true;
     label->set_x(label->get_x() + 300);
     label->xAdd = 120;
@@ -89,8 +144,8 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
       checkboxGroup->add(box);
       label->xAdd += 80;
     } else {
-      auto text = make<AttachedText>(GameplayOption::valueText(option.getValue()), label->get_width() + 80, 0, true,
-                                     0.8);
+      auto text = make<AttachedText>(GameplayOption::valueText(option.getValue()), label->get_width() + kValueGap, 0,
+                                     true, textSize);
       text->sprTracker = label;
       text->copyAlpha = true;
       text->ID = row;
@@ -174,13 +229,7 @@ void GameplayChangersSubstate::reloadCheckboxes() {
 }
 
 void GameplayChangersSubstate::updateTextFrom(GameplayOption& option) {
-  Dynamic value = option.getValue();
-  if (option.get_type() == "percent" && value.isNumber())
-    value = value.isInt() ? Dynamic(value.intValue() * 100) : Dynamic(value.asNumber() * 100);
-  std::string text = option.displayFormat;
-  changers_replaceAll(text, "%v", GameplayOption::valueText(value));
-  changers_replaceAll(text, "%d", GameplayOption::valueText(option.defaultValue));
-  option.set_text(Dynamic(text));
+  option.set_text(Dynamic(changers_shown(option, option.getValue())));
 }
 
 void GameplayChangersSubstate::fitScrollSpeed(const std::string& scrollType) {

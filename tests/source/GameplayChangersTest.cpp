@@ -206,6 +206,37 @@ TEST_F(GameplayChangersTest, ModifiersChosenInTheOverlayPlayInTheNextSong) {
   EXPECT_TRUE(song->practiceMode);
 }
 
+// Each row, once selected and glided into place, shows its label and its
+// longest value whole on the screen: the scroll type's "multiplicative" and
+// the health multipliers' long labels ran off its right edge at the letters'
+// usual size.
+TEST_F(GameplayChangersTest, EverySelectedRowShowsWholeWithItsLongestValue) {
+  GameplayChangersSubstate* overlay = openFromFreeplay();
+  ASSERT_TRUE(overlay);
+  for (int row = 0; row < static_cast<int>(overlay->optionsArray.size()); ++row) {
+    SCOPED_TRACE(overlay->optionsArray[size_t(row)]->name);
+    selectRow(*overlay, row);
+    GameplayOption& option = *overlay->optionsArray[size_t(row)];
+    // The longest value the row can show: the first choice of the scroll
+    // type, the highest bound of a number.
+    if (option.options) {
+      option.setValue(Dynamic(std::string("multiplicative")));
+    } else if (option.maxValue.isNumber()) {
+      option.setValue(option.maxValue);
+    }
+    overlay->updateTextFrom(option);
+    frames(60);
+    Alphabet* label = overlay->grpOptions->member(row);
+    ASSERT_TRUE(label);
+    double right = label->get_x() + label->get_width();
+    for (int32_t i = 0; i < overlay->grpTexts->length; ++i)
+      if (AttachedText* text = overlay->grpTexts->member(i); text && text->ID == row)
+        right = std::max(right, text->get_x() + text->get_width());
+    EXPECT_LE(right, FlxG::width);
+    EXPECT_GE(label->get_x(), 0);
+  }
+}
+
 TEST_F(GameplayChangersTest, TheOverlayAsAPlayerSeesIt) {
   ClientPrefs::gameplaySettings.set("practice", Dynamic(true));
   GameplayChangersSubstate* overlay = openFromFreeplay();
