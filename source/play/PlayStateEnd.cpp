@@ -58,6 +58,7 @@
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/ScreenDirectory.h"
 #include "source/script/TavrelLua.h"
+#include "source/vlc/FlxVideo.h"
 
 namespace {
 
@@ -293,6 +294,9 @@ void PlayState::destroy() {
   countdownTweens_.clear();
   if (dialogueBox_) dialogueBox_->destroy();
   dialogueBox_ = nullptr;
+  // A film still playing stops with its song (only the song screen starts
+  // films); its end is not reported to a screen that is gone.
+  FlxVideo::reset();
   detachHuds();
   MusicBeatState::destroy();
   // Script sprites and texts that are not members (never shown, or taken

@@ -30,6 +30,7 @@
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/script/TavrelLua.h"
 #include "source/vlc/FlxVideo.h"
+#include "source/vlc/VlcBitmap.h"
 #include "tests/engine/GameOnWindow.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -266,6 +267,22 @@ TEST_F(SongIntroTest, LeavingTheSongDuringADialogueOrAVideoLeavesNothingToCallBa
   EXPECT_FALSE(left->isRunning());
   EXPECT_FALSE(box->finishThing) << "the box was destroyed with its screen";
   EXPECT_FALSE(left->startedCountdown) << "the video's end did not reach the left screen";
+}
+
+// A film that is still playing when its song is left stops with the song:
+// its picture leaves the screen and nothing of it plays over the next one.
+TEST_F(SongIntroTest, LeavingTheSongWhileItsFilmPlaysStopsTheFilm) {
+  open("");
+  screen->startVideo("lamplight-intro");
+  Ref<VlcBitmap> film = FlxVideo::vlcBitmap;
+  ASSERT_TRUE(film) << "the built-in film starts";
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  FlxG::switchState(make<MainMenuState>());
+  frames(5);
+  EXPECT_FALSE(FlxVideo::vlcBitmap);
+  EXPECT_TRUE(film->get_isDisposed());
+  EXPECT_FALSE(film->parent()) << "the film's picture left the screen";
 }
 
 // ---- the pixel week's intro
