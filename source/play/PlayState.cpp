@@ -64,7 +64,6 @@
 
 // ---- class-level values
 
-std::optional<ChartData> PlayState::SONG;
 int32_t PlayState::STRUM_X = 42;
 int32_t PlayState::STRUM_X_MIDDLESCROLL = -278;
 std::string PlayState::curStage;
@@ -81,7 +80,6 @@ int32_t PlayState::storyWeek = 0;
 Dynamic PlayState::ratingStuff;
 std::optional<SongCredits> PlayState::songCredits;
 bool PlayState::isStoryMode = false;
-double PlayState::daPixelZoom = 6;
 double PlayState::startOnTime = 0;
 bool PlayState::isPixelStage = false;
 bool PlayState::chartingMode = false;
