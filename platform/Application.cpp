@@ -479,8 +479,18 @@ void Application::dispatchKey(const SDL_Event& e) {
     loc = KeyLocation::Left;
   if (sc == SDL_SCANCODE_RSHIFT || sc == SDL_SCANCODE_RCTRL || sc == SDL_SCANCODE_RALT || sc == SDL_SCANCODE_RGUI)
     loc = KeyLocation::Right;
-  auto ev = make<KeyboardEvent>(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true,
-                                false, ch, code, loc, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0, mods.shift);
+  Ref<KeyboardEvent>& kept = keyEvents_[e.type == SDL_KEYDOWN ? 0 : 1];
+  if (!kept || kept->refCount() > 1)
+    kept = make<KeyboardEvent>(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true, false);
+  // Held here too while it is dispatched, so that a key dispatched from a
+  // listener meanwhile gets an event of its own.
+  Ref<KeyboardEvent> ev = kept;
+  ev->charCode = ch;
+  ev->keyCode = code;
+  ev->keyLocation = loc;
+  ev->ctrlKey = (m & KMOD_CTRL) != 0;
+  ev->altKey = (m & KMOD_ALT) != 0;
+  ev->shiftKey = mods.shift;
   ev->commandKey = (m & KMOD_GUI) != 0;
   ev->repeat = e.key.repeat != 0;
   ev->age = eventAge(e.key.timestamp);

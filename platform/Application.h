@@ -29,6 +29,8 @@ union SDL_Event;
 
 namespace platform {
 
+class KeyboardEvent;
+
 class GLContext;
 class GLRenderer;
 
@@ -154,6 +156,10 @@ class Application : public Object {
   // since its last key-up).
   static constexpr int kScancodes = 512;
   int downChar_[kScancodes];
+  // The key-down and key-up events, each dispatched again for the next key
+  // of its kind, so that a key press makes nothing; one a listener kept is
+  // left to it and a new one made.
+  Ref<KeyboardEvent> keyEvents_[2];
 };
 
 }  // namespace platform

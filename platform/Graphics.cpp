@@ -24,6 +24,19 @@ void Graphics::clear() {
   ++version_;
 }
 
+void Graphics::reserveAhead(size_t batches, size_t quads) {
+  // A fill: its command, the matrix, a shader's flags and per-quad values (an
+  // alpha and a colour multiplier and offset per vertex), its offsets and
+  // sampler settings, the shader and its inputs; the quads' own command.
+  constexpr size_t kFloatsPerFill = 6 + 8, kFloatsPerQuad = 4 * (1 + 4 + 4);
+  constexpr size_t kIntsPerFill = 32, kRefsPerFill = 4;
+  auto more = [](auto& v, size_t extra) { v.reserve(2 * (std::max(v.capacity(), v.size()) + extra)); };
+  more(commands_, 2 * batches);
+  more(floats_, batches * kFloatsPerFill + quads * kFloatsPerQuad);
+  more(ints_, batches * kIntsPerFill);
+  more(refs_, batches * kRefsPerFill);
+}
+
 Graphics::Command& Graphics::push(Kind k) {
   ++version_;
   commands_.push_back(Command{k});

@@ -72,6 +72,11 @@ class Graphics : public Object {
 
   // Drops every command, the fill and the line style.
   void clear();
+  // Room now for `batches` more shader fills of `quads` more quads in all
+  // than it has held at most, and as much again: for a display whose later
+  // frames draw more than its first ones (a song screen as its chart
+  // thickens), so that those frames grow nothing.
+  void reserveAhead(size_t batches, size_t quads);
 
   void beginFill(uint32_t rgb = 0, double alpha = 1);
   // Ratios 0..255 place the colours along the gradient; the matrix maps

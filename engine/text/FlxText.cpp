@@ -98,9 +98,9 @@ const std::string& FlxText::set_text(const std::string& value) {
   // The field already holding this text is the usual case of a text set
   // every frame: it is found without copying anything.
   if (textField && !sameUnits(textField->text16(), value)) {
-    const std::u16string before = textField->text16();
+    unitsBefore_.assign(textField->text16());
     textField->setText(value);
-    if (textField->text16() != before) _regen = true;
+    if (textField->text16() != unitsBefore_) _regen = true;
   }
   return text_;
 }

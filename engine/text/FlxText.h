@@ -169,4 +169,7 @@ class FlxText : public FlxSprite {
   uint32_t borderColor_ = 0;
   double borderSize_ = 1;
   double borderQuality_ = 1;
+  // The field's text before a change, kept between changes so that a text
+  // set anew (a score after each hit) is compared without a copy of its own.
+  std::u16string unitsBefore_;
 };

@@ -112,14 +112,26 @@ OldPlazmoHud::OldPlazmoHud(bool aspectChanged, HudSong* song) : HudBase(song) {
 OldPlazmoHud::~OldPlazmoHud() = default;
 
 void OldPlazmoHud::noteHitRating(const std::string& rating, int32_t points) {
-  if (timer) timer->cancel();
   accuScore += points;
+  lastRating_ = rating;
+  // A run of hits gathers under one timer: while it runs, each hit starts it
+  // over in place; one that ended, or that a script cancelled or cleared, is
+  // made anew.
+  const Ref<FlxTimerManager>& manager = FlxTimer::globalManager;
+  const bool running =
+      timer && manager && timer->manager.get() == manager.get() && !timer->finished &&
+      std::any_of(manager->_timers.begin(), manager->_timers.end(), [&](const Ref<FlxTimer>& t) { return t == timer; });
+  if (running) {
+    timer->reset(kGatherSeconds);
+    return;
+  }
+  if (timer) timer->cancel();
   Weak<OldPlazmoHud> self(this);
   timer = make<FlxTimer>();
-  timer->start(kGatherSeconds, [self, rating](FlxTimer*) {
+  timer->start(kGatherSeconds, [self](FlxTimer*) {
     OldPlazmoHud* hud = self.get();
     if (!hud || hud->membersDestroyed) return;
-    hud->addPlayerPoints(rating, hud->accuScore);
+    hud->addPlayerPoints(hud->lastRating_, hud->accuScore);
     hud->accuScore = 0;
   });
 }

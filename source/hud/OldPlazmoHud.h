@@ -67,6 +67,8 @@ class OldPlazmoHud : public HudBase {
   void addPlayerPoints(const std::string& text, int32_t points);
 
  private:
+  // The rating of the last hit of the run being gathered.
+  std::string lastRating_;
   // Takes a notice's parts out of the group and destroys them.
   void dropNotice(FlxSprite* box);
 };

@@ -32,15 +32,26 @@ Ref<FlxText> ScoreTimeHud::outlinedText(const char* font, double x, double y, do
 }
 
 void ScoreTimeHud::popScore() {
-  if (scoreTxtTween) scoreTxtTween->cancel();
-  if (!scoreTxt) return;
+  // A tween a script put in the field is cancelled as the running pop is.
+  if (scoreTxtTween && scoreTxtTween != scorePop_) scoreTxtTween->cancel();
+  scoreTxtTween = nullptr;
+  if (!scoreTxt) {
+    if (scorePop_) scorePop_->cancel();
+    scorePop_ = nullptr;
+    return;
+  }
   scoreTxt->scale->set(1.075, 1.075);
-  Weak<ScoreTimeHud> self(this);
-  scoreTxtTween = FlxTween::tween(Dynamic(static_cast<Object*>(scoreTxt->scale.get())),
-                                  Dynamic::record({{"x", 1.0}, {"y", 1.0}}), 0.2,
-                                  {.onComplete = [self](FlxTween*) {
-                                    if (ScoreTimeHud* hud = self.get()) hud->scoreTxtTween = nullptr;
-                                  }});
+  // The kept pop starts over, reading its start from the swelled scale.
+  if (!scorePop_ || !scorePop_->again(0)) {
+    Weak<ScoreTimeHud> self(this);
+    scorePop_ = FlxTween::tween(Dynamic(static_cast<Object*>(scoreTxt->scale.get())),
+                                Dynamic::record({{"x", 1.0}, {"y", 1.0}}), 0.2,
+                                {.type = FlxTween::PERSIST, .onComplete = [self](FlxTween* pop) {
+                                   ScoreTimeHud* hud = self.get();
+                                   if (hud && hud->scoreTxtTween.get() == pop) hud->scoreTxtTween = nullptr;
+                                 }});
+  }
+  scoreTxtTween = scorePop_;
 }
 
 void ScoreTimeHud::toggleBotplay() {
@@ -98,6 +109,8 @@ void ScoreTimeHud::updateTimeText() {
 void ScoreTimeHud::destroy() {
   if (scoreTxtTween) scoreTxtTween->cancel();
   scoreTxtTween = nullptr;
+  if (scorePop_) scorePop_->cancel();
+  scorePop_ = nullptr;
   scoreTxt = nullptr;
   botplayTxt = nullptr;
   timeTxt = nullptr;

@@ -9,7 +9,8 @@
 // It is no class of its own by name: each HUD binds the fields here under
 // its own name (`bindScoreTime`), so scripts see them on the HUD as before.
 // The time text is rewritten only when the shown seconds change, into a
-// buffer kept between frames, so a warm frame allocates nothing.
+// buffer kept between frames, and the score pop's tween is kept and run
+// again on each pop, so a warm frame allocates nothing.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ class AttachedSprite;
 class FlxBar;
 class FlxText;
 class FlxTween;
+class VarTween;
 
 class ScoreTimeHud : public HudBase {
  public:
@@ -56,7 +58,10 @@ class ScoreTimeHud : public HudBase {
   static Ref<FlxText> outlinedText(const char* font, double x, double y, double fieldWidth, const std::string& text,
                                    int32_t size, double borderSize);
   // The score pop: a running one cancelled, the score text swelled to
-  // 1.075 and eased back to 1 over 0.2 s.
+  // 1.075 and eased back to 1 over 0.2 s. The pop's tween is kept between
+  // pops and run again from the start (`scoreTxtTween` names it while it
+  // runs); one that can no longer run (cancelled by a script, its manager
+  // cleared) is made anew.
   void popScore();
   // One frame of the notice's blink while it shows.
   void blinkBotplay(double elapsed);
@@ -67,4 +72,7 @@ class ScoreTimeHud : public HudBase {
  private:
   int32_t shownSecondsNow_ = -1;
   std::string timeBuffer_;
+  // The score pop's tween, kept between pops (persistent, so that it stays
+  // on its manager's list while it rests); cancelled on `destroy`.
+  Ref<VarTween> scorePop_;
 };

@@ -639,6 +639,9 @@ class PlayState : public MusicBeatState {
   // frame (FlxCamera::makeQuadBatchesAhead).
   size_t quadBatchesAhead_ = 0;
   bool quadBatchesMade_ = false;
+  // Whether the cameras' canvases were given room for busier frames than
+  // the first drawn one (at the second drawn frame, once they hold a frame).
+  bool canvasRoomMade_ = false;
   // A rating, a combo label and up to four digits.
   static constexpr size_t kPopUpsPerHit = 6;
   // A tempo below this one counts as this one, when the time pop-ups show is

@@ -451,6 +451,16 @@ void PlayState::makeRoomForHitsShown() {
   const double popUpMs = 2 * beat + 200 + kShownMarginMs;
   popUpPool_.reserve(kMaxPooledPopUps);
   const size_t popUps = std::min(kMaxPooledPopUps, mostPlayerHitsWithin(popUpMs) * kPopUpsPerHit);
+  // Each picture may show on as many of them at once (a combo of 100 draws
+  // the 0 twice, overlapping hits their ratings), all in one batch: its
+  // shader's values get the room for them.
+  auto roomFor = [&](Ref<FlxGraphic>& picture) {
+    if (!picture || !picture->shader) return;
+    for (size_t k = 1; k < popUps; ++k) picture->shader->addQuadRoom();
+  };
+  for (Ref<FlxGraphic>& picture : keys.ratingPictures) roomFor(picture);
+  roomFor(keys.comboPicture);
+  for (Ref<FlxGraphic>& picture : keys.digitPictures) roomFor(picture);
   while (first && popUpPool_.size() < popUps) {
     PopUp popUp;
     popUp.sprite = make<FlxSprite>();

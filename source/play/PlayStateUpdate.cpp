@@ -21,6 +21,8 @@
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/BlurFilter.h"
+#include "platform/Graphics.h"
+#include "platform/Sprite.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
@@ -122,9 +124,17 @@ void PlayState::advanceSongClock(double elapsed) {
 
 void PlayState::draw() {
   MusicBeatState::draw();
-  if (quadBatchesMade_) return;
-  quadBatchesMade_ = true;
-  FlxCamera::makeQuadBatchesAhead(quadBatchesAhead_);
+  if (!quadBatchesMade_) {
+    quadBatchesMade_ = true;
+    FlxCamera::makeQuadBatchesAhead(quadBatchesAhead_);
+    return;
+  }
+  if (canvasRoomMade_) return;
+  canvasRoomMade_ = true;
+  // Each camera's draw list keeps its room from frame to frame: a frame with
+  // all the notes, pop-ups and splashes the chart can show at once fits in.
+  for (FlxCamera* camera : {camGame.get(), camHUD.get(), camOther.get()})
+    if (camera && camera->canvas) camera->canvas->graphics().reserveAhead(quadBatchesAhead_, quadBatchesAhead_);
 }
 
 void PlayState::update(double elapsed) {

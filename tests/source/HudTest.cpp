@@ -234,17 +234,54 @@ TEST_F(HudTest, DownScrollMovesTheBarsToTheOtherEdge) {
   EXPECT_DOUBLE_EQ(hud->botplayTxt->get_y(), hud->timeBarBG->get_y() - 78);
 }
 
+// A pop swells the score text and eases it back over 0.2 s; a pop while
+// one runs starts it over (the first one's end neither cuts the second
+// short nor clears it), and once it has ended no tween of the text's scale
+// is left running.
 TEST_F(HudTest, AScorePopEasesBackAndARestartCancelsTheRunningOne) {
   auto hud = make<BaseGameHud>(song->hudSong());
+  auto scale = [&] { return hud->scoreTxt->scale->get_x(); };
   hud->scoreTween();
-  Ref<FlxTween> first = hud->scoreTxtTween;
-  ASSERT_TRUE(first);
-  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_x(), 1.075);
+  ASSERT_TRUE(hud->scoreTxtTween);
+  EXPECT_DOUBLE_EQ(scale(), 1.075);
+  steps(6);  // a tenth of a second: on its way back
+  EXPECT_LT(scale(), 1.075);
+  EXPECT_GT(scale(), 1);
   hud->scoreTween();
-  EXPECT_NE(hud->scoreTxtTween, first);
-  steps(20);  // a third of a second
-  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_x(), 1);
+  EXPECT_DOUBLE_EQ(scale(), 1.075) << "the restart swells it again";
+  steps(9);  // past the end of the first pop, not of the second
+  EXPECT_GT(scale(), 1.001) << "the first pop does not finish over the second";
+  EXPECT_TRUE(hud->scoreTxtTween) << "the second pop still runs";
+  steps(10);
+  EXPECT_DOUBLE_EQ(scale(), 1);
+  EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_y(), 1);
   EXPECT_FALSE(hud->scoreTxtTween);
+  ASSERT_TRUE(FlxTween::globalManager);
+  const Dynamic scaleObject(static_cast<Object*>(hud->scoreTxt->scale.get()));
+  for (const Ref<FlxTween>& t : FlxTween::globalManager->_tweens)
+    EXPECT_FALSE(t->get_active() && t->isTweenOf(scaleObject, nullptr)) << "a tween of the score is left running";
+}
+
+// A pop whose tween a script cancelled, or whose tweens were all cleared,
+// still swells and eases back the next time.
+TEST_F(HudTest, AScorePopRunsAfterItsTweenWasCancelledOrCleared) {
+  auto hud = make<BaseGameHud>(song->hudSong());
+  for (const bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "the tweens cleared" : "the pop cancelled");
+    hud->scoreTween();
+    steps(2);
+    if (cleared)
+      FlxTween::globalManager->clear();
+    else
+      hud->scoreTxtTween->cancel();
+    hud->scoreTween();
+    ASSERT_TRUE(hud->scoreTxtTween);
+    steps(3);
+    EXPECT_LT(hud->scoreTxt->scale->get_x(), 1.075) << "it eases back";
+    steps(12);
+    EXPECT_DOUBLE_EQ(hud->scoreTxt->scale->get_x(), 1);
+    EXPECT_FALSE(hud->scoreTxtTween);
+  }
 }
 
 TEST_F(HudTest, HooksAreReachableByName) {

@@ -4,11 +4,15 @@
 // receptors, each frame updated and drawn into the window; and the
 // frame-rate counter showing new figures. Once the count-in and the first seconds have
 // run, the pools, the draw batches and the texts have what the chart can
-// need. Counted by the benchmarks' allocation counter (bench/
+// need. The same with the player's own keys: real SDL key events read by
+// the platform, each note pressed at its time and each hold kept down to its
+// end. Counted by the benchmarks' allocation counter (bench/
 // AllocationCount.h), which the game's tests link.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iterator>
@@ -25,7 +29,9 @@
 #include "source/core/Conductor.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
+#include "tests/fixtures/SdlEvents.h"
 #include "tests/source/SongOnWindowEnv.h"
+#include "tests/source/WholeSongRun.h"
 
 namespace {
 
@@ -64,7 +70,28 @@ class SongFrameAllocationTest : public SongOnWindowEnv {
     return r.sicks + r.goods + r.bads + r.shits;
   }
 
-  // `n` frames of play, each with its length of sound mixed first.
+  // A lane key going down or up at a chart time.
+  struct KeyAt {
+    double time;
+    bool down;
+    SDL_Scancode key;
+  };
+  // The player's part of the built-in chart data/<id>/<id>.json as key
+  // events: each press at its note, each key up at the end of its hold or
+  // tap, in time order.
+  void playerKeys(const std::string& id) {
+    const bt_test::PlayerPart part = bt_test::readPlayerPart(id);
+    for (const bt_test::PlannedPress& p : part.presses) {
+      const SDL_Scancode key = bt_test::WholeSongRun::kLaneKeys[p.lane];
+      keys_.push_back({p.time, true, key});
+      keys_.push_back({p.releaseAt, false, key});
+    }
+    std::stable_sort(keys_.begin(), keys_.end(), [](const KeyAt& a, const KeyAt& b) { return a.time < b.time; });
+  }
+
+  // `n` frames of play, each with its length of sound mixed first and the
+  // player's keys due by the middle of the frame put in SDL's queue; the
+  // platform reads them in the frame.
   Seen play(PlayState& screen, int n, bool draw) {
     Seen seen;
     const int32_t judgedBefore = judged(screen);
@@ -81,7 +108,14 @@ class SongFrameAllocationTest : public SongOnWindowEnv {
       ++frames_;
       platform::audio::Mixer::render(audio_.data(), samples);
       platform::audio::Mixer::pump();
+      while (nextKey_ < keys_.size() && keys_[nextKey_].time <= Conductor::songPosition + 8.5) {
+        const KeyAt& k = keys_[nextKey_++];
+        SDL_Event e = bt_test::keyEvent(k.down ? SDL_KEYDOWN : SDL_KEYUP, k.key);
+        e.key.timestamp = SDL_GetTicks();
+        EXPECT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+      }
       const long long before = allocationCount();
+      app->pumpEvents();
       frame();
       if (draw) app->drawFrame();
       seen.allocations += allocationCount() - before;
@@ -93,6 +127,8 @@ class SongFrameAllocationTest : public SongOnWindowEnv {
   bool loopback_ = false;
   int64_t frames_ = 0;
   std::vector<float> audio_;
+  std::vector<KeyAt> keys_;
+  size_t nextKey_ = 0;
 };
 
 TEST_F(SongFrameAllocationTest, WarmFramesOfABotPlayedSongAllocateNothingButTheirFirstDrawnGlyphs) {
@@ -126,6 +162,41 @@ TEST_F(SongFrameAllocationTest, WarmFramesOfABotPlayedSongAllocateNothingButThei
   EXPECT_GT(counted.piecesTrimmed, 0) << "a hold was played through its pieces";
   EXPECT_EQ(screen->runScore.songMisses, 0) << "every note was hit";
   EXPECT_LE(made, 2 * newGlyphs) << "allocations over six seconds of warm frames, " << newGlyphs
+                                 << " glyphs drawn for the first time";
+}
+
+TEST_F(SongFrameAllocationTest, WarmFramesOfASongPlayedByRealKeysAllocateNothingButTheirFirstDrawnGlyphs) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  // A built-in chart with holds, played by the player's keys.
+  playerKeys("brass-lantern");
+  Ref<PlayState> screen = open(chart("brass-lantern"));
+  ASSERT_TRUE(screen);
+  ASSERT_FALSE(screen->cpuControlled);
+
+  // The count-in and the song's first notes, the last of them drawn.
+  play(*screen, 60 * 13, false);
+  const Seen warm = play(*screen, 60 * 4, true);
+  ASSERT_FALSE(screen->startingSong) << "the song is playing";
+  ASSERT_GT(warm.hits, 0) << "at " << Conductor::songPosition << " ms";
+
+  if (const char* trace = std::getenv("BT_TRACE_ALLOCS")) traceAllocationStacks(std::atoi(trace));
+  const size_t glyphsBefore = platform::text::FaceLibrary::instance().glyphsCached();
+  const size_t keysBefore = nextKey_;
+  const int32_t scoreBefore = screen->runScore.songScore;
+  const Seen counted = play(*screen, 60 * 8, true);
+  const long long made = counted.allocations;
+  const long long newGlyphs =
+      static_cast<long long>(platform::text::FaceLibrary::instance().glyphsCached() - glyphsBefore);
+  traceAllocationStacks(0);
+
+  EXPECT_GE(nextKey_ - keysBefore, 10u) << "keys went down and up";
+  EXPECT_GE(counted.hits, 5) << "notes arrived and were pressed";
+  EXPECT_GT(counted.piecesTrimmed, 0) << "a hold was kept down through its pieces";
+  EXPECT_GT(screen->runScore.songScore, scoreBefore) << "the score changed";
+  EXPECT_EQ(screen->runScore.songMisses, 0) << "every note was pressed on time";
+  EXPECT_LE(made, 2 * newGlyphs) << "allocations over eight seconds of warm frames, " << newGlyphs
                                  << " glyphs drawn for the first time";
 }
 
