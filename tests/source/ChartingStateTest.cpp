@@ -107,6 +107,10 @@ class ChartingStateTest : public SongOnWindowEnv {
   void TearDown() override {
     portal_.reset();
     bus_.reset();
+    if (!tempDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(tempDir_, ec);
+    }
     platform::FileReference::setSessionBusAddress({});
     platform::FileSystem::setFaultHook(nullptr);
     PlayState::SONG.reset();
@@ -139,6 +143,7 @@ class ChartingStateTest : public SongOnWindowEnv {
   }
   std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
   std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::string tempDir_;  // a test's own folder, removed after it
 
   // Frames (the stand-in portal stepped before each, when there is one)
   // until the editor's save dialog has ended.
@@ -406,7 +411,7 @@ TEST_F(ChartingStateTest, SavesGoWhereTheFileChooserSaysAndEachEndingIsSaidOnScr
   testing_portal::StandInPortal& portal = *portal_;
   char dirTemplate[] = "/tmp/bt-chart-save-XXXXXX";
   ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
-  const std::string dir = dirTemplate;
+  const std::string dir = tempDir_ = dirTemplate;
   const std::string chosen = platform::FileSystem::join(dir, "my chart.json");
   for (const char* name : {"first-light.json", "events.json"})  // left by earlier saves
     platform::FileSystem::deleteFile(platform::FileSystem::join(ChartingState::saveFolder(), name));
@@ -448,8 +453,6 @@ TEST_F(ChartingStateTest, SavesGoWhereTheFileChooserSaysAndEachEndingIsSaidOnScr
     EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(ChartingState::saveFolder(), "events.json")));
   }
   EXPECT_EQ(platform::FileSystem::readDirectory(dir), std::vector<std::string>{"my chart.json"});
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(ChartingStateTest, ASecondSaveWhileTheDialogIsOpenWaitsForIt) {
