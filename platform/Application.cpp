@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/FileReference.h"
 #include "platform/GameInput.h"
 #include "platform/KeyboardEvent.h"
 #include "platform/TextEvent.h"
@@ -265,6 +266,8 @@ void Application::runFrame() {
   Ref<Application> hold(this);
   // Refill streamed sounds and deliver their events before the frame's logic.
   audio::Mixer::pump();
+  // Save dialogs that ended deliver their events here, on the main thread.
+  FileReference::pump();
   stage_->broadcastEnterFrame();
   drawFrame();
   ++frames_;

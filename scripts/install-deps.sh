@@ -17,6 +17,8 @@ PACKAGES=(
   libopenal-dev libopenal1
   libfreetype-dev libharfbuzz-dev
   libpng-dev zlib1g-dev libvorbis-dev libogg-dev
+  # file dialogs: sd-bus to the desktop portal; the tests run their own session bus
+  libsystemd-dev dbus-daemon
   # game layer; libvlc's decoders and memory video output for cut-scenes
   libluajit-5.1-dev libvlc-dev vlc-plugin-base
   # the content programs: the cut-scene's Theora pictures

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/group/FlxTypedGroup.h"
+#include "platform/FileReference.h"
 #include "source/data/Song.h"
 #include "source/screens/MusicBeatState.h"
 
@@ -261,9 +262,14 @@ class ChartingState : public MusicBeatState {
   void saveEvents();
   // Where the editor saves the chart and events files.
   static std::string saveFolder();
-  void onSaveComplete(const std::string& path);
-  void onSaveCancel();
-  void onSaveError(const std::string& message);
+  // The save dialog of a save in progress (none between saves); the three
+  // handlers below end it.
+  Ref<platform::FileReference> _file;
+  void onSaveComplete(platform::Event& event);
+  void onSaveCancel(platform::Event& event);
+  // A failure is said on screen; when no file chooser answered at all, the
+  // file goes to the editor's own folder (saveFolder) instead.
+  void onSaveError(platform::Event& event);
   static int32_t sortByTime(const ChartEvent& a, const ChartEvent& b);
   // True when the chart differs from the one last loaded or saved.
   bool hasUnsavedEdits() const;
@@ -327,5 +333,12 @@ class ChartingState : public MusicBeatState {
 
  private:
   std::string savedText_;  // the chart as last loaded or saved, for hasUnsavedEdits
+  // What the save in progress writes: the file name proposed and its text,
+  // and whether it is the chart (which then counts as saved).
+  std::string saveName_;
+  std::string saveText_;
+  bool savingChart_ = false;
+  void openSaveDialog(std::string name, std::string text, bool chart);
+  void endSaveDialog();
   void setFileStatus(const std::string& message);
 };

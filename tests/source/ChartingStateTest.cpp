@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include "engine/FlxCamera.h"
@@ -30,6 +31,8 @@
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
+#include "platform/FileReference.h"
+#include "platform/IOErrorEvent.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
@@ -42,6 +45,7 @@
 #include "source/screens/Prompt.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
+#include "tests/fixtures/StandInPortal.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongOnWindowEnv.h"
 
@@ -97,8 +101,17 @@ class ChartingStateTest : public SongOnWindowEnv {
     for (const char* key : ChartingState::kSettingKeys)
       if (FlxG::save) FlxG::save->data.remove(key);
     if (FlxG::save) FlxG::save->data.remove("autosave");
+    // No session bus: the editor's saves fall back to its own folder.
+    platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
   }
   void TearDown() override {
+    portal_.reset();
+    bus_.reset();
+    if (!tempDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(tempDir_, ec);
+    }
+    platform::FileReference::setSessionBusAddress({});
     platform::FileSystem::setFaultHook(nullptr);
     PlayState::SONG.reset();
     SongOnWindowEnv::TearDown();
@@ -118,6 +131,30 @@ class ChartingStateTest : public SongOnWindowEnv {
     ChartingState* editor = openEditor(smallChart());
     if (editor) editor->ignoreWarnings = ignoreWarnings;
     return editor;
+  }
+  // A private session bus with the stand-in portal on it, which the
+  // editor's save dialogs then ask.
+  bool startPortal() {
+    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
+    if (!bus_->start()) return false;
+    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
+    platform::FileReference::setSessionBusAddress(bus_->address());
+    return portal_->ready();
+  }
+  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
+  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::string tempDir_;  // a test's own folder, removed after it
+
+  // Frames (the stand-in portal stepped before each, when there is one)
+  // until the editor's save dialog has ended.
+  bool finishSave(ChartingState* editor, testing_portal::StandInPortal* portal = nullptr) {
+    for (int i = 0; i < 600 && editor->_file; ++i) {
+      if (portal) portal->step();
+      // Save dialogs deliver their events, as the program's frame does.
+      platform::FileReference::pump();
+      frame();
+    }
+    return !editor->_file;
   }
   // A key pressed and let go, a frame each.
   void pressKey(SDL_Scancode key) {
@@ -317,6 +354,7 @@ TEST_F(ChartingStateTest, TheSavedChartReadsBackThroughTheSongReaderUnchanged) {
   editor->_song.events->push_back(event(500, {{"Screen Shake", "1, 0.05", ""}}));
   editor->saveLevel();
   EXPECT_EQ((*editor->_song.events)[0].time, 500) << "saving sorts the open chart's events";
+  ASSERT_TRUE(finishSave(editor));
   const std::string path = platform::FileSystem::join(ChartingState::saveFolder(), "first-light.json");
   std::optional<std::string> text = platform::FileSystem::readText(path);
   ASSERT_TRUE(text) << path;
@@ -324,7 +362,9 @@ TEST_F(ChartingStateTest, TheSavedChartReadsBackThroughTheSongReaderUnchanged) {
   Loaded<ChartData> read = Song::parseJSONshit(*text, path);
   ASSERT_TRUE(read) << read.failure().message;
   EXPECT_EQ(chartJson(*read), chartJson(editor->_song));
-  EXPECT_NE(editor->fileStatusText->get_text().find("Saved"), std::string::npos);
+  EXPECT_NE(editor->fileStatusText->get_text().find("Saved " + path), std::string::npos);
+  EXPECT_NE(editor->fileStatusText->get_text().find("no file chooser answered"), std::string::npos)
+      << "the fallback is said on screen";
   EXPECT_FALSE(editor->hasUnsavedEdits());
 }
 
@@ -332,6 +372,7 @@ TEST_F(ChartingStateTest, TheEventsFileHoldsTheEventsWithNoNotes) {
   ChartingState* editor = openSmall();
   ASSERT_TRUE(editor);
   editor->saveEvents();
+  ASSERT_TRUE(finishSave(editor));
   std::optional<std::string> text =
       platform::FileSystem::readText(platform::FileSystem::join(ChartingState::saveFolder(), "events.json"));
   ASSERT_TRUE(text);
@@ -349,17 +390,88 @@ TEST_F(ChartingStateTest, ASaveThatCannotBeWrittenSaysSoOnScreenAndKeepsTheOldFi
   ChartingState* editor = openSmall();
   ASSERT_TRUE(editor);
   editor->saveLevel();
+  ASSERT_TRUE(finishSave(editor));
   const std::string path = platform::FileSystem::join(ChartingState::saveFolder(), "first-light.json");
   const std::optional<std::string> before = platform::FileSystem::readText(path);
   editor->_song.notes[0].sectionNotes.clear();
   platform::FileSystem::setFaultHook([](platform::FileOp op, const std::string&) { return op == platform::FileOp::Write ? ENOSPC : 0; });
   TraceCapture traces;
   editor->saveLevel();
+  ASSERT_TRUE(finishSave(editor));
   platform::FileSystem::setFaultHook(nullptr);
   EXPECT_NE(editor->fileStatusText->get_text().find("Could not save"), std::string::npos)
       << editor->fileStatusText->get_text();
   EXPECT_EQ(platform::FileSystem::readText(path), before);
   EXPECT_TRUE(editor->hasUnsavedEdits());
+}
+
+TEST_F(ChartingStateTest, SavesGoWhereTheFileChooserSaysAndEachEndingIsSaidOnScreen) {
+  if (!testing_portal::PrivateSessionBus::available()) GTEST_SKIP() << "dbus-daemon is not installed";
+  ASSERT_TRUE(startPortal());
+  testing_portal::StandInPortal& portal = *portal_;
+  char dirTemplate[] = "/tmp/bt-chart-save-XXXXXX";
+  ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+  const std::string dir = tempDir_ = dirTemplate;
+  const std::string chosen = platform::FileSystem::join(dir, "my chart.json");
+  for (const char* name : {"first-light.json", "events.json"})  // left by earlier saves
+    platform::FileSystem::deleteFile(platform::FileSystem::join(ChartingState::saveFolder(), name));
+
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->_song.notes[0].sectionNotes.clear();
+  ASSERT_TRUE(editor->hasUnsavedEdits());
+  portal.answer(testing_portal::StandInPortal::Mode::Choose, "file://" + dir + "/my%20chart.json");
+  editor->saveLevel();
+  ASSERT_TRUE(editor->_file) << "the dialog is open";
+  ASSERT_TRUE(finishSave(editor, &portal));
+  EXPECT_EQ(portal.lastCurrentName(), "first-light.json");
+  std::optional<std::string> text = platform::FileSystem::readText(chosen);
+  ASSERT_TRUE(text) << chosen;
+  Loaded<ChartData> read = Song::parseJSONshit(*text, chosen);
+  ASSERT_TRUE(read) << read.failure().message;
+  EXPECT_EQ(chartJson(*read), chartJson(editor->_song));
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Saved " + chosen);
+  EXPECT_FALSE(editor->hasUnsavedEdits());
+  EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(ChartingState::saveFolder(), "first-light.json")))
+      << "nothing goes to the fallback folder when the chooser answered";
+
+  struct Case {
+    testing_portal::StandInPortal::Mode mode;
+    std::string uri;
+    const char* status;
+  };
+  const Case cases[] = {
+      {testing_portal::StandInPortal::Mode::Cancel, "", "Save cancelled."},
+      {testing_portal::StandInPortal::Mode::Choose, "http://example.com/events.json", "Could not save: the file chooser named a place that is not a local file"},
+      {testing_portal::StandInPortal::Mode::Choose, "file://" + dir + "/missing/events.json", "Could not save: "},
+  };
+  for (const Case& c : cases) {
+    portal.answer(c.mode, c.uri);
+    editor->saveEvents();
+    ASSERT_TRUE(finishSave(editor, &portal)) << c.status;
+    EXPECT_EQ(editor->fileStatusText->get_text().rfind(c.status, 0), 0u) << editor->fileStatusText->get_text();
+    EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(ChartingState::saveFolder(), "events.json")));
+  }
+  EXPECT_EQ(platform::FileSystem::readDirectory(dir), std::vector<std::string>{"my chart.json"});
+}
+
+TEST_F(ChartingStateTest, ASecondSaveWhileTheDialogIsOpenWaitsForIt) {
+  if (!testing_portal::PrivateSessionBus::available()) GTEST_SKIP() << "dbus-daemon is not installed";
+  ASSERT_TRUE(startPortal());
+  testing_portal::StandInPortal& portal = *portal_;
+  portal.answer(testing_portal::StandInPortal::Mode::Cancel);
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->saveLevel();
+  Ref<platform::FileReference> first = editor->_file;
+  ASSERT_TRUE(first);
+  editor->saveEvents();
+  EXPECT_EQ(editor->_file, first);
+  EXPECT_EQ(editor->fileStatusText->get_text(), "The save dialog is already open.");
+  ASSERT_TRUE(finishSave(editor, &portal));
+  EXPECT_EQ(portal.calls(), 1);
+  for (const char* type : {platform::Event::COMPLETE, platform::FileReference::CANCEL, platform::IOErrorEvent::IO_ERROR})
+    EXPECT_FALSE(first->hasEventListener(type)) << type << ": the handlers are removed";
 }
 
 TEST_F(ChartingStateTest, LoadAutosaveWithoutOneSaysSoAndKeepsTheChart) {
