@@ -185,6 +185,9 @@ class ChartingState : public MusicBeatState {
   // ---- the screen
   void create() override;
   void update(double elapsed) override;
+  // A save dialog still open when the editor goes is given up: its answer
+  // reaches no editor.
+  void destroy() override;
   void getEvent(const std::string& name, const Dynamic& sender, const Dynamic& data,
                 const Ref<DynArray>& params) override;
 

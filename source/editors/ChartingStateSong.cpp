@@ -299,6 +299,11 @@ void ChartingState::endSaveDialog() {
   _file = nullptr;
 }
 
+void ChartingState::destroy() {
+  endSaveDialog();
+  MusicBeatState::destroy();
+}
+
 void ChartingState::onSaveComplete(platform::Event&) {
   const std::string path = _file ? _file->path() : std::string();
   endSaveDialog();

@@ -474,6 +474,26 @@ TEST_F(ChartingStateTest, ASecondSaveWhileTheDialogIsOpenWaitsForIt) {
     EXPECT_FALSE(first->hasEventListener(type)) << type << ": the handlers are removed";
 }
 
+// An editor left while its save dialog is still open gives the dialog up:
+// the dialog's answer, whenever it comes, reaches no editor.
+TEST_F(ChartingStateTest, LeavingTheEditorWithItsSaveDialogOpenGivesTheDialogUp) {
+  if (!testing_portal::PrivateSessionBus::available()) GTEST_SKIP() << "dbus-daemon is not installed";
+  ASSERT_TRUE(startPortal());
+  portal_->answer(testing_portal::StandInPortal::Mode::RequestOnly);
+  Ref<ChartingState> editor(openSmall());
+  ASSERT_TRUE(editor);
+  editor->saveLevel();
+  Ref<platform::FileReference> dialog = editor->_file;
+  ASSERT_TRUE(dialog);
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  FlxG::switchState(make<FlxState>());
+  frames(2);
+  EXPECT_FALSE(editor->_file);
+  for (const char* type : {platform::Event::COMPLETE, platform::FileReference::CANCEL, platform::IOErrorEvent::IO_ERROR})
+    EXPECT_FALSE(dialog->hasEventListener(type)) << type << ": nothing of the editor listens any more";
+}
+
 TEST_F(ChartingStateTest, LoadAutosaveWithoutOneSaysSoAndKeepsTheChart) {
   ChartingState* editor = openSmall();
   ASSERT_TRUE(editor);
