@@ -21,9 +21,9 @@
 #include "source/objects/Alphabet.h"
 #include "source/play/PlayState.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
+#include "source/vlc/FlxVideo.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/source/RealProgram.h"
-#include "tests/source/VideoWait.h"
 #include "tests/source/WholeSongRun.h"
 
 namespace dialogue_view_test {
@@ -147,12 +147,10 @@ TEST_F(DialoguePlayerViewTest, TheStoryWeekOpensWithItsDialoguePlayedByAcceptToI
   run.play(nullptr, [&] { return song->morvaDialogue == nullptr; }, 300);
   EXPECT_FALSE(song->morvaDialogue) << "the box has let go of itself";
   EXPECT_FALSE(dialogue->get_alive());
+  // The film's own run to the count-in is the cut-scene test's.
   EXPECT_TRUE(FlxVideo::vlcBitmap) << "the film follows the talk";
   EXPECT_FALSE(song->startedCountdown);
-  bt_test::framesWithVideo([&] { run.frames(1); }, [&] { return song->startedCountdown; }, 1500);
-  EXPECT_TRUE(song->startedCountdown);
-  EXPECT_FALSE(FlxVideo::vlcBitmap);
-  EXPECT_FALSE(song->inCutscene);
+  EXPECT_TRUE(song->inCutscene);
   EXPECT_EQ(song->dialogueCount, 3);
   EXPECT_EQ(WholeSongRun::song(), song) << "still the same song";
 }
