@@ -315,8 +315,11 @@ void FileReference::finish() {
 void FileReference::pump() {
   if (active().empty()) return;
   // A listener may start or drop saves: walk a held copy, skipping any that
-  // left the list meanwhile.
+  // left the list meanwhile. The copy's room is kept from frame to frame, so
+  // a dialog left open allocates nothing per frame.
+  static std::vector<Ref<FileReference>> kept;
   std::vector<Ref<FileReference>> saves;
+  saves.swap(kept);
   for (FileReference* f : active()) saves.emplace_back(f);
   for (const Ref<FileReference>& f : saves) {
     auto& list = active();
@@ -324,6 +327,8 @@ void FileReference::pump() {
     f->pending_->poll();
     if (f->pending_->stage == Pending::Stage::Ended) f->finish();
   }
+  saves.clear();
+  if (saves.capacity() > kept.capacity()) saves.swap(kept);
 }
 
 void FileReference::setSessionBusAddress(std::string address) { busAddress() = std::move(address); }
