@@ -5,7 +5,8 @@
 // on its own level). Each screen's class puts its maker here in
 // its own set-up and takes it out in its tear-down, so the screens below it
 // name only the entry. The song screen's chart key opens the chart editor
-// through its entry. Overlays that a screen of another room opens over
+// through its entry, its character key the character editor; the main
+// menu's editor key opens the editor menu. Overlays that a screen of another room opens over
 // itself (the gameplay modifiers over the song menus) are listed the same way.
 
 #include <array>
@@ -16,7 +17,16 @@
 class FlxState;
 class FlxSubState;
 
-enum class ScreenId : uint8_t { MainMenu, StoryMenu, Freeplay, Options, ChartEditor, Count };
+enum class ScreenId : uint8_t {
+  MainMenu,
+  StoryMenu,
+  Freeplay,
+  Options,
+  ChartEditor,
+  EditorMenu,
+  CharacterEditor,
+  Count
+};
 enum class OverlayId : uint8_t { GameplayChangers, Count };
 
 class ScreenDirectory {
