@@ -14,8 +14,9 @@
 # includes the other. Keep this table and the README's layout paragraph
 # saying the same order.
 set(BT_GAME_ROOMS
-  "boot:9"
-  "editors:8" "options:8" "menus:8"
+  "boot:10"
+  "editors:9"
+  "options:8" "menus:8"
   "script/callbacks:7"
   "play:6"
   "hud:5"
