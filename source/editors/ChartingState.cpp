@@ -29,7 +29,10 @@
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/data/CharacterFile.h"
+#include "engine/animation/FlxAnimationController.h"
+#include "source/editors/AttachedFlxText.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/objects/AttachedSprite.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -138,6 +141,10 @@ ChartSection* ChartingState::currentSection() {
   return &_song.notes[static_cast<size_t>(curSection)];
 }
 
+const ChartSection* ChartingState::currentSection() const {
+  return const_cast<ChartingState*>(this)->currentSection();
+}
+
 void ChartingState::addSection(int32_t lengthInSteps) {
   ChartSection section;
   section.lengthInSteps = lengthInSteps;
@@ -146,38 +153,81 @@ void ChartingState::addSection(int32_t lengthInSteps) {
   _song.notes.push_back(std::move(section));
 }
 
+double ChartingState::musicTime() const {
+  return FlxG::sound && FlxG::sound->music ? FlxG::sound->music->get_time() : Conductor::songPosition;
+}
+
+void ChartingState::alignVoices() {
+  if (!vocals) return;
+  vocals->pause();
+  vocals->set_time(musicTime());
+}
+
+bool ChartingState::endsInEmptySection() const {
+  if (_song.notes.empty()) return false;
+  const int32_t last = static_cast<int32_t>(_song.notes.size()) - 1;
+  const ChartSection& section = _song.notes.back();
+  if (!section.sectionNotes.empty() || section.changeBPM) return false;
+  if (_song.events)
+    for (const ChartEvent& event : *_song.events)
+      if (event.time >= sectionStartOf(last)) return false;
+  return true;
+}
+
 void ChartingState::changeSection(int32_t sec, bool updateMusic) {
-  if (sec >= 0 && sec < static_cast<int32_t>(_song.notes.size())) {
-    curSection = sec;
-    if (updateMusic) {
-      if (FlxG::sound && FlxG::sound->music) {
-        FlxG::sound->music->pause();
-        FlxG::sound->music->set_time(sectionStartTime());
-      }
-      if (vocals) {
-        vocals->pause();
-        vocals->set_time(sectionStartTime());
-      }
-    }
-    updateGrid();
-    updateSectionUI();
-  } else {
-    // A section outside the chart falls back to the first one.
-    if (!_song.notes.empty() && sec != 0) changeSection(0, updateMusic);
+  if (sec < 0 || sec >= static_cast<int32_t>(_song.notes.size())) {
+    // A section outside the chart shows the first one, with the music at
+    // its start.
+    if (!_song.notes.empty()) changeSection(0, true);
     return;
   }
-  Conductor::songPosition = FlxG::sound && FlxG::sound->music ? FlxG::sound->music->get_time() : sectionStartTime();
+  curSection = sec;
+  updateGrid();
+  if (updateMusic) {
+    if (FlxG::sound && FlxG::sound->music) {
+      FlxG::sound->music->pause();
+      FlxG::sound->music->set_time(sectionStartTime());
+    }
+    alignVoices();
+    updateCurStep();
+  }
+  updateGrid();
+  updateSectionUI();
+  Conductor::songPosition = musicTime();
   updateWaveform();
 }
 
-double ChartingState::getYfromStrum(double strumTime) const {
-  const double height = NoteTypes::GRID_SIZE * kDefaultSectionSteps * zoomList[static_cast<size_t>(curZoom)];
-  return strumTime / (Conductor::stepCrochet * kDefaultSectionSteps) * height;
+void ChartingState::resetSection(bool songBeginning) {
+  updateGrid();
+  if (FlxG::sound && FlxG::sound->music) {
+    FlxG::sound->music->pause();
+    FlxG::sound->music->set_time(sectionStartTime());
+    if (songBeginning) FlxG::sound->music->set_time(0);
+  }
+  if (songBeginning) curSection = 0;
+  alignVoices();
+  updateCurStep();
+  updateGrid();
+  updateSectionUI();
+  updateWaveform();
 }
 
-double ChartingState::getStrumTime(double y) const {
-  const double height = NoteTypes::GRID_SIZE * kDefaultSectionSteps * zoomList[static_cast<size_t>(curZoom)];
-  return y / height * (Conductor::stepCrochet * kDefaultSectionSteps);
+int32_t ChartingState::recalculateSteps(double add) {
+  BpmChangeEvent last;
+  const double time = musicTime();
+  for (const BpmChangeEvent& change : Conductor::bpmChangeMap)
+    if (time > change.songTime) last = change;
+  const double steps = std::floor((time - last.songTime + add) / Conductor::stepCrochet);
+  curStep = last.stepTime + (std::isfinite(steps) ? static_cast<int32_t>(std::clamp(steps, -1e9, 1e9)) : 0);
+  updateBeat();
+  return curStep;
+}
+
+std::vector<std::vector<ChartNote>> ChartingState::getNotes() const {
+  std::vector<std::vector<ChartNote>> notes;
+  notes.reserve(_song.notes.size());
+  for (const ChartSection& section : _song.notes) notes.push_back(section.sectionNotes);
+  return notes;
 }
 
 // ---- selection
@@ -204,18 +254,23 @@ int32_t ChartingState::gridLaneOf(const Note& note) const {
   return note.noteData + (note.mustPress != mustHit ? 4 : 0);
 }
 
-std::optional<ChartingState::EntryRef> ChartingState::entryOf(const Note& note) const {
+std::optional<ChartingState::EntryRef> ChartingState::entryOf(const Note& note, bool skipSelected) const {
+  auto skip = [&](const EntryRef& ref) { return skipSelected && curSelectedNote == ref; };
   if (note.noteData < 0) {
     if (!_song.events) return std::nullopt;
-    for (size_t i = 0; i < _song.events->size(); ++i)
-      if ((*_song.events)[i].time == note.strumTime) return EntryRef{EntryRef::Kind::Event, 0, i};
+    for (size_t i = 0; i < _song.events->size(); ++i) {
+      const EntryRef ref{EntryRef::Kind::Event, 0, i};
+      if ((*_song.events)[i].time == note.strumTime && !skip(ref)) return ref;
+    }
     return std::nullopt;
   }
   if (curSection < 0 || curSection >= static_cast<int32_t>(_song.notes.size())) return std::nullopt;
   const int32_t lane = gridLaneOf(note);
   const auto& notes = _song.notes[static_cast<size_t>(curSection)].sectionNotes;
-  for (size_t i = 0; i < notes.size(); ++i)
-    if (notes[i].time == note.strumTime && notes[i].data == lane) return EntryRef{EntryRef::Kind::Note, curSection, i};
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const EntryRef ref{EntryRef::Kind::Note, curSection, i};
+    if (notes[i].time == note.strumTime && notes[i].data == lane && !skip(ref)) return ref;
+  }
   return std::nullopt;
 }
 
@@ -226,8 +281,12 @@ void ChartingState::selectEntry(const EntryRef& entry) {
   updateGrid();
 }
 
+// Another entry at the same time and lane than the selected one is taken
+// before the selection itself, so a second click reaches a stacked twin.
 void ChartingState::selectNote(const Note& note) {
-  if (std::optional<EntryRef> entry = entryOf(note)) selectEntry(*entry);
+  if (std::optional<EntryRef> entry = entryOf(note, true)) selectEntry(*entry);
+  else updateGrid();
+  updateNoteUI();
 }
 
 void ChartingState::deleteNote(const Note& note) {
@@ -247,7 +306,15 @@ void ChartingState::deleteNote(const Note& note) {
   updateGrid();
 }
 
-void ChartingState::addNote(double strumTime, int32_t lane, int32_t type) {
+void ChartingState::addNote(std::optional<double> strumTimeArg, std::optional<int32_t> laneArg,
+                            std::optional<int32_t> typeArg) {
+  const int32_t cell = NoteTypes::GRID_SIZE;
+  const Ref<FlxMouse>& mouse = FlxG::get_mouse();
+  const double strumTime =
+      strumTimeArg ? *strumTimeArg : getStrumTime(dummyArrow ? dummyArrow->get_y() : 0, false) + sectionStartTime();
+  const int32_t lane = laneArg ? *laneArg
+                               : static_cast<int32_t>(std::floor(((mouse ? mouse->x : 0) - cell) / static_cast<double>(cell)));
+  const int32_t type = typeArg ? *typeArg : currentType;
   if (!std::isfinite(strumTime) || strumTime < 0 || strumTime > Song::kMaxTimeMs) {
     BT_TRACE("ChartingState: no note added at " + floatToText(strumTime) + " ms (outside the chart's times)");
     return;
@@ -266,16 +333,37 @@ void ChartingState::addNote(double strumTime, int32_t lane, int32_t type) {
     note.type = name != noteTypeIntMap.end() ? name->second : std::string();
     section->sectionNotes.push_back(note);
     curSelectedNote = EntryRef{EntryRef::Kind::Note, curSection, section->sectionNotes.size() - 1};
+    // With CONTROL the same direction goes to the other singer too; the
+    // selection stays on the first.
+    if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::CONTROL, FlxInputState::PRESSED)) {
+      note.data = (lane + 4) % 8;
+      section->sectionNotes.push_back(note);
+    }
   } else {
     if (!_song.events) _song.events = std::vector<ChartEvent>();
+    int32_t kind = eventDropDown && eventDropDown->get_selectedId() ? parseInt(*eventDropDown->get_selectedId()).value_or(0) : 0;
+    if (kind < 0 || kind >= static_cast<int32_t>(eventStuff.size())) kind = 0;
     ChartEvent entry;
     entry.time = strumTime;
-    entry.calls.push_back({eventStuff.empty() ? std::string() : eventStuff.front().name, "", ""});
+    entry.calls.push_back({eventStuff.empty() ? std::string() : eventStuff[static_cast<size_t>(kind)].name,
+                           value1InputText ? value1InputText->get_text() : std::string(),
+                           value2InputText ? value2InputText->get_text() : std::string()});
     _song.events->push_back(std::move(entry));
     curSelectedNote = EntryRef{EntryRef::Kind::Event, 0, _song.events->size() - 1};
     curEventSelected = 0;
   }
   changeEventSelected(0);
+  if (strumTimeInputText) strumTimeInputText->set_text(floatToText(strumTime));
+  updateGrid();
+  updateNoteUI();
+}
+
+void ChartingState::changeNoteSustain(double value) {
+  if (ChartNote* note = selectedNote()) {
+    const double sustain = note->sustain + value;
+    if (std::isfinite(sustain) && sustain <= Song::kMaxTimeMs) note->sustain = std::max(sustain, 0.0);
+  }
+  updateNoteUI();
   updateGrid();
 }
 
@@ -308,46 +396,6 @@ void ChartingState::clearSong() {
   updateGrid();
 }
 
-// ---- display
-
-void ChartingState::updateGrid() {
-  if (!curRenderedNotes) return;
-  curRenderedNotes->clear();
-  if (curRenderedSustains) curRenderedSustains->clear();
-  if (nextRenderedNotes) nextRenderedNotes->clear();
-  const ChartSection* section = currentSection();
-  if (!section) return;
-  const double start = sectionStartTime();
-  const double end = sectionStartTime(1);
-  const double cell = NoteTypes::GRID_SIZE;
-  for (const ChartNote& chartNote : section->sectionNotes) {
-    Ref<Note> note = make<Note>(chartNote.time, chartNote.data % 4, nullptr, false, true);
-    note->mustPress = section->mustHitSection ? chartNote.data < 4 : chartNote.data > 3;
-    note->sustainLength = chartNote.sustain;
-    note->set_x(cell * (chartNote.data + 1));
-    note->set_y(std::floor(getYfromStrum(chartNote.time - start)));
-    curRenderedNotes->add(note);
-  }
-  if (_song.events) {
-    for (const ChartEvent& event : *_song.events) {
-      if (!(event.time >= start && event.time < end)) continue;
-      Ref<Note> marker = make<Note>(event.time, -1, nullptr, false, true);
-      marker->loadGraphic(Paths::image("eventArrow"));
-      marker->setGraphicSize(static_cast<int32_t>(cell), static_cast<int32_t>(cell));
-      marker->updateHitbox();
-      marker->set_x(0);
-      marker->set_y(std::floor(getYfromStrum(event.time - start)));
-      if (!event.calls.empty()) {
-        marker->eventName = event.calls.front().name;
-        marker->eventVal1 = event.calls.front().value1;
-        marker->eventVal2 = event.calls.front().value2;
-      }
-      marker->eventLength = static_cast<int32_t>(event.calls.size());
-      curRenderedNotes->add(marker);
-    }
-  }
-}
-
 std::string ChartingState::loadHealthIconFromCharacter(const std::string& character) {
   Loaded<CharacterFileRecord> file = CharacterFile::load(character);
   if (!file) file = CharacterFile::load("bf");
@@ -358,12 +406,12 @@ void ChartingState::updateHeads() {
   if (!leftIcon || !rightIcon) return;
   const ChartSection* section = currentSection();
   const bool mustHit = section ? section->mustHitSection : true;
-  const bool gf = section && section->gfSection;
   const std::string player = loadHealthIconFromCharacter(_song.player1.value_or("bf"));
-  const std::string opponent =
-      loadHealthIconFromCharacter(gf ? _song.gfVersion.value_or("gf") : _song.player2.value_or("dad"));
+  const std::string opponent = loadHealthIconFromCharacter(_song.player2.value_or("dad"));
+  // The left half is always the side the section looks at.
   leftIcon->changeIcon(mustHit ? player : opponent);
   rightIcon->changeIcon(mustHit ? opponent : player);
+  if (section && section->gfSection) leftIcon->changeIcon("gf");
 }
 
 void ChartingState::updateSectionUI() {
@@ -381,44 +429,33 @@ void ChartingState::updateSectionUI() {
 void ChartingState::updateNoteUI() {
   if (const ChartNote* note = selectedNote()) {
     if (stepperSusLength) stepperSusLength->set_value(note->sustain);
+    if (!note->type.empty()) {
+      auto number = noteTypeMap.find(note->type);
+      currentType = number != noteTypeMap.end() ? number->second : 0;
+      if (noteTypeDropDown)
+        noteTypeDropDown->set_selectedLabel(currentType <= 0 ? std::string()
+                                                              : std::to_string(currentType) + ". " + note->type);
+    }
     if (strumTimeInputText) strumTimeInputText->set_text(floatToText(note->time));
   } else if (const ChartEvent* event = selectedEvent()) {
-    if (strumTimeInputText) strumTimeInputText->set_text(floatToText(event->time));
     if (curEventSelected >= 0 && curEventSelected < static_cast<int32_t>(event->calls.size())) {
       const ChartEventCall& call = event->calls[static_cast<size_t>(curEventSelected)];
+      if (eventDropDown) {
+        eventDropDown->set_selectedLabel(call.name);
+        const int32_t id = eventDropDown->get_selectedId() ? parseInt(*eventDropDown->get_selectedId()).value_or(0) : 0;
+        if (id > 0 && id < static_cast<int32_t>(eventStuff.size()) && descText)
+          descText->set_text(eventStuff[static_cast<size_t>(id)].description);
+      }
       if (value1InputText) value1InputText->set_text(call.value1);
       if (value2InputText) value2InputText->set_text(call.value2);
-      for (const ChartEventKind& kind : eventStuff)
-        if (kind.name == call.name && descText) descText->set_text(kind.description);
     }
+    if (strumTimeInputText) strumTimeInputText->set_text(floatToText(event->time));
   }
 }
 
 // The waveform's drawing is not built yet: there is no waveform sprite, so
 // a redraw only clears the flag that says a drawing is on it.
 void ChartingState::updateWaveform() { waveformPrinted = false; }
-
-void ChartingState::reloadGridLayer() {
-  if (!gridLayer) return;
-  gridLayer->clear();
-  const int32_t cell = NoteTypes::GRID_SIZE;
-  const int32_t rows = static_cast<int32_t>(kDefaultSectionSteps * zoomList[static_cast<size_t>(curZoom)]) * gridMult;
-  gridBG = make<FlxSprite>(0, 0);
-  gridBG->makeGraphic(cell * 9, cell * rows, 0xFFE7E6E6);
-  // Alternate cells darker, the next section's half dimmed, and a line
-  // between the event column and each singer's four lanes.
-  for (int32_t r = 0; r < rows; ++r)
-    for (int32_t c = 0; c < 9; ++c) {
-      uint32_t colour = (r + c) % 2 == 0 ? 0xFFE7E6E6 : 0xFFD9D5D5;
-      if (r >= rows / gridMult) colour = (r + c) % 2 == 0 ? 0xFF8A8989 : 0xFF7F7C7C;
-      gridBG->get_pixels()->fillRect(platform::Rectangle(c * cell, r * cell, cell, cell), colour);
-    }
-  for (int32_t x : {cell, cell * 5}) gridBG->get_pixels()->fillRect(platform::Rectangle(x - 1, 0, 2, cell * rows), 0xFF000000);
-  if (vortex)
-    for (int32_t r = 0; r < rows; r += 4) gridBG->get_pixels()->fillRect(platform::Rectangle(cell, r * cell, cell * 8, 1), 0x66FF0000);
-  gridLayer->add(gridBG);
-  updateGrid();
-}
 
 // ---- the screen
 
@@ -448,6 +485,12 @@ void ChartingState::create() {
 
   gridLayer = make<FlxTypedGroup<FlxSprite>>();
   add(gridLayer);
+  // The event column's sign above the grid.
+  Ref<FlxSprite> eventIcon = make<FlxSprite>(-NoteTypes::GRID_SIZE - 5, -90);
+  eventIcon->loadGraphic(Paths::image("eventArrow"));
+  eventIcon->setGraphicSize(30, 30);
+  eventIcon->updateHitbox();
+  add(eventIcon);
   leftIcon = make<HealthIcon>("bf");
   rightIcon = make<HealthIcon>("dad");
   for (HealthIcon* icon : {leftIcon.get(), rightIcon.get()}) {
@@ -461,14 +504,16 @@ void ChartingState::create() {
 
   curRenderedSustains = make<FlxTypedGroup<FlxSprite>>();
   curRenderedNotes = make<FlxTypedGroup<Note>>();
-  curRenderedNoteType = make<FlxTypedGroup<FlxSprite>>();
+  curRenderedNoteType = make<FlxTypedGroup<AttachedFlxText>>();
   nextRenderedSustains = make<FlxTypedGroup<FlxSprite>>();
   nextRenderedNotes = make<FlxTypedGroup<Note>>();
 
   if (curSection >= static_cast<int32_t>(_song.notes.size()))
     curSection = std::max<int32_t>(0, static_cast<int32_t>(_song.notes.size()) - 1);
   tempBpm = _song.bpm;
-  addSection();
+  // Room to write past the chart's end: one empty section, unless the
+  // chart ends in one already (so reopening a chart does not grow it).
+  if (!endsInEmptySection()) addSection();
   currentSongName = songPathName(_song.song);
   savedText_ = chartFileText();
 
@@ -483,6 +528,13 @@ void ChartingState::create() {
   strumLine = make<FlxSprite>(0, 50);
   strumLine->makeGraphic(NoteTypes::GRID_SIZE * 9, 4, 0xFFFFFFFF);
   add(strumLine);
+  quant = make<AttachedSprite>(std::string("chart_quant"), std::string("chart_quant"));
+  quant->animation->addByPrefix("q", "chart_quant", 0, false);
+  quant->animation->play(std::string("q"), true, false, curQuant);
+  quant->sprTracker = strumLine;
+  quant->xAdd = -32;
+  quant->yAdd = 8;
+  add(quant);
   strumLineNotes = make<FlxTypedGroup<StrumNote>>();
   for (int32_t i = 0; i < 8; ++i) {
     Ref<StrumNote> receptor = make<StrumNote>(NoteTypes::GRID_SIZE * (i + 1), strumLine->get_y(), i % 4, 0);
@@ -512,10 +564,25 @@ void ChartingState::create() {
   UI_box->set_y(25);
   UI_box->scrollFactor->set(0, 0);
   text =
-      "W/S or Mouse Wheel - Change Conductor's strum time\n\t\tA or Left/D or Right - Go to the previous/next section\n"
-      "\t\tHold Shift to move 4x faster\n\t\tHold Control and click on an arrow to select it\n\t\tZ/X - Zoom in/out\n"
-      "\t\t\n\t\tEsc - Test your chart inside Chart Editor\n\t\tEnter - Play your chart\n"
-      "\t\tQ/E - Decrease/Increase Note Sustain Length\n\t\tSpace - Stop/Resume song";
+      "W/S or Mouse Wheel - Change Conductor's strum time\n\t\t\nA or Left/D or Right - Go to the previous/next "
+      "section\n\t\t\nHold Shift to move 4x faster\n\t\t\nHold Control and click on an arrow to select it\n\t\t\n"
+      "Z/X - Zoom in/out\n\t\t\n\n\t\t\nEsc - Test your chart inside Chart Editor\n\t\t\nEnter - Play your chart\n"
+      "\t\t\nQ/E - Decrease/Increase Note Sustain Length\n\t\t\nSpace - Stop/Resume song";
+  // The help, a line a text under the tab box.
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Ref<FlxText> line = make<FlxText>(UI_box->get_x(), UI_box->get_y() + UI_box->get_height() + 8 + 14.0 * i, 0,
+                                      lines[i], 16);
+    line->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, std::string("left"));
+    line->scrollFactor->set(0, 0);
+    add(line);
+  }
   add(UI_box);
 
   fileStatusText = make<FlxText>(UI_box->get_x(), UI_box->get_y() + 410, 300, "", 16);
@@ -547,89 +614,5 @@ void ChartingState::create() {
   updateGrid();
   updateSectionUI();
   MusicBeatState::create();
-}
-
-bool ChartingState::metronomeCrossed(double from, double to, double tempo, double offset) {
-  const double now = std::floor(((to + offset) / (60 / tempo)) / 1000);
-  const double before = std::floor(((from + offset) / (60 / tempo)) / 1000);
-  return now != before;
-}
-
-bool ChartingState::typingInField() const {
-  for (const Ref<FlxUIInputText>& field : blockPressWhileTypingOn)
-    if (field && field->get_hasFocus()) return true;
-  for (const Ref<FlxUINumericStepper>& stepper : blockPressWhileTypingOnStepper)
-    if (auto* field = stepper ? dynamic_cast<FlxInputText*>(stepper->text_field.get()) : nullptr)
-      if (field->get_hasFocus()) return true;
-  return false;
-}
-
-bool ChartingState::listOpen() const {
-  for (const Ref<FlxUIDropDownMenuCustom>& list : blockPressWhileScrolling)
-    if (list && list->dropPanel && list->dropPanel->get_visible()) return true;
-  return false;
-}
-
-void ChartingState::update(double elapsed) {
-  if (FlxG::sound && FlxG::sound->music) Conductor::songPosition = FlxG::sound->music->get_time();
-  if (UI_songTitle) _song.song = UI_songTitle->get_text();
-  _song.bpm = tempBpm;
-  if (strumLine) strumLine->set_y(getYfromStrum(Conductor::songPosition - sectionStartTime()));
-  if (camPos && strumLine) camPos->set_y(strumLine->get_y());
-  if (strumLineNotes)
-    strumLineNotes->forEachAlive([this](StrumNote* receptor) {
-      receptor->set_y(strumLine->get_y());
-      receptor->set_visible(vortex);
-    });
-
-  const Ref<FlxMouse>& mouse = FlxG::get_mouse();
-  // The marker shows the grid cell under the pointer, snapped to a step.
-  if (dummyArrow && gridBG && mouse) {
-    const double mx = mouse->x, my = mouse->y;
-    const bool overGrid = mx > gridBG->get_x() && mx < gridBG->get_x() + gridBG->get_width() && my > gridBG->get_y() &&
-                          my < gridBG->get_y() + NoteTypes::GRID_SIZE * 16 * zoomList[static_cast<size_t>(curZoom)];
-    dummyArrow->set_visible(overGrid);
-    if (overGrid) {
-      dummyArrow->set_x(std::floor(mx / NoteTypes::GRID_SIZE) * NoteTypes::GRID_SIZE);
-      dummyArrow->set_y(std::floor(my / NoteTypes::GRID_SIZE) * NoteTypes::GRID_SIZE);
-    }
-  }
-  if (mouse && mouse->get_justPressed() && curRenderedNotes && mouse->overlaps(curRenderedNotes.get()) && FlxG::keys)
-    clickNotes(FlxG::keys->checkStatus(FlxKey::CONTROL, FlxInputState::PRESSED),
-               FlxG::keys->checkStatus(FlxKey::ALT, FlxInputState::PRESSED));
-
-  // Sections follow the playing song (the audio stays where it is).
-  if (strumLine && gridBG && !(disableAutoScrolling && disableAutoScrolling->get_checked())) {
-    const double y = std::ceil(strumLine->get_y());
-    if (y >= gridBG->get_height() / 2) {
-      if (static_cast<int32_t>(_song.notes.size()) <= curSection + 1) addSection();
-      changeSection(curSection + 1, false);
-    } else if (strumLine->get_y() < -10 && curSection > 0) {
-      changeSection(curSection - 1, false);
-    }
-  }
-
-  if (!typingInField() && !listOpen() && FlxG::keys) {
-    using S = FlxInputState;
-    if (vortex) {
-      if (FlxG::keys->checkStatus(FlxKey::LEFT, S::JUST_PRESSED) && curQuant > 0) --curQuant;
-      if (FlxG::keys->checkStatus(FlxKey::RIGHT, S::JUST_PRESSED) && curQuant < static_cast<int32_t>(quants.size()) - 1)
-        ++curQuant;
-      const bool shift = FlxG::keys->checkStatus(FlxKey::SHIFT, S::PRESSED);
-      for (int32_t lane = 0; lane < 8; ++lane)
-        if (FlxG::keys->checkStatus(FlxKey::ONE + lane, S::JUST_PRESSED))
-          doANoteThing(Conductor::songPosition, lane, shift ? 3 : currentType);
-    }
-  }
-
-  notePass(elapsed);
-
-  if (metronome && metronome->get_checked() && lastConductorPos != Conductor::songPosition && metronomeStepper &&
-      metronomeOffsetStepper && FlxG::sound &&
-      metronomeCrossed(lastConductorPos, Conductor::songPosition, metronomeStepper->get_value(),
-                       metronomeOffsetStepper->get_value()))
-    FlxG::sound->play(FlxSoundAsset(Paths::sound("Metronome_Tick")));
-  lastConductorPos = Conductor::songPosition;
-  MusicBeatState::update(elapsed);
 }
 

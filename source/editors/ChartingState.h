@@ -18,11 +18,13 @@
 // the editing position and modes from one opening to the next; the chart
 // itself travels in `PlayState::SONG`.
 //
-// Files: ChartingState.cpp (fields, screen set-up, frame, widget events),
-// ChartingStateTabs.cpp (the tab builders), ChartingStateSong.cpp (song tab
-// actions, files), ChartingStateSection.cpp (section tab actions),
-// ChartingStateNotes.cpp (note and event tabs, note clicks, note pass),
-// ChartEventKinds.cpp (the built-in event list).
+// Files: ChartingState.cpp (fields, screen set-up, sections, selection and
+// note editing), ChartingStateGrid.cpp (the grid, its note sprites and
+// labels), ChartingStateUpdate.cpp (the frame loop, the keys and the mouse),
+// ChartingStateTabs.cpp (the tab builders, widget events),
+// ChartingStateSong.cpp (song tab actions, files), ChartingStateSection.cpp
+// (section tab actions), ChartingStateNotes.cpp (note and event tabs, note
+// clicks, note pass), ChartEventKinds.cpp (the built-in event list).
 
 #include <array>
 #include <cstdint>
@@ -38,7 +40,9 @@
 #include "source/data/Song.h"
 #include "source/screens/MusicBeatState.h"
 
+class AttachedFlxText;
 class AttachedSprite;
+class FlxState;
 class FlxObject;
 class FlxSound;
 class FlxSprite;
@@ -97,7 +101,6 @@ class ChartingState : public MusicBeatState {
   std::map<int32_t, std::string> noteTypeIntMap;
   std::map<std::string, int32_t> noteTypeMap;
   bool ignoreWarnings = false;
-  std::vector<int32_t> undos;
   std::vector<ChartEventKind> eventStuff;
   int32_t CAM_OFFSET = 360;
   int32_t gridMult = 2;
@@ -122,11 +125,12 @@ class ChartingState : public MusicBeatState {
   Ref<FlxText> bpmTxt;
   Ref<FlxObject> camPos;
   Ref<FlxSprite> strumLine;
+  Ref<AttachedSprite> quant;
   Ref<FlxTypedGroup<StrumNote>> strumLineNotes;
   Ref<FlxSprite> dummyArrow;
   Ref<FlxTypedGroup<FlxSprite>> curRenderedSustains;
   Ref<FlxTypedGroup<Note>> curRenderedNotes;
-  Ref<FlxTypedGroup<FlxSprite>> curRenderedNoteType;
+  Ref<FlxTypedGroup<AttachedFlxText>> curRenderedNoteType;
   Ref<FlxTypedGroup<FlxSprite>> nextRenderedSustains;
   Ref<FlxTypedGroup<Note>> nextRenderedNotes;
   Ref<FlxSprite> gridBG;
@@ -198,7 +202,7 @@ class ChartingState : public MusicBeatState {
   void addEventsUI();
   void addChartingUI();
 
-  // ---- sections and display
+  // ---- sections and the song clock (ChartingState.cpp)
   // Start time in ms of section curSection + offset: the lengths of the
   // sections before it at the tempo in force in each, as the song clock
   // counts them (a section with changeBPM brings its own tempo; sections
@@ -208,9 +212,17 @@ class ChartingState : public MusicBeatState {
   // Start time of the section after `section`.
   double sectionEndOf(int32_t section) const { return sectionStartOf(section + 1); }
   ChartSection* currentSection();
+  const ChartSection* currentSection() const;
   void addSection(int32_t lengthInSteps = 16);
+  // The last section holds no notes, no events and no tempo change.
+  bool endsInEmptySection() const;
+  // Shows section `sec`; one outside the chart shows section 0 with the
+  // music at its start, whatever `updateMusic` says.
   void changeSection(int32_t sec = 0, bool updateMusic = true);
-  void updateGrid();
+  // Back to the shown section's start, or with `songBeginning` to the song's.
+  void resetSection(bool songBeginning = false);
+  // curStep (and curBeat) from the instrumental's time plus `add` ms.
+  int32_t recalculateSteps(double add = 0);
   void updateHeads();
   // The health icon a character's file names (the default character's when
   // the file cannot be read).
@@ -218,26 +230,82 @@ class ChartingState : public MusicBeatState {
   void updateSectionUI();
   void updateNoteUI();
   void updateWaveform();
-  void reloadGridLayer();
-  double getYfromStrum(double strumTime) const;
-  double getStrumTime(double y) const;
+  // Every section's notes, in section order.
+  std::vector<std::vector<ChartNote>> getNotes() const;
 
-  // ---- selection and entries
+  // ---- the grid (ChartingStateGrid.cpp)
+  // Grid height of a time within a section and back. A section is 16 steps
+  // of the grid's upper half; with `doZoomCalc` the zoom factor scales the
+  // height once more (the strum line divides its time by it first).
+  double getYfromStrum(double strumTime, bool doZoomCalc = true) const;
+  double getStrumTime(double y, bool doZoomCalc = true) const;
+  // The zoom text and the grid for `curZoom`.
+  void updateZoom();
+  void reloadGridLayer();
+  // Rebuilds the sprites of the shown section and the next one from the
+  // chart: notes, sustain trails, note-type numbers, event markers and
+  // their descriptions (the next section faint, without labels).
+  void updateGrid();
+  // A display note for a note of section `section` (or, with `event`, an
+  // event entry), placed on the grid; `isNextSection` for the lower half.
+  // A numeric note type becomes its name in the chart (an unknown number,
+  // no type).
+  Ref<Note> setupNoteData(ChartNote& entry, int32_t section, bool isNextSection);
+  Ref<Note> setupEventData(const ChartEvent& entry, bool isNextSection);
+  // The sustain trail of a placed note.
+  Ref<FlxSprite> setupSusNote(const Note& note) const;
+  double zoomFactor() const;
+
+  // ---- selection and entries (ChartingState.cpp)
   ChartNote* selectedNote();
   ChartEvent* selectedEvent();
-  // The chart entry a rendered note stands for (none when it matches none).
-  std::optional<EntryRef> entryOf(const Note& note) const;
+  // The chart entry a rendered note stands for (none when it matches none);
+  // with `skipSelected` the first match that is not the selection.
+  std::optional<EntryRef> entryOf(const Note& note, bool skipSelected = false) const;
   void selectNote(const Note& note);
   void selectEntry(const EntryRef& entry);
   void deleteNote(const Note& note);
   // Adds a note (lane 0-7) to the current section or, for a negative lane,
-  // an event entry; the new entry becomes the selection.
-  void addNote(double strumTime, int32_t lane, int32_t type);
+  // an event entry of the events tab's kind and values; the new entry
+  // becomes the selection. Without arguments: at the placement cursor, in
+  // the pointer's column, of the note tab's type; with CONTROL held a note
+  // gets a twin in the other singer's lane.
+  void addNote(std::optional<double> strumTime = std::nullopt, std::optional<int32_t> lane = std::nullopt,
+               std::optional<int32_t> type = std::nullopt);
+  // Lengthens the selected note's sustain by `value` ms (not below 0).
+  void changeNoteSustain(double value);
   void changeEventSelected(int32_t change = 0);
   void clearEvents();
   void clearSong();
   // The grid lane (0-7, -1 for an event marker) of a rendered note.
   int32_t gridLaneOf(const Note& note) const;
+
+  // ---- the frame loop and the keys (ChartingStateUpdate.cpp)
+  // Escape: the chart is autosaved and the play test opens on the shown
+  // section. The play test's screen is made by this maker (set by the play
+  // test's class); without one the editor stays.
+  using PlayTestMaker = Ref<FlxState> (*)(double startTime);
+  static PlayTestMaker playTestMaker;
+  void openPlayTest();
+  // Enter: the chart is autosaved and played in the song screen.
+  void playChart();
+  // Backspace: to the editor menu, with the menu music.
+  void leaveToEditorMenu();
+  // The editor keys of one frame (not while typing or a list is open);
+  // false when the frame ends here (the editor is left).
+  bool handleKeys(double elapsed);
+  // The pointer over the grid: the placement cursor and the clicks.
+  void handleMouse();
+  // The strum line, the receptors and the camera at the song position.
+  void placeStrumLine();
+  // Pauses at 0 before the start, and at 0 on section 0 past the end.
+  void keepInTrack();
+  // Pauses the instrumental at `time` and the voices with it.
+  void seekMusic(double time);
+  void alignVoices();
+  double musicTime() const;
+  // The vortex snap (Up/Down): from the snap points of two sections.
+  void vortexSnap(bool up, double snapStep);
 
   // ---- song tab (ChartingStateSong.cpp)
   void setNeedsVoices(bool value);
@@ -298,8 +366,9 @@ class ChartingState : public MusicBeatState {
   void addEventToEntry();
 
   // ---- note clicks, vortex and playback feedback (ChartingStateNotes.cpp)
-  // The click pass over the rendered notes under the mouse.
-  void clickNotes(bool control, bool alt);
+  // The click pass over the rendered notes under the mouse; false when the
+  // pointer is over none.
+  bool clickNotes(bool control, bool alt);
   void doANoteThing(double time, int32_t lane, int32_t type);
   // The per-frame pass: dims passed notes, pulses the selection, flashes
   // receptors and plays hit sounds (one per direction a frame).

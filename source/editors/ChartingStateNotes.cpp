@@ -125,8 +125,8 @@ void ChartingState::addEventToEntry() {
 
 // ---- clicks and the vortex toggle
 
-void ChartingState::clickNotes(bool control, bool alt) {
-  if (!curRenderedNotes || !FlxG::get_mouse()) return;
+bool ChartingState::clickNotes(bool control, bool alt) {
+  if (!curRenderedNotes || !FlxG::get_mouse()) return false;
   // Each click acts on the chart; the walk holds the notes it visits, as an
   // action redraws the group.
   std::vector<Ref<Note>> under;
@@ -137,9 +137,13 @@ void ChartingState::clickNotes(bool control, bool alt) {
     if (control) {
       selectNote(*note);
     } else if (alt) {
+      // The type chosen before the click: selecting shows the note's own
+      // type in the note tab, which would otherwise retype it with itself.
+      const int32_t chosen = currentType;
       selectNote(*note);
       if (ChartNote* chartNote = selectedNote()) {
-        auto name = noteTypeIntMap.find(currentType);
+        currentType = chosen;
+        auto name = noteTypeIntMap.find(chosen);
         chartNote->type = name != noteTypeIntMap.end() ? name->second : std::string();
         chartNote->typeIndex = -1;
       }
@@ -148,6 +152,7 @@ void ChartingState::clickNotes(bool control, bool alt) {
       deleteNote(*note);
     }
   }
+  return !under.empty();
 }
 
 void ChartingState::doANoteThing(double time, int32_t lane, int32_t type) {

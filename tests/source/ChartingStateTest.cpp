@@ -47,6 +47,7 @@
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/StandInPortal.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/ChartEditorEnv.h"
 #include "tests/source/SongOnWindowEnv.h"
 
 namespace {
@@ -98,9 +99,7 @@ class ChartingStateTest : public SongOnWindowEnv {
   void SetUp() override {
     SongOnWindowEnv::SetUp();
     if (IsSkipped()) return;
-    for (const char* key : ChartingState::kSettingKeys)
-      if (FlxG::save) FlxG::save->data.remove(key);
-    if (FlxG::save) FlxG::save->data.remove("autosave");
+    bt_test::forgetChartEditorSettings();
     // No session bus: the editor's saves fall back to its own folder.
     platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
   }
@@ -118,14 +117,7 @@ class ChartingStateTest : public SongOnWindowEnv {
   }
   // The editor opened on `chart` (none: a new chart), set up and shown.
   ChartingState* openEditor(const std::optional<ChartData>& chart) {
-    PlayState::SONG = chart;
-    FlxTransitionableState::skipNextTransIn = true;
-    FlxTransitionableState::skipNextTransOut = true;
-    FlxG::switchState(make<ChartingState>());
-    frames(2);
-    auto* editor = dynamic_cast<ChartingState*>(FlxG::get_state());
-    EXPECT_TRUE(editor);
-    return editor;
+    return bt_test::openChartEditor(chart, [this] { frames(2); });
   }
   ChartingState* openSmall(bool ignoreWarnings = true) {
     ChartingState* editor = openEditor(smallChart());
@@ -182,7 +174,7 @@ TEST_F(ChartingStateTest, ANewChartStartsAsTheTestChartWithItsDefaults) {
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->_song.song, "Test");
   EXPECT_EQ(editor->_song.bpm, 150);
-  EXPECT_EQ(editor->_song.notes.size(), 2u) << "one section made with the chart, one appended on opening";
+  EXPECT_EQ(editor->_song.notes.size(), 1u) << "one empty section made with the chart; opening adds no second";
   ASSERT_TRUE(PlayState::SONG);
   EXPECT_EQ(PlayState::SONG->song, "Test");
   EXPECT_EQ(editor->curZoom, 1);
@@ -530,7 +522,7 @@ TEST_F(ChartingStateTest, LoadAutosaveRestartsTheEditorOnTheAutosavedChart) {
   }
   ASSERT_TRUE(reopened && reopened != editor);
   ChartData expected = *Song::parseJSONshit(FlxG::save->data.get("autosave").asString());
-  EXPECT_EQ(reopened->_song.notes.size(), expected.notes.size() + 1);
+  EXPECT_EQ(reopened->_song.notes.size(), expected.notes.size()) << "it ends in an empty section: none is added";
   EXPECT_EQ(reopened->_song.notes[1].sectionNotes.size(), 2u) << saved;
 }
 
@@ -801,7 +793,8 @@ TEST_F(ChartingStateTest, ReloadJsonRestartsTheEditorOnTheChartFile) {
   ASSERT_TRUE(reopened);
   ASSERT_NE(reopened, editor) << "a new editor object";
   ChartData file = chart("first-light");
-  EXPECT_EQ(reopened->_song.notes.size(), file.notes.size() + 1) << "the file's sections and the one every opening adds";
+  ASSERT_TRUE(file.notes.back().sectionNotes.empty());
+  EXPECT_EQ(reopened->_song.notes.size(), file.notes.size()) << "the file ends in an empty section: none is added";
   EXPECT_EQ(reopened->_song.bpm, file.bpm);
 }
 
@@ -947,6 +940,8 @@ TEST_F(ChartingStateTest, TheSongScreensChartKeyOpensTheEditorOnTheSongsChart) {
   auto* editor = runUntil<ChartingState>(200);
   ASSERT_TRUE(editor);
   frames(60);
+  // The screen fade in ends before the editor's frames run.
+  for (int i = 0; i < 300 && editor->subState; ++i) frame();
   EXPECT_EQ(editor->_song.song, "first-light");
   EXPECT_EQ(editor->currentSongName, "first-light");
   EXPECT_EQ(ChartingState::curSection, 0);

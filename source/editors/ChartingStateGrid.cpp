@@ -1,0 +1,264 @@
+// The chart editor's grid: a checkerboard of nine columns (the event column,
+// then the eight lanes) two sections tall, the shown section in the upper
+// half and the next one, darkened, in the lower. Every display object on it
+// is rebuilt from the chart after each change (`updateGrid`), never per
+// frame: the chart is the only store, and nothing here outlives a rebuild.
+//
+// Times map to heights linearly, 16 steps to a half: one step is GRID_SIZE
+// × zoom pixels for the note sprites, and the strum line divides its time
+// by the zoom before it maps with the zoom once more.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FlxSprite.h"
+#include "engine/addons/display/FlxGridOverlay.h"
+#include "engine/addons/ui/FlxUICheckBox.h"
+#include "engine/math/FlxMath.h"
+#include "engine/text/FlxText.h"
+#include "engine/text/FlxTextBorderStyle.h"
+#include "runtime/Convert.h"
+#include "source/core/Conductor.h"
+#include "source/core/Paths.h"
+#include "source/editors/AttachedFlxText.h"
+#include "source/editors/ChartingState.h"
+#include "source/play/notes/Note.h"
+#include "source/play/notes/NoteTypes.h"
+
+namespace {
+
+constexpr int32_t kSectionSteps = 16;
+// A display note dragged far above the grid stops here.
+constexpr double kHighestNoteY = -150;
+
+}  // namespace
+
+double ChartingState::zoomFactor() const {
+  return curZoom >= 0 && static_cast<size_t>(curZoom) < zoomList.size() ? zoomList[static_cast<size_t>(curZoom)] : 1;
+}
+
+double ChartingState::getYfromStrum(double strumTime, bool doZoomCalc) const {
+  const double z = doZoomCalc ? zoomFactor() : 1;
+  const double top = gridBG ? gridBG->get_y() : 0;
+  const double gridHeight = gridBG ? gridBG->get_height() : std::floor(NoteTypes::GRID_SIZE * 32 * zoomFactor());
+  return FlxMath::remapToRange(strumTime, 0, kSectionSteps * Conductor::stepCrochet, top,
+                               top + gridHeight / gridMult * z);
+}
+
+double ChartingState::getStrumTime(double y, bool doZoomCalc) const {
+  const double z = doZoomCalc ? zoomFactor() : 1;
+  const double top = gridBG ? gridBG->get_y() : 0;
+  const double gridHeight = gridBG ? gridBG->get_height() : std::floor(NoteTypes::GRID_SIZE * 32 * zoomFactor());
+  return FlxMath::remapToRange(y, top, top + gridHeight / gridMult * z, 0, kSectionSteps * Conductor::stepCrochet);
+}
+
+void ChartingState::updateZoom() {
+  if (zoomTxt) zoomTxt->set_text("Zoom: " + floatToText(zoomFactor()) + "x");
+  reloadGridLayer();
+}
+
+void ChartingState::reloadGridLayer() {
+  if (!gridLayer) return;
+  gridLayer->clear();
+  const int32_t cell = NoteTypes::GRID_SIZE;
+  const int32_t width = cell * 9;
+  const int32_t height = static_cast<int32_t>(std::floor(cell * 32 * zoomFactor()));
+  gridBG = FlxGridOverlay::create(cell, cell, width, height);
+  if (!gridBG) {
+    // A size the platform refuses: an empty grid of the same size keeps
+    // every conversion between times and heights working.
+    gridBG = make<FlxSprite>(0, 0);
+    gridBG->makeGraphic(width, std::max(1, height), 0xFFE7E6E6);
+  }
+  gridLayer->add(gridBG);
+  if (waveformEnabled) updateWaveform();
+
+  auto bar = [this](double x, double y, int32_t w, int32_t h, uint32_t colour) {
+    Ref<FlxSprite> sprite = make<FlxSprite>(x, y);
+    sprite->makeGraphic(std::max(1, w), std::max(1, h), colour);
+    gridLayer->add(sprite);
+    return sprite;
+  };
+  const double gx = gridBG->get_x();
+  const int32_t gridWidth = static_cast<int32_t>(gridBG->get_width());
+  const int32_t gridHeight = static_cast<int32_t>(gridBG->get_height());
+  Ref<FlxSprite> shade = bar(0, gridBG->get_height() / 2, gridWidth, static_cast<int32_t>(gridBG->get_height() / 2),
+                             0xFF000000);
+  shade->set_alpha(0.4);
+  bar(gx + gridBG->get_width() - cell * 4, 0, 2, gridHeight, 0xFF000000);
+  if (vortex)
+    for (int32_t i = 1; i <= 3; ++i) bar(gx, i * 4 * cell * zoomFactor(), gridWidth, 1, 0x44FF0000);
+  bar(gx + cell, 0, 2, gridHeight, 0xFF000000);
+  updateGrid();
+}
+
+Ref<FlxSprite> ChartingState::setupSusNote(const Note& note) const {
+  const double cell = NoteTypes::GRID_SIZE;
+  const double half = gridBG ? gridBG->get_height() / gridMult : cell * kSectionSteps * zoomFactor();
+  double height = std::floor(FlxMath::remapToRange(note.sustainLength, 0, Conductor::stepCrochet * kSectionSteps, 0, half) +
+                             cell * zoomFactor() - cell * 0.5);
+  const double least = std::floor(cell * 0.5 + cell * zoomFactor() * 0.5);
+  // A sustain the clock cannot place (no tempo) still shows its least trail.
+  if (!std::isfinite(height)) height = least;
+  height = std::max({height, least, 1.0});
+  Ref<FlxSprite> trail = make<FlxSprite>(note.get_x() + cell * 0.5 - 4, note.get_y() + cell * 0.5);
+  trail->makeGraphic(8, static_cast<int32_t>(std::min(height, 1e6)), 0xFFFFFFFF);
+  return trail;
+}
+
+namespace {
+
+// Height of an entry's time on the grid: its distance from its section's
+// start, folded into the section (an entry before the start lands above the
+// grid), the next section's 16 steps lower.
+double entryY(const ChartingState& editor, double time, double sectionStart, bool isNextSection, double sectionMs) {
+  double r = time - sectionStart;
+  if (sectionMs > 0 && std::isfinite(sectionMs)) r = std::fmod(r, sectionMs);
+  const double offset = isNextSection ? NoteTypes::GRID_SIZE * kSectionSteps * editor.zoomFactor() : 0;
+  return std::floor(editor.getYfromStrum(r, false)) + offset;
+}
+
+double sectionLengthMs(const ChartSection* section) {
+  return section ? Conductor::stepCrochet * section->lengthInSteps.value_or(0) : 0;
+}
+
+}  // namespace
+
+Ref<Note> ChartingState::setupNoteData(ChartNote& entry, int32_t section, bool isNextSection) {
+  const int32_t cell = NoteTypes::GRID_SIZE;
+  Ref<Note> note = make<Note>(entry.time, entry.data % 4, nullptr, false, true);
+  // A type given by number becomes its name once the note types are known
+  // (the grid is first drawn before the note tab lists them); a number
+  // without a name, no type.
+  if (entry.typeIndex >= 0 && !noteTypeIntMap.empty()) {
+    auto name = noteTypeIntMap.find(entry.typeIndex);
+    entry.type = name != noteTypeIntMap.end() ? name->second : std::string();
+    entry.typeIndex = -1;
+  }
+  note->sustainLength = entry.sustain;
+  if (!entry.type.empty()) note->set_noteType(entry.type);
+  note->setGraphicSize(cell, cell);
+  note->updateHitbox();
+  double x = std::floor(static_cast<double>(entry.data) * cell) + cell;
+  const ChartSection* current = currentSection();
+  if (isNextSection && current && section >= 0 && section < static_cast<int32_t>(_song.notes.size()) &&
+      _song.notes[static_cast<size_t>(section)].mustHitSection != current->mustHitSection)
+    x += entry.data > 3 ? -4 * cell : 4 * cell;
+  note->set_x(x);
+  note->set_y(entryY(*this, entry.time, sectionStartTime(isNextSection ? 1 : 0), isNextSection,
+                     sectionLengthMs(current)));
+  return note;
+}
+
+Ref<Note> ChartingState::setupEventData(const ChartEvent& entry, bool isNextSection) {
+  const int32_t cell = NoteTypes::GRID_SIZE;
+  Ref<Note> marker = make<Note>(entry.time, 0, nullptr, false, true);
+  marker->loadGraphic(Paths::image("eventArrow"));
+  std::string names;
+  for (size_t i = 0; i < entry.calls.size(); ++i) names += (i ? ", " : "") + entry.calls[i].name;
+  marker->eventName = names;
+  marker->eventLength = static_cast<int32_t>(entry.calls.size());
+  if (entry.calls.size() < 2 && !entry.calls.empty()) {
+    marker->eventVal1 = entry.calls.front().value1;
+    marker->eventVal2 = entry.calls.front().value2;
+  }
+  marker->noteData = -1;
+  marker->setGraphicSize(cell, cell);
+  marker->updateHitbox();
+  marker->set_x(0);
+  marker->set_y(entryY(*this, entry.time, sectionStartTime(isNextSection ? 1 : 0), isNextSection,
+                       sectionLengthMs(currentSection())));
+  return marker;
+}
+
+void ChartingState::updateGrid() {
+  if (!curRenderedNotes) return;
+  curRenderedNotes->clear();
+  if (curRenderedSustains) curRenderedSustains->clear();
+  if (curRenderedNoteType) curRenderedNoteType->clear();
+  if (nextRenderedNotes) nextRenderedNotes->clear();
+  if (nextRenderedSustains) nextRenderedSustains->clear();
+  ChartSection* section = currentSection();
+  if (!section) return;
+
+  // The clock runs at the shown section's tempo.
+  if (section->changeBPM && section->bpm && *section->bpm > 0) {
+    Conductor::changeBPM(*section->bpm);
+  } else {
+    double bpm = _song.bpm;
+    for (int32_t i = 0; i < curSection; ++i) {
+      const ChartSection& before = _song.notes[static_cast<size_t>(i)];
+      if (before.changeBPM && before.bpm && *before.bpm > 0) bpm = *before.bpm;
+    }
+    Conductor::changeBPM(bpm);
+  }
+
+  const std::string font = Paths::font("vcr.ttf");
+  for (ChartNote& entry : section->sectionNotes) {
+    if (entry.data < 0) continue;  // an older chart's event row kept as it was
+    Ref<Note> note = setupNoteData(entry, curSection, false);
+    curRenderedNotes->add(note);
+    if (note->sustainLength > 0 && curRenderedSustains) curRenderedSustains->add(setupSusNote(*note));
+    if (note->get_y() < kHighestNoteY) note->set_y(kHighestNoteY);
+    if (!entry.type.empty() && curRenderedNoteType) {
+      auto number = noteTypeMap.find(entry.type);
+      Ref<AttachedFlxText> label = make<AttachedFlxText>(0, 0, 100, number != noteTypeMap.end()
+                                                                        ? std::to_string(number->second)
+                                                                        : std::string("?"),
+                                                         24);
+      label->setFormat(font, 24, 0xFFFFFFFF, std::string("center"), FlxTextBorderStyle::OUTLINE, 0xFF000000);
+      label->set_borderSize(1);
+      label->xAdd = -32;
+      label->yAdd = 6;
+      label->sprTracker = note;
+      curRenderedNoteType->add(label);
+    }
+    note->mustPress = entry.data > 3 ? !section->mustHitSection : section->mustHitSection;
+  }
+
+  if (_song.events) {
+    const double start = sectionStartTime();
+    const double end = sectionStartTime(1);
+    for (const ChartEvent& entry : *_song.events) {
+      if (!(entry.time >= start && entry.time < end)) continue;
+      Ref<Note> marker = setupEventData(entry, false);
+      curRenderedNotes->add(marker);
+      if (marker->get_y() < kHighestNoteY) marker->set_y(kHighestNoteY);
+      if (!curRenderedNoteType) continue;
+      const bool several = entry.calls.size() > 1;
+      const std::string words =
+          several ? std::to_string(entry.calls.size()) + " Events:\n" + marker->eventName
+                  : "Event: " + marker->eventName + " (" + floatToText(std::floor(marker->strumTime)) + " ms)" +
+                        "\nValue 1: " + marker->eventVal1 + "\nValue 2: " + marker->eventVal2;
+      Ref<AttachedFlxText> label = make<AttachedFlxText>(0, 0, 400, words, 12);
+      label->setFormat(font, 12, 0xFFFFFFFF, std::string("right"), FlxTextBorderStyle::OUTLINE_FAST, 0xFF000000);
+      label->set_borderSize(1);
+      label->xAdd = -410;
+      label->yAdd = several ? 8 : 0;
+      label->sprTracker = marker;
+      curRenderedNoteType->add(label);
+    }
+  }
+
+  // The next section, faint and without labels.
+  const int32_t next = curSection + 1;
+  if (next < static_cast<int32_t>(_song.notes.size()) && nextRenderedNotes) {
+    for (ChartNote& entry : _song.notes[static_cast<size_t>(next)].sectionNotes) {
+      if (entry.data < 0) continue;
+      Ref<Note> note = setupNoteData(entry, next, true);
+      note->set_alpha(0.6);
+      nextRenderedNotes->add(note);
+      if (note->sustainLength > 0 && nextRenderedSustains) nextRenderedSustains->add(setupSusNote(*note));
+    }
+  }
+  if (_song.events && nextRenderedNotes) {
+    const double start = sectionStartTime(1);
+    const double end = sectionStartTime(2);
+    for (const ChartEvent& entry : *_song.events) {
+      if (!(entry.time >= start && entry.time < end)) continue;
+      Ref<Note> marker = setupEventData(entry, true);
+      marker->set_alpha(0.6);
+      nextRenderedNotes->add(marker);
+    }
+  }
+}
