@@ -27,6 +27,7 @@
 // clicks, note pass), ChartEventKinds.cpp (the built-in event list).
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -412,5 +413,8 @@ class ChartingState : public MusicBeatState {
   bool savingChart_ = false;
   void openSaveDialog(std::string name, std::string text, bool chart);
   void endSaveDialog();
+  // The numbers the information text shows (position, length, section,
+  // beat, step), NaN before the first frame.
+  std::array<double, 5> shownInfo_{NAN, NAN, NAN, NAN, NAN};
   void setFileStatus(const std::string& message);
 };

@@ -100,7 +100,9 @@ void ChartingState::keepInTrack() {
   if (track->get_time() < 0) {
     track->pause();
     track->set_time(0);
-  } else if (track->get_time() > track->get_length()) {
+  } else if (track->get_length() > 0 && track->get_time() > track->get_length()) {
+    // (A song without audio has no end to run past: its sections stay
+    // reachable.)
     track->pause();
     track->set_time(0);
     changeSection();
@@ -339,10 +341,18 @@ void ChartingState::update(double elapsed) {
       if (StrumNote* receptor = strumLineNotes->member(i)) receptor->set_alpha(playing ? 1 : 0.35);
 
   if (bpmTxt) {
+    // Written again only when a number in it changes: a paused editor's
+    // frames make no text.
     const double length = music() ? music()->get_length() : 0;
-    bpmTxt->set_text(floatToText(FlxMath::roundDecimal(Conductor::songPosition / 1000, 2)) + " / " +
-                     floatToText(FlxMath::roundDecimal(length / 1000, 2)) + "\nSection: " + std::to_string(curSection) +
-                     "\n\nBeat: " + std::to_string(curBeat) + "\n\nStep: " + std::to_string(curStep));
+    const std::array<double, 5> shown{FlxMath::roundDecimal(Conductor::songPosition / 1000, 2),
+                                      FlxMath::roundDecimal(length / 1000, 2), static_cast<double>(curSection),
+                                      static_cast<double>(curBeat), static_cast<double>(curStep)};
+    if (shown != shownInfo_) {
+      shownInfo_ = shown;
+      bpmTxt->set_text(floatToText(shown[0]) + " / " + floatToText(shown[1]) + "\nSection: " +
+                       std::to_string(curSection) + "\n\nBeat: " + std::to_string(curBeat) + "\n\nStep: " +
+                       std::to_string(curStep));
+    }
   }
 
   notePass(elapsed);

@@ -29,6 +29,7 @@
 #include "source/editors/AttachedFlxText.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -192,16 +193,22 @@ TEST_F(ChartEditorGridTest, AChartIsMadeFromNothingByClicksAndKeys) {
   EXPECT_EQ((*editor->_song.events)[0].calls[0].value1, "BF");
   EXPECT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Event, 0, 0}));
 
-  // Without a section 1, D shows section 0.
+  // Without a section 1, D shows section 0; with one, D shows it even
+  // though the new chart's song has no audio to run in.
   tap(SDL_SCANCODE_D);
   EXPECT_EQ(ChartingState::curSection, 0);
+  editor->addSection();
+  tap(SDL_SCANCODE_D);
+  EXPECT_EQ(ChartingState::curSection, 1);
+  frames(2);
+  EXPECT_EQ(ChartingState::curSection, 1) << "a song without audio has no end to send it back from";
+  tap(SDL_SCANCODE_A);
 
   // Named after a song with audio (the song tab's title and Reload Audio),
   // a second section and a tempo change of 200 BPM there: it lasts 1200 ms,
   // so the next one starts at 1600 + 1200 ms.
   editor->UI_songTitle->set_text("first-light");
   editor->reloadAudio();
-  editor->addSection();
   tap(SDL_SCANCODE_D);
   ASSERT_EQ(ChartingState::curSection, 1);
   EXPECT_EQ(musicTime(), 1600) << "the music moves to the section's start";
@@ -408,6 +415,86 @@ TEST_F(ChartEditorGridTest, KeysAndTheWheelScrollTurnSectionsAndTabs) {
   EXPECT_TRUE(FlxG::sound->music->get_playing()) << "the song goes on";
   tap(SDL_SCANCODE_SPACE);
   EXPECT_FALSE(FlxG::sound->music->get_playing());
+}
+
+// ---- stacked entries, events, the heads and the vortex keys
+
+TEST_F(ChartEditorGridTest, StackedNotesEventEntriesHeadsAndTheVortexKeys) {
+  FlxG::save->data.set("chart_vortex", Dynamic(true));
+  ChartData chart = chartOf("first-light", 150, {sectionOf({noteOf(400, 1), noteOf(400, 1, 100)}), sectionOf({})});
+  chart.player1.reset();  // absent names read as the defaults
+  chart.player2.reset();
+  chart.events = std::vector<ChartEvent>{ChartEvent{800, {{"Hey!", "", ""}, {"Add Camera Zoom", "", ""}}}};
+  ChartingState* editor = openEditor(chart);
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(ChartingState::vortex);
+  EXPECT_EQ(editor->leftIcon->getCharacter(), "bf");
+  EXPECT_EQ(editor->rightIcon->getCharacter(), "dad");
+
+  // A click acts on every note under the pointer: on two at one time and
+  // lane, CONTROL selects the first, then the other (never the selection
+  // twice); a plain click deletes both.
+  clickCell(2, 4, SDL_SCANCODE_LCTRL);
+  EXPECT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Note, 0, 1}));
+  clickCell(2, 4);
+  EXPECT_TRUE(editor->_song.notes[0].sectionNotes.empty());
+  EXPECT_FALSE(editor->curSelectedNote) << "the deleted entry was selected";
+
+  // A selected event entry is left alone by the hold keys; a click on its
+  // marker deletes all its events.
+  clickCell(0, 8, SDL_SCANCODE_LCTRL);
+  ASSERT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Event, 0, 0}));
+  EXPECT_EQ(editor->curEventSelected, 1) << "its last event is shown";
+  tap(SDL_SCANCODE_E);
+  ASSERT_EQ(editor->_song.events->size(), 1u);
+  EXPECT_EQ((*editor->_song.events)[0].calls.size(), 2u);
+  clickCell(0, 8);
+  EXPECT_TRUE(editor->_song.events->empty());
+
+  // The focus of a section with both flags: GF on the left.
+  editor->_song.notes[0].gfSection = true;
+  editor->_song.notes[0].mustHitSection = true;
+  editor->updateHeads();
+  EXPECT_EQ(editor->leftIcon->getCharacter(), "gf");
+  EXPECT_EQ(editor->rightIcon->getCharacter(), "dad");
+
+  // Vortex: SHIFT+2 places a note of type 3 on lane 1 at the strum line;
+  // the same key again takes it away.
+  FlxG::sound->music->set_time(200);
+  frame();
+  tap(SDL_SCANCODE_2, SDL_SCANCODE_LSHIFT);
+  ASSERT_EQ(editor->_song.notes[0].sectionNotes.size(), 1u);
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].time, 200);
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].data, 1);
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].type, "Hurt Note");
+  tap(SDL_SCANCODE_2);
+  EXPECT_TRUE(editor->_song.notes[0].sectionNotes.empty());
+  // RIGHT picks the next snap (2 steps, 200 ms) and stops at the last.
+  ChartingState::curQuant = 0;
+  tap(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(ChartingState::curQuant, 1);
+  EXPECT_EQ(ChartingState::curSection, 0) << "in vortex mode RIGHT does not turn the section";
+  for (int i = 0; i < 6; ++i) tap(SDL_SCANCODE_RIGHT);
+  EXPECT_EQ(ChartingState::curQuant, 4);
+  tap(SDL_SCANCODE_LEFT);
+  tap(SDL_SCANCODE_LEFT);
+  tap(SDL_SCANCODE_LEFT);
+  ASSERT_EQ(ChartingState::curQuant, 1);
+  // Key 2 at 250 ms places a note there and selects it; held, DOWN snaps
+  // the song to 400 ms, glides it to 600 ms and draws the note's hold to
+  // there: 600 - 250 - one step of 100 = 250 ms.
+  FlxG::sound->music->set_time(250);
+  frame();
+  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_2)});
+  frame();
+  ASSERT_EQ(editor->_song.notes[0].sectionNotes.size(), 1u);
+  ASSERT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Note, 0, 0}));
+  tap(SDL_SCANCODE_DOWN);
+  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_2)});
+  frames(10);
+  EXPECT_DOUBLE_EQ(musicTime(), 600);
+  EXPECT_DOUBLE_EQ(editor->_song.notes[0].sectionNotes[0].sustain, 250);
+  ChartingState::curQuant = 0;
 }
 
 // ---- the chart played in the song screen
