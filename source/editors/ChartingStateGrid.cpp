@@ -57,38 +57,52 @@ void ChartingState::updateZoom() {
   reloadGridLayer();
 }
 
+namespace {
+
+// The checkerboard is drawn in bands of at most this height, all showing
+// one bitmap: a grid 32 steps tall at zoom 24 is 30720 px, past what a
+// texture may be, and would hold tens of megabytes for one pattern.
+constexpr int32_t kBandHeight = 1280;  // 32 cells, so the pattern runs on across bands
+
+// A sprite of one pixel of `colour` stretched over w × h.
+Ref<FlxSprite> block(double x, double y, int32_t w, int32_t h, uint32_t colour) {
+  Ref<FlxSprite> sprite = make<FlxSprite>(x, y);
+  sprite->makeGraphic(1, 1, colour);
+  sprite->setGraphicSize(std::max(1, w), std::max(1, h));
+  sprite->updateHitbox();
+  return sprite;
+}
+
+}  // namespace
+
 void ChartingState::reloadGridLayer() {
   if (!gridLayer) return;
   gridLayer->clear();
   const int32_t cell = NoteTypes::GRID_SIZE;
   const int32_t width = cell * 9;
-  const int32_t height = static_cast<int32_t>(std::floor(cell * 32 * zoomFactor()));
-  gridBG = FlxGridOverlay::create(cell, cell, width, height);
-  if (!gridBG) {
-    // A size the platform refuses: an empty grid of the same size keeps
-    // every conversion between times and heights working.
-    gridBG = make<FlxSprite>(0, 0);
-    gridBG->makeGraphic(width, std::max(1, height), 0xFFE7E6E6);
-  }
+  const int32_t height = std::max(1, static_cast<int32_t>(std::floor(cell * 32 * zoomFactor())));
+  // `gridBG` is the grid's area (every conversion between times and heights
+  // reads it); the bands show its cells.
+  gridBG = block(0, 0, width, height, 0x00000000);
   gridLayer->add(gridBG);
+  const int32_t band = std::min(height, kBandHeight);
+  Ref<FlxSprite> first = FlxGridOverlay::create(cell, cell, width, band);
+  for (int32_t y = 0; first && y < height; y += band) {
+    Ref<FlxSprite> tile = y == 0 ? first : make<FlxSprite>(0, y);
+    if (y > 0) tile->loadGraphic(first->get_graphic());
+    tile->set_y(y);
+    gridLayer->add(tile);
+  }
   if (waveformEnabled) updateWaveform();
 
-  auto bar = [this](double x, double y, int32_t w, int32_t h, uint32_t colour) {
-    Ref<FlxSprite> sprite = make<FlxSprite>(x, y);
-    sprite->makeGraphic(std::max(1, w), std::max(1, h), colour);
-    gridLayer->add(sprite);
-    return sprite;
-  };
   const double gx = gridBG->get_x();
-  const int32_t gridWidth = static_cast<int32_t>(gridBG->get_width());
-  const int32_t gridHeight = static_cast<int32_t>(gridBG->get_height());
-  Ref<FlxSprite> shade = bar(0, gridBG->get_height() / 2, gridWidth, static_cast<int32_t>(gridBG->get_height() / 2),
-                             0xFF000000);
+  Ref<FlxSprite> shade = block(0, height / 2.0, width, height / 2, 0xFF000000);
   shade->set_alpha(0.4);
-  bar(gx + gridBG->get_width() - cell * 4, 0, 2, gridHeight, 0xFF000000);
+  gridLayer->add(shade);
+  gridLayer->add(block(gx + width - cell * 4, 0, 2, height, 0xFF000000));
   if (vortex)
-    for (int32_t i = 1; i <= 3; ++i) bar(gx, i * 4 * cell * zoomFactor(), gridWidth, 1, 0x44FF0000);
-  bar(gx + cell, 0, 2, gridHeight, 0xFF000000);
+    for (int32_t i = 1; i <= 3; ++i) gridLayer->add(block(gx, i * 4 * cell * zoomFactor(), width, 1, 0x44FF0000));
+  gridLayer->add(block(gx + cell, 0, 2, height, 0xFF000000));
   updateGrid();
 }
 

@@ -320,6 +320,21 @@ TEST_F(ChartEditorGridTest, GridHeightsAndNoteSpritesMatchHandWorkedValues) {
   EXPECT_EQ(editor->zoomTxt->get_text(), "Zoom: 0.5x");
   EXPECT_DOUBLE_EQ(renderedAt(*editor, 400, 1)->get_y(), 80);
 
+  // At the last zoom, 24, the grid is 32 × 40 × 24 px tall; every bitmap
+  // of it stays within a texture size any machine gives (4096).
+  for (int i = 0; i < 8; ++i) tap(SDL_SCANCODE_X);
+  ASSERT_EQ(editor->curZoom, 7);
+  EXPECT_EQ(editor->zoomTxt->get_text(), "Zoom: 24x");
+  EXPECT_DOUBLE_EQ(editor->gridBG->get_height(), 30720);
+  double covered = 0;
+  editor->gridLayer->forEachAlive([&](FlxSprite* part) {
+    EXPECT_LE(part->frameHeight, 4096);
+    if (part->frameWidth == 360 && part->frameHeight > 1) covered += part->get_height();
+  });
+  EXPECT_DOUBLE_EQ(covered, 30720) << "the checkerboard's bands cover the grid";
+  for (int i = 0; i < 7; ++i) tap(SDL_SCANCODE_Z);
+  ASSERT_EQ(editor->curZoom, 0);
+
   // The strum line follows the song position: 20 px a step at zoom 0.5.
   FlxG::sound->music->set_time(300);
   frame();
