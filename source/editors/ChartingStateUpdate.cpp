@@ -40,13 +40,13 @@
 #include "source/data/StageData.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/play/LoadingState.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteTypes.h"
 #include "source/play/notes/StrumNote.h"
-#include "source/screens/ScreenDirectory.h"
 
 ChartingState::PlayTestMaker ChartingState::playTestMaker = nullptr;
 
@@ -163,8 +163,7 @@ void ChartingState::playChart() {
 }
 
 void ChartingState::leaveToEditorMenu() {
-  ScreenDirectory::switchTo(ScreenId::EditorMenu);
-  if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
+  MasterEditorMenu::backFromEditor();
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
 }
 
