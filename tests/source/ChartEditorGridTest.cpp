@@ -29,6 +29,8 @@
 #include "source/editors/AttachedFlxText.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
+#include "source/menus/MainMenuState.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -72,9 +74,9 @@ class ChartEditorGridTest : public SongOnWindowEnv {
   }
   // A left click on the grid cell (column, row) of the upper half, a few
   // pixels inside its top-left corner; the grid scrolls with the camera.
-  void clickCell(int column, int row, SDL_Scancode mod = SDL_SCANCODE_UNKNOWN, double zoom = 1) {
+  void clickCell(int column, int row, SDL_Scancode mod = SDL_SCANCODE_UNKNOWN) {
     const int x = static_cast<int>(column * 40 + 5 - FlxG::camera->scroll->get_x());
-    const int y = static_cast<int>(row * 40 * zoom / zoom + 5 - FlxG::camera->scroll->get_y());
+    const int y = static_cast<int>(row * 40 + 5 - FlxG::camera->scroll->get_y());
     if (mod != SDL_SCANCODE_UNKNOWN) push({bt_test::keyEvent(SDL_KEYDOWN, mod)});
     push({bt_test::mouseMotionEvent(x, y)});
     frame();
@@ -532,14 +534,8 @@ class ChartEditorSongTest : public ScriptSongEnv {
     return bt_test::openChartEditor(chart, [this] { tick(2); });
   }
   void clickCell(int column, int row) {
-    const int x = static_cast<int>(column * 40 + 5 - FlxG::camera->scroll->get_x());
-    const int y = static_cast<int>(row * 40 + 5 - FlxG::camera->scroll->get_y());
-    push({bt_test::mouseMotionEvent(x, y)});
-    tick();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, x, y)});
-    tick();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y)});
-    tick();
+    clickAt(static_cast<int>(column * 40 + 5 - FlxG::camera->scroll->get_x()),
+            static_cast<int>(row * 40 + 5 - FlxG::camera->scroll->get_y()));
   }
   void tap(SDL_Scancode key) {
     push({bt_test::keyEvent(SDL_KEYDOWN, key)});
@@ -547,17 +543,63 @@ class ChartEditorSongTest : public ScriptSongEnv {
     push({bt_test::keyEvent(SDL_KEYUP, key)});
     tick();
   }
+  // A click at a window position.
+  void clickAt(int x, int y) {
+    push({bt_test::mouseMotionEvent(x, y)});
+    tick();
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, x, y)});
+    tick();
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, x, y)});
+    tick();
+  }
+  // Ticks until the screen's fade-in has uncovered it.
+  void settle() {
+    for (int i = 0; i < 300 && FlxG::get_state() && FlxG::get_state()->subState; ++i) tick();
+    ASSERT_FALSE(FlxG::get_state()->subState) << "the fade-in ends";
+  }
 };
 
-TEST_F(ChartEditorSongTest, EnterPlaysTheEditedChartInTheSongScreenWhereTheBotHitsEveryNote) {
-  ChartingState* editor = openEditor(chartOf("first-light", 150, {sectionOf({}), sectionOf({})}));
-  ASSERT_TRUE(editor);
+TEST_F(ChartEditorSongTest, AChartMadeInTheEditorFromTheMenusPlaysInTheSongScreenWhereTheBotHitsEveryNote) {
+  // The main menu's editor key, then the editor menu's chart editor entry.
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  FlxG::switchState(make<MainMenuState>());
+  tick(3);
+  tap(SDL_SCANCODE_7);
+  MasterEditorMenu* hub = nullptr;
+  for (int i = 0; i < 200 && !hub; ++i, tick()) hub = dynamic_cast<MasterEditorMenu*>(FlxG::get_state());
+  ASSERT_TRUE(hub) << "the editor key opens the editor menu";
+  settle();
+  for (int i = 0; i < 6 && hub->options[static_cast<size_t>(hub->curSelected)] != "Chart Editor"; ++i)
+    tap(SDL_SCANCODE_DOWN);
+  tap(SDL_SCANCODE_RETURN);
+  ChartingState* editor = nullptr;
+  for (int i = 0; i < 200 && !editor; ++i, tick()) editor = dynamic_cast<ChartingState*>(FlxG::get_state());
+  ASSERT_TRUE(editor) << "the chart editor's entry opens it";
+  settle();
+  ASSERT_EQ(editor->_song.song, "Test") << "a new chart";
+
+  // The song's name typed over the title and its audio loaded.
+  clickAt(740, 59);  // the end of the title field
+  ASSERT_TRUE(editor->UI_songTitle->get_hasFocus());
+  for (int i = 0; i < 4; ++i) tap(SDL_SCANCODE_BACKSPACE);
+  push({bt_test::textEvent("first-light")});
+  tick();
+  tap(SDL_SCANCODE_RETURN);
+  ASSERT_FALSE(editor->UI_songTitle->get_hasFocus());
+  ASSERT_EQ(FlxG::get_state(), editor) << "Enter ends the typing only";
+  EXPECT_EQ(editor->_song.song, "first-light");
+  clickAt(898, 60);  // Reload Audio
+  ASSERT_GT(FlxG::sound->music->get_length(), 0);
+
   // The player's four directions and an opponent note, placed by clicks.
   for (int column = 1; column <= 4; ++column) clickCell(column, 2 + 3 * column);
   clickCell(6, 14);
   ASSERT_EQ(editor->_song.notes[0].sectionNotes.size(), 5u);
   tap(SDL_SCANCODE_E);  // the opponent note holds a step
-  const std::string edited = Json::stringify(Song::toValue(editor->_song));
+  ChartData expected = editor->_song;
+  expected.validScore = true;  // the reader marks every chart it reads so
+  const std::string edited = Json::stringify(Song::toValue(expected));
   tap(SDL_SCANCODE_RETURN);
   // The chart is autosaved on the way and reads back as it was edited.
   const Dynamic stored = FlxG::save->data.get("autosave");
@@ -567,10 +609,7 @@ TEST_F(ChartEditorSongTest, EnterPlaysTheEditedChartInTheSongScreenWhereTheBotHi
   EXPECT_EQ(Json::stringify(Song::toValue(*autosaved)), edited);
 
   PlayState* song = nullptr;
-  for (int i = 0; i < 120 && !song; ++i) {
-    tick();
-    song = dynamic_cast<PlayState*>(FlxG::get_state());
-  }
+  for (int i = 0; i < 200 && !song; ++i, tick()) song = dynamic_cast<PlayState*>(FlxG::get_state());
   ASSERT_TRUE(song);
   song->cpuControlled = true;
   // The last note is at 1400 ms: the count-in and the notes in frames.
