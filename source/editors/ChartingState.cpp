@@ -289,9 +289,41 @@ void ChartingState::selectNote(const Note& note) {
   updateNoteUI();
 }
 
+void ChartingState::rememberForUndo(int32_t section) {
+  UndoStep step;
+  step.section = section;
+  if (section >= 0 && section < static_cast<int32_t>(_song.notes.size()))
+    step.notes = _song.notes[static_cast<size_t>(section)].sectionNotes;
+  else
+    step.section = -1;
+  step.events = _song.events;
+  step.selection = curSelectedNote;
+  step.eventSelected = curEventSelected;
+  if (undoSteps_.size() >= kUndoDepth) undoSteps_.pop_front();
+  undoSteps_.push_back(std::move(step));
+}
+
+bool ChartingState::undo() {
+  if (undoSteps_.empty()) return false;
+  UndoStep step = std::move(undoSteps_.back());
+  undoSteps_.pop_back();
+  if (step.section >= 0 && step.section < static_cast<int32_t>(_song.notes.size()))
+    _song.notes[static_cast<size_t>(step.section)].sectionNotes = std::move(step.notes);
+  _song.events = std::move(step.events);
+  curSelectedNote = step.selection;
+  curEventSelected = step.eventSelected;
+  changeEventSelected(0);
+  updateGrid();
+  return true;
+}
+
 void ChartingState::deleteNote(const Note& note) {
   std::optional<EntryRef> entry = entryOf(note);
-  if (!entry) return;
+  if (!entry) {
+    updateGrid();
+    return;
+  }
+  rememberForUndo(entry->kind == EntryRef::Kind::Note ? entry->section : curSection);
   if (curSelectedNote == entry) curSelectedNote.reset();
   else if (curSelectedNote && curSelectedNote->kind == entry->kind && curSelectedNote->section == entry->section &&
            curSelectedNote->index > entry->index)
@@ -323,6 +355,7 @@ void ChartingState::addNote(std::optional<double> strumTimeArg, std::optional<in
     BT_TRACE("ChartingState: no note added on lane " + std::to_string(lane) + " (lanes are 0 to 7)");
     return;
   }
+  rememberForUndo(curSection);
   if (lane >= 0) {
     ChartSection* section = currentSection();
     if (!section) return;
@@ -360,8 +393,11 @@ void ChartingState::addNote(std::optional<double> strumTimeArg, std::optional<in
 
 void ChartingState::changeNoteSustain(double value) {
   if (ChartNote* note = selectedNote()) {
-    const double sustain = note->sustain + value;
-    if (std::isfinite(sustain) && sustain <= Song::kMaxTimeMs) note->sustain = std::max(sustain, 0.0);
+    const double sustain = std::max(note->sustain + value, 0.0);
+    if (std::isfinite(sustain) && sustain <= Song::kMaxTimeMs && sustain != note->sustain) {
+      rememberForUndo(curSelectedNote->section);
+      note->sustain = sustain;
+    }
   }
   updateNoteUI();
   updateGrid();

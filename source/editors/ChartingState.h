@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -281,6 +282,17 @@ class ChartingState : public MusicBeatState {
   // The grid lane (0-7, -1 for an event marker) of a rendered note.
   int32_t gridLaneOf(const Note& note) const;
 
+  // ---- undo (ChartingState.cpp)
+  // CONTROL+Z takes back the last note edit made on the grid or by the keys
+  // (placing, deleting, retyping, a hold's length): the section's notes and
+  // the event list as they were before it, and the selection. The last
+  // kUndoDepth edits are kept; a new editor starts with none.
+  static constexpr size_t kUndoDepth = 32;
+  void rememberForUndo(int32_t section);
+  // False when there is nothing to take back.
+  bool undo();
+  size_t undoDepth() const { return undoSteps_.size(); }
+
   // ---- the frame loop and the keys (ChartingStateUpdate.cpp)
   // Escape: the chart is autosaved and the play test opens on the shown
   // section. The play test's screen is made by this maker (set by the play
@@ -405,6 +417,14 @@ class ChartingState : public MusicBeatState {
   static void storeFlag(const char* key, bool value);
 
  private:
+  struct UndoStep {
+    int32_t section = 0;
+    std::vector<ChartNote> notes;
+    std::optional<std::vector<ChartEvent>> events;
+    std::optional<EntryRef> selection;
+    int32_t eventSelected = 0;
+  };
+  std::deque<UndoStep> undoSteps_;
   std::string savedText_;  // the chart as last loaded or saved, for hasUnsavedEdits
   // What the save in progress writes: the file name proposed and its text,
   // and whether it is the chart (which then counts as saved).

@@ -142,6 +142,7 @@ bool ChartingState::clickNotes(bool control, bool alt) {
       const int32_t chosen = currentType;
       selectNote(*note);
       if (ChartNote* chartNote = selectedNote()) {
+        rememberForUndo(curSelectedNote->section);
         currentType = chosen;
         auto name = noteTypeIntMap.find(chosen);
         chartNote->type = name != noteTypeIntMap.end() ? name->second : std::string();

@@ -202,6 +202,7 @@ void ChartingState::vortexSnap(bool up, double snapStep) {
     bool changed = false;
     for (int32_t k = 0; k < 8; ++k)
       if (keyHeld(FlxKey::ONE + k) && k == note->data) {
+        if (!changed) rememberForUndo(curSelectedNote->section);
         note->sustain = std::max(0.0, target - std::trunc(note->time) - Conductor::stepCrochet);
         changed = true;
       }
@@ -225,7 +226,8 @@ bool ChartingState::handleKeys(double elapsed) {
     leaveToEditorMenu();
     return false;
   }
-  // CONTROL+Z neither zooms nor undoes: the editor keeps no history.
+  // CONTROL+Z takes back the last note edit; it does not zoom.
+  if (keyPressed(FlxKey::Z) && control) undo();
   if (keyPressed(FlxKey::Z) && !control && curZoom > 0) {
     --curZoom;
     updateZoom();

@@ -195,6 +195,17 @@ TEST_F(ChartEditorGridTest, AChartIsMadeFromNothingByClicksAndKeys) {
   EXPECT_EQ((*editor->_song.events)[0].calls[0].value1, "BF");
   EXPECT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Event, 0, 0}));
 
+  // CONTROL+Z takes the edits back one by one, selection and all: the
+  // event, then the deletion.
+  tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+  EXPECT_TRUE(editor->_song.events->empty());
+  EXPECT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Note, 0, 1}));
+  tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+  ASSERT_EQ(editor->_song.notes[0].sectionNotes.size(), 3u);
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[1].data, 2) << "the deleted note is back in its place";
+  EXPECT_EQ(editor->curSelectedNote, (ChartingState::EntryRef{Kind::Note, 0, 2}));
+  EXPECT_EQ(editor->curZoom, 1) << "CONTROL+Z does not zoom";
+
   // Without a section 1, D shows section 0; with one, D shows it even
   // though the new chart's song has no audio to run in.
   tap(SDL_SCANCODE_D);
@@ -432,6 +443,15 @@ TEST_F(ChartEditorGridTest, KeysAndTheWheelScrollTurnSectionsAndTabs) {
   EXPECT_TRUE(FlxG::sound->music->get_playing()) << "the song goes on";
   tap(SDL_SCANCODE_SPACE);
   EXPECT_FALSE(FlxG::sound->music->get_playing());
+
+  // Escape, on its way to the play test, autosaves the chart.
+  ASSERT_FALSE(FlxG::save->data.get("autosave").isString());
+  tap(SDL_SCANCODE_ESCAPE);
+  const Dynamic stored = FlxG::save->data.get("autosave");
+  ASSERT_TRUE(stored.isString());
+  Loaded<ChartData> autosaved = Song::parseJSONshit(stored.asString(), "autosave");
+  ASSERT_TRUE(autosaved);
+  EXPECT_EQ(autosaved->notes.size(), 4u);
 }
 
 // ---- stacked entries, events, the heads and the vortex keys
