@@ -149,6 +149,10 @@ void ChartingState::openPlayTest() {
     BT_TRACE("ChartingState: there is no play test to open");
     return;
   }
+  // The play test plays the chart as it is now, from the shown section.
+  PlayState::SONG = _song;
+  if (FlxSound* track = music()) track->pause();
+  if (vocals) vocals->pause();
   MusicBeatState::switchState(LoadingState::getNextState(playTestMaker(sectionStartTime()), false));
 }
 
