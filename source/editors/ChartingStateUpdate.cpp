@@ -8,6 +8,7 @@
 // Every seek of the instrumental pauses it and puts the voice track at its
 // time; only Space starts both.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/FlxG.h"
@@ -300,9 +301,13 @@ void ChartingState::update(double elapsed) {
   placeStrumLine();
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(true);
 
-  // The shown section follows the playing song (the music stays).
+  // The shown section follows the playing song (the music stays): past
+  // the grid's upper half, or past the section's end when it is longer
+  // than that (else the next section, which starts later, would hand the
+  // line straight back).
   if (strumLine && gridBG && !(disableAutoScrolling && disableAutoScrolling->get_checked())) {
-    const double end = getYfromStrum((sectionStartTime(1) - sectionStartTime()) / zoomFactor());
+    const double end = std::max(gridBG->get_height() / 2,
+                                getYfromStrum((sectionStartTime(1) - sectionStartTime()) / zoomFactor()));
     if (std::ceil(strumLine->get_y()) >= end) {
       if (static_cast<int32_t>(_song.notes.size()) <= curSection + 1) addSection();
       changeSection(curSection + 1, false);

@@ -461,12 +461,29 @@ TEST_F(ChartEditorGridTest, StackedNotesEventEntriesHeadsAndTheVortexKeys) {
   ChartData chart = chartOf("first-light", 150, {sectionOf({noteOf(400, 1), noteOf(400, 1, 100)}), sectionOf({})});
   chart.player1.reset();  // absent names read as the defaults
   chart.player2.reset();
+  chart.speed.reset();
+  chart.stage.reset();
+  ChartSection empty = sectionOf({noteOf(3300, 0)});
+  empty.lengthInSteps.reset();  // a section of no steps (null in its file)
+  chart.notes.push_back(empty);
+  chart.notes.push_back(sectionOf({}));
   chart.events = std::vector<ChartEvent>{ChartEvent{800, {{"Hey!", "", ""}, {"Add Camera Zoom", "", ""}}}};
   ChartingState* editor = openEditor(chart);
   ASSERT_TRUE(editor);
   ASSERT_TRUE(ChartingState::vortex);
   EXPECT_EQ(editor->leftIcon->getCharacter(), "bf");
   EXPECT_EQ(editor->rightIcon->getCharacter(), "dad");
+
+  // The section of no steps shows, takes no clicks and adds no time.
+  tap(SDL_SCANCODE_D);
+  tap(SDL_SCANCODE_D);
+  ASSERT_EQ(ChartingState::curSection, 2);
+  EXPECT_DOUBLE_EQ(editor->sectionStartOf(3), 3200);
+  clickCell(3, 2);
+  EXPECT_EQ(editor->_song.notes[2].sectionNotes.size(), 1u);
+  tap(SDL_SCANCODE_A);
+  tap(SDL_SCANCODE_A);
+  ASSERT_EQ(ChartingState::curSection, 0);
 
   // A click acts on every note under the pointer: on two at one time and
   // lane, CONTROL selects the first, then the other (never the selection
