@@ -307,7 +307,7 @@ void ChartingState::openSaveDialog(std::string name, std::string text, bool char
                           false, 0, true);
   _file->addEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &ChartingState::onSaveError),
                           false, 0, true);
-  _file->save(saveText_, saveName_);
+  _file->save(saveText_, saveName_, {platform::FileFilter{"JSON", "json"}});
   setFileStatus("Choose where to save " + saveName_ + "...");
 }
 

@@ -347,6 +347,7 @@ TEST_F(ChartEditorTabsTest, SavedFilesReadBackUnchangedAndAGameChartLoadsUnchang
   clickOn(save);
   ASSERT_TRUE(finishSave(editor));
   EXPECT_EQ(portal_->lastCurrentName(), "zuvez-drive.json");
+  EXPECT_EQ(portal_->lastFilters(), std::vector<std::string>{"JSON 0:*.json"}) << "the one type offered";
   ASSERT_EQ(editor->_song.events->size(), 3u);
   EXPECT_EQ((*editor->_song.events)[0].time, 500) << "saving sorts the open chart's events";
   EXPECT_EQ((*editor->_song.events)[2].time, 2000);
