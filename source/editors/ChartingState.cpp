@@ -413,6 +413,8 @@ void ChartingState::reloadGridLayer() {
     for (int32_t r = 0; r < rows; r += 4) gridBG->get_pixels()->fillRect(platform::Rectangle(cell, r * cell, cell * 8, 1), 0x66FF0000);
   gridLayer->add(gridBG);
   updateGrid();
+  // A new grid height (a zoom change): the waveform is drawn for it anew.
+  if (waveformEnabled) updateWaveform();
 }
 
 // ---- the screen

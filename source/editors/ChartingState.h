@@ -22,7 +22,8 @@
 // ChartingStateTabs.cpp (the tab builders), ChartingStateSong.cpp (song tab
 // actions, files), ChartingStateSection.cpp (section tab actions),
 // ChartingStateNotes.cpp (note and event tabs, note clicks, note pass),
-// ChartEventKinds.cpp (the built-in event list).
+// ChartingStateWaveform.cpp (the waveform), ChartEventKinds.cpp (the
+// built-in event list).
 
 #include <array>
 #include <cstdint>

@@ -690,6 +690,11 @@ TEST_F(ChartEditorTabsTest, TheWaveformIsDrawnFromTheTracksDecodedOnce) {
   EXPECT_EQ(pixels->getPixel32(0, 8), 0xFF0000FF) << "-32768 reads as -32767: the left edge";
   EXPECT_EQ(pixels->getPixel32(0, 12), 0x00FFFFFFu) << "no rows past the data";
 
+  // Zoomed in four times, a row holds a quarter of the samples (34).
+  editor->curZoom = 3;
+  editor->reloadGridLayer();
+  EXPECT_EQ(editor->waveformRows, 41) << "rows at samples 0, 34, ..., 1360";
+
   tick(editor->waveformEnabled.get());
   EXPECT_EQ(editor->waveformRows, 0);
   EXPECT_EQ(editor->waveformSprite->get_pixels()->getPixel32(centre + 40, 2), 0x00FFFFFFu) << "cleared when turned off";
