@@ -137,7 +137,8 @@ class ChartingState : public MusicBeatState {
   Ref<HealthIcon> leftIcon;
   Ref<HealthIcon> rightIcon;
   Ref<FlxText> zoomTxt;
-  // What the last save or load did, in words, on screen under the status.
+  // What the last save or load did, or why an action was refused, in words,
+  // on screen under the tab box.
   Ref<FlxText> fileStatusText;
 
   Ref<FlxUIInputText> UI_songTitle;

@@ -533,6 +533,22 @@ TEST_F(ChartEditorTabsTest, SectionTabButtonsAndBoxesEditTheShownSection) {
   EXPECT_TRUE(second.sectionNotes.empty());
   for (const ChartEvent& e : *editor->_song.events) EXPECT_FALSE(e.time >= 2000 && e.time < 4000) << e.time;
   EXPECT_EQ(editor->_song.notes[2].sectionNotes.size(), 4u);
+
+  // Refused on screen, the chart unchanged: a source section 0 steps long
+  // (every copy would land on its original), and a target past the chart.
+  editor->changeSection(0);
+  for (int i = 0; i < 4; ++i) clickOn(editor->stepperLength->button_minus.get());
+  ASSERT_EQ(editor->_song.notes[0].lengthInSteps.value_or(-1), 0);
+  editor->changeSection(1);
+  const std::string beforeRefusals = asJson(editor->_song);
+  clickOn(buttonIn(editor, "Copy last section"));
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Section 0 is 0 steps long; nothing copied.");
+  EXPECT_EQ(asJson(editor->_song), beforeRefusals);
+  for (int i = 0; i < 8; ++i) clickOn(editor->stepperCopy->button_plus.get());
+  ASSERT_EQ(editor->stepperCopy->get_value(), 9);
+  clickOn(buttonIn(editor, "Copy last section"));
+  EXPECT_EQ(editor->fileStatusText->get_text(), "No section 9 to copy into; nothing copied.");
+  EXPECT_EQ(asJson(editor->_song), beforeRefusals);
 }
 
 // ---- note and events tabs, Tab key
