@@ -4,8 +4,10 @@
 // instrumental shown: every frame the song position moves on 100 ms (as the
 // mouse wheel scrolls it), so the strum line moves every frame and the shown
 // section, with its notes and waveform, changes every 20 frames.
-// BM_ChartEditorScroll times update and draw together and reports each
-// apart (update_us, draw_us) with the heap allocations per frame once warm.
+// BM_ChartEditorScroll times a whole frame and reports its two halves
+// apart: update_us, the enter-frame (the engine's update and its draw pass,
+// which builds the cameras' draw items) and draw_us, the renderer's frame;
+// with the heap allocations per frame once warm (section changes included).
 // BM_ChartSave prints that chart as its file (tab-indented JSON) and writes
 // it; BM_ChartLoad reads the file's text back through the song reader.
 
