@@ -527,7 +527,6 @@ void ChartingState::create() {
   UI_box->showTabId(std::string("Song"));
   if (FlxG::camera) FlxG::camera->follow(camPos);
   updateHeads();
-  loadAudioBuffer();
   updateWaveform();
 
   add(curRenderedSustains);

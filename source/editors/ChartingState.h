@@ -291,7 +291,8 @@ class ChartingState : public MusicBeatState {
 
   // ---- waveform (ChartingStateWaveform.cpp)
   // The decoded tracks: slot 0 the instrumental, slot 1 the voices; empty
-  // when the track has no file. Decoded by loadAudioBuffer only.
+  // when the track has no file. Decoded by loadAudioBuffer only, which the
+  // audio reload calls and the first waveform drawn with the box ticked.
   std::array<platform::audio::SharedPcm, 2> audioBuffers;
   // Over the eight lanes, behind the notes; its bitmap holds the drawing.
   Ref<FlxSprite> waveformSprite;
@@ -300,6 +301,12 @@ class ChartingState : public MusicBeatState {
   void loadAudioBuffer();
   // Makes the waveform sprite once, placed over the grid layer.
   void makeWaveformSprite();
+
+ private:
+  std::string audioBuffersSong_;  // the song whose tracks audioBuffers hold
+  bool audioBuffersLoaded_ = false;
+
+ public:
 
   // ---- section tab (ChartingStateSection.cpp)
   void copySection();

@@ -1,5 +1,6 @@
 // The waveform behind the note lanes: the instrumental or the voice track,
-// decoded once when the audio is (re)loaded, and drawn for the span the grid
+// decoded once (when a waveform is first asked for, and again when the audio
+// is reloaded), and drawn for the span the grid
 // shows only when that span, the zoom, the chosen track or the audio change.
 //
 // Each pixel row spans the most negative to the most positive sample of
@@ -44,6 +45,8 @@ double rowSample(int16_t raw) {
 }  // namespace
 
 void ChartingState::loadAudioBuffer() {
+  audioBuffersSong_ = currentSongName;
+  audioBuffersLoaded_ = true;
   for (size_t slot = 0; slot < audioBuffers.size(); ++slot) {
     audioBuffers[slot].reset();
     Ref<platform::Sound> track = slot == 0 ? Paths::inst(currentSongName) : Paths::voices(currentSongName);
@@ -80,7 +83,11 @@ void ChartingState::updateWaveform() {
   waveformPrinted = false;
 
   const size_t track = waveformUseInstrumental && waveformUseInstrumental->get_checked() ? 0 : 1;
-  if (!waveformEnabled || !waveformEnabled->get_checked() || !audioBuffers[track]) return;
+  if (!waveformEnabled || !waveformEnabled->get_checked()) return;
+  // The tracks are decoded the first time a waveform is asked for, and
+  // again only when the audio is reloaded.
+  if (!audioBuffersLoaded_ || audioBuffersSong_ != currentSongName) loadAudioBuffer();
+  if (!audioBuffers[track]) return;
   const platform::audio::PcmData& pcm = *audioBuffers[track];
   const int64_t frames = pcm.frames();
   const double sampleMult = pcm.rate / kReferenceRate;

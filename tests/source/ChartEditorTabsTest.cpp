@@ -661,14 +661,15 @@ TEST_F(ChartEditorTabsTest, DropDownHeaderSpansItsWidthAndTheListOpensWhereThere
 TEST_F(ChartEditorTabsTest, TheWaveformIsDrawnFromTheTracksDecodedOnce) {
   ChartingState* editor = openEditor(tabsChart());
   ASSERT_TRUE(editor);
-  ASSERT_TRUE(editor->audioBuffers[0]) << "first-light has an instrumental";
   ASSERT_TRUE(editor->waveformSprite);
   EXPECT_EQ(editor->waveformRows, 0) << "off until asked for";
+  EXPECT_FALSE(editor->audioBuffers[0]) << "nothing decoded before a waveform is wanted";
 
   showTab(editor, "Charting");
   tick(editor->waveformUseInstrumental.get());
   tick(editor->waveformEnabled.get());
   ASSERT_TRUE(editor->waveformEnabled->get_checked());
+  ASSERT_TRUE(editor->audioBuffers[0]) << "first-light has an instrumental";
   EXPECT_GT(editor->waveformRows, 0);
   const platform::audio::PcmData* decoded = editor->audioBuffers[0].get();
   Ref<platform::BitmapData> pixels = editor->waveformSprite->get_pixels();
