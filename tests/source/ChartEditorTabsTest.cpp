@@ -319,6 +319,14 @@ TEST_F(ChartEditorTabsTest, SongTabWidgetsSetTheChartAndTypedTexturesAreConfined
 
   typeInto(editor->UI_songTitle.get(), " Night Drive");
   EXPECT_EQ(editor->_song.song, "first-light Night Drive") << "the frame copies the typed name into the chart";
+
+  // The tab as a modder sees it, the opponent's list open over the rest.
+  clickOn(editor->blockPressWhileScrolling[2]->header->button.get());
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
+  frame();
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "chart_editor_song_tab", 8, 400));
 }
 
 // ---- files
