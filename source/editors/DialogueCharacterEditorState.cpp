@@ -370,7 +370,10 @@ void DialogueCharacterEditorState::changeTab(const std::string& tab) {
     offsetLoopText->set_visible(true);
     offsetIdleText->set_visible(true);
     animText->set_visible(false);
+    // Back to the first ghost mode, both ghosts shown, whatever mode the tab
+    // was left in.
     currentGhosts = 0;
+    applyGhostMode();
   } else {
     hudGroup->set_alpha(1);
     mainGroup->set_alpha(1);

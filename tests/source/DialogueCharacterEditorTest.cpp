@@ -264,6 +264,8 @@ TEST_F(DialogueCharacterEditorTest, OffsetKeysMoveTheChosenExpressionsGhostsAndH
   Ref<platform::BitmapData> shot = picture();
   if (shot) EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_animations", 2, 400));
 
+  pressKey(SDL_SCANCODE_H);
+  ASSERT_FALSE(editor->ghostLoop->get_visible()) << "left in the mode that hides the red ghost";
   clickTab(editor, "Character");
   frame();
   EXPECT_EQ(editor->mainGroup->get_alpha(), 1);
@@ -272,6 +274,10 @@ TEST_F(DialogueCharacterEditorTest, OffsetKeysMoveTheChosenExpressionsGhostsAndH
   EXPECT_TRUE(editor->animText->get_visible());
   pressKey(SDL_SCANCODE_A);
   EXPECT_EQ(editor->animationAt(1).get("loop_offsets").toString(), "[11,0]") << "offset keys act in their tab only";
+  clickTab(editor, "Animations");
+  frame();
+  EXPECT_EQ(editor->currentGhosts, 0);
+  EXPECT_TRUE(editor->ghostLoop->get_visible() && editor->ghostIdle->get_visible()) << "mode 0 shows both ghosts";
 }
 
 // While a text field has the keys, the editor's own keys and the volume keys
@@ -614,6 +620,14 @@ TEST_F(DialogueCharacterEditorTest, LoadTakesPortraitFilesWithTheirUnknownKeysAn
     EXPECT_EQ(recordJson(editor), before) << r.uri << ": the record stays as it was";
     EXPECT_TRUE(editor->rightCheckbox->get_checked());
   }
+
+  // A portrait file the game's content holds loads as it is.
+  const std::filesystem::path dad = std::filesystem::path(BT_CONTENT_DIR) / "assets/images/dialogue/dad.json";
+  std::optional<std::string> dadText = platform::FileSystem::readText(dad.string());
+  ASSERT_TRUE(dadText) << dad;
+  load(StandInPortal::Mode::Choose, "file://" + dad.string());
+  EXPECT_EQ(recordJson(editor), Json::stringify(Json::parse(*dadText)));
+  EXPECT_EQ(editor->animationArray, (std::vector<std::string>{"talk", "angry"}));
 
   // A portrait file with keys the editor does not know: taken whole.
   const std::string other =
