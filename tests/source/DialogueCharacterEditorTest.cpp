@@ -39,6 +39,7 @@
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
+#include "source/presence/DiscordClient.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/StandInPortal.h"
@@ -377,6 +378,9 @@ TEST_F(DialogueCharacterEditorTest, SideBoxesSteppersAndSmoothingEditTheRecordAn
   EXPECT_FALSE(editor->character->get_frames());
   EXPECT_TRUE(traces.mentions("refused") || traces.mentions("no atlas")) << "the name is not used as a path";
   EXPECT_NE(editor->statusText->get_text().find("bf/../../x"), std::string::npos) << editor->statusText->get_text();
+  // Rich presence names the editor, never what is typed into it.
+  EXPECT_EQ(DiscordClient::lastPresence.get("details"), Dynamic("Dialogue Character Editor"));
+  EXPECT_EQ(DiscordClient::lastPresence.get("state"), Dynamic("Editing a dialogue portrait"));
 }
 
 TEST_F(DialogueCharacterEditorTest, AddUpdateAndRemoveEditTheExpressionListDownToEmpty) {
