@@ -175,7 +175,10 @@ bool DialogueCharacterEditorState::takeFileText(const std::string& text, const s
   BT_TRACE("Successfully loaded file: " + shown);
   character->jsonFile = file;
   refreshAfterLoad();
-  setStatus("Loaded " + fileName);
+  const Dynamic image = record().get("image");
+  if (character->get_frames()) setStatus("Loaded " + fileName);
+  else setStatus("Loaded " + fileName + "; its image \"" + (image.isString() ? image.asString() : std::string()) +
+                 "\" has no picture in images/dialogue/.");
   return true;
 }
 

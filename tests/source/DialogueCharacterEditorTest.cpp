@@ -376,7 +376,7 @@ TEST_F(DialogueCharacterEditorTest, SideBoxesSteppersAndSmoothingEditTheRecordAn
   TraceCapture traces;
   editor->reloadCharacter();
   EXPECT_FALSE(editor->character->get_frames());
-  EXPECT_TRUE(traces.mentions("refused") || traces.mentions("no atlas")) << "the name is not used as a path";
+  EXPECT_TRUE(traces.mentions("refused the content name")) << "the name is not used as a path";
   EXPECT_NE(editor->statusText->get_text().find("bf/../../x"), std::string::npos) << editor->statusText->get_text();
   // Rich presence names the editor, never what is typed into it.
   EXPECT_EQ(DiscordClient::lastPresence.get("details"), Dynamic("Dialogue Character Editor"));
@@ -677,7 +677,8 @@ TEST_F(DialogueCharacterEditorTest, LoadTakesPortraitFilesWithTheirUnknownKeysAn
   // A portrait with no expressions at all opens, and nothing reads past the
   // end of its empty list.
   load(StandInPortal::Mode::Choose,
-       write("bare.json", "{\"dialogue_pos\": \"center\", \"image\": \"bf\", \"animations\": []}"));
+       write("bare.json", "{\"dialogue_pos\": \"center\", \"image\": \"nobody\", \"animations\": []}"));
+  EXPECT_EQ(editor->statusText->get_text(), "Loaded bare.json; its image \"nobody\" has no picture in images/dialogue/.");
   EXPECT_EQ(editor->animationCount(), 0);
   EXPECT_EQ(editor->animationArray, std::vector<std::string>{""});
   for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_SPACE}) pressKey(key);
