@@ -265,6 +265,16 @@ TEST_F(DialogueCharacterEditorTest, OffsetKeysMoveTheChosenExpressionsGhostsAndH
   Ref<platform::BitmapData> shot = picture();
   if (shot) EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_animations", 2, 400));
 
+  // While the expression list is open no key acts.
+  clickOn(*editor->animationDropDown->header->background);
+  ASSERT_TRUE(editor->listOpen());
+  pressKey(SDL_SCANCODE_H);
+  pressKey(SDL_SCANCODE_D);
+  EXPECT_EQ(editor->currentGhosts, 0);
+  EXPECT_EQ(editor->offsetLoopText->get_text(), "Loop: [11,0]");
+  click(600, 300);  // a press outside the list closes it
+  ASSERT_FALSE(editor->listOpen());
+
   pressKey(SDL_SCANCODE_H);
   ASSERT_FALSE(editor->ghostLoop->get_visible()) << "left in the mode that hides the red ghost";
   clickTab(editor, "Character");
