@@ -25,7 +25,6 @@
 #include "engine/text/FlxTextBorderStyle.h"
 #include "engine/util/FlxColor.h"
 #include "platform/FileReference.h"
-#include "platform/Sound.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
@@ -33,10 +32,10 @@
 #include "source/core/Paths.h"
 #include "source/editors/ClipboardAdd.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
-#include "source/screens/ScreenDirectory.h"
 
 const char* const DialogueCharacterEditorState::TIP_TEXT_MAIN =
     "JKLI - Move camera (Hold Shift to move 4x faster)\n\t\nQ/E - Zoom out/in\n\t\nR - Reset Camera\n\t\n"
@@ -514,13 +513,10 @@ void DialogueCharacterEditorState::update(double elapsed) {
   }
 
   if (portraitPressed(FlxKey::ESCAPE)) {
-    // Back to the editor menu (when the game has one to go back to).
-    if (Ref<FlxState> menu = ScreenDirectory::make(ScreenId::EditorMenu)) {
-      MusicBeatState::switchState(menu);
-      if (FlxG::sound)
-        if (Ref<platform::Sound> music = Paths::music("ombrivo")) FlxG::sound->playMusic(FlxSoundAsset(music), 1);
-      transitioning = true;
-    }
+    // Back to the editor menu with its music; from the next frame only the
+    // base frame runs until the switch.
+    MasterEditorMenu::backFromEditor();
+    transitioning = true;
   }
 
   for (DialogueCharacter* ghost : {ghostLoop.get(), ghostIdle.get()}) ghost->setPosition(character->get_x(), character->get_y());
