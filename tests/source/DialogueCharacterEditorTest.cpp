@@ -25,7 +25,9 @@
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/group/FlxSpriteGroup.h"
+#include "engine/input/mouse/FlxMouse.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "engine/ui/FlxButton.h"
@@ -37,6 +39,8 @@
 #include "runtime/Json.h"
 #include "source/editors/DialogueCharacterEditorState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
+#include "source/menus/MainMenuState.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
@@ -696,6 +700,90 @@ TEST_F(DialogueCharacterEditorTest, LoadTakesPortraitFilesWithTheirUnknownKeysAn
   for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_DOWN}) pressKey(key);
   clickTab(editor, "Character");
   EXPECT_EQ(editor->animText->get_text(), "Animation: none (0 / 0) - Add one in the Animations tab");
+}
+
+// The way a player meets the editor: the main menu's editor key, the editor
+// menu's entry, a portrait changed by clicks and keys and saved into the
+// global mod over the default portrait, Escape back to the menu; the game's
+// dialogue box then shows the saved portrait, and the editor opened again
+// starts from it.
+TEST_F(DialogueCharacterEditorTest, APlayerEditsThePortraitFromTheEditorMenuAndTheGameShowsIt) {
+  if (!testing_portal::PrivateSessionBus::available()) GTEST_SKIP() << "dbus-daemon is not installed";
+  ASSERT_TRUE(startPortal());
+  const std::filesystem::path mods = useOwnMods();
+  std::filesystem::create_directories(mods / "images/dialogue");
+  auto settle = [&] {
+    for (int i = 0; i < 200 && FlxG::get_state() && FlxG::get_state()->subState; ++i) frame();
+    ASSERT_FALSE(FlxG::get_state()->subState) << "the fade-in ends";
+  };
+  auto fromTheMenu = [&]() -> Editor* {
+    auto* hub = runUntil<MasterEditorMenu>(200);
+    EXPECT_TRUE(hub);
+    if (!hub) return nullptr;
+    settle();
+    while (hub->options[static_cast<size_t>(hub->curSelected)] != "Dialogue Portrait Editor") pressKey(SDL_SCANCODE_DOWN);
+    pressKey(SDL_SCANCODE_RETURN);
+    Editor* editor = runUntil<Editor>(400);
+    EXPECT_TRUE(editor) << "the entry opens the portrait editor";
+    if (editor) settle();
+    return editor;
+  };
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  FlxG::switchState(make<MainMenuState>());
+  frames(3);
+  pressKey(SDL_SCANCODE_7);
+  Editor* editor = fromTheMenu();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(FlxG::get_mouse()->get_visible());
+
+  clickOn(*editor->leftCheckbox->box);
+  clickOn(*editor->xStepper->button_plus);
+  clickTab(editor, "Animations");
+  chooseExpression(editor, 1);
+  pressKey(SDL_SCANCODE_D);
+  pressKey(SDL_SCANCODE_D);
+  clickTab(editor, "Character");
+  const std::string edited = recordJson(editor);
+  portal_->answer(StandInPortal::Mode::Choose, "file://" + (mods / "images/dialogue/bf.json").string());
+  editor->saveCharacter();
+  ASSERT_TRUE(finishDialog(editor));
+  ASSERT_EQ(editor->statusText->get_text(), "Saved " + (mods / "images/dialogue/bf.json").string());
+
+  pressKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(editor->transitioning);
+  ASSERT_TRUE(FlxG::sound->music);
+  EXPECT_TRUE(FlxG::sound->music->get_playing()) << "the menu music plays";
+  const bool shown = editor->hudGroup->get_visible();
+  if (dynamic_cast<Editor*>(FlxG::get_state()) == editor) {
+    pressKey(SDL_SCANCODE_H);
+    EXPECT_EQ(editor->hudGroup->get_visible(), shown) << "after Escape no key acts";
+  }
+
+  // The song's dialogue box shows the saved portrait.
+  Dynamic dialogue = Dynamic::record();
+  dialogue.set("dialogue", Dynamic::array({Dynamic::record({{"portrait", Dynamic("bf")},
+                                                             {"expression", Dynamic("happy")},
+                                                             {"text", Dynamic("Hello")}})}));
+  Ref<DialogueBoxMorva> box = make<DialogueBoxMorva>(dialogue);
+  ASSERT_EQ(box->arrayCharacters.size(), 1u);
+  DialogueCharacter& speaker = *box->arrayCharacters[0];
+  EXPECT_EQ(Json::stringify(speaker.jsonFile), edited);
+  EXPECT_EQ(speaker.dialoguePos(), "left");
+  EXPECT_DOUBLE_EQ(speaker.startingPos, -60 + 10) << "a left portrait rests at its offset from the left";
+  EXPECT_TRUE(box->box->get_flipX()) << "the bubble points to the left speaker";
+  EXPECT_DOUBLE_EQ(speaker.offset->get_x(), -2) << "the edited talking offset";
+  box->destroy();
+
+  // Opened again, the editor starts from the saved portrait.
+  editor = fromTheMenu();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(recordJson(editor), edited);
+  EXPECT_TRUE(editor->leftCheckbox->get_checked());
+  EXPECT_EQ(editor->xStepper->get_value(), 10);
+  typeLineOut(editor);
+  Ref<platform::BitmapData> shot = picture();
+  if (shot) EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_left_mod", 2, 400));
 }
 
 }  // namespace
