@@ -400,10 +400,12 @@ void DialogueCharacterEditorState::update(double elapsed) {
     return;
   }
 
-  // The portrait talks while the line types and rests once it is complete.
+  // The portrait talks while the line types and rests once it is complete
+  // (an expression removed meanwhile is left as it is).
   if (FlxAnimation* current = character ? character->animation->get_curAnim() : nullptr) {
     if (daText && daText->finishedText) {
-      if (character->animationIsLoop()) character->playAnim(current->name, true);
+      if (character->animationIsLoop() && character->dialogueAnimations.count(current->name.value_or("")))
+        character->playAnim(current->name, true);
     } else if (current->finished) {
       current->restart();
     }

@@ -462,6 +462,16 @@ TEST_F(DialogueCharacterEditorTest, AddUpdateAndRemoveEditTheExpressionListDownT
   }
   EXPECT_EQ(editor->animationCount(), 0);
   EXPECT_EQ(editor->animationArray, std::vector<std::string>{""}) << "the list keeps one empty row";
+  {
+    // The portrait still talking in a removed expression when the line
+    // ends is left as it is, not asked every frame for one it lacks.
+    ASSERT_TRUE(editor->character->animation->getByName("talk"));
+    editor->character->animation->play("talk", true);
+    TraceCapture traces;
+    typeLineOut(editor);
+    frames(5);
+    EXPECT_FALSE(traces.mentions("Offsets not found"));
+  }
   // With no expression left nothing reads past the list's end.
   for (SDL_Scancode key : {SDL_SCANCODE_A, SDL_SCANCODE_LEFT, SDL_SCANCODE_H}) pressKey(key);
   chooseExpression(editor, 0);
@@ -469,7 +479,6 @@ TEST_F(DialogueCharacterEditorTest, AddUpdateAndRemoveEditTheExpressionListDownT
   for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_SPACE}) pressKey(key);
   editor->reloadCharacter();
   EXPECT_EQ(editor->animText->get_text(), "Animation: none (0 / 0) - Add one in the Animations tab");
-  frames(5);
   EXPECT_EQ(dynamic_cast<Editor*>(FlxG::get_state()), editor);
 }
 
