@@ -267,7 +267,9 @@ TEST_F(DialogueCharacterEditorTest, OffsetKeysMoveTheChosenExpressionsGhostsAndH
   EXPECT_TRUE(editor->hudGroup->get_visible()) << "H in this tab leaves the bubble alone";
 
   Ref<platform::BitmapData> shot = picture();
-  if (shot) EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_animations", 2, 400));
+  if (shot) {
+    EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_animations", 2, 400));
+  }
 
   // While the expression list is open no key acts.
   clickOn(*editor->animationDropDown->header->background);
@@ -792,7 +794,9 @@ TEST_F(DialogueCharacterEditorTest, APlayerEditsThePortraitFromTheEditorMenuAndT
   EXPECT_EQ(editor->xStepper->get_value(), 10);
   typeLineOut(editor);
   Ref<platform::BitmapData> shot = picture();
-  if (shot) EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_left_mod", 2, 400));
+  if (shot) {
+    EXPECT_TRUE(bt_test::matchesReference(*shot, "portrait_editor_left_mod", 2, 400));
+  }
 }
 
 }  // namespace
