@@ -186,14 +186,15 @@ void DialogueEditorState::changeText(int32_t add) {
   else if (curSelected >= n) curSelected = 0;
 
   const Dynamic line = currentLine();
-  characterInputText->set_text(dialogueEdTextOf(line.get("portrait")));
-  lineInputText->set_text(dialogueEdTextOf(line.get("text")));
+  const std::string where = "Dialogue line " + std::to_string(curSelected + 1);
+  characterInputText->set_text(editor_typing::fieldText(line.get("portrait"), where + " portrait"));
+  lineInputText->set_text(editor_typing::fieldText(line.get("text"), where));
   angryCheckbox->set_checked(dialogueEdTextOf(line.get("boxState")) == "angry");
   speedStepper->set_value(dialogueEdNumberOf(line.get("speed"), 0));
   // The sound field shows the selected line's sound, like the other fields:
   // a field left with the previous line's sound would write it into this
   // line on its next change.
-  soundInputText->set_text(dialogueEdTextOf(line.get("sound")));
+  soundInputText->set_text(editor_typing::fieldText(line.get("sound"), where + " sound"));
 
   curAnim = 0;
   character->reloadCharacterJson(characterInputText->get_text());
@@ -333,11 +334,15 @@ void DialogueEditorState::update(double elapsed) {
 
   if (dialogueEdKeyJustPressed(FlxKey::SPACE)) reloadText(speedStepper->get_value());
   if (dialogueEdKeyJustPressed(FlxKey::ESCAPE)) {
-    ScreenDirectory::switchTo(ScreenId::EditorMenu);
-    if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
-    transitioning = true;
-    MusicBeatState::update(elapsed);
-    return;
+    // Without an editor menu to go back to (a game not set up) the editor
+    // stays usable rather than waiting for a switch that never comes.
+    if (Ref<FlxState> menu = ScreenDirectory::make(ScreenId::EditorMenu)) {
+      MusicBeatState::switchState(menu);
+      if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
+      transitioning = true;
+      MusicBeatState::update(elapsed);
+      return;
+    }
   }
 
   struct Pair {

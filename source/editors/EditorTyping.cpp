@@ -3,6 +3,7 @@
 #include "engine/FlxG.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
 
 namespace editor_typing {
@@ -26,6 +27,17 @@ FlxUIInputText* typingField(const std::vector<Ref<FlxUIInputText>>& fields) {
     }
   restoreVolumeKeys();
   return nullptr;
+}
+
+std::string fieldText(const Dynamic& value, const std::string& where) {
+  if (!value.isString()) return {};
+  std::string text = value.asString();
+  if (text.size() <= kMaxFieldBytes) return text;
+  size_t cut = kMaxFieldBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  BT_TRACE(where + ": its text of " + std::to_string(text.size()) + " bytes is shown cut to " + std::to_string(cut));
+  text.resize(cut);
+  return text;
 }
 
 }  // namespace editor_typing

@@ -321,11 +321,12 @@ void MenuCharacterEditorState::update(double elapsed) {
   if (focused) {
     if (menuCharEdKeyJustPressed(FlxKey::ENTER)) focused->set_hasFocus(false);
   } else if (!leaving_) {
-    if (menuCharEdKeyJustPressed(FlxKey::ESCAPE)) {
-      leaving_ = true;
-      ScreenDirectory::switchTo(ScreenId::EditorMenu);
-      if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
-    }
+    if (menuCharEdKeyJustPressed(FlxKey::ESCAPE))
+      if (Ref<FlxState> menu = ScreenDirectory::make(ScreenId::EditorMenu)) {
+        leaving_ = true;
+        MusicBeatState::switchState(menu);
+        if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
+      }
     const double step = menuCharEdKeyHeld(FlxKey::SHIFT) ? 10 : 1;
     struct Arrow {
       int32_t key;

@@ -13,13 +13,8 @@
 #include "engine/text/FlxText.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
+#include "source/editors/EditorTyping.h"
 #include "source/editors/MenuCharacterEditorState.h"
-
-namespace {
-
-std::string menuCharEdFileTextOf(const Dynamic& v) { return v.isString() ? v.asString() : std::string(); }
-
-}  // namespace
 
 std::string MenuCharacterEditorState::proposedFileName(std::string_view image) {
   const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -62,9 +57,9 @@ bool MenuCharacterEditorState::takeCharacter(const Dynamic& parsed, const std::s
   setFileStatus("Successfully loaded file: " + EditorFileDialog::shownName(fileName));
   characterFile = parsed;
   reloadSelectedCharacter();
-  imageInputText->set_text(menuCharEdFileTextOf(characterFile.get("image")));
-  idleInputText->set_text(menuCharEdFileTextOf(characterFile.get("idle_anim")));
-  confirmInputText->set_text(menuCharEdFileTextOf(characterFile.get("confirm_anim")));
+  imageInputText->set_text(editor_typing::fieldText(characterFile.get("image"), fileName + " image"));
+  idleInputText->set_text(editor_typing::fieldText(characterFile.get("idle_anim"), fileName + " idle_anim"));
+  confirmInputText->set_text(editor_typing::fieldText(characterFile.get("confirm_anim"), fileName + " confirm_anim"));
   const Dynamic scale = characterFile.get("scale");
   scaleStepper->set_value(scale.isNumber() && std::isfinite(scale.asNumber()) ? scale.asNumber() : 0);
   updateOffset();

@@ -388,7 +388,8 @@ TEST_F(DialogueEditorTest, OpeningRefusesWhatIsNoDialogueAndKeepsUnknownKeys) {
   const std::string intro =
       "{\"dialogue\": [{\"portrait\": \"dad\", \"expression\": \"talk\", \"text\": \"One\", \"boxState\": \"normal\", "
       "\"speed\": 0.04, \"sound\": \"\"}, {\"portrait\": \"bf\", \"expression\": \"worried\", \"text\": \"Two\", "
-      "\"mood\": \"low\"}], \"note\": \"kept\"}";
+      "\"mood\": \"low\"}, {\"portrait\": \"bf\", \"text\": \"" + std::string(3000, 'x') +
+      "\"}], \"note\": \"kept\"}";
   writeDialogueFile(dir + "/intro.json", intro);
   TraceCapture traces;
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, "file://" + dir + "/intro.json");
@@ -396,7 +397,7 @@ TEST_F(DialogueEditorTest, OpeningRefusesWhatIsNoDialogueAndKeepsUnknownKeys) {
   ASSERT_TRUE(finishDialog(editor));
   EXPECT_EQ(editor->fileStatusText->get_text(), "Successfully loaded file: intro");
   EXPECT_TRUE(traces.mentions("Successfully loaded file: intro"));
-  ASSERT_EQ(editor->lineCount(), 2);
+  ASSERT_EQ(editor->lineCount(), 3);
   EXPECT_EQ(editor->curSelected, 1) << "the list reaches the current index: it is kept";
   EXPECT_EQ(editor->lineInputText->get_text(), "Two");
   EXPECT_EQ(editor->speedStepper->get_value(), 0) << "a line without speed shows 0";
@@ -414,9 +415,15 @@ TEST_F(DialogueEditorTest, OpeningRefusesWhatIsNoDialogueAndKeepsUnknownKeys) {
   ASSERT_TRUE(reread);
   EXPECT_EQ(Json::stringify(*reread), Json::stringify(*original)) << "saved again unchanged, unknown keys included";
 
+  // A field shows a line's first thousand bytes; the line keeps its text
+  // until the field is edited.
+  pressKey(SDL_SCANCODE_D);
+  EXPECT_EQ(editor->lineInputText->get_text(), std::string(1000, 'x'));
+  EXPECT_EQ(lineText(dialogueLineAt(editor, 2), "text").size(), 3000u);
+
   // A shorter list than the current index selects the first line.
   pressKey(SDL_SCANCODE_P);
-  ASSERT_EQ(editor->curSelected, 2);
+  ASSERT_EQ(editor->curSelected, 3);
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, "file://" + dir + "/intro.json");
   clickOn(*editor->loadButton);
   ASSERT_TRUE(finishDialog(editor));
