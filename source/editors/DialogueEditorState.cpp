@@ -34,10 +34,10 @@
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
 #include "source/editors/EditorTyping.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
-#include "source/screens/ScreenDirectory.h"
 
 BT_REFLECT(DialogueEditorState, "editors.DialogueEditorState") {
   c.factory([](Args) { return make<DialogueEditorState>(); });
@@ -334,15 +334,10 @@ void DialogueEditorState::update(double elapsed) {
 
   if (dialogueEdKeyJustPressed(FlxKey::SPACE)) reloadText(speedStepper->get_value());
   if (dialogueEdKeyJustPressed(FlxKey::ESCAPE)) {
-    // Without an editor menu to go back to (a game not set up) the editor
-    // stays usable rather than waiting for a switch that never comes.
-    if (Ref<FlxState> menu = ScreenDirectory::make(ScreenId::EditorMenu)) {
-      MusicBeatState::switchState(menu);
-      if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
-      transitioning = true;
-      MusicBeatState::update(elapsed);
-      return;
-    }
+    MasterEditorMenu::backFromEditor();
+    transitioning = true;
+    MusicBeatState::update(elapsed);
+    return;
   }
 
   struct Pair {

@@ -32,9 +32,9 @@
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
 #include "source/editors/EditorTyping.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/MenuCharacter.h"
 #include "source/presence/DiscordClient.h"
-#include "source/screens/ScreenDirectory.h"
 
 BT_REFLECT(MenuCharacterEditorState, "editors.MenuCharacterEditorState") {
   c.factory([](Args) { return make<MenuCharacterEditorState>(); });
@@ -321,12 +321,10 @@ void MenuCharacterEditorState::update(double elapsed) {
   if (focused) {
     if (menuCharEdKeyJustPressed(FlxKey::ENTER)) focused->set_hasFocus(false);
   } else if (!leaving_) {
-    if (menuCharEdKeyJustPressed(FlxKey::ESCAPE))
-      if (Ref<FlxState> menu = ScreenDirectory::make(ScreenId::EditorMenu)) {
-        leaving_ = true;
-        MusicBeatState::switchState(menu);
-        if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
-      }
+    if (menuCharEdKeyJustPressed(FlxKey::ESCAPE)) {
+      leaving_ = true;
+      MasterEditorMenu::backFromEditor();
+    }
     const double step = menuCharEdKeyHeld(FlxKey::SHIFT) ? 10 : 1;
     struct Arrow {
       int32_t key;

@@ -17,6 +17,8 @@
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "platform/FileReference.h"
+#include "source/editors/MasterEditorMenu.h"
+#include "source/menus/MainMenuState.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/StandInPortal.h"
 
@@ -45,6 +47,35 @@ class AssetEditorEnv : public Base {
     auto* editor = dynamic_cast<T*>(FlxG::get_state());
     EXPECT_TRUE(editor);
     return editor;
+  }
+
+  // The editor of the editor menu's entry `entry`, reached as a player
+  // reaches it: the main menu, its editor key "7", the entry chosen with
+  // the arrow keys and Enter; returned once its fade-in has ended.
+  template <class T>
+  T* openFromEditorMenu(const std::string& entry) {
+    FlxTransitionableState::skipNextTransIn = true;
+    FlxTransitionableState::skipNextTransOut = true;
+    FlxG::switchState(make<MainMenuState>());
+    this->frames(3);
+    pressKey(SDL_SCANCODE_7);
+    MasterEditorMenu* hub = this->template runUntil<MasterEditorMenu>(200);
+    EXPECT_TRUE(hub) << "the editor key opens the editor menu";
+    if (!hub) return nullptr;
+    settle();
+    for (size_t i = 0; i < hub->options.size() && hub->options[static_cast<size_t>(hub->curSelected)] != entry; ++i)
+      pressKey(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(hub->options[static_cast<size_t>(hub->curSelected)], entry);
+    pressKey(SDL_SCANCODE_RETURN);
+    T* editor = this->template runUntil<T>(400);
+    EXPECT_TRUE(editor) << entry;
+    if (editor) settle();
+    return editor;
+  }
+  // Frames until the screen's fade-in has uncovered it.
+  void settle() {
+    for (int i = 0; i < 200 && FlxG::get_state() && FlxG::get_state()->subState; ++i) this->frame();
+    ASSERT_FALSE(FlxG::get_state()->subState) << "the fade-in ends";
   }
 
   bool startPortal() {

@@ -31,7 +31,9 @@
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/ContentLoad.h"
+#include "engine/system/FlxSound.h"
 #include "source/editors/DialogueEditorState.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
@@ -73,8 +75,8 @@ class DialogueEditorTest : public AssetEditorEnv<SongOnWindowEnv> {
 
 Dynamic dialogueLineAt(DialogueEditorState* editor, int32_t i) { return editor->dialogueFile.get("dialogue").at(i); }
 
-TEST_F(DialogueEditorTest, TheStartingLineIsPreviewedWithTheDialogueBoxsOwnPieces) {
-  DialogueEditorState* editor = openEditor();
+TEST_F(DialogueEditorTest, TheEditorMenuOpensTheStartingLinePreviewedWithTheDialogueBoxsOwnPieces) {
+  DialogueEditorState* editor = openFromEditorMenu<DialogueEditorState>("Dialogue Editor");
   ASSERT_TRUE(editor);
   ASSERT_EQ(editor->lineCount(), 1);
   const Dynamic line = dialogueLineAt(editor, 0);
@@ -109,6 +111,13 @@ TEST_F(DialogueEditorTest, TheStartingLineIsPreviewedWithTheDialogueBoxsOwnPiece
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "dialogue_editor_start", 8, 400));
+
+  // Escape goes back to the editor menu, its music playing again.
+  pressKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(editor->transitioning);
+  ASSERT_TRUE(runUntil<MasterEditorMenu>(200)) << "Escape leaves for the editor menu";
+  ASSERT_TRUE(FlxG::sound->music);
+  EXPECT_TRUE(FlxG::sound->music->get_playing());
 }
 
 TEST_F(DialogueEditorTest, KeysAddBrowseAndRemoveLinesAndChangeTheExpression) {

@@ -30,6 +30,8 @@
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/ContentLoad.h"
+#include "engine/system/FlxSound.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/editors/MenuCharacterEditorState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/objects/MenuCharacter.h"
@@ -73,8 +75,8 @@ class MenuCharacterEditorTest : public AssetEditorEnv<StoryMenuEnv> {
   }
 };
 
-TEST_F(MenuCharacterEditorTest, TheRowShowsTheStartRecordOnTheOpponentSlot) {
-  MenuCharacterEditorState* editor = openEditor();
+TEST_F(MenuCharacterEditorTest, TheEditorMenuOpensTheRowWithTheStartRecordOnTheOpponentSlot) {
+  MenuCharacterEditorState* editor = openFromEditorMenu<MenuCharacterEditorState>("Menu Character Editor");
   ASSERT_TRUE(editor);
   const double xs[] = {170, 490, 810};
   const double alphas[] = {1, 0.2, 0.2};
@@ -103,6 +105,12 @@ TEST_F(MenuCharacterEditorTest, TheRowShowsTheStartRecordOnTheOpponentSlot) {
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "menu_character_editor_start", 8, 400));
+
+  // Escape goes back to the editor menu, its music playing again.
+  press(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(runUntil<MasterEditorMenu>(200)) << "Escape leaves for the editor menu";
+  ASSERT_TRUE(FlxG::sound->music);
+  EXPECT_TRUE(FlxG::sound->music->get_playing());
 }
 
 TEST_F(MenuCharacterEditorTest, OffsetKeysTypesAndTheConfirmAnimation) {
