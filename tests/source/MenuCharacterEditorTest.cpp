@@ -303,6 +303,24 @@ TEST_F(MenuCharacterEditorTest, OpeningRefusesWhatIsNoMenuCharacterAndKeepsUnkno
   EXPECT_EQ(Json::stringify(read->get("extra")), "{\"kept\":[1,2]}");
   EXPECT_EQ(read->get("scale").asNumber(), 50);
 
+  // A file the game ships loads and saves again unchanged.
+  const std::string shipped = std::string(BT_CONTENT_DIR) + "/assets/images/menucharacters/bf.json";
+  portal_->answer(testing_portal::StandInPortal::Mode::Choose, "file://" + shipped);
+  clickOn(*editor->loadButton);
+  ASSERT_TRUE(finishDialog(editor));
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Successfully loaded file: bf");
+  const std::string copy = (root_ / "mods" / "copy.json").string();
+  portal_->answer(testing_portal::StandInPortal::Mode::Choose, "file://" + copy);
+  clickOn(*editor->saveButton);
+  ASSERT_TRUE(finishDialog(editor));
+  std::optional<std::string> shippedText = platform::FileSystem::readText(shipped);
+  std::optional<std::string> copyText = platform::FileSystem::readText(copy);
+  ASSERT_TRUE(shippedText && copyText);
+  Loaded<Dynamic> shippedRecord = content::parseJson(*shippedText, shipped);
+  Loaded<Dynamic> copyRecord = content::parseJson(*copyText, copy);
+  ASSERT_TRUE(shippedRecord && copyRecord);
+  EXPECT_EQ(Json::stringify(*copyRecord), Json::stringify(*shippedRecord));
+
   // With no file chooser answering, a save fails on screen.
   portal_.reset();
   bus_.reset();
