@@ -20,6 +20,7 @@
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/addons/ui/FlxUINumericStepper.h"
 #include "engine/addons/ui/FlxUITypedButton.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/group/FlxTypedGroup.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/math/FlxPoint.h"
@@ -169,12 +170,13 @@ TEST_F(MenuCharacterEditorTest, OffsetKeysTypesAndTheConfirmAnimation) {
   EXPECT_FALSE(editor->confirmInputText->get_visible());
 
   // A typed image shows only on a reload.
+  const Ref<FlxGraphic> before = slot(editor, 2)->get_graphic();
   typeInto(*editor->imageInputText, "Menu_GF");
   EXPECT_EQ(editor->characterFile.get("image").asString(), "Menu_GF");
   clickAway();
-  const Ref<FlxFrame> before = slot(editor, 2)->get_frame();
+  EXPECT_EQ(slot(editor, 2)->get_graphic(), before) << "typing alone changes nothing on screen";
   clickOn(*editor->reloadButton);
-  EXPECT_NE(slot(editor, 2)->get_frame(), before) << "the slot shows the typed atlas after Reload Char";
+  EXPECT_NE(slot(editor, 2)->get_graphic(), before) << "the slot shows the typed atlas after Reload Char";
 }
 
 TEST_F(MenuCharacterEditorTest, AnEditedCharacterIsSavedReadBackAndShownInTheStoryMenu) {
