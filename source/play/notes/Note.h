@@ -121,6 +121,16 @@ class Note : public FlxSprite {
   // reading), so its first trim allocates nothing either.
   void trimTo(double x, double y, double width, double height);
 
+  // Whether the animation playing is a hold's end piece (its name ends
+  // with "end").
+  bool showsHoldEnd() const;
+  // Where a hold piece scrolling downwards is drawn, from its place `y` on
+  // the note line, so that the hold meets its receptor: the end piece is
+  // lifted by the chart's beat (`beatMs`) and `speed` and then by
+  // `endPieceShift`, every piece moved by half a note less the speed's share
+  // and by the chart's tempo (`bpm`).
+  double downscrollHoldY(double y, double speed, double beatMs, double bpm, double endPieceShift) const;
+
   // The lane's colour name ("purple", "blue", "green", "red"), empty for a
   // lane outside 0 to 3.
   static std::string_view colorName(int32_t lane);
