@@ -16,6 +16,7 @@
 #include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/EditorPlayState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/OutdatedState.h"
@@ -107,6 +108,7 @@ const ClassSetup kGameClasses[] = {
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
+    {"EditorPlayState", nullptr, &EditorPlayState::shutdownClass},
     {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 

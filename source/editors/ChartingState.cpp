@@ -29,6 +29,7 @@
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/data/CharacterFile.h"
+#include "source/editors/EditorPlayState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
@@ -611,6 +612,7 @@ void ChartingState::update(double elapsed) {
 
   if (!typingInField() && !listOpen() && FlxG::keys) {
     using S = FlxInputState;
+    if (FlxG::keys->checkStatus(FlxKey::ESCAPE, S::JUST_PRESSED)) return EditorPlayState::openFrom(*this);
     if (vortex) {
       if (FlxG::keys->checkStatus(FlxKey::LEFT, S::JUST_PRESSED) && curQuant > 0) --curQuant;
       if (FlxG::keys->checkStatus(FlxKey::RIGHT, S::JUST_PRESSED) && curQuant < static_cast<int32_t>(quants.size()) - 1)
