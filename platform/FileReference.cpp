@@ -49,6 +49,8 @@ struct FileReference::Pending {
   enum class Stage { WaitingReply, WaitingChoice, Ended };
 
   std::string data;
+  bool open = false;  // an open dialog: its choice is told, nothing written
+  std::vector<FileFilter> filters;
   std::string token;
   sd_bus* bus = nullptr;
   sd_bus_slot* callSlot = nullptr;
@@ -200,6 +202,29 @@ struct FileReference::Pending {
     end(Event::COMPLETE);
   }
 
+  // The call's options: its token, the proposed name of a save, and the
+  // type list as the portal takes it (a name and "*.ext" patterns each).
+  int appendOptions(sd_bus_message* call, const std::string& defaultFileName) {
+    int r = sd_bus_message_open_container(call, 'a', "{sv}");
+    if (r >= 0) r = sd_bus_message_append(call, "{sv}", "handle_token", "s", token.c_str());
+    if (r >= 0 && !open) r = sd_bus_message_append(call, "{sv}", "current_name", "s", defaultFileName.c_str());
+    if (r >= 0 && !filters.empty()) {
+      r = sd_bus_message_open_container(call, 'e', "sv");
+      if (r >= 0) r = sd_bus_message_append(call, "s", "filters");
+      if (r >= 0) r = sd_bus_message_open_container(call, 'v', "a(sa(us))");
+      if (r >= 0) r = sd_bus_message_open_container(call, 'a', "(sa(us))");
+      for (const FileFilter& f : filters) {
+        const std::string pattern = "*." + f.extension;
+        if (r >= 0) r = sd_bus_message_append(call, "(sa(us))", f.description.c_str(), 1, 0u, pattern.c_str());
+      }
+      if (r >= 0) r = sd_bus_message_close_container(call);
+      if (r >= 0) r = sd_bus_message_close_container(call);
+      if (r >= 0) r = sd_bus_message_close_container(call);
+    }
+    if (r >= 0) r = sd_bus_message_close_container(call);
+    return r;
+  }
+
   // Connects and sends the request; false (with the outcome set) when there
   // is no bus to ask.
   bool start(const std::string& defaultFileName) {
@@ -223,11 +248,11 @@ struct FileReference::Pending {
                              kRequestInterface + "',member='Response'";
     r = sd_bus_add_match_async(bus, &matchSlot, rule.c_str(), &Pending::onResponse, nullptr, this);
     sd_bus_message* call = nullptr;
-    if (r >= 0) r = sd_bus_message_new_method_call(bus, &call, kPortalName, kPortalPath, kChooserInterface, "SaveFile");
-    if (r >= 0) r = sd_bus_message_append(call, "ss", "", "Save File");
     if (r >= 0)
-      r = sd_bus_message_append(call, "a{sv}", 2, "handle_token", "s", token.c_str(), "current_name", "s",
-                                defaultFileName.c_str());
+      r = sd_bus_message_new_method_call(bus, &call, kPortalName, kPortalPath, kChooserInterface,
+                                         open ? "OpenFile" : "SaveFile");
+    if (r >= 0) r = sd_bus_message_append(call, "ss", "", open ? "Open File" : "Save File");
+    if (r >= 0) r = appendOptions(call, defaultFileName);
     if (r >= 0)
       r = sd_bus_call_async(bus, &callSlot, call, &Pending::onReply, this,
                             static_cast<uint64_t>(kReplyTimeoutMs) * 1000);
@@ -268,12 +293,27 @@ FileReference::~FileReference() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-bool FileReference::save(std::string data, const std::string& defaultFileName) {
+bool FileReference::save(std::string data, const std::string& defaultFileName, std::vector<FileFilter> filters) {
+  return ask(std::move(data), defaultFileName, std::move(filters), false);
+}
+
+bool FileReference::browse(std::vector<FileFilter> filters) { return ask({}, {}, std::move(filters), true); }
+
+std::string FileReference::name() const {
+  const size_t slash = path_.find_last_of('/');
+  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+bool FileReference::ask(std::string data, const std::string& defaultFileName, std::vector<FileFilter> filters,
+                        bool open) {
   if (pending_) return false;
   static unsigned counter = 0;
   pending_ = std::make_unique<Pending>();
   pending_->data = std::move(data);
-  pending_->token = "bt_save_" + std::to_string(static_cast<unsigned long>(getpid())) + "_" + std::to_string(++counter);
+  pending_->open = open;
+  pending_->filters = std::move(filters);
+  pending_->token = std::string(open ? "bt_open_" : "bt_save_") + std::to_string(static_cast<unsigned long>(getpid())) +
+                    "_" + std::to_string(++counter);
   pending_->startedAt = Lib::getTimer();
   pending_->start(defaultFileName);
   active().push_back(this);
@@ -291,6 +331,9 @@ void FileReference::finish() {
       p->eventType = IOErrorEvent::IO_ERROR;
       p->reason = "the file chooser named a place that is not a local file: " + p->chosenUri.substr(0, 200);
       p->cause = IOErrorEvent::Cause::BadChoice;
+    } else if (p->open) {
+      path_ = *file;
+      p->eventType = SELECT;
     } else if (!FileSystem::writeBytes(*file, p->data.data(), p->data.size(), &problem)) {
       p->eventType = IOErrorEvent::IO_ERROR;
       p->reason = problem ? problem.message() : "the file could not be written: " + *file;

@@ -29,7 +29,7 @@ struct Outcomes {
   IOErrorEvent::Cause cause = IOErrorEvent::Cause::Other;
 
   void listen(FileReference& f) {
-    for (const char* type : {Event::COMPLETE, FileReference::CANCEL, IOErrorEvent::IO_ERROR})
+    for (const char* type : {Event::COMPLETE, FileReference::SELECT, FileReference::CANCEL, IOErrorEvent::IO_ERROR})
       f.addEventListener(type, platform::Listener::fromCallable(this, [this](Event& e) {
                            types.push_back(e.type());
                            if (auto* io = dynamic_cast<IOErrorEvent*>(&e)) {
@@ -166,6 +166,63 @@ TEST_F(FileReferenceTest, AChosenFileGetsTheDataWholeAndCompleteComesOnce) {
   EXPECT_EQ(out.types.back(), Event::COMPLETE);
   EXPECT_EQ(readFile(FileSystem::join(dir_, "second.json")), "second");
   EXPECT_EQ(portal.calls(), 2);
+}
+
+TEST_F(FileReferenceTest, AnOpenDialogTellsTheChosenFileAndTouchesNothing) {
+  StandInPortal portal(bus_->address());
+  ASSERT_TRUE(portal.ready());
+  const std::string target = FileSystem::join(dir_, "my week.json");
+  ASSERT_TRUE(FileSystem::writeText(target, "as it was"));
+  portal.answer(StandInPortal::Mode::Choose, "file://" + dir_ + "/my%20week.json");
+  auto file = make<FileReference>();
+  Outcomes out;
+  out.listen(*file);
+  ASSERT_TRUE(file->browse({{"JSON", "json"}}));
+  EXPECT_FALSE(file->browse({})) << "one dialog at a time";
+  EXPECT_FALSE(file->save("data", "x.json")) << "one dialog at a time";
+  EXPECT_TRUE(out.types.empty()) << "nothing is told from inside browse";
+
+  ASSERT_TRUE(runUntil(&portal, [&] { return !out.types.empty(); }));
+  EXPECT_EQ(out.types, std::vector<std::string>{FileReference::SELECT});
+  EXPECT_EQ(portal.lastMethod(), "OpenFile");
+  EXPECT_EQ(portal.lastFilters(), std::vector<std::string>{"JSON 0:*.json"});
+  EXPECT_TRUE(portal.lastCurrentName().empty()) << "an open dialog proposes no name";
+  EXPECT_EQ(file->path(), target);
+  EXPECT_EQ(file->name(), "my week.json");
+  EXPECT_EQ(readFile(target), "as it was");
+  EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"my week.json"});
+
+  // A choice that is not a local file, and a cancel, end the same way as
+  // for a save, and leave the last chosen path as it was.
+  portal.answer(StandInPortal::Mode::Choose, "http://example.com/week.json");
+  ASSERT_TRUE(file->browse({}));
+  ASSERT_TRUE(runUntil(&portal, [&] { return out.types.size() == 2; }));
+  EXPECT_EQ(out.types.back(), IOErrorEvent::IO_ERROR);
+  EXPECT_EQ(out.cause, IOErrorEvent::Cause::BadChoice);
+  EXPECT_TRUE(portal.lastFilters().empty());
+  portal.answer(StandInPortal::Mode::Cancel);
+  ASSERT_TRUE(file->browse({}));
+  ASSERT_TRUE(runUntil(&portal, [&] { return out.types.size() == 3; }));
+  EXPECT_EQ(out.types.back(), FileReference::CANCEL);
+  EXPECT_EQ(file->path(), target);
+  settle(&portal);
+  EXPECT_EQ(out.types.size(), 3u);
+}
+
+TEST_F(FileReferenceTest, ASaveOffersItsTypeListWithTheProposedName) {
+  StandInPortal portal(bus_->address());
+  ASSERT_TRUE(portal.ready());
+  portal.answer(StandInPortal::Mode::Choose, uriOf(FileSystem::join(dir_, "a.json")));
+  auto file = make<FileReference>();
+  Outcomes out;
+  out.listen(*file);
+  ASSERT_TRUE(file->save("{}", "a.json", {{"JSON", "json"}, {"Text", "txt"}}));
+  ASSERT_TRUE(runUntil(&portal, [&] { return !out.types.empty(); }));
+  EXPECT_EQ(out.types, std::vector<std::string>{Event::COMPLETE});
+  EXPECT_EQ(portal.lastMethod(), "SaveFile");
+  EXPECT_EQ(portal.lastCurrentName(), "a.json");
+  EXPECT_EQ(portal.lastFilters(), (std::vector<std::string>{"JSON 0:*.json", "Text 0:*.txt"}));
+  EXPECT_EQ(readFile(FileSystem::join(dir_, "a.json")), "{}");
 }
 
 TEST_F(FileReferenceTest, ACancelledDialogSaysCancelAndWritesNothing) {
