@@ -1,5 +1,6 @@
 // The chart editor's play test on a running game, reached by Escape in the
-// chart editor and played by real key events with the instrumental mixed in
+// chart editor (itself reached from the main menu's editor key and the
+// editor menu) and played by real key events with the instrumental mixed in
 // step with the hand-stepped clock: which notes a start time keeps, hits,
 // misses, ratings and combo against judgements worked out by hand from the
 // note times and the press times, the press during the lead-in, the way back
@@ -31,6 +32,8 @@
 #include "source/editors/ChartingState.h"
 #include "source/editors/EditorLua.h"
 #include "source/editors/EditorPlayState.h"
+#include "source/editors/MasterEditorMenu.h"
+#include "source/menus/MainMenuState.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/StrumNote.h"
@@ -82,30 +85,46 @@ class EditorPlayStateTest : public ScriptSongEnv {
  protected:
   void TearDown() override {
     ClientPrefs::ghostTapping = true;
+    ClientPrefs::middleScroll = false;
+    ClientPrefs::downScroll = false;
     ChartingState::curSection = 0;
     ChartingState::lastSong.clear();
     ScriptSongEnv::TearDown();
   }
 
   // The chart editor on `chart` showing section `shown`, then Escape: the
-  // play test that opens (through the screen fades when `fade`).
-  EditorPlayState* playTestFrom(const ChartData& chart, int32_t shown, bool fade = false) {
+  // play test that opens. With `asPlayer` the editor is reached as a player
+  // reaches it, through the screen fades: the main menu's editor key, the
+  // editor menu's last entry ("Chart Editor"), Enter.
+  EditorPlayState* playTestFrom(const ChartData& chart, int32_t shown, bool asPlayer = false) {
     PlayState::SONG = chart;
     // Back on the song last edited, the editor opens where it was left.
     ChartingState::lastSong = "first-light";
     ChartingState::curSection = shown;
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
-    FlxG::switchState(make<ChartingState>());
-    tick(2);
+    if (asPlayer) {
+      FlxG::switchState(make<MainMenuState>());
+      tick(3);
+      press(SDL_SCANCODE_7);
+      EXPECT_TRUE(tickUntil([] { return dynamic_cast<MasterEditorMenu*>(FlxG::get_state()) != nullptr; }, 200));
+      EXPECT_TRUE(tickUntil([] { return !FlxG::get_state()->subState; }, 200));
+      press(SDL_SCANCODE_UP);
+      press(SDL_SCANCODE_RETURN);
+      EXPECT_TRUE(tickUntil([] { return dynamic_cast<ChartingState*>(FlxG::get_state()) != nullptr; }, 200));
+      EXPECT_TRUE(tickUntil([] { return !FlxG::get_state()->subState; }, 200));
+    } else {
+      FlxG::switchState(make<ChartingState>());
+      tick(2);
+    }
     auto* editor = dynamic_cast<ChartingState*>(FlxG::get_state());
     EXPECT_TRUE(editor);
     if (!editor) return nullptr;
     EXPECT_EQ(ChartingState::curSection, shown);
     // One backdrop colour and one set of pop-up flights for the picture.
     if (FlxG::random) FlxG::random->set_initialSeed(4242);
-    FlxTransitionableState::skipNextTransIn = !fade;
-    FlxTransitionableState::skipNextTransOut = !fade;
+    FlxTransitionableState::skipNextTransIn = !asPlayer;
+    FlxTransitionableState::skipNextTransOut = !asPlayer;
     push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)});
     tick();
     push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE)});
@@ -380,6 +399,62 @@ TEST_F(EditorPlayStateTest, NoteTypeScriptsRunTheirSetUpAndTheInstrumentalsEndRe
       },
       limit));
   EXPECT_TRUE(unchanged) << "the play test never writes the chart";
+}
+
+TEST_F(EditorPlayStateTest, MiddleAndDownScrollPlaceTheRowsASlowChartSpawnsFurtherAheadAndEscapeInTheLeadInStaysSilent) {
+  ClientPrefs::middleScroll = true;
+  ClientPrefs::downScroll = true;
+  ChartData chart = chartOf({section({}), section({entry(2000 + 2450, 0), entry(2000 + 2700, 1)}), section({}),
+                             section({}), section({})});
+  chart.speed = 0.5;
+  EditorPlayState* test = playTestFrom(chart, 1);
+  ASSERT_TRUE(test);
+  ASSERT_TRUE(test->startingSong);
+
+  // Receptor x: the middle-scroll row's 42 - 320 = -278, then 50 and a note
+  // width of 112 per lane, the player's half a screen (640) on; the
+  // opponent's 310 on, lanes 2 and 3 another 640 + 25. All 150 above the
+  // bottom edge, the opponent's faded to 0.35.
+  const double opponentX[4] = {82, 194, 971, 1083};
+  for (int32_t lane = 0; lane < 4; ++lane) {
+    SCOPED_TRACE(lane);
+    StrumNote* mine = test->playerStrums->member(lane);
+    StrumNote* theirs = test->opponentStrums->member(lane);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_DOUBLE_EQ(mine->get_x(), 412 + 112 * lane);
+    EXPECT_DOUBLE_EQ(theirs->get_x(), opponentX[lane]);
+    EXPECT_DOUBLE_EQ(mine->get_y(), 570);
+    EXPECT_DOUBLE_EQ(theirs->get_y(), 570);
+    EXPECT_DOUBLE_EQ(mine->get_alpha(), 1);
+    EXPECT_DOUBLE_EQ(theirs->get_alpha(), 0.35);
+  }
+
+  // At speed 0.5 notes come on 3000 ms ahead: from the lead-in's start
+  // (1500) the note 2950 ms ahead is on screen, the one 3200 ms ahead not.
+  bool nearOn = false, farOn = false;
+  for (int32_t i = 0; i < test->notes->length; ++i) {
+    const Note* note = test->notes->member(i);
+    if (!note) continue;
+    nearOn = nearOn || note->strumTime == 4450;
+    farOn = farOn || note->strumTime == 4700;
+  }
+  EXPECT_TRUE(nearOn);
+  EXPECT_FALSE(farOn);
+
+  // Escape in the lead-in: back in the editor, the instrumental never loud.
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  double loudest = 0;
+  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE)});
+  ASSERT_TRUE(tickUntil(
+      [&] {
+        if (FlxG::sound && FlxG::sound->music && dynamic_cast<EditorPlayState*>(FlxG::get_state()))
+          loudest = std::max(loudest, FlxG::sound->music->get_volume());
+        return dynamic_cast<ChartingState*>(FlxG::get_state()) != nullptr;
+      },
+      20));
+  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_ESCAPE)});
+  EXPECT_EQ(loudest, 0);
 }
 
 }  // namespace editor_play_state_test
