@@ -243,9 +243,25 @@ void EditorPlayState::generateSong(const std::string&) {
       if (note.noteData > 1) note.set_x(note.get_x() + FlxG::width / 2.0 + 25);
     }
   };
+  // The song's bounds on what a chart makes: at most Note::kMaxChartNotes
+  // notes and Note::kMaxChartHoldPieces hold pieces, and no hold past the
+  // instrumental's end (a chart without one: past its last note).
+  FlxSound* music = FlxG::sound ? FlxG::sound->music.get() : nullptr;
+  double songEnd = music ? music->get_length() : 0;
+  if (!(songEnd > 0))
+    for (const ChartSection& section : chart->notes)
+      for (const ChartNote& entry : section.sectionNotes) songEnd = std::max(songEnd, entry.time);
+  size_t notesLeft = Note::kMaxChartNotes;
+  int64_t piecesLeft = Note::kMaxChartHoldPieces;
+  bool cut = false;
   for (const ChartSection& section : chart->notes) {
     for (const ChartNote& entry : section.sectionNotes) {
       if (entry.data < 0 || entry.time < startPos) continue;
+      if (notesLeft == 0) {
+        cut = true;
+        break;
+      }
+      --notesLeft;
       const int32_t lane = entry.data % 4;
       const bool mustPress = entry.data > 3 ? !section.mustHitSection : section.mustHitSection;
       Ref<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
@@ -256,9 +272,14 @@ void EditorPlayState::generateSong(const std::string&) {
       head->scrollFactor->set(0, 0);
       unspawnNotes.push_back(head);
 
-      const int64_t pieces = step > 0 ? static_cast<int64_t>(std::floor(entry.sustain / step)) : 0;
-      // The chart reader bounds sustains by the song; a speed that rounds
-      // to 0 never divides the first piece's time.
+      int64_t pieces = step > 0 ? static_cast<int64_t>(std::floor(entry.sustain / step)) : 0;
+      const int64_t toEnd = step > 0 && songEnd > entry.time ? static_cast<int64_t>(std::floor((songEnd - entry.time) / step)) : 0;
+      pieces = std::min(pieces, toEnd);
+      if (pieces > 0 && pieces + 1 > piecesLeft) {
+        pieces = piecesLeft - 1;
+        cut = true;
+      }
+      // A speed that rounds to 0 never divides the first piece's time.
       const double lead = step / (speed > 0 ? speed : 0.01);
       for (int64_t k = 0; pieces > 0 && k <= pieces; ++k) {
         Ref<Note> piece = make<Note>(entry.time + step * static_cast<double>(k) + lead, lane, unspawnNotes.back(), true);
@@ -268,10 +289,12 @@ void EditorPlayState::generateSong(const std::string&) {
         unspawnNotes.push_back(piece);
         place(*piece);
       }
+      if (pieces > 0) piecesLeft -= pieces + 1;
       place(*head);
       noteTypeMap.emplace(head->get_noteType().value_or(std::string()), true);
     }
   }
+  if (cut) BT_TRACE("EditorPlayState: the chart makes more notes or hold pieces than a song plays; the rest are left out");
   std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                    [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a.get(), b.get()) < 0; });
   generatedMusic = true;
@@ -333,9 +356,20 @@ void EditorPlayState::update(double elapsed) {
 
   keyShit();
 
-  if (scoreTxt) scoreTxt->set_text("Hits: " + std::to_string(songHits) + " | Misses: " + std::to_string(songMisses));
-  if (beatTxt) beatTxt->set_text("Beat: " + std::to_string(curBeat));
-  if (stepTxt) stepTxt->set_text("Step: " + std::to_string(curStep));
+  // The read-outs change only when their numbers do (a frame builds no text).
+  if (scoreTxt && (songHits != shown_[0] || songMisses != shown_[1])) {
+    scoreTxt->set_text("Hits: " + std::to_string(songHits) + " | Misses: " + std::to_string(songMisses));
+    shown_[0] = songHits;
+    shown_[1] = songMisses;
+  }
+  if (beatTxt && curBeat != shown_[2]) {
+    beatTxt->set_text("Beat: " + std::to_string(curBeat));
+    shown_[2] = curBeat;
+  }
+  if (stepTxt && curStep != shown_[3]) {
+    stepTxt->set_text("Step: " + std::to_string(curStep));
+    shown_[3] = curStep;
+  }
   MusicBeatState::update(elapsed);
 }
 

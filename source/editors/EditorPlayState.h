@@ -156,4 +156,6 @@ class EditorPlayState : public MusicBeatState, public ScriptOwner {
   std::vector<Ref<EditorLua>> scripts_;
   std::vector<Ref<Note>> pressCandidates_;
   bool leaving_ = false;
+  // The hits, misses, beat and step the read-outs show.
+  int32_t shown_[4] = {0, 0, 0, 0};
 };

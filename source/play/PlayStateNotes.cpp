@@ -43,19 +43,9 @@
 
 namespace {
 
-// A hold piece is a sprite of its own, about 6 KB with the colours it shares
-// with its hold: this many keep what a chart's holds take within about
-// 60 MB. Playable charts hold far fewer (a three-minute song at 200 beats a
-// minute with every lane of one side held throughout makes 9 600); a chart
-// past it keeps its notes and loses the rest of its holds, with one
-// diagnostic.
-constexpr int64_t kMaxHoldPieces = 10000;
-
-// A note is about 9.5 KB (its sprite and its own colour shift): this many
-// keep a chart's notes within about 200 MB. Playable charts hold far fewer
-// (a five-minute song at 16 notes a second makes 4 800); the notes past it
-// are left out, with one diagnostic (400 000 notes took 3.7 GB).
-constexpr size_t kMaxNotes = 20000;
+// What one chart may make (see Note::kMaxChartNotes).
+constexpr int64_t kMaxHoldPieces = Note::kMaxChartHoldPieces;
+constexpr size_t kMaxNotes = Note::kMaxChartNotes;
 
 }  // namespace
 

@@ -323,7 +323,8 @@ TEST_F(EditorPlayStateTest, NoteTypeScriptsRunTheirSetUpAndTheInstrumentalsEndRe
   sections[static_cast<size_t>(last)] = section({entry(start + 900, 0, 0, "Glow Note"), entry(start + 950, 1, 0, "Evil Note"),
                                                  entry(start + 1000, 2, 0, "Broken Note"),
                                                  entry(start + 1050, 3, 0, "../escape"),
-                                                 entry(start + 1100, 0, 0, "", 3), entry(start + 1150, 1, 0, "", 99)});
+                                                 entry(start + 1100, 0, 0, "", 3), entry(start + 1150, 1, 0, "", 99),
+                                                 entry(start + 1200, 7, 1e6)});
   const ChartData chart = chartOf(sections);
 
   TraceCapture traces;
@@ -346,7 +347,7 @@ TEST_F(EditorPlayStateTest, NoteTypeScriptsRunTheirSetUpAndTheInstrumentalsEndRe
 
   // The good script's callbacks reached the play test; its globals came
   // after its top level ran.
-  EXPECT_DOUBLE_EQ(test->COMBO_X, 6) << "all six notes of the section, spawned or not";
+  EXPECT_GT(test->COMBO_X, 7) << "the section's seven notes and the hold's pieces, spawned or not";
   EXPECT_DOUBLE_EQ(test->COMBO_Y, 500) << "crochet is nil at the top level and the tempo's in onCreate";
   EXPECT_DOUBLE_EQ(test->playerStrums->member(2)->get_alpha(), 0.25);
   EXPECT_EQ(test->strumLine->get_color(), 0xFFFF0000u);
@@ -383,6 +384,15 @@ TEST_F(EditorPlayStateTest, NoteTypeScriptsRunTheirSetUpAndTheInstrumentalsEndRe
   for (int32_t i = 0; i < test->notes->length; ++i) look(test->notes->member(i));
   EXPECT_TRUE(hurt);
   EXPECT_TRUE(untyped);
+
+  // A hold of 1 000 000 ms (8000 steps) is cut at the instrumental's end:
+  // one piece a step from its note to there, and the first.
+  int32_t pieces = 0;
+  for (const Ref<Note>& note : test->unspawnNotes) pieces += note->isSustainNote && note->noteData == 3;
+  for (int32_t i = 0; i < test->notes->length; ++i)
+    if (Note* note = test->notes->member(i)) pieces += note->isSustainNote && note->noteData == 3;
+  EXPECT_GE(pieces, 1);
+  EXPECT_LE(pieces, std::floor((length - (start + 1200)) / 125) + 1);
 
   // The instrumental ends: back in a chart editor, the chart as it was.
   FlxTransitionableState::skipNextTransIn = true;
