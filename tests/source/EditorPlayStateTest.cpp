@@ -171,7 +171,8 @@ TEST_F(EditorPlayStateTest, APassagePlayedByKeysCountsHitsMissesRatingsAndComboT
       // Player notes (lanes 0-3) and opponent holds (4-7) of the shown section.
       section({entry(2000, 0), entry(2500, 1), entry(3000, 2), entry(3500, 3), entry(3750, 0),
                entry(3800, 2, 0, "Hurt Note"), entry(2200, 4, 250), entry(2600, 5, 249), entry(3000, 6, 100)}),
-      section({}),
+      // A held note of 500 ms: its head and five pieces, 125 ms apart from 5125.
+      section({entry(5000, 1, 500)}),
       section({}),
   });
   EditorPlayState* test = playTestFrom(chart, 1, true);
@@ -197,7 +198,7 @@ TEST_F(EditorPlayStateTest, APassagePlayedByKeysCountsHitsMissesRatingsAndComboT
   for (const Ref<Note>& note : test->unspawnNotes) count(note.get());
   for (int32_t i = 0; i < test->notes->length; ++i) count(test->notes->member(i));
   EXPECT_DOUBLE_EQ(earliest, 2000);
-  EXPECT_EQ(heads, 9);
+  EXPECT_EQ(heads, 10);
   EXPECT_EQ(piecesOfLane[0], 3);
   EXPECT_EQ(piecesOfLane[1], 2);
   EXPECT_EQ(piecesOfLane[2], 0);
@@ -262,6 +263,23 @@ TEST_F(EditorPlayStateTest, APassagePlayedByKeysCountsHitsMissesRatingsAndComboT
   EXPECT_EQ(test->songMisses, 2);
   EXPECT_EQ(test->combo, 1);
   EXPECT_EQ(test->scoreTxt->get_text(), "Hits: 4 | Misses: 2");
+
+  // 8. The held note: its head hit on time, the key held to 5200 takes the
+  // pieces at 5125 and 5250 (in reach 83 ms ahead) without counting them;
+  // let go, the pieces at 5375, 5500 and 5625 scroll past: three misses,
+  // the combo kept.
+  ASSERT_TRUE(tickUntil([] { return musicTime() >= 5000; }));
+  push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_DOWN)});
+  ASSERT_TRUE(tickUntil([] { return musicTime() >= 5200; }));
+  push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_DOWN)});
+  tick();
+  EXPECT_EQ(newestRating(*test), "sick");
+  EXPECT_EQ(test->songHits, 5);
+  EXPECT_EQ(test->combo, 2);
+  ASSERT_TRUE(tickUntil([&] { return Conductor::songPosition >= 6200; }));
+  EXPECT_EQ(test->songHits, 5);
+  EXPECT_EQ(test->songMisses, 5);
+  EXPECT_EQ(test->combo, 2);
 
   // Escape: back in a new chart editor on the same chart, unchanged, with
   // the autosave written when the play test opened.
