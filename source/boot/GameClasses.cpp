@@ -18,6 +18,7 @@
 #include "source/editors/ChartingState.h"
 #include "source/editors/EditorPlayState.h"
 #include "source/editors/MasterEditorMenu.h"
+#include "source/editors/WeekEditorState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/OutdatedState.h"
@@ -111,6 +112,7 @@ const ClassSetup kGameClasses[] = {
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
     {"EditorPlayState", nullptr, &EditorPlayState::shutdownClass},
     {"MasterEditorMenu", &MasterEditorMenu::initClass, &MasterEditorMenu::shutdownClass},
+    {"WeekEditorState", &WeekEditorState::initClass, &WeekEditorState::shutdownClass},
     {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 
