@@ -29,6 +29,7 @@
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/data/CharacterFile.h"
+#include "source/editors/EditorPlayState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/editors/MasterEditorMenu.h"
 #include "source/objects/HealthIcon.h"
@@ -609,6 +610,7 @@ void ChartingState::update(double elapsed) {
 
   if (!typingInField() && !listOpen() && FlxG::keys) {
     using S = FlxInputState;
+    if (FlxG::keys->checkStatus(FlxKey::ESCAPE, S::JUST_PRESSED)) return EditorPlayState::openFrom(*this);
     // Backspace goes back to the editor menu; nothing else runs this frame.
     if (FlxG::keys->checkStatus(FlxKey::BACKSPACE, S::JUST_PRESSED)) {
       MasterEditorMenu::backFromEditor();
