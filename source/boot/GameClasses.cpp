@@ -16,7 +16,9 @@
 #include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/EditorPlayState.h"
 #include "source/editors/MasterEditorMenu.h"
+#include "source/editors/WeekEditorState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/OutdatedState.h"
@@ -108,7 +110,9 @@ const ClassSetup kGameClasses[] = {
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
+    {"EditorPlayState", nullptr, &EditorPlayState::shutdownClass},
     {"MasterEditorMenu", &MasterEditorMenu::initClass, &MasterEditorMenu::shutdownClass},
+    {"WeekEditorState", &WeekEditorState::initClass, &WeekEditorState::shutdownClass},
     {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 

@@ -476,22 +476,14 @@ void ChartingState::updateNoteUI() {
   } else if (const ChartEvent* event = selectedEvent()) {
     if (curEventSelected >= 0 && curEventSelected < static_cast<int32_t>(event->calls.size())) {
       const ChartEventCall& call = event->calls[static_cast<size_t>(curEventSelected)];
-      if (eventDropDown) {
-        eventDropDown->set_selectedLabel(call.name);
-        const int32_t id = eventDropDown->get_selectedId() ? parseInt(*eventDropDown->get_selectedId()).value_or(0) : 0;
-        if (id > 0 && id < static_cast<int32_t>(eventStuff.size()) && descText)
-          descText->set_text(eventStuff[static_cast<size_t>(id)].description);
-      }
       if (value1InputText) value1InputText->set_text(call.value1);
       if (value2InputText) value2InputText->set_text(call.value2);
+      showEventKind(call.name);
     }
     if (strumTimeInputText) strumTimeInputText->set_text(floatToText(event->time));
   }
 }
 
-// The waveform's drawing is not built yet: there is no waveform sprite, so
-// a redraw only clears the flag that says a drawing is on it.
-void ChartingState::updateWaveform() { waveformPrinted = false; }
 
 // ---- the screen
 

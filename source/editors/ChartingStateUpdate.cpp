@@ -40,6 +40,7 @@
 #include "source/core/Paths.h"
 #include "source/data/StageData.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/EditorPlayState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/editors/MasterEditorMenu.h"
 #include "source/objects/AttachedSprite.h"
@@ -49,8 +50,6 @@
 #include "source/play/notes/NoteTypes.h"
 #include "source/play/notes/StrumNote.h"
 
-ChartingState::PlayTestMaker ChartingState::playTestMaker = nullptr;
-
 namespace {
 
 using S = FlxInputState;
@@ -59,8 +58,6 @@ bool keyHeld(int32_t key) { return FlxG::keys && FlxG::keys->checkStatus(key, S:
 bool keyPressed(int32_t key) { return FlxG::keys && FlxG::keys->checkStatus(key, S::JUST_PRESSED); }
 
 FlxSound* music() { return FlxG::sound ? FlxG::sound->music.get() : nullptr; }
-
-constexpr int32_t kTabCount = 5;
 
 }  // namespace
 
@@ -144,18 +141,7 @@ void ChartingState::handleMouse() {
 
 // ---- leaving
 
-void ChartingState::openPlayTest() {
-  autosaveSong();
-  if (!playTestMaker) {
-    BT_TRACE("ChartingState: there is no play test to open");
-    return;
-  }
-  // The play test plays the chart as it is now, from the shown section.
-  PlayState::SONG = _song;
-  if (FlxSound* track = music()) track->pause();
-  if (vocals) vocals->pause();
-  MusicBeatState::switchState(LoadingState::getNextState(playTestMaker(sectionStartTime()), false));
-}
+void ChartingState::openPlayTest() { EditorPlayState::openFrom(*this); }
 
 void ChartingState::playChart() {
   autosaveSong();
@@ -241,11 +227,7 @@ bool ChartingState::handleKeys(double elapsed) {
     ++curZoom;
     updateZoom();
   }
-  if (keyPressed(FlxKey::TAB) && UI_box) {
-    // Every tab in turn, wrapping at both ends.
-    const int32_t now = UI_box->get_selected_tab();
-    UI_box->set_selected_tab(shift ? (now <= 0 ? kTabCount - 1 : now - 1) : (now + 1 >= kTabCount ? 0 : now + 1));
-  }
+  if (keyPressed(FlxKey::TAB)) cycleTab(shift);
   FlxSound* track = music();
   if (keyPressed(FlxKey::SPACE) && track) {
     if (track->get_playing()) {

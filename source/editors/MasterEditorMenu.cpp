@@ -19,6 +19,7 @@
 #include "source/core/Paths.h"
 #include "source/data/WeekData.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/WeekEditorState.h"
 #include "source/input/Controls.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/LoadingState.h"
@@ -63,6 +64,7 @@ std::vector<Dynamic> editorArguments(const std::string& label) {
 
 Ref<FlxState> makeEditor(const EditorEntry& entry, std::string& why) {
   if (std::string_view(entry.className) == "editors.ChartingState") return make<ChartingState>();
+  if (std::string_view(entry.className) == "editors.WeekEditorState") return make<WeekEditorState>();
   if (!Reflect::resolveClass(entry.className)) {
     why = "not part of this program";
     return nullptr;

@@ -455,7 +455,7 @@ class PlayState : public MusicBeatState {
   std::function<void(FlxTween*)> chatMessageShown(const Ref<FlxSprite>& message, const std::string& tag);
   std::function<void(const std::string&)> tuskelRunningFinished();
   // The screen's own group walks and sorts.
-  int sortByShit(Note* a, Note* b);
+  static int sortByShit(Note* a, Note* b);
   int sortByTime(const EventNote& a, const EventNote& b);
 
   // The chart's section `index`; null past either end.

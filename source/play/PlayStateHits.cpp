@@ -52,10 +52,6 @@ bool hasAnim(Character* c, const std::string& name) {
   return c && c->animation && c->animation->exists(name);
 }
 
-// A note's lane for tables of four: the remainder keeps the sign of the lane
-// as truncating division does, so an out-of-range lane reads no row.
-int32_t laneOf(int32_t data) { return data % 4; }
-
 const std::string& singAnim(const std::vector<std::string>& table, int32_t lane) {
   static const std::string none;
   return lane >= 0 && lane < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(lane)] : none;
@@ -68,13 +64,6 @@ bool isType(const Note* note, std::string_view type) {
 
 std::string songId() {
   return PlayState::SONG && PlayState::SONG->song ? Paths::formatToSongPath(*PlayState::SONG->song) : std::string();
-}
-
-// A number read from one of a lane's colour settings; 0 for anything else.
-double hsvPart(int32_t lane, int32_t index) {
-  if (lane < 0) return 0;
-  const Dynamic value = ClientPrefs::arrowHSV.at(lane).at(index);
-  return value.isNumber() && std::isfinite(value.asNumber()) ? value.asNumber() : 0;
 }
 
 }  // namespace
@@ -586,11 +575,7 @@ void PlayState::popUpScore(Note* note) {
   comboLabel->set_visible(hud && showCombo);
 
   int32_t digits[4];
-  int32_t count = 0;
-  if (combo >= 1000) digits[count++] = (combo / 1000) % 10;
-  digits[count++] = (combo / 100) % 10;
-  digits[count++] = (combo / 10) % 10;
-  digits[count++] = combo % 10;
+  const int32_t count = Scoring::comboDigits(combo, digits);
 
   for (int32_t i = 0; i < count; ++i) {
     Ref<FlxSprite> digit = makePopUpSprite(keys.digits[digits[i]], keys.digitPictures[digits[i]], 0.5, 1, Conductor::crochet * 0.002);
@@ -612,21 +597,5 @@ void PlayState::spawnNoteSplashOnNote(Note* note) {
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int32_t data, Note* note) {
-  if (!grpNoteSplashes) return;
-  std::string skin = "noteSplashes";
-  if (SONG && SONG->splashSkin && !SONG->splashSkin->empty()) skin = *SONG->splashSkin;
-  const int32_t lane = laneOf(data);
-  double hue = hsvPart(lane, 0) / 360;
-  double sat = hsvPart(lane, 1) / 100;
-  double brt = hsvPart(lane, 2) / 100;
-  if (note) {
-    if (note->noteSplashTexture) skin = *note->noteSplashTexture;
-    hue = note->noteSplashHue;
-    sat = note->noteSplashSat;
-    brt = note->noteSplashBrt;
-  }
-  Ref<NoteSplash> splash = grpNoteSplashes->recycle(nullptr, [] { return make<NoteSplash>(); });
-  if (!splash) return;
-  splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
-  grpNoteSplashes->add(splash);
+  if (grpNoteSplashes) NoteSplash::spawnInto(*grpNoteSplashes, x, y, data, note);
 }

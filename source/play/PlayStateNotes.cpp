@@ -11,10 +11,9 @@
 // most kMaxHoldPieces hold pieces, and a speed that rounds to 0 never
 // divides the first piece's time.
 //
-// The walk over the active notes goes by index and re-reads the group's
-// length at every slot; a note that the walk's own calls take out of the
-// group (retired, hit, or removed with others) never makes the walk skip the
-// note that followed it.
+// The walk over the active notes is NoteWalk's: a note that the walk's own
+// calls take out of the group (retired, hit, or removed with others) never
+// makes the walk skip the note that followed it.
 
 #include <algorithm>
 #include <cmath>
@@ -39,39 +38,14 @@
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
 #include "source/play/notes/NoteTypes.h"
+#include "source/play/notes/NoteWalk.h"
 #include "source/play/notes/StrumNote.h"
 
 namespace {
 
-// A hold piece is a sprite of its own, about 6 KB with the colours it shares
-// with its hold: this many keep what a chart's holds take within about
-// 60 MB. Playable charts hold far fewer (a three-minute song at 200 beats a
-// minute with every lane of one side held throughout makes 9 600); a chart
-// past it keeps its notes and loses the rest of its holds, with one
-// diagnostic.
-constexpr int64_t kMaxHoldPieces = 10000;
-
-// A note is about 9.5 KB (its sprite and its own colour shift): this many
-// keep a chart's notes within about 200 MB. Playable charts hold far fewer
-// (a five-minute song at 16 notes a second makes 4 800); the notes past it
-// are left out, with one diagnostic (400 000 notes took 3.7 GB).
-constexpr size_t kMaxNotes = 20000;
-
-// The note type named by a chart entry: its text, or for a number the entry
-// of the editor's list (none outside the list).
-std::optional<std::string> chartNoteType(const ChartNote& entry) {
-  if (entry.typeIndex < 0) return entry.type;
-  const std::vector<std::string>& list = NoteTypes::noteTypeList;
-  if (static_cast<size_t>(entry.typeIndex) < list.size()) return list[static_cast<size_t>(entry.typeIndex)];
-  return std::nullopt;
-}
-
-bool endsWithEnd(const Note& note) {
-  const FlxAnimation* cur = note.animation->get_curAnim();
-  if (!cur || !cur->name) return false;
-  const std::string& name = *cur->name;
-  return name.size() >= 3 && name.compare(name.size() - 3, 3, "end") == 0;
-}
+// What one chart may make (see Note::kMaxChartNotes).
+constexpr int64_t kMaxHoldPieces = Note::kMaxChartHoldPieces;
+constexpr size_t kMaxNotes = Note::kMaxChartNotes;
 
 }  // namespace
 
@@ -191,7 +165,7 @@ void PlayState::generateSong(const std::string&) {
       head->mustPress = mustPress;
       head->sustainLength = entry.sustain;
       head->gfNote = section.gfSection && entry.data < 4;
-      head->set_noteType(chartNoteType(entry));
+      head->set_noteType(NoteTypes::ofEntry(entry));
       head->scrollFactor->set(0, 0);
       unspawnNotes.push_back(head);
 
@@ -236,7 +210,7 @@ void PlayState::generateSong(const std::string&) {
 
   // 8. Both lists in time order, equal times in the order they were made.
   std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
-                   [this](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a.get(), b.get()) < 0; });
+                   [](const Ref<Note>& a, const Ref<Note>& b) { return sortByShit(a.get(), b.get()) < 0; });
   if (eventNotes.size() > 1) {
     std::stable_sort(eventNotes.begin(), eventNotes.end(),
                      [this](const EventNote& a, const EventNote& b) { return sortByTime(a, b) < 0; });
@@ -276,17 +250,8 @@ void PlayState::moveNote(Note* note, double chartBeatLength) {
     if (note->copyY) {
       note->set_y(baseY + std::sin(angleDir) * note->distance);
       if (down && note->isSustainNote) {
-        double y = note->get_y();
-        if (endsWithEnd(*note)) {
-          y += 10.5 * (chartBeatLength / 400) * 1.5 * speed + 46 * (speed - 1);
-          y -= 46 * (1 - chartBeatLength / 600) * speed;
-          if (isPixelStage) y += (6 - note->originalHeightForCalcs) * daPixelZoom + 8;
-          else y -= 19;
-        }
-        y += Note::swagWidth * 0.5 - 60.5 * (speed - 1);
-        const double bpm = SONG ? SONG->bpm : 0;
-        y += 27.5 * (bpm / 100 - 1) * (speed - 1);
-        note->set_y(y);
+        const double endShift = isPixelStage ? (6 - note->originalHeightForCalcs) * daPixelZoom + 8 : -19;
+        note->set_y(note->downscrollHoldY(note->get_y(), speed, chartBeatLength, SONG ? SONG->bpm : 0, endShift));
       }
     }
 
@@ -342,28 +307,5 @@ void PlayState::moveNotes() {
   const double chartBeatLength = bpm > 0 && std::isfinite(bpm) ? 60 / bpm * 1000 : 0;
   // Hold the group: a call below may replace the screen's notes.
   Ref<FlxTypedGroup<Note>> group = notes;
-  int32_t i = 0;
-  while (i < group->length) {
-    Note* note = group->member(i);
-    if (!note || !note->get_exists() || !note->get_alive()) {
-      ++i;
-      continue;
-    }
-    Ref<Note> held(note);
-    Ref<Note> following(group->member(i + 1));
-    moveNote(note, chartBeatLength);
-    if (group->member(i) == note) {
-      ++i;
-      continue;
-    }
-    // The note left its slot: carry on after it if it moved, else at the
-    // note that followed it.
-    const int32_t moved = group->indexOf(note);
-    if (moved >= 0) {
-      i = moved + 1;
-    } else if (following) {
-      const int32_t next = group->indexOf(following.get());
-      if (next >= 0) i = next;
-    }
-  }
+  walkLiveNotes(*group, [&](Note* note) { moveNote(note, chartBeatLength); });
 }

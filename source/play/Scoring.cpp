@@ -93,6 +93,15 @@ const char* Scoring::fullComboClass(const RunScore& score) {
 
 // ---- the record
 
+int32_t Scoring::comboDigits(int32_t combo, int32_t (&out)[4]) {
+  int32_t count = 0;
+  if (combo >= 1000) out[count++] = (combo / 1000) % 10;
+  out[count++] = (combo / 100) % 10;
+  out[count++] = (combo / 10) % 10;
+  out[count++] = combo % 10;
+  return count;
+}
+
 void RunScore::addJudgement(Judgement judgement, bool rated) {
   const JudgementRow& row = Scoring::row(judgement);
   totalNotesHit += row.weight;

@@ -110,6 +110,10 @@ bool bandName(const Dynamic& bands, double percent, std::string& name);
 // counted ("" for none), or with misses "SDCB", from `kClearMisses` "Clear".
 const char* fullComboClass(const RunScore& score);
 
+// The digits a combo is shown with, most significant first, into `out`:
+// at least three (leading zeros), four from 1000 on; answers how many.
+int32_t comboDigits(int32_t combo, int32_t (&out)[4]);
+
 // a + b held within the integer range.
 inline int32_t saturatingAdd(int32_t a, int32_t b) {
   const int64_t sum = static_cast<int64_t>(a) + b;

@@ -441,8 +441,11 @@ TavrelLua::~TavrelLua() { closeState(); }
 
 // ---- construction
 
-Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner) {
+Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner) { return create(path, owner, {}); }
+
+Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner, const Interface& interface) {
   Ref<TavrelLua> host(new TavrelLua());
+  host->interface_ = interface;
   if (owner) {
     host->ownerObject_ = Weak<Object>(&owner->scriptOwnerObject());
     host->owner_ = owner;
@@ -489,10 +492,12 @@ void TavrelLua::load(const std::string& path) {
   }
   scriptName_ = path;
   BT_TRACE("Lua file loaded succesfully:" + path);
-  publishGlobals();
+  if (interface_.publishGlobals) interface_.publishGlobals(*this);
+  else publishGlobals();
   // Publishing runs the script's own code when it hung some on its globals.
   if (!hasState()) return;
-  auto registerAll = [](lua_State* S) { TavrelLuaCallbacks::all().registerIn(S); };
+  const TavrelLuaCallbacks& callbacks = interface_.callbacks ? *interface_.callbacks : TavrelLuaCallbacks::all();
+  auto registerAll = [&callbacks](lua_State* S) { callbacks.registerIn(S); };
   if (!protect(lua_, registerAll))
     BT_TRACE(scriptName_ + ": the scripting interface was not registered: out of memory");
   call("onCreate");

@@ -70,6 +70,9 @@ class ScriptOwner {
   virtual SongGlobals songGlobals() = 0;
   // Shows a script's diagnostic line on screen.
   virtual void showScriptLine(const std::string& line) = 0;
+  // The object the scripts' paths start from when the owner is not the song
+  // screen (the editors' chart play test); none by default.
+  virtual Ref<Object> scriptRootObject() { return nullptr; }
 };
 
 class TavrelLua : public Object {
@@ -126,6 +129,15 @@ class TavrelLua : public Object {
   // "onCreate", for `owner` (none: a host of no song). Never fails towards
   // the caller: a script that does not load gives a host without a state.
   static Ref<TavrelLua> create(const std::string& path, ScriptOwner* owner = nullptr);
+  // A script of another kind than the song's: the same sandbox, bounds,
+  // loading, calls and report of a file that does not load, with globals
+  // and callbacks of its own instead of the song's (published and
+  // registered at the same point, after the file has run).
+  struct Interface {
+    void (*publishGlobals)(TavrelLua& host) = nullptr;
+    const TavrelLuaCallbacks* callbacks = nullptr;
+  };
+  static Ref<TavrelLua> create(const std::string& path, ScriptOwner* owner, const Interface& interface);
   ~TavrelLua() override;
 
   // Who runs this script, or null (none was given, or it is gone).
@@ -252,6 +264,7 @@ class TavrelLua : public Object {
   friend class TavrelLuaCallbacks;
 
   lua_State* lua_ = nullptr;
+  Interface interface_;
   std::string scriptName_;
   Weak<Object> ownerObject_;
   ScriptOwner* owner_ = nullptr;

@@ -137,7 +137,7 @@ TEST_F(MasterEditorMenuTest, TheEditorKeyOpensTheHubWhichChoosesModFoldersAndOpe
     }
   }
   while (hub->curSelected != 0) pressKey(SDL_SCANCODE_UP);
-  frames(40);  // the rows glide into their places
+  frames(120);  // the rows glide all the way into their places
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "editor_menu_my_mod", 8, 300));

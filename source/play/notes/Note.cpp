@@ -40,6 +40,24 @@ void Note::initClass() {
   RED_NOTE = 3;
 }
 
+bool Note::showsHoldEnd() const {
+  const FlxAnimation* cur = animation ? animation->get_curAnim() : nullptr;
+  if (!cur || !cur->name) return false;
+  const std::string& name = *cur->name;
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, "end") == 0;
+}
+
+double Note::downscrollHoldY(double y, double speed, double beatMs, double bpm, double endPieceShift) const {
+  if (showsHoldEnd()) {
+    y += 10.5 * (beatMs / 400) * 1.5 * speed + 46 * (speed - 1);
+    y -= 46 * (1 - beatMs / 600) * speed;
+    y += endPieceShift;
+  }
+  y += swagWidth * 0.5 - 60.5 * (speed - 1);
+  y += 27.5 * (bpm / 100 - 1) * (speed - 1);
+  return y;
+}
+
 std::string_view Note::colorName(int32_t lane) {
   static constexpr std::string_view kNames[] = {"purple", "blue", "green", "red"};
   return lane >= 0 && lane < 4 ? kNames[lane] : std::string_view();

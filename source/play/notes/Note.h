@@ -20,6 +20,7 @@
 // A lane outside 0 to 3 (the chart editor's event markers carry -1) never
 // indexes a per-lane table: colours and animation names read as none.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,18 @@ class Note : public FlxSprite {
   BT_CLASS(Note, FlxSprite)
 
  public:
+  // What one chart may make. A note is about 9.5 KB (its sprite and its own
+  // colour shift): kMaxChartNotes keep a chart's notes within about 200 MB.
+  // Playable charts hold far fewer (a five-minute song at 16 notes a second
+  // makes 4 800); the notes past it are left out, with one diagnostic
+  // (400 000 notes took 3.7 GB). A hold piece is a sprite of its own, about
+  // 6 KB with the colours it shares with its hold: kMaxChartHoldPieces keep
+  // what a chart's holds take within about 60 MB (a three-minute song at 200
+  // beats a minute with every lane of one side held throughout makes 9 600);
+  // a chart past it keeps its notes and loses the rest of its holds.
+  static constexpr size_t kMaxChartNotes = 20000;
+  static constexpr int64_t kMaxChartHoldPieces = 10000;
+
   static double swagWidth;
   static int32_t PURP_NOTE;
   static int32_t BLUE_NOTE;
@@ -120,6 +133,16 @@ class Note : public FlxSprite {
   // rectangle and the frame it is cut into from when it is made (the chart's
   // reading), so its first trim allocates nothing either.
   void trimTo(double x, double y, double width, double height);
+
+  // Whether the animation playing is a hold's end piece (its name ends
+  // with "end").
+  bool showsHoldEnd() const;
+  // Where a hold piece scrolling downwards is drawn, from its place `y` on
+  // the note line, so that the hold meets its receptor: the end piece is
+  // lifted by the chart's beat (`beatMs`) and `speed` and then by
+  // `endPieceShift`, every piece moved by half a note less the speed's share
+  // and by the chart's tempo (`bpm`).
+  double downscrollHoldY(double y, double speed, double beatMs, double bpm, double endPieceShift) const;
 
   // The lane's colour name ("purple", "blue", "green", "red"), empty for a
   // lane outside 0 to 3.

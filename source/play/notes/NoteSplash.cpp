@@ -1,9 +1,12 @@
 #include "source/play/notes/NoteSplash.h"
 
+#include <cmath>
+
 #include "engine/FlxG.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
+#include "engine/group/FlxTypedGroup.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRandom.h"
 #include "runtime/Reflect.h"
@@ -16,6 +19,28 @@
 std::string NoteSplash::defaultSkin() {
   std::optional<std::string> skin = note_skin::chartSplashSkin();
   return skin && !skin->empty() ? *skin : std::string("noteSplashes");
+}
+
+void NoteSplash::spawnInto(FlxTypedGroup<NoteSplash>& pool, double x, double y, int32_t lane, const Note* note) {
+  std::optional<std::string> skin = defaultSkin();
+  // The user's colour of the lane: hue in degrees, saturation and brightness
+  // in percent; a missing or bad entry counts as 0.
+  auto hsv = [lane](int32_t part) {
+    if (lane < 0) return 0.0;
+    const Dynamic value = ClientPrefs::arrowHSV.at(lane % 4).at(part);
+    return value.isNumber() && std::isfinite(value.asNumber()) ? value.asNumber() : 0.0;
+  };
+  double hue = hsv(0) / 360, saturation = hsv(1) / 100, brightness = hsv(2) / 100;
+  if (note) {
+    if (note->noteSplashTexture) skin = note->noteSplashTexture;
+    hue = note->noteSplashHue;
+    saturation = note->noteSplashSat;
+    brightness = note->noteSplashBrt;
+  }
+  Ref<NoteSplash> splash = pool.recycle(nullptr, [] { return make<NoteSplash>(); });
+  if (!splash) return;
+  splash->setupNoteSplash(x, y, lane, skin, hue, saturation, brightness);
+  pool.add(splash);
 }
 
 NoteSplash::NoteSplash(double x, double y, int32_t note) : FlxSprite(x, y) {

@@ -17,6 +17,9 @@
 #include "runtime/ReflectDecl.h"
 
 class ColorSwap;
+class Note;
+template <class T>
+class FlxTypedGroup;
 
 class NoteSplash : public FlxSprite {
   BT_CLASS(NoteSplash, FlxSprite)
@@ -36,4 +39,9 @@ class NoteSplash : public FlxSprite {
 
   // The chart's splash skin when it names one, else "noteSplashes".
   static std::string defaultSkin();
+
+  // A splash of `pool` (a dead one revived, or a new one) played at (x, y)
+  // for `lane`: the default skin in the user's colour of the lane, or, for a
+  // hit note, the note's own splash colour and its texture when it has one.
+  static void spawnInto(FlxTypedGroup<NoteSplash>& pool, double x, double y, int32_t lane, const Note* note);
 };

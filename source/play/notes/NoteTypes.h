@@ -7,8 +7,11 @@
 // with the notes that read them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+struct ChartNote;
 
 struct NoteTypes {
   // "", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation".
@@ -16,4 +19,8 @@ struct NoteTypes {
   static int32_t GRID_SIZE;  // 40
 
   static void initClass();
+
+  // The note type a chart entry names: its text, or for a number the entry
+  // of the list above (none outside the list).
+  static std::optional<std::string> ofEntry(const ChartNote& entry);
 };

@@ -19,7 +19,9 @@ class TavrelLua;
 PlayState* songOf(const TavrelLua& host);
 
 // The object script paths start from: the game-over screen while the song
-// screen's `isDead` is set, else the song screen; null without either.
+// screen's `isDead` is set, else the song screen; for a host owned by
+// another screen, what that owner names (ScriptOwner::scriptRootObject);
+// null without any.
 Ref<Object> scriptRoot(const TavrelLua& host);
 // Frees a tag of the song's script sprites (or texts): the object leaves
 // every screen and is destroyed.

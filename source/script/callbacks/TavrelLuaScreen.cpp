@@ -20,7 +20,12 @@ PlayState* songOf(const TavrelLua& host) {
 
 Ref<Object> scriptRoot(const TavrelLua& host) {
   PlayState* song = songOf(host);
-  if (!song) return nullptr;
+  if (!song) {
+    // Scripts of another screen (the editors' chart play test) start from
+    // what their owner names.
+    ScriptOwner* owner = host.owner();
+    return owner && !dynamic_cast<PlayState*>(&owner->scriptOwnerObject()) ? owner->scriptRootObject() : nullptr;
+  }
   // While the player is dead the game-over screen is the song screen's
   // open sub-state.
   if (song->isDead && song->subState) return Ref<Object>(song->subState.get());
