@@ -15,6 +15,7 @@
 #include "source/data/WeekData.h"
 #include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
+#include "source/editors/CharacterEditorState.h"
 #include "source/editors/ChartingState.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
@@ -107,6 +108,7 @@ const ClassSetup kGameClasses[] = {
     {"NotesSubState", &NotesSubState::initClass, &NotesSubState::shutdownClass},
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
+    {"CharacterEditorState", &CharacterEditorState::initClass, &CharacterEditorState::shutdownClass},
     {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 
