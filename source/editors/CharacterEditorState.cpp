@@ -261,8 +261,15 @@ void CharacterEditorState::update(double elapsed) {
     if (curAnim >= 0 && curAnim < count) {
       const std::string& anim = char_->animationsArray[static_cast<size_t>(curAnim)].anim;
       Ref<FlxAnimation> shown = char_->animation ? char_->animation->getByName(anim) : nullptr;
-      textAnim->set_text(!shown || shown->get_numFrames() < 1 ? anim + " (ERROR!)" : anim);
-    } else {
+      // Set only when it changes: a frame of the editor allocates nothing.
+      constexpr std::string_view kError = " (ERROR!)";
+      const bool error = !shown || shown->get_numFrames() < 1;
+      const std::string& now = textAnim->get_text();
+      const bool same = error ? now.size() == anim.size() + kError.size() && now.compare(0, anim.size(), anim) == 0 &&
+                                    now.compare(anim.size(), kError.size(), kError) == 0
+                              : now == anim;
+      if (!same) textAnim->set_text(error ? anim + std::string(kError) : anim);
+    } else if (!textAnim->get_text().empty()) {
       textAnim->set_text("");
     }
   }
@@ -303,10 +310,12 @@ void CharacterEditorState::update(double elapsed) {
     }
     if (camEditor) {
       if (charEditorKey(FlxKey::R, FlxInputState::JUST_PRESSED)) camEditor->set_zoom(1);
-      const double zoom = camEditor->get_zoom();
-      if (charEditorKey(FlxKey::E, FlxInputState::PRESSED) && zoom < 3) {
+      if (charEditorKey(FlxKey::E, FlxInputState::PRESSED) && camEditor->get_zoom() < 3) {
+        const double zoom = camEditor->get_zoom();
         camEditor->set_zoom(std::min(3.0, zoom + elapsed * zoom));
-      } else if (charEditorKey(FlxKey::Q, FlxInputState::PRESSED) && zoom > 0.1) {
+      }
+      if (charEditorKey(FlxKey::Q, FlxInputState::PRESSED) && camEditor->get_zoom() > 0.1) {
+        const double zoom = camEditor->get_zoom();
         camEditor->set_zoom(std::max(0.1, zoom - elapsed * zoom));
       }
     }

@@ -17,6 +17,9 @@
 #include "engine/FlxObject.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/addons/ui/FlxUIButton.h"
+#include "engine/addons/ui/FlxUIDropDownMenu.h"
+#include "engine/addons/ui/FlxUISpriteButton.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/addons/ui/FlxUINumericStepper.h"
@@ -259,6 +262,14 @@ TEST_F(CharacterEditorTest, TypingHoldsTheEditorsKeysUntilEnter) {
   EXPECT_FALSE(editor->imageInputText->get_hasFocus());
   frame();
   EXPECT_FALSE(FlxG::sound->muteKeys.empty()) << "the volume keys come back";
+
+  // An open character list holds the keys too.
+  clickOn(*editor->charDropDown->header->button);
+  ASSERT_TRUE(editor->charDropDown->dropPanel->get_visible());
+  pressKey(SDL_SCANCODE_LEFT);
+  pressKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_EQ(FlxG::get_state(), editor);
+  EXPECT_EQ(offsetsOf(*editor->char_, 0), before);
 }
 
 // ---- the tabs
@@ -310,6 +321,16 @@ TEST_F(CharacterEditorTest, TheAnimationsTabAddsUpdatesAndRemovesAnimations) {
     editor->addUpdateAnimation();
     EXPECT_EQ(dad.animationsArray.back().indices, c.indices) << c.text;
   }
+
+  // An animation whose prefix matches no frame is kept and marked.
+  editor->animationInputText->set_text("broken");
+  editor->animationNameInputText->set_text("no frame is called this");
+  editor->animationIndicesInputText->set_text("");
+  editor->addUpdateAnimation();
+  editor->curAnim = static_cast<int32_t>(dad.animationsArray.size()) - 1;
+  frame();
+  EXPECT_EQ(editor->textAnim->get_text(), "broken (ERROR!)");
+  EXPECT_EQ(dad.animationsArray.back().anim, "broken");
 
   // Two entries of one name next to each other: one update leaves one.
   CharacterAnimationEntry twin = dad.animationsArray.back();
@@ -451,6 +472,12 @@ TEST_F(CharacterEditorTest, RefusedNamesAndEmptyListsKeepTheCharacterAndSaySo) {
   EXPECT_EQ(dad.healthIcon, icon);
   typeInto(*editor->healthIconInputText, "bf");
   EXPECT_EQ(dad.healthIcon, "bf") << "a name with an icon is taken";
+
+  // A save proposes a plain file name, whatever the id holds.
+  const std::string id = editor->daAnim;
+  editor->daAnim = "../evil";
+  EXPECT_EQ(editor->proposedFileName(), "character.json");
+  editor->daAnim = id;
 
   // A file with no animations: the keys that need one do nothing.
   editor->daAnim = "blank";
