@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -401,6 +402,14 @@ TEST_F(CharacterEditorTest, ColoursFlagsAndTheTemplateReachTheCharacterAndItsBox
   EXPECT_EQ(editor->healthBarBG->get_color(),
             0xFF000000u + static_cast<uint32_t>(c[0]) * 65536u + static_cast<uint32_t>(c[1]) * 256u + static_cast<uint32_t>(c[2]));
 
+  // Position: the plus button moves the file's x by its step of 10 and the
+  // character stands 400 pixels right of it (the editor's base offset).
+  const double posX = bf.positionArray[0];
+  clickOn(*editor->positionXStepper->button_plus);
+  EXPECT_EQ(bf.positionArray[0], posX + 10);
+  EXPECT_EQ(bf.get_x(), posX + 10 + 400);
+  EXPECT_EQ(editor->ghostChar->get_x(), bf.get_x()) << "the ghost follows";
+
   // Flip X and No Antialiasing.
   const bool flip = bf.originalFlipX, shown = bf.get_flipX();
   clickOn(*editor->flipXCheckBox->box);
@@ -472,6 +481,26 @@ TEST_F(CharacterEditorTest, RefusedNamesAndEmptyListsKeepTheCharacterAndSaySo) {
   EXPECT_EQ(dad.healthIcon, icon);
   typeInto(*editor->healthIconInputText, "bf");
   EXPECT_EQ(dad.healthIcon, "bf") << "a name with an icon is taken";
+
+  // The character list: the mods folder's files first, an id once.
+  std::filesystem::copy_file(std::filesystem::path(BT_CONTENT_DIR) / "assets/characters/bf.json",
+                             std::filesystem::path(mods) / "characters" / "bf.json");
+  editor->reloadCharacterDropDown();
+  const std::vector<std::string>& list = editor->characterList;
+  EXPECT_EQ(std::count(list.begin(), list.end(), "bf"), 1);
+  const auto bfAt = std::find(list.begin(), list.end(), "bf") - list.begin();
+  const auto dadAt = std::find(list.begin(), list.end(), "dad") - list.begin();
+  EXPECT_LT(bfAt, dadAt) << "bf is listed where its mods copy stands";
+  EXPECT_LT(std::find(list.begin(), list.end(), "blank") - list.begin(), dadAt);
+  // Chosen in the list, bf opens as the player.
+  clickOn(*editor->charDropDown->header->button);
+  ASSERT_TRUE(editor->charDropDown->dropPanel->get_visible());
+  ASSERT_LT(static_cast<size_t>(bfAt), editor->charDropDown->list.size());
+  clickOn(*editor->charDropDown->list[static_cast<size_t>(bfAt)]);
+  EXPECT_EQ(editor->daAnim, "bf");
+  EXPECT_TRUE(editor->check_player->get_checked());
+  EXPECT_TRUE(editor->char_->isPlayer);
+  EXPECT_EQ(editor->charDropDown->get_selectedLabel(), std::optional<std::string>("bf"));
 
   // A save proposes a plain file name, whatever the id holds.
   const std::string id = editor->daAnim;
