@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -392,6 +393,15 @@ TEST_F(CharacterEditorTest, ColoursFlagsAndTheTemplateReachTheCharacterAndItsBox
   EXPECT_EQ(bf.get_antialiasing(), ClientPrefs::globalAntialiasing) << "smoothing follows the unchecked box";
   EXPECT_EQ(editor->daAnim, "bf") << "a save still proposes the loaded id";
   EXPECT_EQ(editor->proposedFileName(), "bf.json");
+
+  // Scale: the plus button adds 0.1; the image is reloaded at that size and
+  // the animation shown plays on.
+  const std::string playing = bf.currentAnimName();
+  ASSERT_FALSE(playing.empty());
+  clickOn(*editor->scaleStepper->button_plus);
+  EXPECT_DOUBLE_EQ(bf.jsonScale, 1.1);
+  EXPECT_NEAR(bf.get_width(), std::floor(bf.frameWidth * 1.1), 1e-6);
+  EXPECT_EQ(bf.currentAnimName(), playing);
 
   // Colours: the plus button of R adds its step of 20.
   const int32_t red = bf.healthColorArray[0];
