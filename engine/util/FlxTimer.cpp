@@ -242,7 +242,14 @@ void FlxTimerManager::completeAll() {
   }
 }
 
-void FlxTimerManager::clear() { _timers.clear(); }
+void FlxTimerManager::clear() {
+  // The timers leave the list knowing it, so one kept and started again
+  // joins the list anew instead of staying silent.
+  std::vector<Ref<FlxTimer>> gone;
+  gone.swap(_timers);
+  for (const Ref<FlxTimer>& t : gone)
+    if (t && t->manager.get() == this) t->_inManager = false;
+}
 
 void FlxTimerManager::forEach(const Visitor& fn) {
   if (!fn) return;

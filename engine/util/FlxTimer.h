@@ -93,6 +93,7 @@ class FlxTimerManager : public FlxBasic {
   void remove(FlxTimer* timer);
   // Runs every finite, active timer to its end now.
   void completeAll();
+  // Drops every timer from the list; each one started again rejoins it.
   void clear();
   void forEach(const Visitor& fn);
   void destroy() override;

@@ -17,6 +17,7 @@
 #include "source/menus/FlashingState.h"
 #include "source/editors/CharacterEditorState.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/OutdatedState.h"
@@ -109,6 +110,7 @@ const ClassSetup kGameClasses[] = {
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
     {"CharacterEditorState", &CharacterEditorState::initClass, &CharacterEditorState::shutdownClass},
+    {"MasterEditorMenu", &MasterEditorMenu::initClass, &MasterEditorMenu::shutdownClass},
     {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},
 };
 

@@ -30,6 +30,7 @@
 #include "source/core/Paths.h"
 #include "source/data/CharacterFile.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
@@ -611,6 +612,12 @@ void ChartingState::update(double elapsed) {
 
   if (!typingInField() && !listOpen() && FlxG::keys) {
     using S = FlxInputState;
+    // Backspace goes back to the editor menu; nothing else runs this frame.
+    if (FlxG::keys->checkStatus(FlxKey::BACKSPACE, S::JUST_PRESSED)) {
+      MasterEditorMenu::backFromEditor();
+      if (mouse) mouse->set_visible(false);
+      return;
+    }
     if (vortex) {
       if (FlxG::keys->checkStatus(FlxKey::LEFT, S::JUST_PRESSED) && curQuant > 0) --curQuant;
       if (FlxG::keys->checkStatus(FlxKey::RIGHT, S::JUST_PRESSED) && curQuant < static_cast<int32_t>(quants.size()) - 1)

@@ -146,39 +146,10 @@ void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {
   const double h = FlxG::height;
   const double edge = isAspectChanged ? 0.9 * w : w;
 
-  auto box = make<FlxSprite>(edge, 0.7 * h);
-  box->makeGraphic(kNoticeWidth, kNoticeHeight, 0xFF000000u);
-  box->set_alpha(0.45);
-  box->scrollFactor->set(0, 0);
-
-  auto line1 = make<TrackerFlxText>("You received " + std::to_string(points) + " points!", 0, 0, 12, 0, "center",
-                                    "Arimo-Regular.ttf", 0xFFFFFFFFu);
-  line1->scrollFactor->set(0, 0);
-  auto line2 = make<TrackerFlxText>("Points Awarded", 0, 0, 16, 0, "center", "Arimo-Bold.ttf", 0xFFFFFFFFu);
-  line2->scrollFactor->set(0, 0);
-  auto icon = make<AttachedSprite>(std::string("huds/oldplazmo/points"));
-  icon->scrollFactor->set(0, 0);
-  if (icon->get_height() > 0) {
-    double s = box->get_height() / (icon->get_height() * 1.5);
-    icon->scale->set(s, s);
-    icon->updateHitbox();
-  }
-
-  const double boxHeight = box->get_height();
-  line1->offset_x = line2->offset_x = 1.5 * icon->get_width();
-  line1->offset_y = (boxHeight - line1->get_height()) / 2 + 12;
-  line2->offset_y = (boxHeight - line2->get_height()) / 2 - 12;
-  icon->xAdd = 0.25 * icon->get_width();
-  icon->yAdd = (boxHeight - icon->get_height()) / 2;
-  line1->sprTracker = box;
-  line2->sprTracker = box;
-  icon->sprTracker = box;
-
-  add(box);
-  add(line1);
-  add(line2);
-  add(icon);
-  objects.insert(objects.begin(), {box, line1, line2, icon});
+  std::vector<Ref<FlxSprite>> parts = noticeParts(points, edge, 0.7 * h);
+  Ref<FlxSprite> box = parts[0];
+  for (const Ref<FlxSprite>& part : parts) add(part);
+  objects.insert(objects.begin(), std::move(parts));
 
   Weak<OldPlazmoHud> self(this);
   // The end of a notice's way out: its parts go.
@@ -224,6 +195,49 @@ void OldPlazmoHud::addPlayerPoints(const std::string&, int32_t points) {
   }
 }
 
+std::vector<Ref<FlxSprite>> OldPlazmoHud::noticeParts(int32_t points, double x, double y) {
+  const std::string line = "You received " + std::to_string(points) + " points!";
+  if (!spareNotices_.empty()) {
+    std::vector<Ref<FlxSprite>> parts = std::move(spareNotices_.back());
+    spareNotices_.pop_back();
+    FlxSprite& box = *parts[0];
+    box.setPosition(x, y);
+    auto* line1 = static_cast<TrackerFlxText*>(parts[1].get());
+    line1->set_text(line);
+    line1->offset_y = (box.get_height() - line1->get_height()) / 2 + 12;
+    for (const Ref<FlxSprite>& part : parts) part->revive();
+    return parts;
+  }
+
+  auto box = make<FlxSprite>(x, y);
+  box->makeGraphic(kNoticeWidth, kNoticeHeight, 0xFF000000u);
+  box->set_alpha(0.45);
+  box->scrollFactor->set(0, 0);
+
+  auto line1 = make<TrackerFlxText>(line, 0, 0, 12, 0, "center", "Arimo-Regular.ttf", 0xFFFFFFFFu);
+  line1->scrollFactor->set(0, 0);
+  auto line2 = make<TrackerFlxText>("Points Awarded", 0, 0, 16, 0, "center", "Arimo-Bold.ttf", 0xFFFFFFFFu);
+  line2->scrollFactor->set(0, 0);
+  auto icon = make<AttachedSprite>(std::string("huds/oldplazmo/points"));
+  icon->scrollFactor->set(0, 0);
+  if (icon->get_height() > 0) {
+    double s = box->get_height() / (icon->get_height() * 1.5);
+    icon->scale->set(s, s);
+    icon->updateHitbox();
+  }
+
+  const double boxHeight = box->get_height();
+  line1->offset_x = line2->offset_x = 1.5 * icon->get_width();
+  line1->offset_y = (boxHeight - line1->get_height()) / 2 + 12;
+  line2->offset_y = (boxHeight - line2->get_height()) / 2 - 12;
+  icon->xAdd = 0.25 * icon->get_width();
+  icon->yAdd = (boxHeight - icon->get_height()) / 2;
+  line1->sprTracker = box;
+  line2->sprTracker = box;
+  icon->sprTracker = box;
+  return {box, line1, line2, icon};
+}
+
 void OldPlazmoHud::dropNotice(FlxSprite* box) {
   auto notice = std::find_if(objects.begin(), objects.end(),
                              [&](const auto& parts) { return !parts.empty() && parts[0].get() == box; });
@@ -232,12 +246,23 @@ void OldPlazmoHud::dropNotice(FlxSprite* box) {
   if (notice == objects.end()) return;
   std::vector<Ref<FlxSprite>> parts = std::move(*notice);
   objects.erase(notice);
+  // Only a notice this HUD made whole is kept (a script may have changed
+  // the list's entries).
+  const bool keep = !membersDestroyed && spareNotices_.size() < kSpareNotices && parts.size() == 4 &&
+                    std::all_of(parts.begin(), parts.end(), [](const Ref<FlxSprite>& p) { return p && p->get_exists(); }) &&
+                    dynamic_cast<TrackerFlxText*>(parts[1].get());
   for (Ref<FlxSprite>& part : parts) {
     if (!part) continue;
     part->kill();
     remove(part.get(), true);
-    part->destroy();
+    if (!keep) part->destroy();
   }
+  if (!keep) return;
+  // A kept box must hear nothing more of its last showing: a notice sent
+  // away early still has its own slide-out under way, whose end would drop
+  // the box's next notice.
+  if (FlxTween::globalManager) FlxTween::cancelTweensOf(Dynamic(static_cast<Object*>(box)));
+  spareNotices_.push_back(std::move(parts));
 }
 
 void OldPlazmoHud::onPause() {
@@ -281,6 +306,9 @@ void OldPlazmoHud::destroy() {
     for (Ref<FlxSprite>& part : notice)
       if (part) FlxTween::cancelTweensOf(Dynamic(static_cast<Object*>(part.get())));
   objects.clear();
+  for (auto& notice : spareNotices_)
+    for (Ref<FlxSprite>& part : notice) part->destroy();
+  spareNotices_.clear();
   playerList = nullptr;
   playerHealth = nullptr;
   dmgVignette = nullptr;

@@ -5,8 +5,10 @@
 // every miss, and "Points Awarded" notices that slide in from the right two
 // seconds after a run of hits.
 //
-// A notice that has left is taken out of the group and destroyed, so the
-// group holds only the notices on screen however long the song runs.
+// A notice that has left is taken out of the group, so the group holds only
+// the notices on screen however long the song runs; its parts are kept
+// (a few notices' worth) for the next notice to show again, so a run of hits
+// ending builds no new sprites, graphics or texts.
 
 #include <cstdint>
 #include <map>
@@ -69,6 +71,12 @@ class OldPlazmoHud : public HudBase {
  private:
   // The rating of the last hit of the run being gathered.
   std::string lastRating_;
-  // Takes a notice's parts out of the group and destroys them.
+  // Notices' parts kept for reuse: at most kSpareNotices of them.
+  static constexpr size_t kSpareNotices = 4;
+  std::vector<std::vector<Ref<FlxSprite>>> spareNotices_;
+  // Takes a notice's parts out of the group and keeps them for the next
+  // notice (or destroys them when enough are kept).
   void dropNotice(FlxSprite* box);
+  // A notice's parts, box first: kept ones shown again, or new ones.
+  std::vector<Ref<FlxSprite>> noticeParts(int32_t points, double x, double y);
 };

@@ -133,7 +133,10 @@ void MainMenuState::create() {
   loadSettings();
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(true);
   DiscordClient::changePresence("In the Menus", std::nullopt);
-  debugKeys = ClientPrefs::copyKey(ClientPrefs::keyBinds.isRecord() ? ClientPrefs::keyBinds.get("debug_1") : Dynamic());
+  // The bindings are a string map (a record in older saves): either form
+  // answers `get` by name.
+  const Dynamic& binds = ClientPrefs::keyBinds;
+  debugKeys = ClientPrefs::copyKey(binds.isRecord() || binds.stringMapBox() ? binds.get("debug_1") : Dynamic());
 
   transIn = FlxTransitionableState::defaultTransIn;
   transOut = FlxTransitionableState::defaultTransOut;
@@ -421,7 +424,11 @@ void MainMenuState::update(double elapsed) {
       if (IconHolder* icon = songItems->member(i); icon && icon->get_exists()) iconStep(icon, elapsed);
     for (size_t i = 0; i < adverts_.size(); ++i) advertStep(i, elapsed);
     if (!overlapped) curSelected = -1;
-    // The editor hub is not part of the game yet: its keys do nothing here.
+    // The editor key opens the editors' hub (a room above this one).
+    if (FlxG::keys && FlxG::keys->anyJustPressed(debugKeys)) {
+      selectedSomethin = true;
+      ScreenDirectory::switchTo(ScreenId::EditorMenu);
+    }
   }
 
   MusicBeatState::update(elapsed);

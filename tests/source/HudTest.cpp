@@ -505,7 +505,7 @@ TEST_F(HudTest, PointsGatherWhileHitsKeepComingAndShowTwoSecondsAfterTheLast) {
   EXPECT_EQ(hud->accuScore, 100);
 }
 
-TEST_F(HudTest, NoticesSlideInRestLeaveAndAreDestroyed) {
+TEST_F(HudTest, NoticesSlideInRestAndLeave) {
   auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
   const int32_t members = hud->length;
   hud->addPlayerPoints("", -50);
@@ -540,6 +540,31 @@ TEST_F(HudTest, AFourthNoticeSendsTheOldestAwayAndNoneStayBehind) {
   steps(400);
   EXPECT_TRUE(hud->objects.empty());
   EXPECT_EQ(hud->length, members);  // a song full of notices leaves no dead parts behind
+}
+
+TEST_F(HudTest, ALeftNoticesPartsShowTheNextNoticeWhichLeavesOnlyOnItsOwnTime) {
+  auto hud = shown(make<OldPlazmoHud>(false, song->hudSong()));
+  const int32_t members = hud->length;
+  for (int i = 0; i < 4; ++i) hud->addPlayerPoints("", 100 * (i + 1));
+  FlxSprite* sentAway = hud->objects[3][0].get();
+  steps(25);  // the oldest is sent away early and leaves
+  ASSERT_EQ(hud->objects.size(), 3u);
+
+  hud->addPlayerPoints("", 7);
+  ASSERT_EQ(hud->objects.size(), 4u);
+  EXPECT_EQ(hud->objects[0][0].get(), sentAway) << "the parts that left show the next notice";
+  EXPECT_EQ(dynamic_cast<FlxText&>(*hud->objects[0][1]).get_text(), "You received 7 points!");
+  EXPECT_DOUBLE_EQ(sentAway->get_x(), 1280) << "it starts again at the edge";
+  EXPECT_TRUE(sentAway->get_exists() && sentAway->get_alive());
+  steps(40);
+  EXPECT_DOUBLE_EQ(sentAway->get_x(), 1280 - 300);
+  // It rests its full time: nothing of its last showing sends it away.
+  steps(150);
+  ASSERT_FALSE(hud->objects.empty());
+  EXPECT_EQ(hud->objects[0][0].get(), sentAway);
+  steps(200);
+  EXPECT_TRUE(hud->objects.empty());
+  EXPECT_EQ(hud->length, members);
 }
 
 TEST_F(HudTest, PausingHoldsTheNoticesAndTheGatheringTimer) {

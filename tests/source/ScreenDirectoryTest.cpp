@@ -10,6 +10,7 @@
 #include "engine/addons/AddonClasses.h"
 #include "source/boot/GameClasses.h"
 #include "source/editors/ChartingState.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
@@ -28,14 +29,16 @@ TEST(ScreenDirectoryTest, EachEntryMakesItsMenuWhileTheMenusAreSetUp) {
   EXPECT_TRUE(dynamic_cast<FreeplayState*>(ScreenDirectory::make(ScreenId::Freeplay).get()));
   EXPECT_TRUE(dynamic_cast<ChartingState*>(ScreenDirectory::make(ScreenId::ChartEditor).get()));
   EXPECT_TRUE(dynamic_cast<OptionsState*>(ScreenDirectory::make(ScreenId::Options).get()));
+  EXPECT_TRUE(dynamic_cast<MasterEditorMenu*>(ScreenDirectory::make(ScreenId::EditorMenu).get()));
   EXPECT_NE(ScreenDirectory::make(ScreenId::MainMenu), ScreenDirectory::make(ScreenId::MainMenu))
       << "every call makes a new screen";
 
   shutdownClasses(gameClasses());
   TraceCapture traces;
-  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay, ScreenId::Options, ScreenId::ChartEditor})
+  for (ScreenId id : {ScreenId::MainMenu, ScreenId::StoryMenu, ScreenId::Freeplay, ScreenId::Options, ScreenId::ChartEditor,
+                      ScreenId::EditorMenu})
     EXPECT_FALSE(ScreenDirectory::make(id));
-  EXPECT_EQ(traces.count("is not set up"), 5);
+  EXPECT_EQ(traces.count("is not set up"), 6);
   initClasses(gameClasses());
 }
 

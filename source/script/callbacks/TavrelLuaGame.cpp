@@ -74,7 +74,7 @@ bool keyReleased(TavrelLua& host, std::string name) { return gameKey(host, name,
 
 // ---- the mouse
 
-bool mouseClicked(TavrelLua& host, std::string button) {
+bool mouseClicked(TavrelLua& /*host*/, std::string button) {
   FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_justPressedMiddle();
@@ -82,7 +82,7 @@ bool mouseClicked(TavrelLua& host, std::string button) {
   return mouse->get_justPressed();
 }
 
-bool mousePressed(TavrelLua& host, std::string button) {
+bool mousePressed(TavrelLua& /*host*/, std::string button) {
   FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_pressedMiddle();
@@ -90,7 +90,7 @@ bool mousePressed(TavrelLua& host, std::string button) {
   return mouse->get_pressed();
 }
 
-bool mouseReleased(TavrelLua& host, std::string button) {
+bool mouseReleased(TavrelLua& /*host*/, std::string button) {
   FlxMouse* mouse = FlxG::get_mouse().get();
   if (!mouse) return false;
   if (button == "middle") return mouse->get_justReleasedMiddle();
@@ -141,7 +141,7 @@ void setRatingFC(TavrelLua& host, std::string value) {
   if (PlayState* song = songOf(host)) song->runScore.ratingFC = value;
 }
 
-double getSongPosition(TavrelLua& host) { return Conductor::songPosition; }
+double getSongPosition(TavrelLua& /*host*/) { return Conductor::songPosition; }
 
 // ---- cameras
 

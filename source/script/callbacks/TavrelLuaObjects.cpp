@@ -464,13 +464,13 @@ void objectsUpdateHitboxFromGroup(TavrelLua& host, std::string name, int32_t ind
   sprite->updateHitbox();
 }
 
-Dynamic objectsGetPropertyFromClass(TavrelLua& host, std::string className, std::string path) {
+Dynamic objectsGetPropertyFromClass(TavrelLua& /*host*/, std::string className, std::string path) {
   const Class* c = TavrelLuaObjects::findClass(className);
   if (!c) return Dynamic();
   return TavrelLuaObjects::readPath(Dynamic(c), path);
 }
 
-void objectsSetPropertyFromClass(TavrelLua& host, std::string className, std::string path, Dynamic value) {
+void objectsSetPropertyFromClass(TavrelLua& /*host*/, std::string className, std::string path, Dynamic value) {
   const Class* c = TavrelLuaObjects::findClass(className);
   if (!c) return;
   TavrelLuaObjects::writePath(Dynamic(c), path, value);

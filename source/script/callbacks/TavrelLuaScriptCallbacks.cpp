@@ -211,7 +211,7 @@ void startDialogue(TavrelLua& host, std::string name, std::optional<std::string>
   }
 }
 
-void changePresence(TavrelLua& host, std::string details, std::optional<std::string> state,
+void changePresence(TavrelLua& /*host*/, std::string details, std::optional<std::string> state,
                     std::optional<std::string> smallImageKey, Dynamic hasStartTimestamp, Dynamic endTimestamp) {
   DiscordClient::changePresence(details, state, smallImageKey, hasStartTimestamp.truthy(),
                                 endTimestamp.isNumber() ? std::optional<double>(endTimestamp.asNumber()) : std::nullopt);
@@ -335,16 +335,16 @@ void setDataFromSave(TavrelLua& host, std::string name, std::string field, Dynam
 
 // ---- preloading, text files and diagnostics
 
-void precacheImage(TavrelLua& host, std::string key) { Paths::returnGraphic(key); }
-void precacheSound(TavrelLua& host, std::string key) { CoolUtil::precacheSound(key); }
-void precacheMusic(TavrelLua& host, std::string key) { CoolUtil::precacheMusic(key); }
+void precacheImage(TavrelLua& /*host*/, std::string key) { Paths::returnGraphic(key); }
+void precacheSound(TavrelLua& /*host*/, std::string key) { CoolUtil::precacheSound(key); }
+void precacheMusic(TavrelLua& /*host*/, std::string key) { CoolUtil::precacheMusic(key); }
 
-bool clearUnusedMemory(TavrelLua& host) {
+bool clearUnusedMemory(TavrelLua& /*host*/) {
   Paths::clearUnusedMemory();
   return true;
 }
 
-std::optional<std::string> getTextFromFile(TavrelLua& host, std::string path, bool ignoreModFolders) {
+std::optional<std::string> getTextFromFile(TavrelLua& /*host*/, std::string path, bool ignoreModFolders) {
   return Paths::getTextFromFile(path, ignoreModFolders);
 }
 

@@ -72,7 +72,7 @@ void luaSoundsStop(FlxSound& sound) {
   sound.stop();
 }
 
-void luaPlayMusic(TavrelLua& host, std::string name, double volume, bool loop) {
+void luaPlayMusic(TavrelLua& /*host*/, std::string name, double volume, bool loop) {
   if (!FlxG::sound) return;
   Ref<platform::Sound> music = Paths::music(name);
   if (!music) return;

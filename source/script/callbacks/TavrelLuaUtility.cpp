@@ -164,7 +164,7 @@ std::vector<T> utilityExcluded(const std::string& text, const F& parse) {
   return out;
 }
 
-int32_t utilityGetRandomInt(TavrelLua& host, int32_t minimum, int32_t maximum, std::string excluded) {
+int32_t utilityGetRandomInt(TavrelLua& /*host*/, int32_t minimum, int32_t maximum, std::string excluded) {
   std::vector<int32_t> all =
       utilityExcluded<int32_t>(excluded, [](std::string_view part) { return parseInt(part); });
   const int32_t lo = std::min(minimum, maximum), hi = std::max(minimum, maximum);
@@ -185,7 +185,7 @@ int32_t utilityGetRandomInt(TavrelLua& host, int32_t minimum, int32_t maximum, s
   return static_cast<int32_t>(candidate);
 }
 
-double utilityGetRandomFloat(TavrelLua& host, double minimum, double maximum, std::string excluded) {
+double utilityGetRandomFloat(TavrelLua& /*host*/, double minimum, double maximum, std::string excluded) {
   std::vector<double> all = utilityExcluded<double>(excluded, [](std::string_view part) -> std::optional<double> {
     double v = parseFloat(part);
     return std::isnan(v) ? std::nullopt : std::optional<double>(v);
@@ -200,12 +200,12 @@ double utilityGetRandomFloat(TavrelLua& host, double minimum, double maximum, st
   return utilityRandom().float_(minimum, maximum, &inside);
 }
 
-bool utilityGetRandomBool(TavrelLua& host, double chance) { return chance > utilityRandom().float_(0, 100); }
+bool utilityGetRandomBool(TavrelLua& /*host*/, double chance) { return chance > utilityRandom().float_(0, 100); }
 
 }  // namespace
 
 void registerUtilityCallbacks(TavrelLuaCallbacks& cb) {
-  cb.add("getColorFromHex", [](TavrelLua& host, std::string color) { return TavrelLuaObjects::scriptColor(color); });
+  cb.add("getColorFromHex", [](TavrelLua& /*host*/, std::string color) { return TavrelLuaObjects::scriptColor(color); });
   cb.add("getCharacterX", &utilityGetCharacterX);
   cb.add("setCharacterX", &utilitySetCharacterX);
   cb.add("getCharacterY", &utilityGetCharacterY);

@@ -303,16 +303,19 @@ TEST_F(FlxTimerTest, StateSwitchClearsTimersAndKeepsThemSilent) {
   EXPECT_TRUE(manager->_timers.empty());
   manager->update(2.0);
   EXPECT_EQ(calls, 0);
-  // Kept across the switch and restarted: still marked as in the list, so silent.
+  EXPECT_FALSE(t->_inManager);
+  // Kept across the switch and started again: back in the list, and it runs.
   t->start(1.0, [&](FlxTimer*) { ++calls; });
-  EXPECT_TRUE(manager->_timers.empty());
-  manager->update(2.0);
-  EXPECT_EQ(calls, 0);
-  // Cancelled first, then restarted: back in the list.
-  t->cancel();
-  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  EXPECT_EQ(manager->_timers.size(), 1u);
   manager->update(1.0);
   EXPECT_EQ(calls, 1);
+  // Cancelled and started again, it is in the list once.
+  t->cancel();
+  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  t->start(1.0, [&](FlxTimer*) { ++calls; });
+  EXPECT_EQ(manager->_timers.size(), 1u);
+  manager->update(1.0);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(FlxTimerTest, DestroyedManagerLeavesTheSignal) {
