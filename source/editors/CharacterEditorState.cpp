@@ -37,6 +37,7 @@
 #include "source/core/Paths.h"
 #include "source/editors/ClipboardAdd.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
 #include "source/objects/BGSprite.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
@@ -46,7 +47,11 @@
 #include "source/screens/ScreenDirectory.h"
 
 BT_REFLECT(CharacterEditorState, "editors.CharacterEditorState") {
-  c.factory([](Args) { return make<CharacterEditorState>(); });
+  // (character id, back to the song screen on Escape), as the editor menu
+  // and the song screen open it.
+  c.factory([](Args a) {
+    return make<CharacterEditorState>(argOr(a, 0, std::string(kFallbackCharacter)), argOr(a, 1, true));
+  });
 }
 
 namespace {
@@ -300,10 +305,7 @@ void CharacterEditorState::update(double elapsed) {
       if (goToPlayState) {
         MusicBeatState::switchState(make<PlayState>());
       } else {
-        Ref<FlxState> menu = ScreenDirectory::make(ScreenId::EditorMenu);
-        if (!menu) menu = ScreenDirectory::make(ScreenId::MainMenu);
-        if (menu) MusicBeatState::switchState(menu);
-        if (FlxG::sound) FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1, true);
+        MasterEditorMenu::backFromEditor();
       }
       if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
       return;

@@ -29,6 +29,7 @@
 #include "engine/addons/ui/FlxUITypedButton.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/input/mouse/FlxMouse.h"
+#include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "platform/Clipboard.h"
@@ -40,6 +41,8 @@
 #include "source/data/CharacterFile.h"
 #include "source/editors/CharacterEditorState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/MasterEditorMenu.h"
+#include "source/menus/MainMenuState.h"
 #include "source/objects/Character.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
@@ -159,6 +162,11 @@ class CharacterEditorTest : public SongOnWindowEnv {
     return nullptr;
   }
   std::string status(const CharacterEditorState* editor) { return editor->statusText->get_text(); }
+  // Frames until the editor's fade-in is over (it holds the editor's keys).
+  void settle(CharacterEditorState* editor) {
+    for (int i = 0; i < 200 && editor->subState; ++i) frame();
+    ASSERT_FALSE(editor->subState);
+  }
 
   std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
   std::unique_ptr<testing_portal::StandInPortal> portal_;
@@ -619,20 +627,73 @@ TEST_F(CharacterEditorTest, TheSongScreensCharacterKeyOpensTheOpponentAndEscapeC
   pressKey(SDL_SCANCODE_8);
   auto* editor = runUntil<CharacterEditorState>(200);
   ASSERT_TRUE(editor);
-  // The editor's fade-in holds its keys until it is over.
-  for (int i = 0; i < 200 && editor->subState; ++i) frame();
-  ASSERT_FALSE(editor->subState);
+  settle(editor);
   EXPECT_EQ(editor->daAnim, "dad");
   EXPECT_TRUE(editor->goToPlayState);
   EXPECT_FALSE(editor->char_->isPlayer);
-  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
-  Ref<platform::BitmapData> shot = picture();
-  ASSERT_TRUE(shot);
-  EXPECT_TRUE(bt_test::matchesReference(*shot, "character_editor_dad", 8, 400));
   pressKey(SDL_SCANCODE_ESCAPE);
   EXPECT_TRUE(runUntil<PlayState>(200)) << "Escape goes back to the song";
   ASSERT_TRUE(PlayState::SONG);
   EXPECT_EQ(PlayState::SONG->song, "first-light") << "on the same chart";
+}
+
+// From the main menu through the editor menu, as a modder goes: bf posed by
+// the keys, saved into a mod through the file chooser, and sung in a song.
+TEST_F(CharacterEditorTest, FromTheEditorMenuAPosedCharacterIsSavedIntoAModAndSung) {
+  ASSERT_TRUE(startPortal()) << "dbus-daemon is needed for the stand-in portal";
+  const std::string mods = useTestMods();
+  FlxTransitionableState::skipNextTransIn = true;
+  FlxTransitionableState::skipNextTransOut = true;
+  FlxG::switchState(make<MainMenuState>());
+  frames(3);
+  pressKey(SDL_SCANCODE_7);
+  MasterEditorMenu* hub = runUntil<MasterEditorMenu>(200);
+  ASSERT_TRUE(hub);
+  while (hub->options[static_cast<size_t>(hub->curSelected)] != "Character Editor") pressKey(SDL_SCANCODE_DOWN);
+  pressKey(SDL_SCANCODE_RETURN);
+  auto* editor = runUntil<CharacterEditorState>(300);
+  ASSERT_TRUE(editor);
+  settle(editor);
+  EXPECT_EQ(editor->daAnim, "bf");
+  EXPECT_FALSE(editor->goToPlayState);
+  ASSERT_TRUE(editor->char_->isPlayer);
+
+  // The idle pose moved 3 left and 10 up.
+  ASSERT_EQ(editor->char_->currentAnimName(), editor->char_->animationsArray[0].anim);
+  const std::string idle = editor->char_->animationsArray[0].anim;
+  const std::array<double, 2> start = offsetsOf(*editor->char_, 0);
+  for (int i = 0; i < 3; ++i) pressKey(SDL_SCANCODE_LEFT);
+  key(SDL_SCANCODE_LSHIFT, true);
+  pressKey(SDL_SCANCODE_UP);
+  key(SDL_SCANCODE_LSHIFT, false);
+  frame();
+  const std::array<double, 2> posed{start[0] + 3, start[1] + 10};
+  ASSERT_EQ(offsetsOf(*editor->char_, 0), posed);
+
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
+  Ref<platform::BitmapData> shot = picture();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(bt_test::matchesReference(*shot, "character_editor_bf", 8, 400));
+  if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(true);
+
+  const std::string chosen = platform::FileSystem::join(mods, "characters/bf.json");
+  portal_->answer(Mode::Choose, "file://" + chosen);
+  FlxUIButton* save = buttonLabelled(*editor->UI_characterbox, "Character", "Save Character");
+  ASSERT_TRUE(save);
+  clickOn(*save);
+  ASSERT_TRUE(finishSave(editor));
+  EXPECT_EQ(portal_->lastCurrentName(), "bf.json");
+  EXPECT_EQ(status(editor), "Saved " + chosen);
+
+  pressKey(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(runUntil<MasterEditorMenu>(200)) << "Escape goes back to the editor menu";
+  ASSERT_TRUE(FlxG::sound->music);
+  EXPECT_TRUE(FlxG::sound->music->get_playing()) << "with the menu music";
+
+  Ref<PlayState> song = open(chart("first-light"));
+  frames(3);
+  ASSERT_TRUE(song->boyfriend);
+  EXPECT_EQ(song->boyfriend->animOffsets.at(idle), posed) << "the song's player stands in the saved pose";
 }
 
 }  // namespace
