@@ -33,7 +33,10 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "platform/Clipboard.h"
+#include "platform/BitmapData.h"
 #include "platform/FileReference.h"
+#include "platform/PngCodec.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "source/core/ClientPrefs.h"
@@ -375,6 +378,15 @@ TEST_F(CharacterEditorTest, TheAnimationsTabAddsUpdatesAndRemovesAnimations) {
 }
 
 TEST_F(CharacterEditorTest, ColoursFlagsAndTheTemplateReachTheCharacterAndItsBoxes) {
+  // An icon of two faces, mostly red 51, green 102, blue 204, with a band
+  // of another colour and a transparent corner.
+  const std::string mods = useTestMods();
+  std::filesystem::create_directories(std::filesystem::path(mods) / "images" / "icons");
+  platform::BitmapData icon(300, 150, true, 0xFF3366CC);
+  icon.fillRect(platform::Rectangle(0, 0, 300, 40), 0xFF00FF00);
+  icon.fillRect(platform::Rectangle(0, 100, 120, 50), 0x00000000);
+  ASSERT_TRUE(platform::PngCodec::encodeFile(icon, mods + "/images/icons/swatch.png"));
+
   CharacterEditorState* editor = openEditor("bf");
   ASSERT_TRUE(editor);
   Character& bf = *editor->char_;
@@ -419,6 +431,16 @@ TEST_F(CharacterEditorTest, ColoursFlagsAndTheTemplateReachTheCharacterAndItsBox
   const std::array<int32_t, 3>& c = bf.healthColorArray;
   EXPECT_EQ(editor->healthBarBG->get_color(),
             0xFF000000u + static_cast<uint32_t>(c[0]) * 65536u + static_cast<uint32_t>(c[1]) * 256u + static_cast<uint32_t>(c[2]));
+
+  // The icon's most frequent opaque colour becomes the bar's.
+  typeInto(*editor->healthIconInputText, "swatch");
+  ASSERT_EQ(bf.healthIcon, "swatch");
+  FlxUIButton* iconColour = buttonLabelled(*editor->UI_characterbox, "Character", "Get Icon Color");
+  ASSERT_TRUE(iconColour);
+  clickOn(*iconColour);
+  EXPECT_EQ(bf.healthColorArray, (std::array<int32_t, 3>{51, 102, 204}));
+  EXPECT_EQ(editor->healthColorStepperB->get_value(), 204);
+  EXPECT_EQ(editor->healthBarBG->get_color(), 0xFF3366CCu);
 
   // Position: the plus button moves the file's x by its step of 10 and the
   // character stands 400 pixels right of it (the editor's base offset).
