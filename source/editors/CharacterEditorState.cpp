@@ -403,8 +403,10 @@ void CharacterEditorState::loadChar(bool isDad, bool blahBlahBlah) {
 void CharacterEditorState::reloadCharacterImage() {
   const std::string playing = char_->currentAnimName();
   const std::vector<CharacterAnimationEntry> entries = char_->animationsArray;
+  // An image that cannot be read leaves the frames shown (its loader has
+  // said why); the animations are made again on them.
   Ref<FlxFramesCollection> frames = Character::framesFor(char_->imageFile);
-  char_->set_frames(frames);
+  char_->set_frames(frames ? frames : Ref<FlxFramesCollection>(char_->get_frames()));
   for (const CharacterAnimationEntry& entry : entries) addCharEntryAnimation(*char_, entry);
   if (entries.empty()) char_->quickAnimAdd("idle", Character::kFallbackIdlePrefix);
   if (!playing.empty()) {

@@ -512,6 +512,12 @@ TEST_F(CharacterEditorTest, RefusedNamesAndEmptyListsKeepTheCharacterAndSaySo) {
   EXPECT_EQ(dad.imageFile, image);
   EXPECT_EQ(dad.get_frames(), frames) << "a missing image keeps the frames shown";
   EXPECT_NE(status(editor).find("no usable image"), std::string::npos) << status(editor);
+  // A scale change reloads the image: a missing one keeps the frames shown.
+  dad.imageFile = "characters/NOSUCH";
+  clickOn(*editor->scaleStepper->button_plus);
+  EXPECT_EQ(dad.get_frames(), frames);
+  EXPECT_TRUE(dad.animation->exists(dad.animationsArray[0].anim));
+  dad.imageFile = image;
 
   typeInto(*editor->healthIconInputText, "nosuch");
   EXPECT_EQ(dad.healthIcon, icon);
