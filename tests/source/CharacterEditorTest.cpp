@@ -35,6 +35,7 @@
 #include "platform/Clipboard.h"
 #include "platform/BitmapData.h"
 #include "platform/FileReference.h"
+#include "platform/IOErrorEvent.h"
 #include "platform/PngCodec.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/fs/ContentPath.h"
@@ -630,9 +631,17 @@ TEST_F(CharacterEditorTest, TheSavedFileIsReadBackByTheGameAndSungInASong) {
   }
   EXPECT_EQ(editor->findAnimationByName("hey") != nullptr, true);
 
+  // Left with its dialog open, the editor gives the dialog up.
+  portal_->answer(Mode::RequestOnly);
+  editor->saveCharacter();
+  Ref<platform::FileReference> dialog = editor->_file;
+  ASSERT_TRUE(dialog);
+
   // The saved file, in the mods folder, is the opponent of a song.
   Ref<PlayState> song = open(chart("first-light"));
   frames(3);
+  for (const char* type : {platform::Event::COMPLETE, platform::FileReference::CANCEL, platform::IOErrorEvent::IO_ERROR})
+    EXPECT_FALSE(dialog->hasEventListener(type)) << type << ": nothing of the editor listens any more";
   ASSERT_TRUE(song->dad);
   EXPECT_EQ(song->dad->healthColorArray[1], 12);
   EXPECT_TRUE(song->dad->animation->exists("hey"));
