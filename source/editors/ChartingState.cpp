@@ -389,15 +389,10 @@ void ChartingState::updateNoteUI() {
       const ChartEventCall& call = event->calls[static_cast<size_t>(curEventSelected)];
       if (value1InputText) value1InputText->set_text(call.value1);
       if (value2InputText) value2InputText->set_text(call.value2);
-      for (const ChartEventKind& kind : eventStuff)
-        if (kind.name == call.name && descText) descText->set_text(kind.description);
+      showEventKind(call.name);
     }
   }
 }
-
-// The waveform's drawing is not built yet: there is no waveform sprite, so
-// a redraw only clears the flag that says a drawing is on it.
-void ChartingState::updateWaveform() { waveformPrinted = false; }
 
 void ChartingState::reloadGridLayer() {
   if (!gridLayer) return;
@@ -419,6 +414,8 @@ void ChartingState::reloadGridLayer() {
     for (int32_t r = 0; r < rows; r += 4) gridBG->get_pixels()->fillRect(platform::Rectangle(cell, r * cell, cell * 8, 1), 0x66FF0000);
   gridLayer->add(gridBG);
   updateGrid();
+  // A new grid height (a zoom change): the waveform is drawn for it anew.
+  if (waveformEnabled) updateWaveform();
 }
 
 // ---- the screen
@@ -618,6 +615,8 @@ void ChartingState::update(double elapsed) {
       if (mouse) mouse->set_visible(false);
       return;
     }
+    if (FlxG::keys->checkStatus(FlxKey::TAB, S::JUST_PRESSED))
+      cycleTab(FlxG::keys->checkStatus(FlxKey::SHIFT, S::PRESSED));
     if (vortex) {
       if (FlxG::keys->checkStatus(FlxKey::LEFT, S::JUST_PRESSED) && curQuant > 0) --curQuant;
       if (FlxG::keys->checkStatus(FlxKey::RIGHT, S::JUST_PRESSED) && curQuant < static_cast<int32_t>(quants.size()) - 1)

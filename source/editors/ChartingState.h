@@ -22,7 +22,8 @@
 // ChartingStateTabs.cpp (the tab builders), ChartingStateSong.cpp (song tab
 // actions, files), ChartingStateSection.cpp (section tab actions),
 // ChartingStateNotes.cpp (note and event tabs, note clicks, note pass),
-// ChartEventKinds.cpp (the built-in event list).
+// ChartingStateWaveform.cpp (the waveform), ChartEventKinds.cpp (the
+// built-in event list).
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,7 @@
 
 #include "engine/group/FlxTypedGroup.h"
 #include "platform/FileReference.h"
+#include "platform/audio/Decoder.h"
 #include "source/data/Song.h"
 #include "source/screens/MusicBeatState.h"
 
@@ -135,7 +137,8 @@ class ChartingState : public MusicBeatState {
   Ref<HealthIcon> leftIcon;
   Ref<HealthIcon> rightIcon;
   Ref<FlxText> zoomTxt;
-  // What the last save or load did, in words, on screen under the status.
+  // What the last save or load did, or why an action was refused, in words,
+  // on screen under the tab box.
   Ref<FlxText> fileStatusText;
 
   Ref<FlxUIInputText> UI_songTitle;
@@ -197,6 +200,11 @@ class ChartingState : public MusicBeatState {
   void addNoteUI();
   void addEventsUI();
   void addChartingUI();
+  // The events tab shows the kind `name` in its list and its help text (an
+  // empty help text for a kind the list does not hold).
+  void showEventKind(const std::string& name);
+  // Tab and Shift+Tab: the next or the previous tab, wrapping round.
+  void cycleTab(bool back);
 
   // ---- sections and display
   // Start time in ms of section curSection + offset: the lengths of the
@@ -252,6 +260,10 @@ class ChartingState : public MusicBeatState {
   void chooseCharacter(int32_t slot, const std::string& id);  // 0 player1, 1 gfVersion, 2 player2
   void chooseStage(const std::string& id);
   void changeNotes();
+  // A typed note or splash texture: stored only when the content
+  // confinement lets it become an image path (empty: the default).
+  void setSplashSkin(const std::string& typed);
+  static bool textureNameAllowed(const std::string& name);
   void setSongBpm(double value);
   void loadSong();
   void generateSong();
@@ -276,6 +288,25 @@ class ChartingState : public MusicBeatState {
   static int32_t sortByTime(const ChartEvent& a, const ChartEvent& b);
   // True when the chart differs from the one last loaded or saved.
   bool hasUnsavedEdits() const;
+
+  // ---- waveform (ChartingStateWaveform.cpp)
+  // The decoded tracks: slot 0 the instrumental, slot 1 the voices; empty
+  // when the track has no file. Decoded by loadAudioBuffer only, which the
+  // audio reload calls and the first waveform drawn with the box ticked.
+  std::array<platform::audio::SharedPcm, 2> audioBuffers;
+  // Over the eight lanes, behind the notes; its bitmap holds the drawing.
+  Ref<FlxSprite> waveformSprite;
+  // Pixel rows the last redraw drew (0 when it drew nothing).
+  int32_t waveformRows = 0;
+  void loadAudioBuffer();
+  // Makes the waveform sprite once, placed over the grid layer.
+  void makeWaveformSprite();
+
+ private:
+  std::string audioBuffersSong_;  // the song whose tracks audioBuffers hold
+  bool audioBuffersLoaded_ = false;
+
+ public:
 
   // ---- section tab (ChartingStateSection.cpp)
   void copySection();

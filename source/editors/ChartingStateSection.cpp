@@ -96,11 +96,16 @@ void ChartingState::copyLastSection(int32_t v) {
   const int32_t target = std::max(curSection, v);
   const int32_t source = target - v;
   if (target < 0 || target >= count || source < 0 || source >= count) {
-    BT_TRACE("ChartingState: no section " + std::to_string(source < 0 || source >= count ? source : target) +
-             " to copy " + (source < 0 || source >= count ? "from" : "into") + "; nothing copied");
+    setFileStatus("No section " + std::to_string(source < 0 || source >= count ? source : target) + " to copy " +
+                  (source < 0 || source >= count ? "from" : "into") + "; nothing copied.");
     return;
   }
   const double shift = sectionStartOf(target) - sectionStartOf(source);
+  // Copies that land where they were would only double the notes.
+  if (shift == 0) {
+    setFileStatus("Section " + std::to_string(source) + " is 0 steps long; nothing copied.");
+    return;
+  }
   ChartSection& into = _song.notes[static_cast<size_t>(target)];
   std::vector<ChartNote> copied;
   for (const ChartNote& note : _song.notes[static_cast<size_t>(source)].sectionNotes) {

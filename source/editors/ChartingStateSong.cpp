@@ -1,9 +1,10 @@
 // The song tab's actions and the editor's files: the chart and events files
-// it saves, the chart it reloads, the autosave it restores and the events
-// file it loads. Saved files go to the editor's folder in the user's data
-// folder, written to a temporary file and renamed over the old one; the
-// outcome is said on screen either way. Names typed into the song tab reach
-// a path only through the song-path form and the content confinement.
+// it saves through the desktop's save dialog, the chart it reloads, the
+// autosave it restores and the events file it loads. A file that is missing
+// or cannot be read leaves the open chart as it is and says why on screen;
+// every ending of a save is said on screen too. Names typed into the song
+// tab (song, note and splash textures) reach a path only through the
+// song-path form and the content confinement.
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,7 @@ void ChartingState::reloadAudio() {
   if (!name) return;
   currentSongName = *name;
   loadSong();
+  loadAudioBuffer();
   updateWaveform();
 }
 
@@ -145,9 +147,27 @@ void ChartingState::chooseStage(const std::string& id) {
   _song.stage = stageNames[*index];
 }
 
+bool ChartingState::textureNameAllowed(const std::string& name) {
+  // An empty name is the default texture.
+  return name.empty() || Paths::confine("assets/images/" + name + ".png").has_value();
+}
+
 void ChartingState::changeNotes() {
-  _song.arrowSkin = noteSkinInputText ? noteSkinInputText->get_text() : std::string();
+  const std::string typed = noteSkinInputText ? noteSkinInputText->get_text() : std::string();
+  if (!textureNameAllowed(typed)) {
+    setFileStatus("\"" + typed + "\" names no texture the game may read; the notes keep theirs.");
+    return;
+  }
+  _song.arrowSkin = typed;
   updateGrid();
+}
+
+void ChartingState::setSplashSkin(const std::string& typed) {
+  if (!textureNameAllowed(typed)) {
+    setFileStatus("\"" + typed + "\" names no texture the game may read; the splashes keep theirs.");
+    return;
+  }
+  _song.splashSkin = typed;
 }
 
 void ChartingState::setSongBpm(double value) {
@@ -287,7 +307,7 @@ void ChartingState::openSaveDialog(std::string name, std::string text, bool char
                           false, 0, true);
   _file->addEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &ChartingState::onSaveError),
                           false, 0, true);
-  _file->save(saveText_, saveName_);
+  _file->save(saveText_, saveName_, {platform::FileFilter{"JSON", "json"}});
   setFileStatus("Choose where to save " + saveName_ + "...");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/addons/ui/FlxUITabMenu.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "engine/math/FlxPoint.h"
 #include "engine/text/FlxText.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "engine/util/FlxSave.h"
@@ -243,17 +244,19 @@ void ChartingState::addSectionUI() {
   stepperCopy = make<FlxUINumericStepper>(110, 276, 1, 1, -999, 999, 0);
   blockPressWhileTypingOnStepper.push_back(stepperCopy);
   tab->add(stepperCopy);
-  button(*tab, 10, 270, "Copy last section", [self] {
+  Ref<FlxUIButton> copyLast = button(*tab, 10, 270, "Copy last section", [self] {
     if (ChartingState* e = self.get()) e->copyLastSection(toInt32(e->stepperCopy->get_value()));
   });
-  button(*tab, 10, 300, "Duet Notes", act(&ChartingState::duetNotes));
-  button(*tab, 100, 300, "Mirror Notes", act(&ChartingState::mirrorNotes));
+  copyLast->setGraphicSize(80, 30);
+  copyLast->updateHitbox();
+  button(*tab, 10, 320, "Duet Notes", act(&ChartingState::duetNotes));
+  button(*tab, 10, 350, "Mirror Notes", act(&ChartingState::mirrorNotes));
   UI_box->addGroup(tab);
 }
 
 void ChartingState::addNoteUI() {
   Ref<FlxUI> tab = makeTab(*this, "Note");
-  stepperSusLength = make<FlxUINumericStepper>(10, 25, Conductor::stepCrochet / 2, 0, 0, Conductor::stepCrochet * 64);
+  stepperSusLength = make<FlxUINumericStepper>(10, 25, Conductor::stepCrochet / 2, 0, 0, Conductor::stepCrochet * 32, 0);
   stepperSusLength->name = std::string("note_susLength");
   blockPressWhileTypingOnStepper.push_back(stepperSusLength);
   strumTimeInputText = make<FlxUIInputText>(10, 65, 180, std::string("0"), 8);
@@ -302,19 +305,8 @@ void ChartingState::addEventsUI() {
     }
     eventStuff.push_back({name, *help});
   }
-  descText = make<FlxText>(20, 200, 0, eventStuff.empty() ? std::string() : eventStuff.front().description);
-  value1InputText = make<FlxUIInputText>(20, 110, 100, std::string(""), 8);
-  blockPressWhileTypingOn.push_back(value1InputText);
-  value2InputText = make<FlxUIInputText>(20, 150, 100, std::string(""), 8);
-  blockPressWhileTypingOn.push_back(value2InputText);
-  selectedEventText = make<FlxText>(20, 60, 0, "Selected Event: None");
+  descText = make<FlxText>(20, 200, 0, eventStuff.empty() ? std::string() : eventStuff.front().name);
   caption(*tab, 20, 30, "Event:");
-  caption(*tab, 20, 95, "Value 1:");
-  caption(*tab, 20, 135, "Value 2:");
-  tab->add(descText);
-  tab->add(value1InputText);
-  tab->add(value2InputText);
-  tab->add(selectedEventText);
   Weak<ChartingState> self(this);
   std::vector<std::string> kindNames;
   for (const ChartEventKind& kind : eventStuff) kindNames.push_back(kind.name);
@@ -323,18 +315,50 @@ void ChartingState::addEventsUI() {
                                                   if (ChartingState* e = self.get()) e->chooseEventKind(id);
                                                 });
   blockPressWhileScrolling.push_back(eventDropDown);
-  button(*tab, 150, 40, "-", [self] {
-    if (ChartingState* e = self.get()) e->removeEvent();
-  });
-  button(*tab, 180, 40, "+", [self] {
+  caption(*tab, 20, 90, "Value 1:");
+  value1InputText = make<FlxUIInputText>(20, 110, 100, std::string(""), 8);
+  blockPressWhileTypingOn.push_back(value1InputText);
+  caption(*tab, 20, 130, "Value 2:");
+  value2InputText = make<FlxUIInputText>(20, 150, 100, std::string(""), 8);
+  blockPressWhileTypingOn.push_back(value2InputText);
+
+  // Four square buttons in a row right of the list: remove, add, previous,
+  // next sub-event; each label centred on its square.
+  auto square = [&](double x, double side, const char* label, uint32_t colour, std::function<void()> action) {
+    Ref<FlxUIButton> made = button(*tab, x, eventDropDown->get_y(), label, std::move(action));
+    const int32_t size = static_cast<int32_t>(side > 0 ? side : made->get_height());
+    made->setGraphicSize(size, size);
+    made->updateHitbox();
+    if (colour) made->set_color(colour);
+    if (auto* words = dynamic_cast<FlxText*>(made->get_label().get())) {
+      words->set_size(12);
+      if (colour) words->set_color(0xFFFFFFFF);
+    }
+    for (const Ref<FlxPoint>& offset : made->labelOffsets)
+      if (offset) offset->set(-30, 0);
+    return made;
+  };
+  Ref<FlxUIButton> removeButton = square(eventDropDown->get_x() + eventDropDown->get_width() + 10, 0, "-", 0xFFFF0000,
+                                         [self] {
+                                           if (ChartingState* e = self.get()) e->removeEvent();
+                                         });
+  const double side = removeButton->get_height();
+  Ref<FlxUIButton> addButton = square(removeButton->get_x() + removeButton->get_width() + 10, side, "+", 0xFF008000, [self] {
     if (ChartingState* e = self.get()) e->addEventToEntry();
   });
-  button(*tab, 210, 40, "<", [self] {
+  Ref<FlxUIButton> previousButton = square(addButton->get_x() + addButton->get_width() + 20, side, "<", 0, [self] {
     if (ChartingState* e = self.get()) e->changeEventSelected(-1);
   });
-  button(*tab, 240, 40, ">", [self] {
+  Ref<FlxUIButton> nextButton = square(previousButton->get_x() + previousButton->get_width() + 10, side, ">", 0, [self] {
     if (ChartingState* e = self.get()) e->changeEventSelected(1);
   });
+  selectedEventText = make<FlxText>(addButton->get_x() - 100, addButton->get_y() + addButton->get_height() + 6,
+                                    (nextButton->get_x() - addButton->get_x()) + 186, "Selected Event: None");
+  selectedEventText->set_alignment(std::string("center"));
+  tab->add(selectedEventText);
+  tab->add(descText);
+  tab->add(value1InputText);
+  tab->add(value2InputText);
   tab->add(eventDropDown);
   UI_box->addGroup(tab);
 }
@@ -448,10 +472,32 @@ void ChartingState::getEvent(const std::string& name, const Dynamic& sender, con
     }
   } else if (name == FlxUIInputText::CHANGE_EVENT) {
     const std::string typed = data.isString() ? data.asString() : std::string();
-    if (from == noteSplashesInputText.get()) _song.splashSkin = typed;
+    if (from == noteSplashesInputText.get()) setSplashSkin(typed);
     else if (from == value1InputText.get()) setEventValue(1, typed);
     else if (from == value2InputText.get()) setEventValue(2, typed);
     else if (from == strumTimeInputText.get()) setSelectedStrumTime(typed);
   }
   MusicBeatState::getEvent(name, sender, data, params);
+}
+
+void ChartingState::showEventKind(const std::string& name) {
+  const ChartEventKind* shown = nullptr;
+  for (const ChartEventKind& kind : eventStuff)
+    if (kind.name == name) {
+      shown = &kind;
+      break;
+    }
+  if (eventDropDown) eventDropDown->set_selectedLabel(name);
+  if (descText) descText->set_text(shown ? shown->description : std::string());
+}
+
+void ChartingState::cycleTab(bool back) {
+  if (!UI_box) return;
+  const int32_t count = UI_box->get_numTabs();
+  if (count <= 0) return;
+  const int32_t current = UI_box->get_selected_tab();
+  int32_t next = 0;
+  if (current < 0 || current >= count) next = back ? count - 1 : 0;
+  else next = (current + (back ? count - 1 : 1)) % count;
+  UI_box->set_selected_tab(next);
 }

@@ -132,7 +132,9 @@ TEST_F(MasterEditorMenuTest, TheEditorKeyOpensTheHubWhichChoosesModFoldersAndOpe
     EXPECT_TRUE(hub->unavailableTxt->get_visible());
     EXPECT_NE(hub->unavailableTxt->get_text().find(hub->options[static_cast<size_t>(other.entry)]),
               std::string::npos);
-    if (FlxG::sound->music) EXPECT_EQ(FlxG::sound->music->get_volume(), volume);
+    if (FlxG::sound->music) {
+      EXPECT_EQ(FlxG::sound->music->get_volume(), volume);
+    }
   }
   while (hub->curSelected != 0) pressKey(SDL_SCANCODE_UP);
   frames(40);  // the rows glide into their places

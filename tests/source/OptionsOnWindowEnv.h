@@ -62,7 +62,9 @@ class OptionsOnWindowEnv : public StoryMenuEnv {
     key(SDL_SCANCODE_RETURN);
     frames(5);
     BaseOptionsMenu* open = page(menu);
-    if (open) EXPECT_LE(open->nextAccept, 0);
+    if (open) {
+      EXPECT_LE(open->nextAccept, 0);
+    }
     return open;
   }
   static BaseOptionsMenu* page(OptionsState& menu) { return dynamic_cast<BaseOptionsMenu*>(menu.subState.get()); }

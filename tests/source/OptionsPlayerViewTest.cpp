@@ -137,8 +137,9 @@ TEST_F(OptionsPlayerViewTest, EveryOptionChangedFromTheMenuReadsBackAfterTheProg
           case Touch::Left: run.pressKey(SDL_SCANCODE_LEFT); break;
           case Touch::Right: run.pressKey(SDL_SCANCODE_RIGHT); break;
         }
-        if (page->optionsArray[row]->variable == "showFPS")
+        if (page->optionsArray[row]->variable == "showFPS") {
           EXPECT_FALSE(Main::fpsVar->visible()) << "the counter goes at once";
+        }
         run.pressKey(SDL_SCANCODE_DOWN);
       }
       run.pressKey(SDL_SCANCODE_ESCAPE);
