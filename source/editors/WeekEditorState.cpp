@@ -24,6 +24,7 @@
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
+#include "source/data/WeekData.h"
 #include "source/editors/MasterEditorMenu.h"
 #include "source/editors/WeekEditorFreeplayState.h"
 #include "source/menus/MenuItem.h"
