@@ -15,6 +15,7 @@
 #include "source/data/WeekData.h"
 #include "source/input/PlayerSettings.h"
 #include "source/menus/FlashingState.h"
+#include "source/editors/CharacterEditorState.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/EditorPlayState.h"
 #include "source/editors/MasterEditorMenu.h"
@@ -111,6 +112,7 @@ const ClassSetup kGameClasses[] = {
     {"GameplayChangersSubstate", &GameplayChangersSubstate::initClass, &GameplayChangersSubstate::shutdownClass},
     {"ChartingState", &ChartingState::initClass, &ChartingState::shutdownClass},
     {"EditorPlayState", nullptr, &EditorPlayState::shutdownClass},
+    {"CharacterEditorState", &CharacterEditorState::initClass, &CharacterEditorState::shutdownClass},
     {"MasterEditorMenu", &MasterEditorMenu::initClass, &MasterEditorMenu::shutdownClass},
     {"WeekEditorState", &WeekEditorState::initClass, &WeekEditorState::shutdownClass},
     {"FlxVideo", &FlxVideo::reset, &FlxVideo::reset},

@@ -78,6 +78,10 @@ void Character::initClass() { DEFAULT_CHARACTER = "bf"; }
 void Character::shutdownClass() { DEFAULT_CHARACTER = "bf"; }
 
 void Character::loadAtlas(const std::string& image) {
+  if (Ref<FlxFramesCollection> frames = framesFor(image)) set_frames(frames);
+}
+
+Ref<FlxFramesCollection> Character::framesFor(const std::string& image) {
   Ref<FlxFramesCollection> frames;
   switch (CharacterFile::atlasKind(image)) {
     case CharacterAtlasKind::Texture:
@@ -93,7 +97,7 @@ void Character::loadAtlas(const std::string& image) {
       frames = Paths::getSparrowAtlas(image);
       break;
   }
-  if (frames) set_frames(frames);
+  return frames;
 }
 
 void Character::applyFile(const CharacterFileRecord& file) {

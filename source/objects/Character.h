@@ -25,6 +25,7 @@
 #include "runtime/Dynamic.h"
 #include "source/data/CharacterFile.h"
 
+class FlxFramesCollection;
 class FlxTween;
 
 class Character : public FlxSprite {
@@ -82,6 +83,10 @@ class Character : public FlxSprite {
   void dance();
   void quickAnimAdd(const std::string& name, const std::string& prefix);
   void recalculateDanceIdle();
+
+  // The frames of a character image key, of the atlas kind its files say
+  // (CharacterFile::atlasKind); none when the image cannot be read.
+  static Ref<FlxFramesCollection> framesFor(const std::string& image);
 
   // The name of the animation showing; empty when none.
   const std::string& currentAnimName() const;

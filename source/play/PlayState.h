@@ -518,6 +518,9 @@ class PlayState : public MusicBeatState {
   void onKeyPress(platform::KeyboardEvent* event);
   void onKeyRelease(platform::KeyboardEvent* event);
   void openChartEditor();
+  // The character editor on the chart's opponent; Escape there comes back
+  // to a new song screen on the same chart.
+  void openCharacterEditor();
   void opponentNoteHit(Note* note);
   // Room in the point and rectangle pools for what `count` notes give back
   // when they are retired, so that a hit grows no pool.

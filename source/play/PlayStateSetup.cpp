@@ -83,6 +83,7 @@
 #include "source/presence/DiscordClient.h"
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/MenuPreview.h"
+#include "source/screens/CharacterEditorOpening.h"
 #include "source/screens/ScreenDirectory.h"
 #include "source/script/TavrelLua.h"
 #include "source/shaders/CurveShader.h"
@@ -884,6 +885,14 @@ void PlayState::openChartEditor() {
   ScreenDirectory::switchTo(ScreenId::ChartEditor);
   chartingMode = true;
   DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
+}
+
+void PlayState::openCharacterEditor() {
+  persistentUpdate = false;
+  paused = true;
+  cancelMusicFadeTween();
+  CharacterEditorOpening::set(SONG && SONG->player2 ? *SONG->player2 : std::string("dad"), true);
+  ScreenDirectory::switchTo(ScreenId::CharacterEditor);
 }
 
 void PlayState::startSong() {

@@ -182,12 +182,16 @@ void PlayState::update(double elapsed) {
     pauseFromControl();
     if (!isRunning()) return;
   }
-  // The chart key opens the chart editor on this chart. The character
-  // editor is not part of the game yet: its key is left alone rather than
-  // freezing the song with no screen to leave it by.
+  // The chart key opens the chart editor on this chart; the character key
+  // the character editor on the chart's opponent, which comes back here.
   if (FlxG::keys && FlxG::keys->anyJustPressed(std::span<const int32_t>(debugKeysChart)) && !endingSong &&
       !inCutscene) {
     openChartEditor();
+    return;
+  }
+  if (FlxG::keys && FlxG::keys->anyJustPressed(std::span<const int32_t>(debugKeysCharacter)) && !endingSong &&
+      !inCutscene) {
+    openCharacterEditor();
     return;
   }
 
