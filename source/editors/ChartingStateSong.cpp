@@ -11,7 +11,9 @@
 
 #include "engine/FlxG.h"
 #include "platform/Sound.h"
+#include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIInputText.h"
+#include "engine/addons/ui/FlxUINumericStepper.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSave.h"

@@ -9,6 +9,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/addons/ui/FlxUI9SliceSprite.h"
 #include "engine/addons/ui/FlxUI.h"
 #include "engine/addons/ui/FlxUIButton.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
