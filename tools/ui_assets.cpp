@@ -43,6 +43,7 @@ constexpr Rgba kDownTop = rgb(0xAEB7C5), kDownBottom = rgb(0xC9D0DB);
 constexpr Rgba kAccent = rgb(0x3A6BC4), kAccentLight = rgb(0x6E97DF), kAccentDark = rgb(0x2A4F94);
 constexpr Rgba kHighlight = rgb(0xFFFFFF, 0.75);
 constexpr Rgba kPanel = rgb(0xDCE0E7), kPanelLight = rgb(0xF2F4F7), kPanelBorder = rgb(0x8C95A3);
+constexpr Rgba kPage = rgb(0x3B4252), kPageBorder = rgb(0x232833);
 constexpr Rgba kField = rgb(0xFFFFFF), kInset = rgb(0xE3E6EB), kInsetShadow = rgb(0x7D8592);
 constexpr Rgba kTabBack = rgb(0x4A5261);
 constexpr Rgba kInk = rgb(0x262B34);
@@ -269,10 +270,12 @@ std::vector<uint8_t> chrome(bool light) {
   return c.png();
 }
 
+// The tab menu's page: dark, so the captions and check-box labels on it,
+// white by default, read at a glance; its fields and buttons stay light.
 std::vector<uint8_t> chromeFlat() {
   Canvas c(12, 12);
-  c.fill(roundRect(0, 0, 12, 12, 0), kPanelBorder);
-  c.fill(roundRect(1, 1, 11, 11, 0), kPanel);
+  c.fill(roundRect(0, 0, 12, 12, 0), kPageBorder);
+  c.fill(roundRect(1, 1, 11, 11, 0), kPage);
   return c.png();
 }
 

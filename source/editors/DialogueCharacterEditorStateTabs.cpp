@@ -41,20 +41,13 @@ Ref<FlxUI> portraitTab(const char* name) {
   return tab;
 }
 
-// Dark words: the widget panels are light.
-constexpr uint32_t kWordsColour = 0xFF202020u;
-
 Ref<FlxText> portraitCaption(double x, double y, const std::string& words) {
-  Ref<FlxText> text = make<FlxText>(x, y - 18, 0, words);
-  text->set_color(kWordsColour);
-  return text;
+  return make<FlxText>(x, y - 18, 0, words);
 }
 
 Ref<FlxUICheckBox> portraitCheckBox(double x, double y, const std::string& label, FlxUICheckBox::Callback callback) {
   Ref<FlxUICheckBox> box = make<FlxUICheckBox>(x, y, FlxUICheckBox::Art(), FlxUICheckBox::Art(), label, 100, nullptr,
                                                std::move(callback));
-  if (box->button) box->button->up_color = box->button->over_color = box->button->down_color = kWordsColour;
-  if (Ref<FlxUIText> words = box->getLabel()) words->set_color(kWordsColour);
   return box;
 }
 

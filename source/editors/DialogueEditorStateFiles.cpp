@@ -28,12 +28,8 @@
 
 namespace {
 
-// Captions and labels are dark: the tab's panel is light.
-constexpr uint32_t kDialogueEdLabelColor = 0xFF000000u;
-
 Ref<FlxText> dialogueEdCaption(FlxUI& tab, double x, double y, const std::string& words) {
   Ref<FlxText> text = make<FlxText>(x, y, 0, words);
-  text->set_color(kDialogueEdLabelColor);
   tab.add(text);
   return text;
 }
@@ -60,7 +56,6 @@ void DialogueEditorState::addDialogueLineUI() {
   Weak<DialogueEditorState> self(this);
   angryCheckbox = make<FlxUICheckBox>(speedStepper->get_x() + 120, speedStepper->get_y(), FlxUICheckBox::Art(),
                                       FlxUICheckBox::Art(), std::string("Angry Textbox"), 200);
-  if (Ref<FlxUIText> label = angryCheckbox->getLabel()) label->set_color(kDialogueEdLabelColor);
   angryCheckbox->callback = [self] {
     DialogueEditorState* editor = self.get();
     if (!editor) return;

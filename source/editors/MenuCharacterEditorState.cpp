@@ -57,17 +57,8 @@ Dynamic menuCharEdPositionValue(double v) {
 bool menuCharEdKeyJustPressed(int32_t key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::JUST_PRESSED); }
 bool menuCharEdKeyHeld(int32_t key) { return FlxG::keys && FlxG::keys->checkStatus(key, FlxInputState::PRESSED); }
 
-// Captions and labels are dark: the tabs' panels are light.
-constexpr uint32_t kMenuCharEdLabelColor = 0xFF000000u;
-
 Ref<FlxText> menuCharEdCaption(double x, double y, const std::string& words) {
-  Ref<FlxText> text = make<FlxText>(x, y, 0, words);
-  text->set_color(kMenuCharEdLabelColor);
-  return text;
-}
-
-void menuCharEdDarkLabel(FlxUICheckBox& box) {
-  if (Ref<FlxUIText> label = box.getLabel()) label->set_color(kMenuCharEdLabelColor);
+  return make<FlxText>(x, y, 0, words);
 }
 
 // The scale a slot is drawn at: the record's number, within the stepper's
@@ -174,7 +165,6 @@ void MenuCharacterEditorState::addTypeUI() {
   auto typeBox = [&](double y, const char* label, int32_t type) {
     Ref<FlxUICheckBox> box =
         make<FlxUICheckBox>(10, y, FlxUICheckBox::Art(), FlxUICheckBox::Art(), std::string(label), 100);
-    menuCharEdDarkLabel(*box);
     box->callback = [self, type] {
       if (MenuCharacterEditorState* editor = self.get()) {
         editor->curTypeSelected = type;
@@ -204,7 +194,6 @@ void MenuCharacterEditorState::addCharacterUI() {
   Weak<MenuCharacterEditorState> self(this);
   flipXCheckbox = make<FlxUICheckBox>(10, confirmInputText->get_y() + 30, FlxUICheckBox::Art(), FlxUICheckBox::Art(),
                                       std::string("Flip X"), 100);
-  menuCharEdDarkLabel(*flipXCheckbox);
   flipXCheckbox->callback = [self] {
     MenuCharacterEditorState* editor = self.get();
     if (!editor) return;

@@ -171,7 +171,6 @@ void WeekEditorFreeplayState::addFreeplayUI() {
        {make<FlxText>(bgColorStepperR->get_x(), bgColorStepperR->get_y() - 18, 0,
                       std::string("Selected background Color R/G/B:")),
         make<FlxText>(iconInputText->get_x(), iconInputText->get_y() - 18, 0, std::string("Selected icon:"))}) {
-    caption->set_color(WeekEditorState::kCaptionColor);
     tab->add(caption);
   }
   tab->add(bgColorStepperR);
@@ -181,7 +180,6 @@ void WeekEditorFreeplayState::addFreeplayUI() {
   tab->add(pasteButton);
   tab->add(iconInputText);
   tab->add(hideCheckbox);
-  WeekEditorState::darkenLabel(*hideCheckbox);
   UI_box->addGroup(tab);
 }
 

@@ -54,7 +54,6 @@ std::string storyUpperCase(std::string text) {
 
 Ref<FlxText> weekCaption(FlxUI& tab, double x, double y, const std::string& words) {
   Ref<FlxText> text = make<FlxText>(x, y, 0, words);
-  text->set_color(WeekEditorState::kCaptionColor);
   tab.add(text);
   return text;
 }
@@ -75,15 +74,6 @@ Dynamic defaultColor() {
 bool imageExists(const std::string& key) { return Paths::fileExists("images/" + key + ".png", "IMAGE"); }
 
 }  // namespace
-
-void WeekEditorState::darkenLabel(FlxUICheckBox& box) {
-  if (box.button) {
-    const uint32_t rgb = kCaptionColor & 0xFFFFFFu;
-    box.button->up_color = box.button->down_color = box.button->over_color = rgb;
-    box.button->up_toggle_color = box.button->down_toggle_color = box.button->over_toggle_color = rgb;
-  }
-  if (Ref<FlxUIText> label = box.getLabel()) label->set_color(kCaptionColor);
-}
 
 // ---- reading a record
 
@@ -285,7 +275,6 @@ void WeekEditorState::addWeekUI() {
                                        backgroundInputText, displayNameInputText, weekNameInputText, weekFileInputText})
     tab->add(f);
   tab->add(hideCheckbox);
-  darkenLabel(*hideCheckbox);
   UI_box->addGroup(tab);
 }
 
@@ -320,8 +309,6 @@ void WeekEditorState::addOtherUI() {
   tab->add(difficultiesInputText);
   tab->add(hiddenUntilUnlockCheckbox);
   tab->add(lockedCheckbox);
-  darkenLabel(*lockedCheckbox);
-  darkenLabel(*hiddenUntilUnlockCheckbox);
   UI_box->addGroup(tab);
 }
 

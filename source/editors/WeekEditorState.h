@@ -52,10 +52,6 @@ class WeekEditorState : public MusicBeatState {
  public:
   // The default colour of a song entry made by the editor.
   static constexpr int32_t kDefaultColor[3] = {146, 113, 253};
-  // The captions and box labels of the tabs: dark, on the tabs' light panel.
-  static constexpr uint32_t kCaptionColor = 0xFF202020;
-  // Gives a check box's label the caption colour in every state of its button.
-  static void darkenLabel(FlxUICheckBox& box);
 
   // Edits `weekFile` itself; a value that is not a record means a new
   // placeholder week, and the file name goes back to "week1".
