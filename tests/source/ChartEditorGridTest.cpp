@@ -437,7 +437,10 @@ TEST_F(ChartEditorGridTest, KeysAndTheWheelScrollTurnSectionsAndTabs) {
   FlxG::sound->music->set_time(4780);
   tap(SDL_SCANCODE_SPACE);
   ASSERT_TRUE(FlxG::sound->music->get_playing());
-  for (int i = 0; i < 30 && ChartingState::curSection == 2; ++i) frame();
+  // The track plays on the audio device's own time: it is put just past the
+  // section's end rather than waited for, so a slow machine sees the same.
+  FlxG::sound->music->set_time(4805);
+  for (int i = 0; i < 5 && ChartingState::curSection == 2; ++i) frame();
   EXPECT_EQ(ChartingState::curSection, 3);
   EXPECT_EQ(editor->_song.notes.size(), 4u);
   EXPECT_TRUE(FlxG::sound->music->get_playing()) << "the song goes on";
