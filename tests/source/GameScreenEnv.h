@@ -23,6 +23,7 @@
 #include "source/boot/GameClasses.h"
 #include "source/screens/MusicBeatState.h"
 #include "tests/engine/GameOnStage.h"
+#include "tests/source/ContentPictures.h"
 
 inline void useGameScratchHome() {
   const std::string dir = std::string(BT_BINARY_DIR) + "/game-tests-home";
@@ -46,12 +47,14 @@ inline void unregisterContentLibraries() {
 }
 
 // What the program sets up before its first screen: every layer's class
-// list and the content's libraries (saves go to a scratch home).
+// list and the content's libraries (saves go to a scratch home). The
+// content's pictures are decoded once per test program (ContentPictures.h).
 inline void setUpGameClassesAndContent() {
   useGameScratchHome();
   initClasses(engineClasses());
   initClasses(addonClasses());
   initClasses(gameClasses());
+  bt_test::shareContentPictures();
   registerContentLibraries();
 }
 
