@@ -24,10 +24,14 @@ inline bool decode(const std::vector<uint8_t>& bytes, platform::audio::PcmData& 
 }
 
 // One channel of interleaved 16-bit PCM, as floats in -1..1.
+// The loops over whole songs here go through plain pointers: the debug
+// build makes a call of every element access of a vector.
 inline std::vector<float> channel(const platform::audio::PcmData& pcm, int which) {
   std::vector<float> out(size_t(pcm.frames()));
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = float(pcm.samples[i * size_t(pcm.channels) + size_t(which)]) / 32768.f;
+  const size_t stride = size_t(pcm.channels), frames = out.size();
+  const int16_t* in = pcm.samples.data() + size_t(which);
+  float* to = out.data();
+  for (size_t i = 0; i < frames; ++i) to[i] = float(in[i * stride]) / 32768.f;
   return out;
 }
 
@@ -138,19 +142,22 @@ inline double loudness(const platform::audio::PcmData& pcm) {
   const size_t frames = size_t(pcm.frames());
   if (frames == 0) return -INFINITY;
   std::vector<double> power(frames, 0.0);
+  double* const p = power.data();
   for (int c = 0; c < pcm.channels; ++c) {
     Filter a = shelf(), b = highPass();
     const double weight = pcm.channels == 1 ? 2.0 : 1.0;
+    const size_t stride = size_t(pcm.channels);
+    const int16_t* in = pcm.samples.data() + size_t(c);
     for (size_t i = 0; i < frames; ++i) {
-      const double y = b(a(pcm.samples[i * size_t(pcm.channels) + size_t(c)] / 32768.0));
-      power[i] += weight * y * y;
+      const double y = b(a(in[i * stride] / 32768.0));
+      p[i] += weight * y * y;
     }
   }
   const size_t block = std::min(frames, size_t(0.4 * rate)), hop = std::max<size_t>(1, size_t(0.1 * rate));
   std::vector<double> blocks;
   for (size_t at = 0; at + block <= frames; at += hop) {
     double sum = 0.0;
-    for (size_t i = at; i < at + block; ++i) sum += power[i];
+    for (const double *q = p + at, *end = p + at + block; q != end; ++q) sum += *q;
     blocks.push_back(sum / double(block));
   }
   auto lufs = [](double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); };

@@ -20,8 +20,10 @@ struct GameOnWindow {
   int32_t clock = 1000;
 
   // A window of `width` × `height` with a game of that size (no splash) on
-  // its stage, started by one frame; false when no window can be made.
-  bool openWindow(int width, int height) {
+  // its stage, started by one frame; false when no window can be made. A
+  // game of another size is drawn scaled to fit the window, as the program
+  // draws its game area into any window.
+  bool openWindow(int width, int height, int gameWidth = 0, int gameHeight = 0) {
     platform::WindowAttributes attrs;
     attrs.width = width;
     attrs.height = height;
@@ -29,7 +31,8 @@ struct GameOnWindow {
     attrs.resizable = false;
     app = platform::Application::create(attrs);
     if (!app) return false;
-    game = make<FlxGame>(width, height, nullptr, 60, 60, true);
+    game = make<FlxGame>(gameWidth > 0 ? gameWidth : width, gameHeight > 0 ? gameHeight : height, nullptr, 60, 60,
+                         true);
     game->getTimer = [this] { return clock; };
     app->root().addChild(game);
     frame();

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
@@ -23,9 +27,25 @@
 #include "source/boot/GameClasses.h"
 #include "source/screens/MusicBeatState.h"
 #include "tests/engine/GameOnStage.h"
+#include "tests/source/ContentPictures.h"
+
+// The saves' home of this run of the test program, removed as it ends: the
+// suites' own entries and a whole run of the same program may run at the
+// same time, and none reads what another saved.
+inline const std::string& gameScratchHome() {
+  struct Home {
+    std::string dir = std::string(BT_BINARY_DIR) + "/game-tests-home/" + std::to_string(::getpid());
+    ~Home() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Home home;
+  return home.dir;
+}
 
 inline void useGameScratchHome() {
-  const std::string dir = std::string(BT_BINARY_DIR) + "/game-tests-home";
+  const std::string& dir = gameScratchHome();
   setenv("XDG_DATA_HOME", dir.c_str(), 1);
   setenv("HOME", dir.c_str(), 1);
 }
@@ -46,12 +66,14 @@ inline void unregisterContentLibraries() {
 }
 
 // What the program sets up before its first screen: every layer's class
-// list and the content's libraries (saves go to a scratch home).
+// list and the content's libraries (saves go to a scratch home). The
+// content's pictures are decoded once per test program (ContentPictures.h).
 inline void setUpGameClassesAndContent() {
   useGameScratchHome();
   initClasses(engineClasses());
   initClasses(addonClasses());
   initClasses(gameClasses());
+  bt_test::shareContentPictures();
   registerContentLibraries();
 }
 

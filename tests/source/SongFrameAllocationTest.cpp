@@ -43,6 +43,11 @@ class SongFrameAllocationTest : public SongOnWindowEnv {
     // The instrumental is mixed in step with the frames, so that the song
     // clock, which follows it, moves.
     loopback_ = platform::audio::Mixer::openLoopback(kRate);
+    // The game's 1280 x 720 area drawn at a quarter of its size: the same
+    // draw path (batches, cameras, texts, uploads) for a sixteenth of the
+    // software GL driver's pixels; no picture is looked at.
+    windowWidth = 320;
+    windowHeight = 180;
     SongOnWindowEnv::SetUp();
     if (IsSkipped()) return;
     if (!loopback_) GTEST_SKIP() << "no loopback sound output";

@@ -26,10 +26,16 @@ class SongOnWindowEnv : public ::testing::Test, public GameOnWindow {
  protected:
   void SetUp() override {
     setUpGameClassesAndContent();
-    if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
+    if (!openWindow(windowWidth, windowHeight, 1280, 720)) GTEST_SKIP() << "no window available";
     if (game->soundTray) game->soundTray->setVisible(false);
     MainMenuState::loadSettings();
   }
+  // The window the 1280 x 720 game is drawn into: its own size unless a
+  // test that draws without looking at the picture asks for a smaller one
+  // (set before SetUp).
+  int windowWidth = 1280;
+  int windowHeight = 720;
+
   void TearDown() override {
     dropGame();
     FlxG::shutdown();

@@ -52,6 +52,7 @@
 #include "source/hud/HudBase.h"
 #include "source/play/PlayState.h"
 #include "tests/fixtures/SdlEvents.h"
+#include "tests/source/ContentPictures.h"
 #include "tests/source/GameTestEnv.h"
 
 namespace bt_test {
@@ -244,6 +245,7 @@ class WholeSongRun {
     FlxSharedObject::closeAll();
 
     initGameClasses();
+    bt_test::shareContentPictures();
     // Sound mixes only when the run asks, one frame's worth per frame.
     loopback_ = platform::audio::Mixer::openLoopback(kRate);
     Main::defaultInitialState = std::move(first);
