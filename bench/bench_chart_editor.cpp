@@ -162,6 +162,8 @@ void BM_ChartEditorScroll(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double updateSeconds = 0, drawSeconds = 0;
   long long allocs = 0, frames = 0;
+  // Frames that stay in one section, apart from those that rebuild the grid.
+  long long quietAllocs = 0, quietFrames = 0;
   int32_t redraws = 0, lastSection = ChartingState::curSection;
   for (auto _ : state) {
     const long long before = allocationCount();
@@ -171,8 +173,13 @@ void BM_ChartEditorScroll(benchmark::State& state) {
     const auto t1 = Clock::now();
     bench.draw();
     const auto t2 = Clock::now();
-    allocs += allocationCount() - before;
+    const long long made = allocationCount() - before;
+    allocs += made;
     ++frames;
+    if (ChartingState::curSection == lastSection) {
+      quietAllocs += made;
+      ++quietFrames;
+    }
     updateSeconds += std::chrono::duration<double>(t1 - t0).count();
     drawSeconds += std::chrono::duration<double>(t2 - t1).count();
     if (ChartingState::curSection != lastSection) ++redraws;
@@ -180,6 +187,7 @@ void BM_ChartEditorScroll(benchmark::State& state) {
   }
   const double n = frames > 0 ? double(frames) : 1;
   state.counters["allocs_per_frame"] = double(allocs) / n;
+  state.counters["allocs_quiet_frame"] = quietFrames > 0 ? double(quietAllocs) / double(quietFrames) : 0;
   state.counters["update_us"] = updateSeconds * 1e6 / n;
   state.counters["draw_us"] = drawSeconds * 1e6 / n;
   state.counters["section_changes_per_frame"] = redraws / n;

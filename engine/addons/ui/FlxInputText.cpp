@@ -503,11 +503,20 @@ bool lostGraphic(const FlxSprite* s) {
 
 void FlxInputText::calcFrame(bool runOnCpu) {
   FlxText::calcFrame(runOnCpu);
+  // The border, the background and the caret are solid boxes: each is made
+  // again only when its size or colour changed (or its graphic went), not
+  // on every new text, which a field showing a changing number gets each
+  // frame.
+  auto fill = [](FlxSprite& sprite, BoxLook& made, BoxLook want) {
+    if (want == made && !lostGraphic(&sprite)) return;
+    sprite.makeGraphic(want.width, want.height, want.color);
+    made = want;
+  };
   if (fieldBorderSprite) {
     const int32_t t = fieldBorderThickness_;
     if (t > 0) {
-      fieldBorderSprite->makeGraphic(static_cast<int32_t>(get_width() + 2 * t),
-                                     static_cast<int32_t>(get_height() + 2 * t), fieldBorderColor_);
+      fill(*fieldBorderSprite, madeBorder_,
+           {static_cast<int32_t>(get_width() + 2 * t), static_cast<int32_t>(get_height() + 2 * t), fieldBorderColor_});
       fieldBorderSprite->setPosition(get_x() - t, get_y() - t);
       fieldBorderSprite->set_visible(true);
     } else if (t == 0) {
@@ -516,8 +525,8 @@ void FlxInputText::calcFrame(bool runOnCpu) {
   }
   if (backgroundSprite) {
     if (background) {
-      backgroundSprite->makeGraphic(static_cast<int32_t>(get_width()), static_cast<int32_t>(get_height()),
-                                    backgroundColor_);
+      fill(*backgroundSprite, madeBackground_,
+           {static_cast<int32_t>(get_width()), static_cast<int32_t>(get_height()), backgroundColor_});
       backgroundSprite->setPosition(get_x(), get_y());
       backgroundSprite->set_visible(true);
     } else {
@@ -525,7 +534,7 @@ void FlxInputText::calcFrame(bool runOnCpu) {
     }
   }
   if (caret) {
-    makeCaret();
+    if (lostGraphic(caret.get()) || caretLook() != madeCaret_) makeCaret();
     set_caretIndex(caretIndex_);
   }
 }

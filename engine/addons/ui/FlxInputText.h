@@ -160,6 +160,13 @@ class FlxInputText : public FlxText, public IHasParams {
     bool operator==(const CaretLook&) const = default;
   };
   CaretLook caretLook() const;
+  // The size and colour a border or background box was last made with.
+  struct BoxLook {
+    int32_t width = -1, height = -1;
+    uint32_t color = 0;
+    bool operator==(const BoxLook&) const = default;
+  };
+  BoxLook madeBorder_, madeBackground_;
   void makeCaret();
   void placeCaret();
   void listen(bool add);

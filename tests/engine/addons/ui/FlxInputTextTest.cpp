@@ -333,6 +333,39 @@ TEST_F(FlxInputTextTest, BackgroundBorderAndCaretAreDrawn) {
   EXPECT_TRUE(bt_test::near(px->getPixel32(cx + 1, cy + 5), 0xFF0000FF));
 }
 
+// A field whose text changes every frame (a number shown live) keeps its
+// border, background and caret graphics; a new colour or size remakes them.
+TEST_F(FlxInputTextTest, TheBoxesFollowANewColourThicknessAndSizeAndKeepThroughNewTexts) {
+  auto f = addField(40, 40, 100, std::string("0"), 16, 0xFF000000, 0xFF00FF00);
+  f->set_fieldBorderThickness(2);
+  f->set_fieldBorderColor(0xFFFF0000);
+  picture();
+  FlxGraphic* border = f->fieldBorderSprite->get_graphic().get();
+  FlxGraphic* back = f->backgroundSprite->get_graphic().get();
+  FlxGraphic* caretGraphic = f->caret->get_graphic().get();
+  ASSERT_TRUE(border && back && caretGraphic);
+  for (int i = 1; i <= 5; ++i) {
+    f->set_text(std::to_string(i * 111));
+    picture();
+    EXPECT_EQ(f->fieldBorderSprite->get_graphic().get(), border) << i;
+    EXPECT_EQ(f->backgroundSprite->get_graphic().get(), back) << i;
+    EXPECT_EQ(f->caret->get_graphic().get(), caretGraphic) << i;
+  }
+
+  f->set_backgroundColor(0xFF0000FF);
+  auto px = picture();
+  EXPECT_TRUE(bt_test::near(px->getPixel32(130, 50), 0xFF0000FF)) << "the new colour shows";
+  EXPECT_TRUE(bt_test::near(px->getPixel32(39, 50), 0xFFFF0000)) << "the border stays";
+  f->set_fieldBorderThickness(4);
+  px = picture();
+  EXPECT_TRUE(bt_test::near(px->getPixel32(37, 50), 0xFFFF0000)) << "the wider border shows";
+  f->set_size(24);
+  px = picture();
+  EXPECT_GE(f->caret->get_height(), 26);
+  EXPECT_TRUE(bt_test::near(px->getPixel32(130, 40 + static_cast<int>(f->get_height()) - 2), 0xFF0000FF))
+      << "the background grows with the text";
+}
+
 // Equal carets share one cached graphic under their key.
 TEST_F(FlxInputTextTest, EqualCaretsShareOneGraphic) {
   auto a = addField(0, 0, 50, std::string("a"), 8, 0xFFFFFFFF);

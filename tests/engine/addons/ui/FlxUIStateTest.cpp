@@ -224,10 +224,12 @@ TEST_F(FlxUIStateTest, AButtonClickReachesTheNearestUIScreenThroughAPlainOverlay
     // A plain overlay (a fade) passes the state's events through (the
     // pointer's leaving when it opened among them); a UI sub-state takes
     // them itself.
-    if (c.over == Over::Nothing)
+    if (c.over == Over::Nothing) {
       EXPECT_EQ(stateHeard, (std::vector<std::string>{"over_button", "down_button", "click_button"}));
-    if (c.over == Over::PlainSubState)
+    }
+    if (c.over == Over::PlainSubState) {
       EXPECT_EQ(stateHeard, (std::vector<std::string>{"out_button", "over_button", "down_button", "click_button"}));
+    }
     if (c.over != Over::UISubState) {
       ASSERT_FALSE(state->heard.empty());
       EXPECT_EQ(state->heard.back().sender.object(), button.get());
