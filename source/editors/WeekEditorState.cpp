@@ -238,7 +238,7 @@ void WeekEditorState::addEditorBox() {
   button("Save Week", 120, [this] { saveWeek(weekFile); });
 
   // The outcome of a load or save, over the buttons.
-  fileStatusText = make<FlxText>(0, 624, FlxG::width - UI_box->get_width() - 10, std::string(), 16);
+  fileStatusText = make<FlxText>(0, 684, FlxG::width - UI_box->get_width() - 10, std::string(), 16);
   fileStatusText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, std::string("center"),
                             FlxTextBorderStyle::OUTLINE, 0xFF000000);
   fileStatusText->scrollFactor->set(0, 0);
