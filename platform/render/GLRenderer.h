@@ -59,7 +59,7 @@ namespace glr {
 struct ClipBox;
 }
 
-class GLRenderer : public PixelKeeper {
+class GLRenderer final : public PixelKeeper {
  public:
   // Needs a current GL context.
   GLRenderer();

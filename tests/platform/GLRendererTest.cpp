@@ -808,9 +808,10 @@ TEST_F(RendererTest, ABlurThatSpreadsNothingNeedsNoLayer) {
     holder->setAlpha(c.alpha);
     auto f = bt_test::frame(*app);
     EXPECT_EQ(app->renderer().lastStats().layers > 0, c.layered);
-    if (!c.layered)
+    if (!c.layered) {
       for (int y = 0; y < 64; y += 3)
         for (int x = 0; x < 64; x += 3) ASSERT_TRUE(near(f->getPixel32(x, y), plain->getPixel32(x, y), 1));
+    }
   }
   // Half opacity as one picture: the overlap shows the red at half over
   // white, the blue not at all.

@@ -28,11 +28,11 @@ class AssetEditorEnv : public Base {
   void SetUp() override {
     Base::SetUp();
     if (this->IsSkipped()) return;
-    platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
+    platform::FileReference::setSessionBusAddress(testing_portal::PortalSession::kNoBus);
   }
   void TearDown() override {
-    portal_.reset();
-    bus_.reset();
+    portal_ = nullptr;
+    portals_.reset();
     platform::FileReference::setSessionBusAddress({});
     Base::TearDown();
   }
@@ -79,11 +79,9 @@ class AssetEditorEnv : public Base {
   }
 
   bool startPortal() {
-    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
-    if (!bus_->start()) return false;
-    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
-    platform::FileReference::setSessionBusAddress(bus_->address());
-    return portal_->ready();
+    portals_ = std::make_unique<testing_portal::PortalSession>();
+    portal_ = portals_->start();
+    return portal_ != nullptr;
   }
   // Frames (the portal stepped before each) until the editor's dialog ended.
   template <class T>
@@ -122,6 +120,6 @@ class AssetEditorEnv : public Base {
     this->frame();
   }
 
-  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
-  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::unique_ptr<testing_portal::PortalSession> portals_;
+  testing_portal::StandInPortal* portal_ = nullptr;
 };

@@ -65,14 +65,14 @@ class CharacterEditorTest : public SongOnWindowEnv {
     SongOnWindowEnv::SetUp();
     if (IsSkipped()) return;
     // No session bus unless a test starts the stand-in portal.
-    platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
+    platform::FileReference::setSessionBusAddress(testing_portal::PortalSession::kNoBus);
     char dirTemplate[] = "/tmp/bt-char-editor-XXXXXX";
     ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
     tempDir_ = dirTemplate;
   }
   void TearDown() override {
-    portal_.reset();
-    bus_.reset();
+    portal_ = nullptr;
+    portals_.reset();
     if (!oldMods_.empty()) platform::ContentPath::setGameFolder("mods", oldMods_);
     std::error_code ec;
     if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
@@ -92,12 +92,9 @@ class CharacterEditorTest : public SongOnWindowEnv {
     return editor;
   }
   bool startPortal() {
-    if (!testing_portal::PrivateSessionBus::available()) return false;
-    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
-    if (!bus_->start()) return false;
-    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
-    platform::FileReference::setSessionBusAddress(bus_->address());
-    return portal_->ready();
+    portals_ = std::make_unique<testing_portal::PortalSession>();
+    portal_ = portals_->start();
+    return portal_ != nullptr;
   }
   bool finishSave(CharacterEditorState* editor) {
     for (int i = 0; i < 600 && editor->_file; ++i) {
@@ -172,8 +169,8 @@ class CharacterEditorTest : public SongOnWindowEnv {
     ASSERT_FALSE(editor->subState);
   }
 
-  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
-  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::unique_ptr<testing_portal::PortalSession> portals_;
+  testing_portal::StandInPortal* portal_ = nullptr;
   std::string tempDir_;
   std::string oldMods_;
 };

@@ -128,12 +128,12 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
     for (const char* key : ChartingState::kSettingKeys)
       if (FlxG::save) FlxG::save->data.remove(key);
     if (FlxG::save) FlxG::save->data.remove("autosave");
-    platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
+    platform::FileReference::setSessionBusAddress(testing_portal::PortalSession::kNoBus);
     ChartingState::curSection = 0;
   }
   void TearDown() override {
-    portal_.reset();
-    bus_.reset();
+    portal_ = nullptr;
+    portals_.reset();
     std::error_code ec;
     for (const std::filesystem::path& dir : dirs_) std::filesystem::remove_all(dir, ec);
     if (!oldMods_.empty()) platform::ContentPath::setGameFolder("mods", oldMods_);
@@ -173,11 +173,9 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
     std::ofstream(mods_ / relative, std::ios::binary) << text;
   }
   bool startPortal() {
-    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
-    if (!bus_->start()) return false;
-    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
-    platform::FileReference::setSessionBusAddress(bus_->address());
-    return portal_->ready();
+    portals_ = std::make_unique<testing_portal::PortalSession>();
+    portal_ = portals_->start();
+    return portal_ != nullptr;
   }
   bool finishSave(ChartingState* editor) {
     for (int i = 0; i < 600 && editor->_file; ++i) {
@@ -260,8 +258,8 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
     FAIL() << "no entry labelled " << label;
   }
 
-  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
-  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::unique_ptr<testing_portal::PortalSession> portals_;
+  testing_portal::StandInPortal* portal_ = nullptr;
   std::vector<std::filesystem::path> dirs_;
   std::filesystem::path mods_;
   std::string oldMods_;

@@ -101,11 +101,11 @@ class ChartingStateTest : public SongOnWindowEnv {
     if (IsSkipped()) return;
     bt_test::forgetChartEditorSettings();
     // No session bus: the editor's saves fall back to its own folder.
-    platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
+    platform::FileReference::setSessionBusAddress(testing_portal::PortalSession::kNoBus);
   }
   void TearDown() override {
-    portal_.reset();
-    bus_.reset();
+    portal_ = nullptr;
+    portals_.reset();
     if (!tempDir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(tempDir_, ec);
@@ -127,14 +127,12 @@ class ChartingStateTest : public SongOnWindowEnv {
   // A private session bus with the stand-in portal on it, which the
   // editor's save dialogs then ask.
   bool startPortal() {
-    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
-    if (!bus_->start()) return false;
-    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
-    platform::FileReference::setSessionBusAddress(bus_->address());
-    return portal_->ready();
+    portals_ = std::make_unique<testing_portal::PortalSession>();
+    portal_ = portals_->start();
+    return portal_ != nullptr;
   }
-  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
-  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::unique_ptr<testing_portal::PortalSession> portals_;
+  testing_portal::StandInPortal* portal_ = nullptr;
   std::string tempDir_;  // a test's own folder, removed after it
 
   // Frames (the stand-in portal stepped before each, when there is one)

@@ -20,22 +20,20 @@ class EditorOnWindowEnv : public SongOnWindowEnv {
   void SetUp() override {
     SongOnWindowEnv::SetUp();
     if (IsSkipped()) return;
-    platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
+    platform::FileReference::setSessionBusAddress(testing_portal::PortalSession::kNoBus);
   }
   void TearDown() override {
-    portal_.reset();
-    bus_.reset();
+    portal_ = nullptr;
+    portals_.reset();
     platform::FileReference::setSessionBusAddress({});
     SongOnWindowEnv::TearDown();
   }
 
   // Starts the stand-in portal, which the editors' dialogs then ask.
   bool startPortal() {
-    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
-    if (!bus_->start()) return false;
-    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
-    platform::FileReference::setSessionBusAddress(bus_->address());
-    return portal_->ready();
+    portals_ = std::make_unique<testing_portal::PortalSession>();
+    portal_ = portals_->start();
+    return portal_ != nullptr;
   }
   // Frames (the portal stepped before each) while `dialog` is set, at most
   // 600; true once it has been cleared.
@@ -72,6 +70,6 @@ class EditorOnWindowEnv : public SongOnWindowEnv {
     click(object.get_x() + object.get_width() / 2, object.get_y() + object.get_height() / 2);
   }
 
-  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
-  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::unique_ptr<testing_portal::PortalSession> portals_;
+  testing_portal::StandInPortal* portal_ = nullptr;
 };

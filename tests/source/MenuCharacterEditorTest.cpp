@@ -324,9 +324,8 @@ TEST_F(MenuCharacterEditorTest, OpeningRefusesWhatIsNoMenuCharacterAndKeepsUnkno
   EXPECT_EQ(Json::stringify(*copyRecord), Json::stringify(*shippedRecord));
 
   // With no file chooser answering, a save fails on screen.
-  portal_.reset();
-  bus_.reset();
-  platform::FileReference::setSessionBusAddress("unix:path=/nonexistent/bt-no-session-bus");
+  portal_ = nullptr;
+  portals_.reset();
   clickOn(*editor->saveButton);
   ASSERT_TRUE(finishDialog(editor));
   EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: ", 0), 0u) << editor->fileStatusText->get_text();

@@ -62,8 +62,8 @@ class WeekEditorTest : public StoryMenuEnv {
     std::filesystem::create_directories(files_);
   }
   void TearDown() override {
-    portal_.reset();
-    bus_.reset();
+    portal_ = nullptr;
+    portals_.reset();
     platform::FileReference::setSessionBusAddress({});
     WeekEditorState::initClass();
     Paths::currentModDirectory.clear();
@@ -72,11 +72,9 @@ class WeekEditorTest : public StoryMenuEnv {
   }
 
   bool startPortal() {
-    bus_ = std::make_unique<testing_portal::PrivateSessionBus>();
-    if (!bus_->start()) return false;
-    portal_ = std::make_unique<testing_portal::StandInPortal>(bus_->address());
-    platform::FileReference::setSessionBusAddress(bus_->address());
-    return portal_->ready();
+    portals_ = std::make_unique<testing_portal::PortalSession>();
+    portal_ = portals_->start();
+    return portal_ != nullptr;
   }
   std::string uriOf(const std::string& name) const { return "file://" + (files_ / name).string(); }
   // Frames, the portal stepped and the dialogs' events delivered before
@@ -152,8 +150,8 @@ class WeekEditorTest : public StoryMenuEnv {
   }
 
   std::filesystem::path files_;
-  std::unique_ptr<testing_portal::PrivateSessionBus> bus_;
-  std::unique_ptr<testing_portal::StandInPortal> portal_;
+  std::unique_ptr<testing_portal::PortalSession> portals_;
+  testing_portal::StandInPortal* portal_ = nullptr;
 };
 
 double rightEdge(const FlxText& text) { return text.get_x() + text.get_width(); }
