@@ -221,7 +221,7 @@ void DialogueCharacterEditorState::create() {
 }
 
 void DialogueCharacterEditorState::destroy() {
-  endDialog();
+  _file.close();
   MusicBeatState::destroy();
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "source/editors/EditorFileDialog.h"
 #include "source/screens/MusicBeatState.h"
 
 class Alphabet;
@@ -98,7 +99,7 @@ class DialogueCharacterEditorState : public MusicBeatState {
   std::string lastTab = "Character";
   bool transitioning = false;
   // The open or save dialog in use (none between them).
-  Ref<platform::FileReference> _file;
+  EditorFileDialog _file{[this](const std::string& message) { setStatus(message); }};
 
   // ---- the record
   // The record edited (the portrait's `jsonFile`).
@@ -150,16 +151,10 @@ class DialogueCharacterEditorState : public MusicBeatState {
 
   // ---- files (DialogueCharacterEditorStateFiles.cpp)
   void loadCharacter();
-  void onLoadComplete(platform::Event& event);
-  void onLoadCancel(platform::Event& event);
-  void onLoadError(platform::Event& event);
-  // Takes the text of a chosen file: true when it was a portrait file and
-  // became the record; otherwise the record stays and the reason is said.
-  bool takeFileText(const std::string& text, const std::string& fileName);
+  // Takes a chosen file's value: true when it is a portrait file and became
+  // the record; otherwise the record stays and the reason is said.
+  bool takeFile(const Dynamic& file, const std::string& fileName);
   void saveCharacter();
-  void onSaveComplete(platform::Event& event);
-  void onSaveCancel(platform::Event& event);
-  void onSaveError(platform::Event& event);
   // The record as the saved file's text (one tab per level).
   std::string fileText();
   // The file name the save dialog proposes for an image name: the part
@@ -169,7 +164,6 @@ class DialogueCharacterEditorState : public MusicBeatState {
   void setStatus(const std::string& message);
 
  private:
-  void endDialog();
   void refreshAfterLoad();
   // Sets the drawing offsets of the ghosts and both offset texts from the
   // selected expression.

@@ -14,6 +14,8 @@ std::vector<platform::FileFilter> editorJsonFilter() { return {platform::FileFil
 
 }  // namespace
 
+const size_t EditorFileDialog::kMaxFileBytes = content::kMaxJsonBytes;
+
 EditorFileDialog::EditorFileDialog(Say say) : say_(std::move(say)) {}
 
 EditorFileDialog::~EditorFileDialog() { close(); }
@@ -47,10 +49,11 @@ void EditorFileDialog::close() {
   take_ = nullptr;
 }
 
-void EditorFileDialog::load(const std::string& what, Take take) {
+void EditorFileDialog::load(const std::string& what, Take take, size_t maxBytes) {
   if (!free()) return;
   using platform::Listener;
   loading_ = true;
+  maxBytes_ = maxBytes;
   take_ = std::move(take);
   file_ = make<platform::FileReference>();
   file_->addEventListener(platform::FileReference::SELECT, Listener(this, &EditorFileDialog::onSelect));
@@ -70,7 +73,7 @@ void EditorFileDialog::onSelect(platform::Event&) {
     return;
   }
   platform::ReadOptions bounded;
-  bounded.maxSize = content::kMaxJsonBytes;
+  bounded.maxSize = maxBytes_;
   platform::FileProblem problem;
   std::optional<std::string> text = platform::FileSystem::readText(path, bounded, &problem);
   if (!text) {

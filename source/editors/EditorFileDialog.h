@@ -14,6 +14,7 @@
 // detach the handlers and drop it, so an answer that comes after the editor
 // has gone reaches nobody.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -35,8 +36,9 @@ class EditorFileDialog {
   platform::FileReference* get() const { return file_.get(); }
 
   // The open dialog with the one type "JSON"; `what` names the kind of file
-  // in the words said while it is open.
-  void load(const std::string& what, Take take);
+  // in the words said while it is open. A chosen file longer than
+  // `maxBytes` is refused before it is read.
+  void load(const std::string& what, Take take, size_t maxBytes = kMaxFileBytes);
   // The save dialog for `text` with `name` proposed.
   void save(std::string text, const std::string& name);
   // Gives the open dialog up (nothing when none is open).
@@ -44,6 +46,9 @@ class EditorFileDialog {
 
   // The name a loaded file is spoken of by: its file name without ".json".
   static std::string shownName(const std::string& fileName);
+
+  // The longest file an editor opens unless it asks for less.
+  static const size_t kMaxFileBytes;
 
  private:
   bool free();
@@ -58,4 +63,5 @@ class EditorFileDialog {
   Take take_;
   Ref<platform::FileReference> file_;
   bool loading_ = false;
+  size_t maxBytes_ = 0;
 };

@@ -584,10 +584,10 @@ TEST_F(DialogueCharacterEditorTest, SaveOutcomesAreSaidOnScreenAndASecondDialogW
 
   portal_->answer(StandInPortal::Mode::RequestOnly);
   editor->saveCharacter();
-  Ref<platform::FileReference> first = editor->_file;
+  platform::FileReference* first = editor->_file.get();
   ASSERT_TRUE(first);
   editor->saveCharacter();
-  EXPECT_EQ(editor->_file, first) << "a second dialog while one is open is not opened";
+  EXPECT_EQ(editor->_file.get(), first) << "a second dialog while one is open is not opened";
   EXPECT_EQ(editor->statusText->get_text(), "A file dialog is already open.");
   for (int i = 0; i < 20; ++i) {
     portal_->step();
