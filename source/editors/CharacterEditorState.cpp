@@ -1,3 +1,4 @@
+#include "source/editors/EditorTyping.h"
 #include "source/editors/CharacterEditorState.h"
 
 #include <algorithm>
@@ -286,17 +287,13 @@ void CharacterEditorState::update(double elapsed) {
       getEvent(FlxUIInputText::CHANGE_EVENT, Dynamic(Ref<Object>(field)), Dynamic(), nullptr);
     if (charEditorKey(FlxKey::ENTER, FlxInputState::JUST_PRESSED)) field->set_hasFocus(false);
     if (FlxG::sound) {
-      FlxG::sound->muteKeys.clear();
-      FlxG::sound->volumeDownKeys.clear();
-      FlxG::sound->volumeUpKeys.clear();
+      editor_typing::silenceVolumeKeys();
     }
     MusicBeatState::update(elapsed);
     return;
   }
   if (FlxG::sound) {
-    FlxG::sound->muteKeys = ClientPrefs::muteKeys;
-    FlxG::sound->volumeDownKeys = ClientPrefs::volumeDownKeys;
-    FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
+    editor_typing::restoreVolumeKeys();
   }
 
   const bool listOpen = charDropDown && charDropDown->dropPanel && charDropDown->dropPanel->get_visible();

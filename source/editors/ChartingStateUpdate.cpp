@@ -39,6 +39,7 @@
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/data/StageData.h"
+#include "source/editors/EditorTyping.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/EditorPlayState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
@@ -303,13 +304,9 @@ void ChartingState::update(double elapsed) {
   const bool typing = typingInField();
   if (FlxG::sound) {
     if (typing) {
-      FlxG::sound->muteKeys.clear();
-      FlxG::sound->volumeDownKeys.clear();
-      FlxG::sound->volumeUpKeys.clear();
+      editor_typing::silenceVolumeKeys();
     } else {
-      FlxG::sound->muteKeys = ClientPrefs::muteKeys;
-      FlxG::sound->volumeDownKeys = ClientPrefs::volumeDownKeys;
-      FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
+      editor_typing::restoreVolumeKeys();
     }
   }
   if (typing || listOpen()) {

@@ -1,3 +1,4 @@
+#include "source/editors/EditorTyping.h"
 #include "source/editors/DialogueCharacterEditorState.h"
 
 #include <algorithm>
@@ -415,9 +416,7 @@ void DialogueCharacterEditorState::update(double elapsed) {
 
   if (FlxUIInputText* field = focusedField(); field || stepperFieldFocused()) {
     if (FlxG::sound) {
-      FlxG::sound->muteKeys.clear();
-      FlxG::sound->volumeDownKeys.clear();
-      FlxG::sound->volumeUpKeys.clear();
+      editor_typing::silenceVolumeKeys();
     }
     // Control+V pastes at the caret and counts as typing.
     if (field && portraitHeld(FlxKey::CONTROL) && portraitPressed(FlxKey::V) && pasteIntoField(*field))
@@ -431,9 +430,7 @@ void DialogueCharacterEditorState::update(double elapsed) {
     return;
   }
   if (FlxG::sound) {
-    FlxG::sound->muteKeys = ClientPrefs::muteKeys;
-    FlxG::sound->volumeDownKeys = ClientPrefs::volumeDownKeys;
-    FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
+    editor_typing::restoreVolumeKeys();
   }
 
   const std::string tab = UI_mainbox ? UI_mainbox->get_selected_tab_id().value_or("") : std::string();

@@ -15,14 +15,17 @@ void restoreVolumeKeys() {
   FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
 }
 
+void silenceVolumeKeys() {
+  if (!FlxG::sound) return;
+  FlxG::sound->muteKeys.clear();
+  FlxG::sound->volumeDownKeys.clear();
+  FlxG::sound->volumeUpKeys.clear();
+}
+
 FlxUIInputText* typingField(const std::vector<Ref<FlxUIInputText>>& fields) {
   for (const Ref<FlxUIInputText>& field : fields)
     if (field && field->get_hasFocus()) {
-      if (FlxG::sound) {
-        FlxG::sound->muteKeys.clear();
-        FlxG::sound->volumeDownKeys.clear();
-        FlxG::sound->volumeUpKeys.clear();
-      }
+      silenceVolumeKeys();
       return field.get();
     }
   restoreVolumeKeys();

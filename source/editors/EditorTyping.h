@@ -22,6 +22,8 @@ FlxUIInputText* typingField(const std::vector<Ref<FlxUIInputText>>& fields);
 // The volume keys back from the bindings (an editor that goes gives them
 // back).
 void restoreVolumeKeys();
+// The volume keys off while a field has the keyboard.
+void silenceVolumeKeys();
 
 // Longest text a field shows of a value read from a file: a field holds one
 // line of a name or a dialogue line.

@@ -1,3 +1,4 @@
+#include "source/editors/EditorTyping.h"
 #include "source/editors/WeekEditorFreeplayState.h"
 
 #include <cmath>
@@ -282,17 +283,13 @@ void WeekEditorFreeplayState::update(double elapsed) {
   }
   if (iconInputText->get_hasFocus()) {
     if (FlxG::sound) {
-      FlxG::sound->muteKeys.clear();
-      FlxG::sound->volumeDownKeys.clear();
-      FlxG::sound->volumeUpKeys.clear();
+      editor_typing::silenceVolumeKeys();
     }
     if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::ENTER, FlxInputState::JUST_PRESSED))
       iconInputText->set_hasFocus(false);
   } else {
     if (FlxG::sound) {
-      FlxG::sound->muteKeys = ClientPrefs::muteKeys;
-      FlxG::sound->volumeDownKeys = ClientPrefs::volumeDownKeys;
-      FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
+      editor_typing::restoreVolumeKeys();
     }
     if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED)) {
       WeekEditorState::dropDialog();

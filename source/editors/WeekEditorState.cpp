@@ -1,3 +1,4 @@
+#include "source/editors/EditorTyping.h"
 #include "source/editors/WeekEditorState.h"
 
 #include <algorithm>
@@ -482,9 +483,7 @@ void WeekEditorState::update(double elapsed) {
   bool leave = false;
   if (typing()) {
     if (FlxG::sound) {
-      FlxG::sound->muteKeys.clear();
-      FlxG::sound->volumeDownKeys.clear();
-      FlxG::sound->volumeUpKeys.clear();
+      editor_typing::silenceVolumeKeys();
     }
     if (FlxG::keys && FlxG::keys->checkStatus(FlxKey::ENTER, FlxInputState::JUST_PRESSED))
       for (const Ref<FlxUIInputText>& field : blockPressWhileTypingOn)
@@ -494,9 +493,7 @@ void WeekEditorState::update(double elapsed) {
         }
   } else {
     if (FlxG::sound) {
-      FlxG::sound->muteKeys = ClientPrefs::muteKeys;
-      FlxG::sound->volumeDownKeys = ClientPrefs::volumeDownKeys;
-      FlxG::sound->volumeUpKeys = ClientPrefs::volumeUpKeys;
+      editor_typing::restoreVolumeKeys();
     }
     leave = FlxG::keys && FlxG::keys->checkStatus(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED);
   }
