@@ -26,6 +26,7 @@
 #include "engine/group/FlxSpriteGroup.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/CameraFrontEnd.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
@@ -163,6 +164,45 @@ TEST_F(SongScreenTest, EveryBuiltInSongSetsUpOnItsStage) {
   }
   // Each song once, in play order.
   EXPECT_EQ(recentSongs().size(), std::size(kSongs));
+}
+
+// The share of a character's idle frame that the world camera shows, with the
+// camera settled on the point the song screen aims it at (zoom about the
+// view's middle).
+double shareInView(Character& singer, FlxCamera& camera) {
+  Ref<FlxRect> box = singer.getScreenBounds(nullptr, &camera);
+  const double zoom = camera.get_zoom();
+  const double width = camera.get_width(), height = camera.get_height();
+  const double halfW = width / (2 * zoom), halfH = height / (2 * zoom);
+  const double left = width / 2 - halfW, right = width / 2 + halfW;
+  const double top = height / 2 - halfH, bottom = height / 2 + halfH;
+  const double w = std::max(0.0, std::min(right, box->get_right()) - std::max(left, box->x));
+  const double h = std::max(0.0, std::min(bottom, box->get_bottom()) - std::max(top, box->y));
+  const double area = box->width * box->height;
+  box->put();
+  return area > 0 ? w * h / area : 0;
+}
+
+// Whichever singer the camera follows, a player sees both: on every stage
+// the camera aimed at the opponent shows the player's character whole, and
+// the other way round (a hidden character does not count).
+TEST_F(SongScreenTest, TheCameraOnEitherSingerKeepsBothInView) {
+  for (const BuiltInSong& song : kSongs) {
+    SCOPED_TRACE(song.id);
+    Ref<PlayState> screen = open(chart(song.id));
+    ASSERT_TRUE(screen->dad && screen->boyfriend && screen->camGame && screen->camFollow && screen->camFollowPos);
+    for (const bool onOpponent : {true, false}) {
+      SCOPED_TRACE(onOpponent ? "camera on the opponent" : "camera on the player");
+      screen->moveCamera(onOpponent);
+      screen->camFollowPos->setPosition(screen->camFollow->get_x(), screen->camFollow->get_y());
+      screen->camGame->snapToTarget();
+      for (Character* singer : {screen->dad.get(), static_cast<Character*>(screen->boyfriend.get())}) {
+        if (!singer->get_visible() || singer->get_alpha() == 0) continue;
+        SCOPED_TRACE(singer->curCharacter);
+        EXPECT_GE(shareInView(*singer, *screen->camGame), 0.9);
+      }
+    }
+  }
 }
 
 // The loading card names the song and its composer from the song's own

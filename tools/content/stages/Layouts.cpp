@@ -11,8 +11,8 @@ namespace stages {
 // are drawn from about 100 px below it). The
 // default stage's floor board starts at y 600, behind the singers, who stand
 // at 680; the wide stages put the floor near 780 with the opponent left and
-// the player right, so that the camera, following either of them at zoom 1,
-// stays inside the 2000 × 1100 backdrops.
+// the player right, close enough that the camera, following either of them,
+// shows the other one too, and stays inside the 2000 × 1100 backdrops.
 const std::vector<Layout>& layouts() {
   static const std::vector<Layout> all = [] {
     auto stage = [](std::string_view id, double zoom, Point opponent, Point girlfriend, Point boyfriend) {
@@ -26,9 +26,9 @@ const std::vector<Layout>& layouts() {
     };
     std::vector<Layout> v;
     v.push_back(stage("stage", 0.9, {100, 120}, {400, 110}, {770, 120}));
-    v.push_back(stage("clouds", 1, {300, 260}, {760, 260}, {1150, 260}));
+    v.push_back(stage("clouds", 1, {450, 260}, {760, 260}, {1050, 260}));
     v.back().cameraSpeed = 0.8;
-    v.push_back(stage("computer", 1, {300, 230}, {760, 250}, {1150, 230}));
+    v.push_back(stage("computer", 1, {450, 230}, {760, 250}, {1050, 230}));
     v.back().cameraOpponent = {0, -20};
     // The modern HUD locks the camera on the player's camera offset, taken
     // as a point: the middle of the 1280 x 720 drawing room.
@@ -38,14 +38,14 @@ const std::vector<Layout>& layouts() {
     v.push_back(stage("plazmo", 1, {60, 140}, {470, 110}, {880, 140}));
     v.back().cameraBoyfriend = {640, 360};
     v.back().directionOffset = 0;
-    v.push_back(stage("tower", 1, {330, 230}, {660, 200}, {1050, 230}));
+    v.push_back(stage("tower", 1, {400, 230}, {700, 200}, {1000, 230}));
     v.back().directionOffset = 20;
-    v.push_back(stage("void", 0.9, {150, 180}, {500, 130}, {850, 200}));
+    v.push_back(stage("void", 0.9, {230, 180}, {520, 130}, {850, 200}));
     v.back().cameraSpeed = 0.7;
     v.back().directionOffset = 15;
     // The alley's floor runs from y 690 to its bottom edge at 1150; the
     // singers stand well inside it so the camera never passes its left edge.
-    v.push_back(stage("killer", 0.9, {400, 390}, {780, 360}, {1150, 390}));
+    v.push_back(stage("killer", 0.9, {480, 390}, {790, 360}, {1100, 390}));
     // The course's grass top is at y 610.
     v.push_back(stage("obby", 1, {100, 60}, {400, 90}, {700, 60}));
     // The TV stage hides the player and looks at the screen's middle; the
