@@ -279,7 +279,9 @@ void PlayState::setUpKeysAndModifiers() {
   healthLoss = number("healthloss", 1);
   instakillOnMiss = flag("instakill");
   practiceMode = flag("practice");
-  cpuControlled = false;
+  // The modifier menus offer bot play beside practice: the song plays the
+  // player's notes itself (and, as with practice, saves no score).
+  cpuControlled = flag("botplay");
 }
 
 // 8-9: the three cameras; objects that name none are drawn by the world's.

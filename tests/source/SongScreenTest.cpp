@@ -452,6 +452,29 @@ TEST_F(SongScreenTest, PracticeBotPlayAndChartTestsSaveNoScore) {
   }
 }
 
+// The bot-play modifier of the free-play and story menus plays the song: the
+// screen starts under the bot with its notice shown, and the run saves no
+// score.
+TEST_F(SongScreenTest, TheBotPlayModifierStartsTheSongUnderTheBotAndSavesNoScore) {
+  struct Restore {
+    ~Restore() { ClientPrefs::gameplaySettings.set("botplay", Dynamic(false)); }
+  } restore;
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "bot play on" : "bot play off");
+    ClientPrefs::gameplaySettings.set("botplay", Dynamic(on));
+    Highscore::resetSong("first-light", PlayState::storyDifficulty);
+    Ref<PlayState> screen = open(chart("first-light"));
+    EXPECT_EQ(screen->cpuControlled, on);
+    ASSERT_TRUE(screen->normalHud && screen->normalHud->botplayTxt);
+    EXPECT_EQ(screen->normalHud->botplayTxt->get_visible(), on);
+    screen->startingSong = false;
+    screen->runScore.songScore = 999;
+    screen->endSong();
+    EXPECT_EQ(Highscore::getScore("first-light", PlayState::storyDifficulty), on ? 0 : 999);
+    runUntil<MainMenuState>(200);
+  }
+}
+
 TEST_F(SongScreenTest, StorySongEndOpensTheNextSongOnTheCameraItLeft) {
   WeekData::reloadWeekFiles(true);
   ASSERT_FALSE(WeekData::weeksList.empty());
