@@ -19,14 +19,23 @@ double PositionClock::estimate(double rawMs, double nowMs, double pitch, double 
     // their phases against the mixes spread, and the average finds the line.
     const double from = std::max(lastNow_, nowMs - periodMs);
     const double sample = (from + nowMs) * 0.5 - rawMs / pitch;
-    start_ = synced_ ? start_ + kSmoothing * (sample - start_) : sample;
+    // The plain mean of the samples so far, until it has enough of them
+    // that a sample's weight falls to the floor; from then on a running
+    // average, which still follows a device whose clock drifts from ours.
+    samples_ = synced_ ? samples_ + 1 : 1;
+    start_ += std::max(1.0 / samples_, kMinWeight) * (sample - start_);
     synced_ = true;
   }
   lastRaw_ = rawMs;
   lastNow_ = nowMs;
   lastPitch_ = pitch;
   const double line = (nowMs - start_) * pitch;
-  lastEstimate_ = std::max(lastEstimate_, std::clamp(line, rawMs, rawMs + periodMs * pitch));
+  // Between two mixes the line runs up to a period ahead of the raw offset;
+  // a mixing thread that runs early or late moves the offset by its lead or
+  // its delay, so the line is kept up to half a period further either way.
+  // Past that the device is taken at its word (it stalled, or it skipped).
+  const double slack = kSlackShare * periodMs * pitch;
+  lastEstimate_ = std::max(lastEstimate_, std::clamp(line, rawMs - slack, rawMs + periodMs * pitch + slack));
   return lastEstimate_;
 }
 

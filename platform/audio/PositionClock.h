@@ -9,9 +9,12 @@
 // take the mixing thread's scheduling. Each time a reading shows that a mix
 // happened since the previous reading, the latest mix lies between the two
 // and within the last period; the middle of that span gives a sample of t0,
-// and a running average of the samples estimates it. The position reported is that line, kept between
-// the raw offset and one period ahead of it, and never going back while the
-// raw offset does not.
+// and the samples' mean estimates it (a running average once there are many,
+// so that a device clock drifting from ours is followed). The position
+// reported is that line, kept within half a period behind the raw offset and
+// one and a half periods ahead of it (the mixing thread runs a little early
+// or late: the line holds through that, not through a stalled device), and
+// never going back while the raw offset does not.
 
 namespace platform::audio {
 
@@ -24,10 +27,16 @@ class PositionClock {
   void reset() { have_ = false; }
 
  private:
-  // Weight of each new sample of t0 in the running average.
-  static constexpr double kSmoothing = 0.1;
+  // The least weight of a new sample of t0: the mean of the first fifty
+  // samples (a second or so of mixes), then a running average that forgets
+  // a sample in about as many.
+  static constexpr double kMinWeight = 0.02;
+  // How much further than its mixes the line may stray from the raw offset,
+  // as a share of a period: the mixing thread's own lead or delay.
+  static constexpr double kSlackShare = 0.5;
   bool have_ = false;
   bool synced_ = false;  // t0 has at least one sample
+  int samples_ = 0;      // samples of t0 in the estimate
   double start_ = 0;     // estimated t0
   double lastRaw_ = 0;
   double lastNow_ = 0;

@@ -1,7 +1,8 @@
 // The play position carried on between a device's mixes: fed a raw offset
 // that moves only at mix instants (jittered as a mixing thread is), read at
-// frame times, it stays near the true line of time, never behind the raw
-// offset, never a period ahead of it, and never back.
+// frame times, it stays near the true line of time, the mixing thread's
+// lead and delay averaged out; it is never more than half a period behind
+// the raw offset nor one and a half ahead of it, and never goes back.
 #include "platform/audio/PositionClock.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,27 @@ constexpr double kPeriod = 1024 * 1000.0 / 44100;  // 23.2 ms
 // `pitch`; `start` is the source position the channel started at. The
 // jitter stays within -6 ... 4 ms and is -1 ms on average, so the mixes lie
 // around the line start + (wall + 1) x pitch.
+// `rate` is the device clock's speed against ours: above 1 its mixes come
+// sooner than our clock says a period lasts.
 struct Device {
   double pitch = 1;
   double start = 0;
+  double rate = 1;
   static constexpr double kMeanJitter = -1;
   static constexpr double kMaxJitter = 6;
   double jitter(int k) const { return 4.0 * std::sin(k * 1.7) - 1.0 * ((k * 7) % 3); }
   double raw(double wall) const {
     int mixes = 0;
-    while ((mixes + 1) * kPeriod + jitter(mixes + 1) <= wall) ++mixes;
+    while ((mixes + 1) * kPeriod / rate + jitter(mixes + 1) <= wall) ++mixes;
     return start + mixes * kPeriod * pitch;
   }
+  double truth(double wall) const { return start + (wall - kMeanJitter) * rate * pitch; }
 };
 
 // How far a clock read at the frames' wall times (ms from the start) strays
 // from the true line, at worst after the first `settle` frames, and how far
-// the raw offset alone does; every reading is checked to be at or past the
-// raw offset, less than a period ahead of it, and never going back.
+// the raw offset alone does; every reading is checked to be within its
+// bounds around the raw offset, and never going back.
 struct Strays {
   double worst = 0, worstRaw = 0;
 };
@@ -50,12 +55,12 @@ Strays readAtFrames(const Device& device, int frames, int settle, WallOfFrame&& 
     const double wall = wallOf(frame);
     const double raw = device.raw(wall);
     const double got = clock.estimate(raw, 10000 + wall, device.pitch, kPeriod);
-    EXPECT_GE(got, raw);
-    EXPECT_LE(got, raw + kPeriod * device.pitch + 1e-9);
+    EXPECT_GE(got, raw - kPeriod * device.pitch / 2 - 1e-9);
+    EXPECT_LE(got, raw + 1.5 * kPeriod * device.pitch + 1e-9);
     EXPECT_GE(got, last) << "went back at frame " << frame;
     last = got;
     if (frame >= settle) {
-      const double truth = device.start + (wall - Device::kMeanJitter) * device.pitch;
+      const double truth = device.truth(wall);
       out.worst = std::max(out.worst, std::fabs(got - truth));
       out.worstRaw = std::max(out.worstRaw, std::fabs(raw - truth));
     }
@@ -69,8 +74,8 @@ TEST(PositionClockTest, FollowsTimeBetweenMixesWithinAFewMilliseconds) {
   for (double pitch : {1.0, 0.5, 2.0}) {
     // Ten seconds at 60 frames a second, after a second to settle.
     const Strays s = readAtFrames(Device{pitch, 1500}, 600, 60, [](int frame) { return frame * 1000.0 / 60 + 0.3; });
-    // Off by no more than the mixing thread's own jitter.
-    EXPECT_LT(s.worst, (Device::kMaxJitter + 0.5) * pitch) << "pitch " << pitch;
+    // The mixing thread's lead and delay (up to 6 ms) are averaged out.
+    EXPECT_LT(s.worst, 2.0 * pitch) << "pitch " << pitch;
     EXPECT_GT(s.worstRaw, 15.0 * pitch);  // what the raw offset alone would be off by
   }
 }
@@ -93,8 +98,35 @@ TEST(PositionClockTest, FollowsTimeWhenFramesAreLongerThanAMix) {
       x ^= x >> 13;
       return wall += 26 + x % 11;
     });
-    EXPECT_LT(s.worst, (Device::kMaxJitter + 0.5) * c.pitch) << "pitch " << c.pitch;
+    EXPECT_LT(s.worst, 3.0 * c.pitch) << "pitch " << c.pitch;
   }
+}
+
+// A sound card's crystal runs a little fast or slow against ours: the line
+// follows it (here a thousandth, ten times what cards are off by).
+TEST(PositionClockTest, FollowsADeviceWhoseClockDriftsFromOurs) {
+  for (double rate : {1.001, 0.999}) {
+    SCOPED_TRACE(rate);
+    // Twenty seconds at 60 frames a second, after two to settle.
+    const Strays s =
+        readAtFrames(Device{1, 1500, rate}, 1200, 120, [](int frame) { return frame * 1000.0 / 60 + 0.3; });
+    EXPECT_LT(s.worst, 3.0);
+  }
+}
+
+// A device that stops mixing (a stall, a device gone): the line runs on for
+// no more than one and a half periods past its last mix, then waits.
+TEST(PositionClockTest, StopsSoonAfterADeviceStopsMixing) {
+  PositionClock clock;
+  double raw = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    const double wall = frame * 1000.0 / 60;
+    raw = Device{}.raw(wall);
+    clock.estimate(raw, wall, 1, kPeriod);
+  }
+  double got = 0;
+  for (int frame = 120; frame < 240; ++frame) got = clock.estimate(raw, frame * 1000.0 / 60, 1, kPeriod);
+  EXPECT_NEAR(got, raw + 1.5 * kPeriod, 1e-9);
 }
 
 TEST(PositionClockTest, StartsOverWhenTheOffsetGoesBackOrThePitchChanges) {
