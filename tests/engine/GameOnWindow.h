@@ -10,9 +10,11 @@
 #include <initializer_list>
 
 #include "engine/FlxGame.h"
+#include "engine/FlxObject.h"
 #include "platform/Application.h"
 #include "platform/BitmapData.h"
 #include "platform/Stage.h"
+#include "tests/fixtures/SdlEvents.h"
 
 struct GameOnWindow {
   Ref<platform::Application> app;
@@ -53,6 +55,29 @@ struct GameOnWindow {
   void frame(int32_t ms = 17) {
     clock += ms;
     app->stage().broadcastEnterFrame();
+  }
+  // A key pressed and let go, a frame each, with `mod` held.
+  void pressKey(SDL_Scancode key, Uint16 mod = KMOD_NUM) {
+    push({bt_test::keyEvent(SDL_KEYDOWN, key, mod)});
+    frame();
+    push({bt_test::keyEvent(SDL_KEYUP, key, mod)});
+    frame();
+  }
+  // A left click at a window position: the pointer moves there, then the
+  // button goes down and up, a frame each.
+  void click(double x, double y) {
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    push({bt_test::mouseMotionEvent(ix, iy)});
+    frame();
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, ix, iy)});
+    frame();
+    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, ix, iy)});
+    frame();
+  }
+  // A click in the middle of an object on a camera that neither scrolls nor
+  // zooms (the window shows the game 1:1).
+  void clickOn(const FlxObject& object) {
+    click(object.get_x() + object.get_width() / 2, object.get_y() + object.get_height() / 2);
   }
   // One frame, drawn on the window and read back (null without GL).
   Ref<platform::BitmapData> picture() {

@@ -58,15 +58,15 @@ class AssetEditorEnv : public Base {
     FlxTransitionableState::skipNextTransOut = true;
     FlxG::switchState(make<MainMenuState>());
     this->frames(3);
-    pressKey(SDL_SCANCODE_7);
+    this->pressKey(SDL_SCANCODE_7);
     MasterEditorMenu* hub = this->template runUntil<MasterEditorMenu>(200);
     EXPECT_TRUE(hub) << "the editor key opens the editor menu";
     if (!hub) return nullptr;
     settle();
     for (size_t i = 0; i < hub->options.size() && hub->options[static_cast<size_t>(hub->curSelected)] != entry; ++i)
-      pressKey(SDL_SCANCODE_DOWN);
+      this->pressKey(SDL_SCANCODE_DOWN);
     EXPECT_EQ(hub->options[static_cast<size_t>(hub->curSelected)], entry);
-    pressKey(SDL_SCANCODE_RETURN);
+    this->pressKey(SDL_SCANCODE_RETURN);
     T* editor = this->template runUntil<T>(400);
     EXPECT_TRUE(editor) << entry;
     if (editor) settle();
@@ -94,22 +94,7 @@ class AssetEditorEnv : public Base {
     return !editor->_file;
   }
 
-  void pressKey(SDL_Scancode key, Uint16 mod = KMOD_NUM) {
-    this->push({bt_test::keyEvent(SDL_KEYDOWN, key, mod)});
-    this->frame();
-    this->push({bt_test::keyEvent(SDL_KEYUP, key, mod)});
-    this->frame();
-  }
-  void click(double x, double y) {
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    this->push({bt_test::mouseMotionEvent(ix, iy)});
-    this->frame();
-    this->push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, ix, iy)});
-    this->frame();
-    this->push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, ix, iy)});
-    this->frame();
-  }
-  void clickOn(FlxSprite& widget) { click(widget.get_x() + 4, widget.get_y() + 4); }
+  void clickOn(FlxSprite& widget) { this->click(widget.get_x() + 4, widget.get_y() + 4); }
   // A click into the field, its text cleared, then `text` typed.
   void typeInto(FlxUIInputText& field, const std::string& text) {
     clickOn(field);

@@ -116,23 +116,6 @@ class CharacterEditorTest : public SongOnWindowEnv {
   void key(SDL_Scancode code, bool down) {
     push({bt_test::keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code)});
   }
-  // A key pressed and let go, a frame each.
-  void pressKey(SDL_Scancode code) {
-    key(code, true);
-    frame();
-    key(code, false);
-    frame();
-  }
-  void click(double x, double y) {
-    push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-  }
-  // The widgets sit on the menu camera, which neither scrolls nor zooms.
-  void clickOn(const FlxObject& widget) { click(widget.get_x() + widget.get_width() / 2, widget.get_y() + widget.get_height() / 2); }
   void clickTab(FlxUITabMenu& box, const std::string& id) {
     FlxUITypedButton* tab = box.getTab(id);
     ASSERT_TRUE(tab) << id;

@@ -187,29 +187,14 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
   }
 
   // ---- input
-  void key(SDL_Scancode code, Uint16 mod = KMOD_NUM) {
-    push({bt_test::keyEvent(SDL_KEYDOWN, code, mod)});
-    frame();
-    push({bt_test::keyEvent(SDL_KEYUP, code, mod)});
-    frame();
-  }
-  void clickAt(double x, double y) {
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    push({bt_test::mouseMotionEvent(ix, iy)});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, ix, iy)});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, ix, iy)});
-    frame();
-  }
   void clickOn(FlxObject* widget) {
     ASSERT_TRUE(widget);
-    clickAt(widget->get_x() + widget->get_width() / 2, widget->get_y() + widget->get_height() / 2);
+    click(widget->get_x() + widget->get_width() / 2, widget->get_y() + widget->get_height() / 2);
   }
   // A check box is clicked on its box, at its left end.
   void tick(FlxUICheckBox* box) {
     ASSERT_TRUE(box);
-    clickAt(box->get_x() + 6, box->get_y() + 6);
+    click(box->get_x() + 6, box->get_y() + 6);
   }
   // The tab box keeps its tabs in the order of their names (Charting,
   // Events, Note, Section, Song), left to right.
@@ -228,13 +213,13 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
   // Enter gives the focus back.
   void typeInto(FlxUIInputText* field, const char* words, bool clearFirst = false) {
     ASSERT_TRUE(field);
-    clickAt(field->get_x() + field->get_width() - 2, field->get_y() + field->get_height() / 2);
-    key(SDL_SCANCODE_END);
+    click(field->get_x() + field->get_width() - 2, field->get_y() + field->get_height() / 2);
+    pressKey(SDL_SCANCODE_END);
     if (clearFirst)
-      for (size_t i = field->get_text().size(); i > 0; --i) key(SDL_SCANCODE_BACKSPACE);
+      for (size_t i = field->get_text().size(); i > 0; --i) pressKey(SDL_SCANCODE_BACKSPACE);
     push({bt_test::textEvent(words)});
     frame();
-    key(SDL_SCANCODE_RETURN);
+    pressKey(SDL_SCANCODE_RETURN);
   }
   // The list's entry labelled `label` chosen: the header clicked open, the
   // entry scrolled to with the wheel when it is out of sight, then clicked.
@@ -565,14 +550,14 @@ TEST_F(ChartEditorTabsTest, NoteAndEventsTabsEditTheSelectionAndTabWrapsRound) {
   // Tab goes round all five tabs left to right, Shift+Tab back.
   const char* order[] = {"Charting", "Events", "Note", "Section", "Song", "Charting"};
   for (const char* expected : order) {
-    key(SDL_SCANCODE_TAB);
+    pressKey(SDL_SCANCODE_TAB);
     EXPECT_EQ(editor->UI_box->get_selected_tab_id(), expected);
   }
   push({bt_test::keyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)});
   frame();
-  key(SDL_SCANCODE_TAB, KMOD_NUM | KMOD_LSHIFT);
+  pressKey(SDL_SCANCODE_TAB, KMOD_NUM | KMOD_LSHIFT);
   EXPECT_EQ(editor->UI_box->get_selected_tab_id(), "Song");
-  key(SDL_SCANCODE_TAB, KMOD_NUM | KMOD_LSHIFT);
+  pressKey(SDL_SCANCODE_TAB, KMOD_NUM | KMOD_LSHIFT);
   EXPECT_EQ(editor->UI_box->get_selected_tab_id(), "Section");
   push({bt_test::keyEvent(SDL_KEYUP, SDL_SCANCODE_LSHIFT)});
   frame();

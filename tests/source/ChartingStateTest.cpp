@@ -146,22 +146,6 @@ class ChartingStateTest : public SongOnWindowEnv {
     }
     return !editor->_file;
   }
-  // A key pressed and let go, a frame each.
-  void pressKey(SDL_Scancode key) {
-    push({bt_test::keyEvent(SDL_KEYDOWN, key)});
-    frame();
-    push({bt_test::keyEvent(SDL_KEYUP, key)});
-    frame();
-  }
-  // A left click at a game position (the window shows the game 1:1).
-  void click(double x, double y) {
-    push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-  }
 };
 
 // ---- data and defaults, built-in event list

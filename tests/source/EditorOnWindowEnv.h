@@ -49,26 +49,6 @@ class EditorOnWindowEnv : public SongOnWindowEnv {
 
   void keyDown(SDL_Scancode key) { push({bt_test::keyEvent(SDL_KEYDOWN, key)}); }
   void keyUp(SDL_Scancode key) { push({bt_test::keyEvent(SDL_KEYUP, key)}); }
-  // A key pressed and let go, a frame each.
-  void pressKey(SDL_Scancode key) {
-    keyDown(key);
-    frame();
-    keyUp(key);
-    frame();
-  }
-  // A left click at a window position (the window shows the game 1:1).
-  void click(double x, double y) {
-    push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-  }
-  // A click in the middle of an object fixed to the screen.
-  void clickOn(const FlxObject& object) {
-    click(object.get_x() + object.get_width() / 2, object.get_y() + object.get_height() / 2);
-  }
 
   std::unique_ptr<testing_portal::PortalSession> portals_;
   testing_portal::StandInPortal* portal_ = nullptr;

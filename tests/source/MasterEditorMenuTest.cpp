@@ -51,12 +51,6 @@ class MasterEditorMenuTest : public SongOnWindowEnv {
     }
     SongOnWindowEnv::TearDown();
   }
-  void pressKey(SDL_Scancode key) {
-    push({bt_test::keyEvent(SDL_KEYDOWN, key)});
-    frame();
-    push({bt_test::keyEvent(SDL_KEYUP, key)});
-    frame();
-  }
   // Frames until the screen's fade-in has uncovered it.
   void settle() {
     for (int i = 0; i < 200 && FlxG::get_state() && FlxG::get_state()->subState; ++i) frame();

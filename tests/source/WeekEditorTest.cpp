@@ -93,15 +93,6 @@ class WeekEditorTest : public StoryMenuEnv {
     for (int i = 0; i < 200 && FlxG::get_state() && FlxG::get_state()->subState; ++i) frame();
     ASSERT_FALSE(FlxG::get_state()->subState) << "the fade-in ends";
   }
-  void click(double x, double y) {
-    push({bt_test::mouseMotionEvent(static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-    push({bt_test::mouseButtonEvent(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y))});
-    frame();
-  }
-  void clickOn(FlxObject& o) { click(o.get_x() + o.get_width() / 2, o.get_y() + o.get_height() / 2); }
   // The button of the screen labelled `label`.
   static FlxButton* button(const std::string& label) {
     FlxState* screen = FlxG::get_state();
