@@ -1,3 +1,4 @@
+#include "source/core/CoolUtil.h"
 #include "source/editors/EditorTyping.h"
 #include "source/editors/WeekEditorState.h"
 
@@ -44,8 +45,6 @@ constexpr double kBandTop = 56;
 constexpr int32_t kBandHeight = 386;
 constexpr uint32_t kBandColor = 0xFFF9CF51;
 constexpr uint32_t kTrackColor = 0xFFE55777;
-
-bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 std::string storyUpperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -130,12 +129,7 @@ std::string WeekEditorState::characterOf(const Dynamic& week, int32_t index) {
   return name.isString() ? name.asString() : std::string();
 }
 
-std::string WeekEditorState::trimmed(std::string_view text) {
-  size_t start = 0, end = text.size();
-  while (start < end && isBlank(text[start])) ++start;
-  while (end > start && isBlank(text[end - 1])) --end;
-  return std::string(text.substr(start, end - start));
-}
+std::string WeekEditorState::trimmed(std::string_view text) { return std::string(CoolUtil::trim(text)); }
 
 // ---- the screen
 
