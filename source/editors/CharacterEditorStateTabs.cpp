@@ -338,10 +338,7 @@ void CharacterEditorState::addUpdateAnimation() {
 
   std::vector<int32_t> indices;
   bool leftOut = false;
-  std::string text = animationIndicesInputText->get_text();
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  const std::string text(CoolUtil::trim(animationIndicesInputText->get_text()));
   std::vector<std::string> pieces;
   for (size_t start = 0;;) {
     const size_t comma = text.find(',', start);

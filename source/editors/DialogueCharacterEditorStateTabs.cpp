@@ -21,19 +21,13 @@
 #include "engine/ui/FlxButton.h"
 #include "runtime/Convert.h"
 #include "runtime/Trace.h"
+#include "source/core/CoolUtil.h"
 #include "source/core/ClientPrefs.h"
 #include "source/editors/DialogueCharacterEditorState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 
 namespace {
-
-std::string portraitTrimmed(const std::string& s) {
-  const size_t start = s.find_first_not_of(" \t\r\n\f\v");
-  if (start == std::string::npos) return std::string();
-  const size_t end = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(start, end - start + 1);
-}
 
 Ref<FlxUI> portraitTab(const char* name) {
   Ref<FlxUI> tab = make<FlxUI>(nullptr, nullptr);
@@ -216,7 +210,7 @@ void DialogueCharacterEditorState::chooseAnimation(const std::string& id) {
 }
 
 void DialogueCharacterEditorState::addOrUpdateAnimation() {
-  const std::string name = portraitTrimmed(animationInputText->get_text());
+  const std::string name(CoolUtil::trim(animationInputText->get_text()));
   if (name.empty()) {
     // The game leaves an expression without a name out of the portrait.
     setStatus("An expression needs a name: type it into \"Animation name\".");
@@ -230,7 +224,7 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
   for (int32_t i = 0; i < list.length(); ++i) {
     Dynamic entry = list.at(i);
     const Dynamic anim = entry.get("anim");
-    if (!entry.isRecord() || !anim.isString() || portraitTrimmed(anim.asString()) != name) continue;
+    if (!entry.isRecord() || !anim.isString() || CoolUtil::trim(anim.asString()) != name) continue;
     // An existing expression: new prefixes, the offsets kept.
     entry.set("loop_name", Dynamic(loopInputText->get_text()));
     entry.set("idle_name", Dynamic(idleInputText->get_text()));
@@ -257,12 +251,12 @@ void DialogueCharacterEditorState::addOrUpdateAnimation() {
 }
 
 void DialogueCharacterEditorState::removeAnimation() {
-  const std::string name = portraitTrimmed(animationInputText->get_text());
+  const std::string name(CoolUtil::trim(animationInputText->get_text()));
   Dynamic list = animations();
   for (int32_t i = 0; i < list.length(); ++i) {
     const Dynamic entry = list.at(i);
     const Dynamic anim = entry.get("anim");
-    if (!anim.isString() || portraitTrimmed(anim.asString()) != name) continue;
+    if (!anim.isString() || CoolUtil::trim(anim.asString()) != name) continue;
     const std::optional<std::string> shown = animationDropDown->get_selectedLabel();
     auto& items = list.arrayBox()->items;
     items.erase(items.begin() + i);

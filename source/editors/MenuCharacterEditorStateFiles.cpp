@@ -13,15 +13,12 @@
 #include "engine/text/FlxText.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
+#include "source/core/CoolUtil.h"
 #include "source/editors/EditorTyping.h"
 #include "source/editors/MenuCharacterEditorState.h"
 
 std::string MenuCharacterEditorState::proposedFileName(std::string_view image) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  size_t begin = 0, end = image.size();
-  while (begin < end && blank(image[begin])) ++begin;
-  while (end > begin && blank(image[end - 1])) --end;
-  std::string_view trimmed = image.substr(begin, end - begin);
+  std::string_view trimmed = CoolUtil::trim(image);
   const size_t cut = trimmed.rfind('_');
   if (cut != std::string_view::npos) trimmed.remove_prefix(cut + 1);
   std::string name;
