@@ -20,11 +20,13 @@
 #include "engine/addons/AddonClasses.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "platform/Application.h"
+#include "platform/audio/Mixer.h"
 #include "runtime/Dynamic.h"
 #include "source/boot/ApplicationMain.h"
 #include "source/boot/GameClasses.h"
 #include "source/boot/Main.h"
 #include "source/menus/MainMenuState.h"
+#include "source/play/PlayState.h"
 
 // The application entry's configuration: the build's manifests and content,
 // as scripts/run.sh starts the game, with the window hidden (benchmarks run
@@ -75,6 +77,36 @@ inline Ref<platform::Application> startBenchGameAtMainMenu(const char* saveFolde
 inline void stopBenchGame(Ref<platform::Application>& app) {
   FlxG::shutdown();
   app = nullptr;
+  shutdownClasses(gameClasses());
+  shutdownClasses(addonClasses());
+  shutdownClasses(engineClasses());
+}
+
+// The program started headless as the program starts, into the screen
+// `first` makes, with a save of its own in the temporary folder `saveFolder`,
+// its sound mixed by the benchmark (the loopback output at `rate`) and its
+// clock `timer`. Null when it did not start. `stopBenchProgram` undoes it.
+inline Ref<platform::Application> startBenchProgram(const char* saveFolder, int rate, FlxGame::StateFactory first,
+                                                    std::function<int32_t()> timer) {
+  ::setenv("BT_HEADLESS", "1", 1);
+  const std::string saves = (std::filesystem::temp_directory_path() / saveFolder).string();
+  ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
+  initClasses(engineClasses());
+  initClasses(addonClasses());
+  initClasses(gameClasses());
+  platform::audio::Mixer::openLoopback(rate);
+  Main::defaultInitialState = std::move(first);
+  Main::defaultGameTimer = std::move(timer);
+  return ApplicationMain::create(gameBenchConfig(), {});
+}
+inline void stopBenchProgram(Ref<platform::Application>& app) {
+  FlxG::shutdown();
+  app = nullptr;
+  Main::defaultInitialState = nullptr;
+  Main::defaultGameTimer = nullptr;
+  Main::fpsVar = nullptr;
+  PlayState::SONG.reset();
+  platform::audio::Mixer::close();
   shutdownClasses(gameClasses());
   shutdownClasses(addonClasses());
   shutdownClasses(engineClasses());

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BuiltInCharts.h"
+#include "GameBench.h"
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
@@ -49,34 +50,16 @@ class SongScreenBench {
   static constexpr int kSamplesPerFrame = kRate / 60;
 
   explicit SongScreenBench(const char* stage) : stage_(stage) {}
-  ~SongScreenBench() {
-    FlxG::shutdown();
-    app_ = nullptr;
-    Main::defaultInitialState = nullptr;
-    Main::defaultGameTimer = nullptr;
-    Main::fpsVar = nullptr;
-    PlayState::SONG.reset();
-    platform::audio::Mixer::close();
-    shutdownClasses(gameClasses());
-    shutdownClasses(addonClasses());
-    shutdownClasses(engineClasses());
-  }
+  ~SongScreenBench() { stopBenchProgram(app_); }
   SongScreenBench(const SongScreenBench&) = delete;
   SongScreenBench& operator=(const SongScreenBench&) = delete;
 
   // Starts the program into the song screen; false (the benchmark skipped
   // with the reason) when it could not.
   bool start(benchmark::State& state) {
-    ::setenv("BT_HEADLESS", "1", 1);
-    const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-song-screen").string();
-    ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    platform::audio::Mixer::openLoopback(kRate);
     // Chosen once the content is registered, as the first screen is made.
     const char* stage = stage_;
-    Main::defaultInitialState = [this, stage] {
+    auto first = [this, stage] {
       chart_ = densestBuiltInChart();
       MainMenuState::loadSettings();
       ClientPrefs::gameplaySettings.set("scrollspeed", Dynamic(2.0));
@@ -85,14 +68,10 @@ class SongScreenBench {
       if (PlayState::SONG) PlayState::SONG->stage = stage;
       FlxTransitionableState::skipNextTransIn = true;
       FlxTransitionableState::skipNextTransOut = true;
-      return make<PlayState>();
+      return Ref<FlxState>(make<PlayState>());
     };
     frames_ = 0;
-    Main::defaultGameTimer = clock;
-    Dynamic config = Dynamic::record();
-    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
-    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-    app_ = ApplicationMain::create(config, {});
+    app_ = startBenchProgram("bt-bench-song-screen", kRate, first, clock);
     if (!app_) {
       state.SkipWithError("the game did not start");
       return false;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "GameBench.h"
 #include "engine/EngineClasses.h"
 #include "engine/FlxG.h"
 #include "engine/addons/AddonClasses.h"
@@ -77,27 +78,9 @@ ChartData bigChart() {
 
 class EditorBench {
  public:
-  ~EditorBench() {
-    FlxG::shutdown();
-    app_ = nullptr;
-    Main::defaultInitialState = nullptr;
-    Main::defaultGameTimer = nullptr;
-    Main::fpsVar = nullptr;
-    PlayState::SONG.reset();
-    platform::audio::Mixer::close();
-    shutdownClasses(gameClasses());
-    shutdownClasses(addonClasses());
-    shutdownClasses(engineClasses());
-  }
+  ~EditorBench() { stopBenchProgram(app_); }
   bool start(benchmark::State& state) {
-    ::setenv("BT_HEADLESS", "1", 1);
-    const std::string saves = (std::filesystem::temp_directory_path() / "bt-bench-chart-editor").string();
-    ::setenv("XDG_DATA_HOME", saves.c_str(), 1);
-    initClasses(engineClasses());
-    initClasses(addonClasses());
-    initClasses(gameClasses());
-    platform::audio::Mixer::openLoopback(44100);
-    Main::defaultInitialState = [] {
+    auto first = [] {
       MainMenuState::loadSettings();
       if (FlxG::save) FlxG::save->data.set("chart_waveform", Dynamic(true));
       PlayState::SONG = bigChart();
@@ -106,11 +89,7 @@ class EditorBench {
       FlxTransitionableState::skipNextTransOut = true;
       return Ref<FlxState>(make<ChartingState>());
     };
-    Main::defaultGameTimer = clock;
-    Dynamic config = Dynamic::record();
-    config.set("rootPath", Dynamic(std::string(BT_MANIFEST_DIR) + "/../"));
-    config.set("contentRoot", Dynamic(std::string(BT_CONTENT_DIR)));
-    app_ = ApplicationMain::create(config, {});
+    app_ = startBenchProgram("bt-bench-chart-editor", 44100, first, clock);
     if (!app_) {
       state.SkipWithError("the game did not start");
       return false;
