@@ -95,9 +95,8 @@ std::vector<const char*> instanceArguments() {
 
 // The program's one libvlc instance, made when the first video plays and
 // kept until the program ends (every media and player holds a reference of
-// its own, so none outlives it). Its module bank and threads are the
-// heaviest part of a player: one per video was hundreds of megabytes for a
-// script that starts many.
+// its own, so none outlives it). It is made once because its module bank
+// and threads are the heaviest part of a player.
 struct SharedInstance {
   libvlc_instance_t* instance = nullptr;
   uint32_t made = 0;
@@ -125,7 +124,8 @@ libvlc_instance_t* sharedInstance() {
 // libvlc's demuxer module for each. A demuxer named for a media is forced:
 // it takes the file without checking its kind, so the name must be the
 // file's real container (a list of several would hand every file to the
-// first). `head` holds at least 16 bytes (zeros past the file's end).
+// first). `head` is the file's first kHeadBytes (zeros past its end) and
+// `size` how many of them the file has.
 struct Container {
   const char* name;
   const char* demuxer;
