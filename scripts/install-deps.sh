@@ -23,6 +23,8 @@ PACKAGES=(
   libluajit-5.1-dev libvlc-dev vlc-plugin-base
   # the content programs: the cut-scene's Theora pictures
   libtheora-dev
+  # the content programs: the tests' H.264 film in MP4 (libavcodec encodes with libx264)
+  libavformat-dev libavcodec-dev libavutil-dev
   # fonts we bundle (free licences)
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono
   # the game's own font files (assets/fonts/README says which file is which)

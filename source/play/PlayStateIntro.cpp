@@ -68,6 +68,12 @@ void PlayState::startDialogue(const Dynamic& dialogueFile, const std::string& so
 // ---- cut-scene video
 
 void PlayState::startVideo(const std::string& name) {
+  // One video at a time: a start while one plays is refused, and the one
+  // playing continues the song when it ends.
+  if (FlxVideo::anyPlaying()) {
+    BT_TRACE("startVideo: a video is playing already; \"" + name + "\" is not started");
+    return;
+  }
   // Both look-ups go through the confinement: a name that may not become a
   // path finds no file, and the song goes on.
   std::string path = Paths::modFolders("videos/" + name + "." + Paths::VIDEO_EXT);

@@ -1,5 +1,6 @@
 #include "source/vlc/FlxVideo.h"
 
+#include <cctype>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -29,14 +30,28 @@ std::string FlxVideo::refusal(std::string_view name) {
   return {};
 }
 
-FlxVideo::FlxVideo(const std::string& name) {
-  running().push_back(this);
+std::string FlxVideo::resolve(const std::string& name) {
   if (std::string why = refusal(name); !why.empty()) {
     BT_TRACE("FlxVideo: refused the video \"" + name + "\": " + why + "; only files under assets/ and mods/ play");
   } else if (std::optional<std::string> resolved = Paths::confine(name)) {
-    if (Paths::existsOnDisk(name)) file_ = std::filesystem::absolute(*resolved).lexically_normal().string();
-    else BT_TRACE("FlxVideo: no video file at \"" + name + "\"");
+    if (Paths::existsOnDisk(name)) return std::filesystem::absolute(*resolved).lexically_normal().string();
+    BT_TRACE("FlxVideo: no video file at \"" + name + "\"");
   }
+  return {};
+}
+
+bool FlxVideo::anyPlaying() { return !running().empty(); }
+
+FlxVideo::FlxVideo(const std::string& name) {
+  // One video at a time: its decoder is what a video costs, and a second
+  // one over the first would only hide it. A later one fails as a file that
+  // cannot play does, and the one playing goes on.
+  if (anyPlaying()) {
+    BT_TRACE("FlxVideo: refused the video \"" + name + "\": a video is playing already; one plays at a time");
+  } else {
+    file_ = resolve(name);
+  }
+  running().push_back(this);
   platform::Stage* stage = FlxG::get_stage();
   if (stage) {
     stage->addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &FlxVideo::fixVolume));
@@ -74,12 +89,18 @@ FlxVideo::FlxVideo(const std::string& name) {
 FlxVideo::~FlxVideo() { std::erase(running(), this); }
 
 std::string FlxVideo::checkFile(const std::string& fileName) {
-  std::string folder = std::filesystem::current_path().string();
-  if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += "/";
-  const std::string appFolder = "file:///" + folder + "/";
-  if (fileName.find(':') == std::string::npos) return appFolder + fileName;
-  if (fileName.find("file://") != std::string::npos || fileName.find("http") != std::string::npos) return fileName;
-  return "file:///" + fileName;
+  const std::string file = resolve(fileName);
+  if (file.empty()) return {};
+  // RFC 3986: the path's unreserved characters and its "/" as they are,
+  // every other byte (UTF-8 included) as %XX.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string location = "file://";
+  for (unsigned char c : file) {
+    if (std::isalnum(c) && c < 0x80) location += char(c);
+    else if (c == '/' || c == '-' || c == '.' || c == '_' || c == '~') location += char(c);
+    else location += {'%', kHex[c >> 4], kHex[c & 0xF]};
+  }
+  return location;
 }
 
 double FlxVideo::volumeFor(double gameVolume, bool muted) {

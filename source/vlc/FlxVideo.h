@@ -7,8 +7,10 @@
 // Only files under the asset and mods folders are played: a name with a
 // scheme or any ":" is refused with a diagnostic, and every other name goes
 // through the asset paths' confinement before it becomes the file libvlc
-// opens. A refused or missing file takes the path of a video that fails to
-// load, on the next frame (after the owner has set the callback).
+// opens. One video plays at a time: a video made while another has not
+// finished is refused with a diagnostic. A refused or missing file takes
+// the path of a video that fails to load, on the next frame (after the
+// owner has set the callback); the video already playing goes on.
 //
 // The picture is a VlcBitmap just below the mouse cursor, sized to the
 // window's height at 16:9. Its sound follows the game's volume and mute
@@ -42,11 +44,14 @@ class FlxVideo : public FlxBasic {
   // The bitmap of the video playing now; null when none plays.
   static Ref<VlcBitmap> vlcBitmap;
 
-  // The location text a player would be handed for a path: a relative path
-  // becomes a file location under the working folder, a drive path gets
-  // "file:///" in front, and a location ("file://", "http") is kept. The
-  // video itself is opened by its confined file path, never by this text.
+  // The location of a video file under the asset or mods folders: its
+  // absolute path, percent-encoded, after "file://"; empty (with the
+  // diagnostic the constructor gives) for a name that is refused or names
+  // no file. The video itself is opened by its confined file path, never
+  // by a location.
   static std::string checkFile(const std::string& fileName);
+  // Whether a video has started and not yet finished.
+  static bool anyPlaying();
   // Why a video name is refused before it becomes a path (a scheme or a
   // ":"), or empty.
   static std::string refusal(std::string_view name);
@@ -68,6 +73,8 @@ class FlxVideo : public FlxBasic {
   static void reset();
 
  private:
+  // The absolute file behind a video name, or empty with a diagnostic.
+  static std::string resolve(const std::string& name);
   void fixVolume(platform::Event& event);
   void onActivate(platform::Event& event);
   void onDeactivate(platform::Event& event);

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/BitmapData.h"
 #include "platform/Event.h"
 #include "platform/Lib.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Stage.h"
 #include "platform/audio/Mixer.h"
 #include "runtime/Trace.h"
@@ -29,7 +32,6 @@ struct VlcBitmap::Player {
   // (-1 before it has said).
   std::atomic<float> droppedSoundVolume{-1};
   VlcFrames frames;
-  libvlc_instance_t* instance = nullptr;
   libvlc_media_t* media = nullptr;
   libvlc_media_player_t* player = nullptr;
 
@@ -58,7 +60,9 @@ struct VlcBitmap::Player {
     record->frames.notify();
   }
 
-  // Stopping joins libvlc's threads, so nothing calls back afterwards.
+  // Stopping joins libvlc's threads, so nothing calls back afterwards, and
+  // the decoder's buffers (and their share of the memory budget) go with it.
+  // The instance is the program's and stays.
   void release() {
     if (player) {
       libvlc_media_player_stop(player);
@@ -69,10 +73,7 @@ struct VlcBitmap::Player {
       libvlc_media_release(media);
       media = nullptr;
     }
-    if (instance) {
-      libvlc_release(instance);
-      instance = nullptr;
-    }
+    frames.drop();
   }
 };
 
@@ -80,13 +81,94 @@ namespace {
 
 // The instance's arguments. Only files are opened; the user's own player
 // settings, Lua scripts and extensions, playlists, subtitles found beside
-// the file and the network look-ups of titles stay out.
+// the file and the network look-ups of titles stay out. No demuxer is chosen
+// by libvlc itself ("none"): each media names the one for its container
+// (see `containers`), so no playlist, script or other demuxer ever reads a
+// file.
 std::vector<const char*> instanceArguments() {
   std::vector<const char*> args{"--ignore-config",     "--no-lua",         "--no-sub-autodetect-file",
                                 "--no-spu",            "--no-osd",         "--no-video-title-show",
                                 "--no-stats",          "--no-snapshot-preview", "--no-metadata-network-access",
-                                "--no-xlib",           "--quiet",          "--demux=ogg,mp4,mkv,avi,es,ps,ts,none"};
+                                "--no-xlib",           "--quiet",          "--demux=none"};
   return args;
+}
+
+// The program's one libvlc instance, made when the first video plays and
+// kept until the program ends (every media and player holds a reference of
+// its own, so none outlives it). It is made once because its module bank
+// and threads are the heaviest part of a player.
+struct SharedInstance {
+  libvlc_instance_t* instance = nullptr;
+  uint32_t made = 0;
+  ~SharedInstance() {
+    if (instance) libvlc_release(instance);
+  }
+};
+
+SharedInstance& shared() {
+  static SharedInstance one;
+  return one;
+}
+
+libvlc_instance_t* sharedInstance() {
+  SharedInstance& one = shared();
+  if (!one.instance) {
+    const std::vector<const char*> args = instanceArguments();
+    one.instance = libvlc_new(static_cast<int>(args.size()), args.data());
+    if (one.instance) ++one.made;
+  }
+  return one.instance;
+}
+
+// The containers a cut-scene may come in, told by their first bytes, and
+// libvlc's demuxer module for each. A demuxer named for a media is forced:
+// it takes the file without checking its kind, so the name must be the
+// file's real container (a list of several would hand every file to the
+// first). `head` is the file's first kHeadBytes (zeros past its end) and
+// `size` how many of them the file has.
+struct Container {
+  const char* name;
+  const char* demuxer;
+  bool (*matches)(const uint8_t* head, size_t size);
+};
+
+bool at(const uint8_t* head, size_t offset, const char* text) {
+  return std::memcmp(head + offset, text, std::strlen(text)) == 0;
+}
+
+constexpr Container kContainers[] = {
+    {"Ogg", "ogg", [](const uint8_t* h, size_t) { return at(h, 0, "OggS"); }},
+    // ISO media files (MP4, M4V, QuickTime) start with one of these boxes.
+    {"MP4", "mp4",
+     [](const uint8_t* h, size_t) {
+       for (const char* box : {"ftyp", "moov", "mdat", "free", "skip", "wide"})
+         if (at(h, 4, box)) return true;
+       return false;
+     }},
+    {"Matroska or WebM", "mkv",
+     [](const uint8_t* h, size_t) { return h[0] == 0x1A && h[1] == 0x45 && h[2] == 0xDF && h[3] == 0xA3; }},
+    {"AVI", "avi", [](const uint8_t* h, size_t) { return at(h, 0, "RIFF") && at(h, 8, "AVI "); }},
+    // An MPEG transport stream: a sync byte every 188 bytes.
+    {"MPEG transport stream", "ts",
+     [](const uint8_t* h, size_t size) { return size > 376 && h[0] == 0x47 && h[188] == 0x47 && h[376] == 0x47; }},
+    {"MPEG program stream", "ps",
+     [](const uint8_t* h, size_t) { return h[0] == 0 && h[1] == 0 && h[2] == 1 && h[3] == 0xBA; }},
+};
+
+constexpr size_t kHeadBytes = 512;
+
+// The container of the file at `path`: none when it is unreadable or none of
+// the above.
+const Container* containerOf(const std::string& path) {
+  uint8_t head[kHeadBytes] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  in.read(reinterpret_cast<char*>(head), kHeadBytes);
+  const auto size = static_cast<size_t>(in.gcount());
+  if (size < 8) return nullptr;
+  for (const Container& c : kContainers)
+    if (c.matches(head, size)) return &c;
+  return nullptr;
 }
 
 // Whether the game plays without a sound device of its own (its test and
@@ -132,6 +214,19 @@ VlcBitmap::~VlcBitmap() { libvlc_.reset(); }
 
 const VlcFrames* VlcBitmap::frames() const { return libvlc_ ? &libvlc_->frames : nullptr; }
 
+uint32_t VlcBitmap::instancesMade() { return shared().made; }
+
+std::string VlcBitmap::containerNames() {
+  std::string names;
+  for (const Container& c : kContainers) names += (names.empty() ? "" : ", ") + std::string(c.name);
+  return names;
+}
+
+std::string VlcBitmap::containerOfFile(const std::string& path) {
+  const Container* c = containerOf(path);
+  return c ? c->name : "";
+}
+
 void VlcBitmap::onAddedToStage(platform::Event&) {
   if (listeningAdded_) {
     removeEventListener(platform::Event::ADDED_TO_STAGE, platform::Listener(this, &VlcBitmap::onAddedToStage));
@@ -139,9 +234,7 @@ void VlcBitmap::onAddedToStage(platform::Event&) {
   }
   if (libvlc_) return;
   libvlc_ = std::make_unique<Player>();
-  const std::vector<const char*> args = instanceArguments();
-  libvlc_->instance = libvlc_new(static_cast<int>(args.size()), args.data());
-  if (!libvlc_->instance) BT_TRACE("VLC ERROR - the video player could not start");
+  if (!sharedInstance()) BT_TRACE("VLC ERROR - the video player could not start");
   if (platform::Stage* s = stage()) {
     s->addEventListener(platform::Event::RESIZE, platform::Listener(this, &VlcBitmap::onResize));
     s->addEventListener(platform::Event::ENTER_FRAME, platform::Listener(this, &VlcBitmap::vLoop));
@@ -166,7 +259,8 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
   if (!libvlc_ || isDisposed_) return;
   Player& r = *libvlc_;
   if (path) {
-    if (!r.instance) {
+    libvlc_instance_t* instance = sharedInstance();
+    if (!instance) {
       r.error = 1;
       return;
     }
@@ -181,8 +275,15 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
       r.media = nullptr;
     }
     r.playing = r.paused = r.stopped = r.endReached = r.error = r.seekableChanged = 0;
+    errorWhy_.clear();
     BT_TRACE("settin' path: " + *path);
-    r.media = libvlc_media_new_path(r.instance, path->c_str());
+    const Container* container = containerOf(*path);
+    if (!container) {
+      errorWhy_ = "the file is not a video in a container that plays here (" + containerNames() + ")";
+      r.error = 1;
+      return;
+    }
+    r.media = libvlc_media_new_path(instance, path->c_str());
     if (!r.media) {
       r.error = 1;
       return;
@@ -190,6 +291,8 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
     // Options go on the media before the player is made from it.
     const std::string repeatOption = ":input-repeat=" + std::to_string(repeat);
     libvlc_media_add_option(r.media, repeatOption.c_str());
+    const std::string demuxOption = std::string(":demux=") + container->demuxer;
+    libvlc_media_add_option(r.media, demuxOption.c_str());
     r.player = libvlc_media_player_new_from_media(r.media);
     if (!r.player) {
       r.error = 1;
@@ -355,8 +458,10 @@ void VlcBitmap::checkFlags() {
   if (isDisposed_) return;
   if (r.frames.formatRefused() && !refusalReported_) {
     refusalReported_ = true;
-    statusOnError("the video's pictures are larger than " + std::to_string(VlcFrames::MAX_SIDE) +
-                  " pixels a side or cannot be held");
+    const size_t over = r.frames.budgetRefused();
+    statusOnError(over ? platform::MemoryBudget::refusal(over, "a cut-scene's pictures")
+                       : "the video's pictures are larger than " + std::to_string(VlcFrames::MAX_SIDE) +
+                             " pixels a side or cannot be held");
     return;
   }
   if (take(r.endReached)) statusOnEndReached();
@@ -366,7 +471,7 @@ void VlcBitmap::checkFlags() {
     if (onProgress) onProgress();
     if (isDisposed_) return;
   }
-  if (take(r.error)) statusOnError("File not found?");
+  if (take(r.error)) statusOnError(errorWhy_.empty() ? "File not found?" : errorWhy_);
   if (isDisposed_) return;
   if (take(r.seekableChanged) && onSeek) onSeek();
   if (isDisposed_) return;
@@ -428,6 +533,9 @@ void VlcBitmap::videoInitComplete() {
 }
 
 // The bitmap data follows the format the decoder's buffers were made with.
+// (libvlc scales the video's picture to fill them: an H.264 decoder's
+// pictures are a few rows taller than the video, and the picture is drawn at
+// the window's 16:9 size either way.)
 void VlcBitmap::makePicture(const VlcFrames::Format& format) {
   pictureGeneration_ = format.generation;
   videoWidth_ = format.width;

@@ -1,9 +1,10 @@
 #pragma once
 // A display bitmap whose pixels come from a video that libvlc decodes.
 //
-// It owns one libvlc instance, one media and one media player (the player
-// record, made when the bitmap joins the stage) and the decoded pictures
-// (VlcFrames). libvlc's threads only write the record's event flags and the
+// It owns one media and one media player (the player record, made when the
+// bitmap joins the stage) and the decoded pictures (VlcFrames); the libvlc
+// instance they come from is the program's one, made when the first video
+// plays and kept. libvlc's threads only write the record's event flags and the
 // pictures; the main thread reads the flags once per enter-frame event,
 // calls the handlers, and copies the latest complete picture into the
 // bitmap data, at most once every 8.3 ms of the platform timer.
@@ -11,8 +12,11 @@
 // Only a file path is opened (never a location text), and the instance is
 // made with fixed arguments: the user's own player settings are not read
 // and no Lua scripts, extensions, playlists or subtitles files are loaded.
-// `dispose` stops the player, releases the player, media and instance and
-// leaves the stage's events; the last picture stays in the bitmap data. Handlers may dispose or drop
+// Each file is opened with the demuxer of the container its first bytes
+// show (Ogg, MP4, Matroska or WebM, AVI, MPEG transport or program stream);
+// any other file is reported as an error without reaching libvlc.
+// `dispose` stops the player, releases the player and media, frees the
+// decoder's buffers and leaves the stage's events; the last picture stays in the bitmap data. Handlers may dispose or drop
 // the bitmap: the polling stops there.
 
 #include <chrono>
@@ -90,6 +94,13 @@ class VlcBitmap : public platform::Bitmap {
   bool playerPaused() const;
   // The decoded pictures (for callers that wait on them: tests, benchmarks).
   const VlcFrames* frames() const;
+  // How many libvlc instances the program has made (1 once a video has
+  // played, unless libvlc failed to start).
+  static uint32_t instancesMade();
+  // The containers that play, for diagnostics ("Ogg, MP4, ..."), and the
+  // one the file at `path` is in (empty: none of them, or unreadable).
+  static std::string containerNames();
+  static std::string containerOfFile(const std::string& path);
 
   // The enter-frame work: the flags, then the picture.
   void checkFlags();
@@ -125,6 +136,7 @@ class VlcBitmap : public platform::Bitmap {
   bool isPlaying_ = false, initComplete_ = false, isDisposed_ = false;
   bool listeningFrames_ = false, listeningResize_ = false, listeningAdded_ = false;
   bool refusalReported_ = false;
+  std::string errorWhy_;  // what the next error report says, when not libvlc's own
   int32_t oldTime_ = 0;
   uint32_t pictureGeneration_ = 0;
   uint64_t seen_ = 0, shown_ = 0;

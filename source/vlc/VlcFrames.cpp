@@ -4,28 +4,48 @@
 #include <utility>
 
 #include "platform/BitmapData.h"
+#include "platform/MemoryBudget.h"
 #include "platform/geom/Rectangle.h"
 
+VlcFrames::~VlcFrames() { drop(); }
+
+size_t VlcFrames::heldFor(unsigned width, unsigned height) {
+  const size_t pixels = size_t(width) * height;
+  return 3 * pixels * 4 + DECODER_PICTURES * pixels * 3 / 2;
+}
+
 unsigned VlcFrames::setFormat(unsigned width, unsigned height, unsigned& pitch, unsigned& lines) noexcept {
+  using platform::MemoryBudget;
+  using platform::MemoryUse;
   const bool fits = width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
                     uint64_t(width) * height <= MAX_PIXELS;
+  // A new format replaces the old buffers: their share goes back first.
+  drop();
+  const size_t charge = fits ? heldFor(width, height) : 0;
+  // The budget's counters are atomic: this thread may take from it (it
+  // traces nothing; the main thread reports a refusal).
+  const bool budgeted = fits && MemoryBudget::take(MemoryUse::Pixels, charge);
   std::unique_ptr<uint8_t[]> made[3];
   const size_t size = fits ? size_t(width) * height * 4 : 0;
   for (auto& b : made) {
-    if (!fits) break;
+    if (!budgeted) break;
     b.reset(new (std::nothrow) uint8_t[size]);
     if (!b) break;
   }
   try {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (!fits || !made[0] || !made[1] || !made[2]) {
+    if (!budgeted || !made[0] || !made[1] || !made[2]) {
+      if (budgeted) MemoryBudget::give(MemoryUse::Pixels, charge);
       refused_ = true;
+      budgetRefused_ = fits && !budgeted ? charge : 0;
       return 0;
     }
     for (int i = 0; i < 3; ++i) buffers_[i] = std::move(made[i]);
+    charged_ = charge;
     format_ = {int(width), int(height), size_t(width) * 4, size, format_.generation + 1};
     ready_ = writing_ = -1;
   } catch (...) {
+    if (budgeted) MemoryBudget::give(MemoryUse::Pixels, charge);
     return 0;
   }
   pitch = width * 4;
@@ -78,6 +98,30 @@ VlcFrames::Format VlcFrames::format() const {
 bool VlcFrames::formatRefused() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return refused_;
+}
+
+size_t VlcFrames::budgetRefused() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return budgetRefused_;
+}
+
+size_t VlcFrames::held() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return charged_;
+}
+
+void VlcFrames::drop() noexcept {
+  std::unique_ptr<uint8_t[]> freed[3];
+  size_t given = 0;
+  try {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (int i = 0; i < 3; ++i) freed[i] = std::move(buffers_[i]);
+    ready_ = writing_ = -1;
+    given = std::exchange(charged_, 0);
+  } catch (...) {
+    return;
+  }
+  platform::MemoryBudget::give(platform::MemoryUse::Pixels, given);
 }
 
 uint64_t VlcFrames::pictures() const {

@@ -12,6 +12,12 @@
 // never reads a buffer being written or one that a new format has replaced.
 // A lock that cannot take the mutex hands out a spare buffer that is never
 // shown, and that picture is dropped.
+//
+// What a video holds in memory is taken from the content's memory budget
+// (platform/MemoryBudget.h) when its format is set and given back when the
+// buffers go: the three buffers here and the pictures libvlc's decoder keeps
+// of its own at that size (see `heldFor`). A format that does not fit in the
+// budget is refused like one that is too large.
 
 #include <chrono>
 #include <condition_variable>
@@ -38,7 +44,13 @@ class VlcFrames {
     uint32_t generation = 0;  // grows with every accepted format
   };
 
+  // The pictures of 4:2:0 samples (1.5 bytes a pixel) libvlc's decoder is
+  // counted as holding besides ours: an H.264 decoder's up to 16 reference
+  // pictures and the ones on their way to the output.
+  static constexpr unsigned DECODER_PICTURES = 20;
+
   VlcFrames() = default;
+  ~VlcFrames();
   VlcFrames(const VlcFrames&) = delete;
   VlcFrames& operator=(const VlcFrames&) = delete;
 
@@ -56,6 +68,16 @@ class VlcFrames {
   Format format() const;
   // True once a proposed format was refused (reported once by the caller).
   bool formatRefused() const;
+  // The bytes the memory budget refused for the refused format (0 when it
+  // was refused for its size alone, or none was refused).
+  size_t budgetRefused() const;
+  // The bytes a video of `width` × `height` is counted as holding.
+  static size_t heldFor(unsigned width, unsigned height);
+  // The bytes this video is counted as holding now.
+  size_t held() const;
+  // Frees the buffers and gives their share back; the player must have
+  // stopped (no decoder thread calls in any more).
+  void drop() noexcept;
   // Pictures completed so far.
   uint64_t pictures() const;
   // Copies the latest complete picture into `into` when it is newer than
@@ -79,6 +101,8 @@ class VlcFrames {
   int writing_ = -1;    // the buffer handed out by the last lock
   bool lockFailed_ = false;
   bool refused_ = false;
+  size_t budgetRefused_ = 0;
+  size_t charged_ = 0;  // taken from the memory budget for the buffers
   uint64_t pictures_ = 0;
   uint64_t events_ = 0;
 };

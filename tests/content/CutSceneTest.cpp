@@ -1,6 +1,8 @@
 // The story week's cut-scene as a file: an Ogg stream of 1280 × 720 Theora
 // pictures at 24 a second and stereo 44.1 kHz Vorbis sound, about three
 // seconds long and small. Read page by page from the Ogg format's own layout.
+// Beside it, for the tests, the same pictures at 640 × 360 as H.264 in MP4,
+// read box by box.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,81 @@ TEST(CutSceneTest, TheWeeksFilmIsTheoraPicturesAndVorbisSoundOfThreeSeconds) {
   // The sound's last sample marks the length: three seconds.
   EXPECT_NEAR(double(sound->lastGranule) / 44100, 3.0, 0.05);
   EXPECT_GT(video->pages, 10);
+}
+
+// The boxes of an ISO media file from `from` to `to`: type and where its
+// body lies.
+struct Box {
+  std::string type;
+  size_t body, end;
+};
+
+std::vector<Box> boxes(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+  std::vector<Box> out;
+  while (from + 8 <= to) {
+    const size_t size = size_t(bytes[from]) << 24 | size_t(bytes[from + 1]) << 16 | size_t(bytes[from + 2]) << 8 |
+                        bytes[from + 3];
+    if (size < 8 || from + size > to) {
+      ADD_FAILURE() << "a box at byte " << from << " runs past its parent";
+      break;
+    }
+    out.push_back({std::string(bytes.begin() + ptrdiff_t(from) + 4, bytes.begin() + ptrdiff_t(from) + 8), from + 8,
+                   from + size});
+    from += size;
+  }
+  return out;
+}
+
+const Box* find(const std::vector<Box>& list, const std::string& type) {
+  for (const Box& b : list)
+    if (b.type == type) return &b;
+  return nullptr;
+}
+
+TEST(CutSceneTest, TheTestsMp4FilmIsH264PicturesOfThreeSeconds) {
+  std::ifstream in(content_test::path("test-content/mods/videos/lamplight-intro.mp4"), std::ios::binary);
+  ASSERT_TRUE(in) << "the MP4 film is missing";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_LT(bytes.size(), 256u << 10) << "kept small";
+  auto be = [&](size_t from, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | bytes[from + size_t(i)];
+    return v;
+  };
+  const std::vector<Box> top = boxes(bytes, 0, bytes.size());
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.front().type, "ftyp");
+  ASSERT_TRUE(find(top, "mdat"));
+  const Box* moov = find(top, "moov");
+  ASSERT_TRUE(moov);
+  const std::vector<Box> movie = boxes(bytes, moov->body, moov->end);
+  // The movie header (version 0): time scale, then duration in its units.
+  const Box* mvhd = find(movie, "mvhd");
+  ASSERT_TRUE(mvhd);
+  EXPECT_NEAR(double(be(mvhd->body + 16, 4)) / be(mvhd->body + 12, 4), 3.0, 0.05);
+  // One track, of pictures alone: trak > mdia > minf > stbl > stsd > avc1.
+  int tracks = 0;
+  for (const Box& b : movie) tracks += b.type == "trak";
+  EXPECT_EQ(tracks, 1);
+  const Box* box = find(movie, "trak");
+  for (const char* inner : {"mdia", "minf", "stbl"}) {
+    ASSERT_TRUE(box) << inner;
+    box = find(boxes(bytes, box->body, box->end), inner);
+  }
+  ASSERT_TRUE(box);
+  const std::vector<Box> table = boxes(bytes, box->body, box->end);
+  const Box* stsd = find(table, "stsd");
+  ASSERT_TRUE(stsd);
+  // The sample description: version and flags, entry count, then the entry.
+  const std::vector<Box> entries = boxes(bytes, stsd->body + 8, stsd->end);
+  const Box* avc1 = find(entries, "avc1");
+  ASSERT_TRUE(avc1) << "H.264 pictures";
+  EXPECT_EQ(be(avc1->body + 24, 2), 640u);
+  EXPECT_EQ(be(avc1->body + 26, 2), 360u);
+  // 72 pictures: the sample sizes' count.
+  const Box* stsz = find(table, "stsz");
+  ASSERT_TRUE(stsz);
+  EXPECT_EQ(be(stsz->body + 8, 4), 72u);
 }
 
 }  // namespace

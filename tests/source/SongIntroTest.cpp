@@ -269,6 +269,28 @@ TEST_F(SongIntroTest, LeavingTheSongDuringADialogueOrAVideoLeavesNothingToCallBa
   EXPECT_FALSE(left->startedCountdown) << "the video's end did not reach the left screen";
 }
 
+// A script that starts a video many times in one call gets one: the others
+// are refused with a line, and the one film continues the song once.
+TEST_F(SongIntroTest, AScriptStartingAVideoTwoHundredTimesPlaysOneThatContinuesTheSongOnce) {
+  TraceCapture traces;
+  open("for i = 1, 200 do startVideo('lamplight-intro') end");
+  Ref<VlcBitmap> film = FlxVideo::vlcBitmap;
+  ASSERT_TRUE(film) << "the first start plays";
+  int backdrops = 0;
+  for (const Ref<FlxBasic>& m : screen->members)
+    if (auto* s = dynamic_cast<FlxSprite*>(m.get()); s && s->get_x() == -1280 && s->get_y() == -720) ++backdrops;
+  EXPECT_EQ(backdrops, 1);
+  EXPECT_TRUE(traces.mentions("a video is playing already"));
+  EXPECT_FALSE(screen->startedCountdown);
+  bt_test::framesWithVideo([&] { frame(); }, [&] { return screen->startedCountdown; }, 3000);
+  frames(5);
+  EXPECT_TRUE(screen->startedCountdown);
+  EXPECT_TRUE(film->get_isDisposed());
+  EXPECT_FALSE(film->parent());
+  EXPECT_FALSE(traces.mentions("VLC ERROR"));
+  EXPECT_EQ(report("starts").asInt(), 2) << "the script's stop, then the film's end";
+}
+
 // A film that is still playing when its song is left stops with the song:
 // its picture leaves the screen and nothing of it plays over the next one.
 TEST_F(SongIntroTest, LeavingTheSongWhileItsFilmPlaysStopsTheFilm) {

@@ -83,6 +83,48 @@ void drawFrame(int index, std::vector<uint32_t>& rgb) {
     for (int x = 0; x < kWidth; ++x) rgb[size_t(y) * kWidth + size_t(x)] = x < filled ? kBarColour : 0x202020;
 }
 
+void toYCbCr(const std::vector<uint32_t>& rgb, int width, int height, std::vector<uint8_t>& y,
+             std::vector<uint8_t>& cb, std::vector<uint8_t>& cr) {
+  y.resize(size_t(width) * height);
+  cb.resize(size_t(width / 2) * (height / 2));
+  cr.resize(cb.size());
+  auto r = [](uint32_t c) { return int(c >> 16 & 0xFF); };
+  auto g = [](uint32_t c) { return int(c >> 8 & 0xFF); };
+  auto b = [](uint32_t c) { return int(c & 0xFF); };
+  for (size_t i = 0; i < y.size(); ++i) {
+    const uint32_t c = rgb[i];
+    y[i] = uint8_t(((66 * r(c) + 129 * g(c) + 25 * b(c) + 128) >> 8) + 16);
+  }
+  for (int cy = 0; cy < height / 2; ++cy)
+    for (int cx = 0; cx < width / 2; ++cx) {
+      int sr = 0, sg = 0, sb = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint32_t c = rgb[size_t(cy * 2 + dy) * size_t(width) + size_t(cx * 2 + dx)];
+          sr += r(c), sg += g(c), sb += b(c);
+        }
+      sr /= 4, sg /= 4, sb /= 4;
+      const size_t at = size_t(cy) * size_t(width / 2) + size_t(cx);
+      cb[at] = uint8_t(((-38 * sr - 74 * sg + 112 * sb + 128) >> 8) + 128);
+      cr[at] = uint8_t(((112 * sr - 94 * sg - 18 * sb + 128) >> 8) + 128);
+    }
+}
+
+void halve(const std::vector<uint32_t>& rgb, std::vector<uint32_t>& half) {
+  constexpr int w = kWidth / 2, h = kHeight / 2;
+  half.assign(size_t(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint32_t c = rgb[size_t(y * 2 + dy) * kWidth + size_t(x * 2 + dx)];
+          for (int k = 0; k < 3; ++k) sum[k] += c >> (16 - 8 * k) & 0xFF;
+        }
+      half[size_t(y) * w + size_t(x)] = (sum[0] + 2) / 4 << 16 | (sum[1] + 2) / 4 << 8 | (sum[2] + 2) / 4;
+    }
+}
+
 kit::synth::Stereo score() {
   using namespace kit::synth;
   const double length = double(kFrames) / kFps;
@@ -118,34 +160,6 @@ Page pageOf(const ogg_page& page, double time, int stream) {
   Page p{time, stream, {}};
   append(p.bytes, page);
   return p;
-}
-
-// BT.601 studio range.
-void toYCbCr(const std::vector<uint32_t>& rgb, std::vector<uint8_t>& y, std::vector<uint8_t>& cb,
-             std::vector<uint8_t>& cr) {
-  y.resize(size_t(kWidth) * kHeight);
-  cb.resize(size_t(kWidth / 2) * (kHeight / 2));
-  cr.resize(cb.size());
-  auto r = [](uint32_t c) { return int(c >> 16 & 0xFF); };
-  auto g = [](uint32_t c) { return int(c >> 8 & 0xFF); };
-  auto b = [](uint32_t c) { return int(c & 0xFF); };
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    const uint32_t c = rgb[i];
-    y[i] = uint8_t(((66 * r(c) + 129 * g(c) + 25 * b(c) + 128) >> 8) + 16);
-  }
-  for (int cy = 0; cy < kHeight / 2; ++cy)
-    for (int cx = 0; cx < kWidth / 2; ++cx) {
-      int sr = 0, sg = 0, sb = 0;
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const uint32_t c = rgb[size_t(cy * 2 + dy) * kWidth + size_t(cx * 2 + dx)];
-          sr += r(c), sg += g(c), sb += b(c);
-        }
-      sr /= 4, sg /= 4, sb /= 4;
-      const size_t at = size_t(cy) * (kWidth / 2) + size_t(cx);
-      cb[at] = uint8_t(((-38 * sr - 74 * sg + 112 * sb + 128) >> 8) + 128);
-      cr[at] = uint8_t(((112 * sr - 94 * sg - 18 * sb + 128) >> 8) + 128);
-    }
 }
 
 std::vector<Page> theoraPages(std::vector<Page>& headers) {
@@ -186,7 +200,7 @@ std::vector<Page> theoraPages(std::vector<Page>& headers) {
   std::vector<uint8_t> y, cb, cr;
   for (int f = 0; f < kFrames; ++f) {
     drawFrame(f, rgb);
-    toYCbCr(rgb, y, cb, cr);
+    toYCbCr(rgb, kWidth, kHeight, y, cb, cr);
     th_ycbcr_buffer planes;
     planes[0] = {kWidth, kHeight, kWidth, y.data()};
     planes[1] = {kWidth / 2, kHeight / 2, kWidth / 2, cb.data()};

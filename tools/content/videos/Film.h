@@ -25,6 +25,14 @@ constexpr int kHeld = 6;
 // right end at (index + 1) / (kFrames - kHeld) of the width, the whole
 // width from there on).
 void drawFrame(int index, std::vector<uint32_t>& rgb);
+// A picture of `width` × `height` 0xRRGGBB words (both even) as BT.601
+// studio-range planes: luma at full size, the two chroma planes at half
+// size each way (each the mean of a 2 × 2 block).
+void toYCbCr(const std::vector<uint32_t>& rgb, int width, int height, std::vector<uint8_t>& y,
+             std::vector<uint8_t>& cb, std::vector<uint8_t>& cr);
+// A whole-size frame at half the size each way, each pixel the mean of a
+// 2 × 2 block.
+void halve(const std::vector<uint32_t>& rgb, std::vector<uint32_t>& half);
 // The progress bar's height and colour, for the tests that read frames back.
 constexpr int kBarHeight = 24;
 constexpr uint32_t kBarColour = 0xF0C040;
@@ -35,5 +43,11 @@ kit::synth::Stereo score();
 
 // Both streams in one Ogg file.
 std::vector<uint8_t> encode(const kit::synth::Stereo& sound);
+
+// The same film's pictures at half the size, H.264 in MP4 without sound:
+// the form a mod ships its cut-scenes in, for the tests that play one.
+// Encoded on one thread with bit-exact settings, so the bytes depend only
+// on the encoder libraries' versions.
+std::vector<uint8_t> encodeMp4();
 
 }  // namespace film

@@ -1,6 +1,9 @@
 // The story week's cut-scene (assets/videos/lamplight-intro.ogv), which the
 // week's first song plays after its talk (the data program writes that
 // song's script), and a preview sheet of its first, middle and last frames.
+// Beside the game's content, outside assets/ (the game never reads it): the
+// same film as H.264 in MP4, as a mod would ship it, which the tests copy
+// into a mods folder and play.
 
 #include <exception>
 #include <string>
@@ -14,6 +17,7 @@ int main(int argc, char** argv) {
   kit::Content content = kit::Content::fromArgs("bt_content_videos", argc, argv);
   try {
     content.write("assets/videos/lamplight-intro.ogv", film::encode(film::score()));
+    content.write("test-content/mods/videos/lamplight-intro.mp4", film::encodeMp4());
     platform::BitmapData sheet(film::kWidth / 4 * 3, film::kHeight / 4, false, 0xFF000000u);
     std::vector<uint32_t> rgb;
     const int shown[] = {0, film::kFrames / 2, film::kFrames - 1};
