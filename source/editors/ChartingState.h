@@ -230,8 +230,12 @@ class ChartingState : public MusicBeatState {
   void changeSection(int32_t sec = 0, bool updateMusic = true);
   // Back to the shown section's start, or with `songBeginning` to the song's.
   void resetSection(bool songBeginning = false);
-  // curStep (and curBeat) from the instrumental's time plus `add` ms.
+  // curStep (and curBeat) from the instrumental's time plus `add` ms, by
+  // the chart's tempo map.
   int32_t recalculateSteps(double add = 0);
+  // Rebuilds the clock's tempo map from the chart's sections (after a
+  // section's tempo, its Change BPM box or its length changed).
+  void remapTempo();
   void updateHeads();
   // The health icon a character's file names (the default character's when
   // the file cannot be read).

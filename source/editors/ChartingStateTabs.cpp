@@ -452,6 +452,8 @@ void ChartingState::getEvent(const std::string& name, const Dynamic& sender, con
       updateHeads();
     } else if (label == "Change BPM") {
       section->changeBPM = box->get_checked();
+      remapTempo();
+      updateGrid();
     } else if (label == "Alt Animation") {
       section->altAnim = box->get_checked();
     }
