@@ -634,6 +634,18 @@ TEST_F(ChartEditorTabsTest, NoteAndEventsTabsEditTheSelectionAndTabWrapsRound) {
   choose(editor->noteTypeDropDown.get(), "2. Hey!");
   EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].type, "Hey!") << "the name, without its number";
   EXPECT_EQ(editor->currentType, 2);
+  // Without a selection a choice only types the next notes.
+  editor->curSelectedNote.reset();
+  choose(editor->noteTypeDropDown.get(), "3. Hurt Note");
+  EXPECT_EQ(editor->currentType, 3);
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].type, "Hey!");
+  // The tab says that a choice retypes the selected note.
+  bool said = false;
+  if (FlxUIGroup* noteTab = editor->UI_box->getTabGroup("Note"); noteTab && noteTab->group)
+    for (const Ref<FlxBasic>& member : noteTab->group->members)
+      if (auto* words = dynamic_cast<FlxText*>(member.get()))
+        said = said || words->get_text().find("selected note") != std::string::npos;
+  EXPECT_TRUE(said) << "the Note tab explains the note-type list";
 
   // The events tab on the event entry at 2000 ms (Hey!), then on the one
   // at 1000 ms whose kind is the list's first: its own help text shows.
