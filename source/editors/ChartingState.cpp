@@ -90,7 +90,14 @@ ChartData defaultChart() {
 ChartingState::ChartingState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)), eventStuff(builtInChartEventKinds()) {}
 
-ChartingState::~ChartingState() = default;
+ChartingState::~ChartingState() {
+  // The shelved grid sprites belong to no group the screen destroys.
+  for (NoteShelf& shelf : noteShelves_)
+    for (const Ref<Note>& note : shelf.notes) note->destroy();
+  for (const Ref<FlxSprite>& trail : trailShelf_) trail->destroy();
+  for (const Ref<AttachedFlxText>& label : typeLabelShelf_) label->destroy();
+  for (const Ref<AttachedFlxText>& label : eventLabelShelf_) label->destroy();
+}
 
 void ChartingState::initClass() {
   curSection = 0;
