@@ -159,6 +159,14 @@ void CharacterEditorState::create() {
   healthBarBG = make<FlxSprite>(30, FlxG::height - 75);
   healthBarBG->loadGraphic(Paths::image("healthBar"));
   healthBarBG->scrollFactor->set(0, 0);
+  // The bar's picture is a frame with a clear middle: a white fill inside
+  // it, 4 pixels in as the song's bar sits, carries the character's colour.
+  healthBarFill = make<FlxSprite>(healthBarBG->get_x() + 4, healthBarBG->get_y() + 4);
+  healthBarFill->makeGraphic(std::max(1, static_cast<int32_t>(healthBarBG->get_width()) - 8),
+                             std::max(1, static_cast<int32_t>(healthBarBG->get_height()) - 8), 0xFFFFFFFF);
+  healthBarFill->scrollFactor->set(0, 0);
+  add(healthBarFill);
+  healthBarFill->set_cameras(onCamera(camHUD));
   add(healthBarBG);
   healthBarBG->set_cameras(onCamera(camHUD));
 

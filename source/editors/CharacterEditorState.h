@@ -85,6 +85,8 @@ class CharacterEditorState : public MusicBeatState {
   std::vector<std::string> characterList;
   Ref<FlxSprite> cameraFollowPointer;
   Ref<FlxSprite> healthBarBG;
+  // The inside of the bar, in the character's health-bar colour.
+  Ref<FlxSprite> healthBarFill;
   bool onPixelBG = false;
   double OFFSET_X = 300;
   std::string TemplateCharacter;

@@ -467,7 +467,9 @@ void CharacterEditorState::tintHealthBar() {
   if (!healthBarBG || !char_) return;
   const std::array<int32_t, 3>& c = char_->healthColorArray;
   auto channel = [](int32_t v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-  healthBarBG->set_color(0xFF000000u + channel(c[0]) * 65536u + channel(c[1]) * 256u + channel(c[2]));
+  const uint32_t colour = 0xFF000000u + channel(c[0]) * 65536u + channel(c[1]) * 256u + channel(c[2]);
+  healthBarBG->set_color(colour);
+  if (healthBarFill) healthBarFill->set_color(colour);
 }
 
 void CharacterEditorState::reloadCharacterOptions() {

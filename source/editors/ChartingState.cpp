@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -89,7 +90,14 @@ ChartData defaultChart() {
 ChartingState::ChartingState(Ref<TransitionData> transIn, Ref<TransitionData> transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)), eventStuff(builtInChartEventKinds()) {}
 
-ChartingState::~ChartingState() = default;
+ChartingState::~ChartingState() {
+  // The shelved grid sprites belong to no group the screen destroys.
+  for (NoteShelf& shelf : noteShelves_)
+    for (const Ref<Note>& note : shelf.notes) note->destroy();
+  for (const Ref<FlxSprite>& trail : trailShelf_) trail->destroy();
+  for (const Ref<AttachedFlxText>& label : typeLabelShelf_) label->destroy();
+  for (const Ref<AttachedFlxText>& label : eventLabelShelf_) label->destroy();
+}
 
 void ChartingState::initClass() {
   curSection = 0;
@@ -213,15 +221,22 @@ void ChartingState::resetSection(bool songBeginning) {
 }
 
 int32_t ChartingState::recalculateSteps(double add) {
-  BpmChangeEvent last;
+  // The step by the chart's own tempo map: the change in force counts its
+  // steps at its own tempo (the song's before the first change), whatever
+  // section the grid shows. At a change's own time the change is in force,
+  // so that the step there is the change's step however its time rounds.
   const double time = musicTime();
-  for (const BpmChangeEvent& change : Conductor::bpmChangeMap)
-    if (time > change.songTime) last = change;
-  const double steps = std::floor((time - last.songTime + add) / Conductor::stepCrochet);
-  curStep = last.stepTime + (std::isfinite(steps) ? static_cast<int32_t>(std::clamp(steps, -1e9, 1e9)) : 0);
+  const BpmChangeEvent last = Conductor::lastChangeAt(time);
+  const double bpm = last.bpm > 0 ? last.bpm : _song.bpm;
+  const double stepLength = bpm > 0 && std::isfinite(bpm) ? 60 / bpm * 1000 / 4 : Conductor::stepCrochet;
+  const int64_t step = int64_t(last.stepTime) + Conductor::wholeSteps(time - last.songTime + add, stepLength);
+  curStep = static_cast<int32_t>(
+      std::clamp<int64_t>(step, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   updateBeat();
   return curStep;
 }
+
+void ChartingState::remapTempo() { Conductor::mapBPMChanges(_song.bpm, _song.sectionTempos()); }
 
 std::vector<std::vector<ChartNote>> ChartingState::getNotes() const {
   std::vector<std::vector<ChartNote>> notes;

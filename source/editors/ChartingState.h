@@ -230,8 +230,12 @@ class ChartingState : public MusicBeatState {
   void changeSection(int32_t sec = 0, bool updateMusic = true);
   // Back to the shown section's start, or with `songBeginning` to the song's.
   void resetSection(bool songBeginning = false);
-  // curStep (and curBeat) from the instrumental's time plus `add` ms.
+  // curStep (and curBeat) from the instrumental's time plus `add` ms, by
+  // the chart's tempo map.
   int32_t recalculateSteps(double add = 0);
+  // Rebuilds the clock's tempo map from the chart's sections (after a
+  // section's tempo, its Change BPM box or its length changed).
+  void remapTempo();
   void updateHeads();
   // The health icon a character's file names (the default character's when
   // the file cannot be read).
@@ -262,7 +266,7 @@ class ChartingState : public MusicBeatState {
   Ref<Note> setupNoteData(ChartNote& entry, int32_t section, bool isNextSection);
   Ref<Note> setupEventData(const ChartEvent& entry, bool isNextSection);
   // The sustain trail of a placed note.
-  Ref<FlxSprite> setupSusNote(const Note& note) const;
+  Ref<FlxSprite> setupSusNote(const Note& note);
   double zoomFactor() const;
 
   // ---- selection and entries (ChartingState.cpp)
@@ -444,6 +448,24 @@ class ChartingState : public MusicBeatState {
   static void storeFlag(const char* key, bool value);
 
  private:
+  // The grid's sprites of the sections shown before, taken back at each
+  // rebuild and handed out again (a note sprite to a note of the same lane
+  // colour and type, or to an event), so that a section change makes few
+  // new sprites.
+  struct NoteShelf {
+    int32_t lane = 0;  // -1: event markers
+    std::optional<std::string> type;
+    std::vector<Ref<Note>> notes;
+  };
+  std::vector<NoteShelf> noteShelves_;
+  std::vector<Ref<FlxSprite>> trailShelf_;
+  std::vector<Ref<AttachedFlxText>> typeLabelShelf_;
+  std::vector<Ref<AttachedFlxText>> eventLabelShelf_;
+  // Takes every sprite off the grid's groups onto the shelves.
+  void shelveGridSprites();
+  // A shelved note sprite for `lane` and `type`, or null.
+  Ref<Note> shelvedNote(int32_t lane, const std::optional<std::string>& type);
+
   struct UndoStep {
     int32_t section = 0;
     std::vector<ChartNote> notes;

@@ -106,7 +106,7 @@ void ChartingState::reloadGridLayer() {
   updateGrid();
 }
 
-Ref<FlxSprite> ChartingState::setupSusNote(const Note& note) const {
+Ref<FlxSprite> ChartingState::setupSusNote(const Note& note) {
   const double cell = NoteTypes::GRID_SIZE;
   const double half = gridBG ? gridBG->get_height() / gridMult : cell * kSectionSteps * zoomFactor();
   double height = std::floor(FlxMath::remapToRange(note.sustainLength, 0, Conductor::stepCrochet * kSectionSteps, 0, half) +
@@ -115,8 +115,17 @@ Ref<FlxSprite> ChartingState::setupSusNote(const Note& note) const {
   // A sustain the clock cannot place (no tempo) still shows its least trail.
   if (!std::isfinite(height)) height = least;
   height = std::max({height, least, 1.0});
-  Ref<FlxSprite> trail = make<FlxSprite>(note.get_x() + cell * 0.5 - 4, note.get_y() + cell * 0.5);
-  trail->makeGraphic(8, static_cast<int32_t>(std::min(height, 1e6)), 0xFFFFFFFF);
+  const int32_t length = static_cast<int32_t>(std::min(height, 1e6));
+  Ref<FlxSprite> trail;
+  if (!trailShelf_.empty()) {
+    trail = std::move(trailShelf_.back());
+    trailShelf_.pop_back();
+    trail->setPosition(note.get_x() + cell * 0.5 - 4, note.get_y() + cell * 0.5);
+    if (trail->frameHeight != length) trail->makeGraphic(8, length, 0xFFFFFFFF);
+  } else {
+    trail = make<FlxSprite>(note.get_x() + cell * 0.5 - 4, note.get_y() + cell * 0.5);
+    trail->makeGraphic(8, length, 0xFFFFFFFF);
+  }
   return trail;
 }
 
@@ -136,11 +145,39 @@ double sectionLengthMs(const ChartSection* section) {
   return section ? Conductor::stepCrochet * section->lengthInSteps.value_or(0) : 0;
 }
 
+// Spare sprites kept on one shelf between rebuilds.
+constexpr size_t kSpareSprites = 256;
+
+template <class T>
+void releaseSpares(std::vector<Ref<T>>& shelf) {
+  while (shelf.size() > kSpareSprites) {
+    shelf.back()->destroy();
+    shelf.pop_back();
+  }
+}
+
+// A white label with a black border showing `words`: the last of the
+// shelf with its text replaced (a shelf holds labels of one look only), or a
+// new one of that look.
+Ref<AttachedFlxText> gridLabel(std::vector<Ref<AttachedFlxText>>& shelf, const std::string& words, int32_t width,
+                               int32_t size, const char* align, FlxTextBorderStyle border, double xAdd) {
+  if (!shelf.empty()) {
+    Ref<AttachedFlxText> label = std::move(shelf.back());
+    shelf.pop_back();
+    label->set_text(words);
+    return label;
+  }
+  Ref<AttachedFlxText> label = make<AttachedFlxText>(0, 0, width, words, size);
+  label->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, std::string(align), border, 0xFF000000);
+  label->set_borderSize(1);
+  label->xAdd = xAdd;
+  return label;
+}
+
 }  // namespace
 
 Ref<Note> ChartingState::setupNoteData(ChartNote& entry, int32_t section, bool isNextSection) {
   const int32_t cell = NoteTypes::GRID_SIZE;
-  Ref<Note> note = make<Note>(entry.time, entry.data % 4, nullptr, false, true);
   // A type given by number becomes its name once the note types are known
   // (the grid is first drawn before the note tab lists them); a number
   // without a name, no type.
@@ -149,10 +186,17 @@ Ref<Note> ChartingState::setupNoteData(ChartNote& entry, int32_t section, bool i
     entry.type = name != noteTypeIntMap.end() ? name->second : std::string();
     entry.typeIndex = -1;
   }
+  const std::optional<std::string> type = entry.type.empty() ? std::nullopt : std::optional<std::string>(entry.type);
+  Ref<Note> note = shelvedNote(entry.data % 4, type);
+  if (note) {
+    note->strumTime = entry.time;
+  } else {
+    note = make<Note>(entry.time, entry.data % 4, nullptr, false, true);
+    if (type) note->set_noteType(type);
+    note->setGraphicSize(cell, cell);
+    note->updateHitbox();
+  }
   note->sustainLength = entry.sustain;
-  if (!entry.type.empty()) note->set_noteType(entry.type);
-  note->setGraphicSize(cell, cell);
-  note->updateHitbox();
   double x = std::floor(static_cast<double>(entry.data) * cell) + cell;
   const ChartSection* current = currentSection();
   if (isNextSection && current && section >= 0 && section < static_cast<int32_t>(_song.notes.size()) &&
@@ -166,8 +210,15 @@ Ref<Note> ChartingState::setupNoteData(ChartNote& entry, int32_t section, bool i
 
 Ref<Note> ChartingState::setupEventData(const ChartEvent& entry, bool isNextSection) {
   const int32_t cell = NoteTypes::GRID_SIZE;
-  Ref<Note> marker = make<Note>(entry.time, 0, nullptr, false, true);
-  marker->loadGraphic(Paths::image("eventArrow"));
+  Ref<Note> marker = shelvedNote(-1, std::nullopt);
+  const bool fresh = !marker;
+  if (fresh) {
+    marker = make<Note>(entry.time, 0, nullptr, false, true);
+    marker->loadGraphic(Paths::image("eventArrow"));
+  }
+  marker->strumTime = entry.time;
+  marker->eventVal1.clear();
+  marker->eventVal2.clear();
   std::string names;
   for (size_t i = 0; i < entry.calls.size(); ++i) names += (i ? ", " : "") + entry.calls[i].name;
   marker->eventName = names;
@@ -177,21 +228,75 @@ Ref<Note> ChartingState::setupEventData(const ChartEvent& entry, bool isNextSect
     marker->eventVal2 = entry.calls.front().value2;
   }
   marker->noteData = -1;
-  marker->setGraphicSize(cell, cell);
-  marker->updateHitbox();
+  if (fresh) {
+    marker->setGraphicSize(cell, cell);
+    marker->updateHitbox();
+  }
   marker->set_x(0);
   marker->set_y(entryY(*this, entry.time, sectionStartTime(isNextSection ? 1 : 0), isNextSection,
                        sectionLengthMs(currentSection())));
   return marker;
 }
 
+void ChartingState::shelveGridSprites() {
+  auto shelveNotes = [this](FlxTypedGroup<Note>* group) {
+    if (!group) return;
+    for (const Ref<FlxBasic>& member : group->members) {
+      Ref<Note> note = Ref<Note>(dynamic_cast<Note*>(member.get()));
+      if (!note) continue;
+      note->revive();
+      // What the grid and the note pass change on a shown sprite.
+      note->set_alpha(1);
+      note->set_color(0xFFFFFFFF);
+      note->mustPress = false;
+      const int32_t lane = note->noteData < 0 ? -1 : note->noteData;
+      const std::optional<std::string> type = lane < 0 ? std::nullopt : note->get_noteType();
+      auto shelf = std::find_if(noteShelves_.begin(), noteShelves_.end(),
+                                [&](const NoteShelf& s) { return s.lane == lane && s.type == type; });
+      if (shelf == noteShelves_.end()) shelf = noteShelves_.insert(noteShelves_.end(), NoteShelf{lane, type, {}});
+      shelf->notes.push_back(std::move(note));
+    }
+    group->clear();
+  };
+  auto shelveTrails = [this](FlxTypedGroup<FlxSprite>* group) {
+    if (!group) return;
+    for (const Ref<FlxBasic>& member : group->members)
+      if (auto* trail = dynamic_cast<FlxSprite*>(member.get())) {
+        trail->revive();
+        trailShelf_.emplace_back(trail);
+      }
+    group->clear();
+  };
+  shelveNotes(curRenderedNotes.get());
+  shelveNotes(nextRenderedNotes.get());
+  shelveTrails(curRenderedSustains.get());
+  shelveTrails(nextRenderedSustains.get());
+  if (curRenderedNoteType) {
+    for (const Ref<FlxBasic>& member : curRenderedNoteType->members) {
+      auto* label = dynamic_cast<AttachedFlxText*>(member.get());
+      if (!label) continue;
+      label->revive();
+      auto* tracked = dynamic_cast<Note*>(label->sprTracker.get());
+      (tracked && tracked->noteData < 0 ? eventLabelShelf_ : typeLabelShelf_).emplace_back(label);
+      label->sprTracker = nullptr;
+    }
+    curRenderedNoteType->clear();
+  }
+}
+
+Ref<Note> ChartingState::shelvedNote(int32_t lane, const std::optional<std::string>& type) {
+  for (NoteShelf& shelf : noteShelves_) {
+    if (shelf.lane != lane || shelf.type != type || shelf.notes.empty()) continue;
+    Ref<Note> note = std::move(shelf.notes.back());
+    shelf.notes.pop_back();
+    return note;
+  }
+  return nullptr;
+}
+
 void ChartingState::updateGrid() {
   if (!curRenderedNotes) return;
-  curRenderedNotes->clear();
-  if (curRenderedSustains) curRenderedSustains->clear();
-  if (curRenderedNoteType) curRenderedNoteType->clear();
-  if (nextRenderedNotes) nextRenderedNotes->clear();
-  if (nextRenderedSustains) nextRenderedSustains->clear();
+  shelveGridSprites();
   ChartSection* section = currentSection();
   if (!section) return;
 
@@ -207,7 +312,6 @@ void ChartingState::updateGrid() {
     Conductor::changeBPM(bpm);
   }
 
-  const std::string font = Paths::font("vcr.ttf");
   for (ChartNote& entry : section->sectionNotes) {
     if (entry.data < 0) continue;  // an older chart's event row kept as it was
     Ref<Note> note = setupNoteData(entry, curSection, false);
@@ -216,13 +320,9 @@ void ChartingState::updateGrid() {
     if (note->get_y() < kHighestNoteY) note->set_y(kHighestNoteY);
     if (!entry.type.empty() && curRenderedNoteType) {
       auto number = noteTypeMap.find(entry.type);
-      Ref<AttachedFlxText> label = make<AttachedFlxText>(0, 0, 100, number != noteTypeMap.end()
-                                                                        ? std::to_string(number->second)
-                                                                        : std::string("?"),
-                                                         24);
-      label->setFormat(font, 24, 0xFFFFFFFF, std::string("center"), FlxTextBorderStyle::OUTLINE, 0xFF000000);
-      label->set_borderSize(1);
-      label->xAdd = -32;
+      const std::string words = number != noteTypeMap.end() ? std::to_string(number->second) : std::string("?");
+      Ref<AttachedFlxText> label =
+          gridLabel(typeLabelShelf_, words, 100, 24, "center", FlxTextBorderStyle::OUTLINE, -32);
       label->yAdd = 6;
       label->sprTracker = note;
       curRenderedNoteType->add(label);
@@ -244,10 +344,8 @@ void ChartingState::updateGrid() {
           several ? std::to_string(entry.calls.size()) + " Events:\n" + marker->eventName
                   : "Event: " + marker->eventName + " (" + floatToText(std::floor(marker->strumTime)) + " ms)" +
                         "\nValue 1: " + marker->eventVal1 + "\nValue 2: " + marker->eventVal2;
-      Ref<AttachedFlxText> label = make<AttachedFlxText>(0, 0, 400, words, 12);
-      label->setFormat(font, 12, 0xFFFFFFFF, std::string("right"), FlxTextBorderStyle::OUTLINE_FAST, 0xFF000000);
-      label->set_borderSize(1);
-      label->xAdd = -410;
+      Ref<AttachedFlxText> label =
+          gridLabel(eventLabelShelf_, words, 400, 12, "right", FlxTextBorderStyle::OUTLINE_FAST, -410);
       label->yAdd = several ? 8 : 0;
       label->sprTracker = marker;
       curRenderedNoteType->add(label);
@@ -275,4 +373,10 @@ void ChartingState::updateGrid() {
       nextRenderedNotes->add(marker);
     }
   }
+  // Spares beyond a few sections' worth go: a section of a thousand notes
+  // of one kind is not kept after it is left.
+  for (NoteShelf& shelf : noteShelves_) releaseSpares(shelf.notes);
+  releaseSpares(trailShelf_);
+  releaseSpares(typeLabelShelf_);
+  releaseSpares(eventLabelShelf_);
 }

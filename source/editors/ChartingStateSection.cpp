@@ -23,6 +23,8 @@ void ChartingState::setSectionLength(double value) {
     return;
   }
   section->lengthInSteps = static_cast<int32_t>(value);
+  // Later tempo changes start at other steps and times.
+  remapTempo();
   updateGrid();
 }
 
@@ -34,6 +36,7 @@ void ChartingState::setSectionBpm(double value) {
     return;
   }
   section->bpm = value;
+  if (section->changeBPM) remapTempo();
   updateGrid();
 }
 

@@ -285,6 +285,9 @@ void ChartingState::addNoteUI() {
                                                    });
   blockPressWhileScrolling.push_back(noteTypeDropDown);
   caption(*tab, 10, 90, "Note type:");
+  // A choice types the notes placed next and also the selected note, so
+  // the tab says so where the list is.
+  caption(*tab, 10, 135, "The type chosen goes to the next notes placed\nand to the selected note.");
   tab->add(noteTypeDropDown);
   UI_box->addGroup(tab);
 }
@@ -452,6 +455,8 @@ void ChartingState::getEvent(const std::string& name, const Dynamic& sender, con
       updateHeads();
     } else if (label == "Change BPM") {
       section->changeBPM = box->get_checked();
+      remapTempo();
+      updateGrid();
     } else if (label == "Alt Animation") {
       section->altAnim = box->get_checked();
     }

@@ -59,6 +59,9 @@ bool MenuCharacterEditorState::takeCharacter(const Dynamic& parsed, const std::s
   confirmInputText->set_text(editor_typing::fieldText(characterFile.get("confirm_anim"), fileName + " confirm_anim"));
   const Dynamic scale = characterFile.get("scale");
   scaleStepper->set_value(scale.isNumber() && std::isfinite(scale.asNumber()) ? scale.asNumber() : 0);
+  // The box shows what the preview shows, so that a click flips both.
+  const Dynamic flip = characterFile.get("flipX");
+  flipXCheckbox->set_checked(flip.isBool() && flip.asBool());
   updateOffset();
   return true;
 }

@@ -468,6 +468,52 @@ TEST_F(CharacterEditorTest, ColoursFlagsAndTheTemplateReachTheCharacterAndItsBox
   EXPECT_EQ(back->get_x(), 300 - 600 - 670) << "a player's backdrop is shifted by 670";
 }
 
+// A colour typed key by key into the three colour steppers, as a user types
+// it, fills the health bar on screen: the middle of the bar shows it.
+TEST_F(CharacterEditorTest, ATypedHealthColourFillsTheBarOnScreen) {
+  CharacterEditorState* editor = openEditor("dad");
+  ASSERT_TRUE(editor);
+  settle(editor);
+  struct Typed {
+    FlxUINumericStepper* stepper;
+    const char* text;
+  };
+  const Typed typed[] = {{editor->healthColorStepperR.get(), "200"},
+                         {editor->healthColorStepperG.get(), "40"},
+                         {editor->healthColorStepperB.get(), "120"}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    auto& field = static_cast<FlxUIInputText&>(*t.stepper->text_field);
+    clickOn(field);
+    ASSERT_TRUE(field.get_hasFocus());
+    pressKey(SDL_SCANCODE_END);
+    for (size_t i = field.get_text().size(); i > 0; --i) pressKey(SDL_SCANCODE_BACKSPACE);
+    const std::string text = t.text;
+    for (size_t i = 0; i < text.size(); ++i) {
+      push({bt_test::textEvent(text.substr(i, 1).c_str())});
+      frame();
+      EXPECT_EQ(field.get_text(), text.substr(0, i + 1)) << "the field keeps what was typed";
+    }
+    pressKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(t.stepper->get_value(), std::stoi(text));
+  }
+  EXPECT_EQ(editor->char_->healthColorArray, (std::array<int32_t, 3>{200, 40, 120}));
+
+  Ref<platform::BitmapData> shot = picture();
+  if (!shot) GTEST_SKIP() << "no picture without GL";
+  const FlxSprite& bar = *editor->healthBarBG;
+  // Points along the bar's middle row, clear of the icon at its left end.
+  const int y = static_cast<int>(bar.get_y() + bar.get_height() / 2);
+  for (double along : {0.4, 0.6, 0.8}) {
+    const int x = static_cast<int>(bar.get_x() + bar.get_width() * along);
+    const uint32_t px = shot->getPixel32(x, y);
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_NEAR(static_cast<int>((px >> 16) & 0xFF), 200, 2);
+    EXPECT_NEAR(static_cast<int>((px >> 8) & 0xFF), 40, 2);
+    EXPECT_NEAR(static_cast<int>(px & 0xFF), 120, 2);
+  }
+}
+
 TEST_F(CharacterEditorTest, RefusedNamesAndEmptyListsKeepTheCharacterAndSaySo) {
   const std::string mods = useTestMods();
   std::ofstream(std::filesystem::path(mods) / "characters" / "blank.json")

@@ -24,6 +24,7 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
+#include "runtime/Convert.h"
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
 #include "source/editors/AttachedFlxText.h"
@@ -661,6 +662,101 @@ TEST_F(ChartEditorSongTest, AChartMadeInTheEditorFromTheMenusPlaysInTheSongScree
 }
 
 // ---- the picture
+
+namespace {
+
+// What the grid shows, sprite by sprite (times relative to `start`), in an
+// order that does not depend on the groups' order.
+std::multiset<std::string> gridShown(ChartingState& editor, double start) {
+  std::multiset<std::string> shown;
+  auto describeNotes = [&](FlxTypedGroup<Note>& group, const char* half) {
+    group.forEachAlive([&](Note* n) {
+      shown.insert(std::string(half) + " note t" + floatToText(n->strumTime - start) + " d" +
+                   std::to_string(n->noteData) + " x" + floatToText(n->get_x()) + " y" + floatToText(n->get_y()) +
+                   " w" + floatToText(n->get_width()) + " a" + floatToText(n->get_alpha()) + " c" +
+                   std::to_string(n->get_color()) + " type " + n->get_noteType().value_or("-") + " hit" +
+                   std::to_string(n->mustPress) + " sus" + floatToText(n->sustainLength) + " ev " + n->eventName +
+                   "|" + n->eventVal1 + "|" + n->eventVal2 + " visible" + std::to_string(n->get_visible()));
+    });
+  };
+  auto describeTrails = [&](FlxTypedGroup<FlxSprite>& group, const char* half) {
+    group.forEachAlive([&](FlxSprite* t) {
+      shown.insert(std::string(half) + " trail x" + floatToText(t->get_x()) + " y" + floatToText(t->get_y()) + " h" +
+                   floatToText(t->get_height()));
+    });
+  };
+  describeNotes(*editor.curRenderedNotes, "shown");
+  describeNotes(*editor.nextRenderedNotes, "next");
+  describeTrails(*editor.curRenderedSustains, "shown");
+  describeTrails(*editor.nextRenderedSustains, "next");
+  editor.curRenderedNoteType->forEachAlive([&](AttachedFlxText* label) {
+    auto* tracked = dynamic_cast<Note*>(label->sprTracker.get());
+    const bool event = tracked && tracked->noteData < 0;
+    shown.insert("label of t" + (tracked ? floatToText(tracked->strumTime - start) : std::string("none")) + " " +
+                 (event ? std::string("event") : label->get_text()) + " x" + floatToText(label->get_x()) + " y" +
+                 floatToText(label->get_y()) + " add" + floatToText(label->xAdd) + "," + floatToText(label->yAdd));
+  });
+  return shown;
+}
+
+std::set<const FlxBasic*> gridSprites(ChartingState& editor) {
+  std::set<const FlxBasic*> sprites;
+  for (FlxTypedGroupBase* group :
+       std::initializer_list<FlxTypedGroupBase*>{editor.curRenderedNotes.get(), editor.nextRenderedNotes.get(),
+                                                  editor.curRenderedSustains.get(), editor.nextRenderedSustains.get(),
+                                                  editor.curRenderedNoteType.get()})
+    for (const Ref<FlxBasic>& member : group->members)
+      if (member) sprites.insert(member.get());
+  return sprites;
+}
+
+}  // namespace
+
+// A section change hands the sprites of the section left to the section
+// shown (none made while the kinds of notes match), and the grid shows the
+// new section as it showed the old one: same places, looks, types, holds and
+// labels, the pulse of a selection left behind gone.
+TEST_F(ChartEditorGridTest, ASectionChangeReusesTheGridSpritesAndShowsTheNewSection) {
+  std::vector<ChartSection> sections;
+  std::vector<ChartEvent> events;
+  for (int k = 0; k < 4; ++k) {
+    const double t = 2000.0 * k;
+    sections.push_back(sectionOf({noteOf(t, 0), noteOf(t + 250, 5, 500), noteOf(t + 500, 2, 0, "Hurt Note"),
+                                  noteOf(t + 750, 6, 0, "GF Sing"), noteOf(t + 1250, 3, 250, "Hurt Note")}));
+    events.push_back(ChartEvent{t + 1000, {{"Hey!", "BF", "0.6"}}});
+    events.push_back(ChartEvent{t + 1500, {{"Add Camera Zoom", "", ""}, {"Hey!", "", ""}}});
+  }
+  ChartData chart = chartOf("first-light", 120, sections);
+  chart.events = events;
+  ChartingState* editor = openEditor(chart);
+  ASSERT_TRUE(editor);
+  editor->changeSection(0);
+  frames(2);
+  const std::multiset<std::string> first = gridShown(*editor, 0);
+  const std::set<const FlxBasic*> firstSprites = gridSprites(*editor);
+  ASSERT_EQ(editor->curRenderedNotes->countLiving(), 7) << "five notes and two events";
+  ASSERT_EQ(editor->curRenderedNoteType->countLiving(), 5) << "three type numbers and two event labels";
+
+  // A note of section 0 selected pulses; then section 1 is shown.
+  editor->selectEntry({ChartingState::EntryRef::Kind::Note, 0, 1});
+  frames(3);
+  editor->changeSection(1);
+  frames(2);
+  EXPECT_EQ(gridSprites(*editor), firstSprites) << "every sprite shown is one the grid had";
+  EXPECT_EQ(gridShown(*editor, 2000), first);
+  bool eventLabel = false;
+  editor->curRenderedNoteType->forEachAlive([&](AttachedFlxText* label) {
+    eventLabel = eventLabel || label->get_text() == "Event: Hey! (3000 ms)\nValue 1: BF\nValue 2: 0.6";
+  });
+  EXPECT_TRUE(eventLabel) << "an event's label says the shown section's event";
+
+  // Back to a section holding the selection: it pulses again.
+  editor->changeSection(0);
+  frames(2);
+  Note* selected = renderedAt(*editor, 250, 5);
+  ASSERT_TRUE(selected);
+  EXPECT_NE(selected->get_color(), 0xFFFFFFFFu) << "the selected note pulses";
+}
 
 TEST_F(ChartEditorGridTest, TheGridShowsNotesHoldsTypesEventsAndTheNextSectionFaintly) {
   ChartData chart = chartOf("first-light", 150,

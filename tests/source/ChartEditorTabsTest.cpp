@@ -544,6 +544,63 @@ TEST_F(ChartEditorTabsTest, SectionTabButtonsAndBoxesEditTheShownSection) {
 
 // ---- note and events tabs, Tab key
 
+// Ticking Change BPM on a section and typing its tempo key by key rebuild
+// the clock's tempo map at once, and the Beat/Step readout counts by that
+// map at every position, whichever section the grid shows.
+TEST_F(ChartEditorTabsTest, TheStepReadoutFollowsTheTempoMapAcrossATempoChange) {
+  ChartingState* editor = openEditor(tabsChart());
+  ASSERT_TRUE(editor);
+  editor->changeSection(2);
+  showTab(editor, "Section");
+  tick(editor->check_changeBPM.get());
+  ASSERT_TRUE(editor->_song.notes[2].changeBPM);
+  EXPECT_TRUE(Conductor::bpmChangeMap.empty()) << "no tempo of its own yet";
+
+  FlxUIInputText& field = static_cast<FlxUIInputText&>(*editor->stepperSectionBPM->text_field);
+  click(field.get_x() + field.get_width() - 2, field.get_y() + field.get_height() / 2);
+  ASSERT_TRUE(field.get_hasFocus());
+  pressKey(SDL_SCANCODE_END);
+  for (size_t i = field.get_text().size(); i > 0; --i) pressKey(SDL_SCANCODE_BACKSPACE);
+  const std::string typed = "240";
+  for (size_t i = 0; i < typed.size(); ++i) {
+    push({bt_test::textEvent(typed.substr(i, 1).c_str())});
+    frame();
+    EXPECT_EQ(field.get_text(), typed.substr(0, i + 1)) << "the field shows what was typed";
+  }
+  pressKey(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(editor->_song.notes[2].bpm.value_or(0), 240);
+  EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BpmChangeEvent>{{32, 4000, 240}}));
+
+  // 120 BPM (125 ms a step) for two sections, then 240 (62.5 ms).
+  struct At {
+    double ms;
+    int32_t step;
+  };
+  const At positions[] = {{3990, 31}, {4000, 32}, {4100, 33}, {4990, 47}, {5000, 48}, {6010, 64}};
+  for (int32_t shown : {1, 2, 3}) {
+    for (const At& at : positions) {
+      SCOPED_TRACE("section " + std::to_string(shown) + " shown, " + std::to_string(at.ms) + " ms");
+      editor->changeSection(shown, false);
+      FlxG::sound->music->set_time(at.ms);
+      frame();
+      const std::string text = editor->bpmTxt->get_text();
+      EXPECT_EQ(text.substr(text.rfind("Step: ") + 6), std::to_string(at.step));
+      EXPECT_NE(text.find("Beat: " + std::to_string(at.step / 4) + "\n"), std::string::npos) << text;
+    }
+  }
+
+  // Shorter sections before it move the change; unticked, it is gone.
+  editor->changeSection(0);
+  clickOn(editor->stepperLength->button_minus.get());
+  EXPECT_EQ(editor->_song.notes[0].lengthInSteps.value_or(-1), 12);
+  EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BpmChangeEvent>{{28, 3500, 240}}));
+  editor->changeSection(2);
+  tick(editor->check_changeBPM.get());
+  EXPECT_TRUE(Conductor::bpmChangeMap.empty());
+  tick(editor->check_changeBPM.get());
+  EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BpmChangeEvent>{{28, 3500, 240}})) << "ticked again, it is back";
+}
+
 TEST_F(ChartEditorTabsTest, NoteAndEventsTabsEditTheSelectionAndTabWrapsRound) {
   ChartingState* editor = openEditor(tabsChart());
   ASSERT_TRUE(editor);
@@ -577,6 +634,18 @@ TEST_F(ChartEditorTabsTest, NoteAndEventsTabsEditTheSelectionAndTabWrapsRound) {
   choose(editor->noteTypeDropDown.get(), "2. Hey!");
   EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].type, "Hey!") << "the name, without its number";
   EXPECT_EQ(editor->currentType, 2);
+  // Without a selection a choice only types the next notes.
+  editor->curSelectedNote.reset();
+  choose(editor->noteTypeDropDown.get(), "3. Hurt Note");
+  EXPECT_EQ(editor->currentType, 3);
+  EXPECT_EQ(editor->_song.notes[0].sectionNotes[0].type, "Hey!");
+  // The tab says that a choice retypes the selected note.
+  bool said = false;
+  if (FlxUIGroup* noteTab = editor->UI_box->getTabGroup("Note"); noteTab && noteTab->group)
+    for (const Ref<FlxBasic>& member : noteTab->group->members)
+      if (auto* words = dynamic_cast<FlxText*>(member.get()))
+        said = said || words->get_text().find("selected note") != std::string::npos;
+  EXPECT_TRUE(said) << "the Note tab explains the note-type list";
 
   // The events tab on the event entry at 2000 ms (Hey!), then on the one
   // at 1000 ms whose kind is the list's first: its own help text shows.

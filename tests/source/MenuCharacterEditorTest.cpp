@@ -289,7 +289,10 @@ TEST_F(MenuCharacterEditorTest, OpeningRefusesWhatIsNoMenuCharacterAndKeepsUnkno
   EXPECT_EQ(editor->scaleStepper->get_value(), 30) << "the stepper keeps its range";
   EXPECT_EQ(editor->characterFile.get("scale").asNumber(), 50) << "the record keeps the value read";
   EXPECT_TRUE(slot(editor, 1)->get_flipX());
-  EXPECT_FALSE(editor->flipXCheckbox->get_checked()) << "a load leaves the box as it was";
+  EXPECT_TRUE(editor->flipXCheckbox->get_checked()) << "the box shows the loaded flipX";
+  clickOn(*editor->flipXCheckbox);
+  EXPECT_FALSE(slot(editor, 1)->get_flipX()) << "one click unflips the preview";
+  EXPECT_FALSE(editor->characterFile.get("flipX").asBool());
   EXPECT_EQ(editor->txtOffsets->get_text(), "[3,0]") << "a missing y reads as 0";
   pressKey(SDL_SCANCODE_DOWN);
   EXPECT_EQ(Json::stringify(editor->characterFile.get("position")), "[3,-1]");

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/addons/ui/FlxUI.h"
+#include "engine/addons/ui/FlxInputText.h"
 #include "engine/addons/ui/FlxUIAssets.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/addons/ui/FlxUITypedButton.h"
@@ -210,24 +211,64 @@ void FlxUINumericStepper::step(double by) {
 void FlxUINumericStepper::_onPlus() { step(stepSize); }
 void FlxUINumericStepper::_onMinus() { step(-stepSize); }
 
-void FlxUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string&) {
+bool FlxUINumericStepper::fieldHasFocus() const {
+  auto* input = dynamic_cast<const FlxInputText*>(text_field.get());
+  return input && input->get_hasFocus();
+}
+
+double FlxUINumericStepper::typedValue(const std::string& text) const {
+  const double v = parseFloat(text);
+  // A percentage is typed as it is shown.
+  return isPercent_ && !std::isnan(v) ? v / 100 : v;
+}
+
+void FlxUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string& action) {
   Ref<FlxUINumericStepper> hold(this);
-  const std::string text = typed.empty() ? floatToShortest(min_) : typed;
   // A point just typed after the number: the field keeps showing it.
-  if (std::count(text.begin(), text.end(), '.') == 1 && text.back() == '.') return;
-  double v = parseFloat(text);
+  const bool pointLast = std::count(typed.begin(), typed.end(), '.') == 1 && typed.back() == '.';
+  if (fieldHasFocus() && action != FlxInputText::ENTER_ACTION) {
+    // While the user types, the text stays as typed (an emptied field, a
+    // lone sign, a number on its way into the range); a text that reads
+    // as a number in range is the value at once, reported when it differs.
+    typing_ = true;
+    if (pointLast) return;
+    const double v = typedValue(typed);
+    if (!(v >= min_ && v <= max_) || v == value_) return;  // also NaN
+    value_ = v;
+    _doCallback(EDIT_EVENT);
+    _doCallback(CHANGE_EVENT);
+    return;
+  }
+  if (!typing_ && pointLast) return;
+  finishTyping(typed);
+}
+
+void FlxUINumericStepper::finishTyping(const std::string& typed) {
+  const bool wasTyping = typing_;
+  typing_ = false;
+  const double before = value_;
+  // An emptied field is the minimum itself (also for a percentage).
+  const double v = typed.empty() ? min_ : typedValue(typed);
   if (std::isnan(v)) {
     // A sign or point with no digit yet stays as typed; anything else
     // without a number gives way to the value's own text.
-    if (!numberBegun(text)) set_value(value_);
+    if (wasTyping || !numberBegun(typed)) set_value(value_);
     return;
   }
-  // A percentage is typed as it is shown; an emptied field is the minimum
-  // itself.
-  if (isPercent_ && !typed.empty()) v /= 100;
   set_value(v);
+  // Typing has reported every value it took; what is left to report is
+  // the clamping of the last text.
+  if (wasTyping && value_ == before) return;
   _doCallback(EDIT_EVENT);
   _doCallback(CHANGE_EVENT);
+}
+
+void FlxUINumericStepper::update(double elapsed) {
+  Ref<FlxUINumericStepper> hold(this);
+  FlxUIGroup::update(elapsed);
+  // The focus has gone (a click elsewhere, or taken by the screen): the
+  // typed text is settled and shown as the value.
+  if (typing_ && text_field && !fieldHasFocus()) finishTyping(text_field->get_text());
 }
 
 void FlxUINumericStepper::_doCallback(const std::string& name) {

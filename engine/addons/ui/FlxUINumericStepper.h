@@ -65,10 +65,15 @@ class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IH
   // background (a plain text field's colour).
   uint32_t set_color(uint32_t c) override;
   void destroy() override;
+  // Settles typed text once the field has lost the focus.
+  void update(double elapsed) override;
 
   void _onPlus();
   void _onMinus();
-  // The text field's edit callback: the typed text becomes the value.
+  // The text field's edit callback. While the field has the focus the text
+  // is left as typed and becomes the value when it reads as a number in
+  // range; Enter, the loss of the focus, or an edit without the focus
+  // clamps it, shows it formatted, and an emptied field means the minimum.
   void _onInputTextEvent(const std::string& text, const std::string& action);
   void _doCallback(const std::string& name);
 
@@ -77,6 +82,11 @@ class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IH
 
  private:
   void step(double by);
+  bool fieldHasFocus() const;
+  // The text read as a value (a percentage as shown), NaN without a number.
+  double typedValue(const std::string& text) const;
+  // Clamps, rounds and shows the typed text as the value.
+  void finishTyping(const std::string& typed);
 
  private:
   // Storage behind the accessors: every write from outside goes through the setter.
@@ -86,4 +96,6 @@ class FlxUINumericStepper : public FlxUIGroup, public IFlxUIClickable, public IH
   double max_ = 10;
   double value_ = 0;
   int32_t stack_ = STACK_HORIZONTAL;
+  // Text typed with the focus and not yet settled.
+  bool typing_ = false;
 };

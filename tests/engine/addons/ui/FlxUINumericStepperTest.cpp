@@ -113,64 +113,113 @@ TEST_F(FlxUINumericStepperTest, ValuesAreClampedAndShownRoundedHalfUp) {
   EXPECT_EQ(s->get_value(), 10);
 }
 
-// Typed text becomes the value: a trailing point waits for its digits, an
-// empty field means the minimum, a lone sign waits too, text without a number
-// gives way to the value, and a percentage is typed as shown.
-TEST_F(FlxUINumericStepperTest, TypingSetsTheValueAndSendsEditThenChange) {
+// Typing key by key into a focused field: the text stays as typed, and
+// each text that reads as a number in range is the value at once (with an
+// edit then a change); Enter or a click elsewhere clamps the last text,
+// shows it rounded and reports a value the clamp changed.
+TEST_F(FlxUINumericStepperTest, TypedTextStaysAsTypedUntilEnterOrFocusLoss) {
+  struct Case {
+    const char* what;
+    double start, min, max;
+    int decimals;
+    bool percent;
+    double emptied;               // the value once the field is rubbed out (its
+                                  // prefixes in range were taken on the way)
+    const char* keys;             // typed after the field was emptied
+    std::vector<double> values;   // the value after each key
+    bool byEnter;                 // settled by Enter, else by a click away
+    const char* shown;            // the text once settled
+    double settled;
+    std::vector<std::string> settleEvents;
+  };
+  const Case cases[] = {
+      {"a tempo over the old one", 100, 1, 339, 0, false, 1, "120", {1, 12, 120}, true, "120", 120, {}},
+      {"prefixes below the minimum", 100, 10, 255, 0, false, 10, "50", {10, 50}, false, "50", 50, {}},
+      {"clamped when settled", 0, 0, 255, 0, false, 0, "300", {3, 30, 30}, true, "255", 255,
+       {"edit_numeric_stepper|255", "change_numeric_stepper|255"}},
+      {"rounded when settled", 0, -10, 10, 0, false, 0, "1.5", {1, 1, 1.5}, false, "2", 1.5, {}},
+      {"a sign first", 3, -10, 10, 0, false, 3, "-4", {3, -4}, true, "-4", -4, {}},
+      {"a percentage as shown", 0.25, 0, 1, 0, true, 0.02, "40", {0.04, 0.4}, true, "40%", 0.4, {}},
+      {"letters give way", 7, 0, 10, 0, false, 7, "x", {7}, false, "7", 7, {}},
+      {"emptied means the minimum", 7, 2, 10, 0, false, 7, "", {}, true, "2", 2,
+       {"edit_numeric_stepper|2", "change_numeric_stepper|2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = addStepper(20, 20, 1, c.start, c.min, c.max, c.decimals, FlxUINumericStepper::STACK_HORIZONTAL, nullptr,
+                        nullptr, nullptr, c.percent);
+    step();
+    FlxUIInputText& f = fieldOf(*s);
+    click(static_cast<int>(f.get_x() + 3), static_cast<int>(f.get_y() + f.get_height() / 2));
+    ASSERT_TRUE(f.get_hasFocus());
+    key(SDL_SCANCODE_END);
+    for (size_t i = f.get_text().size(); i > 0; --i) key(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(f.get_text(), "") << "an emptied field stays empty while typing";
+    EXPECT_DOUBLE_EQ(s->get_value(), c.emptied);
+    events();
+    const std::string keys = c.keys;
+    ASSERT_EQ(keys.size(), c.values.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      typeKeys(keys.substr(i, 1));
+      step();
+      EXPECT_EQ(f.get_text(), keys.substr(0, i + 1)) << "after key " << i;
+      EXPECT_DOUBLE_EQ(s->get_value(), c.values[i]) << "after key " << i;
+      const double before = i == 0 ? c.emptied : c.values[i - 1];
+      std::vector<std::string> sent;
+      if (c.values[i] != before) {
+        const std::string v = FlxUINumericStepper::decimalize(c.values[i], 6);
+        sent = {"edit_numeric_stepper|" + v, "change_numeric_stepper|" + v};
+      }
+      EXPECT_EQ(events(), sent) << "after key " << i;
+    }
+    if (c.byEnter) {
+      key(SDL_SCANCODE_RETURN);
+    } else {
+      click(600, 400);
+      EXPECT_FALSE(f.get_hasFocus());
+    }
+    step();
+    EXPECT_EQ(f.get_text(), c.shown);
+    EXPECT_DOUBLE_EQ(s->get_value(), c.settled);
+    EXPECT_EQ(events(), c.settleEvents);
+    f.set_hasFocus(false);
+    FlxG::get_state()->remove(s.get(), true);
+    s->destroy();
+  }
+}
+
+// Edits without the focus (text set and reported by the program) are taken
+// at once: a trailing point waits for its digits, a lone sign waits, text
+// without a number gives way to the value, an emptied percentage field
+// means the minimum itself.
+TEST_F(FlxUINumericStepperTest, EditsWithoutTheFocusAreTakenAtOnce) {
   auto s = addStepper(20, 20, 1, 1);
-  FlxUIInputText& f = fieldOf(*s);
-  f.set_hasFocus(true);  // the caret at the end of "1"
-  typeKeys(".");
+  s->_onInputTextEvent("1.", "input");
   EXPECT_EQ(s->get_value(), 1);
-  EXPECT_EQ(f.get_text(), "1.");
   EXPECT_TRUE(events().empty());
-  typeKeys("5");
+  s->_onInputTextEvent("1.5", "input");
   EXPECT_EQ(s->get_value(), 1.5);
   EXPECT_EQ(events(), (std::vector<std::string>{"edit_numeric_stepper|1.5", "change_numeric_stepper|1.5"}));
-
-  for (int i = 0; i < 3; ++i) key(SDL_SCANCODE_BACKSPACE);
+  s->_onInputTextEvent("", "backspace");
   EXPECT_EQ(s->get_value(), -999);
-  EXPECT_EQ(f.get_text(), "-999");
+  EXPECT_EQ(s->text_field->get_text(), "-999");
   events();
-
-  f.set_text("");
-  typeKeys("-");
-  EXPECT_EQ(f.get_text(), "-");
-  EXPECT_EQ(s->get_value(), -999);
+  s->text_field->set_text("-");
+  s->_onInputTextEvent("-", "input");
+  EXPECT_EQ(s->text_field->get_text(), "-");
   EXPECT_TRUE(events().empty());
-  typeKeys("4");
-  EXPECT_EQ(s->get_value(), -4);
-  EXPECT_EQ(f.get_text(), "-4");
-  events();
-  f.set_text("");
-  typeKeys("x");
-  EXPECT_EQ(f.get_text(), "-4");
+  s->_onInputTextEvent("x", "input");
+  EXPECT_EQ(s->text_field->get_text(), "-999");
   EXPECT_TRUE(events().empty());
+  s->_onInputTextEvent("5000", "enter");
+  EXPECT_EQ(s->get_value(), 999);
+  EXPECT_EQ(s->text_field->get_text(), "999");
 
-  auto p = addStepper(20, 60, 0.1, 0.25, 0, 1, 0, FlxUINumericStepper::STACK_HORIZONTAL, nullptr, nullptr, nullptr,
-                      true);
-  EXPECT_EQ(p->text_field->get_text(), "25%");
-  FlxUIInputText& pf = fieldOf(*p);
-  pf.set_hasFocus(true);
-  key(SDL_SCANCODE_BACKSPACE);  // "25"
-  EXPECT_DOUBLE_EQ(p->get_value(), 0.25);
-  EXPECT_EQ(pf.get_text(), "25%");
-
-  // Emptied, a percentage field also means the minimum itself, not a
-  // hundredth of it.
   auto n = addStepper(20, 100, 0.1, 0.5, -2, 2, 0, FlxUINumericStepper::STACK_HORIZONTAL, nullptr, nullptr, nullptr,
                       true);
-  FlxUIInputText& nf = fieldOf(*n);
-  f.set_hasFocus(false);
-  pf.set_hasFocus(false);
-  nf.set_hasFocus(true);
-  nf.set_text("");
-  typeKeys("-");
-  events();
-  key(SDL_SCANCODE_BACKSPACE);  // ""
+  n->_onInputTextEvent("", "backspace");
   EXPECT_DOUBLE_EQ(n->get_value(), -2);
-  EXPECT_EQ(nf.get_text(), "-200%");
-  EXPECT_EQ(events(), (std::vector<std::string>{"edit_numeric_stepper|-2", "change_numeric_stepper|-2"}));
+  EXPECT_EQ(n->text_field->get_text(), "-200%");
 }
 
 // Buttons sit right of the field: side by side, as high as the field plus
