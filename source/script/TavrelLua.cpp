@@ -759,15 +759,19 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
   if (errorsReported_ > kMaxErrorReports) return;
   ++errorsReported_;
   if (errorsReported_ > kMaxErrorReports) {
-    BT_TRACE(scriptName_ + ": more errors; the rest are not reported");
+    const std::string line = scriptName_ + ": more errors; the rest are not reported";
+    if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
+    BT_TRACE(line);
     return;
   }
-  // In the script's debug mode the error shows on the song screen as well,
-  // as its warnings do; it is written either way.
-  // Cut as a printed line is: the message is the script's own.
+  // Shown on the song screen whatever the script's debug mode: a script
+  // that breaks while it runs is as much the modder's concern as one that
+  // does not load. Cut as a printed line is (the message is the script's
+  // own), and within the bounds of what a script writes per frame.
   const std::string line = cutLine(scriptName_ + ": error in " + std::string(event) + ": " + message);
-  if (getBool("luaDebugMode")) luaTrace(line, true);
-  else BT_TRACE(line);
+  if (!mayWrite(line.size())) return;
+  if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
+  BT_TRACE(line);
 }
 
 // Globals are read and written with the same bounds as calls: a script can

@@ -157,8 +157,8 @@ class TavrelLua : public Object {
   // ---- operations
   // Calls the global function `name` with `args`; its one result converted
   // (null when it returns nothing or fails), `Function_Continue` when it is
-  // not defined or the host has no state. A failure is written, and shown
-  // on screen in the script's debug mode.
+  // not defined or the host has no state. A failure is written and shown on
+  // the song screen, so a modder sees which script broke and where.
   Dynamic call(std::string_view name, Args args = {});
   // Sets a global (null removes it).
   void set(std::string_view name, const Dynamic& value);
@@ -258,8 +258,8 @@ class TavrelLua : public Object {
   // that charge the work and count the nesting (TavrelLuaLibrary.cpp).
   static void openChargedLibrary(lua_State* L);
   static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
-  // Writes the error of a failed event call (a bounded number per host),
-  // and shows it on the song screen too in the script's debug mode.
+  // Writes the error of a failed event call and shows it on the song
+  // screen (a bounded number per host, cut as printed lines are).
   void reportError(std::string_view event, const std::string& message);
   friend class TavrelLuaCallbacks;
 
