@@ -41,8 +41,27 @@ class TavrelLuaHostileTest : public SongEventsEnv {
     const std::vector<Dynamic> args{Dynamic(name)};
     return host.call("get", args);
   }
+  // Lines of the song screen's debug list that contain `text`.
+  int shown(const std::string& text) {
+    int n = 0;
+    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
+      if (DebugLuaText* line = screen->luaDebugGroup->member(i); line && line->get_text().find(text) != std::string::npos)
+        ++n;
+    return n;
+  }
+  Ref<TavrelLua> hostNamed(const std::string& name) {
+    for (const Ref<TavrelLua>& host : screen->luaArray)
+      if (host->get_scriptName() == "mods/scripts/" + name + ".lua") return host;
+    return nullptr;
+  }
   TraceCapture traces;
 };
+
+// The script clock of these tests: every reading is a millisecond later, so
+// a script's time is what it runs (one reading per thousand instructions)
+// and how often it calls into the game.
+int64_t scriptMicroseconds = 0;
+int64_t tickingClock() { return scriptMicroseconds += 1000; }
 
 TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysOn) {
   // What the attacks reach for: a secret beside the mods folder, a script
@@ -217,6 +236,78 @@ TEST_F(TavrelLuaHostileTest, AScriptsCallsTogetherAreBoundedPerFrame) {
   EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
   EXPECT_TRUE(listener->hasState());
   EXPECT_TRUE(listener->call("heardLog").isString());
+}
+
+// A script that builds atlases in a loop, each build the game's work in a
+// callback, is stopped at the callback that takes it past the frame's time:
+// a few builds, not the hundred thousand it asks for; the song goes on.
+TEST_F(TavrelLuaHostileTest, ALoopOfAtlasBuildsIsStoppedByTheTimeItTakes) {
+  scriptMicroseconds = 0;
+  TavrelLua::clock = &tickingClock;
+  TavrelLua::frameTimeLimit = 50'000;
+  writeMod("scripts/atlases.lua", R"(
+    function onCreatePost()
+      for i = 1, 100000 do
+        makeAnimatedLuaSprite('s', 'characters/nowhere', 0, 0, 'tex')
+        removeLuaSprite('s')
+      end
+    end
+  )");
+  open("first-light");
+  const Ref<TavrelLua> atlases = hostNamed("atlases");
+  ASSERT_TRUE(atlases);
+  EXPECT_FALSE(atlases->hasState());
+  EXPECT_TRUE(traces.mentions("mods/scripts/atlases.lua: stopped: onCreatePost ran longer than the 50 ms"));
+  EXPECT_EQ(shown("mods/scripts/atlases.lua: stopped"), 1);
+  // Each build reads the clock as its callback returns: about one
+  // millisecond each.
+  const int builds = traces.count("Animation atlas \"characters/nowhere\" refused");
+  EXPECT_GE(builds, 1);
+  EXPECT_LE(builds, 50);
+  run(0.5);
+  EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
+  EXPECT_TRUE(listener->hasState());
+}
+
+// Scripts that take more than their share of frame after frame, each call
+// within every other bound, are stopped and named on screen within a few
+// frames; a script within its share, or over it in one frame only, goes on.
+TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
+  TavrelLua::instructionBudget = 10'000'000;
+  struct Case {
+    const char* name;
+    const char* onUpdate;  // with `frames`, the frames so far
+    bool stopped;
+  };
+  const std::vector<Case> cases = {
+      // About 400 ms of every frame.
+      {"rider", "local x = 0 for i = 1, 200000 do x = x + i end", true},
+      // The same in every other frame: still over the share on the whole.
+      {"everyOther", "if frames % 2 == 0 then local x = 0 for i = 1, 200000 do x = x + i end end", true},
+      // About 10 ms a frame.
+      {"light", "local x = 0 for i = 1, 5000 do x = x + i end", false},
+      // Seconds once, past twice the share's allowance, then nothing.
+      {"onceHeavy", "if frames == 3 then local x = 0 for i = 1, 600000 do x = x + i end end", false},
+  };
+  for (const Case& c : cases)
+    writeMod("scripts/" + std::string(c.name) + ".lua",
+             std::string("frames = 0\nfunction onUpdate() frames = frames + 1 ") + c.onUpdate + " end\n");
+  scriptMicroseconds = 0;
+  TavrelLua::clock = &tickingClock;
+  open("first-light");
+  for (int i = 0; i < 40; ++i) frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ref<TavrelLua> host = hostNamed(c.name);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->hasState(), !c.stopped);
+    const std::string stop = "mods/scripts/" + std::string(c.name) + ".lua: stopped: its calls took over 50 ms";
+    EXPECT_EQ(traces.count(stop), c.stopped ? 1 : 0);
+    EXPECT_EQ(shown(stop), c.stopped ? 1 : 0);
+  }
+  EXPECT_FALSE(traces.mentions("ran longer than")) << "no single frame went over the frame's time";
+  EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
+  EXPECT_TRUE(listener->hasState());
 }
 
 }  // namespace
