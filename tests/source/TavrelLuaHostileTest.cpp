@@ -16,8 +16,13 @@
 
 #include "engine/FlxG.h"
 #include "source/core/Conductor.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxSprite.h"
+#include "engine/math/FlxPoint.h"
 #include "source/objects/DebugLuaText.h"
+#include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
+#include "source/play/ScriptFill.h"
 #include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongEventsEnv.h"
@@ -308,6 +313,108 @@ TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
   EXPECT_FALSE(traces.mentions("ran longer than")) << "no single frame went over the frame's time";
   EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
   EXPECT_TRUE(listener->hasState());
+}
+
+// What a script sprite fills: its box after scale, clipped to each of its
+// cameras' views, at the camera's zoom; so a sprite that covers the view
+// fills one screen at any zoom.
+TEST_F(TavrelLuaHostileTest, AScriptSpriteFillsItsDrawnAreaOnEachCamera) {
+  open("first-light");
+  struct Case {
+    const char* name;
+    int width, height;
+    double x, y, scale, zoom;
+    int64_t pixels;
+  };
+  const int64_t screenPixels = int64_t{FlxG::width} * FlxG::height;
+  const std::vector<Case> cases = {
+      {"small", 100, 100, 10, 10, 1, 1, 10'000},
+      {"scaled", 100, 100, 10, 10, 3, 1, 90'000},
+      {"halfOff", 100, 100, -50, 10, 1, 1, 5'000},
+      {"allOff", 100, 100, -500, 10, 1, 1, 0},
+      {"coversView", 1280, 720, 0, 0, 1, 1, screenPixels},
+      {"coversViewZoomed", 1280, 720, 0, 0, 1, 2, screenPixels},
+      {"stageScaledUp", 2560, 1440, -640, -360, 2, 1, screenPixels},
+      {"smallZoomed", 10, 10, 640, 360, 1, 2, 400},
+  };
+  ScriptFill fill;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // As the song's cameras are: made at the default zoom, zoomed later.
+    auto camera = make<FlxCamera>();
+    camera->set_zoom(c.zoom);
+    auto sprite = make<FlxSprite>(c.x, c.y);
+    sprite->makeGraphic(c.width, c.height, 0xFFFFFFFFu);
+    // Scaled about its top left corner, unmoved by the camera's scroll.
+    sprite->origin->set(0, 0);
+    sprite->scale->set(c.scale, c.scale);
+    sprite->scrollFactor->set(0, 0);
+    sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camera}));
+    EXPECT_NEAR(static_cast<double>(fill.pixelsOf(*sprite)), static_cast<double>(c.pixels), c.pixels / 100.0 + 1);
+    sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camera, camera}));
+    EXPECT_NEAR(static_cast<double>(fill.pixelsOf(*sprite)), 2.0 * c.pixels, c.pixels / 50.0 + 2) << "twice";
+  }
+}
+
+// A thousand script sprites, each the size of the screen: those past what
+// script sprites and texts may fill in a frame are not drawn, with one line
+// for the song; the song goes on drawing.
+TEST_F(TavrelLuaHostileTest, ScriptSpritesPastTheFillBoundAreNotDrawn) {
+  writeMod("scripts/walls.lua", R"(
+    function onCreatePost()
+      for i = 1, 1000 do
+        makeLuaSprite('wall' .. i, nil, 0, 0)
+        makeGraphic('wall' .. i, screenWidth, screenHeight, 'FF0000')
+        setScrollFactor('wall' .. i, 0, 0)
+        setObjectCamera('wall' .. i, 'hud')
+        addLuaSprite('wall' .. i, true)
+      end
+    end
+  )");
+  open("first-light");
+  ASSERT_EQ(screen->modchartSprites.size(), 1000u);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_LE(screen->scriptFillFilled(), ScriptFill::bound());
+  EXPECT_GE(screen->scriptFillFilled(), ScriptFill::bound() - int64_t{FlxG::width} * FlxG::height)
+      << "the sprites within the bound are drawn";
+  const std::string line = "Script sprites and texts would fill more than";
+  EXPECT_EQ(traces.count(line), 1) << "one line, not one per frame or per sprite";
+  EXPECT_EQ(shown(line), 1);
+  EXPECT_EQ(FlxG::get_state(), screen.get());
+}
+
+// A text's size and border are bounded: a script asking for more is
+// refused with a line and the text keeps what it had; one given more by
+// another way is not drawn, with one line.
+TEST_F(TavrelLuaHostileTest, ScriptTextsSizeAndBorderAreBounded) {
+  writeMod("scripts/texts.lua", R"(
+    function onCreatePost()
+      makeLuaText('t', 'hello', 0, 10, 10)
+      addLuaText('t')
+      setTextSize('t', 100000)
+      setTextBorder('t', 1000000, '000000')
+      kept = getTextSize('t') .. '/' .. getProperty('t.borderSize')
+      setTextSize('t', 48)
+      setTextBorder('t', 4, '000000')
+      taken = getTextSize('t') .. '/' .. getProperty('t.borderSize')
+      makeLuaText('big', 'big', 0, 10, 100)
+      addLuaText('big')
+      setProperty('big.size', 100000)
+    end
+    function get(name) return _G[name] end
+  )");
+  open("first-light");
+  const Ref<TavrelLua> texts = hostNamed("texts");
+  ASSERT_TRUE(texts);
+  EXPECT_EQ(global(*texts, "kept"), Dynamic("16/2"));
+  EXPECT_EQ(global(*texts, "taken"), Dynamic("48/4"));
+  EXPECT_TRUE(traces.mentions("setTextSize: t: refused the size 100000"));
+  EXPECT_TRUE(traces.mentions("setTextBorder: t: refused the border 1000000"));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(traces.count("A script text of size 100000"), 1) << "one line, not one per frame";
+  ModchartText* big = screen->modchartTexts["big"].get();
+  ASSERT_TRUE(big);
+  EXPECT_LT(big->frameHeight, 1000) << "its picture was never made at that size";
 }
 
 }  // namespace
