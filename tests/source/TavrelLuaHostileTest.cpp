@@ -19,6 +19,8 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
 #include "source/objects/DebugLuaText.h"
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
@@ -244,16 +246,30 @@ TEST_F(TavrelLuaHostileTest, AScriptsCallsTogetherAreBoundedPerFrame) {
 }
 
 // A script that builds atlases in a loop, each build the game's work in a
-// callback, is stopped at the callback that takes it past the frame's time:
-// a few builds, not the hundred thousand it asks for; the song goes on.
+// callback, is stopped once the builds have taken the frame's time: a few
+// dozen builds, not the hundred thousand it asks for; the song goes on. The
+// atlas is a real one of some size, whose sprite map the game refuses only
+// after reading its animation, so every build does the work and writes one
+// line. The clock is the real one: what is tested is that time spent in the
+// game counts, which a clock that only the script moves cannot show.
 TEST_F(TavrelLuaHostileTest, ALoopOfAtlasBuildsIsStoppedByTheTimeItTakes) {
-  scriptMicroseconds = 0;
-  TavrelLua::clock = &tickingClock;
-  TavrelLua::frameTimeLimit = 50'000;
+  std::string frames;
+  for (int i = 0; i < 2000; ++i) {
+    frames += std::string(i ? "," : "") + R"({"index":)" + std::to_string(i) +
+              R"(,"duration":1,"elements":[{"ATLAS_SPRITE_instance":{"name":"p","Position":{"x":)" +
+              std::to_string(i % 50) + R"(,"y":0}}}]})";
+  }
+  writeMod("images/heavy/Animation.json",
+           R"({"ANIMATION":{"SYMBOL_name":"main","TIMELINE":{"LAYERS":[{"Layer_name":"l","Frames":[)" + frames +
+               R"(]}]}},"SYMBOL_DICTIONARY":{"Symbols":[]}})");
+  writeMod("images/heavy/spritemap.json", R"({"ATLAS":5})");
+  const std::filesystem::path png = modsRoot / "images/heavy/spritemap.png";
+  ASSERT_TRUE(platform::PngCodec::encodeFile(*platform::BitmapData::create(64, 64, true, 0xFFFF0000u), png.string()));
+  TavrelLua::frameTimeLimit = 100'000;
   writeMod("scripts/atlases.lua", R"(
     function onCreatePost()
       for i = 1, 100000 do
-        makeAnimatedLuaSprite('s', 'characters/nowhere', 0, 0, 'tex')
+        makeAnimatedLuaSprite('s', 'heavy', 0, 0, 'tex')
         removeLuaSprite('s')
       end
     end
@@ -262,13 +278,11 @@ TEST_F(TavrelLuaHostileTest, ALoopOfAtlasBuildsIsStoppedByTheTimeItTakes) {
   const Ref<TavrelLua> atlases = hostNamed("atlases");
   ASSERT_TRUE(atlases);
   EXPECT_FALSE(atlases->hasState());
-  EXPECT_TRUE(traces.mentions("mods/scripts/atlases.lua: stopped: onCreatePost ran longer than the 50 ms"));
+  EXPECT_TRUE(traces.mentions("mods/scripts/atlases.lua: stopped: onCreatePost ran longer than the 100 ms"));
   EXPECT_EQ(shown("mods/scripts/atlases.lua: stopped"), 1);
-  // Each build reads the clock as its callback returns: about one
-  // millisecond each.
-  const int builds = traces.count("Animation atlas \"characters/nowhere\" refused");
+  const int builds = traces.count("Animation atlas \"heavy\" refused");
   EXPECT_GE(builds, 1);
-  EXPECT_LE(builds, 50);
+  EXPECT_LE(builds, 1000) << "each build reads and parses the animation: far more than 0.1 ms";
   run(0.5);
   EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
   EXPECT_TRUE(listener->hasState());
