@@ -771,10 +771,15 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
   // Shown on the song screen whatever the script's debug mode: a script
   // that breaks while it runs is as much the modder's concern as one that
   // does not load. Cut as a printed line is (the message is the script's
-  // own), and within the bounds of what a script writes per frame.
+  // own), and within the bounds of what a script writes per frame; the
+  // same error again is written but not shown again.
   const std::string line = cutLine(scriptName_ + ": error in " + std::string(event) + ": " + message);
   if (!mayWrite(line.size())) return;
-  if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
+  ScriptOwner* shownBy = owner();
+  if (shownBy && line != lastErrorShown_) {
+    shownBy->showScriptLine(line);
+    lastErrorShown_ = line;
+  }
   BT_TRACE(line);
 }
 

@@ -277,7 +277,8 @@ class TavrelLua : public Object {
   static void openChargedLibrary(lua_State* L);
   static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
   // Writes the error of a failed event call and shows it on the song
-  // screen (a bounded number per host, cut as printed lines are).
+  // screen (a bounded number per host, cut as printed lines are; the same
+  // line as the last shown is written only).
   void reportError(std::string_view event, const std::string& message);
   friend class TavrelLuaCallbacks;
 
@@ -329,6 +330,9 @@ class TavrelLua : public Object {
   bool budgetRefused_ = false;
   std::string currentEvent_;
   int32_t errorsReported_ = 0;
+  // The error line shown last, so that one failing the same way every frame
+  // shows once instead of filling the screen with copies.
+  std::string lastErrorShown_;
   // The registry slot of the protected-call trampoline, and the names of
   // events called so far, kept alive in the state so that calling one again
   // finds its interned string instead of making it anew.

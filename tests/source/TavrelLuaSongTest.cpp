@@ -205,12 +205,19 @@ TEST_F(TavrelLuaSongTest, AnErrorWhileAScriptRunsShowsOnTheSongScreen) {
   }
   for (int32_t i = 0; i < song->luaDebugGroup->slotCount(); ++i)
     if (DebugLuaText* line = song->luaDebugGroup->member(i)) EXPECT_LE(line->get_text().size(), 4003u);
-  // Failing in every one of a thousand frames: a few lines, and one that
-  // says the rest are not shown.
+  // Failing in every one of a thousand frames: the same error shows once
+  // and is written a few times, then one line says the rest are not; an
+  // error that differs from the one before shows too.
   song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
-  auto failing = script("mods/scripts/failing.lua", "function onUpdate() error('again') end");
+  traces.clear();
+  auto failing = script("mods/scripts/failing.lua", R"(
+    frames = 0
+    function onUpdate() frames = frames + 1 error(frames <= 3 and 'early' or 'again') end
+  )");
   for (int i = 0; i < 1000; ++i) deliver("onUpdate", {Dynamic(0.016)});
-  EXPECT_EQ(shownLines("mods/scripts/failing.lua: error in onUpdate"), 20);
+  EXPECT_EQ(shownLines("mods/scripts/failing.lua: error in onUpdate: mods/scripts/failing.lua:3: early"), 1);
+  EXPECT_EQ(shownLines("mods/scripts/failing.lua: error in onUpdate: mods/scripts/failing.lua:3: again"), 1);
+  EXPECT_EQ(traces.count("mods/scripts/failing.lua: error in onUpdate"), 20);
   EXPECT_EQ(shownLines("mods/scripts/failing.lua: more errors; the rest are not reported"), 1);
 }
 
