@@ -14,5 +14,9 @@ class ModchartSprite : public FlxSprite {
   explicit ModchartSprite(double x = 0, double y = 0);
   ~ModchartSprite() override;
 
+  // Not drawn in a frame where the song's script sprites and texts have
+  // filled what they may (ScriptFill).
+  void draw() override;
+
   bool wasAdded = false;
 };

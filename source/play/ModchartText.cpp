@@ -1,8 +1,11 @@
 #include "source/play/ModchartText.h"
 
+#include <cmath>
+
 #include "engine/FlxCamera.h"
 #include "engine/math/FlxPoint.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 #include "source/core/Paths.h"
 #include "source/play/PlayState.h"
 
@@ -17,6 +20,27 @@ ModchartText::ModchartText(double x, double y, const std::string& text, double w
 }
 
 ModchartText::~ModchartText() = default;
+
+void ModchartText::draw() {
+  const double border = get_borderSize();
+  if (std::abs(get_size()) > kMaxSize || !(std::abs(border) <= kMaxBorder)) {
+    if (!saidTooLarge_) {
+      saidTooLarge_ = true;
+      const std::string line = "A script text of size " + std::to_string(get_size()) + " with a border of " +
+                               std::to_string(border) + " is not drawn: a script text may have a size up to " +
+                               std::to_string(kMaxSize) + " and a border up to " +
+                               std::to_string(static_cast<int32_t>(kMaxBorder));
+      BT_TRACE(line);
+      if (PlayState* song = PlayState::current()) song->addTextToDebug(line);
+    }
+    return;
+  }
+  saidTooLarge_ = false;
+  regenGraphic();
+  PlayState* song = PlayState::current();
+  if (song && !song->admitScriptFill(*this)) return;
+  FlxSprite::draw();
+}
 
 BT_REFLECT(ModchartText, "ModchartText") {
   c.scriptable();

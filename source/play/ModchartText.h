@@ -13,8 +13,24 @@ class ModchartText : public FlxText {
   BT_CLASS(ModchartText, FlxText)
 
  public:
+  // The largest font size and border a script may give a text: a size of
+  // 300 is a glyph about half the screen's height, and 30 pixels of border
+  // around it is thick. Past them a rebuild of the text's picture renders
+  // a texture of the renderer's largest side dozens of times, for seconds.
+  static constexpr int32_t kMaxSize = 300;
+  static constexpr double kMaxBorder = 30;
+
   ModchartText(double x, double y, const std::string& text, double width);
   ~ModchartText() override;
 
+  // Not drawn (nor its picture rebuilt) while its size or border is past
+  // the bounds above (however it got there), with one line saying so; and
+  // not drawn in a frame where the song's script sprites and texts have
+  // filled what they may (ScriptFill).
+  void draw() override;
+
   bool wasAdded = false;
+
+ private:
+  bool saidTooLarge_ = false;
 };

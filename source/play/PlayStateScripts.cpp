@@ -20,6 +20,7 @@
 #include "engine/tweens/FlxTween.h"
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxTimer.h"
+#include "runtime/Trace.h"
 #include "source/objects/DebugLuaText.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/StrumNote.h"
@@ -125,6 +126,13 @@ void PlayState::removeLua(TavrelLua* lua) {
 // The line's own class keeps the group's slots bounded.
 void PlayState::addTextToDebug(const std::string& text) {
   if (luaDebugGroup) DebugLuaText::stack(*luaDebugGroup, text);
+}
+
+bool PlayState::admitScriptFill(FlxSprite& sprite) {
+  return scriptFill_.admit(sprite, [this](const std::string& line) {
+    BT_TRACE(line);
+    addTextToDebug(line);
+  });
 }
 
 void PlayState::StrumPlayAnim(bool isDad, int32_t id, double time) {

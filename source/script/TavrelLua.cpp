@@ -411,6 +411,10 @@ void TavrelLua::traceOverBudget() {
     line = scriptName_ + ": stopped: " + currentEvent_ + " ran over " + std::to_string(instructionBudget) +
            " instructions without returning";
   }
+  traceStop(line);
+}
+
+void TavrelLua::traceStop(const std::string& line) {
   // A stopped script is the mod's fault, and its author sees it on the song
   // screen whatever the debug mode (the script is not asked: it is stopping).
   if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
@@ -469,6 +473,8 @@ void TavrelLua::load(const std::string& path) {
       // Named while its top level runs, for the diagnostics of a stop.
       scriptName_ = path;
       beginOutermost("its top level");
+      loadFrame_ = frame_;
+      loadedInFrame_ = inFrame_;
       ++depth_;
       ++gCallDepth;
       platform::MemoryBudget::scriptEnters();
@@ -647,6 +653,11 @@ void TavrelLua::followFrame() {
   const bool running = FlxG::game != nullptr;
   const uint32_t step = running ? FlxG::game->updateSteps : 0;
   if (running && inFrame_ && step == frame_) return;
+  // Each frame since the last pays its share back (frames the script was
+  // not called in too).
+  const int64_t frames = running && inFrame_ ? static_cast<int64_t>(static_cast<uint32_t>(step - frame_)) : 0;
+  overShare_ = frames > overShare_ / kFrameTimeShare ? 0 : overShare_ - frames * kFrameTimeShare;
+  frameCharged_ = 0;
   inFrame_ = running;
   frame_ = step;
   frameInstructions_ = 0;
@@ -661,24 +672,29 @@ void TavrelLua::beginOutermost(std::string_view what) {
   instructions_ = 0;
   instructionLimit_ = std::min(instructionBudget, frameInstructionBudget - frameInstructions_);
   callStart_ = clock();
-  pausedAt_ = -1;
-  resumedAt_ = 0;
   timeAllowed_ = frameTimeLimit - frameTime_;
   currentEvent_.assign(what);
-}
-
-void TavrelLua::pauseClock() { pausedAt_ = clock(); }
-
-void TavrelLua::resumeClock() {
-  if (pausedAt_ < 0) return;
-  callStart_ += clock() - pausedAt_;
-  pausedAt_ = -1;
 }
 
 void TavrelLua::endOutermost() {
   frameInstructions_ += instructions_;
   frameTime_ += callTime();
+  judgeShare();
   if (!inFrame_) followFrame();
+}
+
+void TavrelLua::judgeShare() {
+  if (!inFrame_ || stopRequested_ || (loadedInFrame_ && frame_ == loadFrame_)) return;
+  const int64_t charged = std::min(frameTime_, kMaxFrameCharge);
+  if (charged <= frameCharged_) return;
+  overShare_ += charged - frameCharged_;
+  frameCharged_ = charged;
+  if (overShare_ <= kOverShareGrace + kFrameTimeShare) return;
+  traceStop(scriptName_ + ": stopped: its calls took over " + std::to_string(kFrameTimeShare / 1000) +
+            " ms of frame after frame, " + std::to_string(kOverShareGrace / 1000) + " ms past that share in all (" +
+            std::to_string(frameTime_ / 1000) + " ms in this frame, the last call " + currentEvent_ +
+            "); the song goes on without it");
+  abortRunning();
 }
 
 // ---- calls
@@ -689,12 +705,7 @@ bool TavrelLua::enter(std::string_view what) {
              std::to_string(kMaxCallDepth));
     return false;
   }
-  if (depth_ == 0) {
-    beginOutermost(what);
-  } else if (pausedAt_ >= 0) {
-    resumeClock();
-    resumedAt_ |= uint64_t{1} << depth_;
-  }
+  if (depth_ == 0) beginOutermost(what);
   ++depth_;
   ++gCallDepth;
   platform::MemoryBudget::scriptEnters();
@@ -705,14 +716,7 @@ void TavrelLua::leave() {
   --depth_;
   --gCallDepth;
   platform::MemoryBudget::scriptLeaves();
-  if (depth_ > 0) {
-    const uint64_t bit = uint64_t{1} << depth_;
-    if (resumedAt_ & bit) {
-      resumedAt_ &= ~bit;
-      pauseClock();
-    }
-    return;
-  }
+  if (depth_ > 0) return;
   endOutermost();
   if (stopRequested_) closeState();
 }
@@ -759,15 +763,24 @@ void TavrelLua::reportError(std::string_view event, const std::string& message) 
   if (errorsReported_ > kMaxErrorReports) return;
   ++errorsReported_;
   if (errorsReported_ > kMaxErrorReports) {
-    BT_TRACE(scriptName_ + ": more errors; the rest are not reported");
+    const std::string line = scriptName_ + ": more errors; the rest are not reported";
+    if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
+    BT_TRACE(line);
     return;
   }
-  // In the script's debug mode the error shows on the song screen as well,
-  // as its warnings do; it is written either way.
-  // Cut as a printed line is: the message is the script's own.
+  // Shown on the song screen whatever the script's debug mode: a script
+  // that breaks while it runs is as much the modder's concern as one that
+  // does not load. Cut as a printed line is (the message is the script's
+  // own), and within the bounds of what a script writes per frame; the
+  // same error again is written but not shown again.
   const std::string line = cutLine(scriptName_ + ": error in " + std::string(event) + ": " + message);
-  if (getBool("luaDebugMode")) luaTrace(line, true);
-  else BT_TRACE(line);
+  if (!mayWrite(line.size())) return;
+  ScriptOwner* shownBy = owner();
+  if (shownBy && line != lastErrorShown_) {
+    shownBy->showScriptLine(line);
+    lastErrorShown_ = line;
+  }
+  BT_TRACE(line);
 }
 
 // Globals are read and written with the same bounds as calls: a script can

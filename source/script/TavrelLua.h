@@ -13,9 +13,11 @@
 // Mod scripts are downloaded code, so a state is a sandbox from its first
 // line (see `createState` in TavrelLua.cpp): only the safe standard
 // libraries, text chunks only, every call and every frame bounded by an
-// instruction count (work done in C for the script is charged by its size),
-// the nesting of calls between C and the script bounded, what a script
-// writes bounded per line and per frame, and every state bounded in memory.
+// instruction count (work done in C for the script is charged by its size)
+// and by time (the game's work in the callbacks it calls included), each
+// script held to a share of every frame's time, the nesting of calls
+// between C and the script bounded, what a script writes bounded per line
+// and per frame, and every state bounded in memory.
 // A script that errs, runs away or asks for too much gets a diagnostic line
 // and, where it is the script's fault, is stopped; the game always goes on.
 //
@@ -96,8 +98,23 @@ class TavrelLua : public Object {
   // joining texts of megabytes), which the counts see as one each.
   static int64_t frameTimeLimit;
   // The clock that time is read from, in microseconds (a test gives its
-  // own); the game's own work in callbacks is not counted as the script's.
+  // own). A script's time includes the game's work in the callbacks it
+  // calls: that work is done because the script asked for it.
   static int64_t (*clock)();
+  // The share of every frame one script may take, all its calls together,
+  // in microseconds. A frame of a song at 60 frames a second is 17 ms: a
+  // heavy script on a slow machine may take a few such frames' worth now
+  // and then, but one that takes more than this frame after frame holds the
+  // song below 20 frames a second. What a script takes past its share adds
+  // up from frame to frame (a frame within the share pays some back); past
+  // kOverShareGrace in all the script is stopped, named on the song screen,
+  // and the song goes on. One frame adds at most kMaxFrameCharge, so a single
+  // slow frame (a script loading what it needs) never stops a script: that
+  // is the frame time limit's to bound. The frame a script loads in is not
+  // counted at all.
+  static constexpr int64_t kFrameTimeShare = 50'000;
+  static constexpr int64_t kOverShareGrace = 1'000'000;
+  static constexpr int64_t kMaxFrameCharge = kOverShareGrace / 2;
   static size_t memoryLimit;
   // How deep calls into scripts may nest before a call is refused: a
   // callback raising an event that raises an event ..., and every C
@@ -157,8 +174,8 @@ class TavrelLua : public Object {
   // ---- operations
   // Calls the global function `name` with `args`; its one result converted
   // (null when it returns nothing or fails), `Function_Continue` when it is
-  // not defined or the host has no state. A failure is written, and shown
-  // on screen in the script's debug mode.
+  // not defined or the host has no state. A failure is written and shown on
+  // the song screen, so a modder sees which script broke and where.
   Dynamic call(std::string_view name, Args args = {});
   // Sets a global (null removes it).
   void set(std::string_view name, const Dynamic& value);
@@ -229,11 +246,10 @@ class TavrelLua : public Object {
   // The outermost entry's start and end: a new frame's counts start afresh,
   // and the call's instructions add to its frame's.
   void beginOutermost(std::string_view what);
-  // Stops and restarts the script's clock around the game's own work in a
-  // callback; a call into the script made by that work runs on the clock.
-  void pauseClock();
-  void resumeClock();
   void endOutermost();
+  // Adds the frame's time to what the script has taken over its share (see
+  // kFrameTimeShare) and stops it once that is too much.
+  void judgeShare();
   // Starts the counts of a new frame when the game has moved on to one.
   void followFrame();
   // Whether a line of `bytes` bytes may still be written this frame; the
@@ -241,6 +257,8 @@ class TavrelLua : public Object {
   bool mayWrite(size_t bytes);
   // Writes why the running script is stopped for going over its budget.
   void traceOverBudget();
+  // Writes and shows a line naming the script.
+  void traceStop(const std::string& line);
   // Microseconds since the outermost call began.
   int64_t callTime() const;
   // Runs `fn(L)` in protected mode (see TavrelLua.cpp).
@@ -258,8 +276,9 @@ class TavrelLua : public Object {
   // that charge the work and count the nesting (TavrelLuaLibrary.cpp).
   static void openChargedLibrary(lua_State* L);
   static void* allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
-  // Writes the error of a failed event call (a bounded number per host),
-  // and shows it on the song screen too in the script's debug mode.
+  // Writes the error of a failed event call and shows it on the song
+  // screen (a bounded number per host, cut as printed lines are; the same
+  // line as the last shown is written only).
   void reportError(std::string_view event, const std::string& message);
   friend class TavrelLuaCallbacks;
 
@@ -281,11 +300,6 @@ class TavrelLua : public Object {
   // it may run (what is left of the frame's time).
   int64_t callStart_ = 0;
   int64_t timeAllowed_ = 0;
-  // The script's clock stands still while the game works in a callback
-  // (see pauseClock): since when (-1 while it runs), and the depths whose
-  // calls into the script, made from such a callback, set it going again.
-  int64_t pausedAt_ = -1;
-  uint64_t resumedAt_ = 0;
   // The frame the counts below belong to (the game clock's reading when it
   // began; none without a game), the instructions and microseconds of the
   // frame's earlier outermost calls, and the lines and bytes written in it.
@@ -296,6 +310,13 @@ class TavrelLua : public Object {
   int32_t frameLines_ = 0;
   size_t frameBytes_ = 0;
   bool outputCut_ = false;
+  // The frame its file loaded in (not counted against the share), the
+  // time over the share it has taken (see kFrameTimeShare), and how much of
+  // the current frame's time is in it.
+  uint32_t loadFrame_ = 0;
+  bool loadedInFrame_ = false;
+  int64_t overShare_ = 0;
+  int64_t frameCharged_ = 0;
   // Bytes written by the script in all (see kMaxOutputBytesPerScript).
   size_t outputBytes_ = 0;
   // Set by `stop` during a call and by a runaway call: calls unwind and the
@@ -309,6 +330,9 @@ class TavrelLua : public Object {
   bool budgetRefused_ = false;
   std::string currentEvent_;
   int32_t errorsReported_ = 0;
+  // The error line shown last, so that one failing the same way every frame
+  // shows once instead of filling the screen with copies.
+  std::string lastErrorShown_;
   // The registry slot of the protected-call trampoline, and the names of
   // events called so far, kept alive in the state so that calling one again
   // finds its interned string instead of making it anew.

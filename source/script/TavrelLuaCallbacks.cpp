@@ -67,15 +67,10 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
         for (int i = 1; i <= count; ++i) argv[i - 1] = TavrelLua::fromLua(L, i, walked);
         lua_State* outer = host->running_;
         host->running_ = L;
-        // The game's own work (loading a character, decoding an image) is
-        // not the script's time: the time bound counts the script alone, so
-        // a slow machine does not stop a script that loads much. A call
-        // back into the script from that work is the script's time again.
-        host->pauseClock();
-        auto leave = [&] {
-          host->running_ = outer;
-          host->resumeClock();
-        };
+        // The game's work in a callback (building an atlas, decoding an
+        // image) is the script's time: a script that asks for seconds of it
+        // in a loop runs into its time bound as one that loops in Lua does.
+        auto leave = [&] { host->running_ = outer; };
         Dynamic result;
         try {
           result = entry->second(*host, args);
@@ -99,7 +94,10 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
     }
   }
   if (failed) return lua_error(L);
-  if (walked > 0) TavrelLua::chargeInstructions(L, walked);
+  // Also with nothing walked: the bounds are checked as each callback
+  // returns, so a script whose calls into the game take long is stopped at
+  // the first one that takes it past them, however few instructions it runs.
+  TavrelLua::chargeInstructions(L, walked);
   return results;
 }
 

@@ -16,8 +16,15 @@
 
 #include "engine/FlxG.h"
 #include "source/core/Conductor.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxSprite.h"
+#include "engine/math/FlxPoint.h"
+#include "platform/BitmapData.h"
+#include "platform/PngCodec.h"
 #include "source/objects/DebugLuaText.h"
+#include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
+#include "source/play/ScriptFill.h"
 #include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongEventsEnv.h"
@@ -41,8 +48,27 @@ class TavrelLuaHostileTest : public SongEventsEnv {
     const std::vector<Dynamic> args{Dynamic(name)};
     return host.call("get", args);
   }
+  // Lines of the song screen's debug list that contain `text`.
+  int shown(const std::string& text) {
+    int n = 0;
+    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
+      if (DebugLuaText* line = screen->luaDebugGroup->member(i); line && line->get_text().find(text) != std::string::npos)
+        ++n;
+    return n;
+  }
+  Ref<TavrelLua> hostNamed(const std::string& name) {
+    for (const Ref<TavrelLua>& host : screen->luaArray)
+      if (host->get_scriptName() == "mods/scripts/" + name + ".lua") return host;
+    return nullptr;
+  }
   TraceCapture traces;
 };
+
+// The script clock of these tests: every reading is a millisecond later, so
+// a script's time is what it runs (one reading per thousand instructions)
+// and how often it calls into the game.
+int64_t scriptMicroseconds = 0;
+int64_t tickingClock() { return scriptMicroseconds += 1000; }
 
 TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysOn) {
   // What the attacks reach for: a secret beside the mods folder, a script
@@ -217,6 +243,192 @@ TEST_F(TavrelLuaHostileTest, AScriptsCallsTogetherAreBoundedPerFrame) {
   EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
   EXPECT_TRUE(listener->hasState());
   EXPECT_TRUE(listener->call("heardLog").isString());
+}
+
+// A script that builds atlases in a loop, each build the game's work in a
+// callback, is stopped once the builds have taken the frame's time: a few
+// dozen builds, not the hundred thousand it asks for; the song goes on. The
+// atlas is a real one of some size, whose sprite map the game refuses only
+// after reading its animation, so every build does the work and writes one
+// line. The clock is the real one: what is tested is that time spent in the
+// game counts, which a clock that only the script moves cannot show.
+TEST_F(TavrelLuaHostileTest, ALoopOfAtlasBuildsIsStoppedByTheTimeItTakes) {
+  std::string frames;
+  for (int i = 0; i < 2000; ++i) {
+    frames += std::string(i ? "," : "") + R"({"index":)" + std::to_string(i) +
+              R"(,"duration":1,"elements":[{"ATLAS_SPRITE_instance":{"name":"p","Position":{"x":)" +
+              std::to_string(i % 50) + R"(,"y":0}}}]})";
+  }
+  writeMod("images/heavy/Animation.json",
+           R"({"ANIMATION":{"SYMBOL_name":"main","TIMELINE":{"LAYERS":[{"Layer_name":"l","Frames":[)" + frames +
+               R"(]}]}},"SYMBOL_DICTIONARY":{"Symbols":[]}})");
+  writeMod("images/heavy/spritemap.json", R"({"ATLAS":5})");
+  const std::filesystem::path png = modsRoot / "images/heavy/spritemap.png";
+  ASSERT_TRUE(platform::PngCodec::encodeFile(*platform::BitmapData::create(64, 64, true, 0xFFFF0000u), png.string()));
+  TavrelLua::frameTimeLimit = 100'000;
+  writeMod("scripts/atlases.lua", R"(
+    function onCreatePost()
+      for i = 1, 100000 do
+        makeAnimatedLuaSprite('s', 'heavy', 0, 0, 'tex')
+        removeLuaSprite('s')
+      end
+    end
+  )");
+  open("first-light");
+  const Ref<TavrelLua> atlases = hostNamed("atlases");
+  ASSERT_TRUE(atlases);
+  EXPECT_FALSE(atlases->hasState());
+  EXPECT_TRUE(traces.mentions("mods/scripts/atlases.lua: stopped: onCreatePost ran longer than the 100 ms"));
+  EXPECT_EQ(shown("mods/scripts/atlases.lua: stopped"), 1);
+  const int builds = traces.count("Animation atlas \"heavy\" refused");
+  EXPECT_GE(builds, 1);
+  EXPECT_LE(builds, 1000) << "each build reads and parses the animation: far more than 0.1 ms";
+  run(0.5);
+  EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
+  EXPECT_TRUE(listener->hasState());
+}
+
+// Scripts that take more than their share of frame after frame, each call
+// within every other bound, are stopped and named on screen within a few
+// frames; a script within its share, or over it in one frame only, goes on.
+TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
+  TavrelLua::instructionBudget = 10'000'000;
+  struct Case {
+    const char* name;
+    const char* onUpdate;  // with `frames`, the frames so far
+    bool stopped;
+  };
+  const std::vector<Case> cases = {
+      // About 400 ms of every frame.
+      {"rider", "local x = 0 for i = 1, 200000 do x = x + i end", true},
+      // The same in every other frame: still over the share on the whole.
+      {"everyOther", "if frames % 2 == 0 then local x = 0 for i = 1, 200000 do x = x + i end end", true},
+      // About 10 ms a frame.
+      {"light", "local x = 0 for i = 1, 5000 do x = x + i end", false},
+      // Seconds once, past twice the share's allowance, then nothing.
+      {"onceHeavy", "if frames == 3 then local x = 0 for i = 1, 600000 do x = x + i end end", false},
+  };
+  for (const Case& c : cases)
+    writeMod("scripts/" + std::string(c.name) + ".lua",
+             std::string("frames = 0\nfunction onUpdate() frames = frames + 1 ") + c.onUpdate + " end\n");
+  scriptMicroseconds = 0;
+  TavrelLua::clock = &tickingClock;
+  open("first-light");
+  for (int i = 0; i < 40; ++i) frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ref<TavrelLua> host = hostNamed(c.name);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->hasState(), !c.stopped);
+    const std::string stop = "mods/scripts/" + std::string(c.name) + ".lua: stopped: its calls took over 50 ms";
+    EXPECT_EQ(traces.count(stop), c.stopped ? 1 : 0);
+    EXPECT_EQ(shown(stop), c.stopped ? 1 : 0);
+  }
+  EXPECT_FALSE(traces.mentions("ran longer than")) << "no single frame went over the frame's time";
+  EXPECT_EQ(FlxG::get_state(), screen.get()) << "the song goes on";
+  EXPECT_TRUE(listener->hasState());
+}
+
+// What a script sprite fills: its box after scale, clipped to each of its
+// cameras' views, at the camera's zoom; so a sprite that covers the view
+// fills one screen at any zoom.
+TEST_F(TavrelLuaHostileTest, AScriptSpriteFillsItsDrawnAreaOnEachCamera) {
+  open("first-light");
+  struct Case {
+    const char* name;
+    int width, height;
+    double x, y, scale, zoom;
+    int64_t pixels;
+  };
+  const int64_t screenPixels = int64_t{FlxG::width} * FlxG::height;
+  const std::vector<Case> cases = {
+      {"small", 100, 100, 10, 10, 1, 1, 10'000},
+      {"scaled", 100, 100, 10, 10, 3, 1, 90'000},
+      {"halfOff", 100, 100, -50, 10, 1, 1, 5'000},
+      {"allOff", 100, 100, -500, 10, 1, 1, 0},
+      {"coversView", 1280, 720, 0, 0, 1, 1, screenPixels},
+      {"coversViewZoomed", 1280, 720, 0, 0, 1, 2, screenPixels},
+      {"stageScaledUp", 2560, 1440, -640, -360, 2, 1, screenPixels},
+      {"smallZoomed", 10, 10, 640, 360, 1, 2, 400},
+  };
+  ScriptFill fill;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // As the song's cameras are: made at the default zoom, zoomed later.
+    auto camera = make<FlxCamera>();
+    camera->set_zoom(c.zoom);
+    auto sprite = make<FlxSprite>(c.x, c.y);
+    sprite->makeGraphic(c.width, c.height, 0xFFFFFFFFu);
+    // Scaled about its top left corner, unmoved by the camera's scroll.
+    sprite->origin->set(0, 0);
+    sprite->scale->set(c.scale, c.scale);
+    sprite->scrollFactor->set(0, 0);
+    sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camera}));
+    EXPECT_NEAR(static_cast<double>(fill.pixelsOf(*sprite)), static_cast<double>(c.pixels), c.pixels / 100.0 + 1);
+    sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camera, camera}));
+    EXPECT_NEAR(static_cast<double>(fill.pixelsOf(*sprite)), 2.0 * c.pixels, c.pixels / 50.0 + 2) << "twice";
+  }
+}
+
+// A thousand script sprites, each the size of the screen: those past what
+// script sprites and texts may fill in a frame are not drawn, with one line
+// for the song; the song goes on drawing.
+TEST_F(TavrelLuaHostileTest, ScriptSpritesPastTheFillBoundAreNotDrawn) {
+  writeMod("scripts/walls.lua", R"(
+    function onCreatePost()
+      for i = 1, 1000 do
+        makeLuaSprite('wall' .. i, nil, 0, 0)
+        makeGraphic('wall' .. i, screenWidth, screenHeight, 'FF0000')
+        setScrollFactor('wall' .. i, 0, 0)
+        setObjectCamera('wall' .. i, 'hud')
+        addLuaSprite('wall' .. i, true)
+      end
+    end
+  )");
+  open("first-light");
+  ASSERT_EQ(screen->modchartSprites.size(), 1000u);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_LE(screen->scriptFillFilled(), ScriptFill::bound());
+  EXPECT_GE(screen->scriptFillFilled(), ScriptFill::bound() - int64_t{FlxG::width} * FlxG::height)
+      << "the sprites within the bound are drawn";
+  const std::string line = "Script sprites and texts would fill more than";
+  EXPECT_EQ(traces.count(line), 1) << "one line, not one per frame or per sprite";
+  EXPECT_EQ(shown(line), 1);
+  EXPECT_EQ(FlxG::get_state(), screen.get());
+}
+
+// A text's size and border are bounded: a script asking for more is
+// refused with a line and the text keeps what it had; one given more by
+// another way is not drawn, with one line.
+TEST_F(TavrelLuaHostileTest, ScriptTextsSizeAndBorderAreBounded) {
+  writeMod("scripts/texts.lua", R"(
+    function onCreatePost()
+      makeLuaText('t', 'hello', 0, 10, 10)
+      addLuaText('t')
+      setTextSize('t', 100000)
+      setTextBorder('t', 1000000, '000000')
+      kept = getTextSize('t') .. '/' .. getProperty('t.borderSize')
+      setTextSize('t', 48)
+      setTextBorder('t', 4, '000000')
+      taken = getTextSize('t') .. '/' .. getProperty('t.borderSize')
+      makeLuaText('big', 'big', 0, 10, 100)
+      addLuaText('big')
+      setProperty('big.size', 100000)
+    end
+    function get(name) return _G[name] end
+  )");
+  open("first-light");
+  const Ref<TavrelLua> texts = hostNamed("texts");
+  ASSERT_TRUE(texts);
+  EXPECT_EQ(global(*texts, "kept"), Dynamic("16/2"));
+  EXPECT_EQ(global(*texts, "taken"), Dynamic("48/4"));
+  EXPECT_TRUE(traces.mentions("setTextSize: t: refused the size 100000"));
+  EXPECT_TRUE(traces.mentions("setTextBorder: t: refused the border 1000000"));
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(traces.count("A script text of size 100000"), 1) << "one line, not one per frame";
+  ModchartText* big = screen->modchartTexts["big"].get();
+  ASSERT_TRUE(big);
+  EXPECT_LT(big->frameHeight, 1000) << "its picture was never made at that size";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class TavrelLuaObjectsTest : public ::testing::Test {
     for (const Ref<TavrelLua>& host : song->luaArray) host->stop();
     PlayState::setCurrent(nullptr);
     song = nullptr;
+    TavrelLua::initClass();
   }
   // A script whose functions are called one by one; `luaDebugMode` on, so
   // debug lines are traced.
@@ -534,6 +535,11 @@ TEST_F(TavrelLuaObjectsTest, WhatScriptsAddToTheGamesListsAndTablesIsBounded) {
   constexpr int32_t kFull = TavrelLuaObjects::kMaxGrownItems;
   song->keysArray = {std::vector<int32_t>(kFull - 1, 7)};
   for (int32_t i = 0; i < kFull; ++i) song->boyfriendMap["bf" + std::to_string(i)] = nullptr;
+  // A path through a table this large takes the game a second or more in a
+  // debug build on a busy machine, which the script's time bound counts;
+  // what is tested here is the bound on sizes, so the script's clock stands
+  // still.
+  TavrelLua::clock = [] { return int64_t{0}; };
   auto host = script(R"(
     function trySet(name, index, path, value) return (pcall(setPropertyFromGroup, name, index, path, value)) end
     function trySetPath(path, value) return (pcall(setProperty, path, value)) end

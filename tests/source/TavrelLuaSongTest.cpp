@@ -168,21 +168,57 @@ TEST_F(TavrelLuaSongTest, TakingAScriptOutDuringAnEventMakesNoOtherMissIt) {
   EXPECT_EQ(global(*late, "heard"), Dynamic(1.0));
 }
 
-TEST_F(TavrelLuaSongTest, AnErrorInAnEventShowsOnTheSongScreenInDebugMode) {
+// An error raised while a script runs (a frame, a timer's completion, a
+// chart event) is named on the song screen whatever the script's debug
+// mode, as a script that does not load is; the lines are cut, and a script
+// that fails every frame shows a bounded number of them.
+TEST_F(TavrelLuaSongTest, AnErrorWhileAScriptRunsShowsOnTheSongScreen) {
   song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
-  auto quiet = script("mods/scripts/quiet.lua", "function onBeatHit() error('quiet failure') end");
-  auto loud = script("mods/scripts/loud.lua", R"(
-    function onCreate() luaDebugMode = true end
-    function onBeatHit() error('loud failure') end
+  auto shownLines = [this](const std::string& start) {
+    int n = 0;
+    for (int32_t i = 0; i < song->luaDebugGroup->slotCount(); ++i)
+      if (DebugLuaText* line = song->luaDebugGroup->member(i); line && line->get_text().rfind(start, 0) == 0) ++n;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    const char* event;
+    std::vector<Dynamic> args;
+    bool debugMode;
+  };
+  const std::vector<Case> cases = {
+      {"update", "onUpdate", {Dynamic(0.016)}, false},
+      {"timer", "onTimerCompleted", {Dynamic("t"), Dynamic(1), Dynamic(0)}, false},
+      {"event", "onEvent", {Dynamic("Hey!"), Dynamic(""), Dynamic("")}, false},
+      {"debugged", "onBeatHit", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("mods/scripts/") + c.name + ".lua";
+    auto host = script(path, std::string(c.debugMode ? "luaDebugMode = true\n" : "") + "function " + c.event +
+                                 "() error('broken ' .. string.rep('x', 1e5)) end");
+    deliver(c.event, c.args);
+    EXPECT_EQ(shownLines(path + ": error in " + c.event + ": " + path + ":"), 1);
+    EXPECT_TRUE(traces.mentions(path + ": error in " + c.event));
+    EXPECT_TRUE(host->hasState()) << "it goes on";
+    song->luaArray.clear();
+  }
+  for (int32_t i = 0; i < song->luaDebugGroup->slotCount(); ++i)
+    if (DebugLuaText* line = song->luaDebugGroup->member(i)) EXPECT_LE(line->get_text().size(), 4003u);
+  // Failing in every one of a thousand frames: the same error shows once
+  // and is written a few times, then one line says the rest are not; an
+  // error that differs from the one before shows too.
+  song->luaDebugGroup = make<FlxTypedGroup<DebugLuaText>>();
+  traces.clear();
+  auto failing = script("mods/scripts/failing.lua", R"(
+    frames = 0
+    function onUpdate() frames = frames + 1 error(frames <= 3 and 'early' or 'again') end
   )");
-  deliver("onBeatHit");
-  EXPECT_TRUE(traces.mentions("mods/scripts/quiet.lua: error in onBeatHit:")) << "always written";
-  EXPECT_TRUE(traces.mentions("loud failure"));
-  ASSERT_EQ(song->luaDebugGroup->slotCount(), 1) << "shown for the script in debug mode only";
-  const std::string shown = song->luaDebugGroup->member(0)->get_text();
-  EXPECT_EQ(shown.rfind("mods/scripts/loud.lua: error in onBeatHit:", 0), 0u) << shown;
-  EXPECT_NE(shown.find("loud failure"), std::string::npos) << shown;
-  EXPECT_TRUE(quiet->hasState() && loud->hasState()) << "both go on";
+  for (int i = 0; i < 1000; ++i) deliver("onUpdate", {Dynamic(0.016)});
+  EXPECT_EQ(shownLines("mods/scripts/failing.lua: error in onUpdate: mods/scripts/failing.lua:3: early"), 1);
+  EXPECT_EQ(shownLines("mods/scripts/failing.lua: error in onUpdate: mods/scripts/failing.lua:3: again"), 1);
+  EXPECT_EQ(traces.count("mods/scripts/failing.lua: error in onUpdate"), 20);
+  EXPECT_EQ(shownLines("mods/scripts/failing.lua: more errors; the rest are not reported"), 1);
 }
 
 TEST_F(TavrelLuaSongTest, SaveDataIsKeptByNameForEveryScriptOfTheSong) {

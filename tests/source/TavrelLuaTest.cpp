@@ -492,27 +492,47 @@ TEST_F(TavrelLuaTest, InstructionsCostlyBySizeAreBoundedByTime) {
   EXPECT_TRUE(traces.mentions("mods/scripts/joiner.lua: stopped: run ran longer than the 0 ms"));
 }
 
-// The time bound counts the script's own time, not the game's work in the
-// callbacks it calls: a script that loads much on a slow machine is not
-// stopped for the loading.
+// The time bound counts the game's work in the callbacks a script calls:
+// a script that asks for seconds of loading in a loop is stopped at the
+// callback that takes it past the frame's time, however few instructions it
+// runs, and a short run of the same loading is no trouble.
 int64_t fakeMicroseconds = 0;
-TEST_F(TavrelLuaTest, TheGamesWorkInCallbacksIsNotTheScriptsTime) {
-  fakeMicroseconds = 0;
-  TavrelLua::clock = [] { return fakeMicroseconds; };
-  auto host = script("loader", R"(
-    function run()
-      for i = 1, 3 do loadMuch() end
-      local x = 0 for i = 1, 1e5 do x = x + 1 end
-      return x
-    end)");
-  // Each load takes the game ten seconds, over three times the frame's bound.
-  TavrelLuaCallbacks::addTo(host->get_lua(), "loadMuch", [](TavrelLua&, Args) {
-    fakeMicroseconds += 10'000'000;
-    return Dynamic();
-  });
-  EXPECT_EQ(host->call("run"), Dynamic(1e5));
-  EXPECT_TRUE(host->hasState());
-  EXPECT_FALSE(traces.mentions("stopped"));
+TEST_F(TavrelLuaTest, TheGamesWorkInCallbacksIsTheScriptsTime) {
+  struct Case {
+    const char* name;
+    int loads;           // loads the script asks for
+    int64_t loadMicros;  // what each takes the game
+    bool stopped;
+    int maxDone;  // loads the game does at most
+  };
+  const std::vector<Case> cases = {
+      {"loadsForSeconds", 1000, 1'000'000, true, 3},
+      {"manyQuickLoads", 100'000, 100, true, 30'001},
+      {"aFewLoads", 2, 1'000'000, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeMicroseconds = 0;
+    TavrelLua::clock = [] { return fakeMicroseconds; };
+    auto host = script(c.name, "function run(n) for i = 1, n do loadMuch() end return n end");
+    int done = 0;
+    const int64_t each = c.loadMicros;
+    TavrelLuaCallbacks::addTo(host->get_lua(), "loadMuch", [&done, each](TavrelLua&, Args) {
+      ++done;
+      fakeMicroseconds += each;
+      return Dynamic();
+    });
+    traces.clear();
+    const Dynamic answer = host->call("run", std::vector<Dynamic>{Dynamic(c.loads)});
+    EXPECT_EQ(host->hasState(), !c.stopped);
+    EXPECT_LE(done, c.maxDone);
+    if (c.stopped) {
+      EXPECT_TRUE(traces.mentions(std::string("mods/scripts/") + c.name + ".lua: stopped: run ran longer than"));
+    } else {
+      EXPECT_EQ(answer, Dynamic(static_cast<double>(c.loads)));
+      EXPECT_FALSE(traces.mentions("stopped"));
+    }
+  }
 }
 
 // A call back into the script made by a callback runs on the script's clock:

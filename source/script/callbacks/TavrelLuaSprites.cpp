@@ -434,6 +434,8 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
 
 namespace TavrelLuaSprites {
 
+void warn(TavrelLua& host, const std::string& text) { luaSprites::warn(host, text); }
+
 bool overBound(TavrelLua& host, const char* callback, const std::string& tag, size_t held, size_t bound,
                const char* kind) {
   // Refusals in a row, of sprites and texts together.

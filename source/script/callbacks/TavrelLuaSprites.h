@@ -35,6 +35,10 @@ constexpr size_t kMaxScriptTexts = kMaxScriptSprites;
 bool overBound(TavrelLua& host, const char* callback, const std::string& tag, size_t held, size_t bound,
                const char* kind);
 
+// A refusal of a script's value: on screen in the script's debug mode (as
+// its warnings are), and a diagnostic line in any case.
+void warn(TavrelLua& host, const std::string& text);
+
 // "camhud"/"hud" the song screen's HUD camera, "camother"/"other" its top
 // camera, any other text its game camera (compared in lower case, untrimmed).
 // Null without a song screen.

@@ -67,8 +67,18 @@ void setTextString(TavrelLua& host, std::string name, std::string text) {
   if (Ref<FlxText> found = getTextObject(host, name)) found->set_text(text);
 }
 
+// A size or border past what a script text may have is refused, with a
+// line, and the text keeps the one it had (see ModchartText::kMaxSize).
 void setTextSize(TavrelLua& host, std::string name, int32_t size) {
-  if (Ref<FlxText> found = getTextObject(host, name)) found->set_size(size);
+  Ref<FlxText> found = getTextObject(host, name);
+  if (!found) return;
+  if (size > ModchartText::kMaxSize || size < -ModchartText::kMaxSize) {
+    TavrelLuaSprites::warn(host, "setTextSize: " + name + ": refused the size " + std::to_string(size) +
+                                     " (a text's size may be up to " + std::to_string(ModchartText::kMaxSize) +
+                                     "); the size is unchanged");
+    return;
+  }
+  found->set_size(size);
 }
 
 void setTextWidth(TavrelLua& host, std::string name, double width) {
@@ -80,6 +90,13 @@ void setTextWidth(TavrelLua& host, std::string name, double width) {
 void setTextBorder(TavrelLua& host, std::string name, int32_t size, std::string colour) {
   const uint32_t border = TavrelLuaObjects::colorFromText(colour).value_or(0u);
   if (Ref<FlxText> found = getTextObject(host, name)) {
+    if (std::abs(size) > ModchartText::kMaxBorder) {
+      TavrelLuaSprites::warn(host, "setTextBorder: " + name + ": refused the border " + std::to_string(size) +
+                                       " (a text's border may be up to " +
+                                       std::to_string(static_cast<int32_t>(ModchartText::kMaxBorder)) +
+                                       " pixels); the border is unchanged");
+      return;
+    }
     found->set_borderSize(size);
     found->set_borderColor(border);
   }
