@@ -61,7 +61,7 @@ BT_REFLECT(FlxCamera, "engine.FlxCamera") {
   c.field("totalScaleX", &FlxCamera::totalScaleX);
   c.field("totalScaleY", &FlxCamera::totalScaleY);
   c.field("style", &FlxCamera::style);
-  c.field("target", &FlxCamera::target);
+  c.field("target", &FlxCamera::target).optional();
   c.field("targetOffset", &FlxCamera::targetOffset).readOnly();
   c.property("followLerp", &FlxCamera::get_followLerp, &FlxCamera::set_followLerp, &FlxCamera::followLerp_);
   c.field("deadzone", &FlxCamera::deadzone);

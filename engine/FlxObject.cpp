@@ -620,7 +620,7 @@ BT_REFLECT(FlxObject, "engine.FlxObject") {
       [](FlxObject& o, int32_t v) { o.collisionYDrag = dragModeFromCode(v, "FlxObject.collisionYDrag"); });
   c.field("_point", &FlxObject::_point);
   c.field("_rect", &FlxObject::_rect);
-  c.property("path", &FlxObject::get_path, &FlxObject::set_path);
+  c.property("path", &FlxObject::get_path, &FlxObject::set_path).optional();
   c.method("reset", &FlxObject::reset);
   c.method("hurt", &FlxObject::hurt);
   c.method("setPosition", &FlxObject::setPosition);

@@ -974,8 +974,8 @@ BT_REFLECT(FlxSprite, "engine.FlxSprite") {
         s.set_color(static_cast<uint32_t>(v.asInt()));
       });
   c.field("useColorTransform", &FlxSprite::useColorTransform);
-  c.property("clipRect", &FlxSprite::get_clipRect, &FlxSprite::set_clipRect, &FlxSprite::clipRect_);
-  c.field("shader", &FlxSprite::shader);
+  c.property("clipRect", &FlxSprite::get_clipRect, &FlxSprite::set_clipRect, &FlxSprite::clipRect_).optional();
+  c.field("shader", &FlxSprite::shader).optional();
   c.property("_frame", &FlxSprite::drawnFrame, &FlxSprite::showDrawnFrame);
   c.field("_halfSize", &FlxSprite::_halfSize);
   c.field("_scaledOrigin", &FlxSprite::_scaledOrigin);

@@ -94,8 +94,20 @@ Dynamic boundedValue(const Member& m, const Dynamic& value) {
   throw Error(what + " is not a number from " + floatToText(m.low) + " to " + floatToText(m.high));
 }
 
-void writeMember(const Member& m, Object* self, const Dynamic& given, Write write) {
+// An object field keeps an object of its declared class: an object of
+// another class is refused whoever writes (a setter that reads the value
+// itself never sees one), and so is a script's null unless the field is
+// marked as taking it, since the game's code relies on the object being
+// there.
+void checkObject(const Member& m, const Dynamic& value, Access access) {
+  if (!m.acceptsObject) return;
+  if (value.isNull() ? access == Access::Script && !m.takesNil() : value.isObject() && !m.acceptsObject(value))
+    detail::refuseWrite(m, value);
+}
+
+void writeMember(const Member& m, Object* self, const Dynamic& given, Access access, Write write) {
   if (m.flags & MemberReadOnly) throw Error("Cannot write read-only field " + m.name);
+  checkObject(m, given, access);
   const Dynamic value = boundedValue(m, given);
   if (write == Write::Plain && m.store) {
     m.store(m, self, value);
@@ -398,13 +410,13 @@ void Reflect::setField(const Dynamic& target, std::string_view name, const Dynam
       const Class* c = o->getClass();
       const Member* m = c ? c->findMember(name) : nullptr;
       if (!m || m->kind == MemberKind::Method || !scriptMayWrite(*m, access)) invalidField(name);
-      writeMember(*m, o, value, write);
+      writeMember(*m, o, value, access, write);
       return;
     }
     case DynKind::Class: {
       const Member* m = target.classValue()->findStatic(name);
       if (!m || m->kind == MemberKind::Method || !scriptMayWrite(*m, access)) return;  // ignored
-      writeMember(*m, nullptr, value, write);
+      writeMember(*m, nullptr, value, access, write);
       return;
     }
     case DynKind::Record:

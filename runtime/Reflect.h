@@ -44,6 +44,14 @@
 //   c.field("volume", &Mixer::volume).clamped(0, 1);                   // ... or brought to the nearer end
 //   c.field("zoom", &View::zoom).finite();                             // NaN and infinities are refused
 //   c.finiteNumbers();                                                 // finite() for every Float member
+//   c.field("shader", &FlxSprite::shader).optional();                 // scripts may clear this object field
+//
+// An object field (a Ref, a weak handle, a raw or interface pointer to a
+// reflected object) keeps an object of its declared class: a write by name
+// of an object of another class is refused, and so is a script's null unless
+// the line marks the field `optional()`, which says the C++ code checks it
+// for null wherever it uses it. The refusal names the member and the field
+// keeps what it held.
 //
 // The base class must have a table of its own (or derive straight from
 // `Object`). Constructors that need defaults other than 0/""/null use
@@ -111,6 +119,7 @@ enum MemberFlags : uint8_t {
   MemberScriptReadOnly = 8,  // scripts read it and never write it
   MemberRanged = 16,         // a number written by name outside [low, high] is refused
   MemberClamped = 32,        // a number written by name is clamped into [low, high]
+  MemberTakesNil = 64,       // an object field scripts may clear (the code checks it for null)
 };
 
 struct Member {
@@ -130,6 +139,10 @@ struct Member {
   // Name of the value type ("Float", "FlxPoint", "FlxAxes"); null for methods.
   // Asked for only when needed, so a table may name classes not built yet.
   std::string_view (*valueType)() = nullptr;
+  // Object fields (a strong or weak handle, a raw pointer or an interface
+  // pointer to a reflected object, groups included): whether an object is
+  // of the class the field is declared with. Null for every other member.
+  bool (*acceptsObject)(const Dynamic& object) = nullptr;
   MemberData getData, setData;
   // The storage a plain write stores into when the getter is a function
   // (a field kept private behind its accessors).
@@ -138,6 +151,11 @@ struct Member {
   double low = 0, high = 0;
 
   bool writable() const { return (set || store) && !(flags & MemberReadOnly); }
+  // Whether it holds an object of a declared class, and whether a script
+  // may set it to null (`optional()` in its line; object fields are
+  // required otherwise).
+  bool holdsObject() const { return acceptsObject != nullptr; }
+  bool takesNil() const { return (flags & MemberTakesNil) != 0; }
   // What scripts may do with it: read it unless hidden; write it when it is
   // writable, neither hidden nor read-only for them, and its name does not
   // begin with "_" unless it is marked so.
@@ -197,6 +215,14 @@ class MemberOptions {
     m_.flags = static_cast<uint8_t>((m_.flags & ~MemberRanged) | MemberClamped);
     m_.low = low;
     m_.high = high;
+    return *this;
+  }
+  // An object field the game's code checks for null wherever it uses it:
+  // scripts may clear it. Without this mark a script's write of null into
+  // an object field is refused with an error naming the member, and the
+  // field keeps its object, since the code relies on it being there.
+  MemberOptions& optional() {
+    m_.flags |= MemberTakesNil;
     return *this;
   }
   // Any number but NaN and the infinities.
@@ -523,6 +549,37 @@ struct TypeNameOf<std::function<F>> {
 template <class V>
 constexpr auto typeNameFn() -> std::string_view (*)() {
   return &TypeNameOf<std::remove_cvref_t<V>>::get;
+}
+
+// Whether a value type is a handle to a reflected object: a strong or weak
+// handle or a pointer to an engine object (lists, records and functions
+// are values, not such handles), or a pointer to an interface.
+template <class T>
+constexpr bool isObjectClass = std::is_base_of_v<Object, T> && !std::is_same_v<T, DynArray> &&
+                               !std::is_same_v<T, DynRecord> && !std::is_base_of_v<DynFunction, T>;
+template <class V>
+struct ObjectHandle : std::false_type {};
+template <class T>
+struct ObjectHandle<Ref<T>> : std::bool_constant<isObjectClass<T>> {};
+template <class T>
+struct ObjectHandle<Weak<T>> : std::bool_constant<isObjectClass<T>> {};
+template <class T>
+struct ObjectHandle<T*> : std::bool_constant<isObjectClass<std::remove_const_t<T>> ||
+                                             (std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
+                                              std::is_polymorphic_v<T> && requires { T::staticClass(); })> {};
+
+template <class V>
+bool acceptsObjectOf(const Dynamic& object) {
+  V out{};
+  return object.isObject() && DynTraits<V>::from(object, out);
+}
+// The class check of an object field declared as V, or null when V holds
+// no object.
+template <class V>
+constexpr auto objectCheckFn() -> bool (*)(const Dynamic&) {
+  using Held = std::remove_cvref_t<V>;
+  if constexpr (ObjectHandle<Held>::value) return &acceptsObjectOf<Held>;
+  else return nullptr;
 }
 
 template <class P>
@@ -1146,6 +1203,7 @@ class ClassBuilder {
     m.get = &detail::getThunk<T, P>;
     m.set = &detail::storeThunk<T, P>;
     m.valueType = detail::typeNameFn<V>();
+    m.acceptsObject = detail::objectCheckFn<V>();
     if constexpr (std::is_const_v<V>) m.flags |= MemberReadOnly;
     return MemberOptions(m);
   }
@@ -1175,6 +1233,7 @@ class ClassBuilder {
     m.get = &detail::getThunk<T, G>;
     m.set = &detail::setThunk<T, S>;
     m.valueType = detail::typeNameFn<detail::GetterValue<T, G>>();
+    m.acceptsObject = detail::objectCheckFn<detail::GetterValue<T, G>>();
     if constexpr (std::is_member_object_pointer_v<G>) m.store = &detail::storeThunk<T, G>;
     return MemberOptions(m);
   }
@@ -1192,6 +1251,7 @@ class ClassBuilder {
     m.set = &detail::setThunk<T, S>;
     m.store = &detail::storageThunk<T, V C::*>;
     m.valueType = detail::typeNameFn<detail::GetterValue<T, G>>();
+    m.acceptsObject = detail::objectCheckFn<detail::GetterValue<T, G>>();
     return MemberOptions(m);
   }
 
@@ -1225,6 +1285,7 @@ class ClassBuilder {
     detail::pack(m.getData, ptr);
     m.get = &detail::staticFieldGet<std::remove_const_t<V>>;
     m.valueType = detail::typeNameFn<V>();
+    m.acceptsObject = detail::objectCheckFn<V>();
     if constexpr (std::is_const_v<V>) {
       m.flags |= MemberReadOnly;
     } else {
@@ -1252,6 +1313,7 @@ class ClassBuilder {
     m.get = &detail::staticGetThunk<G>;
     m.set = &detail::staticSetThunk<S>;
     m.valueType = detail::typeNameFn<std::invoke_result_t<const G&>>();
+    m.acceptsObject = detail::objectCheckFn<std::invoke_result_t<const G&>>();
     return MemberOptions(m);
   }
 

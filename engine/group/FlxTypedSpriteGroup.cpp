@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/FlxCamera.h"
 #include "engine/math/FlxCallbackPoint.h"
@@ -468,7 +469,22 @@ void FlxTypedSpriteGroupBase::destroy() {
 BT_REFLECT(FlxTypedSpriteGroupBase, "engine.group.FlxTypedSpriteGroup") {
   c.scriptable();
   c.ctor<double, double, int32_t>();
-  c.field("group", &FlxTypedSpriteGroupBase::group);
+  // The inner group is declared untyped, but the group walks its members
+  // as sprites of the type it was made for: a replacement must be a group
+  // of that same kind.
+  c.property(
+      "group", [](FlxTypedSpriteGroupBase& g) { return g.group; },
+      [](FlxTypedSpriteGroupBase& g, Ref<FlxTypedGroupBase> v) {
+        if (v && g.group && typeid(*v) != typeid(*g.group)) {
+          auto members = [](const FlxTypedGroupBase& group) {
+            const Class* c = group.memberClass();
+            return std::string(c ? c->shortName() : "Object");
+          };
+          throw Error("Invalid value for FlxTypedSpriteGroup.group: expected a group of " + members(*g.group) +
+                      ", got a group of " + members(*v));
+        }
+        g.group = std::move(v);
+      });
   c.property("members", [](FlxTypedSpriteGroupBase& g) {
     return g.group ? toDynamic(g.group->members) : Dynamic();
   });

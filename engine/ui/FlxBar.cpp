@@ -744,10 +744,13 @@ BT_REFLECT(FlxBar, "engine.ui.FlxBar") {
   c.field("parentVariable", &FlxBar::parentVariable);
   c.field("barWidth", &FlxBar::barWidth);
   c.field("barHeight", &FlxBar::barHeight);
+  // Null takes the bar's frames away (the bar then draws from its pixels).
   c.property("frontFrames", &FlxBar::get_frontFrames,
-             [](FlxBar& b, const Dynamic& v) { b.set_frontFrames(imageFrameOrNull(v)); });
+             [](FlxBar& b, Ref<FlxImageFrame> v) { b.set_frontFrames(std::move(v)); })
+      .optional();
   c.property("backFrames", &FlxBar::get_backFrames,
-             [](FlxBar& b, const Dynamic& v) { b.set_backFrames(imageFrameOrNull(v)); });
+             [](FlxBar& b, Ref<FlxImageFrame> v) { b.set_backFrames(std::move(v)); })
+      .optional();
   c.property("fillDirection", &FlxBar::get_fillDirection, &FlxBar::set_fillDirection, &FlxBar::fillDirection_);
   c.field("_fillHorizontal", &FlxBar::_fillHorizontal);
   c.field("_frontFrame", &FlxBar::_frontFrame);

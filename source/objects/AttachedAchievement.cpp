@@ -50,7 +50,7 @@ void AttachedAchievement::destroy() {
 BT_REFLECT(AttachedAchievement, "AttachedAchievement") {
   c.scriptable();
   c.ctor<double, double, std::optional<std::string>>(defaults(0.0, 0.0, std::optional<std::string>()));
-  c.field("sprTracker", &AttachedAchievement::sprTracker);
+  c.field("sprTracker", &AttachedAchievement::sprTracker).optional();
   c.field("tag", &AttachedAchievement::tag);
   c.method("changeAchievement", &AttachedAchievement::changeAchievement);
   c.method("reloadAchievementImage", &AttachedAchievement::reloadAchievementImage);

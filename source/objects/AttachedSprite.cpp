@@ -48,7 +48,7 @@ BT_REFLECT(AttachedSprite, "AttachedSprite") {
   c.scriptable();
   c.ctor<std::optional<std::string>, std::optional<std::string>, std::optional<std::string>, bool>(
       defaults(std::optional<std::string>(), std::optional<std::string>(), std::optional<std::string>(), false));
-  c.field("sprTracker", &AttachedSprite::sprTracker);
+  c.field("sprTracker", &AttachedSprite::sprTracker).optional();
   c.field("xAdd", &AttachedSprite::xAdd);
   c.field("yAdd", &AttachedSprite::yAdd);
   c.field("angleAdd", &AttachedSprite::angleAdd);

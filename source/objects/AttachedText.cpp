@@ -31,7 +31,7 @@ BT_REFLECT(AttachedText, "AttachedText") {
   c.ctor<std::string, double, double, bool, double>(defaults(std::string(), 0.0, 0.0, false, 1.0));
   c.field("offsetX", &AttachedText::offsetX);
   c.field("offsetY", &AttachedText::offsetY);
-  c.field("sprTracker", &AttachedText::sprTracker);
+  c.field("sprTracker", &AttachedText::sprTracker).optional();
   c.field("copyVisible", &AttachedText::copyVisible);
   c.field("copyAlpha", &AttachedText::copyAlpha);
 }

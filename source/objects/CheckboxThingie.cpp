@@ -76,7 +76,7 @@ void CheckboxThingie::destroy() {
 BT_REFLECT(CheckboxThingie, "CheckboxThingie") {
   c.scriptable();
   c.ctor<double, double, bool>(defaults(0.0, 0.0, false));
-  c.field("sprTracker", &CheckboxThingie::sprTracker);
+  c.field("sprTracker", &CheckboxThingie::sprTracker).optional();
   c.property("daValue", &CheckboxThingie::get_daValue, &CheckboxThingie::set_daValue);
   c.field("copyAlpha", &CheckboxThingie::copyAlpha);
   c.field("offsetX", &CheckboxThingie::offsetX);

@@ -109,7 +109,7 @@ BT_REFLECT(HealthIcon, "HealthIcon") {
     bool player = a.size() > 1 && a[1].asBool();
     return make<HealthIcon>(id, player);
   });
-  c.field("sprTracker", &HealthIcon::sprTracker);
+  c.field("sprTracker", &HealthIcon::sprTracker).optional();
   c.field("isOldIcon", &HealthIcon::isOldIcon);
   c.field("isPlayer", &HealthIcon::isPlayer);
   c.field("char", &HealthIcon::char_);

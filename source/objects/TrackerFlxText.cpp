@@ -61,7 +61,7 @@ BT_REFLECT(TrackerFlxText, "TrackerFlxText") {
   c.field("offset_y", &TrackerFlxText::offset_y);
   c.field("offsets", &TrackerFlxText::offsets);
   c.field("isOffsetsCenter", &TrackerFlxText::isOffsetsCenter);
-  c.field("sprTracker", &TrackerFlxText::sprTracker);
+  c.field("sprTracker", &TrackerFlxText::sprTracker).optional();
   c.field("copyVisible", &TrackerFlxText::copyVisible);
   c.field("copyAlpha", &TrackerFlxText::copyAlpha);
   c.field("copyWidth", &TrackerFlxText::copyWidth);

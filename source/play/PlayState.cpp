@@ -314,16 +314,12 @@ Dynamic playStateValue<bool>(const bool& v) {
 }
 
 // An object field: a value that is not an instance of the field's class
-// stores null.
+// is refused and the field keeps its object (the screen's code relies on
+// what it holds); null only where the line says `optional()`.
 template <class V>
-void bindObject(PlayStateBuilder& c, std::string_view name, Ref<V> PlayState::*field) {
-  c.property(
-      name, [field](PlayState& s) { return s.*field; },
-      [field](PlayState& s, const Dynamic& v) {
-        Ref<V> value;
-        if (!DynTraits<Ref<V>>::from(v, value)) value = nullptr;
-        s.*field = std::move(value);
-      });
+MemberOptions bindObject(PlayStateBuilder& c, std::string_view name, Ref<V> PlayState::*field) {
+  return c.property(
+      name, [field](PlayState& s) { return s.*field; }, [field](PlayState& s, Ref<V> v) { s.*field = std::move(v); });
 }
 
 // Lists whose default is null read as null while they are empty.
@@ -387,16 +383,12 @@ void bindRunScore(PlayStateBuilder& c, std::string_view name, V RunScore::*field
 
 // A layer of the stage, forwarded to the stage by its name: the stage's own
 // layer of that name, or what was written under it on a stage without one.
-// A value that is not an instance of the layer's class writes null.
+// A value that is not an instance of the layer's class is refused.
 template <class V>
 void forwardLayer(PlayStateBuilder& c, std::string_view name) {
   c.property(
       name, [name](PlayState& s) { return Ref<V>(s.stage().layer<V>(name)); },
-      [name](PlayState& s, const Dynamic& v) {
-        Ref<V> value;
-        if (!DynTraits<Ref<V>>::from(v, value)) value = nullptr;
-        s.stage().setLayer<V>(name, std::move(value));
-      });
+      [name](PlayState& s, Ref<V> value) { s.stage().setLayer<V>(name, std::move(value)); });
 }
 
 // A list layer of the stage, read and written as a list field is.
@@ -442,7 +434,7 @@ BT_REFLECT(PlayState, "PlayState") {
   c.field("DAD_Y", &PlayState::DAD_Y);
   c.field("GF_X", &PlayState::GF_X);
   c.field("GF_Y", &PlayState::GF_Y);
-  bindObject(c, "songSpeedTween", &PlayState::songSpeedTween);
+  bindObject(c, "songSpeedTween", &PlayState::songSpeedTween).optional();
   c.property("songSpeed", &PlayState::get_songSpeed, &PlayState::set_songSpeed, &PlayState::songSpeed_);
   c.field("songSpeedType", &PlayState::songSpeedType);
   c.field("noteKillOffset", &PlayState::noteKillOffset);
@@ -566,7 +558,7 @@ BT_REFLECT(PlayState, "PlayState") {
   forwardLayerList(c, "panels");
   forwardLayer<FlxSprite>(c, "panelBG");
   forwardLayer<FlxSprite>(c, "tuskelIntro");
-  bindObject(c, "loadingScreen", &PlayState::loadingScreen);
+  bindObject(c, "loadingScreen", &PlayState::loadingScreen).optional();
   c.field("targetHUD", &PlayState::targetHUD);
   forwardLayer<FlxSprite>(c, "strangler");
   forwardLayer<FlxSprite>(c, "gfkiller");
@@ -585,7 +577,7 @@ BT_REFLECT(PlayState, "PlayState") {
   forwardLayer<FlxSprite>(c, "monoPunch");
   forwardLayer<FlxSprite>(c, "monoGlass");
   c.field("dialogueCount", &PlayState::dialogueCount);
-  bindObject(c, "morvaDialogue", &PlayState::morvaDialogue);
+  bindObject(c, "morvaDialogue", &PlayState::morvaDialogue).optional();
   bindObject(c, "startTimer", &PlayState::startTimer);
   bindObject(c, "finishTimer", &PlayState::finishTimer);
   bindObject(c, "countdownReady", &PlayState::countdownReady);
@@ -775,17 +767,15 @@ BT_REFLECT(PlayState, "PlayState") {
   c.staticField("storyPlaylist", &PlayState::storyPlaylist);
   c.staticProperty(
       "prevCamFollow", [] { return PlayState::prevCamFollow; },
-      [](const Dynamic& v) {
-        if (!DynTraits<Ref<FlxBasePoint>>::from(v, PlayState::prevCamFollow)) PlayState::prevCamFollow = nullptr;
-      });
+      [](Ref<FlxBasePoint> v) { PlayState::prevCamFollow = std::move(v); })
+      .optional();  // kept only between the songs of a story run
   c.staticField("campaignScore", &PlayState::campaignScore);
   c.staticField("campaignMisses", &PlayState::campaignMisses);
   c.staticField("storyDifficulty", &PlayState::storyDifficulty);
   c.staticProperty(
       "prevCamFollowPos", [] { return PlayState::prevCamFollowPos; },
-      [](const Dynamic& v) {
-        if (!DynTraits<Ref<FlxObject>>::from(v, PlayState::prevCamFollowPos)) PlayState::prevCamFollowPos = nullptr;
-      });
+      [](Ref<FlxObject> v) { PlayState::prevCamFollowPos = std::move(v); })
+      .optional();
   c.staticField("changedDifficulty", &PlayState::changedDifficulty);
   c.staticMethod("cancelMusicFadeTween", &PlayState::cancelMusicFadeTween);
 }

@@ -854,3 +854,104 @@ TEST(Reflect, NumbersWrittenByNameKeepToTheirRange) {
   g->speed = 100;
   EXPECT_EQ(Reflect::field(d, "speed").asNumber(), 100);
 }
+
+// ---- object fields: what a write by name may put there
+
+// Each kind of object field the tables bind: a strong handle, a weak one, a
+// raw pointer, an interface pointer, one behind a setter that reads the
+// value itself, one the code checks for null (optional), and a
+// class-level one.
+class TestHolder : public Object {
+  BT_CLASS(TestHolder, Object)
+ public:
+  Ref<TestSprite> strong = make<TestSprite>();
+  Weak<TestSprite> weak;
+  TestSprite* raw = nullptr;
+  ITestClickable* clickable = nullptr;
+  Ref<TestSprite> checked;  // may be null
+  Ref<TestSprite> byHand = make<TestSprite>();
+  static Ref<TestPoint> origin;
+};
+Ref<TestPoint> TestHolder::origin;
+BT_REFLECT(TestHolder, "engine.test.TestHolder") {
+  c.scriptable();
+  c.field("strong", &TestHolder::strong);
+  c.field("weak", &TestHolder::weak);
+  c.field("raw", &TestHolder::raw);
+  c.field("clickable", &TestHolder::clickable);
+  c.field("checked", &TestHolder::checked).optional();
+  c.property("byHand", &TestHolder::byHand, [](TestHolder& h, const Dynamic& v) {
+    h.byHand = Ref<TestSprite>(static_cast<TestSprite*>(v.object()));  // trusts the mechanism's check
+  });
+  c.staticField("origin", &TestHolder::origin);
+}
+
+TEST(Reflect, ObjectFieldsKeepTheirClassAndScriptsClearOnlyOptionalOnes) {
+  auto h = make<TestHolder>();
+  const Dynamic d(h);
+  auto sprite = make<TestSprite>();
+  h->weak = sprite;
+  h->raw = sprite.get();
+  h->clickable = sprite.get();
+  h->checked = sprite;
+  TestHolder::origin = make<TestPoint>();
+  const Ref<TestPoint> origin = TestHolder::origin;
+  const Dynamic cls(&TestHolder::staticClass());
+  const Dynamic stranger(make<TestPoint>());
+  struct Case {
+    const char* field;
+    Dynamic value;
+    Access access;
+    const char* error;  // empty: taken
+  };
+  const Case cases[] = {
+      {"strong", Dynamic(), Access::Script, "Invalid value for TestHolder.strong: expected TestSprite, got Null"},
+      {"weak", Dynamic(), Access::Script, "Invalid value for TestHolder.weak: expected TestSprite, got Null"},
+      {"raw", Dynamic(), Access::Script, "Invalid value for TestHolder.raw: expected TestSprite, got Null"},
+      {"clickable", Dynamic(), Access::Script, "Invalid value for TestHolder.clickable: expected ITestClickable, got Null"},
+      {"byHand", Dynamic(), Access::Script, "Invalid value for TestHolder.byHand: expected TestSprite, got Null"},
+      {"strong", stranger, Access::Script, "Invalid value for TestHolder.strong: expected TestSprite, got TestPoint"},
+      {"weak", stranger, Access::Code, "Invalid value for TestHolder.weak: expected TestSprite, got TestPoint"},
+      {"raw", stranger, Access::Script, "Invalid value for TestHolder.raw: expected TestSprite, got TestPoint"},
+      {"clickable", stranger, Access::Script, "Invalid value for TestHolder.clickable: expected ITestClickable, got TestPoint"},
+      // A setter that reads the value itself is guarded all the same.
+      {"byHand", stranger, Access::Code, "Invalid value for TestHolder.byHand: expected TestSprite, got TestPoint"},
+      {"checked", stranger, Access::Script, "Invalid value for TestHolder.checked: expected TestSprite, got TestPoint"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value.toString());
+    const Dynamic before = Reflect::field(d, c.field);
+    ASSERT_TRUE(before.isObject());
+    EXPECT_EQ(errorText([&] { Reflect::setField(d, c.field, c.value, c.access); }), c.error);
+    EXPECT_EQ(Reflect::field(d, c.field), before) << "the field keeps its object";
+  }
+  // The class-level field the same; the error reaches scripts as theirs.
+  EXPECT_EQ(errorText([&] { Reflect::setField(cls, "origin", Dynamic(), Access::Script); }),
+            "Invalid value for TestHolder.origin: expected TestPoint, got Null");
+  EXPECT_EQ(errorText([&] { Reflect::setField(cls, "origin", Dynamic(sprite), Access::Script); }),
+            "Invalid value for TestHolder.origin: expected TestPoint, got TestSprite");
+  EXPECT_EQ(TestHolder::origin, origin);
+
+  // An object of the field's class (or one implementing its interface) is
+  // taken; a script clears an optional field; the game's own code may clear
+  // any field.
+  auto other = make<TestSprite>();
+  for (const char* field : {"strong", "weak", "raw", "clickable", "byHand", "checked"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(errorText([&] { Reflect::setField(d, field, Dynamic(other), Access::Script); }), "");
+    EXPECT_EQ(Reflect::field(d, field), Dynamic(other));
+  }
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "checked", Dynamic(), Access::Script); }), "");
+  EXPECT_FALSE(h->checked);
+  EXPECT_EQ(errorText([&] { Reflect::setField(d, "strong", Dynamic()); }), "");
+  EXPECT_FALSE(h->strong);
+  TestHolder::origin = nullptr;
+
+  // The tables tell which members hold objects and which of those take nil.
+  const Class& c = TestHolder::staticClass();
+  EXPECT_TRUE(c.findMember("strong")->holdsObject());
+  EXPECT_FALSE(c.findMember("strong")->takesNil());
+  EXPECT_TRUE(c.findMember("checked")->takesNil());
+  EXPECT_FALSE(TestSprite::staticClass().findMember("frames")->holdsObject()) << "a list of numbers";
+  EXPECT_FALSE(TestSprite::staticClass().findMember("name")->holdsObject());
+}

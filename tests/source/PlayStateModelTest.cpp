@@ -139,27 +139,32 @@ TEST_F(PlayStateModelTest, ListFieldsConvertElementByElementAndTakeOtherValuesAs
   EXPECT_EQ(Reflect::getPath(self, "eventNotes.0.value1").asString(), "BF");
 }
 
-TEST_F(PlayStateModelTest, AnObjectFieldTakesNullForAValueThatIsNotAnInstanceOfItsClass) {
+TEST_F(PlayStateModelTest, AnObjectFieldRefusesAValueThatIsNotAnInstanceOfItsClass) {
   Ref<FlxObject> follow = make<FlxObject>(5, 6);
   set("camFollowPos", Dynamic(follow.get()));
   EXPECT_EQ(screen->camFollowPos, follow);
-  set("camFollowPos", Dynamic(3));
-  EXPECT_EQ(screen->camFollowPos, nullptr);
+  // Not an object, an object of another class, or (from a script) nil in a
+  // field the screen needs: refused, and the field keeps its object.
+  EXPECT_THROW(set("camFollowPos", Dynamic(3)), Error);
+  EXPECT_THROW(set("camFollowPos", Dynamic()), Error);
+  EXPECT_EQ(screen->camFollowPos, follow);
   // A sprite is an object, so it may follow; a camera is not.
   Ref<FlxSprite> sprite = make<FlxSprite>();
   set("camFollowPos", Dynamic(sprite.get()));
   EXPECT_EQ(screen->camFollowPos.get(), sprite.get());
   Ref<FlxCamera> camera = make<FlxCamera>();
-  set("camFollowPos", Dynamic(camera.get()));
-  EXPECT_EQ(screen->camFollowPos, nullptr);
-  set("strumLine", Dynamic(camera.get()), Write::Plain);
-  EXPECT_EQ(screen->strumLine, nullptr);
+  EXPECT_THROW(set("camFollowPos", Dynamic(camera.get())), Error);
+  EXPECT_EQ(screen->camFollowPos.get(), sprite.get());
+  const Ref<FlxSprite> strumLine = screen->strumLine;
+  EXPECT_THROW(set("strumLine", Dynamic(camera.get()), Write::Plain), Error);
+  EXPECT_EQ(screen->strumLine, strumLine);
   set("camGame", Dynamic(camera.get()));
   EXPECT_EQ(get("camGame").object(), camera.get());
   // A HUD of the base class is not the ordinary HUD, but it is a HUD.
   Ref<HudBase> hud = make<HudBase>();
-  set("normalHud", Dynamic(hud.get()));
-  EXPECT_EQ(screen->normalHud, nullptr);
+  const Ref<BaseGameHud> normal = screen->normalHud;
+  EXPECT_THROW(set("normalHud", Dynamic(hud.get())), Error);
+  EXPECT_EQ(screen->normalHud, normal);
   set("cur_huds", Dynamic::array({Dynamic(hud.get()), Dynamic(camera.get())}));
   ASSERT_EQ(screen->cur_huds.size(), 2u);
   EXPECT_EQ(screen->cur_huds[0], hud);
@@ -260,7 +265,7 @@ TEST_F(PlayStateModelTest, ClassLevelValuesStartAtTheirInitialValues) {
   // Writes convert as instance writes do.
   Reflect::setField(c, "deathCounter", Dynamic(2.9));
   EXPECT_EQ(PlayState::deathCounter, 2);
-  Reflect::setField(c, "prevCamFollowPos", Dynamic(7));
+  EXPECT_THROW(Reflect::setField(c, "prevCamFollowPos", Dynamic(7)), Error);
   EXPECT_EQ(PlayState::prevCamFollowPos, nullptr);
 }
 

@@ -539,11 +539,11 @@ TEST_F(StageLayersTest, ALayerWrittenByNameIsTheStagesOwnOrKeptForAStageWithoutO
   auto other = make<BGSprite>();
   Reflect::setField(self, "screenBG", Dynamic(other.get()));
   EXPECT_EQ(tv->screenBG, other) << "the stage's own field";
-  // Another class than the layer's writes null, as an object field does.
-  Reflect::setField(self, "screenBG", Dynamic(make<FlxSprite>().get()));
-  EXPECT_FALSE(tv->screenBG);
-  Reflect::setField(self, "screenBG", Dynamic(7));
-  EXPECT_TRUE(Reflect::field(self, "screenBG").isNull());
+  // Another class than the layer's, or no object at all, is refused, as by
+  // every object field: the stage keeps its layer.
+  EXPECT_THROW(Reflect::setField(self, "screenBG", Dynamic(make<FlxSprite>().get())), Error);
+  EXPECT_THROW(Reflect::setField(self, "screenBG", Dynamic(7)), Error);
+  EXPECT_EQ(tv->screenBG, other);
 
   // A stage without the layer keeps what was written, and the events find it.
   build("stage");

@@ -292,11 +292,16 @@ TEST_F(TavrelLuaObjectsTest, AClassIsUnreachableUntilItsTableMarksIt) {
     EXPECT_EQ(call(*host, "order", {"camFollowPos"}), c.reachable ? Dynamic(at) : Dynamic(-1));
     call(*host, "set", {"camFollowPos.x", 40});
     EXPECT_EQ(c.probe->get_x(), c.reachable ? 40.0 : 12.0);
-    // A field that holds what a script cannot see is not the script's to
-    // replace or clear either.
-    EXPECT_EQ(call(*host, "set", {"camFollowPos", Dynamic()}), Dynamic(c.reachable));
-    EXPECT_EQ(song->camFollowPos.get() == c.probe.get(), !c.reachable);
+    // The screen needs its follow point: no script clears it.
+    EXPECT_EQ(call(*host, "set", {"camFollowPos", Dynamic()}), Dynamic(false));
+    EXPECT_EQ(song->camFollowPos, c.probe);
     song->remove(c.probe.get(), true);
+    // A field that holds what a script cannot see is not the script's to
+    // replace or clear either, even one that scripts may clear.
+    PlayState::prevCamFollowPos = c.probe;
+    EXPECT_EQ(call(*host, "setCls", {"PlayState", "prevCamFollowPos", Dynamic()}), Dynamic(c.reachable));
+    EXPECT_EQ(PlayState::prevCamFollowPos.get() == c.probe.get(), !c.reachable);
+    PlayState::prevCamFollowPos = nullptr;
   }
 }
 

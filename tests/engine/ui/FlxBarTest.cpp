@@ -329,9 +329,12 @@ TEST_F(FlxBarTest, ScriptsReachTheBarByName) {
   Reflect::setField(b, "parent", Dynamic());
   EXPECT_TRUE(Reflect::field(b, "parent").isNull());
 
-  // Something that is not a one-frame collection arrives as null.
-  Reflect::setField(b, "frontFrames", Dynamic(made));
-  EXPECT_EQ(bar->get_frontFrames(), nullptr);
+  // Something that is not a one-frame collection is refused: the bar keeps
+  // its frames.
+  const Ref<FlxImageFrame> front = bar->get_frontFrames();
+  EXPECT_THROW(Reflect::setField(b, "frontFrames", Dynamic(made)), Error);
+  EXPECT_THROW(Reflect::setField(b, "backFrames", Dynamic(7)), Error);
+  EXPECT_EQ(bar->get_frontFrames(), front);
 
   // Fill directions by name; an unknown name or an argument is an error.
   const Enum* directions = Reflect::resolveEnum("engine.ui.FlxBarFillDirection");
