@@ -10,15 +10,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/audio/Decoder.h"
 #include "platform/audio/Encoder.h"
+#include "tests/fixtures/LoopbackTone.h"
 #include "tests/source/RealProgram.h"
 
 namespace {
@@ -44,13 +44,7 @@ std::string findJackd() {
 }
 
 std::string oggTone(double seconds) {
-  platform::audio::PcmData pcm;
-  pcm.channels = 1;
-  pcm.rate = 22050;
-  pcm.samples.resize(static_cast<size_t>(seconds * pcm.rate));
-  for (size_t i = 0; i < pcm.samples.size(); ++i)
-    pcm.samples[i] = static_cast<int16_t>(2000 * std::sin(static_cast<double>(i) * 0.1));
-  const std::vector<uint8_t> bytes = platform::audio::encodeVorbis(pcm);
+  const std::vector<uint8_t> bytes = platform::audio::encodeVorbis(bt_test::sinePcm(seconds));
   return std::string(bytes.begin(), bytes.end());
 }
 
