@@ -40,7 +40,7 @@ struct State {
   // An output mixes on its own thread, and some never say when they stop
   // (a sound server that died under them): while sounds play, `pump` reads
   // the device's clock, and an output whose clock has not moved for
-  // kStalledPeriods periods is taken as lost (see watchOutput).
+  // kStalledPeriods periods is taken as lost (see outputStalled).
   bool watched = false;
   LPALCGETINTEGER64VSOFT deviceClock = nullptr;
   int64_t mixedAt = 0;  // the device's clock at the last mix seen (ns)
@@ -50,6 +50,7 @@ struct State {
   // clock and throws away (see silentFramesDue).
   bool silent = false;
   int silentAt = 0;              // Lib::getTimer() of the last silent mix
+  int silentMakeUpMs = 0;        // the most the next silent mix makes up
   int64_t silentMilliFrames = 0; // frames × 1000 owed to the next mix
   std::vector<float> scratch;
   int rate = 0;
@@ -99,6 +100,10 @@ bool makeContext(State& s, const ALCint* attrs) {
 // The longest time one silent mix makes up: after a longer stall the sounds
 // go on from where they were, as they do after a device's underrun.
 constexpr int kMaxSilentMs = 250;
+// What the first silent mix after a lost output makes up besides: the time
+// the lost one stood still, up to this (the longest an output's stall is
+// waited out, see outputStalled).
+constexpr int kMaxLostMakeUpMs = 1000;
 // A piece of a silent mix, well under a stream's queued audio, so streams
 // refilled between pieces never run dry.
 constexpr int kSilentPiece = 1024;
@@ -108,8 +113,9 @@ constexpr int kSilentPiece = 1024;
 // its music's position goes on: the frames owed since the last mix.
 int64_t silentFramesDue(State& s) {
   const int now = Lib::getTimer();
-  const int ms = std::clamp(Lib::elapsed(s.silentAt, now), 0, kMaxSilentMs);
+  const int ms = std::clamp(Lib::elapsed(s.silentAt, now), 0, s.silentMakeUpMs);
   s.silentAt = now;
+  s.silentMakeUpMs = kMaxSilentMs;
   s.silentMilliFrames += int64_t(ms) * s.rate;
   const int64_t frames = s.silentMilliFrames / 1000;
   s.silentMilliFrames %= 1000;
@@ -149,10 +155,11 @@ void dropDevice(State& s) {
 }
 
 // An output that has not mixed for this many of its periods while sounds
-// play is lost, whatever it reports; never sooner than kMinStallMs, so that
-// a mixing thread the machine keeps waiting a moment is not taken for one.
-constexpr int kStalledPeriods = 4;
-constexpr int kMinStallMs = 100;
+// play is lost, whatever it reports; never sooner than kMinStallMs: a sound
+// server on a busy machine skips a few periods now and then (gaps of over
+// 100 ms were seen on a live one), and that is not a lost output.
+constexpr int kStalledPeriods = 8;
+constexpr int kMinStallMs = 500;
 
 // True when the watched output has stopped mixing under playing sounds.
 bool outputStalled(State& s) {
@@ -171,7 +178,8 @@ bool outputStalled(State& s) {
     s.lastMix = now;
     return false;
   }
-  const double stallMs = std::max(double(kMinStallMs), kStalledPeriods * s.periodMs);
+  // Within what the silent output makes up after the loss.
+  const double stallMs = std::clamp(kStalledPeriods * s.periodMs, double(kMinStallMs), double(kMaxLostMakeUpMs));
   return Lib::elapsed(s.lastMix, now) > stallMs;
 }
 
@@ -239,6 +247,9 @@ bool Mixer::openSilentFrom(int rate, int from) {
   s.retryOutput = false;
   s.silent = true;
   s.silentAt = from;
+  // Not more than a stalled output is waited for: after a longer stall of
+  // the game itself a live output would have run dry too.
+  s.silentMakeUpMs = kMaxSilentMs + std::clamp(Lib::elapsed(from, Lib::getTimer()), 0, kMaxLostMakeUpMs);
   s.silentMilliFrames = 0;
   s.scratch.assign(size_t(kSilentPiece) * 2, 0.0f);
   return true;
@@ -369,7 +380,8 @@ void Mixer::pump() {
     if (!connected) deviceLost();
   }
   if (outputStalled(s)) {
-    BT_TRACE("Sound: the audio output device stopped mixing");
+    BT_TRACE("Sound: the audio output device stopped mixing (nothing mixed for " +
+             std::to_string(Lib::elapsed(s.lastMix, Lib::getTimer())) + " ms)");
     lose(s.lastMix);
   }
   if (s.silent) {

@@ -435,14 +435,15 @@ TEST(SilentOutputTest, AnOutputThatStopsMixingWithoutAWordIsLostAndTheSongGoesOn
   }
   const double mixed = 11000.0 + 30.0 * kFrameAudio * 1000 / kRate;
   EXPECT_NEAR(ch->position(), mixed, 1.0);
-  // The output stops mixing: a few frames are waited out, then the song
-  // moves to the silent output.
-  for (int i = 0; i < 3; ++i) {
+  // The output stops mixing: a pause of a few periods (as a sound server on
+  // a busy machine makes now and then) is waited out, then the song moves to
+  // the silent output.
+  for (int i = 0; i < 20; ++i) {
     Lib::advanceManualTime(kFrameMs);
     Mixer::pump();
   }
-  EXPECT_FALSE(Mixer::isSilent()) << "a pause of three frames is not yet a lost output";
-  for (int i = 3; i < 60; ++i) {
+  EXPECT_FALSE(Mixer::isSilent()) << "a pause of 340 ms is not yet a lost output";
+  for (int i = 20; i < 60; ++i) {
     Lib::advanceManualTime(kFrameMs);
     Mixer::pump();
   }
