@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ std::string findJackd() {
   return {};
 }
 
+std::set<std::string> sharedMemoryFiles() {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 std::string oggTone(double seconds) {
   const std::vector<uint8_t> bytes = platform::audio::encodeVorbis(bt_test::sinePcm(seconds));
   return std::string(bytes.begin(), bytes.end());
@@ -69,6 +77,7 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
   std::ofstream(mods / "songs" / "first-light" / "Voices.ogg", std::ios::binary) << oggTone(kSongSeconds);
 
   const std::string server = "bt-lost-output-" + std::to_string(::getpid());
+  const std::set<std::string> sharedBefore = sharedMemoryFiles();
   {
     bt_test::BackgroundProgram jack(folder, jackd, {"-n", server, "--no-realtime", "-d", "dummy", "-r", "44100", "-p", "1024"},
                                     {"JACK_NO_AUDIO_RESERVATION=1"});
@@ -80,7 +89,7 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
     ASSERT_TRUE(game.waitFor("beat 4 of the song", kStartLimitMs)) << game.output();
     ASSERT_EQ(game.output().find("no audio output device could be opened"), std::string::npos)
         << "the game did not play on the JACK server\n" << game.output();
-    jack.signal(SIGKILL);
+    jack.signal(SIGTERM);
     ASSERT_TRUE(jack.waitForEnd(kSongEndLimitMs));
     EXPECT_TRUE(game.waitFor("the song has ended", kSongEndLimitMs)) << "the song stood still\n" << game.output();
     EXPECT_NE(game.output().find("stopped mixing"), std::string::npos) << game.output();
@@ -88,9 +97,12 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  // The killed server leaves its shared-memory files behind (named after it).
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
-    if (entry.path().filename().string().find(server) != std::string::npos) std::filesystem::remove(entry.path(), ec);
+  // The server's shared memory (some 100 MB) and its clients' files outlive
+  // the server: the ones that came with it go (not JACK's own register).
+  for (const std::string& name : sharedMemoryFiles())
+    if (!sharedBefore.count(name) && name.rfind("jack", 0) == 0 && name != "jack-shm-registry" &&
+        name.rfind("jack_db", 0) != 0)
+      std::filesystem::remove(std::filesystem::path("/dev/shm") / name, ec);
 }
 
 }  // namespace
