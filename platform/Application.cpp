@@ -18,6 +18,7 @@
 #include "platform/Lib.h"
 #include "platform/MouseEvent.h"
 #include "platform/PngCodec.h"
+#include "platform/StopSignals.h"
 #include "platform/TouchEvent.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/render/GLContext.h"
@@ -244,6 +245,8 @@ int Application::exec() {
 
 bool Application::step() {
   pumpEvents();
+  // SIGTERM or SIGINT: the loop ends as when the window closes.
+  if (StopSignals::requested()) quit(0);
   if (quitting_) return false;
   double now = timeline();
   if (now >= nextFrameAt_) {

@@ -31,6 +31,8 @@ PACKAGES=(
   fonts-3270 fonts-open-sans fonts-comic-neue fonts-league-spartan fonts-croscore fonts-dotgothic16
   # headless display for runs and tests that need a real window
   xvfb xauth
+  # a private sound server (its dummy driver) that a test kills under a playing song
+  jackd2
 )
 
 missing=()

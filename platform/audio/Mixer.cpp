@@ -37,10 +37,20 @@ struct State {
   int retryDelay = 0;
   std::string outputName;  // the device `open` was asked for; empty: the default
   bool tellsDisconnect = false;  // the output device reports being unplugged
+  // An output mixes on its own thread, and some never say when they stop
+  // (a sound server that died under them): while sounds play, `pump` reads
+  // the device's clock, and an output whose clock has not moved for
+  // kStalledPeriods periods is taken as lost (see outputStalled).
+  bool watched = false;
+  LPALCGETINTEGER64VSOFT deviceClock = nullptr;
+  int64_t mixedAt = 0;  // the device's clock at the last mix seen (ns)
+  int lastMix = 0;      // Lib::getTimer() when that mix was seen
+  bool watching = false;  // sounds were playing at the last pump
   // No output device: a loopback device that `pump` mixes on the platform
   // clock and throws away (see silentFramesDue).
   bool silent = false;
   int silentAt = 0;              // Lib::getTimer() of the last silent mix
+  int silentMakeUpMs = 0;        // the most the next silent mix makes up
   int64_t silentMilliFrames = 0; // frames × 1000 owed to the next mix
   std::vector<float> scratch;
   int rate = 0;
@@ -75,6 +85,11 @@ bool makeContext(State& s, const ALCint* attrs) {
   s.periodMs = 1000.0 / (refresh > 0 ? refresh : 50);
   s.directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
   s.tellsDisconnect = !s.loopback && alcIsExtensionPresent(s.device, "ALC_EXT_disconnect") == ALC_TRUE;
+  s.watched = !s.loopback;
+  s.deviceClock = alcIsExtensionPresent(s.device, "ALC_SOFT_device_clock") == ALC_TRUE
+                      ? reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(s.device, "alcGetInteger64vSOFT"))
+                      : nullptr;
+  s.watching = false;
   s.channels.reserve(64);
   s.finished.reserve(64);
   s.events.reserve(64);
@@ -85,6 +100,10 @@ bool makeContext(State& s, const ALCint* attrs) {
 // The longest time one silent mix makes up: after a longer stall the sounds
 // go on from where they were, as they do after a device's underrun.
 constexpr int kMaxSilentMs = 250;
+// What the first silent mix after a lost output makes up besides: the time
+// the lost one stood still, up to this (the longest an output's stall is
+// waited out, see outputStalled).
+constexpr int kMaxLostMakeUpMs = 1000;
 // A piece of a silent mix, well under a stream's queued audio, so streams
 // refilled between pieces never run dry.
 constexpr int kSilentPiece = 1024;
@@ -94,8 +113,9 @@ constexpr int kSilentPiece = 1024;
 // its music's position goes on: the frames owed since the last mix.
 int64_t silentFramesDue(State& s) {
   const int now = Lib::getTimer();
-  const int ms = std::clamp(Lib::elapsed(s.silentAt, now), 0, kMaxSilentMs);
+  const int ms = std::clamp(Lib::elapsed(s.silentAt, now), 0, s.silentMakeUpMs);
   s.silentAt = now;
+  s.silentMakeUpMs = kMaxSilentMs;
   s.silentMilliFrames += int64_t(ms) * s.rate;
   const int64_t frames = s.silentMilliFrames / 1000;
   s.silentMilliFrames %= 1000;
@@ -130,6 +150,37 @@ void dropDevice(State& s) {
   s.loopback = false;
   s.silent = false;
   s.tellsDisconnect = false;
+  s.watched = false;
+  s.watching = false;
+}
+
+// An output that has not mixed for this many of its periods while sounds
+// play is lost, whatever it reports; never sooner than kMinStallMs: a sound
+// server on a busy machine skips a few periods now and then (gaps of over
+// 100 ms were seen on a live one), and that is not a lost output.
+constexpr int kStalledPeriods = 8;
+constexpr int kMinStallMs = 500;
+
+// True when the watched output has stopped mixing under playing sounds.
+bool outputStalled(State& s) {
+  if (!s.watched || !s.deviceClock || !s.device) return false;
+  const int now = Lib::getTimer();
+  if (s.channels.empty()) {
+    s.watching = false;
+    return false;
+  }
+  ALCint64SOFT clock = 0;
+  s.deviceClock(s.device, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+  if (!s.watching || clock != s.mixedAt) {
+    // Sounds have just started, or the device mixed since the last look.
+    s.watching = true;
+    s.mixedAt = clock;
+    s.lastMix = now;
+    return false;
+  }
+  // Within what the silent output makes up after the loss.
+  const double stallMs = std::clamp(kStalledPeriods * s.periodMs, double(kMinStallMs), double(kMaxLostMakeUpMs));
+  return Lib::elapsed(s.lastMix, now) > stallMs;
 }
 
 }  // namespace
@@ -180,14 +231,25 @@ bool Mixer::openLoopback(int rate) {
   return makeContext(s, attrs);
 }
 
-bool Mixer::openSilent(int rate) {
+bool Mixer::openStandInOutput(int rate) {
+  if (!openLoopback(rate)) return false;
+  state().watched = true;
+  return true;
+}
+
+bool Mixer::openSilent(int rate) { return openSilentFrom(rate, Lib::getTimer()); }
+
+bool Mixer::openSilentFrom(int rate, int from) {
   State& s = state();
   const bool failedOpen = s.failedOpen;
   if (!openLoopback(rate)) return false;
   s.failedOpen = failedOpen;
   s.retryOutput = false;
   s.silent = true;
-  s.silentAt = Lib::getTimer();
+  s.silentAt = from;
+  // Not more than a stalled output is waited for: after a longer stall of
+  // the game itself a live output would have run dry too.
+  s.silentMakeUpMs = kMaxSilentMs + std::clamp(Lib::elapsed(from, Lib::getTimer()), 0, kMaxLostMakeUpMs);
   s.silentMilliFrames = 0;
   s.scratch.assign(size_t(kSilentPiece) * 2, 0.0f);
   return true;
@@ -261,11 +323,15 @@ bool Mixer::moveChannels(const std::function<bool()>& reopen) {
   return opened;
 }
 
-void Mixer::deviceLost() {
+void Mixer::deviceLost() { lose(Lib::getTimer()); }
+
+void Mixer::lose(int lastHeard) {
   State& s = state();
-  if (!s.device || s.loopback) return;
+  if (!s.device || !s.watched) return;
   const int rate = s.rate > 0 ? s.rate : 44100;
-  if (moveChannels([rate] { return openSilent(rate); })) {
+  // The silent output owes the sounds the time since the output last mixed,
+  // so that they go on where they would be had it kept mixing.
+  if (moveChannels([rate, lastHeard] { return openSilentFrom(rate, lastHeard); })) {
     BT_TRACE("Sound: the audio output device was lost; sounds play on time, unheard, until one is back");
   } else {
     BT_TRACE("Sound: the audio output device was lost; sounds stop");
@@ -312,6 +378,11 @@ void Mixer::pump() {
     ALCint connected = 1;
     alcGetIntegerv(s.device, ALC_CONNECTED, 1, &connected);
     if (!connected) deviceLost();
+  }
+  if (outputStalled(s)) {
+    BT_TRACE("Sound: the audio output device stopped mixing (nothing mixed for " +
+             std::to_string(Lib::elapsed(s.lastMix, Lib::getTimer())) + " ms)");
+    lose(s.lastMix);
   }
   if (s.silent) {
     // Streams are refilled between pieces, as the device's thread would find them.

@@ -38,6 +38,11 @@ class Mixer {
   static bool openLoopback(int rate = 44100);
   // Opens the silent device that `open` falls back to.
   static bool openSilent(int rate = 44100);
+  // Opens a loopback device that `pump` watches as it watches an output
+  // device: the caller mixes it with `render` as an output's own thread
+  // would, and a caller that stops is an output that stopped mixing without
+  // a word (as one whose sound server died does).
+  static bool openStandInOutput(int rate = 44100);
   // Stops every channel and closes the device.
   static void close();
   static bool isOpen();
@@ -55,7 +60,10 @@ class Mixer {
   static bool render(float* out, int frames);
 
   // Main-thread work, once per frame. It notices an output device that has
-  // gone (unplugged, its sound server stopped) and calls `deviceLost`.
+  // gone: one that says so (unplugged), and one that has not mixed for a few
+  // of its periods while sounds play, whatever it says (its sound server
+  // stopped); the sounds then go on on the silent device (see `deviceLost`)
+  // from where that output would have brought them.
   static void pump();
   // Moves every playing channel onto the silent device, each at the position
   // it had reached, so that sounds keep their time and end on time. From then
@@ -84,6 +92,11 @@ class Mixer {
 
  private:
   static bool moveChannels(const std::function<bool()>& reopen);
+  // `deviceLost` for an output last heard mixing at `lastHeard`
+  // (`Lib::getTimer`): the silent device makes up the time since.
+  static void lose(int lastHeard);
+  // The silent device, owing the sounds the time since `from`.
+  static bool openSilentFrom(int rate, int from);
 };
 
 }  // namespace platform::audio

@@ -9,6 +9,7 @@
 #include "platform/Font.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
+#include "platform/StopSignals.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Error.h"
@@ -184,6 +185,9 @@ void ApplicationMain::start(platform::Stage& stage) {
 }
 
 int ApplicationMain::main(const platform::StartOptions& options, const Dynamic& config) {
+  // SIGTERM and SIGINT end the game even while a long call holds it (the
+  // window system's library, started later, leaves handlers in place).
+  platform::StopSignals::install();
   Ref<platform::Application> app = create(config, options);
   if (!app) return 1;
   const int code = app->exec();

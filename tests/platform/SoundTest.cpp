@@ -411,6 +411,97 @@ TEST(SilentOutputTest, ALostDeviceHandsItsSoundsToTheSilentOutputAndANewOneTakes
   Lib::useManualClock(false);
 }
 
+// An output whose mixing stops without a word (its sound server died; here
+// a stand-in output the test stops rendering) is lost once it has not mixed
+// for a few periods while a song plays: the song goes on on the silent
+// output from where it would be had the output kept mixing, not from where
+// the output left it, and the output is tried again later.
+TEST(SilentOutputTest, AnOutputThatStopsMixingWithoutAWordIsLostAndTheSongGoesOnOnTime) {
+  Lib::initialize();
+  Lib::useManualClock(true);
+  Lib::setManualTime(1000);
+  ASSERT_TRUE(Mixer::openStandInOutput(kRate));
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(14.0, 0.3, 2)), "music.ogg");
+  Ref<SoundChannel> ch = music->play(11000);
+  ASSERT_TRUE(ch);
+  TraceCapture traces;
+  // Half a second of frames of 17 ms, the output mixing each frame's share.
+  constexpr int kFrameMs = 17, kFrameAudio = kRate * kFrameMs / 1000;
+  std::vector<float> out(size_t(kFrameAudio) * 2);
+  for (int i = 0; i < 30; ++i) {
+    Lib::advanceManualTime(kFrameMs);
+    Mixer::render(out.data(), kFrameAudio);
+    Mixer::pump();
+  }
+  const double mixed = 11000.0 + 30.0 * kFrameAudio * 1000 / kRate;
+  EXPECT_NEAR(ch->position(), mixed, 1.0);
+  // The output stops mixing: a pause of a few periods (as a sound server on
+  // a busy machine makes now and then) is waited out, then the song moves to
+  // the silent output.
+  for (int i = 0; i < 20; ++i) {
+    Lib::advanceManualTime(kFrameMs);
+    Mixer::pump();
+  }
+  EXPECT_FALSE(Mixer::isSilent()) << "a pause of 340 ms is not yet a lost output";
+  for (int i = 20; i < 60; ++i) {
+    Lib::advanceManualTime(kFrameMs);
+    Mixer::pump();
+  }
+  EXPECT_TRUE(Mixer::isSilent());
+  EXPECT_TRUE(traces.mentions("stopped mixing"));
+  ASSERT_TRUE(ch->playing());
+  EXPECT_NEAR(ch->position(), mixed + 60 * kFrameMs, 1.0) << "the song is where the output would have brought it";
+  EXPECT_NE(Mixer::nextOutputTry(), -1) << "the output is tried again";
+  Mixer::close();
+  Mixer::pump();
+  Lib::useManualClock(false);
+}
+
+// What is not a lost output: one that mixed through a long frame (the game
+// stalled, not the output), and one that stood still while nothing played;
+// a sound started on it then plays on it as long as it mixes.
+TEST(SilentOutputTest, AnOutputThatMixesOrHasNothingToPlayIsKept) {
+  struct Case {
+    const char* name;
+    int soundAfterMs;  // when the sound starts (before any frame: 0)
+    int stillMs;       // a span with no mixing before the sound starts
+    int longFrameMs;   // one long frame the output mixes through (less than
+                       // a stream keeps queued, so that it does not run dry)
+  };
+  const Case cases[] = {
+      {"a long frame", 0, 0, 300},
+      {"standing still with nothing to play", 500, 2000, 0},
+  };
+  constexpr int kFrameMs = 17, kFrameAudio = kRate * kFrameMs / 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lib::initialize();
+    Lib::useManualClock(true);
+    Lib::setManualTime(1000);
+    ASSERT_TRUE(Mixer::openStandInOutput(kRate));
+    Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(6.0, 0.3, 2)), "music.ogg");
+    std::vector<float> out(size_t(kRate) * 2);
+    auto frame = [&](int ms, bool mixes) {
+      Lib::advanceManualTime(ms);
+      if (mixes) Mixer::render(out.data(), kRate * ms / 1000);
+      Mixer::pump();
+    };
+    for (int t = 0; t < c.soundAfterMs; t += kFrameMs) frame(kFrameMs, true);
+    for (int t = 0; t < c.stillMs; t += kFrameMs) frame(kFrameMs, false);
+    Ref<SoundChannel> ch = music->play(0);
+    ASSERT_TRUE(ch);
+    frame(kFrameMs, true);
+    if (c.longFrameMs > 0) frame(c.longFrameMs, true);
+    for (int i = 0; i < 30; ++i) frame(kFrameMs, true);
+    EXPECT_FALSE(Mixer::isSilent());
+    EXPECT_EQ(Mixer::nextOutputTry(), -1);
+    EXPECT_NEAR(ch->position(), 31.0 * kFrameAudio * 1000 / kRate + (c.longFrameMs > 0 ? c.longFrameMs : 0), 1.0);
+    Mixer::close();
+    Mixer::pump();
+    Lib::useManualClock(false);
+  }
+}
+
 // With no output to be had (a device name the null output does not know),
 // the output is tried 3 s after start-up and then at ever longer waits, up
 // to a minute, not every 3 s for the whole run; sounds play on, unheard.
