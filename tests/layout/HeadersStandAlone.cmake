@@ -1,15 +1,19 @@
 # Every header of the code's layers compiles on its own: each one includes
-# what it uses, so a file may include any header first, or only it. One
-# translation unit per header, made here at configure time, holds nothing but
-# that header's include; they build as one object target in the debug tree,
-# without the precompiled header and without batching (either would bring
-# in what the header leaves out). A header that misses an include breaks the
-# debug build, naming the header's unit; the CTest entry below proves the
-# target is built and current.
+# the headers of ours that it uses, so a file may include any header first,
+# or only it. One translation unit per header, made here at configure time,
+# holds nothing but that header's include; they build as one object target
+# in the debug tree, without batching and without the layers' precompiled
+# header (either would bring in what the header leaves out). Only the
+# standard library comes precompiled (StandardHeaders.h): parsing it for
+# each unit would cost several times the check itself, and its headers
+# include one another too widely for a compile to prove which one a header
+# needs. A header that misses an include breaks the debug build, naming the
+# header's unit; the CTest entry below proves the target is built and
+# current.
 #
 # Included from tests/CMakeLists.txt; the units live under
 # <build>/tests/headers/, one per header, written only when new.
-if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR BT_SANITIZE)
   return()
 endif()
 
@@ -33,8 +37,9 @@ add_library(headers_stand_alone OBJECT ${_units})
 # The game's layer brings the include folders of every layer below it.
 target_link_libraries(headers_stand_alone PRIVATE game)
 # It waits for no library to be built: it links none.
-set_target_properties(headers_stand_alone PROPERTIES UNITY_BUILD OFF DISABLE_PRECOMPILE_HEADERS ON
-  OPTIMIZE_DEPENDENCIES ON)
+set_target_properties(headers_stand_alone PROPERTIES UNITY_BUILD OFF OPTIMIZE_DEPENDENCIES ON)
+target_precompile_headers(headers_stand_alone PRIVATE
+  "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_CURRENT_SOURCE_DIR}/layout/StandardHeaders.h>")
 # Nothing of these units is linked or debugged: no debug information.
 target_compile_options(headers_stand_alone PRIVATE -g0)
 
