@@ -3,11 +3,14 @@
 // defaults, saved in the main save ("tavrel", `FlxG.save`) under their own
 // field names, the bindings in the save "controls_v2" under
 // "customControls". Options pages and scripts reach every field by its name.
+// Each setting is declared once, in one table (`settings()`), which reset,
+// load, save, the by-name binding and the options rows all read.
 //
 // A save is untrusted: `loadPrefs` applies a stored value only when it has
 // the field's type and lies in the field's range (a frame rate of 0 or a
-// list of the wrong length never reaches a field); anything else keeps the
-// current value and writes one diagnostic line naming the key.
+// list of the wrong length never reaches a field); anything else gives the
+// field its default and writes one diagnostic line naming the key. A saved
+// binding that is damaged keeps the control's current keys.
 //
 // The lists and maps (`arrowHSV`, `comboOffset`, `gameplaySettings`,
 // `keyBinds`, `defaultKeys`) are dynamic values shared by reference, as the
