@@ -186,7 +186,7 @@ using CP = ClientPrefs;
 // the order the main save is written and read in. A field's name is its save
 // key and the name scripts and the options pages reach it by.
 #define BT_SETTING(field, kind, store) #field, Kind::kind, Store::store, &ClientPrefs::field
-const ClientPrefsSetting kSettings[] = {
+constexpr ClientPrefsSetting kSettings[] = {
     {BT_SETTING(downScroll, flag, main), false},
     {BT_SETTING(middleScroll, flag, main), false},
     {BT_SETTING(filtersEnabled, flag, main), true},
@@ -260,7 +260,50 @@ void loadSetting(const ClientPrefsSetting& s, const Dynamic& stored) {
   if (s.afterLoad) s.afterLoad();
 }
 
+// A flag's, number's or text's default as the table declares it, known while
+// compiling, so that the fields below hold it before any code runs.
+template <class T>
+consteval T declaredDefault(std::string_view name) {
+  for (const ClientPrefsSetting& s : kSettings)
+    if (s.name == name) return std::get<T>(s.defaultOf);
+  throw "a field the settings table does not declare";
+}
+
 }  // namespace
+
+constinit bool ClientPrefs::downScroll = declaredDefault<bool>("downScroll");
+constinit bool ClientPrefs::middleScroll = declaredDefault<bool>("middleScroll");
+constinit bool ClientPrefs::filtersEnabled = declaredDefault<bool>("filtersEnabled");
+constinit bool ClientPrefs::showFPS = declaredDefault<bool>("showFPS");
+constinit bool ClientPrefs::flashing = declaredDefault<bool>("flashing");
+constinit bool ClientPrefs::globalAntialiasing = declaredDefault<bool>("globalAntialiasing");
+constinit bool ClientPrefs::noteSplashes = declaredDefault<bool>("noteSplashes");
+constinit bool ClientPrefs::lowQuality = declaredDefault<bool>("lowQuality");
+constinit int32_t ClientPrefs::framerate = declaredDefault<int32_t>("framerate");
+constinit bool ClientPrefs::cursing = declaredDefault<bool>("cursing");
+constinit bool ClientPrefs::violence = declaredDefault<bool>("violence");
+constinit bool ClientPrefs::camZooms = declaredDefault<bool>("camZooms");
+constinit bool ClientPrefs::hideHud = declaredDefault<bool>("hideHud");
+constinit int32_t ClientPrefs::noteOffset = declaredDefault<int32_t>("noteOffset");
+Dynamic ClientPrefs::arrowHSV;
+constinit bool ClientPrefs::imagesPersist = declaredDefault<bool>("imagesPersist");
+constinit bool ClientPrefs::ghostTapping = declaredDefault<bool>("ghostTapping");
+std::string ClientPrefs::timeBarType = declaredDefault<const char*>("timeBarType");
+constinit bool ClientPrefs::scoreZoom = declaredDefault<bool>("scoreZoom");
+constinit bool ClientPrefs::noReset = declaredDefault<bool>("noReset");
+constinit double ClientPrefs::healthBarAlpha = declaredDefault<double>("healthBarAlpha");
+constinit bool ClientPrefs::controllerMode = declaredDefault<bool>("controllerMode");
+constinit double ClientPrefs::hitsoundVolume = declaredDefault<double>("hitsoundVolume");
+std::string ClientPrefs::pauseMusic = declaredDefault<const char*>("pauseMusic");
+Dynamic ClientPrefs::gameplaySettings;
+Dynamic ClientPrefs::comboOffset;
+constinit int32_t ClientPrefs::ratingOffset = declaredDefault<int32_t>("ratingOffset");
+constinit int32_t ClientPrefs::sickWindow = declaredDefault<int32_t>("sickWindow");
+constinit int32_t ClientPrefs::goodWindow = declaredDefault<int32_t>("goodWindow");
+constinit int32_t ClientPrefs::badWindow = declaredDefault<int32_t>("badWindow");
+constinit double ClientPrefs::safeFrames = declaredDefault<double>("safeFrames");
+Dynamic ClientPrefs::keyBinds;
+Dynamic ClientPrefs::defaultKeys;
 
 Dynamic ClientPrefsSetting::value() const {
   return std::visit([](auto* f) { return Dynamic(*f); }, field);

@@ -86,40 +86,42 @@ class ClientPrefs : public Object {
 
   // The settings' storage. Their defaults, ranges, save keys and by-name
   // binding are declared once each, in the table of ClientPrefs.cpp (see
-  // `settings()`); a field is also reached by name under its own name.
-  static inline bool downScroll{};
-  static inline bool middleScroll{};
-  static inline bool filtersEnabled{};
-  static inline bool showFPS{};
-  static inline bool flashing{};
-  static inline bool globalAntialiasing{};
-  static inline bool noteSplashes{};
-  static inline bool lowQuality{};
-  static inline int32_t framerate{};
-  static inline bool cursing{};
-  static inline bool violence{};
-  static inline bool camZooms{};
-  static inline bool hideHud{};
-  static inline int32_t noteOffset{};
-  static inline Dynamic arrowHSV{};  // 4 lists of 3 integers (hue, saturation, brightness)
-  static inline bool imagesPersist{};
-  static inline bool ghostTapping{};
-  static inline std::string timeBarType{};
-  static inline bool scoreZoom{};
-  static inline bool noReset{};
-  static inline double healthBarAlpha{};
-  static inline bool controllerMode{};
-  static inline double hitsoundVolume{};
-  static inline std::string pauseMusic{};
-  static inline Dynamic gameplaySettings{};  // string map
-  static inline Dynamic comboOffset{};       // 4 integers
-  static inline int32_t ratingOffset{};
-  static inline int32_t sickWindow{};
-  static inline int32_t goodWindow{};
-  static inline int32_t badWindow{};
-  static inline double safeFrames{};
-  static inline Dynamic keyBinds{};     // string map: control -> list of 2 key codes (-1: none)
-  static inline Dynamic defaultKeys{};  // like keyBinds; null until loadDefaultKeys
+  // `settings()`); a field is also reached by name under its own name. The
+  // flags, numbers and texts hold their defaults from the program's start,
+  // the lists and maps are null until `initClass`.
+  static bool downScroll;
+  static bool middleScroll;
+  static bool filtersEnabled;
+  static bool showFPS;
+  static bool flashing;
+  static bool globalAntialiasing;
+  static bool noteSplashes;
+  static bool lowQuality;
+  static int32_t framerate;
+  static bool cursing;
+  static bool violence;
+  static bool camZooms;
+  static bool hideHud;
+  static int32_t noteOffset;
+  static Dynamic arrowHSV;  // 4 lists of 3 integers (hue, saturation, brightness)
+  static bool imagesPersist;
+  static bool ghostTapping;
+  static std::string timeBarType;
+  static bool scoreZoom;
+  static bool noReset;
+  static double healthBarAlpha;
+  static bool controllerMode;
+  static double hitsoundVolume;
+  static std::string pauseMusic;
+  static Dynamic gameplaySettings;  // string map
+  static Dynamic comboOffset;       // 4 integers
+  static int32_t ratingOffset;
+  static int32_t sickWindow;
+  static int32_t goodWindow;
+  static int32_t badWindow;
+  static double safeFrames;
+  static Dynamic keyBinds;     // string map: control -> list of 2 key codes (-1: none)
+  static Dynamic defaultKeys;  // like keyBinds; null until loadDefaultKeys
 
   // Ranges the table declares that other classes also use.
   static constexpr int32_t kMinFramerate = 30;
