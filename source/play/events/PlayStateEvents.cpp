@@ -2,10 +2,11 @@
 // the chart is read, their firing in time order while the song plays, and
 // the dispatch of one event by name through the event table below.
 //
-// The table is the one place that knows which effect an event name runs.
-// Each line names an event and the free function that carries it out; the
-// functions live in the file of their area (named in each group's comment)
-// and are declared here only, beside their lines. Names are matched
+// The table is the one place that knows the game's events: each line names
+// an event, the free function that carries it out and the help text the
+// chart editor shows for it, in the order the editor lists them. The
+// functions live in the file of their area (named by their namespace) and
+// are declared here only. Names are matched
 // exactly, case included: "hey!" or "Hey! " is not "Hey!", and such an
 // event only reaches the scripts. Every event, known or not, is handed to
 // the scripts as "onEvent" after its effect.
