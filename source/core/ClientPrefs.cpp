@@ -1,7 +1,7 @@
 #include "source/core/ClientPrefs.h"
 
 #include <cmath>
-#include <functional>
+#include <type_traits>
 #include <optional>
 
 #include "engine/FlxG.h"
@@ -9,40 +9,6 @@
 #include "engine/util/FlxSave.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
-
-bool ClientPrefs::downScroll = false;
-bool ClientPrefs::middleScroll = false;
-bool ClientPrefs::filtersEnabled = true;
-bool ClientPrefs::showFPS = true;
-bool ClientPrefs::flashing = true;
-bool ClientPrefs::globalAntialiasing = true;
-bool ClientPrefs::noteSplashes = true;
-bool ClientPrefs::lowQuality = false;
-int32_t ClientPrefs::framerate = 60;
-bool ClientPrefs::cursing = true;
-bool ClientPrefs::violence = true;
-bool ClientPrefs::camZooms = true;
-bool ClientPrefs::hideHud = false;
-int32_t ClientPrefs::noteOffset = 0;
-Dynamic ClientPrefs::arrowHSV;
-bool ClientPrefs::imagesPersist = false;
-bool ClientPrefs::ghostTapping = true;
-std::string ClientPrefs::timeBarType = "Time Left";
-bool ClientPrefs::scoreZoom = true;
-bool ClientPrefs::noReset = false;
-double ClientPrefs::healthBarAlpha = 1;
-bool ClientPrefs::controllerMode = false;
-double ClientPrefs::hitsoundVolume = 0;
-std::string ClientPrefs::pauseMusic = "Quenlow";
-Dynamic ClientPrefs::gameplaySettings;
-Dynamic ClientPrefs::comboOffset;
-int32_t ClientPrefs::ratingOffset = 0;
-int32_t ClientPrefs::sickWindow = 45;
-int32_t ClientPrefs::goodWindow = 90;
-int32_t ClientPrefs::badWindow = 135;
-double ClientPrefs::safeFrames = 10;
-Dynamic ClientPrefs::keyBinds;
-Dynamic ClientPrefs::defaultKeys;
 
 namespace {
 
@@ -61,11 +27,14 @@ constexpr Binding kBindings[] = {
     {"debug_2", 56, kNoKey},
 };
 
-void refuse(const std::string& key, const Dynamic& value, const char* expected) {
+// `outcome` says what the setting holds instead.
+void refuse(const std::string& key, const Dynamic& value, const std::string& expected,
+            const char* outcome = "keeping the current value") {
   std::string shown = value.toString();
   if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  BT_TRACE("ClientPrefs: the saved \"" + key + "\" (" + shown + ") is not " + expected + "; keeping the current value");
+  BT_TRACE("ClientPrefs: the saved \"" + key + "\" (" + shown + ") is not " + expected + "; " + outcome);
 }
+constexpr const char* kUsingDefault = "using the default";
 
 // A whole number in [min, max], a stored fraction truncated toward zero.
 std::optional<int32_t> wholeNumber(const Dynamic& v, double min, double max) {
@@ -97,53 +66,12 @@ std::optional<Dynamic> intList(const Dynamic& v, int32_t count, double min, doub
 
 bool isKeyed(const Dynamic& v) { return v.isRecord() || v.stringMapBox(); }
 
-// The saved settings of one kind: the key, how a stored value is checked and
-// applied; a false answer leaves the field as it was.
-struct Setting {
-  const char* key;
-  const char* expected;
-  std::function<bool(const Dynamic&)> apply;
-};
-
-std::function<bool(const Dynamic&)> boolField(bool& field) {
-  return [&field](const Dynamic& v) {
-    if (!v.isBool()) return false;
-    field = v.boolValue();
-    return true;
-  };
-}
-std::function<bool(const Dynamic&)> intField(int32_t& field, double min, double max) {
-  return [&field, min, max](const Dynamic& v) {
-    std::optional<int32_t> n = wholeNumber(v, min, max);
-    if (n) field = *n;
-    return n.has_value();
-  };
-}
-std::function<bool(const Dynamic&)> numberField(double& field, double min, double max) {
-  return [&field, min, max](const Dynamic& v) {
-    std::optional<double> n = number(v, min, max);
-    if (n) field = *n;
-    return n.has_value();
-  };
-}
-
-// A setting whose stored value is checked as a whole: `check` gives a new
-// value of the right shape, or none.
-using Check = std::optional<Dynamic> (*)(const Dynamic&);
-std::function<bool(const Dynamic&)> checkedField(Dynamic& field, Check check) {
-  return [&field, check](const Dynamic& v) {
-    std::optional<Dynamic> checked = check(v);
-    if (checked) field = *checked;
-    return checked.has_value();
-  };
-}
-
 constexpr const char* kHSVExpected = "four lists of hue, saturation and brightness";
 constexpr const char* kComboOffsetExpected = "a list of four whole numbers";
 constexpr const char* kModifiersExpected = "a map of gameplay modifiers, each of its kind and range";
 constexpr const char* kBindingsExpected = "a map of the game's controls to lists of two key codes";
 
-std::optional<Dynamic> checkedHSV(const Dynamic& v) {
+std::optional<Dynamic> checkedHSV(const Dynamic& v, const Dynamic&) {
   if (!v.isArray() || v.length() != 4) return std::nullopt;
   Dynamic rows = Dynamic::array();
   for (int32_t i = 0; i < 4; ++i) {
@@ -154,11 +82,11 @@ std::optional<Dynamic> checkedHSV(const Dynamic& v) {
   return rows;
 }
 
-std::optional<Dynamic> checkedComboOffset(const Dynamic& v) { return intList(v, 4, -100000, 100000); }
+std::optional<Dynamic> checkedComboOffset(const Dynamic& v, const Dynamic&) { return intList(v, 4, -100000, 100000); }
 
 bool acceptModifier(const std::string& key, const Dynamic& value);
 
-std::optional<Dynamic> checkedModifiers(const Dynamic& v) {
+std::optional<Dynamic> checkedModifiers(const Dynamic& v, const Dynamic&) {
   if (!isKeyed(v)) return std::nullopt;
   Dynamic map = Dynamic::stringMap();
   for (const std::string& key : v.keys()) {
@@ -185,24 +113,25 @@ std::optional<Dynamic> checkedBindings(const Dynamic& v, const Dynamic& current)
   return map;
 }
 
-[[noreturn]] void refuseByName(const char* key, const char* expected, const Dynamic& v) {
-  throw Error(std::string("Invalid value for ClientPrefs.") + key + ": expected " + expected + ", got " +
-              Reflect::valueTypeName(v));
+// The default bindings when none are loaded yet: null, a map like
+// `keyBinds` once `loadDefaultKeys` ran.
+std::optional<Dynamic> checkedDefaultKeys(const Dynamic& v, const Dynamic& current) {
+  if (v.isNull()) return Dynamic();
+  return checkedBindings(v, current);
 }
 
-Dynamic checkedByName(const char* key, const char* expected, Check check, const Dynamic& v) {
-  std::optional<Dynamic> checked = check(v);
-  if (!checked) refuseByName(key, expected, v);
-  return *checked;
+Dynamic defaultHSV() {
+  Dynamic rows = Dynamic::array();
+  for (int i = 0; i < 4; ++i) rows.push(Dynamic::array({Dynamic(0), Dynamic(0), Dynamic(0)}));
+  return rows;
 }
+Dynamic defaultComboOffset() { return Dynamic::array({Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0)}); }
+Dynamic noValue() { return Dynamic(); }
 
-std::function<bool(const Dynamic&)> textField(std::string& field) {
-  return [&field](const Dynamic& v) {
-    if (!v.isString() || v.asString().size() > 256) return false;
-    field = v.asString();
-    return true;
-  };
+void afterShowFPS() {
+  if (ClientPrefs::showFPSHook) ClientPrefs::showFPSHook(ClientPrefs::showFPS);
 }
+void afterFramerate() { ClientPrefs::applyFramerate(ClientPrefs::framerate); }
 
 // A stored gameplay modifier of a known key keeps the default's kind and a
 // sensible range; a key the defaults lack is taken when it is a plain value.
@@ -245,120 +174,228 @@ Dynamic ClientPrefs::builtInGameplaySettings() {
   return map;
 }
 
+namespace {
+
+using Kind = ClientPrefsSetting::Kind;
+using Store = ClientPrefsSetting::Store;
+using CP = ClientPrefs;
+
+// Every setting, once: its field, kind and store, then its default, its range
+// (whole numbers and numbers), the check of a dynamic value and what that
+// check expects, and what runs after a loaded value was taken. The order is
+// the order the main save is written and read in. A field's name is its save
+// key and the name scripts and the options pages reach it by.
+#define BT_SETTING(field, kind, store) #field, Kind::kind, Store::store, &ClientPrefs::field
+constexpr ClientPrefsSetting kSettings[] = {
+    {BT_SETTING(downScroll, flag, main), false},
+    {BT_SETTING(middleScroll, flag, main), false},
+    {BT_SETTING(filtersEnabled, flag, main), true},
+    {BT_SETTING(showFPS, flag, main), true, 0, 0, nullptr, nullptr, &afterShowFPS},
+    {BT_SETTING(flashing, flag, main), true},
+    {BT_SETTING(globalAntialiasing, flag, main), true},
+    {BT_SETTING(noteSplashes, flag, main), true},
+    {BT_SETTING(lowQuality, flag, main), false},
+    {BT_SETTING(framerate, whole, main), 60, CP::kMinFramerate, CP::kMaxFramerate, nullptr, nullptr, &afterFramerate},
+    {BT_SETTING(cursing, flag, never), true},
+    {BT_SETTING(violence, flag, never), true},
+    {BT_SETTING(camZooms, flag, main), true},
+    {BT_SETTING(noteOffset, whole, main), 0, -CP::kMaxNoteOffset, CP::kMaxNoteOffset},
+    {BT_SETTING(hideHud, flag, main), false},
+    {BT_SETTING(arrowHSV, value, main), &defaultHSV, 0, 0, &checkedHSV, kHSVExpected},
+    {BT_SETTING(imagesPersist, flag, mainWriteOnly), false},
+    {BT_SETTING(ghostTapping, flag, main), true},
+    {BT_SETTING(timeBarType, text, main), "Time Left"},
+    {BT_SETTING(scoreZoom, flag, main), true},
+    {BT_SETTING(noReset, flag, main), false},
+    {BT_SETTING(healthBarAlpha, number, main), 1.0, 0, 1},
+    {BT_SETTING(comboOffset, value, main), &defaultComboOffset, 0, 0, &checkedComboOffset, kComboOffsetExpected},
+    {BT_SETTING(ratingOffset, whole, main), 0, -CP::kMaxRatingOffset, CP::kMaxRatingOffset},
+    {BT_SETTING(sickWindow, whole, main), 45, CP::kMinHitWindow, CP::kMaxHitWindow},
+    {BT_SETTING(goodWindow, whole, main), 90, CP::kMinHitWindow, CP::kMaxHitWindow},
+    {BT_SETTING(badWindow, whole, main), 135, CP::kMinHitWindow, CP::kMaxHitWindow},
+    {BT_SETTING(safeFrames, number, main), 10.0, CP::kMinSafeFrames, CP::kMaxSafeFrames},
+    {BT_SETTING(gameplaySettings, value, mainMerged), &CP::builtInGameplaySettings, 0, 0, &checkedModifiers,
+     kModifiersExpected},
+    {BT_SETTING(controllerMode, flag, main), false},
+    {BT_SETTING(hitsoundVolume, number, main), 0.0, 0, 1},
+    {BT_SETTING(pauseMusic, text, main), "Quenlow"},
+    {BT_SETTING(keyBinds, value, controls), &CP::builtInKeyBinds, 0, 0, &checkedBindings, kBindingsExpected},
+    {BT_SETTING(defaultKeys, value, never), &noValue, 0, 0, &checkedDefaultKeys, kBindingsExpected},
+};
+#undef BT_SETTING
+
+// The longest text a save may give a text setting.
+constexpr size_t kMaxStoredText = 256;
+
+// Loads one setting stored in the main save under its name.
+void loadSetting(const ClientPrefsSetting& s, const Dynamic& stored) {
+  if (stored.isNull()) return;
+  if (s.store == Store::mainMerged) {
+    // The modifiers: each stored entry over the defaults, one by one.
+    if (!isKeyed(stored)) return refuse(std::string(s.name), stored, "a map of gameplay modifiers");
+    Dynamic& map = *std::get<Dynamic*>(s.field);
+    const Dynamic defaults = s.defaultValue();
+    for (const std::string& key : stored.keys()) {
+      const Dynamic v = stored.get(key);
+      if (acceptModifier(key, v)) {
+        map.set(key, v);
+      } else if (defaults.has(key)) {
+        map.set(key, defaults.get(key));
+        refuse(std::string(s.name) + "." + key, v, "a value of that modifier's kind and range", kUsingDefault);
+      } else {
+        refuse(std::string(s.name) + "." + key, v, "a plain value");
+      }
+    }
+    return;
+  }
+  // A damaged value gives the setting its default, whatever it held before.
+  std::optional<Dynamic> taken = s.accepted(stored);
+  if (taken && s.kind == Kind::text && taken->asString().size() > kMaxStoredText) taken.reset();
+  if (taken) {
+    s.assign(*taken);
+  } else {
+    refuse(std::string(s.name), stored, s.expectedText(), kUsingDefault);
+    s.reset();
+  }
+  if (s.afterLoad) s.afterLoad();
+}
+
+// A flag's, number's or text's default as the table declares it, known while
+// compiling, so that the fields below hold it before any code runs.
+template <class T>
+consteval T declaredDefault(std::string_view name) {
+  for (const ClientPrefsSetting& s : kSettings)
+    if (s.name == name) return std::get<T>(s.defaultOf);
+  throw "a field the settings table does not declare";
+}
+
+}  // namespace
+
+constinit bool ClientPrefs::downScroll = declaredDefault<bool>("downScroll");
+constinit bool ClientPrefs::middleScroll = declaredDefault<bool>("middleScroll");
+constinit bool ClientPrefs::filtersEnabled = declaredDefault<bool>("filtersEnabled");
+constinit bool ClientPrefs::showFPS = declaredDefault<bool>("showFPS");
+constinit bool ClientPrefs::flashing = declaredDefault<bool>("flashing");
+constinit bool ClientPrefs::globalAntialiasing = declaredDefault<bool>("globalAntialiasing");
+constinit bool ClientPrefs::noteSplashes = declaredDefault<bool>("noteSplashes");
+constinit bool ClientPrefs::lowQuality = declaredDefault<bool>("lowQuality");
+constinit int32_t ClientPrefs::framerate = declaredDefault<int32_t>("framerate");
+constinit bool ClientPrefs::cursing = declaredDefault<bool>("cursing");
+constinit bool ClientPrefs::violence = declaredDefault<bool>("violence");
+constinit bool ClientPrefs::camZooms = declaredDefault<bool>("camZooms");
+constinit bool ClientPrefs::hideHud = declaredDefault<bool>("hideHud");
+constinit int32_t ClientPrefs::noteOffset = declaredDefault<int32_t>("noteOffset");
+Dynamic ClientPrefs::arrowHSV;
+constinit bool ClientPrefs::imagesPersist = declaredDefault<bool>("imagesPersist");
+constinit bool ClientPrefs::ghostTapping = declaredDefault<bool>("ghostTapping");
+std::string ClientPrefs::timeBarType = declaredDefault<const char*>("timeBarType");
+constinit bool ClientPrefs::scoreZoom = declaredDefault<bool>("scoreZoom");
+constinit bool ClientPrefs::noReset = declaredDefault<bool>("noReset");
+constinit double ClientPrefs::healthBarAlpha = declaredDefault<double>("healthBarAlpha");
+constinit bool ClientPrefs::controllerMode = declaredDefault<bool>("controllerMode");
+constinit double ClientPrefs::hitsoundVolume = declaredDefault<double>("hitsoundVolume");
+std::string ClientPrefs::pauseMusic = declaredDefault<const char*>("pauseMusic");
+Dynamic ClientPrefs::gameplaySettings;
+Dynamic ClientPrefs::comboOffset;
+constinit int32_t ClientPrefs::ratingOffset = declaredDefault<int32_t>("ratingOffset");
+constinit int32_t ClientPrefs::sickWindow = declaredDefault<int32_t>("sickWindow");
+constinit int32_t ClientPrefs::goodWindow = declaredDefault<int32_t>("goodWindow");
+constinit int32_t ClientPrefs::badWindow = declaredDefault<int32_t>("badWindow");
+constinit double ClientPrefs::safeFrames = declaredDefault<double>("safeFrames");
+Dynamic ClientPrefs::keyBinds;
+Dynamic ClientPrefs::defaultKeys;
+
+Dynamic ClientPrefsSetting::value() const {
+  return std::visit([](auto* f) { return Dynamic(*f); }, field);
+}
+
+Dynamic ClientPrefsSetting::defaultValue() const {
+  return std::visit(
+      [](auto d) {
+        if constexpr (std::is_same_v<decltype(d), Dynamic (*)()>) return d();
+        else if constexpr (std::is_same_v<decltype(d), const char*>) return Dynamic(std::string(d));
+        else return Dynamic(d);
+      },
+      defaultOf);
+}
+
+void ClientPrefsSetting::reset() const { assign(defaultValue()); }
+
+std::string ClientPrefsSetting::expectedText() const {
+  auto shown = [](double n) {
+    std::string t = std::to_string(n);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (t.back() == '.') t.pop_back();
+    return t;
+  };
+  switch (kind) {
+    case Kind::flag: return "true or false";
+    case Kind::whole: return "a whole number from " + shown(min) + " to " + shown(max);
+    case Kind::number: return "a number from " + shown(min) + " to " + shown(max);
+    case Kind::text: return "a text";
+    case Kind::value: return expected ? expected : "a value";
+  }
+  return "a value";
+}
+
+std::optional<Dynamic> ClientPrefsSetting::accepted(const Dynamic& stored) const {
+  switch (kind) {
+    case Kind::flag:
+      if (!stored.isBool()) return std::nullopt;
+      return stored;
+    case Kind::whole:
+      if (std::optional<int32_t> n = wholeNumber(stored, min, max)) return Dynamic(*n);
+      return std::nullopt;
+    case Kind::number:
+      if (std::optional<double> n = number(stored, min, max)) return Dynamic(*n);
+      return std::nullopt;
+    case Kind::text:
+      if (!stored.isString()) return std::nullopt;
+      return stored;
+    case Kind::value: return check(stored, value());
+  }
+  return std::nullopt;
+}
+
+void ClientPrefsSetting::assign(const Dynamic& v) const {
+  std::visit(
+      [&v](auto* f) {
+        using T = std::remove_pointer_t<decltype(f)>;
+        if constexpr (std::is_same_v<T, bool>) *f = v.boolValue();
+        else if constexpr (std::is_same_v<T, int32_t>) *f = v.asInt();
+        else if constexpr (std::is_same_v<T, double>) *f = v.asNumber();
+        else if constexpr (std::is_same_v<T, std::string>) *f = v.asString();
+        else *f = v;
+      },
+      field);
+}
+
+std::span<const ClientPrefsSetting> ClientPrefs::settings() { return kSettings; }
+
+const ClientPrefsSetting* ClientPrefs::setting(std::string_view name) {
+  for (const ClientPrefsSetting& s : kSettings)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
 void ClientPrefs::initClass() {
   muteKeys = {48};
   volumeDownKeys = {109, 189};
   volumeUpKeys = {107, 187};
-  downScroll = false;
-  middleScroll = false;
-  filtersEnabled = true;
-  showFPS = true;
-  flashing = true;
-  globalAntialiasing = true;
-  noteSplashes = true;
-  lowQuality = false;
-  framerate = 60;
-  cursing = true;
-  violence = true;
-  camZooms = true;
-  hideHud = false;
-  noteOffset = 0;
-  arrowHSV = Dynamic::array();
-  for (int i = 0; i < 4; ++i) arrowHSV.push(Dynamic::array({Dynamic(0), Dynamic(0), Dynamic(0)}));
-  imagesPersist = false;
-  ghostTapping = true;
-  timeBarType = "Time Left";
-  scoreZoom = true;
-  noReset = false;
-  healthBarAlpha = 1;
-  controllerMode = false;
-  hitsoundVolume = 0;
-  pauseMusic = "Quenlow";
-  gameplaySettings = builtInGameplaySettings();
-  comboOffset = Dynamic::array({Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0)});
-  ratingOffset = 0;
-  sickWindow = 45;
-  goodWindow = 90;
-  badWindow = 135;
-  safeFrames = 10;
-  keyBinds = builtInKeyBinds();
-  defaultKeys = Dynamic();
+  for (const ClientPrefsSetting& s : kSettings) s.reset();
 }
 
 void ClientPrefs::shutdownClass() {
   initClass();
-  arrowHSV = Dynamic();
-  gameplaySettings = Dynamic();
-  comboOffset = Dynamic();
-  keyBinds = Dynamic();
+  for (const ClientPrefsSetting& s : kSettings)
+    if (s.kind == Kind::value) s.assign(Dynamic());
 }
 
 void ClientPrefs::loadPrefs() {
   const Dynamic data = FlxG::save ? FlxG::save->data : Dynamic();
   if (isKeyed(data)) {
-    const Setting settings[] = {
-        {"downScroll", "true or false", boolField(downScroll)},
-        {"middleScroll", "true or false", boolField(middleScroll)},
-        {"filtersEnabled", "true or false", boolField(filtersEnabled)},
-        {"showFPS", "true or false",
-         [](const Dynamic& v) {
-           if (!v.isBool()) return false;
-           showFPS = v.boolValue();
-           if (showFPSHook) showFPSHook(showFPS);
-           return true;
-         }},
-        {"flashing", "true or false", boolField(flashing)},
-        {"globalAntialiasing", "true or false", boolField(globalAntialiasing)},
-        {"noteSplashes", "true or false", boolField(noteSplashes)},
-        {"lowQuality", "true or false", boolField(lowQuality)},
-        {"framerate", "a frame rate from 30 to 1000",
-         [](const Dynamic& v) {
-           std::optional<int32_t> n = wholeNumber(v, kMinFramerate, kMaxFramerate);
-           if (!n) return false;
-           framerate = *n;
-           applyFramerate(framerate);
-           return true;
-         }},
-        {"camZooms", "true or false", boolField(camZooms)},
-        {"hideHud", "true or false", boolField(hideHud)},
-        {"noteOffset", "a whole number of milliseconds from -10000 to 10000",
-         intField(noteOffset, -kMaxNoteOffset, kMaxNoteOffset)},
-        {"arrowHSV", kHSVExpected, checkedField(arrowHSV, &checkedHSV)},
-        {"ghostTapping", "true or false", boolField(ghostTapping)},
-        {"timeBarType", "a text", textField(timeBarType)},
-        {"scoreZoom", "true or false", boolField(scoreZoom)},
-        {"noReset", "true or false", boolField(noReset)},
-        {"healthBarAlpha", "a number from 0 to 1", numberField(healthBarAlpha, 0, 1)},
-        {"comboOffset", kComboOffsetExpected, checkedField(comboOffset, &checkedComboOffset)},
-        {"ratingOffset", "a whole number of milliseconds from -1000 to 1000",
-         intField(ratingOffset, -kMaxRatingOffset, kMaxRatingOffset)},
-        {"sickWindow", "a whole number of milliseconds from 1 to 1000",
-         intField(sickWindow, kMinHitWindow, kMaxHitWindow)},
-        {"goodWindow", "a whole number of milliseconds from 1 to 1000",
-         intField(goodWindow, kMinHitWindow, kMaxHitWindow)},
-        {"badWindow", "a whole number of milliseconds from 1 to 1000",
-         intField(badWindow, kMinHitWindow, kMaxHitWindow)},
-        {"safeFrames", "a number from 1 to 60", numberField(safeFrames, kMinSafeFrames, kMaxSafeFrames)},
-        {"controllerMode", "true or false", boolField(controllerMode)},
-        {"hitsoundVolume", "a number from 0 to 1", numberField(hitsoundVolume, 0, 1)},
-        {"pauseMusic", "a text", textField(pauseMusic)},
-    };
-    for (const Setting& s : settings) {
-      const Dynamic v = data.get(s.key);
-      if (v.isNull()) continue;
-      if (!s.apply(v)) refuse(s.key, v, s.expected);
-    }
-
-    const Dynamic modifiers = data.get("gameplaySettings");
-    if (isKeyed(modifiers)) {
-      for (const std::string& key : modifiers.keys()) {
-        const Dynamic v = modifiers.get(key);
-        if (acceptModifier(key, v)) gameplaySettings.set(key, v);
-        else refuse("gameplaySettings." + key, v, "a value of that modifier's kind and range");
-      }
-    } else if (!modifiers.isNull()) {
-      refuse("gameplaySettings", modifiers, "a map of gameplay modifiers");
-    }
+    for (const ClientPrefsSetting& s : kSettings)
+      if (s.store == Store::main || s.store == Store::mainMerged) loadSetting(s, data.get(s.name));
 
     const Dynamic volume = data.get("volume");
     if (!volume.isNull()) {
@@ -397,36 +434,10 @@ void ClientPrefs::loadPrefs() {
 void ClientPrefs::saveSettings() {
   if (FlxG::save && isKeyed(FlxG::save->data)) {
     Dynamic& data = FlxG::save->data;
-    data.set("downScroll", downScroll);
-    data.set("middleScroll", middleScroll);
-    data.set("filtersEnabled", filtersEnabled);
-    data.set("showFPS", showFPS);
-    data.set("flashing", flashing);
-    data.set("globalAntialiasing", globalAntialiasing);
-    data.set("noteSplashes", noteSplashes);
-    data.set("lowQuality", lowQuality);
-    data.set("framerate", framerate);
-    data.set("camZooms", camZooms);
-    data.set("noteOffset", noteOffset);
-    data.set("hideHud", hideHud);
-    data.set("arrowHSV", arrowHSV);
-    data.set("imagesPersist", imagesPersist);
-    data.set("ghostTapping", ghostTapping);
-    data.set("timeBarType", timeBarType);
-    data.set("scoreZoom", scoreZoom);
-    data.set("noReset", noReset);
-    data.set("healthBarAlpha", healthBarAlpha);
-    data.set("comboOffset", comboOffset);
+    for (const ClientPrefsSetting& s : kSettings)
+      if (s.store == Store::main || s.store == Store::mainWriteOnly || s.store == Store::mainMerged)
+        data.set(s.name, s.value());
     if (writeAchievementsHook) writeAchievementsHook(data);
-    data.set("ratingOffset", ratingOffset);
-    data.set("sickWindow", sickWindow);
-    data.set("goodWindow", goodWindow);
-    data.set("badWindow", badWindow);
-    data.set("safeFrames", safeFrames);
-    data.set("gameplaySettings", gameplaySettings);
-    data.set("controllerMode", controllerMode);
-    data.set("hitsoundVolume", hitsoundVolume);
-    data.set("pauseMusic", pauseMusic);
     FlxG::save->flush();
   } else {
     BT_TRACE("ClientPrefs: the main save is not bound; the settings are not saved");
@@ -496,67 +507,30 @@ Dynamic ClientPrefs::getGameplaySetting(std::string_view name, const Dynamic& de
 
 BT_REFLECT(ClientPrefs, "ClientPrefs") {
   c.scriptable();
-  c.staticField("downScroll", &ClientPrefs::downScroll);
-  c.staticField("middleScroll", &ClientPrefs::middleScroll);
-  c.staticField("filtersEnabled", &ClientPrefs::filtersEnabled);
-  c.staticField("showFPS", &ClientPrefs::showFPS);
-  c.staticField("flashing", &ClientPrefs::flashing);
-  c.staticField("globalAntialiasing", &ClientPrefs::globalAntialiasing);
-  c.staticField("noteSplashes", &ClientPrefs::noteSplashes);
-  c.staticField("lowQuality", &ClientPrefs::lowQuality);
-  c.staticField("framerate", &ClientPrefs::framerate).range(kMinFramerate, kMaxFramerate);
-  c.staticField("cursing", &ClientPrefs::cursing);
-  c.staticField("violence", &ClientPrefs::violence);
-  c.staticField("camZooms", &ClientPrefs::camZooms);
-  c.staticField("hideHud", &ClientPrefs::hideHud);
-  c.staticField("noteOffset", &ClientPrefs::noteOffset).range(-kMaxNoteOffset, kMaxNoteOffset);
-  c.staticProperty(
-      "arrowHSV", [] { return ClientPrefs::arrowHSV; },
-      [](const Dynamic& v) { ClientPrefs::arrowHSV = checkedByName("arrowHSV", kHSVExpected, &checkedHSV, v); });
-  c.staticField("imagesPersist", &ClientPrefs::imagesPersist);
-  c.staticField("ghostTapping", &ClientPrefs::ghostTapping);
-  c.staticField("timeBarType", &ClientPrefs::timeBarType);
-  c.staticField("scoreZoom", &ClientPrefs::scoreZoom);
-  c.staticField("noReset", &ClientPrefs::noReset);
-  c.staticField("healthBarAlpha", &ClientPrefs::healthBarAlpha).range(0, 1);
-  c.staticField("controllerMode", &ClientPrefs::controllerMode);
-  c.staticField("hitsoundVolume", &ClientPrefs::hitsoundVolume).range(0, 1);
-  c.staticField("pauseMusic", &ClientPrefs::pauseMusic);
-  c.staticProperty(
-      "gameplaySettings", [] { return ClientPrefs::gameplaySettings; },
-      [](const Dynamic& v) {
-        ClientPrefs::gameplaySettings = checkedByName("gameplaySettings", kModifiersExpected, &checkedModifiers, v);
-      });
-  c.staticProperty(
-      "comboOffset", [] { return ClientPrefs::comboOffset; },
-      [](const Dynamic& v) {
-        ClientPrefs::comboOffset = checkedByName("comboOffset", kComboOffsetExpected, &checkedComboOffset, v);
-      });
-  c.staticField("ratingOffset", &ClientPrefs::ratingOffset).range(-kMaxRatingOffset, kMaxRatingOffset);
-  c.staticField("sickWindow", &ClientPrefs::sickWindow).range(kMinHitWindow, kMaxHitWindow);
-  c.staticField("goodWindow", &ClientPrefs::goodWindow).range(kMinHitWindow, kMaxHitWindow);
-  c.staticField("badWindow", &ClientPrefs::badWindow).range(kMinHitWindow, kMaxHitWindow);
-  c.staticField("safeFrames", &ClientPrefs::safeFrames).range(kMinSafeFrames, kMaxSafeFrames);
-  // Bindings by name: the game's controls only, two key codes each; the
-  // controls a written map leaves out keep their keys.
-  c.staticProperty(
-      "keyBinds", [] { return ClientPrefs::keyBinds; },
-      [](const Dynamic& v) {
-        std::optional<Dynamic> keys = checkedBindings(v, ClientPrefs::keyBinds);
-        if (!keys) refuseByName("keyBinds", kBindingsExpected, v);
-        ClientPrefs::keyBinds = *keys;
-      });
-  c.staticProperty(
-      "defaultKeys", [] { return ClientPrefs::defaultKeys; },
-      [](const Dynamic& v) {
-        if (v.isNull()) {
-          ClientPrefs::defaultKeys = Dynamic();
-          return;
-        }
-        std::optional<Dynamic> keys = checkedBindings(v, ClientPrefs::defaultKeys);
-        if (!keys) refuseByName("defaultKeys", kBindingsExpected, v);
-        ClientPrefs::defaultKeys = *keys;
-      });
+  // Every setting by its name: flags and texts as fields, numbers as fields
+  // that refuse a value outside the setting's range, the lists and maps as
+  // properties that refuse a value of another shape (bindings: the game's
+  // controls only, two key codes each; the controls a written map leaves out
+  // keep their keys).
+  for (const ClientPrefsSetting& s : kSettings) {
+    switch (s.kind) {
+      case Kind::whole: c.staticField(s.name, std::get<int32_t*>(s.field)).range(s.min, s.max); break;
+      case Kind::number: c.staticField(s.name, std::get<double*>(s.field)).range(s.min, s.max); break;
+      case Kind::flag: c.staticField(s.name, std::get<bool*>(s.field)); break;
+      case Kind::text: c.staticField(s.name, std::get<std::string*>(s.field)); break;
+      case Kind::value:
+        c.staticProperty(
+            s.name, [setting = &s] { return setting->value(); },
+            [setting = &s](const Dynamic& v) {
+              std::optional<Dynamic> taken = setting->accepted(v);
+              if (!taken)
+                throw Error("Invalid value for ClientPrefs." + std::string(setting->name) + ": expected " +
+                            setting->expectedText() + ", got " + Reflect::valueTypeName(v));
+              setting->assign(*taken);
+            });
+        break;
+    }
+  }
   c.staticMethod("loadPrefs", &ClientPrefs::loadPrefs);
   c.staticMethod("saveSettings", &ClientPrefs::saveSettings);
   c.staticMethod("loadDefaultKeys", &ClientPrefs::loadDefaultKeys);

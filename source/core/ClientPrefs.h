@@ -3,11 +3,14 @@
 // defaults, saved in the main save ("tavrel", `FlxG.save`) under their own
 // field names, the bindings in the save "controls_v2" under
 // "customControls". Options pages and scripts reach every field by its name.
+// Each setting is declared once, in one table (`settings()`), which reset,
+// load, save, the by-name binding and the options rows all read.
 //
 // A save is untrusted: `loadPrefs` applies a stored value only when it has
 // the field's type and lies in the field's range (a frame rate of 0 or a
-// list of the wrong length never reaches a field); anything else keeps the
-// current value and writes one diagnostic line naming the key.
+// list of the wrong length never reaches a field); anything else gives the
+// field its default and writes one diagnostic line naming the key. A saved
+// binding that is damaged keeps the control's current keys.
 //
 // The lists and maps (`arrowHSV`, `comboOffset`, `gameplaySettings`,
 // `keyBinds`, `defaultKeys`) are dynamic values shared by reference, as the
@@ -16,11 +19,58 @@
 // Everything here is static and main-thread only.
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "runtime/Dynamic.h"
 #include "runtime/ReflectDecl.h"
+
+// One setting as the table declares it: its name (the field's, its save key
+// and its key by name), how it is stored and checked, its default, and where
+// it is saved. Reset, load, save, the by-name binding and the options rows
+// all read it.
+struct ClientPrefsSetting {
+  // What the field holds: a flag, a whole number or a number in [min, max],
+  // a text (at most 256 bytes when loaded), or a checked dynamic value.
+  enum class Kind { flag, whole, number, text, value };
+  // Where it lives between runs: read from and written to the main save,
+  // written there only, merged entry by entry over its default on load,
+  // in the controls save ("customControls"), or nowhere.
+  enum class Store { main, mainWriteOnly, mainMerged, controls, never };
+  // A stored or written dynamic value of the right shape, as a new value;
+  // none when it has another. `current` is the field's value as it stands.
+  using Check = std::optional<Dynamic> (*)(const Dynamic& value, const Dynamic& current);
+
+  std::string_view name;
+  Kind kind;
+  Store store;
+  std::variant<bool*, int32_t*, double*, std::string*, Dynamic*> field;
+  // The default: a flag, whole number, number or text as itself; a dynamic
+  // value from a function that makes a new one each time.
+  std::variant<bool, int32_t, double, const char*, Dynamic (*)()> defaultOf;
+  double min = 0, max = 0;  // whole and number kinds
+  Check check = nullptr;    // value kind
+  const char* expected = nullptr;  // value kind: what a diagnostic says it should be
+  // Runs after a loaded value was taken (the frame-rate counter, the engine's rates).
+  void (*afterLoad)() = nullptr;
+
+  // The field's value and its default, as dynamic values.
+  Dynamic value() const;
+  Dynamic defaultValue() const;
+  // The field takes its default.
+  void reset() const;
+  // What a diagnostic says a stored value must be ("true or false", ...).
+  std::string expectedText() const;
+  // A value read from a save or written by name, checked against the kind
+  // and range; none when the field cannot take it.
+  std::optional<Dynamic> accepted(const Dynamic& stored) const;
+  // Takes a value that `accepted` gave.
+  void assign(const Dynamic& value) const;
+};
 
 class ClientPrefs : public Object {
   BT_CLASS(ClientPrefs, Object)
@@ -28,8 +78,17 @@ class ClientPrefs : public Object {
  public:
   // Every field to its default (program start, tests).
   static void initClass();
+  // Every setting of the table, in the order the main save is written.
+  static std::span<const ClientPrefsSetting> settings();
+  // The setting of a field name; null for a name the table lacks.
+  static const ClientPrefsSetting* setting(std::string_view name);
   static void shutdownClass();
 
+  // The settings' storage. Their defaults, ranges, save keys and by-name
+  // binding are declared once each, in the table of ClientPrefs.cpp (see
+  // `settings()`); a field is also reached by name under its own name. The
+  // flags, numbers and texts hold their defaults from the program's start,
+  // the lists and maps are null until `initClass`.
   static bool downScroll;
   static bool middleScroll;
   static bool filtersEnabled;
@@ -64,8 +123,7 @@ class ClientPrefs : public Object {
   static Dynamic keyBinds;     // string map: control -> list of 2 key codes (-1: none)
   static Dynamic defaultKeys;  // like keyBinds; null until loadDefaultKeys
 
-  // The accepted ranges of the stored numbers; a setting written by name
-  // keeps to the same ranges.
+  // Ranges the table declares that other classes also use.
   static constexpr int32_t kMinFramerate = 30;
   static constexpr int32_t kMaxFramerate = 1000;
   static constexpr int32_t kMaxNoteOffset = 10000;    // ms either way

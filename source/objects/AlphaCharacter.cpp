@@ -1,7 +1,5 @@
 #include "source/objects/AlphaCharacter.h"
 
-#include <cctype>
-
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxPoint.h"
@@ -18,17 +16,6 @@ constexpr int32_t kLetterFrameRate = 24;
 constexpr double kBaseline = 110;
 constexpr double kRowHeight = 60;
 
-std::string upper(const std::string& s) {
-  std::string out = s;
-  for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return out;
-}
-std::string lower(const std::string& s) {
-  std::string out = s;
-  for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return out;
-}
-
 }  // namespace
 
 AlphaCharacter::AlphaCharacter(double x, double y, double size) : FlxSprite(x, y) {
@@ -41,31 +28,14 @@ AlphaCharacter::AlphaCharacter(double x, double y, double size) : FlxSprite(x, y
 
 AlphaCharacter::~AlphaCharacter() = default;
 
-std::string AlphaCharacter::boldLetterPrefix(const std::string& letter) { return upper(letter) + " bold"; }
-
+std::string AlphaCharacter::boldLetterPrefix(const std::string& letter) {
+  return AlphabetGlyphs::boldLetterPrefix(letter);
+}
 std::string AlphaCharacter::boldSymbolPrefix(const std::string& letter) {
-  if (letter == "!") return "EXCLAMATION POINT bold";
-  if (letter == "'") return "APOSTRAPHIE bold";
-  if (letter == "(") return "bold (";
-  if (letter == ")") return "bold )";
-  if (letter == ".") return "PERIOD bold";
-  if (letter == "?") return "QUESTION MARK bold";
-  return "bold " + letter;
+  return AlphabetGlyphs::boldSymbolPrefix(letter);
 }
-
-std::string AlphaCharacter::letterPrefix(const std::string& letter) {
-  return letter + (letter != lower(letter) ? " capital" : " lowercase");
-}
-
-std::string AlphaCharacter::symbolPrefix(const std::string& letter) {
-  if (letter == "!") return "exclamation point";
-  if (letter == "#") return "hashtag";
-  if (letter == "'") return "apostraphie";
-  if (letter == ",") return "comma";
-  if (letter == ".") return "period";
-  if (letter == "?") return "question mark";
-  return letter;
-}
+std::string AlphaCharacter::letterPrefix(const std::string& letter) { return AlphabetGlyphs::letterPrefix(letter); }
+std::string AlphaCharacter::symbolPrefix(const std::string& letter) { return AlphabetGlyphs::symbolPrefix(letter); }
 
 void AlphaCharacter::show(const std::string& letter, const std::string& prefix) {
   animation->addByPrefix(letter, prefix, kLetterFrameRate);
@@ -80,7 +50,9 @@ void AlphaCharacter::standOnBaseline() {
 
 void AlphaCharacter::createBoldLetter(const std::string& letter) { show(letter, boldLetterPrefix(letter)); }
 
-void AlphaCharacter::createBoldNumber(const std::string& letter) { show(letter, "bold" + letter); }
+void AlphaCharacter::createBoldNumber(const std::string& letter) {
+  show(letter, AlphabetGlyphs::boldNumberPrefix(letter));
+}
 
 void AlphaCharacter::createBoldSymbol(const std::string& letter) {
   show(letter, boldSymbolPrefix(letter));
@@ -111,7 +83,7 @@ void AlphaCharacter::createLetter(const std::string& letter) {
 }
 
 void AlphaCharacter::createNumber(const std::string& letter) {
-  show(letter, letter);
+  show(letter, AlphabetGlyphs::numberPrefix(letter));
   standOnBaseline();
 }
 

@@ -17,14 +17,16 @@
 #include <string_view>
 
 #include "engine/FlxSprite.h"
+#include "source/objects/AlphabetGlyphs.h"
 
 class AlphaCharacter : public FlxSprite {
   BT_CLASS(AlphaCharacter, FlxSprite)
 
  public:
-  static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz";
-  static constexpr std::string_view numbers = "1234567890";
-  static constexpr std::string_view symbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
+  // The atlas's glyphs (AlphabetGlyphs.h), under the names scripts read.
+  static constexpr std::string_view alphabet = AlphabetGlyphs::letters;
+  static constexpr std::string_view numbers = AlphabetGlyphs::numbers;
+  static constexpr std::string_view symbols = AlphabetGlyphs::symbols;
 
   AlphaCharacter(double x, double y, double textSize);
   ~AlphaCharacter() override;
@@ -39,8 +41,7 @@ class AlphaCharacter : public FlxSprite {
   void createNumber(const std::string& letter);
   void createSymbol(const std::string& letter);
 
-  // The frame-name prefix of a character in each style (empty text for an
-  // empty character).
+  // The frame-name prefix of a character in each style (AlphabetGlyphs.h).
   static std::string boldLetterPrefix(const std::string& letter);
   static std::string boldSymbolPrefix(const std::string& letter);
   static std::string letterPrefix(const std::string& letter);

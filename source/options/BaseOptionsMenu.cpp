@@ -48,8 +48,8 @@ BaseOptionsMenu::BaseOptionsMenu() = default;
 BaseOptionsMenu::~BaseOptionsMenu() = default;
 
 Ref<Option> BaseOptionsMenu::tenthsPercentage(const std::string& name, const std::string& description,
-                                              const std::string& variable, const Dynamic& defaultValue) {
-  Ref<Option> option = make<Option>(name, description, variable, "percent", defaultValue);
+                                              const std::string& variable) {
+  Ref<Option> option = Option::ofSetting(name, description, variable, std::nullopt, "percent");
   option->scrollSpeed = 1.6;
   option->minValue = Dynamic(0);
   option->maxValue = Dynamic(1);

@@ -71,9 +71,9 @@ class BaseOptionsMenu : public MusicBeatSubstate {
 
  protected:
   // A percentage from 0 to 100 % in steps of 10 %, shown without decimals,
-  // that runs at 160 % a second while held.
+  // that runs at 160 % a second while held; its default is the setting's.
   static Ref<Option> tenthsPercentage(const std::string& name, const std::string& description,
-                                      const std::string& variable, const Dynamic& defaultValue);
+                                      const std::string& variable);
   // Lays the page out from `optionsArray`; a page calls it once, at the end
   // of its construction, after its options are declared.
   void buildPage();

@@ -38,6 +38,8 @@ GameplayOption::GameplayOption(const std::string& label, const std::string& key,
 
 GameplayOption::~GameplayOption() = default;
 
+void GameplayOption::setChild(const Ref<Alphabet>& text) { child = text; }
+
 Dynamic GameplayOption::getValue() const {
   return ClientPrefs::gameplaySettings.isMap() ? ClientPrefs::gameplaySettings.get(variable) : Dynamic();
 }

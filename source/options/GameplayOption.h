@@ -46,7 +46,7 @@ class GameplayOption : public Object {
   Dynamic getValue() const;
   void setValue(const Dynamic& value);
   void change();
-  void setChild(const Ref<Alphabet>& text) { child = text; }
+  void setChild(const Ref<Alphabet>& text);
   Dynamic get_text() const;
   Dynamic set_text(const Dynamic& value);
   // The kind of editing, normalised ("fl" reads as "float", unknown texts as

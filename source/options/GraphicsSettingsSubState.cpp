@@ -12,19 +12,18 @@ GraphicsSettingsSubState::GraphicsSettingsSubState() {
   title = "Graphics";
   rpcTitle = "Graphics Settings Menu";
 
-  addOption(make<Option>("Low Quality",
-                         "If checked, disables some background details,\ndecreases loading times and improves performance.",
-                         "lowQuality", "bool", Dynamic(false)));
+  addOption(Option::ofSetting(
+      "Low Quality", "If checked, disables some background details,\ndecreases loading times and improves performance.",
+      "lowQuality"));
 
-  Ref<Option> antialiasing = make<Option>(
+  Ref<Option> antialiasing = Option::ofSetting(
       "Anti-Aliasing", "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
-      "globalAntialiasing", "bool", Dynamic(true));
+      "globalAntialiasing");
   antialiasing->showBoyfriend = true;
   antialiasing->onChange = [this] { onChangeAntiAliasing(); };
   addOption(antialiasing);
 
-  Ref<Option> framerate =
-      make<Option>("Framerate", "Pretty self explanatory, isn't it?", "framerate", "int", Dynamic(60));
+  Ref<Option> framerate = Option::ofSetting("Framerate", "Pretty self explanatory, isn't it?", "framerate");
   framerate->minValue = Dynamic(60);
   framerate->maxValue = Dynamic(240);
   framerate->displayFormat = "%v FPS";

@@ -59,6 +59,32 @@ Option::Option(const std::string& name, const std::string& description, const st
 
 Option::~Option() = default;
 
+Ref<Option> Option::ofSetting(const std::string& name, const std::string& description, const std::string& variable,
+                              std::optional<std::vector<std::string>> options, const std::optional<std::string>& type) {
+  const ClientPrefsSetting* setting = ClientPrefs::setting(variable);
+  if (!setting) {
+    BT_TRACE("Option \"" + name + "\": the settings declare no \"" + variable + "\"");
+    return make<Option>(name, description, variable, type.value_or("bool"), Dynamic(), std::move(options));
+  }
+  using Kind = ClientPrefsSetting::Kind;
+  const char* kind = "bool";
+  switch (setting->kind) {
+    case Kind::whole:
+      kind = "int";
+      break;
+    case Kind::number:
+      kind = "float";
+      break;
+    case Kind::text:
+      kind = "string";
+      break;
+    case Kind::flag:
+    case Kind::value:
+      break;
+  }
+  return make<Option>(name, description, variable, type.value_or(kind), setting->defaultValue(), std::move(options));
+}
+
 Dynamic Option::getValue() const { return Reflect::field(settingsClass(), variable); }
 
 bool Option::setValue(const Dynamic& value) {

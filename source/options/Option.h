@@ -35,6 +35,14 @@ class Option : public Object {
          const std::string& type = "bool", const Dynamic& defaultValue = Dynamic(),
          std::optional<std::vector<std::string>> options = std::nullopt);
   ~Option() override;
+  // A row for the setting `variable` that takes its kind ("bool", "int",
+  // "float" or "string") and its default from the settings' declaration;
+  // `type` "percent" edits a number setting as a percentage. A name the
+  // settings do not declare gives a "bool" row without a default, and one
+  // diagnostic line.
+  static Ref<Option> ofSetting(const std::string& name, const std::string& description, const std::string& variable,
+                               std::optional<std::vector<std::string>> options = std::nullopt,
+                               const std::optional<std::string>& type = std::nullopt);
 
   // The value text beside the row; none for a check-box row.
   Ref<Alphabet> child;

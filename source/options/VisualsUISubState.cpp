@@ -25,31 +25,25 @@ VisualsUISubState::VisualsUISubState() {
   rpcTitle = "Visuals & UI Settings Menu";
   changedMusic = false;
 
-  addOption(make<Option>("Note Splashes", "If unchecked, hitting \"Sick!\" notes won't show particles.",
-                         "noteSplashes", "bool", Dynamic(true)));
-  addOption(make<Option>("Hide HUD", "If checked, hides most HUD elements.", "hideHud", "bool", Dynamic(false)));
-  addOption(make<Option>("Time Bar:", "What should the Time Bar display?", "timeBarType", "string",
-                         Dynamic(std::string("Time Left")),
-                         std::vector<std::string>{"Time Left", "Time Elapsed", "Song Name", "Disabled"}));
-  addOption(make<Option>("Flashing Lights", "Uncheck this if you're sensitive to flashing lights!", "flashing",
-                         "bool", Dynamic(true)));
-  addOption(make<Option>("Camera Zooms", "If unchecked, the camera won't zoom in on a beat hit.", "camZooms", "bool",
-                         Dynamic(true)));
-  addOption(make<Option>("Score Text Zoom on Hit",
-                         "If unchecked, disables the Score text zooming\neverytime you hit a note.", "scoreZoom",
-                         "bool", Dynamic(true)));
+  addOption(Option::ofSetting("Note Splashes", "If unchecked, hitting \"Sick!\" notes won't show particles.",
+                              "noteSplashes"));
+  addOption(Option::ofSetting("Hide HUD", "If checked, hides most HUD elements.", "hideHud"));
+  addOption(Option::ofSetting("Time Bar:", "What should the Time Bar display?", "timeBarType",
+                              std::vector<std::string>{"Time Left", "Time Elapsed", "Song Name", "Disabled"}));
+  addOption(Option::ofSetting("Flashing Lights", "Uncheck this if you're sensitive to flashing lights!", "flashing"));
+  addOption(Option::ofSetting("Camera Zooms", "If unchecked, the camera won't zoom in on a beat hit.", "camZooms"));
+  addOption(Option::ofSetting("Score Text Zoom on Hit",
+                              "If unchecked, disables the Score text zooming\neverytime you hit a note.", "scoreZoom"));
 
   addOption(tenthsPercentage("Health Bar Transparency", "How much transparent should the health bar and icons be.",
-                             "healthBarAlpha", Dynamic(1)));
+                             "healthBarAlpha"));
 
-  Ref<Option> counter =
-      make<Option>("FPS Counter", "If unchecked, hides FPS Counter.", "showFPS", "bool", Dynamic(true));
+  Ref<Option> counter = Option::ofSetting("FPS Counter", "If unchecked, hides FPS Counter.", "showFPS");
   counter->onChange = [this] { onChangeFPSCounter(); };
   addOption(counter);
 
-  Ref<Option> pauseSong = make<Option>("Pause Screen Song:", "What song do you prefer for the Pause Screen?",
-                                       "pauseMusic", "string", Dynamic(std::string("Quenlow")),
-                                       std::vector<std::string>{"None", "Velloran", "Quenlow"});
+  Ref<Option> pauseSong = Option::ofSetting("Pause Screen Song:", "What song do you prefer for the Pause Screen?",
+                                            "pauseMusic", std::vector<std::string>{"None", "Velloran", "Quenlow"});
   pauseSong->onChange = [this] { onChangePauseMusic(); };
   addOption(pauseSong);
 

@@ -21,6 +21,8 @@
 #include "platform/BitmapData.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "source/objects/AlphaCharacter.h"
+#include "source/objects/AlphabetGlyphs.h"
 #include "tests/engine/EngineObjectsEnv.h"
 #include "tools/content/kit/Content.h"
 
@@ -78,37 +80,23 @@ class HudContent : public ::testing::Test {
 
 // ---- letter sprites
 
-constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view kNumbers = "1234567890";
-constexpr std::string_view kSymbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
+constexpr std::string_view kLetters = AlphabetGlyphs::letters;
+constexpr std::string_view kNumbers = AlphabetGlyphs::numbers;
+constexpr std::string_view kSymbols = AlphabetGlyphs::symbols;
 
-// The frame-name prefix the game asks for, by style and kind.
+// The frame-name prefix the letter sprites ask for, by style and kind.
 std::string boldPrefix(char c) {
-  if (kNumbers.find(c) != std::string_view::npos) return std::string("bold") + c;
-  if (kSymbols.find(c) == std::string_view::npos) return std::string(1, char(std::toupper(c))) + " bold";
-  switch (c) {
-    case '!': return "EXCLAMATION POINT bold";
-    case '\'': return "APOSTRAPHIE bold";
-    case '(': return "bold (";
-    case ')': return "bold )";
-    case '.': return "PERIOD bold";
-    case '?': return "QUESTION MARK bold";
-    default: return std::string("bold ") + c;
-  }
+  const std::string glyph(1, c);
+  if (kNumbers.find(c) != std::string_view::npos) return AlphabetGlyphs::boldNumberPrefix(glyph);
+  if (kSymbols.find(c) == std::string_view::npos) return AlphaCharacter::boldLetterPrefix(glyph);
+  return AlphaCharacter::boldSymbolPrefix(glyph);
 }
 
 std::string normalPrefix(char c) {
-  if (std::isalpha(static_cast<unsigned char>(c)))
-    return std::string(1, c) + (std::isupper(static_cast<unsigned char>(c)) ? " capital" : " lowercase");
-  switch (c) {
-    case '!': return "exclamation point";
-    case '#': return "hashtag";
-    case '\'': return "apostraphie";
-    case ',': return "comma";
-    case '.': return "period";
-    case '?': return "question mark";
-    default: return std::string(1, c);
-  }
+  const std::string glyph(1, c);
+  if (std::isalpha(static_cast<unsigned char>(c))) return AlphaCharacter::letterPrefix(glyph);
+  if (kNumbers.find(c) != std::string_view::npos) return AlphabetGlyphs::numberPrefix(glyph);
+  return AlphaCharacter::symbolPrefix(glyph);
 }
 
 TEST_F(HudContent, EveryCharacterHasItsOwnLetterFramesInBothStyles) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <span>
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
@@ -41,6 +42,7 @@
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
+#include "source/play/events/EventTable.h"
 #include "source/play/notes/Note.h"
 #include "source/screens/Prompt.h"
 #include "tests/fixtures/ReferencePicture.h"
@@ -167,21 +169,51 @@ TEST_F(ChartingStateTest, ANewChartStartsAsTheTestChartWithItsDefaults) {
   EXPECT_EQ(editor->noteTypeIntMap.at(3), "Hurt Note");
 }
 
-TEST_F(ChartingStateTest, TheEventListHasItsSeventyOneKindsInOrder) {
+// The editor's list is the song screen's event table behind the "no event"
+// row: every event the song screen runs is offered, in the table's order,
+// with the table's help text, and nothing else is.
+TEST_F(ChartingStateTest, TheEventListIsTheEventTableBehindTheNoEventRow) {
   const std::vector<ChartEventKind>& kinds = builtInChartEventKinds();
-  ASSERT_EQ(kinds.size(), 71u);
+  ASSERT_FALSE(kinds.empty());
   EXPECT_EQ(kinds[0].name, "");
   EXPECT_EQ(kinds[0].description, "Nothing. Yep, that's right.");
-  EXPECT_EQ(kinds[1].name, "Puppets Intro");
-  EXPECT_EQ(kinds[59].name, "Hey!");
-  EXPECT_EQ(kinds[70].name, "Change Scroll Speed");
+  const std::span<const EventTableEntry> table = EventTable::all();
+  ASSERT_EQ(kinds.size(), table.size() + 1);
+  for (size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(std::string(table[i].name));
+    EXPECT_EQ(kinds[i + 1].name, table[i].name);
+    EXPECT_EQ(kinds[i + 1].description, table[i].help);
+  }
+}
+
+TEST_F(ChartingStateTest, TheEventListKeepsItsRowsAndSharedHelpTexts) {
+  const std::vector<ChartEventKind>& kinds = builtInChartEventKinds();
+  auto row = [&](const std::string& name) -> const ChartEventKind& {
+    for (const ChartEventKind& kind : kinds)
+      if (kind.name == name) return kind;
+    ADD_FAILURE() << name << " is not listed";
+    return kinds[0];
+  };
+  const struct {
+    size_t row;
+    const char* name;
+  } placed[] = {{1, "Puppets Intro"}, {5, "Chat Character Message"}, {59, "Hey!"}, {68, "Screen Shake"},
+                {70, "Change Scroll Speed"}};
+  for (const auto& p : placed) {
+    ASSERT_LT(p.row, kinds.size());
+    EXPECT_EQ(kinds[p.row].name, p.name) << "row " << p.row;
+  }
   std::set<std::string> names;
-  for (const ChartEventKind& kind : kinds) names.insert(kind.name);
-  EXPECT_EQ(names.size(), 71u) << "every name is distinct (\"Set Is Cam Zoom\" is not \"Set IsCamTweened\")";
-  for (int row : {62, 63, 64}) EXPECT_EQ(kinds[static_cast<size_t>(row)].description, kinds[61].description);
-  for (int row : {14, 15}) EXPECT_EQ(kinds[static_cast<size_t>(row)].description, kinds[13].description);
-  EXPECT_EQ(kinds[21].description, kinds[20].description);
-  EXPECT_EQ(kinds[29].description, "Calls the Mono Punch Event 2");
+  for (const ChartEventKind& kind : kinds) EXPECT_TRUE(names.insert(kind.name).second) << kind.name;
+  EXPECT_NE(row("Set Is Cam Zoom").name, row("Set IsCamTweened").name);
+  const std::vector<std::vector<const char*>> sharing = {
+      {"Add Camera Zoom", "Chrom Add Camera Zoom", "Curve Add Camera Zoom", "Chrom Curve Add Camera Zoom"},
+      {"Set IsCamTweened", "Set Is Cam Zoom", "Set Section Zoom Value"},
+      {"Set Hint Text", "Set WhiteScreen Text"},
+  };
+  for (const std::vector<const char*>& group : sharing)
+    for (const char* name : group) EXPECT_EQ(row(name).description, row(group[0]).description) << name;
+  EXPECT_EQ(row("Mono Punch Event 2").description, "Calls the Mono Punch Event 2");
 }
 
 TEST_F(ChartingStateTest, TheModsNoteTypesAndEventsFollowTheBuiltInOnes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/FlxGame.h"
 #include "engine/util/FlxSave.h"
 #include "runtime/Error.h"
+#include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "source/data/Achievements.h"
 #include "source/input/Controls.h"
@@ -25,6 +28,51 @@ struct Stored {
   const char* key;
   Dynamic value;
 };
+
+// A value of `setting` that the setting takes and that is not its default:
+// a flag turned over, the far end of a range, a longer text, a list or map
+// with its first number changed.
+Dynamic otherValue(const ClientPrefsSetting& setting) {
+  using Kind = ClientPrefsSetting::Kind;
+  const Dynamic d = setting.defaultValue();
+  switch (setting.kind) {
+    case Kind::flag: return Dynamic(!d.boolValue());
+    case Kind::whole: return Dynamic(static_cast<int32_t>(d.asNumber() == setting.max ? setting.min : setting.max));
+    case Kind::number: return Dynamic(d.asNumber() == setting.max ? setting.min : setting.max);
+    case Kind::text: return Dynamic(d.asString() + " (changed)");
+    case Kind::value: break;
+  }
+  if (d.isNull()) return ClientPrefs::builtInKeyBinds();
+  Dynamic copy = Json::parse(Json::stringify(d));
+  // The first number of the list or map, however deep, becomes 7.
+  std::function<bool(Dynamic&)> change = [&](Dynamic& v) {
+    if (v.isNumber()) {
+      v = Dynamic(7);
+      return true;
+    }
+    if (v.isArray()) {
+      for (int32_t i = 0; i < v.length(); ++i) {
+        Dynamic item = v.at(i);
+        if (change(item)) {
+          v.setAt(i, item);
+          return true;
+        }
+      }
+    }
+    for (const std::string& key : v.isArray() ? std::vector<std::string>{} : v.keys()) {
+      Dynamic item = v.get(key);
+      if (change(item)) {
+        v.set(key, item);
+        return true;
+      }
+    }
+    return false;
+  };
+  change(copy);
+  return copy;
+}
+
+std::string shown(const Dynamic& v) { return Json::stringify(v); }
 
 class ClientPrefsTest : public ::testing::Test {
  protected:
@@ -179,12 +227,12 @@ TEST_F(ClientPrefsTest, DamagedValuesAreRefusedOneByOneAndTheRestApplies) {
   data.set("middleScroll", Dynamic(true));  // a sound value among them
   data.set("ratingOffset", Dynamic(12.9));  // a fraction is truncated
 
-  const int32_t drawRate = FlxG::get_drawFramerate();
+  ClientPrefs::applyFramerate(144);
   TraceCapture traces;
   ClientPrefs::loadPrefs();
   for (const Stored& s : damaged) EXPECT_TRUE(traces.mentions(std::string("\"") + s.key + "\"")) << s.key;
   EXPECT_EQ(ClientPrefs::framerate, 60);
-  EXPECT_EQ(FlxG::get_drawFramerate(), drawRate) << "a rate of 0 never reaches the engine";
+  EXPECT_EQ(FlxG::get_drawFramerate(), 60) << "the default reaches the engine, never the rate of 0";
   EXPECT_FALSE(ClientPrefs::downScroll);
   EXPECT_EQ(ClientPrefs::noteOffset, 0);
   EXPECT_EQ(ClientPrefs::arrowHSV.length(), 4);
@@ -321,6 +369,86 @@ TEST_F(ClientPrefsTest, OptionsPagesReachEveryFieldByName) {
   EXPECT_THROW(Reflect::setField(cls, "framerate", Dynamic(std::string("fast"))), Error);
   EXPECT_EQ(ClientPrefs::framerate, 60);
   EXPECT_EQ(Reflect::callMethod(cls, "copyKey", std::vector<Dynamic>{ints({-1, 9})}).toString(), "[9]");
+}
+
+// ---- every setting of the declaration
+
+TEST_F(ClientPrefsTest, ResettingGivesEverySettingItsDeclaredDefault) {
+  for (const ClientPrefsSetting& s : ClientPrefs::settings()) s.assign(otherValue(s));
+  for (const ClientPrefsSetting& s : ClientPrefs::settings())
+    EXPECT_NE(shown(s.value()), shown(s.defaultValue())) << s.name << ": the test needs a value of its own";
+  ClientPrefs::initClass();
+  for (const ClientPrefsSetting& s : ClientPrefs::settings()) EXPECT_EQ(shown(s.value()), shown(s.defaultValue())) << s.name;
+}
+
+TEST_F(ClientPrefsTest, EverySettingRoundTripsThroughItsSave) {
+  using Store = ClientPrefsSetting::Store;
+  for (const ClientPrefsSetting& s : ClientPrefs::settings()) s.assign(otherValue(s));
+  ClientPrefs::saveSettings();
+  ClientPrefs::initClass();
+  reopen();
+  ClientPrefs::loadPrefs();
+  for (const ClientPrefsSetting& s : ClientPrefs::settings()) {
+    SCOPED_TRACE(std::string(s.name));
+    const bool inMainSave = s.store == Store::main || s.store == Store::mainWriteOnly || s.store == Store::mainMerged;
+    EXPECT_EQ(FlxG::save->data.has(s.name), inMainSave);
+    const bool readBack = s.store == Store::main || s.store == Store::mainMerged || s.store == Store::controls;
+    EXPECT_EQ(shown(s.value()), shown(readBack ? otherValue(s) : s.defaultValue()));
+  }
+}
+
+// Whatever a setting held, a damaged stored value gives it its default, with
+// one diagnostic naming its key; a sound value beside it still loads.
+TEST_F(ClientPrefsTest, ADamagedStoredValueGivesTheSettingItsDefault) {
+  using Kind = ClientPrefsSetting::Kind;
+  using Store = ClientPrefsSetting::Store;
+  for (const ClientPrefsSetting& s : ClientPrefs::settings()) {
+    if (s.store != Store::main) continue;
+    SCOPED_TRACE(std::string(s.name));
+    std::vector<Dynamic> damaged;
+    switch (s.kind) {
+      case Kind::flag: damaged = {Dynamic(std::string("yes")), Dynamic(1)}; break;
+      case Kind::whole:
+      case Kind::number:
+        damaged = {Dynamic(s.min - 1), Dynamic(s.max + 1), Dynamic(std::nan("")), Dynamic(std::string("12"))};
+        break;
+      case Kind::text: damaged = {Dynamic(3), Dynamic(std::string(300, 'x'))}; break;
+      case Kind::value: damaged = {Dynamic(std::string("fast")), Dynamic::array()}; break;
+    }
+    for (const Dynamic& value : damaged) {
+      SCOPED_TRACE(shown(value));
+      s.assign(otherValue(s));
+      FlxG::save->data.set(s.name, value);
+      TraceCapture traces;
+      ClientPrefs::loadPrefs();
+      EXPECT_EQ(shown(s.value()), shown(s.defaultValue()));
+      EXPECT_TRUE(traces.mentions(std::string("\"") + std::string(s.name) + "\""));
+      FlxG::save->data.set(s.name, Dynamic());
+    }
+  }
+}
+
+// By name (scripts, the options pages) a number outside its range or a value
+// of another kind is refused and the setting keeps its value.
+TEST_F(ClientPrefsTest, WritesByNameKeepToEachSettingsKindAndRange) {
+  using Kind = ClientPrefsSetting::Kind;
+  const Dynamic cls = Dynamic(Reflect::resolveClass("ClientPrefs"));
+  for (const ClientPrefsSetting& s : ClientPrefs::settings()) {
+    SCOPED_TRACE(std::string(s.name));
+    Reflect::setField(cls, std::string(s.name), otherValue(s));
+    EXPECT_EQ(shown(s.value()), shown(otherValue(s)));
+    std::vector<Dynamic> refused;
+    if (s.kind == Kind::whole || s.kind == Kind::number)
+      refused = {Dynamic(s.min - 1), Dynamic(s.max + 1), Dynamic(std::string("1"))};
+    else if (s.kind == Kind::flag)
+      refused = {Dynamic(std::string("true"))};
+    else if (s.kind == Kind::value)
+      refused = {Dynamic(std::string("fast"))};
+    for (const Dynamic& value : refused) {
+      EXPECT_THROW(Reflect::setField(cls, std::string(s.name), value), Error) << shown(value);
+      EXPECT_EQ(shown(s.value()), shown(otherValue(s)));
+    }
+  }
 }
 
 }  // namespace

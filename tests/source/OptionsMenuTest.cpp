@@ -20,6 +20,7 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/text/FlxText.h"
 #include "platform/Sound.h"
+#include "runtime/Json.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Paths.h"
 #include "source/menus/MainMenuState.h"
@@ -208,6 +209,46 @@ TEST_F(OptionsMenuTest, EachSettingsEntryOpensItsPageUnderItsTitle) {
     key(SDL_SCANCODE_ESCAPE);
     frames(2);
     EXPECT_FALSE(menu->subState);
+  }
+}
+
+// Every row of the settings pages edits a declared setting in the kind the
+// declaration gives it, with the declared default and within the declared
+// range; reset gives every such setting its declared default.
+TEST_F(OptionsMenuTest, EveryRowTakesItsKindDefaultAndBoundsFromTheSettingsDeclaration) {
+  using Kind = ClientPrefsSetting::Kind;
+  Ref<OptionsState> menu = openMenu();
+  for (Entry entry : {kGraphics, kVisuals, kGameplay}) {
+    BaseOptionsMenu* page = openPage(*menu, entry);
+    ASSERT_TRUE(page);
+    for (const Ref<Option>& row : page->optionsArray) {
+      SCOPED_TRACE(row->name);
+      const ClientPrefsSetting* setting = ClientPrefs::setting(row->variable);
+      ASSERT_TRUE(setting) << row->variable;
+      EXPECT_EQ(Json::stringify(row->defaultValue), Json::stringify(setting->defaultValue()));
+      const std::string type = row->get_type();
+      switch (setting->kind) {
+        case Kind::flag: EXPECT_EQ(type, "bool"); break;
+        case Kind::whole: EXPECT_EQ(type, "int"); break;
+        case Kind::number: EXPECT_TRUE(type == "float" || type == "percent") << type; break;
+        case Kind::text: EXPECT_EQ(type, "string"); break;
+        case Kind::value: ADD_FAILURE() << "a list or map has no row"; break;
+      }
+      if (setting->kind == Kind::whole || setting->kind == Kind::number) {
+        ASSERT_TRUE(row->minValue.isNumber() && row->maxValue.isNumber());
+        EXPECT_GE(row->minValue.asNumber(), setting->min);
+        EXPECT_LE(row->maxValue.asNumber(), setting->max);
+      }
+      if (setting->kind == Kind::flag) setting->assign(Dynamic(!setting->defaultValue().boolValue()));
+      if (setting->kind == Kind::whole || setting->kind == Kind::number) setting->assign(row->maxValue);
+    }
+    silenceMenuSounds();
+    key(SDL_SCANCODE_R);
+    for (const Ref<Option>& row : page->optionsArray)
+      if (const ClientPrefsSetting* setting = ClientPrefs::setting(row->variable))
+        EXPECT_EQ(Json::stringify(setting->value()), Json::stringify(setting->defaultValue())) << row->name;
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
   }
 }
 

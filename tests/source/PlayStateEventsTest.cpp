@@ -118,38 +118,15 @@ TEST_F(SongEventDispatchTest, EveryEventReachesTheScriptsWithItsValuesUnchanged)
   EXPECT_EQ(heard(), "Some Mod Event| 1 |a,b;Modern Join Player|Nobody|;");
 }
 
-// The event index: the names the game's events answer to.
-const char* const kEveryEventName[] = {
-    "Hey!", "Play Animation", "Alt Idle Animation", "Change Character", "Set GF Speed", "Set Character Alpha",
-    "Set Character ScrollFactor", "Tween Character Alpha", "Tween Character Scale", "Add Camera Zoom",
-    "Chrom Add Camera Zoom", "Curve Add Camera Zoom", "Chrom Curve Add Camera Zoom", "Camera Follow Pos",
-    "Screen Shake", "Change Scroll Speed", "Camera Zoom Tween", "Blur Tween", "Chromatic Shader Tween",
-    "Curve Shader Tween", "Set CamDirectionOffset", "Set Character Zoom", "Set Is Cam Zoom", "Set IsCamTweened",
-    "Set Section Zoom Value", "Toggle Cam Lock", "Re-apply Camera Filters", "Reset Camera Filters", "Set Hint Text",
-    "Set WhiteScreen Text", "Tween BG Colour", "Tween BG Text Colour", "Tween BG Text Alpha",
-    "Tween BlackScreen Alpha", "Tween BlackScreen Colour", "Tween Eye Alpha", "Tween Eye Shake", "Panel Event",
-    "Finish Panel Event", "Tween Panel BG Event", "Moonlight Moon Event", "Moonlight Sun Event 1",
-    "Moonlight Sun Event 2", "Angry Tuskel Event", "Tuskel Intro Event", "Tuskel Intro Finish Event",
-    "Tuskel Running Event", "Girl Killed Event 1", "Girl Killed Event 2", "Girl Killed Event 3",
-    "Killer End Event 1", "Mono Punch Event", "Mono Punch Event 2", "Mono Second Phase Event",
-    "Moonlight End Event 1", "Moonlight End Event 2", "Moonlight End Event 3", "Puppets Dance", "Puppets Intro",
-    "Player Votes", "WR Event 1", "IWRF Event", "Mod Freak Event", "RPS Choice", "Chat Character Message",
-    "Modern Join Player", "Modern Leave Player", "Modern Set Main Player", "Girl Join Event", "Girl Leave Event",
-};
-
-TEST(EventTableTest, TheTableHoldsEveryEventOnceByItsExactName) {
-  std::set<std::string> inTable;
+TEST(EventTableTest, EveryLineHasItsOwnExactNameAnEffectAndAHelpText) {
+  std::set<std::string_view> names;
   for (const EventTableEntry& entry : EventTable::all()) {
-    EXPECT_TRUE(inTable.insert(std::string(entry.name)).second) << entry.name << " twice";
-    EXPECT_NE(entry.run, nullptr) << entry.name;
-  }
-  const std::set<std::string> index(std::begin(kEveryEventName), std::end(kEveryEventName));
-  ASSERT_EQ(index.size(), 70u);
-  EXPECT_EQ(inTable, index);
-  for (const char* name : kEveryEventName) {
-    const EventTableEntry* entry = EventTable::find(name);
-    ASSERT_TRUE(entry) << name;
-    EXPECT_EQ(entry->name, name);
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_TRUE(names.insert(entry.name).second) << "twice";
+    EXPECT_FALSE(entry.name.empty()) << "the empty name is \"no event\", never a line";
+    EXPECT_NE(entry.run, nullptr);
+    EXPECT_FALSE(entry.help.empty());
+    EXPECT_EQ(EventTable::find(entry.name), &entry);
   }
   for (const char* other : {"hey!", "Hey! ", " Hey!", "HEY!", "Ruzo Rorazudo", ""})
     EXPECT_FALSE(EventTable::find(other)) << '"' << other << '"';

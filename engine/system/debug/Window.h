@@ -26,6 +26,7 @@
 #include "platform/Sprite.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "runtime/Dynamic.h"
 
 class FlxSystemButton;
 namespace platform {

@@ -2,10 +2,11 @@
 // the chart is read, their firing in time order while the song plays, and
 // the dispatch of one event by name through the event table below.
 //
-// The table is the one place that knows which effect an event name runs.
-// Each line names an event and the free function that carries it out; the
-// functions live in the file of their area (named in each group's comment)
-// and are declared here only, beside their lines. Names are matched
+// The table is the one place that knows the game's events: each line names
+// an event, the free function that carries it out and the help text the
+// chart editor shows for it, in the order the editor lists them. The
+// functions live in the file of their area (named by their namespace) and
+// are declared here only. Names are matched
 // exactly, case included: "hey!" or "Hey! " is not "Hey!", and such an
 // event only reaches the scripts. Every event, known or not, is handed to
 // the scripts as "onEvent" after its effect.
@@ -108,93 +109,141 @@ void eventsGirlLeave(PlayState& s, const std::string&, const std::string&) {
   if (OldPlazmoPlayerList* list = eventsOldList(s)) list->LeavePlayer(kEventsSpectatorPlayerName);
 }
 
-// One line per event, grouped by area: an area's function as itself; a
+// The help texts several events share.
+constexpr const char* kHelpPlaysEvent = "Calling it plays the event";
+constexpr const char* kHelpTargetBoolean = "Value 1: The Target Boolean";
+constexpr const char* kHelpSetText = "Value 1: The text you wanna set.\nValue 2: The duration for steps. (OPTIONAL)";
+constexpr const char* kHelpSequence = "Call it to trigger event sequence.";
+constexpr const char* kHelpEndSequence = "Call it to trigger the end event sequence.";
+constexpr const char* kHelpSunSequence = "Call it to trigger the sun event sequence.";
+constexpr const char* kHelpAlphaInSteps = "Value 1: Target Alpha\nValue 2: Duration (In Steps)";
+constexpr const char* kHelpCameraZoomAdd =
+    "Adds a beat of zoom to the camera and the HUD.\n"
+    "Value 1: Camera zoom add (Default: 0.015)\nValue 2: UI zoom add (Default: 0.03)\n"
+    "Leave the values blank if you want to use Default.";
+
+// One line per event, in the order the chart editor lists them: the name,
+// the effect and the help text the editor shows for it. The effect is an
+// area's function as itself (the area's file is named by its namespace); a
 // member of the screen taking the two values, or none, as
 // `eventsMember<&PlayState::name>`, one taking both values as flags (value 1
 // first) as `eventsFlags<...>`; a stage's sequence as
-// `eventsSequence<"name">` (`eventsSequenceFlag` with value 1 as its flag).
+// `eventsSequence<"name">` (`eventsSequenceFlag` with value 1 as its flag);
+// the player-list hand-overs are the functions above.
 const EventTableEntry kEventsTable[] = {
-    // ---- characters (PlayStateCharacterEvents.cpp)
-    {"Hey!", CharacterEvents::hey},
-    {"Play Animation", CharacterEvents::playAnimation},
-    {"Alt Idle Animation", CharacterEvents::altIdleAnimation},
-    {"Change Character", CharacterEvents::changeCharacter},
-    {"Set GF Speed", CharacterEvents::setGfSpeed},
-    {"Set Character Alpha", CharacterEvents::setCharacterAlpha},
-    {"Set Character ScrollFactor", CharacterEvents::setCharacterScrollFactor},
-    {"Tween Character Alpha", CharacterEvents::tweenCharacterAlpha},
-    {"Tween Character Scale", CharacterEvents::tweenCharacterScale},
-
-    // ---- camera, scroll speed and shaders (PlayStateCameraEvents.cpp)
-    {"Add Camera Zoom", CameraEvents::addCameraZoom},
-    {"Chrom Add Camera Zoom", CameraEvents::chromAddCameraZoom},
-    {"Curve Add Camera Zoom", CameraEvents::curveAddCameraZoom},
-    {"Chrom Curve Add Camera Zoom", CameraEvents::chromCurveAddCameraZoom},
-    {"Camera Follow Pos", CameraEvents::cameraFollowPos},
-    {"Screen Shake", CameraEvents::screenShake},
-    {"Change Scroll Speed", CameraEvents::changeScrollSpeed},
-    {"Camera Zoom Tween", CameraEvents::cameraZoomTween},
-    {"Blur Tween", CameraEvents::blurTween},
-    {"Chromatic Shader Tween", CameraEvents::chromaticShaderTween},
-    {"Curve Shader Tween", CameraEvents::curveShaderTween},
-    {"Set CamDirectionOffset", CameraEvents::setCamDirectionOffset},
-    {"Set Character Zoom", CameraEvents::setCharacterZoom},
-    {"Set Is Cam Zoom", CameraEvents::setIsCamZoom},
-    {"Set IsCamTweened", CameraEvents::setIsCamTweened},
-    {"Set Section Zoom Value", CameraEvents::setSectionZoomValue},
-    {"Toggle Cam Lock", CameraEvents::toggleCamLock},
-    {"Re-apply Camera Filters", eventsMember<&PlayState::reApplyFilters>},
-    {"Reset Camera Filters", eventsMember<&PlayState::resetFilters>},
-
-    // ---- screen overlays (PlayStateOverlayEvents.cpp)
-    {"Set Hint Text", OverlayEvents::setHintText},
-    {"Set WhiteScreen Text", OverlayEvents::setWhiteScreenText},
-    {"Tween BG Colour", OverlayEvents::tweenBGColour},
-    {"Tween BG Text Colour", OverlayEvents::tweenBGTextColour},
-    {"Tween BG Text Alpha", OverlayEvents::tweenBGTextAlpha},
-    {"Tween BlackScreen Alpha", OverlayEvents::tweenBlackScreenAlpha},
-    {"Tween BlackScreen Colour", OverlayEvents::tweenBlackScreenColour},
-    {"Tween Eye Alpha", OverlayEvents::tweenEyeAlpha},
-    {"Tween Eye Shake", OverlayEvents::tweenEyeShake},
-    {"Panel Event", OverlayEvents::panel},
-    {"Finish Panel Event", OverlayEvents::finishPanel},
-    {"Tween Panel BG Event", OverlayEvents::tweenPanelBG},
-    {"Moonlight Moon Event", OverlayEvents::moonlightMoon},
-    {"Moonlight Sun Event 1", OverlayEvents::moonlightSun1},
-    {"Moonlight Sun Event 2", OverlayEvents::moonlightSun2},
-    {"Angry Tuskel Event", OverlayEvents::angryTuskel},
-
-    // ---- hand-over: the stages' sequences (stages/), each on its own stage
-    {"Tuskel Intro Event", eventsSequence<"tuskelIntroEvent">},
-    {"Tuskel Intro Finish Event", eventsSequence<"tuskelIntroFinishEvent">},
-    {"Tuskel Running Event", eventsSequence<"tuskelRunningEvent">},
-    {"IWRF Event", eventsSequenceFlag<"freakyEvent">},
-    {"Mod Freak Event", eventsSequenceFlag<"modFreakEvent">},
-    {"Girl Killed Event 1", eventsSequence<"killerGFEvent1">},
-    {"Girl Killed Event 2", eventsSequence<"killerGFEvent2">},
-    {"Girl Killed Event 3", eventsSequence<"killerGFEvent3">},
-    {"Killer End Event 1", eventsSequence<"killerEndEvent1">},
-    {"Mono Punch Event", eventsSequence<"monoPunchEvent">},
-    {"Mono Punch Event 2", eventsSequence<"monoPunchEvent2">},
-    {"Mono Second Phase Event", eventsSequence<"monoSecondPhase">},
-    {"Moonlight End Event 1", eventsSequence<"moonlightEndEvent1">},
-    {"Moonlight End Event 2", eventsSequence<"moonlightEndEvent2">},
-    {"Moonlight End Event 3", eventsSequence<"moonlightEndEvent3">},
-    {"WR Event 1", eventsSequence<"wrEvent1">},
-    {"Puppets Intro", eventsSequence<"puppetsIntro">},
-    {"Puppets Dance", eventsSequence<"puppetsDance">},
-    {"Player Votes", eventsSequence<"sketchEvent">},
-
-    // ---- hand-over: chat messages and choices (PlayStateChat.cpp)
-    {"Chat Character Message", ChatEvents::chatCharacterMessage},
-    {"RPS Choice", eventsFlags<&PlayState::rpsEvent>},
-
-    // ---- hand-over: player lists of the platform-look HUDs (this file)
-    {"Modern Join Player", eventsModernJoinPlayer},
-    {"Modern Leave Player", eventsModernLeavePlayer},
-    {"Modern Set Main Player", eventsModernSetMainPlayer},
-    {"Girl Join Event", eventsGirlJoin},
-    {"Girl Leave Event", eventsGirlLeave},
+    {"Puppets Intro", eventsSequence<"puppetsIntro">, kHelpPlaysEvent},
+    {"Puppets Dance", eventsSequence<"puppetsDance">, kHelpPlaysEvent},
+    {"Tuskel Intro Event", eventsSequence<"tuskelIntroEvent">, kHelpPlaysEvent},
+    {"Tuskel Intro Finish Event", eventsSequence<"tuskelIntroFinishEvent">, "Calling it finishes the event"},
+    {"Chat Character Message", ChatEvents::chatCharacterMessage,
+     "Value 1: Target Character (dad, gf, bf)\nValue 2: Target Message"},
+    {"Tween BlackScreen Alpha", OverlayEvents::tweenBlackScreenAlpha,
+     "Value 1: Target Alpha\nValue 2: Target Duration (in steps)"},
+    {"Tween BlackScreen Colour", OverlayEvents::tweenBlackScreenColour,
+     "Tweens the BlackScreen Colour.\nValue 1: RGB Code separated by commas.\nValue 2: Duration in the form of how "
+     "many steps."},
+    {"Modern Join Player", eventsModernJoinPlayer,
+     "Makes a player join the player list in the Modern HUD.\nValue 1: Target Player"},
+    {"Modern Leave Player", eventsModernLeavePlayer,
+     "Makes a player leave the player list in the Modern HUD.\nValue 1: Target Player"},
+    {"Modern Set Main Player", eventsModernSetMainPlayer,
+     "Sets the Main Player of the Modern HUD.\nValue 1: Target Player"},
+    {"Set CamDirectionOffset", CameraEvents::setCamDirectionOffset, "Value 1: Sets the Camera Direction Offset Value"},
+    {"Set Character Zoom", CameraEvents::setCharacterZoom,
+     "The zoom for a character if their section is playing.\nValue 1: Target Zoom (Blank is defaultCamZoom)\nValue "
+     "2: Target Character (bf, dad)"},
+    {"Set IsCamTweened", CameraEvents::setIsCamTweened, kHelpTargetBoolean},
+    {"Set Is Cam Zoom", CameraEvents::setIsCamZoom, kHelpTargetBoolean},
+    {"Set Section Zoom Value", CameraEvents::setSectionZoomValue, kHelpTargetBoolean},
+    {"Set Character ScrollFactor", CharacterEvents::setCharacterScrollFactor,
+     "Value 1: Target Character (dad, gf, bf)\nValue 2: Scroll X, Scroll Y"},
+    {"Panel Event", OverlayEvents::panel, "Value 1: Target Panel (Int)\nValue 2: Target Duration (In Steps)"},
+    {"Finish Panel Event", OverlayEvents::finishPanel, "Finishes the panel events\nValue 1: BG Fade out duration"},
+    {"Tween Panel BG Event", OverlayEvents::tweenPanelBG,
+     "Tweens the panel's bg alpha\nValue 1: Target Alpha\nValue 2: Target Duration (in steps)"},
+    {"Set Hint Text", OverlayEvents::setHintText, kHelpSetText},
+    {"Set WhiteScreen Text", OverlayEvents::setWhiteScreenText, kHelpSetText},
+    {"Set Character Alpha", CharacterEvents::setCharacterAlpha,
+     "Value 1: Character to set alpha (dad, bf, gf)\nValue 2: Target Alpha"},
+    {"Tween Character Alpha", CharacterEvents::tweenCharacterAlpha,
+     "Value 1: Character to set alpha (dad, bf, gf)\nValue 2: Target Alpha, Duration in steps"},
+    {"Tween Character Scale", CharacterEvents::tweenCharacterScale,
+     "Value 1: Character to set scale (dad, bf, gf)\nValue 2: Scale X, Scale Y, Duration in Steps"},
+    {"Reset Camera Filters", eventsMember<&PlayState::resetFilters>, "Calling this resets camera filters / side bars"},
+    {"Re-apply Camera Filters", eventsMember<&PlayState::reApplyFilters>,
+     "Calling this re-applies the camera filters set at the start of the song."},
+    {"WR Event 1", eventsSequence<"wrEvent1">, "Calls the Within Reach Event"},
+    {"Mono Punch Event", eventsSequence<"monoPunchEvent">, "Calls the Mono Punch Event"},
+    {"Mono Punch Event 2", eventsSequence<"monoPunchEvent2">, "Calls the Mono Punch Event 2"},
+    {"Mono Second Phase Event", eventsSequence<"monoSecondPhase">, "Calls the Mono Second Phase Event"},
+    {"Girl Join Event", eventsGirlJoin, "Makes Player Join the game on the old plazmo hud"},
+    {"Girl Leave Event", eventsGirlLeave, "Makes Player leave the game on old plazmo hud."},
+    {"Girl Killed Event 1", eventsSequence<"killerGFEvent1">, kHelpSequence},
+    {"Girl Killed Event 2", eventsSequence<"killerGFEvent2">, kHelpSequence},
+    {"Girl Killed Event 3", eventsSequence<"killerGFEvent3">, kHelpSequence},
+    {"Killer End Event 1", eventsSequence<"killerEndEvent1">, kHelpSequence},
+    {"Moonlight End Event 1", eventsSequence<"moonlightEndEvent1">, kHelpEndSequence},
+    {"Moonlight End Event 2", eventsSequence<"moonlightEndEvent2">, kHelpEndSequence},
+    {"Moonlight End Event 3", eventsSequence<"moonlightEndEvent3">, kHelpEndSequence},
+    {"Moonlight Sun Event 1", OverlayEvents::moonlightSun1, kHelpSunSequence},
+    {"Moonlight Sun Event 2", OverlayEvents::moonlightSun2, kHelpSunSequence},
+    {"Moonlight Moon Event", OverlayEvents::moonlightMoon, "Call it to trigger the moon event sequence."},
+    {"Tween BG Text Colour", OverlayEvents::tweenBGTextColour,
+     "Tweens the MOONLIGHT BG Text Colour.\nValue 1: RGB Code separated by commas.\nValue 2: Duration in the form of "
+     "how many steps."},
+    {"Tween BG Text Alpha", OverlayEvents::tweenBGTextAlpha, kHelpAlphaInSteps},
+    {"Tween BG Colour", OverlayEvents::tweenBGColour,
+     "Tweens the MOONLIGHT BG Colour.\nValue 1: RGB Code separated by commas.\nValue 2: Duration in the form of how "
+     "many steps."},
+    {"Tween Eye Alpha", OverlayEvents::tweenEyeAlpha, kHelpAlphaInSteps},
+    {"Tween Eye Shake", OverlayEvents::tweenEyeShake, "Value 1: Target Shake Value\nValue 2: Duration (In Steps)"},
+    {"RPS Choice", eventsFlags<&PlayState::rpsEvent>,
+     "Value 1: Write 'true' if the choices are returning\nValue 2: Write 'true' if the choices are evil."},
+    {"Tuskel Running Event", eventsSequence<"tuskelRunningEvent">,
+     "If the tuskel sprite exists in the bg, it will play the animation"},
+    {"IWRF Event", eventsSequenceFlag<"freakyEvent">, "Value 1: Write true if you want the stage sprite to appear"},
+    {"Mod Freak Event", eventsSequenceFlag<"modFreakEvent">, "Value 1: Write true if you want the sprites to appear"},
+    {"Angry Tuskel Event", OverlayEvents::angryTuskel, "Value 1: Write true if you want the sprite to appear"},
+    {"Toggle Cam Lock", CameraEvents::toggleCamLock, "Toggles the camera lock from being static to lerping."},
+    {"Player Votes", eventsSequence<"sketchEvent">, "Does the events for sketch."},
+    {"Curve Shader Tween", CameraEvents::curveShaderTween,
+     "Value 1: Target Curve Value, Duration (in the amount of steps you want)\nValue 2: Easing Style (e.g. "
+     "quadout)"},
+    {"Chromatic Shader Tween", CameraEvents::chromaticShaderTween,
+     "Value 1: Target Chrom Abb. Value, Duration (in the amount of steps you want)\nValue 2: Easing Style (e.g. "
+     "quadout)"},
+    {"Blur Tween", CameraEvents::blurTween,
+     "Value 1: Target Value, Duration (in the amount of steps you want)\nValue 2: Easing Style (e.g. quadout)"},
+    {"Camera Zoom Tween", CameraEvents::cameraZoomTween,
+     "Tweens the zoom of the game camera.\nValue 1: Target Value, Duration (in the amount of steps you want)\nValue "
+     "2: Easing Style (e.g. quadout)"},
+    {"Hey!", CharacterEvents::hey,
+     "Plays the \"Hey!\" animation on the chosen characters.\nValue 1: BF = Only Boyfriend, GF = Only "
+     "Girlfriend,\nSomething else = Both.\nValue 2: Custom animation duration,\nleave it blank for 0.6s"},
+    {"Set GF Speed", CharacterEvents::setGfSpeed,
+     "Sets GF head bopping speed,\nValue 1: 1 = Normal speed,\n2 = 1/2 speed, 4 = 1/4 speed etc.\nSlower "
+     "bopping suits calm passages.\n\nWarning: Value must be integer!"},
+    {"Add Camera Zoom", CameraEvents::addCameraZoom, kHelpCameraZoomAdd},
+    {"Chrom Add Camera Zoom", CameraEvents::chromAddCameraZoom, kHelpCameraZoomAdd},
+    {"Curve Add Camera Zoom", CameraEvents::curveAddCameraZoom, kHelpCameraZoomAdd},
+    {"Chrom Curve Add Camera Zoom", CameraEvents::chromCurveAddCameraZoom, kHelpCameraZoomAdd},
+    {"Play Animation", CharacterEvents::playAnimation,
+     "Plays an animation on a Character,\nonce the animation is completed,\nthe animation changes to Idle\n\nValue "
+     "1: Animation to play.\nValue 2: Character (Dad, BF, GF)"},
+    {"Camera Follow Pos", CameraEvents::cameraFollowPos,
+     "Value 1: X\nValue 2: Y\n\nThe camera won't change the follow point\nafter using this, for getting it "
+     "back\nto normal, leave both values blank."},
+    {"Alt Idle Animation", CharacterEvents::altIdleAnimation,
+     "Sets a specified suffix after the idle animation name.\nYou can use this to trigger 'idle-alt' if you "
+     "set\nValue 2 to -alt\n\nValue 1: Character to set (Dad, BF or GF)\nValue 2: New suffix (Leave it blank to "
+     "disable)"},
+    {"Screen Shake", CameraEvents::screenShake,
+     "Value 1: Camera shake\nValue 2: HUD shake\n\nEvery value works as the following example: \"1, "
+     "0.05\".\nThe first number (1) is the duration.\nThe second number (0.05) is the intensity."},
+    {"Change Character", CharacterEvents::changeCharacter,
+     "Value 1: Character to change (Dad, BF, GF)\nValue 2: New character's name"},
+    {"Change Scroll Speed", CameraEvents::changeScrollSpeed,
+     "Value 1: Scroll Speed Multiplier (1 is default)\nValue 2: Time it takes to change fully in seconds."},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The letter sprites. The game names a character's animation by style and
-// kind (see boldName / normalName) and places the sprites itself: letters
+// kind (AlphabetGlyphs.h, read here too) and places the sprites itself: letters
 // sit side by side at their frame widths, normal-style frames stand with
 // their bottom edge on the text's baseline, and a few bold symbols are moved
 // and drawn off their spot by fixed amounts. The frames are drawn so that
@@ -13,6 +13,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/geom/Point.h"
+#include "source/objects/AlphabetGlyphs.h"
 #include "tools/content/hud/Hud.h"
 #include "tools/content/hud/Lettering.h"
 #include "tools/content/kit/Atlas.h"
@@ -24,37 +25,24 @@ namespace {
 
 namespace st = kit::style;
 
-constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view kNumbers = "1234567890";
-constexpr std::string_view kSymbols = "|~#$%()*+-:;<=>@[]^_.,'!?";
+constexpr std::string_view kLetters = AlphabetGlyphs::letters;
+constexpr std::string_view kNumbers = AlphabetGlyphs::numbers;
+constexpr std::string_view kSymbols = AlphabetGlyphs::symbols;
 constexpr int kTakes = 3;  // frames of the wobble
 
+// The frame names the game looks up, by style (the letter sprites' own).
 std::string boldName(char c) {
-  if (kNumbers.find(c) != std::string_view::npos) return std::string("bold") + c;
-  if (kLetters.find(c) != std::string_view::npos) return std::string(1, char(c - 'a' + 'A')) + " bold";
-  switch (c) {
-    case '!': return "EXCLAMATION POINT bold";
-    case '\'': return "APOSTRAPHIE bold";
-    case '(': return "bold (";
-    case ')': return "bold )";
-    case '.': return "PERIOD bold";
-    case '?': return "QUESTION MARK bold";
-    default: return std::string("bold ") + c;
-  }
+  const std::string_view glyph(&c, 1);
+  if (kNumbers.find(c) != std::string_view::npos) return AlphabetGlyphs::boldNumberPrefix(glyph);
+  if (kLetters.find(c) != std::string_view::npos) return AlphabetGlyphs::boldLetterPrefix(glyph);
+  return AlphabetGlyphs::boldSymbolPrefix(glyph);
 }
 
 std::string normalName(char c) {
-  if (c >= 'a' && c <= 'z') return std::string(1, c) + " lowercase";
-  if (c >= 'A' && c <= 'Z') return std::string(1, c) + " capital";
-  switch (c) {
-    case '!': return "exclamation point";
-    case '#': return "hashtag";
-    case '\'': return "apostraphie";
-    case ',': return "comma";
-    case '.': return "period";
-    case '?': return "question mark";
-    default: return std::string(1, c);
-  }
+  const std::string_view glyph(&c, 1);
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return AlphabetGlyphs::letterPrefix(glyph);
+  if (kNumbers.find(c) != std::string_view::npos) return AlphabetGlyphs::numberPrefix(glyph);
+  return AlphabetGlyphs::symbolPrefix(glyph);
 }
 
 // One style: its pen, its frame height and where the capital top sits.

@@ -50,3 +50,5 @@ void Tool::setCursor(const Ref<platform::BitmapData>& icon) {
 void Tool::onButtonClicked() {
   if (Ref<Interaction> b = _brain.lock()) b->setActiveTool(this);
 }
+
+Interaction* Tool::brain() const { return _brain.get(); }

@@ -70,5 +70,6 @@ class Tool : public platform::Sprite {
   // The button's click: this tool becomes active, or none when it was.
   void onButtonClicked();
 
-  Interaction* brain() const { return _brain.get(); }
+  // Out of line: the weak handle needs the whole class to hand it back.
+  Interaction* brain() const;
 };

@@ -39,6 +39,8 @@ Transform::Transform()
       _mouseCursor(make<FlxPoint>(0, 0)) {}
 Transform::~Transform() = default;
 
+void Transform::onPreStateSwitch() { _target = nullptr; }
+
 Tool* Transform::init(Interaction* brain) {
   Tool::init(brain);
   _name = "Transform";

@@ -87,6 +87,6 @@ class Transform : public Tool {
   void drawMarkers(platform::Graphics& graphics);
 
  private:
-  void onPreStateSwitch() { _target = nullptr; }
+  void onPreStateSwitch();
   bool listening_ = false;
 };
