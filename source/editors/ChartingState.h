@@ -345,15 +345,28 @@ class ChartingState : public MusicBeatState {
   void loadSong();
   void generateSong();
   void loadJson(const std::string& song);
+  // Writes the chart (compact) to the autosave file, a file of its own
+  // beside the game's saves, so that no chart can stand in the way of the
+  // game's own save. False, said on screen, when it cannot be stored.
   bool autosaveSong();
+  // The autosave before leaving for the play test or the song screen: true
+  // when the editor may go; after a failed autosave the first press stays
+  // (the failure on screen) and the next one goes without it.
+  bool autosaveBeforeLeaving();
+  // Where the autosave is kept.
+  static std::string autosavePath();
   // The chart's file text ({"song": chart}, tab-indented) and the events
-  // file's.
+  // file's. A text that would pass the bound the game reads a chart within
+  // (content::kMaxJsonBytes) is written compact; empty when even that passes.
   std::string chartFileText() const;
   std::string eventsFileText() const;
   void saveLevel();
   void saveEvents();
   // Where the editor saves the chart and events files.
   static std::string saveFolder();
+  // The chart's file name: the song's, with the difficulty as the game's
+  // own chart files have it ("song.json", "song-hard.json").
+  std::string chartFileName() const;
   // The save dialog of a save in progress (none between saves); the three
   // handlers below end it.
   Ref<platform::FileReference> _file;
@@ -458,6 +471,7 @@ class ChartingState : public MusicBeatState {
   std::string saveName_;
   std::string saveText_;
   bool savingChart_ = false;
+  bool leaveWithoutAutosave_ = false;  // the last autosave failed and was said
   void openSaveDialog(std::string name, std::string text, bool chart);
   void endSaveDialog();
   // The numbers the information text shows (position, length, section,
