@@ -137,6 +137,7 @@ WeekEditorState::WeekEditorState(Dynamic week) : MusicBeatState(nullptr, nullptr
   weekFile = newWeekRecord();
   if (week.isRecord()) weekFile = std::move(week);
   else weekFileName = "week1";
+  keepListedSongs(weekFile);
 }
 
 WeekEditorState::~WeekEditorState() = default;

@@ -105,6 +105,10 @@ class WeekEditorState : public MusicBeatState {
   // takes it and it holds "weekCharacters" and "weekName"; else null with
   // the reason in `why`.
   static Dynamic acceptWeekText(std::string_view text, const std::string& file, std::string& why);
+  // Cuts the week's song list to the songs free play shows
+  // (FreeplayState::kMaxSongs), the bound of every list the editor builds
+  // from it; the line saying so ("; it lists ..."), empty when nothing is cut.
+  static std::string keepListedSongs(Dynamic& week);
   // The week file name a chosen file's name gives: ".json" taken off a
   // name that ends in it, anything else kept.
   static std::string weekNameOfFile(const std::string& fileName);

@@ -14,6 +14,7 @@
 #include "source/core/ContentLoad.h"
 #include "source/data/WeekData.h"
 #include "source/editors/WeekEditorState.h"
+#include "source/menus/FreeplayState.h"
 
 namespace {
 
@@ -68,6 +69,17 @@ std::string WeekEditorState::proposedFileName(const std::string& weekName) {
   return plain + ".json";
 }
 
+std::string WeekEditorState::keepListedSongs(Dynamic& week) {
+  const Dynamic songs = week.isRecord() ? week.get("songs") : Dynamic();
+  if (!songs.isArray() || static_cast<size_t>(songs.length()) <= FreeplayState::kMaxSongs) return std::string();
+  const std::string all = std::to_string(songs.length());
+  songs.arrayBox()->items.resize(FreeplayState::kMaxSongs);
+  const std::string line = "; it lists " + all + " songs, of which the editor keeps the first " +
+                           std::to_string(FreeplayState::kMaxSongs) + " (as many as free play shows)";
+  BT_TRACE("WeekEditorState: the week" + line);
+  return line;
+}
+
 Dynamic WeekEditorState::acceptWeekText(std::string_view text, const std::string& file, std::string& why) {
   Loaded<Dynamic> root = content::parseJson(text, file);
   if (!root) {
@@ -118,10 +130,11 @@ void WeekEditorState::onLoadComplete(platform::Event&) {
     say("Problem loading file: " + why);
     return;
   }
+  const std::string cut = keepListedSongs(week);
   weekFileName = weekNameOfFile(name);
   loadedWeek = week;
   BT_TRACE("Successfully loaded file: " + weekFileName);
-  say("Loaded " + name);
+  say("Loaded " + name + cut);
 }
 
 void WeekEditorState::onLoadCancel(platform::Event&) {
