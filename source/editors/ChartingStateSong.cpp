@@ -437,7 +437,11 @@ void ChartingState::onSaveError(platform::Event& event) {
   }
 }
 
-bool ChartingState::hasUnsavedEdits() const { return chartFileText() != savedText_; }
+// A chart no file can hold (its text is empty) was never saved as it is.
+bool ChartingState::hasUnsavedEdits() const {
+  const std::string text = chartFileText();
+  return text.empty() || text != savedText_;
+}
 
 bool ChartingState::autosaveSong() {
   Dynamic file = Dynamic::record();

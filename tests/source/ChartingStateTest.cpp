@@ -646,6 +646,20 @@ TEST_F(ChartingStateTest, TheChartFileStaysWithinTheBoundTheGameReads) {
       << editor->fileStatusText->get_text();
 }
 
+// A chart no file the game reads can hold is never saved: opened that
+// large, edited, and refused on save, its edits still count as unsaved.
+TEST_F(ChartingStateTest, AChartPastTheBoundKeepsItsEditsUnsaved) {
+  ChartingState* editor = openEditor(chartOfSize(content::kMaxJsonBytes + 1));
+  ASSERT_TRUE(editor);
+  editor->ignoreWarnings = true;
+  editor->_song.notes[0].sectionNotes.push_back(note(10, 1));
+  editor->saveLevel();
+  EXPECT_FALSE(editor->_file) << "no dialog is opened";
+  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the chart is larger than", 0), 0u)
+      << editor->fileStatusText->get_text();
+  EXPECT_TRUE(editor->hasUnsavedEdits());
+}
+
 // Without a file chooser each difficulty is saved under its own name, as
 // the game's chart files are, and a file there that this run did not write
 // is never replaced: the save becomes a numbered copy beside it.
