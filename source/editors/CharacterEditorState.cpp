@@ -243,7 +243,7 @@ void CharacterEditorState::create() {
 }
 
 void CharacterEditorState::destroy() {
-  endSaveDialog();
+  _file.close();
   MusicBeatState::destroy();
 }
 

@@ -42,6 +42,7 @@
 #include "platform/FileReference.h"
 #include "platform/audio/Decoder.h"
 #include "source/data/Song.h"
+#include "source/editors/EditorFileDialog.h"
 #include "source/screens/MusicBeatState.h"
 
 class AttachedFlxText;
@@ -367,14 +368,10 @@ class ChartingState : public MusicBeatState {
   // The chart's file name: the song's, with the difficulty as the game's
   // own chart files have it ("song.json", "song-hard.json").
   std::string chartFileName() const;
-  // The save dialog of a save in progress (none between saves); the three
-  // handlers below end it.
-  Ref<platform::FileReference> _file;
-  void onSaveComplete(platform::Event& event);
-  void onSaveCancel(platform::Event& event);
-  // A failure is said on screen; when no file chooser answered at all, the
+  // The save dialog of a save in progress (none between saves). Each
+  // ending is said on screen; when no file chooser answered at all, the
   // file goes to the editor's own folder (saveFolder) instead.
-  void onSaveError(platform::Event& event);
+  EditorFileDialog _file{[this](const std::string& message) { setFileStatus(message); }};
   static int32_t sortByTime(const ChartEvent& a, const ChartEvent& b);
   // True when the chart differs from the one last loaded or saved.
   bool hasUnsavedEdits() const;
@@ -466,14 +463,9 @@ class ChartingState : public MusicBeatState {
   };
   std::deque<UndoStep> undoSteps_;
   std::string savedText_;  // the chart as last loaded or saved, for hasUnsavedEdits
-  // What the save in progress writes: the file name proposed and its text,
-  // and whether it is the chart (which then counts as saved).
-  std::string saveName_;
-  std::string saveText_;
-  bool savingChart_ = false;
   bool leaveWithoutAutosave_ = false;  // the last autosave failed and was said
+  // Saves `text` as `name`; a chart's text, once written, counts as saved.
   void openSaveDialog(std::string name, std::string text, bool chart);
-  void endSaveDialog();
   // The numbers the information text shows (position, length, section,
   // beat, step), NaN before the first frame.
   std::array<double, 5> shownInfo_{NAN, NAN, NAN, NAN, NAN};

@@ -374,67 +374,15 @@ void ChartingState::saveEvents() {
 }
 
 void ChartingState::openSaveDialog(std::string name, std::string text, bool chart) {
-  if (_file) {
-    // One dialog at a time: the open one still decides where its file goes.
-    setFileStatus("The save dialog is already open.");
-    return;
-  }
-  saveName_ = std::move(name);
-  saveText_ = std::move(text);
-  savingChart_ = chart;
-  _file = make<platform::FileReference>();
-  // Weak: a dialog left open never keeps the editor alive.
-  _file->addEventListener(platform::Event::COMPLETE, platform::Listener(this, &ChartingState::onSaveComplete), false,
-                          0, true);
-  _file->addEventListener(platform::FileReference::CANCEL, platform::Listener(this, &ChartingState::onSaveCancel),
-                          false, 0, true);
-  _file->addEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &ChartingState::onSaveError),
-                          false, 0, true);
-  _file->save(saveText_, saveName_, {platform::FileFilter{"JSON", "json"}});
-  setFileStatus("Choose where to save " + saveName_ + "...");
-}
-
-void ChartingState::endSaveDialog() {
-  if (!_file) return;
-  _file->removeEventListener(platform::Event::COMPLETE, platform::Listener(this, &ChartingState::onSaveComplete));
-  _file->removeEventListener(platform::FileReference::CANCEL, platform::Listener(this, &ChartingState::onSaveCancel));
-  _file->removeEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &ChartingState::onSaveError));
-  _file = nullptr;
+  EditorFileDialog::SaveHooks hooks;
+  if (chart) hooks.saved = [this](const std::string& written) { savedText_ = written; };
+  hooks.withoutChooser = writeEditorFile;
+  _file.save(std::move(text), name, std::move(hooks));
 }
 
 void ChartingState::destroy() {
-  endSaveDialog();
+  _file.close();
   MusicBeatState::destroy();
-}
-
-void ChartingState::onSaveComplete(platform::Event&) {
-  const std::string path = _file ? _file->path() : std::string();
-  endSaveDialog();
-  if (savingChart_) savedText_ = saveText_;
-  setFileStatus("Saved " + path);
-}
-
-void ChartingState::onSaveCancel(platform::Event&) {
-  endSaveDialog();
-  setFileStatus("Save cancelled.");
-}
-
-void ChartingState::onSaveError(platform::Event& event) {
-  auto* io = dynamic_cast<platform::IOErrorEvent*>(&event);
-  const std::string reason = io ? io->text : std::string("the save dialog failed");
-  const bool noChooser = io && io->cause == platform::IOErrorEvent::Cause::NoFileChooser;
-  endSaveDialog();
-  if (!noChooser) {
-    setFileStatus("Could not save: " + reason);
-    return;
-  }
-  auto written = writeEditorFile(saveName_, saveText_);
-  if (written.index() == 0) {
-    if (savingChart_) savedText_ = saveText_;
-    setFileStatus("Saved " + std::get<0>(written) + " (no file chooser answered)");
-  } else {
-    setFileStatus("Could not save: " + std::get<1>(written) + " (no file chooser answered)");
-  }
 }
 
 // A chart no file can hold (its text is empty) was never saved as it is.

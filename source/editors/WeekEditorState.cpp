@@ -35,7 +35,6 @@
 
 std::string WeekEditorState::weekFileName = "week1";
 Dynamic WeekEditorState::loadedWeek;
-Ref<platform::FileReference> WeekEditorState::_file;
 std::string WeekEditorState::fileStatus;
 uint32_t WeekEditorState::fileStatusSerial = 0;
 

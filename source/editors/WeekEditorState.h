@@ -32,6 +32,7 @@
 
 #include "engine/group/FlxTypedGroup.h"
 #include "runtime/Dynamic.h"
+#include "source/editors/EditorFileDialog.h"
 #include "source/screens/MusicBeatState.h"
 
 class FlxSprite;
@@ -80,7 +81,7 @@ class WeekEditorState : public MusicBeatState {
   // ---- class-level: the file name, the loaded record, the dialog
   static std::string weekFileName;
   static Dynamic loadedWeek;
-  static Ref<platform::FileReference> _file;
+  static EditorFileDialog _file;
   // The outcome of the last load or save, and a count that changes with it.
   static std::string fileStatus;
   static uint32_t fileStatusSerial;
@@ -94,12 +95,6 @@ class WeekEditorState : public MusicBeatState {
   static bool saveWeek(const Dynamic& week);
   // Gives an open dialog up: its answer reaches no screen.
   static void dropDialog();
-  static void onLoadComplete(platform::Event& event);
-  static void onLoadCancel(platform::Event& event);
-  static void onLoadError(platform::Event& event);
-  static void onSaveComplete(platform::Event& event);
-  static void onSaveCancel(platform::Event& event);
-  static void onSaveError(platform::Event& event);
 
   // The text of a chosen week file: the record when the game's week reader
   // takes it and it holds "weekCharacters" and "weekName"; else null with

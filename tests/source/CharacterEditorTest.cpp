@@ -614,7 +614,7 @@ TEST_F(CharacterEditorTest, TheSavedFileIsReadBackByTheGameAndSungInASong) {
   // Left with its dialog open, the editor gives the dialog up.
   portal_->answer(Mode::RequestOnly);
   editor->saveCharacter();
-  Ref<platform::FileReference> dialog = editor->_file;
+  Ref<platform::FileReference> dialog(editor->_file.get());
   ASSERT_TRUE(dialog);
 
   // The saved file, in the mods folder, is the opponent of a song.

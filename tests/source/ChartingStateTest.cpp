@@ -439,11 +439,11 @@ TEST_F(ChartingStateTest, ASecondSaveWhileTheDialogIsOpenWaitsForIt) {
   ChartingState* editor = openSmall();
   ASSERT_TRUE(editor);
   editor->saveLevel();
-  Ref<platform::FileReference> first = editor->_file;
+  Ref<platform::FileReference> first(editor->_file.get());
   ASSERT_TRUE(first);
   editor->saveEvents();
-  EXPECT_EQ(editor->_file, first);
-  EXPECT_EQ(editor->fileStatusText->get_text(), "The save dialog is already open.");
+  EXPECT_EQ(editor->_file.get(), first.get());
+  EXPECT_EQ(editor->fileStatusText->get_text(), "A file dialog is already open.");
   ASSERT_TRUE(finishSave(editor, &portal));
   EXPECT_EQ(portal.calls(), 1);
   for (const char* type : {platform::Event::COMPLETE, platform::FileReference::CANCEL, platform::IOErrorEvent::IO_ERROR})
@@ -459,7 +459,7 @@ TEST_F(ChartingStateTest, LeavingTheEditorWithItsSaveDialogOpenGivesTheDialogUp)
   Ref<ChartingState> editor(openSmall());
   ASSERT_TRUE(editor);
   editor->saveLevel();
-  Ref<platform::FileReference> dialog = editor->_file;
+  Ref<platform::FileReference> dialog(editor->_file.get());
   ASSERT_TRUE(dialog);
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;

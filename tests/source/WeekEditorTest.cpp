@@ -427,7 +427,7 @@ TEST_F(WeekEditorTest, RefusedFilesAndFailedDialogsLeaveTheWeekAsItWasAndSaySo) 
   portal_->answer(testing_portal::StandInPortal::Mode::Cancel);
   clickButton("Load Week");
   ASSERT_TRUE(finishDialog());
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Loading cancelled.");
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Cancelled file loading.");
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, "http://example.com/week.json");
   clickButton("Load Week");
   ASSERT_TRUE(finishDialog());
@@ -449,7 +449,7 @@ TEST_F(WeekEditorTest, RefusedFilesAndFailedDialogsLeaveTheWeekAsItWasAndSaySo) 
   EXPECT_EQ(portal_->calls(), calls) << "no second dialog is asked for";
   portal_->respondNow(1, "");
   ASSERT_TRUE(finishDialog());
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Loading cancelled.");
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Cancelled file loading.");
 
   // A save that cannot be written says so; the week stays to be saved again.
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, uriOf("missing/week1.json"));
