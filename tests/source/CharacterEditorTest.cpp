@@ -616,6 +616,9 @@ TEST_F(CharacterEditorTest, TheSavedFileIsReadBackByTheGameAndSungInASong) {
   editor->saveCharacter();
   Ref<platform::FileReference> dialog(editor->_file.get());
   ASSERT_TRUE(dialog);
+  editor->saveCharacter();
+  EXPECT_EQ(status(editor), "A file dialog is already open.") << "said as every editor says it";
+  EXPECT_EQ(editor->_file.get(), dialog.get()) << "the open dialog still decides";
 
   // The saved file, in the mods folder, is the opponent of a song.
   Ref<PlayState> song = open(chart("first-light"));
