@@ -412,6 +412,10 @@ SharedObjectFlushStatus FlxSharedObject::flush(int32_t) {
   if (applicationStorageDirectory().empty()) return pending("there is no user data folder");
   const std::string path = getPath(localPath_, name_);
   if (path.empty()) return pending("its location is outside the user data folder");
+  // The file layer writes the file a link names; a save is never written
+  // through one, even one put there after the save was opened.
+  if (FileSystem::entryKind(path) == platform::EntryKind::Link)
+    return pending("a link stands at " + path + ", which is not followed");
   const std::string folder = FileSystem::directoryOf(path);
   platform::FileProblem problem;
   if (!FileSystem::isDirectory(folder) && !FileSystem::createDirectory(folder, &problem))

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -93,35 +94,73 @@ void syncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
-// Whether the temporary file `name` (of `fileName`) names, as its writer, a
-// process other than this one that is no longer running. Names without a
-// writer (the older single name) never do.
-bool writerGone(const std::string& name, const std::string& fileName) {
+// The process named as the writer of the temporary file `name` (of
+// `fileName`): the "<pid>-<hex>.tmp" names this program makes. None for any
+// other name, the older single name and names that only look alike among
+// them: those may be another program's files and are never removed.
+std::optional<long> writerOf(const std::string& name, const std::string& fileName) {
+  if (!FileSystem::isTempNameFor(name, fileName)) return std::nullopt;
   const std::string rest = name.substr(tempPrefix(fileName).size());
   const size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string::npos || dash > 9) return false;
+  if (dash == 0 || dash == std::string::npos || dash > 9) return std::nullopt;
+  const size_t end = rest.size() - 4;  // before ".tmp"
+  if (dash + 1 >= end) return std::nullopt;
   long pid = 0;
   for (size_t i = 0; i < dash; ++i) {
-    if (rest[i] < '0' || rest[i] > '9') return false;
+    if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
     pid = pid * 10 + (rest[i] - '0');
   }
-  if (pid <= 1 || pid == long(::getpid())) return false;
+  for (size_t i = dash + 1; i < end; ++i)
+    if (!((rest[i] >= '0' && rest[i] <= '9') || (rest[i] >= 'a' && rest[i] <= 'f'))) return std::nullopt;
+  if (pid <= 1) return std::nullopt;
+  return pid;
+}
+
+// Whether `pid`, the writer of a temporary file, is a process other than
+// this one that is no longer running.
+bool writerGone(long pid) {
+  if (pid == long(::getpid())) return false;
   return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-// Removes temporary files of `fileName` in `dir` that a crashed write left:
-// those not changed for kStaleTempSeconds and, when `byWriter`, those whose
+// Removes temporary files of `fileName` in `dir` that a killed write of this
+// program left: those not changed for kStaleTempSeconds and those whose
 // writer is gone; a write still in progress in another program keeps its
 // file. A link at such a name is removed itself, never what it points to.
-void removeStaleTemps(const std::string& dir, const std::string& fileName, bool byWriter = false) {
+void removeStaleTemps(const std::string& dir, const std::string& fileName) {
   const time_t now = ::time(nullptr);
   for (const std::string& name : FileSystem::readDirectory(dir.empty() ? "." : dir)) {
-    if (!FileSystem::isTempNameFor(name, fileName)) continue;
+    const std::optional<long> writer = writerOf(name, fileName);
+    if (!writer) continue;
     const std::string path = FileSystem::join(dir, name);
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    if (now - st.st_mtime < FileSystem::kStaleTempSeconds && !(byWriter && writerGone(name, fileName))) continue;
+    if (now - st.st_mtime < FileSystem::kStaleTempSeconds && !writerGone(*writer)) continue;
     if (::unlink(path.c_str()) == 0) BT_TRACE("Removed the stale temporary file \"" + path + "\"");
+  }
+}
+
+// The file a write of `path` replaces: `path` itself, or, when a link stands
+// there, the file the link names (links to links followed). A link that
+// leads nowhere names the file it would create. Fails with ELOOP past
+// kMaxLinkHops.
+constexpr int kMaxLinkHops = 40;
+bool resolveLinks(const std::string& path, std::string& target, int& code) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (hops == kMaxLinkHops) {
+      code = ELOOP;
+      return false;
+    }
+    std::error_code ec;
+    const fs::path named = fs::read_symlink(toPath(target), ec);
+    if (ec) {
+      code = ec.value();
+      return false;
+    }
+    target = named.is_absolute() ? fromPath(named) : FileSystem::join(FileSystem::directoryOf(target), fromPath(named));
   }
 }
 
@@ -326,7 +365,7 @@ bool FileSystem::isTempNameFor(const std::string& name, const std::string& fileN
 void FileSystem::removeAbandonedTemps(const std::string& path) {
 #ifndef _WIN32
   const std::string fileName = fileNameOf(path);
-  if (!fileName.empty()) removeStaleTemps(directoryOf(path), fileName, true);
+  if (!fileName.empty()) removeStaleTemps(directoryOf(path), fileName);
 #else
   (void)path;
 #endif
@@ -363,13 +402,20 @@ bool FileSystem::writeBytes(const std::string& path, const void* data, size_t si
   }
   return true;
 #else
-  const std::string dir = directoryOf(path);
-  removeStaleTemps(dir, fileNameOf(path));
+  std::string target;
+  int code = 0;
+  if (!resolveLinks(path, target, code)) return fail(problem, "Cannot write", code, path);
+  if (fileNameOf(target).empty()) return fail(problem, "Cannot write", EISDIR, path, "no file name");
+  const std::string dir = directoryOf(target);
   std::string tmp;
-  int fd = createTemp(path, tmp);
+  int fd = createTemp(target, tmp);
   if (fd < 0) return fail(problem, "Cannot write", errno, path);
-  bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
-  int code = ok ? 0 : errno;
+  // The new file keeps who may read and write the one it replaces (a
+  // private file stays private); no set-id bit is carried onto new content.
+  struct stat old;
+  bool ok = ::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 0777) == 0;
+  ok = ok && writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+  code = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     code = errno;
@@ -380,7 +426,7 @@ bool FileSystem::writeBytes(const std::string& path, const void* data, size_t si
   }
   if (auto hook = beforeRenameHook()) hook(tmp);
   code = injectedFault(FileOp::Rename, path);
-  if (code == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) code = errno;
+  if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;
   if (code != 0) {
     ::unlink(tmp.c_str());
     return fail(problem, "Cannot replace", code, path);

@@ -76,9 +76,10 @@ class FileSystem {
   //
   // Every write has a temporary file of its own, created exclusively and
   // never through a link, so two programs writing the same file at once both
-  // succeed (the last rename wins). Temporary files of the same file left by
-  // a crash are removed once they are older than kStaleTempSeconds, an age
-  // no write in progress reaches.
+  // succeed (the last rename wins). The new file takes the access mode of
+  // the file it replaces. A link at `path` is followed: the file it names is
+  // written (the link stays a link). A write removes no other file: the
+  // temporaries a crash left are the business of `removeAbandonedTemps`.
   static bool writeBytes(const std::string& path, const void* data, size_t size,
                          FileProblem* problem = nullptr);
   static bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes,
@@ -93,9 +94,12 @@ class FileSystem {
   // `writeBytes` makes for a file named `fileName`.
   static bool isTempNameFor(const std::string& name, const std::string& fileName);
   // Removes the temporary files of `path` (in its own folder only) that no
-  // write will finish: older than kStaleTempSeconds, or made by a process
-  // that is gone. A link at such a name is removed, never what it points to.
-  // Stores call it when they open a file, so killed writes leave nothing.
+  // write will finish: those named with a writer as `writeBytes` names them
+  // ("<pid>-<hex>"), older than kStaleTempSeconds or made by a process that
+  // is gone. Any other name is left, however alike. A link at such a name is
+  // removed, never what it points to. Stores call it on the files of the
+  // game's own folders when they open them, so killed writes leave nothing;
+  // a folder the player chose is never swept.
   static void removeAbandonedTemps(const std::string& path);
 
   // Deletes a file (not a folder). True when it is gone afterwards.

@@ -251,7 +251,7 @@ void CharacterEditorState::create() {
 }
 
 void CharacterEditorState::destroy() {
-  endSaveDialog();
+  _file.close();
   MusicBeatState::destroy();
 }
 

@@ -28,6 +28,7 @@
 #include "engine/group/FlxTypedGroup.h"
 #include "platform/FileReference.h"
 #include "source/data/CharacterFile.h"
+#include "source/editors/EditorFileDialog.h"
 #include "source/screens/MusicBeatState.h"
 
 class BGSprite;
@@ -115,7 +116,7 @@ class CharacterEditorState : public MusicBeatState {
   Ref<FlxUICheckBox> animationLoopCheckBox;
 
   // The save dialog while one is open; none otherwise.
-  Ref<platform::FileReference> _file;
+  EditorFileDialog _file{[this](const std::string& message) { setStatus(message); }};
   // What the last refusal, load or save did, in words (on the HUD camera).
   Ref<FlxText> statusText;
 
@@ -166,9 +167,6 @@ class CharacterEditorState : public MusicBeatState {
   // The character file text of `char_`, one tab per level.
   std::string characterFileText() const;
   void saveCharacter();
-  void onSaveComplete(platform::Event& event);
-  void onSaveCancel(platform::Event& event);
-  void onSaveError(platform::Event& event);
   // The file name a save proposes: `daAnim` + ".json" when the id is a
   // plain file name, else "character.json".
   std::string proposedFileName() const;
@@ -178,7 +176,6 @@ class CharacterEditorState : public MusicBeatState {
   void setStatus(const std::string& message);
 
  private:
-  void endSaveDialog();
   // The arrow keys of one frame, in the order Left, Right, Up, Down.
   void applyOffsetKeys(bool shift);
   void placeCharacter();

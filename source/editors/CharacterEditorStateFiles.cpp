@@ -12,7 +12,6 @@
 
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/addons/ui/FlxUIInputText.h"
-#include "platform/IOErrorEvent.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
@@ -142,49 +141,7 @@ std::string CharacterEditorState::proposedFileName() const {
 }
 
 void CharacterEditorState::saveCharacter() {
-  if (_file) {
-    setStatus("The save dialog is already open.");
-    return;
-  }
   const std::string text = characterFileText();
   if (text.empty()) return;
-  const std::string name = proposedFileName();
-  _file = make<platform::FileReference>();
-  // Weak: a dialog left open never keeps the editor alive.
-  _file->addEventListener(platform::Event::COMPLETE, platform::Listener(this, &CharacterEditorState::onSaveComplete),
-                          false, 0, true);
-  _file->addEventListener(platform::FileReference::CANCEL, platform::Listener(this, &CharacterEditorState::onSaveCancel),
-                          false, 0, true);
-  _file->addEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &CharacterEditorState::onSaveError),
-                          false, 0, true);
-  _file->save(text, name);
-  setStatus("Choose where to save " + name + "...");
-}
-
-void CharacterEditorState::endSaveDialog() {
-  if (!_file) return;
-  _file->removeEventListener(platform::Event::COMPLETE, platform::Listener(this, &CharacterEditorState::onSaveComplete));
-  _file->removeEventListener(platform::FileReference::CANCEL,
-                             platform::Listener(this, &CharacterEditorState::onSaveCancel));
-  _file->removeEventListener(platform::IOErrorEvent::IO_ERROR,
-                             platform::Listener(this, &CharacterEditorState::onSaveError));
-  _file = nullptr;
-}
-
-void CharacterEditorState::onSaveComplete(platform::Event&) {
-  const std::string path = _file ? _file->path() : std::string();
-  endSaveDialog();
-  setStatus("Saved " + path);
-}
-
-void CharacterEditorState::onSaveCancel(platform::Event&) {
-  endSaveDialog();
-  setStatus("Save cancelled.");
-}
-
-void CharacterEditorState::onSaveError(platform::Event& event) {
-  auto* io = dynamic_cast<platform::IOErrorEvent*>(&event);
-  const std::string reason = io ? io->text : std::string("the save dialog failed");
-  endSaveDialog();
-  setStatus("Could not save: " + reason + ". The character is still open as it was.");
+  _file.save(text, proposedFileName());
 }

@@ -42,6 +42,7 @@
 #include "platform/FileReference.h"
 #include "platform/audio/Decoder.h"
 #include "source/data/Song.h"
+#include "source/editors/EditorFileDialog.h"
 #include "source/screens/MusicBeatState.h"
 
 class AttachedFlxText;
@@ -349,23 +350,32 @@ class ChartingState : public MusicBeatState {
   void loadSong();
   void generateSong();
   void loadJson(const std::string& song);
+  // Writes the chart (compact) to the autosave file, a file of its own
+  // beside the game's saves, so that no chart can stand in the way of the
+  // game's own save. False, said on screen, when it cannot be stored.
   bool autosaveSong();
+  // The autosave before leaving for the play test or the song screen: true
+  // when the editor may go; after a failed autosave the first press stays
+  // (the failure on screen) and the next one goes without it.
+  bool autosaveBeforeLeaving();
+  // Where the autosave is kept.
+  static std::string autosavePath();
   // The chart's file text ({"song": chart}, tab-indented) and the events
-  // file's.
+  // file's. A text that would pass the bound the game reads a chart within
+  // (content::kMaxJsonBytes) is written compact; empty when even that passes.
   std::string chartFileText() const;
   std::string eventsFileText() const;
   void saveLevel();
   void saveEvents();
   // Where the editor saves the chart and events files.
   static std::string saveFolder();
-  // The save dialog of a save in progress (none between saves); the three
-  // handlers below end it.
-  Ref<platform::FileReference> _file;
-  void onSaveComplete(platform::Event& event);
-  void onSaveCancel(platform::Event& event);
-  // A failure is said on screen; when no file chooser answered at all, the
+  // The chart's file name: the song's, with the difficulty as the game's
+  // own chart files have it ("song.json", "song-hard.json").
+  std::string chartFileName() const;
+  // The save dialog of a save in progress (none between saves). Each
+  // ending is said on screen; when no file chooser answered at all, the
   // file goes to the editor's own folder (saveFolder) instead.
-  void onSaveError(platform::Event& event);
+  EditorFileDialog _file{[this](const std::string& message) { setFileStatus(message); }};
   static int32_t sortByTime(const ChartEvent& a, const ChartEvent& b);
   // True when the chart differs from the one last loaded or saved.
   bool hasUnsavedEdits() const;
@@ -475,13 +485,9 @@ class ChartingState : public MusicBeatState {
   };
   std::deque<UndoStep> undoSteps_;
   std::string savedText_;  // the chart as last loaded or saved, for hasUnsavedEdits
-  // What the save in progress writes: the file name proposed and its text,
-  // and whether it is the chart (which then counts as saved).
-  std::string saveName_;
-  std::string saveText_;
-  bool savingChart_ = false;
+  bool leaveWithoutAutosave_ = false;  // the last autosave failed and was said
+  // Saves `text` as `name`; a chart's text, once written, counts as saved.
   void openSaveDialog(std::string name, std::string text, bool chart);
-  void endSaveDialog();
   // The numbers the information text shows (position, length, section,
   // beat, step), NaN before the first frame.
   std::array<double, 5> shownInfo_{NAN, NAN, NAN, NAN, NAN};

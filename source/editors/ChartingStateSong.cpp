@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/FlxG.h"
 #include "platform/Sound.h"
@@ -23,6 +24,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "source/core/Conductor.h"
+#include "source/core/ContentLoad.h"
 #include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
 #include "source/editors/ChartingState.h"
@@ -91,12 +93,27 @@ void ChartingState::loadJson(const std::string& song) {
 }
 
 void ChartingState::loadAutosave() {
-  const Dynamic stored = FlxG::save ? FlxG::save->data.get("autosave") : Dynamic();
-  if (!stored.isString()) {
+  // The autosave's own file; an autosave an older version kept in the
+  // game's save is read when there is none.
+  std::optional<std::string> text;
+  const std::string path = autosavePath();
+  if (!path.empty() && platform::FileSystem::entryKind(path) != platform::EntryKind::None) {
+    platform::ReadOptions options;
+    options.maxSize = content::kMaxJsonBytes;
+    platform::FileProblem problem;
+    text = platform::FileSystem::readText(path, options, &problem);
+    if (!text) {
+      setFileStatus("The autosave cannot be read: " + problem.message());
+      return;
+    }
+  } else if (const Dynamic stored = FlxG::save ? FlxG::save->data.get("autosave") : Dynamic(); stored.isString()) {
+    text = stored.asString();
+  }
+  if (!text) {
     setFileStatus("There is no autosave to load.");
     return;
   }
-  Loaded<ChartData> chart = Song::parseJSONshit(stored.asString(), "autosave");
+  Loaded<ChartData> chart = Song::parseJSONshit(*text, "autosave");
   if (!chart) {
     setFileStatus("The autosave cannot be read: " + chart.failure().message);
     return;
@@ -219,10 +236,29 @@ void ChartingState::generateSong() {
 
 // ---- files
 
+namespace {
+
+// `file` as a file's text: tab-indented, or compact when the indented text
+// would pass the bound the game reads a chart within; empty when even the
+// compact text passes it.
+std::string fileTextWithinBound(const Dynamic& file) {
+  std::string text = Json::stringify(file, "\t");
+  if (text.size() <= content::kMaxJsonBytes) return text;
+  text = Json::stringify(file);
+  return text.size() <= content::kMaxJsonBytes ? text : std::string();
+}
+
+std::string pastTheBound(const std::string& what) {
+  return what + " is larger than the " + std::to_string(content::kMaxJsonBytes) +
+         " bytes the game reads a chart within, even without indentation";
+}
+
+}  // namespace
+
 std::string ChartingState::chartFileText() const {
   Dynamic file = Dynamic::record();
   file.set("song", Song::toValue(_song));
-  return Json::stringify(file, "\t");
+  return fileTextWithinBound(file);
 }
 
 std::string ChartingState::eventsFileText() const {
@@ -244,7 +280,7 @@ std::string ChartingState::eventsFileText() const {
   inner.set("song", chart.get("song"));
   Dynamic file = Dynamic::record();
   file.set("song", inner);
-  return Json::stringify(file, "\t");
+  return fileTextWithinBound(file);
 }
 
 int32_t ChartingState::sortByTime(const ChartEvent& a, const ChartEvent& b) {
@@ -258,20 +294,57 @@ std::string ChartingState::saveFolder() {
   return root.empty() ? std::string() : platform::FileSystem::join(root, "charts");
 }
 
+std::string ChartingState::autosavePath() {
+  const std::string root = FlxSharedObject::applicationStorageDirectory();
+  return root.empty() ? std::string() : platform::FileSystem::join(root, "chart-autosave.json");
+}
+
+std::string ChartingState::chartFileName() const {
+  std::string name = Paths::formatToSongPath(_song.song.value_or(""));
+  if (name.empty() || name == "." || name == "..") name = "chart";
+  const int32_t difficulty = PlayState::storyDifficulty;
+  if (difficulty >= 0 && static_cast<size_t>(difficulty) < CoolUtil::difficulties.size())
+    name += Paths::formatToSongPath(CoolUtil::getDifficultyFilePath(difficulty));
+  return name + ".json";
+}
+
 namespace {
 
-// Writes `text` as `name` in the editor's folder; the path written, or the
-// problem in words.
+// The files of the editor's folder this run wrote: a later save of the
+// same file replaces them; any other file there is never replaced.
+std::set<std::string>& writtenThisRun() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+// The name of the n-th copy of `name` ("a.json" -> "a (2).json").
+std::string numberedName(const std::string& name, int n) {
+  const size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+  return stem + " (" + std::to_string(n) + ")" + ext;
+}
+constexpr int kMaxNumberedCopies = 1000;
+
+// Writes `text` as `name` in the editor's folder, or, when a file this run
+// did not write is there, as the first free numbered copy of it; the path
+// written, or the problem in words.
 std::variant<std::string, std::string> writeEditorFile(const std::string& name, const std::string& text) {
+  using Result = std::variant<std::string, std::string>;
   const std::string folder = ChartingState::saveFolder();
-  if (folder.empty()) return std::variant<std::string, std::string>(std::in_place_index<1>, "there is no user data folder");
+  if (folder.empty()) return Result(std::in_place_index<1>, "there is no user data folder");
   platform::FileProblem problem;
-  if (!platform::FileSystem::createDirectory(folder, &problem))
-    return std::variant<std::string, std::string>(std::in_place_index<1>, problem.message());
-  const std::string path = platform::FileSystem::join(folder, name);
-  if (!platform::FileSystem::writeText(path, text, &problem))
-    return std::variant<std::string, std::string>(std::in_place_index<1>, problem.message());
-  return std::variant<std::string, std::string>(std::in_place_index<0>, path);
+  if (!platform::FileSystem::createDirectory(folder, &problem)) return Result(std::in_place_index<1>, problem.message());
+  std::string path;
+  for (int n = 1; n <= kMaxNumberedCopies && path.empty(); ++n) {
+    const std::string at = platform::FileSystem::join(folder, n == 1 ? name : numberedName(name, n));
+    if (platform::FileSystem::entryKind(at) == platform::EntryKind::None || writtenThisRun().count(at)) path = at;
+  }
+  if (path.empty())
+    return Result(std::in_place_index<1>, std::to_string(kMaxNumberedCopies) + " copies of " + name + " are in " + folder);
+  if (!platform::FileSystem::writeText(path, text, &problem)) return Result(std::in_place_index<1>, problem.message());
+  writtenThisRun().insert(path);
+  return Result(std::in_place_index<0>, path);
 }
 
 }  // namespace
@@ -280,88 +353,72 @@ void ChartingState::saveLevel() {
   if (_song.events)
     std::stable_sort(_song.events->begin(), _song.events->end(),
                      [](const ChartEvent& a, const ChartEvent& b) { return sortByTime(a, b) < 0; });
-  std::string name = Paths::formatToSongPath(_song.song.value_or(""));
-  if (name.empty() || name == "." || name == "..") name = "chart";
-  openSaveDialog(name + ".json", chartFileText(), true);
+  std::string text = chartFileText();
+  if (text.empty()) {
+    setFileStatus("Could not save: " + pastTheBound("the chart"));
+    return;
+  }
+  openSaveDialog(chartFileName(), std::move(text), true);
 }
 
 void ChartingState::saveEvents() {
   if (_song.events)
     std::stable_sort(_song.events->begin(), _song.events->end(),
                      [](const ChartEvent& a, const ChartEvent& b) { return sortByTime(a, b) < 0; });
-  openSaveDialog("events.json", eventsFileText(), false);
+  std::string text = eventsFileText();
+  if (text.empty()) {
+    setFileStatus("Could not save: " + pastTheBound("the events file"));
+    return;
+  }
+  openSaveDialog("events.json", std::move(text), false);
 }
 
 void ChartingState::openSaveDialog(std::string name, std::string text, bool chart) {
-  if (_file) {
-    // One dialog at a time: the open one still decides where its file goes.
-    setFileStatus("The save dialog is already open.");
-    return;
-  }
-  saveName_ = std::move(name);
-  saveText_ = std::move(text);
-  savingChart_ = chart;
-  _file = make<platform::FileReference>();
-  // Weak: a dialog left open never keeps the editor alive.
-  _file->addEventListener(platform::Event::COMPLETE, platform::Listener(this, &ChartingState::onSaveComplete), false,
-                          0, true);
-  _file->addEventListener(platform::FileReference::CANCEL, platform::Listener(this, &ChartingState::onSaveCancel),
-                          false, 0, true);
-  _file->addEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &ChartingState::onSaveError),
-                          false, 0, true);
-  _file->save(saveText_, saveName_, {platform::FileFilter{"JSON", "json"}});
-  setFileStatus("Choose where to save " + saveName_ + "...");
-}
-
-void ChartingState::endSaveDialog() {
-  if (!_file) return;
-  _file->removeEventListener(platform::Event::COMPLETE, platform::Listener(this, &ChartingState::onSaveComplete));
-  _file->removeEventListener(platform::FileReference::CANCEL, platform::Listener(this, &ChartingState::onSaveCancel));
-  _file->removeEventListener(platform::IOErrorEvent::IO_ERROR, platform::Listener(this, &ChartingState::onSaveError));
-  _file = nullptr;
+  EditorFileDialog::SaveHooks hooks;
+  if (chart) hooks.saved = [this](const std::string& written) { savedText_ = written; };
+  hooks.withoutChooser = writeEditorFile;
+  _file.save(std::move(text), name, std::move(hooks));
 }
 
 void ChartingState::destroy() {
-  endSaveDialog();
+  _file.close();
   MusicBeatState::destroy();
 }
 
-void ChartingState::onSaveComplete(platform::Event&) {
-  const std::string path = _file ? _file->path() : std::string();
-  endSaveDialog();
-  if (savingChart_) savedText_ = saveText_;
-  setFileStatus("Saved " + path);
+// A chart no file can hold (its text is empty) was never saved as it is.
+bool ChartingState::hasUnsavedEdits() const {
+  const std::string text = chartFileText();
+  return text.empty() || text != savedText_;
 }
-
-void ChartingState::onSaveCancel(platform::Event&) {
-  endSaveDialog();
-  setFileStatus("Save cancelled.");
-}
-
-void ChartingState::onSaveError(platform::Event& event) {
-  auto* io = dynamic_cast<platform::IOErrorEvent*>(&event);
-  const std::string reason = io ? io->text : std::string("the save dialog failed");
-  const bool noChooser = io && io->cause == platform::IOErrorEvent::Cause::NoFileChooser;
-  endSaveDialog();
-  if (!noChooser) {
-    setFileStatus("Could not save: " + reason);
-    return;
-  }
-  auto written = writeEditorFile(saveName_, saveText_);
-  if (written.index() == 0) {
-    if (savingChart_) savedText_ = saveText_;
-    setFileStatus("Saved " + std::get<0>(written) + " (no file chooser answered)");
-  } else {
-    setFileStatus("Could not save: " + std::get<1>(written) + " (no file chooser answered)");
-  }
-}
-
-bool ChartingState::hasUnsavedEdits() const { return chartFileText() != savedText_; }
 
 bool ChartingState::autosaveSong() {
-  if (!FlxG::save) return false;
   Dynamic file = Dynamic::record();
   file.set("song", Song::toValue(_song));
-  FlxG::save->data.set("autosave", Dynamic(Json::stringify(file)));
-  return FlxG::save->flush();
+  const std::string text = Json::stringify(file);
+  auto refused = [this](const std::string& why) {
+    setFileStatus("The autosave is not stored: " + why);
+    return false;
+  };
+  if (text.size() > content::kMaxJsonBytes) return refused(pastTheBound("the chart"));
+  const std::string path = autosavePath();
+  if (path.empty()) return refused("there is no user data folder");
+  platform::FileProblem problem;
+  if (!platform::FileSystem::createDirectory(platform::FileSystem::directoryOf(path), &problem) ||
+      !platform::FileSystem::writeText(path, text, &problem))
+    return refused(problem.message());
+  // An autosave an older version kept in the game's save is replaced by
+  // this one and leaves the game's save.
+  if (FlxG::save && FlxG::save->data.isRecord() && !FlxG::save->data.get("autosave").isNull()) {
+    FlxG::save->data.remove("autosave");
+    FlxG::save->flush();
+  }
+  return true;
+}
+
+bool ChartingState::autosaveBeforeLeaving() {
+  if (autosaveSong() || leaveWithoutAutosave_) return true;
+  leaveWithoutAutosave_ = true;
+  if (fileStatusText)
+    fileStatusText->set_text(fileStatusText->get_text() + "\nPress again to leave without an autosave.");
+  return false;
 }

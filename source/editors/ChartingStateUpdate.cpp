@@ -145,7 +145,7 @@ void ChartingState::handleMouse() {
 void ChartingState::openPlayTest() { EditorPlayState::openFrom(*this); }
 
 void ChartingState::playChart() {
-  autosaveSong();
+  if (!autosaveBeforeLeaving()) return;
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
   PlayState::SONG = _song;
   if (FlxSound* track = music()) track->stop();

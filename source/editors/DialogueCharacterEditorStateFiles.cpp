@@ -45,7 +45,7 @@ void DialogueCharacterEditorState::loadCharacter() {
   Weak<DialogueCharacterEditorState> self(this);
   _file.load(
       "a portrait file",
-      [self](const Dynamic& file, const std::string& fileName) {
+      [self](const Dynamic& file, const std::string& fileName, std::string_view) {
         if (DialogueCharacterEditorState* editor = self.get()) editor->takeFile(file, fileName);
       },
       kMaxFileBytes);

@@ -132,7 +132,7 @@ void DialogueEditorState::setFileStatus(const std::string& message) {
 }
 
 void DialogueEditorState::loadDialogue() {
-  _file.load("a dialogue file", [this](const Dynamic& parsed, const std::string& fileName) {
+  _file.load("a dialogue file", [this](const Dynamic& parsed, const std::string& fileName, std::string_view) {
     takeDialogue(parsed, fileName);
   });
 }

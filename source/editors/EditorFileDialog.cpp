@@ -47,10 +47,13 @@ void EditorFileDialog::close() {
   }
   file_ = nullptr;
   take_ = nullptr;
+  hooks_ = SaveHooks();
+  saveName_.clear();
+  saveText_.clear();
 }
 
-void EditorFileDialog::load(const std::string& what, Take take, size_t maxBytes) {
-  if (!free()) return;
+bool EditorFileDialog::load(const std::string& what, Take take, size_t maxBytes) {
+  if (!free()) return false;
   using platform::Listener;
   loading_ = true;
   maxBytes_ = maxBytes;
@@ -61,6 +64,7 @@ void EditorFileDialog::load(const std::string& what, Take take, size_t maxBytes)
   file_->addEventListener(platform::IOErrorEvent::IO_ERROR, Listener(this, &EditorFileDialog::onLoadError));
   file_->browse(editorJsonFilter());
   say_("Choose " + what + " to open...");
+  return true;
 }
 
 void EditorFileDialog::onSelect(platform::Event&) {
@@ -85,7 +89,7 @@ void EditorFileDialog::onSelect(platform::Event&) {
     say_("Problem loading file: " + parsed.failure().message);
     return;
   }
-  if (take) take(*parsed, fileName);
+  if (take) take(*parsed, fileName, *text);
 }
 
 void EditorFileDialog::onLoadCancel(platform::Event&) {
@@ -96,24 +100,31 @@ void EditorFileDialog::onLoadCancel(platform::Event&) {
 void EditorFileDialog::onLoadError(platform::Event& event) {
   auto* io = dynamic_cast<platform::IOErrorEvent*>(&event);
   close();
-  say_(io && !io->text.empty() ? "Problem loading file: " + io->text : std::string("Problem loading file"));
+  say_("Problem loading file: " + (io && !io->text.empty() ? io->text : std::string("the open dialog failed")));
 }
 
-void EditorFileDialog::save(std::string text, const std::string& name) {
-  if (!free()) return;
+bool EditorFileDialog::save(std::string text, const std::string& name, SaveHooks hooks) {
+  if (!free()) return false;
   using platform::Listener;
   loading_ = false;
+  hooks_ = std::move(hooks);
+  saveName_ = name;
+  saveText_ = text;
   file_ = make<platform::FileReference>();
   file_->addEventListener(platform::Event::COMPLETE, Listener(this, &EditorFileDialog::onSaveComplete));
   file_->addEventListener(platform::FileReference::CANCEL, Listener(this, &EditorFileDialog::onSaveCancel));
   file_->addEventListener(platform::IOErrorEvent::IO_ERROR, Listener(this, &EditorFileDialog::onSaveError));
   file_->save(std::move(text), name, editorJsonFilter());
   say_("Choose where to save " + name + "...");
+  return true;
 }
 
 void EditorFileDialog::onSaveComplete(platform::Event&) {
   const std::string path = file_ ? file_->path() : std::string();
+  SaveHooks hooks = std::move(hooks_);
+  const std::string text = std::move(saveText_);
   close();
+  if (hooks.saved) hooks.saved(text);
   say_("Saved " + path);
 }
 
@@ -124,8 +135,23 @@ void EditorFileDialog::onSaveCancel(platform::Event&) {
 
 void EditorFileDialog::onSaveError(platform::Event& event) {
   auto* io = dynamic_cast<platform::IOErrorEvent*>(&event);
+  const std::string reason = io && !io->text.empty() ? io->text : std::string("the save dialog failed");
+  const bool noChooser = io && io->cause == platform::IOErrorEvent::Cause::NoFileChooser;
+  SaveHooks hooks = std::move(hooks_);
+  const std::string name = std::move(saveName_);
+  const std::string text = std::move(saveText_);
   close();
   // What was being saved stays in the editor: nothing is lost, and it can
   // be saved again.
-  say_("Could not save: " + (io && !io->text.empty() ? io->text : std::string("the save dialog failed")));
+  if (!noChooser || !hooks.withoutChooser) {
+    say_("Could not save: " + reason);
+    return;
+  }
+  const Written written = hooks.withoutChooser(name, text);
+  if (written.index() == 0) {
+    if (hooks.saved) hooks.saved(text);
+    say_("Saved " + std::get<0>(written) + " (no file chooser answered)");
+  } else {
+    say_("Could not save: " + std::get<1>(written) + " (no file chooser answered)");
+  }
 }

@@ -103,8 +103,8 @@ EditorPlayState* EditorPlayState::get_instance() {
 void EditorPlayState::shutdownClass() { gInstance = nullptr; }
 
 void EditorPlayState::openFrom(ChartingState& editor) {
+  if (!editor.autosaveBeforeLeaving()) return;
   PlayState::SONG = editor._song;
-  editor.autosaveSong();
   if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->pause();
   if (editor.vocals) editor.vocals->pause();
   MusicBeatState::switchState(LoadingState::getNextState(make<EditorPlayState>(editor.sectionStartTime()), false));

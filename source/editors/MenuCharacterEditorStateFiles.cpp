@@ -41,7 +41,7 @@ void MenuCharacterEditorState::setFileStatus(const std::string& message) {
 }
 
 void MenuCharacterEditorState::loadCharacter() {
-  _file.load("a menu character file", [this](const Dynamic& parsed, const std::string& fileName) {
+  _file.load("a menu character file", [this](const Dynamic& parsed, const std::string& fileName, std::string_view) {
     takeCharacter(parsed, fileName);
   });
 }

@@ -74,6 +74,7 @@ int32_t pastedChannel(const std::string& piece) {
 
 WeekEditorFreeplayState::WeekEditorFreeplayState(Dynamic week) : MusicBeatState(nullptr, nullptr) {
   weekFile = week.isRecord() ? std::move(week) : WeekEditorState::newWeekRecord();
+  WeekEditorState::keepListedSongs(weekFile);
 }
 
 WeekEditorFreeplayState::~WeekEditorFreeplayState() = default;

@@ -35,7 +35,6 @@
 
 std::string WeekEditorState::weekFileName = "week1";
 Dynamic WeekEditorState::loadedWeek;
-Ref<platform::FileReference> WeekEditorState::_file;
 std::string WeekEditorState::fileStatus;
 uint32_t WeekEditorState::fileStatusSerial = 0;
 
@@ -137,6 +136,7 @@ WeekEditorState::WeekEditorState(Dynamic week) : MusicBeatState(nullptr, nullptr
   weekFile = newWeekRecord();
   if (week.isRecord()) weekFile = std::move(week);
   else weekFileName = "week1";
+  keepListedSongs(weekFile);
 }
 
 WeekEditorState::~WeekEditorState() = default;

@@ -32,6 +32,7 @@
 
 #include "engine/group/FlxTypedGroup.h"
 #include "runtime/Dynamic.h"
+#include "source/editors/EditorFileDialog.h"
 #include "source/screens/MusicBeatState.h"
 
 class FlxSprite;
@@ -80,7 +81,7 @@ class WeekEditorState : public MusicBeatState {
   // ---- class-level: the file name, the loaded record, the dialog
   static std::string weekFileName;
   static Dynamic loadedWeek;
-  static Ref<platform::FileReference> _file;
+  static EditorFileDialog _file;
   // The outcome of the last load or save, and a count that changes with it.
   static std::string fileStatus;
   static uint32_t fileStatusSerial;
@@ -94,17 +95,15 @@ class WeekEditorState : public MusicBeatState {
   static bool saveWeek(const Dynamic& week);
   // Gives an open dialog up: its answer reaches no screen.
   static void dropDialog();
-  static void onLoadComplete(platform::Event& event);
-  static void onLoadCancel(platform::Event& event);
-  static void onLoadError(platform::Event& event);
-  static void onSaveComplete(platform::Event& event);
-  static void onSaveCancel(platform::Event& event);
-  static void onSaveError(platform::Event& event);
 
   // The text of a chosen week file: the record when the game's week reader
   // takes it and it holds "weekCharacters" and "weekName"; else null with
   // the reason in `why`.
   static Dynamic acceptWeekText(std::string_view text, const std::string& file, std::string& why);
+  // Cuts the week's song list to the songs free play shows
+  // (FreeplayState::kMaxSongs), the bound of every list the editor builds
+  // from it; the line saying so ("; it lists ..."), empty when nothing is cut.
+  static std::string keepListedSongs(Dynamic& week);
   // The week file name a chosen file's name gives: ".json" taken off a
   // name that ends in it, anything else kept.
   static std::string weekNameOfFile(const std::string& fileName);

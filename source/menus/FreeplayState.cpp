@@ -57,9 +57,6 @@ constexpr double kFreeplayMusicRisePerSecond = 0.5;
 constexpr double kFreeplayHoldDelay = 0.5;
 constexpr double kFreeplayHoldRate = 10;
 constexpr double kFreeplayHoldSlack = 1e-9;
-// Mods' weeks may list any number of songs: the list shows this many at most
-// (a row is a text of letter sprites and an icon, each updated every frame).
-constexpr size_t kFreeplayMaxSongs = 1000;
 // Rows further than this from the selected one stand off the screen (rows
 // are 156 pixels apart): they are neither moved nor drawn until the
 // selection comes near. Crossing back into the band, a row glides on from
@@ -144,8 +141,8 @@ void FreeplayState::readSongs() {
     WeekData::setDirectoryFromWeek(&week);
     if (!week.songs) continue;
     for (const WeekSong& song : *week.songs) {
-      if (songs.size() >= kFreeplayMaxSongs) {
-        BT_TRACE("Freeplay: the weeks list more than " + std::to_string(kFreeplayMaxSongs) +
+      if (songs.size() >= FreeplayState::kMaxSongs) {
+        BT_TRACE("Freeplay: the weeks list more than " + std::to_string(FreeplayState::kMaxSongs) +
                  " songs; the songs after that are not listed");
         WeekData::loadTheFirstEnabledMod();
         return;

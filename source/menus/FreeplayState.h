@@ -48,6 +48,11 @@ class FreeplayState : public MusicBeatState {
   BT_CLASS(FreeplayState, MusicBeatState)
 
  public:
+  // Mods' weeks may list any number of songs: the list shows this many at
+  // most (a row is a text of letter sprites and an icon, each updated every
+  // frame). The editors that list a week's songs keep to it too.
+  static constexpr size_t kMaxSongs = 1000;
+
   // Kept from one visit to the next.
   static int32_t curSelected;
   static std::string lastDifficultyName;

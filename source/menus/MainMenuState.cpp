@@ -54,8 +54,12 @@ namespace {
 // The main save's slot name.
 constexpr const char* kMainMenuSaveName = "tavrel";
 constexpr const char* kMainMenuContinue = "Continue";
-// The "Continue" row holds at most this many songs.
+// The "Continue" row holds at most this many songs, taken from at most the
+// newest kMainMenuRecentLooked entries of the save's list.
 constexpr size_t kMainMenuRecentLimit = 6;
+constexpr int32_t kMainMenuRecentLooked = 100;
+// The longest song id a recent song may be (a song's folder name).
+constexpr size_t kMainMenuMaxSongIdBytes = 100;
 // Hover and scroll easing rates (per second) and the scroll step (pixels).
 constexpr double kMainMenuHoverRate = 7;
 constexpr double kMainMenuScrollRate = 6;
@@ -80,6 +84,19 @@ std::string mainMenuLowerCase(std::string text) {
 }
 
 double mainMenuClamp01(double t) { return std::clamp(t, 0.0, 1.0); }
+
+// Whether a recent song from the save names a song the menu can play: a
+// song id (one path element of bounded length, no control characters)
+// whose default chart is in the game's content or a mod.
+bool mainMenuPlayableSongId(const std::string& id) {
+  if (id.empty() || id.size() > kMainMenuMaxSongIdBytes || id == "." || id == "..") return false;
+  for (const char c : id)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  const std::string folder = Paths::formatToSongPath(id);
+  const std::string chart = "data/" + folder + "/" + folder + ".json";
+  if (!Paths::confine("assets/" + chart)) return false;
+  return WeekData::modFolderHolding(chart).has_value() || Paths::fileExists(chart, "TEXT");
+}
 
 Dynamic mainMenuSaveData() {
   if (!FlxG::save) return Dynamic();
@@ -239,7 +256,9 @@ void MainMenuState::buildContinueRow() {
   }
   if (stored.isArray() && stored.length() > 0) {
     std::vector<std::string> recent;
-    for (int32_t i = stored.length() - 1; i >= 0 && recent.size() < kMainMenuRecentLimit; --i) {
+    size_t noSong = 0;
+    const int32_t oldest = std::max(0, stored.length() - kMainMenuRecentLooked);
+    for (int32_t i = stored.length() - 1; i >= oldest && recent.size() < kMainMenuRecentLimit; --i) {
       const Dynamic entry = stored.at(i);
       if (entry.isNull()) continue;
       if (!entry.isString()) {
@@ -247,8 +266,15 @@ void MainMenuState::buildContinueRow() {
         continue;
       }
       std::string name = mainMenuLowerCase(entry.asString());
-      if (std::find(recent.begin(), recent.end(), name) == recent.end()) recent.push_back(std::move(name));
+      if (std::find(recent.begin(), recent.end(), name) != recent.end()) continue;
+      if (!mainMenuPlayableSongId(name)) {
+        ++noSong;
+        continue;
+      }
+      recent.push_back(std::move(name));
     }
+    if (noSong > 0)
+      BT_TRACE(std::to_string(noSong) + " recent song(s) in the save name no song that can be played; left out");
     categories.insert(categories.begin(), Category{kMainMenuContinue, std::move(recent)});
   }
   if (!categories.empty() && categories.front().title == kMainMenuContinue && FlxG::save) {

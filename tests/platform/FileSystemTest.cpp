@@ -105,13 +105,12 @@ TEST_F(FileSystemTest, CrashBeforeRenameLeavesTheOldFileWhole) {
   const std::vector<std::string> leftover = tempsOf(path);
   ASSERT_EQ(leftover.size(), 1u);  // the crash's leftover, next to the file
 
-  // The next write is not confused by it; a fresh one may be another
-  // program's write in progress and stays, an old one is removed.
+  // The next write is not confused by it and removes nothing; the store's
+  // sweep of its own file takes it.
   ASSERT_TRUE(FileSystem::writeText(path, "next"));
   EXPECT_EQ(FileSystem::readText(path).value(), "next");
   EXPECT_EQ(tempsOf(path), leftover);
-  age(FileSystem::join(dir, leftover[0]), FileSystem::kStaleTempSeconds + 60);
-  ASSERT_TRUE(FileSystem::writeText(path, "after"));
+  FileSystem::removeAbandonedTemps(path);
   EXPECT_TRUE(tempsOf(path).empty());
   EXPECT_EQ(FileSystem::readDirectory(dir), std::vector<std::string>{"settings.sol"});
 }
@@ -143,7 +142,7 @@ TEST_F(FileSystemTest, OpeningAFileRemovesTheTempsOfWritersThatAreGone) {
   } planted[] = {
       {".game.sol." + std::to_string(getppid()) + "-1f.tmp", true},  // a running writer
       {".game.sol." + std::to_string(getpid()) + "-2e.tmp", true},   // this program's own
-      {".game.sol.tmp", true},                                       // no writer named: age decides
+      {".game.sol.tmp", true},                                       // no writer named: never removed
       {".other.sol.99999999-3.tmp", true},                           // another file's
       {".game.sol.corrupt", true},                                   // not a temporary name
   };
@@ -173,15 +172,114 @@ TEST_F(FileSystemTest, LeftoverTemporaryLinkIsNotWrittenThrough) {
   std::string victim = FileSystem::join(dir, "victim.txt");
   ASSERT_TRUE(FileSystem::writeText(victim, "keep me"));
   // Links planted at the names temporary files have had.
-  const std::string planted[] = {FileSystem::join(dir, ".a.txt.tmp"), FileSystem::join(dir, ".a.txt.1-2.tmp")};
+  const std::string planted[] = {FileSystem::join(dir, ".a.txt.tmp"), FileSystem::join(dir, ".a.txt.99999999-2.tmp")};
   for (const std::string& link : planted) std::filesystem::create_symlink(victim, link);
   EXPECT_TRUE(FileSystem::writeText(path, "data"));
   EXPECT_EQ(FileSystem::readText(victim).value(), "keep me");
   EXPECT_EQ(FileSystem::readText(path).value(), "data");
   for (const std::string& link : planted) age(link, FileSystem::kStaleTempSeconds + 1);
   EXPECT_TRUE(FileSystem::writeText(path, "again"));
-  EXPECT_TRUE(tempsOf(path).empty());
+  EXPECT_EQ(tempsOf(path).size(), 2u);
+  // The sweep takes the link with a writer's name and leaves its target.
+  FileSystem::removeAbandonedTemps(path);
+  EXPECT_EQ(tempsOf(path), std::vector<std::string>{".a.txt.tmp"});
   EXPECT_EQ(FileSystem::readText(victim).value(), "keep me");
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// A save over a file keeps who may read it; a new file gets the usual mode.
+TEST_F(FileSystemTest, ReplacingAFileKeepsItsMode) {
+  const mode_t modes[] = {0600, 0640, 0400, 0755};
+  for (const mode_t mode : modes) {
+    SCOPED_TRACE(mode);
+    const std::string path = FileSystem::join(dir, "private-" + std::to_string(mode) + ".json");
+    ASSERT_TRUE(FileSystem::writeText(path, "old"));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(FileSystem::writeText(path, "new"));
+    EXPECT_EQ(FileSystem::readText(path).value(), "new");
+    EXPECT_EQ(modeOf(path), mode);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const std::string fresh = FileSystem::join(dir, "fresh.json");
+  ASSERT_TRUE(FileSystem::writeText(fresh, "x"));
+  EXPECT_EQ(modeOf(fresh), mode_t(0644) & ~mask);
+}
+
+// A save through a link writes the file the link names and leaves the link.
+TEST_F(FileSystemTest, WritingALinkWritesTheFileItNames) {
+  std::filesystem::create_directories(dir + "/real");
+  struct Case {
+    const char* what;
+    std::string link;
+    std::string target;                 // the file that must hold the text
+    std::vector<std::string> chain;     // link -> next, in order; the last names the target
+  };
+  const Case cases[] = {
+      {"relative", dir + "/rel.json", dir + "/real/rel.json", {"real/rel.json"}},
+      {"absolute", dir + "/abs.json", dir + "/real/abs.json", {dir + "/real/abs.json"}},
+      {"a link to a link", dir + "/two.json", dir + "/real/two.json", {"hop.json", "real/two.json"}},
+      {"to no file yet", dir + "/dangling.json", dir + "/real/new.json", {"real/new.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) != "to no file yet") {
+      ASSERT_TRUE(FileSystem::writeText(c.target, "old"));
+      ASSERT_EQ(::chmod(c.target.c_str(), 0600), 0);
+    }
+    std::string at = c.link;
+    for (const std::string& next : c.chain) {
+      std::filesystem::create_symlink(next, at);
+      at = next[0] == '/' ? next : dir + "/" + next;
+    }
+    FileProblem problem;
+    ASSERT_TRUE(FileSystem::writeText(c.link, "through the link", &problem)) << problem.message();
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+    EXPECT_EQ(FileSystem::readText(c.target).value(), "through the link");
+    if (std::string(c.what) != "to no file yet") EXPECT_EQ(modeOf(c.target), mode_t(0600));
+    EXPECT_TRUE(tempsOf(c.link).empty());
+    EXPECT_TRUE(tempsOf(c.target).empty());
+  }
+  // A loop of links is refused and nothing is written.
+  std::filesystem::create_symlink("loop-b", dir + "/loop-a");
+  std::filesystem::create_symlink("loop-a", dir + "/loop-b");
+  FileProblem problem;
+  EXPECT_FALSE(FileSystem::writeText(dir + "/loop-a", "x", &problem));
+  EXPECT_EQ(problem.code, ELOOP);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/loop-a"));
+}
+
+// In a folder the player chose, files that only look like temporaries stay,
+// whatever their age; the sweep of a store's own file takes only the names
+// this program gives its temporaries.
+TEST_F(FileSystemTest, WritesRemoveNoFileThatOnlyLooksLikeATemporary) {
+  const std::string path = FileSystem::join(dir, "notes.json");
+  struct Planted {
+    std::string name;
+    bool sweptAway;  // by removeAbandonedTemps
+  } planted[] = {
+      {".notes.json.tmp", false},
+      {".notes.json.1.tmp", false},
+      {".notes.json.abc.tmp", false},
+      {".notes.json.12-.tmp", false},
+      {".notes.json.99999999-1f.tmp", true},
+  };
+  for (const Planted& p : planted) {
+    const std::string at = FileSystem::join(dir, p.name);
+    ASSERT_TRUE(FileSystem::writeText(at, "someone's file"));
+    age(at, 2 * 3600);
+  }
+  ASSERT_TRUE(FileSystem::writeText(path, "saved"));
+  for (const Planted& p : planted)
+    EXPECT_EQ(FileSystem::readText(FileSystem::join(dir, p.name)).value_or(""), "someone's file") << p.name;
+  FileSystem::removeAbandonedTemps(path);
+  for (const Planted& p : planted) EXPECT_EQ(FileSystem::exists(FileSystem::join(dir, p.name)), !p.sweptAway) << p.name;
+  EXPECT_EQ(FileSystem::readText(path).value(), "saved");
 }
 
 // Writer A's rename waits while writer B (another program, or another

@@ -660,8 +660,11 @@ TEST_F(CharacterEditorTest, TheSavedFileIsReadBackByTheGameAndSungInASong) {
   // Left with its dialog open, the editor gives the dialog up.
   portal_->answer(Mode::RequestOnly);
   editor->saveCharacter();
-  Ref<platform::FileReference> dialog = editor->_file;
+  Ref<platform::FileReference> dialog(editor->_file.get());
   ASSERT_TRUE(dialog);
+  editor->saveCharacter();
+  EXPECT_EQ(status(editor), "A file dialog is already open.") << "said as every editor says it";
+  EXPECT_EQ(editor->_file.get(), dialog.get()) << "the open dialog still decides";
 
   // The saved file, in the mods folder, is the opponent of a song.
   Ref<PlayState> song = open(chart("first-light"));

@@ -12,13 +12,21 @@
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/util/FlxSave.h"
+#include "platform/fs/FileSystem.h"
 #include "source/data/Song.h"
 #include "source/editors/ChartingState.h"
 #include "source/play/PlayState.h"
 
 namespace bt_test {
 
+// The chart editor's autosave as its file holds it; none when there is none.
+inline std::optional<std::string> storedAutosave() {
+  const std::string path = ChartingState::autosavePath();
+  return path.empty() ? std::nullopt : platform::FileSystem::readText(path);
+}
+
 inline void forgetChartEditorSettings() {
+  if (const std::string path = ChartingState::autosavePath(); !path.empty()) platform::FileSystem::deleteFile(path);
   if (!FlxG::save) return;
   for (const char* key : ChartingState::kSettingKeys) FlxG::save->data.remove(key);
   FlxG::save->data.remove("autosave");

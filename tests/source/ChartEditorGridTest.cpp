@@ -449,11 +449,11 @@ TEST_F(ChartEditorGridTest, KeysAndTheWheelScrollTurnSectionsAndTabs) {
   EXPECT_FALSE(FlxG::sound->music->get_playing());
 
   // Escape, on its way to the play test, autosaves the chart.
-  ASSERT_FALSE(FlxG::save->data.get("autosave").isString());
+  ASSERT_FALSE(bt_test::storedAutosave());
   tap(SDL_SCANCODE_ESCAPE);
-  const Dynamic stored = FlxG::save->data.get("autosave");
-  ASSERT_TRUE(stored.isString());
-  Loaded<ChartData> autosaved = Song::parseJSONshit(stored.asString(), "autosave");
+  const std::optional<std::string> stored = bt_test::storedAutosave();
+  ASSERT_TRUE(stored);
+  Loaded<ChartData> autosaved = Song::parseJSONshit(*stored, "autosave");
   ASSERT_TRUE(autosaved);
   EXPECT_EQ(autosaved->notes.size(), 4u);
 }
@@ -643,9 +643,9 @@ TEST_F(ChartEditorSongTest, AChartMadeInTheEditorFromTheMenusPlaysInTheSongScree
   const std::string edited = Json::stringify(Song::toValue(expected));
   tap(SDL_SCANCODE_RETURN);
   // The chart is autosaved on the way and reads back as it was edited.
-  const Dynamic stored = FlxG::save->data.get("autosave");
-  ASSERT_TRUE(stored.isString());
-  Loaded<ChartData> autosaved = Song::parseJSONshit(stored.asString(), "autosave");
+  const std::optional<std::string> stored = bt_test::storedAutosave();
+  ASSERT_TRUE(stored);
+  Loaded<ChartData> autosaved = Song::parseJSONshit(*stored, "autosave");
   ASSERT_TRUE(autosaved);
   EXPECT_EQ(Json::stringify(Song::toValue(*autosaved)), edited);
 

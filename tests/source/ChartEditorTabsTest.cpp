@@ -128,6 +128,7 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
     for (const char* key : ChartingState::kSettingKeys)
       if (FlxG::save) FlxG::save->data.remove(key);
     if (FlxG::save) FlxG::save->data.remove("autosave");
+    platform::FileSystem::deleteFile(ChartingState::autosavePath());
     platform::FileReference::setSessionBusAddress(testing_portal::PortalSession::kNoBus);
     ChartingState::curSection = 0;
   }
@@ -376,7 +377,8 @@ TEST_F(ChartEditorTabsTest, FilesThatCannotBeReadAreRefusedOnScreenAndTheChartSt
   write("data/bt-bad-events/events.json", "{\"song\": {\"events\": [[1000, [[\"Hey!\", \"");
   write("data/bt-good-events/events.json",
         "{\"song\": {\"events\": [[3000, [[\"Hey!\", \"GF\", \"1\"]]]], \"notes\": [], \"bpm\": 120}}");
-  if (FlxG::save) FlxG::save->data.set("autosave", Dynamic(std::string("{\"song\": {\"notes\": [[[")));
+  platform::FileSystem::createDirectory(platform::FileSystem::directoryOf(ChartingState::autosavePath()));
+  ASSERT_TRUE(platform::FileSystem::writeText(ChartingState::autosavePath(), "{\"song\": {\"notes\": [[["));
   ChartingState* editor = openEditor(tabsChart());
   ASSERT_TRUE(editor);
   const std::string before = asJson(editor->_song);
@@ -402,7 +404,7 @@ TEST_F(ChartEditorTabsTest, FilesThatCannotBeReadAreRefusedOnScreenAndTheChartSt
     now.song = "first-light";
     EXPECT_EQ(asJson(now), before) << c.button;
   }
-  if (FlxG::save) FlxG::save->data.remove("autosave");
+  platform::FileSystem::deleteFile(ChartingState::autosavePath());
   clickOn(buttonIn(editor, "Load Autosave"));
   EXPECT_EQ(editor->fileStatusText->get_text(), "There is no autosave to load.");
 

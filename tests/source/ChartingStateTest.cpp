@@ -38,6 +38,8 @@
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
+#include "source/core/ContentLoad.h"
+#include "source/core/CoolUtil.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/objects/HealthIcon.h"
@@ -469,11 +471,11 @@ TEST_F(ChartingStateTest, ASecondSaveWhileTheDialogIsOpenWaitsForIt) {
   ChartingState* editor = openSmall();
   ASSERT_TRUE(editor);
   editor->saveLevel();
-  Ref<platform::FileReference> first = editor->_file;
+  Ref<platform::FileReference> first(editor->_file.get());
   ASSERT_TRUE(first);
   editor->saveEvents();
-  EXPECT_EQ(editor->_file, first);
-  EXPECT_EQ(editor->fileStatusText->get_text(), "The save dialog is already open.");
+  EXPECT_EQ(editor->_file.get(), first.get());
+  EXPECT_EQ(editor->fileStatusText->get_text(), "A file dialog is already open.");
   ASSERT_TRUE(finishSave(editor, &portal));
   EXPECT_EQ(portal.calls(), 1);
   for (const char* type : {platform::Event::COMPLETE, platform::FileReference::CANCEL, platform::IOErrorEvent::IO_ERROR})
@@ -489,7 +491,7 @@ TEST_F(ChartingStateTest, LeavingTheEditorWithItsSaveDialogOpenGivesTheDialogUp)
   Ref<ChartingState> editor(openSmall());
   ASSERT_TRUE(editor);
   editor->saveLevel();
-  Ref<platform::FileReference> dialog = editor->_file;
+  Ref<platform::FileReference> dialog(editor->_file.get());
   ASSERT_TRUE(dialog);
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;
@@ -535,9 +537,215 @@ TEST_F(ChartingStateTest, LoadAutosaveRestartsTheEditorOnTheAutosavedChart) {
     reopened = dynamic_cast<ChartingState*>(FlxG::get_state());
   }
   ASSERT_TRUE(reopened && reopened != editor);
-  ChartData expected = *Song::parseJSONshit(FlxG::save->data.get("autosave").asString());
+  ChartData expected = *Song::parseJSONshit(bt_test::storedAutosave().value());
   EXPECT_EQ(reopened->_song.notes.size(), expected.notes.size()) << "it ends in an empty section: none is added";
   EXPECT_EQ(reopened->_song.notes[1].sectionNotes.size(), 2u) << saved;
+}
+
+// A chart with one event whose value is `bytes` long: its file text is
+// about that large whatever the indentation.
+ChartData chartOfSize(size_t bytes) {
+  ChartData chart = smallChart();
+  chart.events->push_back(event(6000, {{"Hey!", std::string(bytes, 'x'), ""}}));
+  return chart;
+}
+
+// The game's own save file as it is on disk now.
+std::optional<std::string> gameSaveOnDisk() {
+  return platform::FileSystem::readText(FlxSharedObject::getPath(FlxG::save->get_path().value_or(""), "tavrel"));
+}
+
+// A chart larger than the game's save slot holds is autosaved to a file of
+// its own; the game's save goes on being written, settings included.
+TEST_F(ChartingStateTest, AnAutosavePastTheGameSavesBoundLeavesTheGameSaveWorking) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  const size_t slotBound = FlxSharedObject::kMaxFileSize;
+  editor->_song = chartOfSize(slotBound + (1 << 20));
+  ASSERT_TRUE(editor->autosaveSong()) << editor->fileStatusText->get_text();
+  const std::optional<std::string> stored = bt_test::storedAutosave();
+  ASSERT_TRUE(stored);
+  EXPECT_GT(stored->size(), slotBound);
+  Loaded<ChartData> read = Song::parseJSONshit(*stored, "autosave");
+  ASSERT_TRUE(read) << read.failure().message;
+  EXPECT_EQ(read->events->back().calls[0].value1.size(), slotBound + (1 << 20));
+  EXPECT_TRUE(FlxG::save->data.get("autosave").isNull()) << "nothing of the chart is in the game's save";
+
+  // A settings change after it lands on disk.
+  FlxG::save->data.set("bt-after-autosave", Dynamic(std::string("landed")));
+  EXPECT_TRUE(FlxG::save->flush());
+  EXPECT_TRUE(FlxG::save->get_isBound());
+  const std::optional<std::string> game = gameSaveOnDisk();
+  ASSERT_TRUE(game);
+  EXPECT_NE(game->find("landed"), std::string::npos);
+  EXPECT_LT(game->size(), size_t(1) << 20);
+  FlxG::save->data.remove("bt-after-autosave");
+  FlxG::save->flush();
+}
+
+// An autosave an older version kept in the game's save still loads; the
+// next autosave takes its place and takes it out of the game's save.
+TEST_F(ChartingStateTest, AnAutosaveKeptInTheGameSaveStillLoadsAndMovesOut) {
+  ChartData older = smallChart();
+  older.notes[1].sectionNotes.push_back(note(3000, 3));
+  Dynamic file = Dynamic::record();
+  file.set("song", Song::toValue(older));
+  FlxG::save->data.set("autosave", Dynamic(Json::stringify(file)));
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->loadAutosave();
+  ChartingState* reopened = editor;
+  for (int i = 0; i < 200 && reopened == editor; ++i) {
+    frame();
+    reopened = dynamic_cast<ChartingState*>(FlxG::get_state());
+  }
+  ASSERT_TRUE(reopened && reopened != editor) << editor->fileStatusText->get_text();
+  EXPECT_EQ(reopened->_song.notes[1].sectionNotes.size(), 2u);
+
+  ASSERT_TRUE(reopened->autosaveSong());
+  EXPECT_TRUE(FlxG::save->data.get("autosave").isNull());
+  const std::optional<std::string> game = gameSaveOnDisk();
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->find("y8:autosave"), std::string::npos) << "the field is gone from the file too";
+  ASSERT_TRUE(bt_test::storedAutosave());
+}
+
+// A chart no file the game reads can hold: the autosave says so on screen
+// and the first press of Escape stays in the editor; the next one goes.
+TEST_F(ChartingStateTest, AnAutosaveThatCannotBeStoredIsSaidAndTheNextPressLeaves) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->_song = chartOfSize(content::kMaxJsonBytes + 1);
+  TraceCapture traces;
+  editor->openPlayTest();
+  frames(2);
+  ASSERT_EQ(FlxG::get_state(), editor) << "the first press stays";
+  EXPECT_EQ(editor->fileStatusText->get_text().rfind("The autosave is not stored: the chart is larger than", 0), 0u)
+      << editor->fileStatusText->get_text();
+  EXPECT_NE(editor->fileStatusText->get_text().find("Press again"), std::string::npos);
+  EXPECT_FALSE(bt_test::storedAutosave());
+  EXPECT_TRUE(FlxG::save->data.get("autosave").isNull());
+  editor->openPlayTest();
+  bool left = false;
+  for (int i = 0; i < 200 && !left; ++i) {
+    frame();
+    left = FlxG::get_state() != editor;
+  }
+  EXPECT_TRUE(left) << "the second press goes on without an autosave";
+}
+
+// The chart file is always one the game reads back: indented while that
+// fits its bound, compact past it, and refused when even that does not fit.
+TEST_F(ChartingStateTest, TheChartFileStaysWithinTheBoundTheGameReads) {
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  platform::FileSystem::deleteFile(platform::FileSystem::join(ChartingState::saveFolder(), "first-light.json"));
+  // Many notes: indentation makes the text several times larger.
+  ChartData big = smallChart();
+  for (int s = 0; s < 6000; ++s) {
+    std::vector<ChartNote> notes;
+    for (int n = 0; n < 100; ++n) notes.push_back(note(8000.0 + s * 2000 + n * 20, n % 8, n % 3 ? 0 : 125.5));
+    big.notes.push_back(section(std::move(notes)));
+  }
+  editor->_song = big;
+  Dynamic whole = Dynamic::record();
+  whole.set("song", Song::toValue(big));
+  ASSERT_GT(Json::stringify(whole, "\t").size(), content::kMaxJsonBytes) << "the case needs a chart past the bound";
+  editor->saveLevel();
+  ASSERT_TRUE(finishSave(editor));
+  const std::string path = platform::FileSystem::join(ChartingState::saveFolder(), "first-light.json");
+  platform::ReadOptions within;
+  within.maxSize = content::kMaxJsonBytes;
+  platform::FileProblem problem;
+  std::optional<std::string> text = platform::FileSystem::readText(path, within, &problem);
+  ASSERT_TRUE(text) << problem.message();
+  EXPECT_EQ(text->find("\n\t"), std::string::npos) << "written compact";
+  Loaded<ChartData> read = Song::parseJSONshit(*text, path);
+  ASSERT_TRUE(read) << read.failure().message;
+  EXPECT_EQ(read->notes.size(), big.notes.size());
+  EXPECT_FALSE(editor->hasUnsavedEdits());
+
+  // Past the bound even without indentation: refused with a line, nothing written.
+  editor->_song = chartOfSize(content::kMaxJsonBytes + 1);
+  editor->saveLevel();
+  EXPECT_FALSE(editor->_file) << "no dialog is opened";
+  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the chart is larger than", 0), 0u)
+      << editor->fileStatusText->get_text();
+  EXPECT_EQ(platform::FileSystem::readText(path), text) << "the file saved before stays";
+  editor->saveEvents();
+  EXPECT_FALSE(editor->_file);
+  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the events file is larger than", 0), 0u)
+      << editor->fileStatusText->get_text();
+}
+
+// A chart no file the game reads can hold is never saved: opened that
+// large, edited, and refused on save, its edits still count as unsaved.
+TEST_F(ChartingStateTest, AChartPastTheBoundKeepsItsEditsUnsaved) {
+  ChartingState* editor = openEditor(chartOfSize(content::kMaxJsonBytes + 1));
+  ASSERT_TRUE(editor);
+  editor->ignoreWarnings = true;
+  editor->_song.notes[0].sectionNotes.push_back(note(10, 1));
+  editor->saveLevel();
+  EXPECT_FALSE(editor->_file) << "no dialog is opened";
+  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the chart is larger than", 0), 0u)
+      << editor->fileStatusText->get_text();
+  EXPECT_TRUE(editor->hasUnsavedEdits());
+}
+
+// Without a file chooser each difficulty is saved under its own name, as
+// the game's chart files are, and a file there that this run did not write
+// is never replaced: the save becomes a numbered copy beside it.
+TEST_F(ChartingStateTest, SavesWithoutAChooserKeepEveryDifficultyAndEveryFileThere) {
+  const std::vector<std::string> oldDifficulties = CoolUtil::difficulties;
+  const int32_t oldDifficulty = PlayState::storyDifficulty;
+  CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
+  struct Restore {
+    std::vector<std::string> difficulties;
+    int32_t difficulty;
+    ~Restore() {
+      CoolUtil::difficulties = difficulties;
+      PlayState::storyDifficulty = difficulty;
+    }
+  } restore{oldDifficulties, oldDifficulty};
+  const std::string folder = ChartingState::saveFolder();
+  for (const char* name : {"first-light.json", "first-light-hard.json", "first-light-easy.json",
+                           "first-light-easy (2).json"})
+    platform::FileSystem::deleteFile(platform::FileSystem::join(folder, name));
+
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  auto saveAs = [&](int32_t difficulty, size_t notes) {
+    PlayState::storyDifficulty = difficulty;
+    editor->_song.notes[0].sectionNotes.clear();
+    for (size_t i = 0; i < notes; ++i) editor->_song.notes[0].sectionNotes.push_back(note(double(i), int32_t(i % 8)));
+    editor->saveLevel();
+    return finishSave(editor);
+  };
+  auto notesIn = [&](const std::string& name) -> size_t {
+    const std::optional<std::string> text = platform::FileSystem::readText(platform::FileSystem::join(folder, name));
+    if (!text) return 0;
+    Loaded<ChartData> read = Song::parseJSONshit(*text, name);
+    return read ? read->notes[0].sectionNotes.size() : 0;
+  };
+  ASSERT_TRUE(saveAs(1, 250));
+  ASSERT_TRUE(saveAs(2, 40));
+  EXPECT_EQ(notesIn("first-light.json"), 250u) << "the Normal chart stays";
+  EXPECT_EQ(notesIn("first-light-hard.json"), 40u);
+  EXPECT_NE(editor->fileStatusText->get_text().find("first-light-hard.json"), std::string::npos);
+  ASSERT_TRUE(saveAs(2, 41));
+  EXPECT_EQ(notesIn("first-light-hard.json"), 41u) << "a file this run saved is saved again in place";
+
+  // A file put there by someone else is kept; the save goes beside it.
+  const std::string planted = platform::FileSystem::join(folder, "first-light-easy.json");
+  ASSERT_TRUE(platform::FileSystem::writeText(planted, "someone's chart"));
+  ASSERT_TRUE(saveAs(0, 7));
+  EXPECT_EQ(platform::FileSystem::readText(planted), std::optional<std::string>("someone's chart"));
+  EXPECT_EQ(notesIn("first-light-easy (2).json"), 7u);
+  EXPECT_NE(editor->fileStatusText->get_text().find("first-light-easy (2).json"), std::string::npos)
+      << editor->fileStatusText->get_text();
+  ASSERT_TRUE(saveAs(0, 8));
+  EXPECT_EQ(notesIn("first-light-easy (2).json"), 8u);
+  EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(folder, "first-light-easy (3).json")));
 }
 
 TEST_F(ChartingStateTest, LoadEventsWithoutAnEventsFileKeepsTheEvents) {

@@ -25,6 +25,7 @@
 #include "engine/text/FlxText.h"
 #include "engine/util/FlxSave.h"
 #include "platform/Sound.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
@@ -300,9 +301,9 @@ TEST_F(EditorPlayStateTest, APassagePlayedByKeysCountsHitsMissesRatingsAndComboT
               Json::stringify(Song::toValue(chartOf({chart.notes[i]}))))
         << "section " << i;
   ASSERT_TRUE(FlxG::save);
-  const Dynamic autosave = FlxG::save->data.get("autosave");
-  ASSERT_TRUE(autosave.isString());
-  Loaded<ChartData> saved = Song::parseJSONshit(autosave.asString(), "autosave");
+  const std::optional<std::string> autosave = platform::FileSystem::readText(ChartingState::autosavePath());
+  ASSERT_TRUE(autosave);
+  Loaded<ChartData> saved = Song::parseJSONshit(*autosave, "autosave");
   ASSERT_TRUE(saved);
   EXPECT_EQ(chartText(*saved), chartText(handedChart)) << "the autosave holds the chart the play test got";
 }

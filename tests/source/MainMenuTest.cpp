@@ -141,6 +141,31 @@ class MainMenuTest : public SongOnWindowEnv {
   }
 };
 
+// A mods folder of a test's own, with the mods list beside it; the game's
+// mods folder points at it while it lives.
+struct OwnMods {
+  std::filesystem::path root;
+  std::string before;
+  OwnMods() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-main-menu-mods-XXXXXX").string();
+    root = ::mkdtemp(pattern.data());
+    std::filesystem::create_directories(root / "mods");
+    before = platform::ContentPath::gameFolder("mods");
+    platform::ContentPath::setGameFolder("mods", (root / "mods").string());
+  }
+  ~OwnMods() {
+    platform::ContentPath::setGameFolder("mods", before);
+    Paths::currentModDirectory.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void write(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path p = root / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+};
+
 TEST_F(MainMenuTest, TheBuiltInPageLaysOutItsRowsIconsAndEntries) {
   Ref<MainMenuState> menu = openMenu();
   ASSERT_EQ(menu->categories.size(), 2u) << "no recent songs: no Continue row";
@@ -205,14 +230,27 @@ TEST_F(MainMenuTest, TheContinueRowShowsTheNewestDistinctRecentSongsAndStoresThe
     std::vector<std::string> shown;   // newest first
     std::vector<std::string> keptOnDisk;  // oldest first
   };
+  // Names a save may hold that are no song the menu can play: paths, a
+  // name far longer than any song id, and ids no content holds.
+  Dynamic noSongs = names({"first-light", "../../../etc", "a/b", "..", "", "no-such-song", "cloudline/../bitrate",
+                           "data\\bitrate", "bit\nrate"});
+  noSongs.push(Dynamic(std::string(200000, 'a')));
+  noSongs.push(Dynamic(std::string("hollow-strings")));
   const Case cases[] = {
-      {"case and repeats", names({"A", "b", "a", "c"}), true, {"c", "a", "b"}, {"b", "a", "c"}},
-      {"eight names", names({"s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}), true,
-       {"s8", "s7", "s6", "s5", "s4", "s3"}, {"s3", "s4", "s5", "s6", "s7", "s8"}},
+      {"case and repeats", names({"Cloudline", "bitrate", "cloudline", "tallow-run"}), true,
+       {"tallow-run", "cloudline", "bitrate"}, {"bitrate", "cloudline", "tallow-run"}},
+      {"eight names",
+       names({"first-light", "brass-lantern", "tallow-run", "cloudline", "bitrate", "plazmo-party", "tower-climb",
+              "static-signal"}),
+       true,
+       {"static-signal", "tower-climb", "plazmo-party", "bitrate", "cloudline", "tallow-run"},
+       {"tallow-run", "cloudline", "bitrate", "plazmo-party", "tower-climb", "static-signal"}},
       {"only nulls", names({nullptr, nullptr}), true, {}, {}},
       {"empty list", Dynamic::array(), false, {}, {}},
-      {"a number among names", Dynamic::array({Dynamic(std::string("x")), Dynamic(7), Dynamic(std::string("y"))}),
-       true, {"y", "x"}, {"x", "y"}},
+      {"a number among names",
+       Dynamic::array({Dynamic(std::string("last-call")), Dynamic(7), Dynamic(std::string("obby-dash"))}), true,
+       {"obby-dash", "last-call"}, {"last-call", "obby-dash"}},
+      {"names that are no song", noSongs, true, {"hollow-strings", "first-light"}, {"first-light", "hollow-strings"}},
   };
   for (const Case& c : cases) {
     Ref<MainMenuState> menu = openMenu(c.stored);
@@ -311,7 +349,11 @@ TEST_F(MainMenuTest, TheAcceptKeyChoosesTheSongUnderThePointerOnceAndEntersItsSo
 }
 
 TEST_F(MainMenuTest, ASongWhoseChartIsGoneIsRefusedDroppedFromTheRecentSongsAndTheMenuStaysUsable) {
+  OwnMods mods;
+  mods.write("mods/data/removed-mod-song/removed-mod-song.json", "{}");
   Ref<MainMenuState> menu = openMenu(names({"cloudline", "Removed-Mod-Song"}));
+  // The chart goes while the menu is open.
+  std::filesystem::remove_all(mods.root / "mods/data/removed-mod-song");
   ASSERT_EQ(rowSongs(*menu, 0), (std::vector<std::string>{"removed-mod-song", "cloudline"}));
   IconHolder* gone = icon(*menu, "removed-mod-song");
   ASSERT_TRUE(gone);
@@ -437,31 +479,6 @@ TEST_F(MainMenuTest, ARowWrapsItsIconsAfterSixAndReportsItsExtraHeight) {
   }
 }
 
-// A mods folder of a test's own, with the mods list beside it; the game's
-// mods folder points at it while it lives.
-struct OwnMods {
-  std::filesystem::path root;
-  std::string before;
-  OwnMods() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bt-main-menu-mods-XXXXXX").string();
-    root = ::mkdtemp(pattern.data());
-    std::filesystem::create_directories(root / "mods");
-    before = platform::ContentPath::gameFolder("mods");
-    platform::ContentPath::setGameFolder("mods", (root / "mods").string());
-  }
-  ~OwnMods() {
-    platform::ContentPath::setGameFolder("mods", before);
-    Paths::currentModDirectory.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  void write(const std::string& relative, const std::string& text) const {
-    const std::filesystem::path p = root / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-};
-
 // The built-in First Light chart as a mod's song named `song` (empty when
 // the build's chart cannot be read or has no song name to change).
 std::string builtInChartRenamed(const std::string& song) {
@@ -478,6 +495,8 @@ std::string builtInChartRenamed(const std::string& song) {
 TEST_F(MainMenuTest, AnIconWithoutAPictureStillGetsATileOfItsSizeAndItsName) {
   OwnMods mods;
   mods.write("mods/images/menus/main/icons/bad-icon.png", "not a picture");
+  for (const char* id : {"no-such-song", "bad-icon"})
+    mods.write(std::string("mods/data/") + id + "/" + id + ".json", "{}");
   Ref<MainMenuState> menu = openMenu(names({"tallow-run", "Bad-Icon", "No-Such-Song"}));
   for (const char* id : {"no-such-song", "bad-icon"}) {
     SCOPED_TRACE(id);

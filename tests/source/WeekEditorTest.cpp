@@ -29,11 +29,13 @@
 #include "platform/Clipboard.h"
 #include "platform/FileReference.h"
 #include "runtime/Json.h"
+#include "source/core/ContentLoad.h"
 #include "source/data/WeekData.h"
 #include "source/editors/MasterEditorMenu.h"
 #include "source/editors/WeekEditorFreeplayState.h"
 #include "source/editors/WeekEditorState.h"
 #include "source/menus/MainMenuState.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/MenuItem.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/objects/HealthIcon.h"
@@ -322,6 +324,54 @@ TEST_F(WeekEditorTest, AWeekMadeInTheEditorIsSavedLoadedBackAndPlayedFromTheStor
 
 // ---- what the editor refuses, and what it keeps
 
+// A week file of 1 048 576 songs, under the file bound, loads with its song
+// list cut to what free play shows, and a line saying so; the free-play
+// view then makes a row and an icon for each song kept only.
+TEST_F(WeekEditorTest, AWeekOfAMillionSongsIsCutToTheSongsFreePlayShows) {
+  ASSERT_TRUE(startPortal());
+  WeekEditorState* editor = openEditor();
+  ASSERT_TRUE(editor);
+  constexpr int kSongs = 1 << 20;
+  {
+    std::ofstream out(files_ / "huge.json", std::ios::binary);
+    out << R"({"weekCharacters": ["dad", "bf", "gf"], "weekName": "huge", "songs": [)";
+    for (int i = 0; i < kSongs; ++i) out << (i ? "," : "") << "[\"s" << i << "\",\"dad\",[0,0,0]]";
+    out << "]}";
+  }
+  ASSERT_LT(std::filesystem::file_size(files_ / "huge.json"), content::kMaxJsonBytes) << "a file the editor reads";
+  portal_->answer(testing_portal::StandInPortal::Mode::Choose, uriOf("huge.json"));
+  clickButton("Load Week");
+  ASSERT_TRUE(finishDialog());
+  const std::string said = editor->fileStatusText->get_text();
+  ASSERT_EQ(WeekEditorState::songCount(editor->weekFile), static_cast<int32_t>(FreeplayState::kMaxSongs)) << said;
+  EXPECT_EQ(said.rfind("Loaded huge.json", 0), 0u) << said;
+  EXPECT_NE(said.find(std::to_string(kSongs) + " songs"), std::string::npos) << said;
+  EXPECT_NE(said.find("first " + std::to_string(FreeplayState::kMaxSongs)), std::string::npos) << said;
+  EXPECT_EQ(WeekEditorState::songName(editor->weekFile, 0), "s0");
+  EXPECT_EQ(WeekEditorState::songName(editor->weekFile, static_cast<int32_t>(FreeplayState::kMaxSongs) - 1),
+            "s" + std::to_string(FreeplayState::kMaxSongs - 1));
+
+  clickButton("Freeplay");
+  WeekEditorFreeplayState* freeplay = runUntil<WeekEditorFreeplayState>(200);
+  ASSERT_TRUE(freeplay);
+  EXPECT_EQ(static_cast<size_t>(freeplay->grpSongs->length), FreeplayState::kMaxSongs);
+  EXPECT_EQ(freeplay->iconArray.size(), FreeplayState::kMaxSongs);
+
+  // A record handed to either view with more songs is cut the same way.
+  auto many = [] {
+    Dynamic week = WeekEditorState::newWeekRecord();
+    Dynamic songs = Dynamic::array();
+    for (size_t i = 0; i < FreeplayState::kMaxSongs + 5; ++i)
+      songs.push(Dynamic::array({Dynamic("s" + std::to_string(i)), Dynamic(std::string("dad")), Dynamic::array()}));
+    week.set("songs", songs);
+    return week;
+  };
+  EXPECT_EQ(WeekEditorState::songCount(make<WeekEditorFreeplayState>(many())->weekFile),
+            static_cast<int32_t>(FreeplayState::kMaxSongs));
+  EXPECT_EQ(WeekEditorState::songCount(make<WeekEditorState>(many())->weekFile),
+            static_cast<int32_t>(FreeplayState::kMaxSongs));
+}
+
 TEST_F(WeekEditorTest, RefusedFilesAndFailedDialogsLeaveTheWeekAsItWasAndSaySo) {
   ASSERT_TRUE(startPortal());
   WeekEditorState* editor = openEditor();
@@ -377,7 +427,7 @@ TEST_F(WeekEditorTest, RefusedFilesAndFailedDialogsLeaveTheWeekAsItWasAndSaySo) 
   portal_->answer(testing_portal::StandInPortal::Mode::Cancel);
   clickButton("Load Week");
   ASSERT_TRUE(finishDialog());
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Loading cancelled.");
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Cancelled file loading.");
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, "http://example.com/week.json");
   clickButton("Load Week");
   ASSERT_TRUE(finishDialog());
@@ -399,7 +449,7 @@ TEST_F(WeekEditorTest, RefusedFilesAndFailedDialogsLeaveTheWeekAsItWasAndSaySo) 
   EXPECT_EQ(portal_->calls(), calls) << "no second dialog is asked for";
   portal_->respondNow(1, "");
   ASSERT_TRUE(finishDialog());
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Loading cancelled.");
+  EXPECT_EQ(editor->fileStatusText->get_text(), "Cancelled file loading.");
 
   // A save that cannot be written says so; the week stays to be saved again.
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, uriOf("missing/week1.json"));

@@ -449,6 +449,19 @@ TEST_F(SaveStoreTest, LinksAreNeitherReadThroughNorReplaced) {
     EXPECT_TRUE(fs::is_symlink(file("TavrelCo/linked.sol")));
     EXPECT_EQ(FileSystem::readText(target).value(), c.text);
   }
+  // Nor one put at the name after the save was opened.
+  restart();
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("later"));
+  const std::string target = outside + "/later.txt";
+  ASSERT_TRUE(FileSystem::writeText(target, "keep me"));
+  fs::create_directories(file("TavrelCo"));
+  fs::create_symlink(target, file("TavrelCo/later.sol"));
+  save->data.set("x", 1);
+  EXPECT_FALSE(save->flush());
+  EXPECT_TRUE(contains(save->status.message, "a link stands at")) << save->status.message;
+  EXPECT_TRUE(fs::is_symlink(file("TavrelCo/later.sol")));
+  EXPECT_EQ(FileSystem::readText(target).value(), "keep me");
 }
 
 TEST_F(SaveStoreTest, ASaveFolderThatIsALinkMustLeadInsideTheUserDataFolder) {
