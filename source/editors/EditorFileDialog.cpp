@@ -100,7 +100,7 @@ void EditorFileDialog::onLoadCancel(platform::Event&) {
 void EditorFileDialog::onLoadError(platform::Event& event) {
   auto* io = dynamic_cast<platform::IOErrorEvent*>(&event);
   close();
-  say_("Problem loading file: " + (io && !io->text.empty() ? io->text : std::string("the open dialog failed")));
+  say_(io && !io->text.empty() ? "Problem loading file: " + io->text : std::string("Problem loading file"));
 }
 
 bool EditorFileDialog::save(std::string text, const std::string& name, SaveHooks hooks) {
