@@ -25,7 +25,7 @@ GameplaySettingsSubState::GameplaySettingsSubState() {
   addOption(make<Option>("Controller Mode",
                          "Check this if you want to play with\na controller instead of using your Keyboard.",
                          "controllerMode", "bool", Dynamic(false)));
-  addOption(make<Option>("Shaders/Filters Enabled", "Check this if you want shaders / filters to be enabled.",
+  addOption(make<Option>("Shaders/Filters Enabled", "Check this if you want shaders / filters to be enabled.\nWithout a graphics card, turning it off makes the\nvideo-signal stages playable.",
                          "filtersEnabled", "bool", Dynamic(true)));
   addOption(make<Option>("Downscroll", "If checked, notes go Down instead of Up, simple enough.", "downScroll",
                          "bool", Dynamic(false)));
