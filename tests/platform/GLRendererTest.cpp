@@ -21,6 +21,12 @@
 using namespace platform;
 using bt_test::near;
 
+// The declarations a filter pass's fragment source starts with.
+constexpr const char* kFilterHead =
+    "varying vec2 openfl_TextureCoordv;\n"
+    "uniform sampler2D bitmap;\n"
+    "uniform vec2 openfl_TextureSize;\n";
+
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -586,9 +592,7 @@ TEST_F(RendererTest, ALastShaderPassDrawsStraightOntoTheTargetWithThePictureOfIt
   app = nullptr;
   app = bt_test::makeApp(kW, kH);
   ASSERT_TRUE(app);
-  const std::string head = "varying vec2 openfl_TextureCoordv;\n"
-                           "uniform sampler2D bitmap;\n"
-                           "uniform vec2 openfl_TextureSize;\n";
+  const std::string head = kFilterHead;
   // Smears to the right and darkens a little; `placed` adds the pixel's
   // place times 0, which changes no value but keeps the layer. With
   // `ownAlpha` the colour smears but the alpha stays the pixel's own, so
@@ -776,9 +780,7 @@ TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePic
   app = nullptr;
   app = bt_test::makeApp(kW, kH);
   ASSERT_TRUE(app);
-  const std::string head = "varying vec2 openfl_TextureCoordv;\n"
-                           "uniform sampler2D bitmap;\n"
-                           "uniform vec2 openfl_TextureSize;\n";
+  const std::string head = kFilterHead;
   const std::string rightwards =
       head + "void main() { vec2 c = openfl_TextureCoordv; vec2 px = 1.0 / openfl_TextureSize;\n"
              "  gl_FragColor = max(texture2D(bitmap, c), 0.5 * texture2D(bitmap, c - vec2(5.0 * px.x, 0.0))); }";
