@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class SongScreenBench {
   static constexpr int kSamplesPerFrame = kRate / 60;
 
   explicit SongScreenBench(const char* stage) : stage_(stage) {}
+  // Run after the stored settings load and before the song screen is made
+  // (a benchmark's own settings, e.g. filters off).
+  std::function<void()> settings;
   ~SongScreenBench() { stopBenchProgram(app_); }
   SongScreenBench(const SongScreenBench&) = delete;
   SongScreenBench& operator=(const SongScreenBench&) = delete;
@@ -63,6 +67,7 @@ class SongScreenBench {
       chart_ = densestBuiltInChart();
       MainMenuState::loadSettings();
       ClientPrefs::gameplaySettings.set("scrollspeed", Dynamic(2.0));
+      if (settings) settings();
       Loaded<ChartData> loaded = Song::loadFromJson(chart_.name, chart_.folder);
       if (loaded) PlayState::SONG = std::move(*loaded);
       if (PlayState::SONG) PlayState::SONG->stage = stage;

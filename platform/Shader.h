@@ -95,6 +95,11 @@ class Shader : public Object {
   // warp of zero). A filter of it then needs no layer of its own
   // (`BitmapFilter::leavesPictureAsIs`).
   virtual bool leavesPictureAsIs() const { return false; }
+  // For shader classes that know their program: the shader a filter pass
+  // runs in its place with its parameters as they are now, one that draws
+  // the same pixels with less work (its parameters brought up to date);
+  // itself by default.
+  virtual Shader* drawnAs() { return this; }
 
   // The renderer's handle for this shader's built program.
   int programSlot = -1;

@@ -41,7 +41,10 @@ BT_REFLECT(FlxInput, "engine.input.FlxInput") {
 }
 
 void FlxInput::update() {
-  if (last == FlxInputState::JUST_RELEASED && current == FlxInputState::JUST_RELEASED)
+  if (releaseAfterStep && last == FlxInputState::JUST_PRESSED && current == FlxInputState::JUST_PRESSED) {
+    releaseAfterStep = false;
+    current = FlxInputState::JUST_RELEASED;
+  } else if (last == FlxInputState::JUST_RELEASED && current == FlxInputState::JUST_RELEASED)
     current = FlxInputState::RELEASED;
   else if (last == FlxInputState::JUST_PRESSED && current == FlxInputState::JUST_PRESSED)
     current = FlxInputState::PRESSED;

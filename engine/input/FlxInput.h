@@ -33,13 +33,21 @@ class FlxInput : public Object, public IFlxInput {
     current = isDown(current) ? FlxInputState::PRESSED : FlxInputState::JUST_PRESSED;
   }
   void release() {
+    releaseAfterStep = false;
     last = current;
     current = isDown(current) ? FlxInputState::JUST_RELEASED : FlxInputState::RELEASED;
   }
+  // A release that came before any update step saw the press (both within
+  // one slow frame): the press stays just pressed for the next step, and
+  // the release is seen by the step after it (`update`).
+  bool releaseAfterStep = false;
+  // Whether the press is one that no update step has seen yet.
+  bool pressUnseen() const { return current == FlxInputState::JUST_PRESSED && last != FlxInputState::JUST_PRESSED; }
   // The once-per-step ageing.
   virtual void update();
   // Back to the start: released, with no just state.
   void reset() {
+    releaseAfterStep = false;
     current = FlxInputState::RELEASED;
     last = FlxInputState::RELEASED;
   }

@@ -231,10 +231,17 @@ bool FlxKeyManager::inKeyArray(std::span<const int32_t> codes, platform::Keyboar
 void FlxKeyManager::updateKeyStates(int32_t code, bool down) {
   FlxInput* key = getKey(code);
   if (!key) return;
-  if (down)
+  // A key let go and pressed again before a step saw it stays just pressed.
+  if (down && key->releaseAfterStep) {
+    key->releaseAfterStep = false;
+  } else if (down) {
     key->press();
-  else
+  } else if (key->pressUnseen()) {
+    // Pressed and let go within one frame: the press is not lost.
+    key->releaseAfterStep = true;
+  } else {
     key->release();
+  }
 }
 
 void FlxKeyManager::update() {

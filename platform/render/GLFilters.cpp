@@ -212,11 +212,28 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   ClipBox cut[kMaxCutBoxes];
   const int cuts = paintedParts(o, *layer, cut);
   if (cuts > 0) ++stats_.cutLayers;
-  for (auto& f : o.filters()) {
-    if (auto* blur = dynamic_cast<BlurFilter*>(f.get()))
+  constexpr double kFar = 1 << 24;
+  const bool smooth = !(composite.b == 0 && composite.c == 0 && composite.a == 1 && composite.d == 1 &&
+                        composite.tx == std::floor(composite.tx) && composite.ty == std::floor(composite.ty));
+  // A layer put on one to one, opaque, untinted and in the normal blend
+  // after a last shader pass: that pass draws straight onto the target
+  // instead of into one more layer that a composite then copies.
+  const int onto[2] = {int(composite.tx), int(composite.ty)};
+  const auto* lastShader =
+      o.filters().empty() ? nullptr : dynamic_cast<const ShaderFilter*>(o.filters().back().get());
+  const bool fuse = lastShader && !o.mask() && !smooth && state.alpha == 1 && !state.hasColorTransform() &&
+                    state.blendMode == BlendMode::NORMAL && std::abs(composite.tx) < kFar &&
+                    std::abs(composite.ty) < kFar && fusesOnto(*lastShader);
+  for (size_t i = 0; i < o.filters().size(); ++i) {
+    BitmapFilter* f = o.filters()[i].get();
+    if (auto* blur = dynamic_cast<BlurFilter*>(f)) {
       layer = applyBlur(layer, *blur);
-    else if (auto* sf = dynamic_cast<ShaderFilter*>(f.get()))
-      layer = applyShaderFilter(layer, *sf, cut, cuts);
+    } else if (auto* sf = dynamic_cast<ShaderFilter*>(f)) {
+      const bool last = i + 1 == o.filters().size();
+      Target* out = applyShaderFilter(layer, *sf, cut, cuts, fuse && last ? onto : nullptr);
+      if (!out) return;  // drawn onto the target
+      layer = out;
+    }
   }
 
   if (DisplayObject* m = o.mask()) {
@@ -253,8 +270,6 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
     layer = out;
   }
 
-  bool smooth = !(composite.b == 0 && composite.c == 0 && composite.a == 1 && composite.d == 1 &&
-                  composite.tx == std::floor(composite.tx) && composite.ty == std::floor(composite.ty));
   RenderState comp;
   comp.alpha = state.alpha;
   comp.setColorTransform(state.colorTransform());
@@ -262,7 +277,6 @@ void GLRenderer::renderLayered(DisplayObject& o, const RenderState& state) {
   // no colour transform, in a blend mode it leaves as it is, it changes
   // nothing there.
   Impl& I = *impl_;
-  constexpr double kFar = 1 << 24;
   if (cuts == 0 || smooth || state.hasColorTransform() || !leavesPixels(0, state.blendMode) ||
       !(std::abs(composite.tx) < kFar && std::abs(composite.ty) < kFar)) {
     drawTargetQuad(layer, composite, comp, state.blendMode, smooth);
@@ -327,16 +341,35 @@ GLRenderer::Target* GLRenderer::applyBlur(Target* src, const BlurFilter& f) {
   return src;
 }
 
+bool GLRenderer::fusesOnto(const ShaderFilter& f) {
+  // A pass drawn onto the target sees the target's pixel positions; one
+  // that reads them would change.
+  const Shader* shader = f.shader.get();
+  return shader && shader->glFragmentSource().find("gl_FragCoord") == std::string::npos &&
+         shader->glVertexSource().find("gl_FragCoord") == std::string::npos;
+}
+
 GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilter& f, const ClipBox* cut,
-                                                  int cuts) {
-  Shader* shader = f.shader.get();
+                                                  int cuts, const int* onto) {
+  Shader* shader = f.shader ? f.shader->drawnAs() : nullptr;
   if (!shader) return src;
   Program* p = programFor(shader);
   if (!p) return src;
-  Target* dst = acquireTargetLike(src);
-  pushTarget(dst);
+  // Without its onto-the-target form the pass makes a layer as ever, which
+  // the caller composites.
+  if (Program* fused = onto ? fusedProgramFor(p, shader) : nullptr)
+    p = fused;
+  else
+    onto = nullptr;
+  Target* dst = nullptr;
+  if (onto) {
+    flush();
+  } else {
+    dst = acquireTargetLike(src);
+    pushTarget(dst);
+  }
   useProgram(p);
-  float w = float(dst->width), h = float(dst->height);
+  float w = float(src->width), h = float(src->height);
   if (p->aAlpha >= 0) glVertexAttrib1f(p->aAlpha, 1);
   if (p->aMult >= 0) glVertexAttrib4f(p->aMult, 1, 1, 1, 1);
   if (p->aOffset >= 0) glVertexAttrib4f(p->aOffset, 0, 0, 0, 0);
@@ -361,6 +394,11 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
     }
     bindTexture(static_cast<int>(i), tex, smooth, inputs[i]->wrap == ShaderWrap::REPEAT);
   }
+  if (onto) {
+    drawPassOnto(p, *src, cut, cuts, onto[0], onto[1]);
+    releaseTarget(src);
+    return nullptr;
+  }
   // The same quad over each part: every pixel shaded is shaded as it would
   // be by one draw over the whole target. popTarget brings back the box of
   // the target below.
@@ -373,6 +411,49 @@ GLRenderer::Target* GLRenderer::applyShaderFilter(Target* src, const ShaderFilte
   popTarget();
   releaseTarget(src);
   return dst;
+}
+
+void GLRenderer::drawPassOnto(Program* p, const Target& src, const ClipBox* cut, int cuts, int x, int y) {
+  Impl& I = *impl_;
+  Target* t = I.targetStack.empty() ? nullptr : I.targetStack.back();
+  const int tw = t ? t->width : I.windowW, th = t ? t->height : I.windowH;
+  const float w = float(src.width), h = float(src.height);
+  const float u = w / float(src.texW), v = h / float(src.texH);
+  const float x0 = float(x), y0 = float(y), x1 = x0 + w, y1 = y0 + h;
+  I.fillVerts.assign({x0, y0, 0, 0, x1, y0, u, 0, x0, y1, 0, v, x1, y1, u, v});
+  I.vbo.write(I.fillVerts.size() * sizeof(float), I.fillVerts.data());
+  enableOnly(I.enabledAttribs, bitOf(p->aPosition) | bitOf(p->aTexCoord));
+  glVertexAttribPointer(p->aPosition, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+  if (p->aTexCoord >= 0)
+    glVertexAttribPointer(p->aTexCoord, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+  glUniformMatrix4fv(p->uMatrix, 1, GL_FALSE, I.proj);
+  setBlend(BlendMode::NORMAL);
+  // The parts of the layer that can paint (all of it without a cut), moved
+  // to its place and kept inside the target's own clip.
+  const ClipBox outer = I.clip;
+  const ClipBox whole{true, 0, 0, src.width, src.height};
+  for (int i = 0; i < std::max(cuts, 1); ++i) {
+    const ClipBox& part = cuts > 0 ? cut[i] : whole;
+    int bx0 = std::max(part.x + x, 0), by0 = std::max(part.y + y, 0);
+    int bx1 = std::min(part.x + part.w + x, tw), by1 = std::min(part.y + part.h + y, th);
+    if (outer.on) {
+      bx0 = std::max(bx0, outer.x), by0 = std::max(by0, outer.y);
+      bx1 = std::min(bx1, outer.x + outer.w), by1 = std::min(by1, outer.y + outer.h);
+    }
+    if (!(bx1 > bx0 && by1 > by0)) continue;
+    I.clip = ClipBox{true, bx0, by0, bx1 - bx0, by1 - by0};
+    applyClip();
+    if (t) t->markDrawn(bx0, by0, bx1, by1);
+    if (countPixels_) {
+      const double shaded = double(bx1 - bx0) * (by1 - by0);
+      stats_.pixels += shaded;
+      stats_.layerPixels += shaded;
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats_.drawCalls;
+  }
+  I.clip = outer;
+  applyClip();
 }
 
 }  // namespace platform

@@ -36,6 +36,9 @@ struct GLRenderer::Program {
   GLint aLocal = -1, aColor = -1;
   GLint uMode = -1, uFillX = -1, uFillY = -1, uTex = -1, uTex2 = -1, uRepeat = -1, uSpread = -1, uMult = -1,
         uOffset = -1, uAlpha = -1, uDir = -1, uTaps = -1;
+  // The slot of this filter program's form drawn straight onto a target
+  // (`GLRenderer::fusedProgramFor`): -2 not tried yet, -1 none.
+  int fusedSlot = -2;
 };
 
 struct GLRenderer::Texture {

@@ -4,6 +4,7 @@
 // cached slot; parameter values go up as uniforms before each use.
 
 #include <cctype>
+#include <regex>
 
 #include "platform/render/GLInternal.h"
 #include "runtime/Trace.h"
@@ -253,6 +254,50 @@ GLRenderer::Program* GLRenderer::programFor(Shader* shader) {
       p->paramLocs.push_back(prm->isAttribute() ? glGetAttribLocation(p->id, prm->name().c_str())
                                                 : glGetUniformLocation(p->id, prm->name().c_str()));
     }
+    p->samplerLocs.clear();
+    for (auto& in : shader->inputs()) p->samplerLocs.push_back(glGetUniformLocation(p->id, in->name().c_str()));
+  }
+  return p;
+}
+
+GLRenderer::Program* GLRenderer::fusedProgramFor(Program* plain, Shader* shader) {
+  if (!plain || !shader || plain == impl_->defaultProgram) return nullptr;
+  if (plain->fusedSlot == -2) {
+    plain->fusedSlot = -1;
+    // The shader's own main runs first, under another name.
+    std::string fragment = shader->glFragmentSource();
+    const std::regex entry(R"(\bvoid\s+main\s*\()");
+    std::smatch found;
+    if (std::regex_search(fragment, found, entry) && fragment.find("engine_filterMain") == std::string::npos) {
+      const size_t at = size_t(found.position(0)), length = size_t(found.length(0));
+      const std::string rest = fragment.substr(at + length);
+      if (!std::regex_search(rest, entry)) {
+        fragment.replace(at, length, "void engine_filterMain(");
+        fragment +=
+            "\nvoid main(void)\n{\n\tengine_filterMain();\n"
+            "\tif (gl_FragColor.a < 0.5 / 255.0) gl_FragColor = vec4(0.0);\n}\n";
+        const glr::ProgramSourcesLess::Views key{shader->glVertexSource(), fragment};
+        auto it = impl_->programBySource.find(key);
+        if (it != impl_->programBySource.end()) {
+          plain->fusedSlot = it->second;
+        } else {
+          std::string log;
+          const bool built = build(shader->glVertexSource(), fragment, log, false) != nullptr;
+          const int slot = built ? static_cast<int>(impl_->programs.size() - 1) : -1;
+          if (!built) BT_TRACE("a filter pass cannot be drawn straight onto its target: " + log);
+          impl_->programBySource.emplace(glr::ProgramSources{shader->glVertexSource(), fragment}, slot);
+          plain->fusedSlot = slot;
+        }
+      }
+    }
+  }
+  if (plain->fusedSlot < 0) return nullptr;
+  Program* p = impl_->programs[size_t(plain->fusedSlot)].get();
+  if (p->paramLocs.size() != shader->parameters().size() || p->samplerLocs.size() != shader->inputs().size()) {
+    p->paramLocs.clear();
+    for (auto& prm : shader->parameters())
+      p->paramLocs.push_back(prm->isAttribute() ? glGetAttribLocation(p->id, prm->name().c_str())
+                                                : glGetUniformLocation(p->id, prm->name().c_str()));
     p->samplerLocs.clear();
     for (auto& in : shader->inputs()) p->samplerLocs.push_back(glGetUniformLocation(p->id, in->name().c_str()));
   }

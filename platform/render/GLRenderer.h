@@ -265,7 +265,22 @@ class GLRenderer final : public PixelKeeper {
   Target* applyBlur(Target* src, const BlurFilter& f);
   // `cut`: the `cuts` disjoint parts of the layer the pass needs to shade
   // (none: all of it).
-  Target* applyShaderFilter(Target* src, const ShaderFilter& f, const glr::ClipBox* cut, int cuts);
+  // With `onto` (the layer's whole-pixel place on the current target), the
+  // pass draws straight onto the current target in the normal blend, as the
+  // layer's composite would put its result there (within the rounding of
+  // the one 8-bit target it saves), and gives back null; false from
+  // `fusesOnto` when the shader cannot be drawn so.
+  Target* applyShaderFilter(Target* src, const ShaderFilter& f, const glr::ClipBox* cut, int cuts,
+                            const int* onto = nullptr);
+  static bool fusesOnto(const ShaderFilter& f);
+  // The form of `plain` (the program of `shader`) whose pass is drawn onto a
+  // target: what the composite of its layer would put there, so a pixel
+  // whose alpha an 8-bit layer rounds to 0 comes out transparent black.
+  // Null when it cannot be made.
+  Program* fusedProgramFor(Program* plain, Shader* shader);
+  // Draws the pass program `p` (set up, reading `src`) over the parts of
+  // `src` (`cut`, or all of it) placed at (x, y) on the current target.
+  void drawPassOnto(Program* p, const Target& src, const glr::ClipBox* cut, int cuts, int x, int y);
   void drawTargetQuad(Target* t, const Matrix& toTarget, const RenderState& state, BlendMode blend, bool smooth);
 
   void beginPass();

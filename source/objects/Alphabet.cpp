@@ -24,6 +24,12 @@ constexpr double kTypedGap = 3;
 constexpr double kTypedShift = 90;
 constexpr double kTypedRowStep = 55;
 constexpr double kWrapShare = 0.65;
+// Typed normal-style text is the dialogue bubble's: no letter ends past
+// this share of the width (measured as `xPos`, before the 90 px shift; with
+// the text at the bubble's x it is the bubble's right edge). A word that
+// would is moved to the next row, and one longer than a row breaks inside
+// itself, instead of running past the bubble.
+constexpr double kTypedRowEndShare = 0.76;
 constexpr double kTypingWait = 0.1;
 
 // Menu items: the selected item's height share of the screen, the stretch of
@@ -159,15 +165,7 @@ void Alphabet::startTypedText(double speed) {
 void Alphabet::timerCheck(FlxTimer* timer) {
   const auto n = static_cast<int64_t>(splitWords.size());
   auto at = [&](int64_t i) -> const std::string& { return splitWords[static_cast<size_t>(i)]; };
-  bool breakLine = false;
-  if (loopNum <= n - 2 && at(loopNum) == "\\" && at(loopNum + 1) == "n") {
-    loopNum += 2;
-    breakLine = true;
-  } else if (xPos >= kWrapShare * FlxG::width && loopNum < n && at(loopNum) == " ") {
-    loopNum += 1;
-    breakLine = true;
-  }
-  if (breakLine) {
+  auto newRow = [this] {
     yMulti += 1;
     xPosResetted = true;
     xPos = 0;
@@ -176,6 +174,13 @@ void Alphabet::timerCheck(FlxTimer* timer) {
       _lifted = true;
       set_y(get_y() + LONG_TEXT_ADD);
     }
+  };
+  if (loopNum <= n - 2 && at(loopNum) == "\\" && at(loopNum + 1) == "n") {
+    loopNum += 2;
+    newRow();
+  } else if (xPos >= kWrapShare * FlxG::width && loopNum < n && at(loopNum) == " ") {
+    loopNum += 1;
+    newRow();
   }
 
   if (loopNum < n) {
@@ -184,22 +189,55 @@ void Alphabet::timerCheck(FlxTimer* timer) {
     if (space) ++consecutiveSpaces;
     const Kind kind = kindOf(c);
     if (kind != Kind::None && !(isBold && space)) {
-      if (lastSprite && !xPosResetted) {
-        lastSprite->updateHitbox();
-        xPos += lastSprite->get_width() + kTypedGap;
-      } else {
+      // A letter after a space, or at a row's start, begins a word.
+      if (consecutiveSpaces > 0 || !lastSprite || xPosResetted) typedWord_.clear();
+      // Places `ch` after the row's last letter (and the spaces since).
+      auto place = [&](const std::string& ch, Kind k) {
+        if (lastSprite && !xPosResetted) {
+          lastSprite->updateHitbox();
+          xPos += lastSprite->get_width() + kTypedGap;
+        }
         xPosResetted = false;
+        if (consecutiveSpaces > 0) xPos += kTypedSpaceWidth * consecutiveSpaces * textSize;
+        consecutiveSpaces = 0;
+        Ref<AlphaCharacter> made = makeLetter(ch, k, xPos, kTypedRowStep * yMulti, curRow);
+        made->set_x(made->get_x() + kTypedShift);
+        add(made);
+        lastSprite = made;
+        return made;
+      };
+      auto unplace = [this](const Ref<AlphaCharacter>& gone) {
+        remove(gone.get(), true);
+        gone->destroy();
+      };
+      const double rowEnd = kTypedRowEndShare * FlxG::width;
+      Ref<AlphaCharacter> letter = place(c, kind);
+      // Past the row's end: the word goes on to the next row whole when it
+      // is not the row's first; a word longer than a row breaks inside.
+      bool wordMoved = false;
+      while (!isBold && xPos > 0 && xPos + letter->get_width() > rowEnd) {
+        unplace(letter);
+        const bool moveWord = !wordMoved && !typedWord_.empty() && typedWordX_ > 0;
+        std::vector<std::pair<std::string, Kind>> redo;
+        if (moveWord) {
+          for (auto& [ch, placed] : typedWord_) {
+            redo.emplace_back(ch, kindOf(ch));
+            unplace(placed);
+          }
+          typedWord_.clear();
+          wordMoved = true;
+        }
+        newRow();
+        for (const auto& [ch, k] : redo) typedWord_.emplace_back(ch, place(ch, k));
+        if (moveWord) typedWordX_ = 0;
+        letter = place(c, kind);
       }
-      if (consecutiveSpaces > 0) xPos += kTypedSpaceWidth * consecutiveSpaces * textSize;
-      consecutiveSpaces = 0;
-      Ref<AlphaCharacter> letter = makeLetter(c, kind, xPos, kTypedRowStep * yMulti, curRow);
-      letter->set_x(letter->get_x() + kTypedShift);
+      if (typedWord_.empty()) typedWordX_ = xPos;
+      typedWord_.emplace_back(c, letter);
       if (timer) {
         if (dialogueSound) dialogueSound->stop();
         dialogueSound = soundDialog && FlxG::sound ? FlxG::sound->play(soundDialog) : nullptr;
       }
-      add(letter);
-      lastSprite = letter;
     }
   }
 
@@ -244,6 +282,7 @@ void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
   splitWords.clear();
   finishedText = false;
   lastSprite = nullptr;
+  typedWord_.clear();
   loopNum = 0;
   xPos = 0;
   curRow = 0;
@@ -288,6 +327,7 @@ void Alphabet::destroy() {
   killTheTimer();
   dialogueSound = nullptr;
   lastSprite = nullptr;
+  typedWord_.clear();
   lettersArray.clear();
   FlxSpriteGroup::destroy();
 }

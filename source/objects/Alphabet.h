@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/group/FlxSpriteGroup.h"
@@ -95,4 +96,7 @@ class Alphabet : public FlxSpriteGroup {
   Ref<AlphaCharacter> makeLetter(const std::string& c, Kind kind, double x, double y, int32_t row);
   // Lifts a typed text of three rows or more, once.
   bool _lifted = false;
+  // The letters of the typed word being placed on the current row.
+  std::vector<std::pair<std::string, Ref<AlphaCharacter>>> typedWord_;
+  double typedWordX_ = 0;  // where its first letter stands
 };

@@ -25,8 +25,10 @@ GameplaySettingsSubState::GameplaySettingsSubState() {
   addOption(Option::ofSetting("Controller Mode",
                               "Check this if you want to play with\na controller instead of using your Keyboard.",
                               "controllerMode"));
-  addOption(make<Option>("Shaders/Filters Enabled", "Check this if you want shaders / filters to be enabled.",
-                         "filtersEnabled", "bool", Dynamic(true)));
+  addOption(Option::ofSetting("Shaders/Filters Enabled",
+                              "Check this if you want shaders / filters to be enabled.\nWithout a graphics card, turning "
+                              "it off makes the\nvideo-signal stages playable.",
+                              "filtersEnabled"));
   addOption(Option::ofSetting("Downscroll", "If checked, notes go Down instead of Up, simple enough.", "downScroll"));
   addOption(Option::ofSetting("Middlescroll", "If checked, your notes get centered.", "middleScroll"));
   addOption(Option::ofSetting(

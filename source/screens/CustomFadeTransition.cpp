@@ -9,6 +9,8 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/input/FlxInput.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/tweens/FlxEase.h"
 #include "engine/tweens/FlxTween.h"
@@ -84,7 +86,30 @@ void CustomFadeTransition::shutdownClass() {
   _callbackOwner = nullptr;
 }
 
-void CustomFadeTransition::update(double elapsed) { MusicBeatSubstate::update(elapsed); }
+void CustomFadeTransition::update(double elapsed) {
+  Ref<FlxState> below = _parentState.lock();
+  if (isTransIn && !_finished && below && !below->persistentUpdate && FlxG::keys) {
+    for (const Ref<FlxInput>& key : FlxG::keys->_keyListArray)
+      if (key && key->get_justPressed() && std::find(keysPressed_.begin(), keysPressed_.end(), key->ID) == keysPressed_.end())
+        keysPressed_.push_back(key->ID);
+  }
+  MusicBeatSubstate::update(elapsed);
+}
+
+void CustomFadeTransition::passOnKeys() {
+  if (!FlxG::keys) return;
+  for (const int32_t code : keysPressed_) {
+    FlxInput* key = FlxG::keys->getKey(code);
+    if (!key) continue;
+    const bool held = key->get_pressed();
+    // Just pressed for the screen's next step (`last` keeps the step's
+    // ageing from taking it), let go at the one after when it is up.
+    key->current = FlxInputState::JUST_PRESSED;
+    key->last = FlxInputState::PRESSED;
+    key->releaseAfterStep = !held;
+  }
+  keysPressed_.clear();
+}
 
 void CustomFadeTransition::draw() {
   // Drawn whole for this frame only: the block's tween sets its scale again
@@ -105,6 +130,7 @@ void CustomFadeTransition::blockDone(int32_t index) {
   if (index != static_cast<int32_t>(blocks.size()) - 1 || _finished) return;
   _finished = true;
   if (isTransIn) {
+    passOnKeys();
     close();
     return;
   }

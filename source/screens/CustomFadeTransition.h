@@ -15,6 +15,12 @@
 // successor), and `destroy` never runs it. A fade-out destroyed before it
 // finished drops the callback that was set for it, so no later fade runs it.
 //
+// Keys pressed while a fade-in covers a screen that does not update under
+// it are kept, and handed to that screen as just pressed at its first step
+// after the fade (a key let go meanwhile is let go a step later): a press
+// during the fade is taken when it ends. A screen that updates under its
+// fade-in takes its keys itself.
+//
 // The fade is a plain overlay, not a UI screen: widget events sent while it
 // covers a screen (the screen's own buttons, steppers, check boxes) pass it
 // and reach that screen's `getEvent`.
@@ -63,7 +69,10 @@ class CustomFadeTransition : public MusicBeatSubstate {
 
  private:
   void blockDone(int32_t index);
+  // Hands the keys pressed during a fade-in to the screen below.
+  void passOnKeys();
   bool _finished = false;
+  std::vector<int32_t> keysPressed_;  // during a fade-in, by key code
   // The fade-out that `finishCallback` belongs to: the newest one made.
   static Weak<CustomFadeTransition> _callbackOwner;
 };

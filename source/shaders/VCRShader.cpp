@@ -63,7 +63,14 @@ void main(void)
 	vec3 tap;
 )";
 
-std::string body() {
+const char* const kTail = R"(	vec3 rgb = yiq2rgb(yiq);
+	// Negative lobes can leave a channel below 0 at sharp edges; pow needs 0 or more.
+	rgb = pow(max(rgb, vec3(0.0)), vec3(CRT_GAMMA / DISPLAY_GAMMA));
+	gl_FragColor = vec4(rgb, engine_texture2D(bitmap, c).a);
+}
+)";
+
+std::string body(bool carrier) {
   std::string s = kHead;
   char line[240];
   for (int k = 0; k < 33; ++k) {
@@ -75,6 +82,15 @@ std::string body() {
                   "\tluma += %.9g * tap;\n\tchroma%d += %.9g * tap;\n",
                   offset, weight * kLuma[k], k % 3, weight * kChroma[k]);
     s += line;
+  }
+  if (!carrier) {
+    // uInterlace ≠ 1: the modulation is multiplied by 0, and adding that 0
+    // changes no value; the sums go straight to YIQ.
+    s += R"(	vec3 chroma = chroma0 + chroma1 + chroma2;
+	vec3 yiq = vec3(dot(Y_OF_RGB, luma), dot(I_OF_RGB, chroma), dot(Q_OF_RGB, chroma));
+)";
+    s += kTail;
+    return s;
   }
   // cos 2t and sin 2t of the taps of each residue.
   double cos2t[3], sin2t[3];
@@ -97,21 +113,42 @@ std::string body() {
 	float on = uInterlace == 1.0 ? 1.0 : 0.0;
 	vec3 swing = on * (cos(2.0 * phase) * chromaCos - sin(2.0 * phase) * chromaSin);
 	vec3 yiq = vec3(dot(Y_OF_RGB, luma), dot(I_OF_RGB, chroma + swing), dot(Q_OF_RGB, chroma - swing));
-	vec3 rgb = yiq2rgb(yiq);
-	// Negative lobes can leave a channel below 0 at sharp edges; pow needs 0 or more.
-	rgb = pow(max(rgb, vec3(0.0)), vec3(CRT_GAMMA / DISPLAY_GAMMA));
-	gl_FragColor = vec4(rgb, engine_texture2D(bitmap, c).a);
-}
 )";
+  s += kTail;
   return s;
 }
 
 }  // namespace
 
-const std::string& VCRShader::fragmentSource(bool screenFilter) {
-  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + body();
+const std::string& VCRShader::fragmentSource(bool screenFilter, bool carrier) {
+  static const std::string anywhere = FlxGraphicsShader::fragmentHeader() + body(true);
   static const std::string filter = screen_filter::readingTexelsStraight(anywhere);
+  static const std::string plainAnywhere = FlxGraphicsShader::fragmentHeader() + body(false);
+  static const std::string plainFilter = screen_filter::readingTexelsStraight(plainAnywhere);
+  if (!carrier) return screenFilter ? plainFilter : plainAnywhere;
   return screenFilter ? filter : anywhere;
+}
+
+platform::Shader* VCRShader::drawnAs() {
+  // Sources a script set are drawn as they are.
+  if (glSourcesChanged() || sourceVersion() != ownSourceVersion_) return this;
+  // An unset uniform uploads as 0.
+  const platform::ShaderParameter* interlace = parameter("uInterlace");
+  if (!interlace || (!interlace->value.empty() && interlace->value[0] == 1)) return this;
+  if (!plain_) {
+    plain_ = make<FlxGraphicsShader>("", fragmentSource(screenFilter_, false));
+    plain_->init();
+    plain_->setKeepsTransparentEmpty(true);
+    plain_->setReach(reach());
+  }
+  // The picture's sampling as this shader's.
+  const platform::ShaderInput* from = input("bitmap");
+  platform::ShaderInput* to = plain_->input("bitmap");
+  if (from && to) {
+    to->filter = from->filter;
+    to->wrap = from->wrap;
+  }
+  return plain_.get();
 }
 
 std::span<const double, 33> VCRShader::lumaTaps() { return kLuma; }
@@ -119,7 +156,8 @@ std::span<const double, 33> VCRShader::chromaTaps() { return kChroma; }
 
 VCRShader::VCRShader() : VCRShader(false) {}
 
-VCRShader::VCRShader(bool screenFilter) : FlxGraphicsShader("", fragmentSource(screenFilter)) {
+VCRShader::VCRShader(bool screenFilter)
+    : FlxGraphicsShader("", fragmentSource(screenFilter)), screenFilter_(screenFilter) {
   init();
   // Every tap reads the picture, and the alpha is the centre texel's: a
   // transparent picture gives transparent black.
@@ -127,6 +165,7 @@ VCRShader::VCRShader(bool screenFilter) : FlxGraphicsShader("", fragmentSource(s
   // Its taps lie up to 32.5 pixels to the left, which a nearest read may
   // take from the 33rd texel.
   setReach({.left = 33});
+  ownSourceVersion_ = sourceVersion();
 }
 
 VCRShader::~VCRShader() = default;

@@ -9,6 +9,7 @@
 // 2cos² (I) and 2sin² (Q) of the carrier's phase at the tap:
 // 2π/3 (row mod 3 + uFrame) + x π/3 at pixel x.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -25,8 +26,18 @@ class VCRShader : public FlxGraphicsShader {
   explicit VCRShader(bool screenFilter);
   ~VCRShader() override;
 
-  static const std::string& fragmentSource(bool screenFilter = false);
+  // `carrier`: with the chroma modulation; without it, the program of
+  // `uInterlace` ≠ 1, which leaves the modulation's sums and trigonometry
+  // out and draws the same pixels.
+  static const std::string& fragmentSource(bool screenFilter = false, bool carrier = true);
+  // While `uInterlace` is not 1, the program without the modulation.
+  platform::Shader* drawnAs() override;
   // The weights of the luma and the chroma low-pass filters, tap by tap.
   static std::span<const double, 33> lumaTaps();
   static std::span<const double, 33> chromaTaps();
+
+ private:
+  bool screenFilter_ = false;
+  uint64_t ownSourceVersion_ = 0;
+  Ref<platform::Shader> plain_;  // made the first time the modulation is off
 };

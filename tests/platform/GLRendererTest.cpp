@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderHarness.h"
@@ -19,6 +20,12 @@
 
 using namespace platform;
 using bt_test::near;
+
+// The declarations a filter pass's fragment source starts with.
+constexpr const char* kFilterHead =
+    "varying vec2 openfl_TextureCoordv;\n"
+    "uniform sampler2D bitmap;\n"
+    "uniform vec2 openfl_TextureSize;\n";
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -566,8 +573,99 @@ TEST_F(RendererTest, PixelCountersCountALayersPassesAndComposite) {
   auto f = bt_test::frame(*app);
   EXPECT_TRUE(near(f->getPixel32(10, 10), 0xFFFF0000, 1));
   const GLRenderer::Stats& s = app->renderer().lastStats();
-  EXPECT_NEAR(s.pixels, 3 * 128, 1e-6);  // content, pass, composite
-  EXPECT_NEAR(s.layerPixels, 2 * 128, 1e-6);
+  // The content, and the pass drawn straight onto the window: the layer
+  // needs no composite of its own.
+  EXPECT_NEAR(s.pixels, 2 * 128, 1e-6);
+  EXPECT_NEAR(s.layerPixels, 128, 1e-6);
+  EXPECT_EQ(s.layers, 1);
+}
+
+// A layer put on one to one, opaque, untinted and in the normal blend has
+// its last shader pass drawn straight onto the target below instead of into
+// one more layer that is then copied there: the picture is the one the
+// copy gives (within the rounding of the 8-bit layer it saves), in every
+// place, under a clip, cut to what the filters can paint or not, with one
+// or two passes. A shader that reads the pixel's place on its target keeps
+// its own layer.
+TEST_F(RendererTest, ALastShaderPassDrawsStraightOntoTheTargetWithThePictureOfItsComposite) {
+  constexpr int kW = 128, kH = 96;
+  app = nullptr;
+  app = bt_test::makeApp(kW, kH);
+  ASSERT_TRUE(app);
+  const std::string head = kFilterHead;
+  // Smears to the right and darkens a little; `placed` adds the pixel's
+  // place times 0, which changes no value but keeps the layer. With
+  // `ownAlpha` the colour smears but the alpha stays the pixel's own, so
+  // the smear beyond a picture has colour and no alpha (which a layer's
+  // composite drops).
+  auto shader = [&](bool placed, bool knows, bool ownAlpha) {
+    auto s = make<Shader>(
+        GraphicsShader::defaultVertexSource(),
+        head + "void main() { vec2 c = openfl_TextureCoordv; vec2 px = 1.0 / openfl_TextureSize;\n"
+               "  vec4 t = max(texture2D(bitmap, c), 0.5 * texture2D(bitmap, c - vec2(3.0 * px.x, 0.0)));\n"
+               "  t = t * 0.9" + std::string(placed ? " + 0.0 * gl_FragCoord.x" : "") + ";\n" +
+               (ownAlpha ? "  gl_FragColor = vec4(t.rgb, texture2D(bitmap, c).a); }"
+                         : "  gl_FragColor = t; }"));
+    s->init();
+    if (knows) {
+      s->setKeepsTransparentEmpty(true);
+      s->setReach({.left = 3});
+    }
+    return make<ShaderFilter>(s);
+  };
+  struct Case {
+    const char* what;
+    int passes;
+    double x, y;
+    bool clipped;  // the layer's parent has a clip smaller than the window
+    bool knows;    // the passes may be cut to what they can paint
+    bool ownAlpha = false;
+  };
+  const Case cases[] = {
+      {"in place", 1, 0, 0, false, false},
+      {"moved by whole pixels", 1, 9, -4, false, false},
+      {"under its parent's clip", 2, 5, 3, true, false},
+      {"cut to what it can paint", 2, 7, 2, false, true},
+      {"cut and clipped", 1, -6, 5, true, true},
+      {"colour smeared where there is no alpha", 2, 3, 1, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto draw = [&](bool placed) {
+      app->stage().removeChildren();
+      addBitmap(0xFF406080, kW, kH);
+      auto parent = make<Sprite>();
+      if (c.clipped) {
+        parent->setScrollRect(Rectangle(0, 0, 100, 70));
+        parent->setX(4);
+        parent->setY(6);
+      }
+      auto holder = make<Sprite>();
+      for (const auto& [x, y, argb] : {std::tuple{10, 12, 0xFFF0E0A0u}, {60, 40, 0x80FF2040u}, {90, 70, 0xFF20FF20u}}) {
+        auto b = make<Bitmap>(make<BitmapData>(20, 14, true, argb));
+        b->setX(x);
+        b->setY(y);
+        holder->addChild(b);
+      }
+      holder->setX(c.x);
+      holder->setY(c.y);
+      std::vector<Ref<BitmapFilter>> filters;
+      for (int i = 0; i < c.passes; ++i) filters.push_back(shader(placed && i == c.passes - 1, c.knows, c.ownAlpha));
+      holder->setFilters(filters);
+      parent->addChild(holder);
+      app->stage().addChild(parent);
+      return bt_test::frame(*app);
+    };
+    const Ref<BitmapData> copied = draw(true);
+    const int layersCopied = app->renderer().lastStats().layers;
+    const Ref<BitmapData> straight = draw(false);
+    EXPECT_EQ(app->renderer().lastStats().layers, layersCopied - 1) << "one layer fewer";
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (!near(straight->getPixel32(x, y), copied->getPixel32(x, y), 1) && differing++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+  }
 }
 
 // Bitmaps too faint to change an 8-bit pixel (alpha below 1/510) are not
@@ -682,9 +780,7 @@ TEST_F(RendererTest, FiltersThatKnowTheirReachShadeOnlyWhatTheyCanPaintAndThePic
   app = nullptr;
   app = bt_test::makeApp(kW, kH);
   ASSERT_TRUE(app);
-  const std::string head = "varying vec2 openfl_TextureCoordv;\n"
-                           "uniform sampler2D bitmap;\n"
-                           "uniform vec2 openfl_TextureSize;\n";
+  const std::string head = kFilterHead;
   const std::string rightwards =
       head + "void main() { vec2 c = openfl_TextureCoordv; vec2 px = 1.0 / openfl_TextureSize;\n"
              "  gl_FragColor = max(texture2D(bitmap, c), 0.5 * texture2D(bitmap, c - vec2(5.0 * px.x, 0.0))); }";

@@ -229,6 +229,52 @@ TEST_F(AlphabetTest, ALongTypedRowWrapsAtTheFirstSpacePastTheLimit) {
   EXPECT_EQ(letter(*text, count + 1)->get_x(), 90 + frameWidth("X bold") + 3);
 }
 
+// Typed text is the dialogue bubble's (placed and sized as the bubble's
+// line is): a word longer than a row breaks inside itself, and every letter
+// ends inside the bubble; ordinary words still break only at spaces.
+TEST_F(AlphabetTest, ATypedWordTooLongForARowBreaksInsideItAndStaysInTheBubble) {
+  Ref<FlxAtlasFrames> bubble = Paths::getSparrowAtlas("speech_bubble");
+  ASSERT_TRUE(bubble);
+  Ref<FlxFrame> frame = bubble->getByName("speech bubble normal0000");
+  ASSERT_TRUE(frame);
+  // The bubble stands at x 70, shown at 0.9 of its frame's width.
+  const double bubbleRight = 70 + 0.9 * frame->sourceSize->get_x();
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  std::string sentence;
+  for (int i = 0; i < 12; ++i) sentence += "wave them all ";
+  const Case cases[] = {
+      {"one long word", std::string(90, 'm')},
+      {"a long word after short ones", "so this is " + std::string(70, 'w') + " ok"},
+      {"short words only", sentence},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto text = shown(make<Alphabet>(90, 430, c.text, false, true, 0, 0.7));
+    std::string drawn;  // the characters the letters stand for, in order
+    for (char ch : c.text)
+      if (ch != ' ') drawn += ch;
+    ASSERT_EQ(letters(*text), static_cast<int>(drawn.size()));
+    int rows = 1;
+    size_t at = 0;  // index of the letter's character in the text
+    for (int32_t i = 0; i < text->get_length(); ++i) {
+      AlphaCharacter* l = letter(*text, i);
+      at = c.text.find_first_not_of(' ', i == 0 ? 0 : at + 1);
+      EXPECT_LE(l->get_x() + l->get_width(), bubbleRight) << "letter " << i << " runs past the bubble";
+      if (i > 0 && l->row != letter(*text, i - 1)->row) {
+        ++rows;
+        // A short word is never split: the row starts with a word.
+        if (c.what == std::string("short words only")) {
+          EXPECT_EQ(c.text[at - 1], ' ') << "letter " << i;
+        }
+      }
+    }
+    EXPECT_GE(rows, 2);
+  }
+}
+
 TEST_F(AlphabetTest, MenuItemsGlideIntoTheirSlots) {
   auto selected = shown(make<Alphabet>(0, 0, "play", true));
   auto below = shown(make<Alphabet>(0, 0, "options", true));

@@ -17,7 +17,10 @@
 #include "engine/FlxSubState.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/addons/ui/FlxUI.h"
+#include "engine/input/keyboard/FlxKeyList.h"
+#include "engine/input/keyboard/FlxKeyboard.h"
 #include "engine/math/FlxPoint.h"
+#include "platform/KeyboardEvent.h"
 #include "runtime/Reflect.h"
 #include "source/screens/CustomFadeTransition.h"
 #include "source/screens/MusicBeatState.h"
@@ -35,6 +38,14 @@ class FadeScreen : public MusicBeatState {
     ++created;
     MusicBeatState::create();
   }
+  // Counts its update steps and notes those that saw Enter just pressed.
+  void update(double elapsed) override {
+    ++updates;
+    if (FlxG::keys && FlxG::keys->justPressed->get_ENTER()) enterAt.push_back(updates);
+    MusicBeatState::update(elapsed);
+  }
+  int updates = 0;
+  std::vector<int> enterAt;
   // The widget events this screen received, by name (its own container's
   // "finish_load" left out).
   void getEvent(const std::string& name, const Dynamic&, const Dynamic&, const Ref<DynArray>&) override {
@@ -205,6 +216,62 @@ TEST_F(CustomFadeTransitionTest, FadeInUncoversTheNewScreenAndClosesItself) {
   step();
   EXPECT_TRUE(held->finished());
   EXPECT_EQ(screen->subState, nullptr);
+}
+
+// A screen that does not update under its fade-in gets the keys pressed
+// during the fade as just pressed at its first step after it, once, be the
+// key let go already, held on, or pressed and let go within one frame; the
+// key is let go a step later when it is up. A screen that updates under its
+// fade-in takes the press at once, and only then.
+TEST_F(CustomFadeTransitionTest, KeysPressedDuringAFadeInReachTheScreenWhenItEnds) {
+  auto key = [this](bool down) {
+    auto e = make<platform::KeyboardEvent>(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP,
+                                           true, false, 13, FlxKey::ENTER);
+    stage->dispatchEvent(*e);
+  };
+  struct Case {
+    const char* what;
+    bool updatesUnder;  // the screen's persistentUpdate
+    bool upInOneFrame;  // down and up before a step
+    bool heldOn;        // still down when the fade ends
+  };
+  const Case cases[] = {
+      {"a press let go during the fade", false, false, false},
+      {"a press and its release within one frame", false, true, false},
+      {"a key held through the end of the fade", false, false, true},
+      {"a screen that updates under its fade", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlxTransitionableState::skipNextTransIn = true;  // no fade-out: the new screen opens with its fade-in
+    auto screen = make<FadeScreen>();
+    screen->persistentUpdate = c.updatesUnder;
+    MusicBeatState::switchState(screen);
+    step();
+    ASSERT_EQ(FlxG::get_state(), screen.get());
+    ASSERT_NE(fade(), nullptr);
+    steps(10);
+    const int pressedAt = screen->updates;
+    key(true);
+    if (c.upInOneFrame) key(false);
+    step();
+    if (!c.upInOneFrame && !c.heldOn) {
+      step();
+      key(false);
+    }
+    for (int i = 0; i < kInSteps && fade(); ++i) step();
+    ASSERT_EQ(fade(), nullptr) << "the fade ended";
+    const int closedAt = screen->updates;
+    steps(3);
+    ASSERT_EQ(screen->enterAt.size(), 1u) << "one press, seen once";
+    if (c.updatesUnder)
+      EXPECT_EQ(screen->enterAt[0], pressedAt + 1) << "taken at once";
+    else
+      EXPECT_EQ(screen->enterAt[0], closedAt + 1) << "taken at the first step after the fade";
+    EXPECT_EQ(FlxG::keys->pressed->get_ENTER(), c.heldOn);
+    if (c.heldOn) key(false);
+    step();
+  }
 }
 
 TEST_F(CustomFadeTransitionTest, AScreensWidgetEventsPassThroughItsFade) {

@@ -638,3 +638,33 @@ TEST_F(FreeplayPictureTest, TheMenuAsAPlayerSeesIt) {
 }
 
 }  // namespace
+
+// Under load a frame can take longer than a key press: Enter goes down and
+// up before the menu's next step. That press still starts the chosen song,
+// during the menu's fade-in as after it, after a short frame or a long gap.
+TEST_F(FreeplayTest, AnEnterPressedAndLetGoWithinOneSlowFrameStartsTheSong) {
+  struct Case {
+    const char* what;
+    int framesBefore;  // frames of the menu before the press (its fade-in takes 72)
+    int32_t gapMs;     // the frame that follows the press
+  };
+  const Case cases[] = {
+      {"during the fade-in", 5, 17},
+      {"during the fade-in, then a long gap", 30, 3000},
+      {"after the fade-in", 80, 17},
+      {"after the fade-in, then a long gap", 80, 3000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu = make<FreeplayState>();  // with its fade-in
+    FlxG::switchState(menu);
+    frame();
+    frames(c.framesBefore);
+    ASSERT_FALSE(menu->selectedSomethin);
+    down(SDL_SCANCODE_RETURN);
+    up(SDL_SCANCODE_RETURN);
+    frame(c.gapMs);
+    EXPECT_TRUE(menu->selectedSomethin) << "the press was taken";
+    EXPECT_TRUE(runUntil<PlayState>()) << "and started the song";
+  }
+}

@@ -85,7 +85,8 @@ class PixelDialogueBoxTest : public SongOnWindowEnv {
 };
 
 // ":speaker:text": further colons are the text's, blanks around it go; a
-// row without any colon keeps all its text and has no speaker.
+// row without any colon keeps all its text and has no speaker; the text
+// follows the second colon wherever the first stands.
 TEST_F(PixelDialogueBoxTest, ARowSplitsIntoItsSpeakerAndItsWholeText) {
   struct Case {
     const char* row;
@@ -99,6 +100,11 @@ TEST_F(PixelDialogueBoxTest, ARowSplitsIntoItsSpeakerAndItsWholeText) {
       {"no colon here", "", "no colon here"},
       {"  spaced out  ", "", "spaced out"},
       {"::just text", "", "just text"},
+      // Whatever stands before the first colon, the text is what follows the second.
+      {"x:dad:hello", "dad", "hello"},
+      {"  :bf: hi: there", "bf", "hi: there"},
+      {"long lead-in:dad:ok", "dad", "ok"},
+      {"lead:dad", "dad", ""},
   };
   show(0, {});
   for (const Case& c : cases) {

@@ -292,6 +292,40 @@ TEST_F(ScreenShadersPictureTest, TheVideoSignalGivesWhatItsDefinitionGivesTapByT
   }
 }
 
+// While `uInterlace` is not 1 the filter pass runs the program without the
+// chroma modulation (whose share is multiplied by 0 there), and its picture
+// is the full program's to the bit; at 1 it runs the full program.
+TEST_F(ScreenShadersPictureTest, WithoutItsModulationTheVideoSignalRunsALighterProgramWithTheSamePicture) {
+  Ref<FlxSprite> stripes = make<FlxSprite>(0, 0);
+  stripes->makeGraphic(1280, 720, 0xFF000000u, true);
+  Ref<platform::BitmapData> pixels = stripes->get_pixels();
+  const uint32_t palette[5] = {0xFFE63228u, 0xFF28C83Cu, 0xFF323CDCu, 0xFFF0D2A0u, 0xFF101010u};
+  for (int x = 0; x < 1280; ++x) pixels->fillRect(platform::Rectangle(x, 0, 1, 720), palette[(x * 7 / 5) % 5]);
+  for (int y = 0; y < 720; y += 9) pixels->fillRect(platform::Rectangle(0, y, 1280, 2), 0xFFFFFFFFu);
+  stripes->set_pixels(pixels);
+  FlxG::get_state()->add(stripes);
+  for (const bool screenFilter : {true, false}) {
+    SCOPED_TRACE(screenFilter ? "made for a filter pass" : "made for any use");
+    auto lighter = make<VCRShader>(screenFilter);
+    ASSERT_NE(lighter->drawnAs(), lighter.get()) << "no modulation: the lighter program";
+    filterWith(lighter);
+    Ref<platform::BitmapData> light = shot();
+    auto full = make<VCRShader>(screenFilter);
+    full->setGlFragmentSource(VCRShader::fragmentSource(screenFilter));  // forgets what it says of itself
+    ASSERT_EQ(full->drawnAs(), full.get());
+    filterWith(full);
+    Ref<platform::BitmapData> whole = shot();
+    int differing = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x)
+        if (light->getPixel32(x, y) != whole->getPixel32(x, y) && differing++ < 5)
+          ADD_FAILURE() << "at (" << x << ", " << y << ")";
+    EXPECT_EQ(differing, 0);
+    lighter->parameter("uInterlace")->setFloat(1);
+    EXPECT_EQ(lighter->drawnAs(), lighter.get()) << "with the modulation: the full program";
+  }
+}
+
 // Over a transparent camera with two small shapes, the filter shades only
 // what its taps can reach, and the picture is the one it gives over the
 // whole camera (the same shader told nothing of its reach).

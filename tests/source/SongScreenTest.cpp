@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameScreenEnv.h"
@@ -35,6 +37,7 @@
 #include "engine/tweens/misc/VarTween.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxTimer.h"
+#include "platform/BitmapData.h"
 #include "platform/Stage.h"
 #include "runtime/Json.h"
 #include "source/boot/ApplicationMain.h"
@@ -183,14 +186,42 @@ double shareInView(Character& singer, FlxCamera& camera) {
   return area > 0 ? w * h / area : 0;
 }
 
+// Pixels that differ between two pictures of the same size by more than a
+// sixteenth in some channel.
+int differingPixels(const platform::BitmapData& a, const platform::BitmapData& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+      for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 16) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
 // Whichever singer the camera follows, a player sees both: on every stage
 // the camera aimed at the opponent shows the player's character whole, and
-// the other way round (a hidden character does not count).
+// the other way round (a character with no opacity at all does not count).
+// Seen means drawn on the screen: the pixels the singer changes in the
+// world camera's picture (with its filters), against those it changes with
+// nothing of the stage drawn after it, so that scenery, sets and overlays
+// in front of a singer hide it as much as a view that misses it.
 TEST_F(SongScreenTest, TheCameraOnEitherSingerKeepsBothInView) {
   for (const BuiltInSong& song : kSongs) {
     SCOPED_TRACE(song.id);
     Ref<PlayState> screen = open(chart(song.id));
     ASSERT_TRUE(screen->dad && screen->boyfriend && screen->camGame && screen->camFollow && screen->camFollowPos);
+    // The world camera's picture alone, drawn again from the screen's members.
+    screen->camHUD->set_visible(false);
+    screen->camOther->set_visible(false);
+    auto world = [this] {
+      FlxG::game->draw();
+      app->drawFrame();
+      return app->captureFrame();
+    };
     for (const bool onOpponent : {true, false}) {
       SCOPED_TRACE(onOpponent ? "camera on the opponent" : "camera on the player");
       screen->moveCamera(onOpponent);
@@ -200,6 +231,30 @@ TEST_F(SongScreenTest, TheCameraOnEitherSingerKeepsBothInView) {
         if (!singer->get_visible() || singer->get_alpha() == 0) continue;
         SCOPED_TRACE(singer->curCharacter);
         EXPECT_GE(shareInView(*singer, *screen->camGame), 0.9);
+
+        FlxBasic* group = singer == screen->dad.get() ? static_cast<FlxBasic*>(screen->dadGroup.get())
+                                                      : static_cast<FlxBasic*>(screen->boyfriendGroup.get());
+        const auto at = std::find(screen->members.begin(), screen->members.end(), Ref<FlxBasic>(group));
+        ASSERT_NE(at, screen->members.end());
+        Ref<platform::BitmapData> whole = world();
+        ASSERT_TRUE(whole) << "no picture without GL";
+        singer->set_visible(false);
+        Ref<platform::BitmapData> without = world();
+        singer->set_visible(true);
+        const int seen = differingPixels(*whole, *without);
+        // The same with nothing drawn after the singer's group.
+        std::vector<std::pair<FlxBasic*, bool>> later;
+        for (auto it = at + 1; it != screen->members.end(); ++it)
+          if (*it) later.emplace_back(it->get(), (*it)->get_visible());
+        for (auto& [member, shown] : later) member->set_visible(false);
+        Ref<platform::BitmapData> bare = world();
+        singer->set_visible(false);
+        Ref<platform::BitmapData> bareWithout = world();
+        singer->set_visible(true);
+        for (auto& [member, shown] : later) member->set_visible(shown);
+        const int own = differingPixels(*bare, *bareWithout);
+        ASSERT_GT(own, 0) << "the singer draws nothing even uncovered";
+        EXPECT_GE(double(seen) / own, 0.9) << seen << " of its " << own << " pixels show";
       }
     }
   }

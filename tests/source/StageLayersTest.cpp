@@ -182,7 +182,7 @@ TEST_F(StageLayersTest, TheTvStageLocksTheCameraOnItsScreenAndLayersItsSetAround
   EXPECT_TRUE(song->camZooming);
   EXPECT_TRUE(song->forcedMiddle);
   EXPECT_TRUE(song->camLocked);
-  EXPECT_EQ(song->boyfriendGroup->get_alpha(), kHidden);
+  EXPECT_EQ(song->boyfriendGroup->get_alpha(), 1) << "the player stands in the picture";
 
   ASSERT_TRUE(tv->screenBG);
   const BGSprite& screen = *tv->screenBG;

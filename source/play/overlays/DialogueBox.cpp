@@ -140,8 +140,9 @@ void DialogueBox::cleanDialog() {
   if (dialogueList.empty()) return;
   std::string& row = dialogueList.front();
   // ":speaker:text": the speaker is what lies between the first two
-  // colons, and further colons belong to the text. A row without a colon
-  // is all text.
+  // colons, the text what follows the second (whatever comes before the
+  // first), and further colons belong to the text. A row without a colon
+  // is all text; one with a single colon has no text.
   const size_t first = row.find(':');
   if (first == std::string::npos) {
     curCharacter.clear();
@@ -150,8 +151,7 @@ void DialogueBox::cleanDialog() {
   }
   const size_t second = row.find(':', first + 1);
   curCharacter = row.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-  const size_t textFrom = curCharacter.size() + 2;
-  row = pixelTrim(textFrom < row.size() ? row.substr(textFrom) : std::string());
+  row = pixelTrim(second == std::string::npos ? std::string() : row.substr(second + 1));
 }
 
 void DialogueBox::startDialogue() {

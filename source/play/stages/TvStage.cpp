@@ -50,7 +50,6 @@ void TvStage::buildBehind(PlayState& song) {
   song.camZooming = true;
   song.forcedMiddle = true;
   song.camLocked = true;
-  if (song.boyfriendGroup) song.boyfriendGroup->set_alpha(kHidden);
 
   screenBG = make<BGSprite>(at(kTvFolder, "bg1"), 0, 0, 1, 1);
   screenBG->set_color(0xFFFFFFFFu);
@@ -178,8 +177,9 @@ void TvStage::buildInFront(PlayState& song) {
   }
 }
 
-// On the player's sections the gloss and the set's frame light up and the
-// player shows through; the picture's curve eases towards its target.
+// On the player's sections the gloss and the set's frame light up; the
+// picture's curve eases towards its target. Both singers stand in the
+// picture all through the song.
 void TvStage::update(PlayState& song, double elapsed) {
   using namespace StageParts;
   const int32_t section = static_cast<int32_t>(std::floor(song.curStep / 16.0));
@@ -196,10 +196,6 @@ void TvStage::update(PlayState& song, double elapsed) {
     if (tvGlow) {
       tvGlow->set_alpha(tvLerp(tvGlow->get_alpha(), player ? 0.75 : kHidden, r));
       if (tvGlow2) tvGlow2->set_alpha(tvGlow->get_alpha());
-    }
-    if (song.boyfriendGroup) {
-      const double rb = tvClamp01(elapsed * (player ? 1.5 : 2.5));
-      song.boyfriendGroup->set_alpha(tvLerp(song.boyfriendGroup->get_alpha(), player ? 0.5 : kHidden, rb));
     }
   }
   if (ChromAbberationShader* shader = song.invCurveShader.get()) {

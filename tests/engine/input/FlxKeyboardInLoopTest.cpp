@@ -106,12 +106,30 @@ TEST_F(KeyboardInLoopTest, JustStatesLastExactlyOneUpdateStep) {
   steps(1);
   EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp, kUp}));
   seen.clear();
-  // Down and up between two steps: the step sees the release only.
+  // Down and up between two steps (a slow frame): the press is not lost;
+  // the step sees it, the next one the release.
   pressA();
   releaseA();
   steps(1);
   steps(1);
-  EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp}));
+  steps(1);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kJustReleased, kUp}));
+  seen.clear();
+  // The same seen by two steps of one frame.
+  pressA();
+  releaseA();
+  steps(2);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kJustReleased}));
+  seen.clear();
+  // Down, up and down again before a step: one press, held.
+  pressA();
+  releaseA();
+  pressA();
+  steps(2);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kHeld}));
+  seen.clear();
+  releaseA();
+  steps(2);
   seen.clear();
   // A frame too short for a step keeps the just state for the next one.
   pressA();

@@ -48,8 +48,8 @@ const std::vector<Layout>& layouts() {
     v.push_back(stage("killer", 0.9, {480, 390}, {790, 360}, {1100, 390}));
     // The course's grass top is at y 610.
     v.push_back(stage("obby", 1, {100, 60}, {400, 90}, {700, 60}));
-    // The TV stage hides the player and looks at the screen's middle; the
-    // opponent stands in the picture.
+    // The TV stage looks at the screen's middle; both singers stand in the
+    // picture.
     v.push_back(stage("tv", 1, {465, 150}, {470, 130}, {820, 170}));
     v.back().hideGirlfriend = true;
     return v;

@@ -54,7 +54,7 @@ std::vector<stages::Singer> singersOf(const stages::Layout& layout, const std::v
   };
   if (!layout.hideGirlfriend) add(cat::kSpectator, layout.girlfriend, 0.95);
   add(opponentOn(layout.id), layout.opponent, 1);
-  if (layout.id != "tv") add("bf", layout.boyfriend, 1);  // the TV stage hides the player
+  add("bf", layout.boyfriend, 1);
   return out;
 }
 
