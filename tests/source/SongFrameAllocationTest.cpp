@@ -20,15 +20,23 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "engine/FlxCamera.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxFrame.h"
+#include "engine/graphics/tile/FlxDrawQuadsItem.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
+#include "platform/BitmapData.h"
 #include "platform/audio/Mixer.h"
+#include "platform/geom/ColorTransform.h"
 #include "platform/text/FaceLibrary.h"
 #include "source/boot/FPS.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
+#include "tests/fixtures/CameraCapture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/SongOnWindowEnv.h"
 #include "tests/source/WholeSongRun.h"
@@ -203,6 +211,60 @@ TEST_F(SongFrameAllocationTest, WarmFramesOfASongPlayedByRealKeysAllocateNothing
   EXPECT_EQ(screen->runScore.songMisses, 0) << "every note was pressed on time";
   EXPECT_LE(made, 2 * newGlyphs) << "allocations over eight seconds of warm frames, " << newGlyphs
                                  << " glyphs drawn for the first time";
+}
+
+// Batches made ahead have room for a run of coloured quads whatever an
+// earlier screen left waiting in the shared list of unused items: ones that
+// never drew, or ones that drew uncoloured quads only. A song screen makes
+// its batches ahead after other screens (and, in the tests, other tests)
+// have used the list, and its busiest frames draw coloured pop-ups.
+TEST_F(SongFrameAllocationTest, BatchesMadeAheadDrawColouredQuadsWithoutAllocatingWhateverWasLeftWaiting) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  static constexpr size_t kBatches = 8;
+  Ref<FlxCamera> camera = make<FlxCamera>(0, 0, 100, 60);
+  std::array<Ref<FlxFrame>, 2> frames;
+  std::array<Ref<FlxGraphic>, 2> graphics;
+  for (size_t g = 0; g < graphics.size(); ++g) {
+    graphics[g] = make<FlxGraphic>(nullptr, platform::BitmapData::create(4, 4, true, g ? 0xFF00FF00u : 0xFFFF0000u));
+    frames[g] = make<FlxFrame>(graphics[g]);
+    frames[g]->set_frame(FlxRect::get(0, 0, 4, 4));
+  }
+  const FlxMatrix identity;
+  const platform::ColorTransform redHalf(0.5, 1, 1, 1);
+  // One quad per batch, the graphics taking turns so that none shares one.
+  auto drawBatches = [&](const platform::ColorTransform* transform) {
+    for (size_t i = 0; i < kBatches; ++i) camera->drawPixels(frames[i % 2].get(), nullptr, identity, transform);
+  };
+  // Fresh items at the front of the list, so that no case sees another's.
+  auto leaveNew = [] {
+    for (size_t i = 0; i < kBatches; ++i) {
+      Ref<FlxDrawQuadsItem> item = make<FlxDrawQuadsItem>();
+      item->nextTyped = FlxCamera::_storageTilesHead();
+      FlxCamera::_storageTilesHead() = item;
+    }
+  };
+  struct Left {
+    const char* what;
+    bool drewUncoloured;
+  };
+  const Left cases[] = {{"items that never drew", false}, {"items that drew uncoloured quads", true}};
+  for (const Left& c : cases) {
+    SCOPED_TRACE(c.what);
+    leaveNew();
+    if (c.drewUncoloured) {
+      drawBatches(nullptr);
+      camera->clearDrawStack();
+    }
+    FlxCamera::makeQuadBatchesAhead(kBatches);
+    const long long before = allocationCount();
+    drawBatches(&redHalf);
+    const long long made = allocationCount() - before;
+    ASSERT_EQ(bt_test::queuedQuads(*camera).size(), kBatches);
+    camera->clearDrawStack();
+    EXPECT_EQ(made, 0) << "allocations drawing " << kBatches << " coloured batches made ahead";
+  }
 }
 
 // The frame-rate counter, its memory figure changing every second to
