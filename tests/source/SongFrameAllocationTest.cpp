@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/text/FaceLibrary.h"
+#include "platform/text/FontFace.h"
 #include "source/boot/FPS.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
@@ -265,6 +267,41 @@ TEST_F(SongFrameAllocationTest, BatchesMadeAheadDrawColouredQuadsWithoutAllocati
     camera->clearDrawStack();
     EXPECT_EQ(made, 0) << "allocations drawing " << kBatches << " coloured batches made ahead";
   }
+}
+
+// A glyph rendered for the first time allocates its cache entry and its
+// coverage and nothing more, however full the cache already is: the cache
+// of a face never grows its table, so that the count of a warm frame does
+// not depend on how many glyphs earlier screens (or tests) drew.
+TEST_F(SongFrameAllocationTest, AGlyphRenderedForTheFirstTimeAllocatesItsEntryAndCoverageAtAnyFillOfTheCache) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  platform::text::FontFace* shared = platform::text::FaceLibrary::instance().bundled("DejaVuSans.ttf");
+  ASSERT_TRUE(shared);
+  std::string error;
+  // A face of its own, its cache empty whatever ran before.
+  std::unique_ptr<platform::text::FontFace> face =
+      platform::text::FontFace::load(shared->bytes(), "glyph-cache-test", error);
+  ASSERT_TRUE(face) << error;
+  // Glyphs of the face at each quarter-pixel offset, past several sizes the
+  // table of a growing cache would have taken on the way.
+  long long most = 0;
+  size_t worstAt = 0;
+  for (uint32_t id = 1; id <= 1000; ++id) {
+    for (int subX = 0; subX < 4; ++subX) {
+      const size_t cached = face->glyphCacheCount();
+      const long long before = allocationCount();
+      face->glyph(id, 11, subX, 0, false, false);
+      const long long made = allocationCount() - before;
+      ASSERT_EQ(face->glyphCacheCount(), cached + 1) << "glyph " << id;
+      if (made > most) {
+        most = made;
+        worstAt = cached;
+      }
+    }
+  }
+  EXPECT_LE(most, 2) << "allocations of one new glyph, with " << worstAt << " already cached";
 }
 
 // The frame-rate counter, its memory figure changing every second to
