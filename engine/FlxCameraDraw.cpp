@@ -56,8 +56,11 @@ void recycleChain(Ref<FlxDrawBaseItem> item, Ref<FlxDrawBaseItem>& storage) {
 void FlxCamera::makeQuadBatchesAhead(size_t count) {
   count = std::min(count, kMostQuadBatchesAhead);
   Ref<FlxDrawBaseItem>& storage = _storageTilesHead();
+  // The items already waiting count, given the same room: an earlier screen
+  // may have left ones that never had any, or none for colours.
   size_t waiting = 0;
-  for (FlxDrawBaseItem* item = storage.get(); item && waiting < count; item = item->nextTyped.get()) ++waiting;
+  for (FlxDrawBaseItem* item = storage.get(); item && waiting < count; item = item->nextTyped.get(), ++waiting)
+    static_cast<FlxDrawQuadsItem*>(item)->makeRoomAhead();
   for (; waiting < count; ++waiting) {
     Ref<FlxDrawQuadsItem> item = make<FlxDrawQuadsItem>();
     item->makeRoomAhead();

@@ -102,6 +102,10 @@ std::unique_ptr<FontFace> FontFace::load(std::vector<uint8_t> bytes, std::string
   hb_face_destroy(hbFace);
   hb_ot_font_set_funcs(f->hb_);
   f->buffer_ = hb_buffer_create();
+  // The glyph cache's table at its full size from the start (some 64 KB):
+  // a new glyph then allocates its entry and coverage and never a larger
+  // table, whatever was drawn before it.
+  f->glyphCache_.reserve(kGlyphCacheLimit);
 
   f->family_ = face->family_name ? face->family_name : "";
   f->style_ = face->style_name ? face->style_name : "";

@@ -16,19 +16,29 @@
 #include <array>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "engine/FlxCamera.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "engine/graphics/frames/FlxFrame.h"
+#include "engine/graphics/tile/FlxDrawQuadsItem.h"
 #include "engine/group/FlxTypedGroup.h"
+#include "engine/math/FlxRect.h"
 #include "engine/text/FlxText.h"
+#include "platform/BitmapData.h"
 #include "platform/audio/Mixer.h"
+#include "platform/geom/ColorTransform.h"
 #include "platform/text/FaceLibrary.h"
+#include "platform/text/FontFace.h"
 #include "source/boot/FPS.h"
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/play/PlayState.h"
 #include "source/play/notes/Note.h"
+#include "tests/fixtures/CameraCapture.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/source/SongOnWindowEnv.h"
 #include "tests/source/WholeSongRun.h"
@@ -203,6 +213,95 @@ TEST_F(SongFrameAllocationTest, WarmFramesOfASongPlayedByRealKeysAllocateNothing
   EXPECT_EQ(screen->runScore.songMisses, 0) << "every note was pressed on time";
   EXPECT_LE(made, 2 * newGlyphs) << "allocations over eight seconds of warm frames, " << newGlyphs
                                  << " glyphs drawn for the first time";
+}
+
+// Batches made ahead have room for a run of coloured quads whatever an
+// earlier screen left waiting in the shared list of unused items: ones that
+// never drew, or ones that drew uncoloured quads only. A song screen makes
+// its batches ahead after other screens (and, in the tests, other tests)
+// have used the list, and its busiest frames draw coloured pop-ups.
+TEST_F(SongFrameAllocationTest, BatchesMadeAheadDrawColouredQuadsWithoutAllocatingWhateverWasLeftWaiting) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  static constexpr size_t kBatches = 8;
+  Ref<FlxCamera> camera = make<FlxCamera>(0, 0, 100, 60);
+  std::array<Ref<FlxFrame>, 2> frames;
+  std::array<Ref<FlxGraphic>, 2> graphics;
+  for (size_t g = 0; g < graphics.size(); ++g) {
+    graphics[g] = make<FlxGraphic>(nullptr, platform::BitmapData::create(4, 4, true, g ? 0xFF00FF00u : 0xFFFF0000u));
+    frames[g] = make<FlxFrame>(graphics[g]);
+    frames[g]->set_frame(FlxRect::get(0, 0, 4, 4));
+  }
+  const FlxMatrix identity;
+  const platform::ColorTransform redHalf(0.5, 1, 1, 1);
+  // One quad per batch, the graphics taking turns so that none shares one.
+  auto drawBatches = [&](const platform::ColorTransform* transform) {
+    for (size_t i = 0; i < kBatches; ++i) camera->drawPixels(frames[i % 2].get(), nullptr, identity, transform);
+  };
+  // Fresh items at the front of the list, so that no case sees another's.
+  auto leaveNew = [] {
+    for (size_t i = 0; i < kBatches; ++i) {
+      Ref<FlxDrawQuadsItem> item = make<FlxDrawQuadsItem>();
+      item->nextTyped = FlxCamera::_storageTilesHead();
+      FlxCamera::_storageTilesHead() = item;
+    }
+  };
+  struct Left {
+    const char* what;
+    bool drewUncoloured;
+  };
+  const Left cases[] = {{"items that never drew", false}, {"items that drew uncoloured quads", true}};
+  for (const Left& c : cases) {
+    SCOPED_TRACE(c.what);
+    leaveNew();
+    if (c.drewUncoloured) {
+      drawBatches(nullptr);
+      camera->clearDrawStack();
+    }
+    FlxCamera::makeQuadBatchesAhead(kBatches);
+    const long long before = allocationCount();
+    drawBatches(&redHalf);
+    const long long made = allocationCount() - before;
+    ASSERT_EQ(bt_test::queuedQuads(*camera).size(), kBatches);
+    camera->clearDrawStack();
+    EXPECT_EQ(made, 0) << "allocations drawing " << kBatches << " coloured batches made ahead";
+  }
+}
+
+// A glyph rendered for the first time allocates its cache entry and its
+// coverage and nothing more, however full the cache already is: the cache
+// of a face never grows its table, so that the count of a warm frame does
+// not depend on how many glyphs earlier screens (or tests) drew.
+TEST_F(SongFrameAllocationTest, AGlyphRenderedForTheFirstTimeAllocatesItsEntryAndCoverageAtAnyFillOfTheCache) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  platform::text::FontFace* shared = platform::text::FaceLibrary::instance().bundled("DejaVuSans.ttf");
+  ASSERT_TRUE(shared);
+  std::string error;
+  // A face of its own, its cache empty whatever ran before.
+  std::unique_ptr<platform::text::FontFace> face =
+      platform::text::FontFace::load(shared->bytes(), "glyph-cache-test", error);
+  ASSERT_TRUE(face) << error;
+  // Glyphs of the face at each quarter-pixel offset, past several sizes the
+  // table of a growing cache would have taken on the way.
+  long long most = 0;
+  size_t worstAt = 0;
+  for (uint32_t id = 1; id <= 1000; ++id) {
+    for (int subX = 0; subX < 4; ++subX) {
+      const size_t cached = face->glyphCacheCount();
+      const long long before = allocationCount();
+      face->glyph(id, 11, subX, 0, false, false);
+      const long long made = allocationCount() - before;
+      ASSERT_EQ(face->glyphCacheCount(), cached + 1) << "glyph " << id;
+      if (made > most) {
+        most = made;
+        worstAt = cached;
+      }
+    }
+  }
+  EXPECT_LE(most, 2) << "allocations of one new glyph, with " << worstAt << " already cached";
 }
 
 // The frame-rate counter, its memory figure changing every second to
