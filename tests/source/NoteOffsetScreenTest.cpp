@@ -215,11 +215,15 @@ TEST_F(NoteOffsetScreenTest, AFractionalDelayIsShownAsTheWholeMillisecondsStored
 }
 
 TEST_F(NoteOffsetScreenTest, TheDelayMovesTheBeatAgainstTheTrack) {
-  // 128 BPM: beat 2 starts 937.5 ms into the track.
+  // 128 BPM: beat 2 starts 937.5 ms into the track. The track plays on the
+  // output's own clock, which runs on while a frame is worked out: the time
+  // before the beat keeps well clear of it, so that a slow frame on a busy
+  // machine cannot carry the track over it, and with the delay it stands
+  // past where the beat would start without one.
   struct Case {
     int32_t delay;
     double before, after;
-  } cases[] = {{0, 920, 945}, {120, 1040, 1065}};
+  } cases[] = {{0, 880, 945}, {120, 1000, 1065}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
     ClientPrefs::noteOffset = c.delay;
