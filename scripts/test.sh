@@ -31,7 +31,7 @@ fi
 seed=$(( $(git rev-parse --short=6 HEAD 2>/dev/null | sed 's/^/0x/' || echo 1) % 99999 + 1 ))
 # The tests that start the program in a child process share no state with
 # the test program: their CTest entries are their only run.
-child_process_tests='PlayerViewTest.*:SongPlayerViewTest.*'
+child_process_tests='PlayerViewTest.*:SongPlayerViewTest.*:StopSignalPlayerViewTest.*:LostOutputPlayerViewTest.*'
 # Runs one test program whole and shuffled, in the environment of the CTest
 # entries, its output in a log beside it; says how it went.
 shuffled() {

@@ -76,13 +76,20 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
   std::ofstream(mods / "songs" / "first-light" / "Inst.ogg", std::ios::binary) << oggTone(kSongSeconds);
   std::ofstream(mods / "songs" / "first-light" / "Voices.ogg", std::ios::binary) << oggTone(kSongSeconds);
 
-  const std::string server = "bt-lost-output-" + std::to_string(::getpid());
+  // One name for every run: JACK's register keeps a slot for each server
+  // name it has seen until a server of that name starts again, and holds
+  // only a few, so a new name each run would fill it for every JACK user.
+  const std::string server = "bt-lost-output";
   const std::set<std::string> sharedBefore = sharedMemoryFiles();
   {
     bt_test::BackgroundProgram jack(folder, jackd, {"-n", server, "--no-realtime", "-d", "dummy", "-r", "44100", "-p", "1024"},
                                     {"JACK_NO_AUDIO_RESERVATION=1"});
     ASSERT_TRUE(jack.started());
-    ASSERT_TRUE(jack.waitFor("self-connect-mode", kStartLimitMs)) << jack.output();
+    const bool serverUp = jack.waitFor("self-connect-mode", kStartLimitMs);
+    if (!serverUp && jack.output().find("Too many servers already active") != std::string::npos)
+      GTEST_SKIP() << "JACK's register of servers is full of other servers' names; no private server can start\n"
+                   << jack.output();
+    ASSERT_TRUE(serverUp) << jack.output();
     bt_test::BackgroundProgram game(folder, BT_GAME_BINARY, {"--song", "first-light"},
                                     bt_test::gameEnvironment(folder, {"ALSOFT_DRIVERS=jack", "JACK_DEFAULT_SERVER=" + server}));
     ASSERT_TRUE(game.started());
