@@ -27,8 +27,9 @@ int64_t ScriptFill::pixelsOf(FlxSprite& sprite) {
     const double zoom = std::abs(camera->get_zoom());
     const double area = (right - left) * (bottom - top) * zoom * zoom;
     // A view is finite, so the area is too; bounded all the same against
-    // a camera a script gave a huge zoom.
-    pixels += static_cast<int64_t>(std::min(area, 1e15));
+    // a camera a script gave a huge zoom, and a zoom that is no number
+    // counts as the most (a cast of NaN to an integer is undefined).
+    pixels += area < 1e15 ? static_cast<int64_t>(area) : static_cast<int64_t>(1e15);
   }
   return pixels;
 }
