@@ -6,6 +6,7 @@
 #     test leaves behind shows in another; then the readers' fuzz targets alone
 #     (clang, ASan + UBSan, unoptimised and without coverage feedback: the
 #     fuzz-replay preset), replaying every hostile input of their corpora.
+#     Between the two, the check that every header compiles on its own.
 #   asan: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,6 +65,10 @@ for program in runtime platform engine content; do
 done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 [ "$status" -eq 0 ] || exit "$status"
+
+# Every header compiles on its own. Its units are no part of the build (they
+# would add minutes to every clean one), so the check is a step of its own.
+ctest --preset headers
 
 # The readers' hostile inputs, replayed under the sanitizers. Only the fuzz
 # targets and what they link are built, without the optimisation and the

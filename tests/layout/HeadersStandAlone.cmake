@@ -7,9 +7,12 @@
 # standard library comes precompiled (StandardHeaders.h): parsing it for
 # each unit would cost several times the check itself, and its headers
 # include one another too widely for a compile to prove which one a header
-# needs. A header that misses an include breaks the debug build, naming the
-# header's unit; the CTest entry below proves the target is built and
-# current.
+# needs. The target is not part of the default build: its 600 units would
+# cost minutes of every clean build for a check that only a header change
+# can fail. The test command runs it as a step of its own (the CTest entry
+# below, labelled `headers`, which the debug test preset leaves out and the
+# `headers` preset runs alone); a header that misses an include fails it,
+# naming the header's unit.
 #
 # Included from tests/CMakeLists.txt; the units live under
 # <build>/tests/headers/, one per header, written only when new.
@@ -33,7 +36,7 @@ foreach(h IN LISTS _headers)
   list(APPEND _units "${_unit}")
 endforeach()
 
-add_library(headers_stand_alone OBJECT ${_units})
+add_library(headers_stand_alone OBJECT EXCLUDE_FROM_ALL ${_units})
 # The game's layer brings the include folders of every layer below it.
 target_link_libraries(headers_stand_alone PRIVATE game)
 # It waits for no library to be built: it links none.
@@ -43,5 +46,6 @@ target_precompile_headers(headers_stand_alone PRIVATE
 # Nothing of these units is linked or debugged: no debug information.
 target_compile_options(headers_stand_alone PRIVATE -g0)
 
-bt_add_test(layout.headers_stand_alone COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}"
+bt_add_test(layout.headers_stand_alone TIMEOUT 1800 COMMAND "${CMAKE_COMMAND}" --build "${PROJECT_BINARY_DIR}"
   --target headers_stand_alone)
+set_tests_properties(layout.headers_stand_alone PROPERTIES LABELS headers)
