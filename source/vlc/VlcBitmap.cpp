@@ -289,8 +289,13 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
     libvlc_media_add_option(r.media, repeatOption.c_str());
     const std::string demuxOption = std::string(":demux=") + film.container->demuxer;
     libvlc_media_add_option(r.media, demuxOption.c_str());
+    // From here on the file is in a container that plays: an error the
+    // decoder reports means the film inside it is not one it reads.
+    errorWhy_ = *path + ": the video player could not read it as " + film.container->name +
+                " (it is damaged, or its pictures or sound are in a form this build does not decode)";
     r.player = libvlc_media_player_new_from_media(r.media);
     if (!r.player) {
+      errorWhy_ = *path + ": the video player could not be made for it";
       r.error = 1;
       return;
     }
@@ -505,7 +510,7 @@ void VlcBitmap::statusOnEndReached() {
   // A file that ends without a single picture decoded is not a video that
   // played: it is reported as the error it is.
   if (!inWindow && libvlc_ && libvlc_->frames.pictures() == 0) {
-    statusOnError("the file ended before any picture could be decoded");
+    statusOnError(errorWhy_.empty() ? "the file ended before any picture could be decoded" : errorWhy_);
     return;
   }
   // The film's last picture is the one that stays.

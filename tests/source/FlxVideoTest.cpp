@@ -77,7 +77,8 @@ TEST_F(FlxVideoTest, AVideoThatCannotPlayHandsControlBackOnceWithADiagnostic) {
     const char* name;
     const char* diagnostic;
   };
-  for (Case c : {Case{"mods/videos/corrupt.ogv", "VLC ERROR"}, Case{"mods/videos/missing.ogv", "no video file"},
+  for (Case c : {Case{"mods/videos/corrupt.ogv", "corrupt.ogv: the video player could not read it as Ogg"},
+                 Case{"mods/videos/missing.ogv", "no video file"},
                  Case{"mods/videos/playlist.mp4", "not a video in a container that plays here"},
                  Case{"mods/videos/script.ogv", "not a video in a container that plays here"},
                  Case{"https://example.org/cut.mp4", "refused the video"}, Case{"rtsp://10.0.0.1/live", "refused"},
