@@ -95,6 +95,9 @@ struct Stored {
   platform::FileProblem problem;
 };
 
+// How every save file is written: never through a link.
+constexpr platform::WriteOptions kNoLinks{.followLinks = false};
+
 std::optional<Stored> readStored(const std::string& name, const std::string& localPath) {
   if (FlxSharedObject::applicationStorageDirectory().empty()) return std::nullopt;
   platform::ReadOptions options;
@@ -154,7 +157,7 @@ bool keepAside(const std::string& path, const std::string& text, const std::stri
       continue;
     }
     platform::FileProblem problem;
-    if (FileSystem::writeText(aside, text, &problem)) {
+    if (FileSystem::writeText(aside, text, kNoLinks, &problem)) {
       BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
       return true;
     }
@@ -412,15 +415,14 @@ SharedObjectFlushStatus FlxSharedObject::flush(int32_t) {
   if (applicationStorageDirectory().empty()) return pending("there is no user data folder");
   const std::string path = getPath(localPath_, name_);
   if (path.empty()) return pending("its location is outside the user data folder");
-  // The file layer writes the file a link names; a save is never written
-  // through one, even one put there after the save was opened.
-  if (FileSystem::entryKind(path) == platform::EntryKind::Link)
-    return pending("a link stands at " + path + ", which is not followed");
   const std::string folder = FileSystem::directoryOf(path);
   platform::FileProblem problem;
   if (!FileSystem::isDirectory(folder) && !FileSystem::createDirectory(folder, &problem))
     return pending(problem.message());
-  if (!FileSystem::writeText(path, text, &problem)) return pending(problem.message());
+  // A save is never written through a link, even one put there after the
+  // save was opened or while it is written: the writer refuses one.
+  if (!FileSystem::writeText(path, text, kNoLinks, &problem))
+    return pending(problem.code == ELOOP ? "a link stands at " + path + ", which is not followed" : problem.message());
   return SharedObjectFlushStatus::FLUSHED;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "runtime/Trace.h"
 
@@ -84,6 +85,14 @@ bool writeAll(int fd, const uint8_t* p, size_t size) {
     size -= size_t(n);
   }
   return true;
+}
+
+// Why what `mode` describes is not read as a file.
+std::string notARegularFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "it is a pipe, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
 }
 
 // Makes a finished rename durable (best effort: some file systems refuse).
@@ -162,6 +171,71 @@ bool resolveLinks(const std::string& path, std::string& target, int& code) {
     }
     target = named.is_absolute() ? fromPath(named) : FileSystem::join(FileSystem::directoryOf(target), fromPath(named));
   }
+}
+
+// What stands at `path` for a write that follows no link, looked at through
+// a descriptor of the entry itself (which opens nothing a pipe or a device
+// could hold up): 0 when it is a regular file (its mode in `mode`) or
+// nothing (`exists` false), else the errno value that refuses the write
+// with `cause` (a link, a folder, anything else).
+int entryForWrite(const std::string& path, bool& exists, mode_t& mode, std::string& cause) {
+  exists = false;
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  struct stat st;
+  const int code = ::fstat(fd, &st) == 0 ? 0 : errno;
+  ::close(fd);
+  if (code != 0) return code;
+  if (S_ISLNK(st.st_mode)) return ELOOP;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) {
+    cause = notARegularFile(st.st_mode);
+    return EINVAL;
+  }
+  exists = true;
+  mode = st.st_mode;
+  return 0;
+}
+
+// Puts the finished temporary file `tmp` at `path` without writing through
+// anything that stands there: the two names are exchanged in one step, and
+// what the exchange took from `path` is looked at afterwards, so whatever was
+// put there up to the last moment is seen. A regular file taken is removed;
+// anything else (a link, a folder) is put back and refuses the write (its
+// errno value returned, with `cause`). Where the file system cannot exchange
+// names, a plain rename replaces the entry itself: a link put there after
+// the check is then replaced, never written through. The temporary file is
+// gone afterwards whatever the outcome (unless it could not be put back,
+// when it holds what stood at `path`, which is then left alone).
+int installWithoutFollowing(const std::string& tmp, const std::string& path, std::string& cause) {
+  auto failed = [&](int code) {
+    ::unlink(tmp.c_str());
+    return code;
+  };
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+      struct stat st;
+      const bool seen = ::lstat(tmp.c_str(), &st) == 0;
+      if (seen && S_ISREG(st.st_mode)) {
+        ::unlink(tmp.c_str());
+        return 0;
+      }
+      const int code = !seen ? errno : S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      if (seen && code == EINVAL) cause = notARegularFile(st.st_mode);
+      if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return failed(code);
+      return code;
+    }
+    if (errno == ENOENT) {
+      // Nothing at `path` (or the temporary file went): the name is taken
+      // only while it is still free.
+      if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+      if (errno == EEXIST) continue;
+    }
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+      return ::rename(tmp.c_str(), path.c_str()) == 0 ? 0 : failed(errno);
+    return failed(errno);
+  }
+  return failed(EBUSY);  // the name kept changing under the write
 }
 
 // A new temporary file next to `path`, created exclusively (never opening
@@ -269,8 +343,123 @@ std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& pat
   return readBytes(path, ReadOptions{}, &ignored);
 }
 
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), maxSize_(other.maxSize_), path_(std::move(other.path_)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+  if (this != &other) {
+    ReadableFile gone(std::move(*this));
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    maxSize_ = other.maxSize_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+ReadableFile::~ReadableFile() {
+#ifndef _WIN32
+  if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+std::optional<size_t> ReadableFile::readAt(uint64_t offset, void* into, size_t size, FileProblem* problem) const {
+#ifdef _WIN32
+  (void)offset, (void)into, (void)size;
+  if (problem) *problem = {ENOSYS, path_, FileProblem::describe(ENOSYS)};
+  return std::nullopt;
+#else
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd_, static_cast<uint8_t*>(into) + got, size - got, off_t(offset + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (problem) *problem = {errno, path_, FileProblem::describe(errno)};
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  return got;
+#endif
+}
+
+std::optional<std::vector<uint8_t>> ReadableFile::readAll(FileProblem* problem) const {
+  const std::string tooLarge = "it is larger than " + std::to_string(maxSize_) + " bytes";
+  try {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(size_));
+    uint8_t buf[65536];
+    for (;;) {
+      std::optional<size_t> n = readAt(bytes.size(), buf, sizeof buf, problem);
+      if (!n) return std::nullopt;
+      if (*n == 0) break;
+      if (bytes.size() + *n > maxSize_) {  // it grew meanwhile
+        if (problem) *problem = {EFBIG, path_, tooLarge};
+        return std::nullopt;
+      }
+      bytes.insert(bytes.end(), buf, buf + *n);
+    }
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    if (problem) *problem = {ENOMEM, path_, FileProblem::describe(ENOMEM)};
+    return std::nullopt;
+  }
+}
+
+int ReadableFile::duplicateDescriptor() const {
+#ifdef _WIN32
+  errno = ENOSYS;
+  return -1;
+#else
+  return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+#endif
+}
+
+std::optional<ReadableFile> FileSystem::openForReading(const std::string& path, const ReadOptions& options,
+                                                       FileProblem* problem) {
+  FileProblem local;
+  FileProblem& out = problem ? *problem : local;
+  out = {};
+  auto refuse = [&](int code, std::string cause = std::string()) -> std::optional<ReadableFile> {
+    out = {code, path, cause.empty() ? FileProblem::describe(code) : std::move(cause)};
+    return std::nullopt;
+  };
+  if (path.empty()) return refuse(ENOENT);
+  if (int fault = injectedFault(FileOp::Read, path)) return refuse(fault);
+  const std::string tooLarge = "it is larger than " + std::to_string(options.maxSize) + " bytes";
+#ifdef _WIN32
+  (void)tooLarge;
+  return refuse(ENOSYS, "files are not opened this way on this system");
+#else
+  // What the path names is looked at first, so that a device is not even
+  // opened; the open itself never waits (a pipe planted meanwhile has no
+  // writer to wait for), and what was opened is checked on its descriptor.
+  struct stat st;
+  const int looked = options.followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (looked == 0) {
+    if (S_ISLNK(st.st_mode)) return refuse(ELOOP);
+    if (S_ISDIR(st.st_mode)) return refuse(EISDIR);
+    if (!S_ISREG(st.st_mode)) return refuse(EINVAL, notARegularFile(st.st_mode));
+  }
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (options.followLinks ? 0 : O_NOFOLLOW);
+  ReadableFile file;
+  file.fd_ = ::open(path.c_str(), flags);
+  if (file.fd_ < 0) return refuse(errno);
+  if (::fstat(file.fd_, &st) != 0) return refuse(errno);
+  if (S_ISDIR(st.st_mode)) return refuse(EISDIR);
+  if (!S_ISREG(st.st_mode)) return refuse(EINVAL, notARegularFile(st.st_mode));
+  if (static_cast<uint64_t>(st.st_size) > options.maxSize) return refuse(EFBIG, tooLarge);
+  file.size_ = static_cast<uint64_t>(st.st_size);
+  file.maxSize_ = options.maxSize;
+  file.path_ = path;
+  return file;
+#endif
+}
+
 std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path, const ReadOptions& options,
                                                           FileProblem* problem) {
+#ifdef _WIN32
   FileProblem local;
   FileProblem& out = problem ? *problem : local;
   out = {};
@@ -282,7 +471,6 @@ std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& pat
   if (int fault = injectedFault(FileOp::Read, path)) return refuse(fault);
   const std::string tooLarge = "it is larger than " + std::to_string(options.maxSize) + " bytes";
   try {
-#ifdef _WIN32
     std::error_code ec;
     const fs::file_status st = options.followLinks ? fs::status(toPath(path), ec) : fs::symlink_status(toPath(path), ec);
     if (!fs::exists(st)) return refuse(ENOENT);
@@ -296,39 +484,14 @@ std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& pat
     if (in.bad()) return refuse(EIO);
     if (bytes.size() > options.maxSize) return refuse(EFBIG, tooLarge);
     return bytes;
-#else
-    // Non-blocking so that a pipe planted at the path cannot stall the open;
-    // anything but a regular file is then refused.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (options.followLinks ? 0 : O_NOFOLLOW);
-    int fd = ::open(path.c_str(), flags);
-    if (fd < 0) return refuse(errno);
-    struct Closer {
-      int fd;
-      ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return refuse(errno);
-    if (S_ISDIR(st.st_mode)) return refuse(EISDIR);
-    if (!S_ISREG(st.st_mode)) return refuse(EINVAL, "it is not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > options.maxSize) return refuse(EFBIG, tooLarge);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(st.st_size));
-    uint8_t buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return refuse(errno);
-      }
-      if (n == 0) break;
-      if (bytes.size() + size_t(n) > options.maxSize) return refuse(EFBIG, tooLarge);  // it grew meanwhile
-      bytes.insert(bytes.end(), buf, buf + n);
-    }
-    return bytes;
-#endif
   } catch (const std::bad_alloc&) {
     return refuse(ENOMEM);
   }
+#else
+  std::optional<ReadableFile> file = openForReading(path, options, problem);
+  if (!file) return std::nullopt;
+  return file->readAll(problem);
+#endif
 }
 
 std::optional<std::string> FileSystem::readText(const std::string& path) {
@@ -374,12 +537,14 @@ void FileSystem::removeAbandonedTemps(const std::string& path) {
 void FileSystem::setBeforeRenameHook(BeforeRenameHook hook) { beforeRenameHook() = hook; }
 void FileSystem::setFaultHook(FaultHook hook) { faultHook() = hook; }
 
-bool FileSystem::writeBytes(const std::string& path, const void* data, size_t size, FileProblem* problem) {
+bool FileSystem::writeBytes(const std::string& path, const void* data, size_t size, const WriteOptions& options,
+                            FileProblem* problem) {
   initialize();
   if (problem) *problem = {};
   if (fileNameOf(path).empty()) return fail(problem, "Cannot write", EISDIR, path, "no file name");
   if (int fault = injectedFault(FileOp::Write, path)) return fail(problem, "Cannot write", fault, path);
 #ifdef _WIN32
+  (void)options;
   std::string tmp = join(directoryOf(path), tempPrefix(fileNameOf(path)) + std::to_string(std::random_device()()) + ".tmp");
   {
     std::ofstream out(toPath(tmp), std::ios::binary | std::ios::trunc);
@@ -402,18 +567,28 @@ bool FileSystem::writeBytes(const std::string& path, const void* data, size_t si
   }
   return true;
 #else
-  std::string target;
+  std::string target = path;
   int code = 0;
-  if (!resolveLinks(path, target, code)) return fail(problem, "Cannot write", code, path);
-  if (fileNameOf(target).empty()) return fail(problem, "Cannot write", EISDIR, path, "no file name");
+  std::string cause;
+  // The file replaced, when there is one, and its mode.
+  bool replaces = false;
+  mode_t oldMode = 0;
+  if (options.followLinks) {
+    if (!resolveLinks(path, target, code)) return fail(problem, "Cannot write", code, path);
+    if (fileNameOf(target).empty()) return fail(problem, "Cannot write", EISDIR, path, "no file name");
+    struct stat old;
+    replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replaces) oldMode = old.st_mode;
+  } else if ((code = entryForWrite(path, replaces, oldMode, cause)) != 0) {
+    return fail(problem, "Cannot write", code, path, cause);
+  }
   const std::string dir = directoryOf(target);
   std::string tmp;
   int fd = createTemp(target, tmp);
   if (fd < 0) return fail(problem, "Cannot write", errno, path);
   // The new file keeps who may read and write the one it replaces (a
   // private file stays private); no set-id bit is carried onto new content.
-  struct stat old;
-  bool ok = ::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 0777) == 0;
+  bool ok = !replaces || ::fchmod(fd, oldMode & 0777) == 0;
   ok = ok && writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
   code = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
@@ -426,8 +601,15 @@ bool FileSystem::writeBytes(const std::string& path, const void* data, size_t si
   }
   if (auto hook = beforeRenameHook()) hook(tmp);
   code = injectedFault(FileOp::Rename, path);
-  if (code == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) code = errno;
   if (code != 0) {
+    ::unlink(tmp.c_str());
+    return fail(problem, "Cannot replace", code, path);
+  }
+  if (!options.followLinks) {
+    code = installWithoutFollowing(tmp, target, cause);
+    if (code != 0) return fail(problem, "Cannot replace", code, path, cause);
+  } else if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    code = errno;
     ::unlink(tmp.c_str());
     return fail(problem, "Cannot replace", code, path);
   }

@@ -29,12 +29,58 @@ struct FileProblem {
 // What stands at a path, the path itself looked at (a link is not followed).
 enum class EntryKind { None, File, Directory, Link, Other };
 
-// Options of `readBytes`: files larger than `maxSize` are refused (EFBIG),
-// and without `followLinks` a link at the path is refused (ELOOP) instead of
-// read through. Anything but a regular file (a folder, a pipe) is refused.
+// Options of `openForReading` and the reads made with it: files larger than
+// `maxSize` are refused (EFBIG), and without `followLinks` a link at the path
+// is refused (ELOOP) instead of read through. Anything but a regular file (a
+// folder, a pipe, a device, a socket) is refused.
 struct ReadOptions {
   size_t maxSize = SIZE_MAX;
   bool followLinks = true;
+};
+
+// Options of `writeBytes`. Without `followLinks` a link at the path is
+// refused (ELOOP) instead of written through, and so is anything there but a
+// regular file; the check is made on what the write replaces, so a link put
+// there at any moment before the write lands is refused as well.
+struct WriteOptions {
+  bool followLinks = true;
+};
+
+// A file opened by `FileSystem::openForReading`: a regular file no larger
+// than the bound it was opened with, checked on its own descriptor (so
+// nothing put at its path afterwards is read instead). It owns the
+// descriptor and closes it when it goes; it moves, it is never copied.
+class ReadableFile {
+ public:
+  ReadableFile() = default;
+  ReadableFile(ReadableFile&& other) noexcept;
+  ReadableFile& operator=(ReadableFile&& other) noexcept;
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+  ~ReadableFile();
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  // Its size when it was opened.
+  uint64_t size() const { return size_; }
+  // Up to `size` bytes from `offset` into `into`: how many were read (fewer
+  // only at the file's end), or none with `problem` (when given) filled.
+  std::optional<size_t> readAt(uint64_t offset, void* into, size_t size, FileProblem* problem = nullptr) const;
+  // The whole file, refused (EFBIG) when it has grown past the bound it was
+  // opened with.
+  std::optional<std::vector<uint8_t>> readAll(FileProblem* problem = nullptr) const;
+  // A second descriptor of this open file, for a library that reads the
+  // file itself (a decoder that streams it): the caller owns and closes it.
+  // It shares this one's reading position, which `readAt` leaves alone.
+  // -1 (errno set) when the system has none to give.
+  int duplicateDescriptor() const;
+
+ private:
+  friend class FileSystem;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  size_t maxSize_ = SIZE_MAX;
+  std::string path_;
 };
 
 // Operations a test can make fail (see `setFaultHook`).
@@ -58,6 +104,15 @@ class FileSystem {
   // read.
   static std::vector<std::string> readDirectory(const std::string& path);
 
+  // The one way a file of content is opened for reading: never blocking (a
+  // pipe or a device planted at the path cannot stall the open), and only a
+  // regular file within `options`, told on the opened descriptor. Nothing
+  // when refused; `problem` (when given) says why, ENOENT when nothing is
+  // there. Whole-file reads below and readers that take a file part by part
+  // or hand it to a library all open through it.
+  static std::optional<ReadableFile> openForReading(const std::string& path, const ReadOptions& options,
+                                                    FileProblem* problem);
+
   // The whole file; nothing when it cannot be read. `problem` (when given)
   // says why, ENOENT when nothing is there; an absent file is not an error
   // the caller needs to report, any other problem is.
@@ -77,17 +132,26 @@ class FileSystem {
   // Every write has a temporary file of its own, created exclusively and
   // never through a link, so two programs writing the same file at once both
   // succeed (the last rename wins). The new file takes the access mode of
-  // the file it replaces. A link at `path` is followed: the file it names is
-  // written (the link stays a link). A write removes no other file: the
-  // temporaries a crash left are the business of `removeAbandonedTemps`.
+  // the file it replaces. By default a link at `path` is followed: the file
+  // it names is written (the link stays a link); see `WriteOptions` for the
+  // writes that refuse it. A write removes no other file: the temporaries a
+  // crash left are the business of `removeAbandonedTemps`.
+  static bool writeBytes(const std::string& path, const void* data, size_t size, const WriteOptions& options,
+                         FileProblem* problem);
   static bool writeBytes(const std::string& path, const void* data, size_t size,
-                         FileProblem* problem = nullptr);
+                         FileProblem* problem = nullptr) {
+    return writeBytes(path, data, size, WriteOptions{}, problem);
+  }
   static bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes,
                          FileProblem* problem = nullptr) {
     return writeBytes(path, bytes.data(), bytes.size(), problem);
   }
   static bool writeText(const std::string& path, std::string_view text, FileProblem* problem = nullptr) {
     return writeBytes(path, text.data(), text.size(), problem);
+  }
+  static bool writeText(const std::string& path, std::string_view text, const WriteOptions& options,
+                        FileProblem* problem) {
+    return writeBytes(path, text.data(), text.size(), options, problem);
   }
   static constexpr int kStaleTempSeconds = 3600;
   // Whether `name` (a file name, no folder) is one of the temporary files
@@ -116,7 +180,8 @@ class FileSystem {
   static std::string fileNameOf(std::string_view path);
 
   // Test seam: called by `writeBytes` after the temporary file is complete
-  // and synced, just before the rename. Null (the default) for none.
+  // and synced, just before the rename (after every check of what stands at
+  // the file's name). Null (the default) for none.
   using BeforeRenameHook = void (*)(const std::string& tempPath);
   static void setBeforeRenameHook(BeforeRenameHook hook);
   // Test seam: asked before each read (with the file's path), write (with

@@ -17,6 +17,7 @@
 #include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "source/core/VideoContainers.h"
 
 using platform::FileSystem;
 
@@ -227,16 +228,50 @@ std::string Paths::font(std::string_view key) {
   return joined({"assets/fonts/", key});
 }
 
-std::string Paths::video(std::string_view key) {
-  // A video is an MP4 file or an Ogg film (the built-in cut-scenes are);
-  // mods first, and the MP4 name when neither is anywhere.
-  for (std::string_view ext : {std::string_view(VIDEO_EXT), std::string_view(VIDEO_EXT_OGG)}) {
-    std::string p = modFolders(joined({"videos/", key, ".", ext}));
-    if (existsOnDisk(p)) return p;
+namespace {
+
+// Where cut-scenes are looked for, in order.
+std::vector<std::string> videoFolders() {
+  std::vector<std::string> folders;
+  if (!Paths::currentModDirectory.empty()) folders.push_back(joined({"mods/", Paths::currentModDirectory, "/videos/"}));
+  folders.push_back("mods/videos/");
+  folders.push_back("assets/videos/");
+  return folders;
+}
+
+}  // namespace
+
+std::optional<std::string> Paths::findVideo(std::string_view key) {
+  // One look at the key alone: a name that may not become a path is said
+  // once, not once for each place and name tried.
+  if (!confine(joined({"assets/videos/", key, ".", VIDEO_EXT}))) return std::nullopt;
+  for (const std::string& folder : videoFolders())
+    for (const VideoContainer& container : videoContainers())
+      for (std::string_view ext : container.extensions) {
+        if (ext.empty()) continue;
+        std::string p = joined({folder, key, ".", ext});
+        if (existsOnDisk(p)) return p;
+      }
+  return std::nullopt;
+}
+
+std::string Paths::videoLookedFor(std::string_view key) {
+  std::string names;
+  for (const VideoContainer& container : videoContainers())
+    for (std::string_view ext : container.extensions)
+      if (!ext.empty()) names += joined({names.empty() ? "" : ",", ext});
+  const std::vector<std::string> folders = videoFolders();
+  std::string out;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0) out += i + 1 == folders.size() ? " and " : ", ";
+    out += joined({folders[i], key, ".{", names, "}"});
   }
-  std::string ogg = joined({"assets/videos/", key, ".", VIDEO_EXT_OGG});
-  std::string mp4 = joined({"assets/videos/", key, ".", VIDEO_EXT});
-  return !existsOnDisk(mp4) && existsOnDisk(ogg) ? ogg : mp4;
+  return out;
+}
+
+std::string Paths::video(std::string_view key) {
+  if (std::optional<std::string> found = findVideo(key)) return *found;
+  return joined({"assets/videos/", key, ".", VIDEO_EXT});
 }
 
 bool Paths::fileExists(std::string_view key, std::string_view type) {

@@ -45,7 +45,6 @@ class Paths : public Object {
  public:
   static constexpr const char* SOUND_EXT = "ogg";
   static constexpr const char* VIDEO_EXT = "mp4";
-  static constexpr const char* VIDEO_EXT_OGG = "ogv";
 
   // Puts every field back to its starting value (program start, tests).
   static void initClass();
@@ -105,6 +104,15 @@ class Paths : public Object {
 
   // ---- mods first, plain file paths
   static std::string font(std::string_view key);
+  // The file of a cut-scene: "videos/<key>" under each name its container
+  // goes by (the names of source/core/VideoContainers.h, in that table's
+  // order), in the active mod, then the global mod, then the base tree.
+  // None when no such file is anywhere, or when the key may not become a
+  // path (said once).
+  static std::optional<std::string> findVideo(std::string_view key);
+  // What `findVideo` looks for, for the line that says it found nothing.
+  static std::string videoLookedFor(std::string_view key);
+  // `findVideo`'s file, or the base tree's MP4 name when there is none.
   static std::string video(std::string_view key);
   // In the mods tree on disk, or an asset of the libraries.
   static bool fileExists(std::string_view key, std::string_view type = "TEXT");

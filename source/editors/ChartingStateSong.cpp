@@ -328,7 +328,8 @@ constexpr int kMaxNumberedCopies = 1000;
 
 // Writes `text` as `name` in the editor's folder, or, when a file this run
 // did not write is there, as the first free numbered copy of it; the path
-// written, or the problem in words.
+// written, or the problem in words. A link at the name chosen is never
+// written through, even one put there between the choice and the write.
 std::variant<std::string, std::string> writeEditorFile(const std::string& name, const std::string& text) {
   using Result = std::variant<std::string, std::string>;
   const std::string folder = ChartingState::saveFolder();
@@ -342,7 +343,8 @@ std::variant<std::string, std::string> writeEditorFile(const std::string& name, 
   }
   if (path.empty())
     return Result(std::in_place_index<1>, std::to_string(kMaxNumberedCopies) + " copies of " + name + " are in " + folder);
-  if (!platform::FileSystem::writeText(path, text, &problem)) return Result(std::in_place_index<1>, problem.message());
+  if (!platform::FileSystem::writeText(path, text, platform::WriteOptions{.followLinks = false}, &problem))
+    return Result(std::in_place_index<1>, problem.message());
   writtenThisRun().insert(path);
   return Result(std::in_place_index<0>, path);
 }

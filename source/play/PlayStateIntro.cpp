@@ -8,6 +8,7 @@
 // fade holds the screen weakly and does nothing once the screen is torn
 // down, so an intro cut short by leaving the song never reaches it.
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -74,11 +75,13 @@ void PlayState::startVideo(const std::string& name) {
     BT_TRACE("startVideo: a video is playing already; \"" + name + "\" is not started");
     return;
   }
-  // Both look-ups go through the confinement: a name that may not become a
+  // The look-up goes through the confinement: a name that may not become a
   // path finds no file, and the song goes on.
-  std::string path = Paths::modFolders("videos/" + name + "." + Paths::VIDEO_EXT);
-  if (!Paths::existsOnDisk(path)) path = Paths::video(name);
-  if (!Paths::existsOnDisk(path)) {
+  std::optional<std::string> path = Paths::findVideo(name);
+  if (!path) {
+    const std::string line = "Video file not found: " + name + " (looked for " + Paths::videoLookedFor(name) + ")";
+    BT_TRACE(line);
+    addTextToDebug(line);
     startAndEnd();
     return;
   }
@@ -90,8 +93,16 @@ void PlayState::startVideo(const std::string& name) {
   backdrop->scrollFactor->set(0, 0);
   if (camHUD) backdrop->set_cameras(introOnly(camHUD));
   add(backdrop);
-  auto video = make<FlxVideo>(path);
-  video->finishCallback = videoFinished(backdrop);
+  auto video = make<FlxVideo>(*path);
+  // A film that cannot play says why on the song's list as well as in the
+  // log, then the song goes on as after any film.
+  video->finishCallback = [done = videoFinished(backdrop), played = Weak<FlxVideo>(video.get()),
+                           screen = Weak<PlayState>(this)] {
+    const FlxVideo* film = played.get();
+    if (PlayState* s = introRunning(screen); s && film && !film->problem().empty())
+      s->addTextToDebug("Video not played: " + film->problem());
+    done();
+  };
 }
 
 // ---- pixel week

@@ -30,13 +30,16 @@ std::string FlxVideo::refusal(std::string_view name) {
   return {};
 }
 
-std::string FlxVideo::resolve(const std::string& name) {
-  if (std::string why = refusal(name); !why.empty()) {
-    BT_TRACE("FlxVideo: refused the video \"" + name + "\": " + why + "; only files under assets/ and mods/ play");
+std::string FlxVideo::resolve(const std::string& name, std::string& why) {
+  if (std::string refused = refusal(name); !refused.empty()) {
+    why = "refused the video \"" + name + "\": " + refused + "; only files under assets/ and mods/ play";
   } else if (std::optional<std::string> resolved = Paths::confine(name)) {
     if (Paths::existsOnDisk(name)) return std::filesystem::absolute(*resolved).lexically_normal().string();
-    BT_TRACE("FlxVideo: no video file at \"" + name + "\"");
+    why = "no video file at \"" + name + "\"";
+  } else {
+    why = "refused the video \"" + name + "\": the name may not become a path";
   }
+  BT_TRACE("FlxVideo: " + why);
   return {};
 }
 
@@ -47,9 +50,10 @@ FlxVideo::FlxVideo(const std::string& name) {
   // one over the first would only hide it. A later one fails as a file that
   // cannot play does, and the one playing goes on.
   if (anyPlaying()) {
-    BT_TRACE("FlxVideo: refused the video \"" + name + "\": a video is playing already; one plays at a time");
+    problem_ = "refused the video \"" + name + "\": a video is playing already; one plays at a time";
+    BT_TRACE("FlxVideo: " + problem_);
   } else {
-    file_ = resolve(name);
+    file_ = resolve(name, problem_);
   }
   running().push_back(this);
   platform::Stage* stage = FlxG::get_stage();
@@ -61,6 +65,7 @@ FlxVideo::FlxVideo(const std::string& name) {
     stage_ = Weak<platform::Stage>(stage);
   }
   if (file_.empty() || !stage) {
+    if (problem_.empty()) problem_ = "there is no stage to show the video \"" + name + "\" on";
     // The error reaches the owner on the next frame, once it has set the callback.
     failPending_ = true;
     return;
@@ -89,7 +94,8 @@ FlxVideo::FlxVideo(const std::string& name) {
 FlxVideo::~FlxVideo() { std::erase(running(), this); }
 
 std::string FlxVideo::checkFile(const std::string& fileName) {
-  const std::string file = resolve(fileName);
+  std::string why;
+  const std::string file = resolve(fileName, why);
   if (file.empty()) return {};
   // RFC 3986: the path's unreserved characters and its "/" as they are,
   // every other byte (UTF-8 included) as %XX.
@@ -143,7 +149,9 @@ void FlxVideo::onVLCComplete() { finish(); }
 
 void FlxVideo::onVLCError() {
   if (finished_) return;
-  BT_TRACE("An error has occured while trying to load the video.\nPlease, check if the file you're loading exists.");
+  if (problem_.empty() && bitmap_) problem_ = bitmap_->lastError();
+  if (problem_.empty()) problem_ = "the video player gave no reason";
+  BT_TRACE("An error has occured while trying to load the video.\n" + problem_);
   finish();
 }
 

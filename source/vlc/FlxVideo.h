@@ -10,7 +10,8 @@
 // opens. One video plays at a time: a video made while another has not
 // finished is refused with a diagnostic. A refused or missing file takes
 // the path of a video that fails to load, on the next frame (after the
-// owner has set the callback); the video already playing goes on.
+// owner has set the callback); the video already playing goes on. A video
+// that fails says why in its error line (see `problem`).
 //
 // The picture is a VlcBitmap just below the mouse cursor, sized to the
 // window's height at 16:9. Its sound follows the game's volume and mute
@@ -68,19 +69,24 @@ class FlxVideo : public FlxBasic {
   static void onFocusLost();
   // The file the video plays from; empty when its path was refused or names no file.
   const std::string& file() const { return file_; }
+  // Why the video could not play (the file and what is wrong with it, or
+  // why its name was refused), once that is known; empty otherwise.
+  const std::string& problem() const { return problem_; }
   // Ends every video still playing without calling its callback (start-up
   // and teardown of the program and its tests).
   static void reset();
 
  private:
-  // The absolute file behind a video name, or empty with a diagnostic.
-  static std::string resolve(const std::string& name);
+  // The absolute file behind a video name, or empty with a diagnostic
+  // (also left in `why`).
+  static std::string resolve(const std::string& name, std::string& why);
   void fixVolume(platform::Event& event);
   void onActivate(platform::Event& event);
   void onDeactivate(platform::Event& event);
   void finish();
   void stopListening();
   std::string file_;
+  std::string problem_;
   Ref<VlcBitmap> bitmap_;
   Weak<platform::Stage> stage_;  // the stage listened to (it may go first)
   bool listening_ = false;

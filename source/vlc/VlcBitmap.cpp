@@ -1,13 +1,14 @@
 #include "source/vlc/VlcBitmap.h"
 
+#include <unistd.h>
 #include <vlc/vlc.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "platform/MemoryBudget.h"
 #include "platform/Stage.h"
 #include "platform/audio/Mixer.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Trace.h"
+#include "source/core/VideoContainers.h"
 
 // The player record. libvlc's threads write only the flag words (0 none,
 // 1 arrived; the main thread writes -1 once handled), the time and the
@@ -34,6 +37,8 @@ struct VlcBitmap::Player {
   VlcFrames frames;
   libvlc_media_t* media = nullptr;
   libvlc_media_player_t* player = nullptr;
+  // The descriptor libvlc reads the media from; libvlc never closes it.
+  int fd = -1;
 
   ~Player() { release(); }
 
@@ -72,6 +77,10 @@ struct VlcBitmap::Player {
     if (media) {
       libvlc_media_release(media);
       media = nullptr;
+    }
+    if (fd >= 0) {
+      ::close(fd);
+      fd = -1;
     }
     frames.drop();
   }
@@ -120,55 +129,49 @@ libvlc_instance_t* sharedInstance() {
   return one.instance;
 }
 
-// The containers a cut-scene may come in, told by their first bytes, and
-// libvlc's demuxer module for each. A demuxer named for a media is forced:
-// it takes the file without checking its kind, so the name must be the
-// file's real container (a list of several would hand every file to the
-// first). `head` is the file's first kHeadBytes (zeros past its end) and
-// `size` how many of them the file has.
-struct Container {
-  const char* name;
-  const char* demuxer;
-  bool (*matches)(const uint8_t* head, size_t size);
+// No cut-scene is larger than this: a larger file is refused before any of
+// it is read.
+constexpr uint64_t kMaxFilmBytes = uint64_t(2) << 30;
+
+// A film opened for playing: the file (a regular file, opened without
+// waiting and checked on its descriptor) and the container its first bytes
+// show; or, when it cannot play, why ("<path>: <what is wrong>").
+struct OpenedFilm {
+  platform::ReadableFile file;
+  const VideoContainer* container = nullptr;
+  std::string why;
 };
 
-bool at(const uint8_t* head, size_t offset, const char* text) {
-  return std::memcmp(head + offset, text, std::strlen(text)) == 0;
-}
-
-constexpr Container kContainers[] = {
-    {"Ogg", "ogg", [](const uint8_t* h, size_t) { return at(h, 0, "OggS"); }},
-    // ISO media files (MP4, M4V, QuickTime) start with one of these boxes.
-    {"MP4", "mp4",
-     [](const uint8_t* h, size_t) {
-       for (const char* box : {"ftyp", "moov", "mdat", "free", "skip", "wide"})
-         if (at(h, 4, box)) return true;
-       return false;
-     }},
-    {"Matroska or WebM", "mkv",
-     [](const uint8_t* h, size_t) { return h[0] == 0x1A && h[1] == 0x45 && h[2] == 0xDF && h[3] == 0xA3; }},
-    {"AVI", "avi", [](const uint8_t* h, size_t) { return at(h, 0, "RIFF") && at(h, 8, "AVI "); }},
-    // An MPEG transport stream: a sync byte every 188 bytes.
-    {"MPEG transport stream", "ts",
-     [](const uint8_t* h, size_t size) { return size > 376 && h[0] == 0x47 && h[188] == 0x47 && h[376] == 0x47; }},
-    {"MPEG program stream", "ps",
-     [](const uint8_t* h, size_t) { return h[0] == 0 && h[1] == 0 && h[2] == 1 && h[3] == 0xBA; }},
-};
-
-constexpr size_t kHeadBytes = 512;
-
-// The container of the file at `path`: none when it is unreadable or none of
-// the above.
-const Container* containerOf(const std::string& path) {
-  uint8_t head[kHeadBytes] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  in.read(reinterpret_cast<char*>(head), kHeadBytes);
-  const auto size = static_cast<size_t>(in.gcount());
-  if (size < 8) return nullptr;
-  for (const Container& c : kContainers)
-    if (c.matches(head, size)) return &c;
-  return nullptr;
+OpenedFilm openFilm(const std::string& path) {
+  OpenedFilm film;
+  platform::ReadOptions options;
+  options.maxSize = static_cast<size_t>(kMaxFilmBytes);
+  platform::FileProblem problem;
+  std::optional<platform::ReadableFile> file = platform::FileSystem::openForReading(path, options, &problem);
+  if (!file) {
+    film.why = path + ": " +
+               (problem.code == EFBIG ? "it is larger than the " + std::to_string(kMaxFilmBytes >> 30) +
+                                            " GiB a video may be"
+                                      : problem.cause);
+    return film;
+  }
+  if (file->size() == 0) {
+    film.why = path + ": it is empty";
+    return film;
+  }
+  uint8_t head[kVideoHeadBytes] = {};
+  std::optional<size_t> size = file->readAt(0, head, sizeof head, &problem);
+  if (!size) {
+    film.why = path + ": " + problem.cause;
+    return film;
+  }
+  film.container = videoContainerOf(head, *size);
+  if (!film.container) {
+    film.why = path + ": it is not a video in a container that plays here (" + videoContainerNames() + ")";
+    return film;
+  }
+  film.file = std::move(*file);
+  return film;
 }
 
 // Whether the game plays without a sound device of its own (its test and
@@ -216,15 +219,11 @@ const VlcFrames* VlcBitmap::frames() const { return libvlc_ ? &libvlc_->frames :
 
 uint32_t VlcBitmap::instancesMade() { return shared().made; }
 
-std::string VlcBitmap::containerNames() {
-  std::string names;
-  for (const Container& c : kContainers) names += (names.empty() ? "" : ", ") + std::string(c.name);
-  return names;
-}
+std::string VlcBitmap::containerNames() { return videoContainerNames(); }
 
 std::string VlcBitmap::containerOfFile(const std::string& path) {
-  const Container* c = containerOf(path);
-  return c ? c->name : "";
+  const OpenedFilm film = openFilm(path);
+  return film.container ? film.container->name : "";
 }
 
 void VlcBitmap::onAddedToStage(platform::Event&) {
@@ -264,37 +263,39 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
       r.error = 1;
       return;
     }
-    // A new file replaces the old player and media whole.
-    if (r.player) {
-      libvlc_media_player_stop(r.player);
-      libvlc_media_player_release(r.player);
-      r.player = nullptr;
-    }
-    if (r.media) {
-      libvlc_media_release(r.media);
-      r.media = nullptr;
-    }
+    // A new file replaces the old player, media and file whole.
+    r.release();
     r.playing = r.paused = r.stopped = r.endReached = r.error = r.seekableChanged = 0;
     errorWhy_.clear();
     BT_TRACE("settin' path: " + *path);
-    const Container* container = containerOf(*path);
-    if (!container) {
-      errorWhy_ = "the file is not a video in a container that plays here (" + containerNames() + ")";
+    OpenedFilm film = openFilm(*path);
+    if (!film.container) {
+      errorWhy_ = film.why;
       r.error = 1;
       return;
     }
-    r.media = libvlc_media_new_path(instance, path->c_str());
+    // libvlc reads the file through a descriptor of the one opened and
+    // checked here, never by its name: what it plays is what was checked,
+    // whatever is put at the path afterwards.
+    r.fd = film.file.duplicateDescriptor();
+    r.media = r.fd >= 0 ? libvlc_media_new_fd(instance, r.fd) : nullptr;
     if (!r.media) {
+      errorWhy_ = *path + ": the video player could not take the file";
       r.error = 1;
       return;
     }
     // Options go on the media before the player is made from it.
     const std::string repeatOption = ":input-repeat=" + std::to_string(repeat);
     libvlc_media_add_option(r.media, repeatOption.c_str());
-    const std::string demuxOption = std::string(":demux=") + container->demuxer;
+    const std::string demuxOption = std::string(":demux=") + film.container->demuxer;
     libvlc_media_add_option(r.media, demuxOption.c_str());
+    // From here on the file is in a container that plays: an error the
+    // decoder reports means the film inside it is not one it reads.
+    errorWhy_ = *path + ": the video player could not read it as " + film.container->name +
+                " (it is damaged, or its pictures or sound are in a form this build does not decode)";
     r.player = libvlc_media_player_new_from_media(r.media);
     if (!r.player) {
+      errorWhy_ = *path + ": the video player could not be made for it";
       r.error = 1;
       return;
     }
@@ -321,6 +322,9 @@ void VlcBitmap::play(const std::optional<std::string>& path) {
     sentPercent_ = libvlc_audio_set_volume(r.player, 0) == 0 ? 0 : -1;
     if (inWindow) libvlc_set_fullscreen(r.player, fullscreen);
   } else if (r.player) {
+    // The file is read again from its start (libvlc's reading position is
+    // the descriptor's own).
+    if (r.fd >= 0) ::lseek(r.fd, 0, SEEK_SET);
     libvlc_media_player_play(r.player);
   }
   if (onPlay) onPlay();
@@ -471,7 +475,7 @@ void VlcBitmap::checkFlags() {
     if (onProgress) onProgress();
     if (isDisposed_) return;
   }
-  if (take(r.error)) statusOnError(errorWhy_.empty() ? "File not found?" : errorWhy_);
+  if (take(r.error)) statusOnError(errorWhy_.empty() ? "the video player could not play the file" : errorWhy_);
   if (isDisposed_) return;
   if (take(r.seekableChanged) && onSeek) onSeek();
   if (isDisposed_) return;
@@ -506,7 +510,7 @@ void VlcBitmap::statusOnEndReached() {
   // A file that ends without a single picture decoded is not a video that
   // played: it is reported as the error it is.
   if (!inWindow && libvlc_ && libvlc_->frames.pictures() == 0) {
-    statusOnError("the file ended before any picture could be decoded");
+    statusOnError(errorWhy_.empty() ? "the file ended before any picture could be decoded" : errorWhy_);
     return;
   }
   // The film's last picture is the one that stays.
@@ -519,6 +523,7 @@ void VlcBitmap::statusOnEndReached() {
 }
 
 void VlcBitmap::statusOnError(const std::string& why) {
+  lastError_ = why;
   BT_TRACE("VLC ERROR - " + why);
   if (onError) onError();
 }

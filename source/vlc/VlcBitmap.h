@@ -9,12 +9,17 @@
 // calls the handlers, and copies the latest complete picture into the
 // bitmap data, at most once every 8.3 ms of the platform timer.
 //
-// Only a file path is opened (never a location text), and the instance is
+// Only a file path is played (never a location text), and the instance is
 // made with fixed arguments: the user's own player settings are not read
 // and no Lua scripts, extensions, playlists or subtitles files are loaded.
-// Each file is opened with the demuxer of the container its first bytes
-// show (Ogg, MP4, Matroska or WebM, AVI, MPEG transport or program stream);
-// any other file is reported as an error without reaching libvlc.
+// The bitmap opens the file itself, through the file layer's one open
+// (never waiting, regular files of at most 2 GiB only, told on the opened
+// descriptor), and hands libvlc a descriptor of that open file, never the
+// name: nothing put at the path afterwards is read, and libvlc's own opening
+// of a name never runs. The file plays with the demuxer of the container
+// its first bytes show (source/core/VideoContainers.h); a file that cannot
+// be opened, is empty or is in no container there is reported as an error,
+// saying which, without reaching libvlc.
 // `dispose` stops the player, releases the player and media, frees the
 // decoder's buffers and leaves the stage's events; the last picture stays in the bitmap data. Handlers may dispose or drop
 // the bitmap: the polling stops there.
@@ -88,6 +93,9 @@ class VlcBitmap : public platform::Bitmap {
   bool get_isPlaying() const { return isPlaying_; }
   bool get_initComplete() const { return initComplete_; }
   bool get_isDisposed() const { return isDisposed_; }
+  // What the last error reported said (which file, and what is wrong with
+  // it); empty before any.
+  const std::string& lastError() const { return lastError_; }
   // Pictures copied into the bitmap data so far.
   uint64_t get_framesShown() const { return shown_; }
   // Whether libvlc's player stands paused.
@@ -97,8 +105,9 @@ class VlcBitmap : public platform::Bitmap {
   // How many libvlc instances the program has made (1 once a video has
   // played, unless libvlc failed to start).
   static uint32_t instancesMade();
-  // The containers that play, for diagnostics ("Ogg, MP4, ..."), and the
-  // one the file at `path` is in (empty: none of them, or unreadable).
+  // The containers that play, for diagnostics ("MP4, Ogg, ..."), and the
+  // one the file at `path` is in (empty: none of them, or a file that
+  // cannot play at all).
   static std::string containerNames();
   static std::string containerOfFile(const std::string& path);
 
@@ -137,6 +146,7 @@ class VlcBitmap : public platform::Bitmap {
   bool listeningFrames_ = false, listeningResize_ = false, listeningAdded_ = false;
   bool refusalReported_ = false;
   std::string errorWhy_;  // what the next error report says, when not libvlc's own
+  std::string lastError_;
   int32_t oldTime_ = 0;
   uint32_t pictureGeneration_ = 0;
   uint64_t seen_ = 0, shown_ = 0;

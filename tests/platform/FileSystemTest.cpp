@@ -254,6 +254,141 @@ TEST_F(FileSystemTest, WritingALinkWritesTheFileItNames) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir + "/loop-a"));
 }
 
+// The writes that follow no link refuse one wherever it stands at the
+// file's name: there before the write, put there as the write begins (after
+// any check a caller made), or put there just before the new file lands. The
+// file a link names keeps its text, and the link stays.
+const char* gPlantedTarget = nullptr;
+const char* gPlantedAt = nullptr;
+void plantLink() {
+  if (gPlantedAt) {
+    std::filesystem::remove(gPlantedAt);
+    std::filesystem::create_symlink(gPlantedTarget, gPlantedAt);
+    gPlantedAt = nullptr;
+  }
+}
+
+TEST_F(FileSystemTest, AWriteThatFollowsNoLinkRefusesOnePutThereAtAnyMoment) {
+  const std::string target = FileSystem::join(dir, "victim.txt");
+  const std::string path = FileSystem::join(dir, "save.sol");
+  const std::string folder = FileSystem::join(dir, "folder.sol");
+  const std::string fifo = FileSystem::join(dir, "pipe.sol");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  gPlantedTarget = target.c_str();
+  enum class When { Before, AsTheWriteBegins, BeforeItLands };
+  const When moments[] = {When::Before, When::AsTheWriteBegins, When::BeforeItLands};
+  const platform::WriteOptions noLinks{.followLinks = false};
+  for (const bool fileThereFirst : {false, true}) {
+    for (const When when : moments) {
+      SCOPED_TRACE(std::to_string(int(when)) + (fileThereFirst ? " over a file" : " over nothing"));
+      ASSERT_TRUE(FileSystem::writeText(target, "keep me"));
+      std::filesystem::remove(path);
+      if (fileThereFirst) ASSERT_TRUE(FileSystem::writeText(path, "old save"));
+      if (when == When::Before) {
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(target, path);
+      } else {
+        gPlantedAt = path.c_str();
+      }
+      if (when == When::AsTheWriteBegins)
+        FileSystem::setFaultHook([](FileOp op, const std::string&) {
+          if (op == FileOp::Write) plantLink();
+          return 0;
+        });
+      if (when == When::BeforeItLands) FileSystem::setBeforeRenameHook([](const std::string&) { plantLink(); });
+      FileProblem problem;
+      EXPECT_FALSE(FileSystem::writeText(path, "new save", noLinks, &problem));
+      FileSystem::setFaultHook(nullptr);
+      FileSystem::setBeforeRenameHook(nullptr);
+      EXPECT_EQ(problem.code, ELOOP) << problem.message();
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
+      EXPECT_EQ(FileSystem::readText(target).value(), "keep me");
+      EXPECT_TRUE(tempsOf(path).empty());
+      gPlantedAt = nullptr;
+    }
+  }
+  // A folder or a pipe at the name is refused as well, and left as it was.
+  for (const std::string& other : {folder, fifo}) {
+    FileProblem problem;
+    EXPECT_FALSE(FileSystem::writeText(other, "x", noLinks, &problem)) << other;
+    EXPECT_NE(problem.code, 0) << other;
+    EXPECT_EQ(FileSystem::entryKind(other), other == folder ? EntryKind::Directory : EntryKind::Other);
+  }
+  // Without a link, the write lands as any other, over a file or nothing,
+  // keeping the mode of the file it replaces.
+  std::filesystem::remove(path);
+  ASSERT_TRUE(FileSystem::writeText(path, "first", noLinks, nullptr));
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_TRUE(FileSystem::writeText(path, "second", noLinks, nullptr));
+  EXPECT_EQ(FileSystem::readText(path).value(), "second");
+  EXPECT_EQ(modeOf(path), mode_t(0600));
+  EXPECT_TRUE(tempsOf(path).empty());
+}
+
+// Content is opened only when it is a regular file, and the open never
+// waits: a pipe nothing writes or a device at the path is refused at once,
+// saying what it is. What was opened is read through its own descriptor.
+TEST_F(FileSystemTest, OpeningForReadingTakesOnlyRegularFilesAndNeverWaits) {
+  const std::string fifo = FileSystem::join(dir, "film.ogv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    int code;
+    const char* cause;
+  } cases[] = {
+      {fifo, EINVAL, "it is a pipe, not a regular file"},
+      {"/dev/zero", EINVAL, "it is a device, not a regular file"},
+      {dir, EISDIR, "it is a folder"},
+      {FileSystem::join(dir, "absent.ogv"), ENOENT, "it does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FileProblem problem;
+    EXPECT_FALSE(FileSystem::openForReading(c.path, {}, &problem).has_value());
+    EXPECT_EQ(problem.code, c.code);
+    EXPECT_EQ(problem.cause, c.cause);
+    FileProblem whole;
+    EXPECT_FALSE(FileSystem::readBytes(c.path, {}, &whole).has_value());
+    EXPECT_EQ(whole.cause, c.cause) << "the whole-file read opens the same way";
+  }
+
+  const std::string path = FileSystem::join(dir, "film.mkv");
+  ASSERT_TRUE(FileSystem::writeText(path, "0123456789"));
+  ReadOptions limited;
+  limited.maxSize = 9;
+  FileProblem problem;
+  EXPECT_FALSE(FileSystem::openForReading(path, limited, &problem).has_value());
+  EXPECT_EQ(problem.code, EFBIG);
+  limited.maxSize = 10;
+  std::optional<platform::ReadableFile> file = FileSystem::openForReading(path, limited, &problem);
+  ASSERT_TRUE(file.has_value()) << problem.message();
+  EXPECT_EQ(file->size(), 10u);
+  // Whatever is put at the path afterwards, the opened file is what is read.
+  std::filesystem::remove(path);
+  ASSERT_TRUE(FileSystem::writeText(path, "something else entirely"));
+  char part[4] = {};
+  EXPECT_EQ(file->readAt(3, part, sizeof part, &problem), std::optional<size_t>(4));
+  EXPECT_EQ(std::string(part, 4), "3456");
+  EXPECT_EQ(file->readAt(8, part, sizeof part, &problem), std::optional<size_t>(2)) << "short at the end";
+  const std::optional<std::vector<uint8_t>> all = file->readAll(&problem);
+  ASSERT_TRUE(all.has_value());
+  EXPECT_EQ(std::string(all->begin(), all->end()), "0123456789");
+  // A second descriptor for a library reads the same file from its start.
+  const int fd = file->duplicateDescriptor();
+  ASSERT_GE(fd, 0);
+  char head[10] = {};
+  EXPECT_EQ(::read(fd, head, sizeof head), 10);
+  EXPECT_EQ(std::string(head, 10), "0123456789");
+  ::close(fd);
+  // Moving it hands the descriptor over.
+  platform::ReadableFile moved = std::move(*file);
+  EXPECT_TRUE(moved.isOpen());
+  EXPECT_FALSE(file->isOpen());
+  EXPECT_EQ(moved.readAt(0, part, 1, &problem), std::optional<size_t>(1));
+  EXPECT_EQ(part[0], '0');
+}
+
 // In a folder the player chose, files that only look like temporaries stay,
 // whatever their age; the sweep of a store's own file takes only the names
 // this program gives its temporaries.
@@ -339,7 +474,7 @@ TEST_F(FileSystemTest, ReadsSayWhyTheyFailed) {
       {dir, {}, EISDIR, "it is a folder"},
       {link, noLinks, ELOOP, "it is a link, which is not followed"},
       {file, limited, EFBIG, "it is larger than 9 bytes"},
-      {fifo, {}, EINVAL, "it is not a regular file"},
+      {fifo, {}, EINVAL, "it is a pipe, not a regular file"},
       {FileSystem::join(file, "x"), {}, ENOTDIR, "a part of the path is not a folder"},
   };
   for (const Case& c : cases) {

@@ -748,6 +748,34 @@ TEST_F(ChartingStateTest, SavesWithoutAChooserKeepEveryDifficultyAndEveryFileThe
   EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(folder, "first-light-easy (3).json")));
 }
 
+// A file this run saved is saved again in place, but never through a link
+// put at its name since: the file the link names keeps its text.
+TEST_F(ChartingStateTest, ASaveAgainInPlaceIsNotWrittenThroughALinkPutAtItsName) {
+  const std::string folder = ChartingState::saveFolder();
+  const std::string path = platform::FileSystem::join(folder, "first-light.json");
+  platform::FileSystem::deleteFile(path);
+  ChartingState* editor = openSmall();
+  ASSERT_TRUE(editor);
+  editor->saveLevel();
+  ASSERT_TRUE(finishSave(editor));
+  ASSERT_TRUE(platform::FileSystem::isFile(path));
+  const std::string outside = folder + "-outside.txt";
+  ASSERT_TRUE(platform::FileSystem::writeText(outside, "not a chart"));
+  platform::FileSystem::deleteFile(path);
+  std::filesystem::create_symlink(outside, path);
+  editor->_song.notes[0].sectionNotes.clear();
+  editor->saveLevel();
+  ASSERT_TRUE(finishSave(editor));
+  EXPECT_EQ(platform::FileSystem::readText(outside), std::optional<std::string>("not a chart"));
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_NE(editor->fileStatusText->get_text().find("Could not save"), std::string::npos)
+      << editor->fileStatusText->get_text();
+  EXPECT_NE(editor->fileStatusText->get_text().find("link"), std::string::npos) << editor->fileStatusText->get_text();
+  EXPECT_TRUE(editor->hasUnsavedEdits());
+  platform::FileSystem::deleteFile(path);
+  platform::FileSystem::deleteFile(outside);
+}
+
 TEST_F(ChartingStateTest, LoadEventsWithoutAnEventsFileKeepsTheEvents) {
   ChartingState* editor = openSmall();
   ASSERT_TRUE(editor);

@@ -7,6 +7,8 @@
 // the game's.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -75,7 +77,8 @@ TEST_F(FlxVideoTest, AVideoThatCannotPlayHandsControlBackOnceWithADiagnostic) {
     const char* name;
     const char* diagnostic;
   };
-  for (Case c : {Case{"mods/videos/corrupt.ogv", "VLC ERROR"}, Case{"mods/videos/missing.ogv", "no video file"},
+  for (Case c : {Case{"mods/videos/corrupt.ogv", "corrupt.ogv: the video player could not read it as Ogg"},
+                 Case{"mods/videos/missing.ogv", "no video file"},
                  Case{"mods/videos/playlist.mp4", "not a video in a container that plays here"},
                  Case{"mods/videos/script.ogv", "not a video in a container that plays here"},
                  Case{"https://example.org/cut.mp4", "refused the video"}, Case{"rtsp://10.0.0.1/live", "refused"},
@@ -287,6 +290,41 @@ TEST_F(FlxVideoTest, AFilesFirstBytesTellItsContainer) {
     EXPECT_EQ(VlcBitmap::containerOfFile((mods_ / "videos" / c.file).string()), c.container);
   }
   EXPECT_EQ(VlcBitmap::containerOfFile((mods_ / "videos/none.mp4").string()), "");
+}
+
+// A film that cannot play is refused at once, saying what is wrong with the
+// file: a pipe nothing writes (which a plain open would wait on for good),
+// an empty file or one in no container. Nothing waits on the pipe.
+TEST_F(FlxVideoTest, AFilmThatIsNoRegularFileIsRefusedAtOnceSayingWhatIsWrong) {
+  std::filesystem::create_directories(mods_ / "videos");
+  const std::string fifo = (mods_ / "videos/f.ogv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  writeMod("videos/empty.mp4", "");
+  writeMod("videos/words.webm", "these are words, not pictures, in a file named as a film");
+  struct Case {
+    const char* name;
+    const char* why;
+  };
+  for (Case c : {Case{"f.ogv", "it is a pipe, not a regular file"}, Case{"empty.mp4", "it is empty"},
+                 Case{"words.webm", "it is not a video in a container that plays here"}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("mods/videos/") + c.name;
+    bt_test::PipeWatchdog watchdog(fifo);
+    EXPECT_EQ(VlcBitmap::containerOfFile((mods_ / "videos" / c.name).string()), "");
+    TraceCapture traces;
+    int finished = 0;
+    auto video = make<FlxVideo>(name);
+    video->finishCallback = [&] { ++finished; };
+    stepUntil([&] { return finished > 0; }, 200);
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired()) << "the film's file was waited on";
+    EXPECT_EQ(finished, 1);
+    EXPECT_NE(video->problem().find(c.name), std::string::npos) << video->problem();
+    EXPECT_NE(video->problem().find(c.why), std::string::npos) << video->problem();
+    EXPECT_TRUE(traces.mentions(c.why));
+    EXPECT_FALSE(traces.mentions("check if the file you're loading exists"));
+    EXPECT_FALSE(FlxVideo::vlcBitmap);
+  }
 }
 
 TEST_F(FlxVideoTest, LosingTheWindowsFocusPausesTheVideoAndRegainingItPlaysOn) {

@@ -86,6 +86,36 @@ TEST_F(PathsTest, ModsOverrideFontsVideosAndTextButNotDataPaths) {
   EXPECT_TRUE(Paths::fileExists("data/only-in-mods.txt"));
 }
 
+// A film is found under each name its container usually goes by, in the
+// active mod, then the global mod, then the base tree; the MP4 name comes
+// first within one folder.
+TEST_F(PathsTest, AFilmIsFoundUnderEveryNameItsContainerGoesBy) {
+  for (const char* ext : {"mp4", "m4v", "mov", "ogv", "ogg", "mkv", "webm", "avi", "ts", "mpg", "mpeg"}) {
+    SCOPED_TRACE(ext);
+    const std::string path = std::string("mods/videos/clip-") + ext + "." + ext;
+    folder.write(path, "a film");
+    EXPECT_EQ(Paths::video(std::string("clip-") + ext), path);
+    EXPECT_EQ(Paths::findVideo(std::string("clip-") + ext), std::optional<std::string>(path));
+  }
+  folder.write("mods/videos/both.webm", "a film");
+  folder.write("mods/videos/both.mp4", "a film");
+  EXPECT_EQ(Paths::video("both"), "mods/videos/both.mp4");
+  folder.write("mods/m/videos/both.mkv", "a film");
+  Paths::currentModDirectory = "m";
+  EXPECT_EQ(Paths::video("both"), "mods/m/videos/both.mkv") << "the active mod's film, whatever its name";
+  folder.write("assets/videos/base.webm", "a film");
+  EXPECT_EQ(Paths::video("base"), "assets/videos/base.webm");
+  // Found nowhere: nothing, and the name the base tree would give it.
+  EXPECT_EQ(Paths::findVideo("absent"), std::nullopt);
+  EXPECT_EQ(Paths::video("absent"), "assets/videos/absent.mp4");
+  const std::string looked = Paths::videoLookedFor("absent");
+  for (const char* part : {"mods/m/videos/absent.", "mods/videos/absent.", "assets/videos/absent.", "webm", "mkv"})
+    EXPECT_NE(looked.find(part), std::string::npos) << part << " in " << looked;
+  // A name that may not become a path finds nothing.
+  folder.write("outside.webm", "a film");
+  EXPECT_EQ(Paths::findVideo("../../outside"), std::nullopt);
+}
+
 TEST_F(PathsTest, AContentTextLargerThanTheDataReaderTakesIsRefusedUnread) {
   folder.write("mods/data/huge.txt", "x");
   // Sparse: as large as the size says, with nothing written.

@@ -6,6 +6,9 @@
 // interface, and records the events the screen raises.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,7 @@
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
 #include "source/objects/Alphabet.h"
+#include "source/objects/DebugLuaText.h"
 #include "source/play/PlayState.h"
 #include "source/play/overlays/DialogueBox.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
@@ -249,6 +253,49 @@ TEST_F(SongIntroTest, AVideoFoundNowhereOrRefusedContinuesTheSongOnceWithNoBackd
     EXPECT_TRUE(screen->startedCountdown);
     frames(5);
     EXPECT_EQ(report("starts").asInt(), 3) << "the script's stop, its own continue, the screen's call";
+  }
+}
+
+// The song's debug list says what became of a film that does not play: one
+// found nowhere is named with where it was looked for; one found under a
+// name its container goes by (.webm here) but not playable, or a pipe that
+// would hold up a plain open, says what is wrong with the file. The song
+// goes on after each, and nothing waits on the pipe.
+TEST_F(SongIntroTest, AFilmThatDoesNotPlayIsSaidOnTheDebugListAndTheSongGoesOn) {
+  write("videos/words.webm", "these are words, not pictures, in a file named as a film");
+  std::filesystem::create_directories(mods_ / "videos");
+  const std::string fifo = (mods_ / "videos/f.ogv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> said;  // all on one line of the list
+  };
+  const Case cases[] = {
+      {"nothing", {"Video file not found: nothing", "videos/nothing.", "webm", "mkv"}},
+      {"words", {"Video not played", "words.webm", "it is not a video in a container that plays here"}},
+      {"f", {"Video not played", "f.ogv", "it is a pipe, not a regular file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bt_test::PipeWatchdog watchdog(fifo);
+    open(std::string("startVideo('") + c.name + "')");
+    bt_test::framesWithVideo([&] { frame(); }, [&] { return screen->startedCountdown; }, 100);
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired()) << "the film's file was waited on";
+    EXPECT_TRUE(screen->startedCountdown);
+    bool said = false;
+    std::string lines;
+    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i) {
+      const DebugLuaText* line = screen->luaDebugGroup->member(i);
+      if (!line) continue;
+      const std::string text = line->get_text();
+      lines += text + "\n";
+      said = said || std::all_of(c.said.begin(), c.said.end(),
+                                 [&](const std::string& part) { return text.find(part) != std::string::npos; });
+    }
+    EXPECT_TRUE(said) << lines;
+    frames(5);
+    EXPECT_EQ(report("starts").asInt(), 2) << "the script's stop, then the song going on";
   }
 }
 

@@ -411,15 +411,21 @@ TEST_F(TavrelLuaSongTest, ScriptWarningsShowOnTheSongScreenInDebugModeOnly) {
   // A missing video goes on with the song: here its countdown runs already.
   song->startedCountdown = true;
   auto host = script("mods/scripts/warn.lua", R"(
-    function quiet() startVideo('nothing') end
-    function loud() luaDebugMode = true startVideo('nothing') debugPrint('hello ', 3) end
+    function quiet() getObjectOrder('nothing') end
+    function loud() luaDebugMode = true getObjectOrder('nothing') debugPrint('hello ', 3) end
+    function film() luaDebugMode = false startVideo('nothing') end
   )");
   host->call("quiet");
   EXPECT_EQ(song->luaDebugGroup->slotCount(), 0);
   host->call("loud");
   ASSERT_EQ(song->luaDebugGroup->slotCount(), 2);
   EXPECT_EQ(song->luaDebugGroup->member(0)->get_text(), "hello 3");
-  EXPECT_EQ(song->luaDebugGroup->member(1)->get_text(), "Video file not found: nothing");
+  EXPECT_EQ(song->luaDebugGroup->member(1)->get_text(), "Object nothing doesn't exist!");
+  // A film found nowhere is said in every mode, with where it was looked for.
+  host->call("film");
+  ASSERT_EQ(song->luaDebugGroup->slotCount(), 3);
+  EXPECT_EQ(song->luaDebugGroup->member(0)->get_text().rfind("Video file not found: nothing (looked for ", 0), 0u)
+      << song->luaDebugGroup->member(0)->get_text();
 }
 
 }  // namespace

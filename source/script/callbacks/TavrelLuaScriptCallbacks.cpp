@@ -143,16 +143,15 @@ void addCharacterToList(TavrelLua& host, std::string name, std::string kind) {
   if (PlayState* song = songOf(host)) song->addCharacterToList(name, type);
 }
 
-// A video that is not there goes on with the song, as a missing dialogue
-// does, instead of leaving it waiting.
+// The song screen looks the video up: one that is not there is said on its
+// list and goes on with the song, as a missing dialogue does, instead of
+// leaving it waiting. Without a song there is only the warning.
 void startVideo(TavrelLua& host, std::string name) {
-  PlayState* song = songOf(host);
-  if (!Paths::existsOnDisk(Paths::video(name))) {
+  if (PlayState* song = songOf(host)) {
+    song->startVideo(name);
+  } else if (!Paths::findVideo(name)) {
     host.luaTrace("Video file not found: " + name);
-    if (song) song->startAndEnd();
-    return;
   }
-  if (song) song->startVideo(name);
 }
 
 void loadSong(TavrelLua& host, std::optional<std::string> name, int32_t difficulty) {

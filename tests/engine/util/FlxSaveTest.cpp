@@ -464,6 +464,32 @@ TEST_F(SaveStoreTest, LinksAreNeitherReadThroughNorReplaced) {
   EXPECT_EQ(FileSystem::readText(target).value(), "keep me");
 }
 
+// A link put at the save's name while the save is being written (after
+// every check of the name the save made) is not written through either.
+std::string gLinkTarget, gLinkAt;
+TEST_F(SaveStoreTest, ALinkPutAtTheNameWhileTheSaveIsWrittenIsNotWrittenThrough) {
+  gLinkTarget = (fs::path(root) / "elsewhere.txt").string();
+  gLinkAt = file("TavrelCo/racing.sol");
+  ASSERT_TRUE(FileSystem::writeText(gLinkTarget, "keep me"));
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("racing"));
+  save->data.set("x", 1);
+  ASSERT_TRUE(save->flush());
+  save->data.set("x", 2);
+  FileSystem::setFaultHook([](platform::FileOp op, const std::string& path) {
+    if (op == platform::FileOp::Write && fs::path(path).filename() == "racing.sol" && !fs::is_symlink(gLinkAt)) {
+      fs::remove(gLinkAt);
+      fs::create_symlink(gLinkTarget, gLinkAt);
+    }
+    return 0;
+  });
+  EXPECT_FALSE(save->flush());
+  FileSystem::setFaultHook(nullptr);
+  EXPECT_TRUE(contains(save->status.message, "a link stands at")) << save->status.message;
+  EXPECT_TRUE(fs::is_symlink(gLinkAt));
+  EXPECT_EQ(FileSystem::readText(gLinkTarget).value(), "keep me");
+}
+
 TEST_F(SaveStoreTest, ASaveFolderThatIsALinkMustLeadInsideTheUserDataFolder) {
   // The save folder, or a folder above it, replaced by a link.
   const std::string outside = root + "-outside";
