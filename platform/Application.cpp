@@ -279,6 +279,8 @@ void Application::runFrame() {
     quit(saveFrame(options_.screenshotPath) ? 0 : 1);
   }
   SDL_GL_SwapWindow(window_.handle());
+  // Lines held back while traces came thick reach the log within a frame.
+  flushTraces();
 }
 
 void Application::drawFrame() {

@@ -1,18 +1,98 @@
 #include "source/objects/DebugLuaText.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/FlxG.h"
 #include "engine/math/FlxPoint.h"
+#include "platform/TextField.h"
 #include "runtime/Reflect.h"
 #include "source/core/Paths.h"
 
+namespace {
+
+// Drops the last `n` characters of a UTF-8 text.
+void dropLastCharacters(std::string& text, int n) {
+  for (int i = 0; i < n && !text.empty(); ++i) {
+    text.pop_back();
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  }
+}
+
+bool living(const DebugLuaText* line) { return line && line->get_exists() && line->get_alive(); }
+
+}  // namespace
+
+// How many new lines a group showed in the second that began at
+// `windowStart`, how many it did not, and the line that says so.
+struct DebugLineFlow {
+  Weak<FlxTypedGroup<DebugLuaText>> group;
+  bool started = false;
+  int64_t windowStart = 0;
+  int32_t shown = 0;
+  int64_t dropped = 0;
+  Weak<DebugLuaText> counter;
+
+  // The flow of `group` (the song screen has one group at a time; the
+  // records of groups that are gone are dropped).
+  static DebugLineFlow& of(FlxTypedGroup<DebugLuaText>& g) {
+    static std::vector<DebugLineFlow> flows;
+    std::erase_if(flows, [](const DebugLineFlow& f) { return !f.group; });
+    for (DebugLineFlow& f : flows)
+      if (f.group.get() == &g) return f;
+    flows.emplace_back();
+    flows.back().group = &g;
+    return flows.back();
+  }
+};
+
 DebugLuaText::DebugLuaText(const std::string& text, FlxTypedGroup<DebugLuaText>* parentGroup)
-    : FlxText(10, 10, 0, text, 16), parentGroup_(parentGroup) {
+    : FlxText(10, 10, 0, text, 16), parentGroup_(parentGroup), message_(text) {
   setFormat(Paths::font("vcr.ttf"), 20, 0xFFFFFFFFu, std::string("left"), FlxTextBorderStyle::OUTLINE,
             0xFF000000u);
   scrollFactor->set(0, 0);
   set_borderSize(1);
+  fit(text, kMaxRows);
 }
 
 DebugLuaText::~DebugLuaText() = default;
+
+void DebugLuaText::fit(const std::string& shown, int32_t maxRows) {
+  set_fieldWidth(0);
+  set_text(shown);
+  if (!textField) return;
+  // Without a game there is no screen to stay inside.
+  const double room = std::max(100.0, FlxG::width - get_x() - kRightMargin);
+  if (FlxG::width > 0 && textField->textWidth() > room) set_fieldWidth(room);
+  if (textField->numLines() > maxRows) {
+    std::string kept;
+    for (int i = 0; i < maxRows; ++i) kept += textField->getLineText(i);
+    // The rows that fit, less room for the mark of the cut.
+    for (int tries = 0; tries < 64 && !kept.empty(); ++tries) {
+      dropLastCharacters(kept, 3);
+      set_text(kept + "...");
+      if (textField->numLines() <= maxRows) break;
+    }
+  }
+  rows_ = std::clamp(textField->numLines(), 1, maxRows);
+}
+
+void DebugLuaText::countAgain() {
+  countChanged_ = true;
+  disableTime = kLifetime;
+  set_alpha(1);
+}
+
+std::string DebugLuaText::droppedLine(int64_t dropped) {
+  return std::to_string(dropped) + " more lines not shown: over " + std::to_string(kLinesPerSecond) +
+         " came in one second";
+}
+
+void DebugLuaText::settle() {
+  if (!countChanged_) return;
+  countChanged_ = false;
+  fit(countsDropped_ ? droppedLine(dropped_) : message_ + " (" + std::to_string(repeats_ + 1) + " times)", rows_);
+}
 
 void DebugLuaText::update(double elapsed) {
   FlxText::update(elapsed);
@@ -27,10 +107,40 @@ void DebugLuaText::update(double elapsed) {
   if (disableTime < 1) set_alpha(disableTime);
 }
 
+void DebugLuaText::draw() {
+  settle();
+  regenGraphic();
+  if (get_alpha() > 0 && frameWidth > 0 && frameHeight > 0) {
+    if (!backing_) {
+      static const std::string key = "debug-line-backing";
+      backing_ = make<FlxSprite>();
+      backing_->makeGraphic(1, 1, kBacking, false, &key);
+      backing_->scrollFactor->set(0, 0);
+    }
+    // Over the text's whole bitmap, its outline included.
+    backing_->setGraphicSize(frameWidth, frameHeight);
+    backing_->updateHitbox();
+    backing_->set_x(get_x());
+    backing_->set_y(get_y());
+    backing_->set_alpha(get_alpha());
+    backing_->set_cameras(get_cameras());
+    backing_->draw();
+  }
+  FlxText::draw();
+}
+
+void DebugLuaText::destroy() {
+  if (backing_) backing_->destroy();
+  backing_ = nullptr;
+  FlxText::destroy();
+}
+
 Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const std::string& text) {
+  Ref<DebugLuaText> line = make<DebugLuaText>(text, &group);
+  const double step = kLineStep * line->rows();
   for (int32_t i = 0; i < group.slotCount(); ++i) {
-    DebugLuaText* line = group.member(i);
-    if (line && line->get_exists() && line->get_alive()) line->set_y(line->get_y() + kLineStep);
+    DebugLuaText* older = group.member(i);
+    if (living(older)) older->set_y(older->get_y() + step);
   }
   // The last slot's line would be pushed past the bottom by the new one.
   if (group.slotCount() >= kMaxSlots) {
@@ -39,7 +149,17 @@ Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const 
       group.remove(last.get());
     }
   }
-  Ref<DebugLuaText> line = make<DebugLuaText>(text, &group);
+  // Lines whose first row no longer fits on the screen go, their slots
+  // left empty.
+  if (FlxG::height > 0) {
+    for (int32_t i = 0; i < group.slotCount(); ++i) {
+      Ref<DebugLuaText> older = Ref<DebugLuaText>(group.member(i));
+      if (living(older.get()) && older->get_y() + kLineStep > FlxG::height) {
+        older->destroy();
+        group.remove(older.get());
+      }
+    }
+  }
   group.insert(0, line);
   // Whatever now stands past the last slot (empty slots that drifted down,
   // a line put there from elsewhere) goes, so the list never grows.
@@ -54,6 +174,41 @@ Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const 
     }
   }
   return line;
+}
+
+Ref<DebugLuaText> DebugLuaText::show(FlxTypedGroup<DebugLuaText>& group, const std::string& text, int64_t nowMs) {
+  for (int32_t i = 0; i < group.slotCount(); ++i) {
+    DebugLuaText* line = group.member(i);
+    if (living(line) && !line->countsDropped_ && line->message_ == text) {
+      ++line->repeats_;
+      line->countAgain();
+      return Ref<DebugLuaText>(line);
+    }
+  }
+  DebugLineFlow& flow = DebugLineFlow::of(group);
+  if (!flow.started || nowMs - flow.windowStart >= 1000 || nowMs < flow.windowStart) {
+    flow.started = true;
+    flow.windowStart = nowMs;
+    flow.shown = 0;
+    flow.dropped = 0;
+    flow.counter = nullptr;
+  }
+  if (flow.shown < kLinesPerSecond) {
+    ++flow.shown;
+    return stack(group, text);
+  }
+  ++flow.dropped;
+  DebugLuaText* counter = flow.counter.get();
+  if (living(counter) && counter->get_parentGroup() == &group && group.indexOf(counter) >= 0) {
+    counter->dropped_ = flow.dropped;
+    counter->countAgain();
+    return Ref<DebugLuaText>(counter);
+  }
+  Ref<DebugLuaText> made = stack(group, droppedLine(flow.dropped));
+  made->countsDropped_ = true;
+  made->dropped_ = flow.dropped;
+  flow.counter = made;
+  return made;
 }
 
 BT_REFLECT(DebugLuaText, "DebugLuaText") {

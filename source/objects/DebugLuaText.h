@@ -3,12 +3,25 @@
 // fixed on the screen, for 6 seconds, fades out during its last second, then
 // takes itself out of its group (its slot left empty) and is destroyed.
 //
+// A line stays inside the screen: a text wider than the room from its x to
+// kRightMargin short of the right edge wraps there, and past kMaxRows rows
+// it is cut with "...". It is drawn on a half-transparent black backing
+// (the frame-rate box's), so it reads over the time bar or anything else.
+//
 // `stack` is how the song screen shows a new line: every living line moves
-// 20 pixels down and the new one goes on top. A group that receives lines
-// never holds more than `kMaxSlots` slots: lines and empty slots that would
-// drift past the last one are dropped, so a script printing every frame
-// keeps the group (and the screen) bounded.
+// down by the new line's height (20 pixels a row) and the new one goes on
+// top. A group that receives lines never holds more than `kMaxSlots` slots,
+// and a line pushed past the bottom of the screen goes: lines and empty
+// slots that would drift past the last one are dropped, so a script
+// printing every frame keeps the group (and the screen) bounded.
+//
+// `show` is what the song screen calls: it also bounds the flow. A text a
+// living line already shows is counted on that line ("... (N times)"), which
+// stands 6 seconds more; past kLinesPerSecond new lines in one second of the
+// game's clock, the rest of that second are counted on one line saying how
+// many were not shown. A count is laid out once a frame, when drawn.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/group/FlxTypedGroup.h"
@@ -21,6 +34,11 @@ class DebugLuaText : public FlxText {
   static constexpr double kLifetime = 6;
   static constexpr double kLineStep = 20;
   static constexpr int32_t kMaxSlots = 35;
+  static constexpr double kRightMargin = 10;
+  static constexpr int32_t kMaxRows = 3;
+  static constexpr int32_t kLinesPerSecond = 60;
+  // The backing's colour (ARGB).
+  static constexpr uint32_t kBacking = 0x99000000u;
 
   DebugLuaText(const std::string& text, FlxTypedGroup<DebugLuaText>* parentGroup);
   ~DebugLuaText() override;
@@ -29,13 +47,43 @@ class DebugLuaText : public FlxText {
   double disableTime = kLifetime;
 
   FlxTypedGroup<DebugLuaText>* get_parentGroup() const { return parentGroup_.get(); }
+  // The message the line stands for (its text may be wrapped, cut or
+  // carry a count), the times it came after the first, and the rows drawn.
+  const std::string& message() const { return message_; }
+  int32_t repeats() const { return repeats_; }
+  int32_t rows() const { return rows_; }
+
+  // Lays out a count that changed since (done once a frame, when drawn: a
+  // line counted thousands of times a frame is laid out once).
+  void settle();
 
   void update(double elapsed) override;
+  void draw() override;
+  void destroy() override;
 
   // Shows `text` as the newest line of `group` (see the file comment).
   static Ref<DebugLuaText> stack(FlxTypedGroup<DebugLuaText>& group, const std::string& text);
+  // Shows `text` on `group` within the flow bound, `nowMs` being the game's
+  // clock (see the file comment). Answers the line that shows it or counts it.
+  static Ref<DebugLuaText> show(FlxTypedGroup<DebugLuaText>& group, const std::string& text, int64_t nowMs);
 
  private:
+  // Lays `shown` out within the room and at most `maxRows` rows.
+  void fit(const std::string& shown, int32_t maxRows);
+  // One more showing of the same message, or of the lines not shown: the
+  // line stands its whole life again and shows the count when settled.
+  void countAgain();
+  static std::string droppedLine(int64_t dropped);
+
   // The group holds the line; the line only observes the group.
   Weak<FlxTypedGroup<DebugLuaText>> parentGroup_;
+  std::string message_;
+  int32_t repeats_ = 0;
+  int32_t rows_ = 1;
+  bool countsDropped_ = false;  // the line that counts lines not shown
+  int64_t dropped_ = 0;
+  bool countChanged_ = false;
+  Ref<FlxSprite> backing_;
+
+  friend struct DebugLineFlow;
 };

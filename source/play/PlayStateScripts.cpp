@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
 #include "engine/FlxSprite.h"
 #include "engine/system/FlxSound.h"
 #include "engine/text/FlxText.h"
@@ -123,9 +125,10 @@ void PlayState::removeLua(TavrelLua* lua) {
   if (it != luaArray.end()) luaArray.erase(it);
 }
 
-// The line's own class keeps the group's slots bounded.
+// The line's own class keeps the group's slots and the flow of lines
+// bounded, on the game's clock.
 void PlayState::addTextToDebug(const std::string& text) {
-  if (luaDebugGroup) DebugLuaText::stack(*luaDebugGroup, text);
+  if (luaDebugGroup) DebugLuaText::show(*luaDebugGroup, text, FlxG::game ? FlxG::game->ticks : 0);
 }
 
 bool PlayState::admitScriptFill(FlxSprite& sprite) {

@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameScreenEnv.h"
+#include "engine/FlxCamera.h"
+#include "engine/FlxG.h"
+#include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
 #include "source/core/ClientPrefs.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
+#include "tests/fixtures/CameraCapture.h"
 
 namespace {
 
@@ -86,6 +91,117 @@ TEST_F(DebugLuaTextTest, AScriptPrintingEveryFrameKeepsTheGroupBounded) {
     ASSERT_LE(group->slotCount(), DebugLuaText::kMaxSlots) << "after " << i + 1 << " lines";
   }
   EXPECT_EQ(living(), 5);
+}
+
+TEST_F(DebugLuaTextTest, ALongLineWrapsInsideTheScreenAndIsCutPastThreeRows) {
+  const double room = FlxG::width - 10 - DebugLuaText::kRightMargin;
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t rows;
+    bool cut;
+  };
+  std::string words;
+  while (words.size() < 4000) words += "error near 'x' ";
+  const std::vector<Case> cases = {
+      {"short: one row, as it was", "short line", 1, false},
+      {"a little wider than the screen: two rows", std::string(150, 'w'), 2, false},
+      {"a script's longest line: cut", words, DebugLuaText::kMaxRows, true},
+      {"one long word: cut", std::string(4000, 'x'), DebugLuaText::kMaxRows, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<DebugLuaText> line = DebugLuaText::stack(*group, c.text);
+    line->regenGraphic();
+    EXPECT_EQ(line->rows(), c.rows);
+    EXPECT_EQ(line->message(), c.text);
+    // The outline adds a pixel or two to the field's box.
+    EXPECT_LE(line->get_x() + line->frameWidth, 10 + room + 4) << "inside the screen's right edge";
+    EXPECT_LE(line->frameHeight, DebugLuaText::kLineStep * c.rows + 8);
+    const std::string& shown = line->get_text();
+    if (c.cut) {
+      ASSERT_GE(shown.size(), 4u);
+      EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+      EXPECT_EQ(c.text.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << "the start of the text";
+    } else {
+      EXPECT_EQ(shown, c.text);
+    }
+  }
+}
+
+TEST_F(DebugLuaTextTest, AWrappedLinePushesTheOthersDownByItsRows) {
+  Ref<DebugLuaText> first = DebugLuaText::stack(*group, "first");
+  Ref<DebugLuaText> wide = DebugLuaText::stack(*group, std::string(4000, 'x'));
+  EXPECT_DOUBLE_EQ(first->get_y(), 10 + DebugLuaText::kLineStep * DebugLuaText::kMaxRows);
+  DebugLuaText::stack(*group, "third");
+  EXPECT_DOUBLE_EQ(wide->get_y(), 10 + DebugLuaText::kLineStep);
+  EXPECT_DOUBLE_EQ(first->get_y(), 10 + DebugLuaText::kLineStep * (DebugLuaText::kMaxRows + 1));
+  // Long lines fill the screen before the slots run out: none is left
+  // standing below its bottom.
+  for (int i = 0; i < 30; ++i) DebugLuaText::stack(*group, std::string(4000, 'a' + i % 26));
+  for (int32_t i = 0; i < group->slotCount(); ++i)
+    if (DebugLuaText* line = group->member(i)) EXPECT_LE(line->get_y() + DebugLuaText::kLineStep, FlxG::height) << i;
+  EXPECT_FALSE(first->get_exists());
+}
+
+TEST_F(DebugLuaTextTest, ALineIsDrawnOnABackingUnderItsText) {
+  bt_test::useUnitScaleMode();
+  FlxCamera& camera = *FlxG::camera;
+  Ref<DebugLuaText> line = DebugLuaText::stack(*group, "over the time bar");
+  line->set_y(40);
+  bt_test::beginCameraFrame(camera);
+  line->draw();
+  const std::vector<bt_test::QueuedQuad> quads = bt_test::queuedQuads(camera);
+  ASSERT_EQ(quads.size(), 2u);
+  const bt_test::QueuedQuad& backing = quads[0];
+  ASSERT_TRUE(backing.graphic && backing.graphic->get_bitmap());
+  EXPECT_EQ(backing.graphic->get_bitmap()->getPixel32(0, 0), DebugLuaText::kBacking);
+  // The backing's one pixel stretched over the text's whole bitmap.
+  const double w = backing.rect[2], h = backing.rect[3];
+  EXPECT_NEAR(backing.matrix.tx, 10, 0.01);
+  EXPECT_NEAR(backing.matrix.ty, 40, 0.01);
+  EXPECT_NEAR(backing.matrix.a * w, line->frameWidth, 0.01);
+  EXPECT_NEAR(backing.matrix.d * h, line->frameHeight, 0.01);
+  EXPECT_EQ(quads[1].graphic, line->get_graphic().get()) << "the text over it";
+  // Fading, the backing fades with it.
+  line->update(5.5);
+  bt_test::beginCameraFrame(camera);
+  line->draw();
+  EXPECT_NEAR(bt_test::queuedQuads(camera)[0].alpha, 0.5, 0.01);
+}
+
+TEST_F(DebugLuaTextTest, TheSameTextAgainCountsOnItsLineAndTheFlowIsBoundedPerSecond) {
+  // The same text a thousand times, and two texts in turn: one line each,
+  // with its count, standing its whole life again.
+  Ref<DebugLuaText> same;
+  for (int i = 0; i < 1000; ++i) same = DebugLuaText::show(*group, "no sound nope..i", 0);
+  same->update(3);
+  for (int i = 0; i < 500; ++i) {
+    DebugLuaText::show(*group, "refused a", 0);
+    DebugLuaText::show(*group, "refused b", 0);
+  }
+  EXPECT_EQ(living(), 3);
+  EXPECT_EQ(same->repeats(), 999);
+  same->settle();
+  EXPECT_EQ(same->get_text(), "no sound nope..i (1000 times)");
+  DebugLuaText::show(*group, "no sound nope..i", 0);
+  EXPECT_DOUBLE_EQ(same->disableTime, DebugLuaText::kLifetime);
+  group->member(0)->settle();
+  EXPECT_EQ(group->member(0)->get_text(), "refused b (500 times)");
+
+  // 2000 different texts in one second: the first ones of the second show,
+  // the rest are counted on one line.
+  group->clear();
+  for (int i = 0; i < 2000; ++i) DebugLuaText::show(*group, "line " + std::to_string(i), 1000);
+  EXPECT_LE(group->slotCount(), DebugLuaText::kMaxSlots);
+  const int notShown = 2000 - DebugLuaText::kLinesPerSecond;
+  group->member(0)->settle();
+  EXPECT_EQ(group->member(0)->get_text().rfind(std::to_string(notShown) + " more lines not shown", 0), 0u)
+      << group->member(0)->get_text();
+  EXPECT_EQ(group->member(1)->get_text(), "line " + std::to_string(DebugLuaText::kLinesPerSecond - 1));
+  // The next second has room again.
+  DebugLuaText::show(*group, "later", 2000);
+  EXPECT_EQ(group->member(0)->get_text(), "later");
 }
 
 TEST_F(DebugLuaTextTest, AScriptTextAndSpriteStartWithTheirLooks) {

@@ -2,20 +2,30 @@
 // with sounds of a mods folder, their audio mixed frame by frame on the
 // hand-stepped clock: tags (without dots, two characters for stop, pause and
 // resume), replacing, fading, seeking, the music, the end events heard once,
-// the song's pause, and sound names kept inside the content folders.
+// the song's pause, sound names kept inside the content folders, and the
+// log bounded under a flood of refused sounds (counted on the game's clock).
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/FlxG.h"
+#include "engine/FlxGame.h"
 #include "engine/system/FlxSound.h"
 #include "engine/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Trace.h"
 #include "source/objects/Boyfriend.h"
 #include "source/objects/Character.h"
 #include "source/objects/DebugLuaText.h"
+#include "source/script/TavrelLua.h"
 #include "tests/fixtures/SdlEvents.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/ScriptSongEnv.h"
@@ -320,6 +330,93 @@ TEST_F(TavrelLuaSoundsTest, TaggedSoundsWaitWithThePausedSongAndEndWithIt) {
   FlxG::switchState(make<MusicBeatState>());
   tick(5);
   EXPECT_FALSE(playing->get_playing()) << "the song's sounds end with it";
+}
+
+// ---- the log under a flood of refusals
+
+int64_t floodGameClockMs() { return FlxG::game ? FlxG::game->ticks : 0; }
+// Script time stands still: the flood, not the script's share, is tested.
+int64_t floodStillMicros() { return 0; }
+
+class LogFloodTest : public ScriptSongEnv {
+ protected:
+  void SetUp() override {
+    ScriptSongEnv::SetUp();
+    if (IsSkipped()) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-flood-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    log_ = pattern;
+    file_ = ::fdopen(fd, "w");
+    ASSERT_NE(file_, nullptr);
+    previousTrace_ = traceFunction();
+    previousClock_ = TavrelLua::clock;
+    setTraceFunction(nullptr);
+  }
+  void TearDown() override {
+    setTraceOutput(nullptr);
+    setTraceClock(nullptr);
+    setTraceFunction(previousTrace_);
+    TavrelLua::clock = previousClock_;
+    if (file_) std::fclose(file_);
+    std::error_code ec;
+    std::filesystem::remove(log_, ec);
+    ScriptSongEnv::TearDown();
+  }
+  // From here on the standard routine writes to the test's file, its
+  // seconds read on the game's clock.
+  void listen() {
+    setTraceOutput(file_);
+    setTraceClock(&floodGameClockMs);
+  }
+
+  std::filesystem::path log_;
+  std::FILE* file_ = nullptr;
+  TraceFunction previousTrace_ = nullptr;
+  int64_t (*previousClock_)() = nullptr;
+};
+
+TEST_F(LogFloodTest, TwoThousandRefusedSoundsAFrameForTwoSecondsWriteWellUnderAMegabyte) {
+  script("flood", R"(
+    calls = 0
+    function onUpdate()
+      for i = 1, 2000 do playSound('nope..i') end
+      calls = calls + 2000
+    end
+    function count() return calls end
+  )");
+  openSong();
+  TavrelLua::clock = &floodStillMicros;
+  listen();
+  const int64_t before = host("flood").call("count").asInt();
+  tick(120);
+  const int64_t calls = host("flood").call("count").asInt() - before;
+  ASSERT_GE(calls, 120 * 2000) << "the script ran every frame";
+  finishTraces();
+  std::fflush(file_);
+
+  const uintmax_t bytes = std::filesystem::file_size(log_);
+  EXPECT_LT(bytes, uintmax_t{256} << 10);
+  // Every refusal is accounted for: each line naming the sound is either
+  // written or counted on a line that says how many times it came again.
+  std::ifstream in(log_);
+  const std::regex repeated(R"( \(repeated (\d+) more times\)$)");
+  std::map<std::string, int64_t> seen;
+  int64_t notWritten = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (line.find(" lines not written") != std::string::npos) {
+      notWritten += std::stoll(line.substr(3));
+    } else if (line.find("nope..i") == std::string::npos) {
+      continue;
+    } else if (std::regex_search(line, m, repeated)) {
+      seen[line.substr(0, static_cast<size_t>(m.position(0)))] += std::stoll(m[1].str());
+    } else {
+      ++seen[line];
+    }
+  }
+  ASSERT_FALSE(seen.empty()) << "the refusal is in the log";
+  for (const auto& [line, times] : seen) EXPECT_EQ(times + notWritten, calls) << line;
 }
 
 }  // namespace
