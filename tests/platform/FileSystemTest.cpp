@@ -241,7 +241,9 @@ TEST_F(FileSystemTest, WritingALinkWritesTheFileItNames) {
     ASSERT_TRUE(FileSystem::writeText(c.link, "through the link", &problem)) << problem.message();
     EXPECT_TRUE(std::filesystem::is_symlink(c.link));
     EXPECT_EQ(FileSystem::readText(c.target).value(), "through the link");
-    if (std::string(c.what) != "to no file yet") EXPECT_EQ(modeOf(c.target), mode_t(0600));
+    if (std::string(c.what) != "to no file yet") {
+      EXPECT_EQ(modeOf(c.target), mode_t(0600));
+    }
     EXPECT_TRUE(tempsOf(c.link).empty());
     EXPECT_TRUE(tempsOf(c.target).empty());
   }
@@ -284,7 +286,9 @@ TEST_F(FileSystemTest, AWriteThatFollowsNoLinkRefusesOnePutThereAtAnyMoment) {
       SCOPED_TRACE(std::to_string(int(when)) + (fileThereFirst ? " over a file" : " over nothing"));
       ASSERT_TRUE(FileSystem::writeText(target, "keep me"));
       std::filesystem::remove(path);
-      if (fileThereFirst) ASSERT_TRUE(FileSystem::writeText(path, "old save"));
+      if (fileThereFirst) {
+        ASSERT_TRUE(FileSystem::writeText(path, "old save"));
+      }
       if (when == When::Before) {
         std::filesystem::remove(path);
         std::filesystem::create_symlink(target, path);

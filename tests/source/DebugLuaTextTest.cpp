@@ -139,8 +139,11 @@ TEST_F(DebugLuaTextTest, AWrappedLinePushesTheOthersDownByItsRows) {
   // Long lines fill the screen before the slots run out: none is left
   // standing below its bottom.
   for (int i = 0; i < 30; ++i) DebugLuaText::stack(*group, std::string(4000, 'a' + i % 26));
-  for (int32_t i = 0; i < group->slotCount(); ++i)
-    if (DebugLuaText* line = group->member(i)) EXPECT_LE(line->get_y() + DebugLuaText::kLineStep, FlxG::height) << i;
+  for (int32_t i = 0; i < group->slotCount(); ++i) {
+    if (DebugLuaText* line = group->member(i)) {
+      EXPECT_LE(line->get_y() + DebugLuaText::kLineStep, FlxG::height) << i;
+    }
+  }
   EXPECT_FALSE(first->get_exists());
 }
 

@@ -203,8 +203,11 @@ TEST_F(TavrelLuaSongTest, AnErrorWhileAScriptRunsShowsOnTheSongScreen) {
     EXPECT_TRUE(host->hasState()) << "it goes on";
     song->luaArray.clear();
   }
-  for (int32_t i = 0; i < song->luaDebugGroup->slotCount(); ++i)
-    if (DebugLuaText* line = song->luaDebugGroup->member(i)) EXPECT_LE(line->get_text().size(), 4003u);
+  for (int32_t i = 0; i < song->luaDebugGroup->slotCount(); ++i) {
+    if (DebugLuaText* line = song->luaDebugGroup->member(i)) {
+      EXPECT_LE(line->get_text().size(), 4003u);
+    }
+  }
   // Failing in every one of a thousand frames: the same error shows once
   // and is written a few times, then one line says the rest are not; an
   // error that differs from the one before shows too.
