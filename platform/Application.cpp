@@ -242,6 +242,8 @@ int Application::exec() {
     double wait = nextFrameAt_ - timeline();
     if (wait > 1) SDL_Delay(static_cast<Uint32>(std::min(wait - 1, 100.0)));
   }
+  // No message box (one another thread shows) outlives the loop.
+  Window::closeMessageBoxes();
   auto listeners = exitListeners_;
   for (auto& fn : listeners) fn(exitCode_);
   return exitCode_;
