@@ -81,15 +81,20 @@ bool hasPngExtension(const std::string& path) {
 
 StartOptions StartOptions::parse(int argc, const char* const* argv) {
   StartOptions o;
-  bool framesGiven = false;
+  // A valid frame count, and any "--screenshot" at all: a count with no
+  // screenshot switch is a mistake of its own, but not beside a screenshot
+  // switch that was refused (that one has said what is wrong).
+  bool framesGiven = false, screenshotGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i] ? argv[i] : "";
     // A switch's value is the next argument, unless that is another switch.
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
     bool hasValue = next && std::string_view(next).rfind("--", 0) != 0;
     if (a == "--screenshot") {
+      screenshotGiven = true;
       if (!hasValue || !*next) {
         o.errors.push_back("--screenshot needs the name of a PNG file to write");
+        if (hasValue) ++i;  // the empty name is this switch's, not an argument of its own
         continue;
       }
       // Only PNG is written: a name that promises another format would hold
@@ -101,7 +106,6 @@ StartOptions StartOptions::parse(int argc, const char* const* argv) {
       }
       o.screenshotPath = path;
     } else if (a == "--frames") {
-      framesGiven = true;
       if (!hasValue) {
         o.errors.push_back("--frames needs a number of frames");
         continue;
@@ -109,7 +113,7 @@ StartOptions StartOptions::parse(int argc, const char* const* argv) {
       const std::string value = argv[++i];
       int n = 0;
       if (parseInt(value, n) && n > 0)
-        o.screenshotFrames = n;
+        o.screenshotFrames = n, framesGiven = true;
       else
         o.errors.push_back("--frames " + value + ": not a whole number of frames from 1 to 100000");
     } else if (a.rfind("--window-", 0) == 0) {
@@ -127,7 +131,7 @@ StartOptions StartOptions::parse(int argc, const char* const* argv) {
       o.rest.push_back(a);
     }
   }
-  if (framesGiven && o.screenshotPath.empty())
+  if (framesGiven && !screenshotGiven)
     o.errors.push_back("--frames counts the frames before a screenshot: give --screenshot too");
   return o;
 }
@@ -238,6 +242,8 @@ int Application::exec() {
     double wait = nextFrameAt_ - timeline();
     if (wait > 1) SDL_Delay(static_cast<Uint32>(std::min(wait - 1, 100.0)));
   }
+  // No message box (one another thread shows) outlives the loop.
+  Window::closeMessageBoxes();
   auto listeners = exitListeners_;
   for (auto& fn : listeners) fn(exitCode_);
   return exitCode_;

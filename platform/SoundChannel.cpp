@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/Lib.h"
 #include "platform/Sound.h"
 #include "platform/audio/Decoder.h"
 #include "platform/audio/Mixer.h"
@@ -67,6 +68,7 @@ bool SoundChannel::openSource(int64_t fromFrame) {
   head_ = 0;
   count_ = 0;
   drained_ = false;
+  startedAt_ = Lib::getTimer();
   clock_.reset();
   for (int i = 0; i < kBuffers; ++i) {
     if (!fill(buffers_[i])) break;
@@ -201,8 +203,14 @@ int64_t SoundChannel::positionFrames() const {
 double SoundChannel::position() const {
   if (rate_ <= 0) return 0;
   const double raw = double(positionFrames()) * 1000.0 / rate_;
+  if (!source_) return raw;
+  // While the output does not mix, the position runs on the clock from
+  // where the last mix left it, up to the end of the sound (what is queued
+  // is not played, so it is not refilled either).
+  const int unmixed = audio::Mixer::unmixedMs(startedAt_);
+  const double soundEnd = double(decoder_ ? decoder_->frames() : lastEnd_) * 1000.0 / rate_;
   // A loopback device mixes only when asked, so its offset is exact.
-  if (!source_ || audio::Mixer::isLoopback()) return raw;
+  if (audio::Mixer::isLoopback()) return unmixed > 0 ? std::max(raw, std::min(raw + unmixed * pitch_, soundEnd)) : raw;
   ALint st = 0;
   alGetSourcei(source_, AL_SOURCE_STATE, &st);
   if (st != AL_PLAYING) {
@@ -210,10 +218,12 @@ double SoundChannel::position() const {
     return raw;
   }
   const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  double est = clock_.estimate(raw, now, pitch_, audio::Mixer::updatePeriodMs());
-  // Not past the end of what is queued (the end of the sound).
+  double est = clock_.estimate(raw, now, pitch_, audio::Mixer::updatePeriodMs(), unmixed);
+  // Not past the end of what is queued (the end of the sound), nor, while
+  // nothing mixes, past the end of the sound.
   const double queuedEnd = double(lastEnd_) * 1000.0 / rate_;
-  if (queuedEnd >= raw) est = std::min(est, queuedEnd);
+  const double end = unmixed > 0 ? std::max(queuedEnd, soundEnd) : queuedEnd;
+  if (end >= raw) est = std::min(est, end);
   return est;
 }
 

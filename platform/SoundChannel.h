@@ -106,6 +106,7 @@ class SoundChannel : public EventDispatcher {
   bool drained_ = false;
   int64_t lastEnd_ = 0;     // frame after the last block queued
   int64_t stoppedAt_ = 0;   // position once stopped
+  int startedAt_ = 0;       // Lib::getTimer() when it began on this device
   int rate_ = 44100;
   int channels_ = 2;
   double volume_ = 1;

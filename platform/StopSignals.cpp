@@ -9,6 +9,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/Window.h"
+
 namespace platform {
 
 namespace {
@@ -19,6 +21,9 @@ std::atomic<int> gGraceMs{StopSignals::kGraceMs};
 sem_t gWake;
 
 void onStopSignal(int sig) {
+  // A message box would hold the main thread until someone closed it: it
+  // goes, and the loop comes round to see the stop.
+  Window::stopMessageBoxes();
   int none = 0;
   if (!gSignal.compare_exchange_strong(none, sig)) _exit(128 + sig);  // the second: at once
   sem_post(&gWake);
@@ -33,6 +38,7 @@ void watchdog() {
   timespec wait{grace / 1000, long(grace % 1000) * 1000000L};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }
+  Window::stopMessageBoxes();
   _exit(128 + gSignal.load());
 }
 

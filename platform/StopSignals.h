@@ -8,7 +8,9 @@
 // of calls into the game) would never see it: a watchdog thread then ends
 // the process with `_exit` once the grace time has passed since the signal,
 // and a second signal ends it at once. Saves are written to a temporary file
-// and renamed, so a process ended this way leaves every save whole.
+// and renamed, so a process ended this way leaves every save whole. A message
+// box up at the signal is closed at once (its call returns and the loop sees
+// the stop), and none opens afterwards.
 
 namespace platform {
 

@@ -23,8 +23,16 @@ class Window {
   void setTitle(const std::string& t);
 
   // A modal message box (an error box) over the window when there is one.
-  // With no display it becomes a trace line instead of blocking.
+  // With no display, or once the program is stopping on a signal, it becomes
+  // a trace line instead of blocking. The box is shown by a process of its
+  // own that never outlives the program (see Window.cpp).
   static void alert(std::string_view message, std::string_view title);
+  // Ends the process of a box that is up (the call that showed it then
+  // traces its text and returns). Safe in a signal handler.
+  static void closeMessageBoxes();
+  // The same for a program stopping on a signal: a box that is just being
+  // opened ends too, and none opens from now on. Safe in a signal handler.
+  static void stopMessageBoxes();
 
  private:
   SDL_Window* handle_;

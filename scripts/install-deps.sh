@@ -29,8 +29,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-mono
   # the game's own font files (assets/fonts/README says which file is which)
   fonts-3270 fonts-open-sans fonts-comic-neue fonts-league-spartan fonts-croscore fonts-dotgothic16
-  # headless display for runs and tests that need a real window
-  xvfb xauth
+  # headless display for runs and tests that need a real window, and the X
+  # fonts the window system's message boxes are drawn with
+  xvfb xauth xfonts-base
   # a private sound server (its dummy driver) that a test kills under a playing song
   jackd2
 )

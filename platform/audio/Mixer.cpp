@@ -35,7 +35,12 @@ struct State {
   bool retryOutput = false;
   int lastTry = 0;
   int retryDelay = 0;
+  // When a try took an output back after a loss by stalling (-1: none since
+  // the output opened): one that stalls again soon after is waited for longer.
+  int backAt = -1;
+  bool backAfterStall = false;
   std::string outputName;  // the device `open` was asked for; empty: the default
+  bool standIn = false;    // the output is `openStandInOutput`'s: a try makes another
   bool tellsDisconnect = false;  // the output device reports being unplugged
   // An output mixes on its own thread, and some never say when they stop
   // (a sound server that died under them): while sounds play, `pump` reads
@@ -129,12 +134,25 @@ int64_t silentFramesDue(State& s) {
 constexpr int kRetryOutputMs = 3000;
 constexpr int kMaxRetryOutputMs = 60000;
 
-// Tries again after kRetryOutputMs from now.
-void scheduleRetry(State& s) {
+// An output lost by stalling is most often a sound server that paused for
+// a moment (a busy machine, a server restarted): it is tried again this
+// soon after the loss, so that a short hiccup costs under a second of sound.
+// A try that fails doubles the wait as above. An output that stalls again
+// soon after it was taken back is not on a hiccup: the next loss waits the
+// full kRetryOutputMs, so that one that keeps stalling is not reopened every
+// second for the whole run.
+constexpr int kRetryStalledOutputMs = 300;
+constexpr int kSteadyOutputMs = 10000;
+
+// Tries again after `delay` ms from now.
+void scheduleRetry(State& s, int delay = kRetryOutputMs) {
   s.retryOutput = true;
   s.lastTry = Lib::getTimer();
-  s.retryDelay = kRetryOutputMs;
+  s.retryDelay = delay;
 }
+
+// The wait after a try that failed.
+int longerRetry(int delay) { return std::min(kMaxRetryOutputMs, std::max(kRetryStalledOutputMs, delay) * 2); }
 
 const char* outputName(const State& s) { return s.outputName.empty() ? nullptr : s.outputName.c_str(); }
 
@@ -189,6 +207,7 @@ bool Mixer::open(const std::string& deviceName) {
   State& s = state();
   if (s.device) return true;
   s.outputName = deviceName;
+  s.standIn = false;
   s.device = alcOpenDevice(outputName(s));
   if (!s.device) {
     s.failedOpen = true;
@@ -234,6 +253,7 @@ bool Mixer::openLoopback(int rate) {
 bool Mixer::openStandInOutput(int rate) {
   if (!openLoopback(rate)) return false;
   state().watched = true;
+  state().standIn = true;
   return true;
 }
 
@@ -265,6 +285,9 @@ void Mixer::close() {
   dropDevice(s);
   s.failedOpen = false;
   s.retryOutput = false;
+  s.backAt = -1;
+  s.backAfterStall = false;
+  s.standIn = false;
   s.rate = 0;
   s.periodMs = 0;
 }
@@ -301,6 +324,14 @@ void Mixer::detach(SoundChannel* channel) {
   }
 }
 
+int Mixer::unmixedMs(int since) {
+  const State& s = state();
+  if (!s.device || !s.watched || !s.watching || s.silent) return 0;
+  const int now = Lib::getTimer();
+  const int from = Lib::elapsed(s.lastMix, since) > 0 ? since : s.lastMix;
+  return std::max(0, Lib::elapsed(from, now));
+}
+
 int Mixer::activeChannels() { return int(state().channels.size()); }
 
 void Mixer::post(EventDispatcher* target, const char* type) { state().events.push_back({Ref<EventDispatcher>(target), type}); }
@@ -323,9 +354,9 @@ bool Mixer::moveChannels(const std::function<bool()>& reopen) {
   return opened;
 }
 
-void Mixer::deviceLost() { lose(Lib::getTimer()); }
+void Mixer::deviceLost() { lose(Lib::getTimer(), false); }
 
-void Mixer::lose(int lastHeard) {
+void Mixer::lose(int lastHeard, bool stalled) {
   State& s = state();
   if (!s.device || !s.watched) return;
   const int rate = s.rate > 0 ? s.rate : 44100;
@@ -336,34 +367,43 @@ void Mixer::lose(int lastHeard) {
   } else {
     BT_TRACE("Sound: the audio output device was lost; sounds stop");
   }
-  scheduleRetry(s);
+  const bool hiccup =
+      stalled && !(s.backAfterStall && s.backAt >= 0 && Lib::elapsed(s.backAt, Lib::getTimer()) < kSteadyOutputMs);
+  s.backAfterStall = stalled;
+  scheduleRetry(s, hiccup ? kRetryStalledOutputMs : kRetryOutputMs);
 }
 
 void Mixer::retryOutput() {
   State& s = state();
   if (!s.silent || !s.retryOutput) return;
   s.lastTry = Lib::getTimer();
-  // The default device is opened beside the silent one first: when none
-  // opens, nothing has moved.
-  ALCdevice* device = alcOpenDevice(outputName(s));
-  if (!device) {
-    s.retryDelay = std::min(kMaxRetryOutputMs, std::max(kRetryOutputMs, s.retryDelay) * 2);
-    return;
-  }
   const int rate = s.rate > 0 ? s.rate : 44100;
-  moveChannels([&s, device, rate] {
-    s.device = device;
-    s.loopback = false;
-    // A device that gives no context: back on the silent output.
-    return makeContext(s, nullptr) || openSilent(rate);
-  });
+  if (s.standIn) {
+    // A stand-in output comes back as another one, mixed by its caller.
+    moveChannels([rate] { return openStandInOutput(rate) || openSilent(rate); });
+  } else {
+    // The default device is opened beside the silent one first: when none
+    // opens, nothing has moved.
+    ALCdevice* device = alcOpenDevice(outputName(s));
+    if (!device) {
+      s.retryDelay = longerRetry(s.retryDelay);
+      return;
+    }
+    moveChannels([&s, device, rate] {
+      s.device = device;
+      s.loopback = false;
+      // A device that gives no context: back on the silent output.
+      return makeContext(s, nullptr) || openSilent(rate);
+    });
+  }
   if (s.device && !s.silent) {
     s.failedOpen = false;
     s.retryOutput = false;
+    s.backAt = s.lastTry;
     BT_TRACE("Sound: an audio output device is back; sounds play on it");
   } else {
     s.retryOutput = true;
-    s.retryDelay = std::min(kMaxRetryOutputMs, std::max(kRetryOutputMs, s.retryDelay) * 2);
+    s.retryDelay = longerRetry(s.retryDelay);
   }
 }
 
@@ -382,7 +422,7 @@ void Mixer::pump() {
   if (outputStalled(s)) {
     BT_TRACE("Sound: the audio output device stopped mixing (nothing mixed for " +
              std::to_string(Lib::elapsed(s.lastMix, Lib::getTimer())) + " ms)");
-    lose(s.lastMix);
+    lose(s.lastMix, true);
   }
   if (s.silent) {
     // Streams are refilled between pieces, as the device's thread would find them.

@@ -41,7 +41,8 @@ class Mixer {
   // Opens a loopback device that `pump` watches as it watches an output
   // device: the caller mixes it with `render` as an output's own thread
   // would, and a caller that stops is an output that stopped mixing without
-  // a word (as one whose sound server died does).
+  // a word (as one whose sound server died does). Once it is lost, a try to
+  // take the output back opens another stand-in (an output that is back).
   static bool openStandInOutput(int rate = 44100);
   // Stops every channel and closes the device.
   static void close();
@@ -75,9 +76,18 @@ class Mixer {
   // missing one; nothing changes when it does not open.
   static void retryOutput();
   // When (`Lib::getTimer`) `pump` tries the output next: 3 s after it was
-  // lost or not found, and twice as long after each try that fails, up to a
-  // minute. -1 while nothing is to be tried.
+  // lost or not found, a few tenths of a second after it stopped mixing
+  // without a word (a sound server's hiccup; 3 s when it was taken back from
+  // such a stall only seconds before), and twice as long after each try that
+  // fails, up to a minute. -1 while nothing is to be tried.
   static int nextOutputTry();
+  // How long (ms, `Lib::getTimer`) the watched output has gone without
+  // mixing while sounds play, counted from `since` when that is later (a
+  // channel started then); 0 for an output that is not watched (a loopback
+  // or the silent device: they mix when asked). The song's position runs on
+  // the clock through that time (see SoundChannel::position), so a game
+  // that follows it keeps its time while the output is silent.
+  static int unmixedMs(int since);
   // Number of channels playing now.
   static int activeChannels();
 
@@ -93,8 +103,9 @@ class Mixer {
  private:
   static bool moveChannels(const std::function<bool()>& reopen);
   // `deviceLost` for an output last heard mixing at `lastHeard`
-  // (`Lib::getTimer`): the silent device makes up the time since.
-  static void lose(int lastHeard);
+  // (`Lib::getTimer`): the silent device makes up the time since. `stalled`:
+  // it stopped mixing without a word, and is tried again soon.
+  static void lose(int lastHeard, bool stalled);
   // The silent device, owing the sounds the time since `from`.
   static bool openSilentFrom(int rate, int from);
 };

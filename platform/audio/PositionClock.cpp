@@ -4,9 +4,13 @@
 
 namespace platform::audio {
 
-double PositionClock::estimate(double rawMs, double nowMs, double pitch, double periodMs) {
+double PositionClock::estimate(double rawMs, double nowMs, double pitch, double periodMs, double unmixedMs) {
   if (!(pitch > 0) || !(periodMs > 0)) return rawMs;
-  if (!have_ || rawMs < lastRaw_ || nowMs < lastNow_ || pitch != lastPitch_) {
+  if (!(unmixedMs > 0)) unmixedMs = 0;
+  // Mixing again after a stall that carried the line well ahead of the
+  // offset: from here on the offset is what is heard.
+  const bool resumed = unmixedMs == 0 && have_ && lastEstimate_ > rawMs + (2 * periodMs + kSlackShare * periodMs) * pitch;
+  if (!have_ || resumed || rawMs < lastRaw_ || nowMs < lastNow_ || pitch != lastPitch_) {
     have_ = true;
     synced_ = false;
     start_ = nowMs - rawMs / pitch;
@@ -33,9 +37,11 @@ double PositionClock::estimate(double rawMs, double nowMs, double pitch, double 
   // Between two mixes the line runs up to a period ahead of the raw offset;
   // a mixing thread that runs early or late moves the offset by its lead or
   // its delay, so the line is kept up to half a period further either way.
-  // Past that the device is taken at its word (it stalled, or it skipped).
+  // Past that the device is taken at its word (it skipped), unless it has
+  // not mixed for a while: then the line runs on that much further.
   const double slack = kSlackShare * periodMs * pitch;
-  lastEstimate_ = std::max(lastEstimate_, std::clamp(line, rawMs - slack, rawMs + periodMs * pitch + slack));
+  lastEstimate_ =
+      std::max(lastEstimate_, std::clamp(line, rawMs - slack, rawMs + (periodMs + unmixedMs) * pitch + slack));
   return lastEstimate_;
 }
 

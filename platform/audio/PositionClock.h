@@ -15,14 +15,22 @@
 // one and a half periods ahead of it (the mixing thread runs a little early
 // or late: the line holds through that, not through a stalled device), and
 // never going back while the raw offset does not.
+//
+// An output that stops mixing (a sound server that stalls) leaves the raw
+// offset standing: for as long as no mix has been seen, the line may run
+// that much further ahead of it, so the position keeps to the clock instead
+// of standing still. Once the output mixes again, the offset is behind the
+// line by the stall: a position well past what a mixing output allows goes
+// back to the offset (what is heard from then on).
 
 namespace platform::audio {
 
 class PositionClock {
  public:
   // The position (ms) to report for a raw reading `rawMs` taken at `nowMs`
-  // on a steady clock, at `pitch`, when the device mixes every `periodMs`.
-  double estimate(double rawMs, double nowMs, double pitch, double periodMs);
+  // on a steady clock, at `pitch`, when the device mixes every `periodMs`
+  // and has not been seen mixing for `unmixedMs`.
+  double estimate(double rawMs, double nowMs, double pitch, double periodMs, double unmixedMs = 0);
   // Forgets the history (after a restart, a stall or a pitch change).
   void reset() { have_ = false; }
 

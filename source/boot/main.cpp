@@ -65,10 +65,14 @@ std::optional<int> answerCommandLine(const platform::StartOptions& options, Game
     else if (arg == "--step-clock")
       game.stepClock = true;
     else if (arg == "--song") {
-      if (i + 1 >= options.rest.size() || options.rest[i + 1].rfind("--", 0) == 0)
-        errors.push_back("--song needs the id of a song");
-      else
+      // A switch after it is not its id; an empty id is its own, and wrong.
+      const bool hasValue = i + 1 < options.rest.size() && options.rest[i + 1].rfind("--", 0) != 0;
+      if (hasValue && !options.rest[i + 1].empty())
         game.song = options.rest[++i];
+      else {
+        errors.push_back("--song needs the id of a song");
+        if (hasValue) ++i;
+      }
     }
     else if (!arg.empty() && arg[0] == '-')
       errors.push_back("unknown option " + arg);

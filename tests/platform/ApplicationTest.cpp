@@ -157,15 +157,18 @@ TEST(ApplicationTest, TouchEventsCarryIdPositionAndPressure) {
   EXPECT_EQ(log, (std::vector<std::string>{"touchBegin 0 50,25 5", "touchEnd 0 50,25 5"}));
 }
 
-TEST(ApplicationTest, StartOptionsRefuseMissingAndInvalidValues) {
+TEST(ApplicationTest, StartOptionsRefuseEachMissingOrInvalidValueWithOneComplaint) {
   struct Case {
     std::vector<const char*> args;
-    const char* error;  // part of the first error expected; null: none
+    const char* error;  // part of the one error expected; null: none
   } cases[] = {
       {{"--screenshot"}, "--screenshot needs"},
       {{"--screenshot", "--frames", "2"}, "--screenshot needs"},
       {{"--screenshot", ""}, "--screenshot needs"},
       {{"--screenshot", "shot.jpg"}, "only PNG files"},
+      {{"--screenshot", "shot.jpg", "--frames", "2"}, "only PNG files"},
+      {{"--frames"}, "--frames needs"},
+      {{"--frames", "0"}, "--frames 0"},
       {{"--screenshot", "png"}, "only PNG files"},
       {{"--screenshot", "shot.PNG", "--frames", "2"}, nullptr},
       {{"--frames", "2"}, "give --screenshot too"},
@@ -185,12 +188,16 @@ TEST(ApplicationTest, StartOptionsRefuseMissingAndInvalidValues) {
     StartOptions o = StartOptions::parse(int(argv.size()), argv.data());
     std::string line;
     for (const char* a : c.args) line += std::string(a) + " ";
+    // Every argument here is a platform switch or its value, refused or not.
+    EXPECT_TRUE(o.rest.empty()) << line << "-> \"" << (o.rest.empty() ? "" : o.rest[0]) << "\" left over";
     if (!c.error) {
       EXPECT_TRUE(o.errors.empty()) << line;
       continue;
     }
     ASSERT_FALSE(o.errors.empty()) << line;
     EXPECT_NE(o.errors[0].find(c.error), std::string::npos) << line << "-> " << o.errors[0];
+    // A switch that was refused says so once; it is never taken for another mistake too.
+    EXPECT_EQ(o.errors.size(), 1u) << line << "-> " << o.errors.back();
   }
 }
 

@@ -443,15 +443,100 @@ TEST(SilentOutputTest, AnOutputThatStopsMixingWithoutAWordIsLostAndTheSongGoesOn
     Mixer::pump();
   }
   EXPECT_FALSE(Mixer::isSilent()) << "a pause of 340 ms is not yet a lost output";
-  for (int i = 20; i < 60; ++i) {
+  int stalled = 20;
+  for (; stalled < 60 && !Mixer::isSilent(); ++stalled) {
     Lib::advanceManualTime(kFrameMs);
     Mixer::pump();
   }
   EXPECT_TRUE(Mixer::isSilent());
   EXPECT_TRUE(traces.mentions("stopped mixing"));
   ASSERT_TRUE(ch->playing());
-  EXPECT_NEAR(ch->position(), mixed + 60 * kFrameMs, 1.0) << "the song is where the output would have brought it";
+  EXPECT_NEAR(ch->position(), mixed + stalled * kFrameMs, 1.0) << "the song is where the output would have brought it";
   EXPECT_NE(Mixer::nextOutputTry(), -1) << "the output is tried again";
+  Mixer::close();
+  Mixer::pump();
+  Lib::useManualClock(false);
+}
+
+// While an output does not mix, the song's position runs on the clock from
+// where the last mix left it, so a game that follows it keeps its time: a
+// short hiccup the output comes back from (the position is then what the
+// output plays again, the stall behind), and a stall long enough to be a
+// loss, through which the song goes on on the silent output without a jump.
+// An output lost by stalling is tried again within a few tenths of a second
+// (a stand-in comes back as another stand-in), so a hiccup costs under a
+// second of sound; one that stalls again seconds after it came back is
+// waited for as long as a lost one.
+TEST(SilentOutputTest, WhileAnOutputDoesNotMixTheSongRunsOnTheClockAndAStalledOneIsTriedAgainSoon) {
+  Lib::initialize();
+  Lib::useManualClock(true);
+  Lib::setManualTime(1000);
+  ASSERT_TRUE(Mixer::openStandInOutput(kRate));
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(20.0, 0.3, 2)), "music.ogg");
+  Ref<SoundChannel> ch = music->play(11000);
+  ASSERT_TRUE(ch);
+  TraceCapture traces;
+  constexpr int kFrameMs = 17, kFrameAudio = kRate * kFrameMs / 1000;
+  constexpr double kFrameAudioMs = kFrameAudio * 1000.0 / kRate;
+  std::vector<float> out(size_t(kFrameAudio) * 2);
+  auto frame = [&](bool mixes) {
+    Lib::advanceManualTime(kFrameMs);
+    if (mixes) Mixer::render(out.data(), kFrameAudio);
+    Mixer::pump();
+  };
+  for (int i = 0; i < 30; ++i) frame(true);
+  double heard = 11000.0 + 30 * kFrameAudioMs;
+  ASSERT_NEAR(ch->position(), heard, 1.0);
+
+  // A hiccup of 204 ms: the position runs on frame by frame, then is what
+  // the output plays once it mixes again.
+  for (int i = 1; i <= 12; ++i) {
+    frame(false);
+    EXPECT_NEAR(ch->position(), heard + i * kFrameMs, 1.0) << "frame " << i << " of the hiccup";
+  }
+  frame(true);
+  heard += kFrameAudioMs;
+  EXPECT_FALSE(Mixer::isSilent());
+  EXPECT_NEAR(ch->position(), heard, 1.0) << "back to what the output plays";
+  for (int i = 0; i < 10; ++i) frame(true);
+  heard += 10 * kFrameAudioMs;
+  ASSERT_NEAR(ch->position(), heard, 1.0);
+
+  // A stall that is a loss: the position runs on through it without a jump
+  // or a step back, on the stand-in and then on the silent output.
+  const int lastMixAt = Lib::getTimer();
+  int lostAt = -1;
+  for (int i = 1; i <= 40 && lostAt < 0; ++i) {
+    frame(false);
+    EXPECT_NEAR(ch->position(), heard + i * kFrameMs, 1.0) << "frame " << i << " of the stall";
+    if (Mixer::isSilent()) lostAt = Lib::getTimer();
+  }
+  ASSERT_NE(lostAt, -1) << "the stalled output was not taken as lost";
+  EXPECT_TRUE(traces.mentions("stopped mixing"));
+  const int wait = Lib::elapsed(lostAt, Mixer::nextOutputTry());
+  EXPECT_GT(wait, 0);
+  EXPECT_LE(wait, 400) << "a stalled output is tried again within a few tenths of a second";
+  // Frames on the silent output up to the try, which takes the output back.
+  for (int frames = 0; Mixer::isSilent() && frames < 60; ++frames) frame(false);
+  EXPECT_FALSE(Mixer::isSilent()) << "the output did not come back";
+  EXPECT_TRUE(traces.mentions("is back"));
+  EXPECT_LE(Lib::elapsed(lastMixAt, Lib::getTimer()), 1000) << "a hiccup costs under a second of sound";
+  ASSERT_TRUE(ch->playing());
+  EXPECT_NEAR(ch->position(), heard + Lib::elapsed(lastMixAt, Lib::getTimer()), 1.0)
+      << "the song is where the clock has brought it";
+  // The output that came back plays on from there.
+  const double backAt = ch->position();
+  for (int i = 0; i < 10; ++i) frame(true);
+  EXPECT_NEAR(ch->position(), backAt + 10 * kFrameAudioMs, 1.0);
+
+  // It stalls again at once: this loss is waited for as long as any.
+  lostAt = -1;
+  for (int i = 1; i <= 40 && lostAt < 0; ++i) {
+    frame(false);
+    if (Mixer::isSilent()) lostAt = Lib::getTimer();
+  }
+  ASSERT_NE(lostAt, -1);
+  EXPECT_GE(Lib::elapsed(lostAt, Mixer::nextOutputTry()), 3000) << "an output that keeps stalling is not reopened every second";
   Mixer::close();
   Mixer::pump();
   Lib::useManualClock(false);

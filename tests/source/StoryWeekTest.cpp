@@ -16,6 +16,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxState.h"
+#include "engine/math/FlxRect.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/fs/ContentPath.h"

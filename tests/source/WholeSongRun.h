@@ -44,6 +44,7 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "engine/util/FlxSharedObject.h"
 #include "platform/Application.h"
+#include "platform/Lib.h"
 #include "platform/audio/Mixer.h"
 #include "runtime/Json.h"
 #include "source/boot/ApplicationMain.h"
@@ -276,6 +277,7 @@ class WholeSongRun {
     Main::fpsVar = nullptr;
     PlayState::SONG.reset();
     platform::audio::Mixer::close();
+    if (standIn_) platform::Lib::useManualClock(false);
     FlxSharedObject::closeAll();
     platform::Assets::reset();
     platform::ContentPath::setGameFolder("assets", "");
@@ -286,6 +288,21 @@ class WholeSongRun {
   }
 
   bool ready() const { return app && loopback_; }
+
+  // The run's sound goes to a stand-in output (see
+  // Mixer::openStandInOutput), watched on the frames' clock (the platform's
+  // clock is stepped with them): while `outputStalled` is set it mixes
+  // nothing, as an output whose sound server stalled, and the player goes
+  // on pressing where the song stands on the clock. Called before the song
+  // starts.
+  bool useStandInOutput() {
+    platform::Lib::useManualClock(true);
+    platform::Lib::setManualTime(static_cast<int>(std::llround(now_)));
+    standIn_ = true;
+    loopback_ = platform::audio::Mixer::openStandInOutput(kRate);
+    return loopback_;
+  }
+  bool outputStalled = false;
   const std::filesystem::path& folder() const { return folder_; }
 
   // The song screen while it is the running screen.
@@ -378,10 +395,11 @@ class WholeSongRun {
       // The frame's length of sound: the audio mixed keeps pace with the
       // game's clock, to the sample.
       now_ = uneven_ ? now_ + uneven_(frame) : double(frame + 1) * 1000 / 60;
+      if (standIn_) platform::Lib::setManualTime(static_cast<int>(std::llround(now_)));
       const int64_t samples = std::llround(now_ * (1 + audioSkew) * kRate / 1000) - mixed_;
       if (samples > 0) {
         out.resize(static_cast<size_t>(samples) * 2);
-        platform::audio::Mixer::render(out.data(), static_cast<int>(samples));
+        if (!outputStalled) platform::audio::Mixer::render(out.data(), static_cast<int>(samples));
         mixed_ += samples;
         // The instrumental plays this audio when it was playing as the last
         // frame ended (a pause or a start takes effect within a frame).
@@ -467,6 +485,7 @@ class WholeSongRun {
   std::filesystem::path folder_;
   std::string oldDataHome_;
   bool loopback_ = false;
+  bool standIn_ = false;
   int64_t frame_ = 0;
   int64_t framesDone_ = 0;
   int64_t mixed_ = 0;

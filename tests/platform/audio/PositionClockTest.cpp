@@ -141,3 +141,38 @@ TEST(PositionClockTest, StartsOverWhenTheOffsetGoesBackOrThePitchChanges) {
   EXPECT_DOUBLE_EQ(clock.estimate(300, 500, 1, 0), 300);
   EXPECT_DOUBLE_EQ(clock.estimate(300, 500, std::nan(""), kPeriod), 300);
 }
+
+// A device that stops mixing while its caller sees that it does not (the
+// time since the last mix it saw is given): the line runs on with the clock
+// through the stall instead of waiting. When the device mixes again, from
+// where it stopped, what it plays is behind the line by the stall: the
+// position goes back to it and follows it from there.
+TEST(PositionClockTest, RunsOnWithTheClockThroughAStallAndFollowsTheDeviceWhenItMixesAgain) {
+  constexpr double kStallFrom = 2000, kStallMs = 400;
+  const Device device;
+  // The device's raw offset: its mixes stop at kStallFrom and come again
+  // kStallMs later, as they came before.
+  auto raw = [&](double wall) {
+    if (wall < kStallFrom) return device.raw(wall);
+    if (wall < kStallFrom + kStallMs) return device.raw(kStallFrom);
+    return device.raw(wall - kStallMs);
+  };
+  PositionClock clock;
+  double seenRaw = -1, seenAt = 0, last = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    const double wall = frame * 1000.0 / 60 + 0.3;
+    const double r = raw(wall);
+    if (r != seenRaw) seenRaw = r, seenAt = wall;
+    const double got = clock.estimate(r, 10000 + wall, 1, kPeriod, wall - seenAt);
+    SCOPED_TRACE(frame);
+    if (wall > 1000 && wall < kStallFrom + kStallMs) {
+      EXPECT_NEAR(got, device.truth(wall), 3.0) << "the line stood still";
+      EXPECT_GE(got, last);
+    } else if (wall > kStallFrom + kStallMs + 2 * kPeriod) {
+      // What the device plays, within the bounds of a mixing one.
+      EXPECT_GE(got, r - kPeriod / 2 - 1e-9);
+      EXPECT_LE(got, r + 1.5 * kPeriod + 1e-9) << "still ahead by the stall";
+    }
+    last = got;
+  }
+}
