@@ -246,6 +246,12 @@ void FlxKeyManager::updateKeyStates(int32_t code, bool down) {
       if (!key->get_pressed() && !waiting(code)) {
         key->press();
         arrived_.push_back(code);
+      } else if (key->pressUnseen()) {
+        // Before any step saw the press: listeners of this event read the
+        // key as held (a repeat is no press for them), and the next step
+        // still sees the press.
+        key->current = FlxInputState::PRESSED;
+        hidden_.push_back(code);
       }
       return;
     }
@@ -273,7 +279,20 @@ void FlxKeyManager::updateKeyStates(int32_t code, bool down) {
   }
 }
 
+void FlxKeyManager::unhide() {
+  // Presses a repeat hid from its listeners show as just pressed (and a key
+  // let go since is let go a step later).
+  for (const int32_t code : hidden_) {
+    FlxInput* key = getKey(code);
+    if (!key || (key->current != FlxInputState::PRESSED && key->current != FlxInputState::JUST_RELEASED)) continue;
+    key->releaseAfterStep = key->current == FlxInputState::JUST_RELEASED;
+    key->current = FlxInputState::JUST_PRESSED;
+  }
+  hidden_.clear();
+}
+
 void FlxKeyManager::update() {
+  unhide();
   for (const Ref<FlxInput>& key : _keyListArray)
     if (key) key->update();
   shownThisStep_.clear();
@@ -304,11 +323,13 @@ void FlxKeyManager::reset() {
     if (key) key->release();
   held_.clear();
   arrived_.clear();
+  hidden_.clear();
   waiting_.clear();
   shownThisStep_.clear();
 }
 
 void FlxKeyManager::onStateSwitch() {
+  unhide();
   for (const Ref<FlxInput>& key : _keyListArray)
     if (key && !key->pressUnseen()) key->release();
   // What the last screen's step saw is that screen's.
@@ -322,6 +343,7 @@ void FlxKeyManager::handOverPresses(std::span<const int32_t> codes) {
 void FlxKeyManager::destroy() {
   held_.clear();
   arrived_.clear();
+  hidden_.clear();
   waiting_.clear();
   shownThisStep_.clear();
   _keyListArray.clear();

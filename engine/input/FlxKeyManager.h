@@ -134,12 +134,16 @@ class FlxKeyManager : public IFlxInputManager {
  private:
   int32_t firstWith(int32_t state) const;
   bool waiting(int32_t code) const;
+  // Gives the presses a repeat hid back their just state.
+  void unhide();
   Weak<platform::Stage> stage_;
   // Keys down on the keyboard, by the events (repeats and waiting presses
   // included).
   std::vector<int32_t> held_;
   // Presses made since the last step that moved their key at once, in order.
   std::vector<int32_t> arrived_;
+  // Of those, the ones a repeat before the step turned to held.
+  std::vector<int32_t> hidden_;
   // Presses waiting for a step of their own, oldest first.
   std::deque<int32_t> waiting_;
   std::vector<int32_t> shownThisStep_;

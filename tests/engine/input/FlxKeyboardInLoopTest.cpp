@@ -164,6 +164,8 @@ TEST_F(KeyboardInLoopTest, EveryPressIsSeenByAStepOfItsOwn) {
       {"a tap, then a press held", {{"prp", 3}}, {kJustPressed, kJustPressed, kHeld}},
       {"a tap joins the taps that wait", {{"prpr", 1}, {"pr", 3}}, {kJustPressed, kJustPressed, kJustPressed, kJustReleased}},
       {"a held key's repeats are no presses", {{"p", 1}, {"p", 1}, {"pp", 2}}, {kJustPressed, kHeld, kHeld, kHeld}},
+      {"a repeat before a step saw the press", {{"pp", 2}}, {kJustPressed, kHeld}},
+      {"a repeat, then the release, before a step", {{"ppr", 3}}, {kJustPressed, kJustReleased, kUp}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
