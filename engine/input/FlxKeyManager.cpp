@@ -258,8 +258,9 @@ void FlxKeyManager::updateKeyStates(int32_t code, bool down) {
     held_.push_back(code);
     if (!waiting_.empty() || key->get_justPressed()) {
       // Behind the presses that wait, or the key's last press has not had
-      // its step yet: this one gets a step of its own later.
-      waiting_.push_back(code);
+      // its step yet: this one gets a step of its own later (past the
+      // queue's bound, a flood of presses, it is dropped).
+      if (waiting_.size() < kMaxWaitingPresses) waiting_.push_back(code);
       return;
     }
     // Still down from a press handed over while it was held: a new press.
@@ -338,6 +339,7 @@ void FlxKeyManager::onStateSwitch() {
 
 void FlxKeyManager::handOverPresses(std::span<const int32_t> codes) {
   waiting_.insert(waiting_.begin(), codes.begin(), codes.end());
+  if (waiting_.size() > kMaxWaitingPresses) waiting_.resize(kMaxWaitingPresses);
 }
 
 void FlxKeyManager::destroy() {

@@ -44,6 +44,9 @@ class FlxKeyManager : public IFlxInputManager {
   BT_CLASS(FlxKeyManager, IFlxInputManager)
 
  public:
+  // The most presses that wait for a step at once; later ones are dropped
+  // until the queue shrinks (far more than a player makes in a fade).
+  static constexpr size_t kMaxWaitingPresses = 64;
   // Makes the list of one state bound to the manager.
   using KeyListMaker = std::function<Ref<FlxKeyList>(int32_t status, FlxKeyManager* manager)>;
 

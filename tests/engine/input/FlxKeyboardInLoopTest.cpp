@@ -180,6 +180,21 @@ TEST_F(KeyboardInLoopTest, EveryPressIsSeenByAStepOfItsOwn) {
   }
 }
 
+// A flood of presses in one frame (a script calling the key handlers in a
+// loop) waits in a bounded queue: the steps show the first presses up to the
+// bound, then the key rests.
+TEST_F(KeyboardInLoopTest, AFloodOfPressesWaitsInABoundedQueue) {
+  for (int i = 0; i < 20000; ++i) {
+    pressA();
+    releaseA();
+  }
+  const size_t shown = 1 + FlxKeyManager::kMaxWaitingPresses;  // the first moves the key at once
+  for (size_t i = 0; i < shown + 50; ++i) steps(1);
+  ASSERT_EQ(seen.size(), shown + 50);
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], i < shown ? kJustPressed : i == shown ? kJustReleased : kUp) << "step " << i;
+}
+
 // The presses each step shows, by key, keep the order they were made in:
 // presses of different keys made in one frame are shown together, a key's
 // second press waits, and every later press waits behind it.
