@@ -228,15 +228,51 @@ bool FlxKeyManager::inKeyArray(std::span<const int32_t> codes, platform::Keyboar
   return std::any_of(codes.begin(), codes.end(), [&](int32_t c) { return c == code || c == FlxKey::ANY; });
 }
 
+bool FlxKeyManager::isHeld(int32_t code) const {
+  return std::find(held_.begin(), held_.end(), code) != held_.end();
+}
+
+bool FlxKeyManager::waiting(int32_t code) const {
+  return std::find(waiting_.begin(), waiting_.end(), code) != waiting_.end();
+}
+
 void FlxKeyManager::updateKeyStates(int32_t code, bool down) {
   FlxInput* key = getKey(code);
   if (!key) return;
-  // A key let go and pressed again before a step saw it stays just pressed.
-  if (down && key->releaseAfterStep) {
-    key->releaseAfterStep = false;
-  } else if (down) {
+  if (down) {
+    if (isHeld(code)) {
+      // The system's repeat while the key is held: no new press. A key
+      // released meanwhile (a switch let go of it) is pressed again.
+      if (!key->get_pressed() && !waiting(code)) {
+        key->press();
+        arrived_.push_back(code);
+      } else if (key->pressUnseen()) {
+        // Before any step saw the press: listeners of this event read the
+        // key as held (a repeat is no press for them), and the next step
+        // still sees the press.
+        key->current = FlxInputState::PRESSED;
+        hidden_.push_back(code);
+      }
+      return;
+    }
+    held_.push_back(code);
+    if (!waiting_.empty() || key->get_justPressed()) {
+      // Behind the presses that wait, or the key's last press has not had
+      // its step yet: this one gets a step of its own later (past the
+      // queue's bound, a flood of presses, it is dropped).
+      if (waiting_.size() < kMaxWaitingPresses) waiting_.push_back(code);
+      return;
+    }
+    // Still down from a press handed over while it was held: a new press.
+    if (key->get_pressed()) key->reset();
     key->press();
-  } else if (key->pressUnseen()) {
+    arrived_.push_back(code);
+    return;
+  }
+  held_.erase(std::remove(held_.begin(), held_.end(), code), held_.end());
+  // A press that waits takes its release along when it shows.
+  if (waiting(code)) return;
+  if (key->pressUnseen()) {
     // Pressed and let go within one frame: the press is not lost.
     key->releaseAfterStep = true;
   } else {
@@ -244,17 +280,74 @@ void FlxKeyManager::updateKeyStates(int32_t code, bool down) {
   }
 }
 
+void FlxKeyManager::unhide() {
+  // Presses a repeat hid from its listeners show as just pressed (and a key
+  // let go since is let go a step later).
+  for (const int32_t code : hidden_) {
+    FlxInput* key = getKey(code);
+    if (!key || (key->current != FlxInputState::PRESSED && key->current != FlxInputState::JUST_RELEASED)) continue;
+    key->releaseAfterStep = key->current == FlxInputState::JUST_RELEASED;
+    key->current = FlxInputState::JUST_PRESSED;
+  }
+  hidden_.clear();
+}
+
 void FlxKeyManager::update() {
+  unhide();
   for (const Ref<FlxInput>& key : _keyListArray)
     if (key) key->update();
+  shownThisStep_.clear();
+  for (const int32_t code : arrived_)
+    if (const FlxInput* key = getKey(code); key && key->get_justPressed() &&
+        std::find(shownThisStep_.begin(), shownThisStep_.end(), code) == shownThisStep_.end())
+      shownThisStep_.push_back(code);
+  // A waiting press shows in a step that shows no other press.
+  const bool others = !arrived_.empty();
+  arrived_.clear();
+  while (!others && !waiting_.empty()) {
+    const int32_t code = waiting_.front();
+    waiting_.pop_front();
+    FlxInput* key = getKey(code);
+    if (!key) continue;
+    // Seen by this step; the next one lets it go unless the key is down
+    // (and no later press of it waits to take the release along).
+    key->current = FlxInputState::JUST_PRESSED;
+    key->last = FlxInputState::JUST_PRESSED;
+    key->releaseAfterStep = !isHeld(code) || waiting(code);
+    shownThisStep_.push_back(code);
+    break;
+  }
 }
 
 void FlxKeyManager::reset() {
   for (const Ref<FlxInput>& key : _keyListArray)
     if (key) key->release();
+  held_.clear();
+  arrived_.clear();
+  hidden_.clear();
+  waiting_.clear();
+  shownThisStep_.clear();
+}
+
+void FlxKeyManager::onStateSwitch() {
+  unhide();
+  for (const Ref<FlxInput>& key : _keyListArray)
+    if (key && !key->pressUnseen()) key->release();
+  // What the last screen's step saw is that screen's.
+  shownThisStep_.clear();
+}
+
+void FlxKeyManager::handOverPresses(std::span<const int32_t> codes) {
+  waiting_.insert(waiting_.begin(), codes.begin(), codes.end());
+  if (waiting_.size() > kMaxWaitingPresses) waiting_.resize(kMaxWaitingPresses);
 }
 
 void FlxKeyManager::destroy() {
+  held_.clear();
+  arrived_.clear();
+  hidden_.clear();
+  waiting_.clear();
+  shownThisStep_.clear();
   _keyListArray.clear();
   _keyListMap.clear();
   listenTo(nullptr);

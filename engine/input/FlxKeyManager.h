@@ -9,11 +9,21 @@
 // without an input answers false, -1 or nothing. After `destroy` the manager
 // holds no inputs and listens to no stage.
 //
+// Every press is seen by a step of its own. A press that cannot show yet (a
+// key pressed again before any step saw its last press, or presses handed
+// over by a screen that was covered while they were made) waits in a queue,
+// and each later step shows the next one, in the order they were made; while
+// presses wait, new ones join the queue behind them. A key let go while its
+// press waits reads just released a step after that press shows. A press
+// that no step has seen yet outlives a state switch: it was made for the
+// screen that takes over.
+//
 // The manager listens to the stage of the program's root display object;
 // while a game exists it follows the game onto whatever stage the game is
 // added to.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -34,6 +44,9 @@ class FlxKeyManager : public IFlxInputManager {
   BT_CLASS(FlxKeyManager, IFlxInputManager)
 
  public:
+  // The most presses that wait for a step at once; later ones are dropped
+  // until the queue shrinks (far more than a player makes in a fade).
+  static constexpr size_t kMaxWaitingPresses = 64;
   // Makes the list of one state bound to the manager.
   using KeyListMaker = std::function<Ref<FlxKeyList>(int32_t status, FlxKeyManager* manager)>;
 
@@ -95,8 +108,20 @@ class FlxKeyManager : public IFlxInputManager {
 
   // Ages every input; once at the start of every update step.
   void update() override;
-  // Releases every input (held keys read just released in the next step).
+  // Releases every input (held keys read just released in the next step)
+  // and drops every waiting press.
   void reset() override;
+  // Releases every input whose press a step has seen; presses no step has
+  // seen yet (made in the frame of the switch, or waiting) are kept.
+  void onStateSwitch() override;
+  // Presses made while nobody could take them, oldest first: each is shown
+  // by a step of its own, ahead of every press waiting already.
+  void handOverPresses(std::span<const int32_t> codes);
+  // The codes of the presses the running step sees as just pressed, in the
+  // order they were made.
+  const std::vector<int32_t>& pressesThisStep() const { return shownThisStep_; }
+  // Whether the key of that code is down on the keyboard now.
+  bool isHeld(int32_t code) const;
   void onFocus() override {}
   void onFocusLost() override { reset(); }
   // Drops every input and stops listening.
@@ -111,7 +136,20 @@ class FlxKeyManager : public IFlxInputManager {
 
  private:
   int32_t firstWith(int32_t state) const;
+  bool waiting(int32_t code) const;
+  // Gives the presses a repeat hid back their just state.
+  void unhide();
   Weak<platform::Stage> stage_;
+  // Keys down on the keyboard, by the events (repeats and waiting presses
+  // included).
+  std::vector<int32_t> held_;
+  // Presses made since the last step that moved their key at once, in order.
+  std::vector<int32_t> arrived_;
+  // Of those, the ones a repeat before the step turned to held.
+  std::vector<int32_t> hidden_;
+  // Presses waiting for a step of their own, oldest first.
+  std::deque<int32_t> waiting_;
+  std::vector<int32_t> shownThisStep_;
   // The game whose stage the manager follows.
   Weak<FlxGame> followed_;
 };

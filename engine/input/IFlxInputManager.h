@@ -1,8 +1,10 @@
 #pragma once
 // What every input manager (keyboard, mouse, touch, gamepads) offers the
-// game object: one `update` per update step, a `reset` at state switches and
-// game resets, and the two focus hooks. Managers are kept by the input front
-// end (`FlxG.inputs`), which destroys them with itself.
+// game object: one `update` per update step, a `reset` at game resets, an
+// `onStateSwitch` at state switches (a `reset` unless the manager keeps
+// something for the next screen), and the two focus hooks. Managers are
+// kept by the input front end (`FlxG.inputs`), which destroys them with
+// itself.
 //
 // `Object` is a virtual base: the mouse is both a manager and a pointer,
 // and must be one counted object.
@@ -19,4 +21,7 @@ class IFlxInputManager : public virtual Object, public IFlxDestroyable {
   virtual void update() = 0;
   virtual void onFocus() = 0;
   virtual void onFocusLost() = 0;
+  // A screen switch, or a sub-state opening over a screen that stops
+  // updating under it.
+  virtual void onStateSwitch() { reset(); }
 };

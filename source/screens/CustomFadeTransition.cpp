@@ -8,6 +8,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FlxGame.h"
 #include "engine/FlxSprite.h"
 #include "engine/input/FlxInput.h"
 #include "engine/input/keyboard/FlxKeyboard.h"
@@ -87,27 +88,24 @@ void CustomFadeTransition::shutdownClass() {
 }
 
 void CustomFadeTransition::update(double elapsed) {
-  Ref<FlxState> below = _parentState.lock();
-  if (isTransIn && !_finished && below && !below->persistentUpdate && FlxG::keys) {
-    for (const Ref<FlxInput>& key : FlxG::keys->_keyListArray)
-      if (key && key->get_justPressed() && std::find(keysPressed_.begin(), keysPressed_.end(), key->ID) == keysPressed_.end())
-        keysPressed_.push_back(key->ID);
-  }
+  if (!_finished) collectKeys();
   MusicBeatSubstate::update(elapsed);
 }
 
+void CustomFadeTransition::collectKeys() {
+  Ref<FlxState> below = _parentState.lock();
+  if (!isTransIn || !below || below->persistentUpdate || !FlxG::keys) return;
+  // Once per step: the step that ends the fade collects before it hands over.
+  const uint32_t step = FlxG::game ? FlxG::game->updateSteps : 0;
+  if (collectedAtStep_ && *collectedAtStep_ == step) return;
+  collectedAtStep_ = step;
+  const std::vector<int32_t>& pressed = FlxG::keys->pressesThisStep();
+  keysPressed_.insert(keysPressed_.end(), pressed.begin(), pressed.end());
+}
+
 void CustomFadeTransition::passOnKeys() {
-  if (!FlxG::keys) return;
-  for (const int32_t code : keysPressed_) {
-    FlxInput* key = FlxG::keys->getKey(code);
-    if (!key) continue;
-    const bool held = key->get_pressed();
-    // Just pressed for the screen's next step (`last` keeps the step's
-    // ageing from taking it), let go at the one after when it is up.
-    key->current = FlxInputState::JUST_PRESSED;
-    key->last = FlxInputState::PRESSED;
-    key->releaseAfterStep = !held;
-  }
+  collectKeys();
+  if (FlxG::keys && !keysPressed_.empty()) FlxG::keys->handOverPresses(keysPressed_);
   keysPressed_.clear();
 }
 

@@ -16,10 +16,12 @@
 // finished drops the callback that was set for it, so no later fade runs it.
 //
 // Keys pressed while a fade-in covers a screen that does not update under
-// it are kept, and handed to that screen as just pressed at its first step
-// after the fade (a key let go meanwhile is let go a step later): a press
-// during the fade is taken when it ends. A screen that updates under its
-// fade-in takes its keys itself.
+// it are kept, every press in the order made (three presses of one key are
+// three), and handed to that screen when the fade ends: its steps after the
+// fade see them as just pressed, one press a step, in that order (a key let
+// go meanwhile is let go a step after its press shows). A press seen by the
+// very step that ends the fade is among them. A screen that updates under
+// its fade-in takes its keys itself.
 //
 // The fade is a plain overlay, not a UI screen: widget events sent while it
 // covers a screen (the screen's own buttons, steppers, check boxes) pass it
@@ -27,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "source/screens/MusicBeatSubstate.h"
@@ -69,10 +72,13 @@ class CustomFadeTransition : public MusicBeatSubstate {
 
  private:
   void blockDone(int32_t index);
+  // Adds the presses the running step sees (once per step).
+  void collectKeys();
   // Hands the keys pressed during a fade-in to the screen below.
   void passOnKeys();
   bool _finished = false;
-  std::vector<int32_t> keysPressed_;  // during a fade-in, by key code
+  std::vector<int32_t> keysPressed_;  // during a fade-in, key codes in the order pressed
+  std::optional<uint32_t> collectedAtStep_;
   // The fade-out that `finishCallback` belongs to: the newest one made.
   static Weak<CustomFadeTransition> _callbackOwner;
 };

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "GameScreenEnv.h"
@@ -223,6 +224,10 @@ TEST_F(CustomFadeTransitionTest, FadeInUncoversTheNewScreenAndClosesItself) {
 // key let go already, held on, or pressed and let go within one frame; the
 // key is let go a step later when it is up. A screen that updates under its
 // fade-in takes the press at once, and only then.
+// Every press made during the fade-in is the screen's, in order, each seen
+// by a step of its own once the fade is gone: presses of one key are as many
+// presses, made in one frame or spread over the fade, and so is a press made
+// just before the step that ends the fade.
 TEST_F(CustomFadeTransitionTest, KeysPressedDuringAFadeInReachTheScreenWhenItEnds) {
   auto key = [this](bool down) {
     auto e = make<platform::KeyboardEvent>(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP,
@@ -232,14 +237,21 @@ TEST_F(CustomFadeTransitionTest, KeysPressedDuringAFadeInReachTheScreenWhenItEnd
   struct Case {
     const char* what;
     bool updatesUnder;  // the screen's persistentUpdate
-    bool upInOneFrame;  // down and up before a step
-    bool heldOn;        // still down when the fade ends
+    int presses;        // of Enter
+    bool inOneFrame;    // every press and release before one step
+    bool atTheEnd;      // made just before the step that ends the fade
+    bool heldOn;        // the last press still down when the fade ends
   };
   const Case cases[] = {
-      {"a press let go during the fade", false, false, false},
-      {"a press and its release within one frame", false, true, false},
-      {"a key held through the end of the fade", false, false, true},
-      {"a screen that updates under its fade", true, false, false},
+      {"a press let go during the fade", false, 1, false, false, false},
+      {"a press and its release within one frame", false, 1, true, false, false},
+      {"a key held through the end of the fade", false, 1, false, false, true},
+      {"three presses a few steps apart", false, 3, false, false, false},
+      {"three presses within one frame", false, 3, true, false, false},
+      {"three presses, the last held through the end", false, 3, false, false, true},
+      {"a press just before the fade's last step", false, 1, true, true, false},
+      {"a press held from just before the fade's last step", false, 1, false, true, true},
+      {"a screen that updates under its fade", true, 1, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,24 +262,34 @@ TEST_F(CustomFadeTransitionTest, KeysPressedDuringAFadeInReachTheScreenWhenItEnd
     step();
     ASSERT_EQ(FlxG::get_state(), screen.get());
     ASSERT_NE(fade(), nullptr);
-    steps(10);
+    // The fade's last step is its kInSteps-th.
+    steps(c.atTheEnd ? kInSteps - 2 : 10);
+    ASSERT_NE(fade(), nullptr);
     const int pressedAt = screen->updates;
-    key(true);
-    if (c.upInOneFrame) key(false);
-    step();
-    if (!c.upInOneFrame && !c.heldOn) {
+    // The screen's update count when the fade is gone.
+    std::optional<int> closedAt;
+    auto watchedStep = [&] {
       step();
-      key(false);
+      if (!fade() && !closedAt) closedAt = screen->updates;
+    };
+    for (int p = 0; p < c.presses; ++p) {
+      const bool last = p + 1 == c.presses;
+      key(true);
+      if (c.inOneFrame && !(last && c.heldOn)) key(false);
+      if (c.inOneFrame) continue;
+      watchedStep();
+      if (c.atTheEnd) EXPECT_EQ(fade(), nullptr) << "the press came just before the fade's last step";
+      if (!(last && c.heldOn)) key(false);
+      watchedStep();
     }
-    for (int i = 0; i < kInSteps && fade(); ++i) step();
-    ASSERT_EQ(fade(), nullptr) << "the fade ended";
-    const int closedAt = screen->updates;
-    steps(3);
-    ASSERT_EQ(screen->enterAt.size(), 1u) << "one press, seen once";
-    if (c.updatesUnder)
-      EXPECT_EQ(screen->enterAt[0], pressedAt + 1) << "taken at once";
-    else
-      EXPECT_EQ(screen->enterAt[0], closedAt + 1) << "taken at the first step after the fade";
+    if (c.inOneFrame) watchedStep();
+    if (c.atTheEnd) EXPECT_EQ(fade(), nullptr) << "the press came just before the fade's last step";
+    for (int i = 0; i < kInSteps && fade(); ++i) watchedStep();
+    ASSERT_TRUE(closedAt) << "the fade ended";
+    steps(c.presses + 3);
+    std::vector<int> want;
+    for (int p = 1; p <= c.presses; ++p) want.push_back((c.updatesUnder ? pressedAt : *closedAt) + p);
+    EXPECT_EQ(screen->enterAt, want) << (c.updatesUnder ? "taken at once" : "one press a step after the fade");
     EXPECT_EQ(FlxG::keys->pressed->get_ENTER(), c.heldOn);
     if (c.heldOn) key(false);
     step();

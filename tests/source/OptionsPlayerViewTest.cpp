@@ -119,6 +119,10 @@ TEST_F(OptionsPlayerViewTest, EveryOptionChangedFromTheMenuReadsBackAfterTheProg
 
     ASSERT_TRUE(Main::fpsVar);
     EXPECT_TRUE(Main::fpsVar->visible());
+    // The keys below wait for the menu to move: every press made while its
+    // fade-in still covers it would count once the fade is gone.
+    run.play(nullptr, [] { return optionsMenu() && !optionsMenu()->subState; }, 100);
+    ASSERT_FALSE(optionsMenu()->subState) << "the fade-in is gone";
     for (const PageVisit& visit : kVisits) {
       SCOPED_TRACE(visit.picture);
       while (OptionsState::curSelected != visit.entry) run.pressKey(SDL_SCANCODE_DOWN);

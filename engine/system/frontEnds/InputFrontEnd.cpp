@@ -86,7 +86,7 @@ void InputFrontEnd::reset() {
 }
 
 void InputFrontEnd::onStateSwitch() {
-  if (resetOnStateSwitch) reset();
+  if (resetOnStateSwitch) forEachManager([](IFlxInputManager& m) { m.onStateSwitch(); });
 }
 
 void InputFrontEnd::update() {

@@ -1,9 +1,10 @@
 #pragma once
 // `FlxG.inputs`: the ordered list of input managers. The game object updates
-// them in list order once per update step, passes focus changes on to them
-// and resets them at state switches (when `resetOnStateSwitch` is set) and
-// game resets. At most one manager of each class is listed; nothing takes
-// a manager off the list.
+// them in list order once per update step, passes focus changes on to them,
+// tells them of state switches (when `resetOnStateSwitch` is set: each lets
+// go of what it holds, the keyboard keeping the presses no step has seen)
+// and resets them at game resets. At most one manager of each class is
+// listed; nothing takes a manager off the list.
 //
 // Passes walk the list by index and re-read its length before every slot,
 // holding the manager they call: a manager's hook may add, replace or drop

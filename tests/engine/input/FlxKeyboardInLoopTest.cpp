@@ -121,12 +121,13 @@ TEST_F(KeyboardInLoopTest, JustStatesLastExactlyOneUpdateStep) {
   steps(2);
   EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kJustReleased}));
   seen.clear();
-  // Down, up and down again before a step: one press, held.
+  // Down, up and down again before a step: two presses, each seen by a
+  // step of its own, then held.
   pressA();
   releaseA();
   pressA();
-  steps(2);
-  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kHeld}));
+  steps(3);
+  EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kJustPressed, kHeld}));
   seen.clear();
   releaseA();
   steps(2);
@@ -138,9 +139,102 @@ TEST_F(KeyboardInLoopTest, JustStatesLastExactlyOneUpdateStep) {
   EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed}));
 }
 
-// A key pressed before the step that performs a switch: the new screen sees
-// it released (never just pressed) unless switches leave inputs alone.
-TEST_F(KeyboardInLoopTest, StateSwitchesReleaseHeldKeysUnlessTurnedOff) {
+// Every press is seen by a step of its own, in the order made: presses
+// that one step cannot show (the key went down again before a step saw its
+// last press) wait, and each later step shows the next; presses made while
+// some wait join them behind. A key let go reads just released a step
+// after its last press shows; one still held reads held.
+TEST_F(KeyboardInLoopTest, EveryPressIsSeenByAStepOfItsOwn) {
+  // One frame's events: 'p' press, 'r' release, then the steps run after
+  // them; the frames run one after another.
+  struct Frame {
+    const char* events;
+    int steps;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+    std::vector<Seen> want;
+  };
+  const Case cases[] = {
+      {"two taps in one frame", {{"prpr", 4}}, {kJustPressed, kJustPressed, kJustReleased, kUp}},
+      {"three taps in one frame, one step a frame",
+       {{"prprpr", 1}, {"", 1}, {"", 1}, {"", 1}},
+       {kJustPressed, kJustPressed, kJustPressed, kJustReleased}},
+      {"a tap, then a press held", {{"prp", 3}}, {kJustPressed, kJustPressed, kHeld}},
+      {"a tap joins the taps that wait", {{"prpr", 1}, {"pr", 3}}, {kJustPressed, kJustPressed, kJustPressed, kJustReleased}},
+      {"a held key's repeats are no presses", {{"p", 1}, {"p", 1}, {"pp", 2}}, {kJustPressed, kHeld, kHeld, kHeld}},
+      {"a repeat before a step saw the press", {{"pp", 2}}, {kJustPressed, kHeld}},
+      {"a repeat, then the release, before a step", {{"ppr", 3}}, {kJustPressed, kJustReleased, kUp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    for (const Frame& f : c.frames) {
+      for (const char* e = f.events; *e; ++e) *e == 'p' ? pressA() : releaseA();
+      steps(f.steps);
+    }
+    EXPECT_EQ(seen, c.want);
+    releaseA();
+    steps(3);
+  }
+}
+
+// A flood of presses in one frame (a script calling the key handlers in a
+// loop) waits in a bounded queue: the steps show the first presses up to the
+// bound, then the key rests.
+TEST_F(KeyboardInLoopTest, AFloodOfPressesWaitsInABoundedQueue) {
+  for (int i = 0; i < 20000; ++i) {
+    pressA();
+    releaseA();
+  }
+  const size_t shown = 1 + FlxKeyManager::kMaxWaitingPresses;  // the first moves the key at once
+  for (size_t i = 0; i < shown + 50; ++i) steps(1);
+  ASSERT_EQ(seen.size(), shown + 50);
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], i < shown ? kJustPressed : i == shown ? kJustReleased : kUp) << "step " << i;
+}
+
+// The presses each step shows, by key, keep the order they were made in:
+// presses of different keys made in one frame are shown together, a key's
+// second press waits, and every later press waits behind it.
+TEST_F(KeyboardInLoopTest, PressesOfSeveralKeysShowInTheOrderMade) {
+  // With the character each key types (a letter's code without one is
+  // another key's).
+  auto tap = [this](int code) {
+    const int charCode = code == FlxKey::A ? 'a' : code == FlxKey::B ? 'b' : code == FlxKey::ENTER ? 13 : 0;
+    key(platform::KeyboardEvent::KEY_DOWN, code, charCode);
+    key(platform::KeyboardEvent::KEY_UP, code, charCode);
+  };
+  using Shown = std::vector<int32_t>;
+  const int32_t A = FlxKey::A, B = FlxKey::B, DOWN = FlxKey::DOWN, ENTER = FlxKey::ENTER;
+  struct Case {
+    const char* what;
+    std::vector<int32_t> taps;  // made in one frame
+    std::vector<Shown> want;    // by the steps after it
+  };
+  const Case cases[] = {
+      {"two keys", {A, B}, {{A, B}, {}}},
+      {"a key again after another", {A, B, A}, {{A, B}, {A}, {}}},
+      {"three downs and enter", {DOWN, DOWN, DOWN, ENTER}, {{DOWN}, {DOWN}, {DOWN}, {ENTER}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const int32_t code : c.taps) tap(code);
+    std::vector<Shown> shown;
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      steps(1);
+      shown.push_back(FlxG::keys->pressesThisStep());
+    }
+    EXPECT_EQ(shown, c.want);
+    steps(2);
+  }
+}
+
+// A key pressed before the step that performs a switch, which no step has
+// seen yet, was pressed for the new screen: it sees the press, whether or
+// not switches release inputs.
+TEST_F(KeyboardInLoopTest, StateSwitchesReleaseHeldKeysButKeepAPressNoStepHasSeen) {
   for (bool resetOnSwitch : {true, false}) {
     SCOPED_TRACE(resetOnSwitch);
     FlxG::inputs->resetOnStateSwitch = resetOnSwitch;
@@ -149,10 +243,7 @@ TEST_F(KeyboardInLoopTest, StateSwitchesReleaseHeldKeysUnlessTurnedOff) {
     seen.clear();
     steps(1);
     steps(1);
-    if (resetOnSwitch)
-      EXPECT_EQ(seen, (std::vector<Seen>{kJustReleased, kUp}));  // never seen as pressed
-    else
-      EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kHeld}));
+    EXPECT_EQ(seen, (std::vector<Seen>{kJustPressed, kHeld}));
     releaseA();
     steps(1);
   }
