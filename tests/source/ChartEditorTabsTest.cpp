@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
+#include "source/core/Paths.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/play/PlayState.h"
@@ -311,6 +313,46 @@ TEST_F(ChartEditorTabsTest, SongTabWidgetsSetTheChartAndTypedTexturesAreConfined
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "chart_editor_song_tab", 8, 400));
+}
+
+// A chart whose characters and stage come from another mod folder than the
+// editor's: the lists show the chart's own names (the file keeps them), and
+// each can be chosen again after another one.
+TEST_F(ChartEditorTabsTest, TheListsShowTheChartsOwnCharactersAndStageFromAnotherModFolder) {
+  useOwnMods();
+  write("lanterns/characters/keeper.json", "{}");
+  write("lanterns/stages/loft.json", "{}");
+  write("other/characters/stranger.json", "{}");
+  struct EditorsMod {
+    std::string old = Paths::currentModDirectory;
+    EditorsMod() { Paths::currentModDirectory = "other"; }
+    ~EditorsMod() { Paths::currentModDirectory = old; }
+  } editorsMod;
+  ChartData chart = tabsChart();
+  chart.player2 = "keeper";
+  chart.gfVersion = "keeper";
+  chart.stage = "loft";
+  ChartingState* editor = openEditor(chart);
+  ASSERT_TRUE(editor);
+  ASSERT_GE(editor->blockPressWhileScrolling.size(), 4u);
+  FlxUIDropDownMenuCustom* boyfriend = editor->blockPressWhileScrolling[0].get();
+  FlxUIDropDownMenuCustom* girlfriend = editor->blockPressWhileScrolling[1].get();
+  FlxUIDropDownMenuCustom* opponent = editor->blockPressWhileScrolling[2].get();
+  EXPECT_EQ(opponent->header->text->get_text(), "keeper");
+  EXPECT_EQ(girlfriend->header->text->get_text(), "keeper");
+  EXPECT_EQ(boyfriend->header->text->get_text(), "bf");
+  EXPECT_EQ(editor->stageDropDown->header->text->get_text(), "loft");
+  EXPECT_EQ(std::count(editor->characterNames.begin(), editor->characterNames.end(), "keeper"), 1)
+      << "listed once for both lists";
+  EXPECT_EQ(std::count(editor->characterNames.begin(), editor->characterNames.end(), "stranger"), 1)
+      << "the editor's own mod folder is still listed";
+
+  choose(opponent, "bf");
+  EXPECT_EQ(editor->_song.player2, "bf");
+  choose(opponent, "keeper");
+  EXPECT_EQ(editor->_song.player2, "keeper");
+  EXPECT_EQ(opponent->header->text->get_text(), "keeper");
+  EXPECT_EQ(editor->_song.stage, "loft");
 }
 
 // ---- files
