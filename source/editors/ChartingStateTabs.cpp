@@ -145,7 +145,7 @@ void ChartingState::addSongUI() {
   };
   tab->add(UI_songTitle);
   tab->add(check_voices);
-  Ref<FlxUIButton> clearEventsButton = button(*tab, 320, 310, "Clear events", [self] {
+  clearEventsButton = button(*tab, 320, 310, "Clear events", [self] {
     if (ChartingState* e = self.get()) e->askThenRun([self] {
         if (ChartingState* again = self.get()) again->clearEvents();
       });

@@ -30,6 +30,7 @@
 #include "engine/util/FlxSave.h"
 #include "platform/BitmapData.h"
 #include "platform/FileReference.h"
+#include "platform/TextField.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
@@ -290,15 +291,15 @@ TEST_F(ChartEditorTabsTest, SongTabWidgetsSetTheChartAndTypedTexturesAreConfined
   // Each keystroke is a change: the field emptied (the default texture) is
   // stored, the typed absolute path never.
   EXPECT_EQ(editor->_song.splashSkin, "") << "a name leading out of the content is never stored";
-  EXPECT_NE(editor->fileStatusText->get_text().find("names no texture"), std::string::npos)
-      << editor->fileStatusText->get_text();
+  EXPECT_NE(editor->fileStatus.find("names no texture"), std::string::npos)
+      << editor->fileStatus;
 
   FlxUIButton* changeNotes = buttonIn(editor, "Change Notes");
   ASSERT_TRUE(changeNotes);
   typeInto(editor->noteSkinInputText.get(), "../../../etc/passwd");
   clickOn(changeNotes);
   EXPECT_EQ(editor->_song.arrowSkin.value_or(""), "") << "refused, the notes keep their texture";
-  EXPECT_NE(editor->fileStatusText->get_text().find("names no texture"), std::string::npos);
+  EXPECT_NE(editor->fileStatus.find("names no texture"), std::string::npos);
   typeInto(editor->noteSkinInputText.get(), "NOTE_assets", true);
   clickOn(changeNotes);
   EXPECT_EQ(editor->_song.arrowSkin, "NOTE_assets");
@@ -355,6 +356,94 @@ TEST_F(ChartEditorTabsTest, TheListsShowTheChartsOwnCharactersAndStageFromAnothe
   EXPECT_EQ(editor->_song.stage, "loft");
 }
 
+// The status line stands clear of the key help, of every other text of the
+// editor and of the buttons below it, inside the window, and breaks between
+// words; a word wider than its rows (a path) breaks after one of its
+// separators. A message of more rows than it has ends in "...".
+TEST_F(ChartEditorTabsTest, TheStatusLineStandsClearOfTheKeyHelpAndBreaksBetweenWords) {
+  std::string longPath;
+  while (longPath.size() < 600) longPath += "lantern-keepers-pack/";
+  const struct {
+    std::string typed;
+    bool whole;  // the message fits the rows
+  } cases[] = {
+      {"../../mods/lantern-keepers-pack/images/notes/custom/NOTE_assets_lantern", true},
+      {"../" + longPath, false},
+  };
+  auto overlap = [](FlxObject& a, FlxObject& b) {
+    return a.get_x() < b.get_x() + b.get_width() && b.get_x() < a.get_x() + a.get_width() &&
+           a.get_y() < b.get_y() + b.get_height() && b.get_y() < a.get_y() + a.get_height();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ChartingState* editor = openEditor(tabsChart());
+    ASSERT_TRUE(editor);
+    // Typed in pieces: one text event carries at most 31 bytes.
+    for (size_t at = 0; at < c.typed.size(); at += 24)
+      typeInto(editor->noteSkinInputText.get(), c.typed.substr(at, 24).c_str());
+    ASSERT_EQ(editor->noteSkinInputText->get_text(), c.typed);
+    FlxUIButton* changeNotes = buttonIn(editor, "Change Notes");
+    ASSERT_TRUE(changeNotes);
+    clickOn(changeNotes);
+    frame();
+    FlxText& status = *editor->fileStatusText;
+    const std::string message = "\"" + c.typed + "\" names no texture the game may read; the notes keep theirs.";
+    ASSERT_EQ(editor->fileStatus, message);
+
+    // Where it stands.
+    EXPECT_GE(status.get_x(), 0);
+    EXPECT_GE(status.get_y(), 0);
+    EXPECT_LE(status.get_x() + status.get_width(), FlxG::width);
+    EXPECT_LE(status.get_y() + status.get_height(), FlxG::height);
+    EXPECT_FALSE(overlap(status, *editor->UI_box)) << "beside the tab box, not over it";
+    ASSERT_TRUE(editor->clearEventsButton);
+    EXPECT_FALSE(overlap(status, *editor->clearEventsButton)) << "above the buttons right of the box";
+    bool helpSeen = false;
+    for (const Ref<FlxBasic>& member : editor->members) {
+      auto* text = dynamic_cast<FlxText*>(member.get());
+      if (!text || text == &status || text->get_text().find_first_not_of(" \t") == std::string::npos) continue;
+      helpSeen = helpSeen || text->get_text().find("Zoom in/out") != std::string::npos;
+      EXPECT_FALSE(overlap(status, *text)) << "over \"" << text->get_text() << "\"";
+    }
+    EXPECT_TRUE(helpSeen) << "the key help's lines are texts of the editor";
+
+    // How it breaks: the rows shown are the rows of its text, each within
+    // the field, and each row ends where the message has a space or after a
+    // separator of the path.
+    const std::string shown = status.get_text();
+    std::vector<std::string> rows;
+    for (size_t at = 0;;) {
+      const size_t end = shown.find('\n', at);
+      rows.push_back(shown.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    ASSERT_GE(rows.size(), 3u) << shown;
+    EXPECT_EQ(status.textField->numLines(), static_cast<int>(rows.size())) << "no row breaks again in the field";
+    if (!c.whole) {
+      ASSERT_GE(rows.back().size(), 3u);
+      EXPECT_EQ(rows.back().substr(rows.back().size() - 3), "...") << "the rows left out are marked";
+      rows.back().resize(rows.back().size() - 3);
+    }
+    size_t at = 0;  // where the next row starts in the message
+    for (size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r) + ": " + rows[r]);
+      EXPECT_LE(status.textField->getLineMetrics(static_cast<int>(r)).width, status.get_fieldWidth());
+      ASSERT_EQ(message.compare(at, rows[r].size(), rows[r]), 0) << "the rows are the message in order";
+      at += rows[r].size();
+      if (r + 1 == rows.size()) {
+        if (c.whole) EXPECT_EQ(at, message.size()) << "the whole message is shown";
+      } else if (at < message.size() && message[at] == ' ') {
+        ++at;  // between words
+      } else {
+        const char last = rows[r].back();
+        EXPECT_NE(std::string("/-_.,:\\").find(last), std::string::npos) << "a word broken after no separator";
+      }
+    }
+    if (!c.whole) EXPECT_LT(at, message.size());
+  }
+}
+
 // ---- files
 
 TEST_F(ChartEditorTabsTest, SavedFilesReadBackUnchangedAndAGameChartLoadsUnchanged) {
@@ -391,7 +480,7 @@ TEST_F(ChartEditorTabsTest, SavedFilesReadBackUnchangedAndAGameChartLoadsUnchang
   Loaded<ChartData> read = Song::parseJSONshit(*text, "chart.json");
   ASSERT_TRUE(read) << read.failure().message;
   EXPECT_EQ(asJson(*read), asJson(editor->_song));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Saved " + (dir / "chart.json").string());
+  EXPECT_EQ(editor->fileStatus, "Saved " + (dir / "chart.json").string());
 
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, "file://" + dir.string() + "/events.json");
   clickOn(saveEvents);
@@ -411,7 +500,7 @@ TEST_F(ChartEditorTabsTest, SavedFilesReadBackUnchangedAndAGameChartLoadsUnchang
   clickOn(save);
   ASSERT_TRUE(finishSave(editor));
   EXPECT_EQ(portal_->lastCurrentName(), "chart.json") << "never \".json\" alone";
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Save cancelled.");
+  EXPECT_EQ(editor->fileStatus, "Save cancelled.");
 }
 
 TEST_F(ChartEditorTabsTest, FilesThatCannotBeReadAreRefusedOnScreenAndTheChartStays) {
@@ -441,14 +530,14 @@ TEST_F(ChartEditorTabsTest, FilesThatCannotBeReadAreRefusedOnScreenAndTheChartSt
     clickOn(b);
     frames(2);
     ASSERT_EQ(editorNow(), editor) << c.button << ": the editor was not restarted";
-    EXPECT_EQ(editor->fileStatusText->get_text().rfind(c.said, 0), 0u) << c.button << ": " << editor->fileStatusText->get_text();
+    EXPECT_EQ(editor->fileStatus.rfind(c.said, 0), 0u) << c.button << ": " << editor->fileStatus;
     ChartData now = editor->_song;
     now.song = "first-light";
     EXPECT_EQ(asJson(now), before) << c.button;
   }
   platform::FileSystem::deleteFile(ChartingState::autosavePath());
   clickOn(buttonIn(editor, "Load Autosave"));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "There is no autosave to load.");
+  EXPECT_EQ(editor->fileStatus, "There is no autosave to load.");
 
   // A readable events file replaces the chart's events.
   typeInto(editor->UI_songTitle.get(), "bt-good-events", true);
@@ -577,12 +666,12 @@ TEST_F(ChartEditorTabsTest, SectionTabButtonsAndBoxesEditTheShownSection) {
   editor->changeSection(1);
   const std::string beforeRefusals = asJson(editor->_song);
   clickOn(buttonIn(editor, "Copy last section"));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Section 0 is 0 steps long; nothing copied.");
+  EXPECT_EQ(editor->fileStatus, "Section 0 is 0 steps long; nothing copied.");
   EXPECT_EQ(asJson(editor->_song), beforeRefusals);
   for (int i = 0; i < 8; ++i) clickOn(editor->stepperCopy->button_plus.get());
   ASSERT_EQ(editor->stepperCopy->get_value(), 9);
   clickOn(buttonIn(editor, "Copy last section"));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "No section 9 to copy into; nothing copied.");
+  EXPECT_EQ(editor->fileStatus, "No section 9 to copy into; nothing copied.");
   EXPECT_EQ(asJson(editor->_song), beforeRefusals);
 }
 
