@@ -237,7 +237,8 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
       auto* words = dynamic_cast<FlxText*>(entry->get_label().get());
       if (!words || words->get_text() != label) continue;
       // Scroll until the entry lies on screen.
-      for (int guard = 0; guard < 400 && entry->get_y() + entry->get_height() > FlxG::height; ++guard) {
+      for (int guard = 0; guard < 400 && (entry->get_y() < 0 || entry->get_y() + entry->get_height() > FlxG::height);
+           ++guard) {
         push({wheelEvent(-1)});
         frame();
       }
@@ -442,6 +443,48 @@ TEST_F(ChartEditorTabsTest, TheStatusLineStandsClearOfTheKeyHelpAndBreaksBetween
     }
     if (!c.whole) EXPECT_LT(at, message.size());
   }
+}
+
+// The Events list opens inside the window, as many entries as fit below it,
+// and the wheel brings up the rest down to the last.
+TEST_F(ChartEditorTabsTest, TheEventsListStaysInsideTheWindowAndScrollsToItsLastEntry) {
+  ChartingState* editor = openEditor(tabsChart());
+  ASSERT_TRUE(editor);
+  showTab(editor, "Events");
+  FlxUIDropDownMenuCustom& list = *editor->eventDropDown;
+  ASSERT_GT(list.list.size() * list.header->get_height(), static_cast<double>(FlxG::height))
+      << "more entries than the window has room for";
+  clickOn(list.header->button.get());
+  ASSERT_TRUE(list.dropPanel->get_visible());
+  auto onScreen = [&] {
+    int shown = 0;
+    for (const Ref<FlxUIButton>& entry : list.list) {
+      if (entry->get_y() < -1000) continue;  // parked out of sight
+      ++shown;
+      EXPECT_GE(entry->get_y(), list.header->get_y() + list.header->get_height());
+      EXPECT_LE(entry->get_y() + entry->get_height(), FlxG::height);
+    }
+    EXPECT_LE(list.dropPanel->get_y() + list.dropPanel->get_height(), FlxG::height);
+    return shown;
+  };
+  const int shown = onScreen();
+  EXPECT_GE(shown * list.header->get_height(), FlxG::height - list.header->get_y() - 3 * list.header->get_height())
+      << "the list fills the room below it";
+  for (int i = 0; i < 5; ++i) {
+    push({wheelEvent(-1)});
+    frame();
+  }
+  EXPECT_EQ(list.currentScroll, 5);
+  EXPECT_EQ(onScreen(), shown);
+  clickOn(list.header->button.get());
+  ASSERT_FALSE(list.dropPanel->get_visible()) << "the header closes it again";
+
+  auto* lastLabel = dynamic_cast<FlxText*>(list.list.back()->get_label().get());
+  ASSERT_TRUE(lastLabel);
+  const std::string last = lastLabel->get_text();
+  choose(&list, last);
+  EXPECT_EQ(list.get_selectedLabel(), last);
+  EXPECT_FALSE(list.dropPanel->get_visible());
 }
 
 // ---- files
