@@ -33,6 +33,7 @@
 #include "engine/animation/FlxAnimationController.h"
 #include "source/editors/AttachedFlxText.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
+#include "source/editors/StatusWrap.h"
 #include "source/objects/AttachedSprite.h"
 #include "source/objects/HealthIcon.h"
 #include "source/play/PlayState.h"
@@ -61,6 +62,11 @@ BT_REFLECT(ChartingState, "editors.ChartingState") {
 namespace {
 
 constexpr int32_t kDefaultSectionSteps = 16;
+// The status line: its top (below the song position's rows) and its gap to
+// the tab box, the window's edge and the buttons below it.
+constexpr double kStatusTop = 180;
+constexpr double kStatusGap = 10;
+constexpr size_t kMostStatusRows = 64;
 
 std::string songPathName(const std::optional<std::string>& song) {
   std::string out;
@@ -504,7 +510,8 @@ void ChartingState::updateNoteUI() {
 
 void ChartingState::setFileStatus(const std::string& message) {
   BT_TRACE("ChartingState: " + message);
-  if (fileStatusText) fileStatusText->set_text(message);
+  fileStatus = message;
+  if (fileStatusText) fileStatusText->set_text(editor_status::wrapAtWords(message, *fileStatusText, fileStatusRows_));
 }
 
 void ChartingState::create() {
@@ -628,7 +635,10 @@ void ChartingState::create() {
   }
   add(UI_box);
 
-  fileStatusText = make<FlxText>(UI_box->get_x(), UI_box->get_y() + 410, 300, "", 16);
+  // The status line stands right of the tab box, below the song position,
+  // clear of the key help under the box.
+  const double statusX = UI_box->get_x() + UI_box->get_width() + kStatusGap;
+  fileStatusText = make<FlxText>(statusX, kStatusTop, FlxG::width - statusX - kStatusGap, "", 16);
   fileStatusText->scrollFactor->set(0, 0);
   add(fileStatusText);
 
@@ -638,6 +648,18 @@ void ChartingState::create() {
   addEventsUI();
   addChartingUI();
   UI_box->showTabId(std::string("Song"));
+  // As many status rows as end above the buttons below the line (or the
+  // window's foot), measured in the line's own font.
+  const double statusBottom = (clearEventsButton ? clearEventsButton->get_y() : FlxG::height) - kStatusGap;
+  std::string rows = "X";
+  fileStatusRows_ = 1;
+  for (size_t n = 2; n <= kMostStatusRows; ++n) {
+    rows += "\nX";
+    fileStatusText->set_text(rows);
+    if (fileStatusText->get_y() + fileStatusText->get_height() > statusBottom) break;
+    fileStatusRows_ = n;
+  }
+  fileStatusText->set_text(std::string());
   if (FlxG::camera) FlxG::camera->follow(camPos);
   updateHeads();
   updateWaveform();

@@ -51,6 +51,7 @@ class FlxObject;
 class FlxSound;
 class FlxSprite;
 class FlxText;
+class FlxUIButton;
 class FlxUICheckBox;
 class FlxUIDropDownMenuCustom;
 class FlxUIInputText;
@@ -143,9 +144,14 @@ class ChartingState : public MusicBeatState {
   Ref<HealthIcon> leftIcon;
   Ref<HealthIcon> rightIcon;
   Ref<FlxText> zoomTxt;
-  // What the last save or load did, or why an action was refused, in words,
-  // on screen under the tab box.
+  // What the last save or load did, or why an action was refused, in words:
+  // `fileStatus` holds the message whole, `fileStatusText` shows it right of
+  // the tab box, broken into rows between words.
+  std::string fileStatus;
   Ref<FlxText> fileStatusText;
+  // The Song tab's first button right of the tab box: the status line's rows
+  // end above it.
+  Ref<FlxUIButton> clearEventsButton;
 
   Ref<FlxUIInputText> UI_songTitle;
   Ref<FlxUICheckBox> check_voices;
@@ -395,6 +401,7 @@ class ChartingState : public MusicBeatState {
 
  private:
   std::string audioBuffersSong_;  // the song whose tracks audioBuffers hold
+  size_t fileStatusRows_ = 1;     // rows the status line shows at most
   bool audioBuffersLoaded_ = false;
 
  public:

@@ -420,7 +420,6 @@ bool ChartingState::autosaveSong() {
 bool ChartingState::autosaveBeforeLeaving() {
   if (autosaveSong() || leaveWithoutAutosave_) return true;
   leaveWithoutAutosave_ = true;
-  if (fileStatusText)
-    fileStatusText->set_text(fileStatusText->get_text() + "\nPress again to leave without an autosave.");
+  setFileStatus(fileStatus + "\nPress again to leave without an autosave.");
   return false;
 }

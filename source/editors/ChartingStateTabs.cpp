@@ -2,7 +2,10 @@
 // send: check boxes by caption, steppers by name, text fields by identity.
 // Buttons carry callbacks of their own.
 
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/FlxG.h"
 #include "platform/Sound.h"
@@ -111,6 +114,18 @@ void appendFolderIds(std::vector<std::string>& names, std::set<std::string>& see
   }
 }
 
+// Longest name of the chart's own that a list takes in.
+constexpr size_t kMaxOwnNameBytes = 256;
+
+// A character or stage the chart names goes into its list when no list file
+// or folder gave it (it may come from another mod folder than the editor's),
+// so the list shows the chart's own choice; once, after the others.
+void appendChartsOwn(std::vector<std::string>& names, std::set<std::string>& seen,
+                     const std::optional<std::string>& own) {
+  if (!own || own->empty() || own->size() > kMaxOwnNameBytes) return;
+  if (seen.insert(*own).second) names.push_back(*own);
+}
+
 }  // namespace
 
 void ChartingState::addSongUI() {
@@ -130,7 +145,7 @@ void ChartingState::addSongUI() {
   };
   tab->add(UI_songTitle);
   tab->add(check_voices);
-  Ref<FlxUIButton> clearEventsButton = button(*tab, 320, 310, "Clear events", [self] {
+  clearEventsButton = button(*tab, 320, 310, "Clear events", [self] {
     if (ChartingState* e = self.get()) e->askThenRun([self] {
         if (ChartingState* again = self.get()) again->clearEvents();
       });
@@ -163,11 +178,14 @@ void ChartingState::addSongUI() {
   characterNames = listFile("characterList");
   std::set<std::string> seen(characterNames.begin(), characterNames.end());
   appendFolderIds(characterNames, seen, "characters", true);
+  for (const std::optional<std::string>* own : {&_song.player1, &_song.gfVersion, &_song.player2})
+    appendChartsOwn(characterNames, seen, *own);
   seen.clear();
   stageNames.clear();
   for (const std::string& line : listFile("stageList"))
     if (seen.insert(line).second) stageNames.push_back(line);
   appendFolderIds(stageNames, seen, "stages", false);
+  appendChartsOwn(stageNames, seen, _song.stage);
   if (stageNames.empty()) stageNames.push_back("stage");
 
   noteSkinInputText = make<FlxUIInputText>(10, 280, 150, _song.arrowSkin.value_or(""), 8);

@@ -267,6 +267,7 @@ void DialogueEditorState::reloadText(double speed) {
   Alphabet::setDialogueSound(soundInputText->get_text());
   daText = make<Alphabet>(DialogueBoxMorva::DEFAULT_TEXT_X, DialogueBoxMorva::DEFAULT_TEXT_Y, typed, false, true, speed,
                           0.7);
+  if (box) DialogueBoxMorva::fitTextToBubble(*daText, *box);
   add(daText);
   if (speed > 0) {
     playCurrentAnim(false);
@@ -284,6 +285,7 @@ void DialogueEditorState::updateTextBox() {
   else if (pos == "left") box->set_flipX(true);
   box->animation->play(anim, true);
   DialogueBoxMorva::updateBoxOffsets(box.get());
+  if (daText) DialogueBoxMorva::fitTextToBubble(*daText, *box);
 }
 
 void DialogueEditorState::characterAnimSpeed() {

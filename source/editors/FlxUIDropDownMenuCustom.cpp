@@ -38,8 +38,8 @@ FlxUIDropDownMenuCustom::FlxUIDropDownMenuCustom(double x, double y, const std::
                           return makeListButton(i, label, name);
                         });
   if (const StrNameLabel* first = dropdown::firstEntry(dataList)) selectSomething(first->name, first->label);
-  updateButtonPositions();
   dropPanel->resize(headerWidth(), getPanelHeight());
+  updateButtonPositions();
   Weak<FlxUIDropDownMenuCustom> self(this);
   dropdown::addClosed(*this, *dropPanel, list, *header, [self] {
     if (FlxUIDropDownMenuCustom* d = self.get()) d->onDropdown();
@@ -139,17 +139,33 @@ bool FlxUIDropDownMenuCustom::set_skipButtonUpdate(bool value) {
   return value;
 }
 
+int32_t FlxUIDropDownMenuCustom::roomRows() const {
+  const double h = rowHeight();
+  if (!header || !header->background || !(h > 0)) return count();
+  const double headerTop = header->background->get_y();
+  const double room = dropsUp() ? headerTop : FlxG::height - (headerTop + h);
+  const double fit = std::floor(room / h);
+  return fit >= 1 ? static_cast<int32_t>(std::min(fit, 1e6)) : 1;
+}
+
 void FlxUIDropDownMenuCustom::updateButtonPositions() {
   if (!header || !header->background || !dropPanel) return;
   const double h = rowHeight();
+  // The open list stays inside the window: the panel holds as many rows as
+  // fit between the header and the window's edge, the entries from
+  // `currentScroll` on fill it, the rest are reached by scrolling.
+  const int32_t room = roomRows();
+  const int32_t panelRows = std::min(count(), room);
+  const int32_t rows = std::min(std::max(count() - currentScroll, 0), room);
   double top = header->background->get_y();
-  top = dropsUp() ? top - h * count() : top + h;
+  top = dropsUp() ? top - h * panelRows : top + h;
+  if (panelRows > 0 && dropPanel->get_height() != h * panelRows) dropPanel->resize(headerWidth(), h * panelRows);
   dropPanel->set_y(top);
   double offset = top;
   for (int32_t k = 0; k < count(); ++k) {
     FlxUIButton* b = list[static_cast<size_t>(k)].get();
     if (!b) continue;
-    if (k < currentScroll) {
+    if (k < currentScroll || k >= currentScroll + rows) {
       b->set_y(kParkedY);
       continue;
     }
@@ -166,7 +182,9 @@ void FlxUIDropDownMenuCustom::showList(bool b) {
     button->set_active(b);
   }
   if (dropPanel) dropPanel->set_visible(b);
-  if (currentScroll != 0) {
+  // The list opens where the drop-down stands now (it may have moved since
+  // it was laid out), as many entries as the window has room for.
+  if (currentScroll != 0 || b) {
     currentScroll = 0;
     updateButtonPositions();
   }

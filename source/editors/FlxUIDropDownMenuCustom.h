@@ -3,11 +3,12 @@
 // on it opens or closes the list), a panel behind the list and one text
 // button per entry. It opens downwards unless told otherwise; while open the
 // mouse wheel and the up and down arrow keys move the list one entry per
-// frame (entries above the first shown are parked far above the screen, the
-// rest laid out one below the other), and a left press anywhere outside the
-// drop-down closes it. Clicking an entry selects it, closes the list, calls
-// `callback` with the entry's id and (while `broadcastToFlxUI`) reports
-// "click_dropdown" to the current screen.
+// frame (entries above the first shown, and those past the window's edge,
+// are parked far above the screen, the rest laid out one below the other),
+// and a left press anywhere outside the drop-down closes it. Clicking an
+// entry selects it, closes the list, calls `callback` with the entry's id
+// and (while `broadcastToFlxUI`) reports "click_dropdown" to the current
+// screen.
 //
 // Members, in drawing order: the panel, the entry buttons (`list` holds the
 // same buttons in entry order), the header last. While the list is open the
@@ -91,6 +92,9 @@ class FlxUIDropDownMenuCustom : public FlxUIGroup, public IFlxUIClickable, publi
   double rowHeight() const;
   double headerWidth() const;
   int32_t count() const { return static_cast<int32_t>(list.size()); }
+  // Rows that fit between the header and the window's edge on the side the
+  // list opens to (one at least).
+  int32_t roomRows() const;
   bool open() const;
 
   std::optional<std::string> selectedId_;

@@ -23,6 +23,7 @@
 #include "source/input/Controls.h"
 #include "source/objects/Alphabet.h"
 #include "source/play/LoadingState.h"
+#include "source/play/PlayState.h"
 #include "source/presence/DiscordClient.h"
 #include "source/screens/MenuPreview.h"
 #include "source/screens/ScreenDirectory.h"
@@ -224,6 +225,8 @@ bool MasterEditorMenu::openEditor(const std::string& entry) {
 }
 
 void MasterEditorMenu::backFromEditor() {
+  // Leaving an editor for this menu ends a chart test begun from a song.
+  PlayState::chartingMode = false;
   ScreenDirectory::switchTo(ScreenId::EditorMenu);
   if (FlxG::sound)
     if (Ref<platform::Sound> music = Paths::music("ombrivo")) FlxG::sound->playMusic(music, 1, true);

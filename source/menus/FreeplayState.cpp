@@ -452,6 +452,8 @@ void FreeplayState::startSong() {
   selectedSomethin = true;
   PlayState::SONG = std::move(*chart);
   PlayState::isStoryMode = false;
+  // A song from a menu is a real run, whatever the chart editor left set.
+  PlayState::chartingMode = false;
   PlayState::storyDifficulty = curDifficulty;
   BT_TRACE("CURRENT WEEK: " + WeekData::getWeekFileName(PlayState::storyWeek).value_or(""));
   if (colorTween) colorTween->cancel();

@@ -418,6 +418,8 @@ bool MainMenuState::loadSong(const std::string& songID) {
   PlayState::songCredits.reset();
   if (Loaded<SongCredits> credits = Song::loadSongCreditJSON(Song::kCreditFile, folder)) PlayState::songCredits = *credits;
   PlayState::isStoryMode = false;
+  // A song from a menu is a real run, whatever the chart editor left set.
+  PlayState::chartingMode = false;
   PlayState::storyDifficulty = 0;
   MenuPreview::destroyFreeplayVocals();
   MusicBeatState::switchState(LoadingState::getNextState(make<PlayState>(), false));

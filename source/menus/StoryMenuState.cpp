@@ -451,6 +451,8 @@ void StoryMenuState::selectWeek() {
 
   PlayState::storyPlaylist = std::move(playlist);
   PlayState::isStoryMode = true;
+  // A week from this menu is a real run, whatever the chart editor left set.
+  PlayState::chartingMode = false;
   selectedWeek = true;
   PlayState::storyDifficulty = curDifficulty;
   PlayState::SONG = std::move(*chart);

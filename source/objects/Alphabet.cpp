@@ -23,6 +23,8 @@ constexpr double kTypedSpaceWidth = 20;
 constexpr double kTypedGap = 3;
 constexpr double kTypedShift = 90;
 constexpr double kTypedRowStep = 55;
+// Normal letters stand on baselines this far apart, one per row.
+constexpr double kNormalRowStep = 60;
 constexpr double kWrapShare = 0.65;
 // Typed normal-style text is the dialogue bubble's: no letter ends past
 // this share of the width (measured as `xPos`, before the 90 px shift; with
@@ -174,6 +176,7 @@ void Alphabet::timerCheck(FlxTimer* timer) {
       _lifted = true;
       set_y(get_y() + LONG_TEXT_ADD);
     }
+    scrollToLastRow();
   };
   if (loopNum <= n - 2 && at(loopNum) == "\\" && at(loopNum + 1) == "n") {
     loopNum += 2;
@@ -253,6 +256,28 @@ void Alphabet::timerCheck(FlxTimer* timer) {
   }
 }
 
+void Alphabet::showLastRows(int32_t rows) {
+  shownRows_ = std::max<int32_t>(rows, 0);
+  scrollToLastRow();
+}
+
+void Alphabet::setLongTextLift(double lift) {
+  if (_lifted) set_y(get_y() - LONG_TEXT_ADD + lift);
+  LONG_TEXT_ADD = lift;
+}
+
+void Alphabet::scrollToLastRow() {
+  if (shownRows_ <= 0 || !typed) return;
+  const int32_t wanted = std::max<int32_t>(curRow - shownRows_ + 1, 0);
+  if (wanted <= scrolledRows_) return;
+  set_y(get_y() - (wanted - scrolledRows_) * (isBold ? kTypedRowStep : kNormalRowStep));
+  scrolledRows_ = wanted;
+  // The rows above the shown ones are gone from view: they are not drawn,
+  // whatever the group's visibility does later.
+  for (int32_t i = 0; i < get_length(); ++i)
+    if (auto* letter = dynamic_cast<AlphaCharacter*>(member(i)); letter && letter->row < scrolledRows_) letter->kill();
+}
+
 void Alphabet::killTheTimer() {
   if (!typeTimer) return;
   Ref<FlxTimer> timer = std::move(typeTimer);
@@ -277,6 +302,8 @@ void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
     yMulti = 1;
     if (_lifted) set_y(get_y() - LONG_TEXT_ADD);
     _lifted = false;
+    set_y(get_y() + scrolledRows_ * (isBold ? kTypedRowStep : kNormalRowStep));
+    scrolledRows_ = 0;
   }
   lettersArray.clear();
   splitWords.clear();

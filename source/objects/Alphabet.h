@@ -72,7 +72,9 @@ class Alphabet : public FlxSpriteGroup {
   Ref<FlxSound> dialogueSound;
   int32_t consecutiveSpaces = 0;
   Ref<FlxTimer> typeTimer;
-  double LONG_TEXT_ADD = -24;
+  // How far a typed text is lifted once it has three rows.
+  static constexpr double kLongTextLift = -24;
+  double LONG_TEXT_ADD = kLongTextLift;
 
   void update(double elapsed) override;
   // Stops typing before the letters go.
@@ -86,6 +88,13 @@ class Alphabet : public FlxSpriteGroup {
   void startTypedText(double speed);
   void timerCheck(FlxTimer* timer = nullptr);
   void killTheTimer();
+  // Shows only the last `rows` rows of a typed text, as a box of that many
+  // rows scrolls: each row past them moves the text up by one row and takes
+  // away its top row, at once and as later rows are typed. 0 shows every
+  // row. Starting over (`changeText`) keeps the bound.
+  void showLastRows(int32_t rows);
+  // Sets LONG_TEXT_ADD, moving a text already lifted to the new height.
+  void setLongTextLift(double lift);
   static void setDialogueSound(const std::string& name = "");
 
  private:
@@ -96,6 +105,10 @@ class Alphabet : public FlxSpriteGroup {
   Ref<AlphaCharacter> makeLetter(const std::string& c, Kind kind, double x, double y, int32_t row);
   // Lifts a typed text of three rows or more, once.
   bool _lifted = false;
+  // Brings the last row into the rows shown (`showLastRows`).
+  void scrollToLastRow();
+  int32_t shownRows_ = 0;
+  int32_t scrolledRows_ = 0;  // rows the text has moved up by
   // The letters of the typed word being placed on the current row.
   std::vector<std::pair<std::string, Ref<AlphaCharacter>>> typedWord_;
   double typedWordX_ = 0;  // where its first letter stands

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,10 +30,12 @@
 #include "engine/util/FlxSave.h"
 #include "platform/BitmapData.h"
 #include "platform/FileReference.h"
+#include "platform/TextField.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
+#include "source/core/Paths.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/play/PlayState.h"
@@ -234,7 +237,8 @@ class ChartEditorTabsTest : public SongOnWindowEnv {
       auto* words = dynamic_cast<FlxText*>(entry->get_label().get());
       if (!words || words->get_text() != label) continue;
       // Scroll until the entry lies on screen.
-      for (int guard = 0; guard < 400 && entry->get_y() + entry->get_height() > FlxG::height; ++guard) {
+      for (int guard = 0; guard < 400 && (entry->get_y() < 0 || entry->get_y() + entry->get_height() > FlxG::height);
+           ++guard) {
         push({wheelEvent(-1)});
         frame();
       }
@@ -288,15 +292,15 @@ TEST_F(ChartEditorTabsTest, SongTabWidgetsSetTheChartAndTypedTexturesAreConfined
   // Each keystroke is a change: the field emptied (the default texture) is
   // stored, the typed absolute path never.
   EXPECT_EQ(editor->_song.splashSkin, "") << "a name leading out of the content is never stored";
-  EXPECT_NE(editor->fileStatusText->get_text().find("names no texture"), std::string::npos)
-      << editor->fileStatusText->get_text();
+  EXPECT_NE(editor->fileStatus.find("names no texture"), std::string::npos)
+      << editor->fileStatus;
 
   FlxUIButton* changeNotes = buttonIn(editor, "Change Notes");
   ASSERT_TRUE(changeNotes);
   typeInto(editor->noteSkinInputText.get(), "../../../etc/passwd");
   clickOn(changeNotes);
   EXPECT_EQ(editor->_song.arrowSkin.value_or(""), "") << "refused, the notes keep their texture";
-  EXPECT_NE(editor->fileStatusText->get_text().find("names no texture"), std::string::npos);
+  EXPECT_NE(editor->fileStatus.find("names no texture"), std::string::npos);
   typeInto(editor->noteSkinInputText.get(), "NOTE_assets", true);
   clickOn(changeNotes);
   EXPECT_EQ(editor->_song.arrowSkin, "NOTE_assets");
@@ -311,6 +315,176 @@ TEST_F(ChartEditorTabsTest, SongTabWidgetsSetTheChartAndTypedTexturesAreConfined
   Ref<platform::BitmapData> shot = picture();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(bt_test::matchesReference(*shot, "chart_editor_song_tab", 8, 400));
+}
+
+// A chart whose characters and stage come from another mod folder than the
+// editor's: the lists show the chart's own names (the file keeps them), and
+// each can be chosen again after another one.
+TEST_F(ChartEditorTabsTest, TheListsShowTheChartsOwnCharactersAndStageFromAnotherModFolder) {
+  useOwnMods();
+  write("lanterns/characters/keeper.json", "{}");
+  write("lanterns/stages/loft.json", "{}");
+  write("other/characters/stranger.json", "{}");
+  struct EditorsMod {
+    std::string old = Paths::currentModDirectory;
+    EditorsMod() { Paths::currentModDirectory = "other"; }
+    ~EditorsMod() { Paths::currentModDirectory = old; }
+  } editorsMod;
+  ChartData chart = tabsChart();
+  chart.player2 = "keeper";
+  chart.gfVersion = "keeper";
+  chart.stage = "loft";
+  ChartingState* editor = openEditor(chart);
+  ASSERT_TRUE(editor);
+  ASSERT_GE(editor->blockPressWhileScrolling.size(), 4u);
+  FlxUIDropDownMenuCustom* boyfriend = editor->blockPressWhileScrolling[0].get();
+  FlxUIDropDownMenuCustom* girlfriend = editor->blockPressWhileScrolling[1].get();
+  FlxUIDropDownMenuCustom* opponent = editor->blockPressWhileScrolling[2].get();
+  EXPECT_EQ(opponent->header->text->get_text(), "keeper");
+  EXPECT_EQ(girlfriend->header->text->get_text(), "keeper");
+  EXPECT_EQ(boyfriend->header->text->get_text(), "bf");
+  EXPECT_EQ(editor->stageDropDown->header->text->get_text(), "loft");
+  EXPECT_EQ(std::count(editor->characterNames.begin(), editor->characterNames.end(), "keeper"), 1)
+      << "listed once for both lists";
+  EXPECT_EQ(std::count(editor->characterNames.begin(), editor->characterNames.end(), "stranger"), 1)
+      << "the editor's own mod folder is still listed";
+
+  choose(opponent, "bf");
+  EXPECT_EQ(editor->_song.player2, "bf");
+  choose(opponent, "keeper");
+  EXPECT_EQ(editor->_song.player2, "keeper");
+  EXPECT_EQ(opponent->header->text->get_text(), "keeper");
+  EXPECT_EQ(editor->_song.stage, "loft");
+}
+
+// The status line stands clear of the key help, of every other text of the
+// editor and of the buttons below it, inside the window, and breaks between
+// words; a word wider than its rows (a path) breaks after one of its
+// separators. A message of more rows than it has ends in "...".
+TEST_F(ChartEditorTabsTest, TheStatusLineStandsClearOfTheKeyHelpAndBreaksBetweenWords) {
+  std::string longPath;
+  while (longPath.size() < 600) longPath += "lantern-keepers-pack/";
+  const struct {
+    std::string typed;
+    bool whole;  // the message fits the rows
+  } cases[] = {
+      {"../../mods/lantern-keepers-pack/images/notes/custom/NOTE_assets_lantern", true},
+      {"../" + longPath, false},
+  };
+  auto overlap = [](FlxObject& a, FlxObject& b) {
+    return a.get_x() < b.get_x() + b.get_width() && b.get_x() < a.get_x() + a.get_width() &&
+           a.get_y() < b.get_y() + b.get_height() && b.get_y() < a.get_y() + a.get_height();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ChartingState* editor = openEditor(tabsChart());
+    ASSERT_TRUE(editor);
+    // Typed in pieces: one text event carries at most 31 bytes.
+    for (size_t at = 0; at < c.typed.size(); at += 24)
+      typeInto(editor->noteSkinInputText.get(), c.typed.substr(at, 24).c_str());
+    ASSERT_EQ(editor->noteSkinInputText->get_text(), c.typed);
+    FlxUIButton* changeNotes = buttonIn(editor, "Change Notes");
+    ASSERT_TRUE(changeNotes);
+    clickOn(changeNotes);
+    frame();
+    FlxText& status = *editor->fileStatusText;
+    const std::string message = "\"" + c.typed + "\" names no texture the game may read; the notes keep theirs.";
+    ASSERT_EQ(editor->fileStatus, message);
+
+    // Where it stands.
+    EXPECT_GE(status.get_x(), 0);
+    EXPECT_GE(status.get_y(), 0);
+    EXPECT_LE(status.get_x() + status.get_width(), FlxG::width);
+    EXPECT_LE(status.get_y() + status.get_height(), FlxG::height);
+    EXPECT_FALSE(overlap(status, *editor->UI_box)) << "beside the tab box, not over it";
+    ASSERT_TRUE(editor->clearEventsButton);
+    EXPECT_FALSE(overlap(status, *editor->clearEventsButton)) << "above the buttons right of the box";
+    bool helpSeen = false;
+    for (const Ref<FlxBasic>& member : editor->members) {
+      auto* text = dynamic_cast<FlxText*>(member.get());
+      if (!text || text == &status || text->get_text().find_first_not_of(" \t") == std::string::npos) continue;
+      helpSeen = helpSeen || text->get_text().find("Zoom in/out") != std::string::npos;
+      EXPECT_FALSE(overlap(status, *text)) << "over \"" << text->get_text() << "\"";
+    }
+    EXPECT_TRUE(helpSeen) << "the key help's lines are texts of the editor";
+
+    // How it breaks: the rows shown are the rows of its text, each within
+    // the field, and each row ends where the message has a space or after a
+    // separator of the path.
+    const std::string shown = status.get_text();
+    std::vector<std::string> rows;
+    for (size_t at = 0;;) {
+      const size_t end = shown.find('\n', at);
+      rows.push_back(shown.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    ASSERT_GE(rows.size(), 3u) << shown;
+    EXPECT_EQ(status.textField->numLines(), static_cast<int>(rows.size())) << "no row breaks again in the field";
+    if (!c.whole) {
+      ASSERT_GE(rows.back().size(), 3u);
+      EXPECT_EQ(rows.back().substr(rows.back().size() - 3), "...") << "the rows left out are marked";
+      rows.back().resize(rows.back().size() - 3);
+    }
+    size_t at = 0;  // where the next row starts in the message
+    for (size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r) + ": " + rows[r]);
+      EXPECT_LE(status.textField->getLineMetrics(static_cast<int>(r)).width, status.get_fieldWidth());
+      ASSERT_EQ(message.compare(at, rows[r].size(), rows[r]), 0) << "the rows are the message in order";
+      at += rows[r].size();
+      if (r + 1 == rows.size()) {
+        if (c.whole) EXPECT_EQ(at, message.size()) << "the whole message is shown";
+      } else if (at < message.size() && message[at] == ' ') {
+        ++at;  // between words
+      } else {
+        const char last = rows[r].back();
+        EXPECT_NE(std::string("/-_.,:\\").find(last), std::string::npos) << "a word broken after no separator";
+      }
+    }
+    if (!c.whole) EXPECT_LT(at, message.size());
+  }
+}
+
+// The Events list opens inside the window, as many entries as fit below it,
+// and the wheel brings up the rest down to the last.
+TEST_F(ChartEditorTabsTest, TheEventsListStaysInsideTheWindowAndScrollsToItsLastEntry) {
+  ChartingState* editor = openEditor(tabsChart());
+  ASSERT_TRUE(editor);
+  showTab(editor, "Events");
+  FlxUIDropDownMenuCustom& list = *editor->eventDropDown;
+  ASSERT_GT(list.list.size() * list.header->get_height(), static_cast<double>(FlxG::height))
+      << "more entries than the window has room for";
+  clickOn(list.header->button.get());
+  ASSERT_TRUE(list.dropPanel->get_visible());
+  auto onScreen = [&] {
+    int shown = 0;
+    for (const Ref<FlxUIButton>& entry : list.list) {
+      if (entry->get_y() < -1000) continue;  // parked out of sight
+      ++shown;
+      EXPECT_GE(entry->get_y(), list.header->get_y() + list.header->get_height());
+      EXPECT_LE(entry->get_y() + entry->get_height(), FlxG::height);
+    }
+    EXPECT_LE(list.dropPanel->get_y() + list.dropPanel->get_height(), FlxG::height);
+    return shown;
+  };
+  const int shown = onScreen();
+  EXPECT_GE(shown * list.header->get_height(), FlxG::height - list.header->get_y() - 3 * list.header->get_height())
+      << "the list fills the room below it";
+  for (int i = 0; i < 5; ++i) {
+    push({wheelEvent(-1)});
+    frame();
+  }
+  EXPECT_EQ(list.currentScroll, 5);
+  EXPECT_EQ(onScreen(), shown);
+  clickOn(list.header->button.get());
+  ASSERT_FALSE(list.dropPanel->get_visible()) << "the header closes it again";
+
+  auto* lastLabel = dynamic_cast<FlxText*>(list.list.back()->get_label().get());
+  ASSERT_TRUE(lastLabel);
+  const std::string last = lastLabel->get_text();
+  choose(&list, last);
+  EXPECT_EQ(list.get_selectedLabel(), last);
+  EXPECT_FALSE(list.dropPanel->get_visible());
 }
 
 // ---- files
@@ -349,7 +523,7 @@ TEST_F(ChartEditorTabsTest, SavedFilesReadBackUnchangedAndAGameChartLoadsUnchang
   Loaded<ChartData> read = Song::parseJSONshit(*text, "chart.json");
   ASSERT_TRUE(read) << read.failure().message;
   EXPECT_EQ(asJson(*read), asJson(editor->_song));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Saved " + (dir / "chart.json").string());
+  EXPECT_EQ(editor->fileStatus, "Saved " + (dir / "chart.json").string());
 
   portal_->answer(testing_portal::StandInPortal::Mode::Choose, "file://" + dir.string() + "/events.json");
   clickOn(saveEvents);
@@ -369,7 +543,7 @@ TEST_F(ChartEditorTabsTest, SavedFilesReadBackUnchangedAndAGameChartLoadsUnchang
   clickOn(save);
   ASSERT_TRUE(finishSave(editor));
   EXPECT_EQ(portal_->lastCurrentName(), "chart.json") << "never \".json\" alone";
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Save cancelled.");
+  EXPECT_EQ(editor->fileStatus, "Save cancelled.");
 }
 
 TEST_F(ChartEditorTabsTest, FilesThatCannotBeReadAreRefusedOnScreenAndTheChartStays) {
@@ -399,14 +573,14 @@ TEST_F(ChartEditorTabsTest, FilesThatCannotBeReadAreRefusedOnScreenAndTheChartSt
     clickOn(b);
     frames(2);
     ASSERT_EQ(editorNow(), editor) << c.button << ": the editor was not restarted";
-    EXPECT_EQ(editor->fileStatusText->get_text().rfind(c.said, 0), 0u) << c.button << ": " << editor->fileStatusText->get_text();
+    EXPECT_EQ(editor->fileStatus.rfind(c.said, 0), 0u) << c.button << ": " << editor->fileStatus;
     ChartData now = editor->_song;
     now.song = "first-light";
     EXPECT_EQ(asJson(now), before) << c.button;
   }
   platform::FileSystem::deleteFile(ChartingState::autosavePath());
   clickOn(buttonIn(editor, "Load Autosave"));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "There is no autosave to load.");
+  EXPECT_EQ(editor->fileStatus, "There is no autosave to load.");
 
   // A readable events file replaces the chart's events.
   typeInto(editor->UI_songTitle.get(), "bt-good-events", true);
@@ -535,12 +709,12 @@ TEST_F(ChartEditorTabsTest, SectionTabButtonsAndBoxesEditTheShownSection) {
   editor->changeSection(1);
   const std::string beforeRefusals = asJson(editor->_song);
   clickOn(buttonIn(editor, "Copy last section"));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Section 0 is 0 steps long; nothing copied.");
+  EXPECT_EQ(editor->fileStatus, "Section 0 is 0 steps long; nothing copied.");
   EXPECT_EQ(asJson(editor->_song), beforeRefusals);
   for (int i = 0; i < 8; ++i) clickOn(editor->stepperCopy->button_plus.get());
   ASSERT_EQ(editor->stepperCopy->get_value(), 9);
   clickOn(buttonIn(editor, "Copy last section"));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "No section 9 to copy into; nothing copied.");
+  EXPECT_EQ(editor->fileStatus, "No section 9 to copy into; nothing copied.");
   EXPECT_EQ(asJson(editor->_song), beforeRefusals);
 }
 

@@ -370,8 +370,8 @@ TEST_F(ChartingStateTest, TheSavedChartReadsBackThroughTheSongReaderUnchanged) {
   Loaded<ChartData> read = Song::parseJSONshit(*text, path);
   ASSERT_TRUE(read) << read.failure().message;
   EXPECT_EQ(chartJson(*read), chartJson(editor->_song));
-  EXPECT_NE(editor->fileStatusText->get_text().find("Saved " + path), std::string::npos);
-  EXPECT_NE(editor->fileStatusText->get_text().find("no file chooser answered"), std::string::npos)
+  EXPECT_NE(editor->fileStatus.find("Saved " + path), std::string::npos);
+  EXPECT_NE(editor->fileStatus.find("no file chooser answered"), std::string::npos)
       << "the fallback is said on screen";
   EXPECT_FALSE(editor->hasUnsavedEdits());
 }
@@ -407,8 +407,8 @@ TEST_F(ChartingStateTest, ASaveThatCannotBeWrittenSaysSoOnScreenAndKeepsTheOldFi
   editor->saveLevel();
   ASSERT_TRUE(finishSave(editor));
   platform::FileSystem::setFaultHook(nullptr);
-  EXPECT_NE(editor->fileStatusText->get_text().find("Could not save"), std::string::npos)
-      << editor->fileStatusText->get_text();
+  EXPECT_NE(editor->fileStatus.find("Could not save"), std::string::npos)
+      << editor->fileStatus;
   EXPECT_EQ(platform::FileSystem::readText(path), before);
   EXPECT_TRUE(editor->hasUnsavedEdits());
 }
@@ -438,7 +438,7 @@ TEST_F(ChartingStateTest, SavesGoWhereTheFileChooserSaysAndEachEndingIsSaidOnScr
   Loaded<ChartData> read = Song::parseJSONshit(*text, chosen);
   ASSERT_TRUE(read) << read.failure().message;
   EXPECT_EQ(chartJson(*read), chartJson(editor->_song));
-  EXPECT_EQ(editor->fileStatusText->get_text(), "Saved " + chosen);
+  EXPECT_EQ(editor->fileStatus, "Saved " + chosen);
   EXPECT_FALSE(editor->hasUnsavedEdits());
   EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(ChartingState::saveFolder(), "first-light.json")))
       << "nothing goes to the fallback folder when the chooser answered";
@@ -457,7 +457,7 @@ TEST_F(ChartingStateTest, SavesGoWhereTheFileChooserSaysAndEachEndingIsSaidOnScr
     portal.answer(c.mode, c.uri);
     editor->saveEvents();
     ASSERT_TRUE(finishSave(editor, &portal)) << c.status;
-    EXPECT_EQ(editor->fileStatusText->get_text().rfind(c.status, 0), 0u) << editor->fileStatusText->get_text();
+    EXPECT_EQ(editor->fileStatus.rfind(c.status, 0), 0u) << editor->fileStatus;
     EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(ChartingState::saveFolder(), "events.json")));
   }
   EXPECT_EQ(platform::FileSystem::readDirectory(dir), std::vector<std::string>{"my chart.json"});
@@ -475,7 +475,7 @@ TEST_F(ChartingStateTest, ASecondSaveWhileTheDialogIsOpenWaitsForIt) {
   ASSERT_TRUE(first);
   editor->saveEvents();
   EXPECT_EQ(editor->_file.get(), first.get());
-  EXPECT_EQ(editor->fileStatusText->get_text(), "A file dialog is already open.");
+  EXPECT_EQ(editor->fileStatus, "A file dialog is already open.");
   ASSERT_TRUE(finishSave(editor, &portal));
   EXPECT_EQ(portal.calls(), 1);
   for (const char* type : {platform::Event::COMPLETE, platform::FileReference::CANCEL, platform::IOErrorEvent::IO_ERROR})
@@ -510,7 +510,7 @@ TEST_F(ChartingStateTest, LoadAutosaveWithoutOneSaysSoAndKeepsTheChart) {
   frames(2);
   EXPECT_EQ(FlxG::get_state(), editor) << "the editor goes on";
   EXPECT_EQ(chartJson(editor->_song), before);
-  EXPECT_EQ(editor->fileStatusText->get_text(), "There is no autosave to load.");
+  EXPECT_EQ(editor->fileStatus, "There is no autosave to load.");
 }
 
 TEST_F(ChartingStateTest, LoadAutosaveOverUnsavedEditsAsksFirst) {
@@ -562,7 +562,7 @@ TEST_F(ChartingStateTest, AnAutosavePastTheGameSavesBoundLeavesTheGameSaveWorkin
   ASSERT_TRUE(editor);
   const size_t slotBound = FlxSharedObject::kMaxFileSize;
   editor->_song = chartOfSize(slotBound + (1 << 20));
-  ASSERT_TRUE(editor->autosaveSong()) << editor->fileStatusText->get_text();
+  ASSERT_TRUE(editor->autosaveSong()) << editor->fileStatus;
   const std::optional<std::string> stored = bt_test::storedAutosave();
   ASSERT_TRUE(stored);
   EXPECT_GT(stored->size(), slotBound);
@@ -599,7 +599,7 @@ TEST_F(ChartingStateTest, AnAutosaveKeptInTheGameSaveStillLoadsAndMovesOut) {
     frame();
     reopened = dynamic_cast<ChartingState*>(FlxG::get_state());
   }
-  ASSERT_TRUE(reopened && reopened != editor) << editor->fileStatusText->get_text();
+  ASSERT_TRUE(reopened && reopened != editor) << editor->fileStatus;
   EXPECT_EQ(reopened->_song.notes[1].sectionNotes.size(), 2u);
 
   ASSERT_TRUE(reopened->autosaveSong());
@@ -620,9 +620,9 @@ TEST_F(ChartingStateTest, AnAutosaveThatCannotBeStoredIsSaidAndTheNextPressLeave
   editor->openPlayTest();
   frames(2);
   ASSERT_EQ(FlxG::get_state(), editor) << "the first press stays";
-  EXPECT_EQ(editor->fileStatusText->get_text().rfind("The autosave is not stored: the chart is larger than", 0), 0u)
-      << editor->fileStatusText->get_text();
-  EXPECT_NE(editor->fileStatusText->get_text().find("Press again"), std::string::npos);
+  EXPECT_EQ(editor->fileStatus.rfind("The autosave is not stored: the chart is larger than", 0), 0u)
+      << editor->fileStatus;
+  EXPECT_NE(editor->fileStatus.find("Press again"), std::string::npos);
   EXPECT_FALSE(bt_test::storedAutosave());
   EXPECT_TRUE(FlxG::save->data.get("autosave").isNull());
   editor->openPlayTest();
@@ -669,13 +669,13 @@ TEST_F(ChartingStateTest, TheChartFileStaysWithinTheBoundTheGameReads) {
   editor->_song = chartOfSize(content::kMaxJsonBytes + 1);
   editor->saveLevel();
   EXPECT_FALSE(editor->_file) << "no dialog is opened";
-  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the chart is larger than", 0), 0u)
-      << editor->fileStatusText->get_text();
+  EXPECT_EQ(editor->fileStatus.rfind("Could not save: the chart is larger than", 0), 0u)
+      << editor->fileStatus;
   EXPECT_EQ(platform::FileSystem::readText(path), text) << "the file saved before stays";
   editor->saveEvents();
   EXPECT_FALSE(editor->_file);
-  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the events file is larger than", 0), 0u)
-      << editor->fileStatusText->get_text();
+  EXPECT_EQ(editor->fileStatus.rfind("Could not save: the events file is larger than", 0), 0u)
+      << editor->fileStatus;
 }
 
 // A chart no file the game reads can hold is never saved: opened that
@@ -687,8 +687,8 @@ TEST_F(ChartingStateTest, AChartPastTheBoundKeepsItsEditsUnsaved) {
   editor->_song.notes[0].sectionNotes.push_back(note(10, 1));
   editor->saveLevel();
   EXPECT_FALSE(editor->_file) << "no dialog is opened";
-  EXPECT_EQ(editor->fileStatusText->get_text().rfind("Could not save: the chart is larger than", 0), 0u)
-      << editor->fileStatusText->get_text();
+  EXPECT_EQ(editor->fileStatus.rfind("Could not save: the chart is larger than", 0), 0u)
+      << editor->fileStatus;
   EXPECT_TRUE(editor->hasUnsavedEdits());
 }
 
@@ -731,7 +731,7 @@ TEST_F(ChartingStateTest, SavesWithoutAChooserKeepEveryDifficultyAndEveryFileThe
   ASSERT_TRUE(saveAs(2, 40));
   EXPECT_EQ(notesIn("first-light.json"), 250u) << "the Normal chart stays";
   EXPECT_EQ(notesIn("first-light-hard.json"), 40u);
-  EXPECT_NE(editor->fileStatusText->get_text().find("first-light-hard.json"), std::string::npos);
+  EXPECT_NE(editor->fileStatus.find("first-light-hard.json"), std::string::npos);
   ASSERT_TRUE(saveAs(2, 41));
   EXPECT_EQ(notesIn("first-light-hard.json"), 41u) << "a file this run saved is saved again in place";
 
@@ -741,8 +741,8 @@ TEST_F(ChartingStateTest, SavesWithoutAChooserKeepEveryDifficultyAndEveryFileThe
   ASSERT_TRUE(saveAs(0, 7));
   EXPECT_EQ(platform::FileSystem::readText(planted), std::optional<std::string>("someone's chart"));
   EXPECT_EQ(notesIn("first-light-easy (2).json"), 7u);
-  EXPECT_NE(editor->fileStatusText->get_text().find("first-light-easy (2).json"), std::string::npos)
-      << editor->fileStatusText->get_text();
+  EXPECT_NE(editor->fileStatus.find("first-light-easy (2).json"), std::string::npos)
+      << editor->fileStatus;
   ASSERT_TRUE(saveAs(0, 8));
   EXPECT_EQ(notesIn("first-light-easy (2).json"), 8u);
   EXPECT_FALSE(platform::FileSystem::exists(platform::FileSystem::join(folder, "first-light-easy (3).json")));

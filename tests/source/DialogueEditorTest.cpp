@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/FlxG.h"
@@ -41,6 +42,7 @@
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/AssetEditorEnv.h"
+#include "tests/source/BubbleTextCheck.h"
 #include "tests/source/SongOnWindowEnv.h"
 
 namespace {
@@ -265,6 +267,38 @@ TEST_F(DialogueEditorTest, TheLineFieldsFollowTheSelectedLine) {
   stepper.set_value(0);
   editor->characterAnimSpeed();
   EXPECT_NEAR(editor->character->animation->get_curAnim()->get_frameRate(), 28.8, 1e-9);
+}
+
+// The preview keeps the line inside the bubble as the song's box does: the
+// first row of three clears the top border of the lower, left-pointing
+// bubble (also when the bubble turns under a text already typed), and a
+// line of five rows scrolls, its newest three rows shown.
+TEST_F(DialogueEditorTest, ThePreviewKeepsTheLineInsideTheBubbleOnEitherSide) {
+  DialogueEditorState* editor = openEditor();
+  ASSERT_TRUE(editor);
+  struct Step {
+    const char* portrait;  // bf stands on the right, dad on the left
+    const char* text;      // typed into the line field first when set
+  };
+  const Step steps[] = {{"bf", "one\\ntwo\\nthree"},
+                        {"dad", nullptr},
+                        {"dad", "one\\ntwo\\nthree\\nfour\\nfive"},
+                        {"bf", nullptr}};
+  for (const Step& s : steps) {
+    const std::string where = std::string(s.portrait) + (s.text ? std::string(", typed ") + s.text : ", turned");
+    SCOPED_TRACE(where);
+    if (s.text) typeInto(*editor->lineInputText, s.text);
+    if (editor->characterInputText->get_text() != s.portrait) typeInto(*editor->characterInputText, s.portrait);
+    clickAway();
+    frames(5);
+    ASSERT_TRUE(editor->daText);
+    ASSERT_TRUE(editor->daText->finishedText);
+    EXPECT_EQ(editor->box->get_flipX(), std::string(s.portrait) == "dad");
+    const std::optional<bt_test::BubbleInside> inside = bt_test::bubbleInside(*editor->box, 640);
+    ASSERT_TRUE(inside);
+    EXPECT_GT(bt_test::expectDrawnLettersInside(*editor->daText, *inside, where), 0);
+    EXPECT_TRUE(bt_test::newestLetterDrawn(*editor->daText));
+  }
 }
 
 TEST_F(DialogueEditorTest, ADialogueMadeAndSavedIsReadBackAndPlayedInADialogueBox) {

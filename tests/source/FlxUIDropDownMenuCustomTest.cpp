@@ -67,9 +67,9 @@ TEST_F(DropDownCustomTest, ANewListShowsItsFirstEntryClosedAndAClickOnAnEntryPic
   ASSERT_TRUE(isOpen(*menu));
   EXPECT_EQ(focus(), menu.get()) << "the open list holds the screen's focus";
   EXPECT_DOUBLE_EQ(menu->dropPanel->get_y(), 30);
-  EXPECT_DOUBLE_EQ(menu->dropPanel->get_height(), 200) << "ten rows, whatever the screen's room";
+  EXPECT_DOUBLE_EQ(menu->dropPanel->get_height(), 140) << "seven rows: as many as fit above the screen's foot";
   for (int k = 0; k < 10; ++k) {
-    EXPECT_DOUBLE_EQ(yOf(*menu, k), 30 + 20 * k) << k;
+    EXPECT_DOUBLE_EQ(yOf(*menu, k), k < 7 ? 30 + 20 * k : -99999) << k;
     EXPECT_TRUE(menu->list[static_cast<size_t>(k)]->get_visible());
   }
 
@@ -98,12 +98,14 @@ TEST_F(DropDownCustomTest, TheWheelAndTheArrowKeysScrollTheOpenListOneEntryAtATi
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(yOf(*menu, k), -99999) << k;
   EXPECT_DOUBLE_EQ(yOf(*menu, 3), 30) << "entry 3 at the panel's top";
   EXPECT_DOUBLE_EQ(yOf(*menu, 4), 50);
-  EXPECT_DOUBLE_EQ(menu->dropPanel->get_height(), 200) << "the panel keeps its full height";
+  EXPECT_DOUBLE_EQ(yOf(*menu, 9), 150) << "the last entry in the panel's last row";
+  EXPECT_DOUBLE_EQ(menu->dropPanel->get_height(), 140) << "the panel keeps its height";
 
   for (int i = 0; i < 12; ++i) key(SDL_SCANCODE_DOWN);
   EXPECT_EQ(menu->currentScroll, 9) << "stops at the last entry";
   EXPECT_DOUBLE_EQ(yOf(*menu, 9), 30);
   EXPECT_DOUBLE_EQ(yOf(*menu, 8), -99999);
+  EXPECT_DOUBLE_EQ(menu->dropPanel->get_height(), 140);
   key(SDL_SCANCODE_UP);
   turnWheel(60, 100, 1);
   EXPECT_EQ(menu->currentScroll, 7);
@@ -173,6 +175,32 @@ TEST_F(DropDownCustomTest, TheAutomaticDirectionOpensUpWhenTheListWouldPassTheSc
   Ref<FlxUIDropDownMenuCustom> low = addCustom(150, 10, 4);  // 10 + 5 × 20 fits
   low->set_dropDirection(FlxUIDropDownMenuDropDirection::Automatic);
   EXPECT_FALSE(low->dropsUp());
+}
+
+// A list longer than the room on its side stays inside the screen: upwards
+// as many rows as fit above the header, and a drop-down moved after it was
+// made opens with the room where it stands now; the rest scroll in.
+TEST_F(DropDownCustomTest, AListLongerThanTheRoomStaysInsideTheScreenAndScrolls) {
+  Ref<FlxUIDropDownMenuCustom> up = addCustom(10, 100, 10);
+  up->set_dropDirection(FlxUIDropDownMenuDropDirection::Up);
+  click(60, 110);
+  ASSERT_TRUE(isOpen(*up));
+  EXPECT_DOUBLE_EQ(up->dropPanel->get_y(), 0) << "five rows above the header at 100";
+  EXPECT_DOUBLE_EQ(up->dropPanel->get_height(), 100);
+  for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(yOf(*up, k), k < 5 ? 20 * k : -99999) << k;
+  turnWheel(60, 50, -1);
+  EXPECT_DOUBLE_EQ(yOf(*up, 0), -99999);
+  EXPECT_DOUBLE_EQ(yOf(*up, 5), 80);
+  click(60, 90);  // the row at the header's top: entry 5
+  EXPECT_EQ(picked, std::vector<std::string>{"5"});
+
+  Ref<FlxUIDropDownMenuCustom> moved = addCustom(150, 10, 10);
+  moved->set_y(120);
+  click(200, 130);
+  ASSERT_TRUE(isOpen(*moved));
+  EXPECT_DOUBLE_EQ(moved->dropPanel->get_y(), 140);
+  EXPECT_DOUBLE_EQ(moved->dropPanel->get_height(), 40) << "two rows between the header and the foot";
+  for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(yOf(*moved, k), k < 2 ? 140 + 20 * k : -99999) << k;
 }
 
 TEST_F(DropDownCustomTest, NewEntriesReuseTheButtonsInOrderAndSelectTheFirst) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/FlxCamera.h"
+#include "engine/math/FlxRect.h"
 #include "engine/util/FlxSave.h"
 #include "engine/util/FlxSharedObject.h"
 #include "source/objects/DebugLuaText.h"

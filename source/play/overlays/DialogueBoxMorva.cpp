@@ -272,6 +272,11 @@ void DialogueBoxMorva::updateBoxOffsets(FlxSprite* bubble) {
   if (!bubble->get_flipX()) bubble->offset->set_y(bubble->offset->get_y() + 10);
 }
 
+void DialogueBoxMorva::fitTextToBubble(Alphabet& text, const FlxSprite& bubble) {
+  text.setLongTextLift(Alphabet::kLongTextLift + (bubble.get_flipX() ? kLeftBubbleDrop : 0));
+  text.showLastRows(kBubbleRows);
+}
+
 bool DialogueBoxMorva::cutLine(std::string& text, const std::string& where) {
   if (text.size() <= kMaxLineBytes) return false;
   // Cut where a character begins, never inside one.
@@ -388,6 +393,7 @@ void DialogueBoxMorva::startNextDialog() {
   cutLine(textToType, "Dialogue line " + std::to_string(currentText + 1));
   Alphabet::setDialogueSound(dialogueText(curDialogue.get("sound")));
   daText = make<Alphabet>(DEFAULT_TEXT_X, DEFAULT_TEXT_Y, textToType, false, true, speed, 0.7);
+  if (box) fitTextToBubble(*daText, *box);
   add(daText);
 
   if (speaker) {
@@ -427,6 +433,7 @@ void DialogueBoxMorva::update(double elapsed) {
       if (daText && !daText->finishedText) {
         dialogueDrop(*this, daText);
         daText = make<Alphabet>(DEFAULT_TEXT_X, DEFAULT_TEXT_Y, textToType, false, true, 0, 0.7);
+        if (box) fitTextToBubble(*daText, *box);
         add(daText);
         if (skipDialogueThing) skipDialogueThing();
       } else if (currentText >= lineCount()) {

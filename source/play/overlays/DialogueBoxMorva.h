@@ -72,6 +72,12 @@ class DialogueBoxMorva : public FlxSpriteGroup {
   // the bubble shows three rows of about forty letters; a longer text is
   // cut at a character and reported.
   static constexpr size_t kMaxLineBytes = 1000;
+  // Rows of typed text the bubble holds: a line of more rows scrolls up as
+  // it is typed, its newest rows shown, so no row runs over the bubble's
+  // border.
+  static constexpr int32_t kBubbleRows = 3;
+  // The bubble pointing left stands this much lower than the others.
+  static constexpr double kLeftBubbleDrop = 10;
 
   // Builds the box and starts its first line, before the owner can set the
   // callbacks: the first line never calls `nextDialogueThing`.
@@ -87,6 +93,11 @@ class DialogueBoxMorva : public FlxSpriteGroup {
   // Cuts a text longer than `kMaxLineBytes` where a character begins, with
   // a diagnostic naming `where`; true when it was cut.
   static bool cutLine(std::string& text, const std::string& where);
+  // Keeps a line's typed text inside `bubble`: at most `kBubbleRows` rows
+  // shown, and a text of three rows lifted less in the lower, left-pointing
+  // bubble, so its first row clears the top border. Called again when the
+  // bubble turns.
+  static void fitTextToBubble(Alphabet& text, const FlxSprite& bubble);
 
   Dynamic dialogueList;
   std::function<void()> finishThing;

@@ -1,0 +1,196 @@
+// The chart test a song's chart key begins, driven as a player drives it on
+// a running game (real key and mouse events, the hand-stepped clock): it
+// lasts while the player goes from the song to the chart editor and back
+// with Enter, and it ends when the editor is left for the editor menu, so a
+// song started afterwards from any menu is a real run: its pause menu has
+// no chart-test rows, its end goes on to the menus and its score is saved.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/FlxG.h"
+#include "engine/text/FlxText.h"
+#include "source/data/Highscore.h"
+#include "source/editors/ChartingState.h"
+#include "source/editors/MasterEditorMenu.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/IconHolder.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/objects/Alphabet.h"
+#include "source/play/PlayState.h"
+#include "source/play/overlays/PauseSubState.h"
+#include "tests/source/ChartEditorEnv.h"
+#include "tests/source/EditorOnWindowEnv.h"
+
+namespace {
+
+class ChartTestModeTest : public EditorOnWindowEnv {
+ protected:
+  void SetUp() override {
+    EditorOnWindowEnv::SetUp();
+    if (IsSkipped()) return;
+    bt_test::forgetChartEditorSettings();
+    PlayState::chartingMode = false;
+  }
+  void TearDown() override {
+    PlayState::chartingMode = false;
+    PlayState::SONG.reset();
+    PlayState::isStoryMode = false;
+    EditorOnWindowEnv::TearDown();
+  }
+
+  // Frames until the screen's fade-in has uncovered it.
+  void settle() {
+    for (int i = 0; i < 300 && FlxG::get_state() && FlxG::get_state()->subState; ++i) frame();
+    ASSERT_FALSE(FlxG::get_state()->subState) << "the fade-in ends";
+  }
+  // A song of the chart, then its chart key: the chart editor on show.
+  void chartEditorFromASong() {
+    open(chart("first-light"));
+    frames(5);
+    pressKey(SDL_SCANCODE_7);
+    ASSERT_TRUE(runUntil<ChartingState>(200)) << "the chart key opens the chart editor";
+    settle();
+  }
+  // Backspace to the editor menu, then Back to the main menu.
+  void leaveTheEditorForTheMainMenu() {
+    pressKey(SDL_SCANCODE_BACKSPACE);
+    ASSERT_TRUE(runUntil<MasterEditorMenu>(200)) << "Backspace leaves for the editor menu";
+    settle();
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(runUntil<MainMenuState>(200)) << "Back leaves for the main menu";
+    settle();
+  }
+  // Frames until a song screen runs (the loading gate passed).
+  PlayState* songStarted() {
+    PlayState* song = runUntil<PlayState>(400);
+    if (song) frames(3);
+    return song;
+  }
+  // The rows of the pause menu the pause key opens over `song`, which it
+  // then closes again ("Resume" is its first row).
+  std::vector<std::string> pauseRows(PlayState& song, bool& chartTestShown) {
+    std::vector<std::string> rows;
+    pressKey(SDL_SCANCODE_RETURN);
+    auto* menu = dynamic_cast<PauseSubState*>(song.subState.get());
+    if (!menu) {
+      ADD_FAILURE() << "the pause key opens the pause menu";
+      return rows;
+    }
+    for (int32_t i = 0; i < menu->grpMenuShit->length; ++i)
+      if (Alphabet* row = menu->grpMenuShit->member(i)) rows.push_back(row->text);
+    chartTestShown = false;
+    for (const Ref<FlxBasic>& member : menu->members)
+      if (auto* text = dynamic_cast<FlxText*>(member.get()); text && text->get_text() == "CHARTING MODE")
+        chartTestShown = chartTestShown || text->get_visible();
+    frames(30);  // the rows slide in before accept acts
+    pressKey(SDL_SCANCODE_RETURN);
+    frames(2);
+    EXPECT_FALSE(song.subState) << "Resume closes the pause menu";
+    return rows;
+  }
+  // Ends `song` with a score of its own (during its count-in, so no note
+  // has been missed) and says whether the score was saved.
+  bool endSavesTheScore(PlayState& song) {
+    const std::string name = PlayState::SONG ? PlayState::SONG->song.value_or("") : std::string();
+    const int32_t difficulty = PlayState::storyDifficulty;
+    Highscore::resetSong(name, difficulty);
+    EXPECT_TRUE(song.startingSong) << "still in the count-in";
+    song.runScore.songScore = 4321;
+    song.endSong();
+    return Highscore::getScore(name, difficulty) == 4321;
+  }
+  // Frames until the screen is no longer `song`; true when the chart editor
+  // came instead.
+  bool endWentToTheChartEditor(PlayState* song) {
+    for (int i = 0; i < 400 && FlxG::get_state() == song; ++i) frame();
+    EXPECT_NE(FlxG::get_state(), song) << "the song's end leaves the song";
+    return dynamic_cast<ChartingState*>(FlxG::get_state()) != nullptr;
+  }
+};
+
+bool listed(const std::vector<std::string>& rows, const std::string& row) {
+  return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+// The path that once kept the chart test on: a song, its chart key, Backspace
+// to the editor menu, Back to the main menu, a song from free play.
+TEST_F(ChartTestModeTest, ASongFromFreePlayAfterTheChartEditorIsARealRunThatEndsInTheMenusWithItsScore) {
+  chartEditorFromASong();
+  leaveTheEditorForTheMainMenu();
+  click(410, 15);  // "Free Play"
+  ASSERT_TRUE(runUntil<FreeplayState>(400));
+  settle();
+  pressKey(SDL_SCANCODE_RETURN);
+  PlayState* song = songStarted();
+  ASSERT_TRUE(song);
+  EXPECT_FALSE(PlayState::chartingMode);
+
+  bool chartTestShown = true;
+  const std::vector<std::string> rows = pauseRows(*song, chartTestShown);
+  EXPECT_FALSE(rows.empty());
+  for (const char* chartRow : {"Leave Charting Mode", "End Song", "Toggle Practice Mode", "Toggle Botplay"})
+    EXPECT_FALSE(listed(rows, chartRow)) << chartRow;
+  EXPECT_FALSE(chartTestShown) << "the corner does not say CHARTING MODE";
+
+  EXPECT_TRUE(endSavesTheScore(*song));
+  EXPECT_FALSE(endWentToTheChartEditor(song));
+  EXPECT_TRUE(dynamic_cast<MainMenuState*>(FlxG::get_state())) << "a free-play song ends on the main menu";
+}
+
+// Every menu that starts songs starts real runs after the chart editor:
+// the main menu's song pictures and the story menu's weeks as free play.
+TEST_F(ChartTestModeTest, EveryMenuStartsARealRunAfterTheChartEditor) {
+  const struct {
+    const char* menu;
+    bool story;
+  } cases[] = {{"main menu picture", false}, {"story menu", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    chartEditorFromASong();
+    ASSERT_TRUE(PlayState::chartingMode) << "the chart key begins a chart test";
+    leaveTheEditorForTheMainMenu();
+    auto* main = dynamic_cast<MainMenuState*>(FlxG::get_state());
+    ASSERT_TRUE(main);
+    if (c.story) {
+      click(310, 15);  // "Story"
+      ASSERT_TRUE(runUntil<StoryMenuState>(400));
+      settle();
+      pressKey(SDL_SCANCODE_RETURN);
+    } else {
+      IconHolder* picture = main->songItems->member(0);
+      ASSERT_TRUE(picture);
+      push({bt_test::mouseMotionEvent(static_cast<int>(picture->get_x() + 10), static_cast<int>(picture->get_y() + 10))});
+      frame();
+      pressKey(SDL_SCANCODE_RETURN);
+    }
+    PlayState* song = songStarted();
+    ASSERT_TRUE(song);
+    EXPECT_FALSE(PlayState::chartingMode);
+    EXPECT_EQ(PlayState::isStoryMode, c.story);
+    EXPECT_TRUE(endSavesTheScore(*song));
+    EXPECT_FALSE(endWentToTheChartEditor(song));
+  }
+}
+
+// The chart test itself goes on: from the song's chart key to the editor
+// and back to the song with Enter, the song is still a chart test, and its
+// end goes back to the editor without a score.
+TEST_F(ChartTestModeTest, TheEditorsOwnPlayKeepsTheChartTestUntilItsEndGoesBackToTheEditor) {
+  chartEditorFromASong();
+  pressKey(SDL_SCANCODE_RETURN);  // play the chart in the song screen
+  PlayState* song = songStarted();
+  ASSERT_TRUE(song);
+  EXPECT_TRUE(PlayState::chartingMode);
+  bool chartTestShown = false;
+  EXPECT_TRUE(listed(pauseRows(*song, chartTestShown), "Leave Charting Mode"));
+  EXPECT_TRUE(chartTestShown);
+  EXPECT_FALSE(endSavesTheScore(*song));
+  EXPECT_TRUE(endWentToTheChartEditor(song));
+}
+
+}  // namespace
