@@ -24,8 +24,6 @@
 
 namespace {
 
-// Start-up into the song screen, the debug build on a busy machine.
-constexpr int kStartLimitMs = 120000;
 // The song's length: the shortened instrumental.
 constexpr double kSongSeconds = 12;
 // Far beyond the rest of the song, which has some 10 s left after the kill.
@@ -85,7 +83,7 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
     bt_test::BackgroundProgram jack(folder, jackd, {"-n", server, "--no-realtime", "-d", "dummy", "-r", "44100", "-p", "1024"},
                                     {"JACK_NO_AUDIO_RESERVATION=1"});
     ASSERT_TRUE(jack.started());
-    const bool serverUp = jack.waitFor("self-connect-mode", kStartLimitMs);
+    const bool serverUp = jack.waitFor("self-connect-mode", bt_test::kStartLimitMs);
     if (!serverUp && jack.output().find("Too many servers already active") != std::string::npos)
       GTEST_SKIP() << "JACK's register of servers is full of other servers' names; no private server can start\n"
                    << jack.output();
@@ -93,7 +91,7 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
     bt_test::BackgroundProgram game(folder, BT_GAME_BINARY, {"--song", "first-light"},
                                     bt_test::gameEnvironment(folder, {"ALSOFT_DRIVERS=jack", "JACK_DEFAULT_SERVER=" + server}));
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitFor("beat 4 of the song", kStartLimitMs)) << game.output();
+    ASSERT_TRUE(game.waitFor("beat 4 of the song", bt_test::kStartLimitMs)) << game.output();
     ASSERT_EQ(game.output().find("no audio output device could be opened"), std::string::npos)
         << "the game did not play on the JACK server\n" << game.output();
     jack.signal(SIGTERM);

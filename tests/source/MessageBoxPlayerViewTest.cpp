@@ -27,8 +27,6 @@
 
 namespace {
 
-// Start-up into the song's scripts, the debug build on a busy machine.
-constexpr int kStartLimitMs = 120000;
 // What "within a short time" allows the box's process after the game was
 // stopped or killed (it goes at once; the rest is a busy machine).
 constexpr int kGoneLimitMs = 3000;
@@ -99,7 +97,7 @@ bool within(int limitMs, Condition&& condition) {
 
 // The display number a private X server prints once it takes connections.
 std::string displayOf(bt_test::BackgroundProgram& server) {
-  while (server.waitFor("\n", kStartLimitMs)) {
+  while (server.waitFor("\n", bt_test::kStartLimitMs)) {
     std::istringstream lines(server.output());
     for (std::string line; std::getline(lines, line);)
       if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c); }))
@@ -148,7 +146,7 @@ TEST(MessageBoxPlayerViewTest, TheScriptErrorBoxGoesWithTheGameHoweverItEnds) {
     ASSERT_TRUE(game.started());
     std::vector<pid_t> box;
     bool refused = false;
-    const bool up = within(kStartLimitMs, [&] {
+    const bool up = within(bt_test::kStartLimitMs, [&] {
       box = childrenOf(game.pid());
       // Reading the output as it comes also keeps the game from blocking on it.
       refused = game.waitFor("could not be shown", 20);

@@ -27,6 +27,10 @@ namespace bt_test {
 // memory, which differ from run to run).
 inline const platform::Rectangle kCounterArea(0, 0, 220, 44);
 
+// How long a game started as a program may take to come up (into the song
+// screen or its scripts): the debug build on a busy machine.
+inline constexpr int kStartLimitMs = 120000;
+
 struct GameRun {
   int status = -1;
   std::string output;

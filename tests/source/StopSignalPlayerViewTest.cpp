@@ -21,8 +21,6 @@ namespace {
 // Far beyond the grace time the game gives an orderly stop (1.5 s), and far
 // short of the script's loop, which runs for minutes.
 constexpr int kEndLimitMs = 10000;
-// Start-up into the song screen, the debug build on a busy machine.
-constexpr int kStartLimitMs = 120000;
 
 // Prints when the song screen is up; `hold` then keeps the game in one call
 // into the script: a loop of calls back into the game, each reading a file.
@@ -69,7 +67,7 @@ TEST_F(StopSignalPlayerViewTest, TheGameEndsOnAStopSignalFreeOrHeldInALongCall) 
     bt_test::BackgroundProgram game(folder_, BT_GAME_BINARY, {"--song", "first-light"},
                                     bt_test::gameEnvironment(folder_));
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitFor("song screen ready", kStartLimitMs)) << game.output();
+    ASSERT_TRUE(game.waitFor("song screen ready", bt_test::kStartLimitMs)) << game.output();
     game.signal(c.sig);
     ASSERT_TRUE(game.waitForEnd(kEndLimitMs)) << "still running after the signal\n" << game.output();
     ASSERT_TRUE(WIFEXITED(game.status())) << game.output();
