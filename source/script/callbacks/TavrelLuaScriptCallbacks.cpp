@@ -64,9 +64,12 @@ void addLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) 
       }
     }
   }
+  // Each copy is one more script of the song's budget, and a script stopped
+  // earlier in the song is not started again: the budget refuses both
+  // (saying so once), and no copy of a refused one is kept.
   Ref<TavrelLua> added = TavrelLua::create(*path, host.owner());
   // The new script's onCreate may have ended the song screen.
-  if (songOf(host) == song) song->luaArray.push_back(added);
+  if (added && songOf(host) == song) song->luaArray.push_back(added);
 }
 
 void removeLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) {
