@@ -90,11 +90,13 @@ void ScriptBudget::follow(int64_t frame) {
   if (frame_ >= 0 && frame >= 0) {
     // The frame under way is over: its time joins the window, and the
     // frames since (those no script ran in too) each allow kFrameTime.
+    int64_t spent = 0;
     for (auto& [key, account] : accounts_) {
       if (account.stopped) continue;
       account.window += account.frame;
-      windowTime_ += account.frame;
+      spent += account.frame;
     }
+    windowTime_ += std::min(spent, kFrameTime + kMaxFrameCharge);
     windowFrames_ += frame > frame_ ? frame - frame_ : 1;
     if (windowTime_ <= windowFrames_ * kFrameTime) {
       // The scripts fit again: a new window begins.
@@ -183,7 +185,7 @@ void ScriptBudget::stopAccount(Account& account, const std::string& line) {
   account.stopped = true;
   account.barred = true;
   account.refusalSaid = false;
-  windowTime_ -= account.window;
+  windowTime_ = std::max<int64_t>(0, windowTime_ - account.window);
   account.window = 0;
   account.frame = 0;
   say(line);

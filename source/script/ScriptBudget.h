@@ -11,8 +11,10 @@
 // - Time: the song's scripts may take kFrameTime of every frame together
 //   (the game's work in the callbacks a script calls is that script's time;
 //   a call into another script is the other script's). What they take past
-//   it adds up from frame to frame, and a frame under it pays some back;
-//   once they are more than kGrace past it, the scripts that took most since
+//   it adds up from frame to frame (one frame adds at most kMaxFrameCharge,
+//   so that one slow frame alone, scripts loading what they need, stops
+//   nothing afterwards), and a frame under it pays some back; once they are
+//   more than kGrace past it, the scripts that took most since
 //   they last fit are stopped, as many as it takes for the rest to fit, each
 //   named on the song screen, and the song goes on. A frame in which the
 //   scripts have run more than kGrace past kFrameTime stops every script
@@ -56,6 +58,7 @@ class ScriptBudget {
   // taking most are stopped.
   static constexpr int64_t kFrameTime = 20'000;
   static constexpr int64_t kGrace = 1'000'000;
+  static constexpr int64_t kMaxFrameCharge = kGrace / 2;
 
   // The budget of `owner`'s scripts, whose lines it shows on screen (held
   // weakly: a budget can outlive its owner); null: of one script alone,

@@ -19,6 +19,7 @@
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
 #include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "source/objects/DebugLuaText.h"
