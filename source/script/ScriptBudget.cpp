@@ -32,7 +32,8 @@ bool ScriptBudget::admit(const std::string& key, const std::string& name) {
   if (it != accounts_.end() && it->second.barred) {
     if (!it->second.refusalSaid) {
       it->second.refusalSaid = true;
-      say(name + ": not started again: it was stopped earlier in this song");
+      say(name + (it->second.failed ? ": not started again: it did not load earlier in this song"
+                                    : ": not started again: it was stopped earlier in this song"));
     }
     return false;
   }
@@ -66,6 +67,19 @@ void ScriptBudget::leave(TavrelLua& host) {
 
 void ScriptBudget::barred(const TavrelLua& host) {
   if (Account* account = host.budgetAccount_) account->barred = true;
+}
+
+bool ScriptBudget::failedToLoad(const TavrelLua& host, const std::string& error) {
+  if (Account* account = host.budgetAccount_) {
+    account->barred = true;
+    account->failed = true;
+  }
+  if (!song_ || !boxShown_) {
+    boxShown_ = true;
+    return true;
+  }
+  if (owner_ && ownerObject_.get()) owner_->showScriptLine(error);
+  return false;
 }
 
 // ---- time

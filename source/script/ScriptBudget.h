@@ -80,6 +80,10 @@ class ScriptBudget {
   // `host`'s script was stopped for one of its own bounds: its name is not
   // started again (its other copies run on).
   void barred(const TavrelLua& host);
+  // `host`'s script did not load (`error` says why): its name is not started
+  // again. Whether the error may be shown in a box: the first time in a song
+  // only (each box holds the song up); later ones are lines on its screen.
+  bool failedToLoad(const TavrelLua& host, const std::string& error);
 
   // ---- time (microseconds of the host's clock)
   // An outermost call of `host` begins at `now` in game frame `frame` (-1:
@@ -105,6 +109,7 @@ class ScriptBudget {
     int64_t window = 0;  // time in the window's finished frames
     int64_t frame = 0;   // time in the frame under way, of ended calls
     bool barred = false;   // not started again
+    bool failed = false;   // barred for not loading
     bool stopped = false;  // every copy stopped by this budget, its time forgiven
     bool refusalSaid = false;
   };
@@ -137,6 +142,7 @@ class ScriptBudget {
   std::unordered_map<std::string, Account> accounts_;
   int32_t members_ = 0;
   bool countRefusalSaid_ = false;
+  bool boxShown_ = false;
   // The calls under way, outermost first.
   std::vector<Call> calls_;
   // The frame under way (-1: none), the window's finished frames and the

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "engine/FlxG.h"
@@ -228,6 +229,19 @@ int64_t runningGameFrame() { return FlxG::game ? static_cast<int64_t>(FlxG::game
 }  // namespace
 
 int64_t (*TavrelLua::gameFrame)() = &runningGameFrame;
+
+namespace {
+// A script is its file: two spellings of one path, or a link to the file,
+// are one script.
+std::string scriptKey(const std::string& path) {
+  if (const std::optional<std::string> disk = Paths::confine(path)) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(*disk, ec);
+    if (!ec) return file.string();
+  }
+  return platform::ContentPath::normalize(path, true).value_or(path);
+}
+}  // namespace
 
 void TavrelLua::initClass() {
   instructionBudget = kDefaultInstructionBudget;
@@ -474,8 +488,7 @@ Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner) { 
 
 Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner, const Interface& interface) {
   std::shared_ptr<ScriptBudget> budget = owner ? owner->scriptBudget() : std::make_shared<ScriptBudget>(nullptr);
-  // A script is its file: two spellings of one path are one script.
-  const std::string key = platform::ContentPath::normalize(path, true).value_or(path);
+  const std::string key = scriptKey(path);
   if (!budget->admit(key, path)) return nullptr;
   Ref<TavrelLua> host(new TavrelLua());
   host->interface_ = interface;
@@ -529,10 +542,11 @@ void TavrelLua::loadInBudget(const std::string& path) {
     }
   }
   // A script stopped at its top level has been named on screen already; a
-  // box for each of many would hold the song up.
+  // box for each of many would hold the song up. One that did not load is
+  // not tried again in the song.
   const bool stopped = !hasState() && (stopRequested_ || error.empty());
   if (!error.empty() || stopped) {
-    if (!stopped) platform::Window::alert(error, "Error on .LUA script!");
+    if (!stopped && budget_->failedToLoad(*this, error)) platform::Window::alert(error, "Error on .LUA script!");
     if (!error.empty()) BT_TRACE("Error on .LUA script! " + error);
     scriptName_.clear();
     closeState();

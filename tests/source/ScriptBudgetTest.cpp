@@ -6,7 +6,11 @@
 // goes on.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,74 @@ TEST_F(ScriptBudgetTest, ScriptsTogetherOverTheFrameTimeAreStoppedAndTheSongGoes
   fire("Hey!", "bf", "0.5");
   EXPECT_NE(heard().find("Hey!|bf|0.5;"), std::string::npos);
   EXPECT_GT(Conductor::songPosition, songStart);
+}
+
+// A script added again and again that cannot run: one that does not load,
+// a folder or a pipe under a script's name, and one stopped for its own
+// bounds asked for by other spellings and through a link. Each is tried
+// once, says why once, shows at most one box, and leaves nothing behind in
+// the song's list.
+TEST_F(ScriptBudgetTest, AScriptThatCannotRunIsNotTriedAgainByAnyName) {
+  TavrelLua::instructionBudget = 1'000'000;
+  writeMod("extra/broken.lua", "function onCreate( end\n");
+  writeMod("extra/runaway.lua", "while true do end\n");
+  std::filesystem::create_directories(modsRoot / "extra" / "folder.lua");
+  std::vector<std::string> names = {"extra/broken", "extra/folder", "extra/runaway", "extra/./runaway",
+                                    "extra//runaway"};
+  std::error_code ec;
+  std::filesystem::create_symlink("runaway.lua", modsRoot / "extra" / "alias.lua", ec);
+  if (!ec) names.push_back("extra/alias");
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((modsRoot / "extra" / "pipe.lua").c_str(), 0600), 0);
+  names.push_back("extra/pipe");
+#endif
+  std::string adds;
+  for (const std::string& name : names) adds += "addLuaScript('" + name + "', true) ";
+  writeMod("scripts/adder.lua", "function onUpdate() for i = 1, 20 do " + adds + "end end\n");
+  open("first-light");
+  ASSERT_EQ(FlxG::get_state(), screen.get());
+  const size_t listed = screen->luaArray.size();
+  for (int i = 0; i < 5; ++i) frame();
+
+  EXPECT_EQ(screen->luaArray.size(), listed) << "no host is kept for a script that does not run";
+  EXPECT_EQ(traces.count("Error on .LUA script!: "), 1) << "one box for the song";
+  EXPECT_EQ(traces.count("extra/runaway.lua: stopped"), 1);
+  EXPECT_EQ(traces.count("extra/alias.lua: stopped"), 0) << "a link to the stopped script is that script";
+  EXPECT_EQ(shown("mods/extra/broken.lua: not started again: it did not load"), 1);
+  EXPECT_EQ(shown("runaway.lua: not started again: it was stopped"), 1);
+  EXPECT_EQ(hosts("mods/scripts/adder.lua", true), 1);
+  EXPECT_TRUE(listener->hasState());
+}
+
+// A script that adds a heavy one and takes it out again in every frame, and
+// at last takes itself out: the time of the copies taken out is still the
+// heavy script's, which is stopped and not added again, and nothing is left
+// running of either.
+TEST_F(ScriptBudgetTest, ScriptsTakenOutWhileTheyAreCountedStillCount) {
+  writeMod("extra/heavytop.lua", kClock + busy("0.06"));
+  writeMod("scripts/churn.lua", R"(
+    frames = 0
+    function onUpdate()
+      frames = frames + 1
+      addLuaScript('extra/heavytop', true)
+      removeLuaScript('extra/heavytop')
+      if frames == 45 then removeLuaScript('scripts/churn') end
+    end
+  )");
+  open("first-light");
+  ASSERT_EQ(FlxG::get_state(), screen.get());
+  for (int i = 0; i < 50; ++i) frame();
+
+  EXPECT_EQ(shown("mods/extra/heavytop.lua: stopped: the song's scripts took more than"), 1);
+  EXPECT_EQ(shown("mods/extra/heavytop.lua: not started again"), 1);
+  const int loads = traces.count("Lua file loaded succesfully:mods/extra/heavytop.lua");
+  EXPECT_GE(loads, 2) << "one slow frame alone stops nothing";
+  EXPECT_LE(loads, 40) << "about 40 ms a frame over, a second of it in all";
+  EXPECT_EQ(hosts("mods/extra/heavytop.lua", false), 0);
+  EXPECT_EQ(hosts("mods/scripts/churn.lua", false), 0) << "it took itself out";
+  EXPECT_TRUE(listener->hasState());
+  fire("Hey!", "bf", "0.5");
+  EXPECT_NE(heard().find("Hey!|bf|0.5;"), std::string::npos);
 }
 
 }  // namespace
