@@ -19,9 +19,11 @@
 //   named on the song screen, and the song goes on. A frame in which the
 //   scripts have run more than kGrace past kFrameTime stops every script
 //   that is still running code in it.
-// - Names: a script is a name (its file); its copies are that name too. A
-//   name stopped for a bound, by this budget or by its own instruction and
-//   time bounds, is not started again in the song.
+// - Names: a script is a name (its file, whatever spelling or link leads to
+//   it); its copies are that name too. A name stopped for a bound, by this
+//   budget or by its own instruction and time bounds, or that did not load,
+//   is not started again in the song. Of the scripts that do not load, the
+//   first shows its error in a box, the rest on the song screen.
 // - Output: what the song's scripts write (print, debugPrint, warnings,
 //   errors) is bounded per frame and in all, for all of them together
 //   (TavrelLua's kMaxOutput* bounds).
