@@ -177,7 +177,7 @@ void PlayState::startCharacterLua(const std::string& name) {
   for (const Ref<TavrelLua>& lua : luaArray) {
     if (lua && lua->get_scriptName() == path) return;
   }
-  luaArray.push_back(TavrelLua::create(path, scriptOwner()));
+  if (Ref<TavrelLua> script = TavrelLua::create(path, scriptOwner())) luaArray.push_back(script);
 }
 
 void PlayState::startCharacterPos(Character* character, bool gfCheck) {

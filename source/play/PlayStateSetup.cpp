@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -85,6 +86,7 @@
 #include "source/screens/MenuPreview.h"
 #include "source/screens/CharacterEditorOpening.h"
 #include "source/screens/ScreenDirectory.h"
+#include "source/script/ScriptBudget.h"
 #include "source/script/TavrelLua.h"
 #include "source/shaders/CurveShader.h"
 
@@ -168,7 +170,8 @@ void setUp_adoptPreviousCamera(PlayState& song) {
 }
 
 // Every ".lua" file of `folder` under each script root, a file name once
-// (earlier roots win), appended to `scripts`.
+// (earlier roots win), appended to `scripts` in name order, as many as the
+// song's budget starts (it says once when it starts no more).
 void setUp_loadScriptFolders(PlayState& song, std::vector<Ref<TavrelLua>>& scripts, const std::string& folder) {
   std::vector<std::string> roots;
   if (!Paths::currentModDirectory.empty()) roots.push_back("mods/" + Paths::currentModDirectory + "/");
@@ -180,29 +183,34 @@ void setUp_loadScriptFolders(PlayState& song, std::vector<Ref<TavrelLua>>& scrip
     const std::optional<std::string> disk = Paths::confine(gameFolder);
     std::error_code ec;
     if (!disk || !std::filesystem::is_directory(*disk, ec)) continue;
-    std::vector<std::string> names;
+    // Listing order is the file system's; load order is the name order. Past
+    // the first names no song could start all of, one more is kept, so that
+    // the budget refuses it and says so, and a folder of any size holds
+    // only that many names here.
+    std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(*disk, ec)) {
-      const std::string name = entry.path().filename().string();
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lua") == 0) names.push_back(name);
+      std::string name = entry.path().filename().string();
+      if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".lua") != 0) continue;
+      names.insert(std::move(name));
+      if (names.size() > static_cast<size_t>(ScriptBudget::kMaxScripts) + 1) names.erase(std::prev(names.end()));
     }
-    // Listing order is the file system's; load order is the name order.
-    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
       if (!loaded.insert(name).second) continue;
       if (!Paths::confine(gameFolder + name)) continue;
-      scripts.push_back(TavrelLua::create(gameFolder + name, song.scriptOwner()));
+      if (Ref<TavrelLua> script = TavrelLua::create(gameFolder + name, song.scriptOwner())) scripts.push_back(script);
     }
   }
 }
 
-// The script `key` from the mods folders, else from assets/, when it exists.
+// The script `key` from the mods folders, else from assets/, when it exists
+// and the song's budget starts it.
 void setUp_loadScriptFile(PlayState& song, std::vector<Ref<TavrelLua>>& scripts, const std::string& key) {
   const std::string mod = Paths::modFolders(key);
   std::string path;
   if (Paths::confine(mod) && Paths::existsOnDisk(mod)) path = mod;
   else if (Paths::confine("assets/" + key) && Paths::existsOnDisk("assets/" + key)) path = "assets/" + key;
   if (path.empty()) return;
-  scripts.push_back(TavrelLua::create(path, song.scriptOwner()));
+  if (Ref<TavrelLua> script = TavrelLua::create(path, song.scriptOwner())) scripts.push_back(script);
 }
 
 // A note stops copying its receptor's alpha and shows its own.

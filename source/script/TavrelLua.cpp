@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "engine/FlxG.h"
@@ -20,6 +21,7 @@
 #include "engine/system/frontEnds/SoundFrontEnd.h"
 #include "platform/MemoryBudget.h"
 #include "platform/Window.h"
+#include "platform/fs/ContentPath.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
@@ -221,12 +223,38 @@ int64_t steadyMicroseconds() {
 
 int64_t (*TavrelLua::clock)() = &steadyMicroseconds;
 
+namespace {
+// The game's update steps are its frames (a counter scripts cannot write).
+int64_t runningGameFrame() { return FlxG::game ? static_cast<int64_t>(FlxG::game->updateSteps) : -1; }
+}  // namespace
+
+int64_t (*TavrelLua::gameFrame)() = &runningGameFrame;
+
+namespace {
+// A script is its file: two spellings of one path, or a link to the file,
+// are one script.
+std::string scriptKey(const std::string& path) {
+  if (const std::optional<std::string> disk = Paths::confine(path)) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(*disk, ec);
+    if (!ec) return file.string();
+  }
+  return platform::ContentPath::normalize(path, true).value_or(path);
+}
+}  // namespace
+
 void TavrelLua::initClass() {
   instructionBudget = kDefaultInstructionBudget;
   frameInstructionBudget = kDefaultFrameInstructionBudget;
   frameTimeLimit = kDefaultFrameTimeLimit;
   clock = &steadyMicroseconds;
+  gameFrame = &runningGameFrame;
   memoryLimit = kDefaultMemoryLimit;
+}
+
+const std::shared_ptr<ScriptBudget>& ScriptOwner::scriptBudget() {
+  if (!scriptBudget_) scriptBudget_ = std::make_shared<ScriptBudget>(this);
+  return scriptBudget_;
 }
 
 void TavrelLua::shutdownClass() {
@@ -383,7 +411,14 @@ void TavrelLua::chargeInstructions(lua_State* L, int64_t count) {
     return;
   }
   host->instructions_ += count;
-  if (host->instructions_ <= host->instructionLimit_ && host->callTime() < host->timeAllowed_) return;
+  const int64_t now = clock();
+  if (host->instructions_ <= host->instructionLimit_ && now - host->callStart_ < host->timeAllowed_) {
+    // The song's scripts together: this one may be among those to stop.
+    host->budget_->judge(now, host);
+    if (!host->aborting_) return;
+    luaL_error(L, "script stopped: the song's scripts ran too long");
+    return;
+  }
   host->traceOverBudget();
   host->abortRunning();
   luaL_error(L, "script stopped: ran too long");
@@ -396,8 +431,6 @@ void TavrelLua::chargeBytes(lua_State* L, size_t bytes) {
 void TavrelLua::callBack(lua_State* L, int nargs, int nresults) {
   if (nestedPcall(L, nargs, nresults) != 0) lua_error(L);
 }
-
-int64_t TavrelLua::callTime() const { return clock() - callStart_; }
 
 void TavrelLua::traceOverBudget() {
   std::string line;
@@ -419,6 +452,7 @@ void TavrelLua::traceStop(const std::string& line) {
   // screen whatever the debug mode (the script is not asked: it is stopping).
   if (ScriptOwner* shownBy = owner()) shownBy->showScriptLine(line);
   BT_TRACE(line);
+  budget_->barred(*this);
 }
 
 void TavrelLua::abortRunning() {
@@ -432,6 +466,7 @@ void TavrelLua::abortRunning() {
 }
 
 void TavrelLua::closeState() {
+  leaveBudget();
   if (!lua_) return;
   lua_State* L = lua_;
   lua_ = nullptr;
@@ -441,6 +476,10 @@ void TavrelLua::closeState() {
   aborting_ = false;
 }
 
+void TavrelLua::leaveBudget() {
+  if (budget_) budget_->leave(*this);
+}
+
 TavrelLua::~TavrelLua() { closeState(); }
 
 // ---- construction
@@ -448,17 +487,32 @@ TavrelLua::~TavrelLua() { closeState(); }
 Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner) { return create(path, owner, {}); }
 
 Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner, const Interface& interface) {
+  std::shared_ptr<ScriptBudget> budget = owner ? owner->scriptBudget() : std::make_shared<ScriptBudget>(nullptr);
+  const std::string key = scriptKey(path);
+  if (!budget->admit(key, path)) return nullptr;
   Ref<TavrelLua> host(new TavrelLua());
   host->interface_ = interface;
   if (owner) {
     host->ownerObject_ = Weak<Object>(&owner->scriptOwnerObject());
     host->owner_ = owner;
   }
+  host->budget_ = std::move(budget);
+  host->budget_->join(*host, key, path);
   host->load(path);
   return host;
 }
 
 void TavrelLua::load(const std::string& path) {
+  // The whole loading is the script's time: reading, its state, its top
+  // level, its globals, its interface and its onCreate.
+  budget_->begin(*this, clock(), gameFrame());
+  loadInBudget(path);
+  const int64_t now = clock();
+  budget_->end(*this, now);
+  budget_->judge(now, nullptr);
+}
+
+void TavrelLua::loadInBudget(const std::string& path) {
   std::string error;
   std::optional<std::string> text = Paths::readDiskText(path);
   if (!text) {
@@ -473,8 +527,6 @@ void TavrelLua::load(const std::string& path) {
       // Named while its top level runs, for the diagnostics of a stop.
       scriptName_ = path;
       beginOutermost("its top level");
-      loadFrame_ = frame_;
-      loadedInFrame_ = inFrame_;
       ++depth_;
       ++gCallDepth;
       platform::MemoryBudget::scriptEnters();
@@ -489,9 +541,13 @@ void TavrelLua::load(const std::string& path) {
       endOutermost();
     }
   }
-  if (!error.empty()) {
-    platform::Window::alert(error, "Error on .LUA script!");
-    BT_TRACE("Error on .LUA script! " + error);
+  // A script stopped at its top level has been named on screen already; a
+  // box for each of many would hold the song up. One that did not load is
+  // not tried again in the song.
+  const bool stopped = !hasState() && (stopRequested_ || error.empty());
+  if (!error.empty() || stopped) {
+    if (!stopped && budget_->failedToLoad(*this, error)) platform::Window::alert(error, "Error on .LUA script!");
+    if (!error.empty()) BT_TRACE("Error on .LUA script! " + error);
     scriptName_.clear();
     closeState();
     return;
@@ -623,26 +679,7 @@ void TavrelLua::printLine(std::string_view text) {
   if (mayWrite(line.size())) BT_TRACE(line);
 }
 
-bool TavrelLua::mayWrite(size_t bytes) {
-  if (depth_ == 0) followFrame();
-  if (outputCut_ || outputBytes_ > kMaxOutputBytesPerScript) return false;
-  if (outputBytes_ + bytes > kMaxOutputBytesPerScript) {
-    outputBytes_ = kMaxOutputBytesPerScript + 1;
-    BT_TRACE(scriptName_ + ": wrote more than " + std::to_string(kMaxOutputBytesPerScript >> 20) +
-             " MB; the rest of its lines are dropped");
-    return false;
-  }
-  if (frameLines_ < kMaxOutputLinesPerFrame && frameBytes_ + bytes <= kMaxOutputBytesPerFrame) {
-    ++frameLines_;
-    frameBytes_ += bytes;
-    outputBytes_ += bytes;
-    return true;
-  }
-  outputCut_ = true;
-  BT_TRACE(scriptName_ + ": wrote more than " + std::to_string(kMaxOutputLinesPerFrame) + " lines or " +
-           std::to_string(kMaxOutputBytesPerFrame) + " bytes in one frame; the rest of the frame's are dropped");
-  return false;
-}
+bool TavrelLua::mayWrite(size_t bytes) { return budget_->mayWrite(*this, bytes, gameFrame()); }
 
 // ---- frames
 
@@ -650,21 +687,11 @@ bool TavrelLua::mayWrite(size_t bytes) {
 // game's own, which scripts cannot write). Without a game every outermost
 // call is a frame of its own (see endOutermost).
 void TavrelLua::followFrame() {
-  const bool running = FlxG::game != nullptr;
-  const uint32_t step = running ? FlxG::game->updateSteps : 0;
-  if (running && inFrame_ && step == frame_) return;
-  // Each frame since the last pays its share back (frames the script was
-  // not called in too).
-  const int64_t frames = running && inFrame_ ? static_cast<int64_t>(static_cast<uint32_t>(step - frame_)) : 0;
-  overShare_ = frames > overShare_ / kFrameTimeShare ? 0 : overShare_ - frames * kFrameTimeShare;
-  frameCharged_ = 0;
-  inFrame_ = running;
-  frame_ = step;
+  const int64_t frame = gameFrame();
+  if (frame >= 0 && frame == frame_) return;
+  frame_ = frame;
   frameInstructions_ = 0;
   frameTime_ = 0;
-  frameLines_ = 0;
-  frameBytes_ = 0;
-  outputCut_ = false;
 }
 
 void TavrelLua::beginOutermost(std::string_view what) {
@@ -674,27 +701,17 @@ void TavrelLua::beginOutermost(std::string_view what) {
   callStart_ = clock();
   timeAllowed_ = frameTimeLimit - frameTime_;
   currentEvent_.assign(what);
+  budget_->begin(*this, callStart_, frame_);
 }
 
 void TavrelLua::endOutermost() {
+  const int64_t now = clock();
   frameInstructions_ += instructions_;
-  frameTime_ += callTime();
-  judgeShare();
-  if (!inFrame_) followFrame();
-}
-
-void TavrelLua::judgeShare() {
-  if (!inFrame_ || stopRequested_ || (loadedInFrame_ && frame_ == loadFrame_)) return;
-  const int64_t charged = std::min(frameTime_, kMaxFrameCharge);
-  if (charged <= frameCharged_) return;
-  overShare_ += charged - frameCharged_;
-  frameCharged_ = charged;
-  if (overShare_ <= kOverShareGrace + kFrameTimeShare) return;
-  traceStop(scriptName_ + ": stopped: its calls took over " + std::to_string(kFrameTimeShare / 1000) +
-            " ms of frame after frame, " + std::to_string(kOverShareGrace / 1000) + " ms past that share in all (" +
-            std::to_string(frameTime_ / 1000) + " ms in this frame, the last call " + currentEvent_ +
-            "); the song goes on without it");
-  abortRunning();
+  frameTime_ += now - callStart_;
+  budget_->end(*this, now);
+  if (frame_ < 0) followFrame();
+  // Last: the budget may stop this script, closing its state.
+  if (!stopRequested_) budget_->judge(now, nullptr);
 }
 
 // ---- calls

@@ -14,10 +14,12 @@
 // line (see `createState` in TavrelLua.cpp): only the safe standard
 // libraries, text chunks only, every call and every frame bounded by an
 // instruction count (work done in C for the script is charged by its size)
-// and by time (the game's work in the callbacks it calls included), each
-// script held to a share of every frame's time, the nesting of calls
-// between C and the script bounded, what a script writes bounded per line
-// and per frame, and every state bounded in memory.
+// and by time (the game's work in the callbacks it calls included), the
+// nesting of calls between C and the script bounded, what a script writes
+// bounded per line, and every state bounded in memory. All the scripts of
+// one owner share one budget besides (ScriptBudget: how many run, the time
+// they take of every frame together, what they write): the owner holds it,
+// and every host, copy and top level of the owner's charges it.
 // A script that errs, runs away or asks for too much gets a diagnostic line
 // and, where it is the script's fault, is stopped; the game always goes on.
 //
@@ -35,12 +37,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/Dynamic.h"
 #include "runtime/ReflectDecl.h"
+#include "source/script/ScriptBudget.h"
 
 struct lua_State;
 struct lua_Debug;
@@ -75,6 +79,13 @@ class ScriptOwner {
   // The object the scripts' paths start from when the owner is not the song
   // screen (the editors' chart play test); none by default.
   virtual Ref<Object> scriptRootObject() { return nullptr; }
+  // The budget all the owner's scripts charge together, made on first use:
+  // an owner that runs scripts holds it for as long as it lives (its hosts
+  // hold it too, so it outlasts an owner torn down under them).
+  const std::shared_ptr<ScriptBudget>& scriptBudget();
+
+ private:
+  std::shared_ptr<ScriptBudget> scriptBudget_;
 };
 
 class TavrelLua : public Object {
@@ -101,20 +112,9 @@ class TavrelLua : public Object {
   // own). A script's time includes the game's work in the callbacks it
   // calls: that work is done because the script asked for it.
   static int64_t (*clock)();
-  // The share of every frame one script may take, all its calls together,
-  // in microseconds. A frame of a song at 60 frames a second is 17 ms: a
-  // heavy script on a slow machine may take a few such frames' worth now
-  // and then, but one that takes more than this frame after frame holds the
-  // song below 20 frames a second. What a script takes past its share adds
-  // up from frame to frame (a frame within the share pays some back); past
-  // kOverShareGrace in all the script is stopped, named on the song screen,
-  // and the song goes on. One frame adds at most kMaxFrameCharge, so a single
-  // slow frame (a script loading what it needs) never stops a script: that
-  // is the frame time limit's to bound. The frame a script loads in is not
-  // counted at all.
-  static constexpr int64_t kFrameTimeShare = 50'000;
-  static constexpr int64_t kOverShareGrace = 1'000'000;
-  static constexpr int64_t kMaxFrameCharge = kOverShareGrace / 2;
+  // The game frame scripts run in: the running game's update step, -1
+  // without one (a test gives its own).
+  static int64_t (*gameFrame)();
   static size_t memoryLimit;
   // How deep calls into scripts may nest before a call is refused: a
   // callback raising an event that raises an event ..., and every C
@@ -127,11 +127,13 @@ class TavrelLua : public Object {
   // Work done in C for a script is charged as one instruction per this many
   // bytes it copies or makes (about what one instruction costs).
   static constexpr int64_t kBytesPerInstruction = 2;
-  // What a script writes (print, debugPrint, its warnings): a line longer
-  // than kMaxOutputLine bytes is cut, and past kMaxOutputLinesPerFrame lines
-  // or kMaxOutputBytesPerFrame bytes in one frame the rest of the frame's
-  // lines are dropped, with one line saying so; past
-  // kMaxOutputBytesPerScript in all, every later line is.
+  // What scripts write (print, debugPrint, their warnings and errors): a
+  // line longer than kMaxOutputLine bytes is cut, and past
+  // kMaxOutputLinesPerFrame lines or kMaxOutputBytesPerFrame bytes in one
+  // frame the rest of the frame's lines are dropped, with one line saying
+  // so; past kMaxOutputBytesPerScript in all, every later line is. The
+  // bounds past the first hold for all the scripts of a budget together: a
+  // song's scripts and their copies share them.
   static constexpr size_t kMaxOutputLine = 4000;
   static constexpr int32_t kMaxOutputLinesPerFrame = 50;
   static constexpr size_t kMaxOutputBytesPerFrame = size_t{16} << 10;
@@ -143,8 +145,10 @@ class TavrelLua : public Object {
 
   // Loads and runs the script at `path` (a game path under mods/ or
   // assets/), publishes the globals, registers the callbacks and calls
-  // "onCreate", for `owner` (none: a host of no song). Never fails towards
-  // the caller: a script that does not load gives a host without a state.
+  // "onCreate", for `owner` (none: a host of no song, with a budget of its
+  // own). A script that does not load gives a host without a state; one the
+  // owner's budget does not start (too many running, or stopped before in
+  // this song) gives null, said once.
   static Ref<TavrelLua> create(const std::string& path, ScriptOwner* owner = nullptr);
   // A script of another kind than the song's: the same sandbox, bounds,
   // loading, calls and report of a file that does not load, with globals
@@ -234,7 +238,9 @@ class TavrelLua : public Object {
 
  private:
   explicit TavrelLua() = default;
+  // Loads the file as `create` says, charging all of it to the budget.
   void load(const std::string& path);
+  void loadInBudget(const std::string& path);
   void createState();
   void publishGlobals();
   void closeState();
@@ -244,23 +250,22 @@ class TavrelLua : public Object {
   bool enter(std::string_view what);
   void leave();
   // The outermost entry's start and end: a new frame's counts start afresh,
-  // and the call's instructions add to its frame's.
+  // the call's instructions add to its frame's, and its time is charged to
+  // the budget, which is judged.
   void beginOutermost(std::string_view what);
   void endOutermost();
-  // Adds the frame's time to what the script has taken over its share (see
-  // kFrameTimeShare) and stops it once that is too much.
-  void judgeShare();
   // Starts the counts of a new frame when the game has moved on to one.
   void followFrame();
-  // Whether a line of `bytes` bytes may still be written this frame; the
-  // first refused line of a frame writes why.
+  // Whether a line of `bytes` bytes may still be written (the budget's
+  // output bounds).
   bool mayWrite(size_t bytes);
   // Writes why the running script is stopped for going over its budget.
   void traceOverBudget();
-  // Writes and shows a line naming the script.
+  // Writes and shows a line naming the script, which is not started again
+  // in the song.
   void traceStop(const std::string& line);
-  // Microseconds since the outermost call began.
-  int64_t callTime() const;
+  // Takes the host out of its budget (once).
+  void leaveBudget();
   // Runs `fn(L)` in protected mode (see TavrelLua.cpp).
   template <class F>
   bool protect(lua_State* L, const F& fn);
@@ -281,6 +286,7 @@ class TavrelLua : public Object {
   // line as the last shown is written only).
   void reportError(std::string_view event, const std::string& message);
   friend class TavrelLuaCallbacks;
+  friend class ScriptBudget;
 
   lua_State* lua_ = nullptr;
   Interface interface_;
@@ -300,25 +306,16 @@ class TavrelLua : public Object {
   // it may run (what is left of the frame's time).
   int64_t callStart_ = 0;
   int64_t timeAllowed_ = 0;
-  // The frame the counts below belong to (the game clock's reading when it
-  // began; none without a game), the instructions and microseconds of the
-  // frame's earlier outermost calls, and the lines and bytes written in it.
-  uint32_t frame_ = 0;
-  bool inFrame_ = false;
+  // The frame the counts below belong to (the game's frame when it began;
+  // none without a game), and the instructions and microseconds of the
+  // frame's earlier outermost calls.
+  int64_t frame_ = -1;
   int64_t frameInstructions_ = 0;
   int64_t frameTime_ = 0;
-  int32_t frameLines_ = 0;
-  size_t frameBytes_ = 0;
-  bool outputCut_ = false;
-  // The frame its file loaded in (not counted against the share), the
-  // time over the share it has taken (see kFrameTimeShare), and how much of
-  // the current frame's time is in it.
-  uint32_t loadFrame_ = 0;
-  bool loadedInFrame_ = false;
-  int64_t overShare_ = 0;
-  int64_t frameCharged_ = 0;
-  // Bytes written by the script in all (see kMaxOutputBytesPerScript).
-  size_t outputBytes_ = 0;
+  // The budget the host charges (its owner's, or one of its own) and its
+  // account there while it is in it.
+  std::shared_ptr<ScriptBudget> budget_;
+  ScriptBudget::Account* budgetAccount_ = nullptr;
   // Set by `stop` during a call and by a runaway call: calls unwind and the
   // state closes when the outermost call returns.
   bool stopRequested_ = false;

@@ -296,9 +296,10 @@ TEST_F(TavrelLuaHostileTest, ALoopOfAtlasBuildsIsStoppedByTheTimeItTakes) {
   EXPECT_TRUE(listener->hasState());
 }
 
-// Scripts that take more than their share of frame after frame, each call
-// within every other bound, are stopped and named on screen within a few
-// frames; a script within its share, or over it in one frame only, goes on.
+// Scripts that take more than the song's frame time of frame after frame,
+// each call within every other bound, are stopped and named on screen within
+// a few frames; a light script, or one over the time in one frame only by
+// less than the grace, goes on.
 TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
   TavrelLua::instructionBudget = 10'000'000;
   struct Case {
@@ -307,28 +308,32 @@ TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
     bool stopped;
   };
   const std::vector<Case> cases = {
-      // About 400 ms of every frame.
+      // About 100 ms of every frame.
       {"rider", "local x = 0 for i = 1, 200000 do x = x + i end", true},
       // The same in every other frame: still over the share on the whole.
       {"everyOther", "if frames % 2 == 0 then local x = 0 for i = 1, 200000 do x = x + i end end", true},
       // About 10 ms a frame.
       {"light", "local x = 0 for i = 1, 5000 do x = x + i end", false},
-      // Seconds once, past twice the share's allowance, then nothing.
-      {"onceHeavy", "if frames == 3 then local x = 0 for i = 1, 600000 do x = x + i end end", false},
+      // Many frames' worth once, when the others have been stopped, then
+      // nothing.
+      {"onceHeavy", "if frames == 30 then local x = 0 for i = 1, 600000 do x = x + i end end", false},
   };
   for (const Case& c : cases)
     writeMod("scripts/" + std::string(c.name) + ".lua",
              std::string("frames = 0\nfunction onUpdate() frames = frames + 1 ") + c.onUpdate + " end\n");
-  scriptMicroseconds = 0;
-  TavrelLua::clock = &tickingClock;
+  // The loading on the real clock: a ticking one would make each load,
+  // hundreds of readings, take frames' worth of time. The frames on a clock
+  // of a quarter of a millisecond a reading.
   open("first-light");
+  scriptMicroseconds = 0;
+  TavrelLua::clock = [] { return scriptMicroseconds += 250; };
   for (int i = 0; i < 40; ++i) frame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Ref<TavrelLua> host = hostNamed(c.name);
     ASSERT_TRUE(host);
     EXPECT_EQ(host->hasState(), !c.stopped);
-    const std::string stop = "mods/scripts/" + std::string(c.name) + ".lua: stopped: its calls took over 50 ms";
+    const std::string stop = "mods/scripts/" + std::string(c.name) + ".lua: stopped: the song's scripts took more than";
     EXPECT_EQ(traces.count(stop), c.stopped ? 1 : 0);
     EXPECT_EQ(shown(stop), c.stopped ? 1 : 0);
   }

@@ -36,15 +36,22 @@ namespace {
 
 // ---- managing scripts
 
+// Whether `path` is a file a script can be read from: a folder, a pipe or a
+// device of that name is not.
+bool isScriptFile(const std::string& path) {
+  const std::optional<std::string> disk = Paths::confine(path);
+  return disk && platform::FileSystem::isFile(*disk);
+}
+
 // The file of a script named without ".lua": the mods folders first, then
 // the assets; none when neither holds it (a name that may not become a path
 // is refused by `Paths` with a diagnostic naming it).
 std::optional<std::string> scriptPath(const std::string& name) {
   const std::string file = name + ".lua";
   std::string path = Paths::modFolders(file);
-  if (Paths::existsOnDisk(path)) return path;
+  if (isScriptFile(path)) return path;
   path = "assets/" + file;
-  if (Paths::existsOnDisk(path)) return path;
+  if (isScriptFile(path)) return path;
   return std::nullopt;
 }
 
@@ -64,9 +71,12 @@ void addLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) 
       }
     }
   }
+  // Each copy is one more script of the song's budget, and a script stopped
+  // earlier in the song, or that did not load, is not started again: the
+  // budget refuses both (saying so once). Only a script that runs is kept.
   Ref<TavrelLua> added = TavrelLua::create(*path, host.owner());
   // The new script's onCreate may have ended the song screen.
-  if (songOf(host) == song) song->luaArray.push_back(added);
+  if (added && added->hasState() && songOf(host) == song) song->luaArray.push_back(added);
 }
 
 void removeLuaScript(TavrelLua& host, std::string name, bool ignoreAlreadyRunning) {
