@@ -148,8 +148,13 @@ int64_t ScriptBudget::frameTimeOf(const Account& account, int64_t now) const {
   return time;
 }
 
+int64_t ScriptBudget::grace() const {
+  return std::max(kMinGrace, kGrace >> std::min<int32_t>(stopRounds_, 20));
+}
+
 void ScriptBudget::judge(int64_t now, TavrelLua* running) {
-  if (overBy(now) <= kGrace) return;
+  const int64_t grace = this->grace();
+  if (overBy(now) <= grace) return;
   // What each script takes a frame: the more of its mean over the window's
   // finished frames and its time in the frame under way, so that a script
   // heavy from this frame on is not taken for a light one.
@@ -173,14 +178,17 @@ void ScriptBudget::judge(int64_t now, TavrelLua* running) {
   std::sort(candidates.begin(), candidates.end(),
             [](const Candidate& a, const Candidate& b) { return a.taken > b.taken; });
   const std::string subject = song_ ? "the song's scripts" : "its calls";
+  bool stopped = false;
   for (const Candidate& c : candidates) {
     if (perFrame <= kFrameTime) break;
     perFrame -= c.perFrame;
+    stopped = true;
     stopAccount(*c.account, c.account->name + ": stopped: " + subject + " took more than " +
                                 std::to_string(kFrameTime / 1000) + " ms of frame after frame, " +
-                                std::to_string(kGrace / 1000) + " ms past that in all, and this script the most (" +
+                                std::to_string(grace / 1000) + " ms past that in all, and this script the most (" +
                                 std::to_string(c.perFrame / 1000) + " ms a frame); the song goes on without it");
   }
+  if (stopped) ++stopRounds_;
   // What is left fits, but this frame has run a second past what a frame
   // may take already: nothing more runs in it.
   if (running && overBy(now) > kGrace) {

@@ -14,9 +14,12 @@
 //   it adds up from frame to frame (one frame adds at most kMaxFrameCharge,
 //   so that one slow frame alone, scripts loading what they need, stops
 //   nothing afterwards), and a frame under it pays some back; once they are
-//   more than kGrace past it, the scripts that took most since
+//   more than the grace past it, the scripts that took most since
 //   they last fit are stopped, as many as it takes for the rest to fit, each
-//   named on the song screen, and the song goes on. A frame in which the
+//   named on the song screen, and the song goes on. The grace is kGrace at
+//   first and halves with every round of stops, down to kMinGrace: a mod
+//   that starts one heavy script after another, each new, does not get a
+//   second of slow frames for each of them. A frame in which the
 //   scripts have run more than kGrace past kFrameTime stops every script
 //   that is still running code in it.
 // - Names: a script is a name (its file, whatever spelling or link leads to
@@ -61,6 +64,7 @@ class ScriptBudget {
   static constexpr int64_t kFrameTime = 20'000;
   static constexpr int64_t kGrace = 1'000'000;
   static constexpr int64_t kMaxFrameCharge = kGrace / 2;
+  static constexpr int64_t kMinGrace = 100'000;
 
   // The budget of `owner`'s scripts, whose lines it shows on screen (held
   // weakly: a budget can outlive its owner); null: of one script alone,
@@ -135,6 +139,8 @@ class ScriptBudget {
   void stopAccount(Account& account, const std::string& line);
   // Shows a line on the owner's screen and writes it.
   void say(const std::string& line);
+  // How far past the budget the scripts may go before the heaviest stop.
+  int64_t grace() const;
 
   Weak<Object> ownerObject_;
   ScriptOwner* owner_ = nullptr;
@@ -144,6 +150,8 @@ class ScriptBudget {
   std::unordered_map<std::string, Account> accounts_;
   int32_t members_ = 0;
   bool countRefusalSaid_ = false;
+  // Rounds of stops for the scripts' time together, in the song.
+  int32_t stopRounds_ = 0;
   bool boxShown_ = false;
   // The calls under way, outermost first.
   std::vector<Call> calls_;

@@ -100,7 +100,7 @@ TEST_F(ScriptBudgetTest, ScriptsTogetherOverTheFrameTimeAreStoppedAndTheSongGoes
   EXPECT_LE(running(), ScriptBudget::kMaxScripts);
   const int copies = traces.count("Lua file loaded succesfully:mods/extra/copied.lua");
   EXPECT_GE(copies, 10);
-  EXPECT_LE(copies, ScriptBudget::kMaxScripts - 8) << "the busy scripts and the copier run too";
+  EXPECT_LE(copies, ScriptBudget::kMaxScripts - 1) << "the copier runs too";
   EXPECT_EQ(shown("no more are started"), 1);
   EXPECT_EQ(traces.count("no more are started"), 1);
 
@@ -192,6 +192,47 @@ TEST_F(ScriptBudgetTest, ScriptsTakenOutWhileTheyAreCountedStillCount) {
   EXPECT_TRUE(listener->hasState());
   fire("Hey!", "bf", "0.5");
   EXPECT_NE(heard().find("Hey!|bf|0.5;"), std::string::npos);
+}
+
+// A mod that starts one heavy script after another, each a new file: the
+// first is given the whole grace, the later ones less and less, so six of
+// them do not cost six seconds of slow frames.
+TEST_F(ScriptBudgetTest, EachNewHeavyScriptIsGivenLessGraceThanTheOneBefore) {
+  constexpr int kHeavy = 6;
+  for (int k = 1; k <= kHeavy; ++k)
+    writeMod("extra/relay" + std::to_string(k) + ".lua", kClock + ("function onUpdate() " + busy("0.12") + " end\n"));
+  writeMod("scripts/relay.lua", R"(
+    frames = 0
+    next = 0
+    function onUpdate()
+      frames = frames + 1
+      if frames % 14 == 2 and next < )" + std::to_string(kHeavy) + R"( then
+        next = next + 1
+        addLuaScript('extra/relay' .. next)
+      end
+    end
+  )");
+  open("first-light");
+  ASSERT_EQ(FlxG::get_state(), screen.get());
+  // The frames each heavy script ran in.
+  std::vector<int> ran(kHeavy + 1, 0);
+  for (int i = 0; i < 14 * kHeavy + 20; ++i) {
+    frame();
+    for (int k = 1; k <= kHeavy; ++k) ran[k] += hosts("mods/extra/relay" + std::to_string(k) + ".lua", true);
+  }
+  for (int k = 1; k <= kHeavy; ++k) {
+    const std::string path = "mods/extra/relay" + std::to_string(k) + ".lua";
+    SCOPED_TRACE(path);
+    EXPECT_EQ(hosts(path, true), 0);
+    EXPECT_EQ(shown(path + ": stopped: the song's scripts took more than"), 1);
+    EXPECT_GE(ran[k], 1);
+  }
+  // About 100 ms a frame over: the first runs some ten frames, and once the
+  // grace is down to its least the last ones one or two.
+  EXPECT_GE(ran[1], 4) << "the first heavy script is given the whole grace";
+  for (int k = kHeavy - 1; k <= kHeavy; ++k) EXPECT_LE(ran[k], 3) << "relay" << k;
+  EXPECT_EQ(hosts("mods/scripts/relay.lua", true), 1) << "the light script runs on";
+  EXPECT_EQ(FlxG::get_state(), screen.get());
 }
 
 }  // namespace
