@@ -433,7 +433,9 @@ TEST_F(ChartEditorTabsTest, TheStatusLineStandsClearOfTheKeyHelpAndBreaksBetween
       ASSERT_EQ(message.compare(at, rows[r].size(), rows[r]), 0) << "the rows are the message in order";
       at += rows[r].size();
       if (r + 1 == rows.size()) {
-        if (c.whole) EXPECT_EQ(at, message.size()) << "the whole message is shown";
+        if (c.whole) {
+          EXPECT_EQ(at, message.size()) << "the whole message is shown";
+        }
       } else if (at < message.size() && message[at] == ' ') {
         ++at;  // between words
       } else {
@@ -441,7 +443,9 @@ TEST_F(ChartEditorTabsTest, TheStatusLineStandsClearOfTheKeyHelpAndBreaksBetween
         EXPECT_NE(std::string("/-_.,:\\").find(last), std::string::npos) << "a word broken after no separator";
       }
     }
-    if (!c.whole) EXPECT_LT(at, message.size());
+    if (!c.whole) {
+      EXPECT_LT(at, message.size());
+    }
   }
 }
 

@@ -278,12 +278,16 @@ TEST_F(CustomFadeTransitionTest, KeysPressedDuringAFadeInReachTheScreenWhenItEnd
       if (c.inOneFrame && !(last && c.heldOn)) key(false);
       if (c.inOneFrame) continue;
       watchedStep();
-      if (c.atTheEnd) EXPECT_EQ(fade(), nullptr) << "the press came just before the fade's last step";
+      if (c.atTheEnd) {
+        EXPECT_EQ(fade(), nullptr) << "the press came just before the fade's last step";
+      }
       if (!(last && c.heldOn)) key(false);
       watchedStep();
     }
     if (c.inOneFrame) watchedStep();
-    if (c.atTheEnd) EXPECT_EQ(fade(), nullptr) << "the press came just before the fade's last step";
+    if (c.atTheEnd) {
+      EXPECT_EQ(fade(), nullptr) << "the press came just before the fade's last step";
+    }
     for (int i = 0; i < kInSteps && fade(); ++i) watchedStep();
     ASSERT_TRUE(closedAt) << "the fade ended";
     steps(c.presses + 3);

@@ -102,7 +102,9 @@ TEST_F(DialogueBubbleText, EveryRowDrawnStaysInsideTheBubbleAndTheNewestRowsAreS
             shown = shown || (l && l->row == row && l->get_exists() && l->get_visible());
           }
           shownRows += shown;
-          if (row > text.curRow - DialogueBoxMorva::kBubbleRows) EXPECT_TRUE(shown) << "row " << row;
+          if (row > text.curRow - DialogueBoxMorva::kBubbleRows) {
+            EXPECT_TRUE(shown) << "row " << row;
+          }
         }
         EXPECT_LE(shownRows, DialogueBoxMorva::kBubbleRows);
         box->destroy();

@@ -244,9 +244,11 @@ TEST_F(OptionsMenuTest, EveryRowTakesItsKindDefaultAndBoundsFromTheSettingsDecla
     }
     silenceMenuSounds();
     key(SDL_SCANCODE_R);
-    for (const Ref<Option>& row : page->optionsArray)
-      if (const ClientPrefsSetting* setting = ClientPrefs::setting(row->variable))
+    for (const Ref<Option>& row : page->optionsArray) {
+      if (const ClientPrefsSetting* setting = ClientPrefs::setting(row->variable)) {
         EXPECT_EQ(Json::stringify(setting->value()), Json::stringify(setting->defaultValue())) << row->name;
+      }
+    }
     key(SDL_SCANCODE_ESCAPE);
     frames(2);
   }

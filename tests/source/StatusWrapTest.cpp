@@ -89,8 +89,9 @@ TEST_F(StatusWrapTest, RowsBreakBetweenWordsAndCutAWordOnlyWhenItAloneIsWiderTha
       if (rows[r].find_first_of("/\\-_.,:") != std::string::npos) {
         EXPECT_TRUE(isSeparator(rows[r].back())) << "cut after no separator";
         const size_t separator = c.message.find_first_of("/\\-_.,:", at);
-        if (separator < end)
+        if (separator < end) {
           EXPECT_FALSE(oneLine(*field, rows[r] + c.message.substr(at, separator + 1 - at))) << "a later separator fit";
+        }
       } else {
         EXPECT_FALSE(oneLine(*field, rows[r] + c.message[at])) << "a further character fit";
       }

@@ -80,7 +80,9 @@ TEST_F(StopSignalPlayerViewTest, TheGameEndsOnAStopSignalFreeOrHeldInALongCall) 
     else if (stoppedByBound) EXPECT_TRUE(status == 0 || status == 128 + c.sig) << status << "\n" << game.output();
     else EXPECT_EQ(status, 128 + c.sig) << game.output();
     EXPECT_EQ(game.output().find("the loop returned"), std::string::npos);
-    if (!c.hold) EXPECT_FALSE(stoppedByBound) << game.output();
+    if (!c.hold) {
+      EXPECT_FALSE(stoppedByBound) << game.output();
+    }
   }
 }
 
