@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/graphics/atlas/FlxNode.h"
@@ -399,12 +401,20 @@ void FlxText::applyBorderTransparency() {
 
 // ---- regeneration
 
+bool FlxText::graphicLost() const {
+  const Ref<FlxGraphic>& g = get_graphic();
+  return !regenRefused_ && g && (g->isDestroyed || !g->get_bitmap() || g->get_bitmap()->disposed());
+}
+
 void FlxText::regenGraphic() {
   if (!textField) return;
-  // A graphic destroyed while the text showed it (a reset of the graphic
-  // cache) is made again, as if the text had none.
-  const bool lost = get_graphic() && (get_graphic()->isDestroyed || !get_graphic()->get_bitmap() || get_graphic()->get_bitmap()->disposed());
+  // A lost graphic is made again, as if the text had none.
+  const bool lost = graphicLost();
   if (!_regen && !lost) return;
+  regenRefused_ = false;
+  // What a text of content's making renders is content's, whatever asked
+  // for it (a draw, a measure, a change of its width).
+  platform::MemoryBudget::ContentMakes whose(madeByContent());
 
   const int32_t oldWidth = get_graphic() && !lost ? get_graphic()->width : 0;
   const int32_t oldHeight = get_graphic() && !lost ? get_graphic()->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
@@ -428,6 +438,7 @@ void FlxText::regenGraphic() {
     }
     if (!get_graphic() || !get_graphic()->get_bitmap()) {
       _regen = false;
+      regenRefused_ = true;
       return;
     }
     // The graphic belongs to this text alone and leaves the cache with it.
@@ -466,7 +477,27 @@ void FlxText::regenGraphic() {
   set_frame(get_frame());
 }
 
+int64_t FlxText::fillAtMost() {
+  if (!textField) return 0;
+  const double width = std::max(std::ceil(textField->width()), 1.0);
+  const double height = std::ceil(textField->textHeight()) + VERTICAL_GUTTER;
+  const double scaledWidth = width * std::abs(scale->get_x()), scaledHeight = height * std::abs(scale->get_y());
+  int64_t pixels = 0;
+  if (const FlxCameraList* cams = cameraList())
+    for (const Ref<FlxCamera>& camera : *cams)
+      if (camera && camera->get_visible() && camera->get_exists())
+        pixels += FrameFill::boxPixelsAtMost(*camera, scaledWidth, scaledHeight);
+  return pixels;
+}
+
 void FlxText::draw() {
+  // A picture is rebuilt only in a frame with room to draw it: rendering a
+  // text costs far more than drawing it, and one the fill bound would not
+  // draw is left as it is until a frame has room.
+  if (needsRegen() && get_alpha() != 0) {
+    FrameFill::ContentDraws whose(madeByContent());
+    if (!FrameFill::fits(fillAtMost())) return;
+  }
   regenGraphic();
   FlxSprite::draw();
 }

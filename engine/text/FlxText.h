@@ -124,8 +124,12 @@ class FlxText : public FlxSprite {
                      FlxTextBorderStyle borderStyle = FlxTextBorderStyle::NONE, uint32_t borderColor = 0,
                      bool embeddedFont = true);
   FlxText* setBorderStyle(FlxTextBorderStyle style, uint32_t color = 0, double size = 1, double quality = 1);
-  // Rebuilds the bitmap when `_regen` is set.
+  // Rebuilds the bitmap when `_regen` is set (or the graphic was lost). A
+  // rebuild refused its bitmap by the memory budget is not tried again until
+  // something that changes the picture raises `_regen`.
   void regenGraphic();
+  // Whether the next draw or measure rebuilds the bitmap.
+  bool needsRegen() const { return _regen || graphicLost(); }
   // Puts the graphic's bitmap into the atlas and shows the atlas's copy;
   // false when it does not fit.
   bool stampOnAtlas(FlxAtlas* atlas);
@@ -155,6 +159,12 @@ class FlxText : public FlxSprite {
  private:
   // The bitmap the border passes go to.
   platform::BitmapData* borderTarget();
+  // A graphic destroyed while the text showed it (a reset of the graphic
+  // cache); not one the budget refused.
+  bool graphicLost() const;
+  // At most what the text fills on its cameras once rebuilt, from the text
+  // field's measure: it lays the text out but renders nothing.
+  int64_t fillAtMost();
   // Raises `_regen` and returns the value (setters that always raise it).
   template <class T>
   const T& regenAnd(const T& value) {
@@ -172,4 +182,6 @@ class FlxText : public FlxSprite {
   // The field's text before a change, kept between changes so that a text
   // set anew (a score after each hit) is compared without a copy of its own.
   std::u16string unitsBefore_;
+  // The last rebuild was refused its bitmap.
+  bool regenRefused_ = false;
 };
