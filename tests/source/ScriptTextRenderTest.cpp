@@ -1,12 +1,14 @@
 // What a script's text renders on the song screen: its picture is made when
 // it is drawn or measured, outside any script call, and is content's all the
 // same, so five hundred large texts cannot take the room the game's own
-// pictures need; a picture the budget refused is not tried again every
-// frame; one the frame has no room to draw is not rendered; and a size
-// written by name is checked before any arithmetic on it.
+// pictures need (nor can a mod's pictures); a picture the budget refused is
+// not tried again every frame; one the frame has no room to draw is not
+// rendered; and a size written by name is checked before any arithmetic on
+// it.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "platform/BitmapData.h"
 #include "platform/MemoryBudget.h"
+#include "platform/PngCodec.h"
+#include "source/core/Paths.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
@@ -156,6 +160,27 @@ TEST_F(ScriptTextRenderTest, ATextTheFrameHasNoRoomForIsNotRendered) {
   for (int i = 1; i <= 20; ++i) screen->modchartSprites["wall" + std::to_string(i)]->set_visible(false);
   frame();
   EXPECT_GT(late->frameHeight, 300);
+}
+
+// A mod's picture is content's as well, whoever loads it; the game's own
+// pictures stay in the game's room.
+TEST_F(ScriptTextRenderTest, AModsPictureIsContentsAndTheGamesOwnIsNot) {
+  open("first-light");
+  const std::filesystem::path png = modsRoot / "images/modwall.png";
+  std::filesystem::create_directories(png.parent_path());
+  ASSERT_TRUE(platform::PngCodec::encodeFile(*platform::BitmapData::create(64, 32, true, 0xFF00FF00u), png.string()));
+  struct Case {
+    const char* key;
+    MemoryUse use;
+  };
+  const Case cases[] = {{"modwall", MemoryUse::ContentPixels}, {"logoBumpin", MemoryUse::Pixels}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Ref<FlxGraphic> graphic = Paths::image(c.key);
+    ASSERT_TRUE(graphic && graphic->get_bitmap());
+    ASSERT_TRUE(graphic->get_bitmap()->hasPixels());
+    EXPECT_EQ(graphic->get_bitmap()->memoryUse(), c.use);
+  }
 }
 
 // A size written by name is any integer; the smallest has no magnitude of
