@@ -101,10 +101,31 @@ const std::string& FlxText::set_text(const std::string& value) {
   // every frame: it is found without copying anything.
   if (textField && !sameUnits(textField->text16(), value)) {
     unitsBefore_.assign(textField->text16());
-    textField->setText(value);
+    // A text of content's making lays out only the letters content's share
+    // has room for; one it has no room for shows nothing.
+    const bool room = !madeByContent() || holdLetters(value.size());
+    textField->setText(room ? value : std::string(" "));
     if (textField->text16() != unitsBefore_) _regen = true;
   }
   return text_;
+}
+
+bool FlxText::holdLetters(size_t units) {
+  if (units <= heldUnits_) return true;
+  const size_t held = heldUnits_;
+  // The layout's buffers are kept at their largest, so what is held only
+  // grows.
+  const bool first = !saidNoRoom_;
+  if (lettersCharge_.take(platform::MemoryUse::ContentPixels, units * kLaidOutUnitBytes,
+                          first ? "the layout of a text of " + std::to_string(units) + " letters" : std::string())) {
+    heldUnits_ = units;
+    saidNoRoom_ = false;
+    return true;
+  }
+  // What was held before is still laid out somewhere: it stays charged.
+  lettersCharge_.take(platform::MemoryUse::ContentPixels, held * kLaidOutUnitBytes, std::string());
+  saidNoRoom_ = true;
+  return false;
 }
 
 int32_t FlxText::get_size() const {

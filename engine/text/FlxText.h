@@ -26,6 +26,7 @@
 #include "engine/FlxSprite.h"
 #include "engine/text/FlxTextBorderStyle.h"
 #include "engine/text/FlxTextFormat.h"
+#include "platform/MemoryBudget.h"
 #include "platform/TextFormat.h"
 #include "runtime/ReflectDecl.h"
 
@@ -43,6 +44,12 @@ class FlxText : public FlxSprite {
   static constexpr int32_t VERTICAL_GUTTER = 4;
   // The most rings a border is drawn in, whatever its size and quality.
   static constexpr int32_t kMaxBorderIterations = 64;
+  // What one laid-out letter of a text holds, about: its glyph and place
+  // in the layout, the field's copies of it and its shaped word. A text of
+  // content's making (`madeByContent`) holds that for its longest text in
+  // content's share of the memory budget; a text the share has no room for
+  // is not laid out (it shows nothing, with one line) until one that fits.
+  static constexpr size_t kLaidOutUnitBytes = 128;
   // The text field is drawn this many pixels up and left of the bitmap's
   // corner: field point (fx, fy) shows at (x + fx - 1, y + fy - 1).
   static constexpr int32_t kFieldOffset = 1;
@@ -184,4 +191,11 @@ class FlxText : public FlxSprite {
   std::u16string unitsBefore_;
   // The last rebuild was refused its bitmap.
   bool regenRefused_ = false;
+  // The letters of content's text charged to content's share (at most
+  // `heldUnits_` of them laid out), and whether a text with no room was
+  // said since the last that fit.
+  bool holdLetters(size_t units);
+  platform::MemoryCharge lettersCharge_;
+  size_t heldUnits_ = 0;
+  bool saidNoRoom_ = false;
 };

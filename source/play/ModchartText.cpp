@@ -10,8 +10,11 @@
 #include "source/play/PlayState.h"
 
 ModchartText::ModchartText(double x, double y, const std::string& text, double width)
-    : FlxText(x, y, width, text, 16) {
+    : FlxText(x, y, width, std::nullopt, 16) {
+  // Content's before its letters are laid out: they are charged to
+  // content's share.
   set_madeByContent(true);
+  if (!text.empty()) set_text(text);
   setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
             0xFF000000u);
   if (PlayState* song = PlayState::current(); song && song->camHUD)

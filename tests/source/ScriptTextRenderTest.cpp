@@ -3,8 +3,8 @@
 // same, so five hundred large texts cannot take the room the game's own
 // pictures need (nor can a mod's pictures); a picture the budget refused is
 // not tried again every frame; one the frame has no room to draw is not
-// rendered; and a size written by name is checked before any arithmetic on
-// it.
+// rendered; the letters a text lays out are content's as well; and a size
+// written by name is checked before any arithmetic on it.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/BitmapData.h"
 #include "platform/MemoryBudget.h"
 #include "platform/PngCodec.h"
+#include "platform/TextField.h"
 #include "source/core/Paths.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
@@ -181,6 +182,51 @@ TEST_F(ScriptTextRenderTest, AModsPictureIsContentsAndTheGamesOwnIsNot) {
     ASSERT_TRUE(graphic->get_bitmap()->hasPixels());
     EXPECT_EQ(graphic->get_bitmap()->memoryUse(), c.use);
   }
+}
+
+// A script text's letters are content's too: laid out, they hold far more
+// than their picture. Past content's share a long text is not laid out,
+// with one line however often it is set again, while the game's own text of
+// the same letters is; with room again it is laid out.
+TEST_F(ScriptTextRenderTest, AScriptTextsLettersAreHeldInContentsShare) {
+  writeMod("scripts/long.lua", R"(
+    words = string.rep('W', 65536)
+    function make(tag) makeLuaText(tag, words, 0, 0, 0) addLuaText(tag) end
+    function again(tag) setTextString(tag, words) end
+  )");
+  open("first-light");
+  frame();
+  const Ref<TavrelLua> host = script("long");
+  ASSERT_TRUE(host);
+  auto call = [&](const char* function, const char* tag) {
+    const std::vector<Dynamic> args{Dynamic(tag)};
+    host->call(function, args);
+  };
+  const size_t letters = 65536;
+  const size_t before = MemoryBudget::used(MemoryUse::ContentPixels);
+  call("make", "fits");
+  ModchartText* fits = text("fits");
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(fits->textField->text16().size(), letters);
+  EXPECT_GE(MemoryBudget::used(MemoryUse::ContentPixels) - before, letters * FlxText::kLaidOutUnitBytes);
+
+  // Content's share all but full.
+  const size_t filler = MemoryBudget::limit(MemoryUse::ContentPixels) -
+                        MemoryBudget::used(MemoryUse::ContentPixels) - kMiB;
+  ASSERT_TRUE(MemoryBudget::take(MemoryUse::ContentPixels, filler));
+  call("make", "long");
+  ModchartText* refused = text("long");
+  ASSERT_TRUE(refused);
+  EXPECT_LE(refused->textField->text16().size(), 1u) << "laid out past content's share";
+  for (int i = 0; i < 3; ++i) call("again", "long");
+  EXPECT_EQ(traces.count("the layout of a text of 65536 letters"), 1);
+  EXPECT_LE(MemoryBudget::used(MemoryUse::ContentPixels), MemoryBudget::limit(MemoryUse::ContentPixels));
+  Ref<FlxText> own = make<FlxText>(0, 0, 0, std::string(letters, 'W'));
+  EXPECT_EQ(own->textField->text16().size(), letters) << "the game's own text is not content's";
+
+  MemoryBudget::give(MemoryUse::ContentPixels, filler);
+  call("again", "long");
+  EXPECT_EQ(refused->textField->text16().size(), letters);
 }
 
 // A size written by name is any integer; the smallest has no magnitude of
