@@ -62,6 +62,9 @@ FlxText::~FlxText() = default;
 
 void FlxText::destroy() {
   textField = nullptr;
+  // The layout went with the field.
+  lettersCharge_.release();
+  heldUnits_ = 0;
   _font.clear();
   _defaultFormat = nullptr;
   _formatAdjusted = nullptr;

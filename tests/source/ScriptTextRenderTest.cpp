@@ -227,6 +227,11 @@ TEST_F(ScriptTextRenderTest, AScriptTextsLettersAreHeldInContentsShare) {
   MemoryBudget::give(MemoryUse::ContentPixels, filler);
   call("again", "long");
   EXPECT_EQ(refused->textField->text16().size(), letters);
+
+  // A text destroyed gives its letters back.
+  const size_t held = MemoryBudget::used(MemoryUse::ContentPixels);
+  fits->destroy();
+  EXPECT_LE(MemoryBudget::used(MemoryUse::ContentPixels) + letters * FlxText::kLaidOutUnitBytes, held);
 }
 
 // A size written by name is any integer; the smallest has no magnitude of
