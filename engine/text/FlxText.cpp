@@ -106,8 +106,10 @@ const std::string& FlxText::set_text(const std::string& value) {
     unitsBefore_.assign(textField->text16());
     // A text of content's making lays out only the letters content's share
     // has room for; one it has no room for shows nothing.
-    const bool room = !madeByContent() || holdLetters(value.size());
-    textField->setText(room ? value : std::string(" "));
+    if (!madeByContent() || holdLetters(value.size()))
+      textField->setText(value);
+    else
+      textField->setText(" ");
     if (textField->text16() != unitsBefore_) _regen = true;
   }
   return text_;
@@ -118,15 +120,19 @@ bool FlxText::holdLetters(size_t units) {
   const size_t held = heldUnits_;
   // The layout's buffers are kept at their largest, so what is held only
   // grows.
-  const bool first = !saidNoRoom_;
-  if (lettersCharge_.take(platform::MemoryUse::ContentPixels, units * kLaidOutUnitBytes,
-                          first ? "the layout of a text of " + std::to_string(units) + " letters" : std::string())) {
+  // Taken without a word (a text that grows as it is set, a score, makes
+  // nothing); a refusal is said once until a text fits again.
+  const size_t bytes = units * kLaidOutUnitBytes;
+  if (lettersCharge_.take(platform::MemoryUse::ContentPixels, bytes, {})) {
     heldUnits_ = units;
     saidNoRoom_ = false;
     return true;
   }
+  if (!saidNoRoom_)
+    BT_TRACE(platform::MemoryBudget::refusal(platform::MemoryUse::ContentPixels, bytes,
+                                             "the layout of a text of " + std::to_string(units) + " letters"));
   // What was held before is still laid out somewhere: it stays charged.
-  lettersCharge_.take(platform::MemoryUse::ContentPixels, held * kLaidOutUnitBytes, std::string());
+  lettersCharge_.take(platform::MemoryUse::ContentPixels, held * kLaidOutUnitBytes, {});
   saidNoRoom_ = true;
   return false;
 }
