@@ -54,6 +54,8 @@ class SongScreenBench {
   // Run after the stored settings load and before the song screen is made
   // (a benchmark's own settings, e.g. filters off).
   std::function<void()> settings;
+  // Run on the chart once it is loaded (a benchmark's own notes).
+  std::function<void(ChartData&)> chartEdit;
   ~SongScreenBench() { stopBenchProgram(app_); }
   SongScreenBench(const SongScreenBench&) = delete;
   SongScreenBench& operator=(const SongScreenBench&) = delete;
@@ -71,6 +73,7 @@ class SongScreenBench {
       Loaded<ChartData> loaded = Song::loadFromJson(chart_.name, chart_.folder);
       if (loaded) PlayState::SONG = std::move(*loaded);
       if (PlayState::SONG) PlayState::SONG->stage = stage;
+      if (PlayState::SONG && chartEdit) chartEdit(*PlayState::SONG);
       FlxTransitionableState::skipNextTransIn = true;
       FlxTransitionableState::skipNextTransOut = true;
       return Ref<FlxState>(make<PlayState>());

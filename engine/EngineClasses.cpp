@@ -3,6 +3,7 @@
 #include "engine/FlxBasic.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/FlxObject.h"
 #include "engine/FlxSprite.h"
 #include "engine/effects/FlxFlicker.h"
@@ -191,6 +192,7 @@ const ClassSetup kEngineClasses[] = {
     {"FlxAssets", nullptr, &shutdownAssets},
     {"FlxAtlas", &FlxAtlas::initClass, &shutdownAtlas},
     {"FlxSpriteUtil", &FlxSpriteUtil::initClass, &shutdownSpriteUtil},
+    {"FrameFill", nullptr, &FrameFill::shutdownClass},
     {"debugger", &initDebuggerClasses, &shutdownDebuggerClasses},
     {"defaults", nullptr, &shutdownDefaults},
 };

@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxFrame.h"
 #include "engine/graphics/tile/FlxDrawQuadsItem.h"
@@ -166,7 +167,9 @@ void FlxCamera::drawTriangles(FlxGraphic* graphic, std::span<const double> verti
                               std::optional<platform::BlendMode> blend, bool repeat, bool smoothing) {
   const bool isColored = !colors.empty();
   // A malformed mesh starts no batch: the item before it stays open.
-  if (!graphic || !FlxDrawTrianglesItem::acceptMesh(vertices, indices, uvtData, colors, isColored)) {
+  if (!graphic || !FlxDrawTrianglesItem::acceptMesh(vertices, indices, uvtData, colors, isColored) ||
+      !FrameFill::admitTriangles(*this, vertices, indices, position ? position->get_x() : 0,
+                                 position ? position->get_y() : 0)) {
     if (position) position->putWeak();
     return;
   }
@@ -225,16 +228,21 @@ void FlxCamera::drawPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
                            bool smoothing, platform::Shader* shader) {
   // Every sprite's frame comes through here. The common request, an
   // uncoloured quad the open batch takes and has room for, is written in
-  // line and calls nothing; every other goes whole to `blitPixels` or
-  // `queuePixels`, so that this path keeps no registers of its caller.
-  if (blitting()) return blitPixels(pixels, matrix, transform, blend, smoothing);
+  // line and calls nothing but the frame's fill count; every other goes
+  // whole to `blitPixels` or `queuePixels`, so that this path keeps no
+  // registers of its caller.
+  if (blitting()) {
+    if (pixels && !FrameFill::admitQuad(*this, pixels->width(), pixels->height(), matrix)) return;
+    return blitPixels(pixels, matrix, transform, blend, smoothing);
+  }
   // The GPU path samples the frame's graphic, not `pixels`.
   if (!frame || !frame->parent) return;
+  const FlxRect* r = frame->get_frame().get();
+  if (r && !FrameFill::admitQuad(*this, r->width, r->height, matrix)) return;
   FlxDrawQuadsItem* item = transform && !uncoloured(*transform)
                                ? nullptr
                                : openQuadBatch(_currentDrawItem, _headTiles.get(), frame->parent.get(), false, false,
                                                blend, smoothing, shader);
-  const FlxRect* r = frame->get_frame().get();
   if (!item || !item->hasRoom() || !r) return queuePixels(frame, matrix, transform, blend, smoothing, shader);
   item->putQuad(r->x, r->y, r->width, r->height, matrix, transform);
 }
@@ -269,6 +277,13 @@ void FlxCamera::copyPixels(FlxFrame* frame, platform::BitmapData* pixels, const 
                            const platform::Point& destPoint, const platform::ColorTransform* transform,
                            std::optional<platform::BlendMode> blend, bool smoothing, platform::Shader* shader) {
   if (blitting()) {
+    platform::Rectangle area;
+    if (sourceRect) area = *sourceRect;
+    else if (pixels) area = pixels->rect();
+    else if (frame && frame->get_frame()) area.width = frame->get_frame()->width, area.height = frame->get_frame()->height;
+    _helperMatrix.identity();
+    _helperMatrix.translate(destPoint.x, destPoint.y);
+    if (!FrameFill::admitQuad(*this, area.width, area.height, _helperMatrix)) return;
     if (pixels && !pixels->disposed()) {
       if (_useBlitMatrix) {
         _helperMatrix.identity();

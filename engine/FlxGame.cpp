@@ -7,6 +7,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/system/FlxSplash.h"
 #include "engine/graphics/tile/FlxDrawBaseItem.h"
 #include "engine/input/FlxSwipe.h"
@@ -234,6 +235,7 @@ void FlxGame::switchState() {
   if (FlxG::signals) dispatch(FlxG::signals->preStateSwitch);
   if (Ref<FlxState> old = _state) old->destroy();
   if (FlxG::bitmap) FlxG::bitmap->clearCache();
+  FrameFill::newScreen();
   _state = _requestedState;
   if (!_state) {
     // A reset or a switch always requests a state; make one when none was.
@@ -282,6 +284,7 @@ void FlxGame::draw() {
   if (!_state || !_state->get_visible() || !_state->get_exists()) return;
   if (FlxG::signals) dispatch(FlxG::signals->preDraw);
   if (FlxG::renderTile) FlxDrawBaseItem::drawCalls = 0;
+  FrameFill::newFrame();
   if (FlxG::cameras) FlxG::cameras->lock();
   if (FlxG::plugins) FlxG::plugins->draw();
   Ref<FlxState> state = _state;

@@ -5,6 +5,7 @@
 
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/animation/FlxAnimation.h"
 #include "engine/animation/FlxAnimationController.h"
 #include "engine/graphics/FlxGraphic.h"
@@ -751,6 +752,7 @@ void FlxSprite::drawFrame(bool force) {
 Ref<platform::BitmapData> FlxSprite::updateFramePixels() {
   dropLostGraphic();
   if (!_frame || !dirty) return framePixels;
+  platform::MemoryBudget::ContentMakes whose(madeByContent_);
   if (FlxG::renderTile && _frameGraphic) {
     // The drawn frame already is the painted pixels; painting again would
     // wipe them.
@@ -825,6 +827,7 @@ void FlxSprite::draw() {
   if (get_alpha() == 0 || !_frame || _frame->type == FlxFrameType::EMPTY || frameWidth <= 0 || frameHeight <= 0)
     return;
   if (dirty) calcFrame(get_useFramePixels());
+  FrameFill::ContentDraws whose(madeByContent_);
   // The list is looked up again for every camera rather than held: a draw
   // that replaces the list goes on with the new one, and the camera being
   // drawn is held for its call.

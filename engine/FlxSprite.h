@@ -103,6 +103,7 @@ class FlxSprite : public FlxObject {
   bool antialiasing_ = false;
   bool flipX_ = false;
   bool flipY_ = false;
+  bool madeByContent_ = false;
   std::optional<platform::BlendMode> blend_;
 
  protected:
@@ -253,6 +254,14 @@ class FlxSprite : public FlxObject {
   bool set_antialiasing(bool value) { return antialiasing_ = value; }
   bool get_useFramePixels() const { return useFramePixels_; }
   bool set_useFramePixels(bool value);
+  // Whether untrusted content made this sprite (a script's sprite or text,
+  // an editor's label of a file's value): what it fills in a frame counts
+  // against content's share of the fill (FrameFill), and the pixels it makes
+  // for itself (a text's picture, its frame's pixels) against content's
+  // share of the memory budget (MemoryBudget), whoever asks for them. Not
+  // reachable by name, so content cannot clear it.
+  bool madeByContent() const { return madeByContent_; }
+  void set_madeByContent(bool value) { madeByContent_ = value; }
 
   // Geometry.
   void setGraphicSize(int32_t width = 0, int32_t height = 0);

@@ -132,6 +132,8 @@ class BitmapData : public Object {
   bool transparent() const { return transparent_; }
   Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
   bool disposed() const { return disposed_; }
+  // The share of the memory budget its pixels are taken from.
+  MemoryUse memoryUse() const { return charge_.use(); }
 
   // Takes over the size and pixels of `image` (typically just decoded),
   // which is left disposed; this bitmap becomes readable again if it was

@@ -11,8 +11,9 @@ namespace {
 
 constexpr int kUses = 4;
 
-// Script calls under way (main thread only).
-int gScriptDepth = 0;
+// Script calls and other scopes of content's making under way (main thread
+// only).
+int gContentDepth = 0;
 
 std::atomic<size_t> gUsed{0};
 std::atomic<size_t> gPeak{0};
@@ -76,18 +77,22 @@ size_t MemoryBudget::limit(MemoryUse use) {
   switch (use) {
     case MemoryUse::Scripts:
       return limit() / kScriptsShareDivisor;
-    case MemoryUse::ScriptPixels:
+    case MemoryUse::ContentPixels:
       return limit() / 2;
     default:
       return limit();
   }
 }
 
-void MemoryBudget::scriptEnters() { ++gScriptDepth; }
-void MemoryBudget::scriptLeaves() { gScriptDepth = gScriptDepth > 0 ? gScriptDepth - 1 : 0; }
+void MemoryBudget::scriptEnters() { ++gContentDepth; }
+void MemoryBudget::scriptLeaves() { gContentDepth = gContentDepth > 0 ? gContentDepth - 1 : 0; }
 
 MemoryUse MemoryBudget::charged(MemoryUse use) {
-  return use == MemoryUse::Pixels && gScriptDepth > 0 ? MemoryUse::ScriptPixels : use;
+  return use == MemoryUse::Pixels && gContentDepth > 0 ? MemoryUse::ContentPixels : use;
+}
+
+MemoryUse MemoryBudget::textureUse(MemoryUse pixelsUse) {
+  return pixelsUse == MemoryUse::ContentPixels ? MemoryUse::ContentPixels : MemoryUse::Textures;
 }
 
 void MemoryBudget::setLimit(size_t bytes) {
@@ -100,8 +105,9 @@ std::string MemoryBudget::refusal(size_t bytes, std::string_view what) {
 }
 
 std::string MemoryBudget::refusal(MemoryUse use, size_t bytes, std::string_view what) {
-  if (use != MemoryUse::Scripts && use != MemoryUse::ScriptPixels) return refusal(bytes, what);
-  const char* whose = use == MemoryUse::Scripts ? ": scripts together may hold " : ": what scripts make may hold ";
+  if (use != MemoryUse::Scripts && use != MemoryUse::ContentPixels) return refusal(bytes, what);
+  const char* whose = use == MemoryUse::Scripts ? ": scripts together may hold "
+                                                : ": what scripts, mods and files' values make may hold ";
   return "refused " + mib(bytes) + " for " + std::string(what) + whose +
          mib(limit(use)) + ", of which " + mib(used(use)) + " is in use (" + mib(used()) + " of " + mib(limit()) +
          " for all content)";

@@ -15,6 +15,16 @@
 // its pixels while it has them, a texture counts while the renderer keeps
 // it, a script state counts the blocks its allocator has handed out.
 //
+// What untrusted content makes has shares of its own, so that it can never
+// leave the game's own pictures without room: the script states' heaps, and
+// the pixels content makes (`ContentPixels`): bitmaps made while a script
+// runs, those an object content made makes for itself whoever asks (a
+// script's text rebuilt at draw time, an editor's label of a file's value),
+// images decoded from a mod's files, and the textures of all of them. Which
+// share a bitmap's pixels are taken from is decided in one place,
+// `charged`, from the scopes open as they are made (`ContentMakes`); its
+// texture follows the bitmap (`textureUse`).
+//
 // The counters are atomic, so a decoder on another thread may take from the
 // budget; everything else about bitmaps stays on the main thread.
 
@@ -27,8 +37,8 @@ namespace platform {
 enum class MemoryUse {
   Pixels,        // bitmaps' pixels in main memory
   Textures,      // the renderer's copies of them
-  Scripts,       // the script states' heaps
-  ScriptPixels,  // pixels of bitmaps made while a script runs
+  Scripts,        // the script states' heaps
+  ContentPixels,  // pixels (and their textures) untrusted content makes
 };
 
 class MemoryBudget {
@@ -38,9 +48,10 @@ class MemoryBudget {
   // characters, HUD and texts); the limit gives mods seven times that: a
   // whole set of replacement characters and stages at full size, or sixteen
   // 4096² rectangles. The scripts together may hold a quarter of it (one
-  // script at its own 256 MB cap) in their heaps and half of it in the
-  // bitmaps made while they run (their sprites, rectangles and texts), so
-  // that what they make never leaves the game's own images without room.
+  // script at its own 256 MB cap) in their heaps, and what content makes
+  // half of it (scripts' sprites, rectangles and texts, mods' images, labels
+  // of files' values), so that the game's own pictures always have the last
+  // quarter, well over what they hold at their peak.
   static constexpr size_t kDefaultLimit = size_t(1) << 30;
   // The scripts together hold at most this share of the limit, so that what
   // they keep can never leave the game's own images without room.
@@ -65,11 +76,32 @@ class MemoryBudget {
   static size_t limit(MemoryUse use);
 
   // A script is running from now until the matching `scriptLeaves` (calls
-  // nest): pixels taken meanwhile are the scripts' (`ScriptPixels`).
+  // nest): pixels taken meanwhile are content's (`ContentPixels`).
   static void scriptEnters();
   static void scriptLeaves();
-  // `use` as charged now: Pixels become ScriptPixels while a script runs.
+  // `use` as charged now: Pixels become ContentPixels while a script runs
+  // or a `ContentMakes` scope is open.
   static MemoryUse charged(MemoryUse use);
+  // The share the texture of a bitmap whose pixels are `pixelsUse`'s is
+  // taken from: content's for content's pixels, the textures' otherwise.
+  static MemoryUse textureUse(MemoryUse pixelsUse);
+
+  // Pixels taken while it is open are content's when `content` is true
+  // (scopes nest with each other and with script calls).
+  class ContentMakes {
+   public:
+    explicit ContentMakes(bool content = true) : content_(content) {
+      if (content_) scriptEnters();
+    }
+    ~ContentMakes() {
+      if (content_) scriptLeaves();
+    }
+    ContentMakes(const ContentMakes&) = delete;
+    ContentMakes& operator=(const ContentMakes&) = delete;
+
+   private:
+    bool content_;
+  };
   // Sets the limit (0 restores the default). Bytes already taken stay taken
   // even when they pass a lower limit; only new requests are refused.
   static void setLimit(size_t bytes);
@@ -77,7 +109,8 @@ class MemoryBudget {
   // "refused <size> for <what>: content may hold <limit>, of which <used> is
   // in use" (sizes in MiB), the diagnostic of a refusal.
   static std::string refusal(size_t bytes, std::string_view what);
-  // The same for `use` (the scripts' diagnostic names their share).
+  // The same for `use` (the scripts' and content's diagnostics name their
+  // share).
   static std::string refusal(MemoryUse use, size_t bytes, std::string_view what);
 };
 

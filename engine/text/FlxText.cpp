@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/atlas/FlxAtlas.h"
 #include "engine/graphics/atlas/FlxNode.h"
@@ -60,6 +62,9 @@ FlxText::~FlxText() = default;
 
 void FlxText::destroy() {
   textField = nullptr;
+  // The layout went with the field.
+  lettersCharge_.release();
+  heldUnits_ = 0;
   _font.clear();
   _defaultFormat = nullptr;
   _formatAdjusted = nullptr;
@@ -99,10 +104,37 @@ const std::string& FlxText::set_text(const std::string& value) {
   // every frame: it is found without copying anything.
   if (textField && !sameUnits(textField->text16(), value)) {
     unitsBefore_.assign(textField->text16());
-    textField->setText(value);
+    // A text of content's making lays out only the letters content's share
+    // has room for; one it has no room for shows nothing.
+    if (!madeByContent() || holdLetters(value.size()))
+      textField->setText(value);
+    else
+      textField->setText(" ");
     if (textField->text16() != unitsBefore_) _regen = true;
   }
   return text_;
+}
+
+bool FlxText::holdLetters(size_t units) {
+  if (units <= heldUnits_) return true;
+  const size_t held = heldUnits_;
+  // The layout's buffers are kept at their largest, so what is held only
+  // grows.
+  // Taken without a word (a text that grows as it is set, a score, makes
+  // nothing); a refusal is said once until a text fits again.
+  const size_t bytes = units * kLaidOutUnitBytes;
+  if (lettersCharge_.take(platform::MemoryUse::ContentPixels, bytes, {})) {
+    heldUnits_ = units;
+    saidNoRoom_ = false;
+    return true;
+  }
+  if (!saidNoRoom_)
+    BT_TRACE(platform::MemoryBudget::refusal(platform::MemoryUse::ContentPixels, bytes,
+                                             "the layout of a text of " + std::to_string(units) + " letters"));
+  // What was held before is still laid out somewhere: it stays charged.
+  lettersCharge_.take(platform::MemoryUse::ContentPixels, held * kLaidOutUnitBytes, {});
+  saidNoRoom_ = true;
+  return false;
 }
 
 int32_t FlxText::get_size() const {
@@ -399,12 +431,20 @@ void FlxText::applyBorderTransparency() {
 
 // ---- regeneration
 
+bool FlxText::graphicLost() const {
+  const Ref<FlxGraphic>& g = get_graphic();
+  return !regenRefused_ && g && (g->isDestroyed || !g->get_bitmap() || g->get_bitmap()->disposed());
+}
+
 void FlxText::regenGraphic() {
   if (!textField) return;
-  // A graphic destroyed while the text showed it (a reset of the graphic
-  // cache) is made again, as if the text had none.
-  const bool lost = get_graphic() && (get_graphic()->isDestroyed || !get_graphic()->get_bitmap() || get_graphic()->get_bitmap()->disposed());
+  // A lost graphic is made again, as if the text had none.
+  const bool lost = graphicLost();
   if (!_regen && !lost) return;
+  regenRefused_ = false;
+  // What a text of content's making renders is content's, whatever asked
+  // for it (a draw, a measure, a change of its width).
+  platform::MemoryBudget::ContentMakes whose(madeByContent());
 
   const int32_t oldWidth = get_graphic() && !lost ? get_graphic()->width : 0;
   const int32_t oldHeight = get_graphic() && !lost ? get_graphic()->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
@@ -428,6 +468,7 @@ void FlxText::regenGraphic() {
     }
     if (!get_graphic() || !get_graphic()->get_bitmap()) {
       _regen = false;
+      regenRefused_ = true;
       return;
     }
     // The graphic belongs to this text alone and leaves the cache with it.
@@ -466,7 +507,27 @@ void FlxText::regenGraphic() {
   set_frame(get_frame());
 }
 
+int64_t FlxText::fillAtMost() {
+  if (!textField) return 0;
+  const double width = std::max(std::ceil(textField->width()), 1.0);
+  const double height = std::ceil(textField->textHeight()) + VERTICAL_GUTTER;
+  const double scaledWidth = width * std::abs(scale->get_x()), scaledHeight = height * std::abs(scale->get_y());
+  int64_t pixels = 0;
+  if (const FlxCameraList* cams = cameraList())
+    for (const Ref<FlxCamera>& camera : *cams)
+      if (camera && camera->get_visible() && camera->get_exists())
+        pixels += FrameFill::boxPixelsAtMost(*camera, scaledWidth, scaledHeight);
+  return pixels;
+}
+
 void FlxText::draw() {
+  // A picture is rebuilt only in a frame with room to draw it: rendering a
+  // text costs far more than drawing it, and one the fill bound would not
+  // draw is left as it is until a frame has room.
+  if (needsRegen() && get_alpha() != 0) {
+    FrameFill::ContentDraws whose(madeByContent());
+    if (!FrameFill::fits(fillAtMost())) return;
+  }
   regenGraphic();
   FlxSprite::draw();
 }

@@ -26,6 +26,7 @@
 #include "engine/FlxSprite.h"
 #include "engine/text/FlxTextBorderStyle.h"
 #include "engine/text/FlxTextFormat.h"
+#include "platform/MemoryBudget.h"
 #include "platform/TextFormat.h"
 #include "runtime/ReflectDecl.h"
 
@@ -43,6 +44,12 @@ class FlxText : public FlxSprite {
   static constexpr int32_t VERTICAL_GUTTER = 4;
   // The most rings a border is drawn in, whatever its size and quality.
   static constexpr int32_t kMaxBorderIterations = 64;
+  // What one laid-out letter of a text holds, about: its glyph and place
+  // in the layout, the field's copies of it and its shaped word. A text of
+  // content's making (`madeByContent`) holds that for its longest text in
+  // content's share of the memory budget; a text the share has no room for
+  // is not laid out (it shows nothing, with one line) until one that fits.
+  static constexpr size_t kLaidOutUnitBytes = 128;
   // The text field is drawn this many pixels up and left of the bitmap's
   // corner: field point (fx, fy) shows at (x + fx - 1, y + fy - 1).
   static constexpr int32_t kFieldOffset = 1;
@@ -124,8 +131,12 @@ class FlxText : public FlxSprite {
                      FlxTextBorderStyle borderStyle = FlxTextBorderStyle::NONE, uint32_t borderColor = 0,
                      bool embeddedFont = true);
   FlxText* setBorderStyle(FlxTextBorderStyle style, uint32_t color = 0, double size = 1, double quality = 1);
-  // Rebuilds the bitmap when `_regen` is set.
+  // Rebuilds the bitmap when `_regen` is set (or the graphic was lost). A
+  // rebuild refused its bitmap by the memory budget is not tried again until
+  // something that changes the picture raises `_regen`.
   void regenGraphic();
+  // Whether the next draw or measure rebuilds the bitmap.
+  bool needsRegen() const { return _regen || graphicLost(); }
   // Puts the graphic's bitmap into the atlas and shows the atlas's copy;
   // false when it does not fit.
   bool stampOnAtlas(FlxAtlas* atlas);
@@ -155,6 +166,12 @@ class FlxText : public FlxSprite {
  private:
   // The bitmap the border passes go to.
   platform::BitmapData* borderTarget();
+  // A graphic destroyed while the text showed it (a reset of the graphic
+  // cache); not one the budget refused.
+  bool graphicLost() const;
+  // At most what the text fills on its cameras once rebuilt, from the text
+  // field's measure: it lays the text out but renders nothing.
+  int64_t fillAtMost();
   // Raises `_regen` and returns the value (setters that always raise it).
   template <class T>
   const T& regenAnd(const T& value) {
@@ -172,4 +189,13 @@ class FlxText : public FlxSprite {
   // The field's text before a change, kept between changes so that a text
   // set anew (a score after each hit) is compared without a copy of its own.
   std::u16string unitsBefore_;
+  // The last rebuild was refused its bitmap.
+  bool regenRefused_ = false;
+  // The letters of content's text charged to content's share (at most
+  // `heldUnits_` of them laid out), and whether a text with no room was
+  // said since the last that fit.
+  bool holdLetters(size_t units);
+  platform::MemoryCharge lettersCharge_;
+  size_t heldUnits_ = 0;
+  bool saidNoRoom_ = false;
 };

@@ -77,10 +77,11 @@ GLRenderer::Texture* GLRenderer::textureFor(BitmapData& bitmap) {
   // needs no share of its own; any other is a second copy for now.
   const size_t bytes = size_t(bitmap.width()) * size_t(bitmap.height()) * 4;
   const bool replacesPixels = t.keeper && !t.madeBefore && !bitmap.locked();
-  if (!replacesPixels && t.charge.bytes() != bytes && !t.charge.take(MemoryUse::Textures, bytes, {})) {
+  const MemoryUse use = MemoryBudget::textureUse(bitmap.memoryUse());
+  if (!replacesPixels && (t.charge.bytes() != bytes || t.charge.use() != use) && !t.charge.take(use, bytes, {})) {
     if (!t.refusalReported)
-      BT_TRACE(MemoryBudget::refusal(bytes, "the texture of a bitmap of " + std::to_string(bitmap.width()) + " x " +
-                                                std::to_string(bitmap.height())) +
+      BT_TRACE(MemoryBudget::refusal(use, bytes, "the texture of a bitmap of " + std::to_string(bitmap.width()) +
+                                                     " x " + std::to_string(bitmap.height())) +
                "; the bitmap is not drawn");
     t.refusalReported = true;
     if (t.id) {
@@ -105,7 +106,7 @@ GLRenderer::Texture* GLRenderer::textureFor(BitmapData& bitmap) {
       t.onlyCopy = true;
       t.charge.release();
     } else {
-      t.charge.take(MemoryUse::Textures, bytes, {});
+      t.charge.take(use, bytes, {});
     }
   }
   return &t;

@@ -1,5 +1,6 @@
 #include "source/boot/GameClasses.h"
 
+#include "engine/FrameFill.h"
 #include "source/animateatlas/AtlasFrameMaker.h"
 #include "source/boot/ApplicationMain.h"
 #include "source/boot/FPS.h"
@@ -66,6 +67,22 @@ void initAtlasFrameMaker() {
   };
 }
 
+// What a frame may fill, on every screen (menus and editors too: a chart's
+// events or a mod's pictures are drawn there as well). The built-in songs'
+// frames fill from 6 to about 18 screens of sprites (the busiest stage with
+// its layers, its hidden panels, characters and a full chart; filter passes
+// are not sprites and are not counted); a frame may fill well over twice
+// the most of them, and what content made (script sprites and texts, an
+// editor's labels of a file's values) a sixth of that, so that the screen's
+// own objects keep room beside it. A cut is also shown on the song screen's
+// debug list.
+void initFrameFill() {
+  FrameFill::setScreens(48, 8);
+  FrameFill::onCut = [](const std::string& line) {
+    if (PlayState* song = PlayState::current()) song->addTextToDebug(line);
+  };
+}
+
 // The libraries and folders of the last start-up.
 void shutdownManifests() {
   ManifestResources::preloadLibraries.clear();
@@ -90,6 +107,7 @@ const ClassSetup kGameClasses[] = {
     {"CustomFadeTransition", nullptr, &CustomFadeTransition::shutdownClass},
     {"Alphabet", nullptr, &Alphabet::shutdownClass},
     {"AtlasFrameMaker", &initAtlasFrameMaker, &AtlasFrameMaker::shutdownClass},
+    {"FrameFill", &initFrameFill, &FrameFill::shutdownClass},
     {"Character", &Character::initClass, &Character::shutdownClass},
     {"Note", &Note::initClass, &Note::initClass},
     {"TavrelLua", &TavrelLua::initClass, &TavrelLua::shutdownClass},

@@ -19,6 +19,7 @@
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
 #include "platform/Assets.h"
 #include "platform/BitmapData.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Sound.h"
 #include "runtime/Trace.h"
 #include "source/core/Paths.h"
@@ -129,6 +130,8 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
     }
     if (tracked == currentTrackedAssets.end()) {
       std::optional<std::string> file = confine(modKey);
+      // A mod's picture is content's, never the game's own pictures' room.
+      platform::MemoryBudget::ContentMakes whose;
       Ref<platform::BitmapData> bitmap = file ? platform::BitmapData::fromFile(*file) : nullptr;
       Ref<FlxGraphic> graphic = bitmap ? FlxGraphic::fromBitmapData(bitmap, false, &modKey, true) : nullptr;
       if (!graphic) {

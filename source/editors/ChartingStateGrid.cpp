@@ -18,6 +18,7 @@
 #include "engine/text/FlxText.h"
 #include "engine/text/FlxTextBorderStyle.h"
 #include "runtime/Convert.h"
+#include "runtime/Utf16.h"
 #include "source/core/Conductor.h"
 #include "source/core/Paths.h"
 #include "source/editors/AttachedFlxText.h"
@@ -154,6 +155,19 @@ void releaseSpares(std::vector<Ref<T>>& shelf) {
     shelf.back()->destroy();
     shelf.pop_back();
   }
+}
+
+// What an event label shows of a name or value from the chart: its first
+// line, at most kLabelCharacters characters of it, with "..." where it is
+// cut, so that a label is a few lines whatever the file holds (the whole
+// value stays in the Events tab's text fields).
+constexpr int32_t kLabelCharacters = 40;
+
+std::string labelPart(const std::string& value) {
+  const size_t lineEnd = value.find_first_of("\r\n");
+  const std::string_view line = std::string_view(value).substr(0, lineEnd);
+  if (lineEnd == std::string::npos && utf16::codePointLength(line) <= kLabelCharacters) return value;
+  return utf16::codePointSubstr(line, 0, kLabelCharacters) + "...";
 }
 
 // A white label with a black border showing `words`: the last of the
@@ -340,12 +354,15 @@ void ChartingState::updateGrid() {
       if (marker->get_y() < kHighestNoteY) marker->set_y(kHighestNoteY);
       if (!curRenderedNoteType) continue;
       const bool several = entry.calls.size() > 1;
+      const std::string name = labelPart(marker->eventName);
       const std::string words =
-          several ? std::to_string(entry.calls.size()) + " Events:\n" + marker->eventName
-                  : "Event: " + marker->eventName + " (" + floatToText(std::floor(marker->strumTime)) + " ms)" +
-                        "\nValue 1: " + marker->eventVal1 + "\nValue 2: " + marker->eventVal2;
+          several ? std::to_string(entry.calls.size()) + " Events:\n" + name
+                  : "Event: " + name + " (" + floatToText(std::floor(marker->strumTime)) + " ms)" +
+                        "\nValue 1: " + labelPart(marker->eventVal1) + "\nValue 2: " + labelPart(marker->eventVal2);
       Ref<AttachedFlxText> label =
           gridLabel(eventLabelShelf_, words, 400, 12, "right", FlxTextBorderStyle::OUTLINE_FAST, -410);
+      // Its words come from the file: what it renders and fills is content's.
+      label->set_madeByContent(true);
       label->yAdd = several ? 8 : 0;
       label->sprTracker = marker;
       curRenderedNoteType->add(label);

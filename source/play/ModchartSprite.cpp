@@ -2,19 +2,13 @@
 
 #include "runtime/Reflect.h"
 #include "source/core/ClientPrefs.h"
-#include "source/play/PlayState.h"
 
 ModchartSprite::ModchartSprite(double x, double y) : FlxSprite(x, y) {
   set_antialiasing(ClientPrefs::globalAntialiasing);
+  set_madeByContent(true);
 }
 
 ModchartSprite::~ModchartSprite() = default;
-
-void ModchartSprite::draw() {
-  PlayState* song = PlayState::current();
-  if (song && !song->admitScriptFill(*this)) return;
-  FlxSprite::draw();
-}
 
 BT_REFLECT(ModchartSprite, "ModchartSprite") {
   c.scriptable();

@@ -10,7 +10,11 @@
 #include "source/play/PlayState.h"
 
 ModchartText::ModchartText(double x, double y, const std::string& text, double width)
-    : FlxText(x, y, width, text, 16) {
+    : FlxText(x, y, width, std::nullopt, 16) {
+  // Content's before its letters are laid out: they are charged to
+  // content's share.
+  set_madeByContent(true);
+  if (!text.empty()) set_text(text);
   setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFFu, std::string("center"), FlxTextBorderStyle::OUTLINE,
             0xFF000000u);
   if (PlayState* song = PlayState::current(); song && song->camHUD)
@@ -22,11 +26,14 @@ ModchartText::ModchartText(double x, double y, const std::string& text, double w
 ModchartText::~ModchartText() = default;
 
 void ModchartText::draw() {
+  // Compared as they are, before any arithmetic: a size written by name
+  // may be any integer (INT32_MIN has no magnitude of its own type).
+  const int32_t size = get_size();
   const double border = get_borderSize();
-  if (std::abs(get_size()) > kMaxSize || !(std::abs(border) <= kMaxBorder)) {
+  if (size > kMaxSize || size < -kMaxSize || !(std::abs(border) <= kMaxBorder)) {
     if (!saidTooLarge_) {
       saidTooLarge_ = true;
-      const std::string line = "A script text of size " + std::to_string(get_size()) + " with a border of " +
+      const std::string line = "A script text of size " + std::to_string(size) + " with a border of " +
                                std::to_string(border) + " is not drawn: a script text may have a size up to " +
                                std::to_string(kMaxSize) + " and a border up to " +
                                std::to_string(static_cast<int32_t>(kMaxBorder));
@@ -36,10 +43,7 @@ void ModchartText::draw() {
     return;
   }
   saidTooLarge_ = false;
-  regenGraphic();
-  PlayState* song = PlayState::current();
-  if (song && !song->admitScriptFill(*this)) return;
-  FlxSprite::draw();
+  FlxText::draw();
 }
 
 BT_REFLECT(ModchartText, "ModchartText") {

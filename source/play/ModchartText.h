@@ -4,6 +4,8 @@
 // first), size 16, white, centred, a 2-pixel black outline, fixed on the
 // screen and drawn on the song screen's HUD camera only. `wasAdded` is true
 // while the scripting interface has put it into a screen's member list.
+// Content made it: what it fills and renders counts against content's
+// shares (FlxSprite::madeByContent).
 
 #include <string>
 
@@ -24,9 +26,7 @@ class ModchartText : public FlxText {
   ~ModchartText() override;
 
   // Not drawn (nor its picture rebuilt) while its size or border is past
-  // the bounds above (however it got there), with one line saying so; and
-  // not drawn in a frame where the song's script sprites and texts have
-  // filled what they may (ScriptFill).
+  // the bounds above (however it got there), with one line saying so.
   void draw() override;
 
   bool wasAdded = false;

@@ -43,7 +43,6 @@
 #include "source/data/Song.h"
 #include "source/hud/HudSong.h"
 #include "source/play/Scoring.h"
-#include "source/play/ScriptFill.h"
 #include "source/screens/MusicBeatState.h"
 #include "source/script/TavrelLua.h"
 
@@ -417,11 +416,6 @@ class PlayState : public MusicBeatState {
   void removeLua(TavrelLua* lua);
   // Shows one debug line at the top; older lines move down, at most 35 stay.
   void addTextToDebug(const std::string& text);
-  // Whether a script sprite or text may be drawn this frame within what the
-  // scripts' objects may fill together (ScriptFill); counts it when it may.
-  bool admitScriptFill(FlxSprite& sprite);
-  // The pixels they filled in the frame drawn last.
-  int64_t scriptFillFilled() const { return scriptFill_.filled(); }
   // Plays "confirm" on a receptor for `time` seconds: member `id` of
   // `strumLineNotes` when `isDad`, else of `playerStrums`.
   void StrumPlayAnim(bool isDad, int32_t id, double time);
@@ -748,7 +742,5 @@ class PlayState : public MusicBeatState {
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<HudSong> hudSong_;
   std::unique_ptr<ScriptOwner> scriptOwner_;
-  // What the script sprites and texts have filled in the frame being drawn.
-  ScriptFill scriptFill_;
   static Weak<PlayState> current_;
 };

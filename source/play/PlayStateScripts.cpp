@@ -131,13 +131,6 @@ void PlayState::addTextToDebug(const std::string& text) {
   if (luaDebugGroup) DebugLuaText::show(*luaDebugGroup, text, FlxG::game ? FlxG::game->ticks : 0);
 }
 
-bool PlayState::admitScriptFill(FlxSprite& sprite) {
-  return scriptFill_.admit(sprite, [this](const std::string& line) {
-    BT_TRACE(line);
-    addTextToDebug(line);
-  });
-}
-
 void PlayState::StrumPlayAnim(bool isDad, int32_t id, double time) {
   FlxTypedGroup<StrumNote>* group = isDad ? strumLineNotes.get() : playerStrums.get();
   StrumNote* receptor = group ? group->member(id) : nullptr;

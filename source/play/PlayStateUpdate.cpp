@@ -123,7 +123,6 @@ void PlayState::advanceSongClock(double elapsed) {
 }
 
 void PlayState::draw() {
-  scriptFill_.newFrame();
   MusicBeatState::draw();
   if (!quadBatchesMade_) {
     quadBatchesMade_ = true;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "RenderHarness.h"
@@ -83,24 +85,50 @@ TEST_F(MemoryBudgetTest, ScriptsTogetherHoldAQuarterAndLeaveTheRestToImages) {
   MemoryBudget::give(MemoryUse::Scripts, taken);
 }
 
-TEST_F(MemoryBudgetTest, BitmapsMadeWhileAScriptRunsHoldHalfAndLeaveTheRestToTheGame) {
-  MemoryBudget::setLimit(MemoryBudget::used() + MemoryBudget::used(MemoryUse::ScriptPixels) * 2 + 64 * kMiB);
-  std::vector<Ref<BitmapData>> made;
-  MemoryBudget::scriptEnters();
-  while (auto b = BitmapData::create(1024, 1024)) made.push_back(b);  // 4 MiB each
-  MemoryBudget::scriptLeaves();
-  EXPECT_TRUE(traces.mentions("what scripts make may hold"));
-  EXPECT_LE(MemoryBudget::used(MemoryUse::ScriptPixels), MemoryBudget::limit() / 2);
-  EXPECT_GE(made.size(), 4u);
-  // The game's own images still have the other half.
-  std::vector<Ref<BitmapData>> own;
-  for (int i = 0; i < 6; ++i) {
-    own.push_back(BitmapData::create(1024, 1024));
-    EXPECT_TRUE(own.back()) << "image " << i;
+// What content makes, in a script call or in a scope of content's making
+// (a script's text rendered at draw time, a mod's picture), holds half and
+// leaves the rest to the game.
+TEST_F(MemoryBudgetTest, BitmapsContentMakesHoldHalfAndLeaveTheRestToTheGame) {
+  using Making = std::function<void()>;
+  const std::vector<std::pair<const char*, std::function<void(const Making&)>>> ways = {
+      {"scriptCall",
+       [](const Making& make) {
+         MemoryBudget::scriptEnters();
+         make();
+         MemoryBudget::scriptLeaves();
+       }},
+      {"contentScope",
+       [](const Making& make) {
+         MemoryBudget::ContentMakes whose;
+         make();
+       }},
+  };
+  for (const auto& [name, within] : ways) {
+    SCOPED_TRACE(name);
+    MemoryBudget::setLimit(MemoryBudget::used() + MemoryBudget::used(MemoryUse::ContentPixels) * 2 + 64 * kMiB);
+    std::vector<Ref<BitmapData>> made;
+    within([&] {
+      while (auto b = BitmapData::create(1024, 1024)) made.push_back(b);  // 4 MiB each
+    });
+    EXPECT_TRUE(traces.mentions("what scripts, mods and files' values make may hold"));
+    EXPECT_LE(MemoryBudget::used(MemoryUse::ContentPixels), MemoryBudget::limit() / 2);
+    EXPECT_GE(made.size(), 4u);
+    // The game's own images still have the other half.
+    std::vector<Ref<BitmapData>> own;
+    for (int i = 0; i < 6; ++i) {
+      own.push_back(BitmapData::create(1024, 1024));
+      EXPECT_TRUE(own.back()) << "image " << i;
+    }
+    // What content made goes back to its share.
+    made.clear();
+    EXPECT_EQ(MemoryBudget::used(MemoryUse::ContentPixels), 0u);
   }
-  // What the scripts made goes back to their share.
-  made.clear();
-  EXPECT_EQ(MemoryBudget::used(MemoryUse::ScriptPixels), 0u);
+  // A scope opened for the game's own making changes nothing.
+  {
+    MemoryBudget::ContentMakes none(false);
+    auto own = BitmapData::create(16, 16);
+    EXPECT_EQ(own->memoryUse(), MemoryUse::Pixels);
+  }
 }
 
 TEST_F(MemoryBudgetTest, APngIsRefusedByItsDeclaredSizeBeforeItsRowsAreDecoded) {
@@ -196,6 +224,31 @@ TEST_F(KeptPixelsTest, DrawingIntoAKeptBitmapSeesItsPixels) {
   auto f = bt_test::frame(*app);
   EXPECT_TRUE(bt_test::near(f->getPixel32(2, 2), 0xFFFF0000, 0));
   EXPECT_TRUE(bt_test::near(f->getPixel32(12, 2), 0xFF0000FF, 0));
+}
+
+// The texture of a bitmap content made is content's as well: a second copy
+// beside its pixels comes from content's share, never from the textures'.
+TEST_F(KeptPixelsTest, TheTextureOfABitmapContentMadeIsContentsToo) {
+  Ref<BitmapData> data;
+  {
+    MemoryBudget::ContentMakes whose;
+    data = make<BitmapData>(32, 16, true, 0xFF204060);
+  }
+  ASSERT_EQ(data->memoryUse(), MemoryUse::ContentPixels);
+  const size_t content = MemoryBudget::used(MemoryUse::ContentPixels);
+  const size_t textures = MemoryBudget::used(MemoryUse::Textures);
+  app->stage().addChild(make<Bitmap>(data));
+  bt_test::frame(*app);
+  // Read back and changed: the texture beside the pixels is a second copy.
+  data->fillRect(Rectangle(0, 0, 8, 8), 0xFF00FF00);
+  bt_test::frame(*app);
+  ASSERT_TRUE(data->hasPixels());
+  EXPECT_EQ(MemoryBudget::used(MemoryUse::ContentPixels), content + 32u * 16u * 4u);
+  EXPECT_EQ(MemoryBudget::used(MemoryUse::Textures), textures);
+  app->stage().removeChildren();
+  data = nullptr;
+  app->drawFrame();
+  EXPECT_EQ(MemoryBudget::used(MemoryUse::ContentPixels), content - 32u * 16u * 4u);
 }
 
 // A renderer that goes (its window closes) while its texture holds the only

@@ -18,14 +18,15 @@
 #include "source/core/Conductor.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxSprite.h"
+#include "engine/FrameFill.h"
 #include "engine/math/FlxPoint.h"
 #include "engine/math/FlxRect.h"
 #include "platform/BitmapData.h"
 #include "platform/PngCodec.h"
 #include "source/objects/DebugLuaText.h"
+#include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
 #include "source/play/PlayState.h"
-#include "source/play/ScriptFill.h"
 #include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
 #include "tests/source/SongEventsEnv.h"
@@ -342,9 +343,9 @@ TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
   EXPECT_TRUE(listener->hasState());
 }
 
-// What a script sprite fills: its box after scale, clipped to each of its
-// cameras' views, at the camera's zoom; so a sprite that covers the view
-// fills one screen at any zoom.
+// What a script sprite fills when drawn: its box after scale, clipped to
+// each of its cameras' views, at the camera's zoom; so a sprite that covers
+// the view fills one screen at any zoom. It counts as content's.
 TEST_F(TavrelLuaHostileTest, AScriptSpriteFillsItsDrawnAreaOnEachCamera) {
   open("first-light");
   struct Case {
@@ -364,28 +365,33 @@ TEST_F(TavrelLuaHostileTest, AScriptSpriteFillsItsDrawnAreaOnEachCamera) {
       {"stageScaledUp", 2560, 1440, -640, -360, 2, 1, screenPixels},
       {"smallZoomed", 10, 10, 640, 360, 1, 2, 400},
   };
-  ScriptFill fill;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // As the song's cameras are: made at the default zoom, zoomed later.
     auto camera = make<FlxCamera>();
     camera->set_zoom(c.zoom);
-    auto sprite = make<FlxSprite>(c.x, c.y);
+    auto sprite = make<ModchartSprite>(c.x, c.y);
     sprite->makeGraphic(c.width, c.height, 0xFFFFFFFFu);
     // Scaled about its top left corner, unmoved by the camera's scroll.
     sprite->origin->set(0, 0);
     sprite->scale->set(c.scale, c.scale);
     sprite->scrollFactor->set(0, 0);
     sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camera}));
-    EXPECT_NEAR(static_cast<double>(fill.pixelsOf(*sprite)), static_cast<double>(c.pixels), c.pixels / 100.0 + 1);
+    FrameFill::newFrame();
+    sprite->draw();
+    EXPECT_NEAR(static_cast<double>(FrameFill::contentFilled()), static_cast<double>(c.pixels),
+                c.pixels / 100.0 + 1);
+    EXPECT_EQ(FrameFill::filled(), FrameFill::contentFilled());
     sprite->set_cameras(std::make_shared<FlxCameraList>(FlxCameraList{camera, camera}));
-    EXPECT_NEAR(static_cast<double>(fill.pixelsOf(*sprite)), 2.0 * c.pixels, c.pixels / 50.0 + 2) << "twice";
+    FrameFill::newFrame();
+    sprite->draw();
+    EXPECT_NEAR(static_cast<double>(FrameFill::contentFilled()), 2.0 * c.pixels, c.pixels / 50.0 + 2) << "twice";
   }
 }
 
 // A thousand script sprites, each the size of the screen: those past what
-// script sprites and texts may fill in a frame are not drawn, with one line
-// for the song; the song goes on drawing.
+// content's objects may fill in a frame are not drawn, with one line for the
+// song; the song goes on drawing, its own objects beside them.
 TEST_F(TavrelLuaHostileTest, ScriptSpritesPastTheFillBoundAreNotDrawn) {
   writeMod("scripts/walls.lua", R"(
     function onCreatePost()
@@ -401,10 +407,11 @@ TEST_F(TavrelLuaHostileTest, ScriptSpritesPastTheFillBoundAreNotDrawn) {
   open("first-light");
   ASSERT_EQ(screen->modchartSprites.size(), 1000u);
   for (int i = 0; i < 5; ++i) frame();
-  EXPECT_LE(screen->scriptFillFilled(), ScriptFill::bound());
-  EXPECT_GE(screen->scriptFillFilled(), ScriptFill::bound() - int64_t{FlxG::width} * FlxG::height)
+  EXPECT_LE(FrameFill::contentFilled(), FrameFill::contentBound());
+  EXPECT_GE(FrameFill::contentFilled(), FrameFill::contentBound() - int64_t{FlxG::width} * FlxG::height)
       << "the sprites within the bound are drawn";
-  const std::string line = "Script sprites and texts would fill more than";
+  EXPECT_GT(FrameFill::filled(), FrameFill::contentFilled()) << "the song's own objects are drawn too";
+  const std::string line = "What content made (script sprites and texts, labels of a file's values) would fill";
   EXPECT_EQ(traces.count(line), 1) << "one line, not one per frame or per sprite";
   EXPECT_EQ(shown(line), 1);
   EXPECT_EQ(FlxG::get_state(), screen.get());

@@ -1,0 +1,128 @@
+// Five hundred script texts as large as a script may make them: the real
+// program's song screen (SongScreenBench.h: headless, the build's content,
+// the plain stage, the bot playing) with a song script that makes, two a
+// frame from the first (within the scripts' time share), 500 texts of 65 536 letters at size 300 with a
+// border of 30 and adds them all; their pictures are rendered as they are
+// drawn.
+//
+//   BM_BigScriptTexts   370 frames, each updated and drawn, after the song
+//                       screen's first
+//
+// The time is the wall time of those frames. Counters: peak_MiB (the
+// process's largest resident size), budget_peak_MiB (the most the content
+// memory budget held), content_MiB and content_share_MiB (what content's
+// share holds at the end, and may hold), game_room (1 when a picture of the
+// game's own of 16 MiB still fits at the end), game_pictures (1 when the
+// menus' own pictures, read afresh, load at the end), refusals (the budget's
+// refusal lines of the whole run, start-up included), texts (the texts the
+// script made), texts_shown (those with a picture of their own).
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SongScreenBench.h"
+#include "engine/graphics/FlxGraphic.h"
+#include "platform/BitmapData.h"
+#include "platform/MemoryBudget.h"
+#include "platform/fs/ContentPath.h"
+#include "runtime/Trace.h"
+#include "source/core/Paths.h"
+#include "source/play/ModchartText.h"
+
+namespace {
+
+// Two texts a frame for 250 frames, then 120 more.
+constexpr int kFrames = 370;
+
+const char* const kScript = R"(
+  local words = string.rep('W', 65536)
+  local made = 0
+  function onUpdatePost(elapsed)
+    for n = 1, 2 do
+      if made == 500 then return end
+      made = made + 1
+      local tag = 't' .. made
+      makeLuaText(tag, words, 0, 0, 0)
+      setTextSize(tag, 300)
+      setTextBorder(tag, 30, '000000')
+      addLuaText(tag)
+    end
+  end
+)";
+
+double mib(size_t bytes) { return double(bytes) / double(1 << 20); }
+
+// The budget's refusal lines are counted, not written; every other line is.
+int gRefusals = 0;
+void countRefusals(std::string_view message, const TracePos* pos) {
+  if (message.starts_with("refused ")) {
+    ++gRefusals;
+    return;
+  }
+  standardTrace(message, pos);
+}
+
+// Whether pictures of the game's own menus, none of them used by the song
+// screen, load now.
+bool gamePicturesLoad() {
+  for (const char* key : {"menuDesat", "titleEnter", "gfDanceTitle"}) {
+    Ref<FlxGraphic> graphic = Paths::image(key);
+    if (!graphic || !graphic->get_bitmap() || !graphic->get_bitmap()->hasPixels()) return false;
+  }
+  return true;
+}
+
+void BM_BigScriptTexts(benchmark::State& state) {
+  using platform::MemoryBudget;
+  using platform::MemoryUse;
+  std::string pattern = (std::filesystem::temp_directory_path() / "bt-bench-texts-XXXXXX").string();
+  const std::filesystem::path root = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "mods" / "scripts");
+  std::ofstream(root / "mods" / "scripts" / "texts.lua") << kScript;
+  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
+  gRefusals = 0;
+  setTraceFunction(&countRefusals);
+  for (auto _ : state) {
+    SongScreenBench bench("stage");
+    if (!bench.start(state)) break;
+    MemoryBudget::resetPeak();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < kFrames; ++frame) {
+      bench.untimedStep();
+      if (PlayState* song = SongScreenBench::song()) song->cpuControlled = true;
+      bench.step();
+      bench.draw();
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    int shown = 0;
+    if (PlayState* song = SongScreenBench::song())
+      for (const auto& [tag, text] : song->modchartTexts)
+        if (text && text->get_graphic() && text->get_graphic()->get_bitmap() && text->frameHeight > 300) ++shown;
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_MiB"] = double(ru.ru_maxrss) / 1024.0;
+    state.counters["budget_peak_MiB"] = mib(MemoryBudget::peak());
+    state.counters["content_MiB"] = mib(MemoryBudget::used(MemoryUse::ContentPixels));
+    state.counters["content_share_MiB"] = mib(MemoryBudget::limit(MemoryUse::ContentPixels));
+    state.counters["game_room"] = platform::BitmapData::create(2048, 2048) ? 1 : 0;
+    state.counters["game_pictures"] = gamePicturesLoad() ? 1 : 0;
+    state.counters["refusals"] = gRefusals;
+    state.counters["texts"] = SongScreenBench::song() ? double(SongScreenBench::song()->modchartTexts.size()) : 0;
+    state.counters["texts_shown"] = shown;
+  }
+  setTraceFunction(nullptr);
+  platform::ContentPath::setGameFolder("mods", "");
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_BigScriptTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
