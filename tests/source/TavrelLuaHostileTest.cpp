@@ -66,11 +66,8 @@ class TavrelLuaHostileTest : public SongEventsEnv {
   TraceCapture traces;
 };
 
-// The script clock of these tests: every reading is a millisecond later, so
-// a script's time is what it runs (one reading per thousand instructions)
-// and how often it calls into the game.
+// The script clock of the tests that set one: every reading is a step later.
 int64_t scriptMicroseconds = 0;
-int64_t tickingClock() { return scriptMicroseconds += 1000; }
 
 TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysOn) {
   // What the attacks reach for: a secret beside the mods folder, a script
