@@ -14,9 +14,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/math/FlxRect.h"
 #include "runtime/ReflectDecl.h"
 
-class FlxRect;
 class FlxSprite;
 
 class ScriptFill {

@@ -16,6 +16,7 @@
 #include "engine/FlxSprite.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "source/hud/BaseGameHud.h"
 #include "source/hud/HudBase.h"
 #include "source/play/PlayState.h"
 
