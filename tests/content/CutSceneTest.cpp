@@ -144,13 +144,17 @@ TEST(CutSceneTest, TheTestsMp4FilmIsH264PicturesOfThreeSeconds) {
   int tracks = 0;
   for (const Box& b : movie) tracks += b.type == "trak";
   EXPECT_EQ(tracks, 1);
-  const Box* box = find(movie, "trak");
+  const Box* trak = find(movie, "trak");
+  ASSERT_TRUE(trak);
+  // Each level's list is gone with the next: the box found is kept by value.
+  Box box = *trak;
   for (const char* inner : {"mdia", "minf", "stbl"}) {
-    ASSERT_TRUE(box) << inner;
-    box = find(boxes(bytes, box->body, box->end), inner);
+    const std::vector<Box> children = boxes(bytes, box.body, box.end);
+    const Box* child = find(children, inner);
+    ASSERT_TRUE(child) << inner;
+    box = *child;
   }
-  ASSERT_TRUE(box);
-  const std::vector<Box> table = boxes(bytes, box->body, box->end);
+  const std::vector<Box> table = boxes(bytes, box.body, box.end);
   const Box* stsd = find(table, "stsd");
   ASSERT_TRUE(stsd);
   // The sample description: version and flags, entry count, then the entry.

@@ -584,10 +584,12 @@ TEST_F(DialogueCharacterEditorTest, SaveOutcomesAreSaidOnScreenAndASecondDialogW
 
   portal_->answer(StandInPortal::Mode::RequestOnly);
   editor->saveCharacter();
-  platform::FileReference* first = editor->_file.get();
+  // Held here: the editor lets its dialog go when it leaves the screen, and
+  // the test still asks the dialog afterwards.
+  Ref<platform::FileReference> first(editor->_file.get());
   ASSERT_TRUE(first);
   editor->saveCharacter();
-  EXPECT_EQ(editor->_file.get(), first) << "a second dialog while one is open is not opened";
+  EXPECT_EQ(editor->_file.get(), first.get()) << "a second dialog while one is open is not opened";
   EXPECT_EQ(editor->statusText->get_text(), "A file dialog is already open.");
   for (int i = 0; i < 20; ++i) {
     portal_->step();
@@ -761,15 +763,18 @@ TEST_F(DialogueCharacterEditorTest, APlayerEditsThePortraitFromTheEditorMenuAndT
   ASSERT_TRUE(finishDialog(editor));
   ASSERT_EQ(editor->statusText->get_text(), "Saved " + (mods / "images/dialogue/bf.json").string());
 
+  // Held while it is asked: the screen may be switched away from it by then.
+  Ref<Editor> leaving(editor);
   pressKey(SDL_SCANCODE_ESCAPE);
-  EXPECT_TRUE(editor->transitioning);
+  EXPECT_TRUE(leaving->transitioning);
   ASSERT_TRUE(FlxG::sound->music);
   EXPECT_TRUE(FlxG::sound->music->get_playing()) << "the menu music plays";
-  const bool shown = editor->hudGroup->get_visible();
-  if (dynamic_cast<Editor*>(FlxG::get_state()) == editor) {
+  if (dynamic_cast<Editor*>(FlxG::get_state()) == leaving.get()) {
+    const bool shown = leaving->hudGroup->get_visible();
     pressKey(SDL_SCANCODE_H);
-    EXPECT_EQ(editor->hudGroup->get_visible(), shown) << "after Escape no key acts";
+    EXPECT_EQ(leaving->hudGroup->get_visible(), shown) << "after Escape no key acts";
   }
+  leaving = nullptr;
 
   // The song's dialogue box shows the saved portrait.
   Dynamic dialogue = Dynamic::record();

@@ -115,8 +115,11 @@ TEST_F(DialogueEditorTest, TheEditorMenuOpensTheStartingLinePreviewedWithTheDial
   EXPECT_TRUE(bt_test::matchesReference(*shot, "dialogue_editor_start", 8, 400));
 
   // Escape goes back to the editor menu, its music playing again.
+  // Held while it is asked: the screen may be switched away from it by then.
+  Ref<DialogueEditorState> leaving(editor);
   pressKey(SDL_SCANCODE_ESCAPE);
-  EXPECT_TRUE(editor->transitioning);
+  EXPECT_TRUE(leaving->transitioning);
+  leaving = nullptr;
   ASSERT_TRUE(runUntil<MasterEditorMenu>(200)) << "Escape leaves for the editor menu";
   ASSERT_TRUE(FlxG::sound->music);
   EXPECT_TRUE(FlxG::sound->music->get_playing());
@@ -482,11 +485,13 @@ TEST_F(DialogueEditorTest, OpeningRefusesWhatIsNoDialogueAndKeepsUnknownKeys) {
     frame();
   }
   ASSERT_TRUE(editor->_file);
-  platform::FileReference* open = editor->_file.get();
+  // Held, so that the dialog compared is the one still open and not a new
+  // one made where a freed one was.
+  Ref<platform::FileReference> open(editor->_file.get());
   const int calls = portal_->calls();
   clickOn(*editor->saveButton);
   EXPECT_EQ(editor->fileStatusText->get_text(), "A file dialog is already open.");
-  EXPECT_EQ(editor->_file.get(), open);
+  EXPECT_EQ(editor->_file.get(), open.get());
   EXPECT_EQ(portal_->calls(), calls);
   portal_->respondNow(1, {});
   ASSERT_TRUE(finishDialog(editor));

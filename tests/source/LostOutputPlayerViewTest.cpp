@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/audio/Encoder.h"
+#include "tests/fixtures/HelperProcess.h"
 #include "tests/fixtures/LoopbackTone.h"
 #include "tests/source/RealProgram.h"
 
@@ -28,19 +29,6 @@ namespace {
 constexpr double kSongSeconds = 12;
 // Far beyond the rest of the song, which has some 10 s left after the kill.
 constexpr int kSongEndLimitMs = 60000;
-
-// The jackd program on the PATH, or empty.
-std::string findJackd() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  for (size_t from = 0; from <= dirs.size();) {
-    const size_t to = std::min(dirs.find(':', from), dirs.size());
-    const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / "jackd";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    from = to + 1;
-  }
-  return {};
-}
 
 std::set<std::string> sharedMemoryFiles() {
   std::set<std::string> names;
@@ -63,7 +51,7 @@ function onEndSong() print('the song has ended') end
 )";
 
 TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerIsKilledPlaysToItsEnd) {
-  const std::string jackd = findJackd();
+  const std::string jackd = bt_test::findOnPath("jackd");
   if (jackd.empty()) GTEST_SKIP() << "jackd is not installed (Debian package jackd2; scripts/install-deps.sh installs it)";
   std::string pattern = (std::filesystem::temp_directory_path() / "bt-lost-output-XXXXXX").string();
   const std::filesystem::path folder = ::mkdtemp(pattern.data());

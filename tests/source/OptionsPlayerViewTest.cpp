@@ -188,7 +188,7 @@ TEST_F(OptionsPlayerViewTest, EveryOptionChangedFromTheMenuReadsBackAfterTheProg
   }
 
   // The built game itself on those saves takes every stored value as it is.
-  const bt_test::GameRun real = bt_test::runGame(folder_, "--step-clock --screenshot stored.png --frames 30");
+  const bt_test::GameRun real = bt_test::runGame(folder_, {"--step-clock", "--screenshot", "stored.png", "--frames", "30"});
   ASSERT_EQ(real.status, 0) << real.output;
   EXPECT_EQ(real.output.find("keeping the current value"), std::string::npos) << real.output;
   EXPECT_EQ(real.output.find("ClientPrefs"), std::string::npos) << real.output;

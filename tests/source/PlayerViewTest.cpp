@@ -44,7 +44,7 @@ class PlayerViewTest : public ::testing::Test {
 };
 
 TEST_F(PlayerViewTest, TheProgramReachesItsFirstScreen) {
-  const GameRun run = runGame(folder_, "--step-clock --screenshot first.png --frames 60");
+  const GameRun run = runGame(folder_, {"--step-clock", "--screenshot", "first.png", "--frames", "60"});
   ASSERT_EQ(run.status, 0) << run.output;
   // A clean start: no content name refused, no image or sound missing.
   EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
@@ -80,7 +80,7 @@ TEST_F(PlayerViewTest, TheProgramReachesItsFirstScreen) {
   // but for its screenshot.
   for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "first.png" || name == "output.txt" || name == "save") << name;
+    EXPECT_TRUE(name == "first.png" || name == "save") << name;
   }
 }
 
@@ -88,11 +88,11 @@ TEST_F(PlayerViewTest, StoredSettingsApplyAtTheFirstFrame) {
   // The counter hidden by an earlier run's settings: the top-left corner
   // shows the backdrop only.
   std::filesystem::create_directories(folder_ / "save" / "Brindlecast");
-  const GameRun first = runGame(folder_, "--step-clock --screenshot with-counter.png --frames 60");
+  const GameRun first = runGame(folder_, {"--step-clock", "--screenshot", "with-counter.png", "--frames", "60"});
   ASSERT_EQ(first.status, 0) << first.output;
   std::ofstream(folder_ / "save" / "Brindlecast" / "tavrel.sol")
       << SaveTextWriter::run(Dynamic::record({{"showFPS", Dynamic(false)}}));
-  const GameRun second = runGame(folder_, "--step-clock --screenshot without-counter.png --frames 60");
+  const GameRun second = runGame(folder_, {"--step-clock", "--screenshot", "without-counter.png", "--frames", "60"});
   ASSERT_EQ(second.status, 0) << second.output;
   Ref<platform::BitmapData> with = platform::PngCodec::decodeFile((folder_ / "with-counter.png").string());
   Ref<platform::BitmapData> without = platform::PngCodec::decodeFile((folder_ / "without-counter.png").string());

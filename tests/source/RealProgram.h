@@ -14,12 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/geom/Rectangle.h"
+#include "tests/fixtures/HelperProcess.h"
 
 namespace bt_test {
 
@@ -36,66 +36,32 @@ struct GameRun {
   std::string output;
 };
 
-// Runs the game in `folder` with a fresh save folder beneath it.
-inline GameRun runGame(const std::filesystem::path& folder, const std::string& arguments) {
-  std::filesystem::create_directories(folder / "save");
-  const std::string command = "cd '" + folder.string() + "' && env XDG_DATA_HOME='" + (folder / "save").string() +
-                              "' BT_HEADLESS=1 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null '" BT_GAME_BINARY "' " +
-                              arguments + " > output.txt 2>&1";
-  GameRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(folder / "output.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
-
 // A program run in the background in `folder`, its standard output and
 // error read as they come, so that a test acts when the program reaches a
 // point (a line it prints) and sees it end. Waits are bounded by limits far
 // above what the program needs, so that one that never comes fails the test
-// instead of holding it. A program still running at the end is killed.
+// instead of holding it. A program still running at the end is killed with
+// its process group, and one whose test ends first goes with it (a helper
+// process: tests/fixtures/HelperProcess.h).
 class BackgroundProgram {
  public:
   // `environment`: NAME=value settings over this process's environment.
   BackgroundProgram(const std::filesystem::path& folder, const std::string& program,
                     const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      bool replaced = false;
-      for (const std::string& own : environment)
-        replaced = replaced || entry.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
-      if (!replaced) env.push_back(entry);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    const std::string where = folder.string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // Only calls a forked child of a threaded process may make.
-      ::dup2(fds[1], 1);
-      ::dup2(fds[1], 2);
-      if (::chdir(where.c_str()) != 0) ::_exit(126);
-      ::execve(program.c_str(), argv.data(), envp.data());
-      ::_exit(127);
-    }
+    HelperStart start;
+    start.program = program;
+    start.arguments = arguments;
+    start.environment = environmentWith(environment);
+    start.folder = folder.string();
+    start.out = start.err = fds[1];
+    pid_ = startHelper(start);
     ::close(fds[1]);
     out_ = fds[0];
   }
   ~BackgroundProgram() {
-    if (pid_ > 0 && !ended_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0 && !ended_) endHelper(pid_);
     if (out_ >= 0) ::close(out_);
   }
   BackgroundProgram(const BackgroundProgram&) = delete;
@@ -180,6 +146,20 @@ inline std::vector<std::string> gameEnvironment(const std::filesystem::path& fol
   for (std::string& e : env)
     if (!e.empty()) kept.push_back(std::move(e));
   return kept;
+}
+
+// Runs the game in `folder` with a fresh save folder beneath it, given
+// `arguments` as its command line, and waits for it to end (killing it past
+// a limit far above what a run needs).
+inline GameRun runGame(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+  constexpr int kLimitMs = 300000;
+  BackgroundProgram game(folder, BT_GAME_BINARY, arguments, gameEnvironment(folder));
+  GameRun run;
+  const bool ended = game.started() && game.waitForEnd(kLimitMs);
+  if (ended && WIFEXITED(game.status())) run.status = WEXITSTATUS(game.status());
+  run.output = game.output();
+  if (!ended) run.output += "\n(the game did not end within " + std::to_string(kLimitMs / 1000) + " s)";
+  return run;
 }
 
 }  // namespace bt_test

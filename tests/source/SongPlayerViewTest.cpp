@@ -75,8 +75,7 @@ TEST_F(SongPlayerViewTest, EveryBuiltInStageOpensAsItsReferencePicture) {
     SCOPED_TRACE(s.stage);
     const std::string shotName = std::string("song-") + s.stage + ".png";
     const GameRun run =
-        runGame(folder_, std::string("--song ") + s.song + " --step-clock --screenshot " + shotName + " --frames " +
-                             std::to_string(kFrame));
+        runGame(folder_, {"--song", s.song, "--step-clock", "--screenshot", shotName, "--frames", std::to_string(kFrame)});
     ASSERT_EQ(run.status, 0) << run.output;
     // The built-in content names nothing that is refused.
     EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
