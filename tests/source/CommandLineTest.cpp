@@ -17,38 +17,40 @@ namespace {
 
 TEST(CommandLineTest, EachWrongOptionGetsExactlyItsOwnComplaint) {
   struct Case {
-    const char* arguments;  // as a shell reads them
+    std::vector<std::string> arguments;
     std::vector<std::string> complaints;
   };
   const std::string notPng = "--screenshot shot.jpg: only PNG files are written; give a name ending in .png";
   const std::string noFile = "--screenshot needs the name of a PNG file to write";
   const std::string noSong = "--song needs the id of a song";
   const Case cases[] = {
-      {"--screenshot shot.jpg", {notPng}},
-      {"--screenshot shot.jpg --frames 60", {notPng}},
-      {"--screenshot", {noFile}},
-      {"--screenshot --frames 60", {noFile}},
-      {"--screenshot ''", {noFile}},
-      {"--screenshot '' --frames 60", {noFile}},
-      {"--frames 60", {"--frames counts the frames before a screenshot: give --screenshot too"}},
-      {"--frames", {"--frames needs a number of frames"}},
-      {"--frames 0", {"--frames 0: not a whole number of frames from 1 to 100000"}},
-      {"--screenshot shot.png --frames 3x", {"--frames 3x: not a whole number of frames from 1 to 100000"}},
-      {"--window-width", {"--window-width needs a value"}},
-      {"--window-width wide --frames 2 --screenshot a.png",
+      {{"--screenshot", "shot.jpg"}, {notPng}},
+      {{"--screenshot", "shot.jpg", "--frames", "60"}, {notPng}},
+      {{"--screenshot"}, {noFile}},
+      {{"--screenshot", "--frames", "60"}, {noFile}},
+      {{"--screenshot", ""}, {noFile}},
+      {{"--screenshot", "", "--frames", "60"}, {noFile}},
+      {{"--frames", "60"}, {"--frames counts the frames before a screenshot: give --screenshot too"}},
+      {{"--frames"}, {"--frames needs a number of frames"}},
+      {{"--frames", "0"}, {"--frames 0: not a whole number of frames from 1 to 100000"}},
+      {{"--screenshot", "shot.png", "--frames", "3x"}, {"--frames 3x: not a whole number of frames from 1 to 100000"}},
+      {{"--window-width"}, {"--window-width needs a value"}},
+      {{"--window-width", "wide", "--frames", "2", "--screenshot", "a.png"},
        {"--window-width wide: not a known window setting or not a valid value for it"}},
-      {"--song", {noSong}},
-      {"--song --step-clock", {noSong}},
-      {"--song ''", {noSong}},
-      {"--fast", {"unknown option --fast"}},
-      {"first-light", {"unexpected argument \"first-light\""}},
+      {{"--song"}, {noSong}},
+      {{"--song", "--step-clock"}, {noSong}},
+      {{"--song", ""}, {noSong}},
+      {{"--fast"}, {"unknown option --fast"}},
+      {{"first-light"}, {"unexpected argument \"first-light\""}},
       // Two mistakes: two complaints, in the order given.
-      {"--screenshot shot.jpg --frames 5 --fast", {notPng, "unknown option --fast"}},
+      {{"--screenshot", "shot.jpg", "--frames", "5", "--fast"}, {notPng, "unknown option --fast"}},
   };
   std::string pattern = (std::filesystem::temp_directory_path() / "bt-command-line-XXXXXX").string();
   const std::filesystem::path folder = ::mkdtemp(pattern.data());
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
+    std::string typed;
+    for (const std::string& a : c.arguments) typed += (typed.empty() ? "" : " ") + (a.empty() ? "''" : a);
+    SCOPED_TRACE(typed);
     const bt_test::GameRun run = bt_test::runGame(folder, c.arguments);
     std::string expected;
     for (const std::string& complaint : c.complaints) expected += "BrindlecastTavrel: " + complaint + "\n";
