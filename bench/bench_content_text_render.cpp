@@ -4,7 +4,7 @@
 // rebuilds the picture (the border passes and the text into the bitmap, of
 // the same size each time). The time column is milliseconds per rebuild;
 // the counters are the picture's size, the draws of the text field a
-// rebuild makes and the pixel-passes (pixels times draws) that the bound on
+// rebuild makes and the pixel-passes (pixels and letters times draws) that the bound on
 // content's texts counts (FlxText::kMaxRenderPerText), in millions, and
 // ns_per_pixel_pass relates the two.
 //
@@ -14,6 +14,7 @@
 //   BM_TextRender/3   a text filling the screen, 32 px, border 4
 //   BM_TextRender/4   six letters at 300 px, border 30
 //   BM_TextRender/5   1 024 letters at 300 px without a border (a picture of the largest side)
+//   BM_TextRender/6   65 536 letters at 300 px without a border (the same picture)
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 
 #include "EngineBench.h"
 #include "engine/text/FlxText.h"
+#include "platform/TextField.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    {16, 1280, 60, 2}, {32, 1280, 260, 2}, {32, 1280, 260, 4}, {32, 1280, 1400, 4}, {300, 0, 6, 30}, {300, 0, 1024, 0},
+    {16, 1280, 60, 2}, {32, 1280, 260, 2},  {32, 1280, 260, 4},     {32, 1280, 1400, 4},
+    {300, 0, 6, 30},  {300, 0, 1024, 0},  {300, 0, 65536, 0},
 };
 
 void BM_TextRender(benchmark::State& state) {
@@ -53,7 +56,8 @@ void BM_TextRender(benchmark::State& state) {
   }
   text->set_text(words);
   const double passes = double(text->renderCost(true));
-  const double draws = passes / (double(text->frameWidth) * text->frameHeight);
+  const double draws = passes / (double(text->frameWidth) * text->frameHeight +
+                                 double(text->textField->text16().size()) * FlxText::kLetterPixels);
   state.counters["width"] = text->frameWidth;
   state.counters["height"] = text->frameHeight;
   state.counters["draws"] = draws;
@@ -62,7 +66,7 @@ void BM_TextRender(benchmark::State& state) {
       benchmark::Counter(passes * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   text->destroy();
 }
-BENCHMARK(BM_TextRender)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextRender)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

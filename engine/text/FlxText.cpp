@@ -528,20 +528,7 @@ FlxText::PictureSize FlxText::pictureSize() {
   return {side(textField->width()), textHeight == 0 ? oldHeight : side(std::ceil(textHeight) + VERTICAL_GUTTER)};
 }
 
-// ---- the bound on rendering content's texts
-//
-// Rendering a text costs about its picture's pixels for every draw of the
-// text field, whatever the letters. Measured on a debug build's game (the
-// picture, the draws, the pixel-passes):
-//   a script text of 16 px, one row across the screen, border 2: 1280 x 24, 17 draws, 0.5 M
-//   a screen-wide text of four rows at 32 px, border 2: 1280 x 160, 17 draws, 3.5 M
-//   the same with a border of 4: 1280 x 160, 33 draws, 6.8 M
-//   a text filling the screen (1280 x 720) with a border of 4: 33 draws, 30 M
-//   a text of six letters at 300 px with a border of 30: 1 640 x 304, 241 draws, 120 M
-//   65 536 letters at 300 px, border 30: 16 384 x 304, 241 draws, 1 200 M (about 4 s on
-//   the release build); without its border 5 M
-// A release build renders somewhere near 300 M pixel-passes a second, so a
-// frame's bound of 32 M is about a tenth of a second at worst.
+// ---- the bound on rendering content's texts (the bounds' figures: FlxText.h)
 
 namespace {
 
@@ -576,7 +563,8 @@ int64_t FlxText::renderCost(bool withBorder) {
     // A translucent border is laid over the picture once more.
     if (_hasBorderAlpha) ++draws;
   }
-  return int64_t(size.width) * size.height * draws;
+  const int64_t letters = int64_t(textField->text16().size());
+  return (int64_t(size.width) * size.height + letters * kLetterPixels) * draws;
 }
 
 FlxText::Render FlxText::renderWithinBound() {
@@ -590,8 +578,8 @@ FlxText::Render FlxText::renderWithinBound() {
   if (!saidRenderCut_) {
     saidRenderCut_ = true;
     const PictureSize size = pictureSize();
-    BT_TRACE("A text of content's of " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-             " pixels would take " + std::to_string(whole) + " pixel-passes to render, more than the " +
+    BT_TRACE("A text from content (" + std::to_string(size.width) + " x " + std::to_string(size.height) +
+             " pixels) would take " + std::to_string(whole) + " pixel-passes to render, more than the " +
              std::to_string(kMaxRenderPerText) + " one may: " +
              (render == Render::TextOnly ? "it is drawn without its border" : "it is not drawn"));
   }
