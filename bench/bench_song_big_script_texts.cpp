@@ -3,12 +3,15 @@
 // the plain stage, the bot playing) with a song script that makes, two a
 // frame from the first (within the scripts' time share), 500 texts of 65 536 letters at size 300 with a
 // border of 30 and adds them all; their pictures are rendered as they are
-// drawn.
+// drawn, without their borders (each would take far more than a text's
+// render may) and a few a frame.
 //
 //   BM_BigScriptTexts   370 frames, each updated and drawn, after the song
 //                       screen's first
 //
-// The time is the wall time of those frames. Counters: peak_MiB (the
+// The time is the wall time of those frames. Counters: longest_frame_ms
+// (the wall time of the longest of them: the texts' pictures are rendered
+// within a bound a frame, over some frames), peak_MiB (the
 // process's largest resident size), budget_peak_MiB (the most the content
 // memory budget held), content_MiB and content_share_MiB (what content's
 // share holds at the end, and may hold), game_room (1 when a picture of the
@@ -21,6 +24,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -94,11 +98,14 @@ void BM_BigScriptTexts(benchmark::State& state) {
     MemoryBudget::resetPeak();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
+    double longest = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
+      const Clock::time_point frameStart = Clock::now();
       bench.untimedStep();
       if (PlayState* song = SongScreenBench::song()) song->cpuControlled = true;
       bench.step();
       bench.draw();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     int shown = 0;
@@ -107,6 +114,7 @@ void BM_BigScriptTexts(benchmark::State& state) {
         if (text && text->get_graphic() && text->get_graphic()->get_bitmap() && text->frameHeight > 300) ++shown;
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
+    state.counters["longest_frame_ms"] = longest;
     state.counters["peak_MiB"] = double(ru.ru_maxrss) / 1024.0;
     state.counters["budget_peak_MiB"] = mib(MemoryBudget::peak());
     state.counters["content_MiB"] = mib(MemoryBudget::used(MemoryUse::ContentPixels));

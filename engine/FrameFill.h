@@ -44,6 +44,7 @@ class FrameFill {
 
   // Starts the count of a new frame (the game loop, before drawing).
   static void newFrame() {
+    ++frames_;
     filled_ = 0;
     contentFilled_ = 0;
   }
@@ -70,6 +71,9 @@ class FrameFill {
   static int64_t boxPixelsAtMost(const FlxCamera& camera, double width, double height);
 
   static int64_t filled() { return filled_; }
+  // How many frames have started: what is kept per frame elsewhere starts
+  // again when this changes.
+  static uint64_t frames() { return frames_; }
   static int64_t contentFilled() { return contentFilled_; }
 
   // Draws within this scope are content's when `content` is true (scopes
@@ -102,6 +106,7 @@ class FrameFill {
 
   static inline int64_t screens_ = 0;
   static inline int64_t contentScreens_ = 0;
+  static inline uint64_t frames_ = 0;
   static inline int64_t filled_ = 0;
   static inline int64_t contentFilled_ = 0;
   static inline int contentDepth_ = 0;

@@ -356,14 +356,17 @@ void FlxText::copyTextWithOffset(double dx, double dy) {
   if (platform::BitmapData* target = borderTarget()) drawTextFieldTo(*target);
 }
 
-void FlxText::applyBorderStyle() {
-  if (borderStyle_ == FlxTextBorderStyle::NONE) return;
+int32_t FlxText::borderIterations() const {
   // Rings from the inside out; quality trades smoothness for renderings.
-  double product = borderSize_ * borderQuality_;
+  const double product = borderSize_ * borderQuality_;
   // At most kMaxBorderIterations rings: a border size from a script cannot
   // make one rebuild render the text millions of times.
-  int32_t iterations =
-      std::isfinite(product) ? static_cast<int32_t>(std::clamp(product, 1.0, double(kMaxBorderIterations))) : 1;
+  return std::isfinite(product) ? static_cast<int32_t>(std::clamp(product, 1.0, double(kMaxBorderIterations))) : 1;
+}
+
+void FlxText::applyBorderStyle() {
+  if (borderStyle_ == FlxTextBorderStyle::NONE) return;
+  const int32_t iterations = borderIterations();
   const double delta = borderSize_ / iterations;
 
   applyFormats(*_formatAdjusted, true);
@@ -447,16 +450,18 @@ void FlxText::regenGraphic() {
   platform::MemoryBudget::ContentMakes whose(madeByContent());
 
   const int32_t oldWidth = get_graphic() && !lost ? get_graphic()->width : 0;
-  const int32_t oldHeight = get_graphic() && !lost ? get_graphic()->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
-  // A bitmap has at least one pixel on each side and at most the renderer's
-  // largest texture side, whatever size a field or a text asks for.
-  auto side = [](double length) {
-    const double maxSide = platform::BitmapData::MAX_SIDE;
-    return length >= 1 ? static_cast<int32_t>(std::min(std::ceil(length), maxSide)) : 1;
-  };
-  const int32_t newWidth = side(textField->width());
-  const double textHeight = textField->textHeight();
-  const int32_t newHeight = textHeight == 0 ? oldHeight : side(std::ceil(textHeight) + VERTICAL_GUTTER);
+  const int32_t oldHeight = get_graphic() && !lost ? get_graphic()->height : 0;
+  const auto [newWidth, newHeight] = pictureSize();
+  const Render render = renderWithinBound();
+  if (render == Render::Nothing) {
+    // Too costly to render even without its border: what it showed goes,
+    // and no picture of the new size is made to stay empty.
+    if (get_graphic() && !lost && get_graphic()->get_bitmap())
+      get_graphic()->get_bitmap()->fillRect(platform::Rectangle(0, 0, oldWidth, oldHeight), 0);
+    _regen = false;
+    regenRefused_ = true;
+    return;
+  }
 
   if (!get_graphic() || lost || oldWidth != newWidth || oldHeight != newHeight) {
     set_height(newHeight);
@@ -497,14 +502,104 @@ void FlxText::regenGraphic() {
   if (!textField->text16().empty()) {
     copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
     _matrix.identity();
-    applyBorderStyle();
-    applyBorderTransparency();
+    if (render == Render::Whole) {
+      applyBorderStyle();
+      applyBorderTransparency();
+    }
     applyFormats(*_formatAdjusted, false);
     drawTextFieldTo(*get_graphic()->get_bitmap());
   }
 
   _regen = false;
   set_frame(get_frame());
+}
+
+FlxText::PictureSize FlxText::pictureSize() {
+  const bool lost = graphicLost();
+  const int32_t oldHeight =
+      get_graphic() && !lost ? get_graphic()->height : (frameHeight > 0 ? frameHeight : VERTICAL_GUTTER);
+  // A bitmap has at least one pixel on each side and at most the renderer's
+  // largest texture side, whatever size a field or a text asks for.
+  auto side = [](double length) {
+    const double maxSide = platform::BitmapData::MAX_SIDE;
+    return length >= 1 ? static_cast<int32_t>(std::min(std::ceil(length), maxSide)) : 1;
+  };
+  const double textHeight = textField->textHeight();
+  return {side(textField->width()), textHeight == 0 ? oldHeight : side(std::ceil(textHeight) + VERTICAL_GUTTER)};
+}
+
+// ---- the bound on rendering content's texts (the bounds' figures: FlxText.h)
+
+namespace {
+
+// This frame's account of the renders of content's texts.
+uint64_t gRenderFrame = 0;
+int64_t gRenderSpent = 0;
+// A text of this frame was told to wait: every later one waits too, so
+// that they render in their order.
+bool gRenderWaiting = false;
+
+void startRenderFrame() {
+  if (gRenderFrame == FrameFill::frames()) return;
+  gRenderFrame = FrameFill::frames();
+  gRenderSpent = 0;
+  gRenderWaiting = false;
+}
+
+}  // namespace
+
+int64_t FlxText::renderCost(bool withBorder) {
+  if (!textField || textField->text16().empty()) return 0;
+  const PictureSize size = pictureSize();
+  int64_t draws = 1;
+  if (withBorder && borderStyle_ != FlxTextBorderStyle::NONE) {
+    const int64_t rings = borderIterations();
+    switch (borderStyle_) {
+      case FlxTextBorderStyle::SHADOW: draws += rings; break;
+      case FlxTextBorderStyle::OUTLINE: draws += 8 * rings; break;
+      case FlxTextBorderStyle::OUTLINE_FAST: draws += 4 * rings; break;
+      case FlxTextBorderStyle::NONE: break;
+    }
+    // A translucent border is laid over the picture once more.
+    if (_hasBorderAlpha) ++draws;
+  }
+  const int64_t letters = int64_t(textField->text16().size());
+  return (int64_t(size.width) * size.height + letters * kLetterPixels) * draws;
+}
+
+FlxText::Render FlxText::renderWithinBound() {
+  if (!madeByContent()) return Render::Whole;
+  const int64_t whole = renderCost(true);
+  if (whole <= kMaxRenderPerText) {
+    saidRenderCut_ = false;
+    return Render::Whole;
+  }
+  const Render render = renderCost(false) <= kMaxRenderPerText ? Render::TextOnly : Render::Nothing;
+  if (!saidRenderCut_) {
+    saidRenderCut_ = true;
+    const PictureSize size = pictureSize();
+    BT_TRACE("A text from content (" + std::to_string(size.width) + " x " + std::to_string(size.height) +
+             " pixels) would take " + std::to_string(whole) + " pixel-passes to render, more than the " +
+             std::to_string(kMaxRenderPerText) + " one may: " +
+             (render == Render::TextOnly ? "it is drawn without its border" : "it is not drawn"));
+  }
+  return render;
+}
+
+int64_t FlxText::renderedThisFrame() {
+  startRenderFrame();
+  return gRenderSpent;
+}
+
+bool FlxText::admitRender(int64_t cost) {
+  startRenderFrame();
+  if (gRenderWaiting) return false;
+  if (gRenderSpent > 0 && cost > kMaxRenderPerFrame - gRenderSpent) {
+    gRenderWaiting = true;
+    return false;
+  }
+  gRenderSpent += cost;
+  return true;
 }
 
 int64_t FlxText::fillAtMost() {
@@ -524,11 +619,22 @@ void FlxText::draw() {
   // A picture is rebuilt only in a frame with room to draw it: rendering a
   // text costs far more than drawing it, and one the fill bound would not
   // draw is left as it is until a frame has room.
+  int64_t admitted = 0;
   if (needsRegen() && get_alpha() != 0) {
     FrameFill::ContentDraws whose(madeByContent());
     if (!FrameFill::fits(fillAtMost())) return;
+    // Content's renders of a frame are bounded together: one past the
+    // frame's room waits for a later frame, undrawn until then.
+    if (madeByContent()) {
+      const Render render = renderWithinBound();
+      const int64_t cost = render == Render::Nothing ? 0 : renderCost(render == Render::Whole);
+      if (!admitRender(cost)) return;
+      admitted = cost;
+    }
   }
   regenGraphic();
+  // A rebuild refused its picture by the memory budget rendered nothing.
+  if (regenRefused_) gRenderSpent -= admitted;
   FlxSprite::draw();
 }
 

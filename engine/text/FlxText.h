@@ -50,6 +50,36 @@ class FlxText : public FlxSprite {
   // content's share of the memory budget; a text the share has no room for
   // is not laid out (it shows nothing, with one line) until one that fits.
   static constexpr size_t kLaidOutUnitBytes = 128;
+  // What rendering a text of content's making may take, in pixel-passes:
+  // its picture's pixels (and kLetterPixels for each of its letters) times
+  // the draws of the text field its rebuild makes (one, and those of its
+  // border or shadow). Ordinary script texts are inside both bounds, so
+  // they render in the frame they are first drawn in.
+  // As measured by bench_content_text_render on the release build (the
+  // picture, the draws, the pixel-passes, the time of one rebuild; about
+  // 1 ns a pixel-pass):
+  //   16 px, one row across the screen, border 2 (a script's default):  1280 x 26, 17, 0.8 M, 0.5 ms
+  //   four rows of 32 px across the screen, border 2:                  1280 x 222, 17, 6.0 M, 4.7 ms
+  //   the same with a border of 4:                                     1280 x 222, 33, 11.6 M, 9.4 ms
+  //   1 400 letters of 32 px, taller than the screen, border 4:       1280 x 1007, 33, 54 M, 43 ms
+  //   six letters at 300 px, border 30:                                1084 x 413, 241, 108 M, 63 ms
+  //   1 024 letters at 300 px, no border (the widest picture):        16384 x 413, 1, 7.0 M, 7.4 ms
+  //   65 536 letters at 300 px, no border (the same picture):         16384 x 413, 1, 23.5 M, 28 ms
+  // A draw of the field goes over every letter, shown or not: 65 536 of
+  // them take some 20 ms a draw beside the picture's pixels, about 256
+  // pixels' worth each. 65 536 letters at 300 px with a border of 30 would
+  // be 241 draws, 5 700 M, some six seconds in one frame. So a text may take
+  // 64 M (a whole screen of text with a border of a few pixels renders
+  // whole), and a frame's texts 32 M together, some 30 ms.
+  // A rebuild past the per-text bound renders the text without its border
+  // when that alone fits, else renders nothing, with one line; it is not
+  // tried again until the text, its size, font or border changes.
+  static constexpr int64_t kMaxRenderPerText = 64'000'000;
+  static constexpr int64_t kLetterPixels = 256;
+  // Content's texts rebuilt in one frame's draw take at most this together
+  // (the first of a frame always may): the rest wait, in their order, for
+  // a later frame and are drawn then.
+  static constexpr int64_t kMaxRenderPerFrame = 32'000'000;
   // The text field is drawn this many pixels up and left of the bitmap's
   // corner: field point (fx, fy) shows at (x + fx - 1, y + fy - 1).
   static constexpr int32_t kFieldOffset = 1;
@@ -137,6 +167,12 @@ class FlxText : public FlxSprite {
   void regenGraphic();
   // Whether the next draw or measure rebuilds the bitmap.
   bool needsRegen() const { return _regen || graphicLost(); }
+  // The pixel-passes the next rebuild takes to render the text (laid out,
+  // nothing rendered): the picture's pixels times the draws, with its
+  // border or without.
+  int64_t renderCost(bool withBorder);
+  // What content's texts have rendered in this frame's draws.
+  static int64_t renderedThisFrame();
   // Puts the graphic's bitmap into the atlas and shows the atlas's copy;
   // false when it does not fit.
   bool stampOnAtlas(FlxAtlas* atlas);
@@ -169,6 +205,20 @@ class FlxText : public FlxSprite {
   // A graphic destroyed while the text showed it (a reset of the graphic
   // cache); not one the budget refused.
   bool graphicLost() const;
+  // The picture's size the next rebuild makes.
+  struct PictureSize {
+    int32_t width, height;
+  };
+  PictureSize pictureSize();
+  // How many rings the border is drawn in.
+  int32_t borderIterations() const;
+  // What of the text the next rebuild renders: everything, the text alone
+  // (its border would take it past kMaxRenderPerText) or nothing.
+  enum class Render { Whole, TextOnly, Nothing };
+  Render renderWithinBound();
+  // Whether this frame's draws still have room for a rebuild of `cost`
+  // pixel-passes; counted when they have.
+  static bool admitRender(int64_t cost);
   // At most what the text fills on its cameras once rebuilt, from the text
   // field's measure: it lays the text out but renders nothing.
   int64_t fillAtMost();
@@ -198,4 +248,6 @@ class FlxText : public FlxSprite {
   platform::MemoryCharge lettersCharge_;
   size_t heldUnits_ = 0;
   bool saidNoRoom_ = false;
+  // A render cut by kMaxRenderPerText was said since the last whole one.
+  bool saidRenderCut_ = false;
 };

@@ -78,7 +78,12 @@ TEST_F(ScriptTextRenderTest, FiveHundredLargeTextsStayInContentsShareAndTheGames
   const std::vector<Dynamic> count{Dynamic(500)};
   texts->call("makeTexts", count);
   ASSERT_EQ(screen->modchartTexts.size(), 500u);
-  for (int i = 0; i < 3; ++i) frame();
+  // Content's renders of a frame are bounded together: the texts render
+  // over some frames, until a frame renders none.
+  int frames = 0;
+  do frame();
+  while (FlxText::renderedThisFrame() > 0 && ++frames < 100);
+  EXPECT_LT(frames, 100) << "the texts were still rendering";
 
   EXPECT_LE(MemoryBudget::used(MemoryUse::ContentPixels), MemoryBudget::limit(MemoryUse::ContentPixels));
   EXPECT_GT(MemoryBudget::used(MemoryUse::ContentPixels), MemoryBudget::limit(MemoryUse::ContentPixels) / 2)
