@@ -113,7 +113,9 @@ TEST_F(FlxTextRenderBoundTest, ManyTextsPastTheFramesBoundRenderOverSomeFramesIn
   for (size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(renderedIn[i], 0) << "not rendered within " << bound << " frames";
-    if (i > 0) EXPECT_GE(renderedIn[i], renderedIn[i - 1]) << "rendered before an earlier one";
+    if (i > 0) {
+      EXPECT_GE(renderedIn[i], renderedIn[i - 1]) << "rendered before an earlier one";
+    }
     EXPECT_GT(blackInk(*texts[i]), 0);
   }
   EXPECT_GT(renderedIn.back(), 0) << "all were rendered in one frame";
