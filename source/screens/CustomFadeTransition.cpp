@@ -99,8 +99,10 @@ void CustomFadeTransition::collectKeys() {
   const uint32_t step = FlxG::game ? FlxG::game->updateSteps : 0;
   if (collectedAtStep_ && *collectedAtStep_ == step) return;
   collectedAtStep_ = step;
-  const std::vector<int32_t>& pressed = FlxG::keys->pressesThisStep();
-  keysPressed_.insert(keysPressed_.end(), pressed.begin(), pressed.end());
+  // No more than the keyboard lets wait: a fade held up for long keeps what
+  // it can hand over.
+  for (const int32_t code : FlxG::keys->pressesThisStep())
+    if (keysPressed_.size() < FlxKeyManager::kMaxWaitingPresses) keysPressed_.push_back(code);
 }
 
 void CustomFadeTransition::passOnKeys() {

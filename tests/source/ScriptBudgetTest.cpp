@@ -31,14 +31,6 @@ class ScriptBudgetTest : public SongEventsEnv {
     SongEventsEnv::TearDown();
     TavrelLua::initClass();
   }
-  // Lines of the song screen's debug list that contain `text`.
-  int shown(const std::string& text) {
-    int n = 0;
-    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
-      if (DebugLuaText* line = screen->luaDebugGroup->member(i); line && line->get_text().find(text) != std::string::npos)
-        ++n;
-    return n;
-  }
   // The song's hosts of `path`: all of them, and those still running.
   int hosts(const std::string& path, bool running) {
     int n = 0;

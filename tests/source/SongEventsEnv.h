@@ -21,6 +21,7 @@
 #include "source/core/Paths.h"
 #include "source/data/Song.h"
 #include "source/menus/MainMenuState.h"
+#include "source/objects/DebugLuaText.h"
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
 #include "tests/engine/GameOnWindow.h"
@@ -86,6 +87,15 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
     screen->luaArray.push_back(listener);
   }
   void open(const std::string& id) { open(chart(id)); }
+
+  // Lines of the song screen's debug list that contain `text`.
+  int shown(const std::string& text) {
+    int n = 0;
+    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
+      if (DebugLuaText* line = screen->luaDebugGroup->member(i); line && line->get_text().find(text) != std::string::npos)
+        ++n;
+    return n;
+  }
 
   // Fires one event as a due event note fires it.
   void fire(const std::string& event, const std::string& value1 = "", const std::string& value2 = "") {

@@ -50,14 +50,6 @@ class TavrelLuaHostileTest : public SongEventsEnv {
     const std::vector<Dynamic> args{Dynamic(name)};
     return host.call("get", args);
   }
-  // Lines of the song screen's debug list that contain `text`.
-  int shown(const std::string& text) {
-    int n = 0;
-    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
-      if (DebugLuaText* line = screen->luaDebugGroup->member(i); line && line->get_text().find(text) != std::string::npos)
-        ++n;
-    return n;
-  }
   Ref<TavrelLua> hostNamed(const std::string& name) {
     for (const Ref<TavrelLua>& host : screen->luaArray)
       if (host->get_scriptName() == "mods/scripts/" + name + ".lua") return host;
