@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "ScratchMods.h"
 #include "engine/EngineClasses.h"
 #include "engine/addons/AddonClasses.h"
 #include "engine/group/FlxSpriteGroup.h"
@@ -56,10 +57,8 @@ void BM_ScriptCalls(benchmark::State& state) {
   initClasses(addonClasses());
   initClasses(gameClasses());
   setTraceFunction(&quietLines);
-  std::string pattern = (std::filesystem::temp_directory_path() / "bt-lua-calls-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
-  std::filesystem::create_directories(root / "mods" / "scripts");
-  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
+  const ScratchMods scratch("bt-lua-calls");
+  const std::filesystem::path& root = scratch.root();
   {
     PlayState::SONG = ChartData();
     Ref<PlayState> song = make<PlayState>();
@@ -88,8 +87,6 @@ void BM_ScriptCalls(benchmark::State& state) {
     PlayState::setCurrent(nullptr);
     PlayState::SONG.reset();
   }
-  platform::ContentPath::setGameFolder("mods", "");
-  std::filesystem::remove_all(root);
   setTraceFunction(nullptr);
   shutdownClasses(gameClasses());
   shutdownClasses(addonClasses());

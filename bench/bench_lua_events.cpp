@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchMods.h"
 #include "bench/AllocationCount.h"
 #include "platform/fs/ContentPath.h"
 #include "runtime/Trace.h"
@@ -20,10 +21,8 @@ namespace {
 void quiet(std::string_view, const TracePos*) {}
 
 void BM_OnUpdateOnEightScripts(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "bt-lua-bench-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
-  std::filesystem::create_directories(root / "mods" / "scripts");
-  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
+  const ScratchMods scratch("bt-lua-bench");
+  const std::filesystem::path& root = scratch.root();
   setTraceFunction(&quiet);
   std::vector<Ref<TavrelLua>> hosts, closing;
   for (int i = 0; i < 8; ++i) {
@@ -40,8 +39,6 @@ void BM_OnUpdateOnEightScripts(benchmark::State& state) {
   });
   hosts.clear();
   setTraceFunction(nullptr);
-  platform::ContentPath::setGameFolder("mods", "");
-  std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_OnUpdateOnEightScripts)->Unit(benchmark::kMicrosecond);
 

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchMods.h"
 #include "SongScreenBench.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "platform/BitmapData.h"
@@ -85,11 +86,9 @@ bool gamePicturesLoad() {
 void BM_BigScriptTexts(benchmark::State& state) {
   using platform::MemoryBudget;
   using platform::MemoryUse;
-  std::string pattern = (std::filesystem::temp_directory_path() / "bt-bench-texts-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
-  std::filesystem::create_directories(root / "mods" / "scripts");
+  const ScratchMods scratch("bt-bench-texts");
+  const std::filesystem::path& root = scratch.root();
   std::ofstream(root / "mods" / "scripts" / "texts.lua") << kScript;
-  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
   gRefusals = 0;
   setTraceFunction(&countRefusals);
   for (auto _ : state) {
@@ -126,8 +125,6 @@ void BM_BigScriptTexts(benchmark::State& state) {
     state.counters["texts_shown"] = shown;
   }
   setTraceFunction(nullptr);
-  platform::ContentPath::setGameFolder("mods", "");
-  std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_BigScriptTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

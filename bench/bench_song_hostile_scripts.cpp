@@ -27,6 +27,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchMods.h"
 #include "SongScreenBench.h"
 #include "platform/fs/ContentPath.h"
 
@@ -63,11 +64,9 @@ bool hostileStopped(PlayState& song) {
 
 void BM_HostileScript(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  std::string pattern = (std::filesystem::temp_directory_path() / "bt-bench-hostile-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
-  std::filesystem::create_directories(root / "mods" / "scripts");
+  const ScratchMods scratch("bt-bench-hostile");
+  const std::filesystem::path& root = scratch.root();
   std::ofstream(root / "mods" / "scripts" / "hostile.lua") << kScripts[which];
-  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -98,8 +97,6 @@ void BM_HostileScript(benchmark::State& state) {
     state.counters["frames"] = frames;
     if (which >= 2) state.counters["frame_ms"] = frameMs;
   }
-  platform::ContentPath::setGameFolder("mods", "");
-  std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_HostileScript)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchMods.h"
 #include "SongScreenBench.h"
 #include "engine/FrameFill.h"
 #include "engine/group/FlxTypedGroup.h"
@@ -48,9 +49,8 @@ void crowd(ChartData& chart) {
 
 void BM_ScaledNotes(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
-  std::string pattern = (std::filesystem::temp_directory_path() / "bt-bench-scaled-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
-  std::filesystem::create_directories(root / "mods" / "scripts");
+  const ScratchMods scratch("bt-bench-scaled");
+  const std::filesystem::path& root = scratch.root();
   if (scale > 0) {
     const std::string s = std::to_string(scale);
     std::ofstream(root / "mods" / "scripts" / "scale.lua")
@@ -61,7 +61,6 @@ void BM_ScaledNotes(benchmark::State& state) {
            "  end\n"
            "end\n";
   }
-  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
   for (auto _ : state) {
     SongScreenBench bench("stage");
     bench.chartEdit = crowd;
@@ -84,8 +83,6 @@ void BM_ScaledNotes(benchmark::State& state) {
     state.counters["most_screens"] = double(most) / (double(FlxG::width) * FlxG::height);
     state.counters["notes_most"] = notes;
   }
-  platform::ContentPath::setGameFolder("mods", "");
-  std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_ScaledNotes)->Arg(0)->Arg(1)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

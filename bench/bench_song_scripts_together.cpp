@@ -28,6 +28,7 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchMods.h"
 #include "SongScreenBench.h"
 #include "platform/fs/ContentPath.h"
 
@@ -76,10 +77,9 @@ void writeReplay(int which, const std::filesystem::path& mods) {
 
 void BM_ScriptsTogether(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  std::string pattern = (std::filesystem::temp_directory_path() / "bt-bench-together-XXXXXX").string();
-  const std::filesystem::path root = ::mkdtemp(pattern.data());
+  const ScratchMods scratch("bt-bench-together");
+  const std::filesystem::path& root = scratch.root();
   writeReplay(which, root / "mods");
-  platform::ContentPath::setGameFolder("mods", (root / "mods").string());
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
@@ -105,8 +105,6 @@ void BM_ScriptsTogether(benchmark::State& state) {
     state.counters["running"] = running;
     state.counters["frames"] = frames;
   }
-  platform::ContentPath::setGameFolder("mods", "");
-  std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_ScriptsTogether)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
