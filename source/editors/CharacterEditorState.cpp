@@ -304,8 +304,13 @@ void CharacterEditorState::update(double elapsed) {
     editor_typing::restoreVolumeKeys();
   }
 
-  const bool listOpen = charDropDown && charDropDown->dropPanel && charDropDown->dropPanel->get_visible();
-  if (!listOpen) {
+  // While one of the drop-down lists is open the editor's keys wait, and
+  // Escape closes that list instead of leaving (and losing the edits).
+  FlxUIDropDownMenuCustom* openList = nullptr;
+  for (FlxUIDropDownMenuCustom* list : {charDropDown.get(), animationDropDown.get(), ghostDropDown.get()})
+    if (list && list->dropPanel && list->dropPanel->get_visible()) openList = list;
+  if (openList && charEditorKey(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED)) openList->showList(false);
+  if (!openList) {
     if (charEditorKey(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED)) {
       if (goToPlayState) {
         MusicBeatState::switchState(make<PlayState>());
