@@ -659,7 +659,9 @@ void ChartingState::create() {
     if (fileStatusText->get_y() + fileStatusText->get_height() > statusBottom) break;
     fileStatusRows_ = n;
   }
-  fileStatusText->set_text(std::string());
+  // What was said before the line stood (a track not found) is shown now.
+  fileStatusText->set_text(fileStatus.empty() ? std::string()
+                                              : editor_status::wrapAtWords(fileStatus, *fileStatusText, fileStatusRows_));
   if (FlxG::camera) FlxG::camera->follow(camPos);
   updateHeads();
   updateWaveform();

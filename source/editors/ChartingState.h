@@ -60,6 +60,9 @@ class FlxUITabMenu;
 class HealthIcon;
 class Note;
 class StrumNote;
+namespace platform {
+class Sound;
+}
 
 // The built-in event kinds: [name, help text] in the order the events tab
 // lists them (row 0 is the empty name, "no event").
@@ -355,6 +358,13 @@ class ChartingState : public MusicBeatState {
   void setSongBpm(double value);
   void loadSong();
   void generateSong();
+  // The chart's instrumental or voice track, looked up as the game looks
+  // it up (the mod folder, mods/, the game's own songs), with the mod
+  // folder holding the chart's folder (data/<song>/) as the mod folder when
+  // the chosen one, mods/ and the game's own data do not hold it; none when
+  // no file holds the track.
+  enum class Track { Inst, Voices };
+  Ref<platform::Sound> songTrack(Track track) const;
   void loadJson(const std::string& song);
   // Writes the chart (compact) to the autosave file, a file of its own
   // beside the game's saves, so that no chart can stand in the way of the
