@@ -111,6 +111,12 @@ class ChartingState : public MusicBeatState {
   bool ignoreWarnings = false;
   std::vector<ChartEventKind> eventStuff;
   int32_t CAM_OFFSET = 360;
+  // An event label stands right-aligned this far left of the event column,
+  // as wide as the room from kEventLabelMargin in from the window's left
+  // edge, so that the head of every line is on screen.
+  static constexpr double kEventLabelGap = 10;
+  static constexpr double kEventLabelMargin = 4;
+  int32_t eventLabelWidth() const;
   int32_t gridMult = 2;
   int32_t curEventSelected = 0;
   ChartData _song;
