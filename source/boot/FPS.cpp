@@ -119,21 +119,32 @@ void FPS::onFrame(int32_t deltaMs) {
   }
 }
 
-void FPS::renderContent(platform::RenderSession& session, const platform::RenderState& state) {
+void FPS::measureBacking() {
   // The backing covers the field's box down to its last line of text (the
   // text ends in a line break, and the empty line after it stays bare).
-  if (backingVersion_ != contentVersion()) {
-    backingVersion_ = contentVersion();
-    const platform::Rectangle box = contentBounds();
-    double bottom = 0, top = 2;  // the field's gutter above its first line
-    for (int i = 0; i < numLines(); ++i) {
-      const platform::TextLineMetrics line = getLineMetrics(i);
-      top += line.height;
-      if (line.width > 0) bottom = top;
-    }
-    backingWidth_ = box.width;
-    backingHeight_ = bottom > 0 ? std::min(box.height, bottom + 2) : 0;
+  if (backingVersion_ == contentVersion()) return;
+  backingVersion_ = contentVersion();
+  const platform::Rectangle box = contentBounds();
+  double bottom = 0, top = 2;  // the field's gutter above its first line
+  for (int i = 0; i < numLines(); ++i) {
+    const platform::TextLineMetrics line = getLineMetrics(i);
+    top += line.height;
+    if (line.width > 0) bottom = top;
   }
+  backingWidth_ = box.width;
+  backingHeight_ = bottom > 0 ? std::min(box.height, bottom + 2) : 0;
+}
+
+platform::Rectangle FPS::backingArea() {
+  measureBacking();
+  // Before the first frame the field holds one line of the two it shows.
+  const double lineHeight = numLines() > 0 ? getLineMetrics(0).height : 0;
+  const double height = std::max(backingHeight_, 2 + 2 * lineHeight + 2);
+  return platform::Rectangle(x(), y(), backingWidth_, height);
+}
+
+void FPS::renderContent(platform::RenderSession& session, const platform::RenderState& state) {
+  measureBacking();
   if (backing_ && backingWidth_ > 0 && backingHeight_ > 0) {
     platform::RenderState under = state;
     under.matrix = platform::Matrix(backingWidth_, 0, 0, backingHeight_, 0, 0);

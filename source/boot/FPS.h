@@ -15,6 +15,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/TextField.h"
+#include "platform/geom/Rectangle.h"
 
 class FPS : public platform::TextField {
  public:
@@ -38,7 +39,14 @@ class FPS : public platform::TextField {
 
   void renderContent(platform::RenderSession& session, const platform::RenderState& state) override;
 
+  // Where the backing lies, in the coordinates the counter is placed in:
+  // from its position, as wide as its box and down to its last line of
+  // text, with room for both of its lines even before it has shown them.
+  platform::Rectangle backingArea();
+
  private:
+  // Measures the backing again when the text has changed since.
+  void measureBacking();
   void onEnterFrame(platform::Event& e);
 
   // The frame times of the last second, oldest first, in a ring. Frames

@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "engine/FlxG.h"
 #include "engine/graphics/FlxGraphic.h"
+#include "engine/system/scaleModes/BaseScaleMode.h"
 #include "platform/Event.h"
 #include "platform/Lib.h"
 #include "platform/Stage.h"
 #include "source/core/ClientPrefs.h"
+#include "source/screens/CounterArea.h"
 
 Ref<FPS> Main::fpsVar;
 FlxGame::StateFactory Main::defaultInitialState;
@@ -64,4 +67,16 @@ void Main::setupGame() {
     st->scaleMode = platform::StageScaleMode::NO_SCALE;
   }
   if (fpsVar) fpsVar->setVisible(ClientPrefs::showFPS);
+  counter_area::query = &Main::counterArea;
+}
+
+std::optional<platform::Rectangle> Main::counterArea() {
+  if (!fpsVar || !fpsVar->visible() || !fpsVar->parent()) return std::nullopt;
+  const platform::Rectangle box = fpsVar->backingArea();
+  // The counter stands on the stage unscaled; the game is fitted into it.
+  const BaseScaleMode* fit = FlxG::get_scaleMode().get();
+  if (!fit || !fit->scale || !fit->offset || fit->scale->get_x() <= 0 || fit->scale->get_y() <= 0) return box;
+  const double sx = fit->scale->get_x(), sy = fit->scale->get_y();
+  return platform::Rectangle((box.x - fit->offset->get_x()) / sx, (box.y - fit->offset->get_y()) / sy, box.width / sx,
+                             box.height / sy);
 }

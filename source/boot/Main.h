@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/FlxGame.h"
 #include "platform/Sprite.h"
+#include "platform/geom/Rectangle.h"
 #include "source/boot/FPS.h"
 
 class Main : public platform::Sprite {
@@ -24,6 +26,9 @@ class Main : public platform::Sprite {
 
   // Makes a Main and adds it to the root display object.
   static Ref<Main> main();
+  // The counter's backing in the game's coordinates while it is shown on
+  // the stage (what `counter_area::query` answers once the game is set up).
+  static std::optional<platform::Rectangle> counterArea();
 
   Main();
   ~Main() override;

@@ -45,6 +45,7 @@
 #include "source/play/PlayState.h"
 #include "source/presence/DiscordClient.h"
 #include "source/screens/CharacterEditorOpening.h"
+#include "source/screens/CounterArea.h"
 #include "source/screens/ScreenDirectory.h"
 
 BT_REFLECT(CharacterEditorState, "editors.CharacterEditorState") {
@@ -304,8 +305,13 @@ void CharacterEditorState::update(double elapsed) {
     editor_typing::restoreVolumeKeys();
   }
 
-  const bool listOpen = charDropDown && charDropDown->dropPanel && charDropDown->dropPanel->get_visible();
-  if (!listOpen) {
+  // While one of the drop-down lists is open the editor's keys wait, and
+  // Escape closes that list instead of leaving (and losing the edits).
+  FlxUIDropDownMenuCustom* openList = nullptr;
+  for (FlxUIDropDownMenuCustom* list : {charDropDown.get(), animationDropDown.get(), ghostDropDown.get()})
+    if (list && list->dropPanel && list->dropPanel->get_visible()) openList = list;
+  if (openList && charEditorKey(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED)) openList->showList(false);
+  if (!openList) {
     if (charEditorKey(FlxKey::ESCAPE, FlxInputState::JUST_PRESSED)) {
       if (goToPlayState) {
         MusicBeatState::switchState(make<PlayState>());
@@ -510,9 +516,11 @@ void CharacterEditorState::reloadBGs() {
 void CharacterEditorState::genBoyOffsets() {
   if (!dumbTexts || !char_) return;
   emptyCharEditorGroup(*dumbTexts);
+  // The list starts below the frame-rate counter while it is shown.
+  const double top = counter_area::clearY(10, 11, 20);
   int32_t n = 0;
   for (const auto& [name, pair] : char_->animOffsets) {
-    Ref<FlxText> text = make<FlxText>(10, 20 + 18 * n, 0,
+    Ref<FlxText> text = make<FlxText>(10, top + 18 * n, 0,
                                       name + ": [" + floatToText(pair[0]) + "," + floatToText(pair[1]) + "]", 15);
     text->setFormat(std::nullopt, 16, 0xFFFFFFFF, std::string("center"), FlxTextBorderStyle::OUTLINE, 0xFF000000);
     text->scrollFactor->set(0, 0);
@@ -523,7 +531,7 @@ void CharacterEditorState::genBoyOffsets() {
   }
   if (textAnim) textAnim->set_visible(true);
   if (n == 0) {
-    Ref<FlxText> text = make<FlxText>(10, 38, 0, "ERROR! No animations found.", 15);
+    Ref<FlxText> text = make<FlxText>(10, top + 18, 0, "ERROR! No animations found.", 15);
     text->scrollFactor->set(0, 0);
     text->set_borderSize(1);
     dumbTexts->add(text);

@@ -335,6 +335,16 @@ void CharacterEditorState::addUpdateAnimation() {
   if (!char_) return;
   const std::string anim = animationInputText->get_text();
   const std::string name = animationNameInputText->get_text();
+  // A nameless animation could not be chosen, played or told apart in the
+  // list, and one with no atlas name takes every frame: neither is added.
+  if (CoolUtil::trim(anim).empty()) {
+    setStatus("Add/Update: type the animation's name first; nothing was added.");
+    return;
+  }
+  if (CoolUtil::trim(name).empty()) {
+    setStatus("Add/Update: type the animation's name in the .XML/.TXT file first; \"" + anim + "\" was not added.");
+    return;
+  }
 
   std::vector<int32_t> indices;
   bool leftOut = false;

@@ -41,6 +41,7 @@
 #include "source/play/notes/NoteTypes.h"
 #include "source/play/notes/StrumNote.h"
 #include "source/presence/DiscordClient.h"
+#include "source/screens/CounterArea.h"
 #include "source/screens/ScreenDirectory.h"
 
 int32_t ChartingState::curSection = 0;
@@ -659,7 +660,9 @@ void ChartingState::create() {
     if (fileStatusText->get_y() + fileStatusText->get_height() > statusBottom) break;
     fileStatusRows_ = n;
   }
-  fileStatusText->set_text(std::string());
+  // What was said before the line stood (a track not found) is shown now.
+  fileStatusText->set_text(fileStatus.empty() ? std::string()
+                                              : editor_status::wrapAtWords(fileStatus, *fileStatusText, fileStatusRows_));
   if (FlxG::camera) FlxG::camera->follow(camPos);
   updateHeads();
   updateWaveform();
@@ -674,6 +677,8 @@ void ChartingState::create() {
   lastSong = currentSongName;
 
   zoomTxt = make<FlxText>(10, 10, 0, "Zoom: 1x", 16);
+  // Below the frame-rate counter while it is shown.
+  zoomTxt->set_y(counter_area::clearY(zoomTxt->get_x(), zoomTxt->get_x() + 1, zoomTxt->get_y()));
   zoomTxt->scrollFactor->set(0, 0);
   add(zoomTxt);
   updateGrid();

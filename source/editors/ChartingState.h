@@ -60,6 +60,9 @@ class FlxUITabMenu;
 class HealthIcon;
 class Note;
 class StrumNote;
+namespace platform {
+class Sound;
+}
 
 // The built-in event kinds: [name, help text] in the order the events tab
 // lists them (row 0 is the empty name, "no event").
@@ -108,6 +111,12 @@ class ChartingState : public MusicBeatState {
   bool ignoreWarnings = false;
   std::vector<ChartEventKind> eventStuff;
   int32_t CAM_OFFSET = 360;
+  // An event label stands right-aligned this far left of the event column,
+  // as wide as the room from kEventLabelMargin in from the window's left
+  // edge, so that the head of every line is on screen.
+  static constexpr double kEventLabelGap = 10;
+  static constexpr double kEventLabelMargin = 4;
+  int32_t eventLabelWidth() const;
   int32_t gridMult = 2;
   int32_t curEventSelected = 0;
   ChartData _song;
@@ -355,6 +364,13 @@ class ChartingState : public MusicBeatState {
   void setSongBpm(double value);
   void loadSong();
   void generateSong();
+  // The chart's instrumental or voice track, looked up as the game looks
+  // it up (the mod folder, mods/, the game's own songs), with the mod
+  // folder holding the chart's folder (data/<song>/) as the mod folder when
+  // the chosen one, mods/ and the game's own data do not hold it; none when
+  // no file holds the track.
+  enum class Track { Inst, Voices };
+  Ref<platform::Sound> songTrack(Track track) const;
   void loadJson(const std::string& song);
   // Writes the chart (compact) to the autosave file, a file of its own
   // beside the game's saves, so that no chart can stand in the way of the

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
 #include "engine/addons/display/FlxGridOverlay.h"
 #include "engine/addons/ui/FlxUICheckBox.h"
 #include "engine/math/FlxMath.h"
 #include "engine/text/FlxText.h"
 #include "engine/text/FlxTextBorderStyle.h"
+#include "platform/TextField.h"
 #include "runtime/Convert.h"
 #include "runtime/Utf16.h"
 #include "source/core/Conductor.h"
@@ -163,11 +165,20 @@ void releaseSpares(std::vector<Ref<T>>& shelf) {
 // value stays in the Events tab's text fields).
 constexpr int32_t kLabelCharacters = 40;
 
-std::string labelPart(const std::string& value) {
+std::string labelPart(const std::string& value, int32_t characters = kLabelCharacters) {
   const size_t lineEnd = value.find_first_of("\r\n");
   const std::string_view line = std::string_view(value).substr(0, lineEnd);
-  if (lineEnd == std::string::npos && utf16::codePointLength(line) <= kLabelCharacters) return value;
-  return utf16::codePointSubstr(line, 0, kLabelCharacters) + "...";
+  if (lineEnd == std::string::npos && utf16::codePointLength(line) <= characters) return value;
+  return utf16::codePointSubstr(line, 0, characters) + "...";
+}
+
+// The widest line of a label's text, in pixels.
+double widestLine(FlxText& label) {
+  double widest = 0;
+  if (label.textField)
+    for (int i = 0; i < label.textField->numLines(); ++i)
+      widest = std::max(widest, label.textField->getLineMetrics(i).width);
+  return widest;
 }
 
 // A white label with a black border showing `words`: the last of the
@@ -189,6 +200,13 @@ Ref<AttachedFlxText> gridLabel(std::vector<Ref<AttachedFlxText>>& shelf, const s
 }
 
 }  // namespace
+
+int32_t ChartingState::eventLabelWidth() const {
+  // The event column stands at the grid's left edge (x 0), which the camera
+  // shows CAM_OFFSET left of the window's middle.
+  const double room = FlxG::width / 2.0 - CAM_OFFSET - kEventLabelGap - kEventLabelMargin;
+  return static_cast<int32_t>(std::clamp(room, 40.0, 400.0));
+}
 
 Ref<Note> ChartingState::setupNoteData(ChartNote& entry, int32_t section, bool isNextSection) {
   const int32_t cell = NoteTypes::GRID_SIZE;
@@ -354,13 +372,26 @@ void ChartingState::updateGrid() {
       if (marker->get_y() < kHighestNoteY) marker->set_y(kHighestNoteY);
       if (!curRenderedNoteType) continue;
       const bool several = entry.calls.size() > 1;
-      const std::string name = labelPart(marker->eventName);
-      const std::string words =
-          several ? std::to_string(entry.calls.size()) + " Events:\n" + name
-                  : "Event: " + name + " (" + floatToText(std::floor(marker->strumTime)) + " ms)" +
-                        "\nValue 1: " + labelPart(marker->eventVal1) + "\nValue 2: " + labelPart(marker->eventVal2);
-      Ref<AttachedFlxText> label =
-          gridLabel(eventLabelShelf_, words, 400, 12, "right", FlxTextBorderStyle::OUTLINE_FAST, -410);
+      auto words = [&](int32_t characters) {
+        const std::string name = labelPart(marker->eventName, characters);
+        return several ? std::to_string(entry.calls.size()) + " Events:\n" + name
+                       : "Event: " + name + " (" + floatToText(std::floor(marker->strumTime)) + " ms)" +
+                             "\nValue 1: " + labelPart(marker->eventVal1, characters) +
+                             "\nValue 2: " + labelPart(marker->eventVal2, characters);
+      };
+      Ref<AttachedFlxText> label = gridLabel(eventLabelShelf_, words(kLabelCharacters), eventLabelWidth(), 12, "right",
+                                             FlxTextBorderStyle::OUTLINE_FAST, -eventLabelWidth() - kEventLabelGap);
+      // The label is right-aligned to the grid: a line wider than its room
+      // would lose its head off the window's left edge, so the cut values
+      // are cut shorter until every line fits.
+      const int32_t lines = several ? 2 : 3;
+      auto fits = [&] {
+        return widestLine(*label) <= label->get_fieldWidth() - 4 && (!label->textField || label->textField->numLines() <= lines);
+      };
+      for (int32_t characters = kLabelCharacters; characters > 1 && !fits();) {
+        characters = std::max<int32_t>(1, characters * 3 / 4);
+        label->set_text(words(characters));
+      }
       // Its words come from the file: what it renders and fills is content's.
       label->set_madeByContent(true);
       label->yAdd = several ? 8 : 0;

@@ -27,6 +27,7 @@
 #include "source/core/ContentLoad.h"
 #include "source/core/CoolUtil.h"
 #include "source/core/Paths.h"
+#include "source/data/WeekData.h"
 #include "source/editors/ChartingState.h"
 #include "source/play/PlayState.h"
 #include "source/screens/Prompt.h"
@@ -202,6 +203,41 @@ void ChartingState::setSongBpm(double value) {
 
 // ---- audio
 
+namespace {
+
+// `Paths::currentModDirectory` is `folder` for as long as this lives.
+class ModFolderFor {
+ public:
+  explicit ModFolderFor(const std::string& folder) : kept_(Paths::currentModDirectory) {
+    Paths::currentModDirectory = folder;
+  }
+  ~ModFolderFor() { Paths::currentModDirectory = kept_; }
+  ModFolderFor(const ModFolderFor&) = delete;
+  ModFolderFor& operator=(const ModFolderFor&) = delete;
+
+ private:
+  std::string kept_;
+};
+
+}  // namespace
+
+Ref<platform::Sound> ChartingState::songTrack(Track track) const {
+  const std::string song = Paths::formatToSongPath(currentSongName);
+  if (song.empty()) return nullptr;
+  auto load = [&] { return track == Track::Inst ? Paths::inst(song) : Paths::voices(song); };
+  // A chart kept from a mod's song while the editor menu chose no mod
+  // folder (or another one) came from a folder the look-up does not see:
+  // its tracks are looked up in the mod folder that holds its chart.
+  const std::string charts = "data/" + song;
+  const bool seen = (!Paths::currentModDirectory.empty() &&
+                     Paths::existsOnDisk("mods/" + Paths::currentModDirectory + "/" + charts)) ||
+                    Paths::existsOnDisk(Paths::mods(charts)) || Paths::existsOnDisk("assets/" + charts);
+  const std::optional<std::string> home = seen ? std::nullopt : WeekData::modFolderHolding(charts);
+  if (!home) return load();
+  const ModFolderFor inHome(*home);
+  return load();
+}
+
 void ChartingState::loadSong() {
   if (FlxG::sound && FlxG::sound->music) FlxG::sound->music->stop();
   if (vocals) {
@@ -209,7 +245,7 @@ void ChartingState::loadSong() {
     if (FlxG::sound) FlxG::sound->list->remove(vocals.get());
   }
   vocals = make<FlxSound>();
-  if (Ref<platform::Sound> voices = Paths::voices(currentSongName)) {
+  if (Ref<platform::Sound> voices = songTrack(Track::Voices)) {
     vocals->loadEmbedded(FlxSoundAsset(voices));
     if (FlxG::sound) FlxG::sound->list->add(vocals);
   }
@@ -223,7 +259,20 @@ void ChartingState::loadSong() {
 
 void ChartingState::generateSong() {
   if (!FlxG::sound) return;
-  FlxG::sound->playMusic(FlxSoundAsset(Paths::inst(currentSongName)), 0.6);
+  Ref<platform::Sound> inst = songTrack(Track::Inst);
+  if (!inst) {
+    // Nothing plays in the song's place: the music playing before (the
+    // menu's) would otherwise stay and pass for the song, its length shown
+    // as the song's.
+    if (FlxG::sound->music) FlxG::sound->music->stop();
+    FlxG::sound->music = make<FlxSound>();
+    FlxG::sound->music->persist = true;
+    setFileStatus("No instrumental for \"" + currentSongName + "\" was found (songs/" + currentSongName +
+                  "/Inst.ogg, in the chosen mod folder, mods/, the mod folder holding its chart or the game's own "
+                  "songs): nothing plays.");
+    return;
+  }
+  FlxG::sound->playMusic(FlxSoundAsset(inst), 0.6);
   FlxSound* music = FlxG::sound->music.get();
   if (!music) return;
   if (instVolume) music->set_volume(instVolume->get_value());

@@ -49,7 +49,7 @@ void ChartingState::loadAudioBuffer() {
   audioBuffersLoaded_ = true;
   for (size_t slot = 0; slot < audioBuffers.size(); ++slot) {
     audioBuffers[slot].reset();
-    Ref<platform::Sound> track = slot == 0 ? Paths::inst(currentSongName) : Paths::voices(currentSongName);
+    Ref<platform::Sound> track = songTrack(slot == 0 ? Track::Inst : Track::Voices);
     if (!track || !track->hasData()) continue;
     platform::audio::SharedPcm pcm = track->decodePcm();
     if (pcm && pcm->channels > 0 && pcm->rate > 0 && !pcm->samples.empty()) audioBuffers[slot] = std::move(pcm);

@@ -39,6 +39,7 @@
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
+#include "source/screens/CounterArea.h"
 
 const char* const DialogueCharacterEditorState::TIP_TEXT_MAIN =
     "JKLI - Move camera (Hold Shift to move 4x faster)\n\t\nQ/E - Zoom out/in\n\t\nR - Reset Camera\n\t\n"
@@ -199,15 +200,18 @@ void DialogueCharacterEditorState::create() {
   tipText = makeText(10, 10, FlxG::width - 20, TIP_TEXT_MAIN, 16, "right");
   tipText->set_cameras(portraitCameraList(camOther));
   add(tipText);
-  offsetLoopText = makeText(10, 10, 0, "", 32, "left");
+  // The texts at the left start below the frame-rate counter while it is
+  // shown.
+  const double down = counter_area::clearY(10, 11, 10) - 10;
+  offsetLoopText = makeText(10, 10 + down, 0, "", 32, "left");
   offsetLoopText->set_cameras(portraitCameraList(camOther));
   add(offsetLoopText);
   offsetLoopText->set_visible(false);
-  offsetIdleText = makeText(10, 46, 0, "", 32, "left");
+  offsetIdleText = makeText(10, 46 + down, 0, "", 32, "left");
   offsetIdleText->set_cameras(portraitCameraList(camOther));
   add(offsetIdleText);
   offsetIdleText->set_visible(false);
-  animText = makeText(10, 22, FlxG::width - 20, "", 24, "left");
+  animText = makeText(10, 22 + down, FlxG::width - 20, "", 24, "left");
   add(animText);
   statusText = makeText(10, FlxG::height - 30, 880, "", 16, "left");
   add(statusText);

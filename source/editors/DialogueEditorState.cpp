@@ -38,6 +38,7 @@
 #include "source/objects/Alphabet.h"
 #include "source/play/overlays/DialogueBoxMorva.h"
 #include "source/presence/DiscordClient.h"
+#include "source/screens/CounterArea.h"
 
 BT_REFLECT(DialogueEditorState, "editors.DialogueEditorState") {
   c.factory([](Args) { return make<DialogueEditorState>(); });
@@ -100,11 +101,13 @@ void DialogueEditorState::create() {
   addEditorBox();
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(true);
 
-  add(dialogueEdHudText(10, 16,
+  // The three lines start below the frame-rate counter while it is shown.
+  const double down = counter_area::clearY(10, 11, 10) - 10;
+  add(dialogueEdHudText(10 + down, 16,
               "Press O to remove the current dialogue line, Press P to add another line after the current one."));
-  selectedText = dialogueEdHudText(32, 24);
+  selectedText = dialogueEdHudText(32 + down, 24);
   add(selectedText);
-  animText = dialogueEdHudText(62, 24);
+  animText = dialogueEdHudText(62 + down, 24);
   add(animText);
   fileStatusText = make<FlxText>(UI_box->get_x(), UI_box->get_y() + UI_box->get_height() + 6, UI_box->get_width(), "", 12);
   fileStatusText->setFormat(Paths::font("vcr.ttf"), 12, 0xFFFFFFFFu, std::string("left"), FlxTextBorderStyle::OUTLINE,

@@ -35,6 +35,7 @@
 #include "source/editors/MasterEditorMenu.h"
 #include "source/objects/MenuCharacter.h"
 #include "source/presence/DiscordClient.h"
+#include "source/screens/CounterArea.h"
 
 BT_REFLECT(MenuCharacterEditorState, "editors.MenuCharacterEditorState") {
   c.factory([](Args) { return make<MenuCharacterEditorState>(); });
@@ -95,6 +96,9 @@ void MenuCharacterEditorState::create() {
   txtOffsets = make<FlxText>(20, 10, 0, "[0, 0]", 32);
   txtOffsets->setFormat(std::string("VCR OSD Mono"), 32, 0xFFFFFFFFu, std::string("center"));
   txtOffsets->set_alpha(0.7);
+  // Right of the frame-rate counter while it is shown (below it would be on
+  // the characters' band).
+  txtOffsets->set_x(counter_area::clearX(txtOffsets->get_y(), txtOffsets->get_y() + txtOffsets->get_height(), 20));
   add(txtOffsets);
 
   Ref<FlxText> tip = make<FlxText>(

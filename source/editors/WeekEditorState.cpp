@@ -232,6 +232,15 @@ void WeekEditorState::addEditorBox() {
   button("Freeplay", 0, [this] { MusicBeatState::switchState(make<WeekEditorFreeplayState>(weekFile)); });
   button("Save Week", 120, [this] { saveWeek(weekFile); });
 
+  // The week characters that stand in for ones the editor cannot show,
+  // under the characters' band.
+  characterStatusText = make<FlxText>(0, kBandTop + kBandHeight + 6, FlxG::width - UI_box->get_width() - 10,
+                                      std::string(), 16);
+  characterStatusText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFF6666, std::string("center"),
+                                 FlxTextBorderStyle::OUTLINE, 0xFF000000);
+  characterStatusText->scrollFactor->set(0, 0);
+  add(characterStatusText);
+
   // The outcome of a load or save, over the buttons.
   fileStatusText = make<FlxText>(0, 684, FlxG::width - UI_box->get_width() - 10, std::string(), 16);
   fileStatusText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, std::string("center"),
@@ -445,6 +454,7 @@ void WeekEditorState::recalculateStuffPosition() {
 void WeekEditorState::updateText() {
   for (int32_t i = 0; i < grpWeekCharacters->slotCount(); ++i)
     if (MenuCharacter* character = grpWeekCharacters->member(i)) character->changeCharacter(characterOf(weekFile, i));
+  showCharacterProblems();
 
   std::string tracks;
   for (int32_t i = 0; i < songCount(weekFile); ++i) tracks += songName(weekFile, i) + "\n";
@@ -454,6 +464,20 @@ void WeekEditorState::updateText() {
 
   txtWeekTitle->set_text(storyUpperCase(textOf(weekFile, "storyName")));
   txtWeekTitle->set_x(FlxG::width - (txtWeekTitle->get_width() + 10));
+}
+
+void WeekEditorState::showCharacterProblems() {
+  if (!characterStatusText) return;
+  static constexpr const char* kSlots[] = {"opponent", "boyfriend", "girlfriend"};
+  std::string words;
+  for (int32_t i = 0; i < grpWeekCharacters->slotCount() && i < 3; ++i) {
+    const MenuCharacter* character = grpWeekCharacters->member(i);
+    if (!character || character->problem.empty()) continue;
+    if (!words.empty()) words += "\n";
+    words += std::string("The ") + kSlots[i] + " \"" + character->character.value_or("") + "\" shows as " +
+             (character->get_visible() ? MenuCharacter::DEFAULT_CHARACTER : "nothing") + ": " + character->problem + ".";
+  }
+  if (characterStatusText->get_text() != words) characterStatusText->set_text(words);
 }
 
 bool WeekEditorState::typing() const {

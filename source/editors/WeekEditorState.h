@@ -69,6 +69,9 @@ class WeekEditorState : public MusicBeatState {
   Ref<FlxTypedGroup<MenuCharacter>> grpWeekCharacters;
   Ref<MenuItem> weekThing;
   Ref<FlxText> missingFileText;
+  // A line per week character shown otherwise than asked (no usable
+  // menu-character file): what stands in and why.
+  Ref<FlxText> characterStatusText;
   Ref<FlxUITabMenu> UI_box;
   Ref<FlxUIInputText> songsInputText, opponentInputText, boyfriendInputText, girlfriendInputText,
       backgroundInputText, displayNameInputText, weekNameInputText, weekFileInputText;
@@ -135,6 +138,8 @@ class WeekEditorState : public MusicBeatState {
   void reloadWeekThing();
   void recalculateStuffPosition();
   void updateText();
+  // Shows on `characterStatusText` which week characters stand in for others.
+  void showCharacterProblems();
   // Rebuilds the song list from the songs field's names.
   void setSongNames(const std::string& fieldText);
 

@@ -46,6 +46,7 @@
 #include "source/play/LoadingState.h"
 #include "source/play/PlayState.h"
 #include "source/presence/DiscordClient.h"
+#include "source/screens/CounterArea.h"
 #include "source/screens/ScreenDirectory.h"
 
 int32_t StoryMenuState::curWeek = 0;
@@ -123,6 +124,9 @@ void StoryMenuState::create() {
 
   scoreText = make<FlxText>(10, 10, 0, std::string("SCORE: 49324858"), 36);
   scoreText->setFormat(std::string("VCR OSD Mono"), 32);
+  // Right of the frame-rate counter while it is shown (below it would be on
+  // the week's band).
+  scoreText->set_x(counter_area::clearX(scoreText->get_y(), scoreText->get_y() + scoreText->get_height(), 10));
 
   txtWeekTitle = make<FlxText>(FlxG::width * 0.7, 10, 0, std::string(), 32);
   txtWeekTitle->setFormat(std::string("VCR OSD Mono"), 32, 0xFFFFFFFF, std::string("right"));

@@ -337,11 +337,15 @@ void Alphabet::setDialogueSound(const std::string& name) {
   if (!soundDialog) soundDialog = Paths::sound("dialogue");
 }
 
+double Alphabet::menuRestY() const {
+  const double scaledY = FlxMath::remapToRange(targetY, 0, 1, 0, kSlotStretch);
+  return scaledY * yMult + FlxG::height * kMenuCentre + yAdd;
+}
+
 void Alphabet::update(double elapsed) {
   if (isMenuItem) {
-    const double scaledY = FlxMath::remapToRange(targetY, 0, 1, 0, kSlotStretch);
     const double lerpVal = std::clamp(elapsed * kGlidePerSecond, 0.0, 1.0);
-    set_y(get_y() + (scaledY * yMult + FlxG::height * kMenuCentre + yAdd - get_y()) * lerpVal);
+    set_y(get_y() + (menuRestY() - get_y()) * lerpVal);
     if (std::isinf(forceX) && forceX < 0)
       set_x(get_x() + (targetY * kSlotIndent + kMenuX + xAdd - get_x()) * lerpVal);
     else

@@ -54,6 +54,8 @@ class Alphabet : public FlxSpriteGroup {
   double xAdd = 0;
   double yAdd = 0;
   bool isMenuItem = false;
+  // Where a menu item glides to: its y at rest in slot `targetY`.
+  double menuRestY() const;
   double textSize = 1;
   std::string text;
   std::string _finalText;

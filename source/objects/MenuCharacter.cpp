@@ -62,6 +62,7 @@ void MenuCharacter::changeCharacter(const std::optional<std::string>& asked) {
   const std::string name = asked.value_or(DEFAULT_CHARACTER);
   if (character && *character == name) return;
   character = name;
+  problem.clear();
   set_antialiasing(ClientPrefs::globalAntialiasing);
   set_visible(true);
   scale->set(1, 1);
@@ -77,10 +78,14 @@ void MenuCharacter::changeCharacter(const std::optional<std::string>& asked) {
   Loaded<std::string> path = menuchar_locate(name);
   if (path) {
     info = menuchar_load(*path);
-    if (!info) BT_TRACE("Menu character \"" + name + "\" not loaded: " + info.failure().message);
+    if (!info) problem = info.failure().message;
   } else if (path.failure().fault == ContentFault::RefusedName) {
-    BT_TRACE("Menu character \"" + name + "\" not loaded: " + path.failure().message);
+    problem = path.failure().message;
+  } else if (name != DEFAULT_CHARACTER) {
+    problem = "there is no menu-character file " + std::string(kMenuCharacterFolder) + name + ".json";
   }
+  if (!problem.empty())
+    BT_TRACE("Menu character \"" + name + "\" not loaded: " + problem + "; " + DEFAULT_CHARACTER + " is shown instead");
   if (!info) {
     // The default character comes from the assets only: a mod cannot replace
     // what every missing name falls back to.
@@ -89,7 +94,10 @@ void MenuCharacter::changeCharacter(const std::optional<std::string>& asked) {
     if (!info) BT_TRACE("Menu character \"" + name + "\": the default character's file is not usable either (" +
                         info.failure().message + "); the character is hidden");
   }
-  if (!info || !apply(*info)) set_visible(false);
+  if (!info || !apply(*info)) {
+    set_visible(false);
+    if (problem.empty()) problem = "its atlas or the default character's file is not usable";
+  }
 }
 
 bool MenuCharacter::apply(const MenuCharacterInfo& info) {

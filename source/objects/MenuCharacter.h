@@ -50,6 +50,10 @@ class MenuCharacter : public FlxSprite {
   // The name shown; "" hides the sprite; none before the first.
   std::optional<std::string> character;
   bool hasConfirmAnimation = false;
+  // Why `character` is not shown as asked (the default character stands in,
+  // or the sprite is hidden); empty when it is, or when it is "" (hidden on
+  // purpose).
+  std::string problem;
 
   // Shows the character `name` (none counts as the default character); the
   // name already shown changes nothing.

@@ -34,6 +34,14 @@ constexpr double kCheckboxLeftOfRow = 105;
 // A held key repeats once it has been held this long (seconds).
 constexpr double kHoldDelay = 0.5;
 constexpr double kPreviewX = 840, kPreviewY = 170, kPreviewScale = 0.75;
+// The description box stands this far out from its text (25 below it), and
+// the row below the chosen one ends at least this far above the box.
+constexpr double kDescriptionPadding = 10;
+constexpr double kDescriptionFoot = 25;
+constexpr double kRowAboveDescription = 6;
+
+// Where the description's text stands: centred 270 below the middle.
+double descriptionY(const FlxText& text) { return (FlxG::height - text.get_height()) / 2 + 270; }
 
 void page_replaceAll(std::string& text, const std::string& what, const std::string& with) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -133,6 +141,7 @@ void BaseOptionsMenu::buildPage() {
     if (option.showBoyfriend && !boyfriend) reloadBoyfriend();
     updateTextFrom(option);
   }
+  liftRowsClearOfTheDescription();
   changeSelection(0);
   reloadCheckboxes();
 }
@@ -146,7 +155,7 @@ void BaseOptionsMenu::changeSelection(int32_t change) {
   Option& selected = *optionsArray[static_cast<size_t>(curSelected)];
 
   descText->set_text(selected.description);
-  descText->set_y((FlxG::height - descText->get_height()) / 2 + 270);
+  descText->set_y(descriptionY(*descText));
 
   for (int32_t k = 0; k < grpOptions->slotCount(); ++k) {
     Alphabet* row = grpOptions->member(k);
@@ -157,14 +166,49 @@ void BaseOptionsMenu::changeSelection(int32_t change) {
   for (int32_t k = 0; k < grpTexts->slotCount(); ++k)
     if (AttachedText* text = grpTexts->member(k)) text->set_alpha(text->ID == curSelected ? 1 : kUnselectedAlpha);
 
-  descBox->setPosition(descText->get_x() - 10, descText->get_y() - 10);
-  descBox->setGraphicSize(toInt32(std::floor(descText->get_width() + 20)),
-                          toInt32(std::floor(descText->get_height() + 25)));
+  descBox->setPosition(descText->get_x() - kDescriptionPadding, descText->get_y() - kDescriptionPadding);
+  descBox->setGraphicSize(toInt32(std::floor(descText->get_width() + 2 * kDescriptionPadding)),
+                          toInt32(std::floor(descText->get_height() + kDescriptionFoot)));
   descBox->updateHitbox();
 
   if (boyfriend) boyfriend->set_visible(selected.showBoyfriend);
   curOption = optionsArray[static_cast<size_t>(curSelected)];
   playMenuSound("scrollMenu");
+}
+
+void BaseOptionsMenu::liftRowsClearOfTheDescription() {
+  if (optionsArray.empty() || !grpOptions->member(0)) return;
+  // The highest the description box stands, over the page's descriptions.
+  double boxTop = FlxG::height;
+  for (const Ref<Option>& option : optionsArray) {
+    descText->set_text(option->description);
+    boxTop = std::min(boxTop, descriptionY(*descText) - kDescriptionPadding);
+  }
+  // How far below its label's top a row reaches, its check box or value
+  // text (placed beside the label as they follow it) included.
+  double reach = 0;
+  for (int32_t k = 0; k < grpOptions->slotCount(); ++k)
+    if (Alphabet* label = grpOptions->member(k)) reach = std::max(reach, label->get_height());
+  auto follower = [&](FlxSprite& part, int32_t row) {
+    Alphabet* label = grpOptions->member(row);
+    if (!label) return;
+    part.update(0);
+    reach = std::max(reach, part.get_y() + part.get_height() - label->get_y());
+  };
+  for (int32_t k = 0; k < checkboxGroup->slotCount(); ++k)
+    if (CheckboxThingie* box = checkboxGroup->member(k)) follower(*box, box->ID);
+  for (int32_t k = 0; k < grpTexts->slotCount(); ++k)
+    if (AttachedText* text = grpTexts->member(k)) follower(*text, text->ID);
+  // Where the row below the chosen one rests, and how far all rows rise so
+  // that it ends above the box.
+  Alphabet& probe = *grpOptions->member(0);
+  const double targetY = probe.targetY;
+  probe.targetY = 1;
+  const double belowTop = probe.menuRestY() - probe.yAdd;
+  probe.targetY = targetY;
+  const double lift = std::min(0.0, boxTop - kRowAboveDescription - (belowTop + reach));
+  for (int32_t k = 0; k < grpOptions->slotCount(); ++k)
+    if (Alphabet* label = grpOptions->member(k)) label->yAdd = lift;
 }
 
 void BaseOptionsMenu::updateTextFrom(Option& option) {

@@ -85,4 +85,8 @@ class BaseOptionsMenu : public MusicBeatSubstate {
   // Writes `holdValue` rounded as the option's kind keeps it.
   void writeHoldValue(Option& option);
   void resetToDefaults();
+  // Raises every row's resting place (its `yAdd`) as far as it takes for
+  // the row below the chosen one to end above the description box, however
+  // many lines the page's longest description has.
+  void liftRowsClearOfTheDescription();
 };

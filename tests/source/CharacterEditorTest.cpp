@@ -358,6 +358,59 @@ TEST_F(CharacterEditorTest, TheAnimationsTabAddsUpdatesAndRemovesAnimations) {
   EXPECT_EQ(dad.get_alpha(), 1);
 }
 
+TEST_F(CharacterEditorTest, EscapeClosesWhicheverListIsOpenAndOnlyThenLeaves) {
+  CharacterEditorState* editor = openEditor("dad");
+  ASSERT_TRUE(editor);
+  settle(editor);
+  clickTab(*editor->UI_characterbox, "Animations");
+  const std::array<double, 2> before = offsetsOf(*editor->char_, 0);
+  struct Case {
+    const char* what;
+    FlxUIDropDownMenuCustom* list;
+  } cases[] = {{"animations", editor->animationDropDown.get()},
+               {"ghost", editor->ghostDropDown.get()},
+               {"characters", editor->charDropDown.get()}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.list) << c.what;
+    clickOn(*c.list->header->button);
+    ASSERT_TRUE(c.list->dropPanel->get_visible()) << c.what;
+    pressKey(SDL_SCANCODE_LEFT);
+    pressKey(SDL_SCANCODE_ESCAPE);
+    frames(3);
+    EXPECT_EQ(FlxG::get_state(), editor) << "Escape with the " << c.what << " list open stays in the editor";
+    EXPECT_FALSE(c.list->dropPanel->get_visible()) << "and closes the " << c.what << " list";
+    EXPECT_EQ(offsetsOf(*editor->char_, 0), before) << "the editor's keys wait while the " << c.what << " list is open";
+  }
+  pressKey(SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(runUntil<MasterEditorMenu>(200)) << "with every list closed Escape leaves";
+}
+
+TEST_F(CharacterEditorTest, AddUpdateRefusesAnAnimationWithoutANameAndSaysSo) {
+  CharacterEditorState* editor = openEditor("dad");
+  ASSERT_TRUE(editor);
+  Character& dad = *editor->char_;
+  clickTab(*editor->UI_characterbox, "Animations");
+  FlxUIButton* addUpdate = buttonLabelled(*editor->UI_characterbox, "Animations", "Add/Update");
+  ASSERT_TRUE(addUpdate);
+  const std::vector<CharacterAnimationEntry> kept = dad.animationsArray;
+  struct Case {
+    const char* anim;
+    const char* name;
+    const char* said;
+  } cases[] = {{"", "", "type the animation's name first"},
+               {"  ", "Dad idle dance", "type the animation's name first"},
+               {"wave", "", "type the animation's name in the .XML/.TXT file first"}};
+  for (const Case& c : cases) {
+    editor->animationInputText->set_text(c.anim);
+    editor->animationNameInputText->set_text(c.name);
+    clickOn(*addUpdate);
+    EXPECT_EQ(dad.animationsArray.size(), kept.size()) << "\"" << c.anim << "\" / \"" << c.name << "\"";
+    EXPECT_EQ(editor->findAnimationByName(c.anim), nullptr) << c.anim;
+    EXPECT_NE(status(editor).find(c.said), std::string::npos) << status(editor);
+  }
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(dad.animationsArray[i].anim, kept[i].anim);
+}
+
 TEST_F(CharacterEditorTest, ColoursFlagsAndTheTemplateReachTheCharacterAndItsBoxes) {
   // An icon of two faces, mostly red 51, green 102, blue 204, with a band
   // of another colour and a transparent corner.

@@ -303,7 +303,9 @@ TEST_F(ChartEditorGridTest, GridHeightsAndNoteSpritesMatchHandWorkedValues) {
   EXPECT_EQ(labels[4], "3 Events:\nHey!, Add Camera Zoom, Play Animation");
   frame();
   AttachedFlxText* eventLabel = editor->curRenderedNoteType->member(3);
-  EXPECT_DOUBLE_EQ(eventLabel->get_x(), 0 - 410) << "the description ends 10 px left of its marker";
+  EXPECT_DOUBLE_EQ(eventLabel->get_x() + eventLabel->get_fieldWidth(), 0 - 10)
+      << "the description ends 10 px left of its marker";
+  EXPECT_NEAR(eventLabel->get_x() - FlxG::camera->scroll->get_x(), 4, 1) << "and starts on the window";
   EXPECT_DOUBLE_EQ(eventLabel->get_y(), 120);
   EXPECT_DOUBLE_EQ(editor->curRenderedNoteType->member(4)->get_y(), 360 + 8);
 

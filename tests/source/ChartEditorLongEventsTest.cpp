@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/math/FlxPoint.h"
+#include "engine/math/FlxRect.h"
 #include "engine/addons/ui/FlxUIInputText.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/input/mouse/FlxMouse.h"
 #include "platform/BitmapData.h"
 #include "platform/MemoryBudget.h"
+#include "platform/TextField.h"
 #include "source/editors/AttachedFlxText.h"
 #include "source/editors/ChartingState.h"
 #include "source/play/PlayState.h"
@@ -95,13 +99,26 @@ TEST_F(ChartEditorLongEventsTest, EventLabelsOfLongValuesAreAFewLinesAndTheEdito
   for (AttachedFlxText* label : {labels.front(), labels.back()}) {
     const std::string shown = label->get_text();
     // The event's name and time, then each value's first line, cut.
-    EXPECT_NE(shown.find("Value 1: 0123456789012345678901234567890123456789..."), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Value 2: 01234..."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\nValue 1: 0123456789"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("...\nValue 2: 01234..."), std::string::npos) << shown;
     EXPECT_LT(shown.size(), 200u);
     // A few lines of a 12-pixel font, not three thousand pixels.
     EXPECT_LT(label->get_height(), 100);
     ASSERT_TRUE(label->get_graphic() && label->get_graphic()->get_bitmap());
     EXPECT_EQ(label->get_graphic()->get_bitmap()->memoryUse(), MemoryUse::ContentPixels);
+  }
+  // Every line's head is on the window: the labels stand right-aligned to
+  // the grid, and a line too wide for the room would begin off its left edge.
+  for (AttachedFlxText* label : labels) {
+    ASSERT_TRUE(label->textField);
+    const double left = label->getScreenBounds(nullptr, FlxG::camera.get())->x;
+    ASSERT_EQ(label->textField->numLines(), 3) << label->get_text();
+    for (int i = 0; i < label->textField->numLines(); ++i) {
+      const platform::TextLineMetrics line = label->textField->getLineMetrics(i);
+      EXPECT_GE(left + line.x, 0) << "line " << i << " of " << label->get_text();
+      EXPECT_LE(left + line.x + line.width, label->get_x() - FlxG::camera->scroll->get_x() + label->get_fieldWidth())
+          << "line " << i << " ends at the grid";
+    }
   }
   EXPECT_FALSE(traces.mentions("refused")) << "nothing of the editor or its labels was refused";
   // The editor's own next picture (16 MiB) loads.

@@ -34,12 +34,14 @@
 #include "engine/util/FlxSharedObject.h"
 #include "platform/FileReference.h"
 #include "platform/IOErrorEvent.h"
+#include "platform/Sound.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Json.h"
 #include "source/core/Conductor.h"
 #include "source/core/ContentLoad.h"
 #include "source/core/CoolUtil.h"
+#include "source/core/Paths.h"
 #include "source/editors/ChartingState.h"
 #include "source/editors/FlxUIDropDownMenuCustom.h"
 #include "source/objects/HealthIcon.h"
@@ -245,6 +247,64 @@ TEST_F(ChartingStateTest, TheModsNoteTypesAndEventsFollowTheBuiltInOnes) {
   EXPECT_EQ(editor->eventStuff[71].name, "Flash");
   EXPECT_EQ(editor->eventStuff[71].description, "Value 1: colour");
   EXPECT_EQ(editor->eventStuff[72].name, "Hey!");
+}
+
+// A mod's chart the editor is handed while the editor menu chose no mod
+// folder (as after a song of that mod): its tracks are the mod's, and
+// without them nothing plays and the status line says so.
+TEST_F(ChartingStateTest, AModsChartFindsItsModsTracksOrSaysThereAreNone) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bt-chart-tracks-XXXXXX").string();
+  const std::filesystem::path mods = ::mkdtemp(pattern.data());
+  tempDir_ = mods.string();
+  const std::string oldMods = platform::ContentPath::gameFolder("mods");
+  platform::ContentPath::setGameFolder("mods", mods.string());
+  const std::string oldFolder = Paths::currentModDirectory;
+  const std::filesystem::path inst = std::filesystem::path(BT_CONTENT_DIR) / "assets/songs/first-light/Inst.ogg";
+  for (const char* mod : {"hollowmod", "silentmod"})
+    std::filesystem::create_directories(mods / mod / "data" / (std::string(mod) == "hollowmod" ? "hollow-jig" : "mute-reel"));
+  std::filesystem::create_directories(mods / "hollowmod/songs/hollow-jig");
+  std::filesystem::copy_file(inst, mods / "hollowmod/songs/hollow-jig/Inst.ogg");
+  std::filesystem::copy_file(inst, mods / "hollowmod/songs/hollow-jig/Voices.ogg");
+  Ref<platform::Sound> own = platform::Sound::fromFile((mods / "hollowmod/songs/hollow-jig/Inst.ogg").string());
+  ASSERT_TRUE(own);
+
+  struct Case {
+    const char* song;
+    bool found;
+  } cases[] = {{"hollow-jig", true}, {"mute-reel", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    Paths::currentModDirectory.clear();
+    FlxG::sound->playMusic(FlxSoundAsset(Paths::music("ombrivo")), 1);
+    ASSERT_TRUE(FlxG::sound->music->get_playing());
+    const double menuLength = FlxG::sound->music->get_length();
+    ChartData chart = smallChart();
+    chart.song = c.song;
+    ChartingState* editor = openEditor(chart);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(Paths::currentModDirectory, "") << "the editor menu's choice stays";
+    FlxSound* music = FlxG::sound->music.get();
+    ASSERT_TRUE(music);
+    if (c.found) {
+      EXPECT_EQ(music->get_length(), std::floor(static_cast<double>(own->length())));
+      EXPECT_NE(music->get_length(), menuLength);
+      EXPECT_TRUE(editor->vocals && editor->vocals->get_length() > 0) << "the voices come from the mod too";
+      EXPECT_EQ(editor->fileStatus.find("No instrumental"), std::string::npos) << editor->fileStatus;
+      editor->loadAudioBuffer();
+      EXPECT_TRUE(editor->audioBuffers[0]) << "the waveform reads the mod's instrumental";
+    } else {
+      EXPECT_EQ(music->get_length(), 0) << "the menu music does not stand in for the song";
+      EXPECT_FALSE(music->get_playing());
+      pressKey(SDL_SCANCODE_SPACE);
+      frames(3);
+      EXPECT_FALSE(FlxG::sound->music->get_playing()) << "Space plays nothing";
+      EXPECT_NE(editor->fileStatusText->get_text().find("No instrumental"), std::string::npos)
+          << editor->fileStatusText->get_text();
+      EXPECT_NE(editor->fileStatus.find("mute-reel"), std::string::npos) << editor->fileStatus;
+    }
+  }
+  Paths::currentModDirectory = oldFolder;
+  platform::ContentPath::setGameFolder("mods", oldMods);
 }
 
 TEST_F(ChartingStateTest, EntriesSortByTimeAndEqualTimesCompareEqual) {

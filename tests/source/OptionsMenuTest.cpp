@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <array>
 #include <vector>
 
 #include "engine/FlxG.h"
@@ -262,16 +263,21 @@ TEST_F(OptionsMenuTest, RowsGlideIntoTheirSlotsWithBoxesAndValueTextsBesideThem)
   ASSERT_TRUE(gameplay);
   selectRow(*gameplay, kHitsound);
   frames(90);
-  // The selected row rests at y 345.6, each further one 156 lower and 20
-  // further right; check-box rows sit 80 right of value rows.
+  // The selected row rests at y 345.6 (less the page's lift, which keeps
+  // the row below clear of the description box), each further one 156
+  // lower and 20 further right; check-box rows sit 80 right of value rows.
   Alphabet* selected = gameplay->grpOptions->member(kHitsound);
   Alphabet* next = gameplay->grpOptions->member(kRatingOffset);
   Alphabet* above = gameplay->grpOptions->member(kNoReset);
-  EXPECT_NEAR(selected->get_y(), 345.6, 0.5);
+  const double lift = selected->yAdd;
+  EXPECT_LT(lift, 0);
+  for (int32_t k = 0; k < gameplay->grpOptions->slotCount(); ++k)
+    EXPECT_EQ(gameplay->grpOptions->member(k)->yAdd, lift) << "every row rises alike";
+  EXPECT_NEAR(selected->get_y(), 345.6 + lift, 0.5);
   EXPECT_NEAR(selected->get_x(), 210, 0.5);
-  EXPECT_NEAR(next->get_y(), 345.6 + 156, 0.5);
+  EXPECT_NEAR(next->get_y(), 345.6 + 156 + lift, 0.5);
   EXPECT_NEAR(next->get_x(), 230, 0.5);
-  EXPECT_NEAR(above->get_y(), 345.6 - 156, 0.5);
+  EXPECT_NEAR(above->get_y(), 345.6 - 156 + lift, 0.5);
   EXPECT_NEAR(above->get_x(), 90 - 20 + 200, 0.5);
   EXPECT_DOUBLE_EQ(selected->get_alpha(), 1);
   EXPECT_DOUBLE_EQ(above->get_alpha(), 0.6);
@@ -315,6 +321,45 @@ TEST_F(OptionsMenuTest, UpAndDownWrapAroundAndShowTheSelectedRowsDescription) {
   EXPECT_DOUBLE_EQ(gameplay->descBox->get_height(), std::floor(desc.get_height() + 25));
   key(SDL_SCANCODE_DOWN);
   EXPECT_EQ(gameplay->curSelected, kControllerMode);
+}
+
+// Whichever row is chosen, the description box leaves the row below it
+// (its label, check box and value text) in the open, on every page.
+TEST_F(OptionsMenuTest, TheDescriptionBoxNeverCoversTheRowBelowTheChosenOne) {
+  Ref<OptionsState> menu = openMenu();
+  auto rect = [](FlxSprite& s) { return std::array<double, 4>{s.get_x(), s.get_y(), s.get_width(), s.get_height()}; };
+  auto meets = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+    return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+  };
+  for (Entry entry : {kGraphics, kVisuals, kGameplay}) {
+    BaseOptionsMenu* open = openPage(*menu, entry);
+    ASSERT_TRUE(open);
+    SCOPED_TRACE(open->title.value_or(""));
+    silenceMenuSounds();
+    const int32_t rows = static_cast<int32_t>(open->optionsArray.size());
+    for (int32_t row = 0; row + 1 < rows; ++row) {
+      selectRow(*open, row);
+      frames(90);  // the rows glide into their slots
+      const std::array<double, 4> box = rect(*open->descBox);
+      const int32_t below = row + 1;
+      std::vector<FlxSprite*> parts{open->grpOptions->member(below)};
+      for (int32_t i = 0; i < open->checkboxGroup->slotCount(); ++i)
+        if (CheckboxThingie* b = open->checkboxGroup->member(i); b && b->ID == below) parts.push_back(b);
+      for (int32_t i = 0; i < open->grpTexts->slotCount(); ++i)
+        if (AttachedText* t = open->grpTexts->member(i); t && t->ID == below) parts.push_back(t);
+      for (FlxSprite* part : parts) {
+        ASSERT_TRUE(part);
+        EXPECT_FALSE(meets(box, rect(*part)))
+            << "row " << row << " (" << open->optionsArray[static_cast<size_t>(row)]->name << ") chosen: its box at y "
+            << box[1] << " covers row " << below << " down to y " << part->get_y() + part->get_height();
+      }
+      // The box stays on the window and holds the description.
+      EXPECT_LE(box[1] + box[3], 720) << row;
+      EXPECT_LE(open->descBox->get_y(), open->descText->get_y()) << row;
+    }
+    key(SDL_SCANCODE_ESCAPE);
+    frames(2);
+  }
 }
 
 TEST_F(OptionsMenuTest, AcceptTogglesACheckBoxOnlyOnceThePageHasRunFiveUpdates) {

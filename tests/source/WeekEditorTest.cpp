@@ -44,6 +44,7 @@
 #include "source/presence/DiscordClient.h"
 #include "tests/fixtures/ReferencePicture.h"
 #include "tests/fixtures/StandInPortal.h"
+#include "tests/fixtures/TraceCapture.h"
 #include "tests/source/StoryMenuEnv.h"
 
 namespace {
@@ -509,6 +510,37 @@ TEST_F(WeekEditorTest, OddButReadableWeeksShowAsEmptyFieldsAndKeepNumberedIcons)
   press(SDL_SCANCODE_RETURN);
   press(SDL_SCANCODE_DOWN);
   EXPECT_EQ(empty.get("songs").length(), 0) << "nothing is written for a song that is not there";
+}
+
+// ---- week characters the editor cannot show
+
+TEST_F(WeekEditorTest, AWeekCharacterWithoutAMenuCharacterFileIsSaidOnScreenAndInTheLog) {
+  WeekEditorState* editor = openEditor();
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(editor->characterStatusText);
+  EXPECT_EQ(editor->characterStatusText->get_text(), "") << "the placeholder's characters all have files";
+  TraceCapture traces;
+  typeInto(*editor->boyfriendInputText, "nobody");
+  press(SDL_SCANCODE_RETURN);
+  MenuCharacter* boyfriend = editor->grpWeekCharacters->member(1);
+  ASSERT_TRUE(boyfriend);
+  EXPECT_EQ(boyfriend->character, std::optional<std::string>("nobody"));
+  EXPECT_TRUE(boyfriend->get_visible()) << "the default character stands in";
+  const std::string shown = editor->characterStatusText->get_text();
+  EXPECT_NE(shown.find("The boyfriend \"nobody\" shows as bf"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("images/menucharacters/nobody.json"), std::string::npos) << shown;
+  EXPECT_TRUE(editor->characterStatusText->get_visible());
+  EXPECT_TRUE(traces.mentions("Menu character \"nobody\" not loaded")) << "and the log says so";
+
+  // A name that may not be a path is said too; an empty one hides on purpose.
+  typeInto(*editor->opponentInputText, "../x");
+  press(SDL_SCANCODE_RETURN);
+  EXPECT_NE(editor->characterStatusText->get_text().find("The opponent \"../x\""), std::string::npos)
+      << editor->characterStatusText->get_text();
+  typeInto(*editor->opponentInputText, "");
+  typeInto(*editor->boyfriendInputText, "bf");
+  press(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(editor->characterStatusText->get_text(), "") << "once every character shows as asked the line goes";
 }
 
 // ---- the free-play view's colours and keys
