@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "runtime/Trace.h"
 
@@ -22,6 +23,11 @@ std::atomic<size_t> gByUse[kUses];
 
 std::atomic<size_t>& byUse(MemoryUse use) { return gByUse[static_cast<int>(use)]; }
 
+// What may make room for a refused request, and the thread it runs on.
+std::function<void(MemoryUse, size_t)> gReclaim;
+std::atomic<std::thread::id> gReclaimThread;
+bool gReclaiming = false;
+
 void notePeak(size_t now) {
   size_t seen = gPeak.load(std::memory_order_relaxed);
   while (now > seen && !gPeak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
@@ -34,10 +40,7 @@ std::string mib(size_t bytes) {
   return text;
 }
 
-}  // namespace
-
-bool MemoryBudget::take(MemoryUse use, size_t bytes) {
-  if (bytes == 0) return true;
+bool takeOnce(MemoryUse use, size_t bytes) {
   const size_t limit = gLimit.load(std::memory_order_relaxed);
   const size_t share = MemoryBudget::limit(use);
   size_t mine = byUse(use).load(std::memory_order_relaxed);
@@ -53,6 +56,26 @@ bool MemoryBudget::take(MemoryUse use, size_t bytes) {
   } while (!gUsed.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
   notePeak(now + bytes);
   return true;
+}
+
+}  // namespace
+
+bool MemoryBudget::take(MemoryUse use, size_t bytes) {
+  if (bytes == 0 || takeOnce(use, bytes)) return true;
+  // A script's heap grows inside the interpreter, where nothing may be
+  // released; and what is released belongs to the main thread.
+  if (use == MemoryUse::Scripts || std::this_thread::get_id() != gReclaimThread.load() || !gReclaim ||
+      gReclaiming)
+    return false;
+  gReclaiming = true;
+  gReclaim(use, bytes);
+  gReclaiming = false;
+  return takeOnce(use, bytes);
+}
+
+void MemoryBudget::setReclaim(std::function<void(MemoryUse use, size_t bytes)> reclaim) {
+  gReclaim = std::move(reclaim);
+  gReclaimThread.store(gReclaim ? std::this_thread::get_id() : std::thread::id());
 }
 
 bool MemoryBudget::takeOrRefuse(MemoryUse use, size_t bytes, std::string_view what) {

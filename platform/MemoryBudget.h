@@ -29,6 +29,7 @@
 // budget; everything else about bitmaps stays on the main thread.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,13 @@ class MemoryBudget {
    private:
     bool content_;
   };
+  // Called when a request for pixels or textures does not fit, on the
+  // thread that set it (the main thread; a request from any other thread,
+  // or from a script's heap, is refused as it is): it may give back what
+  // nothing holds any more (pictures no sprite shows) to make room for
+  // `bytes` of `use`, and the request is tried once more. Null sets none.
+  static void setReclaim(std::function<void(MemoryUse use, size_t bytes)> reclaim);
+
   // Sets the limit (0 restores the default). Bytes already taken stay taken
   // even when they pass a lower limit; only new requests are refused.
   static void setLimit(size_t bytes);

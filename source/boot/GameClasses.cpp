@@ -68,16 +68,27 @@ void initAtlasFrameMaker() {
 }
 
 // What a frame may fill, on every screen (menus and editors too: a chart's
-// events or a mod's pictures are drawn there as well). The built-in songs'
-// frames fill from 6 to about 18 screens of sprites (the busiest stage with
-// its layers, its hidden panels, characters and a full chart; filter passes
-// are not sprites and are not counted); a frame may fill well over twice
-// the most of them, and what content made (script sprites and texts, an
-// editor's labels of a file's values) a sixth of that, so that the screen's
-// own objects keep room beside it. A cut is also shown on the song screen's
-// debug list.
+// events or a mod's pictures are drawn there as well), in screens of the
+// window; a cut is also shown on the song screen's debug list. Measured by
+// FrameFillSongTest (the fullest frame; filter passes are not sprites and
+// are not counted): the built-in songs on their stages fill from 6.1
+// screens (the plain stage) to 18.1 (obby-dash on obby; static-signal on tv
+// 12.1, tower-climb 11.7, hollow-strings 10.0), the menus and editors at
+// most 1.8 (the chart editor on the densest chart). A layer that covers the
+// view fills one screen at any size or zoom, so a mod's stage of 20
+// full-view layers (backgrounds and overlays) fills 20.
+// The whole frame: over two and a half times the busiest built-in frame,
+// and room for content's share beside it (18.1 + 24 < 48). The song's notes
+// a script scales over the view are cut at it: 48 screens, not one a note.
+constexpr int64_t kFrameScreens = 48;
+// What content made (script sprites and texts, an editor's labels of a
+// file's values): a mod's stage of 20 full-view layers and four screens of
+// its scripts' other pieces; the other half of the frame keeps room for the
+// screen's own objects. Hundreds of screens of script sprites are cut.
+constexpr int64_t kContentScreens = 24;
+
 void initFrameFill() {
-  FrameFill::setScreens(48, 8);
+  FrameFill::setScreens(kFrameScreens, kContentScreens);
   FrameFill::onCut = [](const std::string& line) {
     if (PlayState* song = PlayState::current()) song->addTextToDebug(line);
   };

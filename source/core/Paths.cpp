@@ -11,6 +11,7 @@
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "platform/Assets.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Sound.h"
 #include "platform/fs/ContentPath.h"
 #include "platform/fs/FileSystem.h"
@@ -95,10 +96,12 @@ void Paths::initClass() {
   forgetResolvedImages();
   dumpExclusions = {joined({"assets/music/ombrivo.", SOUND_EXT}), joined({"assets/shared/music/zuzoroder.", SOUND_EXT}),
                     joined({"assets/shared/music/tea-time.", SOUND_EXT})};
+  platform::MemoryBudget::setReclaim(&Paths::makeRoom);
 }
 
 void Paths::shutdownClass() {
   initClass();
+  platform::MemoryBudget::setReclaim(nullptr);
   ignoreModFolders.clear();
   dumpExclusions.clear();
 }

@@ -19,7 +19,9 @@
 // Images, atlases and sounds load through tracked caches (PathsCache.cpp):
 // a key is decoded once, the keys a screen asks for are recorded, and the
 // two clearing operations release what the current screen no longer uses.
-// A graphic that a live sprite still uses is never destroyed by them.
+// Content's pictures (decoded from a mod's files) go as soon as nothing
+// holds them: at `clearUnusedMemory`, and when content's memory share is
+// full. A graphic that a live sprite still uses is never destroyed.
 //
 // Everything here is static and main-thread only.
 
@@ -37,6 +39,7 @@ class FlxAtlasFrames;
 class FlxGraphic;
 namespace platform {
 class Sound;
+enum class MemoryUse;
 }
 
 class Paths : public Object {
@@ -157,6 +160,10 @@ class Paths : public Object {
   static Ref<FlxAtlasFrames> getSparrowAtlas(std::string_view key, const std::optional<std::string>& library = {});
   static Ref<FlxAtlasFrames> getPackerAtlas(std::string_view key, const std::optional<std::string>& library = {});
   static void excludeAsset(std::string_view key);
+  // Releases content's pictures that nothing holds, those unused longest
+  // first, until `bytes` more of `use` fit in the memory budget (or none is
+  // left to release): the budget calls it when a request does not fit.
+  static void makeRoom(platform::MemoryUse use, size_t bytes);
   static void clearUnusedMemory();
   static void clearStoredMemory(bool cleanUnused = false);
 };

@@ -6,6 +6,17 @@
 // what they asked for. Neither clearing operation destroys a graphic that a
 // sprite still shows (its use count is above 0): such a graphic stays cached
 // and tracked, and is released by a later clearing once nothing uses it.
+//
+// Content's pictures (decoded from a mod's files, charged to content's
+// share of the memory budget) are not kept for the screen: a mod showing a
+// slide show of big pictures over a song would otherwise hold every one it
+// showed. One of them is released, by `clearUnusedMemory` and whenever the
+// budget has no room for a request (`makeRoom`, longest unused first), once
+// nothing holds it: no sprite, bar or tilemap uses it (its use count; the
+// song holds the pictures it pops up the same way), nobody asked to keep it
+// (`destroyOnNoUse` off, or an excluded key; `persist` says nothing here,
+// every graphic of the game has it), and it was not handed out in this
+// frame (whoever asked for it may not have shown it yet).
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -13,6 +24,7 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/FrameFill.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/graphics/frames/FlxAtlasFrames.h"
 #include "engine/math/FlxRandom.h"
@@ -57,6 +69,32 @@ void releaseGraphic(const std::string& key, const Ref<FlxGraphic>& graphic) {
 }
 
 bool inUse(const Ref<FlxGraphic>& graphic) { return graphic->get_useCount() > 0; }
+
+// The frame in which each tracked picture was last handed out.
+std::unordered_map<std::string, uint64_t>& handedOut() {
+  static std::unordered_map<std::string, uint64_t> frames;
+  return frames;
+}
+
+void recordImageUse(const std::string& key) {
+  recordUse(key);
+  handedOut()[key] = FrameFill::frames();
+}
+
+void untrack(const std::string& key) {
+  Paths::currentTrackedAssets.erase(key);
+  handedOut().erase(key);
+}
+
+// A content's picture that nothing holds (see the file comment).
+bool releasable(const std::string& key, const Ref<FlxGraphic>& graphic) {
+  if (!graphic || graphic->isDestroyed) return true;
+  const Ref<platform::BitmapData>& bitmap = graphic->get_bitmap();
+  if (!bitmap || bitmap->memoryUse() != platform::MemoryUse::ContentPixels) return false;
+  if (inUse(graphic) || !graphic->get_destroyOnNoUse() || listed(Paths::dumpExclusions, key)) return false;
+  auto given = handedOut().find(key);
+  return given == handedOut().end() || given->second != FrameFill::frames();
+}
 
 // A sound decoded from the file behind a game path; null with a diagnostic
 // when the file is refused, missing or holds no sound.
@@ -116,7 +154,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
   if (auto found = images.find(key); found != images.end() && sameSearch(found->second, library)) {
     auto tracked = currentTrackedAssets.find(found->second.tracked);
     if (tracked != currentTrackedAssets.end() && tracked->second && !tracked->second->isDestroyed) {
-      recordUse(found->second.tracked);
+      recordImageUse(found->second.tracked);
       return tracked->second;
     }
   }
@@ -140,7 +178,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       }
       tracked = currentTrackedAssets.emplace(modKey, graphic).first;
     }
-    recordUse(modKey);
+    recordImageUse(modKey);
     remember(key, library, modKey);
     return tracked->second;
   }
@@ -159,7 +197,7 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       }
       tracked = currentTrackedAssets.emplace(path, graphic).first;
     }
-    recordUse(path);
+    recordImageUse(path);
     remember(key, library, path);
     return tracked->second;
   }
@@ -243,16 +281,43 @@ void Paths::excludeAsset(std::string_view key) {
   if (!listed(dumpExclusions, k)) dumpExclusions.push_back(std::move(k));
 }
 
+void Paths::makeRoom(platform::MemoryUse use, size_t bytes) {
+  using platform::MemoryBudget;
+  // What no release could make room for leaves every picture in place.
+  if (bytes > MemoryBudget::limit(use) || bytes > MemoryBudget::limit()) return;
+  std::vector<std::pair<uint64_t, std::string>> unused;
+  for (const auto& [key, graphic] : currentTrackedAssets) {
+    if (!releasable(key, graphic)) continue;
+    auto given = handedOut().find(key);
+    unused.emplace_back(given == handedOut().end() ? 0 : given->second, key);
+  }
+  std::sort(unused.begin(), unused.end());
+  auto fits = [&] {
+    return MemoryBudget::used(use) + bytes <= MemoryBudget::limit(use) &&
+           MemoryBudget::used() + bytes <= MemoryBudget::limit();
+  };
+  for (const auto& [frame, key] : unused) {
+    if (fits()) return;
+    // Looked up again: releasing one graphic may have let another go.
+    auto tracked = currentTrackedAssets.find(key);
+    if (tracked == currentTrackedAssets.end()) continue;
+    Ref<FlxGraphic> graphic = tracked->second;
+    if (graphic && !graphic->isDestroyed) releaseGraphic(key, graphic);
+    untrack(key);
+  }
+}
+
 void Paths::clearUnusedMemory() {
   forgetResolvedImages();
   std::vector<std::string> keys;
   for (const auto& entry : currentTrackedAssets) keys.push_back(entry.first);
   for (const std::string& key : keys) {
-    if (listed(localTrackedAssets, key) || listed(dumpExclusions, key)) continue;
     Ref<FlxGraphic> graphic = currentTrackedAssets[key];
+    const bool gone = releasable(key, graphic);
+    if (!gone && (listed(localTrackedAssets, key) || listed(dumpExclusions, key))) continue;
     if (graphic && inUse(graphic)) continue;
     if (graphic) releaseGraphic(key, graphic);
-    currentTrackedAssets.erase(key);
+    untrack(key);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,43 @@ TEST_F(MemoryBudgetTest, BitmapsContentMakesHoldHalfAndLeaveTheRestToTheGame) {
     auto own = BitmapData::create(16, 16);
     EXPECT_EQ(own->memoryUse(), MemoryUse::Pixels);
   }
+}
+
+// A request that does not fit asks the reclaimer (on the thread that set
+// it) to make room and is tried once more; a script's heap, another thread
+// and a reclaimer that frees nothing leave the refusal as it was.
+TEST_F(MemoryBudgetTest, ARefusedRequestIsTriedAgainAfterTheReclaimerMadeRoom) {
+  room(8 * kMiB);
+  std::vector<Ref<BitmapData>> unused;
+  while (auto b = BitmapData::create(512, 512)) unused.push_back(b);  // 1 MiB each
+  ASSERT_FALSE(unused.empty());
+  std::vector<std::pair<MemoryUse, size_t>> asked;
+  bool frees = true;
+  MemoryBudget::setReclaim([&](MemoryUse use, size_t bytes) {
+    asked.emplace_back(use, bytes);
+    if (frees && !unused.empty()) unused.pop_back();
+  });
+  traces.clear();
+  Ref<BitmapData> next = BitmapData::create(512, 512);
+  EXPECT_TRUE(next) << "room was made";
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], std::make_pair(MemoryUse::Pixels, size_t(kMiB)));
+  EXPECT_FALSE(traces.mentions("refused"));
+
+  frees = false;
+  EXPECT_FALSE(BitmapData::create(512, 512)) << "nothing freed: refused";
+  EXPECT_TRUE(traces.mentions("refused"));
+  EXPECT_EQ(asked.size(), 2u);
+
+  frees = true;
+  EXPECT_FALSE(MemoryBudget::take(MemoryUse::Scripts, MemoryBudget::limit(MemoryUse::Scripts) + 1));
+  bool taken = true;
+  std::thread([&] { taken = MemoryBudget::take(MemoryUse::Pixels, kMiB); }).join();
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(asked.size(), 2u) << "neither a script's heap nor another thread asks";
+  MemoryBudget::setReclaim(nullptr);
+  EXPECT_FALSE(BitmapData::create(512, 512));
+  EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(MemoryBudgetTest, APngIsRefusedByItsDeclaredSizeBeforeItsRowsAreDecoded) {

@@ -91,6 +91,55 @@ TEST_F(FrameFillSongTest, TheGamesOwnNotesScaledTwentyTimesByAScriptAreBoundedBy
   EXPECT_EQ(FlxG::get_state(), screen.get());
 }
 
+// A mod's stage whose script lays `layers` pictures of 1800 × 1100 over the
+// view at the stage's zoom of 0.9, the back ones behind the characters and
+// the front two over them, the front one green: a stage of up to 20 such
+// layers draws whole (its front layer is what the frame shows); one of
+// hundreds of screens is cut, with one line.
+TEST_F(FrameFillSongTest, AModStageOfTwentyFullViewLayersDrawsWholeAndHundredsAreCut) {
+  writeMod("stages/layers.json",
+           R"({"directory": "", "defaultZoom": 0.9, "isPixelStage": false, "boyfriend": [770, 100],
+               "girlfriend": [400, 130], "opponent": [100, 100]})");
+  struct Case {
+    int layers;
+    bool whole;
+  };
+  for (const Case c : {Case{20, true}, Case{300, false}}) {
+    SCOPED_TRACE(c.layers);
+    traces.clear();
+    writeMod("stages/layers.lua", "local layers = " + std::to_string(c.layers) + R"(
+      function onCreate()
+        for i = 1, layers do
+          local front = i > layers - 2
+          local colour = i == layers and '00FF00' or (front and '0000FF' or 'FF0000')
+          makeLuaSprite('layer' .. i, nil, -200, -150)
+          makeGraphic('layer' .. i, 1800, 1100, colour)
+          setScrollFactor('layer' .. i, 0, 0)
+          addLuaSprite('layer' .. i, front)
+        end
+      end
+      function onCreatePost() setProperty('camHUD.visible', false) end
+    )");
+    ChartData song = chart("first-light");
+    song.stage = "layers";
+    open(song);
+    ASSERT_EQ(screen->modchartSprites.size(), static_cast<size_t>(c.layers));
+    Ref<platform::BitmapData> shot = picture();
+    if (!shot) GTEST_SKIP() << "no GL";
+    const int64_t one = screenArea();
+    if (c.whole) {
+      EXPECT_GE(FrameFill::contentFilled(), c.layers * one - one / 100) << "every layer fills a screen";
+      EXPECT_FALSE(traces.mentions("would fill more than")) << "no layer is cut";
+      EXPECT_EQ(shot->getPixel32(640, 360), 0xFF00FF00u) << "the front layer is drawn";
+      EXPECT_EQ(shot->getPixel32(5, 715), 0xFF00FF00u);
+    } else {
+      EXPECT_LE(FrameFill::contentFilled(), FrameFill::contentBound());
+      EXPECT_EQ(traces.count("What content made (script sprites and texts, labels of a file's values) would fill"), 1);
+      EXPECT_NE(shot->getPixel32(640, 360), 0xFF00FF00u) << "the layers past the bound are not drawn";
+    }
+  }
+}
+
 // The start of the two seconds of `chart` with the most notes.
 double busiestStretch(const ChartData& chart) {
   std::vector<double> times;

@@ -7,8 +7,10 @@
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
+#include "engine/FrameFill.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/system/frontEnds/BitmapFrontEnd.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Sound.h"
 #include "source/core/Paths.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -37,6 +39,10 @@ class PathsCacheTest : public ::testing::Test {
     Paths::clearUnusedMemory();
   }
   static bool cached(const std::string& key) { return FlxG::bitmap->get(key) != nullptr; }
+  // Whether the mod's picture images/<name>.png is tracked.
+  static bool tracked(const char* name) {
+    return Paths::currentTrackedAssets.count(std::string("mods/images/") + name + ".png") > 0;
+  }
   GameFolder folder;
 };
 
@@ -146,6 +152,101 @@ TEST_F(PathsCacheTest, AScreenReleasesWhatItNoLongerUsesButALiveSpriteKeepsItsGr
   Ref<FlxGraphic> again = Paths::image("menu");
   ASSERT_TRUE(again && !again->isDestroyed);
   EXPECT_EQ(again->get_bitmap()->getPixel32(0, 0), 0xFF112233u);
+}
+
+// A mod's pictures are content's: one goes as soon as nothing holds it, at
+// `clearUnusedMemory` on the same screen, while one still shown, one just
+// handed out (not shown yet), one asked to be kept and the game's own
+// pictures of the screen stay.
+TEST_F(PathsCacheTest, ClearUnusedMemoryGivesBackTheModsPicturesNothingHolds) {
+  for (const char* name : {"shown", "removed", "precached", "keptOnNoUse", "excluded"})
+    folder.writePng(std::string("mods/images/") + name + ".png", 64, 64, 0xFF102030);
+  const size_t before = platform::MemoryBudget::used(platform::MemoryUse::ContentPixels);
+  Ref<FlxSprite> shown = make<FlxSprite>();
+  shown->loadGraphic(Paths::image("shown"));
+  Ref<FlxSprite> removed = make<FlxSprite>();
+  removed->loadGraphic(Paths::image("removed"));
+  Paths::image("keptOnNoUse")->set_destroyOnNoUse(false);
+  Paths::excludeAsset("mods/images/excluded.png");
+  Paths::image("excluded");
+  Ref<FlxGraphic> menu = Paths::image("menu");
+  ASSERT_EQ(platform::MemoryBudget::used(platform::MemoryUse::ContentPixels), before + 4 * 64 * 64 * 4)
+      << "the mod's pictures are charged to content's share, the game's own are not";
+  FrameFill::newFrame();
+  removed->destroy();
+  Ref<FlxGraphic> precached = Paths::image("precached");  // asked for in this frame
+  Paths::clearUnusedMemory();
+
+  EXPECT_FALSE(tracked("removed")) << "nothing draws it any more";
+  EXPECT_FALSE(cached("mods/images/removed.png"));
+  EXPECT_TRUE(tracked("shown"));
+  ASSERT_FALSE(shown->get_graphic()->isDestroyed);
+  EXPECT_EQ(shown->get_graphic()->get_bitmap()->getPixel32(0, 0), 0xFF102030u);
+  EXPECT_TRUE(tracked("precached") && !precached->isDestroyed) << "whoever asked this frame may still show it";
+  EXPECT_TRUE(tracked("keptOnNoUse"));
+  EXPECT_TRUE(tracked("excluded"));
+  EXPECT_TRUE(Paths::currentTrackedAssets.count("assets/images/menu.png") && !menu->isDestroyed)
+      << "the game's own pictures stay for the screen that asked for them";
+  EXPECT_EQ(platform::MemoryBudget::used(platform::MemoryUse::ContentPixels), before + 4 * 64 * 64 * 4);
+
+  FrameFill::newFrame();
+  Paths::clearUnusedMemory();
+  EXPECT_FALSE(tracked("precached")) << "not shown by the next frame: given back";
+  EXPECT_TRUE(precached->isDestroyed);
+  shown->destroy();
+  Paths::clearUnusedMemory();
+  EXPECT_FALSE(tracked("shown"));
+  EXPECT_EQ(platform::MemoryBudget::used(platform::MemoryUse::ContentPixels), before + 2 * 64 * 64 * 4);
+}
+
+// When content's share has no room for a new picture, the pictures nothing
+// holds make room, those unused longest first; one still shown is never
+// taken, and a picture is refused only when what is held leaves no room.
+TEST_F(PathsCacheTest, AFullShareGivesBackThePicturesNothingHoldsLongestUnusedFirst) {
+  using platform::MemoryBudget;
+  constexpr size_t kPicture = 256 * 256 * 4;
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    folder.writePng(std::string("mods/images/") + name + ".png", 256, 256, 0xFF405060);
+  // Content's share (half the limit) holds what it holds now and three and
+  // a half pictures.
+  MemoryBudget::setLimit(2 * (MemoryBudget::used(platform::MemoryUse::ContentPixels) + 7 * kPicture / 2));
+  ASSERT_LT(MemoryBudget::used() + 4 * kPicture, MemoryBudget::limit()) << "only the share is full";
+  TraceCapture traces;
+  Ref<FlxSprite> shown = make<FlxSprite>();
+  shown->loadGraphic(Paths::image("a"));  // shown all along
+  Ref<FlxGraphic> menu = Paths::image("menu");  // the game's own, never shown
+  FrameFill::newFrame();
+  Ref<FlxGraphic> b = Paths::image("b");  // precached, never shown
+  FrameFill::newFrame();
+  Ref<FlxSprite> slide = make<FlxSprite>();
+  slide->loadGraphic(Paths::image("c"));
+  FrameFill::newFrame();
+  slide->destroy();  // shown, then removed: the most recently used of the unused
+  FrameFill::newFrame();
+  Ref<FlxGraphic> d = Paths::image("d");
+  ASSERT_TRUE(d && d->get_bitmap() && d->get_bitmap()->width() == 256) << "room was made";
+  EXPECT_TRUE(b->isDestroyed) << "the picture unused longest went first";
+  EXPECT_FALSE(tracked("b"));
+  EXPECT_TRUE(tracked("c")) << "one was enough";
+  EXPECT_TRUE(tracked("a") && !shown->get_graphic()->isDestroyed);
+  EXPECT_FALSE(traces.mentions("refused"));
+
+  // Now "a" and "d" are held and "d" was asked for in this frame: "c" goes, and
+  // a sixth picture finds no room but what is held.
+  Ref<FlxSprite> second = make<FlxSprite>();
+  second->loadGraphic(d);
+  Ref<FlxGraphic> e = Paths::image("e");
+  ASSERT_TRUE(e && e->get_bitmap() && e->get_bitmap()->width() == 256);
+  EXPECT_FALSE(tracked("c"));
+  folder.writePng("mods/images/f.png", 256, 256, 0xFF405060);
+  Ref<FlxSprite> third = make<FlxSprite>();
+  third->loadGraphic(e);
+  EXPECT_FALSE(Paths::image("f")) << "a, d and e are shown: no room";
+  EXPECT_TRUE(traces.mentions("refused"));
+  EXPECT_FALSE(shown->get_graphic()->isDestroyed || second->get_graphic()->isDestroyed ||
+               third->get_graphic()->isDestroyed);
+  EXPECT_FALSE(menu->isDestroyed) << "the game's own pictures are outside content's share";
+  MemoryBudget::setLimit(0);
 }
 
 TEST_F(PathsCacheTest, ExcludedKeysSurviveBothClearingsForGraphicsAndSounds) {

@@ -142,9 +142,11 @@ TEST_F(ScriptTextRenderTest, WhateverAsksForAScriptTextsPictureItIsContents) {
 // first: a large text after them is not rendered at all (its picture stays
 // as it was made, one line of the default size), not rendered and then cut.
 TEST_F(ScriptTextRenderTest, ATextTheFrameHasNoRoomForIsNotRendered) {
-  writeMod("scripts/full.lua", R"(
+  // More screen-sized walls than content's share holds.
+  const int walls = static_cast<int>(FrameFill::contentScreens()) + 4;
+  writeMod("scripts/full.lua", "local walls = " + std::to_string(walls) + R"(
     function onCreatePost()
-      for i = 1, 20 do
+      for i = 1, walls do
         makeLuaSprite('wall' .. i, nil, 0, 0)
         makeGraphic('wall' .. i, screenWidth, screenHeight, '000000')
         setProperty('wall' .. i .. '.alpha', 0.05)
@@ -163,7 +165,7 @@ TEST_F(ScriptTextRenderTest, ATextTheFrameHasNoRoomForIsNotRendered) {
   EXPECT_LT(late->frameHeight, 100) << "its picture was rendered though the frame had no room to draw it";
   EXPECT_EQ(traces.count("What content made"), 1);
   // With the sprites gone it has room, and is rendered and drawn.
-  for (int i = 1; i <= 20; ++i) screen->modchartSprites["wall" + std::to_string(i)]->set_visible(false);
+  for (int i = 1; i <= walls; ++i) screen->modchartSprites["wall" + std::to_string(i)]->set_visible(false);
   frame();
   EXPECT_GT(late->frameHeight, 300);
 }
