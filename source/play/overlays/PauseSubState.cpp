@@ -79,6 +79,11 @@ void PauseSubState::stopPauseMusic(Ref<FlxSound>& music) {
 void PauseSubState::leaveSong() {
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
+  // A chart test is left for the chart editor, with the chart as it was played.
+  if (PlayState* song = PlayState::current(); song && PlayState::chartingMode) {
+    song->openChartEditor();
+    return;
+  }
   ScreenDirectory::switchTo(ScreenId::MainMenu);
   if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
   PlayState::changedDifficulty = false;

@@ -67,7 +67,8 @@ class PauseSubState : public MusicBeatSubstate {
   // What both pause menus share: the looping music that starts silent from
   // a random point of its first half (listed with the engine's sounds, so
   // its volume is applied); its end with the menu; and leaving the song for
-  // the menus (death count and cut-scene flag cleared, menu music).
+  // the menus (death count and cut-scene flag cleared, menu music), or, in
+  // a chart test, for the chart editor with the chart as it was played.
   static Ref<FlxSound> startPauseMusic(const Ref<platform::Sound>& music);
   static void stopPauseMusic(Ref<FlxSound>& music);
   static void leaveSong();
