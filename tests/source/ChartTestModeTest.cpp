@@ -5,7 +5,8 @@
 // song started afterwards from any menu is a real run: its pause menu has
 // no chart-test rows, its end goes on to the menus and its score is saved.
 // The chart editor's Enter always plays a chart test, also in an editor
-// opened from the editor menu after a story run.
+// opened from the editor menu after a story run; its pause menu lists the
+// played song's own difficulties and keeps its rows inside the window.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "engine/FlxG.h"
 #include "engine/addons/transition/FlxTransitionableState.h"
 #include "engine/text/FlxText.h"
+#include "source/core/CoolUtil.h"
 #include "source/data/Highscore.h"
 #include "source/data/WeekData.h"
 #include "source/editors/ChartingState.h"
@@ -368,6 +370,50 @@ TEST_F(ChartTestModeTest, AChartTestFromTheEditorMenuSavesNothingAndComesBackWit
       EXPECT_EQ(notesOf(editor->_song), edited) << "with the edits as they were";
     }
     leaveTheEditorForTheMainMenu();
+  }
+}
+
+// The pause menu of a chart test played after a song of another kind (a
+// story song, whose week offers Easy, Normal and Hard): its difficulty list
+// holds the difficulties the song played has a chart for, and no row of
+// the chart test's list runs past the 1280-wide window's right edge,
+// whichever row is selected.
+TEST_F(ChartTestModeTest, AChartTestsPauseMenuOffersTheSongsOwnDifficultiesAndNoRowRunsPastTheWindowsRightEdge) {
+  mainMenu();
+  leaveAStorySongHalfWay();
+  ASSERT_EQ(CoolUtil::difficulties, (std::vector<std::string>{"Easy", "Normal", "Hard"}));
+  const struct {
+    const char* song;
+    std::vector<std::string> difficulties;  // empty: no "Change Difficulty" row
+  } cases[] = {{"cloudline", {}}, {"first-light", {"Easy", "Normal", "Hard", "BACK"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.song);
+    ChartingState* editor = bt_test::openChartEditor(chart(c.song), [this] { frames(3); });
+    ASSERT_TRUE(editor);
+    editor->ignoreWarnings = true;
+    pressKey(SDL_SCANCODE_RETURN);
+    PlayState* song = songStarted();
+    ASSERT_TRUE(song);
+    for (int i = 0; i < 600 && song->startingSong; ++i) frame();
+    ASSERT_FALSE(song->startingSong) << "the song has begun: the list is the longest";
+    pressKey(SDL_SCANCODE_RETURN);
+    auto* menu = dynamic_cast<PauseSubState*>(song->subState.get());
+    ASSERT_TRUE(menu);
+    const std::vector<std::string> rows = menu->menuItems();
+    EXPECT_TRUE(listed(rows, "Toggle Practice Mode"));
+    EXPECT_EQ(listed(rows, "Change Difficulty"), !c.difficulties.empty());
+    if (!c.difficulties.empty()) EXPECT_EQ(menu->difficultyChoices, c.difficulties);
+
+    for (size_t selected = 0; selected < rows.size(); ++selected) {
+      frames(60);  // the rows glide to their places
+      for (int32_t i = 0; i < menu->grpMenuShit->length; ++i) {
+        Alphabet* row = menu->grpMenuShit->member(i);
+        ASSERT_TRUE(row);
+        EXPECT_LE(row->get_x() + row->get_width(), 1280) << row->text << " with row " << selected << " selected";
+      }
+      pressKey(SDL_SCANCODE_DOWN);
+    }
+    mainMenu();
   }
 }
 

@@ -8,8 +8,10 @@
 //
 // The menu owns what it starts: its opening tweens and its looping music
 // are stopped by `destroy`, so nothing of a closed menu keeps playing or
-// writes into its texts. A difficulty whose chart cannot be read leaves the
-// song as it is, with a diagnostic, and the menu stays open.
+// writes into its texts. The difficulty list holds the difficulties the
+// song being played has a chart for; one whose chart cannot be read leaves
+// the song as it is, with a diagnostic, and the menu stays open. A row too
+// wide for the window is drawn smaller.
 
 #include <cstdint>
 #include <optional>
@@ -87,6 +89,9 @@ class PauseSubState : public MusicBeatSubstate {
   void confirm(const std::string& item);
   Ref<FlxText> addRightAligned(double y, const std::string& text);
 
+  // The index in CoolUtil::difficulties of each row of the difficulty list
+  // but its last ("BACK").
+  std::vector<int32_t> difficultyIndexes_;
   bool showingDifficulties_ = false;
   std::vector<Ref<FlxTween>> tweens_;
   bool destroyed_ = false;
