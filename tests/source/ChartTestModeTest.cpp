@@ -402,7 +402,9 @@ TEST_F(ChartTestModeTest, AChartTestsPauseMenuOffersTheSongsOwnDifficultiesAndNo
     const std::vector<std::string> rows = menu->menuItems();
     EXPECT_TRUE(listed(rows, "Toggle Practice Mode"));
     EXPECT_EQ(listed(rows, "Change Difficulty"), !c.difficulties.empty());
-    if (!c.difficulties.empty()) EXPECT_EQ(menu->difficultyChoices, c.difficulties);
+    if (!c.difficulties.empty()) {
+      EXPECT_EQ(menu->difficultyChoices, c.difficulties);
+    }
 
     for (size_t selected = 0; selected < rows.size(); ++selected) {
       frames(60);  // the rows glide to their places

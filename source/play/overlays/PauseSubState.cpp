@@ -313,7 +313,8 @@ void PauseSubState::update(double elapsed) {
   if (!controls.get_ACCEPT()) return;
   if (showingDifficulties_) {
     const auto last = static_cast<int32_t>(difficultyChoices.size()) - 1;
-    if (curSelected != last && curSelected < static_cast<int32_t>(difficultyIndexes_.size())) {
+    if (curSelected != last && curSelected < static_cast<int32_t>(difficultyIndexes_.size()) &&
+        std::find(difficultyChoices.begin(), difficultyChoices.end(), selected) != difficultyChoices.end()) {
       applyDifficulty(difficultyIndexes_[static_cast<size_t>(curSelected)]);
       return;
     }
@@ -328,8 +329,11 @@ bool PauseSubState::applyDifficulty(int32_t index) {
   Loaded<ChartData> chart = Song::loadFromJson(Highscore::formatSong(name, index), name);
   if (!chart) {
     // The song keeps the chart it plays; the player may choose again.
-    BT_TRACE("PauseSubState: no chart for difficulty \"" + CoolUtil::difficulties[static_cast<size_t>(index)] +
-             "\" of \"" + name + "\"; the song keeps its difficulty");
+    // A script may have changed the list since the menu opened.
+    const bool listed = index >= 0 && static_cast<size_t>(index) < CoolUtil::difficulties.size();
+    BT_TRACE("PauseSubState: no chart for difficulty \"" +
+             (listed ? CoolUtil::difficulties[static_cast<size_t>(index)] : std::to_string(index)) + "\" of \"" + name +
+             "\"; the song keeps its difficulty");
     return false;
   }
   PlayState::SONG = std::move(*chart);
