@@ -70,8 +70,7 @@ void ManifestResources::init(const Dynamic& config) {
   preloadLibraryNames.clear();
   rootPath = textField(config, "rootPath");
   if (!rootPath) rootPath = "./";
-  contentRoot = textField(config, "contentRoot").value_or("");
-  platform::ContentPath::setGameFolder("assets", contentRoot.empty() ? "" : platform::FileSystem::join(contentRoot, "assets"));
+  pointAtContent(config);
 
   registerFonts();
 
@@ -81,6 +80,11 @@ void ManifestResources::init(const Dynamic& config) {
     if (Ref<platform::AssetLibrary> library = platform::Assets::getLibrary(name)) preloadLibraries.push_back(library);
     else preloadLibraryNames.push_back(name);
   }
+}
+
+void ManifestResources::pointAtContent(const Dynamic& config) {
+  contentRoot = textField(config, "contentRoot").value_or("");
+  platform::ContentPath::setGameFolder("assets", contentRoot.empty() ? "" : platform::FileSystem::join(contentRoot, "assets"));
 }
 
 void ManifestResources::registerFonts() {
@@ -216,6 +220,18 @@ Ref<FlxState> ApplicationMain::songScreen(const std::string& song) {
   FlxTransitionableState::skipNextTransIn = true;
   FlxTransitionableState::skipNextTransOut = true;
   return make<PlayState>();
+}
+
+std::optional<std::string> ApplicationMain::songProblem(const std::string& song) {
+  const std::string named = "--song " + song + ": ";
+  if (song.find_first_of("/\\") != std::string::npos)
+    return named + "a song id is the name of one folder under data/, without \"/\" or \"\\\"";
+  const std::string id = Paths::formatToSongPath(song);
+  const std::string chart = "data/" + id + "/" + id + ".json";
+  if (!Paths::confine("assets/" + chart)) return named + "not a name the game may open as a song";
+  if (WeekData::modFolderHolding(chart) || Paths::existsOnDisk("mods/" + chart) || Paths::existsOnDisk("assets/" + chart))
+    return std::nullopt;
+  return named + "there is no such song (no " + chart + " in the game or an enabled mod)";
 }
 
 int32_t ApplicationMain::steppedClock() {

@@ -41,6 +41,9 @@ class ManifestResources {
   // Fills the statics, points the game's "assets" folder at the content,
   // registers the fonts and the library paths. `config` is a record or null.
   static void init(const Dynamic& config);
+  // Points the game's "assets" folder at the configuration's content, as
+  // `init` does first (so content can be looked for before the window).
+  static void pointAtContent(const Dynamic& config);
   static void registerFonts();
 };
 
@@ -76,6 +79,12 @@ class ApplicationMain {
   // cannot be read leaves the song screen's own fallback (the default song)
   // with the loader's diagnostic.
   static Ref<FlxState> songScreen(const std::string& song);
+  // What is wrong with "--song ID" when ID names no song to start: a folder
+  // separator in it ("../x" would be read as "..x"), a name the confinement
+  // refuses, or no chart data/<id>/<id>.json in an enabled mod, the global
+  // mod or the base tree (<id> is ID in folder form). None when the song is
+  // there, whatever its chart holds. The content folders must be set.
+  static std::optional<std::string> songProblem(const std::string& song);
   // The game's clock under "--step-clock": frame n of the running
   // application is at n / 60 s, so runs without a display are the same from
   // run to run.

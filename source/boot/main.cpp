@@ -50,6 +50,13 @@ struct GameOptions {
   bool stepClock = false;
 };
 
+// Says why the command line is refused, on standard error: the exit status 2.
+int refuse(const std::vector<std::string>& errors) {
+  for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", kProgram, e.c_str());
+  std::fprintf(stderr, "Run '%s --help' for the options.\n", kProgram);
+  return 2;
+}
+
 // What the command line asks for before anything starts: the exit status
 // when the program stops here (help, version, or 2 for a command line it
 // refuses, with the reasons on standard error), nothing when the game runs.
@@ -79,11 +86,7 @@ std::optional<int> answerCommandLine(const platform::StartOptions& options, Game
     else
       errors.push_back("unexpected argument \"" + arg + "\"");
   }
-  if (!errors.empty()) {
-    for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", kProgram, e.c_str());
-    std::fprintf(stderr, "Run '%s --help' for the options.\n", kProgram);
-    return 2;
-  }
+  if (!errors.empty()) return refuse(errors);
   if (help) {
     printUsage();
     return 0;
@@ -141,11 +144,17 @@ int runGame(int argc, char** argv) {
     return 1;
   }
   initAllClasses();
+  const Dynamic config = buildConfig();
+  // A song that is not there is refused as any wrong option is, before the window opens.
+  if (game.song) {
+    ManifestResources::pointAtContent(config);
+    if (std::optional<std::string> problem = ApplicationMain::songProblem(*game.song)) return refuse({*problem});
+  }
   // The game opens at the main menu.
   Main::defaultInitialState = [] { return make<MainMenuState>(); };
   if (game.song) Main::defaultInitialState = [song = *game.song] { return ApplicationMain::songScreen(song); };
   if (game.stepClock) Main::defaultGameTimer = ApplicationMain::steppedClock;
-  return ApplicationMain::main(options, buildConfig());
+  return ApplicationMain::main(options, config);
 }
 
 }  // namespace

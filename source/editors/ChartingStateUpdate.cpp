@@ -148,6 +148,10 @@ void ChartingState::playChart() {
   if (!autosaveBeforeLeaving()) return;
   if (FlxG::get_mouse()) FlxG::get_mouse()->set_visible(false);
   PlayState::SONG = _song;
+  // A chart test, however the editor was opened: no week goes on, nothing
+  // is saved, and the song's end and its exit come back here.
+  PlayState::chartingMode = true;
+  PlayState::isStoryMode = false;
   if (FlxSound* track = music()) track->stop();
   if (vocals) vocals->stop();
   StageData::loadDirectory(_song);

@@ -342,12 +342,14 @@ double Alphabet::menuRestY() const {
   return scaledY * yMult + FlxG::height * kMenuCentre + yAdd;
 }
 
+double Alphabet::menuItemX(double targetY) { return targetY * kSlotIndent + kMenuX; }
+
 void Alphabet::update(double elapsed) {
   if (isMenuItem) {
     const double lerpVal = std::clamp(elapsed * kGlidePerSecond, 0.0, 1.0);
     set_y(get_y() + (menuRestY() - get_y()) * lerpVal);
     if (std::isinf(forceX) && forceX < 0)
-      set_x(get_x() + (targetY * kSlotIndent + kMenuX + xAdd - get_x()) * lerpVal);
+      set_x(get_x() + (menuItemX(targetY) + xAdd - get_x()) * lerpVal);
     else
       set_x(forceX);
   }

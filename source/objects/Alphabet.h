@@ -78,6 +78,10 @@ class Alphabet : public FlxSpriteGroup {
   static constexpr double kLongTextLift = -24;
   double LONG_TEXT_ADD = kLongTextLift;
 
+  // Where a menu item comes to rest across: its x (before `xAdd`) in the
+  // slot `targetY` rows below the selected one.
+  static double menuItemX(double targetY);
+
   void update(double elapsed) override;
   // Stops typing before the letters go.
   void destroy() override;

@@ -268,6 +268,9 @@ std::function<void()> PlayState::dialogueLineSkipped() {
 std::function<void()> PlayState::videoFinished(const Ref<FlxSprite>& backdrop) {
   return whileScreenRuns(this, [backdrop](PlayState& s) {
     if (backdrop) s.remove(backdrop.get());
+    // The player's keys count again, also for a film started once the
+    // countdown had begun (the countdown, begun already, does not clear it).
+    s.inCutscene = false;
     s.startAndEnd();
   });
 }

@@ -1,8 +1,8 @@
 // The program's command line as a player types it: each wrong option is
 // refused with its own complaint and no other (a refused value is not taken
 // for an argument of its own, and a switch that was refused does not make
-// another one look alone), then the pointer to --help, and the game does not
-// start.
+// another one look alone; a song that is not there is refused as well),
+// then the pointer to --help, and the game does not start.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -40,6 +40,11 @@ TEST(CommandLineTest, EachWrongOptionGetsExactlyItsOwnComplaint) {
       {{"--song"}, {noSong}},
       {{"--song", "--step-clock"}, {noSong}},
       {{"--song", ""}, {noSong}},
+      {{"--song", "nosuchsong"},
+       {"--song nosuchsong: there is no such song (no data/nosuchsong/nosuchsong.json in the game or an enabled mod)"}},
+      {{"--song", "../x"}, {"--song ../x: a song id is the name of one folder under data/, without \"/\" or \"\\\""}},
+      {{"--song", "first-light/../cloudline"},
+       {"--song first-light/../cloudline: a song id is the name of one folder under data/, without \"/\" or \"\\\""}},
       {{"--fast"}, {"unknown option --fast"}},
       {{"first-light"}, {"unexpected argument \"first-light\""}},
       // Two mistakes: two complaints, in the order given.
@@ -57,6 +62,42 @@ TEST(CommandLineTest, EachWrongOptionGetsExactlyItsOwnComplaint) {
     expected += "Run 'BrindlecastTavrel --help' for the options.\n";
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, expected);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// A song id the confinement refuses is a wrong option too: the
+// confinement's line says why, then the option's complaint. A song that is
+// there starts, by its folder name or its title, from the game or from a
+// mod in the working folder's mods/ (no complaint, no fallback chart).
+TEST(CommandLineTest, ASongIdIsTakenOnlyWhenItNamesASongThere) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "bt-command-line-XXXXXX").string();
+  const std::filesystem::path folder = ::mkdtemp(pattern.data());
+  const std::filesystem::path modSong = folder / "mods/scratch/data/mod-only-song";
+  std::filesystem::create_directories(modSong);
+  std::filesystem::copy_file(std::filesystem::path(BT_CONTENT_DIR) / "assets/data/cloudline/cloudline.json",
+                             modSong / "mod-only-song.json");
+  for (const char* refused : {"a:b", ".."}) {
+    SCOPED_TRACE(refused);
+    const bt_test::GameRun run = bt_test::runGame(folder, {"--song", refused});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("Paths: refused the content name"), std::string::npos) << run.output;
+    const std::string complaint = std::string("BrindlecastTavrel: --song ") + refused +
+                                  ": not a name the game may open as a song\nRun 'BrindlecastTavrel --help' for the options.\n";
+    EXPECT_TRUE(run.output.size() >= complaint.size() &&
+                run.output.compare(run.output.size() - complaint.size(), complaint.size(), complaint) == 0)
+        << run.output;
+  }
+  for (const char* song : {"first-light", "First Light", "mod-only-song"}) {
+    SCOPED_TRACE(song);
+    const bt_test::GameRun run =
+        bt_test::runGame(folder, {"--song", song, "--step-clock", "--screenshot", "shot.png", "--frames", "2"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("--song"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Chart not loaded"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
+    std::filesystem::remove(folder / "shot.png");
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

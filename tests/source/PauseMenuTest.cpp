@@ -8,6 +8,7 @@
 // compared with a reference picture (tests/fixtures/pictures/pause_*.png).
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -279,8 +280,26 @@ TEST_F(PauseMenuTest, LeavingResetsTheAttemptAndGoesToTheFirstScreenWithTheMenuM
   EXPECT_NEAR(FlxG::sound->music->get_length(), menuMusic->length(), 1);
 }
 
-TEST_F(PauseMenuTest, DifficultyChangeReloadsTheChartAndAMissingChartKeepsTheSong) {
-  CoolUtil::difficulties = {"Easy", "Normal", "Hard", "Nightmare"};
+// The difficulty list holds the difficulties the song has a chart for:
+// "Insane" has none and is not offered; "Nightmare" has one (in a scratch
+// global mod) that cannot be read, and choosing it keeps the song.
+TEST_F(PauseMenuTest, DifficultyChangeOffersTheSongsChartsReloadsOneAndAnUnreadableOneKeepsTheSong) {
+  const std::string oldMods = platform::ContentPath::gameFolder("mods");
+  std::string pattern = (std::filesystem::temp_directory_path() / "bt-pause-mods-XXXXXX").string();
+  const std::filesystem::path mods = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(mods / "data/first-light");
+  std::ofstream(mods / "data/first-light/first-light-nightmare.json") << "not a chart";
+  platform::ContentPath::setGameFolder("mods", mods.string());
+  struct Restore {
+    std::string folder;
+    std::filesystem::path scratch;
+    ~Restore() {
+      platform::ContentPath::setGameFolder("mods", folder);
+      std::error_code ec;
+      std::filesystem::remove_all(scratch, ec);
+    }
+  } restore{oldMods, mods};
+  CoolUtil::difficulties = {"Easy", "Normal", "Hard", "Nightmare", "Insane"};
   open("first-light", "first-light");
   playUntil(500);
   const ChartData before = *PlayState::SONG;
@@ -293,7 +312,7 @@ TEST_F(PauseMenuTest, DifficultyChangeReloadsTheChartAndAMissingChartKeepsTheSon
   EXPECT_EQ(rowTexts(*menu), (std::vector<std::string>{"Easy", "Normal", "Hard", "Nightmare", "BACK"}));
   EXPECT_EQ(menu->curSelected, 0);
 
-  // No chart for this one: the song and its difficulty stay, the menu too.
+  // An unreadable chart: the song and its difficulty stay, the menu too.
   {
     TraceCapture traces;
     for (int i = 0; i < 3; ++i) press(SDL_SCANCODE_DOWN);

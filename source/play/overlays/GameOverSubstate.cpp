@@ -250,8 +250,13 @@ void GameOverSubstate::exitBullshit() {
   if (FlxG::sound->music) FlxG::sound->music->stop();
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
-  ScreenDirectory::switchTo(ScreenId::MainMenu);
-  if (Ref<platform::Sound> menu = Paths::music("ombrivo")) FlxG::sound->playMusic(menu);
+  // A chart test is left for the chart editor, with the chart as it was played.
+  if (PlayState* song = over_runningSong(); song && PlayState::chartingMode) {
+    song->openChartEditor();
+  } else {
+    ScreenDirectory::switchTo(ScreenId::MainMenu);
+    if (Ref<platform::Sound> menu = Paths::music("ombrivo")) FlxG::sound->playMusic(menu);
+  }
   over_tellScripts("onGameOverConfirm", {Dynamic(false)});
 }
 

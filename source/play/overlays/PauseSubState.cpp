@@ -57,6 +57,17 @@ void pause_insertAt(std::vector<std::string>& list, size_t at, const char* item)
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), item);
 }
 
+// Whether the song being played has a chart for difficulty `index` of the
+// list on offer: in a mod, the global mod or the base tree. The list is
+// the last menu's, which another song may have set.
+bool pause_chartThere(const std::string& song, int32_t index) {
+  const std::string key = Paths::formatToSongPath(song) + "/" + Highscore::formatSong(song, index);
+  return Paths::fileExists("data/" + key + ".json");
+}
+
+// Rows stay this far inside the window's right edge.
+constexpr double kRowMargin = 20;
+
 }  // namespace
 
 Ref<FlxSound> PauseSubState::startPauseMusic(const Ref<platform::Sound>& music) {
@@ -79,6 +90,11 @@ void PauseSubState::stopPauseMusic(Ref<FlxSound>& music) {
 void PauseSubState::leaveSong() {
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
+  // A chart test is left for the chart editor, with the chart as it was played.
+  if (PlayState* song = PlayState::current(); song && PlayState::chartingMode) {
+    song->openChartEditor();
+    return;
+  }
   ScreenDirectory::switchTo(ScreenId::MainMenu);
   if (Ref<platform::Sound> menu = Paths::music("ombrivo"); menu && FlxG::sound) FlxG::sound->playMusic(menu);
   PlayState::changedDifficulty = false;
@@ -88,7 +104,11 @@ void PauseSubState::leaveSong() {
 PauseSubState::PauseSubState(double /*x*/, double /*y*/) {
   curTime = std::max(0.0, Conductor::songPosition);
   menuItemsOG = {"Resume", "Restart Song", "Change Difficulty", "Exit to menu"};
-  if (CoolUtil::difficulties.size() < 2) std::erase(menuItemsOG, std::string("Change Difficulty"));
+  // The difficulties offered are those the song being played has a chart for.
+  const std::string title = pause_songTitle();
+  for (int32_t i = 0; i < static_cast<int32_t>(CoolUtil::difficulties.size()); ++i)
+    if (pause_chartThere(title, i)) difficultyIndexes_.push_back(i);
+  if (difficultyIndexes_.size() < 2) std::erase(menuItemsOG, std::string("Change Difficulty"));
 
   PlayState* song = PlayState::current();
   if (PlayState::chartingMode) {
@@ -102,7 +122,7 @@ PauseSubState::PauseSubState(double /*x*/, double /*y*/) {
     pause_insertAt(menuItemsOG, 4 + offset, "Toggle Practice Mode");
     pause_insertAt(menuItemsOG, 5 + offset, "Toggle Botplay");
   }
-  for (const std::string& name : CoolUtil::difficulties) difficultyChoices.push_back(name);
+  for (int32_t index : difficultyIndexes_) difficultyChoices.push_back(CoolUtil::difficulties[static_cast<size_t>(index)]);
   difficultyChoices.push_back("BACK");
 
   const std::string musicKey = songName ? *songName : Paths::formatToSongPath(ClientPrefs::pauseMusic);
@@ -186,7 +206,15 @@ void PauseSubState::regenMenu() {
 
   const std::vector<std::string>& items = menuItems();
   for (size_t i = 0; i < items.size(); ++i) {
-    auto row = make<Alphabet>(0, 70.0 * static_cast<double>(i) + 30, items[i], true, false);
+    const double y = 70.0 * static_cast<double>(i) + 30;
+    auto row = make<Alphabet>(0, y, items[i], true, false);
+    // Row i rests furthest right while the first row is selected; a row too
+    // wide for the room left there is drawn smaller.
+    const double room = FlxG::width - Alphabet::menuItemX(static_cast<double>(i)) - kRowMargin;
+    if (const double width = row->get_width(); width > room && room > 0) {
+      row->destroy();
+      row = make<Alphabet>(0, y, items[i], true, false, 0.05, room / width);
+    }
     row->isMenuItem = true;
     row->targetY = static_cast<double>(i);
     grpMenuShit->add(row);
@@ -285,9 +313,9 @@ void PauseSubState::update(double elapsed) {
   if (!controls.get_ACCEPT()) return;
   if (showingDifficulties_) {
     const auto last = static_cast<int32_t>(difficultyChoices.size()) - 1;
-    if (curSelected != last && std::find(difficultyChoices.begin(), difficultyChoices.end(), selected) !=
-                                   difficultyChoices.end()) {
-      applyDifficulty(curSelected);
+    if (curSelected != last && curSelected < static_cast<int32_t>(difficultyIndexes_.size()) &&
+        std::find(difficultyChoices.begin(), difficultyChoices.end(), selected) != difficultyChoices.end()) {
+      applyDifficulty(difficultyIndexes_[static_cast<size_t>(curSelected)]);
       return;
     }
     showingDifficulties_ = false;
@@ -301,8 +329,11 @@ bool PauseSubState::applyDifficulty(int32_t index) {
   Loaded<ChartData> chart = Song::loadFromJson(Highscore::formatSong(name, index), name);
   if (!chart) {
     // The song keeps the chart it plays; the player may choose again.
-    BT_TRACE("PauseSubState: no chart for difficulty \"" + difficultyChoices[static_cast<size_t>(index)] +
-             "\" of \"" + name + "\"; the song keeps its difficulty");
+    // A script may have changed the list since the menu opened.
+    const bool listed = index >= 0 && static_cast<size_t>(index) < CoolUtil::difficulties.size();
+    BT_TRACE("PauseSubState: no chart for difficulty \"" +
+             (listed ? CoolUtil::difficulties[static_cast<size_t>(index)] : std::to_string(index)) + "\" of \"" + name +
+             "\"; the song keeps its difficulty");
     return false;
   }
   PlayState::SONG = std::move(*chart);

@@ -8,8 +8,10 @@
 //
 // The menu owns what it starts: its opening tweens and its looping music
 // are stopped by `destroy`, so nothing of a closed menu keeps playing or
-// writes into its texts. A difficulty whose chart cannot be read leaves the
-// song as it is, with a diagnostic, and the menu stays open.
+// writes into its texts. The difficulty list holds the difficulties the
+// song being played has a chart for; one whose chart cannot be read leaves
+// the song as it is, with a diagnostic, and the menu stays open. A row too
+// wide for the window is drawn smaller.
 
 #include <cstdint>
 #include <optional>
@@ -67,7 +69,8 @@ class PauseSubState : public MusicBeatSubstate {
   // What both pause menus share: the looping music that starts silent from
   // a random point of its first half (listed with the engine's sounds, so
   // its volume is applied); its end with the menu; and leaving the song for
-  // the menus (death count and cut-scene flag cleared, menu music).
+  // the menus (death count and cut-scene flag cleared, menu music), or, in
+  // a chart test, for the chart editor with the chart as it was played.
   static Ref<FlxSound> startPauseMusic(const Ref<platform::Sound>& music);
   static void stopPauseMusic(Ref<FlxSound>& music);
   static void leaveSong();
@@ -86,6 +89,9 @@ class PauseSubState : public MusicBeatSubstate {
   void confirm(const std::string& item);
   Ref<FlxText> addRightAligned(double y, const std::string& text);
 
+  // The index in CoolUtil::difficulties of each row of the difficulty list
+  // but its last ("BACK").
+  std::vector<int32_t> difficultyIndexes_;
   bool showingDifficulties_ = false;
   std::vector<Ref<FlxTween>> tweens_;
   bool destroyed_ = false;
