@@ -191,6 +191,18 @@ int64_t heapSize(lua_State* L) {
   return static_cast<int64_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 / TavrelLua::kBytesPerInstruction;
 }
 
+// os.date runs the system's formatting once per conversion of its format:
+// a format longer than any date needs is refused before it is formatted.
+constexpr size_t kMaxDateFormatBytes = 1024;
+
+int boundedDate(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING && lua_objlen(L, 1) > kMaxDateFormatBytes)
+    return luaL_argerror(L, 1, lua_pushfstring(L, "a format of %d bytes; at most %d",
+                                               static_cast<int>(lua_objlen(L, 1)),
+                                               static_cast<int>(kMaxDateFormatBytes)));
+  return callWrapped(L);
+}
+
 // The function a coroutine.wrap answers, wrapped in its turn: resuming
 // nests on the C stack.
 int wrapCoroutine(lua_State* L) {
@@ -248,6 +260,10 @@ void TavrelLua::openChargedLibrary(lua_State* L) {
   lua_getglobal(L, LUA_COLIBNAME);
   wrap(L, "resume", &callWrapped);
   wrap(L, "wrap", &wrapCoroutine);
+  lua_pop(L, 1);
+
+  lua_getglobal(L, LUA_OSLIBNAME);
+  if (lua_istable(L, -1)) wrap(L, "date", &boundedDate);
   lua_pop(L, 1);
 
   lua_pushvalue(L, LUA_GLOBALSINDEX);

@@ -430,6 +430,9 @@ TEST_F(TavrelLuaTest, CallsBackIntoTheScriptFromCNestOnlySoDeep) {
 // minutes if only the instructions counted; charged by size, the script is
 // stopped within a few dozen rounds.
 TEST_F(TavrelLuaTest, WorkDoneInCIsChargedByItsSize) {
+  // The clock stands still: the work counted stops each loop, however fast
+  // the machine.
+  TavrelLua::clock = [] { return int64_t{0}; };
   struct Case {
     const char* name;
     const char* setup;
@@ -744,9 +747,9 @@ TEST_F(TavrelLuaTest, LongTextsGivenToCallbacksAreRefusedBeforeTheyAreCopied) {
 
 // What one instruction or one call may work on is bounded by size: a text
 // or a table's part past kMaxBlockBytes is not made (the script gets Lua's
-// memory error), and a chunk past kMaxChunkBytes is not parsed (load
-// answers nil and why).
-TEST_F(TavrelLuaTest, BlocksAndChunksPastTheirBoundsAreNotMade) {
+// memory error), a chunk past kMaxChunkBytes is not parsed (load answers
+// nil and why), and a date format of a megabyte is not formatted.
+TEST_F(TavrelLuaTest, BlocksChunksAndDateFormatsPastTheirBoundsAreRefused) {
   TavrelLua::instructionBudget = 200'000'000;
   TavrelLua::memoryLimit = size_t{256} << 20;
   auto host = script("big", R"(
@@ -760,6 +763,13 @@ TEST_F(TavrelLuaTest, BlocksAndChunksPastTheirBoundsAreNotMade) {
   EXPECT_TRUE(traces.mentions("mods/scripts/big.lua: error in grow: not enough memory"));
   EXPECT_EQ(host->call("size"), Dynamic(double(16 << 20)));
   EXPECT_EQ(host->call("chunk"), Dynamic("nil: chunk of 4194304 bytes not loaded: a chunk may have 2097152 at most"));
+  // The top level's os.date formats a date, not megabytes of format.
+  auto dates = script("dates", R"(
+    local ok, e = pcall(os.date, string.rep('%c', 2^19))
+    refused = tostring(e)
+    year = os.date('%Y')
+    function answer() return refused .. ' / ' .. #year end)");
+  EXPECT_EQ(dates->call("answer"), Dynamic("bad argument #1 to '?' (a format of 1048576 bytes; at most 1024) / 4"));
 }
 
 // print is cut per line as debugPrint is, and a frame's lines are bounded.
