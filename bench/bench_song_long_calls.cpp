@@ -8,6 +8,9 @@
 //   BM_LongCalls/2   gives getProperty and setProperty a path of 20 MB
 //                    (dots), every frame
 //   BM_LongCalls/3   nothing: the song's own frames, to compare with
+//   BM_LongCalls/4   an ordinary busy script: 200 000 additions a frame
+//   BM_LongCalls/5   the same holding a table of 200 000 numbers (a block
+//                    of 2 MB, so its count hook runs every 16 instructions)
 //
 // Each iteration starts the program into the song and runs 60 frames, each
 // updated and drawn; the time is their wall time. Counters: stopped (1 when
@@ -44,6 +47,9 @@ const char* const kScripts[] = {
     R"(local path = string.rep('.', 20 * 2^20)
        function onUpdate() pcall(getProperty, path) pcall(setProperty, path, 1) end)",
     "function onUpdate() end",
+    R"(function onUpdate() local x = 0 for i = 1, 200000 do x = x + i end end)",
+    R"(local t = {} for i = 1, 200000 do t[i] = i end
+       function onUpdate() local x = 0 for i = 1, 200000 do x = x + i end end)",
 };
 
 constexpr const char* kScriptName = "mods/scripts/long.lua";
@@ -65,7 +71,7 @@ void BM_LongCalls(benchmark::State& state) {
     state.counters["largest_alloc_MiB"] = double(largestAllocation()) / double(1 << 20);
   }
 }
-BENCHMARK(BM_LongCalls)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongCalls)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
