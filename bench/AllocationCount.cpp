@@ -14,11 +14,19 @@
 namespace {
 std::atomic<long long> g_allocations{0};
 std::atomic<AllocationObserver> g_observer{nullptr};
+std::atomic<unsigned long long> g_largest{0};
+
+[[gnu::always_inline]] inline void noteSize(std::size_t n) {
+  unsigned long long seen = g_largest.load(std::memory_order_relaxed);
+  while (n > seen && !g_largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+  }
+}
 
 // Inlined into each operator new, so that an observer's caller is always
 // the operator itself (one frame above the observer).
 [[gnu::always_inline]] inline void* allocate(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  noteSize(n);
   if (AllocationObserver observe = g_observer.load(std::memory_order_relaxed)) observe();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
@@ -26,6 +34,7 @@ std::atomic<AllocationObserver> g_observer{nullptr};
 // The over-aligned forms (engine objects start on a cache line).
 [[gnu::always_inline]] inline void* allocateAligned(std::size_t n, std::align_val_t a) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  noteSize(n);
   if (AllocationObserver observe = g_observer.load(std::memory_order_relaxed)) observe();
   const std::size_t alignment = static_cast<std::size_t>(a);
   // aligned_alloc wants a size that is a multiple of the alignment.
@@ -53,6 +62,8 @@ void traceAllocationStacks(int n) {
 }
 
 long long allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+unsigned long long largestAllocation() { return g_largest.load(std::memory_order_relaxed); }
+void resetLargestAllocation() { g_largest.store(0, std::memory_order_relaxed); }
 void setAllocationObserver(AllocationObserver observer) { g_observer.store(observer, std::memory_order_relaxed); }
 
 void* operator new(std::size_t n) { return allocate(n); }

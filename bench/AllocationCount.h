@@ -14,6 +14,11 @@
 // Allocations through operator new since the program started.
 long long allocationCount();
 
+// The largest single allocation through operator new since the program
+// started or the last reset (a test holds a call to no large copy with it).
+unsigned long long largestAllocation();
+void resetLargestAllocation();
+
 // A function called on every counted allocation after it is counted (null:
 // none), for benchmarks that attribute allocations to their callers: in its
 // backtrace, frame 1 is the operator new and frame 2 its caller. It must not

@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -39,6 +41,7 @@
 #include "source/core/ClientPrefs.h"
 #include "source/menus/MainMenuState.h"
 #include "source/play/PlayState.h"
+#include "source/script/TavrelLua.h"
 
 // Every built-in stage, in the order the tables list them.
 inline constexpr const char* kBuiltInStages[] = {"stage",  "clouds", "computer", "plazmo", "tower",
@@ -125,6 +128,21 @@ class SongScreenBench {
   void step() { app_->stage().broadcastEnterFrame(); }
   // The drawing of every camera into the window.
   void draw() { app_->drawFrame(); }
+  // Plays `frames` frames, each mixed, updated with the bot playing, and
+  // drawn; answers the wall time of the longest, in milliseconds.
+  double playBotFrames(int frames) {
+    using Clock = std::chrono::steady_clock;
+    double longest = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      const Clock::time_point start = Clock::now();
+      untimedStep();
+      if (PlayState* s = song()) s->cpuControlled = true;
+      step();
+      draw();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return longest;
+  }
 
   platform::Application& app() { return *app_; }
   platform::GLRenderer& renderer() { return app_->renderer(); }
@@ -134,6 +152,14 @@ class SongScreenBench {
     return s && FlxG::get_state() == s ? s : nullptr;
   }
   const char* stage() const { return stage_; }
+  // Whether the song screen's script of that path has been stopped (also
+  // when it was taken out, never loaded, or there is no song screen).
+  static bool scriptStopped(const std::string& path) {
+    if (PlayState* s = song())
+      for (const Ref<TavrelLua>& host : s->luaArray)
+        if (host && host->get_scriptName() == path) return !host->hasState();
+    return true;
+  }
 
  private:
   static int32_t clock() { return static_cast<int32_t>(frames_ * 1000 / 60); }

@@ -24,7 +24,6 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -97,15 +96,7 @@ void BM_BigScriptTexts(benchmark::State& state) {
     MemoryBudget::resetPeak();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    double longest = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      const Clock::time_point frameStart = Clock::now();
-      bench.untimedStep();
-      if (PlayState* song = SongScreenBench::song()) song->cpuControlled = true;
-      bench.step();
-      bench.draw();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-    }
+    const double longest = bench.playBotFrames(kFrames);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     int shown = 0;
     if (PlayState* song = SongScreenBench::song())

@@ -55,13 +55,6 @@ const char* const kScripts[] = {
 
 constexpr const char* kScriptName = "mods/scripts/hostile.lua";
 
-// Whether the song screen's hostile script has been stopped.
-bool hostileStopped(PlayState& song) {
-  for (const Ref<TavrelLua>& host : song.luaArray)
-    if (host && host->get_scriptName() == kScriptName) return !host->hasState();
-  return true;  // stopped and taken out, or never loaded
-}
-
 void BM_HostileScript(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const ScratchMods scratch("bt-bench-hostile");
@@ -79,8 +72,7 @@ void BM_HostileScript(benchmark::State& state) {
       bench.untimedStep();
       bench.step();
       bench.draw();
-      PlayState* song = SongScreenBench::song();
-      stopped = song && hostileStopped(*song);
+      stopped = SongScreenBench::song() && SongScreenBench::scriptStopped(kScriptName);
       if (which >= 2 && frames == 60) {
         const Clock::time_point drawn = Clock::now();
         for (int i = 0; i < 120; ++i) {

@@ -27,9 +27,7 @@ constexpr std::array<const char*, 9> kCallbackNames{
 const TavrelLuaCallbacks& editorCallbacks() {
   static const TavrelLuaCallbacks callbacks = [] {
     TavrelLuaCallbacks cb;
-    for (const char* name : kCallbackNames)
-      for (const auto& [known, fn] : TavrelLuaCallbacks::all().entries())
-        if (known == name) cb.addRaw(known, fn);
+    for (const char* name : kCallbackNames) cb.addFrom(TavrelLuaCallbacks::all(), name);
     return cb;
   }();
   return callbacks;

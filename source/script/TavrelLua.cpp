@@ -42,8 +42,6 @@ constexpr int64_t kDefaultFrameInstructionBudget = 100'000'000;
 // that it stops only what the counts cannot see.
 constexpr int64_t kDefaultFrameTimeLimit = 3'000'000;
 constexpr size_t kDefaultMemoryLimit = size_t{256} << 20;
-// The count hook runs once per this many instructions.
-constexpr int kHookInterval = 1000;
 // Errors of event calls written per host; the rest are counted silently.
 constexpr int32_t kMaxErrorReports = 20;
 
@@ -113,17 +111,29 @@ int gatherChunk(lua_State* L) {
       break;
     }
     lua_concat(L, 2);
+    // Past the bound the chunk is refused anyway: no more is read.
+    if (lua_objlen(L, -1) > TavrelLua::kMaxChunkBytes) break;
   }
   return 1;
 }
 
 // `load` and `loadstring` of text chunks only: a chunk of bytecode (it
 // begins with the escape byte) is refused as Lua's own mode "t" refuses it.
+// Parsing is one call into C whose time grows with the chunk: a chunk past
+// kMaxChunkBytes is refused as one that does not compile is, and the rest
+// are charged by their size before they are parsed.
 int loadTextChunk(lua_State* L, const char* defaultName) {
   gatherChunk(L);
   size_t len = 0;
   const char* text = lua_tolstring(L, -1, &len);
   const char* name = luaL_optstring(L, 2, defaultName);
+  if (len > TavrelLua::kMaxChunkBytes) {
+    lua_pushnil(L);
+    lua_pushfstring(L, "chunk of %d bytes not loaded: a chunk may have %d at most", static_cast<int>(len),
+                    static_cast<int>(TavrelLua::kMaxChunkBytes));
+    return 2;
+  }
+  TavrelLua::chargeInstructions(L, static_cast<int64_t>(len) * TavrelLua::kParseInstructionsPerByte);
   if (luaL_loadbufferx(L, text, len, name, "t") != 0) {
     lua_pushnil(L);
     lua_insert(L, -2);
@@ -299,11 +309,12 @@ void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   size_t held = ptr ? oldSize : 0;
   if (newSize == 0) {
     std::free(ptr);
+    host->countBlock(held, -1);
     host->memory_ -= held;
     MemoryBudget::give(MemoryUse::Scripts, held);
     return nullptr;
   }
-  if (newSize > held && host->memory_ - held + newSize > memoryLimit) return nullptr;
+  if (newSize > held && (host->memory_ - held + newSize > memoryLimit || newSize > kMaxBlockBytes)) return nullptr;
   // What a running script makes is work done for it: a string.rep, upper or
   // concat of megabytes is one call, but its bytes are charged. The
   // allocation that goes over the budget is refused (Lua raises its memory
@@ -333,7 +344,33 @@ void* TavrelLua::allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   }
   if (newSize < held) MemoryBudget::give(MemoryUse::Scripts, held - newSize);
   host->memory_ = host->memory_ - held + newSize;
+  host->countBlock(held, -1);
+  host->countBlock(newSize, 1);
   return p;
+}
+
+int TavrelLua::hookIntervalFor(size_t largestBlock) {
+  if (largestBlock <= kHookWindowBytes / kHookInterval) return kHookInterval;
+  return static_cast<int>(std::max<size_t>(1, kHookWindowBytes / largestBlock));
+}
+
+// Blocks below kSmallestLargeBlockBit's power are not counted: the hook's
+// interval is kHookInterval whatever their number.
+void TavrelLua::countBlock(size_t bytes, int change) {
+  if (bytes >> kSmallestLargeBlockBit == 0) return;
+  int bit = kSmallestLargeBlockBit;
+  while (bit + 1 < kLargeBlockBits && bytes >> (bit + 1) != 0) ++bit;
+  largeBlocks_[bit] += change;
+  if (change > 0 && bit > largestBlockBit_) largestBlockBit_ = bit;
+  while (largestBlockBit_ >= 0 && largeBlocks_[largestBlockBit_] == 0)
+    largestBlockBit_ = largestBlockBit_ > kSmallestLargeBlockBit ? largestBlockBit_ - 1 : -1;
+  const int interval = hookIntervalFor(largestBlockBit_ < 0 ? 0 : size_t{2} << largestBlockBit_);
+  if (interval == hookInterval_) return;
+  hookInterval_ = interval;
+  // At once, not at the hook's next run: a script that has just made a long
+  // text may be comparing it already. (A state being made or closed has no
+  // hook yet, or no more; one being stopped runs it at every instruction.)
+  if (lua_ && !aborting_) lua_sethook(lua_, &TavrelLua::countHook, LUA_MASKCOUNT, interval);
 }
 
 TavrelLua* TavrelLua::hostOf(lua_State* L) {
@@ -396,12 +433,15 @@ void TavrelLua::createState() {
   lua_pushcfunction(L, &runProtected);
   protectRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
 
-  lua_sethook(L, &TavrelLua::countHook, LUA_MASKCOUNT, kHookInterval);
+  lua_sethook(L, &TavrelLua::countHook, LUA_MASKCOUNT, hookInterval_);
   lua_settop(L, 0);
   lua_ = L;
 }
 
-void TavrelLua::countHook(lua_State* L, lua_Debug*) { chargeInstructions(L, kHookInterval); }
+void TavrelLua::countHook(lua_State* L, lua_Debug*) {
+  const TavrelLua* host = hostOf(L);
+  chargeInstructions(L, host ? host->hookInterval_ : kHookInterval);
+}
 
 void TavrelLua::chargeInstructions(lua_State* L, int64_t count) {
   TavrelLua* host = hostOf(L);

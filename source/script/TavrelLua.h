@@ -106,7 +106,9 @@ class TavrelLua : public Object {
   // Beside the counts, the time all of a script's calls in one frame may
   // take together, in microseconds: a backstop for single instructions
   // whose cost grows with the size of what they touch (comparing or
-  // joining texts of megabytes), which the counts see as one each.
+  // joining texts of megabytes), which the counts see as one each; the hook
+  // looks at it the more often the larger the state's blocks are (see
+  // kHookWindowBytes).
   static int64_t frameTimeLimit;
   // The clock that time is read from, in microseconds (a test gives its
   // own). A script's time includes the game's work in the callbacks it
@@ -138,10 +140,31 @@ class TavrelLua : public Object {
   static constexpr int32_t kMaxOutputLinesPerFrame = 50;
   static constexpr size_t kMaxOutputBytesPerFrame = size_t{16} << 10;
   static constexpr size_t kMaxOutputBytesPerScript = size_t{8} << 20;
-  // Conversion bounds: nesting depth of tables and lists, and values per
-  // conversion.
+  // Conversion bounds: nesting depth of tables and lists, values per
+  // conversion, and the bytes of the texts one conversion copies (a text
+  // argument of a callback past it is a script error, refused before it is
+  // copied).
   static constexpr int32_t kMaxConvertDepth = 64;
   static constexpr int32_t kMaxConvertValues = 1 << 20;
+  static constexpr size_t kMaxConvertTextBytes = size_t{1} << 20;
+  // The largest block a state may hold (one text, one table's part): what
+  // one instruction can compare or copy in C.
+  static constexpr size_t kMaxBlockBytes = size_t{32} << 20;
+  // The count hook runs once per kHookInterval instructions, and more often
+  // while the state holds large blocks: one instruction comparing or
+  // joining texts works in C on up to a block's bytes, so between two runs
+  // of the hook the instructions together touch at most about
+  // kHookWindowBytes (see hookIntervalFor).
+  static constexpr int kHookInterval = 1000;
+  static constexpr size_t kHookWindowBytes = size_t{32} << 20;
+  // The hook interval for a state whose largest block is below
+  // `largestBlock` bytes.
+  static int hookIntervalFor(size_t largestBlock);
+  // A chunk given to load or loadstring is refused past kMaxChunkBytes, and
+  // charged kParseInstructionsPerByte a byte before it is parsed (parsing
+  // runs in C, unseen by the hook).
+  static constexpr size_t kMaxChunkBytes = size_t{2} << 20;
+  static constexpr int64_t kParseInstructionsPerByte = 8;
 
   // Loads and runs the script at `path` (a game path under mods/ or
   // assets/), publishes the globals, registers the callbacks and calls
@@ -325,6 +348,15 @@ class TavrelLua : public Object {
   // and whether the budget has refused the state a block yet (said once).
   size_t memory_ = 0;
   bool budgetRefused_ = false;
+  // The state's blocks of kSmallestLargeBlock bytes and more, counted by the
+  // power of two below their size, the highest such power held, and the
+  // hook interval that follows from it (the one in force).
+  static constexpr int kSmallestLargeBlockBit = 14;
+  static constexpr int kLargeBlockBits = 48;
+  int32_t largeBlocks_[kLargeBlockBits] = {};
+  int largestBlockBit_ = -1;
+  int hookInterval_ = kHookInterval;
+  void countBlock(size_t bytes, int change);
   std::string currentEvent_;
   int32_t errorsReported_ = 0;
   // The error line shown last, so that one failing the same way every frame

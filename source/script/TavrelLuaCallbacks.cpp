@@ -36,12 +36,28 @@ const char* kindText(const Dynamic& v) {
               kindText(v) + ")");
 }
 
+constexpr TavrelLuaCallbacks::TextBounds kTextBounds = [] {
+  TavrelLuaCallbacks::TextBounds bounds{};
+  bounds.fill(TavrelLua::kMaxConvertTextBytes);
+  return bounds;
+}();
+
+// The first argument (from 1) that is a text longer than its bound, or 0:
+// it is refused before anything is copied.
+int longTextArgument(lua_State* L, int count, const TavrelLuaCallbacks::TextBounds& bounds) {
+  for (int i = 1; i <= count; ++i)
+    if (lua_type(L, i) == LUA_TSTRING && lua_objlen(L, i) > bounds[static_cast<size_t>(i - 1)]) return i;
+  return 0;
+}
+
 }  // namespace
 
-// The C function behind every callback; upvalue 1 is its registry entry.
+// The C function behind every callback; upvalue 1 is its registry entry,
+// upvalue 2 the bounds of its texts.
 int TavrelLuaCallbacks::thunk(lua_State* L) {
   const auto* entry =
       static_cast<const std::pair<std::string, TavrelLuaCallbacks::Fn>*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const auto* bounds = static_cast<const TextBounds*>(lua_touserdata(L, lua_upvalueindex(2)));
   TavrelLua* host = TavrelLua::hostOf(L);
   int results = 0;
   bool failed = false;
@@ -58,6 +74,11 @@ int TavrelLuaCallbacks::thunk(lua_State* L) {
       error = "callback called outside its script";
     } else if (count > static_cast<int>(TavrelLuaCallbacks::kMaxArgs)) {
       error = "> 5 arguments is not supported";
+    } else if (const int at = longTextArgument(L, count, bounds ? *bounds : kTextBounds)) {
+      const size_t bound = (bounds ? *bounds : kTextBounds)[static_cast<size_t>(at - 1)];
+      error = "bad argument #" + std::to_string(at) + " to '" + entry->first + "' (" +
+              (bound < TavrelLua::kMaxConvertTextBytes ? "a path of " : "a text of ") +
+              std::to_string(lua_objlen(L, at)) + " bytes; it takes " + std::to_string(bound) + " at most)";
     } else {
       Ref<TavrelLua> keep(host);
       // On the stack: a call allocates nothing for its arguments.
@@ -118,20 +139,45 @@ const TavrelLuaCallbacks& TavrelLuaCallbacks::all() {
 }
 
 void TavrelLuaCallbacks::addRaw(const std::string& name, Fn fn) {
-  for (auto& entry : list_) {
-    if (entry.first == name) {
-      entry.second = std::move(fn);
+  for (size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].first == name) {
+      list_[i].second = std::move(fn);
+      bounds_[i] = kTextBounds;
       return;
     }
   }
   list_.emplace_back(name, std::move(fn));
+  bounds_.push_back(kTextBounds);
+}
+
+void TavrelLuaCallbacks::addFrom(const TavrelLuaCallbacks& other, const std::string& name) {
+  for (size_t i = 0; i < other.list_.size(); ++i) {
+    if (other.list_[i].first != name) continue;
+    addRaw(name, other.list_[i].second);
+    markBounds(name, other.bounds_[i]);
+    return;
+  }
+}
+
+void TavrelLuaCallbacks::markBounds(const std::string& name, const TextBounds& bounds) {
+  for (size_t i = 0; i < list_.size(); ++i)
+    if (list_[i].first == name) bounds_[i] = bounds;
+}
+
+void TavrelLuaCallbacks::markPaths(const std::string& name, std::initializer_list<size_t> positions) {
+  for (size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].first != name) continue;
+    for (size_t position : positions)
+      if (position >= 1 && position <= kMaxArgs) bounds_[i][position - 1] = kMaxPathBytes;
+  }
 }
 
 void TavrelLuaCallbacks::registerIn(lua_State* L) const {
-  for (const auto& entry : list_) {
-    lua_pushlightuserdata(L, const_cast<std::pair<std::string, Fn>*>(&entry));
-    lua_pushcclosure(L, &TavrelLuaCallbacks::thunk, 1);
-    lua_setglobal(L, entry.first.c_str());
+  for (size_t i = 0; i < list_.size(); ++i) {
+    lua_pushlightuserdata(L, const_cast<std::pair<std::string, Fn>*>(&list_[i]));
+    lua_pushlightuserdata(L, const_cast<TextBounds*>(&bounds_[i]));
+    lua_pushcclosure(L, &TavrelLuaCallbacks::thunk, 2);
+    lua_setglobal(L, list_[i].first.c_str());
   }
 }
 

@@ -22,9 +22,17 @@
 //
 // The result goes back to the script converted by `TavrelLua::toLua`; a
 // null result (or a callback returning nothing) gives the script no value.
+//
+// A text argument is bounded before it is copied into the game: past
+// TavrelLua::kMaxConvertTextBytes, or past kMaxPathBytes for an argument
+// marked as a path (`markPaths`), the call is a script error naming the
+// callback and the argument.
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +50,11 @@ class TavrelLuaCallbacks {
  public:
   using Fn = std::function<Dynamic(TavrelLua&, Args)>;
   static constexpr size_t kMaxArgs = 5;
+  // The longest path (of properties, a tween's fields) a script may give, in
+  // bytes: the game's own are a few dozen.
+  static constexpr size_t kMaxPathBytes = 4096;
+  // The most bytes of each argument's text.
+  using TextBounds = std::array<size_t, kMaxArgs>;
 
   // The callbacks of every family, in registration order; built on first use.
   static const TavrelLuaCallbacks& all();
@@ -55,6 +68,11 @@ class TavrelLuaCallbacks {
   // A callback taking the converted arguments as they come. A name added
   // again keeps its later function (in the earlier one's place).
   void addRaw(const std::string& name, Fn fn);
+  // Adds `other`'s callback of that name (when it has one) as it is there,
+  // its bounds included.
+  void addFrom(const TavrelLuaCallbacks& other, const std::string& name);
+  // Marks arguments of the callback `name` (positions from 1) as paths.
+  void markPaths(const std::string& name, std::initializer_list<size_t> positions);
 
   // A typed callback: `fn` is a function or lambda taking the host first.
   template <class F, class... D>
@@ -78,6 +96,7 @@ class TavrelLuaCallbacks {
 
  private:
   static int thunk(lua_State* L);
+  void markBounds(const std::string& name, const TextBounds& bounds);
 
   template <class C, class R, class... P>
   static std::tuple<R, P...> signatureOf(R (C::*)(TavrelLua&, P...) const);
@@ -146,6 +165,7 @@ class TavrelLuaCallbacks {
   }
 
   std::vector<std::pair<std::string, Fn>> list_;
+  std::vector<TextBounds> bounds_;  // list_'s, by index
 };
 
 // The families (one .cpp each).

@@ -5,7 +5,9 @@
 // crosses as null/nil with a diagnostic; one met again elsewhere (shared) is
 // converted once and shared on the other side too; nesting deeper than
 // `kMaxConvertDepth` and values beyond `kMaxConvertValues` are dropped with
-// a diagnostic. A table becomes a list only when its keys are whole numbers
+// a diagnostic, and so are texts past `kMaxConvertTextBytes` in all (values
+// and keys together: a table holding one long text a thousand times would
+// otherwise be a thousand copies of it). A table becomes a list only when its keys are whole numbers
 // from 1 that fill most of the range they span, so a table with one key of a
 // billion never becomes a list of a billion nulls.
 
@@ -44,7 +46,7 @@ class FromLua {
       case LUA_TSTRING: {
         size_t len = 0;
         const char* s = lua_tolstring(L_, index, &len);
-        textWork_ += static_cast<int64_t>(len / TavrelLua::kBytesPerInstruction);
+        if (!textFits(len)) return Dynamic();
         return Dynamic(std::string(s, len));
       }
       case LUA_TTABLE:
@@ -56,6 +58,20 @@ class FromLua {
   }
 
  private:
+  // Whether a text of `len` bytes is still copied (its bytes are then
+  // counted and charged).
+  bool textFits(size_t len) {
+    if (len > TavrelLua::kMaxConvertTextBytes - textBytes_) {
+      if (!tooLong_) BT_TRACE("Lua texts too long: past " + std::to_string(TavrelLua::kMaxConvertTextBytes) +
+                              " bytes in one value they cross as null");
+      tooLong_ = true;
+      return false;
+    }
+    textBytes_ += len;
+    textWork_ += static_cast<int64_t>(len / TavrelLua::kBytesPerInstruction);
+    return true;
+  }
+
   bool counted() {
     if (++values_ <= TavrelLua::kMaxConvertValues) return true;
     if (!tooMany_) BT_TRACE("Lua table too large: values past " + std::to_string(TavrelLua::kMaxConvertValues) +
@@ -115,7 +131,7 @@ class FromLua {
       } else if (lua_type(L_, -2) == LUA_TSTRING) {
         size_t len = 0;
         const char* k = lua_tolstring(L_, -2, &len);
-        result.set(std::string_view(k, len), convert(value, depth + 1));
+        if (textFits(len)) result.set(std::string_view(k, len), convert(value, depth + 1));
       } else if (lua_type(L_, -2) == LUA_TNUMBER) {
         result.set(Dynamic(static_cast<double>(lua_tonumber(L_, -2))).toString(), convert(value, depth + 1));
       }
@@ -130,7 +146,9 @@ class FromLua {
   std::unordered_set<const void*> onPath_;
   int64_t values_ = 0;
   int64_t textWork_ = 0;
+  size_t textBytes_ = 0;
   bool tooMany_ = false;
+  bool tooLong_ = false;
   bool cycle_ = false;
   bool deep_ = false;
 };

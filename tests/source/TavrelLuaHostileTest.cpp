@@ -62,6 +62,10 @@ class TavrelLuaHostileTest : public SongEventsEnv {
 int64_t scriptMicroseconds = 0;
 
 TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysOn) {
+  // The scripts' clock stands still: what stops the runaways is their work,
+  // counted, whatever the machine's speed (on the real clock a slow machine
+  // has the song's time bound stop some of them first).
+  TavrelLua::clock = [] { return int64_t{0}; };
   // What the attacks reach for: a secret beside the mods folder, a script
   // there, and a marker file that a command would make.
   const std::filesystem::path outside = modsRoot.parent_path() / (modsRoot.filename().string() + "-outside");
@@ -228,6 +232,8 @@ TEST_F(TavrelLuaHostileTest, AScriptsCallsTogetherAreBoundedPerFrame) {
     end
   )");
   open("first-light");
+  // Their instructions stop them, not the time they take on this machine.
+  TavrelLua::clock = [] { return int64_t{0}; };
   Ref<TavrelLua> timers;
   for (const Ref<TavrelLua>& host : screen->luaArray)
     if (host->get_scriptName() == "mods/scripts/timers.lua") timers = host;

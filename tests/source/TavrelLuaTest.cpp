@@ -11,9 +11,11 @@
 #include <lua.hpp>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "runtime/Dynamic.h"
 #include "source/script/TavrelLuaCallbacks.h"
 #include "tests/fixtures/TraceCapture.h"
@@ -428,6 +430,9 @@ TEST_F(TavrelLuaTest, CallsBackIntoTheScriptFromCNestOnlySoDeep) {
 // minutes if only the instructions counted; charged by size, the script is
 // stopped within a few dozen rounds.
 TEST_F(TavrelLuaTest, WorkDoneInCIsChargedByItsSize) {
+  // The clock stands still: the work counted stops each loop, however fast
+  // the machine.
+  TavrelLua::clock = [] { return int64_t{0}; };
   struct Case {
     const char* name;
     const char* setup;
@@ -446,6 +451,9 @@ TEST_F(TavrelLuaTest, WorkDoneInCIsChargedByItsSize) {
       {"tonumber", "local s = string.rep('1', 1e5)", "local r = tonumber(s)", 100},
       {"insertFront", "local t = {} for i = 1, 1e5 do t[i] = i end", "table.insert(t, 1, 0)", 100},
       {"maxn", "local t = {} for i = 1, 1e5 do t[i] = i end", "local r = table.maxn(t)", 100},
+      {"removeFront", "local t = {} for i = 1, 1e5 do t[i] = i end", "table.remove(t, 1)", 100},
+      // Parsing is charged by the chunk's bytes before it begins.
+      {"loadstring", "local s = string.rep('x=1 ', 2^16)", "local f = loadstring(s)", 0},
       {"collect", "keep = {} for i = 1, 2e4 do keep[i] = {i} end", "collectgarbage()", 20},
       // A sort of this size is refused at once (about 3.5 million compares).
       {"sort", "local t = {} for i = 1, 2e5 do t[i] = -i end", "table.sort(t)", 0},
@@ -554,6 +562,214 @@ TEST_F(TavrelLuaTest, CallsBackIntoTheScriptFromACallbackAreTheScriptsTime) {
   host->call("run");
   EXPECT_FALSE(host->hasState());
   EXPECT_TRUE(traces.mentions("mods/scripts/reenter.lua: stopped"));
+}
+
+// table.sort is the sandbox's own: every table ends in the order the
+// library's sort gives it, ties, order functions that call for random
+// answers and errors included. The same program runs in a plain state with
+// the library's sort and in a script; an order function that draws random
+// numbers makes the two agree only when they compare the same pairs in the
+// same order.
+TEST_F(TavrelLuaTest, TableSortOrdersAsTheLibrarysSort) {
+  const std::string program = R"(
+    local out = {}
+    local seed = 12345
+    local function rnd(n) seed = (seed * 1103515245 + 12345) % 2147483648 return seed % n end
+    local function show(v) if type(v) == 'table' then return v.k .. '/' .. v.id end return tostring(v) end
+    local function run(name, t, f)
+      local ok, err = pcall(table.sort, t, f)
+      local parts = {}
+      if type(t) == 'table' then for i = 1, #t do parts[i] = show(t[i]) end end
+      local why = ok and '' or (':' .. (tostring(err):gsub('^.-:%d+: ', '')))
+      out[#out + 1] = name .. why .. '=' .. table.concat(parts, ',')
+    end
+    for _, n in ipairs({0, 1, 2, 3, 4, 5, 7, 10, 50, 200, 2000}) do
+      local nums, names, recs, dup = {}, {}, {}, {}
+      for i = 1, n do
+        nums[i] = rnd(1000) - 500 + rnd(100) / 100
+        names[i] = string.char(97 + rnd(26), 97 + rnd(26)) .. string.rep('x', rnd(3))
+        recs[i] = {k = rnd(5), id = i}
+        dup[i] = rnd(3)
+      end
+      run('nums' .. n, nums)
+      run('desc' .. n, {unpack(nums)}, function(a, b) return a > b end)
+      run('names' .. n, names)
+      run('ties' .. n, recs, function(a, b) return a.k < b.k end)
+      run('dup' .. n, dup)
+      run('always' .. n, {unpack(dup)}, function() return true end)
+      run('never' .. n, {unpack(dup)}, function() return false end)
+      run('coin' .. n, {unpack(nums)}, function() return rnd(2) == 0 end)
+    end
+    run('mixed', {1, 'a', 2})
+    run('badOrder', {3, 1, 2}, 5)
+    run('notTable', nil)
+    return table.concat(out, '\n')
+  )";
+  lua_State* plain = luaL_newstate();
+  ASSERT_TRUE(plain);
+  luaL_openlibs(plain);
+  ASSERT_EQ(luaL_dostring(plain, program.c_str()), 0) << lua_tostring(plain, -1);
+  const std::string expected = lua_tostring(plain, -1);
+  lua_close(plain);
+  ASSERT_NE(expected.find("\ncoin2000"), std::string::npos);
+
+  TavrelLua::instructionBudget = 50'000'000;
+  auto host = script("sorts", "function run()\n" + program + "\nend");
+  const Dynamic sorted = host->call("run");
+  ASSERT_TRUE(sorted.isString()) << sorted.toString();
+  // Line by line, so that a difference names its case.
+  std::istringstream want(expected), got(sorted.asString());
+  std::string wanted, gotten;
+  while (std::getline(want, wanted)) {
+    ASSERT_TRUE(std::getline(got, gotten)) << "missing: " << wanted.substr(0, 80);
+    ASSERT_EQ(gotten, wanted);
+  }
+  EXPECT_FALSE(std::getline(got, gotten)) << "more: " << gotten.substr(0, 80);
+}
+
+// A sort of 1500 references to one long text compares the text with itself
+// some fifteen thousand times. Charged by the bytes it compares, it is
+// stopped by its instructions a few comparisons in; the clock stands still,
+// so the time bound cannot be what stops it.
+TEST_F(TavrelLuaTest, ASortOfLongTextsIsStoppedByTheBytesItCompares) {
+  auto host = script("sorter", R"(
+    function run()
+      local text = string.rep('x', 2^18)
+      local t = {} for i = 1, 1500 do t[i] = text end
+      table.sort(t)
+      return 'sorted'
+    end)");
+  TavrelLua::clock = [] { return int64_t{0}; };
+  EXPECT_TRUE(host->call("run").isNull());
+  EXPECT_FALSE(host->hasState());
+  EXPECT_TRUE(traces.mentions("mods/scripts/sorter.lua: stopped: run ran over 2000000 instructions without returning"));
+}
+
+// Comparing or joining long texts is one instruction for the count, done by
+// the VM in C. A state holding long texts has its bounds looked at more
+// often (every 32 instructions while its largest block is under a
+// megabyte), so such instructions in a loop, or in a sort's order function,
+// are stopped within the frame's time instead of a thousand instructions
+// later. Each reading of the clock is a millisecond: the readings, not the
+// machine, decide. Short texts run the same loops to their end.
+TEST_F(TavrelLuaTest, InstructionsOnLongTextsAreStoppedWithinTheFramesTime) {
+  struct Case {
+    const char* name;
+    const char* text;  // the texts compared or joined
+    bool stopped;
+  };
+  const std::vector<Case> cases = {
+      {"compareLoop", "string.rep('x', 2^19)", true},
+      {"shortCompareLoop", "'xy'", false},
+  };
+  struct Loop {
+    const char* name;
+    const char* body;  // with `a`, the text
+  };
+  const std::vector<Loop> loops = {
+      {"compare", "for i = 1, 2000 do if a < a then end end"},
+      {"join", "local b for i = 1, 2000 do b = a .. '' end"},
+      {"orderFunction",
+       "local t = {} for i = 1, 200 do t[i] = a end table.sort(t, function(x, y) return x < y end)"},
+  };
+  TavrelLua::frameTimeLimit = 20'000;
+  int64_t (*const realClock)() = TavrelLua::clock;
+  for (const Case& c : cases) {
+    for (const Loop& loop : loops) {
+      const std::string name = std::string(c.name) + "_" + loop.name;
+      SCOPED_TRACE(name);
+      auto host = script(name, std::string("function run() local a = ") + c.text + " " + loop.body +
+                                   " return 'done' end");
+      fakeMicroseconds = 0;
+      TavrelLua::clock = [] { return fakeMicroseconds += 1000; };
+      traces.clear();
+      const Dynamic answer = host->call("run");
+      TavrelLua::clock = realClock;
+      EXPECT_EQ(host->hasState(), !c.stopped);
+      if (c.stopped) {
+        EXPECT_TRUE(traces.mentions("mods/scripts/" + name + ".lua: stopped: run ran longer than the 20 ms"));
+      } else {
+        EXPECT_EQ(answer, Dynamic("done"));
+      }
+    }
+  }
+}
+
+// A text a callback takes is bounded before it is copied into the game: a
+// path argument past the bound of paths, any other text past what a
+// conversion copies. None of them makes a copy the memory budget would not see. Texts inside a
+// table a callback is given count together: one long text many times over
+// crosses once.
+TEST_F(TavrelLuaTest, LongTextsGivenToCallbacksAreRefusedBeforeTheyAreCopied) {
+#ifndef BT_COUNTS_ALLOCATIONS
+  GTEST_SKIP() << "the sanitizers keep their own operator new: nothing counts allocations";
+#endif
+  // Making the texts is work of its own.
+  TavrelLua::instructionBudget = 50'000'000;
+  struct Case {
+    const char* name;
+    const char* call;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"longName", "getProperty(string.rep('a', 2^21))",
+       "bad argument #1 to 'getProperty' (a path of 2097152 bytes; it takes 4096 at most)"},
+      {"dotsToRead", "getProperty(string.rep('.', 2^19))", "bad argument #1 to 'getProperty' (a path of 524288 bytes"},
+      {"dotsToWrite", "setProperty(string.rep('.', 2^19), 1)", "bad argument #1 to 'setProperty' (a path of 524288"},
+      {"longValue", "setProperty('health', string.rep('a', 2^20 + 1))",
+       "bad argument #2 to 'setProperty' (a text of 1048577 bytes; it takes 1048576 at most)"},
+      {"dotsInAGroup", "setPropertyFromGroup('members', 0, string.rep('.', 2^19), 1)",
+       "bad argument #3 to 'setPropertyFromGroup' (a path of"},
+      {"dotsOfAClass", "getPropertyFromClass('PlayState', string.rep('.', 2^19))",
+       "bad argument #2 to 'getPropertyFromClass' (a path of"},
+      {"dotsToTween", "doTweenX('t', string.rep('.', 2^19), 1, 1, 'linear')", "bad argument #2 to 'doTweenX' (a path of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = script(c.name, std::string("function run() local ok, e = pcall(function() ") + c.call +
+                                   " end) return tostring(e) end");
+    resetLargestAllocation();
+    const std::string error = host->call("run").toString();
+    EXPECT_LT(largestAllocation(), 64u << 10);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_TRUE(host->hasState());
+  }
+  auto host = script("shared", R"(
+    function run() local a = string.rep('y', 2^18) return count({a, a, a, a, a, a, a, a}) end)");
+  TavrelLuaCallbacks::addTo(host->get_lua(), "count", [](TavrelLua&, Args args) {
+    int32_t texts = 0;
+    for (int32_t i = 0; i < args[0].length(); ++i) texts += args[0].at(i).isString() ? 1 : 0;
+    return Dynamic(texts);
+  });
+  EXPECT_EQ(host->call("run"), Dynamic(4)) << "a megabyte of the text crosses, the rest as null";
+  EXPECT_TRUE(traces.mentions("Lua texts too long: past 1048576 bytes in one value they cross as null"));
+}
+
+// What one instruction or one call may work on is bounded by size: a text
+// or a table's part past kMaxBlockBytes is not made (the script gets Lua's
+// memory error), a chunk past kMaxChunkBytes is not parsed (load answers
+// nil and why), and a date format of a megabyte is not formatted.
+TEST_F(TavrelLuaTest, BlocksChunksAndDateFormatsPastTheirBoundsAreRefused) {
+  TavrelLua::instructionBudget = 200'000'000;
+  TavrelLua::memoryLimit = size_t{256} << 20;
+  auto host = script("big", R"(
+    function grow() s = s or string.rep('x', 2^20) s = s .. s return #s end
+    function size() return #s end
+    function chunk() local f, e = loadstring(string.rep('x=1 ', 2^20)) return tostring(f) .. ': ' .. e end
+  )");
+  // A text of 32 MB is a block a little larger.
+  for (int mib = 2; mib <= 16; mib *= 2) EXPECT_EQ(host->call("grow"), Dynamic(double(mib << 20)));
+  EXPECT_TRUE(host->call("grow").isNull());
+  EXPECT_TRUE(traces.mentions("mods/scripts/big.lua: error in grow: not enough memory"));
+  EXPECT_EQ(host->call("size"), Dynamic(double(16 << 20)));
+  EXPECT_EQ(host->call("chunk"), Dynamic("nil: chunk of 4194304 bytes not loaded: a chunk may have 2097152 at most"));
+  // The top level's os.date formats a date, not megabytes of format.
+  auto dates = script("dates", R"(
+    local ok, e = pcall(os.date, string.rep('%c', 2^19))
+    refused = tostring(e)
+    year = os.date('%Y')
+    function answer() return refused .. ' / ' .. #year end)");
+  EXPECT_EQ(dates->call("answer"), Dynamic("bad argument #1 to '?' (a format of 1048576 bytes; at most 1024) / 4"));
 }
 
 // print is cut per line as debugPrint is, and a frame's lines are bounded.

@@ -29,6 +29,15 @@ namespace {
 
 [[noreturn]] void objectsInvalidField(std::string_view name) { throw Error("Invalid field:" + std::string(name)); }
 
+// Refuses a path past the callbacks' bound of paths, before any work on it
+// (a path reaches here also inside a name, or through a callback that
+// takes a name or a path in one argument).
+void objectsCheckPath(std::string_view path) {
+  if (path.size() > TavrelLuaCallbacks::kMaxPathBytes)
+    throw Error("Path of " + std::to_string(path.size()) + " bytes refused: a path has " +
+                std::to_string(TavrelLuaCallbacks::kMaxPathBytes) + " bytes at most");
+}
+
 bool objectsIsValueContainer(const Dynamic& v) {
   return v.isArray() || v.isRecord() || v.kind() == DynKind::StringMap;
 }
@@ -244,6 +253,7 @@ void TavrelLuaObjects::write(const Dynamic& target, std::string_view name, const
 
 
 Dynamic TavrelLuaObjects::readPath(const Dynamic& target, std::string_view path) {
+  objectsCheckPath(path);
   Dynamic cur = target;
   size_t pos = 0;
   while (true) {
@@ -288,6 +298,7 @@ Dynamic TavrelLuaObjects::objectAtPath(const TavrelLua& host, const std::string&
 // Scripts read properties every frame: the path is walked in place,
 // without splitting it into a list of parts.
 Dynamic TavrelLuaObjects::getProperty(const TavrelLua& host, const std::string& path) {
+  objectsCheckPath(path);
   const size_t first = path.find('.');
   if (first == std::string::npos) return rootField(host, path);
   Dynamic object = getObjectDirectly(host, path.substr(0, first), true);
@@ -310,6 +321,7 @@ void TavrelLuaObjects::setProperty(const TavrelLua& host, const std::string& pat
 }
 
 std::vector<std::string> TavrelLuaObjects::splitPath(std::string_view path) {
+  objectsCheckPath(path);
   std::vector<std::string> parts;
   size_t pos = 0;
   while (true) {
@@ -528,4 +540,10 @@ void registerObjectCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("getObjectOrder", &objectsGetObjectOrder);
   cb.add("setObjectOrder", &objectsSetObjectOrder);
   cb.add("updateHitboxFromGroup", &objectsUpdateHitboxFromGroup);
+  cb.markPaths("getProperty", {1});
+  cb.markPaths("setProperty", {1});
+  cb.markPaths("getPropertyFromGroup", {3});
+  cb.markPaths("setPropertyFromGroup", {3});
+  cb.markPaths("getPropertyFromClass", {2});
+  cb.markPaths("setPropertyFromClass", {2});
 }

@@ -16,7 +16,12 @@
 //
 // Rules every caller can rely on:
 // - Reading a name the object lacks, anything from null, or a list index
-//   outside the list gives null; nothing here throws on a read.
+//   outside the list gives null; nothing here throws on a read, except for
+//   a path past that bound (below).
+// - A path (or name) longer than TavrelLuaCallbacks::kMaxPathBytes (the
+//   bound of the callbacks' path arguments) is refused with an Error
+//   before it is split or walked, read or write alike: splitting a text of
+//   megabytes of dots would make tens of bytes of parts for each of them.
 // - Writing to null does nothing; writing a name the object's class lacks
 //   (or a hidden one, or one holding what the gate hides) raises an Error
 //   "Invalid field:" + name, and a read-only one "Cannot write read-only

@@ -427,7 +427,8 @@ void registerDeprecated(TavrelLuaCallbacks& cb) {
     deprecated(host, "setPropertyLuaSprite", "setProperty");
     if (ModchartSprite* found = tagged(host, tag)) TavrelLuaObjects::writePath(Dynamic(static_cast<Object*>(found)), path, value);
     else host.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
-  });
+  });  cb.markPaths("getPropertyLuaSprite", {2});
+  cb.markPaths("setPropertyLuaSprite", {2});
 }
 
 }  // namespace luaSprites

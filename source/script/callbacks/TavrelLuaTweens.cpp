@@ -251,4 +251,6 @@ void registerTweenCallbacks(TavrelLuaCallbacks& cb) {
   cb.add("cancelTween", [](TavrelLua& host, std::string tag) { luaCancelTween(host, tag); });
   cb.add("runTimer", &luaRunTimer, defaults(1.0, 1.0));
   cb.add("cancelTimer", [](TavrelLua& host, std::string tag) { luaCancelTimer(host, tag); });
+  for (const char* name : {"doTweenX", "doTweenY", "doTweenAngle", "doTweenAlpha", "doTweenZoom", "doTweenColor"})
+    cb.markPaths(name, {2});
 }
