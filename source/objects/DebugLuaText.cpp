@@ -24,6 +24,7 @@ bool living(const DebugLuaText* line) { return line && line->get_exists() && lin
 }  // namespace
 
 std::optional<platform::Rectangle> (*DebugLuaText::frameRateBox)() = nullptr;
+void (*DebugLuaText::stackedHook)(const DebugLuaText& line) = nullptr;
 
 double DebugLuaText::listTop() {
   const std::optional<platform::Rectangle> box = frameRateBox ? frameRateBox() : std::nullopt;
@@ -197,6 +198,7 @@ Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const 
       group.length = group.slotCount();
     }
   }
+  if (stackedHook) stackedHook(*line);
   return line;
 }
 

@@ -58,6 +58,9 @@ class DebugLuaText : public FlxText {
   // while it is shown; nothing while it is hidden. Set by the program (null,
   // the default: no box).
   static std::optional<platform::Rectangle> (*frameRateBox)();
+  // Test seam: told of each new line `stack` puts on a list (null, the
+  // default: nobody).
+  static void (*stackedHook)(const DebugLuaText& line);
   // The list's part of the screen now: its top and its bottom.
   static double listTop();
   static double listBottom();
