@@ -21,6 +21,12 @@
 //   BM_ScriptTextsSetEveryFrame/0
 //                       the same 120 frames without the script, to compare
 //
+// Measured on the release build on a machine shared with other builds: the
+// 120 frames took 6.5 s without the script (54 ms a frame) and 12.2 s with
+// it (101 ms a frame, some 34 ms of it the script's own); before the
+// layouts counted in the bound, when every text was laid out in every
+// frame's draw whether or not it could be rendered, 59.4 s (495 ms a frame).
+//
 // The time is the wall time of those frames. Counters: longest_frame_ms
 // (the wall time of the longest of them: the texts' pictures are rendered
 // within a bound a frame, over some frames), peak_MiB (the
