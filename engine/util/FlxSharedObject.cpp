@@ -122,10 +122,15 @@ std::optional<Stored> readStored(const std::string& name, const std::string& loc
 std::optional<platform::OpenFolder> openSaveFolder(const std::string& path, bool create,
                                                    platform::FileProblem& problem) {
   namespace fs = std::filesystem;
+  const std::string userData = platform::StorageFolder::userDataRoot();
+  // The user data folder itself is the system's (or the player's) to
+  // place, made on the first save like the folders below it.
+  if (create && !FileSystem::isDirectory(userData) && !FileSystem::createDirectory(userData, &problem))
+    return std::nullopt;
   std::error_code ec;
-  const fs::path root = fs::canonical(fs::path(platform::StorageFolder::userDataRoot()), ec);
+  const fs::path root = fs::canonical(fs::path(userData), ec);
   if (ec) {
-    problem = {ec.value(), platform::StorageFolder::userDataRoot(), "the user data folder cannot be opened"};
+    problem = {ec.value(), userData, "the user data folder cannot be opened"};
     return std::nullopt;
   }
   const fs::path folder = fs::weakly_canonical(fs::path(FileSystem::directoryOf(path)), ec);

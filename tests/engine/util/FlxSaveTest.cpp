@@ -904,3 +904,17 @@ TEST_F(SaveStoreTest, ASaveFolderSwappedForALinkWhileSavesRunNeverLeadsAWriteOut
   EXPECT_EQ(FlxSharedObject::getLocal(std::string("race"))->data.get("n").intValue(), 1234);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file("TavrelCo/race.sol"))));
 }
+
+TEST_F(SaveStoreTest, TheFirstSaveMakesTheUserDataFolderAndTheFoldersBelowIt) {
+  fs::remove_all(root);
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("first", std::string("deep/er")));
+  EXPECT_TRUE(save->erase()) << "nothing to delete yet";
+  save->data.set("x", 7);
+  ASSERT_TRUE(save->flush()) << save->status.message;
+  EXPECT_TRUE(fs::is_regular_file(file("deep/er/first.sol")));
+  restart();
+  auto again = make<FlxSave>();
+  ASSERT_TRUE(again->bind("first", std::string("deep/er")));
+  EXPECT_EQ(again->data.get("x").intValue(), 7);
+}
