@@ -15,6 +15,16 @@
 //   BM_TextRender/4   six letters at 300 px, border 30
 //   BM_TextRender/5   1 024 letters at 300 px without a border (a picture of the largest side)
 //   BM_TextRender/6   65 536 letters at 300 px without a border (the same picture)
+//
+// What laying a text out costs (FlxText::kLayoutLetterPixels): each
+// iteration changes every word and measures the text, which lays it out and
+// renders nothing. The time column is milliseconds per layout; ns_per_letter
+// is the time of one letter's share.
+//
+//   BM_TextLayout/0   65 536 letters in one word at 16 px (one line)
+//   BM_TextLayout/1   the same at 300 px
+//   BM_TextLayout/2   65 536 letters in words of 6 at 16 px, wrapped at 1280
+//   BM_TextLayout/3   the same at 300 px (some 11 000 lines)
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +77,39 @@ void BM_TextRender(benchmark::State& state) {
   text->destroy();
 }
 BENCHMARK(BM_TextRender)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+constexpr Case kLayoutCases[] = {
+    {16, 0, 65536, 0},
+    {300, 0, 65536, 0},
+    {16, 1280, 65536, 0},
+    {300, 1280, 65536, 0},
+};
+
+void BM_TextLayout(benchmark::State& state) {
+  const Case& c = kLayoutCases[state.range(0)];
+  EngineBench engine;
+  std::string words;
+  for (int i = 0; i < c.letters; ++i) words += (c.fieldWidth > 0 && i % 7 == 6) ? ' ' : 'W';
+  auto text = make<FlxText>(0, 0, c.fieldWidth, words, c.size);
+  text->setFormat(std::string("vcr.ttf"), c.size, 0xFFFFFFFFu, std::string("center"));
+  text->textField->textHeight();
+  // Every word new at every layout (nothing the shaper keeps is of use):
+  // letters from A to Z shifted by the iteration.
+  long long n = 0;
+  for (auto _ : state) {
+    ++n;
+    for (size_t i = 0; i < words.size(); ++i)
+      if (words[i] != ' ') words[i] = char('A' + (i * 7 + size_t(n)) % 26);
+    text->set_text(words);
+    benchmark::DoNotOptimize(text->textField->textHeight());
+  }
+  state.counters["lines"] = text->textField->numLines();
+  state.counters["ns_per_letter"] = benchmark::Counter(double(text->textField->text16().size()) * 1e-9,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+  text->destroy();
+}
+BENCHMARK(BM_TextLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

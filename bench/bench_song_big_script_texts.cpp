@@ -8,6 +8,24 @@
 //
 //   BM_BigScriptTexts   370 frames, each updated and drawn, after the song
 //                       screen's first
+//   BM_ScriptTextsSetEveryFrame/1
+//                       200 texts of 65 535 letters at size 300 (a
+//                       script's default border, which they are drawn
+//                       without), made at the start, each set to a new
+//                       text every frame: 120 frames; their layouts (and
+//                       renders) are bounded per frame together, and those
+//                       without room wait, not even laid out. The scripts'
+//                       clock stands still, so that the script, which takes
+//                       some 20 ms a frame itself, is not stopped by the
+//                       scripts' time share on a slower machine.
+//   BM_ScriptTextsSetEveryFrame/0
+//                       the same 120 frames without the script, to compare
+//
+// Measured on the release build on a machine shared with other builds: the
+// 120 frames took 6.5 s without the script (54 ms a frame) and 12.2 s with
+// it (101 ms a frame, some 34 ms of it the script's own); before the
+// layouts counted in the bound, when every text was laid out in every
+// frame's draw whether or not it could be rendered, 59.4 s (495 ms a frame).
 //
 // The time is the wall time of those frames. Counters: longest_frame_ms
 // (the wall time of the longest of them: the texts' pictures are rendered
@@ -38,6 +56,7 @@
 #include "runtime/Trace.h"
 #include "source/core/Paths.h"
 #include "source/play/ModchartText.h"
+#include "source/script/TavrelLua.h"
 
 namespace {
 
@@ -57,6 +76,26 @@ const char* const kScript = R"(
       setTextBorder(tag, 30, '000000')
       addLuaText(tag)
     end
+  end
+)";
+
+// The texts of BM_ScriptTextsSetEveryFrame, and a new text for each of
+// them every frame.
+const char* const kEveryFrameScript = R"(
+  local count = 200
+  function onCreatePost()
+    for i = 1, count do
+      local tag = 's' .. i
+      makeLuaText(tag, string.rep('W', 65535), 0, 0, 0)
+      setTextSize(tag, 300)
+      addLuaText(tag)
+    end
+  end
+  local frame = 0
+  function onUpdatePost(elapsed)
+    frame = frame + 1
+    local words = string.rep('W', 65530) .. string.format('%05d', frame)
+    for i = 1, count do setTextString('s' .. i, words) end
   end
 )";
 
@@ -118,6 +157,31 @@ void BM_BigScriptTexts(benchmark::State& state) {
   setTraceFunction(nullptr);
 }
 BENCHMARK(BM_BigScriptTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Counters: longest_frame_ms, mean_frame_ms, texts (the script's texts).
+void BM_ScriptTextsSetEveryFrame(benchmark::State& state) {
+  constexpr int kEveryFrameFrames = 120;
+  const ScratchMods scratch("bt-bench-texts-every-frame");
+  if (state.range(0) == 1) std::ofstream(scratch.root() / "mods" / "scripts" / "texts.lua") << kEveryFrameScript;
+  gRefusals = 0;
+  setTraceFunction(&countRefusals);
+  for (auto _ : state) {
+    SongScreenBench bench("stage");
+    if (!bench.start(state)) break;
+    // Set once the game's classes are (their set-up puts the real clock back).
+    TavrelLua::clock = [] { return int64_t(0); };
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double longest = bench.playBotFrames(kEveryFrameFrames);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["mean_frame_ms"] = seconds * 1000 / kEveryFrameFrames;
+    state.counters["texts"] = SongScreenBench::song() ? double(SongScreenBench::song()->modchartTexts.size()) : 0;
+  }
+  setTraceFunction(nullptr);
+}
+BENCHMARK(BM_ScriptTextsSetEveryFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

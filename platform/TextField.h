@@ -126,6 +126,9 @@ class TextField : public DisplayObject {
   void setHeight(double h) override;
 
   // ---- measurement
+  // Whether the text is to be laid out again before it is next measured or
+  // drawn (every measure below lays it out first).
+  bool layoutPending() const { return dirty_; }
   double textWidth() const;
   double textHeight() const;
   int numLines() const;

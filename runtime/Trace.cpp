@@ -41,6 +41,15 @@ struct Bounds {
   std::string line;  // the line being traced; kept for its capacity
   bool unflushed = false;
   int64_t flushedAt = 0;
+  // Bytes written since the bounds started, and, once that passed
+  // kTraceBytesInAll, the lines not written since: in the minute being
+  // counted and in all.
+  size_t writtenInAll = 0;
+  int64_t quietStart = 0;
+  int64_t quietLines = 0;
+  int64_t quietLinesInAll = 0;
+
+  bool quiet() const { return writtenInAll >= kTraceBytesInAll; }
 
   std::FILE* stream() const { return out ? out : stdout; }
 
@@ -49,14 +58,36 @@ struct Bounds {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fputc('\n', f);
     unflushed = true;
+    writtenInAll += text.size() + 1;
+  }
+  // Lines the whole run's bound keeps out.
+  void keepOut(int64_t standsFor) {
+    quietLines += standsFor;
+    quietLinesInAll += standsFor;
+  }
+  // The lines not written since the last count (written whatever the bound:
+  // one line a minute at most, and at exit).
+  void reportQuiet(int64_t now) {
+    if (quietLines > 0)
+      put("?? " + std::to_string(quietLines) + " more lines not written (" + std::to_string(quietLinesInAll) +
+          " in all): the log has reached the " + std::to_string(kTraceBytesInAll >> 20) + " MiB a run may write");
+    quietLines = 0;
+    quietStart = now;
   }
   // Writes `text` when this second has room for it; otherwise counts the
   // `standsFor` lines it stands for as not written.
   void admit(std::string_view text, int64_t standsFor) {
-    if (lines < kTraceLinesPerSecond && bytes + text.size() + 1 <= kTraceBytesPerSecond) {
+    if (quiet()) {
+      keepOut(standsFor);
+    } else if (lines < kTraceLinesPerSecond && bytes + text.size() + 1 <= kTraceBytesPerSecond) {
       put(text);
       ++lines;
       bytes += text.size() + 1;
+      if (quiet()) {
+        put("?? the log has reached the " + std::to_string(kTraceBytesInAll >> 20) +
+            " MiB a run may write: from now on it counts the lines not written once a minute");
+        quietStart = clock();
+      }
     } else {
       dropped += standsFor;
     }
@@ -100,12 +131,17 @@ struct Bounds {
     for (int32_t i = 0; i < recentCount; ++i) {
       Recent& r = recent[i];
       const bool repeated = r.repeats > 0;
-      if (repeated) put(repeatLine(r));
+      if (repeated && quiet())
+        keepOut(r.repeats);
+      else if (repeated)
+        put(repeatLine(r));
       r.repeats = 0;
       if (repeated && !forget) std::swap(recent[kept++], r);
     }
     recentCount = kept;
-    if (dropped > 0)
+    if (dropped > 0 && quiet())
+      keepOut(dropped);
+    else if (dropped > 0)
       put("?? " + std::to_string(dropped) + " lines not written: more than " + std::to_string(kTraceLinesPerSecond) +
           " lines or " + std::to_string(kTraceBytesPerSecond >> 10) + " KiB came in one second");
     dropped = 0;
@@ -119,12 +155,16 @@ struct Bounds {
       flushedAt = now;
       lines = 0;
       bytes = 0;
+      writtenInAll = 0;
+      quietLines = 0;
+      quietLinesInAll = 0;
     } else if (now - secondStart >= 1000 || now < secondStart) {
       reportPending(false);
       secondStart = now;
       lines = 0;
       bytes = 0;
     }
+    if (quiet() && (now - quietStart >= kTraceQuietReportMs || now < quietStart)) reportQuiet(now);
   }
   // One by one while the second is calm, else every kTraceFlushMs.
   void flushIfDue(int64_t now) {
@@ -136,8 +176,10 @@ struct Bounds {
     flushedAt = now;
   }
   void finish() {
+    const int64_t now = clock();
     reportPending(true);
-    flush(clock());
+    if (quiet()) reportQuiet(now);
+    flush(now);
   }
 };
 

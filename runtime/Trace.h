@@ -17,6 +17,14 @@
 //   second, lines are counted, not written; when the second ends one line
 //   says how many were not.
 // - A line longer than kTraceLineBytes is cut there.
+// - Past kTraceBytesInAll bytes written in the whole run, no more lines are
+//   written: one line says so, then one line a minute (kTraceQuietReportMs,
+//   when lines came in it) and one at exit count the lines not written, in
+//   that minute and in all. The per-second bound alone would let 64 KiB a
+//   second through for as long as content keeps refusing, some 230 MB an
+//   hour; 8 MiB is far more than a run of ordinary play writes (its start-up
+//   and a diagnostic now and then make a few dozen KiB) and two minutes of
+//   lines at the per-second bound, enough to debug a noisy script by.
 // Lines are flushed one by one while few come (a modder tailing the log sees
 // each at once); past kTraceCalmLines in a second they are flushed at most
 // every kTraceFlushMs and at `flushTraces`, which the application runs once
@@ -55,6 +63,8 @@ inline constexpr size_t kTraceLineBytes = 4096;
 inline constexpr int32_t kTraceRecentLines = 8;
 inline constexpr int32_t kTraceCalmLines = 20;
 inline constexpr int64_t kTraceFlushMs = 50;
+inline constexpr size_t kTraceBytesInAll = size_t{8} << 20;
+inline constexpr int64_t kTraceQuietReportMs = 60'000;
 
 // Writes the counts of a second that has ended and flushes what the standard
 // routine wrote; cheap when there is nothing to do (run once a frame).
@@ -65,8 +75,8 @@ void finishTraces();
 
 // The clock the bounds read, in milliseconds (null: the steady clock), and
 // the stream the standard routine writes to (null: standard output). Either
-// change finishes what is pending and starts the bounds afresh. For tests
-// and benchmarks.
+// change finishes what is pending and starts the bounds afresh (the bytes
+// written in all among them). For tests and benchmarks.
 using TraceClock = int64_t (*)();
 void setTraceClock(TraceClock clock);
 void setTraceOutput(std::FILE* out);

@@ -538,12 +538,15 @@ int64_t gRenderSpent = 0;
 // A text of this frame was told to wait: every later one waits too, so
 // that they render in their order.
 bool gRenderWaiting = false;
+// The text that spent first in this frame (compared, never followed).
+const void* gRenderFirst = nullptr;
 
 void startRenderFrame() {
   if (gRenderFrame == FrameFill::frames()) return;
   gRenderFrame = FrameFill::frames();
   gRenderSpent = 0;
   gRenderWaiting = false;
+  gRenderFirst = nullptr;
 }
 
 }  // namespace
@@ -567,14 +570,20 @@ int64_t FlxText::renderCost(bool withBorder) {
   return (int64_t(size.width) * size.height + letters * kLetterPixels) * draws;
 }
 
+int64_t FlxText::layoutCost() const {
+  return textField ? int64_t(textField->text16().size()) * kLayoutLetterPixels : 0;
+}
+
 FlxText::Render FlxText::renderWithinBound() {
   if (!madeByContent()) return Render::Whole;
-  const int64_t whole = renderCost(true);
+  // The rebuild's own layout counts in the text's bound with its draws.
+  const int64_t whole = renderCost(true) + layoutCost();
   if (whole <= kMaxRenderPerText) {
     saidRenderCut_ = false;
     return Render::Whole;
   }
-  const Render render = renderCost(false) <= kMaxRenderPerText ? Render::TextOnly : Render::Nothing;
+  const Render render =
+      renderCost(false) + layoutCost() <= kMaxRenderPerText ? Render::TextOnly : Render::Nothing;
   if (!saidRenderCut_) {
     saidRenderCut_ = true;
     const PictureSize size = pictureSize();
@@ -594,10 +603,11 @@ int64_t FlxText::renderedThisFrame() {
 bool FlxText::admitRender(int64_t cost) {
   startRenderFrame();
   if (gRenderWaiting) return false;
-  if (gRenderSpent > 0 && cost > kMaxRenderPerFrame - gRenderSpent) {
+  if (gRenderSpent > 0 && gRenderFirst != this && cost > kMaxRenderPerFrame - gRenderSpent) {
     gRenderWaiting = true;
     return false;
   }
+  if (gRenderSpent == 0) gRenderFirst = this;
   gRenderSpent += cost;
   return true;
 }
@@ -620,11 +630,17 @@ void FlxText::draw() {
   // text costs far more than drawing it, and one the fill bound would not
   // draw is left as it is until a frame has room.
   int64_t admitted = 0;
+  // Nothing of it shows: content's text is not laid out nor rendered (every
+  // frame, if it changes every frame) until it does.
+  if (needsRegen() && madeByContent() && get_alpha() == 0) return;
   if (needsRegen() && get_alpha() != 0) {
     FrameFill::ContentDraws whose(madeByContent());
+    // Content's layouts and renders of a frame are bounded together: the
+    // layout (which measuring the text for the fill bound does) is counted
+    // before it is done, and a text past the frame's room waits for a later
+    // frame, undrawn until then.
+    if (madeByContent() && textField && textField->layoutPending() && !admitRender(layoutCost())) return;
     if (!FrameFill::fits(fillAtMost())) return;
-    // Content's renders of a frame are bounded together: one past the
-    // frame's room waits for a later frame, undrawn until then.
     if (madeByContent()) {
       const Render render = renderWithinBound();
       const int64_t cost = render == Render::Nothing ? 0 : renderCost(render == Render::Whole);

@@ -76,6 +76,23 @@ class FlxText : public FlxSprite {
   // tried again until the text, its size, font or border changes.
   static constexpr int64_t kMaxRenderPerText = 64'000'000;
   static constexpr int64_t kLetterPixels = 256;
+  // Laying a text out (shaping its words, breaking its lines: what the
+  // first measure after a change does) costs about this a letter, in the
+  // same pixel-passes, at any size (the shaper scales its font's figures;
+  // a size that wraps more lines adds little). It counts in the text's
+  // bound, and in the frame's before the layout is done: a text of
+  // content's making whose layout is out of date is laid out in a frame's
+  // draw only while the frame has room for it, else it waits, in its order,
+  // with the renders. As measured by bench_content_text_render, every word
+  // new at each layout (BM_TextLayout, release build, on a machine shared
+  // with other builds, where BM_TextRender/6 took 56 ms, 2.4 ns a
+  // pixel-pass):
+  //   65 536 letters in one word at 16 px or at 300 px, one line:    14.4 ms, 14.6 ms (220 ns a letter)
+  //   65 536 letters in words of 6 wrapped at 1280, 16 px (493 lines):  5.8 ms
+  //   the same at 300 px (9 363 lines):                                6.5 ms
+  // One word of 65 536 letters is some 92 pixel-passes a letter; 96 holds
+  // it, so a layout of the most letters a text holds is 6.3 M.
+  static constexpr int64_t kLayoutLetterPixels = 96;
   // Content's texts rebuilt in one frame's draw take at most this together
   // (the first of a frame always may): the rest wait, in their order, for
   // a later frame and are drawn then.
@@ -171,7 +188,10 @@ class FlxText : public FlxSprite {
   // nothing rendered): the picture's pixels times the draws, with its
   // border or without.
   int64_t renderCost(bool withBorder);
-  // What content's texts have rendered in this frame's draws.
+  // The pixel-passes laying the text out takes: its letters times
+  // kLayoutLetterPixels.
+  int64_t layoutCost() const;
+  // What content's texts have laid out and rendered in this frame's draws.
   static int64_t renderedThisFrame();
   // Puts the graphic's bitmap into the atlas and shows the atlas's copy;
   // false when it does not fit.
@@ -216,9 +236,10 @@ class FlxText : public FlxSprite {
   // (its border would take it past kMaxRenderPerText) or nothing.
   enum class Render { Whole, TextOnly, Nothing };
   Render renderWithinBound();
-  // Whether this frame's draws still have room for a rebuild of `cost`
-  // pixel-passes; counted when they have.
-  static bool admitRender(int64_t cost);
+  // Whether this frame's draws still have room for `cost` pixel-passes of
+  // this text's layout or rebuild; counted when they have. The text that
+  // spent first in a frame always may (its layout and then its render).
+  bool admitRender(int64_t cost);
   // At most what the text fills on its cameras once rebuilt, from the text
   // field's measure: it lays the text out but renders nothing.
   int64_t fillAtMost();

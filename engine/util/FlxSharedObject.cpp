@@ -1,6 +1,7 @@
 #include "engine/util/FlxSharedObject.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <unordered_map>
 #include <utility>
 
@@ -95,9 +96,6 @@ struct Stored {
   platform::FileProblem problem;
 };
 
-// How every save file is written: never through a link.
-constexpr platform::WriteOptions kNoLinks{.followLinks = false};
-
 std::optional<Stored> readStored(const std::string& name, const std::string& localPath) {
   if (FlxSharedObject::applicationStorageDirectory().empty()) return std::nullopt;
   platform::ReadOptions options;
@@ -112,6 +110,42 @@ std::optional<Stored> readStored(const std::string& name, const std::string& loc
     return found;
   }
   return std::nullopt;
+}
+
+// The folder of the save file `path` (a path inside the user data folder),
+// opened once. A folder on the way that is a link leading inside the user
+// data folder is resolved here, once; from there every step is opened from
+// the one above and never through a link, so that a folder swapped for a
+// link at any moment (while a save is written among them) never leads the
+// store's writes and deletions outside: they are made relative to the open
+// folder. With `create` the missing folders are made.
+std::optional<platform::OpenFolder> openSaveFolder(const std::string& path, bool create,
+                                                   platform::FileProblem& problem) {
+  namespace fs = std::filesystem;
+  const std::string userData = platform::StorageFolder::userDataRoot();
+  // The user data folder itself is the system's (or the player's) to
+  // place, made on the first save like the folders below it.
+  if (create && !FileSystem::isDirectory(userData) && !FileSystem::createDirectory(userData, &problem))
+    return std::nullopt;
+  std::error_code ec;
+  const fs::path root = fs::canonical(fs::path(userData), ec);
+  if (ec) {
+    problem = {ec.value(), userData, "the user data folder cannot be opened"};
+    return std::nullopt;
+  }
+  const fs::path folder = fs::weakly_canonical(fs::path(FileSystem::directoryOf(path)), ec);
+  fs::path relative = ec ? fs::path() : folder.lexically_relative(root);
+  if (relative.empty() || *relative.begin() == "..") {
+    problem = {EXDEV, path, "its folder is outside the user data folder"};
+    return std::nullopt;
+  }
+  if (relative == ".") relative.clear();
+  return FileSystem::openFolderWithin(root.string(), relative.generic_string(), create, &problem);
+}
+
+// What a problem of the save folder or the save's name says.
+std::string saveProblem(const platform::FileProblem& problem) {
+  return problem.code == ELOOP ? "a link stands at " + problem.path + ", which is not followed" : problem.message();
 }
 
 // The names a copy of a damaged `path` may take, in order.
@@ -146,9 +180,16 @@ bool keepAside(const std::string& path, const std::string& text, const std::stri
   platform::ReadOptions options;
   options.maxSize = text.size();
   options.followLinks = false;
+  platform::FileProblem problem;
+  const std::optional<platform::OpenFolder> folder = openSaveFolder(path, false, problem);
+  if (!folder) {
+    cause = saveProblem(problem);
+    return false;
+  }
   for (int i = 1; i <= kMaxAsideCopies; ++i) {
     const std::string aside = asideName(path, i);
-    if (FileSystem::entryKind(aside) != platform::EntryKind::None) {
+    const std::string asideFile = FileSystem::fileNameOf(aside);
+    if (FileSystem::entryKindIn(*folder, asideFile) != platform::EntryKind::None) {
       platform::FileProblem ignored;
       if (FileSystem::readText(aside, options, &ignored) == text) {
         BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
@@ -156,8 +197,7 @@ bool keepAside(const std::string& path, const std::string& text, const std::stri
       }
       continue;
     }
-    platform::FileProblem problem;
-    if (FileSystem::writeText(aside, text, kNoLinks, &problem)) {
+    if (FileSystem::writeBytesIn(*folder, asideFile, text.data(), text.size(), &problem)) {
       BT_TRACE("save file " + path + " could not be read (" + why + "); a copy is kept as " + aside);
       return true;
     }
@@ -351,7 +391,11 @@ Ref<FlxSharedObject> FlxSharedObject::getLocal(const std::optional<std::string>&
   // Writes killed before their rename left temporary files; none of them
   // will ever be finished.
   if (!applicationStorageDirectory().empty())
-    if (const std::string path = getPath(lp, *name); !path.empty()) FileSystem::removeAbandonedTemps(path);
+    if (const std::string path = getPath(lp, *name); !path.empty()) {
+      platform::FileProblem ignored;
+      if (const auto folder = openSaveFolder(path, false, ignored))
+        FileSystem::removeAbandonedTempsIn(*folder, FileSystem::fileNameOf(path));
+    }
   if (lp.empty()) lp = getDefaultLocalPath();
   Ref<FlxSharedObject> o = make<FlxSharedObject>(lp, *name);
   if (stored && !stored->text) {
@@ -415,14 +459,14 @@ SharedObjectFlushStatus FlxSharedObject::flush(int32_t) {
   if (applicationStorageDirectory().empty()) return pending("there is no user data folder");
   const std::string path = getPath(localPath_, name_);
   if (path.empty()) return pending("its location is outside the user data folder");
-  const std::string folder = FileSystem::directoryOf(path);
+  // The folder is opened once and the file written relative to it; a save
+  // is never written through a link, even one put at its name or on its
+  // way after the save was opened or while it is written.
   platform::FileProblem problem;
-  if (!FileSystem::isDirectory(folder) && !FileSystem::createDirectory(folder, &problem))
-    return pending(problem.message());
-  // A save is never written through a link, even one put there after the
-  // save was opened or while it is written: the writer refuses one.
-  if (!FileSystem::writeText(path, text, kNoLinks, &problem))
-    return pending(problem.code == ELOOP ? "a link stands at " + path + ", which is not followed" : problem.message());
+  const std::optional<platform::OpenFolder> folder = openSaveFolder(path, true, problem);
+  if (!folder) return pending(saveProblem(problem));
+  if (!FileSystem::writeBytesIn(*folder, FileSystem::fileNameOf(path), text.data(), text.size(), &problem))
+    return pending(saveProblem(problem));
   return SharedObjectFlushStatus::FLUSHED;
 }
 
@@ -432,7 +476,11 @@ bool FlxSharedObject::clear() {
   if (applicationStorageDirectory().empty()) return true;
   const std::string path = getPath(localPath_, name_);
   if (kept_ && kept_->path == path && !keptFileGone()) return false;
-  if (FileSystem::entryKind(path) == platform::EntryKind::None) return true;
-  if (!FileSystem::deleteFile(path)) return failed("Cannot delete the save", "the file " + path + " stays");
+  platform::FileProblem problem;
+  const std::optional<platform::OpenFolder> folder = openSaveFolder(path, false, problem);
+  if (!folder) return problem.code == ENOENT || failed("Cannot delete the save", saveProblem(problem));
+  const std::string file = FileSystem::fileNameOf(path);
+  if (FileSystem::entryKindIn(*folder, file) == platform::EntryKind::None) return true;
+  if (!FileSystem::deleteFileIn(*folder, file)) return failed("Cannot delete the save", "the file " + path + " stays");
   return true;
 }

@@ -19,7 +19,10 @@
 // nor deletes it (flush and clear fail with the cause). A link at a save's
 // own name is never followed. Every path is checked to stay inside the user
 // data folder, a folder on the way that is a link included: one leading
-// outside it refuses the location.
+// outside it refuses the location. A save's folder is opened once, every
+// step from the one above and never through a link, and the file is
+// written, renamed into place and deleted relative to that open folder, so
+// a folder swapped for a link while a save runs never leads a write outside.
 
 #include <cstddef>
 #include <cstdint>

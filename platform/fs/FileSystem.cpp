@@ -19,6 +19,7 @@
 #ifdef _WIN32
 #include <fstream>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,12 +96,13 @@ std::string notARegularFile(mode_t mode) {
   return "it is not a regular file";
 }
 
-// Makes a finished rename durable (best effort: some file systems refuse).
-void syncDirectory(const std::string& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Makes a finished rename in the open folder `dir` durable (best effort:
+// some file systems refuse).
+void syncDirectory(int dir) { ::fsync(dir); }
+
+// Opens the folder `path` by its name (links followed): -1 with errno set.
+int openFolderByName(const std::string& path) {
+  return ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // The process named as the writer of the temporary file `name` (of
@@ -132,20 +134,31 @@ bool writerGone(long pid) {
   return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-// Removes temporary files of `fileName` in `dir` that a killed write of this
-// program left: those not changed for kStaleTempSeconds and those whose
-// writer is gone; a write still in progress in another program keeps its
-// file. A link at such a name is removed itself, never what it points to.
-void removeStaleTemps(const std::string& dir, const std::string& fileName) {
+// Removes temporary files of `fileName` in the open folder `dir` (named
+// `dirPath`) that a killed write of this program left: those not changed for
+// kStaleTempSeconds and those whose writer is gone; a write still in
+// progress in another program keeps its file. A link at such a name is
+// removed itself, never what it points to.
+void removeStaleTemps(int dir, const std::string& dirPath, const std::string& fileName) {
   const time_t now = ::time(nullptr);
-  for (const std::string& name : FileSystem::readDirectory(dir.empty() ? "." : dir)) {
+  const int listed = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (listed < 0) return;
+  DIR* d = ::fdopendir(listed);
+  if (!d) {
+    ::close(listed);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& name : names) {
     const std::optional<long> writer = writerOf(name, fileName);
     if (!writer) continue;
-    const std::string path = FileSystem::join(dir, name);
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
     if (now - st.st_mtime < FileSystem::kStaleTempSeconds && !writerGone(*writer)) continue;
-    if (::unlink(path.c_str()) == 0) BT_TRACE("Removed the stale temporary file \"" + path + "\"");
+    if (::unlinkat(dir, name.c_str(), 0) == 0)
+      BT_TRACE("Removed the stale temporary file \"" + FileSystem::join(dirPath, name) + "\"");
   }
 }
 
@@ -173,14 +186,14 @@ bool resolveLinks(const std::string& path, std::string& target, int& code) {
   }
 }
 
-// What stands at `path` for a write that follows no link, looked at through
-// a descriptor of the entry itself (which opens nothing a pipe or a device
-// could hold up): 0 when it is a regular file (its mode in `mode`) or
-// nothing (`exists` false), else the errno value that refuses the write
-// with `cause` (a link, a folder, anything else).
-int entryForWrite(const std::string& path, bool& exists, mode_t& mode, std::string& cause) {
+// What stands at `name` in the open folder `dir` for a write that follows
+// no link, looked at through a descriptor of the entry itself (which opens
+// nothing a pipe or a device could hold up): 0 when it is a regular file
+// (its mode in `mode`) or nothing (`exists` false), else the errno value
+// that refuses the write with `cause` (a link, a folder, anything else).
+int entryForWrite(int dir, const std::string& name, bool& exists, mode_t& mode, std::string& cause) {
   exists = false;
-  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? 0 : errno;
   struct stat st;
   const int code = ::fstat(fd, &st) == 0 ? 0 : errno;
@@ -197,7 +210,8 @@ int entryForWrite(const std::string& path, bool& exists, mode_t& mode, std::stri
   return 0;
 }
 
-// Puts the finished temporary file `tmp` at `path` without writing through
+// Puts the finished temporary file `tmp` at `path` (both names in the open
+// folder `dir`) without writing through
 // anything that stands there: the two names are exchanged in one step, and
 // what the exchange took from `path` is looked at afterwards, so whatever was
 // put there up to the last moment is seen. A regular file taken is removed;
@@ -207,54 +221,107 @@ int entryForWrite(const std::string& path, bool& exists, mode_t& mode, std::stri
 // the check is then replaced, never written through. The temporary file is
 // gone afterwards whatever the outcome (unless it could not be put back,
 // when it holds what stood at `path`, which is then left alone).
-int installWithoutFollowing(const std::string& tmp, const std::string& path, std::string& cause) {
+int installWithoutFollowing(int dir, const std::string& tmp, const std::string& path, std::string& cause) {
   auto failed = [&](int code) {
-    ::unlink(tmp.c_str());
+    ::unlinkat(dir, tmp.c_str(), 0);
     return code;
   };
   for (int attempt = 0; attempt < 8; ++attempt) {
-    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::renameat2(dir, tmp.c_str(), dir, path.c_str(), RENAME_EXCHANGE) == 0) {
       struct stat st;
-      const bool seen = ::lstat(tmp.c_str(), &st) == 0;
+      const bool seen = ::fstatat(dir, tmp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       if (seen && S_ISREG(st.st_mode)) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(dir, tmp.c_str(), 0);
         return 0;
       }
       const int code = !seen ? errno : S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
       if (seen && code == EINVAL) cause = notARegularFile(st.st_mode);
-      if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) return failed(code);
+      if (::renameat2(dir, tmp.c_str(), dir, path.c_str(), RENAME_EXCHANGE) == 0) return failed(code);
       return code;
     }
     if (errno == ENOENT) {
       // Nothing at `path` (or the temporary file went): the name is taken
       // only while it is still free.
-      if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+      if (::renameat2(dir, tmp.c_str(), dir, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
       if (errno == EEXIST) continue;
     }
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
-      return ::rename(tmp.c_str(), path.c_str()) == 0 ? 0 : failed(errno);
+      return ::renameat(dir, tmp.c_str(), dir, path.c_str()) == 0 ? 0 : failed(errno);
     return failed(errno);
   }
   return failed(EBUSY);  // the name kept changing under the write
 }
 
-// A new temporary file next to `path`, created exclusively (never opening
-// what is already there, a link included). -1 with errno set on failure.
-int createTemp(const std::string& path, std::string& tmp) {
+// A new temporary file for the file `name` in the open folder `dir`, created
+// exclusively (never opening what is already there, a link included); its
+// name in `tmp`. -1 with errno set on failure.
+int createTemp(int dir, const std::string& name, std::string& tmp) {
   static std::atomic<uint64_t> counter{[] {
     std::random_device rd;
     return (uint64_t(rd()) << 32) ^ rd();
   }()};
-  const std::string prefix = FileSystem::join(FileSystem::directoryOf(path), tempPrefix(FileSystem::fileNameOf(path)));
+  const std::string prefix = tempPrefix(name);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char unique[40];
     std::snprintf(unique, sizeof unique, "%ld-%llx.tmp", static_cast<long>(::getpid()),
                   static_cast<unsigned long long>(counter++ * 0x9e3779b97f4a7c15ull));
     tmp = prefix + unique;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// The atomic write of the file `name` in the open folder `dir` (`dirPath`
+// names it, `path` names the file in messages): with `followed`, a link at
+// the name was resolved already and the temporary file is renamed over it;
+// without, nothing but a regular file at the name is replaced.
+bool writeWithin(int dir, const std::string& dirPath, const std::string& name, const std::string& path,
+                 const void* data, size_t size, bool followed, FileProblem* problem) {
+  int code = 0;
+  std::string cause;
+  // The file replaced, when there is one, and its mode.
+  bool replaces = false;
+  mode_t oldMode = 0;
+  if (followed) {
+    struct stat old;
+    replaces = ::fstatat(dir, name.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    if (replaces) oldMode = old.st_mode;
+  } else if ((code = entryForWrite(dir, name, replaces, oldMode, cause)) != 0) {
+    return fail(problem, "Cannot write", code, path, cause);
+  }
+  std::string tmp;
+  int fd = createTemp(dir, name, tmp);
+  if (fd < 0) return fail(problem, "Cannot write", errno, path);
+  // The new file keeps who may read and write the one it replaces (a
+  // private file stays private); no set-id bit is carried onto new content.
+  bool ok = !replaces || ::fchmod(fd, oldMode & 0777) == 0;
+  ok = ok && writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+  code = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlinkat(dir, tmp.c_str(), 0);
+    return fail(problem, "Cannot write", code, path);
+  }
+  if (auto hook = beforeRenameHook()) hook(FileSystem::join(dirPath, tmp));
+  code = injectedFault(FileOp::Rename, path);
+  if (code != 0) {
+    ::unlinkat(dir, tmp.c_str(), 0);
+    return fail(problem, "Cannot replace", code, path);
+  }
+  if (!followed) {
+    code = installWithoutFollowing(dir, tmp, name, cause);
+    if (code != 0) return fail(problem, "Cannot replace", code, path, cause);
+  } else if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) {
+    code = errno;
+    ::unlinkat(dir, tmp.c_str(), 0);
+    return fail(problem, "Cannot replace", code, path);
+  }
+  syncDirectory(dir);
+  return true;
 }
 #endif
 
@@ -528,9 +595,131 @@ bool FileSystem::isTempNameFor(const std::string& name, const std::string& fileN
 void FileSystem::removeAbandonedTemps(const std::string& path) {
 #ifndef _WIN32
   const std::string fileName = fileNameOf(path);
-  if (!fileName.empty()) removeStaleTemps(directoryOf(path), fileName);
+  if (fileName.empty()) return;
+  const std::string dirPath = directoryOf(path);
+  const int dir = openFolderByName(dirPath);
+  if (dir < 0) return;
+  removeStaleTemps(dir, dirPath, fileName);
+  ::close(dir);
 #else
   (void)path;
+#endif
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
+  if (this != &other) {
+    OpenFolder gone(std::move(*this));
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+OpenFolder::~OpenFolder() {
+#ifndef _WIN32
+  if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+std::optional<OpenFolder> FileSystem::openFolderWithin(const std::string& base, const std::string& relative,
+                                                       bool create, FileProblem* problem) {
+  FileProblem local;
+  FileProblem& out = problem ? *problem : local;
+  out = {};
+  auto refuse = [&](int code, const std::string& at, std::string cause = std::string()) -> std::optional<OpenFolder> {
+    out = {code, at, cause.empty() ? FileProblem::describe(code) : std::move(cause)};
+    return std::nullopt;
+  };
+#ifdef _WIN32
+  (void)create;
+  return refuse(ENOSYS, join(base, relative), "folders are not opened this way on this system");
+#else
+  OpenFolder folder;
+  folder.path_ = base;
+  folder.fd_ = openFolderByName(base);
+  if (folder.fd_ < 0) return refuse(errno, base);
+  size_t start = 0;
+  while (start < relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    const std::string step = relative.substr(start, end - start);
+    start = end + 1;
+    if (step.empty() || step == ".") continue;
+    const std::string at = join(folder.path_, step);
+    if (step == "..") return refuse(EINVAL, at, "a folder name is \"..\"");
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(folder.fd_, step.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && create) {
+      if (::mkdirat(folder.fd_, step.c_str(), 0777) != 0 && errno != EEXIST) return refuse(errno, at);
+      fd = ::openat(folder.fd_, step.c_str(), flags);
+    }
+    if (fd < 0) {
+      // O_NOFOLLOW|O_DIRECTORY on a link gives ELOOP or ENOTDIR, by system.
+      const int code = errno;
+      struct stat st;
+      if (::fstatat(folder.fd_, step.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        return refuse(ELOOP, at, "a link stands at a folder of the way, which is not followed");
+      return refuse(code, at);
+    }
+    ::close(folder.fd_);
+    folder.fd_ = fd;
+    folder.path_ = at;
+  }
+  return folder;
+#endif
+}
+
+bool FileSystem::writeBytesIn(const OpenFolder& folder, const std::string& name, const void* data, size_t size,
+                              FileProblem* problem) {
+  initialize();
+  if (problem) *problem = {};
+  const std::string path = join(folder.path(), name);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    return fail(problem, "Cannot write", EINVAL, path, "not a file name");
+  if (!folder.isOpen()) return fail(problem, "Cannot write", EBADF, path, "its folder is not open");
+  if (int fault = injectedFault(FileOp::Write, path)) return fail(problem, "Cannot write", fault, path);
+#ifdef _WIN32
+  (void)data, (void)size;
+  return fail(problem, "Cannot write", ENOSYS, path);
+#else
+  return writeWithin(folder.fd_, folder.path(), name, path, data, size, false, problem);
+#endif
+}
+
+EntryKind FileSystem::entryKindIn(const OpenFolder& folder, const std::string& name) {
+#ifdef _WIN32
+  (void)folder, (void)name;
+  return EntryKind::None;
+#else
+  struct stat st;
+  if (!folder.isOpen() || name.empty() || ::fstatat(folder.fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return EntryKind::None;
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+  if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+  return EntryKind::Other;
+#endif
+}
+
+bool FileSystem::deleteFileIn(const OpenFolder& folder, const std::string& name) {
+  const std::string path = join(folder.path(), name);
+  if (entryKindIn(folder, name) == EntryKind::Directory) {
+    BT_TRACE("Cannot delete \"" + path + "\": it is a folder");
+    return false;
+  }
+#ifndef _WIN32
+  if (folder.isOpen() && !name.empty()) ::unlinkat(folder.fd_, name.c_str(), 0);
+#endif
+  return entryKindIn(folder, name) == EntryKind::None;
+}
+
+void FileSystem::removeAbandonedTempsIn(const OpenFolder& folder, const std::string& name) {
+#ifndef _WIN32
+  if (folder.isOpen() && !name.empty()) removeStaleTemps(folder.fd_, folder.path(), name);
+#else
+  (void)folder, (void)name;
 #endif
 }
 
@@ -569,52 +758,16 @@ bool FileSystem::writeBytes(const std::string& path, const void* data, size_t si
 #else
   std::string target = path;
   int code = 0;
-  std::string cause;
-  // The file replaced, when there is one, and its mode.
-  bool replaces = false;
-  mode_t oldMode = 0;
   if (options.followLinks) {
     if (!resolveLinks(path, target, code)) return fail(problem, "Cannot write", code, path);
     if (fileNameOf(target).empty()) return fail(problem, "Cannot write", EISDIR, path, "no file name");
-    struct stat old;
-    replaces = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replaces) oldMode = old.st_mode;
-  } else if ((code = entryForWrite(path, replaces, oldMode, cause)) != 0) {
-    return fail(problem, "Cannot write", code, path, cause);
   }
-  const std::string dir = directoryOf(target);
-  std::string tmp;
-  int fd = createTemp(target, tmp);
-  if (fd < 0) return fail(problem, "Cannot write", errno, path);
-  // The new file keeps who may read and write the one it replaces (a
-  // private file stays private); no set-id bit is carried onto new content.
-  bool ok = !replaces || ::fchmod(fd, oldMode & 0777) == 0;
-  ok = ok && writeAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
-  code = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    code = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return fail(problem, "Cannot write", code, path);
-  }
-  if (auto hook = beforeRenameHook()) hook(tmp);
-  code = injectedFault(FileOp::Rename, path);
-  if (code != 0) {
-    ::unlink(tmp.c_str());
-    return fail(problem, "Cannot replace", code, path);
-  }
-  if (!options.followLinks) {
-    code = installWithoutFollowing(tmp, target, cause);
-    if (code != 0) return fail(problem, "Cannot replace", code, path, cause);
-  } else if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    code = errno;
-    ::unlink(tmp.c_str());
-    return fail(problem, "Cannot replace", code, path);
-  }
-  syncDirectory(dir);
-  return true;
+  const std::string dirPath = directoryOf(target);
+  const int dir = openFolderByName(dirPath);
+  if (dir < 0) return fail(problem, "Cannot write", errno, path);
+  const bool ok = writeWithin(dir, dirPath, fileNameOf(target), path, data, size, options.followLinks, problem);
+  ::close(dir);
+  return ok;
 #endif
 }
 

@@ -83,6 +83,29 @@ class ReadableFile {
   std::string path_;
 };
 
+// A folder held open by its descriptor (see `FileSystem::openFolderWithin`):
+// what is done through it happens in that very folder, whatever is put at
+// its name or at the names above it afterwards. It owns the descriptor and
+// closes it when it goes; it moves, it is never copied.
+class OpenFolder {
+ public:
+  OpenFolder() = default;
+  OpenFolder(OpenFolder&& other) noexcept;
+  OpenFolder& operator=(OpenFolder&& other) noexcept;
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder();
+
+  bool isOpen() const { return fd_ >= 0; }
+  // The path it was opened by (for messages and the test seams).
+  const std::string& path() const { return path_; }
+
+ private:
+  friend class FileSystem;
+  int fd_ = -1;
+  std::string path_;
+};
+
 // Operations a test can make fail (see `setFaultHook`).
 enum class FileOp { Read, Write, Rename };
 
@@ -153,6 +176,29 @@ class FileSystem {
                         FileProblem* problem) {
     return writeBytes(path, text.data(), text.size(), options, problem);
   }
+
+  // Opens the folder `relative` (folder names with "/" between them; empty:
+  // `base` itself) below `base`: `base` by its name, then every step below
+  // it from the one above, as a folder and never through a link, so that no
+  // link put on the way at any moment leads the folder elsewhere. With
+  // `create` the missing steps are made. Nothing when refused; `problem`
+  // says why (ELOOP for a link on the way, ENOTDIR for a file there, ENOENT
+  // for a missing step without `create`), with the step's path.
+  static std::optional<OpenFolder> openFolderWithin(const std::string& base, const std::string& relative,
+                                                    bool create, FileProblem* problem);
+  // `writeBytes` of the file `name` (a name, no folder) in `folder`, never
+  // through a link: the temporary file is made and put at the name
+  // relative to the open folder.
+  static bool writeBytesIn(const OpenFolder& folder, const std::string& name, const void* data, size_t size,
+                           FileProblem* problem);
+  // What stands at `name` in `folder`, the entry itself looked at.
+  static EntryKind entryKindIn(const OpenFolder& folder, const std::string& name);
+  // Deletes the file (or link) `name` in `folder`, never a folder. True when
+  // nothing stands there afterwards.
+  static bool deleteFileIn(const OpenFolder& folder, const std::string& name);
+  // `removeAbandonedTemps` of the file `name` in `folder`.
+  static void removeAbandonedTempsIn(const OpenFolder& folder, const std::string& name);
+
   static constexpr int kStaleTempSeconds = 3600;
   // Whether `name` (a file name, no folder) is one of the temporary files
   // `writeBytes` makes for a file named `fileName`.

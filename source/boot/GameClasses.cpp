@@ -1,5 +1,7 @@
 #include "source/boot/GameClasses.h"
 
+#include "engine/FlxG.h"
+#include "engine/FlxGame.h"
 #include "engine/FrameFill.h"
 #include "source/animateatlas/AtlasFrameMaker.h"
 #include "source/boot/ApplicationMain.h"
@@ -28,6 +30,7 @@
 #include "source/menus/TitleState.h"
 #include "source/objects/Alphabet.h"
 #include "source/objects/Character.h"
+#include "source/objects/DebugLuaText.h"
 #include "source/options/ControlsSubState.h"
 #include "source/options/GameplayChangersSubstate.h"
 #include "source/options/NotesSubState.h"
@@ -49,10 +52,16 @@ void initMain() {
   ClientPrefs::showFPSHook = [](bool shown) {
     if (Main::fpsVar) Main::fpsVar->setVisible(shown);
   };
+  // The song's debug lines start below the frame-rate box while it shows.
+  DebugLuaText::frameRateBox = []() -> std::optional<platform::Rectangle> {
+    if (!Main::fpsVar || !Main::fpsVar->visible()) return std::nullopt;
+    return Main::fpsVar->getBounds(FlxG::game.get());
+  };
 }
 
 void shutdownMain() {
   ClientPrefs::showFPSHook = nullptr;
+  DebugLuaText::frameRateBox = nullptr;
   Main::fpsVar = nullptr;
   Main::defaultInitialState = nullptr;
   Main::defaultGameTimer = nullptr;

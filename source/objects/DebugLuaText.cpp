@@ -23,6 +23,21 @@ bool living(const DebugLuaText* line) { return line && line->get_exists() && lin
 
 }  // namespace
 
+std::optional<platform::Rectangle> (*DebugLuaText::frameRateBox)() = nullptr;
+void (*DebugLuaText::stackedHook)(const DebugLuaText& line) = nullptr;
+
+double DebugLuaText::listTop() {
+  const std::optional<platform::Rectangle> box = frameRateBox ? frameRateBox() : std::nullopt;
+  if (!box || box->width <= 0 || box->height <= 0) return kTop;
+  return std::max(kTop, box->y + box->height + kBelowBox);
+}
+
+double DebugLuaText::listBottom() {
+  // Without a game there is no screen to keep to.
+  if (FlxG::height <= 0) return 1e9;
+  return listTop() + kScreenShare * FlxG::height;
+}
+
 // How many new lines a group showed in the second that began at
 // `windowStart`, how many it did not, and the line that says so.
 struct DebugLineFlow {
@@ -110,6 +125,11 @@ void DebugLuaText::update(double elapsed) {
 void DebugLuaText::draw() {
   settle();
   regenGraphic();
+  // The list follows the frame-rate box as it is shown or hidden.
+  if (const double top = listTop(); top != placedTop_) {
+    set_y(get_y() + top - placedTop_);
+    placedTop_ = top;
+  }
   if (get_alpha() > 0 && frameWidth > 0 && frameHeight > 0) {
     if (!backing_) {
       static const std::string key = "debug-line-backing";
@@ -138,9 +158,15 @@ void DebugLuaText::destroy() {
 Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const std::string& text) {
   Ref<DebugLuaText> line = make<DebugLuaText>(text, &group);
   const double step = kLineStep * line->rows();
+  const double top = listTop();
+  line->set_y(top);
+  line->placedTop_ = top;
   for (int32_t i = 0; i < group.slotCount(); ++i) {
     DebugLuaText* older = group.member(i);
-    if (living(older)) older->set_y(older->get_y() + step);
+    if (!living(older)) continue;
+    older->offset_ += step;
+    older->set_y(older->get_y() + step + top - older->placedTop_);
+    older->placedTop_ = top;
   }
   // The last slot's line would be pushed past the bottom by the new one.
   if (group.slotCount() >= kMaxSlots) {
@@ -149,15 +175,14 @@ Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const 
       group.remove(last.get());
     }
   }
-  // Lines whose first row no longer fits on the screen go, their slots
-  // left empty.
-  if (FlxG::height > 0) {
-    for (int32_t i = 0; i < group.slotCount(); ++i) {
-      Ref<DebugLuaText> older = Ref<DebugLuaText>(group.member(i));
-      if (living(older.get()) && older->get_y() + kLineStep > FlxG::height) {
-        older->destroy();
-        group.remove(older.get());
-      }
+  // Lines that no longer fit in the list's part go (the oldest, lowest
+  // first), their slots left empty.
+  const double room = listBottom() - top;
+  for (int32_t i = 0; i < group.slotCount(); ++i) {
+    Ref<DebugLuaText> older = Ref<DebugLuaText>(group.member(i));
+    if (living(older.get()) && older->offset_ + older->listHeight() > room) {
+      older->destroy();
+      group.remove(older.get());
     }
   }
   group.insert(0, line);
@@ -173,7 +198,13 @@ Ref<DebugLuaText> DebugLuaText::stack(FlxTypedGroup<DebugLuaText>& group, const 
       group.length = group.slotCount();
     }
   }
+  if (stackedHook) stackedHook(*line);
   return line;
+}
+
+double DebugLuaText::listHeight() {
+  regenGraphic();
+  return std::max(kLineStep * rows_, double(frameHeight));
 }
 
 Ref<DebugLuaText> DebugLuaText::show(FlxTypedGroup<DebugLuaText>& group, const std::string& text, int64_t nowMs) {

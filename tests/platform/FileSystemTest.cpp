@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -606,6 +607,65 @@ TEST_F(FileSystemTest, FoldersAndDeletion) {
   EXPECT_TRUE(FileSystem::deleteFile(file));  // already gone
   EXPECT_FALSE(FileSystem::deleteFile(deep));  // folders are not deleted
   EXPECT_TRUE(FileSystem::isDirectory(deep));
+}
+
+TEST_F(FileSystemTest, AFolderOpenedWithinABaseRefusesALinkOnEveryStepAndKeepsItsPlace) {
+  namespace fs = std::filesystem;
+  const std::string base = dir + "/base", outside = dir + "/outside";
+  fs::create_directories(base + "/a/b");
+  fs::create_directories(outside + "/b");
+  struct Case {
+    const char* name;
+    const char* link;      // made under the base, pointing outside (none: "")
+    const char* relative;  // the folder opened
+    int code;              // 0: opened
+  };
+  const Case cases[] = {
+      {"plain folders", "", "a/b", 0},
+      {"the base itself", "", "", 0},
+      {"a link as the first step", "l1", "l1/b", ELOOP},
+      {"a link as the last step", "a/l2", "a/l2", ELOOP},
+      {"a file on the way", "", "a/file/b", ENOTDIR},
+      {"a missing step", "", "a/none", ENOENT},
+      {"a climbing step", "", "a/../..", EINVAL},
+  };
+  ASSERT_TRUE(FileSystem::writeText(base + "/a/file", "x"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.link) fs::create_symlink(outside, base + "/" + c.link);
+    FileProblem problem;
+    std::optional<platform::OpenFolder> folder = FileSystem::openFolderWithin(base, c.relative, false, &problem);
+    EXPECT_EQ(problem.code, c.code) << problem.message();
+    EXPECT_EQ(folder.has_value(), c.code == 0);
+    if (folder) {
+      EXPECT_TRUE(FileSystem::writeBytesIn(*folder, "w.sol", "w", 1, nullptr));
+    }
+  }
+  EXPECT_TRUE(fs::exists(base + "/a/b/w.sol"));
+  EXPECT_TRUE(fs::exists(base + "/w.sol"));
+  EXPECT_EQ(FileSystem::readDirectory(outside), std::vector<std::string>{"b"});
+
+  // Missing steps are made; the open folder stays the one opened when its
+  // name (or a folder above it) is swapped for a link afterwards.
+  FileProblem problem;
+  std::optional<platform::OpenFolder> made = FileSystem::openFolderWithin(base, "c/d", true, &problem);
+  ASSERT_TRUE(made) << problem.message();
+  fs::rename(base + "/c", base + "/c-moved");
+  fs::create_symlink(outside, base + "/c");
+  ASSERT_TRUE(FileSystem::writeBytesIn(*made, "late.sol", "late", 4, &problem)) << problem.message();
+  EXPECT_EQ(FileSystem::entryKindIn(*made, "late.sol"), EntryKind::File);
+  EXPECT_EQ(FileSystem::readText(base + "/c-moved/d/late.sol").value_or(""), "late");
+  EXPECT_TRUE(FileSystem::deleteFileIn(*made, "late.sol"));
+  EXPECT_FALSE(fs::exists(base + "/c-moved/d/late.sol"));
+  EXPECT_EQ(FileSystem::readDirectory(outside), std::vector<std::string>{"b"});
+  // A link at the file's own name is refused and left; a folder is not deleted.
+  fs::create_symlink(outside + "/b", base + "/c-moved/d/linked.sol");
+  EXPECT_FALSE(FileSystem::writeBytesIn(*made, "linked.sol", "x", 1, &problem));
+  EXPECT_EQ(problem.code, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(base + "/c-moved/d/linked.sol"));
+  fs::create_directories(base + "/c-moved/d/sub");
+  EXPECT_FALSE(FileSystem::deleteFileIn(*made, "sub"));
+  EXPECT_FALSE(FileSystem::writeBytesIn(*made, "../up.sol", "x", 1, &problem));
 }
 
 TEST(FileSystemPathTest, JoinAndSplit) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -215,4 +216,47 @@ TEST_F(TraceBoundsTest, ASecondThatEndedReportsItsCountsAtTheFrameFlush) {
   g_nowMs = 1500;
   flushTraces();  // nothing traced since, yet the count is out
   EXPECT_EQ(onDisk(), (std::vector<std::string>{"?? again", "?? again (repeated 49 more times)"}));
+}
+
+TEST_F(TraceBoundsTest, PastTheRunsBoundOnlyACountIsWrittenOnceAMinute) {
+  // Ten minutes of lines as long and as many as each second lets through:
+  // the per-second bound alone would write all of them, some 38 MB.
+  constexpr int kSeconds = 600;
+  constexpr int kPerSecond = 16;
+  const std::string filler(4000, 'x');
+  int traced = 0;
+  for (int second = 0; second < kSeconds; ++second) {
+    for (int i = 0; i < kPerSecond; ++i) trace(std::to_string(traced++) + filler);
+    g_nowMs += 1000;
+    flushTraces();
+  }
+  const std::vector<std::string> lines = finished();
+  size_t bytes = 0, written = 0;
+  std::vector<int64_t> counts;
+  int64_t inAll = -1;
+  for (const std::string& line : lines) {
+    bytes += line.size() + 1;
+    if (line.size() > filler.size()) ++written;
+    const size_t more = line.find(" more lines not written (");
+    if (line.rfind("?? ", 0) == 0 && more != std::string::npos) {
+      counts.push_back(std::stoll(line.substr(3, more - 3)));
+      inAll = std::stoll(line.substr(more + 25));
+    }
+  }
+  // The bound, the line that crosses it, the notice and the counts.
+  EXPECT_LE(bytes, kTraceBytesInAll + filler.size() + 100 + counts.size() * 200);
+  EXPECT_GE(bytes, kTraceBytesInAll);
+  // One count a minute after the bound was reached (past 128 s), the last at exit.
+  const size_t quietMinutes = (kSeconds - (kTraceBytesInAll / kTraceBytesPerSecond)) / 60;
+  EXPECT_GE(counts.size(), quietMinutes);
+  EXPECT_LE(counts.size(), quietMinutes + 2);
+  // Every line is either written or counted, and the last count says the whole.
+  int64_t sum = 0;
+  for (int64_t n : counts) sum += n;
+  EXPECT_EQ(sum, inAll);
+  EXPECT_EQ(int64_t(written) + inAll, traced);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("the log has reached") != std::string::npos &&
+                                                           l.find("once a minute") != std::string::npos; }),
+            lines.end());
 }

@@ -13,8 +13,12 @@
 #include "GameScreenEnv.h"
 #include "engine/FlxCamera.h"
 #include "engine/FlxG.h"
+#include "engine/FrameFill.h"
 #include "engine/graphics/FlxGraphic.h"
 #include "engine/math/FlxPoint.h"
+#include "platform/geom/Rectangle.h"
+#include "source/boot/FPS.h"
+#include "source/boot/Main.h"
 #include "source/core/ClientPrefs.h"
 #include "source/play/ModchartSprite.h"
 #include "source/play/ModchartText.h"
@@ -69,17 +73,26 @@ TEST_F(DebugLuaTextTest, ALineStandsFiveSecondsFadesForOneAndTakesItselfOut) {
   EXPECT_DOUBLE_EQ(quick->get_alpha(), 1) << "no fading frame";
 }
 
-TEST_F(DebugLuaTextTest, NewLinesGoOnTopAndTheOldestFallsOffPastThirtyFive) {
+TEST_F(DebugLuaTextTest, NewLinesGoOnTopAndTheOldestGoPastTheListsPartOfTheScreen) {
   std::vector<Ref<DebugLuaText>> lines;
   for (int i = 0; i < 36; ++i) lines.push_back(DebugLuaText::stack(*group, "line " + std::to_string(i)));
-  EXPECT_FALSE(lines[0]->get_exists()) << "the oldest went when the 36th came";
-  EXPECT_EQ(group->indexOf(lines[0].get()), -1);
-  EXPECT_EQ(living(), 35);
-  EXPECT_EQ(group->slotCount(), 35);
-  for (int i = 1; i < 36; ++i) {
-    EXPECT_EQ(group->indexOf(lines[i].get()), 35 - i) << i;
-    EXPECT_DOUBLE_EQ(lines[i]->get_y(), 10 + 20.0 * (35 - i)) << i;
+  const double room = DebugLuaText::kScreenShare * FlxG::height;
+  EXPECT_DOUBLE_EQ(DebugLuaText::listBottom() - DebugLuaText::listTop(), room);
+  // The newest lines, top down, as many as the part holds.
+  const int32_t kept = living();
+  EXPECT_GE(kept, int32_t(room / DebugLuaText::kLineStep) - 2);
+  EXPECT_LE(kept, int32_t(room / DebugLuaText::kLineStep));
+  for (int i = 0; i < 36; ++i) {
+    const int fromTop = 35 - i;
+    if (fromTop >= kept) {
+      EXPECT_FALSE(lines[i]->get_exists()) << i;
+      EXPECT_EQ(group->indexOf(lines[i].get()), -1) << i;
+      continue;
+    }
+    EXPECT_EQ(group->indexOf(lines[i].get()), fromTop) << i;
+    EXPECT_DOUBLE_EQ(lines[i]->get_y(), 10 + 20.0 * fromTop) << i;
   }
+  EXPECT_LE(group->slotCount(), DebugLuaText::kMaxSlots);
 }
 
 TEST_F(DebugLuaTextTest, AScriptPrintingEveryFrameKeepsTheGroupBounded) {
@@ -136,15 +149,78 @@ TEST_F(DebugLuaTextTest, AWrappedLinePushesTheOthersDownByItsRows) {
   DebugLuaText::stack(*group, "third");
   EXPECT_DOUBLE_EQ(wide->get_y(), 10 + DebugLuaText::kLineStep);
   EXPECT_DOUBLE_EQ(first->get_y(), 10 + DebugLuaText::kLineStep * (DebugLuaText::kMaxRows + 1));
-  // Long lines fill the screen before the slots run out: none is left
-  // standing below its bottom.
-  for (int i = 0; i < 30; ++i) DebugLuaText::stack(*group, std::string(4000, 'a' + i % 26));
-  for (int32_t i = 0; i < group->slotCount(); ++i) {
-    if (DebugLuaText* line = group->member(i)) {
-      EXPECT_LE(line->get_y() + DebugLuaText::kLineStep, FlxG::height) << i;
-    }
+  EXPECT_TRUE(first->get_exists());
+}
+
+TEST_F(DebugLuaTextTest, AFloodOfLongWrappedLinesStaysInsideItsPartOfTheScreen) {
+  // Three rows each, a new one every frame: the oldest go as the part fills.
+  std::vector<Ref<DebugLuaText>> lines;
+  constexpr int kLines = 60;
+  for (int i = 0; i < kLines; ++i) {
+    FrameFill::newFrame();
+    lines.push_back(DebugLuaText::stack(*group, std::to_string(i) + std::string(4000, 'a' + i % 26)));
+    group->draw();
   }
-  EXPECT_FALSE(first->get_exists());
+  const double top = DebugLuaText::listTop(), bottom = DebugLuaText::listBottom();
+  EXPECT_DOUBLE_EQ(bottom - top, DebugLuaText::kScreenShare * FlxG::height);
+  int32_t kept = 0;
+  for (int32_t i = 0; i < group->slotCount(); ++i) {
+    DebugLuaText* line = group->member(i);
+    if (!line) continue;
+    ++kept;
+    EXPECT_EQ(line, lines[kLines - 1 - i].get()) << "the newest, top down";
+    EXPECT_EQ(line->rows(), DebugLuaText::kMaxRows);
+    EXPECT_GE(line->get_y(), top) << i;
+    EXPECT_LE(line->get_y() + line->frameHeight, bottom) << i;
+  }
+  EXPECT_GE(kept, 4);
+}
+
+TEST_F(DebugLuaTextTest, WhileTheFrameRateBoxShowsNoLineIsUnderIt) {
+  Ref<FPS> previous = Main::fpsVar;
+  Main::fpsVar = make<FPS>(10, 3, 0xFFFFFF);
+  FPS& box = *Main::fpsVar;
+  // Its lines as it shows them while a song plays: the rate and the memory.
+  for (int i = 0; i < 30; ++i) box.onFrame(16);
+  ASSERT_GE(box.numLines(), 2);
+  auto underTheBox = [&] {
+    const platform::Rectangle covered = box.getBounds(FlxG::game.get());
+    EXPECT_GT(covered.height, DebugLuaText::kTop) << "a box that reaches the first line's place";
+    int32_t under = 0;
+    for (int32_t i = 0; i < group->slotCount(); ++i)
+      if (DebugLuaText* line = group->member(i))
+        under += platform::Rectangle(line->get_x(), line->get_y(), line->frameWidth, line->frameHeight)
+                     .intersects(covered);
+    return under;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {{"one row", "attempt to index a nil value"}, {"three rows", std::string(4000, 'x')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    group->clear();
+    box.setVisible(true);
+    for (int i = 0; i < 40; ++i) DebugLuaText::stack(*group, c.text + std::to_string(i));
+    group->draw();
+    EXPECT_EQ(underTheBox(), 0);
+    for (int32_t i = 0; i < group->slotCount(); ++i)
+      if (DebugLuaText* line = group->member(i)) {
+        EXPECT_LE(line->get_y() + line->frameHeight, DebugLuaText::listBottom()) << i;
+      }
+    // Hidden, the list moves up to the screen's top; shown again, below it.
+    box.setVisible(false);
+    group->draw();
+    EXPECT_DOUBLE_EQ(group->member(0)->get_y(), DebugLuaText::kTop);
+    box.setVisible(true);
+    group->draw();
+    EXPECT_EQ(underTheBox(), 0);
+    // Lines that came while it showed stand below it too.
+    DebugLuaText::stack(*group, c.text);
+    EXPECT_EQ(underTheBox(), 0);
+  }
+  Main::fpsVar = previous;
 }
 
 TEST_F(DebugLuaTextTest, ALineIsDrawnOnABackingUnderItsText) {

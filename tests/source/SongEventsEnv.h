@@ -37,8 +37,11 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
     if (!openWindow(1280, 720)) GTEST_SKIP() << "no window available";
     if (game->soundTray) game->soundTray->setVisible(false);
     MainMenuState::loadSettings();
+    stackedLines().clear();
+    DebugLuaText::stackedHook = [](const DebugLuaText& line) { stackedLines().push_back(line.message()); };
   }
   void TearDown() override {
+    DebugLuaText::stackedHook = nullptr;
     screen = nullptr;
     listener = nullptr;
     dropGame();
@@ -74,6 +77,7 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
     FlxTransitionableState::skipNextTransIn = true;
     FlxTransitionableState::skipNextTransOut = true;
     screen = make<PlayState>();
+    stackedLines().clear();
     FlxG::switchState(screen);
     frame();
     ASSERT_EQ(FlxG::get_state(), screen.get());
@@ -88,13 +92,17 @@ class SongEventsEnv : public ::testing::Test, public GameOnWindow {
   }
   void open(const std::string& id) { open(chart(id)); }
 
-  // Lines of the song screen's debug list that contain `text`.
+  // New lines the song screen's debug list has shown since the song opened
+  // that contain `text` (the list keeps only the newest in its part of the
+  // screen: the oldest go as it fills, so it is heard line by line).
   int shown(const std::string& text) {
     int n = 0;
-    for (int32_t i = 0; i < screen->luaDebugGroup->slotCount(); ++i)
-      if (DebugLuaText* line = screen->luaDebugGroup->member(i); line && line->get_text().find(text) != std::string::npos)
-        ++n;
+    for (const std::string& message : stackedLines()) n += message.find(text) != std::string::npos;
     return n;
+  }
+  static std::vector<std::string>& stackedLines() {
+    static std::vector<std::string> lines;
+    return lines;
   }
 
   // Fires one event as a due event note fires it.

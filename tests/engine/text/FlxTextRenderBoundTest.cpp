@@ -12,6 +12,7 @@
 
 #include "TextTestEnv.h"
 #include "engine/FrameFill.h"
+#include "platform/TextField.h"
 #include "tests/fixtures/TraceCapture.h"
 
 namespace {
@@ -147,4 +148,33 @@ TEST_F(FlxTextRenderBoundTest, OrdinaryScriptTextsRenderInTheirFirstFrame) {
     EXPECT_GT(blackInk(*texts[i]), 0);
   }
   EXPECT_EQ(traces.count("pixel-passes to render"), 0);
+}
+
+TEST_F(FlxTextRenderBoundTest, TextsChangedEveryFrameAreLaidOutWithinTheFramesBoundInOrder) {
+  // The largest texts a script may make, each set to a new text every
+  // frame: laying one out is a million pixel-passes, and rendering it some
+  // twenty, so together they are far more than a frame's worth. Those the
+  // frame has no room for are not even laid out.
+  constexpr int kTexts = 24;
+  std::string words(platform::TextField::kMaxLength - 1, 'W');
+  std::vector<Ref<FlxText>> texts;
+  for (int i = 0; i < kTexts; ++i) texts.push_back(scriptText(words, 300, 0));
+  const int64_t layout = texts.front()->layoutCost();
+  ASSERT_GT(layout * kTexts + texts.front()->renderCost(true), FlxText::kMaxRenderPerFrame);
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(f);
+    words[0] = char('A' + f);
+    for (const Ref<FlxText>& t : texts) t->set_text(words);
+    for (const Ref<FlxText>& t : texts) ASSERT_TRUE(t->textField->layoutPending());
+    frame(texts);
+    // The first texts, in order, as many as the frame has room for.
+    int laidOut = 0;
+    while (laidOut < kTexts && !texts[laidOut]->textField->layoutPending()) ++laidOut;
+    for (int i = laidOut; i < kTexts; ++i) EXPECT_TRUE(texts[i]->textField->layoutPending()) << i;
+    EXPECT_GE(laidOut, 1);
+    EXPECT_LT(laidOut, kTexts);
+    const int64_t first = layout + texts.front()->renderCost(true);
+    EXPECT_LE(FlxText::renderedThisFrame(), std::max(FlxText::kMaxRenderPerFrame, first));
+    EXPECT_FALSE(texts.front()->needsRegen()) << "the first is drawn in its frame";
+  }
 }

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/util/FlxSharedObject.h"
@@ -851,4 +855,66 @@ TEST_F(SaveStoreTest, BindingRemovesTheTempsOfKilledWrites) {
   EXPECT_EQ(save->data.get("score").intValue(), 42);
   EXPECT_FALSE(fs::exists(file(dead)));
   EXPECT_TRUE(fs::exists(file(running)));
+}
+
+TEST_F(SaveStoreTest, ASaveFolderSwappedForALinkWhileSavesRunNeverLeadsAWriteOutside) {
+  // Another program that may write the user's folders swaps the save folder
+  // with a link to a folder outside, back and forth as fast as it can,
+  // while the game saves the same slot again and again.
+  const std::string outside = base + "/outside";
+  fs::create_directories(outside);
+  // A file of that name there, which neither a save nor an erase may touch.
+  ASSERT_TRUE(FileSystem::writeText(outside + "/race.sol", "keep me"));
+  fs::create_directories(file("TavrelCo"));
+  fs::create_symlink(outside, file("swap"));
+  Ref<FlxSharedObject> save = FlxSharedObject::getLocal(std::string("race"));
+  ASSERT_TRUE(save);
+  std::atomic<bool> saving{true};
+  int swaps = 0;
+  std::thread swapper([&] {
+    constexpr int kMaxSwaps = 2'000'000;
+    const std::string a = file("TavrelCo"), b = file("swap");
+    while (saving.load() && swaps < kMaxSwaps)
+      if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+    // The folder back in its place.
+    if (swaps % 2) ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+  });
+  {
+    TraceCapture quiet;  // the refused saves say why, each time
+    for (int i = 0; i < 300; ++i) {
+      save->data.set("n", i);
+      // Refused now and then (the folder is a link at that moment): fine.
+      save->flush();
+      if (i % 50 == 0) save->clear();
+    }
+  }
+  saving = false;
+  swapper.join();
+  EXPECT_GT(swaps, 0);
+  // Nothing was ever written (nor a temporary file made) outside, nor deleted.
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(outside)) found.push_back(entry.path().filename().string());
+  EXPECT_EQ(found, std::vector<std::string>{"race.sol"});
+  EXPECT_EQ(FileSystem::readText(outside + "/race.sol").value_or("<none>"), "keep me");
+  ASSERT_TRUE(fs::is_directory(fs::symlink_status(file("TavrelCo"))));
+  // An ordinary save still lands and is read back after a restart.
+  save->data.set("n", 1234);
+  ASSERT_EQ(save->flush(), SharedObjectFlushStatus::FLUSHED) << save->lastError();
+  restart();
+  EXPECT_EQ(FlxSharedObject::getLocal(std::string("race"))->data.get("n").intValue(), 1234);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file("TavrelCo/race.sol"))));
+}
+
+TEST_F(SaveStoreTest, TheFirstSaveMakesTheUserDataFolderAndTheFoldersBelowIt) {
+  fs::remove_all(root);
+  auto save = make<FlxSave>();
+  ASSERT_TRUE(save->bind("first", std::string("deep/er")));
+  EXPECT_TRUE(save->erase()) << "nothing to delete yet";
+  save->data.set("x", 7);
+  ASSERT_TRUE(save->flush()) << save->status.message;
+  EXPECT_TRUE(fs::is_regular_file(file("deep/er/first.sol")));
+  restart();
+  auto again = make<FlxSave>();
+  ASSERT_TRUE(again->bind("first", std::string("deep/er")));
+  EXPECT_EQ(again->data.get("x").intValue(), 7);
 }
