@@ -49,6 +49,23 @@ void traceTooLarge(std::string_view name, const char* how) {
            " MiB a sound may hold; it " + how);
 }
 
+// A channel's decoder holding the share of the budget its state takes.
+class ChargedDecoder final : public audio::Decoder {
+ public:
+  ChargedDecoder(std::unique_ptr<audio::Decoder> inner, MemoryCharge charge)
+      : inner_(std::move(inner)), charge_(std::move(charge)) {
+    channels_ = inner_->channels();
+    rate_ = inner_->rate();
+    frames_ = inner_->frames();
+  }
+  bool seek(int64_t frame) override { return inner_->seek(frame); }
+  int read(int16_t* out, int maxFrames) override { return inner_->read(out, maxFrames); }
+
+ private:
+  std::unique_ptr<audio::Decoder> inner_;
+  MemoryCharge charge_;
+};
+
 }  // namespace
 
 Sound::Sound() : id3_(make<ID3Info>()) {}
@@ -249,9 +266,15 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const Ref<SoundTransf
   if (pcm_) {
     decoder = audio::openPcmDecoder(pcm_);
   } else if (stream_) {
+    // A channel decoding Ogg Vorbis as it plays keeps a decoder's state
+    // (some 200 KB); one of a WAVE file reads the bytes in place.
+    MemoryCharge charge;
+    const bool vorbis = audio::sniffFormat(stream_->data(), stream_->size()) == audio::SoundFormat::Vorbis;
+    if (vorbis && !charge.take(use_, kStreamChannelBytes, what(origin_) + " playing as it decodes")) return nullptr;
     std::string error;
     decoder = audio::openDecoder(stream_, error);
     if (!decoder) BT_TRACE("Sound: cannot decode \"" + origin_ + "\": " + error);
+    if (decoder && charge.bytes()) decoder = std::make_unique<ChargedDecoder>(std::move(decoder), std::move(charge));
   }
   if (!decoder) return nullptr;
   return SoundChannel::start(this, std::move(decoder), startTime, loops, transform.get());

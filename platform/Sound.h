@@ -14,7 +14,8 @@
 // length its header claims. A file larger than `kMaxEncodedBytes`, or one the
 // budget has no room for, is refused without being read. The share goes back
 // when the last holder of the data (the sound, a channel playing it, a caller
-// of `decodePcm`) lets it go.
+// of `decodePcm`) lets it go; a channel decoding as it plays holds the state
+// of its decoder the same way.
 //
 // Events, all on the main thread through the mixer's pump: after `load`,
 // "id3" (when the file carries tags) then "complete", or "ioError" when the
@@ -45,6 +46,9 @@ class Sound : public EventDispatcher {
   // The most encoded bytes one sound may hold: six minutes of CD-quality
   // WAVE, an hour of Ogg Vorbis.
   static constexpr size_t kMaxEncodedBytes = size_t(64) << 20;
+  // What a channel playing an Ogg Vorbis sound as it decodes is charged for
+  // its decoder's state, which it holds until it goes.
+  static constexpr size_t kStreamChannelBytes = size_t(256) << 10;
 
   Sound();
   ~Sound() override;

@@ -394,11 +394,14 @@ TEST_F(SoundMemoryTest, AFileLargerThanASoundMayHoldIsRefusedUnreadWithOneLine) 
 
 // A sound holds its samples decoded whole, or its encoded bytes when it is
 // long, from the share it was made for, until the last holder of them goes:
-// the sound, a channel still playing it, a caller of `decodePcm`.
+// the sound, a channel still playing it, a caller of `decodePcm`; a channel
+// decoding Ogg Vorbis as it plays holds its decoder's state while it lives.
 TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
   const std::string shortPath = file("short.wav", audio::encodeWave(tone(1.0, 0.5)));
   const std::vector<uint8_t> longWave = audio::encodeWave(tone(20.0, 0.5, 2));
   const std::string longPath = file("long.wav", longWave);
+  const std::vector<uint8_t> musicBytes = audio::encodeVorbis(tone(15.0, 0.3, 2));
+  const std::string musicPath = file("music.ogg", musicBytes);
   ASSERT_EQ(sounds(), 0u);
   for (MemoryUse use : {MemoryUse::Sounds, MemoryUse::ContentSounds}) {
     const MemoryUse other = use == MemoryUse::Sounds ? MemoryUse::ContentSounds : MemoryUse::Sounds;
@@ -424,6 +427,20 @@ TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
     whole = nullptr;
     EXPECT_EQ(MemoryBudget::used(use), longWave.size());
     longSound->close();
+    EXPECT_EQ(MemoryBudget::used(use), 0u);
+
+    // A channel decoding Ogg Vorbis as it plays holds its decoder's state.
+    Ref<Sound> music = Sound::fromFile(musicPath, use);
+    ASSERT_TRUE(music->streamed());
+    Ref<SoundChannel> channels[] = {music->play(), music->play(5000)};
+    ASSERT_TRUE(channels[0] && channels[1]);
+    EXPECT_EQ(MemoryBudget::used(use), musicBytes.size() + 2 * Sound::kStreamChannelBytes);
+    music = nullptr;
+    channels[0]->stop();
+    channels[0] = nullptr;
+    EXPECT_EQ(MemoryBudget::used(use), musicBytes.size() + Sound::kStreamChannelBytes);
+    channels[1]->stop();
+    channels[1] = nullptr;
     EXPECT_EQ(MemoryBudget::used(use), 0u);
   }
 }
