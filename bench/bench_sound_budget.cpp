@@ -17,7 +17,7 @@
 // counts for sounds at the end).
 //
 //   BM_PrecacheOne/0   the huge sound (refused by its size)
-//   BM_PrecacheOne/1   a WAVE file just within the bound a sound may hold (64 MiB)
+//   BM_PrecacheOne/1   a WAVE file just within the bound a sound may hold (48 MiB)
 //   BM_PrecacheOne/2   a three-minute stereo WAVE song (streamed)
 //   BM_PrecacheOne/3   a three-minute stereo Ogg Vorbis song (streamed)
 //   BM_PrecacheOne/4   a ten-second stereo WAVE sound (decoded whole)
@@ -103,8 +103,8 @@ void BM_PrecacheOne(benchmark::State& state) {
   const ScratchMods scratch("bt-bench-precache");
   const std::filesystem::path file = scratch.mods() / "sounds" / "one.ogg";
   std::filesystem::create_directories(file.parent_path());
-  platform::audio::PcmData song = bt_test::sinePcm(180.0);
-  song.channels = 2;  // the mono sine read as stereo: 90 s of frames, the bytes of three minutes
+  platform::audio::PcmData song = bt_test::sinePcm(360.0);
+  song.channels = 2;  // the mono sine's samples read as stereo: three minutes
   switch (which) {
     case 0: bt_test::writeSparseWave(file, kHuge); break;
     case 1: bt_test::writeSparseWave(file, platform::Sound::kMaxEncodedBytes - 4096); break;
@@ -112,7 +112,7 @@ void BM_PrecacheOne(benchmark::State& state) {
     case 3: platform::FileSystem::writeBytes(file.string(), platform::audio::encodeVorbis(song)); break;
     default: {
       platform::audio::PcmData shortSound = bt_test::sinePcm(20.0);
-      shortSound.channels = 2;
+      shortSound.channels = 2;  // ten seconds of stereo
       platform::FileSystem::writeBytes(file.string(), platform::audio::encodeWave(shortSound));
     }
   }

@@ -43,9 +43,10 @@ class Sound : public EventDispatcher {
   // more samples than `kDecodeWholeSamples` (12 s of 48 kHz stereo).
   static constexpr double kDecodeWholeSeconds = 12.0;
   static constexpr int64_t kDecodeWholeSamples = int64_t(12) * 48000 * 2;
-  // The most encoded bytes one sound may hold: six minutes of CD-quality
-  // WAVE, an hour of Ogg Vorbis.
-  static constexpr size_t kMaxEncodedBytes = size_t(64) << 20;
+  // The most encoded bytes one sound may hold: four and a half minutes of
+  // CD-quality WAVE (over four at 48 kHz), most of an hour of Ogg Vorbis;
+  // reading that much is one call of some 50 ms.
+  static constexpr size_t kMaxEncodedBytes = size_t(48) << 20;
   // What a channel playing an Ogg Vorbis sound as it decodes is charged for
   // its decoder's state, which it holds until it goes.
   static constexpr size_t kStreamChannelBytes = size_t(256) << 10;

@@ -385,7 +385,7 @@ TEST_F(SoundMemoryTest, AFileLargerThanASoundMayHoldIsRefusedUnreadWithOneLine) 
       EXPECT_EQ(errors, streamed ? 1 : 0);
       EXPECT_EQ(traces.size(), 1u);
       EXPECT_EQ(traces.count(path), 1);
-      EXPECT_TRUE(traces.mentions("larger than the 64 MiB a sound may hold"));
+      EXPECT_TRUE(traces.mentions("larger than the 48 MiB a sound may hold"));
       EXPECT_EQ(MemoryBudget::peak(), before);  // nothing was taken, not even for a moment
       EXPECT_EQ(sounds(), 0u);
     }

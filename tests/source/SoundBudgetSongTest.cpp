@@ -65,7 +65,7 @@ TEST_F(SoundBudgetSongTest, TwelveScriptsPrecachingHugeSoundsAreRefusedAndTheSon
     const std::string file = "sounds/huge" + std::to_string(i) + ".ogg";
     EXPECT_EQ(traces.count(file), 1) << file;
   }
-  EXPECT_EQ(traces.count("larger than the 64 MiB a sound may hold"), 12);
+  EXPECT_EQ(traces.count("larger than the 48 MiB a sound may hold"), 12);
   EXPECT_EQ(MemoryBudget::used(MemoryUse::ContentSounds), 0u);
   EXPECT_FALSE(Paths::sound("huge1"));
 }
@@ -83,7 +83,7 @@ TEST_F(SoundBudgetSongTest, HugeMissSoundsOfAModAreRefusedOnceAndMissesAreSilent
   songGoesOn(1.0);
   for (const char* key : {"missnote1", "missnote2", "missnote3"})
     EXPECT_EQ(traces.count("sounds/" + std::string(key) + ".ogg"), 1) << key;
-  EXPECT_EQ(traces.count("larger than the 64 MiB a sound may hold"), 3);
+  EXPECT_EQ(traces.count("larger than the 48 MiB a sound may hold"), 3);
   EXPECT_EQ(MemoryBudget::used(MemoryUse::ContentSounds), 0u);
 }
 
