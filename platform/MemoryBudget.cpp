@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kUses = 4;
+constexpr int kUses = 6;
 
 // Script calls and other scopes of content's making under way (main thread
 // only).
@@ -28,6 +28,14 @@ std::function<void(MemoryUse, size_t)> gReclaim;
 std::atomic<std::thread::id> gReclaimThread;
 bool gReclaiming = false;
 
+// What the other use of content's share holds (0 for uses with a share of
+// their own).
+size_t sharing(MemoryUse use) {
+  if (use == MemoryUse::ContentPixels) return byUse(MemoryUse::ContentSounds).load(std::memory_order_relaxed);
+  if (use == MemoryUse::ContentSounds) return byUse(MemoryUse::ContentPixels).load(std::memory_order_relaxed);
+  return 0;
+}
+
 void notePeak(size_t now) {
   size_t seen = gPeak.load(std::memory_order_relaxed);
   while (now > seen && !gPeak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
@@ -44,8 +52,9 @@ bool takeOnce(MemoryUse use, size_t bytes) {
   const size_t limit = gLimit.load(std::memory_order_relaxed);
   const size_t share = MemoryBudget::limit(use);
   size_t mine = byUse(use).load(std::memory_order_relaxed);
+  const size_t others = sharing(use);
   do {
-    if (bytes > share || mine > share - bytes) return false;
+    if (bytes > share || others > share - bytes || mine > share - bytes - others) return false;
   } while (!byUse(use).compare_exchange_weak(mine, mine + bytes, std::memory_order_relaxed));
   size_t now = gUsed.load(std::memory_order_relaxed);
   do {
@@ -101,6 +110,7 @@ size_t MemoryBudget::limit(MemoryUse use) {
     case MemoryUse::Scripts:
       return limit() / kScriptsShareDivisor;
     case MemoryUse::ContentPixels:
+    case MemoryUse::ContentSounds:
       return limit() / 2;
     default:
       return limit();
@@ -113,6 +123,10 @@ void MemoryBudget::scriptLeaves() { gContentDepth = gContentDepth > 0 ? gContent
 MemoryUse MemoryBudget::charged(MemoryUse use) {
   return use == MemoryUse::Pixels && gContentDepth > 0 ? MemoryUse::ContentPixels : use;
 }
+
+bool MemoryBudget::contentMaking() { return gContentDepth > 0; }
+
+size_t MemoryBudget::usedShare(MemoryUse use) { return used(use) + sharing(use); }
 
 MemoryUse MemoryBudget::textureUse(MemoryUse pixelsUse) {
   return pixelsUse == MemoryUse::ContentPixels ? MemoryUse::ContentPixels : MemoryUse::Textures;
@@ -128,11 +142,12 @@ std::string MemoryBudget::refusal(size_t bytes, std::string_view what) {
 }
 
 std::string MemoryBudget::refusal(MemoryUse use, size_t bytes, std::string_view what) {
-  if (use != MemoryUse::Scripts && use != MemoryUse::ContentPixels) return refusal(bytes, what);
+  if (use != MemoryUse::Scripts && use != MemoryUse::ContentPixels && use != MemoryUse::ContentSounds)
+    return refusal(bytes, what);
   const char* whose = use == MemoryUse::Scripts ? ": scripts together may hold "
                                                 : ": what scripts, mods and files' values make may hold ";
   return "refused " + mib(bytes) + " for " + std::string(what) + whose +
-         mib(limit(use)) + ", of which " + mib(used(use)) + " is in use (" + mib(used()) + " of " + mib(limit()) +
+         mib(limit(use)) + ", of which " + mib(usedShare(use)) + " is in use (" + mib(used()) + " of " + mib(limit()) +
          " for all content)";
 }
 

@@ -25,6 +25,11 @@
 // `charged`, from the scopes open as they are made (`ContentMakes`); its
 // texture follows the bitmap (`textureUse`).
 //
+// Sounds are counted as well: the encoded bytes a sound keeps to decode as it
+// plays and the samples it holds decoded, taken before the file is read or
+// the samples decoded. A mod's sounds (`ContentSounds`) share content's half
+// with the pixels content makes; the game's own (`Sounds`) are the game's.
+//
 // The counters are atomic, so a decoder on another thread may take from the
 // budget; everything else about bitmaps stays on the main thread.
 
@@ -40,6 +45,8 @@ enum class MemoryUse {
   Textures,      // the renderer's copies of them
   Scripts,        // the script states' heaps
   ContentPixels,  // pixels (and their textures) untrusted content makes
+  Sounds,         // the game's own sounds: encoded bytes kept and samples decoded
+  ContentSounds,  // the same for sounds read from a mod's files, in content's share
 };
 
 class MemoryBudget {
@@ -83,6 +90,11 @@ class MemoryBudget {
   // `use` as charged now: Pixels become ContentPixels while a script runs
   // or a `ContentMakes` scope is open.
   static MemoryUse charged(MemoryUse use);
+  // Whether a script runs or a `ContentMakes` scope is open.
+  static bool contentMaking();
+  // What the share `use` is taken from holds: content's pixels and sounds
+  // together for either of them, else `used(use)`.
+  static size_t usedShare(MemoryUse use);
   // The share the texture of a bitmap whose pixels are `pixelsUse`'s is
   // taken from: content's for content's pixels, the textures' otherwise.
   static MemoryUse textureUse(MemoryUse pixelsUse);

@@ -2,9 +2,20 @@
 // A sound: encoded data (Ogg Vorbis or WAVE) ready to play on channels.
 //
 // Short sounds are decoded whole once and every channel reads the same PCM;
-// longer ones (music, song tracks) keep their encoded bytes and each channel
-// decodes as it plays. A sound that could not be read or decoded has no data:
-// `length` is 0 and `play` returns null; the failure is traced.
+// longer ones (music, song tracks, a long WAVE file) keep their encoded bytes
+// and each channel decodes as it plays. A sound that could not be read or
+// decoded has no data: `length` is 0 and `play` returns null; the failure is
+// traced in one line.
+//
+// What a sound holds is taken from the memory budget before it is read or
+// decoded, from the share the sound is made for (`MemoryUse::Sounds` for the
+// game's own, `ContentSounds` for a mod's): the encoded bytes by the file's
+// size, told on its open descriptor, and the samples decoded whole by the
+// length its header claims. A file larger than `kMaxEncodedBytes`, or one the
+// budget has no room for, is refused without being read. The share goes back
+// when the last holder of the data (the sound, a channel playing it, a caller
+// of `decodePcm`) lets it go; a channel decoding as it plays holds the state
+// of its decoder the same way.
 //
 // Events, all on the main thread through the mixer's pump: after `load`,
 // "id3" (when the file carries tags) then "complete", or "ioError" when the
@@ -17,6 +28,7 @@
 
 #include "platform/EventDispatcher.h"
 #include "platform/ID3Info.h"
+#include "platform/MemoryBudget.h"
 #include "platform/SoundChannel.h"
 #include "platform/SoundTransform.h"
 #include "platform/audio/Decoder.h"
@@ -27,25 +39,40 @@ class Sound : public EventDispatcher {
  public:
   static constexpr const char* ID3 = "id3";
   static constexpr const char* IO_ERROR = "ioError";
-  // Sounds up to this many seconds long are decoded whole.
+  // Sounds up to this many seconds long are decoded whole, when they hold no
+  // more samples than `kDecodeWholeSamples` (12 s of 48 kHz stereo).
   static constexpr double kDecodeWholeSeconds = 12.0;
+  static constexpr int64_t kDecodeWholeSamples = int64_t(12) * 48000 * 2;
+  // The most encoded bytes one sound may hold: four and a half minutes of
+  // CD-quality WAVE (over four at 48 kHz), most of an hour of Ogg Vorbis;
+  // reading that much is one call of some 50 ms.
+  static constexpr size_t kMaxEncodedBytes = size_t(48) << 20;
+  // What a channel playing an Ogg Vorbis sound as it decodes is charged for
+  // its decoder's state, which it holds until it goes.
+  static constexpr size_t kStreamChannelBytes = size_t(256) << 10;
 
   Sound();
   ~Sound() override;
 
-  // Decodes a file; a missing or unreadable file gives a sound without data.
-  static Ref<Sound> fromFile(const std::string& path);
+  // The share a sound made now is taken from when its maker names none:
+  // content's while a script runs or content makes (`MemoryBudget::contentMaking`).
+  static MemoryUse defaultUse();
+
+  // Decodes a file; a missing, unreadable or refused file gives a sound
+  // without data. `use` is the share of the budget it is taken from.
+  static Ref<Sound> fromFile(const std::string& path, MemoryUse use = defaultUse());
   // Decodes encoded bytes; `name` only labels diagnostics.
-  static Ref<Sound> fromBytes(std::vector<uint8_t> bytes, std::string_view name = "bytes");
+  static Ref<Sound> fromBytes(std::vector<uint8_t> bytes, std::string_view name = "bytes",
+                              MemoryUse use = defaultUse());
   // A sound over PCM already decoded (16-bit interleaved, 1 or 2 channels).
-  static Ref<Sound> fromPcm(audio::PcmData pcm);
+  static Ref<Sound> fromPcm(audio::PcmData pcm, MemoryUse use = defaultUse());
 
   // Replaces the data with the decoded bytes (kept whole or streamed by length).
   void loadCompressedDataFromByteArray(const uint8_t* data, size_t size);
   // Opens a file for streaming; "complete" (or "ioError") follows on the pump.
-  void load(const std::string& url);
+  void load(const std::string& url, MemoryUse use = defaultUse());
   // As `load`, over encoded bytes already read; `name` labels diagnostics.
-  void loadStreamed(std::vector<uint8_t> bytes, std::string_view name);
+  void loadStreamed(std::vector<uint8_t> bytes, std::string_view name, MemoryUse use = defaultUse());
   // Drops the data; channels already playing go on.
   void close();
 
@@ -62,8 +89,10 @@ class Sound : public EventDispatcher {
   int sampleRate() const { return rate_; }
   int channels() const { return channels_; }
   bool streamed() const { return stream_ != nullptr; }
-  // Whole PCM, decoding a streamed sound on request (empty without data).
+  // Whole PCM, decoding a streamed sound on request (empty without data, or
+  // with one line when the budget has no room for it).
   audio::SharedPcm decodePcm() const;
+  MemoryUse memoryUse() const { return use_; }
 
   Ref<ID3Info> id3() const { return id3_; }
   // Where the data came from (file path or label), for diagnostics.
@@ -72,6 +101,10 @@ class Sound : public EventDispatcher {
  private:
   // Reads the header and keeps the data, decoded whole or streamed.
   bool setData(audio::SharedBytes bytes, std::string_view name, bool forceStream);
+  // The encoded bytes of a file, or of bytes already read, with their share
+  // of the budget; null, with one line, when refused.
+  audio::SharedBytes readFile(const std::string& path) const;
+  audio::SharedBytes keep(std::vector<uint8_t> bytes, std::string_view name) const;
   void clear();
 
   audio::SharedPcm pcm_;
@@ -81,6 +114,7 @@ class Sound : public EventDispatcher {
   int channels_ = 0;
   Ref<ID3Info> id3_;
   std::string origin_;
+  MemoryUse use_ = MemoryUse::Sounds;
 };
 
 }  // namespace platform

@@ -256,11 +256,12 @@ FlxSound* FlxSound::loadStream(const std::string& url, bool loop, bool autoDestr
   // into the assets or mods folder. Anything else reads as a failed load.
   if (isSoundAsset(url)) {
     if (auto path = platform::Assets::getPath(url))
-      sound->load(*path);
+      sound->load(*path, platform::MemoryUse::Sounds);
     else if (auto bytes = platform::Assets::getBytes(url))
-      sound->loadStreamed(std::move(*bytes), url);
+      sound->loadStreamed(std::move(*bytes), url, platform::MemoryUse::Sounds);
   } else if (auto path = platform::ContentPath::resolveGamePath(url)) {
-    sound->load(*path);
+    // A file of the mods folder is content's.
+    sound->load(*path, url.rfind("mods/", 0) == 0 ? platform::MemoryUse::ContentSounds : platform::MemoryUse::Sounds);
   } else {
     BT_TRACE("FlxSound: \"" + url + "\" is neither a sound asset nor a path into the game's folders; nothing streams");
   }

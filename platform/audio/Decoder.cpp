@@ -22,13 +22,9 @@ namespace {
 
 // ---- PCM in memory -------------------------------------------------------
 
-class PcmDecoder final : public Decoder {
+// Frames that lie in memory, read from a cursor: PCM, or a WAVE file's samples.
+class MemoryDecoder : public Decoder {
  public:
-  explicit PcmDecoder(SharedPcm pcm) : pcm_(std::move(pcm)) {
-    channels_ = pcm_->channels;
-    rate_ = pcm_->rate;
-    frames_ = pcm_->frames();
-  }
   bool seek(int64_t frame) override {
     cursor_ = std::clamp<int64_t>(frame, 0, frames_);
     return true;
@@ -36,14 +32,32 @@ class PcmDecoder final : public Decoder {
   int read(int16_t* out, int maxFrames) override {
     int64_t n = std::min<int64_t>(maxFrames, frames_ - cursor_);
     if (n <= 0) return 0;
-    std::memcpy(out, pcm_->samples.data() + cursor_ * channels_, size_t(n * channels_) * sizeof(int16_t));
+    copy(out, cursor_, n);
     cursor_ += n;
     return int(n);
   }
 
+ protected:
+  // Writes frames `from` to `from + n` into `out`.
+  virtual void copy(int16_t* out, int64_t from, int64_t n) const = 0;
+
  private:
-  SharedPcm pcm_;
   int64_t cursor_ = 0;
+};
+
+class PcmDecoder final : public MemoryDecoder {
+ public:
+  explicit PcmDecoder(SharedPcm pcm) : pcm_(std::move(pcm)) {
+    channels_ = pcm_->channels;
+    rate_ = pcm_->rate;
+    frames_ = pcm_->frames();
+  }
+
+ private:
+  void copy(int16_t* out, int64_t from, int64_t n) const override {
+    std::memcpy(out, pcm_->samples.data() + from * channels_, size_t(n * channels_) * sizeof(int16_t));
+  }
+  SharedPcm pcm_;
 };
 
 // ---- RIFF WAVE -----------------------------------------------------------
@@ -72,13 +86,19 @@ int16_t toInt16(const uint8_t* p, int bits, bool isFloat) {
   }
 }
 
-// Reads a WAVE file whole. Only the first two channels of a wider file are kept.
-bool parseWave(const std::vector<uint8_t>& b, PcmData& pcm, Tags* tags, std::string& error) {
+// The layout of a WAVE file and where its samples lie, read from its chunks.
+struct WaveLayout {
+  int format = 0, channels = 0, rate = 0, bits = 0, blockAlign = 0;
+  size_t dataOffset = 0;
+  size_t dataSize = 0;
+};
+
+// Reads the chunks of a WAVE file: its layout, where its data lies (a cut
+// file keeps what it has) and its INFO tags.
+bool parseWave(const std::vector<uint8_t>& b, WaveLayout& w, Tags* tags, std::string& error) {
   const uint8_t* d = b.data();
   size_t size = b.size();
-  int format = 0, channels = 0, rate = 0, bits = 0, blockAlign = 0;
-  const uint8_t* data = nullptr;
-  size_t dataSize = 0;
+  bool haveData = false;
   size_t pos = 12;
   while (pos + 8 <= size) {
     const uint8_t* id = d + pos;
@@ -86,15 +106,16 @@ bool parseWave(const std::vector<uint8_t>& b, PcmData& pcm, Tags* tags, std::str
     size_t body = pos + 8;
     size_t avail = std::min(len, size - body);
     if (std::memcmp(id, "fmt ", 4) == 0 && avail >= 16) {
-      format = le16(d + body);
-      channels = le16(d + body + 2);
-      rate = int(le32(d + body + 4));
-      blockAlign = le16(d + body + 12);
-      bits = le16(d + body + 14);
-      if (format == 0xFFFE && avail >= 26) format = le16(d + body + 24);  // extensible: sub-format
+      w.format = le16(d + body);
+      w.channels = le16(d + body + 2);
+      w.rate = int(le32(d + body + 4));
+      w.blockAlign = le16(d + body + 12);
+      w.bits = le16(d + body + 14);
+      if (w.format == 0xFFFE && avail >= 26) w.format = le16(d + body + 24);  // extensible: sub-format
     } else if (std::memcmp(id, "data", 4) == 0) {
-      data = d + body;
-      dataSize = avail;  // a truncated file keeps what it has
+      haveData = true;
+      w.dataOffset = body;
+      w.dataSize = avail;  // a truncated file keeps what it has
     } else if (std::memcmp(id, "LIST", 4) == 0 && avail >= 4 && std::memcmp(d + body, "INFO", 4) == 0 && tags) {
       size_t p = body + 4, end = body + avail;
       while (p + 8 <= end) {
@@ -115,31 +136,47 @@ bool parseWave(const std::vector<uint8_t>& b, PcmData& pcm, Tags* tags, std::str
     if (len > size) break;
     pos = body + len + (len & 1);
   }
-  bool isFloat = format == 3;
-  bool bitsOk = isFloat ? (bits == 32 || bits == 64) : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-  if ((format != 1 && format != 3) || !bitsOk) {
-    error = "unsupported WAVE encoding (format " + std::to_string(format) + ", " + std::to_string(bits) + " bits)";
+  bool isFloat = w.format == 3;
+  bool bitsOk = isFloat ? (w.bits == 32 || w.bits == 64) : (w.bits == 8 || w.bits == 16 || w.bits == 24 || w.bits == 32);
+  if ((w.format != 1 && w.format != 3) || !bitsOk) {
+    error = "unsupported WAVE encoding (format " + std::to_string(w.format) + ", " + std::to_string(w.bits) + " bits)";
     return false;
   }
-  if (channels < 1 || rate < 1 || rate > kMaxSampleRate || blockAlign < channels * (bits / 8)) {
+  if (w.channels < 1 || w.rate < 1 || w.rate > kMaxSampleRate || w.blockAlign < w.channels * (w.bits / 8)) {
     error = "bad WAVE format chunk";
     return false;
   }
-  if (!data) {
+  if (!haveData) {
     error = "WAVE file without a data chunk";
     return false;
   }
-  int keep = std::min(channels, 2);
-  size_t frames = dataSize / size_t(blockAlign);
-  pcm.channels = keep;
-  pcm.rate = rate;
-  pcm.samples.resize(frames * size_t(keep));
-  int bytes = bits / 8;
-  for (size_t f = 0; f < frames; ++f)
-    for (int c = 0; c < keep; ++c)
-      pcm.samples[f * size_t(keep) + size_t(c)] = toInt16(data + f * size_t(blockAlign) + size_t(c * bytes), bits, isFloat);
   return true;
 }
+
+// Reads the samples of a WAVE file where they lie in its bytes, converting
+// them as they are read; only the first two channels of a wider file are kept.
+class WaveDecoder final : public MemoryDecoder {
+ public:
+  WaveDecoder(SharedBytes bytes, const WaveLayout& w) : bytes_(std::move(bytes)), w_(w) {
+    channels_ = std::min(w.channels, 2);
+    rate_ = w.rate;
+    frames_ = int64_t(w.dataSize / size_t(w.blockAlign));
+  }
+
+ private:
+  void copy(int16_t* out, int64_t from, int64_t n) const override {
+    const bool isFloat = w_.format == 3;
+    const int bytes = w_.bits / 8;
+    const uint8_t* data = bytes_->data() + w_.dataOffset;
+    for (int64_t f = 0; f < n; ++f) {
+      const uint8_t* frame = data + size_t(from + f) * size_t(w_.blockAlign);
+      for (int c = 0; c < channels_; ++c)
+        out[f * channels_ + c] = toInt16(frame + size_t(c * bytes), w_.bits, isFloat);
+    }
+  }
+  SharedBytes bytes_;
+  WaveLayout w_;
+};
 
 // ---- Ogg Vorbis ----------------------------------------------------------
 
@@ -471,9 +508,9 @@ std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& erro
         break;
       }
       case SoundFormat::Wave: {
-        auto pcm = std::make_shared<PcmData>();
-        if (!parseWave(*bytes, *pcm, tags, error)) return nullptr;
-        decoder = openPcmDecoder(pcm);
+        WaveLayout layout;
+        if (!parseWave(*bytes, layout, tags, error)) return nullptr;
+        decoder = std::make_unique<WaveDecoder>(bytes, layout);
         break;
       }
       default:
@@ -493,7 +530,7 @@ std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& erro
 }
 
 bool decodeAll(Decoder& decoder, PcmData& out, std::string& error, int64_t maxSamples) {
-  const int chunk = 4096;
+  const int chunk = kDecodeChunkFrames;
   // What a header may reserve before any data backs it: a minute at 48 kHz.
   const int64_t trusted = int64_t(60) * 48000;
   out.channels = decoder.channels();

@@ -2,6 +2,8 @@
 // Decoders turn encoded sound data (Ogg Vorbis, RIFF WAVE) into 16-bit
 // interleaved PCM. A decoder reads forward from a cursor that can be moved to
 // any frame; channels use one each, so several can play one sound at once.
+// Each decodes as it reads: a WAVE file's samples are converted where they
+// lie in its bytes, an Ogg Vorbis stream a chunk at a time.
 
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +86,10 @@ using SharedPcm = std::shared_ptr<const PcmData>;
 std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags = nullptr);
 // A decoder over PCM already in memory.
 std::unique_ptr<Decoder> openPcmDecoder(const SharedPcm& pcm);
+
+// The frames `decodeAll` reads at a time; its buffer keeps room for one such
+// chunk past what it has decoded.
+constexpr int kDecodeChunkFrames = 4096;
 
 // Decodes a whole stream. A decoding error in the middle keeps what came
 // before it and sets `error`. The length a header claims only sizes the first

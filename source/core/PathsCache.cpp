@@ -21,6 +21,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/FlxG.h"
 #include "engine/FlxSprite.h"
@@ -33,6 +34,7 @@
 #include "platform/BitmapData.h"
 #include "platform/MemoryBudget.h"
 #include "platform/Sound.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Trace.h"
 #include "source/core/Paths.h"
 
@@ -96,14 +98,27 @@ bool releasable(const std::string& key, const Ref<FlxGraphic>& graphic) {
   return given == handedOut().end() || given->second != FrameFill::frames();
 }
 
-// A sound decoded from the file behind a game path; null with a diagnostic
-// when the file is refused, missing or holds no sound.
+// The game paths of the screen whose file is there but gave no sound
+// (refused, holding no sound): asked for again, they are null at once, so a
+// refused sound played on every miss costs its diagnostic once.
+std::unordered_set<std::string>& failedSounds() {
+  static std::unordered_set<std::string> failed;
+  return failed;
+}
+
+// A sound decoded from the file behind a game path, its memory taken from
+// content's share when it is a mod's file; null when the file is refused,
+// missing or holds no sound (the sound says why in one line).
 Ref<platform::Sound> decodeSound(const std::string& path) {
+  auto& failed = failedSounds();
+  if (failed.count(path)) return nullptr;
   std::optional<std::string> file = Paths::confine(path);
-  if (!file) return nullptr;
-  Ref<platform::Sound> sound = platform::Sound::fromFile(*file);
+  const platform::MemoryUse use =
+      path.rfind("mods/", 0) == 0 ? platform::MemoryUse::ContentSounds : platform::MemoryUse::Sounds;
+  Ref<platform::Sound> sound = file ? platform::Sound::fromFile(*file, use) : nullptr;
   if (!sound || !sound->hasData()) {
-    BT_TRACE("Paths: no sound could be read from " + path);
+    if (failed.size() >= Paths::kMaxResolvedImages) failed.clear();
+    if (file && platform::FileSystem::exists(*file)) failed.insert(path);
     return nullptr;
   }
   return sound;
@@ -293,7 +308,7 @@ void Paths::makeRoom(platform::MemoryUse use, size_t bytes) {
   }
   std::sort(unused.begin(), unused.end());
   auto fits = [&] {
-    return MemoryBudget::used(use) + bytes <= MemoryBudget::limit(use) &&
+    return MemoryBudget::usedShare(use) + bytes <= MemoryBudget::limit(use) &&
            MemoryBudget::used() + bytes <= MemoryBudget::limit();
   };
   for (const auto& [frame, key] : unused) {
@@ -338,5 +353,6 @@ void Paths::clearStoredMemory(bool) {
     currentTrackedSounds.erase(key);
   }
   localTrackedAssets.clear();
+  failedSounds().clear();
   platform::Assets::cache().clear("songs");
 }

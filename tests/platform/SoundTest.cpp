@@ -2,16 +2,21 @@
 // the mix itself and checks the samples, positions and events it produced.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/Lib.h"
+#include "platform/MemoryBudget.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
 #include "platform/audio/Encoder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/fs/FileSystem.h"
+#include "tests/fixtures/SparseSound.h"
 #include "tests/fixtures/TraceCapture.h"
 
 using namespace platform;
@@ -318,6 +323,181 @@ TEST_F(SoundTest, WaveEncodingsDecodeToTheSameLevel) {
     auto pcm = s->decodePcm();
     ASSERT_EQ(pcm->frames(), 100);
     EXPECT_NEAR(pcm->samples[50], 16384, 2);
+  }
+}
+
+// ---- what sounds hold of the memory budget
+
+class SoundMemoryTest : public SoundTest {
+ protected:
+  void SetUp() override {
+    SoundTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "bt-sound-memory-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    dir = pattern;
+  }
+  void TearDown() override {
+    MemoryBudget::setLimit(0);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    SoundTest::TearDown();
+  }
+  std::string file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(FileSystem::writeBytes(path, bytes));
+    return path;
+  }
+  static size_t sounds() { return MemoryBudget::used(MemoryUse::Sounds) + MemoryBudget::used(MemoryUse::ContentSounds); }
+  // What the samples of a sound of `frames` frames decoded whole hold.
+  static size_t decoded(int64_t frames, int channels) {
+    return size_t(frames + audio::kDecodeChunkFrames) * size_t(channels) * sizeof(int16_t);
+  }
+  std::filesystem::path dir;
+};
+
+// A file past the bound a sound may hold is refused by its size before a
+// byte of it is read, with one line: a WAVE file named ".ogg" of 500 MB
+// that is a hole on disk (what a mod may ship packed in a few KB) and one a
+// byte past the bound, each made into a sound, and each loaded for streaming.
+TEST_F(SoundMemoryTest, AFileLargerThanASoundMayHoldIsRefusedUnreadWithOneLine) {
+  const struct {
+    const char* name;
+    uint64_t bytes;
+  } cases[] = {{"sparse.ogg", uint64_t(500) << 20}, {"just-past.wav", Sound::kMaxEncodedBytes + 1}};
+  for (const auto& c : cases) {
+    const std::string path = (dir / c.name).string();
+    ASSERT_TRUE(bt_test::writeSparseWave(path, c.bytes));
+    for (bool streamed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (streamed ? " loaded for streaming" : " from its file"));
+      TraceCapture traces;
+      const size_t before = MemoryBudget::used();
+      MemoryBudget::resetPeak();
+      Ref<Sound> s = make<Sound>();
+      int errors = 0;
+      s->addEventListener(Sound::IO_ERROR, Listener::fromCallable(&errors, [&errors](Event&) { ++errors; }));
+      if (streamed)
+        s->load(path, MemoryUse::ContentSounds);
+      else
+        s = Sound::fromFile(path, MemoryUse::ContentSounds);
+      Mixer::pump();
+      EXPECT_FALSE(s->hasData());
+      EXPECT_FALSE(s->play());
+      EXPECT_EQ(errors, streamed ? 1 : 0);
+      EXPECT_EQ(traces.size(), 1u);
+      EXPECT_EQ(traces.count(path), 1);
+      EXPECT_TRUE(traces.mentions("larger than the 48 MiB a sound may hold"));
+      EXPECT_EQ(MemoryBudget::peak(), before);  // nothing was taken, not even for a moment
+      EXPECT_EQ(sounds(), 0u);
+    }
+  }
+}
+
+// A sound holds its samples decoded whole, or its encoded bytes when it is
+// long, from the share it was made for, until the last holder of them goes:
+// the sound, a channel still playing it, a caller of `decodePcm`; a channel
+// decoding Ogg Vorbis as it plays holds its decoder's state while it lives.
+TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
+  const std::string shortPath = file("short.wav", audio::encodeWave(tone(1.0, 0.5)));
+  const std::vector<uint8_t> longWave = audio::encodeWave(tone(20.0, 0.5, 2));
+  const std::string longPath = file("long.wav", longWave);
+  const std::vector<uint8_t> musicBytes = audio::encodeVorbis(tone(15.0, 0.3, 2));
+  const std::string musicPath = file("music.ogg", musicBytes);
+  ASSERT_EQ(sounds(), 0u);
+  for (MemoryUse use : {MemoryUse::Sounds, MemoryUse::ContentSounds}) {
+    const MemoryUse other = use == MemoryUse::Sounds ? MemoryUse::ContentSounds : MemoryUse::Sounds;
+    Ref<Sound> shortSound = Sound::fromFile(shortPath, use);
+    ASSERT_TRUE(shortSound->hasData());
+    EXPECT_FALSE(shortSound->streamed());
+    EXPECT_EQ(MemoryBudget::used(use), decoded(kRate, 1));  // the file's bytes are given back once decoded
+    EXPECT_EQ(MemoryBudget::used(other), 0u);
+    Ref<SoundChannel> playing = shortSound->play();
+    ASSERT_TRUE(playing);
+    shortSound = nullptr;
+    EXPECT_EQ(MemoryBudget::used(use), decoded(kRate, 1));  // the channel plays on
+    playing->stop();
+    playing = nullptr;
+    EXPECT_EQ(MemoryBudget::used(use), 0u);
+
+    Ref<Sound> longSound = Sound::fromFile(longPath, use);
+    ASSERT_TRUE(longSound->streamed());
+    EXPECT_EQ(MemoryBudget::used(use), longWave.size());
+    audio::SharedPcm whole = longSound->decodePcm();
+    EXPECT_EQ(whole->frames(), 20 * kRate);
+    EXPECT_EQ(MemoryBudget::used(use), longWave.size() + decoded(20 * kRate, 2));
+    whole = nullptr;
+    EXPECT_EQ(MemoryBudget::used(use), longWave.size());
+    longSound->close();
+    EXPECT_EQ(MemoryBudget::used(use), 0u);
+
+    // A channel decoding Ogg Vorbis as it plays holds its decoder's state.
+    Ref<Sound> music = Sound::fromFile(musicPath, use);
+    ASSERT_TRUE(music->streamed());
+    Ref<SoundChannel> channels[] = {music->play(), music->play(5000)};
+    ASSERT_TRUE(channels[0] && channels[1]);
+    EXPECT_EQ(MemoryBudget::used(use), musicBytes.size() + 2 * Sound::kStreamChannelBytes);
+    music = nullptr;
+    channels[0]->stop();
+    channels[0] = nullptr;
+    EXPECT_EQ(MemoryBudget::used(use), musicBytes.size() + Sound::kStreamChannelBytes);
+    channels[1]->stop();
+    channels[1] = nullptr;
+    EXPECT_EQ(MemoryBudget::used(use), 0u);
+  }
+}
+
+// A mod's sounds share content's half of the budget with the pixels content
+// makes: past it a sound is refused with one line and is silent, while the
+// game's own sound of the same file is not; room given back lets it load.
+TEST_F(SoundMemoryTest, ContentsSoundsShareContentsHalfAndARefusedOneIsSilent) {
+  const std::vector<uint8_t> wave = audio::encodeWave(tone(8.0, 0.5, 2));
+  const std::string path = file("eight-seconds.wav", wave);
+  const size_t needs = decoded(8 * kRate, 2) + wave.size();  // while it decodes
+  MemoryBudget::setLimit(2 * (MemoryBudget::used() + 4 * needs));
+  const size_t room = MemoryBudget::limit(MemoryUse::ContentSounds) - MemoryBudget::usedShare(MemoryUse::ContentSounds);
+  const size_t pixels = room - needs + 1;
+  ASSERT_TRUE(MemoryBudget::take(MemoryUse::ContentPixels, pixels));
+  {
+    TraceCapture traces;
+    Ref<Sound> refused = Sound::fromFile(path, MemoryUse::ContentSounds);
+    EXPECT_FALSE(refused->hasData());
+    EXPECT_FALSE(refused->play());
+    EXPECT_EQ(traces.size(), 1u);
+    EXPECT_TRUE(traces.mentions("eight-seconds.wav"));
+    EXPECT_TRUE(traces.mentions("refused"));
+    EXPECT_EQ(MemoryBudget::used(MemoryUse::ContentSounds), 0u);
+    Ref<Sound> game = Sound::fromFile(path, MemoryUse::Sounds);
+    EXPECT_TRUE(game->hasData());
+  }
+  MemoryBudget::give(MemoryUse::ContentPixels, pixels);
+  Ref<Sound> loaded = Sound::fromFile(path, MemoryUse::ContentSounds);
+  EXPECT_TRUE(loaded->hasData());
+  // And the pixels see the sounds: content's share is one.
+  EXPECT_FALSE(MemoryBudget::take(MemoryUse::ContentPixels, room - MemoryBudget::used(MemoryUse::ContentSounds) + 1));
+}
+
+// A long WAVE file streams: it keeps its bytes and each channel converts
+// them as it plays, and what is heard is what the file holds, sample for
+// sample, from its start and from a seek, as the same samples decoded whole.
+TEST_F(SoundMemoryTest, ALongWaveFileStreamsAndPlaysTheSameSamples) {
+  PcmData source = ramp(20.0);
+  Ref<Sound> streamed = Sound::fromFile(file("ramp.wav", audio::encodeWave(source)), MemoryUse::ContentSounds);
+  Ref<Sound> whole = Sound::fromPcm(source, MemoryUse::ContentSounds);
+  ASSERT_TRUE(streamed->streamed());
+  ASSERT_FALSE(whole->streamed());
+  EXPECT_EQ(streamed->frames(), source.frames());
+  EXPECT_EQ(streamed->sampleRate(), kRate);
+  for (double startMs : {0.0, 15000.0}) {
+    std::vector<float> heard[2];
+    for (int i = 0; i < 2; ++i) {
+      Ref<SoundChannel> ch = (i == 0 ? streamed : whole)->play(startMs);
+      ASSERT_TRUE(ch);
+      heard[i] = render(kRate);
+      ch->stop();
+    }
+    EXPECT_EQ(heard[0], heard[1]) << startMs;
+    const size_t start = size_t(std::llround(startMs * kRate / 1000.0));
+    for (size_t i : {size_t(0), size_t(777), size_t(44099)})
+      EXPECT_NEAR(heard[0][i * 2] * 32768.0, double(source.samples[start + i]), 1.0) << startMs << " frame " << i;
   }
 }
 
