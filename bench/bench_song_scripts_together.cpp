@@ -18,8 +18,9 @@
 //                          every frame, each a script of 45 ms "onUpdate"
 //                          (a new name for every one the song stops)
 //   BM_ScriptsTogether/6   one global script that does nothing but, in every
-//                          26th frame, compare a 20 MB text 300 times (some
-//                          0.4 s: a burst the light frames between pay back)
+//                          26th frame, compare a 20 MB text 100 times (a few
+//                          tenths of a second by the machine: a burst the
+//                          light frames between pay back)
 //
 // Each iteration starts the program into the song and runs the frames of
 // the second argument (drawn); the time is the wall time from the start to
@@ -89,9 +90,10 @@ void writeReplay(int which, const std::filesystem::path& mods) {
       break;
     case 6:
       write(scripts / "bursts.lua",
-            "local a = string.rep('x', 20000000) local b = string.rep('x', 19999999) .. 'y'\n"
+            "local a = string.rep('x', 20000000) local b\n"
+            "function onCreate() b = string.rep('x', 19999999) .. 'y' end\n"
             "frames = 0\nfunction onUpdate() frames = frames + 1 "
-            "if frames % 26 == 0 then local less = 0 for i = 1, 300 do if a < b then less = less + 1 end end end end\n");
+            "if frames % 26 == 0 then local less = 0 for i = 1, 100 do if a < b then less = less + 1 end end end end\n");
       break;
     default:
       break;
