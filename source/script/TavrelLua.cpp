@@ -264,6 +264,7 @@ void TavrelLua::initClass() {
   frameTimeLimit = kDefaultFrameTimeLimit;
   clock = &steadyMicroseconds;
   workDone = nullptr;
+  heldByBoxes_ = 0;
   gameFrame = &runningGameFrame;
   memoryLimit = kDefaultMemoryLimit;
 }

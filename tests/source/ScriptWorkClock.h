@@ -2,7 +2,8 @@
 // The scripts' clock in tests: time moves on by the instructions scripts run
 // (each costs `nanosPerInstruction`) and by what the test adds, never by the
 // machine. Which bound stops a script is then the same on a busy machine as
-// on an idle one. The real clock comes back when it goes.
+// on an idle one. The script limits come back to their defaults, the real
+// clock among them, when it goes.
 
 #include <cstdint>
 
@@ -16,10 +17,7 @@ class ScriptWorkClock {
     TavrelLua::clock = [] { return nanos() / 1000; };
     TavrelLua::workDone = [](int64_t instructions) { nanos() += instructions * price(); };
   }
-  ~ScriptWorkClock() {
-    TavrelLua::workDone = nullptr;
-    TavrelLua::initClass();
-  }
+  ~ScriptWorkClock() { TavrelLua::initClass(); }
   ScriptWorkClock(const ScriptWorkClock&) = delete;
   ScriptWorkClock& operator=(const ScriptWorkClock&) = delete;
 
