@@ -89,7 +89,34 @@ void killBox(BoxShare& share) {
   kill(box, SIGKILL);
 }
 
+// Whether an event is a press (of a key, a button, a finger) or text typed.
+int dropPress(void*, SDL_Event* e) {
+  switch (e->type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// The presses that reached the game while a box was up: the game read no
+// events meanwhile, so they wait in the system's queue and in SDL's.
+void dropPressesOfTheBox() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_PumpEvents();
+  SDL_FilterEvents(&dropPress, nullptr);
+}
+
 }  // namespace
+
+void (*Window::showMessageBox)(std::string_view message, std::string_view title) = nullptr;
 
 void Window::closeMessageBoxes() {
   if (BoxShare* share = gShare.load()) killBox(*share);
@@ -132,6 +159,11 @@ std::string Window::title() const { return SDL_GetWindowTitle(handle_); }
 void Window::setTitle(const std::string& t) { SDL_SetWindowTitle(handle_, t.c_str()); }
 
 void Window::alert(std::string_view message, std::string_view title) {
+  if (showMessageBox) {
+    showMessageBox(message, title);
+    dropPressesOfTheBox();
+    return;
+  }
   std::string t(title), m(message);
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
   bool headless = std::getenv("BT_HEADLESS") || (driver && std::string(driver) == "offscreen") ||
@@ -149,6 +181,7 @@ void Window::alert(std::string_view message, std::string_view title) {
     gShowing.store(false);
     // Its process has been waited for: its number may be another's now.
     share->box.store(0);
+    dropPressesOfTheBox();
     if (shown) return;
     // A box closed because the game stops says nothing more of itself.
     if (!share->stopping.load())

@@ -395,6 +395,20 @@ bool FileSystem::isFile(const std::string& path) {
   return !path.empty() && fs::is_regular_file(toPath(path), ec);
 }
 
+std::optional<std::string> FileSystem::identity(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+#ifndef _WIN32
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+#else
+  std::error_code ec;
+  const fs::path file = fs::canonical(toPath(path), ec);
+  if (ec) return std::nullopt;
+  return file.string();
+#endif
+}
+
 std::vector<std::string> FileSystem::readDirectory(const std::string& path) {
   std::vector<std::string> names;
   std::error_code ec;

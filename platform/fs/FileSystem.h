@@ -121,6 +121,10 @@ class FileSystem {
   static bool exists(const std::string& path);
   static bool isDirectory(const std::string& path);
   static bool isFile(const std::string& path);
+  // What tells a file apart from every other (its device and inode, where
+  // the system has them; else its canonical path): the same through every
+  // name of it, symbolic or hard link. None when the path names nothing.
+  static std::optional<std::string> identity(const std::string& path);
 
   // The names in a folder (no "." or ".."), sorted by their bytes so that
   // every system lists in the same order. Empty when the folder cannot be

@@ -5,6 +5,7 @@
 #include "source/script/ScriptBudget.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/Trace.h"
 #include "source/script/TavrelLua.h"
@@ -37,6 +38,7 @@ bool ScriptBudget::admit(const std::string& key, const std::string& name) {
     }
     return false;
   }
+  if (!names_.count(key) && !admitNewName(name)) return false;
   if (members_ >= kMaxScripts) {
     if (!countRefusalSaid_) {
       countRefusalSaid_ = true;
@@ -48,9 +50,26 @@ bool ScriptBudget::admit(const std::string& key, const std::string& name) {
   return true;
 }
 
+bool ScriptBudget::admitNewName(const std::string& name) {
+  std::string why;
+  if (names_.size() >= static_cast<size_t>(kMaxNames))
+    why = "the song has started " + std::to_string(kMaxNames) + " scripts, the most it may";
+  else if (held_ + std::max<int64_t>(0, frameTime_ - kFrameTime) > kMaxHeld)
+    why = "the song's scripts have taken " + std::to_string(kMaxHeld / 1'000'000) +
+          " s more than their time of its frames";
+  else
+    return true;
+  if (!namesRefusalSaid_) {
+    namesRefusalSaid_ = true;
+    say(name + ": not started: " + why + "; no new ones are started");
+  }
+  return false;
+}
+
 void ScriptBudget::join(TavrelLua& host, const std::string& key, const std::string& name) {
   Account& account = accounts_[key];
   if (account.name.empty()) account.name = name;
+  if (song_) names_.insert(key);
   account.copies.push_back(&host);
   host.budgetAccount_ = &account;
   ++members_;
@@ -94,14 +113,38 @@ void ScriptBudget::end(TavrelLua& /*host*/, int64_t now) {
   const Call call = calls_.back();
   calls_.pop_back();
   const int64_t elapsed = std::max<int64_t>(0, now - call.start);
-  if (call.account && !call.account->stopped) call.account->frame += std::max<int64_t>(0, elapsed - call.nested);
+  if (call.account && !call.account->stopped) {
+    call.account->frame += std::max<int64_t>(0, elapsed - call.nested);
+    noteSlowFrame(*call.account);
+  }
   if (calls_.empty()) frameTime_ += elapsed;
   else calls_.back().nested += elapsed;
+}
+
+void ScriptBudget::noteSlowFrame(Account& account) {
+  if (frame_ < 0 || account.frame <= kSlowFrameTime || account.slowFrames[0] == frame_) return;
+  std::copy_backward(account.slowFrames.begin(), account.slowFrames.end() - 1, account.slowFrames.end());
+  account.slowFrames[0] = frame_;
+  if (frame_ - account.slowFrames.back() < kSlowFrameWindow && !slow_) slow_ = &account;
+}
+
+bool ScriptBudget::slowLately(const Account& account) const {
+  return frame_ - account.slowFrames[0] < kSlowFrameWindow;
+}
+
+void ScriptBudget::stopSlow() {
+  Account* account = std::exchange(slow_, nullptr);
+  if (!account || account->stopped) return;
+  stopAccount(*account, account->name + ": stopped: it held the song up for more than " +
+                            std::to_string(kSlowFrameTime / 1000) + " ms in " + std::to_string(kSlowFrames) +
+                            " frames within " + std::to_string(kSlowFrameWindow) +
+                            "; the song goes on without it");
 }
 
 void ScriptBudget::follow(int64_t frame) {
   if (frame >= 0 && frame == frame_) return;
   if (frame_ >= 0 && frame >= 0) {
+    held_ += std::max<int64_t>(0, frameTime_ - kFrameTime);
     // The frame under way is over: its time joins the window, and the
     // frames since (those no script ran in too) each allow kFrameTime.
     int64_t spent = 0;
@@ -118,7 +161,7 @@ void ScriptBudget::follow(int64_t frame) {
       windowTime_ = 0;
       for (auto it = accounts_.begin(); it != accounts_.end();) {
         it->second.window = 0;
-        if (it->second.copies.empty() && !it->second.barred) it = accounts_.erase(it);
+        if (it->second.copies.empty() && !it->second.barred && !slowLately(it->second)) it = accounts_.erase(it);
         else ++it;
       }
     }
@@ -153,6 +196,7 @@ int64_t ScriptBudget::grace() const {
 }
 
 void ScriptBudget::judge(int64_t now, TavrelLua* running) {
+  if (slow_) stopSlow();
   const int64_t grace = this->grace();
   if (overBy(now) <= grace) return;
   // What each script takes a frame: the more of its mean over the window's

@@ -7,7 +7,12 @@
 //
 // - Count: at most kMaxScripts hosts run at once; past that a script is not
 //   started, with one line for the song (a script asking again every frame
-//   writes nothing more).
+//   writes nothing more). In all, a song starts at most kMaxNames scripts
+//   (names, below), and none that it has not started yet once its scripts
+//   have taken kMaxHeld past kFrameTime, all frames together: a new name is
+//   given the bounds afresh, so a mod starting one heavy file after another,
+//   each stopped in turn, would hold the song up for as long as it has
+//   files. Each of these refusals is one line for the song.
 // - Time: the song's scripts may take kFrameTime of every frame together
 //   (the game's work in the callbacks a script calls is that script's time;
 //   a call into another script is the other script's). What they take past
@@ -22,17 +27,25 @@
 //   second of slow frames for each of them. A frame in which the
 //   scripts have run more than kGrace past kFrameTime stops every script
 //   that is still running code in it.
-// - Names: a script is a name (its file, whatever spelling or link leads to
-//   it); its copies are that name too. A name stopped for a bound, by this
-//   budget or by its own instruction and time bounds, or that did not load,
-//   is not started again in the song. Of the scripts that do not load, the
+// - Bursts: a script that holds frames up again and again, more than
+//   kSlowFrameTime of its own in kSlowFrames frames within kSlowFrameWindow
+//   frames, is stopped whatever its mean: a burst of most of a second now
+//   and then is paid back by the light frames between, but the player sees
+//   the song stop every time.
+// - Names: a script is a name (its file, whatever spelling, symbolic or
+//   hard link leads to it: the file's device and inode); its copies are
+//   that name too. A name stopped for a bound, by this budget or by its own
+//   instruction and time bounds, or that did not load, is not started again
+//   in the song. Of the scripts that do not load, the
 //   first shows its error in a box, the rest on the song screen.
 // - Output: what the song's scripts write (print, debugPrint, warnings,
 //   errors) is bounded per frame and in all, for all of them together
 //   (TavrelLua's kMaxOutput* bounds).
 //
-// Time is judged only in frames of the running game; without one, each call
-// from outside the scripts is a frame of its own for the output bounds.
+// Time is the scripts' clock (TavrelLua::scriptClock), which stands still
+// while a message box holds the game up: that is no script's time. It is
+// judged only in frames of the running game; without one, each call from
+// outside the scripts is a frame of its own for the output bounds.
 // Accounts are kept per name in a window of frames that begins when the
 // scripts last fitted: a name's time in the window's finished frames, and in
 // the frame under way. A stopped name's time is forgiven once its frame has
@@ -41,10 +54,13 @@
 // Main-thread only. The per-frame paths allocate nothing once the song's
 // scripts have started.
 
+#include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/Object.h"
@@ -58,6 +74,9 @@ class ScriptBudget {
   // the stage's, characters', note types' and events', and every script and
   // copy added by a script.
   static constexpr int32_t kMaxScripts = 100;
+  // How many scripts (names) a song starts in all (room for a song that
+  // swaps all it runs for others once over).
+  static constexpr int32_t kMaxNames = 2 * kMaxScripts;
   // The time all of a song's scripts may take in one frame together, in
   // microseconds, and how far past it they may go in all before the ones
   // taking most are stopped.
@@ -65,6 +84,15 @@ class ScriptBudget {
   static constexpr int64_t kGrace = 1'000'000;
   static constexpr int64_t kMaxFrameCharge = kGrace / 2;
   static constexpr int64_t kMinGrace = 100'000;
+  // How long the scripts may hold the song up past kFrameTime in all, its
+  // frames together, before it starts no new script.
+  static constexpr int64_t kMaxHeld = 5'000'000;
+  // A frame a script holds up (its own time in the frame, microseconds),
+  // and how many of them within how many frames stop it.
+  static constexpr int64_t kSlowFrameTime = 100'000;
+  static constexpr int32_t kSlowFrames = 3;
+  static constexpr int64_t kSlowFrameWindow = 600;
+  static constexpr int64_t kNoFrame = INT64_MIN / 2;
 
   // The budget of `owner`'s scripts, whose lines it shows on screen (held
   // weakly: a budget can outlive its owner); null: of one script alone,
@@ -118,6 +146,9 @@ class ScriptBudget {
     bool failed = false;   // barred for not loading
     bool stopped = false;  // every copy stopped by this budget, its time forgiven
     bool refusalSaid = false;
+    // The frames it last held up, latest first (kNoFrame: none).
+    std::array<int64_t, kSlowFrames> slowFrames;
+    Account() { slowFrames.fill(kNoFrame); }
   };
 
  private:
@@ -127,6 +158,15 @@ class ScriptBudget {
     int64_t nested;  // time of calls into other hosts made inside it
   };
 
+  // Notes the frame under way as held up by `account` when it is; the
+  // account is stopped by the next judgement once it has held up too many.
+  void noteSlowFrame(Account& account);
+  // Whether `account` held a frame up within the window of slow frames.
+  bool slowLately(const Account& account) const;
+  // Stops the account noted by noteSlowFrame, if any.
+  void stopSlow();
+  // Whether a name not started yet in the song may be, and says why not.
+  bool admitNewName(const std::string& name);
   // Moves the accounts on to `frame` (a new game frame, or none).
   void follow(int64_t frame);
   // How far past the budget the scripts are at `now` (0 when within it).
@@ -150,6 +190,13 @@ class ScriptBudget {
   std::unordered_map<std::string, Account> accounts_;
   int32_t members_ = 0;
   bool countRefusalSaid_ = false;
+  // The names started in the song, and the time its scripts took past
+  // kFrameTime in its finished frames.
+  std::unordered_set<std::string> names_;
+  int64_t held_ = 0;
+  bool namesRefusalSaid_ = false;
+  // An account that has held up too many frames, to be stopped.
+  Account* slow_ = nullptr;
   // Rounds of stops for the scripts' time together, in the song.
   int32_t stopRounds_ = 0;
   bool boxShown_ = false;

@@ -22,6 +22,7 @@
 #include "platform/MemoryBudget.h"
 #include "platform/Window.h"
 #include "platform/fs/ContentPath.h"
+#include "platform/fs/FileSystem.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "source/core/ClientPrefs.h"
@@ -232,6 +233,19 @@ int64_t steadyMicroseconds() {
 }  // namespace
 
 int64_t (*TavrelLua::clock)() = &steadyMicroseconds;
+void (*TavrelLua::workDone)(int64_t instructions) = nullptr;
+int64_t TavrelLua::heldByBoxes_ = 0;
+
+int64_t TavrelLua::scriptClock() { return clock() - heldByBoxes_; }
+
+void TavrelLua::showErrorBox(const std::string& error) {
+  // The box holds the game up for as long as it is open, which is nobody's
+  // time: the scripts' clock leaves it out (the calls under way, this one's
+  // loading among them, are charged as if it had not been up).
+  const int64_t before = clock();
+  platform::Window::alert(error, "Error on .LUA script!");
+  heldByBoxes_ += std::max<int64_t>(0, clock() - before);
+}
 
 namespace {
 // The game's update steps are its frames (a counter scripts cannot write).
@@ -241,10 +255,11 @@ int64_t runningGameFrame() { return FlxG::game ? static_cast<int64_t>(FlxG::game
 int64_t (*TavrelLua::gameFrame)() = &runningGameFrame;
 
 namespace {
-// A script is its file: two spellings of one path, or a link to the file,
-// are one script.
+// A script is its file: two spellings of one path, or a link to the file
+// (symbolic or hard: the file's device and inode), are one script.
 std::string scriptKey(const std::string& path) {
   if (const std::optional<std::string> disk = Paths::confine(path)) {
+    if (const std::optional<std::string> file = platform::FileSystem::identity(*disk)) return "file " + *file;
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::weakly_canonical(*disk, ec);
     if (!ec) return file.string();
@@ -258,6 +273,8 @@ void TavrelLua::initClass() {
   frameInstructionBudget = kDefaultFrameInstructionBudget;
   frameTimeLimit = kDefaultFrameTimeLimit;
   clock = &steadyMicroseconds;
+  workDone = nullptr;
+  heldByBoxes_ = 0;
   gameFrame = &runningGameFrame;
   memoryLimit = kDefaultMemoryLimit;
 }
@@ -451,7 +468,8 @@ void TavrelLua::chargeInstructions(lua_State* L, int64_t count) {
     return;
   }
   host->instructions_ += count;
-  const int64_t now = clock();
+  if (workDone) workDone(count);
+  const int64_t now = scriptClock();
   if (host->instructions_ <= host->instructionLimit_ && now - host->callStart_ < host->timeAllowed_) {
     // The song's scripts together: this one may be among those to stop.
     host->budget_->judge(now, host);
@@ -545,9 +563,9 @@ Ref<TavrelLua> TavrelLua::create(const std::string& path, ScriptOwner* owner, co
 void TavrelLua::load(const std::string& path) {
   // The whole loading is the script's time: reading, its state, its top
   // level, its globals, its interface and its onCreate.
-  budget_->begin(*this, clock(), gameFrame());
+  budget_->begin(*this, scriptClock(), gameFrame());
   loadInBudget(path);
-  const int64_t now = clock();
+  const int64_t now = scriptClock();
   budget_->end(*this, now);
   budget_->judge(now, nullptr);
 }
@@ -586,7 +604,7 @@ void TavrelLua::loadInBudget(const std::string& path) {
   // not tried again in the song.
   const bool stopped = !hasState() && (stopRequested_ || error.empty());
   if (!error.empty() || stopped) {
-    if (!stopped && budget_->failedToLoad(*this, error)) platform::Window::alert(error, "Error on .LUA script!");
+    if (!stopped && budget_->failedToLoad(*this, error)) showErrorBox(error);
     if (!error.empty()) BT_TRACE("Error on .LUA script! " + error);
     scriptName_.clear();
     closeState();
@@ -738,14 +756,14 @@ void TavrelLua::beginOutermost(std::string_view what) {
   followFrame();
   instructions_ = 0;
   instructionLimit_ = std::min(instructionBudget, frameInstructionBudget - frameInstructions_);
-  callStart_ = clock();
+  callStart_ = scriptClock();
   timeAllowed_ = frameTimeLimit - frameTime_;
   currentEvent_.assign(what);
   budget_->begin(*this, callStart_, frame_);
 }
 
 void TavrelLua::endOutermost() {
-  const int64_t now = clock();
+  const int64_t now = scriptClock();
   frameInstructions_ += instructions_;
   frameTime_ += now - callStart_;
   budget_->end(*this, now);

@@ -114,6 +114,14 @@ class TavrelLua : public Object {
   // own). A script's time includes the game's work in the callbacks it
   // calls: that work is done because the script asked for it.
   static int64_t (*clock)();
+  // A test's clock of work: when set, each count of instructions charged to
+  // a script (by the count hook or for work in C) is handed to it before
+  // the clock is read, so that its `clock` moves on by the work done and
+  // which bound stops a script does not depend on the machine's speed.
+  static void (*workDone)(int64_t instructions);
+  // The time the scripts' bounds read: `clock` less the time message boxes
+  // have held the game up (each such box's time is no script's).
+  static int64_t scriptClock();
   // The game frame scripts run in: the running game's update step, -1
   // without one (a test gives its own).
   static int64_t (*gameFrame)();
@@ -264,6 +272,10 @@ class TavrelLua : public Object {
   // Loads the file as `create` says, charging all of it to the budget.
   void load(const std::string& path);
   void loadInBudget(const std::string& path);
+  // The box of a script that did not load, its time left out of the
+  // scripts' clock.
+  static void showErrorBox(const std::string& error);
+  static int64_t heldByBoxes_;
   void createState();
   void publishGlobals();
   void closeState();

@@ -29,6 +29,7 @@
 #include "source/play/PlayState.h"
 #include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/ScriptWorkClock.h"
 #include "tests/source/SongEventsEnv.h"
 
 namespace {
@@ -62,10 +63,9 @@ class TavrelLuaHostileTest : public SongEventsEnv {
 int64_t scriptMicroseconds = 0;
 
 TEST_F(TavrelLuaHostileTest, HostileScriptsAreRefusedOrStoppedWhileTheSongPlaysOn) {
-  // The scripts' clock stands still: what stops the runaways is their work,
-  // counted, whatever the machine's speed (on the real clock a slow machine
-  // has the song's time bound stop some of them first).
-  TavrelLua::clock = [] { return int64_t{0}; };
+  // Time is the scripts' work (10 ns an instruction): the runaways meet
+  // their own bounds before the song's time, however busy the machine.
+  const ScriptWorkClock workClock(10);
   // What the attacks reach for: a secret beside the mods folder, a script
   // there, and a marker file that a command would make.
   const std::filesystem::path outside = modsRoot.parent_path() / (modsRoot.filename().string() + "-outside");
@@ -304,10 +304,10 @@ TEST_F(TavrelLuaHostileTest, AScriptOverItsShareOfTheFramesIsStopped) {
     bool stopped;
   };
   const std::vector<Case> cases = {
-      // About 100 ms of every frame.
-      {"rider", "local x = 0 for i = 1, 200000 do x = x + i end", true},
+      // About 80 ms of every frame (under what makes a frame one held up).
+      {"rider", "local x = 0 for i = 1, 160000 do x = x + i end", true},
       // The same in every other frame: still over the share on the whole.
-      {"everyOther", "if frames % 2 == 0 then local x = 0 for i = 1, 200000 do x = x + i end end", true},
+      {"everyOther", "if frames % 2 == 0 then local x = 0 for i = 1, 160000 do x = x + i end end", true},
       // About 10 ms a frame.
       {"light", "local x = 0 for i = 1, 5000 do x = x + i end", false},
       // Many frames' worth once, when the others have been stopped, then
