@@ -122,10 +122,17 @@ bool SoundChannel::catchUp(double behindMs) {
   }
   const int64_t frames = std::min<int64_t>(std::llround(target * rate_ / 1000.0), decoder_->frames());
   if (frames <= at) return true;
+  // The clock's line goes on from where it stood: the new source's offset
+  // starts on it, and its first mixes come as late after the start as the
+  // output's queue is long, as they did before.
+  const audio::PositionClock line = clock_;
   leaveDevice();
-  if (openSource(frames)) return true;
-  decoder_.reset();
-  return false;
+  if (!openSource(frames)) {
+    decoder_.reset();
+    return false;
+  }
+  clock_ = line;
+  return true;
 }
 
 bool SoundChannel::fill(unsigned buffer) {
