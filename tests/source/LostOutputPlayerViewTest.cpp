@@ -58,6 +58,13 @@ function onBeatHit() if curBeat >= 4 then print('beat ' .. curBeat .. ' of the s
 function onEndSong() print('the song has ended') end
 )";
 
+// Another run of this test (another checkout's, on a machine shared by
+// several) has a server of the same name up: this run cannot have its own.
+bool heldElsewhere(const bt_test::BackgroundProgram& jack) {
+  return jack.output().find("' server already active") != std::string::npos;
+}
+constexpr const char* kHeldElsewhere = "another run's JACK server of this name is up; this run cannot have its own\n";
+
 TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerStallsAndIsKilledPlaysToItsEndAndSoundComesBack) {
   const std::string jackd = bt_test::findOnPath("jackd");
   if (jackd.empty()) GTEST_SKIP() << "jackd is not installed (Debian package jackd2; scripts/install-deps.sh installs it)";
@@ -84,6 +91,7 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerStallsAndIsKilledPlaysToItsE
     if (!serverUp && jack->output().find("Too many servers already active") != std::string::npos)
       GTEST_SKIP() << "JACK's register of servers is full of other servers' names; no private server can start\n"
                    << jack->output();
+    if (!serverUp && heldElsewhere(*jack)) GTEST_SKIP() << kHeldElsewhere << jack->output();
     ASSERT_TRUE(serverUp) << jack->output();
     bt_test::BackgroundProgram game(folder, BT_GAME_BINARY, {"--song", "first-light"},
                                     bt_test::gameEnvironment(folder, {"ALSOFT_DRIVERS=jack", "JACK_DEFAULT_SERVER=" + server}));
@@ -111,7 +119,9 @@ TEST(LostOutputPlayerViewTest, ASongWhoseSoundServerStallsAndIsKilledPlaysToItsE
     jack = std::make_unique<bt_test::BackgroundProgram>(folder, jackd, serverArguments,
                                                         std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"});
     ASSERT_TRUE(jack->started());
-    ASSERT_TRUE(jack->waitFor("self-connect-mode", bt_test::kStartLimitMs)) << jack->output();
+    const bool againUp = jack->waitFor("self-connect-mode", bt_test::kStartLimitMs);
+    if (!againUp && heldElsewhere(*jack)) GTEST_SKIP() << kHeldElsewhere << jack->output();
+    ASSERT_TRUE(againUp) << jack->output();
     EXPECT_TRUE(game.waitFor("device is back", kSongEndLimitMs)) << "the game did not take the new server\n" << game.output();
     const size_t backAt = game.output().rfind("device is back");
     EXPECT_TRUE(game.waitFor("the song has ended", kSongEndLimitMs)) << "the song stood still\n" << game.output();
