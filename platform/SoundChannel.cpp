@@ -105,6 +105,36 @@ bool SoundChannel::joinDevice(int64_t atFrame) {
   return false;
 }
 
+bool SoundChannel::catchUp(double behindMs) {
+  if (!source_ || !decoder_ || rate_ <= 0) return true;
+  const int64_t at = positionFrames();
+  const double raw = double(at) * 1000.0 / rate_;
+  // Not for time before the channel began on this device.
+  const double behind = std::min(behindMs, double(std::max(0, Lib::elapsed(startedAt_, Lib::getTimer()))));
+  double target = raw + behind * pitch_;
+  if (!audio::Mixer::isLoopback()) {
+    // An output that mixes by itself is seen mixing a pump late or early:
+    // the position the clock's line showed through the stall (never before
+    // what was reported), within a couple of periods of that.
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double period = audio::Mixer::updatePeriodMs() * pitch_;
+    target = std::max(target, std::min(clock_.lineAt(now, target), target + 2 * period));
+  }
+  const int64_t frames = std::min<int64_t>(std::llround(target * rate_ / 1000.0), decoder_->frames());
+  if (frames <= at) return true;
+  // The clock's line goes on from where it stood: the new source's offset
+  // starts on it, and its first mixes come as late after the start as the
+  // output's queue is long, as they did before.
+  const audio::PositionClock line = clock_;
+  leaveDevice();
+  if (!openSource(frames)) {
+    decoder_.reset();
+    return false;
+  }
+  clock_ = line;
+  return true;
+}
+
 bool SoundChannel::fill(unsigned buffer) {
   if (drained_ || count_ >= kBuffers) return false;
   int n = decoder_->read(decoded_.get(), kBlockFrames);

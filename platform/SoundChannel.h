@@ -93,6 +93,11 @@ class SoundChannel : public EventDispatcher {
   // On the device that took the old one's place: plays on from `atFrame`.
   // False when no source opens there (the channel is then stopped).
   bool joinDevice(int64_t atFrame);
+  // The output mixes again after standing still `behindMs` longer than it
+  // mixed: plays on from where the clock has brought the sound (what the
+  // position showed through the stall), not from where the output stopped.
+  // False when no source opens again (the channel is then to be stopped).
+  bool catchUp(double behindMs);
 
   Ref<Sound> sound_;
   std::unique_ptr<audio::Decoder> decoder_;

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Lib.h"
 #include "platform/SoundChannel.h"
+#include "platform/audio/HandOverThread.h"
 #include "runtime/Trace.h"
 
 namespace platform::audio {
@@ -23,6 +26,17 @@ struct Pending {
   const char* type;
 };
 
+// A try to take the output back, run on the hand-over thread: what it
+// opened, once it is done. The pump takes the output from here; one not
+// wanted any more (the mixer closed meanwhile) is closed by the thread.
+struct OutputTry {
+  std::mutex mutex;
+  bool done = false;
+  bool wanted = true;
+  ALCdevice* device = nullptr;  // null: nothing opened
+  ALCcontext* context = nullptr;
+};
+
 struct State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -30,11 +44,13 @@ struct State {
   bool directChannels = false;
   bool failedOpen = false;  // the default device was tried and did not open
   // The silent device stands in for an output that was lost or never
-  // opened: the output is tried again `retryDelay` ms after `lastTry`, a
-  // delay that doubles with every try that fails (see kRetryOutputMs).
+  // opened: the output is tried again `retryDelay` ms after `lastTry` (see
+  // kRetryOutputMs and kLostRetryMs). `attempt`: the try under way.
   bool retryOutput = false;
+  bool lost = false;  // an output was lost (not: none ever opened)
   int lastTry = 0;
   int retryDelay = 0;
+  std::shared_ptr<OutputTry> attempt;
   // When a try took an output back after a loss by stalling (-1: none since
   // the output opened): one that stalls again soon after is waited for longer.
   int backAt = -1;
@@ -65,6 +81,9 @@ struct State {
   std::vector<SoundChannel*> finished;
   std::vector<Pending> events;
   std::vector<Pending> delivering;
+  Mixer::HandOverHooks hooks;
+  // Last, so that it goes first: it is joined before the rest of the state goes.
+  HandOverThread handOver;
 };
 
 State& state() {
@@ -72,14 +91,46 @@ State& state() {
   return s;
 }
 
-bool makeContext(State& s, const ALCint* attrs) {
-  s.context = alcCreateContext(s.device, attrs);
-  if (!s.context || !alcMakeContextCurrent(s.context)) {
-    BT_TRACE("Sound: cannot create an OpenAL context");
+// True for a device that the hand-over thread closes: a watched output (a
+// sound server may hold its close), the stand-in for one included (so that
+// tests see the same hand-over). A loopback device that is mixed only when
+// asked (the silent one too) closes at once.
+bool closedByHandOver(const State& s) { return !s.loopback || s.watched; }
+
+// Hands `device` (and the contexts on it, which its close releases) to the
+// hand-over thread to be closed; nothing on it may be current.
+void handOverClose(State& s, ALCdevice* device) {
+  if (!device) return;
+  s.handOver.post([device, beforeClose = s.hooks.beforeClose] {
+    if (beforeClose) beforeClose();
+    alcCloseDevice(device);
+  });
+}
+
+// Lets go of the context and the device, leaving the channel list alone.
+void dropDevice(State& s) {
+  if (s.context) alcMakeContextCurrent(nullptr);
+  if (s.device && closedByHandOver(s)) {
+    handOverClose(s, s.device);
+  } else if (s.device) {
     if (s.context) alcDestroyContext(s.context);
     alcCloseDevice(s.device);
-    s.context = nullptr;
-    s.device = nullptr;
+  }
+  s.context = nullptr;
+  s.device = nullptr;
+  s.loopback = false;
+  s.silent = false;
+  s.tellsDisconnect = false;
+  s.watched = false;
+  s.watching = false;
+}
+
+// Makes the context made on `s.device` current and reads what the mixer
+// needs of the device; false (the device let go) when there is none.
+bool useContext(State& s) {
+  if (!s.context || !alcMakeContextCurrent(s.context)) {
+    BT_TRACE("Sound: cannot create an OpenAL context");
+    dropDevice(s);
     return false;
   }
   ALCint freq = 0;
@@ -101,6 +152,19 @@ bool makeContext(State& s, const ALCint* attrs) {
   s.delivering.reserve(64);
   return true;
 }
+
+bool makeContext(State& s, const ALCint* attrs) {
+  s.context = alcCreateContext(s.device, attrs);
+  return useContext(s);
+}
+
+// The attributes of a loopback device: stereo float at `rate`, as mixed.
+struct LoopbackAttributes {
+  explicit LoopbackAttributes(int rate)
+      : list{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate,
+             ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0} {}
+  ALCint list[11];
+};
 
 // The longest time one silent mix makes up: after a longer stall the sounds
 // go on from where they were, as they do after a device's underrun.
@@ -127,50 +191,55 @@ int64_t silentFramesDue(State& s) {
   return frames;
 }
 
-// How long after losing the output (or finding none) it is tried again.
-// Each try that fails doubles the wait, up to kMaxRetryOutputMs: a machine
-// with no output at all is not asked every few seconds for the whole run
-// (an attempt can stall the frame and fill the log of the sound system).
+// How long after finding no output at start it is tried again. Each try
+// that fails doubles the wait, up to kMaxRetryOutputMs: a machine with no
+// output at all is not asked every few seconds for the whole run (each try
+// fills the log of the sound system).
 constexpr int kRetryOutputMs = 3000;
 constexpr int kMaxRetryOutputMs = 60000;
+// An output that was there and is lost (its sound server died, a device was
+// unplugged) is most often back within seconds (the server restarted, the
+// device plugged in again): it is tried this often for as long as it is
+// lost. A try is one open on the hand-over thread, never on the frame's; one
+// that blocks holds back the next, so tries never pile up.
+constexpr int kLostRetryMs = 2000;
 
 // An output lost by stalling is most often a sound server that paused for
 // a moment (a busy machine, a server restarted): it is tried again this
 // soon after the loss, so that a short hiccup costs under a second of sound.
-// A try that fails doubles the wait as above. An output that stalls again
-// soon after it was taken back is not on a hiccup: the next loss waits the
-// full kRetryOutputMs, so that one that keeps stalling is not reopened every
-// second for the whole run.
+// A try that fails waits kLostRetryMs as above. An output that stalls again
+// soon after it was taken back is not on a hiccup: the next loss waits
+// kLostRetryMs, so that one that keeps stalling is not reopened every few
+// tenths of a second for the whole run.
 constexpr int kRetryStalledOutputMs = 300;
 constexpr int kSteadyOutputMs = 10000;
 
 // Tries again after `delay` ms from now.
-void scheduleRetry(State& s, int delay = kRetryOutputMs) {
+void scheduleRetry(State& s, int delay) {
   s.retryOutput = true;
   s.lastTry = Lib::getTimer();
   s.retryDelay = delay;
 }
 
 // The wait after a try that failed.
-int longerRetry(int delay) { return std::min(kMaxRetryOutputMs, std::max(kRetryStalledOutputMs, delay) * 2); }
+int retryAfterFailure(const State& s) {
+  return s.lost ? kLostRetryMs : std::min(kMaxRetryOutputMs, std::max(kRetryStalledOutputMs, s.retryDelay) * 2);
+}
+
+// Lets a try under way go: whatever it opens is closed on its thread.
+void forgetTry(State& s) {
+  if (!s.attempt) return;
+  ALCdevice* opened = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s.attempt->mutex);
+    s.attempt->wanted = false;
+    if (s.attempt->done) opened = s.attempt->device;
+  }
+  s.attempt.reset();
+  handOverClose(s, opened);
+}
 
 const char* outputName(const State& s) { return s.outputName.empty() ? nullptr : s.outputName.c_str(); }
-
-// Lets go of the context and the device, leaving the channel list alone.
-void dropDevice(State& s) {
-  if (s.context) {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s.context);
-  }
-  if (s.device) alcCloseDevice(s.device);
-  s.context = nullptr;
-  s.device = nullptr;
-  s.loopback = false;
-  s.silent = false;
-  s.tellsDisconnect = false;
-  s.watched = false;
-  s.watching = false;
-}
 
 // An output that has not mixed for this many of its periods while sounds
 // play is lost, whatever it reports; never sooner than kMinStallMs: a sound
@@ -179,8 +248,19 @@ void dropDevice(State& s) {
 constexpr int kStalledPeriods = 8;
 constexpr int kMinStallMs = 500;
 
+// An output that mixes again after standing still has mixed that much less
+// than the time that passed: the sounds are behind the clock by the
+// difference. Past this many periods (the most a mixing thread's own
+// lateness and the pump's view of it account for) they are moved to where
+// the clock has brought them.
+constexpr double kCatchUpPeriods = 2.5;
+
 // True when the watched output has stopped mixing under playing sounds.
-bool outputStalled(State& s) {
+// `behindMs`: set to how far the sounds are behind the clock when the output
+// has just mixed again after standing still long enough to be caught up
+// with (0 otherwise).
+bool outputStalled(State& s, double& behindMs) {
+  behindMs = 0;
   if (!s.watched || !s.deviceClock || !s.device) return false;
   const int now = Lib::getTimer();
   if (s.channels.empty()) {
@@ -191,6 +271,11 @@ bool outputStalled(State& s) {
   s.deviceClock(s.device, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
   if (!s.watching || clock != s.mixedAt) {
     // Sounds have just started, or the device mixed since the last look.
+    if (s.watching) {
+      const double unmixed = Lib::elapsed(s.lastMix, now) - double(clock - s.mixedAt) / 1e6;
+      if (unmixed > kCatchUpPeriods * s.periodMs) behindMs = unmixed;
+    }
+    if (behindMs > 0) return false;  // the pump catches up, then sees this mix
     s.watching = true;
     s.mixedAt = clock;
     s.lastMix = now;
@@ -213,7 +298,7 @@ bool Mixer::open(const std::string& deviceName) {
     s.failedOpen = true;
     if (openSilent()) {
       BT_TRACE("Sound: no audio output device could be opened; sounds play on time, unheard");
-      scheduleRetry(s);
+      scheduleRetry(s, kRetryOutputMs);
       return true;
     }
     BT_TRACE("Sound: no audio output device could be opened; sounds will not play");
@@ -244,10 +329,8 @@ bool Mixer::openLoopback(int rate) {
     s.device = nullptr;
     return false;
   }
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
   s.loopback = true;
-  return makeContext(s, attrs);
+  return makeContext(s, LoopbackAttributes(rate).list);
 }
 
 bool Mixer::openStandInOutput(int rate) {
@@ -283,8 +366,10 @@ void Mixer::close() {
   for (auto& c : channels) c->stop();
   s.finished.clear();
   dropDevice(s);
+  forgetTry(s);
   s.failedOpen = false;
   s.retryOutput = false;
+  s.lost = false;
   s.backAt = -1;
   s.backAfterStall = false;
   s.standIn = false;
@@ -324,6 +409,12 @@ void Mixer::detach(SoundChannel* channel) {
   }
 }
 
+void Mixer::setHandOverHooks(HandOverHooks hooks) { state().hooks = std::move(hooks); }
+
+void Mixer::awaitHandOver() { state().handOver.await(); }
+
+bool Mixer::handOverBusy() { return state().handOver.busy(); }
+
 int Mixer::unmixedMs(int since) {
   const State& s = state();
   if (!s.device || !s.watched || !s.watching || s.silent) return 0;
@@ -354,6 +445,17 @@ bool Mixer::moveChannels(const std::function<bool()>& reopen) {
   return opened;
 }
 
+void Mixer::catchUp(double behindMs) {
+  State& s = state();
+  std::vector<Ref<SoundChannel>> lost;
+  for (auto& c : s.channels)
+    if (!c->catchUp(behindMs)) lost.push_back(c);
+  for (auto& c : lost) {
+    c->stop();
+    detach(c.get());
+  }
+}
+
 void Mixer::deviceLost() { lose(Lib::getTimer(), false); }
 
 void Mixer::lose(int lastHeard, bool stalled) {
@@ -361,7 +463,9 @@ void Mixer::lose(int lastHeard, bool stalled) {
   if (!s.device || !s.watched) return;
   const int rate = s.rate > 0 ? s.rate : 44100;
   // The silent output owes the sounds the time since the output last mixed,
-  // so that they go on where they would be had it kept mixing.
+  // so that they go on where they would be had it kept mixing. The lost
+  // output is closed on the hand-over thread: its close may wait on a sound
+  // server that stands still.
   if (moveChannels([rate, lastHeard] { return openSilentFrom(rate, lastHeard); })) {
     BT_TRACE("Sound: the audio output device was lost; sounds play on time, unheard, until one is back");
   } else {
@@ -370,46 +474,99 @@ void Mixer::lose(int lastHeard, bool stalled) {
   const bool hiccup =
       stalled && !(s.backAfterStall && s.backAt >= 0 && Lib::elapsed(s.backAt, Lib::getTimer()) < kSteadyOutputMs);
   s.backAfterStall = stalled;
-  scheduleRetry(s, hiccup ? kRetryStalledOutputMs : kRetryOutputMs);
+  s.lost = true;
+  scheduleRetry(s, hiccup ? kRetryStalledOutputMs : kLostRetryMs);
 }
 
 void Mixer::retryOutput() {
   State& s = state();
-  if (!s.silent || !s.retryOutput) return;
+  if (!s.silent || !s.retryOutput || s.attempt) return;
   s.lastTry = Lib::getTimer();
+  auto attempt = std::make_shared<OutputTry>();
+  s.attempt = attempt;
   const int rate = s.rate > 0 ? s.rate : 44100;
-  if (s.standIn) {
-    // A stand-in output comes back as another one, mixed by its caller.
-    moveChannels([rate] { return openStandInOutput(rate) || openSilent(rate); });
-  } else {
-    // The default device is opened beside the silent one first: when none
-    // opens, nothing has moved.
-    ALCdevice* device = alcOpenDevice(outputName(s));
-    if (!device) {
-      s.retryDelay = longerRetry(s.retryDelay);
+  // On the hand-over thread: an output that opens gets its context there
+  // too (starting it may wait on its sound server); the pump makes it
+  // current. A stand-in output comes back as another one, mixed by its caller.
+  s.handOver.post([attempt, rate, standIn = s.standIn, name = s.outputName, hooks = s.hooks] {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    if (!hooks.beforeOpen || hooks.beforeOpen()) {
+      if (standIn) {
+        auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        device = openLoop ? openLoop(nullptr) : nullptr;
+        if (device) context = alcCreateContext(device, LoopbackAttributes(rate).list);
+      } else {
+        device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+        if (device) context = alcCreateContext(device, nullptr);
+      }
+      if (device && !context) {
+        alcCloseDevice(device);
+        device = nullptr;
+      }
+    }
+    std::unique_lock<std::mutex> lock(attempt->mutex);
+    if (!attempt->wanted) {
+      lock.unlock();
+      if (!device) return;
+      if (hooks.beforeClose) hooks.beforeClose();
+      alcCloseDevice(device);
       return;
     }
-    moveChannels([&s, device, rate] {
-      s.device = device;
-      s.loopback = false;
-      // A device that gives no context: back on the silent output.
-      return makeContext(s, nullptr) || openSilent(rate);
-    });
+    attempt->device = device;
+    attempt->context = context;
+    attempt->done = true;
+  });
+}
+
+void Mixer::takeTriedOutput() {
+  State& s = state();
+  if (!s.attempt) return;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s.attempt->mutex);
+    if (!s.attempt->done) return;
+    device = s.attempt->device;
+    context = s.attempt->context;
   }
+  s.attempt.reset();
+  if (!device) {
+    s.retryDelay = retryAfterFailure(s);
+    return;
+  }
+  const int rate = s.rate > 0 ? s.rate : 44100;
+  const bool standIn = s.standIn;
+  moveChannels([&s, device, context, rate, standIn] {
+    s.device = device;
+    s.context = context;
+    s.loopback = standIn;
+    if (useContext(s)) {
+      if (standIn) {
+        s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        s.watched = true;
+      }
+      return true;
+    }
+    // A context that cannot be current: back on the silent output.
+    return openSilent(rate);
+  });
   if (s.device && !s.silent) {
     s.failedOpen = false;
     s.retryOutput = false;
+    s.lost = false;
     s.backAt = s.lastTry;
     BT_TRACE("Sound: an audio output device is back; sounds play on it");
   } else {
     s.retryOutput = true;
-    s.retryDelay = longerRetry(s.retryDelay);
+    s.retryDelay = retryAfterFailure(s);
   }
 }
 
 int Mixer::nextOutputTry() {
   const State& s = state();
-  return s.silent && s.retryOutput ? s.lastTry + s.retryDelay : -1;
+  if (!s.silent || !s.retryOutput) return -1;
+  return s.attempt ? s.lastTry : s.lastTry + s.retryDelay;
 }
 
 void Mixer::pump() {
@@ -419,10 +576,17 @@ void Mixer::pump() {
     alcGetIntegerv(s.device, ALC_CONNECTED, 1, &connected);
     if (!connected) deviceLost();
   }
-  if (outputStalled(s)) {
+  double behindMs = 0;
+  if (outputStalled(s, behindMs)) {
     BT_TRACE("Sound: the audio output device stopped mixing (nothing mixed for " +
              std::to_string(Lib::elapsed(s.lastMix, Lib::getTimer())) + " ms)");
     lose(s.lastMix, true);
+  }
+  if (behindMs > 0) {
+    catchUp(behindMs);
+    // The mix that ended the stall is now the last one seen.
+    s.deviceClock(s.device, ALC_DEVICE_CLOCK_SOFT, 1, &s.mixedAt);
+    s.lastMix = Lib::getTimer();
   }
   if (s.silent) {
     // Streams are refilled between pieces, as the device's thread would find them.
@@ -431,9 +595,13 @@ void Mixer::pump() {
       for (auto& c : s.channels) c->update();
     }
   }
-  // Tried once the time owed is mixed, so that the sounds move at the
-  // positions they have reached by now.
-  if (s.silent && s.retryOutput && Lib::elapsed(s.lastTry, Lib::getTimer()) >= s.retryDelay) retryOutput();
+  // Taken once the time owed is mixed, so that the sounds move at the
+  // positions they have reached by now. A try runs on the hand-over thread;
+  // the output it opens is taken at a pump after it is done.
+  if (s.silent && s.retryOutput) {
+    if (s.attempt) takeTriedOutput();
+    else if (Lib::elapsed(s.lastTry, Lib::getTimer()) >= s.retryDelay) retryOutput();
+  }
   // Refill streams; collect channels that have played everything.
   s.finished.clear();
   for (auto& c : s.channels)

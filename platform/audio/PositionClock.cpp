@@ -45,4 +45,9 @@ double PositionClock::estimate(double rawMs, double nowMs, double pitch, double 
   return lastEstimate_;
 }
 
+double PositionClock::lineAt(double nowMs, double fallback) const {
+  if (!have_) return fallback;
+  return std::max(lastEstimate_, (nowMs - start_) * lastPitch_);
+}
+
 }  // namespace platform::audio

@@ -31,6 +31,9 @@ class PositionClock {
   // on a steady clock, at `pitch`, when the device mixes every `periodMs`
   // and has not been seen mixing for `unmixedMs`.
   double estimate(double rawMs, double nowMs, double pitch, double periodMs, double unmixedMs = 0);
+  // Where the line stands at `nowMs`, never before the position last
+  // reported; `fallback` without a history.
+  double lineAt(double nowMs, double fallback) const;
   // Forgets the history (after a restart, a stall or a pitch change).
   void reset() { have_ = false; }
 

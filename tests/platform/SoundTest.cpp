@@ -4,9 +4,15 @@
 
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Lib.h"
@@ -546,9 +552,9 @@ TEST(SilentOutputTest, WithNoDeviceSoundsKeepTheirTimeOnThePlatformClockAndEndOn
 
 // An output device that goes away mid-song hands its sounds to the silent
 // output at the positions they had reached, where they keep their time on
-// the platform clock; a few seconds later the default output is tried again,
-// and the one that opens (the null output here) takes them back, still
-// playing from where they were.
+// the platform clock; two seconds later the default output is tried again
+// (on the hand-over thread), and the one that opens (the null output here)
+// takes them back at the next pump, still playing from where they were.
 TEST(SilentOutputTest, ALostDeviceHandsItsSoundsToTheSilentOutputAndANewOneTakesThemBack) {
   Lib::initialize();
   Lib::useManualClock(true);
@@ -577,7 +583,10 @@ TEST(SilentOutputTest, ALostDeviceHandsItsSoundsToTheSilentOutputAndANewOneTakes
   EXPECT_TRUE(Mixer::isSilent()) << "the default output is not tried again at once";
   EXPECT_NEAR(ch->position(), lostAt + 1000, 1.0);
   // Past the retry time the null output opens again and takes the song.
-  Lib::advanceManualTime(2100);
+  Lib::advanceManualTime(1100);
+  Mixer::pump();
+  EXPECT_NE(Mixer::nextOutputTry(), -1);
+  Mixer::awaitHandOver();
   Mixer::pump();
   EXPECT_FALSE(Mixer::isSilent());
   EXPECT_TRUE(Mixer::isOpen());
@@ -638,57 +647,127 @@ TEST(SilentOutputTest, AnOutputThatStopsMixingWithoutAWordIsLostAndTheSongGoesOn
   Lib::useManualClock(false);
 }
 
+namespace {
+
+// A stand-in output mixed by the test on the stepped clock, one frame's
+// share of audio per frame (or none, while it stands still), with a pump
+// after each frame and the hand-over thread's work taken at the next.
+struct SteppedOutput {
+  static constexpr int kFrameMs = 17;
+  static constexpr int kFrameAudio = kRate * kFrameMs / 1000;
+  static constexpr double kFrameAudioMs = kFrameAudio * 1000.0 / kRate;
+  SteppedOutput() {
+    Lib::initialize();
+    Lib::useManualClock(true);
+    Lib::setManualTime(1000);
+    opened = Mixer::openStandInOutput(kRate);
+  }
+  ~SteppedOutput() {
+    Mixer::close();
+    Mixer::pump();
+    Mixer::awaitHandOver();
+    Mixer::setHandOverHooks({});
+    Lib::useManualClock(false);
+  }
+  // One frame; `rendered`, when given, receives the frame's audio.
+  void frame(bool mixes, std::vector<float>* rendered = nullptr) {
+    Lib::advanceManualTime(kFrameMs);
+    out.assign(size_t(kFrameAudio) * 2, 0.0f);
+    if (mixes) Mixer::render(out.data(), kFrameAudio);
+    if (rendered) rendered->insert(rendered->end(), out.begin(), out.end());
+    Mixer::pump();
+    if (awaitEachFrame) Mixer::awaitHandOver();
+  }
+  bool opened = false;
+  bool awaitEachFrame = true;
+  std::vector<float> out;
+};
+
+}  // namespace
+
 // While an output does not mix, the song's position runs on the clock from
-// where the last mix left it, so a game that follows it keeps its time: a
-// short hiccup the output comes back from (the position is then what the
-// output plays again, the stall behind), and a stall long enough to be a
-// loss, through which the song goes on on the silent output without a jump.
-// An output lost by stalling is tried again within a few tenths of a second
-// (a stand-in comes back as another stand-in), so a hiccup costs under a
-// second of sound; one that stalls again seconds after it came back is
-// waited for as long as a lost one.
-TEST(SilentOutputTest, WhileAnOutputDoesNotMixTheSongRunsOnTheClockAndAStalledOneIsTriedAgainSoon) {
-  Lib::initialize();
-  Lib::useManualClock(true);
-  Lib::setManualTime(1000);
-  ASSERT_TRUE(Mixer::openStandInOutput(kRate));
+// where the last mix left it, so a game that follows it keeps its time. A
+// stall too short to be a loss (a sound server's hiccup): when the output
+// mixes again, the sounds are moved to where the song stands on the clock
+// (what the output plays from then on is the clock's position, not where it
+// stopped), so the position never steps back and stays on the clock. Heard
+// in the samples: a sawtooth whose every sample names its frame.
+TEST(SilentOutputTest, AfterAShortStallTheOutputPlaysOnFromWhereTheClockHasBroughtTheSounds) {
+  struct Case {
+    const char* name;
+    int stalledFrames;  // frames the output mixes nothing
+  };
+  // 306 ms (the hiccup a busy sound server makes), and 68 ms, just past
+  // what a mixing thread's own lateness accounts for.
+  const Case cases[] = {{"306 ms", 18}, {"68 ms", 4}};
+  constexpr int kF = SteppedOutput::kFrameMs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SteppedOutput output;
+    ASSERT_TRUE(output.opened);
+    TraceCapture traces;
+    Ref<Sound> saw = Sound::fromPcm(ramp(8.0));
+    Ref<SoundChannel> ch = saw->play(1000);
+    ASSERT_TRUE(ch);
+    for (int i = 0; i < 30; ++i) output.frame(true);
+    const double heard = 1000.0 + 30 * SteppedOutput::kFrameAudioMs;
+    ASSERT_NEAR(ch->position(), heard, 1.0);
+    const int lastMixAt = Lib::getTimer();
+    double last = ch->position();
+    for (int i = 1; i <= c.stalledFrames; ++i) {
+      output.frame(false);
+      EXPECT_NEAR(ch->position(), heard + i * kF, 1.0) << "frame " << i << " of the stall";
+      last = ch->position();
+    }
+    // The output mixes again: from the first pump that sees it on, the song
+    // stands where the clock has brought it, and the output plays from there.
+    std::vector<float> rendered;
+    for (int i = 1; i <= 20; ++i) {
+      output.frame(true, i > 1 ? &rendered : nullptr);
+      const double at = ch->position();
+      EXPECT_GE(at, last) << "frame " << i << " after the stall: the song stepped back";
+      last = at;
+      EXPECT_NEAR(at, heard + Lib::elapsed(lastMixAt, Lib::getTimer()), 1.0) << "frame " << i << " after the stall";
+    }
+    EXPECT_FALSE(Mixer::isSilent()) << "a short stall is no loss";
+    EXPECT_FALSE(traces.mentions("stopped mixing"));
+    // The frames rendered from the second frame on are those at the song's
+    // position: the sawtooth names each one (modulo 1000).
+    const double firstMs = heard + (c.stalledFrames + 1) * kF;
+    for (size_t i = 0; i < rendered.size() / 2; i += 97) {
+      const double frameAt = firstMs * kRate / 1000.0 + double(i);
+      const int expected = int(std::llround(frameAt)) % 1000;
+      const int named = int(std::lround((rendered[i * 2] * 32768.0 + 8000) / 16));
+      const int off = std::abs(named - expected);
+      EXPECT_LE(std::min(off, 1000 - off), 2) << "rendered frame " << i << " is source frame " << named << " (mod 1000), not "
+                                              << expected;
+    }
+  }
+}
+
+// A stall long enough to be a loss: the song runs on through it without a
+// jump or a step back, on the stand-in and then on the silent output. An
+// output lost by stalling is tried again within a few tenths of a second (a
+// stand-in comes back as another stand-in), so a hiccup costs under a
+// second of sound; one that stalls again seconds after it came back is not
+// tried again that soon.
+TEST(SilentOutputTest, ThroughALostStallTheSongRunsOnTheClockAndTheStalledOutputIsTriedAgainSoon) {
+  SteppedOutput output;
+  ASSERT_TRUE(output.opened);
+  constexpr int kF = SteppedOutput::kFrameMs;
   Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(20.0, 0.3, 2)), "music.ogg");
   Ref<SoundChannel> ch = music->play(11000);
   ASSERT_TRUE(ch);
   TraceCapture traces;
-  constexpr int kFrameMs = 17, kFrameAudio = kRate * kFrameMs / 1000;
-  constexpr double kFrameAudioMs = kFrameAudio * 1000.0 / kRate;
-  std::vector<float> out(size_t(kFrameAudio) * 2);
-  auto frame = [&](bool mixes) {
-    Lib::advanceManualTime(kFrameMs);
-    if (mixes) Mixer::render(out.data(), kFrameAudio);
-    Mixer::pump();
-  };
-  for (int i = 0; i < 30; ++i) frame(true);
-  double heard = 11000.0 + 30 * kFrameAudioMs;
+  for (int i = 0; i < 30; ++i) output.frame(true);
+  const double heard = 11000.0 + 30 * SteppedOutput::kFrameAudioMs;
   ASSERT_NEAR(ch->position(), heard, 1.0);
 
-  // A hiccup of 204 ms: the position runs on frame by frame, then is what
-  // the output plays once it mixes again.
-  for (int i = 1; i <= 12; ++i) {
-    frame(false);
-    EXPECT_NEAR(ch->position(), heard + i * kFrameMs, 1.0) << "frame " << i << " of the hiccup";
-  }
-  frame(true);
-  heard += kFrameAudioMs;
-  EXPECT_FALSE(Mixer::isSilent());
-  EXPECT_NEAR(ch->position(), heard, 1.0) << "back to what the output plays";
-  for (int i = 0; i < 10; ++i) frame(true);
-  heard += 10 * kFrameAudioMs;
-  ASSERT_NEAR(ch->position(), heard, 1.0);
-
-  // A stall that is a loss: the position runs on through it without a jump
-  // or a step back, on the stand-in and then on the silent output.
   const int lastMixAt = Lib::getTimer();
   int lostAt = -1;
   for (int i = 1; i <= 40 && lostAt < 0; ++i) {
-    frame(false);
-    EXPECT_NEAR(ch->position(), heard + i * kFrameMs, 1.0) << "frame " << i << " of the stall";
+    output.frame(false);
+    EXPECT_NEAR(ch->position(), heard + i * kF, 1.0) << "frame " << i << " of the stall";
     if (Mixer::isSilent()) lostAt = Lib::getTimer();
   }
   ASSERT_NE(lostAt, -1) << "the stalled output was not taken as lost";
@@ -696,30 +775,33 @@ TEST(SilentOutputTest, WhileAnOutputDoesNotMixTheSongRunsOnTheClockAndAStalledOn
   const int wait = Lib::elapsed(lostAt, Mixer::nextOutputTry());
   EXPECT_GT(wait, 0);
   EXPECT_LE(wait, 400) << "a stalled output is tried again within a few tenths of a second";
-  // Frames on the silent output up to the try, which takes the output back.
-  for (int frames = 0; Mixer::isSilent() && frames < 60; ++frames) frame(false);
+  // Frames on the silent output up to the try and the pump that takes the
+  // output it opened.
+  for (int frames = 0; Mixer::isSilent() && frames < 60; ++frames) {
+    output.frame(false);
+    EXPECT_NEAR(ch->position(), heard + Lib::elapsed(lastMixAt, Lib::getTimer()), 1.0);
+  }
   EXPECT_FALSE(Mixer::isSilent()) << "the output did not come back";
-  EXPECT_TRUE(traces.mentions("is back"));
+  EXPECT_TRUE(traces.mentions("device is back"));
   EXPECT_LE(Lib::elapsed(lastMixAt, Lib::getTimer()), 1000) << "a hiccup costs under a second of sound";
   ASSERT_TRUE(ch->playing());
   EXPECT_NEAR(ch->position(), heard + Lib::elapsed(lastMixAt, Lib::getTimer()), 1.0)
       << "the song is where the clock has brought it";
   // The output that came back plays on from there.
   const double backAt = ch->position();
-  for (int i = 0; i < 10; ++i) frame(true);
-  EXPECT_NEAR(ch->position(), backAt + 10 * kFrameAudioMs, 1.0);
+  for (int i = 0; i < 10; ++i) output.frame(true);
+  EXPECT_NEAR(ch->position(), backAt + 10 * SteppedOutput::kFrameAudioMs, 1.0);
 
-  // It stalls again at once: this loss is waited for as long as any.
+  // It stalls again at once: this loss is not tried again within tenths of
+  // a second, but still within two seconds.
   lostAt = -1;
   for (int i = 1; i <= 40 && lostAt < 0; ++i) {
-    frame(false);
+    output.frame(false);
     if (Mixer::isSilent()) lostAt = Lib::getTimer();
   }
   ASSERT_NE(lostAt, -1);
-  EXPECT_GE(Lib::elapsed(lostAt, Mixer::nextOutputTry()), 3000) << "an output that keeps stalling is not reopened every second";
-  Mixer::close();
-  Mixer::pump();
-  Lib::useManualClock(false);
+  EXPECT_GE(Lib::elapsed(lostAt, Mixer::nextOutputTry()), 1000) << "an output that keeps stalling is not reopened at once";
+  EXPECT_LE(Lib::elapsed(lostAt, Mixer::nextOutputTry()), 2000);
 }
 
 // What is not a lost output: one that mixed through a long frame (the game
@@ -792,6 +874,8 @@ TEST(SilentOutputTest, AnOutputThatNeverOpensIsTriedAtEverLongerWaits) {
     now += wait;
     Lib::setManualTime(now);
     Mixer::pump();
+    Mixer::awaitHandOver();
+    Mixer::pump();
     EXPECT_TRUE(Mixer::isSilent());
   }
   EXPECT_TRUE(ch->playing());
@@ -799,4 +883,184 @@ TEST(SilentOutputTest, AnOutputThatNeverOpensIsTriedAtEverLongerWaits) {
   EXPECT_EQ(Mixer::nextOutputTry(), -1);
   Mixer::pump();
   Lib::useManualClock(false);
+}
+
+// A lost output is tried every two seconds or sooner for as long as it is
+// lost (here: every try fails until the test lets one open), each try on
+// the hand-over thread; the one that opens takes the song back. An output
+// that `open` never found is asked less and less often instead (see
+// AnOutputThatNeverOpensIsTriedAtEverLongerWaits).
+TEST(SilentOutputTest, ALostOutputIsTriedEveryTwoSecondsForAsLongAsItIsLost) {
+  SteppedOutput output;
+  ASSERT_TRUE(output.opened);
+  std::atomic<int> tries{0};
+  std::atomic<bool> available{false};
+  Mixer::setHandOverHooks({nullptr, [&] {
+                             ++tries;
+                             return available.load();
+                           }});
+  Ref<Sound> music = Sound::fromPcm(tone(40.0, 0.3, 2));
+  Ref<SoundChannel> ch = music->play(0);
+  ASSERT_TRUE(ch);
+  for (int i = 0; i < 30; ++i) output.frame(true);
+  for (int i = 0; i < 60 && !Mixer::isSilent(); ++i) output.frame(false);
+  ASSERT_TRUE(Mixer::isSilent());
+  const int lostAt = Lib::getTimer();
+  // 30 s lost: the time of each try, as the frames see them.
+  std::vector<int> triedAt;
+  int seen = 0;
+  while (Lib::elapsed(lostAt, Lib::getTimer()) < 30000) {
+    output.frame(false);
+    ASSERT_TRUE(Mixer::isSilent());
+    if (tries.load() != seen) {
+      seen = tries.load();
+      triedAt.push_back(Lib::getTimer());
+    }
+  }
+  ASSERT_GE(triedAt.size(), 15u);
+  EXPECT_LE(Lib::elapsed(lostAt, triedAt.front()), 300 + SteppedOutput::kFrameMs);
+  for (size_t i = 1; i < triedAt.size(); ++i)
+    EXPECT_LE(Lib::elapsed(triedAt[i - 1], triedAt[i]), 2000 + SteppedOutput::kFrameMs) << "try " << i;
+  EXPECT_LE(Lib::elapsed(triedAt.back(), Lib::getTimer()), 2000 + SteppedOutput::kFrameMs);
+  // The output is back: the next try takes it, within two seconds.
+  available = true;
+  const int backFrom = Lib::getTimer();
+  for (int i = 0; i < 200 && Mixer::isSilent(); ++i) output.frame(false);
+  EXPECT_FALSE(Mixer::isSilent());
+  EXPECT_LE(Lib::elapsed(backFrom, Lib::getTimer()), 2000 + 2 * SteppedOutput::kFrameMs);
+  ASSERT_TRUE(ch->playing());
+  EXPECT_NEAR(ch->position(), Lib::elapsed(1000, Lib::getTimer()), 2.0) << "the song went on on the clock";
+}
+
+namespace {
+
+// Closes of output devices that the test holds (as a stalled sound server
+// holds them) until it lets them go. A close that runs on the frame's own
+// thread is noted, not held: it would hold the frames.
+struct HeldCloses {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  int entered = 0;  // closes begun
+  bool onFrameThread = false;
+  std::atomic<int> opens{0};
+  const std::thread::id frameThread = std::this_thread::get_id();
+
+  static Mixer::HandOverHooks hooks(const std::shared_ptr<HeldCloses>& held) {
+    return {[held] {
+              std::unique_lock<std::mutex> lock(held->mutex);
+              ++held->entered;
+              held->changed.notify_all();
+              if (std::this_thread::get_id() == held->frameThread) {
+                held->onFrameThread = true;
+                return;
+              }
+              held->changed.wait(lock, [&] { return held->released; });
+            },
+            [held] {
+              ++held->opens;
+              return true;
+            }};
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+  // False when `n` closes have not begun within a limit far above what the
+  // hand-over thread needs (so that a close never handed over fails the
+  // test instead of holding it).
+  bool awaitEntered(int n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(60), [&] { return entered >= n; });
+  }
+  int closesBegun() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return entered;
+  }
+};
+
+// Lets the held closes go when it goes (a test that stops early included).
+struct ReleaseOnExit {
+  std::shared_ptr<HeldCloses> held;
+  ~ReleaseOnExit() { held->release(); }
+};
+
+}  // namespace
+
+// Closing a stalled output can wait on its sound server for as long as the
+// server stands still (here: the close is held until the test lets it go).
+// It is done on the hand-over thread: the frames go on meanwhile, the song
+// on the silent output, and the try to take the output back waits behind
+// the close; once the close is through, the output comes back.
+TEST(SilentOutputTest, AStalledOutputIsClosedOffTheFrameLoopWhichGoesOnMeanwhile) {
+  SteppedOutput output;
+  ASSERT_TRUE(output.opened);
+  auto held = std::make_shared<HeldCloses>();
+  ReleaseOnExit releaseOnExit{held};
+  output.awaitEachFrame = false;  // the hand-over thread is held
+  Mixer::setHandOverHooks(HeldCloses::hooks(held));
+  Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(20.0, 0.3, 2)), "music.ogg");
+  Ref<SoundChannel> ch = music->play(0);
+  ASSERT_TRUE(ch);
+  for (int i = 0; i < 30; ++i) output.frame(true);
+  const double heard = 30 * SteppedOutput::kFrameAudioMs;
+  const int lastMixAt = Lib::getTimer();
+  for (int i = 0; i < 60 && !Mixer::isSilent(); ++i) output.frame(false);
+  ASSERT_TRUE(Mixer::isSilent());
+  // Handed over, and held there (its close is the one job given so far).
+  ASSERT_TRUE(Mixer::handOverBusy()) << "nothing was handed over: the stalled output was closed on the frame's thread";
+  ASSERT_TRUE(held->awaitEntered(1));
+  EXPECT_FALSE(held->onFrameThread) << "the stalled output was closed on the frame's thread";
+  // A second of frames while the close is held: each returns, the song
+  // goes on, and the try due meanwhile waits behind the close.
+  for (int i = 0; i < 60; ++i) {
+    output.frame(false);
+    EXPECT_NEAR(ch->position(), heard + Lib::elapsed(lastMixAt, Lib::getTimer()), 1.0) << "frame " << i;
+  }
+  EXPECT_TRUE(Mixer::isSilent());
+  EXPECT_TRUE(Mixer::handOverBusy());
+  EXPECT_NE(Mixer::nextOutputTry(), -1);
+  EXPECT_EQ(held->opens.load(), 0) << "a try ran before the close it waits behind";
+  held->release();
+  Mixer::awaitHandOver();
+  EXPECT_EQ(held->opens.load(), 1);
+  output.frame(false);
+  EXPECT_FALSE(Mixer::isSilent()) << "the output did not come back once the close was through";
+  EXPECT_NEAR(ch->position(), heard + Lib::elapsed(lastMixAt, Lib::getTimer()), 1.0);
+}
+
+// The mixer closes (as the game does when it quits) under a stalled output
+// whose close is held, with a try queued behind that close: neither is
+// waited for, a device opens meanwhile, and once the close is through the
+// device the try opened, no longer wanted, is closed too.
+TEST(SilentOutputTest, ClosingTheMixerDoesNotWaitForAStalledOutputAndEveryDeviceIsClosed) {
+  auto held = std::make_shared<HeldCloses>();
+  {
+    SteppedOutput output;
+    ASSERT_TRUE(output.opened);
+    ReleaseOnExit releaseOnExit{held};
+    output.awaitEachFrame = false;
+    Mixer::setHandOverHooks(HeldCloses::hooks(held));
+    Ref<Sound> music = Sound::fromBytes(audio::encodeVorbis(tone(20.0, 0.3, 2)), "music.ogg");
+    Ref<SoundChannel> ch = music->play(0);
+    ASSERT_TRUE(ch);
+    for (int i = 0; i < 30; ++i) output.frame(true);
+    // Stalled until lost, then until the try is under way (queued).
+    auto tryUnderWay = [] { return Mixer::isSilent() && Mixer::nextOutputTry() != -1 && Mixer::nextOutputTry() <= Lib::getTimer(); };
+    for (int i = 0; i < 80 && !tryUnderWay(); ++i) output.frame(false);
+    ASSERT_TRUE(tryUnderWay());
+    ASSERT_TRUE(Mixer::handOverBusy()) << "nothing was handed over: the stalled output was closed on the frame's thread";
+    ASSERT_TRUE(held->awaitEntered(1));
+    Mixer::close();
+    EXPECT_FALSE(Mixer::isOpen());
+    EXPECT_FALSE(ch->playing());
+    EXPECT_TRUE(Mixer::handOverBusy());
+    EXPECT_TRUE(Mixer::openLoopback(kRate)) << "a device opens while the stalled one's close is held";
+    Mixer::close();
+    EXPECT_EQ(held->closesBegun(), 1);
+  }
+  EXPECT_FALSE(held->onFrameThread);
+  EXPECT_EQ(held->opens.load(), 1);
+  EXPECT_EQ(held->closesBegun(), 2) << "the stalled output, and the one the try opened after the mixer closed";
 }

@@ -412,6 +412,9 @@ class WholeSongRun {
         platform::audio::Mixer::pump();
         app->stage().broadcastEnterFrame();
       }
+      // What the output's hand-over thread does (a stalled output closed, a
+      // new one opened) is taken by the next frame, on the stepped clock.
+      if (standIn_) platform::audio::Mixer::awaitHandOver();
       ++framesDone_;
       observe();
     }
@@ -438,6 +441,9 @@ class WholeSongRun {
   // the instrumental plays.
   Spread clockDrift;
   double meanSignedDrift() const { return driftFrames_ ? driftSum_ / driftFrames_ : 0; }
+  // The largest step back of the song clock from one frame to the next
+  // while the instrumental plays (0: it never went back).
+  double worstStepBack = 0;
 
  private:
   void observe() {
@@ -451,6 +457,7 @@ class WholeSongRun {
         instStarted_ = false;
         instPlaying_ = false;
         playedSamples_ = 0;
+        havePosition_ = false;
         nextPress_ = 0;
         held_.clear();
       }
@@ -470,6 +477,9 @@ class WholeSongRun {
       return;
     }
     if (instPlaying && wasPlaying) {
+      if (havePosition_) worstStepBack = std::max(worstStepBack, lastPosition_ - Conductor::songPosition);
+      lastPosition_ = Conductor::songPosition;
+      havePosition_ = true;
       const double drift = Conductor::songPosition - heard();
       clockDrift.add(drift);
       driftSum_ += drift;
@@ -494,6 +504,8 @@ class WholeSongRun {
   bool instStarted_ = false;
   bool instPlaying_ = false;
   int64_t playedSamples_ = 0;
+  double lastPosition_ = 0;  // the song clock at the last frame it was read
+  bool havePosition_ = false;
   // Where the player is in the chart, and the lanes held down.
   size_t nextPress_ = 0;
   std::vector<const PlannedPress*> held_;
