@@ -24,6 +24,11 @@
 //   BM_PrecacheOne/4   a ten-second stereo WAVE sound (decoded whole)
 //   BM_PrecacheOne/5   a WAVE file past what a sound may stream (a 4 GiB hole;
 //                      refused by its size)
+//   BM_PrecacheOne/6   a second of Ogg Vorbis followed by a hole up to what a
+//                      sound streams of it (128 MiB): its opening looks back
+//                      through all of it for the last page (then refused: a
+//                      short sound in a file past what one decoded whole
+//                      may be)
 //
 // The time of one read of the file into a sound, as one precache call makes
 // it, with the peak resident memory it reached (peak_rss_mb, from a reset
@@ -125,6 +130,10 @@ void BM_PrecacheOne(benchmark::State& state) {
       break;
     }
     case 5: bt_test::writeSparseWave(file, platform::Sound::kMaxStreamedBytes + 1); break;
+    case 6:
+      platform::FileSystem::writeBytes(file.string(), platform::audio::encodeVorbis(bt_test::sinePcm(1.0)));
+      std::filesystem::resize_file(file, platform::Sound::kMaxStreamedVorbisBytes);
+      break;
   }
   bool hasData = false;
   for (auto _ : state) {
@@ -136,7 +145,7 @@ void BM_PrecacheOne(benchmark::State& state) {
   }
   state.counters["has_data"] = hasData ? 1 : 0;
 }
-BENCHMARK(BM_PrecacheOne)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrecacheOne)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

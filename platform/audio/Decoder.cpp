@@ -221,21 +221,104 @@ class WaveDecoder final : public Decoder {
 
 // ---- Ogg Vorbis ----------------------------------------------------------
 
+// Where libvorbisfile reads in a source, with a block read ahead: it asks
+// for a few KB at a time, which from a file would be a call to the system
+// each. It sees the source end where its last page ends (`end`).
 struct SourceCursor {
   SharedSource source;
   uint64_t pos = 0;
+  uint64_t end = 0;
+  std::vector<uint8_t> block;
+  uint64_t blockStart = 0;
+  size_t blockBytes = 0;
 };
+
+// Where the last `c` lies in the first `n` bytes of `d` (SIZE_MAX for none).
+size_t lastByte(const uint8_t* d, size_t n, uint8_t c) {
+#ifdef __GLIBC__
+  const void* at = ::memrchr(d, c, n);
+  return at ? size_t(static_cast<const uint8_t*>(at) - d) : SIZE_MAX;
+#else
+  while (n-- > 0)
+    if (d[n] == c) return n;
+  return SIZE_MAX;
+#endif
+}
+
+// The most places that look like the start of a page `lastPageEnd` checks.
+constexpr int kMaxPageChecks = 256;
+
+// Where the last whole Ogg page of a source ends, looked for backwards from
+// its end a block at a time; 0 when none is found. libvorbisfile looks for
+// the last page itself from the end of what it reads, rereading all that
+// follows the place it has come to at every step back, so a large tail
+// that holds no page (a hole, junk after the stream) would make the opening
+// of a file take as long as the square of it; it is given the source up to
+// this end instead, found in one pass.
+uint64_t lastPageEnd(const ByteSource& source, std::vector<uint8_t>& block) {
+  constexpr size_t kMaxPage = 27 + 255 + 255 * 255;
+  std::vector<uint8_t> page(kMaxPage);
+  const uint64_t size = source.size();
+  int checks = 0;
+  uint64_t to = size;  // the block ends here (3 bytes of overlap with the one after it)
+  while (to >= 4 && checks < kMaxPageChecks) {
+    const uint64_t from = to > block.size() ? to - block.size() : 0;
+    const size_t got = source.readAt(from, block.data(), size_t(to - from));
+    for (size_t i = got >= 4 ? got - 3 : 0; checks < kMaxPageChecks;) {
+      i = lastByte(block.data(), i, 'O');
+      if (i == SIZE_MAX) break;
+      if (std::memcmp(block.data() + i, "OggS", 4) != 0) continue;
+      ++checks;
+      const uint64_t at = from + i;
+      const size_t n = source.readAt(at, page.data(), page.size());
+      ogg_sync_state sync;
+      ogg_sync_init(&sync);
+      char* into = ogg_sync_buffer(&sync, long(n));
+      long whole = 0;
+      if (into) {
+        std::memcpy(into, page.data(), n);
+        ogg_sync_wrote(&sync, long(n));
+        ogg_page og;
+        whole = ogg_sync_pageseek(&sync, &og);
+      }
+      ogg_sync_clear(&sync);
+      if (whole > 0) return at + uint64_t(whole);
+    }
+    if (from == 0) break;
+    to = from + 3;
+  }
+  return 0;
+}
 
 size_t sourceRead(void* ptr, size_t size, size_t n, void* src) {
   auto* m = static_cast<SourceCursor*>(src);
   if (size == 0) return 0;
-  const size_t got = m->source->readAt(m->pos, ptr, size * n);
-  m->pos += got;
-  return got / size;
+  auto* out = static_cast<uint8_t*>(ptr);
+  const size_t want = size_t(std::min<uint64_t>(size * n, m->pos < m->end ? m->end - m->pos : 0));
+  size_t done = 0;
+  while (done < want) {
+    if (m->pos >= m->blockStart && m->pos < m->blockStart + m->blockBytes) {
+      const size_t at = size_t(m->pos - m->blockStart);
+      const size_t take = std::min(want - done, m->blockBytes - at);
+      std::memcpy(out + done, m->block.data() + at, take);
+      done += take;
+      m->pos += take;
+    } else if (want - done >= m->block.size()) {  // as large as a block: read in place
+      const size_t got = m->source->readAt(m->pos, out + done, want - done);
+      done += got;
+      m->pos += got;
+      break;
+    } else {
+      m->blockStart = m->pos;
+      m->blockBytes = m->source->readAt(m->pos, m->block.data(), m->block.size());
+      if (m->blockBytes == 0) break;
+    }
+  }
+  return done / size;
 }
 int sourceSeek(void* src, ogg_int64_t off, int whence) {
   auto* m = static_cast<SourceCursor*>(src);
-  const int64_t end = int64_t(m->source->size());
+  const int64_t end = int64_t(m->end);
   int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(m->pos) : end;
   int64_t p = base + off;
   if (p < 0 || p > end) return -1;
@@ -281,11 +364,19 @@ bool decoderBuilds(vorbis_info* vi) {
 // of any size converts any ratio without a buffer of its own.
 class VorbisDecoder final : public Decoder {
  public:
-  explicit VorbisDecoder(SharedSource source) { mem_.source = std::move(source); }
+  explicit VorbisDecoder(SharedSource source) {
+    mem_.source = std::move(source);
+    mem_.block.resize(kSourceReadBytes);
+  }
   ~VorbisDecoder() override {
     if (open_) ov_clear(&vf_);
   }
   bool open(std::string& error, Tags* tags) {
+    mem_.end = lastPageEnd(*mem_.source, mem_.block);
+    if (mem_.end == 0) {
+      error = "no Ogg page where the data ends";
+      return false;
+    }
     ov_callbacks cb{sourceRead, sourceSeek, nullptr, sourceTell};
     int r = ov_open_callbacks(&mem_, &vf_, nullptr, 0, cb);
     if (r != 0) {

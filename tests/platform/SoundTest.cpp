@@ -584,6 +584,28 @@ TEST_F(SoundMemoryTest, AFiveMinuteWaveSongStreamsFromItsFileHoldingLittle) {
   EXPECT_EQ(MemoryBudget::used(), before);
 }
 
+// An Ogg Vorbis song followed by a tail far larger than itself that holds
+// no page (a hole here) streams from its file: its last page is found in one
+// pass back through the tail, and it plays from its start and from a seek.
+TEST_F(SoundMemoryTest, AnOggSongWithALargeTailStreamsFromItsFile) {
+  const std::string path = file("tail.ogg", audio::encodeVorbis(tone(15.0, 0.5)));
+  std::filesystem::resize_file(path, Sound::kMaxStreamedVorbisBytes);
+  TraceCapture traces;
+  Ref<Sound> song = Sound::fromFile(path, MemoryUse::ContentSounds);
+  ASSERT_TRUE(song->streamed());
+  EXPECT_NEAR(double(song->frames()), 15.0 * kRate, 1.0);
+  for (double startMs : {0.0, 13000.0}) {
+    Ref<SoundChannel> ch = song->play(startMs);
+    ASSERT_TRUE(ch);
+    const std::vector<float> heard = render(kRate / 2);
+    float peak = 0;
+    for (float v : heard) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.05f) << startMs;
+    ch->stop();
+  }
+  EXPECT_EQ(traces.size(), 0u);
+}
+
 // A streamed file cut short or replaced while it plays: the channel that
 // reads past where the file now ends ends there, silent; one over a file
 // replaced at its name plays on what it opened.
