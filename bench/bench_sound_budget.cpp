@@ -3,7 +3,7 @@
 // content, the densest built-in chart on the plain stage), and one sound
 // read as a script's precache reads it. The huge sounds are WAVE files named
 // ".ogg" of 500 MB that are holes on disk (a mod ships them packed in a few
-// KB):
+// KB); they stream from their files:
 //
 //   BM_SongWithHugeSounds/0   no sounds of the mod: the plain song, to compare with
 //   BM_SongWithHugeSounds/1   twelve global scripts, each precaching one huge sound
@@ -16,15 +16,23 @@
 // start, reset through /proc/self/clear_refs), sounds_mb (what the budget
 // counts for sounds at the end).
 //
-//   BM_PrecacheOne/0   the huge sound (refused by its size)
-//   BM_PrecacheOne/1   a WAVE file just within the bound a sound may hold (48 MiB)
+//   BM_PrecacheOne/0   the huge sound (streamed from its file)
+//   BM_PrecacheOne/1   a five-minute CD-quality WAVE song, 53 MB of samples
+//                      (past what a sound may hold in memory; streamed)
 //   BM_PrecacheOne/2   a three-minute stereo WAVE song (streamed)
 //   BM_PrecacheOne/3   a three-minute stereo Ogg Vorbis song (streamed)
 //   BM_PrecacheOne/4   a ten-second stereo WAVE sound (decoded whole)
+//   BM_PrecacheOne/5   a WAVE file past what a sound may stream (a 4 GiB hole;
+//                      refused by its size)
+//   BM_PrecacheOne/6   a second of Ogg Vorbis followed by a hole up to what a
+//                      sound streams of it (128 MiB): its opening looks back
+//                      through all of it for the last page (then refused: a
+//                      short sound in a file past what one decoded whole
+//                      may be)
 //
 // The time of one read of the file into a sound, as one precache call makes
 // it, with the peak resident memory it reached (peak_rss_mb, from a reset
-// just before).
+// just before) and what the budget counts for it (sounds_mb).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -107,14 +115,25 @@ void BM_PrecacheOne(benchmark::State& state) {
   song.channels = 2;  // the mono sine's samples read as stereo: three minutes
   switch (which) {
     case 0: bt_test::writeSparseWave(file, kHuge); break;
-    case 1: bt_test::writeSparseWave(file, platform::Sound::kMaxEncodedBytes - 4096); break;
+    case 1: {
+      platform::audio::PcmData fiveMinutes = bt_test::sinePcm(600.0);
+      fiveMinutes.channels = 2;
+      platform::FileSystem::writeBytes(file.string(), platform::audio::encodeWave(fiveMinutes));
+      break;
+    }
     case 2: platform::FileSystem::writeBytes(file.string(), platform::audio::encodeWave(song)); break;
     case 3: platform::FileSystem::writeBytes(file.string(), platform::audio::encodeVorbis(song)); break;
-    default: {
+    case 4: {
       platform::audio::PcmData shortSound = bt_test::sinePcm(20.0);
       shortSound.channels = 2;  // ten seconds of stereo
       platform::FileSystem::writeBytes(file.string(), platform::audio::encodeWave(shortSound));
+      break;
     }
+    case 5: bt_test::writeSparseWave(file, platform::Sound::kMaxStreamedBytes + 1); break;
+    case 6:
+      platform::FileSystem::writeBytes(file.string(), platform::audio::encodeVorbis(bt_test::sinePcm(1.0)));
+      std::filesystem::resize_file(file, platform::Sound::kMaxStreamedVorbisBytes);
+      break;
   }
   bool hasData = false;
   for (auto _ : state) {
@@ -126,7 +145,7 @@ void BM_PrecacheOne(benchmark::State& state) {
   }
   state.counters["has_data"] = hasData ? 1 : 0;
 }
-BENCHMARK(BM_PrecacheOne)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrecacheOne)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -25,9 +25,10 @@
 // `charged`, from the scopes open as they are made (`ContentMakes`); its
 // texture follows the bitmap (`textureUse`).
 //
-// Sounds are counted as well: the encoded bytes a sound keeps to decode as it
-// plays and the samples it holds decoded, taken before the file is read or
-// the samples decoded. A mod's sounds (`ContentSounds`) share content's half
+// Sounds are counted as well: what a sound keeps to decode as it plays (the
+// encoded bytes, or its file kept open), its channels' decoders and the
+// samples it holds decoded, taken before the file is read or the samples
+// decoded. A mod's sounds (`ContentSounds`) share content's half
 // with the pixels content makes; the game's own (`Sounds`) are the game's.
 //
 // The counters are atomic, so a decoder on another thread may take from the
@@ -45,7 +46,7 @@ enum class MemoryUse {
   Textures,      // the renderer's copies of them
   Scripts,        // the script states' heaps
   ContentPixels,  // pixels (and their textures) untrusted content makes
-  Sounds,         // the game's own sounds: encoded bytes kept and samples decoded
+  Sounds,         // the game's own sounds: encoded bytes or files kept, decoders, samples decoded
   ContentSounds,  // the same for sounds read from a mod's files, in content's share
 };
 

@@ -1,9 +1,11 @@
 #include "platform/Sound.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "platform/audio/Mixer.h"
 #include "platform/fs/FileSystem.h"
@@ -44,10 +46,51 @@ bool reserveDecoded(audio::PcmData& pcm, int64_t frames, int channels) {
 
 std::string what(std::string_view name) { return "the sound \"" + std::string(name) + "\""; }
 
-void traceTooLarge(std::string_view name, const char* how) {
-  BT_TRACE("Sound: \"" + std::string(name) + "\" is larger than the " + std::to_string(Sound::kMaxEncodedBytes >> 20) +
-           " MiB a sound may hold; it " + how);
+void traceTooLarge(std::string_view name, uint64_t bound, const char* as, const char* how) {
+  BT_TRACE("Sound: \"" + std::string(name) + "\" is larger than the " + std::to_string(bound >> 20) + " MiB a sound may " +
+           as + "; it " + how);
 }
+
+void traceTooLarge(std::string_view name, const char* how) { traceTooLarge(name, Sound::kMaxEncodedBytes, "hold", how); }
+
+// The files streaming sounds hold open.
+std::atomic<int> gStreamedFiles{0};
+
+// A file a sound streams from: the descriptor opened and checked when the
+// sound was made, read at each decoder's own offset, with the share of the
+// budget and the place among the open files the sound holds for it; closed
+// when the last holder (the sound, a channel playing it) lets it go.
+class StreamedFile final : public audio::ByteSource {
+ public:
+  explicit StreamedFile(ReadableFile file) : file_(std::move(file)) {}
+  ~StreamedFile() override {
+    if (counted_) gStreamedFiles.fetch_sub(1);
+  }
+  uint64_t size() const override { return file_.size(); }
+  size_t readAt(uint64_t offset, void* into, size_t n) const override {
+    std::optional<size_t> got = file_.readAt(offset, into, n);
+    return got ? *got : 0;  // a file that cannot be read any more ends here
+  }
+  // Takes a place among the open files and the sound's share for keeping
+  // this one open; false, with one line, when either is refused.
+  bool hold(MemoryUse use, std::string_view name) {
+    int open = gStreamedFiles.load();
+    do {
+      if (open >= Sound::kMaxStreamedFiles) {
+        BT_TRACE("Sound: " + std::to_string(Sound::kMaxStreamedFiles) + " sounds stream from files already; \"" +
+                 std::string(name) + "\" is not opened and stays silent");
+        return false;
+      }
+    } while (!gStreamedFiles.compare_exchange_weak(open, open + 1));
+    counted_ = true;
+    return charge_.take(use, Sound::kStreamedSoundBytes, what(name) + " streaming from its file (it stays silent)");
+  }
+
+ private:
+  ReadableFile file_;
+  MemoryCharge charge_;
+  bool counted_ = false;
+};
 
 // A channel's decoder holding the share of the budget its state takes.
 class ChargedDecoder final : public audio::Decoder {
@@ -75,26 +118,6 @@ MemoryUse Sound::defaultUse() {
   return MemoryBudget::contentMaking() ? MemoryUse::ContentSounds : MemoryUse::Sounds;
 }
 
-audio::SharedBytes Sound::readFile(const std::string& path) const {
-  FileProblem problem;
-  auto file = FileSystem::openForReading(path, ReadOptions{kMaxEncodedBytes, true}, &problem);
-  if (!file) {
-    if (problem.code == EFBIG)
-      traceTooLarge(path, "is not read and stays silent");
-    else
-      BT_TRACE("Sound: cannot read \"" + path + "\" (" + problem.cause + "); the sound has no data");
-    return nullptr;
-  }
-  MemoryCharge charge;
-  if (!charge.take(use_, size_t(file->size()), what(path) + " (it stays silent)")) return nullptr;
-  auto bytes = file->readAll(&problem);
-  if (!bytes) {
-    BT_TRACE("Sound: cannot read \"" + path + "\" (" + problem.cause + "); the sound has no data");
-    return nullptr;
-  }
-  return holding(std::move(*bytes), std::move(charge));
-}
-
 audio::SharedBytes Sound::keep(std::vector<uint8_t> bytes, std::string_view name) const {
   if (bytes.size() > kMaxEncodedBytes) {
     traceTooLarge(name, "stays silent");
@@ -109,7 +132,7 @@ Ref<Sound> Sound::fromFile(const std::string& path, MemoryUse use) {
   Ref<Sound> s = make<Sound>();
   s->origin_ = path;
   s->use_ = use;
-  if (audio::SharedBytes bytes = s->readFile(path)) s->setData(std::move(bytes), path, false);
+  s->setFile(path, false);
   return s;
 }
 
@@ -154,8 +177,7 @@ void Sound::load(const std::string& url, MemoryUse use) {
   clear();
   origin_ = url;
   use_ = use;
-  audio::SharedBytes bytes = readFile(url);
-  if (!bytes || !setData(std::move(bytes), url, true)) {
+  if (!setFile(url, true)) {
     audio::Mixer::post(this, IO_ERROR);
     return;
   }
@@ -178,6 +200,8 @@ void Sound::loadStreamed(std::vector<uint8_t> bytes, std::string_view name, Memo
 
 void Sound::close() { clear(); }
 
+int Sound::streamedFiles() { return gStreamedFiles.load(); }
+
 void Sound::clear() {
   pcm_.reset();
   stream_.reset();
@@ -187,17 +211,17 @@ void Sound::clear() {
   id3_ = make<ID3Info>();
 }
 
-bool Sound::setData(audio::SharedBytes bytes, std::string_view name, bool forceStream) {
+std::unique_ptr<audio::Decoder> Sound::readHeader(const audio::SharedSource& source, std::string_view name) {
   std::string error;
   audio::Tags tags;
-  auto decoder = audio::openDecoder(bytes, error, &tags);
+  auto decoder = audio::openDecoder(source, error, &tags);
   if (!decoder) {
     BT_TRACE("Sound: cannot decode \"" + std::string(name) + "\": " + error + "; the sound has no data");
-    return false;
+    return nullptr;
   }
   if (decoder->frames() <= 0) {
     BT_TRACE("Sound: \"" + std::string(name) + "\" holds no audio; the sound has no data");
-    return false;
+    return nullptr;
   }
   auto& id = *id3_;
   id.songName = tags.title;
@@ -210,12 +234,62 @@ bool Sound::setData(audio::SharedBytes bytes, std::string_view name, bool forceS
   channels_ = decoder->channels();
   rate_ = decoder->rate();
   frames_ = decoder->frames();
-  if (forceStream || double(frames_) > kDecodeWholeSeconds * rate_ || frames_ * channels_ > kDecodeWholeSamples) {
-    stream_ = std::move(bytes);
+  return decoder;
+}
+
+bool Sound::isLong() const {
+  return double(frames_) > kDecodeWholeSeconds * rate_ || frames_ * channels_ > kDecodeWholeSamples;
+}
+
+bool Sound::setData(audio::SharedBytes bytes, std::string_view name, bool forceStream) {
+  audio::SharedSource source = audio::memorySource(std::move(bytes));
+  auto decoder = readHeader(source, name);
+  if (!decoder) return false;
+  if (forceStream || isLong()) {
+    stream_ = std::move(source);
     return true;
   }
-  // Short: decoded whole, no further than its header claims, once the
-  // budget has room for the samples.
+  return decodeWhole(*decoder, name);
+}
+
+bool Sound::setFile(const std::string& path, bool forceStream) {
+  FileProblem problem;
+  auto file = FileSystem::openForReading(path, ReadOptions{size_t(kMaxStreamedBytes), true}, &problem);
+  if (!file) {
+    if (problem.code == EFBIG)
+      traceTooLarge(path, kMaxStreamedBytes, "stream", "is not read and stays silent");
+    else
+      BT_TRACE("Sound: cannot read \"" + path + "\" (" + problem.cause + "); the sound has no data");
+    return false;
+  }
+  auto source = std::make_shared<StreamedFile>(std::move(*file));
+  if (source->size() > kMaxStreamedVorbisBytes && audio::sniffFormat(*source) == audio::SoundFormat::Vorbis) {
+    traceTooLarge(path, kMaxStreamedVorbisBytes, "stream as Ogg Vorbis", "is not read and stays silent");
+    return false;
+  }
+  auto decoder = readHeader(source, path);
+  if (!decoder) return false;
+  if (forceStream || isLong()) {
+    decoder.reset();
+    if (!source->hold(use_, path)) {
+      frames_ = 0;
+      return false;
+    }
+    stream_ = std::move(source);
+    return true;
+  }
+  if (source->size() > kMaxEncodedBytes) {  // short by its header, and a file no short sound needs
+    traceTooLarge(path, "is not read and stays silent");
+    frames_ = 0;
+    return false;
+  }
+  return decodeWhole(*decoder, path);
+}
+
+bool Sound::decodeWhole(audio::Decoder& decoder, std::string_view name) {
+  // Decoded whole, no further than its header claims, once the budget has
+  // room for the samples.
+  std::string error;
   MemoryCharge charge;
   if (!charge.take(use_, decodedBytes(frames_, channels_), what(name) + " (it stays silent)")) {
     frames_ = 0;
@@ -227,7 +301,7 @@ bool Sound::setData(audio::SharedBytes bytes, std::string_view name, bool forceS
     frames_ = 0;
     return false;
   }
-  if (!audio::decodeAll(*decoder, pcm, error, (frames_ + audio::kDecodeChunkFrames) * channels_)) {
+  if (!audio::decodeAll(decoder, pcm, error, (frames_ + audio::kDecodeChunkFrames) * channels_)) {
     BT_TRACE("Sound: \"" + std::string(name) + "\": " + error);
     if (pcm.frames() == 0) {
       frames_ = 0;
@@ -266,15 +340,14 @@ Ref<SoundChannel> Sound::play(double startTime, int loops, const Ref<SoundTransf
   if (pcm_) {
     decoder = audio::openPcmDecoder(pcm_);
   } else if (stream_) {
-    // A channel decoding Ogg Vorbis as it plays keeps a decoder's state
-    // (some 200 KB); one of a WAVE file reads the bytes in place.
+    // A channel decoding as it plays keeps a decoder's state: some 200 KB
+    // for Ogg Vorbis, a block of the file's bytes for WAVE.
     MemoryCharge charge;
-    const bool vorbis = audio::sniffFormat(stream_->data(), stream_->size()) == audio::SoundFormat::Vorbis;
-    if (vorbis && !charge.take(use_, kStreamChannelBytes, what(origin_) + " playing as it decodes")) return nullptr;
+    if (!charge.take(use_, kStreamChannelBytes, what(origin_) + " playing as it decodes")) return nullptr;
     std::string error;
     decoder = audio::openDecoder(stream_, error);
     if (!decoder) BT_TRACE("Sound: cannot decode \"" + origin_ + "\": " + error);
-    if (decoder && charge.bytes()) decoder = std::make_unique<ChargedDecoder>(std::move(decoder), std::move(charge));
+    if (decoder) decoder = std::make_unique<ChargedDecoder>(std::move(decoder), std::move(charge));
   }
   if (!decoder) return nullptr;
   return SoundChannel::start(this, std::move(decoder), startTime, loops, transform.get());

@@ -22,42 +22,46 @@ namespace {
 
 // ---- PCM in memory -------------------------------------------------------
 
-// Frames that lie in memory, read from a cursor: PCM, or a WAVE file's samples.
-class MemoryDecoder : public Decoder {
- public:
-  bool seek(int64_t frame) override {
-    cursor_ = std::clamp<int64_t>(frame, 0, frames_);
-    return true;
-  }
-  int read(int16_t* out, int maxFrames) override {
-    int64_t n = std::min<int64_t>(maxFrames, frames_ - cursor_);
-    if (n <= 0) return 0;
-    copy(out, cursor_, n);
-    cursor_ += n;
-    return int(n);
-  }
-
- protected:
-  // Writes frames `from` to `from + n` into `out`.
-  virtual void copy(int16_t* out, int64_t from, int64_t n) const = 0;
-
- private:
-  int64_t cursor_ = 0;
-};
-
-class PcmDecoder final : public MemoryDecoder {
+// PCM already decoded, read from a cursor.
+class PcmDecoder final : public Decoder {
  public:
   explicit PcmDecoder(SharedPcm pcm) : pcm_(std::move(pcm)) {
     channels_ = pcm_->channels;
     rate_ = pcm_->rate;
     frames_ = pcm_->frames();
   }
+  bool seek(int64_t frame) override {
+    cursor_ = std::clamp<int64_t>(frame, 0, frames_);
+    return true;
+  }
+  int read(int16_t* out, int maxFrames) override {
+    const int64_t n = std::min<int64_t>(maxFrames, frames_ - cursor_);
+    if (n <= 0) return 0;
+    std::memcpy(out, pcm_->samples.data() + cursor_ * channels_, size_t(n * channels_) * sizeof(int16_t));
+    cursor_ += n;
+    return int(n);
+  }
 
  private:
-  void copy(int16_t* out, int64_t from, int64_t n) const override {
-    std::memcpy(out, pcm_->samples.data() + from * channels_, size_t(n * channels_) * sizeof(int16_t));
-  }
   SharedPcm pcm_;
+  int64_t cursor_ = 0;
+};
+
+// ---- sources ------------------------------------------------------------
+
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(SharedBytes bytes) : bytes_(std::move(bytes)) {}
+  uint64_t size() const override { return bytes_->size(); }
+  size_t readAt(uint64_t offset, void* into, size_t n) const override {
+    if (offset >= bytes_->size()) return 0;
+    const size_t take = std::min<uint64_t>(n, bytes_->size() - offset);
+    std::memcpy(into, bytes_->data() + offset, take);
+    return take;
+  }
+
+ private:
+  SharedBytes bytes_;
 };
 
 // ---- RIFF WAVE -----------------------------------------------------------
@@ -89,49 +93,65 @@ int16_t toInt16(const uint8_t* p, int bits, bool isFloat) {
 // The layout of a WAVE file and where its samples lie, read from its chunks.
 struct WaveLayout {
   int format = 0, channels = 0, rate = 0, bits = 0, blockAlign = 0;
-  size_t dataOffset = 0;
-  size_t dataSize = 0;
+  uint64_t dataOffset = 0;
+  uint64_t dataSize = 0;
 };
 
-// Reads the chunks of a WAVE file: its layout, where its data lies (a cut
-// file keeps what it has) and its INFO tags.
-bool parseWave(const std::vector<uint8_t>& b, WaveLayout& w, Tags* tags, std::string& error) {
-  const uint8_t* d = b.data();
-  size_t size = b.size();
+// The chunks of a WAVE file looked at, and the bytes of its tags read: a
+// file of countless tiny chunks or a huge tag list costs no more than this.
+constexpr int kMaxWaveChunks = 1024;
+constexpr size_t kMaxWaveTagBytes = size_t(64) << 10;
+
+void readInfoTags(const uint8_t* d, size_t size, Tags& tags) {
+  size_t p = 0;
+  while (p + 8 <= size) {
+    const size_t l = le32(d + p + 4);
+    const size_t vl = std::min(l, size - (p + 8));
+    std::string value(reinterpret_cast<const char*>(d + p + 8), vl);
+    value = value.substr(0, value.find('\0'));
+    if (std::memcmp(d + p, "INAM", 4) == 0) tags.title = value;
+    else if (std::memcmp(d + p, "IART", 4) == 0) tags.artist = value;
+    else if (std::memcmp(d + p, "IPRD", 4) == 0) tags.album = value;
+    else if (std::memcmp(d + p, "ICMT", 4) == 0) tags.comment = value;
+    else if (std::memcmp(d + p, "IGNR", 4) == 0) tags.genre = value;
+    else if (std::memcmp(d + p, "ICRD", 4) == 0) tags.year = value;
+    else if (std::memcmp(d + p, "ITRK", 4) == 0) tags.track = value;
+    p += 8 + l + (l & 1);
+  }
+}
+
+// Reads the chunks of a WAVE file, each header where it lies: its layout,
+// where its data lies (a cut file keeps what it has) and its INFO tags. The
+// samples are not read.
+bool parseWave(const ByteSource& src, WaveLayout& w, Tags* tags, std::string& error) {
+  const uint64_t size = src.size();
   bool haveData = false;
-  size_t pos = 12;
-  while (pos + 8 <= size) {
-    const uint8_t* id = d + pos;
-    size_t len = le32(d + pos + 4);
-    size_t body = pos + 8;
-    size_t avail = std::min(len, size - body);
-    if (std::memcmp(id, "fmt ", 4) == 0 && avail >= 16) {
-      w.format = le16(d + body);
-      w.channels = le16(d + body + 2);
-      w.rate = int(le32(d + body + 4));
-      w.blockAlign = le16(d + body + 12);
-      w.bits = le16(d + body + 14);
-      if (w.format == 0xFFFE && avail >= 26) w.format = le16(d + body + 24);  // extensible: sub-format
-    } else if (std::memcmp(id, "data", 4) == 0) {
+  uint64_t pos = 12;
+  for (int chunk = 0; chunk < kMaxWaveChunks && pos + 8 <= size; ++chunk) {
+    uint8_t head[8];
+    if (src.readAt(pos, head, 8) < 8) break;
+    const uint64_t len = le32(head + 4);
+    const uint64_t body = pos + 8;
+    const uint64_t avail = std::min(len, size - body);
+    if (std::memcmp(head, "fmt ", 4) == 0 && avail >= 16) {
+      uint8_t f[26] = {};
+      const size_t got = src.readAt(body, f, size_t(std::min<uint64_t>(avail, sizeof f)));
+      if (got >= 16) {
+        w.format = le16(f);
+        w.channels = le16(f + 2);
+        w.rate = int(le32(f + 4));
+        w.blockAlign = le16(f + 12);
+        w.bits = le16(f + 14);
+        if (w.format == 0xFFFE && got >= 26) w.format = le16(f + 24);  // extensible: sub-format
+      }
+    } else if (std::memcmp(head, "data", 4) == 0) {
       haveData = true;
       w.dataOffset = body;
       w.dataSize = avail;  // a truncated file keeps what it has
-    } else if (std::memcmp(id, "LIST", 4) == 0 && avail >= 4 && std::memcmp(d + body, "INFO", 4) == 0 && tags) {
-      size_t p = body + 4, end = body + avail;
-      while (p + 8 <= end) {
-        size_t l = le32(d + p + 4);
-        size_t vl = std::min(l, end - (p + 8));
-        std::string value(reinterpret_cast<const char*>(d + p + 8), vl);
-        value = value.substr(0, value.find('\0'));
-        if (std::memcmp(d + p, "INAM", 4) == 0) tags->title = value;
-        else if (std::memcmp(d + p, "IART", 4) == 0) tags->artist = value;
-        else if (std::memcmp(d + p, "IPRD", 4) == 0) tags->album = value;
-        else if (std::memcmp(d + p, "ICMT", 4) == 0) tags->comment = value;
-        else if (std::memcmp(d + p, "IGNR", 4) == 0) tags->genre = value;
-        else if (std::memcmp(d + p, "ICRD", 4) == 0) tags->year = value;
-        else if (std::memcmp(d + p, "ITRK", 4) == 0) tags->track = value;
-        p += 8 + l + (l & 1);
-      }
+    } else if (std::memcmp(head, "LIST", 4) == 0 && avail >= 4 && tags) {
+      std::vector<uint8_t> list(size_t(std::min<uint64_t>(avail, kMaxWaveTagBytes)));
+      list.resize(src.readAt(body, list.data(), list.size()));
+      if (list.size() >= 4 && std::memcmp(list.data(), "INFO", 4) == 0) readInfoTags(list.data() + 4, list.size() - 4, *tags);
     }
     if (len > size) break;
     pos = body + len + (len & 1);
@@ -153,56 +173,159 @@ bool parseWave(const std::vector<uint8_t>& b, WaveLayout& w, Tags* tags, std::st
   return true;
 }
 
-// Reads the samples of a WAVE file where they lie in its bytes, converting
-// them as they are read; only the first two channels of a wider file are kept.
-class WaveDecoder final : public MemoryDecoder {
+// Reads the samples of a WAVE file from its source a block at a time,
+// converting them as they are read; only the first two channels of a wider
+// file are kept. Where the data ends earlier than its header said (the file
+// was cut meanwhile) the sound ends.
+class WaveDecoder final : public Decoder {
  public:
-  WaveDecoder(SharedBytes bytes, const WaveLayout& w) : bytes_(std::move(bytes)), w_(w) {
+  WaveDecoder(SharedSource source, const WaveLayout& w) : source_(std::move(source)), w_(w) {
     channels_ = std::min(w.channels, 2);
     rate_ = w.rate;
-    frames_ = int64_t(w.dataSize / size_t(w.blockAlign));
+    frames_ = int64_t(w.dataSize / uint64_t(w.blockAlign));
+    blockFrames_ = std::max<int64_t>(1, int64_t(kSourceReadBytes) / w.blockAlign);
+    block_.resize(size_t(blockFrames_) * size_t(w.blockAlign));
+  }
+  bool seek(int64_t frame) override {
+    cursor_ = std::clamp<int64_t>(frame, 0, frames_);
+    return true;
+  }
+  int read(int16_t* out, int maxFrames) override {
+    const bool isFloat = w_.format == 3;
+    const int bytes = w_.bits / 8;
+    const size_t align = size_t(w_.blockAlign);
+    int done = 0;
+    while (done < maxFrames && cursor_ < frames_) {
+      const int64_t want = std::min({int64_t(maxFrames - done), frames_ - cursor_, blockFrames_});
+      const size_t got = source_->readAt(w_.dataOffset + uint64_t(cursor_) * align, block_.data(), size_t(want) * align);
+      const int64_t n = int64_t(got / align);
+      for (int64_t f = 0; f < n; ++f) {
+        const uint8_t* frame = block_.data() + size_t(f) * align;
+        int16_t* to = out + size_t(done + f) * size_t(channels_);
+        for (int c = 0; c < channels_; ++c) to[c] = toInt16(frame + size_t(c * bytes), w_.bits, isFloat);
+      }
+      cursor_ += n;
+      done += int(n);
+      if (n < want) break;  // the data ends here
+    }
+    return done;
   }
 
  private:
-  void copy(int16_t* out, int64_t from, int64_t n) const override {
-    const bool isFloat = w_.format == 3;
-    const int bytes = w_.bits / 8;
-    const uint8_t* data = bytes_->data() + w_.dataOffset;
-    for (int64_t f = 0; f < n; ++f) {
-      const uint8_t* frame = data + size_t(from + f) * size_t(w_.blockAlign);
-      for (int c = 0; c < channels_; ++c)
-        out[f * channels_ + c] = toInt16(frame + size_t(c * bytes), w_.bits, isFloat);
-    }
-  }
-  SharedBytes bytes_;
+  SharedSource source_;
   WaveLayout w_;
+  int64_t cursor_ = 0;
+  int64_t blockFrames_ = 1;
+  std::vector<uint8_t> block_;
 };
 
 // ---- Ogg Vorbis ----------------------------------------------------------
 
-struct MemoryCursor {
-  SharedBytes bytes;
-  size_t pos = 0;
+// Where libvorbisfile reads in a source, with a block read ahead: it asks
+// for a few KB at a time, which from a file would be a call to the system
+// each. It sees the source end where its last page ends (`end`).
+struct SourceCursor {
+  SharedSource source;
+  uint64_t pos = 0;
+  uint64_t end = 0;
+  std::vector<uint8_t> block;
+  uint64_t blockStart = 0;
+  size_t blockBytes = 0;
 };
 
-size_t memRead(void* ptr, size_t size, size_t n, void* src) {
-  auto* m = static_cast<MemoryCursor*>(src);
-  size_t total = size * n;
-  size_t left = m->bytes->size() - m->pos;
-  size_t take = std::min(total, left);
-  std::memcpy(ptr, m->bytes->data() + m->pos, take);
-  m->pos += take;
-  return size ? take / size : 0;
+// Where the last `c` lies in the first `n` bytes of `d` (SIZE_MAX for none).
+size_t lastByte(const uint8_t* d, size_t n, uint8_t c) {
+#ifdef __GLIBC__
+  const void* at = ::memrchr(d, c, n);
+  return at ? size_t(static_cast<const uint8_t*>(at) - d) : SIZE_MAX;
+#else
+  while (n-- > 0)
+    if (d[n] == c) return n;
+  return SIZE_MAX;
+#endif
 }
-int memSeek(void* src, ogg_int64_t off, int whence) {
-  auto* m = static_cast<MemoryCursor*>(src);
-  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(m->pos) : int64_t(m->bytes->size());
-  int64_t p = base + off;
-  if (p < 0 || p > int64_t(m->bytes->size())) return -1;
-  m->pos = size_t(p);
+
+// The most places that look like the start of a page `lastPageEnd` checks.
+constexpr int kMaxPageChecks = 256;
+
+// Where the last whole Ogg page of a source ends, looked for backwards from
+// its end a block at a time; 0 when none is found. libvorbisfile looks for
+// the last page itself from the end of what it reads, rereading all that
+// follows the place it has come to at every step back, so a large tail
+// that holds no page (a hole, junk after the stream) would make the opening
+// of a file take as long as the square of it; it is given the source up to
+// this end instead, found in one pass.
+uint64_t lastPageEnd(const ByteSource& source, std::vector<uint8_t>& block) {
+  constexpr size_t kMaxPage = 27 + 255 + 255 * 255;
+  std::vector<uint8_t> page(kMaxPage);
+  const uint64_t size = source.size();
+  int checks = 0;
+  uint64_t to = size;  // the block ends here (3 bytes of overlap with the one after it)
+  while (to >= 4 && checks < kMaxPageChecks) {
+    const uint64_t from = to > block.size() ? to - block.size() : 0;
+    const size_t got = source.readAt(from, block.data(), size_t(to - from));
+    for (size_t i = got >= 4 ? got - 3 : 0; checks < kMaxPageChecks;) {
+      i = lastByte(block.data(), i, 'O');
+      if (i == SIZE_MAX) break;
+      if (std::memcmp(block.data() + i, "OggS", 4) != 0) continue;
+      ++checks;
+      const uint64_t at = from + i;
+      const size_t n = source.readAt(at, page.data(), page.size());
+      ogg_sync_state sync;
+      ogg_sync_init(&sync);
+      char* into = ogg_sync_buffer(&sync, long(n));
+      long whole = 0;
+      if (into) {
+        std::memcpy(into, page.data(), n);
+        ogg_sync_wrote(&sync, long(n));
+        ogg_page og;
+        whole = ogg_sync_pageseek(&sync, &og);
+      }
+      ogg_sync_clear(&sync);
+      if (whole > 0) return at + uint64_t(whole);
+    }
+    if (from == 0) break;
+    to = from + 3;
+  }
   return 0;
 }
-long memTell(void* src) { return long(static_cast<MemoryCursor*>(src)->pos); }
+
+size_t sourceRead(void* ptr, size_t size, size_t n, void* src) {
+  auto* m = static_cast<SourceCursor*>(src);
+  if (size == 0) return 0;
+  auto* out = static_cast<uint8_t*>(ptr);
+  const size_t want = size_t(std::min<uint64_t>(size * n, m->pos < m->end ? m->end - m->pos : 0));
+  size_t done = 0;
+  while (done < want) {
+    if (m->pos >= m->blockStart && m->pos < m->blockStart + m->blockBytes) {
+      const size_t at = size_t(m->pos - m->blockStart);
+      const size_t take = std::min(want - done, m->blockBytes - at);
+      std::memcpy(out + done, m->block.data() + at, take);
+      done += take;
+      m->pos += take;
+    } else if (want - done >= m->block.size()) {  // as large as a block: read in place
+      const size_t got = m->source->readAt(m->pos, out + done, want - done);
+      done += got;
+      m->pos += got;
+      break;
+    } else {
+      m->blockStart = m->pos;
+      m->blockBytes = m->source->readAt(m->pos, m->block.data(), m->block.size());
+      if (m->blockBytes == 0) break;
+    }
+  }
+  return done / size;
+}
+int sourceSeek(void* src, ogg_int64_t off, int whence) {
+  auto* m = static_cast<SourceCursor*>(src);
+  const int64_t end = int64_t(m->end);
+  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(m->pos) : end;
+  int64_t p = base + off;
+  if (p < 0 || p > end) return -1;
+  m->pos = uint64_t(p);
+  return 0;
+}
+long sourceTell(void* src) { return long(static_cast<SourceCursor*>(src)->pos); }
 
 void readComment(const vorbis_comment* vc, Tags& tags) {
   for (int i = 0; vc && i < vc->comments; ++i) {
@@ -241,12 +364,20 @@ bool decoderBuilds(vorbis_info* vi) {
 // of any size converts any ratio without a buffer of its own.
 class VorbisDecoder final : public Decoder {
  public:
-  explicit VorbisDecoder(SharedBytes bytes) { mem_.bytes = std::move(bytes); }
+  explicit VorbisDecoder(SharedSource source) {
+    mem_.source = std::move(source);
+    mem_.block.resize(kSourceReadBytes);
+  }
   ~VorbisDecoder() override {
     if (open_) ov_clear(&vf_);
   }
   bool open(std::string& error, Tags* tags) {
-    ov_callbacks cb{memRead, memSeek, nullptr, memTell};
+    mem_.end = lastPageEnd(*mem_.source, mem_.block);
+    if (mem_.end == 0) {
+      error = "no Ogg page where the data ends";
+      return false;
+    }
+    ov_callbacks cb{sourceRead, sourceSeek, nullptr, sourceTell};
     int r = ov_open_callbacks(&mem_, &vf_, nullptr, 0, cb);
     if (r != 0) {
       error = "not a readable Ogg Vorbis stream (code " + std::to_string(r) + ")";
@@ -466,7 +597,7 @@ class VorbisDecoder final : public Decoder {
     }
   }
 
-  MemoryCursor mem_;
+  SourceCursor mem_;
   OggVorbis_File vf_{};
   bool open_ = false;
   bool failed_ = false;
@@ -493,24 +624,31 @@ bool lengthAllowed(int64_t frames, int64_t rate) {
   return rate >= 1 && rate <= kMaxSampleRate && frames >= 0 && double(frames) * 1000.0 / double(rate) <= 2147483647.0;
 }
 
-std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags) {
-  if (!bytes || bytes->empty()) {
+SharedSource memorySource(SharedBytes bytes) { return std::make_shared<MemorySource>(std::move(bytes)); }
+
+SoundFormat sniffFormat(const ByteSource& source) {
+  uint8_t head[12];
+  return sniffFormat(head, source.readAt(0, head, sizeof head));
+}
+
+std::unique_ptr<Decoder> openDecoder(const SharedSource& source, std::string& error, Tags* tags) {
+  if (!source || source->size() == 0) {
     error = "no data";
     return nullptr;
   }
   try {
     std::unique_ptr<Decoder> decoder;
-    switch (sniffFormat(bytes->data(), bytes->size())) {
+    switch (sniffFormat(*source)) {
       case SoundFormat::Vorbis: {
-        auto d = std::make_unique<VorbisDecoder>(bytes);
+        auto d = std::make_unique<VorbisDecoder>(source);
         if (!d->open(error, tags)) return nullptr;
         decoder = std::move(d);
         break;
       }
       case SoundFormat::Wave: {
         WaveLayout layout;
-        if (!parseWave(*bytes, layout, tags, error)) return nullptr;
-        decoder = std::make_unique<WaveDecoder>(bytes, layout);
+        if (!parseWave(*source, layout, tags, error)) return nullptr;
+        decoder = std::make_unique<WaveDecoder>(source, layout);
         break;
       }
       default:
@@ -523,6 +661,19 @@ std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& erro
       return nullptr;
     }
     return decoder;
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to open the sound";
+    return nullptr;
+  }
+}
+
+std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags) {
+  if (!bytes || bytes->empty()) {
+    error = "no data";
+    return nullptr;
+  }
+  try {
+    return openDecoder(memorySource(bytes), error, tags);
   } catch (const std::bad_alloc&) {
     error = "not enough memory to open the sound";
     return nullptr;

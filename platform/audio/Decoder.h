@@ -75,6 +75,31 @@ class Decoder {
 using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
 using SharedPcm = std::shared_ptr<const PcmData>;
 
+// Encoded data read a part at a time from where it lies, by any number of
+// decoders at once (each read names its offset; nothing is shared between
+// reads).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Its size when it was opened.
+  virtual uint64_t size() const = 0;
+  // Up to `n` bytes from `offset` into `into`: how many were read. Fewer at
+  // the end, and fewer (or none) where the data ends earlier than it did
+  // (a file cut short meanwhile) or cannot be read: a decoder reads that as
+  // the end of its data.
+  virtual size_t readAt(uint64_t offset, void* into, size_t n) const = 0;
+};
+using SharedSource = std::shared_ptr<const ByteSource>;
+
+// A source over bytes in memory.
+SharedSource memorySource(SharedBytes bytes);
+
+// The format of a source, from its first bytes.
+SoundFormat sniffFormat(const ByteSource& source);
+
+// The most a decoder reading from a source keeps of its data at a time.
+constexpr size_t kSourceReadBytes = size_t(64) << 10;
+
 // Opens a decoder over encoded bytes; null (and `error` set) when the data is
 // neither Ogg Vorbis nor a WAVE file we can read, or its header claims a rate
 // or length outside `lengthAllowed`. `tags` receives the file's tags when
@@ -83,6 +108,8 @@ using SharedPcm = std::shared_ptr<const PcmData>;
 // duplicated or mixed down and other rates resampled. Every link needs a rate
 // from kMinVorbisRate to kMaxSampleRate. Never throws; running
 // out of memory is an error like any other.
+// Only the header is read here; the rest as the decoder reads.
+std::unique_ptr<Decoder> openDecoder(const SharedSource& source, std::string& error, Tags* tags = nullptr);
 std::unique_ptr<Decoder> openDecoder(const SharedBytes& bytes, std::string& error, Tags* tags = nullptr);
 // A decoder over PCM already in memory.
 std::unique_ptr<Decoder> openPcmDecoder(const SharedPcm& pcm);

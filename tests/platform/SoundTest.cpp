@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -361,18 +362,38 @@ class SoundMemoryTest : public SoundTest {
   std::filesystem::path dir;
 };
 
-// A file past the bound a sound may hold is refused by its size before a
-// byte of it is read, with one line: a WAVE file named ".ogg" of 500 MB
-// that is a hole on disk (what a mod may ship packed in a few KB) and one a
-// byte past the bound, each made into a sound, and each loaded for streaming.
-TEST_F(SoundMemoryTest, AFileLargerThanASoundMayHoldIsRefusedUnreadWithOneLine) {
+// A file past what a sound may read is refused by its size before a byte of
+// its samples is read, with one line, when made into a sound and when loaded
+// for streaming: a WAVE file past what a sound streams, an Ogg Vorbis file
+// past what one streams of it, and a WAVE file whose header says it is
+// short but that is larger than a sound decoded whole may be (loaded for
+// streaming it streams, reading no more than its header); and a file that is
+// no sound is refused by its first bytes. Each is a hole on disk, what a mod
+// may ship packed in a few KB.
+TEST_F(SoundMemoryTest, AFileLargerThanASoundMayReadIsRefusedUnreadWithOneLine) {
   const struct {
     const char* name;
-    uint64_t bytes;
-  } cases[] = {{"sparse.ogg", uint64_t(500) << 20}, {"just-past.wav", Sound::kMaxEncodedBytes + 1}};
+    std::function<bool(const std::string&)> write;
+    const char* says;
+    bool loadedStreams;
+  } cases[] = {
+      {"past-streamed.wav", [](const std::string& p) { return bt_test::writeSparseWave(p, Sound::kMaxStreamedBytes + 1); },
+       "larger than the 4096 MiB a sound may stream", false},
+      {"past-streamed.ogg",
+       [](const std::string& p) {
+         return FileSystem::writeText(p, "OggS") && (std::filesystem::resize_file(p, Sound::kMaxStreamedVorbisBytes + 1), true);
+       },
+       "larger than the 128 MiB a sound may stream as Ogg Vorbis", false},
+      {"short-in-large.wav",
+       [](const std::string& p) { return bt_test::writeSparseWave(p, Sound::kMaxEncodedBytes + 1, 4 * kRate); },
+       "larger than the 48 MiB a sound may hold", true},
+      {"no-sound.ogg",
+       [](const std::string& p) { return FileSystem::writeText(p, "") && (std::filesystem::resize_file(p, uint64_t(500) << 20), true); },
+       "neither Ogg Vorbis nor WAVE data", false},
+  };
   for (const auto& c : cases) {
     const std::string path = (dir / c.name).string();
-    ASSERT_TRUE(bt_test::writeSparseWave(path, c.bytes));
+    ASSERT_TRUE(c.write(path)) << c.name;
     for (bool streamed : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (streamed ? " loaded for streaming" : " from its file"));
       TraceCapture traces;
@@ -386,22 +407,29 @@ TEST_F(SoundMemoryTest, AFileLargerThanASoundMayHoldIsRefusedUnreadWithOneLine) 
       else
         s = Sound::fromFile(path, MemoryUse::ContentSounds);
       Mixer::pump();
+      if (streamed && c.loadedStreams) {
+        EXPECT_TRUE(s->streamed());
+        EXPECT_EQ(s->frames(), kRate);
+        EXPECT_EQ(traces.size(), 0u);
+        EXPECT_EQ(MemoryBudget::peak(), before + Sound::kStreamedSoundBytes);
+        continue;
+      }
       EXPECT_FALSE(s->hasData());
       EXPECT_FALSE(s->play());
       EXPECT_EQ(errors, streamed ? 1 : 0);
       EXPECT_EQ(traces.size(), 1u);
       EXPECT_EQ(traces.count(path), 1);
-      EXPECT_TRUE(traces.mentions("larger than the 48 MiB a sound may hold"));
+      EXPECT_TRUE(traces.mentions(c.says));
       EXPECT_EQ(MemoryBudget::peak(), before);  // nothing was taken, not even for a moment
       EXPECT_EQ(sounds(), 0u);
     }
   }
 }
 
-// A sound holds its samples decoded whole, or its encoded bytes when it is
+// A sound holds its samples decoded whole, or its file kept open when it is
 // long, from the share it was made for, until the last holder of them goes:
 // the sound, a channel still playing it, a caller of `decodePcm`; a channel
-// decoding Ogg Vorbis as it plays holds its decoder's state while it lives.
+// decoding as it plays holds its decoder's state while it lives.
 TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
   const std::string shortPath = file("short.wav", audio::encodeWave(tone(1.0, 0.5)));
   const std::vector<uint8_t> longWave = audio::encodeWave(tone(20.0, 0.5, 2));
@@ -426,12 +454,12 @@ TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
 
     Ref<Sound> longSound = Sound::fromFile(longPath, use);
     ASSERT_TRUE(longSound->streamed());
-    EXPECT_EQ(MemoryBudget::used(use), longWave.size());
+    EXPECT_EQ(MemoryBudget::used(use), Sound::kStreamedSoundBytes);
     audio::SharedPcm whole = longSound->decodePcm();
     EXPECT_EQ(whole->frames(), 20 * kRate);
-    EXPECT_EQ(MemoryBudget::used(use), longWave.size() + decoded(20 * kRate, 2));
+    EXPECT_EQ(MemoryBudget::used(use), Sound::kStreamedSoundBytes + decoded(20 * kRate, 2));
     whole = nullptr;
-    EXPECT_EQ(MemoryBudget::used(use), longWave.size());
+    EXPECT_EQ(MemoryBudget::used(use), Sound::kStreamedSoundBytes);
     longSound->close();
     EXPECT_EQ(MemoryBudget::used(use), 0u);
 
@@ -440,11 +468,11 @@ TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
     ASSERT_TRUE(music->streamed());
     Ref<SoundChannel> channels[] = {music->play(), music->play(5000)};
     ASSERT_TRUE(channels[0] && channels[1]);
-    EXPECT_EQ(MemoryBudget::used(use), musicBytes.size() + 2 * Sound::kStreamChannelBytes);
+    EXPECT_EQ(MemoryBudget::used(use), Sound::kStreamedSoundBytes + 2 * Sound::kStreamChannelBytes);
     music = nullptr;
     channels[0]->stop();
     channels[0] = nullptr;
-    EXPECT_EQ(MemoryBudget::used(use), musicBytes.size() + Sound::kStreamChannelBytes);
+    EXPECT_EQ(MemoryBudget::used(use), Sound::kStreamedSoundBytes + Sound::kStreamChannelBytes);
     channels[1]->stop();
     channels[1] = nullptr;
     EXPECT_EQ(MemoryBudget::used(use), 0u);
@@ -457,7 +485,7 @@ TEST_F(SoundMemoryTest, ASoundHoldsItsShareUntilItsLastHolderGoes) {
 TEST_F(SoundMemoryTest, ContentsSoundsShareContentsHalfAndARefusedOneIsSilent) {
   const std::vector<uint8_t> wave = audio::encodeWave(tone(8.0, 0.5, 2));
   const std::string path = file("eight-seconds.wav", wave);
-  const size_t needs = decoded(8 * kRate, 2) + wave.size();  // while it decodes
+  const size_t needs = decoded(8 * kRate, 2);  // decoded from its file, which is not read whole
   MemoryBudget::setLimit(2 * (MemoryBudget::used() + 4 * needs));
   const size_t room = MemoryBudget::limit(MemoryUse::ContentSounds) - MemoryBudget::usedShare(MemoryUse::ContentSounds);
   const size_t pixels = room - needs + 1;
@@ -505,6 +533,144 @@ TEST_F(SoundMemoryTest, ALongWaveFileStreamsAndPlaysTheSameSamples) {
     for (size_t i : {size_t(0), size_t(777), size_t(44099)})
       EXPECT_NEAR(heard[0][i * 2] * 32768.0, double(source.samples[start + i]), 1.0) << startMs << " frame " << i;
   }
+}
+
+// A WAVE song longer than a sound may hold in memory, five minutes of CD
+// quality (53 MB, a hole but for where it is heard), streams from its file:
+// making it reads its header only and holds no more than the file kept
+// open, each channel no more than its decoder, and what is heard is what the
+// file holds at its start and past its middle, from two channels at once,
+// each reading from its own place. The file is closed when its last holder
+// goes.
+TEST_F(SoundMemoryTest, AFiveMinuteWaveSongStreamsFromItsFileHoldingLittle) {
+  const std::string path = (dir / "five-minutes.wav").string();
+  const int64_t frames = int64_t(300) * kRate, middle = int64_t(200) * kRate;
+  ASSERT_TRUE(bt_test::writeSparseWave(path, bt_test::kSparseWaveHeader + uint64_t(frames) * 4));
+  ASSERT_GT(std::filesystem::file_size(path), Sound::kMaxEncodedBytes);
+  ASSERT_TRUE(bt_test::writeWavePattern(path, 0, 2 * kRate) && bt_test::writeWavePattern(path, middle, 2 * kRate));
+  const int filesBefore = Sound::streamedFiles();
+  const size_t before = MemoryBudget::used();
+  MemoryBudget::resetPeak();
+  TraceCapture traces;
+  Ref<Sound> song = Sound::fromFile(path, MemoryUse::ContentSounds);
+  ASSERT_TRUE(song->hasData());
+  EXPECT_TRUE(song->streamed());
+  EXPECT_EQ(song->frames(), frames);
+  EXPECT_EQ(song->length(), 300000);
+  EXPECT_EQ(MemoryBudget::peak(), before + Sound::kStreamedSoundBytes) << "the samples are not read to make it";
+  EXPECT_EQ(Sound::streamedFiles(), filesBefore + 1);
+
+  auto heardFrom = [&](const std::vector<float>& heard, int64_t start, const std::vector<int64_t>& others) {
+    for (size_t i : {size_t(0), size_t(777), size_t(30000), size_t(44099)}) {
+      double want = bt_test::patternSample(start + int64_t(i));
+      for (int64_t other : others) want += bt_test::patternSample(other + int64_t(i));
+      EXPECT_NEAR(heard[i * 2] * 32768.0, want, 2.0) << "from frame " << start << ", frame " << i;
+      EXPECT_NEAR(heard[i * 2 + 1] * 32768.0, want, 2.0) << "from frame " << start << ", frame " << i;
+    }
+  };
+  for (int64_t start : {int64_t(0), middle}) {
+    Ref<SoundChannel> ch = song->play(double(start) * 1000.0 / kRate);
+    ASSERT_TRUE(ch);
+    heardFrom(render(kRate), start, {});
+    ch->stop();
+  }
+  Ref<SoundChannel> first = song->play(), second = song->play(double(middle) * 1000.0 / kRate);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(MemoryBudget::used(), before + Sound::kStreamedSoundBytes + 2 * Sound::kStreamChannelBytes);
+  heardFrom(render(kRate), 0, {middle});
+  EXPECT_EQ(traces.size(), 0u);
+
+  song = nullptr;
+  first->stop();
+  first = nullptr;
+  EXPECT_EQ(Sound::streamedFiles(), filesBefore + 1) << "a channel still plays it";
+  second->stop();
+  second = nullptr;
+  EXPECT_EQ(Sound::streamedFiles(), filesBefore);
+  EXPECT_EQ(MemoryBudget::used(), before);
+}
+
+// An Ogg Vorbis song followed by a tail far larger than itself that holds
+// no page (a hole here) streams from its file: its last page is found in one
+// pass back through the tail, and it plays from its start and from a seek.
+TEST_F(SoundMemoryTest, AnOggSongWithALargeTailStreamsFromItsFile) {
+  const std::string path = file("tail.ogg", audio::encodeVorbis(tone(15.0, 0.5)));
+  std::filesystem::resize_file(path, Sound::kMaxStreamedVorbisBytes);
+  TraceCapture traces;
+  Ref<Sound> song = Sound::fromFile(path, MemoryUse::ContentSounds);
+  ASSERT_TRUE(song->streamed());
+  EXPECT_NEAR(double(song->frames()), 15.0 * kRate, 1.0);
+  for (double startMs : {0.0, 13000.0}) {
+    Ref<SoundChannel> ch = song->play(startMs);
+    ASSERT_TRUE(ch);
+    const std::vector<float> heard = render(kRate / 2);
+    float peak = 0;
+    for (float v : heard) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.05f) << startMs;
+    ch->stop();
+  }
+  EXPECT_EQ(traces.size(), 0u);
+}
+
+// A streamed file cut short or replaced while it plays: the channel that
+// reads past where the file now ends ends there, silent; one over a file
+// replaced at its name plays on what it opened.
+TEST_F(SoundMemoryTest, AStreamedFileCutShortWhileItPlaysEndsTheChannelThere) {
+  const std::string path = (dir / "cut.wav").string(), other = (dir / "other.wav").string();
+  const int64_t frames = int64_t(60) * kRate;
+  ASSERT_TRUE(bt_test::writeSparseWave(path, bt_test::kSparseWaveHeader + uint64_t(frames) * 4));
+  ASSERT_TRUE(bt_test::writeWavePattern(path, 0, 4 * kRate));
+  Ref<Sound> song = Sound::fromFile(path, MemoryUse::ContentSounds);
+  ASSERT_TRUE(song->streamed());
+  Ref<SoundChannel> ch = song->play();
+  ASSERT_TRUE(ch);
+  render(kRate / 2);
+  std::filesystem::resize_file(path, bt_test::kSparseWaveHeader + uint64_t(kRate) * 4);  // one second is left
+  const std::vector<float> after = render(3 * kRate);
+  EXPECT_FALSE(ch->playing());
+  for (size_t i = size_t(2) * kRate; i < after.size(); ++i) ASSERT_EQ(after[i], 0.0f) << "frame " << i / 2;
+
+  // Replaced at its name by a silent file: the channel reads the file it opened.
+  ASSERT_TRUE(bt_test::writeSparseWave(other, bt_test::kSparseWaveHeader + uint64_t(frames) * 4));
+  ASSERT_TRUE(bt_test::writeWavePattern(other, 0, 2 * kRate));
+  song = Sound::fromFile(other, MemoryUse::ContentSounds);
+  ch = song->play();
+  ASSERT_TRUE(ch);
+  render(kRate / 4);
+  const std::string silent = (dir / "silent.wav").string();
+  ASSERT_TRUE(bt_test::writeSparseWave(silent, bt_test::kSparseWaveHeader + uint64_t(frames) * 4));
+  std::filesystem::rename(silent, other);
+  const std::vector<float> heard = render(kRate);
+  for (int64_t i : {int64_t(20000), int64_t(40000)})
+    EXPECT_NEAR(heard[size_t(i) * 2] * 32768.0, bt_test::patternSample(kRate / 4 + i), 2.0) << "frame " << i;
+  EXPECT_TRUE(ch->playing());
+  ch->stop();
+}
+
+// At most `kMaxStreamedFiles` files stream at once: one more long sound is
+// refused with one line and is silent, while a short one (decoded whole,
+// its file closed) still loads; once a streaming sound goes, the next opens.
+TEST_F(SoundMemoryTest, PastTheBoundOfFilesStreamingAtOnceALongSoundIsRefusedWithOneLine) {
+  const std::string path = (dir / "long.wav").string();
+  ASSERT_TRUE(bt_test::writeSparseWave(path, uint64_t(4) << 20));  // 24 seconds
+  const std::string shortPath = file("short.wav", audio::encodeWave(tone(1.0, 0.5)));
+  std::vector<Ref<Sound>> held;
+  while (Sound::streamedFiles() < Sound::kMaxStreamedFiles) {
+    held.push_back(Sound::fromFile(path, MemoryUse::ContentSounds));
+    ASSERT_TRUE(held.back()->streamed());
+  }
+  TraceCapture traces;
+  Ref<Sound> refused = Sound::fromFile(path, MemoryUse::ContentSounds);
+  EXPECT_FALSE(refused->hasData());
+  EXPECT_FALSE(refused->play());
+  EXPECT_EQ(traces.size(), 1u);
+  EXPECT_TRUE(traces.mentions("64 sounds stream from files already"));
+  EXPECT_TRUE(Sound::fromFile(shortPath, MemoryUse::ContentSounds)->hasData());
+  EXPECT_EQ(Sound::streamedFiles(), Sound::kMaxStreamedFiles);
+  held.pop_back();
+  EXPECT_TRUE(Sound::fromFile(path, MemoryUse::ContentSounds)->streamed());
+  held.clear();
+  EXPECT_EQ(sounds(), 0u);
 }
 
 }  // namespace

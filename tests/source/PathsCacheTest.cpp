@@ -249,6 +249,47 @@ TEST_F(PathsCacheTest, AFullShareGivesBackThePicturesNothingHoldsLongestUnusedFi
   MemoryBudget::setLimit(0);
 }
 
+// Content's pictures and a mod's sounds share content's half of the budget:
+// when pictures nothing holds fill it, a mod's sound that needs their room
+// gets it, the pictures unused longest going first and one still shown
+// staying.
+TEST_F(PathsCacheTest, AModsSoundFindsRoomInAShareFullOfPicturesNothingHolds) {
+  using platform::MemoryBudget;
+  constexpr size_t kPicture = 256 * 256 * 4;
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    folder.writePng(std::string("mods/images/") + name + ".png", 256, 256, 0xFF405060);
+  platform::audio::PcmData tune;  // three seconds of stereo: more than two pictures decoded
+  tune.channels = 2;
+  tune.rate = 44100;
+  tune.samples.assign(size_t(3 * 44100 * 2), 1000);
+  const std::vector<uint8_t> wave = platform::audio::encodeWave(tune);
+  folder.write("mods/sounds/tune.ogg", std::string(wave.begin(), wave.end()));
+  const size_t decoded = size_t(3 * 44100 + platform::audio::kDecodeChunkFrames) * 2 * sizeof(int16_t);
+  ASSERT_GT(decoded, 2 * kPicture);
+  ASSERT_LT(decoded, 3 * kPicture);
+  // Content's share holds what it holds now, five pictures and a half.
+  MemoryBudget::setLimit(2 * (MemoryBudget::usedShare(platform::MemoryUse::ContentSounds) + 11 * kPicture / 2));
+  ASSERT_LT(MemoryBudget::used() + 6 * kPicture, MemoryBudget::limit()) << "only the share is full";
+  TraceCapture traces;
+  Ref<FlxSprite> shown = make<FlxSprite>();
+  shown->loadGraphic(Paths::image("a"));
+  for (const char* name : {"b", "c", "d", "e"}) {
+    FrameFill::newFrame();
+    ASSERT_TRUE(Paths::image(name)) << name;  // precached, never shown
+  }
+  FrameFill::newFrame();
+  const size_t soundsBefore = MemoryBudget::used(platform::MemoryUse::ContentSounds);
+  Ref<platform::Sound> sound = Paths::sound("tune");
+  ASSERT_TRUE(sound && sound->hasData()) << "room was made";
+  EXPECT_EQ(sound->memoryUse(), platform::MemoryUse::ContentSounds);
+  EXPECT_EQ(MemoryBudget::used(platform::MemoryUse::ContentSounds), soundsBefore + decoded);
+  EXPECT_FALSE(traces.mentions("refused"));
+  EXPECT_FALSE(tracked("b") || tracked("c")) << "the two unused longest went";
+  EXPECT_TRUE(tracked("d") && tracked("e")) << "two were enough";
+  EXPECT_TRUE(tracked("a") && !shown->get_graphic()->isDestroyed);
+  MemoryBudget::setLimit(0);
+}
+
 TEST_F(PathsCacheTest, ExcludedKeysSurviveBothClearingsForGraphicsAndSounds) {
   Paths::excludeAsset("assets/images/kept.png");
   Paths::excludeAsset("assets/images/kept.png");
