@@ -18,6 +18,7 @@
 // every graphic of the game has it), and it was not handed out in this
 // frame (whoever asked for it may not have shown it yet).
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -36,7 +37,18 @@
 #include "platform/Sound.h"
 #include "platform/fs/FileSystem.h"
 #include "runtime/Trace.h"
+#include "source/core/DecodeTime.h"
 #include "source/core/Paths.h"
+
+namespace {
+int64_t steadyDecodeClock() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+int64_t (*DecodeTime::clock)() = &steadyDecodeClock;
+void (*DecodeTime::work)() = nullptr;
 
 namespace {
 
@@ -115,7 +127,11 @@ Ref<platform::Sound> decodeSound(const std::string& path) {
   std::optional<std::string> file = Paths::confine(path);
   const platform::MemoryUse use =
       path.rfind("mods/", 0) == 0 ? platform::MemoryUse::ContentSounds : platform::MemoryUse::Sounds;
-  Ref<platform::Sound> sound = file ? platform::Sound::fromFile(*file, use) : nullptr;
+  Ref<platform::Sound> sound;
+  if (file) {
+    const DecodeTime::Scope decoding;
+    sound = platform::Sound::fromFile(*file, use);
+  }
   if (!sound || !sound->hasData()) {
     if (failed.size() >= Paths::kMaxResolvedImages) failed.clear();
     if (file && platform::FileSystem::exists(*file)) failed.insert(path);
@@ -185,7 +201,11 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       std::optional<std::string> file = confine(modKey);
       // A mod's picture is content's, never the game's own pictures' room.
       platform::MemoryBudget::ContentMakes whose;
-      Ref<platform::BitmapData> bitmap = file ? platform::BitmapData::fromFile(*file) : nullptr;
+      Ref<platform::BitmapData> bitmap;
+      if (file) {
+        const DecodeTime::Scope decoding;
+        bitmap = platform::BitmapData::fromFile(*file);
+      }
       Ref<FlxGraphic> graphic = bitmap ? FlxGraphic::fromBitmapData(bitmap, false, &modKey, true) : nullptr;
       if (!graphic) {
         BT_TRACE("Paths: the image " + modKey + " could not be read; returning null");
@@ -205,7 +225,11 @@ Ref<FlxGraphic> Paths::returnGraphic(std::string_view key, const std::optional<s
       tracked = currentTrackedAssets.end();
     }
     if (tracked == currentTrackedAssets.end()) {
-      Ref<FlxGraphic> graphic = FlxG::bitmap ? FlxG::bitmap->add(path, false, &path) : nullptr;
+      Ref<FlxGraphic> graphic;
+      if (FlxG::bitmap) {
+        const DecodeTime::Scope decoding;
+        graphic = FlxG::bitmap->add(path, false, &path);
+      }
       if (!graphic) {
         BT_TRACE("Paths: the image " + path + " could not be read; returning null");
         return nullptr;

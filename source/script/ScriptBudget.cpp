@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/Trace.h"
+#include "source/core/DecodeTime.h"
 #include "source/script/TavrelLua.h"
 
 ScriptBudget::ScriptBudget(ScriptOwner* owner) {
@@ -105,7 +106,7 @@ bool ScriptBudget::failedToLoad(const TavrelLua& host, const std::string& error)
 
 void ScriptBudget::begin(TavrelLua& host, int64_t now, int64_t frame) {
   if (calls_.empty()) follow(frame);
-  calls_.push_back(Call{host.budgetAccount_, now, 0});
+  calls_.push_back(Call{host.budgetAccount_, now, 0, DecodeTime::spent(), 0});
 }
 
 void ScriptBudget::end(TavrelLua& /*host*/, int64_t now) {
@@ -113,16 +114,24 @@ void ScriptBudget::end(TavrelLua& /*host*/, int64_t now) {
   const Call call = calls_.back();
   calls_.pop_back();
   const int64_t elapsed = std::max<int64_t>(0, now - call.start);
+  const int64_t decoded = std::max<int64_t>(0, DecodeTime::spent() - call.decodeStart);
   if (call.account && !call.account->stopped) {
     call.account->frame += std::max<int64_t>(0, elapsed - call.nested);
+    call.account->decoded += std::max<int64_t>(0, decoded - call.nestedDecoded);
     noteSlowFrame(*call.account);
   }
-  if (calls_.empty()) frameTime_ += elapsed;
-  else calls_.back().nested += elapsed;
+  if (calls_.empty()) {
+    frameTime_ += elapsed;
+  } else {
+    calls_.back().nested += elapsed;
+    calls_.back().nestedDecoded += decoded;
+  }
 }
 
 void ScriptBudget::noteSlowFrame(Account& account) {
-  if (frame_ < 0 || account.frame <= kSlowFrameTime || account.slowFrames[0] == frame_) return;
+  // The game's decoding of files is bounded by the memory budget and the
+  // picture and sound bounds; it counts in the time together only.
+  if (frame_ < 0 || account.frame - account.decoded <= kSlowFrameTime || account.slowFrames[0] == frame_) return;
   std::copy_backward(account.slowFrames.begin(), account.slowFrames.end() - 1, account.slowFrames.end());
   account.slowFrames[0] = frame_;
   if (frame_ - account.slowFrames.back() < kSlowFrameWindow && !slow_) slow_ = &account;
@@ -166,7 +175,10 @@ void ScriptBudget::follow(int64_t frame) {
       }
     }
   }
-  for (auto& [key, account] : accounts_) account.frame = 0;
+  for (auto& [key, account] : accounts_) {
+    account.frame = 0;
+    account.decoded = 0;
+  }
   frame_ = frame;
   frameTime_ = 0;
   frameLines_ = 0;
@@ -254,6 +266,7 @@ void ScriptBudget::stopAccount(Account& account, const std::string& line) {
   windowTime_ = std::max<int64_t>(0, windowTime_ - account.window);
   account.window = 0;
   account.frame = 0;
+  account.decoded = 0;
   say(line);
   // Stopping a copy that is not running closes it, which takes it out of
   // the list.

@@ -31,7 +31,12 @@
 //   kSlowFrameTime of its own in kSlowFrames frames within kSlowFrameWindow
 //   frames, is stopped whatever its mean: a burst of most of a second now
 //   and then is paid back by the light frames between, but the player sees
-//   the song stop every time.
+//   the song stop every time. The game's decoding of the pictures and
+//   sounds a script asks for (DecodeTime) is not counted here, only in the
+//   time above: a slide show of big pictures decodes each in the frame it
+//   is shown, and the memory budget and the picture and sound bounds bound
+//   that work already, while a mod decoding a new one every frame is still
+//   stopped for its time together.
 // - Names: a script is a name (its file, whatever spelling, symbolic or
 //   hard link leads to it: the file's device and inode); its copies are
 //   that name too. A name stopped for a bound, by this budget or by its own
@@ -140,8 +145,9 @@ class ScriptBudget {
   struct Account {
     std::string name;  // as its first copy was asked for
     std::vector<TavrelLua*> copies;
-    int64_t window = 0;  // time in the window's finished frames
-    int64_t frame = 0;   // time in the frame under way, of ended calls
+    int64_t window = 0;   // time in the window's finished frames
+    int64_t frame = 0;    // time in the frame under way, of ended calls
+    int64_t decoded = 0;  // of which the game spent decoding files
     bool barred = false;   // not started again
     bool failed = false;   // barred for not loading
     bool stopped = false;  // every copy stopped by this budget, its time forgiven
@@ -156,6 +162,8 @@ class ScriptBudget {
     Account* account;
     int64_t start;
     int64_t nested;  // time of calls into other hosts made inside it
+    int64_t decodeStart;    // DecodeTime::spent() when it began
+    int64_t nestedDecoded;  // decoding in the calls into other hosts
   };
 
   // Notes the frame under way as held up by `account` when it is; the

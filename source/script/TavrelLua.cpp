@@ -28,6 +28,7 @@
 #include "source/core/ClientPrefs.h"
 #include "source/core/Conductor.h"
 #include "source/core/CoolUtil.h"
+#include "source/core/DecodeTime.h"
 #include "source/core/GameVersion.h"
 #include "source/core/Paths.h"
 #include "source/data/WeekData.h"
@@ -277,6 +278,8 @@ void TavrelLua::initClass() {
   heldByBoxes_ = 0;
   gameFrame = &runningGameFrame;
   memoryLimit = kDefaultMemoryLimit;
+  // Decodes are timed on the scripts' clock, which their budget reads.
+  DecodeTime::clock = &TavrelLua::scriptClock;
 }
 
 const std::shared_ptr<ScriptBudget>& ScriptOwner::scriptBudget() {

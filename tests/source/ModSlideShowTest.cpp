@@ -11,10 +11,15 @@
 // real 512 MiB share, at a quarter of the decoding (the test runs in
 // seconds, not half a minute). Which picture goes when is decided by the
 // share's fill, not its size.
+//
+// On the scripts' clock, a slide show whose every decode holds its frame up
+// is shown whole beside a script bursting with work of its own, which is
+// stopped (ModSlideShowClockTest, below).
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,9 +27,13 @@
 #include "platform/BitmapData.h"
 #include "platform/MemoryBudget.h"
 #include "platform/PngCodec.h"
+#include "source/core/DecodeTime.h"
 #include "source/core/Paths.h"
 #include "source/objects/Boyfriend.h"
+#include "source/play/ModchartSprite.h"
+#include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/source/ScriptWorkClock.h"
 #include "tests/source/SongEventsEnv.h"
 
 namespace {
@@ -36,6 +45,31 @@ constexpr int kFramesEach = 4;
 constexpr size_t kSlideBytes = size_t(kSide) * kSide * 4;
 
 uint32_t slideColour(int i) { return 0xFF000000u | uint32_t(i * 19) << 16 | uint32_t(250 - i * 17) << 8 | 0x40u; }
+
+// A song script showing slides/p1 ... p<slides> over the screen, one every
+// `each` frames, removing the one before (and clearing unused memory after
+// that when `clearing`).
+std::string slideShow(int each, int slides, bool clearing) {
+  return std::string("local clearing = ") + (clearing ? "true" : "false") + "\nlocal each, slides = " +
+         std::to_string(each) + ", " + std::to_string(slides) + R"(
+    local at, shown, current = 0, 0, nil
+    function onUpdatePost(elapsed)
+      at = at + 1
+      if at % each ~= 0 or shown == slides then return end
+      if current then
+        removeLuaSprite(current, true)
+        if clearing then clearUnusedMemory() end
+      end
+      shown = shown + 1
+      current = 'slide' .. shown
+      makeLuaSprite(current, 'slides/p' .. shown, 0, 0)
+      setGraphicSize(current, screenWidth, screenHeight)
+      updateHitbox(current)
+      setObjectCamera(current, 'other')
+      addLuaSprite(current, true)
+    end
+  )";
+}
 
 class ModSlideShowTest : public SongEventsEnv {
  protected:
@@ -70,26 +104,7 @@ TEST_F(ModSlideShowTest, EverySlideIsShownAndWhatNothingHoldsIsGivenBack) {
   for (const bool clearing : {false, true}) {
     SCOPED_TRACE(clearing ? "clearUnusedMemory after each" : "no clearing");
     traces.clear();
-    writeMod("scripts/slides.lua", std::string("local clearing = ") + (clearing ? "true" : "false") +
-                                       "\nlocal each, slides = " + std::to_string(kFramesEach) + ", " +
-                                       std::to_string(kSlides) + R"(
-      local at, shown, current = 0, 0, nil
-      function onUpdatePost(elapsed)
-        at = at + 1
-        if at % each ~= 0 or shown == slides then return end
-        if current then
-          removeLuaSprite(current, true)
-          if clearing then clearUnusedMemory() end
-        end
-        shown = shown + 1
-        current = 'slide' .. shown
-        makeLuaSprite(current, 'slides/p' .. shown, 0, 0)
-        setGraphicSize(current, screenWidth, screenHeight)
-        updateHitbox(current)
-        setObjectCamera(current, 'other')
-        addLuaSprite(current, true)
-      end
-    )");
+    writeMod("scripts/slides.lua", slideShow(kFramesEach, kSlides, clearing));
     open("first-light");
     std::set<uint32_t> seen;
     for (int i = 0; i < kFramesEach * (kSlides + 1) + kFramesEach / 2; ++i) {
@@ -121,6 +136,94 @@ TEST_F(ModSlideShowTest, EverySlideIsShownAndWhatNothingHoldsIsGivenBack) {
     ASSERT_TRUE(screen->boyfriend && screen->boyfriend->get_graphic());
     EXPECT_FALSE(screen->boyfriend->get_graphic()->isDestroyed) << "the song's own pictures are not content's";
   }
+}
+
+// The slide show on the scripts' clock of work (1 µs an instruction), each
+// picture's decode taking 150 ms of it, more than a slow frame: a decode of
+// a big picture in the frame it is shown. The game's decoding is bounded by
+// the memory budget and the picture bounds; it is no burst of the script's,
+// so every slide is shown and the script runs on, while a script holding
+// frames up with work of its own as often is stopped beside it. A mod
+// decoding a new picture in every frame is still stopped, for the time of
+// its frames together.
+class ModSlideShowClockTest : public SongEventsEnv {
+ protected:
+  static constexpr int kSmall = 64;
+  static constexpr int64_t kDecode = 150'000;
+  void SetUp() override {
+    SongEventsEnv::SetUp();
+    workClock.emplace(1000);
+  }
+  void TearDown() override {
+    DecodeTime::work = nullptr;
+    SongEventsEnv::TearDown();
+    workClock.reset();
+  }
+  void writeSmallSlides(int count) {
+    std::filesystem::create_directories(modsRoot / "images" / "slides");
+    for (int i = 1; i <= count; ++i) {
+      Ref<platform::BitmapData> slide = platform::BitmapData::create(kSmall, kSmall, false, slideColour(i % 14));
+      ASSERT_TRUE(slide);
+      const std::string file = (modsRoot / "images" / "slides" / ("p" + std::to_string(i) + ".png")).string();
+      ASSERT_TRUE(platform::PngCodec::encodeFile(*slide, file));
+    }
+  }
+  bool running(const std::string& path) {
+    for (const Ref<TavrelLua>& host : screen->luaArray)
+      if (host && host->get_scriptName() == path) return host->hasState();
+    return false;
+  }
+  // Whether the sprite of `tag` shows its picture.
+  bool slideShown(const std::string& tag) {
+    auto it = screen->modchartSprites.find(tag);
+    return it != screen->modchartSprites.end() && it->second && it->second->get_graphic() &&
+           it->second->get_graphic()->width == kSmall;
+  }
+  std::optional<ScriptWorkClock> workClock;
+  TraceCapture traces;
+};
+
+TEST_F(ModSlideShowClockTest, SlidesWhoseDecodesHoldFramesUpAreAllShownWhileABurstingScriptIsStopped) {
+  constexpr int kEach = 30;
+  constexpr int kCount = 8;
+  writeSmallSlides(kCount);
+  writeMod("scripts/slides.lua", slideShow(kEach, kCount, false));
+  // The review's attack: its own work of 400 ms in every 26th frame.
+  writeMod("scripts/bursts.lua", "frames = 0\nfunction onUpdate() frames = frames + 1 if frames % 26 == 0 then "
+                                 "local x = 0 for i = 1, 200000 do x = x + i end end end\n");
+  open("first-light");
+  ASSERT_EQ(FlxG::get_state(), screen.get());
+  DecodeTime::work = [] { ScriptWorkClock::advance(kDecode); };
+  int seen = 0;
+  for (int i = 0; i < kEach * (kCount + 1); ++i) {
+    const int64_t before = DecodeTime::spent();
+    frame();
+    if (seen < kCount && slideShown("slide" + std::to_string(seen + 1))) {
+      ++seen;
+      EXPECT_GE(DecodeTime::spent() - before, kDecode) << "slide " << seen << "'s decode held its frame up";
+    }
+  }
+  EXPECT_EQ(seen, kCount) << "every slide was shown";
+  EXPECT_TRUE(running("mods/scripts/slides.lua"));
+  EXPECT_EQ(traces.count("mods/scripts/slides.lua: stopped"), 0);
+  EXPECT_FALSE(running("mods/scripts/bursts.lua"));
+  EXPECT_EQ(shown("mods/scripts/bursts.lua: stopped: it held the song up for more than 100 ms in 3 frames"), 1);
+  EXPECT_TRUE(listener->hasState());
+}
+
+TEST_F(ModSlideShowClockTest, AScriptDecodingANewPictureEveryFrameIsStopped) {
+  constexpr int kCount = 400;
+  writeSmallSlides(kCount);
+  writeMod("scripts/flood.lua", slideShow(1, kCount, false));
+  open("first-light");
+  ASSERT_EQ(FlxG::get_state(), screen.get());
+  DecodeTime::work = [] { ScriptWorkClock::advance(kDecode); };
+  int frames = 0;
+  for (; frames < 60 && running("mods/scripts/flood.lua"); ++frames) frame();
+  EXPECT_FALSE(running("mods/scripts/flood.lua")) << "stopped within a second of frames";
+  EXPECT_EQ(shown("mods/scripts/flood.lua: stopped: the song's scripts took more than 20 ms of frame after frame"), 1);
+  EXPECT_LT(frames, 20);
+  EXPECT_TRUE(listener->hasState());
 }
 
 }  // namespace
