@@ -75,6 +75,10 @@ class ModSlideShowTest : public SongEventsEnv {
  protected:
   void SetUp() override {
     SongEventsEnv::SetUp();
+    // The scripts' time is their work, not the machine's: on a slow or busy
+    // machine the decodes of big slides would otherwise count against the
+    // scripts' time bounds, which this test is not about.
+    workClock.emplace(1000);
     platform::MemoryBudget::setLimit(kLimit);
     // As the program sets it at start-up: a graphic no sprite uses stays
     // in the graphic cache until a clearing lets it go.
@@ -82,6 +86,7 @@ class ModSlideShowTest : public SongEventsEnv {
   }
   void TearDown() override {
     SongEventsEnv::TearDown();
+    workClock.reset();
     platform::MemoryBudget::setLimit(0);
     FlxGraphic::defaultPersist = false;
   }
@@ -94,6 +99,7 @@ class ModSlideShowTest : public SongEventsEnv {
       ASSERT_TRUE(platform::PngCodec::encodeFile(*slide, file));
     }
   }
+  std::optional<ScriptWorkClock> workClock;
   TraceCapture traces;
 };
 
