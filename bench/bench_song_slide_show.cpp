@@ -39,6 +39,7 @@
 #include "platform/PngCodec.h"
 #include "source/core/DecodeTime.h"
 #include "source/play/ModchartSprite.h"
+#include "tests/fixtures/SlideShowScript.h"
 
 namespace {
 
@@ -88,21 +89,7 @@ bool writeSlides(int pattern, int slides, const std::filesystem::path& mods) {
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) return false;
   }
-  std::ofstream(mods / kScriptFile) << "local each, slides = " << kFramesEach << ", " << slides << R"(
-local at, shown, current = 0, 0, nil
-function onUpdatePost(elapsed)
-  at = at + 1
-  if at % each ~= 0 or shown == slides then return end
-  if current then removeLuaSprite(current, true) end
-  shown = shown + 1
-  current = 'slide' .. shown
-  makeLuaSprite(current, 'slides/p' .. shown, 0, 0)
-  setGraphicSize(current, screenWidth, screenHeight)
-  updateHitbox(current)
-  setObjectCamera(current, 'other')
-  addLuaSprite(current, true)
-end
-)";
+  std::ofstream(mods / kScriptFile) << slideShowScript(kFramesEach, slides, false);
   return true;
 }
 

@@ -33,6 +33,7 @@
 #include "source/play/ModchartSprite.h"
 #include "source/script/TavrelLua.h"
 #include "tests/fixtures/TraceCapture.h"
+#include "tests/fixtures/SlideShowScript.h"
 #include "tests/source/ScriptWorkClock.h"
 #include "tests/source/SongEventsEnv.h"
 
@@ -45,31 +46,6 @@ constexpr int kFramesEach = 4;
 constexpr size_t kSlideBytes = size_t(kSide) * kSide * 4;
 
 uint32_t slideColour(int i) { return 0xFF000000u | uint32_t(i * 19) << 16 | uint32_t(250 - i * 17) << 8 | 0x40u; }
-
-// A song script showing slides/p1 ... p<slides> over the screen, one every
-// `each` frames, removing the one before (and clearing unused memory after
-// that when `clearing`).
-std::string slideShow(int each, int slides, bool clearing) {
-  return std::string("local clearing = ") + (clearing ? "true" : "false") + "\nlocal each, slides = " +
-         std::to_string(each) + ", " + std::to_string(slides) + R"(
-    local at, shown, current = 0, 0, nil
-    function onUpdatePost(elapsed)
-      at = at + 1
-      if at % each ~= 0 or shown == slides then return end
-      if current then
-        removeLuaSprite(current, true)
-        if clearing then clearUnusedMemory() end
-      end
-      shown = shown + 1
-      current = 'slide' .. shown
-      makeLuaSprite(current, 'slides/p' .. shown, 0, 0)
-      setGraphicSize(current, screenWidth, screenHeight)
-      updateHitbox(current)
-      setObjectCamera(current, 'other')
-      addLuaSprite(current, true)
-    end
-  )";
-}
 
 class ModSlideShowTest : public SongEventsEnv {
  protected:
@@ -110,7 +86,7 @@ TEST_F(ModSlideShowTest, EverySlideIsShownAndWhatNothingHoldsIsGivenBack) {
   for (const bool clearing : {false, true}) {
     SCOPED_TRACE(clearing ? "clearUnusedMemory after each" : "no clearing");
     traces.clear();
-    writeMod("scripts/slides.lua", slideShow(kFramesEach, kSlides, clearing));
+    writeMod("scripts/slides.lua", slideShowScript(kFramesEach, kSlides, clearing));
     open("first-light");
     std::set<uint32_t> seen;
     for (int i = 0; i < kFramesEach * (kSlides + 1) + kFramesEach / 2; ++i) {
@@ -193,7 +169,7 @@ TEST_F(ModSlideShowClockTest, SlidesWhoseDecodesHoldFramesUpAreAllShownWhileABur
   constexpr int kEach = 30;
   constexpr int kCount = 8;
   writeSmallSlides(kCount);
-  writeMod("scripts/slides.lua", slideShow(kEach, kCount, false));
+  writeMod("scripts/slides.lua", slideShowScript(kEach, kCount, false));
   // The review's attack: its own work of 400 ms in every 26th frame.
   writeMod("scripts/bursts.lua", "frames = 0\nfunction onUpdate() frames = frames + 1 if frames % 26 == 0 then "
                                  "local x = 0 for i = 1, 200000 do x = x + i end end end\n");
@@ -220,7 +196,7 @@ TEST_F(ModSlideShowClockTest, SlidesWhoseDecodesHoldFramesUpAreAllShownWhileABur
 TEST_F(ModSlideShowClockTest, AScriptDecodingANewPictureEveryFrameIsStopped) {
   constexpr int kCount = 400;
   writeSmallSlides(kCount);
-  writeMod("scripts/flood.lua", slideShow(1, kCount, false));
+  writeMod("scripts/flood.lua", slideShowScript(1, kCount, false));
   open("first-light");
   ASSERT_EQ(FlxG::get_state(), screen.get());
   DecodeTime::work = [] { ScriptWorkClock::advance(kDecode); };
